@@ -1,0 +1,9 @@
+#pragma once
+// The program's start-up order.
+
+// Registers the streamable classes of every folder, in the fixed order of the program.
+// A second class under a registered code raises EObjectStream (cause -4): the program must not start.
+void RegisterAllClasses();
+
+// The set-up that runs before any window: environment, header identifiers, class registry.
+void InitProgram();

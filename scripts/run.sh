@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program (release) and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZRG_TESTS=OFF -DZRG_BENCH=OFF
+cmake --build build/release --target zrg
+exec build/release/zrg "$@"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRG_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+cmake --build build/test
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,33 @@
+#pragma once
+// Helpers shared by the tests.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// "03 00 41 62" -> bytes.
+QByteArray Hex(const char *spaced);
+// bytes -> "03 00 41 62".
+QString ToHex(const QByteArray &bytes);
+
+// A temporary folder per test.
+class TempDirTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString Path(const QString &name) const { return Dir.filePath(name); }
+};
+
+// Runs f and answers the message of the exception E it raised; fails the test when none.
+template <class E, class F> QString MessageOf(F &&f)
+{
+    try {
+        f();
+    } catch (const E &e) {
+        return e.Message();
+    }
+    ADD_FAILURE() << "expected exception was not raised";
+    return QString();
+}
+
+// Makes QString printable in assertion messages.
+void PrintTo(const QString &s, std::ostream *os);
