@@ -1,9 +1,10 @@
 #include "app/ObjectStreamExt.h"
 
+#include "lib/UndefinedValues.h"
 #include "lib/FileVerInfo.h"
 
 namespace {
-constexpr qint32 KUndefinedInteger = qint32(0x80000001);
+constexpr qint32 KUndefinedInteger = UndefInt;
 }
 
 TObjectStreamExt::TObjectStreamExt() = default;

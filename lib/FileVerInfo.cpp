@@ -1,9 +1,10 @@
+#include "lib/UndefinedValues.h"
 #include "lib/FileVerInfo.h"
 
 #include "lib/CodePage.h"
 
 namespace {
-constexpr qint32 KUndefinedInteger = qint32(0x80000001);
+constexpr qint32 KUndefinedInteger = UndefInt;
 }
 
 QByteArray TFileVerInfo::NormalizeSignature(const QString &signature)

@@ -1,3 +1,4 @@
+#include "lib/UndefinedValues.h"
 #include "lib/ObjectStream.h"
 
 #include "lib/CodePage.h"
@@ -10,7 +11,7 @@
 #include <cstring>
 
 namespace {
-constexpr qint32 KUndefinedInteger = qint32(0x80000001);
+constexpr qint32 KUndefinedInteger = UndefInt;
 constexpr qsizetype KMaxStringLength = 65535;
 
 enum TObjectForm { ofNormal, ofShort, ofResult };
