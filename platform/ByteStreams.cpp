@@ -85,7 +85,9 @@ TFileStream::TFileStream(const QString &fileName, quint32 mode)
     int error = FHandle < 0 ? errno : 0;
     if (FHandle >= 0) {
         struct stat st {};
-        if (::fstat(FHandle, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::fstat(FHandle, &st) == 0)
+            FSize = qint64(st.st_size);
+        if (S_ISDIR(st.st_mode)) {
             ::close(FHandle);
             FHandle = -1;
             error = EISDIR;
@@ -133,6 +135,7 @@ bool TFileStream::FlushWrite()
         done += n;
     }
     FFilePos += done;
+    FSize = qMax(FSize, FFilePos);
     FBufStart += pending;
     FBufPos = 0;
     FBufLen = 0;
@@ -225,11 +228,8 @@ bool TFileStream::Seek(qint64 position)
 
 qint64 TFileStream::Size() const
 {
-    struct stat st {};
-    qint64 size = ::fstat(FHandle, &st) == 0 ? qint64(st.st_size) : 0;
-    if (FWriting)
-        size = qMax(size, FBufStart + FBufPos);
-    return size;
+    // Known without a system call: the size at opening, grown by what this stream wrote.
+    return FWriting ? qMax(FSize, FBufStart + FBufPos) : FSize;
 }
 
 bool TFileStream::Flush()

@@ -78,6 +78,7 @@ private:
     qint64 FBufLen = 0;      // valid bytes in the buffer (read mode)
     bool FWriting = false;   // buffer holds unwritten data
     bool FFailed = false;    // a write to the medium failed
+    qint64 FSize = 0;        // size of the file as far as this stream knows it
 };
 
 // Compresses everything written into the target stream (zlib format, default level).
