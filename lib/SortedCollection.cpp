@@ -277,6 +277,28 @@ void TCustomSortedCollection::LoadAsResult(TObjectStream &stream)
     LoadKeepingAll(stream, [&] { TNotifyObjectCollection::LoadAsResult(stream); });
 }
 
+void TCustomSortedCollection::LoadOfClass(const TStreamClass *itemClass, TObjectStream &stream)
+{
+    const bool duplicates = FDuplicates;
+    const bool unsorted = FUnsorted;
+    FUnsorted = true;
+    FDuplicates = true;
+    struct TRestore {
+        TCustomSortedCollection &C;
+        bool Duplicates, Unsorted;
+        ~TRestore()
+        {
+            C.FDuplicates = Duplicates;
+            C.FUnsorted = Unsorted;
+        }
+    };
+    {
+        TRestore restore{*this, duplicates, unsorted};
+        TNotifyObjectCollection::LoadOfClass(itemClass, stream);
+    }
+    SortLoaded();
+}
+
 void TCustomSortedCollection::Store(TObjectStream &stream)
 {
     TNotifyObjectCollection::Store(stream);

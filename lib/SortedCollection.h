@@ -45,6 +45,8 @@ public:
     void Store16(TObjectStream &stream) override;
     void LoadAsResult(TObjectStream &stream) override;
     void StoreAsResult(TObjectStream &stream) override;
+    // The plain form carries no flags: the collection keeps its own, and every stored item.
+    void LoadOfClass(const TStreamClass *itemClass, TObjectStream &stream) override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;

@@ -308,6 +308,21 @@ TEST_F(SortedCollectionTest, LoadingKeepsEveryStoredItem)
     }
 }
 
+TEST_F(SortedCollectionTest, PlainFormKeepsTheCollectionsFlagsAndEveryItem)
+{
+    TObjectCollection source;
+    FillWithTags(source, {"B", "A", "B"});
+    TObjectStream s;
+    source.StorePlain(s);
+    s.SetPosition(0);
+    TCustomSortedBySymbolCollection loaded;
+    loaded.SetDuplicates(false);
+    loaded.LoadOfClass(&TTestItem::StaticClass(), s);
+    EXPECT_EQ(TagsOf(loaded), QStringList({"A", "B", "B"}));
+    EXPECT_FALSE(loaded.GetDuplicates());
+    EXPECT_TRUE(loaded.IsSorted());
+}
+
 TEST_F(SortedCollectionTest, OutOfOrderEqualKeysKeepTheirStoredOrder)
 {
     TCompareEventSortedCollection source;
