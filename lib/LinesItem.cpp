@@ -11,6 +11,9 @@
 
 ZRG_STREAM_CLASS_INHERITED(TLinesItem, TStreamableObject)
 
+// Projects and catalogues hold hundreds of thousands of items: an item holds its number only.
+static_assert(sizeof(TLinesItem) <= 2 * sizeof(void *), "TLinesItem must stay one pointer and its number");
+
 namespace {
 
 // CRC-32 of a text's code-page-1250 bytes; the empty text gives the undefined integer.

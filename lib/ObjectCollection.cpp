@@ -170,7 +170,11 @@ void TObjectCollection::Grow()
         delta = 8;
     else
         delta = 1;
-    SetCapacity(qint32(qMin<qint64>(qint64(FCapacity) + delta, KMaxCount)));
+    // Up to the largest capacity; a full collection at that size is refused by SetCapacity.
+    qint64 capacity = qint64(FCapacity) + delta;
+    if (capacity > KMaxCount)
+        capacity = FCapacity < KMaxCount ? KMaxCount : qint64(KMaxCount) + 1;
+    SetCapacity(qint32(capacity));
 }
 
 TStreamableObject *TObjectCollection::ReadItem(TObjectStream &stream) { return stream.ReadObject(); }
