@@ -1,6 +1,9 @@
 #include "lib/LibRegistration.h"
 
 #include "lib/FileVerInfo.h"
+#include "lib/LinesItem.h"
+#include "lib/ObjectCollection.h"
+#include "lib/SortedCollection.h"
 #include "lib/StreamRegistry.h"
 
 void RegisterLibClasses()
@@ -9,9 +12,13 @@ void RegisterLibClasses()
     if (done)
         return;
     done = true;
+    TLinesItem::InstallDefaultTextHooks();
     TFileHeaderValues &values = FileHeaderValues();
     values.LanguageId = 0;
     values.Marker = QByteArrayLiteral("QXFILEVERINF");
     StandardFileVerInfo();
     StreamRegistry();
+    RegisterStreamClass<TObjectCollection>();
+    RegisterStreamClass<TCompareObjectSortedCollection>();
+    RegisterStreamClass<TCompareEventSortedCollection>();
 }

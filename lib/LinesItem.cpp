@@ -1,0 +1,412 @@
+#include "lib/LinesItem.h"
+
+#include "lib/CodePage.h"
+#include "lib/ObjectStream.h"
+#include "lib/TextFormat.h"
+#include "lib/UndefinedValues.h"
+#include "underfloor/CustomDatModel.h"
+
+#include <QHash>
+#include <zlib.h>
+
+ZRG_STREAM_CLASS_INHERITED(TLinesItem, TStreamableObject)
+
+// Projects and catalogues hold hundreds of thousands of items: an item holds its number only.
+static_assert(sizeof(TLinesItem) <= 2 * sizeof(void *), "TLinesItem must stay one pointer and its number");
+
+namespace {
+
+// CRC-32 of a text's code-page-1250 bytes; the empty text gives the undefined integer.
+// Kept here until the shared text-checksum helpers are available.
+quint32 TextCrc32(const QString &text)
+{
+    if (text.isEmpty())
+        return quint32(UndefInt);
+    const QByteArray bytes = ToAnsi(text);
+    return quint32(crc32(0L, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+}
+
+// Removes link codes and picture pairs of the inline markup from a text.
+// Kept here until the shared markup helpers are available.
+QString StripMarkupCodes(QString text)
+{
+    const QChar mark(0x00A4); // ¤
+    if (text.contains(QLatin1String("!L"))) {
+        bool found = true;
+        while (found) {
+            qsizetype at;
+            while ((at = text.indexOf(QLatin1String("!L"))) >= 0) {
+                const qsizetype end = text.indexOf(mark, at + 2);
+                text.remove(at, end < 0 ? 2 : end - at + 1);
+            }
+            const qsizetype close = text.indexOf(QLatin1String("!l"));
+            found = close >= 0;
+            if (found)
+                text.remove(close, 2);
+        }
+    }
+    for (int round = 0; round < 3; ++round) {
+        const qsizetype first = text.indexOf(mark);
+        if (first < 0 || first == text.size() - 1 || text.at(first + 1) == mark)
+            break;
+        const qsizetype second = text.indexOf(mark, first + 1);
+        text.remove(first, second < 0 ? 1 : second - first + 1);
+    }
+    return text;
+}
+
+// The last three decimal digits of an extended type, with its sign; undefined stays undefined.
+qint32 TypOfExtendedType(qint32 value) { return value == UndefInt ? value : value % 1000; }
+
+TLinesItem::TCurrencyTextFunc GCurrencyText = nullptr;
+TLinesItem::TUnitTextFunc GUnitText = nullptr;
+
+// Unique symbols carry a number from this registry instead of the item's address.
+QHash<const TLinesItem *, quint64> &UniqueIds()
+{
+    static QHash<const TLinesItem *, quint64> ids;
+    return ids;
+}
+quint64 GNextUniqueId = 0;
+
+} // namespace
+
+// ------------------------------------------------------------------ tree nodes
+
+TItemTreeNode::~TItemTreeNode() = default;
+
+// ------------------------------------------------------------------ life
+
+TLinesItem::TLinesItem() = default;
+
+TLinesItem::~TLinesItem()
+{
+    auto &ids = UniqueIds();
+    if (!ids.isEmpty())
+        ids.remove(this);
+}
+
+void TLinesItem::DetachTreeNode(TItemTreeNode *node)
+{
+    if (node && node->NodeData() == this)
+        node->SetNodeData(nullptr);
+}
+
+// ------------------------------------------------------------------ published properties
+
+QMetaProperty TLinesItem::PublishedProperty(const QString &name) const
+{
+    const QMetaObject *meta = ItemMetaObject();
+    if (name.isEmpty())
+        return {};
+    const QByteArray wanted = name.toLatin1();
+    const int exact = meta->indexOfProperty(wanted.constData());
+    if (exact >= 0)
+        return meta->property(exact);
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        if (qstricmp(p.name(), wanted.constData()) == 0)
+            return p;
+    }
+    return {};
+}
+
+QVariant TLinesItem::ReadPublished(const QString &name) const
+{
+    const QMetaProperty p = PublishedProperty(name);
+    if (!p.isValid())
+        return {};
+    return p.readOnGadget(dynamic_cast<const void *>(this));
+}
+
+bool TLinesItem::WritePublished(const QString &name, const QVariant &value)
+{
+    const QMetaProperty p = PublishedProperty(name);
+    if (!p.isValid() || !p.isWritable())
+        return false;
+    return p.writeOnGadget(dynamic_cast<void *>(this), value);
+}
+
+// ------------------------------------------------------------------ neutral answers
+
+bool TLinesItem::IsEmpty() const
+{
+    if (!TStreamableObject::IsEmpty())
+        return false;
+    if (HasModel())
+        return GetModel()->IsEmpty();
+    return true;
+}
+
+qint32 TLinesItem::GetMaxSymbolLength() const { return UndefInt; }
+double TLinesItem::GetPiecesInPackage() const { return UndefReal; }
+double TLinesItem::GetItemPrice() const { return UndefReal; }
+qint32 TLinesItem::GetPriceCurrency() const { return UndefInt; }
+qint32 TLinesItem::GetTyp() const { return UndefInt; }
+qint32 TLinesItem::GetModelTyp() const { return UndefInt; }
+qint32 TLinesItem::GetRefNumber() const { return UndefInt; }
+qint32 TLinesItem::GetErrorLevel() const { return UndefInt; }
+qint32 TLinesItem::GetAuxNumber() const { return UndefInt; }
+
+QString TLinesItem::GetQuantityUnitText() const { return UnitTextHook()(35); }
+
+void TLinesItem::SetTypExt(qint32 value) { SetTyp(TypOfExtendedType(value)); }
+
+TLinesItem *TLinesItem::GetTreeRoot()
+{
+    TLinesItem *parent = GetTreeParent();
+    return parent ? parent->GetTreeRoot() : this;
+}
+
+QString TLinesItem::GetPlainCaption() const { return StripMarkupCodes(GetCaption()); }
+
+QString TLinesItem::GetUniqueSymbol() const
+{
+    auto &ids = UniqueIds();
+    auto it = ids.constFind(this);
+    if (it == ids.constEnd())
+        it = ids.insert(this, ++GNextUniqueId);
+    return QStringLiteral("[\u00A4\u00A9\u00AE") + QString::number(it.value()) + QStringLiteral("\u00AE\u00A9\u00A4]");
+}
+
+bool TLinesItem::GetModelActive() const
+{
+    const TCustomDatModel *model = GetModel();
+    return model && model->GetModelActive();
+}
+
+void TLinesItem::SetModelActive(bool value)
+{
+    if (value == GetModelActive())
+        return;
+    if (value) {
+        SetHasModel(true);
+        if (TCustomDatModel *model = GetModel())
+            model->SetModelActive(true);
+    } else if (TCustomDatModel *model = GetModel()) {
+        model->SetModelActive(false);
+    }
+}
+
+QString TLinesItem::GetModelSymbol() const
+{
+    const TCustomDatModel *model = GetModel();
+    return model ? model->GetSymbol() : QString();
+}
+
+QString TLinesItem::GetPlainHintLine() const
+{
+    QString line = StripMarkupCodes(GetHint());
+    const qsizetype cr = line.indexOf(QLatin1Char('\r'));
+    if (cr >= 0)
+        line.truncate(cr);
+    return line;
+}
+
+quint32 TLinesItem::GetSymbolHash() const
+{
+    const QString symbol = GetSymbol();
+    return TextCrc32(symbol.isEmpty() ? GetDisplaySymbol() : symbol);
+}
+
+QString TLinesItem::GetDisplaySymbol() const
+{
+    const QString entered = GetD_DisplaySymbol();
+    return entered.isEmpty() ? GetSymbol() : entered;
+}
+
+qint32 TLinesItem::GetIdent() const
+{
+    if (FItemNumber != 0 && FItemNumber != UndefInt)
+        return FItemNumber;
+    return qint32(TextCrc32(GetDisplaySymbol()));
+}
+
+TLinesItem *TLinesItem::LinkedItem() const { return dynamic_cast<TLinesItem *>(GetLinkedObject()); }
+
+void TLinesItem::Clear()
+{
+    TLinesItem *linked = LinkedItem();
+    if (linked && linked != this)
+        linked->Clear();
+}
+
+void TLinesItem::ForEachNode(qint32 level, qint32, bool skipSelf, TNodeCallback callback, void *data)
+{
+    if (!skipSelf && callback)
+        callback(data, level, this);
+}
+
+void TLinesItem::AssignIndex(qint32 &counter)
+{
+    FItemNumber = counter;
+    ++counter;
+}
+
+void TLinesItem::AssignHashId(qint32 &counter)
+{
+    FItemNumber = qint32(TextCrc32(QChar(0x01) + QString::number(counter)));
+    ++counter;
+}
+
+void TLinesItem::AssignRefNumber(qint32 &counter)
+{
+    SetRefNumber(counter);
+    if (GetRefNumber() != UndefInt)
+        ++counter;
+}
+
+// ------------------------------------------------------------------ checks passed on to the linked item
+
+bool TLinesItem::CheckLinks(bool &ok)
+{
+    TLinesItem *linked = LinkedItem();
+    if (linked && linked != this)
+        return linked->CheckLinks(ok);
+    ok = true;
+    return true;
+}
+
+bool TLinesItem::CheckDataEx(bool &ok, TCheckCounts &counts, TCheckCounts &counts2)
+{
+    TLinesItem *linked = LinkedItem();
+    if (linked && linked != this)
+        return linked->CheckDataEx(ok, counts, counts2);
+    return CheckData(ok, counts);
+}
+
+bool TLinesItem::CheckData(bool &ok, TCheckCounts &counts)
+{
+    TLinesItem *linked = LinkedItem();
+    if (linked && linked != this)
+        return linked->CheckData(ok, counts);
+    ok = true;
+    counts = TCheckCounts{};
+    return true;
+}
+
+bool TLinesItem::CheckDataShort()
+{
+    TLinesItem *linked = LinkedItem();
+    return linked && linked != this ? linked->CheckDataShort() : true;
+}
+
+bool TLinesItem::CheckResults(bool &ok, TCheckCounts &counts)
+{
+    TLinesItem *linked = LinkedItem();
+    if (linked && linked != this)
+        return linked->CheckResults(ok, counts);
+    ok = true;
+    counts = TCheckCounts{};
+    return true;
+}
+
+bool TLinesItem::CheckResultsShort()
+{
+    TLinesItem *linked = LinkedItem();
+    return linked && linked != this ? linked->CheckResultsShort() : true;
+}
+
+// ------------------------------------------------------------------ calculation
+
+void TLinesItem::ResetResults()
+{
+    TLinesItem *linked = LinkedItem();
+    if (linked && linked != this)
+        linked->ResetResults();
+}
+
+void TLinesItem::InitCalcData()
+{
+    ResetCalcState();
+    ResetResults();
+}
+
+void TLinesItem::FreeCalcData() { ResetCalcState(); }
+
+bool TLinesItem::LocateLine(qint32 &line, TCustomQXDBRecord *&record, TStreamableObject *&object)
+{
+    const qint32 count = GetLineCount();
+    if (line < count) {
+        line -= 1;
+        record = GetLineRecord();
+        object = GetLineObject();
+        return true;
+    }
+    record = nullptr;
+    object = nullptr;
+    line -= count;
+    return false;
+}
+
+// ------------------------------------------------------------------ non-virtual
+
+QString TLinesItem::GetItemPriceStr() const
+{
+    const double price = GetItemPrice();
+    const qint32 currency = GetPriceCurrency();
+    if (price == UndefReal || currency == UndefInt)
+        return {};
+    QString number = QString::number(price, 'f', 2);
+    number.replace(QLatin1Char('.'), DecimalSeparator());
+    return number + QLatin1Char(' ') + CurrencyTextHook()(currency);
+}
+
+bool TLinesItem::IsDataValid()
+{
+    bool ok = false;
+    return IsDataValidFlag(ok);
+}
+
+bool TLinesItem::IsDataValidFlag(bool &ok)
+{
+    TCheckCounts counts, counts2;
+    return CheckDataEx(ok, counts, counts2);
+}
+
+bool TLinesItem::AreResultsValid()
+{
+    bool ok = false;
+    TCheckCounts counts;
+    return CheckResults(ok, counts);
+}
+
+void TLinesItem::SetHasModel(bool value)
+{
+    if (HasModel() == value)
+        return;
+    if (value)
+        CreateModel();
+    else
+        FreeModel();
+}
+
+// ------------------------------------------------------------------ text hooks
+
+QString TLinesItem::DefaultCurrencyText(qint32) { return QStringLiteral("PLN"); }
+
+QString TLinesItem::DefaultUnitText(qint32 unitId)
+{
+    switch (unitId) {
+    case 2: return QStringLiteral("m");
+    case 35: return QStringLiteral("Stck.");
+    default: return {};
+    }
+}
+
+void TLinesItem::SetCurrencyTextHook(TCurrencyTextFunc hook) { GCurrencyText = hook; }
+TLinesItem::TCurrencyTextFunc TLinesItem::CurrencyTextHook() { return GCurrencyText ? GCurrencyText : &DefaultCurrencyText; }
+void TLinesItem::SetUnitTextHook(TUnitTextFunc hook) { GUnitText = hook; }
+TLinesItem::TUnitTextFunc TLinesItem::UnitTextHook() { return GUnitText ? GUnitText : &DefaultUnitText; }
+
+void TLinesItem::InstallDefaultTextHooks()
+{
+    if (!GCurrencyText)
+        GCurrencyText = &DefaultCurrencyText;
+    if (!GUnitText)
+        GUnitText = &DefaultUnitText;
+}
+
+// ------------------------------------------------------------------ stream references
+
+void TObjectStream::WriteObjectRef(TLinesItem *item) { WriteInteger(item ? item->GetRefNumber() : -1); }
