@@ -69,7 +69,8 @@ protected:
 
 TEST_F(Crc16Box, TextsLongerThan8192BytesAreReportedOnceAndStillSummed)
 {
-    EXPECT_EQ(Crc16OfText(QString(8192, QLatin1Char('x'))), Crc16OfText(QString(8192, QLatin1Char('x'))));
+    Crc16OfText(QString(8192, QLatin1Char('x')));
+    Crc16OfText(QString(8192, QChar(0x017C))); // 8192 characters of one byte each
     EXPECT_TRUE(Boxes.empty());
 
     const QString longText(8193, QLatin1Char('x'));
