@@ -90,8 +90,8 @@ struct TStyle {
     bool Accelerator = false;
 };
 
-// A piece of text in one style, or a line break.
-struct TPiece {
+// A segment of text in one style, or a line break.
+struct TSegment {
     QString Text;
     TStyle Style;
     bool LineBreak = false;
@@ -128,14 +128,14 @@ bool ReadIntParameter(const QString &parameter, qint32 &value)
     return true;
 }
 
-std::vector<TPiece> ParseMarkup(const QString &text, const TBase &base, bool noPrefix)
+std::vector<TSegment> ParseMarkup(const QString &text, const TBase &base, bool noPrefix)
 {
-    std::vector<TPiece> pieces;
+    std::vector<TSegment> segments;
     TStyle style = base.Style();
     QString run;
     auto flush = [&] {
         if (!run.isEmpty()) {
-            pieces.push_back({run, style, false});
+            segments.push_back({run, style, false});
             run.clear();
         }
     };
@@ -152,13 +152,13 @@ std::vector<TPiece> ParseMarkup(const QString &text, const TBase &base, bool noP
         const QChar c = text[i];
         if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) {
             flush();
-            pieces.push_back({QString(), style, true});
+            segments.push_back({QString(), style, true});
             ++i;
             continue;
         }
         if (c == QLatin1Char('\n')) {
             flush();
-            pieces.push_back({QString(), style, true});
+            segments.push_back({QString(), style, true});
             continue;
         }
         if (c == QLatin1Char('&') && !noPrefix && i + 1 < n) {
@@ -171,7 +171,7 @@ std::vector<TPiece> ParseMarkup(const QString &text, const TBase &base, bool noP
                 flush();
                 TStyle accelerated = style;
                 accelerated.Accelerator = true;
-                pieces.push_back({QString(style.Symbol ? SymbolToUnicode(text[i + 1]) : text[i + 1]), accelerated, false});
+                segments.push_back({QString(style.Symbol ? SymbolToUnicode(text[i + 1]) : text[i + 1]), accelerated, false});
                 ++i;
                 continue;
             }
@@ -276,7 +276,7 @@ std::vector<TPiece> ParseMarkup(const QString &text, const TBase &base, bool noP
         ++i;
     }
     flush();
-    return pieces;
+    return segments;
 }
 
 // ---- Layout -----------------------------------------------------------------------------------
@@ -320,7 +320,7 @@ public:
     {
         const bool calcOnly = flags & dtCalcRect;
         const bool wordBreak = flags & dtWordBreak;
-        const std::vector<TPiece> pieces = ParseMarkup(text, FBase, flags & dtNoPrefix);
+        const std::vector<TSegment> segments = ParseMarkup(text, FBase, flags & dtNoPrefix);
 
         // Logical lines, each wrapped into display lines.
         std::vector<TLine> lines;
@@ -332,7 +332,7 @@ public:
             Wrap(current, wordBreak, qint64(rect.Right) - rect.Left, lines);
             current.clear();
         };
-        for (const TPiece &p : pieces) {
+        for (const TSegment &p : segments) {
             lastStyle = p.Style;
             if (p.LineBreak)
                 endLogicalLine();

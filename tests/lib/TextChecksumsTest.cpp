@@ -26,8 +26,9 @@ TEST(TextChecksums, StandardChecksumsOfCodePage1250Bytes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Label);
         EXPECT_EQ(quint32(Crc32OfText(c.Text)), c.Crc32);
-        if (c.Crc16)
+        if (c.Crc16) {
             EXPECT_EQ(Crc16OfText(c.Text), c.Crc16);
+        }
     }
     EXPECT_EQ(Crc32OfText(QStringLiteral("a\u4E2D")), Crc32OfText(QStringLiteral("a?")));
 }
