@@ -243,6 +243,24 @@ TEST_F(MarkupCanvas, AlignmentPlacesTheLine)
     EXPECT_NEAR(centred.center().x(), 300, 6);
 }
 
+TEST_F(MarkupCanvas, LevelsMoveRunsUpAndDown)
+{
+    Painter.setFont(Font(16));
+    auto inkedOf = [this](const char *text) {
+        Image.fill(Qt::white);
+        MarkupTextOut(Painter, 50, 100, U(text));
+        return Inked();
+    };
+    const QRect plain = inkedOf("x2!c");
+    const QRect raised = inkedOf("x!+!+2");
+    const QRect lowered = inkedOf("x!-!-2");
+    EXPECT_LT(raised.top(), plain.top());
+    EXPECT_GT(lowered.bottom(), plain.bottom());
+    // The accelerator's underline reaches below the letter.
+    EXPECT_GT(inkedOf("&F!c").bottom(), inkedOf("F!c").bottom());
+    EXPECT_EQ(inkedOf("&F!c").bottom(), inkedOf("!UF!u").bottom());
+}
+
 TEST_F(MarkupCanvas, PainterStateIsRestored)
 {
     const QFont font = Painter.font();
