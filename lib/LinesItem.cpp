@@ -2,12 +2,14 @@
 
 #include "lib/CodePage.h"
 #include "lib/ObjectStream.h"
+#include "lib/TextChecksums.h"
 #include "lib/TextFormat.h"
+#include "lib/TextFunctions.h"
+#include "lib/TextMarkup.h"
 #include "lib/UndefinedValues.h"
 #include "underfloor/CustomDatModel.h"
 
 #include <QHash>
-#include <zlib.h>
 
 ZRG_STREAM_CLASS_INHERITED(TLinesItem, TStreamableObject)
 
@@ -16,49 +18,6 @@ static_assert(sizeof(TLinesItem) <= 2 * sizeof(void *), "TLinesItem must stay on
 
 namespace {
 
-// CRC-32 of a text's code-page-1250 bytes; the empty text gives the undefined integer.
-// Kept here until the shared text-checksum helpers are available.
-quint32 TextCrc32(const QString &text)
-{
-    if (text.isEmpty())
-        return quint32(UndefInt);
-    const QByteArray bytes = ToAnsi(text);
-    return quint32(crc32(0L, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
-}
-
-// Removes link codes and picture pairs of the inline markup from a text.
-// Kept here until the shared markup helpers are available.
-QString StripMarkupCodes(QString text)
-{
-    const QChar mark(0x00A4); // ¤
-    if (text.contains(QLatin1String("!L"))) {
-        bool found = true;
-        while (found) {
-            qsizetype at;
-            while ((at = text.indexOf(QLatin1String("!L"))) >= 0) {
-                const qsizetype end = text.indexOf(mark, at + 2);
-                text.remove(at, end < 0 ? 2 : end - at + 1);
-            }
-            const qsizetype close = text.indexOf(QLatin1String("!l"));
-            found = close >= 0;
-            if (found)
-                text.remove(close, 2);
-        }
-    }
-    for (int round = 0; round < 3; ++round) {
-        const qsizetype first = text.indexOf(mark);
-        if (first < 0 || first == text.size() - 1 || text.at(first + 1) == mark)
-            break;
-        const qsizetype second = text.indexOf(mark, first + 1);
-        text.remove(first, second < 0 ? 1 : second - first + 1);
-    }
-    return text;
-}
-
-// The last three decimal digits of an extended type, with its sign; undefined stays undefined.
-qint32 TypOfExtendedType(qint32 value) { return value == UndefInt ? value : value % 1000; }
-
-TLinesItem::TCurrencyTextFunc GCurrencyText = nullptr;
 TLinesItem::TUnitTextFunc GUnitText = nullptr;
 
 // Unique symbols carry a number from this registry instead of the item's address.
@@ -150,7 +109,7 @@ qint32 TLinesItem::GetAuxNumber() const { return UndefInt; }
 
 QString TLinesItem::GetQuantityUnitText() const { return UnitTextHook()(35); }
 
-void TLinesItem::SetTypExt(qint32 value) { SetTyp(TypOfExtendedType(value)); }
+void TLinesItem::SetTypExt(qint32 value) { SetTyp(TypOfTypExt(value)); }
 
 TLinesItem *TLinesItem::GetTreeRoot()
 {
@@ -158,7 +117,7 @@ TLinesItem *TLinesItem::GetTreeRoot()
     return parent ? parent->GetTreeRoot() : this;
 }
 
-QString TLinesItem::GetPlainCaption() const { return StripMarkupCodes(GetCaption()); }
+QString TLinesItem::GetPlainCaption() const { return StripMarkup(GetCaption()); }
 
 QString TLinesItem::GetUniqueSymbol() const
 {
@@ -196,7 +155,7 @@ QString TLinesItem::GetModelSymbol() const
 
 QString TLinesItem::GetPlainHintLine() const
 {
-    QString line = StripMarkupCodes(GetHint());
+    QString line = StripMarkup(GetHint());
     const qsizetype cr = line.indexOf(QLatin1Char('\r'));
     if (cr >= 0)
         line.truncate(cr);
@@ -206,7 +165,7 @@ QString TLinesItem::GetPlainHintLine() const
 quint32 TLinesItem::GetSymbolHash() const
 {
     const QString symbol = GetSymbol();
-    return TextCrc32(symbol.isEmpty() ? GetDisplaySymbol() : symbol);
+    return Crc32OfText(symbol.isEmpty() ? GetDisplaySymbol() : symbol);
 }
 
 QString TLinesItem::GetDisplaySymbol() const
@@ -219,7 +178,7 @@ qint32 TLinesItem::GetIdent() const
 {
     if (FItemNumber != 0 && FItemNumber != UndefInt)
         return FItemNumber;
-    return qint32(TextCrc32(GetDisplaySymbol()));
+    return qint32(Crc32OfText(GetDisplaySymbol()));
 }
 
 TLinesItem *TLinesItem::LinkedItem() const { return dynamic_cast<TLinesItem *>(GetLinkedObject()); }
@@ -245,7 +204,7 @@ void TLinesItem::AssignIndex(qint32 &counter)
 
 void TLinesItem::AssignHashId(qint32 &counter)
 {
-    FItemNumber = qint32(TextCrc32(QChar(0x01) + QString::number(counter)));
+    FItemNumber = qint32(Crc32OfText(QChar(0x01) + QString::number(counter)));
     ++counter;
 }
 
@@ -349,7 +308,7 @@ QString TLinesItem::GetItemPriceStr() const
         return {};
     QString number = QString::number(price, 'f', 2);
     number.replace(QLatin1Char('.'), DecimalSeparator());
-    return number + QLatin1Char(' ') + CurrencyTextHook()(currency);
+    return number + QLatin1Char(' ') + CurrencyText(currency);
 }
 
 bool TLinesItem::IsDataValid()
@@ -383,7 +342,6 @@ void TLinesItem::SetHasModel(bool value)
 
 // ------------------------------------------------------------------ text hooks
 
-QString TLinesItem::DefaultCurrencyText(qint32) { return QStringLiteral("PLN"); }
 
 QString TLinesItem::DefaultUnitText(qint32 unitId)
 {
@@ -394,15 +352,11 @@ QString TLinesItem::DefaultUnitText(qint32 unitId)
     }
 }
 
-void TLinesItem::SetCurrencyTextHook(TCurrencyTextFunc hook) { GCurrencyText = hook; }
-TLinesItem::TCurrencyTextFunc TLinesItem::CurrencyTextHook() { return GCurrencyText ? GCurrencyText : &DefaultCurrencyText; }
 void TLinesItem::SetUnitTextHook(TUnitTextFunc hook) { GUnitText = hook; }
 TLinesItem::TUnitTextFunc TLinesItem::UnitTextHook() { return GUnitText ? GUnitText : &DefaultUnitText; }
 
 void TLinesItem::InstallDefaultTextHooks()
 {
-    if (!GCurrencyText)
-        GCurrencyText = &DefaultCurrencyText;
     if (!GUnitText)
         GUnitText = &DefaultUnitText;
 }

@@ -291,15 +291,12 @@ public:
     void SetHasModel(bool value);
     qint32 ItemNumber() const { return FItemNumber; }
 
-    // Program-wide text hooks; the library installs the defaults at start where none is set.
-    using TCurrencyTextFunc = QString (*)(qint32 currency);
+    // Program-wide unit-caption hook (the currency text is CurrencyText of lib/TextFunctions);
+    // the library installs the default at start where none is set.
     using TUnitTextFunc = QString (*)(qint32 unitId);
-    static void SetCurrencyTextHook(TCurrencyTextFunc hook);
-    static TCurrencyTextFunc CurrencyTextHook();
     static void SetUnitTextHook(TUnitTextFunc hook);
     static TUnitTextFunc UnitTextHook();
     static void InstallDefaultTextHooks();
-    static QString DefaultCurrencyText(qint32 currency);
     static QString DefaultUnitText(qint32 unitId);
 
 protected:

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "lib/LinesItem.h"
+#include "lib/TextFunctions.h"
 #include "lib/ObjectStream.h"
 #include "lib/UndefinedValues.h"
 #include "underfloor/CustomDatModel.h"
@@ -205,9 +206,9 @@ TEST(LinesItemTest, PriceTextNeedsPriceAndCurrency)
     EXPECT_EQ(item.GetItemPriceStr(), "");
     item.FCurrency = 1;
     EXPECT_EQ(item.GetItemPriceStr(), "12,50 PLN");
-    TLinesItem::SetCurrencyTextHook([](qint32 code) { return QStringLiteral("C%1").arg(code); });
+    SetCurrencyTextHook([](int code) { return QStringLiteral("C%1").arg(code); });
     EXPECT_EQ(item.GetItemPriceStr(), "12,50 C1");
-    TLinesItem::SetCurrencyTextHook(nullptr);
+    SetCurrencyTextHook(nullptr);
     item.FPrice = UndefReal;
     EXPECT_EQ(item.GetItemPriceStr(), "");
 }
