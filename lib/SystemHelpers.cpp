@@ -1,5 +1,6 @@
 #include "lib/SystemHelpers.h"
 
+#include "lib/DrawingHelpers.h"
 #include "lib/UndefinedValues.h"
 
 #include <QCoreApplication>
@@ -121,31 +122,6 @@ bool DialogActivityNoted() { return GDialogActivity; }
 namespace {
 
 constexpr quint32 KFuchsia = 0x00FF00FF;
-constexpr quint32 KSystemColorFlag = 0x80000000u;
-
-// A 0x00BBGGRR value, or a system colour; anything else is no colour (Qt::transparent).
-QColor SwatchColor(quint32 color)
-{
-    if ((color & 0xFF000000u) == 0)
-        return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-    if ((color & 0xFF000000u) != KSystemColorFlag)
-        return QColor(Qt::transparent);
-    const QPalette palette = QGuiApplication::palette();
-    switch (color & 0xFF) {
-    case 5: return palette.color(QPalette::Base);             // window background
-    case 8: return palette.color(QPalette::Text);             // window text
-    case 13: return palette.color(QPalette::Highlight);
-    case 14: return palette.color(QPalette::HighlightedText);
-    case 15: return palette.color(QPalette::Button);          // button face
-    case 16: return palette.color(QPalette::Dark);            // button shadow
-    case 17: return palette.color(QPalette::PlaceholderText); // grey text
-    case 18: return palette.color(QPalette::ButtonText);
-    case 20: return palette.color(QPalette::Light);
-    case 23: return palette.color(QPalette::ToolTipText);
-    case 24: return palette.color(QPalette::ToolTipBase);
-    default: return palette.color(QPalette::Window);
-    }
-}
 
 } // namespace
 
@@ -162,7 +138,7 @@ const QImage &ColorSwatchBitmap(quint32 color, quint32 defaultColor, int width, 
     swatch.fill(fill == KFuchsia ? QColor(Qt::white) : QColor(255, 0, 255));
     QPainter painter(&swatch);
     painter.setPen(QPen(Qt::black, 0));
-    painter.setBrush(SwatchColor(fill));
+    painter.setBrush(ColorValueToQColor(fill));
     painter.drawRect(QRect(0, 0, width - 2, height - 2));
     return swatch;
 }
