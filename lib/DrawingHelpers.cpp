@@ -182,6 +182,62 @@ void FillGradientRectVertical(QPainter &painter, const QRect &rect, quint32 star
     GradientRect(painter, rect, startColor, endColor, penColor, brushColor, penWidth, brushStyle, false);
 }
 
+// ------------------------------------------------------------------------------------------- glyphs
+
+namespace {
+
+QRgb TransparentColorOf(const QImage &image) { return image.pixel(0, image.height() - 1); }
+
+// The glyph with its transparent colour made transparent, or its shape in one colour.
+QImage Masked(const QImage &glyph, const QColor *shapeColor)
+{
+    QImage out = glyph.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = TransparentColorOf(glyph) & 0xFFFFFF;
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) == key)
+                line[x] = 0;
+            else if (shapeColor)
+                line[x] = shapeColor->rgba();
+        }
+    }
+    return out;
+}
+
+void DrawEmbossed(QPainter &painter, const QPoint &at, const QImage &glyph)
+{
+    const QColor white(Qt::white);
+    const QColor grey(128, 128, 128);
+    painter.drawImage(at + QPoint(1, 1), Masked(glyph, &white));
+    painter.drawImage(at, Masked(glyph, &grey));
+}
+
+} // namespace
+
+void DrawGlyphDisabled(QPainter &painter, const QRect &rect, const QImage &glyph)
+{
+    painter.fillRect(rect, QGuiApplication::palette().color(QPalette::Button));
+    if (!glyph.isNull())
+        DrawEmbossed(painter, rect.topLeft(), glyph);
+}
+
+void DrawGlyphStrip(QPainter &painter, const QRect &rect, const QImage &strip, bool enabled)
+{
+    if (strip.isNull())
+        return;
+    const int count = qMax(1, int(std::nearbyint(double(strip.width()) / strip.height())));
+    const int width = int(std::nearbyint(double(strip.width()) / count));
+    const QPoint at(rect.left(), rect.top() + (rect.height() - strip.height()) / 2);
+    if (!enabled && count == 1) {
+        DrawEmbossed(painter, at, strip);
+        return;
+    }
+    const int index = enabled ? 0 : 1;
+    const QImage glyph = strip.copy(index * width, 0, width, strip.height());
+    painter.drawImage(at, Masked(glyph, nullptr));
+}
+
 // ----------------------------------------------------------------------------------------- geometry
 
 bool PointInRect(int x, int y, const QRect &rect)

@@ -2,6 +2,7 @@
 // Shared routines for colours, gradients, small geometry tests and the placing of controls.
 // Colour values are 0x00BBGGRR; 0x80000000 + index names a system colour.
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -47,6 +48,17 @@ void FillGradientRectHorizontal(QPainter &painter, const QRect &rect, quint32 st
                                 quint32 penColor, quint32 brushColor, int penWidth, Qt::BrushStyle brushStyle);
 void FillGradientRectVertical(QPainter &painter, const QRect &rect, quint32 startColor, quint32 endColor,
                               quint32 penColor, quint32 brushColor, int penWidth, Qt::BrushStyle brushStyle);
+
+// ------------------------------------------------------------------------------------------- glyphs
+// The transparent colour of a glyph is the colour of its bottom-left pixel.
+
+// Fills rect with the button face colour and draws the glyph's shape (every pixel that is not the
+// transparent colour) embossed: in white one pixel down and right, then in grey in place.
+void DrawGlyphDisabled(QPainter &painter, const QRect &rect, const QImage &glyph);
+// The image is a strip of N = round(width / height) glyphs, each round(width / N) wide. The first
+// glyph (enabled) or the second (disabled; the embossed look when the strip holds only one) is
+// drawn transparently at the left of rect, centred vertically.
+void DrawGlyphStrip(QPainter &painter, const QRect &rect, const QImage &strip, bool enabled);
 
 // ----------------------------------------------------------------------------------------- geometry
 // Rectangles here reach from left to left + width and from top to top + height, both ends included.

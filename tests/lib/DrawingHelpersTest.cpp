@@ -187,3 +187,66 @@ TEST(ControlHelpers, UniqueComponentName)
 }
 
 } // namespace
+
+namespace {
+
+// A strip of glyphs of size h x h: glyph i is a filled square of colours[i] on a white ground
+// with a one-pixel white border.
+QImage Strip(int h, const QList<QColor> &colours)
+{
+    QImage strip(h * int(colours.size()), h, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    for (int i = 0; i < colours.size(); ++i)
+        painter.fillRect(QRect(i * h + 1, 1, h - 2, h - 2), colours[i]);
+    return strip;
+}
+
+QImage Canvas(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(0, 255, 255));
+    return image;
+}
+
+TEST(Glyphs, StripDrawsTheGlyphOfItsState)
+{
+    const QImage strip = Strip(16, {Qt::red, Qt::blue});
+    const struct {
+        bool Enabled;
+        QRgb Expected;
+    } cases[] = {{true, qRgb(255, 0, 0)}, {false, qRgb(0, 0, 255)}};
+    for (const auto &c : cases) {
+        QImage canvas = Canvas(40, 20);
+        {
+            QPainter painter(&canvas);
+            DrawGlyphStrip(painter, QRect(0, 0, 40, 20), strip, c.Enabled);
+        }
+        EXPECT_EQ(canvas.pixel(2 + 5, 2 + 5), c.Expected) << c.Enabled; // centred: 2 pixels down
+        EXPECT_EQ(canvas.pixel(2, 2), qRgb(0, 255, 255)) << c.Enabled; // white ground is transparent
+        EXPECT_EQ(canvas.pixel(20, 10), qRgb(0, 255, 255)) << c.Enabled; // only one glyph drawn
+    }
+}
+
+TEST(Glyphs, SingleDisabledGlyphIsEmbossed)
+{
+    const QImage glyph = Strip(16, {Qt::red});
+    QImage canvas = Canvas(20, 16);
+    {
+        QPainter painter(&canvas);
+        DrawGlyphStrip(painter, QRect(0, 0, 20, 16), glyph, false);
+    }
+    EXPECT_EQ(canvas.pixel(5, 5), qRgb(128, 128, 128)); // the shape in grey
+    EXPECT_EQ(canvas.pixel(15, 15), qRgb(255, 255, 255)); // and in white, one pixel down and right
+    EXPECT_EQ(canvas.pixel(0, 0), qRgb(0, 255, 255));
+
+    QImage disabled = Canvas(20, 16);
+    {
+        QPainter painter(&disabled);
+        DrawGlyphDisabled(painter, QRect(0, 0, 20, 16), glyph);
+    }
+    EXPECT_EQ(disabled.pixel(5, 5), qRgb(128, 128, 128));
+    EXPECT_EQ(QColor(disabled.pixel(0, 0)), QGuiApplication::palette().color(QPalette::Button));
+}
+
+} // namespace
