@@ -3,6 +3,8 @@
 #include "lib/CommandLine.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFile>
 #include <QTextStream>
 
@@ -154,6 +156,97 @@ QString WithoutAccelerators(const QString &text)
     }
     return out;
 }
+
+namespace {
+
+struct TWebServices {
+    QString WebSearch, MapSearch, WebMap;
+};
+
+TWebServices &WebServices()
+{
+    static TWebServices services;
+    return services;
+}
+
+QString PlusForSeparators(QString text)
+{
+    for (QChar &c : text)
+        if (c == QLatin1Char('-') || c == QLatin1Char(' ') || c == QLatin1Char('/'))
+            c = QLatin1Char('+');
+    return text;
+}
+
+// The address without a final "/", or empty when none is set.
+QString ServiceAddress(const QString &address)
+{
+    QString a = address.trimmed();
+    while (a.endsWith(QLatin1Char('/')))
+        a.chop(1);
+    return a;
+}
+
+bool OpenLink(const QString &url)
+{
+    if (url.isEmpty())
+        return false;
+    return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+} // namespace
+
+void SetWebServiceAddresses(const QString &webSearch, const QString &mapSearch, const QString &webMap)
+{
+    WebServices() = {webSearch, mapSearch, webMap};
+}
+
+QString MapText(const QString &value)
+{
+    static const QString letters = QStringLiteral("ąćęłńóśźż");
+    static const char *const escapes[] = {"%B1", "%E6", "%EA", "%B3", "%F1", "%F3", "%B6", "%BC", "%BF"};
+    QString out;
+    for (QChar c : value.trimmed().toLower()) {
+        const qsizetype at = letters.indexOf(c);
+        if (at >= 0)
+            out += QLatin1String(escapes[at]);
+        else
+            out += c;
+    }
+    return PlusForSeparators(out);
+}
+
+QString WebSearchUrl(const QString &text, bool quoted)
+{
+    const QString base = ServiceAddress(WebServices().WebSearch);
+    if (base.isEmpty())
+        return QString();
+    const QString query = quoted ? QStringLiteral("%22") + text + QStringLiteral("%22") : PlusForSeparators(text);
+    return base + QStringLiteral("/search?hl=pl&inlang=pl&q=") + query;
+}
+
+QString MapSearchUrl(const QString &town, const QString &street)
+{
+    const QString base = ServiceAddress(WebServices().MapSearch);
+    if (base.isEmpty())
+        return QString();
+    return base + QStringLiteral("/namapie.html?qt=&loc=") + MapText(town) + QStringLiteral("%2C+") + MapText(street)
+           + QStringLiteral("&Submit=Szukaj&cId=&sId=&x=0&y=0");
+}
+
+QString WebMapUrl(const QString &town, const QString &street)
+{
+    const QString base = ServiceAddress(WebServices().WebMap);
+    if (base.isEmpty())
+        return QString();
+    return base + QStringLiteral("/maps?q=") + PlusForSeparators(town + QLatin1Char(' ') + street);
+}
+
+QString InternetCallUrl(const QString &number) { return QStringLiteral("skype:") + number + QStringLiteral("?call"); }
+
+bool OpenWebSearch(const QString &text, bool quoted) { return OpenLink(WebSearchUrl(text, quoted)); }
+bool OpenMapSearchLink(const QString &town, const QString &street) { return OpenLink(MapSearchUrl(town, street)); }
+bool OpenMapLink(const QString &town, const QString &street) { return OpenLink(WebMapUrl(town, street)); }
+bool StartInternetCall(const QString &number) { return OpenLink(InternetCallUrl(number)); }
 
 bool HasCmdLineSwitch(const QString &switchText, const QStringList &parameters)
 {

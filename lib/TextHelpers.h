@@ -31,6 +31,22 @@ inline QString IfThenStr(bool condition, const QString &a, const QString &b) { r
 // Plain addition, without any handling of undefined values.
 inline void AddRealTo(double &sum, double value) { sum += value; }
 
+// Web links built from user data. The addresses of the three web services are set by the
+// program (none by default: a link to a service without an address is not opened).
+void SetWebServiceAddresses(const QString &webSearch, const QString &mapSearch, const QString &webMap);
+// Trimmed, lower-cased, Polish letters as their ISO 8859-2 escapes ("%B1" ...), "-", " " and "/"
+// turned into "+".
+QString MapText(const QString &value);
+QString WebSearchUrl(const QString &text, bool quoted);
+QString MapSearchUrl(const QString &town, const QString &street);
+QString WebMapUrl(const QString &town, const QString &street);
+QString InternetCallUrl(const QString &number);
+// Open the links with the system's default handler; false when nothing was opened.
+bool OpenWebSearch(const QString &text, bool quoted);
+bool OpenMapSearchLink(const QString &town, const QString &street);
+bool OpenMapLink(const QString &town, const QString &street);
+bool StartInternetCall(const QString &number);
+
 // Whether a command-line parameter holds the switch.
 bool HasCmdLineSwitch(const QString &switchText, const QStringList &parameters);
 bool HasCmdLineSwitch(const QString &switchText);

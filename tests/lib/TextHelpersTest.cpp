@@ -106,3 +106,41 @@ TEST_F(BuildDateTest, ReadsTheDateBeforeTheLastCharacter)
 }
 
 } // namespace
+
+namespace {
+
+class WebLinksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetWebServiceAddresses(QStringLiteral("https://search.example/"), QStringLiteral("https://mapsearch.example"),
+                               QStringLiteral("https://map.example"));
+    }
+    void TearDown() override { SetWebServiceAddresses({}, {}, {}); }
+};
+
+TEST_F(WebLinksTest, BuildsTheLinks)
+{
+    EXPECT_EQ(MapText(QStringLiteral(" Bielsko-Biała / Żółta Ćma ")),
+              QStringLiteral("bielsko+bia%B3a+++%BF%F3%B3ta+%E6ma"));
+    EXPECT_EQ(WebSearchUrl(QStringLiteral("Rohr 15-2/x"), false),
+              QStringLiteral("https://search.example/search?hl=pl&inlang=pl&q=Rohr+15+2+x"));
+    EXPECT_EQ(WebSearchUrl(QStringLiteral("Rohr 15"), true),
+              QStringLiteral("https://search.example/search?hl=pl&inlang=pl&q=%22Rohr 15%22"));
+    EXPECT_EQ(MapSearchUrl(QStringLiteral("Łódź"), QStringLiteral("Główna 5")),
+              QStringLiteral("https://mapsearch.example/namapie.html?qt=&loc=%B3%F3d%BC%2C+g%B3%F3wna+5"
+                             "&Submit=Szukaj&cId=&sId=&x=0&y=0"));
+    EXPECT_EQ(WebMapUrl(QStringLiteral("Bad Tölz"), QStringLiteral("Markt-Str. 1")),
+              QStringLiteral("https://map.example/maps?q=Bad+Tölz+Markt+Str.+1"));
+    EXPECT_EQ(InternetCallUrl(QStringLiteral("+48123")), QStringLiteral("skype:+48123?call"));
+}
+
+TEST_F(WebLinksTest, NoAddressNoLink)
+{
+    SetWebServiceAddresses({}, {}, {});
+    EXPECT_TRUE(WebSearchUrl(QStringLiteral("x"), false).isEmpty());
+    EXPECT_FALSE(OpenWebSearch(QStringLiteral("x"), false));
+    EXPECT_FALSE(OpenMapLink(QStringLiteral("a"), QStringLiteral("b")));
+}
+
+} // namespace
