@@ -3,6 +3,7 @@
 #include "lib/CommandLine.h"
 #include "lib/FileVerInfo.h"
 #include "lib/NumberedTexts.h"
+#include "lib/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,6 +49,7 @@ void SetupProgramEnvironment()
     env.BlockEditingMode = FindCmdLineSwitch(QStringLiteral("/EB"), value);
     env.EditionKey = QStringLiteral("ZRG_2_00_Tov_GER");
     env.VersionKey = QStringLiteral("ZRG_2_00_GER");
+    CreateSettingsStores(env.EditionKey, env.VersionKey);
     env.ProgramFolder = QDir::cleanPath(QCoreApplication::applicationDirPath());
     env.HelpFile = QStringLiteral("ZRG.chm");
     SetEditionConstants();

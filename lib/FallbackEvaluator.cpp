@@ -1,6 +1,7 @@
 #include "lib/FallbackEvaluator.h"
 
 #include "lib/FormulaEvaluator.h"
+#include "lib/LibHooks.h"
 #include "lib/NumberedTexts.h"
 #include "lib/UndefinedValues.h"
 
@@ -240,4 +241,11 @@ bool EvaluateFallbackFormula(const QString &text, double &value, TFallbackError 
         }
         return true;
     }
+}
+
+void ReportFallbackFormulaError(const TFallbackError &error)
+{
+    constexpr int ValueKindReal = 7;
+    HookErrorBoxFmt(error.Number, error.Args);
+    HookRecordCheckFailure(error.CheckResultKind(), ValueKindReal, error.InputText, error.Message());
 }

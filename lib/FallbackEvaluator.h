@@ -32,3 +32,6 @@ struct TFallbackError {
 // Evaluates a text. Returns true on failure, with Value undefined (-1e17) and, when given,
 // Error filled. A blank text succeeds with the undefined value.
 bool EvaluateFallbackFormula(const QString &text, double &value, TFallbackError *error = nullptr);
+
+// Shows the failure in an error box (while messages are on) and records it as the last check result.
+void ReportFallbackFormulaError(const TFallbackError &error);

@@ -1,5 +1,7 @@
 #include "lib/FormulaEvaluator.h"
 
+#include "lib/FallbackEvaluator.h"
+#include "lib/LibHooks.h"
 #include "lib/NumberedTexts.h"
 #include "lib/TextFormat.h"
 
@@ -486,4 +488,24 @@ TQXCalcExpress &ProgramFormulaEvaluator()
 {
     static TQXCalcExpress instance(nullptr);
     return instance;
+}
+
+void InstallFormulaHooks()
+{
+    TLibHooks &hooks = LibHooks();
+    hooks.EvaluateFormula = [](const QString &text, double &value) {
+        TQXCalcExpress &evaluator = ProgramFormulaEvaluator();
+        evaluator.SetFormula(text);
+        if (evaluator.HasError())
+            return false;
+        value = evaluator.Value();
+        return true;
+    };
+    hooks.EvaluateFallbackFormula = [](const QString &text, double &value) {
+        TFallbackError error;
+        const bool failed = EvaluateFallbackFormula(text, value, &error);
+        if (failed && error.Number != 0)
+            ReportFallbackFormulaError(error);
+        return failed;
+    };
 }

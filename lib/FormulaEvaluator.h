@@ -132,3 +132,7 @@ qint32 FormulaFunctionKind(const QString &lowerName);
 // digit in all), optional exponent; "," counts as ".". A value out of the real range fails.
 // Shared by the two formula evaluators.
 bool ReadPlainFormulaNumber(QStringView text, double &value);
+
+// Makes the text-to-number conversion evaluate formulas: the formula evaluator first, the
+// fallback evaluator (which reports its failures) when the first reports an error.
+void InstallFormulaHooks();

@@ -1,6 +1,7 @@
 #include "lib/LibRegistration.h"
 
 #include "lib/FileVerInfo.h"
+#include "lib/FormulaEvaluator.h"
 #include "lib/LinesItem.h"
 #include "lib/ObjectCollection.h"
 #include "lib/SortedCollection.h"
@@ -13,6 +14,7 @@ void RegisterLibClasses()
         return;
     done = true;
     TLinesItem::InstallDefaultTextHooks();
+    InstallFormulaHooks();
     TFileHeaderValues &values = FileHeaderValues();
     values.LanguageId = 0;
     values.Marker = QByteArrayLiteral("QXFILEVERINF");

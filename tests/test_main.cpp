@@ -1,8 +1,10 @@
 // Shared test main: a QApplication on the offscreen platform, the program set up as at start-up.
 #include "app/Startup.h"
+#include "lib/SettingsStore.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -12,6 +14,9 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
+    // Settings of test runs never touch the user's own configuration.
+    QTemporaryDir settings;
+    SetSettingsFolders(settings.filePath(QStringLiteral("user")), settings.filePath(QStringLiteral("machine")));
     InitProgram();
     return RUN_ALL_TESTS();
 }
