@@ -62,6 +62,9 @@ int ConstraintValue(int qtMax, int value) { return value >= qtMax ? 0 : value; }
 TdxBar_Form::TdxBar_Form(QObject *owner) : QWidget(qobject_cast<QWidget *>(owner), Qt::Window), FOwner(owner)
 {
     InstallHintFilter();
+    // An owner that is no widget frees the form too.
+    if (owner && !owner->isWidgetType())
+        connect(owner, &QObject::destroyed, this, [this] { delete this; });
 }
 
 TdxBar_Form::~TdxBar_Form()
@@ -329,6 +332,16 @@ void TCustomResForm::paintEvent(QPaintEvent *event)
     const QRect bounds = painter.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap | Qt::AlignHCenter, text);
     const int top = int(std::nearbyint((height() - bounds.height()) / 2.0));
     painter.drawText(QRect(4, top, textWidth, bounds.height()), Qt::TextWordWrap | Qt::AlignHCenter, text);
+}
+
+// ---- TDockableForm ----
+
+TDockableForm::TDockableForm(QObject *owner, TSetTextEvent onSelect) : TdxBar_Form(owner), OnSelect(std::move(onSelect)) {}
+
+void TDockableForm::SelectText(const QString &text)
+{
+    if (OnSelect)
+        OnSelect(this, text, QString());
 }
 
 // ---- Owned forms ----

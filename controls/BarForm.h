@@ -125,6 +125,40 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// The call-back that receives a chosen text: sender, the text and a prefix.
+using TSetTextEvent = std::function<void(QObject *sender, const QString &newText, const QString &textPrefix)>;
+
+// Base of the forms that can be docked into a pull-down place: the place steers the docked list
+// through these hooks; the base keeps none of the settings.
+class TDockableForm : public TdxBar_Form {
+    Q_OBJECT
+public:
+    TDockableForm(QObject *owner, TSetTextEvent onSelect);
+
+    // The call-back of the control that opened the pull-down.
+    TSetTextEvent OnSelect;
+
+    // Kind 2 is a pull-down place.
+    virtual void SetPlaceKind(quint8 kind) {}
+    virtual void SetMultiSelect(bool value) {}
+    virtual bool GetMultiSelect() const { return false; }
+    // Selects the first entry with this text.
+    virtual void LocateText(const QString &text) {}
+    virtual bool GetTextLocated() const { return false; }
+    virtual void SetHotTrack(bool value) {}
+    virtual bool GetHotTrack() const { return false; }
+    // A single click picks; otherwise a double click.
+    virtual void SetSelectOnClick(bool value) {}
+    virtual bool GetSelectOnClick() const { return false; }
+    // The host window closes after a pick.
+    virtual void SetCloseOnSelect(bool value) {}
+    virtual bool GetCloseOnSelect() const { return false; }
+
+protected:
+    // Hands a picked text to the call-back.
+    void SelectText(const QString &text);
+};
+
 // A wrong owner for an owned form or its collection.
 class EFormOwnerError : public Exception {
 public:

@@ -62,6 +62,22 @@ TEST(BarFormTest, ConstraintsScaleAbove96PixelsPerInch)
     EXPECT_EQ(TdxBar_Form::ScaledConstraints(c, 120, 6).MinWidth, 504);
 }
 
+TEST(BarFormTest, OwnerFreesTheForm)
+{
+    QPointer<TdxBar_Form> byWidget, byObject;
+    {
+        QWidget window;
+        auto *component = new QObject;
+        byWidget = new TdxBar_Form(&window);
+        byObject = new TdxBar_Form(component);
+        EXPECT_TRUE(byWidget->isWindow());
+        EXPECT_EQ(byObject->Owner(), component);
+        delete component;
+        EXPECT_TRUE(byObject.isNull());
+    }
+    EXPECT_TRUE(byWidget.isNull());
+}
+
 TEST(BarFormTest, LoadedTakesTheHintSwitchOnce)
 {
     ShowHintsEnabled = false;
@@ -198,6 +214,31 @@ TEST(BarFormTest, ResultsNoticeReplacesTheContent)
     EXPECT_EQ(redPixels(), 0);
     ResultsAvailable = false;
     EXPECT_EQ(form.PanelCalls, (QList<bool>{false, true}));
+}
+
+class TPickingForm : public TDockableForm {
+public:
+    using TDockableForm::TDockableForm;
+    void Pick(const QString &text) { SelectText(text); }
+};
+
+TEST(DockableFormTest, PickedTextGoesToTheCallBack)
+{
+    QStringList picked;
+    QObject *from = nullptr;
+    TPickingForm form(nullptr, [&](QObject *sender, const QString &text, const QString &prefix) {
+        from = sender;
+        picked << text + QLatin1Char('|') + prefix;
+    });
+    form.Pick(QStringLiteral("DN 20"));
+    EXPECT_EQ(picked, QStringList{"DN 20|"});
+    EXPECT_EQ(from, &form);
+    form.SetMultiSelect(true);
+    form.LocateText(QStringLiteral("DN 20"));
+    EXPECT_FALSE(form.GetMultiSelect() || form.GetTextLocated() || form.GetHotTrack() || form.GetSelectOnClick()
+                 || form.GetCloseOnSelect());
+    TPickingForm silent(nullptr, nullptr);
+    silent.Pick(QStringLiteral("x"));
 }
 
 TEST(OwnedFormsTest, FormsJoinAndLeaveTheirComponent)
