@@ -47,6 +47,11 @@ void CentreOnActiveScreen(QWidget *window, QWidget *active)
 int Deliver(TMessageBoxRequest request)
 {
     const TMessageSwitches &switches = MessageSwitches();
+    if (!switches.ShowMessages) {
+        request.Shown = false;
+        Capture(request);
+        return 1;
+    }
     const bool appDataRun = !switches.SilentMode && IsAppDataRun();
     request.Shown = !switches.SilentMode && !appDataRun;
     Capture(request);
@@ -190,11 +195,6 @@ int MessageBox(const QString &caption, const QString &text, qint64 number, quint
     request.Text = text;
     request.Flags = flags | MB_TASKMODAL;
     request.Number = number;
-    if (!MessageSwitches().ShowMessages) {
-        request.Shown = false;
-        Capture(request);
-        return 1;
-    }
     QPointer<QWidget> focused = QApplication::focusWidget();
     const int result = Deliver(request);
     if (focused)

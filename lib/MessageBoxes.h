@@ -90,7 +90,8 @@ using TMessageCaptureHook = std::function<void(const TMessageBoxRequest &)>;
 // Installs the hook (an empty one removes it); answers the previous hook.
 TMessageCaptureHook SetMessageCaptureHook(TMessageCaptureHook hook);
 
-// The core: the code of the pressed button, 2 for Esc, 0 when nothing was shown.
+// The core: the code of the pressed button, 2 for Esc, 0 when nothing was shown (silent mode);
+// 1 while messages are switched off.
 int ShowMessageBox(const QString &text, const QString &caption, quint32 flags, const QList<int> &extraButtons = {});
 // Text number, formatted with args when given, "|" as line breaks; 1 while messages are switched off.
 int MessageBoxById(const QString &caption, qint64 number, quint32 flags);

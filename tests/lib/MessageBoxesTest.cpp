@@ -90,6 +90,11 @@ TEST(MessageBoxesTest, TypedBoxesUseTheirCaptionsAndFlags)
         EXPECT_EQ(r.Flags, c.Flags | MB_TASKMODAL) << c.Name;
         EXPECT_FALSE(r.Shown) << c.Name;
     }
+    TMessageCapture capture;
+    EXPECT_EQ(ShowMessageBox(QStringLiteral("t"), QStringLiteral("c"), 0x3, {mrHelp}), 1);
+    ASSERT_EQ(capture.Requests.size(), 1);
+    EXPECT_EQ(capture.Requests[0].ExtraButtons, QList<int>{mrHelp});
+    EXPECT_FALSE(capture.Requests[0].Shown);
     EXPECT_EQ(MessageCaption(mcError), QStringLiteral("Tov ZRG - Fehler"));
     EXPECT_EQ(MessageCaption(mcInformation), QStringLiteral("Tov ZRG"));
 }
