@@ -1,0 +1,3 @@
+#include "graph/DrawingGlobals.h"
+
+int TextOrientation = 0;
