@@ -1,6 +1,7 @@
 #include "app/ProgramEnvironment.h"
 
 #include "lib/CommandLine.h"
+#include "lib/CheckResult.h"
 #include "lib/FileVerInfo.h"
 #include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
@@ -40,6 +41,8 @@ QString DefaultSilentLogFileName() { return QDir::tempPath() + QStringLiteral("/
 
 void SetupProgramEnvironment()
 {
+    InstallMessageBoxHooks();
+    InstallCheckResultHooks();
     TProgramEnvironment &env = ProgramEnvironment();
     QString value;
     if (FindCmdLineSwitch(QStringLiteral("/S"), value)) {

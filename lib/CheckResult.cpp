@@ -3,44 +3,17 @@
 #include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
 #include "lib/Symbols.h"
+#include "lib/LibHooks.h"
 #include "lib/TextFormat.h"
+#include "lib/UndefinedValues.h"
 
 #include <QVariant>
 #include <cmath>
 
 namespace {
 
-// Fixed-point text of x with the given decimals, right-aligned in width (never cut); when the
-// text is too wide the decimals are reduced by the excess. To be replaced by the program's
-// number formatter once it exists.
-QString FixedRealText(int width, int decimals, double x)
-{
-    if (x == UndefReal)
-        return QString(qMax(width, 0), QLatin1Char(' '));
-    auto make = [x](int d) {
-        if (!std::isfinite(x) || std::fabs(x) >= 1e36)
-            return FloatToGeneral(x).replace(DecimalSeparator(), QLatin1Char('.'));
-        QString t = QString::number(x, 'f', qBound(0, d, 18));
-        if (std::signbit(x) && !t.startsWith(QLatin1Char('-')))
-            t.prepend(QLatin1Char('-'));
-        return t;
-    };
-    QString text = make(decimals);
-    if (width > 0 && text.size() > width && decimals > 0)
-        text = make(qMax(0, decimals - int(text.size() - width)));
-    text = text.rightJustified(width, QLatin1Char(' '));
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        text.replace(point, 1, DecimalSeparator());
-    if (text.trimmed() == QLatin1String("-0"))
-        text.replace(QLatin1Char('-'), QLatin1Char(' '));
-    return text;
-}
-
-QString IntegerText(qint32 value) { return value == UndefInt ? QString() : QString::number(value); }
-
 // A real shown in a message where the text holds "%S".
-QString RealAsText(double value) { return value == UndefReal ? QString() : FloatToGeneral(value); }
+QString RealAsText(double value) { return RealToShortText(14, value); }
 
 } // namespace
 
@@ -169,13 +142,13 @@ QString TParamsObject::FormatMessage(qint32 code, const QString &prefix, const Q
         case u'D': {
             const qint32 v = GetInt(indexes.Int++);
             text += prefix
-                    + (width >= 0 ? FixedRealText(width, precision, v == UndefInt ? UndefReal : double(v)) : IntegerText(v))
+                    + (width >= 0 ? FormatReal(width, precision, IntToReal(v)) : IntToText(v, 0))
                     + suffix;
             break;
         }
         case u'F': {
             const double v = GetReal(indexes.Real++);
-            text += prefix + (width >= 0 ? FixedRealText(width, precision, v) : FixedRealText(0, 0, v)) + suffix;
+            text += prefix + (width >= 0 ? FormatReal(width, precision, v) : FormatReal(0, 0, v)) + suffix;
             break;
         }
         case u'G': {
@@ -440,4 +413,26 @@ bool CheckRealRequiredInRange(qint32 msgNumber, double value, double min, double
         return false;
     }
     return CheckRealInRange(msgNumber, value, min, max);
+}
+
+bool CheckRealTextInRange(const QString &text, qint32 msgNumber, double min, double max)
+{
+    double value = UndefReal;
+    const bool ok = TryTextToReal(text, value) && CheckRealInRange(msgNumber, value, min, max);
+    if (!ok)
+        LastCheckResult().ValueText = text;
+    return ok;
+}
+
+void InstallCheckResultHooks()
+{
+    TLibHooks &hooks = LibHooks();
+    hooks.ClearCheckResult = [] { ClearCheckResult(); };
+    hooks.RecordCheckFailure = [](int kind, int valueKind, const QString &valueText, const QString &evaluatorMessage) {
+        TCheckResult &result = LastCheckResult();
+        result.SetCode(kind);
+        result.ValueKind = quint8(valueKind);
+        result.ValueText = valueText;
+        result.EvaluatorMessage = evaluatorMessage;
+    };
 }

@@ -158,3 +158,9 @@ bool CheckRealInRange(qint32 msgNumber, double value, double min, double max);
 bool CheckIntInRange(qint32 value, qint32 msgNumber, qint32 min, qint32 max);
 // As CheckRealInRange, but an undefined value fails (kind 1).
 bool CheckRealRequiredInRange(qint32 msgNumber, double value, double min, double max);
+// Reads the text as a number (its own failure is reported there) and checks the range; on any
+// failure ValueText is the text.
+bool CheckRealTextInRange(const QString &text, qint32 msgNumber, double min, double max);
+
+// Connects the base units' check-result hooks to the last check result.
+void InstallCheckResultHooks();

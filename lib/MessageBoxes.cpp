@@ -158,12 +158,19 @@ TMessageSwitches &MessageSwitches()
     return switches;
 }
 
-TShowMessagesScope::TShowMessagesScope(bool show) : FSaved(MessageSwitches().ShowMessages)
+void InstallMessageBoxHooks()
 {
-    MessageSwitches().ShowMessages = show;
+    TLibHooks &hooks = LibHooks();
+    hooks.ExchangeShowMessages = [](bool show) {
+        const bool previous = MessageSwitches().ShowMessages;
+        MessageSwitches().ShowMessages = show;
+        return previous;
+    };
+    hooks.ShowMessageBox = [](const QString &text, const QString &caption, quint32 flags) {
+        return ShowMessageBox(text, caption, flags);
+    };
+    hooks.ErrorBoxFmt = [](qint64 number, const QVariantList &args) { return ErrorBoxFmt(number, args); };
 }
-
-TShowMessagesScope::~TShowMessagesScope() { MessageSwitches().ShowMessages = FSaved; }
 
 void SetMessageCaption(TMessageCaptionKind kind, const QString &caption) { GCaptions[kind] = caption; }
 

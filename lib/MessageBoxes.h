@@ -5,6 +5,8 @@
 //  - silent mode (batch runs): nothing is shown, boxes return 0 and write a line to the test log;
 //  - a run that only produces the application-data report shows nothing either.
 // A capture hook receives every box request, shown or not (tests switch boxes off and capture).
+#include "lib/LibHooks.h"  // TShowMessagesScope
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -60,17 +62,8 @@ struct TMessageSwitches {
 };
 TMessageSwitches &MessageSwitches();
 
-// Sets the show-messages switch for its lifetime and restores the earlier value.
-class TShowMessagesScope {
-public:
-    explicit TShowMessagesScope(bool show);
-    ~TShowMessagesScope();
-    TShowMessagesScope(const TShowMessagesScope &) = delete;
-    TShowMessagesScope &operator=(const TShowMessagesScope &) = delete;
-
-private:
-    bool FSaved;
-};
+// Connects the base units' message hooks (switch, box core, error box) to this unit.
+void InstallMessageBoxHooks();
 
 // The captions of the boxes, set once at start-up.
 enum TMessageCaptionKind { mcInformation, mcWarning, mcSeriousWarning, mcError, mcHelp, mcConfirmation };

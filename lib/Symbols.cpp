@@ -5,8 +5,6 @@
 #include "lib/NumberedTexts.h"
 #include "lib/UndefinedValues.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <limits>
 
 namespace {
@@ -24,7 +22,7 @@ QString TrimText(const QString &text)
     return text.mid(start, end - start);
 }
 
-bool IsBlank(const QString &text) { return TrimText(text).isEmpty(); }
+bool IsBlank(const QString &text) { return IsBlankText(text); }
 
 int Base36Digit(QChar c)
 {
@@ -239,10 +237,7 @@ int CompareSymbols(const QString &a, const QString &b, bool byLength)
         return na < nb ? -1 : 1;
     if (byLength && a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-    const int c = collator.compare(a, b);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return CompareTextLocale(a, b);
 }
 
 QString FitSymbolParts(const QString &prefix, const QString &middle, const QString &suffix, int maxLength)

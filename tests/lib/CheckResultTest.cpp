@@ -1,6 +1,7 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 #include "lib/CheckResult.h"
+#include "lib/UndefinedValues.h"
 
 namespace {
 
@@ -259,6 +260,50 @@ TEST(RangeCheckTest, IntegerAndRequiredChecks)
     EXPECT_EQ(capture.Requests[1].Number & 0xFFFF, 3123);
     EXPECT_TRUE(CheckRealRequiredInRange(0, 5, 1, 10));
     EXPECT_EQ(LastCheckResult().Kind(), ckNone);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RangeCheckTest, TextIsReadThenChecked)
+{
+    const struct {
+        const char *Text;
+        bool Ok;
+        qint32 Kind;
+    } cases[] = {{"5", true, ckNone}, {"", true, ckNone}, {"12,5", false, ckOutOfRange}, {"0.5", false, ckOutOfRange}};
+    for (const auto &c : cases) {
+        TMessageCapture capture;
+        LastCheckResult().SetCode(ckInvalidValue);
+        EXPECT_EQ(CheckRealTextInRange(QString::fromUtf8(c.Text), 0, 1, 10), c.Ok) << c.Text;
+        EXPECT_EQ(LastCheckResult().Kind(), c.Kind) << c.Text;
+        if (!c.Ok) {
+            EXPECT_EQ(LastCheckResult().ValueText, QString::fromUtf8(c.Text));
+            EXPECT_EQ(capture.OnlyEntry(), 3136);
+        }
+    }
+    TMessageCapture capture;
+    EXPECT_FALSE(CheckRealTextInRange(QStringLiteral("abc"), 0, 1, 10));
+    EXPECT_EQ(LastCheckResult().ValueText, QStringLiteral("abc"));
+}
+
+TEST(CheckResultHooksTest, BaseUnitsReportThroughTheLastCheckResult)
+{
+    TMessageCapture capture;
+    bool value = true;
+    EXPECT_FALSE(TryTextToBool(QStringLiteral("vielleicht"), {QStringLiteral("Nein"), QStringLiteral("Ja")}, value));
+    EXPECT_EQ(LastCheckResult().Kind(), ckInvalidValue);
+    EXPECT_EQ(LastCheckResult().ValueKind, vkBoolean);
+    EXPECT_EQ(LastCheckResult().ValueText, QStringLiteral("vielleicht"));
+    EXPECT_EQ(capture.OnlyEntry(), 3113);
+    EXPECT_TRUE(TryTextToBool(QStringLiteral("ja"), {QStringLiteral("Nein"), QStringLiteral("Ja")}, value));
+    EXPECT_EQ(LastCheckResult().Kind(), ckNone);
+    {
+        TShowMessagesScope on(true);
+        EXPECT_TRUE(MessageSwitches().ShowMessages);
+    }
+    EXPECT_FALSE(MessageSwitches().ShowMessages);
 }
 
 } // namespace

@@ -57,6 +57,7 @@ TEST(NumberedTextHelpersTest, MessageLevelComesFromTheHighWord)
     for (const auto &c : cases)
         EXPECT_EQ(MessageLevelOfId(c.Number), c.Level) << c.Number;
     EXPECT_EQ(LoadNumberedText(199741), QStringLiteral("Das Symbol darf nur Ziffern und Buchstaben enthalten."));
+    EXPECT_EQ(NumberedTextConflicts(), QStringList());
 }
 
 TEST(MessageBoxesTest, TypedBoxesUseTheirCaptionsAndFlags)
