@@ -407,8 +407,15 @@ int CompareReal(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 int CompareTextLocale(const QString &a, const QString &b)
 {
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseSensitive);
+    // One collator per locale; rebuilt when the user locale changes.
+    thread_local QString localeName;
+    thread_local QCollator collator;
+    const QLocale locale;
+    if (locale.name() != localeName) {
+        localeName = locale.name();
+        collator = QCollator(locale);
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+    }
     return Sign(collator.compare(a, b));
 }
 

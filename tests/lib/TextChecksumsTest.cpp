@@ -26,8 +26,9 @@ TEST(TextChecksums, StandardChecksumsOfCodePage1250Bytes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Label);
         EXPECT_EQ(quint32(Crc32OfText(c.Text)), c.Crc32);
-        if (c.Crc16)
+        if (c.Crc16) {
             EXPECT_EQ(Crc16OfText(c.Text), c.Crc16);
+        }
     }
     EXPECT_EQ(Crc32OfText(QStringLiteral("a\u4E2D")), Crc32OfText(QStringLiteral("a?")));
 }
@@ -69,7 +70,8 @@ protected:
 
 TEST_F(Crc16Box, TextsLongerThan8192BytesAreReportedOnceAndStillSummed)
 {
-    EXPECT_EQ(Crc16OfText(QString(8192, QLatin1Char('x'))), Crc16OfText(QString(8192, QLatin1Char('x'))));
+    Crc16OfText(QString(8192, QLatin1Char('x')));
+    Crc16OfText(QString(8192, QChar(0x017C))); // 8192 characters of one byte each
     EXPECT_TRUE(Boxes.empty());
 
     const QString longText(8193, QLatin1Char('x'));

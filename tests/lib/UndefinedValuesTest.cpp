@@ -309,7 +309,7 @@ TEST_F(NumbersTest, ShortAndFittedTexts)
         const char *Expected;
     } const shorts[] = {
         {100, "100"}, {0.25, "0,25"}, {-0.5, "-0,5"}, {1234567.1, "1234567,1"}, {1.0 / 3, "0,33333333333333"},
-        {1e-20, "0"}, {1.5e20, "150000000000000000000"}, {UndefReal, ""},
+        {1e-20, "0"}, {0.1 + 0.2, "0,3"}, {1.5e20, "150000000000000000000"}, {UndefReal, ""},
         // Above 1e36 the scientific form keeps the zeros of its exponent.
         {1e40, "1,00000000000000000E+0040"},
     };
