@@ -1,9 +1,11 @@
 #include "app/CustomMessage.h"
 
-#include "lib/MessageBoxes.h"
+#include "lib/TextMarkup.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <cmath>
@@ -50,7 +52,45 @@ int ScreenWidth(const QWidget *w)
     return screen ? screen->availableGeometry().width() : 1024;
 }
 
+constexpr quint32 LabelFlags = dtWordBreak | dtNoPrefix;
+
 } // namespace
+
+TMarkupLabel::TMarkupLabel(QWidget *parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void TMarkupLabel::setText(const QString &text)
+{
+    FText = text;
+    updateGeometry();
+    update();
+}
+
+QSize TMarkupLabel::TextExtent(int maxWidth) const
+{
+    if (FText.isEmpty())
+        return QSize(0, 0);
+    QPixmap device(1, 1);
+    QPainter painter(&device);
+    painter.setFont(font());
+    TTextRect rect;
+    MarkupCalcRect(painter, FText, 1, rect, qMax(1, maxWidth));
+    return QSize(rect.Right - rect.Left, rect.Bottom - rect.Top);
+}
+
+void TMarkupLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setBrush(Qt::NoBrush);
+    TTextRect rect = TTextRect::FromQRect(contentsRect());
+    DrawMarkupText(painter, FText, rect, 1.0, LabelFlags, maLeft);
+}
 
 TF_CustomMessage::TF_CustomMessage(QObject *owner) : TdxBar_Form(owner)
 {
@@ -63,12 +103,8 @@ TF_CustomMessage::TF_CustomMessage(QObject *owner) : TdxBar_Form(owner)
     Pic_MsgType->setFixedSize(32, 32);
     Pic_MsgType->hide();
 
-    L_Help = new QLabel(this);
+    L_Help = new TMarkupLabel(this);
     L_Help->setObjectName(QStringLiteral("L_Help"));
-    L_Help->setWordWrap(true);
-    L_Help->setTextFormat(Qt::PlainText);
-    L_Help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    L_Help->setAttribute(Qt::WA_TranslucentBackground);
 
     Pic_Drawing = new QLabel(this);
     Pic_Drawing->setObjectName(QStringLiteral("Pic_Drawing"));
@@ -84,7 +120,8 @@ void TF_CustomMessage::SetHelpText(const QString &text)
     if (text == FText && !L_Help->text().isEmpty())
         return;
     FText = text;
-    L_Help->setText(PlainTextOfMarkup(text));
+    // Links and pictures are dropped; formatting stays for the label.
+    L_Help->setText(StripMarkup(text));
 }
 
 void TF_CustomMessage::SetMsgType(int kind)
@@ -126,15 +163,11 @@ QSize TF_CustomMessage::FitToText(int minWidth, int maxWidth, double ratio, int 
     const int frameW = 16, frameH = 16;
     int picW, picH;
     PictureArea(picW, picH);
-    const QFontMetrics metrics = L_Help->fontMetrics();
-    const QString text = L_Help->text();
     int right = qMin(ScreenWidth(this), maxWidth - frameW - picW);
     int width = 0, height = 0, previousWidth = -1, rounds = 0;
     QRect extent;
     for (;;) {
-        extent = metrics.boundingRect(QRect(0, 0, qMax(right, 1), 10000), Qt::TextWordWrap | Qt::AlignLeft, text);
-        if (text.isEmpty())
-            extent = QRect(0, 0, 0, 0);
+        extent = QRect(QPoint(0, 0), L_Help->TextExtent(right));
         width = frameW + picW + extent.width();
         height = qMax(extent.height(), frameH + picH);
         bool shrink = false;
@@ -150,6 +183,15 @@ QSize TF_CustomMessage::FitToText(int minWidth, int maxWidth, double ratio, int 
         ++rounds;
     }
     return QSize(qMax(extent.width() + frameW + picW, minWidth), qMax(frameH + extent.height(), frameH + picH));
+}
+
+int TF_CustomMessage::HeightForWidth(int width) const
+{
+    const int frameW = 16, frameH = 16;
+    int picW, picH;
+    PictureArea(picW, picH);
+    const int textHeight = L_Help->TextExtent(width - frameW - picW).height();
+    return qMax(frameH + textHeight, frameH + picH);
 }
 
 void TF_CustomMessage::ArrangeControls()

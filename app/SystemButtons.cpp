@@ -1,7 +1,10 @@
 #include "app/SystemButtons.h"
 
 #include "lib/MessageBoxes.h"
+#include "lib/TextMarkup.h"
 
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <cmath>
 
@@ -50,7 +53,11 @@ QPushButton *TSystemButtonsCreator::AddButton(int code, bool arrange, const TCli
     button->setAutoDefault(false);
     if (handler)
         QObject::connect(button, &QPushButton::clicked, button, [handler, button] { handler(button); });
-    const int textWidth = button->fontMetrics().horizontalAdvance(PlainTextOfMarkup(caption));
+    QPixmap device(1, 1);
+    QPainter painter(&device);
+    painter.setFont(button->font());
+    const int textWidth = MarkupTextWidth(painter, caption);
+    painter.end();
     const int width = qMax(70, (24 + textWidth) / 10 * 10);
     button->resize(width, button->sizeHint().height());
     button->show();

@@ -2,6 +2,7 @@
 
 #include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
+#include "lib/TextMarkup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -327,11 +328,14 @@ void TCustomResForm::paintEvent(QPaintEvent *event)
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::red);
-    const QString text = PlainTextOfMarkup(LoadNumberedText(3528));
+    const QString text = LoadNumberedText(3528);
     const int textWidth = qMax(1, width() - 8);
-    const QRect bounds = painter.boundingRect(QRect(0, 0, textWidth, 100000), Qt::TextWordWrap | Qt::AlignHCenter, text);
-    const int top = int(std::nearbyint((height() - bounds.height()) / 2.0));
-    painter.drawText(QRect(4, top, textWidth, bounds.height()), Qt::TextWordWrap | Qt::AlignHCenter, text);
+    TTextRect bounds;
+    MarkupCalcRect(painter, text, 1, bounds, textWidth);
+    const int textHeight = bounds.Bottom - bounds.Top;
+    const int top = int(std::nearbyint((height() - textHeight) / 2.0));
+    TTextRect place{4, top, 4 + textWidth, top + textHeight};
+    MarkupDrawText(painter, text, -1, place, dtCenter | dtWordBreak | dtNoPrefix);
 }
 
 // ---- TDockableForm ----

@@ -51,6 +51,8 @@ TF_MessageBoxExt::TF_MessageBoxExt(QObject *owner, const QString &caption, const
     panel.rheight() += 8;
 
     const int clientW = qMax(panel.width(), buttonsW);
+    // The text wraps at the final width, which the row of buttons may have widened.
+    panel.setHeight(qMin(MessagePanel->HeightForWidth(clientW), available.height() - frameH - buttonsH) + 8);
     setFixedSize(clientW + frameW, panel.height() + buttonsH + frameH + 2);
     MessagePanel->setGeometry(0, 0, clientW, panel.height());
     MessagePanel->ArrangeControls();

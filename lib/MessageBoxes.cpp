@@ -5,6 +5,7 @@
 #include "lib/MessageBoxExt.h"
 #include "lib/NumberedTexts.h"
 #include "lib/TextFormat.h"
+#include "lib/TextMarkup.h"
 
 #include <QApplication>
 #include <QFile>
@@ -81,39 +82,6 @@ int Deliver(TMessageBoxRequest request)
         active->raise();
     }
     return result;
-}
-
-QString PlainTextAfterCode(const QString &text)
-{
-    // Removes "!x" codes of the markup; parameter codes take their parameter up to "¤".
-    static const QString toggles = QStringLiteral("BbIiUuSscgfpl+-=^_~");
-    static const QString withParameter = QStringLiteral("CGFPL");
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('!') || i + 1 >= text.size()) {
-            out += c;
-            continue;
-        }
-        const QChar code = text[i + 1];
-        if (code == QLatin1Char('!')) {
-            out += QLatin1Char('!');
-            ++i;
-        } else if (toggles.contains(code)) {
-            ++i;
-        } else if (withParameter.contains(code)) {
-            const qsizetype end = text.indexOf(QChar(0xA4), i + 2);
-            if (end < 0) {
-                out += c;
-                continue;
-            }
-            i = end;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -344,7 +312,7 @@ void StartTestLog(const QString &fileName, bool append, bool recordStart)
 
 void WriteTestLog(const QString &line)
 {
-    const QString plain = PlainTextOfMarkup(line);
+    const QString plain = MarkupToUnicode(line, false);
     const QString &fileName = MessageSwitches().TestLogFileName;
     if (!fileName.isEmpty())
         AppendToFile(fileName, plain);
@@ -355,19 +323,3 @@ void WriteTestLog(const QString &line)
 void StopTestLog() { MessageSwitches().TestLogFileName.clear(); }
 
 void SetTestLogWindowSink(std::function<void(const QString &)> sink) { GTestLogSink = std::move(sink); }
-
-QString PlainTextOfMarkup(const QString &text)
-{
-    if (!text.contains(QLatin1Char('!')) && !text.contains(QChar(0xA4)))
-        return text;
-    QString out = PlainTextAfterCode(text);
-    // Pictures "¤name¤" are dropped; a doubled "¤¤" stays.
-    for (int round = 0; round < 3; ++round) {
-        const qsizetype start = out.indexOf(QChar(0xA4));
-        if (start < 0 || start + 1 >= out.size() || out[start + 1] == QChar(0xA4))
-            break;
-        const qsizetype end = out.indexOf(QChar(0xA4), start + 1);
-        out.remove(start, end < 0 ? 1 : end - start + 1);
-    }
-    return out;
-}

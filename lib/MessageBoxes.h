@@ -139,7 +139,3 @@ void WriteTestLog(const QString &line);
 void StopTestLog();
 // Receives every test-log line while the silent-mode log window is open.
 void SetTestLogWindowSink(std::function<void(const QString &)> sink);
-
-// Text with inline markup codes removed, for plain labels and the log.
-// To be replaced by the program's markup renderer.
-QString PlainTextOfMarkup(const QString &text);

@@ -63,6 +63,7 @@ TEST(SystemButtonsTest, ButtonCarriesCaptionHintTagAndHandler)
     skipAll->click();
     EXPECT_EQ(clicked, QList<int>{11});
     const int expected = qMax(70, (24 + skipAll->fontMetrics().horizontalAdvance(skipAll->text())) / 10 * 10);
+    EXPECT_GT(expected, 70);
     EXPECT_EQ(skipAll->width(), expected);
     QPushButton *ok = creator.AddButton(1, true, handler);
     EXPECT_EQ(ok->width(), 70);
@@ -137,8 +138,8 @@ TEST(CustomMessageTest, LongTextIsWrappedTowardsTheRatio)
 {
     TF_CustomMessage panel;
     panel.SetMsgType(0x10);
-    panel.SetHelpText(QStringLiteral("!BWort!b ").repeated(150));
-    EXPECT_EQ(panel.L_Help->text().left(10), QStringLiteral("Wort Wort "));
+    panel.SetHelpText(QStringLiteral("!BWort!b !Lglossar¤Link!l ").repeated(100));
+    EXPECT_EQ(panel.L_Help->text().left(20), QStringLiteral("!BWort!b Link !BWort"));
     const QSize size = panel.FitToText(100, 1000, 6, 700);
     EXPECT_LT(double(size.width()) / size.height(), 6.0);
     EXPECT_GE(size.width(), 100);

@@ -215,7 +215,7 @@ TEST(MessageWindowTest, ReturnsThePressedButton)
     });
     EXPECT_EQ(ConfirmCancelBoxFmt(199742, {"R1|R2"}), mrNo);
     EXPECT_EQ(captions, (QStringList{"Ja", "Nein", "Abbrechen"}));
-    EXPECT_EQ(shownText, QStringLiteral("Das Symbol R1\nR2 enthält mehr als 5 Zeichen."));
+    EXPECT_EQ(shownText, QStringLiteral("Das Symbol !BR1\nR2!b enthält mehr als 5 Zeichen."));
     ASSERT_EQ(capture.Requests.size(), 1);
     EXPECT_TRUE(capture.Requests[0].Shown);
 }
