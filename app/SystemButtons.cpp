@@ -50,7 +50,7 @@ QPushButton *TSystemButtonsCreator::AddButton(int code, bool arrange, const TCli
     auto *button = new QPushButton(caption, FParent);
     button->setToolTip(caption);
     button->setProperty("Tag", code);
-    button->setAutoDefault(false);
+    button->setAutoDefault(true);  // Enter presses the focused button
     if (handler)
         QObject::connect(button, &QPushButton::clicked, button, [handler, button] { handler(button); });
     QPixmap device(1, 1);

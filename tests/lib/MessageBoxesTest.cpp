@@ -230,6 +230,18 @@ TEST(MessageWindowTest, EscapeAnswersCancelEvenWithoutCancelButton)
     EXPECT_EQ(InfoBoxText(QStringLiteral("Fertig.")), mrCancel);
 }
 
+TEST(MessageWindowTest, EnterPressesTheFocusedButton)
+{
+    TMessageCapture capture(true);
+    WhenBoxShows([](TF_MessageBoxExt &box) {
+        QPushButton *no = box.ButtonOf(mrNo);
+        no->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(no, &enter);
+    });
+    EXPECT_EQ(ConfirmBox(199741), mrNo);
+}
+
 TEST(MessageWindowTest, ExtraButtonsFollowTheStandardOnes)
 {
     TMessageCapture capture(true);
