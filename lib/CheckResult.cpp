@@ -116,18 +116,18 @@ QString TParamsObject::FormatMessage(qint32 code, const QString &prefix, const Q
         qsizetype i = percent + 1;
         int width = -1, precision = -1;
         if (templ[i].isDigit() || templ[i] == QLatin1Char('.')) {
-            const qsizetype specStart = i;
+            const qsizetype fieldStart = i;
             while (i < n && (templ[i].isDigit() || templ[i] == QLatin1Char('.')))
                 ++i;
             if (i >= n) {
                 pos = percent;
                 break;
             }
-            const QStringView spec = QStringView(templ).mid(specStart, i - specStart);
-            if (spec.front().isDigit()) {
-                const qsizetype dot = spec.indexOf(QLatin1Char('.'));
-                width = qMin(99, spec.left(dot < 0 ? spec.size() : dot).left(2).toInt());
-                precision = dot < 0 ? 0 : qMin(99, spec.mid(dot + 1).left(2).toInt());
+            const QStringView field = QStringView(templ).mid(fieldStart, i - fieldStart);
+            if (field.front().isDigit()) {
+                const qsizetype dot = field.indexOf(QLatin1Char('.'));
+                width = qMin(99, field.left(dot < 0 ? field.size() : dot).left(2).toInt());
+                precision = dot < 0 ? 0 : qMin(99, field.mid(dot + 1).left(2).toInt());
             }
         }
         const QChar conversion = templ[i];
