@@ -1,10 +1,10 @@
 #include "lib/MessageBoxes.h"
 
-#include "lib/CommandLine.h"
 #include "lib/Exceptions.h"
 #include "lib/MessageBoxExt.h"
 #include "lib/NumberedTexts.h"
 #include "lib/TextFormat.h"
+#include "lib/TextHelpers.h"
 #include "lib/TextMarkup.h"
 
 #include <QApplication>
@@ -20,12 +20,6 @@ TMessageCaptureHook GCaptureHook;
 THintTextResolver GHintResolver;
 std::function<void(const QString &)> GTestLogSink;
 QString GCaptions[6];
-
-bool IsAppDataRun()
-{
-    QString value;
-    return FindCmdLineSwitch(QStringLiteral("sendappdata"), value) || FindCmdLineSwitch(QStringLiteral("getappdata"), value);
-}
 
 void Capture(const TMessageBoxRequest &request)
 {
@@ -53,7 +47,7 @@ int Deliver(TMessageBoxRequest request)
         Capture(request);
         return 1;
     }
-    const bool appDataRun = !switches.SilentMode && IsAppDataRun();
+    const bool appDataRun = !switches.SilentMode && IsAppDataRun(false);
     request.Shown = !switches.SilentMode && !appDataRun;
     Capture(request);
     if (switches.SilentMode) {

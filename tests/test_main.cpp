@@ -1,5 +1,6 @@
 // Shared test main: a QApplication on the offscreen platform, the program set up as at start-up.
 #include "app/Startup.h"
+#include "lib/MessageBoxes.h"
 #include "lib/SettingsStore.h"
 
 #include <QApplication>
@@ -18,5 +19,7 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     SetSettingsFolders(settings.filePath(QStringLiteral("user")), settings.filePath(QStringLiteral("machine")));
     InitProgram();
+    // No test may stop in a modal box: boxes are off unless a test switches them on.
+    MessageSwitches().ShowMessages = false;
     return RUN_ALL_TESTS();
 }

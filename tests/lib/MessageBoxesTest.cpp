@@ -117,7 +117,8 @@ TEST(MessageBoxesTest, TextsAreFormattedAndBrokenAtBars)
 
 TEST(MessageBoxesTest, ShowMessagesScopeRestores)
 {
-    ASSERT_TRUE(MessageSwitches().ShowMessages);
+    const bool before = MessageSwitches().ShowMessages;
+    MessageSwitches().ShowMessages = true;
     {
         TShowMessagesScope off(false);
         {
@@ -127,6 +128,7 @@ TEST(MessageBoxesTest, ShowMessagesScopeRestores)
         EXPECT_FALSE(MessageSwitches().ShowMessages);
     }
     EXPECT_TRUE(MessageSwitches().ShowMessages);
+    MessageSwitches().ShowMessages = before;
 }
 
 // Runs f with silent mode on and the test log in a temporary file.
