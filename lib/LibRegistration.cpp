@@ -5,6 +5,7 @@
 #include "lib/ObjectCollection.h"
 #include "lib/SortedCollection.h"
 #include "lib/StreamRegistry.h"
+#include "lib/TreeItems.h"
 
 void RegisterLibClasses()
 {
@@ -21,4 +22,5 @@ void RegisterLibClasses()
     RegisterStreamClass<TObjectCollection>();
     RegisterStreamClass<TCompareObjectSortedCollection>();
     RegisterStreamClass<TCompareEventSortedCollection>();
+    RegisterStreamClass<TTreeItemObjectLink>();
 }
