@@ -509,6 +509,21 @@ TEST_F(FileHelpersTest, StreamSaveClosesAndReportsAFullDisk)
     EXPECT_TRUE(result.Ok());
     EXPECT_EQ(Contents(Path("Plan.zrg")), expected.MemoryData());
     EXPECT_EQ(Contents(Path("Plan.~zrg")), "old");
+
+    // A writer's own opener: here 8-bit strings.
+    QString opened;
+    const TSafeSaveResult narrow =
+        SaveStreamSafely(Path("Plan.zrg"), write, options, [&](const QString &temp) {
+            opened = temp;
+            return TObjectStream::CreateFileRaw(temp, fmCreate, false, false);
+        });
+    EXPECT_TRUE(narrow.Ok());
+    EXPECT_EQ(opened, Path("Plan.TMP"));
+    TObjectStream expectedNarrow;
+    expectedNarrow.SetTextWidth(false);
+    write(expectedNarrow);
+    EXPECT_EQ(Contents(Path("Plan.zrg")), expectedNarrow.MemoryData());
+    EXPECT_EQ(Contents(Path("Plan.~zrg")), expected.MemoryData());
 }
 
 } // namespace
