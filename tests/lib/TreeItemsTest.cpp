@@ -264,6 +264,26 @@ TEST_F(TreeItemsTest, LinkAnswersForItsObject)
     EXPECT_EQ(link->GetSymbol(), QString());
 }
 
+// Counts the hook calls that reach it.
+class THookedItem : public TLinesItem {
+public:
+    void PropagateHook() override { ++Hooks; }
+    int Hooks = 0;
+};
+
+TEST_F(TreeItemsTest, HookReachesLinkedObjectsAndChildren)
+{
+    THookedItem first, second;
+    TCustomTreeItem root; // its linked object is itself: no endless call
+    auto *link = new TTreeItemObjectLink(&first);
+    link->SetParent(&root);
+    (new TTreeItemObjectLink(&second))->SetParent(link);
+    (new TTreeItemObjectLink(&first))->SetParent(&root);
+    root.PropagateHook();
+    EXPECT_EQ(first.Hooks, 2);
+    EXPECT_EQ(second.Hooks, 1);
+}
+
 enum TForm { fmCurrent, fmOld16, fmResult };
 
 void StoreIn(TForm form, TObjectStream &stream, TStreamableObject &object)
