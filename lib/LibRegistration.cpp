@@ -6,6 +6,7 @@
 #include "lib/ObjectCollection.h"
 #include "lib/SortedCollection.h"
 #include "lib/StreamRegistry.h"
+#include "lib/TreeItems.h"
 
 void RegisterLibClasses()
 {
@@ -23,4 +24,5 @@ void RegisterLibClasses()
     RegisterStreamClass<TObjectCollection>();
     RegisterStreamClass<TCompareObjectSortedCollection>();
     RegisterStreamClass<TCompareEventSortedCollection>();
+    RegisterStreamClass<TTreeItemObjectLink>();
 }
