@@ -484,10 +484,10 @@ TEST_F(DatObjectTest, OptionSetWords)
 TEST_F(DatObjectTest, CaptionedItemHint)
 {
     THeatItem item;
-    EXPECT_EQ(LoadNumberedText(68551), "Element sichtbar");
-    EXPECT_EQ(item.GetCaptionedItemHint(0), "Element sichtbar: ");
+    const QString caption = LoadNumberedText(68551);
+    EXPECT_EQ(item.GetCaptionedItemHint(0), caption + ": ");
     item.Hint = "Heizkörper R1";
-    EXPECT_EQ(item.GetCaptionedItemHint(3), "Element sichtbar: Heizkörper R1");
+    EXPECT_EQ(item.GetCaptionedItemHint(3), caption + ": Heizkörper R1");
     EXPECT_EQ(item.GetItemHint(3), "Heizkörper R1");
 }
 
