@@ -1,9 +1,17 @@
 #include "catalogue/CustomCat.h"
 
+#include "lib/FileVerInfo.h"
 #include "lib/LibHooks.h"
+#include "lib/NumberedTexts.h"
+#include "lib/ObjectStream.h"
+#include "lib/StreamErrors.h"
 #include "lib/UndefinedValues.h"
+#include "platform/ByteStreams.h"
 
 #include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMetaProperty>
 #include <QPixmap>
@@ -12,6 +20,33 @@
 namespace {
 
 constexpr qint64 TextNoItemWithSymbol = 198946; // "Im Katalog !B%S!b gibt es kein Element mit dem Symbol !B%S!b."
+constexpr qint64 TextLoadingFailed = 68753;     // "Laden der Katalogdaten aus der Datei !B%S!b. !B%S!b"
+constexpr qint64 TextStoringFailed = 68754;     // "Speichern der Katalogdaten in die Datei !B%S!b."
+constexpr qint64 TextFileReadOnly = 69020;
+constexpr qint64 TextInvalidCount = 199660;
+// The smallest item record: its end position and a registration code.
+constexpr qint64 MinRecordBytes = 8;
+
+// The temporary file beside the target: extension ".TMP", numbered when taken.
+QString TempFileNameFor(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString base = info.dir().filePath(info.completeBaseName());
+    QString name = base + QStringLiteral(".TMP");
+    for (int n = 1; QFileInfo::exists(name); ++n)
+        name = base + QString::number(n) + QStringLiteral(".TMP");
+    return name;
+}
+
+// "name.pipe" -> "name.~pip"; without an extension "name.~".
+QString BackupNameFor(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix();
+    if (suffix.isEmpty() && !info.fileName().endsWith(QLatin1Char('.')))
+        return fileName + QStringLiteral(".~");
+    return fileName.left(fileName.size() - suffix.size()) + QLatin1Char('~') + suffix.left(3);
+}
 
 bool IsAscii(const QString &text)
 {
@@ -245,6 +280,104 @@ void TCustomCat::RefreshIndex()
             item->SetOwnerCat(this);
             item->AfterAddToCat(this);
         }
+}
+
+// ------------------------------------------------------------------ files
+
+void TCustomCat::LoadFromStream(TObjectStream &stream)
+{
+    FModified = false;
+    TCatCollection &items = GetItems();
+    const qint32 count = stream.ReadInteger();
+    stream.ReadInteger(); // the capacity when written
+    stream.ReadInteger(); // 10
+    const qint64 left = stream.BytesLeft();
+    const qint64 most = left >= 0 ? qMin<qint64>(TObjectCollection::KMaxCount, left / MinRecordBytes)
+                                  : TObjectCollection::KMaxCount;
+    if (count < 0 || count > most)
+        throw ECollectionError(LoadNumberedTextFmt(TextInvalidCount, {count, items.GetClassNameText(), most}));
+    for (qint32 i = 0; i < count; ++i) {
+        const qint64 start = stream.GetPosition();
+        const qint64 end = stream.ReadInteger();
+        // An end position must lie behind the record's start and inside the data.
+        if (end <= start + 4 || end > stream.GetSize())
+            throw EObjectStream(osBadPosition, {end, stream.GetSize()});
+        try {
+            std::unique_ptr<TStreamableObject> object(stream.ReadObject());
+            auto *item = dynamic_cast<TCatItem *>(object.get());
+            if (item && AddItem(item, false) >= 0)
+                object.release();
+        } catch (const std::exception &) {
+            // The failed item is missing; the next record follows.
+        }
+        stream.SetPosition(end);
+    }
+    FNotLoaded = false;
+}
+
+void TCustomCat::StoreToStream(TObjectStream &stream)
+{
+    FModified = false;
+    GetItems().StoreWithEndOffsets(stream);
+    GetItems().ResetChanged();
+}
+
+bool TCustomCat::LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
+{
+    SetSorted(sorted);
+    Clear(true);
+    bool ok = false;
+    if (!fileName.trimmed().isEmpty()) {
+        GetItems();
+        try {
+            auto stream = TObjectStream::CreateFile(TextLoadingFailed, fileName, formatInfo, fmOpenRead);
+            LoadFromStream(*stream);
+            ok = true;
+        } catch (const std::exception &e) {
+            // What was read before the failure stays.
+            if (showErrors) {
+                const auto *own = dynamic_cast<const Exception *>(&e);
+                HookErrorBoxFmt(TextLoadingFailed, {fileName, own ? own->Message() : QString::fromLocal8Bit(e.what())});
+            }
+        }
+    }
+    FNotLoaded = false;
+    return ok;
+}
+
+bool TCustomCat::StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, bool unicode)
+{
+    const QFileInfo target(fileName);
+    // The read-only attribute: no write permission for the owner (whatever the caller's rights).
+    if (target.exists() && !(target.permissions() & QFileDevice::WriteOwner)) {
+        HookErrorBoxFmt(TextFileReadOnly, {fileName});
+        return false;
+    }
+    const QString temp = TempFileNameFor(fileName);
+    try {
+        bool compressed = false;
+        auto stream = TObjectStream::CreateFileEx(TextStoringFailed, temp, formatInfo, fmCreate, compressed, unicode,
+                                                  false);
+        StoreToStream(*stream);
+        stream->Close();
+    } catch (const std::exception &e) {
+        QFile::remove(temp);
+        const auto *own = dynamic_cast<const Exception *>(&e);
+        HookErrorBoxFmt(TextStoringFailed, {fileName, own ? own->Message() : QString::fromLocal8Bit(e.what())});
+        return false;
+    }
+    if (target.exists()) {
+        const QString backup = BackupNameFor(fileName);
+        QFile::remove(backup);
+        QFile::rename(fileName, backup);
+    }
+    if (QFile::exists(fileName))
+        QFile::remove(fileName);
+    if (!QFile::rename(temp, fileName)) {
+        HookErrorBoxFmt(TextStoringFailed, {fileName, QString()});
+        return false;
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------ finding

@@ -13,6 +13,8 @@
 #include <memory>
 
 class TCompare;
+class TFileVerInfo;
+class TObjectStream;
 class TIndCat;
 class TIntSet;
 class QPixmap;
@@ -127,6 +129,20 @@ public:
     void SetModified(bool value);
     // Makes this catalogue the owner of every item and calls their owner hooks.
     virtual void RefreshIndex();
+
+    // ---- files
+    // Reads a catalogue file whose format signature is one of the descriptor's. Items that fail to
+    // read are skipped. A file that cannot be read leaves the catalogue empty, shows error 68753
+    // when asked and answers false. The catalogue counts as loaded afterwards in every case.
+    virtual bool LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors);
+    // Reads the item records (count, capacity, 10, then per item its end position and the object).
+    void LoadFromStream(TObjectStream &stream);
+    // Writes the item records.
+    void StoreToStream(TObjectStream &stream);
+    // Writes the catalogue file through a temporary ".TMP" file beside it; the old file becomes the
+    // backup. A read-only target (error 69020) or a failed write (error 68754, the temporary file
+    // deleted, the old file untouched) answers false.
+    bool StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, bool unicode);
 
     // ---- finding (each find trims the text; an empty text finds nothing)
     // Display symbol equal ignoring case; with fast on a sorted catalogue a binary search first.
