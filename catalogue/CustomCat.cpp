@@ -687,6 +687,22 @@ TCat::TCat(QObject *owner)
 
 TCat::~TCat() = default;
 
+// ------------------------------------------------------------------ TReplacerCat
+
+TReplacerCat::TReplacerCat(QObject *owner)
+    : TCustomCat(owner)
+{
+    SetSorted(false);
+}
+
+TReplacerCat::~TReplacerCat() = default;
+
+bool TReplacerCat::Replace(const QString &text, QString &result)
+{
+    result = text;
+    return false;
+}
+
 // ------------------------------------------------------------------ TIndCat
 
 TIndCat::TIndCat(QObject *owner)

@@ -276,5 +276,16 @@ public:
     virtual TCatItem *LoadFullItem(TCatItem *entry);
 };
 
+// A catalogue of text replacement rules, applied in catalogue order (unsorted).
+class TReplacerCat : public TCustomCat {
+    Q_OBJECT
+public:
+    explicit TReplacerCat(QObject *owner = nullptr);
+    ~TReplacerCat() override;
+    // The text to set for a pasted text: the text itself while the catalogue knows no replacement.
+    // True when the result differs from the text.
+    virtual bool Replace(const QString &text, QString &result);
+};
+
 // Text comparison of the finds: equal ignoring case in the user's locale.
 bool SameCatText(const QString &a, const QString &b);

@@ -412,6 +412,14 @@ TEST_F(CatalogueTest, WindowsOfTheBaseChooseNothing)
     EXPECT_FALSE(cat->PopupTree(nullptr, "A", "Caption", nullptr, nullptr,
                                 [&](QWidget *, QObject *, const QString &) { called = true; }, nullptr));
     EXPECT_FALSE(called);
+
+    TReplacerCat replacer;
+    replacer.AddItem(new TTestCatItem("DN15"), true);
+    replacer.AddItem(new TTestCatItem("DN10"), true);
+    EXPECT_EQ(replacer.GetCatItem(0)->GetSymbol(), "DN15") << "rules keep their order";
+    result = "old";
+    EXPECT_FALSE(replacer.Replace("DN15", result));
+    EXPECT_EQ(result, "DN15") << "no replacement known: the text itself";
 }
 
 // ------------------------------------------------------------------ program-wide values
