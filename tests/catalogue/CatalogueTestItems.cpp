@@ -11,6 +11,12 @@ QStringList &TTestCatItem::FreedLog()
     return log;
 }
 
+qint64 &TTestCatItem::DisplaySymbolReads()
+{
+    static qint64 reads = 0;
+    return reads;
+}
+
 void TTestCatItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCatItem::CopyFieldsTo(target);

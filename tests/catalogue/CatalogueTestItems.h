@@ -20,6 +20,11 @@ public:
     void SetSymbol(const QString &v) override { FSymbol = v; }
     QString GetD_DisplaySymbol() const override { return FDisplay; }
     void SetD_DisplaySymbol(const QString &v) override { FDisplay = v; }
+    QString GetDisplaySymbol() const override
+    {
+        ++DisplaySymbolReads();
+        return TCatItem::GetDisplaySymbol();
+    }
     QString GetPictureSymbol() const override { return FPicture; }
     bool GetPredefinied() const override { return FPredefined; }
     void AfterAddToCat(TCustomCat *cat) override { ++FAfterAddCount; }
@@ -29,6 +34,8 @@ public:
     int FAfterAddCount = 0;
     // Symbols of the items freed, in order (cleared by the tests).
     static QStringList &FreedLog();
+    // Reads of DisplaySymbol of all test items (set to 0 by the tests).
+    static qint64 &DisplaySymbolReads();
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;

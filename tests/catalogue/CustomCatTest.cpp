@@ -124,6 +124,14 @@ TEST_F(CatalogueTest, FastFindOnSortedAndUnsortedCatalogues)
             EXPECT_EQ(SymbolOf(cat->FindByDisplaySymbol(s, true)).toUpper(), s.toUpper()) << sorted;
         EXPECT_EQ(cat->FindByDisplaySymbol("R200", true), nullptr);
     }
+    // A hit on a sorted catalogue is found by halving, not by reading every item.
+    auto cat = MakeCat(symbols, true);
+    TTestCatItem::DisplaySymbolReads() = 0;
+    EXPECT_EQ(SymbolOf(cat->FindByDisplaySymbol("R150", true)), "R150");
+    EXPECT_LT(TTestCatItem::DisplaySymbolReads(), 40);
+    TTestCatItem::DisplaySymbolReads() = 0;
+    EXPECT_EQ(SymbolOf(cat->FindByDisplaySymbol("R150", false)), "R150");
+    EXPECT_GT(TTestCatItem::DisplaySymbolReads(), 100) << "without the fast path the walk is linear";
 }
 
 TEST_F(CatalogueTest, FindOtherSkipsTheExceptedItem)
