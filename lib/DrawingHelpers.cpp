@@ -5,6 +5,7 @@
 #include "lib/TextMarkup.h"
 #include "lib/UndefinedValues.h"
 #include "platform/ImageList.h"
+#include "platform/SystemColors.h"
 
 #include <QAction>
 #include <QBitmap>
@@ -85,24 +86,10 @@ QColor ColorValueToQColor(quint32 color)
         return QColor(Red(color), Green(color), Blue(color));
     if ((color & 0xFF000000u) != 0x80000000u)
         return QColor(Qt::transparent);
-    const QPalette palette = QGuiApplication::palette();
-    switch (color & 0xFF) {
-    case 5: return palette.color(QPalette::Base);             // window background
-    case 8: return palette.color(QPalette::Text);             // window text
-    case 13: return palette.color(QPalette::Highlight);
-    case 14: return palette.color(QPalette::HighlightedText);
-    case 15: return palette.color(QPalette::Button);          // button face
-    case 16: return palette.color(QPalette::Dark);            // button shadow
-    case 17: return palette.color(QPalette::Disabled, QPalette::Text); // grey text
-    case 18: return palette.color(QPalette::ButtonText);
-    case 20: return palette.color(QPalette::Light);
-    case 23: return palette.color(QPalette::ToolTipText);
-    case 24: return palette.color(QPalette::ToolTipBase);
-    default: return palette.color(QPalette::Window);
-    }
+    return ToQColor(qint32(color)); // a system colour: the palette's entry
 }
 
-quint32 QColorToColorValue(const QColor &color) { return Rgb(color.red(), color.green(), color.blue()); }
+quint32 QColorToColorValue(const QColor &color) { return quint32(FromQColor(color)); }
 
 int StdColorIndex(quint32 color)
 {
