@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+# ccache: hits across clones in other folders (relative paths, no working-folder hash).
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZRG_TESTS=OFF -DZRG_BENCH=OFF
 cmake --build build/release --target zrg
 exec build/release/zrg "$@"

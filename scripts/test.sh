@@ -4,10 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+# ccache: hits across clones in other folders (relative paths, no working-folder hash).
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRG_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRG_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
