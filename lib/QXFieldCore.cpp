@@ -31,7 +31,7 @@ TFieldStyleColors &FieldStyleColors()
 
 TCustomQXField::TCustomQXField(QObject *owner) : TQXField0(owner)
 {
-    FFlags = QXFieldFlags::Enabled | QXFieldFlags::Required | QXFieldFlags::StoreEnabled |
+    FFlags |= QXFieldFlags::Enabled | QXFieldFlags::Required | QXFieldFlags::StoreEnabled |
              QXFieldFlags::StoreForResEnabled;
     connect(this, &QObject::objectNameChanged, this, [this]() { NameChanged(); });
 }
