@@ -217,13 +217,14 @@ TEST_F(RecordTest, LinkStackAndItemWrappers)
     EXPECT_EQ(Data->LinkedObject(), &Item1);
     EXPECT_TRUE(Events.isEmpty());
 
-    // Work that raises still relinks the previous object.
-    A->Formula = false;
-    Data->OnVarCatModify = nullptr;
-    Data->PushLinkedObject();
-    Data->LinkObjectSilently(&Item2);
-    Data->PopLinkedObject();
+    // Work that raises still relinks the previous object and resumes refreshes.
+    B->Value = QStringLiteral("v");
+    B->ThrowOnSet = true;
+    EXPECT_THROW(Data->ClearItem(&Item2, true, true), Exception);
     EXPECT_EQ(Data->LinkedObject(), &Item1);
+    EXPECT_EQ(Other->LinkedObject(), &Item1);
+    EXPECT_FALSE(RecordRefreshSuspended());
+    EXPECT_FALSE(B->HasState(QXFieldState::InternallyChanged));
 }
 
 TEST(RecordRefreshSuspension, CallsNestAndResumeStopsAtZero)

@@ -2,6 +2,7 @@
 // Doubles for record and field tests: a data module, a bound control, a record-bound table,
 // a field with a text value, and a capture of error boxes.
 #include "controls/QXDBControl.h"
+#include "lib/Exceptions.h"
 #include "lib/LibHooks.h"
 #include "lib/QXDBRecord.h"
 #include "lib/QXField.h"
@@ -93,6 +94,8 @@ public:
     void SetAsVariant(const QVariant &value) override;
     void SetAsString(const QString &value) override
     {
+        if (ThrowOnSet)
+            throw Exception(QStringLiteral("set failed"));
         Value = value;
         DoChange();
     }
@@ -104,6 +107,7 @@ public:
     int Kind;
     QString Value;
     bool Formula = false;
+    bool ThrowOnSet = false;
     int Recalculations = 0;
 };
 
