@@ -1,8 +1,11 @@
 #include "app/ProgramEnvironment.h"
 
 #include "lib/CommandLine.h"
+#include "lib/CheckResult.h"
 #include "lib/FileVerInfo.h"
+#include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
+#include "lib/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,15 +42,22 @@ QString DefaultSilentLogFileName() { return QDir::tempPath() + QStringLiteral("/
 
 void SetupProgramEnvironment()
 {
+    InstallMessageBoxHooks();
+    InstallCheckResultHooks();
     TProgramEnvironment &env = ProgramEnvironment();
     QString value;
     if (FindCmdLineSwitch(QStringLiteral("/S"), value)) {
         env.SilentMode = true;
         env.SilentLogFileName = value.isEmpty() ? DefaultSilentLogFileName() : value;
+        TMessageSwitches &switches = MessageSwitches();
+        switches.SilentMode = true;
+        switches.TestLogActive = true;
+        switches.TestLogFileName = env.SilentLogFileName;
     }
     env.BlockEditingMode = FindCmdLineSwitch(QStringLiteral("/EB"), value);
     env.EditionKey = QStringLiteral("ZRG_2_00_Tov_GER");
     env.VersionKey = QStringLiteral("ZRG_2_00_GER");
+    CreateSettingsStores(env.EditionKey, env.VersionKey);
     env.ProgramFolder = QDir::cleanPath(QCoreApplication::applicationDirPath());
     env.HelpFile = QStringLiteral("ZRG.chm");
     SetEditionConstants();
@@ -55,10 +65,21 @@ void SetupProgramEnvironment()
     env.ApplicationTitle = QStringList{firm, program, version, LoadNumberedText(722)}.join(QLatin1Char(' '));
     env.ProgramNameWithVersion = QStringList{firm, program, version}.join(QLatin1Char(' '));
     env.ProgramCaption = LoadStrFirmProgram(66538);
+    InitMessageCaptions();
 
     TFileHeaderValues &values = FileHeaderValues();
     values.TextA = HeaderText15(QStringLiteral("ZRG_2_00"));
     values.TextB = HeaderText15(QStringLiteral("GERMAN"));
     values.TextC = HeaderText15(QStringLiteral("GERMAN"));
     values.TextD = HeaderText15(QStringLiteral("Tov ") + version);
+}
+
+void InitMessageCaptions()
+{
+    SetMessageCaption(mcInformation, LoadStrFirmProgram(66538));
+    SetMessageCaption(mcWarning, LoadStrFirmProgram(66540));
+    SetMessageCaption(mcSeriousWarning, LoadStrFirmProgram(66541));
+    SetMessageCaption(mcError, LoadStrFirmProgram(66542));
+    SetMessageCaption(mcHelp, LoadStrFirmProgram(66543));
+    SetMessageCaption(mcConfirmation, LoadStrFirmProgram(66544));
 }

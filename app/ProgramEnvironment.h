@@ -27,3 +27,5 @@ void SetupProgramEnvironment();
 QString LoadStrFirmProgram(qint64 number);
 // The default log file of silent batch runs.
 QString DefaultSilentLogFileName();
+// The six captions of the message boxes, from the numbered texts with firm and program put in.
+void InitMessageCaptions();

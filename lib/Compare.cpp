@@ -1,6 +1,7 @@
 #include "lib/Compare.h"
 
 #include "lib/ObjectStream.h"
+#include "platform/WaitCursor.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -70,28 +71,6 @@ void TIntHistory::Truncate(qint32 count)
 }
 
 // ------------------------------------------------------------------ comparer
-
-namespace {
-class TWaitCursor {
-public:
-    TWaitCursor()
-        : FShown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (FShown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~TWaitCursor()
-    {
-        if (FShown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-
-private:
-    bool FShown;
-};
-} // namespace
 
 TCompare::TCompare(QObject *owner)
     : QObject(owner)

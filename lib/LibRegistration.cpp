@@ -1,10 +1,12 @@
 #include "lib/LibRegistration.h"
 
 #include "lib/FileVerInfo.h"
+#include "lib/FormulaEvaluator.h"
 #include "lib/LinesItem.h"
 #include "lib/ObjectCollection.h"
 #include "lib/SortedCollection.h"
 #include "lib/StreamRegistry.h"
+#include "lib/TreeItems.h"
 
 void RegisterLibClasses()
 {
@@ -13,6 +15,7 @@ void RegisterLibClasses()
         return;
     done = true;
     TLinesItem::InstallDefaultTextHooks();
+    InstallFormulaHooks();
     TFileHeaderValues &values = FileHeaderValues();
     values.LanguageId = 0;
     values.Marker = QByteArrayLiteral("QXFILEVERINF");
@@ -21,4 +24,5 @@ void RegisterLibClasses()
     RegisterStreamClass<TObjectCollection>();
     RegisterStreamClass<TCompareObjectSortedCollection>();
     RegisterStreamClass<TCompareEventSortedCollection>();
+    RegisterStreamClass<TTreeItemObjectLink>();
 }

@@ -87,3 +87,57 @@ bool HasNumberedText(qint64 number) { return Table().Entries.contains(quint16(nu
 QString LoadNumberedTextFmt(qint64 number, const QVariantList &args) { return Format(LoadNumberedText(number), args); }
 
 QStringList NumberedTextConflicts() { return Table().Conflicts; }
+
+QString ReplacePlaceholders(const QString &text, const TPlaceholderPairs &pairs)
+{
+    QString result = text;
+    for (const auto &[placeholder, replacement] : pairs) {
+        if (!placeholder.isEmpty())
+            result.replace(placeholder, replacement, Qt::CaseInsensitive);
+    }
+    result.replace(QStringLiteral("{ENTER}"), QStringLiteral("\n"), Qt::CaseInsensitive);
+    return result;
+}
+
+QString LoadStrReplacing(qint64 number, const TPlaceholderPairs &pairs)
+{
+    return ReplacePlaceholders(LoadNumberedText(number), pairs);
+}
+
+QString LoadStrEnter(qint64 number) { return ReplacePlaceholders(LoadNumberedText(number), {}); }
+
+QString BarsToLineBreaks(const QString &text)
+{
+    QString result = text;
+    result.replace(QLatin1Char('|'), QLatin1Char('\n'));
+    return result;
+}
+
+QString BarField(const QString &text, int n)
+{
+    if (n < 0)
+        return QString();
+    const QStringList fields = text.split(QLatin1Char('|'));
+    return n < fields.size() ? fields[n] : QString();
+}
+
+QString HintShortPart(const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return bar < 0 ? hint : hint.left(bar);
+}
+
+QString HintLongPart(const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    return (bar < 0 ? hint : hint.mid(bar + 1)).trimmed();
+}
+
+int MessageLevelOfId(qint64 number)
+{
+    if (number >= 0x90000 || number < 0)
+        return 0;
+    static constexpr int levels[9] = {0, 1, 2, 4, 5, 6, 7, 8, 3};
+    const qint64 high = number >> 16;
+    return high >= 1 && high <= 8 ? levels[high] : 0;
+}

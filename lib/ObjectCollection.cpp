@@ -4,6 +4,7 @@
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
 #include "lib/TextFormat.h"
+#include "platform/WaitCursor.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,26 +17,6 @@ ZRG_STREAM_CLASS_INHERITED(TNotifyObjectCollection, TObjectCollection)
 
 namespace {
 
-// The wait cursor for the duration of a long walk, when a window system is there to show it.
-class TWaitCursor {
-public:
-    TWaitCursor()
-        : FShown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (FShown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~TWaitCursor()
-    {
-        if (FShown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-
-private:
-    bool FShown;
-};
 
 constexpr qint64 KInvalidCountText = 199660;
 

@@ -1,0 +1,75 @@
+#pragma once
+// The settings store of the program: three kinds kept for the whole run (the machine's and the
+// user's settings of the edition, the user's settings of the program version) and one INI file
+// opened around a piece of work. Callers name a section, an identifier, the kind and a default.
+// Sections are paths of sub-keys separated by "\".
+//
+// The settings are INI files: the user kinds in the user's configuration folder, the machine kind
+// a read-only file in the system's configuration folder, each at "Tarvel/<key>.ini" (with an
+// empty key "Tarvel.ini").
+#include <QString>
+
+class QSettings;
+class QWidget;
+
+enum TSettingsKind : quint8 {
+    skMachineEdition = 0, // read only
+    skUserVersion = 1,
+    skUserEdition = 2,
+    skIniFile = 3,
+};
+
+// Frees the object held in a variable, setting the variable to none first.
+template <class T> void FreeAndNilObject(T *&object)
+{
+    T *old = object;
+    object = nullptr;
+    delete old;
+}
+
+// The folders under which the settings files lie; by default the user's and the system's
+// configuration folders. Takes effect with the next CreateSettingsStores.
+void SetSettingsFolders(const QString &userFolder, const QString &machineFolder);
+QString UserSettingsFolder();
+QString MachineSettingsFolder();
+
+// Frees the stores made before and opens the three kinds with the given keys; an INI store still
+// open is closed. Until the first call the stores use empty keys.
+void CreateSettingsStores(const QString &editionKey, const QString &versionKey);
+// Frees (and so writes out) every store.
+void FreeSettingsStores();
+void OpenIniSettingsStore(const QString &fileName);
+void CloseIniSettingsStore();
+// The store of a kind; none for kind 3 while no INI file is open and for kinds above 3.
+QSettings *SettingsStore(quint8 kind);
+
+QString ReadSettingStr(const QString &section, const QString &ident, quint8 kind, const QString &defaultValue);
+qint32 ReadSettingInt(const QString &section, const QString &ident, quint8 kind, qint32 defaultValue);
+quint16 ReadSettingWord(const QString &section, const QString &ident, quint8 kind, quint16 defaultValue);
+quint8 ReadSettingByte(const QString &section, const QString &ident, quint8 kind, quint8 defaultValue);
+bool ReadSettingBool(const QString &section, const QString &ident, quint8 kind, bool defaultValue);
+double ReadSettingReal(const QString &section, const QString &ident, quint8 kind, double defaultValue);
+// Decimal, or hexadecimal after "0x" or "0X".
+qint64 ReadSettingInt64(const QString &section, const QString &ident, quint8 kind, qint64 defaultValue);
+
+// Writes never raise: a setting that cannot be written is not saved.
+void WriteSettingStr(const QString &value, const QString &section, const QString &ident, quint8 kind);
+void WriteSettingInt(qint32 value, const QString &section, const QString &ident, quint8 kind);
+void WriteSettingWord(quint16 value, const QString &section, const QString &ident, quint8 kind);
+void WriteSettingByte(quint8 value, const QString &section, const QString &ident, quint8 kind);
+void WriteSettingBool(bool value, const QString &section, const QString &ident, quint8 kind);
+void WriteSettingReal(double value, const QString &section, const QString &ident, quint8 kind);
+void WriteSettingInt64(qint64 value, const QString &section, const QString &ident, quint8 kind);
+
+// Window placement under "ControlSize\<key>" (the widget's object name unless a key is given):
+// Left, Top, Width, Height, and for windows Maximized and Minimized. A widget that is no window
+// keeps only its position and size, without window state and without clamping.
+void SaveFormPlacementAs(QWidget *form, const QString &key, quint8 kind);
+void SaveFormPlacement(QWidget *form, quint8 kind);
+void LoadFormPlacementAs(QWidget *form, const QString &key, bool withSize, quint8 kind);
+void LoadFormPlacementEx(QWidget *form, bool withSize, quint8 kind);
+void LoadFormPlacement(QWidget *form, quint8 kind);
+void SaveFormPositionAs(QWidget *form, const QString &key, quint8 kind);
+void SaveFormPosition(QWidget *form, quint8 kind);
+void LoadFormPositionAs(QWidget *form, const QString &key, quint8 kind);
+void LoadFormPosition(QWidget *form, quint8 kind);

@@ -1,0 +1,75 @@
+#pragma once
+// Small operations on windows, controls, the system's folders and bit sets that many windows and
+// data modules share.
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QObject;
+class QScreen;
+class QWidget;
+
+// ------------------------------------------------------------------------------ windows, controls
+
+// The screen rectangle of a component: a window's frame, a control's area in screen coordinates;
+// (0, 0, 0, 0) for anything else.
+void GetComponentScreenRect(const QObject *component, QRect &rect);
+// The first screen whose bounds hold the top-left corner of the component strictly inside; the
+// first screen when none does.
+QScreen *MonitorOfComponent(const QObject *component);
+// The index of the first of the bounds that holds the point strictly inside (left < x < left +
+// width, top < y < top + height); 0 when none does.
+qsizetype MonitorIndexAt(const QList<QRect> &bounds, const QPoint &point);
+// Brings every page that holds the control to the front, from the inside out (stacked pages and
+// tab pages). False only for a missing control.
+bool ShowControlPages(QWidget *control);
+// Shows the control's pages, lets pending events run, then focuses the control when it can take
+// the focus. False for a missing control or when any of this raised.
+bool FocusControlOnPage(QWidget *control);
+// Makes a window a borderless child that fills the parent's client area (through the parent's
+// layout, made when missing); shown when show is true. Nothing when it is a child of parent already.
+void EmbedForm(QWidget *form, QWidget *parent, bool show);
+
+// The flag that open and save dialogs clear before showing and read after a cancelled dialog.
+void NoteDialogActivity();
+void ClearDialogActivity();
+bool DialogActivityNoted();
+
+// --------------------------------------------------------------------------------------- graphics
+
+// One shared image, reused by every call: filled with fuchsia (white when the swatch colour is
+// fuchsia), then a rectangle from (0, 0) to (width - 1, height - 1), right and bottom edges
+// excluded, with a black pen, filled with the colour, or with defaultColor when the colour is the
+// undefined integer 0x80000001. Colours are 0x00BBGGRR values; system colours (0x80000000 + index)
+// come from the application palette.
+const QImage &ColorSwatchBitmap(quint32 color, quint32 defaultColor, int width, int height);
+
+// ----------------------------------------------------------------------------------------- system
+
+// The folder that a shell folder number stands for (5 documents, 28 local application data,
+// 35 common application data, ...); empty when there is none on this system.
+QString GetSpecialFolder(int folderId);
+// The folder for files shared between programs; created when missing; empty on failure.
+QString GetCommonFilesFolder();
+
+// -------------------------------------------------------------------------------- bits and flags
+// Bit numbers count from 0; for 32-bit values N is taken modulo 32, for 64-bit values modulo 64.
+// On 16- and 8-bit variables a bit number beyond their width (after modulo 32) sets nothing.
+
+bool IsBitSet(qint32 value, int n);
+bool IsBitSet64(int n, qint64 value);
+void SetBit(qint32 &value, int n);
+void ClearBit(qint32 &value, int n);
+void SetBit64(qint64 &value, int n);
+void ClearBit64(qint64 &value, int n);
+void SetBit64To(qint64 &value, int n, bool on);
+void SetBitWord(quint16 &value, int n);
+void SetBitByte(quint8 &value, int n);
+void SetWordFlags(quint16 &value, quint16 mask, bool on);
+void SetIntFlags(qint32 &value, qint32 mask, bool on);
+void SetLongFlags(quint32 &value, quint32 mask, bool on);
+// N when bit N is set; else the nearest set bit among 0..30, upward first at the same distance;
+// 255 when there is none.
+int NearestSetBit(quint32 flags, int n);

@@ -1,0 +1,26 @@
+#pragma once
+// Switches message boxes off for a test and collects what they would have shown.
+#include "lib/MessageBoxes.h"
+
+#include <QList>
+
+class TMessageCapture {
+public:
+    explicit TMessageCapture(bool showMessages = false) : FScope(showMessages)
+    {
+        FPrevious = SetMessageCaptureHook([this](const TMessageBoxRequest &r) { Requests.append(r); });
+    }
+    ~TMessageCapture() { SetMessageCaptureHook(std::move(FPrevious)); }
+    TMessageCapture(const TMessageCapture &) = delete;
+    TMessageCapture &operator=(const TMessageCapture &) = delete;
+
+    // The entry number of the only request, -1 when there was none or more than one.
+    qint64 OnlyEntry() const { return Requests.size() == 1 ? (Requests[0].Number & 0xFFFF) : -1; }
+    QString LastText() const { return Requests.isEmpty() ? QString() : Requests.last().Text; }
+
+    QList<TMessageBoxRequest> Requests;
+
+private:
+    TShowMessagesScope FScope;
+    TMessageCaptureHook FPrevious;
+};
