@@ -2,6 +2,7 @@
 
 #include "lib/Exceptions.h"
 #include "lib/LibHooks.h"
+#include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectIds.h"
 #include "lib/QXField.h"
@@ -156,6 +157,7 @@ void InitRecordsUnit()
     state.ChangeSuppressCount = 0;
     state.ControlRefreshOverrideCount = 0;
     BuildBooleanLetters();
+    SetHintTextResolver(ResolveRecordHintText);
 }
 
 QString ResolveRecordHintText(const QString &text)
@@ -570,6 +572,43 @@ void TCustomQXDBRecord::DoVarCatModify(TVarCat *varCat)
 {
     if (OnVarCatModify)
         OnVarCatModify(this, varCat);
+}
+
+// ---- settings
+
+QString TCustomQXDBRecord::SettingsPath(const QString &key) const
+{
+    return key.trimmed().isEmpty() ? objectName() : key + QLatin1Char('\\') + objectName();
+}
+
+void TCustomQXDBRecord::LoadFromSettings(const QString &key, quint8 kind)
+{
+    const QString path = SettingsPath(key);
+    for (int i = 0; i < GetFieldCount(); ++i) {
+        TCustomQXField *field = GetField(i);
+        if (field && field->GetStoreEnabled())
+            field->LoadFromSettings(path, kind);
+    }
+}
+
+void TCustomQXDBRecord::SaveToSettings(const QString &key, quint8 kind)
+{
+    const QString path = SettingsPath(key);
+    for (int i = 0; i < GetFieldCount(); ++i) {
+        TCustomQXField *field = GetField(i);
+        if (field && field->GetStoreEnabled())
+            field->SaveToSettings(path, kind);
+    }
+}
+
+void TCustomQXDBRecord::LoadItemFromSettings(TStreamableObject *item, const QString &key, quint8 kind)
+{
+    WithItem(item, false, [&]() { LoadFromSettings(key, kind); });
+}
+
+void TCustomQXDBRecord::SaveItemToSettings(TStreamableObject *item, const QString &key, quint8 kind)
+{
+    WithItem(item, false, [&]() { SaveToSettings(key, kind); });
 }
 
 // ---- lines

@@ -139,6 +139,13 @@ public:
     void DisableFields();
     void DoVarCatModify(TVarCat *varCat);
 
+    // ---- settings: every storable field under Key\Name (the record's Name alone for a blank key)
+    void LoadFromSettings(const QString &key, quint8 kind);
+    void SaveToSettings(const QString &key, quint8 kind);
+    void LoadItemFromSettings(TStreamableObject *item, const QString &key, quint8 kind);
+    void SaveItemToSettings(TStreamableObject *item, const QString &key, quint8 kind);
+    QString SettingsPath(const QString &key) const;
+
     // ---- lines
     virtual qint32 GetLinesCount();
     virtual qint32 DoGetLinesCount();

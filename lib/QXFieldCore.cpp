@@ -2,6 +2,7 @@
 
 #include "controls/QXDBControl.h"
 #include "lib/LibHooks.h"
+#include "lib/SettingsStore.h"
 #include "lib/Exceptions.h"
 #include "lib/TextFunctions.h"
 
@@ -225,6 +226,18 @@ void TCustomQXField::Clear()
     if (!GetReadOnly() && !IsEmpty())
         SetAsString(QString());
     UpdateControls(false, false, false);
+}
+
+void TCustomQXField::LoadFromSettings(const QString &key, quint8 kind)
+{
+    const QString section = key + QLatin1Char('\\') + objectName();
+    SetAsString(ReadSettingStr(section, QStringLiteral("F"), kind, GetText()));
+}
+
+void TCustomQXField::SaveToSettings(const QString &key, quint8 kind)
+{
+    const QString section = key + QLatin1Char('\\') + objectName();
+    WriteSettingStr(HasNoValue() ? QString() : GetText(), section, QStringLiteral("F"), kind);
 }
 
 QString TCustomQXField::GetShortHint()

@@ -165,6 +165,9 @@ public:
     virtual double GetHighLimit() { return 1.1e17; }
     virtual double GetIncrement() { return -1e17; }
     virtual int GetDecimals() { return 0; }
+    // The value as text "F" under Key\Name in the settings store of Kind.
+    virtual void LoadFromSettings(const QString &key, quint8 kind);
+    virtual void SaveToSettings(const QString &key, quint8 kind);
     // The short hint shown for the field's controls: the hint without "&", else the caption.
     virtual QString GetShortHint();
 

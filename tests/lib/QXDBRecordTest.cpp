@@ -3,8 +3,13 @@
 
 #include "lib/Exceptions.h"
 #include "lib/LinesItem.h"
+#include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectIds.h"
+#include "lib/SettingsStore.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
 #include "lib/TextChecksums.h"
 
 #include <QPointer>
@@ -414,6 +419,36 @@ TEST_F(RecordTest, FindersMatchOrAnswerNone)
     EXPECT_TRUE(Data->ContainsField(X));
 }
 
+TEST_F(RecordTest, SettingsHoldStorableFieldsUnderTheRecordsPath)
+{
+    QTemporaryDir dir;
+    OpenIniSettingsStore(dir.filePath(QStringLiteral("options.ini")));
+    A->Value = QStringLiteral("eins");
+    B->Value = QStringLiteral("zwei");
+    C->Value = QStringLiteral("drei");
+    C->SetStoreEnabled(false);
+    Data->SaveToSettings(QStringLiteral("Optionen"), skIniFile);
+    Other->SaveToSettings(QString(), skIniFile);
+    EXPECT_EQ(ReadSettingStr(QStringLiteral("Optionen\\R_Data\\PF_A"), QStringLiteral("F"), skIniFile, {}),
+              QStringLiteral("eins"));
+    EXPECT_EQ(ReadSettingStr(QStringLiteral("Optionen\\R_Data\\PF_C"), QStringLiteral("F"), skIniFile,
+                             QStringLiteral("absent")),
+              QStringLiteral("absent"));
+    EXPECT_EQ(ReadSettingStr(QStringLiteral("R_Other\\PF_X"), QStringLiteral("F"), skIniFile, QStringLiteral("absent")),
+              QString()) << "a field without value writes the empty text";
+
+    A->Value.clear();
+    B->Value = QStringLiteral("anders");
+    C->Value = QStringLiteral("bleibt");
+    Data->LinkObject(&Item1);
+    Data->LoadItemFromSettings(&Item2, QStringLiteral("Optionen"), skIniFile);
+    CloseIniSettingsStore();
+    EXPECT_EQ(A->Value, QStringLiteral("eins"));
+    EXPECT_EQ(B->Value, QStringLiteral("zwei"));
+    EXPECT_EQ(C->Value, QStringLiteral("bleibt"));
+    EXPECT_EQ(Data->LinkedObject(), &Item1);
+}
+
 TEST(RecordHint, StoredOnlyWhenItDiffersFromTheCaption)
 {
     struct Case {
@@ -571,6 +606,9 @@ TEST(RecordsUnit, BooleanLettersAndAlignment)
     EXPECT_EQ(BooleanLetters(), QStringLiteral("TtPpFfNn"));
     EXPECT_TRUE(BooleanLetterSet().contains(QLatin1Char('p')));
     EXPECT_FALSE(BooleanLetterSet().contains(QLatin1Char('j')));
+    TQXField field;
+    field.SetHint(QStringLiteral("&Vorlauf"));
+    EXPECT_EQ(ResolveHintText(field.HintReference()), QStringLiteral("Vorlauf")) << "resolver not installed";
 
     EXPECT_EQ(AlignmentExToAlignment(TAlignmentEx::taRightJustify), Qt::AlignRight);
     EXPECT_EQ(AlignmentExToAlignment(TAlignmentEx::taCenter), Qt::AlignHCenter);

@@ -100,6 +100,7 @@ public:
         DoChange();
     }
     QString GetAsString() override { return Value; }
+    QString GetText() override { return Value; }
     bool IsNull() override { return false; }
     bool GetFormulaEnabled() const override { return Formula; }
     void UpdateFieldFromFormula() override { ++Recalculations; }
