@@ -104,6 +104,8 @@ public:
                                                      bool &useDefaultProc)>;
     using TQXHelpEvent = std::function<void(QObject *sender, TSetTextEvent onSetText, const QString &text)>;
 
+    // The owner is the data module (its class name goes into the field key); the field joins a
+    // record through SetRecord.
     explicit TCustomQXField(QObject *owner = nullptr);
     ~TCustomQXField() override;
 
@@ -176,6 +178,13 @@ public:
     quint16 GetShortNameId() const;
     qint32 GetFieldKey();
     qint32 ComputeFieldKey() { return GetFieldKey(); }
+
+    // ---- visibility on output devices (a field without view format shows wherever it is visible)
+    bool IsVisibleByViewFormat() const { return GetVisible(); }
+    bool IsVisibleOnDevice(int device) const { return GetVisible(); }
+    void SetVisibleByViewFormat(bool value) { SetVisible(value); }
+    bool IsColumnShown() const { return GetColumnVisible() && IsVisibleByViewFormat(); }
+    bool IsColumnShownAnywhere() const { return GetColumnVisible() && GetVisible(); }
 
     // ---- record and object
     TStreamableObject *GetLinkedObject() const { return GetLinkedObjectOfRecord(); }
