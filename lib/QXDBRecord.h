@@ -199,6 +199,11 @@ private:
 // A record that holds its field list.
 class TQXDBRecord0 : public TCustomQXDBRecord {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(qint32 BackGroundColor READ BackGroundColor WRITE SetBackGroundColor)
+    Q_PROPERTY(qint32 FontColor READ FontColor WRITE SetFontColor)
+    Q_PROPERTY(bool Visible READ GetVisible WRITE SetVisible)
 public:
     explicit TQXDBRecord0(QObject *owner = nullptr);
     ~TQXDBRecord0() override;

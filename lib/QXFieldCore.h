@@ -375,6 +375,33 @@ private:
 // The field placed in records; it adds nothing but its published properties.
 class TQXField : public TCustomQXField {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ GetCaption WRITE SetCaption)
+    Q_PROPERTY(QString TabCaption READ TabCaption WRITE SetTabCaption)
+    Q_PROPERTY(bool TabEditStretch READ GetTabEditStretch WRITE SetTabEditStretch)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(QString Units READ Units WRITE SetUnits)
+    Q_PROPERTY(bool Enabled READ GetEnabled WRITE SetEnabled)
+    Q_PROPERTY(bool Visible READ GetVisible WRITE SetVisible)
+    Q_PROPERTY(bool ColumnVisible READ GetColumnVisible WRITE SetColumnVisible)
+    Q_PROPERTY(bool DontCheckIsEmpty READ GetDontCheckIsEmpty WRITE SetDontCheckIsEmpty)
+    Q_PROPERTY(bool Required READ GetRequired WRITE SetRequired)
+    Q_PROPERTY(bool Calculated READ GetCalculated WRITE SetCalculated)
+    Q_PROPERTY(QString ErrorMsg READ ErrorMsg WRITE SetErrorMsg)
+    Q_PROPERTY(QString SampleText READ SampleText WRITE SetSampleText)
+    Q_PROPERTY(qint32 ErrorColor READ ErrorColor WRITE SetErrorColor)
+    Q_PROPERTY(qint32 BackGroundColor READ BackGroundColor WRITE SetBackGroundColor)
+    Q_PROPERTY(qint32 FontColor READ FontColor WRITE SetFontColor)
+    Q_PROPERTY(qint32 HelpContext READ HelpContext WRITE SetHelpContext)
+    Q_PROPERTY(qint32 MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(qint32 DisplayLength READ DisplayLength WRITE SetDisplayLength)
+    Q_PROPERTY(qint32 TabDisplayLength READ TabDisplayLength WRITE SetTabDisplayLength)
+    Q_PROPERTY(qint32 TreeDisplayLength READ TreeDisplayLength WRITE SetTreeDisplayLength)
+    Q_PROPERTY(qint32 TabPictureWidth READ TabPictureWidth WRITE SetTabPictureWidth)
+    Q_PROPERTY(bool StoreEnabled READ GetStoreEnabled WRITE SetStoreEnabled)
+    Q_PROPERTY(bool StoreForResEnabled READ GetStoreForResEnabled WRITE SetStoreForResEnabled)
+    Q_PROPERTY(bool DontExitControlIfWrongData READ GetDontExitControlIfWrongData WRITE SetDontExitControlIfWrongData)
+    Q_PROPERTY(bool HideContrtolsIfEmpty READ GetHideContrtolsIfEmpty WRITE SetHideContrtolsIfEmpty)
+    Q_PROPERTY(bool HideContrtolsIfDefaultValue READ GetHideContrtolsIfDefaultValue WRITE SetHideContrtolsIfDefaultValue)
 public:
     explicit TQXField(QObject *owner = nullptr) : TCustomQXField(owner) {}
 };

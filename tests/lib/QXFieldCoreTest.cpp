@@ -353,6 +353,38 @@ TEST_F(FieldCoreTest, LoadedTakesDesignColoursAndTrimsTheTableCaption)
     EXPECT_EQ(A->GetDesignFontColor(), 0x00AA00);
 }
 
+TEST_F(FieldCoreTest, PublishedPropertiesByName)
+{
+    struct Case {
+        const char *name;
+        quint32 bit;
+    };
+    const Case cases[] = {{"Enabled", QXFieldFlags::Enabled},
+                          {"Required", QXFieldFlags::Required},
+                          {"StoreEnabled", QXFieldFlags::StoreEnabled},
+                          {"StoreForResEnabled", QXFieldFlags::StoreForResEnabled},
+                          {"Visible", QXFieldFlags::Visible},
+                          {"ColumnVisible", QXFieldFlags::ColumnVisible},
+                          {"Calculated", QXFieldFlags::Calculated},
+                          {"DontCheckIsEmpty", QXFieldFlags::DontCheckIsEmpty},
+                          {"TabEditStretch", QXFieldFlags::TabEditStretch},
+                          {"HideContrtolsIfEmpty", QXFieldFlags::HideContrtolsIfEmpty}};
+    for (const Case &c : cases) {
+        TQXField field;
+        const bool before = field.HasFlag(c.bit);
+        ASSERT_TRUE(field.setProperty(c.name, !before)) << c.name;
+        EXPECT_EQ(field.HasFlag(c.bit), !before) << c.name;
+        EXPECT_EQ(field.property(c.name).toBool(), !before) << c.name;
+    }
+    TQXField field;
+    field.setProperty("MaxLength", -7);
+    EXPECT_EQ(field.property("MaxLength").toInt(), 0);
+    Data->setProperty("Caption", QStringLiteral("Räume"));
+    Data->setProperty("Hint", QStringLiteral("Räume"));
+    EXPECT_FALSE(Data->IsHintStored());
+    EXPECT_EQ(Data->property("Hint").toString(), QStringLiteral("Räume"));
+}
+
 TEST_F(FieldCoreTest, LinkedObjectIsTheRecords)
 {
     TLinesItem item;
