@@ -9,7 +9,7 @@ qint64 EObjectStream::TextNumberOfCause(qint32 cause)
     switch (cause) {
     case osTruncated: return 199619;
     case osWriteFailed: return 199620;
-    case osStringTooLong: return 199623;
+    case osStringTooLong: return 199629;
     case osCorruptCompressed: return 199624;
     case osBadPosition: return 199627;
     case osTooDeep: return 199628;

@@ -1,0 +1,291 @@
+#pragma once
+// Catalogue components: the only way the rest of the program reaches the items of a catalogue.
+// Finds look in the own items, then in the next catalogue of the chain, then in the indexed
+// catalogue, whose hit is made a full item of this catalogue.
+#include "catalogue/CatCollection.h"
+#include "catalogue/CatItem.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class TCompare;
+class TFileVerInfo;
+class TObjectStream;
+class TIndCat;
+class TIntSet;
+class QPixmap;
+class QWidget;
+
+// How a catalogue is being shown.
+enum TCatDisplayMode : quint8 { cdmSelectItem, cdmViewItems, cdmEditItems, cdmEditandSelectItems };
+
+// Receives a text chosen in a catalogue window for a control.
+using TCatSetTextFunc = std::function<void(QWidget *control, QObject *target, const QString &text)>;
+// The item-selection event of the catalogue windows.
+using TCatItemSelChangeFunc = std::function<void(QObject *sender, TCatItem *newItem, bool getDataFromItem)>;
+
+// The program-wide currency text that price fields show in their units; empty at start-up and
+// cleared at shutdown.
+QString &CatalogueCurrencyText();
+
+class TCustomCat : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ GetCaption WRITE SetCaption)
+    Q_PROPERTY(QString Hint READ GetHint WRITE SetHint)
+    Q_PROPERTY(bool CRC32Search READ GetCRC32Search WRITE SetCRC32Search)
+    Q_PROPERTY(qint32 MaxSymbolLength READ GetMaxSymbolLength WRITE SetMaxSymbolLength)
+    Q_PROPERTY(QString InitialDir READ GetInitialDir WRITE SetInitialDir)
+    Q_PROPERTY(QString FileName READ GetFileName WRITE SetFileName)
+    Q_PROPERTY(bool SelectEx READ GetSelectEx WRITE SetSelectEx)
+    Q_PROPERTY(bool ViewEx READ GetViewEx WRITE SetViewEx)
+    Q_PROPERTY(bool AllowDuplicates READ GetAllowDuplicates WRITE SetAllowDuplicates)
+    Q_PROPERTY(bool UpperCaseSymbol READ GetUpperCaseSymbol WRITE SetUpperCaseSymbol)
+    Q_PROPERTY(bool System READ GetSystem WRITE SetSystem)
+    Q_PROPERTY(quint8 Id READ GetId WRITE SetId)
+public:
+    explicit TCustomCat(QObject *owner = nullptr);
+    // Frees the items, unlinks the chain and unbinds the fields bound to the catalogue.
+    ~TCustomCat() override;
+
+    // ---- settings
+    QString GetCaption() const { return FCaption; }
+    void SetCaption(const QString &value) { FCaption = value; }
+    QString GetHint() const { return FHint; }
+    void SetHint(const QString &value) { FHint = value; }
+    // Whole-number fields bound to the catalogue store the CRC-32 of an item's symbol.
+    bool GetCRC32Search() const { return FCRC32Search; }
+    void SetCRC32Search(bool value) { FCRC32Search = value; }
+    // Longest symbol; 0 for no limit.
+    qint32 GetMaxSymbolLength() const { return FMaxSymbolLength; }
+    void SetMaxSymbolLength(qint32 value) { FMaxSymbolLength = value; }
+    QString GetInitialDir() const { return FInitialDir; }
+    void SetInitialDir(const QString &value) { FInitialDir = value; }
+    QString GetFileName() const { return FFileName; }
+    void SetFileName(const QString &value) { FFileName = value; }
+    bool GetSelectEx() const { return FSelectEx && FUsable; }
+    void SetSelectEx(bool value) { FSelectEx = value; }
+    bool GetViewEx() const { return FViewEx && FUsable; }
+    void SetViewEx(bool value) { FViewEx = value; }
+    bool GetAllowDuplicates() const { return FAllowDuplicates; }
+    void SetAllowDuplicates(bool value) { FAllowDuplicates = value; }
+    bool GetUpperCaseSymbol() const { return FUpperCaseSymbol; }
+    void SetUpperCaseSymbol(bool value) { FUpperCaseSymbol = value; }
+    bool GetSystem() const { return FSystem; }
+    void SetSystem(bool value) { FSystem = value; }
+    quint8 GetId() const { return FId; }
+    void SetId(quint8 value) { FId = value; }
+    bool GetUsable() const { return FUsable; }
+    void SetUsable(bool value) { FUsable = value; }
+    TCustomCat *GetPicturesCat() const { return FPicturesCat; }
+    void SetPicturesCat(TCustomCat *cat) { FPicturesCat = cat; }
+    TCompare *GetCompareObject() const;
+    void SetCompareObject(TCompare *compare);
+
+    // ---- display
+    TCatDisplayMode GetDisplayMode() const { return FDisplayMode; }
+    // Sets the mode along the chain of next catalogues.
+    void SetDisplayMode(TCatDisplayMode mode);
+    // The item form currently shown and its item-selection event.
+    QWidget *GetItemForm() const { return FItemForm; }
+    void SetItemForm(QWidget *form) { FItemForm = form; }
+    TCatItemSelChangeFunc OnItemSelChange;
+
+    // ---- items
+    // The item collection, made empty and sorted on first use.
+    TCatCollection &GetItems();
+    bool HasCollection() const { return FItems != nullptr; }
+    // Number of own items (the chain is not counted).
+    qint32 GetCount() const { return FItems ? FItems->Count() : 0; }
+    // Item by index across the chain: own items first, then the next catalogue's.
+    // Raises "List index out of bounds (%d)" outside the chain.
+    TCatItem *GetItem(qint32 index) const;
+    // Own item at an index.
+    TCatItem *GetCatItem(qint32 index) const;
+    // Index across the chain, -1 when absent.
+    qint32 IndexOfChain(const TCatItem *item) const;
+    // Inserts (sorted place when sorted) and makes this catalogue the owner of an item that has
+    // none; with callHooks also SetOwnerCat and AfterAddToCat. Answers the index (-1 when the
+    // collection refused it and the caller still owns it).
+    qint32 AddItem(TCatItem *item, bool callHooks);
+    // Removes without freeing; clears the item's owner when it is this catalogue.
+    void RemoveItem(TCatItem *item);
+    // Removes and frees.
+    void DeleteItem(TCatItem *item);
+    TCatItem *GetCurrentItem() const;
+    void SetCurrentItem(TCatItem *item) { FCurrentItem = item; }
+    // Frees all items (and the collection when asked); the catalogue is not loaded any more.
+    void Clear(bool freeCollection);
+    // True while the catalogue has no collection, or is not loaded and holds no items.
+    bool NeedsLoading() const;
+    bool GetNotLoaded() const { return FNotLoaded; }
+    void SetNotLoaded(bool value) { FNotLoaded = value; }
+    bool GetSorted() const { return FSorted; }
+    void SetSorted(bool value);
+    bool IsModified() const;
+    void SetModified(bool value);
+    // Makes this catalogue the owner of every item and calls their owner hooks.
+    virtual void RefreshIndex();
+
+    // ---- files
+    // Reads a catalogue file whose format signature is one of the descriptor's. Items that fail to
+    // read are skipped. A file that cannot be read leaves the catalogue empty, shows error 68753
+    // when asked and answers false. The catalogue counts as loaded afterwards in every case.
+    virtual bool LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors);
+    // Reads the item records (count, capacity, 10, then per item its end position and the object).
+    void LoadFromStream(TObjectStream &stream);
+    // Writes the item records.
+    void StoreToStream(TObjectStream &stream);
+    // Writes the catalogue file through a temporary ".TMP" file beside it; the old file becomes the
+    // backup. A read-only target (error 69020) or a failed write (error 68754, the temporary file
+    // deleted, the old file untouched) answers false.
+    bool StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, bool unicode);
+
+    // ---- finding (each find trims the text; an empty text finds nothing)
+    // Display symbol equal ignoring case; with fast on a sorted catalogue a binary search first.
+    virtual TCatItem *FindByDisplaySymbol(const QString &text, bool fast);
+    virtual TCatItem *FindOtherByDisplaySymbol(const QString &text, const TCatItem *except, bool fast);
+    virtual TCatItem *FindByDisplaySymbolExact(const QString &text, bool fast);
+    // The symbol hash (CRC-32 of Symbol, or of DisplaySymbol when Symbol is empty) equal; the
+    // undefined hash finds nothing.
+    virtual TCatItem *FindBySymbolCRC(quint32 hash);
+    // The item's 32-bit identifier equal.
+    virtual TCatItem *FindByDisplaySymbolCRC(qint32 ident);
+    // Symbol equal ignoring case.
+    virtual TCatItem *FindBySymbol(const QString &text, bool fast);
+    virtual TCatItem *FindBySymbolExact(const QString &text, bool fast);
+    // The display symbol of the item that FindByDisplaySymbol gives, else the text.
+    QString GetDisplaySymbolOf(const QString &text);
+    qint32 IndexOfDisplaySymbol(const QString &text);
+    // Text trimmed when no item has it as display symbol; else Text followed by 1, 2, 3, ...
+    QString MakeUniqueSymbol(const QString &text);
+
+    // ---- chain
+    TCustomCat *GetNextCat() const { return FNextCat; }
+    TCustomCat *GetPrevCat() const { return FPrevCat; }
+    // Links the next catalogue; a catalogue whose chain leads back here is refused.
+    void SetNextCat(TCustomCat *cat);
+    TCustomCat *GetRootCat();
+    TIndCat *GetIndCat() const;
+    void SetIndCat(TIndCat *cat);
+
+    // ---- fields bound to the catalogue (components; the entries are not owned)
+    // Puts a field in once.
+    void AddUserField(QObject *field);
+    void RemoveUserField(QObject *field);
+    // The bound fields that still exist.
+    QList<QObject *> UserFields() const;
+
+    // ---- pictures
+    QPixmap *GetItemGlyph(const QString &symbol);
+    TLinesItem *GetPictureItemBySymbol(const QString &symbol);
+    // Identifiers of the item's glyph and picture; -1 for a blank symbol or no item.
+    qint64 GetItemGlyphId(const QString &symbol);
+    qint64 GetItemPictureId(const QString &symbol);
+
+    // ---- windows: the catalogue framework's windows override these; the base opens nothing and
+    // answers "nothing chosen".
+    // Shows one item read-only; a non-blank symbol that names no item first gets error 2338.
+    virtual void ShowItem(const QString &symbol);
+    // The selection window; true and the chosen symbol in result when the user chose one.
+    virtual bool ExecuteSelectDlg(const QString &text, const TIntSet *subLookUpIds, QString &result, qint32 a,
+                                  qint32 b, const QStringList *producers);
+    // The edit dialog; the selected symbol, empty when none.
+    virtual bool ExecuteEditDlg(QWidget *context, QObject *unused, QString &symbol);
+    // A tree window under a control; the chosen symbol goes to setText. True when one was chosen.
+    virtual bool PopupTree(QWidget *control, const QString &text, const QString &caption, const TIntSet *ids,
+                           const QStringList *producers, const TCatSetTextFunc &setText, QObject *target);
+
+    // Called by an item that is being freed while this catalogue holds it.
+    void ItemGoes(TCatItem *item);
+
+protected:
+    // The index entry that becomes a full item of this catalogue: read by the indexed catalogue,
+    // added here and given this catalogue as owner.
+    TCatItem *FullItemFromIndex(TCatItem *entry);
+    // Own items only, linear (with the binary search of the fast path where it applies).
+    TCatItem *FindOwnByDisplaySymbol(const QString &text, bool fast) const;
+    template <class F> TCatItem *FindOwn(F &&test) const
+    {
+        if (!FItems)
+            return nullptr;
+        return static_cast<TCatItem *>(FItems->FirstMatch([&](TStreamableObject *o) {
+            auto *item = dynamic_cast<TCatItem *>(o);
+            return item && test(item);
+        }));
+    }
+    void DoSetNextCat(TCustomCat *cat);
+
+private:
+    friend class TIndCat;
+    std::unique_ptr<TCatCollection> FItems;
+    QString FCaption, FHint, FInitialDir, FFileName;
+    bool FCRC32Search = false;
+    qint32 FMaxSymbolLength = 0;
+    bool FSelectEx = false;
+    bool FViewEx = false;
+    bool FAllowDuplicates = false;
+    bool FUpperCaseSymbol = true;
+    bool FSystem = true;
+    bool FUsable = true;
+    bool FSorted = true;
+    bool FNotLoaded = true;
+    bool FModified = false;
+    quint8 FId = 0;
+    TCatDisplayMode FDisplayMode = cdmSelectItem;
+    TCatItem *FCurrentItem = nullptr; // cleared by the item when it goes
+    QPointer<TCustomCat> FNextCat;
+    QPointer<TCustomCat> FPrevCat;
+    QPointer<TCustomCat> FIndCatLink;
+    QPointer<TCustomCat> FPicturesCat;
+    QPointer<QWidget> FItemForm;
+    QList<QPointer<QObject>> FUserFields;
+};
+
+// The ordinary, editable catalogue.
+class TCat : public TCustomCat {
+    Q_OBJECT
+public:
+    explicit TCat(QObject *owner = nullptr);
+    ~TCat() override;
+    // Item editor forms call it.
+    std::function<void(QWidget *owner)> OnTabEdit;
+};
+
+// The indexed catalogue: finds test its own entries, then its next catalogue; it does not fall
+// through to a further indexed catalogue.
+class TIndCat : public TCustomCat {
+    Q_OBJECT
+public:
+    explicit TIndCat(QObject *owner = nullptr);
+    ~TIndCat() override;
+
+    TCatItem *FindByDisplaySymbol(const QString &text, bool fast) override;
+    TCatItem *FindOtherByDisplaySymbol(const QString &text, const TCatItem *except, bool fast) override;
+    TCatItem *FindByDisplaySymbolExact(const QString &text, bool fast) override;
+    TCatItem *FindBySymbolCRC(quint32 hash) override;
+    TCatItem *FindByDisplaySymbolCRC(qint32 ident) override;
+    TCatItem *FindBySymbol(const QString &text, bool fast) override;
+    TCatItem *FindBySymbolExact(const QString &text, bool fast) override;
+
+    // The full item of an index entry, owned by the caller. Entries held in memory are full
+    // items: the base answers a copy.
+    virtual TCatItem *LoadFullItem(TCatItem *entry);
+};
+
+// A catalogue of text replacement rules, applied in catalogue order (unsorted).
+class TReplacerCat : public TCustomCat {
+    Q_OBJECT
+public:
+    explicit TReplacerCat(QObject *owner = nullptr);
+    ~TReplacerCat() override;
+    // The text to set for a pasted text: the text itself while the catalogue knows no replacement.
+    // True when the result differs from the text.
+    virtual bool Replace(const QString &text, QString &result);
+};
+
+// Text comparison of the finds: equal ignoring case in the user's locale.
+bool SameCatText(const QString &a, const QString &b);

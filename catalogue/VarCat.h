@@ -1,0 +1,65 @@
+#pragma once
+// The catalogue of user variables for formulas: named values that numeric input may use.
+#include "catalogue/CustomCat.h"
+
+#include <functional>
+
+class TVarCat : public TCat {
+    Q_OBJECT
+    Q_PROPERTY(quint8 MaxSymbolSize READ GetMaxSymbolSize WRITE SetMaxSymbolSize)
+    Q_PROPERTY(double MinValue READ GetMinValue WRITE SetMinValue)
+    Q_PROPERTY(double MaxValue READ GetMaxValue WRITE SetMaxValue)
+    Q_PROPERTY(quint8 NumFp READ GetNumFp WRITE SetNumFp)
+public:
+    // Variables keep the order in which they were entered: the catalogue is unsorted.
+    explicit TVarCat(QObject *owner = nullptr);
+    ~TVarCat() override;
+
+    quint8 GetMaxSymbolSize() const { return FMaxSymbolSize; }
+    void SetMaxSymbolSize(quint8 value) { FMaxSymbolSize = value; }
+    double GetMinValue() const { return FMinValue; }
+    void SetMinValue(double value) { FMinValue = value; }
+    double GetMaxValue() const { return FMaxValue; }
+    void SetMaxValue(double value) { FMaxValue = value; }
+    quint8 GetNumFp() const { return FNumFp; }
+    void SetNumFp(quint8 value) { FNumFp = value; }
+
+    // ---- conversions (true on success; a blank text is the undefined value)
+    // A plain number first, else a formula over this catalogue's variables; undefined on failure.
+    bool TextToNumber(const QString &text, double &value);
+    // Undefined gives 0x80000001, above 2147483647 gives 2147483647, below -2147483646 gives
+    // 0x80000002, else rounded.
+    bool TextToInt(const QString &text, qint32 &value);
+    // Undefined or above 65535 gives 65535, negative 0, else rounded.
+    bool TextToWord(const QString &text, quint16 &value);
+    // Undefined or above 255 gives 255, negative 0, else rounded.
+    bool TextToByte(const QString &text, quint8 &value);
+    // TextToNumber, then the range check: an undefined value passes, Min above Max passes any
+    // value. A value outside fails (check result kind 6) with an error box of text MsgNumber
+    // (above 0), of text 3136 (0) or none (below 0).
+    bool CheckValueRange(const QString &text, qint64 msgNumber, double min, double max);
+
+    // The catalogue whose variables the formula evaluation that runs now may use (none outside a
+    // conversion of a variable catalogue).
+    static TVarCat *EvaluatingCat();
+
+    // After the variables changed: the fields bound to the catalogue re-evaluate their formulas
+    // and their records are told (through the hook that the records unit installs).
+    void VariablesChanged();
+    using TVarCatModifyHook = std::function<void(TVarCat *cat, const QList<QObject *> &fields)>;
+    static void SetVarCatModifyHook(TVarCatModifyHook hook);
+
+    // The modal variables window; the base opens nothing and answers "nothing chosen".
+    virtual bool SelectVariable(QWidget *control, qint32 mode, QString &result, const QString &caption,
+                                const QString &explanation, const TCatSetTextFunc &setText, QObject *target);
+
+private:
+    quint8 FMaxSymbolSize = 8;
+    double FMinValue = -1.2e17; // beyond 1.1e17: no bound
+    double FMaxValue = 1.2e17;
+    quint8 FNumFp = 2;
+};
+
+// The modal user-variable window of a variable catalogue; on OK the chosen symbol goes to setText.
+bool SelectCatVariable(TVarCat *cat, QWidget *control, qint32 mode, QString &result, const QString &caption,
+                       const QString &explanation, const TCatSetTextFunc &setText, QObject *target);

@@ -1,0 +1,56 @@
+#pragma once
+// Catalogue items for the tests: a symbol, an entered display symbol and a few texts.
+#include "catalogue/CatItem.h"
+
+#include <QStringList>
+
+class TTestCatItem : public TCatItem {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    TTestCatItem() = default;
+    explicit TTestCatItem(const QString &symbol, const QString &display = {})
+        : FSymbol(symbol)
+        , FDisplay(display)
+    {
+    }
+    ~TTestCatItem() override;
+
+    QString GetSymbol() const override { return FSymbol; }
+    void SetSymbol(const QString &v) override { FSymbol = v; }
+    QString GetD_DisplaySymbol() const override { return FDisplay; }
+    void SetD_DisplaySymbol(const QString &v) override { FDisplay = v; }
+    QString GetDisplaySymbol() const override
+    {
+        ++DisplaySymbolReads();
+        return TCatItem::GetDisplaySymbol();
+    }
+    QString GetPictureSymbol() const override { return FPicture; }
+    bool GetPredefinied() const override { return FPredefined; }
+    void AfterAddToCat(TCustomCat *cat) override { ++FAfterAddCount; }
+
+    QString FSymbol, FDisplay, FPicture;
+    bool FPredefined = false;
+    int FAfterAddCount = 0;
+    // Symbols of the items freed, in order (cleared by the tests).
+    static QStringList &FreedLog();
+    // Reads of DisplaySymbol of all test items (set to 0 by the tests).
+    static qint64 &DisplaySymbolReads();
+
+protected:
+    void CopyFieldsTo(TStreamableObject &target) override;
+};
+
+// A variable: a symbol and a value.
+class TTestVarItem : public TTestCatItem {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    using TTestCatItem::TTestCatItem;
+    TTestVarItem(const QString &symbol, double value)
+        : TTestCatItem(symbol)
+        , FValue(value)
+    {
+    }
+    double FValue = 0;
+};
