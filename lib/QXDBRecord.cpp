@@ -1,5 +1,6 @@
 #include "lib/QXDBRecord.h"
 
+#include "catalogue/VarCat.h"
 #include "lib/Exceptions.h"
 #include "lib/LibHooks.h"
 #include "lib/MessageBoxes.h"
@@ -158,6 +159,7 @@ void InitRecordsUnit()
     state.ControlRefreshOverrideCount = 0;
     BuildBooleanLetters();
     SetHintTextResolver(ResolveRecordHintText);
+    TVarCat::SetVarCatModifyHook(NotifyVarCatModify);
 }
 
 QString ResolveRecordHintText(const QString &text)
@@ -201,10 +203,27 @@ QString PriceUnitsWithCurrency(const QString &units, const QString &currency)
     return result;
 }
 
-void SetPriceUnits(TCustomQXField *field, const QString &currency)
+void SetPriceUnits(TCustomQXField *field)
 {
     if (field)
-        field->SetUnits(PriceUnitsWithCurrency(field->Units(), currency));
+        field->SetUnits(PriceUnitsWithCurrency(field->Units(), CatalogueCurrencyText()));
+}
+
+void NotifyVarCatModify(TVarCat *varCat, const QList<QObject *> &fields)
+{
+    QList<QPointer<TCustomQXDBRecord>> records;
+    for (QObject *object : fields) {
+        auto *field = qobject_cast<TCustomQXField *>(object);
+        if (!field || !field->GetFormulaEnabled())
+            continue;
+        field->UpdateFieldFromFormula();
+        TCustomQXDBRecord *record = field->Record();
+        if (record && !records.contains(record))
+            records.append(record);
+    }
+    for (const QPointer<TCustomQXDBRecord> &record : records)
+        if (record)
+            record->DoVarCatModify(varCat);
 }
 
 // ------------------------------------------------------------------ TCustomQXDBRecord

@@ -68,7 +68,12 @@ Qt::Alignment AlignmentExToAlignment(TAlignmentEx alignment);
 
 // Units of a price field carrying the currency text.
 QString PriceUnitsWithCurrency(const QString &units, const QString &currency);
-void SetPriceUnits(TCustomQXField *field, const QString &currency);
+// The field's units with the program-wide catalogue currency text.
+void SetPriceUnits(TCustomQXField *field);
+
+// After the user variables of a catalogue changed: every field with a formula among Fields
+// evaluates it again, and each of their records is told once.
+void NotifyVarCatModify(TVarCat *varCat, const QList<QObject *> &fields);
 
 // ---- records
 

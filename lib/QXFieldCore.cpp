@@ -1,5 +1,6 @@
 #include "lib/QXFieldCore.h"
 
+#include "catalogue/VarCat.h"
 #include "controls/QXDBControl.h"
 #include "lib/LibHooks.h"
 #include "lib/SettingsStore.h"
@@ -39,7 +40,47 @@ TCustomQXField::TCustomQXField(QObject *owner) : TQXField0(owner)
 
 TCustomQXField::~TCustomQXField()
 {
+    if (TCustomCat *cat = Cat())
+        cat->RemoveUserField(this);
+    FCat = nullptr;
     Detach();
+}
+
+// ---- catalogue
+
+TCustomCat *TCustomQXField::Cat() const
+{
+    return static_cast<TCustomCat *>(FCat.data());
+}
+
+void TCustomQXField::SetCat(TCustomCat *cat)
+{
+    TCustomCat *old = Cat();
+    if (cat == old)
+        return;
+    if (old)
+        old->RemoveUserField(this);
+    FCat = cat;
+    if (cat)
+        cat->AddUserField(this);
+    UpdateSettings();
+}
+
+void TCustomQXField::WriteCatProperty(TCustomCat *cat)
+{
+    if (cat) {
+        SetCat(cat);
+        return;
+    }
+    if (!FCat)
+        return;
+    FCat = nullptr;
+    UpdateSettings();
+}
+
+TVarCat *TCustomQXField::GetVarCat() const
+{
+    return qobject_cast<TVarCat *>(GetEffectiveCat());
 }
 
 void TCustomQXField::NameChanged()

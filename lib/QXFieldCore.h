@@ -6,6 +6,8 @@
 
 #include <QVariant>
 
+class TCustomCat;
+class TVarCat;
 class QPainter;
 class QPixmap;
 class QRect;
@@ -83,6 +85,7 @@ TFieldStyleColors &FieldStyleColors();
 
 class TCustomQXField : public TQXField0 {
     Q_OBJECT
+    Q_PROPERTY(TCustomCat *Cat READ Cat WRITE WriteCatProperty)
 public:
     using TQXFieldNotifyEvent = std::function<void(TCustomQXField *sender)>;
     using TQXFieldCehckTextEvent = std::function<void(TCustomQXField *sender, bool showErrMsg, bool validateStric,
@@ -185,6 +188,17 @@ public:
     void SetVisibleByViewFormat(bool value) { SetVisible(value); }
     bool IsColumnShown() const { return GetColumnVisible() && IsVisibleByViewFormat(); }
     bool IsColumnShownAnywhere() const { return GetColumnVisible() && GetVisible(); }
+
+    // ---- catalogue of the value
+    TCustomCat *Cat() const;
+    // Moves the field from the old catalogue's list of user fields to the new one's.
+    void SetCat(TCustomCat *cat);
+    // The property write of a catalogue that unbinds its fields while it is freed: the reference
+    // is dropped, the catalogue's list is left to the catalogue.
+    void WriteCatProperty(TCustomCat *cat);
+    TCustomCat *GetEffectiveCat() const { return Cat(); }
+    TVarCat *GetVarCat() const;
+    TCustomCat *GetPictureCat() const { return GetEffectiveCat(); }
 
     // ---- record and object
     TStreamableObject *GetLinkedObject() const { return GetLinkedObjectOfRecord(); }
@@ -365,6 +379,7 @@ private:
     quint16 FInherEventOptions = 0;
     TValueMode FValueMode = TValueMode::vmDefault;
     QPointer<TCustomQXField> FSourceField;
+    QPointer<QObject> FCat;
     TValidatingData *FValidatingData = nullptr;
     bool FNameIdCached = false;
     qint32 FNameId = 0;

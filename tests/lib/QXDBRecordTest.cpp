@@ -1,6 +1,7 @@
 #include "RecordTestDoubles.h"
 #include "TestSupport.h"
 
+#include "catalogue/VarCat.h"
 #include "lib/Exceptions.h"
 #include "lib/LinesItem.h"
 #include "lib/MessageBoxes.h"
@@ -491,7 +492,10 @@ TEST(RecordPriceUnits, CurrencyGoesBetweenTheBrackets)
             << c.units;
     TQXField field;
     field.SetUnits(QStringLiteral("Wert [x]"));
-    SetPriceUnits(&field, QStringLiteral("EUR"));
+    const QString saved = CatalogueCurrencyText();
+    CatalogueCurrencyText() = QStringLiteral("EUR");
+    SetPriceUnits(&field);
+    CatalogueCurrencyText() = saved;
     EXPECT_EQ(field.Units(), QStringLiteral("Wert [EUR]"));
 }
 
