@@ -201,7 +201,8 @@ private:
     QList<QPointer<QObject>> FTables;
 };
 
-// A record that holds its field list.
+// A record that holds its field list. It frees the fields of its list when it is freed; a field
+// freed elsewhere leaves the list.
 class TQXDBRecord0 : public TCustomQXDBRecord {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)

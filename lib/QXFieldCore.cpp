@@ -505,8 +505,11 @@ qint32 TCustomQXField::TabDisplayLength() const
 void TCustomQXField::SetTabDisplayLength(qint32 value)
 {
     value = std::max(value, 0);
+    if (value == FDesignedColumnWidth && value == FCurrentColumnWidth)
+        return;
     FDesignedColumnWidth = value;
     FCurrentColumnWidth = value;
+    UpdateSettings();
 }
 
 void TCustomQXField::SetCurrentColumnWidth(qint32 value)
@@ -526,12 +529,20 @@ qint32 TCustomQXField::TreeDisplayLength() const
 
 void TCustomQXField::SetTreeDisplayLength(qint32 value)
 {
-    FTreeDisplayLength = std::max(value, 0);
+    SetValueProperty(FTreeDisplayLength, std::max(value, 0));
 }
 
 void TCustomQXField::SetTabPictureWidth(qint32 value)
 {
-    FTabPictureWidth = std::max(value, 0);
+    SetValueProperty(FTabPictureWidth, std::max(value, 0));
+}
+
+void TCustomQXField::SetSourceField(TCustomQXField *field)
+{
+    if (field == FSourceField.data())
+        return;
+    FSourceField = field;
+    UpdateSettings();
 }
 
 // ---- enumerated properties
@@ -592,14 +603,14 @@ void TCustomQXField::SetDisplayStyle(TDisplayStyle value)
 void TCustomQXField::SetTabTextDisplayStyle(quint8 value)
 {
     if (value >= 1 && value <= 12)
-        FTabTextDisplayStyle = value;
+        SetValueProperty(FTabTextDisplayStyle, value);
 }
 
 void TCustomQXField::SetValueMode(TValueMode value)
 {
     if (value == TValueMode::vmDefault && GetDataKind() == QXDataKind::LookUp)
         return;
-    FValueMode = value;
+    SetValueProperty(FValueMode, value);
 }
 
 void TCustomQXField::Loaded()

@@ -235,7 +235,7 @@ public:
     QString Units() const { return FUnits; }
     void SetUnits(const QString &text) { SetTextProperty(FUnits, text); }
     QString ErrorMsg() const { return FErrorMsg; }
-    void SetErrorMsg(const QString &text) { FErrorMsg = text; }
+    void SetErrorMsg(const QString &text) { SetValueProperty(FErrorMsg, text); }
     QString SampleText() const { return FSampleText; }
     void SetSampleText(const QString &text) { SetTextProperty(FSampleText, text); }
 
@@ -275,11 +275,11 @@ public:
     int AlignmentExToCellAlignment() const;
     static int GetHeaderCellAlignment() { return 2; }
     TReturnStr LookUpReturnStr() const { return FLookUpReturnStr; }
-    void SetLookUpReturnStr(TReturnStr value) { FLookUpReturnStr = value; }
+    void SetLookUpReturnStr(TReturnStr value) { SetValueProperty(FLookUpReturnStr, value); }
     TMsgLevel RequiredMsgLevel() const { return FRequiredMsgLevel; }
-    void SetRequiredMsgLevel(TMsgLevel value) { FRequiredMsgLevel = value; }
+    void SetRequiredMsgLevel(TMsgLevel value) { SetValueProperty(FRequiredMsgLevel, value); }
     TSetTextMode SetTextMode() const { return FSetTextMode; }
-    void SetSetTextMode(TSetTextMode value) { FSetTextMode = value; }
+    void SetSetTextMode(TSetTextMode value) { SetValueProperty(FSetTextMode, value); }
     TBtnStyle BtnStyle() const { return FBtnStyle; }
     void SetBtnStyle(TBtnStyle value);
     qint32 HelpContext() const { return FHelpContext; }
@@ -289,19 +289,19 @@ public:
     TDisplayStyle DisplayStyle() const { return FDisplayStyle; }
     void SetDisplayStyle(TDisplayStyle value);
     TPullDownDisplayStyle PullDownDisplayStyle() const { return FPullDownDisplayStyle; }
-    void SetPullDownDisplayStyle(TPullDownDisplayStyle value) { FPullDownDisplayStyle = value; }
+    void SetPullDownDisplayStyle(TPullDownDisplayStyle value) { SetValueProperty(FPullDownDisplayStyle, value); }
     THelpDisplayStyle HelpDisplayStyle() const { return FHelpDisplayStyle; }
-    void SetHelpDisplayStyle(THelpDisplayStyle value) { FHelpDisplayStyle = value; }
+    void SetHelpDisplayStyle(THelpDisplayStyle value) { SetValueProperty(FHelpDisplayStyle, value); }
     quint8 TabTextDisplayStyle() const { return FTabTextDisplayStyle; }
     void SetTabTextDisplayStyle(quint8 value);
     quint8 ExportOptions() const { return FExportOptions; }
-    void SetExportOptions(quint8 value) { FExportOptions = value; }
+    void SetExportOptions(quint8 value) { SetValueProperty(FExportOptions, value); }
     quint32 InherOptions() const { return FInherOptions; }
-    void SetInherOptions(quint32 value) { FInherOptions = value; }
+    void SetInherOptions(quint32 value) { SetValueProperty(FInherOptions, value); }
     quint16 InherEventOptions() const { return FInherEventOptions; }
-    void SetInherEventOptions(quint16 value) { FInherEventOptions = value; }
+    void SetInherEventOptions(quint16 value) { SetValueProperty(FInherEventOptions, value); }
     TCustomQXField *SourceField() const { return FSourceField.data(); }
-    void SetSourceField(TCustomQXField *field) { FSourceField = field; }
+    void SetSourceField(TCustomQXField *field);
     TValueMode ValueMode() const { return FValueMode; }
     // vmDefault is refused for a look-up field.
     void SetValueMode(TValueMode value);
@@ -337,6 +337,13 @@ protected:
     // Sets a flag bit and refreshes the controls when it changed.
     void SetFlagProperty(quint32 bit, bool value);
     void SetTextProperty(QString &target, const QString &value);
+    template <class T> void SetValueProperty(T &target, T value)
+    {
+        if (target == value)
+            return;
+        target = value;
+        UpdateSettings();
+    }
     // Refreshes the settings of the bound controls.
     void UpdateSettings() { UpdateControls(true, false, false); }
     // The largest MaxLength the field accepts.
