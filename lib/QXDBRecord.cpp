@@ -43,16 +43,17 @@ void BuildBooleanLetters()
     state.LettersBuilt = true;
 }
 
-// Clears a flag when it goes out of scope, also when an exception passes.
+// Sets a flag for its lifetime and puts the previous value back, also when an exception passes.
 class TGuardScope {
 public:
-    explicit TGuardScope(bool &flag) : FFlag(flag) { FFlag = true; }
-    ~TGuardScope() { FFlag = false; }
+    explicit TGuardScope(bool &flag) : FFlag(flag), FPrevious(flag) { FFlag = true; }
+    ~TGuardScope() { FFlag = FPrevious; }
     TGuardScope(const TGuardScope &) = delete;
     TGuardScope &operator=(const TGuardScope &) = delete;
 
 private:
     bool &FFlag;
+    bool FPrevious;
 };
 
 QString OwnerName(const QObject *object)

@@ -184,6 +184,14 @@ TEST_F(RecordTest, LinkGuardRefusesReentryAndIsClearedAfterAnException)
     EXPECT_EQ(Data->LinkedObject(), &Item1);
     EXPECT_EQ(Events, QStringList({"link"}));
 
+    // A quiet link from inside the event keeps the outer link guarded.
+    Data->OnLinkObject = [this](TCustomQXDBRecord *r) {
+        r->LinkObjectQuiet(&Item1);
+        r->LinkObject(nullptr);
+    };
+    Data->LinkObject(&Item2);
+    EXPECT_EQ(Data->LinkedObject(), &Item1);
+
     Data->OnLinkObject = [](TCustomQXDBRecord *) { throw Exception(QStringLiteral("handler failed")); };
     EXPECT_THROW(Data->LinkObject(&Item2), Exception);
     Data->OnLinkObject = nullptr;
