@@ -1,11 +1,13 @@
 #include "app/Startup.h"
 
 #include "app/ProgramEnvironment.h"
+#include "catalogue/CatalogueRegistration.h"
 #include "lib/LibRegistration.h"
 
 void RegisterAllClasses()
 {
     RegisterLibClasses();
+    RegisterCatalogueClasses();
 }
 
 void InitProgram()

@@ -4,6 +4,7 @@
 #include "lib/LibHooks.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
+#include "lib/SafeSaving.h"
 #include "lib/StreamErrors.h"
 #include "lib/UndefinedValues.h"
 #include "platform/ByteStreams.h"
@@ -22,31 +23,9 @@ namespace {
 constexpr qint64 TextNoItemWithSymbol = 198946; // "Im Katalog !B%S!b gibt es kein Element mit dem Symbol !B%S!b."
 constexpr qint64 TextLoadingFailed = 68753;     // "Laden der Katalogdaten aus der Datei !B%S!b. !B%S!b"
 constexpr qint64 TextStoringFailed = 68754;     // "Speichern der Katalogdaten in die Datei !B%S!b."
-constexpr qint64 TextFileReadOnly = 69020;
 constexpr qint64 TextInvalidCount = 199660;
 // The smallest item record: its end position and a registration code.
 constexpr qint64 MinRecordBytes = 8;
-
-// The temporary file beside the target: extension ".TMP", numbered when taken.
-QString TempFileNameFor(const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    const QString base = info.dir().filePath(info.completeBaseName());
-    QString name = base + QStringLiteral(".TMP");
-    for (int n = 1; QFileInfo::exists(name); ++n)
-        name = base + QString::number(n) + QStringLiteral(".TMP");
-    return name;
-}
-
-// "name.pipe" -> "name.~pip"; without an extension "name.~".
-QString BackupNameFor(const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    const QString suffix = info.suffix();
-    if (suffix.isEmpty() && !info.fileName().endsWith(QLatin1Char('.')))
-        return fileName + QStringLiteral(".~");
-    return fileName.left(fileName.size() - suffix.size()) + QLatin1Char('~') + suffix.left(3);
-}
 
 bool IsAscii(const QString &text)
 {
@@ -347,37 +326,18 @@ bool TCustomCat::LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo,
 
 bool TCustomCat::StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, bool unicode)
 {
-    const QFileInfo target(fileName);
-    // The read-only attribute: no write permission for the owner (whatever the caller's rights).
-    if (target.exists() && !(target.permissions() & QFileDevice::WriteOwner)) {
-        HookErrorBoxFmt(TextFileReadOnly, {fileName});
-        return false;
-    }
-    const QString temp = TempFileNameFor(fileName);
-    try {
-        bool compressed = false;
-        auto stream = TObjectStream::CreateFileEx(TextStoringFailed, temp, formatInfo, fmCreate, compressed, unicode,
-                                                  false);
-        StoreToStream(*stream);
-        stream->Close();
-    } catch (const std::exception &e) {
-        QFile::remove(temp);
-        const auto *own = dynamic_cast<const Exception *>(&e);
-        HookErrorBoxFmt(TextStoringFailed, {fileName, own ? own->Message() : QString::fromLocal8Bit(e.what())});
-        return false;
-    }
-    if (target.exists()) {
-        const QString backup = BackupNameFor(fileName);
-        QFile::remove(backup);
-        QFile::rename(fileName, backup);
-    }
-    if (QFile::exists(fileName))
-        QFile::remove(fileName);
-    if (!QFile::rename(temp, fileName)) {
-        HookErrorBoxFmt(TextStoringFailed, {fileName, QString()});
-        return false;
-    }
-    return true;
+    TSafeSaveOptions options;
+    options.ReportWriteError = [&](const QString &errorText) {
+        HookErrorBoxFmt(TextStoringFailed, {fileName, errorText});
+    };
+    const TSafeSaveResult result = SaveStreamSafely(
+        fileName, [this](TObjectStream &stream) { StoreToStream(stream); }, options,
+        [&](const QString &tempFileName) {
+            bool compressed = false;
+            return TObjectStream::CreateFileEx(TextStoringFailed, tempFileName, formatInfo, fmCreate, compressed,
+                                               unicode, false);
+        });
+    return result.Ok();
 }
 
 // ------------------------------------------------------------------ finding

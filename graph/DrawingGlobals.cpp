@@ -1,3 +1,4 @@
 #include "graph/DrawingGlobals.h"
 
 int TextOrientation = 0;
+quint8 GreyLighteningFactor = 0;

@@ -1,7 +1,17 @@
 #include "lib/DrawingHelpers.h"
 
+#include "graph/DrawingGlobals.h"
 #include "lib/IntSets.h"
+#include "lib/TextMarkup.h"
 #include "lib/UndefinedValues.h"
+#include "platform/ImageList.h"
+#include "platform/SystemColors.h"
+
+#include <QAction>
+#include <QBitmap>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -19,8 +29,6 @@ constexpr quint32 KStdColors[23][2] = {
     {0xC0C0C0, 0xC0C0C0}, {0xA4A0A0, 0xC0C0C0}, {0xC0DCC0, 0xC0C0C0}, {0xA87B44, 0x808080}, {0xF0CAA6, 0xC0C0C0},
     {0xF7E1CE, 0xC0C0C0}, {0xFFD5FF, 0xC0C0C0}, {0xD5FFFF, 0xFFFFFF},
 };
-
-quint8 GLightening = 0;
 
 int Red(quint32 c) { return int(c & 0xFF); }
 int Green(quint32 c) { return int((c >> 8) & 0xFF); }
@@ -78,24 +86,10 @@ QColor ColorValueToQColor(quint32 color)
         return QColor(Red(color), Green(color), Blue(color));
     if ((color & 0xFF000000u) != 0x80000000u)
         return QColor(Qt::transparent);
-    const QPalette palette = QGuiApplication::palette();
-    switch (color & 0xFF) {
-    case 5: return palette.color(QPalette::Base);             // window background
-    case 8: return palette.color(QPalette::Text);             // window text
-    case 13: return palette.color(QPalette::Highlight);
-    case 14: return palette.color(QPalette::HighlightedText);
-    case 15: return palette.color(QPalette::Button);          // button face
-    case 16: return palette.color(QPalette::Dark);            // button shadow
-    case 17: return palette.color(QPalette::PlaceholderText); // grey text
-    case 18: return palette.color(QPalette::ButtonText);
-    case 20: return palette.color(QPalette::Light);
-    case 23: return palette.color(QPalette::ToolTipText);
-    case 24: return palette.color(QPalette::ToolTipBase);
-    default: return palette.color(QPalette::Window);
-    }
+    return ToQColor(qint32(color)); // a system colour: the palette's entry
 }
 
-quint32 QColorToColorValue(const QColor &color) { return Rgb(color.red(), color.green(), color.blue()); }
+quint32 QColorToColorValue(const QColor &color) { return quint32(FromQColor(color)); }
 
 int StdColorIndex(quint32 color)
 {
@@ -111,16 +105,13 @@ quint32 MonochromeColor(quint32 color)
     return index >= 0 ? KStdColors[index][1] : GreyOfColor(color);
 }
 
-quint8 GreyLightening() { return GLightening; }
-void SetGreyLightening(quint8 factor) { GLightening = factor; }
-
 quint32 GreyOfColor(quint32 color)
 {
     const quint32 rgb = PlainRgb(color);
     const double l = 0.30 * Red(rgb) + 0.59 * Green(rgb) + 0.11 * Blue(rgb);
     double grey = l;
-    if (GLightening != 0) {
-        const double f = GLightening / 255.0;
+    if (GreyLighteningFactor != 0) {
+        const double f = GreyLighteningFactor / 255.0;
         grey = 255 * (f + (1 - f) * l / 255);
     }
     const int g = qBound(0, int(std::nearbyint(grey)), 255);
@@ -236,6 +227,281 @@ void DrawGlyphStrip(QPainter &painter, const QRect &rect, const QImage &strip, b
     const int index = enabled ? 0 : 1;
     const QImage glyph = strip.copy(index * width, 0, width, strip.height());
     painter.drawImage(at, Masked(glyph, nullptr));
+}
+
+namespace {
+
+struct TSharedGlyph {
+    QImage Bitmap;
+    quint64 Key = 0;
+};
+
+TSharedGlyph &SharedGlyph()
+{
+    static TSharedGlyph glyph;
+    return glyph;
+}
+
+constexpr QRgb KFuchsia = 0xFFFF00FF;
+
+quint64 KeyOf(const void *source, qint64 index)
+{
+    if (index < 0)
+        return 0;
+    return quint64(index) * 0xFFFFFFFFull + quint64(quintptr(source));
+}
+
+// The shared bitmap at the size, filled with fuchsia.
+QImage &PrepareShared(const QSize &size, quint64 key)
+{
+    TSharedGlyph &shared = SharedGlyph();
+    if (shared.Bitmap.size() != size)
+        shared.Bitmap = QImage(size, QImage::Format_RGB32);
+    shared.Bitmap.fill(KFuchsia);
+    shared.Key = key;
+    return shared.Bitmap;
+}
+
+// The glyph with every pixel but the transparent colour turned into the average of its channels.
+QImage Greyed(const QImage &glyph)
+{
+    QImage out = glyph.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = TransparentColorOf(glyph) & 0xFFFFFF;
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) == key)
+                continue;
+            const int g = (qRed(line[x]) + qGreen(line[x]) + qBlue(line[x])) / 3;
+            line[x] = qRgba(g, g, g, qAlpha(line[x]));
+        }
+    }
+    return out;
+}
+
+// Pixel glyphs keep their pixels (and their transparent colour) when scaled.
+QImage ScaledGlyph(const QImage &glyph, const QSize &size)
+{
+    if (glyph.size() == size || size.isEmpty())
+        return glyph;
+    return glyph.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+} // namespace
+
+quint64 MakeGlyphKey(const TImageList *imageList, int index) { return KeyOf(imageList, index); }
+
+quint64 MakeLookUpGlyphKey(const void *lookUp, int index) { return KeyOf(lookUp, quint16(index)); }
+
+quint64 SharedGlyphKey() { return SharedGlyph().Key; }
+
+const QImage *ImageListBitmap(const TImageList *imageList, int index)
+{
+    if (!imageList || index < 0 || index >= imageList->Count())
+        return nullptr;
+    QImage &bitmap = PrepareShared(QSize(imageList->Width(), imageList->Height()), MakeGlyphKey(imageList, index));
+    QPainter painter(&bitmap);
+    imageList->Draw(painter, 0, 0, index);
+    return &bitmap;
+}
+
+const QImage *ActionBitmap(const QAction *action)
+{
+    if (!action || action->icon().isNull())
+        return nullptr;
+    const QList<QSize> sizes = action->icon().availableSizes();
+    const QSize size = sizes.isEmpty() ? QSize(16, 16) : sizes.first();
+    QImage &bitmap = PrepareShared(size, KeyOf(action, 0));
+    QPainter painter(&bitmap);
+    action->icon().paint(&painter, QRect(QPoint(0, 0), size));
+    return &bitmap;
+}
+
+void DrawGlyphEx(QPainter &painter, const QBrush &brush, const QRect &rect, quint32 backColor, quint32 look,
+                 const TImageList *imageList, int index, const QImage &bitmap)
+{
+    if (rect.isEmpty())
+        return;
+    QImage source;
+    if (!bitmap.isNull()) {
+        source = bitmap;
+    } else if (imageList && index >= 0 && index < imageList->Count()) {
+        source = QImage(imageList->Width(), imageList->Height(), QImage::Format_RGB32);
+        source.fill(ColorValueToQColor(backColor));
+        QPainter onBack(&source);
+        imageList->Draw(onBack, 0, 0, index);
+    } else {
+        return;
+    }
+
+    QImage offscreen(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    offscreen.fill(Qt::transparent);
+    {
+        QPainter off(&offscreen);
+        off.setBrushOrigin(-rect.topLeft());
+        off.fillRect(offscreen.rect(), brush);
+        const QPalette palette = QGuiApplication::palette();
+        if (look & glDisabled) {
+            const QImage glyph = ScaledGlyph(source, rect.size());
+            if (!(look & glNoHighlight)) {
+                const QColor light = palette.color(QPalette::Light);
+                off.drawImage(1, 1, Masked(glyph, &light));
+            }
+            const QColor dark = palette.color(QPalette::Dark);
+            off.drawImage(0, 0, Masked(glyph, &dark));
+        } else {
+            const QImage glyph = ScaledGlyph((look & glGrey) ? Greyed(source) : source, rect.size());
+            if (look & glShadow) {
+                const QColor dark = palette.color(QPalette::Dark);
+                off.drawImage(1, 1, Masked(glyph, &dark));
+            }
+            off.drawImage(0, 0, Masked(glyph, nullptr));
+        }
+    }
+    painter.drawImage(rect.topLeft(), offscreen);
+}
+
+void DrawTextWithGlyph(QPainter &painter, int gap, const QRect &rect, quint32 textFlags, int glyphWidth,
+                       quint32 state, int alignment, const QString &text, const QImage &glyph)
+{
+    const int rowHeight = rect.height();
+    const bool greyed = (state & (idsGrayed | idsDisabled)) != 0;
+
+    // The glyph's box and its drawn size, fitted into the box with its proportions.
+    QSize box(0, 0);
+    QSize drawn(0, 0);
+    if (!glyph.isNull()) {
+        if (state & idsSquareGlyph) {
+            const int side = int(0.7 * rowHeight);
+            box = QSize(side, side);
+        } else {
+            box = glyph.size();
+        }
+        if (glyphWidth > 0)
+            box.setWidth(glyphWidth);
+        drawn = glyph.size().scaled(box, Qt::KeepAspectRatio);
+        if (drawn.isEmpty())
+            box = drawn = QSize(0, 0);
+    }
+    const bool hasGlyph = !drawn.isEmpty();
+
+    painter.save();
+    if (greyed)
+        painter.setPen(ColorValueToQColor(0x80000011));
+    const bool wrap = (textFlags & dtWordBreak) != 0;
+    const QString shown = alignment == iaCenter ? text.trimmed() : text;
+
+    // Horizontal places of the glyph box and of the text area.
+    int boxLeft = rect.left();
+    int textLeft = rect.left();
+    int textRight = rect.left() + rect.width();
+    quint32 textAlign = maLeft;
+    const int textWidth = shown.isEmpty() ? 0 : MarkupTextWidth(painter, shown);
+    if (alignment == iaRight) {
+        boxLeft = rect.left() + rect.width() - box.width();
+        textRight = hasGlyph ? boxLeft - gap : rect.left() + rect.width();
+        textAlign = maRight;
+    } else if (alignment == iaCenter) {
+        const int total = box.width() + (hasGlyph && textWidth > 0 ? gap : 0) + textWidth;
+        boxLeft = rect.left() + (rect.width() - total) / 2;
+        textLeft = boxLeft + box.width() + (hasGlyph ? gap : 0);
+        textRight = wrap ? rect.left() + rect.width() : textLeft + textWidth;
+    } else {
+        textLeft = rect.left() + box.width() + gap + 2;
+    }
+
+    if (!shown.isEmpty()) {
+        TTextRect area{textLeft, rect.top(), qMax(textLeft, textRight), rect.top() + rowHeight};
+        if (wrap) {
+            TTextRect measured = area;
+            DrawMarkupText(painter, shown, measured, 1.0, dtWordBreak | dtCalcRect, int(textAlign));
+            const int height = measured.Bottom - measured.Top;
+            area.Top = rect.top() + (rowHeight - height) / 2;
+            area.Bottom = area.Top + height;
+            DrawMarkupText(painter, shown, area, 1.0, dtWordBreak, int(textAlign));
+        } else {
+            const int lineHeight = MarkupTextHeight(painter, QStringLiteral("Wy"));
+            const int y = rect.top() + (rowHeight - lineHeight) / 2;
+            const int x = textAlign == maRight ? area.Right - textWidth : area.Left;
+            MarkupTextOut(painter, x, y, shown);
+        }
+    }
+
+    if (hasGlyph) {
+        const QRect target(QPoint(boxLeft + (box.width() - drawn.width()) / 2, rect.top() + (rowHeight - drawn.height()) / 2),
+                           drawn);
+        if (greyed) {
+            DrawEmbossed(painter, target.topLeft(), ScaledGlyph(glyph, drawn));
+        } else if (state & idsSelected) {
+            DrawGlyphEx(painter, QBrush(Qt::NoBrush), target, 0xFFFFFF, glShadow, nullptr, -1, glyph);
+        } else {
+            painter.drawImage(target.topLeft(), Masked(ScaledGlyph(glyph, drawn), nullptr));
+        }
+    }
+    painter.restore();
+}
+
+// ------------------------------------------------------------------------------ cursors and icons
+
+std::optional<QCursor> CreateCursorFromBitmap(const QImage &bitmap, quint32 colorIndexes, int hotX, int hotY,
+                                              bool cross)
+{
+    if (bitmap.isNull() || hotX < 0 || hotY < 0 || hotX >= KCursorSize || hotY >= KCursorSize)
+        return std::nullopt;
+    QImage shape(KCursorSize, KCursorSize, QImage::Format_Mono);   // 1 = black
+    QImage mask(KCursorSize, KCursorSize, QImage::Format_Mono);    // 1 = drawn
+    shape.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    shape.fill(0);
+    mask.fill(0);
+    const int dx = KCursorSize - bitmap.width();
+    const int dy = KCursorSize - bitmap.height();
+    for (int y = qMax(0, -dy); y < bitmap.height(); ++y) {
+        for (int x = qMax(0, -dx); x < bitmap.width(); ++x) {
+            const int index = StdColorIndex(QColorToColorValue(QColor(bitmap.pixel(x, y))));
+            if (index < 0 || !(colorIndexes & (1u << index)))
+                continue;
+            const int cx = x + dx, cy = y + dy;
+            if (index >= 16 && (cx + cy) % 2 != 0)
+                continue;
+            shape.setPixel(cx, cy, 1);
+            mask.setPixel(cx, cy, 1);
+        }
+    }
+    if (cross) {
+        // A plus of 7 by 7 pixels at (1, 1), outlined in white.
+        auto paint = [&](int x, int y, bool black) {
+            if (x < 0 || y < 0 || x >= KCursorSize || y >= KCursorSize)
+                return;
+            mask.setPixel(x, y, 1);
+            shape.setPixel(x, y, black ? 1 : 0);
+        };
+        for (int i = 0; i <= 8; ++i)
+            for (int j = 3; j <= 5; ++j) {
+                paint(i, j, false);
+                paint(j, i, false);
+            }
+        for (int i = 1; i <= 7; ++i) {
+            paint(i, 4, true);
+            paint(4, i, true);
+        }
+    }
+    return QCursor(QBitmap::fromImage(shape), QBitmap::fromImage(mask), hotX, hotY);
+}
+
+QIcon CreateIconFromBitmap(const QImage &bitmap)
+{
+    if (bitmap.isNull())
+        return QIcon();
+    const QImage stretched = ScaledGlyph(bitmap, QSize(KIconSize, KIconSize));
+    return QIcon(QPixmap::fromImage(Masked(stretched, nullptr)));
+}
+
+double DeviceScaleX(const QPainter &painter)
+{
+    const int viewport = painter.viewport().width();
+    const int window = painter.window().width();
+    return viewport == 0 ? 1.0 : double(window) / viewport;
 }
 
 // ----------------------------------------------------------------------------------------- geometry
@@ -356,4 +622,57 @@ QString UniqueComponentName(const QObject *owner, const QString &prefix)
         if (!taken)
             return name;
     }
+}
+
+namespace {
+
+bool IsMouseEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Swallows mouse input for a window and its children until the event loop turns once more.
+class TMouseSwallower : public QObject {
+public:
+    explicit TMouseSwallower(QWidget *window)
+        : FWindow(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!FWindow || !IsMouseEvent(event->type()))
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        return widget && (widget == FWindow || FWindow->isAncestorOf(widget));
+    }
+
+private:
+    QPointer<QWidget> FWindow;
+};
+
+} // namespace
+
+void FlushMouseMessages(QWidget *window)
+{
+    if (!window || !QCoreApplication::instance())
+        return;
+    const QList<QWidget *> widgets = QList<QWidget *>{window} + window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets)
+        for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::Wheel})
+            QCoreApplication::removePostedEvents(widget, type);
+    new TMouseSwallower(window);
 }

@@ -1,12 +1,19 @@
 #include "lib/TextHelpers.h"
 
+#include "app/ProgramEnvironment.h"
+#include "lib/CheckResult.h"
 #include "lib/CommandLine.h"
+#include "lib/MessageBoxes.h"
+#include "lib/NumberedTexts.h"
+#include "lib/ObjectStream.h"
+#include "lib/Symbols.h"
+#include "lib/UndefinedValues.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QUrl>
 #include <QFile>
-#include <QTextStream>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -140,6 +147,12 @@ QString JoinTextPrefix(const QString &first, const QString &second)
     return second;
 }
 
+void FillBlankWithReal(QString &text, int decimals, double value)
+{
+    if (IsBlank(text))
+        text = FormatReal(0, decimals, value);
+}
+
 QString WithoutAccelerators(const QString &text)
 {
     QString out;
@@ -159,8 +172,10 @@ QString WithoutAccelerators(const QString &text)
 
 namespace {
 
+constexpr qint64 KInvalidCallNumber = 199674;
+
 struct TWebServices {
-    QString WebSearch, MapSearch, WebMap;
+    QUrl WebSearch, MapSearch, WebMap;
 };
 
 TWebServices &WebServices()
@@ -169,35 +184,87 @@ TWebServices &WebServices()
     return services;
 }
 
-QString PlusForSeparators(QString text)
+TUrlOpener &UrlOpener()
 {
-    for (QChar &c : text)
-        if (c == QLatin1Char('-') || c == QLatin1Char(' ') || c == QLatin1Char('/'))
-            c = QLatin1Char('+');
-    return text;
+    static TUrlOpener opener;
+    return opener;
 }
 
-// The address without a final "/", or empty when none is set.
-QString ServiceAddress(const QString &address)
+bool IsSeparator(QChar c) { return c == QLatin1Char('-') || c == QLatin1Char(' ') || c == QLatin1Char('/'); }
+
+QString PercentEncoded(const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+// The text percent-encoded, with "-", " " and "/" as "+" (the spaces of a search).
+QString EncodedWithPlus(const QString &text)
 {
-    QString a = address.trimmed();
-    while (a.endsWith(QLatin1Char('/')))
-        a.chop(1);
-    return a;
+    QString out;
+    QString part;
+    for (QChar c : text) {
+        if (IsSeparator(c)) {
+            out += PercentEncoded(part) + QLatin1Char('+');
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    return out + PercentEncoded(part);
 }
 
-bool OpenLink(const QString &url)
+bool IsWebAddress(const QUrl &url)
 {
-    if (url.isEmpty())
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+           && !url.host().isEmpty();
+}
+
+// The service's address with the path appended and the query (already encoded) set; empty when
+// the service has no address.
+QString ServiceLink(const QUrl &address, const QString &path, const QList<std::pair<QString, QString>> &items)
+{
+    if (address.isEmpty())
+        return QString();
+    QUrl url = address;
+    QString basePath = url.path();
+    while (basePath.endsWith(QLatin1Char('/')))
+        basePath.chop(1);
+    url.setPath(basePath + path);
+    QUrlQuery query;
+    for (const auto &[key, value] : items)
+        query.addQueryItem(key, value.isNull() ? QStringLiteral("") : value); // "key=" even when empty
+    url.setQuery(query);
+    url.setFragment(QString());
+    return url.isValid() ? url.toString(QUrl::FullyEncoded) : QString();
+}
+
+bool OpenLink(const QString &link)
+{
+    if (link.isEmpty())
         return false;
-    return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+    const QUrl url(link, QUrl::StrictMode);
+    if (!IsAllowedLink(url))
+        return false;
+    if (UrlOpener())
+        return UrlOpener()(url);
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace
 
-void SetWebServiceAddresses(const QString &webSearch, const QString &mapSearch, const QString &webMap)
+bool SetWebServiceAddresses(const QString &webSearch, const QString &mapSearch, const QString &webMap)
 {
-    WebServices() = {webSearch, mapSearch, webMap};
+    bool ok = true;
+    auto take = [&ok](const QString &address) {
+        if (address.trimmed().isEmpty())
+            return QUrl();
+        const QUrl url(address.trimmed(), QUrl::StrictMode);
+        if (!IsWebAddress(url) || url.hasQuery() || url.hasFragment()) {
+            ok = false;
+            return QUrl();
+        }
+        return url;
+    };
+    WebServices() = {take(webSearch), take(mapSearch), take(webMap)};
+    return ok;
 }
 
 QString MapText(const QString &value)
@@ -209,44 +276,102 @@ QString MapText(const QString &value)
         const qsizetype at = letters.indexOf(c);
         if (at >= 0)
             out += QLatin1String(escapes[at]);
+        else if (IsSeparator(c))
+            out += QLatin1Char('+');
         else
-            out += c;
+            out += PercentEncoded(QString(c));
     }
-    return PlusForSeparators(out);
+    return out;
 }
 
 QString WebSearchUrl(const QString &text, bool quoted)
 {
-    const QString base = ServiceAddress(WebServices().WebSearch);
-    if (base.isEmpty())
-        return QString();
-    const QString query = quoted ? QStringLiteral("%22") + text + QStringLiteral("%22") : PlusForSeparators(text);
-    return base + QStringLiteral("/search?hl=pl&inlang=pl&q=") + query;
+    const QString query = quoted ? QStringLiteral("%22") + PercentEncoded(text) + QStringLiteral("%22")
+                                 : EncodedWithPlus(text);
+    return ServiceLink(WebServices().WebSearch, QStringLiteral("/search"),
+                       {{QStringLiteral("hl"), QStringLiteral("pl")},
+                        {QStringLiteral("inlang"), QStringLiteral("pl")},
+                        {QStringLiteral("q"), query}});
 }
 
 QString MapSearchUrl(const QString &town, const QString &street)
 {
-    const QString base = ServiceAddress(WebServices().MapSearch);
-    if (base.isEmpty())
-        return QString();
-    return base + QStringLiteral("/namapie.html?qt=&loc=") + MapText(town) + QStringLiteral("%2C+") + MapText(street)
-           + QStringLiteral("&Submit=Szukaj&cId=&sId=&x=0&y=0");
+    return ServiceLink(WebServices().MapSearch, QStringLiteral("/namapie.html"),
+                       {{QStringLiteral("qt"), QString()},
+                        {QStringLiteral("loc"), MapText(town) + QStringLiteral("%2C+") + MapText(street)},
+                        {QStringLiteral("Submit"), QStringLiteral("Szukaj")},
+                        {QStringLiteral("cId"), QString()},
+                        {QStringLiteral("sId"), QString()},
+                        {QStringLiteral("x"), QStringLiteral("0")},
+                        {QStringLiteral("y"), QStringLiteral("0")}});
 }
 
 QString WebMapUrl(const QString &town, const QString &street)
 {
-    const QString base = ServiceAddress(WebServices().WebMap);
-    if (base.isEmpty())
-        return QString();
-    return base + QStringLiteral("/maps?q=") + PlusForSeparators(town + QLatin1Char(' ') + street);
+    return ServiceLink(WebServices().WebMap, QStringLiteral("/maps"),
+                       {{QStringLiteral("q"), EncodedWithPlus(town + QLatin1Char(' ') + street)}});
 }
 
-QString InternetCallUrl(const QString &number) { return QStringLiteral("skype:") + number + QStringLiteral("?call"); }
+QString NormalizedCallNumber(const QString &number)
+{
+    static const QString grouping = QStringLiteral(" -/.()");
+    const QString text = number.trimmed();
+    QString out;
+    int digits = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('+') && i == 0)
+            out += c;
+        else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            out += c;
+            ++digits;
+        } else if (!grouping.contains(c))
+            return QString();
+    }
+    return digits >= 3 && digits <= 15 ? out : QString();
+}
+
+QString InternetCallUrl(const QString &number)
+{
+    const QString normalized = NormalizedCallNumber(number);
+    if (normalized.isEmpty())
+        return QString();
+    QUrl url;
+    url.setScheme(QStringLiteral("skype"));
+    url.setPath(normalized);
+    url.setQuery(QStringLiteral("call"));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+bool IsAllowedLink(const QUrl &url)
+{
+    if (IsWebAddress(url))
+        return true;
+    return url.isValid() && url.scheme().compare(QLatin1String("skype"), Qt::CaseInsensitive) == 0
+           && url.query() == QLatin1String("call") && !NormalizedCallNumber(url.path()).isEmpty()
+           && NormalizedCallNumber(url.path()) == url.path();
+}
+
+TUrlOpener SetUrlOpener(TUrlOpener opener)
+{
+    TUrlOpener previous = std::move(UrlOpener());
+    UrlOpener() = std::move(opener);
+    return previous;
+}
 
 bool OpenWebSearch(const QString &text, bool quoted) { return OpenLink(WebSearchUrl(text, quoted)); }
 bool OpenMapSearchLink(const QString &town, const QString &street) { return OpenLink(MapSearchUrl(town, street)); }
 bool OpenMapLink(const QString &town, const QString &street) { return OpenLink(WebMapUrl(town, street)); }
-bool StartInternetCall(const QString &number) { return OpenLink(InternetCallUrl(number)); }
+
+bool StartInternetCall(const QString &number)
+{
+    const QString link = InternetCallUrl(number);
+    if (link.isEmpty()) {
+        ErrorBoxFmt(KInvalidCallNumber, {number.trimmed()});
+        return false;
+    }
+    return OpenLink(link);
+}
 
 bool HasCmdLineSwitch(const QString &switchText, const QStringList &parameters)
 {
@@ -289,4 +414,160 @@ QString ReadBuildDate(const QString &folder, int programId, int firmId, int lang
 QString ReadBuildDate(int programId, int firmId, int languageId, bool dotted)
 {
     return ReadBuildDate(QCoreApplication::applicationDirPath(), programId, firmId, languageId, dotted);
+}
+
+// ------------------------------------------------------------------- program title
+
+TProgramIdentifiers &ProgramIdentifiers()
+{
+    static TProgramIdentifiers identifiers;
+    return identifiers;
+}
+
+QString ProgramTitle()
+{
+    QString caption = ProgramEnvironment().ProgramCaption;
+    if (caption.isEmpty())
+        caption = LoadStrFirmProgram(66538);
+    return caption + QLatin1Char(' ') + LoadNumberedText(721) + QLatin1Char(' ') + LoadNumberedText(723);
+}
+
+QString ProgramTitleWithBuild()
+{
+    const TProgramIdentifiers &ids = ProgramIdentifiers();
+    return ProgramTitle() + QStringLiteral(" [v ") + ReadBuildDate(ids.Program, ids.Firm, ids.Language, true)
+           + QLatin1Char(']');
+}
+
+void ReportCheckResult()
+{
+    if (!MessageSwitches().ShowMessages)
+        return;
+    const TCheckResult &result = LastCheckResult();
+    const QString text = result.GetText();
+    switch (result.Level) {
+    case 1:
+    case 5: InfoBoxText(text); break;
+    case 2: HelpBoxText(text); break;
+    case 3:
+    case 6: WarningBoxText(text); break;
+    case 7: SeriousWarningBoxText(text); break;
+    case 0:
+    case 4:
+    case 8: ErrorBoxText(text); break;
+    default: break;
+    }
+}
+
+// ------------------------------------------------------------------- riser and item number
+
+QString Symbol36ToText(const TSymbolRec &rec) { return IntToBase36(rec.Number, 0); }
+
+QString ShortSymbol36ToText(const TSymbolRec &rec) { return WordToBase36(rec.Riser, 0); }
+
+void SetSymbol36Text(TSymbolRec &rec, const QString &text)
+{
+    qint32 value = UndefInt;
+    try {
+        ParseSymbol36(text, value);
+    } catch (const std::exception &) {
+        value = UndefInt;
+    }
+    rec.Number = value;
+}
+
+void SetShortSymbol36Text(TSymbolRec &rec, const QString &text)
+{
+    quint16 value = UndefWord;
+    try {
+        ParseShortSymbol36(text, value);
+    } catch (const std::exception &) {
+        value = UndefWord;
+    }
+    rec.Riser = value;
+}
+
+void IncSymbolNumber(TSymbolRec &rec, int which, qint32 n)
+{
+    if (n == UndefInt)
+        return;
+    if (which == spNumber) {
+        QString text = Symbol36ToText(rec);
+        AddToNumberInText(text, n, 5);
+        SetSymbol36Text(rec, text);
+    } else if (which == spRiser) {
+        QString text = ShortSymbol36ToText(rec);
+        AddToNumberInText(text, n, 3);
+        SetShortSymbol36Text(rec, text);
+    }
+}
+
+void DecSymbolNumber(TSymbolRec &rec, int which, qint32 n)
+{
+    if (n == UndefInt)
+        return;
+    IncSymbolNumber(rec, which, -n);
+}
+
+void ReadSymbolRec(TObjectStream &stream, TSymbolRec &rec)
+{
+    const quint16 riser = stream.ReadWord();
+    const qint32 number = stream.ReadInteger();
+    rec.Riser = riser;
+    rec.Number = number;
+}
+
+void WriteSymbolRec(TObjectStream &stream, const TSymbolRec &rec)
+{
+    stream.WriteWord(rec.Riser);
+    stream.WriteInteger(rec.Number);
+}
+
+// ------------------------------------------------------------------- converted numbers
+
+ZRG_STREAM_CLASS_INHERITED(TFastStrToNumItem, TStreamableObject)
+ZRG_STREAM_CLASS_INHERITED(TFastStrToNum, TCustomSortedCollection)
+
+TFastStrToNum::TFastStrToNum()
+    : FProbe(QString(), -1e17, 0)
+{
+    SetDuplicates(false);
+}
+
+TFastStrToNum::~TFastStrToNum() { FreeAll(); }
+
+qint32 TFastStrToNum::Compare(const void *key1, const void *key2) const
+{
+    const auto *a = static_cast<const TFastStrToNumItem *>(key1);
+    const auto *b = static_cast<const TFastStrToNumItem *>(key2);
+    return a->Text.compare(b->Text, Qt::CaseInsensitive);
+}
+
+TFastStrToNumItem *TFastStrToNum::Find(const QString &text)
+{
+    FProbe.Text = text;
+    qint32 index = 0;
+    const bool found = Search(&FProbe, index);
+    FProbe.Text.clear();
+    return found ? static_cast<TFastStrToNumItem *>(At(index)) : nullptr;
+}
+
+TFastStrToNumItem *TFastStrToNum::Remember(const QString &text, double value, quint8 flag)
+{
+    if (TFastStrToNumItem *item = Find(text)) {
+        item->Value = value;
+        item->Flag = flag;
+        return item;
+    }
+    auto *item = new TFastStrToNumItem(text, value, flag);
+    Insert(item);
+    return item;
+}
+
+void TFastStrToNum::Clear() { FreeAll(); }
+
+TFastStrToNum &FastStrToNum()
+{
+    static TFastStrToNum instance;
+    return instance;
 }

@@ -485,6 +485,7 @@ TEST_F(DatObjectTest, CaptionedItemHint)
 {
     THeatItem item;
     const QString caption = LoadNumberedText(68551);
+    EXPECT_EQ(caption, QStringLiteral("Element sichtbar"));
     EXPECT_EQ(item.GetCaptionedItemHint(0), caption + ": ");
     item.Hint = "Heizkörper R1";
     EXPECT_EQ(item.GetCaptionedItemHint(3), caption + ": Heizkörper R1");

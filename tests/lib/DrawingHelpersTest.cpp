@@ -1,10 +1,18 @@
 #include "TestSupport.h"
 
+#include "graph/DrawingGlobals.h"
 #include "lib/DrawingHelpers.h"
 #include "lib/IntSets.h"
 #include "lib/UndefinedValues.h"
 
+#include "graph/CatalogueSymbolCell.h"
+#include "lib/TextMarkup.h"
+#include "platform/ImageList.h"
+
+#include <QAction>
+#include <QBitmap>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -31,7 +39,7 @@ TEST(ColorHelpers, StandardAndMonochromeColours)
 
 TEST(ColorHelpers, GreyOfColour)
 {
-    ASSERT_EQ(GreyLightening(), 0);
+    ASSERT_EQ(GreyLighteningFactor, 0);
     // 0x123456: R 0x56, G 0x34, B 0x12: 0.30 * 86 + 0.59 * 52 + 0.11 * 18 = 58.46
     const struct {
         quint32 Color;
@@ -42,11 +50,11 @@ TEST(ColorHelpers, GreyOfColour)
         {0x123456, 255, 255}, {0x000000, 51, 51}, // e = 0.2
     };
     for (const auto &c : cases) {
-        SetGreyLightening(c.Lightening);
+        GreyLighteningFactor = c.Lightening;
         const quint32 g = quint32(c.Grey);
         EXPECT_EQ(GreyOfColor(c.Color), g | (g << 8) | (g << 16)) << std::hex << c.Color << " " << int(c.Lightening);
     }
-    SetGreyLightening(0);
+    GreyLighteningFactor = 0;
 }
 
 TEST(ColorHelpers, CombineColours)
@@ -247,6 +255,355 @@ TEST(Glyphs, SingleDisabledGlyphIsEmbossed)
     }
     EXPECT_EQ(disabled.pixel(5, 5), qRgb(128, 128, 128));
     EXPECT_EQ(QColor(disabled.pixel(0, 0)), QGuiApplication::palette().color(QPalette::Button));
+}
+
+// ------------------------------------------------------------------------------ image lists
+
+// A list image: transparent except a blue square at 1..2.
+QImage BlueDot()
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter(&image).fillRect(QRect(1, 1, 2, 2), Qt::blue);
+    return image;
+}
+
+TEST(GlyphKeys, IndexTimesMaxCardinalPlusAddress)
+{
+    TImageList a(4, 4), b(4, 4);
+    const quint64 address = quint64(quintptr(&a));
+    EXPECT_EQ(MakeGlyphKey(&a, -1), 0u);
+    EXPECT_EQ(MakeGlyphKey(&a, 0), address);
+    EXPECT_EQ(MakeGlyphKey(&a, 3), 3 * 0xFFFFFFFFull + address);
+    EXPECT_NE(MakeGlyphKey(&a, 1), MakeGlyphKey(&b, 1));
+    // A pick-list index counts as an unsigned 16-bit value.
+    EXPECT_EQ(MakeLookUpGlyphKey(&a, -1), 65535 * 0xFFFFFFFFull + address);
+    EXPECT_EQ(MakeLookUpGlyphKey(&a, 65537), 1 * 0xFFFFFFFFull + address);
+}
+
+TEST(GlyphKeys, ImageListBitmapOnFuchsia)
+{
+    TImageList list(4, 4);
+    list.Add(QImage(4, 4, QImage::Format_RGB32)); // index 0
+    list.Add(BlueDot());
+    const QImage *bitmap = ImageListBitmap(&list, 1);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->size(), QSize(4, 4));
+    EXPECT_EQ(bitmap->pixel(0, 0), qRgb(255, 0, 255));
+    EXPECT_EQ(bitmap->pixel(1, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(SharedGlyphKey(), MakeGlyphKey(&list, 1));
+
+    EXPECT_EQ(ImageListBitmap(&list, 2), nullptr);
+    EXPECT_EQ(ImageListBitmap(&list, -1), nullptr);
+    EXPECT_EQ(ImageListBitmap(nullptr, 0), nullptr);
+    EXPECT_EQ(SharedGlyphKey(), MakeGlyphKey(&list, 1)); // untouched by the failures
+
+    QAction plain;
+    EXPECT_EQ(ActionBitmap(&plain), nullptr);
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::red);
+    QAction withIcon(QIcon(pixmap), QStringLiteral("x"));
+    const QImage *actionBitmap = ActionBitmap(&withIcon);
+    ASSERT_NE(actionBitmap, nullptr);
+    EXPECT_EQ(actionBitmap->size(), QSize(8, 8));
+    EXPECT_EQ(actionBitmap->pixel(4, 4), qRgb(255, 0, 0));
+}
+
+TEST(GlyphKeys, DrawGlyphExLooks)
+{
+    TImageList list(4, 4);
+    list.Add(BlueDot());
+    const QPalette palette = QGuiApplication::palette();
+    const QRgb dark = palette.color(QPalette::Dark).rgb();
+    const QRgb light = palette.color(QPalette::Light).rgb();
+    const QRgb green = qRgb(0, 255, 0);
+    const struct {
+        quint32 Look;
+        QRgb Inside, Below, Corner; // pixels (1, 1), (3, 3), (0, 0) of the glyph
+    } cases[] = {
+        {0, qRgb(0, 0, 255), green, green},
+        {glGrey, qRgb(85, 85, 85), green, green},
+        {glShadow, qRgb(0, 0, 255), dark, green},
+        {glDisabled, dark, light, green},
+        {glDisabled | glNoHighlight, dark, green, green},
+    };
+    for (const auto &c : cases) {
+        QImage canvas = Canvas(10, 10);
+        {
+            QPainter painter(&canvas);
+            DrawGlyphEx(painter, QBrush(Qt::green), QRect(2, 2, 4, 4), 0xFFFFFF, c.Look, &list, 0);
+        }
+        EXPECT_EQ(canvas.pixel(3, 3), c.Inside) << c.Look;
+        EXPECT_EQ(canvas.pixel(5, 5), c.Below) << c.Look;
+        EXPECT_EQ(canvas.pixel(2, 2), c.Corner) << c.Look;
+        EXPECT_EQ(canvas.pixel(7, 7), qRgb(0, 255, 255)) << c.Look; // nothing outside the rectangle
+    }
+    // A bitmap is drawn instead of the list entry, stretched into the rectangle.
+    QImage canvas = Canvas(20, 20);
+    {
+        QPainter painter(&canvas);
+        DrawGlyphEx(painter, QBrush(Qt::green), QRect(0, 0, 16, 16), 0xFFFFFF, 0, &list, 0, Strip(8, {Qt::red}));
+    }
+    EXPECT_EQ(canvas.pixel(1, 1), green);   // the white border of the strip is transparent
+    EXPECT_EQ(canvas.pixel(12, 12), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(18, 18), qRgb(0, 255, 255));
+}
+
+// ------------------------------------------------------------------------------ list items
+
+// The columns of a canvas that hold a pixel of the colour (within a tolerance).
+QList<int> ColumnsWith(const QImage &image, QRgb colour, int tolerance = 0)
+{
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb p = image.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(colour)) <= tolerance && qAbs(qGreen(p) - qGreen(colour)) <= tolerance
+                && qAbs(qBlue(p) - qBlue(colour)) <= tolerance) {
+                columns << x;
+                break;
+            }
+        }
+    return columns;
+}
+
+// The rows of a canvas that hold a pixel darker than mid-grey in all channels (the black text).
+QList<int> TextRows(const QImage &image)
+{
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qRed(image.pixel(x, y)) < 100 && qGreen(image.pixel(x, y)) < 100 && qBlue(image.pixel(x, y)) < 100) {
+                rows << y;
+                break;
+            }
+    return rows;
+}
+
+QImage DrawItem(int width, int height, quint32 flags, int glyphWidth, quint32 state, int alignment,
+                const QString &text, const QImage &glyph)
+{
+    QImage canvas(width, height, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    painter.setPen(Qt::black);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    DrawTextWithGlyph(painter, 4, QRect(0, 0, width, height), flags, glyphWidth, state, alignment, text, glyph);
+    return canvas;
+}
+
+TEST(ListItems, GlyphAndTextPlacement)
+{
+    const QImage glyph = Strip(8, {Qt::red}); // red at 1..6 of 8
+    const QRgb red = qRgb(255, 0, 0);
+    const struct {
+        const char *Name;
+        quint32 State;
+        int GlyphWidth, Alignment;
+        const char *Text;
+        int RedFrom, RedTo;   // columns of the red glyph
+        int TextFrom, TextTo; // the text lies within these columns (-1: no text)
+    } cases[] = {
+        {"left", 0, 0, iaLeft, "Wy", 1, 6, 8 + 4 + 2, 60},
+        {"right", 0, 0, iaRight, "Wy", 100 - 8 + 1, 100 - 2, 40, 100 - 8 - 4 - 1},
+        {"centre, glyph alone", 0, 0, iaCenter, "  ", 46 + 1, 46 + 6, -1, -1},
+        {"square box of 0.7 rows", idsSquareGlyph, 0, iaLeft, "", 2, 11, -1, -1}, // 8 -> 14 pixels: red 2 .. 11
+        {"reserved width", 0, 20, iaLeft, "Wy", 6 + 1, 6 + 6, 20 + 4 + 2, 70},
+    };
+    for (const auto &c : cases) {
+        const QImage canvas = DrawItem(100, 20, 0, c.GlyphWidth, c.State, c.Alignment, QString::fromUtf8(c.Text), glyph);
+        const QList<int> redColumns = ColumnsWith(canvas, red);
+        ASSERT_FALSE(redColumns.isEmpty()) << c.Name;
+        EXPECT_EQ(redColumns.first(), c.RedFrom) << c.Name;
+        EXPECT_EQ(redColumns.last(), c.RedTo) << c.Name;
+        const QList<int> textColumns = ColumnsWith(canvas, qRgb(0, 0, 0), 100);
+        if (c.TextFrom < 0) {
+            EXPECT_TRUE(textColumns.isEmpty()) << c.Name;
+        } else {
+            ASSERT_FALSE(textColumns.isEmpty()) << c.Name;
+            EXPECT_GE(textColumns.first(), c.TextFrom) << c.Name;
+            EXPECT_LE(textColumns.last(), c.TextTo) << c.Name;
+        }
+    }
+}
+
+TEST(ListItems, GlyphCentredVerticallyAndTextOnOneLine)
+{
+    const QImage canvas = DrawItem(100, 30, 0, 0, 0, iaLeft, QStringLiteral("Wy"), Strip(8, {Qt::red}));
+    // The glyph's red rows: 11 + 1 .. 11 + 6.
+    EXPECT_EQ(canvas.pixel(3, 11 + 1), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(3, 11), qRgb(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(3, 11 + 7), qRgb(255, 255, 255));
+    const QList<int> rows = TextRows(canvas);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_GE(rows.first(), 5);
+    EXPECT_LE(rows.last(), 25);
+}
+
+TEST(ListItems, DisabledSelectedAndWrappedItems)
+{
+    const QImage glyph = Strip(8, {Qt::red});
+    const QPalette palette = QGuiApplication::palette();
+
+    // Disabled: the glyph embossed, the text in the grey text colour.
+    QImage disabled = DrawItem(100, 20, 0, 0, idsDisabled, iaLeft, QStringLiteral("Wy"), glyph);
+    EXPECT_TRUE(ColumnsWith(disabled, qRgb(255, 0, 0)).isEmpty());
+    EXPECT_EQ(disabled.pixel(3, 6 + 3), qRgb(128, 128, 128));
+    const QRgb greyText = palette.color(QPalette::Disabled, QPalette::Text).rgb();
+    const QList<int> greyColumns = ColumnsWith(disabled, greyText, 20);
+    ASSERT_FALSE(greyColumns.isEmpty());
+    EXPECT_GE(greyColumns.first(), 14);
+    EXPECT_TRUE(ColumnsWith(disabled, qRgb(0, 0, 0), 100).isEmpty()); // no black text
+
+    // Selected: the glyph with a shadow one pixel down and right.
+    QImage selected = DrawItem(100, 20, 0, 0, idsSelected, iaLeft, QString(), glyph);
+    EXPECT_EQ(selected.pixel(3, 6 + 3), qRgb(255, 0, 0));
+    EXPECT_EQ(selected.pixel(7, 6 + 7), palette.color(QPalette::Dark).rgb());
+
+    // Wrapped text takes several lines, stays right of the glyph and within the rectangle.
+    const QString words = QStringLiteral("Heizkörper Anschluss Vorlauf Rücklauf Ventil");
+    QImage wrapped = DrawItem(80, 60, dtWordBreak, 0, 0, iaLeft, words, glyph);
+    QImage single = DrawItem(80, 60, 0, 0, 0, iaLeft, words, glyph);
+    const QList<int> wrappedRows = TextRows(wrapped);
+    const QList<int> singleRows = TextRows(single);
+    ASSERT_FALSE(wrappedRows.isEmpty());
+    ASSERT_FALSE(singleRows.isEmpty());
+    EXPECT_GT(wrappedRows.last() - wrappedRows.first(), 2 * (singleRows.last() - singleRows.first()));
+    // centred vertically by the measured height
+    EXPECT_LE(qAbs(wrappedRows.first() - (59 - wrappedRows.last())), 6);
+    EXPECT_GE(ColumnsWith(wrapped, qRgb(0, 0, 0), 100).first(), 14);
+}
+
+TEST(ListItems, CatalogueSymbolCellDrawsLikeAListItem)
+{
+    const QImage glyph = Strip(8, {Qt::red});
+    QImage cell(100, 20, QImage::Format_RGB32);
+    cell.fill(Qt::white);
+    {
+        QPainter painter(&cell);
+        painter.setPen(Qt::black);
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        DrawCatalogueSymbolCell(painter, 4, QRect(0, 0, 100, 20), 0, 0, 0, iaLeft, QStringLiteral("Wy"), glyph);
+    }
+    EXPECT_EQ(cell, DrawItem(100, 20, 0, 0, 0, iaLeft, QStringLiteral("Wy"), glyph));
+    // No picture: the text alone, at the left.
+    const QImage textOnly = DrawItem(100, 20, 0, 0, 0, iaLeft, QStringLiteral("Wy"), QImage());
+    EXPECT_TRUE(ColumnsWith(textOnly, qRgb(255, 0, 0)).isEmpty());
+    EXPECT_LE(ColumnsWith(textOnly, qRgb(0, 0, 0), 100).first(), 8);
+}
+
+// ------------------------------------------------------------------------------ cursors and icons
+
+bool IsSet(const QImage &bits, int x, int y) { return QColor(bits.pixel(x, y)) == QColor(Qt::black); }
+
+TEST(CursorsAndIcons, CursorShapeFromChosenStandardColours)
+{
+    EXPECT_FALSE(CreateCursorFromBitmap(QImage(), 0xFFFFFFFF, 0, 0, false).has_value());
+    QImage bitmap(4, 2, QImage::Format_RGB32);
+    bitmap.fill(Qt::white); // index 7, not chosen
+    bitmap.setPixel(0, 0, qRgb(255, 0, 0));       // 0x0000FF, index 5
+    bitmap.setPixel(1, 0, qRgb(0, 0, 0));         // index 0, not chosen
+    bitmap.setPixel(2, 0, qRgb(0xA0, 0xA0, 0xA4)); // 0xA4A0A0, index 16: checkerboard
+    bitmap.setPixel(3, 0, qRgb(0xA0, 0xA0, 0xA4));
+    EXPECT_FALSE(CreateCursorFromBitmap(bitmap, 1u << 5, 32, 0, false).has_value());
+
+    const std::optional<QCursor> cursor = CreateCursorFromBitmap(bitmap, (1u << 5) | (1u << 16), 3, 4, false);
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_EQ(cursor->hotSpot(), QPoint(3, 4));
+    const QImage shape = cursor->bitmap().toImage();
+    const QImage mask = cursor->mask().toImage();
+    ASSERT_EQ(mask.size(), QSize(KCursorSize, KCursorSize));
+    // The bitmap sits at the bottom-right corner: its (x, y) is the cursor's (28 + x, 30 + y).
+    const struct {
+        int X, Y;
+        bool Drawn;
+    } cases[] = {{28, 30, true}, {29, 30, false}, {30, 30, true}, {31, 30, false}, {28, 31, false}, {0, 0, false}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(IsSet(mask, c.X, c.Y), c.Drawn) << c.X << "," << c.Y;
+        EXPECT_EQ(IsSet(shape, c.X, c.Y), c.Drawn) << c.X << "," << c.Y;
+    }
+
+    const std::optional<QCursor> crossed = CreateCursorFromBitmap(bitmap, 1u << 5, 0, 0, true);
+    ASSERT_TRUE(crossed.has_value());
+    const QImage crossShape = crossed->bitmap().toImage();
+    const QImage crossMask = crossed->mask().toImage();
+    EXPECT_TRUE(IsSet(crossMask, 4, 4) && IsSet(crossShape, 4, 4));   // black cross
+    EXPECT_TRUE(IsSet(crossMask, 0, 4) && !IsSet(crossShape, 0, 4));  // white outline
+    EXPECT_FALSE(IsSet(crossMask, 10, 10));
+}
+
+TEST(CursorsAndIcons, IconMasksTheTransparentColour)
+{
+    EXPECT_TRUE(CreateIconFromBitmap(QImage()).isNull());
+    const QIcon icon = CreateIconFromBitmap(Strip(8, {Qt::red}));
+    const QImage image = icon.pixmap(KIconSize, KIconSize).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(KIconSize, KIconSize));
+    EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0); // the white border, stretched 4 times
+    EXPECT_EQ(image.pixel(16, 16), qRgb(255, 0, 0));
+}
+
+TEST(DeviceHelpers, DeviceScaleX)
+{
+    QImage image(100, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    EXPECT_DOUBLE_EQ(DeviceScaleX(painter), 1.0);
+    painter.setWindow(0, 0, 250, 100);
+    painter.setViewport(0, 0, 100, 100);
+    EXPECT_DOUBLE_EQ(DeviceScaleX(painter), 2.5);
+}
+
+class TEventCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int Mouse = 0;
+    int Other = 0;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove || e->type() == QEvent::Wheel)
+            ++Mouse;
+        else if (e->type() == QEvent::User)
+            ++Other;
+        return QWidget::event(e);
+    }
+};
+
+QMouseEvent *Press()
+{
+    return new QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+}
+
+TEST(DeviceHelpers, FlushMouseMessagesDropsPendingMouseInputOnly)
+{
+    TEventCounter window;
+    auto *child = new TEventCounter(&window);
+    TEventCounter other;
+    for (QWidget *w : {static_cast<QWidget *>(&window), static_cast<QWidget *>(child), static_cast<QWidget *>(&other)}) {
+        QCoreApplication::postEvent(w, Press());
+        QCoreApplication::postEvent(w, new QEvent(QEvent::User));
+    }
+    FlushMouseMessages(&window);
+    // Input arriving before the event loop turns is dropped too.
+    std::unique_ptr<QMouseEvent> late(Press());
+    QCoreApplication::sendEvent(child, late.get());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.Mouse, 0);
+    EXPECT_EQ(child->Mouse, 0);
+    EXPECT_EQ(window.Other, 1);
+    EXPECT_EQ(child->Other, 1);
+    EXPECT_EQ(other.Mouse, 1); // other windows keep theirs
+
+    // Afterwards mouse input arrives again.
+    std::unique_ptr<QMouseEvent> later(Press());
+    QCoreApplication::sendEvent(child, later.get());
+    EXPECT_EQ(child->Mouse, 1);
 }
 
 } // namespace
