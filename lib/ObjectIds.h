@@ -1,0 +1,14 @@
+#pragma once
+// Ids that stand for objects in texts (hints, item links). An id never names a freed object:
+// the registry keeps guarded pointers, and an id is never given out twice.
+#include <QObject>
+
+// The id of Object, registered on first use; 0 for none.
+qint64 ObjectIdOf(QObject *object);
+// The object of Id while it lives; none for an unknown id or a freed object.
+QObject *ObjectOfId(qint64 id);
+// The live object of Id when it is of class T.
+template <class T> T *ObjectOfIdAs(qint64 id)
+{
+    return qobject_cast<T *>(ObjectOfId(id));
+}

@@ -1,0 +1,241 @@
+#pragma once
+// Data records: the component through which a data module shows, edits, checks and stores the
+// properties of its current item. A record holds an ordered list of fields, is linked to one
+// object at a time, relinks the records that follow it, and refreshes the tables and controls
+// that show it.
+#include "lib/TextChecksums.h"
+#include "lib/UndefinedValues.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+class TCustomQXField;
+class TQXField0;
+class TStreamableObject;
+class TVarCat;
+
+// ---- program-wide state of the records unit
+
+// Refresh suspension: calls nest; every suspend is paired with a resume.
+void SuspendRecordRefresh();
+void ResumeRecordRefresh();
+bool RecordRefreshSuspended();
+int RecordRefreshSuspendCount();
+
+// Suspends record refreshes for its lifetime.
+class TRecordRefreshSuspension {
+public:
+    TRecordRefreshSuspension() { SuspendRecordRefresh(); }
+    ~TRecordRefreshSuspension() { ResumeRecordRefresh(); }
+    TRecordRefreshSuspension(const TRecordRefreshSuspension &) = delete;
+    TRecordRefreshSuspension &operator=(const TRecordRefreshSuspension &) = delete;
+};
+
+// While the counter is above 0 no field fires OnChange.
+void SuppressChangeEvents();
+void ResumeChangeEvents();
+bool ChangeEventsSuppressed();
+
+// While the counter is above 0 bound controls take over a field's value even while edited.
+void RaiseControlRefreshOverride();
+void LowerControlRefreshOverride();
+int ControlRefreshOverride();
+
+// What a change does to registered tables: 0 reset, 1 repaint, 2 nothing.
+quint8 TableRefreshMode();
+void SetTableRefreshMode(quint8 mode);
+
+// The letters Boolean fields read: text 1916 and the set of its characters.
+const QString &BooleanLetters();
+const QSet<QChar> &BooleanLetterSet();
+
+// Start-up state of the unit: counters at 0, the Boolean letters built, the shared
+// validation cache cleared.
+void InitRecordsUnit();
+
+// Turns a hint of the form "@$" and a field id into that field's short hint; any other text,
+// an unknown id or a freed field leave the text as it is. Accelerator ampersands are removed.
+QString ResolveRecordHintText(const QString &text);
+
+// The control alignment of a field alignment: left, right or centre.
+enum class TAlignmentEx : quint8 { taLeftJustify, taRightJustify, taCenter, taNoJustify };
+Qt::Alignment AlignmentExToAlignment(TAlignmentEx alignment);
+
+// Units of a price field carrying the currency text.
+QString PriceUnitsWithCurrency(const QString &units, const QString &currency);
+// The field's units with the program-wide catalogue currency text.
+void SetPriceUnits(TCustomQXField *field);
+
+// After the user variables of a catalogue changed: every field with a formula among Fields
+// evaluates it again, and each of their records is told once.
+void NotifyVarCatModify(TVarCat *varCat, const QList<QObject *> &fields);
+
+// ---- records
+
+class TCustomQXDBRecord : public QObject {
+    Q_OBJECT
+public:
+    using TQXDBRecordNotifyEvent = std::function<void(TCustomQXDBRecord *sender)>;
+    using TGetLinesCountEvent = std::function<void(QObject *sender, qint32 &count)>;
+    using TQXDBRecordVarCatModifyEvent = std::function<void(TCustomQXDBRecord *sender, TVarCat *varCat)>;
+
+    explicit TCustomQXDBRecord(QObject *owner = nullptr);
+    ~TCustomQXDBRecord() override;
+
+    // ---- field list
+    virtual TCustomQXField *GetField(int index) const = 0;
+    virtual int GetFieldCount() const = 0;
+    virtual TQXField0 *GetRawItem(int index) const = 0;
+    // Called when a field joins or leaves the record.
+    virtual void InsertField(TQXField0 *field) {}
+    virtual void RemoveField(TQXField0 *field) {}
+    // Moves the list item at From to To.
+    virtual void MoveItem(int from, int to) {}
+    virtual void RemoveFieldFormats() {}
+    virtual void RebuildViewFormat() {}
+    // The first position whose field is Field; -1 when none.
+    int IndexOfField(const TQXField0 *field) const;
+    int IndexOfRawItem(const TQXField0 *item) const;
+    bool ContainsField(const TQXField0 *field) const;
+
+    // ---- finders (none when nothing matches)
+    TCustomQXField *FindFieldByName(const QString &name) const;
+    virtual TCustomQXField *FindFieldByNameIndexed(const QString &name);
+    TCustomQXField *FindFieldByNameId(qint32 id) const;
+    TCustomQXField *FindFieldByShortId(quint16 id) const;
+    TCustomQXField *FindFieldByKey(qint32 key) const;
+    TCustomQXField *FindFieldByPath(const QString &path) const;
+
+    // ---- link to the domain object
+    TStreamableObject *LinkedObject() const { return FLinkedObject; }
+    virtual void LinkObject(TStreamableObject *object);
+    virtual void LinkObjectF(TStreamableObject *object);
+    virtual void LinkObjectQuiet(TStreamableObject *object);
+    void LinkObjectSilently(TStreamableObject *object);
+    void PushLinkedObject();
+    void SaveLinkedObject() { PushLinkedObject(); }
+    void PopLinkedObject();
+    void RestoreLinkedObject();
+    // Records that follow this record's linked object.
+    QList<TCustomQXDBRecord *> DependentRecords() const;
+    void AddDependentRecord(TCustomQXDBRecord *record);
+
+    // ---- tables that show the record
+    virtual void RegisterTable(QObject *table);
+    virtual void UnregisterTable(QObject *table);
+    QList<QObject *> RegisteredTables() const;
+
+    // ---- refresh after changes
+    void RefreshViews(int fieldIndex, bool fieldsOnly);
+    void FireChangeEvents();
+    void FireChangeEventsAndRefresh();
+    void RefreshAfterChange(bool refresh, bool fireChange);
+    void ClearFields(bool refresh, bool fireChange);
+    void ClearItem(TStreamableObject *item, bool refresh, bool fireChange);
+    void PostControlEdits();
+    void RecalculateFormulas();
+    void RecalculateItemFormulas(TStreamableObject *item);
+    void SetFieldsReadOnly(bool readOnly, bool refresh);
+    void DisableFields();
+    void DoVarCatModify(TVarCat *varCat);
+
+    // ---- settings: every storable field under Key\Name (the record's Name alone for a blank key)
+    void LoadFromSettings(const QString &key, quint8 kind);
+    void SaveToSettings(const QString &key, quint8 kind);
+    void LoadItemFromSettings(TStreamableObject *item, const QString &key, quint8 kind);
+    void SaveItemToSettings(TStreamableObject *item, const QString &key, quint8 kind);
+    QString SettingsPath(const QString &key) const;
+
+    // ---- lines
+    virtual qint32 GetLinesCount();
+    virtual qint32 DoGetLinesCount();
+
+    // ---- properties
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString &caption) { FCaption = caption; }
+    QString Hint() const;
+    void SetHint(const QString &hint);
+    bool IsHintStored() const;
+    bool GetVisible() const { return FVisible; }
+    virtual void SetVisible(bool value);
+    qint32 BackGroundColor() const { return FBackGroundColor; }
+    void SetBackGroundColor(qint32 color);
+    qint32 FontColor() const { return FFontColor; }
+    void SetFontColor(qint32 color);
+    TProjectPartSet ProjectParts() const { return FProjectParts; }
+    void SetProjectParts(TProjectPartSet parts) { FProjectParts = parts; }
+
+    // ---- loading: set while a data module builds the record, cleared by Loaded
+    bool IsLoading() const { return FLoading; }
+    void BeginLoading() { FLoading = true; }
+    virtual void Loaded() { FLoading = false; }
+
+    TQXDBRecordNotifyEvent OnLinkObject;
+    TQXDBRecordNotifyEvent OnFLinkObject;
+    TGetLinesCountEvent OnGetLinesCount;
+    TQXDBRecordVarCatModifyEvent OnVarCatModify;
+
+protected:
+    bool FLoading = false;
+
+private:
+    // Runs Work with the record linked silently to Item, back to the previous object afterwards
+    // by pop (Restore false) or restore (Restore true).
+    template <class F> void WithItem(TStreamableObject *item, bool restore, F &&work);
+
+    QString FCaption;
+    QString FHint;
+    qint32 FBackGroundColor = qint32(DefaultColor);
+    qint32 FFontColor = qint32(DefaultColor);
+    bool FVisible = true;
+    TProjectPartSet FProjectParts;
+    TStreamableObject *FLinkedObject = nullptr;
+    bool FLinkGuard = false;
+    QList<TStreamableObject *> FLinkStack;
+    QList<QPointer<TCustomQXDBRecord>> FDependentRecords;
+    QList<QPointer<QObject>> FTables;
+};
+
+// A record that holds its field list. It frees the fields of its list when it is freed; a field
+// freed elsewhere leaves the list.
+class TQXDBRecord0 : public TCustomQXDBRecord {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(qint32 BackGroundColor READ BackGroundColor WRITE SetBackGroundColor)
+    Q_PROPERTY(qint32 FontColor READ FontColor WRITE SetFontColor)
+    Q_PROPERTY(bool Visible READ GetVisible WRITE SetVisible)
+public:
+    explicit TQXDBRecord0(QObject *owner = nullptr);
+    ~TQXDBRecord0() override;
+
+    TCustomQXField *GetField(int index) const override;
+    int GetFieldCount() const override { return int(FItems.size()); }
+    TQXField0 *GetRawItem(int index) const override;
+    void InsertField(TQXField0 *field) override;
+    void RemoveField(TQXField0 *field) override;
+    void MoveItem(int from, int to) override;
+    TCustomQXField *FindFieldByNameIndexed(const QString &name) override;
+    void Loaded() override;
+    // A field was renamed: the name index is built again on its next use.
+    void InvalidateNameIndex();
+
+private:
+    void BuildNameIndex();
+
+    QList<TQXField0 *> FItems;
+    QMap<QString, TQXField0 *> FNameIndex;
+    bool FNameIndexBuilt = false;
+};
+
+// The record placed on data modules.
+class TQXDBRecord : public TQXDBRecord0 {
+    Q_OBJECT
+public:
+    explicit TQXDBRecord(QObject *owner = nullptr) : TQXDBRecord0(owner) {}
+};
