@@ -3,6 +3,7 @@
 #include "app/ProgramEnvironment.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "lib/LibRegistration.h"
+#include "lib/QXDBRecord.h"
 
 void RegisterAllClasses()
 {
@@ -13,5 +14,6 @@ void RegisterAllClasses()
 void InitProgram()
 {
     RegisterAllClasses();
+    InitRecordsUnit();
     SetupProgramEnvironment();
 }

@@ -77,8 +77,9 @@ TCustomCat::~TCustomCat()
         next->FPrevCat = nullptr;
     if (TCustomCat *prev = FPrevCat; prev && prev->FNextCat == this)
         prev->FNextCat = nullptr;
-    // Bound fields lose their reference to this catalogue.
-    for (const QPointer<QObject> &field : std::as_const(FUserFields)) {
+    // Bound fields lose their reference to this catalogue (a copy: a field's setter may edit the list).
+    const auto fields = FUserFields;
+    for (const QPointer<QObject> &field : fields) {
         QObject *object = field;
         if (!object)
             continue;
