@@ -2,6 +2,7 @@
 
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
+#include "lib/ObjectXMLStream.h"
 #include "lib/StreamErrors.h"
 #include "lib/TextFormat.h"
 #include "platform/WaitCursor.h"
@@ -23,6 +24,12 @@ constexpr qint64 KInvalidCountText = 199660;
 bool ItemIsEmpty(const TStreamableObject *item) { return !item || item->IsEmpty(); }
 
 TLinesItem *AsItem(TStreamableObject *object) { return dynamic_cast<TLinesItem *>(object); }
+
+bool IsXmlDuplicatesElement(const TXmlNode *node)
+{
+    return node->NextSibling() == nullptr && node->Name() == QLatin1String("Duplicates")
+           && !node->HasAttribute(QStringLiteral("RegCode"));
+}
 
 } // namespace
 
@@ -163,6 +170,8 @@ TStreamableObject *TObjectCollection::ReadItemAsResult(TObjectStream &stream) { 
 TStreamableObject *TObjectCollection::ReadItem16(TObjectStream &stream) { return stream.ReadObject16(); }
 void TObjectCollection::WriteItem(TObjectStream &stream, TStreamableObject *item) { stream.WriteObject(item); }
 void TObjectCollection::WriteItem16(TObjectStream &stream, TStreamableObject *item) { stream.WriteObject16(item); }
+TStreamableObject *TObjectCollection::ReadItemXml(TObjectXMLStream &stream) { return stream.ReadObject(); }
+void TObjectCollection::WriteItemXml(TObjectXMLStream &stream, TStreamableObject *item) { stream.WriteObject(item); }
 void TObjectCollection::WriteItemAsResult(TObjectStream &stream, TStreamableObject *item)
 {
     stream.WriteObjectAsResult(item);
@@ -663,6 +672,60 @@ void TObjectCollection::StoreAsResult(TObjectStream &stream)
 {
     TLinesItem::StoreAsResult(stream);
     StoreItems(stream, ifResult);
+}
+
+TXmlNode *TObjectCollection::XmlItemsElement(TXmlNode *element)
+{
+    if (element && element->ChildCount() == 1 && !element->FirstChild()->HasAttribute(QStringLiteral("RegCode")))
+        return element->FirstChild();
+    return element;
+}
+
+void TObjectCollection::LoadXml(TObjectXMLStream &stream)
+{
+    TLinesItem::LoadXml(stream);
+    TXmlNode *element = stream.CurrentNode();
+    TXmlNode *items = XmlItemsElement(element);
+    if (items) {
+        // Every child is an item but the "Duplicates" element that sorted collections write last.
+        std::vector<TXmlNode *> itemElements;
+        for (int i = 0; i < items->ChildCount(); ++i)
+            if (!IsXmlDuplicatesElement(items->Child(i)))
+                itemElements.push_back(items->Child(i));
+        const qint32 count = qint32(qMin<size_t>(itemElements.size(), size_t(KMaxCount)));
+        if (qint64(FCount) + count <= KMaxCount)
+            SetCapacity(qMax(FCapacity, FCount + count));
+        for (qint32 i = 0; i < count; ++i) {
+            stream.SetCurrentNode(itemElements[size_t(i)]);
+            TStreamableObject *item = ReadItemXml(stream);
+            if (Insert(item) < 0)
+                FreeItem(item);
+            DoProgress(double(i + 1) / count * 100);
+        }
+    }
+    stream.SetCurrentNode(element ? TObjectXMLStream::NextAfter(element) : nullptr);
+    FChanged = false;
+    Changed();
+}
+
+void TObjectCollection::StoreXml(TObjectXMLStream &stream)
+{
+    TLinesItem::StoreXml(stream);
+    TXmlNode *saved = stream.CurrentNode();
+    TXmlNode *parent = saved ? saved : stream.Root();
+    stream.SetCurrentNode(parent->AddChild(GetClassNameText()));
+    try {
+        const qint32 count = FCount;
+        for (qint32 i = 0; i < count; ++i) {
+            WriteItemXml(stream, FItems[i]);
+            DoProgress(double(i + 1) / count * 100);
+        }
+        StoreXmlTrailer(stream);
+    } catch (...) {
+        stream.SetCurrentNode(saved);
+        throw;
+    }
+    stream.SetCurrentNode(saved);
 }
 
 void TObjectCollection::StorePlain(TObjectStream &stream)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QTextStream;
+class TXmlNode;
 
 // The six notifications, in this order.
 enum TObjectCollectionOperation : quint8 { clBeforeAdd, clBeforeDelete, clBeforeFree, clAdded, clDeleted, clFreed };
@@ -55,8 +56,11 @@ public:
     virtual TStreamableObject *ReadItem(TObjectStream &stream);
     virtual TStreamableObject *ReadItemAsResult(TObjectStream &stream);
     virtual TStreamableObject *ReadItem16(TObjectStream &stream);
+    // Reads the object of the stream's current element.
+    virtual TStreamableObject *ReadItemXml(TObjectXMLStream &stream);
     virtual void WriteItem(TObjectStream &stream, TStreamableObject *item);
     virtual void WriteItem16(TObjectStream &stream, TStreamableObject *item);
+    virtual void WriteItemXml(TObjectXMLStream &stream, TStreamableObject *item);
     virtual void WriteItemAsResult(TObjectStream &stream, TStreamableObject *item);
     virtual void Changed() {}
     // Progress report; true means go on.
@@ -152,6 +156,10 @@ public:
     void LoadAsResult(TObjectStream &stream) override;
     void StoreAsResult(TObjectStream &stream) override;
     void StoreText(QTextStream &text) override;
+    // The XML form: under the object's element one element named by the class, without
+    // attributes, holding one element per item.
+    void LoadXml(TObjectXMLStream &stream) override;
+    void StoreXml(TObjectXMLStream &stream) override;
     // Before each item the stream position just after it, so that readers can skip items.
     void StoreWithEndOffsets(TObjectStream &stream);
 
@@ -192,6 +200,11 @@ protected:
     // Reads the items of a stored form after its three numbers; answers nothing.
     void LoadItems(TObjectStream &stream, TItemForm form);
     void StoreItems(TObjectStream &stream, TItemForm form);
+    // The element of the XML form that holds the items: the single child of the object's element
+    // that carries no "RegCode", else the object's element itself.
+    static TXmlNode *XmlItemsElement(TXmlNode *element);
+    // Written after the items of the XML form, inside the items' element.
+    virtual void StoreXmlTrailer(TObjectXMLStream &stream) {}
     void CopyFieldsTo(TStreamableObject &target) override;
     TStreamableObject *NewCopyTarget() override;
 

@@ -2,6 +2,7 @@
 
 #include "lib/Compare.h"
 #include "lib/ObjectStream.h"
+#include "lib/ObjectXMLStream.h"
 #include "lib/StreamErrors.h"
 #include "lib/NumberedTexts.h"
 
@@ -297,6 +298,44 @@ void TCustomSortedCollection::LoadOfClass(const TStreamClass *itemClass, TObject
         TNotifyObjectCollection::LoadOfClass(itemClass, stream);
     }
     SortLoaded();
+}
+
+void TCustomSortedCollection::LoadXml(TObjectXMLStream &stream)
+{
+    TXmlNode *element = stream.CurrentNode();
+    bool duplicates = FDuplicates;
+    if (TXmlNode *items = XmlItemsElement(element)) {
+        stream.SetCurrentNode(items);
+        try {
+            duplicates = stream.ReadBooleanXml(QStringLiteral("Duplicates"), duplicates);
+        } catch (...) {
+            stream.SetCurrentNode(element);
+            throw;
+        }
+        stream.SetCurrentNode(element);
+    }
+    const bool unsorted = FUnsorted;
+    FUnsorted = true;
+    FDuplicates = true;
+    struct TRestore {
+        TCustomSortedCollection &C;
+        bool Duplicates, Unsorted;
+        ~TRestore()
+        {
+            C.FDuplicates = Duplicates;
+            C.FUnsorted = Unsorted;
+        }
+    };
+    {
+        TRestore restore{*this, duplicates, unsorted};
+        TNotifyObjectCollection::LoadXml(stream);
+    }
+    SortLoaded();
+}
+
+void TCustomSortedCollection::StoreXmlTrailer(TObjectXMLStream &stream)
+{
+    stream.WriteBooleanXml(QStringLiteral("Duplicates"), FDuplicates);
 }
 
 void TCustomSortedCollection::Store(TObjectStream &stream)

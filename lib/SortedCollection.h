@@ -47,9 +47,13 @@ public:
     void StoreAsResult(TObjectStream &stream) override;
     // The plain form carries no flags: the collection keeps its own, and every stored item.
     void LoadOfClass(const TStreamClass *itemClass, TObjectStream &stream) override;
+    // Every stored item is read; then the stored Duplicates applies (the order is the collection's own).
+    void LoadXml(TObjectXMLStream &stream) override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
+    // The XML form ends with the Boolean element "Duplicates".
+    void StoreXmlTrailer(TObjectXMLStream &stream) override;
 
 private:
     template <class F> void LoadKeepingAll(TObjectStream &stream, F &&loadItems);
