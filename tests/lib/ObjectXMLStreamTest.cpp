@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "lib/LinesItem.h"
+#include "lib/NumberedTexts.h"
 #include "lib/ObjectCollection.h"
 #include "lib/ObjectStream.h"
 #include "lib/ObjectXMLStream.h"
