@@ -70,6 +70,50 @@ struct TNesting {
     ~TNesting() { --Depth; }
 };
 
+// Whether some tag of the raw document holds more than KMaxAttributes "=" outside quoted values.
+// Comments, character data sections and processing instructions are skipped.
+bool HasTooManyAttributes(const QByteArray &data)
+{
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    while (i < n) {
+        i = data.indexOf('<', i);
+        if (i < 0)
+            return false;
+        const char *skipEnd = nullptr;
+        if (data.mid(i, 4) == "<!--")
+            skipEnd = "-->";
+        else if (data.mid(i, 9) == "<![CDATA[")
+            skipEnd = "]]>";
+        else if (data.mid(i, 2) == "<?")
+            skipEnd = "?>";
+        if (skipEnd) {
+            const qsizetype end = data.indexOf(skipEnd, i + 2);
+            if (end < 0)
+                return false;
+            i = end + qsizetype(qstrlen(skipEnd));
+            continue;
+        }
+        int equals = 0;
+        char quote = 0;
+        for (++i; i < n; ++i) {
+            const char c = data.at(i);
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                if (++equals > TObjectXMLStream::KMaxAttributes)
+                    return true;
+            } else if (c == '>') {
+                break;
+            }
+        }
+    }
+    return false;
+}
+
 // Character data with carriage returns as references, so that they survive line-end normalisation.
 void WriteText(QXmlStreamWriter &writer, const QString &text)
 {
@@ -190,6 +234,7 @@ qint64 EXmlStreamError::TextNumberOfCause(qint32 cause)
     case xeBadName: return 199633;
     case xeBadChar: return 199634;
     case xeNoElement: return 199635;
+    case xeTooManyAttributes: return 199637;
     default: return 199630;
     }
 }
@@ -216,7 +261,14 @@ void TObjectXMLStream::LoadFromFile(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(LoadNumberedTextFmt(KCannotOpenText, {fileName, file.errorString()}));
 
-    QXmlStreamReader reader(&file);
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFOpenError(LoadNumberedTextFmt(KCannotOpenText, {fileName, file.errorString()}));
+    file.close();
+    if (HasTooManyAttributes(data))
+        throw EXmlStreamError(xeTooManyAttributes, {fileName, KMaxAttributes});
+
+    QXmlStreamReader reader(data);
     reader.setNamespaceProcessing(false);
     std::unique_ptr<TXmlNode> root;
     TXmlNode *node = nullptr;
@@ -235,8 +287,9 @@ void TObjectXMLStream::LoadFromFile(const QString &fileName)
                     throw EXmlStreamError(xeTooDeep, {KMaxDepth, fileName});
                 node = node->AppendChild(name);
             }
+            // The parser has refused repeated names already.
             for (const QXmlStreamAttribute &attribute : reader.attributes())
-                node->SetAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+                node->FAttributes.emplace_back(attribute.qualifiedName().toString(), attribute.value().toString());
             break;
         }
         case QXmlStreamReader::Characters:

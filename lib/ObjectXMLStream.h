@@ -79,6 +79,7 @@ enum TXmlStreamCause : qint32 {
     xeBadName = -4,    // a name that cannot be an element name
     xeBadChar = -5,    // a value holding a character XML cannot carry
     xeNoElement = -6,  // an object read without a current element
+    xeTooManyAttributes = -7, // an element with more than KMaxAttributes attributes
 };
 
 class EXmlStreamError : public EStreamError {
@@ -96,6 +97,9 @@ class TObjectXMLStream {
 public:
     // Elements nested deeper than this (the root being level 1) are refused.
     static constexpr int KMaxDepth = 1024;
+    // Elements with more attributes are refused before parsing: the parser compares attribute
+    // names pairwise, so a long list of them would take quadratic time.
+    static constexpr int KMaxAttributes = 1000;
 
     // A document with the root element "Root", which is the current node.
     TObjectXMLStream();

@@ -397,6 +397,12 @@ TEST_F(ObjectXMLStreamTest, UntrustedDocumentsFailWithTheirCause)
     auto nested = [](int levels) {
         return QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels);
     };
+    auto attributes = [](int count) {
+        QByteArray xml = "<Root";
+        for (int i = 0; i < count; ++i)
+            xml += " a" + QByteArray::number(i) + "=\"=\"";
+        return xml + "/>";
+    };
     struct TCase {
         const char *Name;
         QByteArray Xml;
@@ -414,6 +420,7 @@ TEST_F(ObjectXMLStreamTest, UntrustedDocumentsFailWithTheirCause)
         {"entity expansion", "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]><r>&b;</r>",
          xeDoctype},
         {"deep nesting", nested(100000), xeTooDeep},
+        {"attribute flood", attributes(TObjectXMLStream::KMaxAttributes + 1), xeTooManyAttributes},
         {"one level too deep", nested(TObjectXMLStream::KMaxDepth + 1), xeTooDeep},
     };
     for (const TCase &c : cases) {
@@ -433,6 +440,13 @@ TEST_F(ObjectXMLStreamTest, UntrustedDocumentsFailWithTheirCause)
 
     TObjectXMLStream s;
     EXPECT_NO_THROW(s.LoadFromFile(WriteFile(QStringLiteral("deep.xml"), nested(TObjectXMLStream::KMaxDepth))));
+    // Equal signs in quoted values, comments, character data and instructions are no attributes.
+    const QByteArray many = QByteArray(2 * TObjectXMLStream::KMaxAttributes, '=');
+    QByteArray xml = attributes(TObjectXMLStream::KMaxAttributes - 1);
+    xml.insert(xml.size() - 2, " last='" + many + "'");
+    xml.chop(2);
+    xml += "><!--" + many + "--><?pi " + many + "?><![CDATA[" + many + "]]></Root>";
+    EXPECT_NO_THROW(s.LoadFromFile(WriteFile(QStringLiteral("many.xml"), xml)));
     EXPECT_TRUE(MessageOf<EFOpenError>([&] { s.LoadFromFile(Path(QStringLiteral("missing.xml"))); })
                     .contains(QLatin1String("missing.xml")));
 }
