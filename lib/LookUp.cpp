@@ -299,6 +299,14 @@ void TCustomLookUp::Changed()
             u->LookUpChanged(this);
 }
 
+void TCustomLookUp::ItemRemoved(TCustomLookUpItem *item)
+{
+    const auto users = FUsers;
+    for (const QPointer<QObject> &user : users)
+        if (auto *u = dynamic_cast<TLookUpUser *>(user.data()))
+            u->LookUpItemRemoved(this, item);
+}
+
 void TCustomLookUp::EndUpdate()
 {
     if (FUpdateCount > 0)

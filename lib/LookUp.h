@@ -63,6 +63,9 @@ public:
     virtual void LookUpChanged(TCustomLookUp *lookUp) = 0;
     // The look-up is being freed: drop every reference to it (without unregistering).
     virtual void LookUpFreed(TCustomLookUp *lookUp) = 0;
+    // An entry (none: every entry) leaves the look-up's list, also while it is updating: drop
+    // references to it before it may be freed.
+    virtual void LookUpItemRemoved(TCustomLookUp *lookUp, TCustomLookUpItem *item) {}
 };
 
 // The undefined position answered by hint searches that find nothing.
@@ -180,6 +183,8 @@ public:
     int UserCount() const { return int(FUsers.size()); }
     // Tells every user, in order, that the entries changed.
     void Changed();
+    // Tells every user that an entry (none: every entry) leaves the list.
+    void ItemRemoved(TCustomLookUpItem *item);
 
     // ---- updating
     void BeginUpdate() { ++FUpdateCount; }

@@ -376,6 +376,8 @@ void TLookUpItems::InsertAt(int index, TCustomLookUpItem *item)
 void TLookUpItems::Delete(int index)
 {
     TCustomLookUpItem *item = Item(index);
+    if (FOwner)
+        FOwner->ItemRemoved(item);
     item->FOwner = nullptr;
     FList.FreeAt(index);
     NotifyOwner();
@@ -385,6 +387,8 @@ void TLookUpItems::Remove(TCustomLookUpItem *item)
 {
     if (!item)
         return;
+    if (FOwner)
+        FOwner->ItemRemoved(item);
     item->FOwner = nullptr;
     FList.Delete(item);
     NotifyOwner();
@@ -392,6 +396,8 @@ void TLookUpItems::Remove(TCustomLookUpItem *item)
 
 void TLookUpItems::Clear()
 {
+    if (FOwner)
+        FOwner->ItemRemoved(nullptr);
     for (int i = 0; i < FList.Count(); ++i)
         Item(i)->FOwner = nullptr;
     FList.FreeAll();

@@ -241,3 +241,15 @@ void TSubLookUp::LookUpFreed(TCustomLookUp *lookUp)
     if (lookUp == LookUp())
         SetLookUp(nullptr);
 }
+
+void TSubLookUp::LookUpItemRemoved(TCustomLookUp *lookUp, TCustomLookUpItem *item)
+{
+    if (lookUp != LookUp())
+        return;
+    if (!item) {
+        FShown.DeleteAll();
+        return;
+    }
+    while (FShown.Delete(item) >= 0) {
+    }
+}

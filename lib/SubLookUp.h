@@ -90,6 +90,8 @@ public:
 
     void LookUpChanged(TCustomLookUp *lookUp) override;
     void LookUpFreed(TCustomLookUp *lookUp) override;
+    // Drops the reference at once, so that none is kept until the source's next notice.
+    void LookUpItemRemoved(TCustomLookUp *lookUp, TCustomLookUpItem *item) override;
 
 private:
     TSubSetType FSubSetType = TSubSetType::ss_IdSubset;

@@ -164,6 +164,22 @@ TEST(SubLookUp, FollowsItsSource)
     EXPECT_EQ(f.sub.GetItem(0), second.GetItem(0));
 }
 
+TEST(SubLookUp, EntriesRemovedWhileTheSourceUpdatesAreDroppedAtOnce)
+{
+    for (bool clear : {false, true}) {
+        TSourceFixture f;
+        f.Show(TSubSetType::ss_IdSubset, {3, 9});
+        f.source.BeginUpdate();
+        if (clear)
+            f.source.Items()->Clear();
+        else
+            f.source.DeleteItemById(9);
+        EXPECT_EQ(IdsOf(f.sub), clear ? QList<qint32>{} : QList<qint32>{3}); // no freed entry is reachable
+        f.source.EndUpdate();
+        EXPECT_EQ(IdsOf(f.sub), clear ? QList<qint32>{} : QList<qint32>{3});
+    }
+}
+
 TEST(SubLookUp, SizesFallBackToTheSource)
 {
     TSourceFixture f;
