@@ -2,6 +2,7 @@
 // The base class of every window of the program, the results-window base and forms owned by a
 // non-visual component.
 #include "lib/Exceptions.h"
+#include "lib/LookUp.h" // TSetTextEvent
 
 #include <QList>
 #include <QObject>
@@ -124,9 +125,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
-
-// The call-back that receives a chosen text: sender, the text and a prefix.
-using TSetTextEvent = std::function<void(QObject *sender, const QString &newText, const QString &textPrefix)>;
 
 // Base of the forms that can be docked into a pull-down place: the place steers the docked list
 // through these hooks; the base keeps none of the settings.

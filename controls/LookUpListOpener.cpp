@@ -1,0 +1,7 @@
+#include "controls/LookUpListOpener.h"
+
+TLookUpListOpener &LookUpListOpener()
+{
+    static TLookUpListOpener opener;
+    return opener;
+}
