@@ -45,8 +45,9 @@ quint8 TCustomQXField::CheckText(const QString &text, bool strict, bool showErrM
     OnCheckText(this, showErrMsg, strict, GetEffectiveCat() ? text.trimmed() : text, result, useDefaultProc);
     if (useDefaultProc)
         return CheckTextByType(text, strict, showErrMsg);
-    if (result == 0)
-        return 0;
+    // 64 from a handler is its word for "acceptable".
+    if (result == 0 || result == KHandlerRefusal)
+        return result;
     TCheckResult &check = LastCheckResult();
     if (check.Kind() != result)
         check.SetCode(result);

@@ -129,6 +129,11 @@ void TCustomQXField::SetUnits(const QString &text)
     SetTextProperty(FUnits, units);
 }
 
+void TCustomQXField::SetUnitsText(const QString &text)
+{
+    SetTextProperty(FUnits, text);
+}
+
 void TCustomQXField::SetDisplayFormat(const QString &text)
 {
     SetTextProperty(FDisplayFormat, ReplaceUnitsPlaceholder(text, GetUnits()));
@@ -253,7 +258,8 @@ QString TCustomQXField::GetTabCellText()
 
 QString TCustomQXField::GetPlainText()
 {
-    TIntScope width(FDisplayLength, 255);
+    // No width: the text is neither cut nor padded.
+    TIntScope width(FDisplayLength, 0);
     QString text;
     bool useDefaultProc = true;
     if (OnGetText) {
@@ -452,8 +458,11 @@ QString TCustomQXField::GetHint()
                     QStringLiteral("!b ") + units + QStringLiteral("!=");
     }
     TCustomCat *cat = GetEffectiveCat();
-    if (!cat || qobject_cast<TVarCat *>(cat))
-        return hint + LineBreak + LineBreak + QStringLiteral("!B") + GetDisplayText().trimmed() + QStringLiteral("!b");
+    if (!cat || qobject_cast<TVarCat *>(cat)) {
+        // The value in bold below the hint; nothing below it when there is no value to show.
+        const QString value = GetDisplayText().trimmed();
+        return value.isEmpty() ? hint : hint + LineBreak + LineBreak + QStringLiteral("!B") + value + QStringLiteral("!b");
+    }
     QString symbol = GetText();
     if (IsBlankText(symbol))
         symbol = GetDisplayText();

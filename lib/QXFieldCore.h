@@ -341,6 +341,8 @@ public:
     QString Units() const { return GetUnits(); }
     // The first "[" and the first "]" are dropped.
     void SetUnits(const QString &text);
+    // Stores the units as they are, brackets included (price units carrying the currency).
+    void SetUnitsText(const QString &text);
     QString DisplayFormat() const { return FDisplayFormat; }
     void SetDisplayFormat(const QString &text);
     QString EditFormat() const { return FEditFormat; }
