@@ -281,8 +281,12 @@ TEST_F(FieldValueListTest, ListsByNameAndResultLists)
     TObjectStream results;
     results.SetTextWidth(false);
     writer->StoreResultFieldValues(results);
-    EXPECT_EQ(ToHex(Bytes(results)).left(11), QStringLiteral("01 00 00 00"));
-    EXPECT_EQ(Bytes(results).size(), 4 + 4 + 1 + 2 + 1);
+    // Only PF_A stores its result: its display text under its name id.
+    QByteArray expected = Hex("01 00 00 00");
+    const qint32 id = a->GetNameId();
+    expected.append(reinterpret_cast<const char *>(&id), 4);
+    expected += Hex("01 01 00 31");
+    EXPECT_EQ(ToHex(Bytes(results)), ToHex(expected));
 }
 
 TEST_F(FieldValueListTest, ItemListsLinkTheRecordForTheCallOnly)
