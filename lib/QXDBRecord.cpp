@@ -207,7 +207,7 @@ QString PriceUnitsWithCurrency(const QString &units, const QString &currency)
 void SetPriceUnits(TCustomQXField *field)
 {
     if (field)
-        field->SetUnits(PriceUnitsWithCurrency(field->Units(), CatalogueCurrencyText()));
+        field->SetUnitsText(PriceUnitsWithCurrency(field->Units(), CatalogueCurrencyText()));
 }
 
 void NotifyVarCatModify(TVarCat *varCat, const QList<QObject *> &fields)

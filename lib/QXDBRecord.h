@@ -12,10 +12,14 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 class TCustomQXField;
+class TErrorItem;
+class TObjectStream;
 class TQXField0;
+struct TSymbolParam;
 class TStreamableObject;
 class TVarCat;
 
@@ -151,6 +155,42 @@ public:
     void SaveItemToSettings(TStreamableObject *item, const QString &key, quint8 kind);
     QString SettingsPath(const QString &key) const;
 
+    // ---- field-value lists: a 32-bit count, then per value the name id (or the Name), a tag byte and
+    // the payload; readers match by position, then by id, and skip what they cannot place
+    void StoreFieldValues(TObjectStream &stream);
+    void StoreItemFieldValues(TObjectStream &stream, TStreamableObject *item);
+    void StoreResultFieldValues(TObjectStream &stream);
+    void StoreResultItemFieldValues(TObjectStream &stream, TStreamableObject *item);
+    void LoadFieldValues(TObjectStream &stream, bool refresh, bool fireChange, bool recalculate);
+    void LoadItemFieldValues(TObjectStream &stream, TStreamableObject *item, bool refresh, bool fireChange,
+                             bool recalculate);
+    void StoreFieldValuesByName(TObjectStream &stream);
+    void LoadFieldValuesByName(TObjectStream &stream);
+    static void StoreEmptyFieldValues(TObjectStream &stream);
+    static void SkipEmptyFieldValues(TObjectStream &stream);
+    // "Owner.Name" of the record, as messages name it.
+    QString RecordPath() const;
+
+    // ---- checks: every field is checked, also after a failure; true when all passed
+    bool CheckFieldData(qint32 msgNumber, qint32 itemNumber, const QString &param, bool visibleOnly,
+                        bool includeReadOnly);
+    bool CheckFieldItemData(qint32 msgNumber, qint32 itemNumber, const TSymbolParam &symbol,
+                            const QVariantList &args, bool visibleOnly, bool includeReadOnly);
+    // The same for Item, the record linked silently to it for the time of the check.
+    bool CheckItemData(TStreamableObject *item, qint32 msgNumber, qint32 itemNumber, const QString &param,
+                       bool visibleOnly, bool includeReadOnly, bool fireChange);
+    bool CheckInstItemData(TStreamableObject *item, qint32 msgNumber, qint32 itemNumber, const TSymbolParam &symbol,
+                           const QVariantList &args, bool visibleOnly, bool includeReadOnly, bool fireChange);
+    bool AreFieldsEmpty(bool includeBooleans, bool includeInvisible);
+    bool AreItemFieldsEmpty(TStreamableObject *item, bool includeBooleans, bool includeInvisible);
+    // Every visible field asks its controls to check the text still being edited; false at the first refusal.
+    bool CheckControlTexts(bool mode);
+    qint32 GetRecordKey() const;
+    qint32 ComputeRecordKey() const { return GetRecordKey(); }
+    virtual bool FocusFieldByKey(qint32 key);
+    // Leads from a diagnostic to its row and field; false when no field has its key or none took the focus.
+    bool GoToErrorItem(const TErrorItem *item);
+
     // ---- lines
     virtual qint32 GetLinesCount();
     virtual qint32 DoGetLinesCount();
@@ -200,6 +240,21 @@ private:
     QList<QPointer<TCustomQXDBRecord>> FDependentRecords;
     QList<QPointer<QObject>> FTables;
 };
+
+// Runs Work with Record linked silently to Item; afterwards the previous object comes back by pop
+// (with OnFLinkObject) or, with Restore, silently; also when Work raises.
+template <class F> void WithRecordItem(TCustomQXDBRecord &record, TStreamableObject *item, bool restore, F &&work)
+{
+    record.PushLinkedObject();
+    try {
+        record.LinkObjectSilently(item);
+        work();
+    } catch (...) {
+        restore ? record.RestoreLinkedObject() : record.PopLinkedObject();
+        throw;
+    }
+    restore ? record.RestoreLinkedObject() : record.PopLinkedObject();
+}
 
 // A record that holds its field list. It frees the fields of its list when it is freed; a field
 // freed elsewhere leaves the list.

@@ -281,13 +281,6 @@ void TCustomQXField::SaveToSettings(const QString &key, quint8 kind)
     WriteSettingStr(HasNoValue() ? QString() : GetText(), section, QStringLiteral("F"), kind);
 }
 
-QString TCustomQXField::GetShortHint()
-{
-    QString hint = FHint;
-    hint.remove(QLatin1Char('&'));
-    return hint.trimmed().isEmpty() ? GetCaption() : hint;
-}
-
 // ---- keys
 
 qint32 TCustomQXField::GetNameId()

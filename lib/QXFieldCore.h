@@ -6,8 +6,11 @@
 
 #include <QVariant>
 
+class TCatItem;
 class TCustomCat;
+class TObjectStream;
 class TVarCat;
+struct TSymbolParam;
 class QPainter;
 class QPixmap;
 class QRect;
@@ -43,8 +46,23 @@ enum class TEditCharCase : quint8 { ecNormal, ecUpperCase, ecLowerCase };
 enum class TPullDownDisplayStyle : quint8 { pdsStandard, pdsTreeList, pdsTreeListIfManyItems };
 enum class THelpDisplayStyle : quint8 { hsStandard, hsTreeList };
 enum class TValueMode : quint8 { vmDefault, vmItemIndex, vmItemId };
-// What a table cell shows; texds_Text is the field's text.
+// What a table cell shows: which of caption (C), tab caption (TC), text (T), units (U) and hint (H)
+// are joined; texds_AsFields takes the field's own TabTextDisplayStyle.
+constexpr quint8 texds_AsFields = 0;
 constexpr quint8 texds_Text = 1;
+constexpr quint8 texds_Caption_Text = 2;
+constexpr quint8 texds_Caption_Units = 3;
+constexpr quint8 texds_Caption_Text_Units = 4;
+constexpr quint8 texds_Caption_Text_Hint = 5;
+constexpr quint8 texds_TabCaption_Text = 6;
+constexpr quint8 texds_TabCaption_Units = 7;
+constexpr quint8 texds_TabCaption_Text_Units = 8;
+constexpr quint8 texds_TabCaption_Text_Hint = 9;
+constexpr quint8 texds_Text_Units = 10;
+constexpr quint8 texds_Hint_Text = 11;
+constexpr quint8 texds_Hint_Text_Units = 12;
+// The text of two line feeds: no value, several values or no change.
+extern const QString TwoLineFeeds;
 // Export lines that include the field.
 enum TExportOption : quint8 { expo_ForAll = 0x1, expo_ForRevit = 0x2 };
 
@@ -115,7 +133,8 @@ public:
     // ---- overrides of the record item
     TCustomQXField *AsField() override { return this; }
     void SetCaption(const QString &text) override;
-    QString GetCaption() const override { return FCaption; }
+    // At run time "%U" is replaced by the units.
+    QString GetCaption() const override;
     bool IsCaptionStored() const override { return !FCaption.isEmpty(); }
     void SetVisible(bool value) override;
     void SetColumnVisible(bool value) override;
@@ -176,6 +195,91 @@ public:
     // The short hint shown for the field's controls: the hint without "&", else the caption.
     virtual QString GetShortHint();
 
+    // ---- shown value and default value, for the value getters of the families
+    // A read of the shown value begins: the default-shown bit is cleared.
+    void BeginShownValue() { ChangeState(QXFieldState::DefaultShown, false); }
+    // An own value is shown: the design font colour.
+    void ShowOwnValueColour() { FFontColor = FDesignFontColor; }
+    // After a default was computed: a defined one sets the default-shown bit and the default-value
+    // text colour, an undefined one gives the design font colour.
+    void ShowDefaultValueColour(bool defined);
+
+    // ---- texts
+    QString GetTabCaption() const;
+    QString GetUnits() const;
+    // The caption ending all formatting: the parameter of diagnostics.
+    QString GetMessageCaption() const { return GetCaption() + QStringLiteral("!_"); }
+    virtual QString GetDisplayFormat() const { return FDisplayFormat; }
+    virtual QString GetEditFormat() const;
+    QString GetText() override;
+    QString GetDisplayText() override;
+    QString GetTabText() override;
+    QString GetTabCellText() override;
+    QString GetPlainText() override;
+    QString GetStyledText() override;
+    // The value as text for editing (Display false) or for display.
+    virtual void FormatText(QString &text, bool display);
+    void GetTextByDisplayStyle(TDisplayStyle style, QString &text);
+    void ComposeText(bool display, quint8 style, QString &text, const QString &separator);
+    void ComposeTextPadded(bool display, quint8 style, QString &text, const QString &separator);
+    // The entry point of edit controls; nothing for a read-only field.
+    virtual void SetText(const QString &text);
+    // The default set-text path: nothing while the current text is the two-line-feed text.
+    void ApplyText(const QString &text);
+    bool SetEditedText(const QString &text);
+    void ReplaceInText(int index, const QString &text, const QString &prefix);
+    QString GetHint();
+    QString GetOwnHint();
+    QString GetHintOrCaption();
+    QString GetValueHint();
+    // "%U", "%C" and "%T" replaced (all occurrences, case ignored).
+    QString ReplacePlaceholders(const QString &text);
+
+    // ---- stored values
+    // Reads one tagged value. A stream failure passes on; a value the field refuses is dropped
+    // and reported to the current errors writer.
+    virtual void ReadValue(TObjectStream &stream);
+    virtual void WriteValue(TObjectStream &stream);
+    virtual void WriteResultValue(TObjectStream &stream);
+    // The value of Item's field: read (or skipped when not stored) and written with the record
+    // linked silently to Item.
+    void ReadValueForItem(TObjectStream &stream, TStreamableObject *item);
+    void WriteValueForItem(TObjectStream &stream, TStreamableObject *item);
+    QString GetExportCaption() const { return {}; }
+    // The value as one plain export field, quoted for semicolon-separated lines when needed.
+    QString GetExportValueText();
+    // The pasted text as the replacer catalogue translates it.
+    QString ApplyReplacer(const QString &text);
+    TCustomCat *ReplacerCat() const;
+    void SetReplacerCat(TCustomCat *cat);
+
+    // ---- checks
+    virtual quint8 CheckText(const QString &text, bool strict, bool showErrMsg);
+    virtual quint8 CheckTextByType(const QString &text, bool strict, bool showErrMsg);
+    virtual quint8 CheckTextCode(const QString &text, bool strict, bool showErrMsg, TCatItem *&item);
+    virtual quint8 CheckLookUpText(const QString &text, bool showErrMsg);
+    virtual bool IsTextValid(bool showErrMsg);
+    bool IsTextValidQuiet() { return IsTextValid(false); }
+    bool IsCurrentTextValid();
+    virtual bool CheckData(qint32 msgId, qint32 number, const QString &param);
+    virtual bool CheckDataEx(qint32 msgId, qint32 number, const QVariantList &args);
+    virtual bool CheckItemData(qint32 msgId, qint32 number, const TSymbolParam &symbol, const QVariantList &args);
+    virtual bool CheckItemDataEx(qint32 msgId, qint32 number, const TSymbolParam &symbol1,
+                                 const TSymbolParam &symbol2, const QVariantList &args);
+    // Checks the value the field has for Item; the record's link is back afterwards.
+    bool CheckItemValue(TStreamableObject *item, qint32 msgId, qint32 n1, qint32 n2, qint32 n3, qint32 n4,
+                        const TSymbolParam &symbol, const QVariantList &args);
+    void ApplyRequiredMsgLevel();
+    void BeginValidation();
+    void EndValidation();
+    int CheckNesting() const { return FCheckNesting; }
+
+private:
+    // The steps every data check shares; Report writes the diagnostic of a refusal.
+    bool RunDataCheck(bool itemValue, const std::function<void()> &report);
+
+public:
+
     // ---- keys
     qint32 GetNameId();
     quint16 GetShortNameId() const;
@@ -228,12 +332,23 @@ public:
     void SetHideContrtolsIfDefaultValue(bool value) { SetFlagProperty(QXFieldFlags::HideContrtolsIfDefaultValue, value); }
 
     // ---- texts
-    QString TabCaption() const { return FTabCaption.isEmpty() ? FCaption : FTabCaption; }
-    void SetTabCaption(const QString &text) { SetTextProperty(FTabCaption, text); }
+    QString TabCaption() const { return GetTabCaption(); }
+    void SetTabCaption(const QString &text);
+    // The stored hint.
     QString Hint() const { return FHint; }
-    void SetHint(const QString &text) { SetTextProperty(FHint, text); }
-    QString Units() const { return FUnits; }
-    void SetUnits(const QString &text) { SetTextProperty(FUnits, text); }
+    // Keeps no hint equal to the caption and none that starts with "@".
+    void SetHint(const QString &text);
+    QString Units() const { return GetUnits(); }
+    // The first "[" and the first "]" are dropped.
+    void SetUnits(const QString &text);
+    // Stores the units as they are, brackets included (price units carrying the currency).
+    void SetUnitsText(const QString &text);
+    QString DisplayFormat() const { return FDisplayFormat; }
+    void SetDisplayFormat(const QString &text);
+    QString EditFormat() const { return FEditFormat; }
+    void SetEditFormat(const QString &text);
+    bool GetUseDisplayFormatWhenEditing() const { return HasFlag(QXFieldFlags::UseDisplayFormatWhenEditing); }
+    void SetUseDisplayFormatWhenEditing(bool value) { SetFlagProperty(QXFieldFlags::UseDisplayFormatWhenEditing, value); }
     QString ErrorMsg() const { return FErrorMsg; }
     void SetErrorMsg(const QString &text) { SetValueProperty(FErrorMsg, text); }
     QString SampleText() const { return FSampleText; }
@@ -388,6 +503,11 @@ private:
     QPointer<TCustomQXField> FSourceField;
     QPointer<QObject> FCat;
     TValidatingData *FValidatingData = nullptr;
+    QList<TValidatingData *> FValidationStack;
+    int FCheckNesting = 0;
+    QString FDisplayFormat;
+    QString FEditFormat;
+    QPointer<QObject> FReplacerCat;
     bool FNameIdCached = false;
     qint32 FNameId = 0;
     bool FFieldKeyCached = false;
@@ -402,6 +522,9 @@ class TQXField : public TCustomQXField {
     Q_PROPERTY(bool TabEditStretch READ GetTabEditStretch WRITE SetTabEditStretch)
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
     Q_PROPERTY(QString Units READ Units WRITE SetUnits)
+    Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
+    Q_PROPERTY(QString EditFormat READ EditFormat WRITE SetEditFormat)
+    Q_PROPERTY(bool UseDisplayFormatWhenEditing READ GetUseDisplayFormatWhenEditing WRITE SetUseDisplayFormatWhenEditing)
     Q_PROPERTY(bool Enabled READ GetEnabled WRITE SetEnabled)
     Q_PROPERTY(bool Visible READ GetVisible WRITE SetVisible)
     Q_PROPERTY(bool ColumnVisible READ GetColumnVisible WRITE SetColumnVisible)

@@ -25,6 +25,10 @@ public:
     virtual void InvalidateViews() = 0;
     // Re-reads the data and resets every window to the first row and column.
     virtual void ResetViews() = 0;
+    // The number of rows; a table that does not know them answers 0.
+    virtual int GetRowCount() const { return 0; }
+    // Makes Row current and brings it into view in every window of the table.
+    virtual void GoToRow(int row) {}
 
 private:
     QPointer<TCustomQXDBRecord> FQXDBRecord;

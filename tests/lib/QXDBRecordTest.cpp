@@ -499,7 +499,7 @@ TEST(RecordPriceUnits, CurrencyGoesBetweenTheBrackets)
         EXPECT_EQ(PriceUnitsWithCurrency(QString::fromUtf8(c.units), QStringLiteral("EUR")), QString::fromUtf8(c.expected))
             << c.units;
     TQXField field;
-    field.SetUnits(QStringLiteral("Wert [x]"));
+    field.SetUnitsText(QStringLiteral("Wert [x]"));
     const QString saved = CatalogueCurrencyText();
     CatalogueCurrencyText() = QStringLiteral("EUR");
     SetPriceUnits(&field);

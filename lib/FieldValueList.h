@@ -1,0 +1,28 @@
+#pragma once
+// The field-value list: the block in which a record keeps its field values inside project,
+// catalogue, result and drawing streams. Record operations: TCustomQXDBRecord::StoreFieldValues,
+// LoadFieldValues and their variants.
+#include <QtGlobal>
+
+class TObjectStream;
+
+// Tags of stored values (the field data kinds).
+namespace FieldValueTag {
+constexpr quint8 String = 1;
+constexpr quint8 Integer = 3;
+constexpr quint8 Word = 4;
+constexpr quint8 Byte = 5;
+constexpr quint8 Boolean = 6;
+constexpr quint8 Float = 7;
+constexpr quint8 Integer8 = 8;   // read as integer; nothing writes it
+constexpr quint8 Integer9 = 9;   // read as integer; nothing writes it
+constexpr quint8 LookUp = 11;
+constexpr quint8 TriState = 12;
+} // namespace FieldValueTag
+
+// Bytes of the payload of a fixed-width tag; -1 for a string; 0 for a tag without payload.
+int FieldValuePayloadSize(quint8 tag);
+// Reads one tag byte and drops its payload.
+void SkipFieldValue(TObjectStream &stream);
+// The smallest number of bytes one stored value takes (name id and tag).
+constexpr qint64 KMinFieldValueBytes = 5;
