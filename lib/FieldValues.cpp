@@ -7,6 +7,7 @@
 #include "lib/QXFieldCore.h"
 #include "lib/TextMarkup.h"
 #include "lib/UndefinedValues.h"
+#include "lib/ObjectXMLStream.h"
 
 namespace {
 
@@ -119,6 +120,11 @@ void TCustomQXField::ReadValue(TObjectStream &stream)
         GetCurrentErrorsWriter()->AddErrorFmt(qint32(KRefusedStoredValueText),
                                               {stored, objectName(), recordPath, ExceptionText(e)}, GetFieldKey());
     }
+}
+
+void TCustomQXField::WriteValueXml(TObjectXMLStream &stream)
+{
+    stream.WriteStringXml(objectName(), HasNoValue() ? QString() : GetText());
 }
 
 void TCustomQXField::WriteValue(TObjectStream &stream)

@@ -9,6 +9,7 @@
 class TCatItem;
 class TCustomCat;
 class TObjectStream;
+class TObjectXMLStream;
 class TVarCat;
 struct TSymbolParam;
 class QPainter;
@@ -241,6 +242,8 @@ public:
     virtual void ReadValue(TObjectStream &stream);
     virtual void WriteValue(TObjectStream &stream);
     virtual void WriteResultValue(TObjectStream &stream);
+    // One element named after the field holding its text (empty when it has no value), "Typ" "String".
+    virtual void WriteValueXml(TObjectXMLStream &stream);
     // The value of Item's field: read (or skipped when not stored) and written with the record
     // linked silently to Item.
     void ReadValueForItem(TObjectStream &stream, TStreamableObject *item);

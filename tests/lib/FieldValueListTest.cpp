@@ -4,6 +4,7 @@
 #include "app/ErrorsWriter.h"
 #include "lib/FieldValues.h"
 #include "lib/LinesItem.h"
+#include "lib/ObjectXMLStream.h"
 #include "lib/StreamErrors.h"
 
 #include <memory>
@@ -40,6 +41,23 @@ protected:
     TCustomErrorsWriter Writer;
     TErrorsWriterScope Scope;
 };
+
+TEST_F(FieldValueListTest, XmlValueIsTheFieldsTextOrEmpty)
+{
+    TQXDBRecord *record = NewRecord(QStringLiteral("R_Data"));
+    auto *symbol = Add<TTestStringField>(record, QStringLiteral("PF_Symbol"));
+    auto *empty = Add<TTestStringField>(record, QStringLiteral("PF_Empty"));
+    empty->DefaultText = QStringLiteral("Vorgabe");
+    symbol->Value = QStringLiteral("R<1>");
+    TObjectXMLStream xml;
+    symbol->WriteValueXml(xml);
+    empty->WriteValueXml(xml);
+    const QString text = QString::fromUtf8(xml.XmlData());
+    EXPECT_TRUE(text.contains(QStringLiteral("<PF_Symbol Typ=\"String\">R&lt;1&gt;</PF_Symbol>"))) << text.toStdString();
+    EXPECT_EQ(xml.ReadStringXml(QStringLiteral("PF_Symbol")), QStringLiteral("R<1>"));
+    // A field that shows only its default has no value of its own to store.
+    EXPECT_EQ(xml.ReadStringXml(QStringLiteral("PF_Empty"), QStringLiteral("?")), QString());
+}
 
 TEST_F(FieldValueListTest, WritesTheExactBytes)
 {
