@@ -31,7 +31,6 @@ private:
 };
 
 // Nearest whole number, halves to the even neighbour.
-double RoundEven(double v) { return std::nearbyint(v); }
 
 } // namespace
 
@@ -75,14 +74,7 @@ bool TVarCat::TextToInt(const QString &text, qint32 &value)
 {
     double v = UndefReal;
     const bool ok = TextToNumber(text, v);
-    if (v == UndefReal)
-        value = UndefInt;
-    else if (v > 2147483647.0)
-        value = IntAboveRange;
-    else if (v < -2147483646.0)
-        value = IntBelowRange;
-    else
-        value = qint32(RoundEven(v));
+    value = ReadRealAsInt(v);
     return ok;
 }
 
@@ -90,12 +82,7 @@ bool TVarCat::TextToWord(const QString &text, quint16 &value)
 {
     double v = UndefReal;
     const bool ok = TextToNumber(text, v);
-    if (v == UndefReal || v > 65535.0)
-        value = UndefWord;
-    else if (v < 0)
-        value = 0;
-    else
-        value = quint16(qMin(65535.0, RoundEven(v)));
+    value = ReadRealAsWord(v);
     return ok;
 }
 
@@ -103,12 +90,7 @@ bool TVarCat::TextToByte(const QString &text, quint8 &value)
 {
     double v = UndefReal;
     const bool ok = TextToNumber(text, v);
-    if (v == UndefReal || v > 255.0)
-        value = UndefByte;
-    else if (v < 0)
-        value = 0;
-    else
-        value = quint8(qMin(255.0, RoundEven(v)));
+    value = ReadRealAsByte(v);
     return ok;
 }
 

@@ -665,18 +665,36 @@ bool TryTextToReal(const QString &text, double &value)
     return false;
 }
 
+qint32 ReadRealAsInt(double v)
+{
+    if (v == UndefReal)
+        return UndefInt;
+    if (v > 2147483647.0)
+        return IntAboveRange;
+    if (v < -2147483646.0)
+        return IntBelowRange;
+    return RoundToInt32(v);
+}
+
+quint16 ReadRealAsWord(double v)
+{
+    if (v == UndefReal || v > 65535)
+        return UndefWord;
+    return v < 0 ? 0 : quint16(std::nearbyint(v));
+}
+
+quint8 ReadRealAsByte(double v)
+{
+    if (v == UndefReal || v > 255)
+        return UndefByte;
+    return v < 0 ? 0 : quint8(std::nearbyint(v));
+}
+
 bool TryTextToInt(const QString &text, qint32 &value)
 {
     double v = UndefReal;
     const bool ok = TryTextToReal(text, v);
-    if (v == UndefReal)
-        value = UndefInt;
-    else if (v > 2147483647.0)
-        value = IntAboveRange;
-    else if (v < -2147483646.0)
-        value = IntBelowRange;
-    else
-        value = RoundToInt32(v);
+    value = ReadRealAsInt(v);
     return ok;
 }
 
@@ -699,12 +717,7 @@ bool TryTextToWord(const QString &text, quint16 &value)
 {
     double v = UndefReal;
     const bool ok = TryTextToReal(text, v);
-    if (v == UndefReal || v > 65535)
-        value = UndefWord;
-    else if (v < 0)
-        value = 0;
-    else
-        value = quint16(std::nearbyint(v));
+    value = ReadRealAsWord(v);
     return ok;
 }
 
@@ -712,12 +725,7 @@ bool TryTextToByte(const QString &text, quint8 &value)
 {
     double v = UndefReal;
     const bool ok = TryTextToReal(text, v);
-    if (v == UndefReal || v > 255)
-        value = UndefByte;
-    else if (v < 0)
-        value = 0;
-    else
-        value = quint8(std::nearbyint(v));
+    value = ReadRealAsByte(v);
     return ok;
 }
 

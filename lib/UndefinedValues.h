@@ -132,6 +132,11 @@ bool TryPlainTextToInt64Ex(const QString &text, bool show, qint64 &value);
 // the undefined real.
 bool EvaluateNumberText(const QString &text, double &value);
 bool TryTextToReal(const QString &text, double &value);
+// A real read from text as a whole number of a width: undefined stays undefined, values beyond the
+// width give its range markers (word and byte: undefined above, 0 below), halves round to even.
+qint32 ReadRealAsInt(double v);
+quint16 ReadRealAsWord(double v);
+quint8 ReadRealAsByte(double v);
 bool TryTextToInt(const QString &text, qint32 &value);
 bool TryTextToInt64(const QString &text, qint64 &value);
 bool TryTextToWord(const QString &text, quint16 &value);
