@@ -394,15 +394,8 @@ TCatItem *TCustomCat::FindOtherByDisplaySymbol(const QString &text, const TCatIt
     const QString t = text.trimmed();
     if (t.isEmpty())
         return nullptr;
-    const auto test = [&](TCatItem *i) { return i != except && SameCatText(i->GetDisplaySymbol(), t); };
-    if (TCatItem *hit = FindOwn(test))
-        return hit;
-    if (FNextCat)
-        if (TCatItem *hit = FNextCat->FindOtherByDisplaySymbol(t, except, fast))
-            return hit;
-    if (TIndCat *ind = GetIndCat())
-        return FullItemFromIndex(ind->FindOwn(test));
-    return nullptr;
+    return FindInChain([&](TCatItem *i) { return i != except && SameCatText(i->GetDisplaySymbol(), t); },
+                       [&](TCustomCat &next) { return next.FindOtherByDisplaySymbol(t, except, fast); });
 }
 
 TCatItem *TCustomCat::FindByDisplaySymbolExact(const QString &text, bool fast)
@@ -410,43 +403,22 @@ TCatItem *TCustomCat::FindByDisplaySymbolExact(const QString &text, bool fast)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return nullptr;
-    const auto test = [&](TCatItem *i) { return i->GetDisplaySymbol() == t; };
-    if (TCatItem *hit = FindOwn(test))
-        return hit;
-    if (FNextCat)
-        if (TCatItem *hit = FNextCat->FindBySymbol(t, true))
-            return hit;
-    if (TIndCat *ind = GetIndCat())
-        return FullItemFromIndex(ind->FindOwn(test));
-    return nullptr;
+    return FindInChain([&](TCatItem *i) { return i->GetDisplaySymbol() == t; },
+                       [&](TCustomCat &next) { return next.FindBySymbol(t, true); });
 }
 
 TCatItem *TCustomCat::FindBySymbolCRC(quint32 hash)
 {
     if (hash == quint32(UndefInt))
         return nullptr;
-    const auto test = [&](TCatItem *i) { return i->GetSymbolHash() == hash; };
-    if (TCatItem *hit = FindOwn(test))
-        return hit;
-    if (FNextCat)
-        if (TCatItem *hit = FNextCat->FindBySymbolCRC(hash))
-            return hit;
-    if (TIndCat *ind = GetIndCat())
-        return FullItemFromIndex(ind->FindOwn(test));
-    return nullptr;
+    return FindInChain([&](TCatItem *i) { return i->GetSymbolHash() == hash; },
+                       [&](TCustomCat &next) { return next.FindBySymbolCRC(hash); });
 }
 
 TCatItem *TCustomCat::FindByDisplaySymbolCRC(qint32 ident)
 {
-    const auto test = [&](TCatItem *i) { return i->GetIdent() == ident; };
-    if (TCatItem *hit = FindOwn(test))
-        return hit;
-    if (FNextCat)
-        if (TCatItem *hit = FNextCat->FindByDisplaySymbolCRC(ident))
-            return hit;
-    if (TIndCat *ind = GetIndCat())
-        return FullItemFromIndex(ind->FindOwn(test));
-    return nullptr;
+    return FindInChain([&](TCatItem *i) { return i->GetIdent() == ident; },
+                       [&](TCustomCat &next) { return next.FindByDisplaySymbolCRC(ident); });
 }
 
 TCatItem *TCustomCat::FindBySymbol(const QString &text, bool fast)
@@ -454,15 +426,8 @@ TCatItem *TCustomCat::FindBySymbol(const QString &text, bool fast)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return nullptr;
-    const auto test = [&](TCatItem *i) { return SameCatText(i->GetSymbol(), t); };
-    if (TCatItem *hit = FindOwn(test))
-        return hit;
-    if (FNextCat)
-        if (TCatItem *hit = FNextCat->FindBySymbol(t, fast))
-            return hit;
-    if (TIndCat *ind = GetIndCat())
-        return FullItemFromIndex(ind->FindOwn(test));
-    return nullptr;
+    return FindInChain([&](TCatItem *i) { return SameCatText(i->GetSymbol(), t); },
+                       [&](TCustomCat &next) { return next.FindBySymbol(t, fast); });
 }
 
 TCatItem *TCustomCat::FindBySymbolExact(const QString &text, bool fast)
@@ -470,15 +435,8 @@ TCatItem *TCustomCat::FindBySymbolExact(const QString &text, bool fast)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return nullptr;
-    const auto test = [&](TCatItem *i) { return i->GetSymbol() == t; };
-    if (TCatItem *hit = FindOwn(test))
-        return hit;
-    if (FNextCat)
-        if (TCatItem *hit = FNextCat->FindBySymbol(t, true))
-            return hit;
-    if (TIndCat *ind = GetIndCat())
-        return FullItemFromIndex(ind->FindOwn(test));
-    return nullptr;
+    return FindInChain([&](TCatItem *i) { return i->GetSymbol() == t; },
+                       [&](TCustomCat &next) { return next.FindBySymbol(t, true); });
 }
 
 QString TCustomCat::GetDisplaySymbolOf(const QString &text)

@@ -217,6 +217,19 @@ protected:
             return item && test(item);
         }));
     }
+    // The search order of every find: own items, then the next catalogue (asked through Next),
+    // then the indexed catalogue, whose hit becomes a full item of this catalogue.
+    template <class F, class N> TCatItem *FindInChain(F &&test, N &&next)
+    {
+        if (TCatItem *hit = FindOwn(test))
+            return hit;
+        if (FNextCat)
+            if (TCatItem *hit = next(*FNextCat))
+                return hit;
+        if (TIndCat *ind = GetIndCat())
+            return FullItemFromIndex(ind->FindOwn(test));
+        return nullptr;
+    }
     void DoSetNextCat(TCustomCat *cat);
 
 private:
