@@ -11,5 +11,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRG_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
+# Sources are picked up by glob: make moc look at every source again, so that a file added since the
+# last build gets its generated code.
+find build/test -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
