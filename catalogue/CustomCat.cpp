@@ -701,3 +701,8 @@ TCatItem *TIndCat::FindBySymbolExact(const QString &text, bool fast)
         return hit;
     return GetNextCat() ? GetNextCat()->FindBySymbolExact(t, fast) : nullptr;
 }
+
+TCustomCat *TCustomCat::IndexedCatalogue() const
+{
+    return GetIndCat();
+}

@@ -226,10 +226,12 @@ protected:
         if (FNextCat)
             if (TCatItem *hit = next(*FNextCat))
                 return hit;
-        if (TIndCat *ind = GetIndCat())
+        if (TCustomCat *ind = IndexedCatalogue())
             return FullItemFromIndex(ind->FindOwn(test));
         return nullptr;
     }
+    // The indexed catalogue as a plain catalogue (usable where TIndCat is still incomplete).
+    TCustomCat *IndexedCatalogue() const;
     void DoSetNextCat(TCustomCat *cat);
 
 private:

@@ -3,6 +3,8 @@
 #include "catalogue/VarCat.h"
 #include "controls/QXDBControl.h"
 #include "lib/LibHooks.h"
+#include "lib/LookUp.h"
+#include "lib/LookUpItems.h"
 #include "lib/SettingsStore.h"
 #include "lib/Exceptions.h"
 #include "lib/TextFunctions.h"
@@ -76,6 +78,82 @@ void TCustomQXField::WriteCatProperty(TCustomCat *cat)
         return;
     FCat = nullptr;
     UpdateSettings();
+}
+
+// ---- look-up
+
+TCustomLookUp *TCustomQXField::LookUp() const
+{
+    return FLookUp.data();
+}
+
+void TCustomQXField::SetLookUp(TCustomLookUp *lookUp)
+{
+    if (FLookUp == lookUp)
+        return;
+    FLookUp = lookUp;
+    UpdateSettings();
+}
+
+int TCustomQXField::GetLookUpIndex()
+{
+    TCustomLookUp *lookUp = LookUp();
+    if (!lookUp)
+        return -1;
+    const int kind = GetDataKind();
+    if ((kind >= 2 && kind <= QXDataKind::Byte) || kind == QXDataKind::LookUp || kind == QXDataKind::TriStateBoolean) {
+        switch (ValueMode()) {
+        case TValueMode::vmItemIndex: {
+            const qint32 index = GetAsInteger();
+            return index >= 0 && index < lookUp->Count() ? index : -1;
+        }
+        case TValueMode::vmDefault:
+        case TValueMode::vmItemId:
+            return lookUp->IndexOfId(GetAsInteger());
+        }
+        return -1;
+    }
+    switch (LookUpReturnStr()) {
+    case TReturnStr::rsCaption:
+        return lookUp->IndexOfCaption(GetText());
+    case TReturnStr::rsHint:
+        return lookUp->IndexOfHint(GetText());
+    case TReturnStr::rsIdStr:
+        return lookUp->IndexOfIdStr(GetText());
+    case TReturnStr::rsId:
+    case TReturnStr::rsNo:
+        return lookUp->IndexOfId(GetAsInteger());
+    }
+    return -1;
+}
+
+QString TCustomQXField::GetLookUpItemCaption()
+{
+    const int index = GetLookUpIndex();
+    const TCustomLookUpItem *item = index >= 0 ? LookUp()->GetItem(index) : nullptr;
+    return item ? item->GetCaption() : QString();
+}
+
+QString TCustomQXField::GetLookUpItemIdStr()
+{
+    const int index = GetLookUpIndex();
+    const TCustomLookUpItem *item = index >= 0 ? LookUp()->GetItem(index) : nullptr;
+    return item ? item->GetIdStr() : QString();
+}
+
+qint32 TCustomQXField::GetLookUpItemId()
+{
+    const int index = GetLookUpIndex();
+    const TCustomLookUpItem *item = index >= 0 ? LookUp()->GetItem(index) : nullptr;
+    return item ? item->GetId() : qint32(0x80000001);
+}
+
+bool TCustomQXField::SetFormulaText(const QString &text)
+{
+    const bool result = SetValueFromFormula(text);
+    DoChange();
+    UpdateControls(false, true, false);
+    return result;
 }
 
 TVarCat *TCustomQXField::GetVarCat() const

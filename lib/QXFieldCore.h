@@ -8,6 +8,7 @@
 
 class TCatItem;
 class TCustomCat;
+class TCustomLookUp;
 class TObjectStream;
 class TObjectXMLStream;
 class TVarCat;
@@ -307,6 +308,22 @@ public:
     TVarCat *GetVarCat() const;
     TCustomCat *GetPictureCat() const { return GetEffectiveCat(); }
 
+    // ---- look-up of the value
+    TCustomLookUp *LookUp() const;
+    // Stores the reference and refreshes the controls; families that derive texts from the
+    // look-up override it.
+    virtual void SetLookUp(TCustomLookUp *lookUp);
+    // The index of the value's look-up item, -1 when there is none.
+    int GetLookUpIndex();
+    // Caption, IdStr and Id of that item: empty texts, or the undefined integer, without one.
+    QString GetLookUpItemCaption();
+    QString GetLookUpItemIdStr();
+    qint32 GetLookUpItemId();
+    // The true and the false text a Boolean field offers for choice; empty for other fields.
+    virtual QStringList GetBooleanDisplayTexts() { return {}; }
+    // SetValueFromFormula, then DoChange and a control refresh; the result of SetValueFromFormula.
+    bool SetFormulaText(const QString &text);
+
     // ---- record and object
     TStreamableObject *GetLinkedObject() const { return GetLinkedObjectOfRecord(); }
     QObject *Owner() const { return parent(); }
@@ -416,6 +433,9 @@ public:
     void SetExportOptions(quint8 value) { SetValueProperty(FExportOptions, value); }
     quint32 InherOptions() const { return FInherOptions; }
     void SetInherOptions(quint32 value) { SetValueProperty(FInherOptions, value); }
+    // The number options numeric fields publish.
+    quint8 InherNumOptions() const { return FInherNumOptions; }
+    void SetInherNumOptions(quint8 value) { SetValueProperty(FInherNumOptions, value); }
     quint16 InherEventOptions() const { return FInherEventOptions; }
     void SetInherEventOptions(quint16 value) { SetValueProperty(FInherEventOptions, value); }
     TCustomQXField *SourceField() const { return FSourceField.data(); }
@@ -501,10 +521,12 @@ private:
     quint8 FTabTextDisplayStyle = texds_Text;
     quint8 FExportOptions = 0;
     quint32 FInherOptions = 0;
+    quint8 FInherNumOptions = 0;
     quint16 FInherEventOptions = 0;
     TValueMode FValueMode = TValueMode::vmDefault;
     QPointer<TCustomQXField> FSourceField;
     QPointer<QObject> FCat;
+    QPointer<TCustomLookUp> FLookUp;
     TValidatingData *FValidatingData = nullptr;
     QList<TValidatingData *> FValidationStack;
     int FCheckNesting = 0;

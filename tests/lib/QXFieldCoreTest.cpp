@@ -1,8 +1,11 @@
+#include "FieldTestDoubles.h"
 #include "RecordTestDoubles.h"
 #include "TestSupport.h"
 
 #include "catalogue/VarCat.h"
 #include "lib/LinesItem.h"
+#include "lib/LookUp.h"
+#include "lib/LookUpItems.h"
 #include "lib/NumberedTexts.h"
 #include "lib/TextChecksums.h"
 #include "lib/UndefinedValues.h"
@@ -451,6 +454,62 @@ TEST_F(FieldCoreTest, LinkedObjectIsTheRecords)
     EXPECT_EQ(A->GetLinkedObject(), &item);
     TQXField loose;
     EXPECT_EQ(loose.GetLinkedObject(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The value's look-up entry: by id or position for whole-number kinds, by the text otherwise.
+TEST(FieldLookUpIndexTest, FindsTheEntryOfTheValue)
+{
+    TLookUp lookUp;
+    lookUp.AddNewItem(QStringLiteral("Ja"), QStringLiteral("J"), 1, QStringLiteral("Ja, bitte"));
+    lookUp.AddNewItem(QStringLiteral("Nein"), QStringLiteral("N"), 0, QStringLiteral("Nein, danke"));
+
+    TTestIntField number;
+    EXPECT_EQ(number.GetLookUpIndex(), -1);
+    EXPECT_EQ(number.GetLookUpItemId(), UndefInt);
+    number.SetLookUp(&lookUp);
+    number.Value = 0;
+    EXPECT_EQ(number.GetLookUpIndex(), 1);
+    EXPECT_EQ(number.GetLookUpItemCaption(), QStringLiteral("Nein"));
+    number.SetValueMode(TValueMode::vmItemIndex);
+    EXPECT_EQ(number.GetLookUpIndex(), 0);
+    number.Value = 2;
+    EXPECT_EQ(number.GetLookUpIndex(), -1);
+    EXPECT_EQ(number.GetLookUpItemIdStr(), QString());
+
+    struct Case {
+        TReturnStr returnStr;
+        QString text;
+        int index;
+    };
+    const Case cases[] = {{TReturnStr::rsCaption, QStringLiteral("Nein"), 1},
+                          {TReturnStr::rsHint, QStringLiteral("Ja, bitte"), 0},
+                          {TReturnStr::rsIdStr, QStringLiteral("N"), 1},
+                          {TReturnStr::rsCaption, QStringLiteral("Vielleicht"), -1}};
+    for (const Case &c : cases) {
+        TTestTextField text;
+        text.SetLookUp(&lookUp);
+        text.SetLookUpReturnStr(c.returnStr);
+        text.Value = c.text;
+        EXPECT_EQ(text.GetLookUpIndex(), c.index) << c.text.toStdString();
+    }
+}
+
+// A freed look-up is dropped.
+TEST(FieldLookUpIndexTest, FreedLookUpIsDropped)
+{
+    TTestIntField number;
+    {
+        TLookUp lookUp;
+        lookUp.AddNewItem(QStringLiteral("Ja"), {}, 1);
+        number.SetLookUp(&lookUp);
+        EXPECT_EQ(number.LookUp(), &lookUp);
+    }
+    EXPECT_EQ(number.LookUp(), nullptr);
+    EXPECT_EQ(number.GetLookUpIndex(), -1);
 }
 
 } // namespace
