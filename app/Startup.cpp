@@ -2,6 +2,7 @@
 
 #include "app/ProgramEnvironment.h"
 #include "catalogue/CatalogueRegistration.h"
+#include "lib/FieldGroups.h"
 #include "lib/LibRegistration.h"
 #include "lib/QXDBRecord.h"
 
@@ -16,4 +17,9 @@ void InitProgram()
     RegisterAllClasses();
     InitRecordsUnit();
     SetupProgramEnvironment();
+}
+
+void ResolveDataModuleGroups()
+{
+    ResolvePendingFieldAndRecordGroups();
 }

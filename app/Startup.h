@@ -7,3 +7,7 @@ void RegisterAllClasses();
 
 // The set-up that runs before any window: environment, header identifiers, class registry.
 void InitProgram();
+
+// After every data module exists and before the main window: the field and record groups
+// resolve the member names they were given.
+void ResolveDataModuleGroups();

@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     try {
         InitProgram();
+        ResolveDataModuleGroups();
     } catch (const Exception &e) {
         QTextStream(stderr) << "Start-up failed: " << e.Message() << '\n';
         return 1;

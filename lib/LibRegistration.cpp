@@ -4,6 +4,7 @@
 #include "lib/FormulaEvaluator.h"
 #include "lib/LinesItem.h"
 #include "lib/ObjectCollection.h"
+#include "lib/RecordViewFormats.h"
 #include "lib/SortedCollection.h"
 #include "lib/StreamRegistry.h"
 #include "lib/TreeItems.h"
@@ -25,4 +26,7 @@ void RegisterLibClasses()
     RegisterStreamClass<TCompareObjectSortedCollection>();
     RegisterStreamClass<TCompareEventSortedCollection>();
     RegisterStreamClass<TTreeItemObjectLink>();
+    RegisterStreamClass<TQXFieldObjectValueViewFormat>();
+    RegisterStreamClass<TQXFieldViewVisibilityFormat>();
+    RegisterStreamClass<TDBRecordViewFormat>();
 }

@@ -8,6 +8,8 @@
 #include "lib/ObjectIds.h"
 #include "lib/QXField.h"
 #include "lib/QXFieldCore.h"
+#include "lib/RecordColumns.h"
+#include "lib/RecordViewFormats.h"
 #include "lib/TextFormat.h"
 #include "lib/TextLayout.h"
 #include "tables/DBTabData.h"
@@ -233,12 +235,18 @@ TCustomQXDBRecord::TCustomQXDBRecord(QObject *owner) : QObject(owner) {}
 
 TCustomQXDBRecord::~TCustomQXDBRecord()
 {
+    FDestroying = true;
     const QList<QPointer<QObject>> tables = FTables;
     for (const QPointer<QObject> &table : tables) {
         if (auto *data = qobject_cast<TCustomDBTabData *>(table.data()); data && data->QXDBRecord() == this)
             data->SetQXDBRecord(nullptr);
     }
     FTables.clear();
+    ClearVisibleFieldLists();
+    delete FFieldLists;
+    FFieldLists = nullptr;
+    delete FViewFormat;
+    FViewFormat = nullptr;
     FDependentRecords.clear();
     FLinkStack.clear();
 }
@@ -673,6 +681,7 @@ void TCustomQXDBRecord::SetVisible(bool value)
     if (value == FVisible)
         return;
     FVisible = value;
+    DropVisibleFieldLists();
     RefreshViews(-1, false);
 }
 
@@ -696,6 +705,7 @@ TQXDBRecord0::TQXDBRecord0(QObject *owner) : TCustomQXDBRecord(owner) {}
 
 TQXDBRecord0::~TQXDBRecord0()
 {
+    FDestroying = true;
     FNameIndex.clear();
     FNameIndexBuilt = false;
     while (!FItems.isEmpty()) {

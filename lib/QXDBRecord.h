@@ -16,6 +16,8 @@
 #include <functional>
 
 class TCustomQXField;
+class TDBRecordViewFormat;
+struct TRecordFieldLists;
 class TErrorItem;
 class TObjectStream;
 class TQXField0;
@@ -214,6 +216,71 @@ public:
     bool IsLoading() const { return FLoading; }
     void BeginLoading() { FLoading = true; }
     virtual void Loaded() { FLoading = false; }
+    // ---- updating: lists are not rebuilt while set
+    bool IsUpdating() const { return FUpdating > 0; }
+    void BeginUpdate() { ++FUpdating; }
+    void EndUpdate() { FUpdating = FUpdating > 0 ? FUpdating - 1 : 0; }
+
+    // ---- view format
+    bool GetHasViewFormat() const { return FViewFormat != nullptr; }
+    // True creates the record's own format, False frees it; the format is rebuilt.
+    void SetHasViewFormat(bool value);
+    // The format, after the per-device lists exist.
+    virtual TDBRecordViewFormat *GetViewFormat();
+    TDBRecordViewFormat *ViewFormatNode() const { return FViewFormat; }
+    // Only while HasViewFormat: the old format is freed and the new one taken.
+    void SetViewFormat(TDBRecordViewFormat *format);
+    // The format's display device; the screen without a format.
+    int GetDisplayDevice() const;
+
+    // ---- shown fields and columns per device (2 screen, 3 printer, 4 file, 5 spreadsheet)
+    bool IsShownOnDevice(int device) const;
+    bool IsShown() const { return IsShownOnDevice(GetDisplayDevice()); }
+    void BuildVisibleFieldLists();
+    bool HasVisibleFieldLists();
+    void ClearVisibleFieldLists();
+    // Frees both list sets; the next request builds them again.
+    void DropVisibleFieldLists();
+    int GetShownCountOn(int device);
+    TCustomQXField *GetShownFieldOn(int device, int index);
+    int GetShownCount() { return GetShownCountOn(GetDisplayDevice()); }
+    TCustomQXField *GetShownField(int index) { return GetShownFieldOn(GetDisplayDevice(), index); }
+    int GetColumnCountOn(int device);
+    TCustomQXField *GetColumnFieldOn(int device, int index);
+    int GetColumnCount() { return GetColumnCountOn(GetDisplayDevice()); }
+    TCustomQXField *GetColumnField(int index) { return GetColumnFieldOn(GetDisplayDevice(), index); }
+    int ShownIndexOfField(TCustomQXField *field);
+    TCustomQXField *GetPrevColumnField(int index);
+    TCustomQXField *GetNextColumnField(int index);
+    int ColumnIndexOfProperty(const QString &name);
+
+    // ---- widths
+    virtual qint32 GetTotalWidth();
+    qint32 GetCurrentTotalWidth();
+    virtual void FitToWidth(qint32 width, const QList<TCustomQXField *> &fields);
+    static qint32 GetMaxRecordWidth(const QList<TCustomQXDBRecord *> &records);
+    // Raises when Dest has fewer fields than this record.
+    void CopyFieldLayout(TCustomQXDBRecord *dest, bool copyDesignedWidths);
+
+    // ---- comparison by one field: -1, 0 or 1
+    int CompareByField(TStreamableObject *obj1, TStreamableObject *obj2, TCustomQXField *field);
+    int CompareObjectsByField(TStreamableObject *obj1, TStreamableObject *obj2, TCustomQXField *field);
+    int CompareByFieldIndex(TStreamableObject *obj1, TStreamableObject *obj2, bool shown, int index);
+    int CompareObjectsByFieldIndex(TStreamableObject *obj1, TStreamableObject *obj2, bool shown, int index);
+    bool IsComparing() const { return FComparing; }
+
+    // ---- texts over the fields
+    void GetFieldDescriptions(QStringList &list);
+    QString GetRecordValuesText(quint8 option);
+    QString GetShownValuesText();
+    QString GetFieldListText(quint8 option);
+    static bool AnyFieldNull(const QList<TCustomQXField *> &fields);
+
+    // ---- painting a record line by line
+    qint32 LineIndex() const { return FLineIndex; }
+    void SetLineIndex(qint32 index) { FLineIndex = index; }
+    // Walks Line over the record's lines; see the records groups.
+    virtual bool TakeNthShown(qint32 &line, TCustomQXDBRecord *&record);
 
     TQXDBRecordNotifyEvent OnLinkObject;
     TQXDBRecordNotifyEvent OnFLinkObject;
@@ -222,6 +289,13 @@ public:
 
 protected:
     bool FLoading = false;
+    // Set while the record is being freed: nothing is rebuilt any more.
+    bool FDestroying = false;
+    int FUpdating = 0;
+    TDBRecordViewFormat *FViewFormat = nullptr;
+    TRecordFieldLists *FFieldLists = nullptr;
+    qint32 FLineIndex = 0;
+    bool FComparing = false;
 
 private:
     // Runs Work with the record linked silently to Item, back to the previous object afterwards
@@ -275,6 +349,8 @@ public:
     void InsertField(TQXField0 *field) override;
     void RemoveField(TQXField0 *field) override;
     void MoveItem(int from, int to) override;
+    void RemoveFieldFormats() override;
+    void RebuildViewFormat() override;
     TCustomQXField *FindFieldByNameIndexed(const QString &name) override;
     void Loaded() override;
     // A field was renamed: the name index is built again on its next use.

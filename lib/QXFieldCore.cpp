@@ -46,6 +46,7 @@ TCustomQXField::~TCustomQXField()
         cat->RemoveUserField(this);
     FCat = nullptr;
     Detach();
+    SetHasViewFormat(false);
 }
 
 // ---- catalogue
@@ -568,9 +569,34 @@ void TCustomQXField::SetDisplayLength(qint32 value)
     UpdateSettings();
 }
 
+namespace {
+// io_TabDisplayLength of the inheritance options.
+constexpr quint32 KInheritTabDisplayLength = 1u << 25;
+// Longer SourceField chains are taken as a loop.
+constexpr int KMaxWidthSourceDepth = 64;
+} // namespace
+
+const TCustomQXField *TCustomQXField::WidthSource() const
+{
+    const TCustomQXField *field = this;
+    for (int depth = 0; depth < KMaxWidthSourceDepth; ++depth) {
+        const TCustomQXField *source = field->FSourceField.data();
+        if (!source || source == field || !(field->FInherOptions & KInheritTabDisplayLength))
+            break;
+        field = source;
+    }
+    return field;
+}
+
+void TCustomQXField::StopInheritingTabDisplayLength()
+{
+    FInherOptions &= ~KInheritTabDisplayLength;
+}
+
 qint32 TCustomQXField::TabDisplayLength() const
 {
-    return FCurrentColumnWidth > 0 ? FCurrentColumnWidth : FDisplayLength;
+    const TCustomQXField *field = WidthSource();
+    return field->FCurrentColumnWidth > 0 ? field->FCurrentColumnWidth : field->FDisplayLength;
 }
 
 void TCustomQXField::SetTabDisplayLength(qint32 value)
@@ -590,7 +616,8 @@ void TCustomQXField::SetCurrentColumnWidth(qint32 value)
 
 qint32 TCustomQXField::GetDesignedColumnWidth() const
 {
-    return FDesignedColumnWidth > 0 ? FDesignedColumnWidth : FDisplayLength;
+    const TCustomQXField *field = WidthSource();
+    return field->FDesignedColumnWidth > 0 ? field->FDesignedColumnWidth : field->FDisplayLength;
 }
 
 qint32 TCustomQXField::TreeDisplayLength() const

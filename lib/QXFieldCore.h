@@ -11,6 +11,7 @@ class TCustomCat;
 class TCustomLookUp;
 class TObjectStream;
 class TObjectXMLStream;
+class TQXFieldViewVisibilityFormat;
 class TVarCat;
 struct TSymbolParam;
 class QPainter;
@@ -291,11 +292,17 @@ public:
     qint32 ComputeFieldKey() { return GetFieldKey(); }
 
     // ---- visibility on output devices (a field without view format shows wherever it is visible)
-    bool IsVisibleByViewFormat() const { return GetVisible(); }
-    bool IsVisibleOnDevice(int device) const { return GetVisible(); }
-    void SetVisibleByViewFormat(bool value) { SetVisible(value); }
+    bool IsVisibleByViewFormat() const;
+    bool IsVisibleOnDevice(int device) const;
+    void SetVisibleByViewFormat(bool value);
     bool IsColumnShown() const { return GetColumnVisible() && IsVisibleByViewFormat(); }
     bool IsColumnShownAnywhere() const { return GetColumnVisible() && GetVisible(); }
+    // ---- the owned view format
+    bool GetHasViewFormat() const { return FViewFormat != nullptr; }
+    void SetHasViewFormat(bool value);
+    TQXFieldViewVisibilityFormat *GetViewFormat() const { return FViewFormat; }
+    // Only while HasViewFormat: the old format is freed, the new one points back at the field.
+    void SetViewFormat(TQXFieldViewVisibilityFormat *format);
 
     // ---- catalogue of the value
     TCustomCat *Cat() const;
@@ -398,6 +405,8 @@ public:
     // The current column width alone, as the record's width fitting sets it.
     void SetCurrentColumnWidth(qint32 value);
     qint32 GetDesignedColumnWidth() const;
+    // Width fitting: the field stops taking its table width from the SourceField.
+    void StopInheritingTabDisplayLength();
     qint32 TreeDisplayLength() const;
     void SetTreeDisplayLength(qint32 value);
     qint32 TabPictureWidth() const { return FTabPictureWidth; }
@@ -490,6 +499,8 @@ protected:
 private:
     // A new Name: the name id and the field key are computed again.
     void NameChanged();
+    // The field whose widths are read: the SourceField chain while it gives the table width.
+    const TCustomQXField *WidthSource() const;
 
     QString FCaption;
     QString FTabCaption;
@@ -537,6 +548,7 @@ private:
     qint32 FNameId = 0;
     bool FFieldKeyCached = false;
     qint32 FFieldKey = 0;
+    TQXFieldViewVisibilityFormat *FViewFormat = nullptr;
 };
 
 // The field placed in records; it adds nothing but its published properties.
