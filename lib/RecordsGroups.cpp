@@ -345,6 +345,8 @@ void TQXDBRecordsGroup::UpdateVisibleRecords(bool recursive)
                 expand(group->DeclaredMembers());
             } else {
                 FMembers.append(member);
+                // Members of nested groups leave this list too when they are freed.
+                Watch(member);
             }
         }
     };
@@ -398,6 +400,7 @@ TCustomQXDBRecord *TQXDBRecordsGroup::GetShownRecordOn(int device, int index)
 
 int TQXDBRecordsGroup::GetVisibleRecordCount()
 {
+    HasVisibleRecordLists();
     const int device = GetDisplayDevice();
     if (FCachedCount < 0 || FCountDevice != device) {
         FCachedCount = GetShownRecordCountOn(device);
@@ -492,6 +495,7 @@ void TQXDBRecordsGroup::SetVisible(bool value)
 {
     TCustomQXDBRecord::SetVisible(value);
     // The shown records depend on the group's visibility.
+    ResetShownRecordLists();
     FHasShownLists = false;
     for (TCustomQXDBRecord *member : DeclaredMembers())
         member->SetVisible(value);
