@@ -4,6 +4,7 @@
 // comparison of two items by one field, texts over the fields. The operations are members of
 // TCustomQXDBRecord (lib/QXDBRecord.h).
 #include <QList>
+#include <QString>
 #include <optional>
 
 class TCustomQXField;
@@ -32,3 +33,15 @@ private:
         return &*lists[device - 2];
     }
 };
+
+class QObject;
+class TCustomQXDBRecord;
+
+// The sort and format dialog over Record's field descriptions; its caption is Title, " - " when
+// Title is not blank, and "Formatierung" (Mode 0) or "Sortierung" (Mode 1). The dialog's result
+// after OK, else Value.
+qint64 ShowSortFormatDialog(QObject *listData, TCustomQXDBRecord *record, const QString &title, quint8 mode,
+                            qint64 value);
+qint64 ShowFormatDialog(QObject *listData, TCustomQXDBRecord *record, const QString &title, qint64 value);
+// Sort mode: the 32-bit value goes in sign-extended, the low half comes back.
+qint32 ShowSortDialog(QObject *listData, TCustomQXDBRecord *record, const QString &title, qint32 value);

@@ -528,6 +528,21 @@ void TViewFormatObjectLink::SetLinkedObject(TStreamableObject *object)
     FHash = 0;
 }
 
+void TViewFormatObjectLink::ObjectNotification(TStreamableObject *object, qint32 operation)
+{
+    if (object && object == GetLinkedObject())
+        SetLinkedObject(nullptr);
+    TTreeItemObjectLink::ObjectNotification(object, operation);
+}
+
+void TViewFormatObjectLink::CopyFieldsTo(TStreamableObject &target)
+{
+    TTreeItemObjectLink::CopyFieldsTo(target);
+    // The copy registers with its node, so that the node can clear it when it goes.
+    auto &copy = static_cast<TViewFormatObjectLink &>(target);
+    copy.SetLinkedObject(copy.GetLinkedObject());
+}
+
 TCustomItemViewFormat *TViewFormatObjectLink::GetFormat() const
 {
     return dynamic_cast<TCustomItemViewFormat *>(GetLinkedObject());

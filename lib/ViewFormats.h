@@ -228,6 +228,7 @@ public:
     ~TViewFormatObjectLink() override;
 
     void SetLinkedObject(TStreamableObject *object) override;
+    void ObjectNotification(TStreamableObject *object, qint32 operation) override;
     TCustomItemViewFormat *GetFormat() const;
     TCustomItemViewVisibilityFormat *GetVisibilityFormat() const;
     // The key texts of the nodes from the root link down to this one, joined with ".".
@@ -240,6 +241,9 @@ public:
     // The key hash, then the node's data.
     void Store(TObjectStream &stream) override;
     void Load(TObjectStream &stream) override;
+
+protected:
+    void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
     mutable quint32 FHash = 0;

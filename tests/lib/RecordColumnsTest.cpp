@@ -3,8 +3,10 @@
 
 #include "lib/LinesItem.h"
 #include "lib/ObjectStream.h"
+#include "lib/RecordColumns.h"
 #include "lib/RecordViewFormats.h"
 #include "lib/UndefinedValues.h"
+#include "tables/SortFormatDialog.h"
 
 #include <memory>
 
@@ -284,4 +286,67 @@ TEST_F(RecordColumns, TextsOverTheFields)
     EXPECT_EQ(lines, QStringList({QStringLiteral("%-Länge - Länge"), QStringLiteral("Breite - Breite der Fläche")}));
     EXPECT_EQ(Record->GetFieldListText(0), QStringLiteral("DM_Example.R_Rows;"));
     EXPECT_TRUE(TCustomQXDBRecord::AnyFieldNull({a}));
+}
+
+TEST_F(RecordColumns, SortAndFormatDialogCaptionsAndValues)
+{
+    AddField(QStringLiteral("PF_A"), 5)->SetCaption(QStringLiteral("Raum"));
+    TSortFormatRequest seen;
+    bool accept = true;
+    SortFormatDialogRunner() = [&](const TSortFormatRequest &request, quint32 &low, quint32 &high) {
+        seen = request;
+        low = 7;
+        high = 1;
+        return accept;
+    };
+    struct Case {
+        QString title;
+        quint8 mode;
+        QString caption;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Räume"), 0, QStringLiteral("Räume - Formatierung")},
+        {QStringLiteral("  "), 1, QStringLiteral("  Sortierung")},
+        {QString(), 1, QStringLiteral("Sortierung")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ShowSortFormatDialog(nullptr, Record, c.title, c.mode, 5), (qint64(1) << 32) | 7);
+        EXPECT_EQ(seen.Caption, c.caption);
+        EXPECT_EQ(seen.Mode, c.mode);
+        EXPECT_EQ(seen.Items, QStringList({QStringLiteral("Raum - Raum")}));
+    }
+    EXPECT_EQ(ShowSortDialog(nullptr, Record, QString(), -2), 7);
+    EXPECT_EQ(seen.ValueLow, 0xFFFFFFFEu);
+    EXPECT_EQ(seen.ValueHigh, 0xFFFFFFFFu);
+    accept = false;
+    EXPECT_EQ(ShowFormatDialog(nullptr, Record, QString(), 0x123456789LL), 0x123456789LL);
+    SortFormatDialogRunner() = nullptr;
+    EXPECT_EQ(ShowSortDialog(nullptr, Record, QString(), 3), 3);
+}
+
+TEST_F(RecordColumns, ColumnOfABoundProperty)
+{
+    struct TPropertyField : TItemField {
+        using TItemField::TItemField;
+        bool IsPropertyField() const override { return true; }
+    };
+    auto bind = [this](const QString &name, const char *property, bool column) {
+        auto *field = new TPropertyField(&Module, QXDataKind::String);
+        field->setObjectName(name);
+        field->setProperty("ValueProperty", QString::fromLatin1(property));
+        field->SetColumnVisible(column);
+        field->SetRecord(Record);
+    };
+    AddField(QStringLiteral("PF_Plain"), 5);
+    bind(QStringLiteral("PF_Hidden"), "Length", false);
+    bind(QStringLiteral("PF_Area"), " area ", true);
+    EXPECT_EQ(Record->ColumnIndexOfProperty(QStringLiteral("AREA")), 1);
+    EXPECT_EQ(Record->ColumnIndexOfProperty(QStringLiteral("Length")), -1);
+
+    TCustomQXDBRecord *taken = nullptr;
+    qint32 line = 1;
+    EXPECT_FALSE(Record->TakeNthShown(line, taken));
+    EXPECT_EQ(line, 0);
+    EXPECT_TRUE(Record->TakeNthShown(line, taken));
+    EXPECT_EQ(taken, Record);
 }

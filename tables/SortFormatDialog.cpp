@@ -1,0 +1,7 @@
+#include "tables/SortFormatDialog.h"
+
+TSortFormatRunner &SortFormatDialogRunner()
+{
+    static TSortFormatRunner runner;
+    return runner;
+}
