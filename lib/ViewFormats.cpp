@@ -11,6 +11,7 @@
 #include "lib/UndefinedValues.h"
 #include "tables/VisibilityFormatModule.h"
 
+#include <QSet>
 #include <QWidget>
 #include <algorithm>
 
@@ -228,6 +229,15 @@ QString TCustomItemViewFormat::GetKeyText() const
 void TCustomItemViewFormat::AddObjectLinks(TViewFormatObjectLink *parentLink, bool checkVisible,
                                            bool useFormatControl)
 {
+    // A node reached again through links below itself is left out: the walk ends.
+    static QSet<const TCustomItemViewFormat *> walking;
+    if (walking.contains(this))
+        return;
+    walking.insert(this);
+    struct TLeave {
+        const TCustomItemViewFormat *Node;
+        ~TLeave() { walking.remove(Node); }
+    } leave{this};
     const int device = GetDisplayDevice();
     if (useFormatControl && !IsShownOn(device))
         return;
@@ -310,12 +320,20 @@ void TCustomItemViewFormat::LoadViewFormat(TObjectStream &stream, int, bool chec
         const quint32 code = stream.ReadCardinal();
         const qint64 afterCode = stream.GetPosition();
         const quint32 hash = stream.ReadCardinal();
-        // Every link ends beyond its own header and within the stream: the walk always advances.
-        if (end < start + KMinStoredLinkBytes || (size >= 0 && end > size))
-            throw EObjectStream(osBadPosition, {end});
         auto it = std::lower_bound(links.begin(), links.end(), hash,
                                    [](TViewFormatObjectLink *link, quint32 h) { return link->GetSymbolHash() < h; });
-        if (it != links.end() && (*it)->GetSymbolHash() == hash && code == linkCode) {
+        const bool matches = it != links.end() && (*it)->GetSymbolHash() == hash && code == linkCode;
+        // A writer that compressed could not go back for the end position and left the link's
+        // start there: such a link is read in place, and one that matches nothing cannot be skipped.
+        if (end == start && matches) {
+            stream.SetPosition(afterCode);
+            (*it)->Load(stream);
+            continue;
+        }
+        // Every other link ends beyond its own header and within the stream: the walk always advances.
+        if (end < start + KMinStoredLinkBytes || (size >= 0 && end > size))
+            throw EObjectStream(osBadPosition, {end});
+        if (matches) {
             stream.SetPosition(afterCode);
             try {
                 (*it)->Load(stream);

@@ -417,3 +417,49 @@ TEST(RecordViewFormats, VisibilityNodeDataIsTheSwitchListAndAClosingByte)
     EXPECT_FALSE(r.ReadBoolean());
     EXPECT_EQ(r.BytesLeft(), 0);
 }
+
+TEST(ViewFormatStorage, LinksWithoutEndPositionsAreReadInPlace)
+{
+    TFormatTree tree;
+    auto root = tree.Make(QStringLiteral("R"));
+    auto child = tree.Make(QStringLiteral("C"), 1, root.get());
+    child->SetVisibility(Printer);
+    QByteArray stored = Store(*root);
+    // As a compressing writer leaves them: each end position holds the link's own start.
+    TObjectStream reader(std::make_unique<TMemoryStream>(stored), true);
+    const qint32 count = reader.ReadInteger();
+    reader.SetPosition(12);
+    for (qint32 i = 0; i < count; ++i) {
+        const qint64 start = reader.GetPosition();
+        const qint32 end = reader.ReadInteger();
+        stored.replace(start, 4, QByteArray::fromRawData(reinterpret_cast<const char *>(&start), 4));
+        reader.SetPosition(end);
+    }
+    auto root2 = tree.Make(QStringLiteral("R"));
+    auto child2 = tree.Make(QStringLiteral("C"), 1, root2.get());
+    Load(*root2, stored);
+    EXPECT_EQ(child2->Visibility(), Printer);
+
+    // One that matches no node cannot be skipped.
+    auto root3 = tree.Make(QStringLiteral("R"));
+    try {
+        Load(*root3, stored);
+        ADD_FAILURE() << "no exception";
+    } catch (const EObjectStream &e) {
+        EXPECT_EQ(e.Cause(), osBadPosition);
+    }
+}
+
+TEST(ViewFormatLinks, LinkCyclesEndTheWalk)
+{
+    TFormatTree tree;
+    auto a = tree.Make(QStringLiteral("A"));
+    auto b = tree.Make(QStringLiteral("B"));
+    a->AddLink(b.get());
+    b->AddLink(a.get());
+    TViewFormatObjectLink top;
+    a->AddObjectLinks(&top, false, false);
+    QList<TCustomTreeItem *> all;
+    top.CollectTree(all);
+    EXPECT_EQ(all.size(), 3);
+}
