@@ -2,6 +2,7 @@
 
 #include "lib/QXDBRecord.h"
 #include "lib/QXFieldCore.h"
+#include "lib/UndefinedValues.h"
 
 ZRG_STREAM_CLASS(TDBRecordViewFormat, TCustomObjectViewVisibilityFormat, 168)
 ZRG_STREAM_CLASS_INHERITED(TCustomQXFieldViewVisibilityFormat, TCustomObjectViewVisibilityFormat)
@@ -131,7 +132,7 @@ void TCustomQXField::SetHasViewFormat(bool value)
     if (value == GetHasViewFormat())
         return;
     if (value) {
-        FViewFormat = new TQXFieldViewVisibilityFormat(this);
+        FViewFormat = new TQXFieldViewVisibilityFormat(this, UndefInt);
         return;
     }
     // Links in the record's format leave with the node.
