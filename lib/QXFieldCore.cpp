@@ -173,7 +173,21 @@ void TCustomQXField::NameChanged()
 
 void TCustomQXField::SetCaption(const QString &text)
 {
+    if (TCustomQXField *source = ReadThroughSource(io_Caption)) {
+        if (text == GetCaption())
+            return;
+        FCaption = text;
+        if (!(Record() && Record()->IsLoading()))
+            source->SetCaption(text);
+        UpdateSettings();
+        return;
+    }
     SetTextProperty(FCaption, text);
+}
+
+bool TCustomQXField::IsCaptionStored() const
+{
+    return !FCaption.isEmpty() && !IsInherited(io_Caption);
 }
 
 void TCustomQXField::SetVisible(bool value)
@@ -570,6 +584,8 @@ void TCustomQXField::SetDisplayLength(qint32 value)
 
 qint32 TCustomQXField::TabDisplayLength() const
 {
+    if (const TCustomQXField *source = ReadThroughSource(io_TabDisplayLength))
+        return source->TabDisplayLength();
     return FCurrentColumnWidth > 0 ? FCurrentColumnWidth : FDisplayLength;
 }
 
@@ -585,11 +601,17 @@ void TCustomQXField::SetTabDisplayLength(qint32 value)
 
 void TCustomQXField::SetCurrentColumnWidth(qint32 value)
 {
-    FCurrentColumnWidth = std::max(value, 0);
+    value = std::max(value, 0);
+    // A width fitted to this field is its own from now on.
+    if (value != TabDisplayLength())
+        FInherOptions &= ~InherBit(io_TabDisplayLength);
+    FCurrentColumnWidth = value;
 }
 
 qint32 TCustomQXField::GetDesignedColumnWidth() const
 {
+    if (const TCustomQXField *source = ReadThroughSource(io_TabDisplayLength))
+        return source->GetDesignedColumnWidth();
     return FDesignedColumnWidth > 0 ? FDesignedColumnWidth : FDisplayLength;
 }
 
@@ -614,6 +636,34 @@ void TCustomQXField::SetSourceField(TCustomQXField *field)
         return;
     FSourceField = field;
     UpdateSettings();
+    InheritFromSourceField();
+}
+
+void TCustomQXField::SetInherOptions(quint32 value)
+{
+    if (value == FInherOptions)
+        return;
+    FInherOptions = value;
+    UpdateSettings();
+    InheritFromSourceField();
+}
+
+void TCustomQXField::SetInherNumOptions(quint8 value)
+{
+    if (value == FInherNumOptions)
+        return;
+    FInherNumOptions = value;
+    UpdateSettings();
+    InheritFromSourceField();
+}
+
+void TCustomQXField::SetInherEventOptions(quint16 value)
+{
+    if (value == FInherEventOptions)
+        return;
+    FInherEventOptions = value;
+    UpdateSettings();
+    InheritFromSourceField();
 }
 
 // ---- enumerated properties
@@ -688,6 +738,7 @@ void TCustomQXField::Loaded()
 {
     FDesignFontColor = FFontColor;
     FDesignBackgroundColor = FBackGroundColor;
+    InheritFromSourceField();
     if (FTabCaption.startsWith(QLatin1String("!B")))
         FTabCaption.remove(0, 2);
 }
