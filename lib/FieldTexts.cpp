@@ -95,11 +95,15 @@ QString PadMarkupText(const QString &text, int width, TAlignmentEx alignment)
 
 QString TCustomQXField::GetCaption() const
 {
+    if (const TCustomQXField *source = ReadThroughSource(io_Caption))
+        return source->GetCaption();
     return ReplaceUnitsPlaceholder(FCaption, GetUnits());
 }
 
 QString TCustomQXField::GetTabCaption() const
 {
+    if (const TCustomQXField *source = ReadThroughSource(io_TabCaption))
+        return source->GetTabCaption();
     if (FTabCaption.isEmpty())
         return GetCaption();
     return ReplaceUnitsPlaceholder(FTabCaption, GetUnits());
@@ -107,11 +111,22 @@ QString TCustomQXField::GetTabCaption() const
 
 void TCustomQXField::SetTabCaption(const QString &text)
 {
+    if (TCustomQXField *source = ReadThroughSource(io_TabCaption)) {
+        if (text == GetTabCaption())
+            return;
+        FTabCaption = text;
+        if (!(Record() && Record()->IsLoading()))
+            source->SetTabCaption(text);
+        UpdateSettings();
+        return;
+    }
     SetTextProperty(FTabCaption, text);
 }
 
 QString TCustomQXField::GetUnits() const
 {
+    if (const TCustomQXField *source = ReadThroughSource(io_Units))
+        return source->GetUnits();
     return FUnits;
 }
 
@@ -406,6 +421,8 @@ void TCustomQXField::SetHint(const QString &text)
 {
     if (text == FHint)
         return;
+    if (TCustomQXField *source = ReadThroughSource(io_Hint); source && !(Record() && Record()->IsLoading()))
+        source->SetHint(text);
     QString hint = text == GetCaption() ? QString() : text;
     if (hint.startsWith(QLatin1Char('@')))
         hint.clear();
@@ -421,6 +438,8 @@ QString TCustomQXField::GetOwnHint()
         if (!useDefaultProc)
             return text;
     }
+    if (TCustomQXField *source = ReadThroughSource(io_Hint))
+        return source->GetOwnHint();
     return FHint;
 }
 
@@ -437,6 +456,8 @@ QString TCustomQXField::ReplacePlaceholders(const QString &text)
 QString TCustomQXField::GetHint()
 {
     QString hint = GetOwnHint();
+    if (TCustomQXField *source = ReadThroughSource(io_Hint); source && hint.isEmpty())
+        hint = source->FHint.isEmpty() ? source->GetCaption() : source->FHint;
     if (hint.isEmpty())
         hint = GetCaption();
     hint = ReplacePlaceholders(hint);

@@ -174,7 +174,21 @@ void TCustomQXField::NameChanged()
 
 void TCustomQXField::SetCaption(const QString &text)
 {
+    if (TCustomQXField *source = ReadThroughSource(io_Caption)) {
+        if (text == GetCaption())
+            return;
+        FCaption = text;
+        if (!(Record() && Record()->IsLoading()))
+            source->SetCaption(text);
+        UpdateSettings();
+        return;
+    }
     SetTextProperty(FCaption, text);
+}
+
+bool TCustomQXField::IsCaptionStored() const
+{
+    return !FCaption.isEmpty() && !IsInherited(io_Caption);
 }
 
 void TCustomQXField::SetVisible(bool value)
@@ -569,34 +583,16 @@ void TCustomQXField::SetDisplayLength(qint32 value)
     UpdateSettings();
 }
 
-namespace {
-// io_TabDisplayLength of the inheritance options.
-constexpr quint32 KInheritTabDisplayLength = 1u << 25;
-// Longer SourceField chains are taken as a loop.
-constexpr int KMaxWidthSourceDepth = 64;
-} // namespace
-
-const TCustomQXField *TCustomQXField::WidthSource() const
-{
-    const TCustomQXField *field = this;
-    for (int depth = 0; depth < KMaxWidthSourceDepth; ++depth) {
-        const TCustomQXField *source = field->FSourceField.data();
-        if (!source || source == field || !(field->FInherOptions & KInheritTabDisplayLength))
-            break;
-        field = source;
-    }
-    return field;
-}
-
 void TCustomQXField::StopInheritingTabDisplayLength()
 {
-    FInherOptions &= ~KInheritTabDisplayLength;
+    FInherOptions &= ~InherBit(io_TabDisplayLength);
 }
 
 qint32 TCustomQXField::TabDisplayLength() const
 {
-    const TCustomQXField *field = WidthSource();
-    return field->FCurrentColumnWidth > 0 ? field->FCurrentColumnWidth : field->FDisplayLength;
+    if (const TCustomQXField *source = ReadThroughSource(io_TabDisplayLength))
+        return source->TabDisplayLength();
+    return FCurrentColumnWidth > 0 ? FCurrentColumnWidth : FDisplayLength;
 }
 
 void TCustomQXField::SetTabDisplayLength(qint32 value)
@@ -611,13 +607,18 @@ void TCustomQXField::SetTabDisplayLength(qint32 value)
 
 void TCustomQXField::SetCurrentColumnWidth(qint32 value)
 {
-    FCurrentColumnWidth = std::max(value, 0);
+    value = std::max(value, 0);
+    // A width fitted to this field is its own from now on.
+    if (value != TabDisplayLength())
+        FInherOptions &= ~InherBit(io_TabDisplayLength);
+    FCurrentColumnWidth = value;
 }
 
 qint32 TCustomQXField::GetDesignedColumnWidth() const
 {
-    const TCustomQXField *field = WidthSource();
-    return field->FDesignedColumnWidth > 0 ? field->FDesignedColumnWidth : field->FDisplayLength;
+    if (const TCustomQXField *source = ReadThroughSource(io_TabDisplayLength))
+        return source->GetDesignedColumnWidth();
+    return FDesignedColumnWidth > 0 ? FDesignedColumnWidth : FDisplayLength;
 }
 
 qint32 TCustomQXField::TreeDisplayLength() const
@@ -641,6 +642,34 @@ void TCustomQXField::SetSourceField(TCustomQXField *field)
         return;
     FSourceField = field;
     UpdateSettings();
+    InheritFromSourceField();
+}
+
+void TCustomQXField::SetInherOptions(quint32 value)
+{
+    if (value == FInherOptions)
+        return;
+    FInherOptions = value;
+    UpdateSettings();
+    InheritFromSourceField();
+}
+
+void TCustomQXField::SetInherNumOptions(quint8 value)
+{
+    if (value == FInherNumOptions)
+        return;
+    FInherNumOptions = value;
+    UpdateSettings();
+    InheritFromSourceField();
+}
+
+void TCustomQXField::SetInherEventOptions(quint16 value)
+{
+    if (value == FInherEventOptions)
+        return;
+    FInherEventOptions = value;
+    UpdateSettings();
+    InheritFromSourceField();
 }
 
 // ---- enumerated properties
@@ -715,6 +744,7 @@ void TCustomQXField::Loaded()
 {
     FDesignFontColor = FFontColor;
     FDesignBackgroundColor = FBackGroundColor;
+    InheritFromSourceField();
     if (FTabCaption.startsWith(QLatin1String("!B")))
         FTabCaption.remove(0, 2);
 }

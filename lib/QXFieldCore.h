@@ -104,6 +104,57 @@ struct TFieldStyleColors {
 };
 TFieldStyleColors &FieldStyleColors();
 
+// What a field takes from its SourceField; a set holds bit (1 << member).
+enum TInherOption : quint8 {
+    io_Alignment,
+    io_BackGroundColor,
+    io_BtnStyle,
+    io_Caption,
+    io_CharCase,
+    io_Cat,
+    io_DisplayLength,
+    io_DisplayStyle,
+    io_Enabled,
+    io_ErrorColor,
+    io_ErrorMsg,
+    io_FormulaProperty,
+    io_FormulaEnabled,
+    io_FontColor,
+    io_HelpContext,
+    io_Hint,
+    io_MultyLine,
+    io_LookUp,
+    io_LookUpReturnStr,
+    io_MaxLength,
+    io_Required,
+    io_SampleText,
+    io_SetTextMode,
+    io_StoreEnabled,
+    io_TabCaption,
+    io_TabDisplayLength,
+    io_TabEditStretch,
+    io_Units,
+    io_Visible,
+    io_ValueProperty,
+    io_Calculated
+};
+using TInherOptions = quint32;
+enum TInherNumOption : quint8 { io_DisplayScale, io_Increment, io_MaxValue, io_MinValue, io_NumFp };
+using TInherNumOptions = quint8;
+enum TInherEventOption : quint8 {
+    io_OnChange,
+    io_OnCheckText,
+    io_OnGetGlyph,
+    io_OnGetTabCellStyle,
+    io_OnGetText,
+    io_OnHelp,
+    io_OnPullDown,
+    io_OnSetText,
+    io_OnGetValueFromFormula
+};
+using TInherEventOptions = quint16;
+constexpr quint32 InherBit(quint8 member) { return quint32(1) << member; }
+
 class TCustomQXField : public TQXField0 {
     Q_OBJECT
     Q_PROPERTY(TCustomCat *Cat READ Cat WRITE WriteCatProperty)
@@ -138,7 +189,8 @@ public:
     void SetCaption(const QString &text) override;
     // At run time "%U" is replaced by the units.
     QString GetCaption() const override;
-    bool IsCaptionStored() const override { return !FCaption.isEmpty(); }
+    // Not stored while the caption is inherited.
+    bool IsCaptionStored() const override;
     void SetVisible(bool value) override;
     void SetColumnVisible(bool value) override;
     void SetHiddenOverride(bool value) override;
@@ -440,15 +492,23 @@ public:
     void SetTabTextDisplayStyle(quint8 value);
     quint8 ExportOptions() const { return FExportOptions; }
     void SetExportOptions(quint8 value) { SetValueProperty(FExportOptions, value); }
+    // A new source or option set is stored and the settings are taken from the source again.
     quint32 InherOptions() const { return FInherOptions; }
-    void SetInherOptions(quint32 value) { SetValueProperty(FInherOptions, value); }
+    void SetInherOptions(quint32 value);
     // The number options numeric fields publish.
     quint8 InherNumOptions() const { return FInherNumOptions; }
-    void SetInherNumOptions(quint8 value) { SetValueProperty(FInherNumOptions, value); }
+    void SetInherNumOptions(quint8 value);
     quint16 InherEventOptions() const { return FInherEventOptions; }
-    void SetInherEventOptions(quint16 value) { SetValueProperty(FInherEventOptions, value); }
+    void SetInherEventOptions(quint16 value);
     TCustomQXField *SourceField() const { return FSourceField.data(); }
     void SetSourceField(TCustomQXField *field);
+    // A source is set, is not the field itself, and Option is chosen.
+    bool IsInherited(TInherOption option) const;
+    // Copies the chosen settings, handlers and same-named published properties from the source.
+    void InheritFromSourceField();
+    // The source a setting is read through: none when not inherited or when the chain of sources
+    // inheriting it leads back to this field.
+    TCustomQXField *ReadThroughSource(TInherOption option) const;
     TValueMode ValueMode() const { return FValueMode; }
     // vmDefault is refused for a look-up field.
     void SetValueMode(TValueMode value);
@@ -495,12 +555,12 @@ protected:
     void UpdateSettings() { UpdateControls(true, false, false); }
     // The largest MaxLength the field accepts.
     virtual qint32 MaxLengthLimit() const;
+    // The check-nesting counter, for checks of the families that raise it themselves.
+    int &CheckNestingCounter() { return FCheckNesting; }
 
 private:
     // A new Name: the name id and the field key are computed again.
     void NameChanged();
-    // The field whose widths are read: the SourceField chain while it gives the table width.
-    const TCustomQXField *WidthSource() const;
 
     QString FCaption;
     QString FTabCaption;
