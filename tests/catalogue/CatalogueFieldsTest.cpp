@@ -6,6 +6,7 @@
 #include "lib/CheckResult.h"
 #include "lib/FloatFields.h"
 #include "lib/LibHooks.h"
+#include "lib/LookUp.h"
 #include "lib/StringFields.h"
 
 #include <memory>
@@ -74,6 +75,40 @@ TEST_F(CatalogueStringFieldTest, HandlerRefusalNamesTheCatalogueChain)
     EXPECT_EQ(Field.CheckText(QStringLiteral(" ab "), false, false), 2 + 64);
     EXPECT_EQ(LastCheckResult().CatalogueName, QStringLiteral("Heizkörper!b , !BVentile"));
     EXPECT_EQ(LastCheckResult().Kind(), ckNoCatalogueItem);
+}
+
+// An item of a given type.
+class TTypedItem : public TTestCatItem {
+public:
+    TTypedItem(const QString &symbol, qint32 typ) : TTestCatItem(symbol), Typ(typ) {}
+    qint32 GetTyp() const override { return Typ; }
+    QString GetTypText() const override { return QStringLiteral("Ventil"); }
+    qint32 Typ;
+};
+
+// A pick list over a catalogue whose sub-look-up holds the allowed types.
+class TTypedLookUp : public TLookUp {
+public:
+    TCustomLookUp *GetSubLookUp() const override { return const_cast<TLookUp *>(&Types); }
+    TLookUp Types;
+};
+
+TEST_F(CatalogueStringFieldTest, SubLookUpLimitsTheItemTypes)
+{
+    Cat.AddItem(new TTypedItem(QStringLiteral("V1"), 3), true);
+    Cat.AddItem(new TTypedItem(QStringLiteral("V2"), 7), true);
+    TTypedLookUp lookUp;
+    lookUp.Types.AddNewItem(QStringLiteral("Heizkörperventile"), QString(), 7);
+    Field.SetLookUp(&lookUp);
+    EXPECT_EQ(Field.CheckText(QStringLiteral("v2"), false, false), 0);
+    EXPECT_EQ(Field.CheckText(QStringLiteral("v1"), false, false), ckNotAllowedHere);
+    EXPECT_EQ(LastCheckResult().ValueText, QStringLiteral("V1!b - !BVentil!b"));
+    EXPECT_EQ(LastCheckResult().Level, 4);
+    // Finding the code does not ask for the type.
+    TCatItem *item = nullptr;
+    EXPECT_EQ(Field.CheckTextCode(QStringLiteral("v1"), false, false, item), 0);
+    EXPECT_NE(item, nullptr);
+    Field.SetLookUp(nullptr);
 }
 
 // Formulas over user variables: "A*B" products of numbers and variables of the evaluating catalogue.
