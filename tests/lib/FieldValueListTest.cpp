@@ -2,7 +2,9 @@
 #include "TestSupport.h"
 
 #include "app/ErrorsWriter.h"
+#include "lib/BooleanFields.h"
 #include "lib/FieldValues.h"
+#include "lib/StringFields.h"
 #include "lib/LinesItem.h"
 #include "lib/ObjectXMLStream.h"
 #include "lib/StreamErrors.h"
@@ -357,6 +359,31 @@ TEST(FieldExportText, PlainQuotedOneLineValues)
         EXPECT_EQ(field.GetExportValueText(), QString::fromUtf8(c.expected)) << c.value;
     }
     EXPECT_EQ(TTestTextField().GetExportCaption(), QString());
+}
+
+} // namespace
+
+namespace {
+
+// The typed data fields themselves write the bytes of the list and read them back by id.
+TEST_F(FieldValueListTest, TypedDataFieldsRoundTripTheExactBytes)
+{
+    TQXDBRecord *writer = NewRecord(QStringLiteral("R_Writer"));
+    Add<TDataStringField>(writer, QStringLiteral("PF_Symbol"))->SetAsString(QStringLiteral("A1"));
+    Add<TDataBooleanField>(writer, QStringLiteral("PF_NotUpdated"))->SetAsBoolean(true);
+    TObjectStream s;
+    s.SetTextWidth(true);
+    writer->StoreFieldValues(s);
+    EXPECT_EQ(ToHex(Bytes(s)), QStringLiteral("02 00 00 00 80 95 92 F4 01 02 00 41 00 31 00 18 DC 1F 8D 06 01"));
+
+    TQXDBRecord *reader = NewRecord(QStringLiteral("R_Reader"));
+    auto *notUpdated = Add<TDataBooleanField>(reader, QStringLiteral("PF_NotUpdated"));
+    auto *symbol = Add<TDataStringField>(reader, QStringLiteral("PF_Symbol"));
+    s.SetPosition(0);
+    reader->LoadFieldValues(s, false, false, false);
+    EXPECT_EQ(symbol->GetAsString(), QStringLiteral("A1"));
+    EXPECT_TRUE(notUpdated->GetAsBoolean());
+    EXPECT_EQ(s.BytesLeft(), 0);
 }
 
 } // namespace
