@@ -46,7 +46,8 @@ void PopupCatLookUpList(QObject *control, TCustomCat *cat, const std::function<v
 {
     if (!cat)
         return;
-    auto *lookUp = new TCatLookUp(control);
+    // Owned by the control, else by the catalogue, so that it is freed in any case.
+    auto *lookUp = new TCatLookUp(control ? control : cat);
     lookUp->FreeWithList = true;
     lookUp->SetCat(cat);
     lookUp->FillFromCat();

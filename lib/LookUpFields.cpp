@@ -23,6 +23,7 @@ int IndexOfLookUpText(const TCustomLookUp *lookUp, TReturnStr returnStr, const Q
     case TReturnStr::rsHint:
         return lookUp->IndexOfHint(text);
     case TReturnStr::rsId: {
+        TShowMessagesScope quiet(false);
         qint32 id = UndefInt;
         return TryTextToInt(text, id) ? lookUp->IndexOfId(id) : -1;
     }
@@ -221,10 +222,12 @@ void TCustomLookUpField::SetAsString(const QString &text)
         return;
     }
     qint32 typed = UndefInt;
-    if (FAcceptNotLookUpValues && TryTextToInt(text, typed))
-        SetAsInteger(typed);
-    else
-        SetAsInteger(UndefInt);
+    if (FAcceptNotLookUpValues) {
+        TShowMessagesScope quiet(false);
+        if (!TryTextToInt(text, typed))
+            typed = UndefInt;
+    }
+    SetAsInteger(typed);
 }
 
 QString TCustomLookUpField::ValueText(bool display, bool asString)
@@ -360,6 +363,7 @@ quint8 TCustomLookUpField::CheckTextByType(const QString &text, bool, bool showE
     if (IndexOfText(trimmed) >= 0)
         return 0;
     if (FAcceptNotLookUpValues) {
+        TShowMessagesScope quiet(false);
         qint32 typed = UndefInt;
         if (TryTextToIntEx(trimmed, false, typed))
             return 0;
