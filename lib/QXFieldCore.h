@@ -507,6 +507,8 @@ protected:
     void UpdateSettings() { UpdateControls(true, false, false); }
     // The largest MaxLength the field accepts.
     virtual qint32 MaxLengthLimit() const;
+    // The check-nesting counter, for the checks of the field families.
+    int &CheckNestingCounter() { return FCheckNesting; }
 
 private:
     // A new Name: the name id and the field key are computed again.

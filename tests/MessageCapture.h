@@ -24,3 +24,22 @@ private:
     TShowMessagesScope FScope;
     TMessageCaptureHook FPrevious;
 };
+
+// Captures boxes as if they were shown, in silent mode without a test log, so that nothing opens.
+class TSilentMessageCapture {
+public:
+    TSilentMessageCapture() : FSaved(MessageSwitches())
+    {
+        MessageSwitches().SilentMode = true;
+        MessageSwitches().TestLogActive = false;
+    }
+    ~TSilentMessageCapture() { MessageSwitches() = FSaved; }
+    TSilentMessageCapture(const TSilentMessageCapture &) = delete;
+    TSilentMessageCapture &operator=(const TSilentMessageCapture &) = delete;
+
+private:
+    TMessageSwitches FSaved;
+
+public:
+    TMessageCapture Capture{true};
+};

@@ -1,0 +1,147 @@
+#include "CatalogueTestItems.h"
+#include "MessageCapture.h"
+#include "TestSupport.h"
+
+#include "catalogue/VarCat.h"
+#include "lib/CheckResult.h"
+#include "lib/FloatFields.h"
+#include "lib/LibHooks.h"
+#include "lib/StringFields.h"
+
+#include <memory>
+
+namespace {
+
+// Symbols of two chained catalogues checked by string fields.
+class CatalogueStringFieldTest : public ::testing::Test {
+protected:
+    CatalogueStringFieldTest()
+    {
+        Cat.SetCaption(QStringLiteral("Heizkörper"));
+        Cat.AddItem(new TTestCatItem(QStringLiteral("AB")), true);
+        Cat.SetNotLoaded(false);
+        Next.SetCaption(QStringLiteral("Ventile"));
+        Next.AddItem(new TTestCatItem(QStringLiteral("CD")), true);
+        Next.SetNotLoaded(false);
+        Cat.SetNextCat(&Next);
+        Field.SetCaption(QStringLiteral("Symbol"));
+        Field.SetCat(&Cat);
+        ClearCheckResult();
+    }
+    ~CatalogueStringFieldTest() override
+    {
+        Field.SetCat(nullptr);
+        Cat.SetNextCat(nullptr);
+    }
+
+    TCat Cat;
+    TCat Next;
+    TDataStringField Field;
+};
+
+TEST_F(CatalogueStringFieldTest, SymbolsAreFoundWithoutRegardToCase)
+{
+    TSilentMessageCapture silent;
+    TMessageCapture &capture = silent.Capture;
+    EXPECT_EQ(Field.CheckText(QStringLiteral("ab"), true, true), 0);
+    EXPECT_EQ(Field.CheckText(QStringLiteral("cd"), true, true), 0) << "the following catalogue is searched too";
+    TCatItem *item = nullptr;
+    EXPECT_EQ(Field.CheckTextCode(QStringLiteral("Ab"), false, false, item), 0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetSymbol(), QStringLiteral("AB"));
+    EXPECT_TRUE(capture.Requests.isEmpty());
+
+    EXPECT_EQ(Field.CheckText(QStringLiteral("xy"), false, true), ckNoCatalogueItem);
+    const TCheckResult &check = LastCheckResult();
+    EXPECT_EQ(check.ValueText, QStringLiteral("XY"));
+    EXPECT_EQ(check.CatalogueName, QStringLiteral("Heizkörper"));
+    ASSERT_EQ(capture.Requests.size(), 1);
+    EXPECT_TRUE(capture.LastText().contains(QStringLiteral("Heizkörper"))) << capture.LastText().toStdString();
+    EXPECT_EQ(Field.CheckTextCode(QStringLiteral("xy"), false, false, item), ckNoCatalogueItem);
+    EXPECT_EQ(item, nullptr);
+
+    // A blank text of a field that is not strict passes; a strict one is missing.
+    EXPECT_EQ(Field.CheckText(QStringLiteral(" "), false, false), 0);
+    EXPECT_EQ(Field.CheckText(QStringLiteral(" "), true, false), ckMissing);
+}
+
+TEST_F(CatalogueStringFieldTest, HandlerRefusalNamesTheCatalogueChain)
+{
+    Field.OnCheckText = [](TCustomQXField *, bool, bool, const QString &text, quint8 &result, bool &) {
+        EXPECT_EQ(text, QStringLiteral("ab")) << "trimmed for a catalogue field";
+        result = 2;
+    };
+    EXPECT_EQ(Field.CheckText(QStringLiteral(" ab "), false, false), 2 + 64);
+    EXPECT_EQ(LastCheckResult().CatalogueName, QStringLiteral("Heizkörper!b , !BVentile"));
+    EXPECT_EQ(LastCheckResult().Kind(), ckNoCatalogueItem);
+}
+
+// Formulas over user variables: "A*B" products of numbers and variables of the evaluating catalogue.
+class VariableFormulaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FSaved = LibHooks();
+        LibHooks().EvaluateFormula = [](const QString &text, double &value) {
+            double product = 1;
+            for (const QString &factor : text.split(QLatin1Char('*'))) {
+                double v = 0;
+                if (TryPlainTextToReal(factor, v)) {
+                    product *= v;
+                    continue;
+                }
+                TVarCat *cat = TVarCat::EvaluatingCat();
+                auto *var = cat ? dynamic_cast<TTestVarItem *>(cat->FindBySymbol(factor, false)) : nullptr;
+                if (!var)
+                    return false;
+                product *= var->FValue;
+            }
+            value = product;
+            return true;
+        };
+        Cat.AddItem(new TTestVarItem(QStringLiteral("TE"), 20), true);
+    }
+    void TearDown() override { LibHooks() = FSaved; }
+
+    TVarCat Cat;
+
+private:
+    TLibHooks FSaved;
+};
+
+TEST_F(VariableFormulaTest, FieldsConvertThroughTheirVariableCatalogue)
+{
+    TEventFloatField event;
+    event.SetCat(&Cat);
+    int reads = 0;
+    event.OnGetFormula = [&](TCustomQXField *, QString &text) {
+        ++reads;
+        text = QStringLiteral("TE*2");
+    };
+    EXPECT_EQ(event.GetAsFloat(), 40.0);
+    EXPECT_EQ(reads, 1);
+
+    TDataFloatField data;
+    data.SetCat(&Cat);
+    data.SetFormulaEnabled(true);
+    data.SetMinValue(0);
+    data.SetMaxValue(100);
+    data.SetAsString(QStringLiteral("TE*3"));
+    EXPECT_EQ(data.GetAsFloat(), 60.0);
+    EXPECT_EQ(data.CheckText(QStringLiteral("TE*6"), false, false), ckOutOfRange);
+    EXPECT_EQ(data.CheckText(QStringLiteral("TE*4"), false, false), 0);
+    dynamic_cast<TTestVarItem *>(Cat.FindBySymbol(QStringLiteral("TE"), false))->FValue = 10;
+    EXPECT_EQ(data.GetAsFloat(), 30.0) << "a changed variable shows at the next read";
+
+    TDataStringField text;
+    text.SetCat(&Cat);
+    text.SetAsString(QStringLiteral("TE*2"));
+    EXPECT_EQ(text.GetAsFloat(), 20.0);
+    EXPECT_EQ(text.GetAsInteger(), 20);
+
+    event.SetCat(nullptr);
+    data.SetCat(nullptr);
+    text.SetCat(nullptr);
+}
+
+} // namespace
