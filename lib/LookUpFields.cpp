@@ -8,6 +8,7 @@
 #include "lib/LookUpItems.h"
 #include "lib/ObjectStream.h"
 #include "lib/ObjectXMLStream.h"
+#include "lib/PictureFormat.h"
 #include "lib/SettingsStore.h"
 #include "lib/TextFormat.h"
 #include "lib/TextHelpers.h"
@@ -60,11 +61,9 @@ QString LookUpEntryText(const TCustomLookUpItem &item, TReturnStr returnStr)
 
 namespace {
 
-// A whole number formatted with a number picture.
 QString NumberPictureText(const QString &picture, qint32 value)
 {
-    Q_UNUSED(picture);
-    return IntToText(value, 0);
+    return FormatFloatPicture(picture, double(value));
 }
 
 } // namespace
