@@ -2,6 +2,7 @@
 
 #include "catalogue/CatItem.h"
 #include "lib/IntegerFields.h"
+#include "lib/LinesItem.h"
 #include "lib/LookUpItems.h"
 #include "lib/ObjectStream.h"
 #include "lib/TextChecksums.h"
@@ -291,4 +292,118 @@ TEST(ByteFieldTest, HandlerDefaultIsWrittenAsTheValue)
     EXPECT_EQ(Written(field), Stored(FieldValueTag::Byte, [](TObjectStream &s) { s.WriteByte(12); }));
 }
 
+// An item with a count, its resolved default and its formula, and a code word.
+class TCountItem : public TLinesItem {
+    Q_GADGET
+    Q_PROPERTY(qint32 Count READ GetCount WRITE SetCount)
+    Q_PROPERTY(qint32 ResolvedCount READ GetResolvedCount)
+    Q_PROPERTY(QString CountFormula READ GetCountFormula WRITE SetCountFormula)
+    Q_PROPERTY(qint32 Code READ GetCode WRITE SetCode)
+    ZRG_LINES_ITEM()
+public:
+    qint32 GetCount() const { return Count; }
+    void SetCount(qint32 value) { Count = value; }
+    qint32 GetResolvedCount() const { return Resolved; }
+    QString GetCountFormula() const { return Formula; }
+    void SetCountFormula(const QString &value) { Formula = value; }
+    qint32 GetCode() const { return Code; }
+    void SetCode(qint32 value) { Code = value; }
+
+    qint32 Count = UndefInt;
+    qint32 Resolved = UndefInt;
+    QString Formula;
+    qint32 Code = 65535;
+};
+
+ZRG_STREAM_CLASS_INHERITED(TCountItem, TLinesItem)
+
+class PropertyBoundWholeNumbersTest : public ::testing::Test {
+protected:
+    PropertyBoundWholeNumbersTest()
+    {
+        Module = std::make_unique<TDM_Example>();
+        Record = new TQXDBRecord(Module.get());
+        Record->setObjectName(QStringLiteral("R_Data"));
+    }
+    template <class F> F *Add(const QString &name)
+    {
+        auto *field = new F(Module.get());
+        field->setObjectName(name);
+        field->SetRecord(Record);
+        return field;
+    }
+
+    std::unique_ptr<TDM_Example> Module;
+    TQXDBRecord *Record = nullptr;
+    TCountItem Item;
+};
+
+TEST_F(PropertyBoundWholeNumbersTest, IntegerFieldEvaluatesTheItemsFormula)
+{
+    auto *field = Add<TPropertyIntegerField>(QStringLiteral("PF_Count"));
+    field->SetValuePropertyName(QStringLiteral("Count"));
+    field->SetDefaultValuePropertyName(QStringLiteral("ResolvedCount"));
+    field->SetFormulaPropertyName(QStringLiteral("CountFormula"));
+    Item.Resolved = 3;
+    Record->LinkObject(&Item);
+    EXPECT_EQ(field->GetAsInteger(), 3);
+    EXPECT_TRUE(field->HasNoValue());
+    field->SetFormula(QStringLiteral("2*3"));
+    EXPECT_EQ(Item.Formula, QStringLiteral("2*3"));
+    EXPECT_EQ(Item.Count, 6);
+    Item.Formula = QStringLiteral("5");
+    EXPECT_EQ(field->GetAsInteger(), 5);
+    EXPECT_EQ(Item.Count, 5);
+}
+
+TEST_F(PropertyBoundWholeNumbersTest, IntegerFieldWritesItsValueProperty)
+{
+    auto *field = Add<TPropertyIntegerField>(QStringLiteral("PF_Count"));
+    field->SetValuePropertyName(QStringLiteral("Count"));
+    int changes = 0;
+    field->OnChange = [&](TCustomQXField *) { ++changes; };
+    field->SetAsInteger(7);
+    EXPECT_EQ(changes, 0) << "no item linked";
+    Record->LinkObject(&Item);
+    field->SetAsInteger(7);
+    field->SetAsInteger(7);
+    EXPECT_EQ(Item.Count, 7);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(PropertyBoundWholeNumbersTest, WordDefaultFromHandlerIsWrittenAsValue)
+{
+    auto *field = Add<TPropertyWordField>(QStringLiteral("PF_Code"));
+    field->SetValuePropertyName(QStringLiteral("Code"));
+    field->OnGetDefaultValue = [](TCustomQXField *, quint16 &value) { value = 12; };
+    Record->LinkObject(&Item);
+    EXPECT_EQ(field->GetAsWord(), 12);
+    EXPECT_EQ(field->FontColor(), FieldStyleColors().DefaultValueTextColor);
+    EXPECT_FALSE(field->HasNoValue());
+    EXPECT_EQ(Written(*field), Stored(FieldValueTag::Word, [](TObjectStream &s) { s.WriteWord(12); }));
+    field->SetAsWord(300);
+    EXPECT_EQ(Item.Code, 300);
+    EXPECT_EQ(field->GetAsByte(), 44);
+}
+
+TEST_F(PropertyBoundWholeNumbersTest, LookUpFieldReadsAndWritesTheItem)
+{
+    TLookUp list;
+    list.AddNewItem(QStringLiteral("Eins"), QStringLiteral("E"), 1);
+    list.AddNewItem(QStringLiteral("Zwei"), QStringLiteral("Z"), 2);
+    auto *field = Add<TPropertyLookUpField>(QStringLiteral("PF_Kind"));
+    field->SetLookUp(&list);
+    field->SetValueProperty(QStringLiteral("Count"));
+    field->SetDefaultValueProperty(QStringLiteral("ResolvedCount"));
+    Item.Resolved = 1;
+    Record->LinkObject(&Item);
+    EXPECT_EQ(field->GetDisplayText(), QStringLiteral("Eins"));
+    EXPECT_TRUE(field->HasNoValue());
+    field->SetAsString(QStringLiteral("Zwei"));
+    EXPECT_EQ(Item.Count, 2);
+    EXPECT_EQ(field->GetDisplayText(), QStringLiteral("Zwei"));
+}
+
 } // namespace
+
+#include "IntegerFieldsTest.moc"
