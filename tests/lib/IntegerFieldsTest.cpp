@@ -48,6 +48,37 @@ TEST(IntegerFieldTest, LimitsKeepTheUndefinedValueOut)
     EXPECT_EQ(field.GetHighLimit(), 30.0);
 }
 
+TEST(IntegerFieldTest, TypedTextsAreCheckedAgainstTheLimits)
+{
+    TDataIntegerField field;
+    field.SetMinValue(1);
+    field.SetMaxValue(10);
+    const struct {
+        const char *Text;
+        bool Accepted;
+    } cases[] = {{"1", true}, {"10", true}, {"0", false}, {"11", false}, {"", true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(field.CheckTextByType(QString::fromUtf8(c.Text), false, false) == 0, c.Accepted) << c.Text;
+    TDataByteField byte;
+    EXPECT_NE(byte.CheckTextByType(QStringLiteral("255"), false, false), 0);
+    EXPECT_EQ(byte.CheckTextByType(QStringLiteral("254"), false, false), 0);
+}
+
+TEST(IntegerFieldTest, DigitsOfEachWidthRightAligned)
+{
+    TDataIntegerField integer;
+    TDataByteField byte;
+    TPropertyWordField word;
+    for (TQXIntegerField0 *field : std::initializer_list<TQXIntegerField0 *>{&integer, &byte, &word}) {
+        field->SetDisplayLength(3);
+        EXPECT_EQ(field->GetAsString(), QStringLiteral("   ")) << field->GetDataKind();
+    }
+    integer.SetAsInteger(-5);
+    byte.SetAsByte(42);
+    EXPECT_EQ(integer.GetAsString(), QStringLiteral(" -5"));
+    EXPECT_EQ(byte.GetAsString(), QStringLiteral(" 42"));
+}
+
 TEST(IntegerFieldTest, RealsAndUndefinedValues)
 {
     TDataIntegerField field;
