@@ -16,23 +16,34 @@
 
 // ------------------------------------------------------------------ shared helpers
 
+namespace {
+
+int FindLookUpText(const TCustomLookUp &lookUp, TReturnStr returnStr, const QString &text, bool idStrIgnoreCase)
+{
+    switch (returnStr) {
+    case TReturnStr::rsHint:
+        return lookUp.IndexOfHint(text);
+    case TReturnStr::rsId: {
+        TShowMessagesScope quiet(false);
+        qint32 id = UndefInt;
+        return TryTextToInt(text, id) ? lookUp.IndexOfId(id) : -1;
+    }
+    case TReturnStr::rsIdStr:
+        return idStrIgnoreCase ? lookUp.IndexOfIdStrIgnoreCase(text) : lookUp.IndexOfIdStr(text);
+    default:
+        return lookUp.IndexOfCaption(text);
+    }
+}
+
+} // namespace
+
 int IndexOfLookUpText(const TCustomLookUp *lookUp, TReturnStr returnStr, const QString &text, bool idStrIgnoreCase)
 {
     if (!lookUp)
         return -1;
-    switch (returnStr) {
-    case TReturnStr::rsHint:
-        return lookUp->IndexOfHint(text);
-    case TReturnStr::rsId: {
-        TShowMessagesScope quiet(false);
-        qint32 id = UndefInt;
-        return TryTextToInt(text, id) ? lookUp->IndexOfId(id) : -1;
-    }
-    case TReturnStr::rsIdStr:
-        return idStrIgnoreCase ? lookUp->IndexOfIdStrIgnoreCase(text) : lookUp->IndexOfIdStr(text);
-    default:
-        return lookUp->IndexOfCaption(text);
-    }
+    // Hint searches answer the undefined position when they find nothing.
+    const int position = FindLookUpText(*lookUp, returnStr, text, idStrIgnoreCase);
+    return position >= 0 && position < lookUp->Count() ? position : -1;
 }
 
 int LookUpPositionOfValue(const TCustomLookUp *lookUp, TValueMode mode, qint32 value)

@@ -151,6 +151,10 @@ TEST(IntegerFieldTest, LookUpEntriesByIdPositionOrNumber)
     EXPECT_EQ(field.GetAsInteger(), 0);
     field.SetAsString(QStringLiteral("DN 20"));
     EXPECT_EQ(field.GetAsInteger(), -1);
+    field.SetLookUpReturnStr(TReturnStr::rsHint);
+    field.SetAsInteger(0);
+    field.SetAsString(QStringLiteral("kein Hinweis"));
+    EXPECT_EQ(field.GetAsInteger(), -1);
 }
 
 class TSymbolItem : public TCatItem {
