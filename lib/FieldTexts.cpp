@@ -239,10 +239,27 @@ void TCustomQXField::GetTextByDisplayStyle(TDisplayStyle style, QString &text)
         text = GetDisplayText();
         return;
     }
-    if (style == TDisplayStyle::dsGlyph || quint8(style) > quint8(TDisplayStyle::dsIdPicture))
+    switch (style) {
+    case TDisplayStyle::dsIdStr:
+    case TDisplayStyle::dsIdStrGlyph:
+    case TDisplayStyle::dsIdStrPicture:
+        text = GetLookUpItemIdStr();
         return;
-    // The attributes of the value's look-up item; a field without look-up has none.
-    text.clear();
+    case TDisplayStyle::dsId:
+    case TDisplayStyle::dsIdGlyph:
+    case TDisplayStyle::dsIdPicture:
+        text = IntToText(GetLookUpItemId(), 0);
+        return;
+    case TDisplayStyle::dsCaption:
+    case TDisplayStyle::dsCaptionGlyph:
+    case TDisplayStyle::dsPicture:
+    case TDisplayStyle::dsCaptionPicture:
+        text = GetLookUpItemCaption();
+        return;
+    default:
+        // dsGlyph and unknown styles leave the text as it is.
+        return;
+    }
 }
 
 QString TCustomQXField::GetTabText()

@@ -3,7 +3,6 @@
 // Look-ups never draw by themselves: they answer questions about their entries, open pop-up lists
 // through the list opener of the controls, and tell every control that shows them when their
 // entries changed. Groups of look-ups store their data in object streams.
-#include "lib/QXFieldCore.h" // TDisplayStyle, TReturnStr
 #include "platform/ImageList.h"
 
 #include <QList>
@@ -33,6 +32,22 @@ struct TLookUpPicture {
 };
 class TObjectStream;
 
+// Which attribute of a look-up item a field's text holds.
+enum class TReturnStr : quint8 { rsCaption, rsHint, rsId, rsIdStr, rsNo };
+// What of a look-up entry is shown.
+enum class TDisplayStyle : quint8 {
+    dsCaption,
+    dsGlyph,
+    dsCaptionGlyph,
+    dsIdStr,
+    dsIdStrGlyph,
+    dsId,
+    dsIdGlyph,
+    dsPicture,
+    dsCaptionPicture,
+    dsIdStrPicture,
+    dsIdPicture
+};
 // The call-back that receives a chosen text: sender, the text and a prefix.
 using TSetTextEvent = std::function<void(QObject *sender, const QString &newText, const QString &textPrefix)>;
 

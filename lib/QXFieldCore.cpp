@@ -64,8 +64,10 @@ void TCustomQXField::SetCat(TCustomCat *cat)
     if (old)
         old->RemoveUserField(this);
     FCat = cat;
-    if (cat)
+    if (cat) {
         cat->AddUserField(this);
+        BindCatLookUp();
+    }
     UpdateSettings();
 }
 

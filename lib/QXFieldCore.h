@@ -1,6 +1,7 @@
 #pragma once
 // The base of every value field: caption, hint, units, colours, flags, widths, keys, events and
 // the typed value protocol that the field families override.
+#include "lib/LookUp.h"
 #include "lib/QXDBRecord.h"
 #include "lib/QXField.h"
 
@@ -8,32 +9,17 @@
 
 class TCatItem;
 class TCustomCat;
-class TCustomLookUp;
 class TObjectStream;
 class TObjectXMLStream;
 class TQXFieldViewVisibilityFormat;
 class TVarCat;
+class TIntSet;
+class TLinesItem;
 struct TSymbolParam;
 class QPainter;
 class QPixmap;
 class QRect;
 
-// Which attribute of a look-up item a field's text holds.
-enum class TReturnStr : quint8 { rsCaption, rsHint, rsId, rsIdStr, rsNo };
-// What of a look-up entry is shown.
-enum class TDisplayStyle : quint8 {
-    dsCaption,
-    dsGlyph,
-    dsCaptionGlyph,
-    dsIdStr,
-    dsIdStrGlyph,
-    dsId,
-    dsIdGlyph,
-    dsPicture,
-    dsCaptionPicture,
-    dsIdStrPicture,
-    dsIdPicture
-};
 enum class TMsgLevel : quint8 { msglHelp, msglWarning, msglSeriousWarning, msglFatalError };
 enum class TSetTextMode : quint8 { stmInsert, stmReplace };
 enum class TBtnStyle : quint8 {
@@ -363,7 +349,8 @@ public:
     // The property write of a catalogue that unbinds its fields while it is freed: the reference
     // is dropped, the catalogue's list is left to the catalogue.
     void WriteCatProperty(TCustomCat *cat);
-    TCustomCat *GetEffectiveCat() const { return Cat(); }
+    // Cat, else the catalogue of a catalogue look-up.
+    TCustomCat *GetEffectiveCat() const;
     TVarCat *GetVarCat() const;
     TCustomCat *GetPictureCat() const { return GetEffectiveCat(); }
 
@@ -382,6 +369,29 @@ public:
     virtual QStringList GetBooleanDisplayTexts() { return {}; }
     // SetValueFromFormula, then DoChange and a control refresh; the result of SetValueFromFormula.
     bool SetFormulaText(const QString &text);
+
+    // ---- help, pull-down and pictures
+    // OnBeforePullDown, then OnPullDown (true) or DefaultPullDown.
+    bool PullDown(QObject *control, const QString &text, int x, int y, int w, int h, TSetTextEvent setText,
+                  QObject *target);
+    bool DefaultPullDown(QObject *control, const QString &text, TSetTextEvent setText, QObject *target);
+    // Help for the field (help key or help button); true when something was shown.
+    bool ShowHelp(QObject *control, const QString &text, TSetTextEvent setText, QObject *target);
+    bool CanPullDown();
+    bool UsesTreeListPullDown() const;
+    bool UsesTreeListHelp() const;
+    // A tree pull-down over no look-up or over a catalogue look-up without items.
+    bool UsesCatalogueTree() const;
+    // The id set of the catalogue look-up's sub-look-up and its producers; none without them.
+    const TIntSet *GetSubLookUpIds() const;
+    const QStringList *GetCatLookUpProducers() const;
+    // Fills a catalogue look-up from the effective catalogue (SubLookUp, when given, limits it).
+    void BindCatLookUp(TCustomLookUp *subLookUp = nullptr);
+    // Glyph and picture of the value: the handler, then the catalogue item, then the look-up item.
+    virtual QPixmap *GetGlyph();
+    virtual TLookUpPicture GetPicture();
+    virtual qint64 GetGlyphId();
+    virtual qint64 GetPictureId();
 
     // ---- record and object
     TStreamableObject *GetLinkedObject() const { return GetLinkedObjectOfRecord(); }
@@ -485,9 +495,9 @@ public:
     TDisplayStyle DisplayStyle() const { return FDisplayStyle; }
     void SetDisplayStyle(TDisplayStyle value);
     TPullDownDisplayStyle PullDownDisplayStyle() const { return FPullDownDisplayStyle; }
-    void SetPullDownDisplayStyle(TPullDownDisplayStyle value) { SetValueProperty(FPullDownDisplayStyle, value); }
+    void SetPullDownDisplayStyle(TPullDownDisplayStyle value);
     THelpDisplayStyle HelpDisplayStyle() const { return FHelpDisplayStyle; }
-    void SetHelpDisplayStyle(THelpDisplayStyle value) { SetValueProperty(FHelpDisplayStyle, value); }
+    void SetHelpDisplayStyle(THelpDisplayStyle value);
     quint8 TabTextDisplayStyle() const { return FTabTextDisplayStyle; }
     void SetTabTextDisplayStyle(quint8 value);
     quint8 ExportOptions() const { return FExportOptions; }
@@ -539,6 +549,17 @@ public:
     TQXFieldGetGlyphEvent OnGetPicture;
 
 protected:
+    // Raises the check-nesting counter for its lifetime.
+    class TCheckNestingScope {
+    public:
+        explicit TCheckNestingScope(TCustomQXField &field) : FField(field) { ++FField.FCheckNesting; }
+        ~TCheckNestingScope() { --FField.FCheckNesting; }
+        TCheckNestingScope(const TCheckNestingScope &) = delete;
+        TCheckNestingScope &operator=(const TCheckNestingScope &) = delete;
+
+    private:
+        TCustomQXField &FField;
+    };
     // The type-mismatch box naming TypeName.
     void TypeMismatch(const char *typeName);
     // Sets a flag bit and refreshes the controls when it changed.
