@@ -77,10 +77,10 @@ public:
     QStringList GetBooleanDisplayTexts() override { return {FDisplayTexts[1], FDisplayTexts[0]}; }
 
     // The glyph and the picture of the current value.
-    virtual QPixmap *GetGlyph();
-    virtual TLookUpPicture GetPicture();
-    virtual qint64 GetGlyphId() { return -1; }
-    virtual qint64 GetPictureId() { return -1; }
+    QPixmap *GetGlyph() override;
+    TLookUpPicture GetPicture() override;
+    qint64 GetGlyphId() override { return -1; }
+    qint64 GetPictureId() override { return -1; }
 
 protected:
     // Takes the display pair from the look-up or the standard texts unless DisplayValues is set.

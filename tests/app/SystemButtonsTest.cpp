@@ -129,8 +129,9 @@ TEST(CustomMessageTest, KindSelectsPictureAndBackground)
     for (const auto &c : cases) {
         panel.SetMsgType(c.Kind);
         EXPECT_EQ(!panel.Pic_MsgType->isHidden(), c.Picture) << c.Kind;
-        if (c.Colour.isValid())
+        if (c.Colour.isValid()) {
             EXPECT_EQ(panel.palette().color(QPalette::Window), c.Colour) << c.Kind;
+        }
     }
 }
 

@@ -485,7 +485,8 @@ TEST(LookUpGroupStream, DamagedBlocksRaiseAndLeaveTheStreamAtTheBlock)
         const QString message = MessageOf<EObjectStream>([&] { reader.group.LoadFromStream(*stream); });
         EXPECT_TRUE(message.startsWith("Die gespeicherten Auswahllisten ab Position 4 sind beschädigt")) << message.toStdString();
         EXPECT_EQ(stream->GetPosition(), 4);
-        if (damaged.size() < bytes.size())
+        if (damaged.size() < bytes.size()) {
             EXPECT_EQ(reader.a.Captions(), QStringList{"a1"}); // read before the failure
+        }
     }
 }
