@@ -449,23 +449,13 @@ void TDataLookUpField::ReadValue(TObjectStream &stream)
 
 qint32 TPropertyLookUpField::GetOwnAsInteger()
 {
-    const QVariant value = FBinding.Read(*this, TBoundProperty::bpValue);
-    bool ok = false;
-    const qint32 number = value.toInt(&ok);
-    return value.isValid() && ok ? number : UndefInt;
+    return FBinding.ReadInt(*this, TBoundProperty::bpValue);
 }
 
 qint32 TPropertyLookUpField::GetAsInteger()
 {
-    TValidatingData *cache = ValidatingData();
-    if (cache && cache->ValueCached)
-        return cache->IntValue;
-    const qint32 value = TCustomLookUpField::GetAsInteger();
-    if (cache) {
-        cache->IntValue = value;
-        cache->ValueCached = true;
-    }
-    return value;
+    return CachedInPass(ValidatingData(), &TValidatingData::ValueCached, &TValidatingData::IntValue,
+                        [this]() { return TCustomLookUpField::GetAsInteger(); });
 }
 
 qint32 TPropertyLookUpField::GetDefaultValue()
@@ -475,17 +465,9 @@ qint32 TPropertyLookUpField::GetDefaultValue()
         ShowDefaultValueColour(cache->IntDefault != UndefInt);
         return cache->IntDefault;
     }
-    const qint32 value = DefaultFromHandlerOr([this]() {
-        const QVariant stored = FBinding.Read(*this, TBoundProperty::bpDefaultValue);
-        bool ok = false;
-        const qint32 number = stored.toInt(&ok);
-        return stored.isValid() && ok ? number : UndefInt;
+    return CachedInPass(cache, &TValidatingData::DefaultCached, &TValidatingData::IntDefault, [this]() {
+        return DefaultFromHandlerOr([this]() { return FBinding.ReadInt(*this, TBoundProperty::bpDefaultValue); });
     });
-    if (cache) {
-        cache->IntDefault = value;
-        cache->DefaultCached = true;
-    }
-    return value;
 }
 
 void TPropertyLookUpField::SetAsInteger(qint32 value)

@@ -350,15 +350,8 @@ QString TPropertyStringField::GetOwnAsString()
 
 QString TPropertyStringField::GetAsString()
 {
-    TValidatingData *cache = ValidatingData();
-    if (cache && cache->ValueCached)
-        return cache->TextValue;
-    const QString text = ShownText(GetOwnAsString());
-    if (cache) {
-        cache->TextValue = text;
-        cache->ValueCached = true;
-    }
-    return text;
+    return CachedInPass(ValidatingData(), &TValidatingData::ValueCached, &TValidatingData::TextValue,
+                        [this]() { return ShownText(GetOwnAsString()); });
 }
 
 void TPropertyStringField::SetAsString(const QString &value)
@@ -377,19 +370,13 @@ QString TPropertyStringField::GetDefaultValue()
         return cache->TextDefault;
     if (HasState(QXFieldState::ComputingDefault))
         return {};
-    QString text;
-    if (OnGetDefaultValue) {
-        text = DefaultFromHandler();
-    } else {
-        text = ComputeFieldDefault<QString>(
+    return CachedInPass(cache, &TValidatingData::DefaultCached, &TValidatingData::TextDefault, [this]() {
+        if (OnGetDefaultValue)
+            return DefaultFromHandler();
+        return ComputeFieldDefault<QString>(
             *this, QString(), [this]() { return FBinding.ReadText(*this, TBoundProperty::bpDefaultValue); },
             [](const QString &value) { return !value.isEmpty(); });
-    }
-    if (cache) {
-        cache->TextDefault = text;
-        cache->DefaultCached = true;
-    }
-    return text;
+    });
 }
 
 // ------------------------------------------------------------------ TLabelField
