@@ -2,6 +2,7 @@
 
 #include "catalogue/VarCat.h"
 #include "lib/CheckResult.h"
+#include "lib/FieldChecks.h"
 #include "lib/FieldTexts.h"
 #include "lib/FieldValueList.h"
 #include "lib/LibHooks.h"
@@ -378,16 +379,10 @@ quint8 TCustomLookUpField::CheckTextByType(const QString &text, bool, bool showE
         if (TryTextToIntEx(trimmed, false, typed))
             return 0;
     }
-    TCheckResult &check = LastCheckResult();
-    check.SetCode(ckNotInList);
-    check.ValueKind = quint8(GetDataKind());
-    check.ValueText = trimmed;
-    check.CatalogueName = lookUp->Caption();
-    if (showErrMsg) {
-        check.FieldName = GetCaption();
-        ReportCheckResult();
-    }
-    return ckNotInList;
+    return FailFieldCheck(*this, ckNotInList, showErrMsg, [&](TCheckResult &check) {
+        check.ValueText = trimmed;
+        check.CatalogueName = lookUp->Caption();
+    });
 }
 
 quint8 TCustomLookUpField::CheckLookUpText(const QString &text, bool showErrMsg)
@@ -395,14 +390,7 @@ quint8 TCustomLookUpField::CheckLookUpText(const QString &text, bool showErrMsg)
     if (GetAsInteger() != UndefInt)
         return TQXField::CheckLookUpText(text, showErrMsg);
     TCheckNestingScope nesting(*this);
-    TCheckResult &check = LastCheckResult();
-    check.SetCode(ckMissing);
-    check.ValueKind = quint8(GetDataKind());
-    if (showErrMsg) {
-        check.FieldName = GetCaption();
-        ReportCheckResult();
-    }
-    return ckMissing;
+    return FailFieldCheck(*this, ckMissing, showErrMsg);
 }
 
 // ------------------------------------------------------------------ bindings

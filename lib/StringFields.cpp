@@ -32,17 +32,6 @@ QChar FalseLetter()
     return BooleanLetter(4);
 }
 
-class TNestingScope {
-public:
-    explicit TNestingScope(int &counter) : FCounter(counter) { ++FCounter; }
-    ~TNestingScope() { --FCounter; }
-    TNestingScope(const TNestingScope &) = delete;
-    TNestingScope &operator=(const TNestingScope &) = delete;
-
-private:
-    int &FCounter;
-};
-
 bool StartsWithTrue(const QString &text)
 {
     return text.startsWith(TrueLetter());
@@ -203,7 +192,7 @@ TCatItem *TCustomStringField::FindCatItem(const QString &text) const
 quint8 TCustomStringField::CheckSymbol(const QString &text, bool strict, bool showErrMsg, bool typeCheck,
                                        TCatItem *&item)
 {
-    TNestingScope nesting(CheckNestingCounter());
+    TCheckNestingScope nesting(*this);
     ClearCheckResult();
     item = nullptr;
     TCheckResult &check = LastCheckResult();
@@ -258,7 +247,7 @@ quint8 TCustomStringField::CheckTextCode(const QString &text, bool strict, bool 
 
 quint8 TCustomStringField::CheckText(const QString &text, bool strict, bool showErrMsg)
 {
-    TNestingScope nesting(CheckNestingCounter());
+    TCheckNestingScope nesting(*this);
     QString checked = text;
     if (IsBlankText(checked)) {
         QString display;
