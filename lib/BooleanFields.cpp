@@ -278,14 +278,10 @@ quint8 TCustomBooleanField::CheckText(const QString &text, bool strict, bool sho
 
 QPixmap *TCustomBooleanField::GetGlyph()
 {
-    if (OnGetGlyph) {
-        QPixmap *glyph = nullptr;
-        qint64 id = -1;
-        bool useDefaultProc = false;
-        OnGetGlyph(this, false, glyph, id, useDefaultProc);
-        if (!useDefaultProc)
-            return glyph;
-    }
+    QPixmap *glyph = nullptr;
+    qint64 id = -1;
+    if (AskGlyphHandler(OnGetGlyph, false, glyph, id))
+        return glyph;
     if (TCustomLookUp *lookUp = LookUp()) {
         const TCustomLookUpItem *item = lookUp->FindItemById(GetAsInteger());
         return item ? item->GetGlyph() : nullptr;
@@ -297,16 +293,12 @@ QPixmap *TCustomBooleanField::GetGlyph()
 
 TLookUpPicture TCustomBooleanField::GetPicture()
 {
-    if (OnGetPicture) {
-        QPixmap *glyph = nullptr;
-        qint64 id = -1;
-        bool useDefaultProc = false;
-        OnGetPicture(this, false, glyph, id, useDefaultProc);
-        if (!useDefaultProc) {
-            TLookUpPicture picture;
-            picture.Glyph = glyph;
-            return picture;
-        }
+    QPixmap *glyph = nullptr;
+    qint64 id = -1;
+    if (AskGlyphHandler(OnGetPicture, false, glyph, id)) {
+        TLookUpPicture picture;
+        picture.Glyph = glyph;
+        return picture;
     }
     if (GetDataKind() == QXDataKind::TriStateBoolean && IsNull())
         return {};
