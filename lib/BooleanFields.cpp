@@ -29,18 +29,6 @@ QPixmap *CheckGlyph(bool checked)
     return hook ? hook(checked) : nullptr;
 }
 
-// Raises a counter for its lifetime.
-class TCounterScope {
-public:
-    explicit TCounterScope(int &counter) : FCounter(counter) { ++FCounter; }
-    ~TCounterScope() { --FCounter; }
-    TCounterScope(const TCounterScope &) = delete;
-    TCounterScope &operator=(const TCounterScope &) = delete;
-
-private:
-    int &FCounter;
-};
-
 QString SettingsSection(const QString &key, const TCustomQXField &field)
 {
     return key + QLatin1Char('\\') + field.objectName();
@@ -243,7 +231,7 @@ void TCustomBooleanField::SaveToSettings(const QString &key, quint8 kind)
 
 quint8 TCustomBooleanField::CheckTextByType(const QString &text, bool, bool showErrMsg)
 {
-    TCounterScope nesting(CheckNestingCounter());
+    TCheckNestingScope nesting(*this);
     ClearCheckResult();
     TShowMessagesScope quiet(false);
     if (IsBlankText(text))
@@ -263,7 +251,7 @@ quint8 TCustomBooleanField::CheckTextByType(const QString &text, bool, bool show
 
 quint8 TCustomBooleanField::CheckText(const QString &text, bool strict, bool showErrMsg)
 {
-    TCounterScope nesting(CheckNestingCounter());
+    TCheckNestingScope nesting(*this);
     if (!OnCheckText)
         return CheckTextByType(text, strict, showErrMsg);
     QString checked = text.trimmed();
@@ -290,14 +278,10 @@ quint8 TCustomBooleanField::CheckText(const QString &text, bool strict, bool sho
 
 QPixmap *TCustomBooleanField::GetGlyph()
 {
-    if (OnGetGlyph) {
-        QPixmap *glyph = nullptr;
-        qint64 id = -1;
-        bool useDefaultProc = false;
-        OnGetGlyph(this, false, glyph, id, useDefaultProc);
-        if (!useDefaultProc)
-            return glyph;
-    }
+    QPixmap *glyph = nullptr;
+    qint64 id = -1;
+    if (AskGlyphHandler(OnGetGlyph, false, glyph, id))
+        return glyph;
     if (TCustomLookUp *lookUp = LookUp()) {
         const TCustomLookUpItem *item = lookUp->FindItemById(GetAsInteger());
         return item ? item->GetGlyph() : nullptr;
@@ -309,16 +293,12 @@ QPixmap *TCustomBooleanField::GetGlyph()
 
 TLookUpPicture TCustomBooleanField::GetPicture()
 {
-    if (OnGetPicture) {
-        QPixmap *glyph = nullptr;
-        qint64 id = -1;
-        bool useDefaultProc = false;
-        OnGetPicture(this, false, glyph, id, useDefaultProc);
-        if (!useDefaultProc) {
-            TLookUpPicture picture;
-            picture.Glyph = glyph;
-            return picture;
-        }
+    QPixmap *glyph = nullptr;
+    qint64 id = -1;
+    if (AskGlyphHandler(OnGetPicture, false, glyph, id)) {
+        TLookUpPicture picture;
+        picture.Glyph = glyph;
+        return picture;
     }
     if (GetDataKind() == QXDataKind::TriStateBoolean && IsNull())
         return {};

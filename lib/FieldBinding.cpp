@@ -97,6 +97,14 @@ double TPropertyBinding::ReadReal(TCustomQXField &field, TBoundProperty which) c
     return TryPlainTextToReal(value.toString(), parsed) ? parsed : UndefReal;
 }
 
+qint32 TPropertyBinding::ReadInt(TCustomQXField &field, TBoundProperty which) const
+{
+    const QVariant value = Read(field, which);
+    bool ok = false;
+    const qint32 number = value.toInt(&ok);
+    return value.isValid() && ok ? number : UndefInt;
+}
+
 void TPropertyBinding::Write(TCustomQXField &field, TBoundProperty which, const QVariant &value) const
 {
     TLinesItem *item = LinkedItem(field);

@@ -6,21 +6,20 @@
 #include "lib/TextHelpers.h"
 #include "lib/UndefinedValues.h"
 
-namespace {
-
-// Raises the field's check-nesting counter for its lifetime.
-class TNestingScope {
-public:
-    explicit TNestingScope(int &counter) : FCounter(counter) { ++FCounter; }
-    ~TNestingScope() { --FCounter; }
-    TNestingScope(const TNestingScope &) = delete;
-    TNestingScope &operator=(const TNestingScope &) = delete;
-
-private:
-    int &FCounter;
-};
-
-} // namespace
+quint8 FailFieldCheck(TCustomQXField &field, quint8 code, bool showErrMsg,
+                      const std::function<void(TCheckResult &)> &details)
+{
+    TCheckResult &check = LastCheckResult();
+    check.SetCode(code);
+    check.ValueKind = quint8(field.GetDataKind());
+    if (details)
+        details(check);
+    if (showErrMsg) {
+        check.FieldName = field.GetCaption();
+        ReportCheckResult();
+    }
+    return code;
+}
 
 quint8 TCustomQXField::CheckTextByType(const QString &, bool, bool)
 {
@@ -36,7 +35,7 @@ quint8 TCustomQXField::CheckTextCode(const QString &text, bool strict, bool show
 
 quint8 TCustomQXField::CheckText(const QString &text, bool strict, bool showErrMsg)
 {
-    TNestingScope nesting(FCheckNesting);
+    TCheckNestingScope nesting(*this);
     ClearCheckResult();
     if (!OnCheckText)
         return 0;
@@ -58,23 +57,15 @@ quint8 TCustomQXField::CheckText(const QString &text, bool strict, bool showErrM
 
 quint8 TCustomQXField::CheckLookUpText(const QString &text, bool showErrMsg)
 {
-    TNestingScope nesting(FCheckNesting);
-    if (IsBlankText(text)) {
-        TCheckResult &check = LastCheckResult();
-        check.SetCode(ckMissing);
-        check.ValueKind = quint8(GetDataKind());
-        if (showErrMsg) {
-            check.FieldName = GetCaption();
-            ReportCheckResult();
-        }
-        return ckMissing;
-    }
+    TCheckNestingScope nesting(*this);
+    if (IsBlankText(text))
+        return FailFieldCheck(*this, ckMissing, showErrMsg);
     return CheckText(text, true, showErrMsg);
 }
 
 bool TCustomQXField::IsTextValid(bool showErrMsg)
 {
-    TNestingScope nesting(FCheckNesting);
+    TCheckNestingScope nesting(*this);
     if (GetDataKind() == QXDataKind::Boolean)
         return true;
     auto displayTextValid = [&]() {

@@ -179,22 +179,12 @@ void TCustomQXGroup::SetReadOnly(bool value)
 
 void TCustomQXGroup::ReadItems(const QStringList &names)
 {
-    if (!FNames)
-        FNames.emplace();
-    for (const QString &name : names)
-        if (!FNames->contains(name))
-            FNames->append(name);
+    AddPendingNames(FNames, names);
 }
 
 QStringList TCustomQXGroup::WriteItems() const
 {
-    if (FNames)
-        return *FNames;
-    QStringList names;
-    for (const QPointer<QObject> &member : FMembers)
-        if (member)
-            names.append(ComponentPath(member.data()));
-    return names;
+    return PendingOrMemberPaths(FNames, FMembers);
 }
 
 void TCustomQXGroup::Loaded()
@@ -227,14 +217,7 @@ QStringList TCustomQXGroup::ResolveMembers()
 
 void TCustomQXGroup::ReplaceOwnerPrefix(const QString &oldName)
 {
-    if (!FNames || !parent())
-        return;
-    const QString ownerName = parent()->objectName();
-    if (oldName.compare(ownerName, Qt::CaseInsensitive) == 0)
-        return;
-    for (QString &name : *FNames)
-        if (name.startsWith(oldName, Qt::CaseInsensitive))
-            name = ownerName + name.mid(oldName.size()).toUpper();
+    ReplaceOwnerPrefixIn(FNames, parent(), oldName);
 }
 
 // ------------------------------------------------------------------ TQXFieldsGroup

@@ -301,16 +301,21 @@ void TCustomQXField::SetHelpDisplayStyle(THelpDisplayStyle value)
 
 // ------------------------------------------------------------------ pictures
 
+bool TCustomQXField::AskGlyphHandler(const TQXFieldGetGlyphEvent &handler, bool onlyId, QPixmap *&glyph, qint64 &id)
+{
+    if (!handler)
+        return false;
+    bool useDefaultProc = false;
+    handler(this, onlyId, glyph, id, useDefaultProc);
+    return !useDefaultProc;
+}
+
 QPixmap *TCustomQXField::GetGlyph()
 {
-    if (OnGetGlyph) {
-        QPixmap *glyph = nullptr;
-        qint64 id = -1;
-        bool useDefaultProc = false;
-        OnGetGlyph(this, false, glyph, id, useDefaultProc);
-        if (!useDefaultProc)
-            return glyph;
-    }
+    QPixmap *glyph = nullptr;
+    qint64 id = -1;
+    if (AskGlyphHandler(OnGetGlyph, false, glyph, id))
+        return glyph;
     if (TCustomCat *cat = GetEffectiveCat())
         return cat->GetItemGlyph(ValueSymbol(*this));
     const TCustomLookUpItem *item = ValueLookUpItem(*this);
@@ -320,23 +325,14 @@ QPixmap *TCustomQXField::GetGlyph()
 TLookUpPicture TCustomQXField::GetPicture()
 {
     TLookUpPicture picture;
-    bool found = false;
-    if (OnGetPicture) {
-        QPixmap *glyph = nullptr;
-        qint64 id = -1;
-        bool useDefaultProc = false;
-        OnGetPicture(this, false, glyph, id, useDefaultProc);
-        if (!useDefaultProc) {
-            picture.Glyph = glyph;
-            found = true;
-        }
-    }
-    if (!found) {
-        if (TCustomCat *cat = GetPictureCat())
-            picture.Item = cat->GetPictureItemBySymbol(ValueSymbol(*this));
-        else if (const TCustomLookUpItem *item = ValueLookUpItem(*this))
-            picture = item->GetPicture();
-    }
+    QPixmap *glyph = nullptr;
+    qint64 id = -1;
+    if (AskGlyphHandler(OnGetPicture, false, glyph, id))
+        picture.Glyph = glyph;
+    else if (TCustomCat *cat = GetPictureCat())
+        picture.Item = cat->GetPictureItemBySymbol(ValueSymbol(*this));
+    else if (const TCustomLookUpItem *item = ValueLookUpItem(*this))
+        picture = item->GetPicture();
     if (picture.IsEmpty())
         if (const auto *linked = dynamic_cast<TCatItem *>(GetLinkedObject()))
             picture.Item = linked->GetPictureItem();
@@ -345,14 +341,10 @@ TLookUpPicture TCustomQXField::GetPicture()
 
 qint64 TCustomQXField::GetGlyphId()
 {
-    if (OnGetGlyph) {
-        QPixmap *glyph = nullptr;
-        qint64 id = -1;
-        bool useDefaultProc = false;
-        OnGetGlyph(this, true, glyph, id, useDefaultProc);
-        if (!useDefaultProc)
-            return id;
-    }
+    QPixmap *glyph = nullptr;
+    qint64 id = -1;
+    if (AskGlyphHandler(OnGetGlyph, true, glyph, id))
+        return id;
     if (TCustomCat *cat = GetEffectiveCat())
         return cat->GetItemGlyphId(ValueSymbol(*this));
     const TCustomLookUpItem *item = ValueLookUpItem(*this);
@@ -361,14 +353,10 @@ qint64 TCustomQXField::GetGlyphId()
 
 qint64 TCustomQXField::GetPictureId()
 {
-    if (OnGetPicture) {
-        QPixmap *glyph = nullptr;
-        qint64 id = -1;
-        bool useDefaultProc = false;
-        OnGetPicture(this, true, glyph, id, useDefaultProc);
-        if (!useDefaultProc)
-            return id;
-    }
+    QPixmap *glyph = nullptr;
+    qint64 id = -1;
+    if (AskGlyphHandler(OnGetPicture, true, glyph, id))
+        return id;
     if (TCustomCat *cat = GetPictureCat())
         return cat->GetItemPictureId(ValueSymbol(*this));
     const TCustomLookUpItem *item = ValueLookUpItem(*this);

@@ -394,16 +394,10 @@ double TPropertyFloatField::GetOwnAsFloat()
 
 double TPropertyFloatField::GetAsFloat()
 {
-    TValidatingData *cache = ValidatingData();
-    if (cache && cache->ValueCached)
-        return cache->RealValue;
-    BeginShownValue();
-    const double value = ShownValue(GetOwnAsFloat());
-    if (cache) {
-        cache->RealValue = value;
-        cache->ValueCached = true;
-    }
-    return value;
+    return CachedInPass(ValidatingData(), &TValidatingData::ValueCached, &TValidatingData::RealValue, [this]() {
+        BeginShownValue();
+        return ShownValue(GetOwnAsFloat());
+    });
 }
 
 void TPropertyFloatField::SetAsFloat(double value)
@@ -430,22 +424,19 @@ double TPropertyFloatField::GetDefaultValue()
         return cache->RealDefault;
     if (HasState(QXFieldState::ComputingDefault))
         return UndefReal;
-    const double value = ComputeFieldDefault<double>(
-        *this, UndefReal,
-        [this]() {
-            if (OnGetDefaultValue) {
-                double result = UndefReal;
-                OnGetDefaultValue(this, result);
-                return result;
-            }
-            return FBinding.ReadReal(*this, TBoundProperty::bpDefaultValue);
-        },
-        IsDefined);
-    if (cache) {
-        cache->RealDefault = value;
-        cache->DefaultCached = true;
-    }
-    return value;
+    return CachedInPass(cache, &TValidatingData::DefaultCached, &TValidatingData::RealDefault, [this]() {
+        return ComputeFieldDefault<double>(
+            *this, UndefReal,
+            [this]() {
+                if (OnGetDefaultValue) {
+                    double result = UndefReal;
+                    OnGetDefaultValue(this, result);
+                    return result;
+                }
+                return FBinding.ReadReal(*this, TBoundProperty::bpDefaultValue);
+            },
+            IsDefined);
+    });
 }
 
 // ------------------------------------------------------------------ TEventFloatField

@@ -7,22 +7,6 @@
 #include "lib/TextHelpers.h"
 #include "lib/UndefinedValues.h"
 
-namespace {
-
-// Raises a check-nesting counter for its lifetime.
-class TNestingScope {
-public:
-    explicit TNestingScope(int &counter) : FCounter(counter) { ++FCounter; }
-    ~TNestingScope() { --FCounter; }
-    TNestingScope(const TNestingScope &) = delete;
-    TNestingScope &operator=(const TNestingScope &) = delete;
-
-private:
-    int &FCounter;
-};
-
-} // namespace
-
 bool IsEmptyNumericText(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -73,7 +57,7 @@ void TQXNumericField::FillCheckDetails(const QString &text)
 quint8 TQXNumericField::CheckTextByType(const QString &text, bool strict, bool showErrMsg)
 {
     ClearCheckResult();
-    TNestingScope nesting(CheckNestingCounter());
+    TCheckNestingScope nesting(*this);
     quint8 result = 0;
     {
         TShowMessagesScope quiet(false);
@@ -106,7 +90,7 @@ quint8 TQXNumericField::CheckTextByType(const QString &text, bool strict, bool s
 
 quint8 TQXNumericField::CheckText(const QString &text, bool strict, bool showErrMsg)
 {
-    TNestingScope nesting(CheckNestingCounter());
+    TCheckNestingScope nesting(*this);
     if (!OnCheckText)
         return CheckTextByType(text, strict, showErrMsg);
     ClearCheckResult();
@@ -125,16 +109,10 @@ quint8 TQXNumericField::CheckText(const QString &text, bool strict, bool showErr
 
 bool TQXNumericField::IsTextValid(bool showErrMsg)
 {
-    TNestingScope nesting(CheckNestingCounter());
+    TCheckNestingScope nesting(*this);
     if (GetText().trimmed() != QLatin1String("="))
         return TQXFormulaField::IsTextValid(showErrMsg);
-    TCheckResult &check = LastCheckResult();
-    check.SetCode(ckMissing);
-    check.ValueKind = quint8(GetDataKind());
-    if (showErrMsg) {
-        check.FieldName = GetCaption();
-        ReportCheckResult();
-    }
+    FailFieldCheck(*this, ckMissing, showErrMsg);
     return false;
 }
 

@@ -43,16 +43,121 @@ QString FitNumberText(const QString &text, int width, TAlignmentEx alignment)
     }
 }
 
-// Sets a formula switch for its lifetime.
-class TFormulaOffScope {
-public:
-    TFormulaOffScope(bool &flag) : FFlag(flag), FPrevious(flag) { FFlag = false; }
-    ~TFormulaOffScope() { FFlag = FPrevious; }
+template <class T> T ReadUnsignedProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which,
+                                          T undefined)
+{
+    const QVariant value = binding.Read(field, which);
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    return value.isValid() && ok && number >= 0 && number <= qint64(undefined) ? T(number) : undefined;
+}
 
-private:
-    bool &FFlag;
-    bool FPrevious;
+// What differs between the whole-number widths: the undefined value, the stream tag, the access
+// through the field, the texts and the stores.
+template <class T> struct TWholeWidth;
+
+template <> struct TWholeWidth<qint32> {
+    static constexpr qint32 Undefined = UndefInt;
+    static constexpr quint8 Tag = FieldValueTag::Integer;
+    static qint32 Get(TCustomQXField &field) { return field.GetAsInteger(); }
+    static qint32 GetOwn(TCustomQXField &field) { return field.GetOwnAsInteger(); }
+    static void Set(TCustomQXField &field, qint32 value) { field.SetAsInteger(value); }
+    static QString Text(qint32 value, int width) { return IntToText(value, width); }
+    static bool FromText(TVarCat *varCat, const QString &text, qint32 &value)
+    {
+        return varCat ? varCat->TextToInt(text, value) : TryTextToInt(text, value);
+    }
+    static void Write(TObjectStream &stream, qint32 value) { stream.WriteInteger(value); }
+    static void WriteXml(TObjectXMLStream &stream, const QString &name, qint32 value)
+    {
+        stream.WriteIntegerXml(name, value);
+    }
+    static qint32 ReadSetting(const QString &section, quint8 kind, qint32 fallback)
+    {
+        return ReadSettingInt(section, QStringLiteral("V"), kind, fallback);
+    }
+    static void WriteSetting(qint32 value, const QString &section, quint8 kind)
+    {
+        WriteSettingInt(value, section, QStringLiteral("V"), kind);
+    }
+    static qint32 ReadProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which)
+    {
+        return binding.ReadInt(field, which);
+    }
 };
+
+template <> struct TWholeWidth<quint16> {
+    static constexpr quint16 Undefined = UndefWord;
+    static constexpr quint8 Tag = FieldValueTag::Word;
+    static constexpr const char *TypeName = "Word";
+    static quint16 Get(TCustomQXField &field) { return field.GetAsWord(); }
+    static quint16 GetOwn(TCustomQXField &field) { return field.GetOwnAsWord(); }
+    static void Set(TCustomQXField &field, quint16 value) { field.SetAsWord(value); }
+    static QString Text(quint16 value, int width) { return WordToText(value, width); }
+    static bool FromText(TVarCat *varCat, const QString &text, quint16 &value)
+    {
+        return varCat ? varCat->TextToWord(text, value) : TryTextToWord(text, value);
+    }
+    static void Write(TObjectStream &stream, quint16 value) { stream.WriteWord(value); }
+    static void WriteXml(TObjectXMLStream &stream, const QString &name, quint16 value)
+    {
+        stream.WriteWordXml(name, value);
+    }
+    static quint16 ReadSetting(const QString &section, quint8 kind, quint16 fallback)
+    {
+        return ReadSettingWord(section, QStringLiteral("V"), kind, fallback);
+    }
+    static void WriteSetting(quint16 value, const QString &section, quint8 kind)
+    {
+        WriteSettingWord(value, section, QStringLiteral("V"), kind);
+    }
+    static quint16 ReadProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which)
+    {
+        return ReadUnsignedProperty<quint16>(field, binding, which, UndefWord);
+    }
+};
+
+template <> struct TWholeWidth<quint8> {
+    static constexpr quint8 Undefined = UndefByte;
+    static constexpr quint8 Tag = FieldValueTag::Byte;
+    static constexpr const char *TypeName = "Byte";
+    static quint8 Get(TCustomQXField &field) { return field.GetAsByte(); }
+    static quint8 GetOwn(TCustomQXField &field) { return field.GetOwnAsByte(); }
+    static void Set(TCustomQXField &field, quint8 value) { field.SetAsByte(value); }
+    static QString Text(quint8 value, int width) { return ByteToText(value, width); }
+    static bool FromText(TVarCat *varCat, const QString &text, quint8 &value)
+    {
+        return varCat ? varCat->TextToByte(text, value) : TryTextToByte(text, value);
+    }
+    static void Write(TObjectStream &stream, quint8 value) { stream.WriteByte(value); }
+    static void WriteXml(TObjectXMLStream &stream, const QString &name, quint8 value)
+    {
+        stream.WriteByteXml(name, value);
+    }
+    static quint8 ReadSetting(const QString &section, quint8 kind, quint8 fallback)
+    {
+        return ReadSettingByte(section, QStringLiteral("V"), kind, fallback);
+    }
+    static void WriteSetting(quint8 value, const QString &section, quint8 kind)
+    {
+        WriteSettingByte(value, section, QStringLiteral("V"), kind);
+    }
+    static quint8 ReadProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which)
+    {
+        return ReadUnsignedProperty<quint8>(field, binding, which, UndefByte);
+    }
+};
+
+// A value in another width: undefined stays undefined, others are cut to the narrower width.
+template <class To, class From> To ToWidth(From value)
+{
+    return value == TWholeWidth<From>::Undefined ? TWholeWidth<To>::Undefined : To(value);
+}
+
+QString SettingsSection(const QString &key, const QString &name)
+{
+    return key + QLatin1Char('\\') + name;
+}
 
 } // namespace
 
@@ -169,9 +274,114 @@ void TQXIntegerField0::FormatText(QString &text, bool display)
 
 bool TQXIntegerField0::TextToWholeNumber(const QString &text, qint32 &value)
 {
-    if (TVarCat *varCat = GetVarCat())
-        return varCat->TextToInt(text, value);
-    return TryTextToInt(text, value);
+    return TextToWidth<qint32>(text, value);
+}
+
+template <class T> bool TQXIntegerField0::TextToWidth(const QString &text, T &value)
+{
+    return TWholeWidth<T>::FromText(GetVarCat(), text, value);
+}
+
+template <class T> void TQXIntegerField0::SetUnsignedVariant(const QVariant &value)
+{
+    using W = TWholeWidth<T>;
+    bool ok = false;
+    const uint number = value.toUInt(&ok);
+    if (!ok) {
+        TypeMismatch(W::TypeName);
+        return;
+    }
+    if (number == W::Undefined)
+        Clear();
+    else
+        W::Set(*this, T(number));
+}
+
+template <class T> bool TQXIntegerField0::IsWidthEmpty()
+{
+    if (GetFormulaEnabled())
+        return IsBlankText(GetFormula());
+    return TWholeWidth<T>::Get(*this) == TWholeWidth<T>::Undefined;
+}
+
+template <class T> QString TQXIntegerField0::LimitText(T minValue, T maxValue, T limit)
+{
+    return maxValue < minValue ? QString() : TWholeWidth<T>::Text(limit, 0);
+}
+
+template <class T> void TQXIntegerField0::WriteWidthValue(TObjectStream &stream)
+{
+    using W = TWholeWidth<T>;
+    if (GetFormulaEnabled()) {
+        TQXIntegerField0::WriteValue(stream);
+        return;
+    }
+    stream.WriteByte(W::Tag);
+    W::Write(stream, HasNoValue() ? W::Undefined : W::Get(*this));
+}
+
+template <class T> void TQXIntegerField0::WriteWidthResult(TObjectStream &stream)
+{
+    using W = TWholeWidth<T>;
+    const bool formulaEnabled = GetFormulaEnabled();
+    SetFormulaEnabledQuietly(false);
+    T value = W::Undefined;
+    try {
+        value = W::Get(*this);
+    } catch (...) {
+        SetFormulaEnabledQuietly(formulaEnabled);
+        throw;
+    }
+    SetFormulaEnabledQuietly(formulaEnabled);
+    stream.WriteByte(W::Tag);
+    W::Write(stream, value);
+}
+
+template <class T> void TQXIntegerField0::WriteWidthValueXml(TObjectXMLStream &stream)
+{
+    using W = TWholeWidth<T>;
+    if (GetFormulaEnabled())
+        TQXIntegerField0::WriteValueXml(stream);
+    else
+        W::WriteXml(stream, objectName(), HasNoValue() ? W::Undefined : W::Get(*this));
+}
+
+template <class T> void TQXIntegerField0::LoadWidthSetting(const QString &key, quint8 kind)
+{
+    using W = TWholeWidth<T>;
+    if (GetFormulaEnabled())
+        TQXIntegerField0::LoadFromSettings(key, kind);
+    W::Set(*this, W::ReadSetting(SettingsSection(key, objectName()), kind, W::Get(*this)));
+}
+
+template <class T> void TQXIntegerField0::SaveWidthSetting(const QString &key, quint8 kind)
+{
+    using W = TWholeWidth<T>;
+    if (GetFormulaEnabled())
+        TQXIntegerField0::SaveToSettings(key, kind);
+    W::WriteSetting(HasNoValue() ? W::Undefined : W::Get(*this), SettingsSection(key, objectName()), kind);
+}
+
+void TQXIntegerField0::SetBoundFormulaName(TPropertyBinding &binding, const QString &name)
+{
+    binding.FormulaProperty = name;
+    SetFormulaEnabledQuietly(!IsBlankText(name));
+}
+
+template <class T> T TQXIntegerField0::GetBoundOwnValue(const TPropertyBinding &binding)
+{
+    if (GetFormulaEnabled() && GetLinkedObject())
+        SetValueFromFormula(GetFormula());
+    return TWholeWidth<T>::ReadProperty(*this, binding, TBoundProperty::bpValue);
+}
+
+template <class T> void TQXIntegerField0::SetBoundValue(const TPropertyBinding &binding, T value)
+{
+    if (!GetLinkedObject() || value == TWholeWidth<T>::GetOwn(*this))
+        return;
+    binding.Write(*this, TBoundProperty::bpValue, value);
+    DoChange();
+    UpdateControls(false, true, false);
 }
 
 template <class T>
@@ -246,53 +456,47 @@ qint32 TCustomIntegerField::GetAsInteger()
 
 bool TCustomIntegerField::IsEmpty()
 {
-    if (GetFormulaEnabled())
-        return IsBlankText(GetFormula());
-    return GetAsInteger() == UndefInt;
+    return IsWidthEmpty<qint32>();
 }
 
 QString TCustomIntegerField::GetMinValueText()
 {
-    return FMaxValue < FMinValue ? QString() : IntToText(FMinValue, 0);
+    return LimitText(FMinValue, FMaxValue, FMinValue);
 }
 
 QString TCustomIntegerField::GetMaxValueText()
 {
-    return FMaxValue < FMinValue ? QString() : IntToText(FMaxValue, 0);
+    return LimitText(FMinValue, FMaxValue, FMaxValue);
 }
 
 quint16 TCustomIntegerField::GetAsWord()
 {
-    const qint32 value = GetAsInteger();
-    return value == UndefInt ? UndefWord : quint16(value);
+    return ToWidth<quint16>(GetAsInteger());
 }
 
 quint16 TCustomIntegerField::GetOwnAsWord()
 {
-    const qint32 value = GetOwnAsInteger();
-    return value == UndefInt ? UndefWord : quint16(value);
+    return ToWidth<quint16>(GetOwnAsInteger());
 }
 
 void TCustomIntegerField::SetAsWord(quint16 value)
 {
-    SetAsInteger(value == UndefWord ? UndefInt : qint32(value));
+    SetAsInteger(ToWidth<qint32>(value));
 }
 
 quint8 TCustomIntegerField::GetAsByte()
 {
-    const qint32 value = GetAsInteger();
-    return value == UndefInt ? UndefByte : quint8(value);
+    return ToWidth<quint8>(GetAsInteger());
 }
 
 quint8 TCustomIntegerField::GetOwnAsByte()
 {
-    const qint32 value = GetOwnAsInteger();
-    return value == UndefInt ? UndefByte : quint8(value);
+    return ToWidth<quint8>(GetOwnAsInteger());
 }
 
 void TCustomIntegerField::SetAsByte(quint8 value)
 {
-    SetAsInteger(value == UndefByte ? UndefInt : qint32(value));
+    SetAsInteger(ToWidth<qint32>(value));
 }
 
 void TCustomIntegerField::Clear()
@@ -312,52 +516,27 @@ bool TCustomIntegerField::SetValueFromFormula(const QString &text)
 
 void TCustomIntegerField::WriteValue(TObjectStream &stream)
 {
-    if (GetFormulaEnabled()) {
-        TQXIntegerField0::WriteValue(stream);
-        return;
-    }
-    stream.WriteByte(FieldValueTag::Integer);
-    stream.WriteInteger(HasNoValue() ? UndefInt : GetAsInteger());
+    WriteWidthValue<qint32>(stream);
 }
 
 void TCustomIntegerField::WriteResultValue(TObjectStream &stream)
 {
-    const bool formulaEnabled = GetFormulaEnabled();
-    SetFormulaEnabledQuietly(false);
-    qint32 value = UndefInt;
-    try {
-        value = GetAsInteger();
-    } catch (...) {
-        SetFormulaEnabledQuietly(formulaEnabled);
-        throw;
-    }
-    SetFormulaEnabledQuietly(formulaEnabled);
-    stream.WriteByte(FieldValueTag::Integer);
-    stream.WriteInteger(value);
+    WriteWidthResult<qint32>(stream);
 }
 
 void TCustomIntegerField::WriteValueXml(TObjectXMLStream &stream)
 {
-    if (GetFormulaEnabled())
-        TQXIntegerField0::WriteValueXml(stream);
-    else
-        stream.WriteIntegerXml(objectName(), HasNoValue() ? UndefInt : GetAsInteger());
+    WriteWidthValueXml<qint32>(stream);
 }
 
 void TCustomIntegerField::LoadFromSettings(const QString &key, quint8 kind)
 {
-    if (GetFormulaEnabled())
-        TQXIntegerField0::LoadFromSettings(key, kind);
-    const QString section = key + QLatin1Char('\\') + objectName();
-    SetAsInteger(ReadSettingInt(section, QStringLiteral("V"), kind, GetAsInteger()));
+    LoadWidthSetting<qint32>(key, kind);
 }
 
 void TCustomIntegerField::SaveToSettings(const QString &key, quint8 kind)
 {
-    if (GetFormulaEnabled())
-        TQXIntegerField0::SaveToSettings(key, kind);
-    const QString section = key + QLatin1Char('\\') + objectName();
-    WriteSettingInt(HasNoValue() ? UndefInt : GetAsInteger(), section, QStringLiteral("V"), kind);
+    SaveWidthSetting<qint32>(key, kind);
 }
 
 // ------------------------------------------------------------------ TEventIntegerField
@@ -475,14 +654,6 @@ void TDataIntegerField::ReadValue(TObjectStream &stream)
 
 namespace {
 
-qint32 ReadIntProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which)
-{
-    const QVariant value = binding.Read(field, which);
-    bool ok = false;
-    const qint32 number = value.toInt(&ok);
-    return value.isValid() && ok ? number : UndefInt;
-}
-
 // The formula of a property-bound field: read as text; empty without item or property.
 QString ReadFormulaProperty(TQXFormulaField &field, const TPropertyBinding &binding)
 {
@@ -507,8 +678,7 @@ void WriteFormulaProperty(TQXFormulaField &field, const TPropertyBinding &bindin
 
 void TPropertyIntegerField::SetFormulaPropertyName(const QString &name)
 {
-    FBinding.FormulaProperty = name;
-    SetFormulaEnabledQuietly(!IsBlankText(name));
+    SetBoundFormulaName(FBinding, name);
 }
 
 QString TPropertyIntegerField::GetFormula()
@@ -523,22 +693,13 @@ void TPropertyIntegerField::SetFormula(const QString &text)
 
 qint32 TPropertyIntegerField::GetOwnAsInteger()
 {
-    if (GetFormulaEnabled() && GetLinkedObject())
-        SetValueFromFormula(GetFormula());
-    return ReadIntProperty(*this, FBinding, TBoundProperty::bpValue);
+    return GetBoundOwnValue<qint32>(FBinding);
 }
 
 qint32 TPropertyIntegerField::GetAsInteger()
 {
-    TValidatingData *cache = ValidatingData();
-    if (cache && cache->ValueCached)
-        return cache->IntValue;
-    const qint32 value = TCustomIntegerField::GetAsInteger();
-    if (cache) {
-        cache->IntValue = value;
-        cache->ValueCached = true;
-    }
-    return value;
+    return CachedInPass(ValidatingData(), &TValidatingData::ValueCached, &TValidatingData::IntValue,
+                        [this]() { return TCustomIntegerField::GetAsInteger(); });
 }
 
 qint32 TPropertyIntegerField::GetDefaultValue()
@@ -548,31 +709,24 @@ qint32 TPropertyIntegerField::GetDefaultValue()
         ShowDefaultValueColour(cache->IntDefault != UndefInt);
         return cache->IntDefault;
     }
-    const qint32 value = ComputeFieldDefault<qint32>(
-        *this, UndefInt,
-        [this]() {
-            if (OnGetDefaultValue) {
-                qint32 handled = UndefInt;
-                OnGetDefaultValue(this, handled);
-                return handled;
-            }
-            return ReadIntProperty(*this, FBinding, TBoundProperty::bpDefaultValue);
-        },
-        [](qint32 v) { return v != UndefInt; });
-    if (cache) {
-        cache->IntDefault = value;
-        cache->DefaultCached = true;
-    }
-    return value;
+    return CachedInPass(cache, &TValidatingData::DefaultCached, &TValidatingData::IntDefault, [this]() {
+        return ComputeFieldDefault<qint32>(
+            *this, UndefInt,
+            [this]() {
+                if (OnGetDefaultValue) {
+                    qint32 handled = UndefInt;
+                    OnGetDefaultValue(this, handled);
+                    return handled;
+                }
+                return FBinding.ReadInt(*this, TBoundProperty::bpDefaultValue);
+            },
+            [](qint32 v) { return v != UndefInt; });
+    });
 }
 
 void TPropertyIntegerField::SetAsInteger(qint32 value)
 {
-    if (!GetLinkedObject() || value == GetOwnAsInteger())
-        return;
-    FBinding.Write(*this, TBoundProperty::bpValue, value);
-    DoChange();
-    UpdateControls(false, true, false);
+    SetBoundValue<qint32>(FBinding, value);
 }
 
 void TPropertyIntegerField::SetOwnValueSilently(qint32 value)
@@ -593,32 +747,6 @@ void ShowHandlerDefaultColour(TCustomQXField &field, bool defined)
     field.ChangeState(QXFieldState::DefaultShown, shown);
 }
 
-template <class T> T ReadUnsignedProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which,
-                                          T undefined)
-{
-    const QVariant value = binding.Read(field, which);
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    return value.isValid() && ok && number >= 0 && number <= qint64(undefined) ? T(number) : undefined;
-}
-
-// Guarded default of a word or byte field; Compute answers the default.
-template <class T, class F> T GuardedDefault(TCustomQXField &field, T undefined, F &&compute)
-{
-    if (field.HasState(QXFieldState::ComputingDefault))
-        return undefined;
-    field.ChangeState(QXFieldState::ComputingDefault, true);
-    T result = undefined;
-    try {
-        result = compute();
-    } catch (...) {
-        field.ChangeState(QXFieldState::ComputingDefault, false);
-        throw;
-    }
-    field.ChangeState(QXFieldState::ComputingDefault, false);
-    return result;
-}
-
 } // namespace
 
 TCustomWordField::TCustomWordField(QObject *owner) : TQXIntegerField0(owner)
@@ -628,7 +756,7 @@ TCustomWordField::TCustomWordField(QObject *owner) : TQXIntegerField0(owner)
 
 quint16 TCustomWordField::HandlerDefault()
 {
-    const quint16 value = GuardedDefault<quint16>(*this, UndefWord, [this]() {
+    const quint16 value = GuardedFieldDefault<quint16>(*this, UndefWord, [this]() {
         quint16 handled = UndefWord;
         if (OnGetDefaultValue)
             OnGetDefaultValue(this, handled);
@@ -658,135 +786,90 @@ quint16 TCustomWordField::GetAsWord()
 
 qint32 TCustomWordField::GetAsInteger()
 {
-    const quint16 value = GetAsWord();
-    return value == UndefWord ? UndefInt : value;
+    return ToWidth<qint32>(GetAsWord());
 }
 
 qint32 TCustomWordField::GetOwnAsInteger()
 {
-    const quint16 value = GetOwnAsWord();
-    return value == UndefWord ? UndefInt : value;
+    return ToWidth<qint32>(GetOwnAsWord());
 }
 
 void TCustomWordField::SetAsInteger(qint32 value)
 {
-    SetAsWord(value == UndefInt ? UndefWord : quint16(value));
+    SetAsWord(ToWidth<quint16>(value));
 }
 
 quint8 TCustomWordField::GetAsByte()
 {
-    const quint16 value = GetAsWord();
-    return value == UndefWord ? UndefByte : quint8(value);
+    return ToWidth<quint8>(GetAsWord());
 }
 
 quint8 TCustomWordField::GetOwnAsByte()
 {
-    const quint16 value = GetOwnAsWord();
-    return value == UndefWord ? UndefByte : quint8(value);
+    return ToWidth<quint8>(GetOwnAsWord());
 }
 
 void TCustomWordField::SetAsByte(quint8 value)
 {
-    SetAsWord(value == UndefByte ? UndefWord : value);
+    SetAsWord(ToWidth<quint16>(value));
 }
 
 void TCustomWordField::SetAsVariant(const QVariant &value)
 {
-    bool ok = false;
-    const uint number = value.toUInt(&ok);
-    if (!ok) {
-        TypeMismatch("Word");
-        return;
-    }
-    if (number == UndefWord)
-        Clear();
-    else
-        SetAsWord(quint16(number));
+    SetUnsignedVariant<quint16>(value);
 }
 
 bool TCustomWordField::IsEmpty()
 {
-    if (GetFormulaEnabled())
-        return IsBlankText(GetFormula());
-    return GetAsWord() == UndefWord;
+    return IsWidthEmpty<quint16>();
 }
 
 QString TCustomWordField::GetMinValueText()
 {
-    return FMaxValue < FMinValue ? QString() : WordToText(FMinValue, 0);
+    return LimitText(FMinValue, FMaxValue, FMinValue);
 }
 
 QString TCustomWordField::GetMaxValueText()
 {
-    return FMaxValue < FMinValue ? QString() : WordToText(FMaxValue, 0);
+    return LimitText(FMinValue, FMaxValue, FMaxValue);
 }
 
 bool TCustomWordField::SetValueFromFormula(const QString &text)
 {
     return EvaluateFormula<quint16>(
         text, UndefWord, [](double real) { return RealToWord(real); },
-        [this](const QString &t, quint16 &v) {
-            if (TVarCat *varCat = GetVarCat())
-                return varCat->TextToWord(t, v);
-            return TryTextToWord(t, v);
-        },
+        [this](const QString &t, quint16 &v) { return TextToWidth(t, v); },
         [this](quint16 v) { SetOwnValueSilently(v); });
 }
 
 void TCustomWordField::WriteValue(TObjectStream &stream)
 {
-    if (GetFormulaEnabled()) {
-        TQXIntegerField0::WriteValue(stream);
-        return;
-    }
-    stream.WriteByte(FieldValueTag::Word);
-    stream.WriteWord(HasNoValue() ? UndefWord : GetAsWord());
+    WriteWidthValue<quint16>(stream);
 }
 
 void TCustomWordField::WriteResultValue(TObjectStream &stream)
 {
-    const bool formulaEnabled = GetFormulaEnabled();
-    SetFormulaEnabledQuietly(false);
-    quint16 value = UndefWord;
-    try {
-        value = GetAsWord();
-    } catch (...) {
-        SetFormulaEnabledQuietly(formulaEnabled);
-        throw;
-    }
-    SetFormulaEnabledQuietly(formulaEnabled);
-    stream.WriteByte(FieldValueTag::Word);
-    stream.WriteWord(value);
+    WriteWidthResult<quint16>(stream);
 }
 
 void TCustomWordField::WriteValueXml(TObjectXMLStream &stream)
 {
-    if (GetFormulaEnabled())
-        TQXIntegerField0::WriteValueXml(stream);
-    else
-        stream.WriteWordXml(objectName(), HasNoValue() ? UndefWord : GetAsWord());
+    WriteWidthValueXml<quint16>(stream);
 }
 
 void TCustomWordField::LoadFromSettings(const QString &key, quint8 kind)
 {
-    if (GetFormulaEnabled())
-        TQXIntegerField0::LoadFromSettings(key, kind);
-    const QString section = key + QLatin1Char('\\') + objectName();
-    SetAsWord(ReadSettingWord(section, QStringLiteral("V"), kind, GetAsWord()));
+    LoadWidthSetting<quint16>(key, kind);
 }
 
 void TCustomWordField::SaveToSettings(const QString &key, quint8 kind)
 {
-    if (GetFormulaEnabled())
-        TQXIntegerField0::SaveToSettings(key, kind);
-    const QString section = key + QLatin1Char('\\') + objectName();
-    WriteSettingWord(HasNoValue() ? UndefWord : GetAsWord(), section, QStringLiteral("V"), kind);
+    SaveWidthSetting<quint16>(key, kind);
 }
 
 void TPropertyWordField::SetFormulaPropertyName(const QString &name)
 {
-    FBinding.FormulaProperty = name;
-    SetFormulaEnabledQuietly(!IsBlankText(name));
+    SetBoundFormulaName(FBinding, name);
 }
 
 QString TPropertyWordField::GetFormula()
@@ -801,18 +884,12 @@ void TPropertyWordField::SetFormula(const QString &text)
 
 quint16 TPropertyWordField::GetOwnAsWord()
 {
-    if (GetFormulaEnabled() && GetLinkedObject())
-        SetValueFromFormula(GetFormula());
-    return ReadUnsignedProperty<quint16>(*this, FBinding, TBoundProperty::bpValue, UndefWord);
+    return GetBoundOwnValue<quint16>(FBinding);
 }
 
 void TPropertyWordField::SetAsWord(quint16 value)
 {
-    if (!GetLinkedObject() || value == GetOwnAsWord())
-        return;
-    FBinding.Write(*this, TBoundProperty::bpValue, value);
-    DoChange();
-    UpdateControls(false, true, false);
+    SetBoundValue<quint16>(FBinding, value);
 }
 
 void TPropertyWordField::SetOwnValueSilently(quint16 value)
@@ -837,7 +914,7 @@ TCustomByteField::TCustomByteField(QObject *owner) : TQXIntegerField0(owner)
 
 quint8 TCustomByteField::HandlerDefault()
 {
-    const quint8 value = GuardedDefault<quint8>(*this, UndefByte, [this]() {
+    const quint8 value = GuardedFieldDefault<quint8>(*this, UndefByte, [this]() {
         quint8 handled = UndefByte;
         if (OnGetDefaultValue)
             OnGetDefaultValue(this, handled);
@@ -864,124 +941,80 @@ quint8 TCustomByteField::GetAsByte()
 
 qint32 TCustomByteField::GetAsInteger()
 {
-    const quint8 value = GetAsByte();
-    return value == UndefByte ? UndefInt : value;
+    return ToWidth<qint32>(GetAsByte());
 }
 
 qint32 TCustomByteField::GetOwnAsInteger()
 {
-    const quint8 value = GetOwnAsByte();
-    return value == UndefByte ? UndefInt : value;
+    return ToWidth<qint32>(GetOwnAsByte());
 }
 
 void TCustomByteField::SetAsInteger(qint32 value)
 {
-    SetAsByte(value == UndefInt ? UndefByte : quint8(value));
+    SetAsByte(ToWidth<quint8>(value));
 }
 
 quint16 TCustomByteField::GetAsWord()
 {
-    const quint8 value = GetAsByte();
-    return value == UndefByte ? UndefWord : value;
+    return ToWidth<quint16>(GetAsByte());
 }
 
 quint16 TCustomByteField::GetOwnAsWord()
 {
-    const quint8 value = GetOwnAsByte();
-    return value == UndefByte ? UndefWord : value;
+    return ToWidth<quint16>(GetOwnAsByte());
 }
 
 void TCustomByteField::SetAsVariant(const QVariant &value)
 {
-    bool ok = false;
-    const uint number = value.toUInt(&ok);
-    if (!ok) {
-        TypeMismatch("Byte");
-        return;
-    }
-    if (number == UndefByte)
-        Clear();
-    else
-        SetAsByte(quint8(number));
+    SetUnsignedVariant<quint8>(value);
 }
 
 bool TCustomByteField::IsEmpty()
 {
-    if (GetFormulaEnabled())
-        return IsBlankText(GetFormula());
-    return GetAsByte() == UndefByte;
+    return IsWidthEmpty<quint8>();
 }
 
 QString TCustomByteField::GetMinValueText()
 {
-    return FMaxValue < FMinValue ? QString() : ByteToText(FMinValue, 0);
+    return LimitText(FMinValue, FMaxValue, FMinValue);
 }
 
 QString TCustomByteField::GetMaxValueText()
 {
-    return FMaxValue < FMinValue ? QString() : ByteToText(FMaxValue, 0);
+    return LimitText(FMinValue, FMaxValue, FMaxValue);
 }
 
 bool TCustomByteField::SetValueFromFormula(const QString &text)
 {
     return EvaluateFormula<quint8>(
         text, UndefByte, [](double real) { return RealToByte(real); },
-        [this](const QString &t, quint8 &v) {
-            if (TVarCat *varCat = GetVarCat())
-                return varCat->TextToByte(t, v);
-            return TryTextToByte(t, v);
-        },
+        [this](const QString &t, quint8 &v) { return TextToWidth(t, v); },
         [this](quint8 v) { SetOwnValueSilently(v); });
 }
 
 void TCustomByteField::WriteValue(TObjectStream &stream)
 {
-    if (GetFormulaEnabled()) {
-        TQXIntegerField0::WriteValue(stream);
-        return;
-    }
-    stream.WriteByte(FieldValueTag::Byte);
-    stream.WriteByte(HasNoValue() ? UndefByte : GetAsByte());
+    WriteWidthValue<quint8>(stream);
 }
 
 void TCustomByteField::WriteResultValue(TObjectStream &stream)
 {
-    const bool formulaEnabled = GetFormulaEnabled();
-    SetFormulaEnabledQuietly(false);
-    quint8 value = UndefByte;
-    try {
-        value = GetAsByte();
-    } catch (...) {
-        SetFormulaEnabledQuietly(formulaEnabled);
-        throw;
-    }
-    SetFormulaEnabledQuietly(formulaEnabled);
-    stream.WriteByte(FieldValueTag::Byte);
-    stream.WriteByte(value);
+    WriteWidthResult<quint8>(stream);
 }
 
 void TCustomByteField::WriteValueXml(TObjectXMLStream &stream)
 {
-    if (GetFormulaEnabled())
-        TQXIntegerField0::WriteValueXml(stream);
-    else
-        stream.WriteByteXml(objectName(), HasNoValue() ? UndefByte : GetAsByte());
+    WriteWidthValueXml<quint8>(stream);
 }
 
 void TCustomByteField::LoadFromSettings(const QString &key, quint8 kind)
 {
-    if (GetFormulaEnabled())
-        TQXIntegerField0::LoadFromSettings(key, kind);
-    const QString section = key + QLatin1Char('\\') + objectName();
-    SetAsByte(ReadSettingByte(section, QStringLiteral("V"), kind, GetAsByte()));
+    LoadWidthSetting<quint8>(key, kind);
 }
 
 void TCustomByteField::SaveToSettings(const QString &key, quint8 kind)
 {
-    if (GetFormulaEnabled())
-        TQXIntegerField0::SaveToSettings(key, kind);
-    const QString section = key + QLatin1Char('\\') + objectName();
-    WriteSettingByte(HasNoValue() ? UndefByte : GetAsByte(), section, QStringLiteral("V"), kind);
+    SaveWidthSetting<quint8>(key, kind);
 }
 
 void TDataByteField::SetFormula(const QString &text)
@@ -1018,8 +1051,7 @@ void TDataByteField::SetAsByte(quint8 value)
 
 void TPropertyByteField::SetFormulaPropertyName(const QString &name)
 {
-    FBinding.FormulaProperty = name;
-    SetFormulaEnabledQuietly(!IsBlankText(name));
+    SetBoundFormulaName(FBinding, name);
 }
 
 QString TPropertyByteField::GetFormula()
@@ -1034,18 +1066,12 @@ void TPropertyByteField::SetFormula(const QString &text)
 
 quint8 TPropertyByteField::GetOwnAsByte()
 {
-    if (GetFormulaEnabled() && GetLinkedObject())
-        SetValueFromFormula(GetFormula());
-    return ReadUnsignedProperty<quint8>(*this, FBinding, TBoundProperty::bpValue, UndefByte);
+    return GetBoundOwnValue<quint8>(FBinding);
 }
 
 void TPropertyByteField::SetAsByte(quint8 value)
 {
-    if (!GetLinkedObject() || value == GetOwnAsByte())
-        return;
-    FBinding.Write(*this, TBoundProperty::bpValue, value);
-    DoChange();
-    UpdateControls(false, true, false);
+    SetBoundValue<quint8>(FBinding, value);
 }
 
 void TPropertyByteField::SetOwnValueSilently(quint8 value)

@@ -56,6 +56,28 @@ protected:
     bool EvaluateFormula(const QString &text, const T &undefined, const std::function<T(double)> &fromReal,
                          const std::function<bool(const QString &, T &)> &convert, const std::function<void(T)> &store);
 
+    // Shared by the widths qint32, quint16 and quint8; T selects the width and its undefined value.
+    // Converts a text with the variable catalogue or as plain number of that width.
+    template <class T> bool TextToWidth(const QString &text, T &value);
+    // An unsigned width's variant: its undefined value clears, no number reports a type mismatch.
+    template <class T> void SetUnsignedVariant(const QVariant &value);
+    template <class T> bool IsWidthEmpty();
+    // The limit's digits, empty when the limits are crossed.
+    template <class T> QString LimitText(T minValue, T maxValue, T limit);
+    template <class T> void WriteWidthValue(TObjectStream &stream);
+    // The value without evaluating the formula.
+    template <class T> void WriteWidthResult(TObjectStream &stream);
+    template <class T> void WriteWidthValueXml(TObjectXMLStream &stream);
+    template <class T> void LoadWidthSetting(const QString &key, quint8 kind);
+    template <class T> void SaveWidthSetting(const QString &key, quint8 kind);
+
+    // Property-bound fields of every width: a non-blank formula property switches formulas on.
+    void SetBoundFormulaName(TPropertyBinding &binding, const QString &name);
+    // The bound value after evaluating the formula.
+    template <class T> T GetBoundOwnValue(const TPropertyBinding &binding);
+    // Writes a changed value to the linked item, then notifies.
+    template <class T> void SetBoundValue(const TPropertyBinding &binding, T value);
+
 private:
     qint32 FIncrement = 0;
 };

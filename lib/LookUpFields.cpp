@@ -2,6 +2,7 @@
 
 #include "catalogue/VarCat.h"
 #include "lib/CheckResult.h"
+#include "lib/FieldChecks.h"
 #include "lib/FieldTexts.h"
 #include "lib/FieldValueList.h"
 #include "lib/LibHooks.h"
@@ -378,16 +379,10 @@ quint8 TCustomLookUpField::CheckTextByType(const QString &text, bool, bool showE
         if (TryTextToIntEx(trimmed, false, typed))
             return 0;
     }
-    TCheckResult &check = LastCheckResult();
-    check.SetCode(ckNotInList);
-    check.ValueKind = quint8(GetDataKind());
-    check.ValueText = trimmed;
-    check.CatalogueName = lookUp->Caption();
-    if (showErrMsg) {
-        check.FieldName = GetCaption();
-        ReportCheckResult();
-    }
-    return ckNotInList;
+    return FailFieldCheck(*this, ckNotInList, showErrMsg, [&](TCheckResult &check) {
+        check.ValueText = trimmed;
+        check.CatalogueName = lookUp->Caption();
+    });
 }
 
 quint8 TCustomLookUpField::CheckLookUpText(const QString &text, bool showErrMsg)
@@ -395,14 +390,7 @@ quint8 TCustomLookUpField::CheckLookUpText(const QString &text, bool showErrMsg)
     if (GetAsInteger() != UndefInt)
         return TQXField::CheckLookUpText(text, showErrMsg);
     TCheckNestingScope nesting(*this);
-    TCheckResult &check = LastCheckResult();
-    check.SetCode(ckMissing);
-    check.ValueKind = quint8(GetDataKind());
-    if (showErrMsg) {
-        check.FieldName = GetCaption();
-        ReportCheckResult();
-    }
-    return ckMissing;
+    return FailFieldCheck(*this, ckMissing, showErrMsg);
 }
 
 // ------------------------------------------------------------------ bindings
@@ -449,23 +437,13 @@ void TDataLookUpField::ReadValue(TObjectStream &stream)
 
 qint32 TPropertyLookUpField::GetOwnAsInteger()
 {
-    const QVariant value = FBinding.Read(*this, TBoundProperty::bpValue);
-    bool ok = false;
-    const qint32 number = value.toInt(&ok);
-    return value.isValid() && ok ? number : UndefInt;
+    return FBinding.ReadInt(*this, TBoundProperty::bpValue);
 }
 
 qint32 TPropertyLookUpField::GetAsInteger()
 {
-    TValidatingData *cache = ValidatingData();
-    if (cache && cache->ValueCached)
-        return cache->IntValue;
-    const qint32 value = TCustomLookUpField::GetAsInteger();
-    if (cache) {
-        cache->IntValue = value;
-        cache->ValueCached = true;
-    }
-    return value;
+    return CachedInPass(ValidatingData(), &TValidatingData::ValueCached, &TValidatingData::IntValue,
+                        [this]() { return TCustomLookUpField::GetAsInteger(); });
 }
 
 qint32 TPropertyLookUpField::GetDefaultValue()
@@ -475,17 +453,9 @@ qint32 TPropertyLookUpField::GetDefaultValue()
         ShowDefaultValueColour(cache->IntDefault != UndefInt);
         return cache->IntDefault;
     }
-    const qint32 value = DefaultFromHandlerOr([this]() {
-        const QVariant stored = FBinding.Read(*this, TBoundProperty::bpDefaultValue);
-        bool ok = false;
-        const qint32 number = stored.toInt(&ok);
-        return stored.isValid() && ok ? number : UndefInt;
+    return CachedInPass(cache, &TValidatingData::DefaultCached, &TValidatingData::IntDefault, [this]() {
+        return DefaultFromHandlerOr([this]() { return FBinding.ReadInt(*this, TBoundProperty::bpDefaultValue); });
     });
-    if (cache) {
-        cache->IntDefault = value;
-        cache->DefaultCached = true;
-    }
-    return value;
 }
 
 void TPropertyLookUpField::SetAsInteger(qint32 value)

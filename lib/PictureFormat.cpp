@@ -17,6 +17,25 @@ bool IsPlaceholder(QChar c)
     return c == QLatin1Char('0') || c == QLatin1Char('#');
 }
 
+// Walks a section: characters between quotes go to Quoted, the others to Code; the quotes
+// themselves go to neither.
+template <class Q, class C> void ScanSection(const QString &section, Q &&quoted, C &&code)
+{
+    QChar quote;
+    for (QChar c : section) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                quoted(c);
+        } else if (IsQuote(c)) {
+            quote = c;
+        } else {
+            code(c);
+        }
+    }
+}
+
 // The sections of a picture split at ";" outside quotes.
 QStringList SplitSections(const QString &picture)
 {
@@ -55,16 +74,8 @@ TPictureLayout AnalyseSection(const QString &section)
     TPictureLayout layout;
     bool afterPoint = false;
     bool zeroSeen = false;
-    QChar quote;
-    for (QChar c : section) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (IsQuote(c)) {
-            quote = c;
-        } else if (c == QLatin1Char('.')) {
+    ScanSection(section, [](QChar) {}, [&](QChar c) {
+        if (c == QLatin1Char('.')) {
             afterPoint = true;
         } else if (IsPlaceholder(c)) {
             layout.HasDigits = true;
@@ -81,7 +92,7 @@ TPictureLayout AnalyseSection(const QString &section)
         } else if (c == QLatin1Char(',') && !afterPoint) {
             layout.Grouping = true;
         }
-    }
+    });
     return layout;
 }
 
@@ -89,19 +100,8 @@ TPictureLayout AnalyseSection(const QString &section)
 QString LiteralText(const QString &section)
 {
     QString out;
-    QChar quote;
-    for (QChar c : section) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                out += c;
-        } else if (IsQuote(c)) {
-            quote = c;
-        } else {
-            out += c;
-        }
-    }
+    auto append = [&out](QChar c) { out += c; };
+    ScanSection(section, append, append);
     return out;
 }
 
@@ -153,18 +153,8 @@ QString FormatSection(const QString &section, const TPictureLayout &layout, doub
     int intIndex = 0;
     int fractionIndex = 0;
     bool afterPoint = false;
-    QChar quote;
-    for (QChar c : section) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                out += c;
-            continue;
-        }
-        if (IsQuote(c)) {
-            quote = c;
-        } else if (IsPlaceholder(c) && !afterPoint) {
+    ScanSection(section, [&out](QChar c) { out += c; }, [&](QChar c) {
+        if (IsPlaceholder(c) && !afterPoint) {
             if (intIndex == 0)
                 for (qsizetype i = 0; i < surplus; ++i)
                     emitDigit(i);
@@ -187,7 +177,7 @@ QString FormatSection(const QString &section, const TPictureLayout &layout, doub
         } else {
             out += c;
         }
-    }
+    });
     return out;
 }
 

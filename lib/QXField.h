@@ -214,6 +214,21 @@ struct TValidatingData {
     void Clear();
 };
 
+// A value read once per validation pass: Slot when Cached is set, else Compute's answer, which is
+// kept in Slot when there is a cache.
+template <class T, class F>
+T CachedInPass(TValidatingData *cache, bool TValidatingData::*cached, T TValidatingData::*slot, F &&compute)
+{
+    if (cache && cache->*cached)
+        return cache->*slot;
+    const T value = compute();
+    if (cache) {
+        cache->*slot = value;
+        cache->*cached = true;
+    }
+    return value;
+}
+
 // The shared cache, cleared and marked in use, when it is free; else a private one.
 TValidatingData *AcquireValidatingData();
 // Ends a pass: the shared cache is marked free, a private one is freed.

@@ -562,6 +562,8 @@ protected:
     };
     // The type-mismatch box naming TypeName.
     void TypeMismatch(const char *typeName);
+    // Asks a glyph or picture handler for the picture or only its id; true when it answered itself.
+    bool AskGlyphHandler(const TQXFieldGetGlyphEvent &handler, bool onlyId, QPixmap *&glyph, qint64 &id);
     // Sets a flag bit and refreshes the controls when it changed.
     void SetFlagProperty(quint32 bit, bool value);
     void SetTextProperty(QString &target, const QString &value);

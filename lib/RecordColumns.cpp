@@ -216,26 +216,32 @@ int TCustomQXDBRecord::ShownIndexOfField(TCustomQXField *field)
     return list ? int(list->indexOf(field)) : -1;
 }
 
+namespace {
+
+// The column Step places from Field; none at either end, when Field is no column or without columns.
+TCustomQXField *NeighbourColumn(const QList<TCustomQXField *> *columns, TCustomQXField *field, int step)
+{
+    if (!columns)
+        return nullptr;
+    const qsizetype at = columns->indexOf(field);
+    const qsizetype neighbour = at + step;
+    return at >= 0 && neighbour >= 0 && neighbour < columns->size() ? columns->at(neighbour) : nullptr;
+}
+
+} // namespace
+
 TCustomQXField *TCustomQXDBRecord::GetPrevColumnField(int index)
 {
     if (!HasVisibleFieldLists() || index < 0 || index >= GetShownCount())
         return nullptr;
-    const QList<TCustomQXField *> *columns = FFieldLists->ColumnsOn(GetDisplayDevice());
-    if (!columns)
-        return nullptr;
-    const qsizetype at = columns->indexOf(GetShownField(index));
-    return at > 0 ? columns->at(at - 1) : nullptr;
+    return NeighbourColumn(FFieldLists->ColumnsOn(GetDisplayDevice()), GetShownField(index), -1);
 }
 
 TCustomQXField *TCustomQXDBRecord::GetNextColumnField(int index)
 {
     if (!HasVisibleFieldLists() || index < 0 || index >= GetShownCount())
         return nullptr;
-    const QList<TCustomQXField *> *columns = FFieldLists->ColumnsOn(GetDisplayDevice());
-    if (!columns)
-        return nullptr;
-    const qsizetype at = columns->indexOf(GetShownField(index));
-    return at >= 0 && at < columns->size() - 1 ? columns->at(at + 1) : nullptr;
+    return NeighbourColumn(FFieldLists->ColumnsOn(GetDisplayDevice()), GetShownField(index), 1);
 }
 
 int TCustomQXDBRecord::ColumnIndexOfProperty(const QString &name)

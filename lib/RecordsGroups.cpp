@@ -209,24 +209,35 @@ TCustomQXDBRecord *TQXDBRecordsGroup::GetMemberRecord(int index)
 
 // ---- names
 
+void AddPendingNames(std::optional<QStringList> &pending, const QStringList &names)
+{
+    if (!pending)
+        pending.emplace();
+    for (const QString &name : names)
+        if (!pending->contains(name))
+            pending->append(name);
+}
+
+void ReplaceOwnerPrefixIn(std::optional<QStringList> &pending, const QObject *owner, const QString &oldName)
+{
+    if (!pending || !owner)
+        return;
+    const QString ownerName = owner->objectName();
+    if (oldName.compare(ownerName, Qt::CaseInsensitive) == 0)
+        return;
+    for (QString &name : *pending)
+        if (name.startsWith(oldName, Qt::CaseInsensitive))
+            name = ownerName + name.mid(oldName.size()).toUpper();
+}
+
 void TQXDBRecordsGroup::ReadItems(const QStringList &names)
 {
-    if (!FNames)
-        FNames.emplace();
-    for (const QString &name : names)
-        if (!FNames->contains(name))
-            FNames->append(name);
+    AddPendingNames(FNames, names);
 }
 
 QStringList TQXDBRecordsGroup::WriteItems()
 {
-    if (FNames)
-        return *FNames;
-    QStringList names;
-    for (const QPointer<TCustomQXDBRecord> &member : Members())
-        if (member)
-            names.append(ComponentPath(member.data()));
-    return names;
+    return PendingOrMemberPaths(FNames, Members());
 }
 
 void TQXDBRecordsGroup::Loaded()
@@ -272,14 +283,7 @@ QStringList TQXDBRecordsGroup::ResolveMemberNames()
 
 void TQXDBRecordsGroup::ReplaceOwnerPrefix(const QString &oldName)
 {
-    if (!FNames || !parent())
-        return;
-    const QString ownerName = parent()->objectName();
-    if (oldName.compare(ownerName, Qt::CaseInsensitive) == 0)
-        return;
-    for (QString &name : *FNames)
-        if (name.startsWith(oldName, Qt::CaseInsensitive))
-            name = ownerName + name.mid(oldName.size()).toUpper();
+    ReplaceOwnerPrefixIn(FNames, parent(), oldName);
 }
 
 // ---- shown records

@@ -24,6 +24,21 @@ QObject *ResolveComponentName(QObject *owner, const QString &name);
 QString ComponentPath(const QObject *component);
 // Writes the diagnostic for a member name that names no component (text 3761).
 void ReportUnresolvedMember(const QObject *group, const QString &name);
+// A group's member names read from a form, kept until they are resolved; each name once.
+void AddPendingNames(std::optional<QStringList> &pending, const QStringList &names);
+// The pending names, else the paths of the members still alive.
+template <class L> QStringList PendingOrMemberPaths(const std::optional<QStringList> &pending, const L &members)
+{
+    if (pending)
+        return *pending;
+    QStringList names;
+    for (const auto &member : members)
+        if (member)
+            names.append(ComponentPath(member.data()));
+    return names;
+}
+// Pending names that start with the owner's old name take its new name (the rest upper-cased).
+void ReplaceOwnerPrefixIn(std::optional<QStringList> &pending, const QObject *owner, const QString &oldName);
 
 // The number of the error raised when a group would contain itself.
 constexpr qint64 KRecursiveGroupText = 3760;

@@ -32,17 +32,6 @@ QChar FalseLetter()
     return BooleanLetter(4);
 }
 
-class TNestingScope {
-public:
-    explicit TNestingScope(int &counter) : FCounter(counter) { ++FCounter; }
-    ~TNestingScope() { --FCounter; }
-    TNestingScope(const TNestingScope &) = delete;
-    TNestingScope &operator=(const TNestingScope &) = delete;
-
-private:
-    int &FCounter;
-};
-
 bool StartsWithTrue(const QString &text)
 {
     return text.startsWith(TrueLetter());
@@ -203,7 +192,7 @@ TCatItem *TCustomStringField::FindCatItem(const QString &text) const
 quint8 TCustomStringField::CheckSymbol(const QString &text, bool strict, bool showErrMsg, bool typeCheck,
                                        TCatItem *&item)
 {
-    TNestingScope nesting(CheckNestingCounter());
+    TCheckNestingScope nesting(*this);
     ClearCheckResult();
     item = nullptr;
     TCheckResult &check = LastCheckResult();
@@ -258,7 +247,7 @@ quint8 TCustomStringField::CheckTextCode(const QString &text, bool strict, bool 
 
 quint8 TCustomStringField::CheckText(const QString &text, bool strict, bool showErrMsg)
 {
-    TNestingScope nesting(CheckNestingCounter());
+    TCheckNestingScope nesting(*this);
     QString checked = text;
     if (IsBlankText(checked)) {
         QString display;
@@ -350,15 +339,8 @@ QString TPropertyStringField::GetOwnAsString()
 
 QString TPropertyStringField::GetAsString()
 {
-    TValidatingData *cache = ValidatingData();
-    if (cache && cache->ValueCached)
-        return cache->TextValue;
-    const QString text = ShownText(GetOwnAsString());
-    if (cache) {
-        cache->TextValue = text;
-        cache->ValueCached = true;
-    }
-    return text;
+    return CachedInPass(ValidatingData(), &TValidatingData::ValueCached, &TValidatingData::TextValue,
+                        [this]() { return ShownText(GetOwnAsString()); });
 }
 
 void TPropertyStringField::SetAsString(const QString &value)
@@ -377,19 +359,13 @@ QString TPropertyStringField::GetDefaultValue()
         return cache->TextDefault;
     if (HasState(QXFieldState::ComputingDefault))
         return {};
-    QString text;
-    if (OnGetDefaultValue) {
-        text = DefaultFromHandler();
-    } else {
-        text = ComputeFieldDefault<QString>(
+    return CachedInPass(cache, &TValidatingData::DefaultCached, &TValidatingData::TextDefault, [this]() {
+        if (OnGetDefaultValue)
+            return DefaultFromHandler();
+        return ComputeFieldDefault<QString>(
             *this, QString(), [this]() { return FBinding.ReadText(*this, TBoundProperty::bpDefaultValue); },
             [](const QString &value) { return !value.isEmpty(); });
-    }
-    if (cache) {
-        cache->TextDefault = text;
-        cache->DefaultCached = true;
-    }
-    return text;
+    });
 }
 
 // ------------------------------------------------------------------ TLabelField

@@ -25,6 +25,18 @@ private:
     TMessageCaptureHook FPrevious;
 };
 
+// Messages switched on but silent: what would be shown is only captured.
+class TSilentMessages {
+public:
+    TSilentMessages() : FSaved(MessageSwitches()) { MessageSwitches().SilentMode = true; }
+    ~TSilentMessages() { MessageSwitches() = FSaved; }
+    TSilentMessages(const TSilentMessages &) = delete;
+    TSilentMessages &operator=(const TSilentMessages &) = delete;
+
+private:
+    TMessageSwitches FSaved;
+};
+
 // Captures boxes as if they were shown, in silent mode without a test log, so that nothing opens.
 class TSilentMessageCapture {
 public:

@@ -117,23 +117,7 @@ protected:
     void SetUp() override
     {
         FSaved = LibHooks();
-        LibHooks().EvaluateFormula = [](const QString &text, double &value) {
-            double product = 1;
-            for (const QString &factor : text.split(QLatin1Char('*'))) {
-                double v = 0;
-                if (TryPlainTextToReal(factor, v)) {
-                    product *= v;
-                    continue;
-                }
-                TVarCat *cat = TVarCat::EvaluatingCat();
-                auto *var = cat ? dynamic_cast<TTestVarItem *>(cat->FindBySymbol(factor, false)) : nullptr;
-                if (!var)
-                    return false;
-                product *= var->FValue;
-            }
-            value = product;
-            return true;
-        };
+        LibHooks().EvaluateFormula = EvaluateTestProduct;
         Cat.AddItem(new TTestVarItem(QStringLiteral("TE"), 20), true);
     }
     void TearDown() override { LibHooks() = FSaved; }

@@ -1,5 +1,8 @@
 #include "CatalogueTestItems.h"
 
+#include "catalogue/VarCat.h"
+#include "lib/UndefinedValues.h"
+
 ZRG_STREAM_CLASS_INHERITED(TTestCatItem, TCatItem)
 ZRG_STREAM_CLASS_INHERITED(TTestVarItem, TTestCatItem)
 
@@ -25,4 +28,23 @@ void TTestCatItem::CopyFieldsTo(TStreamableObject &target)
     t.FDisplay = FDisplay;
     t.FPicture = FPicture;
     t.FPredefined = FPredefined;
+}
+
+bool EvaluateTestProduct(const QString &text, double &value)
+{
+    double product = 1;
+    for (const QString &factor : text.split(QLatin1Char('*'))) {
+        double v = 0;
+        if (TryPlainTextToReal(factor, v)) {
+            product *= v;
+            continue;
+        }
+        TVarCat *cat = TVarCat::EvaluatingCat();
+        auto *var = cat ? dynamic_cast<TTestVarItem *>(cat->FindBySymbol(factor, false)) : nullptr;
+        if (!var)
+            return false;
+        product *= var->FValue;
+    }
+    value = product;
+    return true;
 }

@@ -54,3 +54,7 @@ public:
     }
     double FValue = 0;
 };
+
+// A formula evaluator for the tests: a product of numbers and variables ("2*TE") of the variable
+// catalogue being evaluated; false when a factor is neither.
+bool EvaluateTestProduct(const QString &text, double &value);

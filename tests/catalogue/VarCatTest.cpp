@@ -34,21 +34,7 @@ protected:
             SeenCats.append(TVarCat::EvaluatingCat());
             if (text == "boom")
                 throw Exception("Division durch Null");
-            double product = 1;
-            for (const QString &factor : text.split('*')) {
-                double v = 0;
-                if (TryPlainTextToReal(factor, v)) {
-                    product *= v;
-                    continue;
-                }
-                TVarCat *cat = TVarCat::EvaluatingCat();
-                auto *var = cat ? dynamic_cast<TTestVarItem *>(cat->FindBySymbol(factor, false)) : nullptr;
-                if (!var)
-                    return false;
-                product *= var->FValue;
-            }
-            value = product;
-            return true;
+            return EvaluateTestProduct(text, value);
         };
         LibHooks().EvaluateFallbackFormula = [](const QString &, double &value) {
             value = UndefReal;

@@ -12,16 +12,6 @@
 
 namespace {
 
-// Messages switched on but silent: what would be shown is only captured.
-class TSilentMessages {
-public:
-    TSilentMessages() : FSaved(MessageSwitches()) { MessageSwitches().SilentMode = true; }
-    ~TSilentMessages() { MessageSwitches() = FSaved; }
-
-private:
-    TMessageSwitches FSaved;
-};
-
 class TSymbolItem : public TCatItem {
 public:
     explicit TSymbolItem(const QString &symbol) : FSymbol(symbol) {}

@@ -9,16 +9,6 @@
 
 namespace {
 
-// Messages switched on but silent: what would be shown is only captured.
-class TSilentMessages {
-public:
-    TSilentMessages() : FSaved(MessageSwitches()) { MessageSwitches().SilentMode = true; }
-    ~TSilentMessages() { MessageSwitches() = FSaved; }
-
-private:
-    TMessageSwitches FSaved;
-};
-
 class LookUpFieldTest : public ::testing::Test {
 protected:
     LookUpFieldTest()
