@@ -585,11 +585,6 @@ void TCustomQXField::SetDisplayLength(qint32 value)
     UpdateSettings();
 }
 
-void TCustomQXField::StopInheritingTabDisplayLength()
-{
-    FInherOptions &= ~InherBit(io_TabDisplayLength);
-}
-
 qint32 TCustomQXField::TabDisplayLength() const
 {
     if (const TCustomQXField *source = ReadThroughSource(io_TabDisplayLength))

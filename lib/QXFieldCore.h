@@ -464,11 +464,10 @@ public:
     void SetDisplayLength(qint32 value);
     qint32 TabDisplayLength() const;
     void SetTabDisplayLength(qint32 value);
-    // The current column width alone, as the record's width fitting sets it.
+    // The current column width alone, as the record's width fitting sets it; a changed width stops
+    // taking the table width from the SourceField.
     void SetCurrentColumnWidth(qint32 value);
     qint32 GetDesignedColumnWidth() const;
-    // Width fitting: the field stops taking its table width from the SourceField.
-    void StopInheritingTabDisplayLength();
     qint32 TreeDisplayLength() const;
     void SetTreeDisplayLength(qint32 value);
     qint32 TabPictureWidth() const { return FTabPictureWidth; }
@@ -578,8 +577,6 @@ protected:
     void UpdateSettings() { UpdateControls(true, false, false); }
     // The largest MaxLength the field accepts.
     virtual qint32 MaxLengthLimit() const;
-    // The check-nesting counter, for checks of the families that raise it themselves.
-    int &CheckNestingCounter() { return FCheckNesting; }
 
 private:
     // A new Name: the name id and the field key are computed again.

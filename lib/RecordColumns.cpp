@@ -322,7 +322,6 @@ void TCustomQXDBRecord::FitToWidth(qint32 width, const QList<TCustomQXField *> &
         const qint32 current = field->TabDisplayLength();
         if (current + q <= 0)
             q = 1 - current;
-        field->StopInheritingTabDisplayLength();
         field->SetCurrentColumnWidth(current + q);
         remaining -= q;
     };
