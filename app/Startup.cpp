@@ -2,9 +2,9 @@
 
 #include "app/ProgramEnvironment.h"
 #include "catalogue/CatalogueRegistration.h"
-#include "lib/FieldGroups.h"
+#include "records/FieldGroups.h"
 #include "lib/LibRegistration.h"
-#include "lib/QXDBRecord.h"
+#include "records/QXDBRecord.h"
 
 void RegisterAllClasses()
 {

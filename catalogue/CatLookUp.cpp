@@ -1,7 +1,7 @@
 #include "catalogue/CatLookUp.h"
 
 #include "controls/LookUpListOpener.h"
-#include "lib/LookUpItems.h"
+#include "records/LookUpItems.h"
 
 TCatLookUp::TCatLookUp(QObject *owner) : TLookUp(owner)
 {

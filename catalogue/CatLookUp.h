@@ -3,7 +3,7 @@
 // symbol as caption, the symbol as text identifier and, for catalogues with CRC search, the symbol
 // hash as identifier.
 #include "catalogue/CustomCat.h"
-#include "lib/LookUp.h"
+#include "records/LookUp.h"
 
 #include <QPointer>
 #include <QStringList>

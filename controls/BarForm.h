@@ -2,7 +2,7 @@
 // The base class of every window of the program, the results-window base and forms owned by a
 // non-visual component.
 #include "lib/Exceptions.h"
-#include "lib/LookUp.h" // TSetTextEvent
+#include "records/LookUp.h" // TSetTextEvent
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 // Where look-ups open their pop-up lists: the look-up list control installs the opener; until then
 // a look-up opens nothing.
-#include "lib/LookUp.h"
+#include "records/LookUp.h"
 
 #include <QPointer>
 #include <QRect>

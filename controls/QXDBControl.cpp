@@ -1,7 +1,7 @@
 #include "controls/QXDBControl.h"
 
-#include "lib/QXDBRecord.h"
-#include "lib/QXField.h"
+#include "records/QXDBRecord.h"
+#include "records/QXField.h"
 
 TQXDBControl::~TQXDBControl()
 {

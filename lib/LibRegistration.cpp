@@ -4,7 +4,7 @@
 #include "lib/FormulaEvaluator.h"
 #include "lib/LinesItem.h"
 #include "lib/ObjectCollection.h"
-#include "lib/RecordViewFormats.h"
+#include "records/RecordViewFormats.h"
 #include "lib/SortedCollection.h"
 #include "lib/StreamRegistry.h"
 #include "lib/TreeItems.h"

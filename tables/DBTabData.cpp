@@ -1,6 +1,6 @@
 #include "tables/DBTabData.h"
 
-#include "lib/QXDBRecord.h"
+#include "records/QXDBRecord.h"
 
 TCustomDBTabData::TCustomDBTabData(QObject *owner) : QObject(owner) {}
 

@@ -1,8 +1,8 @@
 #include "tables/VisibilityFormatModule.h"
 
 #include "lib/ObjectStream.h"
-#include "lib/FieldValueList.h"
-#include "lib/ViewFormats.h"
+#include "records/FieldValueList.h"
+#include "records/ViewFormats.h"
 
 namespace {
 

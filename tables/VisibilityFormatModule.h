@@ -2,7 +2,7 @@
 // The view-format data module: the records through which view-format nodes are stored and shown
 // in tree lists. R_ItemVisility stores a visibility node's six device switches as Boolean
 // fields bound to the node's properties IVAll to IVNo; R_Label shows label nodes.
-#include "lib/QXFieldCore.h"
+#include "records/QXFieldCore.h"
 
 class TQXDBRecord;
 

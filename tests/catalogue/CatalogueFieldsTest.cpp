@@ -4,10 +4,10 @@
 
 #include "catalogue/VarCat.h"
 #include "lib/CheckResult.h"
-#include "lib/FloatFields.h"
+#include "records/FloatFields.h"
 #include "lib/LibHooks.h"
-#include "lib/LookUp.h"
-#include "lib/StringFields.h"
+#include "records/LookUp.h"
+#include "records/StringFields.h"
 
 #include <memory>
 

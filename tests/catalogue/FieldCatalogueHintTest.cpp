@@ -3,7 +3,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "lib/ObjectIds.h"
-#include "lib/QXFieldCore.h"
+#include "records/QXFieldCore.h"
 
 #include <memory>
 

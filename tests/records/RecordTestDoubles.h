@@ -1,0 +1,128 @@
+#pragma once
+// Doubles for record and field tests: a data module, a bound control, a record-bound table,
+// a field with a text value, and a capture of error boxes.
+#include "controls/QXDBControl.h"
+#include "lib/Exceptions.h"
+#include "lib/LibHooks.h"
+#include "records/QXDBRecord.h"
+#include "records/QXField.h"
+#include "records/QXFieldCore.h"
+#include "tables/DBTabData.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+
+class TDM_Example : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM_Example(QObject *parent = nullptr) : QObject(parent) { setObjectName(QStringLiteral("DM_Example")); }
+};
+
+// Records what the field asked of it.
+class TTestControl : public TQXDBControl {
+public:
+    explicit TTestControl(QStringList *journal = nullptr, const QString &name = {}) : Journal(journal), Name(name) {}
+
+    bool HasSingleRefresh() const override { return Single; }
+    void RefreshSettings() override { ++Settings; Log(QStringLiteral("settings")); }
+    void RefreshValue() override { ++Values; Log(QStringLiteral("value")); }
+    void RefreshControl() override { ++Singles; Log(QStringLiteral("single")); }
+    void UpdateNotice() override { ++Notices; Log(QStringLiteral("notice")); }
+    bool IsWindowed() const override { return Windowed; }
+    bool IsGroupBox() const override { return GroupBox; }
+    bool FocusOnPage() override { ++Focused; return CanFocus; }
+    bool HasEditedText() const override { return Edits; }
+    bool CheckEditedText(bool flag) override
+    {
+        Log(QStringLiteral("check"));
+        LastCheckFlag = flag;
+        return Accepts;
+    }
+    void SetFieldData() override { ++Posted; Log(QStringLiteral("post")); }
+    bool IsEditMarked() const override { return EditMarked; }
+
+    QStringList *Journal;
+    QString Name;
+    QString HintText = QStringLiteral("unset");
+    bool Single = false;
+    bool Windowed = true;
+    bool GroupBox = false;
+    bool CanFocus = true;
+    bool Edits = true;
+    bool Accepts = true;
+    bool EditMarked = false;
+    bool LastCheckFlag = false;
+    int Settings = 0, Values = 0, Singles = 0, Notices = 0, Posted = 0, Focused = 0;
+
+protected:
+    void SetHintText(const QString &hint) override { HintText = hint; }
+
+private:
+    void Log(const QString &what)
+    {
+        if (Journal)
+            Journal->append(Name + QLatin1Char(':') + what);
+    }
+};
+
+class TTestTable : public TCustomDBTabData {
+    Q_OBJECT
+public:
+    using TCustomDBTabData::TCustomDBTabData;
+    void SetVisible(bool value) override { Shown = value; ++VisibleCalls; }
+    void InvalidateViews() override { ++Invalidates; }
+    void ResetViews() override { ++Resets; }
+
+    bool Shown = true;
+    int VisibleCalls = 0, Invalidates = 0, Resets = 0;
+};
+
+// A field with a text value; empty text shows as no value.
+class TTestTextField : public TQXField {
+    Q_OBJECT
+public:
+    explicit TTestTextField(QObject *owner = nullptr, int kind = QXDataKind::String) : TQXField(owner), Kind(kind) {}
+    int GetDataKind() const override { return Kind; }
+    QVariant GetAsVariant() override
+    {
+        if (Value.isEmpty())
+            ChangeState(QXFieldState::DefaultShown, true);
+        return Value;
+    }
+    void SetAsVariant(const QVariant &value) override;
+    void SetAsString(const QString &value) override
+    {
+        if (ThrowOnSet)
+            throw Exception(QStringLiteral("set failed"));
+        Value = value;
+        DoChange();
+    }
+    QString GetAsString() override { return Value; }
+    QString GetText() override { return Value; }
+    bool IsNull() override { return false; }
+    bool GetFormulaEnabled() const override { return Formula; }
+    void UpdateFieldFromFormula() override { ++Recalculations; }
+
+    int Kind;
+    QString Value;
+    bool Formula = false;
+    bool ThrowOnSet = false;
+    int Recalculations = 0;
+};
+
+// Captures error boxes for its lifetime.
+class TBoxCapture {
+public:
+    TBoxCapture();
+    ~TBoxCapture();
+    TBoxCapture(const TBoxCapture &) = delete;
+    TBoxCapture &operator=(const TBoxCapture &) = delete;
+
+    QList<qint64> Numbers;
+    QList<QVariantList> Args;
+
+private:
+    TLibHooks FSaved;
+};
