@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/ProgramEnvironment.h"
+#include "app/gui/ProgressWindow.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "records/FieldGroups.h"
 #include "lib/LibRegistration.h"
@@ -17,6 +18,7 @@ void InitProgram()
     RegisterAllClasses();
     InitRecordsUnit();
     SetupProgramEnvironment();
+    InstallShellVisualServices();
 }
 
 void ResolveDataModuleGroups()

@@ -99,6 +99,12 @@ public:
     TFormatChangeEvent OnFormatChange;
     TFormatEditEvent OnFormatEdit;
 
+protected:
+    // Store a switch without firing the format change (loading, resets).
+    void StoreFirstLineOnly(bool value) { FFirstLineOnly = value; }
+    void StoreRowMask(qint32 value) { FRowMask = value; }
+    void StoreColMask(qint64 value) { FColMask = value; }
+
 private:
     void RecordKey(qint32 value);
 
