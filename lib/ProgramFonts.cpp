@@ -24,8 +24,8 @@ QFont &DefaultPrintFont()
 
 const std::array<quint8, 10> &CellCharsetTable()
 {
-    // default, ANSI, symbol, Baltic, Russian, Greek, Turkish, Central European, OEM, Hebrew
-    static const std::array<quint8, 10> table{1, 0, 2, 186, 204, 161, 162, 238, 255, 177};
+    // ANSI, default, symbol, Greek, Turkish, Baltic, Russian, Central European, OEM; "9" the default
+    static const std::array<quint8, 10> table{0, 1, 2, 161, 162, 186, 204, 238, 255, 1};
     return table;
 }
 

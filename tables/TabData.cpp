@@ -7,6 +7,7 @@
 #include "lib/SettingsStore.h"
 #include "lib/TextFunctions.h"
 #include "lib/TextMarkup.h"
+#include "platform/SystemColors.h"
 #include "tables/TabLineData.h"
 #include "tables/TabView.h"
 
@@ -382,6 +383,7 @@ qint32 TCustomTabData::FindCellStart(qint32 n, const QString &text) const
     while (cell < n && i < text.size()) {
         if (text[i] == Separator) {
             ++cell;
+            ++column;
             ++i;
             if (i + 1 < text.size() && text[i] == QLatin1Char('%'))
                 i += text[i + 1] == QLatin1Char('%') ? 1 : 2;
@@ -486,6 +488,7 @@ bool TCustomTabData::DrawCell(QPainter &canvas, qint32 row, qint32 col, qint32 d
     }
     if (!result && (style & LineFlags::CurrentLine)) {
         const quint32 brush = QColorToColorValue(canvas.brush().color());
+        // The tint is taken from the resolved selection colour.
         const quint32 tint =
             quint32(NearestScreenColor(ShiftColor(qint32(StyleColor(QStringLiteral("St_Flat_Selection"))), -20, -20, -20)));
         canvas.setBrush(ColorValueToQColor(CombineColors(brush, tint, 12)));
@@ -871,7 +874,7 @@ const QImage &HatchImage(bool tinted)
     if (plain.isNull()) {
         plain = HatchPattern().convertToFormat(QImage::Format_RGB32);
         tint = plain;
-        const quint32 sel = StyleColor(QStringLiteral("St_Flat_Selection"));
+        const quint32 sel = quint32(ColorToRGB(qint32(StyleColor(QStringLiteral("St_Flat_Selection")))));
         for (int y = 0; y < tint.height(); ++y)
             for (int x = 0; x < tint.width(); ++x) {
                 const quint32 pixel = QColorToColorValue(QColor(tint.pixel(x, y)));

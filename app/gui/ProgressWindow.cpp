@@ -81,11 +81,11 @@ void InstallShellVisualServices()
     TVisualServices &services = VisualServices();
     services.StyleColor = [](const QString &name) {
         const TQXStyle *style = DM_Styles().Style(name);
-        return style ? style->Color : 0xFF000005u;
+        return style ? style->Color : 0x80000005u;
     };
     services.StyleTextColor = [](const QString &name) {
         const TQXStyle *style = DM_Styles().Style(name);
-        return style ? style->TextColor : 0xFF000008u;
+        return style ? style->TextColor : 0x80000008u;
     };
     services.HatchPattern = [] { return DM_Glyphs().Wzorek->Image(0); };
     services.ProgressSetMessage = ProgressWindowSetMessage;

@@ -236,8 +236,8 @@ TEST_F(TableFixture, CellStartsAndSeparatorCounts)
 {
     const QString text = Line({"%HNr", "%%Wert", "ab"});
     EXPECT_EQ(table.FindCellStart(0, text), 0);
-    EXPECT_EQ(table.FindCellStart(1, text), 2);
-    EXPECT_EQ(table.FindCellStart(2, text), 7);
+    EXPECT_EQ(table.FindCellStart(1, text), 3);
+    EXPECT_EQ(table.FindCellStart(2, text), 9);
     EXPECT_EQ(table.CountCellSeparators(4, Line({"ab", "cd", "e"})), 1);
 }
 

@@ -1,0 +1,446 @@
+// The table window, its scroller, painting and the in-cell editor.
+#include "MessageCapture.h"
+#include "tables/TabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+#include "tables/gui/TabGrid.h"
+#include "tables/gui/TabScroller.h"
+#include "lib/DrawingHelpers.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+const QString S = QString(QChar(0x00A6));
+QString Line(std::initializer_list<const char *> cells)
+{
+    QStringList list;
+    for (const char *c : cells)
+        list << QString::fromUtf8(c);
+    return list.join(S);
+}
+
+// A table of rows "Nr¦Name¦Wert" kept in a list; new rows are accepted unless switched off.
+struct TableModel {
+    TableModel()
+    {
+        table.SetHeaderLines({Line({"Nr  ", "Name      ", "%%Wert  "}), Line({"    ", "          ", "  [W]  "})});
+        table.OnGetCount = [this](QObject *, qint32 &count) { count = qint32(rows.size()); };
+        table.OnGetLine = [this](QObject *, qint32 row, QString &line) {
+            if (row >= 0 && row < rows.size())
+                line = maskRows ? table.ApplyColMask(rows[row]) : rows[row];
+        };
+        table.OnGetCellEditText = [this](QObject *, qint32 row, qint32 col, QString &text) {
+            if (row >= 0 && row < rows.size())
+                text = rows[row].split(S).value(col);
+        };
+        table.OnInsRow = [this](QObject *, qint32 row, bool &ok) {
+            ok = acceptRows;
+            if (ok)
+                rows.insert(qMin<qsizetype>(row, rows.size()), Line({"    ", "          ", "       "}));
+        };
+        table.OnCheckCell = [this](QObject *, qint32 row, qint32 col, const QString &up, const QString &cell, bool &ok) {
+            checks << QStringList{QString::number(row), QString::number(col), up, cell};
+            ok = !cell.contains(QStringLiteral("bad"));
+            if (!ok)
+                return;
+            QStringList cells = rows[row].split(S);
+            QString text = cell;
+            const QString old = cells[col];
+            const bool coded = old.startsWith(QLatin1Char('%')) && old.size() > 1 && old[1] != QLatin1Char('%');
+            cells[col] = (coded ? old.left(2) : QString()) + text;
+            rows[row] = cells.join(S);
+        };
+    }
+    TTabData table;
+    QStringList rows;
+    QList<QStringList> checks;
+    bool acceptRows = true;
+    bool maskRows = false;
+};
+
+struct TabFixture : ::testing::Test, TableModel {
+    TabFixture()
+    {
+        for (int i = 0; i < 30; ++i)
+            rows << Line({QString::number(i + 1).rightJustified(4).toUtf8().constData(), "Raum      ", "  12.50"});
+        window.resize(420, 300);
+        window.SetScrollBars(3);
+        window.SetTabData(&table);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        window.setFocus();
+        QApplication::processEvents();
+    }
+    void Process() { QApplication::processEvents(); }
+    TTab window;
+};
+} // namespace
+
+TEST_F(TabFixture, ScrollerKeepsHeaderLinesOutOfThePage)
+{
+    TTabScroller *scroller = window.TabScroller();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->HeaderRows, 2);
+    const int clientLines = window.viewport()->height() / window.LineHeight;
+    EXPECT_EQ(scroller->YPage, clientLines - 1 + 1 - 2);
+}
+
+TEST(TabScroller, PageAndAutoScrollSteps)
+{
+    TWindow window;
+    window.resize(300, 200);
+    auto scroller = std::make_unique<TTabScroller>(&window, 0, 2, 10, 20, 100, 1000);
+    TTabScroller *s = scroller.get();
+    window.SetScroller(std::move(scroller));
+    window.viewport()->resize(300, 200); // 10 lines of 20 pixels
+    s->UpdatePageSizes();
+    EXPECT_EQ(s->YPage, 8);
+    const int bodyBottom = 200 - 40;
+    const struct {
+        int below;
+        qint32 step;
+    } cases[] = {{25, 2}, {15, 2}, {5, 1}, {200, 8}};
+    for (const auto &c : cases) {
+        s->ScrollTo(0, 100);
+        s->AutoScrollAt(QPoint(50, 40 + bodyBottom + c.below));
+        EXPECT_EQ(s->YPos, 100 + c.step) << c.below;
+    }
+    s->ScrollTo(50, 100);
+    s->AutoScrollAt(QPoint(-50, 40 + bodyBottom + 30));
+    EXPECT_EQ(s->XPos, 50);
+    EXPECT_EQ(s->YPos, 103);
+    s->NoVertAutoScroll = true;
+    s->AutoScrollAt(QPoint(350, 40 + bodyBottom + 30));
+    EXPECT_EQ(s->YPos, 103);
+    EXPECT_EQ(s->XPos, 55);
+}
+
+TEST_F(TabFixture, LargeTableScrollsAndPaints)
+{
+    rows.clear();
+    for (int i = 0; i < 3000; ++i)
+        rows << Line({QString::number(i + 1).rightJustified(4).toUtf8().constData(),
+                      (i % 7 == 0 ? "%HGeheizt   " : "Raum      "), (i % 5 == 0 ? "%-" : "  12.50")});
+    maskRows = true;
+    table.SetColMask(5);
+    table.InvalidateViews();
+    window.resize(420, 300);
+    Process();
+    window.TabScroller()->ScrollTo(0, 1500);
+    QImage image = window.viewport()->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(window.TabScroller()->YPos, 1500);
+    EXPECT_EQ(window.verticalScrollBar()->maximum(), 3000 - window.TabScroller()->YPage);
+    // The header line keeps its colour at the top while the body scrolled.
+    EXPECT_EQ(image.pixelColor(3, 3), QColor(ColorValueToQColor(LineColors::clBtnFace)));
+    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!dir.isEmpty())
+        image.save(QDir(dir).filePath(QStringLiteral("table-scrolled.png")));
+}
+
+TEST_F(TabFixture, FreshEditorSelectsItsWholeText)
+{
+    window.SetCurrentCell(0, 1);
+    Process();
+    TTabEdit *editor = window.Editor();
+    ASSERT_NE(editor, nullptr);
+    qint32 a = -1, b = -1;
+    editor->GetSelection(a, b);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, editor->GetText().size());
+    EXPECT_TRUE(editor->NavigationMode());
+    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!dir.isEmpty())
+        window.grab().save(QDir(dir).filePath(QStringLiteral("table-editor.png")));
+}
+
+TEST_F(TabFixture, TypedTextReachesTheTableUntrimmedAndUpperCased)
+{
+    window.SetCurrentCell(2, 1);
+    Process();
+    ASSERT_NE(window.Editor(), nullptr);
+    QTest::keyClicks(window.Editor(), QStringLiteral("ab  "));
+    QTest::keyClick(window.Editor(), Qt::Key_Down);
+    Process();
+    ASSERT_FALSE(checks.isEmpty());
+    EXPECT_EQ(checks.last(), (QStringList{"2", "1", "AB", "ab  "}));
+    EXPECT_EQ(window.CurrentRow(), 3);
+    EXPECT_EQ(rows[2].split(S)[1], QStringLiteral("ab  "));
+}
+
+TEST_F(TabFixture, RaisedDigitMarkupCommitsAsSuperscript)
+{
+    window.SetCurrentCell(0, 1);
+    Process();
+    ASSERT_NE(window.Editor(), nullptr);
+    window.Editor()->SetText(QStringLiteral("m!+2"));
+    EXPECT_TRUE(window.CommitEdit());
+    EXPECT_EQ(checks.last()[3], QStringLiteral("m²"));
+}
+
+TEST_F(TabFixture, ProtectedCodesKeepTheirTextOnCommit)
+{
+    for (const char *code : {"%-", "%D", "%R"}) {
+        rows[4] = Line({"   5", (QByteArray(code) + "alt").constData(), "  12.50"});
+        table.InvalidateViews();
+        window.CloseEditor();
+        window.SetCurrentCell(4, 1);
+        Process();
+        ASSERT_NE(window.Editor(), nullptr) << code;
+        window.Editor()->SetText(QStringLiteral("neu"));
+        checks.clear();
+        EXPECT_TRUE(window.CommitEdit()) << code;
+        EXPECT_TRUE(checks.isEmpty()) << code;
+        EXPECT_TRUE(rows[4].contains(QStringLiteral("alt"))) << code;
+        EXPECT_TRUE(window.SetCellText(4, 1, false, QStringLiteral("neu")));
+        EXPECT_TRUE(checks.isEmpty()) << code;
+    }
+}
+
+TEST_F(TabFixture, RefusedCellKeepsTheEditorAndTheRow)
+{
+    window.SetCurrentCell(1, 1);
+    Process();
+    QTest::keyClicks(window.Editor(), QStringLiteral("bad"));
+    QTest::keyClick(window.Editor(), Qt::Key_Down);
+    Process();
+    EXPECT_EQ(window.CurrentRow(), 1);
+    ASSERT_NE(window.Editor(), nullptr);
+    EXPECT_EQ(window.Editor()->GetText(), QStringLiteral("bad"));
+}
+
+TEST_F(TabFixture, KeysMoveBetweenCellsAndRows)
+{
+    window.SetCurrentCell(0, 0);
+    Process();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        qint32 row, col;
+    } steps[] = {{Qt::Key_Right, Qt::NoModifier, 0, 1}, {Qt::Key_Right, Qt::NoModifier, 0, 2},
+                 {Qt::Key_Right, Qt::NoModifier, 1, 0}, {Qt::Key_Left, Qt::NoModifier, 0, 2},
+                 {Qt::Key_Down, Qt::NoModifier, 1, 2},  {Qt::Key_Return, Qt::NoModifier, 2, 2},
+                 {Qt::Key_Home, Qt::NoModifier, 2, 0},  {Qt::Key_End, Qt::NoModifier, 2, 2},
+                 {Qt::Key_Up, Qt::NoModifier, 1, 2},    {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+                 {Qt::Key_Up, Qt::NoModifier, 0, 0}};
+    for (const auto &s : steps) {
+        window.HandleKey(s.key, s.mods);
+        Process();
+        EXPECT_EQ(window.CurrentRow(), s.row) << s.key;
+        EXPECT_EQ(window.CurrentCol(), s.col) << s.key;
+    }
+    window.CircularUpDown = true;
+    window.HandleKey(Qt::Key_Up, Qt::NoModifier);
+    EXPECT_EQ(window.CurrentRow(), int(rows.size()) - 1);
+}
+
+TEST_F(TabFixture, EditorKeysGoToTheWindowInNavigationMode)
+{
+    window.SetCurrentCell(3, 0);
+    Process();
+    QTest::keyClick(window.Editor(), Qt::Key_Right);
+    Process();
+    EXPECT_EQ(window.CurrentCol(), 1);
+    ASSERT_NE(window.Editor(), nullptr);
+    QTest::keyClick(window.Editor(), Qt::Key_F2);
+    QTest::keyClick(window.Editor(), Qt::Key_Right);
+    Process();
+    EXPECT_EQ(window.CurrentCol(), 1);
+    EXPECT_EQ(window.Editor()->GetCaretPos(), 1);
+}
+
+TEST_F(TabFixture, RowsGrowOnlyWhenTheTableAcceptsThem)
+{
+    window.viewport()->repaint();
+    const int shown = int(rows.size());
+    window.SetCurrentCell(shown - 1, 0);
+    ASSERT_EQ(rows.size(), shown);
+    // Moving to the row at the row count adds exactly that row.
+    window.HandleKey(Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(rows.size(), shown + 1);
+    EXPECT_EQ(window.CurrentRow(), shown);
+    // Painting adds the partly visible row below the page once, then stays.
+    window.viewport()->repaint();
+    const int painted = int(rows.size());
+    EXPECT_LE(painted, shown + 2);
+    window.viewport()->repaint();
+    EXPECT_EQ(rows.size(), painted);
+
+    window.SetCurrentCell(painted - 1, 0);
+    acceptRows = false;
+    window.HandleKey(Qt::Key_Down, Qt::NoModifier);
+    window.viewport()->repaint();
+    EXPECT_EQ(rows.size(), painted);
+    acceptRows = true;
+    table.DisableInsRow = true;
+    window.HandleKey(Qt::Key_Down, Qt::NoModifier);
+    window.viewport()->repaint();
+    EXPECT_EQ(rows.size(), painted);
+    table.DisableInsRow = false;
+    table.OnInsRow = nullptr;
+    window.HandleKey(Qt::Key_Down, Qt::NoModifier);
+    window.viewport()->repaint();
+    EXPECT_EQ(rows.size(), painted);
+    EXPECT_EQ(window.CurrentRow(), painted - 1);
+}
+
+TEST_F(TabFixture, AWindowTallerThanTheTableFillsItselfWithRows)
+{
+    rows.clear();
+    rows << Line({"   1", "Raum      ", "  12.50"});
+    table.InvalidateViews();
+    window.viewport()->repaint();
+    EXPECT_GE(rows.size(), window.TabScroller()->YPage + 1);
+}
+
+TEST_F(TabFixture, InsertRowAtTheLimitRaises)
+{
+    table.OnGetCount = [](QObject *, qint32 &count) { count = 0x7FFFFFF; };
+    const QString message = MessageOf<ETabError>([&] { window.InsertRowAt(0x7FFFFFF); });
+    EXPECT_EQ(message, QStringLiteral("Die Tabelle enthält zu viele Zeilen. Leere Zeilen in der Tabelle löschen."));
+}
+
+TEST_F(TabFixture, CellCodesGiveEditorOptions)
+{
+    const struct {
+        const char *cell;
+        quint8 charset;
+        quint16 styleBits;
+        quint8 button;
+        bool readOnly;
+    } cases[] = {{"%7Łódź", 238, 0, 0, false},  {"%Pwahl", 1, 0x0001, 3, false}, {"%-", 1, 0x0080, 0, true},
+                 {"%Dgrau", 1, 0x0302, 0, true}, {"%Rrot", 1, 0x0102, 0, true},   {"%Xblau", 1, 0x0004, 0, true}};
+    for (const auto &c : cases) {
+        window.CloseEditor();
+        rows[6] = Line({"   7", c.cell, "  12.50"});
+        table.InvalidateViews();
+        window.SetCurrentCell(6, 1);
+        Process();
+        TTabEdit *editor = window.Editor();
+        ASSERT_NE(editor, nullptr) << c.cell;
+        EXPECT_EQ(editor->Charset(), c.charset) << c.cell;
+        EXPECT_EQ(editor->Style() & 0x3FF, c.styleBits) << c.cell;
+        EXPECT_EQ(editor->BtnStyle(), c.button) << c.cell;
+        EXPECT_EQ(editor->IsReadOnly(), c.readOnly) << c.cell;
+    }
+    window.CloseEditor();
+    window.SetCurrentCell(6, 1);
+    Process();
+}
+
+TEST_F(TabFixture, NotFilledEditorHasTheFixedHint)
+{
+    rows[6] = Line({"   7", "%-", "  12.50"});
+    table.InvalidateViews();
+    window.SetCurrentCell(6, 1);
+    Process();
+    ASSERT_NE(window.Editor(), nullptr);
+    EXPECT_EQ(window.Editor()->GetHint(), QStringLiteral("|Dieses Feld der Tabelle soll nicht ausgefüllt werden."));
+}
+
+TEST_F(TabFixture, ErrorItemsSelectCellsOrRows)
+{
+    table.SetColMask(~qint64(1) & ~(qint64(1) << 3) & AllColumnsShown); // columns 0 and 3 hidden
+    table.SetHeaderLines({Line({"Nr  ", "Name      ", "%%Wert ", "x"})});
+    for (QString &r : rows)
+        r += S + QStringLiteral("y");
+    table.InvalidateViews();
+    Process();
+    EXPECT_TRUE(window.ShowErrorItem(4, 2));
+    EXPECT_EQ(window.CurrentRow(), 4);
+    EXPECT_EQ(window.CurrentCol(), 1);
+    EXPECT_TRUE(window.ShowErrorItem(5, 255));
+    EXPECT_EQ(window.SelStart().Row, 5);
+    EXPECT_EQ(window.SelEnd().Row, 5);
+    EXPECT_EQ(window.SelStart().Col, 0);
+    EXPECT_GE(window.SelEnd().Col, window.CellCount() - 1);
+    EXPECT_TRUE(window.ShowErrorItem(-3, 2));
+    EXPECT_EQ(window.CurrentRow(), 0);
+    EXPECT_EQ(window.CurrentCol(), 0);
+}
+
+TEST(TabEdit, TypingConsumesPaddingAndRespectsTheCapacity)
+{
+    TTab window;
+    // Capacity = text length + 1: the buffer is full from the start.
+    TTabEdit editor(&window, 1, 0, 0, nullptr, {0, 0}, 3, QRect(0, 0, 200, 20), QStringLiteral("ab  "), nullptr);
+    editor.SetSelection(2, 2);
+    editor.InsertChar(QLatin1Char('x'));
+    EXPECT_EQ(editor.GetText(), QStringLiteral("abx "));
+    editor.InsertChar(QLatin1Char('y'));
+    EXPECT_EQ(editor.GetText(), QStringLiteral("abxy"));
+    editor.InsertChar(QLatin1Char('z'));
+    EXPECT_EQ(editor.GetText(), QStringLiteral("abxy"));
+    // A leading blank gives way when no trailing one is left.
+    TTabEdit lead(&window, 1, 0, 0, nullptr, {0, 0}, 3, QRect(0, 0, 200, 20), QStringLiteral("  ab"), nullptr);
+    lead.SetSelection(4, 4);
+    lead.InsertChar(QLatin1Char('c'));
+    EXPECT_EQ(lead.GetText(), QStringLiteral(" abc"));
+}
+
+TEST(TabEdit, SelectionReplacementUndoAndRedo)
+{
+    TTab window;
+    TTabEdit editor(&window, 1, 0, 0, nullptr, {0, 0}, 10, QRect(0, 0, 200, 20), QStringLiteral("alt"), nullptr);
+    editor.InsertChar(QLatin1Char('n'));
+    EXPECT_EQ(editor.GetText(), QStringLiteral("n"));
+    EXPECT_TRUE(editor.CanUndo());
+    editor.Undo();
+    EXPECT_EQ(editor.GetText(), QStringLiteral("alt"));
+    EXPECT_TRUE(editor.CanRedo());
+    editor.Redo();
+    EXPECT_EQ(editor.GetText(), QStringLiteral("n"));
+    // Control characters are not typed; a two-line-feed text changes nothing.
+    editor.InsertChar(QChar(9));
+    EXPECT_EQ(editor.GetText(), QStringLiteral("n"));
+    editor.SetText(QStringLiteral("\n\n"));
+    EXPECT_EQ(editor.GetText(), QStringLiteral("n"));
+}
+
+TEST(TabEdit, PasteTypesOneLineAndLeavesCellBlocksToTheWindow)
+{
+    TTab window;
+    TTabEdit editor(&window, 1, 0, 0, nullptr, {0, 0}, 20, QRect(0, 0, 200, 20), QStringLiteral("ab"), nullptr);
+    editor.SetSelection(2, 2);
+    QApplication::clipboard()->setText(QStringLiteral("cd"));
+    editor.PasteClipboard();
+    EXPECT_EQ(editor.GetText(), QStringLiteral("abcd"));
+    QApplication::clipboard()->setText(QStringLiteral("x\ty"));
+    editor.PasteClipboard();
+    EXPECT_EQ(editor.GetText(), QStringLiteral("abcd"));
+    editor.SetSelection(1, 3);
+    editor.CopySelection();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bc"));
+}
+
+TEST(TabGrid, CellTextsSkipCodesAtSeparators)
+{
+    EXPECT_EQ(TTabGrid::CellOfLine(Line({"%Ha", "%Hb", "%%c"}), 0, QChar(0xA6)), QStringLiteral("%Ha"));
+    EXPECT_EQ(TTabGrid::CellOfLine(Line({"%Ha", "%Hb", "%%c"}), 1, QChar(0xA6)), QStringLiteral("b"));
+    EXPECT_EQ(TTabGrid::CellOfLine(Line({"%Ha", "%Hb", "%%c"}), 2, QChar(0xA6)), QStringLiteral("%c"));
+    EXPECT_EQ(TTabGrid::CellOfLine(Line({"a"}), 3, QChar(0xA6)), QString());
+}
+
+TEST(TabGrid, RebuildSizesTheGridFromTheTable)
+{
+    TableModel model;
+    model.rows << Line({"1", "Küche", "3"}) << Line({"2", "Bad", "4"});
+    TTabGrid grid;
+    grid.SetTabData(&model.table);
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.columnCount(), 3);
+    EXPECT_EQ(grid.FixedRows(), 2);
+    EXPECT_EQ(grid.currentRow(), 2);
+    EXPECT_EQ(grid.item(2, 1)->text(), QStringLiteral("Küche"));
+    EXPECT_EQ(model.table.Views().size(), 1u);
+    grid.SetTabData(nullptr);
+    EXPECT_TRUE(model.table.Views().empty());
+    EXPECT_EQ(grid.rowCount(), 1);
+}
