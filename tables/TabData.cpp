@@ -9,6 +9,7 @@
 #include "lib/TextMarkup.h"
 #include "platform/SystemColors.h"
 #include "tables/TabLineData.h"
+#include "tables/TabUndo.h"
 #include "tables/TabView.h"
 
 #include <QPainter>
@@ -70,10 +71,13 @@ TCustomTabData::TCustomTabData(QObject *owner) : TLinesDataSource(owner)
 {
     StoreColMask(AllColumnsShown);
     FHeaderLines << QStringLiteral(" ");
+    SetUndoEnabled(true);
 }
 
 TCustomTabData::~TCustomTabData()
 {
+    SetUndoList(nullptr);
+    SetRedoList(nullptr);
     const std::vector<TTabView *> views = FViews;
     FViews.clear();
     for (TTabView *view : views)
@@ -81,6 +85,62 @@ TCustomTabData::~TCustomTabData()
 }
 
 // ------------------------------------------------------------------------------------ properties
+
+void TCustomTabData::SetUndoList(TTabUndo *list)
+{
+    if (list == FUndoList)
+        return;
+    TTabUndo *old = FUndoList;
+    FUndoList = list;
+    if (old && old->Owner() == this)
+        delete old;
+}
+
+void TCustomTabData::SetRedoList(TTabUndo *list)
+{
+    if (list == FRedoList)
+        return;
+    TTabUndo *old = FRedoList;
+    FRedoList = list;
+    if (old && old->Owner() == this)
+        delete old;
+}
+
+void TCustomTabData::ListDestroyed(TTabUndo *list)
+{
+    if (FUndoList == list)
+        FUndoList = nullptr;
+    if (FRedoList == list)
+        FRedoList = nullptr;
+}
+
+void TCustomTabData::SetUndoEnabled(bool value)
+{
+    if (value && !FUndoList)
+        FUndoList = new TTabUndo(this, this);
+    else if (!value && FUndoList && FUndoList->Owner() == this)
+        SetUndoList(nullptr);
+}
+
+void TCustomTabData::SetRedoEnabled(bool value)
+{
+    if (value && !FRedoList)
+        FRedoList = new TTabUndo(this, this);
+    else if (!value && FRedoList && FRedoList->Owner() == this)
+        SetRedoList(nullptr);
+}
+
+void TCustomTabData::ClearUndo()
+{
+    if (FUndoList && FUndoList->Owner() == this)
+        FUndoList->Clear();
+}
+
+void TCustomTabData::ClearRedo()
+{
+    if (FRedoList && FRedoList->Owner() == this)
+        FRedoList->Clear();
+}
 
 void TCustomTabData::SetVisible(bool value)
 {

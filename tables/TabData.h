@@ -12,6 +12,7 @@
 class QPainter;
 class TTabView;
 class TTabLineData;
+class TTabUndo;
 
 class ETabError : public Exception {
 public:
@@ -103,10 +104,17 @@ public:
     bool Visible() const { return FVisible; }
     void SetVisible(bool value);
     bool DisableInsRow = false;
-    bool UndoEnabled() const { return FUndoEnabled; }
-    void SetUndoEnabled(bool value) { FUndoEnabled = value; }
-    bool RedoEnabled() const { return FRedoEnabled; }
-    void SetRedoEnabled(bool value) { FRedoEnabled = value; }
+    bool UndoEnabled() const { return FUndoList != nullptr; }
+    void SetUndoEnabled(bool value);
+    bool RedoEnabled() const { return FRedoList != nullptr; }
+    void SetRedoEnabled(bool value);
+    TTabUndo *UndoList() const { return FUndoList; }
+    TTabUndo *RedoList() const { return FRedoList; }
+    // Replace a list; the old one is freed when this table owns it.
+    void SetUndoList(TTabUndo *list);
+    void SetRedoList(TTabUndo *list);
+    // A list being destroyed clears the table's reference to it.
+    void ListDestroyed(TTabUndo *list);
     const QStringList &HeaderLines() const { return FHeaderLines; }
     // An empty list leaves one line " ".
     void SetHeaderLines(const QStringList &lines);
@@ -130,6 +138,8 @@ public:
     QChar Separator = CellSeparator;
     quint8 MultiEventFlags = 0;
     bool PlainCellText = false;
+    // Clearing and cutting also empty cells coded "-", "D" and "R" (off: they keep their text).
+    bool ClearProtectedCells = false;
     quint8 Modified = 0;
 
     // --- loading: while loading the window operations and the column-mask check are skipped
@@ -232,16 +242,16 @@ public:
     TTabView *ActiveView() const;
     void FocusView();
     void PostActiveEdit();
-    void ClearUndo() {}
-    void ClearRedo() {}
+    void ClearUndo();
+    void ClearRedo();
 
     // The line record shared by every table.
     static TTabLineData &SharedLineData();
 
 private:
     bool FVisible = true;
-    bool FUndoEnabled = true;
-    bool FRedoEnabled = false;
+    TTabUndo *FUndoList = nullptr;
+    TTabUndo *FRedoList = nullptr;
     QStringList FHeaderLines;
     QString FTabTitle;
     QString FHint;

@@ -12,6 +12,8 @@
 #include "lib/UndefinedValues.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TabScroller.h"
+#include "platform/WaitCursor.h"
+#include <QClipboard>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -936,10 +938,12 @@ bool TTab::SetCellText(qint32 row, qint32 cell, bool force, const QString &text)
     return ok;
 }
 
-bool TTab::AddUndo(void *item)
+bool TTab::AddUndo(std::unique_ptr<TUndoItem> item)
 {
-    Q_UNUSED(item);
-    return true;
+    TTabUndo *list = FTabData ? FTabData->UndoList() : nullptr;
+    if (!list || list->Locked)
+        return true;
+    return list->AddUndoItem(std::move(item));
 }
 
 void TTab::MakeVisible()
@@ -956,7 +960,7 @@ bool TTab::CommitEdit()
         return true;
     TTabEdit *editor = FEditor.data();
     if (editor->GetModified()) {
-        AddUndo(nullptr);
+        AddUndo(std::make_unique<TUndoCell>(*this));
         if (FTabData && FTabData->Modified == 0)
             FTabData->Modified = 1;
     }
@@ -1396,11 +1400,8 @@ void TTab::mouseReleaseEvent(QMouseEvent *event)
 {
     FColumnSelection = false;
     FHeaderClick = false;
-    if (FFillSourceRow >= 0) {
-        // The fill itself belongs to the table commands; the drag ends here.
-        FFillSourceRow = -1;
-        viewport()->update();
-    }
+    if (FFillSourceRow >= 0)
+        FillDown();
     TFontWindow::mouseReleaseEvent(event);
 }
 
@@ -1444,4 +1445,376 @@ void TTab::focusOutEvent(QFocusEvent *event)
         FHasFocus = false;
     if (OnExit)
         OnExit(this);
+}
+
+// ------------------------------------------------------------------------------------- commands
+
+bool TTab::CanUndo() const
+{
+    return !FReadOnly && FTabData && FTabData->UndoList() && FTabData->UndoList()->CanUndo();
+}
+
+bool TTab::CanRedo() const
+{
+    return !FReadOnly && FTabData && FTabData->RedoList() && FTabData->RedoList()->CanUndo();
+}
+
+bool TTab::CanPaste() const { return !FReadOnly && FTabData && (GetRowCount() > 0 || FTabData->OnInsRow); }
+
+bool TTab::CanInsertRow() const { return !FReadOnly && FTabData && FTabData->OnInsRow; }
+
+bool TTab::CanDeleteRow() const
+{
+    return !FReadOnly && FTabData && FTabData->OnDelRow && FSelStart.Row == FSelEnd.Row;
+}
+
+bool TTab::CanSort() const { return FTabData && FTabData->SortEnabled && GetRowCount() > 1; }
+
+bool TTab::CanFormat() const { return FTabData && FTabData->FormatEnabled; }
+
+bool TTab::ExecuteCommand(TTabCommand command)
+{
+    switch (command) {
+    case TTabCommand::Copy: return CopyToClipboard();
+    case TTabCommand::Paste: return FReadOnly ? false : PasteFromClipboard() > 0;
+    case TTabCommand::Cut:
+        if (FReadOnly || !AddUndo(std::make_unique<TUndoDel>(*this)))
+            return false;
+        CopyToClipboard();
+        EmptySelectedCells();
+        viewport()->update();
+        return true;
+    case TTabCommand::Clear:
+        if (FReadOnly || !AddUndo(std::make_unique<TUndoDel>(*this)))
+            return false;
+        EmptySelectedCells();
+        viewport()->update();
+        return true;
+    case TTabCommand::Undo:
+        if (FEditor && FEditor->GetModified()) {
+            FEditor->UndoCommand();
+            return true;
+        }
+        if (!CanUndo())
+            return false;
+        FTabData->UndoList()->Undo();
+        return true;
+    case TTabCommand::Redo:
+        if (FEditor && FEditor->CanRedo()) {
+            FEditor->RedoCommand();
+            return true;
+        }
+        if (!CanRedo())
+            return false;
+        FTabData->RedoList()->Redo();
+        return true;
+    case TTabCommand::InsertRow:
+        if (FReadOnly)
+            return false;
+        InsertRowCommand();
+        return true;
+    case TTabCommand::DeleteRow:
+        DeleteRowCommand();
+        return true;
+    case TTabCommand::Format:
+    case TTabCommand::Sort:
+        if (!FTabData)
+            return false;
+        if (command == TTabCommand::Format)
+            FTabData->EditFormat();
+        else
+            FTabData->EditCompareKey();
+        PlaceEditor();
+        if (!FEditor)
+            setFocus();
+        return true;
+    }
+    return false;
+}
+
+void TTab::TargetSetSelection(TTabPos start, TTabPos end)
+{
+    FSelStart = Normalised(start, end, FSelEnd);
+}
+
+void TTab::TargetSetCurrentCell(TTabPos cell)
+{
+    FCurCol = cell.Col;
+    FCurRow = cell.Row;
+}
+
+void TTab::RestoreSelection(TTabPos cell)
+{
+    MoveTo(cell, false);
+    ShowCurrentCell(true, false);
+}
+
+QString TTab::SelectionToText(TObjectsCollection2 *objects)
+{
+    QString text;
+    if (!FTabData)
+        return text;
+    const bool withObjects = objects && FTabData->OnGetObject;
+    if (withObjects)
+        objects->Clear();
+    const QString savedLine = FLine;
+    const qint32 savedCount = FCellCount;
+    for (qint32 row = FSelStart.Row; row <= FSelEnd.Row; ++row) {
+        qint32 r = row;
+        if (row >= GetRowCount() || !LoadLine(r))
+            break;
+        const qint32 last = qMin(FSelEnd.Col, FCellCount - 1);
+        if (last < FSelStart.Col) {
+            text += QStringLiteral("\r\n");
+            continue;
+        }
+        for (qint32 cell = FSelStart.Col; cell <= last; ++cell) {
+            const qint32 dataCol = FTabData->DataColumn(cell);
+            text += GetCellEditText(row, dataCol);
+            text += cell == last ? QStringLiteral("\r\n") : QStringLiteral("\t");
+            if (withObjects) {
+                QObject *object = nullptr;
+                FTabData->OnGetObject(FTabData, row, dataCol, object);
+                if (object)
+                    objects->Add(std::make_unique<TTabClipObject>(row - FSelStart.Row, 0, object, dataCol));
+            }
+        }
+    }
+    FLine = savedLine;
+    FCellCount = savedCount;
+    return text;
+}
+
+bool TTab::CopyToClipboard()
+{
+    if (!HasSelection() || !FTabData)
+        return true;
+    TWaitCursor wait;
+    qint64 size = 2;
+    for (qint32 row = FSelStart.Row; row <= FSelEnd.Row && row < GetRowCount(); ++row) {
+        QString line;
+        FTabData->GetRowText(row, line);
+        const qint32 cells = line.isEmpty() ? 0 : qint32(line.count(GetSeparator()[0])) + 1;
+        for (qint32 cell = FSelStart.Col; cell <= qMin(FSelEnd.Col, cells - 1); ++cell)
+            size += GetCellEditText(row, FTabData->DataColumn(cell)).size() + 1;
+    }
+    if (size > 0x40000000)
+        throw ETabError(LoadNumberedText(3156));
+    const QString text = SelectionToText(&GlobalClipObjects());
+    QApplication::clipboard()->setText(text);
+    return true;
+}
+
+qint32 TTab::PasteFromClipboard()
+{
+    if (!CanPaste())
+        return 0;
+    TWaitCursor wait;
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty())
+        return 0;
+    const bool windowFocused = hasFocus() || !FEditor;
+    if (!windowFocused && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\t')))
+        return 0;
+    FTabData->MultiEventFlags = text.size() * 2 > 500 ? 1 : 0;
+    qint32 rows = 0;
+    if (AddUndo(std::make_unique<TUndoPaste>(*this, text)))
+        rows = PasteText(text, &GlobalClipObjects());
+    if (FTabData->OnMultiLine)
+        FTabData->OnMultiLine(FTabData, FTabData->MultiEventFlags);
+    FTabData->MultiEventFlags = 0;
+    return rows;
+}
+
+qint32 TTab::PasteText(const QString &text, const TObjectsCollection2 *objects)
+{
+    if (!FTabData)
+        return 0;
+    const TTabPos first{qMax(0, FCurCol), qMax(0, FCurRow)};
+    if (FTabData->OnMultiCell)
+        FTabData->OnMultiCell(FTabData, 1);
+    SuspendTabRepaint();
+    qint32 row = first.Row;
+    qint32 rowsPasted = 0;
+    qsizetype pos = 0;
+    bool failed = false;
+    while (pos < text.size() && !failed) {
+        if (row >= GetRowCount() && !InsertRowAt(row))
+            break;
+        qint32 r = row;
+        LoadLine(r);
+        qint32 cell = first.Col;
+        ++rowsPasted;
+        while (true) {
+            FTabData->Modified = 1;
+            const QChar c = pos < text.size() ? text[pos] : QChar(0);
+            const QString cellText =
+                (c == QLatin1Char('\t') || c == QLatin1Char('\r')) ? QString() : text.mid(pos);
+            if (!SetCellText(row, cell, false, cellText)) {
+                ErrorBox(3157);
+                failed = true;
+                break;
+            }
+            if (FTabData->OnPutObject && objects) {
+                if (TTabClipObject *clip = objects->FindClipObject(row - first.Row, FTabData->DataColumn(cell))) {
+                    FTabData->LinkRowRecord(row);
+                    QObject *object = clip->Object;
+                    FTabData->OnPutObject(FTabData, row, cell, object);
+                }
+            }
+            // Past the next TAB, CR or NUL.
+            while (pos < text.size() && text[pos] != QLatin1Char('\t') && text[pos] != QLatin1Char('\r') &&
+                   text[pos] != QChar(0))
+                ++pos;
+            if (pos >= text.size() || text[pos] == QChar(0)) {
+                pos = text.size();
+                break;
+            }
+            if (text[pos] == QLatin1Char('\r')) {
+                ++pos;
+                if (pos < text.size() && text[pos] == QLatin1Char('\n'))
+                    ++pos;
+                break;
+            }
+            ++pos;
+            ++cell;
+        }
+        ++row;
+    }
+    ResumeTabRepaint();
+    if (FTabData->OnMultiCell)
+        FTabData->OnMultiCell(FTabData, 2);
+    CloseEditor();
+    qint32 r = first.Row;
+    LoadLine(r);
+    ShowCurrentCell(true, true);
+    viewport()->update();
+    return rowsPasted;
+}
+
+void TTab::EmptySelectedCells()
+{
+    if (!FTabData)
+        return;
+    const qint64 cells = qint64(FSelEnd.Row - FSelStart.Row + 1) * (FSelEnd.Col - FSelStart.Col + 1);
+    FTabData->MultiEventFlags = cells > 10 ? 2 : 0;
+    CloseEditor();
+    if (FTabData->OnMultiCell)
+        FTabData->OnMultiCell(FTabData, 3);
+    for (qint32 row = FSelStart.Row; row <= FSelEnd.Row && row < GetRowCount(); ++row) {
+        qint32 r = row;
+        LoadLine(r);
+        const qint32 last = qMin(FSelEnd.Col, FCellCount - 1);
+        for (qint32 cell = FSelStart.Col; cell <= last; ++cell) {
+            // Cells that protect their text ("-", "D", "R") are skipped unless the table opts in.
+            const QChar code = GetCellCode(cell);
+            const bool protectedCell = code == QLatin1Char('-') || code == QLatin1Char('D') || code == QLatin1Char('R');
+            if (protectedCell && !FTabData->ClearProtectedCells)
+                continue;
+            SetCellText(row, cell, true, QString());
+        }
+        FTabData->Modified = 1;
+    }
+    if (FTabData->OnMultiCell)
+        FTabData->OnMultiCell(FTabData, 4);
+    if (FTabData->OnMultiLine)
+        FTabData->OnMultiLine(FTabData, FTabData->MultiEventFlags);
+    FTabData->MultiEventFlags = 0;
+    qint32 r = FCurRow;
+    LoadLine(r);
+    const TTabPos first = FSelStart;
+    MoveTo(first, false);
+    ShowCurrentCell(true, true);
+}
+
+void TTab::InsertRowCommand()
+{
+    if (FReadOnly || !FTabData)
+        return;
+    if (!AddUndo(std::make_unique<TUndoInsRow>(*this)))
+        return;
+    MoveTo(CurrentCell(), false);
+    ShowCurrentCell(true, true);
+    CloseEditor();
+    const quint8 saved = FTabData->MultiEventFlags;
+    FTabData->MultiEventFlags = 16;
+    const bool inserted = InsertRowAt(FCurRow);
+    FTabData->MultiEventFlags = saved;
+    if (inserted)
+        viewport()->update();
+    ShowCurrentCell(true, true);
+}
+
+void TTab::DeleteRowCommand()
+{
+    if (GetRowCount() == 0 || !FTabData)
+        return;
+    FSelStart.Row = qMin(FSelStart.Row, GetRowCount() - 1);
+    FSelEnd.Row = qMin(FSelEnd.Row, GetRowCount() - 1);
+    if (FReadOnly)
+        return;
+    if (!AddUndo(std::make_unique<TUndoDelRow>(*this)))
+        return;
+    MoveTo(CurrentCell(), false);
+    ShowCurrentCell(true, true);
+    if (DeleteRowAt(FCurRow))
+        viewport()->update();
+    ShowCurrentCell(true, true);
+}
+
+void TTab::StartFillDrag(qint32 sourceRow, qint32 col1, qint32 col2)
+{
+    FFillSourceRow = sourceRow;
+    FFillCol1 = qMin(col1, col2);
+    FFillCol2 = qMax(col1, col2);
+    FAnchor = {FFillCol1, sourceRow};
+    InvalidateSelectionChange();
+}
+
+void TTab::FillDown()
+{
+    if (FFillSourceRow < 0 || !FTabData) {
+        FFillSourceRow = -1;
+        return;
+    }
+    TWaitCursor wait;
+    const qint32 source = FFillSourceRow;
+    const qint64 filled = qint64(FSelEnd.Row - FSelStart.Row) * (FFillCol2 - FFillCol1 + 1);
+    FTabData->MultiEventFlags = 0x20 | (filled > 25 ? 1 : 0);
+    SuspendTabRepaint();
+    if (FTabData->OnMultiCell)
+        FTabData->OnMultiCell(FTabData, 5);
+    const bool down = source == FSelStart.Row;
+    const qint32 from = down ? source + 1 : source - 1;
+    const qint32 to = down ? FSelEnd.Row : FSelStart.Row;
+    bool ok = true;
+    for (qint32 row = from; ok && (down ? row <= to : row >= to); row += down ? 1 : -1) {
+        for (qint32 c = FFillCol1; c <= FFillCol2; ++c) {
+            QString text;
+            FTabData->GetCellEditText(source, FTabData->DataColumn(c), text);
+            if (!SetCellText(row, c, false, text)) {
+                ErrorBoxFmt(3158, {text, row + 1, c + 1});
+                ok = false;
+                break;
+            }
+            if (FTabData->OnGetObject && FTabData->OnPutObject) {
+                FTabData->LinkRowRecord(source);
+                QObject *object = nullptr;
+                FTabData->OnGetObject(FTabData, source, c, object);
+                if (object) {
+                    FTabData->LinkRowRecord(row);
+                    FTabData->OnPutObject(FTabData, row, c, object);
+                    delete object;
+                }
+            }
+        }
+    }
+    if (FTabData->OnMultiCell)
+        FTabData->OnMultiCell(FTabData, 6);
+    if (FTabData->OnMultiLine)
+        FTabData->OnMultiLine(FTabData, FTabData->MultiEventFlags);
+    FTabData->MultiEventFlags = 0;
+    ResumeTabRepaint();
+    FFillSourceRow = -1;
+    viewport()->update();
 }

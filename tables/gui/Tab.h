@@ -4,6 +4,7 @@
 // the current cell and writes edited text back through the model.
 #include "controls/gui/Window.h"
 #include "tables/TabData.h"
+#include "tables/TabUndo.h"
 #include "tables/TabView.h"
 
 #include <QPointer>
@@ -12,7 +13,10 @@
 class TTabEdit;
 class TTabScroller;
 
-class TTab : public TFontWindow, public TTabView {
+// The commands the application's edit actions send to a table window.
+enum class TTabCommand { Cut, Copy, Paste, Clear, Undo, Redo, InsertRow, DeleteRow, Format, Sort };
+
+class TTab : public TFontWindow, public TTabView, public TTabEditTarget {
     Q_OBJECT
 public:
     explicit TTab(QWidget *parent = nullptr);
@@ -100,8 +104,49 @@ public:
     int GetRowsHeight(int n) const { return n * LineHeight; }
     int GetRowsBottom(int n) const { return GetHeaderHeight() + GetRowsHeight(n); }
     void EditTextChanged(const QString &text);
-    // Without undo lists the item is dropped and the answer is true.
-    bool AddUndo(void *item);
+    // Without an undo list, or while it is locked, the item is dropped and the answer is true.
+    bool AddUndo(std::unique_ptr<TUndoItem> item);
+
+    // --- commands
+    bool ExecuteCommand(TTabCommand command);
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanPaste() const;
+    bool CanInsertRow() const;
+    bool CanDeleteRow() const;
+    bool CanSort() const;
+    bool CanFormat() const;
+    bool CopyToClipboard();
+    qint32 PasteFromClipboard();
+    void EmptySelectedCells();
+    void InsertRowCommand();
+    void DeleteRowCommand();
+    // Fills the rows between the fill source row and the selection's far row.
+    void FillDown();
+    // Starts a fill drag from the source row over the given fill columns.
+    void StartFillDrag(qint32 sourceRow, qint32 col1, qint32 col2);
+    void MoveSelection(TTabPos target) { MoveTo(target, true); }
+
+    // --- TTabEditTarget
+    TCustomTabData *TargetTable() const override { return TabData(); }
+    TTabPos TargetCurrentCell() const override { return CurrentCell(); }
+    TTabPos TargetSelStart() const override { return FSelStart; }
+    TTabPos TargetSelEnd() const override { return FSelEnd; }
+    void TargetSetSelection(TTabPos start, TTabPos end) override;
+    void RestoreSelection(TTabPos cell) override;
+    void TargetSetCurrentCell(TTabPos cell) override;
+    QString SelectionToText(TObjectsCollection2 *objects) override;
+    qint32 PasteText(const QString &text, const TObjectsCollection2 *objects) override;
+    bool TargetInsertRowAt(qint32 row) override { return InsertRowAt(row); }
+    bool TargetDeleteRowAt(qint32 row) override { return DeleteRowAt(row); }
+    bool TargetSetCellText(qint32 row, qint32 cell, bool force, const QString &text) override
+    {
+        return SetCellText(row, cell, force, text);
+    }
+    QString TargetCellEditText(qint32 row, qint32 column) override { return GetCellEditText(row, column); }
+    void TargetCloseEditor() override { CloseEditor(); }
+    void TargetRepaint() override { viewport()->update(); }
+    qint32 TargetRowCount() const override { return GetRowCount(); }
     void ResetLayout();
     void Recreate();
     void MakeVisible();

@@ -206,14 +206,18 @@ void TTabEdit::Redo()
 
 void TTabEdit::UndoCommand()
 {
-    if (FChanged || FText != FStartText)
+    if (GetModified())
         Undo();
+    else if (FWindow)
+        FWindow->ExecuteCommand(TTabCommand::Undo);
 }
 
 void TTabEdit::RedoCommand()
 {
     if (FCanRedo)
         Redo();
+    else if (FWindow)
+        FWindow->ExecuteCommand(TTabCommand::Redo);
 }
 
 bool TTabEdit::HasButton() const { return (FStyle & 0x11) && !(FStyle & TabEditStyle::Disabled); }
@@ -625,7 +629,8 @@ void TTabEdit::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint p = event->position().toPoint();
     if (GetFillHandleRect().contains(p) && FWindow && FWindow->FillHandleEnabled()) {
-        FWindow->CommitEdit();
+        if (FWindow->CommitEdit())
+            FWindow->StartFillDrag(FCell.Row, FCell.Col, FCell.Col);
         return;
     }
     if (HasButton() && ButtonRect().contains(p)) {

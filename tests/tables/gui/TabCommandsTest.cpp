@@ -1,0 +1,248 @@
+// Undo lists, clipboard commands, clearing, row commands and the fill handle of the table window.
+#include "MessageCapture.h"
+#include "tables/TabUndo.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+#include "tables/gui/TableTestModel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <gtest/gtest.h>
+
+namespace {
+struct CommandFixture : ::testing::Test, TableModel {
+    CommandFixture()
+    {
+        table.SetRedoEnabled(true);
+        for (int i = 0; i < 12; ++i)
+            rows << Line({QString::number(i).rightJustified(4).toUtf8().constData(), "Raum      ", "  12.50"});
+        window.resize(420, 600);
+        window.SetTabData(&table);
+        window.show();
+        window.setFocus();
+        QApplication::processEvents();
+    }
+    QString Cell(int row, int col) const { return rows[row].split(S).value(col); }
+    void Select(TTabPos a, TTabPos b)
+    {
+        window.CloseEditor();
+        window.TargetSetCurrentCell(a);
+        window.TargetSetSelection(a, b);
+    }
+    TTab window;
+};
+} // namespace
+
+TEST_F(CommandFixture, ElevenEditsLeaveTheTenNewestUndoSteps)
+{
+    for (int i = 0; i < 11; ++i) {
+        window.SetCurrentCell(i, 1);
+        ASSERT_NE(window.Editor(), nullptr);
+        window.Editor()->SetText(QStringLiteral("neu%1").arg(i));
+        ASSERT_TRUE(window.CommitEdit());
+    }
+    EXPECT_EQ(table.UndoList()->Count(), 10);
+    EXPECT_EQ(table.UndoList()->LastItem()->GetCaption(), QStringLiteral("Text schreiben"));
+    window.CloseEditor();
+    window.ExecuteCommand(TTabCommand::Undo);
+    EXPECT_EQ(Cell(10, 1), QStringLiteral("Raum      "));
+    EXPECT_EQ(table.RedoList()->Count(), 1);
+    window.ExecuteCommand(TTabCommand::Redo);
+    EXPECT_EQ(Cell(10, 1), QStringLiteral("neu10"));
+    // A new edit after an undo clears the redo list.
+    window.ExecuteCommand(TTabCommand::Undo);
+    window.SetCurrentCell(0, 1);
+    window.Editor()->SetText(QStringLiteral("x"));
+    window.CommitEdit();
+    EXPECT_EQ(table.RedoList()->Count(), 0);
+}
+
+TEST_F(CommandFixture, CellUndoRestoresTheShownColumnOfItsDataColumn)
+{
+    table.SetHeaderLines({Line({"a", "b", "c", "d", "e"})});
+    for (QString &r : rows)
+        r = Line({"0", "1", "2", "3", "4"});
+    table.SetColMask(0x1B); // column 2 hidden
+    window.TargetSetCurrentCell({3, 4});
+    TUndoCell item(window);
+    EXPECT_EQ(item.Cell.Col, 4);
+    EXPECT_EQ(item.Text, QStringLiteral("4"));
+    window.TargetSetCurrentCell({0, 0});
+    auto inverse = item.CreateInverse(window);
+    EXPECT_EQ(window.CurrentCol(), 3);
+    EXPECT_EQ(window.CurrentRow(), 4);
+}
+
+TEST_F(CommandFixture, UndoOfARowInsertionDeletesTheRow)
+{
+    const int before = int(rows.size());
+    window.SetCurrentCell(3, 0);
+    window.ExecuteCommand(TTabCommand::InsertRow);
+    EXPECT_EQ(rows.size(), before + 1);
+    EXPECT_TRUE(QString(rows[3]).remove(S).trimmed().isEmpty());
+    ASSERT_EQ(table.UndoList()->Count(), 1);
+    window.ExecuteCommand(TTabCommand::Undo);
+    EXPECT_EQ(rows.size(), before);
+    EXPECT_EQ(Cell(3, 0), QStringLiteral("   3"));
+    ASSERT_EQ(table.RedoList()->Count(), 1);
+    EXPECT_EQ(table.RedoList()->LastItem()->GetRedoCaption(), QStringLiteral("Zeile einfügen"));
+    window.ExecuteCommand(TTabCommand::Redo);
+    EXPECT_EQ(rows.size(), before + 1);
+}
+
+TEST_F(CommandFixture, UndoOfARowDeletionBringsTheRowBack)
+{
+    window.SetCurrentCell(2, 1);
+    window.ExecuteCommand(TTabCommand::DeleteRow);
+    EXPECT_EQ(Cell(2, 0), QStringLiteral("   3"));
+    window.ExecuteCommand(TTabCommand::Undo);
+    EXPECT_EQ(Cell(2, 0), QStringLiteral("   2"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("Raum      "));
+    EXPECT_EQ(Cell(3, 0), QStringLiteral("   3"));
+}
+
+TEST_F(CommandFixture, PasteWritesCellsRowByRow)
+{
+    Select({1, 5}, {1, 5});
+    QApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc"));
+    window.setFocus();
+    EXPECT_EQ(window.PasteFromClipboard(), 2);
+    EXPECT_EQ(Cell(5, 1), QStringLiteral("a"));
+    EXPECT_EQ(Cell(5, 2), QStringLiteral("b"));
+    EXPECT_EQ(Cell(6, 1), QStringLiteral("c"));
+    EXPECT_EQ(Cell(6, 2), QStringLiteral("  12.50"));
+    Select({0, 7}, {0, 7});
+    QApplication::clipboard()->setText(QStringLiteral("x\t\ty\r\n"));
+    window.PasteFromClipboard();
+    EXPECT_EQ(Cell(7, 0), QStringLiteral("x"));
+    EXPECT_EQ(Cell(7, 1), QString());
+    EXPECT_EQ(Cell(7, 2), QStringLiteral("y"));
+    // Undo puts the overwritten cells back.
+    window.ExecuteCommand(TTabCommand::Undo);
+    EXPECT_EQ(Cell(7, 1), QStringLiteral("Raum      "));
+}
+
+TEST_F(CommandFixture, PastePastTheEndAddsRowsOrStops)
+{
+    const int before = int(rows.size());
+    Select({0, before - 1}, {0, before - 1});
+    QApplication::clipboard()->setText(QStringLiteral("a\r\nb\r\nc\r\n"));
+    EXPECT_EQ(window.PasteFromClipboard(), 3);
+    EXPECT_EQ(Cell(before + 1, 0), QStringLiteral("c"));
+    acceptRows = false;
+    const int now = int(rows.size());
+    Select({0, now - 1}, {0, now - 1});
+    EXPECT_EQ(window.PasteFromClipboard(), 1);
+    EXPECT_EQ(rows.size(), now);
+}
+
+TEST_F(CommandFixture, CopyWritesTabsAndLineEnds)
+{
+    Select({0, 1}, {1, 2});
+    ASSERT_TRUE(window.CopyToClipboard());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("   1\tRaum      \r\n   2\tRaum      \r\n"));
+    // A single cell is left to the editor.
+    QApplication::clipboard()->setText(QStringLiteral("unchanged"));
+    Select({0, 1}, {0, 1});
+    EXPECT_TRUE(window.CopyToClipboard());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("unchanged"));
+}
+
+TEST_F(CommandFixture, ClearingKeepsProtectedCellsUnlessTheTableOptsIn)
+{
+    rows[1] = Line({"%D  1", "%Rfest", "%-"});
+    rows[2] = Line({"   2", "frei", "  1.00"});
+    Select({0, 1}, {2, 2});
+    window.ExecuteCommand(TTabCommand::Clear);
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("%Rfest"));
+    EXPECT_EQ(Cell(2, 1), QString());
+    window.ExecuteCommand(TTabCommand::Undo);
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("frei"));
+    table.ClearProtectedCells = true;
+    Select({0, 1}, {2, 1});
+    window.ExecuteCommand(TTabCommand::Clear);
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("%R"));
+}
+
+TEST_F(CommandFixture, FillHandleCopiesTheSourceRow)
+{
+    rows[3] = Line({"   3", "Quelle", "  7.00"});
+    // Downwards from row 3 to row 7.
+    Select({1, 3}, {2, 7});
+    window.StartFillDrag(3, 1, 2);
+    window.TargetSetSelection({1, 3}, {2, 7});
+    window.FillDown();
+    for (int row = 4; row <= 7; ++row) {
+        EXPECT_EQ(Cell(row, 1), QStringLiteral("Quelle")) << row;
+        EXPECT_EQ(Cell(row, 2), QStringLiteral("  7.00")) << row;
+    }
+    EXPECT_EQ(Cell(8, 1), QStringLiteral("Raum      "));
+    // Upwards to row 1: rows 2 then 1.
+    QList<int> order;
+    auto check = table.OnCheckCell;
+    table.OnCheckCell = [&](QObject *s, qint32 row, qint32 col, const QString &up, const QString &cell, bool &ok) {
+        if (col == 1)
+            order << row;
+        check(s, row, col, up, cell, ok);
+    };
+    window.StartFillDrag(3, 1, 1);
+    window.TargetSetSelection({1, 1}, {1, 3});
+    window.FillDown();
+    EXPECT_EQ(order, (QList<int>{2, 1}));
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("Quelle"));
+}
+
+TEST_F(CommandFixture, RefusedFillCellStopsWithTheMessage)
+{
+    rows[3] = Line({"   3", "bad", "  7.00"});
+    TSilentMessageCapture capture;
+    window.StartFillDrag(3, 1, 1);
+    window.TargetSetSelection({1, 3}, {1, 6});
+    window.FillDown();
+    ASSERT_EQ(capture.Capture.OnlyEntry(), 3158);
+    EXPECT_TRUE(capture.Capture.LastText().contains(QStringLiteral("bad")));
+    EXPECT_TRUE(capture.Capture.LastText().contains(QStringLiteral("Zeile: 5 Spalte: 2")));
+    EXPECT_EQ(Cell(5, 1), QStringLiteral("Raum      "));
+}
+
+TEST(TabUndoList, WithoutAWindowUndoDropsTheStep)
+{
+    TableModel model;
+    model.table.SetRedoEnabled(true);
+    TTab window;
+    window.SetTabData(&model.table);
+    model.table.UndoList()->AddUndoItem(std::make_unique<TUndoInsRow>(window));
+    window.SetTabData(nullptr);
+    model.table.UndoList()->Undo();
+    EXPECT_EQ(model.table.UndoList()->Count(), 0);
+    EXPECT_EQ(model.table.RedoList()->Count(), 0);
+}
+
+TEST(TabUndoList, StepsThatCannotBeUndoneAsk)
+{
+    TableModel model;
+    TTab window;
+    TTabUndo &list = *model.table.UndoList();
+    list.AddUndoItem(std::make_unique<TUndoInsRow>(window));
+    auto refused = std::make_unique<TUndoInsRow>(window);
+    refused->CanUndo = false;
+    // Boxes are off in tests: the question answers 1, which is not "yes".
+    TMessageCapture capture;
+    EXPECT_FALSE(list.AddUndoItem(std::move(refused)));
+    EXPECT_EQ(list.Count(), 1);
+    list.Replaying = true;
+    auto ignored = std::make_unique<TUndoInsRow>(window);
+    EXPECT_TRUE(list.AddUndoItem(std::move(ignored)));
+    EXPECT_EQ(list.Count(), 1);
+}
+
+TEST(TabUndoList, PasteMeasuresRowsAndColumns)
+{
+    qint32 rows = 0, cols = 0;
+    TUndoPaste::Measure(QStringLiteral("a\tb\r\nc"), rows, cols);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(cols, 2);
+    TUndoPaste::Measure(QStringLiteral("a\t\tc\r\n"), rows, cols);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(cols, 3);
+}
