@@ -1,0 +1,416 @@
+#include "tables/PrintData.h"
+
+#include "lib/DrawingHelpers.h"
+#include "lib/NumberedTexts.h"
+#include "lib/ProgramFonts.h"
+#include "lib/TextFormat.h"
+#include "lib/TextHelpers.h"
+#include "lib/TextMarkup.h"
+#include "lib/UndefinedValues.h"
+#include "platform/WaitCursor.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+std::vector<qint32> PrintPageSequence(qint32 pageCount, const TPrintJobOptions &options)
+{
+    qint32 from = options.AllPages ? 1 : options.From;
+    qint32 to = options.AllPages ? pageCount : options.To;
+    to = qMin(to, pageCount);
+    from = qMax(1, from);
+    std::vector<qint32> range;
+    for (qint32 p = from; p <= to; ++p) {
+        if (options.Selection == 1 && p % 2 == 0)
+            continue;
+        if (options.Selection == 2 && p % 2 != 0)
+            continue;
+        range.push_back(p);
+    }
+    const qint32 copies = qMax(1, options.Copies);
+    std::vector<qint32> pages;
+    if (options.Collate) {
+        for (qint32 c = 0; c < copies; ++c)
+            pages.insert(pages.end(), range.begin(), range.end());
+    } else {
+        for (qint32 p : range)
+            pages.insert(pages.end(), size_t(copies), p);
+    }
+    return pages;
+}
+
+std::function<QString()> &FirstPageLineProvider()
+{
+    static std::function<QString()> provider = [] { return ProgramTitle(); };
+    return provider;
+}
+
+namespace {
+int Round(double v) { return int(std::nearbyint(v)); }
+
+QString NameOf(const QObject *object)
+{
+    return object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                          : object->objectName();
+}
+
+// Restores the activity mode on every way out.
+struct TActivityScope {
+    TActivityScope() : Saved(ActivityMode()) { ActivityMode() = 3; }
+    ~TActivityScope() { ActivityMode() = Saved; }
+    quint8 Saved;
+};
+} // namespace
+
+// -------------------------------------------------------------------------------------- TPrintData
+
+TPrintData::TPrintData(QObject *owner) : QObject(owner) {}
+
+TPrintData::~TPrintData()
+{
+    if (FGroup)
+        FGroup->RemovePrintData(this);
+}
+
+void TPrintData::SetHeader(const QString &value)
+{
+    if (value != GetHeader())
+        FHeader = value;
+}
+
+QString TPrintData::Footer() const { return FFooter.isEmpty() ? LoadNumberedText(3440) : FFooter; }
+
+void TPrintData::SetFooter(const QString &value)
+{
+    if (value != Footer())
+        FFooter = value;
+}
+
+TPageLayOut *TPrintData::GetPageLayOut() const
+{
+    if (ParentPageLayOut && FGroup)
+        return FGroup->GetPageLayOut();
+    return FPageLayOut.data();
+}
+
+void TPrintData::ApplyLayoutFont()
+{
+    if (Canvas && GetPageLayOut())
+        Canvas->setFont(QFont(GetPageLayOut()->Font(), Canvas->device()));
+}
+
+bool TPrintData::BeginPrint(QPainter &canvas, bool preview, bool paginate)
+{
+    if (TPageLayOut *layout = GetPageLayOut(); layout && PrinterService() && layout->PrinterIndex() != NoPrinterIndex)
+        PrinterService()->SelectPrinter(layout->PrinterIndex());
+    Canvas = &canvas;
+    ApplyLayoutFont();
+    return true;
+}
+
+void TPrintData::PrintPage(qint32 pageIndex) { ApplyLayoutFont(); }
+
+std::vector<qint32> TPrintData::Print(QPagedPaintDevice &device, const TPrintJobOptions &options,
+                                      std::function<bool()> abort)
+{
+    std::vector<qint32> printed;
+    TPageLayOut *layout = GetPageLayOut();
+    if (!layout)
+        throw EPrinter(LoadNumberedTextFmt(3145, {NameOf(this)}));
+    if (PrinterService() && layout->PrinterIndex() != NoPrinterIndex)
+        PrinterService()->CheckPrinter();
+    const bool wasInUse = InUse;
+    TActivityScope activity;
+    Printing = true;
+    InUse = true;
+    struct TRestore {
+        TPrintData *Doc;
+        bool InUse;
+        ~TRestore()
+        {
+            Doc->Printing = false;
+            Doc->Repaginate = true;
+            // The flag goes back to what it was: a document attached to a group or a preview stays attached.
+            Doc->InUse = InUse;
+            Doc->Canvas = nullptr;
+        }
+    } restore{this, wasInUse};
+    QPainter painter(&device);
+    if (!painter.isActive())
+        throw EPrinter(LoadNumberedTextFmt(3196, {JobTitle}));
+    if (!BeginPrint(painter, false, true)) {
+        painter.end();
+        return printed;
+    }
+    painter.setPen(QPen(ColorValueToQColor(layout->PenColor), Round(layout->PenWidth * device.logicalDpiX() / 96.0)));
+    const std::vector<qint32> pages = PrintPageSequence(PageCount, options);
+    bool first = true;
+    for (qint32 page : pages) {
+        if (abort && abort())
+            break;
+        if (!first)
+            device.newPage();
+        first = false;
+        painter.resetTransform();
+        PrintPage(page - 1);
+        printed.push_back(page);
+    }
+    painter.end();
+    return printed;
+}
+
+bool TPrintData::PrintCommand(QPagedPaintDevice &device, const TPrintJobOptions &options)
+{
+    if (!OnPrint)
+        return false;
+    bool useDefault = false;
+    OnPrint(this, useDefault);
+    if (!useDefault)
+        return false;
+    Print(device, options);
+    return true;
+}
+
+// ----------------------------------------------------------------------------------- TDocPrintData
+
+int TDocPrintData::GetHeaderHeight() const
+{
+    const TPageLayOut *layout = GetPageLayOut();
+    return layout && layout->PrintHeader ? 2 * LineHeight : 0;
+}
+
+int TDocPrintData::GetFooterHeight() const
+{
+    const TPageLayOut *layout = GetPageLayOut();
+    return layout && layout->PrintFooter ? 2 * LineHeight : 0;
+}
+
+bool TDocPrintData::BeginPrint(QPainter &canvas, bool preview, bool paginate)
+{
+    ProgressTotal = GetRowCount();
+    ProgressDone = 0;
+    PagesNumbered = 0;
+    PreviewMode = preview;
+    const bool result = TPrintData::BeginPrint(canvas, preview, paginate);
+    TPageLayOut *layout = GetPageLayOut();
+    if (!layout)
+        throw EPrinter(LoadNumberedTextFmt(3143, {NameOf(this)}));
+    if (PrinterService() && layout->PrinterIndex() != NoPrinterIndex)
+        PrinterService()->CheckPrinter();
+    const QFontMetrics metrics(canvas.font(), canvas.device());
+    LineHeight = metrics.height();
+    CharWidth = metrics.averageCharWidth();
+    Spacing = Round(0.2 * LineHeight);
+    QPaintDevice *device = canvas.device();
+    if (preview) {
+        PixelsPerTenthMmX = PixelsPerTenthMmY = 1.0;
+    } else {
+        PixelsPerTenthMmX = device->logicalDpiX() / 254.0;
+        PixelsPerTenthMmY = device->logicalDpiY() / 254.0;
+    }
+    const double px = PixelsPerTenthMmX, py = PixelsPerTenthMmY;
+    const double pageWidth = IsUndefinedInt(layout->PageWidth) ? device->widthMM() * 10.0 : layout->PageWidth;
+    const double pageHeight = IsUndefinedInt(layout->PageHeight) ? device->heightMM() * 10.0 : layout->PageHeight;
+    const qint32 offsetTop = IsUndefinedInt(layout->OffsetTop) ? 0 : layout->OffsetTop;
+    BodyTop = GetHeaderHeight() + Round(layout->MargT() * 100 * py);
+    if (!preview)
+        BodyTop -= Round(offsetTop * py);
+    BodyHeight = Round((pageHeight - layout->MargT() * 100 - layout->MargB() * 100) * py) - GetFooterHeight() -
+                 GetHeaderHeight();
+    BodyWidth = Round((pageWidth - layout->MargL() * 100 - layout->MargR() * 100 - layout->Gutter() * 100) * px);
+    if (BodyHeight < 1 || BodyWidth < 1)
+        throw EPrinter(LoadNumberedText(3191));
+    return result;
+}
+
+int TDocPrintData::BodyLeft(qint32 pageIndex) const
+{
+    const TPageLayOut *layout = GetPageLayOut();
+    if (!layout)
+        return 0;
+    int left = Round(layout->MargL() * PixelsPerTenthMmX * 100);
+    if ((pageIndex + PageOffset) % 2 == 0)
+        left += Round(layout->Gutter() * PixelsPerTenthMmX * 100);
+    return left;
+}
+
+void TDocPrintData::PrintPage(qint32 pageIndex)
+{
+    TPrintData::PrintPage(pageIndex);
+    TPageLayOut *layout = GetPageLayOut();
+    if (!Canvas || !layout)
+        return;
+    QPainter &canvas = *Canvas;
+    QPoint d(0, 0);
+    if (!PreviewMode) {
+        d = QPoint(IsUndefinedInt(layout->OffsetLeft) ? 0 : Round(layout->OffsetLeft * PixelsPerTenthMmX),
+                   IsUndefinedInt(layout->OffsetTop) ? 0 : Round(layout->OffsetTop * PixelsPerTenthMmY));
+    }
+    const QTransform base = canvas.transform();
+    const int x0 = BodyLeft(pageIndex) - d.x();
+    const int y0 = Round(layout->MargT() * PixelsPerTenthMmY * 100) - d.y();
+    canvas.setTransform(base);
+    canvas.translate(x0, y0);
+    if (layout->PrintHeader)
+        DrawHeader(pageIndex);
+    canvas.setTransform(base);
+    canvas.translate(x0, y0 + GetHeaderHeight());
+    DrawBody(pageIndex);
+    if (!IsBlankText(layout->WaterMark()))
+        DrawWatermark(pageIndex);
+    canvas.setTransform(base);
+    canvas.translate(x0, y0 + GetHeaderHeight() + BodyHeight);
+    if (layout->PrintFooter)
+        DrawFooter(pageIndex);
+    canvas.setTransform(base);
+}
+
+namespace {
+void DrawCentredTop(QPainter &canvas, int x, int y, const QString &text)
+{
+    const QFontMetrics metrics(canvas.font(), canvas.device());
+    canvas.drawText(x - metrics.horizontalAdvance(text) / 2, y + metrics.ascent(), text);
+}
+} // namespace
+
+void TDocPrintData::DrawHeader(qint32 pageIndex)
+{
+    QPainter &canvas = *Canvas;
+    DrawCentredTop(canvas, Round(BodyWidth / 2.0), 0, MarkupToUnicode(GetHeader(), true));
+    canvas.drawLine(0, LineHeight + Spacing, BodyWidth, LineHeight + Spacing);
+}
+
+void TDocPrintData::DrawFooter(qint32 pageIndex)
+{
+    QPainter &canvas = *Canvas;
+    const TPageLayOut *layout = GetPageLayOut();
+    canvas.drawLine(0, Spacing, BodyWidth, Spacing);
+    if (!layout->PrintPageNumber)
+        return;
+    const qint32 start = IsUndefinedInt(layout->StartPageNo) ? 1 : layout->StartPageNo;
+    const qint32 number = PageOffset + pageIndex + start;
+    DrawCentredTop(canvas, Round(BodyWidth / 2.0), 2 * Spacing, Footer() + QLatin1Char(' ') + QString::number(number));
+    if (PageOffset + pageIndex == 0) {
+        const QFont saved = canvas.font();
+        QFont small = saved;
+        small.setPointSizeF(7);
+        canvas.setFont(QFont(small, canvas.device()));
+        DrawCentredTop(canvas, Round(BodyWidth / 2.0), 2 * Spacing + LineHeight, FirstPageLineProvider()());
+        canvas.setFont(saved);
+    }
+}
+
+void TDocPrintData::DrawWatermark(qint32 pageIndex)
+{
+    QPainter &canvas = *Canvas;
+    const TPageLayOut *layout = GetPageLayOut();
+    const QString text = layout->WaterMark();
+    if (IsBlankText(text))
+        return;
+    canvas.save();
+    const QFont font(layout->WaterMarkFont(), canvas.device());
+    const QFontMetrics metrics(font, canvas.device());
+    const int th = metrics.height();
+    const int x = Round(BodyWidth / 2.0) - metrics.horizontalAdvance(text) / 2;
+    // Drawn as text in the watermark colour, so that the printout keeps it as text.
+    canvas.setFont(font);
+    canvas.setPen(ColorValueToQColor(layout->WaterMarkColor));
+    canvas.setBackgroundMode(Qt::TransparentMode);
+    for (int y : {2 * Spacing + th, Round((BodyHeight - th) / 2.0), BodyHeight - 2 * Spacing - 2 * th})
+        canvas.drawText(x, y + metrics.ascent(), text);
+    canvas.restore();
+}
+
+// --------------------------------------------------------------------------------- TGroupPrintData
+
+TGroupPrintData::~TGroupPrintData() { Clear(); }
+
+void TGroupPrintData::AddPrintData(TPrintData *document)
+{
+    if (!document)
+        return;
+    if (document->InUse)
+        throw EPrinter(LoadNumberedTextFmt(3144, {NameOf(document)}));
+    FMembers.append(document);
+    document->SetGroup(this);
+    document->InUse = true;
+}
+
+void TGroupPrintData::RemovePrintData(TPrintData *document)
+{
+    if (!document)
+        return;
+    document->SetGroup(nullptr);
+    document->InUse = false;
+    FMembers.removeAll(document);
+    FPrintable.removeAll(document);
+}
+
+void TGroupPrintData::Clear()
+{
+    const auto members = FMembers;
+    for (const QPointer<TPrintData> &member : members)
+        if (member)
+            RemovePrintData(member);
+    FMembers.clear();
+    FPrintable.clear();
+}
+
+void TGroupPrintData::UpdatePrintable()
+{
+    FPrintable.clear();
+    for (const QPointer<TPrintData> &member : FMembers)
+        if (member && member->IsPrintable())
+            FPrintable.append(member);
+}
+
+bool TGroupPrintData::CanPrint()
+{
+    UpdatePrintable();
+    return !FPrintable.isEmpty();
+}
+
+void TGroupPrintData::SetPageLayOut(TPageLayOut *layout)
+{
+    TDocPrintData::SetPageLayOut(layout);
+    for (const QPointer<TPrintData> &member : FMembers)
+        if (member && member->ParentPageLayOut)
+            member->SetPageLayOut(GetPageLayOut());
+}
+
+bool TGroupPrintData::BeginPrint(QPainter &canvas, bool preview, bool paginate)
+{
+    UpdatePrintable();
+    if (paginate)
+        PageCount = 0;
+    const bool result = TDocPrintData::BeginPrint(canvas, preview, paginate);
+    ProgressTotal = 0;
+    if (paginate)
+        for (const QPointer<TPrintData> &member : FPrintable)
+            ProgressTotal += member->GetRowCount();
+    for (const QPointer<TPrintData> &member : FPrintable) {
+        if (!member->BeginPrint(canvas, preview, paginate))
+            return false;
+        member->PageOffset = PageCount;
+        PageCount += member->PageCount;
+    }
+    return result;
+}
+
+TPrintData *TGroupPrintData::GetPagePrintData(qint32 pageIndex)
+{
+    for (const QPointer<TPrintData> &member : FPrintable)
+        if (pageIndex < member->PageOffset + member->PageCount)
+            return member;
+    return nullptr;
+}
+
+void TGroupPrintData::PrintPage(qint32 pageIndex)
+{
+    TPrintData *member = GetPagePrintData(pageIndex);
+    if (!member)
+        return;
+    member->Canvas = Canvas;
+    member->PrintPage(pageIndex - member->PageOffset);
+}

@@ -1,0 +1,130 @@
+#pragma once
+// Printable documents: the document base, the page-composing document (header line, body,
+// watermark, footer with page number), the group that prints several documents with continuous
+// page numbers, and the print job that sends a page sequence to a paged device.
+#include "tables/PageLayOut.h"
+
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+class TCustomLineData;
+class TGroupPrintData;
+
+// Which pages a job prints: the range (From and To, 1-based; To lowered to the page count), odd or
+// even pages only (Selection 1 odd, 2 even), and Copies repeated page by page or, collated, range
+// by range.
+struct TPrintJobOptions {
+    bool AllPages = true;
+    qint32 From = 1;
+    qint32 To = 1;
+    quint8 Selection = 0;
+    qint32 Copies = 1;
+    bool Collate = false;
+};
+std::vector<qint32> PrintPageSequence(qint32 pageCount, const TPrintJobOptions &options);
+
+// The text of the first page's 7-point line (the program's name and version).
+std::function<QString()> &FirstPageLineProvider();
+
+class TPrintData : public QObject {
+    Q_OBJECT
+public:
+    explicit TPrintData(QObject *owner = nullptr);
+    ~TPrintData() override;
+
+    std::function<void(QObject *sender, bool &useDefaultProc)> OnPrint;
+
+    QString JobTitle;
+    QString Header() const { return FHeader; }
+    void SetHeader(const QString &value);
+    // The stored text, or "Seite".
+    QString Footer() const;
+    void SetFooter(const QString &value);
+    TGroupPrintData *Group() const { return FGroup.data(); }
+    virtual void SetGroup(TGroupPrintData *group) { FGroup = group; }
+    TPageLayOut *PageLayOut() const { return FPageLayOut.data(); }
+    virtual void SetPageLayOut(TPageLayOut *layout) { FPageLayOut = layout; }
+    bool ParentPageLayOut = false;
+    bool Visible = true;
+    double PixelsPerTenthMmX = 1.0, PixelsPerTenthMmY = 1.0;
+    bool PreviewMode = false;
+    bool Printing = false;
+    bool InUse = false;
+    bool Repaginate = true;
+    QPainter *Canvas = nullptr;
+    qint32 PageCount = 0;
+    qint32 PageOffset = 0;
+    qint32 ProgressTotal = 0, ProgressDone = 0, PagesNumbered = 0;
+
+    TPageLayOut *GetPageLayOut() const;
+    virtual QString GetHeader() const { return FHeader; }
+    virtual QString GetTitle() const { return JobTitle; }
+    virtual qint32 GetHeaderLineCount() { return 0; }
+    virtual qint32 GetRowCount() { return 1; }
+    virtual bool CanPrint() { return true; }
+    virtual bool IsPrintable() { return Visible; }
+    virtual bool BeginPrint(QPainter &canvas, bool preview, bool paginate);
+    virtual void PrintPage(qint32 pageIndex);
+    virtual TPrintData *GetPagePrintData(qint32 pageIndex) { return this; }
+    virtual TCustomLineData *GetLineData(qint32 row) { return nullptr; }
+
+    // The print job on a paged device (a printer or a PDF writer): paginates, then prints the
+    // page sequence of the options; answers the 1-based pages in the order printed. Abort is
+    // asked before every page.
+    std::vector<qint32> Print(QPagedPaintDevice &device, const TPrintJobOptions &options,
+                              std::function<bool()> abort = {});
+    // Print with the document's OnPrint deciding; nothing without a handler.
+    bool PrintCommand(QPagedPaintDevice &device, const TPrintJobOptions &options);
+
+protected:
+    void ApplyLayoutFont();
+
+private:
+    QString FHeader;
+    QString FFooter;
+    QPointer<TGroupPrintData> FGroup;
+    QPointer<TPageLayOut> FPageLayOut;
+};
+
+class TDocPrintData : public TPrintData {
+    Q_OBJECT
+public:
+    using TPrintData::TPrintData;
+    qint32 BodyTop = 0, BodyHeight = 0, BodyWidth = 0, LineHeight = 0, CharWidth = 0, Spacing = 0;
+
+    bool BeginPrint(QPainter &canvas, bool preview, bool paginate) override;
+    void PrintPage(qint32 pageIndex) override;
+    virtual int GetHeaderHeight() const;
+    virtual int GetFooterHeight() const;
+    virtual void DrawHeader(qint32 pageIndex);
+    virtual void DrawFooter(qint32 pageIndex);
+    virtual void DrawWatermark(qint32 pageIndex);
+    virtual void DrawBody(qint32 pageIndex) {}
+    // The body's left edge on the page in device pixels (margin plus, on odd printed pages, the gutter).
+    int BodyLeft(qint32 pageIndex) const;
+};
+
+class TGroupPrintData : public TDocPrintData {
+    Q_OBJECT
+public:
+    using TDocPrintData::TDocPrintData;
+    ~TGroupPrintData() override;
+    // Raises EPrinter (text 3144) for a document already in use.
+    void AddPrintData(TPrintData *document);
+    void RemovePrintData(TPrintData *document);
+    void Clear();
+    void UpdatePrintable();
+    const QList<QPointer<TPrintData>> &Members() const { return FMembers; }
+    bool CanPrint() override;
+    bool BeginPrint(QPainter &canvas, bool preview, bool paginate) override;
+    void PrintPage(qint32 pageIndex) override;
+    TPrintData *GetPagePrintData(qint32 pageIndex) override;
+    void SetPageLayOut(TPageLayOut *layout) override;
+
+private:
+    QList<QPointer<TPrintData>> FMembers;
+    QList<QPointer<TPrintData>> FPrintable;
+};

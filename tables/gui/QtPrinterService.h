@@ -1,0 +1,29 @@
+#pragma once
+// The printer service over the system's printers (Qt print support).
+#include "tables/PageLayOut.h"
+
+#include <memory>
+
+class QPrinter;
+
+class TQtPrinterService : public TPrinterService {
+public:
+    TQtPrinterService();
+    ~TQtPrinterService() override;
+    QStringList PrinterNames() const override;
+    qint32 CurrentPrinter() const override { return FCurrent; }
+    void SelectPrinter(qint32 index) override;
+    bool WritePaper(qint32 orientation, qint32 paperSize, qint32 paperSource) override;
+    void CheckPrinter() override;
+    QSize PageSize() const override;
+    QPoint PrinterOffset() const override;
+    QSize PrintableSize() const override;
+    QPrinter *Printer() const { return FPrinter.get(); }
+
+private:
+    std::unique_ptr<QPrinter> FPrinter;
+    qint32 FCurrent = -1;
+};
+
+// Installs the service over the system's printers.
+void InstallQtPrinterService();

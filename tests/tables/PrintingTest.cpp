@@ -1,0 +1,432 @@
+// Page layout, printing settings, print jobs, documents, groups and line pagination.
+#include "MessageCapture.h"
+#include "TestSupport.h"
+#include "project/DM_CustomDat.h"
+#include "tables/DM_Printing.h"
+#include "tables/LinesPrintData.h"
+#include "tables/PageLayOut.h"
+#include "tables/PrintData.h"
+#include "tables/TabData.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// A printer that reports fixed metrics and records what is written to it.
+class TFakePrinters : public TPrinterService {
+public:
+    QStringList Names{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")};
+    QSize Page{2100, 2970};
+    QPoint Offset{42, 50};
+    QSize Printable{2016, 2870};
+    int Selects = 0;
+    int Writes = 0;
+    QList<QList<qint32>> Written;
+    QStringList PrinterNames() const override { return Names; }
+    qint32 CurrentPrinter() const override { return -1; }
+    void SelectPrinter(qint32) override { ++Selects; }
+    bool WritePaper(qint32 o, qint32 s, qint32 t) override
+    {
+        ++Writes;
+        Written << QList<qint32>{o, s, t};
+        return true;
+    }
+    void CheckPrinter() override {}
+    QSize PageSize() const override { return Page; }
+    QPoint PrinterOffset() const override { return Offset; }
+    QSize PrintableSize() const override { return Printable; }
+};
+
+struct PrinterFixture : ::testing::Test {
+    PrinterFixture()
+    {
+        auto service = std::make_unique<TFakePrinters>();
+        printers = service.get();
+        SetPrinterService(std::move(service));
+    }
+    ~PrinterFixture() override { SetPrinterService(nullptr); }
+    TFakePrinters *printers = nullptr;
+};
+} // namespace
+
+TEST_F(PrinterFixture, MarginsRiseToWhatThePrinterCanPrint)
+{
+    TPageLayOut layout;
+    layout.SetMargL(0.3);
+    layout.UpdateFromPrinter();
+    EXPECT_DOUBLE_EQ(layout.MargL(), 0.42);
+    EXPECT_EQ(layout.PageWidth, 2100);
+    layout.SetMargL(2.0);
+    layout.UpdateFromPrinter();
+    EXPECT_DOUBLE_EQ(layout.MargL(), 2.0);
+    layout.SetMargL(-1e17);
+    EXPECT_DOUBLE_EQ(layout.MargL(), 2.0);
+    // Right: 2100 - 2016 - 42 = 42 tenths of a millimetre.
+    layout.SetMargR(0.1);
+    layout.UpdateFromPrinter();
+    EXPECT_DOUBLE_EQ(layout.MargR(), 0.42);
+}
+
+TEST_F(PrinterFixture, PrinterIndexOutsideTheListTakesTheDefault)
+{
+    TPageLayOut layout;
+    layout.SetPrinterIndex(7);
+    EXPECT_EQ(layout.PrinterIndex(), -1);
+    layout.SetPrinterIndex(2);
+    EXPECT_EQ(layout.PrinterIndex(), 2);
+    layout.SetPrinterIndex(-5);
+    EXPECT_EQ(layout.PrinterIndex(), -1);
+    const int writes = printers->Writes;
+    const int selects = printers->Selects;
+    layout.SetPrinterIndex(NoPrinterIndex);
+    EXPECT_EQ(layout.PrinterIndex(), NoPrinterIndex);
+    layout.UpdateFromPrinter();
+    EXPECT_EQ(printers->Writes, writes);
+    EXPECT_EQ(printers->Selects, selects);
+}
+
+TEST_F(PrinterFixture, PaperArgumentsTakeTheirDefaults)
+{
+    const struct {
+        qint32 o, s, t;
+        QList<qint32> written;
+    } cases[] = {{0xFFFF, 0xFFFF, 0xFFFF, {1, 9, 1}}, {2, 8, 3, {2, 8, 3}}, {qint32(0x80000001), 11, 0xFFFF, {1, 11, 1}}};
+    for (const auto &c : cases) {
+        printers->Written.clear();
+        SetPrinterPaper(c.o, c.s, c.t);
+        ASSERT_EQ(printers->Written.size(), 1);
+        EXPECT_EQ(printers->Written[0], c.written);
+    }
+}
+
+TEST_F(PrinterFixture, APageTooSmallFallsBackToTheDefaults)
+{
+    TPageLayOut layout;
+    layout.Orientation = 2;
+    layout.SetMargT(5);
+    printers->Page = QSize(1, 1);
+    layout.UpdateFromPrinter();
+    EXPECT_EQ(layout.Orientation, 1);
+    EXPECT_DOUBLE_EQ(layout.MargT(), 2.0);
+}
+
+TEST(PrintPageSequence, RangesSelectionsCopiesAndCollation)
+{
+    const struct {
+        qint32 pages;
+        TPrintJobOptions options;
+        std::vector<qint32> expected;
+    } cases[] = {
+        {5, {false, 3, 99, 0, 1, false}, {3, 4, 5}},
+        {8, {false, 2, 6, 1, 1, false}, {3, 5}},
+        {8, {false, 2, 6, 2, 1, false}, {2, 4, 6}},
+        {5, {false, 1, 2, 0, 3, false}, {1, 1, 1, 2, 2, 2}},
+        {5, {false, 1, 2, 0, 3, true}, {1, 2, 1, 2, 1, 2}},
+        {3, {true, 7, 9, 0, -2, false}, {1, 2, 3}},
+        {0, {true, 1, 1, 0, 1, false}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PrintPageSequence(c.pages, c.options), c.expected);
+}
+
+TEST(PrintingSettings, NewModuleAndOrientationSwitches)
+{
+    TDM_Printing module;
+    EXPECT_DOUBLE_EQ(module.PLO_Print->MargL(), 2.0);
+    EXPECT_DOUBLE_EQ(module.PLO_Print->MargB(), 2.0);
+    EXPECT_EQ(module.PLO_Print->PaperSize, 9);
+    EXPECT_TRUE(module.PLO_Print->WaterMark().isEmpty());
+    module.PF_LandscapeSetValue(true);
+    EXPECT_EQ(module.PLO_Print->Orientation, 2);
+    EXPECT_FALSE(module.PF_PortraitGetValue());
+    module.PF_PortraitSetValue(true);
+    EXPECT_EQ(module.PLO_Print->Orientation, 1);
+    module.PF_PortraitSetValue(false);
+    EXPECT_EQ(module.PLO_Print->Orientation, 2);
+    module.PLO_Print->PrintFooter = false;
+    EXPECT_FALSE(module.PageNumberFieldsEnabled());
+    module.RefreshPrinters();
+    EXPECT_TRUE(module.NoPrinter);
+    ASSERT_EQ(module.LUp_Printer.size(), 1);
+    EXPECT_EQ(module.LUp_Printer[0].Caption, QStringLiteral("Keine Drucker"));
+}
+
+TEST(PrintingSettings, ProjectFileNameGivesThePrintFileName)
+{
+    TDM_Printing module;
+    SetDM_Printing(&module);
+    TDM_CustomDat project;
+    project.SetDataFileName(QStringLiteral("/home/a/Projekte/Haus.zrg"));
+    EXPECT_EQ(module.LastPrintFileName, QStringLiteral("/home/a/Projekte/Haus.prn"));
+    SetDM_Printing(nullptr);
+}
+
+// ------------------------------------------------------------------------------------ pagination
+
+namespace {
+struct RowsSource {
+    RowsSource(int rows, int headers)
+    {
+        QStringList lines;
+        for (int i = 0; i < headers; ++i)
+            lines << QStringLiteral("Kopf %1").arg(i);
+        table.SetHeaderLines(lines);
+        table.OnGetCount = [rows](QObject *, qint32 &count) { count = rows; };
+        table.OnGetLine = [](QObject *, qint32 row, QString &line) { line = QStringLiteral("Zeile %1").arg(row); };
+        printer.SetLinesData(&table);
+        // A table always holds a header line: without header lines the printout shows none.
+        printer.Showheader = headers > 0;
+    }
+    TTabData table;
+    TLinesPrintData printer;
+};
+} // namespace
+
+TEST(LinePagination, PagesStartAfterTheHeaderLines)
+{
+    RowsSource s(100, 3);
+    ASSERT_TRUE(s.printer.Paginate(40));
+    EXPECT_EQ(s.printer.PageTable(), (std::vector<qint32>{0, 37, 74}));
+    EXPECT_EQ(s.printer.PageCount, 3);
+}
+
+TEST(LinePagination, RowHeightIsTruncatedInExtendedPrecision)
+{
+    EXPECT_EQ(TLinesPrintData::PrintedRowHeight(25), 35);
+    EXPECT_EQ(TLinesPrintData::PrintedRowHeight(24), 33);
+    EXPECT_EQ(TLinesPrintData::PrintedRowHeight(15), 21);
+}
+
+TEST(LinePagination, RowsThatMustStayTogetherMove)
+{
+    RowsSource s(10, 0);
+    // Rows of 3 lines on pages of 8: rows 0, 1 fit (6 lines), row 2 needs 3 and moves.
+    s.table.OnGetRowPrnLinesNo = [](QObject *, qint32, qint32, qint32, qint32, qint32, qint32 &n) { n = 3; };
+    ASSERT_TRUE(s.printer.Paginate(8));
+    EXPECT_EQ(s.printer.PageTable(), (std::vector<qint32>{0, 2, 4, 6, 8}));
+    // One-line rows whose minimum is 4: with 3 lines left the row moves.
+    s.table.OnGetRowPrnLinesNo = nullptr;
+    s.table.OnGetMinPrnLines = [](QObject *, qint32 row, qint32 &m) { m = row == 5 ? 4 : 1; };
+    ASSERT_TRUE(s.printer.Paginate(9));
+    EXPECT_EQ(s.printer.PageTable(), (std::vector<qint32>{0, 9}));
+    ASSERT_TRUE(s.printer.Paginate(8));
+    EXPECT_EQ(s.printer.PageTable(), (std::vector<qint32>{0, 5}));
+    // A row longer than a page is cut to the page.
+    s.table.OnGetMinPrnLines = nullptr;
+    s.table.OnGetRowPrnLinesNo = [](QObject *, qint32 row, qint32, qint32, qint32, qint32, qint32 &n) {
+        n = row == 1 ? 50 : 1;
+    };
+    ASSERT_TRUE(s.printer.Paginate(8));
+    EXPECT_EQ(s.printer.PageTable(), (std::vector<qint32>{0, 1, 2}));
+}
+
+TEST(LinePagination, SeparatorsNeitherStartNorEndPages)
+{
+    RowsSource s(12, 0);
+    // Rows 4 and 11 are empty separator lines.
+    s.table.OnGetMinPrnLines = [](QObject *, qint32 row, qint32 &m) { m = (row == 4 || row == 11) ? -1 : 1; };
+    ASSERT_TRUE(s.printer.Paginate(4));
+    // Page 1: rows 0-3; row 4 would start page 2 and is skipped there.
+    const auto &pages = s.printer.PageTable();
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(pages, (std::vector<qint32>{0, 4, 9}));
+    std::vector<qint32> drawnFirst;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        std::vector<qint32> placed;
+        s.printer.FitRows(pages[p], 4, [&](qint32 row, qint32) { placed.push_back(row); });
+        ASSERT_FALSE(placed.empty());
+        drawnFirst.push_back(placed.front());
+        EXPECT_NE(placed.front(), 4);
+        EXPECT_NE(placed.back(), 11);
+    }
+    EXPECT_EQ(drawnFirst[1], 5);
+}
+
+TEST(LinePagination, EmptySourcePrintsOneHeaderPageAndFullHeadersFail)
+{
+    RowsSource empty(0, 2);
+    ASSERT_TRUE(empty.printer.Paginate(10));
+    EXPECT_EQ(empty.printer.PageTable(), (std::vector<qint32>{0}));
+    RowsSource full(5, 4);
+    EXPECT_FALSE(full.printer.Paginate(4));
+    EXPECT_TRUE(full.printer.PageTable().empty());
+    RowsSource one(1, 0);
+    ASSERT_TRUE(one.printer.Paginate(3));
+    EXPECT_EQ(one.printer.PageCount, 1);
+}
+
+// ----------------------------------------------------------------------------- documents and PDFs
+
+namespace {
+// A document of a fixed number of pages that draws only its frame.
+class TPagesDoc : public TDocPrintData {
+public:
+    TPagesDoc(int pages, TPageLayOut *layout) : Pages(pages)
+    {
+        SetPageLayOut(layout);
+    }
+    bool BeginPrint(QPainter &canvas, bool preview, bool paginate) override
+    {
+        const bool ok = TDocPrintData::BeginPrint(canvas, preview, paginate);
+        if (paginate)
+            PageCount = Pages;
+        return ok;
+    }
+    void DrawBody(qint32 pageIndex) override
+    {
+        Lefts << Canvas->transform().dx();
+    }
+    int Pages;
+    QList<double> Lefts;
+};
+
+QString PdfText(const QString &file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList PdfPages(const QString &file)
+{
+    return PdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+}
+
+bool HavePoppler()
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-v")});
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit;
+}
+} // namespace
+
+TEST(PrintDocuments, GroupPagesNumberOnAndOnlyTheFirstCarriesTheTitleLine)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("group.pdf"));
+    TPageLayOut layout;
+    layout.StartPageNo = 10;
+    FirstPageLineProvider() = [] { return QStringLiteral("ZRG-Titelzeile"); };
+    TGroupPrintData group;
+    group.SetPageLayOut(&layout);
+    TPagesDoc a(3, &layout), b(2, &layout);
+    group.AddPrintData(&a);
+    group.AddPrintData(&b);
+    EXPECT_THROW(group.AddPrintData(&a), EPrinter);
+    QPdfWriter writer(file);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const auto printed = group.Print(writer, TPrintJobOptions());
+    EXPECT_EQ(printed, (std::vector<qint32>{1, 2, 3, 4, 5}));
+    const QStringList pages = PdfPages(file);
+    ASSERT_EQ(pages.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Seite %1").arg(10 + i))) << i;
+        EXPECT_EQ(pages[i].contains(QStringLiteral("ZRG-Titelzeile")), i == 0) << i;
+    }
+    // The members stay attached to their group after the job.
+    EXPECT_TRUE(a.InUse);
+    EXPECT_FALSE(group.InUse);
+    FirstPageLineProvider() = [] { return QString(); };
+}
+
+TEST(PrintDocuments, GutterShiftsTheBodyOnOddPages)
+{
+    TPageLayOut layout;
+    layout.SetGutter(1.0);
+    TPagesDoc doc(5, &layout);
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath(QStringLiteral("gutter.pdf")));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    doc.Print(writer, TPrintJobOptions());
+    ASSERT_EQ(doc.Lefts.size(), 5);
+    const double shift = std::nearbyint(writer.logicalDpiX() / 254.0 * 100);
+    EXPECT_DOUBLE_EQ(doc.Lefts[0] - doc.Lefts[1], shift);
+    EXPECT_DOUBLE_EQ(doc.Lefts[2], doc.Lefts[0]);
+    EXPECT_DOUBLE_EQ(doc.Lefts[4], doc.Lefts[0]);
+    EXPECT_DOUBLE_EQ(doc.Lefts[3], doc.Lefts[1]);
+}
+
+TEST(PrintDocuments, MissingLayoutAndMarginsLeavingNoBody)
+{
+    TPagesDoc doc(1, nullptr);
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath(QStringLiteral("x.pdf")));
+    const QString missing = MessageOf<EPrinter>([&] { doc.Print(writer, TPrintJobOptions()); });
+    EXPECT_TRUE(missing.contains(QStringLiteral("hat keine Angaben über die Seitenanordnung")));
+    TPageLayOut layout;
+    layout.SetMargT(20);
+    layout.SetMargB(20);
+    doc.SetPageLayOut(&layout);
+    const QString margins = MessageOf<EPrinter>([&] { doc.Print(writer, TPrintJobOptions()); });
+    EXPECT_EQ(margins, QStringLiteral("Es wurden falsche Seitenränder angegeben."));
+    EXPECT_FALSE(doc.Printing);
+}
+
+TEST(PrintDocuments, TablePrintoutHasHeaderFooterWatermarkAndRows)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString S(QChar(0xA6));
+    TTabData table;
+    table.SetTabTitle(QStringLiteral("Heizkörper"));
+    table.SetHeaderLines({QStringLiteral("Nr ") + S + QStringLiteral("Raum          ") + S + QStringLiteral("%%Leistung"),
+                          QStringLiteral("   ") + S + QStringLiteral("              ") + S + QStringLiteral("   [W]    ")});
+    table.OnGetCount = [](QObject *, qint32 &count) { count = 80; };
+    table.OnGetLine = [S](QObject *, qint32 row, QString &line) {
+        line = QString::number(row + 1).rightJustified(3) + S + QStringLiteral("Raum %1").arg(row + 1, -14) + S +
+               (row % 9 == 0 ? QStringLiteral("%H") : QString()) + QString::number(1000 + row).rightJustified(10);
+    };
+    TPageLayOut layout;
+    layout.SetWaterMark(QStringLiteral("ENTWURF"));
+    TLinesPrintData printer;
+    printer.SetLinesData(&table);
+    printer.SetPageLayOut(&layout);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("table.pdf"));
+    QPdfWriter writer(file);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(300);
+    const auto printed = printer.Print(writer, TPrintJobOptions());
+    ASSERT_GE(printed.size(), 2u);
+    const QStringList pages = PdfPages(file);
+    ASSERT_EQ(pages.size(), int(printed.size()));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Heizkörper")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Seite 1")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Seite 2")));
+    EXPECT_EQ(pages[0].count(QStringLiteral("ENTWURF")), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("%Leistung")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("%Leistung"))); // header lines repeat
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Raum 1 ")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1000")));
+    // The first page as a picture: grid lines and text are black, the watermark is grey.
+    const QString png = dir.filePath(QStringLiteral("page"));
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                    QStringLiteral("1"), file, png});
+    const QStringList images = QDir(dir.path()).entryList({QStringLiteral("page*.png")});
+    ASSERT_EQ(images.size(), 1);
+    const QImage image(dir.filePath(images[0]));
+    ASSERT_FALSE(image.isNull());
+    int dark = 0, grey = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int l = image.pixelColor(x, y).lightness();
+            dark += l < 60;
+            grey += l > 150 && l < 215;
+        }
+    EXPECT_GT(dark, 1000);
+    EXPECT_GT(grey, 500);
+    const QString shots = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        image.save(QDir(shots).filePath(QStringLiteral("table-print.png")));
+        QFile::copy(file, QDir(shots).filePath(QStringLiteral("table-print.pdf")));
+    }
+}
