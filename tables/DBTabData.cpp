@@ -1,12 +1,23 @@
 #include "tables/DBTabData.h"
 
+#include "lib/CheckResult.h"
+#include "lib/LibHooks.h"
+#include "lib/StreamableObject.h"
+#include "lib/TextLayout.h"
+#include "lib/UndefinedValues.h"
+#include "records/FloatFields.h"
 #include "records/QXDBRecord.h"
+#include "records/QXFieldCore.h"
 
-TCustomDBTabData::TCustomDBTabData(QObject *owner) : QObject(owner) {}
+#include <QApplication>
+#include <cmath>
+
+TCustomDBTabData::TCustomDBTabData(QObject *owner) : TCustomTabData(owner) {}
 
 TCustomDBTabData::~TCustomDBTabData()
 {
-    SetQXDBRecord(nullptr);
+    if (TCustomQXDBRecord *old = FQXDBRecord.data())
+        old->UnregisterTable(this);
 }
 
 void TCustomDBTabData::SetQXDBRecord(TCustomQXDBRecord *record)
@@ -16,6 +27,327 @@ void TCustomDBTabData::SetQXDBRecord(TCustomQXDBRecord *record)
     if (TCustomQXDBRecord *old = FQXDBRecord.data())
         old->UnregisterTable(this);
     FQXDBRecord = record;
+    FRowRecord = record;
     if (record)
         record->RegisterTable(this);
+}
+
+void TCustomDBTabData::SetVisibleAsRecord(bool value)
+{
+    FVisibleAsRecord = value;
+    if (value && FQXDBRecord)
+        SetVisible(FQXDBRecord->GetVisible());
+}
+
+TCustomQXField *TCustomDBTabData::ShownField(TCustomQXDBRecord *record, qint32 col) const
+{
+    if (!record || col < 0 || col >= record->GetShownCount())
+        return nullptr;
+    return record->GetShownField(col);
+}
+
+TCustomQXField *TCustomDBTabData::CellField(qint32 row, qint32 col)
+{
+    if (row >= GetCount())
+        return nullptr;
+    if (row < 0)
+        return ShownField(FQXDBRecord, col);
+    if (!LinkRowRecord(row))
+        return nullptr;
+    return ShownField(FRowRecord, col);
+}
+
+QObject *TCustomDBTabData::GetCellField(qint32 row, qint32 col) { return CellField(row, col); }
+
+void TCustomDBTabData::FormatChanged(quint8 kind)
+{
+    if (!(kind & 2))
+        return;
+    StoreColMask(AllColumnsShown);
+    if (FQXDBRecord)
+        FQXDBRecord->DropVisibleFieldLists();
+    if (FRowRecord && FRowRecord != FQXDBRecord)
+        FRowRecord->DropVisibleFieldLists();
+    ReloadData();
+    TCustomTabData::FormatChanged(kind);
+}
+
+qint32 TCustomDBTabData::GetHeaderCount()
+{
+    const qint32 inherited = TCustomTabData::GetHeaderCount();
+    if (inherited > 1 || !FQXDBRecord || !HeaderLines().value(0).trimmed().isEmpty())
+        return inherited;
+    return HeaderVisible() ? 1 + (ShowUnits() ? 1 : 0) : 0;
+}
+
+qint32 TCustomDBTabData::GetAllHeaderCount()
+{
+    const qint32 lines = qint32(HeaderLines().size());
+    if (lines > 1 || !FQXDBRecord || !HeaderLines().value(0).trimmed().isEmpty())
+        return lines;
+    return (Showheader() ? 1 : 0) + (ShowUnits() ? 1 : 0);
+}
+
+qint32 TCustomDBTabData::GetFormatColumnCount() { return FQXDBRecord ? FQXDBRecord->GetColumnCount() : 0; }
+
+qint32 TCustomDBTabData::GetDataColumnCount() { return FQXDBRecord ? FQXDBRecord->GetShownCount() : 0; }
+
+void TCustomDBTabData::GetHeaderLine(qint32 index, QString &text)
+{
+    if (HeaderLines().size() > 1 || !FQXDBRecord || HeaderLines().value(0).trimmed().size() > 0) {
+        TCustomTabData::GetHeaderLine(index, text);
+        return;
+    }
+    QStringList cells;
+    for (qint32 i = 0; i < FQXDBRecord->GetShownCount(); ++i) {
+        TCustomQXField *field = FQXDBRecord->GetShownField(i);
+        const qint32 width = field->TabDisplayLength();
+        QString cell = field->GetRequired() ? QString() : QStringLiteral("%G");
+        if (width > 0)
+            cell += CenterText(index == 0 ? field->TabCaption() : field->Units(), width);
+        else
+            cell += index == 0 ? field->TabCaption() : CenterText(field->Units(), int(field->TabCaption().size()));
+        cells << cell;
+    }
+    text = cells.join(Separator);
+}
+
+void TCustomDBTabData::GetLine(qint32 row, QString &text)
+{
+    if (OnGetLine) {
+        TCustomTabData::GetLine(row, text);
+        return;
+    }
+    text.clear();
+    if (!LinkRowRecord(row) || !FRowRecord)
+        return;
+    QStringList cells;
+    for (qint32 i = 0; i < FRowRecord->GetShownCount(); ++i) {
+        TCustomQXField *field = FRowRecord->GetShownField(i);
+        QChar code;
+        if (field->OnGetTabCellStyle) {
+            try {
+                field->OnGetTabCellStyle(field, code);
+            } catch (...) {
+                code = QChar();
+            }
+        }
+        const qint32 width = field->TabDisplayLength();
+        QString cell = PadTextRight(field->GetTabCellText(), width, !code.isNull() ? false : true);
+        if (!code.isNull() && code.unicode() != 0)
+            cell = QLatin1Char('%') + code + cell;
+        cells << cell;
+    }
+    text = cells.join(Separator);
+}
+
+void TCustomDBTabData::GetCellEditText(qint32 row, qint32 col, QString &text)
+{
+    if (TCustomQXField *field = CellField(row, col))
+        text = field->GetStyledText();
+    else if (row >= 0 && LinkRowRecord(row))
+        text.clear();
+    TCustomTabData::GetCellEditText(row, col, text);
+}
+
+void TCustomDBTabData::GetCellEditOptions(qint32 row, qint32 col, qint32 &maxLen, quint16 &style, quint8 &btnStyle,
+                                          void *&params)
+{
+    if (TCustomQXField *field = CellField(row, col)) {
+        maxLen = field->MaxLength() == 0 ? 0x8000 : field->MaxLength();
+        btnStyle = quint8(field->BtnStyle());
+        if (field->GetReadOnly()) {
+            if (btnStyle == 1 || btnStyle == 3)
+                btnStyle = 0;
+            style |= 0x100;
+        }
+        if (btnStyle != 0 && !(style & 0x11))
+            style |= col == GetDataColumnCount() - 1 ? 0x01 : 0x10;
+    }
+    TCustomTabData::GetCellEditOptions(row, col, maxLen, style, btnStyle, params);
+}
+
+bool TCustomDBTabData::StoreCellText(TCustomQXField *field, const QString &text, const QString &upcase, qint32 row,
+                                     qint32 col)
+{
+    if (OnCheckCell) {
+        bool ok = true;
+        OnCheckCell(this, row, col, upcase, text, ok);
+        return ok;
+    }
+    if (!field || field->GetReadOnly())
+        return true;
+    QString cell = text;
+    if (field->CharCase() == TEditCharCase::ecUpperCase)
+        cell = upcase;
+    else if (field->CharCase() == TEditCharCase::ecLowerCase)
+        cell = text.toLower();
+    if (!IsBlankText(cell)) {
+        const quint8 result = field->CheckText(cell, false, true);
+        const quint8 level = LastCheckResult().Level;
+        if (result != 0 && (level == 0 || (level & (4 | 8))))
+            return false;
+    }
+    const QString before = field->GetStyledText();
+    field->SetText(cell);
+    if (cell == before)
+        InvalidateCells(0, row, 255, row, false);
+    return true;
+}
+
+bool TCustomDBTabData::CheckCell(qint32 row, qint32 col, const QString &cellUpcase, const QString &cell)
+{
+    if (!LinkRowRecord(row))
+        return true;
+    TCustomQXField *field = CellField(row, col);
+    if (!field || !field->ReplacerCat())
+        return StoreCellText(field, cell, cellUpcase, row, col);
+    // An expansion of several TAB-separated values fills this column and the following ones.
+    QString rest = field->ApplyReplacer(cell);
+    bool ok = true;
+    qint32 c = col;
+    while (ok) {
+        const qsizetype tab = rest.indexOf(QLatin1Char('\t'));
+        QString piece = tab < 0 ? rest : rest.left(tab);
+        rest = tab < 0 ? QString() : rest.mid(tab + 1);
+        if (piece.isEmpty())
+            piece = QStringLiteral(" ");
+        TCustomQXField *target = CellField(row, c);
+        if (!target)
+            break;
+        ok = StoreCellText(target, piece, piece.toUpper(), row, c);
+        if (rest.isEmpty() && tab < 0)
+            break;
+        ++c;
+        if (!CellField(row, c))
+            break;
+        if (rest.isEmpty()) {
+            ok = StoreCellText(CellField(row, c), QStringLiteral(" "), QStringLiteral(" "), row, c);
+            break;
+        }
+    }
+    return ok;
+}
+
+QString TCustomDBTabData::SpinText(TCustomQXField *field, const QString &text, bool up, bool &beeped)
+{
+    beeped = false;
+    const double increment = field ? field->GetIncrement() : UndefReal;
+    if (!field || IsUndefinedReal(increment))
+        return {};
+    const double minValue = field->GetLowLimit();
+    const double maxValue = field->GetHighLimit();
+    const bool ranged = maxValue >= minValue && maxValue < 1e17 && minValue > -1e17;
+    double v = UndefReal;
+    {
+        TShowMessagesScope quiet(false);
+        if (!TryPlainTextToReal(text.trimmed(), v))
+            v = UndefReal;
+    }
+    if (IsUndefinedReal(v)) {
+        v = ranged ? minValue : 0;
+    } else if (std::fabs(increment) > 1e-300) {
+        const double k = std::nearbyint(v / increment);
+        v = up ? increment * k + increment : increment * k - increment;
+        if (ranged && up && v > maxValue) {
+            beeped = true;
+            v = maxValue;
+        } else if (ranged && !up && v < minValue) {
+            beeped = true;
+            v = minValue;
+        }
+    }
+    return FormatReal(0, field->GetDecimals(), v).trimmed();
+}
+
+namespace {
+void SpinButton(TCustomDBTabData &table, const TCustomTabData::TCellButtonDownEvent &event, qint32 row, qint32 col,
+                const QString &text, int x, int y, int w, int h, bool up)
+{
+    if (event) {
+        bool useDefault = true;
+        event(&table, row, table.DataColumn(col), x, y, w, h, text.trimmed(), useDefault);
+        if (!useDefault)
+            return;
+    }
+    TCustomQXField *field = table.CellField(row, table.DataColumn(col));
+    bool beeped = false;
+    const QString result = table.SpinText(field, text, up, beeped);
+    if (beeped)
+        QApplication::beep();
+    if (!result.isEmpty() && table.OnSetEditorText)
+        table.OnSetEditorText(result);
+}
+} // namespace
+
+void TCustomDBTabData::CellUpButton(qint32 row, qint32 col, const QString &text, int x, int y, int w, int h)
+{
+    SpinButton(*this, OnCellUpBtnDown, row, col, text, x, y, w, h, true);
+}
+
+void TCustomDBTabData::CellDownButton(qint32 row, qint32 col, const QString &text, int x, int y, int w, int h)
+{
+    SpinButton(*this, OnCellDownBtnDown, row, col, text, x, y, w, h, false);
+}
+
+qint32 TCustomDBTabData::MapErrorColumn(qint32 row, qint32 key)
+{
+    if (!LinkRowRecord(row) || !FRowRecord)
+        return 0;
+    TCustomQXField *field = FRowRecord->FindFieldByKey(key);
+    const int index = field ? FRowRecord->ShownIndexOfField(field) : -1;
+    return index < 0 ? 0 : index;
+}
+
+void TCustomDBTabData::Refresh()
+{
+    if (FRefreshing || Loading() || !FQXDBRecord)
+        return;
+    FRefreshing = true;
+    try {
+        FormatChanged(11);
+    } catch (...) {
+        FRefreshing = false;
+        throw;
+    }
+    FRefreshing = false;
+}
+
+// -------------------------------------------------------------------------------------- TDBTabData
+
+TDBTabData::TDBTabData(QObject *owner) : TCustomDBTabData(owner) { SetVisibleAsRecord(true); }
+
+void TDBTabData::SetQXDBRecord(TCustomQXDBRecord *record)
+{
+    if (record == QXDBRecord())
+        return;
+    TCustomDBTabData::SetQXDBRecord(record);
+    if (VisibleAsRecord() && record)
+        SetVisible(record->GetVisible());
+    Refresh();
+    ResetViews();
+}
+
+bool TDBTabData::LinkRowRecord(qint32 row)
+{
+    TCustomQXDBRecord *record = QXDBRowRecord();
+    if (!record)
+        return false;
+    TStreamableObject *object = nullptr;
+    if (OnGetRecordLinkedObject)
+        OnGetRecordLinkedObject(this, row, object);
+    {
+        TRecordRefreshSuspension suspended;
+        record->LinkObjectF(object);
+    }
+    FLinkedRow = row;
+    return true;
+}
+
+QObject *TDBTabData::GetRowObject(qint32 row)
+{
+    TStreamableObject *object = nullptr;
+    if (OnGetRecordLinkedObject)
+        OnGetRecordLinkedObject(this, row, object);
+    return dynamic_cast<QObject *>(object);
 }

@@ -1,36 +1,84 @@
 #pragma once
-// Record-bound table data: shows a record as columns, one row per item. Setting the record
-// registers the table with it; the record refreshes its registered tables after changes.
-#include <QObject>
+// Record-bound tables: the columns are the shown fields of a data record, the rows are objects
+// the owner supplies; every cell reads, checks and stores itself through the field of its
+// column. The record refreshes its registered tables after changes.
+#include "tables/TabData.h"
+
 #include <QPointer>
 
 class TCustomQXDBRecord;
+class TCustomQXField;
+class TStreamableObject;
 
-class TCustomDBTabData : public QObject {
+class TCustomDBTabData : public TCustomTabData {
     Q_OBJECT
 public:
     explicit TCustomDBTabData(QObject *owner = nullptr);
     ~TCustomDBTabData() override;
 
     TCustomQXDBRecord *QXDBRecord() const { return FQXDBRecord.data(); }
-    // Unregisters from the old record, registers with the new one.
-    void SetQXDBRecord(TCustomQXDBRecord *record);
+    // Unregisters from the old record, registers with the new one; the row record follows.
+    virtual void SetQXDBRecord(TCustomQXDBRecord *record);
+    TCustomQXDBRecord *QXDBRowRecord() const { return FRowRecord.data(); }
+    void SetQXDBRowRecord(TCustomQXDBRecord *record) { FRowRecord = record; }
     // Whether the table takes over the record's Visible.
     bool VisibleAsRecord() const { return FVisibleAsRecord; }
-    void SetVisibleAsRecord(bool value) { FVisibleAsRecord = value; }
+    void SetVisibleAsRecord(bool value);
 
-    // Shows or hides every window of the table.
-    virtual void SetVisible(bool value) = 0;
-    // Recounts the rows and repaints every window.
-    virtual void InvalidateViews() = 0;
-    // Re-reads the data and resets every window to the first row and column.
-    virtual void ResetViews() = 0;
-    // The number of rows; a table that does not know them answers 0.
-    virtual int GetRowCount() const { return 0; }
-    // Makes Row current and brings it into view in every window of the table.
-    virtual void GoToRow(int row) {}
+    // The number of rows; the record's diagnostics move to a row through GoToRow.
+    virtual int GetRowCount() const { return const_cast<TCustomDBTabData *>(this)->GetCount(); }
+    using TCustomTabData::GoToRow;
+    virtual void GoToRow(int row) { TCustomTabData::GoToRow(row, true, false); }
+
+    // ---- the table's operations over the record
+    void FormatChanged(quint8 kind) override;
+    qint32 GetHeaderCount() override;
+    qint32 GetAllHeaderCount() override;
+    void GetHeaderText(qint32 index, QString &text) override { GetHeaderLine(index, text); }
+    qint32 GetFormatColumnCount() override;
+    qint32 GetDataColumnCount() override;
+    void GetLine(qint32 row, QString &text) override;
+    void GetHeaderLine(qint32 index, QString &text) override;
+    bool CheckCell(qint32 row, qint32 col, const QString &cellUpcase, const QString &cell) override;
+    bool LinkRowRecord(qint32 row) override { return false; }
+    void GetCellEditText(qint32 row, qint32 col, QString &text) override;
+    void GetCellEditOptions(qint32 row, qint32 col, qint32 &maxLen, quint16 &style, quint8 &btnStyle,
+                            void *&params) override;
+    void CellUpButton(qint32 row, qint32 col, const QString &text, int x, int y, int w, int h) override;
+    void CellDownButton(qint32 row, qint32 col, const QString &text, int x, int y, int w, int h) override;
+    QObject *GetCellField(qint32 row, qint32 col) override;
+    qint32 MapErrorColumn(qint32 row, qint32 key) override;
+    void Refresh() override;
+
+    // The field of shown column Col for the row (header rows below 0: the column record's).
+    TCustomQXField *CellField(qint32 row, qint32 col);
+    // The value one spin step up or down from the text, as the field formats it; empty without a step.
+    QString SpinText(TCustomQXField *field, const QString &text, bool up, bool &beeped);
+    // The editor whose text the cell buttons replace (the first window's in-cell editor).
+    std::function<void(const QString &text)> OnSetEditorText;
+
+protected:
+    // The record's shown field Col, null past the columns.
+    TCustomQXField *ShownField(TCustomQXDBRecord *record, qint32 col) const;
+    bool StoreCellText(TCustomQXField *field, const QString &text, const QString &upcase, qint32 row, qint32 col);
+
+    qint32 FLinkedRow = -1;
 
 private:
     QPointer<TCustomQXDBRecord> FQXDBRecord;
+    QPointer<TCustomQXDBRecord> FRowRecord;
     bool FVisibleAsRecord = false;
+    bool FRefreshing = false;
+};
+
+// Rows are the objects OnGetRecordLinkedObject gives; one row record for the whole table.
+class TDBTabData : public TCustomDBTabData {
+    Q_OBJECT
+public:
+    using TRowObjectEvent = std::function<void(QObject *sender, qint32 row, TStreamableObject *&object)>;
+    explicit TDBTabData(QObject *owner = nullptr);
+    TRowObjectEvent OnGetRecordLinkedObject;
+    void SetQXDBRecord(TCustomQXDBRecord *record) override;
+    bool LinkRowRecord(qint32 row) override;
+    QObject *GetRowObject(qint32 row) override;
 };

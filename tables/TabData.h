@@ -102,7 +102,7 @@ public:
 
     // --- published state
     bool Visible() const { return FVisible; }
-    void SetVisible(bool value);
+    virtual void SetVisible(bool value);
     bool DisableInsRow = false;
     bool UndoEnabled() const { return FUndoList != nullptr; }
     void SetUndoEnabled(bool value);
@@ -232,9 +232,9 @@ public:
     QString BlankLine(const QString &line) const;
 
     void UpdateLayout();
-    void InvalidateViews();
+    virtual void InvalidateViews();
     void RowsChanged() { InvalidateViews(); }
-    void ResetViews();
+    virtual void ResetViews();
     void RecalcViews();
     void CloseEditors(bool post);
     void InvalidateCells(qint32 col1, qint32 row1, qint32 col2, qint32 row2, bool erase);

@@ -1,0 +1,186 @@
+// Record-bound tables: columns from a record's shown fields, rows from items, cells edited
+// through the fields' checks, spin buttons and undo through the table window.
+#include "MessageCapture.h"
+#include "lib/LinesItem.h"
+#include "lib/UndefinedValues.h"
+#include "records/BooleanFields.h"
+#include "records/FloatFields.h"
+#include "records/QXDBRecord.h"
+#include "records/StringFields.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+class TRadiatorItem : public TLinesItem {
+    Q_GADGET
+    Q_PROPERTY(double Power READ GetPower WRITE SetPower)
+    Q_PROPERTY(QString Name READ GetName WRITE SetName)
+    Q_PROPERTY(bool Active READ GetActive WRITE SetActive)
+    ZRG_LINES_ITEM()
+public:
+    double GetPower() const { return Power; }
+    void SetPower(double value) { Power = value; }
+    QString GetName() const { return Name; }
+    void SetName(const QString &value) { Name = value; }
+    bool GetActive() const { return Active; }
+    void SetActive(bool value) { Active = value; }
+    double Power = UndefReal;
+    QString Name;
+    bool Active = false;
+};
+} // namespace
+
+ZRG_STREAM_CLASS_INHERITED(TRadiatorItem, TLinesItem)
+
+namespace {
+const QString S(QChar(0xA6));
+
+struct DBTableFixture : ::testing::Test {
+    DBTableFixture()
+    {
+        record = new TQXDBRecord(&module);
+        record->setObjectName(QStringLiteral("R_Radiators"));
+        power = new TPropertyFloatField(&module);
+        power->setObjectName(QStringLiteral("PF_Power"));
+        power->SetValuePropertyName(QStringLiteral("Power"));
+        power->SetTabCaption(QStringLiteral("Leistung"));
+        power->SetUnits(QStringLiteral("W"));
+        power->SetTabDisplayLength(8);
+        power->SetNumFp(1);
+        power->SetMinValue(0);
+        power->SetMaxValue(10);
+        power->SetIncrement(0.5);
+        power->SetRequired(true);
+        power->SetRecord(record);
+        name = new TPropertyStringField(&module);
+        name->setObjectName(QStringLiteral("PF_Name"));
+        name->SetValuePropertyName(QStringLiteral("Name"));
+        name->SetTabCaption(QStringLiteral("Name"));
+        name->SetTabDisplayLength(10);
+        name->SetRequired(false);
+        name->SetRecord(record);
+        active = new TPropertyBooleanField(&module);
+        active->setObjectName(QStringLiteral("PF_Active"));
+        active->SetValueProperty(QStringLiteral("Active"));
+        active->SetTabCaption(QStringLiteral("Aktiv"));
+        active->SetTabDisplayLength(5);
+        active->SetRecord(record);
+        items[0].Power = 9.7;
+        items[0].Name = QStringLiteral("Bad");
+        items[1].Power = 10;
+        items[1].Name = QStringLiteral("Küche");
+        table.OnGetCount = [this](QObject *, qint32 &count) { count = 3; };
+        table.OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+            object = row >= 0 && row < 3 ? &items[row] : nullptr;
+        };
+        table.SetQXDBRecord(record);
+    }
+    QObject module;
+    TQXDBRecord *record = nullptr;
+    TPropertyFloatField *power = nullptr;
+    TPropertyStringField *name = nullptr;
+    TPropertyBooleanField *active = nullptr;
+    TRadiatorItem items[3];
+    TDBTabData table;
+};
+} // namespace
+
+TEST_F(DBTableFixture, ColumnsHeaderAndRowsComeFromTheFields)
+{
+    EXPECT_EQ(table.GetDataColumnCount(), 3);
+    EXPECT_EQ(table.GetHeaderCount(), 2);
+    const QString header = table.HeaderText(0);
+    const QStringList cells = header.split(S);
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[0].trimmed(), QStringLiteral("Leistung"));
+    EXPECT_TRUE(cells[1].startsWith(QStringLiteral("%G"))); // optional fields are green
+    EXPECT_EQ(table.HeaderText(1).split(S)[0].trimmed(), QStringLiteral("W"));
+    const QStringList row = table.RowText(1).split(S);
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_EQ(row[0].size(), 8);
+    EXPECT_TRUE(row[0].contains(QStringLiteral("10")));
+    EXPECT_EQ(row[1].trimmed(), QStringLiteral("Küche"));
+}
+
+TEST_F(DBTableFixture, CellsCheckAndStoreThroughTheFields)
+{
+    EXPECT_TRUE(table.CheckCell(0, 1, QStringLiteral("WOHNEN"), QStringLiteral("Wohnen")));
+    EXPECT_EQ(items[0].Name, QStringLiteral("Wohnen"));
+    EXPECT_TRUE(table.CheckCell(1, 0, QStringLiteral("4,5"), QStringLiteral("4,5")));
+    EXPECT_DOUBLE_EQ(items[1].Power, 4.5);
+    QString text;
+    table.GetCellEditText(1, 1, text);
+    EXPECT_EQ(text, QStringLiteral("Küche"));
+}
+
+TEST_F(DBTableFixture, RefusedValuesKeepTheOldValue)
+{
+    TSilentMessageCapture capture;
+    EXPECT_FALSE(table.CheckCell(1, 0, QStringLiteral("ABC"), QStringLiteral("abc")));
+    EXPECT_DOUBLE_EQ(items[1].Power, 10);
+}
+
+TEST_F(DBTableFixture, EditorOptionsFollowTheField)
+{
+    qint32 maxLen = 0;
+    quint16 style = 0;
+    quint8 btn = 0;
+    void *params = nullptr;
+    table.GetCellEditOptions(0, 1, maxLen, style, btn, params);
+    EXPECT_EQ(maxLen, 0x8000);
+    name->SetMaxLength(12);
+    table.GetCellEditOptions(0, 1, maxLen, style, btn, params);
+    EXPECT_EQ(maxLen, 12);
+    name->SetReadOnly(true);
+    style = 0;
+    table.GetCellEditOptions(0, 1, maxLen, style, btn, params);
+    EXPECT_TRUE(style & 0x100);
+}
+
+TEST_F(DBTableFixture, SpinStepsSnapToTheGridAndStopAtTheRange)
+{
+    const struct {
+        const char *text;
+        bool up;
+        const char *result;
+        bool beep;
+    } cases[] = {{"", true, "0", false},      {"9.7", true, "10", false}, {"10", true, "10", true},
+                 {"0.2", false, "0", true}, {"3", false, "2.5", false}};
+    for (const auto &c : cases) {
+        bool beeped = false;
+        const QString result = table.SpinText(power, QString::fromUtf8(c.text), c.up, beeped);
+        double value = 0;
+        ASSERT_TRUE(TryPlainTextToReal(result, value)) << c.text;
+        EXPECT_DOUBLE_EQ(value, QString::fromUtf8(c.result).toDouble()) << c.text;
+        EXPECT_EQ(beeped, c.beep) << c.text;
+    }
+}
+
+TEST_F(DBTableFixture, TypingInTheWindowGoesThroughTheFieldAndUndoes)
+{
+    table.SetRedoEnabled(true);
+    TTab window;
+    window.resize(400, 200);
+    window.SetTabData(&table);
+    window.show();
+    QApplication::processEvents();
+    window.SetCurrentCell(0, 1);
+    ASSERT_NE(window.Editor(), nullptr);
+    QTest::keyClicks(window.Editor(), QStringLiteral("Flur"));
+    QTest::keyClick(window.Editor(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(items[0].Name, QStringLiteral("Flur"));
+    EXPECT_EQ(window.CurrentRow(), 1);
+    window.CloseEditor();
+    window.ExecuteCommand(TTabCommand::Undo);
+    EXPECT_EQ(items[0].Name, QStringLiteral("Bad"));
+    window.ExecuteCommand(TTabCommand::Redo);
+    EXPECT_EQ(items[0].Name, QStringLiteral("Flur"));
+}
+
+#include "DBTabDataTest.moc"
