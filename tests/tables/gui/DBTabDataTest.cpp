@@ -3,11 +3,17 @@
 #include "MessageCapture.h"
 #include "lib/LinesItem.h"
 #include "lib/UndefinedValues.h"
+#include "catalogue/CustomCat.h"
 #include "records/BooleanFields.h"
 #include "records/FloatFields.h"
 #include "records/QXDBRecord.h"
 #include "records/StringFields.h"
 #include "tables/DBTabData.h"
+#include "tables/LinesPrintData.h"
+
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 
@@ -125,6 +131,45 @@ TEST_F(DBTableFixture, RefusedValuesKeepTheOldValue)
     EXPECT_DOUBLE_EQ(items[1].Power, 10);
 }
 
+namespace {
+// Expands "hk" into a power, a name and an empty third value.
+class TAbbreviations : public TReplacerCat {
+public:
+    using TReplacerCat::TReplacerCat;
+    QString Expansion = QStringLiteral("5\tWohnen\t");
+    bool Replace(const QString &text, QString &result) override
+    {
+        result = text == QStringLiteral("hk") ? Expansion : text;
+        return result != text;
+    }
+};
+} // namespace
+
+TEST_F(DBTableFixture, ReplacerExpansionFillsTheFollowingColumns)
+{
+    TAbbreviations abbreviations;
+    power->SetReplacerCat(&abbreviations);
+    QStringList seen;
+    EXPECT_TRUE(table.CheckCell(2, 0, QStringLiteral("HK"), QStringLiteral("hk")));
+    EXPECT_DOUBLE_EQ(items[2].Power, 5);
+    EXPECT_EQ(items[2].Name, QStringLiteral("Wohnen"));
+    // A refused piece stops the filling.
+    abbreviations.Expansion = QStringLiteral("x\tSchlafen");
+    TSilentMessageCapture capture;
+    EXPECT_FALSE(table.CheckCell(2, 0, QStringLiteral("HK"), QStringLiteral("hk")));
+    EXPECT_EQ(items[2].Name, QStringLiteral("Wohnen"));
+    // With a check handler the table stores nothing itself; a trailing TAB leaves " " for the next column.
+    abbreviations.Expansion = QStringLiteral("7\t");
+    table.OnCheckCell = [&](QObject *, qint32, qint32 col, const QString &, const QString &cell, bool &ok) {
+        seen << QStringLiteral("%1:%2").arg(col).arg(cell);
+        ok = true;
+    };
+    EXPECT_TRUE(table.CheckCell(2, 0, QStringLiteral("HK"), QStringLiteral("hk")));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("0:7"), QStringLiteral("1: ")}));
+    EXPECT_DOUBLE_EQ(items[2].Power, 5);
+    power->SetReplacerCat(nullptr);
+}
+
 TEST_F(DBTableFixture, EditorOptionsFollowTheField)
 {
     qint32 maxLen = 0;
@@ -181,6 +226,31 @@ TEST_F(DBTableFixture, TypingInTheWindowGoesThroughTheFieldAndUndoes)
     EXPECT_EQ(items[0].Name, QStringLiteral("Bad"));
     window.ExecuteCommand(TTabCommand::Redo);
     EXPECT_EQ(items[0].Name, QStringLiteral("Flur"));
+}
+
+TEST_F(DBTableFixture, PrintoutCarriesFieldCaptionsAndValues)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("pdftotext"), {QStringLiteral("-v")});
+    if (!probe.waitForFinished(10000))
+        GTEST_SKIP() << "pdftotext is not installed";
+    table.SetTabTitle(QStringLiteral("Heizkörperliste"));
+    TPageLayOut layout;
+    layout.SetWaterMark(QStringLiteral("MUSTER"));
+    TLinesPrintData printer;
+    printer.SetLinesData(&table);
+    printer.SetPageLayOut(&layout);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("radiators.pdf"));
+    QPdfWriter writer(file);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    ASSERT_EQ(printer.Print(writer, TPrintJobOptions()), (std::vector<qint32>{1}));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    text.waitForFinished(60000);
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *expected : {"Heizkörperliste", "Leistung", "Aktiv", "Küche", "Bad", "Seite 1", "MUSTER"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
 }
 
 #include "DBTabDataTest.moc"
