@@ -313,6 +313,50 @@ void TCustomDBTabData::Refresh()
     FRefreshing = false;
 }
 
+void TCustomDBTabData::HideColumn(qint32 shownCol)
+{
+    TCustomQXField *field = ShownField(FQXDBRecord, shownCol);
+    if (!field)
+        return;
+    field->SetVisibleByViewFormat(false);
+    FQXDBRecord->DropVisibleFieldLists();
+    CloseEditors(false);
+    FormatChanged(2);
+}
+
+namespace {
+TCustomQXField *HiddenNeighbour(TCustomQXDBRecord *record, qint32 shownCol, bool left)
+{
+    if (!record)
+        return nullptr;
+    record->BuildVisibleFieldLists();
+    TCustomQXField *field = left ? record->GetPrevColumnField(shownCol) : record->GetNextColumnField(shownCol);
+    return field && !field->IsVisibleOnDevice(record->GetDisplayDevice()) ? field : nullptr;
+}
+} // namespace
+
+void TCustomDBTabData::ShowColumnLeft(qint32 shownCol)
+{
+    if (TCustomQXField *field = HiddenNeighbour(FQXDBRecord, shownCol, true)) {
+        field->SetVisibleByViewFormat(true);
+        FQXDBRecord->DropVisibleFieldLists();
+        FormatChanged(2);
+    }
+}
+
+void TCustomDBTabData::ShowColumnRight(qint32 shownCol)
+{
+    if (TCustomQXField *field = HiddenNeighbour(FQXDBRecord, shownCol, false)) {
+        field->SetVisibleByViewFormat(true);
+        FQXDBRecord->DropVisibleFieldLists();
+        FormatChanged(2);
+    }
+}
+
+bool TCustomDBTabData::CanShowColumnLeft(qint32 shownCol) { return HiddenNeighbour(FQXDBRecord, shownCol, true); }
+
+bool TCustomDBTabData::CanShowColumnRight(qint32 shownCol) { return HiddenNeighbour(FQXDBRecord, shownCol, false); }
+
 // -------------------------------------------------------------------------------------- TDBTabData
 
 TDBTabData::TDBTabData(QObject *owner) : TCustomDBTabData(owner) { SetVisibleAsRecord(true); }

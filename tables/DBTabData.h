@@ -49,6 +49,12 @@ public:
     QObject *GetCellField(qint32 row, qint32 col) override;
     qint32 MapErrorColumn(qint32 row, qint32 key) override;
     void Refresh() override;
+    // Columns hide and show through their fields' column visibility.
+    void HideColumn(qint32 shownCol) override;
+    void ShowColumnLeft(qint32 shownCol) override;
+    void ShowColumnRight(qint32 shownCol) override;
+    bool CanShowColumnLeft(qint32 shownCol) override;
+    bool CanShowColumnRight(qint32 shownCol) override;
 
     // The field of shown column Col for the row (header rows below 0: the column record's).
     TCustomQXField *CellField(qint32 row, qint32 col);

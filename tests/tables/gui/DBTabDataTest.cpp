@@ -170,6 +170,20 @@ TEST_F(DBTableFixture, ReplacerExpansionFillsTheFollowingColumns)
     power->SetReplacerCat(nullptr);
 }
 
+TEST_F(DBTableFixture, ColumnsHideAndShowThroughTheirFields)
+{
+    table.HideColumn(1);
+    EXPECT_EQ(table.GetDataColumnCount(), 2);
+    EXPECT_EQ(table.HeaderText(0).split(S).size(), 2);
+    EXPECT_EQ(table.ColMask(), AllColumnsShown);
+    EXPECT_TRUE(table.CanShowColumnRight(0));
+    EXPECT_TRUE(table.CanShowColumnLeft(1));
+    EXPECT_FALSE(table.CanShowColumnLeft(0));
+    table.ShowColumnRight(0);
+    EXPECT_EQ(table.GetDataColumnCount(), 3);
+    EXPECT_FALSE(table.CanShowColumnRight(0));
+}
+
 TEST_F(DBTableFixture, EditorOptionsFollowTheField)
 {
     qint32 maxLen = 0;
