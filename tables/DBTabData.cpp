@@ -8,11 +8,167 @@
 #include "records/FloatFields.h"
 #include "records/QXDBRecord.h"
 #include "records/QXFieldCore.h"
+#include "lib/TextMarkup.h"
 
 #include <QApplication>
 #include <cmath>
 
+namespace {
+QChar CellStyleCode(TCustomQXField *field)
+{
+    QChar code;
+    if (field && field->OnGetTabCellStyle) {
+        try {
+            field->OnGetTabCellStyle(field, code);
+        } catch (...) {
+            code = QChar();
+        }
+    }
+    return code.unicode() == 0 ? QChar() : code;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------- cell records
+
+quint8 TDBTabCelData::GetDisplayStyle() const { return Field ? quint8(Field->DisplayStyle()) : 0; }
+
+quint8 TDBTabCelData::GetAlignment() const
+{
+    if (GetKind() == 1 || !Field)
+        return 2;
+    switch (Field->Alignment()) {
+    case TAlignmentEx::taRightJustify: return 1;
+    case TAlignmentEx::taLeftJustify: return 0;
+    default: return 2;
+    }
+}
+
+qint32 TDBTabCelData::GetWidth() const { return Field ? Field->TabDisplayLength() : 0; }
+
+qint32 TDBTabCelData::GetDecimals() const { return Field ? Field->GetDecimals() : 0; }
+
+quint32 TDBTabCelData::GetFontColor() const
+{
+    if (GetKind() == 1)
+        return Field && !Field->GetRequired() ? 0x008000 : LineColors::clWindowText;
+    switch (Code.unicode()) {
+    case 'E': return 0xFFFFFF;
+    case 'G': return 0x008000;
+    case 'P': return 0x800080;
+    case 'R': return 0x0000FF;
+    case 'X': return 0xFF0000;
+    default: return Field ? quint32(Field->FontColor()) : LineColors::clWindowText;
+    }
+}
+
+quint32 TDBTabCelData::GetBackColor() const
+{
+    if (GetKind() == 1)
+        return LineColors::clSilver;
+    if (Field && quint32(Field->BackGroundColor()) != LineColors::clNone)
+        return quint32(Field->BackGroundColor());
+    if (Code == QLatin1Char('E'))
+        return 0x0000FF;
+    if (Code == QLatin1Char('H'))
+        return 0x00FFFF;
+    return LineColors::clNone;
+}
+
+QString TDBTabCelData::GetText() const
+{
+    if (!Field)
+        return {};
+    return GetKind() == 1 ? GetDisplayText() : Field->GetStyledText();
+}
+
+QString TDBTabCelData::GetDisplayText() const
+{
+    if (!Field)
+        return {};
+    if (GetKind() != 1)
+        return StripMarkup(Field->GetText());
+    const qint32 width = Field->TabDisplayLength();
+    const QString caption = Field->TabCaption();
+    if (HeaderIndex == 0)
+        return width > 0 ? CenterText(caption, qMax(int(caption.size()), int(width))) : caption;
+    const QString units = Field->Units();
+    return width > 0 ? CenterText(units, qMax(int(units.size()), int(width))) : CenterText(units, int(caption.size()));
+}
+
+quint8 TDBTabCelData::GetValueKind() const
+{
+    return GetKind() == 1 || !Field ? 1 : quint8(Field->GetDataKind());
+}
+
+void TDBTabCelData::GetValue(QVariant &value) const { value = Field ? Field->GetAsVariant() : QVariant(); }
+
+void TDBTabCelData::GetExportValue(QVariant &value) const { GetValue(value); }
+
+bool TDBTabCelData::IsEmpty() const { return !Field || Field->IsNull(); }
+
+TCustomCelData *TDBTabLineData::AddCell()
+{
+    auto cell = std::make_unique<TDBTabCelData>();
+    TCustomCelData *result = cell.get();
+    AddCellObject(std::move(cell));
+    return result;
+}
+
+namespace {
+TDBTabLineData &SharedDBLine()
+{
+    static TDBTabLineData line;
+    return line;
+}
+} // namespace
+
+// ------------------------------------------------------------------------------------ the table
+
 TCustomDBTabData::TCustomDBTabData(QObject *owner) : TCustomTabData(owner) {}
+
+TCustomLineData *TCustomDBTabData::GetLineData(qint32 index, qint32 cXChar, quint8 kind, qint32 lineHeight,
+                                               qint32 freeLines, qint32 bodyWidth)
+{
+    TDBTabLineData &line = SharedDBLine();
+    line.ClearCells();
+    TCustomQXDBRecord *record = nullptr;
+    if (kind == 1) {
+        record = FQXDBRecord;
+        line.MinPrnLines = index == 0 ? 1 + (ShowUnits() ? 1 : 0) : 1;
+        line.PrnLines = 1;
+    } else {
+        LinkRowRecord(index);
+        record = FRowRecord;
+        line.MinPrnLines = GetMinPrnLines(index);
+        line.PrnLines = GetRowPrnLinesNo(index, cXChar, lineHeight, freeLines, bodyWidth);
+    }
+    line.Kind = kind;
+    line.Row = index;
+    if (!record)
+        return &line;
+    for (qint32 i = 0; i < record->GetShownCount(); ++i) {
+        auto *cell = static_cast<TDBTabCelData *>(line.AddCell());
+        cell->Field = record->GetShownField(i);
+        cell->Code = CellStyleCode(cell->Field);
+        cell->HeaderIndex = kind == 1 ? index : 0;
+        if (kind != 1 && cell->Code == QLatin1Char('-'))
+            cell->Style.Kind = 3;
+    }
+    return &line;
+}
+
+void TCustomDBTabData::MeasureHeader()
+{
+    if (!FQXDBRecord) {
+        TCustomTabData::MeasureHeader();
+        return;
+    }
+    const qint32 count = FQXDBRecord->GetShownCount();
+    qint32 width = qMax(0, count - 1);
+    for (qint32 i = 0; i < count; ++i)
+        width += FQXDBRecord->GetShownField(i)->TabDisplayLength();
+    LineWidth = width;
+}
 
 TCustomDBTabData::~TCustomDBTabData()
 {
@@ -124,14 +280,7 @@ void TCustomDBTabData::GetLine(qint32 row, QString &text)
     QStringList cells;
     for (qint32 i = 0; i < FRowRecord->GetShownCount(); ++i) {
         TCustomQXField *field = FRowRecord->GetShownField(i);
-        QChar code;
-        if (field->OnGetTabCellStyle) {
-            try {
-                field->OnGetTabCellStyle(field, code);
-            } catch (...) {
-                code = QChar();
-            }
-        }
+        const QChar code = CellStyleCode(field);
         const qint32 width = field->TabDisplayLength();
         QString cell = PadTextRight(field->GetTabCellText(), width, !code.isNull() ? false : true);
         if (!code.isNull() && code.unicode() != 0)

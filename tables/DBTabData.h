@@ -10,6 +10,32 @@ class TCustomQXDBRecord;
 class TCustomQXField;
 class TStreamableObject;
 
+// One cell of a record-bound line: it answers through the field of its column.
+class TDBTabCelData : public TCustomCelData {
+public:
+    TCustomQXField *Field = nullptr;
+    QChar Code; // the field's cell-style letter for the row, null when none
+    qint32 HeaderIndex = 0;
+    quint8 GetDisplayStyle() const override;
+    quint8 GetAlignment() const override;
+    qint32 GetWidth() const override;
+    qint32 GetDecimals() const override;
+    qint32 GetGlyphChars() const override { return 0; }
+    quint32 GetFontColor() const override;
+    quint32 GetBackColor() const override;
+    QString GetText() const override;
+    QString GetDisplayText() const override;
+    quint8 GetValueKind() const override;
+    void GetValue(QVariant &value) const override;
+    void GetExportValue(QVariant &value) const override;
+    bool IsEmpty() const override;
+};
+
+class TDBTabLineData : public TCustomLineData {
+public:
+    TCustomCelData *AddCell() override;
+};
+
 class TCustomDBTabData : public TCustomTabData {
     Q_OBJECT
 public:
@@ -47,6 +73,10 @@ public:
     void CellUpButton(qint32 row, qint32 col, const QString &text, int x, int y, int w, int h) override;
     void CellDownButton(qint32 row, qint32 col, const QString &text, int x, int y, int w, int h) override;
     QObject *GetCellField(qint32 row, qint32 col) override;
+    // The shared line record of a row (Kind 1: header line Index) with one cell per shown field.
+    TCustomLineData *GetLineData(qint32 index, qint32 cXChar, quint8 kind, qint32 lineHeight, qint32 freeLines,
+                                 qint32 bodyWidth) override;
+    void MeasureHeader() override;
     qint32 MapErrorColumn(qint32 row, qint32 key) override;
     void Refresh() override;
     // Columns hide and show through their fields' column visibility.

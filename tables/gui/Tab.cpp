@@ -171,11 +171,6 @@ qint32 TTab::CellLength(qint32 n) const
     return qint32((end < 0 ? FLine.size() : end) - start);
 }
 
-qint32 TTab::DisplayLength(const QString &line) const
-{
-    return CellAtCharOf(line, -2); // counts only
-}
-
 qint32 TTab::CellAtCharOf(const QString &line, qint32 p) const
 {
     const QChar sep = GetSeparator()[0];
@@ -197,8 +192,6 @@ qint32 TTab::CellAtCharOf(const QString &line, qint32 p) const
         }
         ++display;
     }
-    if (p == -2)
-        return display;
     p = qMin(p, display - 1);
     qint32 separators = 0;
     for (qint32 pos : sepPositions)
@@ -704,8 +697,6 @@ void TTab::Paint(QPainter &painter, const QRect &paintRect)
     data.TextColor = isEnabled() ? QColorToColorValue(palette().color(QPalette::WindowText)) : LineColors::clGrayText;
     data.Window = this;
     painter.setFont(font());
-    const QChar sep = GetSeparator()[0];
-
     auto drawFrom = [&](const QString &line, qint32 index, quint16 lineFlags, int top) {
         const qint32 cell = CellAtCharOf(line, X + c0 - 1);
         const QString saved = FLine;
@@ -754,7 +745,6 @@ void TTab::Paint(QPainter &painter, const QRect &paintRect)
         drawFrom(line, row, rowFlags, top);
     }
     painter.restore();
-    Q_UNUSED(sep);
     const QColor background = ColorValueToQColor(Color);
     if (lastDrawn == GetRowCount() - 1) {
         const int bottom = (H + lastDrawn + 1 - Y) * h;
@@ -1075,8 +1065,6 @@ bool TTab::ShowCellHelp()
     }
     if (!FTabData)
         return true;
-    const QString text = FEditor ? FEditor->GetText() : GetCellEditText(FCurRow, FCurCol);
-    Q_UNUSED(text);
     FEditorAllowed = false;
     QString hint;
     FTabData->GetCellHint(FCurRow, FCurCol, hint, toolTip());

@@ -216,7 +216,6 @@ private:
     bool InsertRowsToFill();
     void UpdateRanges();
     qint32 PreviouslyHighlightedRow() const;
-    qint32 DisplayLength(const QString &line) const;
 
     QPointer<TCustomTabData> FTabData;
     QPointer<TTabEdit> FEditor;

@@ -184,6 +184,27 @@ TEST_F(DBTableFixture, ColumnsHideAndShowThroughTheirFields)
     EXPECT_FALSE(table.CanShowColumnRight(0));
 }
 
+TEST_F(DBTableFixture, LineRecordsAnswerThroughTheFields)
+{
+    name->OnGetTabCellStyle = [](TCustomQXField *, QChar &code) { code = QLatin1Char('-'); };
+    TCustomLineData *line = table.GetLineData(1, 8, 0, 20, 10, 500);
+    ASSERT_EQ(line->CellCount(), 3);
+    EXPECT_EQ(line->Cell(1)->GetKind(), 3); // coded "-"
+    EXPECT_EQ(line->Cell(0)->GetKind(), 0);
+    QVariant value;
+    line->Cell(0)->GetValue(value);
+    EXPECT_DOUBLE_EQ(value.toDouble(), 10.0);
+    EXPECT_EQ(line->Cell(0)->GetWidth(), 8);
+    line = table.GetLineData(0, 8, 1, 20, 10, 500);
+    EXPECT_EQ(line->MinPrnLines, 2);
+    EXPECT_EQ(line->Cell(0)->GetDisplayText().trimmed(), QStringLiteral("Leistung"));
+    EXPECT_EQ(line->Cell(0)->GetBackColor(), LineColors::clSilver);
+    EXPECT_EQ(line->Cell(1)->GetFontColor(), 0x008000u); // optional field
+    table.MeasureHeader();
+    EXPECT_EQ(table.LineWidth, 8 + 10 + 5 + 2);
+    name->OnGetTabCellStyle = nullptr;
+}
+
 TEST_F(DBTableFixture, EditorOptionsFollowTheField)
 {
     qint32 maxLen = 0;
