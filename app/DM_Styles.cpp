@@ -17,9 +17,9 @@ TDM_Styles::TDM_Styles(QObject *owner) : QObject(owner)
     new TQXStyle(this, QStringLiteral("St_FormatSelected"), 0xE0C8A0, clWindowText);
     new TQXStyle(this, QStringLiteral("St_FormatUnselected"), clWindow, clGrayText);
     new TQXStyle(this, QStringLiteral("st_FocusedDefaultText"), clWindow, clGrayText);
-    new TQXStyle(this, QStringLiteral("St_DefaultValue"), clWindow, 0x808080);
-    new TQXStyle(this, QStringLiteral("St_NotRequiredValue"), clWindow, 0x008000);
-    new TQXStyle(this, QStringLiteral("St_CalculatedValue"), clWindow, 0x800000);
+    new TQXStyle(this, QStringLiteral("St_DefaultValue"), clWindow, 0x00B900);
+    new TQXStyle(this, QStringLiteral("St_NotRequiredValue"), 0xEAFFEA, clWindowText);
+    new TQXStyle(this, QStringLiteral("St_CalculatedValue"), 0xFEFFD2, clWindowText);
 }
 
 TQXStyle *TDM_Styles::Style(const QString &name) const

@@ -9,6 +9,12 @@
 #include "records/QXDBRecord.h"
 #include "records/QXFieldCore.h"
 #include "lib/TextMarkup.h"
+#include "controls/VisualServices.h"
+#include "lib/DrawingHelpers.h"
+#include "lib/TextFunctions.h"
+#include "platform/SystemColors.h"
+
+#include <QPainter>
 
 #include <QApplication>
 #include <cmath>
@@ -505,6 +511,84 @@ void TCustomDBTabData::ShowColumnRight(qint32 shownCol)
 bool TCustomDBTabData::CanShowColumnLeft(qint32 shownCol) { return HiddenNeighbour(FQXDBRecord, shownCol, true); }
 
 bool TCustomDBTabData::CanShowColumnRight(qint32 shownCol) { return HiddenNeighbour(FQXDBRecord, shownCol, false); }
+
+bool TCustomDBTabData::DrawCell(QPainter &canvas, qint32 row, qint32 col, qint32 dX2Char, const QRect &rect,
+                                quint16 style, bool &drawCellBorder, TPaintLineData &data)
+{
+    if ((OnOwnerDrawCellExt || OnOwnerDrawCell) &&
+        TCustomTabData::DrawCell(canvas, row, col, dX2Char, rect, style, drawCellBorder, data))
+        return true;
+    const bool header = style & LineFlags::Header;
+    if (!header && FLinkedRow != row)
+        LinkRowRecord(row);
+    TCustomQXField *field = ShownField(header ? FQXDBRecord : FRowRecord, col);
+    if (!field)
+        return false;
+    QRect r = rect.adjusted(0, 0, -1, 0);
+    quint32 brush = QColorToColorValue(canvas.brush().color());
+    quint32 font = QColorToColorValue(canvas.pen().color());
+    const bool printing = style & LineFlags::Printing;
+    if (!header && !(style & 0x208)) {
+        const bool defaultShown = (style & LineFlags::GreenText) || field->IsNull();
+        if (quint32(field->BackGroundColor()) != LineColors::clNone && field->BackGroundColor() != 0 &&
+            quint32(field->BackGroundColor()) != 0x1FFFFFFF)
+            brush = quint32(field->BackGroundColor());
+        else if (field->GetCalculated())
+            brush = StyleColor(QStringLiteral("St_CalculatedValue"));
+        else if (!defaultShown && !field->GetRequired())
+            brush = StyleColor(QStringLiteral("St_NotRequiredValue"));
+        if (defaultShown)
+            font = StyleTextColor(QStringLiteral("St_DefaultValue"));
+        else if (field->GetCalculated())
+            font = StyleTextColor(QStringLiteral("St_CalculatedValue"));
+        else if (!field->GetRequired())
+            font = StyleTextColor(QStringLiteral("St_NotRequiredValue"));
+        brush = quint32(NearestScreenColor(qint32(brush)));
+        font = quint32(NearestScreenColor(qint32(font)));
+    }
+    if (style & LineFlags::CurrentLine) {
+        const quint32 tint = quint32(
+            NearestScreenColor(ShiftColor(qint32(StyleColor(QStringLiteral("St_Flat_Selection"))), -20, -20, -20)));
+        brush = CombineColors(quint32(ColorToRGB(qint32(brush))), tint, 12);
+    }
+    if (!field->GetEnabled())
+        style |= LineFlags::OwnerDrawCode;
+    const QFontMetrics metrics(canvas.font(), canvas.device());
+    const int textTop = r.top() + qMax(1, int(std::nearbyint((r.height() - metrics.height()) / 2.0)) + 1) - 1;
+    canvas.save();
+    canvas.setClipRect(r, Qt::IntersectClip);
+    if (header) {
+        if (!printing) {
+            const qint32 rgb = ColorToRGB(qint32(brush));
+            FillGradientVertical(canvas, r, quint32(ShiftColor(rgb, 100, 100, 100)), quint32(ShiftColor(rgb, -20, -20, -20)));
+        }
+        canvas.setPen(ColorValueToQColor(font));
+        TTextRect area{r.left(), textTop, r.left() + r.width(), r.top() + r.height()};
+        const QString text = row != 0 ? field->Units() : field->TabCaption();
+        MarkupDrawText(canvas, text, -1, area, dtCenter);
+    } else {
+        if (!printing)
+            canvas.fillRect(r, ColorValueToQColor(brush));
+        canvas.setPen((style & 0x180) ? ColorValueToQColor(LineColors::clGrayText) : ColorValueToQColor(font));
+        const int inset = int(std::nearbyint(dX2Char / 2.0));
+        TTextRect area{r.left() + inset + 1, textTop, r.left() + r.width() - inset, r.top() + r.height()};
+        const quint8 alignment = field->Alignment() == TAlignmentEx::taRightJustify  ? quint32(dtRight)
+                                 : field->Alignment() == TAlignmentEx::taLeftJustify ? quint32(dtLeft)
+                                                                                     : quint32(dtCenter);
+        MarkupDrawText(canvas, field->GetStyledText().trimmed(), -1, area, alignment);
+    }
+    canvas.restore();
+    return true;
+}
+
+void TCustomDBTabData::CellEnter(qint32 row, qint32 col)
+{
+    if (FRowRecord && row >= 0 && row < GetCount()) {
+        LinkRowRecord(row);
+        FRowRecord->RefreshViews(-1, true);
+    }
+    TCustomTabData::CellEnter(row, col);
+}
 
 // -------------------------------------------------------------------------------------- TDBTabData
 

@@ -77,6 +77,10 @@ public:
     TCustomLineData *GetLineData(qint32 index, qint32 cXChar, quint8 kind, qint32 lineHeight, qint32 freeLines,
                                  qint32 bodyWidth) override;
     void MeasureHeader() override;
+    // Colours and text of a cell from its field and the styles of the styles module.
+    bool DrawCell(QPainter &canvas, qint32 row, qint32 col, qint32 dX2Char, const QRect &rect, quint16 style,
+                  bool &drawCellBorder, TPaintLineData &data) override;
+    void CellEnter(qint32 row, qint32 col) override;
     qint32 MapErrorColumn(qint32 row, qint32 key) override;
     void Refresh() override;
     // Columns hide and show through their fields' column visibility.

@@ -249,8 +249,16 @@ TEST_F(DBTableFixture, TypingInTheWindowGoesThroughTheFieldAndUndoes)
     window.SetTabData(&table);
     window.show();
     QApplication::processEvents();
+    // Optional fields are drawn on the not-required colour.
+    const QImage before = window.viewport()->grab().toImage();
+    const int y = window.GetHeaderHeight() + window.LineHeight + window.LineHeight / 2;
+    const int x = (8 + 1 + 3) * window.CharWidth;
+    EXPECT_EQ(before.pixelColor(x, y), QColor(234, 255, 234));
     window.SetCurrentCell(0, 1);
     ASSERT_NE(window.Editor(), nullptr);
+    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!dir.isEmpty())
+        window.grab().save(dir + QStringLiteral("/record-table.png"));
     QTest::keyClicks(window.Editor(), QStringLiteral("Flur"));
     QTest::keyClick(window.Editor(), Qt::Key_Down);
     QApplication::processEvents();
