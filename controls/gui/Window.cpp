@@ -146,6 +146,7 @@ void TWindow::mousePressEvent(QMouseEvent *event)
     QAbstractScrollArea::mousePressEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
+    event->accept();
     if (!FScroller)
         return;
     viewport()->grabMouse();
@@ -154,9 +155,11 @@ void TWindow::mousePressEvent(QMouseEvent *event)
 
 void TWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        StopDragLoop();
     QAbstractScrollArea::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        StopDragLoop();
+        event->accept();
+    }
 }
 
 void TWindow::focusInEvent(QFocusEvent *event)

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
 #include <QScrollBar>
 #include <cmath>
 
@@ -720,6 +721,45 @@ void TTab::Paint(QPainter &painter, const QRect &paintRect)
             FTabData->GetHeaderText(i, line);
             drawFrom(line, i, flags | LineFlags::Header, i * h);
         }
+        if (ShowFormatBtn && FHotHeaderCell >= 0 && H > 0) {
+            QString line;
+            FTabData->GetHeaderText(0, line);
+            const int left = (FTabData->FindCellStart(FHotHeaderCell, line) - X) * w;
+            const QString saved = FLine;
+            FLine = line;
+            const int right = left + (CellLength(FHotHeaderCell) + 1) * w;
+            FLine = saved;
+            const int b = FButtonSize;
+            painter.save();
+            painter.setPen(ColorValueToQColor(LineColors::clBtnShadow));
+            painter.setBrush(ColorValueToQColor(HeaderColor));
+            if (FTabData->FormatEnabled) {
+                const QRect hide(right - b - 1, 0, b, b);
+                painter.drawRect(hide);
+                painter.drawLine(hide.topLeft() + QPoint(2, 2), hide.bottomRight() - QPoint(2, 2));
+                painter.drawLine(hide.topRight() + QPoint(-2, 2), hide.bottomLeft() + QPoint(2, -2));
+                if (FTabData->CanShowColumnRight(FHotHeaderCell)) {
+                    const QRect show(right - b - 1, h - 3 - b, b, b);
+                    painter.drawRect(show);
+                    painter.drawText(show, Qt::AlignCenter, QStringLiteral(">"));
+                }
+                if (FTabData->CanShowColumnLeft(FHotHeaderCell)) {
+                    const QRect show(left, h - 3 - b, b, b);
+                    painter.drawRect(show);
+                    painter.drawText(show, Qt::AlignCenter, QStringLiteral("<"));
+                }
+            }
+            if (FTabData->SortEnabled && GetRowCount() > 1) {
+                const QRect sort(left, 0, b, b);
+                painter.drawRect(sort);
+                painter.drawLine(sort.center().x(), sort.top() + 2, sort.center().x(), sort.bottom() - 2);
+                painter.setBrush(painter.pen().color());
+                painter.drawPolygon(QPolygon({QPoint(sort.left() + 2, sort.center().y()),
+                                              QPoint(sort.right() - 2, sort.center().y()),
+                                              QPoint(sort.center().x(), sort.bottom() - 2)}));
+            }
+            painter.restore();
+        }
         FTabData->MeasureHeader();
         painter.setPen(ColorValueToQColor(LineColors::clBtnShadow));
         painter.drawLine(0, H * h - 1, int((FTabData->LineWidth + 0.5) * w), H * h - 1);
@@ -1222,6 +1262,14 @@ void TTab::HandleKey(int key, Qt::KeyboardModifiers modifiers)
         key = Qt::Key_Down;
     if (key == Qt::Key_Backtab)
         key = Qt::Key_Left;
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && ctrl && shift) {
+        if (key == Qt::Key_Up && CanMoveRowsUp())
+            MoveSelectedRows(-1);
+        else if (key == Qt::Key_Down && CanMoveRowsDown())
+            MoveSelectedRows(1);
+        setFocus();
+        return;
+    }
     TTabPos target = CurrentCell();
     const qint32 rows = GetRowCount();
     bool lastCell = false;
@@ -1322,9 +1370,36 @@ void TTab::mousePressEvent(QMouseEvent *event)
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool savedClicked = FClicked;
     if (p.y() < GetHeaderHeight()) {
-        FColumnSelection = true;
-        SelectColumns(cell.Col, shift);
-        CloseEditor();
+        qint32 headerCell = cell.Col;
+        const THeaderButton button = HeaderButtonAt(p, headerCell);
+        switch (button) {
+        case THeaderButton::Hide:
+            FTabData->HideColumn(headerCell);
+            Scroller()->ScrollTo(Scroller()->XPos, Scroller()->YPos);
+            FHeaderClick = true;
+            break;
+        case THeaderButton::ShowRight:
+            FTabData->ShowColumnRight(headerCell);
+            Scroller()->ScrollTo(Scroller()->XPos, Scroller()->YPos);
+            FHeaderClick = true;
+            break;
+        case THeaderButton::ShowLeft:
+            FTabData->ShowColumnLeft(headerCell);
+            Scroller()->ScrollTo(Scroller()->XPos, Scroller()->YPos);
+            FHeaderClick = true;
+            break;
+        case THeaderButton::Sort:
+            // The key is set through its setter even when the column already is the key.
+            FTabData->SetCompareKeyQuiet(-1);
+            FTabData->SetCompareKey(FTabData->DataColumn(headerCell));
+            FHeaderClick = true;
+            break;
+        case THeaderButton::None:
+            FColumnSelection = true;
+            SelectColumns(cell.Col, shift);
+            CloseEditor();
+            break;
+        }
         setFocus();
     } else {
         bool useDefault = true;
@@ -1365,6 +1440,19 @@ void TTab::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton)) {
         QString hint;
         FTabData->GetCellHint(cell.Row, cell.Col, hint, QString());
+        if (p.y() < GetHeaderHeight() && ShowFormatBtn) {
+            qint32 headerCell = cell.Col;
+            const THeaderButton button = HeaderButtonAt(p, headerCell);
+            if (button != THeaderButton::None)
+                hint = LoadNumberedText(HeaderButtonHint(button));
+            if (headerCell != FHotHeaderCell) {
+                FHotHeaderCell = headerCell;
+                viewport()->update(QRect(0, 0, viewport()->width(), LineHeight));
+            }
+        } else if (FHotHeaderCell >= 0) {
+            FHotHeaderCell = -1;
+            viewport()->update(QRect(0, 0, viewport()->width(), LineHeight));
+        }
         setToolTip(hint.section(QLatin1Char('|'), 0, 0));
         viewport()->setCursor(p.y() < GetHeaderHeight() ? Qt::ArrowCursor : Qt::CrossCursor);
         return;
@@ -1805,4 +1893,77 @@ void TTab::FillDown()
     ResumeTabRepaint();
     FFillSourceRow = -1;
     viewport()->update();
+}
+
+// --------------------------------------------------------------------------- header buttons, rows
+
+TTab::THeaderButton TTab::HeaderButtonAt(QPoint p, qint32 &cell)
+{
+    if (!ShowFormatBtn || !FTabData || !Scroller() || p.y() >= LineHeight - 1)
+        return THeaderButton::None;
+    QString line;
+    FTabData->GetHeaderText(0, line);
+    const qint32 column = (Scroller()->XPos * CharWidth + p.x()) / qMax<int>(1, CharWidth);
+    cell = CellAtCharOf(line, column - 1);
+    const QString saved = FLine;
+    FLine = line;
+    const int left = (FTabData->FindCellStart(cell, line) - Scroller()->XPos) * CharWidth;
+    const int right = left + (CellLength(cell) + 1) * CharWidth;
+    FLine = saved;
+    const int b = FButtonSize;
+    const int x = p.x(), y = p.y();
+    if (FTabData->FormatEnabled && x >= right - b - 1 && x <= right - 1) {
+        if (y <= b)
+            return THeaderButton::Hide;
+        if (FTabData->CanShowColumnRight(cell) && y >= LineHeight - 3 - b)
+            return THeaderButton::ShowRight;
+        return THeaderButton::None;
+    }
+    if (FTabData->SortEnabled && GetRowCount() > 1 && x >= left - 1 && x <= left + b + 2 && y <= b)
+        return THeaderButton::Sort;
+    if (FTabData->FormatEnabled && FTabData->CanShowColumnLeft(cell) && x >= left - 1 && x <= left + b + 2 &&
+        y >= LineHeight - 2 - b)
+        return THeaderButton::ShowLeft;
+    return THeaderButton::None;
+}
+
+qint64 TTab::HeaderButtonHint(THeaderButton button)
+{
+    switch (button) {
+    case THeaderButton::Sort: return 3202;
+    case THeaderButton::Hide: return 3201;
+    case THeaderButton::ShowRight: return 3204;
+    case THeaderButton::ShowLeft: return 3203;
+    default: return 0;
+    }
+}
+
+bool TTab::CanMoveRowsUp() const
+{
+    return !FReadOnly && FTabData && FTabData->OnMoveRows && FSelStart.Row > 0;
+}
+
+bool TTab::CanMoveRowsDown() const
+{
+    return !FReadOnly && FTabData && FTabData->OnMoveRows && FSelEnd.Row < GetRowCount() - 1;
+}
+
+void TTab::MoveSelectedRows(qint32 delta)
+{
+    if (!FTabData || !FTabData->OnMoveRows)
+        return;
+    FTabData->CloseEditors(true);
+    bool canMove = true;
+    const qint32 first = FSelStart.Row;
+    const qint32 count = FSelEnd.Row - FSelStart.Row + 1;
+    FTabData->OnMoveRows(this, first, count, first + delta, canMove);
+    FSelStart.Row += delta;
+    FSelEnd.Row += delta;
+    FLastSelStart.Row += delta;
+    FLastSelEnd.Row += delta;
+    FAnchor.Row += delta;
+    FCurRow = FSelStart.Row;
+    FCurCol = FSelStart.Col;
+    if (canMove)
+        viewport()->update();
 }

@@ -167,6 +167,15 @@ public:
     QChar GetCellCode(qint32 cell) const;
     TTabPos MouseToCell(QPoint p);
 
+    // --- header buttons of the first header line
+    enum class THeaderButton { None, Hide, ShowRight, ShowLeft, Sort };
+    THeaderButton HeaderButtonAt(QPoint p, qint32 &cell);
+    static qint64 HeaderButtonHint(THeaderButton button);
+    // Moves the selected rows by one (-1 up, 1 down) through the table's OnMoveRows.
+    void MoveSelectedRows(qint32 delta);
+    bool CanMoveRowsUp() const;
+    bool CanMoveRowsDown() const;
+
     // --- keys from the window or its editor
     void HandleKey(int key, Qt::KeyboardModifiers modifiers);
     void EditorFocusLost(QWidget *newFocus, bool committed);
@@ -242,4 +251,5 @@ private:
     qint32 FPageWidth = 1;
     qint32 FFillSourceRow = -1;
     qint32 FFillCol1 = 0, FFillCol2 = 0;
+    qint32 FHotHeaderCell = -1;
 };

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -245,4 +246,53 @@ TEST(TabUndoList, PasteMeasuresRowsAndColumns)
     TUndoPaste::Measure(QStringLiteral("a\t\tc\r\n"), rows, cols);
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(cols, 3);
+}
+
+TEST_F(CommandFixture, HeaderButtonsHideShowAndSort)
+{
+    table.FormatEnabled = true;
+    table.SortEnabled = true;
+    window.viewport()->repaint();
+    QString line;
+    table.GetHeaderText(0, line);
+    // The hide button of column 1 sits at the top right of its header cell.
+    const int right = (table.FindCellStart(1, line) + 10 + 1) * window.CharWidth;
+    qint32 cell = -1;
+    EXPECT_EQ(window.HeaderButtonAt(QPoint(right - 3, 2), cell), TTab::THeaderButton::Hide);
+    EXPECT_EQ(cell, 1);
+    QTest::mouseClick(window.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(right - 3, 2));
+    EXPECT_EQ(table.ColMask(), AllColumnsShown & ~qint64(2));
+    // Column 0 can now show its right neighbour again.
+    table.GetHeaderText(0, line);
+    const int right0 = (table.FindCellStart(0, line) + 4 + 1) * window.CharWidth;
+    EXPECT_EQ(window.HeaderButtonAt(QPoint(right0 - 3, window.LineHeight - 4), cell), TTab::THeaderButton::ShowRight);
+    QTest::mouseClick(window.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(right0 - 3, window.LineHeight - 4));
+    EXPECT_EQ(table.ColMask() & 2, 2);
+    // The sort button at the top left sets the sort key, also for the current key.
+    QList<qint32> keys;
+    table.OnCompareKeyChange = [&](TCompare *, qint32 key) { keys << key; };
+    QTest::mouseClick(window.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 2));
+    QTest::mouseClick(window.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 2));
+    EXPECT_EQ(keys, (QList<qint32>{0, 0}));
+    EXPECT_EQ(TTab::HeaderButtonHint(TTab::THeaderButton::Sort), 3202);
+}
+
+TEST_F(CommandFixture, SelectedRowsMoveThroughTheTable)
+{
+    QList<QList<qint32>> moves;
+    table.OnMoveRows = [&](QObject *, qint32 first, qint32 count, qint32 target, bool &canMove) {
+        moves << QList<qint32>{first, count, target};
+        rows.move(first, target + (target > first ? count - 1 : 0));
+        canMove = true;
+    };
+    Select({0, 2}, {1, 3});
+    window.HandleKey(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(moves.size(), 1);
+    EXPECT_EQ(moves[0], (QList<qint32>{2, 2, 3}));
+    EXPECT_EQ(window.SelStart().Row, 3);
+    EXPECT_EQ(window.SelEnd().Row, 4);
+    const int last = int(rows.size()) - 1;
+    Select({0, last}, {0, last});
+    window.HandleKey(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(moves.size(), 1);
 }
