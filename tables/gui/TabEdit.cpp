@@ -7,6 +7,7 @@
 #include "lib/TextHelpers.h"
 #include "lib/TextMarkup.h"
 #include "lib/UndefinedValues.h"
+#include "tables/VariableSelection.h"
 #include "tables/gui/Tab.h"
 
 #include <QApplication>
@@ -178,6 +179,28 @@ void TTabEdit::SetTextFromList(const QString &text, const QString &prefix)
     SetText(JoinTextPrefix(prefix, text));
     SetSelection(0, 2147483647);
     setFocus();
+}
+
+void TTabEdit::InsertVariable(const QString &symbol, const QString &prefix)
+{
+    if (symbol == TwoLineFeeds)
+        return;
+    if (!IsBlankText(symbol))
+        InsertText(symbol);
+    if (!IsBlankText(symbol) && !IsBlankText(prefix) && !FText.contains(prefix))
+        SetTextFromList(prefix + symbol);
+    setFocus();
+}
+
+bool TTabEdit::SelectVariable()
+{
+    if (!FVarCat || !VariableSelector())
+        return false;
+    QString symbol;
+    if (!VariableSelector()(FVarCat, this, symbol))
+        return false;
+    InsertVariable(symbol);
+    return true;
 }
 
 bool TTabEdit::CanUndo() const { return GetModified(); }

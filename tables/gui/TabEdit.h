@@ -60,6 +60,10 @@ public:
     void InsertChar(QChar c);
     void DeleteSelection();
     void SetTextFromList(const QString &text, const QString &prefix = {});
+    // The answer of the variables dialog: the symbol is typed in.
+    void InsertVariable(const QString &symbol, const QString &prefix = {});
+    // Opens the user-variables dialog of the editor's variables catalogue.
+    bool SelectVariable();
     bool CanUndo() const;
     bool CanRedo() const;
     void Undo();

@@ -4,6 +4,7 @@
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TabGrid.h"
+#include "tables/VariableSelection.h"
 #include "tables/gui/TabScroller.h"
 #include "lib/DrawingHelpers.h"
 #include "TestSupport.h"
@@ -397,4 +398,26 @@ TEST(TabGrid, RebuildSizesTheGridFromTheTable)
     grid.SetTabData(nullptr);
     EXPECT_TRUE(model.table.Views().empty());
     EXPECT_EQ(grid.rowCount(), 1);
+}
+
+TEST(TabEdit, VariablesComeFromTheInstalledSelector)
+{
+    TTab window;
+    QObject varCat;
+    TTabEdit editor(&window, 1, 0, TabEditStyle::VarCatParams, &varCat, {0, 0}, 20, QRect(0, 0, 200, 20),
+                    QStringLiteral("2*"), nullptr);
+    editor.SetSelection(2, 2);
+    const TVariableSelector saved = VariableSelector();
+    QObject *asked = nullptr;
+    VariableSelector() = [&](QObject *cat, QWidget *, QString &symbol) {
+        asked = cat;
+        symbol = QStringLiteral("H1");
+        return true;
+    };
+    EXPECT_TRUE(editor.SelectVariable());
+    EXPECT_EQ(asked, &varCat);
+    EXPECT_EQ(editor.GetText(), QStringLiteral("2*H1"));
+    VariableSelector() = saved;
+    TTabEdit plain(&window, 1, 0, 0, nullptr, {0, 0}, 20, QRect(0, 0, 200, 20), QStringLiteral("x"), nullptr);
+    EXPECT_FALSE(plain.SelectVariable());
 }

@@ -1,0 +1,7 @@
+#include "tables/VariableSelection.h"
+
+TVariableSelector &VariableSelector()
+{
+    static TVariableSelector selector;
+    return selector;
+}
