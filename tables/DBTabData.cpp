@@ -628,3 +628,58 @@ QObject *TDBTabData::GetRowObject(qint32 row)
         OnGetRecordLinkedObject(this, row, object);
     return dynamic_cast<QObject *>(object);
 }
+
+// ------------------------------------------------------------------------------------ TDBTabDataEx
+
+bool TDBTabDataEx::LinkRowRecord(qint32 row)
+{
+    SetQXDBRowRecord(nullptr);
+    TCustomQXDBRecord *record = nullptr;
+    TStreamableObject *object = nullptr;
+    if (OnGetRowRecordAndObject)
+        OnGetRowRecordAndObject(this, row, record, object);
+    SetQXDBRowRecord(record);
+    if (!record || !object)
+        return false;
+    {
+        TRecordRefreshSuspension suspended;
+        record->LinkObjectF(object);
+    }
+    FLinkedRow = row;
+    return true;
+}
+
+QObject *TDBTabDataEx::GetRowObject(qint32 row)
+{
+    TCustomQXDBRecord *record = nullptr;
+    TStreamableObject *object = nullptr;
+    if (OnGetRowRecordAndObject)
+        OnGetRowRecordAndObject(this, row, record, object);
+    return dynamic_cast<QObject *>(object);
+}
+
+qint32 TDBTabDataEx::GetMinPrnLines(qint32 index)
+{
+    if (OnGetMinPrnLines)
+        return TCustomDBTabData::GetMinPrnLines(index);
+    LinkRowRecord(index);
+    const TCustomQXDBRecord *record = QXDBRowRecord();
+    const qint32 tag = record ? record->property("Tag").toInt() : 0;
+    return tag == 0 ? 1 : tag;
+}
+
+void TDBTabDataEx::GetCellHint(qint32 row, qint32 col, QString &hint, const QString &defaultHint)
+{
+    if (OnGetHint) {
+        TCustomDBTabData::GetCellHint(row, col, hint, defaultHint);
+        return;
+    }
+    hint.clear();
+    TCustomQXField *field = nullptr;
+    if (row < 0 || GetCount() == 0)
+        field = ShownField(QXDBRecord(), col);
+    else if (LinkRowRecord(row))
+        field = ShownField(QXDBRowRecord(), col);
+    if (field)
+        hint = field->GetHint();
+}

@@ -122,3 +122,20 @@ public:
     bool LinkRowRecord(qint32 row) override;
     QObject *GetRowObject(qint32 row) override;
 };
+
+// Each row supplies its own record and object (header, sum and separator lines can mix with
+// item rows). A record's "Tag" property gives the printed lines its row keeps together; -1
+// marks an empty separator line.
+class TDBTabDataEx : public TCustomDBTabData {
+    Q_OBJECT
+public:
+    using TRowRecordAndObjectEvent =
+        std::function<void(QObject *sender, qint32 row, TCustomQXDBRecord *&record, TStreamableObject *&object)>;
+    using TCustomDBTabData::TCustomDBTabData;
+    QPointer<QObject> QXDBRecordsGroup;
+    TRowRecordAndObjectEvent OnGetRowRecordAndObject;
+    bool LinkRowRecord(qint32 row) override;
+    QObject *GetRowObject(qint32 row) override;
+    qint32 GetMinPrnLines(qint32 index) override;
+    void GetCellHint(qint32 row, qint32 col, QString &hint, const QString &defaultHint) override;
+};

@@ -5,6 +5,7 @@
 #include "lib/ProgramFonts.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -98,7 +99,8 @@ void TWindow::StopDragLoop()
     if (!FDragTimer.isActive())
         return;
     FDragTimer.stop();
-    viewport()->releaseMouse();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        viewport()->releaseMouse();
 }
 
 void TWindow::BarAction(Qt::Orientation orientation, int action)
@@ -149,7 +151,9 @@ void TWindow::mousePressEvent(QMouseEvent *event)
     event->accept();
     if (!FScroller)
         return;
-    viewport()->grabMouse();
+    // Platforms without pointer grabs (offscreen) deliver the moves to the pressed widget anyway.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        viewport()->grabMouse();
     FDragTimer.start();
 }
 

@@ -296,4 +296,26 @@ TEST_F(DBTableFixture, PrintoutCarriesFieldCaptionsAndValues)
         EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
 }
 
+TEST_F(DBTableFixture, MixedRowsTakeTheirOwnRecords)
+{
+    TQXDBRecord separator(&module);
+    separator.setProperty("Tag", -1);
+    record->setProperty("Tag", 0);
+    TDBTabDataEx mixed;
+    mixed.SetQXDBRecord(record);
+    mixed.OnGetCount = [](QObject *, qint32 &count) { count = 3; };
+    mixed.OnGetRowRecordAndObject = [&](QObject *, qint32 row, TCustomQXDBRecord *&rec, TStreamableObject *&object) {
+        rec = row == 1 ? static_cast<TCustomQXDBRecord *>(&separator) : record;
+        object = row == 2 ? nullptr : &items[row];
+    };
+    EXPECT_TRUE(mixed.LinkRowRecord(0));
+    EXPECT_EQ(mixed.QXDBRowRecord(), record);
+    EXPECT_FALSE(mixed.LinkRowRecord(2)); // no object: not linked
+    EXPECT_EQ(mixed.GetMinPrnLines(0), 1);
+    EXPECT_EQ(mixed.GetMinPrnLines(1), -1);
+    record->setProperty("Tag", 5);
+    EXPECT_EQ(mixed.GetMinPrnLines(0), 5);
+    mixed.SetQXDBRecord(nullptr);
+}
+
 #include "DBTabDataTest.moc"
