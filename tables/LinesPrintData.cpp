@@ -127,6 +127,7 @@ bool TLinesPrintData::Paginate(qint32 linesPerPage)
         pages.push_back(next);
         ProgressDone += after - next;
         ++PagesNumbered;
+        ReportPaginationProgress(after - next);
         next = after;
     }
     if (pages.empty()) {

@@ -40,6 +40,12 @@ std::vector<qint32> PrintPageSequence(qint32 pageCount, const TPrintJobOptions &
     return pages;
 }
 
+TPrintProgress &PrintProgress()
+{
+    static TPrintProgress progress;
+    return progress;
+}
+
 std::function<QString()> &FirstPageLineProvider()
 {
     static std::function<QString()> provider = [] { return ProgramTitle(); };
@@ -111,6 +117,19 @@ bool TPrintData::BeginPrint(QPainter &canvas, bool preview, bool paginate)
 
 void TPrintData::PrintPage(qint32 pageIndex) { ApplyLayoutFont(); }
 
+void TPrintData::ReportPaginationProgress(qint32 rows)
+{
+    TPrintData *counter = Group() ? static_cast<TPrintData *>(Group()) : this;
+    if (counter != this) {
+        counter->ProgressDone += rows;
+        ++counter->PagesNumbered;
+    }
+    if (PrintProgress().SetPosition && counter->ProgressTotal > 0)
+        PrintProgress().SetPosition(qint32(std::nearbyint(double(counter->ProgressDone) / counter->ProgressTotal * 100)));
+    if (PrintProgress().SetText)
+        PrintProgress().SetText(LoadNumberedTextFmt(3188, {QString::number(counter->PagesNumbered)}));
+}
+
 std::vector<qint32> TPrintData::Print(QPagedPaintDevice &device, const TPrintJobOptions &options,
                                       std::function<bool()> abort)
 {
@@ -136,6 +155,15 @@ std::vector<qint32> TPrintData::Print(QPagedPaintDevice &device, const TPrintJob
             Doc->Canvas = nullptr;
         }
     } restore{this, wasInUse};
+    struct TProgressScope {
+        ~TProgressScope()
+        {
+            if (PrintProgress().Finish)
+                PrintProgress().Finish();
+        }
+    } progressScope;
+    if (PrintProgress().Start)
+        PrintProgress().Start(LoadNumberedTextFmt(3188, {QStringLiteral("1")}));
     QPainter painter(&device);
     if (!painter.isActive())
         throw EPrinter(LoadNumberedTextFmt(3196, {JobTitle}));
@@ -153,6 +181,8 @@ std::vector<qint32> TPrintData::Print(QPagedPaintDevice &device, const TPrintJob
             device.newPage();
         first = false;
         painter.resetTransform();
+        if (PrintProgress().SetText)
+            PrintProgress().SetText(LoadNumberedTextFmt(3152, {page}));
         PrintPage(page - 1);
         printed.push_back(page);
     }

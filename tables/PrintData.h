@@ -26,6 +26,15 @@ struct TPrintJobOptions {
 };
 std::vector<qint32> PrintPageSequence(qint32 pageCount, const TPrintJobOptions &options);
 
+// The progress display of print jobs (the shell's progress reporter); empty functions do nothing.
+struct TPrintProgress {
+    std::function<void(const QString &text)> Start;
+    std::function<void(qint32 percent)> SetPosition;
+    std::function<void(const QString &text)> SetText;
+    std::function<void()> Finish;
+};
+TPrintProgress &PrintProgress();
+
 // The text of the first page's 7-point line (the program's name and version).
 std::function<QString()> &FirstPageLineProvider();
 
@@ -70,6 +79,9 @@ public:
     virtual void PrintPage(qint32 pageIndex);
     virtual TPrintData *GetPagePrintData(qint32 pageIndex) { return this; }
     virtual TCustomLineData *GetLineData(qint32 row) { return nullptr; }
+
+    // Reports pagination progress after a page of Rows rows (a group member counts in its group).
+    void ReportPaginationProgress(qint32 rows);
 
     // The print job on a paged device (a printer or a PDF writer): paginates, then prints the
     // page sequence of the options; answers the 1-based pages in the order printed. Abort is

@@ -3,6 +3,8 @@
 #include "app/DM_Glyphs.h"
 #include "app/DM_Styles.h"
 #include "controls/VisualServices.h"
+#include "controls/gui/ApplProgress.h"
+#include "tables/PrintData.h"
 #include "lib/NumberedTexts.h"
 #include "lib/UndefinedValues.h"
 #include "platform/ImageList.h"
@@ -91,4 +93,9 @@ void InstallShellVisualServices()
     services.ProgressSetMessage = ProgressWindowSetMessage;
     services.ProgressSetPercent = ProgressWindowSetPercent;
     services.ProgressClose = ProgressWindowClose;
+    TPrintProgress &print = PrintProgress();
+    print.Start = [](const QString &text) { ApplProgress().Start(text); };
+    print.SetPosition = [](qint32 percent) { ApplProgress().SetPosition(percent); };
+    print.SetText = [](const QString &text) { ApplProgress().SetText(text); };
+    print.Finish = [] { ApplProgress().Finish(); };
 }

@@ -195,6 +195,23 @@ TEST(LinePagination, PagesStartAfterTheHeaderLines)
     EXPECT_EQ(s.printer.PageCount, 3);
 }
 
+TEST(LinePagination, ProgressReportsPagesAndRows)
+{
+    RowsSource s(100, 3);
+    QList<qint32> positions;
+    QStringList texts;
+    const TPrintProgress saved = PrintProgress();
+    PrintProgress() = TPrintProgress();
+    PrintProgress().SetPosition = [&](qint32 p) { positions << p; };
+    PrintProgress().SetText = [&](const QString &t) { texts << t; };
+    s.printer.ProgressTotal = 100;
+    ASSERT_TRUE(s.printer.Paginate(40));
+    PrintProgress() = saved;
+    EXPECT_EQ(positions, (QList<qint32>{37, 74, 100}));
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[2], QStringLiteral("Aufteilung des Ausdrucks in Seiten, Seite !B3!b"));
+}
+
 TEST(LinePagination, RowHeightIsTruncatedInExtendedPrecision)
 {
     EXPECT_EQ(TLinesPrintData::PrintedRowHeight(25), 35);
@@ -331,9 +348,13 @@ TEST(PrintDocuments, GroupPagesNumberOnAndOnlyTheFirstCarriesTheTitleLine)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("Seite %1").arg(10 + i))) << i;
         EXPECT_EQ(pages[i].contains(QStringLiteral("ZRG-Titelzeile")), i == 0) << i;
     }
-    // The members stay attached to their group after the job.
+    // The members stay attached to their group after the job, also after printing one alone.
     EXPECT_TRUE(a.InUse);
     EXPECT_FALSE(group.InUse);
+    QPdfWriter alone(dir.filePath(QStringLiteral("alone.pdf")));
+    a.Print(alone, TPrintJobOptions());
+    EXPECT_TRUE(a.InUse);
+    EXPECT_FALSE(a.Printing);
     FirstPageLineProvider() = [] { return QString(); };
 }
 
