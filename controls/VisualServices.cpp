@@ -64,3 +64,9 @@ void ProgressClose()
     if (VisualServices().ProgressClose)
         VisualServices().ProgressClose();
 }
+
+void ErrorBeep()
+{
+    if (VisualServices().Beep)
+        VisualServices().Beep();
+}

@@ -17,6 +17,8 @@ struct TVisualServices {
     std::function<void(qint32 id)> ProgressSetMessage;
     std::function<void(double percent)> ProgressSetPercent;
     std::function<void()> ProgressClose;
+    // The error beep (a spin step stopped at its limit).
+    std::function<void()> Beep;
 };
 
 TVisualServices &VisualServices();
@@ -30,3 +32,4 @@ QImage DefaultHatchPattern();
 void ProgressSetMessage(qint32 id);
 void ProgressSetPercent(double percent);
 void ProgressClose();
+void ErrorBeep();

@@ -16,7 +16,6 @@
 
 #include <QPainter>
 
-#include <QApplication>
 #include <cmath>
 
 namespace {
@@ -429,7 +428,7 @@ void SpinButton(TCustomDBTabData &table, const TCustomTabData::TCellButtonDownEv
     bool beeped = false;
     const QString result = table.SpinText(field, text, up, beeped);
     if (beeped)
-        QApplication::beep();
+        ErrorBeep();
     if (!result.isEmpty() && table.OnSetEditorText)
         table.OnSetEditorText(result);
 }

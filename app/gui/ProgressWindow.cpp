@@ -93,6 +93,7 @@ void InstallShellVisualServices()
     services.ProgressSetMessage = ProgressWindowSetMessage;
     services.ProgressSetPercent = ProgressWindowSetPercent;
     services.ProgressClose = ProgressWindowClose;
+    services.Beep = [] { QApplication::beep(); };
     TPrintProgress &print = PrintProgress();
     print.Start = [](const QString &text) { ApplProgress().Start(text); };
     print.SetPosition = [](qint32 percent) { ApplProgress().SetPosition(percent); };
