@@ -8,6 +8,7 @@
 #include "records/FloatFields.h"
 #include "records/QXDBRecord.h"
 #include "records/QXFieldCore.h"
+#include "tables/TabView.h"
 #include "lib/TextMarkup.h"
 #include "controls/VisualServices.h"
 #include "lib/DrawingHelpers.h"
@@ -429,8 +430,16 @@ void SpinButton(TCustomDBTabData &table, const TCustomTabData::TCellButtonDownEv
     const QString result = table.SpinText(field, text, up, beeped);
     if (beeped)
         ErrorBeep();
-    if (!result.isEmpty() && table.OnSetEditorText)
+    if (result.isEmpty())
+        return;
+    if (table.OnSetEditorText)
         table.OnSetEditorText(result);
+    else
+        for (TTabView *view : table.Views())
+            if (view->IsTableWindow()) {
+                view->ViewSetEditorText(result);
+                break;
+            }
 }
 } // namespace
 

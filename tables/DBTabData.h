@@ -94,7 +94,7 @@ public:
     TCustomQXField *CellField(qint32 row, qint32 col);
     // The value one spin step up or down from the text, as the field formats it; empty without a step.
     QString SpinText(TCustomQXField *field, const QString &text, bool up, bool &beeped);
-    // The editor whose text the cell buttons replace (the first window's in-cell editor).
+    // Where the spin buttons put their text; unset: the first window's in-cell editor.
     std::function<void(const QString &text)> OnSetEditorText;
 
 protected:

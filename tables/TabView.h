@@ -3,6 +3,7 @@
 // windows live in the window layer and implement this; the model holds them only while they are
 // registered, and every window unregisters itself when freed.
 #include <QPoint>
+#include <QString>
 
 class QObject;
 class TCustomTabData;
@@ -39,4 +40,6 @@ public:
     // True while the window drags its fill handle from Row and the shown cell lies in the
     // selection, which spans more than one row.
     virtual bool ViewInFillRange(qint32 row, qint32 shownCol) const { return false; }
+    // Replaces the text of the window's in-cell editor, as a pick from a list does.
+    virtual void ViewSetEditorText(const QString &text) {}
 };

@@ -1183,6 +1183,12 @@ bool TTab::ViewInFillRange(qint32 row, qint32 shownCol) const
            shownCol >= FSelStart.Col && shownCol <= FSelEnd.Col;
 }
 
+void TTab::ViewSetEditorText(const QString &text)
+{
+    if (FEditor)
+        FEditor->SetTextFromList(text);
+}
+
 void TTab::Scrolled(qint32 x, qint32 y)
 {
     FollowEditor();

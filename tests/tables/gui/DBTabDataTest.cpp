@@ -264,6 +264,13 @@ TEST_F(DBTableFixture, TypingInTheWindowGoesThroughTheFieldAndUndoes)
     QApplication::processEvents();
     EXPECT_EQ(items[0].Name, QStringLiteral("Flur"));
     EXPECT_EQ(window.CurrentRow(), 1);
+    // The spin button of the power cell steps the editor's text.
+    window.SetCurrentCell(0, 0);
+    ASSERT_NE(window.Editor(), nullptr);
+    window.Editor()->UpButton();
+    double stepped = 0;
+    ASSERT_TRUE(TryPlainTextToReal(window.Editor()->GetText(), stepped));
+    EXPECT_DOUBLE_EQ(stepped, 10.0);
     window.CloseEditor();
     window.ExecuteCommand(TTabCommand::Undo);
     EXPECT_EQ(items[0].Name, QStringLiteral("Bad"));
