@@ -363,14 +363,14 @@ bool TCustomDBTabData::CheckCell(qint32 row, qint32 col, const QString &cellUpca
     qint32 c = col;
     while (ok) {
         const qsizetype tab = rest.indexOf(QLatin1Char('\t'));
-        QString piece = tab < 0 ? rest : rest.left(tab);
+        QString part = tab < 0 ? rest : rest.left(tab);
         rest = tab < 0 ? QString() : rest.mid(tab + 1);
-        if (piece.isEmpty())
-            piece = QStringLiteral(" ");
+        if (part.isEmpty())
+            part = QStringLiteral(" ");
         TCustomQXField *target = CellField(row, c);
         if (!target)
             break;
-        ok = StoreCellText(target, piece, piece.toUpper(), row, c);
+        ok = StoreCellText(target, part, part.toUpper(), row, c);
         if (rest.isEmpty() && tab < 0)
             break;
         ++c;

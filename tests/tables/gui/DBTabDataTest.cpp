@@ -153,7 +153,7 @@ TEST_F(DBTableFixture, ReplacerExpansionFillsTheFollowingColumns)
     EXPECT_TRUE(table.CheckCell(2, 0, QStringLiteral("HK"), QStringLiteral("hk")));
     EXPECT_DOUBLE_EQ(items[2].Power, 5);
     EXPECT_EQ(items[2].Name, QStringLiteral("Wohnen"));
-    // A refused piece stops the filling.
+    // A refused value stops the filling.
     abbreviations.Expansion = QStringLiteral("x\tSchlafen");
     TSilentMessageCapture capture;
     EXPECT_FALSE(table.CheckCell(2, 0, QStringLiteral("HK"), QStringLiteral("hk")));
