@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -420,4 +421,29 @@ TEST(TabEdit, VariablesComeFromTheInstalledSelector)
     VariableSelector() = saved;
     TTabEdit plain(&window, 1, 0, 0, nullptr, {0, 0}, 20, QRect(0, 0, 200, 20), QStringLiteral("x"), nullptr);
     EXPECT_FALSE(plain.SelectVariable());
+}
+
+TEST(TabFocus, LeavingTheEditorForAnotherControlCommitsTheText)
+{
+    TableModel model;
+    for (int i = 0; i < 5; ++i)
+        model.rows << Line({"   1", "Raum      ", "  12.50"});
+    QWidget form;
+    auto *window = new TTab(&form);
+    window->setGeometry(0, 0, 400, 200);
+    auto *other = new QLineEdit(&form);
+    other->setGeometry(0, 210, 100, 20);
+    window->SetTabData(&model.table);
+    form.resize(420, 240);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    window->SetCurrentCell(1, 1);
+    QApplication::processEvents();
+    ASSERT_NE(window->Editor(), nullptr);
+    QTest::keyClicks(window->Editor(), QStringLiteral("Bad"));
+    other->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(model.rows[1].split(S)[1], QStringLiteral("Bad"));
+    EXPECT_EQ(window->Editor(), nullptr);
 }
