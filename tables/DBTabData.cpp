@@ -443,6 +443,52 @@ void SpinButton(TCustomDBTabData &table, const TCustomTabData::TCellButtonDownEv
 }
 } // namespace
 
+TTabView *TCustomDBTabData::FirstWindow() const
+{
+    for (TTabView *view : Views())
+        if (view->IsTableWindow())
+            return view;
+    return nullptr;
+}
+
+std::function<void(const QString &)> TCustomDBTabData::EditorTextSetter(TCustomQXField *field) const
+{
+    const bool insert = field && field->SetTextMode() == TSetTextMode::stmInsert;
+    QPointer<const TCustomDBTabData> self(this);
+    return [self, insert](const QString &text) {
+        if (!self)
+            return;
+        if (TTabView *window = self->FirstWindow())
+            window->ViewSetEditorText(text, insert);
+    };
+}
+
+void TCustomDBTabData::CellPullDown(qint32 row, qint32 col, const QString &text, int x, int y, int w, int h)
+{
+    if (OnCellPullDown) {
+        bool useDefault = true;
+        OnCellPullDown(this, row, DataColumn(col), x, y, w, h, text.trimmed(), useDefault);
+        if (!useDefault)
+            return;
+    }
+    TCustomQXField *field = CellField(row, DataColumn(col));
+    if (!field)
+        return;
+    TTabView *window = FirstWindow();
+    field->PullDown(window ? window->ViewEditor() : nullptr, text, x, y, w, h, EditorTextSetter(field), nullptr);
+}
+
+void TCustomDBTabData::CellHelp(QObject *editor, qint32 row, bool &showDefaultHelp, const QString &defaultHelp,
+                                quint8 setTextMode, qint32 col)
+{
+    TCustomTabData::CellHelp(editor, row, showDefaultHelp, defaultHelp, setTextMode, col);
+    if (!editor || !showDefaultHelp || row < 0 || col < 0)
+        return;
+    TCustomQXField *field = CellField(row, col);
+    if (field && field->ShowHelp(editor, editor->property("text").toString(), EditorTextSetter(field), nullptr))
+        showDefaultHelp = false;
+}
+
 void TCustomDBTabData::CellUpButton(qint32 row, qint32 col, const QString &text, int x, int y, int w, int h)
 {
     SpinButton(*this, OnCellUpBtnDown, row, col, text, x, y, w, h, true);

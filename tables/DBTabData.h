@@ -70,6 +70,9 @@ public:
     void GetCellEditText(qint32 row, qint32 col, QString &text) override;
     void GetCellEditOptions(qint32 row, qint32 col, qint32 &maxLen, quint16 &style, quint8 &btnStyle,
                             void *&params) override;
+    void CellPullDown(qint32 row, qint32 col, const QString &text, int x, int y, int w, int h) override;
+    void CellHelp(QObject *editor, qint32 row, bool &showDefaultHelp, const QString &defaultHelp, quint8 setTextMode,
+                  qint32 col) override;
     void CellUpButton(qint32 row, qint32 col, const QString &text, int x, int y, int w, int h) override;
     void CellDownButton(qint32 row, qint32 col, const QString &text, int x, int y, int w, int h) override;
     QObject *GetCellField(qint32 row, qint32 col) override;
@@ -98,6 +101,9 @@ public:
     std::function<void(const QString &text)> OnSetEditorText;
 
 protected:
+    // The first table window, its editor and the text call-back of a field's pick.
+    TTabView *FirstWindow() const;
+    std::function<void(const QString &)> EditorTextSetter(TCustomQXField *field) const;
     // The record's shown field Col, null past the columns.
     TCustomQXField *ShownField(TCustomQXDBRecord *record, qint32 col) const;
     bool StoreCellText(TCustomQXField *field, const QString &text, const QString &upcase, qint32 row, qint32 col);

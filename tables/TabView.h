@@ -40,6 +40,9 @@ public:
     // True while the window drags its fill handle from Row and the shown cell lies in the
     // selection, which spans more than one row.
     virtual bool ViewInFillRange(qint32 row, qint32 shownCol) const { return false; }
-    // Replaces the text of the window's in-cell editor, as a pick from a list does.
-    virtual void ViewSetEditorText(const QString &text) {}
+    // Replaces the text of the window's in-cell editor, as a pick from a list does, or (Insert)
+    // types it in at the caret.
+    virtual void ViewSetEditorText(const QString &text, bool insert = false) {}
+    // The window's in-cell editor, null when none.
+    virtual QObject *ViewEditor() const { return nullptr; }
 };

@@ -1183,11 +1183,17 @@ bool TTab::ViewInFillRange(qint32 row, qint32 shownCol) const
            shownCol >= FSelStart.Col && shownCol <= FSelEnd.Col;
 }
 
-void TTab::ViewSetEditorText(const QString &text)
+void TTab::ViewSetEditorText(const QString &text, bool insert)
 {
-    if (FEditor)
+    if (!FEditor)
+        return;
+    if (insert)
+        FEditor->InsertVariable(text);
+    else
         FEditor->SetTextFromList(text);
 }
+
+QObject *TTab::ViewEditor() const { return FEditor.data(); }
 
 void TTab::Scrolled(qint32 x, qint32 y)
 {

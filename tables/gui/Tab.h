@@ -201,7 +201,8 @@ public:
     QPoint ViewScreenTopLeft() const override { return mapToGlobal(QPoint(0, 0)); }
     bool ViewGoToError(qint32 row, qint32 column) override { return ShowErrorItem(row, column); }
     bool ViewInFillRange(qint32 row, qint32 shownCol) const override;
-    void ViewSetEditorText(const QString &text) override;
+    void ViewSetEditorText(const QString &text, bool insert = false) override;
+    QObject *ViewEditor() const override;
 
     void Scrolled(qint32 x, qint32 y) override;
     void AutoScrolled(qint32 dx, qint32 dy) override;

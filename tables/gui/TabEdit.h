@@ -24,6 +24,7 @@ constexpr quint16 Disabled = 0x0200;
 
 class TTabEdit : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString text READ GetText WRITE SetTextProperty)
 public:
     TTabEdit(TTab *window, quint8 charset, quint8 btnStyle, quint16 style, QObject *varCat, TTabPos cell,
              qint32 maxLength, const QRect &bounds, const QString &text, QObject *field);
@@ -56,6 +57,7 @@ public:
     void SetCaretPos(qint32 p);
     void SetSelection(qint32 a, qint32 b);
     void SetText(const QString &text, const QString &prefix = {});
+    void SetTextProperty(const QString &text) { SetText(text); }
     void InsertText(const QString &text);
     void InsertChar(QChar c);
     void DeleteSelection();

@@ -271,6 +271,14 @@ TEST_F(DBTableFixture, TypingInTheWindowGoesThroughTheFieldAndUndoes)
     double stepped = 0;
     ASSERT_TRUE(TryPlainTextToReal(window.Editor()->GetText(), stepped));
     EXPECT_DOUBLE_EQ(stepped, 10.0);
+    // A pull-down pick replaces the editor's text; help of the field inserts at the caret.
+    name->OnPullDown = [](QObject *, TCustomQXField::TSetTextEvent setText, const QString &, int, int, int, int) {
+        setText(QStringLiteral("Wohnzimmer"));
+    };
+    window.SetCurrentCell(1, 1);
+    ASSERT_NE(window.Editor(), nullptr);
+    window.Editor()->PullDown();
+    EXPECT_EQ(window.Editor()->GetText(), QStringLiteral("Wohnzimmer"));
     window.CloseEditor();
     window.ExecuteCommand(TTabCommand::Undo);
     EXPECT_EQ(items[0].Name, QStringLiteral("Bad"));
