@@ -91,7 +91,7 @@ int DeviceOf(const TEN1264Floor &f, TDevice &dev)
         return EN1264Invalid;
     dev.aWL = dev.aWLFull;
     if (f.LWL < f.T) {
-        if (!(f.T > Tiny))
+        if (!(f.T > Tiny) || !(f.LWL >= 0))
             return EN1264Invalid;
         double a0 = 0;
         if (DeviceFactorTypeB(screedPart / 0.125, f.D, f.T, a0) != EN1264Ok)

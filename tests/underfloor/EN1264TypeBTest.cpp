@@ -154,6 +154,11 @@ TEST_F(EN1264TypeBTest, ConstructionsOutsideTheTablesGiveCodeOne)
              f.D = 0.025;
              return f;
          }()},
+        {"negative device width", [] {
+             TEN1264Floor f = TypeB();
+             f.LWL = -0.01;
+             return f;
+         }()},
         {"no screed conductivity", [] {
              TEN1264Floor f = TypeB();
              f.LambdaE = 0;
