@@ -336,13 +336,20 @@ TEST_F(EN1264Test, ZoneCoefficientsAreKeptPerZone)
     EXPECT_EQ(EN1264Coefficients().ZoneCoefficient[0], kh);
     CalcEquivalentCoefficientTypeAC(kh, false, false, TypeA(0.1), false);
     EXPECT_EQ(EN1264Coefficients().ZoneCoefficient[1], kh);
-    // The limit curve of the wide spacing leaves the main zone's value alone.
+    // The limit curve of the wide spacing leaves the main zone's scaled value alone.
+    const double scaled = EN1264Coefficients().ZoneCoefficient[0];
     Limit(TypeA(0.45), 29, 50, true);
+    EXPECT_EQ(EN1264Coefficients().ZoneCoefficient[0], scaled);
     EXPECT_EQ(Flux(TypeA(0.45), true, false), main);
     EXPECT_EQ(Flux(TypeA(0.1), true, true), edge);
 
     ResetZoneCoefficients();
     EXPECT_EQ(EN1264Coefficients().ZoneCoefficient[0], UndefReal);
+    // Up to 0.375 m the limit curve keeps the coefficient it computed for the next trial.
+    Limit(TypeA(0.3), 29, 50, true);
+    CalcEquivalentCoefficientTypeAC(kh, false, false, TypeA(0.3), false);
+    EXPECT_EQ(EN1264Coefficients().ZoneCoefficient[0], kh);
+    ResetZoneCoefficients();
     ResetCoefficients();
     EXPECT_EQ(EN1264Coefficients().CoverFactor, UndefReal);
     EXPECT_EQ(Flux(TypeA(0.45), true, false), main);
