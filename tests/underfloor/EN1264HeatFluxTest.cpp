@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/ErrorsWriter.h"
+#include "lib/NumberedTexts.h"
 #include "underfloor/EN1264HeatFlux.h"
 
 #include <cmath>
@@ -101,6 +102,13 @@ TEST_F(EN1264Test, TemperatureMessagesCarryTheirValuesAndObeyTheSwitch)
     EXPECT_EQ(item->GetReal(0), 20.0);
     EXPECT_EQ(item->GetReal(1), -5.0);
     EXPECT_TRUE(item->GetText().contains(QStringLiteral("Endzeichen"))) << item->GetText().toStdString();
+    EXPECT_TRUE(item->GetText().contains(QStringLiteral("20,0!b K)"))) << item->GetText().toStdString();
+    EXPECT_TRUE(item->GetText().contains(QStringLiteral("-5,0!b K)"))) << item->GetText().toStdString();
+
+    EXPECT_EQ(LoadNumberedText(MsgSupplyAtRoomTemperature),
+              QStringLiteral("Versorgungstemperatur darf nicht der Innentemperatur entsprechen (%0.1F°C)."));
+    EXPECT_EQ(LoadNumberedText(MsgReturnAtRoomTemperature),
+              QStringLiteral("Rücklauftemperatur darf nicht der Innentemperatur entsprechen (%0.1F°C)."));
 
     Writer.Clear();
     LogMeanTemperatureDifference(d, 40, 21.5, 21.5);
