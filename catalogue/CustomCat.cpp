@@ -7,7 +7,7 @@
 #include "lib/SafeSaving.h"
 #include "lib/StreamErrors.h"
 #include "lib/UndefinedValues.h"
-#include "platform/ByteStreams.h"
+#include "lib/ByteStreams.h"
 
 #include <QCollator>
 #include <QDir>
@@ -39,11 +39,6 @@ TCatItem *AsCatItem(TStreamableObject *object) { return dynamic_cast<TCatItem *>
 
 } // namespace
 
-QString &CatalogueCurrencyText()
-{
-    static QString text;
-    return text;
-}
 
 bool SameCatText(const QString &a, const QString &b)
 {
@@ -66,7 +61,7 @@ bool SameCatText(const QString &a, const QString &b)
 // ------------------------------------------------------------------ TCustomCat
 
 TCustomCat::TCustomCat(QObject *owner)
-    : QObject(owner)
+    : TFieldCatalogue(owner)
 {
 }
 

@@ -31,7 +31,7 @@ class TCustomBooleanField : public TQXField {
     Q_PROPERTY(quint16 GroupIndex READ GroupIndex WRITE SetGroupIndex)
     Q_PROPERTY(bool Value READ GetAsBoolean WRITE SetAsBoolean)
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
     Q_PROPERTY(TCustomLookUp *LookUp READ LookUp WRITE SetLookUp)
 public:
     explicit TCustomBooleanField(QObject *owner = nullptr);

@@ -1,6 +1,5 @@
 #include "records/FloatFields.h"
 
-#include "catalogue/VarCat.h"
 #include "records/FieldTexts.h"
 #include "records/FieldValueList.h"
 #include "lib/LibHooks.h"
@@ -178,7 +177,7 @@ void TCustomFloatField::Clear()
 
 bool TCustomFloatField::ConvertFormulaText(const QString &text, double &value)
 {
-    if (TVarCat *cat = GetVarCat())
+    if (TFieldVariables *cat = GetVarCat())
         return cat->TextToNumber(text, value);
     return TryTextToReal(text, value);
 }

@@ -2,7 +2,6 @@
 // Real-number fields: decimals, display and edit pictures, a display scale between the stored and
 // the shown value, limits, a step, a default value and a formula; bound to an item's property, to
 // handlers or to their own storage; and the read-only calculated field.
-#include "catalogue/CustomCat.h"
 #include "records/FieldBinding.h"
 #include "records/FormulaFields.h"
 #include "records/LookUp.h"
@@ -119,7 +118,7 @@ private:
 class TPropertyFloatField : public TCustomFloatField {
     Q_OBJECT
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
     Q_PROPERTY(TCustomLookUp *LookUp READ LookUp WRITE SetLookUp)
     Q_PROPERTY(double DefaultValue READ DefaultValue WRITE SetDefaultValue)
     Q_PROPERTY(bool SetDefaultValueAfterClear READ GetSetDefaultValueAfterClear WRITE SetSetDefaultValueAfterClear)
@@ -155,7 +154,7 @@ private:
 class TEventFloatField : public TCustomFloatField {
     Q_OBJECT
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
     Q_PROPERTY(TCustomLookUp *LookUp READ LookUp WRITE SetLookUp)
     Q_PROPERTY(double DefaultValue READ DefaultValue WRITE SetDefaultValue)
     Q_PROPERTY(bool SetDefaultValueAfterClear READ GetSetDefaultValueAfterClear WRITE SetSetDefaultValueAfterClear)
@@ -180,7 +179,7 @@ public:
 class TDataFloatField : public TCustomFloatField {
     Q_OBJECT
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
     Q_PROPERTY(TCustomLookUp *LookUp READ LookUp WRITE SetLookUp)
     Q_PROPERTY(double DefaultValue READ DefaultValue WRITE SetDefaultValue)
     Q_PROPERTY(bool SetDefaultValueAfterClear READ GetSetDefaultValueAfterClear WRITE SetSetDefaultValueAfterClear)

@@ -2,7 +2,6 @@
 // Whole-number fields: 32-bit integers, 16-bit words and bytes. A number may stand for an entry of
 // a look-up (by id or position) or for a catalogue item (by the CRC-32 of its symbol); otherwise it
 // is shown as digits, and formula fields keep the formula the number comes from.
-#include "catalogue/CustomCat.h"
 #include "records/FieldBinding.h"
 #include "records/FormulaFields.h"
 #include "records/LookUp.h"
@@ -22,7 +21,7 @@ class TQXIntegerField0 : public TQXNumericField {
     Q_PROPERTY(quint8 ValueMode READ ValueModeValue WRITE SetValueModeValue)
     Q_PROPERTY(qint32 Increment READ Increment WRITE SetIncrement)
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
     Q_PROPERTY(quint8 SetTextMode READ SetTextModeValue WRITE SetSetTextModeValue)
 public:
     explicit TQXIntegerField0(QObject *owner = nullptr);

@@ -1,6 +1,5 @@
 #include "records/LookUpFields.h"
 
-#include "catalogue/VarCat.h"
 #include "lib/CheckResult.h"
 #include "records/FieldChecks.h"
 #include "records/FieldTexts.h"
@@ -199,7 +198,7 @@ qint32 TCustomLookUpField::TextToInteger(const QString &text, bool &ok)
     TShowMessagesScope quiet(false);
     qint32 value = UndefInt;
     try {
-        if (TVarCat *varCat = GetVarCat())
+        if (TFieldVariables *varCat = GetVarCat())
             ok = varCat->TextToInt(text, value);
         else
             ok = TryTextToInt(text, value);

@@ -1,7 +1,6 @@
 #pragma once
 // Look-up fields: an integer value that stands for one entry of a pick list, by the entry's id or
 // position; the field shows and takes the entry's caption, hint, text identifier or number.
-#include "catalogue/CustomCat.h"
 #include "records/FieldBinding.h"
 #include "records/LookUp.h"
 #include "records/QXFieldCore.h"
@@ -35,7 +34,7 @@ class TCustomLookUpField : public TQXField {
     Q_PROPERTY(QString ValueAsLookUpItemHint READ ValueAsLookUpItemHint)
     Q_PROPERTY(QString ValueAsLookUpItemIdStr READ ValueAsLookUpItemIdStr)
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
 public:
     explicit TCustomLookUpField(QObject *owner = nullptr);
     ~TCustomLookUpField() override;

@@ -1,6 +1,5 @@
 #include "records/QXDBRecord.h"
 
-#include "catalogue/VarCat.h"
 #include "lib/Exceptions.h"
 #include "lib/LibHooks.h"
 #include "lib/MessageBoxes.h"
@@ -12,7 +11,7 @@
 #include "records/RecordViewFormats.h"
 #include "lib/TextFormat.h"
 #include "lib/TextLayout.h"
-#include "tables/DBTabData.h"
+#include "records/DBTabData.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -162,7 +161,6 @@ void InitRecordsUnit()
     state.ControlRefreshOverrideCount = 0;
     BuildBooleanLetters();
     SetHintTextResolver(ResolveRecordHintText);
-    TVarCat::SetVarCatModifyHook(NotifyVarCatModify);
 }
 
 QString ResolveRecordHintText(const QString &text)
@@ -212,7 +210,7 @@ void SetPriceUnits(TCustomQXField *field)
         field->SetUnitsText(PriceUnitsWithCurrency(field->Units(), CatalogueCurrencyText()));
 }
 
-void NotifyVarCatModify(TVarCat *varCat, const QList<QObject *> &fields)
+void NotifyVarCatModify(TFieldCatalogue *varCat, const QList<QObject *> &fields)
 {
     QList<QPointer<TCustomQXDBRecord>> records;
     for (QObject *object : fields) {
@@ -596,7 +594,7 @@ void TCustomQXDBRecord::DisableFields()
             field->SetEnabled(false);
 }
 
-void TCustomQXDBRecord::DoVarCatModify(TVarCat *varCat)
+void TCustomQXDBRecord::DoVarCatModify(TFieldCatalogue *varCat)
 {
     if (OnVarCatModify)
         OnVarCatModify(this, varCat);

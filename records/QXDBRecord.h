@@ -23,7 +23,7 @@ class TObjectStream;
 class TQXField0;
 struct TSymbolParam;
 class TStreamableObject;
-class TVarCat;
+class TFieldCatalogue;
 
 // ---- program-wide state of the records unit
 
@@ -79,7 +79,7 @@ void SetPriceUnits(TCustomQXField *field);
 
 // After the user variables of a catalogue changed: every field with a formula among Fields
 // evaluates it again, and each of their records is told once.
-void NotifyVarCatModify(TVarCat *varCat, const QList<QObject *> &fields);
+void NotifyVarCatModify(TFieldCatalogue *varCat, const QList<QObject *> &fields);
 
 // ---- records
 
@@ -88,7 +88,7 @@ class TCustomQXDBRecord : public QObject {
 public:
     using TQXDBRecordNotifyEvent = std::function<void(TCustomQXDBRecord *sender)>;
     using TGetLinesCountEvent = std::function<void(QObject *sender, qint32 &count)>;
-    using TQXDBRecordVarCatModifyEvent = std::function<void(TCustomQXDBRecord *sender, TVarCat *varCat)>;
+    using TQXDBRecordVarCatModifyEvent = std::function<void(TCustomQXDBRecord *sender, TFieldCatalogue *varCat)>;
 
     explicit TCustomQXDBRecord(QObject *owner = nullptr);
     ~TCustomQXDBRecord() override;
@@ -148,7 +148,7 @@ public:
     void RecalculateItemFormulas(TStreamableObject *item);
     void SetFieldsReadOnly(bool readOnly, bool refresh);
     void DisableFields();
-    void DoVarCatModify(TVarCat *varCat);
+    void DoVarCatModify(TFieldCatalogue *varCat);
 
     // ---- settings: every storable field under Key\Name (the record's Name alone for a blank key)
     void LoadFromSettings(const QString &key, quint8 kind);

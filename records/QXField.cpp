@@ -1,6 +1,6 @@
 #include "records/QXField.h"
 
-#include "controls/QXDBControl.h"
+#include "records/QXDBControl.h"
 #include "lib/ObjectIds.h"
 #include "records/QXDBRecord.h"
 #include "records/QXFieldCore.h"

@@ -1,11 +1,11 @@
 #include "records/RecordChecks.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "lib/CheckResult.h"
 #include "records/QXDBRecord.h"
 #include "records/QXFieldCore.h"
 #include "lib/TextChecksums.h"
-#include "tables/DBTabData.h"
+#include "records/DBTabData.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "records/RecordViewFormats.h"
 #include "lib/Symbols.h"
 #include "lib/UndefinedValues.h"
-#include "tables/SortFormatDialog.h"
+#include "records/SortFormatDialog.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,8 +1,10 @@
 #pragma once
 // Switches message boxes off for a test and collects what they would have shown.
 #include "lib/MessageBoxes.h"
+#include "lib/TextHelpers.h"
 
 #include <QList>
+#include <QStringList>
 
 class TMessageCapture {
 public:
@@ -54,4 +56,31 @@ private:
 
 public:
     TMessageCapture Capture{true};
+};
+
+// The captions of the boxes as the program's start-up sets them, for the lifetime of the scope.
+class TProgramCaptions {
+public:
+    TProgramCaptions()
+    {
+        const struct {
+            TMessageCaptionKind Kind;
+            qint64 Number;
+        } captions[] = {{mcInformation, 66538}, {mcWarning, 66540}, {mcSeriousWarning, 66541},
+                        {mcError, 66542},       {mcHelp, 66543},    {mcConfirmation, 66544}};
+        for (const auto &c : captions) {
+            FSaved.append(MessageCaption(c.Kind));
+            SetMessageCaption(c.Kind, LoadStrFirmProgram(c.Number));
+        }
+    }
+    ~TProgramCaptions()
+    {
+        for (int kind = mcInformation; kind <= mcConfirmation; ++kind)
+            SetMessageCaption(TMessageCaptionKind(kind), FSaved[kind]);
+    }
+    TProgramCaptions(const TProgramCaptions &) = delete;
+    TProgramCaptions &operator=(const TProgramCaptions &) = delete;
+
+private:
+    QStringList FSaved;
 };

@@ -1,7 +1,7 @@
 #include "FieldTestDoubles.h"
 #include "TestSupport.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "lib/CheckResult.h"
 #include "records/FieldChecks.h"
 #include "lib/LinesItem.h"

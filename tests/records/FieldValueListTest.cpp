@@ -1,7 +1,7 @@
 #include "FieldTestDoubles.h"
 #include "TestSupport.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "records/BooleanFields.h"
 #include "records/FieldValues.h"
 #include "records/StringFields.h"

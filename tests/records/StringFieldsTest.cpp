@@ -2,7 +2,7 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "lib/CheckResult.h"
 #include "lib/LinesItem.h"
 #include "records/StringFields.h"
