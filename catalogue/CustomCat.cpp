@@ -8,8 +8,8 @@
 #include "lib/StreamErrors.h"
 #include "lib/UndefinedValues.h"
 #include "lib/ByteStreams.h"
+#include "lib/TextCollator.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,16 +46,7 @@ bool SameCatText(const QString &a, const QString &b)
         return true;
     if (IsAscii(a) && IsAscii(b))
         return false;
-    // One collator per locale; rebuilt when the user locale changes.
-    thread_local QString localeName;
-    thread_local QCollator collator;
-    const QLocale locale;
-    if (locale.name() != localeName) {
-        localeName = locale.name();
-        collator = QCollator(locale);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-    }
-    return collator.compare(a, b) == 0;
+    return CollateTexts(a, b, Qt::CaseInsensitive) == 0;
 }
 
 // ------------------------------------------------------------------ TCustomCat

@@ -297,5 +297,5 @@ public:
     bool Replace(const QString &text, QString &result) override;
 };
 
-// Text comparison of the finds: equal ignoring case in the user's locale.
+// Text comparison of the finds: equal ignoring case by the program's collator.
 bool SameCatText(const QString &a, const QString &b);

@@ -3,8 +3,8 @@
 #include "lib/LibHooks.h"
 #include "lib/NumericFunctions.h"
 #include "lib/TextFormat.h"
+#include "lib/TextCollator.h"
 
-#include <QCollator>
 #include <QLocale>
 
 #include <charconv>
@@ -407,16 +407,7 @@ int CompareReal(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 int CompareTextLocale(const QString &a, const QString &b)
 {
-    // One collator per locale; rebuilt when the user locale changes.
-    thread_local QString localeName;
-    thread_local QCollator collator;
-    const QLocale locale;
-    if (locale.name() != localeName) {
-        localeName = locale.name();
-        collator = QCollator(locale);
-        collator.setCaseSensitivity(Qt::CaseSensitive);
-    }
-    return Sign(collator.compare(a, b));
+    return CollateTexts(a, b, Qt::CaseSensitive);
 }
 
 int CompareIntValue(qint32 a, qint32 b)

@@ -94,7 +94,7 @@ double DivIntToReal(qint32 a, qint32 b);
 bool IsRealGreater(double a, double b);
 int CompareInt(qint32 a, qint32 b);
 int CompareReal(double a, double b);
-// Locale-aware comparison for the user's locale, case-sensitive.
+// Comparison in the language's order (the program's collator, lib/TextCollator), case-sensitive.
 int CompareTextLocale(const QString &a, const QString &b);
 // An undefined integer sorts after every defined one.
 int CompareIntValue(qint32 a, qint32 b);

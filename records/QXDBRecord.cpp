@@ -5,6 +5,7 @@
 #include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectIds.h"
+#include "lib/TextCollator.h"
 #include "records/QXField.h"
 #include "records/QXFieldCore.h"
 #include "records/RecordColumns.h"
@@ -13,7 +14,6 @@
 #include "lib/TextLayout.h"
 #include "records/DBTabData.h"
 
-#include <QCollator>
 #include <QLocale>
 
 namespace {
@@ -322,14 +322,12 @@ TCustomQXField *TCustomQXDBRecord::FindFieldByKey(qint32 key) const
 
 TCustomQXField *TCustomQXDBRecord::FindFieldByPath(const QString &path) const
 {
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     for (int i = 0; i < GetFieldCount(); ++i) {
         TCustomQXField *field = GetField(i);
         if (!field)
             continue;
         const QString fieldPath = OwnerName(field) + QLatin1Char('\\') + field->objectName();
-        if (collator.compare(fieldPath, path) == 0)
+        if (CollateTexts(fieldPath, path, Qt::CaseInsensitive) == 0)
             return field;
     }
     return nullptr;
