@@ -115,7 +115,7 @@ private:
     double FDefaultValue = UndefReal;
 };
 
-class TPropertyFloatField : public TCustomFloatField {
+class TPropertyFloatField : public TCustomFloatField, public TPropertyFieldNames {
     Q_OBJECT
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
     Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
@@ -139,16 +139,8 @@ public:
     void SetOwnValueSilently(double value) override;
     double GetDefaultValue() override;
 
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValuePropertyName(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValuePropertyName(const QString &name) { FBinding.DefaultValueProperty = name; }
-    QString FormulaProperty() const { return FBinding.FormulaProperty; }
     // FormulaEnabled follows: set exactly when the name is not blank.
     void SetFormulaPropertyName(const QString &name);
-
-private:
-    TPropertyBinding FBinding;
 };
 
 class TEventFloatField : public TCustomFloatField {

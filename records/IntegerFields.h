@@ -181,7 +181,7 @@ private:
 };
 
 // Formula, value and default in published properties of the record's linked item.
-class TPropertyIntegerField : public TCustomIntegerField {
+class TPropertyIntegerField : public TCustomIntegerField, public TPropertyFieldNames {
     Q_OBJECT
     Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
     Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
@@ -198,16 +198,8 @@ public:
     void SetOwnValueSilently(qint32 value) override;
     qint32 GetDefaultValue() override;
 
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValuePropertyName(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValuePropertyName(const QString &name) { FBinding.DefaultValueProperty = name; }
-    QString FormulaProperty() const { return FBinding.FormulaProperty; }
     // A non-blank name switches formulas on.
     void SetFormulaPropertyName(const QString &name);
-
-private:
-    TPropertyBinding FBinding;
 };
 
 // 16-bit unsigned whole numbers; 65535 is the undefined value.
@@ -263,7 +255,7 @@ private:
     quint16 FMaxValue = 65534;
 };
 
-class TPropertyWordField : public TCustomWordField {
+class TPropertyWordField : public TCustomWordField, public TPropertyFieldNames {
     Q_OBJECT
     Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
     Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
@@ -279,15 +271,7 @@ public:
     void SetOwnValueSilently(quint16 value) override;
     quint16 GetDefaultValue() override;
 
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValuePropertyName(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValuePropertyName(const QString &name) { FBinding.DefaultValueProperty = name; }
-    QString FormulaProperty() const { return FBinding.FormulaProperty; }
     void SetFormulaPropertyName(const QString &name);
-
-private:
-    TPropertyBinding FBinding;
 };
 
 // 8-bit unsigned whole numbers; 255 is the undefined value.
@@ -362,7 +346,7 @@ private:
     QString FFormula;
 };
 
-class TPropertyByteField : public TCustomByteField {
+class TPropertyByteField : public TCustomByteField, public TPropertyFieldNames {
     Q_OBJECT
     Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
     Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
@@ -378,13 +362,5 @@ public:
     void SetOwnValueSilently(quint8 value) override;
     quint8 GetDefaultValue() override;
 
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValuePropertyName(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValuePropertyName(const QString &name) { FBinding.DefaultValueProperty = name; }
-    QString FormulaProperty() const { return FBinding.FormulaProperty; }
     void SetFormulaPropertyName(const QString &name);
-
-private:
-    TPropertyBinding FBinding;
 };

@@ -135,16 +135,12 @@ private:
 };
 
 // The value in a published integer property of the record's linked item.
-class TPropertyLookUpField : public TCustomLookUpField {
+class TPropertyLookUpField : public TCustomLookUpField, public TPropertyFieldNames {
     Q_OBJECT
-    Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValueProperty)
-    Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValueProperty)
+    Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
+    Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
 public:
     using TCustomLookUpField::TCustomLookUpField;
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValueProperty(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValueProperty(const QString &name) { FBinding.DefaultValueProperty = name; }
 
     bool IsPropertyField() const override { return true; }
     bool FormulaAllowed() const override { return GetLinkedObject() != nullptr; }
@@ -152,7 +148,4 @@ public:
     qint32 GetAsInteger() override;
     void SetAsInteger(qint32 value) override;
     qint32 GetDefaultValue() override;
-
-private:
-    TPropertyBinding FBinding;
 };

@@ -128,7 +128,7 @@ private:
     QString FText;
 };
 
-class TPropertyStringField : public TCustomStringField {
+class TPropertyStringField : public TCustomStringField, public TPropertyFieldNames {
     Q_OBJECT
     Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
     Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
@@ -144,13 +144,6 @@ public:
     // The handler's text, else the DefaultValueProperty (both shown as a default).
     QString GetDefaultValue() override;
 
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValuePropertyName(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValuePropertyName(const QString &name) { FBinding.DefaultValueProperty = name; }
-
-private:
-    TPropertyBinding FBinding;
 };
 
 // A caption in a table or form; it has no value and is never stored.

@@ -403,8 +403,8 @@ TEST_F(PropertyBoundWholeNumbersTest, LookUpFieldReadsAndWritesTheItem)
     list.AddNewItem(QStringLiteral("Zwei"), QStringLiteral("Z"), 2);
     auto *field = Add<TPropertyLookUpField>(QStringLiteral("PF_Kind"));
     field->SetLookUp(&list);
-    field->SetValueProperty(QStringLiteral("Count"));
-    field->SetDefaultValueProperty(QStringLiteral("ResolvedCount"));
+    field->SetValuePropertyName(QStringLiteral("Count"));
+    field->SetDefaultValuePropertyName(QStringLiteral("ResolvedCount"));
     Item.Resolved = 1;
     Record->LinkObject(&Item);
     EXPECT_EQ(field->GetDisplayText(), QStringLiteral("Eins"));
