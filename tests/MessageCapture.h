@@ -1,5 +1,6 @@
 #pragma once
 // Switches message boxes off for a test and collects what they would have shown.
+#include "lib/LibHooks.h"
 #include "lib/MessageBoxes.h"
 #include "lib/TextHelpers.h"
 
@@ -83,4 +84,32 @@ public:
 
 private:
     QStringList FSaved;
+};
+
+// Captures the error boxes that units send through the library hook, for its lifetime.
+class TBoxCapture {
+public:
+    TBoxCapture() : FSaved(LibHooks().ErrorBoxFmt)
+    {
+        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
+            Numbers.append(number);
+            Args.append(args);
+            return 1;
+        };
+    }
+    ~TBoxCapture() { LibHooks().ErrorBoxFmt = FSaved; }
+    TBoxCapture(const TBoxCapture &) = delete;
+    TBoxCapture &operator=(const TBoxCapture &) = delete;
+
+    void Clear()
+    {
+        Numbers.clear();
+        Args.clear();
+    }
+
+    QList<qint64> Numbers;
+    QList<QVariantList> Args;
+
+private:
+    std::function<int(qint64 number, const QVariantList &args)> FSaved;
 };
