@@ -611,11 +611,11 @@ bool TryPlainTextToInt64Ex(const QString &text, bool show, qint64 &value)
     return TryPlainTextToInt64(text, value);
 }
 
-bool EvaluateNumberText(const QString &text, double &value)
+TNumberEvaluation EvaluateNumberText(const QString &text, double &value)
 {
     if (IsBlankText(text)) {
         value = UndefReal;
-        return false;
+        return TNumberEvaluation::neOk;
     }
     QString normalised = text;
     const QChar separator = DecimalSeparator();
@@ -630,23 +630,23 @@ bool EvaluateNumberText(const QString &text, double &value)
     const bool ok = formula ? formula(normalised, v) : TryPlainTextToReal(normalised, v);
     if (ok && std::isfinite(v)) {
         value = v;
-        return false;
+        return TNumberEvaluation::neOk;
     }
     const auto &fallback = LibHooks().EvaluateFallbackFormula;
     v = UndefReal;
     const bool failed = fallback ? fallback(text, v) : true;
     if (failed || !std::isfinite(v)) {
         value = UndefReal;
-        return true;
+        return TNumberEvaluation::neFailed;
     }
     value = v;
-    return false;
+    return TNumberEvaluation::neOk;
 }
 
 bool TryTextToReal(const QString &text, double &value)
 {
     try {
-        return !EvaluateNumberText(text, value);
+        return EvaluateNumberText(text, value) == TNumberEvaluation::neOk;
     } catch (const Exception &e) {
         HookRecordCheckFailure(CheckFormulaError, ValueKindReal, text, e.Message());
     } catch (const std::exception &e) {

@@ -128,9 +128,11 @@ void FixNegativeZero(QString &text);
 bool TryPlainTextToReal(const QString &text, double &value);
 bool TryPlainTextToInt64(const QString &text, qint64 &value);
 bool TryPlainTextToInt64Ex(const QString &text, bool show, qint64 &value);
-// The reader of user input (plain numbers and formulas); answers true on error. A blank text is
-// the undefined real.
-bool EvaluateNumberText(const QString &text, double &value);
+// The answer of EvaluateNumberText.
+enum class TNumberEvaluation : quint8 { neOk, neFailed };
+// The reader of user input (plain numbers and formulas). A blank text is the undefined real (and
+// neOk); a text that evaluates to no finite number fails with the undefined real.
+TNumberEvaluation EvaluateNumberText(const QString &text, double &value);
 bool TryTextToReal(const QString &text, double &value);
 // A real read from text as a whole number of a width: undefined stays undefined, values beyond the
 // width give its range markers (word and byte: undefined above, 0 below), halves round to even.

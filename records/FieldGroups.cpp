@@ -300,7 +300,7 @@ void TQXFieldsGroup::FireChangeEventsAndRefresh() const
     for (int i = 0; i < GetCount(); ++i)
         if (TCustomQXField *field = GetField(i)) {
             field->DoChange();
-            field->UpdateControls(false, false, false);
+            field->UpdateControls();
         }
 }
 
@@ -308,7 +308,7 @@ void TQXFieldsGroup::RefreshControls(bool settings) const
 {
     for (int i = 0; i < GetCount(); ++i)
         if (TCustomQXField *field = GetField(i))
-            field->UpdateControls(settings, false, false);
+            field->UpdateControls(settings ? TControlUpdates(TControlUpdate::cuSettings) : TControlUpdates());
 }
 
 void TQXFieldsGroup::RefreshAfterChange(bool refresh, bool fireChange) const

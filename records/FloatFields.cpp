@@ -378,7 +378,7 @@ void TPropertyFloatField::SetFormula(const QString &text)
         return;
     FBinding.Write(*this, TBoundProperty::bpFormula, text);
     SetFormulaText(text);
-    UpdateControls(false, false, false);
+    UpdateControls();
 }
 
 double TPropertyFloatField::GetOwnAsFloat()
@@ -408,7 +408,7 @@ void TPropertyFloatField::SetAsFloat(double value)
     else
         FBinding.Write(*this, TBoundProperty::bpValue, value);
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TPropertyFloatField::SetOwnValueSilently(double value)
@@ -457,7 +457,7 @@ void TEventFloatField::SetFormula(const QString &text)
         bool useDefaultProc = false;
         OnSetFormula(this, text, useDefaultProc);
     }
-    UpdateControls(false, false, false);
+    UpdateControls();
 }
 
 double TEventFloatField::GetOwnAsFloat()
@@ -504,7 +504,7 @@ void TEventFloatField::SetAsFloat(double value)
         OnSetFormula(this, GetFormulaEnabled() ? ValueFormulaText(value) : QString(), useDefaultProc);
     }
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TEventFloatField::SetOwnValueSilently(double value)
@@ -528,7 +528,7 @@ void TDataFloatField::SetFormula(const QString &text)
     SetFormulaText(text);
     if (!GetFormulaEnabled())
         FFormula.clear();
-    UpdateControls(false, false, false);
+    UpdateControls();
 }
 
 double TDataFloatField::GetOwnAsFloat()
@@ -551,7 +551,7 @@ void TDataFloatField::SetAsFloat(double value)
     FValue = value;
     FFormula = GetFormulaEnabled() ? ValueFormulaText(value) : QString();
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TDataFloatField::ReadValue(TObjectStream &stream)
@@ -585,6 +585,6 @@ double TCalculatedField::GetAsFloat()
 
 bool TCalculatedField::Refresh()
 {
-    UpdateControls(false, false, false);
+    UpdateControls();
     return true;
 }

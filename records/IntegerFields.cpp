@@ -380,7 +380,7 @@ template <class T> void TQXIntegerField0::SetBoundValue(const TPropertyBinding &
         return;
     binding.Write(*this, TBoundProperty::bpValue, value);
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 template <class T>
@@ -557,7 +557,7 @@ void TEventIntegerField::SetFormula(const QString &text)
         bool useDefaultProc = false;
         OnSetFormula(this, text, useDefaultProc);
     }
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 qint32 TEventIntegerField::GetOwnAsInteger()
@@ -592,7 +592,7 @@ void TEventIntegerField::SetAsInteger(qint32 value)
         OnSetFormula(this, GetFormulaEnabled() ? IntToText(value, DisplayLength()) : QString(), useDefaultProc);
     }
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TEventIntegerField::SetOwnValueSilently(qint32 value)
@@ -611,7 +611,7 @@ void TDataIntegerField::SetFormula(const QString &text)
     SetFormulaText(text);
     if (!GetFormulaEnabled())
         FFormula.clear();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 qint32 TDataIntegerField::GetOwnAsInteger()
@@ -629,9 +629,9 @@ void TDataIntegerField::SetAsInteger(qint32 value)
     FFormula = GetFormulaEnabled() ? IntToText(value, DisplayLength()).trimmed() : QString();
     DoChange();
     try {
-        UpdateControls(false, true, false);
+        UpdateControls(TControlUpdate::cuNotify);
     } catch (const std::exception &) {
-        UpdateControls(false, true, false);
+        UpdateControls(TControlUpdate::cuNotify);
     }
 }
 
@@ -670,7 +670,7 @@ void WriteFormulaProperty(TQXFormulaField &field, const TPropertyBinding &bindin
     if (item->PublishedProperty(binding.ValueProperty).isValid())
         binding.Write(field, TBoundProperty::bpFormula, text);
     field.SetFormulaText(text);
-    field.UpdateControls(false, true, false);
+    field.UpdateControls(TControlUpdate::cuNotify);
 }
 
 } // namespace
@@ -1024,7 +1024,7 @@ void TDataByteField::SetFormula(const QString &text)
     SetFormulaText(text);
     if (!GetFormulaEnabled())
         FFormula.clear();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 quint8 TDataByteField::GetAsByte()
@@ -1045,7 +1045,7 @@ void TDataByteField::SetAsByte(quint8 value)
     FValue = value;
     FFormula = GetFormulaEnabled() ? ByteToText(value, DisplayLength()) : QString();
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TPropertyByteField::SetFormulaPropertyName(const QString &name)

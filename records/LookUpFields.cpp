@@ -408,7 +408,7 @@ void TEventLookUpField::SetAsInteger(qint32 value)
         return;
     OnSetValue(this, value);
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TDataLookUpField::SetAsInteger(qint32 value)
@@ -417,7 +417,7 @@ void TDataLookUpField::SetAsInteger(qint32 value)
         return;
     FValue = value;
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TDataLookUpField::WriteValue(TObjectStream &stream)
@@ -463,5 +463,5 @@ void TPropertyLookUpField::SetAsInteger(qint32 value)
         return;
     FBinding.Write(*this, TBoundProperty::bpValue, value);
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }

@@ -489,9 +489,9 @@ void TCustomQXDBRecord::RefreshViews(int fieldIndex, bool fieldsOnly)
     }
     if (fieldIndex < 0) {
         for (int i = 0; i < GetFieldCount(); ++i)
-            GetRawItem(i)->UpdateControls(false, false, false);
+            GetRawItem(i)->UpdateControls();
     } else if (fieldIndex < GetFieldCount()) {
-        GetRawItem(fieldIndex)->UpdateControls(false, false, false);
+        GetRawItem(fieldIndex)->UpdateControls();
     }
 }
 
@@ -510,7 +510,7 @@ void TCustomQXDBRecord::FireChangeEventsAndRefresh()
             continue;
         field->DoChange();
         if (RecordRefreshSuspendCount() == 0)
-            field->UpdateControls(false, false, false);
+            field->UpdateControls();
     }
 }
 

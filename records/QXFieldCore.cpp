@@ -154,7 +154,7 @@ bool TCustomQXField::SetFormulaText(const QString &text)
 {
     const bool result = SetValueFromFormula(text);
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
     return result;
 }
 
@@ -361,7 +361,7 @@ void TCustomQXField::Clear()
 {
     if (!GetReadOnly() && !IsEmpty())
         SetAsString(QString());
-    UpdateControls(false, false, false);
+    UpdateControls();
 }
 
 void TCustomQXField::LoadFromSettings(const QString &key, quint8 kind)

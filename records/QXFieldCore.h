@@ -575,7 +575,7 @@ protected:
         UpdateSettings();
     }
     // Refreshes the settings of the bound controls.
-    void UpdateSettings() { UpdateControls(true, false, false); }
+    void UpdateSettings() { UpdateControls(TControlUpdate::cuSettings); }
     // The largest MaxLength the field accepts.
     virtual qint32 MaxLengthLimit() const;
 

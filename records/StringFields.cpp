@@ -301,7 +301,7 @@ void TEventStringField::SetAsString(const QString &value)
         OnSetText(this, value, useDefaultProc);
     }
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 // ------------------------------------------------------------------ TDataStringField
@@ -312,7 +312,7 @@ void TDataStringField::SetAsString(const QString &value)
         return;
     FText = value;
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TDataStringField::ReadValue(TObjectStream &stream)
@@ -348,7 +348,7 @@ void TPropertyStringField::SetAsString(const QString &value)
         return;
     FBinding.Write(*this, TBoundProperty::bpValue, value);
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 QString TPropertyStringField::GetDefaultValue()

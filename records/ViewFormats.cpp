@@ -462,7 +462,7 @@ void TCustomItemViewVisibilityFormat::StoreNodeData(TObjectStream &stream)
 
 void TCustomItemViewVisibilityFormat::LoadNodeData(TObjectStream &stream)
 {
-    VisibilityFormatModule().R_ItemVisility->LoadItemFieldValues(stream, this, false, false, false);
+    VisibilityFormatModule().R_ItemVisility->LoadItemFieldValues(stream, this);
     stream.ReadBoolean();
 }
 

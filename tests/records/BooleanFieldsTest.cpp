@@ -381,7 +381,7 @@ TEST_F(BooleanFieldTest, FieldValueListHoldsTagSixAndOneByte)
     readSymbol->SetRecord(reader);
     int *changes = CountChanges(readFlag);
     s.SetPosition(0);
-    reader->LoadFieldValues(s, false, false, false);
+    reader->LoadFieldValues(s);
     EXPECT_TRUE(readFlag->GetAsBoolean());
     EXPECT_EQ(readSymbol->Value, QStringLiteral("A1"));
     EXPECT_EQ(*changes, 0);

@@ -104,7 +104,7 @@ TEST_F(StringFieldsTest, ListBytesOfTheSymbolField)
     s.SetPosition(0);
     symbol->SetAsString(QString());
     symbol->SetDefaultValue(QString());
-    Record->LoadFieldValues(s, false, false, false);
+    Record->LoadFieldValues(s);
     EXPECT_EQ(symbol->GetAsString(), QStringLiteral("A1"));
     EXPECT_EQ(symbol->DefaultValue(), QStringLiteral("B"));
 }
