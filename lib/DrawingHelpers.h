@@ -16,7 +16,6 @@
 class QAction;
 class QObject;
 class QPainter;
-class QWidget;
 class TImageList;
 class TIntVector;
 
@@ -140,7 +139,8 @@ int IndexInOrder8(int code);
 // Index minus the number of entries not above 0 before it; -1 when Index is outside the vector.
 int IndexAmongPositive(int index, const TIntVector &vector);
 
-// --------------------------------------------------------------------------------------- controls
+// ---------------------------------------------------------------------------- screens, components
+// (placing and measuring widgets: lib/gui/WindowHelpers)
 
 // The width of the narrowest screen.
 int MinMonitorWidth();

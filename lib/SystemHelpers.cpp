@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
-// ------------------------------------------------------------------------------ windows, controls
+// ------------------------------------------------------------------------------- screens, dialogs
 
 qsizetype MonitorIndexAt(const QList<QRect> &bounds, const QPoint &point)
 {

@@ -1,17 +1,13 @@
 #pragma once
-// Small operations on windows, controls, the system's folders and bit sets that many windows and
-// data modules share.
+// Small operations on screens, dialogs, the system's folders and bit sets that many windows and
+// data modules share (those on widgets are in lib/gui/WindowHelpers).
 #include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
-class QObject;
-class QScreen;
-
-
-// ------------------------------------------------------------------------------ windows, controls
+// ------------------------------------------------------------------------------- screens, dialogs
 
 // The index of the first of the bounds that holds the point strictly inside (left < x < left +
 // width, top < y < top + height); 0 when none does.

@@ -240,6 +240,15 @@ TEST_F(DatObjectTest, LoadWithLinkOfAnObjectThatIsNoCatalogueItemLinksNothing)
     item.LoadWithLink(&notACatalogueItem, stream);
     EXPECT_EQ(item.GetCatItem(), nullptr);
     EXPECT_EQ(item.Value, 1);
+
+    // An item that keeps links but is no catalogue item is not linked either.
+    TDatObjectWithCatItemsReferences keeper;
+    stream.SetPosition(0);
+    item.LoadWithLink(&keeper, stream);
+    EXPECT_EQ(item.GetCatItem(), nullptr);
+    EXPECT_EQ(keeper.LinkedFromCount(), 0);
+    item.SetCatItem(&keeper);
+    EXPECT_EQ(keeper.LinkedFromCount(), 0);
 }
 
 // ------------------------------------------------------------------ re-entrancy lock

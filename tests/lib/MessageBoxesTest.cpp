@@ -123,6 +123,31 @@ TEST(MessageBoxesTest, ShowMessagesScopeRestores)
     MessageSwitches().ShowMessages = before;
 }
 
+TEST(MessageBoxesTest, ShownBoxesGoToTheInstalledWindow)
+{
+    TShowMessagesScope on(true);
+    const TMessageSwitches saved = MessageSwitches();
+    MessageSwitches().SilentMode = false;
+    QList<TMessageBoxRequest> shown;
+    SetMessageWindowRunner([&](const TMessageBoxRequest &request) {
+        shown.append(request);
+        return mrYes;
+    });
+    EXPECT_EQ(ConfirmBoxText(QStringLiteral("a|b")), mrYes);
+    EXPECT_EQ(ShowMessageBox(QStringLiteral("t"), QStringLiteral("c"), MB_OK), mrYes);
+    SetMessageWindowRunner(nullptr);
+    // Without a window nothing is shown and the answer is "nothing pressed".
+    EXPECT_EQ(ShowMessageBox(QStringLiteral("t"), QStringLiteral("c"), MB_OK), mrNone);
+    MessageSwitches() = saved;
+
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].Text, QStringLiteral("a\nb"));
+    EXPECT_TRUE(shown[0].Shown);
+    EXPECT_TRUE(shown[0].RestoreFocus) << "boxes of the program give the focus back";
+    EXPECT_EQ(shown[1].Flags, quint32(MB_OK));
+    EXPECT_FALSE(shown[1].RestoreFocus);
+}
+
 // Runs f with silent mode on and the test log in a temporary file.
 class SilentModeTest : public TempDirTest {
 protected:

@@ -1,4 +1,4 @@
-#include "../SettingsStoreFixture.h"
+#include "SettingsStoreFixture.h"
 
 #include "lib/gui/FormPlacement.h"
 
