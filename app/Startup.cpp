@@ -4,18 +4,18 @@
 #include "catalogue/CatalogueRegistration.h"
 #include "records/FieldGroups.h"
 #include "lib/LibRegistration.h"
-#include "records/QXDBRecord.h"
+#include "records/RecordsRegistration.h"
 
 void RegisterAllClasses()
 {
     RegisterLibClasses();
+    RegisterRecordsClasses();
     RegisterCatalogueClasses();
 }
 
 void InitProgram()
 {
     RegisterAllClasses();
-    InitRecordsUnit();
     SetupProgramEnvironment();
 }
 

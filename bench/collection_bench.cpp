@@ -1,6 +1,6 @@
 // Stores and loads collections of up to 1,000,000 items, plain and sorted, and reports how the
 // load time grows with the number of items (it should grow linearly).
-#include "app/Startup.h"
+#include "lib/LibRegistration.h"
 #include "lib/LinesItem.h"
 #include "lib/ObjectCollection.h"
 #include "lib/ObjectStream.h"
@@ -90,7 +90,7 @@ BENCHMARK(BM_StorePlain)->Arg(1000000)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    InitProgram();
+    RegisterLibClasses();
     RegisterStreamClass<TBenchItem>();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

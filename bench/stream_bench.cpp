@@ -1,6 +1,6 @@
 // Writes and reads 1,000,000 small objects through the object stream, in memory and in a file,
 // and reports the throughput (bytes per second).
-#include "app/Startup.h"
+#include "lib/LibRegistration.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamRegistry.h"
 #include "lib/StreamableObject.h"
@@ -96,7 +96,7 @@ BENCHMARK(BM_FileWriteRead)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    InitProgram();
+    RegisterLibClasses();
     RegisterStreamClass<TBenchItem>();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

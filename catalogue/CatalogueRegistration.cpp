@@ -2,6 +2,8 @@
 
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CustomCat.h"
+#include "catalogue/VarCat.h"
+#include "records/QXDBRecord.h"
 
 void RegisterCatalogueClasses()
 {
@@ -11,4 +13,7 @@ void RegisterCatalogueClasses()
     done = true;
     CatalogueCurrencyText().clear();
     StyleFileVerInfo();
+    // Changed variables reach the fields and records bound to the catalogue.
+    TVarCat::SetVarCatModifyHook(
+        [](TVarCat *cat, const QList<QObject *> &fields) { NotifyVarCatModify(cat, fields); });
 }

@@ -2,7 +2,7 @@
 // The binary object stream of every file of the program: little-endian primitives, strings in
 // two text widths, 6-byte reals, compact integers, objects by registration code, optional zlib.
 #include "lib/FileVerInfo.h"
-#include "platform/ByteStreams.h"
+#include "lib/ByteStreams.h"
 
 #include <QString>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "lib/ObjectXMLStream.h"
 #include "lib/StreamErrors.h"
 #include "lib/NumberedTexts.h"
+#include "lib/TextCollator.h"
 
-#include <QCollator>
 #include <QLocale>
 #include <cstdint>
 #include <vector>
@@ -27,9 +27,7 @@ constexpr qint64 KInvalidCountText = 199660;
 
 qint32 CompareTextGerman(const QString &a, const QString &b)
 {
-    static const QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
-    const int c = collator.compare(a, b);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    return CollateTexts(a, b, Qt::CaseSensitive);
 }
 
 const TLinesItem *KeyItem(const void *key)

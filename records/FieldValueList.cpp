@@ -112,7 +112,7 @@ void TCustomQXDBRecord::StoreResultItemFieldValues(TObjectStream &stream, TStrea
     WithRecordItem(*this, item, true, [&]() { StoreResultFieldValues(stream); });
 }
 
-void TCustomQXDBRecord::LoadFieldValues(TObjectStream &stream, bool refresh, bool fireChange, bool recalculate)
+void TCustomQXDBRecord::LoadFieldValues(TObjectStream &stream, TFieldValuesLoads after)
 {
     const qint32 count = ReadValueCount(stream, *this, KMinFieldValueBytes);
     for (qint32 i = 0; i < count; ++i) {
@@ -122,15 +122,14 @@ void TCustomQXDBRecord::LoadFieldValues(TObjectStream &stream, bool refresh, boo
             field = FindFieldByNameId(id);
         ReadOrSkip(field, stream);
     }
-    if (recalculate)
+    if (after.testFlag(TFieldValuesLoad::flRecalculate))
         RecalculateFormulas();
-    RefreshAfterChange(refresh, fireChange);
+    RefreshAfterChange(after.testFlag(TFieldValuesLoad::flRefresh), after.testFlag(TFieldValuesLoad::flFireChange));
 }
 
-void TCustomQXDBRecord::LoadItemFieldValues(TObjectStream &stream, TStreamableObject *item, bool refresh,
-                                            bool fireChange, bool recalculate)
+void TCustomQXDBRecord::LoadItemFieldValues(TObjectStream &stream, TStreamableObject *item, TFieldValuesLoads after)
 {
-    WithRecordItem(*this, item, true, [&]() { LoadFieldValues(stream, refresh, fireChange, recalculate); });
+    WithRecordItem(*this, item, true, [&]() { LoadFieldValues(stream, after); });
 }
 
 void TCustomQXDBRecord::StoreFieldValuesByName(TObjectStream &stream)

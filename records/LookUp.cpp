@@ -1,7 +1,8 @@
 #include "records/LookUp.h"
 
-#include "controls/LookUpListOpener.h"
+#include "records/LookUpListOpener.h"
 #include "records/LookUpItems.h"
+#include "lib/LibHooks.h"
 #include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
@@ -11,9 +12,7 @@
 #include "lib/UndefinedValues.h"
 #include "platform/ImageList.h"
 
-#include <QApplication>
 #include <QFontMetrics>
-#include <QWidget>
 
 TLookUpUser::~TLookUpUser() = default;
 
@@ -151,8 +150,7 @@ int TCustomLookUp::GetItemHeight() const
     const TDisplayStyle style = DisplayStyle();
     int height = 0;
     if (style != TDisplayStyle::dsGlyph && style != TDisplayStyle::dsPicture) {
-        const QWidget *form = QApplication::activeWindow();
-        const QFontMetrics metrics(form ? form->font() : QApplication::font());
+        const QFontMetrics metrics(HookActiveWindowFont());
         height = metrics.boundingRect(QStringLiteral("Śy")).height();
     }
     if (IsPictureStyle(style))
@@ -202,8 +200,7 @@ void TCustomLookUp::PullDown(QObject *control, TReturnStr returnStr, TSetTextEve
                              const QStringList *)
 {
     UpdateItems();
-    if (QWidget *grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
+    HookReleaseMouseCapture();
     const TLookUpListOpener &opener = LookUpListOpener();
     if (!opener)
         return;

@@ -15,7 +15,6 @@
 
 class QPainter;
 class QPixmap;
-class QWidget;
 class TCustomLookUp;
 class TCustomLookUpGroup;
 class TCustomLookUpItem;

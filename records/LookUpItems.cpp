@@ -7,9 +7,9 @@
 #include "lib/StreamErrors.h"
 #include "lib/SystemHelpers.h"
 #include "lib/UndefinedValues.h"
+#include "lib/TextCollator.h"
 
 #include <QBuffer>
-#include <QCollator>
 #include <QImage>
 #include <QPixmap>
 #include <QtEndian>
@@ -22,23 +22,12 @@ ZRG_STREAM_CLASS_INHERITED(TLookUpItemId64, TLookUpItem)
 
 int LookUpCompareText(const QString &a, const QString &b)
 {
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::German, QLocale::Germany)};
-        c.setCaseSensitivity(Qt::CaseSensitive);
-        return c;
-    }();
-    const int c = collator.compare(a, b);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    return CollateTexts(a, b, Qt::CaseSensitive);
 }
 
 bool LookUpSameTextIgnoreCase(const QString &a, const QString &b)
 {
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::German, QLocale::Germany)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(a, b) == 0;
+    return CollateTexts(a, b, Qt::CaseInsensitive) == 0;
 }
 
 QString LookUpLowerAscii(const QString &text)

@@ -1,14 +1,20 @@
 #pragma once
 // Helpers shared by the tests.
+#include "lib/ObjectStream.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 // "03 00 41 62" -> bytes.
 QByteArray Hex(const char *spaced);
 // bytes -> "03 00 41 62".
 QString ToHex(const QByteArray &bytes);
+
+// A memory stream holding the bytes, positioned at the start.
+std::unique_ptr<TObjectStream> StreamOf(const QByteArray &bytes);
 
 // A temporary folder per test.
 class TempDirTest : public ::testing::Test {

@@ -14,15 +14,6 @@ QByteArray Written(const TIntSet &set)
     return stream.MemoryData();
 }
 
-// A stream holding the bytes, positioned at the start.
-std::unique_ptr<TObjectStream> StreamOf(const QByteArray &bytes)
-{
-    auto stream = std::make_unique<TObjectStream>();
-    stream->Write(bytes.constData(), bytes.size());
-    stream->SetPosition(0);
-    return stream;
-}
-
 QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
 QByteArray Int32(qint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); }
 

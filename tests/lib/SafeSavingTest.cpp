@@ -1,3 +1,4 @@
+#include "MessageCapture.h"
 #include "TestSupport.h"
 
 #include "lib/Exceptions.h"
@@ -106,14 +107,14 @@ void PrintTo(const TMessage &m, std::ostream *os) { *os << m.Number << " " << m.
 
 class FileHelpersTest : public TempDirTest {
 protected:
-    void SetUp() override
+    // The error boxes shown: text number and file name.
+    std::vector<TMessage> Messages() const
     {
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Messages.push_back({number, args.value(0).toString()});
-            return 1;
-        };
+        std::vector<TMessage> messages;
+        for (qsizetype i = 0; i < Boxes.Numbers.size(); ++i)
+            messages.push_back({Boxes.Numbers[i], Boxes.Args[i].value(0).toString()});
+        return messages;
     }
-    void TearDown() override { LibHooks().ErrorBoxFmt = nullptr; }
 
     // The names in the folder, sorted.
     QStringList Names(const QString &folder = {}) const
@@ -122,7 +123,7 @@ protected:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
-    std::vector<TMessage> Messages;
+    TBoxCapture Boxes;
 };
 
 // ------------------------------------------------------------------ names
@@ -183,7 +184,7 @@ TEST_F(FileHelpersTest, AttributesAndReadOnlyChecks)
         EXPECT_EQ(IsFileReadOnly(Path(c.Name)), (c.Attr & faReadOnly) != 0) << c.Name;
         EXPECT_EQ(ReportReadOnlyFile(Path(c.Name)), (c.Attr & faReadOnly) != 0) << c.Name;
     }
-    EXPECT_EQ(Messages, (std::vector<TMessage>{{69020, Path("locked")}}));
+    EXPECT_EQ(Messages(), (std::vector<TMessage>{{69020, Path("locked")}}));
 }
 
 TEST_F(FileHelpersTest, DeletingKeepsReadOnlyFiles)
@@ -192,10 +193,10 @@ TEST_F(FileHelpersTest, DeletingKeepsReadOnlyFiles)
     Put(Path("locked"), "x");
     MakeReadOnly(Path("locked"));
     EXPECT_FALSE(DeleteFileChecked(Path("missing")));
-    EXPECT_TRUE(Messages.empty());
+    EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(DeleteFileChecked(Path("plain")));
     EXPECT_FALSE(DeleteFileChecked(Path("locked")));
-    EXPECT_EQ(Messages, (std::vector<TMessage>{{69021, Path("locked")}}));
+    EXPECT_EQ(Messages(), (std::vector<TMessage>{{69021, Path("locked")}}));
     EXPECT_EQ(Names(), QStringList{QStringLiteral("locked")});
 }
 
@@ -271,13 +272,13 @@ TEST_F(FileHelpersTest, ReplaceFileWith)
             if (c.Target == tgReadOnly)
                 MakeReadOnly(target);
         }
-        Messages.clear();
+        Boxes.Clear();
         EXPECT_EQ(ReplaceFileWith(source, target), c.Result);
         EXPECT_EQ(Contents(source), c.SourceAfter);
         EXPECT_EQ(Contents(target), c.TargetAfter);
         const std::vector<TMessage> expected =
             c.Result ? std::vector<TMessage>{} : std::vector<TMessage>{{69020, target}};
-        EXPECT_EQ(Messages, expected);
+        EXPECT_EQ(Messages(), expected);
     }
 }
 
@@ -296,7 +297,7 @@ TEST_F(FileHelpersTest, MoveToBackupFile)
     MakeReadOnly(Path("Plan.~zrg"));
     EXPECT_FALSE(MoveToBackupFile(Path("Plan.zrg")));
     EXPECT_EQ(Contents(Path("Plan.zrg")), "old");
-    EXPECT_EQ(Messages, (std::vector<TMessage>{{69020, Path("Plan.~zrg")}}));
+    EXPECT_EQ(Messages(), (std::vector<TMessage>{{69020, Path("Plan.~zrg")}}));
 }
 
 // ------------------------------------------------------------------ the safe-save operation
@@ -440,7 +441,7 @@ TEST_P(SafeSaveTest, NeverLosesTheOldOrTheNewFile)
     const QString message = QString::fromUtf8(c.Message);
     const std::vector<TMessage> expectedMessages =
         message.isEmpty() ? std::vector<TMessage>{} : std::vector<TMessage>{{69020, folder + QLatin1Char('/') + message}};
-    EXPECT_EQ(Messages, expectedMessages);
+    EXPECT_EQ(Messages(), expectedMessages);
     if (c.Failure == TSafeSaveFailure::WriteFailed) {
         ASSERT_EQ(reported.size(), 1);
         EXPECT_EQ(reported.front(), result.ErrorText);

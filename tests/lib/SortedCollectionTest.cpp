@@ -1,6 +1,8 @@
 #include "CollectionTestItems.h"
 #include "TestSupport.h"
 
+#include "lib/TextCollator.h"
+
 #include "lib/Compare.h"
 #include "lib/ObjectStream.h"
 #include "lib/SortedCollection.h"
@@ -179,7 +181,7 @@ TEST_F(SortedCollectionTest, SymbolCollectionsFollowTheGermanCollation)
     const QStringList words{QStringLiteral("Zebra"), QStringLiteral("Äpfel"), QStringLiteral("apfel"),
                             QStringLiteral("Bär"), QStringLiteral("Apfel"), QStringLiteral("Ähre")};
     QStringList expected = words;
-    const QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    const QCollator collator = TextCollator();
     std::stable_sort(expected.begin(), expected.end(),
                      [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
 

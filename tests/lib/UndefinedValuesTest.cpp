@@ -1,3 +1,4 @@
+#include "MessageCapture.h"
 #include "lib/LibHooks.h"
 #include "lib/NumberedTexts.h"
 #include "lib/TextFormat.h"
@@ -19,10 +20,6 @@ protected:
         int Kind, ValueKind;
         QString Text, EvaluatorMessage;
     };
-    struct TBox {
-        qint64 Number;
-        QVariantList Args;
-    };
 
     void SetUp() override
     {
@@ -33,10 +30,6 @@ protected:
             Failures.push_back({kind, valueKind, text, msg});
         };
         LibHooks().ClearCheckResult = [this] { ++Clears; };
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Boxes.push_back({number, args});
-            return 1;
-        };
     }
     void TearDown() override
     {
@@ -45,7 +38,7 @@ protected:
     }
 
     std::vector<TFailure> Failures;
-    std::vector<TBox> Boxes;
+    TBoxCapture Boxes;
     int Clears = 0;
 
 private:
@@ -589,20 +582,20 @@ TEST_F(NumbersTest, TextToBoolReportsFailures)
     EXPECT_EQ(Failures[0].Kind, 5);
     EXPECT_EQ(Failures[0].ValueKind, 6);
     EXPECT_EQ(Failures[0].Text, QStringLiteral("vielleicht"));
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Number, 199721);
-    EXPECT_EQ(Boxes[0].Args, QVariantList{QStringLiteral("vielleicht")});
-    EXPECT_EQ(LoadNumberedTextFmt(Boxes[0].Number, Boxes[0].Args),
+    ASSERT_EQ(Boxes.Numbers.size(), 1);
+    EXPECT_EQ(Boxes.Numbers[0], 199721);
+    EXPECT_EQ(Boxes.Args[0], QVariantList{QStringLiteral("vielleicht")});
+    EXPECT_EQ(LoadNumberedTextFmt(Boxes.Numbers[0], Boxes.Args[0]),
               QStringLiteral("Der eingegebene Text !Bvielleicht!b ist kein logischer Wert"));
 
     Failures.clear();
-    Boxes.clear();
+    Boxes.Clear();
     EXPECT_FALSE(TextToBoolChecked(QStringLiteral(" "), pair, v));
     ASSERT_EQ(Failures.size(), 1u);
     EXPECT_EQ(Failures[0].Kind, 1);
     EXPECT_EQ(Failures[0].ValueKind, 6);
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(LoadNumberedText(Boxes[0].Number), QStringLiteral("In das Feld wurde kein richtiger logischer Wert eingetragen."));
+    ASSERT_EQ(Boxes.Numbers.size(), 1);
+    EXPECT_EQ(LoadNumberedText(Boxes.Numbers[0]), QStringLiteral("In das Feld wurde kein richtiger logischer Wert eingetragen."));
     EXPECT_TRUE(TextToBoolChecked(QStringLiteral("nein"), pair, v));
     EXPECT_FALSE(v);
 }

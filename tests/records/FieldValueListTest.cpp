@@ -1,7 +1,7 @@
 #include "FieldTestDoubles.h"
 #include "TestSupport.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "records/BooleanFields.h"
 #include "records/FieldValues.h"
 #include "records/StringFields.h"
@@ -102,7 +102,7 @@ TEST_F(FieldValueListTest, ReadersMatchByPositionThenById)
     auto *symbol = Add<TTestTextField>(reader, QStringLiteral("PF_Symbol"));
     extra->Value = QStringLiteral("keep");
     s.SetPosition(0);
-    reader->LoadFieldValues(s, false, false, false);
+    reader->LoadFieldValues(s);
     EXPECT_EQ(symbol->Value, QStringLiteral("A1"));
     EXPECT_TRUE(notUpdated->Value);
     EXPECT_EQ(extra->Value, QStringLiteral("keep"));
@@ -135,7 +135,7 @@ TEST_F(FieldValueListTest, UnknownValuesAreSkippedByTheirTag)
         // Two values: an unknown id, then PF_Symbol = "Z".
         QByteArray bytes = Hex("02 00 00 00 11 22 33 44") + Hex(c.payload) + Hex("80 95 92 F4 01 01 00 5A 00");
         auto s = Reader(bytes);
-        record->LoadFieldValues(*s, false, false, false);
+        record->LoadFieldValues(*s);
         EXPECT_EQ(symbol->Value, QStringLiteral("Z"));
         EXPECT_EQ(s->BytesLeft(), 0);
         delete record;
@@ -164,7 +164,7 @@ TEST_F(FieldValueListTest, EveryTagReachesItsSetter)
         bytes.append(reinterpret_cast<const char *>(&nameId), 4);
         bytes += Hex(c.value);
         auto s = Reader(bytes);
-        record->LoadFieldValues(*s, false, false, false);
+        record->LoadFieldValues(*s);
         EXPECT_EQ(field->Value, c.expected);
         EXPECT_EQ(field->Kinds, QStringList{QString::fromLatin1(c.kind)});
         delete record;
@@ -185,7 +185,7 @@ TEST_F(FieldValueListTest, AnUnstoredFieldKeepsItsValue)
     a->SetStoreEnabled(false);
     a->Value = QStringLiteral("own");
     s.SetPosition(0);
-    reader->LoadFieldValues(s, false, false, false);
+    reader->LoadFieldValues(s);
     EXPECT_EQ(a->Value, QStringLiteral("own"));
     EXPECT_EQ(b->Value, QStringLiteral("b"));
 }
@@ -203,7 +203,7 @@ TEST_F(FieldValueListTest, ARefusedValueIsReportedAndTheListReadsOn)
     b->Value.clear();
     a->ThrowOnSet = true;
     s.SetPosition(0);
-    record->LoadFieldValues(s, false, false, false);
+    record->LoadFieldValues(s);
     EXPECT_EQ(b->Value, QStringLiteral("b"));
     ASSERT_EQ(Writer.Count(), 1);
     const TErrorItem *item = Writer.Item(0);
@@ -237,7 +237,7 @@ TEST_F(FieldValueListTest, DamagedListsRaiseStreamErrors)
         TQXDBRecord *record = NewRecord(QStringLiteral("R_Data"));
         Add<TTestTextField>(record, QStringLiteral("PF_Symbol"));
         auto s = Reader(Hex(c.bytes));
-        EXPECT_THROW(record->LoadFieldValues(*s, false, false, false), EObjectStream);
+        EXPECT_THROW(record->LoadFieldValues(*s), EObjectStream);
         EXPECT_FALSE(RecordRefreshSuspended());
         delete record;
     }
@@ -259,16 +259,16 @@ TEST_F(FieldValueListTest, ReadingFiresNoChangeAndTheReaderAsksForTheRefresh)
     record->StoreFieldValues(s);
 
     s.SetPosition(0);
-    record->LoadFieldValues(s, false, false, false);
+    record->LoadFieldValues(s);
     EXPECT_EQ(changes, 0);
     s.SetPosition(0);
-    record->LoadFieldValues(s, false, true, false);
+    record->LoadFieldValues(s, TFieldValuesLoad::flFireChange);
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(suspendedWhileSet);
 
     // An empty list changes nothing but still fires what the reader asked for.
     auto empty = Reader(Hex("00 00 00 00"));
-    record->LoadFieldValues(*empty, false, true, false);
+    record->LoadFieldValues(*empty, TFieldValuesLoad::flFireChange);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(a->Value, QStringLiteral("v"));
     auto skipped = Reader(Hex("05 00 00 00 AA"));
@@ -321,7 +321,7 @@ TEST_F(FieldValueListTest, ItemListsLinkTheRecordForTheCallOnly)
     TObjectStream s;
     record->StoreItemFieldValues(s, &other);
     s.SetPosition(0);
-    record->LoadItemFieldValues(s, &other, false, true, false);
+    record->LoadItemFieldValues(s, &other, TFieldValuesLoad::flFireChange);
     EXPECT_EQ(seen, &other);
     EXPECT_EQ(record->LinkedObject(), &current);
 
@@ -380,7 +380,7 @@ TEST_F(FieldValueListTest, TypedDataFieldsRoundTripTheExactBytes)
     auto *notUpdated = Add<TDataBooleanField>(reader, QStringLiteral("PF_NotUpdated"));
     auto *symbol = Add<TDataStringField>(reader, QStringLiteral("PF_Symbol"));
     s.SetPosition(0);
-    reader->LoadFieldValues(s, false, false, false);
+    reader->LoadFieldValues(s);
     EXPECT_EQ(symbol->GetAsString(), QStringLiteral("A1"));
     EXPECT_TRUE(notUpdated->GetAsBoolean());
     EXPECT_EQ(s.BytesLeft(), 0);

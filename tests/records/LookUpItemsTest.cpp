@@ -17,14 +17,6 @@ QByteArray ItemsData(const TLookUp &lookUp, bool inherited = false)
     return stream.MemoryData();
 }
 
-std::unique_ptr<TObjectStream> StreamOf(const QByteArray &bytes)
-{
-    auto stream = std::make_unique<TObjectStream>();
-    stream->Write(bytes.constData(), bytes.size());
-    stream->SetPosition(0);
-    return stream;
-}
-
 // The bytes of one caption value as the entry list writes it.
 QString CaptionBytes(const QString &caption)
 {

@@ -1,13 +1,14 @@
 #pragma once
 // Doubles for record and field tests: a data module, a bound control, a record-bound table,
 // a field with a text value, and a capture of error boxes.
-#include "controls/QXDBControl.h"
+#include "MessageCapture.h"
+#include "records/QXDBControl.h"
 #include "lib/Exceptions.h"
 #include "lib/LibHooks.h"
 #include "records/QXDBRecord.h"
 #include "records/QXField.h"
 #include "records/QXFieldCore.h"
-#include "tables/DBTabData.h"
+#include "records/DBTabData.h"
 
 #include <QList>
 #include <QObject>
@@ -112,17 +113,3 @@ public:
     int Recalculations = 0;
 };
 
-// Captures error boxes for its lifetime.
-class TBoxCapture {
-public:
-    TBoxCapture();
-    ~TBoxCapture();
-    TBoxCapture(const TBoxCapture &) = delete;
-    TBoxCapture &operator=(const TBoxCapture &) = delete;
-
-    QList<qint64> Numbers;
-    QList<QVariantList> Args;
-
-private:
-    TLibHooks FSaved;
-};

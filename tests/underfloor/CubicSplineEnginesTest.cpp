@@ -2,7 +2,7 @@
 
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
-#include "platform/ByteStreams.h"
+#include "lib/ByteStreams.h"
 #include "underfloor/CubicSplineEngines.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "lib/NumberedTexts.h"
 #include "underfloor/EN1264HeatFlux.h"
 

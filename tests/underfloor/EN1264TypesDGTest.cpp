@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "underfloor/EN1264TypesDG.h"
 
 #include <cmath>

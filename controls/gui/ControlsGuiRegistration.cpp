@@ -1,0 +1,5 @@
+#include "controls/gui/ControlsGuiRegistration.h"
+
+#include "controls/gui/MessageBoxExt.h"
+
+void RegisterControlsWindows() { InstallMessageWindow(); }
