@@ -13,10 +13,44 @@
 #include <QFile>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <random>
 #include <stdexcept>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
+
+// Sets the immutable flag on a file for its lifetime: it can then be neither replaced nor renamed.
+class TImmutableFile {
+public:
+    explicit TImmutableFile(const QString &path) : FPath(QFile::encodeName(path)) { FOk = SetFlag(true); }
+    ~TImmutableFile()
+    {
+        if (FOk)
+            SetFlag(false);
+    }
+    bool Ok() const { return FOk; }
+
+private:
+    bool SetFlag(bool on)
+    {
+        const int fd = ::open(FPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+    QByteArray FPath;
+    bool FOk = false;
+};
 
 // A part that overrides nothing, but notes where each of its load passes ended.
 class TPlainPart : public TDM_CustomDatItem {
@@ -305,6 +339,36 @@ TEST_F(ProjectDocumentTest, AReadOnlyProjectIsNotOverwritten)
     EXPECT_EQ(boxes.OnlyEntry(), 69020 & 0xFFFF);
     QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(ReadAll(name), before);
+}
+
+TEST_F(ProjectDocumentTest, AFailedBackupKeepsTheOldAndTheNewFile)
+{
+    BackUp = true;
+    TItemsPart *items = nullptr;
+    const QString name = SaveSampleProject(items);
+    const QByteArray first = ReadAll(name);
+    ASSERT_TRUE(Save(name)); // makes the backup
+    const QByteArray backup = ReadAll(Path(QStringLiteral("project.~zrg")));
+    TImmutableFile locked(Path(QStringLiteral("project.~zrg")));
+    if (!locked.Ok())
+        GTEST_SKIP() << "the file system cannot lock a file";
+    items->Items.push_back({QStringLiteral("neu"), 5});
+
+    TMessageCapture boxes;
+    EXPECT_FALSE(Save(name));
+    EXPECT_FALSE(boxes.Requests.isEmpty());
+    EXPECT_EQ(boxes.Requests.last().Number & 0xFFFF, 68758 & 0xFFFF);
+    EXPECT_EQ(ReadAll(name), first);
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("project.~zrg"))), backup);
+    // The complete new file is kept beside them, under the name the message gives.
+    const QStringList files = FilesIn(Dir.path());
+    ASSERT_EQ(files.size(), 3);
+    const QString kept = Dir.filePath(files.filter(QStringLiteral(".TMP")).value(0));
+    EXPECT_TRUE(boxes.LastText().contains(kept));
+    Doc->SetFileName(kept);
+    items->Items.clear();
+    ASSERT_TRUE(Doc->LoadDocument(true));
+    EXPECT_EQ(items->Items.size(), 4u);
 }
 
 // ------------------------------------------------------------------ loading failures
