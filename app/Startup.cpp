@@ -4,12 +4,14 @@
 #include "catalogue/CatalogueRegistration.h"
 #include "records/FieldGroups.h"
 #include "lib/LibRegistration.h"
+#include "pipes/PipesRegistration.h"
 #include "records/QXDBRecord.h"
 
 void RegisterAllClasses()
 {
     RegisterLibClasses();
     RegisterCatalogueClasses();
+    RegisterPipesClasses();
 }
 
 void InitProgram()
