@@ -1,5 +1,6 @@
 #include "app/ProjectShell.h"
 
+#include "app/ErrorsWriter.h"
 #include "app/ProgramEnvironment.h"
 #include "app/SystemModule.h"
 #include "project/ProjectHooks.h"
@@ -19,6 +20,11 @@ void InstallProjectShellHooks(TDM_System *system)
     hooks.SaveProgramSettings = [module] {
         if (module)
             module->SaveOptions();
+    };
+    hooks.ExchangeErrorsWriterRow = [](qint32 row) {
+        TCustomErrorsWriter *writer = GetCurrentErrorsWriter();
+        std::swap(writer->CurrentRow, row);
+        return row;
     };
     hooks.ProgramFolder = [] { return ProgramEnvironment().ProgramFolder; };
     hooks.CatalogueDataFolder = [] { return ProgramEnvironment().ProgramFolder + QStringLiteral("/Dane katalogowe ZRG/"); };

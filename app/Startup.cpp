@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/ProgramEnvironment.h"
+#include "app/ProjectShell.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "records/FieldGroups.h"
 #include "lib/LibRegistration.h"
@@ -19,6 +20,7 @@ void InitProgram()
     RegisterAllClasses();
     InitRecordsUnit();
     SetupProgramEnvironment();
+    InstallProjectShellHooks(nullptr);
 }
 
 void ResolveDataModuleGroups()

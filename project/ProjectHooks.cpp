@@ -58,3 +58,9 @@ TProjectProgressScope::~TProjectProgressScope()
 }
 
 TProjectMainWindow::~TProjectMainWindow() = default;
+
+qint32 ExchangeErrorsWriterRow(qint32 row)
+{
+    const auto &hook = ProjectHooks().ExchangeErrorsWriterRow;
+    return hook ? hook(row) : -1;
+}

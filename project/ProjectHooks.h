@@ -33,6 +33,8 @@ struct TProjectHooks {
     std::function<bool(bool save, QString &fileName, const QString &title, const QString &filter,
                        const QString &defaultExt, qint32 helpContext)>
         ExecuteFileDialog;
+    // Sets the row number of the current errors writer; answers the previous one.
+    std::function<qint32(qint32 row)> ExchangeErrorsWriterRow;
 };
 
 TProjectHooks &ProjectHooks();
@@ -44,6 +46,7 @@ qint32 ProjectOptionAutoSaveTime();
 bool ProjectOptionConfigAutoSave();
 QString ProjectCatalogueDataFolder();
 QString ProjectProgramFolder();
+qint32 ExchangeErrorsWriterRow(qint32 row);
 
 // The progress display for the lifetime of the scope.
 class TProjectProgressScope {

@@ -6,7 +6,9 @@
 #include <QString>
 #include <functional>
 
+class TCatItem;
 class TCustomCat;
+class TCustomQXDBRecord;
 class TCustomLookUp;
 class TDatProjectGraphItem;
 class TDatProjectItem;
@@ -55,6 +57,9 @@ struct TProjectItemServices {
     std::function<TDatProjectItem *(const TDatProjectGraphItem *item)> DrawnOwnerItem;
     // Caption of a drawn-object kind by class code; empty when unknown.
     std::function<QString(qint32 classCode)> DrawnKindCaption;
+    // A new label-style item for a catalogue of label styles, bound to the record of the items it
+    // labels; none while the drawing subsystem is not there.
+    std::function<TCatItem *(TCustomCat *cat, TCustomQXDBRecord *record)> NewLabelStyleItem;
     // The type look-up of a catalogue.
     std::function<TCustomLookUp *(const TCustomCat *cat)> ItemsTypeLookUp;
 };

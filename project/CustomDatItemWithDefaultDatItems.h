@@ -1,0 +1,68 @@
+#pragma once
+// Project parts whose items come in several kinds keep one default data item per kind: the values
+// a new item of that kind starts with, above all the catalogue symbol of the product to use. The
+// module keeps them in step with its kind look-up and stores them in pass 1 after the base's
+// empty list (int32 count, then each item's own stored form without class codes).
+#include "project/CustomDatItem.h"
+
+#include <QList>
+#include <memory>
+#include <vector>
+
+class TCustomLookUp;
+class TCustomLookUpGroup;
+class TDatProjectItem;
+class TQXDBRecord;
+struct TStreamClass;
+
+class TDM_CustomDatItemWithDefaultDatItems : public TDM_CustomDatItem {
+    Q_OBJECT
+public:
+    // Kind codes are matched without this bit.
+    static constexpr qint32 KKindVariantBit = 0x4000;
+
+    explicit TDM_CustomDatItemWithDefaultDatItems(QObject *owner = nullptr);
+    ~TDM_CustomDatItemWithDefaultDatItems() override;
+
+    // The class of the default items (a project item class); none in the base.
+    virtual const TStreamClass *GetDefaultItemClass() const { return nullptr; }
+    // The look-up whose entries are the item kinds; none in the base.
+    virtual TCustomLookUp *GetKindLookUp() const { return nullptr; }
+
+    int DefaultItemCount() const { return int(FItems.size()); }
+    TDatProjectItem *DefaultItem(int index) const;
+    // The default item of a kind, or none.
+    TDatProjectItem *FindDefaultItem(qint32 kind) const;
+    // The item linked to R_DefItemsTyp.
+    TDatProjectItem *CurrentDefaultItem() const;
+    // Rows of the grouped table: a category look-up (header), none (blank line) or a default item.
+    struct TCategoryRow {
+        TCustomLookUp *Category = nullptr;
+        TDatProjectItem *Item = nullptr;
+    };
+    const QList<TCategoryRow> &CategoryRows() const { return FCategoryRows; }
+    const QList<TDatProjectItem *> &TableRows() const { return FTableRows; }
+
+    // One default item per entry of the kind look-up, in step with it.
+    void SyncDefaultItems();
+
+    void StorePart(TObjectStream &stream) override;
+    void LoadPart(TObjectStream &stream) override;
+    void ClearData(quint8 flag) override;
+    qint32 CheckData() override;
+    void RecalculateFormulas() override;
+
+    TQXDBRecord *R_DefItemsTyp = nullptr;
+    // The categories of kinds: each look-up one category, its entries the kinds in it.
+    TCustomLookUpGroup *LUpG_DefCategoryItems = nullptr;
+
+private:
+    static qint32 KindOf(const TDatProjectItem *item);
+    void FreeItems();
+    void InsertSorted(std::unique_ptr<TDatProjectItem> item);
+
+    // Sorted by kind, no two of one kind; owned.
+    std::vector<std::unique_ptr<TDatProjectItem>> FItems;
+    QList<TDatProjectItem *> FTableRows;
+    QList<TCategoryRow> FCategoryRows;
+};
