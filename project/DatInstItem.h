@@ -191,6 +191,8 @@ public:
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
+    // Stands for this item in the guarded links of others.
+    const std::shared_ptr<TCustomDatInstItem *> &AliveToken() const { return FAlive; }
 
 private:
     // Stands for this item in the guarded links of others; gone with the item.
