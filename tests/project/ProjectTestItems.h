@@ -50,6 +50,8 @@ public:
         TCustomCat *cat = TestCatalogue().data();
         TCatItem *found = cat ? cat->FindByDisplaySymbol(this->GetDisplaySymbol(), false) : nullptr;
         this->SetLinkedCatItem(found);
+        if (found && !IsUndefinedInt(found->GetTyp()))
+            this->SetTyp(found->GetTyp());
         return found != nullptr;
     }
 };
