@@ -1,11 +1,14 @@
 #include "project/CustomDatItemWithDefaultDatItems.h"
 
+#include "catalogue/CustomCat.h"
+#include "lib/CheckResult.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
 #include "lib/StreamableObject.h"
 #include "lib/UndefinedValues.h"
 #include "project/DatProjectItem.h"
 #include "project/ProjectHooks.h"
+#include "project/ProjectItemServices.h"
 #include "records/LookUp.h"
 #include "records/LookUpItems.h"
 #include "records/QXDBRecord.h"
@@ -185,4 +188,26 @@ void TDM_CustomDatItemWithDefaultDatItems::RecalculateFormulas()
     TDM_CustomDatItem::RecalculateFormulas();
     for (TDatProjectItem *item : std::as_const(FTableRows))
         R_DefItemsTyp->RecalculateItemFormulas(item);
+}
+
+qint32 TDM_CustomDatItemWithDefaultDatItems::CheckDefaultSymbolText(const QString &text, TCustomCat *cat) const
+{
+    if (IsBlankText(text) || !cat)
+        return 0;
+    TCatItem *found = cat->FindByDisplaySymbol(text, true);
+    if (!found)
+        return -1;
+    TDatProjectItem *current = CurrentDefaultItem();
+    const qint32 foundKind = found->GetTypExt();
+    const qint32 wantedKind = current ? current->GetTypExt() : UndefInt;
+    auto strip = [](qint32 kind) { return IsUndefinedInt(kind) ? kind : (kind & ~KKindVariantBit); };
+    if (strip(foundKind) == strip(wantedKind))
+        return 0;
+    auto caption = [cat](qint32 kind) {
+        TCustomLookUp *types = ItemsTypeLookUpOf(cat);
+        TCustomLookUpItem *entry = types ? types->FindItemById(kind) : nullptr;
+        return entry ? entry->GetCaption() : QString::number(kind);
+    };
+    LastCheckResult().SetMessage(vkString, 461102, {caption(foundKind), caption(wantedKind)});
+    return 11;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class TCustomCat;
 class TCustomLookUp;
 class TCustomLookUpGroup;
 class TDatProjectItem;
@@ -42,6 +43,11 @@ public:
     };
     const QList<TCategoryRow> &CategoryRows() const { return FCategoryRows; }
     const QList<TDatProjectItem *> &TableRows() const { return FTableRows; }
+
+    // The check of a symbol entered for the current default item: 0 accepted; -1 when the catalogue
+    // has no such product (the field's own check decides); 11 when the product is of another kind
+    // (the last check result then holds message 461102).
+    qint32 CheckDefaultSymbolText(const QString &text, TCustomCat *cat) const;
 
     // One default item per entry of the kind look-up, in step with it.
     void SyncDefaultItems();

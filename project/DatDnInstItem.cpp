@@ -259,6 +259,33 @@ qint32 TCustomDatDnInstItem::GetRunDnMaskDown(qint32 mask, TCustomDatDnInstItem 
     return b != 0 ? b : mask;
 }
 
+quint8 TCustomDatDnInstItem::SelectDztDnIndexOnItem(const TProjectValveOnPipe &valve, bool checkFlow) const
+{
+    TProjectValveEntry *entry = valve.GetValveEntry();
+    if (!entry)
+        return KNoDn;
+    // The item's row in the entry's own sizes when its first connection does not follow the pipe.
+    auto entryIndexOfItem = [&]() -> qint32 {
+        const quint8 index = GetC_DnIndexPrim();
+        TProjectPipe *pipe = valve.GetValvePipe();
+        if (index == KNoDn || !entry->Conn1UsesNominalDn() || !pipe || pipe->GetDnCount() <= 0)
+            return index;
+        return entry->IndexOfSizeGroup(pipe->GetDngInd(pipe->CutIndex(index)));
+    };
+    qint32 answer;
+    if (checkFlow && entry->ChecksFlowRanges()) {
+        TCustomDatDnInstItem *run = valve.GetPipeRun();
+        const double flow = run ? run->GetR_QvhPrim() : UndefReal;
+        qint32 offered = valve.GetOwnDnIndex();
+        if (offered == KNoDn)
+            offered = entry->SelectsDnDownwards() ? KNoDn : entryIndexOfItem();
+        answer = entry->ChooseDnIndexForFlow(offered, flow);
+    } else {
+        answer = entry->DnIndexFor(entryIndexOfItem());
+    }
+    return IntToByte(answer);
+}
+
 // ------------------------------------------------------------------ streams and protocol
 
 void TCustomDatDnInstItem::Store(TObjectStream &stream)

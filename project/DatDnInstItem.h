@@ -5,6 +5,7 @@
 // texts, and their place in the network tree (predecessor, upstream partner, successors; guarded
 // references that exist only during a calculation).
 #include "project/DatInstItem.h"
+#include "project/ProjectItemServices.h"
 
 #include <vector>
 
@@ -108,6 +109,9 @@ public:
     // first successor First); Fixed tells whether an entered or fixed diameter decided.
     qint32 GetRunDnMaskUp(qint32 mask, TCustomDatDnInstItem *start, bool &fixed);
     qint32 GetRunDnMaskDown(qint32 mask, TCustomDatDnInstItem *first, bool &fixed);
+    // The diameter index of a valve or fitting placed on the item; with CheckFlow the valve's
+    // entry chooses by the flow of the pipe run it sits on.
+    quint8 SelectDztDnIndexOnItem(const TProjectValveOnPipe &valve, bool checkFlow) const;
 
     void Store(TObjectStream &stream) override;
     void Load(TObjectStream &stream) override;

@@ -6,6 +6,8 @@
 
 TProjectPipe::~TProjectPipe() = default;
 TProjectPipeType::~TProjectPipeType() = default;
+TProjectValveEntry::~TProjectValveEntry() = default;
+TProjectValveOnPipe::~TProjectValveOnPipe() = default;
 
 quint8 TProjectPipe::IndexOfDn(qint32 dn) const
 {

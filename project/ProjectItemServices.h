@@ -46,6 +46,37 @@ public:
     virtual QString GetDisplaySymbol() const = 0;
 };
 
+// The catalogue entry of a valve or fitting, as the diameter selection of the pipe run asks it.
+class TProjectValveEntry {
+public:
+    virtual ~TProjectValveEntry();
+    virtual bool ChecksFlowRanges() const = 0;
+    // The entry selects its diameter downwards by flow.
+    virtual bool SelectsDnDownwards() const = 0;
+    // The first connection does not follow the pipe diameter (it uses the entry's nominal sizes).
+    virtual bool Conn1UsesNominalDn() const = 0;
+    // The diameter index the entry chooses for an offered index (255: none) and a flow in m3/h.
+    virtual qint32 ChooseDnIndexForFlow(qint32 index, double flowM3h) const = 0;
+    // The diameter index the entry answers for an index.
+    virtual qint32 DnIndexFor(qint32 index) const = 0;
+    // The entry's own index of a size-group index.
+    virtual qint32 IndexOfSizeGroup(qint32 sizeGroupIndex) const = 0;
+};
+
+class TCustomDatDnInstItem;
+
+// A valve or fitting placed on a pipe run.
+class TProjectValveOnPipe {
+public:
+    virtual ~TProjectValveOnPipe();
+    virtual TCustomDatDnInstItem *GetPipeRun() const = 0;
+    // Its own diameter index; 255 when undefined.
+    virtual quint8 GetOwnDnIndex() const = 0;
+    // The catalogue pipe whose size groups the valve uses.
+    virtual TProjectPipe *GetValvePipe() const = 0;
+    virtual TProjectValveEntry *GetValveEntry() const = 0;
+};
+
 struct TProjectItemServices {
     // Density of the heat carrier (kg/m3) at a temperature (°C).
     std::function<double(double t)> WaterDensity;

@@ -2,6 +2,8 @@
 #include "ProjectTestItems.h"
 #include "TestSupport.h"
 
+#include "lib/CheckResult.h"
+#include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
 #include "project/CustomDat.h"
@@ -9,6 +11,7 @@
 #include "project/ProjectHooks.h"
 #include "project/ResProjectItem.h"
 #include "records/LookUp.h"
+#include "records/QXDBRecord.h"
 
 #include <QFile>
 
@@ -142,6 +145,27 @@ TEST_F(PartModulesTest, DefaultItemsFollowTheKindLookUp)
     EXPECT_EQ(first->GetD_DisplaySymbol(), QString());
     EXPECT_EQ(first->GetTypExt(), 1);
     EXPECT_EQ(module.TableRows().size(), 3);
+}
+
+TEST_F(PartModulesTest, ASymbolOfAnotherKindIsRefusedForADefaultItem)
+{
+    TKindsModule module;
+    auto *types = new TLookUp(Cat.get());
+    types->AddNewItem(QStringLiteral("Plattenheizkörper"), QStringLiteral("P"), 1);
+    types->AddNewItem(QStringLiteral("Konvektor"), QStringLiteral("K"), 2);
+    Cat->setProperty("ItemsTypeLookUp", QVariant::fromValue<QObject *>(types));
+    module.R_DefItemsTyp->LinkObjectSilently(module.FindDefaultItem(2));
+
+    EXPECT_EQ(module.CheckDefaultSymbolText(QStringLiteral("  "), Cat.get()), 0);
+    EXPECT_EQ(module.CheckDefaultSymbolText(QStringLiteral("P2"), nullptr), 0);
+    EXPECT_EQ(module.CheckDefaultSymbolText(QStringLiteral("NEU"), Cat.get()), -1);
+    EXPECT_EQ(module.CheckDefaultSymbolText(QStringLiteral("P2"), Cat.get()), 11);
+    EXPECT_EQ(LastCheckResult().Message,
+              LoadNumberedTextFmt(461102, {QStringLiteral("Plattenheizkörper"), QStringLiteral("Konvektor")}));
+    EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("Konvektor")));
+    P2->FTyp = 2 | 0x4000;
+    EXPECT_EQ(module.CheckDefaultSymbolText(QStringLiteral("P2"), Cat.get()), 0);
+    module.R_DefItemsTyp->LinkObjectSilently(nullptr);
 }
 
 TEST_F(PartModulesTest, CategoryRowsGroupTheKinds)

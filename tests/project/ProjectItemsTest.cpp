@@ -422,4 +422,72 @@ TEST_F(DnItemTest, RunsOfPipeRunsNarrowTheAllowedDiameters)
     EXPECT_EQ(a.GetNextItemCount(), 0);
 }
 
+// A valve entry that records what it was offered.
+class TFakeValveEntry : public TProjectValveEntry {
+public:
+    bool ChecksFlowRanges() const override { return ChecksFlow; }
+    bool SelectsDnDownwards() const override { return Downwards; }
+    bool Conn1UsesNominalDn() const override { return Nominal; }
+    qint32 ChooseDnIndexForFlow(qint32 index, double flow) const override
+    {
+        Offered = index;
+        Flow = flow;
+        return 4;
+    }
+    qint32 DnIndexFor(qint32 index) const override
+    {
+        Offered = index;
+        return index;
+    }
+    qint32 IndexOfSizeGroup(qint32 group) const override { return 100 + group; }
+    bool ChecksFlow = true, Downwards = false, Nominal = false;
+    mutable qint32 Offered = -1;
+    mutable double Flow = 0;
+};
+
+class TFakeValve : public TProjectValveOnPipe {
+public:
+    TCustomDatDnInstItem *GetPipeRun() const override { return Run; }
+    quint8 GetOwnDnIndex() const override { return Own; }
+    TProjectPipe *GetValvePipe() const override { return Pipe; }
+    TProjectValveEntry *GetValveEntry() const override { return Entry; }
+    TCustomDatDnInstItem *Run = nullptr;
+    quint8 Own = 255;
+    TProjectPipe *Pipe = nullptr;
+    TProjectValveEntry *Entry = nullptr;
+};
+
+TEST_F(DnItemTest, ValvesOnTheItemChooseTheirDiameter)
+{
+    TTestDnItem run;
+    run.SetR_DnIndexPrim(6);
+    run.SetR_MPrim(0.1);
+    run.SetR_TsPrim(70);
+    TFakeValveEntry entry;
+    TFakeValve valve;
+    valve.Run = &run;
+    valve.Pipe = &Pipe;
+    valve.Entry = &entry;
+
+    // By flow: the run's row is offered, or nothing when the entry selects downwards.
+    EXPECT_EQ(run.SelectDztDnIndexOnItem(valve, true), 4);
+    EXPECT_EQ(entry.Offered, 6);
+    EXPECT_NEAR(entry.Flow, run.GetR_QvhPrim(), 1e-12);
+    entry.Downwards = true;
+    run.SelectDztDnIndexOnItem(valve, true);
+    EXPECT_EQ(entry.Offered, 255);
+    valve.Own = 2;
+    run.SelectDztDnIndexOnItem(valve, true);
+    EXPECT_EQ(entry.Offered, 2);
+
+    // Without the flow check the entry answers for the run's row, in its own sizes when its
+    // first connection does not follow the pipe.
+    EXPECT_EQ(run.SelectDztDnIndexOnItem(valve, false), 6);
+    entry.Nominal = true;
+    EXPECT_EQ(run.SelectDztDnIndexOnItem(valve, false), 103);
+    // An answer outside a byte is no diameter.
+    valve.Entry = nullptr;
+    EXPECT_EQ(run.SelectDztDnIndexOnItem(valve, false), 255);
+}
+
 } // namespace
