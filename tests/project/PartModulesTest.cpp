@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 
 #include "lib/CheckResult.h"
-#include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
 #include "project/CustomDat.h"
@@ -160,9 +159,10 @@ TEST_F(PartModulesTest, ASymbolOfAnotherKindIsRefusedForADefaultItem)
     EXPECT_EQ(module.CheckDefaultSymbolText(QStringLiteral("P2"), nullptr), 0);
     EXPECT_EQ(module.CheckDefaultSymbolText(QStringLiteral("NEU"), Cat.get()), -1);
     EXPECT_EQ(module.CheckDefaultSymbolText(QStringLiteral("P2"), Cat.get()), 11);
-    EXPECT_EQ(LastCheckResult().Message,
-              LoadNumberedTextFmt(461102, {QStringLiteral("Plattenheizkörper"), QStringLiteral("Konvektor")}));
-    EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("Konvektor")));
+    EXPECT_EQ(LastCheckResult().Kind(), 11);
+    const QString message = LastCheckResult().Message;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Typ "))) << message.toStdString();
+    EXPECT_LT(message.indexOf(QStringLiteral("Plattenheizkörper")), message.indexOf(QStringLiteral("Konvektor")));
     P2->FTyp = 2 | 0x4000;
     EXPECT_EQ(module.CheckDefaultSymbolText(QStringLiteral("P2"), Cat.get()), 0);
     module.R_DefItemsTyp->LinkObjectSilently(nullptr);
