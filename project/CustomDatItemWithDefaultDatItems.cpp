@@ -11,7 +11,10 @@
 #include "project/ProjectItemServices.h"
 #include "records/LookUp.h"
 #include "records/LookUpItems.h"
+#include "records/LookUpFields.h"
 #include "records/QXDBRecord.h"
+#include "records/StringFields.h"
+#include "tables/DBTabData.h"
 
 #include <algorithm>
 
@@ -21,6 +24,35 @@ TDM_CustomDatItemWithDefaultDatItems::TDM_CustomDatItemWithDefaultDatItems(QObje
     R_DefItemsTyp->setObjectName(QStringLiteral("R_DefItemsTyp"));
     LUpG_DefCategoryItems = new TLookUpGroup(this);
     LUpG_DefCategoryItems->setObjectName(QStringLiteral("LUpG_DefCategoryItems"));
+
+    PF_DefTyp = new TPropertyLookUpField(this);
+    PF_DefTyp->setObjectName(QStringLiteral("PF_DefTyp"));
+    PF_DefTyp->SetCaption(QStringLiteral("Typ"));
+    PF_DefTyp->SetValueProperty(QStringLiteral("TypExt"));
+    PF_DefTyp->SetReadOnly(true);
+    PF_DefTyp->SetCharCase(TEditCharCase::ecUpperCase);
+    PF_DefTyp->SetRecord(R_DefItemsTyp);
+    PF_DefSymbol = new TPropertyStringField(this);
+    PF_DefSymbol->setObjectName(QStringLiteral("PF_DefSymbol"));
+    PF_DefSymbol->SetCaption(QStringLiteral("Symbol"));
+    PF_DefSymbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
+    PF_DefSymbol->SetDefaultValuePropertyName(QStringLiteral("DisplaySymbol"));
+    PF_DefSymbol->SetCharCase(TEditCharCase::ecUpperCase);
+    PF_DefSymbol->SetRecord(R_DefItemsTyp);
+
+    TD_DefItemsTyp = new TDBTabData(this);
+    TD_DefItemsTyp->setObjectName(QStringLiteral("TD_DefItemsTyp"));
+    TD_DefItemsTyp->SetQXDBRecord(R_DefItemsTyp);
+    TD_DefItemsTyp->OnGetCount = [this](QObject *, qint32 &count) { count = qint32(FTableRows.size()); };
+    TD_DefItemsTyp->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        object = FTableRows.value(row);
+    };
+    TD_DefCategoryItemsTyp = new TDBTabData(this);
+    TD_DefCategoryItemsTyp->setObjectName(QStringLiteral("TD_DefCategoryItemsTyp"));
+    TD_DefCategoryItemsTyp->OnGetCount = [this](QObject *, qint32 &count) { count = qint32(FCategoryRows.size()); };
+    TD_DefCategoryItemsTyp->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        object = row >= 0 && row < FCategoryRows.size() ? FCategoryRows[row].Item : nullptr;
+    };
 }
 
 TDM_CustomDatItemWithDefaultDatItems::~TDM_CustomDatItemWithDefaultDatItems()
@@ -77,6 +109,7 @@ void TDM_CustomDatItemWithDefaultDatItems::SyncDefaultItems()
 {
     const TStreamClass *itemClass = GetDefaultItemClass();
     TCustomLookUp *kinds = GetKindLookUp();
+    PF_DefTyp->SetLookUp(kinds);
     FTableRows.clear();
     FCategoryRows.clear();
     if (itemClass && itemClass->Factory && kinds && kinds->Count() > 0) {
@@ -128,6 +161,8 @@ void TDM_CustomDatItemWithDefaultDatItems::SyncDefaultItems()
                 if (TDatProjectItem *item = FindDefaultItem(entry->GetId()))
                     FCategoryRows.append(TCategoryRow{nullptr, item});
     }
+    TD_DefItemsTyp->ResetViews();
+    TD_DefCategoryItemsTyp->ResetViews();
 }
 
 void TDM_CustomDatItemWithDefaultDatItems::StorePart(TObjectStream &stream)

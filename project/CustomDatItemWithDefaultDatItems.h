@@ -13,6 +13,9 @@ class TCustomCat;
 class TCustomLookUp;
 class TCustomLookUpGroup;
 class TDatProjectItem;
+class TDBTabData;
+class TPropertyLookUpField;
+class TPropertyStringField;
 class TQXDBRecord;
 struct TStreamClass;
 
@@ -58,7 +61,13 @@ public:
     qint32 CheckData() override;
     void RecalculateFormulas() override;
 
+    // The record of one default item: its kind and the symbol of its product.
     TQXDBRecord *R_DefItemsTyp = nullptr;
+    TPropertyLookUpField *PF_DefTyp = nullptr;
+    TPropertyStringField *PF_DefSymbol = nullptr;
+    // One row per kind; and the rows grouped by categories (header, items, blank line).
+    TDBTabData *TD_DefItemsTyp = nullptr;
+    TDBTabData *TD_DefCategoryItemsTyp = nullptr;
     // The categories of kinds: each look-up one category, its entries the kinds in it.
     TCustomLookUpGroup *LUpG_DefCategoryItems = nullptr;
 

@@ -10,7 +10,10 @@
 #include "project/ProjectHooks.h"
 #include "project/ResProjectItem.h"
 #include "records/LookUp.h"
+#include "records/LookUpFields.h"
 #include "records/QXDBRecord.h"
+#include "records/StringFields.h"
+#include "tables/DBTabData.h"
 
 #include <QFile>
 
@@ -123,8 +126,15 @@ TEST_F(PartModulesTest, DefaultItemsFollowTheKindLookUp)
         ASSERT_NE(module.FindDefaultItem(kind), nullptr);
     EXPECT_EQ(module.FindDefaultItem(0x4000 | 2), module.FindDefaultItem(2));
     EXPECT_EQ(module.FindDefaultItem(4), nullptr);
-
+    // The table shows one row per kind; the record reads the row's item.
+    ASSERT_EQ(module.TD_DefItemsTyp->GetRowCount(), 3);
+    EXPECT_EQ(module.TD_DefItemsTyp->RowObject(1), module.FindDefaultItem(2));
+    module.R_DefItemsTyp->LinkObjectSilently(module.FindDefaultItem(1));
     module.FindDefaultItem(1)->SetD_DisplaySymbol(QStringLiteral("P2"));
+    EXPECT_EQ(module.PF_DefSymbol->GetAsString(), QStringLiteral("P2"));
+    EXPECT_EQ(module.PF_DefTyp->GetAsInteger(), 1);
+    module.R_DefItemsTyp->LinkObjectSilently(nullptr);
+
     module.FindDefaultItem(3)->SetD_Remarks(QStringLiteral("drei"));
     TObjectStream stream;
     module.StorePart(stream);
@@ -162,6 +172,7 @@ TEST_F(PartModulesTest, ASymbolOfAnotherKindIsRefusedForADefaultItem)
     EXPECT_EQ(LastCheckResult().Kind(), 11);
     const QString message = LastCheckResult().Message;
     EXPECT_TRUE(message.startsWith(QStringLiteral("Typ "))) << message.toStdString();
+    EXPECT_GE(message.indexOf(QStringLiteral("Plattenheizkörper")), 0);
     EXPECT_LT(message.indexOf(QStringLiteral("Plattenheizkörper")), message.indexOf(QStringLiteral("Konvektor")));
     P2->FTyp = 2 | 0x4000;
     EXPECT_EQ(module.CheckDefaultSymbolText(QStringLiteral("P2"), Cat.get()), 0);
