@@ -263,7 +263,7 @@ void TDM_CustomDat::WriteDocument(TObjectStream &stream)
 bool TDM_CustomDat::SaveDocument()
 {
     const QString target = GetFileName();
-    if (ReportReadOnlyFile(target))
+    if (IsBlankText(target) || ReportReadOnlyFile(target))
         return false;
     if (TProjectMainWindow *main = MainWindowInterface())
         main->PreSave();
