@@ -8,6 +8,7 @@ TProjectPipe::~TProjectPipe() = default;
 TProjectPipeType::~TProjectPipeType() = default;
 TProjectValveEntry::~TProjectValveEntry() = default;
 TProjectValveOnPipe::~TProjectValveOnPipe() = default;
+TRoomEntryList::~TRoomEntryList() = default;
 
 quint8 TProjectPipe::IndexOfDn(qint32 dn) const
 {

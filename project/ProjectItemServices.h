@@ -9,6 +9,7 @@
 class TCatItem;
 class TCustomCat;
 class TCustomQXDBRecord;
+class TStreamableObject;
 class TCustomLookUp;
 class TDatProjectGraphItem;
 class TDatProjectItem;
@@ -77,6 +78,21 @@ public:
     virtual TProjectValveEntry *GetValveEntry() const = 0;
 };
 
+// The radiators or underfloor coils of the room being edited, as the rooms subsystem keeps them.
+class TRoomEntryList {
+public:
+    virtual ~TRoomEntryList();
+    virtual int Count() const = 0;
+    // The item that the entry at a row stands for.
+    virtual TStreamableObject *Entry(int row) const = 0;
+    // Makes a new entry at a row, the room being the linked item of the entry and of its inner item.
+    virtual void InsertNewEntry(int row) = 0;
+    // Frees the entry at a row.
+    virtual void FreeEntry(int row) = 0;
+};
+
+enum class TRoomEntryKind { Radiators, Coils };
+
 struct TProjectItemServices {
     // Density of the heat carrier (kg/m3) at a temperature (°C).
     std::function<double(double t)> WaterDensity;
@@ -91,6 +107,12 @@ struct TProjectItemServices {
     // A new label-style item for a catalogue of label styles, bound to the record of the items it
     // labels; none while the drawing subsystem is not there.
     std::function<TCatItem *(TCustomCat *cat, TCustomQXDBRecord *record)> NewLabelStyleItem;
+    // The entries of the rooms module's current room; none without a current room.
+    std::function<TRoomEntryList *(TRoomEntryKind kind)> CurrentRoomEntries;
+    // The rooms module's calculation of its current room: when a value changed (OnChange) and as
+    // the calculation of the current item.
+    std::function<void()> RecalculateCurrentRoom;
+    std::function<void()> CalcCurrentRoom;
     // The type look-up of a catalogue.
     std::function<TCustomLookUp *(const TCustomCat *cat)> ItemsTypeLookUp;
 };

@@ -1,11 +1,12 @@
 #pragma once
 // Record-bound table data: shows a record as columns, one row per item. Setting the record
 // registers the table with it; the record refreshes its registered tables after changes.
+#include "records/QXDBRecord.h"
+
 #include <QObject>
 #include <QPointer>
 #include <functional>
 
-class TCustomQXDBRecord;
 class TStreamableObject;
 
 class TCustomDBTabData : public QObject {
