@@ -1,22 +1,26 @@
 #include "app/Startup.h"
 
 #include "app/ProgramEnvironment.h"
+#include "app/ProjectShell.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "records/FieldGroups.h"
 #include "lib/LibRegistration.h"
 #include "records/RecordsRegistration.h"
+#include "pipes/PipesRegistration.h"
 
 void RegisterAllClasses()
 {
     RegisterLibClasses();
     RegisterRecordsClasses();
     RegisterCatalogueClasses();
+    RegisterPipesClasses();
 }
 
 void InitProgram()
 {
     RegisterAllClasses();
     SetupProgramEnvironment();
+    InstallProjectShellHooks(nullptr);
 }
 
 void ResolveDataModuleGroups()

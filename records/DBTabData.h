@@ -1,10 +1,13 @@
 #pragma once
 // Record-bound table data: shows a record as columns, one row per item. Setting the record
 // registers the table with it; the record refreshes its registered tables after changes.
+#include "records/QXDBRecord.h"
+
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
-class TCustomQXDBRecord;
+class TStreamableObject;
 
 class TCustomDBTabData : public QObject {
     Q_OBJECT
@@ -33,4 +36,45 @@ public:
 private:
     QPointer<TCustomQXDBRecord> FQXDBRecord;
     bool FVisibleAsRecord = false;
+};
+
+// Table data whose rows the owner gives through events: the row count, the object a row shows,
+// and the insertion and removal of rows. Windows that show it reset or repaint on request.
+class TDBTabData : public TCustomDBTabData {
+    Q_OBJECT
+public:
+    using TGetCountEvent = std::function<void(QObject *sender, qint32 &count)>;
+    using TGetRecordLinkedObjectEvent = std::function<void(QObject *sender, qint32 row, TStreamableObject *&object)>;
+    // Sets Done when the row was inserted or deleted.
+    using TRowEvent = std::function<void(QObject *sender, qint32 row, bool &done)>;
+
+    explicit TDBTabData(QObject *owner = nullptr);
+    ~TDBTabData() override;
+
+    TGetCountEvent OnGetCount;
+    TGetRecordLinkedObjectEvent OnGetRecordLinkedObject;
+    TRowEvent OnInsRow;
+    TRowEvent OnDelRow;
+
+    void SetVisible(bool value) override { FVisible = value; }
+    bool Visible() const { return FVisible; }
+    void InvalidateViews() override { ++FInvalidations; }
+    void ResetViews() override { ++FResets; }
+    int GetRowCount() const override;
+    // The object a row shows; none outside the rows.
+    TStreamableObject *RowObject(int row) const;
+    // Insert or delete through the owner's events; true when done, and the table counts as changed.
+    bool InsertRow(int row);
+    bool DeleteRow(int row);
+    bool Changed() const { return FChanged; }
+    void SetChanged(bool value) { FChanged = value; }
+    // How often the windows were asked to reset or repaint.
+    int ResetCount() const { return FResets; }
+    int InvalidateCount() const { return FInvalidations; }
+
+private:
+    int FResets = 0;
+    int FInvalidations = 0;
+    bool FVisible = true;
+    bool FChanged = false;
 };

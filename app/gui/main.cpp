@@ -1,9 +1,12 @@
 // The program's entry point.
 #include "app/ProgramEnvironment.h"
+#include "app/ProjectShell.h"
+#include "app/SystemModule.h"
 #include "app/Startup.h"
 #include "app/gui/WindowsStartup.h"
 #include "lib/Exceptions.h"
 #include "lib/FileVerInfo.h"
+#include "project/gui/ProjectFileDialogs.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -15,6 +18,9 @@ int main(int argc, char *argv[])
     try {
         InitProgram();
         InitProgramWindows();
+        auto *system = new TDM_System(&application);
+        InstallProjectShellHooks(system);
+        InstallProjectFileDialogs();
         ResolveDataModuleGroups();
     } catch (const Exception &e) {
         QTextStream(stderr) << "Start-up failed: " << e.Message() << '\n';
