@@ -11,6 +11,8 @@ class ProjectItemTest : public ::testing::Test {
 protected:
     ProjectItemTest()
     {
+        // As in an opened project: the program-wide stamp is above a new item's.
+        SetCalculationStamp(1);
         Cat = std::make_unique<TCustomCat>();
         TestCatalogue() = Cat.get();
         auto *product = new TFakeCatItem(QStringLiteral("S1"), QStringLiteral("X"), 7);
@@ -23,6 +25,7 @@ protected:
     {
         TestCatalogue() = nullptr;
         ProjectItemServices().WaterDensity = nullptr;
+        SetCalculationStamp(0);
     }
 
     // The string an item writes first into the project stream.
