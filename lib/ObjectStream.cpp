@@ -8,6 +8,7 @@
 #include "lib/StreamableObject.h"
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace {
@@ -144,6 +145,36 @@ void TObjectStream::ReadBuffer(void *buffer, qint64 count)
     const qint64 got = FCurrent->Read(buffer, count);
     if (got != count)
         throw EObjectStream(osTruncated, {position, count, got});
+}
+
+QByteArray TObjectStream::ReadBytes(qint64 count)
+{
+    if (count <= 0)
+        return QByteArray();
+    const qint64 position = GetPosition();
+    const qint64 left = BytesLeft();
+    if (left >= 0 && count > left)
+        throw EObjectStream(osTruncated, {position, count, left});
+    if (count >= qint64(std::numeric_limits<qsizetype>::max() / 2))
+        throw EObjectStream(osTruncated, {position, count, qint64(0)});
+    QByteArray data;
+    if (left >= 0) {
+        data.resize(qsizetype(count));
+        ReadBuffer(data.data(), count);
+        return data;
+    }
+    qint64 done = 0;
+    while (done < count) {
+        const qint64 piece = qMin(count - done, KReadPiece);
+        if (data.capacity() < done + piece)
+            data.reserve(qsizetype(qMin(count, qMax(done + piece, qint64(data.capacity()) * 2))));
+        data.resize(qsizetype(done + piece));
+        const qint64 got = FCurrent->Read(data.data() + done, piece);
+        done += qMax<qint64>(got, 0);
+        if (got != piece)
+            throw EObjectStream(osTruncated, {position, count, done});
+    }
+    return data;
 }
 
 void TObjectStream::Write(const void *buffer, qint64 count)

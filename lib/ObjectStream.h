@@ -76,6 +76,11 @@ public:
     // Raw bytes: Read answers the count moved; ReadBuffer raises cause -20 when short.
     qint64 Read(void *buffer, qint64 count);
     void ReadBuffer(void *buffer, qint64 count);
+    // Count bytes as an array; cause -20 when fewer are there. With the bytes left unknown
+    // (decompressing) the array grows piece by piece as the data arrive, so that a stored count
+    // larger than the data fails after at most one piece instead of allocating it all first.
+    QByteArray ReadBytes(qint64 count);
+    static constexpr qint64 KReadPiece = 1 << 20;
     // Raises cause -21 when not every byte was taken.
     void Write(const void *buffer, qint64 count);
     void ReadVersionRecord();
