@@ -126,7 +126,6 @@ TEST_F(FieldValueListTest, UnknownValuesAreSkippedByTheirTag)
         {"tag 9", "09 01 02 03 04"},
         {"look-up", "0B 01 02 03 04"},
         {"tri-state", "0C 80"},
-        {"tag without payload", "0A"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,6 +241,39 @@ TEST_F(FieldValueListTest, DamagedListsRaiseStreamErrors)
         delete record;
     }
     EXPECT_EQ(Writer.Count(), 0) << "stream failures are not taken for refused values";
+}
+
+// A tag this program does not know gives no length: its payload would be read as the next id and
+// the list would go out of step silently. It raises the stream error instead, whether a field of
+// the record takes the value or not.
+TEST_F(FieldValueListTest, UnknownTagsRaiseANumberedStreamError)
+{
+    for (const char *tag : {"00", "02", "0A", "0D", "FF"}) {
+        for (const char *id : {"80 95 92 F4", "11 22 33 44"}) { // PF_Symbol's id, then an id of no field
+            SCOPED_TRACE(std::string(tag) + " after " + id);
+            TQXDBRecord *record = NewRecord(QStringLiteral("R_Data"));
+            auto *symbol = Add<TTestTextField>(record, QStringLiteral("PF_Symbol"));
+            auto *count = Add<TTestIntField>(record, QStringLiteral("PF_Count"));
+            QByteArray bytes = Hex("02 00 00 00") + Hex(id) + Hex(tag) + Hex("01 01 00 5A 00");
+            const qint32 countId = count->GetNameId();
+            bytes.append(reinterpret_cast<const char *>(&countId), 4);
+            bytes += Hex("03 07 00 00 00");
+            auto s = Reader(bytes);
+            try {
+                record->LoadFieldValues(*s, false, false, false);
+                ADD_FAILURE() << "no exception";
+            } catch (const EObjectStream &e) {
+                EXPECT_EQ(e.Cause(), osUnknownValueTag);
+                EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Unbekannte Art %1 ").arg(Hex(tag).at(0) & 0xFF)))
+                    << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("Position 8"))) << e.Message().toStdString();
+            }
+            EXPECT_TRUE(symbol->Value.isEmpty());
+            EXPECT_FALSE(RecordRefreshSuspended());
+            delete record;
+        }
+    }
+    EXPECT_EQ(Writer.Count(), 0);
 }
 
 TEST_F(FieldValueListTest, ReadingFiresNoChangeAndTheReaderAsksForTheRefresh)
