@@ -312,6 +312,7 @@ bool TCustomCat::LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo,
         try {
             auto stream = TObjectStream::CreateFile(TextLoadingFailed, fileName, formatInfo, fmOpenRead);
             LoadFromStream(*stream);
+            stream->Close();
             ok = true;
         } catch (const std::exception &e) {
             // What was read before the failure stays.

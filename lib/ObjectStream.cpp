@@ -10,10 +10,12 @@
 #include <cmath>
 #include <limits>
 #include <cstring>
+#include <exception>
 
 namespace {
 constexpr qint32 KUndefinedInteger = UndefInt;
 constexpr qsizetype KMaxStringLength = 65535;
+constexpr qint64 KCompressedEndMissingText = 199639;
 
 enum TObjectForm { ofNormal, ofShort, ofResult };
 
@@ -64,6 +66,8 @@ TObjectStream::~TObjectStream()
 
 void TObjectStream::Close()
 {
+    if (FDecompressing)
+        SetDecompression(false);
     bool ok = true;
     if (FCompressing) {
         auto *z = static_cast<TZCompressionStream *>(FCurrent.get());
@@ -437,8 +441,20 @@ void TObjectStream::SetDecompression(bool on)
         FCurrent = std::make_unique<TZDecompressionStream>(FUnderlying.get());
         FDecompressing = true;
     } else {
+        auto *z = static_cast<TZDecompressionStream *>(FCurrent.get());
+        bool complete = false;
+        std::exception_ptr failure;
+        try {
+            complete = z->Finish();
+        } catch (...) {
+            failure = std::current_exception();
+        }
         FCurrent = std::move(FUnderlying);
         FDecompressing = false;
+        if (failure)
+            std::rethrow_exception(failure);
+        if (!complete)
+            throw EObjectStream(osCorruptCompressed, {LoadNumberedText(KCompressedEndMissingText)});
     }
 }
 

@@ -70,7 +70,8 @@ public:
     // Bytes between the position and the end; -1 when unknown (decompressing).
     qint64 BytesLeft() const;
     // Finishes compression and flushes the file; raises cause -21 when data were not stored.
-    // Writers call it before they take the file as written.
+    // Writers call it before they take the file as written. Readers of compressed data call it
+    // when they are done: it checks the end of the compressed data and their checksum (cause -23).
     void Close();
 
     // Raw bytes: Read answers the count moved; ReadBuffer raises cause -20 when short.

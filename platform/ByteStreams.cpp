@@ -344,12 +344,24 @@ qint64 TZDecompressionStream::Read(void *buffer, qint64 count)
         FTotalOut += produced;
         if (ret == Z_STREAM_END) {
             FEnd = true;
+            // Give back what was read beyond the compressed data, for a reader that goes on plainly.
+            if (FZ->avail_in > 0 && FSource->Seek(FSource->Position() - FZ->avail_in))
+                FZ->avail_in = 0;
         } else if (ret == Z_NEED_DICT || ret == Z_DATA_ERROR || ret == Z_MEM_ERROR || ret == Z_STREAM_ERROR) {
             throw EObjectStream(osCorruptCompressed,
                                 {QString::fromLatin1(FZ->msg ? FZ->msg : zError(ret))});
         }
     }
     return done;
+}
+
+bool TZDecompressionStream::Finish()
+{
+    char scratch[4096];
+    while (!FEnd)
+        if (Read(scratch, sizeof scratch) <= 0)
+            break;
+    return FEnd;
 }
 
 bool TZDecompressionStream::Seek(qint64 position)

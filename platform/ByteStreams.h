@@ -116,6 +116,9 @@ public:
     qint64 Position() const override { return FTotalOut; }
     bool Seek(qint64 position) override; // forward only, by reading
     qint64 Size() const override { return -1; }
+    // Inflates what the reader left unread up to the end of the compressed data; false when the
+    // data stop before their end and checksum (a cut file). A wrong checksum raises.
+    bool Finish();
     const char *ClassName() const override { return "TZDecompressionStream"; }
 
 private:

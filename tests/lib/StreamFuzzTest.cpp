@@ -17,6 +17,7 @@ void ReadFileOrRaise(const QString &name, TFileVerInfo &info)
         delete s->ReadObject();
     s->ReadString();
     s->ReadReal48();
+    s->Close();
 }
 
 class StreamFuzzTest : public TempDirTest {
@@ -81,9 +82,9 @@ TEST_F(StreamFuzzTest, TruncatedFilesFailCleanly)
 {
     for (bool compressed : {false, true}) {
         const QByteArray valid = MakeValidFile(compressed);
-        // A compressed file cut inside its closing checksum still holds every byte of data.
-        const int end = int(valid.size()) - (compressed ? 4 : 0);
-        for (int length = 0; length < end; length += (length < 140 ? 1 : 7)) {
+        // Every cut is found, also one inside the end of the compressed data or their checksum.
+        const int end = int(valid.size());
+        for (int length = 0; length < end; length += (length < 140 || length > end - 12 ? 1 : 7)) {
             const QString name = Path(QStringLiteral("cut.dat"));
             {
                 QFile f(name);
