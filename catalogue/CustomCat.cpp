@@ -275,7 +275,7 @@ void TCustomCat::LoadFromStream(TObjectStream &stream)
     const qint64 most = left >= 0 ? qMin<qint64>(TObjectCollection::KMaxCount, left / MinRecordBytes)
                                   : TObjectCollection::KMaxCount;
     if (count < 0 || count > most)
-        throw ECollectionError(LoadNumberedTextFmt(TextInvalidCount, {count, items.GetClassNameText(), most}));
+        throw EObjectStream(LoadNumberedTextFmt(TextInvalidCount, {count, items.GetClassNameText(), most}));
     for (qint32 i = 0; i < count; ++i) {
         const qint64 start = stream.GetPosition();
         const qint64 end = stream.ReadInteger();

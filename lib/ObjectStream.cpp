@@ -528,7 +528,9 @@ void TObjectStream::ReadHeader(TFileVerInfo &info, const QString &fileName, bool
 {
     const TFileHeaderValues &values = FileHeaderValues();
     char first[12] = {};
-    Read(first, 12); // a short file is judged by its signature below
+    // Every format begins with 12 bytes of marker or signature: a shorter file is cut, not of
+    // another version.
+    ReadBuffer(first, 12);
     QByteArray signature;
     QByteArray textA(16, '\0'), textD(16, '\0');
     compressed = false;

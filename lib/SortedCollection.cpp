@@ -475,7 +475,7 @@ void TCustomSortedBySymbolCollection::LoadIntoExisting(TObjectStream &stream, bo
     const qint64 left = stream.BytesLeft();
     const qint64 most = left < 0 ? qint64(KMaxCount) : qMin<qint64>(KMaxCount, left / 8);
     if (count < 0 || count > most)
-        throw ECollectionError(LoadNumberedTextFmt(KInvalidCountText, {count, GetClassNameText(), most}));
+        throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {count, GetClassNameText(), most}));
     for (qint32 i = 0; i < count; ++i) {
         const qint64 end = quint32(stream.ReadInteger());
         const quint32 code = stream.ReadCardinal();

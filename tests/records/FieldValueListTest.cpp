@@ -3,6 +3,7 @@
 
 #include "app/ErrorsWriter.h"
 #include "records/BooleanFields.h"
+#include "records/FieldValueList.h"
 #include "records/FieldValues.h"
 #include "records/StringFields.h"
 #include "lib/LinesItem.h"
@@ -10,6 +11,7 @@
 #include "lib/StreamErrors.h"
 
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -272,6 +274,55 @@ TEST_F(FieldValueListTest, UnknownTagsRaiseANumberedStreamError)
             EXPECT_FALSE(RecordRefreshSuspended());
             delete record;
         }
+    }
+    EXPECT_EQ(Writer.Count(), 0);
+}
+
+// Random lists of values for fields that exist and that do not: without an unknown tag a list
+// reads to its last byte; with one it raises the numbered stream error and never reads on out of step.
+TEST_F(FieldValueListTest, RandomListsWithUnknownTagsNeverGoOutOfStep)
+{
+    std::mt19937 random(2102);
+    const quint8 known[] = {1, 3, 4, 5, 6, 7, 8, 9, 11, 12};
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        TQXDBRecord *record = NewRecord(QStringLiteral("R_Data"));
+        auto *symbol = Add<TTestTextField>(record, QStringLiteral("PF_Symbol"));
+        auto *count = Add<TTestIntField>(record, QStringLiteral("PF_Count"));
+        const qint32 ids[] = {qint32(symbol->GetNameId()), qint32(count->GetNameId()), 0x44332211};
+        TObjectStream s;
+        const int values = 1 + int(random() % 6);
+        s.WriteInteger(values);
+        bool unknownWritten = false;
+        for (int v = 0; v < values; ++v) {
+            s.WriteInteger(ids[random() % 3]);
+            quint8 tag = known[random() % std::size(known)];
+            if (random() % 5 == 0) {
+                do
+                    tag = quint8(random());
+                while (IsKnownFieldValueTag(tag));
+                unknownWritten = true;
+            }
+            s.WriteByte(tag);
+            switch (FieldValuePayloadSize(tag)) {
+            case -1: s.WriteString(QString::number(random() % 100)); break;
+            case 8: s.WriteDouble(double(random() % 100)); break;
+            case 0: s.WriteInteger(qint32(random() % 100)); break; // a payload the format cannot tell
+            default:
+                for (int b = 0; b < FieldValuePayloadSize(tag); ++b)
+                    s.WriteByte(quint8(random() % 100));
+            }
+        }
+        s.SetPosition(0);
+        try {
+            record->LoadFieldValues(s, false, false, false);
+            EXPECT_FALSE(unknownWritten);
+            EXPECT_EQ(s.BytesLeft(), 0);
+        } catch (const EObjectStream &e) {
+            EXPECT_TRUE(unknownWritten);
+            EXPECT_EQ(e.Cause(), osUnknownValueTag);
+        }
+        delete record;
     }
     EXPECT_EQ(Writer.Count(), 0);
 }
