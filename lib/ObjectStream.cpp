@@ -11,6 +11,7 @@
 #include <limits>
 #include <cstring>
 #include <exception>
+#include <typeinfo>
 
 namespace {
 constexpr qint32 KUndefinedInteger = UndefInt;
@@ -41,6 +42,7 @@ QString TrimmedHeaderText(const QString &text) { return text.trimmed(); }
 TObjectStream::TObjectStream()
     : FCurrent(std::make_unique<TMemoryStream>())
 {
+    CurrentChanged();
     SetLanguageId(KUndefinedInteger);
 }
 
@@ -54,7 +56,15 @@ TObjectStream::TObjectStream(std::unique_ptr<TByteStream> stream, bool textWidth
     : FCurrent(std::move(stream))
     , FTextWidth(textWidth)
 {
+    CurrentChanged();
     SetLanguageId(KUndefinedInteger);
+}
+
+void TObjectStream::CurrentChanged()
+{
+    // Only a plain memory stream: a descendant may answer reads and sizes its own way.
+    TByteStream *current = FCurrent.get();
+    FMemory = current && typeid(*current) == typeid(TMemoryStream) ? static_cast<TMemoryStream *>(current) : nullptr;
 }
 
 TObjectStream::~TObjectStream()
@@ -73,6 +83,7 @@ void TObjectStream::Close()
         auto *z = static_cast<TZCompressionStream *>(FCurrent.get());
         ok = z->Finish();
         FCurrent = std::move(FUnderlying);
+        CurrentChanged();
         FCompressing = false;
     }
     if (FCurrent && !FCurrent->Flush())
@@ -105,9 +116,9 @@ void TObjectStream::ClearMemory() { Memory()->Clear(); }
 
 void TObjectStream::SaveToStream(TByteStream &target)
 {
-    const QByteArray &data = Memory()->Data();
-    if (target.Write(data.constData(), data.size()) != data.size())
-        throw EObjectStream(osWriteFailed, {target.Position(), data.size(), 0});
+    const TMemoryStream *memory = Memory();
+    if (target.Write(memory->Bytes(), memory->Size()) != memory->Size())
+        throw EObjectStream(osWriteFailed, {target.Position(), memory->Size(), 0});
 }
 
 QByteArray TObjectStream::MemoryData() const { return Memory()->Data(); }
@@ -145,6 +156,8 @@ qint64 TObjectStream::Read(void *buffer, qint64 count) { return FCurrent->Read(b
 
 void TObjectStream::ReadBuffer(void *buffer, qint64 count)
 {
+    if (FMemory && FMemory->ReadInline(buffer, count))
+        return;
     const qint64 position = FCurrent->Position();
     const qint64 got = FCurrent->Read(buffer, count);
     if (got != count)
@@ -183,7 +196,7 @@ QByteArray TObjectStream::ReadBytes(qint64 count)
 
 void TObjectStream::Write(const void *buffer, qint64 count)
 {
-    if (count <= 0)
+    if (count <= 0 || (FMemory && FMemory->WriteInline(buffer, count)))
         return;
     const qint64 position = FCurrent->Position();
     const qint64 written = FCurrent->Write(buffer, count);
@@ -274,7 +287,7 @@ void TObjectStream::WriteString(const QString &s)
     if (n == 0)
         return;
     if (FTextWidth) {
-        Write(s.utf16(), n * 2);
+        Write(s.constData(), n * 2);
     } else {
         char buffer[1024];
         if (n <= qsizetype(sizeof buffer)) {
@@ -293,6 +306,11 @@ QString TObjectStream::ReadString()
     if (n == 0)
         return QString();
     const qint64 bytes = FTextWidth ? qint64(n) * 2 : qint64(n);
+    if (FMemory && FTextWidth) {
+        QString s(n, Qt::Uninitialized);
+        if (FMemory->ReadInline(s.data(), bytes))
+            return s;
+    }
     const qint64 left = BytesLeft();
     if (left >= 0 && left < bytes)
         throw EObjectStream(osTruncated, {GetPosition(), bytes, left});
@@ -421,11 +439,13 @@ void TObjectStream::SetCompression(bool on)
     if (on) {
         FUnderlying = std::move(FCurrent);
         FCurrent = std::make_unique<TZCompressionStream>(FUnderlying.get());
+        CurrentChanged();
         FCompressing = true;
     } else {
         auto *z = static_cast<TZCompressionStream *>(FCurrent.get());
         const bool ok = z->Finish();
         FCurrent = std::move(FUnderlying);
+        CurrentChanged();
         FCompressing = false;
         if (!ok)
             throw EObjectStream(osWriteFailed, {GetPosition(), 0, 0});
@@ -439,6 +459,7 @@ void TObjectStream::SetDecompression(bool on)
     if (on) {
         FUnderlying = std::move(FCurrent);
         FCurrent = std::make_unique<TZDecompressionStream>(FUnderlying.get());
+        CurrentChanged();
         FDecompressing = true;
     } else {
         auto *z = static_cast<TZDecompressionStream *>(FCurrent.get());
@@ -450,6 +471,7 @@ void TObjectStream::SetDecompression(bool on)
             failure = std::current_exception();
         }
         FCurrent = std::move(FUnderlying);
+        CurrentChanged();
         FDecompressing = false;
         if (failure)
             std::rethrow_exception(failure);
@@ -463,6 +485,7 @@ void TObjectStream::SetDecompression(bool on)
 void TObjectStream::OpenFileRaw(const QString &fileName, quint32 mode, bool textWidth, bool resultForm)
 {
     FCurrent = std::make_unique<TFileStream>(fileName, mode);
+    CurrentChanged();
     FUnderlying.reset();
     FCompressing = FDecompressing = false;
     FTextWidth = textWidth;

@@ -87,8 +87,8 @@ public:
     void ReadVersionRecord();
 
     // ---- primitives
-    void WriteByte(quint8 v) { Write(&v, 1); }
-    void WriteInt8(qint8 v) { Write(&v, 1); }
+    void WriteByte(quint8 v) { WriteLE(v); }
+    void WriteInt8(qint8 v) { WriteLE(v); }
     void WriteBoolean(bool v) { WriteByte(v ? 1 : 0); }
     void WriteInt16(qint16 v) { WriteLE(v); }
     void WriteWord(quint16 v) { WriteLE(v); }
@@ -165,23 +165,29 @@ protected:
     void ReadHeader(TFileVerInfo &info, const QString &fileName, bool &compressed);
 
 private:
+    // Primitives go straight into or out of a memory buffer when they fit; everything else, and
+    // every failure, takes the checked path.
     template <class T> void WriteLE(T v)
     {
         static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "streams are little-endian");
-        Write(&v, sizeof v);
+        if (!(FMemory && FMemory->WriteInline(&v, sizeof v)))
+            Write(&v, sizeof v);
     }
     template <class T> T ReadLE()
     {
         T v{};
-        ReadBuffer(&v, sizeof v);
+        if (!(FMemory && FMemory->ReadInline(&v, sizeof v)))
+            ReadBuffer(&v, sizeof v);
         return v;
     }
+    void CurrentChanged();
     template <class T> std::unique_ptr<T> Checked(TStreamableObject *object);
     TStreamableObject *BuildAndLoad(const void *record, int form);
     [[noreturn]] void RaiseNotOfClass(TStreamableObject *object, const char *expected);
     TMemoryStream *Memory() const;
 
     std::unique_ptr<TByteStream> FCurrent;
+    TMemoryStream *FMemory = nullptr; // FCurrent when it is a plain memory stream
     std::unique_ptr<TByteStream> FUnderlying; // under a compression layer
     bool FTextWidth = true;
     bool FResultForm = false;
