@@ -278,7 +278,7 @@ qint32 TObjectStream::ReadCompactInt()
 
 // ------------------------------------------------------------------ strings
 
-void TObjectStream::WriteString(const QString &s)
+void TObjectStream::WriteStringChecked(const QString &s)
 {
     const qsizetype n = s.size();
     if (n > KMaxStringLength)
@@ -345,14 +345,16 @@ QString TObjectStream::ReadShortString()
 
 // ------------------------------------------------------------------ objects
 
-void TObjectStream::WriteObject(TStreamableObject *object)
+void TObjectStream::WriteObjectLookingUp(TStreamableObject *object)
 {
     if (!object)
         throw EObjectStream(osInvalidWriteClass, {QStringLiteral("nil")});
     TStreamRec *record = nullptr;
     if (!FindByCode(object->GetInstanceCode(), record))
         throw EObjectStream(osUnregisteredWrite, {object->GetClassNameText()});
-    WriteCardinal(record->Code);
+    FWriteType = &typeid(*object);
+    FWriteCode = record->Code;
+    WriteCardinal(FWriteCode);
     object->Store(*this);
 }
 

@@ -2,10 +2,13 @@
 // The binary object stream of every file of the program: little-endian primitives, strings in
 // two text widths, 6-byte reals, compact integers, objects by registration code, optional zlib.
 #include "lib/FileVerInfo.h"
+#include "lib/StreamableObject.h"
 #include "platform/ByteStreams.h"
 
 #include <QString>
+#include <cstring>
 #include <memory>
+#include <typeinfo>
 
 class TStreamableObject;
 class TLinesItem;
@@ -98,7 +101,20 @@ public:
     void WriteDouble(double v) { WriteLE(v); }
     void WriteReal48(double v);
     void WriteCompactInt(qint32 v);
-    void WriteString(const QString &s);
+    void WriteString(const QString &s)
+    {
+        // Into the memory buffer in one step when it fits; everything else takes the checked path.
+        const qsizetype n = s.size();
+        if (FMemory && FTextWidth && n > 0 && n <= 65535) {
+            if (char *at = FMemory->TakeInline(2 + 2 * qint64(n))) {
+                const quint16 count = quint16(n);
+                std::memcpy(at, &count, 2);
+                std::memcpy(at + 2, s.constData(), size_t(n) * 2);
+                return;
+            }
+        }
+        WriteStringChecked(s);
+    }
     void WriteStr(const QString &s) { WriteString(s); }
     // A null text is written as count 0.
     void WritePChar(const QString &s) { WriteString(s); }
@@ -125,7 +141,17 @@ public:
     template <class T> void Read(T &dest) { dest = ReadLE<T>(); }
 
     // ---- objects by registration code
-    void WriteObject(TStreamableObject *object);
+    void WriteObject(TStreamableObject *object)
+    {
+        // An object of the class written last: its code is known (a class keeps its code and its
+        // registration), so no look-up is made.
+        if (object && FWriteType == &typeid(*object)) {
+            WriteCardinal(FWriteCode);
+            object->Store(*this);
+            return;
+        }
+        WriteObjectLookingUp(object);
+    }
     // A new object; the caller owns it. A stored code 0 reads as 559.
     TStreamableObject *ReadObject();
     void WriteObject16(TStreamableObject *object);
@@ -181,6 +207,8 @@ private:
         return v;
     }
     void CurrentChanged();
+    void WriteStringChecked(const QString &s);
+    void WriteObjectLookingUp(TStreamableObject *object);
     template <class T> std::unique_ptr<T> Checked(TStreamableObject *object);
     TStreamableObject *BuildAndLoad(const void *record, int form);
     [[noreturn]] void RaiseNotOfClass(TStreamableObject *object, const char *expected);
@@ -188,6 +216,8 @@ private:
 
     std::unique_ptr<TByteStream> FCurrent;
     TMemoryStream *FMemory = nullptr; // FCurrent when it is a plain memory stream
+    const std::type_info *FWriteType = nullptr; // the class last written, with its registered code
+    quint32 FWriteCode = 0;
     std::unique_ptr<TByteStream> FUnderlying; // under a compression layer
     bool FTextWidth = true;
     bool FResultForm = false;

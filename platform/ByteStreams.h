@@ -58,6 +58,17 @@ public:
             FSize = FPosition;
         return true;
     }
+    // Room for Count bytes at the position, taken as written; none when it does not fit.
+    char *TakeInline(qint64 count)
+    {
+        if (FPosition > FSize || count > FRoom - FPosition)
+            return nullptr;
+        char *at = FBuffer + FPosition;
+        FPosition += count;
+        if (FPosition > FSize)
+            FSize = FPosition;
+        return at;
+    }
     bool ReadInline(void *buffer, qint64 count)
     {
         if (count > FSize - FPosition)
