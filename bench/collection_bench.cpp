@@ -99,44 +99,48 @@ double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Best load and store time of a few rounds for N items.
-template <class C> void Measure(qint64 n, double &load, double &store)
-{
-    constexpr int KRounds = 5;
-    C source;
-    Fill(source, n);
-    TObjectStream stream;
-    load = store = 1e9;
-    for (int round = 0; round < KRounds; ++round) {
+// Load and store times of one collection of N items, best of the rounds.
+template <class C> struct TGrowthCase {
+    explicit TGrowthCase(qint64 n) { Fill(Source, n); }
+    void Round()
+    {
         auto start = std::chrono::steady_clock::now();
-        stream.ClearMemory();
-        source.Store(stream);
-        store = std::min(store, Seconds(start));
-        stream.SetPosition(0);
+        Stream.ClearMemory();
+        Source.Store(Stream);
+        Store = std::min(Store, Seconds(start));
+        Stream.SetPosition(0);
         C loaded;
         start = std::chrono::steady_clock::now();
-        loaded.Load(stream);
-        load = std::min(load, Seconds(start));
-        if (loaded.Count() != source.Count())
-            std::printf("loaded %d of %d items\n", loaded.Count(), source.Count());
+        loaded.Load(Stream);
+        Load = std::min(Load, Seconds(start));
+        if (loaded.Count() != Source.Count())
+            std::printf("loaded %d of %d items\n", loaded.Count(), Source.Count());
     }
-}
+    C Source;
+    TObjectStream Stream;
+    double Load = 1e9, Store = 1e9;
+};
 
 template <class C> bool ReportGrowth(const char *name)
 {
+    constexpr int KRounds = 9;
     const qint64 sizes[] = {100000, 250000, 500000};
     bool met = true;
-    std::printf("\n%s: time(2N)/time(N), goal at most 2.2\n", name);
+    std::printf("\n%s: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", name, KRounds);
     for (qint64 n : sizes) {
-        double load1 = 0, store1 = 0, load2 = 0, store2 = 0;
-        Measure<C>(n, load1, store1);
-        Measure<C>(2 * n, load2, store2);
-        const double loadRatio = load2 / load1;
-        const double storeRatio = store2 / store1;
+        TGrowthCase<C> single(n);
+        TGrowthCase<C> twice(2 * n);
+        // Interleaved, so that both sizes see the same state of the machine.
+        for (int round = 0; round < KRounds; ++round) {
+            single.Round();
+            twice.Round();
+        }
+        const double loadRatio = twice.Load / single.Load;
+        const double storeRatio = twice.Store / single.Store;
         met = met && loadRatio <= 2.2 && storeRatio <= 2.2;
         std::printf("  N = %7lld: load %7.2f ms -> %7.2f ms, ratio %.2f;  store %6.2f ms -> %6.2f ms, ratio %.2f\n",
-                    static_cast<long long>(n), load1 * 1e3, load2 * 1e3, loadRatio, store1 * 1e3, store2 * 1e3,
-                    storeRatio);
+                    static_cast<long long>(n), single.Load * 1e3, twice.Load * 1e3, loadRatio, single.Store * 1e3,
+                    twice.Store * 1e3, storeRatio);
     }
     return met;
 }
