@@ -300,7 +300,7 @@ void TObjectStream::WriteStringChecked(const QString &s)
     }
 }
 
-QString TObjectStream::ReadString()
+QString TObjectStream::ReadStringChecked()
 {
     const quint16 n = ReadWord();
     if (n == 0)
@@ -396,14 +396,14 @@ TStreamableObject *TObjectStream::BuildAndLoad(const void *recordPtr, int form)
     return object.release();
 }
 
-TStreamableObject *TObjectStream::ReadObject()
+TStreamableObject *TObjectStream::ReadObjectLookingUp(quint32 storedCode)
 {
-    quint32 code = ReadCardinal();
-    if (code == 0)
-        code = 559;
+    const quint32 code = storedCode == 0 ? 559 : storedCode;
     TStreamRec *record = nullptr;
     if (!FindByCode(code, record))
         throw EObjectStream(osUnregisteredRead, {qint64(code)});
+    FReadCode = storedCode;
+    FReadRecord = record;
     return BuildAndLoad(record, ofNormal);
 }
 

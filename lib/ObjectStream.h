@@ -132,7 +132,23 @@ public:
     double ReadDouble() { return ReadLE<double>(); }
     double ReadReal48();
     qint32 ReadCompactInt();
-    QString ReadString();
+    QString ReadString()
+    {
+        // Out of the memory buffer in one step when the whole text is there.
+        if (FMemory && FTextWidth) {
+            if (const char *at = FMemory->PeekInline(2)) {
+                quint16 n;
+                std::memcpy(&n, at, 2);
+                if (n > 0 && FMemory->PeekInline(2 + 2 * qint64(n))) {
+                    QString s(n, Qt::Uninitialized);
+                    std::memcpy(s.data(), at + 2, size_t(n) * 2);
+                    FMemory->SkipInline(2 + 2 * qint64(n));
+                    return s;
+                }
+            }
+        }
+        return ReadStringChecked();
+    }
     QString ReadStr() { return ReadString(); }
     // A null text for count 0.
     QString ReadPChar();
@@ -153,7 +169,14 @@ public:
         WriteObjectLookingUp(object);
     }
     // A new object; the caller owns it. A stored code 0 reads as 559.
-    TStreamableObject *ReadObject();
+    TStreamableObject *ReadObject()
+    {
+        // A code read just before needs no look-up (records stay registered).
+        const quint32 code = ReadCardinal();
+        if (code == FReadCode && FReadRecord)
+            return BuildAndLoad(FReadRecord, 0);
+        return ReadObjectLookingUp(code);
+    }
     void WriteObject16(TStreamableObject *object);
     TStreamableObject *ReadObject16();
     void WriteObjectAsResult(TStreamableObject *object);
@@ -209,6 +232,8 @@ private:
     void CurrentChanged();
     void WriteStringChecked(const QString &s);
     void WriteObjectLookingUp(TStreamableObject *object);
+    QString ReadStringChecked();
+    TStreamableObject *ReadObjectLookingUp(quint32 code);
     template <class T> std::unique_ptr<T> Checked(TStreamableObject *object);
     TStreamableObject *BuildAndLoad(const void *record, int form);
     [[noreturn]] void RaiseNotOfClass(TStreamableObject *object, const char *expected);
@@ -218,6 +243,8 @@ private:
     TMemoryStream *FMemory = nullptr; // FCurrent when it is a plain memory stream
     const std::type_info *FWriteType = nullptr; // the class last written, with its registered code
     quint32 FWriteCode = 0;
+    const void *FReadRecord = nullptr; // the registry record of the code read last
+    quint32 FReadCode = 0;
     std::unique_ptr<TByteStream> FUnderlying; // under a compression layer
     bool FTextWidth = true;
     bool FResultForm = false;

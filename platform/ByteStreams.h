@@ -69,6 +69,12 @@ public:
             FSize = FPosition;
         return at;
     }
+    // The next Count bytes of data without moving, or none when fewer are there.
+    const char *PeekInline(qint64 count) const
+    {
+        return count <= FSize - FPosition ? FBuffer + FPosition : nullptr;
+    }
+    void SkipInline(qint64 count) { FPosition += count; }
     bool ReadInline(void *buffer, qint64 count)
     {
         if (count > FSize - FPosition)
