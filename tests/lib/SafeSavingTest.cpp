@@ -509,7 +509,7 @@ TEST_F(FileHelpersTest, TemporaryNameNeverEqualsTheTarget)
     // Plan.TMP exists, so the first free temporary name would be the target Plan.TM1 itself.
     Put(Path("Plan.TMP"), "stale");
     const TSafeSaveResult result =
-        SaveFileSafely(Path("Plan.TM1"), [&](const QString &temp) { Put(temp, "new"); }, {false, {}});
+        SaveFileSafely(Path("Plan.TM1"), [&](const QString &temp) { Put(temp, "new"); }, {false, {}, {}});
     EXPECT_TRUE(result.Ok());
     EXPECT_EQ(Contents(Path("Plan.TM1")), "new");
     EXPECT_EQ(Contents(Path("Plan.TMP")), "stale");
