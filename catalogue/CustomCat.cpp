@@ -261,7 +261,7 @@ void TCustomCat::LoadFromStream(TObjectStream &stream)
     const qint64 most = left >= 0 ? qMin<qint64>(TObjectCollection::KMaxCount, left / MinRecordBytes)
                                   : TObjectCollection::KMaxCount;
     if (count < 0 || count > most)
-        throw ECollectionError(LoadNumberedTextFmt(TextInvalidCount, {count, items.GetClassNameText(), most}));
+        throw EObjectStream(LoadNumberedTextFmt(TextInvalidCount, {count, items.GetClassNameText(), most}));
     for (qint32 i = 0; i < count; ++i) {
         const qint64 start = stream.GetPosition();
         const qint64 end = stream.ReadInteger();
@@ -298,6 +298,7 @@ bool TCustomCat::LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo,
         try {
             auto stream = TObjectStream::CreateFile(TextLoadingFailed, fileName, formatInfo, fmOpenRead);
             LoadFromStream(*stream);
+            stream->Close();
             ok = true;
         } catch (const std::exception &e) {
             // What was read before the failure stays.

@@ -4,6 +4,8 @@
 #include "lib/StreamErrors.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,17 +23,35 @@ TByteStream::~TByteStream() = default;
 
 // ---------------------------------------------------------------- memory
 
-TMemoryStream::TMemoryStream(QByteArray data)
-    : FData(std::move(data))
+TMemoryStream::TMemoryStream(const QByteArray &data)
 {
+    Reserve(data.size());
+    if (!data.isEmpty())
+        std::memcpy(FBuffer, data.constData(), size_t(data.size()));
+    FSize = data.size();
+}
+
+TMemoryStream::~TMemoryStream() { std::free(FBuffer); }
+
+void TMemoryStream::Reserve(qint64 room)
+{
+    if (room <= FRoom)
+        return;
+    // Geometric growth; the new room is not cleared, so no page is touched before it is written.
+    const qint64 grown = qMax(room, qMax<qint64>(FRoom * 2, 4096));
+    char *buffer = static_cast<char *>(std::realloc(FBuffer, size_t(grown)));
+    if (!buffer)
+        throw std::bad_alloc();
+    FBuffer = buffer;
+    FRoom = grown;
 }
 
 qint64 TMemoryStream::Read(void *buffer, qint64 count)
 {
-    if (count <= 0 || FPosition >= FData.size())
+    if (count <= 0 || FPosition >= FSize)
         return 0;
-    const qint64 n = qMin(count, FData.size() - FPosition);
-    std::memcpy(buffer, FData.constData() + FPosition, size_t(n));
+    const qint64 n = qMin(count, FSize - FPosition);
+    std::memcpy(buffer, FBuffer + FPosition, size_t(n));
     FPosition += n;
     return n;
 }
@@ -41,13 +61,12 @@ qint64 TMemoryStream::Write(const void *buffer, qint64 count)
     if (count <= 0)
         return 0;
     const qint64 end = FPosition + count;
-    if (end > FData.size()) {
-        if (FData.capacity() < end)
-            FData.reserve(qMax(end, FData.capacity() * 2));
-        FData.resize(end, '\0');
-    }
-    std::memcpy(FData.data() + FPosition, buffer, size_t(count));
+    Reserve(end);
+    if (FPosition > FSize)
+        std::memset(FBuffer + FSize, 0, size_t(FPosition - FSize));
+    std::memcpy(FBuffer + FPosition, buffer, size_t(count));
     FPosition = end;
+    FSize = qMax(FSize, end);
     return count;
 }
 
@@ -61,7 +80,7 @@ bool TMemoryStream::Seek(qint64 position)
 
 void TMemoryStream::Clear()
 {
-    FData.clear();
+    FSize = 0;
     FPosition = 0;
 }
 
@@ -344,12 +363,24 @@ qint64 TZDecompressionStream::Read(void *buffer, qint64 count)
         FTotalOut += produced;
         if (ret == Z_STREAM_END) {
             FEnd = true;
+            // Give back what was read beyond the compressed data, for a reader that goes on plainly.
+            if (FZ->avail_in > 0 && FSource->Seek(FSource->Position() - FZ->avail_in))
+                FZ->avail_in = 0;
         } else if (ret == Z_NEED_DICT || ret == Z_DATA_ERROR || ret == Z_MEM_ERROR || ret == Z_STREAM_ERROR) {
             throw EObjectStream(osCorruptCompressed,
                                 {QString::fromLatin1(FZ->msg ? FZ->msg : zError(ret))});
         }
     }
     return done;
+}
+
+bool TZDecompressionStream::Finish()
+{
+    char scratch[4096];
+    while (!FEnd)
+        if (Read(scratch, sizeof scratch) <= 0)
+            break;
+    return FEnd;
 }
 
 bool TZDecompressionStream::Seek(qint64 position)

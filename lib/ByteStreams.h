@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -23,22 +24,72 @@ public:
     virtual const char *ClassName() const = 0;
 };
 
+// A growing buffer in memory. It grows geometrically without clearing the new room, Clear keeps
+// the room for the next writing, and the inline paths below let the object stream move small
+// values without a virtual call.
 class TMemoryStream : public TByteStream {
 public:
     TMemoryStream() = default;
-    explicit TMemoryStream(QByteArray data);
+    explicit TMemoryStream(const QByteArray &data);
+    ~TMemoryStream() override;
+    TMemoryStream(const TMemoryStream &) = delete;
+    TMemoryStream &operator=(const TMemoryStream &) = delete;
     qint64 Read(void *buffer, qint64 count) override;
     qint64 Write(const void *buffer, qint64 count) override;
     qint64 Position() const override { return FPosition; }
     bool Seek(qint64 position) override;
-    qint64 Size() const override { return FData.size(); }
+    qint64 Size() const override { return FSize; }
     const char *ClassName() const override { return "TMemoryStream"; }
+    // Empties the stream; the room stays for the next writing.
     void Clear();
-    const QByteArray &Data() const { return FData; }
+    // A copy of the bytes.
+    QByteArray Data() const { return QByteArray(FBuffer, qsizetype(FSize)); }
+    const char *Bytes() const { return FBuffer; }
+
+    // Moves Count bytes at the position when they fit the room (writing) or the data (reading)
+    // and the position is not past the end; false (nothing moved) otherwise.
+    bool WriteInline(const void *buffer, qint64 count)
+    {
+        if (FPosition > FSize || count > FRoom - FPosition)
+            return false;
+        std::memcpy(FBuffer + FPosition, buffer, size_t(count));
+        FPosition += count;
+        if (FPosition > FSize)
+            FSize = FPosition;
+        return true;
+    }
+    // Room for Count bytes at the position, taken as written; none when it does not fit.
+    char *TakeInline(qint64 count)
+    {
+        if (FPosition > FSize || count > FRoom - FPosition)
+            return nullptr;
+        char *at = FBuffer + FPosition;
+        FPosition += count;
+        if (FPosition > FSize)
+            FSize = FPosition;
+        return at;
+    }
+    // The next Count bytes of data without moving, or none when fewer are there.
+    const char *PeekInline(qint64 count) const
+    {
+        return count <= FSize - FPosition ? FBuffer + FPosition : nullptr;
+    }
+    void SkipInline(qint64 count) { FPosition += count; }
+    bool ReadInline(void *buffer, qint64 count)
+    {
+        if (count > FSize - FPosition)
+            return false;
+        std::memcpy(buffer, FBuffer + FPosition, size_t(count));
+        FPosition += count;
+        return true;
+    }
 
 private:
-    QByteArray FData;
-    qint64 FPosition = 0;
+    void Reserve(qint64 room);
+    char *FBuffer = nullptr;
+    qint64 FRoom = 0;     // bytes allocated at FBuffer
+    qint64 FSize = 0;     // bytes of data
+    qint64 FPosition = 0; // may lie past FSize; a write there fills the gap with zeros
 };
 
 // Open modes of files: the low two bits choose the access; 0xFFFF creates (or truncates).
@@ -116,6 +167,9 @@ public:
     qint64 Position() const override { return FTotalOut; }
     bool Seek(qint64 position) override; // forward only, by reading
     qint64 Size() const override { return -1; }
+    // Inflates what the reader left unread up to the end of the compressed data; false when the
+    // data stop before their end and checksum (a cut file). A wrong checksum raises.
+    bool Finish();
     const char *ClassName() const override { return "TZDecompressionStream"; }
 
 private:

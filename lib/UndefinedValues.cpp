@@ -611,7 +611,8 @@ bool TryPlainTextToInt64Ex(const QString &text, bool show, qint64 &value)
     return TryPlainTextToInt64(text, value);
 }
 
-TNumberEvaluation EvaluateNumberText(const QString &text, double &value)
+namespace {
+TNumberEvaluation EvaluateNumberTextRaising(const QString &text, double &value)
 {
     if (IsBlankText(text)) {
         value = UndefReal;
@@ -643,17 +644,26 @@ TNumberEvaluation EvaluateNumberText(const QString &text, double &value)
     return TNumberEvaluation::neOk;
 }
 
-bool TryTextToReal(const QString &text, double &value)
+} // namespace
+
+// A formula that parses but cannot be computed ("10/0", "sqrt(-1)") makes the evaluator raise:
+// it is reported through the check result like every other bad text, and the call answers failure.
+TNumberEvaluation EvaluateNumberText(const QString &text, double &value)
 {
     try {
-        return EvaluateNumberText(text, value) == TNumberEvaluation::neOk;
+        return EvaluateNumberTextRaising(text, value);
     } catch (const Exception &e) {
         HookRecordCheckFailure(CheckFormulaError, ValueKindReal, text, e.Message());
     } catch (const std::exception &e) {
         HookRecordCheckFailure(CheckFormulaError, ValueKindReal, text, QString::fromLocal8Bit(e.what()));
     }
     value = UndefReal;
-    return false;
+    return TNumberEvaluation::neFailed;
+}
+
+bool TryTextToReal(const QString &text, double &value)
+{
+    return EvaluateNumberText(text, value) == TNumberEvaluation::neOk;
 }
 
 qint32 ReadRealAsInt(double v)

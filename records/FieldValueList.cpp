@@ -56,9 +56,19 @@ int FieldValuePayloadSize(quint8 tag)
     }
 }
 
+bool IsKnownFieldValueTag(quint8 tag) { return FieldValuePayloadSize(tag) != 0; }
+
+void RaiseUnknownFieldValueTag(TObjectStream &stream, quint8 tag)
+{
+    throw EObjectStream(osUnknownValueTag, {qint64(tag), stream.GetPosition() - 1});
+}
+
 void SkipFieldValue(TObjectStream &stream)
 {
-    const int size = FieldValuePayloadSize(stream.ReadByte());
+    const quint8 tag = stream.ReadByte();
+    const int size = FieldValuePayloadSize(tag);
+    if (size == 0)
+        RaiseUnknownFieldValueTag(stream, tag);
     if (size < 0) {
         stream.ReadString();
         return;

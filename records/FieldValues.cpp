@@ -110,7 +110,7 @@ void TCustomQXField::ReadValue(TObjectStream &stream)
         break;
     }
     default:
-        return;
+        RaiseUnknownFieldValueTag(stream, tag);
     }
     try {
         set();

@@ -511,9 +511,7 @@ public:
     QByteArray Bytes(qint64 n)
     {
         Require(n);
-        QByteArray bytes(n, Qt::Uninitialized);
-        S.ReadBuffer(bytes.data(), n);
-        return bytes;
+        return S.ReadBytes(n);
     }
 
     QString String()
@@ -524,11 +522,10 @@ public:
         case LString: return FromAnsi(Bytes(Length()));
         case Utf8String: return QString::fromUtf8(Bytes(Length()));
         case WString: {
-            const qint32 n = Length();
-            Require(2 * qint64(n));
-            QString text(n, Qt::Uninitialized);
-            for (qint32 i = 0; i < n; ++i)
-                text[i] = QChar(S.ReadWord());
+            const QByteArray units = Bytes(2 * qint64(Length()));
+            QString text(units.size() / 2, Qt::Uninitialized);
+            for (qsizetype i = 0; i < text.size(); ++i)
+                text[i] = QChar(qFromLittleEndian<quint16>(units.constData() + 2 * i));
             return text;
         }
         default: BadKind(kind);

@@ -98,6 +98,23 @@ TEST_F(FileHeaderTest, OlderFileWithoutMarker)
     EXPECT_EQ(s->ReadString(), QStringLiteral("Ąbc"));
 }
 
+// A file shorter than any marker or signature is a cut file: the stream error of missing data, of
+// the one family (EStreamError) that loaders catch, not the version error of a foreign file.
+TEST_F(FileHeaderTest, FilesShorterThanTheirMarkerAreCut)
+{
+    const QString name = Path(QStringLiteral("cut.zre"));
+    for (int length : {0, 1, 11}) {
+        SCOPED_TRACE(length);
+        WriteAll(name, QByteArray("QXFILEVERINF").left(length));
+        try {
+            TObjectStream::CreateFile(0, name, &Err, fmOpenRead);
+            ADD_FAILURE() << "no exception";
+        } catch (const EObjectStream &e) {
+            EXPECT_EQ(e.Cause(), osTruncated);
+        }
+    }
+}
+
 TEST_F(FileHeaderTest, WrongFilesRaiseVersionErrors)
 {
     const QString unknown = Path(QStringLiteral("unknown.dat"));

@@ -346,12 +346,13 @@ const TSaveCase KSaveCases[] = {
      "Plan.~zrg"},
     {"OlderBackupReadOnly", true, true, true, fBackupReadOnly, TSafeSaveFailure::BackupFailed, "old", "older", true,
      "Plan.~zrg"},
-    {"FinalRenameFails", true, false, true, fTempImmutable, TSafeSaveFailure::ReplaceFailed, "old", KMissing, true,
+    {"FinalRenameFails", true, false, true, fTempImmutable, TSafeSaveFailure::ReplaceFailed, "old", "old", true,
      "Plan.zrg"},
     {"FinalRenameFailsWithoutBackup", true, true, false, fTempImmutable, TSafeSaveFailure::ReplaceFailed, "old",
      "older", true, "Plan.zrg"},
-    {"TargetCannotMove", true, false, true, fTargetImmutable, TSafeSaveFailure::BackupFailed, "old", KMissing, true,
-     "Plan.~zrg"},
+    // An immutable file takes no hard link: the backup is a copy, and the replacing rename fails.
+    {"TargetCannotBeReplacedWithBackup", true, false, true, fTargetImmutable, TSafeSaveFailure::ReplaceFailed, "old",
+     "old", true, "Plan.zrg"},
     {"TargetCannotBeReplaced", true, false, false, fTargetImmutable, TSafeSaveFailure::ReplaceFailed, "old", KMissing,
      true, "Plan.zrg"},
     {"FolderLocked", true, true, true, fFolderImmutable, TSafeSaveFailure::WriteFailed, "old", "older", false, ""},
@@ -454,6 +455,38 @@ TEST_P(SafeSaveTest, NeverLosesTheOldOrTheNewFile)
 INSTANTIATE_TEST_SUITE_P(Faults, SafeSaveTest, ::testing::ValuesIn(KSaveCases),
                          [](const auto &info) { return std::string(info.param.Name); });
 
+// Between making the backup and putting the new file in place, the old file still carries the
+// target's name (a crash there must not leave the project only under the backup's name). The
+// backup shares the old file's contents, and the old file's other names are untouched.
+TEST_F(FileHelpersTest, TheTargetKeepsAWholeFileWhileTheBackupIsMade)
+{
+    for (bool olderBackup : {false, true}) {
+        SCOPED_TRACE(olderBackup);
+        const QString target = Path("Plan.zrg");
+        const QString backup = Path("Plan.~zrg");
+        Put(target, "old");
+        if (olderBackup)
+            Put(backup, "older");
+        else
+            QFile::remove(backup);
+        QByteArray targetThen = KMissing;
+        QByteArray backupThen = KMissing;
+        TSafeSaveOptions options;
+        options.BeforeReplace = [&] {
+            targetThen = Contents(target);
+            backupThen = Contents(backup);
+        };
+        const TSafeSaveResult result = SaveFileSafely(
+            target, [&](const QString &temp) { Put(temp, "new"); }, options);
+        EXPECT_TRUE(result.Ok());
+        EXPECT_EQ(targetThen, "old");
+        EXPECT_EQ(backupThen, "old");
+        EXPECT_EQ(Contents(target), "new");
+        EXPECT_EQ(Contents(backup), "old");
+        EXPECT_EQ(Names(Dir.path()), (QStringList{QStringLiteral("Plan.zrg"), QStringLiteral("Plan.~zrg")}));
+    }
+}
+
 TEST_F(FileHelpersTest, SaveWritesUnderTheNextFreeTemporaryName)
 {
     Put(Path("Plan.TMP"), "stale");
@@ -477,7 +510,7 @@ TEST_F(FileHelpersTest, TemporaryNameNeverEqualsTheTarget)
     // Plan.TMP exists, so the first free temporary name would be the target Plan.TM1 itself.
     Put(Path("Plan.TMP"), "stale");
     const TSafeSaveResult result =
-        SaveFileSafely(Path("Plan.TM1"), [&](const QString &temp) { Put(temp, "new"); }, {false, {}});
+        SaveFileSafely(Path("Plan.TM1"), [&](const QString &temp) { Put(temp, "new"); }, {false, {}, {}});
     EXPECT_TRUE(result.Ok());
     EXPECT_EQ(Contents(Path("Plan.TM1")), "new");
     EXPECT_EQ(Contents(Path("Plan.TMP")), "stale");

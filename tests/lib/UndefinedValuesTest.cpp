@@ -3,6 +3,7 @@
 #include "lib/NumberedTexts.h"
 #include "lib/TextFormat.h"
 #include "lib/UndefinedValues.h"
+#include "lib/FormulaEvaluator.h"
 
 #include "TestSupport.h"
 
@@ -467,6 +468,34 @@ TEST_F(NumbersTest, ReadersNeverPassNaNOrInfinityAndNeverRaise)
     ASSERT_FALSE(Failures.empty());
     EXPECT_EQ(Failures[0].Kind, 8);
     EXPECT_EQ(Failures[0].EvaluatorMessage, QStringLiteral("Division durch Null"));
+}
+
+// With the program's own evaluators: formulas that parse but cannot be computed never raise out of
+// the readers; they answer failure with the undefined value and record the evaluator's message.
+TEST_F(NumbersTest, FormulasThatCannotBeComputedFailWithoutRaising)
+{
+    InstallFormulaHooks();
+    for (const char *text : {"10/0", "sqrt(-1)", "1e308*10", "(-2)^0,5", "0^-1"}) {
+        SCOPED_TRACE(text);
+        const QString t = QString::fromUtf8(text);
+        Failures.clear();
+        double v = 0;
+        TNumberEvaluation answer = TNumberEvaluation::neOk;
+        EXPECT_NO_THROW(answer = EvaluateNumberText(t, v));
+        EXPECT_EQ(answer, TNumberEvaluation::neFailed);
+        EXPECT_EQ(v, UndefReal);
+        v = 0;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = TryTextToReal(t, v));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(v, UndefReal);
+        EXPECT_NO_THROW(v = TextToRealValue(t));
+        EXPECT_EQ(v, UndefReal);
+        EXPECT_FALSE(Failures.empty());
+    }
+    double v = 0;
+    EXPECT_EQ(EvaluateNumberText(QStringLiteral("10/4"), v), TNumberEvaluation::neOk);
+    EXPECT_EQ(v, 2.5);
 }
 
 TEST_F(NumbersTest, WholeNumberReadersClampAndRound)
