@@ -2,6 +2,8 @@
 
 #include "app/ProgramEnvironment.h"
 #include "catalogue/CatalogueRegistration.h"
+#include "controls/gui/ControlWindows.h"
+#include "graph/PlainDrawingServices.h"
 #include "records/FieldGroups.h"
 #include "lib/LibRegistration.h"
 #include "records/QXDBRecord.h"
@@ -16,6 +18,8 @@ void InitProgram()
 {
     RegisterAllClasses();
     InitRecordsUnit();
+    InstallGraphServices();
+    InstallControlWindows();
     SetupProgramEnvironment();
 }
 
