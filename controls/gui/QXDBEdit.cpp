@@ -179,11 +179,15 @@ void TQXDBEdit::SetFieldData()
             field->SetText(t);
         } else if (kind == QXDataKind::LookUp) {
             field->SetText(field->CheckText(t, false, false) != 0 ? QString() : t);
-        } else if (qobject_cast<TQXFormulaField *>(field) && QXDataKind::IsNumeric(kind)) {
-            if (CheckFieldText(false))
-                field->SetFormulaText(t);
-            else
+        } else if (auto *formulaField = qobject_cast<TQXFormulaField *>(field);
+                   formulaField && QXDataKind::IsNumeric(kind)) {
+            // An accepted text becomes the value and, where formulas are kept, the formula.
+            if (!CheckFieldText(false))
                 field->SetText(t);
+            else if (formulaField->GetFormulaEnabled())
+                formulaField->SetFormula(t);
+            else
+                field->SetFormulaText(t);
         } else if (qobject_cast<TCustomBooleanField *>(field)) {
             field->SetText(t);
         }
@@ -199,7 +203,8 @@ void TQXDBEdit::DoEnter()
     TQXCustomNumEdit::DoEnter();
     FEditing = true;
     TCustomQXField *field = GetField();
-    if (FormulaEnabled || (field && field->GetDataKind() == QXDataKind::String))
+    // A field showing its default starts empty; the default is drawn greyed.
+    if (FormulaEnabled || (field && (field->GetDataKind() == QXDataKind::String || field->HasNoValue())))
         SetTextQuietly(FFormula);
     if (field) {
         SetColor(field->GetEditBackgroundColor());
