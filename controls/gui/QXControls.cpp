@@ -212,10 +212,8 @@ QLine TQXLabel::DotsLine(const QRect &rect)
     QImage scratch(1, 1, QImage::Format_ARGB32);
     QPainter painter(&scratch);
     painter.setFont(font());
-    TTextRect measured{0, 0, 0, 0};
-    DrawMarkupText(painter, FCaption, measured, FLineSpaceing, dtCalcRect | dtNoPrefix, TextAlignment);
-    const int textWidth = measured.Right - measured.Left;
-    const int height = measured.Bottom - measured.Top;
+    const int textWidth = MarkupTextWidth(painter, FCaption);
+    const int height = MarkupTextHeight(painter, FCaption);
     int left = rect.left(), right = rect.left() + textWidth;
     if (TextAlignment == 1) {
         left = rect.right() + 1 - textWidth;

@@ -277,3 +277,43 @@ TEST(ShapeTest, Screenshot)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QXLabelTest, LeaderDotsRunFromTheEdgeToTheText)
+{
+    TQXLabel label;
+    label.SetCaption(QStringLiteral("Breite"));
+    label.AutoSize = false;
+    label.resize(200, 20);
+    const QRect rect(0, 0, 200, 20);
+    EXPECT_TRUE(label.DotsLine(rect).isNull());
+    label.SetAddDotsStyle(TAddDotsStyle::adsDots);
+    const QLine left = label.DotsLine(rect);
+    ASSERT_FALSE(left.isNull());
+    EXPECT_EQ(left.x2(), 200);
+    EXPECT_GT(left.x1(), 0);
+    label.TextAlignment = 1;
+    const QLine right = label.DotsLine(rect);
+    ASSERT_FALSE(right.isNull());
+    EXPECT_EQ(right.x1(), 0);
+    EXPECT_LT(right.x2(), 200 - 20);
+    label.AutoSize = true;
+    EXPECT_TRUE(label.DotsLine(rect).isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST(QXLabelTest, MeasuredSizeCoversTheText)
+{
+    TQXLabel label;
+    label.SetCaption(QStringLiteral("Vorlauftemperatur"));
+    const QSize size = label.MeasureText();
+    EXPECT_GE(size.width(), label.fontMetrics().horizontalAdvance(QStringLiteral("Vorlauftemperatur")) - 2);
+    EXPECT_GE(size.height(), label.fontMetrics().height() - 2);
+    EXPECT_EQ(label.VerticalOffset(), 0);
+}
+
+} // namespace

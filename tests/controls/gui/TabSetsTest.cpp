@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 #include "controls/gui/TabControls.h"
 #include "controls/gui/TabSetDrawing.h"
+#include "controls/gui/BarControls.h"
+#include "records/LookUp.h"
 #include "lib/SettingsStore.h"
 #include "platform/ImageList.h"
 
@@ -357,6 +359,67 @@ TEST(TabSetPaintTest, Screenshots)
     const QRect disabled = card->ItemRect(3);
     QTest::mouseClick(card, Qt::LeftButton, {}, disabled.center());
     EXPECT_EQ(card->TabIndex(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CardTabArrowsTest, HeldArrowScrollsOnceThenRepeats)
+{
+    TQXTabSetExt tabSet;
+    tabSet.resize(160, 24);
+    QStringList texts;
+    for (int i = 0; i < 8; ++i)
+        texts << QStringLiteral("Karte %1").arg(i);
+    tabSet.SetTabs(texts);
+    tabSet.show();
+    tabSet.grab();
+    ASSERT_TRUE(tabSet.ArrowsShown());
+    EXPECT_FALSE(tabSet.LeftArrowEnabled());
+    EXPECT_TRUE(tabSet.RightArrowEnabled());
+    const int first = tabSet.FirstPosition();
+    QTest::mousePress(&tabSet, Qt::LeftButton, {}, QPoint(tabSet.width() - 5, 10));
+    EXPECT_GT(tabSet.FirstPosition(), first);
+    ASSERT_NE(tabSet.RepeatTimer(), nullptr);
+    EXPECT_TRUE(tabSet.RepeatTimer()->isActive());
+    EXPECT_EQ(tabSet.RepeatTimer()->interval(), 200);
+    QTest::mouseRelease(&tabSet, Qt::LeftButton, {}, QPoint(tabSet.width() - 5, 10));
+    EXPECT_EQ(tabSet.RepeatTimer(), nullptr);
+    EXPECT_TRUE(tabSet.LeftArrowEnabled());
+    // Nothing is painted when no tab fits between the arrows.
+    tabSet.resize(30, 24);
+    tabSet.grab();
+    EXPECT_TRUE(tabSet.Laid().isEmpty() || tabSet.Laid().first().Width + 11 > 18);
+}
+
+TEST(BarLookupComboTest, ItemsFollowTheLookUpInItsDisplayStyle)
+{
+    auto lookUp = std::make_unique<TLookUp>();
+    lookUp->AddNewItem(QStringLiteral("&Kupfer"), QStringLiteral("CU"), 1);
+    lookUp->AddNewItem(QStringLiteral("Stahl"), QStringLiteral("ST"), 2);
+    TQxdxBarLookupCombo combo;
+    combo.SetLookUp(lookUp.get());
+    EXPECT_TRUE(lookUp->HasUser(&combo));
+    EXPECT_EQ(combo.Items.size(), 2);
+    const std::tuple<TDisplayStyle, QString, int> cases[] = {
+        {TDisplayStyle::dsCaption, QStringLiteral("Kupfer"), 0},
+        {TDisplayStyle::dsIdStrGlyph, QStringLiteral("CU"), 16},
+        {TDisplayStyle::dsIdPicture, QStringLiteral("1"), 30},
+        {TDisplayStyle::dsCaptionPicture, QStringLiteral("Kupfer"), 30},
+    };
+    for (const auto &[style, text, width] : cases) {
+        combo.SetDisplayStyle(style);
+        EXPECT_EQ(combo.ItemText(0), text);
+        EXPECT_EQ(combo.EffectivePictureWidth(), width);
+    }
+    EXPECT_TRUE(combo.ItemText(5).isEmpty());
+    combo.PictureWidth = 40;
+    EXPECT_EQ(combo.EffectivePictureWidth(), 40);
+    // The look-up's end empties the combo.
+    lookUp.reset();
+    EXPECT_EQ(combo.LookUp(), nullptr);
+    EXPECT_TRUE(combo.Items.isEmpty());
 }
 
 } // namespace
