@@ -2,6 +2,7 @@
 
 #include "app/ProgramEnvironment.h"
 #include "catalogue/CatalogueRegistration.h"
+#include "catalogue/ControlCatalogueServices.h"
 #include "controls/gui/ControlWindows.h"
 #include "graph/PlainDrawingServices.h"
 #include "records/FieldGroups.h"
@@ -19,6 +20,7 @@ void InitProgram()
     RegisterAllClasses();
     InitRecordsUnit();
     InstallGraphServices();
+    InstallControlCatalogueServices();
     InstallControlWindows();
     SetupProgramEnvironment();
 }
