@@ -1,6 +1,8 @@
 #include "controls/gui/BarControls.h"
 
 #include "controls/BarRoutines.h"
+#include "controls/DrawingServices.h"
+#include "lib/DrawingHelpers.h"
 #include "records/LookUp.h"
 #include "records/LookUpItems.h"
 #include "platform/SystemColors.h"
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QWidgetAction>
 #include <cmath>
 
@@ -98,6 +101,62 @@ void FillWidget(TdxBarItemLinks *links, QWidget *target)
         target->addAction(item);
     }
 }
+// Draws the combo's items in its display style: text, glyph or picture of each look-up item.
+class TLookupComboDelegate : public QStyledItemDelegate {
+public:
+    TLookupComboDelegate(TQxdxBarLookupCombo *combo, QObject *parent) : QStyledItemDelegate(parent), FCombo(combo) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        TQxdxBarLookupCombo *combo = FCombo.data();
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->fillRect(option.rect, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        TCustomLookUp *lookUp = combo ? combo->LookUp() : nullptr;
+        const int row = index.row();
+        if (!combo || !lookUp || row < 0 || row >= lookUp->GetCount()) {
+            painter->restore();
+            return;
+        }
+        TCustomLookUpItem *item = lookUp->GetItem(row);
+        quint32 state = 0;
+        if (!combo->ReadOnlyDisplay && (!combo->isEnabled() || (item && !item->GetEnabled())))
+            state |= idsDisabled;
+        const int margin = int(option.font.pointSizeF() / 5) + 1;
+        const QRect r = option.rect.adjusted(2, 2, -2, -2);
+        const QString text = combo->ItemText(row);
+        const int width = combo->EffectivePictureWidth();
+        switch (combo->DisplayStyle()) {
+        case TDisplayStyle::dsCaption:
+        case TDisplayStyle::dsIdStr:
+        case TDisplayStyle::dsId:
+            DrawTextWithGlyph(*painter, margin, r, 0, -1, state, 0, text, QImage());
+            break;
+        case TDisplayStyle::dsPicture:
+        case TDisplayStyle::dsCaptionPicture:
+        case TDisplayStyle::dsIdStrPicture:
+        case TDisplayStyle::dsIdPicture: {
+            TLinesItem *picture = item ? item->GetPicture().Item : nullptr;
+            DrawingServices().DrawCatalogueSymbolCell(
+                *painter, margin, r, 0, width, state, 0,
+                combo->DisplayStyle() == TDisplayStyle::dsPicture ? QString() : text,
+                picture ? DrawingServices().ItemGraphic(picture) : QImage());
+            break;
+        }
+        default: {
+            const QPixmap *glyph = item ? item->GetGlyph() : nullptr;
+            DrawTextWithGlyph(*painter, margin, r, 0, width, state, 0,
+                              combo->DisplayStyle() == TDisplayStyle::dsGlyph ? QString() : text,
+                              glyph ? glyph->toImage() : QImage());
+            break;
+        }
+        }
+        painter->restore();
+    }
+
+private:
+    QPointer<TQxdxBarLookupCombo> FCombo;
+};
 } // namespace
 
 // ------------------------------------------------------------------------------ pull-down buttons
@@ -429,6 +488,7 @@ QComboBox *TQxdxBarLookupCombo::CreateControl(QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setEditable(true);
+    combo->setItemDelegate(new TLookupComboDelegate(this, combo));
     combo->setToolTip(Hint());
     auto fill = [this, combo] {
         const QSignalBlocker block(combo);

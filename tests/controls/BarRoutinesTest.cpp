@@ -325,3 +325,38 @@ TEST_F(BarFixture, NamesTagsAndBarStyle)
 }
 
 } // namespace
+
+#include "records/LookUp.h"
+
+namespace {
+
+TEST_F(BarFixture, LookUpItemsBecomeButtonsInOrder)
+{
+    TLookUp lookUp;
+    lookUp.setObjectName(QStringLiteral("LU_Colors"));
+    lookUp.AddNewItem(QStringLiteral("Rot"), QStringLiteral("Ctrl+R"), 1, QStringLiteral("rot|lang"));
+    lookUp.AddNewItem(QStringLiteral("Keine"), QString(), qint32(0x80000001));
+    lookUp.AddNewItem(QStringLiteral("Blau"), QString(), 3);
+    TdxBarPopupMenu menu(&Owner);
+    TdxBarItem *first = Button(QStringLiteral("First"));
+    menu.ItemLinks()->Add(first);
+    QList<qint32> clicked;
+    auto onClick = [&clicked](TdxBarItem *item) { clicked << item->Tag; };
+    AddLookUpButtonsToPopupMenu(&lookUp, Manager, &menu, first, true, false, onClick, true);
+    EXPECT_EQ(Names(menu.ItemLinks()), (QStringList{"First", "LU_Colors_1", "LU_Colors_3"}));
+    TdxBarItem *red = Manager->ItemByName(QStringLiteral("LU_Colors_1"));
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->Caption(), QStringLiteral("Rot"));
+    EXPECT_EQ(red->Hint(), QStringLiteral("rot|lang"));
+    EXPECT_EQ(red->ShortCut(), 0x4000 + 'R');
+    EXPECT_EQ(red->parent(), &Owner);
+    // Reuse takes the existing buttons; undefined ids give "<name>_".
+    AddLookUpButtonsToPopupMenu(&lookUp, Manager, &menu, first, false, true, onClick, true);
+    EXPECT_EQ(Manager->ItemByName(QStringLiteral("LU_Colors_1")), red);
+    EXPECT_NE(Manager->ItemByName(QStringLiteral("LU_Colors_")), nullptr);
+    EXPECT_EQ(menu.ItemLinks()->Count(), 4);
+    red->Click();
+    EXPECT_EQ(clicked, QList<qint32>{1});
+}
+
+} // namespace

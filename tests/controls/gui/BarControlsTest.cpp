@@ -223,3 +223,25 @@ TEST(ToolBarTest, BarShowsItsVisibleLinksInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SystemMenuTest, BaseFormShowsTheWindowMenuOfTheToolbars)
+{
+    ASSERT_NE(DM_dxBarPopUpMenus(), nullptr);
+    TdxBar_Form form;
+    form.show();
+    EXPECT_TRUE(form.ShowSystemMenu(form.mapToGlobal(QPoint(5, 5))));
+    TdxBarPopupMenuContainer *container = DM_dxBarPopUpMenus()->SystemMenuContainer();
+    ASSERT_NE(container->ShownMenu(), nullptr);
+    EXPECT_EQ(PopupMenuComponent.data(), &form);
+    QStringList shown;
+    for (QAction *action : container->ShownMenu()->actions())
+        if (!action->isSeparator())
+            shown << action->text();
+    EXPECT_EQ(shown, (QStringList{"Wiederherstellen", "Minimieren", "Maximieren", "Schlie\u00DFen"}));
+    container->ShownMenu()->close();
+    PopupMenuComponent = nullptr;
+}
+
+} // namespace
