@@ -149,17 +149,20 @@ void TQXEditButton::mousePressEvent(QMouseEvent *event)
 
 void TQXEditButton::RepeatTick()
 {
+    RepeatStep(QApplication::mouseButtons() & Qt::LeftButton, mapFromGlobal(QCursor::pos()));
+}
+
+bool TQXEditButton::RepeatStep(bool held, const QPoint &pointer)
+{
     if (!FRepeatTimer)
-        return;
+        return false;
     FRepeatTimer->stop();
-    if (!(QApplication::mouseButtons() & Qt::LeftButton))
-        return;
-    const QPoint pos = mapFromGlobal(QCursor::pos());
-    // The pointer left the button: the repeat ends.
-    if (!rect().contains(pos))
-        return;
-    Step(pos.y() + y() < FEdit->height() / 2.0);
+    // Released, or the pointer left the button: the repeat ends.
+    if (!held || !rect().contains(pointer))
+        return false;
+    Step(pointer.y() + y() < FEdit->height() / 2.0);
     FRepeatTimer->start(200);
+    return true;
 }
 
 void TQXEditButton::mouseReleaseEvent(QMouseEvent *)

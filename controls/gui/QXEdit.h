@@ -34,6 +34,9 @@ public:
     QTimer *RepeatTimer() const { return FRepeatTimer; }
     // One step of the repeat: the half under the pointer decides the direction.
     void RepeatTick();
+    // The repeat step with the button state and the pointer (in button coordinates) of the tick;
+    // false when the repeat ends.
+    bool RepeatStep(bool held, const QPoint &pointer);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

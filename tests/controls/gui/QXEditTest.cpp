@@ -160,8 +160,19 @@ TEST(QXEditTest, SpinHalvesStepUpAndDown)
     EXPECT_EQ(edit->GetValue(), 5);
     EXPECT_TRUE(button->RepeatTimer() && button->RepeatTimer()->isActive());
     EXPECT_EQ(button->RepeatTimer()->interval(), 200);
+    // Held: a step per tick, the half under the pointer deciding; outside the button it ends.
+    EXPECT_TRUE(button->RepeatStep(true, QPoint(3, middle)));
+    EXPECT_EQ(edit->GetValue(), 4);
+    EXPECT_TRUE(button->RepeatStep(true, QPoint(3, 1)));
+    EXPECT_EQ(edit->GetValue(), 5);
+    EXPECT_EQ(button->RepeatTimer()->interval(), 200);
+    EXPECT_FALSE(button->RepeatStep(true, QPoint(-20, 1)));
+    EXPECT_EQ(edit->GetValue(), 5);
+    EXPECT_FALSE(button->RepeatTimer()->isActive());
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(3, middle));
     EXPECT_EQ(button->RepeatTimer(), nullptr);
+    EXPECT_FALSE(button->RepeatStep(true, QPoint(3, 1)));
+    edit->setText(QStringLiteral("5"));
     // Arrow keys step a spin edit.
     QTest::keyClick(edit, Qt::Key_Up);
     EXPECT_EQ(edit->GetValue(), 6);

@@ -423,3 +423,46 @@ TEST(BarLookupComboTest, ItemsFollowTheLookUpInItsDisplayStyle)
 }
 
 } // namespace
+
+namespace {
+
+void SendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST(TabCustomisingTest, DraggingMovesOrDeletesButAClickDoesNot)
+{
+    TQXTabSetExt tabSet;
+    tabSet.resize(400, 24);
+    tabSet.SetTabs({QStringLiteral("Eins"), QStringLiteral("Zwei"), QStringLiteral("Drei")});
+    tabSet.AllowCustomizing = true;
+    tabSet.show();
+    tabSet.grab();
+    const QPoint first = tabSet.ItemRect(0).center();
+    const QPoint third = tabSet.ItemRect(2).center();
+    // A click without moving.
+    SendMouse(&tabSet, QEvent::MouseButtonPress, first, Qt::LeftButton);
+    SendMouse(&tabSet, QEvent::MouseButtonRelease, first, Qt::NoButton);
+    EXPECT_EQ(Captions(tabSet), (QStringList{"Eins", "Zwei", "Drei"}));
+    // Dragging the first tab onto the third moves it before the third.
+    SendMouse(&tabSet, QEvent::MouseButtonPress, first, Qt::LeftButton);
+    SendMouse(&tabSet, QEvent::MouseMove, first + QPoint(3, 0), Qt::LeftButton);
+    SendMouse(&tabSet, QEvent::MouseMove, third, Qt::LeftButton);
+    SendMouse(&tabSet, QEvent::MouseButtonRelease, third, Qt::NoButton);
+    EXPECT_EQ(Captions(tabSet), (QStringList{"Zwei", "Eins", "Drei"}));
+    EXPECT_EQ(tabSet.TabIndex(), 0);
+    // Dragging a designed tab out of the strip asks to delete it and is refused with text 3423.
+    tabSet.grab();
+    const QPoint second = tabSet.ItemRect(1).center();
+    TSilentMessageCapture silent;
+    SendMouse(&tabSet, QEvent::MouseButtonPress, second, Qt::LeftButton);
+    SendMouse(&tabSet, QEvent::MouseMove, second + QPoint(0, 3), Qt::LeftButton);
+    SendMouse(&tabSet, QEvent::MouseMove, QPoint(second.x(), 80), Qt::LeftButton);
+    SendMouse(&tabSet, QEvent::MouseButtonRelease, QPoint(second.x(), 80), Qt::NoButton);
+    EXPECT_EQ(silent.Capture.OnlyEntry(), 3423);
+    EXPECT_EQ(tabSet.Tabs().Count(), 3);
+}
+
+} // namespace
