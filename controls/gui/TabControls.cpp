@@ -158,7 +158,15 @@ bool TQXPageControl::eventFilter(QObject *watched, QEvent *event)
 
 // ----------------------------------------------------------------------------------- notebook
 
-TQXNotebook::TQXNotebook(QWidget *parent) : QStackedWidget(parent) {}
+
+TQXNotebook::TQXNotebook(QWidget *parent) : QStackedWidget(parent)
+{
+    // Whoever turns the page (focusing a control on another page, for instance), the tab set follows.
+    connect(this, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (FTabSet && FTabSet->TabIndex() != index)
+            FTabSet->SetTabIndex(index);
+    });
+}
 
 void TQXNotebook::SetQXTabSet(TCustomQXTabSet0 *tabSet)
 {

@@ -5,6 +5,7 @@
 #include "controls/gui/BarControls.h"
 #include "records/LookUp.h"
 #include "lib/SettingsStore.h"
+#include "lib/SystemHelpers.h"
 #include "platform/ImageList.h"
 
 #include <QApplication>
@@ -307,6 +308,12 @@ TEST(NotebookTest, FocusingAControlTurnsTheTabSet)
     // Selecting a tab turns the notebook.
     tabSet->SetTabIndex(1);
     EXPECT_EQ(notebook->currentIndex(), 1);
+    // Focusing a control on another page turns the tab set.
+    window.show();
+    FocusControlOnPage(edits[0]);
+    EXPECT_EQ(notebook->currentIndex(), 0);
+    EXPECT_EQ(tabSet->TabIndex(), 0);
+    EXPECT_EQ(changes.last(), 0);
 }
 
 TEST(TabSetPaintTest, Screenshots)
