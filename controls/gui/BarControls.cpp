@@ -73,6 +73,9 @@ void FillWidget(TdxBarItemLinks *links, QWidget *target)
         if (action->parent() == target)
             action->deleteLater();
     }
+    // The sub-menus of the previous fill go with it.
+    for (QMenu *sub : target->findChildren<QMenu *>(QStringLiteral("zrgSubMenu"), Qt::FindDirectChildrenOnly))
+        sub->deleteLater();
     bool group = false;
     for (int i = 0; i < links->Count(); ++i) {
         const TdxBarItemLink *link = links->At(i);
@@ -84,6 +87,7 @@ void FillWidget(TdxBarItemLinks *links, QWidget *target)
         group = false;
         if (TdxBarItemLinks *sub = item->SubItemLinks()) {
             auto *subMenu = new QMenu(item->Caption(), target);
+            subMenu->setObjectName(QStringLiteral("zrgSubMenu"));
             BuildMenu(sub, subMenu);
             QAction *action = subMenu->menuAction();
             action->setIcon(item->icon());

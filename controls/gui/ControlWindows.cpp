@@ -133,6 +133,16 @@ TdxBarPopupMenu *TDM_dxBarPopUpMenus::FilledSystemMenu() const
 
 TDM_dxBarPopUpMenus *DM_dxBarPopUpMenus() { return GModule.data(); }
 
+bool ShowSharedPopup(QWidget *control, const QPoint &globalPos)
+{
+    auto *container = qobject_cast<TdxBarPopupMenuContainer *>(control->property("zrgPopupMenu").value<QObject *>());
+    if (!container || !container->dxBarPopupMenu())
+        return false;
+    container->PopupComponent = control;
+    container->Popup(globalPos.x(), globalPos.y());
+    return true;
+}
+
 void InstallControlWindows()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))

@@ -43,6 +43,10 @@ extern QPointer<TdxBarPopupMenu> SystemMenuPopup;
 // The container of dynamically filled pop-ups (the main window points it at PMC_Dynamic).
 extern QPointer<TdxBarPopupMenuContainer> DynamicPopupContainer;
 
+// Shows the shared pop-up container a control took at creation (property "zrgPopupMenu") at a
+// screen position; false when it has none or its container has no toolbar-style menu.
+bool ShowSharedPopup(QWidget *control, const QPoint &globalPos);
+
 // The module of the shared pop-ups (made by InstallControlWindows).
 TDM_dxBarPopUpMenus *DM_dxBarPopUpMenus();
 // Start-up: the hint window becomes the application's, the pop-up module is made and the base

@@ -9,6 +9,7 @@
 #include "lib/TextMarkup.h"
 #include "platform/SystemColors.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
@@ -423,4 +424,16 @@ void TQXSpeedButton::hideEvent(QHideEvent *event)
     QToolButton::hideEvent(event);
     if (OnControlEvent)
         OnControlEvent(this, TControlEventType::cet_Hide);
+}
+
+void TQXListBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!ShowSharedPopup(this, event->globalPos()))
+        QListWidget::contextMenuEvent(event);
+}
+
+void TQXComboBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!ShowSharedPopup(this, event->globalPos()))
+        QComboBox::contextMenuEvent(event);
 }

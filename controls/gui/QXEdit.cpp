@@ -14,6 +14,7 @@
 #include "records/LookUpItems.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -919,4 +920,16 @@ void TQXCustomMemo::keyPressEvent(QKeyEvent *event)
         }
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void TCustomQXEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!ShowSharedPopup(this, event->globalPos()))
+        QLineEdit::contextMenuEvent(event);
+}
+
+void TQXCustomMemo::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!ShowSharedPopup(this, event->globalPos()))
+        QPlainTextEdit::contextMenuEvent(event);
 }

@@ -134,13 +134,13 @@ void TTabSetScroller::SetMax(int value)
     }
 }
 
-void TTabSetScroller::SetPosition(int value)
+void TTabSetScroller::SetPosition(int value, bool notify)
 {
     if (value == FPosition)
         return;
     FPosition = std::clamp(value, FMin, FMax);
     update();
-    if (OnClick)
+    if (notify && OnClick)
         OnClick(this);
 }
 
@@ -243,16 +243,14 @@ void TCustomQXTabSet::Layout()
                 ++max;
         }
         FScroller->SetMax(max);
-        auto onClick = std::move(FScroller->OnClick);
-        FScroller->SetPosition(FFirst);
-        FScroller->OnClick = std::move(onClick);
+        FScroller->SetPosition(FFirst, false);
         FScroller->show();
     } else if (fit && displayed >= visible) {
         FScroller->hide();
     }
 }
 
-void TCustomQXTabSet::DrawEdgePart(QPainter &p, int part, int x)
+void TCustomQXTabSet::DrawEdgeShape(QPainter &p, int part, int x)
 {
     const int M = Margin(), B = TabHeight() - 1;
     const QColor selected = ToQColor(SelectedColor), unselected = ToQColor(UnselectedColor);
@@ -309,6 +307,32 @@ void TCustomQXTabSet::DrawEdgePart(QPainter &p, int part, int x)
         break;
     }
 }
+
+const QImage &TCustomQXTabSet::EdgePart(int part)
+{
+    const QString key = QStringLiteral("%1/%2/%3/%4/%5/%6/%7")
+                            .arg(int(Style()))
+                            .arg(Margin())
+                            .arg(TabHeight())
+                            .arg(SelectedColor)
+                            .arg(UnselectedColor)
+                            .arg(FrameColor1().rgb())
+                            .arg(FrameColor2().rgb());
+    if (key != FEdgeKey) {
+        FEdgeKey = key;
+        // One pixel of room on both sides for the lines that reach past the part.
+        const int width = Margin() + (Style() == TTabStyle::tsStandard ? 0 : 1) + 3;
+        for (int k = 0; k < 4; ++k) {
+            FEdgeParts[k] = QImage(width, TabHeight() + 1, QImage::Format_ARGB32_Premultiplied);
+            FEdgeParts[k].fill(Qt::transparent);
+            QPainter painter(&FEdgeParts[k]);
+            DrawEdgeShape(painter, k, 1);
+        }
+    }
+    return FEdgeParts[std::clamp(part, 0, 3)];
+}
+
+void TCustomQXTabSet::DrawEdgePart(QPainter &p, int part, int x) { p.drawImage(x - 1, 0, EdgePart(part)); }
 
 void TCustomQXTabSet::paintEvent(QPaintEvent *)
 {

@@ -16,8 +16,8 @@ public:
     // Changes only to a value above Min.
     void SetMax(int value);
     int Position() const { return FPosition; }
-    // Clamped to Min .. Max; a change repaints and fires OnClick.
-    void SetPosition(int value);
+    // Clamped to Min .. Max; a change repaints and fires OnClick (unless notify is off).
+    void SetPosition(int value, bool notify = true);
     int Change = 1;
     bool FlatLook = false;
     std::function<void(QObject *sender)> OnClick;
@@ -54,6 +54,8 @@ public:
     // right) at x.
     void DrawEdgePart(QPainter &painter, int part, int x);
     void Layout();
+    // The pre-drawn edge parts (rebuilt when style, margin, height or colours change).
+    const QImage &EdgePart(int part);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -62,7 +64,10 @@ protected:
     void SelectAtPress(const QPoint &point) override;
 
 private:
+    void DrawEdgeShape(QPainter &painter, int part, int x);
     TTabSetScroller *FScroller;
+    QImage FEdgeParts[4];
+    QString FEdgeKey;
 };
 
 class TQXTabSet : public TCustomQXTabSet {

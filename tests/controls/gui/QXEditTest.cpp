@@ -290,3 +290,35 @@ TEST(QXEditTest, Screenshot)
 }
 
 } // namespace
+
+#include "controls/gui/ControlWindows.h"
+
+#include <QContextMenuEvent>
+
+namespace {
+
+TEST(QXEditTest, ContextMenuIsTheSharedEditPopup)
+{
+    ASSERT_NE(DM_dxBarPopUpMenus(), nullptr);
+    TdxBarPopupMenuContainer *container = DM_dxBarPopUpMenus()->PMC_Edit;
+    QWidget window;
+    auto *edit = new TQXEdit(&window);
+    window.show();
+    TdxBarPopupMenu menu(&window);
+    auto *copy = new TdxBarItem(&window);
+    copy->SetCaption(QStringLiteral("Kopieren"));
+    menu.ItemLinks()->Add(copy);
+    container->SetdxBarPopupMenu(&menu);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), edit->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(edit, &event);
+    ASSERT_NE(container->ShownMenu(), nullptr);
+    EXPECT_EQ(container->ShownMenu()->actions().value(0), copy);
+    EXPECT_EQ(PopupMenuComponent.data(), edit);
+    container->ShownMenu()->close();
+    container->SetdxBarPopupMenu(nullptr);
+    // The edit's end clears the reference to it.
+    delete edit;
+    EXPECT_EQ(PopupMenuComponent.data(), nullptr);
+}
+
+} // namespace

@@ -319,7 +319,7 @@ TEST(NotebookTest, FocusingAControlTurnsTheTabSet)
 TEST(TabSetPaintTest, Screenshots)
 {
     QWidget window;
-    window.resize(640, 140);
+    window.resize(640, 170);
     auto *layout = new QVBoxLayout(&window);
     const QStringList texts{QStringLiteral("R\u00E4ume"), QStringLiteral("&Heizk\u00F6rper"), QStringLiteral("!BRohre!b"),
                             QStringLiteral("Ventile"), QStringLiteral("Fu\u00DFbodenheizung"), QStringLiteral("Ergebnisse")};
@@ -343,7 +343,13 @@ TEST(TabSetPaintTest, Screenshots)
     narrow->setFixedSize(220, 24);
     narrow->SetTabs(texts);
     narrow->SetTabIndex(4);
+    auto *standard = new TQXTabSet;
+    standard->setFixedHeight(24);
+    standard->SetStyle(TTabStyle::tsStandard);
+    standard->SetTabs(texts);
+    standard->SetTabIndex(2);
     layout->addWidget(sheet);
+    layout->addWidget(standard);
     layout->addWidget(card);
     layout->addWidget(cardTop);
     layout->addWidget(narrow);
