@@ -3,6 +3,7 @@
 #include "app/ProgramEnvironment.h"
 #include "app/ProjectShell.h"
 #include "catalogue/CatalogueRegistration.h"
+#include "graph/GraphRegistration.h"
 #include "records/FieldGroups.h"
 #include "lib/LibRegistration.h"
 #include "records/RecordsRegistration.h"
@@ -14,6 +15,7 @@ void RegisterAllClasses()
     RegisterRecordsClasses();
     RegisterCatalogueClasses();
     RegisterPipesClasses();
+    RegisterGraphClasses();
 }
 
 void InitProgram()

@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueRegistration.h"
 
 #include "catalogue/CatStyleFiles.h"
+#include "catalogue/ControlCatalogueServices.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/VarCat.h"
 #include "records/QXDBRecord.h"
@@ -16,4 +17,6 @@ void RegisterCatalogueClasses()
     // Changed variables reach the fields and records bound to the catalogue.
     TVarCat::SetVarCatModifyHook(
         [](TVarCat *cat, const QList<QObject *> &fields) { NotifyVarCatModify(cat, fields); });
+    // Controls reach catalogue symbols, glyphs, pictures and variables through these.
+    InstallControlCatalogueServices();
 }

@@ -16,6 +16,12 @@
 #ifdef ZRG_TEST_LAYER_catalogue
 #include "catalogue/CatalogueRegistration.h"
 #endif
+#ifdef ZRG_TEST_LAYER_pipes
+#include "pipes/PipesRegistration.h"
+#endif
+#ifdef ZRG_TEST_LAYER_graph
+#include "graph/GraphRegistration.h"
+#endif
 #ifdef ZRG_TEST_LAYER_app
 #include "app/Startup.h"
 #endif
@@ -42,6 +48,12 @@ inline void SetUpTestLayers(const QTemporaryDir &settings)
 #endif
 #ifdef ZRG_TEST_LAYER_catalogue
     RegisterCatalogueClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_pipes
+    RegisterPipesClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_graph
+    RegisterGraphClasses();
 #endif
 #endif
 #ifdef ZRG_TEST_GUI_lib

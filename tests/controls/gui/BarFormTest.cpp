@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "controls/gui/BarForm.h"
+#include "controls/gui/QXHintWindow.h"
 #include "lib/MessageBoxes.h"
 
 #include <QApplication>
@@ -101,12 +102,17 @@ TEST(BarFormTest, HintsOfControlsFollowTheSwitch)
     form.show();
     for (bool enabled : {false, true}) {
         ShowHintsEnabled = enabled;
-        QToolTip::hideText();
+        if (ApplicationHintWindow())
+            ApplicationHintWindow()->hide();
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(edit, &help);
-        EXPECT_EQ(QToolTip::isVisible(), enabled);
+        // The program's hint window shows the hints.
+        const TQXHintWindow *window = ApplicationHintWindow();
+        EXPECT_EQ(window && window->isVisible(), enabled);
+        if (enabled && window)
+            EXPECT_EQ(window->Text(), QStringLiteral("Hinweis"));
     }
-    QToolTip::hideText();
+    ApplicationHintWindow()->hide();
 }
 
 TEST(BarFormTest, SidePanelsToggleOnlyOnChange)
