@@ -5,11 +5,13 @@
 #include "records/FieldGroups.h"
 #include "lib/LibRegistration.h"
 #include "records/QXDBRecord.h"
+#include "records/gui/LookUpList.h"
 
 void RegisterAllClasses()
 {
     RegisterLibClasses();
     RegisterCatalogueClasses();
+    InstallLookUpLists();
 }
 
 void InitProgram()

@@ -1,6 +1,6 @@
 #include "catalogue/CatLookUp.h"
 
-#include "controls/LookUpListOpener.h"
+#include "records/LookUpListOpener.h"
 #include "records/LookUpItems.h"
 
 TCatLookUp::TCatLookUp(QObject *owner) : TLookUp(owner)

@@ -3,7 +3,7 @@
 #include "catalogue/CatItem.h"
 #include "catalogue/CatLookUp.h"
 #include "catalogue/VarCat.h"
-#include "controls/FieldHelpWindows.h"
+#include "records/FieldHelpWindows.h"
 #include "records/LookUpItems.h"
 #include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"

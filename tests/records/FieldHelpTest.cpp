@@ -3,8 +3,8 @@
 
 #include "catalogue/CatLookUp.h"
 #include "catalogue/VarCat.h"
-#include "controls/FieldHelpWindows.h"
-#include "controls/LookUpListOpener.h"
+#include "records/FieldHelpWindows.h"
+#include "records/LookUpListOpener.h"
 #include "records/LookUpFields.h"
 #include "records/LookUpItems.h"
 

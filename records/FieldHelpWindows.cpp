@@ -1,4 +1,4 @@
-#include "controls/FieldHelpWindows.h"
+#include "records/FieldHelpWindows.h"
 
 TTextEditorOpener &TextEditorOpener()
 {

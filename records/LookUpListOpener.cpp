@@ -1,4 +1,4 @@
-#include "controls/LookUpListOpener.h"
+#include "records/LookUpListOpener.h"
 
 TLookUpListOpener &LookUpListOpener()
 {
