@@ -203,6 +203,12 @@ public:
     virtual bool IsEditingEntry(int index) const { return false; }
     // A look-up list chose an entry: caption (for return), identifier and hint.
     virtual void RememberListChoice(const QString &caption, qint32 id, const QString &hint) {}
+    // The choice a look-up remembers for a pull-down action taking it over (catalogue look-ups);
+    // false when it keeps none.
+    virtual bool RememberedChoice(QString &caption, qint32 &itemType) const { return false; }
+    // Checks an entry chosen for a pull-down action by its caption and may replace its item type;
+    // false refuses it (after telling the user).
+    virtual bool CheckActionChoice(const QString &caption, qint32 &itemType) { return true; }
     virtual void DoEditItems(QObject *sender, const QString &text, const QString &hint, TSetTextEvent onSetText);
 
     // ---- glyph and picture hooks asked by the entries: a value and whether the entry's default applies
