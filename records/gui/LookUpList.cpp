@@ -63,7 +63,23 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         TCustomLookUpList *popup = TCustomLookUpList::CurrentPopup();
-        if (!popup || !watched->isWidgetType())
+        if (!popup)
+            return false;
+        // The program loses the activation (another program's window comes to the front). The
+        // window system passes through an inactive state while the activation moves between two
+        // windows of the program, so the state is checked once pending events have run.
+        if (event->type() == QEvent::ApplicationStateChange) {
+            FInactive = static_cast<QApplicationStateChangeEvent *>(event)->applicationState() != Qt::ApplicationActive;
+            if (FInactive) {
+                const QPointer<TCustomLookUpList> guard(popup);
+                QTimer::singleShot(0, this, [this, guard] {
+                    if (FInactive && guard && guard == TCustomLookUpList::CurrentPopup())
+                        guard->CloseList();
+                });
+            }
+            return false;
+        }
+        if (!watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         const bool inPopup = widget == popup || popup->isAncestorOf(widget);
@@ -118,20 +134,14 @@ protected:
                 return false;
             return true;
         }
-        case QEvent::WindowDeactivate:
-            if (!inPopup && QApplication::activeWindow() != popup)
-                popup->CloseList();
-            return false;
         case QEvent::WindowActivate:
-            if (!inPopup && widget->isWindow() && widget != popup->window()) {
-                const QObject *owner = popup->OwnerControl();
-                const auto *ownerWidget = qobject_cast<const QWidget *>(owner);
+            // Another window of the program comes to the front (pop-up lists coming and going
+            // and the owner's own window do not count).
+            if (!inPopup && widget->isWindow() && !qobject_cast<TCustomLookUpList *>(widget)) {
+                const auto *ownerWidget = qobject_cast<const QWidget *>(popup->OwnerControl());
                 if (!ownerWidget || ownerWidget->window() != widget)
                     popup->CloseList();
             }
-            return false;
-        case QEvent::ApplicationDeactivate:
-            popup->CloseList();
             return false;
         default:
             return false;
@@ -139,6 +149,7 @@ protected:
     }
 
 private:
+    bool FInactive = false;
     static TPopupRouter *&Instance()
     {
         static TPopupRouter *instance = nullptr;
