@@ -100,7 +100,14 @@ void TCustomPullDownAction::SelectItem(const QString &newSymbol, const QString &
     setChecked(false);
     ApplySelItem(newSymbol, newCaption, newGlyph, newItemType, newHint);
     setChecked(true);
-    trigger();
+    Execute();
+}
+
+void TCustomPullDownAction::Execute()
+{
+    // Running the action leaves its check mark as it is.
+    if (isEnabled())
+        emit triggered(isChecked());
 }
 
 // ---------------------------------------------------------------------------------- TLookUpAction
@@ -203,7 +210,7 @@ void TLookUpAction::SetSymbolText(QObject *, const QString &newText, const QStri
     }
     if (!FLookUp || position < 0 || position >= FLookUp->GetCount() || !FLookUp->GetItem(position)) {
         ResetSelection();
-        trigger();
+        Execute();
         return;
     }
     TCustomLookUpItem *entry = FLookUp->GetItem(position);

@@ -49,6 +49,8 @@ public:
 
     void ApplySelItem(const QString &newSymbol, const QString &newCaption, const QImage &newGlyph, qint32 newItemType,
                       const QString &newHint);
+    // Runs the action (its triggered signal) without changing its check mark.
+    void Execute();
     void SelectItem(const QString &newSymbol, const QString &newCaption, const QImage &newGlyph, qint32 newItemType,
                     const QString &newHint);
 
