@@ -6,12 +6,14 @@
 #include "lib/LibRegistration.h"
 #include "records/QXDBRecord.h"
 #include "records/gui/LookUpList.h"
+#include "records/gui/PrinterSource.h"
 
 void RegisterAllClasses()
 {
     RegisterLibClasses();
     RegisterCatalogueClasses();
     InstallLookUpLists();
+    InstallPrinterSource();
 }
 
 void InitProgram()
