@@ -1,7 +1,9 @@
 #include "catalogue/CatalogueRegistration.h"
 
 #include "catalogue/CatStyleFiles.h"
+#include "catalogue/CatViewFormatStyleItem.h"
 #include "catalogue/CustomCat.h"
+#include "lib/StreamRegistry.h"
 
 void RegisterCatalogueClasses()
 {
@@ -11,4 +13,5 @@ void RegisterCatalogueClasses()
     done = true;
     CatalogueCurrencyText().clear();
     StyleFileVerInfo();
+    RegisterStreamClass<TCatViewFormatStyleItem>();
 }
