@@ -371,7 +371,7 @@ public:
 };
 
 // Numbered texts of the look-ups.
-constexpr qint64 KLookUpWrongColumnsRecordText = 199951;
-constexpr qint64 KLookUpGroupDamagedText = 199952;
-constexpr qint64 KLookUpItemsValueKindText = 199953;
-constexpr qint64 KLookUpItemsBadGlyphText = 199954;
+constexpr qint64 KLookUpWrongColumnsRecordText = 257608;
+constexpr qint64 KLookUpGroupDamagedText = 257609;
+constexpr qint64 KLookUpItemsValueKindText = 257610;
+constexpr qint64 KLookUpItemsBadGlyphText = 257611;
