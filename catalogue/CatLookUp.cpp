@@ -2,6 +2,11 @@
 
 #include "records/LookUpListOpener.h"
 #include "records/LookUpItems.h"
+#include "lib/MessageBoxes.h"
+
+namespace {
+constexpr qint64 KElementNotAllowedText = 198948;
+}
 
 TCatLookUp::TCatLookUp(QObject *owner) : TLookUp(owner)
 {
@@ -61,4 +66,37 @@ void PopupCatLookUpList(QObject *control, TCustomCat *cat, const std::function<v
     // Without a list control nobody takes the temporary look-up over; a list frees it with itself.
     if (!LookUpListOpener())
         delete lookUp;
+}
+
+void TCatLookUp::RememberListChoice(const QString &caption, qint32 id, const QString &hint)
+{
+    FChosenCaption = caption;
+    FChosenId = id;
+    FChosenHint = hint;
+}
+
+bool TCatLookUp::RememberedChoice(QString &caption, qint32 &itemType) const
+{
+    caption = FChosenCaption;
+    TCatItem *item = FCat && !caption.isEmpty() ? FCat->FindByDisplaySymbol(caption, true) : nullptr;
+    itemType = item ? item->GetTyp() : FChosenId;
+    return true;
+}
+
+bool TCatLookUp::CheckActionChoice(const QString &caption, qint32 &itemType)
+{
+    if (!FCat)
+        return true;
+    TCatItem *item = FCat->FindByDisplaySymbol(caption, true);
+    if (!item) {
+        QString remembered;
+        RememberedChoice(remembered, itemType);
+        return true;
+    }
+    if (TCustomLookUp *sub = GetSubLookUp(); sub && !sub->HasId(item->GetTyp()) && !sub->HasId(item->GetTypExt())) {
+        ErrorBoxFmt(KElementNotAllowedText, {item->GetDisplaySymbol() + QStringLiteral(" - ") + item->GetTypText()});
+        return false;
+    }
+    itemType = item->GetTypExt();
+    return true;
 }

@@ -235,6 +235,11 @@ int TColorLookUp::IndexOfId(qint32 id) const
     return -1;
 }
 
+bool TColorLookUp::IsEditingEntry(int index) const
+{
+    return RGBColors && index == TableStart() + TableSize();
+}
+
 int TColorLookUp::IndexOfCaption(const QString &text) const
 {
     const int index = TCustomGDILookUp::IndexOfCaption(text);

@@ -46,6 +46,8 @@ public:
     TCustomLookUpItem *GetItem(int index) const override;
     int IndexOfId(qint32 id) const override;
     int IndexOfCaption(const QString &text) const override;
+    // The user-colour entry opens the choice of another colour (the item editing) in lists.
+    bool IsEditingEntry(int index) const override;
 
     // The colour table: 23 standard colours, then 25 system colours.
     static qint32 TableColor(int position);

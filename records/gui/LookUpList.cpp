@@ -442,14 +442,14 @@ int TCustomLookUpList::HitTest(int x, int y)
 void TCustomLookUpList::SelectIndex(int index)
 {
     const TCurrentPopupScope scope(this);
-    if (TCustomLookUp *lookUp = DrawingLookUp(); lookUp && lookUp->IsEditingEntry(index)) {
+    if (TCustomLookUp *lookUp = ShownLookUp(); lookUp && lookUp->IsEditingEntry(index)) {
         lower();
         EditItems();
         return;
     }
     const int count = GetItemCount();
     if (OnSetText && index >= 0 && index < count) {
-        if (TCustomLookUp *lookUp = DrawingLookUp())
+        if (TCustomLookUp *lookUp = ShownLookUp())
             lookUp->RememberListChoice(GetReturnCaption(index, true), GetItemId(index), GetReturnHint(index));
         QString text;
         switch (LookUpReturnStr) {

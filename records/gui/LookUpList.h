@@ -91,6 +91,9 @@ public:
     // The open pop-up list (at most one).
     static TCustomLookUpList *CurrentPopup();
 
+    // The look-up whose entries the list shows; none in the base.
+    virtual TCustomLookUp *ShownLookUp() const { return nullptr; }
+
 protected:
     // The look-up that measures and draws the cells (look-up mode); none in the base.
     virtual TCustomLookUp *DrawingLookUp() const { return nullptr; }
@@ -141,6 +144,7 @@ public:
 
     TCustomLookUp *LookUp() const { return FLookUp.data(); }
     void SetLookUp(TCustomLookUp *value);
+    TCustomLookUp *ShownLookUp() const override { return FLookUp.data(); }
 
     bool GetAddEditItem() const override;
     int GetItemCount() const override;

@@ -56,7 +56,7 @@ TEST(EditButtons, DisabledDotsAreEmbossedAndButtonsDraw)
     painter.end();
     const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
     if (!folder.isEmpty())
-        image.save(QDir(folder).filePath(QStringLiteral("edit-buttons.png")));
+        image.scaled(image.size() * 4).save(QDir(folder).filePath(QStringLiteral("edit-buttons.png")));
     const QColor shadow = ToQColor(qint32(0x80000010));
     const QColor highlight = ToQColor(qint32(0x80000014));
     int y, x1, x2, x3, radius;

@@ -1,4 +1,5 @@
 // The look-up list: cell layout, pop-up columns and placement, keyboard and mouse, choosing.
+#include "records/DrawingLookUps.h"
 #include "records/LookUpEnvironment.h"
 #include "records/LookUpFields.h"
 #include "records/LookUpItems.h"
@@ -458,4 +459,25 @@ TEST_F(LookUpPopupTest, LookUpFieldPullDownOpensTheList)
     EXPECT_EQ(list->LookUp(), &LookUp);
     list->SelectIndex(5);
     EXPECT_EQ(chosen, QStringLiteral("E5"));
+}
+
+TEST_F(LookUpPopupTest, ColourListOffersAnotherColourThroughItsEditing)
+{
+    TColorLookUp colors;
+    colors.RGBColors = true;
+    int edits = 0;
+    colors.OnEditItems = [&](QObject *, TSetTextEvent) { ++edits; };
+    colors.PullDown(Edit, TReturnStr::rsCaption, Choice.Event(), QString(), nullptr);
+    auto *list = qobject_cast<TLookUpList *>(TCustomLookUpList::CurrentPopup());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItemCaption(23, false), QStringLiteral("Kein Standard"));
+    list->SelectIndex(23);
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(Choice.Calls, 0);
+    // An ordinary colour is chosen as usual.
+    colors.PullDown(Edit, TReturnStr::rsCaption, Choice.Event(), QString(), nullptr);
+    list = qobject_cast<TLookUpList *>(TCustomLookUpList::CurrentPopup());
+    ASSERT_NE(list, nullptr);
+    list->SelectIndex(5);
+    EXPECT_EQ(Choice.Text, QStringLiteral("Rot"));
 }
