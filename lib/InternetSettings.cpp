@@ -14,7 +14,7 @@
 #include <QNetworkInformation>
 #include <QNetworkProxy>
 #include <QNetworkReply>
-#include <QSettings>
+#include <QHash>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
@@ -34,6 +34,40 @@ bool IsTrueText(const QString &text)
            t.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1");
 }
 
+// The values of an INI file read afresh on every call (an administrator may edit the file while
+// the program runs): sections and keys without regard to case, values trimmed.
+class TIniFile {
+public:
+    explicit TIniFile(const QString &fileName)
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+        QString section;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (QString line : lines) {
+            line = line.trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+                continue;
+            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+                section = line.mid(1, line.size() - 2).trimmed().toLower();
+                continue;
+            }
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals > 0)
+                FValues.insert(section + QLatin1Char('/') + line.left(equals).trimmed().toLower(),
+                               line.mid(equals + 1).trimmed());
+        }
+    }
+    QString Value(const QString &section, const QString &key, const QString &defaultValue) const
+    {
+        return FValues.value(section.toLower() + QLatin1Char('/') + key.toLower(), defaultValue);
+    }
+
+private:
+    QHash<QString, QString> FValues;
+};
+
 class EDownload : public Exception {
 public:
     using Exception::Exception;
@@ -52,8 +86,7 @@ bool ReadConfigIniFlag(const QString &ident, const QString &section)
     const QString file = ConfigFile(QStringLiteral("config.ini"));
     if (!QFileInfo::exists(file))
         return false;
-    QSettings ini(file, QSettings::IniFormat);
-    return IsTrueText(ini.value(section + QLatin1Char('/') + ident, QStringLiteral("false")).toString());
+    return IsTrueText(TIniFile(file).Value(section, ident, QStringLiteral("false")));
 }
 
 bool IsInternetBlocked() { return ReadConfigIniFlag(QStringLiteral("BlockInternet"), QStringLiteral("internet")); }
@@ -65,13 +98,13 @@ bool ReadProxySettings(bool &basicAuthentication, QString &password, QString &se
         file = ConfigFile(QStringLiteral("proxy.ini"));
     if (!QFileInfo::exists(file))
         return false;
-    QSettings ini(file, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("proxy"));
-    server = ini.value(QStringLiteral("Server"), KNotGiven).toString();
-    port = ini.value(QStringLiteral("Port"), 0).toInt();
-    username = ini.value(QStringLiteral("Username"), KNotGiven).toString();
-    password = ini.value(QStringLiteral("Password"), KNotGiven).toString();
-    basicAuthentication = IsTrueText(ini.value(QStringLiteral("BasicAuthentication"), QStringLiteral("true")).toString());
+    const TIniFile ini(file);
+    const QString section = QStringLiteral("proxy");
+    server = ini.Value(section, QStringLiteral("Server"), KNotGiven);
+    port = ini.Value(section, QStringLiteral("Port"), QStringLiteral("0")).toInt();
+    username = ini.Value(section, QStringLiteral("Username"), KNotGiven);
+    password = ini.Value(section, QStringLiteral("Password"), KNotGiven);
+    basicAuthentication = IsTrueText(ini.Value(section, QStringLiteral("BasicAuthentication"), QStringLiteral("true")));
     return server != KNotGiven && username != KNotGiven && password != KNotGiven;
 }
 

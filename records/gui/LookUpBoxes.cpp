@@ -459,7 +459,8 @@ void TCustomLookUpListBox::SetItemHeight(int value)
 void TCustomLookUpListBox::SetColumns(int value)
 {
     FColumns = value;
-    setFlow(value > 0 ? QListView::TopToBottom : QListView::TopToBottom);
+    // Columns: the lines flow down and wrap into the next column.
+    setFlow(QListView::TopToBottom);
     setWrapping(value > 0);
     setUniformItemSizes(value > 0);
     doItemsLayout();

@@ -52,8 +52,9 @@ public:
     static void Remove()
     {
         if (Instance()) {
+            // The filter may be running (a key it passed on closed the pop-up): it goes later.
             qApp->removeEventFilter(Instance());
-            delete Instance();
+            Instance()->deleteLater();
             Instance() = nullptr;
         }
     }
