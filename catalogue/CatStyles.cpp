@@ -3,6 +3,7 @@
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CatViewFormatStyleItem.h"
 #include "lib/NumberedTexts.h"
+#include "lib/SettingsStore.h"
 #include "lib/TextMarkup.h"
 #include "records/ViewFormatStyles.h"
 #include "records/ViewFormats.h"
@@ -34,6 +35,12 @@ TDM_CatStyles::TDM_CatStyles(QObject *owner)
     const QString data = QStringLiteral("Dane katalogowe ZRG/Formaty");
     UserFormatsFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath(data);
     InstalledFormatsFolder = QDir(QCoreApplication::applicationDirPath()).filePath(data);
+    // The catalogue's switches and starting folder from the user's settings.
+    const QString section = QStringLiteral("CatViewFormatStyle\\") + objectName();
+    FCat->SetSelectEx(ReadSettingBool(section, QStringLiteral("SelectEx"), skUserVersion, true));
+    FCat->SetViewEx(ReadSettingBool(section, QStringLiteral("ViewEx"), skUserVersion, true));
+    FCat->SetInitialDir(ReadSettingStr(section, QStringLiteral("InitialDir"), skUserVersion,
+                                       QFileInfo(UserFormatsFolder).path()));
 }
 
 TDM_CatStyles::~TDM_CatStyles()

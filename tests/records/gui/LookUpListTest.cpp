@@ -481,3 +481,26 @@ TEST_F(LookUpPopupTest, ColourListOffersAnotherColourThroughItsEditing)
     list->SelectIndex(5);
     EXPECT_EQ(Choice.Text, QStringLiteral("Rot"));
 }
+
+TEST(LookUpListActions, PlacedListFollowsAndRunsItsActions)
+{
+    QWidget window;
+    TActionsLookUp lookUp;
+    QAction draw(QStringLiteral("Zeichnen"));
+    QAction erase(QStringLiteral("Löschen"));
+    lookUp.AddAction(&draw);
+    lookUp.AddAction(&erase);
+    int drawn = 0;
+    QObject::connect(&draw, &QAction::triggered, [&] { ++drawn; });
+    TLookUpList list(&window);
+    list.SetLookUp(&lookUp);
+    window.show();
+    EXPECT_TRUE(list.ActionsTimerActive());
+    erase.setEnabled(false);
+    EXPECT_FALSE(list.IsItemEnabled(1));
+    EXPECT_TRUE(list.IsItemEnabled(0));
+    list.SelectIndex(0);
+    EXPECT_EQ(drawn, 1);
+    // A placed list stays after a choice.
+    EXPECT_FALSE(list.IsClosing());
+}
