@@ -5,6 +5,8 @@
 #include "catalogue/CustomCat.h"
 #include "catalogue/VarCat.h"
 #include "records/QXDBRecord.h"
+#include "catalogue/CatViewFormatStyleItem.h"
+#include "lib/StreamRegistry.h"
 
 void RegisterCatalogueClasses()
 {
@@ -19,4 +21,5 @@ void RegisterCatalogueClasses()
         [](TVarCat *cat, const QList<QObject *> &fields) { NotifyVarCatModify(cat, fields); });
     // Controls reach catalogue symbols, glyphs, pictures and variables through these.
     InstallControlCatalogueServices();
+    RegisterStreamClass<TCatViewFormatStyleItem>();
 }

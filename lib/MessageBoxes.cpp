@@ -1,5 +1,7 @@
 #include "lib/MessageBoxes.h"
 
+#include "lib/AutoTestLogger.h"
+
 #include "lib/Exceptions.h"
 #include "lib/NumberedTexts.h"
 #include "lib/TextFormat.h"
@@ -275,6 +277,7 @@ void StartTestLog(const QString &fileName, bool append, bool recordStart)
     TMessageSwitches &switches = MessageSwitches();
     if (!fileName.isEmpty())
         switches.TestLogFileName = fileName;
+    StartAutoTestLogger(recordStart);
     if (switches.TestLogFileName.isEmpty())
         return;
     QFile file(switches.TestLogFileName);
@@ -294,6 +297,10 @@ void WriteTestLog(const QString &line)
         GTestLogSink(plain);
 }
 
-void StopTestLog() { MessageSwitches().TestLogFileName.clear(); }
+void StopTestLog()
+{
+    StopAutoTestLogger();
+    MessageSwitches().TestLogFileName.clear();
+}
 
 void SetTestLogWindowSink(std::function<void(const QString &)> sink) { GTestLogSink = std::move(sink); }

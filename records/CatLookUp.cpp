@@ -3,6 +3,11 @@
 #include "lib/DatObject.h"
 #include "records/LookUpListOpener.h"
 #include "records/LookUpItems.h"
+#include "lib/MessageBoxes.h"
+
+namespace {
+constexpr qint64 KElementNotAllowedText = 198948;
+}
 
 TCatLookUp::TCatLookUp(QObject *owner) : TLookUp(owner)
 {
@@ -62,4 +67,37 @@ void PopupCatLookUpList(QObject *control, TFieldCatalogue *cat, const std::funct
     // Without a list control nobody takes the temporary look-up over; a list frees it with itself.
     if (!LookUpListOpener())
         delete lookUp;
+}
+
+void TCatLookUp::RememberListChoice(const QString &caption, qint32 id, const QString &hint)
+{
+    FChosenCaption = caption;
+    FChosenId = id;
+    FChosenHint = hint;
+}
+
+bool TCatLookUp::RememberedChoice(QString &caption, qint32 &itemType) const
+{
+    caption = FChosenCaption;
+    TDatObjectWithCatItemsReferences *item = FCat && !caption.isEmpty() ? FCat->FindByDisplaySymbol(caption, true) : nullptr;
+    itemType = item ? item->GetTyp() : FChosenId;
+    return true;
+}
+
+bool TCatLookUp::CheckActionChoice(const QString &caption, qint32 &itemType)
+{
+    if (!FCat)
+        return true;
+    TDatObjectWithCatItemsReferences *item = FCat->FindByDisplaySymbol(caption, true);
+    if (!item) {
+        QString remembered;
+        RememberedChoice(remembered, itemType);
+        return true;
+    }
+    if (TCustomLookUp *sub = GetSubLookUp(); sub && !sub->HasId(item->GetTyp()) && !sub->HasId(item->GetTypExt())) {
+        ErrorBoxFmt(KElementNotAllowedText, {item->GetDisplaySymbol() + QStringLiteral(" - ") + item->GetTypText()});
+        return false;
+    }
+    itemType = item->GetTypExt();
+    return true;
 }

@@ -32,11 +32,24 @@ public:
     // Replaces the entries by the items of the catalogue chain, in chain order.
     void FillFromCat();
 
+    // The caption, identifier and hint chosen last in a look-up list.
+    void RememberListChoice(const QString &caption, qint32 id, const QString &hint) override;
+    QString ChosenCaption() const { return FChosenCaption; }
+    qint32 ChosenId() const { return FChosenId; }
+    // The chosen caption and the type of the catalogue item with that caption (else the chosen id).
+    bool RememberedChoice(QString &caption, qint32 &itemType) const override;
+    // A chosen catalogue item must have a type the sub-look-up allows (else error 2340); its
+    // extended type becomes the item type.
+    bool CheckActionChoice(const QString &caption, qint32 &itemType) override;
+
 private:
     QPointer<TFieldCatalogue> FCat;
     QPointer<TCustomLookUp> FSubLookUp;
     QStringList FOnlyProducers;
     bool FAddItemsFomCat = true;
+    QString FChosenCaption;
+    QString FChosenHint;
+    qint32 FChosenId = qint32(0x80000001);
 };
 
 // The pull-down list of a catalogue's items under a control: a catalogue look-up owned by the

@@ -1,6 +1,6 @@
 #pragma once
-// Where look-ups open their pop-up lists: the look-up list control installs the opener; until then
-// a look-up opens nothing.
+// Where look-ups open their pop-up lists: the window layer of the records installs the look-up
+// list as the opener at start-up; until then a look-up opens nothing.
 #include "records/LookUp.h"
 
 #include <QPointer>
@@ -24,6 +24,9 @@ struct TLookUpListRequest {
     // Pull-down lists get the look-up's picture width and row height.
     int PictureWidth = 0;
     int ItemHeight = 0;
+    // Passed with the chosen text; the text handed to the look-up's item editing.
+    QString TextPrefix;
+    QString EditText;
 };
 
 using TLookUpListOpener = std::function<void(const TLookUpListRequest &request)>;

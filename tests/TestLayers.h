@@ -28,8 +28,14 @@
 #ifdef ZRG_TEST_GUI_lib
 #include "lib/gui/LibGuiRegistration.h"
 #endif
+#ifdef ZRG_TEST_GUI_records
+#include "records/gui/RecordsGuiRegistration.h"
+#endif
 #ifdef ZRG_TEST_GUI_controls
 #include "controls/gui/ControlsGuiRegistration.h"
+#endif
+#ifdef ZRG_TEST_GUI_catalogue
+#include "catalogue/gui/CatalogueGuiRegistration.h"
 #endif
 
 inline void SetUpTestLayers(const QTemporaryDir &settings)
@@ -59,8 +65,14 @@ inline void SetUpTestLayers(const QTemporaryDir &settings)
 #ifdef ZRG_TEST_GUI_lib
     RegisterLibWindows();
 #endif
+#ifdef ZRG_TEST_GUI_records
+    RegisterRecordsWindows();
+#endif
 #ifdef ZRG_TEST_GUI_controls
     RegisterControlsWindows();
+#endif
+#ifdef ZRG_TEST_GUI_catalogue
+    RegisterCatalogueWindows();
 #endif
 #ifdef ZRG_TEST_LAYER_lib
     // No test may stop in a modal box: boxes are off unless a test switches them on.

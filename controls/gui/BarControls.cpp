@@ -3,6 +3,7 @@
 #include "controls/BarRoutines.h"
 #include "controls/DrawingServices.h"
 #include "lib/DrawingHelpers.h"
+#include "lib/gui/WindowHelpers.h"
 #include "records/LookUp.h"
 #include "records/LookUpItems.h"
 #include "platform/SystemColors.h"

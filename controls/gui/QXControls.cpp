@@ -46,23 +46,6 @@ void UseContainer(QWidget *control, bool comboBox)
 }
 } // namespace
 
-qint32 GetItemBackColor(bool selected, bool enabled, bool strong)
-{
-    if (!selected)
-        return Sys(enabled ? ColorWindow : ColorBtnFace);
-    if (!enabled)
-        return Sys(ColorHighlight);
-    const int d = strong ? 125 : 150;
-    return NearestScreenColor(ShiftSysColor(ColorHighlight, d, d, d));
-}
-
-qint32 GetItemTextColor(bool selected, bool flat, bool hot)
-{
-    if (selected && !flat)
-        return Sys(ColorHighlightText);
-    return Sys(hot ? ColorActiveCaption : ColorWindowText);
-}
-
 // ------------------------------------------------------------------------------------ TQXPanel
 
 TQXPanel::TQXPanel(QWidget *parent) : QFrame(parent) {}

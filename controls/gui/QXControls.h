@@ -2,6 +2,8 @@
 // The standard controls with the program's common behaviour: captions and items drawn with
 // inline markup, hints that follow the program-wide switch, F1 help from the hint, a flat
 // selection look for lists, a required-choice check and the shared pop-up menus.
+#include "records/LookUpEnvironment.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,11 +20,6 @@ enum class TSpeedButtonPaintMode : quint8 { sbpm_Standard, sbpm_FlatWithBorder }
 enum class TControlEventType : quint8 { cet_Show, cet_Hide, cet_Free, cet_Click };
 using TControlEvent = std::function<void(QObject *sender, TControlEventType event)>;
 
-// The background of a list item: window or button face when not selected; the highlight colour
-// lightened by 125 (strong) or 150 when selected and enabled, the highlight itself when disabled.
-qint32 GetItemBackColor(bool selected, bool enabled, bool strong);
-// Highlight text when selected and not flat; the active caption colour when hot; else window text.
-qint32 GetItemTextColor(bool selected, bool flat, bool hot);
 
 class TQXPanel : public QFrame {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "controls/DrawingServices.h"
 #include "controls/gui/QXControls.h"
 #include "lib/DrawingHelpers.h"
+#include "lib/gui/WindowHelpers.h"
 #include "lib/NumberedTexts.h"
 #include "lib/TextFunctions.h"
 #include "lib/TextMarkup.h"

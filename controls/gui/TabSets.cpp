@@ -4,6 +4,7 @@
 #include "controls/CatalogueServices.h"
 #include "controls/ControlGlobals.h"
 #include "lib/DrawingHelpers.h"
+#include "lib/gui/WindowHelpers.h"
 #include "lib/IntSets.h"
 #include "lib/LinesItem.h"
 #include "lib/MessageBoxes.h"

@@ -1,6 +1,7 @@
 #include "lib/gui/FormPlacement.h"
 
 #include "lib/SettingsStore.h"
+#include "lib/gui/WindowHelpers.h"
 
 #include <QGuiApplication>
 #include <QScreen>

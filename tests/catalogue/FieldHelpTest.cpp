@@ -82,10 +82,15 @@ protected:
     }
     ~FieldHelpTest() override
     {
-        LookUpListOpener() = nullptr;
-        TextEditorOpener() = nullptr;
-        BooleanTextChooser() = nullptr;
+        LookUpListOpener() = FSavedListOpener;
+        TextEditorOpener() = FSavedTextEditor;
+        BooleanTextChooser() = FSavedBooleanChooser;
     }
+
+    // The windows installed at start-up come back after the test.
+    TLookUpListOpener FSavedListOpener = LookUpListOpener();
+    TTextEditorOpener FSavedTextEditor = TextEditorOpener();
+    TBooleanTextChooser FSavedBooleanChooser = BooleanTextChooser();
 
     static TCustomQXField::TSetTextEvent Keep(QString &target)
     {

@@ -1,0 +1,10 @@
+#include "catalogue/gui/CatalogueGuiRegistration.h"
+
+#include "catalogue/CatStyles.h"
+#include "catalogue/gui/CatStylesWindows.h"
+
+void RegisterCatalogueWindows()
+{
+    if (TDM_CatStyles *styles = CatStyles())
+        InstallCatStylesWindows(*styles);
+}
