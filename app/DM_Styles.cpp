@@ -9,8 +9,8 @@ TQXStyle::TQXStyle(QObject *owner, const QString &name, quint32 color, quint32 t
 TDM_Styles::TDM_Styles(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DM_Styles"));
-    constexpr quint32 clWindow = 0x80000005, clWindowText = 0x80000008, clHighlight = 0x8000000D,
-                      clHighlightText = 0x8000000E, clBtnFace = 0x8000000F, clGrayText = 0x80000011;
+    constexpr quint32 clWindow = 0xFF000005, clWindowText = 0xFF000008, clHighlight = 0xFF00000D,
+                      clHighlightText = 0xFF00000E, clBtnFace = 0xFF00000F, clGrayText = 0xFF000011;
     new TQXStyle(this, QStringLiteral("St_Flat_Selection"), 0xF0D8B0, clWindowText);
     new TQXStyle(this, QStringLiteral("St_Flat_FocusedSelection"), clHighlight, clHighlightText);
     new TQXStyle(this, QStringLiteral("St_Grayed"), clBtnFace, clGrayText);

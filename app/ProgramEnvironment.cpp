@@ -3,9 +3,11 @@
 #include "lib/CommandLine.h"
 #include "lib/CheckResult.h"
 #include "lib/FileVerInfo.h"
+#include "lib/LibHooks.h"
 #include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
 #include "lib/SettingsStore.h"
+#include "lib/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,20 +32,10 @@ void SetEditionConstants()
     values.TextE = QStringLiteral(">=2000") + QString(9, QLatin1Char(' '));
 }
 
-QString LoadStrFirmProgram(qint64 number)
-{
-    QString text = LoadNumberedText(number);
-    text.replace(QStringLiteral("{Firm}"), LoadNumberedText(700), Qt::CaseInsensitive);
-    text.replace(QStringLiteral("{Program}"), LoadNumberedText(720), Qt::CaseInsensitive);
-    return text;
-}
-
 QString DefaultSilentLogFileName() { return QDir::tempPath() + QStringLiteral("/test.log"); }
 
 void SetupProgramEnvironment()
 {
-    InstallMessageBoxHooks();
-    InstallCheckResultHooks();
     TProgramEnvironment &env = ProgramEnvironment();
     QString value;
     if (FindCmdLineSwitch(QStringLiteral("/S"), value)) {
@@ -65,6 +57,7 @@ void SetupProgramEnvironment()
     env.ApplicationTitle = QStringList{firm, program, version, LoadNumberedText(722)}.join(QLatin1Char(' '));
     env.ProgramNameWithVersion = QStringList{firm, program, version}.join(QLatin1Char(' '));
     env.ProgramCaption = LoadStrFirmProgram(66538);
+    LibHooks().ProgramCaption = [] { return ProgramEnvironment().ProgramCaption; };
     InitMessageCaptions();
 
     TFileHeaderValues &values = FileHeaderValues();

@@ -23,8 +23,6 @@ QString HeaderText15(const QString &text);
 void SetEditionConstants();
 // Command-line switches, edition keys, program folder, titles and the file-header identifiers.
 void SetupProgramEnvironment();
-// "{Firm}" and "{Program}" of a numbered text replaced by the firm's and program's names.
-QString LoadStrFirmProgram(qint64 number);
 // The default log file of silent batch runs.
 QString DefaultSilentLogFileName();
 // The six captions of the message boxes, from the numbered texts with firm and program put in.

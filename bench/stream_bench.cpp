@@ -1,6 +1,8 @@
 // Writes and reads 1,000,000 small objects through the object stream, in memory and in a file,
-// and reports the throughput (bytes per second).
-#include "app/Startup.h"
+// and reports the throughput (bytes per second). Then, in the same run and over the same objects
+// and bytes, two baselines: a per-field memcpy into a growing buffer, and the same where each read
+// builds a heap object with a QString; the object stream's throughput is printed as a ratio of each.
+#include "lib/LibRegistration.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamRegistry.h"
 #include "lib/StreamableObject.h"
@@ -9,7 +11,16 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 namespace {
+
+constexpr quint32 KBenchCode = 0x7A000001;
 
 class TBenchItem : public TStreamableObject {
     ZRG_STREAMABLE()
@@ -32,7 +43,7 @@ public:
         s.WriteString(Symbol);
     }
 };
-ZRG_STREAM_CLASS(TBenchItem, TStreamableObject, 0x7A000001)
+ZRG_STREAM_CLASS(TBenchItem, TStreamableObject, KBenchCode)
 
 constexpr int KObjects = 1000000;
 
@@ -56,8 +67,9 @@ void BM_MemoryWriteRead(benchmark::State &state)
     TBenchItem item;
     item.Symbol = QStringLiteral("R-100");
     qint64 bytes = 0;
+    TObjectStream s; // one buffer for every round, as a program saving twice would
     for (auto _ : state) {
-        TObjectStream s;
+        s.ClearMemory();
         WriteAll(s, item);
         s.SetPosition(0);
         ReadAll(s);
@@ -91,15 +103,169 @@ void BM_FileWriteRead(benchmark::State &state)
 BENCHMARK(BM_MemoryWriteRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileWriteRead)->Unit(benchmark::kMillisecond);
 
+// ------------------------------------------------------------------ baselines and ratios
+
+// A growing buffer written and read field by field with memcpy, reused between rounds.
+class TPlainBuffer {
+public:
+    ~TPlainBuffer() { std::free(FData); }
+    void Clear() { FSize = FPosition = 0; }
+    void Put(const void *p, size_t n)
+    {
+        if (FSize + n > FRoom) {
+            FRoom = std::max(FSize + n, std::max<size_t>(FRoom * 2, 4096));
+            FData = static_cast<char *>(std::realloc(FData, FRoom));
+        }
+        std::memcpy(FData + FSize, p, n);
+        FSize += n;
+    }
+    void Get(void *p, size_t n)
+    {
+        std::memcpy(p, FData + FPosition, n);
+        FPosition += n;
+    }
+    void Rewind() { FPosition = 0; }
+    size_t Size() const { return FSize; }
+
+private:
+    char *FData = nullptr;
+    size_t FRoom = 0, FSize = 0, FPosition = 0;
+};
+
+struct TPlainObject {
+    qint32 Number = 0;
+    double Value = 0;
+    QString Symbol;
+};
+
+// The object stream's bytes of one object: code, number, value, text count and UTF-16 units.
+void PlainWriteAll(TPlainBuffer &buffer, const QString &symbol)
+{
+    const quint16 n = quint16(symbol.size());
+    for (int i = 0; i < KObjects; ++i) {
+        const quint32 code = KBenchCode;
+        const qint32 number = i;
+        const double value = i * 0.5;
+        buffer.Put(&code, 4);
+        buffer.Put(&number, 4);
+        buffer.Put(&value, 8);
+        buffer.Put(&n, 2);
+        buffer.Put(symbol.constData(), size_t(n) * 2);
+    }
+}
+
+// Field by field into plain variables; the sum keeps the reads from being dropped.
+qint64 PlainReadAll(TPlainBuffer &buffer)
+{
+    qint64 sum = 0;
+    char16_t text[256];
+    for (int i = 0; i < KObjects; ++i) {
+        quint32 code;
+        qint32 number;
+        double value;
+        quint16 n;
+        buffer.Get(&code, 4);
+        buffer.Get(&number, 4);
+        buffer.Get(&value, 8);
+        buffer.Get(&n, 2);
+        buffer.Get(text, size_t(n) * 2);
+        sum += code + number + qint64(value) + n + text[0];
+    }
+    return sum;
+}
+
+// The same, each read building a heap object with a QString.
+qint64 HeapReadAll(TPlainBuffer &buffer)
+{
+    qint64 sum = 0;
+    for (int i = 0; i < KObjects; ++i) {
+        quint32 code;
+        quint16 n;
+        auto *object = new TPlainObject;
+        buffer.Get(&code, 4);
+        buffer.Get(&object->Number, 4);
+        buffer.Get(&object->Value, 8);
+        buffer.Get(&n, 2);
+        object->Symbol = QString(n, Qt::Uninitialized);
+        buffer.Get(object->Symbol.data(), size_t(n) * 2);
+        sum += code + object->Number + object->Symbol.size();
+        benchmark::DoNotOptimize(object);
+        delete object;
+    }
+    return sum;
+}
+
+template <class F> double Seconds(F &&f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ReportRatios()
+{
+    constexpr int KRounds = 7;
+    const QString symbol = QStringLiteral("R-100");
+    TBenchItem item;
+    item.Symbol = symbol;
+    TObjectStream stream;
+    TPlainBuffer plain;
+    // Best of the rounds, the phases interleaved so that they share the machine's state.
+    double zrgWrite = 1e9, zrgRead = 1e9, plainWrite = 1e9, plainRead = 1e9, heapRead = 1e9;
+    qint64 zrgBytes = 0;
+    qint64 sum = 0;
+    for (int round = 0; round < KRounds; ++round) {
+        zrgWrite = std::min(zrgWrite, Seconds([&] {
+                                stream.ClearMemory();
+                                WriteAll(stream, item);
+                            }));
+        zrgBytes = stream.GetSize();
+        zrgRead = std::min(zrgRead, Seconds([&] {
+                               stream.SetPosition(0);
+                               ReadAll(stream);
+                           }));
+        plainWrite = std::min(plainWrite, Seconds([&] {
+                                  plain.Clear();
+                                  PlainWriteAll(plain, symbol);
+                              }));
+        plainRead = std::min(plainRead, Seconds([&] {
+                                 plain.Rewind();
+                                 sum += PlainReadAll(plain);
+                             }));
+        heapRead = std::min(heapRead, Seconds([&] {
+                                plain.Rewind();
+                                sum += HeapReadAll(plain);
+                            }));
+    }
+    benchmark::DoNotOptimize(sum);
+    if (qint64(plain.Size()) != zrgBytes) {
+        std::printf("baseline bytes %zu differ from the stream's %lld\n", plain.Size(), static_cast<long long>(zrgBytes));
+        return;
+    }
+    const double mb = double(zrgBytes) / 1e6;
+    std::printf("\n%d objects, %.1f MB, best of %d rounds (MB/s)\n", KObjects, mb, KRounds);
+    std::printf("  write: object stream %8.0f   memcpy baseline %8.0f\n", mb / zrgWrite, mb / plainWrite);
+    std::printf("  read:  object stream %8.0f   memcpy baseline %8.0f   heap-object baseline %8.0f\n", mb / zrgRead,
+                mb / plainRead, mb / heapRead);
+    const double writeRatio = plainWrite / zrgWrite;
+    const double readRatio = heapRead / zrgRead;
+    std::printf("  ratio write / memcpy write:      %.3f  (goal at least 0.333: %s)\n", writeRatio,
+                writeRatio >= 1.0 / 3 ? "met" : "NOT met");
+    std::printf("  ratio read / heap-object read:   %.3f  (goal at least 0.5: %s)\n", readRatio,
+                readRatio >= 0.5 ? "met" : "NOT met");
+    std::printf("  ratio read / memcpy read:        %.3f\n", plainRead / zrgRead);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    InitProgram();
+    RegisterLibClasses();
     RegisterStreamClass<TBenchItem>();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    ReportRatios();
     return 0;
 }

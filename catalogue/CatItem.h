@@ -16,6 +16,7 @@ class TCatItem : public TDatObjectWithCatItemsReferences {
     ZRG_LINES_ITEM()
 public:
     TCatItem();
+    TCatItem *AsCatItem() override { return this; }
     // Notifies the referring objects (code 1), leaves its catalogue and forgets the references.
     ~TCatItem() override;
 
@@ -26,7 +27,7 @@ public:
     virtual void AfterAddToCat(TCustomCat *cat) {}
 
     // ---- texts supplied by the catalogue kinds
-    virtual QString GetDescription() const { return GetD_Description(); }
+    QString GetDescription() const override { return GetD_Description(); }
     virtual QString GetD_Description() const { return {}; }
     virtual QString GetPictureSymbol() const { return {}; }
     virtual QString GetProducer() const { return {}; }

@@ -1,9 +1,12 @@
 #include "catalogue/CatalogueRegistration.h"
 
 #include "catalogue/CatStyleFiles.h"
+#include "catalogue/ControlCatalogueServices.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/VarCat.h"
-#include "tables/VariableSelection.h"
+#include "records/QXDBRecord.h"
+#include "catalogue/CatViewFormatStyleItem.h"
+#include "lib/StreamRegistry.h"
 
 void RegisterCatalogueClasses()
 {
@@ -13,10 +16,10 @@ void RegisterCatalogueClasses()
     done = true;
     CatalogueCurrencyText().clear();
     StyleFileVerInfo();
-    // The tables' in-cell editors pick user variables through the catalogue's dialog.
-    VariableSelector() = [](QObject *varCat, QWidget *control, QString &symbol) {
-        return SelectCatVariable(qobject_cast<TVarCat *>(varCat), control, 1, symbol, QString(), QString(), {},
-                                 nullptr) &&
-               !symbol.isEmpty();
-    };
+    // Changed variables reach the fields and records bound to the catalogue.
+    TVarCat::SetVarCatModifyHook(
+        [](TVarCat *cat, const QList<QObject *> &fields) { NotifyVarCatModify(cat, fields); });
+    // Controls reach catalogue symbols, glyphs, pictures and variables through these.
+    InstallControlCatalogueServices();
+    RegisterStreamClass<TCatViewFormatStyleItem>();
 }

@@ -7,9 +7,9 @@
 #include "lib/SafeSaving.h"
 #include "lib/StreamErrors.h"
 #include "lib/UndefinedValues.h"
-#include "platform/ByteStreams.h"
+#include "lib/ByteStreams.h"
+#include "lib/TextCollator.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,11 +39,6 @@ TCatItem *AsCatItem(TStreamableObject *object) { return dynamic_cast<TCatItem *>
 
 } // namespace
 
-QString &CatalogueCurrencyText()
-{
-    static QString text;
-    return text;
-}
 
 bool SameCatText(const QString &a, const QString &b)
 {
@@ -51,22 +46,13 @@ bool SameCatText(const QString &a, const QString &b)
         return true;
     if (IsAscii(a) && IsAscii(b))
         return false;
-    // One collator per locale; rebuilt when the user locale changes.
-    thread_local QString localeName;
-    thread_local QCollator collator;
-    const QLocale locale;
-    if (locale.name() != localeName) {
-        localeName = locale.name();
-        collator = QCollator(locale);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-    }
-    return collator.compare(a, b) == 0;
+    return CollateTexts(a, b, Qt::CaseInsensitive) == 0;
 }
 
 // ------------------------------------------------------------------ TCustomCat
 
 TCustomCat::TCustomCat(QObject *owner)
-    : QObject(owner)
+    : TFieldCatalogue(owner)
 {
 }
 
@@ -275,7 +261,7 @@ void TCustomCat::LoadFromStream(TObjectStream &stream)
     const qint64 most = left >= 0 ? qMin<qint64>(TObjectCollection::KMaxCount, left / MinRecordBytes)
                                   : TObjectCollection::KMaxCount;
     if (count < 0 || count > most)
-        throw ECollectionError(LoadNumberedTextFmt(TextInvalidCount, {count, items.GetClassNameText(), most}));
+        throw EObjectStream(LoadNumberedTextFmt(TextInvalidCount, {count, items.GetClassNameText(), most}));
     for (qint32 i = 0; i < count; ++i) {
         const qint64 start = stream.GetPosition();
         const qint64 end = stream.ReadInteger();
@@ -312,6 +298,7 @@ bool TCustomCat::LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo,
         try {
             auto stream = TObjectStream::CreateFile(TextLoadingFailed, fileName, formatInfo, fmOpenRead);
             LoadFromStream(*stream);
+            stream->Close();
             ok = true;
         } catch (const std::exception &e) {
             // What was read before the failure stays.

@@ -4,6 +4,7 @@
 // catalogue, whose hit is made a full item of this catalogue.
 #include "catalogue/CatCollection.h"
 #include "catalogue/CatItem.h"
+#include "records/FieldCatalogue.h"
 
 #include <QList>
 #include <QObject>
@@ -23,16 +24,10 @@ class QWidget;
 // How a catalogue is being shown.
 enum TCatDisplayMode : quint8 { cdmSelectItem, cdmViewItems, cdmEditItems, cdmEditandSelectItems };
 
-// Receives a text chosen in a catalogue window for a control.
-using TCatSetTextFunc = std::function<void(QWidget *control, QObject *target, const QString &text)>;
 // The item-selection event of the catalogue windows.
 using TCatItemSelChangeFunc = std::function<void(QObject *sender, TCatItem *newItem, bool getDataFromItem)>;
 
-// The program-wide currency text that price fields show in their units; empty at start-up and
-// cleared at shutdown.
-QString &CatalogueCurrencyText();
-
-class TCustomCat : public QObject {
+class TCustomCat : public TFieldCatalogue {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ GetCaption WRITE SetCaption)
     Q_PROPERTY(QString Hint READ GetHint WRITE SetHint)
@@ -52,12 +47,12 @@ public:
     ~TCustomCat() override;
 
     // ---- settings
-    QString GetCaption() const { return FCaption; }
+    QString GetCaption() const override { return FCaption; }
     void SetCaption(const QString &value) { FCaption = value; }
     QString GetHint() const { return FHint; }
     void SetHint(const QString &value) { FHint = value; }
     // Whole-number fields bound to the catalogue store the CRC-32 of an item's symbol.
-    bool GetCRC32Search() const { return FCRC32Search; }
+    bool GetCRC32Search() const override { return FCRC32Search; }
     void SetCRC32Search(bool value) { FCRC32Search = value; }
     // Longest symbol; 0 for no limit.
     qint32 GetMaxSymbolLength() const { return FMaxSymbolLength; }
@@ -89,9 +84,9 @@ public:
     TCatDisplayMode GetDisplayMode() const { return FDisplayMode; }
     // Sets the mode along the chain of next catalogues.
     void SetDisplayMode(TCatDisplayMode mode);
-    // The item form currently shown and its item-selection event.
-    QWidget *GetItemForm() const { return FItemForm; }
-    void SetItemForm(QWidget *form) { FItemForm = form; }
+    // The item form (a window) currently shown and its item-selection event.
+    QObject *GetItemForm() const { return FItemForm; }
+    void SetItemForm(QObject *form) { FItemForm = form; }
     TCatItemSelChangeFunc OnItemSelChange;
 
     // ---- items
@@ -99,12 +94,12 @@ public:
     TCatCollection &GetItems();
     bool HasCollection() const { return FItems != nullptr; }
     // Number of own items (the chain is not counted).
-    qint32 GetCount() const { return FItems ? FItems->Count() : 0; }
+    qint32 GetCount() const override { return FItems ? FItems->Count() : 0; }
     // Item by index across the chain: own items first, then the next catalogue's.
     // Raises "List index out of bounds (%d)" outside the chain.
     TCatItem *GetItem(qint32 index) const;
     // Own item at an index.
-    TCatItem *GetCatItem(qint32 index) const;
+    TCatItem *GetCatItem(qint32 index) const override;
     // Index across the chain, -1 when absent.
     qint32 IndexOfChain(const TCatItem *item) const;
     // Inserts (sorted place when sorted) and makes this catalogue the owner of an item that has
@@ -146,12 +141,12 @@ public:
 
     // ---- finding (each find trims the text; an empty text finds nothing)
     // Display symbol equal ignoring case; with fast on a sorted catalogue a binary search first.
-    virtual TCatItem *FindByDisplaySymbol(const QString &text, bool fast);
+    TCatItem *FindByDisplaySymbol(const QString &text, bool fast) override;
     virtual TCatItem *FindOtherByDisplaySymbol(const QString &text, const TCatItem *except, bool fast);
     virtual TCatItem *FindByDisplaySymbolExact(const QString &text, bool fast);
     // The symbol hash (CRC-32 of Symbol, or of DisplaySymbol when Symbol is empty) equal; the
     // undefined hash finds nothing.
-    virtual TCatItem *FindBySymbolCRC(quint32 hash);
+    TCatItem *FindBySymbolCRC(quint32 hash) override;
     // The item's 32-bit identifier equal.
     virtual TCatItem *FindByDisplaySymbolCRC(qint32 ident);
     // Symbol equal ignoring case.
@@ -164,7 +159,7 @@ public:
     QString MakeUniqueSymbol(const QString &text);
 
     // ---- chain
-    TCustomCat *GetNextCat() const { return FNextCat; }
+    TCustomCat *GetNextCat() const override { return FNextCat; }
     TCustomCat *GetPrevCat() const { return FPrevCat; }
     // Links the next catalogue; a catalogue whose chain leads back here is refused.
     void SetNextCat(TCustomCat *cat);
@@ -174,30 +169,30 @@ public:
 
     // ---- fields bound to the catalogue (components; the entries are not owned)
     // Puts a field in once.
-    void AddUserField(QObject *field);
-    void RemoveUserField(QObject *field);
+    void AddUserField(QObject *field) override;
+    void RemoveUserField(QObject *field) override;
     // The bound fields that still exist.
     QList<QObject *> UserFields() const;
 
     // ---- pictures
-    QPixmap *GetItemGlyph(const QString &symbol);
-    TLinesItem *GetPictureItemBySymbol(const QString &symbol);
+    QPixmap *GetItemGlyph(const QString &symbol) override;
+    TLinesItem *GetPictureItemBySymbol(const QString &symbol) override;
     // Identifiers of the item's glyph and picture; -1 for a blank symbol or no item.
-    qint64 GetItemGlyphId(const QString &symbol);
-    qint64 GetItemPictureId(const QString &symbol);
+    qint64 GetItemGlyphId(const QString &symbol) override;
+    qint64 GetItemPictureId(const QString &symbol) override;
 
     // ---- windows: the catalogue framework's windows override these; the base opens nothing and
     // answers "nothing chosen".
     // Shows one item read-only; a non-blank symbol that names no item first gets error 2338.
-    virtual void ShowItem(const QString &symbol);
+    void ShowItem(const QString &symbol) override;
     // The selection window; true and the chosen symbol in result when the user chose one.
-    virtual bool ExecuteSelectDlg(const QString &text, const TIntSet *subLookUpIds, QString &result, qint32 a,
-                                  qint32 b, const QStringList *producers);
+    bool ExecuteSelectDlg(const QString &text, const TIntSet *subLookUpIds, QString &result, qint32 a, qint32 b,
+                          const QStringList *producers) override;
     // The edit dialog; the selected symbol, empty when none.
     virtual bool ExecuteEditDlg(QWidget *context, QObject *unused, QString &symbol);
     // A tree window under a control; the chosen symbol goes to setText. True when one was chosen.
-    virtual bool PopupTree(QWidget *control, const QString &text, const QString &caption, const TIntSet *ids,
-                           const QStringList *producers, const TCatSetTextFunc &setText, QObject *target);
+    bool PopupTree(QWidget *control, const QString &text, const QString &caption, const TIntSet *ids,
+                   const QStringList *producers, const TCatSetTextFunc &setText, QObject *target) override;
 
     // Called by an item that is being freed while this catalogue holds it.
     void ItemGoes(TCatItem *item);
@@ -256,7 +251,7 @@ private:
     QPointer<TCustomCat> FPrevCat;
     QPointer<TCustomCat> FIndCatLink;
     QPointer<TCustomCat> FPicturesCat;
-    QPointer<QWidget> FItemForm;
+    QPointer<QObject> FItemForm;
     QList<QPointer<QObject>> FUserFields;
 };
 
@@ -299,8 +294,8 @@ public:
     ~TReplacerCat() override;
     // The text to set for a pasted text: the text itself while the catalogue knows no replacement.
     // True when the result differs from the text.
-    virtual bool Replace(const QString &text, QString &result);
+    bool Replace(const QString &text, QString &result) override;
 };
 
-// Text comparison of the finds: equal ignoring case in the user's locale.
+// Text comparison of the finds: equal ignoring case by the program's collator.
 bool SameCatText(const QString &a, const QString &b);

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class TVarCat : public TCat {
+class TVarCat : public TCat, public TFieldVariables {
     Q_OBJECT
     Q_PROPERTY(quint8 MaxSymbolSize READ GetMaxSymbolSize WRITE SetMaxSymbolSize)
     Q_PROPERTY(double MinValue READ GetMinValue WRITE SetMinValue)
@@ -26,18 +26,18 @@ public:
 
     // ---- conversions (true on success; a blank text is the undefined value)
     // A plain number first, else a formula over this catalogue's variables; undefined on failure.
-    bool TextToNumber(const QString &text, double &value);
+    bool TextToNumber(const QString &text, double &value) override;
     // Undefined gives 0x80000001, above 2147483647 gives 2147483647, below -2147483646 gives
     // 0x80000002, else rounded.
-    bool TextToInt(const QString &text, qint32 &value);
+    bool TextToInt(const QString &text, qint32 &value) override;
     // Undefined or above 65535 gives 65535, negative 0, else rounded.
-    bool TextToWord(const QString &text, quint16 &value);
+    bool TextToWord(const QString &text, quint16 &value) override;
     // Undefined or above 255 gives 255, negative 0, else rounded.
-    bool TextToByte(const QString &text, quint8 &value);
+    bool TextToByte(const QString &text, quint8 &value) override;
     // TextToNumber, then the range check: an undefined value passes, Min above Max passes any
     // value. A value outside fails (check result kind 6) with an error box of text MsgNumber
     // (above 0), of text 3136 (0) or none (below 0).
-    bool CheckValueRange(const QString &text, qint64 msgNumber, double min, double max);
+    bool CheckValueRange(const QString &text, qint64 msgNumber, double min, double max) override;
 
     // The catalogue whose variables the formula evaluation that runs now may use (none outside a
     // conversion of a variable catalogue).
@@ -50,8 +50,9 @@ public:
     static void SetVarCatModifyHook(TVarCatModifyHook hook);
 
     // The modal variables window; the base opens nothing and answers "nothing chosen".
-    virtual bool SelectVariable(QWidget *control, qint32 mode, QString &result, const QString &caption,
-                                const QString &explanation, const TCatSetTextFunc &setText, QObject *target);
+    bool SelectVariable(QWidget *control, qint32 mode, QString &result, const QString &caption,
+                        const QString &explanation, const TCatSetTextFunc &setText, QObject *target) override;
+    TFieldVariables *AsVariables() override { return this; }
 
 private:
     quint8 FMaxSymbolSize = 8;

@@ -26,13 +26,13 @@ constexpr quint32 clGreen = 0x008000;
 constexpr quint32 clBlue = 0xFF0000;
 constexpr quint32 clPurple = 0x800080;
 constexpr quint32 clNone = 0x1FFFFFFF;
-constexpr quint32 clWindow = 0x80000005;
-constexpr quint32 clWindowText = 0x80000008;
-constexpr quint32 clHighlight = 0x8000000D;
-constexpr quint32 clBtnFace = 0x8000000F;
-constexpr quint32 clBtnShadow = 0x80000010;
-constexpr quint32 clGrayText = 0x80000011;
-constexpr quint32 clBtnHighlight = 0x80000014;
+constexpr quint32 clWindow = 0xFF000005;
+constexpr quint32 clWindowText = 0xFF000008;
+constexpr quint32 clHighlight = 0xFF00000D;
+constexpr quint32 clBtnFace = 0xFF00000F;
+constexpr quint32 clBtnShadow = 0xFF000010;
+constexpr quint32 clGrayText = 0xFF000011;
+constexpr quint32 clBtnHighlight = 0xFF000014;
 } // namespace LineColors
 
 // Flags of DrawLine, shared by every caller.

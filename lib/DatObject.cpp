@@ -1,6 +1,5 @@
 #include "lib/DatObject.h"
 
-#include "catalogue/CatItem.h"
 #include "lib/Exceptions.h"
 #include "lib/NumberedTexts.h"
 
@@ -51,9 +50,12 @@ void TDatOrResObject::DetachCatLink()
     FCatLink = nullptr;
 }
 
-void TDatOrResObject::SetCatItem(TCatItem *item) { AttachCatLink(item); }
+void TDatOrResObject::SetCatItem(TDatObjectWithCatItemsReferences *item)
+{
+    AttachCatLink(item && item->AsCatItem() ? item : nullptr);
+}
 
-TCatItem *TDatOrResObject::GetCatItem() const { return static_cast<TCatItem *>(FCatLink); }
+TCatItem *TDatOrResObject::GetCatItem() const { return FCatLink ? FCatLink->AsCatItem() : nullptr; }
 
 void TDatOrResObject::RelinkIfDirty()
 {
@@ -81,7 +83,7 @@ void TDatOrResObject::InitCalcData()
 
 void TDatOrResObject::LoadWithLink(TStreamableObject *link, TObjectStream &stream)
 {
-    SetCatItem(dynamic_cast<TCatItem *>(link));
+    SetCatItem(dynamic_cast<TDatObjectWithCatItemsReferences *>(link));
     LoadAsResult(stream);
 }
 

@@ -63,8 +63,9 @@ public:
     virtual QString BuildItemHint(qint32 kind) const { return {}; }
     // Finds the catalogue item named by the display symbol and links it; true when found.
     virtual bool LinkCatalogueItem() { return true; }
-    // Stores the linked catalogue item (not owned; dropped when that item goes).
-    virtual void SetCatItem(TCatItem *item);
+    // Stores the linked catalogue item (not owned; dropped when that item goes); an item that is
+    // no catalogue item (AsCatItem answers none) links nothing.
+    virtual void SetCatItem(TDatObjectWithCatItemsReferences *item);
     virtual QString GetItemHint(qint32 kind) const { return BuildItemHint(kind); }
     virtual QString GetItemHint2(qint32 kind) const { return BuildItemHint(kind); }
     // "Element sichtbar: " followed by BuildItemHint.
@@ -199,6 +200,10 @@ public:
     // Number of data and result items whose catalogue link names this item.
     qint32 LinkedFromCount() const { return FLinkedFrom ? qint32(FLinkedFrom->size()) : 0; }
     bool IsLinkedFrom(const TDatOrResObject *item) const;
+    // The catalogue item this is (catalogue items answer themselves); none for other items.
+    virtual TCatItem *AsCatItem() { return nullptr; }
+    // The description that catalogue items show with their symbol.
+    virtual QString GetDescription() const { return {}; }
 
 protected:
     // Tells every item linked to this one that it goes, and forgets them.

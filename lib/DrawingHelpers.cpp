@@ -1,6 +1,6 @@
 #include "lib/DrawingHelpers.h"
 
-#include "graph/DrawingGlobals.h"
+#include "lib/DrawingGlobals.h"
 #include "lib/IntSets.h"
 #include "lib/TextMarkup.h"
 #include "lib/UndefinedValues.h"
@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
-#include <QWidget>
 #include <cmath>
 
 namespace {
@@ -84,7 +83,8 @@ QColor ColorValueToQColor(quint32 color)
 {
     if ((color & 0xFF000000u) == 0)
         return QColor(Red(color), Green(color), Blue(color));
-    if ((color & 0xFF000000u) != 0x80000000u)
+    const quint32 tag = color & 0xFF000000u;
+    if (tag != 0xFF000000u && tag != 0x80000000u)
         return QColor(Qt::transparent);
     return ToQColor(qint32(color)); // a system colour: the palette's entry
 }
@@ -559,46 +559,6 @@ int IndexAmongPositive(int index, const TIntVector &vector)
 
 // --------------------------------------------------------------------------------------- controls
 
-void SetControlBounds(QWidget *control, int left, int top, int width, int height)
-{
-    if (control)
-        control->setGeometry(left, top, width, height);
-}
-
-void SetControlBoundsKeepHeight(QWidget *control, int left, int top, int width)
-{
-    if (control)
-        control->setGeometry(left, top, width, control->height());
-}
-
-void SetControlPos(QWidget *control, int left, int top)
-{
-    if (control)
-        control->move(left, top);
-}
-
-int RightOfControl(const QWidget *control, int start, qint32 extent)
-{
-    if (!control || control->isHidden())
-        return 0;
-    return start + (extent == UndefInt ? control->width() : extent);
-}
-
-int BottomOfControl(const QWidget *control, int start, qint32 extent)
-{
-    if (!control || control->isHidden())
-        return 0;
-    return start + (extent == UndefInt ? control->height() : extent);
-}
-
-QWidget *OwnerFormOf(const QObject *component)
-{
-    for (QObject *owner = component ? component->parent() : nullptr; owner; owner = owner->parent())
-        if (auto *widget = qobject_cast<QWidget *>(owner); widget && widget->isWindow())
-            return widget;
-    return nullptr;
-}
-
 int MinMonitorWidth()
 {
     int width = 0;
@@ -624,55 +584,3 @@ QString UniqueComponentName(const QObject *owner, const QString &prefix)
     }
 }
 
-namespace {
-
-bool IsMouseEvent(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Swallows mouse input for a window and its children until the event loop turns once more.
-class TMouseSwallower : public QObject {
-public:
-    explicit TMouseSwallower(QWidget *window)
-        : FWindow(window)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] { deleteLater(); });
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!FWindow || !IsMouseEvent(event->type()))
-            return false;
-        auto *widget = qobject_cast<QWidget *>(watched);
-        return widget && (widget == FWindow || FWindow->isAncestorOf(widget));
-    }
-
-private:
-    QPointer<QWidget> FWindow;
-};
-
-} // namespace
-
-void FlushMouseMessages(QWidget *window)
-{
-    if (!window || !QCoreApplication::instance())
-        return;
-    const QList<QWidget *> widgets = QList<QWidget *>{window} + window->findChildren<QWidget *>();
-    for (QWidget *widget : widgets)
-        for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                  QEvent::MouseButtonDblClick, QEvent::Wheel})
-            QCoreApplication::removePostedEvents(widget, type);
-    new TMouseSwallower(window);
-}

@@ -1,7 +1,8 @@
 #pragma once
 // Shared routines for colours, gradients, glyphs, list items, cursors and icons, small geometry
 // tests and the placing of controls.
-// Colour values are 0x00BBGGRR; 0x80000000 + index names a system colour.
+// Colour values are 0x00BBGGRR; 0xFF000000 + index (also the older 0x80000000 + index) names a
+// system colour.
 #include <QBrush>
 #include <QColor>
 #include <QCursor>
@@ -16,7 +17,6 @@
 class QAction;
 class QObject;
 class QPainter;
-class QWidget;
 class TImageList;
 class TIntVector;
 
@@ -140,24 +140,10 @@ int IndexInOrder8(int code);
 // Index minus the number of entries not above 0 before it; -1 when Index is outside the vector.
 int IndexAmongPositive(int index, const TIntVector &vector);
 
-// --------------------------------------------------------------------------------------- controls
+// ---------------------------------------------------------------------------- screens, components
+// (placing and measuring widgets: lib/gui/WindowHelpers)
 
-void SetControlBounds(QWidget *control, int left, int top, int width, int height);
-void SetControlBoundsKeepHeight(QWidget *control, int left, int top, int width);
-void SetControlPos(QWidget *control, int left, int top);
-// 0 for a hidden control; else start plus extent, or plus the control's width (height) when
-// extent is the undefined integer.
-int RightOfControl(const QWidget *control, int start, qint32 extent);
-int BottomOfControl(const QWidget *control, int start, qint32 extent);
-// The first window among the owners of a component (not the component itself); none when none.
-QWidget *OwnerFormOf(const QObject *component);
 // The width of the narrowest screen.
 int MinMonitorWidth();
 // Prefix followed by 1, 2, 3 ...: the first name that no component of the owner has.
 QString UniqueComponentName(const QObject *owner, const QString &prefix);
-// Drops the mouse input (move, buttons, double clicks, wheel) pending for a window and its
-// children: posted mouse events are removed, and mouse input that arrives before the event loop
-// has turned once more is swallowed.
-void FlushMouseMessages(QWidget *window);
-// Does nothing (an empty handler for controls).
-inline void NoOpControl(QWidget *) {}

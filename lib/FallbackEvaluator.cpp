@@ -237,7 +237,7 @@ bool EvaluateFallbackFormula(const QString &text, double &value, TFallbackError 
     } catch (const TFallbackFailure &failure) {
         if (error) {
             error->Number = failure.Number;
-            error->Args = failure.Args;
+            error->Args = QuotedFormulaArgs(failure.Args);
         }
         return true;
     }

@@ -61,11 +61,30 @@ double ApplyFunction(qint32 kind, double x)
 
 } // namespace
 
-EFormulaException::EFormulaException(qint64 number, const QVariantList &args)
-    : Exception(LoadNumberedTextFmt(number, args))
-    , FNumber(number)
-    , FArgs(args)
+QString QuotedFormulaText(const QString &text)
 {
+    if (text.size() <= KMaxQuotedFormula)
+        return text;
+    qsizetype cut = KMaxQuotedFormula - 1;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
+QVariantList QuotedFormulaArgs(const QVariantList &args)
+{
+    QVariantList quoted = args;
+    for (QVariant &arg : quoted)
+        if (arg.typeId() == QMetaType::QString)
+            arg = QuotedFormulaText(arg.toString());
+    return quoted;
+}
+
+EFormulaException::EFormulaException(qint64 number, const QVariantList &args)
+    : FNumber(number)
+    , FArgs(QuotedFormulaArgs(args))
+{
+    SetMessage(LoadNumberedTextFmt(number, FArgs));
 }
 
 TFormulaNode::~TFormulaNode()
@@ -194,7 +213,7 @@ void TQXCalcExpress::SetFormula(const QString &text)
     if (FParenDepth != 0 && !FHasError) {
         FHasError = true;
         FErrorNumber = feSyntaxError;
-        FErrorArgs = {FFormula};
+        FErrorArgs = {QuotedFormulaText(FFormula)};
     }
 }
 

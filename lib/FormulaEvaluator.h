@@ -15,6 +15,13 @@ constexpr qint64 feDivisionByZero = 199773;
 constexpr qint64 feNegativeBase = 199774;
 constexpr qint64 feUnknownName = 199778;
 
+// Texts quoted in formula messages: at most KMaxQuotedFormula characters, a longer text cut to its
+// start and marked with "…", so that a huge input gives a readable message.
+constexpr qsizetype KMaxQuotedFormula = 60;
+QString QuotedFormulaText(const QString &text);
+// The same for every text among message parameters.
+QVariantList QuotedFormulaArgs(const QVariantList &args);
+
 // Raised by formula evaluation; carries the error number and its text parameters.
 // The message is the formatted numbered text.
 class EFormulaException : public Exception {

@@ -197,6 +197,48 @@ TIntSetByteSubSet *TByteSetsCollection::Insert(std::unique_ptr<TIntSetByteSubSet
     return FItems.insert(at, std::move(block))->get();
 }
 
+void TByteSetsCollection::Merge(std::vector<std::unique_ptr<TIntSetByteSubSet>> blocks)
+{
+    if (blocks.empty())
+        return;
+    const auto byRange = [](const auto &a, const auto &b) { return a->RangeIndex < b->RangeIndex; };
+    if (!std::is_sorted(blocks.begin(), blocks.end(), byRange))
+        std::stable_sort(blocks.begin(), blocks.end(), byRange);
+    // Equal neighbours fold into the first of them.
+    size_t kept = 0;
+    for (size_t i = 1; i < blocks.size(); ++i) {
+        if (blocks[i]->RangeIndex == blocks[kept]->RangeIndex) {
+            for (size_t b = 0; b < blocks[kept]->Bits.size(); ++b)
+                blocks[kept]->Bits[b] |= blocks[i]->Bits[b];
+        } else {
+            blocks[++kept] = std::move(blocks[i]);
+        }
+    }
+    blocks.resize(kept + 1);
+    if (FItems.empty() || FItems.back()->RangeIndex < blocks.front()->RangeIndex) {
+        FItems.reserve(FItems.size() + blocks.size());
+        std::move(blocks.begin(), blocks.end(), std::back_inserter(FItems));
+        return;
+    }
+    std::vector<std::unique_ptr<TIntSetByteSubSet>> merged;
+    merged.reserve(FItems.size() + blocks.size());
+    auto a = FItems.begin();
+    auto b = blocks.begin();
+    while (a != FItems.end() || b != blocks.end()) {
+        if (b == blocks.end() || (a != FItems.end() && (*a)->RangeIndex < (*b)->RangeIndex)) {
+            merged.push_back(std::move(*a++));
+        } else if (a == FItems.end() || (*b)->RangeIndex < (*a)->RangeIndex) {
+            merged.push_back(std::move(*b++));
+        } else {
+            for (size_t i = 0; i < (*a)->Bits.size(); ++i)
+                (*a)->Bits[i] |= (*b)->Bits[i];
+            merged.push_back(std::move(*a++));
+            ++b;
+        }
+    }
+    FItems = std::move(merged);
+}
+
 void TByteSetsCollection::Free(TIntSetByteSubSet *block)
 {
     const auto at = std::find_if(FItems.begin(), FItems.end(), [block](const auto &b) { return b.get() == block; });
@@ -391,20 +433,23 @@ void TIntSet::ReadData(TObjectStream &stream)
         stream.ReadBuffer(FLowSet.data(), 32);
         FUndefined = stream.ReadByte() ? 1 : 0;
     }
+    // Everything is read first and merged once, so that blocks in any order load in n log n.
+    std::vector<std::unique_ptr<TIntSetByteSubSet>> read;
+    if (stream.BytesLeft() >= 0)
+        read.reserve(size_t(blocks));
     for (qint64 i = 0; i < blocks; ++i) {
         auto block = std::make_unique<TIntSetByteSubSet>();
         block->RangeIndex = stream.ReadInteger();
         stream.ReadBuffer(block->Bits.data(), 32);
         if (block->RangeIndex < KMinRange || block->RangeIndex > KMaxRange)
             RaiseInvalid(block->RangeIndex);
-        if (!FBlocks)
-            FBlocks = std::make_unique<TByteSetsCollection>();
-        if (TIntSetByteSubSet *present = FBlocks->FindRange(block->RangeIndex))
-            for (size_t b = 0; b < present->Bits.size(); ++b)
-                present->Bits[b] |= block->Bits[b];
-        else
-            FBlocks->Insert(std::move(block));
+        read.push_back(std::move(block));
     }
+    if (read.empty())
+        return;
+    if (!FBlocks)
+        FBlocks = std::make_unique<TByteSetsCollection>();
+    FBlocks->Merge(std::move(read));
 }
 
 // ------------------------------------------------------------- item arrays of the 16-bit format

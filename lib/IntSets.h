@@ -124,6 +124,9 @@ public:
     TIntSetByteSubSet *FindRange(qint32 rangeIndex) const;
     // Inserts a block of a range not yet present; answers it.
     TIntSetByteSubSet *Insert(std::unique_ptr<TIntSetByteSubSet> block);
+    // Adds blocks in any order in linear time when they come sorted (else one sort): a range
+    // present twice, or already present, gets the union of the bits.
+    void Merge(std::vector<std::unique_ptr<TIntSetByteSubSet>> blocks);
     void Free(TIntSetByteSubSet *block);
 
 private:

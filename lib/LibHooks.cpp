@@ -1,5 +1,7 @@
 #include "lib/LibHooks.h"
 
+#include <QGuiApplication>
+
 namespace {
 bool GShowMessages = true;
 }
@@ -42,4 +44,28 @@ void HookRecordCheckFailure(int kind, int valueKind, const QString &valueText, c
 {
     if (const auto &hook = LibHooks().RecordCheckFailure)
         hook(kind, valueKind, valueText, evaluatorMessage);
+}
+
+QString HookProgramCaption()
+{
+    const auto &hook = LibHooks().ProgramCaption;
+    return hook ? hook() : QString();
+}
+
+QFont HookActiveWindowFont()
+{
+    const auto &hook = LibHooks().ActiveWindowFont;
+    return hook ? hook() : QGuiApplication::font();
+}
+
+void HookReleaseMouseCapture()
+{
+    if (const auto &hook = LibHooks().ReleaseMouseCapture)
+        hook();
+}
+
+QWidget *HookWidgetOf(QObject *object)
+{
+    const auto &hook = LibHooks().WidgetOf;
+    return hook && object ? hook(object) : nullptr;
 }

@@ -1,10 +1,14 @@
 #pragma once
 // Calls of the base units into units that are linked in above them: the message window, the last
-// check result and the formula evaluators. Each of those units installs its hook at start-up;
+// check result, the formula evaluators, the program's caption and the window system. Each of those units installs its hook at start-up;
 // until then the least behaviour applies (nothing shown, nothing recorded, plain numbers only).
+#include <QFont>
 #include <QString>
 #include <QVariantList>
 #include <functional>
+
+class QObject;
+class QWidget;
 
 struct TLibHooks {
     // The message-box core: shows Text with Caption and message-box flags, answers the button code.
@@ -23,6 +27,14 @@ struct TLibHooks {
     std::function<bool(const QString &text, double &value)> EvaluateFormula;
     // The fallback evaluator: true on failure (after reporting it), with the undefined real.
     std::function<bool(const QString &text, double &value)> EvaluateFallbackFormula;
+    // The program's caption as set up at start-up (empty before).
+    std::function<QString()> ProgramCaption;
+    // The font of the active window (the application's font when none is active).
+    std::function<QFont()> ActiveWindowFont;
+    // Ends a mouse capture of any window, so that a pop-up can take the mouse.
+    std::function<void()> ReleaseMouseCapture;
+    // The widget an object is; none for other objects (and while no window layer is linked in).
+    std::function<QWidget *(QObject *object)> WidgetOf;
 };
 
 TLibHooks &LibHooks();
@@ -33,6 +45,10 @@ int HookErrorBoxFmt(qint64 number, const QVariantList &args);
 bool HookExchangeShowMessages(bool show);
 void HookClearCheckResult();
 void HookRecordCheckFailure(int kind, int valueKind, const QString &valueText, const QString &evaluatorMessage = {});
+QString HookProgramCaption();
+QFont HookActiveWindowFont();
+void HookReleaseMouseCapture();
+QWidget *HookWidgetOf(QObject *object);
 
 // Sets the show-messages switch for its lifetime and restores the previous value afterwards.
 class TShowMessagesScope {

@@ -1,10 +1,11 @@
 #include "lib/LibRegistration.h"
 
+#include "lib/CheckResult.h"
 #include "lib/FileVerInfo.h"
 #include "lib/FormulaEvaluator.h"
 #include "lib/LinesItem.h"
+#include "lib/MessageBoxes.h"
 #include "lib/ObjectCollection.h"
-#include "records/RecordViewFormats.h"
 #include "lib/SortedCollection.h"
 #include "lib/StreamRegistry.h"
 #include "lib/TreeItems.h"
@@ -17,6 +18,8 @@ void RegisterLibClasses()
     done = true;
     TLinesItem::InstallDefaultTextHooks();
     InstallFormulaHooks();
+    InstallMessageBoxHooks();
+    InstallCheckResultHooks();
     TFileHeaderValues &values = FileHeaderValues();
     values.LanguageId = 0;
     values.Marker = QByteArrayLiteral("QXFILEVERINF");
@@ -26,7 +29,4 @@ void RegisterLibClasses()
     RegisterStreamClass<TCompareObjectSortedCollection>();
     RegisterStreamClass<TCompareEventSortedCollection>();
     RegisterStreamClass<TTreeItemObjectLink>();
-    RegisterStreamClass<TQXFieldObjectValueViewFormat>();
-    RegisterStreamClass<TQXFieldViewVisibilityFormat>();
-    RegisterStreamClass<TDBRecordViewFormat>();
 }

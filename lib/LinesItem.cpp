@@ -7,7 +7,7 @@
 #include "lib/TextFunctions.h"
 #include "lib/TextMarkup.h"
 #include "lib/UndefinedValues.h"
-#include "underfloor/CustomDatModel.h"
+#include "lib/CustomDatModel.h"
 
 #include <QHash>
 

@@ -1,23 +1,22 @@
 #include "lib/MessageBoxes.h"
 
+#include "lib/AutoTestLogger.h"
+
 #include "lib/Exceptions.h"
-#include "lib/MessageBoxExt.h"
 #include "lib/NumberedTexts.h"
 #include "lib/TextFormat.h"
 #include "lib/TextHelpers.h"
 #include "lib/TextMarkup.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
-#include <QWidget>
 
 namespace {
 
 TMessageCaptureHook GCaptureHook;
 THintTextResolver GHintResolver;
+TMessageWindowRunner GWindowRunner;
 std::function<void(const QString &)> GTestLogSink;
 QString GCaptions[6];
 
@@ -25,18 +24,6 @@ void Capture(const TMessageBoxRequest &request)
 {
     if (GCaptureHook)
         GCaptureHook(request);
-}
-
-// Puts the window's centre on the centre of the screen the user works on.
-void CentreOnActiveScreen(QWidget *window, QWidget *active)
-{
-    QScreen *screen = active ? active->screen() : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
 int Deliver(TMessageBoxRequest request)
@@ -64,18 +51,7 @@ int Deliver(TMessageBoxRequest request)
     if (appDataRun)
         return 0;
 
-    QPointer<QWidget> active = QApplication::activeWindow();
-    quint32 flags = request.Flags;
-    if (QApplication::isRightToLeft())
-        flags |= MB_RTLREADING;
-    TF_MessageBoxExt box(nullptr, request.Caption, request.Text, flags, request.ExtraButtons);
-    CentreOnActiveScreen(&box, active);
-    const int result = box.ShowModal();
-    if (active) {
-        active->activateWindow();
-        active->raise();
-    }
-    return result;
+    return GWindowRunner ? GWindowRunner(request) : 0;
 }
 
 } // namespace
@@ -138,6 +114,8 @@ void SetMessageCaption(TMessageCaptionKind kind, const QString &caption) { GCapt
 
 QString MessageCaption(TMessageCaptionKind kind) { return GCaptions[kind]; }
 
+void SetMessageWindowRunner(TMessageWindowRunner runner) { GWindowRunner = std::move(runner); }
+
 TMessageCaptureHook SetMessageCaptureHook(TMessageCaptureHook hook)
 {
     TMessageCaptureHook previous = std::move(GCaptureHook);
@@ -164,11 +142,8 @@ int MessageBox(const QString &caption, const QString &text, qint64 number, quint
     request.Text = text;
     request.Flags = flags | MB_TASKMODAL;
     request.Number = number;
-    QPointer<QWidget> focused = QApplication::focusWidget();
-    const int result = Deliver(request);
-    if (focused)
-        focused->setFocus();
-    return result;
+    request.RestoreFocus = true;
+    return Deliver(request);
 }
 
 } // namespace
@@ -235,33 +210,40 @@ bool TakeSuppressedHelpMessage()
     return suppressed;
 }
 
-int HelpContextOf(const QWidget *control)
+int HelpContextOf(const QObject *control)
 {
     return control ? control->property("HelpContext").toInt() : 0;
 }
 
-void SetHelpContext(QWidget *control, int context)
+void SetHelpContext(QObject *control, int context)
 {
     if (control)
         control->setProperty("HelpContext", context);
+}
+
+QObject *HelpContextControl(QObject *control)
+{
+    QObject *helpControl = control;
+    while (helpControl && HelpContextOf(helpControl) == 0 && helpControl->parent()
+           && helpControl->parent()->isWidgetType())
+        helpControl = helpControl->parent();
+    return helpControl;
 }
 
 void SetHintTextResolver(THintTextResolver resolver) { GHintResolver = std::move(resolver); }
 
 QString ResolveHintText(const QString &hint) { return GHintResolver ? GHintResolver(hint) : hint; }
 
-bool HandleHintHelpKey(QWidget *control, int &key)
+bool HandleHintHelpKey(QObject *control, int &key)
 {
     if (key != Qt::Key_F1 || !control)
         return true;
-    const QString hint = HintLongPart(ResolveHintText(control->toolTip()));
-    QWidget *helpControl = control;
-    while (HelpContextOf(helpControl) == 0 && helpControl->parentWidget())
-        helpControl = helpControl->parentWidget();
+    const QString hint = HintLongPart(ResolveHintText(control->property("toolTip").toString()));
+    QObject *helpControl = HelpContextControl(control);
     if (hint.trimmed().isEmpty())
         return true;
     key = 0;
-    QPointer<QWidget> guarded(helpControl);
+    QPointer<QObject> guarded(helpControl);
     const int saved = HelpContextOf(helpControl);
     SetHelpContext(helpControl, -1);
     const int result = HelpBoxText(hint);
@@ -270,7 +252,7 @@ bool HandleHintHelpKey(QWidget *control, int &key)
     return result != 0;
 }
 
-bool ShowHintHelp(QWidget *control)
+bool ShowHintHelp(QObject *control)
 {
     int key = Qt::Key_F1;
     return HandleHintHelpKey(control, key);
@@ -295,6 +277,7 @@ void StartTestLog(const QString &fileName, bool append, bool recordStart)
     TMessageSwitches &switches = MessageSwitches();
     if (!fileName.isEmpty())
         switches.TestLogFileName = fileName;
+    StartAutoTestLogger(recordStart);
     if (switches.TestLogFileName.isEmpty())
         return;
     QFile file(switches.TestLogFileName);
@@ -314,6 +297,10 @@ void WriteTestLog(const QString &line)
         GTestLogSink(plain);
 }
 
-void StopTestLog() { MessageSwitches().TestLogFileName.clear(); }
+void StopTestLog()
+{
+    StopAutoTestLogger();
+    MessageSwitches().TestLogFileName.clear();
+}
 
 void SetTestLogWindowSink(std::function<void(const QString &)> sink) { GTestLogSink = std::move(sink); }

@@ -12,7 +12,7 @@
 #include <QVariantList>
 #include <functional>
 
-class QWidget;
+class QObject;
 
 // Message-box flags: the low four bits choose the buttons, the next four the icon.
 enum : quint32 {
@@ -78,10 +78,17 @@ struct TMessageBoxRequest {
     QList<int> ExtraButtons;
     qint64 Number = -1;      // the text number, -1 for a given text
     bool Shown = false;      // whether a window is opened for it
+    bool RestoreFocus = false; // the focused control gets the focus back after the window
 };
 using TMessageCaptureHook = std::function<void(const TMessageBoxRequest &)>;
 // Installs the hook (an empty one removes it); answers the previous hook.
 TMessageCaptureHook SetMessageCaptureHook(TMessageCaptureHook hook);
+
+// The message window: shows a request modally over the active window and answers the code of the
+// pressed button (2 for Esc). The window layer installs it at start-up; without one nothing is
+// shown and boxes answer 0.
+using TMessageWindowRunner = std::function<int(const TMessageBoxRequest &request)>;
+void SetMessageWindowRunner(TMessageWindowRunner runner);
 
 // The core: the code of the pressed button, 2 for Esc, 0 when nothing was shown (silent mode);
 // 1 while messages are switched off.
@@ -116,17 +123,19 @@ int ConfirmQuestionBox(qint64 number);
 
 // Hint help. For F1 the long part of the control's hint is shown in a help box and key becomes 0;
 // answers true for any other key or a blank hint, else the result of the box.
-bool HandleHintHelpKey(QWidget *control, int &key);
+bool HandleHintHelpKey(QObject *control, int &key);
 // Shows the hint of a control in a help box.
-bool ShowHintHelp(QWidget *control);
+bool ShowHintHelp(QObject *control);
 // Swallows the next context-help request of a window (controls call it after handling F1
 // themselves); the request is forgotten once the event loop has turned.
 void SuppressNextHelpMessage();
 // Answers and clears a pending suppression.
 bool TakeSuppressedHelpMessage();
 // The help context of a control (0 = none, -1 = no help) kept as a widget property.
-int HelpContextOf(const QWidget *control);
-void SetHelpContext(QWidget *control, int context);
+int HelpContextOf(const QObject *control);
+void SetHelpContext(QObject *control, int context);
+// The control itself, or the nearest window around it that has a help context of its own.
+QObject *HelpContextControl(QObject *control);
 // Turns a control's hint into the text shown (field references become the field's hint);
 // installed by the records unit. Without one the hint is taken as it stands.
 using THintTextResolver = std::function<QString(const QString &hint)>;

@@ -590,7 +590,7 @@ qint32 TObjectCollection::ReadStoredCount(TObjectStream &stream, bool compact, q
     if (left >= 0 && minItemBytes > 0)
         most = qMin<qint64>(most, left / minItemBytes);
     if (count < 0 || count > most)
-        throw ECollectionError(LoadNumberedTextFmt(KInvalidCountText, {count, GetClassNameText(), most}));
+        throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {count, GetClassNameText(), most}));
     return count;
 }
 
@@ -747,7 +747,7 @@ void TObjectCollection::LoadOfClass(const TStreamClass *itemClass, TObjectStream
     const qint32 count = stream.ReadInteger();
     // Items of a class may store nothing, so the bytes left bound only the room reserved.
     if (count < 0 || count > KMaxCount)
-        throw ECollectionError(LoadNumberedTextFmt(KInvalidCountText, {count, GetClassNameText(), KMaxCount}));
+        throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {count, GetClassNameText(), KMaxCount}));
     if (!itemClass || !itemClass->Factory)
         throw EObjectStream(osInvalidReadClass, {itemClass ? itemClass->ClassName() : QStringLiteral("nil")});
     if (FCount == 0) {

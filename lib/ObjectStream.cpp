@@ -8,11 +8,15 @@
 #include "lib/StreamableObject.h"
 
 #include <cmath>
+#include <limits>
 #include <cstring>
+#include <exception>
+#include <typeinfo>
 
 namespace {
 constexpr qint32 KUndefinedInteger = UndefInt;
 constexpr qsizetype KMaxStringLength = 65535;
+constexpr qint64 KCompressedEndMissingText = 199639;
 
 enum TObjectForm { ofNormal, ofShort, ofResult };
 
@@ -38,6 +42,7 @@ QString TrimmedHeaderText(const QString &text) { return text.trimmed(); }
 TObjectStream::TObjectStream()
     : FCurrent(std::make_unique<TMemoryStream>())
 {
+    CurrentChanged();
     SetLanguageId(KUndefinedInteger);
 }
 
@@ -51,7 +56,15 @@ TObjectStream::TObjectStream(std::unique_ptr<TByteStream> stream, bool textWidth
     : FCurrent(std::move(stream))
     , FTextWidth(textWidth)
 {
+    CurrentChanged();
     SetLanguageId(KUndefinedInteger);
+}
+
+void TObjectStream::CurrentChanged()
+{
+    // Only a plain memory stream: a descendant may answer reads and sizes its own way.
+    TByteStream *current = FCurrent.get();
+    FMemory = current && typeid(*current) == typeid(TMemoryStream) ? static_cast<TMemoryStream *>(current) : nullptr;
 }
 
 TObjectStream::~TObjectStream()
@@ -63,11 +76,14 @@ TObjectStream::~TObjectStream()
 
 void TObjectStream::Close()
 {
+    if (FDecompressing)
+        SetDecompression(false);
     bool ok = true;
     if (FCompressing) {
         auto *z = static_cast<TZCompressionStream *>(FCurrent.get());
         ok = z->Finish();
         FCurrent = std::move(FUnderlying);
+        CurrentChanged();
         FCompressing = false;
     }
     if (FCurrent && !FCurrent->Flush())
@@ -100,9 +116,9 @@ void TObjectStream::ClearMemory() { Memory()->Clear(); }
 
 void TObjectStream::SaveToStream(TByteStream &target)
 {
-    const QByteArray &data = Memory()->Data();
-    if (target.Write(data.constData(), data.size()) != data.size())
-        throw EObjectStream(osWriteFailed, {target.Position(), data.size(), 0});
+    const TMemoryStream *memory = Memory();
+    if (target.Write(memory->Bytes(), memory->Size()) != memory->Size())
+        throw EObjectStream(osWriteFailed, {target.Position(), memory->Size(), 0});
 }
 
 QByteArray TObjectStream::MemoryData() const { return Memory()->Data(); }
@@ -140,15 +156,47 @@ qint64 TObjectStream::Read(void *buffer, qint64 count) { return FCurrent->Read(b
 
 void TObjectStream::ReadBuffer(void *buffer, qint64 count)
 {
+    if (FMemory && FMemory->ReadInline(buffer, count))
+        return;
     const qint64 position = FCurrent->Position();
     const qint64 got = FCurrent->Read(buffer, count);
     if (got != count)
         throw EObjectStream(osTruncated, {position, count, got});
 }
 
-void TObjectStream::Write(const void *buffer, qint64 count)
+QByteArray TObjectStream::ReadBytes(qint64 count)
 {
     if (count <= 0)
+        return QByteArray();
+    const qint64 position = GetPosition();
+    const qint64 left = BytesLeft();
+    if (left >= 0 && count > left)
+        throw EObjectStream(osTruncated, {position, count, left});
+    if (count >= qint64(std::numeric_limits<qsizetype>::max() / 2))
+        throw EObjectStream(osTruncated, {position, count, qint64(0)});
+    QByteArray data;
+    if (left >= 0) {
+        data.resize(qsizetype(count));
+        ReadBuffer(data.data(), count);
+        return data;
+    }
+    qint64 done = 0;
+    while (done < count) {
+        const qint64 piece = qMin(count - done, KReadPiece);
+        if (data.capacity() < done + piece)
+            data.reserve(qsizetype(qMin(count, qMax(done + piece, qint64(data.capacity()) * 2))));
+        data.resize(qsizetype(done + piece));
+        const qint64 got = FCurrent->Read(data.data() + done, piece);
+        done += qMax<qint64>(got, 0);
+        if (got != piece)
+            throw EObjectStream(osTruncated, {position, count, done});
+    }
+    return data;
+}
+
+void TObjectStream::Write(const void *buffer, qint64 count)
+{
+    if (count <= 0 || (FMemory && FMemory->WriteInline(buffer, count)))
         return;
     const qint64 position = FCurrent->Position();
     const qint64 written = FCurrent->Write(buffer, count);
@@ -230,7 +278,7 @@ qint32 TObjectStream::ReadCompactInt()
 
 // ------------------------------------------------------------------ strings
 
-void TObjectStream::WriteString(const QString &s)
+void TObjectStream::WriteStringChecked(const QString &s)
 {
     const qsizetype n = s.size();
     if (n > KMaxStringLength)
@@ -239,7 +287,7 @@ void TObjectStream::WriteString(const QString &s)
     if (n == 0)
         return;
     if (FTextWidth) {
-        Write(s.utf16(), n * 2);
+        Write(s.constData(), n * 2);
     } else {
         char buffer[1024];
         if (n <= qsizetype(sizeof buffer)) {
@@ -252,12 +300,17 @@ void TObjectStream::WriteString(const QString &s)
     }
 }
 
-QString TObjectStream::ReadString()
+QString TObjectStream::ReadStringChecked()
 {
     const quint16 n = ReadWord();
     if (n == 0)
         return QString();
     const qint64 bytes = FTextWidth ? qint64(n) * 2 : qint64(n);
+    if (FMemory && FTextWidth) {
+        QString s(n, Qt::Uninitialized);
+        if (FMemory->ReadInline(s.data(), bytes))
+            return s;
+    }
     const qint64 left = BytesLeft();
     if (left >= 0 && left < bytes)
         throw EObjectStream(osTruncated, {GetPosition(), bytes, left});
@@ -292,14 +345,16 @@ QString TObjectStream::ReadShortString()
 
 // ------------------------------------------------------------------ objects
 
-void TObjectStream::WriteObject(TStreamableObject *object)
+void TObjectStream::WriteObjectLookingUp(TStreamableObject *object)
 {
     if (!object)
         throw EObjectStream(osInvalidWriteClass, {QStringLiteral("nil")});
     TStreamRec *record = nullptr;
     if (!FindByCode(object->GetInstanceCode(), record))
         throw EObjectStream(osUnregisteredWrite, {object->GetClassNameText()});
-    WriteCardinal(record->Code);
+    FWriteType = &typeid(*object);
+    FWriteCode = record->Code;
+    WriteCardinal(FWriteCode);
     object->Store(*this);
 }
 
@@ -341,14 +396,14 @@ TStreamableObject *TObjectStream::BuildAndLoad(const void *recordPtr, int form)
     return object.release();
 }
 
-TStreamableObject *TObjectStream::ReadObject()
+TStreamableObject *TObjectStream::ReadObjectLookingUp(quint32 storedCode)
 {
-    quint32 code = ReadCardinal();
-    if (code == 0)
-        code = 559;
+    const quint32 code = storedCode == 0 ? 559 : storedCode;
     TStreamRec *record = nullptr;
     if (!FindByCode(code, record))
         throw EObjectStream(osUnregisteredRead, {qint64(code)});
+    FReadCode = storedCode;
+    FReadRecord = record;
     return BuildAndLoad(record, ofNormal);
 }
 
@@ -386,11 +441,13 @@ void TObjectStream::SetCompression(bool on)
     if (on) {
         FUnderlying = std::move(FCurrent);
         FCurrent = std::make_unique<TZCompressionStream>(FUnderlying.get());
+        CurrentChanged();
         FCompressing = true;
     } else {
         auto *z = static_cast<TZCompressionStream *>(FCurrent.get());
         const bool ok = z->Finish();
         FCurrent = std::move(FUnderlying);
+        CurrentChanged();
         FCompressing = false;
         if (!ok)
             throw EObjectStream(osWriteFailed, {GetPosition(), 0, 0});
@@ -404,10 +461,24 @@ void TObjectStream::SetDecompression(bool on)
     if (on) {
         FUnderlying = std::move(FCurrent);
         FCurrent = std::make_unique<TZDecompressionStream>(FUnderlying.get());
+        CurrentChanged();
         FDecompressing = true;
     } else {
+        auto *z = static_cast<TZDecompressionStream *>(FCurrent.get());
+        bool complete = false;
+        std::exception_ptr failure;
+        try {
+            complete = z->Finish();
+        } catch (...) {
+            failure = std::current_exception();
+        }
         FCurrent = std::move(FUnderlying);
+        CurrentChanged();
         FDecompressing = false;
+        if (failure)
+            std::rethrow_exception(failure);
+        if (!complete)
+            throw EObjectStream(osCorruptCompressed, {LoadNumberedText(KCompressedEndMissingText)});
     }
 }
 
@@ -416,6 +487,7 @@ void TObjectStream::SetDecompression(bool on)
 void TObjectStream::OpenFileRaw(const QString &fileName, quint32 mode, bool textWidth, bool resultForm)
 {
     FCurrent = std::make_unique<TFileStream>(fileName, mode);
+    CurrentChanged();
     FUnderlying.reset();
     FCompressing = FDecompressing = false;
     FTextWidth = textWidth;
@@ -481,7 +553,9 @@ void TObjectStream::ReadHeader(TFileVerInfo &info, const QString &fileName, bool
 {
     const TFileHeaderValues &values = FileHeaderValues();
     char first[12] = {};
-    Read(first, 12); // a short file is judged by its signature below
+    // Every format begins with 12 bytes of marker or signature: a shorter file is cut, not of
+    // another version.
+    ReadBuffer(first, 12);
     QByteArray signature;
     QByteArray textA(16, '\0'), textD(16, '\0');
     compressed = false;

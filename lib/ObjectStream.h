@@ -2,10 +2,13 @@
 // The binary object stream of every file of the program: little-endian primitives, strings in
 // two text widths, 6-byte reals, compact integers, objects by registration code, optional zlib.
 #include "lib/FileVerInfo.h"
-#include "platform/ByteStreams.h"
+#include "lib/ByteStreams.h"
+#include "lib/StreamableObject.h"
 
 #include <QString>
+#include <cstring>
 #include <memory>
+#include <typeinfo>
 
 class TStreamableObject;
 class TLinesItem;
@@ -70,19 +73,25 @@ public:
     // Bytes between the position and the end; -1 when unknown (decompressing).
     qint64 BytesLeft() const;
     // Finishes compression and flushes the file; raises cause -21 when data were not stored.
-    // Writers call it before they take the file as written.
+    // Writers call it before they take the file as written. Readers of compressed data call it
+    // when they are done: it checks the end of the compressed data and their checksum (cause -23).
     void Close();
 
     // Raw bytes: Read answers the count moved; ReadBuffer raises cause -20 when short.
     qint64 Read(void *buffer, qint64 count);
     void ReadBuffer(void *buffer, qint64 count);
+    // Count bytes as an array; cause -20 when fewer are there. With the bytes left unknown
+    // (decompressing) the array grows piece by piece as the data arrive, so that a stored count
+    // larger than the data fails after at most one piece instead of allocating it all first.
+    QByteArray ReadBytes(qint64 count);
+    static constexpr qint64 KReadPiece = 1 << 20;
     // Raises cause -21 when not every byte was taken.
     void Write(const void *buffer, qint64 count);
     void ReadVersionRecord();
 
     // ---- primitives
-    void WriteByte(quint8 v) { Write(&v, 1); }
-    void WriteInt8(qint8 v) { Write(&v, 1); }
+    void WriteByte(quint8 v) { WriteLE(v); }
+    void WriteInt8(qint8 v) { WriteLE(v); }
     void WriteBoolean(bool v) { WriteByte(v ? 1 : 0); }
     void WriteInt16(qint16 v) { WriteLE(v); }
     void WriteWord(quint16 v) { WriteLE(v); }
@@ -92,7 +101,20 @@ public:
     void WriteDouble(double v) { WriteLE(v); }
     void WriteReal48(double v);
     void WriteCompactInt(qint32 v);
-    void WriteString(const QString &s);
+    void WriteString(const QString &s)
+    {
+        // Into the memory buffer in one step when it fits; everything else takes the checked path.
+        const qsizetype n = s.size();
+        if (FMemory && FTextWidth && n > 0 && n <= 65535) {
+            if (char *at = FMemory->TakeInline(2 + 2 * qint64(n))) {
+                const quint16 count = quint16(n);
+                std::memcpy(at, &count, 2);
+                std::memcpy(at + 2, s.constData(), size_t(n) * 2);
+                return;
+            }
+        }
+        WriteStringChecked(s);
+    }
     void WriteStr(const QString &s) { WriteString(s); }
     // A null text is written as count 0.
     void WritePChar(const QString &s) { WriteString(s); }
@@ -110,7 +132,23 @@ public:
     double ReadDouble() { return ReadLE<double>(); }
     double ReadReal48();
     qint32 ReadCompactInt();
-    QString ReadString();
+    QString ReadString()
+    {
+        // Out of the memory buffer in one step when the whole text is there.
+        if (FMemory && FTextWidth) {
+            if (const char *at = FMemory->PeekInline(2)) {
+                quint16 n;
+                std::memcpy(&n, at, 2);
+                if (n > 0 && FMemory->PeekInline(2 + 2 * qint64(n))) {
+                    QString s(n, Qt::Uninitialized);
+                    std::memcpy(s.data(), at + 2, size_t(n) * 2);
+                    FMemory->SkipInline(2 + 2 * qint64(n));
+                    return s;
+                }
+            }
+        }
+        return ReadStringChecked();
+    }
     QString ReadStr() { return ReadString(); }
     // A null text for count 0.
     QString ReadPChar();
@@ -119,9 +157,26 @@ public:
     template <class T> void Read(T &dest) { dest = ReadLE<T>(); }
 
     // ---- objects by registration code
-    void WriteObject(TStreamableObject *object);
+    void WriteObject(TStreamableObject *object)
+    {
+        // An object of the class written last: its code is known (a class keeps its code and its
+        // registration), so no look-up is made.
+        if (object && FWriteType == &typeid(*object)) {
+            WriteCardinal(FWriteCode);
+            object->Store(*this);
+            return;
+        }
+        WriteObjectLookingUp(object);
+    }
     // A new object; the caller owns it. A stored code 0 reads as 559.
-    TStreamableObject *ReadObject();
+    TStreamableObject *ReadObject()
+    {
+        // A code read just before needs no look-up (records stay registered).
+        const quint32 code = ReadCardinal();
+        if (code == FReadCode && FReadRecord)
+            return BuildAndLoad(FReadRecord, 0);
+        return ReadObjectLookingUp(code);
+    }
     void WriteObject16(TStreamableObject *object);
     TStreamableObject *ReadObject16();
     void WriteObjectAsResult(TStreamableObject *object);
@@ -159,23 +214,37 @@ protected:
     void ReadHeader(TFileVerInfo &info, const QString &fileName, bool &compressed);
 
 private:
+    // Primitives go straight into or out of a memory buffer when they fit; everything else, and
+    // every failure, takes the checked path.
     template <class T> void WriteLE(T v)
     {
         static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "streams are little-endian");
-        Write(&v, sizeof v);
+        if (!(FMemory && FMemory->WriteInline(&v, sizeof v)))
+            Write(&v, sizeof v);
     }
     template <class T> T ReadLE()
     {
         T v{};
-        ReadBuffer(&v, sizeof v);
+        if (!(FMemory && FMemory->ReadInline(&v, sizeof v)))
+            ReadBuffer(&v, sizeof v);
         return v;
     }
+    void CurrentChanged();
+    void WriteStringChecked(const QString &s);
+    void WriteObjectLookingUp(TStreamableObject *object);
+    QString ReadStringChecked();
+    TStreamableObject *ReadObjectLookingUp(quint32 code);
     template <class T> std::unique_ptr<T> Checked(TStreamableObject *object);
     TStreamableObject *BuildAndLoad(const void *record, int form);
     [[noreturn]] void RaiseNotOfClass(TStreamableObject *object, const char *expected);
     TMemoryStream *Memory() const;
 
     std::unique_ptr<TByteStream> FCurrent;
+    TMemoryStream *FMemory = nullptr; // FCurrent when it is a plain memory stream
+    const std::type_info *FWriteType = nullptr; // the class last written, with its registered code
+    quint32 FWriteCode = 0;
+    const void *FReadRecord = nullptr; // the registry record of the code read last
+    quint32 FReadCode = 0;
     std::unique_ptr<TByteStream> FUnderlying; // under a compression layer
     bool FTextWidth = true;
     bool FResultForm = false;

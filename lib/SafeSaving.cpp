@@ -54,8 +54,9 @@ bool ModeIsReadOnly(const struct stat &st, const QByteArray &path)
 }
 
 // Claims a temporary name beside Target: the names of UniqueTempFileName in their order, each
-// created exclusively, so that two writers never share one and a stale link is never followed.
-QString CreateTempFile(const QString &target, int &error)
+// made by Claim (0 or the error) without replacing anything, so that two writers never share one
+// and a stale link is never followed.
+QString ClaimTempName(const QString &target, const std::function<int(const QByteArray &)> &claim, int &error)
 {
     const QString base = WithExtension(target, QStringLiteral(".TMP"));
     error = EEXIST;
@@ -69,16 +70,95 @@ QString CreateTempFile(const QString &target, int &error)
         }
         if (name == target)
             continue;
-        const int fd = ::open(Native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
+        const int result = claim(Native(name));
+        if (result == 0)
             return name;
-        }
-        if (errno != EEXIST) {
-            error = errno;
+        if (result != EEXIST) {
+            error = result;
             return {};
         }
     }
+}
+
+QString CreateTempFile(const QString &target, int &error)
+{
+    return ClaimTempName(
+        target,
+        [](const QByteArray &path) {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0)
+                return errno;
+            ::close(fd);
+            return 0;
+        },
+        error);
+}
+
+// Copies Source into the new file Path (created exclusively) and forces it to the disk; 0 or the error.
+int CopyToNewFile(const QByteArray &source, const QByteArray &path)
+{
+    const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat st {};
+    const mode_t mode = ::fstat(in, &st) == 0 ? (st.st_mode & 0777) : 0666;
+    const int out = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        ssize_t done = 0;
+        while (done < n) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                error = w < 0 ? errno : ENOSPC;
+                break;
+            }
+            done += w;
+        }
+        if (error)
+            break;
+    }
+    if (!error && ::fsync(out) != 0 && errno != EINVAL && errno != EROFS)
+        error = errno;
+    ::close(out);
+    ::close(in);
+    if (error)
+        ::unlink(path.constData());
+    return error;
+}
+
+// A second name of Target beside it: a hard link, or a copy where the file system takes no link.
+// Target keeps its name all the time.
+QString DuplicateBesideTarget(const QString &target, int &error)
+{
+    const QByteArray source = Native(target);
+    return ClaimTempName(
+        target,
+        [&source](const QByteArray &path) {
+            if (::link(source.constData(), path.constData()) == 0)
+                return 0;
+            const int error = errno;
+            if (error == EEXIST)
+                return error;
+            return CopyToNewFile(source, path);
+        },
+        error);
 }
 
 // Forces the file's data to the disk; false with the error when the medium refused.
@@ -290,23 +370,29 @@ TSafeSaveResult SaveFileSafely(const QString &target, const TFileWriter &write, 
     if (!SyncFile(temp, error))
         return writeFailed(ErrorText(error));
 
-    // From here on the new file is complete: a failure keeps it and reports where it is.
+    // From here on the new file is complete: a failure keeps it and reports where it is. The old
+    // file keeps the target's name until the new one replaces it in one rename, so that a crash at
+    // any moment leaves a whole file under that name; the backup is a second name of the old file.
     if (options.KeepBackup && Exists(target)) {
         const QString backup = BackupFileName(target);
-        if (!ReplaceFileWith(target, backup)) {
+        auto backupFailed = [&](const QString &leftover) {
+            if (!leftover.isEmpty())
+                ::unlink(Native(leftover).constData());
             result.Failure = TSafeSaveFailure::BackupFailed;
             result.KeptFile = temp;
             return result;
+        };
+        if (ReportReadOnlyFile(backup))
+            return backupFailed({});
+        const QString second = DuplicateBesideTarget(target, error);
+        if (second.isEmpty() || !RenameFile(second, backup)) {
+            HookErrorBoxFmt(KCannotStore, {backup});
+            return backupFailed(second);
         }
-        if (!ReplaceFileWith(temp, target)) {
-            result.Failure = TSafeSaveFailure::ReplaceFailed;
-            result.KeptFile = temp;
-            if (!RenameFile(backup, target))
-                result.OldFile = backup;
-            SyncFolderOf(target);
-            return result;
-        }
-    } else if (!ReplaceFileWith(temp, target)) {
+        if (options.BeforeReplace)
+            options.BeforeReplace();
+    }
+    if (!ReplaceFileWith(temp, target)) {
         result.Failure = TSafeSaveFailure::ReplaceFailed;
         result.KeptFile = temp;
         return result;

@@ -53,15 +53,16 @@ enum class TSafeSaveFailure {
     None,
     ReadOnlyTarget, // 69020 was shown; nothing was written
     WriteFailed,    // the writer failed; the temporary file is gone, the target untouched
-    BackupFailed,   // the old file could not become the backup; it stays in place, the new one in KeptFile
-    ReplaceFailed,  // the new file could not be moved into place; it stays in KeptFile, the old one is back
+    BackupFailed,   // no backup of the old file could be made; it stays in place, the new one in KeptFile
+    ReplaceFailed,  // the new file could not be moved into place; it stays in KeptFile, the old one in place
 };
 
 struct TSafeSaveResult {
     TSafeSaveFailure Failure = TSafeSaveFailure::None;
     QString ErrorText; // the writer's error (WriteFailed)
     QString KeptFile;  // the complete new file that could not be put in place
-    QString OldFile;   // where the previous file is when it could not be put back under its name
+    QString OldFile;   // where the previous file is when it is no longer under its name (never, as the
+                       // old file keeps its name until the new one replaces it)
     bool Ok() const { return Failure == TSafeSaveFailure::None; }
 };
 
@@ -70,11 +71,15 @@ struct TSafeSaveOptions {
     bool KeepBackup = true;
     // The writer's own message for a failed write; receives the error's text.
     std::function<void(const QString &errorText)> ReportWriteError;
+    // Called when the backup is in place, just before the new file takes the target's name (the
+    // moment a crash would interrupt); lets tests look at the files then.
+    std::function<void()> BeforeReplace;
 };
 
 // Writes Target the safe way: read-only check, a unique temporary file that Write fills (and
-// closes), the data forced to the disk, the old file to its backup, the temporary file renamed
-// into place. No failure loses the old file or the finished new one; see TSafeSaveResult.
+// closes), the data forced to the disk, the backup made as a second name of the old file (a hard
+// link, or a copy), the temporary file renamed over the target in one step. At every moment a
+// whole file carries the target's name; no failure loses the old file or the finished new one.
 using TFileWriter = std::function<void(const QString &tempFileName)>;
 TSafeSaveResult SaveFileSafely(const QString &target, const TFileWriter &write, const TSafeSaveOptions &options = {});
 

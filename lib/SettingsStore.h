@@ -10,7 +10,6 @@
 #include <QString>
 
 class QSettings;
-class QWidget;
 
 enum TSettingsKind : quint8 {
     skMachineEdition = 0, // read only
@@ -60,16 +59,6 @@ void WriteSettingByte(quint8 value, const QString &section, const QString &ident
 void WriteSettingBool(bool value, const QString &section, const QString &ident, quint8 kind);
 void WriteSettingReal(double value, const QString &section, const QString &ident, quint8 kind);
 void WriteSettingInt64(qint64 value, const QString &section, const QString &ident, quint8 kind);
+// Whether the store of the kind holds the setting.
+bool SettingExists(const QString &section, const QString &ident, quint8 kind);
 
-// Window placement under "ControlSize\<key>" (the widget's object name unless a key is given):
-// Left, Top, Width, Height, and for windows Maximized and Minimized. A widget that is no window
-// keeps only its position and size, without window state and without clamping.
-void SaveFormPlacementAs(QWidget *form, const QString &key, quint8 kind);
-void SaveFormPlacement(QWidget *form, quint8 kind);
-void LoadFormPlacementAs(QWidget *form, const QString &key, bool withSize, quint8 kind);
-void LoadFormPlacementEx(QWidget *form, bool withSize, quint8 kind);
-void LoadFormPlacement(QWidget *form, quint8 kind);
-void SaveFormPositionAs(QWidget *form, const QString &key, quint8 kind);
-void SaveFormPosition(QWidget *form, quint8 kind);
-void LoadFormPositionAs(QWidget *form, const QString &key, quint8 kind);
-void LoadFormPosition(QWidget *form, quint8 kind);

@@ -28,12 +28,7 @@ void TSharedBuffer::Load(TObjectStream &stream)
     const qint32 size = stream.ReadInteger();
     if (size <= 0)
         return;
-    const qint64 left = stream.BytesLeft();
-    if (left >= 0 && size > left)
-        throw EObjectStream(osTruncated, {stream.GetPosition(), size, left});
-    QByteArray data(size, Qt::Uninitialized);
-    stream.ReadBuffer(data.data(), size);
-    FData = std::move(data);
+    FData = stream.ReadBytes(size);
 }
 
 void TSharedBuffer::Store(TObjectStream &stream)

@@ -5,10 +5,12 @@
 #include "lib/ObjectXMLStream.h"
 #include "lib/StreamErrors.h"
 #include "lib/NumberedTexts.h"
+#include "lib/TextCollator.h"
 
-#include <QCollator>
 #include <QLocale>
 #include <cstdint>
+#include <numeric>
+#include <typeinfo>
 #include <vector>
 
 ZRG_STREAM_CLASS_INHERITED(TCustomSortedCollection, TNotifyObjectCollection)
@@ -27,14 +29,23 @@ constexpr qint64 KInvalidCountText = 199660;
 
 qint32 CompareTextGerman(const QString &a, const QString &b)
 {
-    static const QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
-    const int c = collator.compare(a, b);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    return CollateTexts(a, b, Qt::CaseSensitive);
 }
 
+// The key as a lines item, or none. The class last found to be one is remembered, so that the
+// keys of one collection cost no dynamic cast each.
 const TLinesItem *KeyItem(const void *key)
 {
-    return dynamic_cast<const TLinesItem *>(static_cast<const TStreamableObject *>(key));
+    const auto *object = static_cast<const TStreamableObject *>(key);
+    if (!object)
+        return nullptr;
+    thread_local const std::type_info *linesType = nullptr;
+    if (linesType == &typeid(*object))
+        return static_cast<const TLinesItem *>(object);
+    const auto *item = dynamic_cast<const TLinesItem *>(object);
+    if (item)
+        linesType = &typeid(*object);
+    return item;
 }
 
 QString DisplaySymbolOf(const void *key)
@@ -99,9 +110,40 @@ void TCustomSortedCollection::Resort()
     SetSorted(true);
 }
 
+bool TCustomSortedCollection::SearchByText(const QString &keyText, qint32 &index)
+{
+    // The key's text is read once; each probe reads one item's text.
+    const QCollator &collator = TextCollator();
+    TStreamableObject *const *items = Items();
+    QString text;
+    qint32 lo = 0;
+    qint32 hi = Count() - 1;
+    bool found = false;
+    while (lo <= hi) {
+        const qint32 mid = qint32((quint32(lo) + quint32(hi)) >> 1);
+        OrderText(GetKey(items[mid]), text);
+        const int c = collator.compare(text, keyText);
+        if (c < 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+            if (c == 0) {
+                found = true;
+                if (!FDuplicates)
+                    lo = mid;
+            }
+        }
+    }
+    index = lo;
+    return found;
+}
+
 bool TCustomSortedCollection::Search(const void *key, qint32 &index)
 {
     TStreamableObject *const *items = Items();
+    QString keyText;
+    if (!FUnsorted && OrderText(key, keyText))
+        return SearchByText(keyText, index);
     if (FUnsorted) {
         for (qint32 i = 0; i < Count(); ++i)
             if (Compare(GetKey(items[i]), key) == 0) {
@@ -221,9 +263,48 @@ void TCustomSortedCollection::Sort()
     MarkChanged();
 }
 
+bool TCustomSortedCollection::SortLoadedByText()
+{
+    TStreamableObject **items = MutableItems();
+    const qint32 count = Count();
+    QString previous;
+    if (!OrderText(GetKey(items[0]), previous))
+        return false;
+    const QCollator &collator = TextCollator();
+    // Stored collections are mostly in order already: one pass, each text read once.
+    bool ordered = true;
+    for (qint32 i = 1; i < count && ordered; ++i) {
+        QString text;
+        OrderText(GetKey(items[i]), text);
+        ordered = collator.compare(previous, text) <= 0;
+        previous.swap(text);
+    }
+    if (ordered)
+        return true;
+    // One collation key per item, then a stable sort that compares keys only.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(count));
+    for (qint32 i = 0; i < count; ++i) {
+        QString text;
+        OrderText(GetKey(items[i]), text);
+        keys.push_back(collator.sortKey(text));
+    }
+    std::vector<qint32> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](qint32 a, qint32 b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    std::vector<TStreamableObject *> sorted(static_cast<size_t>(count));
+    for (qint32 i = 0; i < count; ++i)
+        sorted[size_t(i)] = items[order[size_t(i)]];
+    std::copy(sorted.begin(), sorted.end(), items);
+    return true;
+}
+
 void TCustomSortedCollection::SortLoaded()
 {
     if (FUnsorted || Count() < 2)
+        return;
+    if (SortLoadedByText())
         return;
     TStreamableObject **items = MutableItems();
     const qint32 count = Count();
@@ -409,6 +490,12 @@ qint32 TCompareByDisplaySymbolSortedCollection::Compare(const void *key1, const 
     return CompareTextGerman(DisplaySymbolOf(key1), DisplaySymbolOf(key2));
 }
 
+bool TCompareByDisplaySymbolSortedCollection::OrderText(const void *key, QString &text) const
+{
+    text = DisplaySymbolOf(key);
+    return true;
+}
+
 TCustomSortedBySymbolCollection::TCustomSortedBySymbolCollection(qint32 capacity, bool byHash,
                                                                  const TStreamClass *itemClass)
     : TCustomSortedCollection(capacity, itemClass)
@@ -426,6 +513,14 @@ qint32 TCustomSortedBySymbolCollection::Compare(const void *key1, const void *ke
         return ha < hb ? -1 : ha > hb ? 1 : 0;
     }
     return CompareTextGerman(SymbolOf(key1), SymbolOf(key2));
+}
+
+bool TCustomSortedBySymbolCollection::OrderText(const void *key, QString &text) const
+{
+    if (FByHash)
+        return false;
+    text = SymbolOf(key);
+    return true;
 }
 
 bool TCustomSortedBySymbolCollection::FindBySymbol(const QString &text, TLinesItem *&item)
@@ -475,7 +570,7 @@ void TCustomSortedBySymbolCollection::LoadIntoExisting(TObjectStream &stream, bo
     const qint64 left = stream.BytesLeft();
     const qint64 most = left < 0 ? qint64(KMaxCount) : qMin<qint64>(KMaxCount, left / 8);
     if (count < 0 || count > most)
-        throw ECollectionError(LoadNumberedTextFmt(KInvalidCountText, {count, GetClassNameText(), most}));
+        throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {count, GetClassNameText(), most}));
     for (qint32 i = 0; i < count; ++i) {
         const qint64 end = quint32(stream.ReadInteger());
         const quint32 code = stream.ReadCardinal();

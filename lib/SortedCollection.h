@@ -55,10 +55,17 @@ protected:
     // The XML form ends with the Boolean element "Duplicates".
     void StoreXmlTrailer(TObjectXMLStream &stream) override;
 
+    // Collections ordered by the German collation of one text per item answer that text here
+    // (true); loading and searching then read each item's text once and sort by collation keys
+    // computed once per item. The base answers false: the order is Compare's alone.
+    virtual bool OrderText(const void *key, QString &text) const { return false; }
+
 private:
     template <class F> void LoadKeepingAll(TObjectStream &stream, F &&loadItems);
     // Brings loaded items into key order, keeping the stored order of equal keys.
     void SortLoaded();
+    bool SortLoadedByText();
+    bool SearchByText(const QString &keyText, qint32 &index);
 
     bool FDuplicates = true;
     bool FUnsorted = false;
@@ -101,7 +108,11 @@ class TCompareByDisplaySymbolSortedCollection : public TCustomSortedCollection {
     ZRG_STREAMABLE()
 public:
     using TCustomSortedCollection::TCustomSortedCollection;
-    qint32 Compare(const void *key1, const void *key2) const override;
+    // Final: loading and searching go by OrderText, which must give the same order.
+    qint32 Compare(const void *key1, const void *key2) const final;
+
+protected:
+    bool OrderText(const void *key, QString &text) const override;
 };
 
 // Orders items by symbol (German collation) or by symbol hash (unsigned).
@@ -110,7 +121,8 @@ class TCustomSortedBySymbolCollection : public TCustomSortedCollection {
 public:
     explicit TCustomSortedBySymbolCollection(qint32 capacity = 0, bool byHash = false,
                                              const TStreamClass *itemClass = nullptr);
-    qint32 Compare(const void *key1, const void *key2) const override;
+    // Final: loading and searching by symbol go by OrderText, which must give the same order.
+    qint32 Compare(const void *key1, const void *key2) const final;
     bool ByHash() const { return FByHash; }
 
     // Switch the collection to by-symbol (by-hash) comparison and search for the upper-cased text (hash).
@@ -125,6 +137,7 @@ public:
 
 protected:
     TStreamableObject *NewCopyTarget() override;
+    bool OrderText(const void *key, QString &text) const override;
 
 private:
     bool FByHash = false;

@@ -13,6 +13,7 @@ qint64 EObjectStream::TextNumberOfCause(qint32 cause)
     case osCorruptCompressed: return 199624;
     case osBadPosition: return 199627;
     case osTooDeep: return 199628;
+    case osUnknownValueTag: return 199638;
     default: return 199602;
     }
 }

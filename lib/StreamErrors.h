@@ -18,6 +18,7 @@ enum TObjectStreamCause : qint32 {
     osCorruptCompressed = -23,
     osBadPosition = -24,
     osTooDeep = -25,       // objects nested deeper than a file of this program can hold
+    osUnknownValueTag = -26, // a stored value of a kind this program does not know (its length is unknown)
 };
 
 class EObjectStream : public EStreamError {

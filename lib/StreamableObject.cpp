@@ -39,13 +39,11 @@ const TStreamClass &TStreamableObject::StaticClass()
 TStreamableObject::TStreamableObject() = default;
 TStreamableObject::~TStreamableObject() = default;
 
-void TStreamableObject::Load(TObjectStream &) {}
 void TStreamableObject::LoadXml(TObjectXMLStream &) {}
 void TStreamableObject::Load16(TObjectStream &) {}
 void TStreamableObject::LoadAsResult(TObjectStream &) {}
 void TStreamableObject::LoadWithLink(TStreamableObject *, TObjectStream &) {}
 void TStreamableObject::LoadText(QTextStream &) {}
-void TStreamableObject::Store(TObjectStream &) {}
 void TStreamableObject::StoreXml(TObjectXMLStream &) {}
 void TStreamableObject::Store16(TObjectStream &) {}
 void TStreamableObject::StoreAsResult(TObjectStream &) {}

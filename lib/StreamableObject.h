@@ -86,7 +86,7 @@ public:
 
     // Load operations read into this object (a new one, or an existing one read again in place).
     // Each class first calls its parent's, then reads its own fields in a fixed order.
-    virtual void Load(TObjectStream &stream);
+    virtual void Load(TObjectStream &) {} // nothing of its own: inline, so descendants' calls cost nothing
     virtual void LoadXml(TObjectXMLStream &stream);
     virtual void Load16(TObjectStream &stream);
     virtual void LoadAsResult(TObjectStream &stream);
@@ -95,7 +95,7 @@ public:
     virtual void LoadText(QTextStream &text);
 
     // Store operations: the pairs of the load operations.
-    virtual void Store(TObjectStream &stream);
+    virtual void Store(TObjectStream &) {}
     virtual void StoreXml(TObjectXMLStream &stream);
     virtual void Store16(TObjectStream &stream);
     // Writes the registration code and ";" (nothing for the plain collection, code 150).

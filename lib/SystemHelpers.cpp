@@ -6,29 +6,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLayout>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QStandardPaths>
-#include <QTabWidget>
-#include <QVBoxLayout>
-#include <QWidget>
 
-// ------------------------------------------------------------------------------ windows, controls
-
-void GetComponentScreenRect(const QObject *component, QRect &rect)
-{
-    rect = QRect(0, 0, 0, 0);
-    const QWidget *widget = qobject_cast<const QWidget *>(component);
-    if (!widget)
-        return;
-    if (widget->isWindow())
-        rect = widget->frameGeometry();
-    else
-        rect = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-}
+// ------------------------------------------------------------------------------- screens, dialogs
 
 qsizetype MonitorIndexAt(const QList<QRect> &bounds, const QPoint &point)
 {
@@ -39,74 +22,6 @@ qsizetype MonitorIndexAt(const QList<QRect> &bounds, const QPoint &point)
             return i;
     }
     return 0;
-}
-
-QScreen *MonitorOfComponent(const QObject *component)
-{
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return nullptr;
-    QRect rect;
-    GetComponentScreenRect(component, rect);
-    QList<QRect> bounds;
-    for (const QScreen *screen : screens)
-        bounds << screen->geometry();
-    return screens[MonitorIndexAt(bounds, rect.topLeft())];
-}
-
-bool ShowControlPages(QWidget *control)
-{
-    if (!control)
-        return false;
-    QWidget *inner = control;
-    while (QWidget *parent = inner->parentWidget()) {
-        if (auto *stack = qobject_cast<QStackedWidget *>(parent)) {
-            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget())) {
-                tabs->setCurrentWidget(inner);
-                inner = tabs;
-            } else {
-                stack->setCurrentWidget(inner);
-                inner = stack;
-            }
-            continue;
-        }
-        inner = parent;
-    }
-    return true;
-}
-
-bool FocusControlOnPage(QWidget *control)
-{
-    if (!control)
-        return false;
-    try {
-        ShowControlPages(control);
-        QCoreApplication::processEvents();
-        if (control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
-            control->setFocus(Qt::OtherFocusReason);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-void EmbedForm(QWidget *form, QWidget *parent, bool show)
-{
-    if (!form || !parent || form->parentWidget() == parent)
-        return;
-    const bool wasVisible = form->isVisible();
-    form->setParent(parent, Qt::Widget);
-    form->setWindowState(Qt::WindowNoState);
-    QLayout *layout = parent->layout();
-    if (!layout) {
-        layout = new QVBoxLayout(parent);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-    layout->addWidget(form);
-    form->setGeometry(parent->contentsRect());
-    // A window that was not shown stays hidden unless asked for.
-    form->setVisible(show || wasVisible);
 }
 
 namespace {

@@ -1,36 +1,17 @@
 #pragma once
-// Small operations on windows, controls, the system's folders and bit sets that many windows and
-// data modules share.
+// Small operations on screens, dialogs, the system's folders and bit sets that many windows and
+// data modules share (those on widgets are in lib/gui/WindowHelpers).
 #include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
-class QObject;
-class QScreen;
-class QWidget;
+// ------------------------------------------------------------------------------- screens, dialogs
 
-// ------------------------------------------------------------------------------ windows, controls
-
-// The screen rectangle of a component: a window's frame, a control's area in screen coordinates;
-// (0, 0, 0, 0) for anything else.
-void GetComponentScreenRect(const QObject *component, QRect &rect);
-// The first screen whose bounds hold the top-left corner of the component strictly inside; the
-// first screen when none does.
-QScreen *MonitorOfComponent(const QObject *component);
 // The index of the first of the bounds that holds the point strictly inside (left < x < left +
 // width, top < y < top + height); 0 when none does.
 qsizetype MonitorIndexAt(const QList<QRect> &bounds, const QPoint &point);
-// Brings every page that holds the control to the front, from the inside out (stacked pages and
-// tab pages). False only for a missing control.
-bool ShowControlPages(QWidget *control);
-// Shows the control's pages, lets pending events run, then focuses the control when it can take
-// the focus. False for a missing control or when any of this raised.
-bool FocusControlOnPage(QWidget *control);
-// Makes a window a borderless child that fills the parent's client area (through the parent's
-// layout, made when missing); shown when show is true. Nothing when it is a child of parent already.
-void EmbedForm(QWidget *form, QWidget *parent, bool show);
 
 // The flag that open and save dialogs clear before showing and read after a cancelled dialog.
 void NoteDialogActivity();

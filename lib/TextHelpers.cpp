@@ -1,6 +1,5 @@
 #include "lib/TextHelpers.h"
 
-#include "app/ProgramEnvironment.h"
 #include "lib/CheckResult.h"
 #include "lib/CommandLine.h"
 #include "lib/MessageBoxes.h"
@@ -418,6 +417,14 @@ QString ReadBuildDate(int programId, int firmId, int languageId, bool dotted)
 
 // ------------------------------------------------------------------- program title
 
+QString LoadStrFirmProgram(qint64 number)
+{
+    QString text = LoadNumberedText(number);
+    text.replace(QStringLiteral("{Firm}"), LoadNumberedText(700), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("{Program}"), LoadNumberedText(720), Qt::CaseInsensitive);
+    return text;
+}
+
 TProgramIdentifiers &ProgramIdentifiers()
 {
     static TProgramIdentifiers identifiers;
@@ -426,7 +433,7 @@ TProgramIdentifiers &ProgramIdentifiers()
 
 QString ProgramTitle()
 {
-    QString caption = ProgramEnvironment().ProgramCaption;
+    QString caption = HookProgramCaption();
     if (caption.isEmpty())
         caption = LoadStrFirmProgram(66538);
     return caption + QLatin1Char(' ') + LoadNumberedText(721) + QLatin1Char(' ') + LoadNumberedText(723);

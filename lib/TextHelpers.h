@@ -95,6 +95,8 @@ TProgramIdentifiers &ProgramIdentifiers();
 
 // The program's caption, the version text and the edition text, joined with single spaces.
 QString ProgramTitle();
+// "{Firm}" and "{Program}" of a numbered text replaced by the firm's and program's names.
+QString LoadStrFirmProgram(qint64 number);
 // ProgramTitle followed by " [v ", the dotted build date and "]".
 QString ProgramTitleWithBuild();
 

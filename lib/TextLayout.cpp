@@ -1,5 +1,7 @@
 #include "lib/TextLayout.h"
 
+#include "lib/TextHelpers.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
@@ -56,22 +58,7 @@ QString StripAmpersands(const QString &text)
     return t;
 }
 
-void StripAccelerators(QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
-                out += QLatin1Char('&');
-                ++i;
-            }
-            continue;
-        }
-        out += text[i];
-    }
-    text = out;
-}
+void StripAccelerators(QString &text) { text = WithoutAccelerators(text); }
 
 QChar LastCharOf(const QString &text) { return text.isEmpty() ? QChar(0) : text.back(); }
 

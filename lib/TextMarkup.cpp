@@ -1,6 +1,6 @@
 #include "lib/TextMarkup.h"
 
-#include "graph/DrawingGlobals.h"
+#include "lib/DrawingGlobals.h"
 #include "lib/UndefinedValues.h"
 #include "platform/SystemColors.h"
 

@@ -3,8 +3,8 @@
 #include "lib/LibHooks.h"
 #include "lib/NumericFunctions.h"
 #include "lib/TextFormat.h"
+#include "lib/TextCollator.h"
 
-#include <QCollator>
 #include <QLocale>
 
 #include <charconv>
@@ -407,16 +407,7 @@ int CompareReal(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 int CompareTextLocale(const QString &a, const QString &b)
 {
-    // One collator per locale; rebuilt when the user locale changes.
-    thread_local QString localeName;
-    thread_local QCollator collator;
-    const QLocale locale;
-    if (locale.name() != localeName) {
-        localeName = locale.name();
-        collator = QCollator(locale);
-        collator.setCaseSensitivity(Qt::CaseSensitive);
-    }
-    return Sign(collator.compare(a, b));
+    return CollateTexts(a, b, Qt::CaseSensitive);
 }
 
 int CompareIntValue(qint32 a, qint32 b)
@@ -620,11 +611,12 @@ bool TryPlainTextToInt64Ex(const QString &text, bool show, qint64 &value)
     return TryPlainTextToInt64(text, value);
 }
 
-bool EvaluateNumberText(const QString &text, double &value)
+namespace {
+TNumberEvaluation EvaluateNumberTextRaising(const QString &text, double &value)
 {
     if (IsBlankText(text)) {
         value = UndefReal;
-        return false;
+        return TNumberEvaluation::neOk;
     }
     QString normalised = text;
     const QChar separator = DecimalSeparator();
@@ -639,30 +631,39 @@ bool EvaluateNumberText(const QString &text, double &value)
     const bool ok = formula ? formula(normalised, v) : TryPlainTextToReal(normalised, v);
     if (ok && std::isfinite(v)) {
         value = v;
-        return false;
+        return TNumberEvaluation::neOk;
     }
     const auto &fallback = LibHooks().EvaluateFallbackFormula;
     v = UndefReal;
     const bool failed = fallback ? fallback(text, v) : true;
     if (failed || !std::isfinite(v)) {
         value = UndefReal;
-        return true;
+        return TNumberEvaluation::neFailed;
     }
     value = v;
-    return false;
+    return TNumberEvaluation::neOk;
 }
 
-bool TryTextToReal(const QString &text, double &value)
+} // namespace
+
+// A formula that parses but cannot be computed ("10/0", "sqrt(-1)") makes the evaluator raise:
+// it is reported through the check result like every other bad text, and the call answers failure.
+TNumberEvaluation EvaluateNumberText(const QString &text, double &value)
 {
     try {
-        return !EvaluateNumberText(text, value);
+        return EvaluateNumberTextRaising(text, value);
     } catch (const Exception &e) {
         HookRecordCheckFailure(CheckFormulaError, ValueKindReal, text, e.Message());
     } catch (const std::exception &e) {
         HookRecordCheckFailure(CheckFormulaError, ValueKindReal, text, QString::fromLocal8Bit(e.what()));
     }
     value = UndefReal;
-    return false;
+    return TNumberEvaluation::neFailed;
+}
+
+bool TryTextToReal(const QString &text, double &value)
+{
+    return EvaluateNumberText(text, value) == TNumberEvaluation::neOk;
 }
 
 qint32 ReadRealAsInt(double v)

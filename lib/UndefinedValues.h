@@ -94,7 +94,7 @@ double DivIntToReal(qint32 a, qint32 b);
 bool IsRealGreater(double a, double b);
 int CompareInt(qint32 a, qint32 b);
 int CompareReal(double a, double b);
-// Locale-aware comparison for the user's locale, case-sensitive.
+// Comparison in the language's order (the program's collator, lib/TextCollator), case-sensitive.
 int CompareTextLocale(const QString &a, const QString &b);
 // An undefined integer sorts after every defined one.
 int CompareIntValue(qint32 a, qint32 b);
@@ -128,9 +128,11 @@ void FixNegativeZero(QString &text);
 bool TryPlainTextToReal(const QString &text, double &value);
 bool TryPlainTextToInt64(const QString &text, qint64 &value);
 bool TryPlainTextToInt64Ex(const QString &text, bool show, qint64 &value);
-// The reader of user input (plain numbers and formulas); answers true on error. A blank text is
-// the undefined real.
-bool EvaluateNumberText(const QString &text, double &value);
+// The answer of EvaluateNumberText.
+enum class TNumberEvaluation : quint8 { neOk, neFailed };
+// The reader of user input (plain numbers and formulas). A blank text is the undefined real (and
+// neOk); a text that evaluates to no finite number fails with the undefined real.
+TNumberEvaluation EvaluateNumberText(const QString &text, double &value);
 bool TryTextToReal(const QString &text, double &value);
 // A real read from text as a whole number of a width: undefined stays undefined, values beyond the
 // width give its range markers (word and byte: undefined above, 0 below), halves round to even.

@@ -28,3 +28,13 @@ void TImageList::Draw(QPainter &painter, int x, int y, int index) const
     if (index >= 0 && index < FImages.size())
         painter.drawImage(x, y, FImages[index]);
 }
+
+void TImageList::Replace(int index, const QImage &image)
+{
+    if (index < 0 || index >= FImages.size())
+        return;
+    QImage stored = image.convertToFormat(QImage::Format_ARGB32);
+    if (stored.size() != QSize(FWidth, FHeight))
+        stored = stored.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    FImages[index] = stored;
+}

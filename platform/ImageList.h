@@ -21,6 +21,8 @@ public:
     // Draws the image at the index with its top-left corner at (x, y), blended by its alpha.
     void Draw(QPainter &painter, int x, int y, int index) const;
     void Clear() { FImages.clear(); }
+    // Replaces the image at the index (scaled to the list's size); nothing outside the list.
+    void Replace(int index, const QImage &image);
 
 private:
     int FWidth;

@@ -85,7 +85,7 @@ void TCustomBooleanField::SetDisplayValues(const QString &text)
         FDisplayTexts[0] = text.mid(p).left(255);
         FDisplayTexts[1] = text.left(p - 1);
     }
-    UpdateControls(false, false, false);
+    UpdateControls();
 }
 
 void TCustomBooleanField::Loaded()
@@ -183,7 +183,7 @@ void TCustomBooleanField::ApplyGroupRule(bool value)
         } else {
             continue;
         }
-        other->UpdateControls(false, false, false);
+        other->UpdateControls();
     }
 }
 
@@ -325,7 +325,7 @@ void TEventBooleanField::SetAsBoolean(bool value)
         return;
     OnSetValue(this, value);
     DoChange();
-    UpdateControls(false, false, false);
+    UpdateControls();
     ApplyGroupRule(value);
 }
 
@@ -356,7 +356,7 @@ void TDataBooleanField::SetAsBoolean(bool value)
         return;
     FValue = value;
     DoChange();
-    UpdateControls(false, false, false);
+    UpdateControls();
     ApplyGroupRule(value);
 }
 
@@ -385,7 +385,7 @@ void TPropertyBooleanField::SetAsBoolean(bool value)
         return;
     FBinding.Write(*this, TBoundProperty::bpValue, value);
     DoChange();
-    UpdateControls(false, false, false);
+    UpdateControls();
     // A property that refused the change does not switch the group.
     ApplyGroupRule(GetAsBoolean());
 }
@@ -400,7 +400,7 @@ void TPropertyBooleanField::SetAsString(const QString &text)
     if (blank) {
         FBinding.Write(*this, TBoundProperty::bpValue, false);
         DoChange();
-        UpdateControls(false, false, false);
+        UpdateControls();
     } else if (parsed) {
         SetAsBoolean(value);
     }
@@ -542,7 +542,7 @@ void TEventBooleanExtField::SetAsBoolean(bool value)
         return;
     OnSetValue(this, qint8(value ? 1 : 0));
     DoChange();
-    UpdateControls(false, false, false);
+    UpdateControls();
     ApplyGroupRule(value);
 }
 
@@ -552,7 +552,7 @@ void TEventBooleanExtField::SetAsBooleanExt(qint8 value)
         return;
     OnSetValue(this, value);
     DoChange();
-    UpdateControls(false, false, false);
+    UpdateControls();
     ApplyGroupRule(value > 0);
 }
 
@@ -618,7 +618,7 @@ void TPropertyBooleanExtField::SetAsString(const QString &text)
         WriteTriState(UndefTriState);
         if (own != UndefTriState)
             DoChange();
-        UpdateControls(false, false, false);
+        UpdateControls();
         return;
     }
     bool blank = false, parsed = false, value = false;
@@ -627,7 +627,7 @@ void TPropertyBooleanExtField::SetAsString(const QString &text)
     WriteTriState(qint8(value ? 1 : 0));
     if (own == UndefTriState || (own > 0) != value)
         DoChange();
-    UpdateControls(false, false, false);
+    UpdateControls();
 }
 
 void TPropertyBooleanExtField::SetAsBoolean(bool value)
@@ -639,7 +639,7 @@ void TPropertyBooleanExtField::SetAsBoolean(bool value)
         return;
     WriteTriState(qint8(value ? 1 : 0));
     DoChange();
-    UpdateControls(false, false, false);
+    UpdateControls();
     ApplyGroupRule(value);
 }
 
@@ -649,7 +649,7 @@ void TPropertyBooleanExtField::SetAsBooleanExt(qint8 value)
         return;
     WriteTriState(value);
     DoChange();
-    UpdateControls(false, false, false);
+    UpdateControls();
     ApplyGroupRule(value > 0);
 }
 

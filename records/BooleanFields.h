@@ -31,7 +31,7 @@ class TCustomBooleanField : public TQXField {
     Q_PROPERTY(quint16 GroupIndex READ GroupIndex WRITE SetGroupIndex)
     Q_PROPERTY(bool Value READ GetAsBoolean WRITE SetAsBoolean)
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
     Q_PROPERTY(TCustomLookUp *LookUp READ LookUp WRITE SetLookUp)
 public:
     explicit TCustomBooleanField(QObject *owner = nullptr);
@@ -127,13 +127,11 @@ private:
     bool FValue = false;
 };
 
-class TPropertyBooleanField : public TCustomBooleanField {
+class TPropertyBooleanField : public TCustomBooleanField, public TPropertyFieldNames {
     Q_OBJECT
-    Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValueProperty)
+    Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
 public:
     using TCustomBooleanField::TCustomBooleanField;
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValueProperty(const QString &name) { FBinding.ValueProperty = name; }
 
     bool IsPropertyField() const override { return true; }
     bool FormulaAllowed() const override { return HasLinkedItem(); }
@@ -143,9 +141,6 @@ public:
     void SetAsBoolean(bool value) override;
     void SetAsString(const QString &text) override;
     void SetOwnValueSilently(bool value) override;
-
-private:
-    TPropertyBinding FBinding;
 };
 
 // Yes (1, or a derived value above 0), no (0), not set (-128 and other negatives: the default is
@@ -219,16 +214,12 @@ public:
     TQXFieldSetShortIntValue OnSetValue;
 };
 
-class TPropertyBooleanExtField : public TCustomBooleanExtField {
+class TPropertyBooleanExtField : public TCustomBooleanExtField, public TPropertyFieldNames {
     Q_OBJECT
-    Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValueProperty)
-    Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValueProperty)
+    Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
+    Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
 public:
     using TCustomBooleanExtField::TCustomBooleanExtField;
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValueProperty(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValueProperty(const QString &name) { FBinding.DefaultValueProperty = name; }
 
     bool IsPropertyField() const override { return true; }
     bool FormulaAllowed() const override { return HasLinkedItem(); }
@@ -253,6 +244,4 @@ private:
     // The property named by Which as a tri-state value; -128 when there is none.
     qint8 ReadTriState(TBoundProperty which);
     void WriteTriState(qint8 value) { FBinding.Write(*this, TBoundProperty::bpValue, int(value)); }
-
-    TPropertyBinding FBinding;
 };

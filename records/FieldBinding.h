@@ -32,6 +32,23 @@ public:
     void Write(TCustomQXField &field, TBoundProperty which, const QVariant &value) const;
 };
 
+// The names of the bound properties and their accessors, shared by every property field; each
+// field class publishes those it uses (Q_PROPERTY ValueProperty, DefaultValueProperty,
+// FormulaProperty) through these accessors.
+class TPropertyFieldNames {
+public:
+    virtual ~TPropertyFieldNames() = default;
+
+    QString ValueProperty() const { return FBinding.ValueProperty; }
+    void SetValuePropertyName(const QString &name) { FBinding.ValueProperty = name; }
+    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
+    void SetDefaultValuePropertyName(const QString &name) { FBinding.DefaultValueProperty = name; }
+    QString FormulaProperty() const { return FBinding.FormulaProperty; }
+
+protected:
+    TPropertyBinding FBinding;
+};
+
 // Runs Compute as the default source of a field: while a default is being computed (state bit 0x1)
 // the answer is Undefined, so a source that reads the field itself cannot recurse; the bit is
 // cleared afterwards, also after a failure.

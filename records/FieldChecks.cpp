@@ -1,6 +1,7 @@
 #include "records/FieldChecks.h"
+#include "lib/DatObject.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "lib/CheckResult.h"
 #include "records/QXFieldCore.h"
 #include "lib/TextHelpers.h"
@@ -27,7 +28,7 @@ quint8 TCustomQXField::CheckTextByType(const QString &, bool, bool)
     return 0;
 }
 
-quint8 TCustomQXField::CheckTextCode(const QString &text, bool strict, bool showErrMsg, TCatItem *&item)
+quint8 TCustomQXField::CheckTextCode(const QString &text, bool strict, bool showErrMsg, TDatObjectWithCatItemsReferences *&item)
 {
     item = nullptr;
     return CheckTextByType(text, strict, showErrMsg);

@@ -1,12 +1,11 @@
 #include "records/FieldGroups.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "records/QXDBRecord.h"
 #include "records/QXFieldCore.h"
 #include "records/RecordsGroups.h"
 
 #include <QSet>
-#include <QWidget>
 
 namespace {
 
@@ -91,9 +90,9 @@ void TCustomQXGroup::GiveState(QObject *member)
     if (auto *group = qobject_cast<TCustomQXGroup *>(member)) {
         group->SetVisible(GetFVisible());
         group->SetEnabled(FEnabled);
-    } else if (auto *widget = qobject_cast<QWidget *>(member)) {
-        widget->setVisible(GetFVisible());
-        widget->setEnabled(FEnabled);
+    } else if (QObject *widget = member; widget && widget->isWidgetType()) {
+        widget->setProperty("visible", GetFVisible());
+        widget->setProperty("enabled", FEnabled);
     } else if (auto *item = qobject_cast<TQXField0 *>(member)) {
         item->SetVisible(GetFVisible());
         if (TCustomQXField *field = item->AsField())
@@ -114,8 +113,8 @@ void TCustomQXGroup::SetVisible(bool value)
     for (const QPointer<QObject> &member : members) {
         if (auto *group = qobject_cast<TCustomQXGroup *>(member.data())) {
             group->SetVisible(GetFVisible());
-        } else if (auto *widget = qobject_cast<QWidget *>(member.data())) {
-            widget->setVisible(GetFVisible());
+        } else if (QObject *widget = member.data(); widget && widget->isWidgetType()) {
+            widget->setProperty("visible", GetFVisible());
         } else if (auto *item = qobject_cast<TQXField0 *>(member.data())) {
             item->SetVisible(GetFVisible());
             item->SetColumnVisible(GetFVisible());
@@ -131,8 +130,8 @@ void TCustomQXGroup::SetFVisible(bool value)
     for (const QPointer<QObject> &member : members) {
         if (auto *group = qobject_cast<TCustomQXGroup *>(member.data()))
             group->SetFVisible(GetFVisible());
-        else if (auto *widget = qobject_cast<QWidget *>(member.data()))
-            widget->setVisible(GetFVisible());
+        else if (QObject *widget = member.data(); widget && widget->isWidgetType())
+            widget->setProperty("visible", GetFVisible());
         else if (auto *item = qobject_cast<TQXField0 *>(member.data()))
             item->SetVisibleFlag(GetFVisible());
     }
@@ -146,8 +145,8 @@ void TCustomQXGroup::SetColumnVisible(bool value)
     for (const QPointer<QObject> &member : members) {
         if (auto *group = qobject_cast<TCustomQXGroup *>(member.data()))
             group->SetColumnVisible(value);
-        else if (auto *widget = qobject_cast<QWidget *>(member.data()))
-            widget->setVisible(value);
+        else if (QObject *widget = member.data(); widget && widget->isWidgetType())
+            widget->setProperty("visible", value);
         else if (auto *item = qobject_cast<TQXField0 *>(member.data()))
             item->SetColumnVisible(value);
     }
@@ -163,8 +162,8 @@ void TCustomQXGroup::SetEnabled(bool value)
     for (const QPointer<QObject> &member : members) {
         if (auto *group = qobject_cast<TCustomQXGroup *>(member.data()))
             group->SetEnabled(value);
-        else if (auto *widget = qobject_cast<QWidget *>(member.data()))
-            widget->setEnabled(value);
+        else if (QObject *widget = member.data(); widget && widget->isWidgetType())
+            widget->setProperty("enabled", value);
         else if (auto *item = qobject_cast<TQXField0 *>(member.data()); item && item->AsField())
             item->AsField()->SetEnabled(value);
     }
@@ -301,7 +300,7 @@ void TQXFieldsGroup::FireChangeEventsAndRefresh() const
     for (int i = 0; i < GetCount(); ++i)
         if (TCustomQXField *field = GetField(i)) {
             field->DoChange();
-            field->UpdateControls(false, false, false);
+            field->UpdateControls();
         }
 }
 
@@ -309,7 +308,7 @@ void TQXFieldsGroup::RefreshControls(bool settings) const
 {
     for (int i = 0; i < GetCount(); ++i)
         if (TCustomQXField *field = GetField(i))
-            field->UpdateControls(settings, false, false);
+            field->UpdateControls(settings ? TControlUpdates(TControlUpdate::cuSettings) : TControlUpdates());
 }
 
 void TQXFieldsGroup::RefreshAfterChange(bool refresh, bool fireChange) const

@@ -1,17 +1,16 @@
 // Field help: what the help key and the pull-down button of a field's control open, and the glyph
 // and picture of the value.
-#include "catalogue/CatItem.h"
-#include "catalogue/CatLookUp.h"
-#include "catalogue/VarCat.h"
-#include "controls/FieldHelpWindows.h"
+#include "records/CatLookUp.h"
+#include "records/FieldHelpWindows.h"
 #include "records/LookUpItems.h"
+#include "lib/DatObject.h"
+#include "lib/LibHooks.h"
 #include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
 #include "records/QXFieldCore.h"
 #include "records/SubLookUp.h"
 #include "lib/UndefinedValues.h"
 
-#include <QWidget>
 
 namespace {
 
@@ -94,7 +93,7 @@ TCustomLookUpItem *ValueLookUpItem(TCustomQXField &field)
 }
 
 // The catalogue windows of a field with a catalogue that holds no user variables.
-bool CatalogueHelp(TCustomQXField &field, TCustomCat &cat, QObject *control, const QString &text,
+bool CatalogueHelp(TCustomQXField &field, TFieldCatalogue &cat, QObject *control, const QString &text,
                    const TCustomQXField::TSetTextEvent &setText, QObject *target, bool tree)
 {
     if (field.GetReadOnly()) {
@@ -106,7 +105,7 @@ bool CatalogueHelp(TCustomQXField &field, TCustomCat &cat, QObject *control, con
     const int kind = field.GetDataKind();
     if (tree && (kind == QXDataKind::LookUp || kind == QXDataKind::String)) {
         field.BindCatLookUp();
-        cat.PopupTree(qobject_cast<QWidget *>(control), text, field.GetCaption(), field.GetSubLookUpIds(),
+        cat.PopupTree(HookWidgetOf(control), text, field.GetCaption(), field.GetSubLookUpIds(),
                       field.GetCatLookUpProducers(), CatSetText(setText), target);
         return true;
     }
@@ -118,9 +117,9 @@ bool CatalogueHelp(TCustomQXField &field, TCustomCat &cat, QObject *control, con
 
 } // namespace
 
-TCustomCat *TCustomQXField::GetEffectiveCat() const
+TFieldCatalogue *TCustomQXField::GetEffectiveCat() const
 {
-    if (TCustomCat *cat = Cat())
+    if (TFieldCatalogue *cat = Cat())
         return cat;
     if (const TCatLookUp *lookUp = CatLookUpOf(*this))
         return lookUp->Cat();
@@ -147,8 +146,8 @@ bool TCustomQXField::DefaultPullDown(QObject *control, const QString &text, TSet
         lookUp->PullDown(control, LookUpReturnStr(), LookUpSetText(setText), text, nullptr);
         return true;
     }
-    TCustomCat *cat = GetEffectiveCat();
-    TVarCat *varCat = GetVarCat();
+    TFieldCatalogue *cat = GetEffectiveCat();
+    TFieldVariables *varCat = GetVarCat();
     if (cat && !varCat)
         return CatalogueHelp(*this, *cat, control, text, setText, target, UsesTreeListPullDown());
     if (readOnly) {
@@ -157,7 +156,7 @@ bool TCustomQXField::DefaultPullDown(QObject *control, const QString &text, TSet
         return ShowHintBox(*this);
     }
     if (varCat) {
-        PopupCatLookUpList(control, varCat, setText);
+        PopupCatLookUpList(control, cat, setText);
         return true;
     }
     if (IsBooleanKind(kind))
@@ -172,17 +171,13 @@ bool TCustomQXField::ShowHelp(QObject *control, const QString &text, TSetTextEve
     const QString shown = IsBlankText(text) ? GetDisplayText() : text;
     if (OnBeforeHelp)
         OnBeforeHelp(this, shown);
-    if (auto *widget = qobject_cast<QWidget *>(control)) {
-        // The control's own help context would open the system help as well.
-        QWidget *helpControl = widget;
-        while (HelpContextOf(helpControl) == 0 && helpControl->parentWidget())
-            helpControl = helpControl->parentWidget();
-        ::SetHelpContext(helpControl, 0);
-    }
+    // The control's own help context would open the system help as well.
+    if (control && control->isWidgetType())
+        ::SetHelpContext(HelpContextControl(control), 0);
     bool result = false;
     try {
-        TCustomCat *cat = GetEffectiveCat();
-        TVarCat *varCat = GetVarCat();
+        TFieldCatalogue *cat = GetEffectiveCat();
+        TFieldVariables *varCat = GetVarCat();
         if (OnHelp) {
             result = true;
             OnHelp(control, setText, shown);
@@ -192,7 +187,7 @@ bool TCustomQXField::ShowHelp(QObject *control, const QString &text, TSetTextEve
             result = ShowHintBox(*this);
         } else if (varCat) {
             QString chosen;
-            varCat->SelectVariable(qobject_cast<QWidget *>(control), 0, chosen, GetCaption(), GetOwnHint(),
+            varCat->SelectVariable(HookWidgetOf(control), 0, chosen, GetCaption(), GetOwnHint(),
                                    CatSetText(setText), target);
             result = true;
         } else if (TCustomLookUp *lookUp = LookUp()) {
@@ -267,7 +262,7 @@ void TCustomQXField::BindCatLookUp(TCustomLookUp *subLookUp)
     TCatLookUp *lookUp = CatLookUpOf(*this);
     if (!lookUp)
         return;
-    TCustomCat *cat = GetEffectiveCat();
+    TFieldCatalogue *cat = GetEffectiveCat();
     if (!cat)
         return;
     const qint32 count = cat->GetCount();
@@ -316,7 +311,7 @@ QPixmap *TCustomQXField::GetGlyph()
     qint64 id = -1;
     if (AskGlyphHandler(OnGetGlyph, false, glyph, id))
         return glyph;
-    if (TCustomCat *cat = GetEffectiveCat())
+    if (TFieldCatalogue *cat = GetEffectiveCat())
         return cat->GetItemGlyph(ValueSymbol(*this));
     const TCustomLookUpItem *item = ValueLookUpItem(*this);
     return item ? item->GetGlyph() : nullptr;
@@ -329,12 +324,12 @@ TLookUpPicture TCustomQXField::GetPicture()
     qint64 id = -1;
     if (AskGlyphHandler(OnGetPicture, false, glyph, id))
         picture.Glyph = glyph;
-    else if (TCustomCat *cat = GetPictureCat())
+    else if (TFieldCatalogue *cat = GetPictureCat())
         picture.Item = cat->GetPictureItemBySymbol(ValueSymbol(*this));
     else if (const TCustomLookUpItem *item = ValueLookUpItem(*this))
         picture = item->GetPicture();
     if (picture.IsEmpty())
-        if (const auto *linked = dynamic_cast<TCatItem *>(GetLinkedObject()))
+        if (const auto *linked = dynamic_cast<TDatObjectWithCatItemsReferences *>(GetLinkedObject()))
             picture.Item = linked->GetPictureItem();
     return picture;
 }
@@ -345,7 +340,7 @@ qint64 TCustomQXField::GetGlyphId()
     qint64 id = -1;
     if (AskGlyphHandler(OnGetGlyph, true, glyph, id))
         return id;
-    if (TCustomCat *cat = GetEffectiveCat())
+    if (TFieldCatalogue *cat = GetEffectiveCat())
         return cat->GetItemGlyphId(ValueSymbol(*this));
     const TCustomLookUpItem *item = ValueLookUpItem(*this);
     return item ? item->GetGlyphId() : -1;
@@ -357,7 +352,7 @@ qint64 TCustomQXField::GetPictureId()
     qint64 id = -1;
     if (AskGlyphHandler(OnGetPicture, true, glyph, id))
         return id;
-    if (TCustomCat *cat = GetPictureCat())
+    if (TFieldCatalogue *cat = GetPictureCat())
         return cat->GetItemPictureId(ValueSymbol(*this));
     const TCustomLookUpItem *item = ValueLookUpItem(*this);
     return item ? item->GetPictureId() : -1;

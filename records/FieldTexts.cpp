@@ -1,8 +1,6 @@
 #include "records/FieldTexts.h"
+#include "lib/DatObject.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/VarCat.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectIds.h"
 #include "records/QXFieldCore.h"
@@ -495,8 +493,8 @@ QString TCustomQXField::GetHint()
                     QStringLiteral("!B") + text + QStringLiteral(" = ") + GetDisplayText().trimmed() +
                     QStringLiteral("!b ") + units + QStringLiteral("!=");
     }
-    TCustomCat *cat = GetEffectiveCat();
-    if (!cat || qobject_cast<TVarCat *>(cat)) {
+    TFieldCatalogue *cat = GetEffectiveCat();
+    if (!cat || cat->AsVariables()) {
         // The value in bold below the hint; nothing below it when there is no value to show.
         const QString value = GetDisplayText().trimmed();
         return value.isEmpty() ? hint : hint + LineBreak + LineBreak + QStringLiteral("!B") + value + QStringLiteral("!b");
@@ -504,7 +502,7 @@ QString TCustomQXField::GetHint()
     QString symbol = GetText();
     if (IsBlankText(symbol))
         symbol = GetDisplayText();
-    TCatItem *item = cat->FindByDisplaySymbol(symbol, true);
+    TDatObjectWithCatItemsReferences *item = cat->FindByDisplaySymbol(symbol, true);
     if (!item)
         return hint;
     const QString description = item->GetDescription();

@@ -56,9 +56,19 @@ int FieldValuePayloadSize(quint8 tag)
     }
 }
 
+bool IsKnownFieldValueTag(quint8 tag) { return FieldValuePayloadSize(tag) != 0; }
+
+void RaiseUnknownFieldValueTag(TObjectStream &stream, quint8 tag)
+{
+    throw EObjectStream(osUnknownValueTag, {qint64(tag), stream.GetPosition() - 1});
+}
+
 void SkipFieldValue(TObjectStream &stream)
 {
-    const int size = FieldValuePayloadSize(stream.ReadByte());
+    const quint8 tag = stream.ReadByte();
+    const int size = FieldValuePayloadSize(tag);
+    if (size == 0)
+        RaiseUnknownFieldValueTag(stream, tag);
     if (size < 0) {
         stream.ReadString();
         return;
@@ -112,7 +122,7 @@ void TCustomQXDBRecord::StoreResultItemFieldValues(TObjectStream &stream, TStrea
     WithRecordItem(*this, item, true, [&]() { StoreResultFieldValues(stream); });
 }
 
-void TCustomQXDBRecord::LoadFieldValues(TObjectStream &stream, bool refresh, bool fireChange, bool recalculate)
+void TCustomQXDBRecord::LoadFieldValues(TObjectStream &stream, TFieldValuesLoads after)
 {
     const qint32 count = ReadValueCount(stream, *this, KMinFieldValueBytes);
     for (qint32 i = 0; i < count; ++i) {
@@ -122,15 +132,14 @@ void TCustomQXDBRecord::LoadFieldValues(TObjectStream &stream, bool refresh, boo
             field = FindFieldByNameId(id);
         ReadOrSkip(field, stream);
     }
-    if (recalculate)
+    if (after.testFlag(TFieldValuesLoad::flRecalculate))
         RecalculateFormulas();
-    RefreshAfterChange(refresh, fireChange);
+    RefreshAfterChange(after.testFlag(TFieldValuesLoad::flRefresh), after.testFlag(TFieldValuesLoad::flFireChange));
 }
 
-void TCustomQXDBRecord::LoadItemFieldValues(TObjectStream &stream, TStreamableObject *item, bool refresh,
-                                            bool fireChange, bool recalculate)
+void TCustomQXDBRecord::LoadItemFieldValues(TObjectStream &stream, TStreamableObject *item, TFieldValuesLoads after)
 {
-    WithRecordItem(*this, item, true, [&]() { LoadFieldValues(stream, refresh, fireChange, recalculate); });
+    WithRecordItem(*this, item, true, [&]() { LoadFieldValues(stream, after); });
 }
 
 void TCustomQXDBRecord::StoreFieldValuesByName(TObjectStream &stream)

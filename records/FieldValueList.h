@@ -20,9 +20,14 @@ constexpr quint8 LookUp = 11;
 constexpr quint8 TriState = 12;
 } // namespace FieldValueTag
 
-// Bytes of the payload of a fixed-width tag; -1 for a string; 0 for a tag without payload.
+// Bytes of the payload of a fixed-width tag; -1 for a string; 0 for a tag this program does not
+// know (the format gives no length for it).
 int FieldValuePayloadSize(quint8 tag);
-// Reads one tag byte and drops its payload.
+bool IsKnownFieldValueTag(quint8 tag);
+// A tag that is not known: the rest of the list cannot be found, so the stream error -26 is raised
+// (the tag was read just before the stream's position).
+[[noreturn]] void RaiseUnknownFieldValueTag(TObjectStream &stream, quint8 tag);
+// Reads one tag byte and drops its payload; an unknown tag raises.
 void SkipFieldValue(TObjectStream &stream);
 // The smallest number of bytes one stored value takes (name id and tag).
 constexpr qint64 KMinFieldValueBytes = 5;

@@ -1,7 +1,6 @@
 #include "records/FieldValues.h"
 
-#include "app/ErrorsWriter.h"
-#include "catalogue/CustomCat.h"
+#include "records/ErrorsWriter.h"
 #include "records/FieldValueList.h"
 #include "lib/ObjectStream.h"
 #include "records/QXFieldCore.h"
@@ -111,7 +110,7 @@ void TCustomQXField::ReadValue(TObjectStream &stream)
         break;
     }
     default:
-        return;
+        RaiseUnknownFieldValueTag(stream, tag);
     }
     try {
         set();
@@ -180,12 +179,12 @@ QString TCustomQXField::GetExportValueText()
     return QuoteExportField(text);
 }
 
-TCustomCat *TCustomQXField::ReplacerCat() const
+TFieldCatalogue *TCustomQXField::ReplacerCat() const
 {
-    return qobject_cast<TCustomCat *>(FReplacerCat.data());
+    return qobject_cast<TFieldCatalogue *>(FReplacerCat.data());
 }
 
-void TCustomQXField::SetReplacerCat(TCustomCat *cat)
+void TCustomQXField::SetReplacerCat(TFieldCatalogue *cat)
 {
     if (cat == ReplacerCat())
         return;
@@ -195,7 +194,7 @@ void TCustomQXField::SetReplacerCat(TCustomCat *cat)
 
 QString TCustomQXField::ApplyReplacer(const QString &text)
 {
-    auto *replacer = qobject_cast<TReplacerCat *>(ReplacerCat());
+    TFieldCatalogue *replacer = ReplacerCat();
     if (!replacer)
         return text;
     QString result = text;

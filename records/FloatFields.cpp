@@ -1,6 +1,5 @@
 #include "records/FloatFields.h"
 
-#include "catalogue/VarCat.h"
 #include "records/FieldTexts.h"
 #include "records/FieldValueList.h"
 #include "lib/LibHooks.h"
@@ -178,7 +177,7 @@ void TCustomFloatField::Clear()
 
 bool TCustomFloatField::ConvertFormulaText(const QString &text, double &value)
 {
-    if (TVarCat *cat = GetVarCat())
+    if (TFieldVariables *cat = GetVarCat())
         return cat->TextToNumber(text, value);
     return TryTextToReal(text, value);
 }
@@ -379,7 +378,7 @@ void TPropertyFloatField::SetFormula(const QString &text)
         return;
     FBinding.Write(*this, TBoundProperty::bpFormula, text);
     SetFormulaText(text);
-    UpdateControls(false, false, false);
+    UpdateControls();
 }
 
 double TPropertyFloatField::GetOwnAsFloat()
@@ -409,7 +408,7 @@ void TPropertyFloatField::SetAsFloat(double value)
     else
         FBinding.Write(*this, TBoundProperty::bpValue, value);
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TPropertyFloatField::SetOwnValueSilently(double value)
@@ -458,7 +457,7 @@ void TEventFloatField::SetFormula(const QString &text)
         bool useDefaultProc = false;
         OnSetFormula(this, text, useDefaultProc);
     }
-    UpdateControls(false, false, false);
+    UpdateControls();
 }
 
 double TEventFloatField::GetOwnAsFloat()
@@ -505,7 +504,7 @@ void TEventFloatField::SetAsFloat(double value)
         OnSetFormula(this, GetFormulaEnabled() ? ValueFormulaText(value) : QString(), useDefaultProc);
     }
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TEventFloatField::SetOwnValueSilently(double value)
@@ -529,7 +528,7 @@ void TDataFloatField::SetFormula(const QString &text)
     SetFormulaText(text);
     if (!GetFormulaEnabled())
         FFormula.clear();
-    UpdateControls(false, false, false);
+    UpdateControls();
 }
 
 double TDataFloatField::GetOwnAsFloat()
@@ -552,7 +551,7 @@ void TDataFloatField::SetAsFloat(double value)
     FValue = value;
     FFormula = GetFormulaEnabled() ? ValueFormulaText(value) : QString();
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TDataFloatField::ReadValue(TObjectStream &stream)
@@ -586,6 +585,6 @@ double TCalculatedField::GetAsFloat()
 
 bool TCalculatedField::Refresh()
 {
-    UpdateControls(false, false, false);
+    UpdateControls();
     return true;
 }

@@ -2,7 +2,6 @@
 // Real-number fields: decimals, display and edit pictures, a display scale between the stored and
 // the shown value, limits, a step, a default value and a formula; bound to an item's property, to
 // handlers or to their own storage; and the read-only calculated field.
-#include "catalogue/CustomCat.h"
 #include "records/FieldBinding.h"
 #include "records/FormulaFields.h"
 #include "records/LookUp.h"
@@ -116,10 +115,10 @@ private:
     double FDefaultValue = UndefReal;
 };
 
-class TPropertyFloatField : public TCustomFloatField {
+class TPropertyFloatField : public TCustomFloatField, public TPropertyFieldNames {
     Q_OBJECT
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
     Q_PROPERTY(TCustomLookUp *LookUp READ LookUp WRITE SetLookUp)
     Q_PROPERTY(double DefaultValue READ DefaultValue WRITE SetDefaultValue)
     Q_PROPERTY(bool SetDefaultValueAfterClear READ GetSetDefaultValueAfterClear WRITE SetSetDefaultValueAfterClear)
@@ -140,22 +139,14 @@ public:
     void SetOwnValueSilently(double value) override;
     double GetDefaultValue() override;
 
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValuePropertyName(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValuePropertyName(const QString &name) { FBinding.DefaultValueProperty = name; }
-    QString FormulaProperty() const { return FBinding.FormulaProperty; }
     // FormulaEnabled follows: set exactly when the name is not blank.
     void SetFormulaPropertyName(const QString &name);
-
-private:
-    TPropertyBinding FBinding;
 };
 
 class TEventFloatField : public TCustomFloatField {
     Q_OBJECT
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
     Q_PROPERTY(TCustomLookUp *LookUp READ LookUp WRITE SetLookUp)
     Q_PROPERTY(double DefaultValue READ DefaultValue WRITE SetDefaultValue)
     Q_PROPERTY(bool SetDefaultValueAfterClear READ GetSetDefaultValueAfterClear WRITE SetSetDefaultValueAfterClear)
@@ -180,7 +171,7 @@ public:
 class TDataFloatField : public TCustomFloatField {
     Q_OBJECT
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
     Q_PROPERTY(TCustomLookUp *LookUp READ LookUp WRITE SetLookUp)
     Q_PROPERTY(double DefaultValue READ DefaultValue WRITE SetDefaultValue)
     Q_PROPERTY(bool SetDefaultValueAfterClear READ GetSetDefaultValueAfterClear WRITE SetSetDefaultValueAfterClear)

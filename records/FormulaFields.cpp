@@ -1,6 +1,5 @@
 #include "records/FormulaFields.h"
 
-#include "catalogue/VarCat.h"
 #include "lib/CheckResult.h"
 #include "records/FieldChecks.h"
 #include "lib/LibHooks.h"
@@ -68,7 +67,7 @@ quint8 TQXNumericField::CheckTextByType(const QString &text, bool strict, bool s
         if (strict && empty && IsNull() && !GetCalculated()) {
             LastCheckResult().SetCode(ckMissing);
             passed = false;
-        } else if (TVarCat *cat = GetVarCat()) {
+        } else if (TFieldVariables *cat = GetVarCat()) {
             passed = cat->CheckValueRange(checked, -1, GetLowLimit(), GetHighLimit());
         } else {
             passed = CheckRealTextInRange(checked, -1, GetLowLimit(), GetHighLimit());

@@ -1,7 +1,6 @@
 #include "records/IntegerFields.h"
+#include "lib/DatObject.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/VarCat.h"
 #include "records/FieldTexts.h"
 #include "records/FieldValueList.h"
 #include "lib/LibHooks.h"
@@ -63,7 +62,7 @@ template <> struct TWholeWidth<qint32> {
     static qint32 GetOwn(TCustomQXField &field) { return field.GetOwnAsInteger(); }
     static void Set(TCustomQXField &field, qint32 value) { field.SetAsInteger(value); }
     static QString Text(qint32 value, int width) { return IntToText(value, width); }
-    static bool FromText(TVarCat *varCat, const QString &text, qint32 &value)
+    static bool FromText(TFieldVariables *varCat, const QString &text, qint32 &value)
     {
         return varCat ? varCat->TextToInt(text, value) : TryTextToInt(text, value);
     }
@@ -94,7 +93,7 @@ template <> struct TWholeWidth<quint16> {
     static quint16 GetOwn(TCustomQXField &field) { return field.GetOwnAsWord(); }
     static void Set(TCustomQXField &field, quint16 value) { field.SetAsWord(value); }
     static QString Text(quint16 value, int width) { return WordToText(value, width); }
-    static bool FromText(TVarCat *varCat, const QString &text, quint16 &value)
+    static bool FromText(TFieldVariables *varCat, const QString &text, quint16 &value)
     {
         return varCat ? varCat->TextToWord(text, value) : TryTextToWord(text, value);
     }
@@ -125,7 +124,7 @@ template <> struct TWholeWidth<quint8> {
     static quint8 GetOwn(TCustomQXField &field) { return field.GetOwnAsByte(); }
     static void Set(TCustomQXField &field, quint8 value) { field.SetAsByte(value); }
     static QString Text(quint8 value, int width) { return ByteToText(value, width); }
-    static bool FromText(TVarCat *varCat, const QString &text, quint8 &value)
+    static bool FromText(TFieldVariables *varCat, const QString &text, quint8 &value)
     {
         return varCat ? varCat->TextToByte(text, value) : TryTextToByte(text, value);
     }
@@ -223,7 +222,7 @@ void TQXIntegerField0::SetAsString(const QString &text)
         SetAsInteger(item ? item->GetId() : UndefInt);
         return;
     }
-    if (TCustomCat *cat = GetEffectiveCat(); cat && cat->GetCRC32Search()) {
+    if (TFieldCatalogue *cat = GetEffectiveCat(); cat && cat->GetCRC32Search()) {
         SetAsInteger(Crc32OfText(text));
         return;
     }
@@ -253,8 +252,8 @@ void TQXIntegerField0::FormatText(QString &text, bool display)
             text = FitEntryText(text, width, Alignment());
         return;
     }
-    if (TCustomCat *cat = GetEffectiveCat(); cat && cat->GetCRC32Search()) {
-        const TCatItem *item = cat->FindBySymbolCRC(quint32(GetAsVariant().toInt()));
+    if (TFieldCatalogue *cat = GetEffectiveCat(); cat && cat->GetCRC32Search()) {
+        const TDatObjectWithCatItemsReferences *item = cat->FindBySymbolCRC(quint32(GetAsVariant().toInt()));
         text = item ? item->GetDisplaySymbol() : QString();
         if (display && width > 0)
             text = FitEntryText(text, width, Alignment());
@@ -381,7 +380,7 @@ template <class T> void TQXIntegerField0::SetBoundValue(const TPropertyBinding &
         return;
     binding.Write(*this, TBoundProperty::bpValue, value);
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 template <class T>
@@ -558,7 +557,7 @@ void TEventIntegerField::SetFormula(const QString &text)
         bool useDefaultProc = false;
         OnSetFormula(this, text, useDefaultProc);
     }
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 qint32 TEventIntegerField::GetOwnAsInteger()
@@ -593,7 +592,7 @@ void TEventIntegerField::SetAsInteger(qint32 value)
         OnSetFormula(this, GetFormulaEnabled() ? IntToText(value, DisplayLength()) : QString(), useDefaultProc);
     }
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TEventIntegerField::SetOwnValueSilently(qint32 value)
@@ -612,7 +611,7 @@ void TDataIntegerField::SetFormula(const QString &text)
     SetFormulaText(text);
     if (!GetFormulaEnabled())
         FFormula.clear();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 qint32 TDataIntegerField::GetOwnAsInteger()
@@ -630,9 +629,9 @@ void TDataIntegerField::SetAsInteger(qint32 value)
     FFormula = GetFormulaEnabled() ? IntToText(value, DisplayLength()).trimmed() : QString();
     DoChange();
     try {
-        UpdateControls(false, true, false);
+        UpdateControls(TControlUpdate::cuNotify);
     } catch (const std::exception &) {
-        UpdateControls(false, true, false);
+        UpdateControls(TControlUpdate::cuNotify);
     }
 }
 
@@ -671,7 +670,7 @@ void WriteFormulaProperty(TQXFormulaField &field, const TPropertyBinding &bindin
     if (item->PublishedProperty(binding.ValueProperty).isValid())
         binding.Write(field, TBoundProperty::bpFormula, text);
     field.SetFormulaText(text);
-    field.UpdateControls(false, true, false);
+    field.UpdateControls(TControlUpdate::cuNotify);
 }
 
 } // namespace
@@ -1025,7 +1024,7 @@ void TDataByteField::SetFormula(const QString &text)
     SetFormulaText(text);
     if (!GetFormulaEnabled())
         FFormula.clear();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 quint8 TDataByteField::GetAsByte()
@@ -1046,7 +1045,7 @@ void TDataByteField::SetAsByte(quint8 value)
     FValue = value;
     FFormula = GetFormulaEnabled() ? ByteToText(value, DisplayLength()) : QString();
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TPropertyByteField::SetFormulaPropertyName(const QString &name)

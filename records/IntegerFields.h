@@ -2,7 +2,6 @@
 // Whole-number fields: 32-bit integers, 16-bit words and bytes. A number may stand for an entry of
 // a look-up (by id or position) or for a catalogue item (by the CRC-32 of its symbol); otherwise it
 // is shown as digits, and formula fields keep the formula the number comes from.
-#include "catalogue/CustomCat.h"
 #include "records/FieldBinding.h"
 #include "records/FormulaFields.h"
 #include "records/LookUp.h"
@@ -22,7 +21,7 @@ class TQXIntegerField0 : public TQXNumericField {
     Q_PROPERTY(quint8 ValueMode READ ValueModeValue WRITE SetValueModeValue)
     Q_PROPERTY(qint32 Increment READ Increment WRITE SetIncrement)
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
     Q_PROPERTY(quint8 SetTextMode READ SetTextModeValue WRITE SetSetTextModeValue)
 public:
     explicit TQXIntegerField0(QObject *owner = nullptr);
@@ -182,7 +181,7 @@ private:
 };
 
 // Formula, value and default in published properties of the record's linked item.
-class TPropertyIntegerField : public TCustomIntegerField {
+class TPropertyIntegerField : public TCustomIntegerField, public TPropertyFieldNames {
     Q_OBJECT
     Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
     Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
@@ -199,16 +198,8 @@ public:
     void SetOwnValueSilently(qint32 value) override;
     qint32 GetDefaultValue() override;
 
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValuePropertyName(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValuePropertyName(const QString &name) { FBinding.DefaultValueProperty = name; }
-    QString FormulaProperty() const { return FBinding.FormulaProperty; }
     // A non-blank name switches formulas on.
     void SetFormulaPropertyName(const QString &name);
-
-private:
-    TPropertyBinding FBinding;
 };
 
 // 16-bit unsigned whole numbers; 65535 is the undefined value.
@@ -264,7 +255,7 @@ private:
     quint16 FMaxValue = 65534;
 };
 
-class TPropertyWordField : public TCustomWordField {
+class TPropertyWordField : public TCustomWordField, public TPropertyFieldNames {
     Q_OBJECT
     Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
     Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
@@ -280,15 +271,7 @@ public:
     void SetOwnValueSilently(quint16 value) override;
     quint16 GetDefaultValue() override;
 
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValuePropertyName(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValuePropertyName(const QString &name) { FBinding.DefaultValueProperty = name; }
-    QString FormulaProperty() const { return FBinding.FormulaProperty; }
     void SetFormulaPropertyName(const QString &name);
-
-private:
-    TPropertyBinding FBinding;
 };
 
 // 8-bit unsigned whole numbers; 255 is the undefined value.
@@ -363,7 +346,7 @@ private:
     QString FFormula;
 };
 
-class TPropertyByteField : public TCustomByteField {
+class TPropertyByteField : public TCustomByteField, public TPropertyFieldNames {
     Q_OBJECT
     Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
     Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
@@ -379,13 +362,5 @@ public:
     void SetOwnValueSilently(quint8 value) override;
     quint8 GetDefaultValue() override;
 
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValuePropertyName(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValuePropertyName(const QString &name) { FBinding.DefaultValueProperty = name; }
-    QString FormulaProperty() const { return FBinding.FormulaProperty; }
     void SetFormulaPropertyName(const QString &name);
-
-private:
-    TPropertyBinding FBinding;
 };

@@ -1,7 +1,8 @@
 #include "records/LookUp.h"
 
-#include "controls/LookUpListOpener.h"
+#include "records/LookUpListOpener.h"
 #include "records/LookUpItems.h"
+#include "lib/LibHooks.h"
 #include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
@@ -9,11 +10,13 @@
 #include "lib/StreamErrors.h"
 #include "lib/TextMarkup.h"
 #include "lib/UndefinedValues.h"
+#include "lib/DrawingHelpers.h"
+#include "records/LookUpEnvironment.h"
 #include "platform/ImageList.h"
 
-#include <QApplication>
 #include <QFontMetrics>
-#include <QWidget>
+#include <QPainter>
+#include <QPixmap>
 
 TLookUpUser::~TLookUpUser() = default;
 
@@ -151,8 +154,7 @@ int TCustomLookUp::GetItemHeight() const
     const TDisplayStyle style = DisplayStyle();
     int height = 0;
     if (style != TDisplayStyle::dsGlyph && style != TDisplayStyle::dsPicture) {
-        const QWidget *form = QApplication::activeWindow();
-        const QFontMetrics metrics(form ? form->font() : QApplication::font());
+        const QFontMetrics metrics(HookActiveWindowFont());
         height = metrics.boundingRect(QStringLiteral("Śy")).height();
     }
     if (IsPictureStyle(style))
@@ -162,6 +164,136 @@ int TCustomLookUp::GetItemHeight() const
         height = qMax(height, images ? images->Height() : 16);
     }
     return height;
+}
+
+namespace {
+
+// Whether the asking control is a look-up list, which paints images itself.
+bool IsLookUpListControl(const QObject *control) { return control && control->inherits("TCustomLookUpList"); }
+
+// Restores a look-up's display style when a measuring ends, also on failure.
+class TDisplayStyleScope {
+public:
+    TDisplayStyleScope(TCustomLookUp &lookUp, TDisplayStyle style)
+        : FLookUp(lookUp), FOld(lookUp.DisplayStyle())
+    {
+        lookUp.SetDisplayStyleQuietly(style);
+    }
+    ~TDisplayStyleScope() { FLookUp.SetDisplayStyleQuietly(FOld); }
+    TDisplayStyleScope(const TDisplayStyleScope &) = delete;
+    TDisplayStyleScope &operator=(const TDisplayStyleScope &) = delete;
+
+private:
+    TCustomLookUp &FLookUp;
+    TDisplayStyle FOld;
+};
+
+} // namespace
+
+void TCustomLookUp::MeasureItem(QObject *control, QPainter &canvas, int &pictureWidth, int &itemHeight,
+                                int &textWidth, int index, TDisplayStyle displayStyle)
+{
+    const TDisplayStyleScope scope(*this, displayStyle);
+    TCustomLookUpItem *item = index >= 0 && index < GetCount() ? GetItem(index) : nullptr;
+    if (item) {
+        int measuredWidth = 0;
+        int measuredHeight = 0;
+        QSize pictureSize(0, 0);
+        if (displayStyle == TDisplayStyle::dsCaption || displayStyle == TDisplayStyle::dsCaptionGlyph ||
+            displayStyle == TDisplayStyle::dsCaptionPicture)
+            MarkupTextExtent(canvas, item->GetCaption(), measuredWidth, 0, 0, measuredHeight);
+        if (displayStyle == TDisplayStyle::dsGlyph || displayStyle == TDisplayStyle::dsCaptionGlyph) {
+            if (const QPixmap *glyph = item->GetGlyph(); glyph && !glyph->isNull())
+                pictureSize = glyph->size();
+        }
+        if (displayStyle == TDisplayStyle::dsPicture || displayStyle == TDisplayStyle::dsCaptionPicture) {
+            if (!item->GetPicture().IsEmpty()) {
+                const int side = IsLookUpListControl(control) ? 30 : measuredHeight;
+                pictureSize = QSize(side, side);
+            }
+        }
+        textWidth = qMax(textWidth, measuredWidth);
+        measuredHeight = qMax(measuredHeight, pictureSize.height());
+        const TCustomLookUp *source = SourceLookUp();
+        if (pictureWidth < 1) {
+            if (FPictureWidth >= 1)
+                pictureWidth = FPictureWidth;
+            else if (source && source->PictureWidth() >= 1)
+                pictureWidth = source->PictureWidth();
+            else
+                pictureWidth = pictureSize.width();
+        }
+        if (itemHeight < 1) {
+            if (FItemHeight >= 1)
+                itemHeight = FItemHeight;
+            else if (source && source->ItemHeight() >= 1)
+                itemHeight = source->ItemHeight();
+            else
+                itemHeight = measuredHeight;
+        }
+    }
+    if (OnMeasureItem)
+        OnMeasureItem(control, &canvas, displayStyle, index, textWidth, itemHeight, pictureWidth);
+}
+
+void TCustomLookUp::DrawItem(QObject *control, QPainter &canvas, int margin, quint32 state, int alignment,
+                             const QRect &rect, int pictureWidth, int index, TDisplayStyle displayStyle)
+{
+    if (OnDrawItem) {
+        OnDrawItem(control, &canvas, displayStyle, index, margin, rect, Qt::Alignment(alignment), state, pictureWidth);
+        return;
+    }
+    TCustomLookUpItem *item = index >= 0 && index < GetCount() ? GetItem(index) : nullptr;
+    if (!item)
+        return;
+    const bool list = IsLookUpListControl(control);
+    QImage glyph;
+    TLookUpPicture picture;
+    if (!list) {
+        if (const QPixmap *g = item->GetGlyph(); g && !g->isNull())
+            glyph = g->toImage();
+        picture = item->GetPicture();
+    }
+    const int computed = list ? 0 : (pictureWidth > 0 ? pictureWidth : GetPictureWidth());
+    const QString caption = item->GetCaption();
+    const QString idStr = item->GetIdStr();
+    const QString idText = IntToText(item->GetId(), 0);
+    QImage pictureGlyph = picture.Glyph && !picture.Glyph->isNull() ? picture.Glyph->toImage() : QImage();
+    switch (displayStyle) {
+    case TDisplayStyle::dsCaption:
+        DrawTextWithGlyph(canvas, margin, rect, 0, -1, state, alignment, caption, QImage());
+        break;
+    case TDisplayStyle::dsGlyph:
+        DrawTextWithGlyph(canvas, margin, rect, 0, computed, state, alignment, QString(), glyph);
+        break;
+    case TDisplayStyle::dsCaptionGlyph:
+        DrawTextWithGlyph(canvas, margin, rect, 0, computed, state, alignment, caption, glyph);
+        break;
+    case TDisplayStyle::dsIdStr:
+        DrawTextWithGlyph(canvas, margin, rect, 0, -1, state, alignment, idStr, QImage());
+        break;
+    case TDisplayStyle::dsIdStrGlyph:
+        DrawTextWithGlyph(canvas, margin, rect, 0, computed, state, alignment, idStr, glyph);
+        break;
+    case TDisplayStyle::dsId:
+        DrawTextWithGlyph(canvas, margin, rect, 0, -1, state, alignment, idText, QImage());
+        break;
+    case TDisplayStyle::dsIdGlyph:
+        DrawTextWithGlyph(canvas, margin, rect, 0, -1, state, alignment, idText, glyph);
+        break;
+    case TDisplayStyle::dsPicture:
+        DrawSymbolCell(canvas, margin, rect, computed, state, alignment, QString(), picture.Item, pictureGlyph);
+        break;
+    case TDisplayStyle::dsCaptionPicture:
+        DrawSymbolCell(canvas, margin, rect, computed, state, alignment, caption, picture.Item, pictureGlyph);
+        break;
+    case TDisplayStyle::dsIdStrPicture:
+        DrawSymbolCell(canvas, margin, rect, computed, state, alignment, idStr, picture.Item, pictureGlyph);
+        break;
+    case TDisplayStyle::dsIdPicture:
+        DrawSymbolCell(canvas, margin, rect, computed, state, alignment, idText, picture.Item, pictureGlyph);
+        break;
+    }
 }
 
 void TCustomLookUp::Rebuild()
@@ -202,8 +334,7 @@ void TCustomLookUp::PullDown(QObject *control, TReturnStr returnStr, TSetTextEve
                              const QStringList *)
 {
     UpdateItems();
-    if (QWidget *grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
+    HookReleaseMouseCapture();
     const TLookUpListOpener &opener = LookUpListOpener();
     if (!opener)
         return;

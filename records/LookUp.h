@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QPainter;
 class QPixmap;
-class QWidget;
 class TCustomLookUp;
 class TCustomLookUpGroup;
 class TCustomLookUpItem;
@@ -123,6 +123,8 @@ public:
     void SetDocumentation(const QString &) {}
     TDisplayStyle DisplayStyle() const { return FDisplayStyle; }
     void SetDisplayStyle(TDisplayStyle value);
+    // Switches the display style without telling the users (for the time of one measuring).
+    void SetDisplayStyleQuietly(TDisplayStyle value) { FDisplayStyle = value; }
     bool AddEditItem() const { return FAddEditItem; }
     void SetAddEditItem(bool value);
     QObject *PicturesCat() const { return FPicturesCat.data(); }
@@ -153,6 +155,8 @@ public:
 
     // ---- virtual operations
     virtual TCustomLookUp *GetSubLookUp() const { return nullptr; }
+    // The look-up whose entries this one shows (a sub-look-up's source); none for others.
+    virtual TCustomLookUp *SourceLookUp() const { return nullptr; }
     virtual void SetSubLookUp(TCustomLookUp *) {}
     virtual qint32 GetStreamVersion() const { return 0; }
     virtual int GetPictureWidth() const;
@@ -165,6 +169,14 @@ public:
     virtual void Clear() {}
     virtual void LoadData(TObjectStream &) {}
     virtual void StoreData(TObjectStream &) {}
+    // Measures an entry in a display style: the text width grows to the entry's text, and picture
+    // width and row height below 1 are completed from the look-up (or its source), else from the
+    // measured picture. OnMeasureItem is fired in every case.
+    virtual void MeasureItem(QObject *control, QPainter &canvas, int &pictureWidth, int &itemHeight, int &textWidth,
+                             int index, TDisplayStyle displayStyle);
+    // Draws an entry into Rect (OnDrawItem decides when assigned).
+    virtual void DrawItem(QObject *control, QPainter &canvas, int margin, quint32 state, int alignment,
+                          const QRect &rect, int pictureWidth, int index, TDisplayStyle displayStyle);
     virtual void Rebuild();
     virtual void UpdateItems();
     virtual void ShowListAt(int left, int top, int width, int height, TReturnStr returnStr, TSetTextEvent onSetText,
@@ -183,6 +195,19 @@ public:
     virtual int IndexOfId(qint32 id) const;
     virtual int IndexOfIdText(const QString &text) const;
     virtual bool HasId(qint32 id) const { return ContainsId(id); }
+    // The action an entry stands for (look-ups of actions); none for others.
+    virtual QAction *GetItemAction(int index) const { return nullptr; }
+    // Whether the entry at Index opens a window of its own instead of being chosen (the colour
+    // look-up's entry for another colour); lists then run their item editing.
+    virtual bool IsEditingEntry(int index) const { return false; }
+    // A look-up list chose an entry: caption (for return), identifier and hint.
+    virtual void RememberListChoice(const QString &caption, qint32 id, const QString &hint) {}
+    // The choice a look-up remembers for a pull-down action taking it over (catalogue look-ups);
+    // false when it keeps none.
+    virtual bool RememberedChoice(QString &caption, qint32 &itemType) const { return false; }
+    // Checks an entry chosen for a pull-down action by its caption and may replace its item type;
+    // false refuses it (after telling the user).
+    virtual bool CheckActionChoice(const QString &caption, qint32 &itemType) { return true; }
     virtual void DoEditItems(QObject *sender, const QString &text, const QString &hint, TSetTextEvent onSetText);
 
     // ---- glyph and picture hooks asked by the entries: a value and whether the entry's default applies
@@ -345,7 +370,7 @@ public:
 };
 
 // Numbered texts of the look-ups.
-constexpr qint64 KLookUpWrongColumnsRecordText = 199951;
-constexpr qint64 KLookUpGroupDamagedText = 199952;
-constexpr qint64 KLookUpItemsValueKindText = 199953;
-constexpr qint64 KLookUpItemsBadGlyphText = 199954;
+constexpr qint64 KLookUpWrongColumnsRecordText = 257608;
+constexpr qint64 KLookUpGroupDamagedText = 257609;
+constexpr qint64 KLookUpItemsValueKindText = 257610;
+constexpr qint64 KLookUpItemsBadGlyphText = 257611;

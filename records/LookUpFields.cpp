@@ -1,6 +1,5 @@
 #include "records/LookUpFields.h"
 
-#include "catalogue/VarCat.h"
 #include "lib/CheckResult.h"
 #include "records/FieldChecks.h"
 #include "records/FieldTexts.h"
@@ -199,7 +198,7 @@ qint32 TCustomLookUpField::TextToInteger(const QString &text, bool &ok)
     TShowMessagesScope quiet(false);
     qint32 value = UndefInt;
     try {
-        if (TVarCat *varCat = GetVarCat())
+        if (TFieldVariables *varCat = GetVarCat())
             ok = varCat->TextToInt(text, value);
         else
             ok = TryTextToInt(text, value);
@@ -409,7 +408,7 @@ void TEventLookUpField::SetAsInteger(qint32 value)
         return;
     OnSetValue(this, value);
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TDataLookUpField::SetAsInteger(qint32 value)
@@ -418,7 +417,7 @@ void TDataLookUpField::SetAsInteger(qint32 value)
         return;
     FValue = value;
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TDataLookUpField::WriteValue(TObjectStream &stream)
@@ -464,5 +463,5 @@ void TPropertyLookUpField::SetAsInteger(qint32 value)
         return;
     FBinding.Write(*this, TBoundProperty::bpValue, value);
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }

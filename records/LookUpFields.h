@@ -1,7 +1,6 @@
 #pragma once
 // Look-up fields: an integer value that stands for one entry of a pick list, by the entry's id or
 // position; the field shows and takes the entry's caption, hint, text identifier or number.
-#include "catalogue/CustomCat.h"
 #include "records/FieldBinding.h"
 #include "records/LookUp.h"
 #include "records/QXFieldCore.h"
@@ -35,7 +34,7 @@ class TCustomLookUpField : public TQXField {
     Q_PROPERTY(QString ValueAsLookUpItemHint READ ValueAsLookUpItemHint)
     Q_PROPERTY(QString ValueAsLookUpItemIdStr READ ValueAsLookUpItemIdStr)
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
 public:
     explicit TCustomLookUpField(QObject *owner = nullptr);
     ~TCustomLookUpField() override;
@@ -136,16 +135,12 @@ private:
 };
 
 // The value in a published integer property of the record's linked item.
-class TPropertyLookUpField : public TCustomLookUpField {
+class TPropertyLookUpField : public TCustomLookUpField, public TPropertyFieldNames {
     Q_OBJECT
-    Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValueProperty)
-    Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValueProperty)
+    Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
+    Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
 public:
     using TCustomLookUpField::TCustomLookUpField;
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValueProperty(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValueProperty(const QString &name) { FBinding.DefaultValueProperty = name; }
 
     bool IsPropertyField() const override { return true; }
     bool FormulaAllowed() const override { return GetLinkedObject() != nullptr; }
@@ -153,7 +148,4 @@ public:
     qint32 GetAsInteger() override;
     void SetAsInteger(qint32 value) override;
     qint32 GetDefaultValue() override;
-
-private:
-    TPropertyBinding FBinding;
 };

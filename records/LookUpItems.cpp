@@ -7,9 +7,9 @@
 #include "lib/StreamErrors.h"
 #include "lib/SystemHelpers.h"
 #include "lib/UndefinedValues.h"
+#include "lib/TextCollator.h"
 
 #include <QBuffer>
-#include <QCollator>
 #include <QImage>
 #include <QPixmap>
 #include <QtEndian>
@@ -22,23 +22,12 @@ ZRG_STREAM_CLASS_INHERITED(TLookUpItemId64, TLookUpItem)
 
 int LookUpCompareText(const QString &a, const QString &b)
 {
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::German, QLocale::Germany)};
-        c.setCaseSensitivity(Qt::CaseSensitive);
-        return c;
-    }();
-    const int c = collator.compare(a, b);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    return CollateTexts(a, b, Qt::CaseSensitive);
 }
 
 bool LookUpSameTextIgnoreCase(const QString &a, const QString &b)
 {
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::German, QLocale::Germany)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(a, b) == 0;
+    return CollateTexts(a, b, Qt::CaseInsensitive) == 0;
 }
 
 QString LookUpLowerAscii(const QString &text)
@@ -522,9 +511,7 @@ public:
     QByteArray Bytes(qint64 n)
     {
         Require(n);
-        QByteArray bytes(n, Qt::Uninitialized);
-        S.ReadBuffer(bytes.data(), n);
-        return bytes;
+        return S.ReadBytes(n);
     }
 
     QString String()
@@ -535,11 +522,10 @@ public:
         case LString: return FromAnsi(Bytes(Length()));
         case Utf8String: return QString::fromUtf8(Bytes(Length()));
         case WString: {
-            const qint32 n = Length();
-            Require(2 * qint64(n));
-            QString text(n, Qt::Uninitialized);
-            for (qint32 i = 0; i < n; ++i)
-                text[i] = QChar(S.ReadWord());
+            const QByteArray units = Bytes(2 * qint64(Length()));
+            QString text(units.size() / 2, Qt::Uninitialized);
+            for (qsizetype i = 0; i < text.size(); ++i)
+                text[i] = QChar(qFromLittleEndian<quint16>(units.constData() + 2 * i));
             return text;
         }
         default: BadKind(kind);

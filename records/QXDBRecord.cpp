@@ -1,20 +1,19 @@
 #include "records/QXDBRecord.h"
 
-#include "catalogue/VarCat.h"
 #include "lib/Exceptions.h"
 #include "lib/LibHooks.h"
 #include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectIds.h"
+#include "lib/TextCollator.h"
 #include "records/QXField.h"
 #include "records/QXFieldCore.h"
 #include "records/RecordColumns.h"
 #include "records/RecordViewFormats.h"
 #include "lib/TextFormat.h"
 #include "lib/TextLayout.h"
-#include "tables/DBTabData.h"
+#include "records/QXDBTable.h"
 
-#include <QCollator>
 #include <QLocale>
 
 namespace {
@@ -162,7 +161,6 @@ void InitRecordsUnit()
     state.ControlRefreshOverrideCount = 0;
     BuildBooleanLetters();
     SetHintTextResolver(ResolveRecordHintText);
-    TVarCat::SetVarCatModifyHook(NotifyVarCatModify);
 }
 
 QString ResolveRecordHintText(const QString &text)
@@ -212,7 +210,7 @@ void SetPriceUnits(TCustomQXField *field)
         field->SetUnitsText(PriceUnitsWithCurrency(field->Units(), CatalogueCurrencyText()));
 }
 
-void NotifyVarCatModify(TVarCat *varCat, const QList<QObject *> &fields)
+void NotifyVarCatModify(TFieldCatalogue *varCat, const QList<QObject *> &fields)
 {
     QList<QPointer<TCustomQXDBRecord>> records;
     for (QObject *object : fields) {
@@ -238,7 +236,7 @@ TCustomQXDBRecord::~TCustomQXDBRecord()
     FDestroying = true;
     const QList<QPointer<QObject>> tables = FTables;
     for (const QPointer<QObject> &table : tables) {
-        if (auto *data = qobject_cast<TCustomDBTabData *>(table.data()); data && data->QXDBRecord() == this)
+        if (auto *data = TQXDBTable::Of(table.data()); data && data->QXDBRecord() == this)
             data->SetQXDBRecord(nullptr);
     }
     FTables.clear();
@@ -324,14 +322,12 @@ TCustomQXField *TCustomQXDBRecord::FindFieldByKey(qint32 key) const
 
 TCustomQXField *TCustomQXDBRecord::FindFieldByPath(const QString &path) const
 {
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     for (int i = 0; i < GetFieldCount(); ++i) {
         TCustomQXField *field = GetField(i);
         if (!field)
             continue;
         const QString fieldPath = OwnerName(field) + QLatin1Char('\\') + field->objectName();
-        if (collator.compare(fieldPath, path) == 0)
+        if (CollateTexts(fieldPath, path, Qt::CaseInsensitive) == 0)
             return field;
     }
     return nullptr;
@@ -474,7 +470,7 @@ void TCustomQXDBRecord::RefreshViews(int fieldIndex, bool fieldsOnly)
         return;
     if (fieldIndex < 0 && !fieldsOnly) {
         for (QObject *table : RegisteredTables()) {
-            auto *data = qobject_cast<TCustomDBTabData *>(table);
+            auto *data = TQXDBTable::Of(table);
             if (!data)
                 continue;
             if (data->VisibleAsRecord())
@@ -493,9 +489,9 @@ void TCustomQXDBRecord::RefreshViews(int fieldIndex, bool fieldsOnly)
     }
     if (fieldIndex < 0) {
         for (int i = 0; i < GetFieldCount(); ++i)
-            GetRawItem(i)->UpdateControls(false, false, false);
+            GetRawItem(i)->UpdateControls();
     } else if (fieldIndex < GetFieldCount()) {
-        GetRawItem(fieldIndex)->UpdateControls(false, false, false);
+        GetRawItem(fieldIndex)->UpdateControls();
     }
 }
 
@@ -514,7 +510,7 @@ void TCustomQXDBRecord::FireChangeEventsAndRefresh()
             continue;
         field->DoChange();
         if (RecordRefreshSuspendCount() == 0)
-            field->UpdateControls(false, false, false);
+            field->UpdateControls();
     }
 }
 
@@ -596,7 +592,7 @@ void TCustomQXDBRecord::DisableFields()
             field->SetEnabled(false);
 }
 
-void TCustomQXDBRecord::DoVarCatModify(TVarCat *varCat)
+void TCustomQXDBRecord::DoVarCatModify(TFieldCatalogue *varCat)
 {
     if (OnVarCatModify)
         OnVarCatModify(this, varCat);

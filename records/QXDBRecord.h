@@ -23,7 +23,7 @@ class TObjectStream;
 class TQXField0;
 struct TSymbolParam;
 class TStreamableObject;
-class TVarCat;
+class TFieldCatalogue;
 
 // ---- program-wide state of the records unit
 
@@ -79,16 +79,35 @@ void SetPriceUnits(TCustomQXField *field);
 
 // After the user variables of a catalogue changed: every field with a formula among Fields
 // evaluates it again, and each of their records is told once.
-void NotifyVarCatModify(TVarCat *varCat, const QList<QObject *> &fields);
+void NotifyVarCatModify(TFieldCatalogue *varCat, const QList<QObject *> &fields);
 
 // ---- records
+
+// What follows loading a field-value list (TCustomQXDBRecord::LoadFieldValues).
+enum class TFieldValuesLoad : quint8 {
+    flRefresh = 0x1,     // the record's views are refreshed
+    flFireChange = 0x2,  // the change events fire
+    flRecalculate = 0x4, // the formulas of the item are evaluated again
+};
+Q_DECLARE_FLAGS(TFieldValuesLoads, TFieldValuesLoad)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFieldValuesLoads)
+
+// Which fields a record check covers and whether the record fires its change event first
+// (TCustomQXDBRecord::CheckItemData).
+enum class TFieldCheck : quint8 {
+    fcVisibleOnly = 0x1,     // only the visible fields
+    fcIncludeReadOnly = 0x2, // read-only fields as well
+    fcFireChange = 0x4,      // the change event before the check
+};
+Q_DECLARE_FLAGS(TFieldChecks, TFieldCheck)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFieldChecks)
 
 class TCustomQXDBRecord : public QObject {
     Q_OBJECT
 public:
     using TQXDBRecordNotifyEvent = std::function<void(TCustomQXDBRecord *sender)>;
     using TGetLinesCountEvent = std::function<void(QObject *sender, qint32 &count)>;
-    using TQXDBRecordVarCatModifyEvent = std::function<void(TCustomQXDBRecord *sender, TVarCat *varCat)>;
+    using TQXDBRecordVarCatModifyEvent = std::function<void(TCustomQXDBRecord *sender, TFieldCatalogue *varCat)>;
 
     explicit TCustomQXDBRecord(QObject *owner = nullptr);
     ~TCustomQXDBRecord() override;
@@ -148,7 +167,7 @@ public:
     void RecalculateItemFormulas(TStreamableObject *item);
     void SetFieldsReadOnly(bool readOnly, bool refresh);
     void DisableFields();
-    void DoVarCatModify(TVarCat *varCat);
+    void DoVarCatModify(TFieldCatalogue *varCat);
 
     // ---- settings: every storable field under Key\Name (the record's Name alone for a blank key)
     void LoadFromSettings(const QString &key, quint8 kind);
@@ -163,9 +182,8 @@ public:
     void StoreItemFieldValues(TObjectStream &stream, TStreamableObject *item);
     void StoreResultFieldValues(TObjectStream &stream);
     void StoreResultItemFieldValues(TObjectStream &stream, TStreamableObject *item);
-    void LoadFieldValues(TObjectStream &stream, bool refresh, bool fireChange, bool recalculate);
-    void LoadItemFieldValues(TObjectStream &stream, TStreamableObject *item, bool refresh, bool fireChange,
-                             bool recalculate);
+    void LoadFieldValues(TObjectStream &stream, TFieldValuesLoads after = {});
+    void LoadItemFieldValues(TObjectStream &stream, TStreamableObject *item, TFieldValuesLoads after = {});
     void StoreFieldValuesByName(TObjectStream &stream);
     void LoadFieldValuesByName(TObjectStream &stream);
     static void StoreEmptyFieldValues(TObjectStream &stream);
@@ -180,9 +198,9 @@ public:
                             const QVariantList &args, bool visibleOnly, bool includeReadOnly);
     // The same for Item, the record linked silently to it for the time of the check.
     bool CheckItemData(TStreamableObject *item, qint32 msgNumber, qint32 itemNumber, const QString &param,
-                       bool visibleOnly, bool includeReadOnly, bool fireChange);
+                       TFieldChecks checks = {});
     bool CheckInstItemData(TStreamableObject *item, qint32 msgNumber, qint32 itemNumber, const TSymbolParam &symbol,
-                           const QVariantList &args, bool visibleOnly, bool includeReadOnly, bool fireChange);
+                           const QVariantList &args, TFieldChecks checks = {});
     bool AreFieldsEmpty(bool includeBooleans, bool includeInvisible);
     bool AreItemFieldsEmpty(TStreamableObject *item, bool includeBooleans, bool includeInvisible);
     // Every visible field asks its controls to check the text still being edited; false at the first refusal.

@@ -1,6 +1,6 @@
 #include "records/QXField.h"
 
-#include "controls/QXDBControl.h"
+#include "records/QXDBControl.h"
 #include "lib/ObjectIds.h"
 #include "records/QXDBRecord.h"
 #include "records/QXFieldCore.h"
@@ -175,10 +175,12 @@ bool TQXField0::FocusControl()
     return control && control->FocusOnPage();
 }
 
-void TQXField0::UpdateControls(bool settings, bool notify, bool force)
+void TQXField0::UpdateControls(TControlUpdates update)
 {
-    if (RecordRefreshSuspended() && !force)
+    if (RecordRefreshSuspended() && !update.testFlag(TControlUpdate::cuForce))
         return;
+    const bool settings = update.testFlag(TControlUpdate::cuSettings);
+    const bool notify = update.testFlag(TControlUpdate::cuNotify);
     // A refresh may bind or release controls: walk a copy and skip those that left.
     const QList<TQXDBControl *> controls = FControls;
     for (TQXDBControl *control : controls) {
@@ -251,7 +253,7 @@ void TQXFieldContainer::SetQXField(TCustomQXField *field)
     FQXField = field;
     if (TCustomQXDBRecord *record = Record(); record && field && !record->IsLoading())
         record->AddDependentRecord(field->Record());
-    UpdateControls(false, false, false);
+    UpdateControls();
 }
 
 void TQXFieldContainer::SetParentVisibility(bool value)

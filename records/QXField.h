@@ -47,6 +47,15 @@ constexpr quint8 InternallyChanged = 0x4;
 constexpr quint8 Inheriting = 0x8;
 } // namespace QXFieldState
 
+// How a field refreshes its bound controls (TQXField0::UpdateControls).
+enum class TControlUpdate : quint8 {
+    cuSettings = 0x1, // the settings (read-only, colours, ...) instead of the value
+    cuNotify = 0x2,   // the update notice first, to windowed controls
+    cuForce = 0x4,    // also while record refreshes are suspended
+};
+Q_DECLARE_FLAGS(TControlUpdates, TControlUpdate)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TControlUpdates)
+
 class TQXField0 : public QObject {
     Q_OBJECT
 public:
@@ -122,9 +131,10 @@ public:
     // The first windowed control that is not a group box.
     TQXDBControl *GetFocusableControl() const;
     bool FocusControl();
-    // Refreshes the bound controls: their settings when Settings is set, else their values;
-    // nothing while record refreshes are suspended unless Force is set.
-    void UpdateControls(bool settings, bool notify, bool force);
+    // Refreshes the bound controls: their settings with cuSettings, else their values; with cuNotify
+    // windowed controls get the update notice first; nothing while record refreshes are suspended
+    // unless cuForce is given.
+    void UpdateControls(TControlUpdates update = {});
     // The text a bound control puts into its hint: "@$" and the field's id.
     QString HintReference();
 

@@ -1,7 +1,6 @@
 #include "records/QXFieldCore.h"
 
-#include "catalogue/VarCat.h"
-#include "controls/QXDBControl.h"
+#include "records/QXDBControl.h"
 #include "lib/LibHooks.h"
 #include "records/LookUp.h"
 #include "records/LookUpItems.h"
@@ -42,7 +41,7 @@ TCustomQXField::TCustomQXField(QObject *owner) : TQXField0(owner)
 
 TCustomQXField::~TCustomQXField()
 {
-    if (TCustomCat *cat = Cat())
+    if (TFieldCatalogue *cat = Cat())
         cat->RemoveUserField(this);
     FCat = nullptr;
     Detach();
@@ -51,14 +50,14 @@ TCustomQXField::~TCustomQXField()
 
 // ---- catalogue
 
-TCustomCat *TCustomQXField::Cat() const
+TFieldCatalogue *TCustomQXField::Cat() const
 {
-    return static_cast<TCustomCat *>(FCat.data());
+    return static_cast<TFieldCatalogue *>(FCat.data());
 }
 
-void TCustomQXField::SetCat(TCustomCat *cat)
+void TCustomQXField::SetCat(TFieldCatalogue *cat)
 {
-    TCustomCat *old = Cat();
+    TFieldCatalogue *old = Cat();
     if (cat == old)
         return;
     if (old)
@@ -71,7 +70,7 @@ void TCustomQXField::SetCat(TCustomCat *cat)
     UpdateSettings();
 }
 
-void TCustomQXField::WriteCatProperty(TCustomCat *cat)
+void TCustomQXField::WriteCatProperty(TFieldCatalogue *cat)
 {
     if (cat) {
         SetCat(cat);
@@ -155,13 +154,14 @@ bool TCustomQXField::SetFormulaText(const QString &text)
 {
     const bool result = SetValueFromFormula(text);
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
     return result;
 }
 
-TVarCat *TCustomQXField::GetVarCat() const
+TFieldVariables *TCustomQXField::GetVarCat() const
 {
-    return qobject_cast<TVarCat *>(GetEffectiveCat());
+    TFieldCatalogue *cat = GetEffectiveCat();
+    return cat ? cat->AsVariables() : nullptr;
 }
 
 void TCustomQXField::NameChanged()
@@ -361,7 +361,7 @@ void TCustomQXField::Clear()
 {
     if (!GetReadOnly() && !IsEmpty())
         SetAsString(QString());
-    UpdateControls(false, false, false);
+    UpdateControls();
 }
 
 void TCustomQXField::LoadFromSettings(const QString &key, quint8 kind)

@@ -1,18 +1,19 @@
 #pragma once
 // The base of every value field: caption, hint, units, colours, flags, widths, keys, events and
 // the typed value protocol that the field families override.
+#include "records/FieldCatalogue.h"
 #include "records/LookUp.h"
 #include "records/QXDBRecord.h"
 #include "records/QXField.h"
 
 #include <QVariant>
 
-class TCatItem;
-class TCustomCat;
+class TDatObjectWithCatItemsReferences;
+class TFieldCatalogue;
 class TObjectStream;
 class TObjectXMLStream;
 class TQXFieldViewVisibilityFormat;
-class TVarCat;
+class TFieldVariables;
 class TIntSet;
 class TLinesItem;
 struct TSymbolParam;
@@ -143,7 +144,7 @@ constexpr quint32 InherBit(quint8 member) { return quint32(1) << member; }
 
 class TCustomQXField : public TQXField0 {
     Q_OBJECT
-    Q_PROPERTY(TCustomCat *Cat READ Cat WRITE WriteCatProperty)
+    Q_PROPERTY(TFieldCatalogue *Cat READ Cat WRITE WriteCatProperty)
 public:
     using TQXFieldNotifyEvent = std::function<void(TCustomQXField *sender)>;
     using TQXFieldCehckTextEvent = std::function<void(TCustomQXField *sender, bool showErrMsg, bool validateStric,
@@ -293,13 +294,13 @@ public:
     QString GetExportValueText();
     // The pasted text as the replacer catalogue translates it.
     QString ApplyReplacer(const QString &text);
-    TCustomCat *ReplacerCat() const;
-    void SetReplacerCat(TCustomCat *cat);
+    TFieldCatalogue *ReplacerCat() const;
+    void SetReplacerCat(TFieldCatalogue *cat);
 
     // ---- checks
     virtual quint8 CheckText(const QString &text, bool strict, bool showErrMsg);
     virtual quint8 CheckTextByType(const QString &text, bool strict, bool showErrMsg);
-    virtual quint8 CheckTextCode(const QString &text, bool strict, bool showErrMsg, TCatItem *&item);
+    virtual quint8 CheckTextCode(const QString &text, bool strict, bool showErrMsg, TDatObjectWithCatItemsReferences *&item);
     virtual quint8 CheckLookUpText(const QString &text, bool showErrMsg);
     virtual bool IsTextValid(bool showErrMsg);
     bool IsTextValidQuiet() { return IsTextValid(false); }
@@ -343,16 +344,16 @@ public:
     void SetViewFormat(TQXFieldViewVisibilityFormat *format);
 
     // ---- catalogue of the value
-    TCustomCat *Cat() const;
+    TFieldCatalogue *Cat() const;
     // Moves the field from the old catalogue's list of user fields to the new one's.
-    void SetCat(TCustomCat *cat);
+    void SetCat(TFieldCatalogue *cat);
     // The property write of a catalogue that unbinds its fields while it is freed: the reference
     // is dropped, the catalogue's list is left to the catalogue.
-    void WriteCatProperty(TCustomCat *cat);
+    void WriteCatProperty(TFieldCatalogue *cat);
     // Cat, else the catalogue of a catalogue look-up.
-    TCustomCat *GetEffectiveCat() const;
-    TVarCat *GetVarCat() const;
-    TCustomCat *GetPictureCat() const { return GetEffectiveCat(); }
+    TFieldCatalogue *GetEffectiveCat() const;
+    TFieldVariables *GetVarCat() const;
+    TFieldCatalogue *GetPictureCat() const { return GetEffectiveCat(); }
 
     // ---- look-up of the value
     TCustomLookUp *LookUp() const;
@@ -574,7 +575,7 @@ protected:
         UpdateSettings();
     }
     // Refreshes the settings of the bound controls.
-    void UpdateSettings() { UpdateControls(true, false, false); }
+    void UpdateSettings() { UpdateControls(TControlUpdate::cuSettings); }
     // The largest MaxLength the field accepts.
     virtual qint32 MaxLengthLimit() const;
 

@@ -1,11 +1,11 @@
 #include "records/RecordChecks.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "lib/CheckResult.h"
 #include "records/QXDBRecord.h"
 #include "records/QXFieldCore.h"
 #include "lib/TextChecksums.h"
-#include "tables/DBTabData.h"
+#include "records/QXDBTable.h"
 
 namespace {
 
@@ -50,26 +50,27 @@ bool TCustomQXDBRecord::CheckFieldItemData(qint32 msgNumber, qint32 itemNumber, 
 }
 
 bool TCustomQXDBRecord::CheckItemData(TStreamableObject *item, qint32 msgNumber, qint32 itemNumber,
-                                      const QString &param, bool visibleOnly, bool includeReadOnly, bool fireChange)
+                                      const QString &param, TFieldChecks checks)
 {
     bool valid = false;
     WithRecordItem(*this, item, false, [&]() {
-        if (fireChange)
+        if (checks.testFlag(TFieldCheck::fcFireChange))
             FireChangeEvents();
-        valid = CheckFieldData(msgNumber, itemNumber, param, visibleOnly, includeReadOnly);
+        valid = CheckFieldData(msgNumber, itemNumber, param, checks.testFlag(TFieldCheck::fcVisibleOnly),
+                               checks.testFlag(TFieldCheck::fcIncludeReadOnly));
     });
     return valid;
 }
 
 bool TCustomQXDBRecord::CheckInstItemData(TStreamableObject *item, qint32 msgNumber, qint32 itemNumber,
-                                          const TSymbolParam &symbol, const QVariantList &args, bool visibleOnly,
-                                          bool includeReadOnly, bool fireChange)
+                                          const TSymbolParam &symbol, const QVariantList &args, TFieldChecks checks)
 {
     bool valid = false;
     WithRecordItem(*this, item, false, [&]() {
-        if (fireChange)
+        if (checks.testFlag(TFieldCheck::fcFireChange))
             FireChangeEvents();
-        valid = CheckFieldItemData(msgNumber, itemNumber, symbol, args, visibleOnly, includeReadOnly);
+        valid = CheckFieldItemData(msgNumber, itemNumber, symbol, args, checks.testFlag(TFieldCheck::fcVisibleOnly),
+                                   checks.testFlag(TFieldCheck::fcIncludeReadOnly));
     });
     return valid;
 }
@@ -134,7 +135,7 @@ bool TCustomQXDBRecord::GoToErrorItem(const TErrorItem *item)
         return false;
     if (item->Row >= 0 && FindFieldByKey(item->FieldKey)) {
         for (QObject *table : RegisteredTables()) {
-            auto *data = qobject_cast<TCustomDBTabData *>(table);
+            auto *data = TQXDBTable::Of(table);
             if (!data)
                 continue;
             if (item->Row < data->GetRowCount())

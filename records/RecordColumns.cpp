@@ -8,9 +8,9 @@
 #include "records/RecordViewFormats.h"
 #include "lib/Symbols.h"
 #include "lib/UndefinedValues.h"
-#include "tables/SortFormatDialog.h"
+#include "records/SortFormatDialog.h"
+#include "lib/TextCollator.h"
 
-#include <QCollator>
 #include <QLocale>
 #include <cmath>
 
@@ -389,9 +389,7 @@ int CompareFieldValues(TCustomQXDBRecord &record, TStreamableObject *obj1, TStre
             if (result == 0 && field.HasFlag(QXFieldFlags::LenCompare))
                 result = Sign(qint64(a.size()) - qint64(b.size()));
             if (result == 0) {
-                QCollator collator{QLocale()};
-                collator.setCaseSensitivity(Qt::CaseSensitive);
-                result = Sign(collator.compare(a, b));
+                result = CollateTexts(a, b, Qt::CaseSensitive);
             }
         }
     } catch (...) {

@@ -1,7 +1,6 @@
 #include "records/StringFields.h"
+#include "lib/DatObject.h"
 
-#include "catalogue/CatItem.h"
-#include "catalogue/VarCat.h"
 #include "lib/CheckResult.h"
 #include "records/FieldChecks.h"
 #include "lib/NumberedTexts.h"
@@ -181,16 +180,16 @@ QString TCustomStringField::ShownText(const QString &own)
 
 // ------------------------------------------------------------------ checks
 
-TCatItem *TCustomStringField::FindCatItem(const QString &text) const
+TDatObjectWithCatItemsReferences *TCustomStringField::FindCatItem(const QString &text) const
 {
-    for (TCustomCat *cat = Cat(); cat; cat = cat->GetNextCat())
-        if (TCatItem *item = cat->FindByDisplaySymbol(text, true))
+    for (TFieldCatalogue *cat = Cat(); cat; cat = cat->GetNextCat())
+        if (TDatObjectWithCatItemsReferences *item = cat->FindByDisplaySymbol(text, true))
             return item;
     return nullptr;
 }
 
 quint8 TCustomStringField::CheckSymbol(const QString &text, bool strict, bool showErrMsg, bool typeCheck,
-                                       TCatItem *&item)
+                                       TDatObjectWithCatItemsReferences *&item)
 {
     TCheckNestingScope nesting(*this);
     ClearCheckResult();
@@ -208,7 +207,7 @@ quint8 TCustomStringField::CheckSymbol(const QString &text, bool strict, bool sh
         check.ValueKind = vkString;
         return fail(ckMissing);
     }
-    TCustomCat *cat = Cat();
+    TFieldCatalogue *cat = Cat();
     if (!cat || IsBlankText(text))
         return 0;
     const QString symbol = text.toUpper();
@@ -236,11 +235,11 @@ quint8 TCustomStringField::CheckSymbol(const QString &text, bool strict, bool sh
 
 quint8 TCustomStringField::CheckTextByType(const QString &text, bool strict, bool showErrMsg)
 {
-    TCatItem *item = nullptr;
+    TDatObjectWithCatItemsReferences *item = nullptr;
     return CheckSymbol(text, strict, showErrMsg, true, item);
 }
 
-quint8 TCustomStringField::CheckTextCode(const QString &text, bool strict, bool showErrMsg, TCatItem *&item)
+quint8 TCustomStringField::CheckTextCode(const QString &text, bool strict, bool showErrMsg, TDatObjectWithCatItemsReferences *&item)
 {
     return CheckSymbol(text, strict, showErrMsg, false, item);
 }
@@ -265,7 +264,7 @@ quint8 TCustomStringField::CheckText(const QString &text, bool strict, bool show
         if (check.Kind() != result && result != ckCustomMessage)
             check.SetCode(result);
         QStringList captions;
-        for (TCustomCat *cat = Cat(); cat; cat = cat->GetNextCat())
+        for (TFieldCatalogue *cat = Cat(); cat; cat = cat->GetNextCat())
             captions << cat->GetCaption();
         check.CatalogueName = captions.join(QStringLiteral("!b , !B"));
         check.ValueKind = vkString;
@@ -302,7 +301,7 @@ void TEventStringField::SetAsString(const QString &value)
         OnSetText(this, value, useDefaultProc);
     }
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 // ------------------------------------------------------------------ TDataStringField
@@ -313,7 +312,7 @@ void TDataStringField::SetAsString(const QString &value)
         return;
     FText = value;
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 void TDataStringField::ReadValue(TObjectStream &stream)
@@ -349,7 +348,7 @@ void TPropertyStringField::SetAsString(const QString &value)
         return;
     FBinding.Write(*this, TBoundProperty::bpValue, value);
     DoChange();
-    UpdateControls(false, true, false);
+    UpdateControls(TControlUpdate::cuNotify);
 }
 
 QString TPropertyStringField::GetDefaultValue()

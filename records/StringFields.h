@@ -1,7 +1,6 @@
 #pragma once
 // Text fields (names, notes, symbols of catalogue items checked against their catalogue), bound to
 // handlers, to their own storage or to an item's property; and the caption-only label field.
-#include "catalogue/CustomCat.h"
 #include "records/FieldBinding.h"
 #include "records/FormulaFields.h"
 #include "records/LookUp.h"
@@ -12,7 +11,7 @@
 class TCustomStringField : public TQXFormulaField {
     Q_OBJECT
     Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
-    Q_PROPERTY(TCustomCat *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
+    Q_PROPERTY(TFieldCatalogue *ReplacerCat READ ReplacerCat WRITE SetReplacerCat)
     Q_PROPERTY(bool LenCompare READ GetLenCompare WRITE SetLenCompare)
     Q_PROPERTY(bool BuildingItemNoCompare READ GetBuildingItemNoCompare WRITE SetBuildingItemNoCompare)
     Q_PROPERTY(TCustomLookUp *LookUp READ LookUp WRITE SetLookUp)
@@ -59,7 +58,7 @@ public:
 
     quint8 CheckText(const QString &text, bool strict, bool showErrMsg) override;
     quint8 CheckTextByType(const QString &text, bool strict, bool showErrMsg) override;
-    quint8 CheckTextCode(const QString &text, bool strict, bool showErrMsg, TCatItem *&item) override;
+    quint8 CheckTextCode(const QString &text, bool strict, bool showErrMsg, TDatObjectWithCatItemsReferences *&item) override;
 
     // The default text: the handler's (shown as a default), else DefaultValue (shown as a value).
     virtual QString GetDefaultValue();
@@ -83,9 +82,9 @@ protected:
 
 private:
     // The catalogue item with the display symbol Text in the field's catalogue or a following one.
-    TCatItem *FindCatItem(const QString &text) const;
+    TDatObjectWithCatItemsReferences *FindCatItem(const QString &text) const;
     // Steps shared by the two catalogue checks: strict blank text, then the catalogue search.
-    quint8 CheckSymbol(const QString &text, bool strict, bool showErrMsg, bool typeCheck, TCatItem *&item);
+    quint8 CheckSymbol(const QString &text, bool strict, bool showErrMsg, bool typeCheck, TDatObjectWithCatItemsReferences *&item);
     double TextAsFloat(const QString &text);
     qint32 TextAsInteger(const QString &text);
     quint16 TextAsWord(const QString &text);
@@ -129,7 +128,7 @@ private:
     QString FText;
 };
 
-class TPropertyStringField : public TCustomStringField {
+class TPropertyStringField : public TCustomStringField, public TPropertyFieldNames {
     Q_OBJECT
     Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
     Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
@@ -145,13 +144,6 @@ public:
     // The handler's text, else the DefaultValueProperty (both shown as a default).
     QString GetDefaultValue() override;
 
-    QString ValueProperty() const { return FBinding.ValueProperty; }
-    void SetValuePropertyName(const QString &name) { FBinding.ValueProperty = name; }
-    QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
-    void SetDefaultValuePropertyName(const QString &name) { FBinding.DefaultValueProperty = name; }
-
-private:
-    TPropertyBinding FBinding;
 };
 
 // A caption in a table or form; it has no value and is never stored.

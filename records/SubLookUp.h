@@ -59,6 +59,7 @@ public:
     ~TSubLookUp() override;
 
     TCustomLookUp *LookUp() const { return FShown.LookUp(); }
+    TCustomLookUp *SourceLookUp() const override { return LookUp(); }
     // Leaves the old source's users, joins the new one's and rebuilds; a sub-look-up is never its
     // own source.
     void SetLookUp(TCustomLookUp *value);

@@ -9,10 +9,9 @@
 #include "lib/StreamErrors.h"
 #include "lib/TextChecksums.h"
 #include "lib/UndefinedValues.h"
-#include "tables/VisibilityFormatModule.h"
+#include "records/VisibilityFormatModule.h"
 
 #include <QSet>
-#include <QWidget>
 #include <algorithm>
 
 ZRG_STREAM_CLASS_INHERITED(TCustomItemViewFormat, TCustomTreeItem)
@@ -58,11 +57,11 @@ QString ComponentText(QObject *object, bool hint)
         return hint ? field->GetHint() : field->GetCaption();
     if (auto *record = qobject_cast<TCustomQXDBRecord *>(object))
         return hint ? record->Hint() : record->Caption();
-    if (auto *widget = qobject_cast<QWidget *>(object)) {
+    if (object && object->isWidgetType()) {
         if (hint)
-            return widget->toolTip();
-        const QVariant text = widget->property("text");
-        return text.isValid() ? text.toString() : widget->windowTitle();
+            return object->property("toolTip").toString();
+        const QVariant text = object->property("text");
+        return text.isValid() ? text.toString() : object->property("windowTitle").toString();
     }
     return {};
 }
@@ -463,7 +462,7 @@ void TCustomItemViewVisibilityFormat::StoreNodeData(TObjectStream &stream)
 
 void TCustomItemViewVisibilityFormat::LoadNodeData(TObjectStream &stream)
 {
-    VisibilityFormatModule().R_ItemVisility->LoadItemFieldValues(stream, this, false, false, false);
+    VisibilityFormatModule().R_ItemVisility->LoadItemFieldValues(stream, this);
     stream.ReadBoolean();
 }
 

@@ -683,6 +683,51 @@ QObject *TDBTabData::GetRowObject(qint32 row)
     return dynamic_cast<QObject *>(object);
 }
 
+TStreamableObject *TDBTabData::RowObject(int row) const
+{
+    TStreamableObject *object = nullptr;
+    if (row >= 0 && row < GetRowCount() && OnGetRecordLinkedObject)
+        OnGetRecordLinkedObject(const_cast<TDBTabData *>(this), row, object);
+    return object;
+}
+
+bool TDBTabData::RunRowEvent(const TLineEvent &event, int row)
+{
+    bool done = false;
+    if (event) {
+        const quint32 saved = RowEventFlags;
+        RowEventFlags |= 1;
+        try {
+            event(this, row, done);
+        } catch (...) {
+            RowEventFlags = saved;
+            throw;
+        }
+        RowEventFlags = saved;
+    }
+    if (done) {
+        FChanged = true;
+        InvalidateViews();
+    }
+    return done;
+}
+
+bool TDBTabData::InsertRow(int row) { return !DisableInsRow && RunRowEvent(OnInsRow, row); }
+
+bool TDBTabData::DeleteRow(int row) { return row >= 0 && row < GetRowCount() && RunRowEvent(OnDelRow, row); }
+
+void TDBTabData::InvalidateViews()
+{
+    ++FInvalidations;
+    TCustomDBTabData::InvalidateViews();
+}
+
+void TDBTabData::ResetViews()
+{
+    ++FResets;
+    TCustomDBTabData::ResetViews();
+}
+
 // ------------------------------------------------------------------------------------ TDBTabDataEx
 
 bool TDBTabDataEx::LinkRowRecord(qint32 row)

@@ -1,7 +1,9 @@
 #pragma once
 // Record-bound tables: the columns are the shown fields of a data record, the rows are objects
 // the owner supplies; every cell reads, checks and stores itself through the field of its
-// column. The record refreshes its registered tables after changes.
+// column. The record refreshes its registered tables after changes (TQXDBTable).
+#include "records/QXDBRecord.h"
+#include "records/QXDBTable.h"
 #include "tables/TabData.h"
 
 #include <QPointer>
@@ -36,25 +38,29 @@ public:
     TCustomCelData *AddCell() override;
 };
 
-class TCustomDBTabData : public TCustomTabData {
+class TCustomDBTabData : public TCustomTabData, public TQXDBTable {
     Q_OBJECT
 public:
     explicit TCustomDBTabData(QObject *owner = nullptr);
     ~TCustomDBTabData() override;
 
-    TCustomQXDBRecord *QXDBRecord() const { return FQXDBRecord.data(); }
+    TCustomQXDBRecord *QXDBRecord() const override { return FQXDBRecord.data(); }
     // Unregisters from the old record, registers with the new one; the row record follows.
-    virtual void SetQXDBRecord(TCustomQXDBRecord *record);
+    void SetQXDBRecord(TCustomQXDBRecord *record) override;
     TCustomQXDBRecord *QXDBRowRecord() const { return FRowRecord.data(); }
     void SetQXDBRowRecord(TCustomQXDBRecord *record) { FRowRecord = record; }
     // Whether the table takes over the record's Visible.
-    bool VisibleAsRecord() const { return FVisibleAsRecord; }
+    bool VisibleAsRecord() const override { return FVisibleAsRecord; }
     void SetVisibleAsRecord(bool value);
 
-    // The number of rows; the record's diagnostics move to a row through GoToRow.
-    virtual int GetRowCount() const { return const_cast<TCustomDBTabData *>(this)->GetCount(); }
+    // The window operations the record calls.
+    void SetVisible(bool value) override { TCustomTabData::SetVisible(value); }
+    void InvalidateViews() override { TCustomTabData::InvalidateViews(); }
+    void ResetViews() override { TCustomTabData::ResetViews(); }
+    // The number of rows (none below 0); the record's diagnostics move to a row through GoToRow.
+    int GetRowCount() const override { return qMax(0, const_cast<TCustomDBTabData *>(this)->GetCount()); }
     using TCustomTabData::GoToRow;
-    virtual void GoToRow(int row) { TCustomTabData::GoToRow(row, true, false); }
+    void GoToRow(int row) override { TCustomTabData::GoToRow(row, true, false); }
 
     // ---- the table's operations over the record
     void FormatChanged(quint8 kind) override;
@@ -127,6 +133,26 @@ public:
     void SetQXDBRecord(TCustomQXDBRecord *record) override;
     bool LinkRowRecord(qint32 row) override;
     QObject *GetRowObject(qint32 row) override;
+
+    // The object a row shows; none outside the rows.
+    TStreamableObject *RowObject(int row) const;
+    // Insert or delete through the owner's OnInsRow/OnDelRow, which set the flag only when done
+    // (deleting asks only within the rows); true when done, and the table counts as changed.
+    bool InsertRow(int row);
+    bool DeleteRow(int row);
+    bool Changed() const { return FChanged; }
+    void SetChanged(bool value) { FChanged = value; }
+    // How often the windows were asked to reset or repaint.
+    void InvalidateViews() override;
+    void ResetViews() override;
+    int ResetCount() const { return FResets; }
+    int InvalidateCount() const { return FInvalidations; }
+
+private:
+    bool RunRowEvent(const TLineEvent &event, int row);
+    int FResets = 0;
+    int FInvalidations = 0;
+    bool FChanged = false;
 };
 
 // Each row supplies its own record and object (header, sum and separator lines can mix with

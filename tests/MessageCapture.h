@@ -1,8 +1,11 @@
 #pragma once
 // Switches message boxes off for a test and collects what they would have shown.
+#include "lib/LibHooks.h"
 #include "lib/MessageBoxes.h"
+#include "lib/TextHelpers.h"
 
 #include <QList>
+#include <QStringList>
 
 class TMessageCapture {
 public:
@@ -54,4 +57,59 @@ private:
 
 public:
     TMessageCapture Capture{true};
+};
+
+// The captions of the boxes as the program's start-up sets them, for the lifetime of the scope.
+class TProgramCaptions {
+public:
+    TProgramCaptions()
+    {
+        const struct {
+            TMessageCaptionKind Kind;
+            qint64 Number;
+        } captions[] = {{mcInformation, 66538}, {mcWarning, 66540}, {mcSeriousWarning, 66541},
+                        {mcError, 66542},       {mcHelp, 66543},    {mcConfirmation, 66544}};
+        for (const auto &c : captions) {
+            FSaved.append(MessageCaption(c.Kind));
+            SetMessageCaption(c.Kind, LoadStrFirmProgram(c.Number));
+        }
+    }
+    ~TProgramCaptions()
+    {
+        for (int kind = mcInformation; kind <= mcConfirmation; ++kind)
+            SetMessageCaption(TMessageCaptionKind(kind), FSaved[kind]);
+    }
+    TProgramCaptions(const TProgramCaptions &) = delete;
+    TProgramCaptions &operator=(const TProgramCaptions &) = delete;
+
+private:
+    QStringList FSaved;
+};
+
+// Captures the error boxes that units send through the library hook, for its lifetime.
+class TBoxCapture {
+public:
+    TBoxCapture() : FSaved(LibHooks().ErrorBoxFmt)
+    {
+        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
+            Numbers.append(number);
+            Args.append(args);
+            return 1;
+        };
+    }
+    ~TBoxCapture() { LibHooks().ErrorBoxFmt = FSaved; }
+    TBoxCapture(const TBoxCapture &) = delete;
+    TBoxCapture &operator=(const TBoxCapture &) = delete;
+
+    void Clear()
+    {
+        Numbers.clear();
+        Args.clear();
+    }
+
+    QList<qint64> Numbers;
+    QList<QVariantList> Args;
+
+private:
+    std::function<int(qint64 number, const QVariantList &args)> FSaved;
 };

@@ -1,14 +1,20 @@
 #pragma once
 // Helpers shared by the tests.
+#include "lib/ObjectStream.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 // "03 00 41 62" -> bytes.
 QByteArray Hex(const char *spaced);
 // bytes -> "03 00 41 62".
 QString ToHex(const QByteArray &bytes);
+
+// A memory stream holding the bytes, positioned at the start.
+std::unique_ptr<TObjectStream> StreamOf(const QByteArray &bytes);
 
 // A temporary folder per test.
 class TempDirTest : public ::testing::Test {
@@ -31,3 +37,19 @@ template <class E, class F> QString MessageOf(F &&f)
 
 // Makes QString printable in assertion messages.
 void PrintTo(const QString &s, std::ostream *os);
+
+#include "lib/ByteStreams.h"
+
+// Bytes read as from a decompressing stream: the length is unknown to the reader. Keeps the
+// largest count asked in one read, which shows whether a reader fetches stored sizes in pieces.
+class TUnknownLengthStream : public TMemoryStream {
+public:
+    using TMemoryStream::TMemoryStream;
+    qint64 Read(void *buffer, qint64 count) override
+    {
+        LargestRead = qMax(LargestRead, count);
+        return TMemoryStream::Read(buffer, count);
+    }
+    qint64 Size() const override { return -1; }
+    qint64 LargestRead = 0;
+};

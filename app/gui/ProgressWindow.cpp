@@ -1,13 +1,10 @@
 #include "app/gui/ProgressWindow.h"
 
-#include "app/DM_Glyphs.h"
-#include "app/DM_Styles.h"
 #include "controls/VisualServices.h"
 #include "controls/gui/ApplProgress.h"
 #include "tables/PrintData.h"
 #include "lib/NumberedTexts.h"
 #include "lib/UndefinedValues.h"
-#include "platform/ImageList.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -78,18 +75,9 @@ void ProgressWindowClose()
         delete OpenWindow.data();
 }
 
-void InstallShellVisualServices()
+void InstallShellProgressServices()
 {
     TVisualServices &services = VisualServices();
-    services.StyleColor = [](const QString &name) {
-        const TQXStyle *style = DM_Styles().Style(name);
-        return style ? style->Color : 0x80000005u;
-    };
-    services.StyleTextColor = [](const QString &name) {
-        const TQXStyle *style = DM_Styles().Style(name);
-        return style ? style->TextColor : 0x80000008u;
-    };
-    services.HatchPattern = [] { return DM_Glyphs().Wzorek->Image(0); };
     services.ProgressSetMessage = ProgressWindowSetMessage;
     services.ProgressSetPercent = ProgressWindowSetPercent;
     services.ProgressClose = ProgressWindowClose;

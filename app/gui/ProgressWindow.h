@@ -28,5 +28,5 @@ TF_Progress *ProgressWindow();
 void ProgressWindowSetMessage(qint32 id);
 void ProgressWindowSetPercent(double percent);
 void ProgressWindowClose();
-// Installs the shell's styles, glyphs and progress window for the controls and tables.
-void InstallShellVisualServices();
+// Installs the shell's progress window, print progress and beep for the controls and tables.
+void InstallShellProgressServices();

@@ -120,7 +120,7 @@ void TCustomQXRuler::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), ColorValueToQColor(Color));
-    painter.setPen(ColorValueToQColor(0x80000010));
+    painter.setPen(ColorValueToQColor(0xFF000010));
     const bool horizontal = FStyle == TQXRulerStyle::rlHorizontal;
     const int w = width(), h = height();
     if (horizontal)

@@ -31,7 +31,7 @@ public:
     void SetScale(double value);
     bool Negate = false;
     bool PaintSuspended = false;
-    quint32 Color = 0x8000000F;
+    quint32 Color = 0xFF00000F;
     QPointer<QWidget> DrawWnd;
 
     qint32 MajorStep = 0, HalfStep = 0, MinorStep = 0;

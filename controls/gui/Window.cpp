@@ -1,6 +1,6 @@
 #include "controls/gui/Window.h"
 
-#include "controls/BarForm.h"
+#include "controls/gui/BarForm.h"
 #include "lib/DrawingHelpers.h"
 #include "lib/ProgramFonts.h"
 

@@ -26,7 +26,7 @@ public:
     virtual void SetScrollBars(quint8 value);
     quint32 GetScrollBarStyle() const;
     // The window's background colour (clWindow after creation).
-    quint32 Color = 0x80000005;
+    quint32 Color = 0xFF000005;
 
     QRect ClientRect() const;
     void ScrollClient(int dx, int dy);

@@ -19,8 +19,15 @@ QPageSize PaperOfCode(qint32 code)
 }
 } // namespace
 
-TQtPrinterService::TQtPrinterService() : FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+TQtPrinterService::TQtPrinterService() = default;
 TQtPrinterService::~TQtPrinterService() = default;
+
+QPrinter *TQtPrinterService::Printer() const
+{
+    if (!FPrinter)
+        FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return FPrinter.get();
+}
 
 QStringList TQtPrinterService::PrinterNames() const { return QPrinterInfo::availablePrinterNames(); }
 
@@ -30,7 +37,7 @@ void TQtPrinterService::SelectPrinter(qint32 index)
         return;
     const QStringList names = PrinterNames();
     if (index >= 0 && index < names.size())
-        FPrinter->setPrinterName(names[index]);
+        Printer()->setPrinterName(names[index]);
     FCurrent = index;
 }
 
@@ -38,34 +45,34 @@ bool TQtPrinterService::WritePaper(qint32 orientation, qint32 paperSize, qint32 
 {
     const QPageLayout::Orientation o = orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape;
     const QPageSize size = PaperOfCode(paperSize);
-    const bool changed = FPrinter->pageLayout().orientation() != o || FPrinter->pageLayout().pageSize() != size;
-    FPrinter->setPageSize(size);
-    FPrinter->setPageOrientation(o);
+    const bool changed = Printer()->pageLayout().orientation() != o || Printer()->pageLayout().pageSize() != size;
+    Printer()->setPageSize(size);
+    Printer()->setPageOrientation(o);
     return changed;
 }
 
 void TQtPrinterService::CheckPrinter()
 {
-    if (!FPrinter->isValid())
-        throw EPrinter(LoadNumberedTextFmt(3196, {FPrinter->printerName()}));
+    if (!Printer()->isValid())
+        throw EPrinter(LoadNumberedTextFmt(3196, {Printer()->printerName()}));
 }
 
 QSize TQtPrinterService::PageSize() const
 {
-    const QRectF paper = FPrinter->pageLayout().fullRect(QPageLayout::Millimeter);
+    const QRectF paper = Printer()->pageLayout().fullRect(QPageLayout::Millimeter);
     return QSize(int(std::lround(paper.width() * 10)), int(std::lround(paper.height() * 10)));
 }
 
 QPoint TQtPrinterService::PrinterOffset() const
 {
-    const QMarginsF margins = FPrinter->pageLayout().minimumMargins();
-    const double f = QPageLayout::Millimeter == FPrinter->pageLayout().units() ? 10.0 : 10.0 * 25.4 / 72.0;
+    const QMarginsF margins = Printer()->pageLayout().minimumMargins();
+    const double f = QPageLayout::Millimeter == Printer()->pageLayout().units() ? 10.0 : 10.0 * 25.4 / 72.0;
     return QPoint(int(std::lround(margins.left() * f)), int(std::lround(margins.top() * f)));
 }
 
 QSize TQtPrinterService::PrintableSize() const
 {
-    const QRectF paint = FPrinter->pageLayout().paintRect(QPageLayout::Millimeter);
+    const QRectF paint = Printer()->pageLayout().paintRect(QPageLayout::Millimeter);
     return QSize(int(std::lround(paint.width() * 10)), int(std::lround(paint.height() * 10)));
 }
 

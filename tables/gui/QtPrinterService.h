@@ -18,10 +18,11 @@ public:
     QSize PageSize() const override;
     QPoint PrinterOffset() const override;
     QSize PrintableSize() const override;
-    QPrinter *Printer() const { return FPrinter.get(); }
+    // The printer, made on first use.
+    QPrinter *Printer() const;
 
 private:
-    std::unique_ptr<QPrinter> FPrinter;
+    mutable std::unique_ptr<QPrinter> FPrinter;
     qint32 FCurrent = -1;
 };
 

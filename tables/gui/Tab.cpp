@@ -8,6 +8,7 @@
 #include "lib/NumberedTexts.h"
 #include "lib/ProgramFonts.h"
 #include "lib/SystemHelpers.h"
+#include "lib/gui/WindowHelpers.h"
 #include "lib/TextMarkup.h"
 #include "lib/UndefinedValues.h"
 #include "tables/gui/TabEdit.h"

@@ -438,7 +438,7 @@ void TTabEdit::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), QBrush(HatchPattern()));
     QColor textColor = palette().color(QPalette::Text);
     if (FStyle & TabEditStyle::Disabled)
-        textColor = ColorValueToQColor(0x80000011);
+        textColor = ColorValueToQColor(0xFF000011);
     else if (FStyle & TabEditStyle::RedText)
         textColor = Qt::red;
     else if (FStyle & TabEditStyle::BlueText)

@@ -2,6 +2,9 @@
 
 #include "app/ProgramEnvironment.h"
 #include "lib/FileVerInfo.h"
+#include "lib/LibHooks.h"
+#include "lib/MessageBoxes.h"
+#include "lib/TextHelpers.h"
 
 namespace {
 
@@ -31,6 +34,10 @@ TEST(ProgramEnvironmentTest, EditionAndTitles)
     EXPECT_EQ(LoadStrFirmProgram(66542), QStringLiteral("Tov ZRG - Fehler"));
     EXPECT_FALSE(env.SilentMode);
     EXPECT_FALSE(env.ProgramFolder.endsWith(QLatin1Char('/')));
+    // The captions of the message boxes and the program title name firm and program.
+    EXPECT_EQ(MessageCaption(mcError), QStringLiteral("Tov ZRG - Fehler"));
+    EXPECT_EQ(MessageCaption(mcInformation), QStringLiteral("Tov ZRG"));
+    EXPECT_EQ(HookProgramCaption(), QStringLiteral("Tov ZRG"));
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "catalogue/VarCat.h"
 #include "lib/CheckResult.h"
 #include "records/FloatFields.h"
+#include "records/IntegerFields.h"
+#include "lib/TextChecksums.h"
+#include "lib/UndefinedValues.h"
 #include "lib/LibHooks.h"
 #include "records/LookUp.h"
 #include "records/StringFields.h"
@@ -46,7 +49,7 @@ TEST_F(CatalogueStringFieldTest, SymbolsAreFoundWithoutRegardToCase)
     TMessageCapture &capture = silent.Capture;
     EXPECT_EQ(Field.CheckText(QStringLiteral("ab"), true, true), 0);
     EXPECT_EQ(Field.CheckText(QStringLiteral("cd"), true, true), 0) << "the following catalogue is searched too";
-    TCatItem *item = nullptr;
+    TDatObjectWithCatItemsReferences *item = nullptr;
     EXPECT_EQ(Field.CheckTextCode(QStringLiteral("Ab"), false, false, item), 0);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetSymbol(), QStringLiteral("AB"));
@@ -105,7 +108,7 @@ TEST_F(CatalogueStringFieldTest, SubLookUpLimitsTheItemTypes)
     EXPECT_EQ(LastCheckResult().ValueText, QStringLiteral("V1!b - !BVentil!b"));
     EXPECT_EQ(LastCheckResult().Level, 4);
     // Finding the code does not ask for the type.
-    TCatItem *item = nullptr;
+    TDatObjectWithCatItemsReferences *item = nullptr;
     EXPECT_EQ(Field.CheckTextCode(QStringLiteral("v1"), false, false, item), 0);
     EXPECT_NE(item, nullptr);
     Field.SetLookUp(nullptr);
@@ -161,6 +164,30 @@ TEST_F(VariableFormulaTest, FieldsConvertThroughTheirVariableCatalogue)
     event.SetCat(nullptr);
     data.SetCat(nullptr);
     text.SetCat(nullptr);
+}
+
+class TCrcSymbolItem : public TCatItem {
+public:
+    TCrcSymbolItem(const QString &symbol, const QString &display) : FSymbol(symbol), FDisplay(display) {}
+    QString GetSymbol() const override { return FSymbol; }
+    QString GetD_DisplaySymbol() const override { return FDisplay; }
+    QString FSymbol, FDisplay;
+};
+
+TEST(IntegerFieldTest, CatalogueWithCrcSearchStoresSymbolHashes)
+{
+    TCat cat;
+    cat.SetCRC32Search(true);
+    cat.AddItem(new TCrcSymbolItem(QStringLiteral("VK-22"), QStringLiteral("Ventil 22")), true);
+    TDataIntegerField field;
+    field.SetCat(&cat);
+    field.SetAsString(QStringLiteral("VK-22"));
+    EXPECT_EQ(field.GetAsInteger(), Crc32OfText(QStringLiteral("VK-22")));
+    EXPECT_EQ(field.GetDisplayText(), QStringLiteral("Ventil 22"));
+    field.SetAsInteger(12345);
+    EXPECT_EQ(field.GetDisplayText(), QString());
+    field.SetAsString(QString());
+    EXPECT_EQ(field.GetAsInteger(), UndefInt);
 }
 
 } // namespace

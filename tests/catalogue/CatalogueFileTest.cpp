@@ -8,7 +8,7 @@
 #include "lib/LibHooks.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamRegistry.h"
-#include "platform/ByteStreams.h"
+#include "lib/ByteStreams.h"
 
 #include <QDir>
 #include <QFile>

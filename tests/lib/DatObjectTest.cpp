@@ -1,6 +1,6 @@
+#include "DatObjectTestItems.h"
 #include "TestSupport.h"
 
-#include "catalogue/CatItem.h"
 #include "lib/DatObject.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
@@ -8,101 +8,6 @@
 
 #include <memory>
 #include <stdexcept>
-
-namespace {
-
-// A data item with one input and one calculated value, as project items are built: the read
-// accessor of the result calculates a dirty item first. It logs the protocol steps it goes through.
-class THeatItem : public TDatObject {
-    Q_GADGET
-    ZRG_LINES_ITEM()
-public:
-    double Input = 0;
-    double Heat = UndefReal;
-    QString MoveScaleId;
-    QString Hint;
-    QStringList Log;
-    bool LinkFound = true;
-
-    double GetHeat()
-    {
-        CalcIfDirty();
-        return Heat;
-    }
-    void ResetResults() override
-    {
-        Log << "ResetResults";
-        Heat = UndefReal;
-    }
-    void ResetCalcState() override { Log << "ResetCalcState"; }
-    void CalcItem() override
-    {
-        TDatObject::CalcItem();
-        Log << "Calc";
-        if (GetOption(KOptKeepResults))
-            return;
-        Heat = 2 * Input;
-    }
-    bool LinkCatalogueItem() override
-    {
-        Log << "Link";
-        return LinkFound;
-    }
-    QString GetMoveScaleIdStr() const override { return MoveScaleId; }
-    void SetMoveScaleIdStr(const QString &v) override { MoveScaleId = v; }
-    QString BuildItemHint(qint32 kind) const override { return Hint; }
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override
-    {
-        TDatObject::CopyFieldsTo(target);
-        auto &t = static_cast<THeatItem &>(target);
-        t.Input = Input;
-        t.Heat = Heat;
-        t.MoveScaleId = MoveScaleId;
-    }
-};
-
-// A result item read from the result form: one real.
-class TResultItem : public TResObject {
-    Q_GADGET
-    ZRG_LINES_ITEM()
-public:
-    double Value = UndefReal;
-    TCatItem *CatItemWhenRead = nullptr;
-    void LoadAsResult(TObjectStream &stream) override
-    {
-        TResObject::LoadAsResult(stream);
-        CatItemWhenRead = GetCatItem();
-        Value = stream.ReadDouble();
-    }
-};
-
-// A catalogue item to link to.
-class TLinkTarget : public TCatItem {
-    Q_GADGET
-    ZRG_LINES_ITEM()
-};
-
-// Each test starts from a known program-wide stamp and leaves it as it found it.
-class DatObjectTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        FSaved = CalculationStamp();
-        SetCalculationStamp(5);
-    }
-    void TearDown() override { SetCalculationStamp(FSaved); }
-
-private:
-    quint32 FSaved = 0;
-};
-
-} // namespace
-
-ZRG_STREAM_CLASS_INHERITED(THeatItem, TDatObject)
-ZRG_STREAM_CLASS_INHERITED(TResultItem, TResObject)
-ZRG_STREAM_CLASS_INHERITED(TLinkTarget, TCatItem)
 
 // ------------------------------------------------------------------ stamps
 
@@ -303,23 +208,6 @@ TEST_F(DatObjectTest, CopyOfAMarkedItemIsDirty)
     EXPECT_EQ(copy->GetCalcStamp(), 0u);
 }
 
-TEST_F(DatObjectTest, CopyTakesOptionsAndLinkButNotTheLock)
-{
-    TLinkTarget cat;
-    THeatItem source;
-    source.SetCatItem(&cat);
-    source.SetDataErrors(true);
-    source.SetOption(40, true);
-    source.LockRecursion();
-    std::unique_ptr<THeatItem> copy(CopyOf(source));
-    EXPECT_TRUE(copy->HasDataErrors());
-    EXPECT_TRUE(copy->GetOption(40));
-    EXPECT_FALSE(copy->IsRecursionLocked());
-    EXPECT_NO_THROW(copy->LockRecursion());
-    EXPECT_EQ(copy->GetCatItem(), &cat);
-    EXPECT_EQ(cat.LinkedFromCount(), 2);
-}
-
 // ------------------------------------------------------------------ result items
 
 TEST_F(DatObjectTest, ResultItemDirtyFlag)
@@ -342,21 +230,6 @@ TEST_F(DatObjectTest, ResultItemDirtyFlag)
     EXPECT_TRUE(item.IsDirty()) << "InitCalcData";
 }
 
-TEST_F(DatObjectTest, LoadWithLinkLinksBeforeReadingTheResultForm)
-{
-    TLinkTarget cat;
-    TObjectStream stream;
-    stream.WriteDouble(42.5);
-    stream.SetPosition(0);
-    TResultItem item;
-    item.SetDirty(false);
-    item.LoadWithLink(&cat, stream);
-    EXPECT_EQ(item.CatItemWhenRead, &cat);
-    EXPECT_EQ(item.GetCatItem(), &cat);
-    EXPECT_EQ(item.Value, 42.5);
-    EXPECT_TRUE(item.IsDirty()) << "a loaded result item";
-}
-
 TEST_F(DatObjectTest, LoadWithLinkOfAnObjectThatIsNoCatalogueItemLinksNothing)
 {
     THeatItem notACatalogueItem;
@@ -367,49 +240,15 @@ TEST_F(DatObjectTest, LoadWithLinkOfAnObjectThatIsNoCatalogueItemLinksNothing)
     item.LoadWithLink(&notACatalogueItem, stream);
     EXPECT_EQ(item.GetCatItem(), nullptr);
     EXPECT_EQ(item.Value, 1);
-}
 
-// ------------------------------------------------------------------ catalogue link
-
-TEST_F(DatObjectTest, LinkIsDroppedWhenTheCatalogueItemGoes)
-{
-    auto cat = std::make_unique<TLinkTarget>();
-    THeatItem data;
-    TResultItem result;
-    data.SetCatItem(cat.get());
-    result.SetCatItem(cat.get());
-    EXPECT_EQ(cat->LinkedFromCount(), 2);
-    cat.reset();
-    EXPECT_EQ(data.GetCatItem(), nullptr);
-    EXPECT_EQ(result.GetCatItem(), nullptr);
-}
-
-TEST_F(DatObjectTest, CatalogueItemForgetsItemsThatGoOrRelink)
-{
-    TLinkTarget a, b;
-    auto data = std::make_unique<THeatItem>();
-    data->SetCatItem(&a);
-    EXPECT_TRUE(a.IsLinkedFrom(data.get()));
-    data->SetCatItem(&b);
-    EXPECT_FALSE(a.IsLinkedFrom(data.get()));
-    EXPECT_TRUE(b.IsLinkedFrom(data.get()));
-    data->SetCatItem(nullptr);
-    EXPECT_EQ(b.LinkedFromCount(), 0);
-    data->SetCatItem(&a);
-    data.reset();
-    EXPECT_EQ(a.LinkedFromCount(), 0);
-}
-
-TEST_F(DatObjectTest, RemovalNotificationDropsTheLink)
-{
-    TLinkTarget cat, other;
-    THeatItem data;
-    data.SetCatItem(&cat);
-    data.ObjectNotification(&other, 1);
-    EXPECT_EQ(data.GetCatItem(), &cat) << "another object";
-    data.ObjectNotification(&cat, 1);
-    EXPECT_EQ(data.GetCatItem(), nullptr);
-    EXPECT_EQ(cat.LinkedFromCount(), 0);
+    // An item that keeps links but is no catalogue item is not linked either.
+    TDatObjectWithCatItemsReferences keeper;
+    stream.SetPosition(0);
+    item.LoadWithLink(&keeper, stream);
+    EXPECT_EQ(item.GetCatItem(), nullptr);
+    EXPECT_EQ(keeper.LinkedFromCount(), 0);
+    item.SetCatItem(&keeper);
+    EXPECT_EQ(keeper.LinkedFromCount(), 0);
 }
 
 // ------------------------------------------------------------------ re-entrancy lock
@@ -514,5 +353,3 @@ TEST_F(DatObjectTest, PublishedProperties)
     EXPECT_TRUE(result.PublishedProperty("DataEnterSource").isValid());
     EXPECT_FALSE(result.PublishedProperty("MoveScaleIdStr").isValid()) << "data items only";
 }
-
-#include "DatObjectTest.moc"

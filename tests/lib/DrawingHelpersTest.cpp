@@ -1,20 +1,18 @@
 #include "TestSupport.h"
 
-#include "graph/DrawingGlobals.h"
+#include "lib/DrawingGlobals.h"
 #include "lib/DrawingHelpers.h"
 #include "lib/IntSets.h"
 #include "lib/UndefinedValues.h"
 
-#include "graph/CatalogueSymbolCell.h"
 #include "lib/TextMarkup.h"
 #include "platform/ImageList.h"
 
 #include <QAction>
 #include <QBitmap>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QWidget>
+#include <QPalette>
 
 namespace {
 
@@ -77,6 +75,7 @@ TEST(ColorHelpers, ColourValuesToQt)
     EXPECT_EQ(ColorValueToQColor(0xFF0000), QColor(0, 0, 255));
     EXPECT_EQ(ColorValueToQColor(DefaultColor).alpha(), 0);
     EXPECT_EQ(ColorValueToQColor(0x8000000F), QGuiApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(ColorValueToQColor(0xFF00000F), QGuiApplication::palette().color(QPalette::Button));
 }
 
 TEST(Gradients, StripesStepByTruncatedFractions)
@@ -159,29 +158,7 @@ TEST(Geometry, PointsRectanglesAndPolygons)
     EXPECT_EQ(IndexAmongPositive(-1, vector), -1);
 }
 
-TEST(ControlHelpers, PlacesAndMeasuresControls)
-{
-    QWidget window;
-    auto *panel = new QWidget(&window);
-    auto *edit = new QWidget(panel);
-    SetControlBounds(edit, 1, 2, 30, 40);
-    EXPECT_EQ(edit->geometry(), QRect(1, 2, 30, 40));
-    SetControlBoundsKeepHeight(edit, 5, 6, 70);
-    EXPECT_EQ(edit->geometry(), QRect(5, 6, 70, 40));
-    SetControlPos(edit, 8, 9);
-    EXPECT_EQ(edit->geometry(), QRect(8, 9, 70, 40));
-
-    EXPECT_EQ(RightOfControl(edit, 10, UndefInt), 80);
-    EXPECT_EQ(RightOfControl(edit, 10, 5), 15);
-    EXPECT_EQ(BottomOfControl(edit, 10, UndefInt), 50);
-    edit->hide();
-    EXPECT_EQ(RightOfControl(edit, 10, 5), 0);
-    EXPECT_EQ(BottomOfControl(edit, 99, UndefInt), 0);
-
-    EXPECT_EQ(OwnerFormOf(edit), &window);
-    EXPECT_EQ(OwnerFormOf(&window), nullptr); // not the component itself
-    EXPECT_GT(MinMonitorWidth(), 0);
-}
+TEST(ControlHelpers, NarrowestScreen) { EXPECT_GT(MinMonitorWidth(), 0); }
 
 TEST(ControlHelpers, UniqueComponentName)
 {
@@ -476,26 +453,6 @@ TEST(ListItems, DisabledSelectedAndWrappedItems)
     EXPECT_GE(ColumnsWith(wrapped, qRgb(0, 0, 0), 100).first(), 14);
 }
 
-TEST(ListItems, CatalogueSymbolCellDrawsLikeAListItem)
-{
-    const QImage glyph = Strip(8, {Qt::red});
-    QImage cell(100, 20, QImage::Format_RGB32);
-    cell.fill(Qt::white);
-    {
-        QPainter painter(&cell);
-        painter.setPen(Qt::black);
-        QFont font = painter.font();
-        font.setPixelSize(11);
-        painter.setFont(font);
-        DrawCatalogueSymbolCell(painter, 4, QRect(0, 0, 100, 20), 0, 0, 0, iaLeft, QStringLiteral("Wy"), glyph);
-    }
-    EXPECT_EQ(cell, DrawItem(100, 20, 0, 0, 0, iaLeft, QStringLiteral("Wy"), glyph));
-    // No picture: the text alone, at the left.
-    const QImage textOnly = DrawItem(100, 20, 0, 0, 0, iaLeft, QStringLiteral("Wy"), QImage());
-    EXPECT_TRUE(ColumnsWith(textOnly, qRgb(255, 0, 0)).isEmpty());
-    EXPECT_LE(ColumnsWith(textOnly, qRgb(0, 0, 0), 100).first(), 8);
-}
-
 // ------------------------------------------------------------------------------ cursors and icons
 
 bool IsSet(const QImage &bits, int x, int y) { return QColor(bits.pixel(x, y)) == QColor(Qt::black); }
@@ -554,56 +511,6 @@ TEST(DeviceHelpers, DeviceScaleX)
     painter.setWindow(0, 0, 250, 100);
     painter.setViewport(0, 0, 100, 100);
     EXPECT_DOUBLE_EQ(DeviceScaleX(painter), 2.5);
-}
-
-class TEventCounter : public QWidget {
-public:
-    using QWidget::QWidget;
-    int Mouse = 0;
-    int Other = 0;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove || e->type() == QEvent::Wheel)
-            ++Mouse;
-        else if (e->type() == QEvent::User)
-            ++Other;
-        return QWidget::event(e);
-    }
-};
-
-QMouseEvent *Press()
-{
-    return new QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
-                           Qt::NoModifier);
-}
-
-TEST(DeviceHelpers, FlushMouseMessagesDropsPendingMouseInputOnly)
-{
-    TEventCounter window;
-    auto *child = new TEventCounter(&window);
-    TEventCounter other;
-    for (QWidget *w : {static_cast<QWidget *>(&window), static_cast<QWidget *>(child), static_cast<QWidget *>(&other)}) {
-        QCoreApplication::postEvent(w, Press());
-        QCoreApplication::postEvent(w, new QEvent(QEvent::User));
-    }
-    FlushMouseMessages(&window);
-    // Input arriving before the event loop turns is dropped too.
-    std::unique_ptr<QMouseEvent> late(Press());
-    QCoreApplication::sendEvent(child, late.get());
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(window.Mouse, 0);
-    EXPECT_EQ(child->Mouse, 0);
-    EXPECT_EQ(window.Other, 1);
-    EXPECT_EQ(child->Other, 1);
-    EXPECT_EQ(other.Mouse, 1); // other windows keep theirs
-
-    // Afterwards mouse input arrives again.
-    std::unique_ptr<QMouseEvent> later(Press());
-    QCoreApplication::sendEvent(child, later.get());
-    EXPECT_EQ(child->Mouse, 1);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "StreamTestClasses.h"
 #include "TestSupport.h"
 
-#include "app/ObjectStreamExt.h"
 #include "lib/CodePage.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
@@ -11,9 +10,22 @@
 
 namespace {
 
+// Files written with the header identifiers that the program sets at start-up.
 class FileHeaderTest : public TempDirTest {
 protected:
-    void SetUp() override { RegisterStreamTestClasses(); }
+    void SetUp() override
+    {
+        RegisterStreamTestClasses();
+        FSaved = FileHeaderValues();
+        TFileHeaderValues &values = FileHeaderValues();
+        values.HeaderVersion = 3;
+        values.TextA = QStringLiteral("ZRG_2_00       ");
+        values.TextB = QStringLiteral("GERMAN         ");
+        values.TextC = QStringLiteral("GERMAN         ");
+        values.TextD = QStringLiteral("TOV 2.0        ");
+        values.TextE = QStringLiteral(">=2000         ");
+    }
+    void TearDown() override { FileHeaderValues() = FSaved; }
 
     QByteArray ReadAll(const QString &name)
     {
@@ -28,6 +40,9 @@ protected:
         f.write(data);
     }
     TFileVerInfo Err{{QStringLiteral("ZRG--ERR2.00"), QStringLiteral("ZRG--ERR1.00")}};
+
+private:
+    TFileHeaderValues FSaved;
 };
 
 TEST_F(FileHeaderTest, Version3HeaderIs112BytesAsLaidOut)
@@ -81,6 +96,23 @@ TEST_F(FileHeaderTest, OlderFileWithoutMarker)
     EXPECT_EQ(s->ReadIndex(), -1);
     EXPECT_FALSE(s->TextWidth());
     EXPECT_EQ(s->ReadString(), QStringLiteral("Ąbc"));
+}
+
+// A file shorter than any marker or signature is a cut file: the stream error of missing data, of
+// the one family (EStreamError) that loaders catch, not the version error of a foreign file.
+TEST_F(FileHeaderTest, FilesShorterThanTheirMarkerAreCut)
+{
+    const QString name = Path(QStringLiteral("cut.zre"));
+    for (int length : {0, 1, 11}) {
+        SCOPED_TRACE(length);
+        WriteAll(name, QByteArray("QXFILEVERINF").left(length));
+        try {
+            TObjectStream::CreateFile(0, name, &Err, fmOpenRead);
+            ADD_FAILURE() << "no exception";
+        } catch (const EObjectStream &e) {
+            EXPECT_EQ(e.Cause(), osTruncated);
+        }
+    }
 }
 
 TEST_F(FileHeaderTest, WrongFilesRaiseVersionErrors)
@@ -252,20 +284,6 @@ TEST_F(FileHeaderTest, DescriptorSlotsAndIndexes)
     TObjectStream::CreateFile(0, name, &Err, fmCreate)->Close();
     Err.SetWriteIndex(0);
     EXPECT_EQ(ReadAll(name).mid(12, 12), QByteArray("ZRG--ERR1.00"));
-}
-
-TEST_F(FileHeaderTest, ExtendedStreamKeepsTheFilesProgramAndLanguage)
-{
-    const QString name = Path(QStringLiteral("ext.zre"));
-    TObjectStream::CreateFile(0, name, &Err, fmCreate)->Close();
-    auto ext = TObjectStream::CreateFile<TObjectStreamExt>(0, name, &Err, fmOpenRead);
-    EXPECT_EQ(ext->GetProgramId(), QStringLiteral("ZRG_2_00       "));
-    EXPECT_EQ(ext->GetLanguageId(), 0); // no number of its own: the program's
-    ext->SetLanguageId(4);
-    EXPECT_EQ(ext->GetLanguageId(), 4);
-    auto base = TObjectStream::CreateFile(0, name, &Err, fmOpenRead);
-    EXPECT_EQ(base->GetProgramId(), QStringLiteral("ZRG_2_00"));
-    EXPECT_EQ(base->GetLanguageName(), QStringLiteral("GERMAN"));
 }
 
 } // namespace

@@ -426,6 +426,39 @@ TEST(FallbackEvaluator, LongAndDeepTextsStayBounded)
     EXPECT_EQ(out.Value, 2.0);
 }
 
+// A message quotes at most the start of a long formula, marked as cut; short ones stay whole.
+TEST_F(FormulaEvaluatorTest, MessagesQuoteOnlyTheStartOfLongFormulas)
+{
+    QString huge = QStringLiteral("1");
+    for (int i = 0; i < 100000; ++i)
+        huge += QStringLiteral("+1");
+    huge += QStringLiteral("+");
+    const QString cut = huge.left(KMaxQuotedFormula - 1) + QChar(0x2026);
+
+    Calc.SetFormula(huge);
+    ASSERT_TRUE(Calc.HasError());
+    ASSERT_EQ(Calc.ErrorArgs().size(), 1);
+    EXPECT_EQ(Calc.ErrorArgs().front().toString(), cut);
+    const QString message = MessageOf<EFormulaException>([&] { Calc.Value(); });
+    EXPECT_LT(message.size(), 200);
+    EXPECT_TRUE(message.contains(cut)) << message.toStdString();
+
+    const TFallbackOutcome out = Fallback(huge + QStringLiteral("abc"));
+    ASSERT_TRUE(out.Failed);
+    EXPECT_LT(out.Error.Message().size(), 200);
+    EXPECT_EQ(out.Error.InputText.size(), huge.size() + 3); // the check result keeps the whole input
+
+    const QString name = QStringLiteral("x") + QString(5000, QLatin1Char('y'));
+    Calc.SetFormula(name + QStringLiteral("+1"));
+    EXPECT_EQ(Calc.ErrorArgs().front().toString().size(), KMaxQuotedFormula);
+
+    Calc.SetFormula(QStringLiteral("(") + huge);
+    EXPECT_EQ(Calc.ErrorArgs().front().toString().size(), KMaxQuotedFormula);
+
+    Calc.SetFormula(QStringLiteral("2+"));
+    EXPECT_EQ(Calc.ErrorArgs(), QVariantList{QStringLiteral("2+")});
+}
+
 // ------------------------------------------------------------------------------------- fuzzing
 
 // Random texts over the characters of formulas: neither evaluator may crash or hang, and each

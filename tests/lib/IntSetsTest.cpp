@@ -14,15 +14,6 @@ QByteArray Written(const TIntSet &set)
     return stream.MemoryData();
 }
 
-// A stream holding the bytes, positioned at the start.
-std::unique_ptr<TObjectStream> StreamOf(const QByteArray &bytes)
-{
-    auto stream = std::make_unique<TObjectStream>();
-    stream->Write(bytes.constData(), bytes.size());
-    stream->SetPosition(0);
-    return stream;
-}
-
 QByteArray Zeros(int n) { return QByteArray(n, '\0'); }
 QByteArray Int32(qint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); }
 
@@ -195,6 +186,65 @@ TEST(IntSet, ReadingAddsBlocksToThosePresent)
         EXPECT_TRUE(set.Contains(v)) << v;
     EXPECT_FALSE(set.Contains(7)); // the low set is overwritten
     EXPECT_EQ(set.Blocks()->Count(), 3);
+}
+
+// Blocks in any stored order, repeated ranges and ranges already present end up as one sorted
+// block per range; many blocks in falling order load in one pass (this took minutes when each
+// block was inserted at the front of the array).
+TEST(IntSet, ReadsBlocksInAnyOrderIntoOneSortedBlockPerRange)
+{
+    const QByteArray low = Zeros(32);
+    auto bitsWith = [](int bit) {
+        QByteArray bits(32, '\0');
+        bits[bit / 8] = char(1 << (bit % 8));
+        return bits;
+    };
+    auto blocksOf = [&](const std::vector<std::pair<qint32, int>> &blocks) {
+        QByteArray bytes = Int32(qint32(37 + 36 * blocks.size())) + low + Hex("00") + Int32(qint32(blocks.size()));
+        for (const auto &[range, bit] : blocks)
+            bytes += Int32(range) + bitsWith(bit);
+        return bytes;
+    };
+    const struct {
+        const char *What;
+        std::vector<std::pair<qint32, int>> Stored;
+        std::vector<qint32> Present; // included before reading
+        std::vector<qint32> Ranges;  // afterwards, in order
+        std::vector<qint32> Contained;
+    } cases[] = {
+        {"falling", {{5, 1}, {2, 1}, {-3, 1}}, {}, {-3, 2, 5}, {5 * 256 + 1, 2 * 256 + 1, -3 * 256 - 1}},
+        {"repeated range", {{4, 1}, {2, 0}, {4, 2}}, {}, {2, 4}, {4 * 256 + 1, 4 * 256 + 2, 512}},
+        {"merged with present", {{3, 5}, {1, 7}}, {1 * 256 + 9, 9 * 256}, {1, 3, 9}, {263, 265, 773, 9 * 256}},
+        {"behind present", {{7, 1}, {8, 1}}, {300}, {1, 7, 8}, {300, 7 * 256 + 1, 8 * 256 + 1}},
+    };
+    for (const auto &c : cases) {
+        TIntSet set;
+        for (qint32 v : c.Present)
+            set.Include(v);
+        auto stream = StreamOf(blocksOf(c.Stored));
+        set.ReadData(*stream);
+        ASSERT_NE(set.Blocks(), nullptr) << c.What;
+        std::vector<qint32> ranges;
+        for (qint32 i = 0; i < set.Blocks()->Count(); ++i)
+            ranges.push_back(set.Blocks()->At(i)->RangeIndex);
+        EXPECT_EQ(ranges, c.Ranges) << c.What;
+        for (qint32 v : c.Contained)
+            EXPECT_TRUE(set.Contains(v)) << c.What << " " << v;
+    }
+
+    constexpr qint32 KBlocks = 300000;
+    std::vector<std::pair<qint32, int>> falling;
+    falling.reserve(KBlocks);
+    for (qint32 r = KBlocks; r > 0; --r)
+        falling.push_back({r, r % 256});
+    auto stream = StreamOf(blocksOf(falling));
+    TIntSet set;
+    set.ReadData(*stream);
+    ASSERT_EQ(set.Blocks()->Count(), KBlocks);
+    EXPECT_EQ(set.Blocks()->At(0)->RangeIndex, 1);
+    EXPECT_EQ(set.Blocks()->At(KBlocks - 1)->RangeIndex, KBlocks);
+    EXPECT_TRUE(set.Contains(1000 * 256 + 1000 % 256));
+    EXPECT_FALSE(set.Contains(1000 * 256 + 1));
 }
 
 TEST(IntSet, ReadsTheOlderForm)

@@ -4,7 +4,7 @@
 #include "lib/TextFunctions.h"
 #include "lib/ObjectStream.h"
 #include "lib/UndefinedValues.h"
-#include "underfloor/CustomDatModel.h"
+#include "lib/CustomDatModel.h"
 
 #include <memory>
 

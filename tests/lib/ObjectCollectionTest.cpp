@@ -182,7 +182,7 @@ TEST_F(ObjectCollectionTest, ImpossibleStoredCountsAreRefused)
         s.Write(bytes.constData(), bytes.size());
         s.SetPosition(0);
         TObjectCollection c;
-        const QString message = MessageOf<ECollectionError>([&] { k.shortForm ? c.Load16(s) : c.Load(s); });
+        const QString message = MessageOf<EObjectStream>([&] { k.shortForm ? c.Load16(s) : c.Load(s); });
         EXPECT_TRUE(message.startsWith(QStringLiteral("Die gespeicherte Anzahl der Elemente"))) << message.toStdString();
         EXPECT_EQ(c.Capacity(), 0);
         EXPECT_EQ(c.Count(), 0);
@@ -210,7 +210,7 @@ TEST_F(ObjectCollectionTest, PlainFormRefusesANegativeCount)
     s.WriteInteger(-2);
     s.SetPosition(0);
     TObjectCollection c;
-    EXPECT_THROW(c.LoadOfClass(&TTestItem::StaticClass(), s), ECollectionError);
+    EXPECT_THROW(c.LoadOfClass(&TTestItem::StaticClass(), s), EObjectStream);
     EXPECT_EQ(c.Capacity(), 0);
 }
 

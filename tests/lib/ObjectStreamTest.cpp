@@ -415,6 +415,52 @@ TEST_F(ObjectStreamTest, CompressionRoundTripAndSwitching)
     EXPECT_EQ(static_cast<TTestLeaf *>(back->Children[199])->Text, QStringLiteral("Heizkörper 3"));
 }
 
+// A reader that has every value it wants still checks, when it finishes, that the compressed data
+// end with their end mark and checksum: a file cut in its last bytes is not taken as complete.
+TEST_F(ObjectStreamTest, FinishingAReaderChecksTheEndOfTheCompressedData)
+{
+    TObjectStream s;
+    s.SetCompression(true);
+    for (int i = 0; i < 100; ++i)
+        s.WriteInteger(i);
+    s.SetCompression(false);
+    s.WriteInteger(-7); // plain data behind the compressed block
+    const QByteArray data = Bytes(s);
+    const QByteArray compressed = data.left(data.size() - 4);
+
+    auto readAll = [](const QByteArray &bytes, bool plainAfter) {
+        TObjectStream r(std::make_unique<TMemoryStream>(bytes), true);
+        r.SetDecompression(true);
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(r.ReadInteger(), i);
+        if (plainAfter) {
+            r.SetDecompression(false);
+            EXPECT_EQ(r.ReadInteger(), -7);
+        }
+        r.Close();
+    };
+    EXPECT_NO_THROW(readAll(data, true));
+    EXPECT_NO_THROW(readAll(compressed, false));
+    for (int cut = 1; cut <= 5; ++cut) {
+        SCOPED_TRACE(cut);
+        try {
+            readAll(compressed.left(compressed.size() - cut), false);
+            ADD_FAILURE() << "a cut end was taken as complete";
+        } catch (const EObjectStream &e) {
+            // Deeper cuts may take the last value's bytes too.
+            EXPECT_TRUE(e.Cause() == osCorruptCompressed || (cut == 5 && e.Cause() == osTruncated)) << e.Cause();
+        }
+    }
+    QByteArray wrongSum = compressed;
+    wrongSum[wrongSum.size() - 1] = char(wrongSum[wrongSum.size() - 1] ^ 1);
+    try {
+        readAll(wrongSum, false);
+        ADD_FAILURE() << "a wrong checksum was taken as complete";
+    } catch (const EObjectStream &e) {
+        EXPECT_EQ(e.Cause(), osCorruptCompressed);
+    }
+}
+
 TEST_F(ObjectStreamTest, CorruptCompressedDataRaise)
 {
     TObjectStream s;

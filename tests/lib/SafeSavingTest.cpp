@@ -1,3 +1,4 @@
+#include "MessageCapture.h"
 #include "TestSupport.h"
 
 #include "lib/Exceptions.h"
@@ -106,14 +107,14 @@ void PrintTo(const TMessage &m, std::ostream *os) { *os << m.Number << " " << m.
 
 class FileHelpersTest : public TempDirTest {
 protected:
-    void SetUp() override
+    // The error boxes shown: text number and file name.
+    std::vector<TMessage> Messages() const
     {
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Messages.push_back({number, args.value(0).toString()});
-            return 1;
-        };
+        std::vector<TMessage> messages;
+        for (qsizetype i = 0; i < Boxes.Numbers.size(); ++i)
+            messages.push_back({Boxes.Numbers[i], Boxes.Args[i].value(0).toString()});
+        return messages;
     }
-    void TearDown() override { LibHooks().ErrorBoxFmt = nullptr; }
 
     // The names in the folder, sorted.
     QStringList Names(const QString &folder = {}) const
@@ -122,7 +123,7 @@ protected:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
-    std::vector<TMessage> Messages;
+    TBoxCapture Boxes;
 };
 
 // ------------------------------------------------------------------ names
@@ -183,7 +184,7 @@ TEST_F(FileHelpersTest, AttributesAndReadOnlyChecks)
         EXPECT_EQ(IsFileReadOnly(Path(c.Name)), (c.Attr & faReadOnly) != 0) << c.Name;
         EXPECT_EQ(ReportReadOnlyFile(Path(c.Name)), (c.Attr & faReadOnly) != 0) << c.Name;
     }
-    EXPECT_EQ(Messages, (std::vector<TMessage>{{69020, Path("locked")}}));
+    EXPECT_EQ(Messages(), (std::vector<TMessage>{{69020, Path("locked")}}));
 }
 
 TEST_F(FileHelpersTest, DeletingKeepsReadOnlyFiles)
@@ -192,10 +193,10 @@ TEST_F(FileHelpersTest, DeletingKeepsReadOnlyFiles)
     Put(Path("locked"), "x");
     MakeReadOnly(Path("locked"));
     EXPECT_FALSE(DeleteFileChecked(Path("missing")));
-    EXPECT_TRUE(Messages.empty());
+    EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(DeleteFileChecked(Path("plain")));
     EXPECT_FALSE(DeleteFileChecked(Path("locked")));
-    EXPECT_EQ(Messages, (std::vector<TMessage>{{69021, Path("locked")}}));
+    EXPECT_EQ(Messages(), (std::vector<TMessage>{{69021, Path("locked")}}));
     EXPECT_EQ(Names(), QStringList{QStringLiteral("locked")});
 }
 
@@ -271,13 +272,13 @@ TEST_F(FileHelpersTest, ReplaceFileWith)
             if (c.Target == tgReadOnly)
                 MakeReadOnly(target);
         }
-        Messages.clear();
+        Boxes.Clear();
         EXPECT_EQ(ReplaceFileWith(source, target), c.Result);
         EXPECT_EQ(Contents(source), c.SourceAfter);
         EXPECT_EQ(Contents(target), c.TargetAfter);
         const std::vector<TMessage> expected =
             c.Result ? std::vector<TMessage>{} : std::vector<TMessage>{{69020, target}};
-        EXPECT_EQ(Messages, expected);
+        EXPECT_EQ(Messages(), expected);
     }
 }
 
@@ -296,7 +297,7 @@ TEST_F(FileHelpersTest, MoveToBackupFile)
     MakeReadOnly(Path("Plan.~zrg"));
     EXPECT_FALSE(MoveToBackupFile(Path("Plan.zrg")));
     EXPECT_EQ(Contents(Path("Plan.zrg")), "old");
-    EXPECT_EQ(Messages, (std::vector<TMessage>{{69020, Path("Plan.~zrg")}}));
+    EXPECT_EQ(Messages(), (std::vector<TMessage>{{69020, Path("Plan.~zrg")}}));
 }
 
 // ------------------------------------------------------------------ the safe-save operation
@@ -345,12 +346,13 @@ const TSaveCase KSaveCases[] = {
      "Plan.~zrg"},
     {"OlderBackupReadOnly", true, true, true, fBackupReadOnly, TSafeSaveFailure::BackupFailed, "old", "older", true,
      "Plan.~zrg"},
-    {"FinalRenameFails", true, false, true, fTempImmutable, TSafeSaveFailure::ReplaceFailed, "old", KMissing, true,
+    {"FinalRenameFails", true, false, true, fTempImmutable, TSafeSaveFailure::ReplaceFailed, "old", "old", true,
      "Plan.zrg"},
     {"FinalRenameFailsWithoutBackup", true, true, false, fTempImmutable, TSafeSaveFailure::ReplaceFailed, "old",
      "older", true, "Plan.zrg"},
-    {"TargetCannotMove", true, false, true, fTargetImmutable, TSafeSaveFailure::BackupFailed, "old", KMissing, true,
-     "Plan.~zrg"},
+    // An immutable file takes no hard link: the backup is a copy, and the replacing rename fails.
+    {"TargetCannotBeReplacedWithBackup", true, false, true, fTargetImmutable, TSafeSaveFailure::ReplaceFailed, "old",
+     "old", true, "Plan.zrg"},
     {"TargetCannotBeReplaced", true, false, false, fTargetImmutable, TSafeSaveFailure::ReplaceFailed, "old", KMissing,
      true, "Plan.zrg"},
     {"FolderLocked", true, true, true, fFolderImmutable, TSafeSaveFailure::WriteFailed, "old", "older", false, ""},
@@ -440,7 +442,7 @@ TEST_P(SafeSaveTest, NeverLosesTheOldOrTheNewFile)
     const QString message = QString::fromUtf8(c.Message);
     const std::vector<TMessage> expectedMessages =
         message.isEmpty() ? std::vector<TMessage>{} : std::vector<TMessage>{{69020, folder + QLatin1Char('/') + message}};
-    EXPECT_EQ(Messages, expectedMessages);
+    EXPECT_EQ(Messages(), expectedMessages);
     if (c.Failure == TSafeSaveFailure::WriteFailed) {
         ASSERT_EQ(reported.size(), 1);
         EXPECT_EQ(reported.front(), result.ErrorText);
@@ -452,6 +454,38 @@ TEST_P(SafeSaveTest, NeverLosesTheOldOrTheNewFile)
 
 INSTANTIATE_TEST_SUITE_P(Faults, SafeSaveTest, ::testing::ValuesIn(KSaveCases),
                          [](const auto &info) { return std::string(info.param.Name); });
+
+// Between making the backup and putting the new file in place, the old file still carries the
+// target's name (a crash there must not leave the project only under the backup's name). The
+// backup shares the old file's contents, and the old file's other names are untouched.
+TEST_F(FileHelpersTest, TheTargetKeepsAWholeFileWhileTheBackupIsMade)
+{
+    for (bool olderBackup : {false, true}) {
+        SCOPED_TRACE(olderBackup);
+        const QString target = Path("Plan.zrg");
+        const QString backup = Path("Plan.~zrg");
+        Put(target, "old");
+        if (olderBackup)
+            Put(backup, "older");
+        else
+            QFile::remove(backup);
+        QByteArray targetThen = KMissing;
+        QByteArray backupThen = KMissing;
+        TSafeSaveOptions options;
+        options.BeforeReplace = [&] {
+            targetThen = Contents(target);
+            backupThen = Contents(backup);
+        };
+        const TSafeSaveResult result = SaveFileSafely(
+            target, [&](const QString &temp) { Put(temp, "new"); }, options);
+        EXPECT_TRUE(result.Ok());
+        EXPECT_EQ(targetThen, "old");
+        EXPECT_EQ(backupThen, "old");
+        EXPECT_EQ(Contents(target), "new");
+        EXPECT_EQ(Contents(backup), "old");
+        EXPECT_EQ(Names(Dir.path()), (QStringList{QStringLiteral("Plan.zrg"), QStringLiteral("Plan.~zrg")}));
+    }
+}
 
 TEST_F(FileHelpersTest, SaveWritesUnderTheNextFreeTemporaryName)
 {
@@ -476,7 +510,7 @@ TEST_F(FileHelpersTest, TemporaryNameNeverEqualsTheTarget)
     // Plan.TMP exists, so the first free temporary name would be the target Plan.TM1 itself.
     Put(Path("Plan.TMP"), "stale");
     const TSafeSaveResult result =
-        SaveFileSafely(Path("Plan.TM1"), [&](const QString &temp) { Put(temp, "new"); }, {false, {}});
+        SaveFileSafely(Path("Plan.TM1"), [&](const QString &temp) { Put(temp, "new"); }, {false, {}, {}});
     EXPECT_TRUE(result.Ok());
     EXPECT_EQ(Contents(Path("Plan.TM1")), "new");
     EXPECT_EQ(Contents(Path("Plan.TMP")), "stale");

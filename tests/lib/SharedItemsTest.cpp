@@ -58,6 +58,50 @@ TEST(SharedItemsTest, StoredSizesAreCheckedBeforeAllocating)
     EXPECT_EQ(negative.ReadInteger(), 7);
 }
 
+// Where the bytes left are unknown (compressed data), a lying size is read in bounded pieces and
+// fails with the stream error once the data end, instead of allocating the whole size first.
+TEST(SharedItemsTest, StoredSizesOfCompressedDataAreReadInPieces)
+{
+    const struct {
+        const char *What;
+        QByteArray Bytes;
+        QByteArray Data; // empty: the load fails
+    } cases[] = {
+        {"size beyond the data", Hex("FF FF FF 7F") + QByteArray(3000, 'x'), {}},
+        {"size matches", Hex("B8 0B 00 00") + QByteArray(3000, 'y'), QByteArray(3000, 'y')},
+    };
+    for (const auto &c : cases) {
+        auto *bytes = new TUnknownLengthStream(c.Bytes);
+        TObjectStream stream(std::unique_ptr<TByteStream>(bytes), true);
+        TSharedBuffer buffer;
+        if (c.Data.isEmpty()) {
+            const QString message = MessageOf<EObjectStream>([&] { buffer.Load(stream); });
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Unerwartetes Ende der Daten"))) << c.What;
+            EXPECT_TRUE(buffer.IsNil()) << c.What;
+        } else {
+            buffer.Load(stream);
+            EXPECT_EQ(buffer.Data(), c.Data) << c.What;
+        }
+        EXPECT_LE(bytes->LargestRead, TObjectStream::KReadPiece) << c.What;
+    }
+
+    // The same through a real compression layer.
+    TObjectStream writer;
+    writer.SetCompression(true);
+    writer.WriteInteger(0x7FFFFFFF);
+    writer.Write(QByteArray(5000, 'z').constData(), 5000);
+    writer.SetCompression(false);
+    TObjectStream reader(std::make_unique<TMemoryStream>(writer.MemoryData()), true);
+    reader.SetDecompression(true);
+    TSharedBuffer buffer;
+    try {
+        buffer.Load(reader);
+        FAIL() << "no exception";
+    } catch (const EObjectStream &e) {
+        EXPECT_EQ(e.Cause(), osTruncated);
+    }
+}
+
 TEST(SharedItemsTest, HoldersAndCopies)
 {
     TSharedBufferWithName buffer;

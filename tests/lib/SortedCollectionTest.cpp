@@ -1,6 +1,8 @@
 #include "CollectionTestItems.h"
 #include "TestSupport.h"
 
+#include "lib/TextCollator.h"
+
 #include "lib/Compare.h"
 #include "lib/ObjectStream.h"
 #include "lib/SortedCollection.h"
@@ -179,7 +181,7 @@ TEST_F(SortedCollectionTest, SymbolCollectionsFollowTheGermanCollation)
     const QStringList words{QStringLiteral("Zebra"), QStringLiteral("Äpfel"), QStringLiteral("apfel"),
                             QStringLiteral("Bär"), QStringLiteral("Apfel"), QStringLiteral("Ähre")};
     QStringList expected = words;
-    const QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    const QCollator collator = TextCollator();
     std::stable_sort(expected.begin(), expected.end(),
                      [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
 
@@ -191,6 +193,48 @@ TEST_F(SortedCollectionTest, SymbolCollectionsFollowTheGermanCollation)
     }
     EXPECT_EQ(TagsOf(bySymbol), expected);
     EXPECT_EQ(TagsOf(byDisplay), expected);
+}
+
+// Stored out of order, items come back in the German collation with equal symbols in their stored
+// order, whether the order goes by the symbol or by the display symbol; finds see the same order.
+TEST_F(SortedCollectionTest, LoadedSymbolCollectionsAreSortedByTheGermanCollation)
+{
+    const QStringList words{QStringLiteral("Zebra"), QStringLiteral("Äpfel"), QStringLiteral("apfel"),
+                            QStringLiteral("Bär"),   QStringLiteral("Apfel"), QStringLiteral("Ähre"),
+                            QStringLiteral("Bär"),   QStringLiteral("Öl"),    QStringLiteral("ol")};
+    const QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    std::vector<std::pair<QString, qint32>> expected; // symbol and value
+    for (int i = 0; i < words.size(); ++i)
+        expected.push_back({words[i], i + 1});
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const auto &a, const auto &b) { return collator.compare(a.first, b.first) < 0; });
+    std::vector<qint32> expectedValues;
+    for (const auto &e : expected)
+        expectedValues.push_back(e.second);
+
+    auto check = [&](TCustomSortedCollection &source, TCustomSortedCollection &loaded) {
+        source.SetSorted(false);
+        for (int i = 0; i < words.size(); ++i)
+            source.Insert(new TTestItem(i + 1, words[i]));
+        QByteArray bytes = Stored(source);
+        bytes[bytes.size() - 1] = 0; // stored as sorted, although it is not
+        ReadInto(loaded, bytes);
+        std::vector<qint32> values;
+        for (qint32 i = 0; i < loaded.Count(); ++i)
+            values.push_back(loaded.GetItem(i)->GetTyp());
+        EXPECT_EQ(values, expectedValues);
+        for (const QString &w : words) {
+            TTestItem key(0, w);
+            const qint32 index = loaded.IndexOfFirst(&key);
+            ASSERT_GE(index, 0) << w.toStdString();
+            EXPECT_EQ(loaded.GetItem(index)->GetSymbol(), w);
+            EXPECT_TRUE(index == 0 || collator.compare(loaded.GetItem(index - 1)->GetSymbol(), w) < 0);
+        }
+    };
+    TCustomSortedBySymbolCollection bySymbol, bySymbolLoaded;
+    check(bySymbol, bySymbolLoaded);
+    TCompareByDisplaySymbolSortedCollection byDisplay, byDisplayLoaded;
+    check(byDisplay, byDisplayLoaded);
 }
 
 TEST_F(SortedCollectionTest, FindBySymbolAndByHash)

@@ -1,10 +1,17 @@
+#include "CollectionTestItems.h"
 #include "StreamTestClasses.h"
 #include "TestSupport.h"
 
+#include "lib/IntSets.h"
+#include "lib/ObjectCollection.h"
 #include "lib/ObjectStream.h"
+#include "lib/SharedItems.h"
+#include "lib/SortedCollection.h"
+#include "lib/UndefinedValues.h"
 #include "lib/StreamErrors.h"
 
 #include <QFile>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -17,11 +24,16 @@ void ReadFileOrRaise(const QString &name, TFileVerInfo &info)
         delete s->ReadObject();
     s->ReadString();
     s->ReadReal48();
+    s->Close();
 }
 
 class StreamFuzzTest : public TempDirTest {
 protected:
-    void SetUp() override { RegisterStreamTestClasses(); }
+    void SetUp() override
+    {
+        RegisterStreamTestClasses();
+        RegisterTestItems();
+    }
 
     QByteArray MakeValidFile(bool compressed)
     {
@@ -59,8 +71,8 @@ protected:
         }
         try {
             ReadFileOrRaise(name, Info);
-        } catch (const Exception &) {
-            // a numbered failure is the expected outcome
+        } catch (const EStreamError &) {
+            // a failure of the family that loaders catch is the expected outcome
         } catch (const std::exception &e) {
             ADD_FAILURE() << what << " round " << round << ": foreign exception " << e.what();
         }
@@ -81,16 +93,16 @@ TEST_F(StreamFuzzTest, TruncatedFilesFailCleanly)
 {
     for (bool compressed : {false, true}) {
         const QByteArray valid = MakeValidFile(compressed);
-        // A compressed file cut inside its closing checksum still holds every byte of data.
-        const int end = int(valid.size()) - (compressed ? 4 : 0);
-        for (int length = 0; length < end; length += (length < 140 ? 1 : 7)) {
+        // Every cut is found, also one inside the end of the compressed data or their checksum.
+        const int end = int(valid.size());
+        for (int length = 0; length < end; length += (length < 140 || length > end - 12 ? 1 : 7)) {
             const QString name = Path(QStringLiteral("cut.dat"));
             {
                 QFile f(name);
                 f.open(QIODevice::WriteOnly | QIODevice::Truncate);
                 f.write(valid.left(length));
             }
-            EXPECT_THROW(ReadFileOrRaise(name, Info), Exception) << "length " << length << " compressed " << compressed;
+            EXPECT_THROW(ReadFileOrRaise(name, Info), EStreamError) << "length " << length << " compressed " << compressed;
         }
     }
 }
@@ -119,6 +131,110 @@ TEST_F(StreamFuzzTest, MutatedAndRandomFilesNeverCrash)
         if (round % 2 == 0)
             data.prepend(QByteArray("QXFILEVERINF" "FUZZ----2.00"));
         Feed(data, "random", round);
+    }
+}
+
+// A compressed file of the foundation's containers: a shared buffer, an integer set with many
+// blocks, a collection and a sorted collection of items.
+void WriteContainers(TObjectStream &s)
+{
+    TSharedBufferWithNameTimeDate buffer;
+    const QByteArray data(700, 'b');
+    buffer.SetData(data.constData(), data.size());
+    buffer.SetName(QStringLiteral("Grundriss"));
+    buffer.Store(s);
+    TIntSet set;
+    for (qint32 v : {3, 300, -5, 70000, -900000, 123456789, UndefInt})
+        set.Include(v);
+    set.WriteData(s);
+    TObjectCollection items;
+    FillWithTags(items, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    items.Store(s);
+    TCustomSortedBySymbolCollection sorted;
+    FillWithTags(sorted, {QStringLiteral("Zulauf"), QStringLiteral("Ablauf"), QStringLiteral("Mischer")});
+    sorted.Store(s);
+}
+
+void ReadContainers(TObjectStream &s)
+{
+    TSharedBufferWithNameTimeDate buffer;
+    buffer.Load(s);
+    TIntSet set;
+    set.ReadData(s);
+    TObjectCollection items;
+    items.Load(s);
+    TCustomSortedBySymbolCollection sorted;
+    sorted.Load(s);
+    s.Close();
+}
+
+// The containers of the foundation, compressed: cut and mutated files fail with the stream
+// family only, and every cut, also one in the last bytes, is found.
+TEST_F(StreamFuzzTest, CompressedContainersFailCleanly)
+{
+    const QString name = Path(QStringLiteral("containers.dat"));
+    {
+        bool compressed = true;
+        auto s = TObjectStream::CreateFileEx(0, name, &Info, fmCreate, compressed, true, false);
+        WriteContainers(*s);
+        s->Close();
+    }
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray valid = f.readAll();
+    f.close();
+    auto readFile = [&](const QByteArray &data) {
+        const QString fuzz = Path(QStringLiteral("fuzz.dat"));
+        {
+            QFile out(fuzz);
+            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            out.write(data);
+        }
+        auto s = TObjectStream::CreateFile(0, fuzz, &Info, fmOpenRead);
+        ReadContainers(*s);
+    };
+    EXPECT_NO_THROW(readFile(valid));
+    for (int length = 0; length < valid.size(); length += (length < 140 || length > valid.size() - 12 ? 1 : 5))
+        EXPECT_THROW(readFile(valid.left(length)), EStreamError) << "length " << length;
+
+    std::mt19937 random(17);
+    for (int round = 0; round < 600; ++round) {
+        QByteArray data = valid;
+        const int flips = 1 + int(random() % 4);
+        for (int i = 0; i < flips; ++i) {
+            const int pos = 112 + int(random() % quint32(data.size() - 112));
+            data[pos] = char(random());
+        }
+        try {
+            readFile(data);
+        } catch (const EStreamError &) {
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "round " << round << ": foreign exception " << e.what();
+        }
+    }
+}
+
+// Uncompressed stored sizes that lie (shared buffers, integer sets, collections) raise the stream
+// error before anything of that size is allocated, at any place of the data.
+TEST_F(StreamFuzzTest, LyingSizesInPlainDataFailCleanly)
+{
+    TObjectStream writer;
+    WriteContainers(writer);
+    const QByteArray valid = writer.MemoryData();
+    std::mt19937 random(4);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray data = valid;
+        // A 32-bit value somewhere becomes large or negative.
+        const int pos = int(random() % quint32(data.size() - 4));
+        const qint32 value = round % 2 ? qint32(0x7FFFFFF0 + int(random() % 15)) : -qint32(random() % 1000000);
+        std::memcpy(data.data() + pos, &value, 4);
+        TObjectStream s(std::make_unique<TMemoryStream>(data), true);
+        try {
+            ReadContainers(s);
+        } catch (const EStreamError &) {
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "round " << round << ": foreign exception " << e.what();
+        }
     }
 }
 

@@ -3,15 +3,8 @@
 #include "lib/SystemHelpers.h"
 #include "lib/UndefinedValues.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QLayout>
-#include <QLineEdit>
-#include <QStackedWidget>
 #include <QStandardPaths>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -118,93 +111,6 @@ TEST(WindowHelpers, MonitorOfAPointCountsOnlyInnerPoints)
     for (const auto &c : cases)
         EXPECT_EQ(MonitorIndexAt(monitors, c.Point), c.Expected) << c.Point.x() << "," << c.Point.y();
     EXPECT_EQ(MonitorIndexAt({}, QPoint(1, 1)), 0);
-
-    QWidget window;
-    EXPECT_NE(MonitorOfComponent(&window), nullptr);
-    EXPECT_NE(MonitorOfComponent(nullptr), nullptr);
-}
-
-TEST(WindowHelpers, ScreenRectOfComponents)
-{
-    QRect rect(1, 2, 3, 4);
-    QObject plain;
-    GetComponentScreenRect(&plain, rect);
-    EXPECT_EQ(rect, QRect(0, 0, 0, 0));
-    rect = QRect(1, 2, 3, 4);
-    GetComponentScreenRect(nullptr, rect);
-    EXPECT_EQ(rect, QRect(0, 0, 0, 0));
-
-    QWidget window;
-    window.setGeometry(100, 100, 200, 150);
-    auto *child = new QWidget(&window);
-    child->setGeometry(5, 6, 20, 10);
-    GetComponentScreenRect(child, rect);
-    EXPECT_EQ(rect.size(), QSize(20, 10));
-    EXPECT_EQ(rect.topLeft(), window.mapToGlobal(QPoint(5, 6)));
-}
-
-// ------------------------------------------------------------------------------ pages and focus
-
-class PagesTest : public ::testing::Test {
-protected:
-    PagesTest()
-    {
-        auto *layout = new QVBoxLayout(&Window);
-        Tabs = new QTabWidget;
-        layout->addWidget(Tabs);
-        Tabs->addTab(new QLabel(QStringLiteral("eins")), QStringLiteral("1"));
-        Stack = new QStackedWidget;
-        Tabs->addTab(Stack, QStringLiteral("2"));
-        Stack->addWidget(new QLabel(QStringLiteral("a")));
-        auto *page = new QWidget;
-        Edit = new QLineEdit(page);
-        Stack->addWidget(page);
-    }
-    QWidget Window;
-    QTabWidget *Tabs;
-    QStackedWidget *Stack;
-    QLineEdit *Edit;
-};
-
-TEST_F(PagesTest, ShowsEveryPageThatHoldsTheControl)
-{
-    ASSERT_EQ(Tabs->currentIndex(), 0);
-    ASSERT_EQ(Stack->currentIndex(), 0);
-    EXPECT_TRUE(ShowControlPages(Edit));
-    EXPECT_EQ(Tabs->currentIndex(), 1);
-    EXPECT_EQ(Stack->currentIndex(), 1);
-    EXPECT_FALSE(ShowControlPages(nullptr));
-}
-
-TEST_F(PagesTest, FocusesTheControl)
-{
-    Window.show();
-    Window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
-    EXPECT_TRUE(FocusControlOnPage(Edit));
-    EXPECT_EQ(Tabs->currentIndex(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Edit->hasFocus(); }, 1000));
-    EXPECT_FALSE(FocusControlOnPage(nullptr));
-}
-
-TEST(WindowHelpers, EmbedFormFillsTheParent)
-{
-    QWidget parent;
-    parent.resize(400, 300);
-    auto *form = new QWidget(nullptr, Qt::Dialog);
-    EmbedForm(form, &parent, true);
-    EXPECT_EQ(form->parentWidget(), &parent);
-    EXPECT_FALSE(form->isWindow());
-    ASSERT_NE(parent.layout(), nullptr);
-    EXPECT_GE(parent.layout()->indexOf(form), 0);
-    EXPECT_FALSE(form->isHidden());
-    EmbedForm(form, &parent, true); // already embedded: nothing more
-    EXPECT_EQ(parent.layout()->count(), 1);
-
-    auto *hidden = new QWidget;
-    QWidget other;
-    EmbedForm(hidden, &other, false);
-    EXPECT_TRUE(hidden->isHidden());
 }
 
 TEST(WindowHelpers, DialogActivityFlag)

@@ -1,4 +1,4 @@
-#include "graph/DrawingGlobals.h"
+#include "lib/DrawingGlobals.h"
 #include "lib/TextMarkup.h"
 
 #include "TestSupport.h"

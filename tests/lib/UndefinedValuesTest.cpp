@@ -1,7 +1,9 @@
+#include "MessageCapture.h"
 #include "lib/LibHooks.h"
 #include "lib/NumberedTexts.h"
 #include "lib/TextFormat.h"
 #include "lib/UndefinedValues.h"
+#include "lib/FormulaEvaluator.h"
 
 #include "TestSupport.h"
 
@@ -19,10 +21,6 @@ protected:
         int Kind, ValueKind;
         QString Text, EvaluatorMessage;
     };
-    struct TBox {
-        qint64 Number;
-        QVariantList Args;
-    };
 
     void SetUp() override
     {
@@ -33,10 +31,6 @@ protected:
             Failures.push_back({kind, valueKind, text, msg});
         };
         LibHooks().ClearCheckResult = [this] { ++Clears; };
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Boxes.push_back({number, args});
-            return 1;
-        };
     }
     void TearDown() override
     {
@@ -45,7 +39,7 @@ protected:
     }
 
     std::vector<TFailure> Failures;
-    std::vector<TBox> Boxes;
+    TBoxCapture Boxes;
     int Clears = 0;
 
 private:
@@ -476,6 +470,34 @@ TEST_F(NumbersTest, ReadersNeverPassNaNOrInfinityAndNeverRaise)
     EXPECT_EQ(Failures[0].EvaluatorMessage, QStringLiteral("Division durch Null"));
 }
 
+// With the program's own evaluators: formulas that parse but cannot be computed never raise out of
+// the readers; they answer failure with the undefined value and record the evaluator's message.
+TEST_F(NumbersTest, FormulasThatCannotBeComputedFailWithoutRaising)
+{
+    InstallFormulaHooks();
+    for (const char *text : {"10/0", "sqrt(-1)", "1e308*10", "(-2)^0,5", "0^-1"}) {
+        SCOPED_TRACE(text);
+        const QString t = QString::fromUtf8(text);
+        Failures.clear();
+        double v = 0;
+        TNumberEvaluation answer = TNumberEvaluation::neOk;
+        EXPECT_NO_THROW(answer = EvaluateNumberText(t, v));
+        EXPECT_EQ(answer, TNumberEvaluation::neFailed);
+        EXPECT_EQ(v, UndefReal);
+        v = 0;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = TryTextToReal(t, v));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(v, UndefReal);
+        EXPECT_NO_THROW(v = TextToRealValue(t));
+        EXPECT_EQ(v, UndefReal);
+        EXPECT_FALSE(Failures.empty());
+    }
+    double v = 0;
+    EXPECT_EQ(EvaluateNumberText(QStringLiteral("10/4"), v), TNumberEvaluation::neOk);
+    EXPECT_EQ(v, 2.5);
+}
+
 TEST_F(NumbersTest, WholeNumberReadersClampAndRound)
 {
     struct {
@@ -589,20 +611,20 @@ TEST_F(NumbersTest, TextToBoolReportsFailures)
     EXPECT_EQ(Failures[0].Kind, 5);
     EXPECT_EQ(Failures[0].ValueKind, 6);
     EXPECT_EQ(Failures[0].Text, QStringLiteral("vielleicht"));
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Number, 199721);
-    EXPECT_EQ(Boxes[0].Args, QVariantList{QStringLiteral("vielleicht")});
-    EXPECT_EQ(LoadNumberedTextFmt(Boxes[0].Number, Boxes[0].Args),
+    ASSERT_EQ(Boxes.Numbers.size(), 1);
+    EXPECT_EQ(Boxes.Numbers[0], 199721);
+    EXPECT_EQ(Boxes.Args[0], QVariantList{QStringLiteral("vielleicht")});
+    EXPECT_EQ(LoadNumberedTextFmt(Boxes.Numbers[0], Boxes.Args[0]),
               QStringLiteral("Der eingegebene Text !Bvielleicht!b ist kein logischer Wert"));
 
     Failures.clear();
-    Boxes.clear();
+    Boxes.Clear();
     EXPECT_FALSE(TextToBoolChecked(QStringLiteral(" "), pair, v));
     ASSERT_EQ(Failures.size(), 1u);
     EXPECT_EQ(Failures[0].Kind, 1);
     EXPECT_EQ(Failures[0].ValueKind, 6);
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(LoadNumberedText(Boxes[0].Number), QStringLiteral("In das Feld wurde kein richtiger logischer Wert eingetragen."));
+    ASSERT_EQ(Boxes.Numbers.size(), 1);
+    EXPECT_EQ(LoadNumberedText(Boxes.Numbers[0]), QStringLiteral("In das Feld wurde kein richtiger logischer Wert eingetragen."));
     EXPECT_TRUE(TextToBoolChecked(QStringLiteral("nein"), pair, v));
     EXPECT_FALSE(v);
 }

@@ -243,7 +243,7 @@ protected:
     PropertyBooleanFieldTest()
     {
         Detailed = Add<TPropertyBooleanField>(QStringLiteral("PF_Detailed"));
-        Detailed->SetValueProperty(QStringLiteral("Detailed"));
+        Detailed->SetValuePropertyName(QStringLiteral("Detailed"));
     }
     TPropertyBooleanField *Detailed = nullptr;
     TSwitchItem Item;
@@ -277,7 +277,7 @@ TEST_F(PropertyBooleanFieldTest, ReadsAndWritesTheItemsProperty)
 TEST_F(PropertyBooleanFieldTest, AFailingWriteIsReportedAndStillNotifies)
 {
     Record->LinkObject(&Item);
-    Detailed->SetValueProperty(QStringLiteral("Broken"));
+    Detailed->SetValuePropertyName(QStringLiteral("Broken"));
     int *changes = CountChanges(Detailed);
     Detailed->SetAsBoolean(true);
     ASSERT_EQ(Boxes.Numbers.size(), 1);
@@ -285,7 +285,7 @@ TEST_F(PropertyBooleanFieldTest, AFailingWriteIsReportedAndStillNotifies)
     EXPECT_EQ(Boxes.Args[0], QVariantList({QStringLiteral("DM_Example.PF_Detailed"), QStringLiteral("Broken"),
                                            QStringLiteral("kaputt")}));
     EXPECT_EQ(*changes, 1);
-    Detailed->SetValueProperty(QStringLiteral("NoSuchSwitch"));
+    Detailed->SetValuePropertyName(QStringLiteral("NoSuchSwitch"));
     EXPECT_FALSE(Detailed->GetAsBoolean());
 }
 
@@ -294,9 +294,9 @@ TEST_F(PropertyBooleanFieldTest, AFailingWriteIsReportedAndStillNotifies)
 TEST_F(PropertyBooleanFieldTest, SwitchingOnSwitchesTheGroupOff)
 {
     auto *landscape = Add<TPropertyBooleanField>(QStringLiteral("PF_Landscape"));
-    landscape->SetValueProperty(QStringLiteral("Landscape"));
+    landscape->SetValuePropertyName(QStringLiteral("Landscape"));
     auto *choosable = Add<TPropertyBooleanExtField>(QStringLiteral("PF_Choosable"));
-    choosable->SetValueProperty(QStringLiteral("Choosable"));
+    choosable->SetValuePropertyName(QStringLiteral("Choosable"));
     auto *ungrouped = Add<TDataBooleanField>(QStringLiteral("PF_Other"));
     auto *otherGroup = Add<TDataBooleanField>(QStringLiteral("PF_OtherGroup"));
     Detailed->SetGroupIndex(1);
@@ -330,7 +330,7 @@ TEST_F(PropertyBooleanFieldTest, SwitchingOnSwitchesTheGroupOff)
     // A property that refuses the change does not switch the group.
     Item.Landscape = true;
     Item.Detailed = false;
-    Detailed->SetValueProperty(QStringLiteral("Locked"));
+    Detailed->SetValuePropertyName(QStringLiteral("Locked"));
     Detailed->SetAsBoolean(true);
     EXPECT_TRUE(Item.Landscape);
     landscape->RemoveControl(&control);
@@ -381,7 +381,7 @@ TEST_F(BooleanFieldTest, FieldValueListHoldsTagSixAndOneByte)
     readSymbol->SetRecord(reader);
     int *changes = CountChanges(readFlag);
     s.SetPosition(0);
-    reader->LoadFieldValues(s, false, false, false);
+    reader->LoadFieldValues(s);
     EXPECT_TRUE(readFlag->GetAsBoolean());
     EXPECT_EQ(readSymbol->Value, QStringLiteral("A1"));
     EXPECT_EQ(*changes, 0);
@@ -730,8 +730,8 @@ TEST_F(TriStateFieldTest, UnsetTextComesFromTheLookUpsDefaultEntry)
 TEST_F(BooleanFieldTest, PropertyTriStateReadsTheItemEveryTime)
 {
     auto *tri = Add<TPropertyBooleanExtField>(QStringLiteral("PF_Choosable"));
-    tri->SetValueProperty(QStringLiteral("Choosable"));
-    tri->SetDefaultValueProperty(QStringLiteral("ChoosableDerived"));
+    tri->SetValuePropertyName(QStringLiteral("Choosable"));
+    tri->SetDefaultValuePropertyName(QStringLiteral("ChoosableDerived"));
     TSwitchItem item;
     EXPECT_EQ(tri->GetAsBooleanExt(), UndefTriState) << "no linked item";
     Record->LinkObject(&item);
@@ -774,7 +774,7 @@ TEST_F(BooleanFieldTest, PropertyTriStateReadsTheItemEveryTime)
     EXPECT_EQ(*changes, 2);
 
     // A missing default property gives no default and no report.
-    tri->SetDefaultValueProperty(QStringLiteral("Missing"));
+    tri->SetDefaultValuePropertyName(QStringLiteral("Missing"));
     item.Choosable = UndefTriState;
     EXPECT_EQ(tri->GetDefaultValue(), UndefTriState);
     EXPECT_TRUE(Boxes.Numbers.isEmpty());

@@ -1,7 +1,7 @@
 #include "FieldTestDoubles.h"
 #include "TestSupport.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "lib/CheckResult.h"
 #include "records/FieldChecks.h"
 #include "lib/LinesItem.h"
@@ -202,14 +202,14 @@ TEST_F(FieldChecksTest, ItemChecksComeBackToTheLinkedObject)
         checked = f->GetLinkedObject();
         r = 5;
     };
-    EXPECT_FALSE(Record->CheckItemData(&Item2, 3200, 1, QString(), false, false, true));
+    EXPECT_FALSE(Record->CheckItemData(&Item2, 3200, 1, QString(), TFieldCheck::fcFireChange));
     EXPECT_EQ(checked, &Item2);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Record->LinkedObject(), &Item1);
     EXPECT_EQ(flinks, QList<TStreamableObject *>{&Item1}) << "the pop tells the data module";
 
     TSymbolParam symbol;
-    EXPECT_FALSE(Record->CheckInstItemData(&Item2, 3200, 1, symbol, {}, false, false, false));
+    EXPECT_FALSE(Record->CheckInstItemData(&Item2, 3200, 1, symbol, {}));
     EXPECT_EQ(Record->LinkedObject(), &Item1);
 
     Writer.Clear();
@@ -225,7 +225,7 @@ TEST_F(FieldChecksTest, ItemChecksComeBackToTheLinkedObject)
     };
     EXPECT_THROW(a->CheckItemValue(&Item2, 3203, 1, 2, 3, 4, symbol, {}), Exception);
     EXPECT_EQ(Record->LinkedObject(), &Item1);
-    EXPECT_THROW(Record->CheckItemData(&Item2, 3200, 1, QString(), false, false, false), Exception);
+    EXPECT_THROW(Record->CheckItemData(&Item2, 3200, 1, QString()), Exception);
     EXPECT_EQ(Record->LinkedObject(), &Item1);
     EXPECT_FALSE(SharedValidatingData().InUse);
 }

@@ -283,10 +283,10 @@ TEST_F(FieldInheritanceTest, ValuePropertyTakesTheDefaultPropertyOnlyWhenPublish
     auto *tri = Add<TPropertyBooleanExtField>(QStringLiteral("PF_Choosable"));
     auto *triSource = Add<TPropertyBooleanExtField>(QStringLiteral("PF_ChoosableSource"));
     auto *boolSource = Add<TPropertyBooleanField>(QStringLiteral("PF_Switch"));
-    triSource->SetValueProperty(QStringLiteral("Choosable"));
-    triSource->SetDefaultValueProperty(QStringLiteral("ChoosableDerived"));
-    boolSource->SetValueProperty(QStringLiteral("Detailed"));
-    tri->SetDefaultValueProperty(QStringLiteral("Own"));
+    triSource->SetValuePropertyName(QStringLiteral("Choosable"));
+    triSource->SetDefaultValuePropertyName(QStringLiteral("ChoosableDerived"));
+    boolSource->SetValuePropertyName(QStringLiteral("Detailed"));
+    tri->SetDefaultValuePropertyName(QStringLiteral("Own"));
     tri->SetInherOptions(InherBit(io_ValueProperty));
 
     tri->SetSourceField(boolSource);

@@ -1,8 +1,9 @@
 #include "FieldTestDoubles.h"
 #include "TestSupport.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "records/BooleanFields.h"
+#include "records/FieldValueList.h"
 #include "records/FieldValues.h"
 #include "records/StringFields.h"
 #include "lib/LinesItem.h"
@@ -10,6 +11,7 @@
 #include "lib/StreamErrors.h"
 
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -102,7 +104,7 @@ TEST_F(FieldValueListTest, ReadersMatchByPositionThenById)
     auto *symbol = Add<TTestTextField>(reader, QStringLiteral("PF_Symbol"));
     extra->Value = QStringLiteral("keep");
     s.SetPosition(0);
-    reader->LoadFieldValues(s, false, false, false);
+    reader->LoadFieldValues(s);
     EXPECT_EQ(symbol->Value, QStringLiteral("A1"));
     EXPECT_TRUE(notUpdated->Value);
     EXPECT_EQ(extra->Value, QStringLiteral("keep"));
@@ -126,7 +128,6 @@ TEST_F(FieldValueListTest, UnknownValuesAreSkippedByTheirTag)
         {"tag 9", "09 01 02 03 04"},
         {"look-up", "0B 01 02 03 04"},
         {"tri-state", "0C 80"},
-        {"tag without payload", "0A"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +136,7 @@ TEST_F(FieldValueListTest, UnknownValuesAreSkippedByTheirTag)
         // Two values: an unknown id, then PF_Symbol = "Z".
         QByteArray bytes = Hex("02 00 00 00 11 22 33 44") + Hex(c.payload) + Hex("80 95 92 F4 01 01 00 5A 00");
         auto s = Reader(bytes);
-        record->LoadFieldValues(*s, false, false, false);
+        record->LoadFieldValues(*s);
         EXPECT_EQ(symbol->Value, QStringLiteral("Z"));
         EXPECT_EQ(s->BytesLeft(), 0);
         delete record;
@@ -164,7 +165,7 @@ TEST_F(FieldValueListTest, EveryTagReachesItsSetter)
         bytes.append(reinterpret_cast<const char *>(&nameId), 4);
         bytes += Hex(c.value);
         auto s = Reader(bytes);
-        record->LoadFieldValues(*s, false, false, false);
+        record->LoadFieldValues(*s);
         EXPECT_EQ(field->Value, c.expected);
         EXPECT_EQ(field->Kinds, QStringList{QString::fromLatin1(c.kind)});
         delete record;
@@ -185,7 +186,7 @@ TEST_F(FieldValueListTest, AnUnstoredFieldKeepsItsValue)
     a->SetStoreEnabled(false);
     a->Value = QStringLiteral("own");
     s.SetPosition(0);
-    reader->LoadFieldValues(s, false, false, false);
+    reader->LoadFieldValues(s);
     EXPECT_EQ(a->Value, QStringLiteral("own"));
     EXPECT_EQ(b->Value, QStringLiteral("b"));
 }
@@ -203,7 +204,7 @@ TEST_F(FieldValueListTest, ARefusedValueIsReportedAndTheListReadsOn)
     b->Value.clear();
     a->ThrowOnSet = true;
     s.SetPosition(0);
-    record->LoadFieldValues(s, false, false, false);
+    record->LoadFieldValues(s);
     EXPECT_EQ(b->Value, QStringLiteral("b"));
     ASSERT_EQ(Writer.Count(), 1);
     const TErrorItem *item = Writer.Item(0);
@@ -237,11 +238,93 @@ TEST_F(FieldValueListTest, DamagedListsRaiseStreamErrors)
         TQXDBRecord *record = NewRecord(QStringLiteral("R_Data"));
         Add<TTestTextField>(record, QStringLiteral("PF_Symbol"));
         auto s = Reader(Hex(c.bytes));
-        EXPECT_THROW(record->LoadFieldValues(*s, false, false, false), EObjectStream);
+        EXPECT_THROW(record->LoadFieldValues(*s), EObjectStream);
         EXPECT_FALSE(RecordRefreshSuspended());
         delete record;
     }
     EXPECT_EQ(Writer.Count(), 0) << "stream failures are not taken for refused values";
+}
+
+// A tag this program does not know gives no length: its payload would be read as the next id and
+// the list would go out of step silently. It raises the stream error instead, whether a field of
+// the record takes the value or not.
+TEST_F(FieldValueListTest, UnknownTagsRaiseANumberedStreamError)
+{
+    for (const char *tag : {"00", "02", "0A", "0D", "FF"}) {
+        for (const char *id : {"80 95 92 F4", "11 22 33 44"}) { // PF_Symbol's id, then an id of no field
+            SCOPED_TRACE(std::string(tag) + " after " + id);
+            TQXDBRecord *record = NewRecord(QStringLiteral("R_Data"));
+            auto *symbol = Add<TTestTextField>(record, QStringLiteral("PF_Symbol"));
+            auto *count = Add<TTestIntField>(record, QStringLiteral("PF_Count"));
+            QByteArray bytes = Hex("02 00 00 00") + Hex(id) + Hex(tag) + Hex("01 01 00 5A 00");
+            const qint32 countId = count->GetNameId();
+            bytes.append(reinterpret_cast<const char *>(&countId), 4);
+            bytes += Hex("03 07 00 00 00");
+            auto s = Reader(bytes);
+            try {
+                record->LoadFieldValues(*s, {});
+                ADD_FAILURE() << "no exception";
+            } catch (const EObjectStream &e) {
+                EXPECT_EQ(e.Cause(), osUnknownValueTag);
+                EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Unbekannte Art %1 ").arg(Hex(tag).at(0) & 0xFF)))
+                    << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("Position 8"))) << e.Message().toStdString();
+            }
+            EXPECT_TRUE(symbol->Value.isEmpty());
+            EXPECT_FALSE(RecordRefreshSuspended());
+            delete record;
+        }
+    }
+    EXPECT_EQ(Writer.Count(), 0);
+}
+
+// Random lists of values for fields that exist and that do not: without an unknown tag a list
+// reads to its last byte; with one it raises the numbered stream error and never reads on out of step.
+TEST_F(FieldValueListTest, RandomListsWithUnknownTagsNeverGoOutOfStep)
+{
+    std::mt19937 random(2102);
+    const quint8 known[] = {1, 3, 4, 5, 6, 7, 8, 9, 11, 12};
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        TQXDBRecord *record = NewRecord(QStringLiteral("R_Data"));
+        auto *symbol = Add<TTestTextField>(record, QStringLiteral("PF_Symbol"));
+        auto *count = Add<TTestIntField>(record, QStringLiteral("PF_Count"));
+        const qint32 ids[] = {qint32(symbol->GetNameId()), qint32(count->GetNameId()), 0x44332211};
+        TObjectStream s;
+        const int values = 1 + int(random() % 6);
+        s.WriteInteger(values);
+        bool unknownWritten = false;
+        for (int v = 0; v < values; ++v) {
+            s.WriteInteger(ids[random() % 3]);
+            quint8 tag = known[random() % std::size(known)];
+            if (random() % 5 == 0) {
+                do
+                    tag = quint8(random());
+                while (IsKnownFieldValueTag(tag));
+                unknownWritten = true;
+            }
+            s.WriteByte(tag);
+            switch (FieldValuePayloadSize(tag)) {
+            case -1: s.WriteString(QString::number(random() % 100)); break;
+            case 8: s.WriteDouble(double(random() % 100)); break;
+            case 0: s.WriteInteger(qint32(random() % 100)); break; // a payload the format cannot tell
+            default:
+                for (int b = 0; b < FieldValuePayloadSize(tag); ++b)
+                    s.WriteByte(quint8(random() % 100));
+            }
+        }
+        s.SetPosition(0);
+        try {
+            record->LoadFieldValues(s, {});
+            EXPECT_FALSE(unknownWritten);
+            EXPECT_EQ(s.BytesLeft(), 0);
+        } catch (const EObjectStream &e) {
+            EXPECT_TRUE(unknownWritten);
+            EXPECT_EQ(e.Cause(), osUnknownValueTag);
+        }
+        delete record;
+    }
+    EXPECT_EQ(Writer.Count(), 0);
 }
 
 TEST_F(FieldValueListTest, ReadingFiresNoChangeAndTheReaderAsksForTheRefresh)
@@ -259,16 +342,16 @@ TEST_F(FieldValueListTest, ReadingFiresNoChangeAndTheReaderAsksForTheRefresh)
     record->StoreFieldValues(s);
 
     s.SetPosition(0);
-    record->LoadFieldValues(s, false, false, false);
+    record->LoadFieldValues(s);
     EXPECT_EQ(changes, 0);
     s.SetPosition(0);
-    record->LoadFieldValues(s, false, true, false);
+    record->LoadFieldValues(s, TFieldValuesLoad::flFireChange);
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(suspendedWhileSet);
 
     // An empty list changes nothing but still fires what the reader asked for.
     auto empty = Reader(Hex("00 00 00 00"));
-    record->LoadFieldValues(*empty, false, true, false);
+    record->LoadFieldValues(*empty, TFieldValuesLoad::flFireChange);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(a->Value, QStringLiteral("v"));
     auto skipped = Reader(Hex("05 00 00 00 AA"));
@@ -321,7 +404,7 @@ TEST_F(FieldValueListTest, ItemListsLinkTheRecordForTheCallOnly)
     TObjectStream s;
     record->StoreItemFieldValues(s, &other);
     s.SetPosition(0);
-    record->LoadItemFieldValues(s, &other, false, true, false);
+    record->LoadItemFieldValues(s, &other, TFieldValuesLoad::flFireChange);
     EXPECT_EQ(seen, &other);
     EXPECT_EQ(record->LinkedObject(), &current);
 
@@ -380,7 +463,7 @@ TEST_F(FieldValueListTest, TypedDataFieldsRoundTripTheExactBytes)
     auto *notUpdated = Add<TDataBooleanField>(reader, QStringLiteral("PF_NotUpdated"));
     auto *symbol = Add<TDataStringField>(reader, QStringLiteral("PF_Symbol"));
     s.SetPosition(0);
-    reader->LoadFieldValues(s, false, false, false);
+    reader->LoadFieldValues(s);
     EXPECT_EQ(symbol->GetAsString(), QStringLiteral("A1"));
     EXPECT_TRUE(notUpdated->GetAsBoolean());
     EXPECT_EQ(s.BytesLeft(), 0);

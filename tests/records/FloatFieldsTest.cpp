@@ -291,7 +291,7 @@ TEST_F(FloatFieldsTest, StoredBytes)
     reader->SetStoreDefaultValue(true);
     auto *other = new TQXDBRecord(Module.get());
     reader->SetRecord(other);
-    other->LoadFieldValues(s, false, false, false);
+    other->LoadFieldValues(s);
     EXPECT_EQ(reader->GetFormula(), QStringLiteral("1"));
     EXPECT_EQ(reader->DefaultValue(), 2.5);
 }

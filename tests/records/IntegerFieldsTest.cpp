@@ -1,6 +1,5 @@
 #include "FieldTestDoubles.h"
 
-#include "catalogue/CatItem.h"
 #include "records/IntegerFields.h"
 #include "lib/LinesItem.h"
 #include "records/LookUpItems.h"
@@ -155,30 +154,6 @@ TEST(IntegerFieldTest, LookUpEntriesByIdPositionOrNumber)
     field.SetAsInteger(0);
     field.SetAsString(QStringLiteral("kein Hinweis"));
     EXPECT_EQ(field.GetAsInteger(), -1);
-}
-
-class TSymbolItem : public TCatItem {
-public:
-    TSymbolItem(const QString &symbol, const QString &display) : FSymbol(symbol), FDisplay(display) {}
-    QString GetSymbol() const override { return FSymbol; }
-    QString GetD_DisplaySymbol() const override { return FDisplay; }
-    QString FSymbol, FDisplay;
-};
-
-TEST(IntegerFieldTest, CatalogueWithCrcSearchStoresSymbolHashes)
-{
-    TCat cat;
-    cat.SetCRC32Search(true);
-    cat.AddItem(new TSymbolItem(QStringLiteral("VK-22"), QStringLiteral("Ventil 22")), true);
-    TDataIntegerField field;
-    field.SetCat(&cat);
-    field.SetAsString(QStringLiteral("VK-22"));
-    EXPECT_EQ(field.GetAsInteger(), Crc32OfText(QStringLiteral("VK-22")));
-    EXPECT_EQ(field.GetDisplayText(), QStringLiteral("Ventil 22"));
-    field.SetAsInteger(12345);
-    EXPECT_EQ(field.GetDisplayText(), QString());
-    field.SetAsString(QString());
-    EXPECT_EQ(field.GetAsInteger(), UndefInt);
 }
 
 TEST(IntegerFieldTest, FormulaFieldKeepsItsFormula)
@@ -428,8 +403,8 @@ TEST_F(PropertyBoundWholeNumbersTest, LookUpFieldReadsAndWritesTheItem)
     list.AddNewItem(QStringLiteral("Zwei"), QStringLiteral("Z"), 2);
     auto *field = Add<TPropertyLookUpField>(QStringLiteral("PF_Kind"));
     field->SetLookUp(&list);
-    field->SetValueProperty(QStringLiteral("Count"));
-    field->SetDefaultValueProperty(QStringLiteral("ResolvedCount"));
+    field->SetValuePropertyName(QStringLiteral("Count"));
+    field->SetDefaultValuePropertyName(QStringLiteral("ResolvedCount"));
     Item.Resolved = 1;
     Record->LinkObject(&Item);
     EXPECT_EQ(field->GetDisplayText(), QStringLiteral("Eins"));

@@ -17,14 +17,6 @@ QByteArray ItemsData(const TLookUp &lookUp, bool inherited = false)
     return stream.MemoryData();
 }
 
-std::unique_ptr<TObjectStream> StreamOf(const QByteArray &bytes)
-{
-    auto stream = std::make_unique<TObjectStream>();
-    stream->Write(bytes.constData(), bytes.size());
-    stream->SetPosition(0);
-    return stream;
-}
-
 // The bytes of one caption value as the entry list writes it.
 QString CaptionBytes(const QString &caption)
 {
@@ -187,6 +179,30 @@ TEST(LookUpItemsStoredForm, GlyphRoundTrip)
     EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 0, 255));
     EXPECT_EQ(read.GetItem(0)->GetImageIndex(), -1);
     EXPECT_EQ(ItemsData(read), data);
+}
+
+// In compressed data the bytes left are unknown: stored lengths are read in bounded pieces, so
+// that a lying length fails with the stream error instead of allocating it all first.
+TEST(LookUpItemsStoredForm, LengthsOfCompressedDataAreReadInPieces)
+{
+    const QString entry = "01 06 01 41 12 00 00 00 00 12 00 00 00 00 02 01 09 02 FF ";
+    const char *cases[] = {
+        "01 0C FF FF FF 7F 41 41 41",                // 8-bit long string
+        "01 12 FF FF FF 3F 41 00",                   // UTF-16 string: twice the count in bytes
+        "01 14 FF FF FF 7F 41 41",                   // UTF-8 string
+    };
+    QStringList all;
+    for (const char *c : cases)
+        all << QString::fromLatin1(c);
+    all << entry + "09 0A FF FF FF 7F 04 00 00 00"; // glyph block
+    for (const QString &bytes : all) {
+        auto *source = new TUnknownLengthStream(Hex(bytes.toLatin1().constData()));
+        TObjectStream stream(std::unique_ptr<TByteStream>(source), true);
+        TLookUp lookUp;
+        const QString message = MessageOf<EObjectStream>([&] { lookUp.Items()->ReadData(stream); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Unerwartetes Ende der Daten"))) << bytes.toStdString();
+        EXPECT_LE(source->LargestRead, TObjectStream::KReadPiece) << bytes.toStdString();
+    }
 }
 
 TEST(LookUpItemsStoredForm, DamagedListsRaiseStreamErrors)

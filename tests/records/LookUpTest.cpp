@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+
+#include "lib/TextCollator.h"
 #include "MessageCapture.h"
 
 #include "records/LookUp.h"
@@ -175,7 +177,7 @@ TEST(LookUpSearch, SortedByIdFindsLeftmostAndUndefinedIds)
 
 TEST(LookUpSort, CaptionOrderFollowsGermanCollationAndStays)
 {
-    QCollator collator{QLocale(QLocale::German, QLocale::Germany)};
+    QCollator collator = TextCollator();
     collator.setCaseSensitivity(Qt::CaseSensitive);
     const auto sorted = [&](QStringList list) {
         std::stable_sort(list.begin(), list.end(), [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });

@@ -1,7 +1,7 @@
 #include "RecordTestDoubles.h"
 #include "TestSupport.h"
 
-#include "catalogue/VarCat.h"
+#include "records/FieldCatalogue.h"
 #include "lib/Exceptions.h"
 #include "lib/LinesItem.h"
 #include "lib/MessageBoxes.h"

@@ -2,7 +2,6 @@
 #include "RecordTestDoubles.h"
 #include "TestSupport.h"
 
-#include "catalogue/VarCat.h"
 #include "lib/LinesItem.h"
 #include "records/LookUp.h"
 #include "records/LookUpItems.h"
@@ -387,63 +386,6 @@ TEST_F(FieldCoreTest, PublishedPropertiesByName)
     Data->setProperty("Hint", QStringLiteral("Räume"));
     EXPECT_FALSE(Data->IsHintStored());
     EXPECT_EQ(Data->property("Hint").toString(), QStringLiteral("Räume"));
-}
-
-TEST_F(FieldCoreTest, CatalogueBindingFollowsBothSides)
-{
-    TCat products;
-    TVarCat variables;
-    TTestControl control;
-    control.SetQXField(A);
-    A->SetCat(&products);
-    A->SetCat(&products);
-    EXPECT_EQ(products.UserFields(), QList<QObject *>({A}));
-    EXPECT_EQ(control.Settings, 1);
-    EXPECT_EQ(A->GetVarCat(), nullptr);
-    EXPECT_EQ(A->property("Cat").value<QObject *>(), &products);
-
-    A->SetCat(&variables);
-    EXPECT_TRUE(products.UserFields().isEmpty());
-    EXPECT_EQ(variables.UserFields(), QList<QObject *>({A}));
-    EXPECT_EQ(A->GetVarCat(), &variables);
-    EXPECT_EQ(A->GetEffectiveCat(), &variables);
-    A->SetCat(nullptr);
-    EXPECT_TRUE(variables.UserFields().isEmpty());
-
-    // A freed catalogue leaves its fields without catalogue; a freed field leaves the catalogue.
-    auto temporary = std::make_unique<TCat>();
-    TTestTextField second(Module.get());
-    A->SetCat(temporary.get());
-    second.SetCat(temporary.get());
-    temporary.reset();
-    EXPECT_EQ(A->Cat(), nullptr);
-    EXPECT_EQ(second.Cat(), nullptr);
-    {
-        TTestTextField shortLived;
-        shortLived.SetCat(&products);
-    }
-    EXPECT_TRUE(products.UserFields().isEmpty());
-}
-
-TEST_F(FieldCoreTest, ChangedVariablesRecalculateFormulasAndTellEachRecordOnce)
-{
-    InitRecordsUnit();
-    TVarCat variables;
-    auto *b = new TTestTextField(Module.get());
-    b->setObjectName(QStringLiteral("PF_B"));
-    b->SetRecord(Data);
-    TTestTextField plain(Module.get());
-    for (TTestTextField *f : {A, b, &plain})
-        f->SetCat(&variables);
-    A->Formula = true;
-    b->Formula = true;
-    QList<TVarCat *> told;
-    Data->OnVarCatModify = [&](TCustomQXDBRecord *, TVarCat *cat) { told << cat; };
-    variables.VariablesChanged();
-    EXPECT_EQ(A->Recalculations, 1);
-    EXPECT_EQ(b->Recalculations, 1);
-    EXPECT_EQ(plain.Recalculations, 0);
-    EXPECT_EQ(told, QList<TVarCat *>({&variables}));
 }
 
 TEST_F(FieldCoreTest, LinkedObjectIsTheRecords)

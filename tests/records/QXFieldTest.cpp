@@ -151,18 +151,18 @@ TEST_F(FieldBaseTest, UpdateControlsUnderSuspensionAndForce)
     second.SetQXField(A);
     {
         TRecordRefreshSuspension suspension;
-        A->UpdateControls(true, false, false);
+        A->UpdateControls(TControlUpdate::cuSettings);
         EXPECT_TRUE(journal.isEmpty());
-        A->UpdateControls(true, true, true);
+        A->UpdateControls(TControlUpdate::cuSettings | TControlUpdate::cuNotify | TControlUpdate::cuForce);
     }
     EXPECT_EQ(journal, QStringList({"1:notice", "1:settings", "2:settings"}));
 
     // A control being edited keeps its value unless the override counter is raised.
     journal.clear();
     first.EditMarked = true;
-    A->UpdateControls(false, false, false);
+    A->UpdateControls();
     RaiseControlRefreshOverride();
-    A->UpdateControls(false, false, false);
+    A->UpdateControls();
     LowerControlRefreshOverride();
     EXPECT_EQ(journal, QStringList({"2:value", "1:value", "2:value"}));
 
@@ -171,8 +171,8 @@ TEST_F(FieldBaseTest, UpdateControlsUnderSuspensionAndForce)
     TTestControl label(&journal, QStringLiteral("L"));
     label.Single = true;
     label.SetQXField(B);
-    B->UpdateControls(true, false, false);
-    B->UpdateControls(false, false, false);
+    B->UpdateControls(TControlUpdate::cuSettings);
+    B->UpdateControls();
     EXPECT_EQ(journal, QStringList({"L:single", "L:single"}));
 }
 

@@ -6,7 +6,7 @@
 #include "records/RecordColumns.h"
 #include "records/RecordViewFormats.h"
 #include "lib/UndefinedValues.h"
-#include "tables/SortFormatDialog.h"
+#include "records/SortFormatDialog.h"
 
 #include <memory>
 

@@ -11,18 +11,4 @@ void TTestTextField::SetAsVariant(const QVariant &value)
     SetAsString(value.toString());
 }
 
-TBoxCapture::TBoxCapture() : FSaved(LibHooks())
-{
-    LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-        Numbers.append(number);
-        Args.append(args);
-        return 1;
-    };
-}
-
-TBoxCapture::~TBoxCapture()
-{
-    LibHooks() = FSaved;
-}
-
 #include "moc_RecordTestDoubles.cpp"

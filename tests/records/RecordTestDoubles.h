@@ -1,13 +1,14 @@
 #pragma once
 // Doubles for record and field tests: a data module, a bound control, a record-bound table,
 // a field with a text value, and a capture of error boxes.
-#include "controls/QXDBControl.h"
+#include "MessageCapture.h"
+#include "records/QXDBControl.h"
 #include "lib/Exceptions.h"
 #include "lib/LibHooks.h"
 #include "records/QXDBRecord.h"
 #include "records/QXField.h"
 #include "records/QXFieldCore.h"
-#include "tables/DBTabData.h"
+#include "records/QXDBTable.h"
 
 #include <QList>
 #include <QObject>
@@ -67,16 +68,34 @@ private:
     }
 };
 
-class TTestTable : public TCustomDBTabData {
+class TTestTable : public QObject, public TQXDBTable {
     Q_OBJECT
 public:
-    using TCustomDBTabData::TCustomDBTabData;
+    explicit TTestTable(QObject *owner = nullptr) : QObject(owner) {}
+    ~TTestTable() override { SetQXDBRecord(nullptr); }
+    TCustomQXDBRecord *QXDBRecord() const override { return FRecord.data(); }
+    void SetQXDBRecord(TCustomQXDBRecord *record) override
+    {
+        if (record == FRecord.data())
+            return;
+        if (TCustomQXDBRecord *old = FRecord.data())
+            old->UnregisterTable(this);
+        FRecord = record;
+        if (record)
+            record->RegisterTable(this);
+    }
+    bool VisibleAsRecord() const override { return FVisibleAsRecord; }
+    void SetVisibleAsRecord(bool value) { FVisibleAsRecord = value; }
     void SetVisible(bool value) override { Shown = value; ++VisibleCalls; }
     void InvalidateViews() override { ++Invalidates; }
     void ResetViews() override { ++Resets; }
 
     bool Shown = true;
     int VisibleCalls = 0, Invalidates = 0, Resets = 0;
+
+private:
+    QPointer<TCustomQXDBRecord> FRecord;
+    bool FVisibleAsRecord = false;
 };
 
 // A field with a text value; empty text shows as no value.
@@ -112,17 +131,3 @@ public:
     int Recalculations = 0;
 };
 
-// Captures error boxes for its lifetime.
-class TBoxCapture {
-public:
-    TBoxCapture();
-    ~TBoxCapture();
-    TBoxCapture(const TBoxCapture &) = delete;
-    TBoxCapture &operator=(const TBoxCapture &) = delete;
-
-    QList<qint64> Numbers;
-    QList<QVariantList> Args;
-
-private:
-    TLibHooks FSaved;
-};

@@ -2,7 +2,7 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "app/ErrorsWriter.h"
+#include "records/ErrorsWriter.h"
 #include "lib/CheckResult.h"
 #include "lib/LinesItem.h"
 #include "records/StringFields.h"
@@ -104,7 +104,7 @@ TEST_F(StringFieldsTest, ListBytesOfTheSymbolField)
     s.SetPosition(0);
     symbol->SetAsString(QString());
     symbol->SetDefaultValue(QString());
-    Record->LoadFieldValues(s, false, false, false);
+    Record->LoadFieldValues(s);
     EXPECT_EQ(symbol->GetAsString(), QStringLiteral("A1"));
     EXPECT_EQ(symbol->DefaultValue(), QStringLiteral("B"));
 }

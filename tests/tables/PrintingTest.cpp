@@ -1,7 +1,6 @@
 // Page layout, printing settings, print jobs, documents, groups and line pagination.
 #include "MessageCapture.h"
 #include "TestSupport.h"
-#include "project/DM_CustomDat.h"
 #include "tables/DM_Printing.h"
 #include "tables/LinesPrintData.h"
 #include "tables/PageLayOut.h"
@@ -154,16 +153,6 @@ TEST(PrintingSettings, NewModuleAndOrientationSwitches)
     EXPECT_TRUE(module.NoPrinter);
     ASSERT_EQ(module.LUp_Printer.size(), 1);
     EXPECT_EQ(module.LUp_Printer[0].Caption, QStringLiteral("Keine Drucker"));
-}
-
-TEST(PrintingSettings, ProjectFileNameGivesThePrintFileName)
-{
-    TDM_Printing module;
-    SetDM_Printing(&module);
-    TDM_CustomDat project;
-    project.SetDataFileName(QStringLiteral("/home/a/Projekte/Haus.zrg"));
-    EXPECT_EQ(module.LastPrintFileName, QStringLiteral("/home/a/Projekte/Haus.prn"));
-    SetDM_Printing(nullptr);
 }
 
 // ------------------------------------------------------------------------------------ pagination

@@ -3,11 +3,12 @@
 #include "MessageCapture.h"
 #include "lib/LinesItem.h"
 #include "lib/UndefinedValues.h"
-#include "catalogue/CustomCat.h"
+#include "records/FieldCatalogue.h"
 #include "records/BooleanFields.h"
 #include "records/FloatFields.h"
 #include "records/QXDBRecord.h"
 #include "records/StringFields.h"
+#include "controls/VisualServices.h"
 #include "tables/DBTabData.h"
 #include "tables/LinesPrintData.h"
 
@@ -18,6 +19,7 @@
 #include "tables/gui/TabEdit.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -72,7 +74,7 @@ struct DBTableFixture : ::testing::Test {
         name->SetRecord(record);
         active = new TPropertyBooleanField(&module);
         active->setObjectName(QStringLiteral("PF_Active"));
-        active->SetValueProperty(QStringLiteral("Active"));
+        active->SetValuePropertyName(QStringLiteral("Active"));
         active->SetTabCaption(QStringLiteral("Aktiv"));
         active->SetTabDisplayLength(5);
         active->SetRecord(record);
@@ -133,9 +135,32 @@ TEST_F(DBTableFixture, RefusedValuesKeepTheOldValue)
 
 namespace {
 // Expands "hk" into a power, a name and an empty third value.
-class TAbbreviations : public TReplacerCat {
+class TAbbreviations : public TFieldCatalogue {
 public:
-    using TReplacerCat::TReplacerCat;
+    using TFieldCatalogue::TFieldCatalogue;
+    void AddUserField(QObject *) override {}
+    void RemoveUserField(QObject *) override {}
+    TFieldCatalogue *GetNextCat() const override { return nullptr; }
+    QString GetCaption() const override { return {}; }
+    bool GetCRC32Search() const override { return false; }
+    qint32 GetCount() const override { return 0; }
+    TDatObjectWithCatItemsReferences *GetCatItem(qint32) const override { return nullptr; }
+    TDatObjectWithCatItemsReferences *FindByDisplaySymbol(const QString &, bool) override { return nullptr; }
+    TDatObjectWithCatItemsReferences *FindBySymbolCRC(quint32) override { return nullptr; }
+    QPixmap *GetItemGlyph(const QString &) override { return nullptr; }
+    TLinesItem *GetPictureItemBySymbol(const QString &) override { return nullptr; }
+    qint64 GetItemGlyphId(const QString &) override { return 0; }
+    qint64 GetItemPictureId(const QString &) override { return 0; }
+    void ShowItem(const QString &) override {}
+    bool ExecuteSelectDlg(const QString &, const TIntSet *, QString &, qint32, qint32, const QStringList *) override
+    {
+        return false;
+    }
+    bool PopupTree(QWidget *, const QString &, const QString &, const TIntSet *, const QStringList *,
+                   const TCatSetTextFunc &, QObject *) override
+    {
+        return false;
+    }
     QString Expansion = QStringLiteral("5\tWohnen\t");
     bool Replace(const QString &text, QString &result) override
     {
@@ -243,6 +268,12 @@ TEST_F(DBTableFixture, SpinStepsSnapToTheGridAndStopAtTheRange)
 
 TEST_F(DBTableFixture, TypingInTheWindowGoesThroughTheFieldAndUndoes)
 {
+    // The shell's styles module gives the not-required colour.
+    const TVisualServices saved = VisualServices();
+    const auto restore = qScopeGuard([&saved] { VisualServices() = saved; });
+    VisualServices().StyleColor = [](const QString &style) {
+        return style == QStringLiteral("St_NotRequiredValue") ? 0xEAFFEAu : LineColors::clWindow;
+    };
     table.SetRedoEnabled(true);
     TTab window;
     window.resize(400, 200);

@@ -1,0 +1,31 @@
+#include "app/ProjectShell.h"
+
+#include "records/ErrorsWriter.h"
+#include "app/ProgramEnvironment.h"
+#include "app/SystemModule.h"
+#include "project/ProjectHooks.h"
+#include "records/BooleanFields.h"
+#include "records/IntegerFields.h"
+
+#include <QPointer>
+
+void InstallProjectShellHooks(TDM_System *system)
+{
+    QPointer<TDM_System> module = system;
+    TProjectHooks &hooks = ProjectHooks();
+    hooks.BackUpData = [module] { return module ? module->PF_BackUpData->GetAsBoolean() : false; };
+    hooks.TimerDataAutoSave = [module] { return module ? module->PF_TimerDataAutoSave->GetAsBoolean() : false; };
+    hooks.AutoSaveTime = [module] { return module ? module->PF_AutoSaveTime->GetAsInteger() : 15; };
+    hooks.ConfigAutoSave = [module] { return module ? module->PF_ConfigAutoSave->GetAsBoolean() : true; };
+    hooks.SaveProgramSettings = [module] {
+        if (module)
+            module->SaveOptions();
+    };
+    hooks.ExchangeErrorsWriterRow = [](qint32 row) {
+        TCustomErrorsWriter *writer = GetCurrentErrorsWriter();
+        std::swap(writer->CurrentRow, row);
+        return row;
+    };
+    hooks.ProgramFolder = [] { return ProgramEnvironment().ProgramFolder; };
+    hooks.CatalogueDataFolder = [] { return ProgramEnvironment().ProgramFolder + QStringLiteral("/Dane katalogowe ZRG/"); };
+}

@@ -1,0 +1,170 @@
+#include "catalogue/CatStyles.h"
+
+#include "catalogue/CatStyleFiles.h"
+#include "catalogue/CatViewFormatStyleItem.h"
+#include "lib/NumberedTexts.h"
+#include "lib/SettingsStore.h"
+#include "lib/TextMarkup.h"
+#include "records/ViewFormatStyles.h"
+#include "records/ViewFormats.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString KNoValueText = QStringLiteral("\n\n");
+
+} // namespace
+
+TDM_CatStyles *&CatStyles()
+{
+    static TDM_CatStyles *styles = nullptr;
+    return styles;
+}
+
+TDM_CatStyles::TDM_CatStyles(QObject *owner)
+    : QObject(owner), FCat(new TCat(this))
+{
+    setObjectName(QStringLiteral("DM_CatStyles"));
+    FCat->setObjectName(QStringLiteral("CatViewFormatStyle"));
+    FCat->SetCaption(QStringLiteral("Formatkatalog"));
+    FCat->SetAllowDuplicates(false);
+    const QString data = QStringLiteral("Dane katalogowe ZRG/Formaty");
+    UserFormatsFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath(data);
+    InstalledFormatsFolder = QDir(QCoreApplication::applicationDirPath()).filePath(data);
+    // The catalogue's switches and starting folder from the user's settings.
+    const QString section = QStringLiteral("CatViewFormatStyle\\") + objectName();
+    FCat->SetSelectEx(ReadSettingBool(section, QStringLiteral("SelectEx"), skUserVersion, true));
+    FCat->SetViewEx(ReadSettingBool(section, QStringLiteral("ViewEx"), skUserVersion, true));
+    FCat->SetInitialDir(ReadSettingStr(section, QStringLiteral("InitialDir"), skUserVersion,
+                                       QFileInfo(UserFormatsFolder).path()));
+}
+
+TDM_CatStyles::~TDM_CatStyles()
+{
+    if (CatStyles() == this)
+        CatStyles() = nullptr;
+}
+
+QString TDM_CatStyles::StyleFileNameOf(const TCustomItemViewFormat &format)
+{
+    QStringList names;
+    for (const QObject *o = format.OwnerComponent(); o; o = o->parent())
+        if (!o->objectName().isEmpty())
+            names.prepend(o->objectName());
+    return names.isEmpty() ? QString() : names.join(u'_') + QStringLiteral(".for");
+}
+
+void TDM_CatStyles::PrepareForFormat(TCustomItemViewFormat *format)
+{
+    FPrepared = false;
+    if (format) {
+        FCat->SetCaption(LoadNumberedText(KStylesCaptionText) + QStringLiteral(" - ") +
+                         MarkupToUnicode(format->GetCaption(), false));
+        FStyleFileName = StyleFileNameOf(*format);
+    } else {
+        FStyleFileName.clear();
+    }
+    if (FStyleFileName.isEmpty())
+        return;
+    try {
+        FCat->Clear(false);
+        FCat->SetNotLoaded(true);
+        LoadStyles(true);
+        FPrepared = true;
+    } catch (...) {
+    }
+}
+
+void TDM_CatStyles::LoadStyles(bool flag)
+{
+    if (!FCat->NeedsLoading())
+        return;
+    const QString user = QDir(UserFormatsFolder).filePath(FStyleFileName);
+    const QString installed = QDir(InstalledFormatsFolder).filePath(FStyleFileName);
+    const QString file = QFileInfo::exists(user) ? user : installed;
+    if (QFileInfo::exists(file))
+        FCat->LoadFromFile(file, &StyleFileVerInfo(), flag, false);
+    else
+        FCat->SetNotLoaded(false);
+    FCat->RefreshIndex();
+}
+
+void TDM_CatStyles::SaveStyles()
+{
+    if (FStyleFileName.isEmpty() || FCat->NeedsLoading())
+        return;
+    QDir().mkpath(UserFormatsFolder);
+    FCat->StoreToFile(QDir(UserFormatsFolder).filePath(FStyleFileName), &StyleFileVerInfo(), true);
+}
+
+QString TDM_CatStyles::ChooseStyleSymbol(QWidget *context)
+{
+    LoadStyles(true);
+    return ChooseSymbolDialog ? ChooseSymbolDialog(*this, context) : QString();
+}
+
+TCatItem *TDM_CatStyles::FindStyle(const QString &symbol) { return FCat->FindByDisplaySymbol(symbol, true); }
+
+bool TDM_CatStyles::ApplyStyle(TCustomItemViewFormat *format, const QString &symbol)
+{
+    if (symbol == KNoValueText)
+        return false;
+    TCatItem *item = FindStyle(symbol);
+    if (!item)
+        return false;
+    auto *style = dynamic_cast<TCatViewFormatStyleItem *>(item);
+    if (style && format)
+        return style->ApplyTo(*format);
+    return true;
+}
+
+bool TDM_CatStyles::SelectStyle(TCustomItemViewFormat *format, QWidget *context)
+{
+    PrepareForFormat(format);
+    if (!FPrepared)
+        return false;
+    const QString symbol = ChooseStyleSymbol(context);
+    const bool result = ApplyStyle(format, symbol);
+    SaveStyles();
+    FCat->Clear(false);
+    FCat->SetNotLoaded(true);
+    return result;
+}
+
+void TDM_CatStyles::SaveStyle(TCustomItemViewFormat *format, bool)
+{
+    PrepareForFormat(format);
+    if (!FPrepared)
+        return;
+    if (format) {
+        auto *item = new TCatViewFormatStyleItem;
+        item->StoreFormat(*format);
+        const QString text = LoadNumberedText(KStyleSymbolText);
+        item->SetSymbol(FCat->MakeUniqueSymbol(text + QLatin1Char(' ')));
+        item->SetD_Description(text);
+        if (EditNewStyleDialog && EditNewStyleDialog(*item, *FCat))
+            FCat->AddItem(item, true);
+        else
+            delete item;
+    }
+    SaveStyles();
+    FCat->Clear(false);
+    FCat->SetNotLoaded(true);
+}
+
+void TDM_CatStyles::InstallAsStyleCatalogue()
+{
+    CatStyles() = this;
+    const QPointer<TDM_CatStyles> self(this);
+    ViewFormatStyleHooks().SelectStyle = [self](TCustomItemViewFormat &format, QWidget *context) {
+        return self ? self->SelectStyle(&format, context) : false;
+    };
+    ViewFormatStyleHooks().SaveStyle = [self](TCustomItemViewFormat &format, bool flag) {
+        if (self)
+            self->SaveStyle(&format, flag);
+    };
+}

@@ -1,0 +1,18 @@
+#include "catalogue/gui/CatalogueGuiRegistration.h"
+
+#include "catalogue/CatStyles.h"
+#include "catalogue/VarCat.h"
+#include "catalogue/gui/CatStylesWindows.h"
+#include "tables/VariableSelection.h"
+
+void RegisterCatalogueWindows()
+{
+    if (TDM_CatStyles *styles = CatStyles())
+        InstallCatStylesWindows(*styles);
+    // The tables' in-cell editors pick user variables through the catalogue's dialog.
+    VariableSelector() = [](QObject *varCat, QWidget *control, QString &symbol) {
+        return SelectCatVariable(qobject_cast<TVarCat *>(varCat), control, 1, symbol, QString(), QString(), {},
+                                 nullptr) &&
+               !symbol.isEmpty();
+    };
+}

@@ -1,7 +1,0 @@
-#include "controls/LookUpListOpener.h"
-
-TLookUpListOpener &LookUpListOpener()
-{
-    static TLookUpListOpener opener;
-    return opener;
-}

@@ -1,4 +1,0 @@
-#include "graph/DrawingGlobals.h"
-
-int TextOrientation = 0;
-quint8 GreyLighteningFactor = 0;

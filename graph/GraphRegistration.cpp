@@ -1,0 +1,5 @@
+#include "graph/GraphRegistration.h"
+
+#include "graph/PlainDrawingServices.h"
+
+void RegisterGraphClasses() { InstallGraphServices(); }

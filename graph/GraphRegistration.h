@@ -1,0 +1,3 @@
+#pragma once
+// Start-up of the drawing layer: installs the drawing services the controls call.
+void RegisterGraphClasses();

@@ -1,0 +1,32 @@
+#pragma once
+// The drawing layer's services for the controls: picture references of hints name live pictures
+// by their object id; catalogue pictures and drawings are not drawn yet.
+#include "controls/DrawingServices.h"
+
+#include <QImage>
+#include <QObject>
+
+// A live graphic that hints can show by its object id.
+class TGraphicObject : public QObject {
+    Q_OBJECT
+public:
+    explicit TGraphicObject(const QImage &image = QImage(), bool isBitmap = true, QObject *owner = nullptr)
+        : QObject(owner), Image(image), IsBitmap(isBitmap)
+    {
+    }
+    QImage Image;
+    bool IsBitmap = true;
+};
+
+class TPlainDrawingServices : public TDrawingServices {
+public:
+    bool FindHintPictureObject(const QString &hint, QObject *&picture, double &scale) override;
+    bool IsGraphic(const QObject *picture) const override;
+    QImage GraphicImage(const QObject *graphic, bool &isBitmap) const override;
+    void DrawCatalogueSymbolCell(QPainter &painter, int margin, const QRect &rect, quint32 flags, int pictureWidth,
+                                 quint32 state, int alignment, const QString &text,
+                                 const QImage &picture) const override;
+};
+
+// Installs the drawing layer's services (start-up).
+void InstallGraphServices();

@@ -1,0 +1,4 @@
+#include "lib/DrawingGlobals.h"
+
+int TextOrientation = 0;
+quint8 GreyLighteningFactor = 0;

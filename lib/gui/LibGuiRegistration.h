@@ -1,0 +1,3 @@
+#pragma once
+// Start-up of the object library's window half: installs the window-system hooks of LibHooks.
+void RegisterLibWindows();

@@ -1,0 +1,4 @@
+#pragma once
+// Start-up of the pipes subsystem: installs its services for the project items.
+// Called after RegisterProjectClasses.
+void RegisterPipesClasses();

@@ -1,0 +1,248 @@
+#include "project/CustomDatItemWithDefaultDatItems.h"
+
+#include "catalogue/CustomCat.h"
+#include "lib/CheckResult.h"
+#include "lib/ObjectStream.h"
+#include "lib/StreamErrors.h"
+#include "lib/StreamableObject.h"
+#include "lib/UndefinedValues.h"
+#include "project/DatProjectItem.h"
+#include "project/ProjectHooks.h"
+#include "project/ProjectItemServices.h"
+#include "records/LookUp.h"
+#include "records/LookUpItems.h"
+#include "records/LookUpFields.h"
+#include "records/QXDBRecord.h"
+#include "records/StringFields.h"
+#include "tables/DBTabData.h"
+
+#include <algorithm>
+
+TDM_CustomDatItemWithDefaultDatItems::TDM_CustomDatItemWithDefaultDatItems(QObject *owner) : TDM_CustomDatItem(owner)
+{
+    R_DefItemsTyp = new TQXDBRecord(this);
+    R_DefItemsTyp->setObjectName(QStringLiteral("R_DefItemsTyp"));
+    LUpG_DefCategoryItems = new TLookUpGroup(this);
+    LUpG_DefCategoryItems->setObjectName(QStringLiteral("LUpG_DefCategoryItems"));
+
+    PF_DefTyp = new TPropertyLookUpField(this);
+    PF_DefTyp->setObjectName(QStringLiteral("PF_DefTyp"));
+    PF_DefTyp->SetCaption(QStringLiteral("Typ"));
+    PF_DefTyp->SetValuePropertyName(QStringLiteral("TypExt"));
+    PF_DefTyp->SetReadOnly(true);
+    PF_DefTyp->SetCharCase(TEditCharCase::ecUpperCase);
+    PF_DefTyp->SetRecord(R_DefItemsTyp);
+    PF_DefSymbol = new TPropertyStringField(this);
+    PF_DefSymbol->setObjectName(QStringLiteral("PF_DefSymbol"));
+    PF_DefSymbol->SetCaption(QStringLiteral("Symbol"));
+    PF_DefSymbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
+    PF_DefSymbol->SetDefaultValuePropertyName(QStringLiteral("DisplaySymbol"));
+    PF_DefSymbol->SetCharCase(TEditCharCase::ecUpperCase);
+    PF_DefSymbol->SetRecord(R_DefItemsTyp);
+
+    TD_DefItemsTyp = new TDBTabData(this);
+    TD_DefItemsTyp->setObjectName(QStringLiteral("TD_DefItemsTyp"));
+    TD_DefItemsTyp->SetQXDBRecord(R_DefItemsTyp);
+    TD_DefItemsTyp->OnGetCount = [this](QObject *, qint32 &count) { count = qint32(FTableRows.size()); };
+    TD_DefItemsTyp->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        object = FTableRows.value(row);
+    };
+    TD_DefCategoryItemsTyp = new TDBTabData(this);
+    TD_DefCategoryItemsTyp->setObjectName(QStringLiteral("TD_DefCategoryItemsTyp"));
+    TD_DefCategoryItemsTyp->OnGetCount = [this](QObject *, qint32 &count) { count = qint32(FCategoryRows.size()); };
+    TD_DefCategoryItemsTyp->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        object = row >= 0 && row < FCategoryRows.size() ? FCategoryRows[row].Item : nullptr;
+    };
+}
+
+TDM_CustomDatItemWithDefaultDatItems::~TDM_CustomDatItemWithDefaultDatItems()
+{
+    R_DefItemsTyp->LinkObjectSilently(nullptr);
+    FreeItems();
+}
+
+qint32 TDM_CustomDatItemWithDefaultDatItems::KindOf(const TDatProjectItem *item)
+{
+    const qint32 kind = item->GetTypExt();
+    return IsUndefinedInt(kind) ? kind : (kind & ~KKindVariantBit);
+}
+
+TDatProjectItem *TDM_CustomDatItemWithDefaultDatItems::DefaultItem(int index) const
+{
+    return index >= 0 && index < int(FItems.size()) ? FItems[size_t(index)].get() : nullptr;
+}
+
+TDatProjectItem *TDM_CustomDatItemWithDefaultDatItems::FindDefaultItem(qint32 kind) const
+{
+    if (!IsUndefinedInt(kind))
+        kind &= ~KKindVariantBit;
+    const auto it = std::lower_bound(FItems.begin(), FItems.end(), kind,
+                                     [](const auto &item, qint32 k) { return KindOf(item.get()) < k; });
+    return it != FItems.end() && KindOf(it->get()) == kind ? it->get() : nullptr;
+}
+
+TDatProjectItem *TDM_CustomDatItemWithDefaultDatItems::CurrentDefaultItem() const
+{
+    return dynamic_cast<TDatProjectItem *>(R_DefItemsTyp->LinkedObject());
+}
+
+void TDM_CustomDatItemWithDefaultDatItems::FreeItems()
+{
+    FTableRows.clear();
+    FCategoryRows.clear();
+    if (R_DefItemsTyp && CurrentDefaultItem())
+        R_DefItemsTyp->LinkObjectSilently(nullptr);
+    FItems.clear();
+}
+
+void TDM_CustomDatItemWithDefaultDatItems::InsertSorted(std::unique_ptr<TDatProjectItem> item)
+{
+    const qint32 kind = KindOf(item.get());
+    const auto it = std::lower_bound(FItems.begin(), FItems.end(), kind,
+                                     [](const auto &existing, qint32 k) { return KindOf(existing.get()) < k; });
+    if (it != FItems.end() && KindOf(it->get()) == kind)
+        return; // no two default items of one kind: the later one is dropped
+    FItems.insert(it, std::move(item));
+}
+
+void TDM_CustomDatItemWithDefaultDatItems::SyncDefaultItems()
+{
+    const TStreamClass *itemClass = GetDefaultItemClass();
+    TCustomLookUp *kinds = GetKindLookUp();
+    PF_DefTyp->SetLookUp(kinds);
+    FTableRows.clear();
+    FCategoryRows.clear();
+    if (itemClass && itemClass->Factory && kinds && kinds->Count() > 0) {
+        QList<qint32> wanted;
+        for (int i = 0; i < kinds->Count(); ++i) {
+            TCustomLookUpItem *entry = kinds->GetItem(i);
+            if (!entry)
+                continue;
+            const qint32 kind = entry->GetId();
+            wanted.append(IsUndefinedInt(kind) ? kind : (kind & ~KKindVariantBit));
+            if (TDatProjectItem *item = FindDefaultItem(kind)) {
+                item->LinkCatalogueItem();
+                if (KindOf(item) != wanted.last()) {
+                    // The symbol names a product of another kind: the item keeps its kind.
+                    item->SetD_DisplaySymbol(QString());
+                    item->SetTypExt(kind);
+                }
+            } else {
+                std::unique_ptr<TStreamableObject> made(itemClass->Factory());
+                auto *typed = dynamic_cast<TDatProjectItem *>(made.get());
+                if (!typed)
+                    continue;
+                made.release();
+                std::unique_ptr<TDatProjectItem> fresh(typed);
+                fresh->SetTypExt(kind);
+                InsertSorted(std::move(fresh));
+            }
+        }
+        for (size_t i = FItems.size(); i-- > 0;)
+            if (!wanted.contains(KindOf(FItems[i].get()))) {
+                if (CurrentDefaultItem() == FItems[i].get())
+                    R_DefItemsTyp->LinkObjectSilently(nullptr);
+                FItems.erase(FItems.begin() + qsizetype(i));
+            }
+    } else {
+        FreeItems();
+    }
+    for (const auto &item : FItems)
+        FTableRows.append(item.get());
+    for (int g = 0; g < LUpG_DefCategoryItems->Count(); ++g) {
+        TCustomLookUp *category = LUpG_DefCategoryItems->LookUp(g);
+        if (!category)
+            continue;
+        if (!FCategoryRows.isEmpty())
+            FCategoryRows.append(TCategoryRow{});
+        FCategoryRows.append(TCategoryRow{category, nullptr});
+        for (int i = 0; i < category->Count(); ++i)
+            if (TCustomLookUpItem *entry = category->GetItem(i))
+                if (TDatProjectItem *item = FindDefaultItem(entry->GetId()))
+                    FCategoryRows.append(TCategoryRow{nullptr, item});
+    }
+    TD_DefItemsTyp->ResetViews();
+    TD_DefCategoryItemsTyp->ResetViews();
+}
+
+void TDM_CustomDatItemWithDefaultDatItems::StorePart(TObjectStream &stream)
+{
+    TDM_CustomDatItem::StorePart(stream);
+    stream.WriteInteger(qint32(FItems.size()));
+    for (const auto &item : FItems)
+        item->Store(stream);
+}
+
+void TDM_CustomDatItemWithDefaultDatItems::LoadPart(TObjectStream &stream)
+{
+    TDM_CustomDatItem::LoadPart(stream);
+    FreeItems();
+    const qint32 count = stream.ReadInteger();
+    const qint64 left = stream.BytesLeft();
+    // Every stored item takes at least its symbol's length word.
+    if (count < 0 || (left >= 0 && qint64(count) * 2 > left))
+        throw EObjectStream(osTruncated, {stream.GetPosition(), qint64(count) * 2, qMax<qint64>(0, left)});
+    const TStreamClass *itemClass = GetDefaultItemClass();
+    if (count > 0 && (!itemClass || !itemClass->Factory))
+        throw EObjectStream(QStringLiteral("Default items stored for a part without a default-item class"));
+    for (qint32 i = 0; i < count; ++i) {
+        std::unique_ptr<TStreamableObject> made(itemClass->Factory());
+        auto *typed = dynamic_cast<TDatProjectItem *>(made.get());
+        if (!typed)
+            throw EObjectStream(QStringLiteral("Default-item class is no project item"));
+        made.release();
+        std::unique_ptr<TDatProjectItem> item(typed);
+        item->Load(stream);
+        InsertSorted(std::move(item));
+    }
+    SyncDefaultItems();
+}
+
+void TDM_CustomDatItemWithDefaultDatItems::ClearData(quint8 flag)
+{
+    TDM_CustomDatItem::ClearData(flag);
+    FreeItems();
+    SyncDefaultItems();
+}
+
+qint32 TDM_CustomDatItemWithDefaultDatItems::CheckData()
+{
+    const qint32 savedRow = ExchangeErrorsWriterRow(0);
+    bool passed = true;
+    for (int row = 0; row < FTableRows.size(); ++row) {
+        ExchangeErrorsWriterRow(row);
+        if (!FTableRows[row]->CheckTypeData())
+            passed = false;
+    }
+    ExchangeErrorsWriterRow(savedRow);
+    return passed ? 1 : 0;
+}
+
+void TDM_CustomDatItemWithDefaultDatItems::RecalculateFormulas()
+{
+    TDM_CustomDatItem::RecalculateFormulas();
+    for (TDatProjectItem *item : std::as_const(FTableRows))
+        R_DefItemsTyp->RecalculateItemFormulas(item);
+}
+
+qint32 TDM_CustomDatItemWithDefaultDatItems::CheckDefaultSymbolText(const QString &text, TCustomCat *cat) const
+{
+    if (IsBlankText(text) || !cat)
+        return 0;
+    TCatItem *found = cat->FindByDisplaySymbol(text, true);
+    if (!found)
+        return -1;
+    TDatProjectItem *current = CurrentDefaultItem();
+    const qint32 foundKind = found->GetTypExt();
+    const qint32 wantedKind = current ? current->GetTypExt() : UndefInt;
+    auto strip = [](qint32 kind) { return IsUndefinedInt(kind) ? kind : (kind & ~KKindVariantBit); };
+    if (strip(foundKind) == strip(wantedKind))
+        return 0;
+    auto caption = [cat](qint32 kind) {
+        TCustomLookUp *types = ItemsTypeLookUpOf(cat);
+        TCustomLookUpItem *entry = types ? types->FindItemById(kind) : nullptr;
+        return entry ? entry->GetCaption() : QString::number(kind);
+    };
+    LastCheckResult().SetMessage(vkString, 461102, {caption(foundKind), caption(wantedKind)});
+    return 11;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// What the project document needs of the layers above it: the program options, the application's
+// progress display, the catalogue data folder, the drawing editor, the file dialogs and the main
+// window. The application shell and the window layer install the hooks at start-up; until then the
+// least behaviour applies (options at their defaults, nothing shown, dialogs cancelled).
+#include <QString>
+#include <functional>
+
+class QObject;
+
+struct TProjectHooks {
+    // Program options of the options module.
+    std::function<bool()> BackUpData;        // PF_BackUpData: saving keeps the old file as its backup
+    std::function<bool()> TimerDataAutoSave; // PF_TimerDataAutoSave: timed saving
+    std::function<qint32()> AutoSaveTime;    // PF_AutoSaveTime: minutes between timed saves
+    std::function<bool()> ConfigAutoSave;    // PF_ConfigAutoSave: options written when the program closes
+    // Writes the program options ("Config") and the table font ("TabFont").
+    std::function<void()> SaveProgramSettings;
+    // The catalogue data folder of the program, ending with "/".
+    std::function<QString()> CatalogueDataFolder;
+    // The program folder, without a trailing "/".
+    std::function<QString()> ProgramFolder;
+    // The application's progress display: started with a text number, ended once.
+    std::function<void(qint64 textNumber)> ProgressStart;
+    std::function<void()> ProgressEnd;
+    // The drawing editor returns to its select tool.
+    std::function<void()> ResetDrawTool;
+    // The application's main window when no main-window reference was set.
+    std::function<QObject *()> GetMainForm;
+    // Told of every new project file name (default names of print and export files follow it).
+    std::function<void(const QString &fileName)> ProjectFileNameChanged;
+    // File dialogs: true when a file was chosen (then in FileName).
+    std::function<bool(bool save, QString &fileName, const QString &title, const QString &filter,
+                       const QString &defaultExt, qint32 helpContext)>
+        ExecuteFileDialog;
+    // Sets the row number of the current errors writer; answers the previous one.
+    std::function<qint32(qint32 row)> ExchangeErrorsWriterRow;
+};
+
+TProjectHooks &ProjectHooks();
+
+// The hooks' entry points with their defaults.
+bool ProjectOptionBackUpData();
+bool ProjectOptionTimerDataAutoSave();
+qint32 ProjectOptionAutoSaveTime();
+bool ProjectOptionConfigAutoSave();
+QString ProjectCatalogueDataFolder();
+QString ProjectProgramFolder();
+qint32 ExchangeErrorsWriterRow(qint32 row);
+
+// The progress display for the lifetime of the scope.
+class TProjectProgressScope {
+public:
+    explicit TProjectProgressScope(qint64 textNumber);
+    ~TProjectProgressScope();
+    TProjectProgressScope(const TProjectProgressScope &) = delete;
+    TProjectProgressScope &operator=(const TProjectProgressScope &) = delete;
+};
+
+// The main window as the project document sees it. The main window derives from it as well as from
+// its window class; the document keeps a guarded reference to the window object.
+class TProjectMainWindow {
+public:
+    virtual ~TProjectMainWindow();
+    // Child windows hand pending edits back to their data before a save.
+    virtual void PreSave() {}
+    // The main window's own step when the document is reset.
+    virtual void DocumentReset() {}
+    // Closes the child windows one by one; a failing close does not stop the others.
+    virtual void CloseChildWindows() {}
+    // Whether the window keeps the list of recent files.
+    virtual bool HasRecentFiles() const { return false; }
+    virtual void AddToRecentFiles(const QString &fileName) {}
+    virtual void RemoveFromRecentFiles(const QString &fileName) {}
+};

@@ -1,0 +1,65 @@
+#include "project/ProjectItemServices.h"
+
+#include "catalogue/CustomCat.h"
+#include "lib/UndefinedValues.h"
+#include "records/LookUp.h"
+
+TProjectPipe::~TProjectPipe() = default;
+TProjectPipeType::~TProjectPipeType() = default;
+TProjectValveEntry::~TProjectValveEntry() = default;
+TProjectValveOnPipe::~TProjectValveOnPipe() = default;
+TRoomEntryList::~TRoomEntryList() = default;
+
+quint8 TProjectPipe::IndexOfDn(qint32 dn) const
+{
+    if (dn == 0 || IsUndefinedInt(dn))
+        return UndefByte;
+    const int count = qMin(GetDnCount(), 255);
+    for (int i = 0; i < count; ++i)
+        if (GetDn(i) == dn)
+            return quint8(i);
+    return UndefByte;
+}
+
+int TProjectPipe::CutIndex(int index) const
+{
+    const int last = GetDnCount() - 1;
+    return index > last ? last : index;
+}
+
+TProjectItemServices &ProjectItemServices()
+{
+    static TProjectItemServices services;
+    return services;
+}
+
+double ProjectWaterDensity(double t)
+{
+    const auto &hook = ProjectItemServices().WaterDensity;
+    return hook ? hook(t) : UndefReal;
+}
+
+TProjectPipeType *ProjectPipeTypeAt(qint32 index)
+{
+    const auto &hook = ProjectItemServices().ProjectPipeType;
+    return hook && !IsUndefinedInt(index) ? hook(index) : nullptr;
+}
+
+bool SameCatalogPipe(TProjectPipeType *a, TProjectPipeType *b)
+{
+    if (!a || !a->GetCatPipe())
+        return false;
+    return b && a->GetCatPipe() == b->GetCatPipe();
+}
+
+TCustomLookUp *ItemsTypeLookUpOf(const TCustomCat *cat)
+{
+    if (!cat)
+        return nullptr;
+    const auto &hook = ProjectItemServices().ItemsTypeLookUp;
+    if (hook)
+        return hook(cat);
+    return qobject_cast<TCustomLookUp *>(cat->property("ItemsTypeLookUp").value<QObject *>());
+}
+
+double DnSelectionTemperature() { return 70.0; }

@@ -1,0 +1,129 @@
+#pragma once
+// What project items need of the subsystems above the project document: the heat-carrier
+// properties and the project's pipe types (pipes), the drawing objects of drawn items (drawings)
+// and the type look-ups of catalogues. Each subsystem installs its part at start-up; until then
+// the least behaviour applies (no pipes, nothing drawn, no type names, no density).
+#include <QString>
+#include <functional>
+
+class TCatItem;
+class TCustomCat;
+class TCustomQXDBRecord;
+class TStreamableObject;
+class TCustomLookUp;
+class TDatProjectGraphItem;
+class TDatProjectItem;
+
+// A catalogue pipe as project items see it: its diameter rows by index.
+class TProjectPipe {
+public:
+    virtual ~TProjectPipe();
+    virtual int GetDnCount() const = 0;
+    // Nominal diameter of a row; the undefined integer outside the rows.
+    virtual qint32 GetDn(int index) const = 0;
+    // Outer diameter of a row, m; the undefined real outside the rows.
+    virtual double GetDout(int index) const = 0;
+    // The row as the pipe names it (with the wall thickness when asked).
+    virtual QString GetDnText(int index, bool withWall) const = 0;
+    // Catalogue symbol of a row; empty past the last row.
+    virtual QString GetRowCatSymbol(int index) const = 0;
+    // Size-group index of a row.
+    virtual quint8 GetDngInd(int index) const = 0;
+    // Water volume (m3) and mass (kg) of a length (m) of a row.
+    virtual double WaterVolume(int index, double length) const = 0;
+    virtual double PipeMass(int index, double length) const = 0;
+
+    // The row with that nominal diameter; 255 for none, 0 or undefined.
+    quint8 IndexOfDn(qint32 dn) const;
+    // The index cut to the last row.
+    int CutIndex(int index) const;
+};
+
+// A pipe type of the project: the catalogue pipe chosen for it.
+class TProjectPipeType {
+public:
+    virtual ~TProjectPipeType();
+    virtual TProjectPipe *GetCatPipe() const = 0;
+    virtual QString GetDisplaySymbol() const = 0;
+};
+
+// The catalogue entry of a valve or fitting, as the diameter selection of the pipe run asks it.
+class TProjectValveEntry {
+public:
+    virtual ~TProjectValveEntry();
+    virtual bool ChecksFlowRanges() const = 0;
+    // The entry selects its diameter downwards by flow.
+    virtual bool SelectsDnDownwards() const = 0;
+    // The first connection does not follow the pipe diameter (it uses the entry's nominal sizes).
+    virtual bool Conn1UsesNominalDn() const = 0;
+    // The diameter index the entry chooses for an offered index (255: none) and a flow in m3/h.
+    virtual qint32 ChooseDnIndexForFlow(qint32 index, double flowM3h) const = 0;
+    // The diameter index the entry answers for an index.
+    virtual qint32 DnIndexFor(qint32 index) const = 0;
+    // The entry's own index of a size-group index.
+    virtual qint32 IndexOfSizeGroup(qint32 sizeGroupIndex) const = 0;
+};
+
+class TCustomDatDnInstItem;
+
+// A valve or fitting placed on a pipe run.
+class TProjectValveOnPipe {
+public:
+    virtual ~TProjectValveOnPipe();
+    virtual TCustomDatDnInstItem *GetPipeRun() const = 0;
+    // Its own diameter index; 255 when undefined.
+    virtual quint8 GetOwnDnIndex() const = 0;
+    // The catalogue pipe whose size groups the valve uses.
+    virtual TProjectPipe *GetValvePipe() const = 0;
+    virtual TProjectValveEntry *GetValveEntry() const = 0;
+};
+
+// The radiators or underfloor coils of the room being edited, as the rooms subsystem keeps them.
+class TRoomEntryList {
+public:
+    virtual ~TRoomEntryList();
+    virtual int Count() const = 0;
+    // The item that the entry at a row stands for.
+    virtual TStreamableObject *Entry(int row) const = 0;
+    // Makes a new entry at a row, the room being the linked item of the entry and of its inner item.
+    virtual void InsertNewEntry(int row) = 0;
+    // Frees the entry at a row.
+    virtual void FreeEntry(int row) = 0;
+};
+
+enum class TRoomEntryKind { Radiators, Coils };
+
+struct TProjectItemServices {
+    // Density of the heat carrier (kg/m3) at a temperature (°C).
+    std::function<double(double t)> WaterDensity;
+    // The project pipe type at an index of the pipes module's table; none outside it.
+    std::function<TProjectPipeType *(qint32 index)> ProjectPipeType;
+    // Class code of the first drawing object of a drawn item (0 when not drawn), and the project
+    // item of that object's owner.
+    std::function<qint32(const TDatProjectGraphItem *item)> DrawnObjectClass;
+    std::function<TDatProjectItem *(const TDatProjectGraphItem *item)> DrawnOwnerItem;
+    // Caption of a drawn-object kind by class code; empty when unknown.
+    std::function<QString(qint32 classCode)> DrawnKindCaption;
+    // A new label-style item for a catalogue of label styles, bound to the record of the items it
+    // labels; none while the drawing subsystem is not there.
+    std::function<TCatItem *(TCustomCat *cat, TCustomQXDBRecord *record)> NewLabelStyleItem;
+    // The entries of the rooms module's current room; none without a current room.
+    std::function<TRoomEntryList *(TRoomEntryKind kind)> CurrentRoomEntries;
+    // The rooms module's calculation of its current room: when a value changed (OnChange) and as
+    // the calculation of the current item.
+    std::function<void()> RecalculateCurrentRoom;
+    std::function<void()> CalcCurrentRoom;
+    // The type look-up of a catalogue.
+    std::function<TCustomLookUp *(const TCustomCat *cat)> ItemsTypeLookUp;
+};
+
+TProjectItemServices &ProjectItemServices();
+
+// Entry points with their defaults.
+double ProjectWaterDensity(double t);
+TProjectPipeType *ProjectPipeTypeAt(qint32 index);
+// Whether two project pipe types lead to the same catalogue pipe (false when the first has none).
+bool SameCatalogPipe(TProjectPipeType *a, TProjectPipeType *b);
+TCustomLookUp *ItemsTypeLookUpOf(const TCustomCat *cat);
+// The program-wide temperature at which flows for diameter selection are converted.
+double DnSelectionTemperature();

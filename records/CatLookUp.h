@@ -1,0 +1,57 @@
+#pragma once
+// Pick lists over the items of a catalogue: one entry per item of the catalogue chain, the display
+// symbol as caption, the symbol as text identifier and, for catalogues with CRC search, the symbol
+// hash as identifier.
+#include "records/FieldCatalogue.h"
+#include "records/LookUp.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class TCatLookUp : public TLookUp {
+    Q_OBJECT
+    Q_PROPERTY(TFieldCatalogue *Cat READ Cat WRITE SetCat)
+    Q_PROPERTY(QStringList OnlyProducers READ OnlyProducers WRITE SetOnlyProducers)
+    Q_PROPERTY(bool AddItemsFomCat READ AddItemsFomCat WRITE SetAddItemsFomCat)
+public:
+    explicit TCatLookUp(QObject *owner = nullptr);
+    ~TCatLookUp() override;
+
+    TFieldCatalogue *Cat() const { return FCat.data(); }
+    void SetCat(TFieldCatalogue *cat);
+    // The producers the catalogue windows are restricted to; kept sorted.
+    QStringList OnlyProducers() const { return FOnlyProducers; }
+    const QStringList *OnlyProducersList() const { return &FOnlyProducers; }
+    void SetOnlyProducers(const QStringList &producers);
+    bool AddItemsFomCat() const { return FAddItemsFomCat; }
+    void SetAddItemsFomCat(bool value) { FAddItemsFomCat = value; }
+
+    TCustomLookUp *GetSubLookUp() const override { return FSubLookUp.data(); }
+    void SetSubLookUp(TCustomLookUp *subLookUp) override { FSubLookUp = subLookUp; }
+
+    // Replaces the entries by the items of the catalogue chain, in chain order.
+    void FillFromCat();
+
+    // The caption, identifier and hint chosen last in a look-up list.
+    void RememberListChoice(const QString &caption, qint32 id, const QString &hint) override;
+    QString ChosenCaption() const { return FChosenCaption; }
+    qint32 ChosenId() const { return FChosenId; }
+    // The chosen caption and the type of the catalogue item with that caption (else the chosen id).
+    bool RememberedChoice(QString &caption, qint32 &itemType) const override;
+    // A chosen catalogue item must have a type the sub-look-up allows (else error 2340); its
+    // extended type becomes the item type.
+    bool CheckActionChoice(const QString &caption, qint32 &itemType) override;
+
+private:
+    QPointer<TFieldCatalogue> FCat;
+    QPointer<TCustomLookUp> FSubLookUp;
+    QStringList FOnlyProducers;
+    bool FAddItemsFomCat = true;
+    QString FChosenCaption;
+    QString FChosenHint;
+    qint32 FChosenId = qint32(0x80000001);
+};
+
+// The pull-down list of a catalogue's items under a control: a catalogue look-up owned by the
+// control, freed with its list; the chosen display symbol goes to SetText.
+void PopupCatLookUpList(QObject *control, TFieldCatalogue *cat, const std::function<void(const QString &text)> &setText);

@@ -1,0 +1,7 @@
+#include "records/FieldCatalogue.h"
+
+QString &CatalogueCurrencyText()
+{
+    static QString text;
+    return text;
+}

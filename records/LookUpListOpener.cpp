@@ -1,0 +1,7 @@
+#include "records/LookUpListOpener.h"
+
+TLookUpListOpener &LookUpListOpener()
+{
+    static TLookUpListOpener opener;
+    return opener;
+}

@@ -1,0 +1,7 @@
+#include "records/SortFormatDialog.h"
+
+TSortFormatRunner &SortFormatDialogRunner()
+{
+    static TSortFormatRunner runner;
+    return runner;
+}

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Checks the layer order of the code (see ARCHITECTURE.md, "Layers"):
+#  1. a file includes only its own layer and the layers below it, and an engine file (a layer
+#     folder itself, not its gui/ half) includes no gui/ file of any layer;
+#  2. no engine file includes a header of Qt Widgets, Print Support or Svg;
+#  3. no engine library links Qt Widgets: with the build configured in a scratch folder, no
+#     compile command of an engine file has a Qt Widgets include path.
+# Tests count as the layer half they mirror (tests/<layer>/ and tests/<layer>/gui/), benchmarks as
+# engines of the top layer (they may use any engine, never windows).
+# Usage: scripts/check-layers.sh [--no-build]   (--no-build skips check 3)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The order, lowest first: the one list of the top CMakeLists.txt.
+read -r -a LAYERS <<<"$(sed -n 's/^set(ZRG_LAYERS \(.*\))$/\1/p' CMakeLists.txt)"
+if [ "${#LAYERS[@]}" -eq 0 ]; then
+  echo "check-layers: no ZRG_LAYERS list in CMakeLists.txt" >&2
+  exit 2
+fi
+declare -A RANK
+for i in "${!LAYERS[@]}"; do RANK[${LAYERS[$i]}]=$i; done
+
+# Header names of the widget modules (QWidget, QDialog, ...).
+QT_INCLUDE=$(dirname "$(find /usr/include -maxdepth 4 -type d -name QtWidgets -print -quit 2>/dev/null)" 2>/dev/null || true)
+declare -A WIDGET_HEADER
+if [ -n "$QT_INCLUDE" ]; then
+  for module in QtWidgets QtPrintSupport QtSvg QtSvgWidgets; do
+    [ -d "$QT_INCLUDE/$module" ] || continue
+    for header in "$QT_INCLUDE/$module"/Q*; do
+      WIDGET_HEADER[$(basename "$header")]=1
+    done
+  done
+fi
+
+failures=0
+fail() {
+  echo "$1" >&2
+  failures=$((failures + 1))
+}
+
+# Prints "<layer> <half>" of a path (half: engine or gui), nothing for a path outside the layers.
+layer_of() {
+  local path=$1 layer half=engine
+  path=${path#tests/}
+  case $path in bench/*) echo "${LAYERS[-1]} engine"; return ;; esac
+  layer=${path%%/*}
+  [ -n "${RANK[$layer]+x}" ] || return 0
+  case $path in "$layer"/gui/*) half=gui ;; esac
+  echo "$layer $half"
+}
+
+while IFS= read -r file; do
+  read -r layer half <<<"$(layer_of "$file")" || true
+  [ -n "${layer:-}" ] || continue
+  while IFS= read -r line; do
+    number=${line%%:*}
+    include=${line#*:}
+    if [[ $include =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+      target=${BASH_REMATCH[1]}
+      read -r tlayer thalf <<<"$(layer_of "$target")" || true
+      [ -n "${tlayer:-}" ] || continue
+      if [ "${RANK[$tlayer]}" -gt "${RANK[$layer]}" ]; then
+        fail "$file:$number: $layer includes the higher layer $tlayer (\"$target\")"
+      elif [ "$half" = engine ] && [ "$thalf" = gui ]; then
+        fail "$file:$number: an engine file includes windows (\"$target\")"
+      fi
+    elif [[ $include =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
+      target=${BASH_REMATCH[1]}
+      [ "$half" = engine ] || continue
+      case $target in
+        QtWidgets/* | QtPrintSupport/* | QtSvg/* | QtSvgWidgets/*)
+          fail "$file:$number: an engine file includes <$target>" ;;
+        *)
+          if [ -n "${WIDGET_HEADER[$target]+x}" ]; then
+            fail "$file:$number: an engine file includes the widget header <$target>"
+          fi ;;
+      esac
+    fi
+  done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)
+done < <(git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' | sort)
+
+if [ "${1:-}" != "--no-build" ]; then
+  build=build/layers-check
+  cmake -S . -B "$build" -G Ninja -DZRG_BENCH=OFF >"$build.log" 2>&1 || {
+    cat "$build.log" >&2
+    echo "check-layers: configuring failed" >&2
+    exit 2
+  }
+  # Every compile command of an engine file: a Qt Widgets include path means that its library
+  # links Qt Widgets (directly or through a library it links).
+  while IFS=$'\t' read -r file command; do
+    read -r layer half <<<"$(layer_of "$file")" || true
+    [ -n "${layer:-}" ] && [ "$half" = engine ] || continue
+    case $command in *QtWidgets* | *QtPrintSupport* | *QtSvg*)
+      fail "$file: built with Qt Widgets: the library or test of layer $layer links it" ;;
+    esac
+  done < <(awk -v root="$PWD/" '
+      /^  "command": / { command = $0 }
+      /^  "file": / {
+        file = $0
+        sub(/^  "file": "/, "", file); sub(/",?$/, "", file)
+        if (index(file, root) == 1) file = substr(file, length(root) + 1)
+        if (file !~ /^build\// && file !~ /_autogen/) print file "\t" command
+      }' "$build/compile_commands.json")
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "check-layers: $failures violation(s) of the layer order" >&2
+  exit 1
+fi
+echo "check-layers: the layer order holds"

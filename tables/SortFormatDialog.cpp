@@ -1,7 +1,0 @@
-#include "tables/SortFormatDialog.h"
-
-TSortFormatRunner &SortFormatDialogRunner()
-{
-    static TSortFormatRunner runner;
-    return runner;
-}

@@ -1,0 +1,87 @@
+#pragma once
+// The start-up of the layers a test executable links (ZRG_TEST_LAYER_<layer> and, for window
+// tests, ZRG_TEST_GUI_<layer> are defined for them), in the program's order; the settings of
+// test runs go to a temporary folder.
+#include <QString>
+#include <QTemporaryDir>
+
+#ifdef ZRG_TEST_LAYER_lib
+#include "lib/LibRegistration.h"
+#include "lib/MessageBoxes.h"
+#include "lib/SettingsStore.h"
+#endif
+#ifdef ZRG_TEST_LAYER_records
+#include "records/RecordsRegistration.h"
+#endif
+#ifdef ZRG_TEST_LAYER_catalogue
+#include "catalogue/CatalogueRegistration.h"
+#endif
+#ifdef ZRG_TEST_LAYER_pipes
+#include "pipes/PipesRegistration.h"
+#endif
+#ifdef ZRG_TEST_LAYER_graph
+#include "graph/GraphRegistration.h"
+#endif
+#ifdef ZRG_TEST_LAYER_app
+#include "app/Startup.h"
+#endif
+#ifdef ZRG_TEST_GUI_lib
+#include "lib/gui/LibGuiRegistration.h"
+#endif
+#ifdef ZRG_TEST_GUI_records
+#include "records/gui/RecordsGuiRegistration.h"
+#endif
+#ifdef ZRG_TEST_GUI_controls
+#include "controls/gui/ControlsGuiRegistration.h"
+#endif
+#ifdef ZRG_TEST_GUI_tables
+#include "tables/gui/TablesGuiRegistration.h"
+#endif
+#ifdef ZRG_TEST_GUI_catalogue
+#include "catalogue/gui/CatalogueGuiRegistration.h"
+#endif
+
+inline void SetUpTestLayers(const QTemporaryDir &settings)
+{
+#ifdef ZRG_TEST_LAYER_lib
+    SetSettingsFolders(settings.filePath(QStringLiteral("user")), settings.filePath(QStringLiteral("machine")));
+#endif
+#ifdef ZRG_TEST_LAYER_app
+    InitProgram();
+#else
+#ifdef ZRG_TEST_LAYER_lib
+    RegisterLibClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_records
+    RegisterRecordsClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_catalogue
+    RegisterCatalogueClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_pipes
+    RegisterPipesClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_graph
+    RegisterGraphClasses();
+#endif
+#endif
+#ifdef ZRG_TEST_GUI_lib
+    RegisterLibWindows();
+#endif
+#ifdef ZRG_TEST_GUI_records
+    RegisterRecordsWindows();
+#endif
+#ifdef ZRG_TEST_GUI_controls
+    RegisterControlsWindows();
+#endif
+#ifdef ZRG_TEST_GUI_tables
+    RegisterTablesWindows();
+#endif
+#ifdef ZRG_TEST_GUI_catalogue
+    RegisterCatalogueWindows();
+#endif
+#ifdef ZRG_TEST_LAYER_lib
+    // No test may stop in a modal box: boxes are off unless a test switches them on.
+    MessageSwitches().ShowMessages = false;
+#endif
+}

@@ -1,0 +1,85 @@
+#include "CatalogueTestItems.h"
+#include "TestSupport.h"
+
+#include "catalogue/ControlCatalogueServices.h"
+#include "catalogue/VarCat.h"
+#include "controls/gui/NumEdit.h"
+#include "lib/LibHooks.h"
+#include "lib/NumberedTexts.h"
+#include "lib/TextFormat.h"
+#include "tables/VariableSelection.h"
+
+namespace {
+
+// Edits over a variable catalogue with the variables TE (-12) and VL (55).
+class ControlCatalogueFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FSaved = LibHooks();
+        LibHooks().EvaluateFormula = [](const QString &text, double &value) { return EvaluateTestProduct(text, value); };
+        Cat.SetCaption(QStringLiteral("Variablen"));
+        Cat.AddItem(new TTestVarItem("TE", -12), true);
+        Cat.AddItem(new TTestVarItem("VL", 55), true);
+        SetDecimalSeparator(QLatin1Char(','));
+    }
+    void TearDown() override { LibHooks() = FSaved; }
+    TVarCat Cat;
+
+private:
+    TLibHooks FSaved;
+};
+
+TEST_F(ControlCatalogueFixture, StartUpInstallsTheCatalogueServices)
+{
+    EXPECT_NE(dynamic_cast<TControlCatalogueServices *>(&CatalogueServices()), nullptr);
+    EXPECT_TRUE(CatalogueServices().IsVarCat(&Cat));
+    EXPECT_TRUE(CatalogueServices().HasItemWithSymbol(&Cat, QStringLiteral("te")));
+    EXPECT_FALSE(CatalogueServices().HasItemWithSymbol(&Cat, QStringLiteral("XX")));
+    EXPECT_EQ(CatalogueServices().CatCaption(&Cat), QStringLiteral("Variablen"));
+}
+
+TEST_F(ControlCatalogueFixture, WindowStartUpInstallsTheTablesVariableSelector)
+{
+    ASSERT_TRUE(bool(VariableSelector()));
+    // Anything but a variables catalogue chooses nothing.
+    QObject other;
+    QString symbol;
+    EXPECT_FALSE(VariableSelector()(&other, nullptr, symbol));
+    EXPECT_FALSE(VariableSelector()(nullptr, nullptr, symbol));
+}
+
+TEST_F(ControlCatalogueFixture, SymbolEditsAreCheckedAgainstTheCatalogue)
+{
+    TQXEdit edit;
+    edit.Cat = &Cat;
+    edit.SetSavedHint(QStringLiteral("Variable"));
+    edit.setText(QStringLiteral("VL"));
+    edit.DoExit();
+    EXPECT_TRUE(edit.TextValid());
+    edit.DoEnter();
+    edit.setText(QStringLiteral("XX"));
+    edit.DoExit();
+    EXPECT_FALSE(edit.TextValid());
+    EXPECT_EQ(edit.Hint(), LoadNumberedTextFmt(2338, {QStringLiteral("Variablen"), QStringLiteral("XX")}) +
+                               QStringLiteral("\r\nVariable"));
+}
+
+TEST_F(ControlCatalogueFixture, NumberEditsUseTheVariables)
+{
+    TNumEdit edit;
+    edit.SetCat(&Cat);
+    edit.setText(QStringLiteral("2*TE"));
+    EXPECT_EQ(edit.GetValue(), -24);
+    edit.DoExit();
+    EXPECT_TRUE(edit.TextValid());
+    EXPECT_EQ(edit.text(), QStringLiteral("-24,00"));
+    edit.DoEnter();
+    EXPECT_EQ(edit.text(), QStringLiteral("2*TE"));
+    edit.setText(QStringLiteral("2*XY"));
+    edit.DoExit();
+    EXPECT_FALSE(edit.TextValid());
+    EXPECT_EQ(edit.Color(), 255);
+}
+
+} // namespace

@@ -1,0 +1,4 @@
+#include "DatObjectTestItems.h"
+
+ZRG_STREAM_CLASS_INHERITED(THeatItem, TDatObject)
+ZRG_STREAM_CLASS_INHERITED(TResultItem, TResObject)

@@ -1,0 +1,117 @@
+#pragma once
+// Catalogue items, project items and pipes for the tests of the project item bases.
+#include "catalogue/CatItem.h"
+#include "catalogue/CustomCat.h"
+#include "lib/UndefinedValues.h"
+#include "project/DatDnInstItem.h"
+#include "project/ProjectItemServices.h"
+
+#include <QPointer>
+
+// A catalogue product: symbol, entered display symbol, description, producer, type, visibility.
+class TFakeCatItem : public TCatItem {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    TFakeCatItem() = default;
+    TFakeCatItem(const QString &symbol, const QString &display, qint32 typ = UndefInt)
+        : FSymbol(symbol), FDisplay(display), FTyp(typ)
+    {
+    }
+    QString GetSymbol() const override { return FSymbol; }
+    void SetSymbol(const QString &v) override { FSymbol = v; }
+    QString GetD_DisplaySymbol() const override { return FDisplay; }
+    void SetD_DisplaySymbol(const QString &v) override { FDisplay = v; }
+    QString GetD_Description() const override { return FDescription; }
+    QString GetProducer() const override { return FProducer; }
+    qint32 GetTyp() const override { return FTyp; }
+    void SetTyp(qint32 v) override { FTyp = v; }
+    bool GetVisible() const override { return FVisible; }
+    bool GetPredefinied() const override { return FPredefined; }
+    void SetPredefinied(bool v) override { FPredefined = v; }
+
+    QString FSymbol, FDisplay, FDescription, FProducer;
+    qint32 FTyp = UndefInt;
+    bool FVisible = true;
+    bool FPredefined = false;
+};
+
+// The catalogue that the test items link to (set by the tests).
+QPointer<TCustomCat> &TestCatalogue();
+
+// The link pattern of the concrete item classes: find by display symbol, keep the link, copy
+// the type, adopt the catalogue's display symbol.
+template <class Base> class TLinkingItem : public Base {
+public:
+    TCatItem *GetLinkedCatItem() const override { return this->GetCatItem(); }
+    void SetLinkedCatItem(TCatItem *item) override { this->SetCatItem(item); }
+    bool LinkCatalogueItem() override
+    {
+        TCustomCat *cat = TestCatalogue().data();
+        TCatItem *found = cat ? cat->FindByDisplaySymbol(this->GetDisplaySymbol(), false) : nullptr;
+        this->SetLinkedCatItem(found);
+        if (found && !IsUndefinedInt(found->GetTyp()))
+            this->SetTyp(found->GetTyp());
+        return found != nullptr;
+    }
+};
+
+class TTestProjectItem : public TLinkingItem<TDatProjectItem> {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+};
+
+class TTestInstItem : public TLinkingItem<TDatInstItem> {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+};
+
+class TTestDnItem : public TLinkingItem<TDatDnInstItem> {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    qint32 Class = 0;
+};
+
+// A catalogue pipe of rows DN 10, 15, 20, ... with outer diameters DN/1000 + 0.004 m.
+class TFakePipe : public TProjectPipe {
+public:
+    explicit TFakePipe(int rows) : FRows(rows) {}
+    int GetDnCount() const override { return FRows; }
+    qint32 GetDn(int index) const override { return index >= 0 && index < FRows ? 10 + 5 * index : UndefInt; }
+    double GetDout(int index) const override { return index >= 0 && index < FRows ? GetDn(index) / 1000.0 + 0.004 : UndefReal; }
+    QString GetDnText(int index, bool) const override { return QStringLiteral("%1x2").arg(GetDn(index)); }
+    QString GetRowCatSymbol(int index) const override
+    {
+        return index >= 0 && index < FRows ? QStringLiteral("R-%1").arg(GetDn(index)) : QString();
+    }
+    quint8 GetDngInd(int index) const override { return quint8(index / 2); }
+    double WaterVolume(int index, double length) const override { return 0.001 * (index + 1) * length; }
+    double PipeMass(int index, double length) const override { return 0.5 * (index + 1) * length; }
+
+private:
+    int FRows;
+};
+
+class TFakePipeType : public TProjectPipeType {
+public:
+    TFakePipeType(TProjectPipe *pipe, const QString &symbol) : FPipe(pipe), FSymbol(symbol) {}
+    TProjectPipe *GetCatPipe() const override { return FPipe; }
+    QString GetDisplaySymbol() const override { return FSymbol; }
+
+private:
+    TProjectPipe *FPipe;
+    QString FSymbol;
+};
+
+// Installs pipe types and a density for a test; restores the services afterwards.
+class TServicesScope {
+public:
+    TServicesScope() : FSaved(ProjectItemServices()) {}
+    ~TServicesScope() { ProjectItemServices() = FSaved; }
+    TServicesScope(const TServicesScope &) = delete;
+    TServicesScope &operator=(const TServicesScope &) = delete;
+
+private:
+    TProjectItemServices FSaved;
+};
