@@ -2,6 +2,9 @@
 
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CustomCat.h"
+#include "catalogue/ReplaceItems.h"
+#include "catalogue/SeriesItems.h"
+#include "lib/StreamRegistry.h"
 
 void RegisterCatalogueClasses()
 {
@@ -11,4 +14,9 @@ void RegisterCatalogueClasses()
     done = true;
     CatalogueCurrencyText().clear();
     StyleFileVerInfo();
+    RegisterStreamClass<TSeriesItem>();
+    RegisterStreamClass<TSymbol>();
+    RegisterStreamClass<TReplacerItem>();
+    RegisterStreamClass<TCatReplaceItem>();
+    RegisterStreamClass<TCatSimpleSeriesItem>();
 }

@@ -1,6 +1,8 @@
 #include "catalogue/CustomCat.h"
 
+#include "catalogue/IndCatItem.h"
 #include "lib/FileVerInfo.h"
+#include "records/LookUp.h"
 #include "lib/LibHooks.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <QSet>
 #include <QMetaProperty>
 #include <QPixmap>
 #include <vector>
@@ -38,6 +42,8 @@ bool IsAscii(const QString &text)
 TCatItem *AsCatItem(TStreamableObject *object) { return dynamic_cast<TCatItem *>(object); }
 
 } // namespace
+
+Q_LOGGING_CATEGORY(lcCatalogueComponent, "zrg.catalogue.component")
 
 QString &CatalogueCurrencyText()
 {
@@ -138,6 +144,18 @@ TCatItem *TCustomCat::GetCatItem(qint32 index) const
     return AsCatItem(FItems->At(index));
 }
 
+TCustomLookUp *TCustomCat::GetItemsTypeLookUp() const { return static_cast<TCustomLookUp *>(FItemsTypeLookUp.data()); }
+
+void TCustomCat::SetItemsTypeLookUp(TCustomLookUp *lookUp) { FItemsTypeLookUp = lookUp; }
+
+qint32 TCustomCat::GetChainCount() const
+{
+    qint32 count = 0;
+    for (const TCustomCat *cat = this; cat; cat = cat->FNextCat)
+        count += cat->GetCount();
+    return count;
+}
+
 qint32 TCustomCat::IndexOfChain(const TCatItem *item) const
 {
     if (!item)
@@ -216,6 +234,7 @@ void TCustomCat::Clear(bool freeCollection)
             if (TCatItem *item = AsCatItem(FItems->At(i)))
                 items.push_back(item);
         FItems->DeleteAll();
+        FItems->ClearSkipped();
         FCurrentItem = nullptr;
         for (auto it = items.rbegin(); it != items.rend(); ++it)
             if ((*it)->GetRefCount() <= 0) {
@@ -268,69 +287,62 @@ void TCustomCat::LoadFromStream(TObjectStream &stream)
 {
     FModified = false;
     TCatCollection &items = GetItems();
-    const qint32 count = stream.ReadInteger();
-    stream.ReadInteger(); // the capacity when written
-    stream.ReadInteger(); // 10
-    const qint64 left = stream.BytesLeft();
-    const qint64 most = left >= 0 ? qMin<qint64>(TObjectCollection::KMaxCount, left / MinRecordBytes)
-                                  : TObjectCollection::KMaxCount;
-    if (count < 0 || count > most)
-        throw ECollectionError(LoadNumberedTextFmt(TextInvalidCount, {count, items.GetClassNameText(), most}));
-    for (qint32 i = 0; i < count; ++i) {
-        const qint64 start = stream.GetPosition();
-        const qint64 end = stream.ReadInteger();
-        // An end position must lie behind the record's start and inside the data.
-        if (end <= start + 4 || end > stream.GetSize())
-            throw EObjectStream(osBadPosition, {end, stream.GetSize()});
-        try {
-            std::unique_ptr<TStreamableObject> object(stream.ReadObject());
-            auto *item = dynamic_cast<TCatItem *>(object.get());
-            if (item && AddItem(item, false) >= 0)
-                object.release();
-        } catch (const std::exception &) {
-            // The failed item is missing; the next record follows.
-        }
-        stream.SetPosition(end);
-    }
+    items.LoadFromStream(stream);
+    AdoptLoadedItems();
     FNotLoaded = false;
+}
+
+void TCustomCat::AdoptLoadedItems()
+{
+    for (qint32 i = 0; i < FItems->Count(); ++i)
+        if (TCatItem *item = AsCatItem(FItems->At(i)); item && !item->GetOwnerCat())
+            item->SetOwnerCat(this);
 }
 
 void TCustomCat::StoreToStream(TObjectStream &stream)
 {
     FModified = false;
-    GetItems().StoreWithEndOffsets(stream);
+    GetItems().Store(stream);
     GetItems().ResetChanged();
 }
 
 bool TCustomCat::LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
 {
     SetSorted(sorted);
-    Clear(true);
-    bool ok = false;
-    if (!fileName.trimmed().isEmpty()) {
-        GetItems();
-        try {
-            auto stream = TObjectStream::CreateFile(TextLoadingFailed, fileName, formatInfo, fmOpenRead);
-            LoadFromStream(*stream);
-            ok = true;
-        } catch (const std::exception &e) {
-            // What was read before the failure stays.
-            if (showErrors) {
-                const auto *own = dynamic_cast<const Exception *>(&e);
-                HookErrorBoxFmt(TextLoadingFailed, {fileName, own ? own->Message() : QString::fromLocal8Bit(e.what())});
-            }
-        }
-    }
+    Clear(false);
+    const bool ok = GetItems().LoadFromFile(fileName, nullptr, sorted, showErrors, formatInfo);
+    AdoptLoadedItems();
+    FFileName = fileName;
+    FLoadFailed = !ok;
     FNotLoaded = false;
-    return ok;
+    // A blank name reads nothing without being a failure.
+    return ok && !fileName.trimmed().isEmpty();
+}
+
+bool TCustomCat::LoadFromFile16(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
+{
+    SetSorted(sorted);
+    Clear(false);
+    const bool ok = GetItems().LoadFromFile16(fileName, nullptr, sorted, showErrors, formatInfo);
+    AdoptLoadedItems();
+    FFileName = fileName;
+    FLoadFailed = !ok;
+    FNotLoaded = false;
+    return ok && !fileName.trimmed().isEmpty();
 }
 
 bool TCustomCat::StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, bool unicode)
 {
+    if (FLoadFailed) {
+        qCWarning(lcCatalogueComponent) << "catalogue" << FCaption << "was not stored: its load failed";
+        return false;
+    }
     TSafeSaveOptions options;
     options.ReportWriteError = [&](const QString &errorText) {
         HookErrorBoxFmt(TextStoringFailed, {fileName, errorText});
     };
+    GetItems().SetFileName(fileName);
+    GetItems().SetFormatInfo(formatInfo);
     const TSafeSaveResult result = SaveStreamSafely(
         fileName, [this](TObjectStream &stream) { StoreToStream(stream); }, options,
         [&](const QString &tempFileName) {
@@ -457,6 +469,26 @@ QString TCustomCat::MakeUniqueSymbol(const QString &text)
     for (qint64 n = 1; FindByDisplaySymbol(result, true); ++n)
         result = text + QString::number(n);
     return result;
+}
+
+TCatItem *TCustomCat::ResolveReplacement(TCatItem *entry)
+{
+    QSet<const TCatItem *> seen;
+    TCatItem *item = entry;
+    while (item && item->GetTyp() == KReplaceTyp) {
+        if (seen.contains(item)) {
+            qCWarning(lcCatalogueComponent) << "replacement entries of" << entry->GetSymbol() << "in" << FCaption
+                                            << "form a cycle";
+            return nullptr;
+        }
+        seen.insert(item);
+        // The new symbol of a replacement entry is its producer text.
+        const QString next = item->GetProducer().trimmed();
+        if (next.isEmpty() || SameCatText(next, item->GetSymbol()) || SameCatText(next, item->GetDisplaySymbol()))
+            return nullptr;
+        item = FindBySymbol(next, true);
+    }
+    return item;
 }
 
 // ------------------------------------------------------------------ chain
@@ -633,6 +665,8 @@ TIndCat::~TIndCat() = default;
 
 TCatItem *TIndCat::LoadFullItem(TCatItem *entry)
 {
+    if (auto *index = dynamic_cast<TIndCatItem *>(entry))
+        return index->LoadFullItem();
     return entry ? static_cast<TCatItem *>(entry->MakeCopy()) : nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 class TCompare;
+class TCustomLookUp;
 class TFileVerInfo;
 class TObjectStream;
 class TIndCat;
@@ -82,6 +83,16 @@ public:
     void SetUsable(bool value) { FUsable = value; }
     TCustomCat *GetPicturesCat() const { return FPicturesCat; }
     void SetPicturesCat(TCustomCat *cat) { FPicturesCat = cat; }
+    TCustomCat *GetBlocksCat() const { return FBlocksCat; }
+    void SetBlocksCat(TCustomCat *cat) { FBlocksCat = cat; }
+    // The look-up of the item types (captions, glyphs, hints); none when not set.
+    TCustomLookUp *GetItemsTypeLookUp() const;
+    void SetItemsTypeLookUp(TCustomLookUp *lookUp);
+    // Items show their extended type in type captions.
+    bool GetUseExtendedType() const { return FUseExtendedType; }
+    void SetUseExtendedType(bool value) { FUseExtendedType = value; }
+    // The catalogue's dialog shows items whose producer is not updated any more.
+    virtual bool ShowsNotUpdatedItems() const { return false; }
     TCompare *GetCompareObject() const;
     void SetCompareObject(TCompare *compare);
 
@@ -100,6 +111,8 @@ public:
     bool HasCollection() const { return FItems != nullptr; }
     // Number of own items (the chain is not counted).
     qint32 GetCount() const { return FItems ? FItems->Count() : 0; }
+    // Own items and those of the chain behind.
+    qint32 GetChainCount() const;
     // Item by index across the chain: own items first, then the next catalogue's.
     // Raises "List index out of bounds (%d)" outside the chain.
     TCatItem *GetItem(qint32 index) const;
@@ -132,17 +145,21 @@ public:
 
     // ---- files
     // Reads a catalogue file whose format signature is one of the descriptor's. Items that fail to
-    // read are skipped. A file that cannot be read leaves the catalogue empty, shows error 68753
-    // when asked and answers false. The catalogue counts as loaded afterwards in every case.
+    // read are skipped (and kept for writing back). A file that cannot be read leaves the catalogue
+    // empty, shows error 68753 when asked, answers false and marks the load as failed.
     virtual bool LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors);
+    // The same for the older 16-bit form.
+    bool LoadFromFile16(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors);
     // Reads the item records (count, capacity, 10, then per item its end position and the object).
     void LoadFromStream(TObjectStream &stream);
     // Writes the item records.
     void StoreToStream(TObjectStream &stream);
     // Writes the catalogue file through a temporary ".TMP" file beside it; the old file becomes the
-    // backup. A read-only target (error 69020) or a failed write (error 68754, the temporary file
-    // deleted, the old file untouched) answers false.
+    // backup. A read-only target (error 69020), a failed write (error 68754, the temporary file
+    // deleted, the old file untouched) or a catalogue whose load failed answers false.
     bool StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, bool unicode);
+    // The last load failed: storing would overwrite the file with a partial catalogue.
+    bool GetLoadFailed() const { return FLoadFailed; }
 
     // ---- finding (each find trims the text; an empty text finds nothing)
     // Display symbol equal ignoring case; with fast on a sorted catalogue a binary search first.
@@ -162,6 +179,10 @@ public:
     qint32 IndexOfDisplaySymbol(const QString &text);
     // Text trimmed when no item has it as display symbol; else Text followed by 1, 2, 3, ...
     QString MakeUniqueSymbol(const QString &text);
+    // The item that a replacement entry (type 255) leads to, following further entries; none when
+    // the chain of entries ends nowhere or comes back to an entry already seen. Other items
+    // answer themselves.
+    TCatItem *ResolveReplacement(TCatItem *entry);
 
     // ---- chain
     TCustomCat *GetNextCat() const { return FNextCat; }
@@ -233,6 +254,8 @@ protected:
     // The indexed catalogue as a plain catalogue (usable where TIndCat is still incomplete).
     TCustomCat *IndexedCatalogue() const;
     void DoSetNextCat(TCustomCat *cat);
+    // Makes this catalogue the owner of the items read that have none.
+    void AdoptLoadedItems();
 
 private:
     friend class TIndCat;
@@ -256,6 +279,10 @@ private:
     QPointer<TCustomCat> FPrevCat;
     QPointer<TCustomCat> FIndCatLink;
     QPointer<TCustomCat> FPicturesCat;
+    QPointer<TCustomCat> FBlocksCat;
+    QPointer<QObject> FItemsTypeLookUp;
+    bool FUseExtendedType = false;
+    bool FLoadFailed = false;
     QPointer<QWidget> FItemForm;
     QList<QPointer<QObject>> FUserFields;
 };
@@ -286,8 +313,8 @@ public:
     TCatItem *FindBySymbol(const QString &text, bool fast) override;
     TCatItem *FindBySymbolExact(const QString &text, bool fast) override;
 
-    // The full item of an index entry, owned by the caller. Entries held in memory are full
-    // items: the base answers a copy.
+    // The full item of an index entry, read from the file; owned by the caller. Other items
+    // held in memory are full items: the answer is a copy.
     virtual TCatItem *LoadFullItem(TCatItem *entry);
 };
 

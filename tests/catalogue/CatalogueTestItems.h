@@ -8,11 +8,13 @@ class TTestCatItem : public TCatItem {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
-    TTestCatItem() = default;
+    // Items of a defined type: only they have a symbol hash.
+    TTestCatItem() { SetTyp(1); }
     explicit TTestCatItem(const QString &symbol, const QString &display = {})
         : FSymbol(symbol)
         , FDisplay(display)
     {
+        SetTyp(1);
     }
     ~TTestCatItem() override;
 

@@ -1,6 +1,9 @@
 #include "CatalogueTestItems.h"
 #include "TestSupport.h"
 
+#include "catalogue/CatBlockSeam.h"
+
+#include <QPainter>
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CustomCat.h"
@@ -32,6 +35,16 @@ public:
     using TTestCatItem::TTestCatItem;
     QPixmap Glyph{4, 4};
     QPixmap *GetGlyph() const override { return const_cast<QPixmap *>(&Glyph); }
+};
+
+// A block: an item with a picture.
+class TBlockItem : public TGlyphItem, public ICatBlockItem {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    using TGlyphItem::TGlyphItem;
+    QRectF PictureExtents() const override { return QRectF(0, 0, 2, 1); }
+    void DrawPicture(QPainter &painter, const QRectF &rect) const override { painter.fillRect(rect, Qt::black); }
 };
 
 // A project object that refers to catalogue items and records the removal notifications.
@@ -81,6 +94,7 @@ QString SymbolOf(const TCatItem *item) { return item ? item->GetSymbol() : QStri
 } // namespace
 
 ZRG_STREAM_CLASS_INHERITED(TGlyphItem, TTestCatItem)
+ZRG_STREAM_CLASS_INHERITED(TBlockItem, TGlyphItem)
 ZRG_STREAM_CLASS_INHERITED(TReferringItem, TLinesItem)
 
 // ------------------------------------------------------------------ finding
@@ -373,7 +387,7 @@ TEST_F(CatalogueTest, BoundFieldOfAnotherCatalogueKeepsIt)
 TEST_F(CatalogueTest, GlyphsAndPictures)
 {
     auto pictures = std::make_unique<TCat>();
-    pictures->AddItem(new TGlyphItem("BLOCK1"), true);
+    pictures->AddItem(new TBlockItem("BLOCK1"), true);
     auto cat = MakeCat({"A"});
     cat->SetPicturesCat(pictures.get());
     static_cast<TTestCatItem *>(cat->GetCatItem(0))->FPicture = "block1";

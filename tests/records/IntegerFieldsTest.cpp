@@ -159,7 +159,7 @@ TEST(IntegerFieldTest, LookUpEntriesByIdPositionOrNumber)
 
 class TSymbolItem : public TCatItem {
 public:
-    TSymbolItem(const QString &symbol, const QString &display) : FSymbol(symbol), FDisplay(display) {}
+    TSymbolItem(const QString &symbol, const QString &display) : FSymbol(symbol), FDisplay(display) { SetTyp(1); }
     QString GetSymbol() const override { return FSymbol; }
     QString GetD_DisplaySymbol() const override { return FDisplay; }
     QString FSymbol, FDisplay;
