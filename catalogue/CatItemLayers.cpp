@@ -130,8 +130,8 @@ void TSDCatItem::Load(TObjectStream &stream)
 void TSDCatItem::Load16(TObjectStream &stream)
 {
     TSCatItem::Load16(stream);
-    FDescription = stream.ReadString();
-    FAddDescription.clear();
+    // Written as a pair, so read as one: a record written here reads back unchanged.
+    SetDescriptionPair(stream.ReadString());
 }
 
 void TSDCatItem::LoadAsResult(TObjectStream &stream)
