@@ -63,6 +63,8 @@ TCustomCat *TCatItem::GetOwnerCat() const { return FOwnerCat; }
 
 void TCatItem::SetOwnerCat(TCustomCat *cat) { FOwnerCat = cat; }
 
+void TCatItem::AssignOwnerCat(TCustomCat *cat) { FOwnerCat = cat; }
+
 // ------------------------------------------------------------------ flags
 
 void TCatItem::SetRemoved(bool v)

@@ -115,6 +115,8 @@ public:
     TCustomCat *GetOwnerCat() const;
     // Sets the owner catalogue; kinds with rows pass it on.
     virtual void SetOwnerCat(TCustomCat *cat);
+    // Only records the owner catalogue (no hooks run).
+    void AssignOwnerCat(TCustomCat *cat);
     virtual void AfterAddToCat(TCustomCat *cat) {}
 
     // ---- flags

@@ -181,7 +181,7 @@ qint32 TCustomCat::AddItem(TCatItem *item, bool callHooks)
     if (index < 0)
         return index;
     if (!item->GetOwnerCat())
-        item->SetOwnerCat(this);
+        item->AssignOwnerCat(this);
     if (callHooks) {
         item->SetOwnerCat(this);
         item->AfterAddToCat(this);
@@ -198,7 +198,7 @@ void TCustomCat::RemoveItem(TCatItem *item)
     if (FCurrentItem == item)
         FCurrentItem = nullptr;
     if (item->GetOwnerCat() == this)
-        item->SetOwnerCat(nullptr);
+        item->AssignOwnerCat(nullptr);
 }
 
 void TCustomCat::DeleteItem(TCatItem *item)
@@ -273,7 +273,7 @@ void TCustomCat::RefreshIndex()
         return;
     for (qint32 i = 0; i < FItems->Count(); ++i)
         if (TCatItem *item = AsCatItem(FItems->At(i)))
-            item->SetOwnerCat(this);
+            item->AssignOwnerCat(this);
     for (qint32 i = 0; i < FItems->Count(); ++i)
         if (TCatItem *item = AsCatItem(FItems->At(i))) {
             item->SetOwnerCat(this);
@@ -296,7 +296,7 @@ void TCustomCat::AdoptLoadedItems()
 {
     for (qint32 i = 0; i < FItems->Count(); ++i)
         if (TCatItem *item = AsCatItem(FItems->At(i)); item && !item->GetOwnerCat())
-            item->SetOwnerCat(this);
+            item->AssignOwnerCat(this);
 }
 
 void TCustomCat::StoreToStream(TObjectStream &stream)

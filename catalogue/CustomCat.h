@@ -101,8 +101,9 @@ public:
     // Sets the mode along the chain of next catalogues.
     void SetDisplayMode(TCatDisplayMode mode);
     // The item form currently shown and its item-selection event.
-    QWidget *GetItemForm() const { return FItemForm; }
-    void SetItemForm(QWidget *form) { FItemForm = form; }
+    // The item form (a window) currently shown.
+    QObject *GetItemForm() const { return FItemForm; }
+    void SetItemForm(QObject *form) { FItemForm = form; }
     TCatItemSelChangeFunc OnItemSelChange;
 
     // ---- items
@@ -283,7 +284,7 @@ private:
     QPointer<QObject> FItemsTypeLookUp;
     bool FUseExtendedType = false;
     bool FLoadFailed = false;
-    QPointer<QWidget> FItemForm;
+    QPointer<QObject> FItemForm;
     QList<QPointer<QObject>> FUserFields;
 };
 
