@@ -1,6 +1,7 @@
 #include "catalogue/CatCollection.h"
 
 #include "catalogue/CatItem.h"
+#include "catalogue/CatTextCompare.h"
 #include "catalogue/IndCatItem.h"
 #include "lib/FileVerInfo.h"
 #include "lib/LibHooks.h"
@@ -10,6 +11,7 @@
 #include "lib/UndefinedValues.h"
 #include "platform/WaitCursor.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 
 ZRG_STREAM_CLASS_INHERITED(TCatCollection, TCompareObjectSortedCollection)
@@ -39,6 +41,13 @@ void MoveTo(TObjectStream &stream, qint64 position)
 
 } // namespace
 
+struct TCatCollection::TFindIndex {
+    quint64 Stamp = 0;
+    QHash<QByteArray, QList<TCatItem *>> BySymbol, ByDisplaySymbol;
+    QHash<quint32, QList<TCatItem *>> ByHash;
+    QHash<qint32, QList<TCatItem *>> ByIdent;
+};
+
 TCatCollection::TCatCollection(qint32 capacity)
     : TCompareObjectSortedCollection(capacity)
 {
@@ -49,6 +58,59 @@ TCatCollection::~TCatCollection()
     FStream.reset();
     FreeAll();
 }
+
+// ------------------------------------------------------------------ find indexes
+
+void TCatCollection::Notify(TStreamableObject *item, TObjectCollectionOperation operation)
+{
+    FIndex.reset();
+    TCompareObjectSortedCollection::Notify(item, operation);
+}
+
+TCatCollection::TFindIndex &TCatCollection::Index()
+{
+    if (FIndex && FIndex->Stamp == CatSymbolStamp())
+        return *FIndex;
+    FIndex = std::make_unique<TFindIndex>();
+    FIndex->Stamp = CatSymbolStamp();
+    FIndex->BySymbol.reserve(Count());
+    FIndex->ByDisplaySymbol.reserve(Count());
+    for (qint32 i = 0; i < Count(); ++i) {
+        auto *item = dynamic_cast<TCatItem *>(At(i));
+        if (!item)
+            continue;
+        const QString symbol = item->GetSymbol().trimmed();
+        const QString display = item->GetDisplaySymbol().trimmed();
+        const QByteArray symbolKey = CatTextKey(symbol);
+        FIndex->BySymbol[symbolKey].append(item);
+        FIndex->ByDisplaySymbol[display == symbol ? symbolKey : CatTextKey(display)].append(item);
+        FIndex->ByHash[item->GetSymbolHash()].append(item);
+        FIndex->ByIdent[item->GetIdent()].append(item);
+    }
+    return *FIndex;
+}
+
+namespace {
+template <class H, class K> const QList<TCatItem *> *Lookup(const H &hash, const K &key)
+{
+    const auto it = hash.constFind(key);
+    return it == hash.constEnd() ? nullptr : &it.value();
+}
+} // namespace
+
+const QList<TCatItem *> *TCatCollection::CandidatesBySymbol(const QString &text)
+{
+    return Lookup(Index().BySymbol, CatTextKey(text));
+}
+
+const QList<TCatItem *> *TCatCollection::CandidatesByDisplaySymbol(const QString &text)
+{
+    return Lookup(Index().ByDisplaySymbol, CatTextKey(text));
+}
+
+const QList<TCatItem *> *TCatCollection::CandidatesByHash(quint32 hash) { return Lookup(Index().ByHash, hash); }
+
+const QList<TCatItem *> *TCatCollection::CandidatesByIdent(qint32 ident) { return Lookup(Index().ByIdent, ident); }
 
 qint32 TCatCollection::Compare(const void *key1, const void *key2) const
 {

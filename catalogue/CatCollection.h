@@ -70,6 +70,15 @@ public:
     // An empty 16-bit record: three 16-bit zeros.
     static void WriteEmpty16(TObjectStream &stream);
 
+    // ---- find indexes: the items of a key, in no particular order; built on first use and
+    // dropped when items come or go or a symbol of an item changes. Candidates only: callers
+    // test them, and search linearly when no candidate passes.
+    const QList<TCatItem *> *CandidatesBySymbol(const QString &text);
+    const QList<TCatItem *> *CandidatesByDisplaySymbol(const QString &text);
+    const QList<TCatItem *> *CandidatesByHash(quint32 hash);
+    const QList<TCatItem *> *CandidatesByIdent(qint32 ident);
+    void Notify(TStreamableObject *item, TObjectCollectionOperation operation) override;
+
     // ---- records that failed to read
     qint32 SkippedCount() const { return qint32(FSkipped.size()); }
     void ClearSkipped() { FSkipped.clear(); }
@@ -81,6 +90,10 @@ private:
     void ReadRecords(TObjectStream &stream, TRecordForm form);
     void StoreRecords(TObjectStream &stream, bool asResult);
     void ResetToEmpty(qint32 capacity);
+
+    struct TFindIndex;
+    TFindIndex &Index();
+    std::unique_ptr<TFindIndex> FIndex;
 
     struct TSkippedRecord {
         QByteArray Bytes; // the object: registration code and fields

@@ -32,6 +32,12 @@ TProducerCatalogueHooks &ProducerCatalogueHooks()
     return hooks;
 }
 
+quint64 &CatSymbolStamp()
+{
+    static quint64 stamp = 1;
+    return stamp;
+}
+
 TCatItem::TCatItem()
     : FD_TypExt(UndefInt)
 {
@@ -101,7 +107,11 @@ qint32 TCatItem::GetTyp() const { return FTyp == KUndefinedTypeWord ? UndefInt :
 
 void TCatItem::SetTyp(qint32 value)
 {
-    FTyp = value < 0 || value > 65534 ? KUndefinedTypeWord : quint16(value);
+    const quint16 typ = value < 0 || value > 65534 ? KUndefinedTypeWord : quint16(value);
+    // The symbol hash depends on whether the type is defined.
+    if ((typ == KUndefinedTypeWord) != (FTyp == KUndefinedTypeWord) && FOwnerCat)
+        ++CatSymbolStamp();
+    FTyp = typ;
 }
 
 qint32 TCatItem::GetTypExt() const { return FD_TypExt != UndefInt ? FD_TypExt : GetTyp(); }
@@ -172,8 +182,19 @@ void TCatItem::SetD_DisplaySymbol(const QString &value)
     NotifySymbolChanged();
 }
 
+void TCatItem::SetSymbolExt(const QString &value)
+{
+    if (value == FSymbolExt)
+        return;
+    FSymbolExt = value;
+    if (FOwnerCat)
+        ++CatSymbolStamp();
+}
+
 void TCatItem::NotifySymbolChanged()
 {
+    if (FOwnerCat)
+        ++CatSymbolStamp();
     if (!FReferences)
         return;
     const QList<TLinesItem *> referring = *FReferences;

@@ -57,6 +57,10 @@ struct TProducerCatalogueHooks {
 };
 TProducerCatalogueHooks &ProducerCatalogueHooks();
 
+// Raised whenever a symbol of an item held by a catalogue changes; find indexes built before are
+// stale then.
+quint64 &CatSymbolStamp();
+
 class TCatItem : public TDatObjectWithCatItemsReferences {
     Q_GADGET
     Q_PROPERTY(QString Symbol READ GetSymbol WRITE SetSymbol)
@@ -201,7 +205,7 @@ public:
     // The symbol read from a stream.
     virtual void SetStoredSymbol(const QString &value) { SetSymbol(value); }
     virtual QString GetSymbolExt() const { return FSymbolExt; }
-    virtual void SetSymbolExt(const QString &value) { FSymbolExt = value; }
+    virtual void SetSymbolExt(const QString &value);
     // Undefined while Typ is undefined.
     quint32 GetSymbolHash() const override;
     // Symbol, "#", Producer.

@@ -27,6 +27,15 @@ void TSCatItem::SetSymbol(const QString &value)
     NotifySymbolChanged();
 }
 
+void TSCatItem::SetSymbolRaw(const QString &value)
+{
+    if (value == FSymbol)
+        return;
+    FSymbol = value;
+    if (GetOwnerCat())
+        ++CatSymbolStamp();
+}
+
 bool TSCatItem::IsEmpty() const { return !GetPredefinied() && FSymbol.trimmed().isEmpty(); }
 
 void TSCatItem::Load(TObjectStream &stream)

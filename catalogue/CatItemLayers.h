@@ -27,7 +27,7 @@ public:
 
 protected:
     // Stores the symbol as given (16-bit records keep it as read).
-    void SetSymbolRaw(const QString &value) { FSymbol = value; }
+    void SetSymbolRaw(const QString &value);
 
 private:
     QString FSymbol;

@@ -1,6 +1,7 @@
 #include "catalogue/CustomCat.h"
 
 #include "catalogue/IndCatItem.h"
+#include "catalogue/ReplaceItems.h"
 #include "lib/FileVerInfo.h"
 #include "records/LookUp.h"
 #include "lib/LibHooks.h"
@@ -31,14 +32,6 @@ constexpr qint64 TextInvalidCount = 199660;
 // The smallest item record: its end position and a registration code.
 constexpr qint64 MinRecordBytes = 8;
 
-bool IsAscii(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
 TCatItem *AsCatItem(TStreamableObject *object) { return dynamic_cast<TCatItem *>(object); }
 
 } // namespace
@@ -49,24 +42,6 @@ QString &CatalogueCurrencyText()
 {
     static QString text;
     return text;
-}
-
-bool SameCatText(const QString &a, const QString &b)
-{
-    if (QString::compare(a, b, Qt::CaseInsensitive) == 0)
-        return true;
-    if (IsAscii(a) && IsAscii(b))
-        return false;
-    // One collator per locale; rebuilt when the user locale changes.
-    thread_local QString localeName;
-    thread_local QCollator collator;
-    const QLocale locale;
-    if (locale.name() != localeName) {
-        localeName = locale.name();
-        collator = QCollator(locale);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-    }
-    return collator.compare(a, b) == 0;
 }
 
 // ------------------------------------------------------------------ TCustomCat
@@ -355,28 +330,181 @@ bool TCustomCat::StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, 
 
 // ------------------------------------------------------------------ finding
 
-TCatItem *TCustomCat::FindOwnByDisplaySymbol(const QString &text, bool fast) const
+bool TCustomCat::Matches(const TCatItem *item, const TFindQuery &q)
 {
-    if (!FItems)
+    switch (q.Kind) {
+    case TFindKind::DisplaySymbol: return SameCatText(item->GetDisplaySymbol(), q.Text);
+    case TFindKind::OtherDisplaySymbol: return item != q.Except && SameCatText(item->GetDisplaySymbol(), q.Text);
+    case TFindKind::DisplaySymbolExact: return item->GetDisplaySymbol() == q.Text;
+    case TFindKind::Symbol: return SameCatText(item->GetSymbol(), q.Text);
+    case TFindKind::SymbolExact: return item->GetSymbol() == q.Text;
+    case TFindKind::SymbolCRC: return item->GetSymbolHash() == q.Hash;
+    case TFindKind::Ident: return item->GetIdent() == qint32(q.Hash);
+    case TFindKind::ItemEx:
+        return SameCatText(item->GetSymbol(), q.Text) && SameCatText(item->GetPipeSymbol().trimmed(), q.Pipe);
+    case TFindKind::ItemExOrNoPipe: {
+        if (!SameCatText(item->GetSymbol(), q.Text))
+            return false;
+        const QString pipe = item->GetPipeSymbol().trimmed();
+        return pipe.isEmpty() || SameCatText(pipe, q.Pipe);
+    }
+    }
+    return false;
+}
+
+TCatItem *TCustomCat::FindOwn(const TFindQuery &q) const
+{
+    if (!FItems || FItems->Count() == 0)
         return nullptr;
-    if (fast && FSorted && FItems->IsSorted() && !FItems->CompareObject()) {
-        const TSymbolLinesItem key(text, 0);
-        qint32 index = -1;
-        if (FItems->Search(static_cast<const TStreamableObject *>(&key), index) && index >= 0
-            && index < FItems->Count()) {
-            TCatItem *item = AsCatItem(FItems->At(index));
-            if (item && SameCatText(item->GetDisplaySymbol(), text))
+    TCatCollection &items = *FItems;
+    const bool byDisplay = q.Kind == TFindKind::DisplaySymbol || q.Kind == TFindKind::DisplaySymbolExact;
+    // The binary search over the display symbols: the case-counting order of a sorted catalogue
+    // keeps the texts equal ignoring case together.
+    if (byDisplay && q.Fast && FSorted && items.IsSorted() && !items.CompareObject()) {
+        qint32 lo = 0;
+        qint32 hi = items.Count();
+        while (lo < hi) {
+            const qint32 mid = lo + (hi - lo) / 2;
+            const TCatItem *item = AsCatItem(items.At(mid));
+            if (item && CompareCatText(item->GetDisplaySymbol(), q.Text) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        for (qint32 i = lo; i < items.Count(); ++i) {
+            TCatItem *item = AsCatItem(items.At(i));
+            if (!item || CompareCatText(item->GetDisplaySymbol(), q.Text) != 0)
+                break;
+            if (Matches(item, q))
                 return item;
         }
+        if (q.Kind == TFindKind::DisplaySymbolExact)
+            return nullptr;
     }
-    return FindOwn([&](TCatItem *item) { return SameCatText(item->GetDisplaySymbol(), text); });
+    const QList<TCatItem *> *candidates = nullptr;
+    switch (q.Kind) {
+    case TFindKind::DisplaySymbol:
+    case TFindKind::OtherDisplaySymbol:
+    case TFindKind::DisplaySymbolExact: candidates = items.CandidatesByDisplaySymbol(q.Text); break;
+    case TFindKind::Symbol:
+    case TFindKind::SymbolExact:
+    case TFindKind::ItemEx:
+    case TFindKind::ItemExOrNoPipe: candidates = items.CandidatesBySymbol(q.Text); break;
+    case TFindKind::SymbolCRC: candidates = items.CandidatesByHash(q.Hash); break;
+    case TFindKind::Ident: candidates = items.CandidatesByIdent(qint32(q.Hash)); break;
+    }
+    if (candidates)
+        for (TCatItem *item : *candidates)
+            if (Matches(item, q))
+                return item;
+    // Items whose texts do not come from their own fields may have changed unseen.
+    return static_cast<TCatItem *>(items.FirstMatch([&](TStreamableObject *o) {
+        const TCatItem *item = AsCatItem(o);
+        return item && Matches(item, q);
+    }));
 }
+
+TCustomCat::TFindQuery TCustomCat::NextQuery(const TFindQuery &q) const
+{
+    TFindQuery next = q;
+    switch (q.Kind) {
+    case TFindKind::DisplaySymbolExact:
+    case TFindKind::SymbolExact:
+        next.Kind = TFindKind::Symbol;
+        next.Fast = true;
+        break;
+    case TFindKind::ItemExOrNoPipe: next.Kind = TFindKind::ItemEx; break;
+    default: break;
+    }
+    return next;
+}
+
+TCatItem *TCustomCat::FindRaw(const TFindQuery &q)
+{
+    if ((q.Kind == TFindKind::ItemEx || q.Kind == TFindKind::ItemExOrNoPipe) && OnFindCatItemEx) {
+        TCatItem *item = nullptr;
+        OnFindCatItemEx(q.Text, q.Pipe, item);
+        return item;
+    }
+    if (TCatItem *hit = FindOwn(q))
+        return hit;
+    if (TCustomCat *next = FNextCat)
+        if (TCatItem *hit = next->FindQuery(NextQuery(q)))
+            return hit;
+    if (TIndCat *ind = GetIndCat())
+        return FullItemFromIndex(ind->FindOwn(q));
+    return nullptr;
+}
+
+TCatItem *TCustomCat::FindQuery(const TFindQuery &q)
+{
+    const bool textual = q.Kind != TFindKind::SymbolCRC && q.Kind != TFindKind::Ident;
+    if (textual && q.Text.isEmpty())
+        return nullptr;
+    if (q.Kind == TFindKind::SymbolCRC && q.Hash == quint32(UndefInt))
+        return nullptr;
+    return Resolve(FindRaw(q), q.Fast);
+}
+
+namespace {
+
+// The replacement entries being followed by the finds running now, so that a chain of entries
+// that comes back to itself ends instead of calling the finds without end.
+struct TResolutionGuard {
+    explicit TResolutionGuard(const TCatItem *entry)
+    {
+        if (Active().contains(entry) || Active().size() >= KMaxSteps)
+            return;
+        Active().insert(entry);
+        FEntry = entry;
+    }
+    ~TResolutionGuard()
+    {
+        if (FEntry)
+            Active().remove(FEntry);
+    }
+    bool Entered() const { return FEntry != nullptr; }
+    static QSet<const TCatItem *> &Active()
+    {
+        thread_local QSet<const TCatItem *> active;
+        return active;
+    }
+    static constexpr qsizetype KMaxSteps = 256;
+    const TCatItem *FEntry = nullptr;
+};
+
+} // namespace
+
+TCatItem *TCustomCat::Resolve(TCatItem *hit, bool fast)
+{
+    if (!hit || hit->GetTyp() != KReplaceTyp)
+        return hit;
+    const TResolutionGuard guard(hit);
+    if (!guard.Entered()) {
+        qCWarning(lcCatalogueComponent) << "the replacement entries of" << hit->GetSymbol() << "in" << FCaption
+                                        << "come back to themselves";
+        return nullptr;
+    }
+    // The new symbol of a replacement entry stands where other items keep their producer.
+    const QString next = hit->GetProducer().trimmed();
+    TCatItem *result = nullptr;
+    if (!next.isEmpty() && next != hit->GetSymbol()) {
+        result = FindBySymbol(next, fast);
+        if (!result && next != hit->GetDisplaySymbol())
+            result = FindByDisplaySymbol(next, fast);
+    }
+    return result && result->GetTyp() != KReplaceTyp ? result : nullptr;
+}
+
+TCatItem *TCustomCat::ResolveReplacement(TCatItem *entry) { return Resolve(entry, true); }
 
 TCatItem *TCustomCat::FullItemFromIndex(TCatItem *entry)
 {
     TIndCat *ind = GetIndCat();
     if (!entry || !ind)
         return nullptr;
+    if (!entry->GetOption(KOptIndexEntry))
+        return entry;
     std::unique_ptr<TCatItem> full(ind->LoadFullItem(entry));
     if (!full || AddItem(full.get(), false) < 0)
         return nullptr;
@@ -388,67 +516,58 @@ TCatItem *TCustomCat::FullItemFromIndex(TCatItem *entry)
 
 TCatItem *TCustomCat::FindByDisplaySymbol(const QString &text, bool fast)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    if (TCatItem *hit = FindOwnByDisplaySymbol(t, fast))
-        return hit;
-    if (FNextCat)
-        if (TCatItem *hit = FNextCat->FindByDisplaySymbol(t, fast))
-            return hit;
-    if (TIndCat *ind = GetIndCat())
-        return FullItemFromIndex(ind->FindOwn([&](TCatItem *i) { return SameCatText(i->GetDisplaySymbol(), t); }));
-    return nullptr;
+    return FindQuery({TFindKind::DisplaySymbol, text.trimmed(), {}, 0, nullptr, fast});
 }
 
 TCatItem *TCustomCat::FindOtherByDisplaySymbol(const QString &text, const TCatItem *except, bool fast)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    return FindInChain([&](TCatItem *i) { return i != except && SameCatText(i->GetDisplaySymbol(), t); },
-                       [&](TCustomCat &next) { return next.FindOtherByDisplaySymbol(t, except, fast); });
+    return FindQuery({TFindKind::OtherDisplaySymbol, text.trimmed(), {}, 0, except, fast});
 }
 
 TCatItem *TCustomCat::FindByDisplaySymbolExact(const QString &text, bool fast)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    return FindInChain([&](TCatItem *i) { return i->GetDisplaySymbol() == t; },
-                       [&](TCustomCat &next) { return next.FindBySymbol(t, true); });
+    return FindQuery({TFindKind::DisplaySymbolExact, text.trimmed(), {}, 0, nullptr, fast});
 }
 
 TCatItem *TCustomCat::FindBySymbolCRC(quint32 hash)
 {
-    if (hash == quint32(UndefInt))
-        return nullptr;
-    return FindInChain([&](TCatItem *i) { return i->GetSymbolHash() == hash; },
-                       [&](TCustomCat &next) { return next.FindBySymbolCRC(hash); });
+    return FindQuery({TFindKind::SymbolCRC, {}, {}, hash, nullptr, true});
 }
 
 TCatItem *TCustomCat::FindByDisplaySymbolCRC(qint32 ident)
 {
-    return FindInChain([&](TCatItem *i) { return i->GetIdent() == ident; },
-                       [&](TCustomCat &next) { return next.FindByDisplaySymbolCRC(ident); });
+    return FindQuery({TFindKind::Ident, {}, {}, quint32(ident), nullptr, true});
 }
 
 TCatItem *TCustomCat::FindBySymbol(const QString &text, bool fast)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    return FindInChain([&](TCatItem *i) { return SameCatText(i->GetSymbol(), t); },
-                       [&](TCustomCat &next) { return next.FindBySymbol(t, fast); });
+    return FindQuery({TFindKind::Symbol, text.trimmed(), {}, 0, nullptr, fast});
 }
 
 TCatItem *TCustomCat::FindBySymbolExact(const QString &text, bool fast)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    return FindInChain([&](TCatItem *i) { return i->GetSymbol() == t; },
-                       [&](TCustomCat &next) { return next.FindBySymbol(t, true); });
+    return FindQuery({TFindKind::SymbolExact, text.trimmed(), {}, 0, nullptr, fast});
+}
+
+TCatItem *TCustomCat::FindItemEx(const QString &symbol, const QString &pipeSymbol)
+{
+    return FindQuery({TFindKind::ItemEx, symbol.trimmed(), pipeSymbol.trimmed(), 0, nullptr, true});
+}
+
+TCatItem *TCustomCat::FindItemExOrNoPipe(const QString &symbol, const QString &pipeSymbol)
+{
+    return FindQuery({TFindKind::ItemExOrNoPipe, symbol.trimmed(), pipeSymbol.trimmed(), 0, nullptr, true});
+}
+
+bool TCustomCat::HasVisibleItemOfTypAndProducer(qint32 typ, const QString &producer)
+{
+    if (FItems)
+        for (qint32 i = 0; i < FItems->Count(); ++i)
+            if (const TCatItem *item = AsCatItem(FItems->At(i));
+                item && item->GetVisible() && item->GetTyp() == typ && item->GetDisplayProducer() == producer)
+                return true;
+    TIndCat *ind = GetIndCat();
+    return ind && ind->HasVisibleItemOfTypAndProducer(typ, producer);
 }
 
 QString TCustomCat::GetDisplaySymbolOf(const QString &text)
@@ -471,24 +590,25 @@ QString TCustomCat::MakeUniqueSymbol(const QString &text)
     return result;
 }
 
-TCatItem *TCustomCat::ResolveReplacement(TCatItem *entry)
+QString TCustomCat::MakeUniqueCopySymbol(const QString &text, bool checkFirst, const TObjectCollection *extra)
 {
-    QSet<const TCatItem *> seen;
-    TCatItem *item = entry;
-    while (item && item->GetTyp() == KReplaceTyp) {
-        if (seen.contains(item)) {
-            qCWarning(lcCatalogueComponent) << "replacement entries of" << entry->GetSymbol() << "in" << FCaption
-                                            << "form a cycle";
-            return nullptr;
-        }
-        seen.insert(item);
-        // The new symbol of a replacement entry is its producer text.
-        const QString next = item->GetProducer().trimmed();
-        if (next.isEmpty() || SameCatText(next, item->GetSymbol()) || SameCatText(next, item->GetDisplaySymbol()))
-            return nullptr;
-        item = FindBySymbol(next, true);
+    auto taken = [&](const QString &candidate) {
+        if (FindByDisplaySymbol(candidate, true))
+            return true;
+        return extra && extra->FirstMatch([&](TStreamableObject *o) {
+            const auto *item = dynamic_cast<const TLinesItem *>(o);
+            return item && item->GetDisplaySymbol() == candidate;
+        });
+    };
+    if (checkFirst && !taken(text))
+        return text;
+    for (qint64 n = 1;; ++n) {
+        QString candidate = QString::number(n) + QLatin1Char('_') + text;
+        if (FMaxSymbolLength > 0)
+            candidate.truncate(FMaxSymbolLength);
+        if (!taken(candidate))
+            return candidate;
     }
-    return item;
 }
 
 // ------------------------------------------------------------------ chain
@@ -648,10 +768,49 @@ TReplacerCat::TReplacerCat(QObject *owner)
 
 TReplacerCat::~TReplacerCat() = default;
 
+namespace {
+
+// One rule applied to a text.
+QString ApplyRule(const TReplacerItem &rule, const QString &text)
+{
+    if (rule.GetWholeWords())
+        return text.trimmed() == rule.GetSymbol().trimmed() ? rule.GetNewSymbol() : text;
+    const QString symbol = rule.GetSymbol();
+    if (rule.GetDisabled() || symbol.isEmpty() || symbol.toUpper() == rule.GetNewSymbol().toUpper())
+        return text;
+    QString result = text;
+    return result.replace(symbol, rule.GetNewSymbol(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString TReplacerCat::ApplyReplacements(const QString &text) const
+{
+    if (text.trimmed().isEmpty())
+        return text;
+    QList<const TReplacerItem *> rules;
+    for (qint32 i = 0; i < GetCount(); ++i)
+        if (const auto *rule = dynamic_cast<const TReplacerItem *>(GetCatItem(i)))
+            rules.append(rule);
+    auto applyAll = [&](QString t) {
+        for (const TReplacerItem *rule : std::as_const(rules))
+            t = ApplyRule(*rule, t);
+        return t;
+    };
+    QString result = applyAll(text);
+    result.replace(QLatin1Char('|'), QLatin1Char('\t'));
+    if (!result.contains(QLatin1Char('\t')))
+        return result;
+    QStringList parts = result.split(QLatin1Char('\t'));
+    for (QString &part : parts)
+        part = applyAll(part);
+    return parts.join(QLatin1Char('\t'));
+}
+
 bool TReplacerCat::Replace(const QString &text, QString &result)
 {
-    result = text;
-    return false;
+    result = ApplyReplacements(text);
+    return result != text;
 }
 
 // ------------------------------------------------------------------ TIndCat
@@ -663,80 +822,117 @@ TIndCat::TIndCat(QObject *owner)
 
 TIndCat::~TIndCat() = default;
 
+bool TIndCat::LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
+{
+    SetSorted(sorted);
+    Clear(false);
+    GetItems().LoadIndexFromFile(fileName, nullptr, sorted, showErrors, formatInfo);
+    AdoptLoadedItems();
+    SetFileName(fileName);
+    SetNotLoaded(false);
+    return true;
+}
+
+bool TIndCat::LoadIndexFromFile16(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
+{
+    SetSorted(sorted);
+    Clear(false);
+    GetItems().LoadIndexFromFile16(fileName, nullptr, sorted, showErrors, formatInfo);
+    AdoptLoadedItems();
+    SetFileName(fileName);
+    SetNotLoaded(false);
+    return true;
+}
+
+bool TIndCat::GetKeepStreamOpen() const { return HasCollection() && const_cast<TIndCat *>(this)->GetItems().GetKeepStreamOpen(); }
+
+void TIndCat::SetKeepStreamOpen(bool value) { GetItems().SetKeepStreamOpen(value); }
+
 TCatItem *TIndCat::LoadFullItem(TCatItem *entry)
 {
     if (auto *index = dynamic_cast<TIndCatItem *>(entry))
         return index->LoadFullItem();
-    return entry ? static_cast<TCatItem *>(entry->MakeCopy()) : nullptr;
-}
-
-TCatItem *TIndCat::FindByDisplaySymbol(const QString &text, bool fast)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (!entry)
         return nullptr;
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return SameCatText(i->GetDisplaySymbol(), t); }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindByDisplaySymbol(t, fast) : nullptr;
+    auto *copy = static_cast<TCatItem *>(entry->MakeCopy());
+    copy->SetOption(KOptIndexEntry, false);
+    copy->AssignOwnerCat(nullptr);
+    return copy;
 }
 
-TCatItem *TIndCat::FindOtherByDisplaySymbol(const QString &text, const TCatItem *except, bool fast)
+TCatItem *TIndCat::FindRaw(const TFindQuery &q)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (TCatItem *hit = FindOwn(q))
+        return hit;
+    if (TCustomCat *next = GetNextCat())
+        return next->FindQuery(NextQuery(q));
+    return nullptr;
+}
+
+TCustomCat::TFindQuery TIndCat::NextQuery(const TFindQuery &q) const
+{
+    TFindQuery next = q;
+    if (q.Kind == TFindKind::OtherDisplaySymbol) {
+        next.Kind = TFindKind::DisplaySymbol;
+        next.Except = nullptr;
+    } else if (q.Kind == TFindKind::DisplaySymbolExact) {
+        next.Kind = TFindKind::SymbolExact;
+    }
+    return next;
+}
+
+TCatItem *TIndCat::Resolve(TCatItem *hit, bool fast)
+{
+    if (!hit || hit->GetTyp() != KReplaceTyp)
+        return hit;
+    const TResolutionGuard guard(hit);
+    if (!guard.Entered()) {
+        qCWarning(lcCatalogueComponent) << "the replacement entries of" << hit->GetSymbol() << "in" << GetCaption()
+                                        << "come back to themselves";
         return nullptr;
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return i != except && SameCatText(i->GetDisplaySymbol(), t); }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindByDisplaySymbol(t, fast) : nullptr;
+    }
+    const QString next = hit->GetProducer().trimmed();
+    TCatItem *result = next.isEmpty() ? nullptr : FindByDisplaySymbol(next, fast);
+    return result && result->GetTyp() != KReplaceTyp ? result : nullptr;
 }
 
-TCatItem *TIndCat::FindByDisplaySymbolExact(const QString &text, bool fast)
+bool TIndCat::GetCachedIndCatItem(const QString &symbol, TCat &cache, TIndCat &index, TCatItem *&item)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return i->GetDisplaySymbol() == t; }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindBySymbolExact(t, fast) : nullptr;
-}
-
-TCatItem *TIndCat::FindBySymbolCRC(quint32 hash)
-{
-    if (hash == quint32(UndefInt))
-        return nullptr;
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return i->GetSymbolHash() == hash; }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindBySymbolCRC(hash) : nullptr;
-}
-
-TCatItem *TIndCat::FindByDisplaySymbolCRC(qint32 ident)
-{
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return i->GetIdent() == ident; }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindByDisplaySymbolCRC(ident) : nullptr;
-}
-
-TCatItem *TIndCat::FindBySymbol(const QString &text, bool fast)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return SameCatText(i->GetSymbol(), t); }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindBySymbol(t, fast) : nullptr;
-}
-
-TCatItem *TIndCat::FindBySymbolExact(const QString &text, bool fast)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return i->GetSymbol() == t; }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindBySymbolExact(t, fast) : nullptr;
-}
-
-TCustomCat *TCustomCat::IndexedCatalogue() const
-{
-    return GetIndCat();
+    item = nullptr;
+    {
+        // Only the cached items and the cache's next catalogue are searched.
+        struct TIndCatDetach {
+            TCat &Cat;
+            QPointer<TIndCat> Saved;
+            explicit TIndCatDetach(TCat &cat) : Cat(cat), Saved(cat.GetIndCat()) { Cat.SetIndCat(nullptr); }
+            ~TIndCatDetach() { Cat.SetIndCat(Saved); }
+        } detach(cache);
+        item = cache.FindBySymbol(symbol, true);
+    }
+    if (item) {
+        if (item->GetOwnerCat() == &cache && cache.HasCollection()) {
+            TCatCollection &items = cache.GetItems();
+            const qint32 at = items.IndexOf(item);
+            if (at >= 0 && at != items.Count() - 1)
+                items.Move(at, items.Count() - 1);
+        }
+        return true;
+    }
+    TCatItem *entry = index.FindBySymbol(symbol, true);
+    if (!entry)
+        return false;
+    std::unique_ptr<TCatItem> full(index.LoadFullItem(entry));
+    if (!full)
+        return false;
+    cache.SetSorted(false);
+    if (cache.AddItem(full.get(), false) < 0)
+        return false;
+    item = full.release();
+    item->SetOwnerCat(&index);
+    item->AfterAddToCat(&index);
+    // The item stays the cache's.
+    item->AssignOwnerCat(&cache);
+    while (cache.GetCount() > KCacheSize)
+        cache.DeleteItem(cache.GetCatItem(0));
+    return true;
 }

@@ -4,6 +4,7 @@
 // catalogue, whose hit is made a full item of this catalogue.
 #include "catalogue/CatCollection.h"
 #include "catalogue/CatItem.h"
+#include "catalogue/CatTextCompare.h"
 
 #include <QList>
 #include <QObject>
@@ -162,7 +163,10 @@ public:
     // The last load failed: storing would overwrite the file with a partial catalogue.
     bool GetLoadFailed() const { return FLoadFailed; }
 
-    // ---- finding (each find trims the text; an empty text finds nothing)
+    // ---- finding (each find trims the text; an empty text finds nothing). Each looks in the own
+    // items, then in the next catalogue, then in the indexed catalogue, whose hit becomes a full
+    // item of this catalogue. A replacement entry (type 255) found is followed to the item that
+    // replaced it and never returned; a chain of entries that comes back to itself finds nothing.
     // Display symbol equal ignoring case; with fast on a sorted catalogue a binary search first.
     virtual TCatItem *FindByDisplaySymbol(const QString &text, bool fast);
     virtual TCatItem *FindOtherByDisplaySymbol(const QString &text, const TCatItem *except, bool fast);
@@ -175,11 +179,22 @@ public:
     // Symbol equal ignoring case.
     virtual TCatItem *FindBySymbol(const QString &text, bool fast);
     virtual TCatItem *FindBySymbolExact(const QString &text, bool fast);
+    // Symbol and PipeSymbol equal ignoring case (OnFindCatItemEx alone answers when set).
+    TCatItem *FindItemEx(const QString &symbol, const QString &pipeSymbol);
+    // The same, an item without PipeSymbol matching any pipe symbol.
+    TCatItem *FindItemExOrNoPipe(const QString &symbol, const QString &pipeSymbol);
+    std::function<void(const QString &symbol, const QString &pipeSymbol, TCatItem *&item)> OnFindCatItemEx;
+    // A visible own item of that type whose DisplayProducer is the text; else the indexed
+    // catalogue's answer.
+    virtual bool HasVisibleItemOfTypAndProducer(qint32 typ, const QString &producer);
     // The display symbol of the item that FindByDisplaySymbol gives, else the text.
     QString GetDisplaySymbolOf(const QString &text);
     qint32 IndexOfDisplaySymbol(const QString &text);
     // Text trimmed when no item has it as display symbol; else Text followed by 1, 2, 3, ...
     QString MakeUniqueSymbol(const QString &text);
+    // The text itself when checkFirst and no item (nor an item of extra with that display
+    // symbol) has it; else "1_Text", "2_Text", ... cut to MaxSymbolLength, the first free one.
+    QString MakeUniqueCopySymbol(const QString &text, bool checkFirst, const TObjectCollection *extra = nullptr);
     // The item that a replacement entry (type 255) leads to, following further entries; none when
     // the chain of entries ends nowhere or comes back to an entry already seen. Other items
     // answer themselves.
@@ -225,35 +240,31 @@ public:
     void ItemGoes(TCatItem *item);
 
 protected:
+    // What a find looks for.
+    enum class TFindKind : quint8 { DisplaySymbol, OtherDisplaySymbol, DisplaySymbolExact, Symbol, SymbolExact, SymbolCRC,
+                                    Ident, ItemEx, ItemExOrNoPipe };
+    struct TFindQuery {
+        TFindKind Kind;
+        QString Text;
+        QString Pipe;
+        quint32 Hash = 0;
+        const TCatItem *Except = nullptr;
+        bool Fast = false;
+    };
+    static bool Matches(const TCatItem *item, const TFindQuery &query);
+    // The first own item that matches (the find indexes and the binary search where they apply).
+    TCatItem *FindOwn(const TFindQuery &query) const;
+    // Own items, the next catalogue, the indexed catalogue; no replacement resolution.
+    virtual TCatItem *FindRaw(const TFindQuery &query);
+    // FindRaw, then the replacement resolution.
+    TCatItem *FindQuery(const TFindQuery &query);
+    // The query that the next catalogue is asked with.
+    virtual TFindQuery NextQuery(const TFindQuery &query) const;
+    // Follows a replacement entry; none when it leads nowhere or back to an entry seen.
+    virtual TCatItem *Resolve(TCatItem *hit, bool fast);
     // The index entry that becomes a full item of this catalogue: read by the indexed catalogue,
     // added here and given this catalogue as owner.
     TCatItem *FullItemFromIndex(TCatItem *entry);
-    // Own items only, linear (with the binary search of the fast path where it applies).
-    TCatItem *FindOwnByDisplaySymbol(const QString &text, bool fast) const;
-    template <class F> TCatItem *FindOwn(F &&test) const
-    {
-        if (!FItems)
-            return nullptr;
-        return static_cast<TCatItem *>(FItems->FirstMatch([&](TStreamableObject *o) {
-            auto *item = dynamic_cast<TCatItem *>(o);
-            return item && test(item);
-        }));
-    }
-    // The search order of every find: own items, then the next catalogue (asked through Next),
-    // then the indexed catalogue, whose hit becomes a full item of this catalogue.
-    template <class F, class N> TCatItem *FindInChain(F &&test, N &&next)
-    {
-        if (TCatItem *hit = FindOwn(test))
-            return hit;
-        if (FNextCat)
-            if (TCatItem *hit = next(*FNextCat))
-                return hit;
-        if (TCustomCat *ind = IndexedCatalogue())
-            return FullItemFromIndex(ind->FindOwn(test));
-        return nullptr;
-    }
-    // The indexed catalogue as a plain catalogue (usable where TIndCat is still incomplete).
-    TCustomCat *IndexedCatalogue() const;
     void DoSetNextCat(TCustomCat *cat);
     // Makes this catalogue the owner of the items read that have none.
     void AdoptLoadedItems();
@@ -302,21 +313,38 @@ public:
 // through to a further indexed catalogue.
 class TIndCat : public TCustomCat {
     Q_OBJECT
+    Q_PROPERTY(bool KeepStreamOpen READ GetKeepStreamOpen WRITE SetKeepStreamOpen)
 public:
     explicit TIndCat(QObject *owner = nullptr);
     ~TIndCat() override;
 
-    TCatItem *FindByDisplaySymbol(const QString &text, bool fast) override;
-    TCatItem *FindOtherByDisplaySymbol(const QString &text, const TCatItem *except, bool fast) override;
-    TCatItem *FindByDisplaySymbolExact(const QString &text, bool fast) override;
-    TCatItem *FindBySymbolCRC(quint32 hash) override;
-    TCatItem *FindByDisplaySymbolCRC(qint32 ident) override;
-    TCatItem *FindBySymbol(const QString &text, bool fast) override;
-    TCatItem *FindBySymbolExact(const QString &text, bool fast) override;
+    // Reads the index entries of a catalogue file; a file that cannot be read leaves an empty
+    // index (error 3217 when asked). True in every case.
+    bool LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors) override;
+    bool LoadIndexFromFile16(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors);
+    // The catalogue file stays open between the reads of full items.
+    bool GetKeepStreamOpen() const;
+    void SetKeepStreamOpen(bool value);
+    // Called by the data modules after an index of more than 500 entries was opened.
+    virtual void LargeCatalogueHook() {}
 
     // The full item of an index entry, read from the file; owned by the caller. Other items
     // held in memory are full items: the answer is a copy.
     virtual TCatItem *LoadFullItem(TCatItem *entry);
+
+    // The full item of a symbol through a cache catalogue of at most KCacheSize full items, the
+    // most recently used last: a hit among the cached items moves to the end; a miss reads the
+    // item of the indexed catalogue's entry, adds it at the end and frees the first item when the
+    // cache is over its size. False when neither has the symbol.
+    static constexpr qint32 KCacheSize = 20;
+    static bool GetCachedIndCatItem(const QString &symbol, TCat &cache, TIndCat &index, TCatItem *&item);
+
+protected:
+    // Own entries, then the next catalogue; no further indexed catalogue, no full items.
+    TCatItem *FindRaw(const TFindQuery &query) override;
+    TFindQuery NextQuery(const TFindQuery &query) const override;
+    // A replacement entry leads to this catalogue's item of the new display symbol.
+    TCatItem *Resolve(TCatItem *hit, bool fast) override;
 };
 
 // A catalogue of text replacement rules, applied in catalogue order (unsorted).
@@ -325,10 +353,12 @@ class TReplacerCat : public TCustomCat {
 public:
     explicit TReplacerCat(QObject *owner = nullptr);
     ~TReplacerCat() override;
-    // The text to set for a pasted text: the text itself while the catalogue knows no replacement.
-    // True when the result differs from the text.
+    // The text to set for a pasted text: the text with the rules applied. True when the result
+    // differs from the text.
     virtual bool Replace(const QString &text, QString &result);
+    // The rules in catalogue order applied to the text, then "|" turned into a tab and the rules
+    // applied to each part on its own. A blank text comes back unchanged.
+    QString ApplyReplacements(const QString &text) const;
 };
 
-// Text comparison of the finds: equal ignoring case in the user's locale.
-bool SameCatText(const QString &a, const QString &b);
+

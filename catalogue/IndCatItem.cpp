@@ -43,6 +43,13 @@ TIndCatItem::TIndCatItem() { SetOption(KOptIndexEntry, true); }
 
 TIndCatItem::~TIndCatItem() = default;
 
+void TIndCatItem::SetSymbol(const QString &value)
+{
+    FSymbol = value.trimmed();
+    if (GetOwnerCat())
+        ++CatSymbolStamp();
+}
+
 QString TIndCatItem::GetSymbol() const { return FSymbol.isEmpty() ? GetSymbolExt() : FSymbol; }
 
 void TIndCatItem::SkipText(TObjectStream &stream)

@@ -13,7 +13,7 @@ public:
 
     // The symbol field, or the symbol extension when it is empty; writing trims.
     QString GetSymbol() const override;
-    void SetSymbol(const QString &value) override { FSymbol = value.trimmed(); }
+    void SetSymbol(const QString &value) override;
     QString GetProducer() const override { return FProducer; }
     void SetProducer(const QString &value) override { FProducer = value.trimmed(); }
     // Read from the catalogue file on every call; empty without an owner catalogue or file.

@@ -226,10 +226,16 @@ TEST_F(CatalogueTest, FreedNextCatalogueLeavesTheChain)
 TEST_F(CatalogueTest, IndexedCatalogueHitBecomesAFullItemOfTheAskingCatalogue)
 {
     auto cat = MakeCat({"A"});
+    // Entries held in memory stand for records: the full item is their copy.
+    auto entry = [](const char *symbol) {
+        auto *item = new TTestCatItem(symbol);
+        item->SetOption(KOptIndexEntry, true);
+        return item;
+    };
     TIndCat index;
-    index.AddItem(new TTestCatItem("IDX"), true);
+    index.AddItem(entry("IDX"), true);
     auto further = std::make_unique<TIndCat>();
-    further->AddItem(new TTestCatItem("DEEP"), true);
+    further->AddItem(entry("DEEP"), true);
     index.SetIndCat(further.get());
     cat->SetIndCat(&index);
 
@@ -239,6 +245,7 @@ TEST_F(CatalogueTest, IndexedCatalogueHitBecomesAFullItemOfTheAskingCatalogue)
     EXPECT_EQ(hit->GetOwnerCat(), cat.get());
     EXPECT_EQ(static_cast<TTestCatItem *>(hit)->FAfterAddCount, 1);
     EXPECT_NE(hit, index.GetItem(0)) << "a full item, not the index entry";
+    EXPECT_FALSE(hit->GetOption(KOptIndexEntry));
     EXPECT_EQ(cat->FindBySymbol("IDX", true), hit) << "found again among the own items";
     EXPECT_EQ(cat->GetCount(), 2);
     EXPECT_EQ(cat->FindBySymbol("DEEP", true), nullptr) << "no fall-through to a further index";
