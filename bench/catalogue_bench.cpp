@@ -1,10 +1,11 @@
-// Writes and reads a catalogue file of 50,000 items (full items and index entries) and reports
-// the time of each.
+// Writes and reads a catalogue file of 50,000 items (full items and index entries) and finds
+// items in it by symbol, display symbol and symbol hash, and reports the time of each.
 #include "app/Startup.h"
 #include "catalogue/CatItemLayers.h"
 #include "catalogue/CustomCat.h"
 #include "lib/FileVerInfo.h"
 #include "lib/StreamRegistry.h"
+#include "lib/TextChecksums.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -78,6 +79,39 @@ void BM_LoadIndex(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * KItems);
 }
 
+// Finds in a loaded catalogue of 50,000 items: by symbol, by display symbol (the binary search)
+// and by symbol hash. Each iteration is one find of a symbol that is there.
+template <class F> void RunFinds(benchmark::State &state, F &&find)
+{
+    QTemporaryDir dir;
+    TCat cat;
+    cat.LoadFromFile(CatalogueFile(dir), &BenchInfo(), true, false);
+    QStringList symbols;
+    for (qint64 i = 0; i < KItems; i += 997)
+        symbols << QStringLiteral("hk%1").arg(i, 6, 10, QLatin1Char('0'));
+    qsizetype next = 0;
+    find(cat, symbols[0]); // builds the find index once
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(find(cat, symbols[next]));
+        next = (next + 1) % symbols.size();
+    }
+}
+
+void BM_FindBySymbol(benchmark::State &state)
+{
+    RunFinds(state, [](TCat &cat, const QString &s) { return cat.FindBySymbol(s, true); });
+}
+
+void BM_FindByDisplaySymbol(benchmark::State &state)
+{
+    RunFinds(state, [](TCat &cat, const QString &s) { return cat.FindByDisplaySymbol(s, true); });
+}
+
+void BM_FindBySymbolCRC(benchmark::State &state)
+{
+    RunFinds(state, [](TCat &cat, const QString &s) { return cat.FindBySymbolCRC(quint32(Crc32OfText(s.toUpper()))); });
+}
+
 } // namespace
 
 ZRG_STREAM_CLASS(TBenchCatItem, TSDPPicBloCatItem, 0x7A000010)
@@ -85,6 +119,9 @@ ZRG_STREAM_CLASS(TBenchCatItem, TSDPPicBloCatItem, 0x7A000010)
 BENCHMARK(BM_StoreCatalogue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindBySymbol)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindByDisplaySymbol)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindBySymbolCRC)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -64,6 +64,8 @@ public:
 
 protected:
     void SetDescriptionPair(const QString &pair);
+    // Stores the description as read.
+    void SetDescriptionRaw(const QString &value) { FDescription = value; }
 
 private:
     QString FDescription, FAddDescription;

@@ -1,6 +1,8 @@
 #include "catalogue/CatalogueRegistration.h"
 
+#include "catalogue/CatRtfItem.h"
 #include "catalogue/CatStyleFiles.h"
+#include "catalogue/CatViewFormatStyleItem.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/ReplaceItems.h"
 #include "catalogue/SeriesItems.h"
@@ -19,4 +21,6 @@ void RegisterCatalogueClasses()
     RegisterStreamClass<TReplacerItem>();
     RegisterStreamClass<TCatReplaceItem>();
     RegisterStreamClass<TCatSimpleSeriesItem>();
+    RegisterStreamClass<TCatViewFormatStyleItem>();
+    RegisterStreamClass<TCatRtfItem>();
 }

@@ -5,6 +5,7 @@
 #include "lib/FileVerInfo.h"
 #include "records/LookUp.h"
 #include "lib/LibHooks.h"
+#include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
 #include "lib/SafeSaving.h"
@@ -254,6 +255,140 @@ void TCustomCat::RefreshIndex()
             item->SetOwnerCat(this);
             item->AfterAddToCat(this);
         }
+}
+
+TCustomCat *TCustomCat::CreateSameKind(QObject *owner) const { return new TCustomCat(owner); }
+
+void TCustomCat::InsertItemAt(qint32 index, TCatItem *item)
+{
+    if (!item)
+        return;
+    GetItems().InsertAt(index, item);
+    if (!item->GetOwnerCat())
+        item->AssignOwnerCat(this);
+}
+
+void TCustomCat::RemoveItemAt(qint32 index) { RemoveItem(GetCatItem(index)); }
+
+void TCustomCat::FreeItemAt(qint32 index) { DeleteItem(GetCatItem(index)); }
+
+QList<TCatItem *> TCustomCat::DetachItems()
+{
+    QList<TCatItem *> items;
+    if (!FItems)
+        return items;
+    for (qint32 i = 0; i < FItems->Count(); ++i)
+        if (TCatItem *item = AsCatItem(FItems->At(i))) {
+            items.append(item);
+            if (item->GetOwnerCat() == this)
+                item->AssignOwnerCat(nullptr);
+        }
+    FItems->DeleteAll();
+    FCurrentItem = nullptr;
+    FItems->CloseStream();
+    return items;
+}
+
+void TCustomCat::ReleaseItemsWithout(quint32 mask)
+{
+    if (!FItems)
+        return;
+    for (bool freed = true; freed;) {
+        freed = false;
+        for (qint32 i = 0; i < FItems->Count(); ++i) {
+            TCatItem *item = AsCatItem(FItems->At(i));
+            if (item && (item->GetFlags() & mask) == 0) {
+                DeleteItem(item);
+                freed = true;
+                break;
+            }
+        }
+    }
+}
+
+TCustomCat *TCustomCat::GetCopy() const
+{
+    std::unique_ptr<TCustomCat> copy(CreateSameKind(parent()));
+    copy->FId = FId;
+    copy->FSystem = FSystem;
+    copy->SetSorted(FSorted);
+    copy->FDisplayMode = FDisplayMode;
+    copy->FItemsTypeLookUp = FItemsTypeLookUp;
+    copy->FUseExtendedType = FUseExtendedType;
+    copy->FCaption = FCaption;
+    if (FItems) {
+        copy->GetItems().AssignCompareObject(FItems->CompareObject());
+        for (qint32 i = 0; i < FItems->Count(); ++i)
+            if (TCatItem *item = AsCatItem(FItems->At(i))) {
+                std::unique_ptr<TCatItem> itemCopy(static_cast<TCatItem *>(item->MakeCopy()));
+                itemCopy->AssignOwnerCat(nullptr);
+                if (copy->AddItem(itemCopy.get(), false) >= 0)
+                    itemCopy.release();
+            }
+    }
+    copy->RefreshIndex();
+    return copy.release();
+}
+
+void TCustomCat::CopyHandlersTo(TCustomCat *cat, bool onlyMissing) const
+{
+    if (!cat)
+        return;
+    if (!onlyMissing || !cat->OnItemSelChange)
+        cat->OnItemSelChange = OnItemSelChange;
+}
+
+qint32 TCustomCat::CheckEditedSymbol(TCatItem *&stored, const TCatItem &edited, bool showMessages)
+{
+    constexpr qint64 TextPredefinedExists = 2328;
+    constexpr qint64 TextReplaceExisting = 2322;
+    TCatItem *const first = stored;
+    const QString symbol = edited.GetSymbol();
+    if (stored && stored->GetSymbol() == symbol)
+        return 2;
+    TCatItem *existing = GetRootCat()->FindByDisplaySymbol(symbol, false);
+    if (existing == &edited)
+        existing = nullptr;
+    if (FAllowDuplicates || !existing)
+        return stored && stored->GetSymbol().trimmed().isEmpty() ? 2 : 1;
+    stored = existing;
+    if (existing->GetPredefinied()) {
+        if (showMessages)
+            HookErrorBoxFmt(TextPredefinedExists, {symbol});
+        stored = first;
+        return 0;
+    }
+    if (showMessages && ConfirmBoxFmt(TextReplaceExisting, {symbol}) != mrYes) {
+        stored = first;
+        return 0;
+    }
+    if (existing->GetOwnerCat() == this) {
+        stored = existing;
+        return 3;
+    }
+    if (TCustomCat *other = existing->GetOwnerCat())
+        other->DeleteItem(existing);
+    else
+        delete existing;
+    stored = first;
+    return 4;
+}
+
+// ------------------------------------------------------------------ display mode scope
+
+TCatDisplayModeScope::TCatDisplayModeScope(TCustomCat *cat, TCatDisplayMode mode)
+{
+    for (TCustomCat *c = cat; c && FSaved.size() < 1000; c = c->GetNextCat())
+        FSaved.append({c, c->GetDisplayMode()});
+    if (cat)
+        cat->SetDisplayMode(mode);
+}
+
+TCatDisplayModeScope::~TCatDisplayModeScope()
+{
+    for (const auto &[cat, mode] : std::as_const(FSaved))
+        if (TCustomCat *c = cat)
+            c->FDisplayMode = mode;
 }
 
 // ------------------------------------------------------------------ files
@@ -773,10 +908,13 @@ namespace {
 // One rule applied to a text.
 QString ApplyRule(const TReplacerItem &rule, const QString &text)
 {
+    // A switched-off rule never applies, in either mode.
+    if (rule.GetDisabled())
+        return text;
     if (rule.GetWholeWords())
         return text.trimmed() == rule.GetSymbol().trimmed() ? rule.GetNewSymbol() : text;
     const QString symbol = rule.GetSymbol();
-    if (rule.GetDisabled() || symbol.isEmpty() || symbol.toUpper() == rule.GetNewSymbol().toUpper())
+    if (symbol.isEmpty() || symbol.toUpper() == rule.GetNewSymbol().toUpper())
         return text;
     QString result = text;
     return result.replace(symbol, rule.GetNewSymbol(), Qt::CaseInsensitive);

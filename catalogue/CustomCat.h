@@ -101,6 +101,8 @@ public:
     TCatDisplayMode GetDisplayMode() const { return FDisplayMode; }
     // Sets the mode along the chain of next catalogues.
     void SetDisplayMode(TCatDisplayMode mode);
+    // An empty catalogue of the same kind (the copy of GetCopy).
+    virtual TCustomCat *CreateSameKind(QObject *owner) const;
     // The item form currently shown and its item-selection event.
     // The item form (a window) currently shown.
     QObject *GetItemForm() const { return FItemForm; }
@@ -142,8 +144,27 @@ public:
     void SetSorted(bool value);
     bool IsModified() const;
     void SetModified(bool value);
-    // Makes this catalogue the owner of every item and calls their owner hooks.
+    // Makes this catalogue the owner of every item and calls their owner hooks (the order of an
+    // unsorted catalogue is kept).
     virtual void RefreshIndex();
+    // Inserts at an index; the item takes this catalogue as owner when it has none.
+    void InsertItemAt(qint32 index, TCatItem *item);
+    void RemoveItemAt(qint32 index);
+    void FreeItemAt(qint32 index);
+    // Removes every item without freeing it (the caller owns them), then closes the file stream.
+    QList<TCatItem *> DetachItems();
+    // Frees every item that has none of the flag bits of the mask.
+    void ReleaseItemsWithout(quint32 mask);
+    // A new catalogue of the same kind with copies of the own items (added without hooks, then
+    // RefreshIndex); owned by the caller.
+    TCustomCat *GetCopy() const;
+    // Gives another catalogue the item-selection handler (only when it has none, if asked).
+    void CopyHandlersTo(TCustomCat *cat, bool onlyMissing) const;
+    // Checks the symbol of an edited item before it is stored. stored is the item the editor
+    // started from (none for a new one). 0: refused; 1: a new symbol; 2: the symbol is the
+    // stored item's own; 3: an item of this catalogue has it and is to be replaced (stored
+    // becomes it); 4: an item of another catalogue had it and was deleted.
+    qint32 CheckEditedSymbol(TCatItem *&stored, const TCatItem &edited, bool showMessages);
 
     // ---- files
     // Reads a catalogue file whose format signature is one of the descriptor's. Items that fail to
@@ -271,6 +292,7 @@ protected:
 
 private:
     friend class TIndCat;
+    friend class TCatDisplayModeScope;
     std::unique_ptr<TCatCollection> FItems;
     QString FCaption, FHint, FInitialDir, FFileName;
     bool FCRC32Search = false;
@@ -299,12 +321,26 @@ private:
     QList<QPointer<QObject>> FUserFields;
 };
 
+// Sets a display mode along a catalogue chain for its lifetime and gives every catalogue of the
+// chain its own previous mode back afterwards, also when an exception passes.
+class TCatDisplayModeScope {
+public:
+    TCatDisplayModeScope(TCustomCat *cat, TCatDisplayMode mode);
+    ~TCatDisplayModeScope();
+    TCatDisplayModeScope(const TCatDisplayModeScope &) = delete;
+    TCatDisplayModeScope &operator=(const TCatDisplayModeScope &) = delete;
+
+private:
+    QList<QPair<QPointer<TCustomCat>, TCatDisplayMode>> FSaved;
+};
+
 // The ordinary, editable catalogue.
 class TCat : public TCustomCat {
     Q_OBJECT
 public:
     explicit TCat(QObject *owner = nullptr);
     ~TCat() override;
+    TCustomCat *CreateSameKind(QObject *owner) const override { return new TCat(owner); }
     // Item editor forms call it.
     std::function<void(QWidget *owner)> OnTabEdit;
 };
@@ -317,6 +353,7 @@ class TIndCat : public TCustomCat {
 public:
     explicit TIndCat(QObject *owner = nullptr);
     ~TIndCat() override;
+    TCustomCat *CreateSameKind(QObject *owner) const override { return new TIndCat(owner); }
 
     // Reads the index entries of a catalogue file; a file that cannot be read leaves an empty
     // index (error 3217 when asked). True in every case.
@@ -353,6 +390,7 @@ class TReplacerCat : public TCustomCat {
 public:
     explicit TReplacerCat(QObject *owner = nullptr);
     ~TReplacerCat() override;
+    TCustomCat *CreateSameKind(QObject *owner) const override { return new TReplacerCat(owner); }
     // The text to set for a pasted text: the text with the rules applied. True when the result
     // differs from the text.
     virtual bool Replace(const QString &text, QString &result);
