@@ -2,6 +2,7 @@
 
 #include "catalogue/CatRtfItem.h"
 #include "catalogue/CatStyleFiles.h"
+#include "catalogue/CatVarItem.h"
 #include "catalogue/CatViewFormatStyleItem.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/ReplaceItems.h"
@@ -23,4 +24,5 @@ void RegisterCatalogueClasses()
     RegisterStreamClass<TCatSimpleSeriesItem>();
     RegisterStreamClass<TCatViewFormatStyleItem>();
     RegisterStreamClass<TCatRtfItem>();
+    RegisterStreamClass<TCatVarItem>();
 }

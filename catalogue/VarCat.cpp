@@ -1,5 +1,6 @@
 #include "catalogue/VarCat.h"
 
+#include "catalogue/VarFormula.h"
 #include "lib/LibHooks.h"
 #include "lib/UndefinedValues.h"
 
@@ -7,8 +8,15 @@
 
 namespace {
 
+constexpr int CheckEmpty = 1;
+constexpr int CheckInvalidValue = 5;
 constexpr int CheckOutOfRange = 6;
+constexpr int CheckFormulaError = 8;
+constexpr int ValueKindText = 0;
 constexpr int ValueKindReal = 7;
+constexpr qint64 TextNoNumber = 199731;   // "In das Feld wurde kein richtiger Zahlenwert eingetragen."
+constexpr qint64 TextWrongValue = 199737; // "In dem Feld wurde ein falscher Wert !B%S!b angegeben."
+
 constexpr qint64 TextValueNotInRange = 199744; // "Der eingegebene Wert !B%G!b befindet sich nicht im Bereich %G .. %G."
 
 TVarCat *GEvaluatingCat = nullptr;
@@ -57,17 +65,118 @@ bool TVarCat::TextToNumber(const QString &text, double &value)
         return true;
     }
     bool ok = false;
-    {
+    try {
         TEvaluatingScope scope(this);
-        ok = TryTextToReal(text, v);
+        QString message;
+        ok = !EvalVarFormula(text, this, v, message);
+    } catch (const EFormulaException &e) {
+        // Division by zero or a negative base: a failed conversion, never an exception out of it.
+        HookRecordCheckFailure(CheckFormulaError, ValueKindReal, text, e.Message());
+        ok = false;
+    } catch (const std::exception &e) {
+        HookRecordCheckFailure(CheckFormulaError, ValueKindReal, text, QString::fromLocal8Bit(e.what()));
+        ok = false;
     }
-    if (!ok || !std::isfinite(v)) {
+    if (!ok || !std::isfinite(v) || v == UndefReal) {
         value = UndefReal;
-        return false;
+        return ok && v == UndefReal;
     }
     value = v;
     HookClearCheckResult();
     return true;
+}
+
+namespace {
+
+// Sets the show-messages switch for its lifetime.
+using TMessagesScope = TShowMessagesScope;
+
+// The text without the end character; false when the text does not end with it.
+bool StripEndChar(const QString &text, QChar endChar, QString &stripped)
+{
+    if (endChar.isNull() || endChar == QLatin1Char(' ')) {
+        stripped = text;
+        return true;
+    }
+    const QString trimmed = text.trimmed();
+    if (!trimmed.endsWith(endChar))
+        return false;
+    stripped = trimmed.left(trimmed.size() - 1);
+    return true;
+}
+
+} // namespace
+
+bool TVarCat::TextToNumberWithSuffix(const QString &text, bool showMessages, double &value, QChar endChar)
+{
+    const TMessagesScope messages(showMessages);
+    QString stripped;
+    if (!StripEndChar(text, endChar, stripped)) {
+        value = UndefReal;
+        HookRecordCheckFailure(CheckInvalidValue, ValueKindText, text, {});
+        if (showMessages)
+            HookErrorBoxFmt(TextWrongValue, {text});
+        return false;
+    }
+    return TextToNumber(stripped, value);
+}
+
+bool TVarCat::TextToIntWithSuffix(const QString &text, bool showMessages, qint32 &value, QChar endChar)
+{
+    double v = UndefReal;
+    const bool ok = TextToNumberWithSuffix(text, showMessages, v, endChar);
+    value = ReadRealAsInt(v);
+    return ok;
+}
+
+bool TVarCat::TextToNumberInRange(const QString &text, bool showMessages, double &value, QChar endChar, double min,
+                                  double max)
+{
+    if (!TextToNumberWithSuffix(text, showMessages, value, endChar))
+        return false;
+    if (value == UndefReal || min > max || (value >= min && value <= max))
+        return true;
+    HookRecordCheckFailure(CheckOutOfRange, ValueKindReal, text, {});
+    if (showMessages)
+        HookErrorBoxFmt(TextValueNotInRange, {value, min, max});
+    return false;
+}
+
+bool TVarCat::TextToIntInRange(const QString &text, bool showMessages, qint32 &value, QChar endChar, qint32 min,
+                               qint32 max)
+{
+    double v = UndefReal;
+    const bool ok = TextToNumberInRange(text, showMessages, v, endChar, min, max);
+    value = ReadRealAsInt(v);
+    return ok;
+}
+
+bool TVarCat::CheckNumberText(const QString &text, bool showMessages, double &value, QChar endChar, double min,
+                              double max)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || (!endChar.isNull() && trimmed == QString(endChar))) {
+        value = UndefReal;
+        HookRecordCheckFailure(CheckEmpty, ValueKindReal, text, {});
+        if (showMessages)
+            HookErrorBoxFmt(TextNoNumber, {});
+        return false;
+    }
+    return TextToNumberInRange(text, showMessages, value, endChar, min, max);
+}
+
+bool TVarCat::CheckIntText(const QString &text, bool showMessages, qint32 &value, QChar endChar, qint32 min, qint32 max)
+{
+    double v = UndefReal;
+    const bool ok = CheckNumberText(text, showMessages, v, endChar, min, max);
+    value = ReadRealAsInt(v);
+    return ok;
+}
+
+bool TVarCat::TextToIntQuiet(const QString &text, bool showMessages, qint32 &value)
+{
+    const TMessagesScope messages(showMessages);
+    return TextToInt(text, value);
 }
 
 bool TVarCat::TextToInt(const QString &text, qint32 &value)

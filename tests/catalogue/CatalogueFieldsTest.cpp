@@ -149,7 +149,7 @@ TEST_F(VariableFormulaTest, FieldsConvertThroughTheirVariableCatalogue)
     EXPECT_EQ(data.GetAsFloat(), 60.0);
     EXPECT_EQ(data.CheckText(QStringLiteral("TE*6"), false, false), ckOutOfRange);
     EXPECT_EQ(data.CheckText(QStringLiteral("TE*4"), false, false), 0);
-    dynamic_cast<TTestVarItem *>(Cat.FindBySymbol(QStringLiteral("TE"), false))->FValue = 10;
+    dynamic_cast<TTestVarItem *>(Cat.FindBySymbol(QStringLiteral("TE"), false))->SetValue(10);
     EXPECT_EQ(data.GetAsFloat(), 30.0) << "a changed variable shows at the next read";
 
     TDataStringField text;
