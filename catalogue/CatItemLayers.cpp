@@ -328,3 +328,38 @@ void TSDPPicBloCatItem::CopyFieldsTo(TStreamableObject &target)
     TSDPBloCatItem::CopyFieldsTo(target);
     static_cast<TSDPPicBloCatItem &>(target).FPictureSymbol = FPictureSymbol;
 }
+
+// ------------------------------------------------------------------ TSDPPicBloCatSymbolCatItem
+
+ZRG_STREAM_CLASS_INHERITED(TSDPPicBloCatSymbolCatItem, TSDPPicBloCatItem)
+
+TSDPPicBloCatSymbolCatItem::TSDPPicBloCatSymbolCatItem()
+    : FItemPrice(UndefReal)
+{
+}
+
+TSDPPicBloCatSymbolCatItem::~TSDPPicBloCatSymbolCatItem() = default;
+
+bool TSDPPicBloCatSymbolCatItem::IsEmpty() const { return TSDPPicBloCatItem::IsEmpty() && FCatSymbol.trimmed().isEmpty(); }
+
+void TSDPPicBloCatSymbolCatItem::Load(TObjectStream &stream)
+{
+    TSDPPicBloCatItem::Load(stream);
+    FCatSymbol = stream.ReadString();
+    FItemPrice = stream.ReadDouble();
+}
+
+void TSDPPicBloCatSymbolCatItem::Store(TObjectStream &stream)
+{
+    TSDPPicBloCatItem::Store(stream);
+    stream.WriteString(FCatSymbol);
+    stream.WriteDouble(FItemPrice);
+}
+
+void TSDPPicBloCatSymbolCatItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TSDPPicBloCatItem::CopyFieldsTo(target);
+    auto &t = static_cast<TSDPPicBloCatSymbolCatItem &>(target);
+    t.FCatSymbol = FCatSymbol;
+    t.FItemPrice = FItemPrice;
+}

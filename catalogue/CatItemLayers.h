@@ -159,3 +159,34 @@ protected:
 private:
     QString FPictureSymbol;
 };
+
+// The end of the layer chain: an item that also names another catalogue item and has a price.
+class TSDPPicBloCatSymbolCatItem : public TSDPPicBloCatItem {
+    Q_GADGET
+    Q_PROPERTY(QString CatSymbol READ GetCatSymbol WRITE SetCatSymbol)
+    Q_PROPERTY(double ItemPrice READ GetItemPrice WRITE SetItemPrice)
+    ZRG_LINES_ITEM()
+public:
+    TSDPPicBloCatSymbolCatItem();
+    ~TSDPPicBloCatSymbolCatItem() override;
+    QString GetCatSymbol() const override { return FCatSymbol; }
+    void SetCatSymbol(const QString &value) override { FCatSymbol = value.trimmed(); }
+    double GetItemPrice() const override { return FItemPrice; }
+    void SetItemPrice(double value) override { FItemPrice = value; }
+    bool IsEmpty() const override;
+    // Every catalogue-number kind is captioned CatSymbol.
+    void GetCatNumberCaption(qint32 kind, QString &caption) const override { caption = FCatSymbol; }
+    // One row: the item itself.
+    qint32 GetSubItemCount() const override { return 1; }
+    TLinesItem *GetSubItem(qint32) const override { return const_cast<TSDPPicBloCatSymbolCatItem *>(this); }
+
+    void Load(TObjectStream &stream) override;
+    void Store(TObjectStream &stream) override;
+
+protected:
+    void CopyFieldsTo(TStreamableObject &target) override;
+
+private:
+    QString FCatSymbol;
+    double FItemPrice;
+};

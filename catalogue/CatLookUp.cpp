@@ -1,6 +1,8 @@
 #include "catalogue/CatLookUp.h"
 
 #include "controls/LookUpListOpener.h"
+#include "lib/ObjectStream.h"
+#include "lib/StreamErrors.h"
 #include "records/LookUpItems.h"
 
 TCatLookUp::TCatLookUp(QObject *owner) : TLookUp(owner)
@@ -15,6 +17,7 @@ void TCatLookUp::SetCat(TCustomCat *cat)
     if (FCat == cat)
         return;
     FCat = cat;
+    FSelection.clear();
     Clear();
 }
 
@@ -40,6 +43,117 @@ void TCatLookUp::FillFromCat()
         }
     }
     EndUpdate();
+}
+
+bool TCatLookUp::AddCatItem(const TCatItem *item)
+{
+    if (!item)
+        return false;
+    const QString symbol = item->GetDisplaySymbol();
+    qsizetype at = FSelection.size();
+    for (qsizetype i = 0; i < FSelection.size(); ++i) {
+        const int order = CompareCatText(FSelection[i], symbol);
+        if (order == 0 && (FSelection[i] == symbol || !FCat || FCat->FindByDisplaySymbol(FSelection[i], true) == item))
+            return false;
+        if (order > 0) {
+            at = i;
+            break;
+        }
+    }
+    FSelection.insert(at, symbol);
+    return true;
+}
+
+bool TCatLookUp::AddBySymbol(const QString &symbol)
+{
+    TCustomCat *cat = FCat;
+    const TCatItem *item = cat ? cat->FindByDisplaySymbol(symbol, true) : nullptr;
+    return item && AddCatItem(item);
+}
+
+void TCatLookUp::ResolveSymbols()
+{
+    TCustomCat *cat = FCat;
+    if (!cat) {
+        FSelection.clear();
+        return;
+    }
+    FSelection.removeIf([cat](const QString &symbol) { return !cat->FindByDisplaySymbol(symbol, true); });
+}
+
+void TCatLookUp::ClearSelection()
+{
+    FSelection.clear();
+    FOnlyProducers.clear();
+}
+
+void TCatLookUp::FillFromSelection()
+{
+    if (FSelection.isEmpty()) {
+        FillFromCat();
+        return;
+    }
+    BeginUpdate();
+    Clear();
+    TCustomCat *cat = FCat;
+    qint32 position = 0;
+    for (const QString &symbol : std::as_const(FSelection)) {
+        const TCatItem *item = cat ? cat->FindByDisplaySymbol(symbol, true) : nullptr;
+        if (!item)
+            continue;
+        const qint32 id = cat->GetCRC32Search() ? qint32(item->GetSymbolHash()) : position;
+        AddNewItem(item->GetDisplaySymbol(), item->GetSymbol(), id, item->GetDescription());
+        ++position;
+    }
+    EndUpdate();
+}
+
+bool TCatLookUp::PullDownSelection(QObject *control, const QString &text,
+                                   const std::function<void(const QString &)> &setText)
+{
+    ResolveSymbols();
+    TCustomCat *cat = FCat;
+    if (FSelection.size() > KMaxPopupSymbols && cat) {
+        QString result;
+        cat->ExecuteSelectFromListForField(text, FSelection, result, [&setText](TCustomCat *, const QString &symbol) {
+            if (setText)
+                setText(symbol);
+        });
+        return false;
+    }
+    FillFromSelection();
+    PullDown(
+        control, TReturnStr::rsCaption,
+        [setText](QObject *, const QString &chosen, const QString &) {
+            if (setText)
+                setText(chosen);
+        },
+        text, nullptr);
+    return true;
+}
+
+void TCatLookUp::LoadData(TObjectStream &stream)
+{
+    FLastSymbol = stream.ReadString();
+    const qint32 count = stream.ReadInteger();
+    const qint64 left = stream.BytesLeft();
+    // Every symbol holds at least its 16-bit length.
+    if (count < 0 || (left >= 0 && qint64(count) * 2 > left))
+        throw EObjectStream(osTruncated, {stream.GetPosition(), qint64(count) * 2, left});
+    FSelection.clear();
+    QStringList symbols;
+    for (qint32 i = 0; i < count; ++i)
+        symbols.append(stream.ReadString());
+    for (const QString &symbol : std::as_const(symbols))
+        AddBySymbol(symbol);
+}
+
+void TCatLookUp::StoreData(TObjectStream &stream)
+{
+    stream.WriteString(FLastSymbol);
+    stream.WriteInteger(qint32(FSelection.size()));
+    for (const QString &symbol : std::as_const(FSelection))
+        stream.WriteString(symbol);
 }
 
 void PopupCatLookUpList(QObject *control, TCustomCat *cat, const std::function<void(const QString &text)> &setText)

@@ -4,6 +4,8 @@
 #include "catalogue/ReplaceItems.h"
 #include "lib/FileVerInfo.h"
 #include "records/LookUp.h"
+#include "catalogue/CatDlg.h"
+#include "lib/IntSets.h"
 #include "lib/LibHooks.h"
 #include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
@@ -12,6 +14,7 @@
 #include "lib/StreamErrors.h"
 #include "lib/UndefinedValues.h"
 #include "platform/ByteStreams.h"
+#include "platform/WaitCursor.h"
 
 #include <QCollator>
 #include <QDir>
@@ -857,31 +860,344 @@ qint64 TCustomCat::GetItemPictureId(const QString &symbol)
     return picture ? qint64(quint32(picture->GetIdent())) : -1;
 }
 
-// ------------------------------------------------------------------ windows
+// ------------------------------------------------------------------ dialogs
+
+namespace {
+
+constexpr qint64 TextSymbolNotUnique = 198931; // "Im Katalog !B%S!b gibt es bereits ein Element mit dem Symbol ..."
+constexpr int CheckCustomMessage = 11;
+
+void NotConnected(const char *what)
+{
+    HookShowMessageBox(QStringLiteral("The %1 is not connected.").arg(QLatin1String(what)), QString(), 0x10);
+}
+
+// Clears the run parameters of a dialog when the run ends, whichever way.
+struct TDlgRunParams {
+    TCatDlg &Dlg;
+    TDlgRunParams(TCatDlg &dlg, const TIntSet *types, const QStringList *symbols, const QStringList *producers,
+                  qint32 f1, qint32 f2)
+        : Dlg(dlg)
+    {
+        Dlg.TypeSet = types;
+        Dlg.SymbolList = symbols;
+        Dlg.Producers = producers;
+        Dlg.Filter1 = f1;
+        Dlg.Filter2 = f2;
+        Dlg.Filter3 = 0;
+    }
+    ~TDlgRunParams()
+    {
+        Dlg.TypeSet = nullptr;
+        Dlg.SymbolList = nullptr;
+        Dlg.Producers = nullptr;
+        Dlg.Filter1 = Dlg.Filter2 = Dlg.Filter3 = 0;
+    }
+};
+
+} // namespace
+
+TCatDlg *TCustomCat::GetEditCatDlg() const { return static_cast<TCatDlg *>(FEditCatDlg.data()); }
+TCatDlg *TCustomCat::GetSelectCatDlg() const { return static_cast<TCatDlg *>(FSelectCatDlg.data()); }
+TCatDlg *TCustomCat::GetViewCatDlg() const { return static_cast<TCatDlg *>(FViewCatDlg.data()); }
+TCatManagerDlg *TCustomCat::GetCatManagerDlg() const { return static_cast<TCatManagerDlg *>(FCatManagerDlg.data()); }
+
+namespace {
+void SwapDialog(QPointer<QObject> &slot, TCatDlg *dlg, TCustomCat *cat)
+{
+    auto *old = static_cast<TCatDlg *>(slot.data());
+    if (old == dlg)
+        return;
+    if (old && old->GetCat() == cat)
+        old->SetCat(nullptr);
+    slot = dlg;
+    if (dlg)
+        dlg->SetCat(cat);
+}
+} // namespace
+
+void TCustomCat::SetEditCatDlg(TCatDlg *dlg) { SwapDialog(FEditCatDlg, dlg, this); }
+void TCustomCat::SetSelectCatDlg(TCatDlg *dlg) { SwapDialog(FSelectCatDlg, dlg, this); }
+void TCustomCat::SetViewCatDlg(TCatDlg *dlg) { SwapDialog(FViewCatDlg, dlg, this); }
+
+void TCustomCat::SetCatManagerDlg(TCatManagerDlg *dlg)
+{
+    if (GetCatManagerDlg() == dlg)
+        return;
+    FCatManagerDlg = dlg;
+    if (dlg)
+        dlg->SetCat(this);
+}
+
+TCatDlg *TCustomCat::GetDialogForMode() const
+{
+    TCatDlg *select = GetSelectCatDlg();
+    TCatDlg *view = GetViewCatDlg();
+    TCatDlg *edit = GetEditCatDlg();
+    auto first = [](TCatDlg *a, TCatDlg *b, TCatDlg *c) { return a ? a : b ? b : c; };
+    switch (FDisplayMode) {
+    case cdmSelectItem: return first(select, view, edit);
+    case cdmEditItems:
+    case cdmEditandSelectItems: return first(edit, select, view);
+    case cdmViewItems: return first(view, select, edit);
+    }
+    return nullptr;
+}
+
+bool TCustomCat::IsUsable() const
+{
+    const TCatDlg *view = GetViewCatDlg();
+    return FUsable && !(view && view->HasOption(voNoViewEx));
+}
+
+bool TCustomCat::ShowsNotUpdatedItems() const
+{
+    const TCatDlg *view = GetViewCatDlg();
+    return view && view->HasOption(voNoHideNotUpdated);
+}
+
+void TCustomCat::SaveDisplayMode()
+{
+    for (TCustomCat *cat = this; cat; cat = cat->FNextCat == cat ? nullptr : cat->FNextCat.data())
+        cat->FSavedDisplayMode = cat->FDisplayMode;
+}
+
+void TCustomCat::RestoreDisplayMode()
+{
+    for (TCustomCat *cat = this; cat; cat = cat->FNextCat)
+        cat->FDisplayMode = cat->FSavedDisplayMode;
+}
 
 void TCustomCat::ShowItem(const QString &symbol)
 {
     if (!symbol.trimmed().isEmpty() && !FindByDisplaySymbol(symbol, true))
         HookErrorBoxFmt(TextNoItemWithSymbol, {FCaption, symbol});
+    QString result;
+    ExecuteViewDlg(symbol, nullptr, result);
 }
 
-bool TCustomCat::ExecuteSelectDlg(const QString &, const TIntSet *, QString &result, qint32, qint32,
-                                  const QStringList *)
+bool TCustomCat::ExecuteSelectDlg(const QString &text, const TIntSet *subLookUpIds, QString &result, qint32 a,
+                                  qint32 b, const QStringList *producers)
 {
-    result.clear();
-    return false;
+    const TCatDisplayModeScope mode(this, cdmSelectItem);
+    TIndCat *ind = GetIndCat();
+    if (ind && ind->GetCount() > GetCount()) {
+        if (!ind->GetPicturesCat())
+            ind->SetPicturesCat(FPicturesCat);
+        return ind->ExecuteSelectDlg(text, subLookUpIds, result, a, b, producers);
+    }
+    TCatDlg *dlg = GetSelectCatDlg();
+    if (!dlg) {
+        NotConnected("SelectCatDlg");
+        result.clear();
+        return false;
+    }
+    dlg->SetCat(this);
+    const TDlgRunParams params(*dlg, subLookUpIds, nullptr, producers, a, b);
+    return dlg->ExecuteSelect(text, result);
+}
+
+bool TCustomCat::ExecuteSelectFromList(const QString &text, const QStringList &symbols, QString &result)
+{
+    const TCatDisplayModeScope mode(this, cdmSelectItem);
+    TIndCat *ind = GetIndCat();
+    if (ind && ind->GetCount() > GetCount()) {
+        if (!ind->GetPicturesCat())
+            ind->SetPicturesCat(FPicturesCat);
+        return ind->ExecuteSelectFromList(text, symbols, result);
+    }
+    TCatDlg *dlg = GetSelectCatDlg();
+    if (!dlg) {
+        NotConnected("SelectCatDlg");
+        result.clear();
+        return false;
+    }
+    dlg->SetCat(this);
+    const TDlgRunParams params(*dlg, nullptr, &symbols, nullptr, 0, 0);
+    return dlg->ExecuteSelect(text, result);
 }
 
 bool TCustomCat::ExecuteEditDlg(QWidget *, QObject *, QString &symbol)
 {
-    symbol.clear();
-    return false;
+    TCatDlg *dlg = GetEditCatDlg();
+    if (!dlg) {
+        symbol.clear();
+        return false;
+    }
+    dlg->SetCat(this);
+    QString result;
+    const bool ok = dlg->ExecuteEditAndSelect(symbol, result);
+    symbol = result;
+    return ok;
+}
+
+bool TCustomCat::ExecuteViewDlg(const QString &text, const TIntSet *subLookUpIds, QString &result)
+{
+    TIndCat *ind = GetIndCat();
+    if (ind && ind->GetCount() > GetCount()) {
+        if (!ind->GetPicturesCat())
+            ind->SetPicturesCat(FPicturesCat);
+        return ind->ExecuteViewDlg(text, subLookUpIds, result);
+    }
+    TCatDlg *dlg = GetViewCatDlg();
+    if (!dlg) {
+        NotConnected("ViewCatDlg");
+        result.clear();
+        return false;
+    }
+    dlg->SetCat(this);
+    const TDlgRunParams params(*dlg, subLookUpIds, nullptr, nullptr, 0, 0);
+    return dlg->ExecuteView(text, result);
+}
+
+namespace {
+bool CallFieldBack(bool ok, TCustomCat *cat, const QString &text, const QString &result,
+                   const TCustomCat::TFieldCallback &callback)
+{
+    if (ok && result != text && result != CatNoValueMarker() && callback)
+        callback(cat, result);
+    return ok;
+}
+} // namespace
+
+bool TCustomCat::ExecuteEditDlgForField(const QString &text, QObject *data, QString &result,
+                                        const TFieldCallback &callback)
+{
+    result = text;
+    const bool ok = ExecuteEditDlg(nullptr, data, result);
+    if (!ok)
+        result = text;
+    return CallFieldBack(ok, this, text, result, callback);
+}
+
+bool TCustomCat::ExecuteSelectFromListForField(const QString &text, const QStringList &symbols, QString &result,
+                                               const TFieldCallback &callback)
+{
+    const bool ok = ExecuteSelectFromList(text, symbols, result);
+    if (!ok)
+        result = text;
+    return CallFieldBack(ok, this, text, result, callback);
+}
+
+bool TCustomCat::ExecuteSelectDlgForField(const QString &text, const TIntSet *subLookUpIds,
+                                          const TFieldCallback &callback, QString &result)
+{
+    const bool ok = ExecuteSelectDlg(text, subLookUpIds, result, 0, 0, nullptr);
+    if (!ok)
+        result = text;
+    return CallFieldBack(ok, this, text, result, callback);
 }
 
 bool TCustomCat::PopupTree(QWidget *, const QString &, const QString &, const TIntSet *, const QStringList *,
                            const TCatSetTextFunc &, QObject *)
 {
     return false;
+}
+
+void TCustomCat::ItemSelChange(TCatItem *item, bool getDataFromItem)
+{
+    if (OnItemSelChange) {
+        try {
+            OnItemSelChange(this, item, getDataFromItem);
+        } catch (const Exception &e) {
+            HookShowMessageBox(e.Message(), QString(), 0x10);
+        } catch (const std::exception &e) {
+            HookShowMessageBox(QString::fromLocal8Bit(e.what()), QString(), 0x10);
+        }
+    }
+    if (item)
+        FCurrentItem = item;
+}
+
+// ------------------------------------------------------------------ search
+
+QString TCustomCat::PrepareSearchText(const QString &text, quint32 flags)
+{
+    QString prepared = (flags & 1) ? text : text.toUpper();
+    if (flags & 4)
+        prepared.remove(QLatin1Char(' '));
+    return prepared;
+}
+
+namespace {
+constexpr quint64 KDefaultSearchFields = (1ull << 0) | (1ull << 37) | (1ull << 1) | (1ull << 2);
+
+bool ItemMatches(TCatItem *item, const QString &text, quint32 flags, quint64 fields)
+{
+    if (auto *entry = dynamic_cast<TIndCatItem *>(item)) {
+        std::unique_ptr<TCatItem> full(entry->LoadFullItem());
+        if (!full)
+            return false;
+        full->AssignOwnerCat(entry->GetOwnerCat());
+        return full->MatchesSearchTextIn(text, qint32(flags), fields);
+    }
+    return item->MatchesSearchTextIn(text, qint32(flags), fields);
+}
+} // namespace
+
+void TCustomCat::MarkMatches(const QString &text, quint32 flags, quint64 fields)
+{
+    const TWaitCursor wait;
+    if (OnBeforeSearch)
+        OnBeforeSearch(this, flags);
+    const QString prepared = PrepareSearchText(text, flags);
+    const quint64 tested = fields ? fields : KDefaultSearchFields;
+    for (qint32 i = 0; i < GetCount(); ++i) {
+        TCatItem *item = GetCatItem(i);
+        if (!item)
+            continue;
+        item->SetOption(KOptFound, false);
+        if (ItemMatches(item, prepared, flags, tested))
+            item->SetOption(KOptFound, true);
+    }
+    if (OnAfterSeach)
+        OnAfterSeach(this, flags);
+}
+
+bool TCustomCat::HasMatch(const QString &text, quint32 flags, quint64 fields)
+{
+    const QString prepared = PrepareSearchText(text, flags);
+    const quint64 tested = fields ? fields : KDefaultSearchFields;
+    for (qint32 i = 0; i < GetCount(); ++i)
+        if (TCatItem *item = GetCatItem(i); item && ItemMatches(item, prepared, flags, tested))
+            return true;
+    return false;
+}
+
+qint32 TCustomCat::CheckSymbolUnique(const QString &text, const TCatItem *item)
+{
+    const TCatItem *other = FindOtherByDisplaySymbol(text, item, true);
+    if (!other)
+        return 0;
+    const TCustomCat *holder = other->GetOwnerCat();
+    const QString message =
+        LoadNumberedTextFmt(TextSymbolNotUnique, {holder ? holder->GetCaption() : FCaption, text});
+    HookRecordCheckFailure(CheckCustomMessage, 0, text, message);
+    return CheckCustomMessage;
+}
+
+void TCustomCat::ListSymbols(QStringList &list, const TIntSet *types, const QStringList *producers, quint32 mustHave,
+                             quint32 mustNot)
+{
+    for (TCustomCat *cat = this; cat; cat = cat->FNextCat) {
+        for (qint32 i = 0; i < cat->GetCount(); ++i) {
+            const TCatItem *item = cat->GetCatItem(i);
+            if (!item)
+                continue;
+            const quint32 flags = item->GetFlags();
+            if (mustHave && (flags & mustHave) != mustHave)
+                continue;
+            if (mustNot && (flags & mustNot))
+                continue;
+            if (types && !types->IsEmpty() && !types->Contains(item->GetCaptionTyp()))
+                continue;
+            if (producers && !producers->contains(item->GetDisplayProducer()))
+                continue;
+            list.append(item->GetDisplaySymbol());
+        }
+        if (cat->FNextCat == cat)
+            break;
+    }
 }
 
 // ------------------------------------------------------------------ TCat

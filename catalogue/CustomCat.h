@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class TCatDlg;
+class TCatManagerDlg;
 class TCompare;
 class TCustomLookUp;
 class TFileVerInfo;
@@ -68,9 +70,9 @@ public:
     void SetInitialDir(const QString &value) { FInitialDir = value; }
     QString GetFileName() const { return FFileName; }
     void SetFileName(const QString &value) { FFileName = value; }
-    bool GetSelectEx() const { return FSelectEx && FUsable; }
+    bool GetSelectEx() const { return FSelectEx && IsUsable(); }
     void SetSelectEx(bool value) { FSelectEx = value; }
-    bool GetViewEx() const { return FViewEx && FUsable; }
+    bool GetViewEx() const { return FViewEx && IsUsable(); }
     void SetViewEx(bool value) { FViewEx = value; }
     bool GetAllowDuplicates() const { return FAllowDuplicates; }
     void SetAllowDuplicates(bool value) { FAllowDuplicates = value; }
@@ -92,8 +94,6 @@ public:
     // Items show their extended type in type captions.
     bool GetUseExtendedType() const { return FUseExtendedType; }
     void SetUseExtendedType(bool value) { FUseExtendedType = value; }
-    // The catalogue's dialog shows items whose producer is not updated any more.
-    virtual bool ShowsNotUpdatedItems() const { return false; }
     TCompare *GetCompareObject() const;
     void SetCompareObject(TCompare *compare);
 
@@ -244,18 +244,73 @@ public:
     qint64 GetItemGlyphId(const QString &symbol);
     qint64 GetItemPictureId(const QString &symbol);
 
-    // ---- windows: the catalogue framework's windows override these; the base opens nothing and
-    // answers "nothing chosen".
+    // ---- dialogs (the components decide the window; without the one needed a run reports
+    // "The ... is not connected." and chooses nothing)
+    TCatDlg *GetEditCatDlg() const;
+    TCatDlg *GetSelectCatDlg() const;
+    TCatDlg *GetViewCatDlg() const;
+    TCatManagerDlg *GetCatManagerDlg() const;
+    // A dialog set here gets this catalogue; the previous one loses it.
+    void SetEditCatDlg(TCatDlg *dlg);
+    void SetSelectCatDlg(TCatDlg *dlg);
+    void SetViewCatDlg(TCatDlg *dlg);
+    void SetCatManagerDlg(TCatManagerDlg *dlg);
+    // The dialog of the current display mode, with the others as stand-ins.
+    TCatDlg *GetDialogForMode() const;
+    bool IsEditMode() const { return FDisplayMode == cdmEditItems || FDisplayMode == cdmEditandSelectItems; }
+    // Usable, but not while the view dialog's options hold voNoViewEx.
+    bool IsUsable() const;
+    // The view dialog keeps showing items whose producer no longer updates them.
+    bool ShowsNotUpdatedItems() const;
+    void SaveDisplayMode();
+    void RestoreDisplayMode();
+    // A catalogue window of the chain is open.
+    bool GetInDialog() const { return FInDialog; }
+    void SetInDialog(bool value) { FInDialog = value; }
+
     // Shows one item read-only; a non-blank symbol that names no item first gets error 2338.
     virtual void ShowItem(const QString &symbol);
-    // The selection window; true and the chosen symbol in result when the user chose one.
+    // The selection window (on the indexed catalogue when that holds more items). True with the
+    // chosen symbol in result; on Cancel false with the text in result.
     virtual bool ExecuteSelectDlg(const QString &text, const TIntSet *subLookUpIds, QString &result, qint32 a,
                                   qint32 b, const QStringList *producers);
-    // The edit dialog; the selected symbol, empty when none.
-    virtual bool ExecuteEditDlg(QWidget *context, QObject *unused, QString &symbol);
+    // The same restricted to a list of symbols.
+    bool ExecuteSelectFromList(const QString &text, const QStringList &symbols, QString &result);
+    // The edit-and-select window; symbol in and out; true when one was chosen.
+    virtual bool ExecuteEditDlg(QWidget *context, QObject *data, QString &symbol);
+    bool ExecuteViewDlg(const QString &text, const TIntSet *subLookUpIds, QString &result);
+    // The field variants: the callback hears a chosen symbol that differs from the text and is
+    // not the no-value marker, and only after OK.
+    using TFieldCallback = std::function<void(TCustomCat *cat, const QString &symbol)>;
+    bool ExecuteEditDlgForField(const QString &text, QObject *data, QString &result, const TFieldCallback &callback);
+    bool ExecuteSelectFromListForField(const QString &text, const QStringList &symbols, QString &result,
+                                       const TFieldCallback &callback);
+    bool ExecuteSelectDlgForField(const QString &text, const TIntSet *subLookUpIds, const TFieldCallback &callback,
+                                  QString &result);
     // A tree window under a control; the chosen symbol goes to setText. True when one was chosen.
     virtual bool PopupTree(QWidget *control, const QString &text, const QString &caption, const TIntSet *ids,
                            const QStringList *producers, const TCatSetTextFunc &setText, QObject *target);
+    // Raises OnItemSelChange (a failing handler is reported, not passed on), then the item is current.
+    void ItemSelChange(TCatItem *item, bool getDataFromItem);
+
+    // ---- search: the found mark is option bit 3 of the items
+    static constexpr int KOptFound = 3;
+    // Unless flag 1 (case) the text is upper-cased; flag 4 removes its blanks. Every item gets the
+    // found mark when it matches (index entries are tested on their full items). fields: the item
+    // fields tested (0 for Symbol, DisplaySymbol, Description, Producer).
+    void MarkMatches(const QString &text, quint32 flags, quint64 fields = 0);
+    bool HasMatch(const QString &text, quint32 flags, quint64 fields = 0);
+    static QString PrepareSearchText(const QString &text, quint32 flags);
+    std::function<void(TCustomCat *sender, quint32 flags)> OnBeforeSearch;
+    std::function<void(TCustomCat *sender, quint32 flags)> OnAfterSeach;
+
+    // 0 when no other item of the chain has the display symbol; else 11 with the check result
+    // holding message 2323.
+    qint32 CheckSymbolUnique(const QString &text, const TCatItem *item);
+    // Display symbols of the chain's items that have all flags of mustHave, none of mustNot, a type
+    // of the set (when not empty) and a producer of the list (when given).
+    void ListSymbols(QStringList &list, const TIntSet *types, const QStringList *producers, quint32 mustHave,
+                     quint32 mustNot);
 
     // Called by an item that is being freed while this catalogue holds it.
     void ItemGoes(TCatItem *item);
@@ -318,6 +373,9 @@ private:
     bool FUseExtendedType = false;
     bool FLoadFailed = false;
     QPointer<QObject> FItemForm;
+    QPointer<QObject> FEditCatDlg, FSelectCatDlg, FViewCatDlg, FCatManagerDlg;
+    TCatDisplayMode FSavedDisplayMode = cdmSelectItem;
+    bool FInDialog = false;
     QList<QPointer<QObject>> FUserFields;
 };
 
