@@ -316,7 +316,7 @@ public:
     virtual qint32 GetCatNumberKindCount() const { return 3; }
     // Search in Symbol (field 0), DisplaySymbol (37), Description (1) and Producer (2).
     bool MatchesSearchText(const QString &text, qint32 options) const override;
-    bool MatchesSearchTextIn(const QString &text, qint32 options, quint64 fields) const;
+    virtual bool MatchesSearchTextIn(const QString &text, qint32 options, quint64 fields) const;
     qint32 GetPriceCurrency() const override;
 
     // ---- project objects that refer to the item

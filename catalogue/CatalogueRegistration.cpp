@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueRegistration.h"
 
+#include "catalogue/CatProdItem.h"
 #include "catalogue/CatRtfItem.h"
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CatVarItem.h"
@@ -25,4 +26,5 @@ void RegisterCatalogueClasses()
     RegisterStreamClass<TCatViewFormatStyleItem>();
     RegisterStreamClass<TCatRtfItem>();
     RegisterStreamClass<TCatVarItem>();
+    RegisterStreamClass<TCatProdItem>();
 }
