@@ -420,8 +420,14 @@ public:
     // The catalogue file stays open between the reads of full items.
     bool GetKeepStreamOpen() const;
     void SetKeepStreamOpen(bool value);
-    // Called by the data modules after an index of more than 500 entries was opened.
-    virtual void LargeCatalogueHook() {}
+    // Called by the data modules after an index of more than 500 entries was opened; it only
+    // tells OnLargeCatalogue.
+    virtual void LargeCatalogueHook()
+    {
+        if (OnLargeCatalogue)
+            OnLargeCatalogue(this);
+    }
+    std::function<void(TIndCat *sender)> OnLargeCatalogue;
 
     // The full item of an index entry, read from the file; owned by the caller. Other items
     // held in memory are full items: the answer is a copy.
