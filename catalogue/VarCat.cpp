@@ -1,6 +1,8 @@
 #include "catalogue/VarCat.h"
 
+#include "catalogue/CatVarItem.h"
 #include "catalogue/VarFormula.h"
+#include "lib/NumberedTexts.h"
 #include "lib/LibHooks.h"
 #include "lib/UndefinedValues.h"
 
@@ -226,11 +228,71 @@ void TVarCat::VariablesChanged()
 
 void TVarCat::SetVarCatModifyHook(TVarCatModifyHook hook) { GModifyHook = std::move(hook); }
 
-bool TVarCat::SelectVariable(QWidget *, qint32, QString &result, const QString &, const QString &,
-                             const TCatSetTextFunc &, QObject *)
+namespace {
+TVarCat::TVariablesWindowRunner &VariablesWindowRunner()
 {
-    result.clear();
-    return false;
+    static TVarCat::TVariablesWindowRunner runner;
+    return runner;
+}
+constexpr qint64 TextDuplicateVariable = 199775;
+constexpr qint64 TextPredefinedVariable = 200131; // "Die vordefinierte Variable !B%S!b kann nicht gelöscht werden."
+constexpr int CheckCustom = 11;
+} // namespace
+
+void TVarCat::SetVariablesWindowRunner(TVariablesWindowRunner runner) { VariablesWindowRunner() = std::move(runner); }
+
+qint32 TVarCat::CheckVariableSymbol(const QString &text, const TCatItem *item, bool showMessages)
+{
+    if (IsBlankText(text))
+        return 0;
+    if (FindOtherByDisplaySymbol(text, item, false)) {
+        HookRecordCheckFailure(CheckCustom, 0, text, LoadNumberedTextFmt(TextDuplicateVariable, {text.trimmed()}));
+        if (showMessages)
+            HookErrorBoxFmt(TextDuplicateVariable, {text.trimmed()});
+        return CheckCustom;
+    }
+    return CheckVarSymbol(text, showMessages) ? 0 : CheckCustom;
+}
+
+bool TVarCat::DeleteVariable(TCatItem *item, bool showMessages)
+{
+    if (!item)
+        return false;
+    if (item->GetPredefinied()) {
+        if (showMessages)
+            HookErrorBoxFmt(TextPredefinedVariable, {item->GetDisplaySymbol()});
+        return false;
+    }
+    DeleteItem(item);
+    SetModified(true);
+    return true;
+}
+
+TCatItem *TVarCat::InsertVariable(qint32 row)
+{
+    SetSorted(false);
+    auto *item = new TCatVarItem;
+    InsertItemAt(qBound(0, row, GetCount()), item);
+    SetModified(true);
+    return item;
+}
+
+bool TVarCat::SelectVariable(QWidget *control, qint32 mode, QString &result, const QString &caption,
+                             const QString &explanation, const TCatSetTextFunc &setText, QObject *target)
+{
+    const auto &runner = VariablesWindowRunner();
+    QString chosen;
+    const bool ok = runner && runner(*this, control, mode, chosen, caption, explanation);
+    // Variables changed in the window reach the fields whatever the window's end.
+    VariablesChanged();
+    if (!ok || chosen.trimmed().isEmpty()) {
+        result.clear();
+        return false;
+    }
+    result = chosen.trimmed();
+    if (setText)
+        setText(control, target, result);
+    return true;
 }
 
 bool SelectCatVariable(TVarCat *cat, QWidget *control, qint32 mode, QString &result, const QString &caption,

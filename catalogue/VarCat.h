@@ -65,7 +65,21 @@ public:
     using TVarCatModifyHook = std::function<void(TVarCat *cat, const QList<QObject *> &fields)>;
     static void SetVarCatModifyHook(TVarCatModifyHook hook);
 
-    // The modal variables window; the base opens nothing and answers "nothing chosen".
+    // The symbol check of the variables window: another variable of the chain with that display
+    // symbol fails (3167), else the symbol rule decides; a failure answers 11.
+    qint32 CheckVariableSymbol(const QString &text, const TCatItem *item, bool showMessages);
+    // A predefined variable is never deleted (error 3523); others are freed. True when deleted.
+    bool DeleteVariable(TCatItem *item, bool showMessages);
+    // Inserts a new empty variable at a row (appended past the end); the catalogue stays unsorted.
+    TCatItem *InsertVariable(qint32 row);
+
+    // The window layer's variables window: runs modally on the catalogue; answers whether OK was
+    // pressed, with the chosen symbol.
+    using TVariablesWindowRunner = std::function<bool(TVarCat &cat, QWidget *control, qint32 mode, QString &symbol,
+                                                      const QString &caption, const QString &explanation)>;
+    static void SetVariablesWindowRunner(TVariablesWindowRunner runner);
+
+    // The modal variables window; without a window layer nothing is chosen.
     virtual bool SelectVariable(QWidget *control, qint32 mode, QString &result, const QString &caption,
                                 const QString &explanation, const TCatSetTextFunc &setText, QObject *target);
 
