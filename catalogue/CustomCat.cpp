@@ -4,6 +4,7 @@
 #include "catalogue/ReplaceItems.h"
 #include "lib/FileVerInfo.h"
 #include "records/LookUp.h"
+#include "records/LookUpItems.h"
 #include "catalogue/CatDlg.h"
 #include "lib/IntSets.h"
 #include "lib/LibHooks.h"
@@ -832,16 +833,62 @@ QList<QObject *> TCustomCat::UserFields() const
 
 // ------------------------------------------------------------------ pictures
 
+TCatItem *TCustomCat::FindForGlyph(const QString &symbol)
+{
+    if (symbol.trimmed().isEmpty())
+        return nullptr;
+    // The next catalogue is asked first, then this one.
+    if (TCustomCat *next = FNextCat)
+        if (TCatItem *item = next->FindByDisplaySymbol(symbol, true))
+            return item;
+    return FindByDisplaySymbol(symbol, true);
+}
+
 QPixmap *TCustomCat::GetItemGlyph(const QString &symbol)
 {
-    const TCatItem *item = FindByDisplaySymbol(symbol, true);
-    return item ? item->GetGlyph() : nullptr;
+    const TCatItem *item = FindForGlyph(symbol);
+    if (!item)
+        return nullptr;
+    if (QPixmap *glyph = item->GetGlyph())
+        return glyph;
+    return GetTypGlyph(item->GetCaptionTyp());
 }
 
 TLinesItem *TCustomCat::GetPictureItemBySymbol(const QString &symbol)
 {
-    const TCatItem *item = FindByDisplaySymbol(symbol, true);
+    const TCatItem *item = FindForGlyph(symbol);
     return item ? item->GetPictureItem() : nullptr;
+}
+
+namespace {
+TCustomLookUpItem *TypEntry(const TCustomLookUp *lookUp, qint32 typ)
+{
+    return lookUp ? lookUp->FindItemById(typ) : nullptr;
+}
+} // namespace
+
+QString TCustomCat::GetTypCaption(qint32 typ) const
+{
+    const TCustomLookUpItem *entry = TypEntry(GetItemsTypeLookUp(), typ);
+    return entry ? entry->GetCaption() : QString();
+}
+
+QString TCustomCat::GetTypHint(qint32 typ) const
+{
+    const TCustomLookUpItem *entry = TypEntry(GetItemsTypeLookUp(), typ);
+    return entry ? entry->GetHint() : QString();
+}
+
+QString TCustomCat::GetTypIdStr(qint32 typ) const
+{
+    const TCustomLookUpItem *entry = TypEntry(GetItemsTypeLookUp(), typ);
+    return entry ? entry->GetIdStr() : QString();
+}
+
+QPixmap *TCustomCat::GetTypGlyph(qint32 typ) const
+{
+    const TCustomLookUpItem *entry = TypEntry(GetItemsTypeLookUp(), typ);
+    return entry ? entry->GetGlyph() : nullptr;
 }
 
 qint64 TCustomCat::GetItemGlyphId(const QString &symbol)

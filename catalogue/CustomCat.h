@@ -238,7 +238,14 @@ public:
     QList<QObject *> UserFields() const;
 
     // ---- pictures
+    // The item of the display symbol (asked of the next catalogue first): its glyph, else the
+    // glyph of its type; none for a blank symbol or no item.
     QPixmap *GetItemGlyph(const QString &symbol);
+    // Caption, hint, text identifier and glyph of an entry of ItemsTypeLookUp; empty without one.
+    QString GetTypCaption(qint32 typ) const;
+    QString GetTypHint(qint32 typ) const;
+    QString GetTypIdStr(qint32 typ) const;
+    QPixmap *GetTypGlyph(qint32 typ) const;
     TLinesItem *GetPictureItemBySymbol(const QString &symbol);
     // Identifiers of the item's glyph and picture; -1 for a blank symbol or no item.
     qint64 GetItemGlyphId(const QString &symbol);
@@ -344,6 +351,7 @@ protected:
     void DoSetNextCat(TCustomCat *cat);
     // Makes this catalogue the owner of the items read that have none.
     void AdoptLoadedItems();
+    TCatItem *FindForGlyph(const QString &symbol);
 
 private:
     friend class TIndCat;

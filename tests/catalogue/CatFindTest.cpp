@@ -10,6 +10,7 @@
 #include "catalogue/ReplaceItems.h"
 #include "lib/FileVerInfo.h"
 #include "lib/ObjectStream.h"
+#include "records/LookUp.h"
 #include "lib/UndefinedValues.h"
 #include "platform/ByteStreams.h"
 
@@ -339,4 +340,23 @@ TEST_F(CatFindTest, RtfItemsFollowTheSignatureOfTheirFile)
         EXPECT_EQ(read->GetDescription(), "Text");
         EXPECT_EQ(stream.GetPosition(), stream.GetSize());
     }
+}
+
+TEST_F(CatFindTest, TypeTextsAndItemsOfTheChain)
+{
+    TLookUp types;
+    types.AddNewItem(QStringLiteral("Flachheizkörper"), QStringLiteral("FH"), 11, QStringLiteral("Hinweis"));
+    auto cat = CatOf({"A"});
+    auto next = CatOf({"A", "B"});
+    cat->SetNextCat(next.get());
+    cat->SetItemsTypeLookUp(&types);
+    EXPECT_EQ(cat->GetTypCaption(11), "Flachheizkörper");
+    EXPECT_EQ(cat->GetTypIdStr(11), "FH");
+    EXPECT_EQ(cat->GetTypHint(11), "Hinweis");
+    EXPECT_TRUE(cat->GetTypCaption(12).isEmpty());
+    EXPECT_EQ(cat->GetPictureItemBySymbol("A"), nullptr);
+    EXPECT_EQ(cat->GetItemGlyph("  "), nullptr);
+    cat->GetCatItem(0)->SetTyp(11);
+    EXPECT_EQ(cat->GetCatItem(0)->GetTypText(), "Flachheizkörper");
+    cat->SetNextCat(nullptr);
 }
