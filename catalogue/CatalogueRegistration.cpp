@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueRegistration.h"
 
 #include "catalogue/CatProdItem.h"
+#include "catalogue/IndCatItem.h"
 #include "catalogue/CatRtfItem.h"
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CatVarItem.h"
@@ -27,4 +28,5 @@ void RegisterCatalogueClasses()
     RegisterStreamClass<TCatRtfItem>();
     RegisterStreamClass<TCatVarItem>();
     RegisterStreamClass<TCatProdItem>();
+    RegisterStreamClass<TCustomMatCatItem>();
 }

@@ -267,6 +267,8 @@ public:
     bool IsEditMode() const { return FDisplayMode == cdmEditItems || FDisplayMode == cdmEditandSelectItems; }
     // Usable, but not while the view dialog's options hold voNoViewEx.
     bool IsUsable() const;
+    // A material catalogue answers the catalogue its entries come from; others none.
+    virtual TCustomCat *GetMatSourceCat() const { return nullptr; }
     // The view dialog keeps showing items whose producer no longer updates them.
     bool ShowsNotUpdatedItems() const;
     void SaveDisplayMode();

@@ -161,3 +161,152 @@ void TIndCatItem::ShowInfo(QWidget *owner)
     full->SetOwnerCat(GetOwnerCat());
     full->ShowInfo(owner);
 }
+
+// ------------------------------------------------------------------ TCustomMatCatItem
+
+ZRG_STREAM_CLASS(TCustomMatCatItem, TSDPCatItem, 338)
+
+TCustomMatCatItem::TCustomMatCatItem() = default;
+
+TCustomMatCatItem::~TCustomMatCatItem() { SetSource(nullptr); }
+
+void TCustomMatCatItem::SetSource(TCatItem *item)
+{
+    if (item == FSource)
+        return;
+    if (FSource)
+        FSource->RemoveWatcher(this);
+    FSource = item;
+    if (item)
+        item->AddWatcher(this);
+}
+
+void TCustomMatCatItem::ObjectNotification(TStreamableObject *object, qint32 operation)
+{
+    if (operation == 1 && object == FSource)
+        FSource = nullptr;
+    TSDPCatItem::ObjectNotification(object, operation);
+}
+
+QString TCustomMatCatItem::GetSymbol() const
+{
+    if (const TCatItem *source = FSource) {
+        const QString symbol = source->GetSymbol();
+        return symbol.trimmed().isEmpty() ? source->GetDisplaySymbol() : symbol;
+    }
+    return TSDPCatItem::GetSymbol();
+}
+
+QString TCustomMatCatItem::GetDisplaySymbol() const
+{
+    return FSource ? FSource->GetDisplaySymbol() : TSDPCatItem::GetDisplaySymbol();
+}
+
+QString TCustomMatCatItem::GetDescription() const
+{
+    return FSource ? FSource->GetDescription() : TSDPCatItem::GetDescription();
+}
+
+QString TCustomMatCatItem::GetProducer() const { return FSource ? FSource->GetProducer() : TSDPCatItem::GetProducer(); }
+
+QString TCustomMatCatItem::GetPipeSymbol() const { return FSource ? FSource->GetPipeSymbol() : FPipeSymbol; }
+
+TLinesItem *TCustomMatCatItem::GetPictureItem() const { return FSource ? FSource->GetPictureItem() : nullptr; }
+
+void TCustomMatCatItem::SetDescription(const QString &value)
+{
+    // The layer stores only a changed text; here it is stored as prepared.
+    TSDPCatItem::SetDescription(value);
+}
+
+TCatItem *TCustomMatCatItem::ResolveSourceItem()
+{
+    if (FResolved || FSource)
+        return FSource;
+    TCustomCat *owner = GetOwnerCat();
+    TCustomCat *source = owner ? owner->GetMatSourceCat() : nullptr;
+    if (!source)
+        return nullptr;
+    FResolved = true;
+    TCatItem *item = source->FindItemEx(TSDPCatItem::GetSymbol(), FPipeSymbol);
+    if (!item)
+        item = source->FindItemEx(TSDPCatItem::GetDisplaySymbol(), FPipeSymbol);
+    SetSource(item);
+    return item;
+}
+
+void TCustomMatCatItem::SetOwnerCat(TCustomCat *cat)
+{
+    TSDPCatItem::SetOwnerCat(cat);
+    if (!cat)
+        return;
+    if (ResolveSourceItem()) {
+        SetSymbolExt(QString());
+        return;
+    }
+    if (cat->GetItemsTypeLookUp() && TSDPCatItem::GetDescription().trimmed().isEmpty() && GetTyp() != qint32(0x80000001))
+        SetDescription(cat->GetTypCaption(GetTyp()));
+}
+
+void TCustomMatCatItem::Load(TObjectStream &stream)
+{
+    TSDPCatItem::Load(stream);
+    const QString stored = TSDPCatItem::GetSymbol();
+    const qsizetype bar = stored.indexOf(QLatin1Char('|'));
+    if (bar >= 0 && GetSymbolExt().isEmpty()) {
+        FPipeSymbol = stored.mid(bar + 1);
+        SetSymbolRaw(stored.left(bar));
+        return;
+    }
+    const QString ext = GetSymbolExt();
+    const qsizetype extBar = ext.indexOf(QLatin1Char('|'));
+    if (extBar >= 0) {
+        FPipeSymbol = ext.mid(extBar + 1);
+        SetSymbolExt(ext.left(extBar));
+    } else if (bar >= 0) {
+        FPipeSymbol = stored.mid(bar + 1);
+        SetSymbolRaw(stored.left(bar));
+    } else {
+        FPipeSymbol.clear();
+    }
+}
+
+void TCustomMatCatItem::Store(TObjectStream &stream)
+{
+    ResolveSourceItem();
+    QString composed = GetSymbol();
+    if (composed != GetDisplaySymbol())
+        composed += QLatin1Char('\t') + GetDisplaySymbol();
+    if (!GetPipeSymbol().isEmpty())
+        composed += QLatin1Char('|') + GetPipeSymbol();
+    // The own texts are written with the composed symbol; the link and the symbol come back after.
+    TCatItem *source = FSource;
+    const QString ownSymbol = TSDPCatItem::GetSymbol();
+    const QString ownExt = GetSymbolExt();
+    const QString description = GetDescription();
+    const QString producer = GetProducer();
+    FSource = nullptr;
+    SetSymbolRaw(composed);
+    SetSymbolExt(QString());
+    const QString ownDescription = TSDPCatItem::GetDescription();
+    const QString ownProducer = TSDPCatItem::GetProducer();
+    TSDPCatItem::SetDescription(description);
+    TSDPCatItem::SetProducer(producer);
+    struct TRestore {
+        TCustomMatCatItem &Item;
+        TCatItem *Source;
+        QString Symbol, Ext, Description, Producer;
+        ~TRestore()
+        {
+            Item.SetSymbolRaw(Symbol);
+            Item.SetSymbolExt(Ext);
+            Item.TSDPCatItem::SetDescription(Description);
+            Item.TSDPCatItem::SetProducer(Producer);
+            Item.FSource = Source;
+        }
+    } restore{*this, source, ownSymbol, ownExt, ownDescription, ownProducer};
+    TCatItem::Store(stream);
+    stream.WriteString(composed);
+    StoreDescriptions(stream);
+    StoreProducer(stream);
+}

@@ -254,3 +254,70 @@ TEST_F(CatRecordsTest, IndexEntryWithADescriptionBeyondTheDataFails)
     TIndCatItem entry;
     EXPECT_THROW(entry.Load(stream), EObjectStream);
 }
+
+namespace {
+// A material catalogue whose entries come from a source catalogue.
+class TTestMatCat : public TCat {
+public:
+    TCustomCat *Source = nullptr;
+    TCustomCat *GetMatSourceCat() const override { return Source; }
+};
+
+class TPipeItem : public TTestProducerItem {
+public:
+    QString Pipe;
+    QString GetPipeSymbol() const override { return Pipe; }
+};
+} // namespace
+
+TEST_F(CatRecordsTest, MaterialEntriesComposeTheirSymbol)
+{
+    TCustomMatCatItem entry;
+    entry.SetSymbol("P1");
+    entry.SetSymbolExt("P 1");
+    entry.SetPipeSymbol("R16");
+    entry.SetDescription("Eigen");
+    TObjectStream stream;
+    stream.WriteObject(&entry);
+    stream.SetPosition(0);
+    auto read = stream.ReadObjectOf<TCustomMatCatItem>();
+    EXPECT_EQ(read->GetSymbol(), "P1");
+    EXPECT_EQ(read->GetDisplaySymbol(), "P 1");
+    EXPECT_EQ(read->GetPipeSymbol(), "R16");
+    EXPECT_EQ(read->GetDescription(), "Eigen");
+    EXPECT_EQ(entry.GetSymbol(), "P1") << "the entry's own symbol comes back after the write";
+    stream.SetPosition(4 + 2 + 4 + 8);
+    EXPECT_EQ(stream.ReadString(), "P1\tP 1|R16");
+}
+
+TEST_F(CatRecordsTest, MaterialEntriesShowTheirSourceItem)
+{
+    TCat source;
+    auto *pipe = new TPipeItem;
+    pipe->SetTyp(1);
+    pipe->SetSymbol("ROHR");
+    pipe->SetDescription("Kupferrohr");
+    pipe->Pipe = "15X1";
+    source.AddItem(pipe, true);
+    TTestMatCat materials;
+    materials.Source = &source;
+    auto *found = new TCustomMatCatItem;
+    found->SetSymbol("rohr");
+    found->SetPipeSymbol("15x1");
+    auto *missing = new TCustomMatCatItem;
+    missing->SetSymbol("FEHLT");
+    missing->SetDescription("Eigene Beschreibung");
+    materials.AddItem(found, true);
+    materials.AddItem(missing, true);
+    EXPECT_EQ(found->GetDescription(), "Kupferrohr");
+    EXPECT_EQ(found->GetSourceItem(), pipe);
+    EXPECT_EQ(missing->GetDescription(), "Eigene Beschreibung");
+    EXPECT_EQ(missing->ResolveSourceItem(), nullptr);
+    // Found only once: a source item that appears later is not looked for again.
+    source.AddItem(Product("FEHLT"), true);
+    EXPECT_EQ(missing->ResolveSourceItem(), nullptr);
+    // The source item goes: the entry shows its own texts again, never a freed item.
+    source.DeleteItem(pipe);
+    EXPECT_EQ(found->GetSourceItem(), nullptr);
+    EXPECT_EQ(found->GetSymbol(), "rohr");
+}
