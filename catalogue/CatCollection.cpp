@@ -48,6 +48,29 @@ struct TCatCollection::TFindIndex {
     QHash<qint32, QList<TCatItem *>> ByIdent;
 };
 
+TCatalogueFileHooks &CatalogueFileHooks()
+{
+    static TCatalogueFileHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+// Opens a catalogue file for reading; 8-bit text is decoded in the code page of its language.
+std::unique_ptr<TObjectStream> OpenCatalogueStream(const QString &fileName, TFileVerInfo *info)
+{
+    const TCatalogueFileHooks &hooks = CatalogueFileHooks();
+    std::unique_ptr<TObjectStream> stream = hooks.OpenStream
+                                                ? hooks.OpenStream(fileName, info)
+                                                : TObjectStream::CreateFile(TextLoadingFailed, fileName, info, fmOpenRead);
+    if (stream && !stream->TextWidth() && hooks.DecoderOfLanguage)
+        if (auto decoder = hooks.DecoderOfLanguage(stream->GetLanguageId()))
+            stream->SetAnsiDecoder(decoder);
+    return stream;
+}
+
+} // namespace
+
 TCatCollection::TCatCollection(qint32 capacity)
     : TCompareObjectSortedCollection(capacity)
 {
@@ -134,7 +157,7 @@ TObjectStream *TCatCollection::GetStream()
 {
     if (!FStream && !FFileName.trimmed().isEmpty()) {
         try {
-            FStream = TObjectStream::CreateFile(TextLoadingFailed, FFileName, FFormatInfo, fmOpenRead);
+            FStream = OpenCatalogueStream(FFileName, FFormatInfo);
         } catch (const std::exception &e) {
             qCWarning(lcCatalogue) << "catalogue file" << FFileName << "cannot be opened:" << MessageOf(e);
             FStream.reset();
@@ -295,7 +318,9 @@ bool TCatCollection::LoadFile(const QString &fileName, TCompare *compare, bool s
     FFormatInfo = info;
     try {
         const TWaitCursor wait;
-        auto stream = TObjectStream::CreateFile(TextLoadingFailed, fileName, info, fmOpenRead);
+        std::unique_ptr<TObjectStream> stream = OpenCatalogueStream(fileName, info);
+        if (!stream)
+            throw EStreamError(fileName);
         ReadRecords(*stream, form);
         if (FKeepStreamOpen)
             FStream = std::move(stream);

@@ -6,11 +6,22 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 #include <memory>
 
 class TCatItem;
 class TFileVerInfo;
 class TObjectStream;
+
+// What catalogue files need of the application layer: the stream that keeps the language of a
+// file's header (the plain object stream when not set) and the 8-bit text decoder of a language
+// (code page 1250 when not set or none is known). Each 8-bit file is decoded by its own stream;
+// no process-wide switch is made.
+struct TCatalogueFileHooks {
+    std::function<std::unique_ptr<TObjectStream>(const QString &fileName, TFileVerInfo *info)> OpenStream;
+    std::function<QString (*(qint32 languageId))(const char *, qsizetype)> DecoderOfLanguage;
+};
+TCatalogueFileHooks &CatalogueFileHooks();
 
 class TCatCollection : public TCompareObjectSortedCollection {
     ZRG_STREAMABLE()

@@ -252,6 +252,10 @@ void TObjectStream::WriteString(const QString &s)
     }
 }
 
+namespace {
+QString FromAnsiBytes(const char *data, qsizetype size) { return FromAnsi(data, size); }
+} // namespace
+
 QString TObjectStream::ReadString()
 {
     const quint16 n = ReadWord();
@@ -266,14 +270,15 @@ QString TObjectStream::ReadString()
         ReadBuffer(s.data(), bytes);
         return s;
     }
+    const TAnsiDecoder decode = FAnsiDecoder ? FAnsiDecoder : &FromAnsiBytes;
     char buffer[1024];
     if (n <= sizeof buffer) {
         ReadBuffer(buffer, n);
-        return FromAnsi(buffer, n);
+        return decode(buffer, n);
     }
     QByteArray raw(n, Qt::Uninitialized);
     ReadBuffer(raw.data(), n);
-    return FromAnsi(raw);
+    return decode(raw.constData(), raw.size());
 }
 
 QString TObjectStream::ReadPChar()
@@ -287,7 +292,7 @@ QString TObjectStream::ReadShortString()
     const quint8 n = ReadByte();
     char buffer[256];
     ReadBuffer(buffer, n);
-    return FromAnsi(buffer, n);
+    return FAnsiDecoder ? FAnsiDecoder(buffer, n) : FromAnsi(buffer, n);
 }
 
 // ------------------------------------------------------------------ objects

@@ -313,3 +313,34 @@ TEST_F(CatCollectionTest, WritingKeepsABackupAndNoTemporaryFile)
     EXPECT_EQ(SymbolsOf(backup), QStringList{"ALT"});
     EXPECT_TRUE(QDir(Dir.path()).entryList({"*.TMP"}, QDir::Files).isEmpty());
 }
+
+namespace {
+QString Latin1Decoder(const char *data, qsizetype size) { return QString::fromLatin1(data, size); }
+} // namespace
+
+TEST_F(CatCollectionTest, EightBitFilesAreDecodedByTheirOwnStream)
+{
+    const QString path = Path("acht.cat");
+    {
+        TCat cat;
+        cat.AddItem(Product(QStringLiteral("Rura ą")), true);
+        ASSERT_TRUE(cat.StoreToFile(path, &TestCatInfo(), false));
+    }
+    TCat plain;
+    ASSERT_TRUE(plain.LoadFromFile(path, &TestCatInfo(), true, true));
+    EXPECT_EQ(plain.GetCatItem(0)->GetSymbol(), QStringLiteral("Rura ą")) << "code page 1250 by default";
+
+    const TCatalogueFileHooks saved = CatalogueFileHooks();
+    qint32 askedLanguage = -1;
+    CatalogueFileHooks().DecoderOfLanguage = [&](qint32 language) -> QString (*)(const char *, qsizetype) {
+        askedLanguage = language;
+        return &Latin1Decoder;
+    };
+    TCat other;
+    ASSERT_TRUE(other.LoadFromFile(path, &TestCatInfo(), true, true));
+    CatalogueFileHooks() = saved;
+    EXPECT_EQ(other.GetCatItem(0)->GetSymbol(), QStringLiteral("Rura \u00B9")) << "the language's code page";
+    EXPECT_NE(askedLanguage, -1);
+    TObjectStream fresh;
+    EXPECT_EQ(fresh.AnsiDecoder(), nullptr) << "no switch outlives the stream";
+}
