@@ -1,7 +1,8 @@
-#include "CatRecordItems.h"
 #include "TestSupport.h"
 
 #include "catalogue/CatDlg.h"
+#include "catalogue/CatItemLayers.h"
+#include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CatLookUp.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/IndCatItem.h"
@@ -15,9 +16,15 @@
 
 namespace {
 
-TTestProductItem *Product(const QString &symbol)
+// A product of the dialog tests (never streamed).
+class TDlgItem : public TSDPPicBloCatItem {
+public:
+    TDlgItem() = default;
+};
+
+TDlgItem *Product(const QString &symbol)
 {
-    auto *item = new TTestProductItem;
+    auto *item = new TDlgItem;
     item->SetTyp(1);
     item->SetSymbol(symbol);
     return item;
@@ -42,7 +49,7 @@ class CatDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterCatRecordItems();
+        RegisterCatalogueClasses();
         FSaved = LibHooks();
         FRunners = CatWindowRunners();
         LibHooks().ShowMessageBox = [this](const QString &text, const QString &, quint32) {
@@ -240,7 +247,7 @@ TEST_F(CatDialogTest, MarkMatchesPreparesTheText)
 
 TEST_F(CatDialogTest, SymbolUniquenessAndSymbolLists)
 {
-    TTestProductItem *first = static_cast<TTestProductItem *>(Cat.GetCatItem(0));
+    TCatItem *first = Cat.GetCatItem(0);
     EXPECT_EQ(Cat.CheckSymbolUnique("HK000", first), 0);
     EXPECT_EQ(Cat.CheckSymbolUnique("hk000", nullptr), 11);
     ASSERT_EQ(Failures.size(), 1);
