@@ -1,14 +1,127 @@
 #pragma once
-// The sorted, owning collection of a catalogue's items.
+// The sorted, owning collection of a catalogue's items and the catalogue file: after the object
+// stream's header the int32 Count, Capacity and 10, then per item its end position and the object
+// (registration code and fields). The older 16-bit form (16-bit counts, short codes) is read only.
 #include "lib/SortedCollection.h"
+
+#include <QByteArray>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class TCatItem;
+class TFileVerInfo;
+class TObjectStream;
+
+// What catalogue files need of the application layer: the stream that keeps the language of a
+// file's header (the plain object stream when not set) and the 8-bit text decoder of a language
+// (code page 1250 when not set or none is known). Each 8-bit file is decoded by its own stream;
+// no process-wide switch is made.
+struct TCatalogueFileHooks {
+    std::function<std::unique_ptr<TObjectStream>(const QString &fileName, TFileVerInfo *info)> OpenStream;
+    std::function<QString (*(qint32 languageId))(const char *, qsizetype)> DecoderOfLanguage;
+};
+TCatalogueFileHooks &CatalogueFileHooks();
 
 class TCatCollection : public TCompareObjectSortedCollection {
     ZRG_STREAMABLE()
 public:
-    using TCompareObjectSortedCollection::TCompareObjectSortedCollection;
+    explicit TCatCollection(qint32 capacity = 0);
+    // Frees the open stream first, then the items.
+    ~TCatCollection() override;
+
     // By the compare object when one is set; else the display symbols in the user's locale, case
     // counting.
     qint32 Compare(const void *key1, const void *key2) const override;
     // Clears the collection's changed mark.
     void ResetChanged() { ClearChangedFlag(); }
+
+    // ---- the file
+    QString GetFileName() const { return FFileName; }
+    void SetFileName(const QString &value) { FFileName = value; }
+    TFileVerInfo *GetFormatInfo() const { return FFormatInfo; }
+    void SetFormatInfo(TFileVerInfo *info) { FFormatInfo = info; }
+    bool GetKeepStreamOpen() const { return FKeepStreamOpen; }
+    void SetKeepStreamOpen(bool value);
+    // The open stream; opens FileName for reading with FormatInfo when none is open (none when that
+    // fails or there is no file name).
+    TObjectStream *GetStream();
+    // Frees the open stream unless it is kept open.
+    void CloseStream();
+
+    // ---- reading files (each answers true when the file was read; on failure the collection is
+    // empty with capacity 20 and, when asked, error 3217 names the file and the cause)
+    bool LoadFromFile(const QString &fileName, TCompare *compare, bool sorted, bool showErrors, TFileVerInfo *info);
+    bool LoadFromFile16(const QString &fileName, TCompare *compare, bool sorted, bool showErrors, TFileVerInfo *info);
+    // Index entries only.
+    bool LoadIndexFromFile(const QString &fileName, TCompare *compare, bool sorted, bool showErrors,
+                           TFileVerInfo *info);
+    bool LoadIndexFromFile16(const QString &fileName, TCompare *compare, bool sorted, bool showErrors,
+                             TFileVerInfo *info);
+    // The failure of the last file read (empty when it succeeded).
+    QString GetLoadError() const { return FLoadError; }
+
+    // ---- reading streams
+    // The collection record into this collection after freeing its items. A record whose object
+    // fails is skipped by its end position, counted and kept as raw bytes.
+    void LoadFromStream(TObjectStream &stream);
+    // The 16-bit record; a failing object fails the whole read.
+    void LoadFromStream16(TObjectStream &stream);
+    // Objects in the result form; a failing object fails the whole read.
+    void LoadFromStreamAsResult(TObjectStream &stream);
+    void Load(TObjectStream &stream) override { LoadFromStream(stream); }
+    void Load16(TObjectStream &stream) override { LoadFromStream16(stream); }
+    void LoadAsResult(TObjectStream &stream) override { LoadFromStreamAsResult(stream); }
+
+    // ---- writing
+    // The collection record; every end position is worked out before its record is written, so
+    // compressing streams get them right too. Records kept from a failed read follow the items.
+    void Store(TObjectStream &stream) override;
+    void StoreAsResult(TObjectStream &stream) override;
+    // An empty 16-bit record: three 16-bit zeros.
+    static void WriteEmpty16(TObjectStream &stream);
+
+    // ---- find indexes: the items of a key, in no particular order; built on first use and
+    // dropped when items come or go or a symbol of an item changes. Candidates only: callers
+    // test them, and search linearly when no candidate passes.
+    const QList<TCatItem *> *CandidatesBySymbol(const QString &text);
+    const QList<TCatItem *> *CandidatesByDisplaySymbol(const QString &text);
+    const QList<TCatItem *> *CandidatesByHash(quint32 hash);
+    const QList<TCatItem *> *CandidatesByIdent(qint32 ident);
+    void Notify(TStreamableObject *item, TObjectCollectionOperation operation) override;
+
+    // ---- records that failed to read
+    qint32 SkippedCount() const { return qint32(FSkipped.size()); }
+    void ClearSkipped() { FSkipped.clear(); }
+
+private:
+    enum TRecordForm { rfCurrent, rfShort, rfResult, rfIndex, rfIndex16 };
+    bool LoadFile(const QString &fileName, TCompare *compare, bool sorted, bool showErrors, TFileVerInfo *info,
+                  TRecordForm form);
+    void ReadRecords(TObjectStream &stream, TRecordForm form);
+    void StoreRecords(TObjectStream &stream, bool asResult);
+    void ResetToEmpty(qint32 capacity);
+
+    struct TFindIndex;
+    TFindIndex &Index();
+    std::unique_ptr<TFindIndex> FIndex;
+
+    struct TSkippedRecord {
+        QByteArray Bytes; // the object: registration code and fields
+        bool TextWidth = true;
+    };
+
+    QString FFileName;
+    QString FLoadError;
+    TFileVerInfo *FFormatInfo = nullptr;
+    std::unique_ptr<TObjectStream> FStream;
+    QList<TSkippedRecord> FSkipped;
+    bool FKeepStreamOpen = false;
+};
+
+// The collection of an indexed catalogue.
+class TIndCatCollection : public TCatCollection {
+    ZRG_STREAMABLE()
+public:
+    using TCatCollection::TCatCollection;
 };

@@ -118,7 +118,7 @@ bool TDM_CatStyles::ApplyStyle(TCustomItemViewFormat *format, const QString &sym
         return false;
     auto *style = dynamic_cast<TCatViewFormatStyleItem *>(item);
     if (style && format)
-        return style->ApplyTo(*format);
+        style->ApplyTo(*format, format->GetDisplayDevice());
     return true;
 }
 
@@ -142,10 +142,10 @@ void TDM_CatStyles::SaveStyle(TCustomItemViewFormat *format, bool)
         return;
     if (format) {
         auto *item = new TCatViewFormatStyleItem;
-        item->StoreFormat(*format);
+        item->TakeViewFormat(*format, format->GetDisplayDevice());
         const QString text = LoadNumberedText(KStyleSymbolText);
         item->SetSymbol(FCat->MakeUniqueSymbol(text + QLatin1Char(' ')));
-        item->SetD_Description(text);
+        item->SetDescription(text);
         if (EditNewStyleDialog && EditNewStyleDialog(*item, *FCat))
             FCat->AddItem(item, true);
         else

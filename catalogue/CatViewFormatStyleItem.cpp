@@ -1,61 +1,77 @@
 #include "catalogue/CatViewFormatStyleItem.h"
 
-#include "lib/Exceptions.h"
+#include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
 #include "lib/ByteStreams.h"
 #include "records/ViewFormats.h"
 
-ZRG_STREAM_CLASS(TCatViewFormatStyleItem, TCatItem, 398)
+ZRG_STREAM_CLASS_INHERITED(TCustomCatStyleItem, TSDCatItem)
+ZRG_STREAM_CLASS(TCatViewFormatStyleItem, TCustomCatStyleItem, 398)
 
-void TCatViewFormatStyleItem::StoreFormat(TCustomItemViewFormat &format)
+namespace {
+constexpr qint64 TextBasicColumns = 3611; // "Grund Spalten"
+constexpr qint64 TextAllColumns = 3612;   // "Alle Spalten"
+} // namespace
+
+TCustomCatStyleItem::TCustomCatStyleItem() = default;
+TCustomCatStyleItem::~TCustomCatStyleItem() = default;
+
+void TCustomCatStyleItem::Load(TObjectStream &stream)
+{
+    TSDCatItem::Load(stream);
+    // The two built-in styles of the older files carry Polish names.
+    const QString symbol = GetSymbol();
+    qint64 translated = 0;
+    if (symbol == QStringLiteral("Podstawowe kolumny"))
+        translated = TextBasicColumns;
+    else if (symbol == QStringLiteral("Wszystkie kolumny"))
+        translated = TextAllColumns;
+    if (translated) {
+        const QString name = LoadNumberedText(translated);
+        SetSymbol(name);
+        SetDescription(name);
+    }
+    const qint32 size = stream.ReadInteger();
+    const qint64 left = stream.BytesLeft();
+    if (size < 0 || (left >= 0 && size > left))
+        throw EObjectStream(osTruncated, {stream.GetPosition(), qint64(size), left});
+    QByteArray data(size, Qt::Uninitialized);
+    stream.ReadBuffer(data.data(), size);
+    FData = data;
+}
+
+void TCustomCatStyleItem::Store(TObjectStream &stream)
+{
+    TSDCatItem::Store(stream);
+    stream.WriteInteger(qint32(FData.size()));
+    stream.Write(FData.constData(), FData.size());
+}
+
+void TCustomCatStyleItem::CopyFieldsTo(TStreamableObject &target)
+{
+    TSDCatItem::CopyFieldsTo(target);
+    static_cast<TCustomCatStyleItem &>(target).FData = FData;
+}
+
+TCatViewFormatStyleItem::TCatViewFormatStyleItem() { SetTyp(0); }
+TCatViewFormatStyleItem::~TCatViewFormatStyleItem() = default;
+
+void TCatViewFormatStyleItem::TakeViewFormat(TCustomItemViewFormat &format, int device)
 {
     TObjectStream stream;
-    format.StoreViewFormat(stream, format.GetDisplayDevice(), false, false);
-    FFormat = stream.MemoryData();
+    format.StoreViewFormat(stream, device, false, false);
+    SetStyleData(stream.MemoryData());
 }
 
-bool TCatViewFormatStyleItem::ApplyTo(TCustomItemViewFormat &format) const
+void TCatViewFormatStyleItem::ApplyTo(TCustomItemViewFormat &format, int device) const
 {
-    if (FFormat.isEmpty())
-        return true;
+    if (GetStyleData().isEmpty())
+        return;
+    TObjectStream stream(std::make_unique<TMemoryStream>(GetStyleData()), true);
     try {
-        TObjectStream stream(std::make_unique<TMemoryStream>(FFormat), TObjectStream().TextWidth());
-        format.LoadViewFormat(stream, format.GetDisplayDevice(), false, false);
-        return true;
-    } catch (...) {
-        return false;
+        format.LoadViewFormat(stream, device, false, false);
+    } catch (const std::exception &) {
+        // The format keeps what was read.
     }
-}
-
-void TCatViewFormatStyleItem::Load(TObjectStream &stream)
-{
-    TCatItem::Load(stream);
-    FSymbol = stream.ReadString();
-    FDescription = stream.ReadString();
-    const qint32 length = stream.ReadInteger();
-    if (length < 0 || length > stream.BytesLeft())
-        throw EObjectStream(-20, {});
-    FFormat.resize(length);
-    if (length > 0 && stream.Read(FFormat.data(), length) != length)
-        throw EObjectStream(-20, {});
-}
-
-void TCatViewFormatStyleItem::Store(TObjectStream &stream)
-{
-    TCatItem::Store(stream);
-    stream.WriteString(FSymbol);
-    stream.WriteString(FDescription);
-    stream.WriteInteger(qint32(FFormat.size()));
-    if (!FFormat.isEmpty())
-        stream.Write(FFormat.constData(), FFormat.size());
-}
-
-void TCatViewFormatStyleItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TCatItem::CopyFieldsTo(target);
-    auto &t = static_cast<TCatViewFormatStyleItem &>(target);
-    t.FSymbol = FSymbol;
-    t.FDescription = FDescription;
-    t.FFormat = FFormat;
 }

@@ -1,31 +1,24 @@
 #pragma once
-// A style of a view format: a catalogue item with symbol, description and the stored settings of
-// the format (in style files "*.for").
-#include "catalogue/CatItem.h"
+// View-format styles: named, saved states of a view format kept as items of the styles catalogue.
+// The stored view format is an opaque block of bytes.
+#include "catalogue/CatItemLayers.h"
 
 #include <QByteArray>
 
 class TCustomItemViewFormat;
 
-class TCatViewFormatStyleItem : public TCatItem {
+class TCustomCatStyleItem : public TSDCatItem {
     Q_GADGET
     ZRG_LINES_ITEM()
-    Q_PROPERTY(QString D_Description READ GetD_Description WRITE SetD_Description)
 public:
-    TCatViewFormatStyleItem() = default;
+    TCustomCatStyleItem();
+    ~TCustomCatStyleItem() override;
+    // The stored view format.
+    const QByteArray &GetStyleData() const { return FData; }
+    void SetStyleData(const QByteArray &data) { FData = data; }
 
-    QString GetSymbol() const override { return FSymbol; }
-    void SetSymbol(const QString &value) override { FSymbol = value; }
-    QString GetD_Description() const override { return FDescription; }
-    void SetD_Description(const QString &value) { FDescription = value; }
-    const QByteArray &FormatData() const { return FFormat; }
-
-    // Keeps the stored form of the format (every device).
-    void StoreFormat(TCustomItemViewFormat &format);
-    // Reads the kept settings into the format; an empty style changes nothing. False when reading
-    // failed (the format keeps what was read before).
-    bool ApplyTo(TCustomItemViewFormat &format) const;
-
+    // The description-pair record (the two built-in style names translated), then the length of
+    // the stored view format and its bytes.
     void Load(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
 
@@ -33,7 +26,18 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
-    QString FSymbol;
-    QString FDescription;
-    QByteArray FFormat;
+    QByteArray FData;
+};
+
+class TCatViewFormatStyleItem : public TCustomCatStyleItem {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    TCatViewFormatStyleItem();
+    ~TCatViewFormatStyleItem() override;
+    // Takes the state of a view format into the style.
+    void TakeViewFormat(TCustomItemViewFormat &format, int device);
+    // Gives a view format the stored state; a reading error leaves the format as far as it was
+    // read. An empty style changes nothing.
+    void ApplyTo(TCustomItemViewFormat &format, int device) const;
 };

@@ -1,11 +1,17 @@
 #include "catalogue/CatalogueRegistration.h"
 
+#include "catalogue/CatProdItem.h"
+#include "catalogue/IndCatItem.h"
+#include "catalogue/CatRtfItem.h"
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/ControlCatalogueServices.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/VarCat.h"
 #include "records/QXDBRecord.h"
+#include "catalogue/CatVarItem.h"
 #include "catalogue/CatViewFormatStyleItem.h"
+#include "catalogue/ReplaceItems.h"
+#include "catalogue/SeriesItems.h"
 #include "lib/StreamRegistry.h"
 
 void RegisterCatalogueClasses()
@@ -21,5 +27,14 @@ void RegisterCatalogueClasses()
         [](TVarCat *cat, const QList<QObject *> &fields) { NotifyVarCatModify(cat, fields); });
     // Controls reach catalogue symbols, glyphs, pictures and variables through these.
     InstallControlCatalogueServices();
+    RegisterStreamClass<TSeriesItem>();
+    RegisterStreamClass<TSymbol>();
+    RegisterStreamClass<TReplacerItem>();
+    RegisterStreamClass<TCatReplaceItem>();
+    RegisterStreamClass<TCatSimpleSeriesItem>();
     RegisterStreamClass<TCatViewFormatStyleItem>();
+    RegisterStreamClass<TCatRtfItem>();
+    RegisterStreamClass<TCatVarItem>();
+    RegisterStreamClass<TCatProdItem>();
+    RegisterStreamClass<TCustomMatCatItem>();
 }

@@ -1,7 +1,14 @@
 #include "catalogue/CustomCat.h"
 
+#include "catalogue/IndCatItem.h"
+#include "catalogue/ReplaceItems.h"
 #include "lib/FileVerInfo.h"
+#include "records/LookUp.h"
+#include "records/LookUpItems.h"
+#include "catalogue/CatDlg.h"
+#include "lib/IntSets.h"
 #include "lib/LibHooks.h"
+#include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
 #include "lib/SafeSaving.h"
@@ -9,11 +16,14 @@
 #include "lib/UndefinedValues.h"
 #include "lib/ByteStreams.h"
 #include "lib/TextCollator.h"
+#include "platform/WaitCursor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <QSet>
 #include <QMetaProperty>
 #include <QPixmap>
 #include <vector>
@@ -27,27 +37,11 @@ constexpr qint64 TextInvalidCount = 199660;
 // The smallest item record: its end position and a registration code.
 constexpr qint64 MinRecordBytes = 8;
 
-bool IsAscii(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
 TCatItem *AsCatItem(TStreamableObject *object) { return dynamic_cast<TCatItem *>(object); }
 
 } // namespace
 
-
-bool SameCatText(const QString &a, const QString &b)
-{
-    if (QString::compare(a, b, Qt::CaseInsensitive) == 0)
-        return true;
-    if (IsAscii(a) && IsAscii(b))
-        return false;
-    return CollateTexts(a, b, Qt::CaseInsensitive) == 0;
-}
+Q_LOGGING_CATEGORY(lcCatalogueComponent, "zrg.catalogue.component")
 
 // ------------------------------------------------------------------ TCustomCat
 
@@ -124,6 +118,18 @@ TCatItem *TCustomCat::GetCatItem(qint32 index) const
     return AsCatItem(FItems->At(index));
 }
 
+TCustomLookUp *TCustomCat::GetItemsTypeLookUp() const { return static_cast<TCustomLookUp *>(FItemsTypeLookUp.data()); }
+
+void TCustomCat::SetItemsTypeLookUp(TCustomLookUp *lookUp) { FItemsTypeLookUp = lookUp; }
+
+qint32 TCustomCat::GetChainCount() const
+{
+    qint32 count = 0;
+    for (const TCustomCat *cat = this; cat; cat = cat->FNextCat)
+        count += cat->GetCount();
+    return count;
+}
+
 qint32 TCustomCat::IndexOfChain(const TCatItem *item) const
 {
     if (!item)
@@ -149,7 +155,7 @@ qint32 TCustomCat::AddItem(TCatItem *item, bool callHooks)
     if (index < 0)
         return index;
     if (!item->GetOwnerCat())
-        item->SetOwnerCat(this);
+        item->AssignOwnerCat(this);
     if (callHooks) {
         item->SetOwnerCat(this);
         item->AfterAddToCat(this);
@@ -166,7 +172,7 @@ void TCustomCat::RemoveItem(TCatItem *item)
     if (FCurrentItem == item)
         FCurrentItem = nullptr;
     if (item->GetOwnerCat() == this)
-        item->SetOwnerCat(nullptr);
+        item->AssignOwnerCat(nullptr);
 }
 
 void TCustomCat::DeleteItem(TCatItem *item)
@@ -202,6 +208,7 @@ void TCustomCat::Clear(bool freeCollection)
             if (TCatItem *item = AsCatItem(FItems->At(i)))
                 items.push_back(item);
         FItems->DeleteAll();
+        FItems->ClearSkipped();
         FCurrentItem = nullptr;
         for (auto it = items.rbegin(); it != items.rend(); ++it)
             if ((*it)->GetRefCount() <= 0) {
@@ -240,12 +247,146 @@ void TCustomCat::RefreshIndex()
         return;
     for (qint32 i = 0; i < FItems->Count(); ++i)
         if (TCatItem *item = AsCatItem(FItems->At(i)))
-            item->SetOwnerCat(this);
+            item->AssignOwnerCat(this);
     for (qint32 i = 0; i < FItems->Count(); ++i)
         if (TCatItem *item = AsCatItem(FItems->At(i))) {
             item->SetOwnerCat(this);
             item->AfterAddToCat(this);
         }
+}
+
+TCustomCat *TCustomCat::CreateSameKind(QObject *owner) const { return new TCustomCat(owner); }
+
+void TCustomCat::InsertItemAt(qint32 index, TCatItem *item)
+{
+    if (!item)
+        return;
+    GetItems().InsertAt(index, item);
+    if (!item->GetOwnerCat())
+        item->AssignOwnerCat(this);
+}
+
+void TCustomCat::RemoveItemAt(qint32 index) { RemoveItem(GetCatItem(index)); }
+
+void TCustomCat::FreeItemAt(qint32 index) { DeleteItem(GetCatItem(index)); }
+
+QList<TCatItem *> TCustomCat::DetachItems()
+{
+    QList<TCatItem *> items;
+    if (!FItems)
+        return items;
+    for (qint32 i = 0; i < FItems->Count(); ++i)
+        if (TCatItem *item = AsCatItem(FItems->At(i))) {
+            items.append(item);
+            if (item->GetOwnerCat() == this)
+                item->AssignOwnerCat(nullptr);
+        }
+    FItems->DeleteAll();
+    FCurrentItem = nullptr;
+    FItems->CloseStream();
+    return items;
+}
+
+void TCustomCat::ReleaseItemsWithout(quint32 mask)
+{
+    if (!FItems)
+        return;
+    for (bool freed = true; freed;) {
+        freed = false;
+        for (qint32 i = 0; i < FItems->Count(); ++i) {
+            TCatItem *item = AsCatItem(FItems->At(i));
+            if (item && (item->GetFlags() & mask) == 0) {
+                DeleteItem(item);
+                freed = true;
+                break;
+            }
+        }
+    }
+}
+
+TCustomCat *TCustomCat::GetCopy() const
+{
+    std::unique_ptr<TCustomCat> copy(CreateSameKind(parent()));
+    copy->FId = FId;
+    copy->FSystem = FSystem;
+    copy->SetSorted(FSorted);
+    copy->FDisplayMode = FDisplayMode;
+    copy->FItemsTypeLookUp = FItemsTypeLookUp;
+    copy->FUseExtendedType = FUseExtendedType;
+    copy->FCaption = FCaption;
+    if (FItems) {
+        copy->GetItems().AssignCompareObject(FItems->CompareObject());
+        for (qint32 i = 0; i < FItems->Count(); ++i)
+            if (TCatItem *item = AsCatItem(FItems->At(i))) {
+                std::unique_ptr<TCatItem> itemCopy(static_cast<TCatItem *>(item->MakeCopy()));
+                itemCopy->AssignOwnerCat(nullptr);
+                if (copy->AddItem(itemCopy.get(), false) >= 0)
+                    itemCopy.release();
+            }
+    }
+    copy->RefreshIndex();
+    return copy.release();
+}
+
+void TCustomCat::CopyHandlersTo(TCustomCat *cat, bool onlyMissing) const
+{
+    if (!cat)
+        return;
+    if (!onlyMissing || !cat->OnItemSelChange)
+        cat->OnItemSelChange = OnItemSelChange;
+}
+
+qint32 TCustomCat::CheckEditedSymbol(TCatItem *&stored, const TCatItem &edited, bool showMessages)
+{
+    constexpr qint64 TextPredefinedExists = 2328;
+    constexpr qint64 TextReplaceExisting = 2322;
+    TCatItem *const first = stored;
+    const QString symbol = edited.GetSymbol();
+    if (stored && stored->GetSymbol() == symbol)
+        return 2;
+    TCatItem *existing = GetRootCat()->FindByDisplaySymbol(symbol, false);
+    if (existing == &edited)
+        existing = nullptr;
+    if (FAllowDuplicates || !existing)
+        return stored && stored->GetSymbol().trimmed().isEmpty() ? 2 : 1;
+    stored = existing;
+    if (existing->GetPredefinied()) {
+        if (showMessages)
+            HookErrorBoxFmt(TextPredefinedExists, {symbol});
+        stored = first;
+        return 0;
+    }
+    if (showMessages && ConfirmBoxFmt(TextReplaceExisting, {symbol}) != mrYes) {
+        stored = first;
+        return 0;
+    }
+    if (existing->GetOwnerCat() == this) {
+        stored = existing;
+        return 3;
+    }
+    if (TCustomCat *other = existing->GetOwnerCat())
+        other->DeleteItem(existing);
+    else
+        delete existing;
+    stored = first;
+    return 4;
+}
+
+// ------------------------------------------------------------------ display mode scope
+
+TCatDisplayModeScope::TCatDisplayModeScope(TCustomCat *cat, TCatDisplayMode mode)
+{
+    for (TCustomCat *c = cat; c && FSaved.size() < 1000; c = c->GetNextCat())
+        FSaved.append({c, c->GetDisplayMode()});
+    if (cat)
+        cat->SetDisplayMode(mode);
+}
+
+TCatDisplayModeScope::~TCatDisplayModeScope()
+{
+    for (const auto &[cat, mode] : std::as_const(FSaved))
+        if (TCustomCat *c = cat)
+            c->FDisplayMode = mode;
 }
 
 // ------------------------------------------------------------------ files
@@ -254,70 +395,62 @@ void TCustomCat::LoadFromStream(TObjectStream &stream)
 {
     FModified = false;
     TCatCollection &items = GetItems();
-    const qint32 count = stream.ReadInteger();
-    stream.ReadInteger(); // the capacity when written
-    stream.ReadInteger(); // 10
-    const qint64 left = stream.BytesLeft();
-    const qint64 most = left >= 0 ? qMin<qint64>(TObjectCollection::KMaxCount, left / MinRecordBytes)
-                                  : TObjectCollection::KMaxCount;
-    if (count < 0 || count > most)
-        throw EObjectStream(LoadNumberedTextFmt(TextInvalidCount, {count, items.GetClassNameText(), most}));
-    for (qint32 i = 0; i < count; ++i) {
-        const qint64 start = stream.GetPosition();
-        const qint64 end = stream.ReadInteger();
-        // An end position must lie behind the record's start and inside the data.
-        if (end <= start + 4 || end > stream.GetSize())
-            throw EObjectStream(osBadPosition, {end, stream.GetSize()});
-        try {
-            std::unique_ptr<TStreamableObject> object(stream.ReadObject());
-            auto *item = dynamic_cast<TCatItem *>(object.get());
-            if (item && AddItem(item, false) >= 0)
-                object.release();
-        } catch (const std::exception &) {
-            // The failed item is missing; the next record follows.
-        }
-        stream.SetPosition(end);
-    }
+    items.LoadFromStream(stream);
+    AdoptLoadedItems();
     FNotLoaded = false;
+}
+
+void TCustomCat::AdoptLoadedItems()
+{
+    for (qint32 i = 0; i < FItems->Count(); ++i)
+        if (TCatItem *item = AsCatItem(FItems->At(i)); item && !item->GetOwnerCat())
+            item->AssignOwnerCat(this);
 }
 
 void TCustomCat::StoreToStream(TObjectStream &stream)
 {
     FModified = false;
-    GetItems().StoreWithEndOffsets(stream);
+    GetItems().Store(stream);
     GetItems().ResetChanged();
 }
 
 bool TCustomCat::LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
 {
     SetSorted(sorted);
-    Clear(true);
-    bool ok = false;
-    if (!fileName.trimmed().isEmpty()) {
-        GetItems();
-        try {
-            auto stream = TObjectStream::CreateFile(TextLoadingFailed, fileName, formatInfo, fmOpenRead);
-            LoadFromStream(*stream);
-            stream->Close();
-            ok = true;
-        } catch (const std::exception &e) {
-            // What was read before the failure stays.
-            if (showErrors) {
-                const auto *own = dynamic_cast<const Exception *>(&e);
-                HookErrorBoxFmt(TextLoadingFailed, {fileName, own ? own->Message() : QString::fromLocal8Bit(e.what())});
-            }
-        }
-    }
+    Clear(false);
+    const bool ok = GetItems().LoadFromFile(fileName, nullptr, sorted, showErrors, formatInfo);
+    AdoptLoadedItems();
+    FFileName = fileName;
+    FLoadFailed = !ok;
     FNotLoaded = false;
-    return ok;
+    // A blank name reads nothing without being a failure.
+    return ok && !fileName.trimmed().isEmpty();
+}
+
+bool TCustomCat::LoadFromFile16(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
+{
+    SetSorted(sorted);
+    Clear(false);
+    const bool ok = GetItems().LoadFromFile16(fileName, nullptr, sorted, showErrors, formatInfo);
+    AdoptLoadedItems();
+    FFileName = fileName;
+    FLoadFailed = !ok;
+    FNotLoaded = false;
+    return ok && !fileName.trimmed().isEmpty();
 }
 
 bool TCustomCat::StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, bool unicode)
 {
+    if (FLoadFailed) {
+        qCWarning(lcCatalogueComponent) << "catalogue" << FCaption << "was not stored: its load failed";
+        return false;
+    }
     TSafeSaveOptions options;
     options.ReportWriteError = [&](const QString &errorText) {
         HookErrorBoxFmt(TextStoringFailed, {fileName, errorText});
     };
+    GetItems().SetFileName(fileName);
+    GetItems().SetFormatInfo(formatInfo);
     const TSafeSaveResult result = SaveStreamSafely(
         fileName, [this](TObjectStream &stream) { StoreToStream(stream); }, options,
         [&](const QString &tempFileName) {
@@ -330,28 +463,181 @@ bool TCustomCat::StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, 
 
 // ------------------------------------------------------------------ finding
 
-TCatItem *TCustomCat::FindOwnByDisplaySymbol(const QString &text, bool fast) const
+bool TCustomCat::Matches(const TCatItem *item, const TFindQuery &q)
 {
-    if (!FItems)
+    switch (q.Kind) {
+    case TFindKind::DisplaySymbol: return SameCatText(item->GetDisplaySymbol(), q.Text);
+    case TFindKind::OtherDisplaySymbol: return item != q.Except && SameCatText(item->GetDisplaySymbol(), q.Text);
+    case TFindKind::DisplaySymbolExact: return item->GetDisplaySymbol() == q.Text;
+    case TFindKind::Symbol: return SameCatText(item->GetSymbol(), q.Text);
+    case TFindKind::SymbolExact: return item->GetSymbol() == q.Text;
+    case TFindKind::SymbolCRC: return item->GetSymbolHash() == q.Hash;
+    case TFindKind::Ident: return item->GetIdent() == qint32(q.Hash);
+    case TFindKind::ItemEx:
+        return SameCatText(item->GetSymbol(), q.Text) && SameCatText(item->GetPipeSymbol().trimmed(), q.Pipe);
+    case TFindKind::ItemExOrNoPipe: {
+        if (!SameCatText(item->GetSymbol(), q.Text))
+            return false;
+        const QString pipe = item->GetPipeSymbol().trimmed();
+        return pipe.isEmpty() || SameCatText(pipe, q.Pipe);
+    }
+    }
+    return false;
+}
+
+TCatItem *TCustomCat::FindOwn(const TFindQuery &q) const
+{
+    if (!FItems || FItems->Count() == 0)
         return nullptr;
-    if (fast && FSorted && FItems->IsSorted() && !FItems->CompareObject()) {
-        const TSymbolLinesItem key(text, 0);
-        qint32 index = -1;
-        if (FItems->Search(static_cast<const TStreamableObject *>(&key), index) && index >= 0
-            && index < FItems->Count()) {
-            TCatItem *item = AsCatItem(FItems->At(index));
-            if (item && SameCatText(item->GetDisplaySymbol(), text))
+    TCatCollection &items = *FItems;
+    const bool byDisplay = q.Kind == TFindKind::DisplaySymbol || q.Kind == TFindKind::DisplaySymbolExact;
+    // The binary search over the display symbols: the case-counting order of a sorted catalogue
+    // keeps the texts equal ignoring case together.
+    if (byDisplay && q.Fast && FSorted && items.IsSorted() && !items.CompareObject()) {
+        qint32 lo = 0;
+        qint32 hi = items.Count();
+        while (lo < hi) {
+            const qint32 mid = lo + (hi - lo) / 2;
+            const TCatItem *item = AsCatItem(items.At(mid));
+            if (item && CompareCatText(item->GetDisplaySymbol(), q.Text) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        for (qint32 i = lo; i < items.Count(); ++i) {
+            TCatItem *item = AsCatItem(items.At(i));
+            if (!item || CompareCatText(item->GetDisplaySymbol(), q.Text) != 0)
+                break;
+            if (Matches(item, q))
                 return item;
         }
+        if (q.Kind == TFindKind::DisplaySymbolExact)
+            return nullptr;
     }
-    return FindOwn([&](TCatItem *item) { return SameCatText(item->GetDisplaySymbol(), text); });
+    const QList<TCatItem *> *candidates = nullptr;
+    switch (q.Kind) {
+    case TFindKind::DisplaySymbol:
+    case TFindKind::OtherDisplaySymbol:
+    case TFindKind::DisplaySymbolExact: candidates = items.CandidatesByDisplaySymbol(q.Text); break;
+    case TFindKind::Symbol:
+    case TFindKind::SymbolExact:
+    case TFindKind::ItemEx:
+    case TFindKind::ItemExOrNoPipe: candidates = items.CandidatesBySymbol(q.Text); break;
+    case TFindKind::SymbolCRC: candidates = items.CandidatesByHash(q.Hash); break;
+    case TFindKind::Ident: candidates = items.CandidatesByIdent(qint32(q.Hash)); break;
+    }
+    if (candidates)
+        for (TCatItem *item : *candidates)
+            if (Matches(item, q))
+                return item;
+    // Items whose texts do not come from their own fields may have changed unseen.
+    return static_cast<TCatItem *>(items.FirstMatch([&](TStreamableObject *o) {
+        const TCatItem *item = AsCatItem(o);
+        return item && Matches(item, q);
+    }));
 }
+
+TCustomCat::TFindQuery TCustomCat::NextQuery(const TFindQuery &q) const
+{
+    TFindQuery next = q;
+    switch (q.Kind) {
+    case TFindKind::DisplaySymbolExact:
+    case TFindKind::SymbolExact:
+        next.Kind = TFindKind::Symbol;
+        next.Fast = true;
+        break;
+    case TFindKind::ItemExOrNoPipe: next.Kind = TFindKind::ItemEx; break;
+    default: break;
+    }
+    return next;
+}
+
+TCatItem *TCustomCat::FindRaw(const TFindQuery &q)
+{
+    if ((q.Kind == TFindKind::ItemEx || q.Kind == TFindKind::ItemExOrNoPipe) && OnFindCatItemEx) {
+        TCatItem *item = nullptr;
+        OnFindCatItemEx(q.Text, q.Pipe, item);
+        return item;
+    }
+    if (TCatItem *hit = FindOwn(q))
+        return hit;
+    if (TCustomCat *next = FNextCat)
+        if (TCatItem *hit = next->FindQuery(NextQuery(q)))
+            return hit;
+    if (TIndCat *ind = GetIndCat())
+        return FullItemFromIndex(ind->FindOwn(q));
+    return nullptr;
+}
+
+TCatItem *TCustomCat::FindQuery(const TFindQuery &q)
+{
+    const bool textual = q.Kind != TFindKind::SymbolCRC && q.Kind != TFindKind::Ident;
+    if (textual && q.Text.isEmpty())
+        return nullptr;
+    if (q.Kind == TFindKind::SymbolCRC && q.Hash == quint32(UndefInt))
+        return nullptr;
+    return Resolve(FindRaw(q), q.Fast);
+}
+
+namespace {
+
+// The replacement entries being followed by the finds running now, so that a chain of entries
+// that comes back to itself ends instead of calling the finds without end.
+struct TResolutionGuard {
+    explicit TResolutionGuard(const TCatItem *entry)
+    {
+        if (Active().contains(entry) || Active().size() >= KMaxSteps)
+            return;
+        Active().insert(entry);
+        FEntry = entry;
+    }
+    ~TResolutionGuard()
+    {
+        if (FEntry)
+            Active().remove(FEntry);
+    }
+    bool Entered() const { return FEntry != nullptr; }
+    static QSet<const TCatItem *> &Active()
+    {
+        thread_local QSet<const TCatItem *> active;
+        return active;
+    }
+    static constexpr qsizetype KMaxSteps = 256;
+    const TCatItem *FEntry = nullptr;
+};
+
+} // namespace
+
+TCatItem *TCustomCat::Resolve(TCatItem *hit, bool fast)
+{
+    if (!hit || hit->GetTyp() != KReplaceTyp)
+        return hit;
+    const TResolutionGuard guard(hit);
+    if (!guard.Entered()) {
+        qCWarning(lcCatalogueComponent) << "the replacement entries of" << hit->GetSymbol() << "in" << FCaption
+                                        << "come back to themselves";
+        return nullptr;
+    }
+    // The new symbol of a replacement entry stands where other items keep their producer.
+    const QString next = hit->GetProducer().trimmed();
+    TCatItem *result = nullptr;
+    if (!next.isEmpty() && next != hit->GetSymbol()) {
+        result = FindBySymbol(next, fast);
+        if (!result && next != hit->GetDisplaySymbol())
+            result = FindByDisplaySymbol(next, fast);
+    }
+    return result && result->GetTyp() != KReplaceTyp ? result : nullptr;
+}
+
+TCatItem *TCustomCat::ResolveReplacement(TCatItem *entry) { return Resolve(entry, true); }
 
 TCatItem *TCustomCat::FullItemFromIndex(TCatItem *entry)
 {
     TIndCat *ind = GetIndCat();
     if (!entry || !ind)
         return nullptr;
+    if (!entry->GetOption(KOptIndexEntry))
+        return entry;
     std::unique_ptr<TCatItem> full(ind->LoadFullItem(entry));
     if (!full || AddItem(full.get(), false) < 0)
         return nullptr;
@@ -363,67 +649,58 @@ TCatItem *TCustomCat::FullItemFromIndex(TCatItem *entry)
 
 TCatItem *TCustomCat::FindByDisplaySymbol(const QString &text, bool fast)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    if (TCatItem *hit = FindOwnByDisplaySymbol(t, fast))
-        return hit;
-    if (FNextCat)
-        if (TCatItem *hit = FNextCat->FindByDisplaySymbol(t, fast))
-            return hit;
-    if (TIndCat *ind = GetIndCat())
-        return FullItemFromIndex(ind->FindOwn([&](TCatItem *i) { return SameCatText(i->GetDisplaySymbol(), t); }));
-    return nullptr;
+    return FindQuery({TFindKind::DisplaySymbol, text.trimmed(), {}, 0, nullptr, fast});
 }
 
 TCatItem *TCustomCat::FindOtherByDisplaySymbol(const QString &text, const TCatItem *except, bool fast)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    return FindInChain([&](TCatItem *i) { return i != except && SameCatText(i->GetDisplaySymbol(), t); },
-                       [&](TCustomCat &next) { return next.FindOtherByDisplaySymbol(t, except, fast); });
+    return FindQuery({TFindKind::OtherDisplaySymbol, text.trimmed(), {}, 0, except, fast});
 }
 
 TCatItem *TCustomCat::FindByDisplaySymbolExact(const QString &text, bool fast)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    return FindInChain([&](TCatItem *i) { return i->GetDisplaySymbol() == t; },
-                       [&](TCustomCat &next) { return next.FindBySymbol(t, true); });
+    return FindQuery({TFindKind::DisplaySymbolExact, text.trimmed(), {}, 0, nullptr, fast});
 }
 
 TCatItem *TCustomCat::FindBySymbolCRC(quint32 hash)
 {
-    if (hash == quint32(UndefInt))
-        return nullptr;
-    return FindInChain([&](TCatItem *i) { return i->GetSymbolHash() == hash; },
-                       [&](TCustomCat &next) { return next.FindBySymbolCRC(hash); });
+    return FindQuery({TFindKind::SymbolCRC, {}, {}, hash, nullptr, true});
 }
 
 TCatItem *TCustomCat::FindByDisplaySymbolCRC(qint32 ident)
 {
-    return FindInChain([&](TCatItem *i) { return i->GetIdent() == ident; },
-                       [&](TCustomCat &next) { return next.FindByDisplaySymbolCRC(ident); });
+    return FindQuery({TFindKind::Ident, {}, {}, quint32(ident), nullptr, true});
 }
 
 TCatItem *TCustomCat::FindBySymbol(const QString &text, bool fast)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    return FindInChain([&](TCatItem *i) { return SameCatText(i->GetSymbol(), t); },
-                       [&](TCustomCat &next) { return next.FindBySymbol(t, fast); });
+    return FindQuery({TFindKind::Symbol, text.trimmed(), {}, 0, nullptr, fast});
 }
 
 TCatItem *TCustomCat::FindBySymbolExact(const QString &text, bool fast)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    return FindInChain([&](TCatItem *i) { return i->GetSymbol() == t; },
-                       [&](TCustomCat &next) { return next.FindBySymbol(t, true); });
+    return FindQuery({TFindKind::SymbolExact, text.trimmed(), {}, 0, nullptr, fast});
+}
+
+TCatItem *TCustomCat::FindItemEx(const QString &symbol, const QString &pipeSymbol)
+{
+    return FindQuery({TFindKind::ItemEx, symbol.trimmed(), pipeSymbol.trimmed(), 0, nullptr, true});
+}
+
+TCatItem *TCustomCat::FindItemExOrNoPipe(const QString &symbol, const QString &pipeSymbol)
+{
+    return FindQuery({TFindKind::ItemExOrNoPipe, symbol.trimmed(), pipeSymbol.trimmed(), 0, nullptr, true});
+}
+
+bool TCustomCat::HasVisibleItemOfTypAndProducer(qint32 typ, const QString &producer)
+{
+    if (FItems)
+        for (qint32 i = 0; i < FItems->Count(); ++i)
+            if (const TCatItem *item = AsCatItem(FItems->At(i));
+                item && item->GetVisible() && item->GetTyp() == typ && item->GetDisplayProducer() == producer)
+                return true;
+    TIndCat *ind = GetIndCat();
+    return ind && ind->HasVisibleItemOfTypAndProducer(typ, producer);
 }
 
 QString TCustomCat::GetDisplaySymbolOf(const QString &text)
@@ -444,6 +721,27 @@ QString TCustomCat::MakeUniqueSymbol(const QString &text)
     for (qint64 n = 1; FindByDisplaySymbol(result, true); ++n)
         result = text + QString::number(n);
     return result;
+}
+
+QString TCustomCat::MakeUniqueCopySymbol(const QString &text, bool checkFirst, const TObjectCollection *extra)
+{
+    auto taken = [&](const QString &candidate) {
+        if (FindByDisplaySymbol(candidate, true))
+            return true;
+        return extra && extra->FirstMatch([&](TStreamableObject *o) {
+            const auto *item = dynamic_cast<const TLinesItem *>(o);
+            return item && item->GetDisplaySymbol() == candidate;
+        });
+    };
+    if (checkFirst && !taken(text))
+        return text;
+    for (qint64 n = 1;; ++n) {
+        QString candidate = QString::number(n) + QLatin1Char('_') + text;
+        if (FMaxSymbolLength > 0)
+            candidate.truncate(FMaxSymbolLength);
+        if (!taken(candidate))
+            return candidate;
+    }
 }
 
 // ------------------------------------------------------------------ chain
@@ -529,16 +827,62 @@ QList<QObject *> TCustomCat::UserFields() const
 
 // ------------------------------------------------------------------ pictures
 
+TCatItem *TCustomCat::FindForGlyph(const QString &symbol)
+{
+    if (symbol.trimmed().isEmpty())
+        return nullptr;
+    // The next catalogue is asked first, then this one.
+    if (TCustomCat *next = FNextCat)
+        if (TCatItem *item = next->FindByDisplaySymbol(symbol, true))
+            return item;
+    return FindByDisplaySymbol(symbol, true);
+}
+
 QPixmap *TCustomCat::GetItemGlyph(const QString &symbol)
 {
-    const TCatItem *item = FindByDisplaySymbol(symbol, true);
-    return item ? item->GetGlyph() : nullptr;
+    const TCatItem *item = FindForGlyph(symbol);
+    if (!item)
+        return nullptr;
+    if (QPixmap *glyph = item->GetGlyph())
+        return glyph;
+    return GetTypGlyph(item->GetCaptionTyp());
 }
 
 TLinesItem *TCustomCat::GetPictureItemBySymbol(const QString &symbol)
 {
-    const TCatItem *item = FindByDisplaySymbol(symbol, true);
+    const TCatItem *item = FindForGlyph(symbol);
     return item ? item->GetPictureItem() : nullptr;
+}
+
+namespace {
+TCustomLookUpItem *TypEntry(const TCustomLookUp *lookUp, qint32 typ)
+{
+    return lookUp ? lookUp->FindItemById(typ) : nullptr;
+}
+} // namespace
+
+QString TCustomCat::GetTypCaption(qint32 typ) const
+{
+    const TCustomLookUpItem *entry = TypEntry(GetItemsTypeLookUp(), typ);
+    return entry ? entry->GetCaption() : QString();
+}
+
+QString TCustomCat::GetTypHint(qint32 typ) const
+{
+    const TCustomLookUpItem *entry = TypEntry(GetItemsTypeLookUp(), typ);
+    return entry ? entry->GetHint() : QString();
+}
+
+QString TCustomCat::GetTypIdStr(qint32 typ) const
+{
+    const TCustomLookUpItem *entry = TypEntry(GetItemsTypeLookUp(), typ);
+    return entry ? entry->GetIdStr() : QString();
+}
+
+QPixmap *TCustomCat::GetTypGlyph(qint32 typ) const
+{
+    const TCustomLookUpItem *entry = TypEntry(GetItemsTypeLookUp(), typ);
+    return entry ? entry->GetGlyph() : nullptr;
 }
 
 qint64 TCustomCat::GetItemGlyphId(const QString &symbol)
@@ -557,31 +901,344 @@ qint64 TCustomCat::GetItemPictureId(const QString &symbol)
     return picture ? qint64(quint32(picture->GetIdent())) : -1;
 }
 
-// ------------------------------------------------------------------ windows
+// ------------------------------------------------------------------ dialogs
+
+namespace {
+
+constexpr qint64 TextSymbolNotUnique = 198931; // "Im Katalog !B%S!b gibt es bereits ein Element mit dem Symbol ..."
+constexpr int CheckCustomMessage = 11;
+
+void NotConnected(const char *what)
+{
+    HookShowMessageBox(QStringLiteral("The %1 is not connected.").arg(QLatin1String(what)), QString(), 0x10);
+}
+
+// Clears the run parameters of a dialog when the run ends, whichever way.
+struct TDlgRunParams {
+    TCatDlg &Dlg;
+    TDlgRunParams(TCatDlg &dlg, const TIntSet *types, const QStringList *symbols, const QStringList *producers,
+                  qint32 f1, qint32 f2)
+        : Dlg(dlg)
+    {
+        Dlg.TypeSet = types;
+        Dlg.SymbolList = symbols;
+        Dlg.Producers = producers;
+        Dlg.Filter1 = f1;
+        Dlg.Filter2 = f2;
+        Dlg.Filter3 = 0;
+    }
+    ~TDlgRunParams()
+    {
+        Dlg.TypeSet = nullptr;
+        Dlg.SymbolList = nullptr;
+        Dlg.Producers = nullptr;
+        Dlg.Filter1 = Dlg.Filter2 = Dlg.Filter3 = 0;
+    }
+};
+
+} // namespace
+
+TCatDlg *TCustomCat::GetEditCatDlg() const { return static_cast<TCatDlg *>(FEditCatDlg.data()); }
+TCatDlg *TCustomCat::GetSelectCatDlg() const { return static_cast<TCatDlg *>(FSelectCatDlg.data()); }
+TCatDlg *TCustomCat::GetViewCatDlg() const { return static_cast<TCatDlg *>(FViewCatDlg.data()); }
+TCatManagerDlg *TCustomCat::GetCatManagerDlg() const { return static_cast<TCatManagerDlg *>(FCatManagerDlg.data()); }
+
+namespace {
+void SwapDialog(QPointer<QObject> &slot, TCatDlg *dlg, TCustomCat *cat)
+{
+    auto *old = static_cast<TCatDlg *>(slot.data());
+    if (old == dlg)
+        return;
+    if (old && old->GetCat() == cat)
+        old->SetCat(nullptr);
+    slot = dlg;
+    if (dlg)
+        dlg->SetCat(cat);
+}
+} // namespace
+
+void TCustomCat::SetEditCatDlg(TCatDlg *dlg) { SwapDialog(FEditCatDlg, dlg, this); }
+void TCustomCat::SetSelectCatDlg(TCatDlg *dlg) { SwapDialog(FSelectCatDlg, dlg, this); }
+void TCustomCat::SetViewCatDlg(TCatDlg *dlg) { SwapDialog(FViewCatDlg, dlg, this); }
+
+void TCustomCat::SetCatManagerDlg(TCatManagerDlg *dlg)
+{
+    if (GetCatManagerDlg() == dlg)
+        return;
+    FCatManagerDlg = dlg;
+    if (dlg)
+        dlg->SetCat(this);
+}
+
+TCatDlg *TCustomCat::GetDialogForMode() const
+{
+    TCatDlg *select = GetSelectCatDlg();
+    TCatDlg *view = GetViewCatDlg();
+    TCatDlg *edit = GetEditCatDlg();
+    auto first = [](TCatDlg *a, TCatDlg *b, TCatDlg *c) { return a ? a : b ? b : c; };
+    switch (FDisplayMode) {
+    case cdmSelectItem: return first(select, view, edit);
+    case cdmEditItems:
+    case cdmEditandSelectItems: return first(edit, select, view);
+    case cdmViewItems: return first(view, select, edit);
+    }
+    return nullptr;
+}
+
+bool TCustomCat::IsUsable() const
+{
+    const TCatDlg *view = GetViewCatDlg();
+    return FUsable && !(view && view->HasOption(voNoViewEx));
+}
+
+bool TCustomCat::ShowsNotUpdatedItems() const
+{
+    const TCatDlg *view = GetViewCatDlg();
+    return view && view->HasOption(voNoHideNotUpdated);
+}
+
+void TCustomCat::SaveDisplayMode()
+{
+    for (TCustomCat *cat = this; cat; cat = cat->FNextCat == cat ? nullptr : cat->FNextCat.data())
+        cat->FSavedDisplayMode = cat->FDisplayMode;
+}
+
+void TCustomCat::RestoreDisplayMode()
+{
+    for (TCustomCat *cat = this; cat; cat = cat->FNextCat)
+        cat->FDisplayMode = cat->FSavedDisplayMode;
+}
 
 void TCustomCat::ShowItem(const QString &symbol)
 {
     if (!symbol.trimmed().isEmpty() && !FindByDisplaySymbol(symbol, true))
         HookErrorBoxFmt(TextNoItemWithSymbol, {FCaption, symbol});
+    QString result;
+    ExecuteViewDlg(symbol, nullptr, result);
 }
 
-bool TCustomCat::ExecuteSelectDlg(const QString &, const TIntSet *, QString &result, qint32, qint32,
-                                  const QStringList *)
+bool TCustomCat::ExecuteSelectDlg(const QString &text, const TIntSet *subLookUpIds, QString &result, qint32 a,
+                                  qint32 b, const QStringList *producers)
 {
-    result.clear();
-    return false;
+    const TCatDisplayModeScope mode(this, cdmSelectItem);
+    TIndCat *ind = GetIndCat();
+    if (ind && ind->GetCount() > GetCount()) {
+        if (!ind->GetPicturesCat())
+            ind->SetPicturesCat(FPicturesCat);
+        return ind->ExecuteSelectDlg(text, subLookUpIds, result, a, b, producers);
+    }
+    TCatDlg *dlg = GetSelectCatDlg();
+    if (!dlg) {
+        NotConnected("SelectCatDlg");
+        result.clear();
+        return false;
+    }
+    dlg->SetCat(this);
+    const TDlgRunParams params(*dlg, subLookUpIds, nullptr, producers, a, b);
+    return dlg->ExecuteSelect(text, result);
+}
+
+bool TCustomCat::ExecuteSelectFromList(const QString &text, const QStringList &symbols, QString &result)
+{
+    const TCatDisplayModeScope mode(this, cdmSelectItem);
+    TIndCat *ind = GetIndCat();
+    if (ind && ind->GetCount() > GetCount()) {
+        if (!ind->GetPicturesCat())
+            ind->SetPicturesCat(FPicturesCat);
+        return ind->ExecuteSelectFromList(text, symbols, result);
+    }
+    TCatDlg *dlg = GetSelectCatDlg();
+    if (!dlg) {
+        NotConnected("SelectCatDlg");
+        result.clear();
+        return false;
+    }
+    dlg->SetCat(this);
+    const TDlgRunParams params(*dlg, nullptr, &symbols, nullptr, 0, 0);
+    return dlg->ExecuteSelect(text, result);
 }
 
 bool TCustomCat::ExecuteEditDlg(QWidget *, QObject *, QString &symbol)
 {
-    symbol.clear();
-    return false;
+    TCatDlg *dlg = GetEditCatDlg();
+    if (!dlg) {
+        symbol.clear();
+        return false;
+    }
+    dlg->SetCat(this);
+    QString result;
+    const bool ok = dlg->ExecuteEditAndSelect(symbol, result);
+    symbol = result;
+    return ok;
+}
+
+bool TCustomCat::ExecuteViewDlg(const QString &text, const TIntSet *subLookUpIds, QString &result)
+{
+    TIndCat *ind = GetIndCat();
+    if (ind && ind->GetCount() > GetCount()) {
+        if (!ind->GetPicturesCat())
+            ind->SetPicturesCat(FPicturesCat);
+        return ind->ExecuteViewDlg(text, subLookUpIds, result);
+    }
+    TCatDlg *dlg = GetViewCatDlg();
+    if (!dlg) {
+        NotConnected("ViewCatDlg");
+        result.clear();
+        return false;
+    }
+    dlg->SetCat(this);
+    const TDlgRunParams params(*dlg, subLookUpIds, nullptr, nullptr, 0, 0);
+    return dlg->ExecuteView(text, result);
+}
+
+namespace {
+bool CallFieldBack(bool ok, TCustomCat *cat, const QString &text, const QString &result,
+                   const TCustomCat::TFieldCallback &callback)
+{
+    if (ok && result != text && result != CatNoValueMarker() && callback)
+        callback(cat, result);
+    return ok;
+}
+} // namespace
+
+bool TCustomCat::ExecuteEditDlgForField(const QString &text, QObject *data, QString &result,
+                                        const TFieldCallback &callback)
+{
+    result = text;
+    const bool ok = ExecuteEditDlg(nullptr, data, result);
+    if (!ok)
+        result = text;
+    return CallFieldBack(ok, this, text, result, callback);
+}
+
+bool TCustomCat::ExecuteSelectFromListForField(const QString &text, const QStringList &symbols, QString &result,
+                                               const TFieldCallback &callback)
+{
+    const bool ok = ExecuteSelectFromList(text, symbols, result);
+    if (!ok)
+        result = text;
+    return CallFieldBack(ok, this, text, result, callback);
+}
+
+bool TCustomCat::ExecuteSelectDlgForField(const QString &text, const TIntSet *subLookUpIds,
+                                          const TFieldCallback &callback, QString &result)
+{
+    const bool ok = ExecuteSelectDlg(text, subLookUpIds, result, 0, 0, nullptr);
+    if (!ok)
+        result = text;
+    return CallFieldBack(ok, this, text, result, callback);
 }
 
 bool TCustomCat::PopupTree(QWidget *, const QString &, const QString &, const TIntSet *, const QStringList *,
                            const TCatSetTextFunc &, QObject *)
 {
     return false;
+}
+
+void TCustomCat::ItemSelChange(TCatItem *item, bool getDataFromItem)
+{
+    if (OnItemSelChange) {
+        try {
+            OnItemSelChange(this, item, getDataFromItem);
+        } catch (const Exception &e) {
+            HookShowMessageBox(e.Message(), QString(), 0x10);
+        } catch (const std::exception &e) {
+            HookShowMessageBox(QString::fromLocal8Bit(e.what()), QString(), 0x10);
+        }
+    }
+    if (item)
+        FCurrentItem = item;
+}
+
+// ------------------------------------------------------------------ search
+
+QString TCustomCat::PrepareSearchText(const QString &text, quint32 flags)
+{
+    QString prepared = (flags & 1) ? text : text.toUpper();
+    if (flags & 4)
+        prepared.remove(QLatin1Char(' '));
+    return prepared;
+}
+
+namespace {
+constexpr quint64 KDefaultSearchFields = (1ull << 0) | (1ull << 37) | (1ull << 1) | (1ull << 2);
+
+bool ItemMatches(TCatItem *item, const QString &text, quint32 flags, quint64 fields)
+{
+    if (auto *entry = dynamic_cast<TIndCatItem *>(item)) {
+        std::unique_ptr<TCatItem> full(entry->LoadFullItem());
+        if (!full)
+            return false;
+        full->AssignOwnerCat(entry->GetOwnerCat());
+        return full->MatchesSearchTextIn(text, qint32(flags), fields);
+    }
+    return item->MatchesSearchTextIn(text, qint32(flags), fields);
+}
+} // namespace
+
+void TCustomCat::MarkMatches(const QString &text, quint32 flags, quint64 fields)
+{
+    const TWaitCursor wait;
+    if (OnBeforeSearch)
+        OnBeforeSearch(this, flags);
+    const QString prepared = PrepareSearchText(text, flags);
+    const quint64 tested = fields ? fields : KDefaultSearchFields;
+    for (qint32 i = 0; i < GetCount(); ++i) {
+        TCatItem *item = GetCatItem(i);
+        if (!item)
+            continue;
+        item->SetOption(KOptFound, false);
+        if (ItemMatches(item, prepared, flags, tested))
+            item->SetOption(KOptFound, true);
+    }
+    if (OnAfterSeach)
+        OnAfterSeach(this, flags);
+}
+
+bool TCustomCat::HasMatch(const QString &text, quint32 flags, quint64 fields)
+{
+    const QString prepared = PrepareSearchText(text, flags);
+    const quint64 tested = fields ? fields : KDefaultSearchFields;
+    for (qint32 i = 0; i < GetCount(); ++i)
+        if (TCatItem *item = GetCatItem(i); item && ItemMatches(item, prepared, flags, tested))
+            return true;
+    return false;
+}
+
+qint32 TCustomCat::CheckSymbolUnique(const QString &text, const TCatItem *item)
+{
+    const TCatItem *other = FindOtherByDisplaySymbol(text, item, true);
+    if (!other)
+        return 0;
+    const TCustomCat *holder = other->GetOwnerCat();
+    const QString message =
+        LoadNumberedTextFmt(TextSymbolNotUnique, {holder ? holder->GetCaption() : FCaption, text});
+    HookRecordCheckFailure(CheckCustomMessage, 0, text, message);
+    return CheckCustomMessage;
+}
+
+void TCustomCat::ListSymbols(QStringList &list, const TIntSet *types, const QStringList *producers, quint32 mustHave,
+                             quint32 mustNot)
+{
+    for (TCustomCat *cat = this; cat; cat = cat->FNextCat) {
+        for (qint32 i = 0; i < cat->GetCount(); ++i) {
+            const TCatItem *item = cat->GetCatItem(i);
+            if (!item)
+                continue;
+            const quint32 flags = item->GetFlags();
+            if (mustHave && (flags & mustHave) != mustHave)
+                continue;
+            if (mustNot && (flags & mustNot))
+                continue;
+            if (types && !types->IsEmpty() && !types->Contains(item->GetCaptionTyp()))
+                continue;
+            if (producers && !producers->contains(item->GetDisplayProducer()))
+                continue;
+            list.append(item->GetDisplaySymbol());
+        }
+        if (cat->FNextCat == cat)
+            break;
+    }
 }
 
 // ------------------------------------------------------------------ TCat
@@ -603,10 +1260,52 @@ TReplacerCat::TReplacerCat(QObject *owner)
 
 TReplacerCat::~TReplacerCat() = default;
 
+namespace {
+
+// One rule applied to a text.
+QString ApplyRule(const TReplacerItem &rule, const QString &text)
+{
+    // A switched-off rule never applies, in either mode.
+    if (rule.GetDisabled())
+        return text;
+    if (rule.GetWholeWords())
+        return text.trimmed() == rule.GetSymbol().trimmed() ? rule.GetNewSymbol() : text;
+    const QString symbol = rule.GetSymbol();
+    if (symbol.isEmpty() || symbol.toUpper() == rule.GetNewSymbol().toUpper())
+        return text;
+    QString result = text;
+    return result.replace(symbol, rule.GetNewSymbol(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString TReplacerCat::ApplyReplacements(const QString &text) const
+{
+    if (text.trimmed().isEmpty())
+        return text;
+    QList<const TReplacerItem *> rules;
+    for (qint32 i = 0; i < GetCount(); ++i)
+        if (const auto *rule = dynamic_cast<const TReplacerItem *>(GetCatItem(i)))
+            rules.append(rule);
+    auto applyAll = [&](QString t) {
+        for (const TReplacerItem *rule : std::as_const(rules))
+            t = ApplyRule(*rule, t);
+        return t;
+    };
+    QString result = applyAll(text);
+    result.replace(QLatin1Char('|'), QLatin1Char('\t'));
+    if (!result.contains(QLatin1Char('\t')))
+        return result;
+    QStringList parts = result.split(QLatin1Char('\t'));
+    for (QString &part : parts)
+        part = applyAll(part);
+    return parts.join(QLatin1Char('\t'));
+}
+
 bool TReplacerCat::Replace(const QString &text, QString &result)
 {
-    result = text;
-    return false;
+    result = ApplyReplacements(text);
+    return result != text;
 }
 
 // ------------------------------------------------------------------ TIndCat
@@ -618,78 +1317,117 @@ TIndCat::TIndCat(QObject *owner)
 
 TIndCat::~TIndCat() = default;
 
+bool TIndCat::LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
+{
+    SetSorted(sorted);
+    Clear(false);
+    GetItems().LoadIndexFromFile(fileName, nullptr, sorted, showErrors, formatInfo);
+    AdoptLoadedItems();
+    SetFileName(fileName);
+    SetNotLoaded(false);
+    return true;
+}
+
+bool TIndCat::LoadIndexFromFile16(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
+{
+    SetSorted(sorted);
+    Clear(false);
+    GetItems().LoadIndexFromFile16(fileName, nullptr, sorted, showErrors, formatInfo);
+    AdoptLoadedItems();
+    SetFileName(fileName);
+    SetNotLoaded(false);
+    return true;
+}
+
+bool TIndCat::GetKeepStreamOpen() const { return HasCollection() && const_cast<TIndCat *>(this)->GetItems().GetKeepStreamOpen(); }
+
+void TIndCat::SetKeepStreamOpen(bool value) { GetItems().SetKeepStreamOpen(value); }
+
 TCatItem *TIndCat::LoadFullItem(TCatItem *entry)
 {
-    return entry ? static_cast<TCatItem *>(entry->MakeCopy()) : nullptr;
-}
-
-TCatItem *TIndCat::FindByDisplaySymbol(const QString &text, bool fast)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (auto *index = dynamic_cast<TIndCatItem *>(entry))
+        return index->LoadFullItem();
+    if (!entry)
         return nullptr;
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return SameCatText(i->GetDisplaySymbol(), t); }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindByDisplaySymbol(t, fast) : nullptr;
+    auto *copy = static_cast<TCatItem *>(entry->MakeCopy());
+    copy->SetOption(KOptIndexEntry, false);
+    copy->AssignOwnerCat(nullptr);
+    return copy;
 }
 
-TCatItem *TIndCat::FindOtherByDisplaySymbol(const QString &text, const TCatItem *except, bool fast)
+TCatItem *TIndCat::FindRaw(const TFindQuery &q)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (TCatItem *hit = FindOwn(q))
+        return hit;
+    if (TCustomCat *next = GetNextCat())
+        return next->FindQuery(NextQuery(q));
+    return nullptr;
+}
+
+TCustomCat::TFindQuery TIndCat::NextQuery(const TFindQuery &q) const
+{
+    TFindQuery next = q;
+    if (q.Kind == TFindKind::OtherDisplaySymbol) {
+        next.Kind = TFindKind::DisplaySymbol;
+        next.Except = nullptr;
+    } else if (q.Kind == TFindKind::DisplaySymbolExact) {
+        next.Kind = TFindKind::SymbolExact;
+    }
+    return next;
+}
+
+TCatItem *TIndCat::Resolve(TCatItem *hit, bool fast)
+{
+    if (!hit || hit->GetTyp() != KReplaceTyp)
+        return hit;
+    const TResolutionGuard guard(hit);
+    if (!guard.Entered()) {
+        qCWarning(lcCatalogueComponent) << "the replacement entries of" << hit->GetSymbol() << "in" << GetCaption()
+                                        << "come back to themselves";
         return nullptr;
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return i != except && SameCatText(i->GetDisplaySymbol(), t); }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindByDisplaySymbol(t, fast) : nullptr;
+    }
+    const QString next = hit->GetProducer().trimmed();
+    TCatItem *result = next.isEmpty() ? nullptr : FindByDisplaySymbol(next, fast);
+    return result && result->GetTyp() != KReplaceTyp ? result : nullptr;
 }
 
-TCatItem *TIndCat::FindByDisplaySymbolExact(const QString &text, bool fast)
+bool TIndCat::GetCachedIndCatItem(const QString &symbol, TCat &cache, TIndCat &index, TCatItem *&item)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return i->GetDisplaySymbol() == t; }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindBySymbolExact(t, fast) : nullptr;
-}
-
-TCatItem *TIndCat::FindBySymbolCRC(quint32 hash)
-{
-    if (hash == quint32(UndefInt))
-        return nullptr;
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return i->GetSymbolHash() == hash; }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindBySymbolCRC(hash) : nullptr;
-}
-
-TCatItem *TIndCat::FindByDisplaySymbolCRC(qint32 ident)
-{
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return i->GetIdent() == ident; }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindByDisplaySymbolCRC(ident) : nullptr;
-}
-
-TCatItem *TIndCat::FindBySymbol(const QString &text, bool fast)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return SameCatText(i->GetSymbol(), t); }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindBySymbol(t, fast) : nullptr;
-}
-
-TCatItem *TIndCat::FindBySymbolExact(const QString &text, bool fast)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return nullptr;
-    if (TCatItem *hit = FindOwn([&](TCatItem *i) { return i->GetSymbol() == t; }))
-        return hit;
-    return GetNextCat() ? GetNextCat()->FindBySymbolExact(t, fast) : nullptr;
-}
-
-TCustomCat *TCustomCat::IndexedCatalogue() const
-{
-    return GetIndCat();
+    item = nullptr;
+    {
+        // Only the cached items and the cache's next catalogue are searched.
+        struct TIndCatDetach {
+            TCat &Cat;
+            QPointer<TIndCat> Saved;
+            explicit TIndCatDetach(TCat &cat) : Cat(cat), Saved(cat.GetIndCat()) { Cat.SetIndCat(nullptr); }
+            ~TIndCatDetach() { Cat.SetIndCat(Saved); }
+        } detach(cache);
+        item = cache.FindBySymbol(symbol, true);
+    }
+    if (item) {
+        if (item->GetOwnerCat() == &cache && cache.HasCollection()) {
+            TCatCollection &items = cache.GetItems();
+            const qint32 at = items.IndexOf(item);
+            if (at >= 0 && at != items.Count() - 1)
+                items.Move(at, items.Count() - 1);
+        }
+        return true;
+    }
+    TCatItem *entry = index.FindBySymbol(symbol, true);
+    if (!entry)
+        return false;
+    std::unique_ptr<TCatItem> full(index.LoadFullItem(entry));
+    if (!full)
+        return false;
+    cache.SetSorted(false);
+    if (cache.AddItem(full.get(), false) < 0)
+        return false;
+    item = full.release();
+    item->SetOwnerCat(&index);
+    item->AfterAddToCat(&index);
+    // The item stays the cache's.
+    item->AssignOwnerCat(&cache);
+    while (cache.GetCount() > KCacheSize)
+        cache.DeleteItem(cache.GetCatItem(0));
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "catalogue/CatCollection.h"
 #include "catalogue/CatItem.h"
 #include "records/FieldCatalogue.h"
+#include "catalogue/CatTextCompare.h"
 
 #include <QList>
 #include <QObject>
@@ -13,7 +14,10 @@
 #include <functional>
 #include <memory>
 
+class TCatDlg;
+class TCatManagerDlg;
 class TCompare;
+class TCustomLookUp;
 class TFileVerInfo;
 class TObjectStream;
 class TIndCat;
@@ -61,9 +65,9 @@ public:
     void SetInitialDir(const QString &value) { FInitialDir = value; }
     QString GetFileName() const { return FFileName; }
     void SetFileName(const QString &value) { FFileName = value; }
-    bool GetSelectEx() const { return FSelectEx && FUsable; }
+    bool GetSelectEx() const { return FSelectEx && IsUsable(); }
     void SetSelectEx(bool value) { FSelectEx = value; }
-    bool GetViewEx() const { return FViewEx && FUsable; }
+    bool GetViewEx() const { return FViewEx && IsUsable(); }
     void SetViewEx(bool value) { FViewEx = value; }
     bool GetAllowDuplicates() const { return FAllowDuplicates; }
     void SetAllowDuplicates(bool value) { FAllowDuplicates = value; }
@@ -77,6 +81,14 @@ public:
     void SetUsable(bool value) { FUsable = value; }
     TCustomCat *GetPicturesCat() const { return FPicturesCat; }
     void SetPicturesCat(TCustomCat *cat) { FPicturesCat = cat; }
+    TCustomCat *GetBlocksCat() const { return FBlocksCat; }
+    void SetBlocksCat(TCustomCat *cat) { FBlocksCat = cat; }
+    // The look-up of the item types (captions, glyphs, hints); none when not set.
+    TCustomLookUp *GetItemsTypeLookUp() const;
+    void SetItemsTypeLookUp(TCustomLookUp *lookUp);
+    // Items show their extended type in type captions.
+    bool GetUseExtendedType() const { return FUseExtendedType; }
+    void SetUseExtendedType(bool value) { FUseExtendedType = value; }
     TCompare *GetCompareObject() const;
     void SetCompareObject(TCompare *compare);
 
@@ -84,6 +96,8 @@ public:
     TCatDisplayMode GetDisplayMode() const { return FDisplayMode; }
     // Sets the mode along the chain of next catalogues.
     void SetDisplayMode(TCatDisplayMode mode);
+    // An empty catalogue of the same kind (the copy of GetCopy).
+    virtual TCustomCat *CreateSameKind(QObject *owner) const;
     // The item form (a window) currently shown and its item-selection event.
     QObject *GetItemForm() const { return FItemForm; }
     void SetItemForm(QObject *form) { FItemForm = form; }
@@ -95,6 +109,8 @@ public:
     bool HasCollection() const { return FItems != nullptr; }
     // Number of own items (the chain is not counted).
     qint32 GetCount() const override { return FItems ? FItems->Count() : 0; }
+    // Own items and those of the chain behind.
+    qint32 GetChainCount() const;
     // Item by index across the chain: own items first, then the next catalogue's.
     // Raises "List index out of bounds (%d)" outside the chain.
     TCatItem *GetItem(qint32 index) const;
@@ -122,24 +138,50 @@ public:
     void SetSorted(bool value);
     bool IsModified() const;
     void SetModified(bool value);
-    // Makes this catalogue the owner of every item and calls their owner hooks.
+    // Makes this catalogue the owner of every item and calls their owner hooks (the order of an
+    // unsorted catalogue is kept).
     virtual void RefreshIndex();
+    // Inserts at an index; the item takes this catalogue as owner when it has none.
+    void InsertItemAt(qint32 index, TCatItem *item);
+    void RemoveItemAt(qint32 index);
+    void FreeItemAt(qint32 index);
+    // Removes every item without freeing it (the caller owns them), then closes the file stream.
+    QList<TCatItem *> DetachItems();
+    // Frees every item that has none of the flag bits of the mask.
+    void ReleaseItemsWithout(quint32 mask);
+    // A new catalogue of the same kind with copies of the own items (added without hooks, then
+    // RefreshIndex); owned by the caller.
+    TCustomCat *GetCopy() const;
+    // Gives another catalogue the item-selection handler (only when it has none, if asked).
+    void CopyHandlersTo(TCustomCat *cat, bool onlyMissing) const;
+    // Checks the symbol of an edited item before it is stored. stored is the item the editor
+    // started from (none for a new one). 0: refused; 1: a new symbol; 2: the symbol is the
+    // stored item's own; 3: an item of this catalogue has it and is to be replaced (stored
+    // becomes it); 4: an item of another catalogue had it and was deleted.
+    qint32 CheckEditedSymbol(TCatItem *&stored, const TCatItem &edited, bool showMessages);
 
     // ---- files
     // Reads a catalogue file whose format signature is one of the descriptor's. Items that fail to
-    // read are skipped. A file that cannot be read leaves the catalogue empty, shows error 68753
-    // when asked and answers false. The catalogue counts as loaded afterwards in every case.
+    // read are skipped (and kept for writing back). A file that cannot be read leaves the catalogue
+    // empty, shows error 68753 when asked, answers false and marks the load as failed.
     virtual bool LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors);
+    // The same for the older 16-bit form.
+    bool LoadFromFile16(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors);
     // Reads the item records (count, capacity, 10, then per item its end position and the object).
     void LoadFromStream(TObjectStream &stream);
     // Writes the item records.
     void StoreToStream(TObjectStream &stream);
     // Writes the catalogue file through a temporary ".TMP" file beside it; the old file becomes the
-    // backup. A read-only target (error 69020) or a failed write (error 68754, the temporary file
-    // deleted, the old file untouched) answers false.
+    // backup. A read-only target (error 69020), a failed write (error 68754, the temporary file
+    // deleted, the old file untouched) or a catalogue whose load failed answers false.
     bool StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, bool unicode);
+    // The last load failed: storing would overwrite the file with a partial catalogue.
+    bool GetLoadFailed() const { return FLoadFailed; }
 
-    // ---- finding (each find trims the text; an empty text finds nothing)
+    // ---- finding (each find trims the text; an empty text finds nothing). Each looks in the own
+    // items, then in the next catalogue, then in the indexed catalogue, whose hit becomes a full
+    // item of this catalogue. A replacement entry (type 255) found is followed to the item that
+    // replaced it and never returned; a chain of entries that comes back to itself finds nothing.
     // Display symbol equal ignoring case; with fast on a sorted catalogue a binary search first.
     TCatItem *FindByDisplaySymbol(const QString &text, bool fast) override;
     virtual TCatItem *FindOtherByDisplaySymbol(const QString &text, const TCatItem *except, bool fast);
@@ -152,11 +194,26 @@ public:
     // Symbol equal ignoring case.
     virtual TCatItem *FindBySymbol(const QString &text, bool fast);
     virtual TCatItem *FindBySymbolExact(const QString &text, bool fast);
+    // Symbol and PipeSymbol equal ignoring case (OnFindCatItemEx alone answers when set).
+    TCatItem *FindItemEx(const QString &symbol, const QString &pipeSymbol);
+    // The same, an item without PipeSymbol matching any pipe symbol.
+    TCatItem *FindItemExOrNoPipe(const QString &symbol, const QString &pipeSymbol);
+    std::function<void(const QString &symbol, const QString &pipeSymbol, TCatItem *&item)> OnFindCatItemEx;
+    // A visible own item of that type whose DisplayProducer is the text; else the indexed
+    // catalogue's answer.
+    virtual bool HasVisibleItemOfTypAndProducer(qint32 typ, const QString &producer);
     // The display symbol of the item that FindByDisplaySymbol gives, else the text.
     QString GetDisplaySymbolOf(const QString &text);
     qint32 IndexOfDisplaySymbol(const QString &text);
     // Text trimmed when no item has it as display symbol; else Text followed by 1, 2, 3, ...
     QString MakeUniqueSymbol(const QString &text);
+    // The text itself when checkFirst and no item (nor an item of extra with that display
+    // symbol) has it; else "1_Text", "2_Text", ... cut to MaxSymbolLength, the first free one.
+    QString MakeUniqueCopySymbol(const QString &text, bool checkFirst, const TObjectCollection *extra = nullptr);
+    // The item that a replacement entry (type 255) leads to, following further entries; none when
+    // the chain of entries ends nowhere or comes back to an entry already seen. Other items
+    // answer themselves.
+    TCatItem *ResolveReplacement(TCatItem *entry);
 
     // ---- chain
     TCustomCat *GetNextCat() const override { return FNextCat; }
@@ -175,62 +232,134 @@ public:
     QList<QObject *> UserFields() const;
 
     // ---- pictures
+    // The item of the display symbol (asked of the next catalogue first): its glyph, else the
+    // glyph of its type; none for a blank symbol or no item.
     QPixmap *GetItemGlyph(const QString &symbol) override;
+    // Caption, hint, text identifier and glyph of an entry of ItemsTypeLookUp; empty without one.
+    QString GetTypCaption(qint32 typ) const;
+    QString GetTypHint(qint32 typ) const;
+    QString GetTypIdStr(qint32 typ) const;
+    QPixmap *GetTypGlyph(qint32 typ) const;
     TLinesItem *GetPictureItemBySymbol(const QString &symbol) override;
     // Identifiers of the item's glyph and picture; -1 for a blank symbol or no item.
     qint64 GetItemGlyphId(const QString &symbol) override;
     qint64 GetItemPictureId(const QString &symbol) override;
 
-    // ---- windows: the catalogue framework's windows override these; the base opens nothing and
-    // answers "nothing chosen".
+    // ---- dialogs (the components decide the window; without the one needed a run reports
+    // "The ... is not connected." and chooses nothing)
+    TCatDlg *GetEditCatDlg() const;
+    TCatDlg *GetSelectCatDlg() const;
+    TCatDlg *GetViewCatDlg() const;
+    TCatManagerDlg *GetCatManagerDlg() const;
+    // A dialog set here gets this catalogue; the previous one loses it.
+    void SetEditCatDlg(TCatDlg *dlg);
+    void SetSelectCatDlg(TCatDlg *dlg);
+    void SetViewCatDlg(TCatDlg *dlg);
+    void SetCatManagerDlg(TCatManagerDlg *dlg);
+    // The dialog of the current display mode, with the others as stand-ins.
+    TCatDlg *GetDialogForMode() const;
+    bool IsEditMode() const { return FDisplayMode == cdmEditItems || FDisplayMode == cdmEditandSelectItems; }
+    // Usable, but not while the view dialog's options hold voNoViewEx.
+    bool IsUsable() const;
+    // A material catalogue answers the catalogue its entries come from; others none.
+    virtual TCustomCat *GetMatSourceCat() const { return nullptr; }
+    // The view dialog keeps showing items whose producer no longer updates them.
+    bool ShowsNotUpdatedItems() const;
+    void SaveDisplayMode();
+    void RestoreDisplayMode();
+    // A catalogue window of the chain is open.
+    bool GetInDialog() const { return FInDialog; }
+    void SetInDialog(bool value) { FInDialog = value; }
+
     // Shows one item read-only; a non-blank symbol that names no item first gets error 2338.
     void ShowItem(const QString &symbol) override;
-    // The selection window; true and the chosen symbol in result when the user chose one.
-    bool ExecuteSelectDlg(const QString &text, const TIntSet *subLookUpIds, QString &result, qint32 a, qint32 b,
-                          const QStringList *producers) override;
-    // The edit dialog; the selected symbol, empty when none.
-    virtual bool ExecuteEditDlg(QWidget *context, QObject *unused, QString &symbol);
+    // The selection window (on the indexed catalogue when that holds more items). True with the
+    // chosen symbol in result; on Cancel false with the text in result.
+    bool ExecuteSelectDlg(const QString &text, const TIntSet *subLookUpIds, QString &result, qint32 a,
+                          qint32 b, const QStringList *producers) override;
+    // The same restricted to a list of symbols.
+    bool ExecuteSelectFromList(const QString &text, const QStringList &symbols, QString &result);
+    // The edit-and-select window; symbol in and out; true when one was chosen.
+    virtual bool ExecuteEditDlg(QWidget *context, QObject *data, QString &symbol);
+    bool ExecuteViewDlg(const QString &text, const TIntSet *subLookUpIds, QString &result);
+    // The field variants: the callback hears a chosen symbol that differs from the text and is
+    // not the no-value marker, and only after OK.
+    using TFieldCallback = std::function<void(TCustomCat *cat, const QString &symbol)>;
+    bool ExecuteEditDlgForField(const QString &text, QObject *data, QString &result, const TFieldCallback &callback);
+    bool ExecuteSelectFromListForField(const QString &text, const QStringList &symbols, QString &result,
+                                       const TFieldCallback &callback);
+    bool SelectFromListForField(const QString &text, const QStringList &symbols, QString &result,
+                                const std::function<void(const QString &)> &setText) override
+    {
+        return ExecuteSelectFromListForField(text, symbols, result, [&setText](TCustomCat *, const QString &symbol) {
+            if (setText)
+                setText(symbol);
+        });
+    }
+    bool ExecuteSelectDlgForField(const QString &text, const TIntSet *subLookUpIds, const TFieldCallback &callback,
+                                  QString &result);
     // A tree window under a control; the chosen symbol goes to setText. True when one was chosen.
     bool PopupTree(QWidget *control, const QString &text, const QString &caption, const TIntSet *ids,
                    const QStringList *producers, const TCatSetTextFunc &setText, QObject *target) override;
+    // Raises OnItemSelChange (a failing handler is reported, not passed on), then the item is current.
+    void ItemSelChange(TCatItem *item, bool getDataFromItem);
+
+    // ---- search: the found mark is option bit 3 of the items
+    static constexpr int KOptFound = 3;
+    // Unless flag 1 (case) the text is upper-cased; flag 4 removes its blanks. Every item gets the
+    // found mark when it matches (index entries are tested on their full items). fields: the item
+    // fields tested (0 for Symbol, DisplaySymbol, Description, Producer).
+    void MarkMatches(const QString &text, quint32 flags, quint64 fields = 0);
+    bool HasMatch(const QString &text, quint32 flags, quint64 fields = 0);
+    static QString PrepareSearchText(const QString &text, quint32 flags);
+    std::function<void(TCustomCat *sender, quint32 flags)> OnBeforeSearch;
+    std::function<void(TCustomCat *sender, quint32 flags)> OnAfterSeach;
+
+    // 0 when no other item of the chain has the display symbol; else 11 with the check result
+    // holding message 2323.
+    qint32 CheckSymbolUnique(const QString &text, const TCatItem *item);
+    // Display symbols of the chain's items that have all flags of mustHave, none of mustNot, a type
+    // of the set (when not empty) and a producer of the list (when given).
+    void ListSymbols(QStringList &list, const TIntSet *types, const QStringList *producers, quint32 mustHave,
+                     quint32 mustNot);
 
     // Called by an item that is being freed while this catalogue holds it.
     void ItemGoes(TCatItem *item);
 
 protected:
+    // What a find looks for.
+    enum class TFindKind : quint8 { DisplaySymbol, OtherDisplaySymbol, DisplaySymbolExact, Symbol, SymbolExact, SymbolCRC,
+                                    Ident, ItemEx, ItemExOrNoPipe };
+    struct TFindQuery {
+        TFindKind Kind;
+        QString Text;
+        QString Pipe;
+        quint32 Hash = 0;
+        const TCatItem *Except = nullptr;
+        bool Fast = false;
+    };
+    static bool Matches(const TCatItem *item, const TFindQuery &query);
+    // The first own item that matches (the find indexes and the binary search where they apply).
+    TCatItem *FindOwn(const TFindQuery &query) const;
+    // Own items, the next catalogue, the indexed catalogue; no replacement resolution.
+    virtual TCatItem *FindRaw(const TFindQuery &query);
+    // FindRaw, then the replacement resolution.
+    TCatItem *FindQuery(const TFindQuery &query);
+    // The query that the next catalogue is asked with.
+    virtual TFindQuery NextQuery(const TFindQuery &query) const;
+    // Follows a replacement entry; none when it leads nowhere or back to an entry seen.
+    virtual TCatItem *Resolve(TCatItem *hit, bool fast);
     // The index entry that becomes a full item of this catalogue: read by the indexed catalogue,
     // added here and given this catalogue as owner.
     TCatItem *FullItemFromIndex(TCatItem *entry);
-    // Own items only, linear (with the binary search of the fast path where it applies).
-    TCatItem *FindOwnByDisplaySymbol(const QString &text, bool fast) const;
-    template <class F> TCatItem *FindOwn(F &&test) const
-    {
-        if (!FItems)
-            return nullptr;
-        return static_cast<TCatItem *>(FItems->FirstMatch([&](TStreamableObject *o) {
-            auto *item = dynamic_cast<TCatItem *>(o);
-            return item && test(item);
-        }));
-    }
-    // The search order of every find: own items, then the next catalogue (asked through Next),
-    // then the indexed catalogue, whose hit becomes a full item of this catalogue.
-    template <class F, class N> TCatItem *FindInChain(F &&test, N &&next)
-    {
-        if (TCatItem *hit = FindOwn(test))
-            return hit;
-        if (FNextCat)
-            if (TCatItem *hit = next(*FNextCat))
-                return hit;
-        if (TCustomCat *ind = IndexedCatalogue())
-            return FullItemFromIndex(ind->FindOwn(test));
-        return nullptr;
-    }
-    // The indexed catalogue as a plain catalogue (usable where TIndCat is still incomplete).
-    TCustomCat *IndexedCatalogue() const;
     void DoSetNextCat(TCustomCat *cat);
+    // Makes this catalogue the owner of the items read that have none.
+    void AdoptLoadedItems();
+    TCatItem *FindForGlyph(const QString &symbol);
 
 private:
     friend class TIndCat;
+    friend class TCatDisplayModeScope;
     std::unique_ptr<TCatCollection> FItems;
     QString FCaption, FHint, FInitialDir, FFileName;
     bool FCRC32Search = false;
@@ -251,8 +380,28 @@ private:
     QPointer<TCustomCat> FPrevCat;
     QPointer<TCustomCat> FIndCatLink;
     QPointer<TCustomCat> FPicturesCat;
+    QPointer<TCustomCat> FBlocksCat;
+    QPointer<QObject> FItemsTypeLookUp;
+    bool FUseExtendedType = false;
+    bool FLoadFailed = false;
     QPointer<QObject> FItemForm;
+    QPointer<QObject> FEditCatDlg, FSelectCatDlg, FViewCatDlg, FCatManagerDlg;
+    TCatDisplayMode FSavedDisplayMode = cdmSelectItem;
+    bool FInDialog = false;
     QList<QPointer<QObject>> FUserFields;
+};
+
+// Sets a display mode along a catalogue chain for its lifetime and gives every catalogue of the
+// chain its own previous mode back afterwards, also when an exception passes.
+class TCatDisplayModeScope {
+public:
+    TCatDisplayModeScope(TCustomCat *cat, TCatDisplayMode mode);
+    ~TCatDisplayModeScope();
+    TCatDisplayModeScope(const TCatDisplayModeScope &) = delete;
+    TCatDisplayModeScope &operator=(const TCatDisplayModeScope &) = delete;
+
+private:
+    QList<QPair<QPointer<TCustomCat>, TCatDisplayMode>> FSaved;
 };
 
 // The ordinary, editable catalogue.
@@ -261,6 +410,7 @@ class TCat : public TCustomCat {
 public:
     explicit TCat(QObject *owner = nullptr);
     ~TCat() override;
+    TCustomCat *CreateSameKind(QObject *owner) const override { return new TCat(owner); }
     // Item editor forms call it.
     std::function<void(QWidget *owner)> OnTabEdit;
 };
@@ -269,21 +419,45 @@ public:
 // through to a further indexed catalogue.
 class TIndCat : public TCustomCat {
     Q_OBJECT
+    Q_PROPERTY(bool KeepStreamOpen READ GetKeepStreamOpen WRITE SetKeepStreamOpen)
 public:
     explicit TIndCat(QObject *owner = nullptr);
     ~TIndCat() override;
+    TCustomCat *CreateSameKind(QObject *owner) const override { return new TIndCat(owner); }
 
-    TCatItem *FindByDisplaySymbol(const QString &text, bool fast) override;
-    TCatItem *FindOtherByDisplaySymbol(const QString &text, const TCatItem *except, bool fast) override;
-    TCatItem *FindByDisplaySymbolExact(const QString &text, bool fast) override;
-    TCatItem *FindBySymbolCRC(quint32 hash) override;
-    TCatItem *FindByDisplaySymbolCRC(qint32 ident) override;
-    TCatItem *FindBySymbol(const QString &text, bool fast) override;
-    TCatItem *FindBySymbolExact(const QString &text, bool fast) override;
+    // Reads the index entries of a catalogue file; a file that cannot be read leaves an empty
+    // index (error 3217 when asked). True in every case.
+    bool LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors) override;
+    bool LoadIndexFromFile16(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors);
+    // The catalogue file stays open between the reads of full items.
+    bool GetKeepStreamOpen() const;
+    void SetKeepStreamOpen(bool value);
+    // Called by the data modules after an index of more than 500 entries was opened; it only
+    // tells OnLargeCatalogue.
+    virtual void LargeCatalogueHook()
+    {
+        if (OnLargeCatalogue)
+            OnLargeCatalogue(this);
+    }
+    std::function<void(TIndCat *sender)> OnLargeCatalogue;
 
-    // The full item of an index entry, owned by the caller. Entries held in memory are full
-    // items: the base answers a copy.
+    // The full item of an index entry, read from the file; owned by the caller. Other items
+    // held in memory are full items: the answer is a copy.
     virtual TCatItem *LoadFullItem(TCatItem *entry);
+
+    // The full item of a symbol through a cache catalogue of at most KCacheSize full items, the
+    // most recently used last: a hit among the cached items moves to the end; a miss reads the
+    // item of the indexed catalogue's entry, adds it at the end and frees the first item when the
+    // cache is over its size. False when neither has the symbol.
+    static constexpr qint32 KCacheSize = 20;
+    static bool GetCachedIndCatItem(const QString &symbol, TCat &cache, TIndCat &index, TCatItem *&item);
+
+protected:
+    // Own entries, then the next catalogue; no further indexed catalogue, no full items.
+    TCatItem *FindRaw(const TFindQuery &query) override;
+    TFindQuery NextQuery(const TFindQuery &query) const override;
+    // A replacement entry leads to this catalogue's item of the new display symbol.
+    TCatItem *Resolve(TCatItem *hit, bool fast) override;
 };
 
 // A catalogue of text replacement rules, applied in catalogue order (unsorted).
@@ -292,10 +466,13 @@ class TReplacerCat : public TCustomCat {
 public:
     explicit TReplacerCat(QObject *owner = nullptr);
     ~TReplacerCat() override;
-    // The text to set for a pasted text: the text itself while the catalogue knows no replacement.
-    // True when the result differs from the text.
+    TCustomCat *CreateSameKind(QObject *owner) const override { return new TReplacerCat(owner); }
+    // The text to set for a pasted text: the text with the rules applied. True when the result
+    // differs from the text.
     bool Replace(const QString &text, QString &result) override;
+    // The rules in catalogue order applied to the text, then "|" turned into a tab and the rules
+    // applied to each part on its own. A blank text comes back unchanged.
+    QString ApplyReplacements(const QString &text) const;
 };
 
-// Text comparison of the finds: equal ignoring case by the program's collator.
-bool SameCatText(const QString &a, const QString &b);
+

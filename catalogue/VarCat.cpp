@@ -1,5 +1,8 @@
 #include "catalogue/VarCat.h"
 
+#include "catalogue/CatVarItem.h"
+#include "catalogue/VarFormula.h"
+#include "lib/NumberedTexts.h"
 #include "lib/LibHooks.h"
 #include "lib/UndefinedValues.h"
 
@@ -7,8 +10,15 @@
 
 namespace {
 
+constexpr int CheckEmpty = 1;
+constexpr int CheckInvalidValue = 5;
 constexpr int CheckOutOfRange = 6;
+constexpr int CheckFormulaError = 8;
+constexpr int ValueKindText = 0;
 constexpr int ValueKindReal = 7;
+constexpr qint64 TextNoNumber = 199731;   // "In das Feld wurde kein richtiger Zahlenwert eingetragen."
+constexpr qint64 TextWrongValue = 199737; // "In dem Feld wurde ein falscher Wert !B%S!b angegeben."
+
 constexpr qint64 TextValueNotInRange = 199744; // "Der eingegebene Wert !B%G!b befindet sich nicht im Bereich %G .. %G."
 
 TVarCat *GEvaluatingCat = nullptr;
@@ -57,17 +67,118 @@ bool TVarCat::TextToNumber(const QString &text, double &value)
         return true;
     }
     bool ok = false;
-    {
+    try {
         TEvaluatingScope scope(this);
-        ok = TryTextToReal(text, v);
+        QString message;
+        ok = !EvalVarFormula(text, this, v, message);
+    } catch (const EFormulaException &e) {
+        // Division by zero or a negative base: a failed conversion, never an exception out of it.
+        HookRecordCheckFailure(CheckFormulaError, ValueKindReal, text, e.Message());
+        ok = false;
+    } catch (const std::exception &e) {
+        HookRecordCheckFailure(CheckFormulaError, ValueKindReal, text, QString::fromLocal8Bit(e.what()));
+        ok = false;
     }
-    if (!ok || !std::isfinite(v)) {
+    if (!ok || !std::isfinite(v) || v == UndefReal) {
         value = UndefReal;
-        return false;
+        return ok && v == UndefReal;
     }
     value = v;
     HookClearCheckResult();
     return true;
+}
+
+namespace {
+
+// Sets the show-messages switch for its lifetime.
+using TMessagesScope = TShowMessagesScope;
+
+// The text without the end character; false when the text does not end with it.
+bool StripEndChar(const QString &text, QChar endChar, QString &stripped)
+{
+    if (endChar.isNull() || endChar == QLatin1Char(' ')) {
+        stripped = text;
+        return true;
+    }
+    const QString trimmed = text.trimmed();
+    if (!trimmed.endsWith(endChar))
+        return false;
+    stripped = trimmed.left(trimmed.size() - 1);
+    return true;
+}
+
+} // namespace
+
+bool TVarCat::TextToNumberWithSuffix(const QString &text, bool showMessages, double &value, QChar endChar)
+{
+    const TMessagesScope messages(showMessages);
+    QString stripped;
+    if (!StripEndChar(text, endChar, stripped)) {
+        value = UndefReal;
+        HookRecordCheckFailure(CheckInvalidValue, ValueKindText, text, {});
+        if (showMessages)
+            HookErrorBoxFmt(TextWrongValue, {text});
+        return false;
+    }
+    return TextToNumber(stripped, value);
+}
+
+bool TVarCat::TextToIntWithSuffix(const QString &text, bool showMessages, qint32 &value, QChar endChar)
+{
+    double v = UndefReal;
+    const bool ok = TextToNumberWithSuffix(text, showMessages, v, endChar);
+    value = ReadRealAsInt(v);
+    return ok;
+}
+
+bool TVarCat::TextToNumberInRange(const QString &text, bool showMessages, double &value, QChar endChar, double min,
+                                  double max)
+{
+    if (!TextToNumberWithSuffix(text, showMessages, value, endChar))
+        return false;
+    if (value == UndefReal || min > max || (value >= min && value <= max))
+        return true;
+    HookRecordCheckFailure(CheckOutOfRange, ValueKindReal, text, {});
+    if (showMessages)
+        HookErrorBoxFmt(TextValueNotInRange, {value, min, max});
+    return false;
+}
+
+bool TVarCat::TextToIntInRange(const QString &text, bool showMessages, qint32 &value, QChar endChar, qint32 min,
+                               qint32 max)
+{
+    double v = UndefReal;
+    const bool ok = TextToNumberInRange(text, showMessages, v, endChar, min, max);
+    value = ReadRealAsInt(v);
+    return ok;
+}
+
+bool TVarCat::CheckNumberText(const QString &text, bool showMessages, double &value, QChar endChar, double min,
+                              double max)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || (!endChar.isNull() && trimmed == QString(endChar))) {
+        value = UndefReal;
+        HookRecordCheckFailure(CheckEmpty, ValueKindReal, text, {});
+        if (showMessages)
+            HookErrorBoxFmt(TextNoNumber, {});
+        return false;
+    }
+    return TextToNumberInRange(text, showMessages, value, endChar, min, max);
+}
+
+bool TVarCat::CheckIntText(const QString &text, bool showMessages, qint32 &value, QChar endChar, qint32 min, qint32 max)
+{
+    double v = UndefReal;
+    const bool ok = CheckNumberText(text, showMessages, v, endChar, min, max);
+    value = ReadRealAsInt(v);
+    return ok;
+}
+
+bool TVarCat::TextToIntQuiet(const QString &text, bool showMessages, qint32 &value)
+{
+    const TMessagesScope messages(showMessages);
+    return TextToInt(text, value);
 }
 
 bool TVarCat::TextToInt(const QString &text, qint32 &value)
@@ -117,11 +228,71 @@ void TVarCat::VariablesChanged()
 
 void TVarCat::SetVarCatModifyHook(TVarCatModifyHook hook) { GModifyHook = std::move(hook); }
 
-bool TVarCat::SelectVariable(QWidget *, qint32, QString &result, const QString &, const QString &,
-                             const TCatSetTextFunc &, QObject *)
+namespace {
+TVarCat::TVariablesWindowRunner &VariablesWindowRunner()
 {
-    result.clear();
-    return false;
+    static TVarCat::TVariablesWindowRunner runner;
+    return runner;
+}
+constexpr qint64 TextDuplicateVariable = 199775;
+constexpr qint64 TextPredefinedVariable = 200131; // "Die vordefinierte Variable !B%S!b kann nicht gelöscht werden."
+constexpr int CheckCustom = 11;
+} // namespace
+
+void TVarCat::SetVariablesWindowRunner(TVariablesWindowRunner runner) { VariablesWindowRunner() = std::move(runner); }
+
+qint32 TVarCat::CheckVariableSymbol(const QString &text, const TCatItem *item, bool showMessages)
+{
+    if (IsBlankText(text))
+        return 0;
+    if (FindOtherByDisplaySymbol(text, item, false)) {
+        HookRecordCheckFailure(CheckCustom, 0, text, LoadNumberedTextFmt(TextDuplicateVariable, {text.trimmed()}));
+        if (showMessages)
+            HookErrorBoxFmt(TextDuplicateVariable, {text.trimmed()});
+        return CheckCustom;
+    }
+    return CheckVarSymbol(text, showMessages) ? 0 : CheckCustom;
+}
+
+bool TVarCat::DeleteVariable(TCatItem *item, bool showMessages)
+{
+    if (!item)
+        return false;
+    if (item->GetPredefinied()) {
+        if (showMessages)
+            HookErrorBoxFmt(TextPredefinedVariable, {item->GetDisplaySymbol()});
+        return false;
+    }
+    DeleteItem(item);
+    SetModified(true);
+    return true;
+}
+
+TCatItem *TVarCat::InsertVariable(qint32 row)
+{
+    SetSorted(false);
+    auto *item = new TCatVarItem;
+    InsertItemAt(qBound(0, row, GetCount()), item);
+    SetModified(true);
+    return item;
+}
+
+bool TVarCat::SelectVariable(QWidget *control, qint32 mode, QString &result, const QString &caption,
+                             const QString &explanation, const TCatSetTextFunc &setText, QObject *target)
+{
+    const auto &runner = VariablesWindowRunner();
+    QString chosen;
+    const bool ok = runner && runner(*this, control, mode, chosen, caption, explanation);
+    // Variables changed in the window reach the fields whatever the window's end.
+    VariablesChanged();
+    if (!ok || chosen.trimmed().isEmpty()) {
+        result.clear();
+        return false;
+    }
+    result = chosen.trimmed();
+    if (setText)
+        setText(control, target, result);
+    return true;
 }
 
 bool SelectCatVariable(TVarCat *cat, QWidget *control, qint32 mode, QString &result, const QString &caption,

@@ -38,6 +38,22 @@ public:
     // value. A value outside fails (check result kind 6) with an error box of text MsgNumber
     // (above 0), of text 3136 (0) or none (below 0).
     bool CheckValueRange(const QString &text, qint64 msgNumber, double min, double max) override;
+    // With a blank end character the text as it is; a text ending with it without it; any other
+    // text fails (check result kind 5, error box 3129 with showMessages). The show-messages switch
+    // is the argument while they run.
+    bool TextToNumberWithSuffix(const QString &text, bool showMessages, double &value, QChar endChar);
+    bool TextToIntWithSuffix(const QString &text, bool showMessages, qint32 &value, QChar endChar);
+    // The suffix conversion, then the range check (no box of its own).
+    bool TextToNumberInRange(const QString &text, bool showMessages, double &value, QChar endChar, double min,
+                             double max);
+    bool TextToIntInRange(const QString &text, bool showMessages, qint32 &value, QChar endChar, qint32 min,
+                          qint32 max);
+    // A blank text, or only the end character, fails (check result kind 1, box 3123 with
+    // showMessages, the value undefined); else the range-checked conversion.
+    bool CheckNumberText(const QString &text, bool showMessages, double &value, QChar endChar, double min, double max);
+    bool CheckIntText(const QString &text, bool showMessages, qint32 &value, QChar endChar, qint32 min, qint32 max);
+    // TextToInt with the show-messages switch set to the flag for the call.
+    bool TextToIntQuiet(const QString &text, bool showMessages, qint32 &value);
 
     // The catalogue whose variables the formula evaluation that runs now may use (none outside a
     // conversion of a variable catalogue).
@@ -49,7 +65,21 @@ public:
     using TVarCatModifyHook = std::function<void(TVarCat *cat, const QList<QObject *> &fields)>;
     static void SetVarCatModifyHook(TVarCatModifyHook hook);
 
-    // The modal variables window; the base opens nothing and answers "nothing chosen".
+    // The symbol check of the variables window: another variable of the chain with that display
+    // symbol fails (3167), else the symbol rule decides; a failure answers 11.
+    qint32 CheckVariableSymbol(const QString &text, const TCatItem *item, bool showMessages);
+    // A predefined variable is never deleted (error 3523); others are freed. True when deleted.
+    bool DeleteVariable(TCatItem *item, bool showMessages);
+    // Inserts a new empty variable at a row (appended past the end); the catalogue stays unsorted.
+    TCatItem *InsertVariable(qint32 row);
+
+    // The window layer's variables window: runs modally on the catalogue; answers whether OK was
+    // pressed, with the chosen symbol.
+    using TVariablesWindowRunner = std::function<bool(TVarCat &cat, QWidget *control, qint32 mode, QString &symbol,
+                                                      const QString &caption, const QString &explanation)>;
+    static void SetVariablesWindowRunner(TVariablesWindowRunner runner);
+
+    // The modal variables window; without a window layer nothing is chosen.
     bool SelectVariable(QWidget *control, qint32 mode, QString &result, const QString &caption,
                         const QString &explanation, const TCatSetTextFunc &setText, QObject *target) override;
     TFieldVariables *AsVariables() override { return this; }

@@ -38,9 +38,10 @@ bool IsBlank(const QString &text)
 
 class TFallbackParser {
 public:
-    TFallbackParser(const QString &buffer, const QString &input)
+    TFallbackParser(const QString &buffer, const QString &input, const TFallbackVariableResolver *variables)
         : B(buffer)
         , Input(input)
+        , Variables(variables)
         , NextParen(buffer.size() + 1)
     {
         qsizetype next = buffer.size();
@@ -182,6 +183,14 @@ private:
             ++e;
         const QString text = B.mid(P, e - P);
         const QChar first = B[P];
+        if (Variables && first.isLetter()) {
+            qint64 number = 0;
+            QVariantList args;
+            if (!(*Variables)(text, v, number, args))
+                Fail(number, args);
+            P = e;
+            return v;
+        }
         if (!(IsDigit(first) || first == QLatin1Char('.')) || !ReadPlainFormulaNumber(text, v))
             Fail(fbNotANumber, {text});
         P = e;
@@ -190,6 +199,7 @@ private:
 
     const QString B;
     const QString Input;
+    const TFallbackVariableResolver *Variables;
     std::vector<qsizetype> NextParen; // index of the first parenthesis from each position on
     qsizetype P = 0;
     int Nesting = 0;
@@ -199,7 +209,8 @@ private:
 
 QString TFallbackError::Message() const { return LoadNumberedTextFmt(Number, Args); }
 
-bool EvaluateFallbackFormula(const QString &text, double &value, TFallbackError *error)
+bool EvaluateFallbackFormula(const QString &text, double &value, TFallbackError *error,
+                             const TFallbackVariableResolver *variables)
 {
     value = UndefReal;
     if (error)
@@ -214,6 +225,8 @@ bool EvaluateFallbackFormula(const QString &text, double &value, TFallbackError 
         buffer[first] = QLatin1Char(' ');
     buffer.replace(QLatin1Char(','), QLatin1Char('.'));
     buffer.remove(QLatin1Char(' '));
+    if (variables)
+        buffer = buffer.toUpper();
 
     try {
         for (qsizetype i = 0; i + 1 < buffer.size(); ++i)
@@ -227,7 +240,7 @@ bool EvaluateFallbackFormula(const QString &text, double &value, TFallbackError 
             throw TFallbackFailure{fbMoreRightParens, {}};
         if (buffer.isEmpty())
             throw TFallbackFailure{fbNoArgument, {}};
-        TFallbackParser parser(buffer, text);
+        TFallbackParser parser(buffer, text, variables);
         const double v = parser.Evaluate();
         // The undefined value itself cannot be a result.
         if (v == UndefReal)

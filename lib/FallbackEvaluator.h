@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 // Error numbers of the fallback evaluator (numbered texts).
 constexpr qint64 fbMoreLeftParens = 199767;
 constexpr qint64 fbMoreRightParens = 199768;
@@ -25,13 +27,24 @@ struct TFallbackError {
 
     // The numbered text formatted with Args.
     QString Message() const;
-    // The kind of check result the failure stands for: 5 invalid value (199769), else 8 formula error.
-    int CheckResultKind() const { return Number == fbNotANumber ? 5 : 8; }
+    // The kind of check result the failure stands for: 5 invalid value (199769), 7 unknown variable
+    // (199778), 9 variable without a value (199780), else 8 formula error.
+    int CheckResultKind() const
+    {
+        return Number == fbNotANumber ? 5 : Number == 199778 ? 7 : Number == 199780 ? 9 : 8;
+    }
 };
+
+// Gives the value of a variable named in a formula; on failure sets the error number and its
+// parameters and answers false.
+using TFallbackVariableResolver = std::function<bool(const QString &name, double &value, qint64 &error,
+                                                     QVariantList &args)>;
 
 // Evaluates a text. Returns true on failure, with Value undefined (-1e17) and, when given,
 // Error filled. A blank text succeeds with the undefined value.
-bool EvaluateFallbackFormula(const QString &text, double &value, TFallbackError *error = nullptr);
+// With a resolver, the text is upper-cased and an operand that begins with a letter is a variable.
+bool EvaluateFallbackFormula(const QString &text, double &value, TFallbackError *error = nullptr,
+                             const TFallbackVariableResolver *variables = nullptr);
 
 // Shows the failure in an error box (while messages are on) and records it as the last check result.
 void ReportFallbackFormulaError(const TFallbackError &error);

@@ -300,6 +300,10 @@ void TObjectStream::WriteStringChecked(const QString &s)
     }
 }
 
+namespace {
+QString FromAnsiBytes(const char *data, qsizetype size) { return FromAnsi(data, size); }
+} // namespace
+
 QString TObjectStream::ReadStringChecked()
 {
     const quint16 n = ReadWord();
@@ -319,14 +323,15 @@ QString TObjectStream::ReadStringChecked()
         ReadBuffer(s.data(), bytes);
         return s;
     }
+    const TAnsiDecoder decode = FAnsiDecoder ? FAnsiDecoder : &FromAnsiBytes;
     char buffer[1024];
     if (n <= sizeof buffer) {
         ReadBuffer(buffer, n);
-        return FromAnsi(buffer, n);
+        return decode(buffer, n);
     }
     QByteArray raw(n, Qt::Uninitialized);
     ReadBuffer(raw.data(), n);
-    return FromAnsi(raw);
+    return decode(raw.constData(), raw.size());
 }
 
 QString TObjectStream::ReadPChar()
@@ -340,7 +345,7 @@ QString TObjectStream::ReadShortString()
     const quint8 n = ReadByte();
     char buffer[256];
     ReadBuffer(buffer, n);
-    return FromAnsi(buffer, n);
+    return FAnsiDecoder ? FAnsiDecoder(buffer, n) : FromAnsi(buffer, n);
 }
 
 // ------------------------------------------------------------------ objects

@@ -193,6 +193,11 @@ public:
     bool Compressing() const { return FCompressing; }
     bool Decompressing() const { return FDecompressing; }
 
+    // ---- 8-bit text: code page 1250 unless the stream is given the decoder of its file's language
+    using TAnsiDecoder = QString (*)(const char *data, qsizetype size);
+    void SetAnsiDecoder(TAnsiDecoder decoder) { FAnsiDecoder = decoder; }
+    TAnsiDecoder AnsiDecoder() const { return FAnsiDecoder; }
+
     // ---- flags
     bool TextWidth() const { return FTextWidth; } // UTF-16 strings when set
     void SetTextWidth(bool on) { FTextWidth = on; }
@@ -253,6 +258,7 @@ private:
     TVersionRecord FVersionRecord{};
     qint32 FReadIndex = 0;
     int FNesting = 0;
+    TAnsiDecoder FAnsiDecoder = nullptr;
 };
 
 template <class T> std::unique_ptr<T> TObjectStream::Checked(TStreamableObject *object)

@@ -1,6 +1,9 @@
 #include "records/CatLookUp.h"
 
 #include "lib/DatObject.h"
+#include "lib/ObjectStream.h"
+#include "lib/StreamErrors.h"
+#include "lib/TextCollator.h"
 #include "records/LookUpListOpener.h"
 #include "records/LookUpItems.h"
 #include "lib/MessageBoxes.h"
@@ -21,6 +24,7 @@ void TCatLookUp::SetCat(TFieldCatalogue *cat)
     if (FCat == cat)
         return;
     FCat = cat;
+    FSelection.clear();
     Clear();
 }
 
@@ -46,6 +50,114 @@ void TCatLookUp::FillFromCat()
         }
     }
     EndUpdate();
+}
+
+bool TCatLookUp::AddCatItem(const TDatObjectWithCatItemsReferences *item)
+{
+    if (!item)
+        return false;
+    const QString symbol = item->GetDisplaySymbol();
+    qsizetype at = FSelection.size();
+    for (qsizetype i = 0; i < FSelection.size(); ++i) {
+        const int order = CollateTexts(FSelection[i], symbol, Qt::CaseInsensitive);
+        if (order == 0 && (FSelection[i] == symbol || !FCat || FCat->FindByDisplaySymbol(FSelection[i], true) == item))
+            return false;
+        if (order > 0) {
+            at = i;
+            break;
+        }
+    }
+    FSelection.insert(at, symbol);
+    return true;
+}
+
+bool TCatLookUp::AddBySymbol(const QString &symbol)
+{
+    TFieldCatalogue *cat = FCat;
+    const TDatObjectWithCatItemsReferences *item = cat ? cat->FindByDisplaySymbol(symbol, true) : nullptr;
+    return item && AddCatItem(item);
+}
+
+void TCatLookUp::ResolveSymbols()
+{
+    TFieldCatalogue *cat = FCat;
+    if (!cat) {
+        FSelection.clear();
+        return;
+    }
+    FSelection.removeIf([cat](const QString &symbol) { return !cat->FindByDisplaySymbol(symbol, true); });
+}
+
+void TCatLookUp::ClearSelection()
+{
+    FSelection.clear();
+    FOnlyProducers.clear();
+}
+
+void TCatLookUp::FillFromSelection()
+{
+    if (FSelection.isEmpty()) {
+        FillFromCat();
+        return;
+    }
+    BeginUpdate();
+    Clear();
+    TFieldCatalogue *cat = FCat;
+    qint32 position = 0;
+    for (const QString &symbol : std::as_const(FSelection)) {
+        const TDatObjectWithCatItemsReferences *item = cat ? cat->FindByDisplaySymbol(symbol, true) : nullptr;
+        if (!item)
+            continue;
+        const qint32 id = cat->GetCRC32Search() ? qint32(item->GetSymbolHash()) : position;
+        AddNewItem(item->GetDisplaySymbol(), item->GetSymbol(), id, item->GetDescription());
+        ++position;
+    }
+    EndUpdate();
+}
+
+bool TCatLookUp::PullDownSelection(QObject *control, const QString &text,
+                                   const std::function<void(const QString &)> &setText)
+{
+    ResolveSymbols();
+    TFieldCatalogue *cat = FCat;
+    if (FSelection.size() > KMaxPopupSymbols && cat) {
+        QString result;
+        cat->SelectFromListForField(text, FSelection, result, setText);
+        return false;
+    }
+    FillFromSelection();
+    PullDown(
+        control, TReturnStr::rsCaption,
+        [setText](QObject *, const QString &chosen, const QString &) {
+            if (setText)
+                setText(chosen);
+        },
+        text, nullptr);
+    return true;
+}
+
+void TCatLookUp::LoadData(TObjectStream &stream)
+{
+    FLastSymbol = stream.ReadString();
+    const qint32 count = stream.ReadInteger();
+    const qint64 left = stream.BytesLeft();
+    // Every symbol holds at least its 16-bit length.
+    if (count < 0 || (left >= 0 && qint64(count) * 2 > left))
+        throw EObjectStream(osTruncated, {stream.GetPosition(), qint64(count) * 2, left});
+    FSelection.clear();
+    QStringList symbols;
+    for (qint32 i = 0; i < count; ++i)
+        symbols.append(stream.ReadString());
+    for (const QString &symbol : std::as_const(symbols))
+        AddBySymbol(symbol);
+}
+
+void TCatLookUp::StoreData(TObjectStream &stream)
+{
+    stream.WriteString(FLastSymbol);
+    stream.WriteInteger(qint32(FSelection.size()));
+    for (const QString &symbol : std::as_const(FSelection))
+        stream.WriteString(symbol);
 }
 
 void PopupCatLookUpList(QObject *control, TFieldCatalogue *cat, const std::function<void(const QString &text)> &setText)

@@ -42,10 +42,38 @@ public:
     // extended type becomes the item type.
     bool CheckActionChoice(const QString &caption, qint32 &itemType) override;
 
+    // ---- the selection: the display symbols of the items chosen for the project, ordered by
+    // display symbol ignoring case, each item once
+    const QStringList &Selection() const { return FSelection; }
+    // False when the item is already there.
+    bool AddCatItem(const TDatObjectWithCatItemsReferences *item);
+    // The item of that display symbol in the catalogue; false when there is none.
+    bool AddBySymbol(const QString &symbol);
+    // Drops the symbols that no item of the catalogue has any more.
+    void ResolveSymbols();
+    void ClearSelection();
+    // The entries become the selection's items (all items of the catalogue while it is empty).
+    void FillFromSelection();
+    // Up to this many selected symbols the pop-up list opens; beyond it the catalogue's dialog.
+    static constexpr qsizetype KMaxPopupSymbols = 60;
+    // The arrow button of a field: the pop-up list for up to 60 symbols, else the catalogue's
+    // select dialog restricted to them; the chosen symbol goes to setText only after OK.
+    // Answers whether the pop-up list was used.
+    bool PullDownSelection(QObject *control, const QString &text, const std::function<void(const QString &)> &setText);
+    QString GetLastSymbol() const { return FLastSymbol; }
+    void SetLastSymbol(const QString &v) { FLastSymbol = v; }
+
+    // The stored form: LastSymbol, an int32 count and the symbols (checked against the data).
+    qint32 GetStreamVersion() const override { return 1; }
+    void LoadData(TObjectStream &stream) override;
+    void StoreData(TObjectStream &stream) override;
+
 private:
     QPointer<TFieldCatalogue> FCat;
     QPointer<TCustomLookUp> FSubLookUp;
     QStringList FOnlyProducers;
+    QStringList FSelection;
+    QString FLastSymbol;
     bool FAddItemsFomCat = true;
     QString FChosenCaption;
     QString FChosenHint;

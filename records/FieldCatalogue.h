@@ -53,6 +53,13 @@ public:
     // Replacement catalogues put the replacement of a pasted text into result and answer true;
     // other catalogues leave result as it is and answer false.
     virtual bool Replace(const QString &text, QString &result) { return false; }
+    // The selection window restricted to the listed symbols; setText hears a chosen symbol only
+    // after OK. False without a window (or when nothing was chosen).
+    virtual bool SelectFromListForField(const QString &text, const QStringList &symbols, QString &result,
+                                        const std::function<void(const QString &)> &setText)
+    {
+        return false;
+    }
     // The catalogue's user variables; none for a catalogue of items.
     virtual TFieldVariables *AsVariables() { return nullptr; }
 };

@@ -81,6 +81,7 @@ done < <(git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' | so
 
 if [ "${1:-}" != "--no-build" ]; then
   build=build/layers-check
+  mkdir -p build
   cmake -S . -B "$build" -G Ninja -DZRG_BENCH=OFF >"$build.log" 2>&1 || {
     cat "$build.log" >&2
     echo "check-layers: configuring failed" >&2

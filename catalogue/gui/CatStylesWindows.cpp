@@ -72,7 +72,7 @@ bool TF_CatViewFormatStyleItemEdit::AcceptInput()
         return false;
     }
     FItem.SetSymbol(symbol);
-    FItem.SetD_Description(M_Description->toPlainText());
+    FItem.SetDescription(M_Description->toPlainText());
     return true;
 }
 

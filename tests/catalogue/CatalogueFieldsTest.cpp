@@ -152,7 +152,7 @@ TEST_F(VariableFormulaTest, FieldsConvertThroughTheirVariableCatalogue)
     EXPECT_EQ(data.GetAsFloat(), 60.0);
     EXPECT_EQ(data.CheckText(QStringLiteral("TE*6"), false, false), ckOutOfRange);
     EXPECT_EQ(data.CheckText(QStringLiteral("TE*4"), false, false), 0);
-    dynamic_cast<TTestVarItem *>(Cat.FindBySymbol(QStringLiteral("TE"), false))->FValue = 10;
+    dynamic_cast<TTestVarItem *>(Cat.FindBySymbol(QStringLiteral("TE"), false))->SetValue(10);
     EXPECT_EQ(data.GetAsFloat(), 30.0) << "a changed variable shows at the next read";
 
     TDataStringField text;
@@ -168,7 +168,7 @@ TEST_F(VariableFormulaTest, FieldsConvertThroughTheirVariableCatalogue)
 
 class TCrcSymbolItem : public TCatItem {
 public:
-    TCrcSymbolItem(const QString &symbol, const QString &display) : FSymbol(symbol), FDisplay(display) {}
+    TCrcSymbolItem(const QString &symbol, const QString &display) : FSymbol(symbol), FDisplay(display) { SetTyp(1); }
     QString GetSymbol() const override { return FSymbol; }
     QString GetD_DisplaySymbol() const override { return FDisplay; }
     QString FSymbol, FDisplay;

@@ -86,6 +86,9 @@ protected:
         const qint64 start = s.GetPosition();
         s.WriteInteger(0);
         s.WriteInteger(qint32(code));
+        s.WriteWord(1);     // type
+        s.WriteCardinal(1); // flags
+        s.WriteDouble(0);   // date
         s.WriteString(symbol);
         const qint64 end = s.GetPosition();
         s.SetPosition(start);

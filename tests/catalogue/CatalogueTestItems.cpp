@@ -4,7 +4,7 @@
 #include "lib/UndefinedValues.h"
 
 ZRG_STREAM_CLASS_INHERITED(TTestCatItem, TCatItem)
-ZRG_STREAM_CLASS_INHERITED(TTestVarItem, TTestCatItem)
+ZRG_STREAM_CLASS_INHERITED(TTestVarItem, TCatVarItem)
 
 TTestCatItem::~TTestCatItem() { FreedLog() << FSymbol; }
 
@@ -43,7 +43,7 @@ bool EvaluateTestProduct(const QString &text, double &value)
         auto *var = cat ? dynamic_cast<TTestVarItem *>(cat->FindBySymbol(factor, false)) : nullptr;
         if (!var)
             return false;
-        product *= var->FValue;
+        product *= var->GetValue();
     }
     value = product;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Catalogue items for the tests: a symbol, an entered display symbol and a few texts.
 #include "catalogue/CatItem.h"
+#include "catalogue/CatVarItem.h"
 
 #include <QStringList>
 
@@ -8,11 +9,13 @@ class TTestCatItem : public TCatItem {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
-    TTestCatItem() = default;
+    // Items of a defined type: only they have a symbol hash.
+    TTestCatItem() { SetTyp(1); }
     explicit TTestCatItem(const QString &symbol, const QString &display = {})
         : FSymbol(symbol)
         , FDisplay(display)
     {
+        SetTyp(1);
     }
     ~TTestCatItem() override;
 
@@ -42,17 +45,14 @@ protected:
 };
 
 // A variable: a symbol and a value.
-class TTestVarItem : public TTestCatItem {
+class TTestVarItem : public TCatVarItem {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
-    using TTestCatItem::TTestCatItem;
     TTestVarItem(const QString &symbol, double value)
-        : TTestCatItem(symbol)
-        , FValue(value)
+        : TCatVarItem(symbol, QString::number(value), value)
     {
     }
-    double FValue = 0;
 };
 
 // A formula evaluator for the tests: a product of numbers and variables ("2*TE") of the variable

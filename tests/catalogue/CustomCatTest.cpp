@@ -1,6 +1,9 @@
 #include "CatalogueTestItems.h"
 #include "TestSupport.h"
 
+#include "catalogue/CatBlockSeam.h"
+
+#include <QPainter>
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CustomCat.h"
@@ -32,6 +35,16 @@ public:
     using TTestCatItem::TTestCatItem;
     QPixmap Glyph{4, 4};
     QPixmap *GetGlyph() const override { return const_cast<QPixmap *>(&Glyph); }
+};
+
+// A block: an item with a picture.
+class TBlockItem : public TGlyphItem, public ICatBlockItem {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    using TGlyphItem::TGlyphItem;
+    QRectF PictureExtents() const override { return QRectF(0, 0, 2, 1); }
+    void DrawPicture(QPainter &painter, const QRectF &rect) const override { painter.fillRect(rect, Qt::black); }
 };
 
 // A project object that refers to catalogue items and records the removal notifications.
@@ -81,6 +94,7 @@ QString SymbolOf(const TCatItem *item) { return item ? item->GetSymbol() : QStri
 } // namespace
 
 ZRG_STREAM_CLASS_INHERITED(TGlyphItem, TTestCatItem)
+ZRG_STREAM_CLASS_INHERITED(TBlockItem, TGlyphItem)
 ZRG_STREAM_CLASS_INHERITED(TReferringItem, TLinesItem)
 
 // ------------------------------------------------------------------ finding
@@ -212,10 +226,16 @@ TEST_F(CatalogueTest, FreedNextCatalogueLeavesTheChain)
 TEST_F(CatalogueTest, IndexedCatalogueHitBecomesAFullItemOfTheAskingCatalogue)
 {
     auto cat = MakeCat({"A"});
+    // Entries held in memory stand for records: the full item is their copy.
+    auto entry = [](const char *symbol) {
+        auto *item = new TTestCatItem(symbol);
+        item->SetOption(KOptIndexEntry, true);
+        return item;
+    };
     TIndCat index;
-    index.AddItem(new TTestCatItem("IDX"), true);
+    index.AddItem(entry("IDX"), true);
     auto further = std::make_unique<TIndCat>();
-    further->AddItem(new TTestCatItem("DEEP"), true);
+    further->AddItem(entry("DEEP"), true);
     index.SetIndCat(further.get());
     cat->SetIndCat(&index);
 
@@ -225,6 +245,7 @@ TEST_F(CatalogueTest, IndexedCatalogueHitBecomesAFullItemOfTheAskingCatalogue)
     EXPECT_EQ(hit->GetOwnerCat(), cat.get());
     EXPECT_EQ(static_cast<TTestCatItem *>(hit)->FAfterAddCount, 1);
     EXPECT_NE(hit, index.GetItem(0)) << "a full item, not the index entry";
+    EXPECT_FALSE(hit->GetOption(KOptIndexEntry));
     EXPECT_EQ(cat->FindBySymbol("IDX", true), hit) << "found again among the own items";
     EXPECT_EQ(cat->GetCount(), 2);
     EXPECT_EQ(cat->FindBySymbol("DEEP", true), nullptr) << "no fall-through to a further index";
@@ -373,7 +394,7 @@ TEST_F(CatalogueTest, BoundFieldOfAnotherCatalogueKeepsIt)
 TEST_F(CatalogueTest, GlyphsAndPictures)
 {
     auto pictures = std::make_unique<TCat>();
-    pictures->AddItem(new TGlyphItem("BLOCK1"), true);
+    pictures->AddItem(new TBlockItem("BLOCK1"), true);
     auto cat = MakeCat({"A"});
     cat->SetPicturesCat(pictures.get());
     static_cast<TTestCatItem *>(cat->GetCatItem(0))->FPicture = "block1";

@@ -174,8 +174,11 @@ TEST_F(FieldHelpTest, ReadOnlyCatalogueFieldNamesAMissingSymbol)
     field.SetReadOnly(true);
     EXPECT_TRUE(field.ShowHelp(nullptr, QStringLiteral("XV-9"), Keep(Chosen), nullptr));
     EXPECT_EQ(cat.Calls, QStringList({QStringLiteral("show:XV-9")}));
-    EXPECT_EQ(Capture.OnlyEntry(), 2338);
-    EXPECT_TRUE(Capture.LastText().contains(QStringLiteral("XV-9")));
+    // The missing symbol first; then the view run, which finds no view dialog on this catalogue.
+    ASSERT_EQ(Capture.Requests.size(), 2);
+    EXPECT_EQ(Capture.Requests[0].Number & 0xFFFF, 2338);
+    EXPECT_TRUE(Capture.Requests[0].Text.contains(QStringLiteral("XV-9")));
+    EXPECT_EQ(Capture.Requests[1].Text, QStringLiteral("The ViewCatDlg is not connected."));
 }
 
 TEST_F(FieldHelpTest, CatalogueFieldChoosesInTheSelectionWindow)

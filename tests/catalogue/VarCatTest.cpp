@@ -15,8 +15,7 @@ struct TRecorded {
     QString Text;
 };
 
-// Installs capturing hooks and a formula evaluator that knows "a*b" products of numbers and of the
-// variables of the catalogue being evaluated (looked up by symbol); "boom" raises.
+// Installs capturing hooks; the catalogue holds TE = -12 and BIG = 3e9.
 class VarCatTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -30,16 +29,6 @@ protected:
         LibHooks().RecordCheckFailure = [this](int kind, int valueKind, const QString &text, const QString &) {
             Failures.append({kind, valueKind, text});
         };
-        LibHooks().EvaluateFormula = [this](const QString &text, double &value) {
-            SeenCats.append(TVarCat::EvaluatingCat());
-            if (text == "boom")
-                throw Exception("Division durch Null");
-            return EvaluateTestProduct(text, value);
-        };
-        LibHooks().EvaluateFallbackFormula = [](const QString &, double &value) {
-            value = UndefReal;
-            return true;
-        };
         Cat.AddItem(new TTestVarItem("TE", -12), true);
         Cat.AddItem(new TTestVarItem("BIG", 3e9), true);
     }
@@ -48,7 +37,6 @@ protected:
     TVarCat Cat;
     QList<QPair<qint64, QVariantList>> Boxes;
     QList<TRecorded> Failures;
-    QList<TVarCat *> SeenCats;
     int Clears = 0;
 
 private:
@@ -80,22 +68,25 @@ TEST_F(VarCatTest, FormulaSeesTheCatalogueOnlyWhileItIsConverted)
 {
     double v = 0;
     ASSERT_TRUE(Cat.TextToNumber("2*TE", v));
-    EXPECT_EQ(SeenCats, QList<TVarCat *>{&Cat});
     EXPECT_EQ(TVarCat::EvaluatingCat(), nullptr);
-    SeenCats.clear();
-    ASSERT_TRUE(Cat.TextToNumber("3", v));
-    EXPECT_TRUE(SeenCats.isEmpty()) << "a plain number needs no evaluator";
 }
 
 TEST_F(VarCatTest, FormulaThatRaisesFailsWithAFormulaError)
 {
-    double v = 0;
-    EXPECT_FALSE(Cat.TextToNumber("boom", v));
-    EXPECT_EQ(v, UndefReal);
-    ASSERT_EQ(Failures.size(), 1);
-    EXPECT_EQ(Failures[0].Kind, 8);
-    EXPECT_EQ(Failures[0].Text, "boom");
-    EXPECT_EQ(TVarCat::EvaluatingCat(), nullptr) << "restored when the evaluator raised";
+    struct Case {
+        const char *text;
+        qint64 number;
+    };
+    for (const Case &c : {Case{"1/0", 199773}, Case{"(0-2)^2", 199774}, Case{"TE^2", 199774}}) {
+        Failures.clear();
+        double v = 0;
+        EXPECT_FALSE(Cat.TextToNumber(c.text, v)) << c.text;
+        EXPECT_EQ(v, UndefReal);
+        ASSERT_EQ(Failures.size(), 1) << c.text;
+        EXPECT_EQ(Failures[0].Kind, 8);
+        EXPECT_EQ(Failures[0].Text, c.text);
+        EXPECT_EQ(TVarCat::EvaluatingCat(), nullptr) << "restored when the evaluator raised";
+    }
 }
 
 TEST_F(VarCatTest, SuccessClearsTheCheckResult)
@@ -162,13 +153,16 @@ TEST_F(VarCatTest, CheckValueRange)
         {"12", 0, 1, 10, false, 199744},
         {"0,5", 4711, 1, 10, false, 4711},
         {"2*TE", -1, -20, 0, false, 0},   // no box
-        {"abc", 0, 1, 10, false, 0},      // the conversion reports its own failure
+        {"abc", 0, 1, 10, false, 199778}, // the conversion reports its own failure
     };
     for (const Case &c : cases) {
         Boxes.clear();
         Failures.clear();
         EXPECT_EQ(Cat.CheckValueRange(c.text, c.msg, c.min, c.max), c.ok) << c.text.toStdString();
-        if (c.box) {
+        if (c.box && c.text == "abc") {
+            ASSERT_EQ(Boxes.size(), 1);
+            EXPECT_EQ(Boxes[0].first, c.box) << "the unknown variable ABC";
+        } else if (c.box) {
             ASSERT_EQ(Boxes.size(), 1) << c.text.toStdString();
             EXPECT_EQ(Boxes[0].first, c.box);
             EXPECT_EQ(Boxes[0].second.size(), 3);

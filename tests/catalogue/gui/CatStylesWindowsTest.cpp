@@ -19,7 +19,7 @@ TEST(CatViewFormatStyleItemEdit, RefusesBlankAndTakenSymbols)
     cat.AddItem(existing, false);
     TCatViewFormatStyleItem item;
     item.SetSymbol(QStringLiteral("Format 1"));
-    item.SetD_Description(QStringLiteral("Format"));
+    item.SetDescription(QStringLiteral("Format"));
     TF_CatViewFormatStyleItemEdit dialog(item, cat);
     EXPECT_EQ(dialog.E_Symbol->text(), QStringLiteral("Format 1"));
     const struct {

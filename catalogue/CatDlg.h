@@ -1,0 +1,147 @@
+#pragma once
+// Catalogue dialog components: they decide which catalogue window a run opens (the simple list
+// window or the extended browser window), keep the catalogue chain's display modes and in-dialog
+// flags for the run and give them back on every exit, and hand back the chosen symbol. The
+// windows themselves live in the window layer, which installs the runners.
+#include "catalogue/CustomCat.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class TIntSet;
+class TCatDlg;
+class TCatManagerDlg;
+
+// Window options of a dialog component (bit numbers).
+enum TCatDisplayOption : quint8 {
+    voDKManBtn, voOpenBtn, voSaveBtn, voInfoItemBtn, voSelctBtn, voSortBtn, voFormatBtn, voInfoProdBtn, voSelProd,
+    voSeltyp, voProd, voSearch, voDontChangeFormDisplayMode, voHideDisabledCommands, voHideErrorAndHelpItems,
+    voNoDropDownInsertMenu, voNoViewEx, voNoHideNotUpdated
+};
+using TCatDisplayOptions = quint32;
+constexpr TCatDisplayOptions CatOption(TCatDisplayOption o) { return 1u << o; }
+
+// The value that stands for "no value" or "several values" in a text.
+const QString &CatNoValueMarker();
+
+// Modal results of the catalogue windows.
+constexpr int KCatOk = 1;
+constexpr int KCatCancel = 2;
+constexpr int KCatSwitchWindow = 4; // switch between the simple and the extended window
+
+// What the window layer runs: a window of the dialog's catalogue started on a symbol; answers the
+// modal result and the symbol current when it closed.
+struct TCatWindowRun {
+    int ModalResult = KCatCancel;
+    QString Symbol;
+};
+struct TCatWindowRunners {
+    // The simple list window.
+    std::function<TCatWindowRun(TCatDlg &dlg, const QString &symbol)> Simple;
+    // The extended browser window (modal).
+    std::function<TCatWindowRun(TCatDlg &dlg, const QString &symbol)> Extended;
+    // The manager window: the selection of the dialog is edited in place.
+    std::function<TCatWindowRun(TCatManagerDlg &dlg)> Manager;
+};
+TCatWindowRunners &CatWindowRunners();
+
+class TCatDlg : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ GetCaption WRITE SetCaption)
+    Q_PROPERTY(QString ListCaption READ GetListCaption WRITE SetListCaption)
+    Q_PROPERTY(qint32 HelpContext READ GetHelpContext WRITE SetHelpContext)
+    Q_PROPERTY(qint32 ItemsListBoxWidth READ GetItemsListBoxWidth WRITE SetItemsListBoxWidth)
+    Q_PROPERTY(quint32 Options READ GetOptions WRITE SetOptions)
+    Q_PROPERTY(bool StoreSize READ GetStoreSize WRITE SetStoreSize)
+public:
+    static constexpr TCatDisplayOptions KDefaultOptions = 1929;
+
+    explicit TCatDlg(QObject *owner = nullptr);
+    // The catalogues that name this dialog forget it.
+    ~TCatDlg() override;
+
+    TCustomCat *GetCat() const { return FCat; }
+    void SetCat(TCustomCat *cat) { FCat = cat; }
+    // The catalogue's caption while the own one is empty.
+    QString GetCaption() const;
+    void SetCaption(const QString &v) { FCaption = v; }
+    QString GetListCaption() const { return FListCaption.isEmpty() ? GetCaption() : FListCaption; }
+    void SetListCaption(const QString &v) { FListCaption = v; }
+    qint32 GetHelpContext() const { return FHelpContext; }
+    void SetHelpContext(qint32 v) { FHelpContext = v; }
+    qint32 GetItemsListBoxWidth() const { return FItemsListBoxWidth; }
+    void SetItemsListBoxWidth(qint32 v) { FItemsListBoxWidth = v; }
+    TCatDisplayOptions GetOptions() const { return FOptions; }
+    void SetOptions(TCatDisplayOptions v) { FOptions = v; }
+    bool HasOption(TCatDisplayOption o) const { return FOptions & CatOption(o); }
+    bool GetStoreSize() const { return FStoreSize; }
+    void SetStoreSize(bool v) { FStoreSize = v; }
+
+    // ---- run parameters, set by the catalogue for one run and cleared afterwards
+    const TIntSet *TypeSet = nullptr;
+    const QStringList *SymbolList = nullptr;
+    const QStringList *Producers = nullptr;
+    qint32 Filter1 = 0, Filter2 = 0, Filter3 = 0;
+
+    // ---- runs: true when the window ended with a chosen symbol (result); on Cancel false with
+    // the start symbol as result.
+    bool ExecuteEditAndSelect(const QString &symbol, QString &result);
+    bool ExecuteEdit(const QString &symbol, QString &result);
+    bool ExecuteSelect(const QString &symbol, QString &result);
+    bool ExecuteView(const QString &symbol, QString &result);
+
+protected:
+    virtual bool ShowSimple(const QString &symbol, QString &result);
+    virtual bool ShowExtended(const QString &symbol, QString &result);
+
+private:
+    bool Run(TCatDisplayMode first, TCatDisplayMode mode, bool extended, const QString &symbol, QString &result);
+
+    QPointer<TCustomCat> FCat;
+    QString FCaption, FListCaption;
+    qint32 FHelpContext = 0;
+    qint32 FItemsListBoxWidth = 0;
+    TCatDisplayOptions FOptions = KDefaultOptions;
+    bool FStoreSize = false;
+};
+
+// The manager of a catalogue's selection: the items of the catalogue that the project offers.
+class TCatManagerDlg : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ GetCaption WRITE SetCaption)
+    Q_PROPERTY(quint32 Options READ GetOptions WRITE SetOptions)
+    Q_PROPERTY(qint32 SelNoLimit READ GetSelNoLimit WRITE SetSelNoLimit)
+public:
+    static constexpr TCatDisplayOptions KDefaultOptions = 1930;
+
+    explicit TCatManagerDlg(QObject *owner = nullptr);
+    ~TCatManagerDlg() override;
+
+    TCustomCat *GetCat() const { return FCat; }
+    void SetCat(TCustomCat *cat);
+    QString GetCaption() const;
+    void SetCaption(const QString &v) { FCaption = v; }
+    TCatDisplayOptions GetOptions() const { return FOptions; }
+    void SetOptions(TCatDisplayOptions v) { FOptions = v; }
+    qint32 GetSelNoLimit() const { return FSelNoLimit; }
+    void SetSelNoLimit(qint32 v) { FSelNoLimit = v; }
+    const TIntSet *ItemTypes = nullptr;
+
+    // The selection being edited (symbols); the caller's list receives it on OK.
+    QStringList &Selection() { return FSelection; }
+    void SetSelection(QStringList *target);
+    std::function<void(const QString &symbol)> Callback;
+
+    // Runs the manager window: false (nothing changed) unless it ends with OK.
+    bool Execute();
+
+private:
+    QPointer<TCustomCat> FCat;
+    QString FCaption;
+    TCatDisplayOptions FOptions = KDefaultOptions;
+    qint32 FSelNoLimit = 0;
+    QStringList FSelection;
+    QStringList *FTarget = nullptr;
+};

@@ -1,0 +1,148 @@
+#include "catalogue/CatProducersModule.h"
+
+#include "catalogue/CatProdItem.h"
+#include "catalogue/CustomCat.h"
+#include "lib/FileVerInfo.h"
+#include "lib/LibHooks.h"
+#include "records/BooleanFields.h"
+#include "records/IntegerFields.h"
+#include "records/QXDBRecord.h"
+#include "records/StringFields.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+constexpr qint64 TextUnknownProducer = 2306; // "Keine Angaben über den Hersteller !B%S!b."
+QPointer<TDM_CatProducers> GInstance;
+} // namespace
+
+TFileVerInfo &ProducerFileVerInfo()
+{
+    static TFileVerInfo info({QStringLiteral("TOVCDPRO1.61"), QStringLiteral("TOVCDPRO1.60")}, true);
+    return info;
+}
+
+TDM_CatProducers::TDM_CatProducers(QObject *owner)
+    : QObject(owner)
+{
+    setObjectName(QStringLiteral("DM_CatProducers"));
+    FCat = new TCat(this);
+    FCat->setObjectName(QStringLiteral("Cat"));
+    FCat->SetCaption(QStringLiteral("Herstellerkatalog"));
+    FCat->SetId(1);
+    FIndCat = new TIndCat(this);
+    FIndCat->setObjectName(QStringLiteral("IndCat"));
+    FIndCat->SetCaption(QStringLiteral("Firmenkatalog"));
+    FCatPictures = new TCat(this);
+    FCatPictures->setObjectName(QStringLiteral("CatPictures"));
+    FCatPictures->SetCaption(QStringLiteral("Hersteller-Bilder"));
+    FCatPictures->SetId(120);
+    FIndCatPictures = new TIndCat(this);
+    FIndCatPictures->setObjectName(QStringLiteral("IndCatPictures"));
+    FCat->SetPicturesCat(FCatPictures);
+    FCat->SetIndCat(FIndCat);
+    FCatPictures->SetIndCat(FIndCatPictures);
+    BuildRecord();
+    // The module made last is the one the items ask.
+    {
+        GInstance = this;
+        ProducerCatalogueHooks().FindProducer = [](const QString &producer) {
+            return GInstance ? GInstance->FindProducerBySymbol(producer) : nullptr;
+        };
+        ProducerCatalogueHooks().ShowProducerCard = [](const QString &producer) {
+            if (GInstance)
+                GInstance->ShowProducerInfo(nullptr, producer);
+        };
+    }
+}
+
+TDM_CatProducers::~TDM_CatProducers()
+{
+    if (GInstance == this) {
+        ProducerCatalogueHooks() = {};
+        GInstance = nullptr;
+    }
+}
+
+TDM_CatProducers &TDM_CatProducers::Instance()
+{
+    if (!GInstance)
+        new TDM_CatProducers(QCoreApplication::instance());
+    return *GInstance;
+}
+
+namespace {
+
+template <class F> F *AddField(QObject *owner, TQXDBRecord *record, const char *name, const char *property)
+{
+    auto *field = new F(owner);
+    field->setObjectName(QLatin1String(name));
+    field->SetRecord(record);
+    if constexpr (requires { field->SetValuePropertyName(QString()); })
+        field->SetValuePropertyName(QLatin1String(property));
+    else
+        field->SetValueProperty(QLatin1String(property));
+    return field;
+}
+
+} // namespace
+
+void TDM_CatProducers::BuildRecord()
+{
+    FRecord = new TQXDBRecord(this);
+    FRecord->setObjectName(QStringLiteral("R_CatItem"));
+    // The stored fields, in record order; symbol, description, picture symbol and date are kept by
+    // the item layers.
+    AddField<TPropertyIntegerField>(this, FRecord, "PF_Typ", "Typ");
+    AddField<TPropertyBooleanField>(this, FRecord, "PF_Visible", "Visible");
+    AddField<TPropertyBooleanField>(this, FRecord, "PF_NotUpdated", "NotUpdated");
+    AddField<TPropertyIntegerField>(this, FRecord, "PF_Activities", "Activities");
+    AddField<TPropertyIntegerField>(this, FRecord, "PF_Country", "D_Country");
+    AddField<TPropertyStringField>(this, FRecord, "PF_Address", "D_Address");
+    AddField<TPropertyStringField>(this, FRecord, "PF_PostCode", "D_PostCode");
+    AddField<TPropertyStringField>(this, FRecord, "PF_Locality", "D_Locality");
+    AddField<TPropertyStringField>(this, FRecord, "PF_Phone", "D_Phone");
+    AddField<TPropertyStringField>(this, FRecord, "PF_SkypePhone", "D_SkypePhone");
+    AddField<TPropertyStringField>(this, FRecord, "PF_Fax", "D_Fax");
+    AddField<TPropertyStringField>(this, FRecord, "PF_WWW", "D_WWW");
+    AddField<TPropertyStringField>(this, FRecord, "PF_Email", "D_Email");
+    AddField<TPropertyStringField>(this, FRecord, "PF_InvNIP", "D_InvNIP");
+    AddField<TPropertyStringField>(this, FRecord, "PF_InvName", "D_InvName");
+    AddField<TPropertyIntegerField>(this, FRecord, "PF_InvCountry", "D_InvCountry");
+    AddField<TPropertyStringField>(this, FRecord, "PF_InvAddress", "D_InvAddress");
+    AddField<TPropertyStringField>(this, FRecord, "PF_InvPostCode", "D_InvPostCode");
+    AddField<TPropertyStringField>(this, FRecord, "PF_InvLocality", "D_InvLocality");
+    AddField<TPropertyStringField>(this, FRecord, "PF_BankName", "D_BankName");
+    AddField<TPropertyStringField>(this, FRecord, "PF_BankAccount", "D_BankAccount");
+}
+
+void TDM_CatProducers::OpenCatalogues(const QString &folder, bool sorted)
+{
+    FCat->Clear(false);
+    FCat->SetSorted(sorted);
+    FIndCat->LoadFromFile(QDir(folder).filePath(QStringLiteral("Producenci.pro")), &ProducerFileVerInfo(), sorted, true);
+    FIndCat->RefreshIndex();
+    if (FIndCat->GetCount() > 500)
+        FIndCat->LargeCatalogueHook();
+    FCatPictures->Clear(false);
+    FCatPictures->SetSorted(sorted);
+}
+
+TCatItem *TDM_CatProducers::FindProducer(const QString &displaySymbol)
+{
+    return FCat->FindByDisplaySymbol(displaySymbol, true);
+}
+
+TCatItem *TDM_CatProducers::FindProducerBySymbol(const QString &symbol) { return FCat->FindBySymbol(symbol, true); }
+
+bool TDM_CatProducers::ShowProducerInfo(QWidget *form, const QString &displaySymbol)
+{
+    TCatItem *producer = FindProducer(displaySymbol);
+    if (!producer) {
+        HookErrorBoxFmt(TextUnknownProducer, {displaySymbol.trimmed()});
+        return false;
+    }
+    producer->ShowInfo(form);
+    return true;
+}

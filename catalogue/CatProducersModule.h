@@ -1,0 +1,51 @@
+#pragma once
+// The producers data module: the producers catalogue with its indexed catalogue, the producer
+// pictures and the producer record whose field-value list is the stored form of a producer.
+#include <QObject>
+#include <QPointer>
+
+class TCat;
+class TIndCat;
+class TCatItem;
+class TCatProdItem;
+class TFileVerInfo;
+class TQXDBRecord;
+class QWidget;
+
+class TDM_CatProducers : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM_CatProducers(QObject *owner = nullptr);
+    // The catalogue items stop asking this module for producers.
+    ~TDM_CatProducers() override;
+
+    TCat *Cat() const { return FCat; }
+    TIndCat *IndCat() const { return FIndCat; }
+    TCat *CatPictures() const { return FCatPictures; }
+    TIndCat *IndCatPictures() const { return FIndCatPictures; }
+    TQXDBRecord *R_CatItem() const { return FRecord; }
+
+    // Opens the index of "Producenci.pro" and of "Producenci.sbl" in the folder.
+    void OpenCatalogues(const QString &folder, bool sorted);
+    // The producer of a display symbol (of a symbol) through the catalogue chain; none when missing.
+    TCatItem *FindProducer(const QString &displaySymbol);
+    TCatItem *FindProducerBySymbol(const QString &symbol);
+    // Shows the producer's information; an unknown one gets error 2306 with the trimmed symbol.
+    bool ShowProducerInfo(QWidget *form, const QString &displaySymbol);
+
+    // The module the catalogue items ask: the one made last (one is made on first use).
+    static TDM_CatProducers &Instance();
+    // The record whose field-value list producers store.
+    static TQXDBRecord &ProducerRecord() { return *Instance().R_CatItem(); }
+
+private:
+    void BuildRecord();
+    TCat *FCat = nullptr;
+    TIndCat *FIndCat = nullptr;
+    TCat *FCatPictures = nullptr;
+    TIndCat *FIndCatPictures = nullptr;
+    TQXDBRecord *FRecord = nullptr;
+};
+
+// "TOVCDPRO1.61" written, "TOVCDPRO1.60" accepted.
+TFileVerInfo &ProducerFileVerInfo();

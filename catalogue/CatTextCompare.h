@@ -1,0 +1,17 @@
+#pragma once
+// The one text comparison of catalogues: the program's collation (lib/TextCollator). Sorting counts case,
+// finds ignore it, and the binary search of the finds uses the case-ignoring order, which the
+// case-counting one refines (texts equal ignoring case stand next to each other), so that the
+// three always agree.
+#include <QByteArray>
+#include <QString>
+
+// -1, 0 or 1, case counting.
+int CompareCatTextCase(const QString &a, const QString &b);
+// -1, 0 or 1, case ignored.
+int CompareCatText(const QString &a, const QString &b);
+// Equal ignoring case.
+bool SameCatText(const QString &a, const QString &b);
+// The key of a text in the find indexes: texts equal ignoring case share it, but for a few that
+// the collation equates in other ways.
+QByteArray CatTextKey(const QString &text);

@@ -1,0 +1,346 @@
+#include "CatRecordItems.h"
+#include "TestSupport.h"
+
+#include "catalogue/CatCollection.h"
+#include "catalogue/CustomCat.h"
+#include "catalogue/IndCatItem.h"
+#include "lib/FileVerInfo.h"
+#include "lib/LibHooks.h"
+#include "lib/ObjectStream.h"
+#include "lib/StreamErrors.h"
+#include "lib/ByteStreams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <memory>
+
+namespace {
+
+TFileVerInfo &TestCatInfo()
+{
+    static TFileVerInfo info({QStringLiteral("ZRGTESTCAT10")});
+    return info;
+}
+
+TTestProductItem *Product(const QString &symbol, const QString &description = {})
+{
+    auto *item = new TTestProductItem;
+    item->SetTyp(2);
+    item->SetSymbol(symbol);
+    item->SetDescription(description);
+    item->SetProducer("Werk");
+    return item;
+}
+
+QStringList SymbolsOf(const TCustomCat &cat)
+{
+    QStringList symbols;
+    for (qint32 i = 0; i < cat.GetCount(); ++i)
+        symbols << cat.GetCatItem(i)->GetSymbol();
+    return symbols;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(data);
+}
+
+class CatCollectionTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        RegisterCatRecordItems();
+        FSaved = LibHooks();
+        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
+            Boxes.append({number, args});
+            return 1;
+        };
+    }
+    void TearDown() override { LibHooks() = FSaved; }
+
+    // A catalogue file of the given symbols.
+    QString StoreCatalogue(const QString &name, const QStringList &symbols)
+    {
+        const QString path = Path(name);
+        TCat cat;
+        for (const QString &s : symbols)
+            cat.AddItem(Product(s, "Beschreibung von " + s), true);
+        EXPECT_TRUE(cat.StoreToFile(path, &TestCatInfo(), true));
+        return path;
+    }
+    // The position behind the file header.
+    static qint64 HeaderSize(const QString &path)
+    {
+        auto stream = TObjectStream::CreateFile(0, path, &TestCatInfo(), fmOpenRead);
+        return stream->GetPosition();
+    }
+
+    QList<QPair<qint64, QVariantList>> Boxes;
+
+private:
+    TLibHooks FSaved;
+};
+
+} // namespace
+
+TEST_F(CatCollectionTest, FileLayout)
+{
+    const QString path = StoreCatalogue("rohre.pipe", {"B", "A"});
+    auto stream = TObjectStream::CreateFile(0, path, &TestCatInfo(), fmOpenRead);
+    EXPECT_EQ(stream->ReadInteger(), 2) << "Count";
+    EXPECT_GE(stream->ReadInteger(), 2) << "Capacity";
+    EXPECT_EQ(stream->ReadInteger(), 10);
+    QStringList symbols;
+    for (int i = 0; i < 2; ++i) {
+        const qint64 start = stream->GetPosition();
+        const qint64 end = stream->ReadInteger();
+        EXPECT_GT(end, start + 4);
+        EXPECT_EQ(quint32(stream->ReadInteger()), KTestProductItemCode);
+        EXPECT_EQ(stream->ReadWord(), 2) << "type word";
+        EXPECT_EQ(stream->ReadCardinal(), quint32(cfVisible));
+        stream->ReadDouble();
+        symbols << stream->ReadString();
+        stream->SetPosition(end);
+    }
+    EXPECT_EQ(symbols, QStringList({"A", "B"})) << "collection order";
+    EXPECT_EQ(stream->GetPosition(), stream->GetSize());
+}
+
+TEST_F(CatCollectionTest, EmptyCatalogueKeepsItsStoredCapacity)
+{
+    const QString path = StoreCatalogue("leer.cat", {});
+    TCatCollection items;
+    ASSERT_TRUE(items.LoadFromFile(path, nullptr, true, true, &TestCatInfo()));
+    EXPECT_EQ(items.Count(), 0);
+    TCatCollection blank;
+    EXPECT_TRUE(blank.LoadFromFile("  ", nullptr, true, true, &TestCatInfo()));
+    EXPECT_EQ(blank.Capacity(), 20);
+    EXPECT_TRUE(Boxes.isEmpty());
+}
+
+TEST_F(CatCollectionTest, SkippedRecordsAreReportedAndWrittenBack)
+{
+    const QString path = StoreCatalogue("mix.cat", {"A", "C"});
+    // A record of a class this program does not know, between the two.
+    QByteArray data = ReadAll(path);
+    const qint64 header = HeaderSize(path);
+    TObjectStream patch(std::make_unique<TMemoryStream>(data), true);
+    patch.SetPosition(header);
+    const qint32 count = patch.ReadInteger();
+    ASSERT_EQ(count, 2);
+    patch.SetPosition(header + 12);
+    const qint32 firstEnd = patch.ReadInteger();
+    const QByteArray unknown = QByteArray::fromHex("3f420f00") + QByteArray("FREMDER-DATENSATZ");
+    QByteArray record;
+    const qint32 end = firstEnd + 4 + unknown.size();
+    record.append(reinterpret_cast<const char *>(&end), 4);
+    record.append(unknown);
+    // Shift the second record's end position by the inserted bytes.
+    QByteArray rest = data.mid(firstEnd);
+    qint32 secondEnd;
+    memcpy(&secondEnd, rest.constData(), 4);
+    secondEnd += record.size();
+    memcpy(rest.data(), &secondEnd, 4);
+    data = data.left(firstEnd) + record + rest;
+    const qint32 three = 3;
+    memcpy(data.data() + header, &three, 4);
+    WriteAll(path, data);
+
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(path, &TestCatInfo(), true, true));
+    EXPECT_EQ(SymbolsOf(cat), QStringList({"A", "C"}));
+    EXPECT_EQ(cat.GetItems().SkippedCount(), 1);
+    EXPECT_TRUE(Boxes.isEmpty());
+
+    ASSERT_TRUE(cat.StoreToFile(path, &TestCatInfo(), true));
+    EXPECT_TRUE(ReadAll(path).contains(unknown)) << "the record's bytes are kept";
+    TCat again;
+    ASSERT_TRUE(again.LoadFromFile(path, &TestCatInfo(), true, true));
+    EXPECT_EQ(SymbolsOf(again), QStringList({"A", "C"}));
+    EXPECT_EQ(again.GetItems().SkippedCount(), 1);
+}
+
+TEST_F(CatCollectionTest, DamagedFilesNeverCrashOrHang)
+{
+    const QString source = StoreCatalogue("quelle.cat", {"A1", "B2", "C3"});
+    const QByteArray data = ReadAll(source);
+    const qint64 header = HeaderSize(source);
+    const QString path = Path("kaputt.cat");
+    auto check = [&](const QByteArray &bytes, const char *what, int at) {
+        WriteAll(path, bytes);
+        TCat cat;
+        const bool ok = cat.LoadFromFile(path, &TestCatInfo(), true, false);
+        if (ok)
+            EXPECT_LE(cat.GetCount() + cat.GetItems().SkippedCount(), 3) << what << " " << at;
+        else
+            EXPECT_EQ(cat.GetCount(), 0) << what << " " << at << ": a failed read keeps nothing";
+    };
+    for (int cut = 0; cut < data.size(); ++cut)
+        check(data.left(cut), "cut at", cut);
+    // A truncated file fails every time once the header is whole.
+    for (int cut = int(header); cut < data.size(); ++cut) {
+        WriteAll(path, data.left(cut));
+        TCat cat;
+        EXPECT_FALSE(cat.LoadFromFile(path, &TestCatInfo(), true, false)) << cut;
+        EXPECT_TRUE(cat.GetLoadFailed());
+    }
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = data;
+        for (int n = 0; n < 3; ++n) {
+            const int at = int(header) + random.bounded(int(data.size() - header));
+            bytes[at] = char(random.bounded(256));
+        }
+        check(bytes, "changed round", round);
+    }
+}
+
+TEST_F(CatCollectionTest, FailedLoadIsNeverStored)
+{
+    const QString path = StoreCatalogue("fest.cat", {"A", "B"});
+    QByteArray data = ReadAll(path);
+    WriteAll(path, data.left(data.size() - 3));
+    const QByteArray damaged = ReadAll(path);
+    TCat cat;
+    EXPECT_FALSE(cat.LoadFromFile(path, &TestCatInfo(), true, true));
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Boxes[0].first & 0xFFFF, 3217);
+    EXPECT_FALSE(cat.StoreToFile(path, &TestCatInfo(), true));
+    EXPECT_EQ(ReadAll(path), damaged) << "the file is left as it was";
+}
+
+TEST_F(CatCollectionTest, CompressingStreamsGetRealEndPositions)
+{
+    TCatCollection items;
+    items.Insert(Product("A"));
+    items.Insert(Product("B"));
+    TObjectStream out;
+    out.WriteInteger(7);
+    out.SetCompression(true);
+    items.Store(out);
+    out.SetCompression(false);
+    const QByteArray data = out.MemoryData();
+
+    TObjectStream in(std::make_unique<TMemoryStream>(data), true);
+    EXPECT_EQ(in.ReadInteger(), 7);
+    in.SetDecompression(true);
+    TCatCollection read;
+    read.LoadFromStream(in);
+    ASSERT_EQ(read.Count(), 2);
+    EXPECT_EQ(read.ItemAs<TCatItem>(1)->GetSymbol(), "B");
+    EXPECT_EQ(read.SkippedCount(), 0);
+}
+
+TEST_F(CatCollectionTest, EndPositionsOutsideTheRecordAreRefused)
+{
+    struct Case {
+        const char *name;
+        qint32 end; // relative to the record's start; 0x7FFFFFFF: far beyond
+    };
+    for (const Case &c : {Case{"at its own start", 0}, Case{"inside its end field", 4}, Case{"beyond the data", 0x7FFFFFFF}}) {
+        TObjectStream s;
+        s.WriteInteger(1);
+        s.WriteInteger(1);
+        s.WriteInteger(10);
+        const qint64 start = s.GetPosition();
+        s.WriteInteger(c.end == 0x7FFFFFFF ? c.end : qint32(start + c.end));
+        std::unique_ptr<TTestProductItem> item(Product("A"));
+        s.WriteObject(item.get());
+        s.SetPosition(0);
+        TCatCollection read;
+        try {
+            read.LoadFromStream(s);
+            ADD_FAILURE() << c.name;
+        } catch (const EObjectStream &e) {
+            EXPECT_EQ(e.Cause(), osBadPosition) << c.name;
+        }
+    }
+}
+
+TEST_F(CatCollectionTest, SixteenBitFilesSkipFailedRecords)
+{
+    TFileVerInfo info({QStringLiteral("ZRGTEST16B10")}, false);
+    const QString path = Path("alt.cat");
+    {
+        auto s = TObjectStream::CreateFileEx(0, path, &info, fmCreate, *std::make_unique<bool>(false).get(), false, false);
+        s->WriteWord(3);
+        s->WriteWord(3);
+        s->WriteWord(10);
+        auto record = [&](qint16 code, const QString &symbol) {
+            const qint64 start = s->GetPosition();
+            s->WriteInteger(0);
+            s->WriteInt16(code);
+            s->WriteWord(4);
+            s->WriteString(symbol);
+            s->WriteString("Text");
+            s->WriteString("Werk");
+            const qint64 end = s->GetPosition();
+            s->SetPosition(start);
+            s->WriteInteger(qint32(end));
+            s->SetPosition(end);
+        };
+        record(qint16(KTestProducerItemCode), "ERST");
+        record(12345, "FALSCH");
+        record(qint16(KTestProducerItemCode), "DRITT");
+        s->Close();
+    }
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile16(path, &info, false, true));
+    EXPECT_EQ(SymbolsOf(cat), QStringList({"ERST", "DRITT"}));
+    // The index reader keeps the leading fields of every record, whatever its class.
+    TIndCat index;
+    ASSERT_TRUE(index.GetItems().LoadIndexFromFile16(path, nullptr, false, false, &info));
+    EXPECT_EQ(index.GetItems().Count(), 3);
+}
+
+TEST_F(CatCollectionTest, WritingKeepsABackupAndNoTemporaryFile)
+{
+    const QString path = StoreCatalogue("x.pipe", {"ALT"});
+    StoreCatalogue("x.pipe", {"NEU"});
+    TCat current, backup;
+    ASSERT_TRUE(current.LoadFromFile(path, &TestCatInfo(), true, true));
+    ASSERT_TRUE(backup.LoadFromFile(Path("x.~pip"), &TestCatInfo(), true, true));
+    EXPECT_EQ(SymbolsOf(current), QStringList{"NEU"});
+    EXPECT_EQ(SymbolsOf(backup), QStringList{"ALT"});
+    EXPECT_TRUE(QDir(Dir.path()).entryList({"*.TMP"}, QDir::Files).isEmpty());
+}
+
+namespace {
+QString Latin1Decoder(const char *data, qsizetype size) { return QString::fromLatin1(data, size); }
+} // namespace
+
+TEST_F(CatCollectionTest, EightBitFilesAreDecodedByTheirOwnStream)
+{
+    const QString path = Path("acht.cat");
+    {
+        TCat cat;
+        cat.AddItem(Product(QStringLiteral("Rura ą")), true);
+        ASSERT_TRUE(cat.StoreToFile(path, &TestCatInfo(), false));
+    }
+    TCat plain;
+    ASSERT_TRUE(plain.LoadFromFile(path, &TestCatInfo(), true, true));
+    EXPECT_EQ(plain.GetCatItem(0)->GetSymbol(), QStringLiteral("Rura ą")) << "code page 1250 by default";
+
+    const TCatalogueFileHooks saved = CatalogueFileHooks();
+    qint32 askedLanguage = -1;
+    CatalogueFileHooks().DecoderOfLanguage = [&](qint32 language) -> QString (*)(const char *, qsizetype) {
+        askedLanguage = language;
+        return &Latin1Decoder;
+    };
+    TCat other;
+    ASSERT_TRUE(other.LoadFromFile(path, &TestCatInfo(), true, true));
+    CatalogueFileHooks() = saved;
+    EXPECT_EQ(other.GetCatItem(0)->GetSymbol(), QStringLiteral("Rura \u00B9")) << "the language's code page";
+    EXPECT_NE(askedLanguage, -1);
+    TObjectStream fresh;
+    EXPECT_EQ(fresh.AnsiDecoder(), nullptr) << "no switch outlives the stream";
+}
