@@ -53,3 +53,20 @@ public:
     qint64 Size() const override { return -1; }
     qint64 LargestRead = 0;
 };
+
+// Sets the immutable flag on a file or folder for its lifetime: even root can then neither
+// write, rename nor delete it, nor create or rename entries in such a folder. Ok() is false where
+// the file system does not support the flag (the caller then skips).
+class TImmutable {
+public:
+    explicit TImmutable(const QString &path);
+    ~TImmutable();
+    TImmutable(const TImmutable &) = delete;
+    TImmutable &operator=(const TImmutable &) = delete;
+    bool Ok() const { return FOk; }
+
+private:
+    bool SetFlag(bool on);
+    QByteArray FPath;
+    bool FOk = false;
+};

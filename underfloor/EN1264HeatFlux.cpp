@@ -64,8 +64,10 @@ int CoefficientsTypeAC(bool useCache, const TEN1264Floor &f, TACCoefficients &c)
     return EN1264Ok;
 }
 
+} // namespace
+
 // The bracket of the pipe-parameter formula: the pipe wall (and sheath) against the reference pipe.
-int PipeWallTerm(const TEN1264Floor &f, double &term)
+int EN1264PipeWallTerm(const TEN1264Floor &f, double &term)
 {
     const double inner = f.D - 2 * f.SR;
     if (!(f.D > 0.004 + Tiny) || !(inner > Tiny) || !(f.LambdaR > Tiny))
@@ -81,7 +83,6 @@ int PipeWallTerm(const TEN1264Floor &f, double &term)
     return EN1264Ok;
 }
 
-} // namespace
 
 // ------------------------------------------------------------------------------ coefficient state
 
@@ -230,7 +231,7 @@ int CalcEquivalentCoefficientTypeAC(double &kh, bool useCache, bool store, const
     const double product = c.aB * std::pow(c.aT, mT) * std::pow(aU, mU) * std::pow(aD, c.mD);
 
     double wall = 0;
-    if (PipeWallTerm(f, wall) != EN1264Ok)
+    if (EN1264PipeWallTerm(f, wall) != EN1264Ok)
         return finish(EN1264Invalid, UndefReal);
     const double invB = InvB0 + ElevenTenthsOverPi * product * tPrime * wall;
     if (!(std::fabs(invB) > Tiny))

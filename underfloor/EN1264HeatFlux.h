@@ -91,6 +91,10 @@ bool EN1264MessagesEnabled();
 // Answers the previous setting.
 bool SetEN1264MessagesEnabled(bool enabled);
 
+// The bracket of the pipe-parameter formula (types A, B and C): the pipe wall, and a sheath when
+// its outer diameter DM exceeds D, against the reference pipe; 1 (invalid) for impossible pipes.
+int EN1264PipeWallTerm(const TEN1264Floor &f, double &term);
+
 // ΔθH from the supply, return and room temperatures: 0, or the number of the message reported
 // (461124, 461125, 461127; ΔθH is then left alone).
 int LogMeanTemperatureDifference(double &dThetaH, double thetaV, double thetaR, double thetaI);

@@ -10,7 +10,6 @@ namespace {
 constexpr double Tiny = 1e-7;
 constexpr double InvB0TypeB = 0.153846153846154;          // 1/6.5
 constexpr double ElevenTenthsOverPi = 0.350140874802170;  // 1.1/π
-constexpr double InvTwiceLambdaR0 = 1.428571428571429;    // 1/(2·0.35)
 constexpr double CoverFactorNumerator = 0.1375925925925926;
 constexpr int MaxPasses = 10;
 
@@ -102,22 +101,6 @@ int DeviceOf(const TEN1264Floor &f, TDevice &dev)
     return EN1264Ok;
 }
 
-int PipeWallTermB(const TEN1264Floor &f, double &term)
-{
-    const double inner = f.D - 2 * f.SR;
-    if (!(f.D > 0.004 + Tiny) || !(inner > Tiny) || !(f.LambdaR > Tiny))
-        return EN1264Invalid;
-    if (f.DM > f.D) {
-        if (!(f.LambdaM > Tiny))
-            return EN1264Invalid;
-        term = std::log(f.DM / f.D) / (2 * f.LambdaM) + std::log(f.D / inner) / (2 * f.LambdaR) -
-               std::log(f.DM / (f.DM - 0.004)) * InvTwiceLambdaR0;
-    } else {
-        term = std::log(f.D / inner) / (2 * f.LambdaR) - std::log(f.D / (f.D - 0.004)) * InvTwiceLambdaR0;
-    }
-    return EN1264Ok;
-}
-
 int EquivalentCoefficient(double &kh, bool useCache, const TEN1264Floor &f)
 {
     kh = UndefReal;
@@ -132,7 +115,7 @@ int EquivalentCoefficient(double &kh, bool useCache, const TEN1264Floor &f)
         return EN1264Invalid;
     const double aK = ContactFactor(f.T);
     double wall = 0;
-    if (PipeWallTermB(f, wall) != EN1264Ok)
+    if (EN1264PipeWallTerm(f, wall) != EN1264Ok)
         return EN1264Invalid;
 
     const double common = c.aB * std::pow(c.aT, mT) * dev.aWL * aK;

@@ -21,41 +21,6 @@ namespace {
 
 // ------------------------------------------------------------------ real failures of the file system
 
-// Sets the immutable flag on a file or folder for its lifetime: even root can then neither
-// write, rename nor delete it, nor create or rename entries in such a folder.
-class TImmutable {
-public:
-    explicit TImmutable(const QString &path)
-        : FPath(QFile::encodeName(path))
-    {
-        FOk = SetFlag(true);
-    }
-    ~TImmutable()
-    {
-        if (FOk)
-            SetFlag(false);
-    }
-    bool Ok() const { return FOk; }
-
-private:
-    bool SetFlag(bool on)
-    {
-        const int fd = ::open(FPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    }
-    QByteArray FPath;
-    bool FOk = false;
-};
-
 // Limits the size of files this process may write, as a full disk does: writes past the limit
 // fail with EFBIG (the signal that would otherwise stop the process is ignored meanwhile).
 class TFileSizeLimit {

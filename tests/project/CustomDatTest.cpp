@@ -23,36 +23,6 @@
 
 namespace {
 
-// Sets the immutable flag on a file for its lifetime: it can then be neither replaced nor renamed.
-class TImmutableFile {
-public:
-    explicit TImmutableFile(const QString &path) : FPath(QFile::encodeName(path)) { FOk = SetFlag(true); }
-    ~TImmutableFile()
-    {
-        if (FOk)
-            SetFlag(false);
-    }
-    bool Ok() const { return FOk; }
-
-private:
-    bool SetFlag(bool on)
-    {
-        const int fd = ::open(FPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    }
-    QByteArray FPath;
-    bool FOk = false;
-};
-
 // A part that overrides nothing, but notes where each of its load passes ended.
 class TPlainPart : public TDM_CustomDatItem {
 public:
@@ -350,7 +320,7 @@ TEST_F(ProjectDocumentTest, AFailedBackupKeepsTheOldAndTheNewFile)
     const QByteArray first = ReadAll(name);
     ASSERT_TRUE(Save(name)); // makes the backup
     const QByteArray backup = ReadAll(Path(QStringLiteral("project.~zrg")));
-    TImmutableFile locked(Path(QStringLiteral("project.~zrg")));
+    TImmutable locked(Path(QStringLiteral("project.~zrg")));
     if (!locked.Ok())
         GTEST_SKIP() << "the file system cannot lock a file";
     items->Items.push_back({QStringLiteral("neu"), 5});
