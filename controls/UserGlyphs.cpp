@@ -32,6 +32,8 @@ int AddGlyph(const QImage &converted, const QImage &stored, int first, TImageLis
             if (counts->GetItem(i) <= 0) {
                 result = first + i;
                 list.ReplaceMasked(result, stored, BottomLeft(stored));
+                // A re-used place starts unused, so that the use below counts it as used.
+                counts->SetItem(i, 0);
                 break;
             }
     }
