@@ -19,7 +19,9 @@ QString TemporaryName(const QString &fileName)
     const QFileInfo info(fileName);
     const QString suffix = info.suffix();
     const QString base = suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1);
-    return base + QStringLiteral(".TMP");
+    const QString temporary = base + QStringLiteral(".TMP");
+    // A file that itself ends in ".TMP" must not be written over its own backup.
+    return temporary == fileName ? fileName + QStringLiteral(".TMP") : temporary;
 }
 
 // Adds the source picture; the result is the index of the glyph now standing for it. Converted is

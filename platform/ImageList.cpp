@@ -108,8 +108,9 @@ bool TImageList::ReadData(QIODevice &device)
     if (width == 0 || height == 0)
         return false;
     const qint64 imageBytes = qint64(width) * height * 4;
-    const qint64 left = device.isSequential() ? -1 : device.size() - device.pos();
-    if (left >= 0 && imageBytes * count > left)
+    // Nothing is allocated for images that the data cannot hold.
+    const qint64 left = device.isSequential() ? device.bytesAvailable() : device.size() - device.pos();
+    if (imageBytes * count > left)
         return false;
     QList<QImage> images;
     images.reserve(count);

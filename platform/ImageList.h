@@ -35,7 +35,8 @@ public:
     // (uint16 each), then every image row by row as 32-bit ARGB pixels, all little-endian.
     // WriteData answers false when the device does not take every byte (or the list is too long
     // for the format); ReadData replaces the contents and size of the list, and answers false,
-    // leaving the list unchanged, for data that is short, inconsistent or not of this format.
+    // leaving the list unchanged, for data that is short, inconsistent or not of this format
+    // (a sequential device must hold the whole list ready to read).
     bool WriteData(QIODevice &device) const;
     bool ReadData(QIODevice &device);
 

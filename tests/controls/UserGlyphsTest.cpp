@@ -190,6 +190,18 @@ TEST_F(UserGlyphFiles, SavedUserGlyphsLoadBackInOrder)
     EXPECT_EQ(backup.Count(), 2);
 }
 
+TEST_F(UserGlyphFiles, AFileNamedLikeTheTemporaryFileIsSavedToo)
+{
+    TImageList list;
+    Fill(list, 1, {qRgb(3, 3, 3)});
+    const QString file = Path("Glyphs.TMP");
+    SaveUserGlyphs(file, 1, list);
+    TImageList loaded;
+    LoadUserGlyphs(file, loaded);
+    ASSERT_EQ(loaded.Count(), 1);
+    EXPECT_EQ(loaded.Image(0), list.Image(1));
+}
+
 TEST_F(UserGlyphFiles, SavingWithoutUserGlyphsWritesAnEmptyList)
 {
     for (int first : {3, 7}) {
