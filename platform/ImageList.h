@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 
+class QIODevice;
 class QPainter;
 
 class TImageList : public QObject {
@@ -23,6 +24,21 @@ public:
     void Clear() { FImages.clear(); }
     // Replaces the image at the index (scaled to the list's size); nothing outside the list.
     void Replace(int index, const QImage &image);
+    // Adds an image whose pixels of the transparent colour become see-through; answers its index.
+    int AddMasked(const QImage &image, QRgb transparent);
+    // Replaces an image, the pixels of the transparent colour see-through; nothing outside the list.
+    void ReplaceMasked(int index, const QImage &image, QRgb transparent);
+    // Removes the image at the index; nothing outside the list.
+    void Delete(int index);
+
+    // The list's serialisation: the bytes "IL", version 1 (uint16), count, width and height
+    // (uint16 each), then every image row by row as 32-bit ARGB pixels, all little-endian.
+    // WriteData answers false when the device does not take every byte (or the list is too long
+    // for the format); ReadData replaces the contents and size of the list, and answers false,
+    // leaving the list unchanged, for data that is short, inconsistent or not of this format
+    // (a sequential device must hold the whole list ready to read).
+    bool WriteData(QIODevice &device) const;
+    bool ReadData(QIODevice &device);
 
 private:
     int FWidth;

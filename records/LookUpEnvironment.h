@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QObject;
 class QPainter;
 class TImageList;
 class TLinesItem;
@@ -27,6 +28,9 @@ struct TLookUpEnvironment {
     QString DefaultValuePrefix;
     // Lists of the default style draw flat while this is on.
     bool FlatLook = true;
+    // The screen rectangle of a pop-up list's owner that is no widget, such as a pull-down button
+    // on a tool bar that is showing; false when the owner shows nowhere. The tool bars install it.
+    std::function<bool(const QObject *owner, QRect &screenRect)> OwnerScreenRect;
 };
 
 TLookUpEnvironment &LookUpEnvironment();

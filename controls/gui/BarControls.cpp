@@ -23,6 +23,14 @@
 namespace {
 QPointer<QTimer> GPullDownTimer;
 QPointer<TdxPullDownBarButtonControl> GArmedControl;
+// The control whose pull-down opened last (a button may show on several bars).
+QPointer<TdxPullDownBarButtonControl> GPulledControl;
+
+bool ShowsOnBar(const TdxPullDownBarButtonControl *control, const QObject *button)
+{
+    return control && control->Button() == button && control->isVisible() && control->parentWidget() &&
+           control->parentWidget()->isVisible();
+}
 
 QColor SysColor(int index) { return ToQColor(qint32(0xFF000000u | quint32(index))); }
 constexpr int ColorWindowText = 8, ColorBtnShadow = 16, ColorBtnText = 18;
@@ -238,8 +246,31 @@ void TdxPullDownBarButtonControl::FirePullDown()
 {
     if (!FButton || !FButton->OnPullDown)
         return;
+    GPulledControl = this;
     const QPoint topLeft = mapToGlobal(QPoint(0, 0));
     FButton->OnPullDown(FButton, nullptr, text(), topLeft.x(), topLeft.y(), width(), height());
+}
+
+bool PullDownButtonScreenRect(const QObject *button, QRect &rect)
+{
+    if (!qobject_cast<const TdxPullDownBarButton *>(button))
+        return false;
+    const TdxPullDownBarButtonControl *control = GPulledControl.data();
+    if (!ShowsOnBar(control, button)) {
+        control = nullptr;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *candidate = qobject_cast<TdxPullDownBarButtonControl *>(widget);
+            if (ShowsOnBar(candidate, button)) {
+                control = candidate;
+                break;
+            }
+        }
+    }
+    if (!control)
+        return false;
+    const QWidget *bar = control->parentWidget();
+    rect = QRect(bar->mapToGlobal(control->geometry().topLeft()), control->size());
+    return true;
 }
 
 void TdxPullDownBarButtonControl::ClickButton()

@@ -76,6 +76,11 @@ private:
     QPointer<TdxPullDown2BarButton> FButton;
 };
 
+// The screen rectangle of a pull-down button (the item) on a tool bar that is showing: the
+// control's place in its bar, on the screen; the control that opened the last pull-down comes
+// first. False when no control of the item shows.
+bool PullDownButtonScreenRect(const QObject *button, QRect &rect);
+
 // Frees the pull-down hold timer (program end).
 void FreePullDownTimer();
 // The corners of the pull-down mark in the bottom-right corner of a button's rectangle.

@@ -1,9 +1,11 @@
 #include "controls/gui/ControlWindows.h"
 
+#include "controls/gui/BarControls.h"
 #include "controls/gui/BarForm.h"
 #include "controls/BarRoutines.h"
 #include "controls/HintObjects.h"
 #include "controls/gui/QXHintWindow.h"
+#include "records/LookUpEnvironment.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -150,6 +152,7 @@ void InstallControlWindows()
     InstallQXHintWindow();
     if (!GModule)
         GModule = new TDM_dxBarPopUpMenus(QCoreApplication::instance());
+    LookUpEnvironment().OwnerScreenRect = PullDownButtonScreenRect;
     TdxBar_Form::SystemMenuPopup = [](TdxBar_Form &form, const QPoint &globalPos) {
         TDM_dxBarPopUpMenus *module = DM_dxBarPopUpMenus();
         if (!module)

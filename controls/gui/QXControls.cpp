@@ -48,9 +48,57 @@ void UseContainer(QWidget *control, bool comboBox)
 
 // ------------------------------------------------------------------------------------ TQXPanel
 
-TQXPanel::TQXPanel(QWidget *parent) : QFrame(parent) {}
+TQXPanel::TQXPanel(QWidget *parent) : QFrame(parent) { setAutoFillBackground(false); }
 
-TQXPanel::~TQXPanel() { ForgetPopupMenuComponent(this); }
+TQXPanel::~TQXPanel()
+{
+    if (FStyle)
+        FStyle->RemoveListener(this);
+    ForgetPopupMenuComponent(this);
+}
+
+void TQXPanel::SetColor(const QColor &value)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, value);
+    setPalette(p);
+    update();
+}
+
+void TQXPanel::SetStyle(TControlStyle *value)
+{
+    if (value == FStyle)
+        return;
+    if (FStyle)
+        FStyle->RemoveListener(this);
+    FStyle = value;
+    if (FStyle) {
+        FStyle->AddListener(this);
+        TakeStyle();
+    }
+}
+
+void TQXPanel::StyleChanged(TControlStyle *style)
+{
+    if (style == FStyle)
+        TakeStyle();
+}
+
+void TQXPanel::StyleRemoved(TControlStyle *style)
+{
+    if (!style)
+        return;
+    style->RemoveListener(this);
+    // The style goes away: keep no reference to it.
+    if (style == FStyle)
+        FStyle = nullptr;
+}
+
+void TQXPanel::TakeStyle()
+{
+    SetColor(FStyle->Color());
+    setFont(FStyle->Font());
+}
 
 void TQXPanel::SetCaption(const QString &caption)
 {

@@ -2,6 +2,7 @@
 // The standard controls with the program's common behaviour: captions and items drawn with
 // inline markup, hints that follow the program-wide switch, F1 help from the hint, a flat
 // selection look for lists, a required-choice check and the shared pop-up menus.
+#include "platform/ControlStyle.h"
 #include "records/LookUpEnvironment.h"
 
 #include <QComboBox>
@@ -21,13 +22,20 @@ enum class TControlEventType : quint8 { cet_Show, cet_Hide, cet_Free, cet_Click 
 using TControlEvent = std::function<void(QObject *sender, TControlEventType event)>;
 
 
-class TQXPanel : public QFrame {
+class TQXPanel : public QFrame, public TControlStyleListener {
     Q_OBJECT
 public:
     explicit TQXPanel(QWidget *parent = nullptr);
     ~TQXPanel() override;
     QString Caption() const { return FCaption; }
     void SetCaption(const QString &caption);
+    // The style whose colour and font the panel takes (not owned; none by default). A new style
+    // is followed: the panel takes its colour and font now and whenever it changes.
+    TControlStyle *Style() const { return FStyle; }
+    void SetStyle(TControlStyle *value);
+    // The panel's background colour.
+    QColor Color() const { return palette().color(QPalette::Window); }
+    void SetColor(const QColor &value);
     // 0 none, 1 lowered, 2 raised.
     int BevelOuter = 2;
     int BevelInner = 0;
@@ -35,11 +43,16 @@ public:
     int BorderWidth = 0;
     Qt::Alignment Alignment = Qt::AlignHCenter;
 
+    void StyleChanged(TControlStyle *style) override;
+    void StyleRemoved(TControlStyle *style) override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void TakeStyle();
     QString FCaption;
+    TControlStyle *FStyle = nullptr;
 };
 
 class TQXGroupBox : public QGroupBox {

@@ -9,6 +9,7 @@
 #include "lib/TextMarkup.h"
 #include "lib/UndefinedValues.h"
 #include "platform/SystemColors.h"
+#include "platform/SystemSounds.h"
 #include "records/FieldHelpWindows.h"
 #include "records/LookUpEnvironment.h"
 #include "records/LookUpItems.h"
@@ -192,6 +193,40 @@ int FontPointSize(const QFont &font)
 
 QColor ColorOf(qint32 value) { return ToQColor(value); }
 
+
+// The owner's rectangle on the screen and the screen point of its client origin. Widgets answer
+// themselves; other owners (tool bar buttons) through the installed hook; an owner that shows
+// nowhere gives an empty rectangle.
+void PopupOwnerPlace(const QObject *owner, QRect &rect, QPoint &origin)
+{
+    rect = QRect(0, 0, 0, 0);
+    origin = QPoint(0, 0);
+    if (!owner)
+        return;
+    if (const auto *widget = qobject_cast<const QWidget *>(owner)) {
+        GetComponentScreenRect(owner, rect);
+        origin = widget->mapToGlobal(QPoint(0, 0));
+        return;
+    }
+    const auto &hook = LookUpEnvironment().OwnerScreenRect;
+    if (hook && hook(owner, rect))
+        origin = rect.topLeft();
+    else
+        rect = QRect(0, 0, 0, 0);
+}
+
+QScreen *PopupOwnerScreen(const QObject *owner)
+{
+    if (!owner)
+        return QGuiApplication::primaryScreen();
+    if (owner->isWidgetType())
+        return MonitorOfComponent(owner);
+    QRect rect;
+    QPoint origin;
+    PopupOwnerPlace(owner, rect, origin);
+    QScreen *screen = QGuiApplication::screenAt(rect.topLeft());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
 } // namespace
 
 // ------------------------------------------------------------------------------ TCustomLookUpList
@@ -354,9 +389,10 @@ void TCustomLookUpList::CalcLayout()
         SetLookUpListColumns(FLayout, 1);
     } else {
         QRect anchor = FAnchor;
+        QPoint origin;
         if (FOwnerControl)
-            GetComponentScreenRect(FOwnerControl.data(), anchor);
-        QScreen *screen = FOwnerControl ? MonitorOfComponent(FOwnerControl.data()) : QGuiApplication::primaryScreen();
+            PopupOwnerPlace(FOwnerControl.data(), anchor, origin);
+        QScreen *screen = PopupOwnerScreen(FOwnerControl.data());
         const int monitorHeight = screen ? screen->geometry().height() : 768;
         const int screenWidth = screen ? screen->virtualGeometry().width() : 1024;
         CalcPopupColumns(FLayout, anchor, monitorHeight, screenWidth);
@@ -368,8 +404,9 @@ void TCustomLookUpList::CalcLayout()
             resize(PlacedLookUpListSize(FLayout));
         } else {
             QRect anchor = FAnchor;
+            QPoint origin;
             if (FOwnerControl)
-                GetComponentScreenRect(FOwnerControl.data(), anchor);
+                PopupOwnerPlace(FOwnerControl.data(), anchor, origin);
             resize(PopupLookUpListSize(FLayout, anchor));
         }
     } else {
@@ -379,14 +416,12 @@ void TCustomLookUpList::CalcLayout()
 
 void TCustomLookUpList::PlacePopup()
 {
-    QScreen *screen = FOwnerControl ? MonitorOfComponent(FOwnerControl.data()) : QGuiApplication::primaryScreen();
+    QScreen *screen = PopupOwnerScreen(FOwnerControl.data());
     const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
     if (FOwnerControl) {
         QRect owner;
-        GetComponentScreenRect(FOwnerControl.data(), owner);
-        QPoint origin = owner.topLeft();
-        if (auto *w = qobject_cast<QWidget *>(FOwnerControl.data()))
-            origin = w->mapToGlobal(QPoint(0, 0));
+        QPoint origin;
+        PopupOwnerPlace(FOwnerControl.data(), owner, origin);
         move(PlacePopupAtOwner(owner, origin, size(), pos(), desktop.size(), QCursor::pos().x()));
     } else {
         const int monitorHeight = screen ? screen->geometry().height() : 768;
@@ -397,6 +432,10 @@ void TCustomLookUpList::PlacePopup()
 void TCustomLookUpList::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!FWindowShown) {
+        FWindowShown = true;
+        PlaySoundAlias(QStringLiteral("MenuPopup"));
+    }
     if (!IsPopup() || FClosing)
         return;
     if (TCustomLookUpList *other = CurrentPopupRef().data(); other && other != this)

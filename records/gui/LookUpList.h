@@ -117,6 +117,7 @@ private:
     QString CellText(int index) const;
 
     bool FPlaced = true;
+    bool FWindowShown = false;
     QPointer<QObject> FOwnerControl;
     QRect FAnchor;
     int FAlignment = 0;

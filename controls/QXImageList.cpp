@@ -1,0 +1,5 @@
+#include "controls/QXImageList.h"
+
+#include "controls/ControlGlobals.h"
+
+TQXImageList::~TQXImageList() { ForgetPopupMenuComponent(this); }

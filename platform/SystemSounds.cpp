@@ -1,0 +1,3 @@
+#include "platform/SystemSounds.h"
+
+void PlaySoundAlias(const QString &) {}

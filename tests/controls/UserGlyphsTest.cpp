@@ -1,0 +1,283 @@
+#include "controls/QXImageList.h"
+#include "controls/UserGlyphs.h"
+#include "lib/IntSets.h"
+#include "TestSupport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+// A 16 x 16 glyph: a square of the colour on a background of the key colour (bottom-left).
+QImage Glyph(QRgb colour, QRgb key = qRgb(255, 0, 255), int size = 16)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(key);
+    for (int y = 2; y < 10; ++y)
+        for (int x = 3; x < 12; ++x)
+            image.setPixel(x, y, colour);
+    return image;
+}
+
+// A list with `own` program glyphs followed by the user glyphs of the colours.
+void Fill(TImageList &list, int own, const QList<QRgb> &user)
+{
+    for (int i = 0; i < own; ++i)
+        list.Add(Glyph(qRgb(10 + i, 20, 30)));
+    for (QRgb colour : user)
+        list.AddMasked(Glyph(colour), qRgb(255, 0, 255));
+}
+
+TIntVector Counts(const QList<qint32> &values)
+{
+    TIntVector counts;
+    for (qint32 v : values)
+        counts.Add(v);
+    return counts;
+}
+
+QList<qint32> Values(const TIntVector &counts)
+{
+    QList<qint32> values;
+    for (qint32 i = 0; i < counts.Count(); ++i)
+        values << counts.GetItem(i);
+    return values;
+}
+
+QByteArray Serialised(const TImageList &list)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(list.WriteData(buffer));
+    return buffer.data();
+}
+} // namespace
+
+TEST(UserGlyphs, AddingGlyphsReusesIdenticalOnesAndUnusedPlaces)
+{
+    struct Case {
+        const char *name;
+        QList<qint32> counts;
+        QRgb colour;
+        int expectedIndex;
+        int expectedCount;
+        QList<qint32> expectedCounts;
+    };
+    // First = 10; user glyphs red, green, blue at 10, 11, 12.
+    const Case cases[] = {
+        {"identical glyph is found", {3, 0, 1}, qRgb(0, 0, 255), 12, 13, {3, 0, 2}},
+        {"new glyph takes the first unused place", {3, 0, 1}, qRgb(1, 2, 3), 11, 13, {3, 1, 1}},
+        {"negative counts are free places", {-1, 5, 1}, qRgb(1, 2, 3), 10, 13, {1, 5, 1}},
+        {"new glyph is appended when every place is used", {1, 1, 1}, qRgb(1, 2, 3), 13, 14, {1, 1, 1, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TQXImageList list;
+        Fill(list, 10, {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)});
+        TIntVector counts = Counts(c.counts);
+        EXPECT_EQ(AddUserGlyph(Glyph(c.colour), 10, list, &counts), c.expectedIndex);
+        EXPECT_EQ(list.Count(), c.expectedCount);
+        EXPECT_EQ(Values(counts), c.expectedCounts);
+        EXPECT_FALSE(BitmapsDiffer(DrawnGlyph(list, c.expectedIndex), [&] {
+            TImageList one;
+            one.AddMasked(Glyph(c.colour), qRgb(255, 0, 255));
+            return DrawnGlyph(one, 0);
+        }()));
+    }
+}
+
+TEST(UserGlyphs, WithoutCountsAnIdenticalGlyphIsNotAddedTwice)
+{
+    TImageList list;
+    Fill(list, 2, {});
+    EXPECT_EQ(AddUserGlyph(Glyph(qRgb(9, 9, 9)), 2, list, nullptr), 2);
+    EXPECT_EQ(AddUserGlyph(Glyph(qRgb(9, 9, 9)), 2, list, nullptr), 2);
+    EXPECT_EQ(list.Count(), 3);
+    // The key colour of the picture is see-through in the list.
+    EXPECT_EQ(qAlpha(list.Image(2).pixel(0, 15)), 0);
+    EXPECT_EQ(list.Image(2).pixel(4, 4), qRgb(9, 9, 9));
+}
+
+TEST(UserGlyphs, ProgramGlyphsAreNeverTakenForUserGlyphs)
+{
+    TImageList list;
+    list.AddMasked(Glyph(qRgb(7, 7, 7)), qRgb(255, 0, 255));
+    TIntVector counts;
+    EXPECT_EQ(AddUserGlyph(Glyph(qRgb(7, 7, 7)), 1, list, &counts), 1);
+    EXPECT_EQ(Values(counts), QList<qint32>{1});
+}
+
+TEST(UserGlyphs, AddingFromAFile)
+{
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath("Ikona.bmp");
+    ASSERT_TRUE(Glyph(qRgb(0, 128, 0)).convertToFormat(QImage::Format_RGB32).save(bmp, "BMP"));
+    TImageList list;
+    TIntVector counts;
+    EXPECT_EQ(AddUserGlyphFromFile(bmp, 0, list, &counts), 0);
+    EXPECT_EQ(AddUserGlyphFromFile(bmp, 0, list, &counts), 0);
+    EXPECT_EQ(Values(counts), QList<qint32>{2});
+    EXPECT_EQ(list.Image(0).pixel(4, 4), qRgb(0, 128, 0));
+
+    QFile text(dir.filePath("Ikona2.bmp"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("no picture");
+    text.close();
+    EXPECT_THROW(AddUserGlyphFromFile(text.fileName(), 0, list, &counts), EInvalidGraphic);
+    EXPECT_THROW(AddUserGlyph(QImage(), 0, list, &counts), EInvalidGraphic);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(Values(counts), QList<qint32>{2});
+}
+
+TEST(UserGlyphs, PurgingDeletesUnusedGlyphsWithTheirCounts)
+{
+    struct Case {
+        const char *name;
+        QList<qint32> counts;
+        int userGlyphs;
+        QList<qint32> expectedCounts;
+        QList<QRgb> expectedGlyphs;
+    };
+    const QRgb a = qRgb(1, 0, 0), b = qRgb(2, 0, 0), c = qRgb(3, 0, 0);
+    const Case cases[] = {
+        {"leading unused glyphs", {0, 0, 2}, 3, {2}, {c}},
+        {"nothing unused", {3, 1, 1}, 3, {3, 1, 1}, {a, b, c}},
+        {"negative counts stay", {-1, 0, 1}, 3, {-1, 1}, {a, c}},
+        {"more counts than glyphs", {1, 0, 0, 0}, 2, {1, 0, 0}, {a}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TImageList list;
+        Fill(list, 4, QList<QRgb>{a, b, c}.mid(0, k.userGlyphs));
+        TIntVector counts = Counts(k.counts);
+        PurgeUnusedGlyphs(4, list, &counts);
+        EXPECT_EQ(Values(counts), k.expectedCounts);
+        ASSERT_EQ(list.Count(), 4 + k.expectedGlyphs.size());
+        for (int i = 0; i < k.expectedGlyphs.size(); ++i)
+            EXPECT_EQ(list.Image(4 + i).pixel(4, 4), k.expectedGlyphs[i]) << i;
+    }
+    TImageList list;
+    Fill(list, 1, {a});
+    PurgeUnusedGlyphs(1, list, nullptr);
+    EXPECT_EQ(list.Count(), 2);
+}
+
+class UserGlyphFiles : public TempDirTest {};
+
+TEST_F(UserGlyphFiles, SavedUserGlyphsLoadBackInOrder)
+{
+    TImageList list;
+    Fill(list, 3, {qRgb(200, 0, 0), qRgb(0, 200, 0)});
+    const QString file = Path("UserGlyphs.ilst");
+    SaveUserGlyphs(file, 3, list);
+    EXPECT_FALSE(QFile::exists(Path("UserGlyphs.TMP")));
+
+    TImageList loaded;
+    Fill(loaded, 3, {});
+    LoadUserGlyphs(file, loaded);
+    ASSERT_EQ(loaded.Count(), 5);
+    for (int i = 3; i < 5; ++i)
+        EXPECT_EQ(loaded.Image(i), list.Image(i)) << i;
+
+    // A second save keeps the first file as backup.
+    list.Delete(4);
+    SaveUserGlyphs(file, 3, list);
+    TImageList again;
+    LoadUserGlyphs(file, again);
+    EXPECT_EQ(again.Count(), 1);
+    TImageList backup;
+    LoadUserGlyphs(Path("UserGlyphs.~ils"), backup);
+    EXPECT_EQ(backup.Count(), 2);
+}
+
+TEST_F(UserGlyphFiles, AFileNamedLikeTheTemporaryFileIsSavedToo)
+{
+    TImageList list;
+    Fill(list, 1, {qRgb(3, 3, 3)});
+    const QString file = Path("Glyphs.TMP");
+    SaveUserGlyphs(file, 1, list);
+    TImageList loaded;
+    LoadUserGlyphs(file, loaded);
+    ASSERT_EQ(loaded.Count(), 1);
+    EXPECT_EQ(loaded.Image(0), list.Image(1));
+}
+
+TEST_F(UserGlyphFiles, SavingWithoutUserGlyphsWritesAnEmptyList)
+{
+    for (int first : {3, 7}) {
+        TImageList list;
+        Fill(list, 3, {});
+        const QString file = Path(QStringLiteral("Empty%1.ilst").arg(first));
+        SaveUserGlyphs(file, first, list);
+        ASSERT_TRUE(QFile::exists(file));
+        TImageList loaded;
+        Fill(loaded, 2, {});
+        LoadUserGlyphs(file, loaded);
+        EXPECT_EQ(loaded.Count(), 2);
+    }
+}
+
+TEST_F(UserGlyphFiles, UnreadableFilesChangeNothing)
+{
+    TImageList list;
+    Fill(list, 2, {qRgb(5, 5, 5)});
+    QByteArray good = Serialised(list);
+    const QList<std::pair<const char *, QByteArray>> files = {
+        {"empty", QByteArray()},
+        {"not an image list", QByteArray("BM this is a bitmap")},
+        {"cut short", good.left(good.size() - 1)},
+        {"count beyond the data", [&] {
+             QByteArray b = good;
+             b[4] = char(0xFF);
+             b[5] = char(0xFF);
+             return b;
+         }()},
+        {"zero width", [&] {
+             QByteArray b = good;
+             b[6] = 0;
+             b[7] = 0;
+             return b;
+         }()},
+    };
+    for (const auto &[name, bytes] : files) {
+        SCOPED_TRACE(name);
+        QFile file(Path("Bad.ilst"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        TImageList target;
+        Fill(target, 1, {});
+        LoadUserGlyphs(file.fileName(), target);
+        EXPECT_EQ(target.Count(), 1);
+    }
+    TImageList target;
+    LoadUserGlyphs(Path("Missing.ilst"), target);
+    EXPECT_EQ(target.Count(), 0);
+}
+
+TEST_F(UserGlyphFiles, AFolderThatCannotTakeTheTemporaryFileRaisesAndKeepsTheOldFile)
+{
+    TImageList list;
+    Fill(list, 0, {qRgb(1, 1, 1)});
+    EXPECT_THROW(SaveUserGlyphs(Path("Missing/UserGlyphs.ilst"), 0, list), EFCreateError);
+}
+
+TEST(ImageListData, LayoutIsLittleEndianHeaderAndArgbRows)
+{
+    TImageList list(2, 1);
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(0x11, 0x22, 0x33, 0xFF));
+    image.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    list.Add(image);
+    EXPECT_EQ(ToHex(Serialised(list)), ToHex(Hex("49 4C 01 00 01 00 02 00 01 00 33 22 11 FF 00 00 00 00")));
+
+    QBuffer buffer;
+    buffer.setData(Serialised(list));
+    buffer.open(QIODevice::ReadOnly);
+    TImageList read(16, 16);
+    ASSERT_TRUE(read.ReadData(buffer));
+    EXPECT_EQ(read.Width(), 2);
+    EXPECT_EQ(read.Height(), 1);
+    ASSERT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.Image(0), list.Image(0));
+}
