@@ -304,8 +304,9 @@ void TDM_CustomDatItemWithDefaultDatItems::TD_DefItemsTypCompareKeyChange(qint32
     if (key < 0)
         return;
     FCompareKey = key;
-    std::stable_sort(FTableRows.begin(), FTableRows.end(), [this, key](TDatProjectItem *a, TDatProjectItem *b) {
-        return TD_DefItemsTypCompare(a, b, key) < 0;
+    // Through the table's comparison: the newest key first, earlier keys break ties.
+    std::stable_sort(FTableRows.begin(), FTableRows.end(), [this](TDatProjectItem *a, TDatProjectItem *b) {
+        return TD_DefItemsTyp->Compare(static_cast<TStreamableObject *>(a), static_cast<TStreamableObject *>(b)) < 0;
     });
     TD_DefItemsTyp->ResetViews();
 }

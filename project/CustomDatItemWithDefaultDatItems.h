@@ -68,7 +68,8 @@ public:
     // ---- handlers of the default-item tables and of the symbol field
     // The two items compared by the record's field of the shown column Key.
     qint32 TD_DefItemsTypCompare(TStreamableObject *a, TStreamableObject *b, qint32 key) const;
-    // A non-negative key re-sorts the rows by it and refreshes the table.
+    // A non-negative key re-sorts the rows through the table's comparison (the key it holds,
+    // earlier keys breaking ties) and refreshes the table.
     void TD_DefItemsTypCompareKeyChange(qint32 key);
     qint32 DefItemsTypCompareKey() const { return FCompareKey; }
     // The record and object of a row of the grouped table: a blank line (with the object of the

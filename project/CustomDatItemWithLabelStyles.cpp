@@ -175,12 +175,13 @@ void TDM_CustomDatForGraphItem::TD_ItemsCompareKeyChange(qint32 key)
 {
     if (key < 0)
         return;
-    std::stable_sort(FDrawnItems.begin(), FDrawnItems.end(), [this, key](const auto &a, const auto &b) {
+    // Through the table's comparison: the newest key first, earlier keys break ties.
+    std::stable_sort(FDrawnItems.begin(), FDrawnItems.end(), [this](const auto &a, const auto &b) {
         const auto first = a.lock(), second = b.lock();
         // Objects that are gone go last.
         if (!first || !second)
             return bool(first) && !second;
-        return TD_ItemsCompare(*first, *second, key) < 0;
+        return TD_Items->Compare(*first, *second) < 0;
     });
     TD_Items->ResetViews();
 }

@@ -78,7 +78,8 @@ public:
     // The objects' project items compared by R_Item's object comparison of the shown column Key,
     // then by its item comparison.
     qint32 TD_ItemsCompare(TProjectDrawnObject *a, TProjectDrawnObject *b, qint32 key) const;
-    // A non-negative key re-sorts the drawn items and refreshes the table.
+    // A non-negative key re-sorts the drawn items through the table's comparison (the key it
+    // holds, earlier keys breaking ties) and refreshes the table.
     void TD_ItemsCompareKeyChange(qint32 key);
     // The cell painter of R_Item's fields: a row that is neither selected nor focused, showing the
     // project item of the drawing editor's current or other remembered object, gets the editor's

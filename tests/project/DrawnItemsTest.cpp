@@ -91,7 +91,7 @@ TEST_F(DrawnItemsTest, TheTableShowsTheItemsOfTheDrawnObjectsAndSortsThemByTheKe
     const int resets = Module.TD_Items->ResetCount();
     Module.TD_Items->SetCompareKey(-1);
     EXPECT_EQ(RowSymbols(), QStringList({"C", "A", "B"}));
-    Module.TD_ItemsCompareKeyChange(0);
+    Module.TD_Items->SetCompareKey(0);
     EXPECT_EQ(RowSymbols(), QStringList({"A", "B", "C"}));
     EXPECT_GT(Module.TD_Items->ResetCount(), resets);
 
