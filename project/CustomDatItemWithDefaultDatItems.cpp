@@ -333,6 +333,11 @@ void TDM_CustomDatItemWithDefaultDatItems::TD_DefCategoryItemsTypGetRowRecordAnd
     }
 }
 
+qint32 TDM_CustomDatItemWithDefaultDatItems::DefCategoryHeaderSpan() const
+{
+    return qMax(R_DefCategoryItemsTyp->GetTotalWidth(), R_DefItemsTyp->GetTotalWidth()) + 1;
+}
+
 QString TDM_CustomDatItemWithDefaultDatItems::CurrentCategoryCaption() const
 {
     return FCaptionCategory ? FCaptionCategory->Caption() : QString();

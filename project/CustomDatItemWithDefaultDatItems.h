@@ -76,6 +76,9 @@ public:
     // next row), a category header or a default item with the indent before it.
     void TD_DefCategoryItemsTypGetRowRecordAndObject(qint32 row, TCustomQXDBRecord *&record,
                                                      TStreamableObject *&object);
+    // The columns a header or blank row of the grouped table spans: the wider of the indent record
+    // and the default-item record (total display widths), plus one.
+    qint32 DefCategoryHeaderSpan() const;
     // The caption of the category whose header row was asked for last.
     QString CurrentCategoryCaption() const;
     // Paints the category caption with markup, 2 pixels in, at 1.3 times the font size.
