@@ -99,7 +99,8 @@ TDM_CustomDat::TDM_CustomDat(QObject *owner) : QObject(owner)
 
 TDM_CustomDat::~TDM_CustomDat()
 {
-    if (const auto &install = ProjectHooks().InstallErrorListCallbacks)
+    // Only the document whose call-backs the list holds takes them back.
+    if (const auto &install = ProjectHooks().InstallErrorListCallbacks; install && GDocument.data() == this)
         install({}, {});
     // The parts belong to their owners; the list only forgets them.
     FParts.clear();

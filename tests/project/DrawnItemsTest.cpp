@@ -479,6 +479,15 @@ TEST(DocumentErrorListTest, TheDiagnosticsListCallsTheDocumentWhileItLives)
     EXPECT_EQ(installs, 2);
     EXPECT_FALSE(rowEntered);
     EXPECT_FALSE(goToItem);
+    {
+        // An older document that goes leaves the newer one's call-backs in place.
+        auto older = std::make_unique<THookedDocument>();
+        THookedDocument newer;
+        older.reset();
+        ASSERT_TRUE(goToItem);
+        goToItem(nullptr, nullptr);
+        EXPECT_EQ(newer.Calls, QStringList({"go"}));
+    }
     ProjectHooks() = saved;
 }
 
