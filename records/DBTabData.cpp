@@ -2,7 +2,7 @@
 
 #include "records/QXDBRecord.h"
 
-TCustomDBTabData::TCustomDBTabData(QObject *owner) : QObject(owner) {}
+TCustomDBTabData::TCustomDBTabData(QObject *owner) : TCompare(owner) {}
 
 TCustomDBTabData::~TCustomDBTabData()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Record-bound table data: shows a record as columns, one row per item. Setting the record
 // registers the table with it; the record refreshes its registered tables after changes.
+#include "lib/Compare.h"
 #include "records/QXDBRecord.h"
 
 #include <QObject>
@@ -9,7 +10,8 @@
 
 class TStreamableObject;
 
-class TCustomDBTabData : public QObject {
+// Sortable: the compare key, OnCompare and OnCompareKeyChange come from TCompare.
+class TCustomDBTabData : public TCompare {
     Q_OBJECT
 public:
     explicit TCustomDBTabData(QObject *owner = nullptr);
