@@ -84,10 +84,25 @@ TDM_CustomDat::TDM_CustomDat(QObject *owner) : QObject(owner)
     FAutoSaveTimer->setInterval(KAutoSaveInterval);
     connect(FAutoSaveTimer, &QTimer::timeout, this, &TDM_CustomDat::AutoSaveTimerTimer);
     GDocument = this;
+    if (const auto &install = ProjectHooks().InstallErrorListCallbacks) {
+        const QPointer<TDM_CustomDat> self(this);
+        install(
+            [self](QObject *list, const TErrorItem *item) {
+                if (self)
+                    self->ErrorRowEntered(list, item);
+            },
+            [self](QObject *list, const TErrorItem *item) {
+                if (self)
+                    self->GoToErrorItem(list, item);
+            });
+    }
 }
 
 TDM_CustomDat::~TDM_CustomDat()
 {
+    // Only the document whose call-backs the list holds takes them back.
+    if (const auto &install = ProjectHooks().InstallErrorListCallbacks; install && GDocument.data() == this)
+        install({}, {});
     // The parts belong to their owners; the list only forgets them.
     FParts.clear();
 }

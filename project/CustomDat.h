@@ -21,6 +21,7 @@
 
 class QTimer;
 class TDM_CustomDatItem;
+class TErrorItem;
 class TObjectCollection;
 class TObjectStream;
 class TProjectMainWindow;
@@ -90,6 +91,10 @@ public:
     // ---- checks (the root module implements them)
     virtual void CheckGeneralData() {}
     virtual void CheckSettingsData() {}
+    // The project's diagnostics list calls these (installed at creation): a row entered, a
+    // message chosen. Nothing in the base.
+    virtual void ErrorRowEntered(QObject *list, const TErrorItem *item) {}
+    virtual void GoToErrorItem(QObject *list, const TErrorItem *item) {}
 
     // ---- passes over the parts, in registration order
     virtual void ClearPartsData();

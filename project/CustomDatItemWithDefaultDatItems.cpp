@@ -15,8 +15,19 @@
 #include "records/QXDBRecord.h"
 #include "records/StringFields.h"
 #include "tables/DBTabData.h"
+#include "records/RecordsGroups.h"
+#include "lib/IntSets.h"
+#include "lib/TextHelpers.h"
+#include "lib/TextMarkup.h"
+
+#include <QPainter>
 
 #include <algorithm>
+
+namespace {
+// The info-background colour of the category headers (the system colour index of tooltips).
+constexpr qint32 KInfoBackgroundColor = qint32(0x80000018);
+} // namespace
 
 TDM_CustomDatItemWithDefaultDatItems::TDM_CustomDatItemWithDefaultDatItems(QObject *owner) : TDM_CustomDatItem(owner)
 {
@@ -47,6 +58,61 @@ TDM_CustomDatItemWithDefaultDatItems::TDM_CustomDatItemWithDefaultDatItems(QObje
     TD_DefItemsTyp->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
         object = FTableRows.value(row);
     };
+    PF_DefSymbol->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool, const QString &text,
+                                       quint8 &result, bool &useDefaultProc) {
+        const qint32 code = CheckDefaultSymbolText(text, dynamic_cast<TCustomCat *>(field->GetEffectiveCat()));
+        useDefaultProc = code < 0;
+        if (code < 0)
+            return;
+        result = quint8(code);
+        if (code != 0 && showErrMsg)
+            ReportCheckResult();
+    };
+    PF_DefSymbol->OnPullDown = [this](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text, int,
+                                      int, int, int) { PF_DefSymbolPullDown(setText, text); };
+    PF_DefSymbol->OnHelp = [this](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text) {
+        PF_DefSymbolHelp(setText, text);
+    };
+    TD_DefItemsTyp->OnCompare = [this](const void *a, const void *b, qint32 key, qint32 &result) {
+        result = TD_DefItemsTypCompare(static_cast<TStreamableObject *>(const_cast<void *>(a)),
+                                       static_cast<TStreamableObject *>(const_cast<void *>(b)), key);
+    };
+    TD_DefItemsTyp->OnCompareKeyChange = [this](TCompare *, qint32 key) { TD_DefItemsTypCompareKeyChange(key); };
+
+    R_DefCategoryItemsTypHeader = new TQXDBRecord(this);
+    R_DefCategoryItemsTypHeader->setObjectName(QStringLiteral("R_DefCategoryItemsTypHeader"));
+    PF_DefcategoryItemCaption = new TEventStringField(this);
+    PF_DefcategoryItemCaption->setObjectName(QStringLiteral("PF_DefcategoryItemCaption"));
+    PF_DefcategoryItemCaption->SetReadOnly(true);
+    PF_DefcategoryItemCaption->SetBackGroundColor(KInfoBackgroundColor);
+    PF_DefcategoryItemCaption->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+        text = CurrentCategoryCaption();
+        useDefaultProc = false;
+    };
+    PF_DefcategoryItemCaption->OnDraw = [this](TCustomQXField *, QPainter &canvas, const QRect &rect, quint16,
+                                               bool &useDefaultProc) {
+        PF_DefcategoryItemCaptionDraw(canvas, rect);
+        useDefaultProc = false;
+    };
+    PF_DefcategoryItemCaption->OnCheckText = PF_DefSymbol->OnCheckText;
+    PF_DefcategoryItemCaption->SetRecord(R_DefCategoryItemsTypHeader);
+    R_DefCategoryItemsTypHeader0 = new TQXDBRecord(this);
+    R_DefCategoryItemsTypHeader0->setObjectName(QStringLiteral("R_DefCategoryItemsTypHeader0"));
+    PF_EmptyLine = new TLabelField(this);
+    PF_EmptyLine->setObjectName(QStringLiteral("PF_EmptyLine"));
+    PF_EmptyLine->SetRecord(R_DefCategoryItemsTypHeader0);
+    R_DefCategoryItemsTyp = new TQXDBRecord(this);
+    R_DefCategoryItemsTyp->setObjectName(QStringLiteral("R_DefCategoryItemsTyp"));
+    PF_Indent = new TLabelField(this);
+    PF_Indent->setObjectName(QStringLiteral("PF_Indent"));
+    PF_Indent->SetTabDisplayLength(3);
+    PF_Indent->SetDisplayLength(3);
+    PF_Indent->SetRecord(R_DefCategoryItemsTyp);
+    GR_DefCategoryItemsTyp = new TQXDBRecordsGroup(this);
+    GR_DefCategoryItemsTyp->setObjectName(QStringLiteral("GR_DefCategoryItemsTyp"));
+    GR_DefCategoryItemsTyp->AddRecord(R_DefCategoryItemsTyp);
+    GR_DefCategoryItemsTyp->AddRecord(R_DefItemsTyp);
+
     TD_DefCategoryItemsTyp = new TDBTabData(this);
     TD_DefCategoryItemsTyp->setObjectName(QStringLiteral("TD_DefCategoryItemsTyp"));
     TD_DefCategoryItemsTyp->OnGetCount = [this](QObject *, qint32 &count) { count = qint32(FCategoryRows.size()); };
@@ -149,6 +215,8 @@ void TDM_CustomDatItemWithDefaultDatItems::SyncDefaultItems()
     }
     for (const auto &item : FItems)
         FTableRows.append(item.get());
+    FCompareKey = 0;
+    TD_DefItemsTyp->ResetCompareKey();
     for (int g = 0; g < LUpG_DefCategoryItems->Count(); ++g) {
         TCustomLookUp *category = LUpG_DefCategoryItems->LookUp(g);
         if (!category)
@@ -223,6 +291,97 @@ void TDM_CustomDatItemWithDefaultDatItems::RecalculateFormulas()
     TDM_CustomDatItem::RecalculateFormulas();
     for (TDatProjectItem *item : std::as_const(FTableRows))
         R_DefItemsTyp->RecalculateItemFormulas(item);
+}
+
+qint32 TDM_CustomDatItemWithDefaultDatItems::TD_DefItemsTypCompare(TStreamableObject *a, TStreamableObject *b,
+                                                                   qint32 key) const
+{
+    return R_DefItemsTyp->CompareByFieldIndex(a, b, true, key);
+}
+
+void TDM_CustomDatItemWithDefaultDatItems::TD_DefItemsTypCompareKeyChange(qint32 key)
+{
+    if (key < 0)
+        return;
+    FCompareKey = key;
+    // Through the table's comparison: the newest key first, earlier keys break ties.
+    std::stable_sort(FTableRows.begin(), FTableRows.end(), [this](TDatProjectItem *a, TDatProjectItem *b) {
+        return TD_DefItemsTyp->Compare(static_cast<TStreamableObject *>(a), static_cast<TStreamableObject *>(b)) < 0;
+    });
+    TD_DefItemsTyp->ResetViews();
+}
+
+void TDM_CustomDatItemWithDefaultDatItems::TD_DefCategoryItemsTypGetRowRecordAndObject(qint32 row,
+                                                                                       TCustomQXDBRecord *&record,
+                                                                                       TStreamableObject *&object)
+{
+    record = nullptr;
+    object = nullptr;
+    if (row < 0 || row >= FCategoryRows.size())
+        return;
+    const TCategoryRow &entry = FCategoryRows[row];
+    if (entry.Item) {
+        record = GR_DefCategoryItemsTyp;
+        object = entry.Item;
+    } else if (entry.Category) {
+        record = R_DefCategoryItemsTypHeader;
+        FCaptionCategory = entry.Category;
+    } else {
+        record = R_DefCategoryItemsTypHeader0;
+        if (row + 1 < FCategoryRows.size())
+            object = FCategoryRows[row + 1].Item;
+    }
+}
+
+qint32 TDM_CustomDatItemWithDefaultDatItems::DefCategoryHeaderSpan() const
+{
+    return qMax(R_DefCategoryItemsTyp->GetTotalWidth(), R_DefItemsTyp->GetTotalWidth()) + 1;
+}
+
+QString TDM_CustomDatItemWithDefaultDatItems::CurrentCategoryCaption() const
+{
+    return FCaptionCategory ? FCaptionCategory->Caption() : QString();
+}
+
+void TDM_CustomDatItemWithDefaultDatItems::PF_DefcategoryItemCaptionDraw(QPainter &canvas, const QRect &rect)
+{
+    const QFont saved = canvas.font();
+    QFont font = saved;
+    const qreal size = saved.pointSizeF() > 0 ? saved.pointSizeF() : qreal(saved.pixelSize());
+    const int larger = qRound(size * 1.3);
+    if (saved.pointSizeF() > 0)
+        font.setPointSize(larger);
+    else
+        font.setPixelSize(larger);
+    canvas.setFont(font);
+    TTextRect area = TTextRect::FromQRect(rect.adjusted(2, 2, -2, -2));
+    try {
+        DrawMarkupText(canvas, CurrentCategoryCaption(), area, 1.0, dtLeft | dtVCenter | dtSingleLine, maLeft);
+    } catch (...) {
+        canvas.setFont(saved);
+        throw;
+    }
+    canvas.setFont(saved);
+}
+
+bool TDM_CustomDatItemWithDefaultDatItems::PF_DefSymbolPullDown(const std::function<void(const QString &)> &setText,
+                                                                const QString &text)
+{
+    auto *cat = dynamic_cast<TCustomCat *>(PF_DefSymbol->GetEffectiveCat());
+    if (!cat)
+        return false;
+    TDatProjectItem *current = CurrentDefaultItem();
+    const qint32 kind = current ? current->GetTypExt() : UndefInt;
+    TIntSet kinds;
+    if (!IsUndefinedInt(kind))
+        kinds.Include(kind & ~KKindVariantBit);
+    QString result;
+    return cat->ExecuteSelectDlgForField(text, IsUndefinedInt(kind) ? nullptr : &kinds,
+                                         [&setText](TCustomCat *, const QString &symbol) {
+                                             if (setText)
+                                                 setText(symbol);
+                                         },
+                                         result);
 }
 
 qint32 TDM_CustomDatItemWithDefaultDatItems::CheckDefaultSymbolText(const QString &text, TCustomCat *cat) const

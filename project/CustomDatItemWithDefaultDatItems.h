@@ -6,10 +6,20 @@
 #include "project/CustomDatItem.h"
 
 #include <QList>
+#include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QPainter;
+class QRect;
 class TCustomCat;
+class TCustomQXDBRecord;
+class TCustomQXField;
+class TEventStringField;
+class TLabelField;
+class TQXDBRecordsGroup;
+class TStreamableObject;
 class TCustomLookUp;
 class TCustomLookUpGroup;
 class TDatProjectItem;
@@ -55,6 +65,33 @@ public:
     // One default item per entry of the kind look-up, in step with it.
     void SyncDefaultItems();
 
+    // ---- handlers of the default-item tables and of the symbol field
+    // The two items compared by the record's field of the shown column Key.
+    qint32 TD_DefItemsTypCompare(TStreamableObject *a, TStreamableObject *b, qint32 key) const;
+    // A non-negative key re-sorts the rows through the table's comparison (the key it holds,
+    // earlier keys breaking ties) and refreshes the table.
+    void TD_DefItemsTypCompareKeyChange(qint32 key);
+    qint32 DefItemsTypCompareKey() const { return FCompareKey; }
+    // The record and object of a row of the grouped table: a blank line (with the object of the
+    // next row), a category header or a default item with the indent before it.
+    void TD_DefCategoryItemsTypGetRowRecordAndObject(qint32 row, TCustomQXDBRecord *&record,
+                                                     TStreamableObject *&object);
+    // The columns a header or blank row of the grouped table spans: the wider of the indent record
+    // and the default-item record (total display widths), plus one.
+    qint32 DefCategoryHeaderSpan() const;
+    // The caption of the category whose header row was asked for last.
+    QString CurrentCategoryCaption() const;
+    // Paints the category caption with markup, 2 pixels in, at 1.3 times the font size.
+    void PF_DefcategoryItemCaptionDraw(QPainter &canvas, const QRect &rect);
+    // The catalogue's selection window offering only the kind of the current default item (no
+    // restriction while that is undefined); the chosen symbol goes to SetText. False without a
+    // catalogue or when nothing was chosen.
+    bool PF_DefSymbolPullDown(const std::function<void(const QString &)> &setText, const QString &text);
+    bool PF_DefSymbolHelp(const std::function<void(const QString &)> &setText, const QString &text)
+    {
+        return PF_DefSymbolPullDown(setText, text);
+    }
+
     void StorePart(TObjectStream &stream) override;
     void LoadPart(TObjectStream &stream) override;
     void ClearData(quint8 flag) override;
@@ -70,6 +107,15 @@ public:
     TDBTabData *TD_DefCategoryItemsTyp = nullptr;
     // The categories of kinds: each look-up one category, its entries the kinds in it.
     TCustomLookUpGroup *LUpG_DefCategoryItems = nullptr;
+    // Row records of the grouped table: a category header, a blank line, and the indent that goes
+    // before a default item (GR_DefCategoryItemsTyp = indent, then R_DefItemsTyp).
+    TQXDBRecord *R_DefCategoryItemsTypHeader = nullptr;
+    TEventStringField *PF_DefcategoryItemCaption = nullptr;
+    TQXDBRecord *R_DefCategoryItemsTypHeader0 = nullptr;
+    TLabelField *PF_EmptyLine = nullptr;
+    TQXDBRecord *R_DefCategoryItemsTyp = nullptr;
+    TLabelField *PF_Indent = nullptr;
+    TQXDBRecordsGroup *GR_DefCategoryItemsTyp = nullptr;
 
 private:
     static qint32 KindOf(const TDatProjectItem *item);
@@ -80,4 +126,6 @@ private:
     std::vector<std::unique_ptr<TDatProjectItem>> FItems;
     QList<TDatProjectItem *> FTableRows;
     QList<TCategoryRow> FCategoryRows;
+    qint32 FCompareKey = 0;
+    QPointer<TCustomLookUp> FCaptionCategory;
 };

@@ -1,6 +1,7 @@
 #include "project/DatInstItem.h"
 
 #include "lib/ObjectStream.h"
+#include "lib/Symbols.h"
 #include "lib/UndefinedValues.h"
 #include "project/CustomDatItemWithLabelStyles.h"
 #include "project/ProjectItemServices.h"
@@ -178,6 +179,33 @@ QString TCustomDatInstItem::GetItemNoStr() const
     TSymbolRec rec;
     GetRiserAndItemNo(rec);
     return IsUndefinedInt(rec.Number) ? QString() : Symbol36ToText(rec);
+}
+
+namespace {
+// Asks the linked installation item for the asking item, guarded against links that lead back.
+template <class T, class F> T *AskLinked(const TCustomDatInstItem &item, F &&ask)
+{
+    TCustomDatInstItem *linked = item.GetLinkedInstItem();
+    if (!linked)
+        return nullptr;
+    TRecursionGuard guard(const_cast<TCustomDatInstItem &>(item));
+    return guard.Entered() ? ask(*linked) : nullptr;
+}
+} // namespace
+
+TCustomLookUp *TCustomDatInstItem::GetSelectionLookUp() const
+{
+    return AskLinked<TCustomLookUp>(*this, [this](const TCustomDatInstItem &l) { return l.SelectionLookUpFor(this); });
+}
+
+const TIntSet *TCustomDatInstItem::GetSelectionTypes() const
+{
+    return AskLinked<const TIntSet>(*this, [this](const TCustomDatInstItem &l) { return l.SelectionTypesFor(this); });
+}
+
+QObject *TCustomDatInstItem::GetSelectionObject() const
+{
+    return AskLinked<QObject>(*this, [this](const TCustomDatInstItem &l) { return l.SelectionObjectFor(this); });
 }
 
 bool TCustomDatInstItem::IsCooling() const
@@ -385,6 +413,19 @@ double TDatInstItem::GetR_MCHPrim() const
 double TDatInstItem::GetR_TsPrim() const { return IsUndefinedReal(FR_TsPrim) ? GetTsPrim() : FR_TsPrim; }
 
 double TDatInstItem::GetR_dTPrim() const { return IsUndefinedReal(FR_dTPrim) ? GetdTPrim() : FR_dTPrim; }
+
+void TDatInstItem::RenumberItem()
+{
+    if (IsUndefinedInt(FRec.Number))
+        return;
+    QString next;
+    if (!NextNumberedSymbol(Symbol36ToText(FRec), 5, next))
+        return;
+    TSymbolRec rec = FRec;
+    SetSymbol36Text(rec, next.toUpper());
+    if (!IsUndefinedInt(rec.Number))
+        FRec.Number = rec.Number;
+}
 
 void TDatInstItem::IncItemNumber(qint32 part, qint32 n) { IncSymbolNumber(FRec, part, n); }
 

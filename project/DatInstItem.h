@@ -12,7 +12,9 @@
 
 #include <memory>
 
+class TCustomLookUp;
 class TDM_CustomDatItem;
+class TIntSet;
 class TProjectPipe;
 class TProjectPipeType;
 
@@ -130,6 +132,26 @@ public:
     virtual TProjectPipe *GetCatPipe() const { return nullptr; }
     virtual qint32 GetOwnPipeTypeIndex() const { return UndefIntValue; }
     virtual qint32 GetPipeType() const { return GetOwnPipeTypeIndex(); }
+    // The pipe run the item sits on; none in this base (valves on pipes answer their pipe).
+    virtual TCustomDatInstItem *GetPipe() const { return nullptr; }
+
+    // ---- values that pipe runs keep for the network calculation: eight reals and one integer;
+    // reads give 0 and writes are ignored in this base
+    static constexpr int KScratchRealCount = 8;
+    virtual double GetScratchReal(int index) const { return 0; }
+    virtual void SetScratchReal(int index, double value) {}
+    virtual qint32 GetScratchInt() const { return 0; }
+    virtual void SetScratchInt(qint32 value) {}
+
+    // ---- what is offered when a catalogue item is chosen for the item: a sub-look-up of
+    // selectable types, a set of accepted types and a further selection object. Each is asked of
+    // the linked installation item first (which answers for the asking item); none in this base.
+    TCustomLookUp *GetSelectionLookUp() const;
+    const TIntSet *GetSelectionTypes() const;
+    QObject *GetSelectionObject() const;
+    virtual TCustomLookUp *SelectionLookUpFor(const TCustomDatInstItem *asker) const { return nullptr; }
+    virtual const TIntSet *SelectionTypesFor(const TCustomDatInstItem *asker) const { return nullptr; }
+    virtual QObject *SelectionObjectFor(const TCustomDatInstItem *asker) const { return nullptr; }
 
     // ---- hydraulic values of the primary side
     virtual double GetTsPrim() const { return UndefRealValue; }
@@ -240,6 +262,9 @@ public:
     double GetCachedValue() const { return FCachedValue; }
     void SetCachedValue(double value) { FCachedValue = value; }
 
+    // The next item number: the last digit run of its base-36 text advanced by the program's
+    // numbering step (at most five characters); nothing while the number is undefined.
+    void RenumberItem() override;
     // Numbering: the item number (part 1) or the riser (part 2) moved by a step.
     void IncItemNumber(qint32 part, qint32 n) override;
     void DecItemNumber(qint32 part, qint32 n) override;

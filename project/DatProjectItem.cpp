@@ -3,6 +3,7 @@
 #include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
 #include "lib/ObjectStream.h"
+#include "lib/NumberedTexts.h"
 #include "lib/UndefinedValues.h"
 #include "project/ProjectItemServices.h"
 #include "records/LookUp.h"
@@ -17,6 +18,10 @@ namespace {
 const QChar KTab(u'\t');
 const QChar KCode1(u'\x01');
 const QString KCrLf = QStringLiteral("\r\n");
+constexpr qint64 KTextSymbol = 3461;       // "Symbol"
+constexpr qint64 KTextDescription = 3462;  // "Beschreibung"
+constexpr qint64 KTextLayer = 257680;      // "Ebene"
+constexpr qint64 KTextProducer = 257681;   // "Hersteller"
 
 // The caption (or hint) of a type in the type look-up of a catalogue; empty without one.
 QString TypeLookUpText(const TCustomCat *cat, qint32 typ, bool hint)
@@ -28,6 +33,50 @@ QString TypeLookUpText(const TCustomCat *cat, qint32 typ, bool hint)
     return entry ? (hint ? entry->GetHint() : entry->GetCaption()) : QString();
 }
 } // namespace
+
+// ------------------------------------------------------------------ hints and record texts
+
+QString ProjectItemHintText(const QString &head, const QString &symbol, const QString &producer,
+                            const QString &description, const TCustomCat *cat, const TProjectDrawnObject *object)
+{
+    const QString bold = QStringLiteral(": !B"), boldEnd = QStringLiteral("!b");
+    QString text = head + KCrLf + LoadNumberedText(KTextSymbol) + bold + symbol + boldEnd;
+    if (object) {
+        text += KCrLf + KCrLf + QStringLiteral("X=") + FormatReal(0, 2, object->DisplayX() / 100) + KCrLf
+                + QStringLiteral("Y=") + FormatReal(0, 2, object->DisplayY() / 100) + KCrLf
+                + LoadNumberedText(KTextLayer) + QStringLiteral(":  !B") + object->LayerNameAndState() + boldEnd;
+    }
+    if (!IsBlankText(producer))
+        text += KCrLf + KCrLf + LoadNumberedText(KTextProducer) + bold + producer + boldEnd;
+    if (!IsBlankText(description))
+        text += KCrLf + LoadNumberedText(KTextDescription) + QStringLiteral(": ") + KCrLf + description;
+    if (cat)
+        text = QStringLiteral("¤@P") + QString::number(cat->GetId()) + QLatin1Char('.') + symbol
+               + QStringLiteral("¤") + text;
+    return text;
+}
+
+QString ProjectItemRecordText(TCustomQXDBRecord *record, TStreamableObject *item, qint32 flag)
+{
+    if (!record)
+        return {};
+    record->PushLinkedObject();
+    QString text;
+    try {
+        record->LinkObjectSilently(item);
+        if (flag < 0)
+            text = record->GetShownValuesText();
+        else if (flag <= 7)
+            text = record->GetRecordValuesText(flag == 0 ? quint8(0) : quint8(1u << flag));
+        else
+            text = QLatin1Char('#') + IntToShortText(record->GetRecordKey()) + QLatin1Char(';');
+    } catch (...) {
+        record->PopLinkedObject();
+        throw;
+    }
+    record->PopLinkedObject();
+    return text;
+}
 
 // ------------------------------------------------------------------ TDatCustomProjectItem
 
@@ -143,41 +192,21 @@ void TDatCustomProjectItem::CheckProducer(QWidget *form)
         linked->CheckProducer(form);
 }
 
-QString TDatCustomProjectItem::BuildItemHint(qint32) const
+QString TDatCustomProjectItem::BuildDrawnItemHint(const TProjectDrawnObject *object, qint32) const
 {
     TCustomCat *cat = GetCatOfItem();
-    QString text = (GetLinkedCatItem() ? TypeLookUpText(cat, GetTyp(), true) : QString()) + KCrLf
-                   + QStringLiteral("Symbol: !B") + GetDisplaySymbol() + QStringLiteral("!b");
-    const QString producer = GetProducerDisplaySymbol();
-    if (!IsBlankText(producer))
-        text += KCrLf + KCrLf + QStringLiteral("Hersteller: !B") + producer + QStringLiteral("!b");
-    const QString description = GetDescription();
-    if (!IsBlankText(description))
-        text += KCrLf + QStringLiteral("Beschreibung: ") + KCrLf + description;
-    if (cat)
-        text = QStringLiteral("¤@P") + QString::number(cat->GetId()) + QLatin1Char('.') + GetDisplaySymbol()
-               + QStringLiteral("¤") + text;
-    return text;
+    return ProjectItemHintText(GetLinkedCatItem() ? TypeLookUpText(cat, GetTyp(), true) : QString(),
+                               GetDisplaySymbol(), GetProducerDisplaySymbol(), GetDescription(), cat, object);
+}
+
+QString TDatCustomProjectItem::GetRecordText() const
+{
+    return ProjectItemRecordText(GetTextRecord(), const_cast<TDatCustomProjectItem *>(this), -1);
 }
 
 QString TDatCustomProjectItem::GetRecordTextOfKind(qint32 flag) const
 {
-    TCustomQXDBRecord *record = GetTextRecord();
-    if (!record || flag != 0)
-        return {};
-    record->PushLinkedObject();
-    record->LinkObjectSilently(const_cast<TDatCustomProjectItem *>(this));
-    QString text = QLatin1Char('#') + QString::number(record->GetRecordKey()) + QLatin1Char(';');
-    try {
-        for (int i = 0; i < record->GetShownCount(); ++i)
-            if (TCustomQXField *field = record->GetShownField(i))
-                text += field->GetText() + QLatin1Char(';');
-    } catch (...) {
-        record->PopLinkedObject();
-        throw;
-    }
-    record->PopLinkedObject();
-    return text;
+    return ProjectItemRecordText(GetTextRecord(), const_cast<TDatCustomProjectItem *>(this), qMax(0, flag));
 }
 
 qint32 TDatCustomProjectItem::GetColumnOfProperty(const QString &name, qint32 kind) const

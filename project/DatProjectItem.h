@@ -12,6 +12,17 @@
 
 class TCustomCat;
 class TCustomQXDBRecord;
+class TProjectDrawnObject;
+
+// The hint of a project or result item: the type's hint as head, the symbol (with the place of the
+// drawing object when there is one), producer and description; behind a catalogue link prefix
+// when the item has a catalogue.
+QString ProjectItemHintText(const QString &head, const QString &symbol, const QString &producer,
+                            const QString &description, const TCustomCat *cat, const TProjectDrawnObject *object);
+// The record text of an item through a record linked to it for the time of the call: the shown
+// fields (Flag below 0), all fields (0), the fields carrying flag 1 to 7, none above 7. Empty
+// without a record.
+QString ProjectItemRecordText(TCustomQXDBRecord *record, TStreamableObject *item, qint32 flag);
 
 class TDatCustomProjectItem : public TDatObject {
     Q_GADGET
@@ -99,9 +110,12 @@ public:
     bool HasProducer() const override;
     void ShowInfo(QWidget *owner) override;
     void CheckProducer(QWidget *form) override;
-    QString BuildItemHint(qint32 kind) const override;
-    // The record text built through GetTextRecord: all fields (flag 0) or those of one flag.
-    QString GetRecordText() const override { return GetRecordTextOfKind(0); }
+    QString BuildItemHint(qint32 kind) const override { return BuildDrawnItemHint(nullptr, kind); }
+    // The hint; for a drawing object with its place on the drawing and its layer.
+    virtual QString BuildDrawnItemHint(const TProjectDrawnObject *object, qint32 kind) const;
+    // The record text built through GetTextRecord: the shown fields; with a flag all fields (0) or
+    // those that carry flag 1 to 7 (none above 7).
+    QString GetRecordText() const override;
     QString GetRecordTextOfKind(qint32 flag) const override;
     qint32 GetColumnOfProperty(const QString &name, qint32 kind) const override;
 

@@ -7,6 +7,10 @@
 #include <functional>
 
 class QObject;
+class TErrorItem;
+
+// A call-back of the project's diagnostics list: the list and the message concerned.
+using TErrorListCallback = std::function<void(QObject *list, const TErrorItem *item)>;
 
 struct TProjectHooks {
     // Program options of the options module.
@@ -35,6 +39,9 @@ struct TProjectHooks {
         ExecuteFileDialog;
     // Sets the row number of the current errors writer; answers the previous one.
     std::function<qint32(qint32 row)> ExchangeErrorsWriterRow;
+    // Hands the project's diagnostics list what to call when a row is entered and when a message
+    // is chosen; empty call-backs take them back.
+    std::function<void(TErrorListCallback rowEntered, TErrorListCallback goToItem)> InstallErrorListCallbacks;
 };
 
 TProjectHooks &ProjectHooks();

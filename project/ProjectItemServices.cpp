@@ -10,6 +10,9 @@ TProjectValveEntry::~TProjectValveEntry() = default;
 TProjectValveOnPipe::~TProjectValveOnPipe() = default;
 TRoomEntryList::~TRoomEntryList() = default;
 
+TProjectDrawnObject::TProjectDrawnObject() : FAlive(std::make_shared<TProjectDrawnObject *>(this)) {}
+TProjectDrawnObject::~TProjectDrawnObject() = default;
+
 quint8 TProjectPipe::IndexOfDn(qint32 dn) const
 {
     if (dn == 0 || IsUndefinedInt(dn))

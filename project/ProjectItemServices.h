@@ -5,6 +5,7 @@
 // the least behaviour applies (no pipes, nothing drawn, no type names, no density).
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TCatItem;
 class TCustomCat;
@@ -13,6 +14,8 @@ class TStreamableObject;
 class TCustomLookUp;
 class TDatProjectGraphItem;
 class TDatProjectItem;
+class QPainter;
+class QRect;
 
 // A catalogue pipe as project items see it: its diameter rows by index.
 class TProjectPipe {
@@ -93,6 +96,32 @@ public:
 
 enum class TRoomEntryKind { Radiators, Coils };
 
+// A drawing object as the project modules see it: the project item it shows, where it lies on its
+// drawing, and its cell in the table of drawn items. Lists that do not own drawing objects keep
+// their token, so an object that is gone reads as none.
+class TProjectDrawnObject {
+public:
+    TProjectDrawnObject();
+    virtual ~TProjectDrawnObject();
+    TProjectDrawnObject(const TProjectDrawnObject &) = delete;
+    TProjectDrawnObject &operator=(const TProjectDrawnObject &) = delete;
+
+    virtual TDatProjectItem *GetProjectItem() const = 0;
+    // Coordinates as shown to the user (drawing units) and the layer's name-and-state text.
+    virtual double DisplayX() const = 0;
+    virtual double DisplayY() const = 0;
+    virtual QString LayerNameAndState() const = 0;
+    // Records an undo step of the object before it changes.
+    virtual void RecordUndoStep() = 0;
+    // Sets a text into the object's cell of a table column.
+    virtual void SetCellText(qint32 col, const QString &text, bool insertMode, bool overwriteMode) = 0;
+
+    std::weak_ptr<TProjectDrawnObject *> Token() const { return FAlive; }
+
+private:
+    std::shared_ptr<TProjectDrawnObject *> FAlive;
+};
+
 struct TProjectItemServices {
     // Density of the heat carrier (kg/m3) at a temperature (°C).
     std::function<double(double t)> WaterDensity;
@@ -115,6 +144,12 @@ struct TProjectItemServices {
     std::function<void()> CalcCurrentRoom;
     // The type look-up of a catalogue.
     std::function<TCustomLookUp *(const TCustomCat *cat)> ItemsTypeLookUp;
+    // The drawing editor: its current object and the other object it remembers, making an object
+    // current, and the selection marking it paints into table cells.
+    std::function<TProjectDrawnObject *()> EditorCurrentObject;
+    std::function<TProjectDrawnObject *()> EditorOtherObject;
+    std::function<void(TProjectDrawnObject *object)> MakeEditorObjectCurrent;
+    std::function<void(QPainter &painter, const QRect &rect)> PaintEditorSelectionMarking;
 };
 
 TProjectItemServices &ProjectItemServices();

@@ -4,6 +4,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/ObjectStream.h"
 #include "lib/UndefinedValues.h"
+#include "project/DatProjectItem.h"
 #include "project/ProjectItemServices.h"
 #include "records/LookUp.h"
 #include "records/LookUpItems.h"
@@ -12,7 +13,6 @@ ZRG_STREAM_CLASS_INHERITED(TResCustomProjectItem, TResObject)
 ZRG_STREAM_CLASS_INHERITED(TResProjectItem, TResCustomProjectItem)
 
 namespace {
-const QString KCrLf = QStringLiteral("\r\n");
 
 QString TypeText(const TCustomCat *cat, qint32 typ, bool hint)
 {
@@ -71,21 +71,11 @@ bool TResCustomProjectItem::HasProducer() const
     return linked && linked->HasProducer();
 }
 
-QString TResCustomProjectItem::BuildItemHint(qint32) const
+QString TResCustomProjectItem::BuildDrawnItemHint(const TProjectDrawnObject *object, qint32) const
 {
     TCustomCat *cat = GetCatOfItem();
-    QString text = TypeText(cat, GetTyp(), true) + KCrLf + QStringLiteral("Symbol: !B") + GetDisplaySymbol()
-                   + QStringLiteral("!b");
-    const QString producer = GetProducerDisplaySymbol();
-    if (!IsBlankText(producer))
-        text += KCrLf + KCrLf + QStringLiteral("Hersteller: !B") + producer + QStringLiteral("!b");
-    const QString description = GetDescription();
-    if (!IsBlankText(description))
-        text += KCrLf + QStringLiteral("Beschreibung: ") + KCrLf + description;
-    if (cat)
-        text = QStringLiteral("¤@P") + QString::number(cat->GetId()) + QLatin1Char('.') + GetDisplaySymbol()
-               + QStringLiteral("¤") + text;
-    return text;
+    return ProjectItemHintText(TypeText(cat, GetTyp(), true), GetDisplaySymbol(), GetProducerDisplaySymbol(),
+                               GetDescription(), cat, object);
 }
 
 bool TResCustomProjectItem::LinkCatalogueItem()
@@ -155,6 +145,16 @@ void TResProjectItem::LoadAsResult(TObjectStream &stream)
 {
     TResCustomProjectItem::LoadAsResult(stream);
     ReadOwnFields(stream);
+}
+
+QString TResProjectItem::GetRecordText() const
+{
+    return ProjectItemRecordText(GetTextRecord(), const_cast<TResProjectItem *>(this), -1);
+}
+
+QString TResProjectItem::GetRecordTextOfKind(qint32 flag) const
+{
+    return ProjectItemRecordText(GetTextRecord(), const_cast<TResProjectItem *>(this), qMax(0, flag));
 }
 
 bool TResProjectItem::IsEmpty() const { return TResCustomProjectItem::IsEmpty() && IsBlankText(FRemarks); }

@@ -7,6 +7,7 @@
 
 class TCustomCat;
 class TCustomQXDBRecord;
+class TProjectDrawnObject;
 
 class TResCustomProjectItem : public TResObject {
     Q_GADGET
@@ -41,7 +42,9 @@ public:
     QPixmap *GetGlyph() const override;
     TLinesItem *GetPictureItem() const override;
     bool HasProducer() const override;
-    QString BuildItemHint(qint32 kind) const override;
+    QString BuildItemHint(qint32 kind) const override { return BuildDrawnItemHint(nullptr, kind); }
+    // The hint; for a drawing object with its place on the drawing and its layer.
+    virtual QString BuildDrawnItemHint(const TProjectDrawnObject *object, qint32 kind) const;
     // Linking clears the dirty flag.
     bool LinkCatalogueItem() override;
 
@@ -78,6 +81,9 @@ public:
     QString GetCatSymbol() const override { return FCatSymbol; }
     QString GetRemarks() const override { return FRemarks; }
     virtual TCustomQXDBRecord *GetTextRecord() const { return nullptr; }
+    // The record text: the shown fields; with a flag all fields (0) or those carrying flag 1 to 7.
+    QString GetRecordText() const override;
+    QString GetRecordTextOfKind(qint32 flag) const override;
 
     void Load(TObjectStream &stream) override;
     void LoadAsResult(TObjectStream &stream) override;
