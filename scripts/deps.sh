@@ -6,7 +6,8 @@ packages=(cmake ninja-build g++ ccache pkg-config
   zlib1g-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  libqt6sql6-ibase firebird3.0-server-core firebird3.0-utils)
+  libqt6sql6-ibase firebird3.0-server-core firebird3.0-utils
+  poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
