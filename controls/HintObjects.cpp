@@ -18,7 +18,6 @@ const QChar Currency(0x00A4);
 
 int RoundEven(double value) { return int(std::nearbyint(value)); }
 
-QColor SysColor(int index) { return ToQColor(qint32(0xFF000000u | quint32(index))); }
 constexpr int ColorWindow = 5, ColorWindowFrame = 6, ColorBtnShadow = 16, ColorInfoText = 23, ColorInfoBk = 24;
 
 // The text without the markup codes whose parameter ends with the currency sign (links, colours,
@@ -195,8 +194,8 @@ void TCatItemQXHint::Paint(QPainter &canvas, const QRect &rect, const QString &t
     QRect frame;
     if (block || vect) {
         frame = PictureFrame(3, 3);
-        canvas.setBrush(SysColor(ColorWindow));
-        canvas.setPen(SysColor(ColorBtnShadow));
+        canvas.setBrush(SysQColor(ColorWindow));
+        canvas.setPen(SysQColor(ColorBtnShadow));
         canvas.drawRect(frame.adjusted(0, 0, -1, -1));
         TPicturePreviewScope preview;
         canvas.save();
@@ -208,8 +207,8 @@ void TCatItemQXHint::Paint(QPainter &canvas, const QRect &rect, const QString &t
         drewPicture = true;
     } else if (GetGraphic(image, isBitmap)) {
         frame = QRect(3, 3, s, s);
-        canvas.setBrush(SysColor(ColorWindow));
-        canvas.setPen(SysColor(ColorBtnShadow));
+        canvas.setBrush(SysQColor(ColorWindow));
+        canvas.setPen(SysQColor(ColorBtnShadow));
         canvas.drawRect(frame.adjusted(0, 0, -1, -1));
         const QRect inner = Shrunk(frame, 10);
         if (!image.isNull()) {
@@ -231,12 +230,12 @@ void TCatItemQXHint::Paint(QPainter &canvas, const QRect &rect, const QString &t
         drewPicture = true;
     }
     if (drewPicture) {
-        canvas.setBrush(SysColor(ColorInfoBk));
-        canvas.setPen(SysColor(ColorWindowFrame));
+        canvas.setBrush(SysQColor(ColorInfoBk));
+        canvas.setPen(SysQColor(ColorWindowFrame));
         textRect.setLeft(frame.right() + 1 + 6);
     }
     canvas.setBrush(Qt::NoBrush);
-    canvas.setPen(SysColor(ColorInfoText));
+    canvas.setPen(SysQColor(ColorInfoText));
     TTextRect r = TTextRect::FromQRect(textRect);
     MarkupDrawText(canvas, GetShownText(text), -1, r, dtWordBreak | dtNoPrefix);
 }

@@ -72,3 +72,5 @@ QColor ToQColor(qint32 color)
     const quint32 c = quint32(ColorToRGB(color));
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
+
+QColor SysQColor(int index) { return ToQColor(SysColorValue(index)); }

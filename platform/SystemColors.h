@@ -5,6 +5,10 @@
 #include <QColor>
 #include <QtGlobal>
 
+// The value that stands for system colour Index in the 32-bit form (clWindow is SysColorValue(5)).
+constexpr qint32 SysColorValue(int index) { return qint32(0xFF000000u | quint32(index)); }
+// The current colour of system colour Index as a QColor.
+QColor SysQColor(int index);
 // The colour of system colour Index (0 scroll bar ... 30 menu bar) in the 32-bit form.
 qint32 SysColorToRGB(int index);
 // A system colour resolved to its RGB value; any other colour unchanged.

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr qint32 SysColor(int index) { return qint32(0xFF000000u | quint32(index)); }
 
 } // namespace
 
@@ -41,9 +40,9 @@ QImage GetCheckGlyph(int kind)
 qint32 GetItemBackColor(bool selected, bool flat, bool variant)
 {
     if (!selected)
-        return flat ? SysColor(5) : SysColor(15);
+        return flat ? SysColorValue(5) : SysColorValue(15);
     if (!flat)
-        return SysColor(13);
+        return SysColorValue(13);
     const int add = variant ? 125 : 150;
     return NearestScreenColor(ShiftSysColor(13, add, add, add));
 }
@@ -51,10 +50,10 @@ qint32 GetItemBackColor(bool selected, bool flat, bool variant)
 qint32 GetItemTextColor(bool selected, bool flat, bool hot)
 {
     if (selected && !flat)
-        return SysColor(14);
+        return SysColorValue(14);
     if (hot)
-        return SysColor(2);
-    return SysColor(8);
+        return SysColorValue(2);
+    return SysColorValue(8);
 }
 
 void DrawSymbolCell(QPainter &painter, int margin, const QRect &rect, int pictureWidth, quint32 state,

@@ -32,7 +32,6 @@ bool ShowsOnBar(const TdxPullDownBarButtonControl *control, const QObject *butto
            control->parentWidget()->isVisible();
 }
 
-QColor SysColor(int index) { return ToQColor(qint32(0xFF000000u | quint32(index))); }
 constexpr int ColorWindowText = 8, ColorBtnShadow = 16, ColorBtnText = 18;
 
 void StopPullDownTimer()
@@ -296,8 +295,8 @@ void TdxPullDownBarButtonControl::paintEvent(QPaintEvent *event)
     if (!FButton || !FButton->DrawBlackTriangle() || rect().isEmpty())
         return;
     QPainter painter(this);
-    painter.setPen(SysColor(isEnabled() ? ColorBtnText : ColorBtnShadow));
-    painter.setBrush(SysColor(ColorWindowText));
+    painter.setPen(SysQColor(isEnabled() ? ColorBtnText : ColorBtnShadow));
+    painter.setBrush(SysQColor(ColorWindowText));
     painter.drawPolygon(PullDownTrianglePoints(rect()));
 }
 

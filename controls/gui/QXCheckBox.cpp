@@ -55,7 +55,6 @@ QImage MakeStrip()
     return strip;
 }
 
-QColor SysColor(int index) { return ToQColor(qint32(0xFF000000u | quint32(index))); }
 } // namespace
 
 const QImage &CheckBoxStrip()
@@ -292,7 +291,7 @@ void TQXCustomExtCheckBox::paintEvent(QPaintEvent *)
         }
         MarkupTextRect(p, TTextRect::FromQRect(clipped), clipped.left(), clipped.top(), FCaption, 0);
         if (hasFocus()) {
-            p.setPen(QPen(SysColor(8), 1, Qt::DotLine));
+            p.setPen(QPen(SysQColor(8), 1, Qt::DotLine));
             p.setBrush(Qt::NoBrush);
             p.drawRect(textRect.adjusted(0, 0, -1, -1));
         }

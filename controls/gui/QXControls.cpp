@@ -21,8 +21,7 @@ constexpr qint64 KFieldEmpty = 3127;
 constexpr int ColorActiveCaption = 2, ColorWindow = 5, ColorWindowFrame = 6, ColorWindowText = 8,
               ColorHighlight = 13, ColorHighlightText = 14, ColorBtnFace = 15, ColorBtnShadow = 16,
               ColorBtnHighlight = 20;
-qint32 Sys(int index) { return qint32(0xFF000000u | quint32(index)); }
-QColor SysColor(int index) { return ToQColor(Sys(index)); }
+QColor SysColor(int index) { return ToQColor(SysColorValue(index)); }
 int RoundEven(double value) { return int(std::nearbyint(value)); }
 
 bool RequiredChoice(QWidget *control, int itemIndex, bool showMessages)

@@ -16,7 +16,6 @@
 #include <QToolBar>
 
 namespace {
-QColor SysColor(int index) { return ToQColor(qint32(0xFF000000u | quint32(index))); }
 constexpr int ColorWindowFrame = 6, ColorBtnShadow = 16, ColorBtnHighlight = 20, ColorInfoText = 23,
               ColorInfoBk = 24;
 
@@ -151,7 +150,7 @@ void TQXHintWindow::ActivateHint(const QPoint &pos, const QString &hint, int max
 
 QRect TQXHintWindow::PaintFrame(QPainter &painter)
 {
-    painter.setPen(SysColor(ColorWindowFrame));
+    painter.setPen(SysQColor(ColorWindowFrame));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     return rect();
@@ -160,11 +159,11 @@ QRect TQXHintWindow::PaintFrame(QPainter &painter)
 void TQXHintWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), SysColor(ColorInfoBk));
+    painter.fillRect(rect(), SysQColor(ColorInfoBk));
     painter.setFont(font());
     QRect client = PaintFrame(painter);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(SysColor(ColorInfoText));
+    painter.setPen(SysQColor(ColorInfoText));
     if (FHintObject) {
         FHintObject->Paint(painter, client, FText);
         return;
@@ -191,10 +190,10 @@ QRect TQXdxBarHintWindow::PaintFrame(QPainter &painter)
         return TQXHintWindow::PaintFrame(painter);
     // A raised outer edge.
     const QRect r = rect().adjusted(0, 0, -1, -1);
-    painter.setPen(SysColor(ColorBtnHighlight));
+    painter.setPen(SysQColor(ColorBtnHighlight));
     painter.drawLine(r.topLeft(), r.topRight());
     painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(SysColor(ColorBtnShadow));
+    painter.setPen(SysQColor(ColorBtnShadow));
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     painter.drawLine(r.topRight(), r.bottomRight());
     return rect();

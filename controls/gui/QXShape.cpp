@@ -6,7 +6,6 @@
 #include <cmath>
 
 namespace {
-QColor SysColor(int index) { return ToQColor(qint32(0xFF000000u | quint32(index))); }
 int RoundEven(double value) { return int(std::nearbyint(value)); }
 } // namespace
 
@@ -80,7 +79,7 @@ void TQXShape::paintEvent(QPaintEvent *)
 }
 
 TQXCheckShape::TQXCheckShape(QWidget *parent)
-    : TQXShape(parent), ColorMouseOver(SysColor(24)), FColorChecked(SysColor(13))
+    : TQXShape(parent), ColorMouseOver(SysQColor(24)), FColorChecked(SysQColor(13))
 {
     ApplyBrush();
 }
@@ -97,7 +96,7 @@ void TQXCheckShape::SetChecked(bool value)
         return;
     FChecked = value;
     FPen.setWidth(value ? 3 : 1);
-    FPen.setColor(value ? SysColor(13) : SysColor(16));
+    FPen.setColor(value ? SysQColor(13) : SysQColor(16));
     ApplyBrush();
 }
 

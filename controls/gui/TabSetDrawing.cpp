@@ -16,7 +16,6 @@
 #include <cmath>
 
 namespace {
-QColor Sys(int index) { return ToQColor(qint32(0xFF000000u | quint32(index))); }
 constexpr int cWindowFrame = 6, cWindowText = 8, cBtnShadow = 16, cGrayText = 17, cBtnHighlight = 20, cHotLight = 26;
 int RoundEven(double value) { return int(std::nearbyint(value)); }
 
@@ -259,25 +258,25 @@ void TCustomQXTabSet::DrawEdgeShape(QPainter &p, int part, int x)
         switch (part) {
         case 0:
             Fill(p, selected, {{3, 0}, {M - 1, B}, {M, B}, {M, 0}, {3, 0}}, x);
-            Poly(p, Sys(cBtnShadow), {{0, 0}, {4, 0}}, x);
-            Poly(p, Sys(cBtnHighlight), {{4, 1}, {M, B + 1}}, x);
-            Poly(p, Sys(cWindowFrame), {{0, 1}, {3, 1}, {M - 1, B}, {M, B}}, x);
+            Poly(p, SysQColor(cBtnShadow), {{0, 0}, {4, 0}}, x);
+            Poly(p, SysQColor(cBtnHighlight), {{4, 1}, {M, B + 1}}, x);
+            Poly(p, SysQColor(cWindowFrame), {{0, 1}, {3, 1}, {M - 1, B}, {M, B}}, x);
             break;
         case 1:
-            Poly(p, Sys(cBtnShadow), {{0, 0}, {M + 1, 0}}, x);
+            Poly(p, SysQColor(cBtnShadow), {{0, 0}, {M + 1, 0}}, x);
             Fill(p, unselected, {{3, 1}, {M - 1, B}, {M, B}, {M, 1}, {3, 1}}, x);
-            Poly(p, Sys(cWindowFrame), {{0, 1}, {M + 1, 1}, {3, 1}, {M - 1, B}, {M, B}}, x);
+            Poly(p, SysQColor(cWindowFrame), {{0, 1}, {M + 1, 1}, {3, 1}, {M - 1, B}, {M, B}}, x);
             break;
         case 2:
             Fill(p, selected, {{M - 3, 1}, {2, B}, {0, B}, {0, 0}, {M + 1, 0}}, x);
-            Poly(p, Sys(cBtnShadow), {{M - 3, 0}, {M + 1, 0}, {M - 3, 1}, {1, B}, {0, B - 2}}, x);
-            Poly(p, Sys(cWindowFrame), {{M, 1}, {M - 2, 1}, {2, B}, {-1, B}}, x);
+            Poly(p, SysQColor(cBtnShadow), {{M - 3, 0}, {M + 1, 0}, {M - 3, 1}, {1, B}, {0, B - 2}}, x);
+            Poly(p, SysQColor(cWindowFrame), {{M, 1}, {M - 2, 1}, {2, B}, {-1, B}}, x);
             break;
         default:
-            Poly(p, Sys(cBtnShadow), {{-1, 0}, {M + 1, 0}}, x);
+            Poly(p, SysQColor(cBtnShadow), {{-1, 0}, {M + 1, 0}}, x);
             Fill(p, unselected, {{M - 3, 1}, {1, B}, {0, B}, {0, 1}, {M - 3, 1}}, x);
-            Poly(p, Sys(cBtnShadow), {{-1, 0}, {M + 1, 0}}, x);
-            Poly(p, Sys(cWindowFrame), {{0, 1}, {M + 1, 1}, {M - 2, 1}, {2, B}, {-1, B}}, x);
+            Poly(p, SysQColor(cBtnShadow), {{-1, 0}, {M + 1, 0}}, x);
+            Poly(p, SysQColor(cWindowFrame), {{0, 1}, {M + 1, 1}, {M - 2, 1}, {2, B}, {-1, B}}, x);
             break;
         }
         return;
@@ -289,7 +288,7 @@ void TCustomQXTabSet::DrawEdgeShape(QPainter &p, int part, int x)
         Poly(p, FrameColor1(), {{0, 2}, {0, B - 1}, {1, B}, {M, B}}, x);
         if (enhanced) {
             Poly(p, Qt::white, {{1, 1}, {1, B - 1}, {2, B}}, x);
-            Poly(p, Sys(cBtnShadow), {{2, B - 1}, {M, B - 1}}, x);
+            Poly(p, SysQColor(cBtnShadow), {{2, B - 1}, {M, B - 1}}, x);
         }
         break;
     case 1:
@@ -300,7 +299,7 @@ void TCustomQXTabSet::DrawEdgeShape(QPainter &p, int part, int x)
         Fill(p, selected, {{M, 1}, {M, B - 2}, {M - 2, B}, {0, B}, {0, 2}, {M, 2}}, x);
         Poly(p, FrameColor1(), {{M, 1}, {M, B - 2}, {M - 2, B}, {-1, B}}, x);
         if (enhanced)
-            Poly(p, Sys(cBtnShadow), {{-1, B - 1}, {M - 2, B - 1}, {M - 1, B - 2}, {M - 1, 0}}, x);
+            Poly(p, SysQColor(cBtnShadow), {{-1, B - 1}, {M - 2, B - 1}, {M - 1, B - 2}, {M - 1, 0}}, x);
         break;
     default:
         Fill(p, unselected, {{M, 1}, {M, B - 2}, {M - 2, B}, {0, B}, {0, 2}, {M, 2}}, x);
@@ -350,9 +349,9 @@ void TCustomQXTabSet::paintEvent(QPaintEvent *)
     const TTabStyle style = Style();
     const int M = Margin(), H = TabHeight();
     if (style == TTabStyle::tsStandard) {
-        p.setPen(Sys(cBtnShadow));
+        p.setPen(SysQColor(cBtnShadow));
         p.drawLine(0, 0, width(), 0);
-        p.setPen(Sys(cWindowFrame));
+        p.setPen(SysQColor(cWindowFrame));
         p.drawLine(0, 1, width(), 1);
     } else {
         p.setPen(ToQColor(SelectedColor));
@@ -405,27 +404,27 @@ void TCustomQXTabSet::paintEvent(QPaintEvent *)
                 DrawTabPicture(p, *this, position, textRect,
                                enabled, PaintStyle() == TPaintStyle::psPicture || PaintStyle() == TPaintStyle::psCaptionPicture);
             if (PaintStyle() != TPaintStyle::psGlyph && PaintStyle() != TPaintStyle::psPicture)
-                DrawCaption(p, *this, position, textRect, Sys(enabled ? cWindowText : cGrayText), false);
+                DrawCaption(p, *this, position, textRect, SysQColor(enabled ? cWindowText : cGrayText), false);
         }
         if (i == lastIndex)
             DrawEdgePart(p, selected ? 2 : 3, x + w);
         if (style == TTabStyle::tsStandard) {
-            p.setPen(Sys(cWindowFrame));
+            p.setPen(SysQColor(cWindowFrame));
             p.drawLine(x, H - 1, x + w, H - 1);
             if (selected) {
-                p.setPen(Sys(cBtnShadow));
+                p.setPen(SysQColor(cBtnShadow));
                 p.drawLine(x, H - 2, x + w, H - 2);
             } else {
-                p.setPen(Sys(cWindowFrame));
+                p.setPen(SysQColor(cWindowFrame));
                 p.drawLine(x, 1, x + w, 1);
-                p.setPen(Sys(cBtnShadow));
+                p.setPen(SysQColor(cBtnShadow));
                 p.drawLine(x, 0, x + w + 1, 0);
             }
         } else if (selected) {
             p.setPen(FrameColor1());
             p.drawLine(x, H - 1, x + w, H - 1);
             if (style == TTabStyle::tsEnhanced) {
-                p.setPen(Sys(cBtnShadow));
+                p.setPen(SysQColor(cBtnShadow));
                 p.drawLine(x, H - 2, x + w, H - 2);
             }
         } else {
@@ -651,11 +650,11 @@ void TCustomQXTabSetExt::DrawTab(QPainter &p, int position, bool selected, const
     const bool enabled = isEnabled() && item->Enabled();
     const bool hot = enabled && position == FHot;
     QColor face = ToQColor(selected ? SelectedColor : ResolvedUnselectedColor());
-    QColor text = Sys(enabled ? cWindowText : cGrayText);
+    QColor text = SysQColor(enabled ? cWindowText : cGrayText);
     bool underline = false;
     if (hot) {
         if (selected)
-            face = HotSelectedColor == qint32(0x1FFFFFFF) ? Sys(15) : ToQColor(HotSelectedColor);
+            face = HotSelectedColor == qint32(0x1FFFFFFF) ? SysQColor(15) : ToQColor(HotSelectedColor);
         else if (HotUnselectedColor == qint32(0x1FFFFFFF))
             face = ToQColor(Style() == TTabStyle::tsFlat ? GetItemBackColor(true, true, false) : ResolvedUnselectedColor());
         else
@@ -672,15 +671,15 @@ void TCustomQXTabSetExt::DrawTab(QPainter &p, int position, bool selected, const
         p.setPen(Qt::black);
         p.setBrush(face);
         p.drawPolygon(shape);
-        p.setPen(Sys(cBtnHighlight));
+        p.setPen(SysQColor(cBtnHighlight));
         p.drawLine(L - M + 1, top ? B : T, L - M + 1, top ? T + 3 : B - 3);
-        p.setPen(top ? Sys(cBtnHighlight) : Sys(cBtnShadow));
+        p.setPen(top ? SysQColor(cBtnHighlight) : SysQColor(cBtnShadow));
         p.drawLine(L - M + 3, top ? T + 1 : B - 1, R + M - 3, top ? T + 1 : B - 1);
-        p.setPen(Sys(cBtnShadow));
+        p.setPen(SysQColor(cBtnShadow));
         p.drawLine(R + M - 1, top ? T + 3 : B - 3, R + M - 1, top ? B : T);
     } else if (Style() == TTabStyle::tsFlat) {
         if (selected) {
-            p.setPen(Sys(cBtnShadow));
+            p.setPen(SysQColor(cBtnShadow));
             p.setBrush(face);
             p.drawPolygon(shape);
         } else {
@@ -691,7 +690,7 @@ void TCustomQXTabSetExt::DrawTab(QPainter &p, int position, bool selected, const
             gradient.setColorAt(0, top ? light : dark);
             gradient.setColorAt(1, top ? dark : light);
             p.fillRect(fill, gradient);
-            p.setPen(hot ? Sys(cHotLight) : Sys(cBtnShadow));
+            p.setPen(hot ? SysQColor(cHotLight) : SysQColor(cBtnShadow));
             p.setBrush(Qt::NoBrush);
             p.drawPolyline(shape);
         }
@@ -760,12 +759,12 @@ void TCustomQXTabSetExt::paintEvent(QPaintEvent *)
     }
     const bool top = FTabPosition == TQXTabPosition::tpTop;
     if (Style() == TTabStyle::tsStandard) {
-        p.setPen(Sys(cBtnShadow));
+        p.setPen(SysQColor(cBtnShadow));
         p.drawLine(0, 0, width(), 0);
-        p.setPen(Sys(cWindowFrame));
+        p.setPen(SysQColor(cWindowFrame));
         p.drawLine(0, 1, width(), 1);
     } else {
-        p.setPen(Sys(cBtnShadow));
+        p.setPen(SysQColor(cBtnShadow));
         p.drawLine(0, top ? height() - 1 : 0, width(), top ? height() - 1 : 0);
         if (Style() == TTabStyle::tsEnhanced) {
             p.setPen(Qt::black);

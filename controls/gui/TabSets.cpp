@@ -27,7 +27,6 @@ namespace {
 const QChar Currency(0x00A4);
 constexpr qint32 KUndefinedInt = qint32(0x80000001);
 constexpr qint64 KConfirmDelete = 3418, KNewTab = 3419, KPredefinedTab = 3423;
-QColor SysColor(int index) { return ToQColor(qint32(0xFF000000u | quint32(index))); }
 // Shared by all tab sets: the left button has just gone down (the mouse has not moved since).
 bool GButtonJustDown = false;
 } // namespace
@@ -753,9 +752,9 @@ qint32 TCustomQXTabSet0::ResolvedBackgroundColor() const
     return BackgroundColor == qint32(0x1FFFFFFF) ? NearestScreenColor(ShiftSysColor(15, 10, 10, 10)) : BackgroundColor;
 }
 
-QColor TCustomQXTabSet0::FrameColor1() const { return SysColor(FStyle == TTabStyle::tsFlat ? 16 : 6); }
+QColor TCustomQXTabSet0::FrameColor1() const { return SysQColor(FStyle == TTabStyle::tsFlat ? 16 : 6); }
 
-QColor TCustomQXTabSet0::FrameColor2() const { return SysColor(FStyle == TTabStyle::tsStandard ? 6 : 16); }
+QColor TCustomQXTabSet0::FrameColor2() const { return SysQColor(FStyle == TTabStyle::tsStandard ? 6 : 16); }
 
 // ---- layout
 

@@ -12,7 +12,6 @@ namespace {
 
 int RoundEven(double value) { return int(std::nearbyint(value)); }
 
-QColor Sys(int index) { return ToQColor(qint32(0xFF000000u | quint32(index))); }
 
 QStyle::State ButtonState(bool enabled, bool pressed, bool hot)
 {
@@ -123,8 +122,8 @@ void DrawEditButton(QPainter &canvas, const QRect &rect, TBtnStyleAll style, qui
             }
         };
         if (!enabled) {
-            dots(1, Sys(20));
-            dots(0, Sys(16));
+            dots(1, SysQColor(20));
+            dots(0, SysQColor(16));
         } else {
             dots(0, Qt::black);
         }
@@ -135,7 +134,7 @@ void DrawEditButton(QPainter &canvas, const QRect &rect, TBtnStyleAll style, qui
     case TBtnStyleAll::btnsArrowRight:
     case TBtnStyleAll::BtnsArrowLeft: {
         const QStyle::State s = ButtonState(enabled, pressed, hot);
-        canvas.fillRect(rect, canvas.brush().style() == Qt::NoBrush ? Sys(15) : canvas.brush().color());
+        canvas.fillRect(rect, canvas.brush().style() == Qt::NoBrush ? SysQColor(15) : canvas.brush().color());
         DrawPanel(canvas, qs, rect, s);
         const QStyle::PrimitiveElement element = style == TBtnStyleAll::btnsArrowDown  ? QStyle::PE_IndicatorArrowDown
                                                  : style == TBtnStyleAll::btnsArrowUp  ? QStyle::PE_IndicatorArrowUp

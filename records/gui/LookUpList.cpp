@@ -30,8 +30,7 @@ namespace {
 constexpr qint64 KEditEntryHintText = 3441;
 constexpr qint64 KEditEntryCaptionText = 3442;
 
-constexpr qint32 SysColor(int index) { return qint32(0xFF000000u | quint32(index)); }
-QColor Sys(int index) { return ToQColor(SysColor(index)); }
+QColor Sys(int index) { return ToQColor(SysColorValue(index)); }
 
 QPointer<TCustomLookUpList> &CurrentPopupRef()
 {

@@ -33,7 +33,6 @@ QImage Shot(QWidget &widget, const char *name)
     return image;
 }
 
-QColor Sys(int index) { return ToQColor(qint32(0x80000000u | quint32(index))); }
 
 class LookUpListPaintTest : public ::testing::Test {
 protected:
@@ -64,8 +63,8 @@ TEST_F(LookUpListPaintTest, FlatListFramesTheHotCellAndFillsTheImageColumn)
     const QImage image = Shot(list, "lookup-flat");
     const QRect hot = list.ItemRect(1);
     // A highlight frame around the hot cell.
-    EXPECT_EQ(image.pixelColor(hot.left(), hot.center().y()), Sys(13));
-    EXPECT_EQ(image.pixelColor(hot.center().x(), hot.top()), Sys(13));
+    EXPECT_EQ(image.pixelColor(hot.left(), hot.center().y()), SysQColor(13));
+    EXPECT_EQ(image.pixelColor(hot.center().x(), hot.top()), SysQColor(13));
     // The image column of another cell is a gradient: lighter on the left than on the right.
     const QRect other = list.ItemRect(4);
     const int y = other.top() + 2;
@@ -73,7 +72,7 @@ TEST_F(LookUpListPaintTest, FlatListFramesTheHotCellAndFillsTheImageColumn)
     const QColor right = image.pixelColor(other.left() + list.Layout().PictureCellWidth - 2, y);
     EXPECT_GT(left.lightness(), right.lightness());
     // The one-pixel frame of the window in the button shadow colour.
-    EXPECT_EQ(image.pixelColor(0, 0), Sys(16));
+    EXPECT_EQ(image.pixelColor(0, 0), SysQColor(16));
 }
 
 TEST_F(LookUpListPaintTest, RaisedListHighlightsTheHotCellAndEmbossesDisabledText)
@@ -84,18 +83,18 @@ TEST_F(LookUpListPaintTest, RaisedListHighlightsTheHotCellAndEmbossesDisabledTex
     list.SetHotIndex(2);
     const QImage image = Shot(list, "lookup-raised");
     const QRect hot = list.ItemRect(2);
-    EXPECT_EQ(image.pixelColor(hot.right() - 1, hot.center().y()), Sys(13));
+    EXPECT_EQ(image.pixelColor(hot.right() - 1, hot.center().y()), SysQColor(13));
     // The disabled cell's text shows the highlight copy under the grey text.
     const QRect disabled = list.ItemRect(3);
     bool highlight = false, grey = false;
     for (int x = disabled.left() + list.Layout().PictureCellWidth; x < disabled.right(); ++x)
         for (int yy = disabled.top(); yy < disabled.bottom(); ++yy) {
             const QColor c = image.pixelColor(x, yy);
-            highlight |= c == Sys(20) && Sys(20) != Sys(15);
-            grey |= c == Sys(17);
+            highlight |= c == SysQColor(20) && SysQColor(20) != SysQColor(15);
+            grey |= c == SysQColor(17);
         }
     EXPECT_TRUE(grey);
-    if (Sys(20) != Sys(15))
+    if (SysQColor(20) != SysQColor(15))
         EXPECT_TRUE(highlight);
 }
 
@@ -108,8 +107,8 @@ TEST_F(LookUpListPaintTest, EveryItemBorderDrawsShadows)
     list.SetLookUp(&LookUp);
     const QImage image = Shot(list, "lookup-everyitem");
     const QRect cell = list.ItemRect(0).adjusted(0, 0, -3, -3);
-    EXPECT_EQ(image.pixelColor(cell.center().x(), cell.top() + cell.height()), Sys(16));
-    EXPECT_EQ(image.pixelColor(cell.left() + cell.width(), cell.center().y()), Sys(16));
+    EXPECT_EQ(image.pixelColor(cell.center().x(), cell.top() + cell.height()), SysQColor(16));
+    EXPECT_EQ(image.pixelColor(cell.left() + cell.width(), cell.center().y()), SysQColor(16));
 }
 
 TEST_F(LookUpListPaintTest, ComboBoxShowsTheDisplayTextInItsEditPart)
