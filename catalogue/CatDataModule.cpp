@@ -1,5 +1,7 @@
 #include "catalogue/CatDataModule.h"
 
+#include "lib/SettingsStore.h"
+
 #include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
 #include "lib/LibHooks.h"
@@ -96,6 +98,54 @@ TDM_CustomDatCat::TDM_CustomDatCat(QObject *owner)
     FIndCat->SetCatManagerDlg(FIndCatManDlg);
     FRecord = new TQXDBRecord(this);
     FRecord->setObjectName(QStringLiteral("R_CatItem"));
+}
+
+void TDM_CustomDatCat::DataModuleCreate()
+{
+    if (const qint32 code = GetClipboardFormatCode())
+        FCat->RegisterClipboardFormat(code, QString(), QString());
+    FCat->SetMaxSymbolLength(512);
+    LoadSettings();
+}
+
+QString TDM_CustomDatCat::CatSettingsSection() const
+{
+    return QStringLiteral("Cat\\") + objectName();
+}
+
+QString TDM_CustomDatCat::IndCatSettingsSection() const
+{
+    return QStringLiteral("IndCat\\") + objectName();
+}
+
+namespace {
+constexpr quint8 KCatSettingsKind = skUserVersion;
+
+void ReadCatSettings(TCustomCat &cat, const QString &section)
+{
+    cat.SetSelectEx(ReadSettingBool(section, QStringLiteral("SelectEx"), KCatSettingsKind, true));
+    cat.SetViewEx(ReadSettingBool(section, QStringLiteral("ViewEx"), KCatSettingsKind, true));
+    cat.SetInitialDir(ReadSettingStr(section, QStringLiteral("InitialDir"), KCatSettingsKind, UserCatalogueFolder()));
+}
+
+void WriteCatSettings(const TCustomCat &cat, const QString &section)
+{
+    WriteSettingBool(cat.GetSelectEx(), section, QStringLiteral("SelectEx"), KCatSettingsKind);
+    WriteSettingBool(cat.GetViewEx(), section, QStringLiteral("ViewEx"), KCatSettingsKind);
+    WriteSettingStr(cat.GetInitialDir(), section, QStringLiteral("InitialDir"), KCatSettingsKind);
+}
+} // namespace
+
+void TDM_CustomDatCat::LoadSettings()
+{
+    ReadCatSettings(*FCat, CatSettingsSection());
+    ReadCatSettings(*FIndCat, IndCatSettingsSection());
+}
+
+void TDM_CustomDatCat::StoreSettings()
+{
+    WriteCatSettings(*FCat, CatSettingsSection());
+    WriteCatSettings(*FIndCat, IndCatSettingsSection());
 }
 
 TDM_CustomDatCat::~TDM_CustomDatCat()

@@ -50,6 +50,17 @@ public:
     TQXDBRecord *R_CatItem() const { return FRecord; }
 
     virtual qint32 GetClipboardFormatCode() const { return 0; }
+    // The steps after construction, which need the module's overrides: registers Cat's clipboard
+    // format (when the module has a code), limits symbols to 512 characters and reads the settings.
+    // A module class calls it at the end of its constructor, after setting its objectName.
+    void DataModuleCreate();
+    // The per-user settings of the catalogue windows: SelectEx, ViewEx and InitialDir of Cat under
+    // "Cat\<module name>" and of IndCat under "IndCat\<module name>"; missing values give true,
+    // true and the user's catalogue folder.
+    void LoadSettings();
+    void StoreSettings();
+    QString CatSettingsSection() const;
+    QString IndCatSettingsSection() const;
     // The signatures of the catalogue file.
     virtual TFileVerInfo &GetFileVerInfo() const = 0;
 

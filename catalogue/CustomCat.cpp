@@ -1,5 +1,7 @@
 #include "catalogue/CustomCat.h"
 
+#include "controls/CustomClipboard.h"
+
 #include "catalogue/IndCatItem.h"
 #include "catalogue/ReplaceItems.h"
 #include "lib/FileVerInfo.h"
@@ -1127,6 +1129,17 @@ bool TCustomCat::ExecuteSelectDlgForField(const QString &text, const TIntSet *su
     if (!ok)
         result = text;
     return CallFieldBack(ok, this, text, result, callback);
+}
+
+void TCustomCat::RegisterClipboardFormat(qint32 code, const QString &caption, const QString &hint)
+{
+    ProgramClipboard().RegisterFormat(code, caption.isEmpty() ? FCaption : caption, hint.isEmpty() ? FHint : hint);
+    FClipboardFormat = code;
+}
+
+bool TCustomCat::CanPasteItems() const
+{
+    return HasClipboardFormat() && ProgramClipboard().GetFormatCode() == FClipboardFormat && IsEditMode();
 }
 
 bool TCustomCat::PopupTree(QWidget *, const QString &, const QString &, const TIntSet *, const QStringList *,

@@ -1,0 +1,95 @@
+#include "CatalogueTestItems.h"
+#include "TestSupport.h"
+
+#include "catalogue/CatLookUpItems.h"
+#include "catalogue/CustomCat.h"
+#include "catalogue/VarCat.h"
+#include "lib/ObjectIds.h"
+#include "lib/TextFormat.h"
+#include "records/CatLookUp.h"
+
+namespace {
+constexpr qint32 KUndefined = qint32(0x80000001);
+}
+
+TEST(CatLookUpItemsTest, ItemEntryTextsAndIdentifier)
+{
+    TCat cat;
+    auto *item = new TTestCatItem("A-100", "A 100");
+    item->SetTyp(7);
+    cat.AddItem(item, true);
+    TCatItemLookUpItem entry(item, nullptr);
+    EXPECT_EQ(entry.GetCaption(), "A 100");
+    EXPECT_EQ(entry.GetIdStr(), "A 100") << "no item-type look-up: the display symbol";
+    EXPECT_EQ(entry.GetHint(), QStringLiteral("¤@") + QString::number(ObjectIdOf(&cat)) +
+                                   QStringLiteral(".A-100¤!BA 100!b\r\n") + item->GetDescription());
+    EXPECT_EQ(entry.GetId(), 7);
+    cat.SetCRC32Search(true);
+    EXPECT_EQ(entry.GetId(), qint32(item->GetSymbolHash()));
+    EXPECT_NE(entry.GetId(), 7);
+}
+
+TEST(CatLookUpItemsTest, FreedItemIsForgotten)
+{
+    TCat cat;
+    auto *item = new TTestCatItem("B1");
+    cat.AddItem(item, true);
+    TCatItemLookUpItem entry(item, nullptr);
+    cat.DeleteItem(item);
+    EXPECT_EQ(entry.CatItem(), nullptr);
+    EXPECT_EQ(entry.GetCaption(), QString());
+    EXPECT_EQ(entry.GetHint(), QString());
+    EXPECT_EQ(entry.GetId(), KUndefined);
+    EXPECT_FALSE(entry.ShowInWindow(nullptr));
+}
+
+TEST(CatLookUpItemsTest, VariableCaptionUsesTheLookUpsDecimals)
+{
+    SetDecimalSeparator(QLatin1Char(','));
+    TVarCat variables;
+    variables.SetNumFp(3);
+    auto *te = new TTestVarItem("TE", -12.5);
+    variables.AddItem(te, true);
+    TCatLookUp lookUp;
+    lookUp.SetCat(&variables);
+    TCatItemLookUpItem inLookUp(te, &lookUp);
+    EXPECT_EQ(inLookUp.GetCaption(), QStringLiteral("TE = ") + QStringLiteral("   -12,500"));
+    TCatItemLookUpItem elsewhere(te, nullptr);
+    EXPECT_EQ(elsewhere.GetCaption(), "TE = -12,5");
+}
+
+TEST(CatLookUpItemsTest, CatalogueAndDefaultTypeEntries)
+{
+    TCat cat;
+    cat.SetCaption("Stacje");
+    cat.SetHint("Alle Stationen");
+    cat.SetId(9);
+    TCatLookUpItem whole(&cat);
+    EXPECT_EQ(whole.GetCaption(), "Stacje");
+    EXPECT_EQ(whole.GetHint(), "Alle Stationen");
+    EXPECT_EQ(whole.GetId(), 9);
+    EXPECT_EQ(whole.GetImageIndex(), -1);
+    EXPECT_EQ(whole.GetGlyph(), nullptr);
+    TImageList images;
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    images.Add(red);
+    cat.SetImages(&images);
+    cat.SetImageIndex(0);
+    ASSERT_NE(whole.GetGlyph(), nullptr);
+    EXPECT_EQ(whole.GetGlyph()->toImage().pixelColor(3, 3), QColor(Qt::red));
+    cat.SetImageIndex(4);
+    EXPECT_EQ(whole.GetGlyph(), nullptr) << "index outside every list";
+
+    auto *item = new TTestCatItem("K1");
+    cat.AddItem(item, true);
+    TDefTypCatItemLookUpItem withItem("Standard: K1!c", 12, item, nullptr);
+    EXPECT_EQ(withItem.GetCaption(), "Standard: K1!c");
+    EXPECT_EQ(withItem.GetId(), 12) << "the type, not the item's identifier";
+    EXPECT_TRUE(withItem.IsDefaultEntry());
+    EXPECT_TRUE(withItem.GetHint().startsWith(QStringLiteral("¤@") + QString::number(ObjectIdOf(&cat)) + ".K1"));
+    TDefTypCatItemLookUpItem withoutItem("Standard", 13, nullptr, nullptr);
+    withoutItem.SetTypeCat(&cat);
+    EXPECT_TRUE(withoutItem.GetHint().startsWith(QStringLiteral("¤@")));
+    EXPECT_TRUE(withoutItem.GetPicture().IsEmpty()) << "no type glyph: nothing to enlarge";
+}
