@@ -83,9 +83,6 @@ public:
     void SetTypeFilter(const TIntSet *types);
     void SetProducerFilter(const QString &text);
     void SetMaxDisplayLevel(int level);
-    // Negative values are stored as -1 (expand everything); 0 expands nothing.
-    int GetExpandLevel() const { return FExpandLevel; }
-    void SetExpandLevel(int level) { FExpandLevel = level < 0 ? -1 : level; }
     void Rebuild();
 
     // Nodes by absolute index (tree order).
@@ -123,7 +120,6 @@ private:
     const TIntSet *FTypes = nullptr;
     TCatProducerFilter FProducer;
     int FMaxDisplayLevel = 0;
-    int FExpandLevel = 0;
     TNode FRoot;
     QList<TNode *> FOrder; // absolute order
     QList<TCatItem *> FHidden;

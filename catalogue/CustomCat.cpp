@@ -1142,10 +1142,27 @@ bool TCustomCat::CanPasteItems() const
     return HasClipboardFormat() && ProgramClipboard().GetFormatCode() == FClipboardFormat && IsEditMode();
 }
 
-bool TCustomCat::PopupTree(QWidget *, const QString &, const QString &, const TIntSet *, const QStringList *,
-                           const TCatSetTextFunc &, QObject *)
+bool TCustomCat::PopupTree(QWidget *control, const QString &text, const QString &caption, const TIntSet *ids,
+                           const QStringList *producers, const TCatSetTextFunc &setText, QObject *target)
 {
-    return false;
+    TIndCat *indCat = GetIndCat();
+    if (indCat && indCat != this && indCat->GetCount() > GetCount()) {
+        if (!indCat->GetPicturesCat())
+            indCat->SetPicturesCat(GetPicturesCat());
+        return indCat->PopupTree(control, text, caption, ids, producers, setText, target);
+    }
+    const auto &runner = CatWindowRunners().PopupTree;
+    if (!runner)
+        return false;
+    const QObject *owner = parent();
+    const QString key = owner && !owner->objectName().isEmpty() ? owner->objectName() + QLatin1Char('_') + objectName()
+                                                                : objectName();
+    const std::optional<QString> chosen = runner(*this, control, key, caption, text, ids, producers);
+    if (!chosen)
+        return false;
+    if (setText)
+        setText(control, target, *chosen);
+    return true;
 }
 
 void TCustomCat::ItemSelChange(TCatItem *item, bool getDataFromItem)
