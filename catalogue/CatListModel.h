@@ -83,12 +83,19 @@ public:
     void SetTypeFilter(const TIntSet *types);
     void SetProducerFilter(const QString &text);
     void SetMaxDisplayLevel(int level);
+    int MaxDisplayLevel() const { return FMaxDisplayLevel; }
+    // Only items whose display producer is listed (none or an empty list: every producer).
+    void SetDisplayProducers(const QStringList *producers);
     void Rebuild();
 
     // Nodes by absolute index (tree order).
     int NodeCount() const { return int(FOrder.size()); }
     TCatItem *ItemOfNode(int absoluteIndex) const;
     int IndexOfItem(const TCatItem *item) const;
+    // The model index (column 0) of a node by absolute index, and back; invalid / -1 when none.
+    QModelIndex IndexOfNode(int absoluteIndex) const;
+    int AbsoluteIndexOf(const QModelIndex &index) const;
+    bool NodeHasChildren(int absoluteIndex) const;
     const QList<TCatItem *> &HiddenItems() const { return FHidden; }
     // The search source: steps to index + 1; false when there is no such node.
     bool NextSearchEntry(int index, int &newIndex, QString &text) const;
@@ -120,6 +127,7 @@ private:
     const TIntSet *FTypes = nullptr;
     TCatProducerFilter FProducer;
     int FMaxDisplayLevel = 0;
+    QStringList FDisplayProducers;
     TNode FRoot;
     QList<TNode *> FOrder; // absolute order
     QList<TCatItem *> FHidden;

@@ -2,9 +2,11 @@
 
 #include "catalogue/CatStyles.h"
 #include "catalogue/gui/CatStylesWindows.h"
+#include "catalogue/gui/TreeCatPopUp.h"
 
 void RegisterCatalogueWindows()
 {
     if (TDM_CatStyles *styles = CatStyles())
         InstallCatStylesWindows(*styles);
+    InstallCatTreeWindows();
 }
