@@ -7,6 +7,8 @@
 #include "lib/LibHooks.h"
 #include "lib/ObjectStream.h"
 #include "lib/SafeSaving.h"
+#include "records/CatLookUp.h"
+#include "records/LookUp.h"
 #include "records/QXDBRecord.h"
 
 #include <QCoreApplication>
@@ -98,6 +100,36 @@ TDM_CustomDatCat::TDM_CustomDatCat(QObject *owner)
     FIndCat->SetCatManagerDlg(FIndCatManDlg);
     FRecord = new TQXDBRecord(this);
     FRecord->setObjectName(QStringLiteral("R_CatItem"));
+    FCalcParams = new TQXDBRecord(this);
+    FCalcParams->setObjectName(QStringLiteral("R_CalcParams"));
+    FSelections = new TLookUpGroup(this);
+    FSelections->setObjectName(QStringLiteral("LUpG_AllSelections"));
+    FSelectPullDown = new TCatLookUp(this);
+    FSelectPullDown->setObjectName(QStringLiteral("LUp_SelectPullDown"));
+    FSelectPullDown->SetCat(FIndCat);
+}
+
+void TDM_CustomDatCat::LoadSelections(TObjectStream &stream)
+{
+    FSelections->LoadFromStream(stream);
+}
+
+void TDM_CustomDatCat::StoreSelections(TObjectStream &stream)
+{
+    FSelections->StoreToStream(stream);
+}
+
+void TDM_CustomDatCat::ClearData(bool emptySelections)
+{
+    ClearCatalogues();
+    if (!emptySelections)
+        return;
+    for (int i = 0; i < FSelections->Count(); ++i)
+        if (TCustomLookUp *lookUp = FSelections->LookUp(i)) {
+            if (auto *catLookUp = qobject_cast<TCatLookUp *>(lookUp))
+                catLookUp->ClearSelection();
+            lookUp->Clear();
+        }
 }
 
 void TDM_CustomDatCat::DataModuleCreate()
