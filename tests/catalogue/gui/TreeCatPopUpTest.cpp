@@ -195,3 +195,24 @@ TEST_F(TreeCatPopUpTest, CataloguePullDownHandsTheSymbolToTheFieldAndKeepsItsSiz
                                [&](QWidget *, QObject *, const QString &text) { set = text; }, nullptr));
     EXPECT_EQ(set, "unchanged") << "closed without a choice";
 }
+
+TEST_F(TreeCatPopUpTest, ExpandLevelReachesTheTreeOfTheShownWindow)
+{
+    QWidget form;
+    auto *list = new TCatTreeList(&form);
+    list->SetCat(&Cat);
+    EXPECT_FALSE(list->isExpanded(list->IndexOfAbsolute(0)));
+    Dlg.SetShownForm(&form);
+    Dlg.SetExpandLevel(2);
+    EXPECT_TRUE(list->isExpanded(list->IndexOfAbsolute(0)));
+    EXPECT_TRUE(list->isExpanded(list->IndexOfAbsolute(3)));
+    list->collapseAll();
+    Dlg.SetExpandLevel(0);
+    list->Rebuild();
+    EXPECT_FALSE(list->isExpanded(list->IndexOfAbsolute(0))) << "level 0 leaves the tree as the fill made it";
+    TCatDlg plain;
+    Cat.SetSelectCatDlg(&plain);
+    list->Rebuild();
+    EXPECT_TRUE(list->isExpanded(list->IndexOfAbsolute(0))) << "a list dialog's catalogue expands fully";
+    Dlg.SetShownForm(nullptr);
+}
