@@ -1,6 +1,7 @@
 #include "catalogue/CustomCat.h"
 
 #include "controls/CustomClipboard.h"
+#include "catalogue/CatLookUpItems.h"
 
 #include "catalogue/IndCatItem.h"
 #include "catalogue/ReplaceItems.h"
@@ -1129,6 +1130,12 @@ bool TCustomCat::ExecuteSelectDlgForField(const QString &text, const TIntSet *su
     if (!ok)
         result = text;
     return CallFieldBack(ok, this, text, result, callback);
+}
+
+TCustomLookUpItem *TCustomCat::NewLookUpEntry(TDatObjectWithCatItemsReferences *item, TCustomLookUp *lookUp)
+{
+    auto *catItem = dynamic_cast<TCatItem *>(item);
+    return catItem ? new TCatItemLookUpItem(catItem, lookUp) : nullptr;
 }
 
 void TCustomCat::RegisterClipboardFormat(qint32 code, const QString &caption, const QString &hint)

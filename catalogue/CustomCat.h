@@ -322,6 +322,9 @@ public:
     std::function<void(TCustomCat *sender, quint32 flags)> OnBeforeSearch;
     std::function<void(TCustomCat *sender, quint32 flags)> OnAfterSeach;
 
+    // A TCatItemLookUpItem for an item of this catalogue.
+    TCustomLookUpItem *NewLookUpEntry(TDatObjectWithCatItemsReferences *item, TCustomLookUp *lookUp) override;
+
     // ---- clipboard: the registration code of the format of the catalogue's items (0: none)
     qint32 GetClipboardFormat() const { return FClipboardFormat; }
     // Registers the format with the program clipboard (an empty caption or hint becomes the

@@ -44,12 +44,21 @@ void TCatLookUp::FillFromCat()
             const TDatObjectWithCatItemsReferences *item = cat->GetCatItem(i);
             if (!item)
                 continue;
-            const qint32 id = cat->GetCRC32Search() ? qint32(item->GetSymbolHash()) : position;
-            AddNewItem(item->GetDisplaySymbol(), item->GetSymbol(), id, item->GetDescription());
+            AddEntry(*cat, item, position);
             ++position;
         }
     }
     EndUpdate();
+}
+
+void TCatLookUp::AddEntry(TFieldCatalogue &cat, const TDatObjectWithCatItemsReferences *item, qint32 position)
+{
+    if (TCustomLookUpItem *entry = cat.NewLookUpEntry(const_cast<TDatObjectWithCatItemsReferences *>(item), this)) {
+        AddItem(entry);
+        return;
+    }
+    const qint32 id = cat.GetCRC32Search() ? qint32(item->GetSymbolHash()) : position;
+    AddNewItem(item->GetDisplaySymbol(), item->GetSymbol(), id, item->GetDescription());
 }
 
 bool TCatLookUp::AddCatItem(const TDatObjectWithCatItemsReferences *item)
@@ -108,8 +117,7 @@ void TCatLookUp::FillFromSelection()
         const TDatObjectWithCatItemsReferences *item = cat ? cat->FindByDisplaySymbol(symbol, true) : nullptr;
         if (!item)
             continue;
-        const qint32 id = cat->GetCRC32Search() ? qint32(item->GetSymbolHash()) : position;
-        AddNewItem(item->GetDisplaySymbol(), item->GetSymbol(), id, item->GetDescription());
+        AddEntry(*cat, item, position);
         ++position;
     }
     EndUpdate();

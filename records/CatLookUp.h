@@ -69,6 +69,9 @@ public:
     void StoreData(TObjectStream &stream) override;
 
 private:
+    // The catalogue's own entry for the item, else a copy of its texts.
+    void AddEntry(TFieldCatalogue &cat, const TDatObjectWithCatItemsReferences *item, qint32 position);
+
     QPointer<TFieldCatalogue> FCat;
     QPointer<TCustomLookUp> FSubLookUp;
     QStringList FOnlyProducers;

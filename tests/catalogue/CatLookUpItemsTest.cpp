@@ -93,3 +93,24 @@ TEST(CatLookUpItemsTest, CatalogueAndDefaultTypeEntries)
     EXPECT_TRUE(withoutItem.GetHint().startsWith(QStringLiteral("¤@")));
     EXPECT_TRUE(withoutItem.GetPicture().IsEmpty()) << "no type glyph: nothing to enlarge";
 }
+
+TEST(CatLookUpItemsTest, CatalogueLookUpHandsOutItemEntries)
+{
+    TCat cat;
+    auto *first = new TTestCatItem("A1");
+    first->SetTyp(4);
+    cat.AddItem(first, true);
+    cat.AddItem(new TTestCatItem("B2"), true);
+    TCatLookUp lookUp;
+    lookUp.SetCat(&cat);
+    lookUp.FillFromCat();
+    ASSERT_EQ(lookUp.GetCount(), 2);
+    auto *entry = dynamic_cast<TCatItemLookUpItem *>(lookUp.GetItem(0));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->CatItem(), first);
+    EXPECT_EQ(entry->GetCaption(), "A1");
+    EXPECT_EQ(lookUp.IndexOfId(4), 0) << "entries answer the item type";
+    cat.DeleteItem(first);
+    EXPECT_EQ(entry->CatItem(), nullptr) << "the entry never points at a freed item";
+    EXPECT_EQ(entry->GetCaption(), QString());
+}
