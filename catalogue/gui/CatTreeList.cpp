@@ -81,6 +81,13 @@ int TCatTreeList::FocusedAbsoluteIndex() const
     return current.isValid() ? FModel->AbsoluteIndexOf(current.siblingAtColumn(0)) : -1;
 }
 
+int TCatTreeList::LocateSymbol(const QString &symbol) const
+{
+    TCustomCat *cat = Cat();
+    const TCatItem *item = cat ? cat->FindByDisplaySymbol(symbol, true) : nullptr;
+    return item ? FModel->IndexOfItem(item) : -1;
+}
+
 bool TCatTreeList::LocateText(const QString &text)
 {
     for (int i = 0; i < FModel->NodeCount(); ++i) {

@@ -28,6 +28,9 @@ public:
     int FocusedAbsoluteIndex() const;
     // The index of the node at an absolute position.
     QModelIndex IndexOfAbsolute(int absoluteIndex) const;
+    // The absolute index of the node of the item the catalogue finds by display symbol; -1 when it
+    // has no node.
+    int LocateSymbol(const QString &symbol) const;
     // Focuses the first node whose display symbol equals the text; false when none has it.
     bool LocateText(const QString &text);
 

@@ -98,6 +98,8 @@ TEST_F(TreeCatPopUpTest, PopUpShowsTheTreeAndLocatesTheText)
     ASSERT_NE(list->CurrentCatItem(), nullptr);
     EXPECT_EQ(list->CurrentCatItem()->GetSymbol(), "P-22-600");
     EXPECT_EQ(popup.CatTree()->L_ItemsNo()->text(), "5 : 6");
+    EXPECT_EQ(list->LocateSymbol("p-22"), 3) << "found as the catalogue finds, ignoring case";
+    EXPECT_EQ(list->LocateSymbol("X"), -1);
     EXPECT_TRUE(list->isExpanded(list->IndexOfAbsolute(0))) << "expand level -1: everything";
     popup.show();
     QTest::qWait(20);
