@@ -1,7 +1,8 @@
 #pragma once
 // The program clipboard: a data object of the program (with the registration code of its format)
-// and the registry of clipboard formats. The data stay in the program; the system clipboard only
-// carries a marker, so that copying something else elsewhere ends the program's content.
+// and the registry of clipboard formats. The system clipboard carries a marker of the format and,
+// for item collections, the items in the object stream form, so that another instance of the
+// program can paste them; copying something else elsewhere ends the program's content.
 #include "lib/ObjectCollection.h"
 
 #include <QHash>
@@ -50,7 +51,8 @@ public:
     void RegisterFormat(qint32 code, const QString &caption, const QString &hint);
     const TClipboardFormat *FindFormat(qint32 code) const;
 
-    // The current content; none when empty or when the system clipboard was taken by others.
+    // The current content: the program's own, else an item collection another instance of the
+    // program put on the system clipboard (read once, checked; unreadable data give none).
     TCustomClipboardData *GetData() const;
     // Replaces the content (the clipboard owns it) and announces it on the system clipboard.
     void SetData(std::unique_ptr<TCustomClipboardData> data);
@@ -61,13 +63,21 @@ public:
 
     // The MIME type under which the system clipboard carries the marker of a format.
     static QString MimeTypeOf(qint32 code);
+    static QString PayloadMimeType();
+    // The stored form of an item collection, and back (raises on damaged data).
+    static QByteArray CollectionBytes(const TObjectCollection &items);
+    static std::unique_ptr<TCollectionClipboardData> CollectionFromBytes(qint32 code, const QByteArray &bytes);
 
 private:
     bool StillOwned() const;
+    // The format code announced on the system clipboard, 0 when none.
+    static qint32 AnnouncedCode();
 
     QHash<qint32, TClipboardFormat> FFormats;
     std::unique_ptr<TCustomClipboardData> FData;
     QByteArray FToken;
+    mutable std::unique_ptr<TCustomClipboardData> FForeign;
+    mutable QByteArray FForeignToken;
     quint64 FSerial = 0;
 };
 

@@ -3,7 +3,13 @@
 
 #include "catalogue/CustomCat.h"
 #include "controls/CustomClipboard.h"
+#include "catalogue/CatVarItem.h"
+#include "catalogue/CatalogueRegistration.h"
 #include "lib/Exceptions.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 
 TEST(CatClipboardTest, FormatRegistryRefusesASecondCaptionUnderOneCode)
 {
@@ -54,4 +60,56 @@ TEST(CatClipboardTest, CatalogueCopyAndPasteFollowModeAndFormat)
     EXPECT_FALSE(cat.CanCopyItems());
     EXPECT_FALSE(cat.CanPasteItems()) << "only in an edit mode";
     ProgramClipboard().Clear();
+}
+
+TEST(CatClipboardTest, ItemsOfAnotherInstanceArePastedAndDamagedDataIgnored)
+{
+    QClipboard *system = QGuiApplication::clipboard();
+    ASSERT_NE(system, nullptr);
+    TCustomClipboard clipboard;
+    TObjectCollection items;
+    RegisterCatalogueClasses();
+    items.Insert(new TCatVarItem("TE", "-12", -12));
+
+    struct Case {
+        const char *Name;
+        QByteArray Payload;
+        bool Readable;
+    } cases[] = {
+        {"stored items", TCustomClipboard::CollectionBytes(items), true},
+        {"no items part", QByteArray(), false},
+        {"count beyond the data", QByteArray::fromHex("FFFFFF7F00000000"), false},
+        {"negative count", QByteArray::fromHex("FFFFFFFF"), false},
+        {"truncated object", TCustomClipboard::CollectionBytes(items).left(9), false},
+    };
+    for (const Case &c : cases) {
+        auto *mime = new QMimeData;
+        mime->setData(TCustomClipboard::MimeTypeOf(71005), QByteArray("other:") + c.Name);
+        if (!c.Payload.isEmpty())
+            mime->setData(TCustomClipboard::PayloadMimeType(), c.Payload);
+        system->setMimeData(mime);
+        auto *data = dynamic_cast<TCollectionClipboardData *>(clipboard.GetData());
+        EXPECT_EQ(data != nullptr, c.Readable) << c.Name;
+        EXPECT_EQ(clipboard.HasFormat(71005), c.Readable) << c.Name;
+        if (data) {
+            ASSERT_EQ(data->Items().Count(), 1);
+            auto *read = dynamic_cast<TCatVarItem *>(data->Items().At(0));
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->GetSymbol(), "TE");
+            EXPECT_EQ(read->GetValue(), -12);
+            EXPECT_EQ(clipboard.GetData(), data) << "read once per content";
+        }
+    }
+    system->clear();
+    EXPECT_EQ(clipboard.GetData(), nullptr);
+}
+
+TEST(CatClipboardTest, OwnContentEndsWhenOthersCopy)
+{
+    TCustomClipboard clipboard;
+    clipboard.SetData(std::make_unique<TCollectionClipboardData>(71006));
+    EXPECT_TRUE(clipboard.HasFormat(71006));
+    QGuiApplication::clipboard()->setText("from elsewhere");
+    EXPECT_FALSE(clipboard.HasFormat(71006));
+    EXPECT_EQ(clipboard.GetData(), nullptr);
 }
