@@ -10,11 +10,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -32,7 +34,8 @@ TF_DockableCustomTree::TF_DockableCustomTree(QObject *owner, TSetTextEvent onSel
     layout->setSpacing(0);
     FOptions = new QToolBar(QStringLiteral("Options"), this);
     FOptions->setObjectName(QStringLiteral("Options"));
-    FOptions->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FOptions->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    FOptions->setIconSize(QSize(16, 16));
     auto makeAction = [this](const char *name, const QString &caption, const QKeySequence &key) {
         auto *action = new QAction(caption, this);
         action->setObjectName(QString::fromLatin1(name));
@@ -56,6 +59,14 @@ TF_DockableCustomTree::TF_DockableCustomTree(QObject *owner, TSetTextEvent onSel
     M_MultiLine = makeAction("M_MultiLine", QStringLiteral("Zawija tekst"), {});
     M_MultiLine->setCheckable(true);
     M_MultiLine->setToolTip(QStringLiteral("Włącza zawijanie tekstu w liście w kolumnie !BOpis!b."));
+    const auto icon = [this](QStyle::StandardPixmap which) { return style()->standardIcon(which); };
+    act_Select->setIcon(icon(QStyle::SP_DialogApplyButton));
+    act_FullExpand->setIcon(icon(QStyle::SP_ArrowDown));
+    act_FullCollapse->setIcon(icon(QStyle::SP_ArrowUp));
+    act_FullExpandNode->setIcon(icon(QStyle::SP_ArrowRight));
+    act_FullCollapseNode->setIcon(icon(QStyle::SP_ArrowLeft));
+    act_ColumnAutoWidth->setIcon(icon(QStyle::SP_FileDialogListView));
+    M_MultiLine->setIcon(icon(QStyle::SP_FileDialogDetailedView));
     FOptions->addAction(act_Select);
     FOptions->addAction(M_MultiLine);
     FOptions->addAction(act_ColumnAutoWidth);
@@ -294,9 +305,16 @@ TF_TreeCatPopUp::TF_TreeCatPopUp(QWidget *anchor, bool rememberSize, const QStri
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     CloseOnEscape = true;
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // A pull-down has no window frame of its own: a thin line marks its edge.
+    auto *frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    layout->addWidget(frame);
+    auto *inner = new QVBoxLayout(frame);
+    inner->setContentsMargins(1, 1, 1, 1);
     FTree = new TF_DocableCatTree(this, std::move(onSelect));
-    layout->addWidget(FTree);
+    inner->addWidget(FTree);
     if (types)
         types->CopyTo(FTypes);
     TCatTreeList *list = FTree->TL_CatItems();
