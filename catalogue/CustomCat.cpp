@@ -1138,6 +1138,15 @@ TCustomLookUpItem *TCustomCat::NewLookUpEntry(TDatObjectWithCatItemsReferences *
     return catItem ? new TCatItemLookUpItem(catItem, lookUp) : nullptr;
 }
 
+TCustomLookUpItem *TCustomCat::NewDefaultTypeEntry(const QString &caption, qint32 typeId,
+                                                  const QString &displaySymbol, TCustomLookUp *lookUp)
+{
+    TCatItem *item = displaySymbol.trimmed().isEmpty() ? nullptr : FindByDisplaySymbol(displaySymbol, true);
+    auto *entry = new TDefTypCatItemLookUpItem(caption, typeId, item, lookUp);
+    entry->SetTypeCat(this);
+    return entry;
+}
+
 void TCustomCat::RegisterClipboardFormat(qint32 code, const QString &caption, const QString &hint)
 {
     ProgramClipboard().RegisterFormat(code, caption.isEmpty() ? FCaption : caption, hint.isEmpty() ? FHint : hint);

@@ -324,6 +324,9 @@ public:
 
     // A TCatItemLookUpItem for an item of this catalogue.
     TCustomLookUpItem *NewLookUpEntry(TDatObjectWithCatItemsReferences *item, TCustomLookUp *lookUp) override;
+    // A TDefTypCatItemLookUpItem with the item of the display symbol (none when not found).
+    TCustomLookUpItem *NewDefaultTypeEntry(const QString &caption, qint32 typeId, const QString &displaySymbol,
+                                           TCustomLookUp *lookUp) override;
 
     // ---- clipboard: the registration code of the format of the catalogue's items (0: none)
     qint32 GetClipboardFormat() const { return FClipboardFormat; }

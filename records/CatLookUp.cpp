@@ -5,6 +5,7 @@
 #include "lib/StreamErrors.h"
 #include "lib/TextCollator.h"
 #include "records/LookUpListOpener.h"
+#include "records/LookUpEnvironment.h"
 #include "records/LookUpItems.h"
 #include "lib/MessageBoxes.h"
 
@@ -48,6 +49,7 @@ void TCatLookUp::FillFromCat()
             ++position;
         }
     }
+    BuildDefaultTypeEntries();
     EndUpdate();
 }
 
@@ -59,6 +61,28 @@ void TCatLookUp::AddEntry(TFieldCatalogue &cat, const TDatObjectWithCatItemsRefe
     }
     const qint32 id = cat.GetCRC32Search() ? qint32(item->GetSymbolHash()) : position;
     AddNewItem(item->GetDisplaySymbol(), item->GetSymbol(), id, item->GetDescription());
+}
+
+void TCatLookUp::BuildDefaultTypeEntries()
+{
+    TFieldCatalogue *cat = FCat;
+    if (!FDefaultTypeSource || !cat)
+        return;
+    // The entries of an earlier build lead the list (a fill clears them with the rest).
+    while (Items()->Count() > 0 && Items()->Item(0)->IsDefaultEntry())
+        Items()->Delete(0);
+    FDefaultEntries = 0;
+    const TCustomLookUp *sub = GetSubLookUp();
+    qsizetype at = 0;
+    for (const TDefaultTypeItem &entry : FDefaultTypeSource()) {
+        if (sub && !sub->HasId(entry.ExtType))
+            continue;
+        const QString caption = LookUpEnvironment().DefaultValuePrefix + entry.DisplaySymbol + QStringLiteral("!c");
+        if (TCustomLookUpItem *item = cat->NewDefaultTypeEntry(caption, entry.ExtType, entry.DisplaySymbol, this)) {
+            Items()->InsertAt(int(at++), item);
+            ++FDefaultEntries;
+        }
+    }
 }
 
 bool TCatLookUp::AddCatItem(const TDatObjectWithCatItemsReferences *item)
@@ -120,6 +144,7 @@ void TCatLookUp::FillFromSelection()
         AddEntry(*cat, item, position);
         ++position;
     }
+    BuildDefaultTypeEntries();
     EndUpdate();
 }
 

@@ -39,6 +39,13 @@ public:
     {
         return nullptr;
     }
+    // The entry that stands for the default item of a type (the item of the display symbol when
+    // the catalogue has one); none when the catalogue has no such entries.
+    virtual TCustomLookUpItem *NewDefaultTypeEntry(const QString &caption, qint32 typeId,
+                                                   const QString &displaySymbol, TCustomLookUp *lookUp)
+    {
+        return nullptr;
+    }
     // The number of items and the item of an index across the chain.
     virtual qint32 GetCount() const = 0;
     virtual TDatObjectWithCatItemsReferences *GetCatItem(qint32 index) const = 0;

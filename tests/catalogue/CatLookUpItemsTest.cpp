@@ -7,6 +7,7 @@
 #include "lib/ObjectIds.h"
 #include "lib/TextFormat.h"
 #include "records/CatLookUp.h"
+#include "records/LookUp.h"
 
 namespace {
 constexpr qint32 KUndefined = qint32(0x80000001);
@@ -113,4 +114,37 @@ TEST(CatLookUpItemsTest, CatalogueLookUpHandsOutItemEntries)
     cat.DeleteItem(first);
     EXPECT_EQ(entry->CatItem(), nullptr) << "the entry never points at a freed item";
     EXPECT_EQ(entry->GetCaption(), QString());
+}
+
+TEST(CatLookUpItemsTest, DefaultTypeEntriesLeadTheList)
+{
+    TCat cat;
+    cat.AddItem(new TTestCatItem("K1"), true);
+    cat.AddItem(new TTestCatItem("K2"), true);
+    TCatLookUp lookUp;
+    lookUp.SetCat(&cat);
+    QList<TCatLookUp::TDefaultTypeItem> defaults = {{5, "K2"}, {6, "none"}, {7, "K1"}};
+    lookUp.SetDefaultTypeSource([&] { return defaults; });
+    TLookUp allowed;
+    allowed.AddNewItem("Typ 5", "T5", 5);
+    allowed.AddNewItem("Typ 7", "T7", 7);
+    lookUp.SetSubLookUp(&allowed);
+    lookUp.FillFromCat();
+    ASSERT_EQ(lookUp.GetCount(), 4) << "two default entries (type 6 is not allowed) and two items";
+    auto *first = dynamic_cast<TDefTypCatItemLookUpItem *>(lookUp.GetItem(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetId(), 5);
+    EXPECT_TRUE(first->GetCaption().endsWith("K2!c"));
+    ASSERT_NE(first->CatItem(), nullptr);
+    EXPECT_EQ(first->CatItem()->GetSymbol(), "K2");
+    EXPECT_EQ(dynamic_cast<TDefTypCatItemLookUpItem *>(lookUp.GetItem(1))->GetId(), 7);
+    EXPECT_EQ(dynamic_cast<TDefTypCatItemLookUpItem *>(lookUp.GetItem(2)), nullptr);
+
+    lookUp.BuildDefaultTypeEntries();
+    EXPECT_EQ(lookUp.GetCount(), 4) << "a rebuild replaces the entries";
+    lookUp.SetSubLookUp(nullptr);
+    lookUp.FillFromCat();
+    EXPECT_EQ(lookUp.GetCount(), 5);
+    EXPECT_EQ(lookUp.DefaultTypeEntryCount(), 3);
+    EXPECT_EQ(dynamic_cast<TDefTypCatItemLookUpItem *>(lookUp.GetItem(1))->CatItem(), nullptr) << "no item 'none'";
 }
