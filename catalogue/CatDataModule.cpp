@@ -1,10 +1,14 @@
 #include "catalogue/CatDataModule.h"
 
+#include "lib/SettingsStore.h"
+
 #include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
 #include "lib/LibHooks.h"
 #include "lib/ObjectStream.h"
 #include "lib/SafeSaving.h"
+#include "records/CatLookUp.h"
+#include "records/LookUp.h"
 #include "records/QXDBRecord.h"
 
 #include <QCoreApplication>
@@ -96,6 +100,84 @@ TDM_CustomDatCat::TDM_CustomDatCat(QObject *owner)
     FIndCat->SetCatManagerDlg(FIndCatManDlg);
     FRecord = new TQXDBRecord(this);
     FRecord->setObjectName(QStringLiteral("R_CatItem"));
+    FCalcParams = new TQXDBRecord(this);
+    FCalcParams->setObjectName(QStringLiteral("R_CalcParams"));
+    FSelections = new TLookUpGroup(this);
+    FSelections->setObjectName(QStringLiteral("LUpG_AllSelections"));
+    FSelectPullDown = new TCatLookUp(this);
+    FSelectPullDown->setObjectName(QStringLiteral("LUp_SelectPullDown"));
+    FSelectPullDown->SetCat(FIndCat);
+}
+
+void TDM_CustomDatCat::LoadSelections(TObjectStream &stream)
+{
+    FSelections->LoadFromStream(stream);
+}
+
+void TDM_CustomDatCat::StoreSelections(TObjectStream &stream)
+{
+    FSelections->StoreToStream(stream);
+}
+
+void TDM_CustomDatCat::ClearData(bool emptySelections)
+{
+    ClearCatalogues();
+    if (!emptySelections)
+        return;
+    for (int i = 0; i < FSelections->Count(); ++i)
+        if (TCustomLookUp *lookUp = FSelections->LookUp(i)) {
+            if (auto *catLookUp = qobject_cast<TCatLookUp *>(lookUp))
+                catLookUp->ClearSelection();
+            lookUp->Clear();
+        }
+}
+
+void TDM_CustomDatCat::DataModuleCreate()
+{
+    if (const qint32 code = GetClipboardFormatCode())
+        FCat->RegisterClipboardFormat(code, QString(), QString());
+    FCat->SetMaxSymbolLength(512);
+    LoadSettings();
+}
+
+QString TDM_CustomDatCat::CatSettingsSection() const
+{
+    return QStringLiteral("Cat\\") + objectName();
+}
+
+QString TDM_CustomDatCat::IndCatSettingsSection() const
+{
+    return QStringLiteral("IndCat\\") + objectName();
+}
+
+namespace {
+constexpr quint8 KCatSettingsKind = skUserVersion;
+
+void ReadCatSettings(TCustomCat &cat, const QString &section)
+{
+    cat.SetSelectEx(ReadSettingBool(section, QStringLiteral("SelectEx"), KCatSettingsKind, true));
+    cat.SetViewEx(ReadSettingBool(section, QStringLiteral("ViewEx"), KCatSettingsKind, true));
+    cat.SetInitialDir(ReadSettingStr(section, QStringLiteral("InitialDir"), KCatSettingsKind, UserCatalogueFolder()));
+}
+
+void WriteCatSettings(const TCustomCat &cat, const QString &section)
+{
+    WriteSettingBool(cat.GetSelectEx(), section, QStringLiteral("SelectEx"), KCatSettingsKind);
+    WriteSettingBool(cat.GetViewEx(), section, QStringLiteral("ViewEx"), KCatSettingsKind);
+    WriteSettingStr(cat.GetInitialDir(), section, QStringLiteral("InitialDir"), KCatSettingsKind);
+}
+} // namespace
+
+void TDM_CustomDatCat::LoadSettings()
+{
+    ReadCatSettings(*FCat, CatSettingsSection());
+    ReadCatSettings(*FIndCat, IndCatSettingsSection());
+}
+
+void TDM_CustomDatCat::StoreSettings()
+{
+    WriteCatSettings(*FCat, CatSettingsSection());
+    WriteCatSettings(*FIndCat, IndCatSettingsSection());
 }
 
 TDM_CustomDatCat::~TDM_CustomDatCat()

@@ -13,6 +13,9 @@ class TCatItem;
 class TCatManagerDlg;
 class TFileVerInfo;
 class TQXDBRecord;
+class TCatLookUp;
+class TLookUpGroup;
+class TObjectStream;
 
 // The folder of the installed catalogue data ("Dane katalogowe ZRG" beside the program) and the
 // writable folder of the user's catalogue data; both can be set (tests, options).
@@ -48,8 +51,32 @@ public:
     TCatDlg *CatDlg() const { return FCatDlg; }
     TCatDlg *IndCatDlg() const { return FIndCatDlg; }
     TQXDBRecord *R_CatItem() const { return FRecord; }
+    // The calculation parameters of the catalogue, stored in the project (no fields in the base).
+    TQXDBRecord *R_CalcParams() const { return FCalcParams; }
+    // The look-ups that hold the items chosen for the project (none in the base).
+    TLookUpGroup *LUpG_AllSelections() const { return FSelections; }
+    // The pull-down list of the module, over IndCat.
+    TCatLookUp *LUp_SelectPullDown() const { return FSelectPullDown; }
+
+    // ---- the project's selections
+    virtual void LoadSelections(TObjectStream &stream);
+    virtual void StoreSelections(TObjectStream &stream);
+    // Frees the items of Cat and unlinks the record; with emptySelections every look-up of the
+    // selections is emptied as well.
+    virtual void ClearData(bool emptySelections);
 
     virtual qint32 GetClipboardFormatCode() const { return 0; }
+    // The steps after construction, which need the module's overrides: registers Cat's clipboard
+    // format (when the module has a code), limits symbols to 512 characters and reads the settings.
+    // A module class calls it at the end of its constructor, after setting its objectName.
+    void DataModuleCreate();
+    // The per-user settings of the catalogue windows: SelectEx, ViewEx and InitialDir of Cat under
+    // "Cat\<module name>" and of IndCat under "IndCat\<module name>"; missing values give true,
+    // true and the user's catalogue folder.
+    void LoadSettings();
+    void StoreSettings();
+    QString CatSettingsSection() const;
+    QString IndCatSettingsSection() const;
     // The signatures of the catalogue file.
     virtual TFileVerInfo &GetFileVerInfo() const = 0;
 
@@ -88,4 +115,7 @@ private:
     TCatManagerDlg *FCatManDlg = nullptr;
     TCatManagerDlg *FIndCatManDlg = nullptr;
     TQXDBRecord *FRecord = nullptr;
+    TQXDBRecord *FCalcParams = nullptr;
+    TLookUpGroup *FSelections = nullptr;
+    TCatLookUp *FSelectPullDown = nullptr;
 };

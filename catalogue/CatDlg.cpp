@@ -70,6 +70,30 @@ QString TCatDlg::GetCaption() const
     return cat ? cat->GetCaption() : QString();
 }
 
+QObject *TCatDlg::GetShownForm() const
+{
+    if (QObject *form = FShownForm.data())
+        return form;
+    auto shownBy = [](const TCustomCat *cat) -> QObject * {
+        for (const TCatDlg *dlg : {cat->GetEditCatDlg(), cat->GetSelectCatDlg(), cat->GetViewCatDlg()})
+            if (dlg && dlg->OwnShownForm())
+                return dlg->OwnShownForm();
+        return nullptr;
+    };
+    const TCustomCat *cat = FCat;
+    if (!cat)
+        return nullptr;
+    int guard = 0;
+    for (const TCustomCat *c = cat->GetPrevCat(); c && guard < 1000; c = c->GetPrevCat(), ++guard)
+        if (QObject *form = shownBy(c))
+            return form;
+    guard = 0;
+    for (const TCustomCat *c = cat->GetNextCat(); c && guard < 1000; c = c->GetNextCat(), ++guard)
+        if (QObject *form = shownBy(c))
+            return form;
+    return nullptr;
+}
+
 bool TCatDlg::Run(TCatDisplayMode first, TCatDisplayMode mode, bool extended, const QString &symbol, QString &result)
 {
     result = symbol;
@@ -114,7 +138,7 @@ bool TCatDlg::ShowSimple(const QString &symbol, QString &result)
 {
     result = symbol;
     TCustomCat *cat = FCat;
-    const auto &runner = CatWindowRunners().Simple;
+    const auto &runner = SimpleRunner();
     if (!cat || !runner)
         return false;
     TCatWindowRun run;
@@ -141,7 +165,7 @@ bool TCatDlg::ShowExtended(const QString &symbol, QString &result)
 {
     result = symbol;
     TCustomCat *cat = FCat;
-    const auto &runner = CatWindowRunners().Extended;
+    const auto &runner = ExtendedRunner();
     if (!cat)
         return false;
     if (!runner)

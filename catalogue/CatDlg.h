@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class TIntSet;
 class TCatDlg;
@@ -44,6 +45,20 @@ struct TCatWindowRunners {
     std::function<TCatWindowRun(TCatDlg &dlg, const QString &symbol)> Extended;
     // The manager window: the selection of the dialog is edited in place.
     std::function<TCatWindowRun(TCatManagerDlg &dlg)> Manager;
+    // The tree windows of a TCatDlgTreeList: the modal tree selection window and the tree browser.
+    std::function<TCatWindowRun(TCatDlg &dlg, const QString &symbol)> TreeSimple;
+    std::function<TCatWindowRun(TCatDlg &dlg, const QString &symbol)> TreeExtended;
+    // What the dialogs do to the window they show now: focus its list, go to a symbol, apply an
+    // expansion level to its tree.
+    std::function<void(QObject *form)> FocusList;
+    std::function<void(QObject *form, const QString &symbol)> LocateSymbol;
+    std::function<void(QObject *form, int expandLevel)> ApplyExpandLevel;
+    // The pull-down tree under a control (the settings key names its stored size): answers the
+    // chosen symbol, or none.
+    std::function<std::optional<QString>(TCustomCat &cat, QWidget *control, const QString &settingsKey,
+                                         const QString &caption, const QString &text, const TIntSet *types,
+                                         const QStringList *producers)>
+        PopupTree;
 };
 TCatWindowRunners &CatWindowRunners();
 
@@ -92,14 +107,29 @@ public:
     bool ExecuteSelect(const QString &symbol, QString &result);
     bool ExecuteView(const QString &symbol, QString &result);
 
+    // The window this dialog shows now; without one the first window shown by a dialog of a
+    // catalogue before this one's in the chain, then of one after it.
+    QObject *GetShownForm() const;
+    QObject *OwnShownForm() const { return FShownForm.data(); }
+    // Set by the window layer while a window of this dialog is open.
+    void SetShownForm(QObject *form) { FShownForm = form; }
+    // Hooks on the window shown now; nothing in the base.
+    virtual void FocusShownList() {}
+    virtual void LocateSymbol(const QString &) {}
+
 protected:
     virtual bool ShowSimple(const QString &symbol, QString &result);
     virtual bool ShowExtended(const QString &symbol, QString &result);
+    // The runners of the two windows this dialog opens.
+    using TRunner = std::function<TCatWindowRun(TCatDlg &dlg, const QString &symbol)>;
+    virtual const TRunner &SimpleRunner() const { return CatWindowRunners().Simple; }
+    virtual const TRunner &ExtendedRunner() const { return CatWindowRunners().Extended; }
 
 private:
     bool Run(TCatDisplayMode first, TCatDisplayMode mode, bool extended, const QString &symbol, QString &result);
 
     QPointer<TCustomCat> FCat;
+    QPointer<QObject> FShownForm;
     QString FCaption, FListCaption;
     qint32 FHelpContext = 0;
     qint32 FItemsListBoxWidth = 0;

@@ -245,6 +245,12 @@ void TCatTreeModel::SetMaxDisplayLevel(int level)
     Rebuild();
 }
 
+void TCatTreeModel::SetDisplayProducers(const QStringList *producers)
+{
+    FDisplayProducers = producers ? *producers : QStringList();
+    Rebuild();
+}
+
 void TCatTreeModel::Rebuild()
 {
     beginResetModel();
@@ -261,6 +267,8 @@ void TCatTreeModel::Rebuild()
                 continue;
             }
             if (!TypeAllowed(FTypes, item->GetTyp()) || !FProducer.Passes(*item))
+                continue;
+            if (!FDisplayProducers.isEmpty() && !FDisplayProducers.contains(item->GetDisplayProducer()))
                 continue;
             int level = FMaxDisplayLevel > 0 ? qMin<int>(item->GetTreeLevel(), FMaxDisplayLevel) : 0;
             level = qMin(level, int(lastAtLevel.size()));
@@ -296,6 +304,26 @@ int TCatTreeModel::IndexOfItem(const TCatItem *item) const
         if (FOrder[i]->Item == item)
             return i;
     return -1;
+}
+
+QModelIndex TCatTreeModel::IndexOfNode(int absoluteIndex) const
+{
+    if (absoluteIndex < 0 || absoluteIndex >= FOrder.size())
+        return {};
+    TNode *node = FOrder[absoluteIndex];
+    return createIndex(int(node->Parent->Children.indexOf(node)), 0, node);
+}
+
+int TCatTreeModel::AbsoluteIndexOf(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return -1;
+    return int(FOrder.indexOf(NodeOf(index)));
+}
+
+bool TCatTreeModel::NodeHasChildren(int absoluteIndex) const
+{
+    return absoluteIndex >= 0 && absoluteIndex < FOrder.size() && !FOrder[absoluteIndex]->Children.isEmpty();
 }
 
 bool TCatTreeModel::NextSearchEntry(int index, int &newIndex, QString &text) const

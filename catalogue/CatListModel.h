@@ -83,15 +83,19 @@ public:
     void SetTypeFilter(const TIntSet *types);
     void SetProducerFilter(const QString &text);
     void SetMaxDisplayLevel(int level);
-    // Negative values are stored as -1 (expand everything); 0 expands nothing.
-    int GetExpandLevel() const { return FExpandLevel; }
-    void SetExpandLevel(int level) { FExpandLevel = level < 0 ? -1 : level; }
+    int MaxDisplayLevel() const { return FMaxDisplayLevel; }
+    // Only items whose display producer is listed (none or an empty list: every producer).
+    void SetDisplayProducers(const QStringList *producers);
     void Rebuild();
 
     // Nodes by absolute index (tree order).
     int NodeCount() const { return int(FOrder.size()); }
     TCatItem *ItemOfNode(int absoluteIndex) const;
     int IndexOfItem(const TCatItem *item) const;
+    // The model index (column 0) of a node by absolute index, and back; invalid / -1 when none.
+    QModelIndex IndexOfNode(int absoluteIndex) const;
+    int AbsoluteIndexOf(const QModelIndex &index) const;
+    bool NodeHasChildren(int absoluteIndex) const;
     const QList<TCatItem *> &HiddenItems() const { return FHidden; }
     // The search source: steps to index + 1; false when there is no such node.
     bool NextSearchEntry(int index, int &newIndex, QString &text) const;
@@ -123,7 +127,7 @@ private:
     const TIntSet *FTypes = nullptr;
     TCatProducerFilter FProducer;
     int FMaxDisplayLevel = 0;
-    int FExpandLevel = 0;
+    QStringList FDisplayProducers;
     TNode FRoot;
     QList<TNode *> FOrder; // absolute order
     QList<TCatItem *> FHidden;

@@ -1,5 +1,8 @@
 #include "catalogue/CustomCat.h"
 
+#include "controls/CustomClipboard.h"
+#include "catalogue/CatLookUpItems.h"
+
 #include "catalogue/IndCatItem.h"
 #include "catalogue/ReplaceItems.h"
 #include "lib/FileVerInfo.h"
@@ -1129,10 +1132,53 @@ bool TCustomCat::ExecuteSelectDlgForField(const QString &text, const TIntSet *su
     return CallFieldBack(ok, this, text, result, callback);
 }
 
-bool TCustomCat::PopupTree(QWidget *, const QString &, const QString &, const TIntSet *, const QStringList *,
-                           const TCatSetTextFunc &, QObject *)
+TCustomLookUpItem *TCustomCat::NewLookUpEntry(TDatObjectWithCatItemsReferences *item, TCustomLookUp *lookUp)
 {
-    return false;
+    auto *catItem = dynamic_cast<TCatItem *>(item);
+    return catItem ? new TCatItemLookUpItem(catItem, lookUp) : nullptr;
+}
+
+TCustomLookUpItem *TCustomCat::NewDefaultTypeEntry(const QString &caption, qint32 typeId,
+                                                  const QString &displaySymbol, TCustomLookUp *lookUp)
+{
+    TCatItem *item = displaySymbol.trimmed().isEmpty() ? nullptr : FindByDisplaySymbol(displaySymbol, true);
+    auto *entry = new TDefTypCatItemLookUpItem(caption, typeId, item, lookUp);
+    entry->SetTypeCat(this);
+    return entry;
+}
+
+void TCustomCat::RegisterClipboardFormat(qint32 code, const QString &caption, const QString &hint)
+{
+    ProgramClipboard().RegisterFormat(code, caption.isEmpty() ? FCaption : caption, hint.isEmpty() ? FHint : hint);
+    FClipboardFormat = code;
+}
+
+bool TCustomCat::CanPasteItems() const
+{
+    return HasClipboardFormat() && ProgramClipboard().GetFormatCode() == FClipboardFormat && IsEditMode();
+}
+
+bool TCustomCat::PopupTree(QWidget *control, const QString &text, const QString &caption, const TIntSet *ids,
+                           const QStringList *producers, const TCatSetTextFunc &setText, QObject *target)
+{
+    TIndCat *indCat = GetIndCat();
+    if (indCat && indCat != this && indCat->GetCount() > GetCount()) {
+        if (!indCat->GetPicturesCat())
+            indCat->SetPicturesCat(GetPicturesCat());
+        return indCat->PopupTree(control, text, caption, ids, producers, setText, target);
+    }
+    const auto &runner = CatWindowRunners().PopupTree;
+    if (!runner)
+        return false;
+    const QObject *owner = parent();
+    const QString key = owner && !owner->objectName().isEmpty() ? owner->objectName() + QLatin1Char('_') + objectName()
+                                                                : objectName();
+    const std::optional<QString> chosen = runner(*this, control, key, caption, text, ids, producers);
+    if (!chosen)
+        return false;
+    if (setText)
+        setText(control, target, *chosen);
+    return true;
 }
 
 void TCustomCat::ItemSelChange(TCatItem *item, bool getDataFromItem)

@@ -6,6 +6,7 @@
 #include "catalogue/CatItem.h"
 #include "records/FieldCatalogue.h"
 #include "catalogue/CatTextCompare.h"
+#include "platform/ImageList.h"
 
 #include <QList>
 #include <QObject>
@@ -23,6 +24,7 @@ class TObjectStream;
 class TIndCat;
 class TIntSet;
 class QPixmap;
+class TImageList;
 class QWidget;
 
 // How a catalogue is being shown.
@@ -79,6 +81,11 @@ public:
     void SetId(quint8 value) { FId = value; }
     bool GetUsable() const { return FUsable; }
     void SetUsable(bool value) { FUsable = value; }
+    // The catalogue's image: its image list and the index in it (-1: none).
+    TImageList *GetImages() const { return FImages; }
+    void SetImages(TImageList *images) { FImages = images; }
+    qint32 GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(qint32 index) { FImageIndex = index; }
     TCustomCat *GetPicturesCat() const { return FPicturesCat; }
     void SetPicturesCat(TCustomCat *cat) { FPicturesCat = cat; }
     TCustomCat *GetBlocksCat() const { return FBlocksCat; }
@@ -315,6 +322,21 @@ public:
     std::function<void(TCustomCat *sender, quint32 flags)> OnBeforeSearch;
     std::function<void(TCustomCat *sender, quint32 flags)> OnAfterSeach;
 
+    // A TCatItemLookUpItem for an item of this catalogue.
+    TCustomLookUpItem *NewLookUpEntry(TDatObjectWithCatItemsReferences *item, TCustomLookUp *lookUp) override;
+    // A TDefTypCatItemLookUpItem with the item of the display symbol (none when not found).
+    TCustomLookUpItem *NewDefaultTypeEntry(const QString &caption, qint32 typeId, const QString &displaySymbol,
+                                           TCustomLookUp *lookUp) override;
+
+    // ---- clipboard: the registration code of the format of the catalogue's items (0: none)
+    qint32 GetClipboardFormat() const { return FClipboardFormat; }
+    // Registers the format with the program clipboard (an empty caption or hint becomes the
+    // catalogue's own) and makes it the catalogue's; a code taken by another caption raises.
+    void RegisterClipboardFormat(qint32 code, const QString &caption, const QString &hint);
+    bool HasClipboardFormat() const { return FClipboardFormat != 0; }
+    bool CanCopyItems() const { return IsEditMode() && HasClipboardFormat(); }
+    bool CanPasteItems() const;
+
     // 0 when no other item of the chain has the display symbol; else 11 with the check result
     // holding message 2323.
     qint32 CheckSymbolUnique(const QString &text, const TCatItem *item);
@@ -370,6 +392,9 @@ private:
     bool FUpperCaseSymbol = true;
     bool FSystem = true;
     bool FUsable = true;
+    qint32 FClipboardFormat = 0;
+    QPointer<TImageList> FImages;
+    qint32 FImageIndex = -1;
     bool FSorted = true;
     bool FNotLoaded = true;
     bool FModified = false;

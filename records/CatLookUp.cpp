@@ -5,6 +5,7 @@
 #include "lib/StreamErrors.h"
 #include "lib/TextCollator.h"
 #include "records/LookUpListOpener.h"
+#include "records/LookUpEnvironment.h"
 #include "records/LookUpItems.h"
 #include "lib/MessageBoxes.h"
 
@@ -44,12 +45,44 @@ void TCatLookUp::FillFromCat()
             const TDatObjectWithCatItemsReferences *item = cat->GetCatItem(i);
             if (!item)
                 continue;
-            const qint32 id = cat->GetCRC32Search() ? qint32(item->GetSymbolHash()) : position;
-            AddNewItem(item->GetDisplaySymbol(), item->GetSymbol(), id, item->GetDescription());
+            AddEntry(*cat, item, position);
             ++position;
         }
     }
+    BuildDefaultTypeEntries();
     EndUpdate();
+}
+
+void TCatLookUp::AddEntry(TFieldCatalogue &cat, const TDatObjectWithCatItemsReferences *item, qint32 position)
+{
+    if (TCustomLookUpItem *entry = cat.NewLookUpEntry(const_cast<TDatObjectWithCatItemsReferences *>(item), this)) {
+        AddItem(entry);
+        return;
+    }
+    const qint32 id = cat.GetCRC32Search() ? qint32(item->GetSymbolHash()) : position;
+    AddNewItem(item->GetDisplaySymbol(), item->GetSymbol(), id, item->GetDescription());
+}
+
+void TCatLookUp::BuildDefaultTypeEntries()
+{
+    TFieldCatalogue *cat = FCat;
+    if (!FDefaultTypeSource || !cat)
+        return;
+    // The entries of an earlier build lead the list (a fill clears them with the rest).
+    while (Items()->Count() > 0 && Items()->Item(0)->IsDefaultEntry())
+        Items()->Delete(0);
+    FDefaultEntries = 0;
+    const TCustomLookUp *sub = GetSubLookUp();
+    qsizetype at = 0;
+    for (const TDefaultTypeItem &entry : FDefaultTypeSource()) {
+        if (sub && !sub->HasId(entry.ExtType))
+            continue;
+        const QString caption = LookUpEnvironment().DefaultValuePrefix + entry.DisplaySymbol + QStringLiteral("!c");
+        if (TCustomLookUpItem *item = cat->NewDefaultTypeEntry(caption, entry.ExtType, entry.DisplaySymbol, this)) {
+            Items()->InsertAt(int(at++), item);
+            ++FDefaultEntries;
+        }
+    }
 }
 
 bool TCatLookUp::AddCatItem(const TDatObjectWithCatItemsReferences *item)
@@ -108,10 +141,10 @@ void TCatLookUp::FillFromSelection()
         const TDatObjectWithCatItemsReferences *item = cat ? cat->FindByDisplaySymbol(symbol, true) : nullptr;
         if (!item)
             continue;
-        const qint32 id = cat->GetCRC32Search() ? qint32(item->GetSymbolHash()) : position;
-        AddNewItem(item->GetDisplaySymbol(), item->GetSymbol(), id, item->GetDescription());
+        AddEntry(*cat, item, position);
         ++position;
     }
+    BuildDefaultTypeEntries();
     EndUpdate();
 }
 

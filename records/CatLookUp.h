@@ -63,13 +63,30 @@ public:
     QString GetLastSymbol() const { return FLastSymbol; }
     void SetLastSymbol(const QString &v) { FLastSymbol = v; }
 
+    // ---- entries for the default item of each type, listed before the items: the project's
+    // default items (their extended type and display symbol) come from the source.
+    struct TDefaultTypeItem {
+        qint32 ExtType = 0;
+        QString DisplaySymbol;
+    };
+    void SetDefaultTypeSource(std::function<QList<TDefaultTypeItem>()> source) { FDefaultTypeSource = std::move(source); }
+    // Puts one entry per default item in front (types the sub-look-up does not hold are left
+    // out); nothing without a source or a catalogue.
+    void BuildDefaultTypeEntries();
+    qsizetype DefaultTypeEntryCount() const { return FDefaultEntries; }
+
     // The stored form: LastSymbol, an int32 count and the symbols (checked against the data).
     qint32 GetStreamVersion() const override { return 1; }
     void LoadData(TObjectStream &stream) override;
     void StoreData(TObjectStream &stream) override;
 
 private:
+    // The catalogue's own entry for the item, else a copy of its texts.
+    void AddEntry(TFieldCatalogue &cat, const TDatObjectWithCatItemsReferences *item, qint32 position);
+
     QPointer<TFieldCatalogue> FCat;
+    std::function<QList<TDefaultTypeItem>()> FDefaultTypeSource;
+    qsizetype FDefaultEntries = 0;
     QPointer<TCustomLookUp> FSubLookUp;
     QStringList FOnlyProducers;
     QStringList FSelection;

@@ -10,6 +10,8 @@
 class QPixmap;
 class QWidget;
 class TDatObjectWithCatItemsReferences;
+class TCustomLookUpItem;
+class TCustomLookUp;
 class TFieldVariables;
 class TIntSet;
 class TLinesItem;
@@ -31,6 +33,19 @@ public:
     virtual QString GetCaption() const = 0;
     // Whether integer fields store the symbol hash of the chosen item.
     virtual bool GetCRC32Search() const = 0;
+    // A pick-list entry that presents one item of the catalogue in a look-up (owned by the caller);
+    // none when the catalogue has no entries of its own, then the look-up copies the item's texts.
+    virtual TCustomLookUpItem *NewLookUpEntry(TDatObjectWithCatItemsReferences *item, TCustomLookUp *lookUp)
+    {
+        return nullptr;
+    }
+    // The entry that stands for the default item of a type (the item of the display symbol when
+    // the catalogue has one); none when the catalogue has no such entries.
+    virtual TCustomLookUpItem *NewDefaultTypeEntry(const QString &caption, qint32 typeId,
+                                                   const QString &displaySymbol, TCustomLookUp *lookUp)
+    {
+        return nullptr;
+    }
     // The number of items and the item of an index across the chain.
     virtual qint32 GetCount() const = 0;
     virtual TDatObjectWithCatItemsReferences *GetCatItem(qint32 index) const = 0;

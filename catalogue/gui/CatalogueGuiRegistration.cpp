@@ -4,6 +4,7 @@
 #include "catalogue/VarCat.h"
 #include "catalogue/gui/CatStylesWindows.h"
 #include "tables/VariableSelection.h"
+#include "catalogue/gui/TreeCatPopUp.h"
 
 void RegisterCatalogueWindows()
 {
@@ -15,4 +16,5 @@ void RegisterCatalogueWindows()
                                  nullptr) &&
                !symbol.isEmpty();
     };
+    InstallCatTreeWindows();
 }

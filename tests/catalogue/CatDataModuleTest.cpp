@@ -5,6 +5,9 @@
 #include "catalogue/CustomCat.h"
 #include "lib/FileVerInfo.h"
 #include "lib/LibHooks.h"
+#include "lib/SettingsStore.h"
+
+#include <QSettings>
 
 #include <QDir>
 #include <QFile>
@@ -143,4 +146,50 @@ TEST_F(CatDataModuleTest, UserCopyHoldsTheUsersItemsAndReportsFailures)
     EXPECT_FALSE(module.StoreUserCopy());
     EXPECT_EQ(Boxes, QList<qint64>{3218});
     EXPECT_EQ(module.Cat()->GetCount(), 2);
+}
+
+TEST_F(CatDataModuleTest, SettingsOfTheWindowsRoundTrip)
+{
+    TDM_TestCat module;
+    module.setObjectName("DM_SettingsTest");
+    for (const QString &group : {module.CatSettingsSection(), module.IndCatSettingsSection()})
+        SettingsStore(skUserVersion)->remove(QString(group).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    module.LoadSettings();
+    EXPECT_TRUE(module.Cat()->GetSelectEx()) << "missing settings give true";
+    EXPECT_TRUE(module.Cat()->GetViewEx());
+    EXPECT_TRUE(module.IndCat()->GetSelectEx());
+    EXPECT_EQ(module.Cat()->GetInitialDir(), UserCatalogueFolder());
+    EXPECT_EQ(module.CatSettingsSection(), "Cat\\DM_SettingsTest");
+    EXPECT_EQ(module.IndCatSettingsSection(), "IndCat\\DM_SettingsTest");
+
+    module.Cat()->SetSelectEx(false);
+    module.Cat()->SetInitialDir(Path("elsewhere"));
+    module.IndCat()->SetViewEx(false);
+    module.StoreSettings();
+    EXPECT_FALSE(ReadSettingBool("Cat\\DM_SettingsTest", "SelectEx", skUserVersion, true));
+
+    TDM_TestCat again;
+    again.setObjectName("DM_SettingsTest");
+    again.LoadSettings();
+    EXPECT_FALSE(again.Cat()->GetSelectEx());
+    EXPECT_TRUE(again.Cat()->GetViewEx());
+    EXPECT_EQ(again.Cat()->GetInitialDir(), Path("elsewhere"));
+    EXPECT_TRUE(again.IndCat()->GetSelectEx());
+    EXPECT_FALSE(again.IndCat()->GetViewEx()) << "the indexed catalogue has its own section";
+}
+
+TEST_F(CatDataModuleTest, CreationRegistersTheClipboardFormat)
+{
+    class TDM_Coded : public TDM_TestCat {
+    public:
+        qint32 GetClipboardFormatCode() const override { return 71020; }
+    };
+    TDM_Coded module;
+    module.setObjectName("DM_Coded");
+    module.DataModuleCreate();
+    EXPECT_EQ(module.Cat()->GetClipboardFormat(), 71020);
+    EXPECT_EQ(module.Cat()->GetMaxSymbolLength(), 512);
+    TDM_Coded second;
+    second.setObjectName("DM_Coded");
+    EXPECT_NO_THROW(second.DataModuleCreate()) << "a second module of the kind registers the same format";
 }

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatColors.h"
+#include "catalogue/CatDlgTreeList.h"
 #include "catalogue/CatListModel.h"
 #include "catalogue/CustomCat.h"
 #include "lib/IntSets.h"
@@ -100,10 +101,11 @@ TEST_F(CatListModelTest, TreeSearchEntriesAndExpandLevel)
     }
     EXPECT_EQ(indexes, QList<int>({0, 1, 2}));
     EXPECT_EQ(texts[1], "B - Zwei");
-    tree.SetExpandLevel(-5);
-    EXPECT_EQ(tree.GetExpandLevel(), -1);
-    tree.SetExpandLevel(2);
-    EXPECT_EQ(tree.GetExpandLevel(), 2);
+    TCatDlgTreeList dlg;
+    dlg.SetExpandLevel(-5);
+    EXPECT_EQ(dlg.GetExpandLevel(), -1);
+    dlg.SetExpandLevel(2);
+    EXPECT_EQ(dlg.GetExpandLevel(), 2);
 }
 
 TEST_F(CatListModelTest, CommittingATreeOrderKeepsEveryItem)
