@@ -1,3 +1,4 @@
+#include "EN1264TestFloors.h"
 #include "TestSupport.h"
 
 #include "records/ErrorsWriter.h"
@@ -9,22 +10,8 @@
 
 namespace {
 
-// Type A: 16 × 2 pipe with λR 0.35, 45 mm of screed with λE 1.2 above it, covering 0.1 m²K/W.
-TEN1264Floor TypeA(double t = 0.15)
-{
-    TEN1264Floor f;
-    f.RLambdaB = 0.1;
-    f.LambdaE = 1.2;
-    f.T = t;
-    f.Su = 0.045;
-    f.D = 0.016;
-    f.SR = 0.002;
-    f.LambdaR = 0.35;
-    f.DM = 0.016;
-    f.LambdaM = 0;
-    f.Ru = 1.5;
-    return f;
-}
+// Type A: the shared screed floor.
+TEN1264Floor TypeA(double t = 0.15) { return ScreedFloor(t); }
 
 struct TLimit {
     int Code;

@@ -1,3 +1,4 @@
+#include "EN1264TestFloors.h"
 #include "TestSupport.h"
 
 #include "records/ErrorsWriter.h"
@@ -11,16 +12,7 @@ namespace {
 // Pipes under a 45 mm screed with a 0.5 mm aluminium device over the whole spacing.
 TEN1264Floor TypeB(double t = 0.15)
 {
-    TEN1264Floor f;
-    f.RLambdaB = 0.1;
-    f.LambdaE = 1.2;
-    f.T = t;
-    f.Su = 0.045;
-    f.D = 0.016;
-    f.SR = 0.002;
-    f.LambdaR = 0.35;
-    f.DM = 0.016;
-    f.Ru = 1.5;
+    TEN1264Floor f = ScreedFloor(t);
     f.SWL = 0.0005;
     f.LambdaWL = 200;
     return f;

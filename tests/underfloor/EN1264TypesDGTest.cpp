@@ -1,3 +1,4 @@
+#include "EN1264TestFloors.h"
 #include "TestSupport.h"
 
 #include "records/ErrorsWriter.h"
@@ -9,16 +10,9 @@ namespace {
 
 TEN1264Floor TypeD(double rLambdaB)
 {
-    TEN1264Floor f;
+    TEN1264Floor f = ScreedFloor(0.1);
     f.RLambdaB = rLambdaB;
-    f.LambdaE = 1.2;
-    f.T = 0.1;
     f.Su = 0.03;
-    f.D = 0.016;
-    f.SR = 0.002;
-    f.LambdaR = 0.35;
-    f.DM = 0.016;
-    f.Ru = 1.5;
     return f;
 }
 
