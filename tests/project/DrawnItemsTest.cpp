@@ -182,22 +182,6 @@ TEST_F(DrawnItemsTest, TheRecordOfTheItemsAnswersItsDataAndInstallationItem)
 
 // ------------------------------------------------------------------ default items
 
-// Three kinds; the catalogue's selection window remembers the kinds it was offered.
-class TKindsModule : public TDM_CustomDatItemWithDefaultDatItems {
-public:
-    TKindsModule()
-    {
-        Kinds = new TLookUp(this);
-        Kinds->AddNewItem(QStringLiteral("Typ 1"), QStringLiteral("T1"), 1);
-        Kinds->AddNewItem(QStringLiteral("Typ 2"), QStringLiteral("T2"), 2);
-        Kinds->AddNewItem(QStringLiteral("Typ 3"), QStringLiteral("T3"), 3);
-        SyncDefaultItems();
-    }
-    const TStreamClass *GetDefaultItemClass() const override { return &TTestProjectItem::StaticClass(); }
-    TCustomLookUp *GetKindLookUp() const override { return Kinds; }
-    TLookUp *Kinds = nullptr;
-};
-
 class TSelectingCat : public TCustomCat {
 public:
     bool ExecuteSelectDlg(const QString &text, const TIntSet *ids, QString &result, qint32, qint32,

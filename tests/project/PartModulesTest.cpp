@@ -19,22 +19,6 @@
 
 namespace {
 
-// Default items of three kinds.
-class TKindsModule : public TDM_CustomDatItemWithDefaultDatItems {
-public:
-    TKindsModule()
-    {
-        Kinds = new TLookUp(this);
-        Kinds->AddNewItem(QStringLiteral("Typ 1"), QStringLiteral("T1"), 1);
-        Kinds->AddNewItem(QStringLiteral("Typ 2"), QStringLiteral("T2"), 2);
-        Kinds->AddNewItem(QStringLiteral("Typ 3"), QStringLiteral("T3"), 3);
-        SyncDefaultItems();
-    }
-    const TStreamClass *GetDefaultItemClass() const override { return &TTestProjectItem::StaticClass(); }
-    TCustomLookUp *GetKindLookUp() const override { return Kinds; }
-    TLookUp *Kinds = nullptr;
-};
-
 // Installation items in pass 1, their results in pass 3.
 class TInstPart : public TDM_CustomDatItem {
 public:

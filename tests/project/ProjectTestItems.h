@@ -1,6 +1,8 @@
 #pragma once
 // Catalogue items, project items and pipes for the tests of the project item bases.
 #include "catalogue/CatItem.h"
+#include "project/CustomDatItemWithDefaultDatItems.h"
+#include "records/LookUp.h"
 #include "catalogue/CustomCat.h"
 #include "lib/UndefinedValues.h"
 #include "project/DatDnInstItem.h"
@@ -114,4 +116,20 @@ public:
 
 private:
     TProjectItemServices FSaved;
+};
+
+// A part with default items of three kinds ("Typ 1" .. "Typ 3", ids 1 .. 3).
+class TKindsModule : public TDM_CustomDatItemWithDefaultDatItems {
+public:
+    TKindsModule()
+    {
+        Kinds = new TLookUp(this);
+        Kinds->AddNewItem(QStringLiteral("Typ 1"), QStringLiteral("T1"), 1);
+        Kinds->AddNewItem(QStringLiteral("Typ 2"), QStringLiteral("T2"), 2);
+        Kinds->AddNewItem(QStringLiteral("Typ 3"), QStringLiteral("T3"), 3);
+        SyncDefaultItems();
+    }
+    const TStreamClass *GetDefaultItemClass() const override { return &TTestProjectItem::StaticClass(); }
+    TCustomLookUp *GetKindLookUp() const override { return Kinds; }
+    TLookUp *Kinds = nullptr;
 };
