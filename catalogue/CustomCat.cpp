@@ -1020,14 +1020,21 @@ void TCustomCat::ShowItem(const QString &symbol)
     ExecuteViewDlg(symbol, nullptr, result);
 }
 
+TIndCat *TCustomCat::LargerIndCat()
+{
+    TIndCat *ind = GetIndCat();
+    if (!ind || ind == this || ind->GetCount() <= GetCount())
+        return nullptr;
+    if (!ind->GetPicturesCat())
+        ind->SetPicturesCat(FPicturesCat);
+    return ind;
+}
+
 bool TCustomCat::ExecuteSelectDlg(const QString &text, const TIntSet *subLookUpIds, QString &result, qint32 a,
                                   qint32 b, const QStringList *producers)
 {
     const TCatDisplayModeScope mode(this, cdmSelectItem);
-    TIndCat *ind = GetIndCat();
-    if (ind && ind->GetCount() > GetCount()) {
-        if (!ind->GetPicturesCat())
-            ind->SetPicturesCat(FPicturesCat);
+    if (TIndCat *ind = LargerIndCat()) {
         return ind->ExecuteSelectDlg(text, subLookUpIds, result, a, b, producers);
     }
     TCatDlg *dlg = GetSelectCatDlg();
@@ -1044,10 +1051,7 @@ bool TCustomCat::ExecuteSelectDlg(const QString &text, const TIntSet *subLookUpI
 bool TCustomCat::ExecuteSelectFromList(const QString &text, const QStringList &symbols, QString &result)
 {
     const TCatDisplayModeScope mode(this, cdmSelectItem);
-    TIndCat *ind = GetIndCat();
-    if (ind && ind->GetCount() > GetCount()) {
-        if (!ind->GetPicturesCat())
-            ind->SetPicturesCat(FPicturesCat);
+    if (TIndCat *ind = LargerIndCat()) {
         return ind->ExecuteSelectFromList(text, symbols, result);
     }
     TCatDlg *dlg = GetSelectCatDlg();
@@ -1077,10 +1081,7 @@ bool TCustomCat::ExecuteEditDlg(QWidget *, QObject *, QString &symbol)
 
 bool TCustomCat::ExecuteViewDlg(const QString &text, const TIntSet *subLookUpIds, QString &result)
 {
-    TIndCat *ind = GetIndCat();
-    if (ind && ind->GetCount() > GetCount()) {
-        if (!ind->GetPicturesCat())
-            ind->SetPicturesCat(FPicturesCat);
+    if (TIndCat *ind = LargerIndCat()) {
         return ind->ExecuteViewDlg(text, subLookUpIds, result);
     }
     TCatDlg *dlg = GetViewCatDlg();
@@ -1161,10 +1162,7 @@ bool TCustomCat::CanPasteItems() const
 bool TCustomCat::PopupTree(QWidget *control, const QString &text, const QString &caption, const TIntSet *ids,
                            const QStringList *producers, const TCatSetTextFunc &setText, QObject *target)
 {
-    TIndCat *indCat = GetIndCat();
-    if (indCat && indCat != this && indCat->GetCount() > GetCount()) {
-        if (!indCat->GetPicturesCat())
-            indCat->SetPicturesCat(GetPicturesCat());
+    if (TIndCat *indCat = LargerIndCat()) {
         return indCat->PopupTree(control, text, caption, ids, producers, setText, target);
     }
     const auto &runner = CatWindowRunners().PopupTree;

@@ -280,6 +280,9 @@ public:
 
     // Shows one item read-only; a non-blank symbol that names no item first gets error 2338.
     void ShowItem(const QString &symbol) override;
+    // The indexed catalogue when it holds more items than this one (given this one's pictures
+    // catalogue when it has none): the dialogs run on it then. None otherwise.
+    TIndCat *LargerIndCat();
     // The selection window (on the indexed catalogue when that holds more items). True with the
     // chosen symbol in result; on Cancel false with the text in result.
     bool ExecuteSelectDlg(const QString &text, const TIntSet *subLookUpIds, QString &result, qint32 a,
