@@ -310,13 +310,8 @@ void TCustomLookUp::UpdateItems()
         OnUpdateItems(this);
 }
 
-void TCustomLookUp::ShowListAt(int left, int top, int width, int height, TReturnStr returnStr,
-                               TSetTextEvent onSetText, const QString &, int)
+TLookUpListRequest TCustomLookUp::ListRequest(TReturnStr returnStr, TSetTextEvent onSetText)
 {
-    UpdateItems();
-    const TLookUpListOpener &opener = LookUpListOpener();
-    if (!opener)
-        return;
     TLookUpListRequest request;
     request.LookUp = this;
     request.ReturnStr = returnStr;
@@ -324,6 +319,17 @@ void TCustomLookUp::ShowListAt(int left, int top, int width, int height, TReturn
     request.DisplayStyle = DisplayStyle();
     request.CanEdit = CanEditItems();
     request.Columns = Columns();
+    return request;
+}
+
+void TCustomLookUp::ShowListAt(int left, int top, int width, int height, TReturnStr returnStr,
+                               TSetTextEvent onSetText, const QString &, int)
+{
+    UpdateItems();
+    const TLookUpListOpener &opener = LookUpListOpener();
+    if (!opener)
+        return;
+    TLookUpListRequest request = ListRequest(returnStr, std::move(onSetText));
     request.Popup = true;
     request.Anchor = QRect(QPoint(left, top), QPoint(left + width, top + height));
     request.ShowHints = !ShowsCaption(DisplayStyle());
@@ -338,13 +344,7 @@ void TCustomLookUp::PullDown(QObject *control, TReturnStr returnStr, TSetTextEve
     const TLookUpListOpener &opener = LookUpListOpener();
     if (!opener)
         return;
-    TLookUpListRequest request;
-    request.LookUp = this;
-    request.ReturnStr = returnStr;
-    request.OnSetText = std::move(onSetText);
-    request.DisplayStyle = DisplayStyle();
-    request.CanEdit = CanEditItems();
-    request.Columns = Columns();
+    TLookUpListRequest request = ListRequest(returnStr, std::move(onSetText));
     request.Popup = false;
     request.Control = control;
     request.PictureWidth = GetPictureWidth();

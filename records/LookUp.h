@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+struct TLookUpListRequest;
+
 class QAction;
 class QPainter;
 class QPixmap;
@@ -264,6 +266,8 @@ protected:
 
 private:
     friend class TCustomLookUpGroup;
+    // The request parts a pop-up and a pulled-down list share.
+    TLookUpListRequest ListRequest(TReturnStr returnStr, TSetTextEvent onSetText);
     QString FCaption;
     QString FHint;
     int FImageIndex = -1;
