@@ -11,6 +11,8 @@
 #include "records/CatLookUp.h"
 #include "records/LookUp.h"
 
+#include <stdexcept>
+
 namespace {
 
 class TDM_PartCat : public TDM_CustomDatCat {
@@ -223,4 +225,19 @@ TEST(DatCatPartTest, TheAllItemsChecksPassOnlyWhenEveryCheckedItemPasses)
     EXPECT_FALSE(part.CheckAllItemsResults()) << "the results checks know no mask";
     EXPECT_FALSE(part.CheckAllItemsResults2());
     EXPECT_EQ(failing->DataRuns, 2);
+}
+
+TEST(DatCatPartTest, ARaisingItemCheckLeavesNoProgressHandlerBehind)
+{
+    class TRaisingProduct : public TCheckedProduct {
+    public:
+        TRaisingProduct() : TCheckedProduct("R", true) {}
+        bool CheckData(bool &, TCheckCounts &) override { throw std::runtime_error("check failed"); }
+    };
+    TDM_PartCat module;
+    module.Cat()->AddItem(new TRaisingProduct, true);
+    TDatCatPart part(&module);
+    TProgressCapture progress;
+    EXPECT_THROW(part.CheckAllItemsData(0), std::runtime_error);
+    EXPECT_FALSE(module.Cat()->GetItems().OnProgress);
 }
