@@ -132,6 +132,13 @@ void TDM_CustomDatCat::ClearData(bool emptySelections)
         }
 }
 
+void TDM_CustomDatCat::SetSelectionsDefaultItems(const TCatLookUp::TDefaultTypeSource &source)
+{
+    for (int i = 0; i < FSelections->Count(); ++i)
+        if (auto *catLookUp = qobject_cast<TCatLookUp *>(FSelections->LookUp(i)))
+            catLookUp->SetDefaultTypeSource(source);
+}
+
 void TDM_CustomDatCat::DataModuleCreate()
 {
     if (const qint32 code = GetClipboardFormatCode())

@@ -3,6 +3,8 @@
 // catalogue file, their dialog components and the record of the current item; opening, loading
 // and storing the catalogue. The project-part side of the modules (selections and calculation
 // parameters in the project file) is added by the project layer.
+#include "records/CatLookUp.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,7 +15,6 @@ class TCatItem;
 class TCatManagerDlg;
 class TFileVerInfo;
 class TQXDBRecord;
-class TCatLookUp;
 class TLookUpGroup;
 class TObjectStream;
 
@@ -64,6 +65,9 @@ public:
     // Frees the items of Cat and unlinks the record; with emptySelections every look-up of the
     // selections is emptied as well.
     virtual void ClearData(bool emptySelections);
+    // Every catalogue look-up of the selections takes its default-type entries from the source
+    // (the project's default items per type; an empty source takes them back).
+    void SetSelectionsDefaultItems(const TCatLookUp::TDefaultTypeSource &source);
 
     virtual qint32 GetClipboardFormatCode() const { return 0; }
     // The steps after construction, which need the module's overrides: registers Cat's clipboard

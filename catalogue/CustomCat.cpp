@@ -375,6 +375,70 @@ qint32 TCustomCat::CheckEditedSymbol(TCatItem *&stored, const TCatItem &edited, 
     return 4;
 }
 
+// ------------------------------------------------------------------ runs over the own items
+
+void TCustomCat::AssignHashIds()
+{
+    if (!FItems)
+        return;
+    qint32 counter = 0;
+    FItems->AssignHashIds(counter);
+    // The identifiers changed: find indexes built before are stale.
+    if (counter != 0)
+        ++CatSymbolStamp();
+}
+
+namespace {
+bool SharesMask(const TCatItem &item, qint32 mask)
+{
+    return mask == 0 || (item.GetOptions() & quint64(quint32(mask))) != 0;
+}
+} // namespace
+
+template <class Check> bool TCustomCat::CheckAllItems(qint32 mask, Check &&check)
+{
+    if (!FItems)
+        return true;
+    TCatCollection &items = *FItems;
+    bool all = true;
+    for (qint32 i = 0; i < items.Count(); ++i) {
+        TCatItem *item = AsCatItem(items.At(i));
+        if (item && SharesMask(*item, mask) && !check(*item))
+            all = false;
+        if (!items.DoProgress(double(i + 1) / items.Count() * 100))
+            return false; // a run cut short has not checked every item
+    }
+    return all;
+}
+
+bool TCustomCat::CheckAllData(qint32 mask)
+{
+    return CheckAllItems(mask, [](TCatItem &item) {
+        bool ok = true;
+        TCheckCounts counts{};
+        return item.CheckData(ok, counts) && ok;
+    });
+}
+
+bool TCustomCat::CheckAllDataQuiet(qint32 mask)
+{
+    return CheckAllItems(mask, [](TCatItem &item) { return item.CheckDataShort(); });
+}
+
+bool TCustomCat::CheckAllResults(qint32 mask)
+{
+    return CheckAllItems(mask, [](TCatItem &item) {
+        bool ok = true;
+        TCheckCounts counts{};
+        return item.CheckResults(ok, counts) && ok;
+    });
+}
+
+bool TCustomCat::CheckAllResultsQuiet()
+{
+    return CheckAllItems(0, [](TCatItem &item) { return item.CheckResultsShort(); });
+}
+
 // ------------------------------------------------------------------ display mode scope
 
 TCatDisplayModeScope::TCatDisplayModeScope(TCustomCat *cat, TCatDisplayMode mode)

@@ -167,6 +167,19 @@ public:
     // becomes it); 4: an item of another catalogue had it and was deleted.
     qint32 CheckEditedSymbol(TCatItem *&stored, const TCatItem &edited, bool showMessages);
 
+    // ---- runs over the own items, in collection order
+    // Numbers every item without a symbol by hash, the counter starting at 0.
+    void AssignHashIds();
+    // The data check, the quiet data check and the results check of every item whose option set
+    // shares a bit with the mask (every item for mask 0), and the quiet results check of every
+    // item. After each item the run reports its progress through the collection (percent of the
+    // item count) and stops when the progress handler asks to. True when every checked item
+    // passed and the run was not stopped.
+    bool CheckAllData(qint32 mask);
+    bool CheckAllDataQuiet(qint32 mask);
+    bool CheckAllResults(qint32 mask);
+    bool CheckAllResultsQuiet();
+
     // ---- files
     // Reads a catalogue file whose format signature is one of the descriptor's. Items that fail to
     // read are skipped (and kept for writing back). A file that cannot be read leaves the catalogue
@@ -383,6 +396,9 @@ protected:
     TCatItem *FindForGlyph(const QString &symbol);
 
 private:
+    // One check run: check on every item that shares a bit with the mask, progress after each.
+    template <class Check> bool CheckAllItems(qint32 mask, Check &&check);
+
     friend class TIndCat;
     friend class TCatDisplayModeScope;
     std::unique_ptr<TCatCollection> FItems;

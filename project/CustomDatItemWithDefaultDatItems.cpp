@@ -1,5 +1,6 @@
 #include "project/CustomDatItemWithDefaultDatItems.h"
 
+#include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
 #include "lib/CheckResult.h"
 #include "lib/ObjectStream.h"
@@ -131,6 +132,25 @@ qint32 TDM_CustomDatItemWithDefaultDatItems::KindOf(const TDatProjectItem *item)
 {
     const qint32 kind = item->GetTypExt();
     return IsUndefinedInt(kind) ? kind : (kind & ~KKindVariantBit);
+}
+
+TCatLookUp::TDefaultTypeSource TDM_CustomDatItemWithDefaultDatItems::DefaultTypeSource() const
+{
+    QPointer<const TDM_CustomDatItemWithDefaultDatItems> self(this);
+    return [self] {
+        QList<TCatLookUp::TDefaultTypeItem> entries;
+        if (!self)
+            return entries;
+        entries.reserve(qsizetype(self->FItems.size()));
+        for (const auto &item : self->FItems)
+            entries.append({item->GetTypExt(), item->GetDisplaySymbol()});
+        return entries;
+    };
+}
+
+void TDM_CustomDatItemWithDefaultDatItems::HandDefaultItemsTo(TDM_CustomDatCat &module) const
+{
+    module.SetSelectionsDefaultItems(DefaultTypeSource());
 }
 
 TDatProjectItem *TDM_CustomDatItemWithDefaultDatItems::DefaultItem(int index) const

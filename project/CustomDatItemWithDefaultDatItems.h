@@ -5,6 +5,8 @@
 // empty list (int32 count, then each item's own stored form without class codes).
 #include "project/CustomDatItem.h"
 
+#include "records/CatLookUp.h"
+
 #include <QList>
 #include <QPointer>
 #include <functional>
@@ -24,6 +26,7 @@ class TCustomLookUp;
 class TCustomLookUpGroup;
 class TDatProjectItem;
 class TDBTabData;
+class TDM_CustomDatCat;
 class TPropertyLookUpField;
 class TPropertyStringField;
 class TQXDBRecord;
@@ -64,6 +67,13 @@ public:
 
     // One default item per entry of the kind look-up, in step with it.
     void SyncDefaultItems();
+
+    // The default items as catalogue look-ups offer them (extended type and display symbol, in
+    // kind order), read each time the look-ups build their entries, so that loads and clears,
+    // which replace the items, are followed; nothing once this module is gone.
+    TCatLookUp::TDefaultTypeSource DefaultTypeSource() const;
+    // Every catalogue look-up of a catalogue module's selections offers these default items.
+    void HandDefaultItemsTo(TDM_CustomDatCat &module) const;
 
     // ---- handlers of the default-item tables and of the symbol field
     // The two items compared by the record's field of the shown column Key.

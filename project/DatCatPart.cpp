@@ -3,6 +3,7 @@
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
+#include "controls/VisualServices.h"
 #include "lib/ObjectStream.h"
 #include "records/QXDBRecord.h"
 
@@ -68,30 +69,64 @@ void TDatCatPart::ClearItems()
     ForEachItem([](TCatItem &item) { item.ClearReferences(); });
 }
 
+namespace {
+// For the time of a check, the catalogue's progress goes to the progress window unless its
+// collection has a progress handler of its own.
+class TCheckProgressScope {
+public:
+    explicit TCheckProgressScope(TCustomCat &cat)
+        : FCat(&cat)
+    {
+        TCatCollection &items = cat.GetItems();
+        if (items.OnProgress)
+            return;
+        items.OnProgress = [](TObjectCollection *, bool &, double percent) { ProgressSetPercent(percent); };
+        FItems = &items;
+    }
+    ~TCheckProgressScope()
+    {
+        if (FItems && FCat && FCat->HasCollection() && &FCat->GetItems() == FItems)
+            FItems->OnProgress = nullptr;
+    }
+    TCheckProgressScope(const TCheckProgressScope &) = delete;
+    TCheckProgressScope &operator=(const TCheckProgressScope &) = delete;
+
+private:
+    QPointer<TCustomCat> FCat;
+    TCatCollection *FItems = nullptr;
+};
+} // namespace
+
 bool TDatCatPart::CheckAllItemsData(qint32 kindMask)
 {
-    bool all = true;
-    ForEachItem([&](TCatItem &item) {
-        if (kindMask != 0 && (item.GetOptions() & quint64(quint32(kindMask))) == 0)
-            return;
-        bool ok = true;
-        TCheckCounts counts{};
-        if (!item.CheckData(ok, counts) || !ok)
-            all = false;
-    });
-    return all;
+    TDM_CustomDatCat *module = FModule;
+    if (!module)
+        return true;
+    TCat &cat = *module->Cat();
+    cat.AssignHashIds();
+    TCheckProgressScope progress(cat);
+    return cat.CheckAllData(kindMask);
+}
+
+bool TDatCatPart::CheckAllItemsData2(qint32 kindMask)
+{
+    TDM_CustomDatCat *module = FModule;
+    if (!module)
+        return true;
+    TCheckProgressScope progress(*module->Cat());
+    return module->Cat()->CheckAllDataQuiet(kindMask);
 }
 
 bool TDatCatPart::CheckAllItemsResults()
 {
-    bool all = true;
-    ForEachItem([&](TCatItem &item) {
-        bool ok = true;
-        TCheckCounts counts{};
-        if (!item.CheckResults(ok, counts) || !ok)
-            all = false;
-    });
-    return all;
+    TDM_CustomDatCat *module = FModule;
+    return !module || module->Cat()->CheckAllResults(0);
+}
+
+bool TDatCatPart::CheckAllItemsResults2()
+{
+    TDM_CustomDatCat *module = FModule;
+    return !module || module->Cat()->CheckAllResultsQuiet();
 }
 
 void TDatCatPart::ResetCalcState()

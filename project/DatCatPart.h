@@ -27,8 +27,13 @@ public:
     void ClearData(quint8 flag) override;
     // Every item of the catalogue forgets the project items that refer to it.
     void ClearItems() override;
+    // Items without a symbol are numbered by hash first; then the data check of every item that
+    // shares a bit with the mask (all for mask 0), its progress going to the progress window.
     bool CheckAllItemsData(qint32 kindMask) override;
+    // The same with the items' second data check, without the numbering.
+    bool CheckAllItemsData2(qint32 kindMask) override;
     bool CheckAllItemsResults() override;
+    bool CheckAllItemsResults2() override;
     void ResetCalcState() override;
     void InitCalcData() override;
     void FreeCalcData() override;

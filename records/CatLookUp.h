@@ -69,7 +69,10 @@ public:
         qint32 ExtType = 0;
         QString DisplaySymbol;
     };
-    void SetDefaultTypeSource(std::function<QList<TDefaultTypeItem>()> source) { FDefaultTypeSource = std::move(source); }
+    // Read whenever the entries are built; the look-up does not own what the source reads.
+    using TDefaultTypeSource = std::function<QList<TDefaultTypeItem>()>;
+    void SetDefaultTypeSource(TDefaultTypeSource source) { FDefaultTypeSource = std::move(source); }
+    bool HasDefaultTypeSource() const { return bool(FDefaultTypeSource); }
     // Puts one entry per default item in front (types the sub-look-up does not hold are left
     // out); nothing without a source or a catalogue.
     void BuildDefaultTypeEntries();
@@ -85,7 +88,7 @@ private:
     void AddEntry(TFieldCatalogue &cat, const TDatObjectWithCatItemsReferences *item, qint32 position);
 
     QPointer<TFieldCatalogue> FCat;
-    std::function<QList<TDefaultTypeItem>()> FDefaultTypeSource;
+    TDefaultTypeSource FDefaultTypeSource;
     qsizetype FDefaultEntries = 0;
     QPointer<TCustomLookUp> FSubLookUp;
     QStringList FOnlyProducers;

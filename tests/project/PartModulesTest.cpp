@@ -2,14 +2,19 @@
 #include "ProjectTestItems.h"
 #include "TestSupport.h"
 
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CatLookUpItems.h"
 #include "lib/CheckResult.h"
+#include "lib/FileVerInfo.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
 #include "project/CustomDat.h"
 #include "project/CustomDatItemWithLabelStyles.h"
 #include "project/ProjectHooks.h"
 #include "project/ResProjectItem.h"
+#include "records/CatLookUp.h"
 #include "records/LookUp.h"
+#include "records/LookUpEnvironment.h"
 #include "records/LookUpFields.h"
 #include "records/QXDBRecord.h"
 #include "records/StringFields.h"
@@ -183,6 +188,87 @@ TEST_F(PartModulesTest, CategoryRowsGroupTheKinds)
     EXPECT_EQ(rows[2].Item, nullptr);
     EXPECT_EQ(rows[3].Category, other);
     EXPECT_EQ(rows[4].Item, module.FindDefaultItem(3));
+}
+
+namespace {
+// A catalogue module whose selections hold one catalogue look-up.
+class TSelectionsModule : public TDM_CustomDatCat {
+public:
+    TSelectionsModule()
+    {
+        setObjectName(QStringLiteral("DM_Selections"));
+        Chosen = new TCatLookUp(this);
+        Chosen->SetCat(Cat());
+        Chosen->SetLookUpGroup(LUpG_AllSelections());
+    }
+    TFileVerInfo &GetFileVerInfo() const override
+    {
+        static TFileVerInfo info({QStringLiteral("ZRGSELECT10")});
+        return info;
+    }
+    TCatLookUp *Chosen = nullptr;
+};
+
+// The default-type entries at the head of a look-up: type id, caption and catalogue item.
+struct TDefaultEntry {
+    qint32 Id;
+    QString Caption;
+    TCatItem *Item;
+    bool operator==(const TDefaultEntry &) const = default;
+};
+
+QList<TDefaultEntry> DefaultEntries(TCatLookUp &lookUp)
+{
+    QList<TDefaultEntry> entries;
+    for (qsizetype i = 0; i < lookUp.DefaultTypeEntryCount(); ++i)
+        if (auto *entry = dynamic_cast<TDefTypCatItemLookUpItem *>(lookUp.Items()->Item(int(i))))
+            entries.append({entry->GetId(), entry->GetCaption(), entry->CatItem()});
+    return entries;
+}
+
+void PrintTo(const TDefaultEntry &entry, std::ostream *os)
+{
+    *os << entry.Id << " " << entry.Caption.toStdString() << " " << entry.Item;
+}
+} // namespace
+
+TEST_F(PartModulesTest, TheDefaultItemsLeadTheCatalogueLookUpsOfASelection)
+{
+    TSelectionsModule catalogue;
+    auto *p1 = new TFakeCatItem(QStringLiteral("P1"), QString(), 1);
+    auto *p3 = new TFakeCatItem(QStringLiteral("P3"), QString(), 3);
+    catalogue.Cat()->AddItem(p1, true);
+    catalogue.Cat()->AddItem(p3, true);
+    TestCatalogue() = catalogue.Cat();
+    auto kinds = std::make_unique<TKindsModule>();
+    kinds->FindDefaultItem(1)->SetD_DisplaySymbol(QStringLiteral("P1"));
+    kinds->FindDefaultItem(3)->SetD_DisplaySymbol(QStringLiteral("P3"));
+    TCatLookUp elsewhere;
+    elsewhere.SetCat(catalogue.Cat());
+    kinds->HandDefaultItemsTo(catalogue);
+
+    const QString prefix = LookUpEnvironment().DefaultValuePrefix;
+    catalogue.Chosen->FillFromSelection();
+    EXPECT_EQ(DefaultEntries(*catalogue.Chosen), QList<TDefaultEntry>({{1, prefix + QStringLiteral("P1!c"), p1},
+                                                                        {2, prefix + QStringLiteral("!c"), nullptr},
+                                                                        {3, prefix + QStringLiteral("P3!c"), p3}}));
+    EXPECT_EQ(catalogue.Chosen->GetCount(), 5) << "the catalogue's two items follow the default entries";
+    elsewhere.FillFromCat();
+    EXPECT_EQ(elsewhere.DefaultTypeEntryCount(), 0) << "only the look-ups of the selections are fed";
+
+    // A new project replaces the default items: the entries follow the new ones.
+    kinds->ClearData(1);
+    kinds->FindDefaultItem(3)->SetD_DisplaySymbol(QStringLiteral("P3"));
+    catalogue.Chosen->FillFromSelection();
+    EXPECT_EQ(DefaultEntries(*catalogue.Chosen), QList<TDefaultEntry>({{1, prefix + QStringLiteral("!c"), nullptr},
+                                                                        {2, prefix + QStringLiteral("!c"), nullptr},
+                                                                        {3, prefix + QStringLiteral("P3!c"), p3}}));
+
+    // Without the module nothing is offered and nothing is read from freed items.
+    kinds.reset();
+    catalogue.Chosen->FillFromSelection();
+    EXPECT_EQ(catalogue.Chosen->DefaultTypeEntryCount(), 0);
+    EXPECT_EQ(catalogue.Chosen->GetCount(), 2);
 }
 
 TEST_F(PartModulesTest, AMissingLabelStyleFallsBackToStandardThenToTheFirst)
