@@ -483,26 +483,25 @@ void TCustomCat::StoreToStream(TObjectStream &stream)
 
 bool TCustomCat::LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
 {
+    return LoadFile(fileName, formatInfo, sorted, showErrors, &TCatCollection::LoadFromFile);
+}
+
+bool TCustomCat::LoadFromFile16(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
+{
+    return LoadFile(fileName, formatInfo, sorted, showErrors, &TCatCollection::LoadFromFile16);
+}
+
+bool TCustomCat::LoadFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors,
+                          TCollectionReader reader)
+{
     SetSorted(sorted);
     Clear(false);
-    const bool ok = GetItems().LoadFromFile(fileName, nullptr, sorted, showErrors, formatInfo);
+    const bool ok = (GetItems().*reader)(fileName, nullptr, sorted, showErrors, formatInfo);
     AdoptLoadedItems();
     FFileName = fileName;
     FLoadFailed = !ok;
     FNotLoaded = false;
     // A blank name reads nothing without being a failure.
-    return ok && !fileName.trimmed().isEmpty();
-}
-
-bool TCustomCat::LoadFromFile16(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
-{
-    SetSorted(sorted);
-    Clear(false);
-    const bool ok = GetItems().LoadFromFile16(fileName, nullptr, sorted, showErrors, formatInfo);
-    AdoptLoadedItems();
-    FFileName = fileName;
-    FLoadFailed = !ok;
-    FNotLoaded = false;
     return ok && !fileName.trimmed().isEmpty();
 }
 

@@ -396,6 +396,10 @@ protected:
     TCatItem *FindForGlyph(const QString &symbol);
 
 private:
+    using TCollectionReader = bool (TCatCollection::*)(const QString &, TCompare *, bool, bool, TFileVerInfo *);
+    // Reads the catalogue file through one of the collection's readers.
+    bool LoadFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors,
+                  TCollectionReader reader);
     // One check run: check on every item that shares a bit with the mask, progress after each.
     template <class Check> bool CheckAllItems(qint32 mask, Check &&check);
 

@@ -263,22 +263,16 @@ QObject *TCustomQXEdit::GetVarCat() const
     return cat && CatalogueServices().IsVarCat(cat) ? cat : nullptr;
 }
 
-void TCustomQXEdit::UpClick()
-{
-    if (isReadOnly())
-        QApplication::beep();
-    else if (OnUpClick)
-        OnUpClick(this);
-    if (OnAfterUpDownClick)
-        OnAfterUpDownClick(this);
-}
+void TCustomQXEdit::UpClick() { StepClick(OnUpClick); }
 
-void TCustomQXEdit::DownClick()
+void TCustomQXEdit::DownClick() { StepClick(OnDownClick); }
+
+void TCustomQXEdit::StepClick(const TNotifyEvent &handler)
 {
     if (isReadOnly())
         QApplication::beep();
-    else if (OnDownClick)
-        OnDownClick(this);
+    else if (handler)
+        handler(this);
     if (OnAfterUpDownClick)
         OnAfterUpDownClick(this);
 }

@@ -166,6 +166,8 @@ protected:
     void ClickDefaultButton();
 
 private:
+    // A spin half: a beep when read-only, else the handler; then OnAfterUpDownClick.
+    void StepClick(const TNotifyEvent &handler);
     void TextChanged();
     TDisplayStyle FDisplayStyle = TDisplayStyle::dsCaption;
     int FTextAlignment = 0;
