@@ -114,11 +114,17 @@ TDM_CustomDatItemWithDefaultDatItems::TDM_CustomDatItemWithDefaultDatItems(QObje
     GR_DefCategoryItemsTyp->AddRecord(R_DefCategoryItemsTyp);
     GR_DefCategoryItemsTyp->AddRecord(R_DefItemsTyp);
 
-    TD_DefCategoryItemsTyp = new TDBTabData(this);
+    // Category captions and blank lines run across the whole table.
+    R_DefCategoryItemsTypHeader->SetColumnSpan(DefCategoryHeaderSpan());
+    R_DefCategoryItemsTypHeader0->SetColumnSpan(DefCategoryHeaderSpan());
+
+    TD_DefCategoryItemsTyp = new TDBTabDataEx(this);
     TD_DefCategoryItemsTyp->setObjectName(QStringLiteral("TD_DefCategoryItemsTyp"));
+    TD_DefCategoryItemsTyp->SetQXDBRecord(GR_DefCategoryItemsTyp);
     TD_DefCategoryItemsTyp->OnGetCount = [this](QObject *, qint32 &count) { count = qint32(FCategoryRows.size()); };
-    TD_DefCategoryItemsTyp->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        object = row >= 0 && row < FCategoryRows.size() ? FCategoryRows[row].Item : nullptr;
+    TD_DefCategoryItemsTyp->OnGetRowRecordAndObject = [this](QObject *, qint32 row, TCustomQXDBRecord *&record,
+                                                             TStreamableObject *&object) {
+        TD_DefCategoryItemsTypGetRowRecordAndObject(row, record, object);
     };
 }
 
@@ -249,6 +255,9 @@ void TDM_CustomDatItemWithDefaultDatItems::SyncDefaultItems()
                 if (TDatProjectItem *item = FindDefaultItem(entry->GetId()))
                     FCategoryRows.append(TCategoryRow{nullptr, item});
     }
+    // The records may have gained fields since creation: the header rows keep spanning the table.
+    R_DefCategoryItemsTypHeader->SetColumnSpan(DefCategoryHeaderSpan());
+    R_DefCategoryItemsTypHeader0->SetColumnSpan(DefCategoryHeaderSpan());
     TD_DefItemsTyp->ResetViews();
     TD_DefCategoryItemsTyp->ResetViews();
 }

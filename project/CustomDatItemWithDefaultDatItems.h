@@ -27,6 +27,7 @@ class TCustomLookUpGroup;
 class TDatProjectItem;
 class TDBTabData;
 class TDM_CustomDatCat;
+class TDBTabDataEx;
 class TPropertyLookUpField;
 class TPropertyStringField;
 class TQXDBRecord;
@@ -114,7 +115,7 @@ public:
     TPropertyStringField *PF_DefSymbol = nullptr;
     // One row per kind; and the rows grouped by categories (header, items, blank line).
     TDBTabData *TD_DefItemsTyp = nullptr;
-    TDBTabData *TD_DefCategoryItemsTyp = nullptr;
+    TDBTabDataEx *TD_DefCategoryItemsTyp = nullptr;
     // The categories of kinds: each look-up one category, its entries the kinds in it.
     TCustomLookUpGroup *LUpG_DefCategoryItems = nullptr;
     // Row records of the grouped table: a category header, a blank line, and the indent that goes

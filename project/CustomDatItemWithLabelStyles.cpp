@@ -89,7 +89,18 @@ TDM_CustomDatForGraphItem::TDM_CustomDatForGraphItem(QObject *owner) : TDM_Custo
     TD_Items = new TDBTabData(this);
     TD_Items->setObjectName(QStringLiteral("TD_Items"));
     TD_Items->SetRowMask(KItemsRowMask);
+    TD_Items->SetTabTitle(QStringLiteral("Dane - "));
+    TD_Items->SortEnabled = true;
+    TD_Items->SetShowUnits(false);
     TD_Items->SetQXDBRecord(R_Item);
+    TD_Items->OnCellEnter = [this](QObject *, qint32 row, qint32) { TD_ItemsCellEnter(row); };
+    // A row insert in progress counts as insert mode; pasting, clearing, filling and replacing
+    // overwrite cells.
+    TD_Items->OnChangeCell = [this](QObject *, qint32 row, qint32 col, const QString &, const QString &,
+                                    const QString &newCell) {
+        const quint8 flags = TD_Items->MultiEventFlags;
+        TD_ItemsChangeCell(row, col, newCell, flags & 0x10, flags & 0x2F);
+    };
     TD_Items->OnGetCount = [this](QObject *, qint32 &count) { count = TD_ItemsGetCount(); };
     TD_Items->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
         object = TD_ItemsGetRecordLinkedObject(row);

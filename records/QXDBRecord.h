@@ -136,6 +136,11 @@ public:
     TCustomQXField *FindFieldByKey(qint32 key) const;
     TCustomQXField *FindFieldByPath(const QString &path) const;
 
+    // ---- table rows: a positive span makes a row of this record one cell across that many
+    // characters (at least the table's width), as header and separator rows of mixed tables are
+    qint32 ColumnSpan() const { return FColumnSpan; }
+    void SetColumnSpan(qint32 value) { FColumnSpan = qMax(0, value); }
+
     // ---- link to the domain object
     TStreamableObject *LinkedObject() const { return FLinkedObject; }
     virtual void LinkObject(TStreamableObject *object);
@@ -327,6 +332,7 @@ private:
     bool FVisible = true;
     TProjectPartSet FProjectParts;
     TStreamableObject *FLinkedObject = nullptr;
+    qint32 FColumnSpan = 0;
     bool FLinkGuard = false;
     QList<TStreamableObject *> FLinkStack;
     QList<QPointer<TCustomQXDBRecord>> FDependentRecords;

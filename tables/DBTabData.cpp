@@ -14,6 +14,10 @@
 #include "lib/DrawingHelpers.h"
 #include "lib/TextFunctions.h"
 #include "platform/SystemColors.h"
+#include "records/LookUpEnvironment.h"
+#include "records/LookUpFields.h"
+
+#include <QPixmap>
 
 #include <QPainter>
 
@@ -49,7 +53,7 @@ quint8 TDBTabCelData::GetAlignment() const
     }
 }
 
-qint32 TDBTabCelData::GetWidth() const { return Field ? Field->TabDisplayLength() : 0; }
+qint32 TDBTabCelData::GetWidth() const { return SpanWidth > 0 ? SpanWidth : Field ? Field->TabDisplayLength() : 0; }
 
 qint32 TDBTabCelData::GetDecimals() const { return Field ? Field->GetDecimals() : 0; }
 
@@ -152,15 +156,27 @@ TCustomLineData *TCustomDBTabData::GetLineData(qint32 index, qint32 cXChar, quin
     line.Row = index;
     if (!record)
         return &line;
-    for (qint32 i = 0; i < record->GetShownCount(); ++i) {
+    const qint32 span = kind == 1 ? 0 : SpanWidth(record);
+    const qint32 count = span > 0 ? qMin(1, record->GetShownCount()) : record->GetShownCount();
+    for (qint32 i = 0; i < count; ++i) {
         auto *cell = static_cast<TDBTabCelData *>(line.AddCell());
         cell->Field = record->GetShownField(i);
+        cell->SpanWidth = span;
         cell->Code = CellStyleCode(cell->Field);
         cell->HeaderIndex = kind == 1 ? index : 0;
         if (kind != 1 && cell->Code == QLatin1Char('-'))
             cell->Style.Kind = 3;
     }
     return &line;
+}
+
+qint32 TCustomDBTabData::SpanWidth(TCustomQXDBRecord *record)
+{
+    if (!record || record->ColumnSpan() <= 0)
+        return 0;
+    if (LineWidth <= 0)
+        MeasureHeader();
+    return qMax(record->ColumnSpan(), LineWidth);
 }
 
 void TCustomDBTabData::MeasureHeader()
@@ -281,14 +297,21 @@ void TCustomDBTabData::GetLine(qint32 row, QString &text)
         return;
     }
     text.clear();
-    if (!LinkRowRecord(row) || !FRowRecord)
+    // A spanning row (a caption or separator line) shows itself without an object.
+    const bool linked = LinkRowRecord(row);
+    if (!FRowRecord || (!linked && FRowRecord->ColumnSpan() <= 0))
         return;
     QStringList cells;
-    for (qint32 i = 0; i < FRowRecord->GetShownCount(); ++i) {
+    const qint32 span = SpanWidth(FRowRecord);
+    const qint32 count = span > 0 ? qMin(1, FRowRecord->GetShownCount()) : FRowRecord->GetShownCount();
+    for (qint32 i = 0; i < count; ++i) {
         TCustomQXField *field = FRowRecord->GetShownField(i);
         const QChar code = CellStyleCode(field);
-        const qint32 width = field->TabDisplayLength();
-        QString cell = PadTextRight(field->GetTabCellText(), width, !code.isNull() ? false : true);
+        const qint32 width = span > 0 ? span : field->TabDisplayLength();
+        QString cell = field->DisplayStyle() == TDisplayStyle::dsGlyph
+                           ? QString(qMax(0, width), QLatin1Char(' '))
+                           : PadTextRight(span > 0 ? field->GetPlainText() : field->GetTabCellText(), width,
+                                          !code.isNull() ? false : true);
         if (!code.isNull() && code.unicode() != 0)
             cell = QLatin1Char('%') + code + cell;
         cells << cell;
@@ -609,30 +632,144 @@ bool TCustomDBTabData::DrawCell(QPainter &canvas, qint32 row, qint32 col, qint32
         style |= LineFlags::OwnerDrawCode;
     const QFontMetrics metrics(canvas.font(), canvas.device());
     const int textTop = r.top() + qMax(1, int(std::nearbyint((r.height() - metrics.height()) / 2.0)) + 1) - 1;
+    const bool keepBack = style & 0x08;
+    const int halfChar = int(std::nearbyint(dX2Char / 2.0));
+    const quint32 textColor = (style & 0x180) ? LineColors::clGrayText : font;
+    auto fillBack = [&] {
+        if (!keepBack && !printing)
+            canvas.fillRect(r, ColorValueToQColor(brush));
+    };
+    // The field's own painter may take the cell over.
+    auto ownerDrawn = [&] {
+        if (!field->OnDraw)
+            return false;
+        bool useDefault = true;
+        field->OnDraw(field, canvas, r, style, useDefault);
+        return !useDefault;
+    };
+    const int itemAlignment = field->Alignment() == TAlignmentEx::taRightJustify  ? iaRight
+                              : field->Alignment() == TAlignmentEx::taLeftJustify ? iaLeft
+                                                                                  : iaCenter;
+    const quint32 itemState = (style & 0x180) ? quint32(idsGrayed) : 0u;
+    const TDisplayStyle displayStyle = field->DisplayStyle();
     canvas.save();
     canvas.setClipRect(r, Qt::IntersectClip);
+    bool drawn = true;
     if (header) {
-        if (!printing) {
+        if (!printing && !keepBack) {
             const qint32 rgb = ColorToRGB(qint32(brush));
             FillGradientVertical(canvas, r, quint32(ShiftColor(rgb, 100, 100, 100)), quint32(ShiftColor(rgb, -20, -20, -20)));
         }
-        canvas.setPen(ColorValueToQColor(font));
-        TTextRect area{r.left(), textTop, r.left() + r.width(), r.top() + r.height()};
-        const QString text = row != 0 ? field->Units() : field->TabCaption();
-        MarkupDrawText(canvas, text, -1, area, dtCenter);
+        canvas.setBrush(Qt::NoBrush);
+        if (!ownerDrawn()) {
+            canvas.setPen(ColorValueToQColor(font));
+            TTextRect area{r.left(), textTop, r.left() + r.width(), r.top() + r.height()};
+            const QString text = row != 0 ? field->Units() : field->TabCaption();
+            MarkupDrawText(canvas, text, -1, area, dtCenter);
+        }
+    } else if (field->GetDataKind() == QXDataKind::LookUp && field->LookUp() && field->TabTextDisplayStyle() == texds_Text &&
+               !field->OnGetText) {
+        // A look-up cell draws its entry; a value outside the list leaves the table's default drawing.
+        TCustomLookUp *lookUp = field->LookUp();
+        const qint32 value = field->GetAsInteger();
+        const int index = field->ValueMode() == TValueMode::vmItemIndex
+                              ? (value >= 0 && value < lookUp->Count() ? value : -1)
+                              : lookUp->IndexOfId(value);
+        if (index < 0) {
+            drawn = false;
+        } else {
+            fillBack();
+            if (!ownerDrawn()) {
+                canvas.setPen(ColorValueToQColor(textColor));
+                const QRect inner = r.adjusted(dX2Char, halfChar, -dX2Char, -halfChar);
+                lookUp->DrawItem(nullptr, canvas, halfChar, itemState, itemAlignment, inner,
+                                 dX2Char * field->TabPictureWidth() * 2, index, displayStyle);
+            }
+        }
+    } else if (displayStyle != TDisplayStyle::dsCaption && displayStyle != TDisplayStyle::dsIdStr &&
+               displayStyle != TDisplayStyle::dsId) {
+        // Glyph and picture styles: the value's glyph or picture, alone or with its text.
+        fillBack();
+        if (!ownerDrawn()) {
+            canvas.setBrush(Qt::NoBrush);
+            canvas.setPen(ColorValueToQColor(textColor));
+            const QRect inner = r.adjusted(dX2Char, halfChar, -dX2Char, -halfChar);
+            const int pictureWidth = field->TabPictureWidth() > 0 ? dX2Char * field->TabPictureWidth() * 2 : -1;
+            QString text;
+            if (displayStyle != TDisplayStyle::dsGlyph && displayStyle != TDisplayStyle::dsPicture)
+                field->GetTextByDisplayStyle(displayStyle, text);
+            const bool picture = displayStyle == TDisplayStyle::dsPicture || displayStyle == TDisplayStyle::dsCaptionPicture ||
+                                 displayStyle == TDisplayStyle::dsIdStrPicture || displayStyle == TDisplayStyle::dsIdPicture;
+            if (picture) {
+                const TLookUpPicture shown = field->GetPicture();
+                const QImage glyph = shown.Glyph && !shown.Glyph->isNull() ? shown.Glyph->toImage() : QImage();
+                DrawSymbolCell(canvas, halfChar, inner, pictureWidth, itemState, itemAlignment, text.trimmed(),
+                               shown.Item, glyph);
+            } else {
+                const QPixmap *glyph = field->GetGlyph();
+                const QImage image = glyph && !glyph->isNull() ? glyph->toImage() : QImage();
+                DrawTextWithGlyph(canvas, halfChar, inner, 0, image.isNull() ? -1 : pictureWidth, itemState,
+                                  itemAlignment, text.trimmed(), image);
+            }
+        }
     } else {
-        if (!printing)
-            canvas.fillRect(r, ColorValueToQColor(brush));
-        canvas.setPen((style & 0x180) ? ColorValueToQColor(LineColors::clGrayText) : ColorValueToQColor(font));
-        const int inset = int(std::nearbyint(dX2Char / 2.0));
-        TTextRect area{r.left() + inset + 1, textTop, r.left() + r.width() - inset, r.top() + r.height()};
-        const quint8 alignment = field->Alignment() == TAlignmentEx::taRightJustify  ? quint32(dtRight)
-                                 : field->Alignment() == TAlignmentEx::taLeftJustify ? quint32(dtLeft)
-                                                                                     : quint32(dtCenter);
-        MarkupDrawText(canvas, field->GetStyledText().trimmed(), -1, area, alignment);
+        fillBack();
+        if (!ownerDrawn()) {
+            canvas.setPen(ColorValueToQColor(textColor));
+            TTextRect area{r.left() + halfChar + 1, textTop, r.left() + r.width() - halfChar, r.top() + r.height()};
+            const quint8 alignment = field->Alignment() == TAlignmentEx::taRightJustify  ? quint32(dtRight)
+                                     : field->Alignment() == TAlignmentEx::taLeftJustify ? quint32(dtLeft)
+                                                                                         : quint32(dtCenter);
+            MarkupDrawText(canvas, field->GetStyledText().trimmed(), -1, area, alignment);
+        }
     }
     canvas.restore();
-    return true;
+    return drawn;
+}
+
+void TCustomDBTabData::DrawGrid(QPainter &canvas, QRect &rect, int charWidth, int textHeight, int lineHeight)
+{
+    const int left = rect.left();
+    const int top = rect.top();
+    const int textOffset = int(std::nearbyint((lineHeight - textHeight) / 2.0));
+    int right = left;
+    int y = top;
+    // Each cell draws its right and bottom border; the frame's top and left close it at the end.
+    auto drawRow = [&](TCustomQXDBRecord *record, const std::function<void(TCustomQXField *, const QRect &)> &text) {
+        int x = left;
+        for (qint32 i = 0; record && i < record->GetShownCount(); ++i) {
+            TCustomQXField *field = record->GetShownField(i);
+            const QRect cell(x, y, charWidth * qMax(0, field->TabDisplayLength()), lineHeight);
+            text(field, cell);
+            canvas.drawLine(cell.left() + cell.width(), cell.top(), cell.left() + cell.width(), cell.top() + cell.height());
+            canvas.drawLine(cell.left(), cell.top() + cell.height(), cell.left() + cell.width(), cell.top() + cell.height());
+            x += cell.width();
+        }
+        right = qMax(right, x);
+        y += lineHeight;
+    };
+    if (FQXDBRecord && HeaderVisible())
+        for (qint32 line = 0; line < GetHeaderCount(); ++line)
+            drawRow(FQXDBRecord, [&](TCustomQXField *field, const QRect &cell) {
+                TTextRect area{cell.left(), cell.top() + textOffset, cell.left() + cell.width(), cell.top() + cell.height()};
+                MarkupDrawText(canvas, line != 0 ? field->Units() : field->TabCaption(), -1, area, dtCenter);
+            });
+    const int inset = int(std::nearbyint(charWidth / 2.0));
+    for (qint32 row = 0; row < GetCount(); ++row) {
+        const bool linked = LinkRowRecord(row);
+        drawRow(linked ? FRowRecord.data() : nullptr, [&](TCustomQXField *field, const QRect &cell) {
+            const quint32 alignment = field->Alignment() == TAlignmentEx::taRightJustify  ? quint32(dtRight)
+                                      : field->Alignment() == TAlignmentEx::taLeftJustify ? quint32(dtLeft)
+                                                                                          : quint32(dtCenter);
+            TTextRect area{cell.left() + inset, cell.top() + textOffset, cell.left() + cell.width() - inset,
+                           cell.top() + cell.height()};
+            MarkupDrawText(canvas, field->GetTabCellText().trimmed(), -1, area, alignment);
+        });
+    }
+    canvas.drawLine(left, top, right, top);
+    canvas.drawLine(left, top, left, y);
+    rect.setRight(right);
+    rect.setBottom(y);
 }
 
 void TCustomDBTabData::CellEnter(qint32 row, qint32 col)

@@ -18,6 +18,8 @@ public:
     TCustomQXField *Field = nullptr;
     QChar Code; // the field's cell-style letter for the row, null when none
     qint32 HeaderIndex = 0;
+    // The width of a row that spans the table (its record's ColumnSpan), 0 for an ordinary cell.
+    qint32 SpanWidth = 0;
     quint8 GetDisplayStyle() const override;
     quint8 GetAlignment() const override;
     qint32 GetWidth() const override;
@@ -86,10 +88,17 @@ public:
     TCustomLineData *GetLineData(qint32 index, qint32 cXChar, quint8 kind, qint32 lineHeight, qint32 freeLines,
                                  qint32 bodyWidth) override;
     void MeasureHeader() override;
+    // The width of the one cell of a row whose record spans the table: its span, at least the
+    // table's line width; 0 for records without a span.
+    qint32 SpanWidth(TCustomQXDBRecord *record);
     // Colours and text of a cell from its field and the styles of the styles module.
     bool DrawCell(QPainter &canvas, qint32 row, qint32 col, qint32 dX2Char, const QRect &rect, quint16 style,
                   bool &drawCellBorder, TPaintLineData &data) override;
     void CellEnter(qint32 row, qint32 col) override;
+    // Draws the whole table as a framed grid (tables placed on drawings): the header lines when
+    // shown, then every row, each cell CharWidth x its display length wide. Rect's right and
+    // bottom come back as the grid's extent.
+    void DrawGrid(QPainter &canvas, QRect &rect, int charWidth, int textHeight, int lineHeight);
     qint32 MapErrorColumn(qint32 row, qint32 key) override;
     void Refresh() override;
     // Columns hide and show through their fields' column visibility.

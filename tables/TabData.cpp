@@ -8,6 +8,7 @@
 #include "lib/TextFunctions.h"
 #include "lib/TextMarkup.h"
 #include "platform/SystemColors.h"
+#include "tables/PageLayOut.h"
 #include "tables/TabLineData.h"
 #include "tables/TabUndo.h"
 #include "tables/TabView.h"
@@ -1113,4 +1114,22 @@ void TTabData::ReloadData()
     QString line;
     GetHeaderLine(0, line);
     ColCount = qint32(line.count(Separator)) + 1;
+}
+
+TCustomTabData::TPreviewRunner &TCustomTabData::PreviewRunner()
+{
+    static TPreviewRunner runner;
+    return runner;
+}
+
+bool TCustomTabData::PrintPreview(bool printHeader, const QString &name)
+{
+    TPrinterService *printers = PrinterService();
+    if (!printers || printers->PrinterNames().isEmpty()) {
+        WarningBox(3475);
+        return false;
+    }
+    if (PreviewRunner())
+        PreviewRunner()(*this, printHeader, name);
+    return true;
 }

@@ -248,6 +248,13 @@ public:
     // The line record shared by every table.
     static TTabLineData &SharedLineData();
 
+    // The print preview of the table (PrintHeader: the header lines on every page; Name: the
+    // preview's name). Without installed printers warning 3475 and false.
+    bool PrintPreview(bool printHeader, const QString &name);
+    // Opens the preview window; installed by the window layer, nothing without it.
+    using TPreviewRunner = std::function<void(TCustomTabData &table, bool printHeader, const QString &name)>;
+    static TPreviewRunner &PreviewRunner();
+
 private:
     bool FVisible = true;
     TTabUndo *FUndoList = nullptr;

@@ -5,6 +5,8 @@
 #include "platform/WaitCursor.h"
 #include "tables/TabView.h"
 
+#include <algorithm>
+
 TTabClipObject *TObjectsCollection2::FindClipObject(qint32 row, qint32 col) const
 {
     for (const auto &item : FItems)
@@ -208,6 +210,61 @@ void TUndoCell::Apply(TTabEditTarget &window)
     }
     window.TargetSetCellText(shown.Row, shown.Col, false, Text);
     RestoreSelection(window, shown);
+}
+
+QString TUndoReplace::GetCaption() const { return LoadNumberedText(3473); }
+
+void TUndoReplace::Record(TTabEditTarget &window, TTabPos cell)
+{
+    TCustomTabData *table = window.TargetTable();
+    TUnduReplaceItem entry;
+    entry.Row = cell.Row;
+    entry.Col = table ? table->DataColumn(cell.Col) : cell.Col;
+    entry.Text = window.TargetCellEditText(cell.Row, entry.Col);
+    Items.insert(Items.begin(), std::move(entry));
+}
+
+bool TUndoReplace::AddReplace(TTabEditTarget &window)
+{
+    if (!Confirmed && Count() >= MaxEntries) {
+        if (ConfirmBox(3141) != 6)
+            return false;
+        Confirmed = true;
+    }
+    if (Confirmed)
+        while (!Items.empty() && Count() >= MaxEntries)
+            Items.pop_back();
+    Record(window, window.TargetCurrentCell());
+    return true;
+}
+
+std::unique_ptr<TUndoItem> TUndoReplace::CreateInverse(TTabEditTarget &window)
+{
+    TCustomTabData *table = window.TargetTable();
+    const TTabPos saved = window.TargetCurrentCell();
+    auto inverse = std::make_unique<TUndoReplace>();
+    for (const TUnduReplaceItem &entry : Items) {
+        const TTabPos cell{table ? table->ShownColumn(entry.Col) : entry.Col, entry.Row};
+        window.TargetSetCurrentCell(cell);
+        // Appended: the inverse keeps this item's order.
+        inverse->Record(window, cell);
+        std::rotate(inverse->Items.begin(), inverse->Items.begin() + 1, inverse->Items.end());
+    }
+    window.TargetSetCurrentCell(saved);
+    return inverse;
+}
+
+void TUndoReplace::Apply(TTabEditTarget &window)
+{
+    TCustomTabData *table = window.TargetTable();
+    for (const TUnduReplaceItem &entry : Items) {
+        const TTabPos cell{table ? table->ShownColumn(entry.Col) : entry.Col, entry.Row};
+        window.TargetSetCurrentCell(cell);
+        window.TargetSetCellText(cell.Row, cell.Col, false, entry.Text);
+    }
+    if (Items.size() > 1)
+        window.TargetRepaint();
+    RestoreSelection(window, window.TargetCurrentCell());
 }
 
 // ------------------------------------------------------------------------------------------ lists

@@ -135,6 +135,33 @@ public:
     void Apply(TTabEditTarget &window) override;
 };
 
+// One cell before a replacement: data column, row and its edit text.
+struct TUnduReplaceItem {
+    qint32 Col = 0;
+    qint32 Row = 0;
+    QString Text;
+};
+
+// The cells a replace run changed, newest first; undone in one step.
+class TUndoReplace : public TUndoItem {
+public:
+    // Entries before the user is asked whether older ones may be dropped.
+    static constexpr qint32 KMaxEntries = 0x7FFFFFF;
+    std::vector<TUnduReplaceItem> Items; // newest first
+    bool Confirmed = false;
+    // Records the current cell before it is replaced; false when the user declined to go on.
+    bool AddReplace(TTabEditTarget &window);
+    qint32 Count() const { return qint32(Items.size()); }
+    QString GetCaption() const override;
+    std::unique_ptr<TUndoItem> CreateInverse(TTabEditTarget &window) override;
+    void Apply(TTabEditTarget &window) override;
+    // The limit tests lower to reach the question without millions of entries.
+    qint32 MaxEntries = KMaxEntries;
+
+private:
+    void Record(TTabEditTarget &window, TTabPos cell);
+};
+
 class TTabUndo : public TCustomUndoRedo {
 public:
     static constexpr int UndoDepth = 10;

@@ -2,6 +2,7 @@
 
 #include "controls/VisualServices.h"
 #include "controls/gui/ApplProgress.h"
+#include "controls/gui/ControlWindows.h"
 #include "lib/DrawingHelpers.h"
 #include "lib/LibHooks.h"
 #include "lib/MessageBoxes.h"
@@ -15,6 +16,7 @@
 #include "tables/gui/TabScroller.h"
 #include "platform/WaitCursor.h"
 #include <QClipboard>
+#include <QContextMenuEvent>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -40,6 +42,9 @@ TTab::TTab(QWidget *parent) : TFontWindow(parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+    // The tables' shared pop-up menu, when the pop-up module exists.
+    if (TDM_dxBarPopUpMenus *menus = DM_dxBarPopUpMenus())
+        setProperty("zrgPopupMenu", QVariant::fromValue<QObject *>(menus->PMC_Tab));
     Loaded();
     ResetLayout();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
@@ -1979,4 +1984,16 @@ void TTab::MoveSelectedRows(qint32 delta)
     FCurCol = FSelStart.Col;
     if (canMove)
         viewport()->update();
+}
+
+void TTab::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!ShowSharedPopup(this, event->globalPos()))
+        TFontWindow::contextMenuEvent(event);
+}
+
+void TTab::PrintPreview()
+{
+    if (FTabData)
+        FTabData->PrintPreview(IsHeaderShown(), objectName());
 }

@@ -116,6 +116,8 @@ public:
     bool CanDeleteRow() const;
     bool CanSort() const;
     bool CanFormat() const;
+    // The table's print preview with the window's header setting.
+    void PrintPreview();
     bool CopyToClipboard();
     qint32 PasteFromClipboard();
     void EmptySelectedCells();
@@ -220,6 +222,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void RelayoutClient();

@@ -2,6 +2,7 @@
 
 #include "controls/VisualServices.h"
 #include "controls/gui/ApplProgress.h"
+#include "controls/gui/ControlWindows.h"
 #include "lib/DrawingHelpers.h"
 #include "lib/NumberedTexts.h"
 #include "lib/TextHelpers.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -44,7 +47,41 @@ TTabEdit::TTabEdit(TTab *window, quint8 charset, quint8 btnStyle, quint16 style,
     FCreatedLeft = bounds.left();
     FRepeat.setSingleShot(true);
     connect(&FRepeat, &QTimer::timeout, this, &TTabEdit::RepeatButton);
+    // The window's pop-up menu; its variables entries serve only an editor with a variables catalogue.
+    if (window)
+        setProperty("zrgPopupMenu", window->property("zrgPopupMenu"));
+    SetPopupItemEnabled(QStringLiteral("Vars"), varCat != nullptr);
+    SetPopupItemEnabled(QStringLiteral("Sep"), varCat != nullptr);
     AdjustBounds();
+}
+
+void TTabEdit::SetPopupItemEnabled(const QString &name, bool enabled)
+{
+    auto *container = qobject_cast<TdxBarPopupMenuContainer *>(property("zrgPopupMenu").value<QObject *>());
+    if (!container)
+        return;
+    if (TdxBarPopupMenu *menu = container->dxBarPopupMenu())
+        for (int i = 0; i < menu->ItemLinks()->Count(); ++i)
+            if (TdxBarItem *item = menu->ItemLinks()->At(i)->Item; item && item->objectName() == name)
+                item->setEnabled(enabled);
+    if (container->OrdinaryMenu)
+        for (QAction *action : container->OrdinaryMenu->actions())
+            if (action->objectName() == name)
+                action->setEnabled(enabled);
+}
+
+void TTabEdit::SetReadOnly(bool value)
+{
+    FReadOnly = value;
+    for (const char *name : {"Cut", "Paste", "Del"})
+        SetPopupItemEnabled(QString::fromLatin1(name), !value);
+    SetPopupItemEnabled(QStringLiteral("Copy"), !(FStyle & TabEditStyle::Disabled));
+}
+
+void TTabEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!ShowSharedPopup(this, event->globalPos()))
+        QWidget::contextMenuEvent(event);
 }
 
 TTabEdit::~TTabEdit() { FRepeat.stop(); }

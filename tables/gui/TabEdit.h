@@ -30,7 +30,9 @@ public:
              qint32 maxLength, const QRect &bounds, const QString &text, QObject *field);
     ~TTabEdit() override;
 
-    void SetReadOnly(bool value) { FReadOnly = value; }
+    // Also enables the pop-up menu's "Cut", "Paste" and "Del" (not read-only) and "Copy" (not
+    // the disabled look).
+    void SetReadOnly(bool value);
     bool IsReadOnly() const { return FReadOnly; }
     QString GetText() const { return FText; }
     QString GetSelText() const { return FText.mid(FSelStart, FSelEnd - FSelStart); }
@@ -103,8 +105,11 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     bool focusNextPrevChild(bool) override { return false; }
     bool event(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Enables the item of that name in the editor's pop-up menu; an absent item is skipped.
+    void SetPopupItemEnabled(const QString &name, bool enabled);
     void PostToWindow(int key, Qt::KeyboardModifiers modifiers);
     void SendToWindow(int key, Qt::KeyboardModifiers modifiers);
     void TellWindow();

@@ -1,8 +1,10 @@
 #include "tables/gui/TablesGuiRegistration.h"
 
 #include "tables/gui/QtPrinterService.h"
+#include "tables/gui/TablePrintPreview.h"
 
 void RegisterTablesWindows()
 {
     InstallQtPrinterService();
+    InstallTablePrintPreview();
 }

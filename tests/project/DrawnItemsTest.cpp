@@ -10,6 +10,7 @@
 #include "project/ResProjectItem.h"
 #include "tables/DBTabData.h"
 #include "records/LookUp.h"
+#include "records/LookUpFields.h"
 #include "records/QXDBRecord.h"
 #include "records/RecordsGroups.h"
 #include "records/QXFieldCore.h"
@@ -116,6 +117,31 @@ TEST_F(DrawnItemsTest, EnteringACellMakesItsObjectCurrentAndAChangedCellGoesToTh
     EXPECT_EQ(Objects[2]->Calls, QStringList({"undo", "cell 4 DN20 1 0"}));
     Module.TD_ItemsChangeCell(9, 0, QStringLiteral("x"), false, false);  // past the rows: nothing
     EXPECT_TRUE(Objects[0]->Calls.isEmpty());
+}
+
+TEST_F(DrawnItemsTest, TheItemTableForwardsItsCellEventsToTheModule)
+{
+    EXPECT_EQ(Module.TD_Items->TabTitle(), QStringLiteral("Dane - "));
+    EXPECT_TRUE(Module.TD_Items->SortEnabled);
+    EXPECT_FALSE(Module.TD_Items->ShowUnits());
+    TProjectDrawnObject *current = nullptr;
+    ProjectItemServices().MakeEditorObjectCurrent = [&current](TProjectDrawnObject *object) { current = object; };
+    Module.TD_Items->EnterRowCell(2, 0);
+    EXPECT_EQ(current, Objects[2].get());
+    ProjectItemServices().MakeEditorObjectCurrent = nullptr;
+
+    const struct {
+        quint8 flags;
+        const char *call;
+    } cases[] = {{0, "cell 0 X1 0 0"}, {0x10, "cell 0 X1 1 0"}, {0x20, "cell 0 X1 0 1"}, {0x01, "cell 0 X1 0 1"}};
+    for (const auto &c : cases) {
+        Objects[1]->Calls.clear();
+        Module.TD_Items->MultiEventFlags = c.flags;
+        Module.TD_Items->OnChangeCell(Module.TD_Items, 1, 0, QStringLiteral("A"), QStringLiteral("X1"),
+                                      QStringLiteral("X1"));
+        EXPECT_EQ(Objects[1]->Calls, QStringList({"undo", QString::fromLatin1(c.call)})) << int(c.flags);
+    }
+    Module.TD_Items->MultiEventFlags = 0;
 }
 
 TEST_F(DrawnItemsTest, CellsOfTheEditorsObjectsAreMarkedUnlessSelectedOrFocused)
@@ -277,6 +303,52 @@ TEST(DefaultItemsTableTest, CategoryRowsGiveTheirRecordsAndTheHeaderCaption)
         for (int x = 0; x < 300 && !inked; ++x)
             inked = image.pixel(x, y) != QColor(Qt::white).rgb();
     EXPECT_TRUE(inked);
+}
+
+TEST(DefaultItemsTableTest, TheGroupedTableShowsCategoryRowsAcrossTheWholeTable)
+{
+    TKindsModule module;
+    auto *heating = new TLookUp(&module);
+    heating->SetCaption(QStringLiteral("Heizkörper"));
+    heating->AddNewItem(QStringLiteral("Typ 1"), QStringLiteral("T1"), 1);
+    auto *other = new TLookUp(&module);
+    other->SetCaption(QStringLiteral("Andere"));
+    other->AddNewItem(QStringLiteral("Typ 3"), QStringLiteral("T3"), 3);
+    heating->SetLookUpGroup(module.LUpG_DefCategoryItems);
+    other->SetLookUpGroup(module.LUpG_DefCategoryItems);
+    module.PF_DefTyp->SetTabDisplayLength(12);
+    module.PF_DefSymbol->SetTabDisplayLength(20);
+    module.SyncDefaultItems();
+    TDBTabDataEx &table = *module.TD_DefCategoryItemsTyp;
+    EXPECT_EQ(table.QXDBRecord(), module.GR_DefCategoryItemsTyp);
+    EXPECT_EQ(module.R_DefCategoryItemsTypHeader->ColumnSpan(), module.DefCategoryHeaderSpan());
+    EXPECT_EQ(module.R_DefCategoryItemsTypHeader0->ColumnSpan(), module.DefCategoryHeaderSpan());
+    ASSERT_EQ(table.GetRowCount(), 5);
+    table.MeasureHeader();
+    const qint32 width = qMax(table.LineWidth, module.DefCategoryHeaderSpan());
+    const QString separator(QChar(0x00A6));
+    const qint32 columns = module.GR_DefCategoryItemsTyp->GetShownCount();
+    ASSERT_GT(columns, 1);
+    // Header and blank rows are one cell as wide as the table; item rows have every column.
+    const struct {
+        int row;
+        int cells;
+        const char *contains;
+    } cases[] = {{0, 1, "Heizkörper"}, {1, columns, ""}, {2, 1, ""}, {3, 1, "Andere"}, {4, columns, ""}};
+    for (const auto &c : cases) {
+        QString text;
+        table.GetRowText(c.row, text);
+        EXPECT_EQ(text.count(separator) + 1, c.cells) << c.row;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.contains))) << c.row;
+        if (c.cells == 1) {
+            EXPECT_EQ(text.size(), width) << c.row;
+        }
+        TCustomLineData *line = table.GetLineData(c.row, 8, 0, 16, 100, 1000);
+        ASSERT_EQ(line->CellCount(), c.cells) << c.row;
+        if (c.cells == 1) {
+            EXPECT_EQ(line->Cell(0)->GetWidth(), width) << c.row;
+        }
+    }
 }
 
 TEST(DefaultItemsTableTest, ThePullDownOffersOnlyTheKindOfTheCurrentItem)

@@ -2,6 +2,13 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 #include "tables/DM_Printing.h"
+#include "records/BooleanFields.h"
+#include "records/FloatFields.h"
+#include "records/IntegerFields.h"
+#include "records/LookUpFields.h"
+#include "records/LookUpItems.h"
+#include "records/StringFields.h"
+#include "records/SystemLookUps.h"
 #include "tables/LinesPrintData.h"
 #include "tables/PageLayOut.h"
 #include "tables/PrintData.h"
@@ -151,8 +158,93 @@ TEST(PrintingSettings, NewModuleAndOrientationSwitches)
     EXPECT_FALSE(module.PageNumberFieldsEnabled());
     module.RefreshPrinters();
     EXPECT_TRUE(module.NoPrinter);
-    ASSERT_EQ(module.LUp_Printer.size(), 1);
-    EXPECT_EQ(module.LUp_Printer[0].Caption, QStringLiteral("Keine Drucker"));
+    ASSERT_EQ(module.LUp_Printer->GetCount(), 1);
+    EXPECT_EQ(module.LUp_Printer->GetItem(0)->GetCaption(), QStringLiteral("Keine Drucker"));
+}
+
+TEST(PrintingSettings, TheRecordEditsTheLinkedLayout)
+{
+    TDM_Printing module;
+    // A new module shows 2.00 cm margins through its record.
+    EXPECT_EQ(module.PF_MargL->GetText().trimmed(), QStringLiteral("2,00"));
+    EXPECT_EQ(module.PF_MargT->GetUnits(), QStringLiteral("cm"));
+    // Checking landscape sets orientation 2; portrait then reads unchecked.
+    module.PF_Landscape->SetAsBoolean(true);
+    EXPECT_EQ(module.PLO_Print->Orientation, 2);
+    EXPECT_FALSE(module.PF_Portrait->GetAsBoolean());
+    module.PF_Portrait->SetAsBoolean(false);
+    EXPECT_EQ(module.PLO_Print->Orientation, 2);
+    module.PF_Portrait->SetAsBoolean(true);
+    EXPECT_EQ(module.PLO_Print->Orientation, 1);
+    // Switching the footer off disables the page-number fields.
+    module.PF_PrintFooter->SetAsBoolean(false);
+    EXPECT_FALSE(module.PLO_Print->PrintFooter);
+    EXPECT_FALSE(module.PF_PrintPageNumber->GetEnabled());
+    EXPECT_FALSE(module.PF_StartPageNo->GetEnabled());
+    module.PF_PrintFooter->SetAsBoolean(true);
+    EXPECT_TRUE(module.PF_StartPageNo->GetEnabled());
+    // Another layout: the fields follow it; none: they have nothing to read.
+    TPageLayOut other;
+    other.SetMargR(3.5);
+    module.LinkLayOut(&other);
+    EXPECT_EQ(module.PF_MargR->GetText().trimmed(), QStringLiteral("3,50"));
+    module.PF_StartPageNo->SetAsInteger(7);
+    EXPECT_EQ(other.StartPageNo, 7);
+    EXPECT_EQ(module.PLO_Print->StartPageNo, 1);
+    module.LinkLayOut(nullptr);
+    EXPECT_FALSE(module.PF_PortraitGetValue());
+    // The print file name is the run's, not the layout's.
+    module.PF_PrintToFileName->SetText(QStringLiteral("/tmp/plan.prn"));
+    EXPECT_EQ(module.LastPrintFileName, QStringLiteral("/tmp/plan.prn"));
+}
+
+TEST_F(PrinterFixture, PaperLookUpsFollowThePrinterKeepingSizeAndTray)
+{
+    struct Printer {
+        QList<TPrinterPaper> sizes, trays;
+    };
+    const QList<Printer> printers = {
+        {{{QStringLiteral("A4"), 9}, {QStringLiteral("A3"), 8}}, {{QStringLiteral("Fach 1"), 1}, {QStringLiteral("Fach 2"), 2}}},
+        {{{QStringLiteral("A4"), 9}, {QStringLiteral("Letter"), 1}}, {{QStringLiteral("Auto"), 7}}},
+        {{{QStringLiteral("A4"), 9}}, {}},
+    };
+    const TPrinterSource saved = PrinterSource();
+    int current = 0;
+    PrinterSource().Printers = [] { return QStringList{QStringLiteral("P0"), QStringLiteral("P1"), QStringLiteral("P2")}; };
+    PrinterSource().SelectPrinter = [&current, &printers](int index) {
+        current = index < 0 ? 0 : index;
+        return current < printers.size();
+    };
+    PrinterSource().PaperSizes = [&] { return printers[current].sizes; };
+    PrinterSource().PaperSources = [&] { return printers[current].trays; };
+    {
+        TDM_Printing module;
+        module.RefreshPrinters();
+        EXPECT_FALSE(module.NoPrinter);
+        ASSERT_EQ(module.LUp_Printer->GetCount(), 4);
+        EXPECT_EQ(module.LUp_Printer->GetItem(0)->GetCaption(), QStringLiteral("Standarddrucker"));
+        module.PLO_Print->PaperSize = 8;
+        module.PLO_Print->SetPaperSource(2);
+        module.PF_PrinterIndex->SetAsInteger(0);
+        EXPECT_EQ(module.LUp_PaperSize->GetCount(), 2);
+        EXPECT_EQ(module.PLO_Print->PaperSize, 8);
+        EXPECT_EQ(module.PLO_Print->PaperSource(), 2); // the new printer has that tray
+        module.PF_PrinterIndex->SetAsInteger(1);
+        EXPECT_EQ(module.PLO_Print->PaperSource(), 7); // otherwise its first tray
+        EXPECT_TRUE(module.PF_PaperSource->GetVisible());
+        EXPECT_TRUE(module.PF_PaperSource->GetRequired());
+        module.PF_PrinterIndex->SetAsInteger(2);
+        EXPECT_EQ(module.PLO_Print->PaperSource(), 1); // no trays: the default tray, hidden
+        EXPECT_FALSE(module.PF_PaperSource->GetVisible());
+        EXPECT_FALSE(module.PF_PaperSource->GetRequired());
+        // A printer index below -1 leaves both lists as they were.
+        const int sizes = module.LUp_PaperSize->GetCount();
+        module.PLO_Print->SetPrinterIndex(NoPrinterIndex);
+        module.UpdatePaperLookUps();
+        EXPECT_EQ(module.LUp_PaperSize->GetCount(), sizes);
+    }
+    PrinterSource() = saved;
+    NoPrinterFlag() = false;
 }
 
 // ------------------------------------------------------------------------------------ pagination

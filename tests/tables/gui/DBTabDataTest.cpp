@@ -6,12 +6,16 @@
 #include "records/FieldCatalogue.h"
 #include "records/BooleanFields.h"
 #include "records/FloatFields.h"
+#include "records/LookUp.h"
+#include "records/LookUpFields.h"
+#include "records/LookUpItems.h"
 #include "records/QXDBRecord.h"
 #include "records/StringFields.h"
 #include "controls/VisualServices.h"
 #include "tables/DBTabData.h"
 #include "tables/LinesPrintData.h"
 
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,6 +33,7 @@ class TRadiatorItem : public TLinesItem {
     Q_PROPERTY(double Power READ GetPower WRITE SetPower)
     Q_PROPERTY(QString Name READ GetName WRITE SetName)
     Q_PROPERTY(bool Active READ GetActive WRITE SetActive)
+    Q_PROPERTY(qint32 Kind READ GetKind WRITE SetKind)
     ZRG_LINES_ITEM()
 public:
     double GetPower() const { return Power; }
@@ -37,9 +42,12 @@ public:
     void SetName(const QString &value) { Name = value; }
     bool GetActive() const { return Active; }
     void SetActive(bool value) { Active = value; }
+    qint32 GetKind() const { return Kind; }
+    void SetKind(qint32 value) { Kind = value; }
     double Power = UndefReal;
     QString Name;
     bool Active = false;
+    qint32 Kind = 0;
 };
 } // namespace
 
@@ -365,3 +373,110 @@ TEST_F(DBTableFixture, MixedRowsTakeTheirOwnRecords)
 }
 
 #include "DBTabDataTest.moc"
+
+namespace {
+// The number of pixels of a colour in an image.
+int CountPixels(const QImage &image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    return count;
+}
+
+// A look-up column showing a glyph beside the caption of the item's kind.
+struct KindColumn {
+    explicit KindColumn(QObject &module, TQXDBRecord *record)
+    {
+        // Red on a blue frame: the bottom-left pixel is the glyph's transparent colour.
+        glyph.fill(Qt::blue);
+        {
+            QPainter painter(&glyph);
+            painter.fillRect(1, 1, 10, 10, Qt::red);
+        }
+        kinds = new TLookUp(&module);
+        kinds->AddNewItem(QStringLiteral("Flach"), QStringLiteral("F"), 1)->SetGlyph(&glyph);
+        kinds->AddNewItem(QStringLiteral("Röhre"), QStringLiteral("R"), 2);
+        field = new TPropertyLookUpField(&module);
+        field->setObjectName(QStringLiteral("PF_Kind"));
+        field->SetValuePropertyName(QStringLiteral("Kind"));
+        field->SetTabCaption(QStringLiteral("Art"));
+        field->SetTabDisplayLength(10);
+        field->SetLookUp(kinds);
+        field->SetDisplayStyle(TDisplayStyle::dsCaptionGlyph);
+        field->SetRecord(record);
+    }
+    QPixmap glyph{12, 12};
+    TLookUp *kinds = nullptr;
+    TPropertyLookUpField *field = nullptr;
+};
+} // namespace
+
+TEST_F(DBTableFixture, LookUpCellsDrawTheirEntryAndFieldPaintersTakeOver)
+{
+    KindColumn kind(module, record);
+    items[0].Kind = 1;
+    items[1].Kind = 5; // not in the list
+    table.Refresh();
+    ASSERT_EQ(table.GetDataColumnCount(), 4);
+    auto draw = [this](qint32 row, bool &drawn) {
+        QImage image(160, 24, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        bool border = true;
+        TPaintLineData data;
+        drawn = table.DrawCell(painter, row, 3, 8, QRect(0, 0, 160, 24), 0, border, data);
+        painter.end();
+        return image;
+    };
+    bool drawn = false;
+    EXPECT_GT(CountPixels(draw(0, drawn), qRgb(255, 0, 0)), 50); // the entry's glyph
+    EXPECT_TRUE(drawn);
+    draw(1, drawn);
+    EXPECT_FALSE(drawn); // a value outside the list leaves the default drawing
+    int painted = 0;
+    kind.field->OnDraw = [&painted](TCustomQXField *, QPainter &, const QRect &, quint16, bool &useDefault) {
+        ++painted;
+        useDefault = false;
+    };
+    EXPECT_EQ(CountPixels(draw(0, drawn), qRgb(255, 0, 0)), 0);
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(painted, 1);
+    kind.field->OnDraw = nullptr;
+    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!dir.isEmpty()) {
+        TTab window;
+        window.resize(420, 160);
+        window.SetTabData(&table);
+        window.show();
+        QApplication::processEvents();
+        window.grab().save(dir + QStringLiteral("/record-lookup-table.png"));
+    }
+}
+
+TEST_F(DBTableFixture, GridDrawsHeaderAndRowsAndAnswersItsExtent)
+{
+    KindColumn kind(module, record);
+    items[0].Kind = 2;
+    table.Refresh();
+    QImage image(360, 140, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(11);
+    painter.setFont(font);
+    QRect rect(10, 10, 0, 0);
+    table.DrawGrid(painter, rect, 8, 12, 18);
+    painter.end();
+    EXPECT_EQ(rect.right(), 10 + 8 * (8 + 10 + 5 + 10));
+    EXPECT_EQ(rect.bottom(), 10 + 18 * (2 + 3)); // caption and units lines, three rows
+    // The frame closes on the left and top; every cell has its right and bottom border.
+    for (const QPoint p : {QPoint(10, 50), QPoint(200, 10), QPoint(10 + 8 * 8, 40), QPoint(100, 10 + 18 * 2)})
+        EXPECT_EQ(image.pixel(p), qRgb(0, 0, 0)) << p.x() << "," << p.y();
+    EXPECT_EQ(image.pixel(rect.right() + 5, 40), qRgb(255, 255, 255));
+    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!dir.isEmpty())
+        image.save(dir + QStringLiteral("/record-grid.png"));
+}

@@ -296,3 +296,70 @@ TEST_F(CommandFixture, SelectedRowsMoveThroughTheTable)
     window.HandleKey(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(moves.size(), 1);
 }
+
+TEST_F(CommandFixture, ReplaceUndoRestoresEveryReplacedCellInOneStep)
+{
+    TUndoReplace replace;
+    const struct {
+        TTabPos cell;
+        const char *text;
+    } edits[] = {{{1, 2}, "eins"}, {{2, 5}, "9.99"}, {{1, 7}, "drei"}};
+    for (const auto &edit : edits) {
+        window.TargetSetCurrentCell(edit.cell);
+        ASSERT_TRUE(replace.AddReplace(window));
+        window.SetCellText(edit.cell.Row, edit.cell.Col, false, QString::fromUtf8(edit.text));
+    }
+    ASSERT_EQ(replace.Count(), 3);
+    EXPECT_EQ(replace.Items.front().Row, 7); // newest first
+    EXPECT_EQ(replace.GetCaption(), QStringLiteral("Text ändern"));
+    EXPECT_EQ(replace.GetRedoCaption(), QStringLiteral("Text ändern"));
+    ASSERT_TRUE(window.AddUndo(std::make_unique<TUndoReplace>(std::move(replace))));
+    window.ExecuteCommand(TTabCommand::Undo);
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("Raum      "));
+    EXPECT_EQ(Cell(5, 2), QStringLiteral("  12.50"));
+    EXPECT_EQ(Cell(7, 1), QStringLiteral("Raum      "));
+    ASSERT_EQ(table.RedoList()->Count(), 1);
+    window.ExecuteCommand(TTabCommand::Redo);
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("eins"));
+    EXPECT_EQ(Cell(5, 2), QStringLiteral("9.99"));
+    EXPECT_EQ(Cell(7, 1), QStringLiteral("drei"));
+}
+
+TEST_F(CommandFixture, ReplaceUndoRecordsDataColumnsAndAsksAtItsLimit)
+{
+    table.SetHeaderLines({Line({"a", "b", "c", "d", "e"})});
+    for (QString &r : rows)
+        r = Line({"0", "1", "2", "3", "4"});
+    table.SetColMask(0x1B); // column 2 hidden
+    TUndoReplace replace;
+    replace.MaxEntries = 2;
+    window.TargetSetCurrentCell({3, 1});
+    ASSERT_TRUE(replace.AddReplace(window));
+    EXPECT_EQ(replace.Items.front().Col, 4);
+    EXPECT_EQ(replace.Items.front().Text, QStringLiteral("4"));
+    window.TargetSetCurrentCell({0, 2});
+    ASSERT_TRUE(replace.AddReplace(window));
+    // The question is answered by a stand-in message window.
+    TShowMessagesScope on(true);
+    const TMessageSwitches saved = MessageSwitches();
+    MessageSwitches().SilentMode = false;
+    int answer = 7; // no
+    QList<qint64> asked;
+    SetMessageWindowRunner([&](const TMessageBoxRequest &request) {
+        asked.append(request.Number & 0xFFFF);
+        return answer;
+    });
+    window.TargetSetCurrentCell({1, 3});
+    EXPECT_FALSE(replace.AddReplace(window));
+    EXPECT_EQ(replace.Count(), 2);
+    EXPECT_FALSE(replace.Confirmed);
+    answer = 6; // yes: the oldest entry makes room from now on
+    EXPECT_TRUE(replace.AddReplace(window));
+    SetMessageWindowRunner(nullptr);
+    MessageSwitches() = saved;
+    EXPECT_EQ(asked, (QList<qint64>{3141, 3141}));
+    EXPECT_TRUE(replace.Confirmed);
+    ASSERT_EQ(replace.Count(), 2);
+    EXPECT_EQ(replace.Items[0].Row, 3);
+    EXPECT_EQ(replace.Items[1].Row, 2);
+}
