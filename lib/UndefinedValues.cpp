@@ -32,8 +32,6 @@ constexpr int ShownDigits = 15;
 
 bool IsDefinedFinite(double x) { return x != UndefReal && std::isfinite(x); }
 
-int Sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
-
 // A magnitude as decimal digits: value = 0.d0 d1 d2 ... x 10^PointPos. Digits past the end are 0.
 struct TDecimal {
     std::string Digits;

@@ -686,7 +686,7 @@ void TCustomQXEdit::paintEvent(QPaintEvent *event)
     painter.fillRect(client, ToQColor(FColor));
     QRect r = client;
     r.setLeft(client.left() + 1);
-    const quint32 state = isEnabled() ? 0 : idsDisabled;
+    const quint32 state = isEnabled() ? 0u : quint32(idsDisabled);
     const int margin = int(font().pointSizeF() / 5) + 1;
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     painter.setFont(font());

@@ -80,8 +80,9 @@ TEST_F(CatRecordsTest, ReplacementEntriesStoreWhatTheyRead)
         EXPECT_EQ(read->GetReplaceType(), 3) << shortForm;
         EXPECT_EQ(read->GetDescription(), "alt") << shortForm;
         EXPECT_EQ(read->GetTyp(), KReplaceTyp) << shortForm;
-        if (!shortForm)
+        if (!shortForm) {
             EXPECT_EQ(read->GetNewSymbol(), "NEU");
+        }
         auto *after = dynamic_cast<TTestProducerItem *>(b.get());
         ASSERT_TRUE(after) << shortForm;
         EXPECT_EQ(after->GetSymbol(), "NACH") << shortForm;
@@ -114,9 +115,9 @@ TEST_F(CatRecordsTest, SeriesBindRowsAndDropUnknownOnes)
     cat.AddItem(Replacement("ALT", "NEU"), true);
     auto *series = new TCatSimpleSeriesItem;
     series->SetSymbol("SERIE");
-    for (const char *symbol : {"R1", "UNBEKANNT", "R2", "~ALT"})
-        series->PutRow(-1, new TSeriesItem(series));
     const char *symbols[] = {"R1", "UNBEKANNT", "R2", "~ALT"};
+    for (int i = 0; i < 4; ++i)
+        series->PutRow(-1, new TSeriesItem(series));
     for (int i = 0; i < 4; ++i)
         series->Row(i)->SetSymbol(symbols[i]);
     cat.AddItem(series, true);

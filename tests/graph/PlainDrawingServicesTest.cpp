@@ -34,8 +34,9 @@ TEST(PlainDrawingServicesTest, HintPicturesAreFoundByTheirObjectId)
         double scale = 0;
         EXPECT_EQ(DrawingServices().FindHintPictureObject(c.Hint, picture, scale), c.Found) << c.Hint.toStdString();
         EXPECT_EQ(picture, c.Found ? graphic.get() : nullptr) << c.Hint.toStdString();
-        if (c.Found)
+        if (c.Found) {
             EXPECT_DOUBLE_EQ(scale, c.Scale);
+        }
     }
     bool isBitmap = false;
     EXPECT_EQ(DrawingServices().GraphicImage(graphic.get(), isBitmap), image);

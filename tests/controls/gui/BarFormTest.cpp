@@ -109,8 +109,9 @@ TEST(BarFormTest, HintsOfControlsFollowTheSwitch)
         // The program's hint window shows the hints.
         const TQXHintWindow *window = ApplicationHintWindow();
         EXPECT_EQ(window && window->isVisible(), enabled);
-        if (enabled && window)
+        if (enabled && window) {
             EXPECT_EQ(window->Text(), QStringLiteral("Hinweis"));
+        }
     }
     ApplicationHintWindow()->hide();
 }

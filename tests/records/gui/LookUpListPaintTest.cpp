@@ -94,8 +94,9 @@ TEST_F(LookUpListPaintTest, RaisedListHighlightsTheHotCellAndEmbossesDisabledTex
             grey |= c == SysQColor(17);
         }
     EXPECT_TRUE(grey);
-    if (SysQColor(20) != SysQColor(15))
+    if (SysQColor(20) != SysQColor(15)) {
         EXPECT_TRUE(highlight);
+    }
 }
 
 TEST_F(LookUpListPaintTest, EveryItemBorderDrawsShadows)
