@@ -4,7 +4,6 @@
 #include "catalogue/IndCatItem.h"
 #include "catalogue/CatRtfItem.h"
 #include "catalogue/CatStyleFiles.h"
-#include "catalogue/ControlCatalogueServices.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/VarCat.h"
 #include "records/QXDBRecord.h"
@@ -25,8 +24,6 @@ void RegisterCatalogueClasses()
     // Changed variables reach the fields and records bound to the catalogue.
     TVarCat::SetVarCatModifyHook(
         [](TVarCat *cat, const QList<QObject *> &fields) { NotifyVarCatModify(cat, fields); });
-    // Controls reach catalogue symbols, glyphs, pictures and variables through these.
-    InstallControlCatalogueServices();
     RegisterStreamClass<TSeriesItem>();
     RegisterStreamClass<TSymbol>();
     RegisterStreamClass<TReplacerItem>();

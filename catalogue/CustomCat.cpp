@@ -1,6 +1,6 @@
 #include "catalogue/CustomCat.h"
 
-#include "controls/CustomClipboard.h"
+#include "lib/CustomClipboard.h"
 #include "catalogue/CatLookUpItems.h"
 
 #include "catalogue/IndCatItem.h"

@@ -3,11 +3,14 @@
 #include "catalogue/CatStyles.h"
 #include "catalogue/VarCat.h"
 #include "catalogue/gui/CatStylesWindows.h"
+#include "catalogue/gui/ControlCatalogueServices.h"
 #include "tables/VariableSelection.h"
 #include "catalogue/gui/TreeCatPopUp.h"
 
 void RegisterCatalogueWindows()
 {
+    // Controls reach catalogue symbols, glyphs, pictures and variables through these.
+    InstallControlCatalogueServices();
     if (TDM_CatStyles *styles = CatStyles())
         InstallCatStylesWindows(*styles);
     // The tables' in-cell editors pick user variables through the catalogue's dialog.

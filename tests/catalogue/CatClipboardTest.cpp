@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/CustomCat.h"
-#include "controls/CustomClipboard.h"
+#include "lib/CustomClipboard.h"
 #include "catalogue/CatVarItem.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "lib/Exceptions.h"

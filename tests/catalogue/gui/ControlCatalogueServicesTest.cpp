@@ -1,7 +1,7 @@
 #include "CatalogueTestItems.h"
 #include "TestSupport.h"
 
-#include "catalogue/ControlCatalogueServices.h"
+#include "catalogue/gui/ControlCatalogueServices.h"
 #include "catalogue/VarCat.h"
 #include "controls/gui/NumEdit.h"
 #include "lib/LibHooks.h"

@@ -1,4 +1,4 @@
-#include "catalogue/ControlCatalogueServices.h"
+#include "catalogue/gui/ControlCatalogueServices.h"
 
 #include "records/CatLookUp.h"
 #include "catalogue/CustomCat.h"

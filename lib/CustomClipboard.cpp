@@ -1,4 +1,4 @@
-#include "controls/CustomClipboard.h"
+#include "lib/CustomClipboard.h"
 
 #include "lib/Exceptions.h"
 #include "lib/ByteStreams.h"
