@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures what a cold CI run costs on 2 cores: a build from nothing (no compiler cache) and the test
-# run, both pinned to two cores as on CI's smallest machine, and projects both to a code base six times
-# this size. Usage: scripts/ci-budget.sh [build folder, default build/budget]
+# run, both pinned to two cores as on CI's smallest machine, and projects both to the program's
+# expected size. Usage: scripts/ci-budget.sh [build folder, default build/budget]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -27,5 +27,8 @@ run=$(awk -v a="$t1" -v b="$t2" 'BEGIN{print b-a}')
 printf 'lines: %d product, %d test\n' "$product" "$tests"
 printf 'cold build on 2 cores: %.0f s\n' "$build"
 printf 'test run on 2 cores:   %.0f s\n' "$run"
-awk -v b="$build" -v r="$run" 'BEGIN{printf "projected at 6x the code: build %.0f min, tests %.0f min, total %.0f min\n", b*6/60, r*6/60, (b+r)*6/60}'
+# The program is expected to reach about 300,000 product lines (six to seven times its size when
+# this budget was set); tests grow with it.
+awk -v b="$build" -v r="$run" -v n="$product" 'BEGIN{f = 300000 / n;
+  printf "projected at 300,000 product lines (x%.1f): build %.0f min, tests %.0f min, total %.0f min\n", f, b*f/60, r*f/60, (b+r)*f/60}'
 grep -E 'tests passed|tests failed' "$dir/ctest.log" || true
