@@ -1,3 +1,4 @@
+#include "DrawingTestHelpers.h"
 #include "TestSupport.h"
 
 #include "lib/DrawingGlobals.h"
@@ -175,18 +176,6 @@ TEST(ControlHelpers, UniqueComponentName)
 
 namespace {
 
-// A strip of glyphs of size h x h: glyph i is a filled square of colours[i] on a white ground
-// with a one-pixel white border.
-QImage Strip(int h, const QList<QColor> &colours)
-{
-    QImage strip(h * int(colours.size()), h, QImage::Format_RGB32);
-    strip.fill(Qt::white);
-    QPainter painter(&strip);
-    for (int i = 0; i < colours.size(); ++i)
-        painter.fillRect(QRect(i * h + 1, 1, h - 2, h - 2), colours[i]);
-    return strip;
-}
-
 QImage Canvas(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -328,22 +317,6 @@ TEST(GlyphKeys, DrawGlyphExLooks)
 
 // ------------------------------------------------------------------------------ list items
 
-// The columns of a canvas that hold a pixel of the colour (within a tolerance).
-QList<int> ColumnsWith(const QImage &image, QRgb colour, int tolerance = 0)
-{
-    QList<int> columns;
-    for (int x = 0; x < image.width(); ++x)
-        for (int y = 0; y < image.height(); ++y) {
-            const QRgb p = image.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(colour)) <= tolerance && qAbs(qGreen(p) - qGreen(colour)) <= tolerance
-                && qAbs(qBlue(p) - qBlue(colour)) <= tolerance) {
-                columns << x;
-                break;
-            }
-        }
-    return columns;
-}
-
 // The rows of a canvas that hold a pixel darker than mid-grey in all channels (the black text).
 QList<int> TextRows(const QImage &image)
 {
@@ -355,20 +328,6 @@ QList<int> TextRows(const QImage &image)
                 break;
             }
     return rows;
-}
-
-QImage DrawItem(int width, int height, quint32 flags, int glyphWidth, quint32 state, int alignment,
-                const QString &text, const QImage &glyph)
-{
-    QImage canvas(width, height, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    painter.setPen(Qt::black);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    painter.setFont(font);
-    DrawTextWithGlyph(painter, 4, QRect(0, 0, width, height), flags, glyphWidth, state, alignment, text, glyph);
-    return canvas;
 }
 
 TEST(ListItems, GlyphAndTextPlacement)
