@@ -129,6 +129,13 @@ TFileStream::~TFileStream()
     }
 }
 
+void TFileStream::Fail(qint64 position, qint64 handed, qint64 written, int error)
+{
+    if (!FFailed)
+        FFailure = {position, handed, written, error};
+    FFailed = true;
+}
+
 bool TFileStream::FlushWrite()
 {
     if (!FWriting)
@@ -138,28 +145,33 @@ bool TFileStream::FlushWrite()
         return !FFailed;
     if (FFilePos != FBufStart) {
         if (::lseek(FHandle, FBufStart, SEEK_SET) < 0) {
-            FFailed = true;
+            Fail(FBufStart, FBufPos, 0, errno);
             return false;
         }
         FFilePos = FBufStart;
     }
     const qint64 pending = FBufPos;
     qint64 done = 0;
+    int error = 0;
     while (done < pending) {
         const ssize_t n = ::write(FHandle, FBuffer.data() + done, size_t(pending - done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            // A write that takes nothing without a reason: the medium is full.
+            error = n < 0 ? errno : ENOSPC;
             break;
+        }
         done += n;
     }
+    const qint64 failedAt = FBufStart;
     FFilePos += done;
     FSize = qMax(FSize, FFilePos);
     FBufStart += pending;
     FBufPos = 0;
     FBufLen = 0;
     if (done < pending)
-        FFailed = true;
+        Fail(failedAt, pending, done, error);
     return !FFailed;
 }
 
@@ -340,11 +352,10 @@ TZDecompressionStream::TZDecompressionStream(TByteStream *source)
 
 TZDecompressionStream::~TZDecompressionStream() { inflateEnd(FZ.get()); }
 
-qint64 TZDecompressionStream::Read(void *buffer, qint64 count)
+qint64 TZDecompressionStream::Inflate(unsigned char *dest, qint64 count)
 {
     if (count <= 0 || FEnd)
         return 0;
-    unsigned char *dest = static_cast<unsigned char *>(buffer);
     qint64 done = 0;
     while (done < count && !FEnd) {
         if (FZ->avail_in == 0) {
@@ -374,8 +385,55 @@ qint64 TZDecompressionStream::Read(void *buffer, qint64 count)
     return done;
 }
 
+qint64 TZDecompressionStream::Read(void *buffer, qint64 count)
+{
+    if (count <= 0)
+        return 0;
+    unsigned char *dest = static_cast<unsigned char *>(buffer);
+    qint64 done = 0;
+    if (FPosition < FTotalOut) {
+        // Bytes kept since the mark are read again first.
+        done = qMin(count, FTotalOut - FPosition);
+        std::memcpy(dest, FKept.constData() + (FPosition - FMarkStart), size_t(done));
+        FPosition += done;
+        if (FPosition == FTotalOut && !FMarked) {
+            FKept.clear();
+            FMarkStart = FPosition;
+        }
+    }
+    if (done < count) {
+        const qint64 got = Inflate(dest + done, count - done);
+        if (FMarked && got > 0)
+            FKept.append(reinterpret_cast<const char *>(dest + done), qsizetype(got));
+        FPosition += got;
+        done += got;
+    }
+    return done;
+}
+
+void TZDecompressionStream::SetMark()
+{
+    // Kept bytes not yet read again stay.
+    if (FPosition < FTotalOut)
+        FKept.remove(0, qsizetype(FPosition - FMarkStart));
+    else
+        FKept.clear();
+    FMarkStart = FPosition;
+    FMarked = true;
+}
+
+void TZDecompressionStream::ClearMark()
+{
+    FMarked = false;
+    if (FPosition == FTotalOut) {
+        FKept.clear();
+        FMarkStart = FPosition;
+    }
+}
+
 bool TZDecompressionStream::Finish()
 {
+    ClearMark();
     char scratch[4096];
     while (!FEnd)
         if (Read(scratch, sizeof scratch) <= 0)
@@ -385,11 +443,24 @@ bool TZDecompressionStream::Finish()
 
 bool TZDecompressionStream::Seek(qint64 position)
 {
-    if (position < FTotalOut)
-        return false;
+    if (position < FPosition) {
+        if (position < FMarkStart || (!FMarked && FKept.isEmpty()))
+            return false;
+        FPosition = position;
+        return true;
+    }
+    if (position <= FTotalOut) {
+        FPosition = position;
+        return true;
+    }
+    FPosition = FTotalOut;
+    if (!FMarked) {
+        FKept.clear();
+        FMarkStart = FPosition;
+    }
     char scratch[4096];
-    while (FTotalOut < position) {
-        const qint64 want = qMin<qint64>(sizeof scratch, position - FTotalOut);
+    while (FPosition < position) {
+        const qint64 want = qMin<qint64>(sizeof scratch, position - FPosition);
         if (Read(scratch, want) != want)
             return false;
     }

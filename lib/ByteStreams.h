@@ -10,6 +10,15 @@
 
 struct z_stream_s;
 
+// The write to the medium that failed: where, how many bytes were handed over and taken, and
+// the system's reason (errno).
+struct TWriteFailure {
+    qint64 Position = 0;
+    qint64 Handed = 0;
+    qint64 Written = 0;
+    int Error = 0;
+};
+
 class TByteStream {
 public:
     virtual ~TByteStream();
@@ -22,6 +31,8 @@ public:
     // Pushes buffered data to the medium; false when that failed.
     virtual bool Flush() { return true; }
     virtual const char *ClassName() const = 0;
+    // The first write to the medium that failed; none when none did or the stream cannot tell.
+    virtual const TWriteFailure *WriteFailure() const { return nullptr; }
 };
 
 // A growing buffer in memory. It grows geometrically without clearing the new room, Clear keeps
@@ -116,10 +127,13 @@ public:
     qint64 Size() const override;
     bool Flush() override;
     const char *ClassName() const override { return "TFileStream"; }
+    const TWriteFailure *WriteFailure() const override { return FFailed ? &FFailure : nullptr; }
     const QString &FileName() const { return FFileName; }
 
 private:
     bool FlushWrite();
+    void Fail(qint64 position, qint64 handed, qint64 written, int error);
+    TWriteFailure FFailure;
     QString FFileName;
     int FHandle = -1;
     std::vector<char> FBuffer;
@@ -146,6 +160,7 @@ public:
     // Writes the end of the zlib stream; false when the target refused bytes.
     bool Finish();
     const char *ClassName() const override { return "TZCompressionStream"; }
+    const TWriteFailure *WriteFailure() const override { return FTarget->WriteFailure(); }
 
 private:
     bool Deflate(int flush);
@@ -164,18 +179,28 @@ public:
     ~TZDecompressionStream() override;
     qint64 Read(void *buffer, qint64 count) override;
     qint64 Write(const void *, qint64) override { return 0; }
-    qint64 Position() const override { return FTotalOut; }
-    bool Seek(qint64 position) override; // forward only, by reading
+    qint64 Position() const override { return FPosition; }
+    // Forward by reading; backward only to the mark or behind it.
+    bool Seek(qint64 position) override;
     qint64 Size() const override { return -1; }
+    // Keeps the bytes read from the position on, so that Seek can come back to it; the next mark
+    // or ClearMark lets them go.
+    void SetMark();
+    void ClearMark();
     // Inflates what the reader left unread up to the end of the compressed data; false when the
     // data stop before their end and checksum (a cut file). A wrong checksum raises.
     bool Finish();
     const char *ClassName() const override { return "TZDecompressionStream"; }
 
 private:
+    qint64 Inflate(unsigned char *dest, qint64 count);
     TByteStream *FSource;
     std::unique_ptr<z_stream_s> FZ;
     std::vector<unsigned char> FIn;
-    qint64 FTotalOut = 0;
+    qint64 FTotalOut = 0;  // bytes inflated
+    qint64 FPosition = 0;  // the reader's position; below FTotalOut while kept bytes are read again
+    qint64 FMarkStart = 0; // position of FKept[0]
+    QByteArray FKept;      // bytes inflated from the mark on
+    bool FMarked = false;
     bool FEnd = false;
 };

@@ -35,6 +35,22 @@ struct TNestingGuard {
 };
 
 QString TrimmedHeaderText(const QString &text) { return text.trimmed(); }
+
+constexpr qint64 KWriteFailedReasonText = 199640;
+
+// A write that did not store all its bytes, named with the system's reason when the medium gave one.
+[[noreturn]] void RaiseWriteFailed(const TByteStream *stream, qint64 position, qint64 handed, qint64 written)
+{
+    if (const TWriteFailure *failure = stream ? stream->WriteFailure() : nullptr) {
+        EObjectStream e(osWriteFailed, {failure->Position, failure->Handed, failure->Written});
+        if (failure->Error != 0)
+            e.SetMessage(LoadNumberedTextFmt(KWriteFailedReasonText,
+                                             {failure->Position, failure->Handed, failure->Written,
+                                              QString::fromLocal8Bit(std::strerror(failure->Error))}));
+        throw e;
+    }
+    throw EObjectStream(osWriteFailed, {position, handed, written});
+}
 } // namespace
 
 // ------------------------------------------------------------------ construction
@@ -89,7 +105,7 @@ void TObjectStream::Close()
     if (FCurrent && !FCurrent->Flush())
         ok = false;
     if (!ok)
-        throw EObjectStream(osWriteFailed, {GetPosition(), 0, 0});
+        RaiseWriteFailed(FCurrent.get(), GetPosition(), 0, 0);
 }
 
 // ------------------------------------------------------------------ language and program
@@ -118,7 +134,7 @@ void TObjectStream::SaveToStream(TByteStream &target)
 {
     const TMemoryStream *memory = Memory();
     if (target.Write(memory->Bytes(), memory->Size()) != memory->Size())
-        throw EObjectStream(osWriteFailed, {target.Position(), memory->Size(), 0});
+        RaiseWriteFailed(&target, target.Position(), memory->Size(), 0);
 }
 
 QByteArray TObjectStream::MemoryData() const { return Memory()->Data(); }
@@ -201,7 +217,7 @@ void TObjectStream::Write(const void *buffer, qint64 count)
     const qint64 position = FCurrent->Position();
     const qint64 written = FCurrent->Write(buffer, count);
     if (written != count)
-        throw EObjectStream(osWriteFailed, {position, count, written});
+        RaiseWriteFailed(FCurrent.get(), position, count, written);
 }
 
 void TObjectStream::ReadVersionRecord()
@@ -455,8 +471,20 @@ void TObjectStream::SetCompression(bool on)
         CurrentChanged();
         FCompressing = false;
         if (!ok)
-            throw EObjectStream(osWriteFailed, {GetPosition(), 0, 0});
+            RaiseWriteFailed(FCurrent.get(), GetPosition(), 0, 0);
     }
+}
+
+void TObjectStream::SetRewindMark()
+{
+    if (FDecompressing)
+        static_cast<TZDecompressionStream *>(FCurrent.get())->SetMark();
+}
+
+void TObjectStream::ClearRewindMark()
+{
+    if (FDecompressing)
+        static_cast<TZDecompressionStream *>(FCurrent.get())->ClearMark();
 }
 
 void TObjectStream::SetDecompression(bool on)

@@ -192,6 +192,10 @@ public:
     void SetDecompression(bool on);
     bool Compressing() const { return FCompressing; }
     bool Decompressing() const { return FDecompressing; }
+    // A decompressing stream can move back only to its mark: from SetRewindMark on it keeps the
+    // bytes read, until the next mark or ClearRewindMark. Other streams move freely; both do nothing.
+    void SetRewindMark();
+    void ClearRewindMark();
 
     // ---- 8-bit text: code page 1250 unless the stream is given the decoder of its file's language
     using TAnsiDecoder = QString (*)(const char *data, qsizetype size);

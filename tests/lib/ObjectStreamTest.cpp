@@ -7,6 +7,9 @@
 #include "lib/StreamRegistry.h"
 #include "lib/UndefinedValues.h"
 
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -479,6 +482,58 @@ TEST_F(ObjectStreamTest, CorruptCompressedDataRaise)
         FAIL() << "corruption not detected";
     } catch (const EObjectStream &e) {
         EXPECT_TRUE(e.Cause() == osCorruptCompressed || e.Cause() == osTruncated) << e.Cause();
+    }
+}
+
+// A decompressing reader can go back to its mark and read the same bytes again, also across
+// reads that took more than one piece of inflated data; without a mark it only goes forward.
+TEST_F(ObjectStreamTest, DecompressingStreamsGoBackToTheirMark)
+{
+    TObjectStream s;
+    s.SetCompression(true);
+    for (int i = 0; i < 40000; ++i)
+        s.WriteInteger(i);
+    s.SetCompression(false);
+    const QByteArray data = Bytes(s);
+
+    TObjectStream r(std::make_unique<TMemoryStream>(data), true);
+    r.SetDecompression(true);
+    EXPECT_EQ(r.ReadInteger(), 0);
+    EXPECT_THROW(r.SetPosition(0), EObjectStream) << "no mark: forward only";
+    r.SetRewindMark();
+    const qint64 mark = r.GetPosition();
+    for (int i = 1; i < 30000; ++i)
+        ASSERT_EQ(r.ReadInteger(), i);
+    r.SetPosition(mark + 4 * 9);
+    EXPECT_EQ(r.ReadInteger(), 10);
+    r.SetPosition(mark);
+    r.ClearRewindMark();
+    for (int i = 1; i < 40000; ++i)
+        ASSERT_EQ(r.ReadInteger(), i) << "kept bytes first, then the data behind them";
+    EXPECT_THROW(r.SetPosition(mark), EObjectStream) << "the mark is gone";
+    EXPECT_NO_THROW(r.Close());
+}
+
+// A write the medium refuses names the system's reason and the bytes it was given.
+TEST_F(ObjectStreamTest, FailedWritesNameTheSystemsReason)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        auto stream = TObjectStream::CreateFileRaw(QStringLiteral("/dev/full"), fmOpenWrite, true, false);
+        if (compressed)
+            stream->SetCompression(true);
+        try {
+            for (int i = 0; i < 100; ++i)
+                stream->WriteInteger(i);
+            stream->Close();
+            ADD_FAILURE() << "a full medium took the data";
+        } catch (const EObjectStream &e) {
+            EXPECT_EQ(e.Cause(), osWriteFailed);
+            EXPECT_TRUE(e.Message().contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(QStringLiteral(" 0 Byte übergeben"))) << e.Message().toStdString();
+        }
     }
 }
 
