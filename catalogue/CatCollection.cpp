@@ -23,7 +23,10 @@ namespace {
 
 constexpr qint64 TextLoadingFailed = 68753; // "Laden der Katalogdaten aus der Datei !B%S!b. !B%S!b"
 constexpr qint64 TextInvalidCount = 199660;
+constexpr qint64 TextSkippedNotStorable = 199641;
 constexpr qint32 KEmptyCapacity = 20;
+// Room reserved before the records of data of unknown length; the collection grows as they come.
+constexpr qint64 KUnknownLengthRoom = 1024;
 
 QString MessageOf(const std::exception &e)
 {
@@ -208,11 +211,20 @@ void TCatCollection::ReadRecords(TObjectStream &stream, TRecordForm form)
     const qint64 left = stream.BytesLeft();
     const qint64 most = left >= 0 ? qMin<qint64>(KMaxCount, left / minRecord) : qint64(KMaxCount);
     if (count < 0 || count > most)
-        throw ECollectionError(LoadNumberedTextFmt(TextInvalidCount, {count, GetClassNameText(), most}));
-    SetCapacity(qint32(qBound<qint64>(count, capacity, most)));
+        throw EObjectStream(LoadNumberedTextFmt(TextInvalidCount, {count, GetClassNameText(), most}));
+    // Where the length of the data is unknown, no stored number is trusted with memory.
+    SetCapacity(qint32(left >= 0 ? qBound<qint64>(count, capacity, most) : qMin(count, KUnknownLengthRoom)));
 
     const bool skipFailed = form == rfCurrent || form == rfShort;
+    // A decompressing stream keeps each record's bytes until the next one, so that a record that
+    // fails can be read again as raw bytes.
+    struct TRewind {
+        TObjectStream &Stream;
+        ~TRewind() { Stream.ClearRewindMark(); }
+    } rewind{stream};
     for (qint64 i = 0; i < count; ++i) {
+        if (skipFailed)
+            stream.SetRewindMark();
         const qint64 start = stream.GetPosition();
         const qint64 end = stream.ReadInteger();
         const qint64 size = stream.GetSize();
@@ -245,7 +257,7 @@ void TCatCollection::ReadRecords(TObjectStream &stream, TRecordForm form)
             if (form == rfCurrent && stream.GetPosition() > end)
                 throw EObjectStream(osBadPosition, {stream.GetPosition(), end});
             if (Insert(object.get()) < 0)
-                throw ECollectionError(QStringLiteral("Duplicate item"));
+                throw EObjectStream(QStringLiteral("Duplicate item"));
             object.release();
         } catch (const std::exception &e) {
             object.reset();
@@ -253,13 +265,13 @@ void TCatCollection::ReadRecords(TObjectStream &stream, TRecordForm form)
                 throw;
             if (form == rfShort && !endValid)
                 throw EObjectStream(osBadPosition, {end, size});
+            // The record's bytes stay as they are, in their place among the items.
             TSkippedRecord record;
             record.TextWidth = stream.TextWidth();
-            if (form == rfCurrent && !stream.Decompressing()) {
-                stream.SetPosition(start + 4);
-                record.Bytes.resize(end - start - 4);
-                stream.ReadBuffer(record.Bytes.data(), record.Bytes.size());
-            }
+            record.Short = form == rfShort;
+            record.Before = Count();
+            stream.SetPosition(start + 4);
+            record.Bytes = stream.ReadBytes(end - start - 4);
             FSkipped.append(record);
             qCWarning(lcCatalogue) << "catalogue record" << i << "at" << start << "of" << FFileName
                                    << "skipped:" << MessageOf(e);
@@ -322,8 +334,9 @@ bool TCatCollection::LoadFile(const QString &fileName, TCompare *compare, bool s
         if (!stream)
             throw EStreamError(fileName);
         ReadRecords(*stream, form);
-        // Closing checks the end of compressed data: a cut file does not load as complete.
-        if (FKeepStreamOpen)
+        // Closing checks the end of compressed data: a cut file does not load as complete. A
+        // decompressing stream cannot serve reads at earlier positions, so it is never kept open.
+        if (FKeepStreamOpen && !stream->Decompressing())
             FStream = std::move(stream);
         else
             stream->Close();
@@ -366,18 +379,45 @@ bool TCatCollection::LoadIndexFromFile16(const QString &fileName, TCompare *comp
 
 // ------------------------------------------------------------------ writing
 
-void TCatCollection::StoreRecords(TObjectStream &stream, bool asResult)
+void TCatCollection::CheckSkippedStorable(bool shortForm, bool textWidth) const
 {
-    ClearChangedFlag();
-    QList<const QByteArray *> kept;
+    qint32 refused = 0;
+    for (const TSkippedRecord &record : std::as_const(FSkipped))
+        if (record.Short != shortForm || record.TextWidth != textWidth)
+            ++refused;
+    if (refused > 0)
+        throw EObjectStream(LoadNumberedTextFmt(TextSkippedNotStorable, {refused}));
+}
+
+bool TCatCollection::SkippedTextWidth(bool &textWidth) const
+{
+    if (FSkipped.isEmpty())
+        return false;
+    textWidth = FSkipped.first().TextWidth;
+    return true;
+}
+
+void TCatCollection::StoreRecords(TObjectStream &stream, TRecordForm form)
+{
+    const bool asResult = form == rfResult;
+    const bool shortForm = form == rfShort;
+    // Records kept from a failed read go back in their place; the result form has no room for them.
     if (!asResult)
-        for (const TSkippedRecord &record : std::as_const(FSkipped))
-            if (!record.Bytes.isEmpty() && record.TextWidth == stream.TextWidth())
-                kept.append(&record.Bytes);
-    const qint32 total = Count() + qint32(kept.size());
-    stream.WriteInteger(total);
-    stream.WriteInteger(qMax(Capacity(), total));
-    stream.WriteInteger(10);
+        CheckSkippedStorable(shortForm, stream.TextWidth());
+    const qint32 kept = asResult ? 0 : qint32(FSkipped.size());
+    const qint32 total = Count() + kept;
+    if (shortForm) {
+        if (total > 0x7FFF)
+            throw EObjectStream(LoadNumberedTextFmt(TextInvalidCount, {total, GetClassNameText(), 0x7FFF}));
+        stream.WriteWord(quint16(total));
+        stream.WriteWord(quint16(qMin(qMax(Capacity(), total), 0x7FFF)));
+        stream.WriteWord(10);
+    } else {
+        stream.WriteInteger(total);
+        stream.WriteInteger(qMax(Capacity(), total));
+        stream.WriteInteger(10);
+    }
+    ClearChangedFlag();
 
     // Each record is made in memory first, so its end position is known before it is written.
     TObjectStream buffer;
@@ -392,21 +432,30 @@ void TCatCollection::StoreRecords(TObjectStream &stream, bool asResult)
         stream.WriteInteger(qint32(end));
         stream.Write(data.constData(), data.size());
     };
+    qint32 next = 0; // the next kept record
+    auto writeKeptBefore = [&](qint32 item) {
+        for (; next < kept && FSkipped[next].Before <= item; ++next)
+            writeRecord(FSkipped[next].Bytes);
+    };
     for (qint32 i = 0; i < Count(); ++i) {
+        writeKeptBefore(i);
         buffer.ClearMemory();
         if (asResult)
             buffer.WriteObjectAsResult(At(i));
+        else if (shortForm)
+            buffer.WriteObject16(At(i));
         else
             buffer.WriteObject(At(i));
         writeRecord(buffer.MemoryData());
     }
-    for (const QByteArray *bytes : std::as_const(kept))
-        writeRecord(*bytes);
+    writeKeptBefore(std::numeric_limits<qint32>::max());
 }
 
-void TCatCollection::Store(TObjectStream &stream) { StoreRecords(stream, false); }
+void TCatCollection::Store(TObjectStream &stream) { StoreRecords(stream, rfCurrent); }
 
-void TCatCollection::StoreAsResult(TObjectStream &stream) { StoreRecords(stream, true); }
+void TCatCollection::Store16(TObjectStream &stream) { StoreRecords(stream, rfShort); }
+
+void TCatCollection::StoreAsResult(TObjectStream &stream) { StoreRecords(stream, rfResult); }
 
 void TCatCollection::WriteEmpty16(TObjectStream &stream)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The sorted, owning collection of a catalogue's items and the catalogue file: after the object
 // stream's header the int32 Count, Capacity and 10, then per item its end position and the object
-// (registration code and fields). The older 16-bit form (16-bit counts, short codes) is read only.
+// (registration code and fields). The older 16-bit form has 16-bit counts and short codes.
 #include "lib/SortedCollection.h"
 
 #include <QByteArray>
@@ -75,8 +75,14 @@ public:
 
     // ---- writing
     // The collection record; every end position is worked out before its record is written, so
-    // compressing streams get them right too. Records kept from a failed read follow the items.
+    // compressing streams get them right too. Records kept from a failed read are written back as
+    // they were read, in their place among the items; a stream of another form or text width than
+    // theirs cannot take them, and the store raises EObjectStream (text 199641) before it writes.
     void Store(TObjectStream &stream) override;
+    // The record of the 16-bit form: 16-bit counts, then per item its end position and the object
+    // by its short code.
+    void Store16(TObjectStream &stream) override;
+    // Objects in the result form; records kept from a failed read are not written.
     void StoreAsResult(TObjectStream &stream) override;
     // An empty 16-bit record: three 16-bit zeros.
     static void WriteEmpty16(TObjectStream &stream);
@@ -93,13 +99,18 @@ public:
     // ---- records that failed to read
     qint32 SkippedCount() const { return qint32(FSkipped.size()); }
     void ClearSkipped() { FSkipped.clear(); }
+    // The text width of the file the kept records came from; false when there are none.
+    bool SkippedTextWidth(bool &textWidth) const;
+    // Raises EObjectStream (text 199641) when a kept record cannot be written in the form and text
+    // width given.
+    void CheckSkippedStorable(bool shortForm, bool textWidth) const;
 
 private:
     enum TRecordForm { rfCurrent, rfShort, rfResult, rfIndex, rfIndex16 };
     bool LoadFile(const QString &fileName, TCompare *compare, bool sorted, bool showErrors, TFileVerInfo *info,
                   TRecordForm form);
     void ReadRecords(TObjectStream &stream, TRecordForm form);
-    void StoreRecords(TObjectStream &stream, bool asResult);
+    void StoreRecords(TObjectStream &stream, TRecordForm form);
     void ResetToEmpty(qint32 capacity);
 
     struct TFindIndex;
@@ -107,8 +118,10 @@ private:
     std::unique_ptr<TFindIndex> FIndex;
 
     struct TSkippedRecord {
-        QByteArray Bytes; // the object: registration code and fields
+        QByteArray Bytes; // the object: registration code (short code) and fields
         bool TextWidth = true;
+        bool Short = false;  // read from the 16-bit form
+        qint32 Before = 0;   // items in front of it
     };
 
     QString FFileName;

@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QHash>
 #include <QSet>
 #include <QMetaProperty>
 #include <QPixmap>
@@ -474,6 +475,16 @@ void TCustomCat::AdoptLoadedItems()
             item->AssignOwnerCat(this);
 }
 
+void TCustomCat::LoadFromStream16(TObjectStream &stream)
+{
+    FModified = false;
+    TCatCollection &items = GetItems();
+    items.LoadFromStream16(stream);
+    AdoptLoadedItems();
+    FLoaded16 = true;
+    FNotLoaded = false;
+}
+
 void TCustomCat::StoreToStream(TObjectStream &stream)
 {
     FModified = false;
@@ -481,13 +492,25 @@ void TCustomCat::StoreToStream(TObjectStream &stream)
     GetItems().ResetChanged();
 }
 
+void TCustomCat::StoreToStream16(TObjectStream &stream)
+{
+    FModified = false;
+    GetItems().Store16(stream);
+    GetItems().ResetChanged();
+}
+
 bool TCustomCat::LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
 {
+    if (TFileVerInfo *older = formatInfo ? formatInfo->OlderFormat() : nullptr;
+        older && !fileName.trimmed().isEmpty() && TObjectStream::IsFileOfFormat(fileName, older))
+        return LoadFromFile16(fileName, older, sorted, showErrors);
+    FLoaded16 = false;
     return LoadFile(fileName, formatInfo, sorted, showErrors, &TCatCollection::LoadFromFile);
 }
 
 bool TCustomCat::LoadFromFile16(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors)
 {
+    FLoaded16 = true;
     return LoadFile(fileName, formatInfo, sorted, showErrors, &TCatCollection::LoadFromFile16);
 }
 
@@ -515,6 +538,12 @@ bool TCustomCat::StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, 
     options.ReportWriteError = [&](const QString &errorText) {
         HookErrorBoxFmt(TextStoringFailed, {fileName, errorText});
     };
+    // Records kept from a failed read are stored as they were read, in their file's text width.
+    if (bool width = unicode; GetItems().SkippedTextWidth(width) && width != unicode) {
+        qCWarning(lcCatalogueComponent) << "catalogue" << FCaption << "is stored with the text width of"
+                                        << GetItems().SkippedCount() << "records that could not be read";
+        unicode = width;
+    }
     GetItems().SetFileName(fileName);
     GetItems().SetFormatInfo(formatInfo);
     const TSafeSaveResult result = SaveStreamSafely(
@@ -647,52 +676,140 @@ TCatItem *TCustomCat::FindQuery(const TFindQuery &q)
 
 namespace {
 
-// The replacement entries being followed by the finds running now, so that a chain of entries
-// that comes back to itself ends instead of calling the finds without end.
-struct TResolutionGuard {
-    explicit TResolutionGuard(const TCatItem *entry)
-    {
-        if (Active().contains(entry) || Active().size() >= KMaxSteps)
-            return;
-        Active().insert(entry);
-        FEntry = entry;
-    }
-    ~TResolutionGuard()
-    {
-        if (FEntry)
-            Active().remove(FEntry);
-    }
-    bool Entered() const { return FEntry != nullptr; }
-    static QSet<const TCatItem *> &Active()
-    {
-        thread_local QSet<const TCatItem *> active;
-        return active;
-    }
-    static constexpr qsizetype KMaxSteps = 256;
-    const TCatItem *FEntry = nullptr;
+// The resolutions of replacement entries running now, in this and in further catalogues of the
+// chain: the entries being followed, so that a chain that comes back to itself ends, and whether
+// the outermost find has told of such a cycle yet (it tells once).
+struct TResolutionState {
+    QSet<const TCatItem *> Active;
+    int Depth = 0;
+    bool CycleLogged = false;
 };
+
+TResolutionState &Resolution()
+{
+    thread_local TResolutionState state;
+    return state;
+}
+
+// One resolution; nested ones come from finds in the next catalogues.
+class TResolutionScope {
+public:
+    TResolutionScope()
+    {
+        if (Resolution().Depth++ == 0)
+            Resolution().CycleLogged = false;
+    }
+    ~TResolutionScope()
+    {
+        for (const TCatItem *entry : std::as_const(FEntered))
+            Resolution().Active.remove(entry);
+        --Resolution().Depth;
+    }
+    TResolutionScope(const TResolutionScope &) = delete;
+    TResolutionScope &operator=(const TResolutionScope &) = delete;
+    bool TooDeep() const { return Resolution().Depth > KMaxDepth; }
+    // False when the entry is being followed already: the chain came back to it.
+    bool Enter(const TCatItem *entry)
+    {
+        if (Resolution().Active.contains(entry))
+            return false;
+        Resolution().Active.insert(entry);
+        FEntered.append(entry);
+        return true;
+    }
+    void Leave(const TCatItem *entry)
+    {
+        Resolution().Active.remove(entry);
+        FEntered.removeOne(entry);
+    }
+    static void ReportCycle(const TCatItem *entry, const QString &caption)
+    {
+        if (Resolution().CycleLogged)
+            return;
+        Resolution().CycleLogged = true;
+        qCWarning(lcCatalogueComponent) << "the replacement entries of" << entry->GetSymbol() << "in" << caption
+                                        << "come back to themselves";
+    }
+    static constexpr int KMaxDepth = 64;
+
+private:
+    QList<const TCatItem *> FEntered;
+};
+
+bool IsReplacement(const TCatItem *item) { return item && item->GetTyp() == KReplaceTyp; }
 
 } // namespace
 
+// Each entry is looked up by its new symbol, and when that leads nowhere by the new symbol as
+// display symbol; the entry found is followed in turn. Every entry is followed once per find (its
+// answer is kept), so a chain costs time in proportion to its length, and an explicit stack
+// stands for the nesting, so a long chain cannot exhaust the call stack.
 TCatItem *TCustomCat::Resolve(TCatItem *hit, bool fast)
 {
-    if (!hit || hit->GetTyp() != KReplaceTyp)
+    if (!IsReplacement(hit))
         return hit;
-    const TResolutionGuard guard(hit);
-    if (!guard.Entered()) {
-        qCWarning(lcCatalogueComponent) << "the replacement entries of" << hit->GetSymbol() << "in" << FCaption
-                                        << "come back to themselves";
+    TResolutionScope scope;
+    if (scope.TooDeep())
         return nullptr;
+    struct TFrame {
+        TCatItem *Entry;
+        QString Next;
+        int Stage; // 0: look by symbol; 1: the symbol's answer is in; 2: the display symbol's is in
+    };
+    std::vector<TFrame> stack;
+    QHash<const TCatItem *, TCatItem *> answered;
+    TCatItem *value = nullptr;
+    // The answer of a hit when it is known at once (value); else its frame is opened.
+    auto open = [&](TCatItem *item) {
+        if (!IsReplacement(item)) {
+            value = item;
+            return true;
+        }
+        if (const auto it = answered.constFind(item); it != answered.cend()) {
+            value = it.value();
+            return true;
+        }
+        if (!scope.Enter(item)) {
+            TResolutionScope::ReportCycle(item, FCaption);
+            value = nullptr;
+            return true;
+        }
+        stack.push_back({item, item->GetProducer().trimmed(), 0});
+        return false;
+    };
+    auto finish = [&](TCatItem *answer) {
+        const TCatItem *entry = stack.back().Entry;
+        answered.insert(entry, answer);
+        scope.Leave(entry);
+        stack.pop_back();
+        value = answer;
+    };
+    if (open(hit))
+        return value;
+    while (!stack.empty()) {
+        TFrame &frame = stack.back();
+        if (frame.Stage == 0) {
+            if (frame.Next.isEmpty() || frame.Next == frame.Entry->GetSymbol()) {
+                finish(nullptr);
+                continue;
+            }
+            frame.Stage = 1;
+            if (!open(FindRaw({TFindKind::Symbol, frame.Next, {}, 0, nullptr, fast})))
+                continue;
+        }
+        TFrame &current = stack.back();
+        if (current.Stage == 1) {
+            if (value || current.Next == current.Entry->GetDisplaySymbol()) {
+                finish(value);
+                continue;
+            }
+            current.Stage = 2;
+            if (!open(FindRaw({TFindKind::DisplaySymbol, current.Next, {}, 0, nullptr, fast})))
+                continue;
+        }
+        finish(value);
     }
-    // The new symbol of a replacement entry stands where other items keep their producer.
-    const QString next = hit->GetProducer().trimmed();
-    TCatItem *result = nullptr;
-    if (!next.isEmpty() && next != hit->GetSymbol()) {
-        result = FindBySymbol(next, fast);
-        if (!result && next != hit->GetDisplaySymbol())
-            result = FindByDisplaySymbol(next, fast);
-    }
-    return result && result->GetTyp() != KReplaceTyp ? result : nullptr;
+    return value;
 }
 
 TCatItem *TCustomCat::ResolveReplacement(TCatItem *entry) { return Resolve(entry, true); }
@@ -1273,7 +1390,17 @@ constexpr quint64 KDefaultSearchFields = (1ull << 0) | (1ull << 37) | (1ull << 1
 bool ItemMatches(TCatItem *item, const QString &text, quint32 flags, quint64 fields)
 {
     if (auto *entry = dynamic_cast<TIndCatItem *>(item)) {
-        std::unique_ptr<TCatItem> full(entry->LoadFullItem());
+        // An entry whose full item cannot be read from the file is no match, as the loaders skip
+        // a record that fails.
+        std::unique_ptr<TCatItem> full;
+        try {
+            full.reset(entry->LoadFullItem());
+        } catch (const std::exception &e) {
+            const auto *own = dynamic_cast<const Exception *>(&e);
+            qCWarning(lcCatalogueComponent) << "the full item of" << entry->GetSymbol() << "cannot be read:"
+                                            << (own ? own->Message() : QString::fromLocal8Bit(e.what()));
+            return false;
+        }
         if (!full)
             return false;
         full->AssignOwnerCat(entry->GetOwnerCat());
@@ -1485,17 +1612,21 @@ TCustomCat::TFindQuery TIndCat::NextQuery(const TFindQuery &q) const
 
 TCatItem *TIndCat::Resolve(TCatItem *hit, bool fast)
 {
-    if (!hit || hit->GetTyp() != KReplaceTyp)
+    if (!IsReplacement(hit))
         return hit;
-    const TResolutionGuard guard(hit);
-    if (!guard.Entered()) {
-        qCWarning(lcCatalogueComponent) << "the replacement entries of" << hit->GetSymbol() << "in" << GetCaption()
-                                        << "come back to themselves";
+    TResolutionScope scope;
+    if (scope.TooDeep())
         return nullptr;
+    TCatItem *current = hit;
+    while (IsReplacement(current)) {
+        if (!scope.Enter(current)) {
+            TResolutionScope::ReportCycle(current, GetCaption());
+            return nullptr;
+        }
+        const QString next = current->GetProducer().trimmed();
+        current = next.isEmpty() ? nullptr : FindRaw({TFindKind::DisplaySymbol, next, {}, 0, nullptr, fast});
     }
-    const QString next = hit->GetProducer().trimmed();
-    TCatItem *result = next.isEmpty() ? nullptr : FindByDisplaySymbol(next, fast);
-    return result && result->GetTyp() != KReplaceTyp ? result : nullptr;
+    return current;
 }
 
 bool TIndCat::GetCachedIndCatItem(const QString &symbol, TCat &cache, TIndCat &index, TCatItem *&item)

@@ -181,19 +181,27 @@ public:
     bool CheckAllResultsQuiet();
 
     // ---- files
-    // Reads a catalogue file whose format signature is one of the descriptor's. Items that fail to
+    // Reads a catalogue file whose format signature is one of the descriptor's; a file that opens
+    // with the descriptor's older-format descriptor is read in the 16-bit form. Items that fail to
     // read are skipped (and kept for writing back). A file that cannot be read leaves the catalogue
     // empty, shows error 68753 when asked, answers false and marks the load as failed.
     virtual bool LoadFromFile(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors);
-    // The same for the older 16-bit form.
+    // The same for the older 16-bit form, whatever the file's signature.
     bool LoadFromFile16(const QString &fileName, TFileVerInfo *formatInfo, bool sorted, bool showErrors);
+    // The catalogue was read from a file or stream of the older 16-bit form.
+    bool GetLoaded16() const { return FLoaded16; }
     // Reads the item records (count, capacity, 10, then per item its end position and the object).
     void LoadFromStream(TObjectStream &stream);
+    // The same in the 16-bit form; a record that fails fails the whole read.
+    void LoadFromStream16(TObjectStream &stream);
     // Writes the item records.
     void StoreToStream(TObjectStream &stream);
+    // Writes the item records in the 16-bit form.
+    void StoreToStream16(TObjectStream &stream);
     // Writes the catalogue file through a temporary ".TMP" file beside it; the old file becomes the
     // backup. A read-only target (error 69020), a failed write (error 68754, the temporary file
-    // deleted, the old file untouched) or a catalogue whose load failed answers false.
+    // deleted, the old file untouched) or a catalogue whose load failed answers false. Records
+    // kept from a failed read need the text width of their file, which then wins over unicode.
     bool StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, bool unicode);
     // The last load failed: storing would overwrite the file with a partial catalogue.
     bool GetLoadFailed() const { return FLoadFailed; }
@@ -432,6 +440,7 @@ private:
     QPointer<QObject> FItemsTypeLookUp;
     bool FUseExtendedType = false;
     bool FLoadFailed = false;
+    bool FLoaded16 = false;
     QPointer<QObject> FItemForm;
     QPointer<QObject> FEditCatDlg, FSelectCatDlg, FViewCatDlg, FCatManagerDlg;
     TCatDisplayMode FSavedDisplayMode = cdmSelectItem;

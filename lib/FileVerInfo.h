@@ -30,6 +30,11 @@ public:
     qint32 GetReadIndex() const { return -qint32(FReadIndex); }
     void SetReadIndex(qint32 index);
 
+    // The descriptor of the older 16-bit format of the same file type (not owned; descriptors
+    // live for the whole run); none when the type has none.
+    TFileVerInfo *OlderFormat() const { return FOlderFormat; }
+    void SetOlderFormat(TFileVerInfo *info) { FOlderFormat = info == this ? nullptr : info; }
+
     // The signature cut or padded with spaces to 12 characters.
     static QByteArray NormalizeSignature(const QString &signature);
 
@@ -39,6 +44,7 @@ private:
     quint8 FWriteIndex = 0;
     quint8 FReadIndex = 0;
     bool FExtHeader = true;
+    TFileVerInfo *FOlderFormat = nullptr;
 };
 
 // Program-wide values that the header writer uses; set at start-up by the application shell.

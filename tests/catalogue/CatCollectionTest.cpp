@@ -169,6 +169,136 @@ TEST_F(CatCollectionTest, SkippedRecordsAreReportedAndWrittenBack)
     EXPECT_EQ(again.GetItems().SkippedCount(), 1);
 }
 
+namespace {
+
+// The record of a class this program does not know.
+const QByteArray &UnknownRecord()
+{
+    static const QByteArray bytes = QByteArray::fromHex("3f420f00") + QByteArray("FREMDER-DATENSATZ");
+    return bytes;
+}
+
+// A catalogue file of A, a record of an unknown class and C, written in the given form.
+void WriteMixedFile(const QString &path, bool compressed, bool unicode, bool withUnknown = true)
+{
+    auto s = TObjectStream::CreateFileEx(0, path, &TestCatInfo(), fmCreate, compressed, unicode, false);
+    const qint32 count = withUnknown ? 3 : 2;
+    s->WriteInteger(count);
+    s->WriteInteger(count);
+    s->WriteInteger(10);
+    auto record = [&](const QByteArray &bytes) {
+        s->WriteInteger(qint32(s->GetPosition() + 4 + bytes.size()));
+        s->Write(bytes.constData(), bytes.size());
+    };
+    auto item = [&](const QString &symbol) {
+        TObjectStream buffer;
+        buffer.SetTextWidth(unicode);
+        std::unique_ptr<TTestProductItem> product(Product(symbol, "Text " + symbol));
+        buffer.WriteObject(product.get());
+        record(buffer.MemoryData());
+    };
+    item("A");
+    if (withUnknown)
+        record(UnknownRecord());
+    item("C");
+    s->Close();
+}
+
+// The data of a catalogue file behind its header, decompressed.
+QByteArray DataOf(const QString &path)
+{
+    bool compressed = false;
+    auto s = TObjectStream::CreateFileEx(0, path, &TestCatInfo(), fmOpenRead, compressed, true, false);
+    QByteArray data;
+    char buffer[4096];
+    for (qint64 n; (n = s->Read(buffer, sizeof buffer)) > 0;)
+        data.append(buffer, qsizetype(n));
+    return data;
+}
+
+} // namespace
+
+// A record that cannot be read keeps its bytes and its place, whether its file was compressed or
+// 8-bit, and also when the catalogue is stored with the other text width asked for.
+TEST_F(CatCollectionTest, SkippedRecordsKeepTheirBytesAndTheirPlace)
+{
+    struct Case {
+        const char *name;
+        bool compressed, unicode;
+    };
+    for (const Case &c : {Case{"plain", false, true}, Case{"compressed", true, true}, Case{"8-bit", false, false},
+                          Case{"compressed 8-bit", true, false}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path("gemischt.cat");
+        WriteMixedFile(path, c.compressed, c.unicode);
+        const QByteArray original = DataOf(path);
+        ASSERT_TRUE(original.contains(UnknownRecord()));
+        TCat cat;
+        ASSERT_TRUE(cat.LoadFromFile(path, &TestCatInfo(), true, true));
+        EXPECT_EQ(SymbolsOf(cat), QStringList({"A", "C"}));
+        EXPECT_EQ(cat.GetItems().SkippedCount(), 1);
+        for (bool unicode : {true, false}) {
+            const QString stored = Path("gespeichert.cat");
+            ASSERT_TRUE(cat.StoreToFile(stored, &TestCatInfo(), unicode));
+            EXPECT_EQ(DataOf(stored), original) << "stored with unicode " << unicode;
+            TCat again;
+            ASSERT_TRUE(again.LoadFromFile(stored, &TestCatInfo(), true, true));
+            EXPECT_EQ(SymbolsOf(again), QStringList({"A", "C"}));
+            EXPECT_EQ(again.GetItems().SkippedCount(), 1);
+        }
+        // A stream of the other text width cannot take the kept record: nothing is written.
+        TObjectStream other;
+        other.SetTextWidth(!c.unicode);
+        EXPECT_THROW(cat.StoreToStream(other), EObjectStream);
+        EXPECT_EQ(other.GetSize(), 0);
+    }
+    EXPECT_TRUE(Boxes.isEmpty());
+}
+
+// Closing the decompressing stream checks the end of the data, also when the stream is kept open.
+TEST_F(CatCollectionTest, CompressedFileCutAtItsEndFailsAlsoWithTheStreamKeptOpen)
+{
+    const QString source = Path("ganz.cat");
+    WriteMixedFile(source, true, true, false);
+    const QByteArray data = ReadAll(source);
+    for (bool keepOpen : {false, true}) {
+        TCatCollection whole;
+        whole.SetKeepStreamOpen(keepOpen);
+        EXPECT_TRUE(whole.LoadFromFile(source, nullptr, true, false, &TestCatInfo())) << keepOpen;
+        EXPECT_EQ(whole.Count(), 2);
+        for (int cut = 1; cut <= 4; ++cut) {
+            const QString path = Path("abgeschnitten.cat");
+            WriteAll(path, data.left(data.size() - cut));
+            TCatCollection items;
+            items.SetKeepStreamOpen(keepOpen);
+            EXPECT_FALSE(items.LoadFromFile(path, nullptr, true, false, &TestCatInfo())) << keepOpen << " cut " << cut;
+            EXPECT_EQ(items.Count(), 0);
+        }
+    }
+}
+
+// Stored counts belong to the loaders' error family, and where the length of the data is unknown
+// they are not trusted with memory.
+TEST_F(CatCollectionTest, StoredCountsAreCheckedBeforeAnythingIsAllocated)
+{
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        for (qint32 count : {-1, 10000000}) {
+            TObjectStream s;
+            s.SetCompression(compressed);
+            s.WriteInteger(count);
+            s.WriteInteger(count);
+            s.WriteInteger(10);
+            s.SetCompression(false);
+            TObjectStream in(std::make_unique<TMemoryStream>(s.MemoryData()), true);
+            in.SetDecompression(compressed);
+            TCatCollection items;
+            EXPECT_THROW(items.LoadFromStream(in), EStreamError) << count;
+            EXPECT_LE(items.Capacity(), 1024) << count;
+        }
+    }
+}
+
 TEST_F(CatCollectionTest, DamagedFilesNeverCrashOrHang)
 {
     const QString source = StoreCatalogue("quelle.cat", {"A1", "B2", "C3"});
@@ -300,6 +430,113 @@ TEST_F(CatCollectionTest, SixteenBitFilesSkipFailedRecords)
     TIndCat index;
     ASSERT_TRUE(index.GetItems().LoadIndexFromFile16(path, nullptr, false, false, &info));
     EXPECT_EQ(index.GetItems().Count(), 3);
+}
+
+namespace {
+// A 16-bit catalogue file of ERST, a record of an unknown short code and DRITT.
+void WriteSixteenBitFile(const QString &path, TFileVerInfo &info)
+{
+    bool compressed = false;
+    auto s = TObjectStream::CreateFileEx(0, path, &info, fmCreate, compressed, false, false);
+    s->WriteWord(3);
+    s->WriteWord(3);
+    s->WriteWord(10);
+    auto record = [&](qint16 code, const QString &symbol) {
+        const qint64 start = s->GetPosition();
+        s->WriteInteger(0);
+        s->WriteInt16(code);
+        s->WriteWord(4);
+        s->WriteString(symbol);
+        s->WriteString("Text");
+        s->WriteString("Werk");
+        const qint64 end = s->GetPosition();
+        s->SetPosition(start);
+        s->WriteInteger(qint32(end));
+        s->SetPosition(end);
+    };
+    record(qint16(KTestProducerItemCode), "ERST");
+    record(12345, "FALSCH");
+    record(qint16(KTestProducerItemCode), "DRITT");
+    s->Close();
+}
+} // namespace
+
+// A descriptor that carries the older format's descriptor lets the load choose the 16-bit reader
+// by the file's signature; the 16-bit form is written back through streams with its kept record.
+TEST_F(CatCollectionTest, OlderFormatFilesAreChosenByTheirSignature)
+{
+    TFileVerInfo info16({QStringLiteral("ZRGTEST16B10")}, false);
+    TFileVerInfo current({QStringLiteral("ZRGTESTCAT10")});
+    const QString path = Path("alt16.cat");
+    WriteSixteenBitFile(path, info16);
+
+    TCat without;
+    EXPECT_FALSE(without.LoadFromFile(path, &current, false, false)) << "no older-format descriptor";
+    current.SetOlderFormat(&info16);
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(path, &current, false, true));
+    EXPECT_TRUE(cat.GetLoaded16());
+    EXPECT_EQ(SymbolsOf(cat), QStringList({"ERST", "DRITT"}));
+    EXPECT_EQ(cat.GetItems().SkippedCount(), 1);
+    TCat newer;
+    ASSERT_TRUE(newer.LoadFromFile(StoreCatalogue("neu.cat", {"N"}), &current, true, true));
+    EXPECT_FALSE(newer.GetLoaded16()) << "a file of the current format";
+    EXPECT_EQ(SymbolsOf(newer), QStringList{"N"});
+
+    // The current form cannot take the kept 16-bit record: the file is not written.
+    EXPECT_FALSE(cat.StoreToFile(Path("neu16.cat"), &current, false));
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Boxes[0].first, 68754);
+    EXPECT_FALSE(QFile::exists(Path("neu16.cat")));
+
+    // The 16-bit form through a stream keeps it in its place.
+    const QString again = Path("wieder16.cat");
+    {
+        bool compressed = false;
+        auto s = TObjectStream::CreateFileEx(0, again, &info16, fmCreate, compressed, false, false);
+        cat.StoreToStream16(*s);
+        s->Close();
+    }
+    TCat reread;
+    ASSERT_TRUE(reread.LoadFromFile(again, &current, false, true));
+    EXPECT_EQ(SymbolsOf(reread), QStringList({"ERST", "DRITT"}));
+    EXPECT_EQ(reread.GetItems().SkippedCount(), 1);
+    TIndCat index;
+    ASSERT_TRUE(index.GetItems().LoadIndexFromFile16(again, nullptr, false, false, &info16));
+    ASSERT_EQ(index.GetItems().Count(), 3);
+    EXPECT_EQ(index.GetItems().ItemAs<TCatItem>(1)->GetSymbol(), "FALSCH") << "in its place";
+
+    // Streams of the 16-bit form read back what they were given; a record that fails fails them.
+    TCat plain;
+    plain.SetSorted(false);
+    plain.AddItem(Product("Z"), true);
+    plain.AddItem(Product("Y"), true);
+    TObjectStream stream;
+    stream.SetTextWidth(false);
+    plain.StoreToStream16(stream);
+    stream.SetPosition(0);
+    TCat back;
+    back.SetSorted(false);
+    back.LoadFromStream16(stream);
+    EXPECT_TRUE(back.GetLoaded16());
+    EXPECT_EQ(SymbolsOf(back), QStringList({"Z", "Y"}));
+}
+
+// The search over an index tells no match for an entry whose full item cannot be read any more.
+TEST_F(CatCollectionTest, SearchOverAnIndexSkipsUnreadableFullItems)
+{
+    const QString path = StoreCatalogue("index.cat", {"ROHR", "VENTIL"});
+    TIndCat index;
+    ASSERT_TRUE(index.LoadFromFile(path, &TestCatInfo(), true, true));
+    ASSERT_EQ(index.GetCount(), 2);
+    EXPECT_TRUE(index.HasMatch("VENTIL", 0));
+    const QByteArray data = ReadAll(path);
+    WriteAll(path, data.left(HeaderSize(path) + 14));
+    bool found = true;
+    EXPECT_NO_THROW(found = index.HasMatch("VENTIL", 0));
+    EXPECT_FALSE(found);
+    EXPECT_NO_THROW(index.MarkMatches("VENTIL", 0));
+    EXPECT_FALSE(index.GetCatItem(1)->GetOption(TCustomCat::KOptFound));
 }
 
 TEST_F(CatCollectionTest, WritingKeepsABackupAndNoTemporaryFile)

@@ -137,6 +137,57 @@ TEST_F(CatFindTest, ReplacementEntriesLeadToTheirSuccessor)
     EXPECT_TRUE(log.Lines().join('\n').contains("come back to themselves"));
 }
 
+namespace {
+// A replacement entry that counts how often its new symbol is asked for: once per entry followed.
+class TCountedReplaceItem : public TCatReplaceItem {
+public:
+    QString GetProducer() const override
+    {
+        ++Reads();
+        return TCatReplaceItem::GetProducer();
+    }
+    static qint64 &Reads()
+    {
+        static qint64 reads = 0;
+        return reads;
+    }
+};
+
+// Entries ~PREFIX0 -> ~PREFIX1 -> ... -> ~PREFIX(n-1) -> last.
+void AddChain(TCustomCat &cat, const QString &prefix, int n, const QString &last)
+{
+    for (int i = 0; i < n; ++i) {
+        auto *e = new TCountedReplaceItem;
+        e->SetSymbol(prefix + QString::number(i));
+        e->SetProducer(i + 1 < n ? QStringLiteral("~") + prefix + QString::number(i + 1) : last);
+        cat.AddItem(e, true);
+    }
+}
+} // namespace
+
+// Each entry of a chain is followed once per find, however the chain ends; a cycle is told once.
+TEST_F(CatFindTest, LongReplacementChainsAreFollowedOnceEach)
+{
+    auto cat = CatOf({"PRODUKT"});
+    AddChain(*cat, "KREIS", 14, "~KREIS0");
+    AddChain(*cat, "SACK", 14, "NIRGENDS");
+    AddChain(*cat, "LANG", 400, "PRODUKT");
+    {
+        TLogCapture log;
+        TCountedReplaceItem::Reads() = 0;
+        EXPECT_EQ(cat->FindBySymbol("~KREIS3", true), nullptr) << "a cycle counts as not found";
+        EXPECT_EQ(log.Lines().filter("come back to themselves").size(), 1) << "told once";
+        EXPECT_LE(TCountedReplaceItem::Reads(), 2 * 14);
+    }
+    TCountedReplaceItem::Reads() = 0;
+    EXPECT_EQ(cat->FindBySymbol("~SACK0", false), nullptr) << "a chain that ends nowhere";
+    EXPECT_LE(TCountedReplaceItem::Reads(), 2 * 14);
+    TCountedReplaceItem::Reads() = 0;
+    EXPECT_EQ(SymbolOf(cat->FindBySymbol("~LANG0", true)), "PRODUKT") << "a chain longer than any nesting bound";
+    EXPECT_LE(TCountedReplaceItem::Reads(), 2 * 400);
+    EXPECT_EQ(SymbolOf(cat->FindByDisplaySymbol("~lang0", true)), "PRODUKT");
+}
+
 TEST_F(CatFindTest, IndexHitsBecomeFullItemsOnce)
 {
     const QString path = Path("index.cat");
