@@ -217,11 +217,22 @@ void TCatCollection::ReadRecords(TObjectStream &stream, TRecordForm form)
 
     const bool skipFailed = form == rfCurrent || form == rfShort;
     // A decompressing stream keeps each record's bytes until the next one, so that a record that
-    // fails can be read again as raw bytes.
+    // fails can be read again as raw bytes (the records of a catalogue inside an item are kept
+    // as part of the outer record).
     struct TRewind {
         TObjectStream &Stream;
-        ~TRewind() { Stream.ClearRewindMark(); }
-    } rewind{stream};
+        bool On;
+        TRewind(TObjectStream &stream, bool on) : Stream(stream), On(on)
+        {
+            if (On)
+                Stream.BeginRewindScope();
+        }
+        ~TRewind()
+        {
+            if (On)
+                Stream.EndRewindScope();
+        }
+    } rewind(stream, skipFailed);
     for (qint64 i = 0; i < count; ++i) {
         if (skipFailed)
             stream.SetRewindMark();

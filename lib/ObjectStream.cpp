@@ -475,15 +475,17 @@ void TObjectStream::SetCompression(bool on)
     }
 }
 
+void TObjectStream::BeginRewindScope() { ++FRewindScopes; }
+
 void TObjectStream::SetRewindMark()
 {
-    if (FDecompressing)
+    if (FDecompressing && FRewindScopes == 1)
         static_cast<TZDecompressionStream *>(FCurrent.get())->SetMark();
 }
 
-void TObjectStream::ClearRewindMark()
+void TObjectStream::EndRewindScope()
 {
-    if (FDecompressing)
+    if (FRewindScopes > 0 && --FRewindScopes == 0 && FDecompressing)
         static_cast<TZDecompressionStream *>(FCurrent.get())->ClearMark();
 }
 

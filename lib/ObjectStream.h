@@ -192,10 +192,13 @@ public:
     void SetDecompression(bool on);
     bool Compressing() const { return FCompressing; }
     bool Decompressing() const { return FDecompressing; }
-    // A decompressing stream can move back only to its mark: from SetRewindMark on it keeps the
-    // bytes read, until the next mark or ClearRewindMark. Other streams move freely; both do nothing.
+    // A decompressing stream can move back only to its mark: inside a rewind scope, SetRewindMark
+    // makes it keep the bytes read from there on, until the next mark or the end of the scope.
+    // Scopes nest: inside an inner scope the outer mark holds, so marks there do nothing. Other
+    // streams move freely; for them all three do nothing.
+    void BeginRewindScope();
     void SetRewindMark();
-    void ClearRewindMark();
+    void EndRewindScope();
 
     // ---- 8-bit text: code page 1250 unless the stream is given the decoder of its file's language
     using TAnsiDecoder = QString (*)(const char *data, qsizetype size);
@@ -262,6 +265,7 @@ private:
     TVersionRecord FVersionRecord{};
     qint32 FReadIndex = 0;
     int FNesting = 0;
+    int FRewindScopes = 0;
     TAnsiDecoder FAnsiDecoder = nullptr;
 };
 

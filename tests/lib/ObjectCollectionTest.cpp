@@ -202,6 +202,17 @@ TEST_F(ObjectCollectionTest, LargeCountInCompressedDataFailsOnTheMissingItemsNot
     TObjectCollection c;
     EXPECT_THROW(c.Load(s), EObjectStream);
     EXPECT_LE(c.Capacity(), 1);
+
+    // The load by class: a count that is all the data holds.
+    TObjectStream plain;
+    plain.SetCompression(true);
+    plain.WriteInteger(100000000);
+    plain.SetCompression(false);
+    plain.SetPosition(0);
+    plain.SetDecompression(true);
+    TObjectCollection byClass;
+    EXPECT_THROW(byClass.LoadOfClass(&TTestItem::StaticClass(), plain), EObjectStream);
+    EXPECT_LE(byClass.Capacity(), 1);
 }
 
 TEST_F(ObjectCollectionTest, PlainFormRefusesANegativeCount)

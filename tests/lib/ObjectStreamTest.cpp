@@ -500,14 +500,19 @@ TEST_F(ObjectStreamTest, DecompressingStreamsGoBackToTheirMark)
     r.SetDecompression(true);
     EXPECT_EQ(r.ReadInteger(), 0);
     EXPECT_THROW(r.SetPosition(0), EObjectStream) << "no mark: forward only";
+    r.BeginRewindScope();
     r.SetRewindMark();
     const qint64 mark = r.GetPosition();
-    for (int i = 1; i < 30000; ++i)
+    EXPECT_EQ(r.ReadInteger(), 1);
+    r.BeginRewindScope(); // an inner scope leaves the outer mark in force
+    r.SetRewindMark();
+    for (int i = 2; i < 30000; ++i)
         ASSERT_EQ(r.ReadInteger(), i);
+    r.EndRewindScope();
     r.SetPosition(mark + 4 * 9);
     EXPECT_EQ(r.ReadInteger(), 10);
     r.SetPosition(mark);
-    r.ClearRewindMark();
+    r.EndRewindScope();
     for (int i = 1; i < 40000; ++i)
         ASSERT_EQ(r.ReadInteger(), i) << "kept bytes first, then the data behind them";
     EXPECT_THROW(r.SetPosition(mark), EObjectStream) << "the mark is gone";
