@@ -204,16 +204,21 @@ void WriteMixedFile(const QString &path, bool compressed, bool unicode, bool wit
     s->Close();
 }
 
-// The data of a catalogue file behind its header, decompressed.
-QByteArray DataOf(const QString &path)
+// The records of a catalogue file (the objects' bytes, each found through its end position) and its
+// stored capacity.
+QByteArrayList RecordsOf(const QString &path)
 {
     bool compressed = false;
     auto s = TObjectStream::CreateFileEx(0, path, &TestCatInfo(), fmOpenRead, compressed, true, false);
-    QByteArray data;
-    char buffer[4096];
-    for (qint64 n; (n = s->Read(buffer, sizeof buffer)) > 0;)
-        data.append(buffer, qsizetype(n));
-    return data;
+    const qint32 count = s->ReadInteger();
+    QByteArrayList records{QByteArray::number(s->ReadInteger())};
+    s->ReadInteger();
+    for (qint32 i = 0; i < count; ++i) {
+        const qint64 start = s->GetPosition();
+        records.append(s->ReadBytes(s->ReadInteger() - start - 4));
+    }
+    s->Close();
+    return records;
 }
 
 } // namespace
@@ -231,8 +236,9 @@ TEST_F(CatCollectionTest, SkippedRecordsKeepTheirBytesAndTheirPlace)
         SCOPED_TRACE(c.name);
         const QString path = Path("gemischt.cat");
         WriteMixedFile(path, c.compressed, c.unicode);
-        const QByteArray original = DataOf(path);
-        ASSERT_TRUE(original.contains(UnknownRecord()));
+        const QByteArrayList original = RecordsOf(path);
+        ASSERT_EQ(original.size(), 4);
+        ASSERT_EQ(original[2], UnknownRecord());
         TCat cat;
         ASSERT_TRUE(cat.LoadFromFile(path, &TestCatInfo(), true, true));
         EXPECT_EQ(SymbolsOf(cat), QStringList({"A", "C"}));
@@ -240,7 +246,7 @@ TEST_F(CatCollectionTest, SkippedRecordsKeepTheirBytesAndTheirPlace)
         for (bool unicode : {true, false}) {
             const QString stored = Path("gespeichert.cat");
             ASSERT_TRUE(cat.StoreToFile(stored, &TestCatInfo(), unicode));
-            EXPECT_EQ(DataOf(stored), original) << "stored with unicode " << unicode;
+            EXPECT_EQ(RecordsOf(stored), original) << "stored with unicode " << unicode;
             TCat again;
             ASSERT_TRUE(again.LoadFromFile(stored, &TestCatInfo(), true, true));
             EXPECT_EQ(SymbolsOf(again), QStringList({"A", "C"}));
