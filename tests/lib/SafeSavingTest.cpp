@@ -3,6 +3,7 @@
 
 #include "lib/Exceptions.h"
 #include "lib/LibHooks.h"
+#include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
 #include "lib/SafeSaving.h"
 #include "lib/StreamErrors.h"
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -500,7 +503,8 @@ TEST_F(FileHelpersTest, StreamSaveClosesAndReportsAFullDisk)
         const TSafeSaveResult result = SaveStreamSafely(Path("Plan.zrg"), write, options);
         EXPECT_EQ(result.Failure, TSafeSaveFailure::WriteFailed);
     }
-    EXPECT_EQ(reported, EObjectStream(osWriteFailed, {expected.GetSize(), 0, 0}).Message());
+    // The message names the bytes the medium refused and the system's reason.
+    EXPECT_EQ(reported, LoadNumberedTextFmt(199640, {0, expected.GetSize(), 1024, QString::fromLocal8Bit(std::strerror(EFBIG))}));
     EXPECT_EQ(Contents(Path("Plan.zrg")), "old");
     EXPECT_EQ(Names(), QStringList{QStringLiteral("Plan.zrg")});
 
