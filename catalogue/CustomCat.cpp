@@ -717,10 +717,14 @@ public:
         FEntered.append(entry);
         return true;
     }
+    // Entries are left in the reverse order of entering.
     void Leave(const TCatItem *entry)
     {
         Resolution().Active.remove(entry);
-        FEntered.removeOne(entry);
+        if (!FEntered.isEmpty() && FEntered.last() == entry)
+            FEntered.removeLast();
+        else
+            FEntered.removeOne(entry);
     }
     static void ReportCycle(const TCatItem *entry, const QString &caption)
     {
