@@ -32,8 +32,7 @@ void TSCatItem::SetSymbolRaw(const QString &value)
     if (value == FSymbol)
         return;
     FSymbol = value;
-    if (GetOwnerCat())
-        ++CatSymbolStamp();
+    KeysChanged();
 }
 
 bool TSCatItem::IsEmpty() const { return !GetPredefinied() && FSymbol.trimmed().isEmpty(); }

@@ -46,8 +46,7 @@ TIndCatItem::~TIndCatItem() = default;
 void TIndCatItem::SetSymbol(const QString &value)
 {
     FSymbol = value.trimmed();
-    if (GetOwnerCat())
-        ++CatSymbolStamp();
+    KeysChanged();
 }
 
 QString TIndCatItem::GetSymbol() const { return FSymbol.isEmpty() ? GetSymbolExt() : FSymbol; }
@@ -85,6 +84,7 @@ void TIndCatItem::Load16(TObjectStream &stream)
     stream.SetPosition(start + 2);
     TCatItem::Load16(stream);
     FSymbol = stream.ReadString();
+    KeysChanged();
     SkipText(stream);
     FProducer = stream.ReadString();
     ApplyProducerPrefixFlags();
