@@ -2,6 +2,7 @@
 
 #include "catalogue/CatItem.h"
 #include "catalogue/CatTextCompare.h"
+#include "catalogue/CatTextSharing.h"
 #include "catalogue/IndCatItem.h"
 #include "lib/FileVerInfo.h"
 #include "lib/LibHooks.h"
@@ -573,6 +574,7 @@ void TCatCollection::ReadRecords(TObjectStream &stream, TRecordForm form)
 void TCatCollection::LoadFromStream(TObjectStream &stream)
 {
     ResetToEmpty(0);
+    const TCatTextSharing sharing;
     FStableArrivals = true;
     ReadRecords(stream, rfCurrent);
     Settle();
@@ -624,6 +626,7 @@ bool TCatCollection::LoadFile(const QString &fileName, TCompare *compare, bool s
         std::unique_ptr<TObjectStream> stream = OpenCatalogueStream(fileName, info);
         if (!stream)
             throw EStreamError(fileName);
+        const TCatTextSharing sharing;
         FStableArrivals = true;
         ReadRecords(*stream, form);
         Settle();

@@ -1,6 +1,7 @@
 #include "catalogue/IndCatItem.h"
 
 #include "catalogue/CatItemLayers.h"
+#include "catalogue/CatTextSharing.h"
 #include "catalogue/CustomCat.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
@@ -71,7 +72,7 @@ void TIndCatItem::Load(TObjectStream &stream)
     TCatItem::Load(stream);
     LoadSymbol(stream);
     SkipText(stream);
-    FProducer = stream.ReadString();
+    FProducer = ShareCatText(stream.ReadString());
     SetStreamPosition(start);
 }
 
@@ -86,7 +87,7 @@ void TIndCatItem::Load16(TObjectStream &stream)
     FSymbol = stream.ReadString();
     KeysChanged();
     SkipText(stream);
-    FProducer = stream.ReadString();
+    FProducer = ShareCatText(stream.ReadString());
     ApplyProducerPrefixFlags();
     // Extended types of the older generation that moved.
     switch (GetD_TypExt()) {
