@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -149,10 +148,7 @@ template <class C> bool ReportGrowth(const char *name)
 
 int main(int argc, char **argv)
 {
-    // The heap keeps what a round frees for the next one, as a running program does, so that page
-    // faults of memory handed back to the system and taken again do not count as growth.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    // The allocator runs with its defaults, as in the program.
     QCoreApplication application(argc, argv);
     RegisterLibClasses();
     RegisterStreamClass<TBenchItem>();

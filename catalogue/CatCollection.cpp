@@ -2,6 +2,7 @@
 
 #include "catalogue/CatItem.h"
 #include "catalogue/CatTextCompare.h"
+#include "catalogue/CatTextSharing.h"
 #include "catalogue/IndCatItem.h"
 #include "lib/FileVerInfo.h"
 #include "lib/LibHooks.h"
@@ -9,10 +10,16 @@
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
 #include "lib/UndefinedValues.h"
+#include "lib/TextCollator.h"
 #include "platform/WaitCursor.h"
 
 #include <QHash>
+#include <QCollator>
 #include <QLoggingCategory>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 ZRG_STREAM_CLASS_INHERITED(TCatCollection, TCompareObjectSortedCollection)
 ZRG_STREAM_CLASS_INHERITED(TIndCatCollection, TCatCollection)
@@ -43,13 +50,6 @@ void MoveTo(TObjectStream &stream, qint64 position)
 }
 
 } // namespace
-
-struct TCatCollection::TFindIndex {
-    quint64 Stamp = 0;
-    QHash<QByteArray, QList<TCatItem *>> BySymbol, ByDisplaySymbol;
-    QHash<quint32, QList<TCatItem *>> ByHash;
-    QHash<qint32, QList<TCatItem *>> ByIdent;
-};
 
 TCatalogueFileHooks &CatalogueFileHooks()
 {
@@ -82,69 +82,362 @@ TCatCollection::TCatCollection(qint32 capacity)
 TCatCollection::~TCatCollection()
 {
     FStream.reset();
+    DropIndex();
     FreeAll();
 }
 
 // ------------------------------------------------------------------ find indexes
 
-void TCatCollection::Notify(TStreamableObject *item, TObjectCollectionOperation operation)
+// Per kind of key a table of chains: a record per item with its four keys and, per key, the next
+// record of the same bucket. Keys are hashes (of the text key, or the numbers themselves), so the
+// index holds no copy of a text; candidates are tested by the caller.
+struct TCatCollection::TFindIndex {
+    static constexpr qint32 KEnd = -1;
+    static constexpr qint32 KUnlinked = -2;
+    struct TRecord {
+        TCatItem *Item = nullptr;
+        quint32 Key[KFindKeyKinds] = {};
+        qint32 Next[KFindKeyKinds] = {};
+    };
+    std::vector<TRecord> Records;
+    std::vector<qint32> FreeRecords;
+    std::vector<qint32> Heads[KFindKeyKinds];
+    quint32 Mask = 0;
+    qint32 Used = 0;
+    qint32 Others = 0; // entries that are no catalogue items
+    // Items tested on every find: their texts come from other objects, or another collection's
+    // index holds them.
+    QList<TCatItem *> Loose;
+
+    static quint32 Bucket(quint32 key, quint32 mask)
+    {
+        key ^= key >> 16;
+        key *= 0x7feb352du;
+        key ^= key >> 15;
+        key *= 0x846ca68bu;
+        key ^= key >> 16;
+        return key & mask;
+    }
+    void Link(qint32 r, int kind)
+    {
+        TRecord &record = Records[size_t(r)];
+        qint32 &head = Heads[kind][Bucket(record.Key[kind], Mask)];
+        record.Next[kind] = head;
+        head = r;
+    }
+    void Unlink(qint32 r, int kind)
+    {
+        TRecord &record = Records[size_t(r)];
+        if (record.Next[kind] == KUnlinked)
+            return;
+        qint32 *link = &Heads[kind][Bucket(record.Key[kind], Mask)];
+        while (*link != KEnd && *link != r)
+            link = &Records[size_t(*link)].Next[kind];
+        if (*link == r)
+            *link = record.Next[kind];
+        record.Next[kind] = KUnlinked;
+    }
+    void Rehash(quint32 buckets)
+    {
+        Mask = buckets - 1;
+        for (auto &heads : Heads)
+            heads.assign(buckets, KEnd);
+        for (qint32 r = 0; r < qint32(Records.size()); ++r) {
+            if (!Records[size_t(r)].Item)
+                continue;
+            for (int kind = 0; kind < KFindKeyKinds; ++kind)
+                if (Records[size_t(r)].Next[kind] != KUnlinked)
+                    Link(r, kind);
+        }
+    }
+    // The keys of an item; a key with no text to find by stays out of its table.
+    void Fill(qint32 r)
+    {
+        TRecord &record = Records[size_t(r)];
+        const TCatItem *item = record.Item;
+        const QString symbol = item->GetSymbol();
+        const QString display = item->GetDisplaySymbol();
+        const quint32 hash = item->GetSymbolHash();
+        record.Key[fkSymbol] = CatTextKeyHash(symbol);
+        record.Key[fkDisplaySymbol] = display == symbol ? record.Key[fkSymbol] : CatTextKeyHash(display);
+        record.Key[fkHash] = hash;
+        // An item without a number is identified by the hash of its display symbol: when that is
+        // its symbol, the symbol hash is the same number.
+        const qint32 number = item->ItemNumber();
+        const bool unnumbered = number == 0 || number == UndefInt;
+        record.Key[fkIdent] = unnumbered && hash != quint32(UndefInt) && (symbol.isEmpty() || display == symbol)
+                                  ? hash
+                                  : quint32(item->GetIdent());
+        const bool linked[KFindKeyKinds] = {!symbol.isEmpty(), !display.isEmpty(), hash != quint32(UndefInt), true};
+        for (int kind = 0; kind < KFindKeyKinds; ++kind) {
+            record.Next[kind] = KUnlinked;
+            if (linked[kind])
+                Link(r, kind);
+        }
+    }
+};
+
+void TCatCollection::DropIndex()
 {
+    if (!FIndex)
+        return;
+    for (const TFindIndex::TRecord &record : FIndex->Records)
+        if (record.Item && record.Item->FFindIndex == this) {
+            record.Item->FFindIndex = nullptr;
+            record.Item->FFindRecord = -1;
+        }
     FIndex.reset();
-    TCompareObjectSortedCollection::Notify(item, operation);
 }
 
 TCatCollection::TFindIndex &TCatCollection::Index()
 {
-    if (FIndex && FIndex->Stamp == CatSymbolStamp())
+    // Items that left without a notification make the counts differ: the index is built again.
+    if (FIndex && FIndex->Used + FIndex->Loose.size() + FIndex->Others == Count())
         return *FIndex;
+    DropIndex();
     FIndex = std::make_unique<TFindIndex>();
-    FIndex->Stamp = CatSymbolStamp();
-    FIndex->BySymbol.reserve(Count());
-    FIndex->ByDisplaySymbol.reserve(Count());
+    quint32 buckets = 16;
+    while (buckets < quint32(Count()))
+        buckets <<= 1;
+    FIndex->Records.reserve(size_t(Count()));
+    FIndex->Rehash(buckets);
+    TStreamableObject *const *items = RawItems();
     for (qint32 i = 0; i < Count(); ++i) {
-        auto *item = dynamic_cast<TCatItem *>(At(i));
-        if (!item)
-            continue;
-        const QString symbol = item->GetSymbol().trimmed();
-        const QString display = item->GetDisplaySymbol().trimmed();
-        const QByteArray symbolKey = CatTextKey(symbol);
-        FIndex->BySymbol[symbolKey].append(item);
-        FIndex->ByDisplaySymbol[display == symbol ? symbolKey : CatTextKey(display)].append(item);
-        FIndex->ByHash[item->GetSymbolHash()].append(item);
-        FIndex->ByIdent[item->GetIdent()].append(item);
+        if (TCatItem *item = dynamic_cast<TCatItem *>(items[i]))
+            IndexAdd(item);
+        else
+            ++FIndex->Others;
     }
     return *FIndex;
 }
 
+void TCatCollection::IndexAdd(TCatItem *item)
+{
+    TFindIndex &index = *FIndex;
+    if (item->FFindIndex == this)
+        return;
+    if (item->FFindIndex || !item->HasOwnKeys()) {
+        if (!index.Loose.contains(item))
+            index.Loose.append(item);
+        return;
+    }
+    qint32 r;
+    if (!index.FreeRecords.empty()) {
+        r = index.FreeRecords.back();
+        index.FreeRecords.pop_back();
+    } else {
+        r = qint32(index.Records.size());
+        index.Records.emplace_back();
+    }
+    TFindIndex::TRecord &record = index.Records[size_t(r)];
+    record.Item = item;
+    std::fill(std::begin(record.Next), std::end(record.Next), TFindIndex::KUnlinked);
+    ++index.Used;
+    if (quint32(index.Used) > index.Mask + 1)
+        index.Rehash((index.Mask + 1) * 2);
+    index.Fill(r);
+    item->FFindIndex = this;
+    item->FFindRecord = r;
+}
+
+void TCatCollection::IndexRemove(TCatItem *item)
+{
+    TFindIndex &index = *FIndex;
+    if (item->FFindIndex != this) {
+        index.Loose.removeOne(item);
+        return;
+    }
+    const qint32 r = item->FFindRecord;
+    for (int kind = 0; kind < KFindKeyKinds; ++kind)
+        index.Unlink(r, kind);
+    index.Records[size_t(r)].Item = nullptr;
+    index.FreeRecords.push_back(r);
+    --index.Used;
+    item->FFindIndex = nullptr;
+    item->FFindRecord = -1;
+}
+
+void TCatCollection::ItemKeysChanged(TCatItem *item)
+{
+    if (!FIndex || item->FFindIndex != this)
+        return;
+    const qint32 r = item->FFindRecord;
+    for (int kind = 0; kind < KFindKeyKinds; ++kind)
+        FIndex->Unlink(r, kind);
+    FIndex->Fill(r);
+}
+
+void TCatCollection::ForgetItem(TCatItem *item)
+{
+    if (FIndex && item->FFindIndex == this)
+        IndexRemove(item);
+}
+
+void TCatCollection::Notify(TStreamableObject *item, TObjectCollectionOperation operation)
+{
+    if (FIndex && item) {
+        TCatItem *catItem = dynamic_cast<TCatItem *>(item);
+        if (operation == clAdded) {
+            if (catItem)
+                IndexAdd(catItem);
+            else
+                ++FIndex->Others;
+        } else if (operation == clBeforeDelete || operation == clBeforeFree) {
+            if (catItem)
+                IndexRemove(catItem);
+            else
+                --FIndex->Others;
+        }
+    }
+    // Emptied without settling (DeleteAll, FreeAll): whatever comes next waits from the start.
+    if (operation != clBeforeAdd && operation != clAdded && Count() == 0)
+        FSettledCount = 0;
+    TCompareObjectSortedCollection::Notify(item, operation);
+}
+
+TCatItem *TCatCollection::FindFirst(TFindKeyKind kind, quint32 key, const std::function<bool(const TCatItem *)> &test)
+{
+    if (Count() == 0)
+        return nullptr;
+    TFindIndex &index = Index();
+    TCatItem *best = nullptr;
+    qint32 bestIndex = -1;
+    auto consider = [&](TCatItem *item) {
+        if (!test(item))
+            return;
+        if (!best) {
+            best = item;
+            return;
+        }
+        // Several pass: the first in collection order, as a walk over the items finds it.
+        if (bestIndex < 0)
+            bestIndex = IndexOf(best);
+        const qint32 i = IndexOf(item);
+        if (i >= 0 && (bestIndex < 0 || i < bestIndex)) {
+            best = item;
+            bestIndex = i;
+        }
+    };
+    for (qint32 r = index.Heads[kind][TFindIndex::Bucket(key, index.Mask)]; r != TFindIndex::KEnd;
+         r = index.Records[size_t(r)].Next[kind])
+        if (index.Records[size_t(r)].Key[kind] == key)
+            consider(index.Records[size_t(r)].Item);
+    for (TCatItem *item : std::as_const(index.Loose))
+        consider(item);
+    return best;
+}
+
+// ------------------------------------------------------------------ order
+
 namespace {
-template <class H, class K> const QList<TCatItem *> *Lookup(const H &hash, const K &key)
+
+QString DisplayTextOf(const void *key)
 {
-    const auto it = hash.constFind(key);
-    return it == hash.constEnd() ? nullptr : &it.value();
+    const auto *object = static_cast<const TStreamableObject *>(key);
+    const auto *item = object ? dynamic_cast<const TLinesItem *>(object) : nullptr;
+    return item ? item->GetDisplaySymbol() : QString();
 }
+
 } // namespace
-
-const QList<TCatItem *> *TCatCollection::CandidatesBySymbol(const QString &text)
-{
-    return Lookup(Index().BySymbol, CatTextKey(text));
-}
-
-const QList<TCatItem *> *TCatCollection::CandidatesByDisplaySymbol(const QString &text)
-{
-    return Lookup(Index().ByDisplaySymbol, CatTextKey(text));
-}
-
-const QList<TCatItem *> *TCatCollection::CandidatesByHash(quint32 hash) { return Lookup(Index().ByHash, hash); }
-
-const QList<TCatItem *> *TCatCollection::CandidatesByIdent(qint32 ident) { return Lookup(Index().ByIdent, ident); }
 
 qint32 TCatCollection::Compare(const void *key1, const void *key2) const
 {
     if (CompareObject())
         return TCompareObjectSortedCollection::Compare(key1, key2);
-    const auto *a = static_cast<const TLinesItem *>(static_cast<const TStreamableObject *>(key1));
-    const auto *b = static_cast<const TLinesItem *>(static_cast<const TStreamableObject *>(key2));
-    return CompareTextLocale(a->GetDisplaySymbol(), b->GetDisplaySymbol());
+    return CompareTextLocale(DisplayTextOf(key1), DisplayTextOf(key2));
+}
+
+bool TCatCollection::OrderText(const void *key, QString &text) const
+{
+    if (CompareObject())
+        return false;
+    text = DisplayTextOf(key);
+    return true;
+}
+
+qint32 TCatCollection::Insert(TStreamableObject *item)
+{
+    if (!item || !IsSorted() || !GetDuplicates() || CompareObject())
+        return TCompareObjectSortedCollection::Insert(item);
+    if (!IsUnsettled())
+        FSettledCount = Count();
+    const qint32 index = AppendNotified(item);
+    MarkUnsettled();
+    MarkChanged();
+    FireChange();
+    return index;
+}
+
+void TCatCollection::SettleOrder()
+{
+    TStreamableObject **items = RawItems();
+    const qint32 count = Count();
+    const qint32 settled = qBound(0, FSettledCount, count);
+    const bool stable = FStableArrivals;
+    FSettledCount = count;
+    FStableArrivals = false;
+    const qint32 pending = count - settled;
+    if (pending <= 0)
+        return;
+    const QCollator &collator = TextCollator();
+    // Arrivals are mostly in order already (a file read back): one pass, each text read once.
+    // Equal texts are in order when they keep their arrival order (stable) or come latest first.
+    auto inOrder = [stable](int c) { return stable ? c <= 0 : c < 0; };
+    bool ordered = true;
+    {
+        QString previous, text;
+        if (settled > 0)
+            previous = DisplayTextOf(items[settled - 1]);
+        for (qint32 i = settled; i < count && ordered; ++i) {
+            text = DisplayTextOf(items[i]);
+            if (i > 0)
+                ordered = inOrder(collator.compare(previous, text));
+            previous.swap(text);
+        }
+    }
+    if (ordered)
+        return;
+    // One collation key per waiting item, then a sort that compares keys only.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(size_t(pending));
+    for (qint32 i = settled; i < count; ++i)
+        keys.push_back(collator.sortKey(DisplayTextOf(items[i])));
+    std::vector<qint32> order(static_cast<size_t>(pending));
+    std::iota(order.begin(), order.end(), 0);
+    if (!stable)
+        std::reverse(order.begin(), order.end());
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](qint32 a, qint32 b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    std::vector<TStreamableObject *> waiting(static_cast<size_t>(pending));
+    for (qint32 i = 0; i < pending; ++i)
+        waiting[size_t(i)] = items[settled + order[size_t(i)]];
+    // Each waiting item's place among the settled ones: behind equal ones (stable) or before them.
+    std::vector<qint32> places(static_cast<size_t>(pending));
+    qint32 from = 0;
+    for (qint32 i = 0; i < pending; ++i) {
+        const QString text = DisplayTextOf(waiting[size_t(i)]);
+        qint32 lo = from;
+        qint32 hi = settled;
+        while (lo < hi) {
+            const qint32 mid = lo + (hi - lo) / 2;
+            const int c = collator.compare(DisplayTextOf(items[mid]), text);
+            if (c < 0 || (stable && c == 0))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        places[size_t(i)] = from = lo;
+    }
+    // Merged from the back, in place: the settled items move up behind the waiting ones.
+    qint32 end = settled;
+    qint32 write = count;
+    for (qint32 i = pending - 1; i >= 0; --i) {
+        const qint32 place = places[size_t(i)];
+        write -= end - place;
+        std::move_backward(items + place, items + end, items + write + (end - place));
+        end = place;
+        items[--write] = waiting[size_t(i)];
+    }
 }
 
 // ------------------------------------------------------------------ stream
@@ -179,7 +472,9 @@ void TCatCollection::CloseStream()
 
 void TCatCollection::ResetToEmpty(qint32 capacity)
 {
+    DropIndex();
     FreeAll();
+    FStableArrivals = false;
     FSkipped.clear();
     SetCapacity(capacity);
 }
@@ -302,7 +597,11 @@ void TCatCollection::ReadRecords(TObjectStream &stream, TRecordForm form)
 void TCatCollection::LoadFromStream(TObjectStream &stream)
 {
     ResetToEmpty(0);
+    const TCatTextSharing sharing;
+    FStableArrivals = true;
     ReadRecords(stream, rfCurrent);
+    Settle();
+    FStableArrivals = false;
     FireChange();
 }
 
@@ -312,7 +611,10 @@ void TCatCollection::LoadFromStream16(TObjectStream &stream)
     // Stream readers of the 16-bit form do not skip: a failing record fails the read.
     TRecordForm form = rfShort;
     const qint64 start = stream.GetPosition();
+    FStableArrivals = true;
     ReadRecords(stream, form);
+    Settle();
+    FStableArrivals = false;
     if (!FSkipped.isEmpty()) {
         FreeAll();
         FSkipped.clear();
@@ -323,7 +625,10 @@ void TCatCollection::LoadFromStream16(TObjectStream &stream)
 void TCatCollection::LoadFromStreamAsResult(TObjectStream &stream)
 {
     ResetToEmpty(0);
+    FStableArrivals = true;
     ReadRecords(stream, rfResult);
+    Settle();
+    FStableArrivals = false;
 }
 
 bool TCatCollection::LoadFile(const QString &fileName, TCompare *compare, bool sorted, bool showErrors,
@@ -344,7 +649,11 @@ bool TCatCollection::LoadFile(const QString &fileName, TCompare *compare, bool s
         std::unique_ptr<TObjectStream> stream = OpenCatalogueStream(fileName, info);
         if (!stream)
             throw EStreamError(fileName);
+        const TCatTextSharing sharing;
+        FStableArrivals = true;
         ReadRecords(*stream, form);
+        Settle();
+        FStableArrivals = false;
         // Closing checks the end of compressed data: a cut file does not load as complete. A
         // decompressing stream cannot serve reads at earlier positions, so it is never kept open.
         if (FKeepStreamOpen && !stream->Decompressing())

@@ -87,14 +87,22 @@ public:
     // An empty 16-bit record: three 16-bit zeros.
     static void WriteEmpty16(TObjectStream &stream);
 
-    // ---- find indexes: the items of a key, in no particular order; built on first use and
-    // dropped when items come or go or a symbol of an item changes. Candidates only: callers
-    // test them, and search linearly when no candidate passes.
-    const QList<TCatItem *> *CandidatesBySymbol(const QString &text);
-    const QList<TCatItem *> *CandidatesByDisplaySymbol(const QString &text);
-    const QList<TCatItem *> *CandidatesByHash(quint32 hash);
-    const QList<TCatItem *> *CandidatesByIdent(qint32 ident);
+    // Sorted without a compare object and with duplicates, items inserted one by one take their
+    // place when the order is next read (O(log n) each, all of them sorted together): the answer
+    // is where the item stands until then. Otherwise the sorted insert of the base.
+    qint32 Insert(TStreamableObject *item) override;
+
+    // ---- find index: per key (symbol and display symbol, each equal ignoring case, symbol hash,
+    // identifier) the items that have it. Built on first use, then kept up to date as items come,
+    // go or change their symbols. FindFirst answers the first item in collection order among those
+    // of the key that pass the test, none when none does: a miss costs what a hit does.
+    enum TFindKeyKind : quint8 { fkSymbol, fkDisplaySymbol, fkHash, fkIdent };
+    static constexpr int KFindKeyKinds = 4;
+    TCatItem *FindFirst(TFindKeyKind kind, quint32 key, const std::function<bool(const TCatItem *)> &test);
     void Notify(TStreamableObject *item, TObjectCollectionOperation operation) override;
+    // Called by an item of the index whose keys may have changed, and by one that is being freed.
+    void ItemKeysChanged(TCatItem *item);
+    void ForgetItem(TCatItem *item);
 
     // ---- records that failed to read
     qint32 SkippedCount() const { return qint32(FSkipped.size()); }
@@ -113,9 +121,22 @@ private:
     void StoreRecords(TObjectStream &stream, TRecordForm form);
     void ResetToEmpty(qint32 capacity);
 
+    // Items are ordered by their display symbols when no compare object is set.
+    bool OrderText(const void *key, QString &text) const override;
+    // Puts the items inserted since the order was last read in their places.
+    void SettleOrder() override;
+
     struct TFindIndex;
     TFindIndex &Index();
+    void IndexAdd(TCatItem *item);
+    void IndexRemove(TCatItem *item);
+    void DropIndex();
     std::unique_ptr<TFindIndex> FIndex;
+    // Items [0, FSettledCount) are in order; the others wait for SettleOrder.
+    qint32 FSettledCount = 0;
+    // The waiting items came from a file: equal ones keep the file's order. Items added one by one
+    // go before equal ones, the latest first, as the sorted insert puts them.
+    bool FStableArrivals = false;
 
     struct TSkippedRecord {
         QByteArray Bytes; // the object: registration code (short code) and fields

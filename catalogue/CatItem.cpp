@@ -1,6 +1,7 @@
 #include "catalogue/CatItem.h"
 
 #include "catalogue/CatBlockSeam.h"
+#include "catalogue/CatCollection.h"
 #include "catalogue/CatColors.h"
 #include "catalogue/CustomCat.h"
 #include "lib/LibHooks.h"
@@ -32,12 +33,6 @@ TProducerCatalogueHooks &ProducerCatalogueHooks()
     return hooks;
 }
 
-quint64 &CatSymbolStamp()
-{
-    static quint64 stamp = 1;
-    return stamp;
-}
-
 TCatItem::TCatItem()
     : FD_TypExt(UndefInt)
 {
@@ -47,22 +42,31 @@ TCatItem::TCatItem()
 
 TCatItem::~TCatItem()
 {
+    if (FFindIndex)
+        FFindIndex->ForgetItem(this);
     // Items that link to this one drop the link while it is still a whole catalogue item.
     DropLinksToThis();
-    if (FReferences) {
-        const QList<TLinesItem *> referring = std::move(*FReferences);
-        FReferences.reset();
+    if (FExtras) {
+        const QList<TLinesItem *> referring = std::move(FExtras->References);
+        FExtras->References.clear();
         for (TLinesItem *object : referring)
             object->ObjectNotification(this, 1);
     }
-    if (FWatchers) {
-        const QList<TLinesItem *> watching = std::move(*FWatchers);
-        FWatchers.reset();
+    if (FExtras) {
+        const QList<TLinesItem *> watching = std::move(FExtras->Watchers);
+        FExtras->Watchers.clear();
         for (TLinesItem *object : watching)
             object->ObjectNotification(this, 1);
     }
     if (TCustomCat *owner = FOwnerCat)
         owner->ItemGoes(this);
+}
+
+TCatItem::TExtras &TCatItem::Extras()
+{
+    if (!FExtras)
+        FExtras = std::make_unique<TExtras>();
+    return *FExtras;
 }
 
 TCustomCat *TCatItem::GetOwnerCat() const { return FOwnerCat; }
@@ -109,9 +113,10 @@ void TCatItem::SetTyp(qint32 value)
 {
     const quint16 typ = value < 0 || value > 65534 ? KUndefinedTypeWord : quint16(value);
     // The symbol hash depends on whether the type is defined.
-    if ((typ == KUndefinedTypeWord) != (FTyp == KUndefinedTypeWord) && FOwnerCat)
-        ++CatSymbolStamp();
+    const bool hashChanges = (typ == KUndefinedTypeWord) != (FTyp == KUndefinedTypeWord);
     FTyp = typ;
+    if (hashChanges)
+        KeysChanged();
 }
 
 qint32 TCatItem::GetTypExt() const { return FD_TypExt != UndefInt ? FD_TypExt : GetTyp(); }
@@ -149,6 +154,16 @@ quint16 TCatItem::TypeWordToStore() const
 
 void TCatItem::ApplyStoredTypeWord(quint16 word)
 {
+    const bool wasDefined = FTyp != KUndefinedTypeWord;
+    struct TKeysCheck {
+        TCatItem &Item;
+        bool WasDefined;
+        ~TKeysCheck()
+        {
+            if ((Item.FTyp != KUndefinedTypeWord) != WasDefined)
+                Item.KeysChanged();
+        }
+    } check{*this, wasDefined};
     if (word >= 1000 && word != KUndefinedTypeWord) {
         FD_TypExt = word;
         FTyp = quint16(word % 1000);
@@ -184,20 +199,36 @@ void TCatItem::SetD_DisplaySymbol(const QString &value)
 
 void TCatItem::SetSymbolExt(const QString &value)
 {
-    if (value == FSymbolExt)
+    if (value == GetSymbolExt())
         return;
-    FSymbolExt = value;
-    if (FOwnerCat)
-        ++CatSymbolStamp();
+    Extras().SymbolExt = value;
+    KeysChanged();
+}
+
+void TCatItem::AssignIndex(qint32 &counter)
+{
+    TDatObjectWithCatItemsReferences::AssignIndex(counter);
+    KeysChanged();
+}
+
+void TCatItem::AssignHashId(qint32 &counter)
+{
+    TDatObjectWithCatItemsReferences::AssignHashId(counter);
+    KeysChanged();
+}
+
+void TCatItem::KeysChanged()
+{
+    if (FFindIndex)
+        FFindIndex->ItemKeysChanged(this);
 }
 
 void TCatItem::NotifySymbolChanged()
 {
-    if (FOwnerCat)
-        ++CatSymbolStamp();
-    if (!FReferences)
+    KeysChanged();
+    if (!FExtras || FExtras->References.isEmpty())
         return;
-    const QList<TLinesItem *> referring = *FReferences;
+    const QList<TLinesItem *> referring = FExtras->References;
     for (TLinesItem *object : referring)
         object->ObjectNotification(this, 2);
 }
@@ -543,18 +574,17 @@ bool TCatItem::AddReference(TLinesItem *object, bool force)
 {
     if (!object || (GetPredefinied() && !force))
         return false;
-    if (!FReferences)
-        FReferences = std::make_unique<QList<TLinesItem *>>();
-    if (FReferences->contains(object))
+    QList<TLinesItem *> &references = Extras().References;
+    if (references.contains(object))
         return false;
-    FReferences->append(object);
+    references.append(object);
     ++FRefCount;
     return true;
 }
 
 bool TCatItem::RemoveReference(TLinesItem *object)
 {
-    if (!FReferences || !FReferences->removeOne(object))
+    if (!FExtras || !FExtras->References.removeOne(object))
         return false;
     if (FRefCount > 0)
         --FRefCount;
@@ -563,31 +593,30 @@ bool TCatItem::RemoveReference(TLinesItem *object)
 
 void TCatItem::ClearReferences()
 {
-    if (!FReferences)
+    if (!FExtras)
         return;
-    FRefCount = qMax(0, FRefCount - qint32(FReferences->size()));
-    FReferences->clear();
+    FRefCount = qMax(0, FRefCount - qint32(FExtras->References.size()));
+    FExtras->References.clear();
 }
 
 bool TCatItem::IsReferencedBy(const TLinesItem *object) const
 {
-    return FReferences && FReferences->contains(const_cast<TLinesItem *>(object));
+    return FExtras && FExtras->References.contains(const_cast<TLinesItem *>(object));
 }
 
 void TCatItem::AddWatcher(TLinesItem *object)
 {
     if (!object)
         return;
-    if (!FWatchers)
-        FWatchers = std::make_unique<QList<TLinesItem *>>();
-    if (!FWatchers->contains(object))
-        FWatchers->append(object);
+    QList<TLinesItem *> &watchers = Extras().Watchers;
+    if (!watchers.contains(object))
+        watchers.append(object);
 }
 
 void TCatItem::RemoveWatcher(TLinesItem *object)
 {
-    if (FWatchers)
-        FWatchers->removeOne(object);
+    if (FExtras)
+        FExtras->Watchers.removeOne(object);
 }
 
 // ------------------------------------------------------------------ stored forms
@@ -719,7 +748,7 @@ void TCatItem::CopyFieldsTo(TStreamableObject &target)
     t.FOwnerCat = FOwnerCat;
     t.SetStoredSymbol(GetSymbol());
     t.SetTreeLevel(GetTreeLevel());
-    t.FTreeNode = FTreeNode;
+    t.SetTreeNode(GetTreeNode());
     t.SetSymbolExt(GetSymbolExt());
     t.SetDescription(GetD_Description());
     t.SetD_AddDescription(GetD_AddDescription());

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPointer>
 
+class TCatCollection;
 class TCustomCat;
 class TObjectCollection;
 
@@ -56,10 +57,6 @@ struct TProducerCatalogueHooks {
     std::function<void(const QString &producer)> ShowProducerCard;
 };
 TProducerCatalogueHooks &ProducerCatalogueHooks();
-
-// Raised whenever a symbol of an item held by a catalogue changes; find indexes built before are
-// stale then.
-quint64 &CatSymbolStamp();
 
 class TCatItem : public TDatObjectWithCatItemsReferences {
     Q_GADGET
@@ -205,7 +202,7 @@ public:
     void SetD_DisplaySymbol(const QString &value) override;
     // The symbol read from a stream.
     virtual void SetStoredSymbol(const QString &value) { SetSymbol(value); }
-    virtual QString GetSymbolExt() const { return FSymbolExt; }
+    virtual QString GetSymbolExt() const { return FExtras ? FExtras->SymbolExt : QString(); }
     virtual void SetSymbolExt(const QString &value);
     // Undefined while Typ is undefined.
     quint32 GetSymbolHash() const override;
@@ -271,8 +268,12 @@ public:
     void SetStreamPosition(qint64 value) { FStreamPosition = value; }
 
     // ---- tree
-    TItemTreeNode *GetTreeNode() const override { return FTreeNode; }
-    void SetTreeNode(TItemTreeNode *node) override { FTreeNode = node; }
+    TItemTreeNode *GetTreeNode() const override { return FExtras ? FExtras->TreeNode : nullptr; }
+    void SetTreeNode(TItemTreeNode *node) override
+    {
+        if (node || FExtras)
+            Extras().TreeNode = node;
+    }
     // Walks over the owner catalogue's items by index (the chain counted after the own items).
     TLinesItem *GetTreeParent() const override;
     TLinesItem *GetPrevSameLevel() const override;
@@ -347,6 +348,14 @@ public:
     void Store16(TObjectStream &stream) override;
     void StoreAsResult(TObjectStream &stream) override;
 
+    // Numbering changes the identifier.
+    void AssignIndex(qint32 &counter) override;
+    void AssignHashId(qint32 &counter) override;
+
+    // False for items whose symbols come from other objects: find indexes cannot follow their
+    // changes and test them on every find.
+    virtual bool HasOwnKeys() const { return true; }
+
     // ---- helpers of the layers
     // Reads a symbol text: the part before a TAB is the symbol, the part behind the extension.
     void LoadSymbol(TObjectStream &stream);
@@ -366,6 +375,9 @@ protected:
     void SetFlag(quint32 bit, bool on) { FFlags = on ? (FFlags | bit) : (FFlags & ~bit); }
     // Tells the referring objects that the symbol changed (code 2).
     void NotifySymbolChanged();
+    // Tells the find index that holds the item that its symbol, display symbol, symbol hash or
+    // identifier may have changed.
+    void KeysChanged();
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
@@ -373,15 +385,26 @@ private:
     qint32 ChainIndex() const;
     TCatItem *ChainItem(qint32 index) const;
 
-    std::unique_ptr<QList<TLinesItem *>> FReferences;
-    std::unique_ptr<QList<TLinesItem *>> FWatchers;
-    QString FSymbolExt;
-    qint32 FRefCount = 0;
-    quint32 FFlags = cfVisible;
+    // What most items never have, made on first use: the objects that refer to the item and those
+    // that watch it, the symbol extension and the tree node.
+    struct TExtras {
+        QList<TLinesItem *> References;
+        QList<TLinesItem *> Watchers;
+        QString SymbolExt;
+        TItemTreeNode *TreeNode = nullptr;
+    };
+    TExtras &Extras();
+    std::unique_ptr<TExtras> FExtras;
     QPointer<TCustomCat> FOwnerCat;
-    TItemTreeNode *FTreeNode = nullptr;
-    qint32 FD_TypExt;
     double FLastUpdate = 0;
     qint64 FStreamPosition = -1;
+    qint32 FRefCount = 0;
+    quint32 FFlags = cfVisible;
+    qint32 FD_TypExt;
     quint16 FTyp = KUndefinedTypeWord;
+    friend class TCatCollection;
+    // The item's record in the find index of the collection that holds it (FFindIndex, cleared
+    // by either side when they part).
+    qint32 FFindRecord = -1;
+    TCatCollection *FFindIndex = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "catalogue/CatItemLayers.h"
 
+#include "catalogue/CatTextSharing.h"
 #include "lib/ObjectStream.h"
 #include "lib/Symbols.h"
 #include "lib/UndefinedValues.h"
@@ -32,8 +33,7 @@ void TSCatItem::SetSymbolRaw(const QString &value)
     if (value == FSymbol)
         return;
     FSymbol = value;
-    if (GetOwnerCat())
-        ++CatSymbolStamp();
+    KeysChanged();
 }
 
 bool TSCatItem::IsEmpty() const { return !GetPredefinied() && FSymbol.trimmed().isEmpty(); }
@@ -104,7 +104,12 @@ void TSDCatItem::SetD_AddDescription(const QString &value)
         FAddDescription = v;
 }
 
-void TSDCatItem::SetDescriptionPair(const QString &pair) { SplitDescriptionPair(pair, FDescription, FAddDescription); }
+void TSDCatItem::SetDescriptionPair(const QString &pair)
+{
+    SplitDescriptionPair(pair, FDescription, FAddDescription);
+    FDescription = ShareCatText(FDescription);
+    FAddDescription = ShareCatText(FAddDescription);
+}
 
 bool TSDCatItem::IsEmpty() const { return TSCatItem::IsEmpty() && FDescription.trimmed().isEmpty(); }
 
@@ -177,20 +182,20 @@ bool TSDPCatItem::IsEmpty() const { return TSDCatItem::IsEmpty() && FProducer.tr
 void TSDPCatItem::Load(TObjectStream &stream)
 {
     TSDCatItem::Load(stream);
-    FProducer = stream.ReadString();
+    FProducer = ShareCatText(stream.ReadString());
 }
 
 void TSDPCatItem::Load16(TObjectStream &stream)
 {
     TSDCatItem::Load16(stream);
-    FProducer = stream.ReadString();
+    FProducer = ShareCatText(stream.ReadString());
     ApplyProducerPrefixFlags();
 }
 
 void TSDPCatItem::LoadAsResult(TObjectStream &stream)
 {
     TSDCatItem::LoadAsResult(stream);
-    FProducer = stream.ReadString();
+    FProducer = ShareCatText(stream.ReadString());
 }
 
 void TSDPCatItem::Store(TObjectStream &stream)
@@ -227,13 +232,13 @@ bool TSDPPicCatItem::IsEmpty() const { return TSDPCatItem::IsEmpty() && FPicture
 void TSDPPicCatItem::Load(TObjectStream &stream)
 {
     TSDPCatItem::Load(stream);
-    FPictureSymbol = stream.ReadString();
+    FPictureSymbol = ShareCatText(stream.ReadString());
 }
 
 void TSDPPicCatItem::LoadAsResult(TObjectStream &stream)
 {
     TSDPCatItem::LoadAsResult(stream);
-    FPictureSymbol = stream.ReadString();
+    FPictureSymbol = ShareCatText(stream.ReadString());
 }
 
 void TSDPPicCatItem::Store(TObjectStream &stream)
@@ -279,8 +284,8 @@ bool TSDPBloCatItem::IsEmpty() const
 void TSDPBloCatItem::Load(TObjectStream &stream)
 {
     TSDPCatItem::Load(stream);
-    FDiagramBlock = stream.ReadString();
-    FPlanBlock = stream.ReadString();
+    FDiagramBlock = ShareCatText(stream.ReadString());
+    FPlanBlock = ShareCatText(stream.ReadString());
 }
 
 void TSDPBloCatItem::Store(TObjectStream &stream)
@@ -314,7 +319,7 @@ bool TSDPPicBloCatItem::IsEmpty() const { return TSDPBloCatItem::IsEmpty() && FP
 void TSDPPicBloCatItem::Load(TObjectStream &stream)
 {
     TSDPBloCatItem::Load(stream);
-    FPictureSymbol = stream.ReadString();
+    FPictureSymbol = ShareCatText(stream.ReadString());
 }
 
 void TSDPPicBloCatItem::Store(TObjectStream &stream)

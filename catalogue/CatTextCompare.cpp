@@ -5,6 +5,10 @@
 
 namespace {
 
+// FNV-1a over UTF-16 units.
+constexpr quint32 KHashStart = 2166136261u;
+inline quint32 HashUnit(quint32 hash, char16_t unit) { return (hash ^ unit) * 16777619u; }
+
 bool IsAscii(const QString &text)
 {
     for (QChar c : text)
@@ -33,11 +37,33 @@ bool SameCatText(const QString &a, const QString &b)
     return CollateTexts(a, b, Qt::CaseInsensitive) == 0;
 }
 
-QByteArray CatTextKey(const QString &text)
+quint32 CatTextKeyHash(QStringView text)
 {
-    // Texts equal ignoring case mostly share the key; callers test the candidates and fall back to
-    // a full search, so the rare texts the collation equates otherwise are still found.
-    if (IsAscii(text))
-        return text.toLower().toLatin1();
-    return text.normalized(QString::NormalizationForm_D).toCaseFolded().toUtf8();
+    // Printable ASCII, the usual symbol: the key is the text in lower case.
+    quint32 hash = KHashStart;
+    bool plain = true;
+    for (QChar c : text) {
+        char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x7F) {
+            plain = false;
+            break;
+        }
+        if (u >= u'A' && u <= u'Z')
+            u += 0x20;
+        hash = HashUnit(hash, u);
+    }
+    if (plain)
+        return hash;
+    // Otherwise what the collation does not tell apart ignoring case must not count either:
+    // compatibility forms (full width, superscripts, ligatures), case, and the characters it
+    // ignores (controls, format characters such as the soft hyphen).
+    const QString folded = text.toString().normalized(QString::NormalizationForm_KD).toCaseFolded();
+    hash = KHashStart;
+    for (QChar c : folded) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format)
+            continue;
+        hash = HashUnit(hash, c.unicode());
+    }
+    return hash;
 }

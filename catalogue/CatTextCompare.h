@@ -3,8 +3,8 @@
 // finds ignore it, and the binary search of the finds uses the case-ignoring order, which the
 // case-counting one refines (texts equal ignoring case stand next to each other), so that the
 // three always agree.
-#include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // -1, 0 or 1, case counting.
 int CompareCatTextCase(const QString &a, const QString &b);
@@ -12,6 +12,7 @@ int CompareCatTextCase(const QString &a, const QString &b);
 int CompareCatText(const QString &a, const QString &b);
 // Equal ignoring case.
 bool SameCatText(const QString &a, const QString &b);
-// The key of a text in the find indexes: texts equal ignoring case share it, but for a few that
-// the collation equates in other ways.
-QByteArray CatTextKey(const QString &text);
+// The hash of a text's key in the find indexes: texts equal ignoring case (SameCatText) always
+// share it. Texts of printable ASCII are keyed in lower case; others also without the differences
+// the collation ignores.
+quint32 CatTextKeyHash(QStringView text);

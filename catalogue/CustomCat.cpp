@@ -384,9 +384,6 @@ void TCustomCat::AssignHashIds()
         return;
     qint32 counter = 0;
     FItems->AssignHashIds(counter);
-    // The identifiers changed: find indexes built before are stale.
-    if (counter != 0)
-        ++CatSymbolStamp();
 }
 
 namespace {
@@ -584,52 +581,27 @@ TCatItem *TCustomCat::FindOwn(const TFindQuery &q) const
 {
     if (!FItems || FItems->Count() == 0)
         return nullptr;
-    TCatCollection &items = *FItems;
-    const bool byDisplay = q.Kind == TFindKind::DisplaySymbol || q.Kind == TFindKind::DisplaySymbolExact;
-    // The binary search over the display symbols: the case-counting order of a sorted catalogue
-    // keeps the texts equal ignoring case together.
-    if (byDisplay && q.Fast && FSorted && items.IsSorted() && !items.CompareObject()) {
-        qint32 lo = 0;
-        qint32 hi = items.Count();
-        while (lo < hi) {
-            const qint32 mid = lo + (hi - lo) / 2;
-            const TCatItem *item = AsCatItem(items.At(mid));
-            if (item && CompareCatText(item->GetDisplaySymbol(), q.Text) < 0)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        for (qint32 i = lo; i < items.Count(); ++i) {
-            TCatItem *item = AsCatItem(items.At(i));
-            if (!item || CompareCatText(item->GetDisplaySymbol(), q.Text) != 0)
-                break;
-            if (Matches(item, q))
-                return item;
-        }
-        if (q.Kind == TFindKind::DisplaySymbolExact)
-            return nullptr;
-    }
-    const QList<TCatItem *> *candidates = nullptr;
+    TCatCollection::TFindKeyKind kind = TCatCollection::fkSymbol;
+    quint32 key = q.Hash;
     switch (q.Kind) {
     case TFindKind::DisplaySymbol:
     case TFindKind::OtherDisplaySymbol:
-    case TFindKind::DisplaySymbolExact: candidates = items.CandidatesByDisplaySymbol(q.Text); break;
+    case TFindKind::DisplaySymbolExact:
+        kind = TCatCollection::fkDisplaySymbol;
+        key = CatTextKeyHash(q.Text);
+        break;
     case TFindKind::Symbol:
     case TFindKind::SymbolExact:
     case TFindKind::ItemEx:
-    case TFindKind::ItemExOrNoPipe: candidates = items.CandidatesBySymbol(q.Text); break;
-    case TFindKind::SymbolCRC: candidates = items.CandidatesByHash(q.Hash); break;
-    case TFindKind::Ident: candidates = items.CandidatesByIdent(qint32(q.Hash)); break;
+    case TFindKind::ItemExOrNoPipe:
+        kind = TCatCollection::fkSymbol;
+        key = CatTextKeyHash(q.Text);
+        break;
+    case TFindKind::SymbolCRC: kind = TCatCollection::fkHash; break;
+    case TFindKind::Ident: kind = TCatCollection::fkIdent; break;
     }
-    if (candidates)
-        for (TCatItem *item : *candidates)
-            if (Matches(item, q))
-                return item;
-    // Items whose texts do not come from their own fields may have changed unseen.
-    return static_cast<TCatItem *>(items.FirstMatch([&](TStreamableObject *o) {
-        const TCatItem *item = AsCatItem(o);
-        return item && Matches(item, q);
-    }));
+    // The index answers as a walk over the items in collection order would, misses included.
+    return FItems->FindFirst(kind, key, [&q](const TCatItem *item) { return Matches(item, q); });
 }
 
 TCustomCat::TFindQuery TCustomCat::NextQuery(const TFindQuery &q) const

@@ -126,8 +126,9 @@ public:
     // Index across the chain, -1 when absent.
     qint32 IndexOfChain(const TCatItem *item) const;
     // Inserts (sorted place when sorted) and makes this catalogue the owner of an item that has
-    // none; with callHooks also SetOwnerCat and AfterAddToCat. Answers the index (-1 when the
-    // collection refused it and the caller still owns it).
+    // none; with callHooks also SetOwnerCat and AfterAddToCat. Answers the collection's answer:
+    // -1 when it refused the item (the caller still owns it), else the item's index, which in a
+    // sorted catalogue is the place it waits at until the order is next read.
     qint32 AddItem(TCatItem *item, bool callHooks);
     // Removes without freeing; clears the item's owner when it is this catalogue.
     void RemoveItem(TCatItem *item);
@@ -210,7 +211,8 @@ public:
     // items, then in the next catalogue, then in the indexed catalogue, whose hit becomes a full
     // item of this catalogue. A replacement entry (type 255) found is followed to the item that
     // replaced it and never returned; a chain of entries that comes back to itself finds nothing.
-    // Display symbol equal ignoring case; with fast on a sorted catalogue a binary search first.
+    // Display symbol equal ignoring case (fast or not, the own items are found through the find
+    // index, which answers as the binary search and the walk do).
     TCatItem *FindByDisplaySymbol(const QString &text, bool fast) override;
     virtual TCatItem *FindOtherByDisplaySymbol(const QString &text, const TCatItem *except, bool fast);
     virtual TCatItem *FindByDisplaySymbolExact(const QString &text, bool fast);
@@ -385,7 +387,7 @@ protected:
         bool Fast = false;
     };
     static bool Matches(const TCatItem *item, const TFindQuery &query);
-    // The first own item that matches (the find indexes and the binary search where they apply).
+    // The first own item that matches, through the collection's find index.
     TCatItem *FindOwn(const TFindQuery &query) const;
     // Own items, the next catalogue, the indexed catalogue; no replacement resolution.
     virtual TCatItem *FindRaw(const TFindQuery &query);

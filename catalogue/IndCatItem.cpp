@@ -1,6 +1,7 @@
 #include "catalogue/IndCatItem.h"
 
 #include "catalogue/CatItemLayers.h"
+#include "catalogue/CatTextSharing.h"
 #include "catalogue/CustomCat.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
@@ -46,8 +47,7 @@ TIndCatItem::~TIndCatItem() = default;
 void TIndCatItem::SetSymbol(const QString &value)
 {
     FSymbol = value.trimmed();
-    if (GetOwnerCat())
-        ++CatSymbolStamp();
+    KeysChanged();
 }
 
 QString TIndCatItem::GetSymbol() const { return FSymbol.isEmpty() ? GetSymbolExt() : FSymbol; }
@@ -72,7 +72,7 @@ void TIndCatItem::Load(TObjectStream &stream)
     TCatItem::Load(stream);
     LoadSymbol(stream);
     SkipText(stream);
-    FProducer = stream.ReadString();
+    FProducer = ShareCatText(stream.ReadString());
     SetStreamPosition(start);
 }
 
@@ -85,8 +85,9 @@ void TIndCatItem::Load16(TObjectStream &stream)
     stream.SetPosition(start + 2);
     TCatItem::Load16(stream);
     FSymbol = stream.ReadString();
+    KeysChanged();
     SkipText(stream);
-    FProducer = stream.ReadString();
+    FProducer = ShareCatText(stream.ReadString());
     ApplyProducerPrefixFlags();
     // Extended types of the older generation that moved.
     switch (GetD_TypExt()) {

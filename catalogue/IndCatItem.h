@@ -58,6 +58,8 @@ public:
     QString GetDescription() const override;
     QString GetProducer() const override;
     QString GetPipeSymbol() const override;
+    // The texts follow the source item, which the index of this catalogue does not watch.
+    bool HasOwnKeys() const override { return false; }
     void SetPipeSymbol(const QString &value) { FPipeSymbol = value; }
     TLinesItem *GetPictureItem() const override;
     // The description preparation, stored without comparing.

@@ -20,7 +20,11 @@ public:
     void SetWholeWords(bool value) { SetFlag(cfWholeWords, value); }
     // The display text when set, else Symbol (the text is not stored).
     QString GetDisplaySymbol() const override;
-    void SetDisplayText(const QString &value) { FDisplayText = value; }
+    void SetDisplayText(const QString &value)
+    {
+        FDisplayText = value;
+        KeysChanged();
+    }
     bool IsEmpty() const override;
 
     void Load(TObjectStream &stream) override;

@@ -86,6 +86,13 @@ void TObjectCollection::CheckIndex(qint32 index) const
         Error("List index out of bounds (%d)", index);
 }
 
+void TObjectCollection::DoSettle()
+{
+    // Cleared first: SettleOrder reaches the items through the ordinary accessors.
+    FUnsettled = false;
+    SettleOrder();
+}
+
 void TObjectCollection::MarkChanged()
 {
     FChanged = true;
@@ -108,12 +115,14 @@ void TObjectCollection::ResizeArray(qint32 capacity)
 
 TStreamableObject *TObjectCollection::At(qint32 index) const
 {
+    Settle();
     CheckIndex(index);
     return FItems[index];
 }
 
 qint32 TObjectCollection::IndexOf(const TStreamableObject *item) const
 {
+    Settle();
     for (qint32 i = 0; i < FCount; ++i)
         if (FItems[i] == item)
             return i;
@@ -122,6 +131,7 @@ qint32 TObjectCollection::IndexOf(const TStreamableObject *item) const
 
 TLinesItem *TObjectCollection::LocateLineItem(qint32 line, qint32 &firstLine) const
 {
+    Settle();
     qint32 first = 0;
     for (qint32 i = 0; i < FCount; ++i) {
         TLinesItem *item = AsItem(FItems[i]);
@@ -227,6 +237,7 @@ void TObjectCollection::AddChecked(TStreamableObject *item)
 
 void TObjectCollection::InsertAt(qint32 index, TStreamableObject *item)
 {
+    Settle();
     if (!item)
         throw ECollectionError(-1, {GetClassNameText()});
     if (index < 0)
@@ -258,6 +269,7 @@ void TObjectCollection::PutAt(qint32 index, TStreamableObject *item, bool allowN
 
 void TObjectCollection::ReplaceAt(qint32 index, TStreamableObject *item)
 {
+    Settle();
     CheckIndex(index);
     TStreamableObject *old = FItems[index];
     Notify(old, clBeforeDelete);
@@ -269,6 +281,7 @@ void TObjectCollection::ReplaceAt(qint32 index, TStreamableObject *item)
 
 void TObjectCollection::AddAllTo(TObjectCollection &other)
 {
+    Settle();
     for (qint32 i = 0; i < FCount; ++i)
         other.Insert(FItems[i]);
 }
@@ -277,6 +290,7 @@ void TObjectCollection::AddAllTo(TObjectCollection &other)
 
 qint32 TObjectCollection::Delete(TStreamableObject *item)
 {
+    Settle();
     const qint32 index = IndexOf(item);
     if (index < 0)
         return -1;
@@ -291,6 +305,7 @@ qint32 TObjectCollection::Delete(TStreamableObject *item)
 
 void TObjectCollection::DeleteAt(qint32 index)
 {
+    Settle();
     CheckIndex(index);
     TStreamableObject *item = FItems[index];
     Notify(item, clBeforeDelete);
@@ -324,6 +339,7 @@ void TObjectCollection::Clear()
 
 void TObjectCollection::FreeAt(qint32 index)
 {
+    Settle();
     CheckIndex(index);
     TStreamableObject *item = FItems[index];
     Notify(item, clBeforeFree);
@@ -391,6 +407,7 @@ void TObjectCollection::FreeAllSafe()
 
 void TObjectCollection::Pack()
 {
+    Settle();
     for (qint32 i = FCount - 1; i >= 0; --i)
         if (!FItems[i])
             DeleteAt(i);
@@ -401,6 +418,7 @@ void TObjectCollection::Pack()
 
 void TObjectCollection::Move(qint32 from, qint32 to)
 {
+    Settle();
     if (from == to)
         return;
     if (to < 0)
@@ -432,6 +450,7 @@ void TObjectCollection::MoveRange(qint32 from, qint32 count, qint32 to)
 
 void TObjectCollection::ReverseItems(quint32 flags)
 {
+    Settle();
     if (IsEmpty())
         return;
     std::vector<TStreamableObject *> items(FItems, FItems + FCount);
@@ -496,6 +515,7 @@ void TObjectCollection::SetCapacity(qint32 capacity)
 
 void TObjectCollection::SetCount(qint32 count)
 {
+    Settle();
     if (count < 0 || count > KMaxCount)
         Error("List count out of bounds (%d)", count);
     if (count > FCapacity)
@@ -521,6 +541,7 @@ bool TObjectCollection::IsEmpty() const
 
 void TObjectCollection::RemoveEmptyItems()
 {
+    Settle();
     qint32 i = 0;
     while (i < FCount) {
         if (ItemIsEmpty(FItems[i]))
@@ -533,6 +554,7 @@ void TObjectCollection::RemoveEmptyItems()
 
 void TObjectCollection::TrimEmptyTail()
 {
+    Settle();
     while (FCount > 0 && ItemIsEmpty(FItems[FCount - 1]))
         FreeAt(FCount - 1);
     SetCapacity(FCount);
@@ -540,6 +562,7 @@ void TObjectCollection::TrimEmptyTail()
 
 void TObjectCollection::Compact()
 {
+    Settle();
     Pack();
     qint32 i = 0;
     while (i < FCount) {
@@ -555,6 +578,7 @@ void TObjectCollection::Compact()
 
 void TObjectCollection::CompactBackward()
 {
+    Settle();
     for (qint32 i = FCount - 1; i >= 0; --i) {
         if (i >= FCount)
             continue;
@@ -568,6 +592,7 @@ void TObjectCollection::CompactBackward()
 
 void TObjectCollection::PropagateHook()
 {
+    Settle();
     for (qint32 i = 0; i < FCount; ++i)
         if (FItems[i])
             FItems[i]->PropagateHook();
@@ -617,6 +642,7 @@ void TObjectCollection::LoadItems(TObjectStream &stream, TItemForm form)
 
 void TObjectCollection::StoreItems(TObjectStream &stream, TItemForm form)
 {
+    Settle();
     const qint32 capacity = FItems ? FCapacity : 0;
     if (form == ifShort) {
         stream.WriteCompactInt(FCount);
@@ -710,6 +736,7 @@ void TObjectCollection::LoadXml(TObjectXMLStream &stream)
 
 void TObjectCollection::StoreXml(TObjectXMLStream &stream)
 {
+    Settle();
     TLinesItem::StoreXml(stream);
     TXmlNode *saved = stream.CurrentNode();
     TXmlNode *parent = saved ? saved : stream.Root();
@@ -730,6 +757,7 @@ void TObjectCollection::StoreXml(TObjectXMLStream &stream)
 
 void TObjectCollection::StorePlain(TObjectStream &stream)
 {
+    Settle();
     stream.WriteInteger(FCount);
     for (qint32 i = 0; i < FCount; ++i)
         FItems[i]->Store(stream);
@@ -737,6 +765,7 @@ void TObjectCollection::StorePlain(TObjectStream &stream)
 
 void TObjectCollection::StorePlainAsResult(TObjectStream &stream)
 {
+    Settle();
     stream.WriteInteger(FCount);
     for (qint32 i = 0; i < FCount; ++i)
         FItems[i]->StoreAsResult(stream);
@@ -766,6 +795,7 @@ void TObjectCollection::LoadOfClass(const TStreamClass *itemClass, TObjectStream
 
 void TObjectCollection::StoreWithEndOffsets(TObjectStream &stream)
 {
+    Settle();
     stream.WriteInteger(FCount);
     stream.WriteInteger(FItems ? FCapacity : 0);
     stream.WriteInteger(10);
@@ -784,6 +814,7 @@ void TObjectCollection::StoreWithEndOffsets(TObjectStream &stream)
 
 void TObjectCollection::StoreText(QTextStream &text)
 {
+    Settle();
     TLinesItem::StoreText(text);
     text << FCount << ';';
     for (qint32 i = 0; i < FCount; ++i)
@@ -802,6 +833,7 @@ TStreamableObject *TObjectCollection::NewCopyTarget()
 
 void TObjectCollection::CopyFieldsTo(TStreamableObject &target)
 {
+    Settle();
     TLinesItem::CopyFieldsTo(target);
     auto &copy = static_cast<TObjectCollection &>(target);
     copy.FreeAll();
@@ -814,6 +846,7 @@ void TObjectCollection::CopyFieldsTo(TStreamableObject &target)
 
 qint32 TObjectCollection::GetLineCount() const
 {
+    Settle();
     qint32 lines = 0;
     for (qint32 i = 0; i < FCount; ++i)
         if (TLinesItem *item = AsItem(FItems[i]))
@@ -823,6 +856,7 @@ qint32 TObjectCollection::GetLineCount() const
 
 void TObjectCollection::UpdateLineCount()
 {
+    Settle();
     TWaitCursor wait;
     Changed();
     for (qint32 i = 0; i < FCount; ++i)
@@ -832,6 +866,7 @@ void TObjectCollection::UpdateLineCount()
 
 void TObjectCollection::UpdateLinks()
 {
+    Settle();
     for (qint32 i = 0; i < FCount; ++i)
         if (TLinesItem *item = AsItem(FItems[i]))
             item->UpdateLinks();
@@ -839,6 +874,7 @@ void TObjectCollection::UpdateLinks()
 
 QString TObjectCollection::GetLineText(qint32 line, qint32 column) const
 {
+    Settle();
     qint32 first = 0;
     TLinesItem *item = LocateLineItem(line, first);
     return item ? item->GetLineText(line - first, column) : QString();
@@ -846,6 +882,7 @@ QString TObjectCollection::GetLineText(qint32 line, qint32 column) const
 
 qint32 TObjectCollection::GetLineStyle(qint32 line) const
 {
+    Settle();
     qint32 first = 0;
     TLinesItem *item = LocateLineItem(line, first);
     return item ? item->GetLineStyle(line - first) : 1;
@@ -853,6 +890,7 @@ qint32 TObjectCollection::GetLineStyle(qint32 line) const
 
 void TObjectCollection::AssignIndex(qint32 &counter)
 {
+    Settle();
     for (qint32 i = 0; i < FCount; ++i)
         if (TLinesItem *item = AsItem(FItems[i]))
             item->AssignIndex(counter);
@@ -860,6 +898,7 @@ void TObjectCollection::AssignIndex(qint32 &counter)
 
 void TObjectCollection::AssignRefNumber(qint32 &counter)
 {
+    Settle();
     for (qint32 i = 0; i < FCount; ++i)
         if (TLinesItem *item = AsItem(FItems[i]))
             item->AssignRefNumber(counter);
@@ -867,6 +906,7 @@ void TObjectCollection::AssignRefNumber(qint32 &counter)
 
 void TObjectCollection::AssignHashIds(qint32 &counter)
 {
+    Settle();
     for (qint32 i = 0; i < FCount; ++i)
         if (TLinesItem *item = AsItem(FItems[i]); item && item->GetSymbol().isEmpty())
             item->AssignHashId(counter);
@@ -874,6 +914,7 @@ void TObjectCollection::AssignHashIds(qint32 &counter)
 
 void TObjectCollection::ResetResults()
 {
+    Settle();
     TLinesItem::ResetResults();
     for (qint32 i = 0; i < FCount; ++i)
         if (TLinesItem *item = AsItem(FItems[i]))
@@ -882,6 +923,7 @@ void TObjectCollection::ResetResults()
 
 void TObjectCollection::InitCalcData()
 {
+    Settle();
     TLinesItem::InitCalcData();
     for (qint32 i = 0; i < FCount; ++i)
         if (TLinesItem *item = AsItem(FItems[i]))
@@ -890,6 +932,7 @@ void TObjectCollection::InitCalcData()
 
 void TObjectCollection::FreeCalcData()
 {
+    Settle();
     TLinesItem::FreeCalcData();
     for (qint32 i = 0; i < FCount; ++i)
         if (TLinesItem *item = AsItem(FItems[i]))
@@ -898,6 +941,7 @@ void TObjectCollection::FreeCalcData()
 
 void TObjectCollection::CalcItem()
 {
+    Settle();
     TLinesItem::CalcItem();
     for (qint32 i = 0; i < FCount; ++i)
         if (TLinesItem *item = AsItem(FItems[i]))
@@ -906,6 +950,7 @@ void TObjectCollection::CalcItem()
 
 void TObjectCollection::VerifyAll(quint8 flags, TStreamableObject *target, qint32 arg, quint8 option)
 {
+    Settle();
     TWaitCursor wait;
     const qint32 count = FCount;
     for (qint32 i = 0; i < count && i < FCount; ++i) {

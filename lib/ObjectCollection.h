@@ -42,7 +42,11 @@ public:
     TLinesItem *GetItem(qint32 index) const { return dynamic_cast<TLinesItem *>(At(index)); }
     template <class T> T *ItemAs(qint32 index) const { return dynamic_cast<T *>(At(index)); }
     // The item array (Count entries).
-    TStreamableObject *const *Items() const { return FItems; }
+    TStreamableObject *const *Items() const
+    {
+        Settle();
+        return FItems;
+    }
     // Walks the items adding up their line counts: the item that holds the line and its first line.
     TLinesItem *LocateLineItem(qint32 line, qint32 &firstLine) const;
     TLinesItem *ItemAtLine(qint32 line) const;
@@ -113,6 +117,7 @@ public:
     // ---- walks (the action must not add or remove items of this collection)
     template <class F> void ForEach(F &&action) const
     {
+        Settle();
         TStreamableObject *const *items = FItems;
         const qint32 count = FCount;
         for (qint32 i = 0; i < count; ++i)
@@ -120,6 +125,7 @@ public:
     }
     template <class F> TStreamableObject *FirstMatch(F &&test) const
     {
+        Settle();
         TStreamableObject *const *items = FItems;
         const qint32 count = FCount;
         for (qint32 i = 0; i < count; ++i)
@@ -129,6 +135,7 @@ public:
     }
     template <class F> TStreamableObject *LastMatch(F &&test) const
     {
+        Settle();
         TStreamableObject *const *items = FItems;
         for (qint32 i = FCount - 1; i >= 0; --i)
             if (test(items[i]))
@@ -211,11 +218,29 @@ protected:
     void ClearChangedFlag() { FChanged = false; }
     // Direct access for reordering: the slots and a count change without notifications
     // (only to a count at or below the current one).
-    TStreamableObject **MutableItems() { return FItems; }
+    TStreamableObject **MutableItems()
+    {
+        Settle();
+        return FItems;
+    }
+    // A collection that took items in an order not settled yet (a sorted collection deferring
+    // the sort of items added one by one) marks it here; every access that depends on the order
+    // first calls SettleOrder, which puts the items in place and clears the mark.
+    void MarkUnsettled() { FUnsettled = true; }
+    bool IsUnsettled() const { return FUnsettled; }
+    virtual void SettleOrder() {}
+    // The items as they lie, settled or not (for code that does not depend on their order).
+    TStreamableObject **RawItems() const { return FItems; }
+    void Settle() const
+    {
+        if (FUnsettled)
+            const_cast<TObjectCollection *>(this)->DoSettle();
+    }
     void TruncateSilently(qint32 count) { FCount = qMin(FCount, qMax(0, count)); }
 
 private:
     void ResizeArray(qint32 capacity);
+    void DoSettle();
     bool RemoveEmptyAt(qint32 index);
 
     TStreamableObject **FItems = nullptr;
@@ -223,6 +248,7 @@ private:
     qint32 FCapacity = 0;
     const TStreamClass *FItemClass = nullptr;
     bool FChanged = false;
+    bool FUnsettled = false;
 };
 
 // A collection that passes its notifications to an event.

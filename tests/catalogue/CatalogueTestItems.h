@@ -20,9 +20,17 @@ public:
     ~TTestCatItem() override;
 
     QString GetSymbol() const override { return FSymbol; }
-    void SetSymbol(const QString &v) override { FSymbol = v; }
+    void SetSymbol(const QString &v) override
+    {
+        FSymbol = v;
+        KeysChanged();
+    }
     QString GetD_DisplaySymbol() const override { return FDisplay; }
-    void SetD_DisplaySymbol(const QString &v) override { FDisplay = v; }
+    void SetD_DisplaySymbol(const QString &v) override
+    {
+        FDisplay = v;
+        KeysChanged();
+    }
     QString GetDisplaySymbol() const override
     {
         ++DisplaySymbolReads();

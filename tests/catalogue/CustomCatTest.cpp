@@ -138,14 +138,16 @@ TEST_F(CatalogueTest, FastFindOnSortedAndUnsortedCatalogues)
             EXPECT_EQ(SymbolOf(cat->FindByDisplaySymbol(s, true)).toUpper(), s.toUpper()) << sorted;
         EXPECT_EQ(cat->FindByDisplaySymbol("R200", true), nullptr);
     }
-    // A hit on a sorted catalogue is found by halving, not by reading every item.
+    // Fast or not, a find goes through the find index: a hit or a miss reads a few items, not
+    // every one (the index is built on the first find).
     auto cat = MakeCat(symbols, true);
-    TTestCatItem::DisplaySymbolReads() = 0;
-    EXPECT_EQ(SymbolOf(cat->FindByDisplaySymbol("R150", true)), "R150");
-    EXPECT_LT(TTestCatItem::DisplaySymbolReads(), 40);
-    TTestCatItem::DisplaySymbolReads() = 0;
-    EXPECT_EQ(SymbolOf(cat->FindByDisplaySymbol("R150", false)), "R150");
-    EXPECT_GT(TTestCatItem::DisplaySymbolReads(), 100) << "without the fast path the walk is linear";
+    cat->FindByDisplaySymbol("R000", true);
+    for (bool fast : {true, false}) {
+        TTestCatItem::DisplaySymbolReads() = 0;
+        EXPECT_EQ(SymbolOf(cat->FindByDisplaySymbol("R150", fast)), "R150");
+        EXPECT_EQ(cat->FindByDisplaySymbol("R999", fast), nullptr);
+        EXPECT_LT(TTestCatItem::DisplaySymbolReads(), 10) << fast;
+    }
 }
 
 TEST_F(CatalogueTest, FindOtherSkipsTheExceptedItem)
