@@ -664,9 +664,10 @@ bool TryTextToReal(const QString &text, double &value)
     return EvaluateNumberText(text, value) == TNumberEvaluation::neOk;
 }
 
+// NaN is no number: it reads as undefined, as it must never reach a float-to-integer conversion.
 qint32 ReadRealAsInt(double v)
 {
-    if (v == UndefReal)
+    if (v == UndefReal || std::isnan(v))
         return UndefInt;
     if (v > 2147483647.0)
         return IntAboveRange;
@@ -677,14 +678,14 @@ qint32 ReadRealAsInt(double v)
 
 quint16 ReadRealAsWord(double v)
 {
-    if (v == UndefReal || v > 65535)
+    if (v == UndefReal || std::isnan(v) || v > 65535)
         return UndefWord;
     return v < 0 ? 0 : quint16(std::nearbyint(v));
 }
 
 quint8 ReadRealAsByte(double v)
 {
-    if (v == UndefReal || v > 255)
+    if (v == UndefReal || std::isnan(v) || v > 255)
         return UndefByte;
     return v < 0 ? 0 : quint8(std::nearbyint(v));
 }
@@ -701,7 +702,7 @@ bool TryTextToInt64(const QString &text, qint64 &value)
 {
     double v = UndefReal;
     const bool ok = TryTextToReal(text, v);
-    if (v == UndefReal)
+    if (v == UndefReal || std::isnan(v))
         value = UndefInt64;
     else if (v >= 9223372036854775807.0)
         value = Int64AboveRange;

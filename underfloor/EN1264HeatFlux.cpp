@@ -307,8 +307,10 @@ int LimitParametersTypeAC(double su, double lambdaE, double tPrime, double &bG, 
 int LimitTemperatureFactor(double thetaFMax, double thetaI, double &phi)
 {
     phi = UndefReal;
-    if (!(thetaFMax - thetaI > Tiny))
+    if (!(thetaFMax - thetaI > Tiny)) {
+        Report(MsgMaximumSurfaceNotAboveRoom, {thetaFMax, thetaI});
         return EN1264Invalid;
+    }
     phi = std::pow((thetaFMax - thetaI) / 9, 1.1);
     return EN1264Ok;
 }
@@ -316,8 +318,12 @@ int LimitTemperatureFactor(double thetaFMax, double thetaI, double &phi)
 int LimitCurvePoint(double phi, double bG, double nG, double kh, double &dThetaHG, double &qG)
 {
     dThetaHG = qG = UndefReal;
-    if (!(phi > Tiny) || !(bG > Tiny) || !(kh > Tiny) || !(1 - nG > Tiny))
+    if (!(phi > Tiny) || !(kh > Tiny))
         return EN1264Invalid;
+    if (!(bG > Tiny) || !(1 - nG > Tiny)) {
+        Report(MsgLimitCurveParameters, {bG, nG});
+        return EN1264Invalid;
+    }
     const double d = phi * std::pow(bG / kh, 1 / (1 - nG));
     const double g = phi * bG * std::pow(d / phi, nG);
     if (!std::isfinite(d) || !std::isfinite(g))
@@ -331,6 +337,10 @@ int LimitSurfaceTemperature(double q, double bG, double nG, double kh, double sc
                             double &thetaF)
 {
     thetaF = UndefReal;
+    if (q < 0 && q != UndefReal) {
+        Report(MsgNegativeDesignFlux, {q});
+        return EN1264Invalid;
+    }
     if (!(q >= 0) || !(bG > Tiny) || !(kh > Tiny) || !(1 - nG > Tiny) || !(scale > Tiny))
         return EN1264Invalid;
     const double t = thetaI + 9 * std::pow(q / (bG * std::pow(bG / kh, nG / (1 - nG)) * scale), 1 / 1.1);

@@ -22,6 +22,12 @@ constexpr int EN1264PipeParameter = 14;
 constexpr qint32 MsgSupplyAtRoomTemperature = 461124;
 constexpr qint32 MsgReturnAtRoomTemperature = 461125;
 constexpr qint32 MsgTemperatureDifferenceSigns = 461127;
+// Messages of a limit curve that cannot be drawn: parameters B_G ≤ 0 or n_G ≥ 1 (B_G, n_G), a
+// maximum surface temperature not above the room temperature (θF,max, θi), a negative design
+// heat flux for the surface temperature of the curve (q).
+constexpr qint32 MsgLimitCurveParameters = 461128;
+constexpr qint32 MsgMaximumSurfaceNotAboveRoom = 461129;
+constexpr qint32 MsgNegativeDesignFlux = 461130;
 
 // Heat transfer coefficient of a heated floor surface, W/(m²K), and its reciprocal.
 constexpr double FloorSurfaceAlpha = 10.8;
@@ -86,7 +92,7 @@ TEN1264Coefficients &EN1264Coefficients();
 void ResetCoefficients();
 void ResetZoneCoefficients();
 
-// The switch that lets the temperature messages through (on from start-up).
+// The switch that lets the temperature and limit-curve messages through (on from start-up).
 bool EN1264MessagesEnabled();
 // Answers the previous setting.
 bool SetEN1264MessagesEnabled(bool enabled);
@@ -116,13 +122,15 @@ int CalcLimitCurveTypeAC(double &qG, const TEN1264Floor &floor, double thetaFMax
 // B_G and n_G of types A and C at (su, λE, T'): 0 or code 1.
 int LimitParametersTypeAC(double su, double lambdaE, double tPrime, double &bG, double &nG);
 
-// The limit-curve relations shared by the construction types.
+// The limit-curve relations shared by the construction types. Each reports its degenerate input
+// (message 461129, 461128, 461130) while the messages are enabled.
 // φ = (|θF,max − θi|/9)^1.1; code 1 when θF,max is not above θi.
 int LimitTemperatureFactor(double thetaFMax, double thetaI, double &phi);
 // ΔθH,G = φ·(B_G/K_H)^(1/(1 − n_G)) and q_G = φ·B_G·(ΔθH,G/φ)^n_G; code 1 for K_H or B_G ≤ 1e-7 or
 // 1 − n_G ≤ 1e-7.
 int LimitCurvePoint(double phi, double bG, double nG, double kh, double &dThetaHG, double &qG);
 // θF = θi + 9·(q/(B_G·(B_G/K_H)^(n_G/(1 − n_G))·scale))^(1/1.1), the inverse of the limit curve
-// for a flux q that the limit curve scales by scale; code 1 for a negative q.
+// for a flux q that the limit curve scales by scale; code 1 for a negative (or undefined) q. The
+// curve itself does not depend on q: callers keep q_G and ΔθH,G when only θF fails.
 int LimitSurfaceTemperature(double q, double bG, double nG, double kh, double scale, double thetaI,
                             double &thetaF);

@@ -251,13 +251,9 @@ int CalcLimitCurveTypeB(double &qG, double &dThetaHG, const TEN1264Floor &floor,
     if (LimitCurvePoint(phi, bG, nG, kh, d, g) != EN1264Ok)
         return EN1264Invalid;
     // A device narrower than the spacing lowers the curve; the surface relation is scaled alike.
+    // The curve does not depend on the design flux: it stays when only θF cannot be given.
     const double widthScale = dev.aWL / dev.aWLFull;
-    double surface = UndefReal;
-    const int surfaceCode = LimitSurfaceTemperature(q, bG, nG, kh, widthScale, thetaI, surface);
-    if (surfaceCode != EN1264Ok)
-        return surfaceCode;
     qG = g * widthScale;
     dThetaHG = d;
-    thetaF = surface;
-    return EN1264Ok;
+    return LimitSurfaceTemperature(q, bG, nG, kh, widthScale, thetaI, thetaF);
 }

@@ -18,6 +18,8 @@ int CalcEquivalentCoefficientTypeB(double &kh, bool useCache, const TEN1264Floor
 int CalcFloorHeatFluxTypeB(double &q, double &qu, double thetaV, double thetaR, double thetaI, double thetaU,
                            const TEN1264Floor &floor, bool useCache, bool peripheralZone);
 // The limit curve at the maximum surface temperature θF,max (undefined: no limit, code 0) and the
-// mean surface temperature θF at the design heat flux q; any failure leaves q_G undefined.
+// mean surface temperature θF at the design heat flux q. A failure of the curve leaves q_G and
+// ΔθH,G undefined; a design flux that gives no θF (negative) leaves only θF undefined, as for
+// types A and C.
 int CalcLimitCurveTypeB(double &qG, double &dThetaHG, const TEN1264Floor &floor, double thetaFMax, double thetaI,
                         double q, double &thetaF);

@@ -57,16 +57,14 @@ int CalcLimitCurveTypeD(double &qG, double &dThetaHG, const TEN1264Floor &f, dou
     qG = dThetaHG = UndefReal;
     if (thetaFMax == UndefReal)
         return EN1264Ok;
-    // A maximum surface temperature below the room's allows no heating flux.
-    if (!(thetaFMax >= thetaI))
-        return EN1264Invalid;
     double kh = UndefReal;
     const int code = EquivalentCoefficientTypeD(kh, f);
     if (code != EN1264Ok)
         return code;
     if (!(kh > Tiny))
         return EN1264Invalid;
-    const double phi = std::pow((thetaFMax - thetaI) / 9, 1.1);
+    // The distance of the maximum from the room temperature, on either side.
+    const double phi = std::pow(std::fabs(thetaFMax - thetaI) / 9, 1.1);
     qG = 100 * phi;
     dThetaHG = qG / kh;
     return EN1264Ok;

@@ -8,7 +8,8 @@
 int EquivalentCoefficientTypeD(double &kh, const TEN1264Floor &floor);
 int CalcFloorHeatFluxTypeD(double &q, double &qu, double thetaV, double thetaR, double thetaI, double thetaU,
                            const TEN1264Floor &floor);
-// q_G = 100·φ and ΔθH,G = q_G/K_H at the maximum surface temperature θF,max (undefined: no limit).
+// q_G = 100·φ with φ = (|θF,max − θi|/9)^1.1 and ΔθH,G = q_G/K_H at the maximum surface
+// temperature θF,max (undefined: no limit).
 int CalcLimitCurveTypeD(double &qG, double &dThetaHG, const TEN1264Floor &floor, double thetaFMax,
                         double thetaI);
 

@@ -113,6 +113,23 @@ TEST(UndefinedValues, WidthConversionsCarryUndefinedAcross)
     EXPECT_EQ(IntToByte(17), 17);
 }
 
+TEST(UndefinedValues, StoredRealsReadAsWholeNumbersTakeNaNAsUndefined)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(ReadRealAsInt(nan), UndefInt);
+    EXPECT_EQ(ReadRealAsInt(-nan), UndefInt);
+    EXPECT_EQ(ReadRealAsWord(nan), UndefWord);
+    EXPECT_EQ(ReadRealAsByte(nan), UndefByte);
+    // Infinities are beyond the width on their side.
+    EXPECT_EQ(ReadRealAsInt(inf), IntAboveRange);
+    EXPECT_EQ(ReadRealAsInt(-inf), IntBelowRange);
+    EXPECT_EQ(ReadRealAsWord(inf), UndefWord);
+    EXPECT_EQ(ReadRealAsWord(-inf), 0);
+    EXPECT_EQ(ReadRealAsByte(inf), UndefByte);
+    EXPECT_EQ(ReadRealAsByte(-inf), 0);
+}
+
 TEST(UndefinedValues, ConversionsThatCannotHoldTheValueRaiseRangeErrors)
 {
     EXPECT_THROW(RealToWord(-1), ERangeError);

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+
 namespace {
 
 QByteArray Written(TCustomQXField &field)
@@ -415,5 +418,39 @@ TEST_F(PropertyBoundWholeNumbersTest, LookUpFieldReadsAndWritesTheItem)
 }
 
 } // namespace
+
+TEST_F(PropertyBoundWholeNumbersTest, AStoredNaNReadsAsUndefinedInEveryWidth)
+{
+    // A real value stored for a whole-number field: NaN is no number, so the field is undefined.
+    auto nanStream = [] {
+        auto stream = std::make_unique<TObjectStream>();
+        stream->WriteByte(FieldValueTag::Float);
+        stream->WriteDouble(std::numeric_limits<double>::quiet_NaN());
+        stream->SetPosition(0);
+        return stream;
+    };
+    auto *count = Add<TPropertyIntegerField>(QStringLiteral("PF_Count"));
+    count->SetValuePropertyName(QStringLiteral("Count"));
+    auto *code = Add<TPropertyWordField>(QStringLiteral("PF_Code"));
+    code->SetValuePropertyName(QStringLiteral("Code"));
+    Record->LinkObject(&Item);
+    count->SetAsInteger(5);
+    code->SetAsWord(7);
+    count->ReadValue(*nanStream());
+    code->ReadValue(*nanStream());
+    EXPECT_EQ(Item.Count, UndefInt);
+    EXPECT_EQ(count->GetAsInteger(), UndefInt);
+    EXPECT_EQ(code->GetAsWord(), UndefWord);
+
+    TDataIntegerField integer;
+    integer.SetAsInteger(5);
+    integer.ReadValue(*nanStream());
+    EXPECT_EQ(integer.GetAsInteger(), UndefInt);
+    TDataByteField byte;
+    byte.SetAsByte(9);
+    byte.ReadValue(*nanStream());
+    EXPECT_EQ(byte.GetAsByte(), UndefByte);
+    EXPECT_TRUE(byte.IsNull());
+}
 
 #include "IntegerFieldsTest.moc"

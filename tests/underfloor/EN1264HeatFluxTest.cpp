@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -271,22 +272,64 @@ TEST_F(EN1264Test, DegenerateLimitCurvesAreUndefinedWithCodeOne)
     EXPECT_EQ(none.Code, EN1264Ok);
     EXPECT_EQ(none.QG, UndefReal);
 
+    // Each degenerate input names its reason with its own message and values.
     struct Case {
         const char *name;
         double thetaFMax, q;
         bool curveDefined;
+        qint32 message;
+        std::vector<double> values;
     } cases[] = {
-        {"maximum at the room temperature", 20, 50, false},
-        {"maximum below the room temperature", 18, 50, false},
-        {"negative design flux", 29, -10, true},
+        {"maximum at the room temperature", 20, 50, false, MsgMaximumSurfaceNotAboveRoom, {20, 20}},
+        {"maximum below the room temperature", 18, 50, false, MsgMaximumSurfaceNotAboveRoom, {18, 20}},
+        {"negative design flux", 29, -10, true, MsgNegativeDesignFlux, {-10}},
     };
     for (const Case &c : cases) {
+        Writer.Clear();
         const TLimit r = Limit(f, c.thetaFMax, c.q);
         EXPECT_EQ(r.Code, EN1264Invalid) << c.name;
         EXPECT_EQ(r.ThetaF, UndefReal) << c.name;
         EXPECT_EQ(r.QG != UndefReal, c.curveDefined) << c.name;
         EXPECT_TRUE(std::isfinite(r.QG) && std::isfinite(r.DThetaHG)) << c.name;
+        ASSERT_EQ(Writer.Count(), 1) << c.name;
+        EXPECT_EQ(Writer.Item(0)->Code(), c.message) << c.name;
+        for (size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(Writer.Item(0)->GetReal(int(i)), c.values[i]) << c.name << " " << i;
     }
+}
+
+TEST_F(EN1264Test, LimitCurveMessagesReadAsTheirTextsAndObeyTheSwitch)
+{
+    double d = 0, g = 0;
+    EXPECT_EQ(LimitCurvePoint(1, 27.5, 1.0, 5, d, g), EN1264Invalid);
+    EXPECT_EQ(LimitCurvePoint(1, 0, 0.2, 5, d, g), EN1264Invalid);
+    double phi = 0;
+    EXPECT_EQ(LimitTemperatureFactor(21.5, 21.5, phi), EN1264Invalid);
+    double thetaF = 0;
+    EXPECT_EQ(LimitSurfaceTemperature(-12.5, 27.5, 0.2, 5, 1, 20, thetaF), EN1264Invalid);
+    // An undefined design flux (no heat flux) is no negative one.
+    EXPECT_EQ(LimitSurfaceTemperature(UndefReal, 27.5, 0.2, 5, 1, 20, thetaF), EN1264Invalid);
+    ASSERT_EQ(Writer.Count(), 4);
+    const QString texts[] = {
+        QStringLiteral("Die Grenzkurve ist mit B!-G!= = !B27,5!b W/m!+2!= und n!-G!= = !B1,000!b nicht bestimmt"),
+        QStringLiteral("B!-G!= = !B0,0!b W/m!+2!= und n!-G!= = !B0,200!b"),
+        QStringLiteral("Die maximale Oberflächentemperatur (!B21,5!b°C) muss höher als die Innentemperatur "
+                       "(!B21,5!b°C) sein."),
+        QStringLiteral("negative Wärmestromdichte (!B-12,5!b W/m!+2!=) nicht bestimmt."),
+    };
+    const qint32 numbers[] = {MsgLimitCurveParameters, MsgLimitCurveParameters, MsgMaximumSurfaceNotAboveRoom,
+                              MsgNegativeDesignFlux};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Writer.Item(i)->Code(), numbers[i]) << i;
+        EXPECT_TRUE(Writer.Item(i)->GetText().contains(texts[i])) << Writer.Item(i)->GetText().toStdString();
+    }
+
+    Writer.Clear();
+    const bool previous = SetEN1264MessagesEnabled(false);
+    EXPECT_EQ(Limit(TypeA(), 20, 50).Code, EN1264Invalid);
+    EXPECT_EQ(Limit(TypeA(), 29, -10).Code, EN1264Invalid);
+    SetEN1264MessagesEnabled(previous);
+    EXPECT_EQ(Writer.Count(), 0);
 }
 
 // ------------------------------------------------------------------------------ kept coefficients

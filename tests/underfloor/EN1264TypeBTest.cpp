@@ -193,24 +193,62 @@ TEST_F(EN1264TypeBTest, DegenerateLimitCurvesAreUndefinedWithCodeOne)
     EXPECT_EQ(none.Code, EN1264Ok);
     EXPECT_EQ(none.QG, UndefReal);
 
+    // The degenerate inputs name their reason (0: a look-up outside the tables, no message).
     struct Case {
         const char *name;
         TEN1264Floor floor;
         double thetaFMax, q;
+        qint32 message;
     } cases[] = {
-        {"exponent n_G of 1", DeviceOnly(0.45, 0.1), 29, 40},
-        {"maximum at the room temperature", DeviceOnly(0.3, 0.1), 20, 40},
-        {"negative design flux", DeviceOnly(0.3, 0.1), 29, -5},
-        {"K_WL between the known rows", DeviceOnly(0.3, 0.5), 29, 40},
-        {"K_WL below the table", DeviceOnly(0.3, 0.05), 29, 40},
+        {"exponent n_G of 1", DeviceOnly(0.45, 0.1), 29, 40, MsgLimitCurveParameters},
+        {"maximum at the room temperature", DeviceOnly(0.3, 0.1), 20, 40, MsgMaximumSurfaceNotAboveRoom},
+        {"K_WL between the known rows", DeviceOnly(0.3, 0.5), 29, 40, 0},
+        {"K_WL below the table", DeviceOnly(0.3, 0.05), 29, 40, 0},
     };
     for (const Case &c : cases) {
+        Writer.Clear();
         const TLimitB r = LimitB(c.floor, c.thetaFMax, c.q);
         EXPECT_EQ(r.Code, EN1264Invalid) << c.name;
         EXPECT_EQ(r.QG, UndefReal) << c.name;
         EXPECT_EQ(r.DThetaHG, UndefReal) << c.name;
         EXPECT_EQ(r.ThetaF, UndefReal) << c.name;
+        ASSERT_EQ(Writer.Count(), c.message ? 1 : 0) << c.name;
+        if (c.message) {
+            EXPECT_EQ(Writer.Item(0)->Code(), c.message) << c.name;
+        }
     }
+    Writer.Clear();
+    LimitB(DeviceOnly(0.45, 0.1), 29, 40);
+    ASSERT_EQ(Writer.Count(), 1);
+    EXPECT_EQ(Writer.Item(0)->GetReal(0), 0.0);  // B_G
+    EXPECT_EQ(Writer.Item(0)->GetReal(1), 1.0);  // n_G
+}
+
+TEST_F(EN1264TypeBTest, NegativeDesignFluxKeepsTheLimitCurveAsTypesAAndCDo)
+{
+    // The curve does not depend on the design flux; only the surface temperature is undefined.
+    for (double kWL : {0.1, 1.5}) {
+        const TEN1264Floor f = DeviceOnly(0.3, kWL);
+        const TLimitB positive = LimitB(f, 29, 40);
+        ASSERT_EQ(positive.Code, EN1264Ok) << kWL;
+        Writer.Clear();
+        const TLimitB negative = LimitB(f, 29, -5);
+        EXPECT_EQ(negative.Code, EN1264Invalid) << kWL;
+        EXPECT_EQ(negative.QG, positive.QG) << kWL;
+        EXPECT_EQ(negative.DThetaHG, positive.DThetaHG) << kWL;
+        EXPECT_EQ(negative.ThetaF, UndefReal) << kWL;
+        ASSERT_EQ(Writer.Count(), 1) << kWL;
+        EXPECT_EQ(Writer.Item(0)->Code(), MsgNegativeDesignFlux) << kWL;
+        EXPECT_EQ(Writer.Item(0)->GetReal(0), -5.0) << kWL;
+    }
+    // Types A and C behave alike.
+    TEN1264Floor a = ScreedFloor();
+    double qG = 0, dThetaHG = 0, thetaF = 0, qGPositive = 0, dPositive = 0;
+    ASSERT_EQ(CalcLimitCurveTypeAC(qGPositive, a, 29, 20, 40, dPositive, thetaF, false, false), EN1264Ok);
+    EXPECT_EQ(CalcLimitCurveTypeAC(qG, a, 29, 20, -5, dThetaHG, thetaF, false, false), EN1264Invalid);
+    EXPECT_EQ(qG, qGPositive);
+    EXPECT_EQ(dThetaHG, dPositive);
+    EXPECT_EQ(thetaF, UndefReal);
 }
 
 TEST_F(EN1264TypeBTest, KeptCoefficientsNeverChangeAnotherConstructionsResult)

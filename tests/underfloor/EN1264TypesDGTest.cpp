@@ -71,8 +71,29 @@ TEST_F(EN1264TypesDGTest, TypeDLimitCurve)
     EXPECT_DOUBLE_EQ(qG, 100 * std::pow(15.0 / 9, 1.1));
     EXPECT_EQ(CalcLimitCurveTypeD(qG, dTheta, TypeD(0.1), UndefReal, 20), EN1264Ok);
     EXPECT_EQ(qG, UndefReal);
-    EXPECT_EQ(CalcLimitCurveTypeD(qG, dTheta, TypeD(0.1), 18, 20), EN1264Invalid);
-    EXPECT_EQ(qG, UndefReal);
+}
+
+TEST_F(EN1264TypesDGTest, TypeDLimitCurveTakesTheDistanceFromTheRoomTemperature)
+{
+    // A maximum below the room temperature counts by its distance, as one above it does.
+    double kh = 0;
+    EquivalentCoefficientTypeD(kh, TypeD(0.1));
+    struct Case {
+        double thetaFMax;
+        double qG;
+    } cases[] = {
+        {18, 100 * std::pow(2.0 / 9, 1.1)},
+        {22, 100 * std::pow(2.0 / 9, 1.1)},
+        {11, 100},
+        {20, 0},
+    };
+    for (const Case &c : cases) {
+        double qG = UndefReal, dTheta = UndefReal;
+        ASSERT_EQ(CalcLimitCurveTypeD(qG, dTheta, TypeD(0.1), c.thetaFMax, 20), EN1264Ok) << c.thetaFMax;
+        EXPECT_DOUBLE_EQ(qG, c.qG) << c.thetaFMax;
+        EXPECT_DOUBLE_EQ(dTheta, c.qG / kh) << c.thetaFMax;
+    }
+    EXPECT_EQ(Writer.Count(), 0);
 }
 
 TEST_F(EN1264TypesDGTest, PlateCellWithoutGap)
