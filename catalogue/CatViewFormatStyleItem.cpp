@@ -33,12 +33,10 @@ void TCustomCatStyleItem::Load(TObjectStream &stream)
         SetDescription(name);
     }
     const qint32 size = stream.ReadInteger();
-    const qint64 left = stream.BytesLeft();
-    if (size < 0 || (left >= 0 && size > left))
-        throw EObjectStream(osTruncated, {stream.GetPosition(), qint64(size), left});
-    QByteArray data(size, Qt::Uninitialized);
-    stream.ReadBuffer(data.data(), size);
-    FData = data;
+    if (size < 0)
+        throw EObjectStream(osTruncated, {stream.GetPosition(), qint64(size), stream.BytesLeft()});
+    // Checked against the bytes left, or read in pieces where they are unknown (compressed data).
+    FData = stream.ReadBytes(size);
 }
 
 void TCustomCatStyleItem::Store(TObjectStream &stream)

@@ -6,23 +6,13 @@
 #include "platform/ImageList.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPainter>
+#include <exception>
 
 namespace {
 constexpr qint64 KCannotCreateFile = 199626;
 
 QRgb BottomLeft(const QImage &image) { return image.pixel(0, image.height() - 1); }
-
-QString TemporaryName(const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    const QString suffix = info.suffix();
-    const QString base = suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1);
-    const QString temporary = base + QStringLiteral(".TMP");
-    // A file that itself ends in ".TMP" must not be written over its own backup.
-    return temporary == fileName ? fileName + QStringLiteral(".TMP") : temporary;
-}
 
 // Adds the source picture; the result is the index of the glyph now standing for it. Converted is
 // the picture as the list shows it; Stored what goes into the list.
@@ -123,19 +113,34 @@ void PurgeUnusedGlyphs(int first, TImageList &list, TIntVector *counts)
 
 void SaveUserGlyphs(const QString &fileName, int first, const TImageList &list)
 {
-    const QString temporary = TemporaryName(fileName);
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(LoadNumberedTextFmt(KCannotCreateFile, {temporary, file.errorString()}));
     TImageList glyphs(list.Width(), list.Height());
     for (int i = qMax(first, 0); i < list.Count(); ++i)
         glyphs.Add(list.Image(i));
-    const bool written = glyphs.WriteData(file) && file.flush();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError)
-        throw EStreamError(QStringLiteral("Failed to write ImageList data to stream"));
-    MoveToBackupFile(fileName);
-    ReplaceFileWith(temporary, fileName);
+    // The writer's own failures keep their kind; the safe save reports only their text.
+    std::exception_ptr writeFailure;
+    bool writerRan = false;
+    const TSafeSaveResult result = SaveFileSafely(fileName, [&](const QString &temporary) {
+        writerRan = true;
+        try {
+            QFile file(temporary);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                throw EFCreateError(LoadNumberedTextFmt(KCannotCreateFile, {temporary, file.errorString()}));
+            const bool written = glyphs.WriteData(file) && file.flush();
+            file.close();
+            if (!written || file.error() != QFileDevice::NoError)
+                throw EStreamError(QStringLiteral("Failed to write ImageList data to stream"));
+        } catch (...) {
+            writeFailure = std::current_exception();
+            throw;
+        }
+    });
+    if (result.Failure != TSafeSaveFailure::WriteFailed)
+        return; // a read-only file, a failed backup or rename were reported; the old file keeps its name
+    if (writeFailure)
+        std::rethrow_exception(writeFailure);
+    if (!writerRan)
+        throw EFCreateError(result.ErrorText);
+    throw EStreamError(result.ErrorText);
 }
 
 void LoadUserGlyphs(const QString &fileName, TImageList &list)

@@ -16,9 +16,12 @@ public:
     using Exception::Exception;
 };
 
-// Writes the user glyphs (images first ... count - 1) as an image-list file through a temporary
-// ".TMP" file, keeping the old file as backup. Raises "Failed to write ImageList data to stream"
-// when the list cannot be written; file errors raise or report as the file functions do.
+// Writes the user glyphs (images first ... count - 1) as an image-list file through the safe save:
+// a temporary file forced to disk, the old file kept as backup, the new one renamed over it, so
+// that a whole file carries the name at every moment. Raises "Failed to write ImageList data to
+// stream" when the list cannot be written (the old file untouched) and EFCreateError when the
+// temporary file cannot be made; a read-only file, a failed backup or a failed rename are reported
+// by the safe save's messages and leave the old file under its name.
 void SaveUserGlyphs(const QString &fileName, int first, const TImageList &list);
 // Appends the images of a user glyph file to the list; a missing or unreadable file changes
 // nothing and reports nothing.

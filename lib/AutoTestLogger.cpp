@@ -176,9 +176,21 @@ std::function<TAutoTestRun()> &AutoTestRunInfo()
 
 void StartAutoTestLogger(bool recordStart)
 {
-    const TAutoTestDatabaseConfig config = ReadAutoTestDatabaseConfig(AutoTestConfigFile());
-    if (!config.IsValid() || !QFileInfo::exists(config.DatabasePath))
+    const QString configFile = AutoTestConfigFile();
+    const TAutoTestDatabaseConfig config = ReadAutoTestDatabaseConfig(configFile);
+    // Nothing configured: no test machine, nothing to say.
+    if (configFile.isEmpty())
         return;
+    if (!config.IsValid()) {
+        Report(QStringLiteral("Test database: the configuration %1 is missing or names no database; test runs are "
+                              "not recorded.")
+                   .arg(configFile));
+        return;
+    }
+    if (!QFileInfo::exists(config.DatabasePath)) {
+        Report(QStringLiteral("Test database %1 does not exist; test runs are not recorded.").arg(config.DatabasePath));
+        return;
+    }
     auto logger = std::make_unique<TTvAutoTestLogger>();
     logger->SetConfig(config);
     if (logger->Connect() && recordStart) {

@@ -179,7 +179,8 @@ void ApplyDownloadProxy(QNetworkAccessManager &manager)
     manager.setProxy(proxy);
 }
 
-bool DownloadUrlToFile(const QString &url, const QString &fileName, QString *error, int timeoutMs)
+bool DownloadUrlToFile(const QString &url, const QString &fileName, QString *error, int idleTimeoutMs,
+                       int totalTimeoutMs)
 {
     QString failure;
     TSafeSaveOptions options;
@@ -199,23 +200,46 @@ bool DownloadUrlToFile(const QString &url, const QString &fileName, QString *err
             qint64 written = 0;
             bool writeFailed = false;
             QEventLoop loop;
+            // A download that is still flowing goes on: it stops after a pause without data, and
+            // only the generous total bound caps one that never ends.
+            QTimer idle;
+            idle.setSingleShot(true);
+            QTimer total;
+            total.setSingleShot(true);
+            QString timedOut;
+            QObject::connect(&idle, &QTimer::timeout, reply.get(), [&] {
+                timedOut = QStringLiteral("no data for %1 ms").arg(idleTimeoutMs);
+                reply->abort();
+            });
+            QObject::connect(&total, &QTimer::timeout, reply.get(), [&] {
+                timedOut = QStringLiteral("not finished within %1 ms").arg(totalTimeoutMs);
+                reply->abort();
+            });
+            auto active = [&] { idle.start(idleTimeoutMs); };
             QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+                active();
+                if (!reply->isOpen())
+                    return; // aborted
                 const QByteArray block = reply->readAll();
                 if (file.write(block) != block.size())
                     writeFailed = true;
                 written += block.size();
             });
+            QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, active);
+            QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, active);
             QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            QTimer timeout;
-            timeout.setSingleShot(true);
-            QObject::connect(&timeout, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
-            timeout.start(timeoutMs);
+            active();
+            total.start(totalTimeoutMs);
             if (!reply->isFinished())
                 loop.exec(QEventLoop::ExcludeUserInputEvents);
-            const QByteArray rest = reply->readAll();
+            idle.stop();
+            total.stop();
+            const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
             if (file.write(rest) != rest.size())
                 writeFailed = true;
             written += rest.size();
+            if (!timedOut.isEmpty())
+                throw EDownload(QStringLiteral("The download was stopped: %1.").arg(timedOut));
             if (reply->error() != QNetworkReply::NoError)
                 throw EDownload(reply->errorString());
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -44,4 +44,7 @@ void ApplyDownloadProxy(QNetworkAccessManager &manager);
 // Downloads Url into FileName: the content goes to a temporary file beside it, the answer must be
 // HTTP 200 with the whole announced length, then the file is renamed over the target. On any
 // error the target is untouched, the temporary file deleted and Error describes what happened.
-bool DownloadUrlToFile(const QString &url, const QString &fileName, QString *error = nullptr, int timeoutMs = 30000);
+// The download stops when no data arrive for IdleTimeoutMs; TotalTimeoutMs only bounds one that
+// never ends (a slow download that keeps flowing is not cut off).
+bool DownloadUrlToFile(const QString &url, const QString &fileName, QString *error = nullptr,
+                       int idleTimeoutMs = 30000, int totalTimeoutMs = 4 * 3600 * 1000);

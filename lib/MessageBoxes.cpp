@@ -277,14 +277,18 @@ void StartTestLog(const QString &fileName, bool append, bool recordStart)
     TMessageSwitches &switches = MessageSwitches();
     if (!fileName.isEmpty())
         switches.TestLogFileName = fileName;
+    // The log is ready (appended to or started afresh) before the logger starts, so that the
+    // logger's own line lands in it.
+    QString failure;
+    if (!switches.TestLogFileName.isEmpty()) {
+        QFile file(switches.TestLogFileName);
+        if (!(append && file.open(QIODevice::WriteOnly | QIODevice::Append))
+            && !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            failure = LoadNumberedTextFmt(199626, {switches.TestLogFileName, file.errorString()});
+    }
     StartAutoTestLogger(recordStart);
-    if (switches.TestLogFileName.isEmpty())
-        return;
-    QFile file(switches.TestLogFileName);
-    if (append && file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(LoadNumberedTextFmt(199626, {switches.TestLogFileName, file.errorString()}));
+    if (!failure.isEmpty())
+        throw EFCreateError(failure);
 }
 
 void WriteTestLog(const QString &line)

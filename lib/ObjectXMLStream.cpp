@@ -14,7 +14,6 @@
 
 namespace {
 constexpr qint64 KCannotOpenText = 199625;
-constexpr qint64 KNotAValueText = 199636;
 const QString KRegCode = QStringLiteral("RegCode");
 const QString KTyp = QStringLiteral("Typ");
 
@@ -42,7 +41,7 @@ qint64 FirstBadChar(const QString &text)
 
 [[noreturn]] void RaiseNotAValue(const QString &text, const char *typ, const QString &name)
 {
-    throw EConvertError(LoadNumberedTextFmt(KNotAValueText, {text, QLatin1String(typ), name}));
+    throw EXmlStreamError(xeNotAValue, {text, QLatin1String(typ), name});
 }
 
 // Restores the current node when a write or read leaves early.
@@ -235,6 +234,7 @@ qint64 EXmlStreamError::TextNumberOfCause(qint32 cause)
     case xeBadChar: return 199634;
     case xeNoElement: return 199635;
     case xeTooManyAttributes: return 199637;
+    case xeNotAValue: return 199636;
     default: return 199630;
     }
 }

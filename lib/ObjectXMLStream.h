@@ -80,6 +80,7 @@ enum TXmlStreamCause : qint32 {
     xeBadChar = -5,    // a value holding a character XML cannot carry
     xeNoElement = -6,  // an object read without a current element
     xeTooManyAttributes = -7, // an element with more than KMaxAttributes attributes
+    xeNotAValue = -8,  // a stored text that is not a value of its type (or out of its range)
 };
 
 class EXmlStreamError : public EStreamError {
@@ -128,7 +129,7 @@ public:
     void WriteObject(TStreamableObject *object);
     // Reads the object of the current element by its "RegCode" (the caller owns it); afterwards
     // the current node is the one that follows the element's subtree. A "RegCode" that is not a
-    // number raises EConvertError, an unknown code EObjectStream cause -6.
+    // number raises EXmlStreamError cause -8, an unknown code EObjectStream cause -6.
     TStreamableObject *ReadObject();
 
     // Typed values: a child element of the current node named Name holding the value, with the
@@ -142,7 +143,7 @@ public:
     void WriteBooleanXml(const QString &name, bool value);
 
     // The value of the current node's child element Name; Default when there is no such element.
-    // A text that is not a value of the type (or out of its range) raises EConvertError.
+    // A text that is not a value of the type (or out of its range) raises EXmlStreamError cause -8.
     QString ReadStringXml(const QString &name, const QString &defaultValue = {}) const;
     double ReadDoubleXml(const QString &name, double defaultValue = 0) const;
     qint32 ReadIntegerXml(const QString &name, qint32 defaultValue = 0) const;

@@ -136,6 +136,19 @@ TTreeItemObjectLink::TTreeItemObjectLink(TStreamableObject *linked)
 {
 }
 
+TTreeItemObjectLink::~TTreeItemObjectLink()
+{
+    FLinkedObject = nullptr;
+    FReadObject.reset();
+}
+
+void TTreeItemObjectLink::TakeReadObject(TStreamableObject *object)
+{
+    std::unique_ptr<TStreamableObject> read(object);
+    FLinkedObject = read.get();
+    FReadObject = std::move(read);
+}
+
 void TTreeItemObjectLink::ObjectNotification(TStreamableObject *object, qint32 operation)
 {
     if (object && object == FLinkedObject)
@@ -232,7 +245,7 @@ TStreamableObject *TTreeItemObjectLink::StoredObject() const
 void TTreeItemObjectLink::Load(TObjectStream &stream)
 {
     TCustomTreeItem::Load(stream);
-    FLinkedObject = stream.ReadObject();
+    TakeReadObject(stream.ReadObject());
 }
 
 void TTreeItemObjectLink::Store(TObjectStream &stream)
@@ -244,7 +257,7 @@ void TTreeItemObjectLink::Store(TObjectStream &stream)
 void TTreeItemObjectLink::Load16(TObjectStream &stream)
 {
     TCustomTreeItem::Load16(stream);
-    FLinkedObject = stream.ReadObject16();
+    TakeReadObject(stream.ReadObject16());
 }
 
 void TTreeItemObjectLink::Store16(TObjectStream &stream)
@@ -256,7 +269,7 @@ void TTreeItemObjectLink::Store16(TObjectStream &stream)
 void TTreeItemObjectLink::LoadAsResult(TObjectStream &stream)
 {
     TCustomTreeItem::LoadAsResult(stream);
-    FLinkedObject = stream.ReadObjectAsResult();
+    TakeReadObject(stream.ReadObjectAsResult());
 }
 
 void TTreeItemObjectLink::StoreAsResult(TObjectStream &stream)
@@ -268,5 +281,10 @@ void TTreeItemObjectLink::StoreAsResult(TObjectStream &stream)
 void TTreeItemObjectLink::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomTreeItem::CopyFieldsTo(target);
-    static_cast<TTreeItemObjectLink &>(target).FLinkedObject = FLinkedObject;
+    auto &copy = static_cast<TTreeItemObjectLink &>(target);
+    // An object the link owns is copied with it, so that the copy never outlives it.
+    if (FReadObject && FLinkedObject == FReadObject.get())
+        copy.TakeReadObject(FReadObject->MakeCopy());
+    else
+        copy.FLinkedObject = FLinkedObject;
 }

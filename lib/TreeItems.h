@@ -53,13 +53,16 @@ private:
     qint32 FHintId = -1;
 };
 
-// Stands for another object (not owned) and answers the item questions by asking it; without
-// one, texts are empty and the other questions get the neutral answers. It stores only the
-// linked object, as a tagged object of the stream form in use.
+// Stands for another object and answers the item questions by asking it; without one, texts
+// are empty and the other questions get the neutral answers. It stores only the linked object,
+// as a tagged object of the stream form in use. An object given to the link is not owned; an
+// object the link read from a stream is owned and freed with the link (also when another object
+// is linked later); a copy of such a link owns a copy of the object.
 class TTreeItemObjectLink : public TCustomTreeItem {
     ZRG_STREAMABLE()
 public:
     explicit TTreeItemObjectLink(TStreamableObject *linked = nullptr);
+    ~TTreeItemObjectLink() override;
 
     TStreamableObject *GetLinkedObject() const override { return FLinkedObject; }
     void SetLinkedObject(TStreamableObject *object) override { FLinkedObject = object; }
@@ -121,6 +124,9 @@ private:
     // The linked object when it is an item other than the link itself.
     TLinesItem *Target() const;
     TStreamableObject *StoredObject() const;
+    // Links the object read and takes it over.
+    void TakeReadObject(TStreamableObject *object);
 
     TStreamableObject *FLinkedObject = nullptr;
+    std::unique_ptr<TStreamableObject> FReadObject;
 };

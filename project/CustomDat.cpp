@@ -367,6 +367,8 @@ bool TDM_CustomDat::LoadDocument(bool showErrors)
             refused = true;
         } else {
             ReadDocument(*stream);
+            // Closing checks the end mark and checksum of compressed data: a cut file fails here.
+            stream->Close();
         }
     } catch (...) {
         failure = std::current_exception();

@@ -485,7 +485,18 @@ public:
     {
     }
 
-    quint8 Kind() { return S.ReadByte(); }
+    quint8 Kind()
+    {
+        if (FPending >= 0) {
+            const quint8 kind = quint8(FPending);
+            FPending = -1;
+            return kind;
+        }
+        return S.ReadByte();
+    }
+    // The kind just read is read again by the next value (no seeking back: compressed data
+    // cannot move backwards).
+    void Unread(quint8 kind) { FPending = kind; }
 
     [[noreturn]] void BadKind(quint8 kind)
     {
@@ -561,6 +572,7 @@ public:
     }
 
     TObjectStream &S;
+    int FPending = -1;
 };
 
 } // namespace
@@ -603,7 +615,7 @@ void TLookUpItems::ReadData(TObjectStream &stream, bool inherited)
         const quint8 kind = r.Kind();
         if (kind == Null)
             break;
-        stream.SetPosition(stream.GetPosition() - 1);
+        r.Unread(kind);
         auto *item = new TLookUpItem();
         Add(item);
         const QString caption = r.String();

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <ostream>
@@ -44,3 +46,47 @@ bool TImmutable::SetFlag(bool on)
     ::close(fd);
     return ok;
 }
+
+// The hooks of the sanitizer's allocator; absent (null) without the sanitizer runtime.
+extern "C" __attribute__((weak)) int
+__sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void *, size_t),
+                                          void (*freeHook)(const volatile void *));
+
+namespace {
+std::atomic<int> GAllocationProbes{0};
+std::atomic<size_t> GLargestAllocation{0};
+
+void NoteAllocation(const volatile void *, size_t size)
+{
+    if (GAllocationProbes.load(std::memory_order_relaxed) == 0)
+        return;
+    size_t seen = GLargestAllocation.load(std::memory_order_relaxed);
+    while (size > seen && !GLargestAllocation.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
+}
+
+void NoteFree(const volatile void *) {}
+
+bool InstallAllocationHooks()
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks
+                                  && __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree) != 0;
+    return installed;
+}
+} // namespace
+
+TLargestAllocation::TLargestAllocation()
+{
+    if (Available() && GAllocationProbes.fetch_add(1) == 0)
+        GLargestAllocation = 0;
+}
+
+TLargestAllocation::~TLargestAllocation()
+{
+    if (Available())
+        GAllocationProbes.fetch_sub(1);
+}
+
+bool TLargestAllocation::Available() { return InstallAllocationHooks(); }
+
+size_t TLargestAllocation::Largest() const { return GLargestAllocation.load(); }

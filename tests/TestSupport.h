@@ -70,3 +70,16 @@ private:
     QByteArray FPath;
     bool FOk = false;
 };
+
+// The largest single heap block asked for while the probe lives, in any thread. It sees the
+// allocations through the address sanitizer's allocation hooks; Available() is false in a build
+// without it (the caller then skips).
+class TLargestAllocation {
+public:
+    TLargestAllocation();
+    ~TLargestAllocation();
+    TLargestAllocation(const TLargestAllocation &) = delete;
+    TLargestAllocation &operator=(const TLargestAllocation &) = delete;
+    static bool Available();
+    size_t Largest() const;
+};

@@ -246,17 +246,21 @@ void TCubicSplineInterpolationEngine::Load(TObjectStream &stream)
     const qint32 n = stream.ReadInteger();
     const double startSlope = stream.ReadDouble();
     const double endSlope = stream.ReadDouble();
-    // Each point takes 16 bytes: a damaged count must not allocate or loop beyond the data.
+    // Each point takes 16 bytes: a damaged count must not allocate or loop beyond the data. Where
+    // the bytes left are unknown (compressed data) the points are gathered as they arrive.
     const qint64 left = stream.BytesLeft();
     if (n < 0 || (left >= 0 && qint64(n) * 16 > left))
         throw EObjectStream(osTruncated, {stream.GetPosition(), qint64(qMax(n, 0)) * 16, left});
-    SetCapacity(n);
-    for (qint32 i = 0; i < n; ++i) {
-        const double x = stream.ReadDouble();
-        const double y = stream.ReadDouble();
-        AddPoint(x, y);
+    std::vector<double> x, y;
+    if (left >= 0) {
+        x.reserve(size_t(n));
+        y.reserve(size_t(n));
     }
-    Prepare(startSlope, endSlope);
+    for (qint32 i = 0; i < n; ++i) {
+        x.push_back(stream.ReadDouble());
+        y.push_back(stream.ReadDouble());
+    }
+    SetPoints(x.data(), y.data(), n, startSlope, endSlope);
 }
 
 void TCubicSplineInterpolationEngine::CopyFieldsTo(TStreamableObject &target)

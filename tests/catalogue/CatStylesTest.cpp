@@ -5,6 +5,7 @@
 
 #include "catalogue/CatStyles.h"
 #include "catalogue/CatViewFormatStyleItem.h"
+#include "lib/StreamErrors.h"
 #include "records/ViewFormatStyles.h"
 #include "records/ViewFormats.h"
 
@@ -113,4 +114,64 @@ TEST_F(CatStylesTest, InstalledFileUntilTheUserSavesOne)
     Styles.SaveStyle(Root.get(), false);
     Styles.PrepareForFormat(Root.get());
     EXPECT_EQ(Styles.CatViewFormatStyle()->GetCount(), 2);
+}
+
+// The stored size of a style's data is checked against the bytes left; where these are unknown
+// (a compressed style file) the data are read in pieces, so a lying size fails once the data end
+// instead of taking room for the whole size first.
+TEST(CatViewFormatStyleItemTest, StoredDataSizesAreCheckedOrReadInPieces)
+{
+    const QByteArray data(3000, 'v');
+    TCatViewFormatStyleItem original;
+    original.SetSymbol(QStringLiteral("Format"));
+    original.SetStyleData(data);
+    TObjectStream out;
+    original.Store(out);
+    const QByteArray stored = out.MemoryData();
+    const qsizetype sizeAt = stored.size() - data.size() - 4;
+    auto withSize = [&](qint32 size) {
+        QByteArray bytes = stored;
+        memcpy(bytes.data() + sizeAt, &size, 4);
+        return bytes;
+    };
+
+    const struct {
+        const char *What;
+        QByteArray Bytes;
+        bool Loads;
+    } cases[] = {
+        {"the stored size", stored, true},
+        {"size beyond the data", withSize(0x7FFFFFFF), false},
+        {"size just beyond the data", withSize(qint32(data.size()) + 1), false},
+        {"negative size", withSize(-1), false},
+    };
+    for (const auto &c : cases) {
+        for (bool lengthKnown : {true, false}) {
+            SCOPED_TRACE(std::string(c.What) + (lengthKnown ? ", length known" : ", length unknown"));
+            auto *bytes = lengthKnown ? new TMemoryStream(c.Bytes) : new TUnknownLengthStream(c.Bytes);
+            TObjectStream stream(std::unique_ptr<TByteStream>(bytes), true);
+            TCatViewFormatStyleItem item;
+            if (c.Loads) {
+                item.Load(stream);
+                EXPECT_EQ(item.GetStyleData(), data);
+                EXPECT_EQ(item.GetSymbol(), QStringLiteral("Format"));
+            } else {
+                EXPECT_THROW(item.Load(stream), EObjectStream);
+                EXPECT_TRUE(item.GetStyleData().isEmpty());
+            }
+            if (!lengthKnown)
+                EXPECT_LE(static_cast<TUnknownLengthStream *>(bytes)->LargestRead, TObjectStream::KReadPiece);
+        }
+    }
+
+    // The same through a real compression layer.
+    TObjectStream writer;
+    writer.SetCompression(true);
+    const QByteArray lying = withSize(0x7FFFFFFF);
+    writer.Write(lying.constData(), lying.size());
+    writer.SetCompression(false);
+    TObjectStream reader(std::make_unique<TMemoryStream>(writer.MemoryData()), true);
+    reader.SetDecompression(true);
+    TCatViewFormatStyleItem item;
+    EXPECT_THROW(item.Load(reader), EObjectStream);
 }

@@ -3,9 +3,14 @@
 #include "lib/IntSets.h"
 #include "TestSupport.h"
 
+#include "MessageCapture.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 // A 16 x 16 glyph: a square of the colour on a background of the key colour (bottom-left).
@@ -260,6 +265,111 @@ TEST_F(UserGlyphFiles, AFolderThatCannotTakeTheTemporaryFileRaisesAndKeepsTheOld
     TImageList list;
     Fill(list, 0, {qRgb(1, 1, 1)});
     EXPECT_THROW(SaveUserGlyphs(Path("Missing/UserGlyphs.ilst"), 0, list), EFCreateError);
+}
+
+// Names of a folder as its changes come in, from a watch set up before them.
+class TFolderNames {
+public:
+    TFolderNames(const QString &folder, const QStringList &present)
+        : FNames(present)
+        , FFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (FFd >= 0
+            && ::inotify_add_watch(FFd, QFile::encodeName(folder).constData(),
+                                   IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) < 0) {
+            ::close(FFd);
+            FFd = -1;
+        }
+    }
+    ~TFolderNames()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    bool Ok() const { return FFd >= 0; }
+    // Replays the changes; answers how often the name was missing between two of them.
+    int TimesMissing(const QString &name)
+    {
+        int missing = 0;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(FFd, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                const QString changed = event->len ? QFile::decodeName(event->name) : QString();
+                if (event->mask & (IN_DELETE | IN_MOVED_FROM))
+                    FNames.removeAll(changed);
+                if (event->mask & (IN_CREATE | IN_MOVED_TO))
+                    FNames.append(changed);
+                if (!FNames.contains(name))
+                    ++missing;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return missing;
+    }
+    QStringList FNames;
+
+private:
+    int FFd = -1;
+};
+
+// Saving over an existing glyph file never leaves the name without a whole file: the new file
+// replaces the old one in one rename, the backup is made beside it.
+TEST_F(UserGlyphFiles, TheGlyphFileKeepsItsNameThroughoutTheSave)
+{
+    TImageList list;
+    Fill(list, 1, {qRgb(200, 0, 0)});
+    const QString file = Path("UserGlyphs.ilst");
+    SaveUserGlyphs(file, 1, list);
+    for (int round = 0; round < 2; ++round) { // without and with an older backup
+        SCOPED_TRACE(round);
+        list.Add(Glyph(qRgb(0, 0, 200 - round)));
+        TFolderNames names(Dir.path(), QDir(Dir.path()).entryList(QDir::Files));
+        if (!names.Ok())
+            GTEST_SKIP() << "no file-system notifications";
+        SaveUserGlyphs(file, 1, list);
+        EXPECT_EQ(names.TimesMissing(QStringLiteral("UserGlyphs.ilst")), 0);
+        EXPECT_TRUE(names.FNames.contains(QStringLiteral("UserGlyphs.~ils")));
+        TImageList loaded;
+        LoadUserGlyphs(file, loaded);
+        EXPECT_EQ(loaded.Count(), list.Count() - 1);
+        TImageList backup;
+        LoadUserGlyphs(Path("UserGlyphs.~ils"), backup);
+        EXPECT_EQ(backup.Count(), list.Count() - 2);
+    }
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("UserGlyphs.ilst"), QStringLiteral("UserGlyphs.~ils")}));
+}
+
+// When the new file cannot take the name, the old file keeps it and the complete new file waits
+// beside it.
+TEST_F(UserGlyphFiles, AFailedFinalRenameKeepsTheOldFileUnderItsName)
+{
+    TImageList list;
+    Fill(list, 1, {qRgb(200, 0, 0)});
+    const QString file = Path("UserGlyphs.ilst");
+    SaveUserGlyphs(file, 1, list);
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+    TImmutable locked(file);
+    if (!locked.Ok())
+        GTEST_SKIP() << "the file system does not take the immutable flag";
+    list.Add(Glyph(qRgb(0, 0, 200)));
+    TMessageCapture boxes;
+    SaveUserGlyphs(file, 1, list);
+    EXPECT_EQ(boxes.OnlyEntry(), 69020 & 0xFFFF);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before);
+    const QStringList kept = QDir(Dir.path()).entryList({QStringLiteral("*.TMP")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    TImageList loaded;
+    LoadUserGlyphs(Path(kept[0]), loaded);
+    EXPECT_EQ(loaded.Count(), 2);
 }
 
 TEST(ImageListData, LayoutIsLittleEndianHeaderAndArgbRows)

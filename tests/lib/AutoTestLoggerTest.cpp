@@ -164,3 +164,59 @@ TEST(AutoTestLogger, WithoutConnectionItWritesALogLineAndOpensNoWindow)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Brak połączenia z bazą danych!")));
 }
+
+// A configured database that is missing gives one line in the test log, also when the log starts
+// afresh (the line is written after the old log was emptied).
+TEST(AutoTestLogger, AMissingDatabaseLeavesOneLineInTheTestLog)
+{
+    QTemporaryDir dir;
+    TMessageCapture boxes(true);
+    const QString missing = dir.filePath(QStringLiteral("fehlt.fdb"));
+    const QString ini = dir.filePath(QStringLiteral("testdb.ini"));
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[database]\nPath=%1\n").arg(missing).toUtf8());
+    }
+    const QString empty = dir.filePath(QStringLiteral("leer.ini"));
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[database]\nUser=TESTER\n");
+    }
+    const struct {
+        const char *What;
+        QString ConfigFile;
+        QString Named; // what the line names
+    } cases[] = {
+        {"database file missing", ini, missing},
+        {"no database path", empty, empty},
+        {"configuration file missing", dir.filePath(QStringLiteral("fehlt.ini")), dir.filePath(QStringLiteral("fehlt.ini"))},
+    };
+    const QString log = dir.filePath(QStringLiteral("test.log"));
+    for (const auto &c : cases) {
+        for (bool append : {false, true}) {
+            SCOPED_TRACE(std::string(c.What) + (append ? ", appending" : ", afresh"));
+            {
+                QFile file(log);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write("alte Zeile\n");
+            }
+            WriteSettingStr(c.ConfigFile, QStringLiteral("AutoTest"), QStringLiteral("ConfigFile"), skUserEdition);
+            StartTestLog(log, append, true);
+            EXPECT_EQ(CurrentAutoTestLogger(), nullptr);
+            StopTestLog();
+            WriteSettingStr(QString(), QStringLiteral("AutoTest"), QStringLiteral("ConfigFile"), skUserEdition);
+            QFile file(log);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (append) {
+                ASSERT_FALSE(lines.isEmpty());
+                EXPECT_EQ(lines.takeFirst(), QStringLiteral("alte Zeile"));
+            }
+            ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(lines[0].contains(c.Named)) << lines[0].toStdString();
+        }
+    }
+    EXPECT_TRUE(boxes.Requests.isEmpty());
+}

@@ -4,10 +4,13 @@
 
 #include "lib/InternetSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -146,5 +149,85 @@ TEST_F(InternetSettingsTest, DownloadsLandWholeOrNotAtAll)
     EXPECT_TRUE(DownloadUrlToFile(server.Url("/ok"), target, &error)) << error.toStdString();
     EXPECT_EQ(ReadFile(target), QByteArray("Hallo Welt!"));
     // No temporary file stays behind.
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("update.xml")});
+}
+
+namespace {
+
+// Answers every request on 127.0.0.1 with a body sent one byte per interval; the body is bounded,
+// so the trickle stops by itself. With StallAfter the server falls silent after that many bytes
+// (the connection stays open until the client gives up).
+class TTricklingServer : public QTcpServer {
+public:
+    TTricklingServer(int bytes, int intervalMs, int stallAfter = -1)
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [=, this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [=] {
+                    socket->readAll();
+                    if (socket->property("answered").toBool())
+                        return;
+                    socket->setProperty("answered", true);
+                    socket->write(QByteArray("HTTP/1.1 200 OK\r\nContent-Length: ") + QByteArray::number(bytes)
+                                  + "\r\n\r\n");
+                    auto *timer = new QTimer(socket);
+                    auto sent = std::make_shared<int>(0);
+                    connect(timer, &QTimer::timeout, socket, [=] {
+                        if (*sent == stallAfter || *sent >= bytes) {
+                            timer->stop();
+                            return;
+                        }
+                        socket->write(QByteArray(1, char('a' + *sent % 26)));
+                        ++*sent;
+                    });
+                    timer->start(intervalMs);
+                });
+            }
+        });
+    }
+    QString Url() const { return QStringLiteral("http://127.0.0.1:%1/langsam").arg(serverPort()); }
+};
+
+QByteArray TrickleBody(int bytes)
+{
+    QByteArray body;
+    for (int i = 0; i < bytes; ++i)
+        body += char('a' + i % 26);
+    return body;
+}
+
+} // namespace
+
+// A slow download that keeps flowing is not cut off by the time it takes in all; a pause without
+// data longer than the idle time stops it, and the total bound still caps one that goes on.
+TEST_F(InternetSettingsTest, DownloadsTimeOutOnInactivityNotOnTheirTotalTime)
+{
+    const QString target = Path(QStringLiteral("update.xml"));
+    WriteFile(target, "alt");
+    QString error;
+    {
+        // 30 bytes 50 ms apart take 1.5 s in all, beyond the idle time of one second.
+        TTricklingServer server(30, 50);
+        ASSERT_TRUE(server.isListening());
+        EXPECT_TRUE(DownloadUrlToFile(server.Url(), target, &error, 1000)) << error.toStdString();
+        EXPECT_EQ(ReadFile(target), TrickleBody(30));
+    }
+    WriteFile(target, "alt");
+    {
+        TTricklingServer server(40, 10, 5);
+        ASSERT_TRUE(server.isListening());
+        EXPECT_FALSE(DownloadUrlToFile(server.Url(), target, &error, 300));
+        EXPECT_TRUE(error.contains(QStringLiteral("no data for 300 ms"))) << error.toStdString();
+        EXPECT_EQ(ReadFile(target), QByteArray("alt"));
+    }
+    {
+        TTricklingServer server(400, 25);
+        ASSERT_TRUE(server.isListening());
+        EXPECT_FALSE(DownloadUrlToFile(server.Url(), target, &error, 1000, 300));
+        EXPECT_TRUE(error.contains(QStringLiteral("not finished within 300 ms"))) << error.toStdString();
+        EXPECT_EQ(ReadFile(target), QByteArray("alt"));
+    }
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("update.xml")});
 }

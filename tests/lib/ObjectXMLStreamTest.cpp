@@ -467,17 +467,17 @@ TEST_F(ObjectXMLStreamTest, ReadingObjectsFailsClearly)
     struct TCase {
         const char *Name;
         QString Xml;
-        const char *Expected; // the exception's kind
+        const char *Expected; // the exception's kind, all of the stream-error family
         qint32 Cause;
     };
     const std::vector<TCase> cases = {
-        {"code not a number", "<Root><X RegCode=\"12a\"/></Root>", "convert", 0},
-        {"code missing", "<Root><X/></Root>", "convert", 0},
-        {"code too large", "<Root><X RegCode=\"4294967296\"/></Root>", "convert", 0},
+        {"code not a number", "<Root><X RegCode=\"12a\"/></Root>", "xml", xeNotAValue},
+        {"code missing", "<Root><X/></Root>", "xml", xeNotAValue},
+        {"code too large", "<Root><X RegCode=\"4294967296\"/></Root>", "xml", xeNotAValue},
         {"unknown code", "<Root><X RegCode=\"987654\"/></Root>", "stream", osUnregisteredRead},
         {"item of a collection without code",
-         "<Root><C RegCode=\"150\"><TObjectCollection><I/></TObjectCollection></C></Root>", "convert", 0},
-        {"value out of range", "<Root><V RegCode=\"" + code + "\"><Byte>256</Byte></V></Root>", "convert", 0},
+         "<Root><C RegCode=\"150\"><TObjectCollection><I/></TObjectCollection></C></Root>", "xml", xeNotAValue},
+        {"value out of range", "<Root><V RegCode=\"" + code + "\"><Byte>256</Byte></V></Root>", "xml", xeNotAValue},
         {"objects nested too deep",
          "<Root>" + QStringLiteral("<C RegCode=\"150\">").repeated(300) + QStringLiteral("</C>").repeated(300)
              + "</Root>",
@@ -491,18 +491,21 @@ TEST_F(ObjectXMLStreamTest, ReadingObjectsFailsClearly)
         try {
             delete s.ReadObject();
             ADD_FAILURE() << "read";
-        } catch (const EConvertError &e) {
-            EXPECT_STREQ(c.Expected, "convert") << e.Message().toStdString();
+        } catch (const EXmlStreamError &e) {
+            EXPECT_STREQ(c.Expected, "xml") << e.Message().toStdString();
+            EXPECT_EQ(e.Cause(), c.Cause);
         } catch (const EObjectStream &e) {
             EXPECT_STREQ(c.Expected, "stream") << e.Message().toStdString();
             EXPECT_EQ(e.Cause(), c.Cause);
+        } catch (const Exception &e) {
+            ADD_FAILURE() << "not a stream error: " << e.Message().toStdString();
         }
         EXPECT_EQ(s.CurrentNode(), element);
     }
 
     TObjectXMLStream s;
     s.LoadFromFile(WriteFile(QStringLiteral("x.xml"), "<Root><X RegCode=\"x1\"/></Root>"));
-    EXPECT_EQ(MessageOf<EConvertError>([&] { delete s.ReadObject(); }),
+    EXPECT_EQ(MessageOf<EXmlStreamError>([&] { delete s.ReadObject(); }),
               QStringLiteral("„x1“ ist kein gültiger Wert des Typs Integer für !BRegCode!b."));
     s.SetCurrentNode(nullptr);
     EXPECT_EQ(MessageOf<EXmlStreamError>([&] { delete s.ReadObject(); }), LoadNumberedText(199635));
@@ -527,7 +530,15 @@ TEST_F(ObjectXMLStreamTest, TypedReadersRejectTextsOutsideTheirType)
     };
     for (const auto &[name, read] : failing) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(MessageOf<EConvertError>(read).contains(QLatin1String(name)));
+        try {
+            read();
+            ADD_FAILURE() << "no exception";
+        } catch (const EXmlStreamError &e) {
+            EXPECT_EQ(e.Cause(), xeNotAValue);
+            EXPECT_TRUE(e.Message().contains(QLatin1String(name)));
+        } catch (const Exception &e) {
+            ADD_FAILURE() << "not a stream error: " << e.Message().toStdString();
+        }
     }
     EXPECT_EQ(s.ReadDoubleXml(QStringLiteral("D2")), 2.5);
     EXPECT_TRUE(s.ReadBooleanXml(QStringLiteral("T")));

@@ -330,8 +330,7 @@ TEST_F(TreeItemsTest, LinkStoresOnlyItsObjectInEveryForm)
         stream.SetPosition(0);
         TTreeItemObjectLink loaded;
         LoadIn(c.Form, stream, loaded);
-        std::unique_ptr<TStreamableObject> object(loaded.GetLinkedObject());
-        auto *loadedItem = dynamic_cast<TTestItem *>(object.get());
+        auto *loadedItem = dynamic_cast<TTestItem *>(loaded.GetLinkedObject());
         ASSERT_NE(loadedItem, nullptr);
         EXPECT_NE(loadedItem, &item);
         EXPECT_EQ(loadedItem->Value, 7);
@@ -352,10 +351,52 @@ TEST_F(TreeItemsTest, LinkReadsBackAsATaggedObject)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Parent(), nullptr);
     EXPECT_EQ(read->ChildCount(), 0);
-    std::unique_ptr<TStreamableObject> object(read->GetLinkedObject());
-    auto *loadedItem = dynamic_cast<TTestItem *>(object.get());
+    auto *loadedItem = dynamic_cast<TTestItem *>(read->GetLinkedObject());
     ASSERT_NE(loadedItem, nullptr);
     EXPECT_EQ(loadedItem->Symbol, QStringLiteral("R-1"));
+}
+
+// The object a link reads belongs to the link: it is freed with the link (also after another
+// object was linked), and a copy of the link owns a copy of it.
+TEST_F(TreeItemsTest, ALinkFreesTheObjectItRead)
+{
+    TTestItem item(7, QStringLiteral("R-1"), QStringLiteral("original"));
+    TTestItem other(8, QStringLiteral("R-2"), QStringLiteral("other"));
+    for (TForm form : {fmCurrent, fmOld16, fmResult}) {
+        TObjectStream stream;
+        {
+            TTreeItemObjectLink link(&item);
+            StoreIn(form, stream, link);
+        }
+        // What the test item keeps of its symbol in the form (its tag when freed).
+        const QString read = form == fmResult ? QString() : QStringLiteral("R-1");
+        for (bool relink : {false, true}) {
+            SCOPED_TRACE(testing::Message() << form << (relink ? ", linked to another object" : ""));
+            TTestItem::Freed().clear();
+            stream.SetPosition(0);
+            auto loaded = std::make_unique<TTreeItemObjectLink>();
+            LoadIn(form, stream, *loaded);
+            ASSERT_NE(loaded->GetLinkedObject(), nullptr);
+            std::unique_ptr<TTreeItemObjectLink> copy(CopyOf(*loaded));
+            EXPECT_NE(copy->GetLinkedObject(), loaded->GetLinkedObject());
+            if (relink)
+                loaded->SetLinkedObject(&other);
+            EXPECT_TRUE(TTestItem::Freed().isEmpty());
+            loaded.reset();
+            EXPECT_EQ(TTestItem::Freed(), QStringList{read});
+            EXPECT_EQ(static_cast<TTestItem *>(copy->GetLinkedObject())->Value, 7);
+            copy.reset();
+            EXPECT_EQ(TTestItem::Freed(), (QStringList{read, read + QLatin1Char('\'')}));
+        }
+    }
+    // A link to an object it was given leaves the object alone, and so does its copy.
+    TTestItem::Freed().clear();
+    {
+        TTreeItemObjectLink link(&item);
+        std::unique_ptr<TTreeItemObjectLink> copy(CopyOf(link));
+        EXPECT_EQ(copy->GetLinkedObject(), &item);
+    }
+    EXPECT_TRUE(TTestItem::Freed().isEmpty());
 }
 
 TEST_F(TreeItemsTest, StoringALinkWithoutObjectFails)

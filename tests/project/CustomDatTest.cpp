@@ -3,6 +3,7 @@
 
 #include "lib/DatObject.h"
 #include "lib/Exceptions.h"
+#include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
 #include "project/CustomDat.h"
@@ -52,8 +53,9 @@ public:
     {
         TDM_CustomDatItem::LoadPart(stream);
         const qint32 count = stream.ReadInteger();
-        if (count < 0 || qint64(count) * 6 > stream.BytesLeft())
-            throw EObjectStream(osTruncated, {stream.GetPosition(), qint64(count) * 6, stream.BytesLeft()});
+        const qint64 left = stream.BytesLeft(); // -1 for compressed data
+        if (count < 0 || (left >= 0 && qint64(count) * 6 > left))
+            throw EObjectStream(osTruncated, {stream.GetPosition(), qint64(count) * 6, left});
         for (qint32 i = 0; i < count; ++i) {
             const QString name = stream.ReadString();
             Items.emplace_back(name, stream.ReadInteger());
@@ -379,6 +381,48 @@ TEST_F(ProjectDocumentTest, ATruncatedProjectOpensAsAnEmptyUntitledDocument)
         ExpectEmptyUntitled();
         EXPECT_TRUE(items->Items.empty());
         EXPECT_EQ(ReadAll(cut), whole.left(size));
+    }
+}
+
+// The loader closes the decompressing stream, which checks the end mark and checksum: a
+// compressed file missing only its last bytes does not open as complete.
+TEST_F(ProjectDocumentTest, ACompressedProjectCutAtItsEndOpensAsAnEmptyUntitledDocument)
+{
+    TItemsPart *items = nullptr;
+    const QByteArray plain = ReadAll(SaveSampleProject(items));
+    const qint64 header = HeaderSize();
+    const QString name = Path(QStringLiteral("compressed.zrg"));
+    {
+        bool compressed = true;
+        TDM_CustomDat::ProjectFileVerInfo().SetWriteIndex(0);
+        auto stream = TObjectStream::CreateFileEx(0, name, &TDM_CustomDat::ProjectFileVerInfo(), fmCreate,
+                                                  compressed, true, false);
+        stream->Write(plain.constData() + header, plain.size() - header);
+        stream->Close();
+    }
+    const QByteArray whole = ReadAll(name);
+    ASSERT_NE(whole.mid(header), plain.mid(header));
+
+    items->Items.clear();
+    {
+        TMessageCapture boxes;
+        Doc->OpenDocumentFile(name, true);
+        ASSERT_FALSE(Doc->Untitled()) << boxes.LastText().toStdString();
+    }
+    EXPECT_EQ(items->Items.size(), 3u);
+
+    const QString cut = Path(QStringLiteral("cut.zrg"));
+    for (qsizetype missing = 1; missing <= 4; ++missing) {
+        SCOPED_TRACE(missing);
+        WriteAll(cut, whole.left(whole.size() - missing));
+        items->Items = {{QStringLiteral("alt"), 1}};
+        TMessageCapture boxes;
+        Doc->OpenDocumentFile(cut, true);
+        EXPECT_EQ(boxes.OnlyEntry(), 68757 & 0xFFFF);
+        // Cause -23: the end of the compressed data and their checksum are missing.
+        EXPECT_TRUE(boxes.LastText().contains(LoadNumberedText(199639))) << boxes.LastText().toStdString();
+        ExpectEmptyUntitled();
+        EXPECT_TRUE(items->Items.empty());
     }
 }
 

@@ -205,6 +205,31 @@ TEST(LookUpItemsStoredForm, LengthsOfCompressedDataAreReadInPieces)
     }
 }
 
+// Compressed data cannot be read backwards: the list is read back through a decompressing
+// stream as it was written, with the entry after it still in place.
+TEST(LookUpItemsStoredForm, ListsReadBackFromCompressedData)
+{
+    TLookUp lookUp;
+    const QPixmap glyph = TestGlyph();
+    lookUp.AddNewItem("Erste", "Hinweis", 7);
+    lookUp.AddNewItem(QStringLiteral("Zweite \u20ac"), {}, 300000)->SetGlyph(&glyph);
+    lookUp.AddNewItem("Dritte", {}, -2);
+    TObjectStream writer;
+    writer.SetCompression(true);
+    lookUp.Items()->WriteData(writer);
+    writer.WriteInteger(4711);
+    writer.SetCompression(false);
+
+    TObjectStream reader(std::make_unique<TMemoryStream>(writer.MemoryData()), true);
+    reader.SetDecompression(true);
+    TLookUp read;
+    read.Items()->ReadData(reader);
+    EXPECT_EQ(reader.ReadInteger(), 4711);
+    reader.SetDecompression(false);
+    ASSERT_EQ(read.GetCount(), 3);
+    EXPECT_EQ(ItemsData(read), ItemsData(lookUp));
+}
+
 TEST(LookUpItemsStoredForm, DamagedListsRaiseStreamErrors)
 {
     const QString entry = "01 06 01 41 12 00 00 00 00 12 00 00 00 00 02 01 09 02 FF ";

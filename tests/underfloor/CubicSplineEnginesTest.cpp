@@ -184,6 +184,46 @@ TEST(CubicSplineEngineTest, DamagedPointCountRaisesBeforeAllocating)
     }
 }
 
+// Where the bytes left are unknown (compressed data) the points are gathered as they arrive: a
+// lying count fails once the data end, without taking room for all its points first.
+TEST(CubicSplineEngineTest, PointCountOfCompressedDataIsNotAllocatedAhead)
+{
+    const double x[] = {0.1, 0.2, 0.4};
+    const double y[] = {1, 4, 16};
+    TCubicSplineInterpolationEngine original;
+    original.SetPoints(x, y, 3, NaturalSplineEnd, NaturalSplineEnd);
+    TObjectStream out;
+    original.Store(out);
+    const QByteArray stored = out.MemoryData();
+    auto withCount = [&](qint32 count) {
+        QByteArray bytes = stored;
+        memcpy(bytes.data() + stored.size() - 3 * 16 - 20, &count, 4);
+        return bytes;
+    };
+    for (qint32 count : {3, 4, 1 << 22}) {
+        SCOPED_TRACE(count);
+        TLargestAllocation probe;
+        TObjectStream in(std::make_unique<TUnknownLengthStream>(withCount(count)), true);
+        TCubicSplineInterpolationEngine e;
+        if (count == 3) {
+            e.Load(in);
+            ASSERT_TRUE(e.Prepared());
+            EXPECT_EQ(e.Evaluate(0.3), original.Evaluate(0.3));
+        } else {
+            try {
+                e.Load(in);
+                ADD_FAILURE() << "no exception";
+            } catch (const EObjectStream &ex) {
+                EXPECT_EQ(ex.Cause(), osTruncated);
+            }
+            EXPECT_FALSE(e.Prepared());
+            EXPECT_LT(e.X().capacity(), 64u);
+        }
+        if (TLargestAllocation::Available())
+            EXPECT_LT(probe.Largest(), size_t(1) << 20);
+    }
+}
+
 // ------------------------------------------------------------------------------ cache
 
 TEST(SplineCacheTest, KeysCompareExactlyAndTheOldestEntryGoesFirst)
