@@ -6,7 +6,8 @@
 #  3. no engine library links Qt Widgets: with the build configured in a scratch folder, no
 #     compile command of an engine file has a Qt Widgets include path.
 # Tests count as the layer half they mirror (tests/<layer>/ and tests/<layer>/gui/), benchmarks as
-# engines of the top layer (they may use any engine, never windows).
+# engines of the top layer (they may use any engine, never windows), those in bench/gui/ as its
+# window half (they time windows).
 # Usage: scripts/check-layers.sh [--no-build]   (--no-build skips check 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,7 +43,10 @@ fail() {
 layer_of() {
   local path=$1 layer half=engine
   path=${path#tests/}
-  case $path in bench/*) echo "${LAYERS[-1]} engine"; return ;; esac
+  case $path in
+    bench/gui/*) echo "${LAYERS[-1]} gui"; return ;;
+    bench/*) echo "${LAYERS[-1]} engine"; return ;;
+  esac
   layer=${path%%/*}
   [ -n "${RANK[$layer]+x}" ] || return 0
   case $path in "$layer"/gui/*) half=gui ;; esac

@@ -137,11 +137,12 @@ std::vector<qint32> TPrintData::Print(QPagedPaintDevice &device, const TPrintJob
     TPageLayOut *layout = GetPageLayOut();
     if (!layout)
         throw EPrinter(LoadNumberedTextFmt(3145, {NameOf(this)}));
-    if (PrinterService() && layout->PrinterIndex() != NoPrinterIndex)
+    if (PrinterService() && layout->PrinterIndex() != NoPrinterIndex && !options.PrintToFile)
         PrinterService()->CheckPrinter();
     const bool wasInUse = InUse;
     TActivityScope activity;
     Printing = true;
+    PrintingToFile = options.PrintToFile;
     InUse = true;
     struct TRestore {
         TPrintData *Doc;
@@ -149,6 +150,7 @@ std::vector<qint32> TPrintData::Print(QPagedPaintDevice &device, const TPrintJob
         ~TRestore()
         {
             Doc->Printing = false;
+            Doc->PrintingToFile = false;
             Doc->Repaginate = true;
             // The flag goes back to what it was: a document attached to a group or a preview stays attached.
             Doc->InUse = InUse;
@@ -226,7 +228,7 @@ bool TDocPrintData::BeginPrint(QPainter &canvas, bool preview, bool paginate)
     TPageLayOut *layout = GetPageLayOut();
     if (!layout)
         throw EPrinter(LoadNumberedTextFmt(3143, {NameOf(this)}));
-    if (PrinterService() && layout->PrinterIndex() != NoPrinterIndex)
+    if (PrinterService() && layout->PrinterIndex() != NoPrinterIndex && !PrintingToFile)
         PrinterService()->CheckPrinter();
     const QFontMetrics metrics(canvas.font(), canvas.device());
     LineHeight = metrics.height();
@@ -420,7 +422,10 @@ bool TGroupPrintData::BeginPrint(QPainter &canvas, bool preview, bool paginate)
         for (const QPointer<TPrintData> &member : FPrintable)
             ProgressTotal += member->GetRowCount();
     for (const QPointer<TPrintData> &member : FPrintable) {
-        if (!member->BeginPrint(canvas, preview, paginate))
+        member->PrintingToFile = PrintingToFile;
+        const bool ok = member->BeginPrint(canvas, preview, paginate);
+        member->PrintingToFile = false;
+        if (!ok)
             return false;
         member->PageOffset = PageCount;
         PageCount += member->PageCount;

@@ -15,7 +15,8 @@ class TGroupPrintData;
 
 // Which pages a job prints: the range (From and To, 1-based; To lowered to the page count), odd or
 // even pages only (Selection 1 odd, 2 even), and Copies repeated page by page or, collated, range
-// by range.
+// by range. PrintToFile: the job writes into a file (the window half asks for it and points the
+// device there), so no system printer needs to work.
 struct TPrintJobOptions {
     bool AllPages = true;
     qint32 From = 1;
@@ -23,6 +24,7 @@ struct TPrintJobOptions {
     quint8 Selection = 0;
     qint32 Copies = 1;
     bool Collate = false;
+    bool PrintToFile = false;
 };
 std::vector<qint32> PrintPageSequence(qint32 pageCount, const TPrintJobOptions &options);
 
@@ -61,6 +63,8 @@ public:
     double PixelsPerTenthMmX = 1.0, PixelsPerTenthMmY = 1.0;
     bool PreviewMode = false;
     bool Printing = false;
+    // Set while a job prints into a file: no system printer needs to work.
+    bool PrintingToFile = false;
     bool InUse = false;
     bool Repaginate = true;
     QPainter *Canvas = nullptr;

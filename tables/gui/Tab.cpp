@@ -28,6 +28,13 @@
 
 namespace {
 constexpr qint32 MaxTableRows = 0x7FFFFFF;
+// Shown cells a line can have: the data columns are counted in a byte.
+constexpr qint32 MaxTableCells = 256;
+
+bool IsCellEnd(QChar c, QChar separator)
+{
+    return c == QChar(0) || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == separator;
+}
 
 TTabPos Normalised(TTabPos a, TTabPos b, TTabPos &end)
 {
@@ -360,6 +367,18 @@ void TTab::FollowEditor()
     FEditor->AdjustBounds();
 }
 
+void TTab::Loaded()
+{
+    TFontWindow::Loaded();
+    UpdateHeaderButtonSize();
+}
+
+void TTab::UpdateHeaderButtonSize()
+{
+    // From the line height of the font as measured: the creation font's is only a stand-in.
+    FButtonSize = LineHeight < 19 ? 9 : int(std::nearbyint(0.45 * LineHeight));
+}
+
 void TTab::resizeEvent(QResizeEvent *event)
 {
     TFontWindow::resizeEvent(event);
@@ -374,7 +393,7 @@ void TTab::changeEvent(QEvent *event)
         CloseEditor();
     TFontWindow::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        FButtonSize = LineHeight < 19 ? 9 : int(std::nearbyint(0.45 * LineHeight));
+        UpdateHeaderButtonSize();
         RelayoutClient();
         if (hasFocus())
             ShowCurrentCell(false, false);
@@ -949,14 +968,12 @@ bool TTab::SetCellText(qint32 row, qint32 cell, bool force, const QString &text)
         return true;
     if (row >= GetRowCount())
         return InsertRowAt(row);
-    QString cut = text;
-    for (qsizetype i = 0; i < cut.size(); ++i) {
-        const QChar c = cut[i];
-        if (c == QChar(0) || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == FTabData->Separator) {
-            cut.truncate(i);
-            break;
-        }
-    }
+    // Cut before the first NUL, TAB, CR or separator; read through a view, so the text is not copied.
+    const QStringView view(text);
+    qsizetype length = 0;
+    while (length < view.size() && !IsCellEnd(view[length], FTabData->Separator))
+        ++length;
+    const QString cut = length == view.size() ? text : view.first(length).toString();
     FTabData->LinkRowRecord(row);
     if (!force) {
         QString line;
@@ -1298,13 +1315,14 @@ void TTab::HandleKey(int key, Qt::KeyboardModifiers modifiers)
         return before - 1;
     };
     switch (key) {
+    // At the row's ends CircularLeftRight keeps the move in the row; the table's first and last
+    // cells stay put either way.
     case Qt::Key_Left:
         if (target.Col > 0)
             --target.Col;
-        else if (CircularLeftRight)
-            lastCell = true;
         else if (target.Row > 0) {
-            --target.Row;
+            if (!CircularLeftRight)
+                --target.Row;
             lastCell = true;
         }
         break;
@@ -1312,10 +1330,9 @@ void TTab::HandleKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Tab:
         if (target.Col < FCellCount - 1)
             ++target.Col;
-        else if (CircularLeftRight)
-            target.Col = 0;
         else if (target.Row < rows - 1) {
-            ++target.Row;
+            if (!CircularLeftRight)
+                ++target.Row;
             target.Col = 0;
         }
         break;
@@ -1707,8 +1724,11 @@ qint32 TTab::PasteFromClipboard()
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty())
         return 0;
+    // A one-line text pasted while the editor has the focus is the editor's; a block (the editor
+    // hands on what holds a TAB, CR or the separator) is pasted as cells.
     const bool windowFocused = hasFocus() || !FEditor;
-    if (!windowFocused && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\t')))
+    if (!windowFocused && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\t')) &&
+        !text.contains(FTabData->Separator))
         return 0;
     FTabData->MultiEventFlags = text.size() * 2 > 500 ? 1 : 0;
     qint32 rows = 0;
@@ -1728,23 +1748,42 @@ qint32 TTab::PasteText(const QString &text, const TObjectsCollection2 *objects)
     if (FTabData->OnMultiCell)
         FTabData->OnMultiCell(FTabData, 1);
     SuspendTabRepaint();
+    const QChar separator = FTabData->Separator;
+    QString header;
+    FTabData->GetHeaderText(0, header);
+    const qint32 headerCells = qint32(header.count(separator)) + 1;
+    // Every cell is read as a view of the text: no cell copies what follows it.
+    const QStringView all(text);
+    const qsizetype size = all.size();
     qint32 row = first.Row;
     qint32 rowsPasted = 0;
     qsizetype pos = 0;
     bool failed = false;
-    while (pos < text.size() && !failed) {
-        if (row >= GetRowCount() && !InsertRowAt(row))
-            break;
+    while (pos < size && !failed) {
+        if (row >= GetRowCount()) {
+            if (GetRowCount() >= MaxTableRows) {
+                ErrorBox(3198);
+                break;
+            }
+            if (!InsertRowAt(row))
+                break;
+        }
         qint32 r = row;
         LoadLine(r);
+        const qint32 cellLimit = qMin(qMax(FCellCount, headerCells), MaxTableCells);
         qint32 cell = first.Col;
         ++rowsPasted;
         while (true) {
+            if (cell >= cellLimit) {
+                ErrorBox(3157);
+                failed = true;
+                break;
+            }
             FTabData->Modified = 1;
-            const QChar c = pos < text.size() ? text[pos] : QChar(0);
-            const QString cellText =
-                (c == QLatin1Char('\t') || c == QLatin1Char('\r')) ? QString() : text.mid(pos);
-            if (!SetCellText(row, cell, false, cellText)) {
+            qsizetype end = pos;
+            while (end < size && !IsCellEnd(all[end], separator))
+                ++end;
+            if (!SetCellText(row, cell, false, all.sliced(pos, end - pos).toString())) {
                 ErrorBox(3157);
                 failed = true;
                 break;
@@ -1756,17 +1795,17 @@ qint32 TTab::PasteText(const QString &text, const TObjectsCollection2 *objects)
                     FTabData->OnPutObject(FTabData, row, cell, object);
                 }
             }
-            // Past the next TAB, CR or NUL.
-            while (pos < text.size() && text[pos] != QLatin1Char('\t') && text[pos] != QLatin1Char('\r') &&
-                   text[pos] != QChar(0))
+            // Past the next TAB, CR or NUL (a separator inside a cell only cuts that cell).
+            pos = end;
+            while (pos < size && all[pos] != QLatin1Char('\t') && all[pos] != QLatin1Char('\r') && all[pos] != QChar(0))
                 ++pos;
-            if (pos >= text.size() || text[pos] == QChar(0)) {
-                pos = text.size();
+            if (pos >= size || all[pos] == QChar(0)) {
+                pos = size;
                 break;
             }
-            if (text[pos] == QLatin1Char('\r')) {
+            if (all[pos] == QLatin1Char('\r')) {
                 ++pos;
-                if (pos < text.size() && text[pos] == QLatin1Char('\n'))
+                if (pos < size && all[pos] == QLatin1Char('\n'))
                     ++pos;
                 break;
             }

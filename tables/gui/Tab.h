@@ -171,6 +171,8 @@ public:
 
     // --- header buttons of the first header line
     enum class THeaderButton { None, Hide, ShowRight, ShowLeft, Sort };
+    // The side of the square header buttons, from the measured line height.
+    int HeaderButtonSize() const { return FButtonSize; }
     THeaderButton HeaderButtonAt(QPoint p, qint32 &cell);
     static qint64 HeaderButtonHint(THeaderButton button);
     // Moves the selected rows by one (-1 up, 1 down) through the table's OnMoveRows.
@@ -206,6 +208,7 @@ public:
     void ViewSetEditorText(const QString &text, bool insert = false) override;
     QObject *ViewEditor() const override;
 
+    void Loaded() override;
     void Scrolled(qint32 x, qint32 y) override;
     void AutoScrolled(qint32 dx, qint32 dy) override;
 
@@ -229,6 +232,7 @@ private:
     void FollowEditor();
     bool InsertRowsToFill();
     void UpdateRanges();
+    void UpdateHeaderButtonSize();
     qint32 PreviouslyHighlightedRow() const;
 
     QPointer<TCustomTabData> FTabData;

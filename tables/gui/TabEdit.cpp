@@ -357,11 +357,22 @@ void TTabEdit::PasteClipboard()
 {
     const QString text = QApplication::clipboard()->text();
     const QChar sep = GetTabData() ? GetTabData()->Separator : CellSeparator;
-    if (!text.isEmpty() && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\t')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(sep)) {
+    if (text.isEmpty())
+        return;
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(sep)) {
         if (!FReadOnly)
             InsertText(text);
+        return;
     }
+    // A block of cells is the window's: it pastes it as cells once this key has been handled.
+    QPointer<TTab> window = FWindow;
+    QMetaObject::invokeMethod(
+        window, [window] {
+            if (window)
+                window->ExecuteCommand(TTabCommand::Paste);
+        },
+        Qt::QueuedConnection);
 }
 
 void TTabEdit::Clear()

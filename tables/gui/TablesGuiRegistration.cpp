@@ -1,5 +1,6 @@
 #include "tables/gui/TablesGuiRegistration.h"
 
+#include "tables/gui/PrintJob.h"
 #include "tables/gui/QtPrinterService.h"
 #include "tables/gui/TablePrintPreview.h"
 
@@ -7,4 +8,5 @@ void RegisterTablesWindows()
 {
     InstallQtPrinterService();
     InstallTablePrintPreview();
+    InstallPrintToFileDialog();
 }

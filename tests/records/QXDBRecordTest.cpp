@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -610,6 +611,20 @@ TEST(RecordHintText, FieldReferencesResolveWhileTheFieldLives)
     EXPECT_EQ(ResolveRecordHintText(reference), QStringLiteral("Fläche"));
     field.reset();
     EXPECT_EQ(ResolveRecordHintText(reference), reference) << "a freed field was reached";
+}
+
+TEST(RecordHintText, NumbersInDataNameNoLiveField)
+{
+    std::vector<std::unique_ptr<TQXField>> fields;
+    for (int i = 0; i < 20; ++i) {
+        fields.push_back(std::make_unique<TQXField>());
+        fields.back()->SetCaption(QStringLiteral("Feld %1").arg(i));
+        EXPECT_EQ(ResolveRecordHintText(fields.back()->HintReference()), QStringLiteral("Feld %1").arg(i));
+    }
+    for (int n = 1; n <= 20; ++n) {
+        const QString text = QStringLiteral("@$%1").arg(n);
+        EXPECT_EQ(ResolveRecordHintText(text), text);
+    }
 }
 
 TEST(RecordsUnit, BooleanLettersAndAlignment)

@@ -137,6 +137,72 @@ TEST_F(CommandFixture, PastePastTheEndAddsRowsOrStops)
     EXPECT_EQ(rows.size(), now);
 }
 
+TEST_F(CommandFixture, PastedCellsEndAtTheirSeparators)
+{
+    const QString sep(QChar(0x00A6));
+    // A separator cuts its cell; the rest up to the next TAB or CR is dropped.
+    Select({0, 2}, {0, 2});
+    QApplication::clipboard()->setText(QStringLiteral("a") + sep + QStringLiteral("b\tc\r\n\td"));
+    window.setFocus();
+    EXPECT_EQ(window.PasteFromClipboard(), 2);
+    EXPECT_EQ(Cell(2, 0), QStringLiteral("a"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("c"));
+    EXPECT_EQ(Cell(3, 0), QString());
+    EXPECT_EQ(Cell(3, 1), QStringLiteral("d"));
+    // A NUL ends the paste.
+    Select({2, 4}, {2, 4});
+    window.PasteText(QStringLiteral("x") + QChar(0) + QStringLiteral("\r\ny"), nullptr);
+    EXPECT_EQ(Cell(4, 2), QStringLiteral("x"));
+    EXPECT_EQ(Cell(5, 2), QStringLiteral("  12.50"));
+}
+
+TEST_F(CommandFixture, PasteBeyondTheTablesColumnsStopsWithTheMessage)
+{
+    // The table has three columns; the fourth cell of the first row is too many.
+    Select({1, 2}, {1, 2});
+    QApplication::clipboard()->setText(QStringLiteral("a\tb\tc\r\nd"));
+    window.setFocus();
+    TSilentMessageCapture capture;
+    EXPECT_EQ(window.PasteFromClipboard(), 1);
+    EXPECT_EQ(capture.Capture.OnlyEntry(), 3157);
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("a"));
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("b"));
+    EXPECT_EQ(Cell(3, 1), QStringLiteral("Raum      ")) << "the paste went on after the message";
+    for (const QStringList &check : checks)
+        EXPECT_LT(check[1].toInt(), 3) << "a cell beyond the table was written";
+    // A line of 100,000 cells stops at the same place and leaves the table's rows as they were.
+    checks.clear();
+    capture.Capture.Requests.clear();
+    Select({0, 6}, {0, 6});
+    QStringList many;
+    for (int i = 0; i < 100000; ++i)
+        many << QString::number(i);
+    window.PasteText(many.join(QLatin1Char('\t')), nullptr);
+    EXPECT_EQ(capture.Capture.OnlyEntry(), 3157);
+    EXPECT_EQ(checks.size(), 3);
+    EXPECT_EQ(Cell(6, 2), QStringLiteral("2"));
+}
+
+TEST_F(CommandFixture, PasteAtTheRowLimitStopsWithTheMessage)
+{
+    // A table at its row limit: the paste writes its last row and stops before adding one.
+    constexpr qint32 limit = 0x7FFFFFF;
+    table.OnGetCount = [](QObject *, qint32 &count) { count = limit; };
+    table.OnGetLine = [this](QObject *, qint32 row, QString &line) { line = rows[row % 12]; };
+    QList<qint32> written;
+    table.OnCheckCell = [&](QObject *, qint32 row, qint32, const QString &, const QString &, bool &ok) {
+        written << row;
+        ok = true;
+    };
+    table.InvalidateViews();
+    Select({0, limit - 1}, {0, limit - 1});
+    TSilentMessageCapture capture;
+    EXPECT_EQ(window.PasteText(QStringLiteral("a\r\nb\r\n"), nullptr), 1);
+    EXPECT_EQ(capture.Capture.OnlyEntry(), 3198);
+    EXPECT_EQ(written, QList<qint32>{limit - 1});
+    EXPECT_EQ(table.GetCount(), limit);
+}
+
 TEST_F(CommandFixture, CopyWritesTabsAndLineEnds)
 {
     Select({0, 1}, {1, 2});

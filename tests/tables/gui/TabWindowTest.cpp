@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QFont>
+#include <cmath>
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
@@ -197,6 +199,49 @@ TEST_F(TabFixture, KeysMoveBetweenCellsAndRows)
     EXPECT_EQ(window.CurrentRow(), int(rows.size()) - 1);
 }
 
+TEST_F(TabFixture, CircularLeftRightStaysInTheRowButNotBeyondTheTable)
+{
+    acceptRows = false;
+    Process();
+    const qint32 last = window.GetRowCount() - 1;
+    const struct {
+        bool circular;
+        Qt::Key key;
+        qint32 fromRow, fromCol, row, col;
+    } cases[] = {
+        {true, Qt::Key_Left, 0, 0, 0, 0},        {true, Qt::Key_Right, last, 2, last, 2},
+        {true, Qt::Key_Left, 4, 0, 4, 2},        {true, Qt::Key_Right, 4, 2, 4, 0},
+        {false, Qt::Key_Left, 0, 0, 0, 0},       {false, Qt::Key_Right, last, 2, last, 2},
+        {false, Qt::Key_Left, 4, 0, 3, 2},       {false, Qt::Key_Right, 4, 2, 5, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.circular << " key " << c.key << " from " << c.fromRow << "," << c.fromCol);
+        window.CircularLeftRight = c.circular;
+        window.SetCurrentCell(c.fromRow, c.fromCol);
+        Process();
+        window.HandleKey(c.key, Qt::NoModifier);
+        Process();
+        EXPECT_EQ(window.CurrentRow(), c.row);
+        EXPECT_EQ(window.CurrentCol(), c.col);
+    }
+}
+
+TEST(TabHeader, ButtonsFollowTheMeasuredLineHeight)
+{
+    auto expected = [](const TTab &w) { return w.LineHeight < 19 ? 9 : int(std::nearbyint(0.45 * w.LineHeight)); };
+    TTab window;
+    // Created: sized from the font as measured, not from the creation stand-in metrics.
+    EXPECT_EQ(window.HeaderButtonSize(), expected(window));
+    for (int pixels : {9, 14, 20, 30}) {
+        window.SetDefaultFont(false);
+        QFont font = window.font();
+        font.setPixelSize(pixels);
+        window.setFont(font);
+        SCOPED_TRACE(testing::Message() << pixels << " px, line " << window.LineHeight);
+        EXPECT_EQ(window.HeaderButtonSize(), expected(window));
+    }
+}
+
 TEST_F(TabFixture, EditorKeysGoToTheWindowInNavigationMode)
 {
     window.SetCurrentCell(3, 0);
@@ -358,6 +403,43 @@ TEST(TabEdit, SelectionReplacementUndoAndRedo)
     EXPECT_EQ(editor.GetText(), QStringLiteral("n"));
     editor.SetText(QStringLiteral("\n\n"));
     EXPECT_EQ(editor.GetText(), QStringLiteral("n"));
+}
+
+TEST_F(TabFixture, CtrlVInTheEditorPastesABlockAsCells)
+{
+    const QString sep(QChar(0x00A6));
+    const struct {
+        QString clip;
+        qint32 row, col;
+        QStringList cells; // row, col, text of each cell expected afterwards
+    } cases[] = {
+        {QStringLiteral("a\tb\r\nc"), 5, 1, {QStringLiteral("5 1 a"), QStringLiteral("5 2 b"), QStringLiteral("6 1 c")}},
+        {QStringLiteral("x") + sep + QStringLiteral("y"), 7, 1, {QStringLiteral("7 1 x")}},
+        {QStringLiteral("eins\rzwei"), 9, 0, {QStringLiteral("9 0 eins"), QStringLiteral("10 0 zwei")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.clip.toStdString());
+        window.SetCurrentCell(c.row, c.col);
+        Process();
+        ASSERT_NE(window.Editor(), nullptr);
+        window.Editor()->setFocus();
+        QApplication::clipboard()->setText(c.clip);
+        QTest::keyClick(window.Editor(), Qt::Key_V, Qt::ControlModifier);
+        Process();
+        for (const QString &cell : c.cells) {
+            const QStringList parts = cell.split(QLatin1Char(' '));
+            EXPECT_EQ(rows[parts[0].toInt()].split(S).value(parts[1].toInt()), parts[2]) << cell.toStdString();
+        }
+    }
+    // One line of text goes into the editor, not into the cells.
+    window.SetCurrentCell(2, 1);
+    Process();
+    ASSERT_NE(window.Editor(), nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("Flur"));
+    QTest::keyClick(window.Editor(), Qt::Key_V, Qt::ControlModifier);
+    Process();
+    EXPECT_EQ(window.Editor()->GetText(), QStringLiteral("Flur"));
+    EXPECT_EQ(rows[2].split(S).value(1), QStringLiteral("Raum      "));
 }
 
 TEST(TabEdit, PasteTypesOneLineAndLeavesCellBlocksToTheWindow)
