@@ -177,8 +177,11 @@ void TQXDBRadioGroup::SetItemsFormLookUp(bool value)
 {
     FItemsFormLookUp = value;
     if (value)
-        if (TCustomQXField *field = GetField(); field && field->LookUp())
+        if (TCustomQXField *field = GetField(); field && field->LookUp()) {
             SetItems(LookUpGroupItems(field->LookUp()));
+            // The field's value selects among the new items.
+            UpdateFromField();
+        }
 }
 
 void TQXDBRadioGroup::UpdateFromField()

@@ -154,7 +154,13 @@ void TQXDBListBox::SelectionChanged()
 
 void TQXDBListBox::focusInEvent(QFocusEvent *event)
 {
+    // Taking the focus selects no line.
+    const int before = currentRow();
+    ++FSettingIndex;
     TQXListBox::focusInEvent(event);
+    if (before < 0 && currentRow() >= 0)
+        SetRow(this, -1);
+    --FSettingIndex;
     if (event->reason() == Qt::PopupFocusReason)
         return;
     if (TCustomQXField *field = GetField())
@@ -313,7 +319,13 @@ void TQXDBLookUpListBox::SetColors(TCustomQXField *field)
 
 void TQXDBLookUpListBox::focusInEvent(QFocusEvent *event)
 {
+    // Taking the focus selects no line.
+    const int before = currentRow();
+    ++FSettingIndex;
     TLookUpListBox0::focusInEvent(event);
+    if (before < 0 && currentRow() >= 0)
+        SetRow(this, -1);
+    --FSettingIndex;
     if (event->reason() == Qt::PopupFocusReason)
         return;
     if (TCustomQXField *field = GetField()) {

@@ -73,6 +73,7 @@ void TQXDBMemo::SetTextQuietly(const QString &text)
 {
     ++FSettingText;
     setPlainText(ToDocumentText(text));
+    FKnownText = toPlainText();
     --FSettingText;
 }
 
@@ -116,6 +117,12 @@ void TQXDBMemo::UpdateControlState()
     TCustomQXField *field = GetField();
     if (!field || RefreshBlockedByWriteGuard(FWriteGuard))
         return;
+    // Settings that touch the document are no change of the text.
+    ++FSettingText;
+    const struct TDone {
+        int &Count;
+        ~TDone() { --Count; }
+    } done{FSettingText};
     SetHelpContext(this, field->HelpContext());
     MaxLength = field->MaxLength() == 0 ? 0x8000 : field->MaxLength();
     setReadOnly(field->GetReadOnly());
@@ -177,8 +184,9 @@ void TQXDBMemo::Change()
     if (hasFocus() && toPlainText().size() <= 1 && field && !IsBlank(field->GetDisplayText()))
         viewport()->update();
     // Text put in by a refresh is the field's own: it is neither the user's change nor written back.
-    if (FSettingText > 0)
+    if (FSettingText > 0 || toPlainText() == FKnownText)
         return;
+    FKnownText = toPlainText();
     FUntouchedNoValue = false;
     if (SetFieldDataOnChange)
         SetFieldData();

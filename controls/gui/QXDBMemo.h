@@ -85,6 +85,8 @@ private:
     bool FWriteGuard = false;
     bool FUntouchedNoValue = false;
     bool FDestroying = false;
+    // The text as last put in or changed: notices without a change of the text are no change.
+    QString FKnownText;
 };
 
 enum class TShowAnalysedDescription : quint8 { sad_False, sad_True, sad_Default };

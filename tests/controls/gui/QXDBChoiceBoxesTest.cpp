@@ -4,6 +4,7 @@
 #include "controls/gui/QXDBListBoxes.h"
 #include "controls/gui/QXDBMemo.h"
 #include "records/BooleanFields.h"
+#include "records/FloatFields.h"
 #include "records/LookUp.h"
 #include "records/LookUpFields.h"
 #include "records/LookUpItems.h"
@@ -121,7 +122,10 @@ TEST_F(ChoiceFixture, ComboBoxTipKeepsTheHintOfItsLeavingAndMaxLengthZeroIsUnlim
 
 TEST_F(ChoiceFixture, ComboBoxChoiceIsStoredByValueMode)
 {
+    TLookUp lookUp;
+    Fill(lookUp, {QStringLiteral("Kupfer"), QStringLiteral("Stahl")});
     auto *field = new TDataLookUpField(&Window);
+    field->SetLookUp(&lookUp);
     field->SetValueMode(TValueMode::vmItemIndex);
     field->SetAsInteger(0);
     auto *box = Add(new TQXDBComboBox(&Window));
@@ -292,19 +296,22 @@ TEST_F(ChoiceFixture, MemoStoresAllItsLines)
 
 TEST_F(ChoiceFixture, UntouchedMemoOverADefaultStoresNothing)
 {
-    auto *field = new TDataStringField(&Window);
-    field->SetDefaultValue(QStringLiteral("Standardtext"));
+    auto *field = new TDataFloatField(&Window);
+    field->SetDefaultValue(20);
     ASSERT_TRUE(field->HasNoValue());
     auto *memo = Add(new TQXDBMemo(&Window));
     memo->SetBoundField(field);
     EXPECT_TRUE(memo->UntouchedNoValue());
+    EXPECT_FALSE(memo->toPlainText().isEmpty());
     Focus(memo);
     Leave();
     EXPECT_TRUE(field->HasNoValue());
     Focus(memo);
-    QTest::keyClicks(memo, QStringLiteral("x"));
+    memo->selectAll();
+    QTest::keyClicks(memo, QStringLiteral("21"));
     Leave();
     EXPECT_FALSE(field->HasNoValue());
+    EXPECT_DOUBLE_EQ(field->GetAsFloat(), 21);
 }
 
 } // namespace

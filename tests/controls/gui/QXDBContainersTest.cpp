@@ -23,10 +23,10 @@ TEST(DBContainers, PanelWithoutVisibleAsFieldFollowsOnlyEnabled)
     QWidget window;
     auto *field = new TDataStringField(&window);
     auto *panel = new TQXDBPanel(&window);
-    panel->SetVisibleAsField(false);
-    panel->SetFieldCaption(true);
     field->SetCaption(QStringLiteral("Vorlauf"));
     panel->SetBoundField(field);
+    panel->SetVisibleAsField(false);
+    panel->SetFieldCaption(true);
     window.show();
     EXPECT_EQ(panel->Caption(), QStringLiteral("Vorlauf"));
     field->SetVisible(false);
@@ -85,7 +85,7 @@ TEST(DBContainers, BevelFrameLoweredAndUnboundShapes)
     blank.fill(Qt::transparent);
     {
         QPainter painter(&blank);
-        shape->render(&painter);
+        shape->render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
     }
     EXPECT_EQ(blank.pixelColor(15, 15).alpha(), 0);
     shape->SetBoundField(field);

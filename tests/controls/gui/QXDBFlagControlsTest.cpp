@@ -172,14 +172,14 @@ TEST(DBTrackBar, FloatPositionIsScaledBothWays)
 TEST(DBTrackBar, FieldWithoutLimitsKeepsTheOwnRange)
 {
     QWidget window;
-    auto *field = new TDataIntegerField(&window);
-    field->SetAsInteger(4);
+    auto *field = new TDataFloatField(&window);
+    field->SetAsFloat(4);
     auto *bar = new TQXDBTrackBar(&window);
     bar->SetBoundField(field);
     EXPECT_EQ(bar->Min(), 0);
     EXPECT_EQ(bar->Max(), 10);
     EXPECT_EQ(bar->Position(), 4);
-    field->SetAsInteger(40);
+    field->SetAsFloat(40);
     EXPECT_EQ(bar->Position(), 10);
 }
 

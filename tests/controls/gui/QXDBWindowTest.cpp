@@ -80,8 +80,9 @@ protected:
         Level->SetAsFloat(40);
         RadioGroup->SetCaption(QStringLiteral("Werkstoff"));
         BitsGroup->SetItems({QStringLiteral("Dämmung"), QStringLiteral("Folie"), QStringLiteral("Randstreifen")});
-        TabSet->SetTabs({QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
-        PlainCombo->addItems({QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX")});
+        TabSet->SetTabsFromFieldLookUp(true);
+        PlainCombo->addItems(
+            {QStringLiteral("Kupfer"), QStringLiteral("Stahl"), QStringLiteral("PEX"), QStringLiteral("Mehrschichtverbund")});
         auto *grid = new QGridLayout(&Window);
         grid->addWidget(CheckBox, 0, 0);
         grid->addWidget(ExtCheckBox, 1, 0);
@@ -209,9 +210,11 @@ TEST_F(DBWindowFixture, UnboundMembersHideAtRunTimeAndShowWhileDesigning)
 TEST_F(DBWindowFixture, DefaultsAreShownGreyedAndFreedFieldsLeaveTheirControls)
 {
     Choice->SetDefaultValue(3);
-    Choice->Clear();
+    Choice->SetAsInteger(qint32(0x80000001));
     Remarks->SetDefaultValue(QStringLiteral("Keine Bemerkungen"));
     Remarks->SetText(QString());
+    Other->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
     Bind(true);
     EXPECT_TRUE(Choice->HasNoValue());
     EXPECT_EQ(ComboBox->ItemIndex(), 3);
