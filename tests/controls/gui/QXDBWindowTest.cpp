@@ -236,4 +236,19 @@ TEST_F(DBWindowFixture, DefaultsAreShownGreyedAndFreedFieldsLeaveTheirControls)
     EXPECT_TRUE(CheckBox->toolTip().isEmpty());
 }
 
+TEST_F(DBWindowFixture, EmptyRequiredCalculatedRemarksShowTheErrorColour)
+{
+    Remarks->SetText(QString());
+    Remarks->SetRequired(true);
+    Remarks->SetCalculated(true);
+    Remarks->SetErrorColor(255);
+    Bind(true);
+    EXPECT_FALSE(Memo->CheckFieldText(false));
+    EXPECT_EQ(Memo->Color(), 255);
+    SaveShot(&Window, QStringLiteral("dbcontrols_error"));
+    Remarks->SetCalculated(false);
+    Remarks->SetText(QStringLiteral("Eingetragen"));
+    EXPECT_NE(Memo->Color(), 255);
+}
+
 } // namespace
