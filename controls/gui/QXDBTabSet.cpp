@@ -34,6 +34,7 @@ bool TQXDBTabSetExt::HasTabValue(TCustomQXField *field) const
 void TQXDBTabSetExt::TabsFromLookUp(TCustomQXField *field)
 {
     TCustomLookUp *lookUp = field->LookUp();
+    const int selected = TabIndex();
     ++FRefreshing;
     ClearTabs();
     Images = lookUp ? lookUp->GetImages() : nullptr;
@@ -50,6 +51,9 @@ void TQXDBTabSetExt::TabsFromLookUp(TCustomQXField *field)
             tab->SetGlyph(glyph->toImage());
         tab->SetEnabled(item->GetEnabled());
     }
+    // The rebuilt tabs keep the selection (a settings refresh brings no value refresh).
+    if (selected >= 0 && selected < Tabs().Count())
+        SetTabIndex(selected);
     --FRefreshing;
     TabsChanged();
 }

@@ -1,8 +1,10 @@
 // Data-bound containers, bevel, shape, tab set and picture window.
+#include "FakeDrawingServices.h"
 #include "controls/gui/QXDBContainers.h"
 #include "controls/gui/QXDBPictureWnd.h"
 #include "controls/gui/QXDBTabSet.h"
 #include "controls/gui/QXEdit.h"
+#include "lib/DatObject.h"
 #include "platform/SystemColors.h"
 #include "records/IntegerFields.h"
 #include "records/LookUp.h"
@@ -157,6 +159,11 @@ TEST(DBTabSet, TabsFromTheFieldsLookUp)
     EXPECT_TRUE(tabs->Tabs().GetTabObject(1)->Enabled());
     EXPECT_FALSE(tabs->Tabs().GetTabObject(2)->Enabled());
     EXPECT_EQ(tabs->TabIndex(), 1);
+    // A settings refresh rebuilds the tabs and keeps the selection.
+    field->SetReadOnly(true);
+    EXPECT_EQ(tabs->Tabs().Count(), 3);
+    EXPECT_EQ(tabs->TabIndex(), 1);
+    EXPECT_EQ(field->GetAsInteger(), 1);
 }
 
 TEST(DBPictureWnd, BlankTextShowsNothingAndHidesWhenAsked)
@@ -180,6 +187,50 @@ TEST(DBPictureWnd, BlankTextShowsNothingAndHidesWhenAsked)
     picture->HideIfEmpty = false;
     picture->UpdateFromField();
     EXPECT_TRUE(picture->isVisible());
+}
+
+// A catalogue item with a description whose drawing is another item's.
+class TDescribedItem : public TDatObjectWithCatItemsReferences {
+public:
+    QString Description;
+    TLinesItem *Picture = nullptr;
+    QString GetDescription() const override { return Description; }
+    TLinesItem *GetPictureItem() const override { return Picture; }
+};
+
+TEST(DBPictureWnd, HintReferenceShowsTheDrawingOfTheItemsPictureItem)
+{
+    TFakeDrawingScope scope;
+    TFakeCatItem block;
+    TDescribedItem valve;
+    valve.Description = QStringLiteral("Thermostatventil DN 15");
+    valve.Picture = &block;
+    scope.Fake->Blocks.insert(&block, 1.0);
+    scope.Fake->Items[QStringLiteral("CAT.Ventil")] = &valve;
+    scope.Fake->Items[QStringLiteral("CAT.Block")] = &block;
+    QWidget window;
+    auto *field = new TDataStringField(&window);
+    field->SetHint(QStringLiteral("Ventil \u00A4CAT.Ventil\u00A4"));
+    auto *picture = new TQXDBPictureWnd(&window);
+    picture->resize(80, 60);
+    picture->SetPictureSymbolSource(TPictureSymbolSource::pss_Hint);
+    picture->SetBoundField(field);
+    EXPECT_TRUE(picture->HasPicture());
+    EXPECT_EQ(picture->Hint(), valve.Description);
+    picture->grab();
+    ASSERT_FALSE(scope.Fake->DrawnBlocks.isEmpty());
+    EXPECT_TRUE(QRect(10, 10, 60, 40).contains(scope.Fake->DrawnBlocks.last()));
+    // A block item is drawn itself; the tip is the field's hint.
+    field->SetHint(QStringLiteral("Block \u00A4CAT.Block\u00A4"));
+    picture->UpdateFromField();
+    EXPECT_TRUE(picture->HasPicture());
+    EXPECT_TRUE(picture->Hint().contains(QStringLiteral("Block")));
+    // An item without a block drawing shows nothing.
+    valve.Picture = nullptr;
+    field->SetHint(QStringLiteral("Ventil \u00A4CAT.Ventil\u00A4"));
+    picture->UpdateFromField();
+    EXPECT_FALSE(picture->HasPicture());
+    EXPECT_TRUE(picture->Hint().isEmpty());
 }
 
 } // namespace

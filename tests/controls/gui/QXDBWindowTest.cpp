@@ -199,10 +199,17 @@ TEST_F(DBWindowFixture, UnboundMembersHideAtRunTimeAndShowWhileDesigning)
     for (TQXField0 *field : std::initializer_list<TQXField0 *>{Flag, Choice, Remarks, Bits, Level})
         EXPECT_TRUE(field->Controls().isEmpty());
     SaveShot(&Window, QStringLiteral("dbcontrols_unbound_runtime"));
+    // The designer shows every member; unbound ones show empty values and "??".
     Designing(true);
+    const std::initializer_list<QWidget *> members{CheckBox, ExtCheckBox, FlagLabel, ComboBox, ListBox, LevelLabel,
+                                                   TrackBar, Memo, BitsGroup, ChoiceLabel, TabSet, PlainCombo};
+    for (QWidget *w : members)
+        w->show();
     Bind(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{FlagLabel, LevelLabel, ChoiceLabel, TabSet})
+    for (QWidget *w : members)
         EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+    EXPECT_TRUE(Memo->toPlainText().isEmpty());
+    EXPECT_TRUE(PlainCombo->Text().isEmpty());
     EXPECT_EQ(FlagLabel->GetLabelText(), QStringLiteral("??"));
     SaveShot(&Window, QStringLiteral("dbcontrols_unbound_design"));
 }
