@@ -2,13 +2,22 @@
 
 #include "lib/MessageBoxes.h"
 #include "records/BooleanFields.h"
+#include "records/LookUp.h"
 #include "records/IntegerFields.h"
 #include "records/LookUpFields.h"
 #include "records/QXDBRecord.h"
 #include "records/QXField.h"
 #include "records/QXFieldCore.h"
 
+#include <QPointer>
+
 namespace {
+QPointer<TCustomLookUp> &TriStateLookUpSlot()
+{
+    static QPointer<TCustomLookUp> lookUp;
+    return lookUp;
+}
+
 bool IsOfClass(const TCustomQXField *field, TDBFieldClass fieldClass)
 {
     switch (fieldClass) {
@@ -64,3 +73,7 @@ bool RefreshBlockedByWriteGuard(bool writeGuard) { return writeGuard && ControlR
 TForcedControlRefresh::TForcedControlRefresh() { RaiseControlRefreshOverride(); }
 
 TForcedControlRefresh::~TForcedControlRefresh() { LowerControlRefreshOverride(); }
+
+TCustomLookUp *TriStateLookUp() { return TriStateLookUpSlot().data(); }
+
+void SetTriStateLookUp(TCustomLookUp *lookUp) { TriStateLookUpSlot() = lookUp; }

@@ -51,3 +51,10 @@ public:
     TForcedControlRefresh(const TForcedControlRefresh &) = delete;
     TForcedControlRefresh &operator=(const TForcedControlRefresh &) = delete;
 };
+
+class TCustomLookUp;
+// The look-up of the three states of a tri-state Boolean that the program's options module
+// offers (its entries carry the state as Id); look-up combo boxes over tri-state fields that show
+// it select by Id. Installed by the options module; none until then.
+TCustomLookUp *TriStateLookUp();
+void SetTriStateLookUp(TCustomLookUp *lookUp);

@@ -46,6 +46,10 @@ public:
     // True while the user edits the control; its value is then kept unless refreshes are forced.
     virtual bool IsEditMarked() const { return false; }
 
+    // The field the control was bound to is being freed and has already released the control;
+    // members drop their reference to it and refresh as unbound.
+    virtual void FieldFreed() {}
+
     // The field's refresh: the value is kept while edit-marked and the override counter is 0.
     void Refresh(bool settings);
 

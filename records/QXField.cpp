@@ -33,10 +33,13 @@ void TQXField0::Detach()
 {
     while (!FControls.isEmpty()) {
         TQXDBControl *control = FControls.first();
-        if (control->QXField() == this)
+        const bool bound = control->QXField() == this;
+        if (bound)
             control->SetQXField(nullptr);
         if (!FControls.isEmpty() && FControls.first() == control)
             FControls.removeFirst();
+        if (bound)
+            control->FieldFreed();
     }
     SetRecord(nullptr);
 }

@@ -145,6 +145,11 @@ void TCustomQXCheckBoxGroup::ItemClicked(TGroupCheckBox *button)
         const quint64 bit = quint64(1) << FItemIndex;
         FValue = button->isChecked() ? FValue | bit : FValue & ~bit;
     }
+    Click();
+}
+
+void TCustomQXCheckBoxGroup::Click()
+{
     if (OnClick)
         OnClick(this);
 }
@@ -281,6 +286,11 @@ void TCustomQXRadioGroup::ItemClicked(TGroupButton *button)
     FItemIndex = int(FButtons.indexOf(button));
     if (OnChange)
         OnChange(this);
+    Click();
+}
+
+void TCustomQXRadioGroup::Click()
+{
     if (OnClick)
         OnClick(this);
 }

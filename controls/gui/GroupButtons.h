@@ -54,6 +54,8 @@ public:
     int ButtonCount() const { return int(FButtons.size()); }
     TGroupCheckBox *Button(int index) const { return FButtons.value(index); }
     std::function<void(QObject *sender)> OnClick;
+    // An item was clicked: OnClick.
+    virtual void Click();
     void UpdateButtons();
     void ArrangeButtons();
     // The form finished loading: the items are built.
@@ -95,6 +97,8 @@ public:
     TGroupButton *Button(int index) const { return FButtons.value(index); }
     std::function<void(QObject *sender)> OnClick;
     std::function<void(QObject *sender)> OnChange;
+    // An item was clicked: OnClick.
+    virtual void Click();
     void UpdateButtons();
     void ArrangeButtons();
     void Loaded();

@@ -39,7 +39,8 @@ public:
     std::function<void(QObject *sender, bool checked)> OnChange;
     std::function<void(QObject *sender)> OnClick;
 
-    void Click();
+    // The user's click: toggles unless read-only, then OnClick and OnChange.
+    virtual void Click();
     void AdjustSize();
     void UncheckGroup();
     // The frame of the strip drawn for the current state.

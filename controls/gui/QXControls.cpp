@@ -217,13 +217,14 @@ QSize TQXLabel::MeasureText()
     QImage scratch(1, 1, QImage::Format_ARGB32);
     QPainter painter(&scratch);
     painter.setFont(font());
-    QString text = FCaption;
+    const QString caption = GetLabelText();
+    QString text = caption;
     if (text.isEmpty())
         text = QStringLiteral(" ");
     TTextRect r{0, 0, WordWrap ? width() : 0, 0};
     DrawMarkupText(painter, text, r, FLineSpaceing, dtCalcRect | dtNoPrefix | (WordWrap ? dtWordBreak : 0u),
                    TextAlignment);
-    if (!FCaption.trimmed().isEmpty())
+    if (!caption.trimmed().isEmpty())
         FVerticalOffset = std::abs(r.Top);
     else if (FVerticalOffset == qint32(0x80000001))
         FVerticalOffset = 0;
@@ -244,8 +245,8 @@ QLine TQXLabel::DotsLine(const QRect &rect)
     QImage scratch(1, 1, QImage::Format_ARGB32);
     QPainter painter(&scratch);
     painter.setFont(font());
-    const int textWidth = MarkupTextWidth(painter, FCaption);
-    const int height = MarkupTextHeight(painter, FCaption);
+    const int textWidth = MarkupTextWidth(painter, GetLabelText());
+    const int height = MarkupTextHeight(painter, GetLabelText());
     int left = rect.left(), right = rect.left() + textWidth;
     if (TextAlignment == 1) {
         left = rect.right() + 1 - textWidth;
@@ -275,12 +276,12 @@ void TQXLabel::paintEvent(QPaintEvent *)
         shadow.Right += 1;
         shadow.Bottom += 1;
         painter.setPen(SysColor(ColorBtnHighlight));
-        DrawMarkupText(painter, FCaption, shadow, FLineSpaceing, flags, TextAlignment);
+        DrawMarkupText(painter, GetLabelText(), shadow, FLineSpaceing, flags, TextAlignment);
         painter.setPen(SysColor(ColorBtnShadow));
     } else {
         painter.setPen(palette().color(QPalette::WindowText));
     }
-    DrawMarkupText(painter, FCaption, r, FLineSpaceing, flags, TextAlignment);
+    DrawMarkupText(painter, GetLabelText(), r, FLineSpaceing, flags, TextAlignment);
     const QLine dots = DotsLine(rect());
     if (!dots.isNull()) {
         painter.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 1, Qt::DotLine));

@@ -77,6 +77,8 @@ public:
     ~TQXLabel() override;
     QString Caption() const { return FCaption; }
     void SetCaption(const QString &caption);
+    // The text the label shows (its caption here; bound labels take it from their field).
+    virtual QString GetLabelText() const { return FCaption; }
     double LineSpaceing() const { return FLineSpaceing; }
     // Values not above 0 become 1, values below 0.1 become 0.1.
     void SetLineSpaceing(double value);

@@ -74,6 +74,11 @@ public:
     bool HasEditedText() const override { return true; }
     bool CheckEditedText(bool flag) override { return CheckFieldText(flag); }
     bool FocusOnPage() override;
+    void FieldFreed() override
+    {
+        FBound = nullptr;
+        UpdateFromField();
+    }
 
     void DoEnter() override;
     void DoExit() override;

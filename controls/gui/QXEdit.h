@@ -226,6 +226,7 @@ public:
     virtual TSetTextMode GetSetTextMode() const { return TSetTextMode::stmReplace; }
     virtual void SetSetTextMode(TSetTextMode) {}
     virtual void SetDisplayStyle(quint8 value);
+    quint8 DisplayStyle() const { return FDisplayStyle; }
     virtual int GetValueKind() const { return 0; }
     virtual QString GetFieldCaption() const { return {}; }
     virtual bool GetRequired() const { return false; }
