@@ -287,3 +287,31 @@ TEST_F(FileHeaderTest, DescriptorSlotsAndIndexes)
 }
 
 } // namespace
+
+// Bytes held in memory read as the file they came from: the same header checks, the same data,
+// compressed or not; the name given only goes into the messages.
+TEST_F(FileHeaderTest, BytesInMemoryReadAsTheirFile)
+{
+    const QString name = Path(QStringLiteral("a.zre"));
+    TTestLeaf leaf;
+    leaf.Text = QStringLiteral("Żółw");
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        {
+            bool z = compressed;
+            auto s = TObjectStream::CreateFileEx(0, name, &Err, fmCreate, z, true, false);
+            s->WriteObject(&leaf);
+            s->Close();
+        }
+        const QByteArray bytes = ReadAll(name);
+        auto s = TObjectStream::CreateFromBytes(bytes, QStringLiteral("Ablage"), &Err);
+        EXPECT_EQ(s->Decompressing(), compressed);
+        EXPECT_EQ(s->ReadObjectOf<TTestLeaf>()->Text, QStringLiteral("Żółw"));
+        EXPECT_NO_THROW(s->Close());
+        // Cut in the header, or of another format.
+        EXPECT_THROW(TObjectStream::CreateFromBytes(bytes.left(30), QStringLiteral("Ablage"), &Err), EObjectStream);
+        TFileVerInfo pipes({QStringLiteral("TOVCDPIP1.64")});
+        EXPECT_EQ(MessageOf<EFVersionError>([&] { TObjectStream::CreateFromBytes(bytes, QStringLiteral("Ablage"), &pipes); }),
+                  LoadNumberedTextFmt(199621, {QStringLiteral("Ablage"), QStringLiteral("TOV 2.0 ZRG_2_00")}));
+    }
+}
