@@ -73,13 +73,14 @@ void Seeds(TFuzzSeeds &seeds)
 
 void Run(const QByteArray &data)
 {
-    TFieldsModule fields;
+    // One record for the run: a list sets the values it holds, the others stay.
+    static TFieldsModule *fields = new TFieldsModule;
     const TFuzzInput input = SplitFuzzInput(data);
     TCustomErrorsWriter errors;
     TErrorsWriterScope scope(&errors);
     ReadsWithinContract([&] {
         auto stream = FuzzStream(input, input.Variant % 2 == 0);
-        fields.Record->LoadFieldValues(*stream);
+        fields->Record->LoadFieldValues(*stream);
         FinishFuzzStream(*stream);
     });
 }

@@ -129,14 +129,15 @@ void Seeds(TFuzzSeeds &seeds)
 
 void Run(const QByteArray &data)
 {
-    TProject project;
-    project.Document.Bytes = data;
-    project.Document.SetFileName(ProjectFolder() + QStringLiteral("/Plan.zrg"));
-    if (project.Document.LoadDocument(false))
+    // One document for the run, as in the program: every load starts by emptying it.
+    static TProject *project = new TProject;
+    project->Document.Bytes = data;
+    project->Document.SetFileName(ProjectFolder() + QStringLiteral("/Plan.zrg"));
+    if (project->Document.LoadDocument(false))
         return;
     // All or nothing: the failed load leaves a document that saves nowhere.
-    project.Document.SaveDocument();
-    project.Document.FileSave();
+    project->Document.SaveDocument();
+    project->Document.FileSave();
     if (!QDir(ProjectFolder()).isEmpty())
         FuzzFinding(QStringLiteral("a project whose load failed wrote a file"));
 }

@@ -79,9 +79,9 @@ void Run(const QByteArray &data)
         made->InstalledFormatsFolder = InstalledFolder();
         return made;
     }();
+    static TStyledFormat *format = new TStyledFormat;
     SetCatalogueFuzzBytes(data);
-    TStyledFormat format;
-    ReadsWithinContract([&] { styles->PrepareForFormat(format.Root.get()); });
+    ReadsWithinContract([&] { styles->PrepareForFormat(format->Root.get()); });
     TCat *cat = styles->CatViewFormatStyle();
     if (cat->GetLoadFailed()) {
         styles->SaveStyles();
@@ -90,7 +90,7 @@ void Run(const QByteArray &data)
     } else {
         for (qint32 i = 0; i < cat->GetCount() && i < 4; ++i)
             if (TCatItem *item = cat->GetItem(i))
-                ReadsWithinContract([&] { styles->ApplyStyle(format.Root.get(), item->GetDisplaySymbol()); });
+                ReadsWithinContract([&] { styles->ApplyStyle(format->Root.get(), item->GetDisplaySymbol()); });
     }
     SetCatalogueFuzzBytes({});
 }
