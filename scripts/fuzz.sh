@@ -50,18 +50,20 @@ logs=$build/logs
 rm -rf "$logs"
 mkdir -p "$logs"
 
-# One target: new inputs go to build/fuzz/corpus/<target> (the committed corpus is only read).
+# One target: its corpus grows in build/fuzz/corpus/<target>, from the committed one.
 run_target() {
   local name=$1
   local work=$build/corpus/$name findings=$build/findings/$name
-  mkdir -p "$work" "$findings" "fuzz/corpus/$name"
+  mkdir -p "$work" "$findings"
+  # The committed corpus is copied, never written: libFuzzer adds to the folder it is given.
+  cp -n "fuzz/corpus/$name"/* "$work"/ 2>/dev/null || true
   local options=(-max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -malloc_limit_mb=512
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/")
   [ -f "fuzz/dict/$name.dict" ] && options+=(-dict="fuzz/dict/$name.dict")
   if ((keep_going)); then
     options+=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
   fi
-  if "$build/fuzz/fuzz_$name" "${options[@]}" "$work" "fuzz/corpus/$name" >"$logs/$name.log" 2>&1 \
+  if "$build/fuzz/fuzz_$name" "${options[@]}" "$work" >"$logs/$name.log" 2>&1 \
     && [ -z "$(ls -A "$findings")" ]; then
     echo ok >"$logs/$name.result"
   else
@@ -90,12 +92,12 @@ printf '%-20s %-8s %14s %8s\n' target result executions edges
 for name in "$@"; do
   log=$logs/$name.log
   result=$(cat "$logs/$name.result" 2>/dev/null || echo missing)
-  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1 || true)
   if [ -z "$execs" ]; then
     # Fork mode: the last status line counts the runs of all jobs.
-    execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
+    execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#' || true)
   fi
-  edges=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | sed 's/cov: //')
+  edges=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | sed 's/cov: //' || true)
   printf '%-20s %-8s %14s %8s\n' "$name" "$result" "${execs:-?}" "${edges:-?}"
   if [ "$result" != ok ]; then
     failed=1
