@@ -7,6 +7,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/FileVerInfo.h"
 #include "lib/LibRegistration.h"
+#include "lib/MemoryFileStream.h"
 #include "lib/ObjectStream.h"
 #include "records/RecordsRegistration.h"
 
@@ -113,7 +114,7 @@ void InitCatalogueFuzz()
     RegisterRecordsClasses();
     RegisterCatalogueClasses();
     CatalogueFileHooks().OpenStream = [](const QString &fileName, TFileVerInfo *info) {
-        return TObjectStream::CreateFromBytes(GBytes, fileName, info);
+        return OpenBytesAsFile(GBytes, fileName, info ? *info : FuzzCatalogueInfo());
     };
 }
 
@@ -149,7 +150,7 @@ void RunCatalogue(const QByteArray &data, TCatalogueFuzzForm form)
     case TCatalogueFuzzForm::Short: {
         // The reader itself: success or the stream-error family.
         ReadsWithinContract([&] {
-            auto stream = TObjectStream::CreateFromBytes(data, CatalogueName(), &FuzzCatalogueInfo());
+            auto stream = OpenBytesAsFile(data, CatalogueName(), FuzzCatalogueInfo());
             TCatCollection items;
             items.SetSorted(sorted);
             if (form == TCatalogueFuzzForm::Current)

@@ -4,6 +4,7 @@
 
 #include "app/Startup.h"
 #include "lib/FileVerInfo.h"
+#include "lib/MemoryFileStream.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamRegistry.h"
 
@@ -52,7 +53,7 @@ void Seeds(TFuzzSeeds &seeds)
 void Run(const QByteArray &data)
 {
     ReadsWithinContract([&] {
-        auto stream = TObjectStream::CreateFromBytes(data, QStringLiteral("fuzz.dat"), &StandardFileVerInfo());
+        auto stream = OpenBytesAsFile(data, QStringLiteral("fuzz.dat"), StandardFileVerInfo());
         for (int i = 0; i < KMaxObjects && stream->BytesLeft() != 0; ++i)
             std::unique_ptr<TStreamableObject> object(stream->ReadObject());
         stream->Close();

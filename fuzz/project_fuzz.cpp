@@ -11,6 +11,7 @@
 #include "lib/Exceptions.h"
 #include "lib/FileVerInfo.h"
 #include "lib/LibRegistration.h"
+#include "lib/MemoryFileStream.h"
 #include "lib/ObjectStream.h"
 #include "pipes/PipesRegistration.h"
 #include "project/CustomDat.h"
@@ -52,7 +53,7 @@ public:
 protected:
     std::unique_ptr<TObjectStream> OpenProjectStream(const QString &fileName) override
     {
-        return TObjectStream::CreateFromBytes(Bytes, fileName, &ProjectFileVerInfo());
+        return OpenBytesAsFile(Bytes, fileName, ProjectFileVerInfo());
     }
 };
 

@@ -500,20 +500,6 @@ void TObjectStream::OpenFileRaw(const QString &fileName, quint32 mode, bool text
     FReadIndex = 0;
 }
 
-void TObjectStream::OpenBytes(const QByteArray &bytes, const QString &name, TFileVerInfo *info, bool resultForm)
-{
-    FCurrent = std::make_unique<TMemoryStream>(bytes);
-    CurrentChanged();
-    FUnderlying.reset();
-    FCompressing = FDecompressing = false;
-    FTextWidth = true;
-    FResultForm = resultForm;
-    FReadIndex = 0;
-    bool compressed = false;
-    if (info)
-        ReadHeader(*info, name, compressed);
-}
-
 void TObjectStream::OpenFileEx(qint64, const QString &fileName, TFileVerInfo *info, quint32 mode, bool &compressed,
                                bool textWidth, bool resultForm)
 {

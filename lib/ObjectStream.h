@@ -49,16 +49,6 @@ public:
         s->OpenFileRaw(fileName, mode, textWidth, resultForm);
         return s;
     }
-    // Bytes held in memory (a pasted block, a downloaded file) read as a file of the descriptor's
-    // format: the header is checked as for a file; the name only goes into messages.
-    template <class S = TObjectStream>
-    static std::unique_ptr<S> CreateFromBytes(const QByteArray &bytes, const QString &name, TFileVerInfo *info,
-                                              bool resultForm = false)
-    {
-        auto s = std::make_unique<S>();
-        s->OpenBytes(bytes, name, info, resultForm);
-        return s;
-    }
     // Whether the file opens with the descriptor without an error.
     static bool IsFileOfFormat(const QString &fileName, TFileVerInfo *info);
     // Hook through which catalogue modules obtain their descriptor: answers the default.
@@ -223,7 +213,6 @@ public:
     void OpenFileEx(qint64 messageNumber, const QString &fileName, TFileVerInfo *info, quint32 mode,
                     bool &compressed, bool textWidth, bool resultForm);
     void OpenFileRaw(const QString &fileName, quint32 mode, bool textWidth, bool resultForm);
-    void OpenBytes(const QByteArray &bytes, const QString &name, TFileVerInfo *info, bool resultForm);
 
 protected:
     void WriteHeader(TFileVerInfo &info, bool compressed);

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "lib/CodePage.h"
+#include "lib/MemoryFileStream.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
@@ -304,14 +305,14 @@ TEST_F(FileHeaderTest, BytesInMemoryReadAsTheirFile)
             s->Close();
         }
         const QByteArray bytes = ReadAll(name);
-        auto s = TObjectStream::CreateFromBytes(bytes, QStringLiteral("Ablage"), &Err);
+        auto s = OpenBytesAsFile(bytes, QStringLiteral("Ablage"), Err);
         EXPECT_EQ(s->Decompressing(), compressed);
         EXPECT_EQ(s->ReadObjectOf<TTestLeaf>()->Text, QStringLiteral("Żółw"));
         EXPECT_NO_THROW(s->Close());
         // Cut in the header, or of another format.
-        EXPECT_THROW(TObjectStream::CreateFromBytes(bytes.left(30), QStringLiteral("Ablage"), &Err), EObjectStream);
+        EXPECT_THROW(OpenBytesAsFile(bytes.left(30), QStringLiteral("Ablage"), Err), EObjectStream);
         TFileVerInfo pipes({QStringLiteral("TOVCDPIP1.64")});
-        EXPECT_EQ(MessageOf<EFVersionError>([&] { TObjectStream::CreateFromBytes(bytes, QStringLiteral("Ablage"), &pipes); }),
+        EXPECT_EQ(MessageOf<EFVersionError>([&] { OpenBytesAsFile(bytes, QStringLiteral("Ablage"), pipes); }),
                   LoadNumberedTextFmt(199621, {QStringLiteral("Ablage"), QStringLiteral("TOV 2.0 ZRG_2_00")}));
     }
 }
