@@ -20,6 +20,8 @@ namespace {
 
 
 constexpr qint64 KInvalidCountText = 199660;
+// Items of a class that stores nothing read by LoadOfClass: at most this many in one list.
+constexpr qint32 KMaxEmptyItems = 4096;
 
 bool ItemIsEmpty(const TStreamableObject *item) { return !item || item->IsEmpty(); }
 
@@ -784,9 +786,15 @@ void TObjectCollection::LoadOfClass(const TStreamClass *itemClass, TObjectStream
         SetCapacity(qMax<qint32>(FCapacity, left < 0 ? 0 : qint32(qMin<qint64>(count, left))));
         FItemClass = itemClass;
     }
+    // Items that read nothing cannot show the count in the data: a class's empty item is the same
+    // at every place, so a long run of them is a count no writer made.
+    qint32 emptyItems = 0;
     for (qint32 i = 0; i < count; ++i) {
         std::unique_ptr<TStreamableObject> item(itemClass->Factory());
+        const qint64 before = stream.GetPosition();
         item->Load(stream);
+        if (stream.GetPosition() == before && ++emptyItems > KMaxEmptyItems)
+            throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {count, GetClassNameText(), KMaxEmptyItems}));
         TStreamableObject *raw = item.release();
         if (Insert(raw) < 0)
             FreeItem(raw);

@@ -265,6 +265,11 @@ void TObjectXMLStream::LoadFromFile(const QString &fileName)
     if (file.error() != QFileDevice::NoError)
         throw EFOpenError(LoadNumberedTextFmt(KCannotOpenText, {fileName, file.errorString()}));
     file.close();
+    LoadFromData(data, fileName);
+}
+
+void TObjectXMLStream::LoadFromData(const QByteArray &data, const QString &fileName)
+{
     if (HasTooManyAttributes(data))
         throw EXmlStreamError(xeTooManyAttributes, {fileName, KMaxAttributes});
 

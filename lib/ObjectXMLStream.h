@@ -118,6 +118,8 @@ public:
     // well-formed, too deep or carries a document type declaration raises EXmlStreamError.
     // On failure the stream keeps the document it had.
     void LoadFromFile(const QString &fileName);
+    // The same for a document held in memory; the name only goes into messages.
+    void LoadFromData(const QByteArray &data, const QString &fileName);
     // The document as UTF-8 XML text.
     QByteArray XmlData() const;
     // Writes the document through the safe-saving path.

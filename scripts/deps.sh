@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   xvfb xauth
   libqt6sql6-ibase firebird3.0-server-core firebird3.0-utils
-  poppler-utils)
+  poppler-utils
+  clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

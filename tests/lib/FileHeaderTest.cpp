@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "lib/CodePage.h"
+#include "lib/MemoryFileStream.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ObjectStream.h"
 #include "lib/StreamErrors.h"
@@ -287,3 +288,31 @@ TEST_F(FileHeaderTest, DescriptorSlotsAndIndexes)
 }
 
 } // namespace
+
+// Bytes held in memory read as the file they came from: the same header checks, the same data,
+// compressed or not; the name given only goes into the messages.
+TEST_F(FileHeaderTest, BytesInMemoryReadAsTheirFile)
+{
+    const QString name = Path(QStringLiteral("a.zre"));
+    TTestLeaf leaf;
+    leaf.Text = QStringLiteral("Żółw");
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        {
+            bool z = compressed;
+            auto s = TObjectStream::CreateFileEx(0, name, &Err, fmCreate, z, true, false);
+            s->WriteObject(&leaf);
+            s->Close();
+        }
+        const QByteArray bytes = ReadAll(name);
+        auto s = OpenBytesAsFile(bytes, QStringLiteral("Ablage"), Err);
+        EXPECT_EQ(s->Decompressing(), compressed);
+        EXPECT_EQ(s->ReadObjectOf<TTestLeaf>()->Text, QStringLiteral("Żółw"));
+        EXPECT_NO_THROW(s->Close());
+        // Cut in the header, or of another format.
+        EXPECT_THROW(OpenBytesAsFile(bytes.left(30), QStringLiteral("Ablage"), Err), EObjectStream);
+        TFileVerInfo pipes({QStringLiteral("TOVCDPIP1.64")});
+        EXPECT_EQ(MessageOf<EFVersionError>([&] { OpenBytesAsFile(bytes, QStringLiteral("Ablage"), pipes); }),
+                  LoadNumberedTextFmt(199621, {QStringLiteral("Ablage"), QStringLiteral("TOV 2.0 ZRG_2_00")}));
+    }
+}

@@ -225,6 +225,27 @@ TEST_F(ObjectCollectionTest, PlainFormRefusesANegativeCount)
     EXPECT_EQ(c.Capacity(), 0);
 }
 
+// Items that store nothing leave the count unchecked by the data: a short stream cannot make
+// millions of them, only a bounded run.
+TEST_F(ObjectCollectionTest, PlainFormOfItemsThatStoreNothingIsBounded)
+{
+    constexpr qint32 most = 4096;
+    for (qint32 count : {most, most + 1, TObjectCollection::KMaxCount}) {
+        SCOPED_TRACE(count);
+        TObjectStream s;
+        s.WriteInteger(count);
+        s.SetPosition(0);
+        TObjectCollection c;
+        if (count <= most) {
+            c.LoadOfClass(&TLinesItem::StaticClass(), s);
+            EXPECT_EQ(c.Count(), count);
+        } else {
+            EXPECT_THROW(c.LoadOfClass(&TLinesItem::StaticClass(), s), EObjectStream);
+            EXPECT_LE(c.Count(), most);
+        }
+    }
+}
+
 TEST_F(ObjectCollectionTest, NotificationsComeInTheirOrder)
 {
     struct Case {

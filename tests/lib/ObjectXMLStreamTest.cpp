@@ -615,3 +615,18 @@ TEST_F(ObjectXMLStreamTest, DepthLimitHoldsForWritingAsForReading)
         ++depth;
     EXPECT_EQ(depth, TObjectXMLStream::KMaxDepth);
 }
+
+// A document held in memory reads as its file does; a damaged one raises the XML stream error and
+// leaves the document the stream had.
+TEST_F(ObjectXMLStreamTest, DocumentInMemoryReadsAsItsFile)
+{
+    TObjectXMLStream s;
+    s.LoadFromData(QByteArrayLiteral("<Root><A><B/></A><C/></Root>"), QStringLiteral("Ablage"));
+    ASSERT_NE(s.CurrentNode(), nullptr);
+    EXPECT_EQ(s.CurrentNode()->Name(), QLatin1String("A"));
+    for (const char *damaged : {"<Root><A></Root>", "", "<!DOCTYPE x><Root/>"}) {
+        SCOPED_TRACE(damaged);
+        EXPECT_THROW(s.LoadFromData(QByteArray(damaged), QStringLiteral("Ablage")), EXmlStreamError);
+        EXPECT_EQ(s.Root()->Name(), QLatin1String("Root"));
+    }
+}

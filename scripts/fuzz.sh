@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, build/fuzz) and runs each for the given seconds (default 30), on
+# its corpus fuzz/corpus/<target>/ (seeds and regression inputs) with its dictionary
+# fuzz/dict/<target>.dict. A finding (a foreign exception, a sanitizer report, a leak, more than
+# 2 s for one input, an allocation over 512 MiB) is saved as a reproducer under
+# build/fuzz/findings/<target>/ and fails the script; after its mend it goes into the target's
+# corpus as a regression input.
+#
+# Usage: scripts/fuzz.sh [-b] [-j jobs] [-k] [seconds-per-target] [target ...]
+#   -b    build the targets only
+#   -j N  run N targets at a time (default 1)
+#   -k    keep going after a finding (libFuzzer's fork mode): every finding of the whole time is
+#         saved, for long runs whose earlier findings are already known
+# Environment: ZRG_BUILD_JOBS (parallel compile jobs, default: ninja's).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=1
+keep_going=0
+build_only=0
+while getopts "bj:k" option; do
+  case $option in
+    b) build_only=1 ;;
+    j) jobs=$OPTARG ;;
+    k) keep_going=1 ;;
+    *) sed -n '2,18p' "$0" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+seconds=${1:-30}
+shift || true
+
+scripts/deps.sh
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+build=build/fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRG_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" >/dev/null
+find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+cmake --build "$build" --target zrg_fuzz_targets ${ZRG_BUILD_JOBS:+-j "$ZRG_BUILD_JOBS"}
+((build_only)) && exit 0
+
+if (($# == 0)); then
+  set -- $(sed -n 's/^zrg_add_fuzz_target(\([a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.txt)
+fi
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+logs=$build/logs
+rm -rf "$logs"
+mkdir -p "$logs"
+
+# One target: its corpus grows in build/fuzz/corpus/<target>, from the committed one.
+run_target() {
+  local name=$1
+  local work=$build/corpus/$name findings=$build/findings/$name
+  mkdir -p "$work" "$findings"
+  # The committed corpus is copied, never written: libFuzzer adds to the folder it is given.
+  cp -n "fuzz/corpus/$name"/* "$work"/ 2>/dev/null || true
+  local options=(-max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -malloc_limit_mb=512
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/")
+  [ -f "fuzz/dict/$name.dict" ] && options+=(-dict="fuzz/dict/$name.dict")
+  if ((keep_going)); then
+    options+=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
+  fi
+  if "$build/fuzz/fuzz_$name" "${options[@]}" "$work" >"$logs/$name.log" 2>&1 \
+    && [ -z "$(ls -A "$findings")" ]; then
+    echo ok >"$logs/$name.result"
+  else
+    echo finding >"$logs/$name.result"
+  fi
+}
+
+running=0
+for name in "$@"; do
+  if [ ! -x "$build/fuzz/fuzz_$name" ]; then
+    echo "no fuzz target $name" >&2
+    exit 2
+  fi
+  run_target "$name" &
+  running=$((running + 1))
+  if ((running >= jobs)); then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait
+
+# The summary: executions and covered edges per target.
+failed=0
+printf '%-20s %-8s %14s %8s\n' target result executions edges
+for name in "$@"; do
+  log=$logs/$name.log
+  result=$(cat "$logs/$name.result" 2>/dev/null || echo missing)
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1 || true)
+  if [ -z "$execs" ]; then
+    # Fork mode: the last status line counts the runs of all jobs.
+    execs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#' || true)
+  fi
+  edges=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | sed 's/cov: //' || true)
+  printf '%-20s %-8s %14s %8s\n' "$name" "$result" "${execs:-?}" "${edges:-?}"
+  if [ "$result" != ok ]; then
+    failed=1
+    for artifact in "$build/findings/$name"/*; do
+      [ -e "$artifact" ] || continue
+      echo "  reproducer: $artifact   (rerun: $build/fuzz/fuzz_$name $artifact)"
+    done
+    grep -m1 -E 'ERROR: |FINDING: |runtime error: ' "$log" | sed 's/^/  /' || tail -5 "$log" | sed 's/^/  /'
+  fi
+done
+if ((failed)); then
+  echo "Findings above (logs in $logs). After a mend, add the reproducer to fuzz/corpus/<target>/ as a regression input." >&2
+  exit 1
+fi
