@@ -5,14 +5,9 @@
 #  2. no engine file includes a header of Qt Widgets, Print Support or Svg;
 #  3. no engine library links Qt Widgets: with the build configured in a scratch folder, no
 #     compile command of an engine file has a Qt Widgets include path.
-<<<<<<< HEAD
-# Tests count as the layer half they mirror (tests/<layer>/ and tests/<layer>/gui/), benchmarks as
-# engines of the top layer (they may use any engine, never windows), those in bench/gui/ as its
-# window half (they time windows).
-=======
 # Tests count as the layer half they mirror (tests/<layer>/ and tests/<layer>/gui/), benchmarks and
-# fuzz targets as engines of the top layer (they may use any engine, never windows).
->>>>>>> fuzz39
+# fuzz targets as engines of the top layer (they may use any engine, never windows), benchmarks in
+# bench/gui/ as its window half (they time windows).
 # Usage: scripts/check-layers.sh [--no-build]   (--no-build skips check 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,14 +43,10 @@ fail() {
 layer_of() {
   local path=$1 layer half=engine
   path=${path#tests/}
-<<<<<<< HEAD
   case $path in
     bench/gui/*) echo "${LAYERS[-1]} gui"; return ;;
-    bench/*) echo "${LAYERS[-1]} engine"; return ;;
+    bench/* | fuzz/*) echo "${LAYERS[-1]} engine"; return ;;
   esac
-=======
-  case $path in bench/* | fuzz/*) echo "${LAYERS[-1]} engine"; return ;; esac
->>>>>>> fuzz39
   layer=${path%%/*}
   [ -n "${RANK[$layer]+x}" ] || return 0
   case $path in "$layer"/gui/*) half=gui ;; esac
