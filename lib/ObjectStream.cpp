@@ -241,11 +241,14 @@ void TObjectStream::WriteReal48(double v)
     const double frac = std::frexp(a, &exp2); // a = frac * 2^exp2, frac in [0.5, 1)
     // 1.m * 2^(exp2-1): the biased exponent and 39 bits below the implied 1, rounded to nearest even.
     int exponent = exp2 - 1 + 129;
-    const double scaled = std::ldexp(frac * 2 - 1, 39);
-    quint64 mantissa = quint64(std::nearbyint(scaled));
-    if (mantissa >> 39) { // rounding carried into the implied bit
-        mantissa = 0;
-        ++exponent;
+    quint64 mantissa = 0;
+    if (std::isfinite(a)) { // an infinity has no fraction to convert (it becomes the largest value)
+        const double scaled = std::ldexp(frac * 2 - 1, 39);
+        mantissa = quint64(std::nearbyint(scaled));
+        if (mantissa >> 39) { // rounding carried into the implied bit
+            mantissa = 0;
+            ++exponent;
+        }
     }
     if (std::isinf(v) || exponent > 255) { // beyond the format: the largest value of the sign
         exponent = 255;
