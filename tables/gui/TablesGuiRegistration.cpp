@@ -2,9 +2,11 @@
 
 #include "tables/gui/QtPrinterService.h"
 #include "tables/gui/TablePrintPreview.h"
+#include "tables/gui/TabFormat.h"
 
 void RegisterTablesWindows()
 {
     InstallQtPrinterService();
     InstallTablePrintPreview();
+    InstallTableFormatDialogs();
 }
