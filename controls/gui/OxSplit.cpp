@@ -620,15 +620,10 @@ protected:
             }
         }
         if (!box.isNull()) {
-            QStyleOption option;
-            option.initFrom(this);
-            option.rect = box;
+            // The look of the window system's caption close button.
             painter.fillRect(box, Sys(KBtnFace));
             Frame3D(painter, box, Sys(KBtnHighlight), Sys(KBtnShadow));
-            painter.setPen(QPen(Qt::black, 1.5));
-            const QRect cross = box.adjusted(3, 3, -3, -3);
-            painter.drawLine(cross.topLeft(), cross.bottomRight());
-            painter.drawLine(cross.topRight(), cross.bottomLeft());
+            style()->standardIcon(QStyle::SP_TitleBarCloseButton).paint(&painter, box.adjusted(1, 1, -1, -1));
         }
         FPane->FCloseBoxRect = box.isNull() ? QRect() : box.translated(pos());
     }
