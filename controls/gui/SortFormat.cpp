@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr qint32 KSortKeyCaption = 3376;
-constexpr qint32 KColumnsCaption = 3377;
+constexpr qint32 KSortKeyCaption = 3386;
+constexpr qint32 KColumnsCaption = 3387;
 constexpr qint32 KCancelCaption = 3378;
 constexpr qint32 KHelpCaption = 3385;
 constexpr qint64 KNoColumnWarning = 3205;
