@@ -10,6 +10,7 @@
 #include "lib/LibRegistration.h"
 #include "records/RecordsRegistration.h"
 #include "pipes/PipesRegistration.h"
+#include "tables/TablesRegistration.h"
 #include "catalogue/CatStyles.h"
 #include "lib/InternetSettings.h"
 
@@ -41,6 +42,7 @@ void RegisterAllClasses()
 {
     RegisterLibClasses();
     RegisterRecordsClasses();
+    RegisterTablesClasses();
     RegisterCatalogueClasses();
     RegisterPipesClasses();
     RegisterGraphClasses();

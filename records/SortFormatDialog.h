@@ -15,6 +15,10 @@ struct TSortFormatRequest {
     quint32 ValueHigh = 0;
     QStringList Items;
     QString Caption;
+    // The first-line switch of format mode: shown as given, written back after OK when a place
+    // for it is given.
+    bool FirstLineOnly = false;
+    bool *FirstLineOnlyResult = nullptr;
 };
 
 // True after OK, with the two result halves set; false when cancelled.

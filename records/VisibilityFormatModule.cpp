@@ -2,7 +2,14 @@
 
 #include "lib/ObjectStream.h"
 #include "records/FieldValueList.h"
+#include "records/FloatFields.h"
+#include "records/LookUp.h"
+#include "records/LookUpFields.h"
+#include "records/QXDBRecord.h"
 #include "records/ViewFormats.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -75,27 +82,170 @@ TDM_VisibilityFormat::TDM_VisibilityFormat(QObject *owner) : QObject(owner)
         record->setObjectName(QLatin1String(name));
         return record;
     };
+    auto makeLabel = [this](const char *name, TQXDBRecord *record) {
+        auto *field = new TQXField(this);
+        field->setObjectName(QLatin1String(name));
+        field->SetStoreEnabled(false);
+        field->SetRecord(record);
+        return field;
+    };
+    // Editor column order -> property of the node.
+    static const char *const properties[KDeviceSwitches] = {"IVAll", "IVScreen", "IVPrinter",
+                                                            "IVFile", "IVExcel", "IVNo"};
+    static const char *const captions[KDeviceSwitches] = {"Alle", "Bildschirm", "Drucker", "Datei", "Tabelle", "Keine"};
+    auto describe = [](TQXField *field, int column) {
+        field->SetCaption(QString::fromUtf8(captions[column]));
+        field->SetHint(column == KDeviceSwitches - 1 ? QStringLiteral("Element nicht sichtbar")
+                                                      : QStringLiteral("Element sichtbar"));
+    };
+
     R_ItemVisility = makeRecord("R_ItemVisility");
-    static const char *const stored[][2] = {{"PF_IVAll", "IVAll"},         {"PF_IVScreen", "IVScreen"},
-                                            {"PF_IVPrinter", "IVPrinter"}, {"PF_IVFile", "IVFile"},
-                                            {"PF_IVExcel", "IVExcel"},     {"PF_IVNo", "IVNo"}};
-    for (const auto &entry : stored)
-        (new TVisibilityPropertyField(this, QLatin1String(entry[0]), entry[1]))->SetRecord(R_ItemVisility);
-    auto *readOnly = new TQXField(this);
-    readOnly->setObjectName(QStringLiteral("PF_IVReadOnly"));
-    readOnly->SetStoreEnabled(false);
-    readOnly->SetRecord(R_ItemVisility);
-    PF_IVCaption = new TQXField(this);
-    PF_IVCaption->setObjectName(QStringLiteral("PF_IVCaption"));
-    PF_IVCaption->SetStoreEnabled(false);
-    PF_IVCaption->SetRecord(R_ItemVisility);
+    // The stored order of the switches: all, screen, printer, file, spreadsheet, none.
+    for (int column = 0; column < KDeviceSwitches; ++column) {
+        auto *field = new TVisibilityPropertyField(this, QStringLiteral("PF_") + QLatin1String(properties[column]),
+                                                   properties[column]);
+        field->SetRecord(R_ItemVisility);
+        describe(field, column);
+        FDevices[column] = field;
+    }
+    PF_IVReadOnly = makeLabel("PF_IVReadOnly", R_ItemVisility);
+    PF_IVReadOnly->SetColumnVisible(false);
+    PF_IVCaption = makeLabel("PF_IVCaption", R_ItemVisility);
 
     R_Label = makeRecord("R_Label");
-    L_Label = new TQXField(this);
-    L_Label->setObjectName(QStringLiteral("L_Label"));
-    L_Label->SetStoreEnabled(false);
-    L_Label->SetRecord(R_Label);
+    L_Label = makeLabel("L_Label", R_Label);
+
     R_RootItemVisility = makeRecord("R_RootItemVisility");
+    PF_RootIVCaption = makeLabel("PF_RootIVCaption", R_RootItemVisility);
+    PF_RootIVCaption->SetCaption(QStringLiteral("Beschreibung"));
+    PF_RootIVCaption->SetHint(QStringLiteral("Beschreibung des Elements\r\n\r\n!BBeschreibung!b"));
+    for (int column = 0; column < KDeviceSwitches; ++column) {
+        auto *field = new TVisibilityPropertyField(
+            this, QStringLiteral("PF_RootIV") + QLatin1String(properties[column] + 2), properties[column]);
+        field->SetStoreEnabled(false);
+        field->SetRecord(R_RootItemVisility);
+        describe(field, column);
+        FRootDevices[column] = field;
+    }
+    PF_RootIVAdd = makeLabel("PF_RootIVAdd", R_RootItemVisility);
+    PF_RootIVReadOnly = makeLabel("PF_RootIVReadOnly", R_RootItemVisility);
+    PF_RootIVReadOnly->SetColumnVisible(false);
+
+    R_PageLayout = makeRecord("R_PageLayout");
+    LUp_PageLayout = new TLookUp(this);
+    LUp_PageLayout->setObjectName(QStringLiteral("LUp_PageLayout"));
+    LUp_PageLayout->AddNewItem(QStringLiteral("Standard"), QString(), 0);
+    LUp_PageLayout->AddNewItem(QStringLiteral("Wie vorher"), QString(), 1);
+    LUp_PageLayout->AddNewItem(QStringLiteral("Kein Standard"), QString(), 2);
+    auto *pageLayout = new TPropertyLookUpField(this);
+    pageLayout->setObjectName(QStringLiteral("PF_PageLayout"));
+    pageLayout->SetValuePropertyName(QStringLiteral("PageLayoutAsInt"));
+    pageLayout->SetCaption(QStringLiteral("Seitenlayout"));
+    pageLayout->SetLookUp(LUp_PageLayout);
+    pageLayout->SetValueMode(TValueMode::vmItemId);
+    pageLayout->SetRecord(R_PageLayout);
+    PF_PageLayout = pageLayout;
+
+    auto makeMargin = [&](const char *recordName, const char *fieldName, const char *property, const char *caption) {
+        TQXDBRecord *record = makeRecord(recordName);
+        auto *field = new TPropertyFloatField(this);
+        field->setObjectName(QLatin1String(fieldName));
+        field->SetValuePropertyName(QLatin1String(property));
+        field->SetCaption(QString::fromUtf8(caption));
+        field->SetUnits(QStringLiteral("cm"));
+        field->SetMinValue(0);
+        field->SetMaxValue(10.0);
+        field->SetIncrement(0.1);
+        field->SetNumFp(2);
+        field->SetDisplayFormat(QStringLiteral("0.00 %U"));
+        field->SetRecord(record);
+        return std::pair<TQXDBRecord *, TQXField *>(record, field);
+    };
+    std::tie(R_MargL, PF_MargL) = makeMargin("R_MargL", "PF_MargL", "MargL", "Linker Seitenrand");
+    std::tie(R_MargT, PF_MargT) = makeMargin("R_MargT", "PF_MargT", "MargT", "Oberer Seitenrand");
+    std::tie(R_MargR, PF_MargR) = makeMargin("R_MargR", "PF_MargR", "MargR", "Rechter Seitenrand");
+    std::tie(R_MargB, PF_MargB) = makeMargin("R_MargB", "PF_MargB", "MargB", "Unterer Seitenrand");
+    std::tie(R_Gutter, PF_Gutter) = makeMargin("R_Gutter", "PF_Gutter", "Gutter", "Für Einband");
+
+    R_CompareKey = makeRecord("R_CompareKey");
+    LUp_TabColumns = new TLookUp(this);
+    LUp_TabColumns->setObjectName(QStringLiteral("LUp_TabColumns"));
+    LUp_TabColumnsPullDown = new TLookUp(this);
+    LUp_TabColumnsPullDown->setObjectName(QStringLiteral("LUp_TabColumnsPullDown"));
+    auto *compareKey = new TPropertyLookUpField(this);
+    compareKey->setObjectName(QStringLiteral("PF_CompareKey"));
+    compareKey->SetValuePropertyName(QStringLiteral("CompareKey"));
+    compareKey->SetCaption(QStringLiteral("Nach Spalte sortieren:"));
+    compareKey->SetHint(QStringLiteral("Kriterium auswählen, nach dem die Tabelle sortiert werden soll."));
+    compareKey->SetLookUp(LUp_TabColumns);
+    compareKey->SetValueMode(TValueMode::vmItemId);
+    compareKey->SetRecord(R_CompareKey);
+    PF_CompareKey = compareKey;
+    // Linking a view format refills the columns.
+    R_CompareKey->OnLinkObject = [this](TCustomQXDBRecord *) { FillColumnLookUp(LUp_TabColumns); };
+}
+
+void TDM_VisibilityFormat::ShowDeviceColumns(quint8 devices, bool showAdd)
+{
+    // Device bit of each editor column.
+    static const int bits[KDeviceSwitches] = {iv_All, iv_Screen, iv_Printer, iv_File, iv_Excel, iv_No};
+    int shown = 0;
+    int first = -1;
+    for (int column = 0; column < KDeviceSwitches; ++column) {
+        const bool on = (devices >> bits[column]) & 1;
+        FDevices[column]->SetColumnVisible(on);
+        FRootDevices[column]->SetColumnVisible(on);
+        if (on) {
+            ++shown;
+            if (first < 0)
+                first = column;
+        }
+    }
+    PF_RootIVAdd->SetColumnVisible(showAdd && shown < 2);
+    if (first < 0)
+        return;
+    const int place = R_ItemVisility->IndexOfField(FDevices[first]);
+    for (TQXField *field : {PF_PageLayout, PF_MargL, PF_MargT, PF_MargR, PF_MargB, PF_Gutter}) {
+        TCustomQXDBRecord *record = field->Record();
+        const int from = record ? record->IndexOfField(field) : -1;
+        if (from >= 0)
+            record->MoveItem(from, std::min(place, record->GetFieldCount() - 1));
+    }
+}
+
+bool TDM_VisibilityFormat::DeviceColumnShown(int column) const
+{
+    return column >= 0 && column < KDeviceSwitches && FDevices[column]->GetColumnVisible();
+}
+
+void TDM_VisibilityFormat::FillColumnLookUp(TCustomLookUp *lookUp)
+{
+    auto *list = qobject_cast<TLookUp *>(lookUp);
+    if (!list)
+        return;
+    const auto *source = dynamic_cast<const TSortColumnsSource *>(R_CompareKey->LinkedObject());
+    list->BeginUpdate();
+    list->Clear();
+    if (source)
+        for (const TSortColumn &column : source->SortColumns()) {
+            const qsizetype bar = column.Title.indexOf(QLatin1Char('|'));
+            if (bar >= 0)
+                list->AddNewItem(column.Title.left(bar), QString(), column.Key, column.Title.mid(bar + 1));
+            else
+                list->AddNewItem(column.Title, QString(), column.Key);
+        }
+    list->EndUpdate();
+}
+
+void TDM_VisibilityFormat::SetFormatDialog(QObject *dialog)
+{
+    if (FFormatDialog.data() == dialog)
+        return;
+    QPointer<QObject> old = FFormatDialog;
+    FFormatDialog = dialog;
+    if (old && old->isWidgetType())
+        QMetaObject::invokeMethod(old.data(), "close", Qt::DirectConnection);
+    delete old.data();
 }
 
 TDM_VisibilityFormat &VisibilityFormatModule()

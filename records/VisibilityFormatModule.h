@@ -1,10 +1,29 @@
 #pragma once
 // The view-format data module: the records through which view-format nodes are stored and shown
 // in tree lists. R_ItemVisility stores a visibility node's six device switches as Boolean
-// fields bound to the node's properties IVAll to IVNo; R_Label shows label nodes.
+// fields bound to the node's properties IVAll to IVNo; R_Label shows label nodes. The module also
+// holds the records of the page layout and of a table's sort key, which the format and sort
+// dialogs edit.
 #include "records/QXFieldCore.h"
 
+#include <QList>
+
+class TCustomLookUp;
+class TLookUp;
 class TQXDBRecord;
+
+// One column a table can be sorted by: its title ("caption|hint") and the key that sorts by it.
+struct TSortColumn {
+    QString Title;
+    qint32 Key = 0;
+};
+
+// What the sort-key record asks of the view format linked to it: the columns of its table.
+class TSortColumnsSource {
+public:
+    virtual ~TSortColumnsSource() = default;
+    virtual QList<TSortColumn> SortColumns() const = 0;
+};
 
 // A Boolean field bound to one device switch of the visibility node the record is linked to.
 class TVisibilityPropertyField : public TQXField {
@@ -33,6 +52,49 @@ public:
     TQXDBRecord *R_RootItemVisility = nullptr;
     TQXField *PF_IVCaption = nullptr;
     TQXField *L_Label = nullptr;
+
+    // The device switches of both visibility records, in the order all, screen, printer, file,
+    // spreadsheet, none (the editor's column order).
+    static constexpr int KDeviceSwitches = 6;
+    TQXField *PF_RootIVCaption = nullptr;
+    TQXField *PF_RootIVAdd = nullptr;
+    TQXField *PF_RootIVReadOnly = nullptr;
+    TQXField *PF_IVReadOnly = nullptr;
+    TQXField *RootDeviceField(int column) const { return FRootDevices[column]; }
+    TQXField *DeviceField(int column) const { return FDevices[column]; }
+
+    TQXDBRecord *R_PageLayout = nullptr;
+    TQXDBRecord *R_MargL = nullptr, *R_MargT = nullptr, *R_MargR = nullptr, *R_MargB = nullptr;
+    TQXDBRecord *R_Gutter = nullptr;
+    TQXField *PF_PageLayout = nullptr;
+    TQXField *PF_MargL = nullptr, *PF_MargT = nullptr, *PF_MargR = nullptr, *PF_MargB = nullptr;
+    TQXField *PF_Gutter = nullptr;
+    TLookUp *LUp_PageLayout = nullptr;
+
+    TQXDBRecord *R_CompareKey = nullptr;
+    TQXField *PF_CompareKey = nullptr;
+    TLookUp *LUp_TabColumns = nullptr;
+    TLookUp *LUp_TabColumnsPullDown = nullptr;
+
+    // Shows the device columns of both visibility records by the bits of Devices (0 all, 1 none,
+    // 2 screen, 3 printer, 4 file, 5 spreadsheet); PF_RootIVAdd only with ShowAdd and fewer than
+    // two device columns. The page-layout fields move to the place of the first visible device.
+    void ShowDeviceColumns(quint8 devices, bool showAdd);
+    // Whether the device column of the editor (all, screen, printer, file, spreadsheet, none) shows.
+    bool DeviceColumnShown(int column) const;
+    // Refills a look-up with the sort columns of the table whose view format R_CompareKey is
+    // linked to (nothing for another object); a title "caption|hint" is split.
+    void FillColumnLookUp(TCustomLookUp *lookUp);
+
+    // The format dialog that is open (one program-wide). Another dialog replaces it: the old one is
+    // freed (closing it).
+    QObject *FormatDialog() const { return FFormatDialog.data(); }
+    void SetFormatDialog(QObject *dialog);
+
+private:
+    TQXField *FRootDevices[KDeviceSwitches] = {};
+    TQXField *FDevices[KDeviceSwitches] = {};
+    QPointer<QObject> FFormatDialog;
 };
 
 // The module, made on first use.

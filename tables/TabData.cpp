@@ -12,6 +12,7 @@
 #include "tables/TabLineData.h"
 #include "tables/TabUndo.h"
 #include "tables/TabView.h"
+#include "tables/TabViewFormat.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -83,6 +84,35 @@ TCustomTabData::~TCustomTabData()
     FViews.clear();
     for (TTabView *view : views)
         view->SetViewTabData(nullptr);
+    delete FormatDialog.data();
+    delete FViewFormat;
+    FViewFormat = nullptr;
+}
+
+void TCustomTabData::SetHasViewFormat(bool value)
+{
+    if (value == GetHasViewFormat())
+        return;
+    if (value) {
+        FViewFormat = new TTabViewFormat(this);
+        FViewFormat->Rebuild(true);
+    } else {
+        delete FormatDialog.data();
+        delete FViewFormat;
+        FViewFormat = nullptr;
+    }
+}
+
+TCustomTabData::TDialogHooks &TCustomTabData::DialogHooks()
+{
+    static TDialogHooks hooks;
+    return hooks;
+}
+
+void TCustomTabData::RepaintFormatDialog()
+{
+    if (FormatDialog && DialogHooks().RepaintFormatDialog)
+        DialogHooks().RepaintFormatDialog(*this);
 }
 
 // ------------------------------------------------------------------------------------ properties
@@ -196,6 +226,8 @@ void TCustomTabData::Loaded()
     FLoading = false;
     UpdateLayout();
     MeasureHeader();
+    if (FViewFormat)
+        FViewFormat->Rebuild(true);
 }
 
 QString TCustomTabData::GetCaption() const
@@ -225,6 +257,7 @@ void TCustomTabData::SetCompareKey(qint32 key)
         return;
     CloseEditors(true);
     TLinesDataSource::SetCompareKey(key);
+    RepaintFormatDialog();
 }
 
 void TCustomTabData::SetFirstLineOnly(bool value)
@@ -275,6 +308,8 @@ void TCustomTabData::EditCompareKey()
     Refresh();
     if (OnCompareKeyEdit)
         TLinesDataSource::EditCompareKey();
+    else if (DialogHooks().EditCompareKey)
+        DialogHooks().EditCompareKey(*this);
 }
 
 void TCustomTabData::EditFormat()
@@ -283,6 +318,8 @@ void TCustomTabData::EditFormat()
     Refresh();
     if (OnFormatEdit)
         TLinesDataSource::EditFormat();
+    else if (DialogHooks().EditFormat)
+        DialogHooks().EditFormat(*this);
 }
 
 void TCustomTabData::ResetCompareKey()
@@ -298,6 +335,21 @@ void TCustomTabData::FormatChanged(quint8 kind)
     ClearUndo();
     TLinesDataSource::FormatChanged(kind);
     ResetViews();
+    RepaintFormatDialog();
+}
+
+void TCustomTabData::LoadCompareKey(TObjectStream &stream)
+{
+    SetHasViewFormat(true);
+    FormatChanged(3);
+    FViewFormat->LoadViewFormat(stream, FViewFormat->GetDisplayDevice(), false, false);
+    FormatChanged(3);
+}
+
+void TCustomTabData::StoreCompareKey(TObjectStream &stream)
+{
+    SetHasViewFormat(true);
+    FViewFormat->StoreViewFormat(stream, FViewFormat->GetDisplayDevice(), false, false);
 }
 
 void TCustomTabData::LoadTabFormat(const QString &name, quint8 storeKind)
@@ -678,9 +730,15 @@ bool TCustomTabData::GoToErrorItem(qint32 row, qint32 column)
 
 // ---------------------------------------------------------------------------------- rows and edits
 
-bool TCustomTabData::HeaderVisible() const { return FShowheader; }
+bool TCustomTabData::HeaderVisible() const
+{
+    return FShowheader && (!FViewFormat || FViewFormat->HeaderVisibility()->IsVisibleNow());
+}
 
-bool TCustomTabData::UnitsVisible() const { return FShowUnits && HeaderVisible(); }
+bool TCustomTabData::UnitsVisible() const
+{
+    return FShowUnits && HeaderVisible() && (!FViewFormat || FViewFormat->UnitsVisibility()->IsVisibleNow());
+}
 
 namespace {
 struct TRowEventScope {

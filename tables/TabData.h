@@ -6,11 +6,13 @@
 #include "controls/LinesDataSource.h"
 #include "lib/Exceptions.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <vector>
 
 class QPainter;
 class TTabView;
+class TTabViewFormat;
 class TTabLineData;
 class TTabUndo;
 
@@ -126,7 +128,12 @@ public:
     void SetTabTitle(const QString &value);
     bool FormatEnabled = false;
     bool SortEnabled = false;
-    bool HasViewFormat = false;
+    // The owned view format: made (and rebuilt from the masks) or freed.
+    bool GetHasViewFormat() const { return FViewFormat != nullptr; }
+    void SetHasViewFormat(bool value);
+    TTabViewFormat *ViewFormat() const { return FViewFormat; }
+    // The table's open format dialog (at most one).
+    QPointer<QObject> FormatDialog;
     qint32 HelpContext = 0;
     bool Showheader() const { return FShowheader; }
     void SetShowheader(bool value);
@@ -160,6 +167,9 @@ public:
     void EditFormat() override;
     void ResetCompareKey() override;
     void FormatChanged(quint8 kind) override;
+    // The sort key travels as the whole view format.
+    void LoadCompareKey(TObjectStream &stream) override;
+    void StoreCompareKey(TObjectStream &stream) override;
     qint32 GetHeaderCount() override;
     qint32 GetAllHeaderCount() override { return qint32(FHeaderLines.size()); }
     void GetRowText(qint32 row, QString &text) override;
@@ -255,6 +265,15 @@ public:
     using TPreviewRunner = std::function<void(TCustomTabData &table, bool printHeader, const QString &name)>;
     static TPreviewRunner &PreviewRunner();
 
+    // The format dialog (shown beside the table), the sort dialog (modal) and the repaint of an
+    // open format dialog; installed by the window layer, nothing without it.
+    struct TDialogHooks {
+        std::function<void(TCustomTabData &table)> EditFormat;
+        std::function<void(TCustomTabData &table)> EditCompareKey;
+        std::function<void(TCustomTabData &table)> RepaintFormatDialog;
+    };
+    static TDialogHooks &DialogHooks();
+
 private:
     bool FVisible = true;
     TTabUndo *FUndoList = nullptr;
@@ -267,6 +286,8 @@ private:
     bool FReadOnly = false;
     bool FLoading = false;
     std::vector<TTabView *> FViews;
+    TTabViewFormat *FViewFormat = nullptr;
+    void RepaintFormatDialog();
 };
 
 // The published table: its columns are the cells of header line 0, its rows come from OnGetCount

@@ -13,6 +13,9 @@
 #ifdef ZRG_TEST_LAYER_records
 #include "records/RecordsRegistration.h"
 #endif
+#ifdef ZRG_TEST_LAYER_tables
+#include "tables/TablesRegistration.h"
+#endif
 #ifdef ZRG_TEST_LAYER_catalogue
 #include "catalogue/CatalogueRegistration.h"
 #endif
@@ -54,6 +57,9 @@ inline void SetUpTestLayers(const QTemporaryDir &settings)
 #endif
 #ifdef ZRG_TEST_LAYER_records
     RegisterRecordsClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_tables
+    RegisterTablesClasses();
 #endif
 #ifdef ZRG_TEST_LAYER_catalogue
     RegisterCatalogueClasses();

@@ -2,9 +2,11 @@
 
 #include "controls/gui/ControlWindows.h"
 #include "controls/gui/MessageBoxExt.h"
+#include "controls/gui/SortFormat.h"
 
 void RegisterControlsWindows()
 {
     InstallMessageWindow();
     InstallControlWindows();
+    InstallSortFormatDialog();
 }

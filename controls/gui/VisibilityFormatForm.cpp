@@ -3,8 +3,11 @@
 #include "lib/SettingsStore.h"
 #include "lib/gui/WindowHelpers.h"
 #include "lib/TextMarkup.h"
+#include "records/QXDBRecord.h"
+#include "records/QXFieldCore.h"
 #include "records/ViewFormatStyles.h"
 #include "records/ViewFormats.h"
+#include "records/VisibilityFormatModule.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -223,6 +226,10 @@ void TF_VisibilityFormat::SetFormat(TCustomItemViewFormat *format)
     FFormat = format;
     FFilling = true;
     QXcx_TreeList->clear();
+    // The device columns the view-format module shows.
+    const TDM_VisibilityFormat &module = VisibilityFormatModule();
+    for (int c = 0; c < KDeviceColumns; ++c)
+        QXcx_TreeList->setColumnHidden(KFirstDeviceColumn + c, !module.DeviceColumnShown(c));
     if (format)
         FillRows(nullptr, format, {});
     FFilling = false;
@@ -232,9 +239,18 @@ void TF_VisibilityFormat::SetFormat(TCustomItemViewFormat *format)
 
 void TF_VisibilityFormat::FillRows(QTreeWidgetItem *parentRow, TCustomItemViewFormat *node, const QList<int> &path)
 {
-    auto *row = parentRow ? new QTreeWidgetItem(parentRow) : new QTreeWidgetItem(QXcx_TreeList);
-    row->setData(0, KPathRole, QVariant::fromValue(path));
-    RefreshRow(row);
+    // Nodes hidden in the editor are left out with their subtrees; a node that does not add
+    // itself lends its place to its children.
+    if (!node->IsShownOn(node->GetDisplayDevice()))
+        return;
+    QTreeWidgetItem *row = parentRow;
+    if (!node->HasFormatControl(iv_DontAddSelf)) {
+        row = parentRow ? new QTreeWidgetItem(parentRow) : new QTreeWidgetItem(QXcx_TreeList);
+        row->setData(0, KPathRole, QVariant::fromValue(path));
+        RefreshRow(row);
+    }
+    if (node->HasFormatControl(iv_DontAddChildren))
+        return;
     for (qint32 i = 0; i < node->ChildCount(); ++i)
         if (TCustomItemViewFormat *child = node->ChildFormat(i))
             FillRows(row, child, path + QList<int>{int(i)});
@@ -271,6 +287,12 @@ void TF_VisibilityFormat::RefreshRow(QTreeWidgetItem *row)
         else
             row->setData(KFirstDeviceColumn + c, Qt::CheckStateRole, QVariant());
     }
+    // A value node shows the value it keeps (for a table: the sort column) after the devices.
+    QString value;
+    if (auto *valueNode = dynamic_cast<TCustomObjectValueViewFormat *>(node))
+        if (auto *field = qobject_cast<TCustomQXField *>(valueNode->ValueObject()); field && field->Record())
+            WithRecordItem(*field->Record(), valueNode->ValueItem(), true, [&] { value = field->GetDisplayText(); });
+    row->setText(KFirstDeviceColumn + KDeviceColumns, MarkupToUnicode(value, false));
     FFilling = filling;
 }
 

@@ -3,10 +3,12 @@
 #include "tables/gui/PrintJob.h"
 #include "tables/gui/QtPrinterService.h"
 #include "tables/gui/TablePrintPreview.h"
+#include "tables/gui/TabFormat.h"
 
 void RegisterTablesWindows()
 {
     InstallQtPrinterService();
     InstallTablePrintPreview();
     InstallPrintToFileDialog();
+    InstallTableFormatDialogs();
 }

@@ -1,0 +1,198 @@
+#pragma once
+// The splitter: a container that divides its area among one to four scrollable panes with a
+// vertical bar at PositionX and a horizontal bar at PositionY. The user drags a bar (or their
+// crossing); positions can follow the size as percentages. Panes may show a small title bar or
+// grab bar with a close box.
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QScrollArea>
+#include <QWidget>
+#include <functional>
+
+class QRubberBand;
+class ToxScrollPane;
+
+enum ToxsOrientation : quint8 { oxsVert, oxsHorz, oxsLeft, oxsTop, oxsRight, oxsBottom };
+enum ToxsStyle : quint8 { oxsAuto, oxsWin31, oxsWin95, oxsInset, oxsGroove, oxsWin97, oxsRaised, oxsPlain };
+enum ToxsOption : quint8 { oxsHideInvisible = 1, oxsSaveAsPercent = 2, oxsVer1Compat = 4 };
+using ToxsOptions = quint8;
+enum ToxsCaptionStyle : quint8 { oxsNone, oxsTitlebar, oxsGrabBar };
+
+// The version stamp the about property answers when none was stored.
+constexpr qint32 KOxSplitAboutStamp = 83887104;
+
+class ToxCustomSplit : public QWidget {
+    Q_OBJECT
+public:
+    using TNotifyEvent = std::function<void(QObject *sender)>;
+
+    explicit ToxCustomSplit(QWidget *parent = nullptr);
+    ~ToxCustomSplit() override;
+
+    // ---- properties
+    int PositionX() const { return FPositionX; }
+    int PositionY() const { return FPositionY; }
+    void SetPositionX(int value);
+    void SetPositionY(int value);
+    // Both at once (a drag of the crossing).
+    void SetPositions(int x, int y);
+    int PercentX() const { return FPercentX; }
+    int PercentY() const { return FPercentY; }
+    void SetPercentX(int value);
+    void SetPercentY(int value);
+    int BarWidth() const { return FBarWidth; }
+    void SetBarWidth(int value);
+    ToxsOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(ToxsOrientation value);
+    ToxsStyle Style() const { return FStyle; }
+    void SetStyle(ToxsStyle value);
+    // Auto resolved (to the Win95 look).
+    ToxsStyle EffectiveStyle() const { return FEffectiveStyle; }
+    int Inset() const { return FInset; }
+    // 0 none, 1 single; setting it applies the style again.
+    int BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(int value);
+    bool SyncScroll = false;
+    bool AutoUpdate = false;
+    bool Locked = false;
+    ToxsOptions Options() const { return FOptions; }
+    void SetOptions(ToxsOptions value) { FOptions = value; }
+    qint32 AboutReg();
+    void SetAboutReg(qint32 value) { FAboutReg = value; }
+    bool DockSite = true;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnResize;
+
+    // ---- geometry
+    // (Width - 2 inset - BarWidth, Height - 2 inset - BarWidth).
+    QPoint MaxPosition() const;
+    int VisiblePaneCount() const;
+    // None past the last.
+    ToxScrollPane *VisiblePane(int index) const;
+    const QList<ToxScrollPane *> &Panes() const { return FPanes; }
+    // The rectangles of the visible panes (in pane order) for the current positions.
+    QList<QRect> PaneRects() const;
+    // The bars in client coordinates; empty when there is none.
+    QRect VerticalBarRect() const;
+    QRect HorizontalBarRect() const;
+    // The cursor over a client point (the arrow where no bar reacts).
+    Qt::CursorShape CursorAt(const QPoint &point) const;
+    void Realign();
+
+    // Applies the style and lays out (a splitter made in code runs it when made).
+    void Loaded();
+    // Properties of forms written by older versions: "BarPosition" sets both positions, the rest
+    // is read and ignored.
+    void ReadLegacyProperty(const QString &name, const QVariant &value);
+
+    // Pane registration (the panes call it when they come and go).
+    void AddPane(ToxScrollPane *pane);
+    void RemovePane(ToxScrollPane *pane);
+    void MovePane(ToxScrollPane *pane, int index);
+
+protected:
+    virtual void Change();
+    virtual void Resize();
+    void PositionChanged();
+    void PercentChanged();
+
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+
+private:
+    void ApplyStyle();
+    void SetHot(bool hot);
+    void ShowGhost();
+    void HideGhost();
+    void ApplyDrag();
+    void SyncPaneScroll(ToxScrollPane *source, Qt::Orientation orientation, int value);
+    friend class ToxScrollPane;
+
+    bool FHot = false;
+    ToxsOptions FOptions = oxsHideInvisible;
+    int FDragMode = 0;
+    int FDragOffsetX = 0, FDragOffsetY = 0;
+    ToxsOrientation FOrientation = oxsVert;
+    bool FInResize = false;
+    int FPositionX = 0, FPositionY = 0;
+    int FPercentX = 50, FPercentY = 50;
+    qint32 FAboutReg = 0;
+    int FInset = 0;
+    int FBarWidth = 6;
+    ToxsStyle FStyle = oxsAuto;
+    ToxsStyle FEffectiveStyle = oxsWin95;
+    int FBorderStyle = 1;
+    int FDragX = 0, FDragY = 0;
+    bool FDragging = false;
+    bool FLoaded = false;
+    bool FDestroying = false;
+    QList<ToxScrollPane *> FPanes;
+    QRubberBand *FGhostV = nullptr;
+    QRubberBand *FGhostH = nullptr;
+};
+
+class ToxSplit : public ToxCustomSplit {
+    Q_OBJECT
+public:
+    using ToxCustomSplit::ToxCustomSplit;
+};
+
+class TPaneCaptionBar;
+
+// A scrollable pane of a splitter; becomes one by being made the splitter's child.
+class ToxScrollPane : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ToxScrollPane(QWidget *parent = nullptr);
+    ~ToxScrollPane() override;
+
+    ToxCustomSplit *Splitter() const { return FSplitter.data(); }
+    // The place in the splitter's list, -1 without splitter; setting moves it (limited).
+    int PaneIndex() const;
+    void SetPaneIndex(int index);
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString &text);
+    ToxsCaptionStyle CaptionStyle() const { return FCaptionStyle; }
+    void SetCaptionStyle(ToxsCaptionStyle value);
+    // oxsVert: the bar on the left; oxsHorz: at the top.
+    ToxsOrientation CaptionOrientation() const { return FCaptionOrientation; }
+    void SetCaptionOrientation(ToxsOrientation value);
+    bool CloseBox() const { return FCloseBox; }
+    void SetCloseBox(bool value);
+    qint32 AboutReg() { return FAboutReg ? FAboutReg : (FAboutReg = KOxSplitAboutStamp); }
+    void SetAboutReg(qint32 value) { FAboutReg = value; }
+    // The caption bar's thickness: the small caption height, 11 for a grab bar, 0 for none.
+    int CaptionBarSize() const;
+    // The room the caption bar takes from the scrolled area.
+    QMargins CaptionMargins() const { return viewportMargins(); }
+    // The close box in pane coordinates; empty without one.
+    QRect CloseBoxRect() const { return FCloseBoxRect; }
+    // A click on the close box hides the pane.
+    void CloseBoxClick();
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class TPaneCaptionBar;
+    friend class ToxCustomSplit;
+    void ReframePane();
+    void FindSplitter();
+
+    QPointer<ToxCustomSplit> FSplitter;
+    qint32 FAboutReg = 0;
+    bool FCloseBox = true;
+    ToxsOrientation FCaptionOrientation = oxsHorz;
+    ToxsCaptionStyle FCaptionStyle = oxsNone;
+    QString FCaption;
+    QRect FCloseBoxRect;
+    TPaneCaptionBar *FBar = nullptr;
+};

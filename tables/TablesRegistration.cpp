@@ -1,0 +1,16 @@
+#include "tables/TablesRegistration.h"
+
+#include "lib/StreamRegistry.h"
+#include "tables/TabViewFormat.h"
+
+void RegisterTablesClasses()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterStreamClass<TTabViewFormat>();
+    RegisterStreamClass<TTabHeaderVisibilityFormat>();
+    RegisterStreamClass<TTabItemVisibilityFormat>();
+    RegisterStreamClass<TColumnsLabelViewFormat>();
+}
