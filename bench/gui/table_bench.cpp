@@ -6,6 +6,7 @@
 #include "records/RecordsRegistration.h"
 #include "tables/TabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 
 #include <QApplication>
 #include <QStringList>
