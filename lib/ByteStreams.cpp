@@ -394,7 +394,11 @@ qint64 TZDecompressionStream::Read(void *buffer, qint64 count)
     if (FPosition < FTotalOut) {
         // Bytes kept since the mark are read again first.
         done = qMin(count, FTotalOut - FPosition);
-        std::memcpy(dest, FKept.constData() + (FPosition - FMarkStart), size_t(done));
+        // Only bytes actually kept are read again; a position outside them is a damaged read.
+        const qint64 offset = FPosition - FMarkStart;
+        if (offset < 0 || offset + done > qint64(FKept.size()))
+            throw EObjectStream(osBadPosition, {FPosition, FTotalOut});
+        std::memcpy(dest, FKept.constData() + offset, size_t(done));
         FPosition += done;
         if (FPosition == FTotalOut && !FMarked) {
             FKept.clear();

@@ -11,7 +11,8 @@
 #   -j N  run N targets at a time (default 1)
 #   -k    keep going after a finding (libFuzzer's fork mode): every finding of the whole time is
 #         saved, for long runs whose earlier findings are already known
-# Environment: ZRG_BUILD_JOBS (parallel compile jobs, default: ninja's).
+# Environment: ZRG_BUILD_JOBS (parallel compile jobs, default: ninja's); ZRG_FUZZ_SEED (a fixed seed:
+# the same inputs in the same order on every run, as CI uses).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,7 +58,7 @@ run_target() {
   mkdir -p "$work" "$findings"
   # The committed corpus is copied, never written: libFuzzer adds to the folder it is given.
   cp -n "fuzz/corpus/$name"/* "$work"/ 2>/dev/null || true
-  local options=(-max_total_time="$seconds" -timeout=2 -rss_limit_mb=2048 -malloc_limit_mb=512
+  local options=(-max_total_time="$seconds" ${ZRG_FUZZ_SEED:+-seed="$ZRG_FUZZ_SEED"} -timeout=2 -rss_limit_mb=2048 -malloc_limit_mb=512
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/")
   [ -f "fuzz/dict/$name.dict" ] && options+=(-dict="fuzz/dict/$name.dict")
   if ((keep_going)); then
