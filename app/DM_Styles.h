@@ -1,7 +1,11 @@
 #pragma once
-// The styles data module: named fill and text colours that lists, tables and controls read.
+// The styles data module: named fill and text colours (and a few fonts) that lists, tables and
+// controls read, and the markup prefix that shows a default value in its colour.
 #include <QObject>
 #include <QString>
+
+// Colours are 0x00BBGGRR; system colours 0xFF0000nn; KNoStyleColor leaves the colour unset.
+constexpr quint32 KNoStyleColor = 0x1FFFFFFF;
 
 class TQXStyle : public QObject {
     Q_OBJECT
@@ -9,6 +13,11 @@ public:
     TQXStyle(QObject *owner, const QString &name, quint32 color, quint32 textColor);
     quint32 Color;
     quint32 TextColor;
+    // The style's font; an empty family keeps the control's own.
+    QString FontName;
+    int FontSize = 0;
+    bool Bold = false;
+    bool Underline = false;
 };
 
 class TDM_Styles : public QObject {
@@ -17,6 +26,11 @@ public:
     explicit TDM_Styles(QObject *owner = nullptr);
     // The style of that name (case ignored); null when there is none.
     TQXStyle *Style(const QString &name) const;
+    // "!C", the text colour of St_DefaultValue as a decimal integer, and "¤".
+    QString DefaultValueTag() const { return FDefaultValueTag; }
+
+private:
+    QString FDefaultValueTag;
 };
 
 // The program's styles module, made on first use.

@@ -1,5 +1,7 @@
 #include "app/ProgramEnvironment.h"
 
+#include "app/DM_Languages.h"
+#include "app/EditionModules.h"
 #include "lib/CommandLine.h"
 #include "lib/CheckResult.h"
 #include "lib/FileVerInfo.h"
@@ -7,10 +9,29 @@
 #include "lib/MessageBoxes.h"
 #include "lib/NumberedTexts.h"
 #include "lib/SettingsStore.h"
+#include "lib/SystemHelpers.h"
 #include "lib/TextHelpers.h"
+#include "lib/UndefinedValues.h"
+#include "project/CustomDat.h"
+#include "records/LookUp.h"
+#include "records/LookUpItems.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSettings>
+
+namespace {
+constexpr qint64 KTextTemplate = 66552; // "Standard"
+
+// The number of the entry whose IdStr begins with the code; a miss shows the error box.
+qint32 LookUpEditionId(const TCustomLookUp *lookUp, const QString &code, const QString &missing)
+{
+    if (const TCustomLookUpItem *item = lookUp->FindItemByIdStrPart(code, 0))
+        return item->GetId();
+    ErrorBoxTextFmt(missing, {code});
+    return UndefInt;
+}
+} // namespace
 
 TProgramEnvironment &ProgramEnvironment()
 {
@@ -34,6 +55,60 @@ void SetEditionConstants()
 
 QString DefaultSilentLogFileName() { return QDir::tempPath() + QStringLiteral("/test.log"); }
 
+void CollapseDoubleSeparators(QString &path)
+{
+    while (path.contains(QStringLiteral("//")))
+        path.replace(QStringLiteral("//"), QStringLiteral("/"));
+}
+
+QString ProgramFolderTail(const QString &programFolder)
+{
+    QString tail;
+    qsizetype from = programFolder.size();
+    while (from > 0) {
+        const qsizetype slash = programFolder.lastIndexOf(QLatin1Char('/'), from - 1);
+        if (slash < 0)
+            break;
+        tail = programFolder.mid(slash + 1);
+        if (tail.compare(QLatin1String("DOZ"), Qt::CaseInsensitive) != 0)
+            break;
+        from = slash;
+    }
+    return tail;
+}
+
+TProgramFolders BuildProgramFolders(const QString &programFolder, const QString &localAppData,
+                                    const QString &commonAppData, const QString &commonFiles, const QString &version)
+{
+    const auto collapsed = [](QString path) {
+        CollapseDoubleSeparators(path);
+        return path;
+    };
+    TProgramFolders f;
+    f.Tail = ProgramFolderTail(programFolder);
+    f.UserData = localAppData + QLatin1Char('/') + f.Tail;
+    f.CommonData = commonAppData + QLatin1Char('/') + f.Tail;
+    const QString data = QStringLiteral("/Dane katalogowe ZRG/");
+    f.UserCatalogueData = collapsed(f.UserData + data);
+    f.CommonCatalogueData = collapsed(f.CommonData + data);
+    f.MakerCommon = collapsed(commonAppData + QStringLiteral("/Tarvel/DOZ/ZRG") + version + QLatin1Char('/'));
+    f.CatalogueData = collapsed(programFolder + data);
+    f.Documents = collapsed(f.CatalogueData + QStringLiteral("Dokumentacja/"));
+    f.SharedDocumentation = collapsed(commonFiles + QStringLiteral("/Merivo/Documentation/"));
+    f.Reports = collapsed(f.CatalogueData + QStringLiteral("Raporty/"));
+    f.Formats = collapsed(f.CatalogueData + QStringLiteral("Formaty/"));
+    f.UserFormats = collapsed(f.UserCatalogueData + QStringLiteral("/Formaty/"));
+    return f;
+}
+
+void CreateProgramFolders(const TProgramFolders &folders)
+{
+    for (const QString *folder : {&folders.UserData, &folders.CommonData, &folders.UserCatalogueData,
+                                  &folders.CommonCatalogueData, &folders.MakerCommon, &folders.UserFormats})
+        if (!folder->isEmpty())
+            QDir().mkpath(*folder);
+}
+
 void SetupProgramEnvironment()
 {
     TProgramEnvironment &env = ProgramEnvironment();
@@ -51,12 +126,20 @@ void SetupProgramEnvironment()
     env.VersionKey = QStringLiteral("ZRG_2_00_GER");
     CreateSettingsStores(env.EditionKey, env.VersionKey);
     env.ProgramFolder = QDir::cleanPath(QCoreApplication::applicationDirPath());
+    const QString firm = LoadNumberedText(700), program = LoadNumberedText(720), version = LoadNumberedText(721);
+    env.Folders = BuildProgramFolders(env.ProgramFolder, GetSpecialFolder(28), GetSpecialFolder(35),
+                                      GetCommonFilesFolder(), version);
+    CreateProgramFolders(env.Folders);
     env.HelpFile = QStringLiteral("ZRG.chm");
     SetEditionConstants();
-    const QString firm = LoadNumberedText(700), program = LoadNumberedText(720), version = LoadNumberedText(721);
     env.ApplicationTitle = QStringList{firm, program, version, LoadNumberedText(722)}.join(QLatin1Char(' '));
+    env.TemplateProjectName = LoadNumberedText(KTextTemplate) + QStringLiteral(".zrg");
     env.ProgramNameWithVersion = QStringList{firm, program, version}.join(QLatin1Char(' '));
     env.ProgramCaption = LoadStrFirmProgram(66538);
+    env.PrintoutCaption = LoadStrFirmProgram(1009) + QLatin1Char(' ') + version;
+    env.MakerLine = LoadNumberedText(1027);
+    env.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+    env.DateSeparator = QLatin1Char('-');
     LibHooks().ProgramCaption = [] { return ProgramEnvironment().ProgramCaption; };
     InitMessageCaptions();
 
@@ -65,6 +148,13 @@ void SetupProgramEnvironment()
     values.TextB = HeaderText15(QStringLiteral("GERMAN"));
     values.TextC = HeaderText15(QStringLiteral("GERMAN"));
     values.TextD = HeaderText15(QStringLiteral("Tov ") + version);
+    ProgramIdentifiers() = {UndefInt, UndefInt, UndefInt};
+
+    // The machine store is read-only to users: the write may be refused, which is no error.
+    if (QSettings *machine = SettingsStore(skMachineEdition)) {
+        machine->setValue(QStringLiteral("Path/Program"), env.ProgramFolder);
+        machine->sync();
+    }
 }
 
 void InitMessageCaptions()
@@ -76,3 +166,23 @@ void InitMessageCaptions()
     SetMessageCaption(mcHelp, LoadStrFirmProgram(66543));
     SetMessageCaption(mcConfirmation, LoadStrFirmProgram(66544));
 }
+
+void LookUpEditionIds()
+{
+    TProgramIdentifiers &ids = ProgramIdentifiers();
+    ids.Language = LookUpEditionId(DM_Languages().LUp_Languages, QStringLiteral("DOZ"),
+                                   QStringLiteral("Language %S not found."));
+    ids.Firm = LookUpEditionId(DM_Firms().LUp_Firms, QStringLiteral("TOV"), QStringLiteral("Firm %S not found."));
+    ids.Program = LookUpEditionId(DM_Programs().LUp_Programs, QStringLiteral("ZRG 2.0"),
+                                  QStringLiteral("Program %S not found."));
+}
+
+TFileVerInfo &GetProjectFileSignatures() { return TDM_CustomDat::ProjectFileVerInfo(); }
+
+TFileVerInfo &GetErrorsFileSignatures()
+{
+    static TFileVerInfo info({QStringLiteral("ZRG--ERR2.00"), QStringLiteral("ZRG--ERR1.00")});
+    return info;
+}
+
+TFileVerInfo *GetResultsFileSignatures() { return nullptr; }

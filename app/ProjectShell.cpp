@@ -27,5 +27,5 @@ void InstallProjectShellHooks(TDM_System *system)
         return row;
     };
     hooks.ProgramFolder = [] { return ProgramEnvironment().ProgramFolder; };
-    hooks.CatalogueDataFolder = [] { return ProgramEnvironment().ProgramFolder + QStringLiteral("/Dane katalogowe ZRG/"); };
+    hooks.CatalogueDataFolder = [] { return ProgramEnvironment().Folders.CatalogueData; };
 }

@@ -3,6 +3,11 @@
 #include "app/ProgramEnvironment.h"
 #include "app/DM_Glyphs.h"
 #include "app/DM_Styles.h"
+#include "app/DM_Languages.h"
+#include "app/EditionModules.h"
+#include "catalogue/CatDataModule.h"
+#include "controls/ControlGlobals.h"
+#include "records/LookUpEnvironment.h"
 #include "app/ProjectShell.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "graph/GraphRegistration.h"
@@ -28,13 +33,25 @@ void InstallShellStyleServices()
     TVisualServices &services = VisualServices();
     services.StyleColor = [](const QString &name) {
         const TQXStyle *style = DM_Styles().Style(name);
-        return style ? style->Color : LineColors::clWindow;
+        return style && style->Color != KNoStyleColor ? style->Color : LineColors::clWindow;
     };
     services.StyleTextColor = [](const QString &name) {
         const TQXStyle *style = DM_Styles().Style(name);
-        return style ? style->TextColor : LineColors::clWindowText;
+        return style && style->TextColor != KNoStyleColor ? style->TextColor : LineColors::clWindowText;
     };
     services.HatchPattern = [] { return DM_Glyphs().Wzorek->Image(0); };
+    TLookUpEnvironment &lookUps = LookUpEnvironment();
+    lookUps.ProgramGlyphs = [] { return DM_Glyphs().ImageList; };
+    lookUps.DefaultValuePrefix = DM_Styles().DefaultValueTag();
+    UserGlyphFirstIndex = DM_Glyphs().UserGlyphFirstIndex;
+}
+
+// The catalogue modules and the view-format styles read and write in the edition's folders.
+void InstallProgramFolders()
+{
+    const TProgramFolders &folders = ProgramEnvironment().Folders;
+    SetCatalogueDataFolder(folders.CatalogueData);
+    SetUserCatalogueFolder(folders.UserCatalogueData);
 }
 } // namespace
 
@@ -52,12 +69,20 @@ void InitProgram()
 {
     RegisterAllClasses();
     SetupProgramEnvironment();
+    InstallProgramFolders();
+    // The base modules: languages, firms, programs, styles and glyphs.
+    DM_Languages();
+    DM_Firms();
+    DM_Programs();
+    DM_Styles();
+    DM_Glyphs();
     InstallProjectShellHooks(nullptr);
     InternetConfigFolder() = ProgramEnvironment().ProgramFolder;
     // The style catalogue of view formats: one module for the whole run.
     if (!CatStyles()) {
         auto *styles = new TDM_CatStyles(QCoreApplication::instance());
-        styles->InstalledFormatsFolder = ProgramEnvironment().ProgramFolder + QStringLiteral("/Dane katalogowe ZRG/Formaty");
+        styles->InstalledFormatsFolder = ProgramEnvironment().Folders.Formats;
+        styles->UserFormatsFolder = ProgramEnvironment().Folders.UserFormats;
         styles->InstallAsStyleCatalogue();
     }
     InstallShellStyleServices();

@@ -74,6 +74,9 @@ public:
     void SetEnabledFlag(bool value);
     bool GetEnabled() const { return FFlags & LookUpItemFlags::Enabled; }
     void Changed();
+    // A free text the owner of the look-up keeps with the entry (never stored, never shown).
+    QString KeyText() const { return FKeyText; }
+    void SetKeyText(const QString &text) { FKeyText = text; }
 
 protected:
     // The glyph without the owner's hook; none in the base.
@@ -85,6 +88,7 @@ private:
     TCustomLookUp *FOwner = nullptr;
     TLinesItem *FCachedPicture = nullptr;
     void *FItemObject = nullptr;
+    QString FKeyText;
     quint16 FFlags = LookUpItemFlags::NewEntry;
 };
 

@@ -50,6 +50,11 @@ inline void SetUpTestLayers(const QTemporaryDir &settings)
     SetSettingsFolders(settings.filePath(QStringLiteral("user")), settings.filePath(QStringLiteral("machine")));
 #endif
 #ifdef ZRG_TEST_LAYER_app
+    // The program's data folders are made at start: below the temporary folder, not the user's
+    // or the system's.
+    qputenv("XDG_DATA_HOME", settings.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", (QStringLiteral("/usr/local/share:/usr/share:") + settings.filePath(QStringLiteral("shared")))
+                                 .toLocal8Bit());
     InitProgram();
 #else
 #ifdef ZRG_TEST_LAYER_lib

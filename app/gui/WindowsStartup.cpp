@@ -1,11 +1,47 @@
 #include "app/gui/WindowsStartup.h"
 
+#include "app/FirstInstance.h"
+#include "app/SystemModule.h"
 #include "app/gui/ProgressWindow.h"
 #include "catalogue/gui/CatalogueGuiRegistration.h"
+#include "controls/gui/BarForm.h"
 #include "controls/gui/ControlsGuiRegistration.h"
+#include "controls/gui/SystemButtons.h"
 #include "lib/gui/LibGuiRegistration.h"
+#include "records/LookUp.h"
 #include "records/gui/RecordsGuiRegistration.h"
 #include "tables/gui/TablesGuiRegistration.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QWidget>
+
+void InstallShellWindowHooks()
+{
+    StandardButtonsLookUp() = []() -> const TCustomLookUp * {
+        const TDM_System *system = DM_System();
+        return system ? system->LUp_StandartBtn : nullptr;
+    };
+    HintOptions().ShowHintsChanged = [](bool on) { ShowHintsEnabled = on; };
+    ShowHintsEnabled = HintOptions().ShowHints;
+    FirstInstance().Activate = [] {
+        QWidget *window = QApplication::activeWindow();
+        if (!window) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (QWidget *w : windows)
+                if (w->isVisible() && w->windowType() == Qt::Window) {
+                    window = w;
+                    break;
+                }
+        }
+        if (!window)
+            return;
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+        window->activateWindow();
+    };
+}
 
 void InitProgramWindows()
 {
@@ -15,4 +51,5 @@ void InitProgramWindows()
     RegisterTablesWindows();
     RegisterCatalogueWindows();
     InstallShellProgressServices();
+    InstallShellWindowHooks();
 }

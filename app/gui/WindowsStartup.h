@@ -1,4 +1,6 @@
 #pragma once
-// The start-up of the window halves: each installs what the engines reach through their hooks.
-// Runs after InitProgram (app/Startup) and before the first window.
+// The window start-up: every folder's window half, then the shell's own window hooks.
 void InitProgramWindows();
+// The shell's parts of the windows: the buttons' captions from the options module, the hints
+// switch, and bringing the program forward when another copy asks.
+void InstallShellWindowHooks();

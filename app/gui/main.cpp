@@ -1,4 +1,5 @@
 // The program's entry point.
+#include "app/FirstInstance.h"
 #include "app/ProgramEnvironment.h"
 #include "app/ProjectShell.h"
 #include "app/SystemModule.h"
@@ -6,6 +7,7 @@
 #include "app/gui/WindowsStartup.h"
 #include "lib/Exceptions.h"
 #include "lib/FileVerInfo.h"
+#include "lib/TextHelpers.h"
 #include "project/gui/ProjectFileDialogs.h"
 
 #include <QApplication>
@@ -14,11 +16,14 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    // Decided before anything else: whether this is the first running copy.
+    FirstInstance().Decide(FirstInstanceName());
     QTextStream out(stdout);
     try {
         InitProgram();
         InitProgramWindows();
         auto *system = new TDM_System(&application);
+        LookUpEditionIds();
         InstallProjectShellHooks(system);
         InstallProjectFileDialogs();
         ResolveDataModuleGroups();
@@ -28,9 +33,12 @@ int main(int argc, char *argv[])
     }
     const TProgramEnvironment &env = ProgramEnvironment();
     const TFileHeaderValues &header = FileHeaderValues();
+    const TProgramIdentifiers &ids = ProgramIdentifiers();
     out << env.ApplicationTitle.trimmed() << '\n'
         << "Program folder: " << env.ProgramFolder << '\n'
         << "File header: " << header.TextA << '|' << header.TextB << '|' << header.TextC << '|' << header.TextD << '|'
-        << header.TextE << " (version " << header.HeaderVersion << ")\n";
+        << header.TextE << " (version " << header.HeaderVersion << ")\n"
+        << "Edition: language " << ids.Language << ", firm " << ids.Firm << ", program " << ids.Program << '\n'
+        << "First instance: " << (IsFirstInstance() ? "yes" : "no") << '\n';
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "lib/MessageBoxes.h"
 #include "lib/TextMarkup.h"
+#include "records/LookUp.h"
+#include "records/LookUpItems.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -24,8 +26,23 @@ constexpr TStandardButton StandardButtons[] = {
 
 } // namespace
 
+std::function<const TCustomLookUp *()> &StandardButtonsLookUp()
+{
+    static std::function<const TCustomLookUp *()> source;
+    return source;
+}
+
 bool LUp_StandartBtnCaption(int code, QString &caption)
 {
+    if (const auto &source = StandardButtonsLookUp()) {
+        if (const TCustomLookUp *lookUp = source()) {
+            const TCustomLookUpItem *item = lookUp->FindItemById(code);
+            if (!item)
+                return false;
+            caption = item->GetCaption();
+            return true;
+        }
+    }
     for (const TStandardButton &b : StandardButtons) {
         if (b.Code == code) {
             caption = QString::fromUtf8(b.Caption);

@@ -9,9 +9,14 @@
 class QPushButton;
 class QWidget;
 
+class TCustomLookUp;
+
 // The standard-buttons look-up: the caption of a button code (also its hint); false when the code is
-// not in the look-up. A small table until the look-ups of the options module exist.
+// not in the look-up. The look-up comes from StandardButtonsLookUp(); while that gives none (before
+// the options module exists) a built-in table of the same entries stands in.
 bool LUp_StandartBtnCaption(int code, QString &caption);
+// Where the standard-buttons look-up comes from (installed by the application shell).
+std::function<const TCustomLookUp *()> &StandardButtonsLookUp();
 
 // The code a button was made for (its tag); 0 for another widget.
 int ButtonTag(const QWidget *button);

@@ -41,3 +41,105 @@ TEST(ProgramEnvironmentTest, EditionAndTitles)
 }
 
 } // namespace
+
+#include "app/DM_Styles.h"
+#include "app/SystemModule.h"
+#include "catalogue/CatDataModule.h"
+#include "lib/SettingsStore.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace {
+
+TEST(ProgramFoldersTest, TailOfTheProgramFolder)
+{
+    const struct {
+        const char *Folder, *Tail;
+    } cases[] = {
+        {"/opt/Programs/Tarvel/DOZ", "Tarvel/DOZ"},
+        {"/opt/Programs/Tarvel/ZRG", "ZRG"},
+        {"/ZRG", "ZRG"},
+        {"/opt/doz", "opt/doz"},
+        {"/DOZ", "DOZ"},
+        {"ZRG", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ProgramFolderTail(QString::fromUtf8(c.Folder)), QString::fromUtf8(c.Tail)) << c.Folder;
+}
+
+TEST(ProgramFoldersTest, FoldersFollowTheTable)
+{
+    const TProgramFolders f = BuildProgramFolders(QStringLiteral("/opt/Tarvel/DOZ"), QStringLiteral("/home/u/.local/share"),
+                                                  QStringLiteral("/usr/share"), QStringLiteral("/home/u/common/"),
+                                                  QStringLiteral("2.0"));
+    EXPECT_EQ(f.UserData, QStringLiteral("/home/u/.local/share/Tarvel/DOZ"));
+    EXPECT_EQ(f.CommonData, QStringLiteral("/usr/share/Tarvel/DOZ"));
+    EXPECT_EQ(f.UserCatalogueData, QStringLiteral("/home/u/.local/share/Tarvel/DOZ/Dane katalogowe ZRG/"));
+    EXPECT_EQ(f.CommonCatalogueData, QStringLiteral("/usr/share/Tarvel/DOZ/Dane katalogowe ZRG/"));
+    EXPECT_EQ(f.MakerCommon, QStringLiteral("/usr/share/Tarvel/DOZ/ZRG2.0/"));
+    EXPECT_EQ(f.CatalogueData, QStringLiteral("/opt/Tarvel/DOZ/Dane katalogowe ZRG/"));
+    EXPECT_EQ(f.Documents, QStringLiteral("/opt/Tarvel/DOZ/Dane katalogowe ZRG/Dokumentacja/"));
+    EXPECT_EQ(f.SharedDocumentation, QStringLiteral("/home/u/common/Merivo/Documentation/"));
+    EXPECT_EQ(f.Reports, QStringLiteral("/opt/Tarvel/DOZ/Dane katalogowe ZRG/Raporty/"));
+    EXPECT_EQ(f.Formats, QStringLiteral("/opt/Tarvel/DOZ/Dane katalogowe ZRG/Formaty/"));
+    EXPECT_EQ(f.UserFormats, QStringLiteral("/home/u/.local/share/Tarvel/DOZ/Dane katalogowe ZRG/Formaty/"));
+    // A shell folder that is unknown leaves the path starting with the tail.
+    const TProgramFolders none = BuildProgramFolders(QStringLiteral("/x/ZRG"), QString(), QString(), QString(),
+                                                     QStringLiteral("2.0"));
+    EXPECT_EQ(none.UserData, QStringLiteral("/ZRG"));
+    EXPECT_EQ(none.UserCatalogueData, QStringLiteral("/ZRG/Dane katalogowe ZRG/"));
+}
+
+TEST(ProgramFoldersTest, StartUpMadeTheUserFoldersAndTheModulesUseThem)
+{
+    const TProgramEnvironment &env = ProgramEnvironment();
+    EXPECT_FALSE(env.Folders.Tail.isEmpty());
+    EXPECT_TRUE(QDir(env.Folders.UserFormats).exists()) << env.Folders.UserFormats.toStdString();
+    EXPECT_TRUE(QDir(env.Folders.UserCatalogueData).exists());
+    EXPECT_TRUE(env.Folders.CatalogueData.startsWith(env.ProgramFolder + QLatin1Char('/')));
+    EXPECT_EQ(CatalogueDataFolder(), env.Folders.CatalogueData);
+    EXPECT_EQ(UserCatalogueFolder(), env.Folders.UserCatalogueData);
+}
+
+TEST(ProgramEnvironmentTest, SignaturesTitlesAndFormats)
+{
+    const TProgramEnvironment &env = ProgramEnvironment();
+    EXPECT_EQ(GetProjectFileSignatures().Signature(0), QByteArray("ZRG--DAT2.00"));
+    EXPECT_EQ(GetProjectFileSignatures().Signature(1), QByteArray("ZRG--DAT1.00"));
+    EXPECT_EQ(GetProjectFileSignatures().GetWriteIndex(), 0);
+    EXPECT_EQ(GetErrorsFileSignatures().Signature(0), QByteArray("ZRG--ERR2.00"));
+    EXPECT_EQ(GetErrorsFileSignatures().Signature(1), QByteArray("ZRG--ERR1.00"));
+    EXPECT_EQ(GetErrorsFileSignatures().GetWriteIndex(), 0);
+    EXPECT_EQ(GetResultsFileSignatures(), nullptr);
+    EXPECT_EQ(env.TemplateProjectName, QStringLiteral("Standard.zrg"));
+    EXPECT_EQ(env.ShortDateFormat, QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(env.DateSeparator, QLatin1Char('-'));
+    EXPECT_EQ(env.PrintoutCaption, QStringLiteral("Tov ZRG 2.0"));
+    EXPECT_EQ(env.HelpFile, QStringLiteral("ZRG.chm"));
+    // The machine store of the tests lies in a folder they may write: the program folder is in it.
+    EXPECT_EQ(ReadSettingStr(QStringLiteral("Path"), QStringLiteral("Program"), skMachineEdition, QString()),
+              env.ProgramFolder);
+}
+
+TEST(ProgramEnvironmentTest, CollapseDoubleSeparators)
+{
+    QString path = QStringLiteral("//a///b//c/");
+    CollapseDoubleSeparators(path);
+    EXPECT_EQ(path, QStringLiteral("/a/b/c/"));
+}
+
+TEST(StylesTest, DefaultValueTagAndComputedSelection)
+{
+    const TDM_Styles &styles = DM_Styles();
+    // Text colour 0, 185, 0 as 0x00BBGGRR is 47360.
+    EXPECT_EQ(styles.DefaultValueTag(), QStringLiteral("!C47360¤"));
+    EXPECT_EQ(styles.Style(QStringLiteral("st_critical"))->Color, 0xE5E5E5u);
+    const TQXStyle *selection = styles.Style(QStringLiteral("St_Flat_Selection"));
+    ASSERT_NE(selection, nullptr);
+    EXPECT_NE(selection->Color, KNoStyleColor);
+    EXPECT_EQ(styles.Style(QStringLiteral("St_RtfExportL0Caption"))->FontSize, 10);
+}
+
+} // namespace
