@@ -115,6 +115,7 @@ TDM_Styles::TDM_Styles(QObject *owner) : QObject(owner)
     setObjectName(QStringLiteral("DM_Styles"));
     for (const TStyleRow &row : Styles) {
         auto *style = new TQXStyle(this, QString::fromLatin1(row.Name), row.Color, row.TextColor);
+        FByName.insert(style->objectName().toLower(), style);
         if (row.Font) {
             style->FontName = QString::fromLatin1(row.Font);
             style->FontSize = row.Size;
@@ -132,10 +133,7 @@ TDM_Styles::TDM_Styles(QObject *owner) : QObject(owner)
 
 TQXStyle *TDM_Styles::Style(const QString &name) const
 {
-    for (QObject *child : children())
-        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return qobject_cast<TQXStyle *>(child);
-    return nullptr;
+    return FByName.value(name.toLower());
 }
 
 TDM_Styles &DM_Styles()

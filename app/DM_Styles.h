@@ -1,6 +1,7 @@
 #pragma once
 // The styles data module: named fill and text colours (and a few fonts) that lists, tables and
 // controls read, and the markup prefix that shows a default value in its colour.
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -31,6 +32,8 @@ public:
 
 private:
     QString FDefaultValueTag;
+    // Styles by lower-cased name.
+    QHash<QString, TQXStyle *> FByName;
 };
 
 // The program's styles module, made on first use.

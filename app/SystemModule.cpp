@@ -6,6 +6,7 @@
 #include "lib/TextMarkup.h"
 #include "lib/UndefinedValues.h"
 #include "records/BooleanFields.h"
+#include "records/ComputedLookUps.h"
 #include "records/IntegerFields.h"
 #include "records/LookUp.h"
 #include "records/LookUpFields.h"
@@ -257,6 +258,12 @@ THintOptions &HintOptions()
     return options;
 }
 
+std::function<void(bool)> &StatusLineChanged()
+{
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
 TSearchReplaceSettings &SearchReplaceSettings()
 {
     static TSearchReplaceSettings settings;
@@ -312,6 +319,10 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
     PF_AutoSaveTime->SetMaxValue(120);
     PF_AutoSaveTime->SetUnits(QStringLiteral("min"));
     PF_StatusLine = AddField<B>(this, R_Config, "PF_StatusLine", QStringLiteral("Statuszeile"));
+    PF_StatusLine->OnChange = [](TCustomQXField *sender) {
+        if (const auto &hook = StatusLineChanged())
+            hook(static_cast<TDataBooleanField *>(sender)->GetAsBoolean());
+    };
     PF_StatusLineHint = AddField<B>(this, R_Config, "PF_StatusLineHint", QStringLiteral("Tipps in der Statuszeile anzeigen"));
     PF_ShowHints = AddField<TEventBooleanField>(
         this, R_Config, "PF_ShowHints",
@@ -546,6 +557,12 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
                         {"Oktober", "31", 10},
                         {"November", "30", 11},
                         {"Dezember", "31", 12}});
+    LUp_Year = new TNumLookUp(this);
+    LUp_Year->setObjectName(QStringLiteral("LUp_Year"));
+    LUp_Year->SetMinValue(1900);
+    LUp_Year->SetMaxValue(2020);
+    LUp_Year->SetIncrement(1);
+    LUp_Year->SetDisplayLength(4);
     LUp_Info = AddLookUp(this, "LUp_Info");
     AddRows(LUp_Info, {{"Information", "", 0}});
     LUp_StandartBtn = AddLookUp(this, "LUp_StandartBtn");

@@ -20,6 +20,7 @@ class TEventLookUpField;
 class TEventStringField;
 class TLabelField;
 class TLookUp;
+class TNumLookUp;
 class TPropertyBooleanField;
 class TPropertyStringField;
 class TDataStringField;
@@ -33,6 +34,8 @@ struct THintOptions {
     std::function<void(bool on)> ShowHintsChanged;
 };
 THintOptions &HintOptions();
+// Told when the status-line option changes (the windows show or hide the status panel).
+std::function<void(bool visible)> &StatusLineChanged();
 
 // The settings of the search and replace engine (store kind 1, section "SearchReplace").
 struct TSearchReplaceSettings {
@@ -121,6 +124,7 @@ public:
     TLookUp *LUp_ErrMsgLevels = nullptr;
     TLookUp *LUp_Countries = nullptr;
     TLookUp *LUp_Month = nullptr;
+    TNumLookUp *LUp_Year = nullptr;
     TLookUp *LUp_Info = nullptr;
     TLookUp *LUp_StandartBtn = nullptr;
     TLookUp *LUp_Currency = nullptr;

@@ -4,6 +4,7 @@
 #include "app/SystemModule.h"
 #include "app/gui/ProgressWindow.h"
 #include "catalogue/gui/CatalogueGuiRegistration.h"
+#include "controls/gui/ApplProgress.h"
 #include "controls/gui/BarForm.h"
 #include "controls/gui/ControlsGuiRegistration.h"
 #include "controls/gui/SystemButtons.h"
@@ -23,6 +24,10 @@ void InstallShellWindowHooks()
         return system ? system->LUp_StandartBtn : nullptr;
     };
     HintOptions().ShowHintsChanged = [](bool on) { ShowHintsEnabled = on; };
+    StatusLineChanged() = [](bool visible) {
+        if (QWidget *panel = ApplProgress().StatusPanel)
+            panel->setVisible(visible);
+    };
     ShowHintsEnabled = HintOptions().ShowHints;
     FirstInstance().Activate = [] {
         QWidget *window = QApplication::activeWindow();

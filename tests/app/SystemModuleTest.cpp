@@ -53,6 +53,7 @@ TEST(SystemModuleTest, ProjectOptionsWithoutTheShell)
 #include "lib/SettingsStore.h"
 #include "lib/UndefinedValues.h"
 #include "records/LookUp.h"
+#include "records/ComputedLookUps.h"
 #include "records/LookUpFields.h"
 #include "records/LookUpItems.h"
 #include "records/QXDBRecord.h"
@@ -206,6 +207,8 @@ TEST(SystemOptionsTest, SharedLookUps)
     TCleanOptions clean;
     TDM_System system;
     EXPECT_EQ(system.LUp_UseUnits->Count(), 21);
+    EXPECT_EQ(system.LUp_Year->Count(), 121);
+    EXPECT_EQ(system.LUp_Year->GetItem(120)->GetCaption(), QStringLiteral("2020"));
     EXPECT_EQ(TCustomLookUp::LookUpCaptionOfId(19, system.LUp_UseUnits), QStringLiteral("m3/m3"));
     EXPECT_EQ(system.LUp_StandartBtn->Count(), 14);
     EXPECT_EQ(TCustomLookUp::LookUpCaptionOfId(8, system.LUp_StandartBtn), QStringLiteral("Schließen"));

@@ -10,6 +10,10 @@
 #include "app/gui/ProgressWindow.h"
 #include "app/gui/WindowsStartup.h"
 #include "controls/VisualServices.h"
+#include "controls/gui/ApplProgress.h"
+#include "controls/gui/BarForm.h"
+#include "records/BooleanFields.h"
+#include "records/StringFields.h"
 #include "controls/gui/SystemButtons.h"
 #include "lib/TextHelpers.h"
 #include "records/LookUp.h"
@@ -63,6 +67,7 @@ TEST_F(ShellWindowsTest, ButtonsTakeTheirCaptionsFromTheOptionsModule)
     EXPECT_LT(creator.Button(1)->x(), creator.Button(2)->x());
     EXPECT_EQ(creator.Button(2)->geometry().right() + 1, 400 - 8);
     EXPECT_EQ(creator.Button(0)->width(), 70);
+    Screenshot(form, "buttons-kind3");
     for (quint32 kind : {13u, 14u, 15u}) {
         TSystemButtonsCreator none(&form, &form);
         none.AddStandardButtons(kind, true, nullptr);
@@ -75,7 +80,25 @@ TEST_F(ShellWindowsTest, ButtonsTakeTheirCaptionsFromTheOptionsModule)
     system.LUp_StandartBtn->DeleteItemById(9);
     EXPECT_EQ(renamed.AddButton(9, false, nullptr), nullptr);
     EXPECT_EQ(renamed.AddButton(15, false, nullptr), nullptr);
-    Screenshot(form, "buttons-kind3");
+}
+
+TEST_F(ShellWindowsTest, OptionsDriveHintsAndStatusPanel)
+{
+    TDM_System system;
+    QWidget panel;
+    panel.show();
+    const QPointer<QWidget> saved = ApplProgress().StatusPanel;
+    ApplProgress().StatusPanel = &panel;
+    system.PF_StatusLine->SetAsBoolean(false);
+    EXPECT_TRUE(panel.isHidden());
+    system.PF_StatusLine->SetAsBoolean(true);
+    EXPECT_FALSE(panel.isHidden());
+    ApplProgress().StatusPanel = saved;
+    system.PF_ShowHints->SetAsBoolean(false);
+    EXPECT_FALSE(ShowHintsEnabled);
+    EXPECT_FALSE(system.PL_Hints->GetVisible());
+    system.PF_ShowHints->SetAsBoolean(true);
+    EXPECT_TRUE(ShowHintsEnabled);
 }
 
 // ------------------------------------------------------------------ progress window
@@ -277,6 +300,37 @@ TEST_F(ShellWindowsTest, InformationWindowShowsAnHtmlFile)
     EXPECT_FALSE(info.RichView->toPlainText().contains(QStringLiteral("<h1>")));
     EXPECT_EQ(info.size(), QSize(399, 507));
     EXPECT_EQ(info.Btn_OK->text(), QStringLiteral(" OK"));
+}
+
+} // namespace
+
+#include "app/gui/ParentEdit.h"
+
+namespace {
+
+TEST(ParentEditTest, EscapeCancelsAndCtrlEnterConfirms)
+{
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        bool CancelEnabled;
+        int Result;
+    } cases[] = {
+        {Qt::Key_Escape, Qt::NoModifier, true, QDialog::Rejected},
+        {Qt::Key_Return, Qt::ControlModifier, true, QDialog::Accepted},
+        {Qt::Key_Enter, Qt::ControlModifier, true, QDialog::Accepted},
+        {Qt::Key_Escape, Qt::NoModifier, false, -1}, // the cancel button cannot take the focus: stays open
+    };
+    for (const auto &c : cases) {
+        TF_ParentEdit dialog;
+        EXPECT_EQ(dialog.btnOK->text(), QStringLiteral("Zatwierdź"));
+        dialog.btnCancel->setEnabled(c.CancelEnabled);
+        dialog.show();
+        dialog.setResult(-1);
+        QTest::keyClick(&dialog, c.Key, c.Modifiers);
+        EXPECT_EQ(dialog.result(), c.Result) << c.Key;
+        EXPECT_EQ(dialog.isVisible(), c.Result == -1) << c.Key;
+    }
 }
 
 } // namespace
