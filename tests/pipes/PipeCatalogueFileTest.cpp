@@ -119,6 +119,33 @@ TEST_F(PipeCatalogueFileTest, ARealFileReadsBackAndRewritesTheSameBytes)
     EXPECT_EQ(ToHex(FileBytes(second)), ToHex(first));
 }
 
+// Items of classes not registered yet (the valve and fitting classes) keep their bytes.
+TEST_F(PipeCatalogueFileTest, EmbeddedItemsOfUnknownClassesAreKeptAndWrittenBack)
+{
+    QByteArray bytes = WrittenFile(FullPipe(), Path(QStringLiteral("Rury.pipe")));
+    // The first item written is the one of the sets catalogue.
+    const qsizetype at = bytes.indexOf(Hex("85 FD 00 00"));
+    ASSERT_GT(at, 0);
+    bytes.replace(at, 4, Hex("86 FD 00 00"));
+    QFile file(Path(QStringLiteral("Rury.pipe")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(Path(QStringLiteral("Rury.pipe")), &PipeCatalogueVerInfo(), false, false));
+    ASSERT_EQ(cat.GetCount(), 1);
+    auto *pipe = dynamic_cast<TCatPipeItem *>(cat.GetCatItem(0));
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(pipe->GetSetCat()->GetCount(), 0);
+    EXPECT_EQ(pipe->GetSetCat()->GetItems().SkippedCount(), 1);
+    EXPECT_EQ(pipe->GetValveCat()->GetCount(), 2);
+    const QString second = Path(QStringLiteral("b/Rury.pipe"));
+    QDir().mkpath(Path(QStringLiteral("b")));
+    ASSERT_TRUE(cat.StoreToFile(second, &PipeCatalogueVerInfo(), true));
+    EXPECT_EQ(ToHex(FileBytes(second)), ToHex(bytes));
+}
+
 TEST_F(PipeCatalogueFileTest, ARowWithEmptyTextsTakes143BytesWithThePriceBlockAfterTheFlags)
 {
     TPipeDnItem row;
