@@ -717,6 +717,34 @@ bool TCatCollection::SkippedTextWidth(bool &textWidth) const
     return true;
 }
 
+namespace {
+// The record buffer being written by a store and the file position its first byte will have.
+thread_local const TObjectStream *GRecordBuffer = nullptr;
+thread_local qint64 GRecordOrigin = 0;
+
+class TRecordBufferScope {
+public:
+    TRecordBufferScope(const TObjectStream &buffer, qint64 origin)
+        : FBuffer(GRecordBuffer)
+        , FOrigin(GRecordOrigin)
+    {
+        GRecordBuffer = &buffer;
+        GRecordOrigin = origin;
+    }
+    ~TRecordBufferScope()
+    {
+        GRecordBuffer = FBuffer;
+        GRecordOrigin = FOrigin;
+    }
+    TRecordBufferScope(const TRecordBufferScope &) = delete;
+    TRecordBufferScope &operator=(const TRecordBufferScope &) = delete;
+
+private:
+    const TObjectStream *FBuffer;
+    qint64 FOrigin;
+};
+} // namespace
+
 void TCatCollection::StoreRecords(TObjectStream &stream, TRecordForm form)
 {
     const bool asResult = form == rfResult;
@@ -739,14 +767,17 @@ void TCatCollection::StoreRecords(TObjectStream &stream, TRecordForm form)
     }
     ClearChangedFlag();
 
-    // Each record is made in memory first, so its end position is known before it is written.
+    // Each record is made in memory first, so its end position is known before it is written. End
+    // positions are positions in the file: a collection stored inside a record (the catalogues of
+    // an item) counts from the place where that record will be written.
+    const qint64 origin = &stream == GRecordBuffer ? GRecordOrigin : 0;
     TObjectStream buffer;
     buffer.SetTextWidth(stream.TextWidth());
     buffer.SetResultForm(stream.ResultForm());
     buffer.SetReadIndex(stream.ReadIndex());
     buffer.VersionRecord() = stream.VersionRecord();
-    auto writeRecord = [&stream](const QByteArray &data) {
-        const qint64 end = stream.GetPosition() + 4 + data.size();
+    auto writeRecord = [&stream, origin](const QByteArray &data) {
+        const qint64 end = origin + stream.GetPosition() + 4 + data.size();
         if (end > std::numeric_limits<qint32>::max())
             throw EObjectStream(osWriteFailed, {stream.GetPosition(), data.size(), 0});
         stream.WriteInteger(qint32(end));
@@ -760,12 +791,15 @@ void TCatCollection::StoreRecords(TObjectStream &stream, TRecordForm form)
     for (qint32 i = 0; i < Count(); ++i) {
         writeKeptBefore(i);
         buffer.ClearMemory();
-        if (asResult)
-            buffer.WriteObjectAsResult(At(i));
-        else if (shortForm)
-            buffer.WriteObject16(At(i));
-        else
-            buffer.WriteObject(At(i));
+        {
+            TRecordBufferScope scope(buffer, origin + stream.GetPosition() + 4);
+            if (asResult)
+                buffer.WriteObjectAsResult(At(i));
+            else if (shortForm)
+                buffer.WriteObject16(At(i));
+            else
+                buffer.WriteObject(At(i));
+        }
         writeRecord(buffer.MemoryData());
     }
     writeKeptBefore(std::numeric_limits<qint32>::max());

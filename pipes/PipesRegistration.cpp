@@ -1,6 +1,17 @@
 #include "pipes/PipesRegistration.h"
 
+#include "lib/StreamRegistry.h"
+#include "pipes/CatPipeItem.h"
 #include "pipes/WaterProperties.h"
 #include "project/ProjectItemServices.h"
 
-void RegisterPipesClasses() { ProjectItemServices().WaterDensity = &WaterDensity; }
+void RegisterPipesClasses()
+{
+    ProjectItemServices().WaterDensity = &WaterDensity;
+    PipeCatalogueVerInfo();
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterStreamClass<TCatPipeItem>();
+}
