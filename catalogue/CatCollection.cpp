@@ -717,34 +717,6 @@ bool TCatCollection::SkippedTextWidth(bool &textWidth) const
     return true;
 }
 
-namespace {
-// The record buffer being written by a store and the file position its first byte will have.
-thread_local const TObjectStream *GRecordBuffer = nullptr;
-thread_local qint64 GRecordOrigin = 0;
-
-class TRecordBufferScope {
-public:
-    TRecordBufferScope(const TObjectStream &buffer, qint64 origin)
-        : FBuffer(GRecordBuffer)
-        , FOrigin(GRecordOrigin)
-    {
-        GRecordBuffer = &buffer;
-        GRecordOrigin = origin;
-    }
-    ~TRecordBufferScope()
-    {
-        GRecordBuffer = FBuffer;
-        GRecordOrigin = FOrigin;
-    }
-    TRecordBufferScope(const TRecordBufferScope &) = delete;
-    TRecordBufferScope &operator=(const TRecordBufferScope &) = delete;
-
-private:
-    const TObjectStream *FBuffer;
-    qint64 FOrigin;
-};
-} // namespace
-
 void TCatCollection::StoreRecords(TObjectStream &stream, TRecordForm form)
 {
     const bool asResult = form == rfResult;
@@ -770,7 +742,7 @@ void TCatCollection::StoreRecords(TObjectStream &stream, TRecordForm form)
     // Each record is made in memory first, so its end position is known before it is written. End
     // positions are positions in the file: a collection stored inside a record (the catalogues of
     // an item) counts from the place where that record will be written.
-    const qint64 origin = &stream == GRecordBuffer ? GRecordOrigin : 0;
+    const qint64 origin = stream.FileOrigin();
     TObjectStream buffer;
     buffer.SetTextWidth(stream.TextWidth());
     buffer.SetResultForm(stream.ResultForm());
@@ -791,15 +763,13 @@ void TCatCollection::StoreRecords(TObjectStream &stream, TRecordForm form)
     for (qint32 i = 0; i < Count(); ++i) {
         writeKeptBefore(i);
         buffer.ClearMemory();
-        {
-            TRecordBufferScope scope(buffer, origin + stream.GetPosition() + 4);
-            if (asResult)
-                buffer.WriteObjectAsResult(At(i));
-            else if (shortForm)
-                buffer.WriteObject16(At(i));
-            else
-                buffer.WriteObject(At(i));
-        }
+        buffer.SetFileOrigin(origin + stream.GetPosition() + 4);
+        if (asResult)
+            buffer.WriteObjectAsResult(At(i));
+        else if (shortForm)
+            buffer.WriteObject16(At(i));
+        else
+            buffer.WriteObject(At(i));
         writeRecord(buffer.MemoryData());
     }
     writeKeptBefore(std::numeric_limits<qint32>::max());

@@ -212,6 +212,11 @@ public:
     void SetResultForm(bool on) { FResultForm = on; }
     qint32 ReadIndex() const { return FReadIndex; }
     void SetReadIndex(qint32 index) { FReadIndex = index; }
+    // Where position 0 of this stream lies in the file being written: a record built in memory
+    // before it is written knows the file positions of what it holds (the end positions of a
+    // catalogue stored inside an item).
+    qint64 FileOrigin() const { return FFileOrigin; }
+    void SetFileOrigin(qint64 origin) { FFileOrigin = origin; }
     const TVersionRecord &VersionRecord() const { return FVersionRecord; }
     TVersionRecord &VersionRecord() { return FVersionRecord; }
     TByteStream *CurrentStream() const { return FCurrent.get(); }
@@ -264,6 +269,7 @@ private:
     bool FDecompressing = false;
     TVersionRecord FVersionRecord{};
     qint32 FReadIndex = 0;
+    qint64 FFileOrigin = 0;
     int FNesting = 0;
     int FRewindScopes = 0;
     TAnsiDecoder FAnsiDecoder = nullptr;
