@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <cmath>
+
 namespace {
 QPointer<TDM_CustomDatVar> GVariables;
 
@@ -24,7 +26,8 @@ TVarCat *NewVarCat(QObject *owner, const char *name, const QString &caption, dou
 // Sends the share of variables done so far to the progress display.
 class TVariablesProgress {
 public:
-    explicit TVariablesProgress(double total) : FTotal(total) {}
+    // A stored total that is no positive number shows no progress.
+    explicit TVariablesProgress(double total) : FTotal(std::isfinite(total) && total > 0 ? total : 0) {}
     void Advance(qint32 count)
     {
         FDone += count;

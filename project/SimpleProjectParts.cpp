@@ -1,6 +1,7 @@
 #include "project/SimpleProjectParts.h"
 
 #include "lib/ObjectStream.h"
+#include "lib/TextHelpers.h"
 #include "lib/UndefinedValues.h"
 #include "platform/ImageList.h"
 #include "project/CustomDat.h"
@@ -170,6 +171,14 @@ TDM_DatStandards::TDM_DatStandards(QObject *owner) : TDM_CustomDatItem(owner)
     PF_QNorm = NewPartField<TDataLookUpField>(this, R_Data, "PF_QNorm", QStringLiteral("Norm für !^F"));
     PF_QNorm->SetLookUp(SLUp_QNorm);
     PF_QNorm->OnChange = [this](TCustomQXField *) { PF_QNormChange(); };
+    // The look-up field's own check; a refusal shows the last check result when messages are wanted.
+    PF_QNorm->OnCheckText = [](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                               quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = field->CheckTextByType(text, strict, false);
+        if (result != 0 && showErrMsg)
+            ReportCheckResult();
+    };
     PF_HumidityAnalNorm = NewPartField<TDataLookUpField>(
         this, R_Data, "PF_HumidityAnalNorm", QStringLiteral("Norm für die Feuchtigkeitsanalyse von Trennwänden"));
     PF_HumidityAnalNorm->SetLookUp(LUp_HumidityAnalNorm);

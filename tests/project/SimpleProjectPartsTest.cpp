@@ -188,3 +188,27 @@ TEST(SimpleProjectParts, TheHourlyEnergyNormIsNeverOfferedYetAStoredOneReads)
     CarryPass1(standards, loaded);
     EXPECT_EQ(loaded.PF_EoNorm->GetAsInteger(), 2);
 }
+
+namespace {
+class TUserVariablesPart : public TDM_CustomDatItem {
+public:
+    void SetUserVariables() override { ++Publications; }
+    int Publications = 0;
+};
+} // namespace
+
+TEST(SimpleProjectParts, TheHeatLoadNormIsCheckedAgainstItsListAndRepublishesTheVariables)
+{
+    TDM_CustomDat document;
+    TUserVariablesPart listener;
+    document.RegisterPart(&listener);
+    TDM_DatStandards standards;
+    standards.PF_QNorm->SetAsInteger(0);
+    EXPECT_EQ(listener.Publications, 1);
+    EXPECT_EQ(standards.RememberedQNorm(), 0);
+    standards.PF_QNorm->SetAsInteger(0);
+    EXPECT_EQ(listener.Publications, 1) << "no change, no publication";
+
+    EXPECT_EQ(standards.PF_QNorm->CheckText(QStringLiteral("PN-EN 12831:2006"), true, false), 0);
+    EXPECT_NE(standards.PF_QNorm->CheckText(QStringLiteral("DIN 4701"), true, false), 0);
+}
