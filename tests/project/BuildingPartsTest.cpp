@@ -358,6 +358,9 @@ TEST(BuildingModule, TheBuildingsSettingsGoThroughItsRecord)
     TObjectStream stream;
     module.StorePart(stream);
     const qint64 size = stream.GetPosition();
+    TObjectStream record;
+    module.R_Data->StoreFieldValues(record);
+    EXPECT_EQ(stream.MemoryData(), record.MemoryData()) << "the building goes as its record's values only";
     module.ClearData(1);
     EXPECT_EQ(building->GetD_WindowConditions(), 1);
     stream.SetPosition(0);
