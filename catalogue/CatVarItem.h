@@ -15,6 +15,8 @@ public:
 
     // Stored upper case.
     void SetSymbol(const QString &value) override;
+    // A symbol read or copied is kept as it stands.
+    void SetStoredSymbol(const QString &value) override { TSDCatItem::SetSymbol(value); }
     QString GetFormula() const { return FFormula; }
     void SetFormula(const QString &value);
     double GetValue() const { return FValue; }

@@ -1,10 +1,13 @@
 // The project file: the document's load over every project part module the engines have (the
-// radiator and coil parts, a catalogue part with its selections), all or nothing. Only the
+// general data, the variables, the building, the radiator and coil parts, a catalogue part with
+// its selections), all or nothing. Only the
 // stream-error family may leave a load pass; a failed load leaves an empty document that writes
 // nothing, not even when saved.
 #include "FuzzSupport.h"
 
 #include "catalogue/CatDataModule.h"
+#include "catalogue/CatVarItem.h"
+#include "catalogue/VarCat.h"
 #include "catalogue/CatItemLayers.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CustomCat.h"
@@ -15,11 +18,15 @@
 #include "lib/ObjectStream.h"
 #include "pipes/PipesRegistration.h"
 #include "project/CustomDat.h"
+#include "project/DatBuilding.h"
 #include "project/DatCatPart.h"
+#include "project/DatVar.h"
+#include "project/SimpleProjectParts.h"
 #include "project/ProjectHooks.h"
 #include "records/CatLookUp.h"
 #include "records/LookUp.h"
 #include "records/RecordsRegistration.h"
+#include "records/StringFields.h"
 #include "rooms/DatRadiators.h"
 #include "underfloor/DatUFRadiators.h"
 
@@ -81,9 +88,17 @@ public:
     TCatLookUp *Selection = nullptr;
 };
 
-// The document with its parts, registered in a fixed order.
+// The document with its parts, registered in a fixed order: the general data first, as the root
+// module registers them.
 struct TProject {
     TFuzzDocument Document;
+    TDM_DatStandards Standards;
+    TDM_DatVar Variables;
+    TDM_DatProject Project;
+    TDM_DatBuilding Building;
+    TDM_DatDesigner Designer;
+    TDM_DatCOCommon Settings;
+    TDM_DatZRG Design;
     TDM_FuzzCat Products;
     TDatCatPart ProductsPart{&Products};
     TDM_DatRadiators Radiators;
@@ -91,6 +106,9 @@ struct TProject {
 
     TProject()
     {
+        for (TDM_CustomDatItem *part : std::initializer_list<TDM_CustomDatItem *>{
+                 &Standards, &Variables, &Project, &Building, &Designer, &Settings, &Design})
+            Document.RegisterPart(part);
         Document.RegisterPart(&ProductsPart);
         Document.RegisterPart(&Radiators);
         Document.RegisterPart(&Coils);
@@ -120,6 +138,10 @@ void Seeds(TFuzzSeeds &seeds)
         seeds.AddFile(QStringLiteral("empty"), seeds.ScratchFile(QStringLiteral("empty.zrg")));
     }
     TProject chosen;
+    chosen.Variables.VarTemp->AddItem(new TCatVarItem(QStringLiteral("TE"), QStringLiteral("-20"), -20), true);
+    chosen.Variables.VarGlobal->AddItem(new TCatVarItem(QStringLiteral("K"), QStringLiteral("1.2"), 1.2), true);
+    chosen.Project.PF_ProjectName1->SetAsString(QStringLiteral("Haus"));
+    chosen.Building.PF_City->SetAsString(QStringLiteral("Ort"));
     chosen.Products.Selection->AddBySymbol(QStringLiteral("K3"));
     chosen.Products.Selection->AddBySymbol(QStringLiteral("K1"));
     chosen.Products.Selection->SetLastSymbol(QStringLiteral("K3"));

@@ -76,6 +76,8 @@ TDM_CustomDat *ProjectDocument() { return GDocument.data(); }
 
 QString CurrentProjectFileName() { return GCurrentFileName; }
 
+void SetCurrentProjectFileName(const QString &fileName) { GCurrentFileName = fileName; }
+
 TDM_CustomDat::TDM_CustomDat(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DM_CustomDat"));

@@ -164,3 +164,5 @@ private:
 TDM_CustomDat *ProjectDocument();
 // The name of the open project file, as other subsystems read it.
 QString CurrentProjectFileName();
+// Sets that name (the project part's file-name field does when it changes).
+void SetCurrentProjectFileName(const QString &fileName);

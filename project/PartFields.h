@@ -1,0 +1,38 @@
+#pragma once
+// Building blocks of the project parts' records: records, fields and pick lists made in code with
+// the component names the parts publish.
+#include <QList>
+#include <QString>
+#include <initializer_list>
+
+class QObject;
+class TCustomQXDBRecord;
+class TLookUp;
+class TQXDBRecord;
+class TSubLookUp;
+
+// One entry of a pick list: caption, text identifier, numeric identifier and hint.
+struct TPartLookUpEntry {
+    QString Caption;
+    QString IdStr;
+    qint32 Id = 0;
+    QString Hint;
+};
+
+TQXDBRecord *NewPartRecord(QObject *owner, const char *name);
+// Every field of the record and the record itself take their design state.
+void FinishPartRecord(TCustomQXDBRecord *record);
+TLookUp *NewPartLookUp(QObject *owner, const char *name, std::initializer_list<TPartLookUpEntry> entries);
+// A sub-look-up offering the entries of Source with the given ids.
+TSubLookUp *NewPartSubLookUp(QObject *owner, const char *name, TLookUp *source, std::initializer_list<qint32> ids);
+
+// A field of Owner named Name with a caption, joined to Record.
+template <class F> F *NewPartField(QObject *owner, TCustomQXDBRecord *record, const char *name, const QString &caption)
+{
+    auto *field = new F(owner);
+    field->setObjectName(QString::fromLatin1(name));
+    if (!caption.isEmpty())
+        field->SetCaption(caption);
+    field->SetRecord(record);
+    return field;
+}
