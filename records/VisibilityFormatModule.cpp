@@ -1,6 +1,7 @@
 #include "records/VisibilityFormatModule.h"
 
 #include "lib/ObjectStream.h"
+#include "platform/ImageList.h"
 #include "records/FieldValueList.h"
 #include "records/FloatFields.h"
 #include "records/LookUp.h"
@@ -8,6 +9,7 @@
 #include "records/QXDBRecord.h"
 #include "records/ViewFormats.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <tuple>
 
@@ -38,6 +40,22 @@ const TSwitch *FindSwitch(const char *name)
         if (qstrcmp(s.Name, name) == 0)
             return &s;
     return nullptr;
+}
+
+// The sort-key picture: a descending staircase of bars beside a downward arrow.
+QImage SortKeyPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QColor ink(0, 0, 128);
+    for (int i = 0; i < 4; ++i)
+        painter.fillRect(QRect(1, 2 + i * 3, 8 - i * 2, 2), ink);
+    painter.fillRect(QRect(12, 1, 2, 10), ink);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawPolygon(QPolygon({QPoint(10, 10), QPoint(16, 10), QPoint(13, 14)}));
+    return image;
 }
 
 } // namespace
@@ -115,6 +133,15 @@ TDM_VisibilityFormat::TDM_VisibilityFormat(QObject *owner) : QObject(owner)
     R_Label = makeRecord("R_Label");
     L_Label = makeLabel("L_Label", R_Label);
 
+    // The screen, printer, file and spreadsheet switches show the node's state in their cells;
+    // the all and none switches keep the default text and colours.
+    auto showState = [this](TCustomQXField *sender, QString &, bool, bool &useDefaultProc) {
+        useDefaultProc = true;
+        ShowSwitchState(*sender);
+    };
+    for (int column = 1; column <= 4; ++column)
+        FDevices[column]->OnGetText = showState;
+
     R_RootItemVisility = makeRecord("R_RootItemVisility");
     PF_RootIVCaption = makeLabel("PF_RootIVCaption", R_RootItemVisility);
     PF_RootIVCaption->SetCaption(QStringLiteral("Beschreibung"));
@@ -127,6 +154,8 @@ TDM_VisibilityFormat::TDM_VisibilityFormat(QObject *owner) : QObject(owner)
         describe(field, column);
         FRootDevices[column] = field;
     }
+    for (int column = 1; column <= 4; ++column)
+        FRootDevices[column]->OnGetText = showState;
     PF_RootIVAdd = makeLabel("PF_RootIVAdd", R_RootItemVisility);
     PF_RootIVReadOnly = makeLabel("PF_RootIVReadOnly", R_RootItemVisility);
     PF_RootIVReadOnly->SetColumnVisible(false);
@@ -181,8 +210,59 @@ TDM_VisibilityFormat::TDM_VisibilityFormat(QObject *owner) : QObject(owner)
     compareKey->SetValueMode(TValueMode::vmItemId);
     compareKey->SetRecord(R_CompareKey);
     PF_CompareKey = compareKey;
-    // Linking a view format refills the columns.
+    // Linking a view format refills the columns; help and pull-down show the columns as they are
+    // now in a list of their own.
     R_CompareKey->OnLinkObject = [this](TCustomQXDBRecord *) { FillColumnLookUp(LUp_TabColumns); };
+    compareKey->OnHelp = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &) {
+        PullDownColumns(*PF_CompareKey, control, setText);
+    };
+    compareKey->OnPullDown = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &, int, int,
+                                    int, int) { PullDownColumns(*PF_CompareKey, control, setText); };
+
+    ImageList = new TImageList(16, 16, this);
+    ImageList->setObjectName(QStringLiteral("ImageList"));
+    for (int i = 0; i < KSortKeyImage; ++i) {
+        QImage blank(16, 16, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        ImageList->Add(blank);
+    }
+    ImageList->Add(SortKeyPicture(16, 16));
+}
+
+QImage TDM_VisibilityFormat::CaptionGlyph(const TCustomQXField *field) const
+{
+    if (field && field == PF_CompareKey)
+        return ImageList->Image(KSortKeyImage);
+    return {};
+}
+
+QString TDM_VisibilityFormat::SwitchStyle(bool readOnly, bool on)
+{
+    if (readOnly)
+        return QStringLiteral("St_Grayed");
+    return on ? QStringLiteral("St_FormatSelected") : QStringLiteral("St_FormatUnselected");
+}
+
+void TDM_VisibilityFormat::ShowSwitchState(TCustomQXField &field)
+{
+    const TCustomItemViewVisibilityFormat *node = BoundNode(field);
+    const bool readOnly = node && node->HasFormatControl(iv_ReadOnly);
+    field.SetEnabled(!readOnly);
+    if (StyleColor)
+        field.SetBackGroundColor(StyleColor(SwitchStyle(readOnly, field.GetAsBoolean())));
+}
+
+void TDM_VisibilityFormat::PullDownColumns(TCustomQXField &field, QObject *control,
+                                           const std::function<void(const QString &)> &setText)
+{
+    FillColumnLookUp(LUp_TabColumnsPullDown);
+    LUp_TabColumnsPullDown->PullDown(
+        control, field.LookUpReturnStr(),
+        [setText](QObject *, const QString &text, const QString &) {
+            if (setText)
+                setText(text);
+        },
+        field.GetText(), nullptr);
 }
 
 void TDM_VisibilityFormat::ShowDeviceColumns(quint8 devices, bool showAdd)

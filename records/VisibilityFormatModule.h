@@ -6,9 +6,12 @@
 // dialogs edit.
 #include "records/QXFieldCore.h"
 
+#include <QImage>
 #include <QList>
+#include <functional>
 
 class TCustomLookUp;
+class TImageList;
 class TLookUp;
 class TQXDBRecord;
 
@@ -76,6 +79,20 @@ public:
     TLookUp *LUp_TabColumns = nullptr;
     TLookUp *LUp_TabColumnsPullDown = nullptr;
 
+    // The module's pictures; the sort-key field and its label show KSortKeyImage.
+    TImageList *ImageList = nullptr;
+    static constexpr int KSortKeyImage = 9;
+    // The picture beside a field's caption: the sort key's for PF_CompareKey, none for the others.
+    QImage CaptionGlyph(const TCustomQXField *field) const;
+
+    // The fill colour (program colour value) of a named style of the styles module. The windows
+    // install it; without it the switches keep their design colours.
+    std::function<qint32(const QString &style)> StyleColor;
+    // What the text of a screen, printer, file or spreadsheet switch shows of its node: disabled
+    // for a node that is read-only in the format dialog, and the cell background of St_Grayed
+    // (disabled), St_FormatSelected (on) or St_FormatUnselected (off).
+    static QString SwitchStyle(bool readOnly, bool on);
+
     // Shows the device columns of both visibility records by the bits of Devices (0 all, 1 none,
     // 2 screen, 3 printer, 4 file, 5 spreadsheet); PF_RootIVAdd only with ShowAdd and fewer than
     // two device columns. The page-layout fields move to the place of the first visible device.
@@ -92,6 +109,9 @@ public:
     void SetFormatDialog(QObject *dialog);
 
 private:
+    void ShowSwitchState(TCustomQXField &field);
+    void PullDownColumns(TCustomQXField &field, QObject *control, const std::function<void(const QString &)> &setText);
+
     TQXField *FRootDevices[KDeviceSwitches] = {};
     TQXField *FDevices[KDeviceSwitches] = {};
     QPointer<QObject> FFormatDialog;

@@ -3,10 +3,14 @@
 #include "controls/gui/ControlWindows.h"
 #include "controls/gui/MessageBoxExt.h"
 #include "controls/gui/SortFormat.h"
+#include "controls/VisualServices.h"
+#include "records/VisibilityFormatModule.h"
 
 void RegisterControlsWindows()
 {
     InstallMessageWindow();
     InstallControlWindows();
     InstallSortFormatDialog();
+    // The format editor's switch cells take the colours of the styles module.
+    VisibilityFormatModule().StyleColor = [](const QString &style) { return qint32(StyleColor(style)); };
 }

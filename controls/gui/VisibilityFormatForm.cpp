@@ -3,6 +3,7 @@
 #include "lib/SettingsStore.h"
 #include "lib/gui/WindowHelpers.h"
 #include "lib/TextMarkup.h"
+#include "platform/SystemColors.h"
 #include "records/QXDBRecord.h"
 #include "records/QXFieldCore.h"
 #include "records/ViewFormatStyles.h"
@@ -281,11 +282,23 @@ void TF_VisibilityFormat::RefreshRow(QTreeWidgetItem *row)
     if (visibility && !visibility->IsReadOnly())
         flags |= Qt::ItemIsUserCheckable;
     row->setFlags(flags);
+    // The switches' fields say how their cells look: the root row shows through the root record.
+    TDM_VisibilityFormat &module = VisibilityFormatModule();
+    TCustomQXDBRecord *record = row->parent() ? module.R_ItemVisility : module.R_RootItemVisility;
     for (int c = 0; c < KDeviceColumns; ++c) {
-        if (visibility)
+        QVariant background;
+        if (visibility) {
             row->setCheckState(KFirstDeviceColumn + c, DeviceValue(*visibility, c) ? Qt::Checked : Qt::Unchecked);
-        else
+            TQXField *field = row->parent() ? module.DeviceField(c) : module.RootDeviceField(c);
+            WithRecordItem(*record, visibility, true, [&] {
+                field->GetDisplayText();
+                if (const qint32 colour = field->BackGroundColor(); colour != QXColors::clDefault)
+                    background = ToQColor(colour);
+            });
+        } else {
             row->setData(KFirstDeviceColumn + c, Qt::CheckStateRole, QVariant());
+        }
+        row->setData(KFirstDeviceColumn + c, Qt::BackgroundRole, background);
     }
     // A value node shows the value it keeps (for a table: the sort column) after the devices.
     QString value;

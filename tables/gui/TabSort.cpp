@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,10 +34,17 @@ TF_TabSort::TF_TabSort(QObject *owner, TCustomItemViewFormat *format, TCustomTab
     setMinimumSize(350, 200);
     TDM_VisibilityFormat &module = VisibilityFormatModule();
     auto *layout = new QVBoxLayout(this);
+    // The caption of the sort-key field with its glyph before it.
+    auto *caption = new QHBoxLayout;
+    CaptionGlyph = new QLabel(this);
+    CaptionGlyph->setObjectName(QStringLiteral("CaptionGlyph"));
+    CaptionGlyph->setPixmap(QPixmap::fromImage(module.CaptionGlyph(module.PF_CompareKey)));
+    caption->addWidget(CaptionGlyph);
     QXDBCaptionLabel1 = new QLabel(module.PF_CompareKey->GetCaption(), this);
     QXDBCaptionLabel1->setObjectName(QStringLiteral("QXDBCaptionLabel1"));
     QXDBCaptionLabel1->setToolTip(module.PF_CompareKey->Hint());
-    layout->addWidget(QXDBCaptionLabel1);
+    caption->addWidget(QXDBCaptionLabel1, 1);
+    layout->addLayout(caption);
     LB_SortKey = new TLookUpListBox(this);
     LB_SortKey->setObjectName(QStringLiteral("LB_SortKey"));
     LB_SortKey->SetItemHeight(20);

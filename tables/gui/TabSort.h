@@ -22,6 +22,7 @@ public:
     QPointer<TCustomTabData> Table;
     // The key when the dialog opened or was last applied.
     qint32 OldKey = 0;
+    QLabel *CaptionGlyph = nullptr;
     QLabel *QXDBCaptionLabel1 = nullptr;
     TLookUpListBox *LB_SortKey = nullptr;
     QPushButton *Btn_apply = nullptr;

@@ -5,10 +5,13 @@
 #include "records/VisibilityFormatModule.h"
 #include "records/LookUp.h"
 #include "records/LookUpItems.h"
+#include "records/LookUpListOpener.h"
+#include "platform/ImageList.h"
 #include "records/QXDBRecord.h"
 #include "tables/TabData.h"
 #include "tables/TabViewFormat.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 
 namespace {
@@ -237,4 +240,111 @@ TEST(VisibilityFormatModuleTest, DeviceColumnsFollowTheDeviceBits)
         }
         EXPECT_EQ(module.PF_RootIVAdd->GetColumnVisible(), c.Add);
     }
+}
+
+TEST(VisibilityFormatModuleTest, SwitchCellsShowTheNodesStateInTheStylesColours)
+{
+    TDM_VisibilityFormat module;
+    const QHash<QString, qint32> colours{{QStringLiteral("St_Grayed"), 0x111111},
+                                         {QStringLiteral("St_FormatSelected"), 0x222222},
+                                         {QStringLiteral("St_FormatUnselected"), 0x333333}};
+    module.StyleColor = [&](const QString &style) { return colours.value(style, -1); };
+    struct TCase {
+        const char *Name;
+        bool ReadOnly;
+        bool On;
+        qint32 Colour;
+    };
+    const TCase cases[] = {
+        {"read-only on", true, true, 0x111111},
+        {"read-only off", true, false, 0x111111},
+        {"on", false, true, 0x222222},
+        {"off", false, false, 0x333333},
+    };
+    for (const bool root : {false, true})
+        for (const TCase &c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (root ? " (root)" : ""));
+            TCustomItemViewVisibilityFormat node;
+            // Screen, printer, file and spreadsheet take the same state.
+            node.SetVisibility(c.On ? quint8(KAllDevicesSet) : quint8(IvBit(iv_No)));
+            if (c.ReadOnly)
+                node.SetVisibilityInFormatControl(node.VisibilityInFormatControl() | IvBit(iv_ReadOnly));
+            TQXDBRecord *record = root ? module.R_RootItemVisility : module.R_ItemVisility;
+            record->LinkObject(&node);
+            for (int column = 1; column <= 4; ++column) {
+                TQXField *field = root ? module.RootDeviceField(column) : module.DeviceField(column);
+                field->GetDisplayText();
+                EXPECT_EQ(field->GetEnabled(), !c.ReadOnly) << column;
+                EXPECT_EQ(field->BackGroundColor(), c.Colour) << column;
+            }
+            // The all and none switches keep their default look.
+            for (const int column : {0, 5}) {
+                TQXField *field = root ? module.RootDeviceField(column) : module.DeviceField(column);
+                field->GetDisplayText();
+                EXPECT_TRUE(field->GetEnabled()) << column;
+                EXPECT_EQ(field->BackGroundColor(), QXColors::clDefault) << column;
+            }
+            record->LinkObject(nullptr);
+        }
+}
+
+TEST_F(ViewFormatFixture, SortKeyHelpAndPullDownListTheColumnsAsTheyAreNow)
+{
+    table->ColSortTitles = {QStringLiteral("A|erste Spalte"), QStringLiteral("B")};
+    table->SortColTitlesSource = TColTitlesSource::cts_UseSortTitles;
+    table->SetHasViewFormat(true);
+    TDM_VisibilityFormat &module = VisibilityFormatModule();
+    module.R_CompareKey->LinkObject(table->ViewFormat());
+    module.PF_CompareKey->SetAsInteger(1);
+    // A column added after linking shows in the help and pull-down lists only.
+    table->ColSortTitles << QStringLiteral("C|dritte Spalte");
+    ASSERT_EQ(module.LUp_TabColumns->GetCount(), 2);
+
+    struct TRestoreOpener {
+        TLookUpListOpener Saved = LookUpListOpener();
+        ~TRestoreOpener() { LookUpListOpener() = Saved; }
+    } restore;
+    QList<TLookUpListRequest> requests;
+    LookUpListOpener() = [&](const TLookUpListRequest &request) { requests << request; };
+    QObject control;
+    QStringList chosen;
+    const auto setText = [&](const QString &text) { chosen << text; };
+    for (const bool help : {false, true}) {
+        SCOPED_TRACE(help ? "help" : "pull-down");
+        requests.clear();
+        chosen.clear();
+        if (help)
+            module.PF_CompareKey->ShowHelp(&control, QString(), setText, nullptr);
+        else
+            module.PF_CompareKey->PullDown(&control, QString(), 0, 0, 0, 0, setText, nullptr);
+        ASSERT_EQ(requests.size(), 1);
+        const TLookUpListRequest &request = requests.first();
+        EXPECT_EQ(request.LookUp, module.LUp_TabColumnsPullDown);
+        EXPECT_EQ(request.Control.data(), &control);
+        EXPECT_FALSE(request.Popup);
+        TLookUp *list = module.LUp_TabColumnsPullDown;
+        ASSERT_EQ(list->GetCount(), 3);
+        EXPECT_EQ(list->GetItem(2)->GetCaption(), QStringLiteral("C"));
+        EXPECT_EQ(list->GetItem(2)->GetHint(), QStringLiteral("dritte Spalte"));
+        request.OnSetText(nullptr, QStringLiteral("C"), QString());
+        EXPECT_EQ(chosen, QStringList{QStringLiteral("C")});
+        EXPECT_EQ(module.LUp_TabColumns->GetCount(), 2);
+    }
+    module.R_CompareKey->LinkObject(nullptr);
+}
+
+TEST(VisibilityFormatModuleTest, TheSortKeyFieldShowsTheSortPictureOfTheModule)
+{
+    TDM_VisibilityFormat module;
+    ASSERT_GT(module.ImageList->Count(), TDM_VisibilityFormat::KSortKeyImage);
+    const QImage glyph = module.CaptionGlyph(module.PF_CompareKey);
+    EXPECT_EQ(glyph, module.ImageList->Image(9));
+    // The picture has ink.
+    bool painted = false;
+    for (int y = 0; y < glyph.height() && !painted; ++y)
+        for (int x = 0; x < glyph.width() && !painted; ++x)
+            painted = qAlpha(glyph.pixel(x, y)) != 0;
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(module.CaptionGlyph(module.PF_MargL).isNull());
+    EXPECT_TRUE(module.CaptionGlyph(nullptr).isNull());
 }

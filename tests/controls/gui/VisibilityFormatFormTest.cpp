@@ -5,6 +5,8 @@
 #include "records/RecordViewFormats.h"
 #include "records/StringFields.h"
 #include "records/ViewFormatStyles.h"
+#include "records/VisibilityFormatModule.h"
+#include "platform/SystemColors.h"
 
 #include <QDir>
 #include <QTreeWidget>
@@ -114,4 +116,40 @@ TEST_F(VisibilityFormatFormTest, StyleActionsGoThroughTheStyleCatalogue)
     Form.act_AddStyle->trigger();
     EXPECT_EQ(saves, 1);
     ViewFormatStyleHooks() = {};
+}
+
+TEST_F(VisibilityFormatFormTest, SwitchCellsTakeTheColoursOfTheNodesState)
+{
+    TDM_VisibilityFormat &module = VisibilityFormatModule();
+    struct TRestoreColours {
+        ~TRestoreColours() { VisibilityFormatModule().StyleColor = {}; }
+    } restore;
+    module.StyleColor = [](const QString &style) {
+        if (style == QLatin1String("St_Grayed"))
+            return FromQColor(QColor(200, 200, 200));
+        return style == QLatin1String("St_FormatSelected") ? FromQColor(QColor(160, 200, 224))
+                                                            : FromQColor(QColor(255, 255, 255));
+    };
+    auto node = [this](int i) {
+        return dynamic_cast<TCustomItemViewVisibilityFormat *>(Record->GetViewFormat()->ChildFormat(i));
+    };
+    node(1)->SetVisibilityInFormatControl(node(1)->VisibilityInFormatControl() | IvBit(iv_ReadOnly));
+    node(2)->SetIVScreen(false);
+    Form.SetFormat(Record->GetViewFormat());
+    QTreeWidgetItem *root = Form.QXcx_TreeList->topLevelItem(0);
+    const int screen = TF_VisibilityFormat::KFirstDeviceColumn + 1;
+    auto background = [](QTreeWidgetItem *row, int column) { return row->data(column, Qt::BackgroundRole).value<QColor>(); };
+    EXPECT_EQ(background(root->child(0), screen), QColor(160, 200, 224));
+    EXPECT_EQ(background(root->child(1), screen), QColor(200, 200, 200));
+    EXPECT_EQ(background(root->child(2), screen), QColor(255, 255, 255));
+    EXPECT_EQ(background(root, screen), QColor(160, 200, 224));
+    // The all and none columns keep the list's own background.
+    EXPECT_FALSE(root->child(0)->data(TF_VisibilityFormat::KFirstDeviceColumn, Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(root->child(2)->data(TF_VisibilityFormat::KFirstDeviceColumn + 5, Qt::BackgroundRole).isValid());
+    // A switch changed in the list repaints its cell.
+    root->child(2)->setCheckState(screen, Qt::Checked);
+    EXPECT_EQ(background(root->child(2), screen), QColor(160, 200, 224));
+    const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!folder.isEmpty())
+        Form.grab().save(QDir(folder).filePath(QStringLiteral("visibility-format-switches.png")));
 }

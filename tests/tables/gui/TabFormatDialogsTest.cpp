@@ -3,6 +3,7 @@
 #include "controls/gui/VisibilityFormatForm.h"
 #include "records/LookUp.h"
 #include "records/VisibilityFormatModule.h"
+#include "platform/ImageList.h"
 #include "records/gui/LookUpBoxes.h"
 #include "tables/TabViewFormat.h"
 #include "tables/gui/Tab.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -133,6 +135,10 @@ TEST_F(DialogFixture, SortingWithTheKeyUnchangedChangesNothing)
     EXPECT_EQ(list->GetItemHint(0), QStringLiteral("Nach der Nummer"));
     EXPECT_EQ(list->currentRow(), 1);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Sortierung:  Räume"));
+    // The caption of the sort key carries the module's sort picture.
+    const QImage glyph = VisibilityFormatModule().ImageList->Image(TDM_VisibilityFormat::KSortKeyImage);
+    EXPECT_EQ(dialog.CaptionGlyph->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+              glyph.convertToFormat(QImage::Format_ARGB32));
 
     QList<qint32> keys;
     table.OnCompareKeyChange = [&](TCompare *, qint32 key) { keys << key; };
