@@ -8,6 +8,7 @@
 
 #include <QFocusEvent>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
@@ -312,10 +313,15 @@ void TQXDBTrackBar::paintEvent(QPaintEvent *)
     QStyleOptionSlider option;
     initStyleOption(&option);
     QPainter painter(this);
-    // The channel and the ticks by the style; the selection and the thumb drawn here, so that
-    // the selection range and the thumb length show as set.
-    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderTickmarks;
+    // The ticks by the style; the channel, the selection and the thumb drawn here, so that the
+    // selection range and the thumb length show as set (a style's channel fills up to the thumb).
+    option.subControls = QStyle::SC_SliderTickmarks;
     style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect channel = orientation() == Qt::Horizontal
+                              ? QRect(groove.left(), groove.center().y() - 3, groove.width(), 7)
+                              : QRect(groove.center().x() - 3, groove.top(), 7, groove.height());
+    qDrawShadePanel(&painter, channel, palette(), true, 1, &palette().brush(QPalette::Base));
     const QRect selection = SelRangeRect();
     if (!selection.isEmpty())
         painter.fillRect(selection, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
