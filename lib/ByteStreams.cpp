@@ -354,6 +354,9 @@ TZDecompressionStream::~TZDecompressionStream() { inflateEnd(FZ.get()); }
 
 qint64 TZDecompressionStream::Inflate(unsigned char *dest, qint64 count)
 {
+    // Damaged data stay damaged: every later read raises the first error again.
+    if (!FError.isEmpty())
+        throw EObjectStream(osCorruptCompressed, {FError});
     if (count <= 0 || FEnd)
         return 0;
     qint64 done = 0;
@@ -378,8 +381,12 @@ qint64 TZDecompressionStream::Inflate(unsigned char *dest, qint64 count)
             if (FZ->avail_in > 0 && FSource->Seek(FSource->Position() - FZ->avail_in))
                 FZ->avail_in = 0;
         } else if (ret == Z_NEED_DICT || ret == Z_DATA_ERROR || ret == Z_MEM_ERROR || ret == Z_STREAM_ERROR) {
-            throw EObjectStream(osCorruptCompressed,
-                                {QString::fromLatin1(FZ->msg ? FZ->msg : zError(ret))});
+            FError = QString::fromLatin1(FZ->msg ? FZ->msg : zError(ret));
+            // What was inflated before the damage belongs to the reader (and to the kept bytes);
+            // the error comes with the next read.
+            if (done > 0)
+                return done;
+            throw EObjectStream(osCorruptCompressed, {FError});
         }
     }
     return done;
@@ -406,7 +413,14 @@ qint64 TZDecompressionStream::Read(void *buffer, qint64 count)
         }
     }
     if (done < count) {
-        const qint64 got = Inflate(dest + done, count - done);
+        qint64 got = 0;
+        try {
+            got = Inflate(dest + done, count - done);
+        } catch (const EObjectStream &) {
+            if (done == 0)
+                throw;
+            return done; // the kept bytes now; the damage with the next read
+        }
         if (FMarked && got > 0)
             FKept.append(reinterpret_cast<const char *>(dest + done), qsizetype(got));
         FPosition += got;

@@ -203,4 +203,5 @@ private:
     QByteArray FKept;      // bytes inflated from the mark on
     bool FMarked = false;
     bool FEnd = false;
+    QString FError; // zlib's message once the data proved damaged
 };

@@ -8,6 +8,9 @@
 
 #include <QFocusEvent>
 #include <QPainter>
+#include <qdrawutil.h>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
 #include <algorithm>
 #include <cmath>
@@ -225,16 +228,117 @@ void TQXDBTrackBar::focusOutEvent(QFocusEvent *event)
     QSlider::focusOutEvent(event);
 }
 
-void TQXDBTrackBar::paintEvent(QPaintEvent *event)
+void TQXDBTrackBar::SetShowSelRange(bool value)
 {
-    if (!FSliderVisible) {
-        // No thumb: only the groove and the ticks.
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderTickmarks;
-        QPainter painter(this);
-        style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
-        return;
+    if (FShowSelRange != value) {
+        FShowSelRange = value;
+        update();
     }
-    QSlider::paintEvent(event);
+}
+
+void TQXDBTrackBar::SetSelStart(int value)
+{
+    if (FSelStart != value) {
+        FSelStart = value;
+        update();
+    }
+}
+
+void TQXDBTrackBar::SetSelEnd(int value)
+{
+    if (FSelEnd != value) {
+        FSelEnd = value;
+        update();
+    }
+}
+
+void TQXDBTrackBar::SetThumbLength(int value)
+{
+    value = std::max(value, 1);
+    if (FThumbLength != value) {
+        FThumbLength = value;
+        update();
+    }
+}
+
+// The pixel along the channel where a value's thumb centre stands.
+static int ValuePixel(const QSlider &slider, const QStyleOptionSlider &option, int value)
+{
+    const QRect groove =
+        slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider);
+    const QRect handle =
+        slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+    const bool horizontal = option.orientation == Qt::Horizontal;
+    const int handleLength = horizontal ? handle.width() : handle.height();
+    const int span = (horizontal ? groove.width() : groove.height()) - handleLength;
+    const int offset = QStyle::sliderPositionFromValue(option.minimum, option.maximum,
+                                                       std::clamp(value, option.minimum, option.maximum),
+                                                       std::max(span, 0), option.upsideDown);
+    return (horizontal ? groove.left() : groove.top()) + offset + handleLength / 2;
+}
+
+QRect TQXDBTrackBar::SelRangeRect() const
+{
+    if (!FShowSelRange || (FSelStart == 0 && FSelEnd == 0) || FSelEnd < FSelStart)
+        return {};
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    int from = ValuePixel(*this, option, FSelStart);
+    int to = ValuePixel(*this, option, FSelEnd);
+    if (from > to)
+        std::swap(from, to);
+    if (orientation() == Qt::Horizontal)
+        return QRect(QPoint(from, groove.center().y() - 2), QPoint(to, groove.center().y() + 2));
+    return QRect(QPoint(groove.center().x() - 2, from), QPoint(groove.center().x() + 2, to));
+}
+
+QRect TQXDBTrackBar::ThumbRect() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    if (orientation() == Qt::Horizontal) {
+        const int across = std::min(FThumbLength, height());
+        const int top = std::clamp(handle.center().y() - across / 2, 0, height() - across);
+        return QRect(handle.left(), top, handle.width(), across);
+    }
+    const int across = std::min(FThumbLength, width());
+    const int left = std::clamp(handle.center().x() - across / 2, 0, width() - across);
+    return QRect(left, handle.top(), across, handle.height());
+}
+
+void TQXDBTrackBar::paintEvent(QPaintEvent *)
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    // The ticks by the style; the channel, the selection and the thumb drawn here, so that the
+    // selection range and the thumb length show as set (a style's channel fills up to the thumb).
+    option.subControls = QStyle::SC_SliderTickmarks;
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect channel = orientation() == Qt::Horizontal
+                              ? QRect(groove.left(), groove.center().y() - 3, groove.width(), 7)
+                              : QRect(groove.center().x() - 3, groove.top(), 7, groove.height());
+    qDrawShadePanel(&painter, channel, palette(), true, 1, &palette().brush(QPalette::Base));
+    const QRect selection = SelRangeRect();
+    if (!selection.isEmpty())
+        painter.fillRect(selection, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                    QPalette::Highlight));
+    if (!FSliderVisible)
+        return;
+    QStyleOptionButton thumb;
+    thumb.initFrom(this);
+    thumb.rect = ThumbRect();
+    thumb.state |= QStyle::State_Raised;
+    if (isSliderDown())
+        thumb.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &thumb, &painter, this);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = thumb.rect.adjusted(-2, -2, 2, 2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }

@@ -74,10 +74,20 @@ public:
     bool TicksShown() const { return tickPosition() != QSlider::NoTicks; }
     bool SliderVisible() const { return FSliderVisible; }
     void SetSliderVisible(bool value);
-    bool ShowSelRange = true;
-    int SelStart = 0;
-    int SelEnd = 0;
-    int ThumbLength = 20;
+    bool ShowSelRange() const { return FShowSelRange; }
+    void SetShowSelRange(bool value);
+    int SelStart() const { return FSelStart; }
+    void SetSelStart(int value);
+    int SelEnd() const { return FSelEnd; }
+    void SetSelEnd(int value);
+    // The selection marked in the channel, in pixels: empty when both ends are 0, when the range is
+    // not shown, or when the end lies before the start.
+    QRect SelRangeRect() const;
+    // The thumb's length across the channel, in pixels (the thumb never outgrows the control).
+    int ThumbLength() const { return FThumbLength; }
+    void SetThumbLength(int value);
+    // Where the thumb is drawn: the style's place along the channel, ThumbLength across it.
+    QRect ThumbRect() const;
     TPositionToolTip PositionToolTip = TPositionToolTip::ptNone;
 
     std::function<void(QObject *sender)> OnChange;
@@ -108,6 +118,9 @@ private:
     TTickMark FTickMarks = TTickMark::tmBottomRight;
     TTickStyle FTickStyle = TTickStyle::tsAuto;
     bool FSliderVisible = true;
+    bool FShowSelRange = true;
+    int FSelStart = 0, FSelEnd = 0;
+    int FThumbLength = 20;
     bool FWriteGuard = false;
     bool FDestroying = false;
     int FSetting = 0;

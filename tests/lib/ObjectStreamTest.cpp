@@ -519,6 +519,50 @@ TEST_F(ObjectStreamTest, DecompressingStreamsGoBackToTheirMark)
     EXPECT_NO_THROW(r.Close());
 }
 
+// Damage found while a mark is set: the bytes inflated before the damage are kept like any
+// other, so a reader that catches the error and goes back to its mark reads them again, and
+// reading on raises the damage again instead of a position error.
+TEST_F(ObjectStreamTest, DamageFoundUnderAMarkKeepsTheBytesBeforeIt)
+{
+    QByteArray plain;
+    for (int i = 0; i < 200000; ++i)
+        plain.append(char((i * 7919) % 251));
+    TMemoryStream packed;
+    {
+        TZCompressionStream z(&packed);
+        ASSERT_EQ(z.Write(plain.constData(), plain.size()), plain.size());
+        ASSERT_TRUE(z.Finish());
+    }
+    QByteArray data = packed.Data();
+    data[data.size() * 3 / 5] = char(data[data.size() * 3 / 5] ^ 0x5A);
+
+    TMemoryStream source(data);
+    TZDecompressionStream r(&source);
+    // Reads in pieces up to the damage; answers the bytes delivered before it.
+    const auto readToDamage = [&](qint64 piece) {
+        QByteArray got;
+        QByteArray buffer(piece, 0);
+        try {
+            for (;;) {
+                const qint64 n = r.Read(buffer.data(), piece);
+                if (n <= 0)
+                    break;
+                got.append(buffer.constData(), qsizetype(n));
+            }
+            ADD_FAILURE() << "damage not found";
+        } catch (const EObjectStream &e) {
+            EXPECT_EQ(e.Cause(), osCorruptCompressed) << "the damage, not a position error";
+        }
+        return got;
+    };
+    r.SetMark();
+    const QByteArray first = readToDamage(plain.size());
+    ASSERT_GT(first.size(), 1000);
+    EXPECT_EQ(first.left(1000), plain.left(1000));
+    ASSERT_TRUE(r.Seek(0));
+    EXPECT_EQ(readToDamage(1000), first) << "the kept bytes, then the damage again";
+}
+
 // A write the medium refuses names the system's reason and the bytes it was given.
 TEST_F(ObjectStreamTest, FailedWritesNameTheSystemsReason)
 {

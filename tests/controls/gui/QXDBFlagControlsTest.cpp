@@ -11,6 +11,7 @@
 #include "records/QXField.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -210,6 +211,50 @@ TEST(DBTrackBar, TicksOrientationAndRangeErrors)
     } catch (const EInvalidOperation &e) {
         EXPECT_STREQ(e.what(), "TQXDBTrackBar property out of range");
     }
+}
+
+// The selection is marked in the channel between the thumb places of its ends; the thumb is
+// ThumbLength across the channel.
+TEST(DBTrackBar, SelectionRangeAndThumbLength)
+{
+    TQXDBTrackBar bar;
+    bar.resize(200, 45);
+    EXPECT_TRUE(bar.SelRangeRect().isEmpty()) << "both ends 0: no selection";
+    bar.SetSelStart(2);
+    bar.SetSelEnd(6);
+    const QRect narrow = bar.SelRangeRect();
+    ASSERT_FALSE(narrow.isEmpty());
+    bar.SetSelEnd(8);
+    const QRect wide = bar.SelRangeRect();
+    EXPECT_EQ(wide.left(), narrow.left());
+    EXPECT_GT(wide.right(), narrow.right());
+    bar.setValue(2);
+    const int startCentre = bar.ThumbRect().center().x();
+    EXPECT_LE(std::abs(startCentre - narrow.left()), 1) << "the selection starts under the thumb at 2";
+    bar.SetSelEnd(1);
+    EXPECT_TRUE(bar.SelRangeRect().isEmpty()) << "an end before the start marks nothing";
+    bar.SetSelEnd(6);
+    bar.SetShowSelRange(false);
+    EXPECT_TRUE(bar.SelRangeRect().isEmpty());
+    bar.SetShowSelRange(true);
+
+    bar.SetThumbLength(12);
+    EXPECT_EQ(bar.ThumbRect().height(), 12);
+    bar.SetThumbLength(80);
+    EXPECT_EQ(bar.ThumbRect().height(), 45) << "never taller than the control";
+    bar.SetOrientation(TTrackBarOrientation::trVertical);
+    EXPECT_EQ(bar.ThumbRect().width(), 45);
+    EXPECT_GT(bar.SelRangeRect().height(), bar.SelRangeRect().width());
+
+    bar.SetOrientation(TTrackBarOrientation::trHorizontal);
+    bar.SetThumbLength(20);
+    const QImage shot = bar.grab().toImage();
+    const QColor mark = bar.palette().color(QPalette::Active, QPalette::Highlight);
+    const QRect selection = bar.SelRangeRect();
+    const QPoint inside(selection.right() - 3, selection.center().y());
+    ASSERT_FALSE(bar.ThumbRect().contains(inside));
+    EXPECT_EQ(shot.pixelColor(inside), mark)
+        << "the selection is drawn";
 }
 
 } // namespace
