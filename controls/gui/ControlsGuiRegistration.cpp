@@ -1,6 +1,7 @@
 #include "controls/gui/ControlsGuiRegistration.h"
 
 #include "controls/gui/ControlWindows.h"
+#include "controls/gui/ErrListExt.h"
 #include "controls/gui/MessageBoxExt.h"
 #include "controls/gui/SortFormat.h"
 
@@ -9,4 +10,5 @@ void RegisterControlsWindows()
     InstallMessageWindow();
     InstallControlWindows();
     InstallSortFormatDialog();
+    InstallErrListWindows();
 }
