@@ -172,6 +172,7 @@ void TCustomErrList::DrawRow(QPainter &painter, int row, int y, int height)
     const QRect area(0, y, viewport()->width(), height);
     const bool focused = row == FData->FocusedRow;
     painter.fillRect(area, Bgr(focused ? FColorSelec : Color));
+    painter.setBrush(Qt::NoBrush);
     const QColor levelColour = Bgr(item->GetLevelColor());
     int x = m;
     if (data && data->ShowCheckBox()) {

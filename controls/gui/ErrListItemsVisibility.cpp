@@ -5,28 +5,65 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
-// A 16-pixel glyph: a square in the class's colour, or the red warning sign of the indicator.
-QIcon ClassGlyph(quint32 bgr, bool sign)
+QColor Bgr(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
+
+enum TGlyph { gSquare, gAll, gOnlyFatal, gShow, gCopy, gCopyAll, gSign };
+
+// The 16-pixel glyphs of the toolbar, drawn here.
+QIcon Glyph(TGlyph kind, quint32 bgr = 0)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-    if (sign) {
-        p.setBrush(colour);
-        p.setPen(Qt::darkRed);
-        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-        p.setPen(QPen(Qt::white, 2));
-        p.drawLine(8, 4, 8, 9);
-        p.drawPoint(8, 12);
-    } else {
-        p.setBrush(colour);
-        p.setPen(QColor(0x80, 0x80, 0x80));
+    const QPen frame(QColor(0x60, 0x60, 0x60));
+    switch (kind) {
+    case gSquare:
+        p.setPen(frame);
+        p.setBrush(Bgr(bgr));
         p.drawRect(QRectF(2.5, 2.5, 11, 11));
+        break;
+    case gAll: {
+        const quint32 colours[] = {LevelCodeColor(5), LevelCodeColor(6), LevelCodeColor(7), LevelCodeColor(8)};
+        p.setPen(frame);
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(Bgr(colours[i]));
+            p.drawRect(QRectF(1.5 + 7 * (i % 2), 1.5 + 7 * (i / 2), 6, 6));
+        }
+        break;
+    }
+    case gOnlyFatal:
+    case gSign:
+        p.setPen(kind == gSign ? QColor(Qt::darkRed) : frame);
+        p.setBrush(Bgr(LevelCodeColor(8)));
+        if (kind == gSign)
+            p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        else
+            p.drawRect(QRectF(2.5, 2.5, 11, 11));
+        p.setPen(QPen(Qt::white, 2));
+        p.drawLine(QPointF(8, 4.5), QPointF(8, 9));
+        p.drawPoint(QPointF(8, 12));
+        break;
+    case gShow:
+        p.setPen(QPen(QColor(0x20, 0x50, 0xA0), 2));
+        p.drawLine(QPointF(2, 8), QPointF(13, 8));
+        p.drawLine(QPointF(9, 4), QPointF(13, 8));
+        p.drawLine(QPointF(9, 12), QPointF(13, 8));
+        break;
+    case gCopy:
+    case gCopyAll:
+        p.setPen(frame);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 1.5, 9, 11));
+        p.drawRect(QRectF(5.5, 3.5, 9, 11));
+        p.setPen(QColor(0x20, 0x50, 0xA0));
+        for (int y = 6; y <= (kind == gCopyAll ? 12 : 7); y += 2)
+            p.drawLine(7, y, 12, y);
+        break;
     }
     return QIcon(pixmap);
 }
@@ -41,7 +78,7 @@ TF_ErrListItemsVisibility::TF_ErrListItemsVisibility(QObject *owner) : TdxBar_Fo
     layout->setContentsMargins(0, 0, 0, 0);
     Bar = new QToolBar(this);
     Bar->setObjectName(QStringLiteral("dxBar"));
-    Bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Bar->setIconSize(QSize(16, 16));
     layout->addWidget(Bar);
 
@@ -107,7 +144,14 @@ TF_ErrListItemsVisibility::TF_ErrListItemsVisibility(QObject *owner) : TdxBar_Fo
     Bar->addWidget(spacer);
     act_Errors = plain(QStringLiteral("act_Errors"), QStringLiteral("Kritische Fehler"),
                        QStringLiteral("Die Diagnoseliste enthält kritische Fehler."));
-    act_Errors->setIcon(ClassGlyph(LevelCodeColor(8), true));
+    act_Errors->setIcon(Glyph(gSign));
+    if (auto *button = qobject_cast<QToolButton *>(Bar->widgetForAction(act_Errors)))
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    act_ShowAll->setIcon(Glyph(gAll));
+    act_ShowOnlyFatalErrors->setIcon(Glyph(gOnlyFatal));
+    act_ShowError->setIcon(Glyph(gShow));
+    act_CopyError->setIcon(Glyph(gCopy));
+    act_CopyWholeErrorList->setIcon(Glyph(gCopyAll));
     act_Errors->setEnabled(true);
     UpdateActions();
 }
@@ -121,7 +165,7 @@ QAction *TF_ErrListItemsVisibility::ClassAction(const QString &name, const QStri
     action->setStatusTip(hint);
     action->setCheckable(true);
     static const int codes[] = {5, 6, 7, 8};
-    action->setIcon(ClassGlyph(LevelCodeColor(codes[int(level)]), false));
+    action->setIcon(Glyph(gSquare, LevelCodeColor(codes[int(level)])));
     connect(action, &QAction::triggered, this, [this, level](bool on) { ToggleClass(level, on); });
     return action;
 }
