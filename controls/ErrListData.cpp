@@ -245,6 +245,9 @@ TErrListViewFormat::TErrListViewFormat(TErrListData *view) : TCustomItemViewVisi
 
 TErrListViewFormat::~TErrListViewFormat()
 {
+    // The level rows are this format's own; a node only detaches its children.
+    while (LevelsViewFormat->ChildCount() > 0)
+        delete LevelsViewFormat->ChildFormat(LevelsViewFormat->ChildCount() - 1);
     for (TCustomItemViewFormat *child : {static_cast<TCustomItemViewFormat *>(ErrNumberVisibilityFormat),
                                          static_cast<TCustomItemViewFormat *>(LevelsViewFormat),
                                          static_cast<TCustomItemViewFormat *>(LegendVisibilityFormat)})

@@ -6,6 +6,7 @@
 #include "lib/ObjectStream.h"
 #include "lib/NumberedTexts.h"
 #include "lib/ProgramFonts.h"
+#include "records/LookUp.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -231,6 +232,30 @@ TEST_F(ErrListDataTest, CheckingAnItemFillsTheSet)
     Data.Clear();
     EXPECT_EQ(Data.CheckedItem, nullptr);
     EXPECT_EQ(View.RowCount(), 0);
+}
+
+TEST_F(ErrListDataTest, TheViewFormatTakesItsTextsAndLevelRows)
+{
+    View.SetHasViewFormat(true);
+    TErrListViewFormat *format = View.ViewFormat();
+    EXPECT_EQ(format->GetCaption(), QStringLiteral("Format der Diagnoseliste"));
+    EXPECT_EQ(format->GetHint(), QStringLiteral("Sichtbarkeit der Elemente der Diagnoseliste"));
+    Data.Caption = QStringLiteral("!BDiagnose");
+    EXPECT_EQ(format->GetCaption(), QStringLiteral("!BDiagnose"));
+    EXPECT_EQ(format->GetHint(), QStringLiteral("!BDiagnose")) << "no hint of its own: the caption";
+    EXPECT_EQ(format->LegendVisibilityFormat->GetCaption(), QStringLiteral("Legende"));
+
+    format->BuildLevelRows();
+    EXPECT_EQ(format->LevelsViewFormat->ChildCount(), 0);
+    EXPECT_TRUE(format->LevelsViewFormat->HasFormatControl(iv_NoVsibleInFormat));
+    TLookUp levels;
+    for (int i = 0; i < 4; ++i)
+        levels.AddNewItem(QStringLiteral("L%1").arg(i), QString(), i);
+    format->LevelsLookUp = &levels;
+    format->BuildLevelRows();
+    format->BuildLevelRows();
+    EXPECT_EQ(format->LevelsViewFormat->ChildCount(), 4) << "built afresh, not added twice";
+    EXPECT_FALSE(format->LevelsViewFormat->HasFormatControl(iv_NoVsibleInFormat));
 }
 
 } // namespace

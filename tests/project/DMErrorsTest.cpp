@@ -6,6 +6,7 @@
 #include "project/CustomDat.h"
 #include "project/DMErrors.h"
 #include "project/ProjectHooks.h"
+#include "records/LookUp.h"
 #include "tables/LinesPrintData.h"
 
 #include <QFile>
