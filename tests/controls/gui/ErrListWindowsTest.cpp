@@ -1,6 +1,7 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
+#include "controls/gui/CustomErrorHandlingForm.h"
 #include "controls/gui/ErrList.h"
 #include "controls/gui/ErrListExt.h"
 #include "controls/gui/ErrListItemsVisibility.h"
@@ -240,6 +241,27 @@ TEST_F(ErrListWindowsTest, ThePullDownOpensUnderItsControlAndClosesOnEscape)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pull.isNull()) << "closing frees it";
+}
+
+class TPagedForm : public TF_CustomErrorHandlingForm {
+public:
+    QList<int> Located;
+
+protected:
+    void LocateErrorItem(TErrorItem *item) override { Located << item->ErrNo; }
+};
+
+TEST(CustomErrorHandlingForm, KeepsACopyAndLocatesIt)
+{
+    TPagedForm form;
+    auto item = std::make_unique<TErrorItem>(quint16(210), 1, 2, 3, 3200);
+    form.SetErrorItem(item.get());
+    item.reset();
+    ASSERT_NE(form.ErrorItem(), nullptr);
+    EXPECT_EQ(form.ErrorItem()->ErrNo, 210);
+    form.SetErrorItem(nullptr);
+    EXPECT_EQ(form.ErrorItem(), nullptr);
+    EXPECT_EQ(form.Located, QList<int>({210})) << "no diagnostic, nothing located";
 }
 
 } // namespace
