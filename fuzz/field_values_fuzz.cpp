@@ -76,7 +76,7 @@ void Run(const QByteArray &data)
     // One record for the run: a list sets the values it holds, the others stay.
     static TFieldsModule *fields = new TFieldsModule;
     const TFuzzInput input = SplitFuzzInput(data);
-    TCustomErrorsWriter errors;
+    TErrorsWriter errors;
     TErrorsWriterScope scope(&errors);
     ReadsWithinContract([&] {
         auto stream = FuzzStream(input, input.Variant % 2 == 0);

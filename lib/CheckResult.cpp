@@ -104,7 +104,12 @@ QString TParamsObject::FormatMessage(qint32 code, const QString &prefix, const Q
         templ = LoadNumberedText(code);
     if (code >= 0 && templ.isEmpty())
         return LoadNumberedText(199745) + QString::number(code);
+    return FormatTemplate(templ, prefix, suffix, appendRest, indexes);
+}
 
+QString TParamsObject::FormatTemplate(const QString &templ, const QString &prefix, const QString &suffix,
+                                      bool appendRest, TParamIndexes &indexes) const
+{
     QString text;
     const qsizetype n = templ.size();
     qsizetype pos = 0;

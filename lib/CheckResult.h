@@ -71,6 +71,9 @@ public:
     // suffix enclose each value; with appendRest the unused text parameters follow, each after a space.
     QString FormatMessage(qint32 code, const QString &prefix, const QString &suffix, bool appendRest,
                           TParamIndexes &indexes) const;
+    // The same for a message text given whole.
+    QString FormatTemplate(const QString &templ, const QString &prefix, const QString &suffix, bool appendRest,
+                           TParamIndexes &indexes) const;
 
 protected:
     void CopyParamsTo(TParamsObject &target) const;

@@ -95,6 +95,8 @@ public:
     // message chosen. Nothing in the base.
     virtual void ErrorRowEntered(QObject *list, const TErrorItem *item) {}
     virtual void GoToErrorItem(QObject *list, const TErrorItem *item) {}
+    // The whole project's diagnostics list lost the focus. Nothing in the base.
+    virtual void ErrorListExited() {}
 
     // ---- passes over the parts, in registration order
     virtual void ClearPartsData();

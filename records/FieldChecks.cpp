@@ -194,7 +194,7 @@ bool TCustomQXField::CheckItemData(qint32 msgId, qint32 number, const TSymbolPar
 {
     return RunDataCheck(false, [&]() {
         GetCurrentErrorsWriter()->AddFieldErrorSymbol(msgId, 0, GetMessageCaption(), args, symbol, GetFieldKey(),
-                                                      number, 0, 0);
+                                                      number);
     });
 }
 
@@ -203,7 +203,7 @@ bool TCustomQXField::CheckItemDataEx(qint32 msgId, qint32 number, const TSymbolP
 {
     return RunDataCheck(false, [&]() {
         GetCurrentErrorsWriter()->AddFieldErrorSymbols(msgId, 0, GetMessageCaption(), args, symbol1, symbol2,
-                                                       GetFieldKey(), number, 0, 0);
+                                                       GetFieldKey(), number);
     });
 }
 
@@ -212,8 +212,8 @@ bool TCustomQXField::CheckItemValue(TStreamableObject *item, qint32 msgId, qint3
 {
     auto check = [&]() {
         return RunDataCheck(true, [&]() {
-            GetCurrentErrorsWriter()->AddFieldErrorSymbol(msgId, 0, GetMessageCaption(), args, symbol, GetFieldKey(),
-                                                          n1, n2, n3, n4);
+            GetCurrentErrorsWriter()->AddFieldErrorOfItem(msgId, 0, GetMessageCaption(), args, symbol, n1, n2, n3,
+                                                          n4);
         });
     };
     TCustomQXDBRecord *record = Record();

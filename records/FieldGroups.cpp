@@ -265,7 +265,7 @@ bool TQXFieldsGroup::FocusFieldByKey(qint32 key) const
 
 bool TQXFieldsGroup::FocusErrorItem(const TErrorItem *item) const
 {
-    return item && FocusFieldByKey(item->FieldKey);
+    return item && FocusFieldByKey(item->FieldKey());
 }
 
 bool TQXFieldsGroup::CheckFieldData(qint32 msgNumber, qint32 itemNumber, const QString &param, bool visibleOnly,

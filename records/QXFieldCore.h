@@ -1,6 +1,7 @@
 #pragma once
 // The base of every value field: caption, hint, units, colours, flags, widths, keys, events and
 // the typed value protocol that the field families override.
+#include "records/MsgLevels.h"
 #include "records/FieldCatalogue.h"
 #include "records/LookUp.h"
 #include "records/QXDBRecord.h"
@@ -21,7 +22,6 @@ class QPainter;
 class QPixmap;
 class QRect;
 
-enum class TMsgLevel : quint8 { msglHelp, msglWarning, msglSeriousWarning, msglFatalError };
 enum class TSetTextMode : quint8 { stmInsert, stmReplace };
 enum class TBtnStyle : quint8 {
     btnsNo,

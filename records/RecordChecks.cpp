@@ -133,15 +133,15 @@ bool TCustomQXDBRecord::GoToErrorItem(const TErrorItem *item)
 {
     if (!item)
         return false;
-    if (item->Row >= 0 && FindFieldByKey(item->FieldKey)) {
+    if (item->Row() >= 0 && FindFieldByKey(item->FieldKey())) {
         for (QObject *table : RegisteredTables()) {
             auto *data = TQXDBTable::Of(table);
             if (!data)
                 continue;
-            if (item->Row < data->GetRowCount())
-                data->GoToRow(item->Row);
+            if (item->Row() < data->GetRowCount())
+                data->GoToRow(item->Row());
             break;
         }
     }
-    return FocusFieldByKey(item->FieldKey);
+    return FocusFieldByKey(item->FieldKey());
 }

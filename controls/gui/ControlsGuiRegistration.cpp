@@ -1,6 +1,7 @@
 #include "controls/gui/ControlsGuiRegistration.h"
 
 #include "controls/gui/ControlWindows.h"
+#include "controls/gui/ErrListExt.h"
 #include "controls/gui/MessageBoxExt.h"
 #include "controls/gui/SortFormat.h"
 #include "controls/VisualServices.h"
@@ -13,4 +14,5 @@ void RegisterControlsWindows()
     InstallSortFormatDialog();
     // The format editor's switch cells take the colours of the styles module.
     VisibilityFormatModule().StyleColor = [](const QString &style) { return qint32(StyleColor(style)); };
+    InstallErrListWindows();
 }

@@ -39,7 +39,7 @@ protected:
 
     std::unique_ptr<TDM_Example> Module;
     TQXDBRecord *Record = nullptr;
-    TCustomErrorsWriter Writer;
+    TErrorsWriter Writer;
     TErrorsWriterScope Scope;
     TLinesItem Item1, Item2;
 };
@@ -126,19 +126,19 @@ TEST_F(FieldChecksTest, TheDiagnosticLeadsBackToTheField)
         const TErrorItem *item = Writer.Item(0);
         EXPECT_EQ(item->Level, c.expected);
         EXPECT_EQ(item->Code(), 3200);
-        EXPECT_EQ(item->FieldKey, Crc32OfText(QStringLiteral("TDM_ExamplePF_Height")));
-        EXPECT_EQ(item->Numbers[0], 17);
+        EXPECT_EQ(item->FieldKey(), Crc32OfText(QStringLiteral("TDM_ExamplePF_Height")));
+        EXPECT_EQ(item->Number(), 17);
         EXPECT_EQ(item->GetStr(0), QStringLiteral("R1"));
         EXPECT_EQ(item->GetStr(1), QStringLiteral("Height!_"));
-        EXPECT_FALSE(item->Detail.isEmpty()) << "the reason of the failure";
-        EXPECT_EQ(Record->FindFieldByKey(item->FieldKey), a);
+        EXPECT_FALSE(item->CauseText().isEmpty()) << "the reason of the failure";
+        EXPECT_EQ(Record->FindFieldByKey(item->FieldKey()), a);
     }
 
     // The argument form carries no caption; "~~" is never a parameter.
     Writer.Clear();
     EXPECT_FALSE(a->CheckDataEx(3201, 4, {QStringLiteral("~~"), 12}));
     ASSERT_EQ(Writer.Count(), 1);
-    EXPECT_EQ(Writer.Item(0)->StrCount(), 1);
+    EXPECT_EQ(Writer.Item(0)->StrCount(), 0) << "\"~~\" inside the arguments is skipped too";
     EXPECT_EQ(Writer.Item(0)->GetInt(0), 12);
 
     // A handler's refusal carries the handler's result as its reason.
@@ -151,7 +151,7 @@ TEST_F(FieldChecksTest, TheDiagnosticLeadsBackToTheField)
     ASSERT_EQ(Writer.Count(), 1);
     EXPECT_EQ(Writer.Item(0)->SymbolCount(), 1);
     EXPECT_EQ(Writer.Item(0)->GetStr(0), QStringLiteral("Height!_"));
-    EXPECT_EQ(Writer.Item(0)->Numbers[0], 9);
+    EXPECT_EQ(Writer.Item(0)->Number(), 9);
 }
 
 TEST_F(FieldChecksTest, ARecordReportsEveryFailingField)
@@ -162,8 +162,8 @@ TEST_F(FieldChecksTest, ARecordReportsEveryFailingField)
     b->Value = QStringLiteral("ok");
     EXPECT_FALSE(Record->CheckFieldData(3200, 1, QStringLiteral("R1"), false, false));
     ASSERT_EQ(Writer.Count(), 2);
-    EXPECT_EQ(Writer.Item(0)->FieldKey, a->GetFieldKey());
-    EXPECT_EQ(Writer.Item(1)->FieldKey, c->GetFieldKey());
+    EXPECT_EQ(Writer.Item(0)->FieldKey(), a->GetFieldKey());
+    EXPECT_EQ(Writer.Item(1)->FieldKey(), c->GetFieldKey());
     EXPECT_TRUE(Writer.HasFieldErrors());
     EXPECT_EQ(Writer.WorstLevel(), 8);
 
@@ -217,8 +217,8 @@ TEST_F(FieldChecksTest, ItemChecksComeBackToTheLinkedObject)
     EXPECT_EQ(checked, &Item2);
     EXPECT_EQ(Record->LinkedObject(), &Item1);
     ASSERT_EQ(Writer.Count(), 1);
-    EXPECT_EQ(QList<qint32>(std::begin(Writer.Item(0)->Numbers), std::end(Writer.Item(0)->Numbers)),
-              QList<qint32>({1, 2, 3, 4}));
+    const TErrorItem *other = Writer.Item(0);
+    EXPECT_EQ(QList<qint32>({other->Ref1, other->Ref2, other->Ref3, other->Ref4}), QList<qint32>({1, 2, 3, 4}));
 
     a->OnCheckText = [](TCustomQXField *, bool, bool, const QString &, quint8 &, bool &) {
         throw Exception(QStringLiteral("check failed"));
@@ -311,8 +311,8 @@ TEST_F(FieldChecksTest, GoingToADiagnostic)
         SCOPED_TRACE(c.name);
         table.Row = -1;
         TErrorItem item;
-        item.Row = c.row;
-        item.FieldKey = c.key;
+        item.Ref2 = c.row;
+        item.Ref3 = c.key;
         EXPECT_EQ(Record->GoToErrorItem(&item), c.focused);
         EXPECT_EQ(table.Row, c.tableRow);
     }
@@ -323,7 +323,7 @@ TEST(ErrorsWriter, CurrentWriterAndCopies)
 {
     TCustomErrorsWriter &program = ProgramErrorsWriter();
     EXPECT_EQ(GetCurrentErrorsWriter(), &program);
-    TCustomErrorsWriter own;
+    TErrorsWriter own;
     {
         TErrorsWriterScope scope(&own);
         EXPECT_EQ(GetCurrentErrorsWriter(), &own);
@@ -332,14 +332,14 @@ TEST(ErrorsWriter, CurrentWriterAndCopies)
     }
     EXPECT_EQ(GetCurrentErrorsWriter(), &program);
     ASSERT_EQ(own.Count(), 1);
-    EXPECT_EQ(own.Item(0)->Row, 4);
+    EXPECT_EQ(own.Item(0)->Row(), 4);
     EXPECT_EQ(own.Item(0)->StrCount(), 1);
     std::unique_ptr<TParamsObject> copy;
     own.Item(0)->CopyTo(copy);
     auto *item = dynamic_cast<TErrorItem *>(copy.get());
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->FieldKey, 99);
-    EXPECT_EQ(item->Row, 4);
+    EXPECT_EQ(item->FieldKey(), 99);
+    EXPECT_EQ(item->Row(), 4);
     EXPECT_EQ(item->GetStr(0), QStringLiteral("P"));
 }
 

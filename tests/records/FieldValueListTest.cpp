@@ -42,7 +42,7 @@ protected:
     }
 
     std::unique_ptr<TDM_Example> Module;
-    TCustomErrorsWriter Writer;
+    TErrorsWriter Writer;
     TErrorsWriterScope Scope;
 };
 
@@ -209,7 +209,7 @@ TEST_F(FieldValueListTest, ARefusedValueIsReportedAndTheListReadsOn)
     ASSERT_EQ(Writer.Count(), 1);
     const TErrorItem *item = Writer.Item(0);
     EXPECT_EQ(item->Code(), qint32(KRefusedStoredValueText));
-    EXPECT_EQ(item->FieldKey, a->GetFieldKey());
+    EXPECT_EQ(item->FieldKey(), a->GetFieldKey());
     EXPECT_EQ(item->GetStr(0), QStringLiteral("alt;wert"));
     EXPECT_EQ(item->GetStr(1), QStringLiteral("PF_A"));
     EXPECT_EQ(item->GetStr(2), QStringLiteral("DM_Example.R_Data"));

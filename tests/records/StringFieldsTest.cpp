@@ -54,7 +54,7 @@ protected:
 
     std::unique_ptr<TDM_Example> Module;
     TQXDBRecord *Record = nullptr;
-    TCustomErrorsWriter Writer;
+    TErrorsWriter Writer;
     TErrorsWriterScope Scope;
     TMessageCapture Capture;
 };

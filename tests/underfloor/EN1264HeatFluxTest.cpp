@@ -42,7 +42,7 @@ protected:
         ResetCoefficients();
         ResetZoneCoefficients();
     }
-    TCustomErrorsWriter Writer;
+    TErrorsWriter Writer;
     TErrorsWriterScope Scope{&Writer};
 };
 

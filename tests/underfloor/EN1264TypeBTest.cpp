@@ -47,7 +47,7 @@ protected:
         ResetCoefficients();
         ResetZoneCoefficients();
     }
-    TCustomErrorsWriter Writer;
+    TErrorsWriter Writer;
     TErrorsWriterScope Scope{&Writer};
 };
 

@@ -37,7 +37,7 @@ TEN1264PlateFloor Plate(double plateWidth = 0.125)
 
 class EN1264TypesDGTest : public ::testing::Test {
 protected:
-    TCustomErrorsWriter Writer;
+    TErrorsWriter Writer;
     TErrorsWriterScope Scope{&Writer};
 };
 

@@ -1,0 +1,103 @@
+#include "MessageCapture.h"
+#include "TestSupport.h"
+
+#include "lib/ProgramFonts.h"
+#include "lib/UndefinedValues.h"
+#include "project/CustomDat.h"
+#include "project/DMErrors.h"
+#include "project/ProjectHooks.h"
+#include "records/LookUp.h"
+#include "tables/LinesPrintData.h"
+
+#include <QFile>
+
+namespace {
+
+class TListedDocument : public TDM_CustomDat {
+public:
+    void ErrorRowEntered(QObject *, const TErrorItem *item) override { Calls << QStringLiteral("row"); }
+    void GoToErrorItem(QObject *, const TErrorItem *item) override
+    {
+        Calls << QStringLiteral("go %1").arg(item ? item->ErrNo : -1);
+    }
+    void ErrorListExited() override { Calls << QStringLiteral("exit"); }
+    QStringList Calls;
+};
+
+class DMErrorsTest : public TempDirTest {
+protected:
+    DMErrorsTest() : Saved(ProjectHooks()) {}
+    ~DMErrorsTest() override { ProjectHooks() = Saved; }
+    TProjectHooks Saved;
+    TMessageCapture Boxes;
+};
+
+TEST_F(DMErrorsTest, TheWholeProjectCheckHoldsTheListsAndCollectsInMemory)
+{
+    TDM_Errors module;
+    EXPECT_EQ(DM_Errors(), &module);
+    module.ErrFileData->Append(std::make_unique<TErrorItem>(3200));
+    module.ErrFileData->Refresh();
+    ASSERT_EQ(module.ErrListData->RowCount(), 1);
+
+    bool updating = false;
+    quint8 activity = 0;
+    const int worst = module.CheckWholeProject([&](TCustomErrorsWriter &writer) {
+        updating = IsListUpdating();
+        activity = ActivityMode();
+        EXPECT_EQ(GetCurrentErrorsWriter(), &writer);
+        writer.AddError(121, 1, 0, 0, 0x7061D);
+        writer.AddError(122, 2, 0, 0, 0x50001);
+    });
+    EXPECT_TRUE(updating);
+    EXPECT_EQ(activity, 1);
+    EXPECT_EQ(ActivityMode(), 0);
+    EXPECT_FALSE(IsListUpdating());
+    EXPECT_EQ(worst, 8) << "the calculation must not go on";
+    EXPECT_EQ(module.ErrFileData->Count(), 2);
+    EXPECT_TRUE(Boxes.Requests.isEmpty());
+    EXPECT_EQ(module.ErrListData->RowCount(), 1) << "the list is rebuilt afterwards";
+    module.RefreshLists();
+    EXPECT_EQ(module.ErrListData->RowCount(), 2);
+    EXPECT_EQ(module.LPD_ErrList->Header(), QStringLiteral("Diagnostyka"));
+    EXPECT_EQ(module.LUp_ErrLevel->GetCount(), 4);
+}
+
+TEST_F(DMErrorsTest, TheItemsErrorLevelAndTheDocumentsCallBacks)
+{
+    TDM_Errors module;
+    TListedDocument document;
+    document.SetFileName(Path(QStringLiteral("Haus.zrg")));
+
+    TLinesItem item;
+    EXPECT_EQ(module.ItemErrData->CheckItem(&item, true), 0);
+    module.ShowWorstItemErrorLevel();
+    EXPECT_EQ(module.ErrorLevel(), UndefInt);
+    EXPECT_FALSE(module.ErrorLevelVisible());
+    module.ItemErrData->Writer.CheckBy(false, [](void *, TCustomErrorsWriter &w) { w.AddError(190, 1, 0, 0, 0x60001); });
+    module.ShowWorstItemErrorLevel();
+    EXPECT_EQ(module.ErrorLevel(), 6);
+    EXPECT_EQ(module.ErrorLevelColor(), 0xFFC5FFu);
+
+    // The checked item does not locate the diagnostic: the document is asked.
+    module.ItemErrData->Refresh();
+    TErrorItem *first = module.ItemErrListData->LinkAt(0)->Item;
+    module.ItemErrListData->OnShowError(nullptr, first);
+    module.ItemErrListData->OnRowEnter(nullptr, first);
+    module.ErrListExit();
+    EXPECT_EQ(document.Calls, QStringList({"go 190", "row", "exit"}));
+
+    // The project's diagnostics file: "<project>.zre" beside the project file.
+    module.ReadDiagnosticsFile();
+    EXPECT_EQ(module.ErrFileData->Filename(), Path(QStringLiteral("Haus.zre")));
+    ASSERT_EQ(module.ErrListData->RowCount(), 1);
+    EXPECT_EQ(module.ErrListData->LinkAt(0)->Item->MsgId(), 265433);
+    TCalcErrorsWriter writer;
+    ASSERT_TRUE(writer.Open(Path(QStringLiteral("Haus.zre"))));
+    ASSERT_TRUE(writer.Close(false));
+    module.ReadDiagnosticsFile();
+    EXPECT_EQ(module.ErrListData->LinkAt(0)->Item->MsgId(), 68826) << "read again under the same name";
+    EXPECT_TRUE(Boxes.Requests.isEmpty());
+}
+
+} // namespace
