@@ -1,5 +1,6 @@
 #include "app/ObjectStreamExt.h"
 
+#include "app/DM_Languages.h"
 #include "lib/UndefinedValues.h"
 #include "lib/FileVerInfo.h"
 
@@ -9,10 +10,18 @@ constexpr qint32 KUndefinedInteger = UndefInt;
 
 TObjectStreamExt::TObjectStreamExt() = default;
 
-// The languages module is not part of the program yet: names map to no number.
-QString TObjectStreamExt::GetLanguageName() const { return QString(); }
+// Names go through the languages module; without it a language has no name and a name no number.
+QString TObjectStreamExt::GetLanguageName() const
+{
+    if (!DM_LanguagesIfMade() || FLanguageId == KUndefinedInteger)
+        return QString();
+    return LanguageLongName(FLanguageId);
+}
 
-void TObjectStreamExt::SetLanguageName(const QString &) { FLanguageId = KUndefinedInteger; }
+void TObjectStreamExt::SetLanguageName(const QString &name)
+{
+    FLanguageId = DM_LanguagesIfMade() ? IndexOfLanguageName(name) : KUndefinedInteger;
+}
 
 qint32 TObjectStreamExt::GetLanguageId() const
 {
