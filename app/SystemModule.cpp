@@ -1,5 +1,6 @@
 #include "app/SystemModule.h"
 
+#include "controls/DBControlProtocol.h"
 #include "lib/Exceptions.h"
 #include "lib/ProgramFonts.h"
 #include "lib/SettingsStore.h"
@@ -444,6 +445,8 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
                          {"Nein", "N", -2, "Nein - Standard"}});
     LUp_CheckExtGreen->GetItem(3)->SetVisible(false);
     LUp_CheckExtGreen->GetItem(4)->SetVisible(false);
+    // Look-up combo boxes over tri-state fields offer these states.
+    SetTriStateLookUp(LUp_CheckExtGreen);
     LUp_HiLo = AddLookUp(this, "LUp_HiLo");
     LUp_HiLo2 = AddLookUp(this, "LUp_HiLo2");
     for (TLookUp *lookUp : {LUp_HiLo, LUp_HiLo2})

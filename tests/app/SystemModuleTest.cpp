@@ -2,6 +2,7 @@
 
 #include "app/ProjectShell.h"
 #include "app/SystemModule.h"
+#include "controls/DBControlProtocol.h"
 #include "project/ProjectHooks.h"
 #include "records/BooleanFields.h"
 #include "records/IntegerFields.h"
@@ -219,6 +220,7 @@ TEST(SystemOptionsTest, SharedLookUps)
     EXPECT_EQ(system.LUp_ErrMsgLevels->GetItem(0)->GetId(), UndefInt);
     EXPECT_FALSE(system.LUp_CheckExtGreen->GetItem(4)->GetVisible());
     EXPECT_TRUE(system.LUp_CheckExtGreenShort->GetItem(4)->GetVisible());
+    EXPECT_EQ(TriStateLookUp(), system.LUp_CheckExtGreen) << "tri-state combo boxes offer its states";
     // Look-up lists take their columns from the module.
     EXPECT_EQ(system.LUp_Check->GetQXDBColumnsRecord(), system.R_CatLookTreeListColumns);
 }
