@@ -171,7 +171,7 @@ protected:
         pipe.GetValveCat()->AddItem(item, false);
         return item;
     }
-    TCustomErrorsWriter Writer;
+    TErrorsWriter Writer;
     TErrorsWriterScope Scope{&Writer};
     TCat Cat;
 };
