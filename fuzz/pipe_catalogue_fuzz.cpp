@@ -127,7 +127,7 @@ void Exercise(TCat &cat)
 
 void Run(const QByteArray &data)
 {
-    TCustomErrorsWriter messages;
+    TErrorsWriter messages;
     TErrorsWriterScope scope(&messages);
     GBytes = data;
     TCat cat;

@@ -257,7 +257,7 @@ private:
 
 TEST_F(PipeDamagedFileTest, CutOrChangedFilesNeverCrash)
 {
-    TCustomErrorsWriter writer;
+    TErrorsWriter writer;
     TErrorsWriterScope scope(&writer);
     const QByteArray whole = WrittenFile(FullPipe(), Path(QStringLiteral("Rury.pipe")));
     qint32 kept = 0;
