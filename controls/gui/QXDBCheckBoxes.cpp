@@ -28,25 +28,13 @@ private:
 
 // ----------------------------------------------------------------------------------- TQXDBCheckBox
 
-TQXDBCheckBox::TQXDBCheckBox(QWidget *parent) : TQXCustomExtCheckBox(parent) { setVisible(false); }
+TQXDBCheckBox::TQXDBCheckBox(QWidget *parent)
+    : TQXCustomExtCheckBox(parent), TDBEditBinding(TDBFieldClass::BooleanField)
+{
+    setVisible(false);
+}
 
 TQXDBCheckBox::~TQXDBCheckBox() = default;
-
-TCustomQXField *TQXDBCheckBox::GetField() const
-{
-    return ResolveDBField(FBound.data(), TDBFieldClass::BooleanField);
-}
-
-void TQXDBCheckBox::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    if (!AcceptDBFieldComponent(component, TDBFieldClass::BooleanField))
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateFromField();
-}
 
 bool TQXDBCheckBox::FocusOnPage() { return FocusControlOnPage(this); }
 
@@ -172,7 +160,8 @@ void TQXDBExtCheckBox::focusOutEvent(QFocusEvent *event) { TQXCustomExtCheckBox:
 
 // -------------------------------------------------------------------------------- TQXDBRadioButton
 
-TQXDBRadioButton::TQXDBRadioButton(QWidget *parent) : QRadioButton(parent)
+TQXDBRadioButton::TQXDBRadioButton(QWidget *parent)
+    : QRadioButton(parent), TDBEditBinding(TDBFieldClass::BooleanField)
 {
     setAutoExclusive(false);
     resize(113, 17);
@@ -180,22 +169,6 @@ TQXDBRadioButton::TQXDBRadioButton(QWidget *parent) : QRadioButton(parent)
 }
 
 TQXDBRadioButton::~TQXDBRadioButton() = default;
-
-TCustomQXField *TQXDBRadioButton::GetField() const
-{
-    return ResolveDBField(FBound.data(), TDBFieldClass::BooleanField);
-}
-
-void TQXDBRadioButton::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    if (!AcceptDBFieldComponent(component, TDBFieldClass::BooleanField))
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateFromField();
-}
 
 bool TQXDBRadioButton::FocusOnPage() { return FocusControlOnPage(this); }
 

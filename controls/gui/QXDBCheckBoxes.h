@@ -1,48 +1,31 @@
 #pragma once
 // The data-bound check boxes and the radio button over a Boolean field: the check mark is the
 // field's value, a click stores it at once (before the box's own change handler hears of it).
-#include "controls/DBControlProtocol.h"
 #include "controls/gui/QXCheckBox.h"
-#include "records/QXDBControl.h"
+#include "controls/gui/QXDBBinding.h"
 
-#include <QPointer>
 #include <QRadioButton>
 #include <functional>
 
 class TCustomQXField;
 
-class TQXDBCheckBox : public TQXCustomExtCheckBox, public TQXDBControl {
+class TQXDBCheckBox : public TQXCustomExtCheckBox, public TDBEditBinding {
     Q_OBJECT
 public:
     explicit TQXDBCheckBox(QWidget *parent = nullptr);
     ~TQXDBCheckBox() override;
 
-    TQXField0 *BoundComponent() const { return FBound.data(); }
-    // Refuses a component that is neither a Boolean field nor a field container (error box).
-    void SetBoundField(TQXField0 *component);
-    TCustomQXField *GetField() const;
-    virtual void UpdateFromField();
-    virtual void UpdateControlState();
+    void UpdateFromField() override;
+    void UpdateControlState() override;
     void SetFieldData() override;
 
     bool SetFieldDataAfterClick = true;
     bool FieldCaption() const { return FFieldCaption; }
     void SetFieldCaption(bool value);
-    bool Designing = false;
-    bool Writing() const { return FWriteGuard; }
 
     void Click() override;
 
-    void RefreshSettings() override { UpdateControlState(); }
-    void RefreshValue() override { UpdateFromField(); }
-    bool IsEditMarked() const override { return FWriteGuard; }
     bool FocusOnPage() override;
-
-    void FieldFreed() override
-    {
-        FBound = nullptr;
-        UpdateFromField();
-    }
 
 protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
@@ -50,10 +33,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     // Whether the box takes the field's caption.
     virtual bool TakesFieldCaption() const { return FFieldCaption; }
-    bool FWriteGuard = false;
 
 private:
-    QPointer<TQXField0> FBound;
     bool FFieldCaption = true;
 };
 
@@ -71,22 +52,17 @@ protected:
     bool TakesFieldCaption() const override { return true; }
 };
 
-class TQXDBRadioButton : public QRadioButton, public TQXDBControl {
+class TQXDBRadioButton : public QRadioButton, public TDBEditBinding {
     Q_OBJECT
 public:
     explicit TQXDBRadioButton(QWidget *parent = nullptr);
     ~TQXDBRadioButton() override;
 
-    TQXField0 *BoundComponent() const { return FBound.data(); }
-    void SetBoundField(TQXField0 *component);
-    TCustomQXField *GetField() const;
-    void UpdateFromField();
-    void UpdateControlState();
+    void UpdateFromField() override;
+    void UpdateControlState() override;
     void SetFieldData() override;
 
     bool SetFieldDataAfterClick = true;
-    bool Designing = false;
-    bool Writing() const { return FWriteGuard; }
     // The text left of the button for taLeftJustify.
     TQXCBAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TQXCBAlignment value);
@@ -99,16 +75,7 @@ public:
     virtual void Click();
     std::function<void(QObject *sender)> OnClick;
 
-    void RefreshSettings() override { UpdateControlState(); }
-    void RefreshValue() override { UpdateFromField(); }
-    bool IsEditMarked() const override { return FWriteGuard; }
     bool FocusOnPage() override;
-
-    void FieldFreed() override
-    {
-        FBound = nullptr;
-        UpdateFromField();
-    }
 
 protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
@@ -117,8 +84,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QPointer<TQXField0> FBound;
     TQXCBAlignment FAlignment = TQXCBAlignment::taRightJustify;
-    bool FWriteGuard = false;
     int FClicksDisabled = 0;
 };

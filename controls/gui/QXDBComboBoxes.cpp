@@ -73,17 +73,6 @@ TQXDBComboBox::TQXDBComboBox(QWidget *parent) : TQXComboBox(parent)
 
 TQXDBComboBox::~TQXDBComboBox() { FDestroying = true; }
 
-TCustomQXField *TQXDBComboBox::GetField() const { return ResolveDBField(FBound.data(), TDBFieldClass::AnyField); }
-
-void TQXDBComboBox::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateFromField();
-}
-
 bool TQXDBComboBox::FocusOnPage() { return FocusControlOnPage(this); }
 
 bool TQXDBComboBox::IndexMode() const
@@ -237,20 +226,6 @@ TQXDBLookUpComboBox::TQXDBLookUpComboBox(QWidget *parent) : TLookUpComboBox0(par
 }
 
 TQXDBLookUpComboBox::~TQXDBLookUpComboBox() { FDestroying = true; }
-
-TCustomQXField *TQXDBLookUpComboBox::GetField() const
-{
-    return ResolveDBField(FBound.data(), TDBFieldClass::AnyField);
-}
-
-void TQXDBLookUpComboBox::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateFromField();
-}
 
 bool TQXDBLookUpComboBox::FocusOnPage() { return FocusControlOnPage(this); }
 

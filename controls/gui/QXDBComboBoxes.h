@@ -2,34 +2,27 @@
 // The data-bound combo boxes: the plain one over its own lines and the one over the field's
 // look-up. Both show the field's value as a text or as the selected line (by the field's value
 // mode: the text, the line's index or the look-up entry's Id) and store the choice back.
-#include "controls/DBControlProtocol.h"
 #include "controls/gui/QXControls.h"
-#include "records/QXDBControl.h"
+#include "controls/gui/QXDBBinding.h"
 #include "records/gui/LookUpBoxes.h"
 
-#include <QPointer>
 #include <functional>
 
 class TCustomQXField;
 
-class TQXDBComboBox : public TQXComboBox, public TQXDBControl {
+class TQXDBComboBox : public TQXComboBox, public TDBEditBinding {
     Q_OBJECT
 public:
     explicit TQXDBComboBox(QWidget *parent = nullptr);
     ~TQXDBComboBox() override;
 
-    TQXField0 *BoundComponent() const { return FBound.data(); }
-    void SetBoundField(TQXField0 *component);
-    TCustomQXField *GetField() const;
-    void UpdateFromField();
-    void UpdateControlState();
+    void UpdateFromField() override;
+    void UpdateControlState() override;
     void SetFieldData() override;
     bool CheckFieldText(bool showMessage);
 
     bool SetFieldDataOnExit = true;
     bool SetFieldDataOnSelChange = true;
-    bool Designing = false;
-    bool Writing() const { return FWriteGuard; }
     bool UntouchedNoValue() const { return FUntouchedNoValue; }
 
     // The shown text (the edit part's text).
@@ -43,18 +36,9 @@ public:
     virtual void Change();
 
     // ---- TQXDBControl
-    void RefreshSettings() override { UpdateControlState(); }
-    void RefreshValue() override { UpdateFromField(); }
-    bool IsEditMarked() const override { return FWriteGuard; }
     bool HasEditedText() const override { return true; }
     bool CheckEditedText(bool flag) override { return CheckFieldText(flag); }
     bool FocusOnPage() override;
-
-    void FieldFreed() override
-    {
-        FBound = nullptr;
-        UpdateFromField();
-    }
 
 protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
@@ -66,24 +50,19 @@ protected:
 private:
     bool IndexMode() const;
     void SetColors(TCustomQXField *field);
-    QPointer<TQXField0> FBound;
-    bool FWriteGuard = false;
     bool FUntouchedNoValue = false;
     bool FDestroying = false;
     int FSettingText = 0;
 };
 
-class TQXDBLookUpComboBox : public TLookUpComboBox0, public TQXDBControl {
+class TQXDBLookUpComboBox : public TLookUpComboBox0, public TDBEditBinding {
     Q_OBJECT
 public:
     explicit TQXDBLookUpComboBox(QWidget *parent = nullptr);
     ~TQXDBLookUpComboBox() override;
 
-    TQXField0 *BoundComponent() const { return FBound.data(); }
-    void SetBoundField(TQXField0 *component);
-    TCustomQXField *GetField() const;
-    void UpdateFromField();
-    void UpdateControlState();
+    void UpdateFromField() override;
+    void UpdateControlState() override;
     void SetFieldData() override;
     bool CheckFieldText(bool showMessage);
 
@@ -93,8 +72,6 @@ public:
     void SetFieldAlignment(bool value);
     bool FieldDisplayStyle() const { return FFieldDisplayStyle; }
     void SetFieldDisplayStyle(bool value);
-    bool Designing = false;
-    bool Writing() const { return FWriteGuard; }
     bool UntouchedNoValue() const { return FUntouchedNoValue; }
     // 0 is no limit.
     int MaxLength = 0;
@@ -111,18 +88,9 @@ public:
     void showPopup() override;
 
     // ---- TQXDBControl
-    void RefreshSettings() override { UpdateControlState(); }
-    void RefreshValue() override { UpdateFromField(); }
-    bool IsEditMarked() const override { return FWriteGuard; }
     bool HasEditedText() const override { return true; }
     bool CheckEditedText(bool flag) override { return CheckFieldText(flag); }
     bool FocusOnPage() override;
-
-    void FieldFreed() override
-    {
-        FBound = nullptr;
-        UpdateFromField();
-    }
 
 protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
@@ -133,10 +101,8 @@ protected:
 private:
     bool IndexMode() const;
     void SetColors(TCustomQXField *field);
-    QPointer<TQXField0> FBound;
     bool FFieldAlignment = true;
     bool FFieldDisplayStyle = true;
-    bool FWriteGuard = false;
     bool FUntouchedNoValue = false;
     bool FDestroying = false;
 };

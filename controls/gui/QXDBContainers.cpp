@@ -73,15 +73,6 @@ TCustomQXDBGroupBox::TCustomQXDBGroupBox(QWidget *parent) : TQXGroupBox(parent) 
 
 TCustomQXDBGroupBox::~TCustomQXDBGroupBox() = default;
 
-void TCustomQXDBGroupBox::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateControlState();
-}
-
 void TCustomQXDBGroupBox::UpdateControlState()
 {
     TCustomQXField *field = GetField();
@@ -91,13 +82,7 @@ void TCustomQXDBGroupBox::UpdateControlState()
         update();
 }
 
-void TCustomQXDBGroupBox::SetFieldCaption(bool value)
-{
-    if (value == FFieldCaption)
-        return;
-    FFieldCaption = value;
-    UpdateControlState();
-}
+void TCustomQXDBGroupBox::SetFieldCaption(bool value) { SetStateFlag(FFieldCaption, value); }
 
 bool TCustomQXDBGroupBox::event(QEvent *event)
 {
@@ -113,15 +98,6 @@ TCustomQXDBPanel::TCustomQXDBPanel(QWidget *parent) : TQXPanel(parent) {}
 TCustomQXDBPanel::~TCustomQXDBPanel() = default;
 
 bool TCustomQXDBPanel::FocusOnPage() { return FocusControlOnPage(this); }
-
-void TCustomQXDBPanel::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateControlState();
-}
 
 void TCustomQXDBPanel::UpdateControlState()
 {
@@ -143,21 +119,9 @@ void TCustomQXDBPanel::UpdateControlState()
         update();
 }
 
-void TCustomQXDBPanel::SetFieldCaption(bool value)
-{
-    if (value == FFieldCaption)
-        return;
-    FFieldCaption = value;
-    UpdateControlState();
-}
+void TCustomQXDBPanel::SetFieldCaption(bool value) { SetStateFlag(FFieldCaption, value); }
 
-void TCustomQXDBPanel::SetFieldColor(bool value)
-{
-    if (value == FFieldColor)
-        return;
-    FFieldColor = value;
-    UpdateControlState();
-}
+void TCustomQXDBPanel::SetFieldColor(bool value) { SetStateFlag(FFieldColor, value); }
 
 void TCustomQXDBPanel::SetVisibleAsField(bool value)
 {
@@ -174,15 +138,6 @@ TQXDBSpeedButton::TQXDBSpeedButton(QWidget *parent) : TQXSpeedButton(parent) {}
 
 TQXDBSpeedButton::~TQXDBSpeedButton() = default;
 
-void TQXDBSpeedButton::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateControlState();
-}
-
 void TQXDBSpeedButton::UpdateControlState()
 {
     TCustomQXField *field = GetField();
@@ -190,13 +145,7 @@ void TQXDBSpeedButton::UpdateControlState()
         setText(field->GetCaption());
 }
 
-void TQXDBSpeedButton::SetFieldCaption(bool value)
-{
-    if (value == FFieldCaption)
-        return;
-    FFieldCaption = value;
-    UpdateControlState();
-}
+void TQXDBSpeedButton::SetFieldCaption(bool value) { SetStateFlag(FFieldCaption, value); }
 
 void TQXDBSpeedButton::SetVisibleAsField(bool value)
 {
@@ -215,15 +164,6 @@ TQXDBBitBtn::~TQXDBBitBtn() { ForgetPopupMenuComponent(this); }
 
 bool TQXDBBitBtn::FocusOnPage() { return FocusControlOnPage(this); }
 
-void TQXDBBitBtn::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateControlState();
-}
-
 void TQXDBBitBtn::UpdateControlState()
 {
     TCustomQXField *field = GetField();
@@ -231,13 +171,7 @@ void TQXDBBitBtn::UpdateControlState()
         setText(field->GetCaption());
 }
 
-void TQXDBBitBtn::SetFieldCaption(bool value)
-{
-    if (value == FFieldCaption)
-        return;
-    FFieldCaption = value;
-    UpdateControlState();
-}
+void TQXDBBitBtn::SetFieldCaption(bool value) { SetStateFlag(FFieldCaption, value); }
 
 void TQXDBBitBtn::SetVisibleAsField(bool value)
 {
@@ -253,15 +187,6 @@ void TQXDBBitBtn::SetVisibleAsField(bool value)
 TQXDBBevel::TQXDBBevel(QWidget *parent) : QWidget(parent) { resize(50, 50); }
 
 TQXDBBevel::~TQXDBBevel() = default;
-
-void TQXDBBevel::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateControlState();
-}
 
 void TQXDBBevel::UpdateControlState() { ApplyDisplayVisibility(this, GetField(), Designing); }
 
@@ -342,15 +267,6 @@ TQXDBShape::TQXDBShape(QWidget *parent) : TQXShape(parent) {}
 
 TQXDBShape::~TQXDBShape() = default;
 
-void TQXDBShape::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateControlState();
-}
-
 void TQXDBShape::UpdateControlState() { ApplyDisplayVisibility(this, GetField(), Designing); }
 
 void TQXDBShape::paintEvent(QPaintEvent *event)
@@ -365,15 +281,6 @@ TQXDBNotebook::TQXDBNotebook(QWidget *parent) : TQXNotebook(parent) {}
 
 TQXDBNotebook::~TQXDBNotebook() = default;
 
-void TQXDBNotebook::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateControlState();
-}
-
 void TQXDBNotebook::UpdateControlState() { ApplyDisplayVisibility(this, GetField(), Designing); }
 
 // ------------------------------------------------------------------------------------- TQXDBImage
@@ -381,15 +288,6 @@ void TQXDBNotebook::UpdateControlState() { ApplyDisplayVisibility(this, GetField
 TQXDBImage::TQXDBImage(QWidget *parent) : QLabel(parent) {}
 
 TQXDBImage::~TQXDBImage() { ForgetPopupMenuComponent(this); }
-
-void TQXDBImage::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateControlState();
-}
 
 void TQXDBImage::UpdateControlState() { ApplyDisplayVisibility(this, GetField(), Designing); }
 

@@ -35,15 +35,10 @@ TQXDBEdit::TQXDBEdit(QWidget *parent) : TQXCustomNumEdit(parent) { setVisible(fa
 
 TQXDBEdit::~TQXDBEdit() = default;
 
-TCustomQXField *TQXDBEdit::GetField() const { return ResolveDBField(FBound.data(), TDBFieldClass::AnyField); }
-
 void TQXDBEdit::SetBoundField(TQXField0 *component)
 {
-    if (component && component == GetField())
+    if (!BindComponent(component))
         return;
-    FBound = component;
-    // The control joins the list of the field it resolves to now.
-    TQXDBControl::SetQXField(GetField());
     if (TCustomQXField *field = GetField()) {
         const qint32 color = field->BackGroundColor();
         if (color != QXColors::clDefault)

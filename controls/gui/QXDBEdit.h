@@ -2,25 +2,22 @@
 // The data-bound edit: a number edit that answers every question about its value from the field
 // it is bound to, fills its text from the field and writes its input back under the binding
 // options, keeping its own text while it writes.
-#include "controls/DBControlProtocol.h"
-#include "records/QXDBControl.h"
 #include "controls/gui/NumEdit.h"
+#include "controls/gui/QXDBBinding.h"
 
 class TCustomQXField;
 
-class TQXDBEdit : public TQXCustomNumEdit, public TQXDBControl {
+class TQXDBEdit : public TQXCustomNumEdit, public TDBEditBinding {
     Q_OBJECT
 public:
     explicit TQXDBEdit(QWidget *parent = nullptr);
     ~TQXDBEdit() override;
 
     // ---- binding
-    TQXField0 *BoundComponent() const { return FBound.data(); }
     // Binds to a field or a field container (none unbinds) and refreshes.
-    void SetBoundField(TQXField0 *component);
-    TCustomQXField *GetField() const;
-    void UpdateFromField();
-    void UpdateControlState();
+    void SetBoundField(TQXField0 *component) override;
+    void UpdateFromField() override;
+    void UpdateControlState() override;
     void SetFieldData() override;
     bool CheckFieldText(bool showMessage);
 
@@ -34,10 +31,8 @@ public:
     // Set while the user edits the control.
     bool Editing() const { return FEditing; }
     // The control's input is being stored.
-    bool Writing() const { return FWriteGuard; }
     bool UntouchedNoValue() const { return FUntouchedNoValue; }
     // Run at design time: unbound edits stay visible with empty texts.
-    bool Designing = false;
 
     // ---- the field's answers
     QString GetErrorMsg() const override;
@@ -68,17 +63,9 @@ public:
     bool CheckText(bool showMessages) override;
 
     // ---- TQXDBControl
-    void RefreshSettings() override { UpdateControlState(); }
-    void RefreshValue() override { UpdateFromField(); }
-    bool IsEditMarked() const override { return FWriteGuard; }
     bool HasEditedText() const override { return true; }
     bool CheckEditedText(bool flag) override { return CheckFieldText(flag); }
     bool FocusOnPage() override;
-    void FieldFreed() override
-    {
-        FBound = nullptr;
-        UpdateFromField();
-    }
 
     void DoEnter() override;
     void DoExit() override;
@@ -94,11 +81,9 @@ private:
     void SetFontColor(qint32 color);
     QString FieldDisplayText(TCustomQXField *field, TDisplayStyle style) const;
 
-    QPointer<TQXField0> FBound;
     bool FFieldAlignment = true;
     bool FFieldDisplayStyle = true;
     bool FEditing = false;
-    bool FWriteGuard = false;
     bool FChangeWriteGuard = false;
     bool FUntouchedNoValue = false;
 };

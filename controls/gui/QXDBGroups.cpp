@@ -35,7 +35,8 @@ TGroupFocusWatch::TGroupFocusWatch(QWidget *group, std::function<void()> onEnter
 
 // ------------------------------------------------------------------------------ TQXDBCheckBoxGroup
 
-TQXDBCheckBoxGroup::TQXDBCheckBoxGroup(QWidget *parent) : TCustomQXCheckBoxGroup(parent)
+TQXDBCheckBoxGroup::TQXDBCheckBoxGroup(QWidget *parent)
+    : TCustomQXCheckBoxGroup(parent), TDBEditBinding(TDBFieldClass::IntegerField0)
 {
     FFocusWatch = new TGroupFocusWatch(this, [this] { DoEnter(); }, [this] { DoExit(); });
 }
@@ -45,22 +46,6 @@ TQXDBCheckBoxGroup::~TQXDBCheckBoxGroup()
     FDestroying = true;
     // The watch goes first: the focus leaving children that go with the group reaches no one.
     delete FFocusWatch.data();
-}
-
-TCustomQXField *TQXDBCheckBoxGroup::GetField() const
-{
-    return ResolveDBField(FBound.data(), TDBFieldClass::IntegerField0);
-}
-
-void TQXDBCheckBoxGroup::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    if (!AcceptDBFieldComponent(component, TDBFieldClass::IntegerField0))
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateFromField();
 }
 
 void TQXDBCheckBoxGroup::ItemsFromLookUp()
@@ -145,7 +130,8 @@ void TQXDBCheckBoxGroup::DoExit()
 
 // --------------------------------------------------------------------------------- TQXDBRadioGroup
 
-TQXDBRadioGroup::TQXDBRadioGroup(QWidget *parent) : TCustomQXRadioGroup(parent)
+TQXDBRadioGroup::TQXDBRadioGroup(QWidget *parent)
+    : TCustomQXRadioGroup(parent), TDBEditBinding(TDBFieldClass::LookUpField)
 {
     FFocusWatch = new TGroupFocusWatch(this, [this] { DoEnter(); }, [this] { DoExit(); });
 }
@@ -155,22 +141,6 @@ TQXDBRadioGroup::~TQXDBRadioGroup()
     FDestroying = true;
     // The watch goes first: the focus leaving children that go with the group reaches no one.
     delete FFocusWatch.data();
-}
-
-TCustomQXField *TQXDBRadioGroup::GetField() const
-{
-    return ResolveDBField(FBound.data(), TDBFieldClass::LookUpField);
-}
-
-void TQXDBRadioGroup::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    if (!AcceptDBFieldComponent(component, TDBFieldClass::LookUpField))
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateFromField();
 }
 
 void TQXDBRadioGroup::SetItemsFormLookUp(bool value)

@@ -45,20 +45,6 @@ TCustomDBCaptionLabel::TCustomDBCaptionLabel(QWidget *parent) : TQXLabel(parent)
 
 TCustomDBCaptionLabel::~TCustomDBCaptionLabel() = default;
 
-TCustomQXField *TCustomDBCaptionLabel::GetField() const
-{
-    return ResolveDBField(FBound.data(), TDBFieldClass::AnyField);
-}
-
-void TCustomDBCaptionLabel::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateControlState();
-}
-
 QString TCustomDBCaptionLabel::GetLabelText() const
 {
     TCustomQXField *field = GetField();
@@ -293,23 +279,13 @@ void TQXDBTextLabel::paintEvent(QPaintEvent *event)
 
 // -------------------------------------------------------------------------------------- TQXDBLabel
 
-TQXDBLabel::TQXDBLabel(QWidget *parent, bool designing) : TQXLabel(parent), Designing(designing)
+TQXDBLabel::TQXDBLabel(QWidget *parent, bool designing) : TQXLabel(parent)
 {
+    Designing = designing;
     setVisible(designing);
 }
 
 TQXDBLabel::~TQXDBLabel() = default;
-
-TCustomQXField *TQXDBLabel::GetField() const { return ResolveDBField(FBound.data(), TDBFieldClass::AnyField); }
-
-void TQXDBLabel::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateControlState();
-}
 
 void TQXDBLabel::UpdateControlState()
 {

@@ -2,41 +2,26 @@
 // The data-bound labels: a field's caption, its units, both, or its value in a display style
 // (text, glyph, picture); and the label that keeps its own caption and only follows the field's
 // visibility.
-#include "controls/DBControlProtocol.h"
 #include "controls/gui/QXControls.h"
-#include "records/QXDBControl.h"
+#include "controls/gui/QXDBBinding.h"
 #include "records/QXFieldCore.h"
-
-#include <QPointer>
 
 class TCustomQXField;
 
-class TCustomDBCaptionLabel : public TQXLabel, public TQXDBControl {
+class TCustomDBCaptionLabel : public TQXLabel, public TDBDisplayBinding {
     Q_OBJECT
 public:
     explicit TCustomDBCaptionLabel(QWidget *parent = nullptr);
     ~TCustomDBCaptionLabel() override;
 
-    TQXField0 *BoundComponent() const { return FBound.data(); }
-    void SetBoundField(TQXField0 *component);
-    TCustomQXField *GetField() const;
-    virtual void UpdateControlState();
-    bool Designing = false;
+    void UpdateControlState() override;
 
     // The field's text of the label; "??" at design time when there is nothing to show.
     QString GetLabelText() const override;
     // Resizes the label to its text when AutoSize is on.
     virtual void AdjustBounds();
 
-    bool HasSingleRefresh() const override { return true; }
-    void RefreshControl() override { UpdateControlState(); }
     bool IsWindowed() const override { return false; }
-
-    void FieldFreed() override
-    {
-        FBound = nullptr;
-        UpdateControlState();
-    }
 
 protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
@@ -44,7 +29,6 @@ protected:
     virtual QString FieldLabelText(TCustomQXField *field) const = 0;
 
 private:
-    QPointer<TQXField0> FBound;
 };
 
 class TQXDBCaptionLabel : public TCustomDBCaptionLabel {
@@ -114,32 +98,19 @@ private:
 };
 
 // A label with a caption of its own that shows and hides with its field.
-class TQXDBLabel : public TQXLabel, public TQXDBControl {
+class TQXDBLabel : public TQXLabel, public TDBDisplayBinding {
     Q_OBJECT
 public:
     // Hidden until bound (designing: shown).
     explicit TQXDBLabel(QWidget *parent = nullptr, bool designing = false);
     ~TQXDBLabel() override;
 
-    TQXField0 *BoundComponent() const { return FBound.data(); }
-    void SetBoundField(TQXField0 *component);
-    TCustomQXField *GetField() const;
-    void UpdateControlState();
-    bool Designing = false;
+    void UpdateControlState() override;
 
-    bool HasSingleRefresh() const override { return true; }
-    void RefreshControl() override { UpdateControlState(); }
     bool IsWindowed() const override { return false; }
-
-    void FieldFreed() override
-    {
-        FBound = nullptr;
-        UpdateControlState();
-    }
 
 protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
 
 private:
-    QPointer<TQXField0> FBound;
 };

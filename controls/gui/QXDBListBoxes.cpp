@@ -54,17 +54,6 @@ TQXDBListBox::TQXDBListBox(QWidget *parent) : TQXListBox(parent)
 
 TQXDBListBox::~TQXDBListBox() { FDestroying = true; }
 
-TCustomQXField *TQXDBListBox::GetField() const { return ResolveDBField(FBound.data(), TDBFieldClass::AnyField); }
-
-void TQXDBListBox::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateFromField();
-}
-
 bool TQXDBListBox::FocusOnPage() { return FocusControlOnPage(this); }
 
 bool TQXDBListBox::IndexMode() const
@@ -191,20 +180,6 @@ TQXDBLookUpListBox::TQXDBLookUpListBox(QWidget *parent) : TLookUpListBox0(parent
 }
 
 TQXDBLookUpListBox::~TQXDBLookUpListBox() { FDestroying = true; }
-
-TCustomQXField *TQXDBLookUpListBox::GetField() const
-{
-    return ResolveDBField(FBound.data(), TDBFieldClass::AnyField);
-}
-
-void TQXDBLookUpListBox::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateFromField();
-}
 
 bool TQXDBLookUpListBox::FocusOnPage() { return FocusControlOnPage(this); }
 

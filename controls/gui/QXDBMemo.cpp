@@ -48,17 +48,6 @@ TQXDBMemo::~TQXDBMemo()
     disconnect(this, &QPlainTextEdit::textChanged, this, nullptr);
 }
 
-TCustomQXField *TQXDBMemo::GetField() const { return ResolveDBField(FBound.data(), TDBFieldClass::AnyField); }
-
-void TQXDBMemo::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateFromField();
-}
-
 bool TQXDBMemo::FocusOnPage() { return FocusControlOnPage(this); }
 
 QString TQXDBMemo::LinesText() const

@@ -2,27 +2,20 @@
 // The data-bound memo: a multi-line edit that shows its field's text in the field's display
 // style and stores all its lines as the field's text; and the memo that shows catalogue
 // descriptions, which remembers the text last selected in it.
-#include "controls/DBControlProtocol.h"
 #include "controls/gui/QXEdit.h"
-#include "records/QXDBControl.h"
-
-#include <QPointer>
+#include "controls/gui/QXDBBinding.h"
 
 class TCustomQXField;
 
-class TQXDBMemo : public TQXCustomMemo, public TQXDBControl {
+class TQXDBMemo : public TQXCustomMemo, public TDBEditBinding {
     Q_OBJECT
 public:
     explicit TQXDBMemo(QWidget *parent = nullptr);
     ~TQXDBMemo() override;
 
     // ---- binding
-    TQXField0 *BoundComponent() const { return FBound.data(); }
-    // Binds to a field or a field container (none unbinds) and refreshes.
-    void SetBoundField(TQXField0 *component);
-    TCustomQXField *GetField() const;
-    virtual void UpdateFromField();
-    virtual void UpdateControlState();
+    void UpdateFromField() override;
+    void UpdateControlState() override;
     void SetFieldData() override;
     bool CheckFieldText(bool showMessage);
 
@@ -34,9 +27,7 @@ public:
     bool FieldDisplayStyle() const { return FFieldDisplayStyle; }
     void SetFieldDisplayStyle(bool value);
     bool Editing() const { return FEditing; }
-    bool Writing() const { return FWriteGuard; }
     bool UntouchedNoValue() const { return FUntouchedNoValue; }
-    bool Designing = false;
     // The memo's text as one string: its lines joined by CR LF.
     QString LinesText() const;
 
@@ -51,18 +42,9 @@ public:
     QString GetEditText() const override;
 
     // ---- TQXDBControl
-    void RefreshSettings() override { UpdateControlState(); }
-    void RefreshValue() override { UpdateFromField(); }
-    bool IsEditMarked() const override { return FWriteGuard; }
     bool HasEditedText() const override { return true; }
     bool CheckEditedText(bool flag) override { return CheckFieldText(flag); }
     bool FocusOnPage() override;
-
-    void FieldFreed() override
-    {
-        FBound = nullptr;
-        UpdateFromField();
-    }
 
 protected:
     void SetHintText(const QString &hint) override { SetSavedHint(hint); }
@@ -78,11 +60,9 @@ protected:
 private:
     void ApplyAlignment(TCustomQXField *field);
     void SetFontColor(qint32 color);
-    QPointer<TQXField0> FBound;
     bool FFieldAlignment = true;
     bool FFieldDisplayStyle = true;
     bool FEditing = false;
-    bool FWriteGuard = false;
     bool FUntouchedNoValue = false;
     bool FDestroying = false;
     // The text as last put in or changed: notices without a change of the text are no change.

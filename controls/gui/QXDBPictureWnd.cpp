@@ -38,17 +38,6 @@ TQXDBPictureWnd::TQXDBPictureWnd(QWidget *parent) : QWidget(parent) {}
 
 TQXDBPictureWnd::~TQXDBPictureWnd() = default;
 
-TCustomQXField *TQXDBPictureWnd::GetField() const { return ResolveDBField(FBound.data(), TDBFieldClass::AnyField); }
-
-void TQXDBPictureWnd::SetBoundField(TQXField0 *component)
-{
-    if (component && component == GetField())
-        return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
-    UpdateFromField();
-}
-
 void TQXDBPictureWnd::SetPictureSymbolSource(TPictureSymbolSource value)
 {
     if (value == FPictureSymbolSource)

@@ -2,10 +2,8 @@
 // The data-bound picture window: shows the block drawing of the catalogue item its field names
 // (by the field's text, by the picture reference of its hint, or by its name), drawn through the
 // drawing services.
-#include "controls/DBControlProtocol.h"
-#include "records/QXDBControl.h"
+#include "controls/gui/QXDBBinding.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class TCustomQXField;
@@ -13,17 +11,14 @@ class TLinesItem;
 
 enum class TPictureSymbolSource : quint8 { pss_Text, pss_Hint, pss_Name };
 
-class TQXDBPictureWnd : public QWidget, public TQXDBControl {
+class TQXDBPictureWnd : public QWidget, public TDBValueBinding {
     Q_OBJECT
 public:
     explicit TQXDBPictureWnd(QWidget *parent = nullptr);
     ~TQXDBPictureWnd() override;
 
-    TQXField0 *BoundComponent() const { return FBound.data(); }
-    void SetBoundField(TQXField0 *component);
-    TCustomQXField *GetField() const;
-    void UpdateFromField();
-    void UpdateControlState();
+    void UpdateFromField() override;
+    void UpdateControlState() override;
     // Finds the picture again and applies its hint and, with HideIfEmpty, the visibility.
     void RefreshPicture();
 
@@ -35,20 +30,10 @@ public:
     QColor BorderColor;
     double Scale = 0;
     bool Grayed = false;
-    bool Designing = false;
 
     // Whether the last refresh found a drawing to show.
     bool HasPicture() const { return FHasPicture; }
     QString Hint() const { return toolTip(); }
-
-    void RefreshSettings() override { UpdateControlState(); }
-    void RefreshValue() override { UpdateFromField(); }
-
-    void FieldFreed() override
-    {
-        FBound = nullptr;
-        UpdateFromField();
-    }
 
 protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
@@ -58,7 +43,6 @@ private:
     // The block item to draw (looked up anew each time: no item is kept between events); the
     // description of a non-block item found on the way goes to description.
     TLinesItem *FindPicture(QString *description, bool *foundOther) const;
-    QPointer<TQXField0> FBound;
     TPictureSymbolSource FPictureSymbolSource = TPictureSymbolSource::pss_Text;
     bool FHasPicture = false;
 };

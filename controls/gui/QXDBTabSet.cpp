@@ -11,16 +11,12 @@ TQXDBTabSetExt::TQXDBTabSetExt(QWidget *parent) : TQXTabSetExt(parent) {}
 
 TQXDBTabSetExt::~TQXDBTabSetExt() = default;
 
-TCustomQXField *TQXDBTabSetExt::GetField() const { return ResolveDBField(FBound.data(), TDBFieldClass::AnyField); }
-
 bool TQXDBTabSetExt::FocusOnPage() { return FocusControlOnPage(this); }
 
 void TQXDBTabSetExt::SetBoundField(TQXField0 *component)
 {
-    if (component && component == GetField())
+    if (!BindComponent(component))
         return;
-    FBound = component;
-    TQXDBControl::SetQXField(GetField());
     UpdateControlState();
     UpdateFromField();
 }

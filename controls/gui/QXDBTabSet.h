@@ -1,34 +1,26 @@
 #pragma once
 // The data-bound tab set: the selected tab (by its original index) is an integer or look-up
 // field's value, and the tabs may be the entries of the field's look-up.
-#include "controls/DBControlProtocol.h"
+#include "controls/gui/QXDBBinding.h"
 #include "controls/gui/TabSetDrawing.h"
-#include "records/QXDBControl.h"
-
-#include <QPointer>
 
 class TCustomQXField;
 
-class TQXDBTabSetExt : public TQXTabSetExt, public TQXDBControl {
+class TQXDBTabSetExt : public TQXTabSetExt, public TDBValueBinding {
     Q_OBJECT
 public:
     explicit TQXDBTabSetExt(QWidget *parent = nullptr);
     ~TQXDBTabSetExt() override;
 
-    TQXField0 *BoundComponent() const { return FBound.data(); }
-    void SetBoundField(TQXField0 *component);
-    TCustomQXField *GetField() const;
-    void UpdateFromField();
-    void UpdateControlState();
+    void SetBoundField(TQXField0 *component) override;
+    void UpdateFromField() override;
+    void UpdateControlState() override;
     bool TabsFromFieldLookUp() const { return FTabsFromFieldLookUp; }
     void SetTabsFromFieldLookUp(bool value);
-    bool Designing = false;
 
     // The tab change: stores the tab's original index (below 0 empties the field).
     void TabChanged(int originalIndex) override;
 
-    void RefreshSettings() override { UpdateControlState(); }
-    void RefreshValue() override { UpdateFromField(); }
     bool FocusOnPage() override;
 
     void FieldFreed() override
@@ -44,7 +36,6 @@ private:
     // An integer or look-up field: the kinds whose value is a tab.
     bool HasTabValue(TCustomQXField *field) const;
     void TabsFromLookUp(TCustomQXField *field);
-    QPointer<TQXField0> FBound;
     bool FTabsFromFieldLookUp = false;
     int FRefreshing = 0;
 };

@@ -55,15 +55,10 @@ TQXDBTrackBar::TQXDBTrackBar(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 
 TQXDBTrackBar::~TQXDBTrackBar() { FDestroying = true; }
 
-TCustomQXField *TQXDBTrackBar::GetField() const { return ResolveDBField(FBound.data(), TDBFieldClass::AnyField); }
-
 void TQXDBTrackBar::SetBoundField(TQXField0 *component)
 {
     // The track bar refreshes even when the binding stays.
-    if (!(component && component == GetField())) {
-        FBound = component;
-        TQXDBControl::SetQXField(GetField());
-    }
+    BindComponent(component);
     UpdateFromField();
 }
 

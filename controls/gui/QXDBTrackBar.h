@@ -1,11 +1,9 @@
 #pragma once
 // The data-bound track bar: a slider whose position is a numeric field's value (times the
 // display scale of a float field) and whose range is the field's limits.
-#include "controls/DBControlProtocol.h"
+#include "controls/gui/QXDBBinding.h"
 #include "lib/Exceptions.h"
-#include "records/QXDBControl.h"
 
-#include <QPointer>
 #include <QSlider>
 #include <functional>
 
@@ -22,7 +20,7 @@ public:
     using Exception::Exception;
 };
 
-class TQXDBTrackBar : public QSlider, public TQXDBControl {
+class TQXDBTrackBar : public QSlider, public TDBEditBinding {
     Q_OBJECT
 public:
     // Ranges of more ticks than this show none.
@@ -31,18 +29,14 @@ public:
     explicit TQXDBTrackBar(QWidget *parent = nullptr);
     ~TQXDBTrackBar() override;
 
-    TQXField0 *BoundComponent() const { return FBound.data(); }
-    void SetBoundField(TQXField0 *component);
-    TCustomQXField *GetField() const;
-    void UpdateFromField();
-    void UpdateControlState();
+    void SetBoundField(TQXField0 *component) override;
+    void UpdateFromField() override;
+    void UpdateControlState() override;
     void SetFieldData() override;
 
     bool SetFieldDataOnExit = true;
     bool SetFieldDataOnChange = true;
-    bool Designing = false;
     bool Loading = false;
-    bool Writing() const { return FWriteGuard; }
 
     // ---- range and position
     int Min() const { return FMin; }
@@ -93,16 +87,7 @@ public:
     std::function<void(QObject *sender)> OnChange;
     virtual void Changed();
 
-    void RefreshSettings() override { UpdateControlState(); }
-    void RefreshValue() override { UpdateFromField(); }
-    bool IsEditMarked() const override { return FWriteGuard; }
     bool FocusOnPage() override;
-
-    void FieldFreed() override
-    {
-        FBound = nullptr;
-        UpdateFromField();
-    }
 
 protected:
     void SetHintText(const QString &hint) override { setToolTip(hint); }
@@ -111,7 +96,6 @@ protected:
 
 private:
     void ApplyTicks();
-    QPointer<TQXField0> FBound;
     int FMin = 0, FMax = 10, FPosition = 0;
     int FFrequency = 1;
     TTrackBarOrientation FOrientation = TTrackBarOrientation::trHorizontal;
@@ -121,7 +105,6 @@ private:
     bool FShowSelRange = true;
     int FSelStart = 0, FSelEnd = 0;
     int FThumbLength = 20;
-    bool FWriteGuard = false;
     bool FDestroying = false;
     int FSetting = 0;
 };

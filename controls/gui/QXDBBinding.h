@@ -1,0 +1,87 @@
+#pragma once
+// The binding every data-bound member holds: the component it is bound to (a field or a
+// container), the field that resolves to, and the refresh after the binding changes or the
+// field goes away. Members derive from a widget and from one of these classes.
+#include "controls/DBControlProtocol.h"
+#include "records/QXDBControl.h"
+#include "records/QXField.h"
+
+#include <QPointer>
+
+class TCustomQXField;
+
+class TQXDBBinding : public TQXDBControl {
+public:
+    TQXField0 *BoundComponent() const { return FBound.data(); }
+    // Binds the component and refreshes; nothing happens when it is bound already or when the
+    // member does not take its field family.
+    virtual void SetBoundField(TQXField0 *component);
+    TCustomQXField *GetField() const { return ResolveDBField(FBound.data(), FFieldClass); }
+    bool Designing = false;
+
+    void FieldFreed() override
+    {
+        FBound = nullptr;
+        RefreshFromBinding();
+    }
+
+protected:
+    explicit TQXDBBinding(TDBFieldClass fieldClass = TDBFieldClass::AnyField) : FFieldClass(fieldClass) {}
+    // The refresh after the binding changed.
+    virtual void RefreshFromBinding() = 0;
+    // Takes the component and joins the list of the field it resolves to; false when it is
+    // bound already or refused.
+    bool BindComponent(TQXField0 *component);
+
+    QPointer<TQXField0> FBound;
+
+private:
+    TDBFieldClass FFieldClass;
+};
+
+// Members that only show or decorate: refreshed by their control state alone.
+class TDBDisplayBinding : public TQXDBBinding {
+public:
+    virtual void UpdateControlState() = 0;
+
+    bool HasSingleRefresh() const override { return true; }
+    void RefreshControl() override { UpdateControlState(); }
+
+protected:
+    using TQXDBBinding::TQXDBBinding;
+    void RefreshFromBinding() override { UpdateControlState(); }
+    // Sets a switch of the member and refreshes when it changes.
+    void SetStateFlag(bool &flag, bool value)
+    {
+        if (flag == value)
+            return;
+        flag = value;
+        UpdateControlState();
+    }
+};
+
+// Members that show the field's value: its settings and its value are refreshed apart, and a
+// new binding refreshes the value.
+class TDBValueBinding : public TQXDBBinding {
+public:
+    virtual void UpdateFromField() = 0;
+    virtual void UpdateControlState() = 0;
+
+    void RefreshSettings() override { UpdateControlState(); }
+    void RefreshValue() override { UpdateFromField(); }
+
+protected:
+    using TQXDBBinding::TQXDBBinding;
+    void RefreshFromBinding() override { UpdateFromField(); }
+};
+
+// Members that store the user's input in their field: edit-marked while they write it.
+class TDBEditBinding : public TDBValueBinding {
+public:
+    bool Writing() const { return FWriteGuard; }
+    bool IsEditMarked() const override { return FWriteGuard; }
+
+protected:
+    using TDBValueBinding::TDBValueBinding;
+    bool FWriteGuard = false;
+};
