@@ -1,7 +1,7 @@
 #include "app/DM_Glyphs.h"
 
 #include "platform/ImageList.h"
-#include "records/LookUp.h"
+#include "records/lookups/LookUp.h"
 
 #include <QImage>
 #include <QPainter>

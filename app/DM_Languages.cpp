@@ -1,9 +1,9 @@
 #include "app/DM_Languages.h"
 
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "platform/ImageList.h"
-#include "records/LookUp.h"
-#include "records/LookUpItems.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "app/EditionModules.h"
 
 #include "platform/ImageList.h"
-#include "records/LookUp.h"
-#include "records/LookUpItems.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 namespace {
 TDM_Firms *GFirms = nullptr;

@@ -1,8 +1,8 @@
 #include "app/ObjectStreamExt.h"
 
 #include "app/DM_Languages.h"
-#include "lib/UndefinedValues.h"
-#include "lib/FileVerInfo.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/FileVerInfo.h"
 
 namespace {
 constexpr qint32 KUndefinedInteger = UndefInt;

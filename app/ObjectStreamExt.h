@@ -1,7 +1,7 @@
 #pragma once
 // The object stream of catalogue, results and diagnostics files: it keeps the language number
 // and program identifier of the file it reads.
-#include "lib/ObjectStream.h"
+#include "lib/streams/ObjectStream.h"
 
 class TObjectStreamExt : public TObjectStream {
 public:

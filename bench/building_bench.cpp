@@ -3,9 +3,9 @@
 // rooms: the ratio time(2N)/time(N) (linear growth gives 2; the goal is at most 2.2).
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CustomCat.h"
-#include "lib/DatObject.h"
+#include "lib/items/DatObject.h"
 #include "lib/LibRegistration.h"
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "project/BuildingParts.h"
 #include "records/RecordsRegistration.h"
 

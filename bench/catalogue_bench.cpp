@@ -6,10 +6,10 @@
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CatItemLayers.h"
 #include "catalogue/CustomCat.h"
-#include "lib/FileVerInfo.h"
+#include "lib/streams/FileVerInfo.h"
 #include "lib/LibRegistration.h"
-#include "lib/StreamRegistry.h"
-#include "lib/TextChecksums.h"
+#include "lib/streams/StreamRegistry.h"
+#include "lib/text/TextChecksums.h"
 #include "records/RecordsRegistration.h"
 
 #include <QCoreApplication>

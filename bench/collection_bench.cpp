@@ -2,11 +2,11 @@
 // time grows with the number of items: the ratio time(2N)/time(N) for load and store between
 // 100,000 and 1,000,000 items (linear growth gives 2).
 #include "lib/LibRegistration.h"
-#include "lib/LinesItem.h"
-#include "lib/ObjectCollection.h"
-#include "lib/ObjectStream.h"
-#include "lib/SortedCollection.h"
-#include "lib/StreamRegistry.h"
+#include "lib/items/LinesItem.h"
+#include "lib/collections/ObjectCollection.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/collections/SortedCollection.h"
+#include "lib/streams/StreamRegistry.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // ratio time(2N)/time(N) (linear growth gives 2).
 #include "controls/ErrListData.h"
 #include "lib/LibRegistration.h"
-#include "lib/ProgramFonts.h"
-#include "records/ErrorsWriter.h"
+#include "lib/system/ProgramFonts.h"
+#include "records/values/ErrorsWriter.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

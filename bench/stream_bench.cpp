@@ -4,9 +4,9 @@
 // builds a heap object with a QString; the object stream's throughput is printed as a ratio of each,
 // for objects of one class, for a mix of four classes, and through a file.
 #include "lib/LibRegistration.h"
-#include "lib/ObjectStream.h"
-#include "lib/StreamRegistry.h"
-#include "lib/StreamableObject.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamRegistry.h"
+#include "lib/streams/StreamableObject.h"
 
 #include <QCoreApplication>
 #include <QFile>

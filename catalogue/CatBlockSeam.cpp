@@ -1,6 +1,6 @@
 #include "catalogue/CatBlockSeam.h"
 
-#include "lib/LinesItem.h"
+#include "lib/items/LinesItem.h"
 
 ICatBlockItem::~ICatBlockItem() = default;
 

@@ -2,7 +2,7 @@
 // The sorted, owning collection of a catalogue's items and the catalogue file: after the object
 // stream's header the int32 Count, Capacity and 10, then per item its end position and the object
 // (registration code and fields). The older 16-bit form has 16-bit counts and short codes.
-#include "lib/SortedCollection.h"
+#include "lib/collections/SortedCollection.h"
 
 #include <QByteArray>
 #include <QList>

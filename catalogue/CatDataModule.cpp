@@ -1,15 +1,15 @@
 #include "catalogue/CatDataModule.h"
 
-#include "lib/SettingsStore.h"
+#include "lib/settings/SettingsStore.h"
 
 #include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
-#include "lib/LibHooks.h"
-#include "lib/ObjectStream.h"
-#include "lib/SafeSaving.h"
-#include "records/CatLookUp.h"
-#include "records/LookUp.h"
-#include "records/QXDBRecord.h"
+#include "lib/system/LibHooks.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/SafeSaving.h"
+#include "records/lookups/CatLookUp.h"
+#include "records/lookups/LookUp.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>

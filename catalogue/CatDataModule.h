@@ -3,7 +3,7 @@
 // catalogue file, their dialog components and the record of the current item; opening, loading
 // and storing the catalogue. The project-part side of the modules (selections and calculation
 // parameters in the project file) is added by the project layer.
-#include "records/CatLookUp.h"
+#include "records/lookups/CatLookUp.h"
 
 #include <QObject>
 #include <QString>

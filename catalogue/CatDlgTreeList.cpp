@@ -1,6 +1,6 @@
 #include "catalogue/CatDlgTreeList.h"
 
-#include "records/QXDBRecord.h"
+#include "records/record/QXDBRecord.h"
 
 TCatDlgTreeList::TCatDlgTreeList(QObject *owner)
     : TCatDlg(owner)

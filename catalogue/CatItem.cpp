@@ -4,13 +4,13 @@
 #include "catalogue/CatCollection.h"
 #include "catalogue/CatColors.h"
 #include "catalogue/CustomCat.h"
-#include "lib/LibHooks.h"
-#include "lib/NumberedTexts.h"
-#include "lib/ObjectStream.h"
-#include "lib/TextHelpers.h"
-#include "lib/UndefinedValues.h"
-#include "records/LookUp.h"
-#include "records/LookUpItems.h"
+#include "lib/system/LibHooks.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextHelpers.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QDateTime>
 #include <QLocale>

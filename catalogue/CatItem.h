@@ -2,7 +2,7 @@
 // The base class of every catalogue item: type number, flag word, date of the last update, the
 // catalogue that holds it, its place in the catalogue file and the project objects that refer to
 // it. The texts (symbol, descriptions, producer, pictures) come with the facet layers.
-#include "lib/DatObject.h"
+#include "lib/items/DatObject.h"
 
 #include <QColor>
 #include <QImage>

@@ -3,8 +3,8 @@
 #include "catalogue/CatColors.h"
 #include "catalogue/CatTextCompare.h"
 #include "catalogue/CustomCat.h"
-#include "lib/IntSets.h"
-#include "lib/NumberedTexts.h"
+#include "lib/collections/IntSets.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QPixmap>
 #include <QSet>

@@ -3,10 +3,10 @@
 #include "catalogue/CatVarItem.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/VarCat.h"
-#include "lib/ObjectIds.h"
-#include "lib/TextFormat.h"
-#include "lib/UndefinedValues.h"
-#include "records/CatLookUp.h"
+#include "lib/streams/ObjectIds.h"
+#include "lib/text/TextFormat.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "records/lookups/CatLookUp.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Look-up entries that present catalogue items, whole catalogues and the default item of a type
 // in pick lists.
-#include "records/LookUpItems.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QPixmap>
 #include <QPointer>

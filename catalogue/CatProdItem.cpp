@@ -1,10 +1,10 @@
 #include "catalogue/CatProdItem.h"
 
 #include "catalogue/CatProducersModule.h"
-#include "lib/ObjectStream.h"
-#include "lib/TextHelpers.h"
-#include "lib/UndefinedValues.h"
-#include "records/QXDBRecord.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextHelpers.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "records/record/QXDBRecord.h"
 
 ZRG_STREAM_CLASS_INHERITED(TCatAddressItem, TSDPPicCatItem)
 ZRG_STREAM_CLASS_INHERITED(TCustomCatFirmOrPersonItem, TCatAddressItem)

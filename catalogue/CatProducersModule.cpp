@@ -2,12 +2,12 @@
 
 #include "catalogue/CatProdItem.h"
 #include "catalogue/CustomCat.h"
-#include "lib/FileVerInfo.h"
-#include "lib/LibHooks.h"
-#include "records/BooleanFields.h"
-#include "records/IntegerFields.h"
-#include "records/QXDBRecord.h"
-#include "records/StringFields.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/system/LibHooks.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/StringFields.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "catalogue/CatRtfItem.h"
 
-#include "lib/ObjectStream.h"
+#include "lib/streams/ObjectStream.h"
 
 ZRG_STREAM_CLASS_INHERITED(TCustomCatRtfItem, TSDCatItem)
 ZRG_STREAM_CLASS(TCatRtfItem, TCustomCatRtfItem, 420)

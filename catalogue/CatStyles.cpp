@@ -2,11 +2,11 @@
 
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CatViewFormatStyleItem.h"
-#include "lib/NumberedTexts.h"
-#include "lib/SettingsStore.h"
-#include "lib/TextMarkup.h"
-#include "records/ViewFormatStyles.h"
-#include "records/ViewFormats.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/text/TextMarkup.h"
+#include "records/viewformats/ViewFormatStyles.h"
+#include "records/viewformats/ViewFormats.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #pragma once
-// The one text comparison of catalogues: the program's collation (lib/TextCollator). Sorting counts case,
+// The one text comparison of catalogues: the program's collation (lib/text/TextCollator). Sorting counts case,
 // finds ignore it, and the binary search of the finds uses the case-ignoring order, which the
 // case-counting one refines (texts equal ignoring case stand next to each other), so that the
 // three always agree.

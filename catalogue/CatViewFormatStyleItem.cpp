@@ -1,10 +1,10 @@
 #include "catalogue/CatViewFormatStyleItem.h"
 
-#include "lib/NumberedTexts.h"
-#include "lib/ObjectStream.h"
-#include "lib/StreamErrors.h"
-#include "lib/ByteStreams.h"
-#include "records/ViewFormats.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/streams/ByteStreams.h"
+#include "records/viewformats/ViewFormats.h"
 
 ZRG_STREAM_CLASS_INHERITED(TCustomCatStyleItem, TSDCatItem)
 ZRG_STREAM_CLASS(TCatViewFormatStyleItem, TCustomCatStyleItem, 398)

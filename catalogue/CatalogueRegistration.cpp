@@ -6,12 +6,12 @@
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/VarCat.h"
-#include "records/QXDBRecord.h"
+#include "records/record/QXDBRecord.h"
 #include "catalogue/CatVarItem.h"
 #include "catalogue/CatViewFormatStyleItem.h"
 #include "catalogue/ReplaceItems.h"
 #include "catalogue/SeriesItems.h"
-#include "lib/StreamRegistry.h"
+#include "lib/streams/StreamRegistry.h"
 
 void RegisterCatalogueClasses()
 {

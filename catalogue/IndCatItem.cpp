@@ -3,8 +3,8 @@
 #include "catalogue/CatItemLayers.h"
 #include "catalogue/CatTextSharing.h"
 #include "catalogue/CustomCat.h"
-#include "lib/ObjectStream.h"
-#include "lib/StreamErrors.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
 
 ZRG_STREAM_CLASS_INHERITED(TIndCatItem, TCatItem)
 

@@ -1,9 +1,9 @@
 #include "catalogue/ReplaceItems.h"
 
 #include "catalogue/CatColors.h"
-#include "lib/LibHooks.h"
-#include "lib/ObjectStream.h"
-#include "lib/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/numbers/UndefinedValues.h"
 
 ZRG_STREAM_CLASS(TReplacerItem, TSDCatItem, 378)
 ZRG_STREAM_CLASS(TCatReplaceItem, TSDPCatItem, 387)

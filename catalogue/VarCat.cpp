@@ -2,9 +2,9 @@
 
 #include "catalogue/CatVarItem.h"
 #include "catalogue/VarFormula.h"
-#include "lib/NumberedTexts.h"
-#include "lib/LibHooks.h"
-#include "lib/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/system/LibHooks.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <cmath>
 

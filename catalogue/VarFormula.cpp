@@ -2,10 +2,10 @@
 
 #include "catalogue/CatVarItem.h"
 #include "catalogue/CustomCat.h"
-#include "lib/FallbackEvaluator.h"
-#include "lib/LibHooks.h"
-#include "lib/NumberedTexts.h"
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/FallbackEvaluator.h"
+#include "lib/system/LibHooks.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <QLocale>
 #include <cmath>

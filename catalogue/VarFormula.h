@@ -1,7 +1,7 @@
 #pragma once
 // Formulas with user variables: the evaluator that numeric input uses when a text is not a plain
 // number, with the older evaluator as its fallback, and the rule for variable symbols.
-#include "lib/FormulaEvaluator.h"
+#include "lib/numbers/FormulaEvaluator.h"
 
 #include <QObject>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "controls/BarItems.h"
 
-#include "lib/SettingsStore.h"
+#include "lib/settings/SettingsStore.h"
 
 // ----------------------------------------------------------------------------- TdxBarItemLinks
 

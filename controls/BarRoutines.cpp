@@ -1,11 +1,11 @@
 #include "controls/BarRoutines.h"
 
 #include "controls/ControlGlobals.h"
-#include "lib/DrawingHelpers.h"
-#include "lib/IntSets.h"
-#include "lib/SettingsStore.h"
-#include "records/LookUp.h"
-#include "records/LookUpItems.h"
+#include "lib/system/DrawingHelpers.h"
+#include "lib/collections/IntSets.h"
+#include "lib/settings/SettingsStore.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QKeySequence>
 

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <functional>
 
-#include "records/LookUp.h" // TSetTextEvent
+#include "records/lookups/LookUp.h" // TSetTextEvent
 
 class TIntVector;
 

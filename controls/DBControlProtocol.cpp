@@ -1,13 +1,13 @@
 #include "controls/DBControlProtocol.h"
 
-#include "lib/MessageBoxes.h"
-#include "records/BooleanFields.h"
-#include "records/LookUp.h"
-#include "records/IntegerFields.h"
-#include "records/LookUpFields.h"
-#include "records/QXDBRecord.h"
-#include "records/QXField.h"
-#include "records/QXFieldCore.h"
+#include "lib/messages/MessageBoxes.h"
+#include "records/fields/BooleanFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/QXField.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <QPointer>
 

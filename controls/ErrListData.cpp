@@ -1,11 +1,11 @@
 #include "controls/ErrListData.h"
 
-#include "lib/NumberedTexts.h"
-#include "lib/ObjectStream.h"
-#include "lib/TextMarkup.h"
-#include "lib/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextMarkup.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "platform/WaitCursor.h"
-#include "records/LookUp.h"
+#include "records/lookups/LookUp.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -5,8 +5,8 @@
 //
 // While the program-wide list-update counter is above 0 no list is rebuilt or repainted.
 #include "controls/LinesDataSource.h"
-#include "records/ErrorsWriter.h"
-#include "records/ViewFormats.h"
+#include "records/values/ErrorsWriter.h"
+#include "records/viewformats/ViewFormats.h"
 
 #include <QPointer>
 #include <QStringList>

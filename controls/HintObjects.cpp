@@ -1,11 +1,11 @@
 #include "controls/HintObjects.h"
 
 #include "controls/DrawingServices.h"
-#include "lib/FormulaEvaluator.h"
-#include "lib/LibHooks.h"
-#include "lib/LinesItem.h"
-#include "lib/MessageBoxes.h"
-#include "lib/TextMarkup.h"
+#include "lib/numbers/FormulaEvaluator.h"
+#include "lib/system/LibHooks.h"
+#include "lib/items/LinesItem.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
 
 #include <QCoreApplication>

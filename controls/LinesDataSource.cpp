@@ -1,6 +1,6 @@
 #include "controls/LinesDataSource.h"
 
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 
 quint8 TCustomCelData::GetKind() const
 {

@@ -2,7 +2,7 @@
 // The source of text lines that every line-oriented view reads: tables, diagnostics lists, tree
 // list data and line printing. A source answers its row count, row and header texts, draws one
 // line and gives a line as typed cell records.
-#include "lib/Compare.h"
+#include "lib/collections/Compare.h"
 
 #include <QRect>
 #include <QString>

@@ -2,7 +2,7 @@
 // The user glyphs of an image list: pictures users give to toolbar buttons, menu commands and
 // tabs. They follow the list's own images (indices first ... count - 1); optional use counts hold
 // one entry per user glyph, and a glyph counted 0 may be re-used or purged.
-#include "lib/Exceptions.h"
+#include "lib/messages/Exceptions.h"
 
 #include <QImage>
 #include <QString>

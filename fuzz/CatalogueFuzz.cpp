@@ -5,10 +5,10 @@
 #include "catalogue/CatItem.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CustomCat.h"
-#include "lib/FileVerInfo.h"
+#include "lib/streams/FileVerInfo.h"
 #include "lib/LibRegistration.h"
-#include "lib/MemoryFileStream.h"
-#include "lib/ObjectStream.h"
+#include "lib/streams/MemoryFileStream.h"
+#include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "FuzzSupport.h"
 
-#include "lib/Exceptions.h"
-#include "lib/ByteStreams.h"
-#include "lib/MessageBoxes.h"
-#include "lib/ObjectStream.h"
-#include "lib/SettingsStore.h"
+#include "lib/messages/Exceptions.h"
+#include "lib/streams/ByteStreams.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ProgramItems.h"
 
-#include "lib/LinesItem.h"
-#include "lib/ObjectStream.h"
-#include "lib/StreamRegistry.h"
+#include "lib/items/LinesItem.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamRegistry.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The streamable classes of the engine layers a target links, and one empty object of each class
 // that can be made: what collections, catalogues and clipboard blocks hold in the program.
-#include "lib/StreamableObject.h"
+#include "lib/streams/StreamableObject.h"
 
 #include <memory>
 #include <vector>

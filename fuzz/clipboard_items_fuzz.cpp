@@ -7,9 +7,9 @@
 #include "catalogue/CatItem.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CustomCat.h"
-#include "lib/CustomClipboard.h"
+#include "lib/system/CustomClipboard.h"
 #include "lib/LibRegistration.h"
-#include "lib/ObjectCollection.h"
+#include "lib/collections/ObjectCollection.h"
 #include "records/RecordsRegistration.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "catalogue/CatalogueRegistration.h"
 #include "lib/LibRegistration.h"
-#include "lib/ObjectCollection.h"
-#include "lib/ObjectStream.h"
+#include "lib/collections/ObjectCollection.h"
+#include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
 
 namespace {

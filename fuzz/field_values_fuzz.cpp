@@ -4,15 +4,15 @@
 #include "FuzzSupport.h"
 
 #include "lib/LibRegistration.h"
-#include "lib/ObjectStream.h"
-#include "records/BooleanFields.h"
-#include "records/ErrorsWriter.h"
-#include "records/FloatFields.h"
-#include "records/IntegerFields.h"
-#include "records/LookUpFields.h"
-#include "records/QXDBRecord.h"
+#include "lib/streams/ObjectStream.h"
+#include "records/fields/BooleanFields.h"
+#include "records/values/ErrorsWriter.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/record/QXDBRecord.h"
 #include "records/RecordsRegistration.h"
-#include "records/StringFields.h"
+#include "records/fields/StringFields.h"
 
 #include <QObject>
 

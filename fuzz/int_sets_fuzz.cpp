@@ -3,9 +3,9 @@
 // read into one (blocks merge with those present).
 #include "FuzzSupport.h"
 
-#include "lib/IntSets.h"
-#include "lib/ObjectStream.h"
-#include "lib/UndefinedValues.h"
+#include "lib/collections/IntSets.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/numbers/UndefinedValues.h"
 
 namespace {
 

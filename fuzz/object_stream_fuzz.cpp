@@ -3,10 +3,10 @@
 #include "FuzzSupport.h"
 
 #include "app/Startup.h"
-#include "lib/FileVerInfo.h"
-#include "lib/MemoryFileStream.h"
-#include "lib/ObjectStream.h"
-#include "lib/StreamRegistry.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/streams/MemoryFileStream.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamRegistry.h"
 
 #include <memory>
 

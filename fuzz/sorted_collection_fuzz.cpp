@@ -6,9 +6,9 @@
 
 #include "catalogue/CatalogueRegistration.h"
 #include "lib/LibRegistration.h"
-#include "lib/LinesItem.h"
-#include "lib/ObjectStream.h"
-#include "lib/SortedCollection.h"
+#include "lib/items/LinesItem.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/collections/SortedCollection.h"
 #include "records/RecordsRegistration.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "catalogue/CatStyles.h"
 #include "catalogue/CatViewFormatStyleItem.h"
 #include "catalogue/CustomCat.h"
-#include "records/ViewFormats.h"
+#include "records/viewformats/ViewFormats.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "ProgramItems.h"
 
 #include "app/Startup.h"
-#include "lib/ObjectXMLStream.h"
+#include "lib/streams/ObjectXMLStream.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "graph/CatalogueSymbolCell.h"
 
-#include "lib/DrawingHelpers.h"
+#include "lib/system/DrawingHelpers.h"
 
 void DrawCatalogueSymbolCell(QPainter &painter, int margin, const QRect &rect, quint32 flags, int pictureWidth,
                              quint32 state, int alignment, const QString &text, const QImage &picture)

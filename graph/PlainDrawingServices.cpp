@@ -2,7 +2,7 @@
 
 #include "controls/HintObjects.h"
 #include "graph/CatalogueSymbolCell.h"
-#include "lib/ObjectIds.h"
+#include "lib/streams/ObjectIds.h"
 
 bool TPlainDrawingServices::FindHintPictureObject(const QString &hint, QObject *&picture, double &scale)
 {

@@ -1,19 +1,19 @@
 #include "pipes/CatPipeItem.h"
 
-#include "lib/FileVerInfo.h"
-#include "lib/IntSets.h"
-#include "lib/LinesItem.h"
-#include "lib/NumberedTexts.h"
-#include "lib/ObjectStream.h"
-#include "lib/StreamErrors.h"
-#include "lib/TextHelpers.h"
-#include "lib/UndefinedValues.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/collections/IntSets.h"
+#include "lib/items/LinesItem.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/text/TextHelpers.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeEmbeddedCat.h"
 #include "pipes/PipeHydraulics.h"
 #include "pipes/PipeSeams.h"
 #include "pipes/WaterProperties.h"
-#include "records/ErrorsWriter.h"
+#include "records/values/ErrorsWriter.h"
 
 #include <QtMath>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "pipes/PipeDnItem.h"
 
-#include "lib/CodePage.h"
-#include "lib/NumericFunctions.h"
-#include "lib/ObjectStream.h"
-#include "lib/UndefinedValues.h"
+#include "lib/text/CodePage.h"
+#include "lib/numbers/NumericFunctions.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeSeams.h"
 

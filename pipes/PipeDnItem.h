@@ -2,7 +2,7 @@
 // A diameter row of a catalogue pipe: one nominal diameter with its diameters, price, velocity and
 // loss limits, roll and bar lengths and flags. Rows are stored inside their pipe's record, without a
 // registration code.
-#include "lib/LinesItem.h"
+#include "lib/items/LinesItem.h"
 
 class TCatPipeItem;
 

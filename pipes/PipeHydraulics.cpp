@@ -1,6 +1,6 @@
 #include "pipes/PipeHydraulics.h"
 
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <cmath>
 

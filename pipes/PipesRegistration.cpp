@@ -1,6 +1,6 @@
 #include "pipes/PipesRegistration.h"
 
-#include "lib/StreamRegistry.h"
+#include "lib/streams/StreamRegistry.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/WaterProperties.h"
 #include "project/ProjectItemServices.h"

@@ -1,6 +1,6 @@
 #include "pipes/WaterProperties.h"
 
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 
 double WaterDensity(double t)
 {

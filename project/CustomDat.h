@@ -11,8 +11,8 @@
 // renamed over it in one step; a failure keeps the old file (and the new one, when complete).
 // Loading is all or nothing: any failure, a truncated file among them, leaves an empty untitled
 // document, never a half-loaded one.
-#include "lib/FileVerInfo.h"
-#include "records/FieldGroups.h"
+#include "lib/streams/FileVerInfo.h"
+#include "records/groups/FieldGroups.h"
 
 #include <QList>
 #include <QObject>

@@ -1,12 +1,12 @@
 #include "project/CustomDatBuilding.h"
 
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "project/PartFields.h"
-#include "records/LookUp.h"
-#include "records/LookUpFields.h"
-#include "records/QXDBRecord.h"
-#include "records/StringFields.h"
-#include "records/SubLookUp.h"
+#include "records/lookups/LookUp.h"
+#include "records/fields/LookUpFields.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/StringFields.h"
+#include "records/lookups/SubLookUp.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "project/CustomDatItem.h"
 
-#include "lib/ObjectStream.h"
+#include "lib/streams/ObjectStream.h"
 #include "project/CustomDat.h"
 
 TDM_CustomDatItem::TDM_CustomDatItem(QObject *owner) : QObject(owner) {}

@@ -5,7 +5,7 @@
 // empty list (int32 count, then each item's own stored form without class codes).
 #include "project/CustomDatItem.h"
 
-#include "records/CatLookUp.h"
+#include "records/lookups/CatLookUp.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,17 +1,17 @@
 #include "project/CustomDatItemWithLabelStyles.h"
 
 #include "catalogue/CustomCat.h"
-#include "lib/NumberedTexts.h"
-#include "lib/ObjectStream.h"
-#include "lib/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "project/CustomDat.h"
 #include "project/DatInstItem.h"
 #include "tables/DBTabData.h"
-#include "records/QXFieldCore.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <algorithm>
 #include "project/ProjectItemServices.h"
-#include "records/QXDBRecord.h"
+#include "records/record/QXDBRecord.h"
 
 namespace {
 constexpr qint64 KTextStandardStyle = 67457;        // "STANDARD"

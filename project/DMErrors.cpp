@@ -1,10 +1,10 @@
 #include "project/DMErrors.h"
 
-#include "lib/LinesItem.h"
-#include "lib/ProgramFonts.h"
+#include "lib/items/LinesItem.h"
+#include "lib/system/ProgramFonts.h"
 #include "project/CustomDat.h"
 #include "project/ProjectHooks.h"
-#include "records/LookUp.h"
+#include "records/lookups/LookUp.h"
 #include "tables/LinesPrintData.h"
 
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "project/DatBuilding.h"
 
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "project/BuildingParts.h"
 #include "project/PartFields.h"
-#include "records/FloatFields.h"
-#include "records/LookUp.h"
-#include "records/LookUpFields.h"
-#include "records/QXDBRecord.h"
-#include "records/StringFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/fields/LookUpFields.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/StringFields.h"
 
 namespace {
 // The U values (W/m2K) of one heat-protection class: outer walls, roofs, floors on the ground,

@@ -4,8 +4,8 @@
 #include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
 #include "controls/VisualServices.h"
-#include "lib/ObjectStream.h"
-#include "records/QXDBRecord.h"
+#include "lib/streams/ObjectStream.h"
+#include "records/record/QXDBRecord.h"
 
 TDatCatPart::TDatCatPart(TDM_CustomDatCat *module, QObject *owner)
     : TDM_CustomDatItem(owner ? owner : module)

@@ -1,11 +1,11 @@
 #include "project/DatInstItem.h"
 
-#include "lib/ObjectStream.h"
-#include "lib/Symbols.h"
-#include "lib/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/Symbols.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "project/CustomDatItemWithLabelStyles.h"
 #include "project/ProjectItemServices.h"
-#include "records/QXDBRecord.h"
+#include "records/record/QXDBRecord.h"
 
 ZRG_STREAM_CLASS_INHERITED(TDatProjectItemWithDataModule, TDatProjectGraphItem)
 ZRG_STREAM_CLASS_INHERITED(TCustomDatInstItem, TDatProjectItemWithDataModule)

@@ -7,7 +7,7 @@
 // Many result reads fall back to the linked installation item (the element a sub-element such as
 // a valve body belongs to). That link and the supplying source item are guarded references: they
 // read as none once the item they name is gone.
-#include "lib/TextHelpers.h"
+#include "lib/text/TextHelpers.h"
 #include "project/DatProjectGraphItem.h"
 
 #include <memory>

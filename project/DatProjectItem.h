@@ -8,7 +8,7 @@
 // item's symbol differs from the entered one), then Typ, State and Remarks. Result form: resolved
 // symbol, price, currency, pieces per package, item price, Typ, State, Remarks, catalogue symbol.
 #include "catalogue/CatItem.h"
-#include "lib/DatObject.h"
+#include "lib/items/DatObject.h"
 
 class TCustomCat;
 class TCustomQXDBRecord;

@@ -3,7 +3,7 @@
 #include "catalogue/CatItem.h"
 #include "catalogue/VarCat.h"
 #include "controls/VisualServices.h"
-#include "lib/ObjectStream.h"
+#include "lib/streams/ObjectStream.h"
 #include "project/CustomDat.h"
 
 #include <QPointer>

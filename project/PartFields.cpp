@@ -1,10 +1,10 @@
 #include "project/PartFields.h"
 
-#include "records/LookUp.h"
-#include "records/LookUpItems.h"
-#include "records/QXDBRecord.h"
-#include "records/QXFieldCore.h"
-#include "records/SubLookUp.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/lookups/SubLookUp.h"
 
 TQXDBRecord *NewPartRecord(QObject *owner, const char *name)
 {

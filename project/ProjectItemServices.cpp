@@ -1,8 +1,8 @@
 #include "project/ProjectItemServices.h"
 
 #include "catalogue/CustomCat.h"
-#include "lib/UndefinedValues.h"
-#include "records/LookUp.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "records/lookups/LookUp.h"
 
 TProjectPipe::~TProjectPipe() = default;
 TProjectPipeType::~TProjectPipeType() = default;

@@ -2,12 +2,12 @@
 
 #include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
-#include "lib/ObjectStream.h"
-#include "lib/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "project/DatProjectItem.h"
 #include "project/ProjectItemServices.h"
-#include "records/LookUp.h"
-#include "records/LookUpItems.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 ZRG_STREAM_CLASS_INHERITED(TResCustomProjectItem, TResObject)
 ZRG_STREAM_CLASS_INHERITED(TResProjectItem, TResCustomProjectItem)

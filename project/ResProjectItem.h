@@ -3,7 +3,7 @@
 // in its result form (symbol, price, currency, pieces per package, item price, type, state,
 // remarks, catalogue symbol), so that drawings and printouts show an element without the
 // project's data modules.
-#include "lib/DatObject.h"
+#include "lib/items/DatObject.h"
 
 class TCustomCat;
 class TCustomQXDBRecord;

@@ -1,8 +1,8 @@
 #include "records/RecordsRegistration.h"
 
-#include "lib/StreamRegistry.h"
-#include "records/QXDBRecord.h"
-#include "records/RecordViewFormats.h"
+#include "lib/streams/StreamRegistry.h"
+#include "records/record/QXDBRecord.h"
+#include "records/viewformats/RecordViewFormats.h"
 
 void RegisterRecordsClasses()
 {

@@ -1,7 +1,7 @@
 #include "rooms/DatRadiators.h"
 
 #include "project/RoomEntriesTable.h"
-#include "records/LookUp.h"
+#include "records/lookups/LookUp.h"
 
 TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatForGraphItem(owner)
 {

@@ -2,8 +2,8 @@
 // Record-bound tables: the columns are the shown fields of a data record, the rows are objects
 // the owner supplies; every cell reads, checks and stores itself through the field of its
 // column. The record refreshes its registered tables after changes (TQXDBTable).
-#include "records/QXDBRecord.h"
-#include "records/QXDBTable.h"
+#include "records/record/QXDBRecord.h"
+#include "records/record/QXDBTable.h"
 #include "tables/TabData.h"
 
 #include <QPointer>

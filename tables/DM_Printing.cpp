@@ -1,16 +1,16 @@
 #include "tables/DM_Printing.h"
 
-#include "lib/ProgramFonts.h"
-#include "lib/UndefinedValues.h"
-#include "records/BooleanFields.h"
-#include "records/FloatFields.h"
-#include "records/IntegerFields.h"
-#include "records/LookUp.h"
-#include "records/LookUpFields.h"
-#include "records/LookUpItems.h"
-#include "records/QXDBRecord.h"
-#include "records/StringFields.h"
-#include "records/SystemLookUps.h"
+#include "lib/system/ProgramFonts.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/StringFields.h"
+#include "records/lookups/SystemLookUps.h"
 
 ZRG_STREAM_CLASS_INHERITED(TPageLayOutLink, TLinesItem)
 

@@ -2,7 +2,7 @@
 // The program-wide printing settings: the shared page layout PLO_Print, the record R_PLO_Print
 // through which windows show and edit any page layout, the look-ups of printers, paper sizes,
 // trays and orientations, and the name last printed to a file.
-#include "lib/LinesItem.h"
+#include "lib/items/LinesItem.h"
 #include "tables/PageLayOut.h"
 
 #include <QList>

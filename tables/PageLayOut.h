@@ -2,7 +2,7 @@
 // The description of a printed page: printer, paper, tray and orientation, margins and gutter,
 // fonts, watermark, rule pen and the header, footer and page-number switches. The page metrics
 // come from the selected printer through a printer service, which tests replace.
-#include "lib/Exceptions.h"
+#include "lib/messages/Exceptions.h"
 
 #include <QFont>
 #include <QObject>

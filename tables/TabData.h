@@ -4,7 +4,7 @@
 // titles, a 64-bit column mask and a row mask, the sort key, the cell events and the operations
 // that keep every registered window in step with the data.
 #include "controls/LinesDataSource.h"
-#include "lib/Exceptions.h"
+#include "lib/messages/Exceptions.h"
 
 #include <QPointer>
 #include <QStringList>

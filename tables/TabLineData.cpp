@@ -1,7 +1,7 @@
 #include "tables/TabLineData.h"
 
-#include "lib/LibHooks.h"
-#include "lib/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <cmath>
 

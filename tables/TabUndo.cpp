@@ -1,7 +1,7 @@
 #include "tables/TabUndo.h"
 
-#include "lib/MessageBoxes.h"
-#include "lib/NumberedTexts.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/NumberedTexts.h"
 #include "platform/WaitCursor.h"
 #include "tables/TabView.h"
 

@@ -3,8 +3,8 @@
 // legend, each column, each row group) are visible on screen, on paper and in the exports. The
 // tree mirrors the table's column mask, row mask and sort key; its nodes' states are stored with
 // the table's sort key.
-#include "records/ViewFormats.h"
-#include "records/VisibilityFormatModule.h"
+#include "records/viewformats/ViewFormats.h"
+#include "records/viewformats/VisibilityFormatModule.h"
 
 class TCustomTabData;
 

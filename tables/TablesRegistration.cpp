@@ -1,6 +1,6 @@
 #include "tables/TablesRegistration.h"
 
-#include "lib/StreamRegistry.h"
+#include "lib/streams/StreamRegistry.h"
 #include "tables/TabViewFormat.h"
 
 void RegisterTablesClasses()

@@ -1,8 +1,8 @@
 #pragma once
 // Switches message boxes off for a test and collects what they would have shown.
-#include "lib/LibHooks.h"
-#include "lib/MessageBoxes.h"
-#include "lib/TextHelpers.h"
+#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/TextHelpers.h"
 
 #include <QList>
 #include <QStringList>

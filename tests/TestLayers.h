@@ -7,8 +7,8 @@
 
 #ifdef ZRG_TEST_LAYER_lib
 #include "lib/LibRegistration.h"
-#include "lib/MessageBoxes.h"
-#include "lib/SettingsStore.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/settings/SettingsStore.h"
 #endif
 #ifdef ZRG_TEST_LAYER_records
 #include "records/RecordsRegistration.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the tests.
-#include "lib/ObjectStream.h"
+#include "lib/streams/ObjectStream.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,7 +38,7 @@ template <class E, class F> QString MessageOf(F &&f)
 // Makes QString printable in assertion messages.
 void PrintTo(const QString &s, std::ostream *os);
 
-#include "lib/ByteStreams.h"
+#include "lib/streams/ByteStreams.h"
 
 // Bytes read as from a decompressing stream: the length is unknown to the reader. Keeps the
 // largest count asked in one read, which shows whether a reader fetches stored sizes in pieces.

@@ -1,7 +1,7 @@
 #include "underfloor/CubicSplineEngines.h"
 
-#include "lib/ObjectStream.h"
-#include "lib/StreamErrors.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 //
 // An engine whose points cannot carry a spline (fewer than two points, two equal abscissae, fewer
 // points added than announced) stays unprepared, and every evaluation of it is undefined.
-#include "lib/LinesItem.h"
-#include "lib/UndefinedValues.h"
+#include "lib/items/LinesItem.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "underfloor/EN1264HeatFlux.h"
 
-#include "records/ErrorsWriter.h"
+#include "records/values/ErrorsWriter.h"
 #include "underfloor/EN1264Tables.h"
 
 #include <algorithm>

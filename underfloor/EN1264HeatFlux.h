@@ -7,7 +7,7 @@
 // Every routine answers a result code (EN1264Ok, EN1264Invalid, EN1264PipeParameter, or the number of
 // a temperature message) and hands its results back through references; a result that cannot be
 // computed is the undefined real. Units: m, °C, K, m²K/W, W/(m·K), W/m².
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <array>
 

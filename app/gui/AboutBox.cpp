@@ -1,8 +1,8 @@
 #include "app/gui/AboutBox.h"
 
 #include "app/ProgramEnvironment.h"
-#include "lib/NumberedTexts.h"
-#include "lib/TextHelpers.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextHelpers.h"
 
 #include <QApplication>
 #include <QDesktopServices>

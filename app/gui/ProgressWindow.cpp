@@ -2,8 +2,8 @@
 
 #include "controls/VisualServices.h"
 #include "controls/gui/ApplProgress.h"
-#include "lib/NumberedTexts.h"
-#include "lib/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "tables/PrintData.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "controls/gui/ControlsGuiRegistration.h"
 #include "controls/gui/SystemButtons.h"
 #include "lib/gui/LibGuiRegistration.h"
-#include "records/LookUp.h"
+#include "records/lookups/LookUp.h"
 #include "records/gui/RecordsGuiRegistration.h"
 #include "tables/gui/TablesGuiRegistration.h"
 

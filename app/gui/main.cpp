@@ -5,9 +5,9 @@
 #include "app/SystemModule.h"
 #include "app/Startup.h"
 #include "app/gui/WindowsStartup.h"
-#include "lib/Exceptions.h"
-#include "lib/FileVerInfo.h"
-#include "lib/TextHelpers.h"
+#include "lib/messages/Exceptions.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/text/TextHelpers.h"
 #include "project/gui/ProjectFileDialogs.h"
 
 #include <QApplication>

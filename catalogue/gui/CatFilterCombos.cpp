@@ -2,7 +2,7 @@
 
 #include "catalogue/CatListModel.h"
 #include "catalogue/CustomCat.h"
-#include "lib/IntSets.h"
+#include "lib/collections/IntSets.h"
 
 #include <QAbstractButton>
 

@@ -2,8 +2,8 @@
 
 #include "catalogue/CatStyles.h"
 #include "catalogue/CatViewFormatStyleItem.h"
-#include "lib/MessageBoxes.h"
-#include "lib/UndefinedValues.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

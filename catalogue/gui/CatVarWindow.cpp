@@ -2,7 +2,7 @@
 
 #include "catalogue/CatVarItem.h"
 #include "catalogue/VarCat.h"
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

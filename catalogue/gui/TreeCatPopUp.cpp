@@ -5,8 +5,8 @@
 #include "catalogue/CatListModel.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatTreeList.h"
-#include "lib/SettingsStore.h"
-#include "lib/TextMarkup.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/text/TextMarkup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The pull-down tree of a catalogue: a stay-on-top window under a field's control that holds a
 // dockable catalogue tree; a click, Enter or a double-click hands the chosen symbol back.
 #include "controls/gui/BarForm.h"
-#include "lib/IntSets.h"
+#include "lib/collections/IntSets.h"
 
 #include <QPointer>
 

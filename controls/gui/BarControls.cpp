@@ -2,10 +2,10 @@
 
 #include "controls/BarRoutines.h"
 #include "controls/DrawingServices.h"
-#include "lib/DrawingHelpers.h"
+#include "lib/system/DrawingHelpers.h"
 #include "lib/gui/WindowHelpers.h"
-#include "records/LookUp.h"
-#include "records/LookUpItems.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "platform/SystemColors.h"
 
 #include <QAbstractItemView>

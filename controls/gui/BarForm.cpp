@@ -1,8 +1,8 @@
 #include "controls/gui/BarForm.h"
 
-#include "lib/MessageBoxes.h"
-#include "lib/NumberedTexts.h"
-#include "lib/TextMarkup.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextMarkup.h"
 
 #include <QApplication>
 #include <QCloseEvent>

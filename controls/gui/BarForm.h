@@ -1,8 +1,8 @@
 #pragma once
 // The base class of every window of the program, the results-window base and forms owned by a
 // non-visual component.
-#include "lib/Exceptions.h"
-#include "records/LookUp.h" // TSetTextEvent
+#include "lib/messages/Exceptions.h"
+#include "records/lookups/LookUp.h" // TSetTextEvent
 
 #include <QList>
 #include <QObject>

@@ -5,7 +5,7 @@
 #include "controls/BarRoutines.h"
 #include "controls/HintObjects.h"
 #include "controls/gui/QXHintWindow.h"
-#include "records/LookUpEnvironment.h"
+#include "records/lookups/LookUpEnvironment.h"
 
 #include <QApplication>
 #include <QStyle>

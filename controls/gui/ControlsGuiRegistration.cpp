@@ -5,7 +5,7 @@
 #include "controls/gui/MessageBoxExt.h"
 #include "controls/gui/SortFormat.h"
 #include "controls/VisualServices.h"
-#include "records/VisibilityFormatModule.h"
+#include "records/viewformats/VisibilityFormatModule.h"
 
 void RegisterControlsWindows()
 {

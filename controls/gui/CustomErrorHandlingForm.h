@@ -2,7 +2,7 @@
 // The base of the windows that can show the place of a diagnostic: they keep the diagnostic and
 // choose a page by its error number.
 #include "controls/gui/BarForm.h"
-#include "records/ErrorsWriter.h"
+#include "records/values/ErrorsWriter.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "controls/gui/CustomMessage.h"
 
-#include "lib/TextMarkup.h"
+#include "lib/text/TextMarkup.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "controls/gui/ErrList.h"
 
 #include "controls/gui/BarForm.h"
-#include "lib/DrawingHelpers.h"
-#include "lib/NumberedTexts.h"
-#include "lib/TextMarkup.h"
+#include "lib/system/DrawingHelpers.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextMarkup.h"
 
 #include <QApplication>
 #include <QClipboard>

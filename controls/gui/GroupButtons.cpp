@@ -1,6 +1,6 @@
 #include "controls/gui/GroupButtons.h"
 
-#include "lib/MessageBoxes.h"
+#include "lib/messages/MessageBoxes.h"
 
 #include <QKeyEvent>
 

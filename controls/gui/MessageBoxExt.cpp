@@ -3,7 +3,7 @@
 #include "controls/gui/CustomMessage.h"
 #include "controls/gui/SystemButtons.h"
 
-#include "lib/MessageBoxes.h"
+#include "lib/messages/MessageBoxes.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,10 +1,10 @@
 #include "controls/gui/PullDownForm.h"
 
-#include "lib/SettingsStore.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/gui/WindowHelpers.h"
 #include "platform/SystemColors.h"
 #include "platform/SystemSounds.h"
-#include "records/LookUpEnvironment.h"
+#include "records/lookups/LookUpEnvironment.h"
 #include "records/gui/LookUpListLayout.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "controls/gui/QXCheckBox.h"
 
 #include "controls/ControlGlobals.h"
-#include "lib/MessageBoxes.h"
-#include "lib/TextMarkup.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
 
 #include <QKeyEvent>

@@ -2,12 +2,12 @@
 
 #include "controls/ControlGlobals.h"
 #include "controls/gui/ControlWindows.h"
-#include "lib/LibHooks.h"
-#include "lib/MessageBoxes.h"
-#include "lib/SystemHelpers.h"
+#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/system/SystemHelpers.h"
 #include "lib/gui/WindowHelpers.h"
-#include "lib/TextFunctions.h"
-#include "lib/TextMarkup.h"
+#include "lib/text/TextFunctions.h"
+#include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
 
 #include <QContextMenuEvent>

@@ -3,7 +3,7 @@
 // inline markup, hints that follow the program-wide switch, F1 help from the hint, a flat
 // selection look for lists, a required-choice check and the shared pop-up menus.
 #include "platform/ControlStyle.h"
-#include "records/LookUpEnvironment.h"
+#include "records/lookups/LookUpEnvironment.h"
 
 #include <QComboBox>
 #include <QGroupBox>

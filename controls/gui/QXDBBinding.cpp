@@ -1,6 +1,6 @@
 #include "controls/gui/QXDBBinding.h"
 
-#include "records/QXFieldCore.h"
+#include "records/fields/QXFieldCore.h"
 
 bool TQXDBBinding::BindComponent(TQXField0 *component)
 {

@@ -1,12 +1,12 @@
 #include "controls/gui/QXDBCheckBoxes.h"
 
-#include "lib/MessageBoxes.h"
-#include "lib/TextFunctions.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/TextFunctions.h"
 #include "lib/gui/WindowHelpers.h"
 #include "platform/SystemColors.h"
-#include "records/BooleanFields.h"
-#include "records/QXField.h"
-#include "records/QXFieldCore.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/QXField.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -2,11 +2,11 @@
 
 #include "controls/ControlGlobals.h"
 #include "controls/gui/BarForm.h"
-#include "lib/TextFunctions.h"
+#include "lib/text/TextFunctions.h"
 #include "lib/gui/WindowHelpers.h"
 #include "platform/SystemColors.h"
-#include "records/QXField.h"
-#include "records/QXFieldCore.h"
+#include "records/fields/QXField.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <QEvent>
 #include <QPainter>

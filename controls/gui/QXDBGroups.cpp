@@ -1,11 +1,11 @@
 #include "controls/gui/QXDBGroups.h"
 
-#include "lib/MessageBoxes.h"
-#include "records/LookUp.h"
-#include "records/LookUpFields.h"
-#include "records/LookUpItems.h"
-#include "records/QXField.h"
-#include "records/QXFieldCore.h"
+#include "lib/messages/MessageBoxes.h"
+#include "records/lookups/LookUp.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/fields/QXField.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <QApplication>
 

@@ -1,15 +1,15 @@
 #include "controls/gui/QXDBLabels.h"
 
 #include "controls/gui/QXDBComboBoxes.h"
-#include "lib/DrawingHelpers.h"
-#include "lib/MessageBoxes.h"
-#include "lib/TextFunctions.h"
-#include "lib/TextMarkup.h"
+#include "lib/system/DrawingHelpers.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/TextFunctions.h"
+#include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
-#include "records/LookUp.h"
-#include "records/LookUpEnvironment.h"
-#include "records/QXField.h"
-#include "records/QXFieldCore.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpEnvironment.h"
+#include "records/fields/QXField.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <QPainter>
 #include <cmath>

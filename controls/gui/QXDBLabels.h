@@ -4,7 +4,7 @@
 // visibility.
 #include "controls/gui/QXControls.h"
 #include "controls/gui/QXDBBinding.h"
-#include "records/QXFieldCore.h"
+#include "records/fields/QXFieldCore.h"
 
 class TCustomQXField;
 

@@ -1,14 +1,14 @@
 #include "controls/gui/QXDBMemo.h"
 
 #include "controls/VisualServices.h"
-#include "lib/MessageBoxes.h"
-#include "lib/TextLayout.h"
-#include "lib/TextMarkup.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/TextLayout.h"
+#include "lib/text/TextMarkup.h"
 #include "lib/gui/WindowHelpers.h"
 #include "platform/SystemColors.h"
-#include "records/QXDBRecord.h"
-#include "records/QXField.h"
-#include "records/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/QXField.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <QApplication>
 #include <QKeyEvent>

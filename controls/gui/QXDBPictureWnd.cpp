@@ -1,11 +1,11 @@
 #include "controls/gui/QXDBPictureWnd.h"
 
 #include "controls/DrawingServices.h"
-#include "lib/DatObject.h"
-#include "lib/LinesItem.h"
-#include "records/FieldCatalogue.h"
-#include "records/QXField.h"
-#include "records/QXFieldCore.h"
+#include "lib/items/DatObject.h"
+#include "lib/items/LinesItem.h"
+#include "records/record/FieldCatalogue.h"
+#include "records/fields/QXField.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <QPainter>
 

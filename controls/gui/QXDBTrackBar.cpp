@@ -1,10 +1,10 @@
 #include "controls/gui/QXDBTrackBar.h"
 
-#include "lib/MessageBoxes.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/gui/WindowHelpers.h"
-#include "records/FloatFields.h"
-#include "records/QXField.h"
-#include "records/QXFieldCore.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/QXField.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <QFocusEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // The data-bound track bar: a slider whose position is a numeric field's value (times the
 // display scale of a float field) and whose range is the field's limits.
 #include "controls/gui/QXDBBinding.h"
-#include "lib/Exceptions.h"
+#include "lib/messages/Exceptions.h"
 
 #include <QSlider>
 #include <functional>

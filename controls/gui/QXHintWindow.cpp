@@ -3,8 +3,8 @@
 #include "controls/gui/BarForm.h"
 #include "controls/DrawingServices.h"
 #include "controls/HintObjects.h"
-#include "lib/MessageBoxes.h"
-#include "lib/TextMarkup.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
 
 #include <QApplication>

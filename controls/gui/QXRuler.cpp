@@ -1,6 +1,6 @@
 #include "controls/gui/QXRuler.h"
 
-#include "lib/DrawingHelpers.h"
+#include "lib/system/DrawingHelpers.h"
 
 #include <QMouseEvent>
 #include <QPainter>

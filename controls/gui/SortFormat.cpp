@@ -1,8 +1,8 @@
 #include "controls/gui/SortFormat.h"
 
-#include "lib/MessageBoxes.h"
-#include "lib/NumberedTexts.h"
-#include "records/SortFormatDialog.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/NumberedTexts.h"
+#include "records/viewformats/SortFormatDialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

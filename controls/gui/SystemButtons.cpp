@@ -1,9 +1,9 @@
 #include "controls/gui/SystemButtons.h"
 
-#include "lib/MessageBoxes.h"
-#include "lib/TextMarkup.h"
-#include "records/LookUp.h"
-#include "records/LookUpItems.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/TextMarkup.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QPainter>
 #include <QPixmap>

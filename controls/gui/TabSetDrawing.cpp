@@ -2,11 +2,11 @@
 
 #include "controls/DrawingServices.h"
 #include "controls/gui/QXControls.h"
-#include "lib/DrawingHelpers.h"
+#include "lib/system/DrawingHelpers.h"
 #include "lib/gui/WindowHelpers.h"
-#include "lib/NumberedTexts.h"
-#include "lib/TextFunctions.h"
-#include "lib/TextMarkup.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextFunctions.h"
+#include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
 
 #include <QMouseEvent>

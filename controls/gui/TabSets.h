@@ -4,7 +4,7 @@
 // user's customisation (reorder by dragging, remove by dragging out, insert, rename, reset) and
 // the storing of that customisation in the settings store. Widths, layout and drawing belong to
 // the painted variants (TabSetDrawing).
-#include "lib/Exceptions.h"
+#include "lib/messages/Exceptions.h"
 
 #include <QImage>
 #include <QPointer>

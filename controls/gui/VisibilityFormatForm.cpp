@@ -1,14 +1,14 @@
 #include "controls/gui/VisibilityFormatForm.h"
 
-#include "lib/SettingsStore.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/gui/WindowHelpers.h"
-#include "lib/TextMarkup.h"
+#include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
-#include "records/QXDBRecord.h"
-#include "records/QXFieldCore.h"
-#include "records/ViewFormatStyles.h"
-#include "records/ViewFormats.h"
-#include "records/VisibilityFormatModule.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/viewformats/ViewFormatStyles.h"
+#include "records/viewformats/ViewFormats.h"
+#include "records/viewformats/VisibilityFormatModule.h"
 
 #include <QHeaderView>
 #include <QMenu>

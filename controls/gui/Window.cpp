@@ -1,8 +1,8 @@
 #include "controls/gui/Window.h"
 
 #include "controls/gui/BarForm.h"
-#include "lib/DrawingHelpers.h"
-#include "lib/ProgramFonts.h"
+#include "lib/system/DrawingHelpers.h"
+#include "lib/system/ProgramFonts.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "lib/gui/FileDialogs.h"
 
-#include "lib/TextLayout.h"
+#include "lib/text/TextLayout.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "lib/gui/FormPlacement.h"
 
-#include "lib/SettingsStore.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/gui/WindowHelpers.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #pragma once
-// Window placement kept in the settings stores (lib/SettingsStore).
+// Window placement kept in the settings stores (lib/settings/SettingsStore).
 #include <QString>
 
 class QWidget;

@@ -1,6 +1,6 @@
 #include "lib/gui/LibGuiRegistration.h"
 
-#include "lib/LibHooks.h"
+#include "lib/system/LibHooks.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,12 +1,12 @@
 #include "records/gui/LookUpBoxes.h"
 
-#include "lib/DrawingHelpers.h"
+#include "lib/system/DrawingHelpers.h"
 #include "lib/gui/WindowHelpers.h"
-#include "lib/NumberedTexts.h"
-#include "lib/TextLayout.h"
-#include "lib/UndefinedValues.h"
-#include "records/LookUpEnvironment.h"
-#include "records/LookUpItems.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextLayout.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "records/lookups/LookUpEnvironment.h"
+#include "records/lookups/LookUpItems.h"
 #include "records/gui/LookUpListLayout.h"
 
 #include <QAbstractItemDelegate>

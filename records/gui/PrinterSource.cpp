@@ -1,6 +1,6 @@
 #include "records/gui/PrinterSource.h"
 
-#include "records/SystemLookUps.h"
+#include "records/lookups/SystemLookUps.h"
 
 #include <QPageSize>
 #include <QPrinterInfo>

@@ -1,8 +1,8 @@
 #include "tables/gui/PrintJob.h"
 
-#include "lib/MessageBoxes.h"
-#include "lib/NumberedTexts.h"
-#include "lib/SafeSaving.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/streams/SafeSaving.h"
 #include "lib/gui/FileDialogs.h"
 #include "tables/DM_Printing.h"
 

@@ -1,6 +1,6 @@
 #include "tables/gui/QtPrinterService.h"
 
-#include "lib/NumberedTexts.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -1,7 +1,7 @@
 #include "tables/gui/TabGrid.h"
 
 #include "controls/gui/ApplProgress.h"
-#include "lib/MessageBoxes.h"
+#include "lib/messages/MessageBoxes.h"
 #include "tables/TabData.h"
 
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "tables/gui/TablePrintPreview.h"
 
-#include "lib/TextMarkup.h"
+#include "lib/text/TextMarkup.h"
 #include "tables/TabData.h"
 
 #include <QAction>

@@ -5,10 +5,10 @@
 #include "app/DM_Languages.h"
 #include "app/EditionModules.h"
 #include "app/ProgramEnvironment.h"
-#include "lib/TextHelpers.h"
-#include "lib/UndefinedValues.h"
-#include "records/LookUp.h"
-#include "records/LookUpItems.h"
+#include "lib/text/TextHelpers.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/DM_Languages.h"
 #include "app/ObjectStreamExt.h"
-#include "lib/FileVerInfo.h"
+#include "lib/streams/FileVerInfo.h"
 
 namespace {
 

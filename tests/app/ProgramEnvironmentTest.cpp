@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
 #include "app/ProgramEnvironment.h"
-#include "lib/FileVerInfo.h"
-#include "lib/LibHooks.h"
-#include "lib/MessageBoxes.h"
-#include "lib/TextHelpers.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/TextHelpers.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(ProgramEnvironmentTest, EditionAndTitles)
 #include "app/DM_Styles.h"
 #include "app/SystemModule.h"
 #include "catalogue/CatDataModule.h"
-#include "lib/SettingsStore.h"
+#include "lib/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QSettings>

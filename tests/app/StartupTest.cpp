@@ -17,7 +17,7 @@ TEST(StartupTest, TablesAndControlsTakeTheShellsStylesAndHatch)
 }
 
 #include "app/DM_Styles.h"
-#include "records/LookUpEnvironment.h"
+#include "records/lookups/LookUpEnvironment.h"
 
 TEST(StartupTest, LookUpListsTakeTheShellsGlyphsAndDefaultValueTag)
 {

@@ -4,8 +4,8 @@
 #include "app/SystemModule.h"
 #include "controls/DBControlProtocol.h"
 #include "project/ProjectHooks.h"
-#include "records/BooleanFields.h"
-#include "records/IntegerFields.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/IntegerFields.h"
 
 namespace {
 
@@ -50,15 +50,15 @@ TEST(SystemModuleTest, ProjectOptionsWithoutTheShell)
 
 } // namespace
 
-#include "lib/ProgramFonts.h"
-#include "lib/SettingsStore.h"
-#include "lib/UndefinedValues.h"
-#include "records/LookUp.h"
-#include "records/ComputedLookUps.h"
-#include "records/LookUpFields.h"
-#include "records/LookUpItems.h"
-#include "records/QXDBRecord.h"
-#include "records/StringFields.h"
+#include "lib/system/ProgramFonts.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/ComputedLookUps.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/StringFields.h"
 
 #include <QSettings>
 

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/CustomCat.h"
-#include "lib/TextChecksums.h"
+#include "lib/text/TextChecksums.h"
 
 #include <QList>
 

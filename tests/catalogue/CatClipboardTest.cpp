@@ -2,10 +2,10 @@
 #include "TestSupport.h"
 
 #include "catalogue/CustomCat.h"
-#include "lib/CustomClipboard.h"
+#include "lib/system/CustomClipboard.h"
 #include "catalogue/CatVarItem.h"
 #include "catalogue/CatalogueRegistration.h"
-#include "lib/Exceptions.h"
+#include "lib/messages/Exceptions.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

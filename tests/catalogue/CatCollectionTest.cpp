@@ -4,11 +4,11 @@
 #include "catalogue/CatCollection.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/IndCatItem.h"
-#include "lib/FileVerInfo.h"
-#include "lib/LibHooks.h"
-#include "lib/ObjectStream.h"
-#include "lib/StreamErrors.h"
-#include "lib/ByteStreams.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/system/LibHooks.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/streams/ByteStreams.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
-#include "lib/FileVerInfo.h"
-#include "lib/LibHooks.h"
-#include "lib/SettingsStore.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/system/LibHooks.h"
+#include "lib/settings/SettingsStore.h"
 
 #include <QSettings>
 

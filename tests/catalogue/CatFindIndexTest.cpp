@@ -6,7 +6,7 @@
 #include "catalogue/CatCollection.h"
 #include "catalogue/CatTextCompare.h"
 #include "catalogue/CustomCat.h"
-#include "lib/FileVerInfo.h"
+#include "lib/streams/FileVerInfo.h"
 
 #include <QRandomGenerator>
 #include <algorithm>

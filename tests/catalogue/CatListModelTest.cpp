@@ -5,7 +5,7 @@
 #include "catalogue/CatDlgTreeList.h"
 #include "catalogue/CatListModel.h"
 #include "catalogue/CustomCat.h"
-#include "lib/IntSets.h"
+#include "lib/collections/IntSets.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "MessageCapture.h"
 
 #include "catalogue/CustomCat.h"
-#include "records/CatLookUp.h"
-#include "records/LookUpAction.h"
-#include "records/LookUpItems.h"
-#include "records/SubLookUp.h"
+#include "records/lookups/CatLookUp.h"
+#include "records/lookups/LookUpAction.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/lookups/SubLookUp.h"
 
 #include <gtest/gtest.h>
 

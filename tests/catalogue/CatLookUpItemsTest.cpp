@@ -4,10 +4,10 @@
 #include "catalogue/CatLookUpItems.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/VarCat.h"
-#include "lib/ObjectIds.h"
-#include "lib/TextFormat.h"
-#include "records/CatLookUp.h"
-#include "records/LookUp.h"
+#include "lib/streams/ObjectIds.h"
+#include "lib/text/TextFormat.h"
+#include "records/lookups/CatLookUp.h"
+#include "records/lookups/LookUp.h"
 
 namespace {
 constexpr qint32 KUndefined = qint32(0x80000001);

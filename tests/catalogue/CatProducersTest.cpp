@@ -4,10 +4,10 @@
 #include "catalogue/CatProdItem.h"
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
-#include "lib/LibHooks.h"
-#include "lib/ObjectStream.h"
-#include "lib/TextHelpers.h"
-#include "lib/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextHelpers.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "CatRecordItems.h"
 
 #include "catalogue/CatalogueRegistration.h"
-#include "lib/StreamRegistry.h"
+#include "lib/streams/StreamRegistry.h"
 
 ZRG_STREAM_CLASS(TTestProducerItem, TSDPCatItem, KTestProducerItemCode)
 ZRG_STREAM_CLASS(TTestProductItem, TSDPPicBloCatItem, KTestProductItemCode)

@@ -6,11 +6,11 @@
 #include "catalogue/IndCatItem.h"
 #include "catalogue/ReplaceItems.h"
 #include "catalogue/SeriesItems.h"
-#include "lib/FileVerInfo.h"
-#include "lib/LibHooks.h"
-#include "lib/StreamErrors.h"
-#include "lib/ObjectStream.h"
-#include "lib/UndefinedValues.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/system/LibHooks.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <memory>
 

@@ -5,9 +5,9 @@
 
 #include "catalogue/CatStyles.h"
 #include "catalogue/CatViewFormatStyleItem.h"
-#include "lib/StreamErrors.h"
-#include "records/ViewFormatStyles.h"
-#include "records/ViewFormats.h"
+#include "lib/streams/StreamErrors.h"
+#include "records/viewformats/ViewFormatStyles.h"
+#include "records/viewformats/ViewFormats.h"
 
 #include <QDir>
 #include <QFile>

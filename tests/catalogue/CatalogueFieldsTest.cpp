@@ -3,14 +3,14 @@
 #include "TestSupport.h"
 
 #include "catalogue/VarCat.h"
-#include "lib/CheckResult.h"
-#include "records/FloatFields.h"
-#include "records/IntegerFields.h"
-#include "lib/TextChecksums.h"
-#include "lib/UndefinedValues.h"
-#include "lib/LibHooks.h"
-#include "records/LookUp.h"
-#include "records/StringFields.h"
+#include "lib/messages/CheckResult.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "lib/text/TextChecksums.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
+#include "records/lookups/LookUp.h"
+#include "records/fields/StringFields.h"
 
 #include <memory>
 

@@ -3,12 +3,12 @@
 
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CustomCat.h"
-#include "lib/Exceptions.h"
-#include "lib/FileVerInfo.h"
-#include "lib/LibHooks.h"
-#include "lib/ObjectStream.h"
-#include "lib/StreamRegistry.h"
-#include "lib/ByteStreams.h"
+#include "lib/messages/Exceptions.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/system/LibHooks.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamRegistry.h"
+#include "lib/streams/ByteStreams.h"
 
 #include <QDir>
 #include <QFile>

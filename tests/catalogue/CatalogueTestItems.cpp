@@ -1,7 +1,7 @@
 #include "CatalogueTestItems.h"
 
 #include "catalogue/VarCat.h"
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 
 ZRG_STREAM_CLASS_INHERITED(TTestCatItem, TCatItem)
 ZRG_STREAM_CLASS_INHERITED(TTestVarItem, TCatVarItem)

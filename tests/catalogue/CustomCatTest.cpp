@@ -7,9 +7,9 @@
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CustomCat.h"
-#include "lib/LibHooks.h"
-#include "lib/TextChecksums.h"
-#include "lib/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
+#include "lib/text/TextChecksums.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <QPixmap>
 #include <QPointer>

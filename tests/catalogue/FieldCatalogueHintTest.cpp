@@ -2,8 +2,8 @@
 #include "TestSupport.h"
 
 #include "catalogue/CustomCat.h"
-#include "lib/ObjectIds.h"
-#include "records/QXFieldCore.h"
+#include "lib/streams/ObjectIds.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <memory>
 

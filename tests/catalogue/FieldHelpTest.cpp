@@ -1,12 +1,12 @@
 #include "FieldTestDoubles.h"
 #include "MessageCapture.h"
 
-#include "records/CatLookUp.h"
+#include "records/lookups/CatLookUp.h"
 #include "catalogue/VarCat.h"
-#include "records/FieldHelpWindows.h"
-#include "records/LookUpListOpener.h"
-#include "records/LookUpFields.h"
-#include "records/LookUpItems.h"
+#include "records/fields/FieldHelpWindows.h"
+#include "records/lookups/LookUpListOpener.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <gtest/gtest.h>
 

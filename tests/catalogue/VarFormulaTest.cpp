@@ -3,9 +3,9 @@
 #include "catalogue/CatVarItem.h"
 #include "catalogue/VarCat.h"
 #include "catalogue/VarFormula.h"
-#include "lib/LibHooks.h"
-#include "lib/ObjectStream.h"
-#include "lib/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/numbers/UndefinedValues.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 #include "controls/BarRoutines.h"
 #include "controls/ControlGlobals.h"
-#include "lib/IntSets.h"
-#include "lib/SettingsStore.h"
+#include "lib/collections/IntSets.h"
+#include "lib/settings/SettingsStore.h"
 
 #include <QSettings>
 
@@ -326,7 +326,7 @@ TEST_F(BarFixture, NamesTagsAndBarStyle)
 
 } // namespace
 
-#include "records/LookUp.h"
+#include "records/lookups/LookUp.h"
 
 namespace {
 

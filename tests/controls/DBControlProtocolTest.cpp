@@ -1,12 +1,12 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 #include "controls/DBControlProtocol.h"
-#include "records/BooleanFields.h"
-#include "records/FloatFields.h"
-#include "records/IntegerFields.h"
-#include "records/LookUpFields.h"
-#include "records/QXDBRecord.h"
-#include "records/QXField.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/QXField.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include "TestSupport.h"
 
 #include "controls/ErrListData.h"
-#include "lib/FileVerInfo.h"
-#include "lib/ObjectStream.h"
-#include "lib/NumberedTexts.h"
-#include "lib/ProgramFonts.h"
-#include "records/LookUp.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/system/ProgramFonts.h"
+#include "records/lookups/LookUp.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 // can refer to them without the drawing layer.
 #include "controls/DrawingServices.h"
 #include "controls/HintObjects.h"
-#include "lib/LinesItem.h"
-#include "lib/ObjectIds.h"
+#include "lib/items/LinesItem.h"
+#include "lib/streams/ObjectIds.h"
 
 #include <QHash>
 #include <QImage>

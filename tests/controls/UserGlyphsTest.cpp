@@ -1,6 +1,6 @@
 #include "controls/QXImageList.h"
 #include "controls/UserGlyphs.h"
-#include "lib/IntSets.h"
+#include "lib/collections/IntSets.h"
 #include "TestSupport.h"
 
 #include "MessageCapture.h"

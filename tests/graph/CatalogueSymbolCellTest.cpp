@@ -2,8 +2,8 @@
 #include "TestSupport.h"
 
 #include "graph/CatalogueSymbolCell.h"
-#include "lib/DrawingHelpers.h"
-#include "lib/TextMarkup.h"
+#include "lib/system/DrawingHelpers.h"
+#include "lib/text/TextMarkup.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "controls/DrawingServices.h"
 #include "controls/HintObjects.h"
 #include "graph/PlainDrawingServices.h"
-#include "lib/ObjectIds.h"
+#include "lib/streams/ObjectIds.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "CollectionTestItems.h"
 
-#include "lib/ObjectStream.h"
-#include "lib/StreamRegistry.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamRegistry.h"
 
 ZRG_STREAM_CLASS_SHORT(TTestItem, TLinesItem, 0x7A100001, 0x7A01)
 

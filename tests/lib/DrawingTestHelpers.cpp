@@ -1,6 +1,6 @@
 #include "DrawingTestHelpers.h"
 
-#include "lib/DrawingHelpers.h"
+#include "lib/system/DrawingHelpers.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // Settings files below a temporary folder for the settings and window-placement tests.
 #include "TestSupport.h"
 
-#include "lib/SettingsStore.h"
+#include "lib/settings/SettingsStore.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
 #include "StreamTestClasses.h"
 
-#include "lib/StreamRegistry.h"
+#include "lib/streams/StreamRegistry.h"
 
 ZRG_STREAM_CLASS(TTestLeaf, TStreamableObject, 802)
 ZRG_STREAM_CLASS(TTestNode, TTestLeaf, 803)

@@ -1,7 +1,7 @@
 #pragma once
 // Small streamable classes for the stream tests.
-#include "lib/ObjectStream.h"
-#include "lib/StreamableObject.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamableObject.h"
 
 // A leaf with a few fields of every kind of the 8-byte form.
 class TTestLeaf : public TStreamableObject {

@@ -2,12 +2,12 @@
 
 #include "PipeTestItems.h"
 #include "catalogue/CustomCat.h"
-#include "lib/ObjectStream.h"
-#include "lib/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeEmbeddedCat.h"
-#include "records/ErrorsWriter.h"
+#include "records/values/ErrorsWriter.h"
 
 namespace {
 

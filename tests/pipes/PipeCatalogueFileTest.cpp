@@ -3,14 +3,14 @@
 #include "PipeTestItems.h"
 #include "catalogue/CatCollection.h"
 #include "catalogue/CustomCat.h"
-#include "lib/MemoryFileStream.h"
-#include "lib/ObjectStream.h"
-#include "lib/UndefinedValues.h"
+#include "lib/streams/MemoryFileStream.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeEmbeddedCat.h"
-#include "records/ErrorsWriter.h"
-#include "lib/StreamErrors.h"
+#include "records/values/ErrorsWriter.h"
+#include "lib/streams/StreamErrors.h"
 
 #include <QDir>
 #include <QFile>

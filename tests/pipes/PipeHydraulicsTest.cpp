@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "PipeTestItems.h"
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeHydraulics.h"
 #include "pipes/WaterProperties.h"

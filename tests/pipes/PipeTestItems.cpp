@@ -1,7 +1,7 @@
 #include "PipeTestItems.h"
 
-#include "lib/ObjectStream.h"
-#include "lib/StreamRegistry.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamRegistry.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeDnItem.h"
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "pipes/WaterProperties.h"
 
 namespace {

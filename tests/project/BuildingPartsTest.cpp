@@ -1,17 +1,17 @@
 #include "TestSupport.h"
 
 #include "catalogue/CustomCat.h"
-#include "lib/DatObject.h"
-#include "lib/ObjectStream.h"
-#include "lib/UndefinedValues.h"
+#include "lib/items/DatObject.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "project/BuildingParts.h"
 #include "project/CustomDatBuilding.h"
 #include "project/DatBuilding.h"
-#include "records/FloatFields.h"
-#include "records/LookUpFields.h"
-#include "records/QXDBRecord.h"
-#include "records/StringFields.h"
-#include "records/SubLookUp.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/StringFields.h"
+#include "records/lookups/SubLookUp.h"
 
 #include <cmath>
 

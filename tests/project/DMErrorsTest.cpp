@@ -1,12 +1,12 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "lib/ProgramFonts.h"
-#include "lib/UndefinedValues.h"
+#include "lib/system/ProgramFonts.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "project/CustomDat.h"
 #include "project/DMErrors.h"
 #include "project/ProjectHooks.h"
-#include "records/LookUp.h"
+#include "records/lookups/LookUp.h"
 #include "tables/LinesPrintData.h"
 
 #include <QFile>

@@ -4,12 +4,12 @@
 #include "catalogue/CatItemLayers.h"
 #include "catalogue/CustomCat.h"
 #include "controls/VisualServices.h"
-#include "lib/TextChecksums.h"
-#include "lib/FileVerInfo.h"
-#include "lib/ObjectStream.h"
+#include "lib/text/TextChecksums.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/streams/ObjectStream.h"
 #include "project/DatCatPart.h"
-#include "records/CatLookUp.h"
-#include "records/LookUp.h"
+#include "records/lookups/CatLookUp.h"
+#include "records/lookups/LookUp.h"
 
 #include <stdexcept>
 

@@ -2,14 +2,14 @@
 
 #include "catalogue/CatVarItem.h"
 #include "catalogue/VarCat.h"
-#include "lib/FileVerInfo.h"
-#include "lib/ObjectStream.h"
-#include "lib/UndefinedValues.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "project/CustomDat.h"
 #include "project/DatVar.h"
 #include "project/ProjectHooks.h"
-#include "records/FloatFields.h"
-#include "records/QXDBRecord.h"
+#include "records/fields/FloatFields.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QFile>
 

@@ -2,19 +2,19 @@
 #include "ProjectTestItems.h"
 #include "TestSupport.h"
 
-#include "lib/IntSets.h"
-#include "lib/ObjectStream.h"
+#include "lib/collections/IntSets.h"
+#include "lib/streams/ObjectStream.h"
 #include "project/CustomDat.h"
 #include "project/CustomDatItemWithLabelStyles.h"
 #include "project/ProjectHooks.h"
 #include "project/ResProjectItem.h"
 #include "tables/DBTabData.h"
-#include "records/LookUp.h"
-#include "records/LookUpFields.h"
-#include "records/QXDBRecord.h"
-#include "records/RecordsGroups.h"
-#include "records/QXFieldCore.h"
-#include "records/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/fields/LookUpFields.h"
+#include "records/record/QXDBRecord.h"
+#include "records/groups/RecordsGroups.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/fields/StringFields.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #include "ProjectTestItems.h"
 #include "TestSupport.h"
 
-#include "lib/ObjectStream.h"
+#include "lib/streams/ObjectStream.h"
 #include "project/ResProjectItem.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // Catalogue items, project items and pipes for the tests of the project item bases.
 #include "catalogue/CatItem.h"
 #include "project/CustomDatItemWithDefaultDatItems.h"
-#include "records/LookUp.h"
+#include "records/lookups/LookUp.h"
 #include "catalogue/CustomCat.h"
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "project/DatDnInstItem.h"
 #include "project/ProjectItemServices.h"
 

@@ -2,9 +2,9 @@
 // Typed field doubles for stream, text and check tests: each holds its value and writes the tag
 // of its kind, as the typed field families do.
 #include "RecordTestDoubles.h"
-#include "records/FieldValueList.h"
-#include "lib/ObjectStream.h"
-#include "lib/UndefinedValues.h"
+#include "records/values/FieldValueList.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/numbers/UndefinedValues.h"
 
 // A Boolean value; writes tag 6.
 class TTestBoolField : public TQXField {
@@ -60,7 +60,7 @@ public:
     QStringList Kinds;
 };
 
-#include "records/FieldBinding.h"
+#include "records/fields/FieldBinding.h"
 
 // A text value that falls back on a default text (from a handler or its own), as string fields do;
 // it leaves the value texts to the field core.

@@ -4,7 +4,7 @@
 #include "FieldTestDoubles.h"
 #include "TestSupport.h"
 
-#include "records/RecordsGroups.h"
+#include "records/groups/RecordsGroups.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "RecordTestDoubles.h"
 
-#include "lib/Exceptions.h"
+#include "lib/messages/Exceptions.h"
 
 void TTestTextField::SetAsVariant(const QVariant &value)
 {

@@ -2,13 +2,13 @@
 // Doubles for record and field tests: a data module, a bound control, a record-bound table,
 // a field with a text value, and a capture of error boxes.
 #include "MessageCapture.h"
-#include "records/QXDBControl.h"
-#include "lib/Exceptions.h"
-#include "lib/LibHooks.h"
-#include "records/QXDBRecord.h"
-#include "records/QXField.h"
-#include "records/QXFieldCore.h"
-#include "records/QXDBTable.h"
+#include "records/record/QXDBControl.h"
+#include "lib/messages/Exceptions.h"
+#include "lib/system/LibHooks.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/QXField.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBTable.h"
 
 #include <QList>
 #include <QObject>

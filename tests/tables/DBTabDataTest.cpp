@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "lib/LinesItem.h"
-#include "records/QXDBRecord.h"
+#include "lib/items/LinesItem.h"
+#include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 
 #include <vector>

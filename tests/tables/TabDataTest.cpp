@@ -2,8 +2,8 @@
 #include "MessageCapture.h"
 #include "tables/TabData.h"
 #include "tables/TabLineData.h"
-#include "lib/SettingsStore.h"
-#include "lib/UndefinedValues.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,12 +2,12 @@
 // and units switches the table reads back, the sort-key columns and the stored form.
 #include "MessageCapture.h"
 #include "TestSupport.h"
-#include "records/VisibilityFormatModule.h"
-#include "records/LookUp.h"
-#include "records/LookUpItems.h"
-#include "records/LookUpListOpener.h"
+#include "records/viewformats/VisibilityFormatModule.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/lookups/LookUpListOpener.h"
 #include "platform/ImageList.h"
-#include "records/QXDBRecord.h"
+#include "records/record/QXDBRecord.h"
 #include "tables/TabData.h"
 #include "tables/TabViewFormat.h"
 

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "lib/LinesItem.h"
+#include "lib/items/LinesItem.h"
 #include "project/RoomEntriesTable.h"
-#include "records/QXDBRecord.h"
+#include "records/record/QXDBRecord.h"
 #include "rooms/DatRadiators.h"
 #include "underfloor/DatUFRadiators.h"
 

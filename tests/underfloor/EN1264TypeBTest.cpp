@@ -1,7 +1,7 @@
 #include "EN1264TestFloors.h"
 #include "TestSupport.h"
 
-#include "records/ErrorsWriter.h"
+#include "records/values/ErrorsWriter.h"
 #include "underfloor/EN1264Tables.h"
 #include "underfloor/EN1264TypeB.h"
 

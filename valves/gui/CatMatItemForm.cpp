@@ -1,7 +1,7 @@
 #include "valves/gui/CatMatItemForm.h"
 
-#include "records/QXDBRecord.h"
-#include "records/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <QFormLayout>
 #include <QLabel>

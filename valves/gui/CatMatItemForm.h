@@ -3,7 +3,7 @@
 // other catalogues' item windows reuse. The valves subsystem completes it; here it shows the four
 // fields of the record it is bound to.
 #include "controls/gui/BarForm.h"
-#include "records/QXDBRecord.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QPointer>
 

@@ -12,12 +12,12 @@
 #include "controls/VisualServices.h"
 #include "controls/gui/ApplProgress.h"
 #include "controls/gui/BarForm.h"
-#include "records/BooleanFields.h"
-#include "records/StringFields.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/StringFields.h"
 #include "controls/gui/SystemButtons.h"
-#include "lib/TextHelpers.h"
-#include "records/LookUp.h"
-#include "records/LookUpItems.h"
+#include "lib/text/TextHelpers.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,12 +3,12 @@
 #include "catalogue/CatDlg.h"
 #include "catalogue/CatItemLayers.h"
 #include "catalogue/CatalogueRegistration.h"
-#include "records/CatLookUp.h"
+#include "records/lookups/CatLookUp.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/IndCatItem.h"
-#include "lib/LibHooks.h"
-#include "lib/ObjectStream.h"
-#include "lib/StreamErrors.h"
+#include "lib/system/LibHooks.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -5,8 +5,8 @@
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatFilterCombos.h"
-#include "lib/IntSets.h"
-#include "records/LookUp.h"
+#include "lib/collections/IntSets.h"
+#include "records/lookups/LookUp.h"
 
 #include <QDir>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "catalogue/CatVarItem.h"
 #include "catalogue/VarCat.h"
 #include "catalogue/gui/CatVarWindow.h"
-#include "lib/LibHooks.h"
+#include "lib/system/LibHooks.h"
 
 #include <QDir>
 #include <QTableWidget>

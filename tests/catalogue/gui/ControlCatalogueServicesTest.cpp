@@ -4,9 +4,9 @@
 #include "catalogue/gui/ControlCatalogueServices.h"
 #include "catalogue/VarCat.h"
 #include "controls/gui/NumEdit.h"
-#include "lib/LibHooks.h"
-#include "lib/NumberedTexts.h"
-#include "lib/TextFormat.h"
+#include "lib/system/LibHooks.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextFormat.h"
 #include "tables/VariableSelection.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatTreeList.h"
 #include "catalogue/gui/TreeCatPopUp.h"
-#include "lib/SettingsStore.h"
+#include "lib/settings/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>

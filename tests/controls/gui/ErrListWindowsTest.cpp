@@ -6,7 +6,7 @@
 #include "controls/gui/ErrListExt.h"
 #include "controls/gui/ErrListItemsVisibility.h"
 #include "controls/gui/TabControls.h"
-#include "lib/NumberedTexts.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QAction>
 #include <QApplication>

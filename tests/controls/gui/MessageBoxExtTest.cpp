@@ -3,8 +3,8 @@
 #include "controls/gui/SystemButtons.h"
 #include "controls/gui/CustomMessage.h"
 #include "controls/gui/MessageBoxExt.h"
-#include "lib/MessageBoxes.h"
-#include "lib/NumberedTexts.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Pull-down windows: one open at a time, the size kept under the owner's name, closing on Esc
 // and on a click elsewhere, and the dock place that forwards the list settings.
 #include "controls/gui/PullDownForm.h"
-#include "lib/SettingsStore.h"
+#include "lib/settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,13 +3,13 @@
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBListBoxes.h"
 #include "controls/gui/QXDBMemo.h"
-#include "records/BooleanFields.h"
-#include "records/FloatFields.h"
-#include "records/LookUp.h"
-#include "records/LookUpFields.h"
-#include "records/LookUpItems.h"
-#include "records/QXField.h"
-#include "records/StringFields.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/fields/QXField.h"
+#include "records/fields/StringFields.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,14 +4,14 @@
 #include "controls/gui/QXDBPictureWnd.h"
 #include "controls/gui/QXDBTabSet.h"
 #include "controls/gui/QXEdit.h"
-#include "lib/DatObject.h"
+#include "lib/items/DatObject.h"
 #include "platform/SystemColors.h"
-#include "records/IntegerFields.h"
-#include "records/LookUp.h"
-#include "records/LookUpFields.h"
-#include "records/LookUpItems.h"
-#include "records/QXField.h"
-#include "records/StringFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/fields/QXField.h"
+#include "records/fields/StringFields.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,12 +1,12 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 #include "controls/gui/QXDBEdit.h"
-#include "lib/NumberedTexts.h"
-#include "lib/TextFormat.h"
-#include "records/FloatFields.h"
-#include "records/QXDBRecord.h"
-#include "records/QXField.h"
-#include "records/StringFields.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextFormat.h"
+#include "records/fields/FloatFields.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/QXField.h"
+#include "records/fields/StringFields.h"
 
 #include <QApplication>
 #include <QTest>

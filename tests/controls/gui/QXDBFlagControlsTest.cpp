@@ -3,12 +3,12 @@
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBGroups.h"
 #include "controls/gui/QXDBTrackBar.h"
-#include "records/BooleanFields.h"
-#include "records/FloatFields.h"
-#include "records/IntegerFields.h"
-#include "records/LookUp.h"
-#include "records/LookUpFields.h"
-#include "records/QXField.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/QXField.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,8 +1,8 @@
 // Data-bound labels: caption, units, both, the value, and the label that follows visibility.
 #include "controls/gui/QXDBLabels.h"
-#include "records/FloatFields.h"
-#include "records/QXField.h"
-#include "records/StringFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/QXField.h"
+#include "records/fields/StringFields.h"
 
 #include <QApplication>
 #include <QPainter>

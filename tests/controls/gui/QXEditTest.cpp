@@ -1,8 +1,8 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 #include "controls/gui/NumEdit.h"
-#include "lib/NumberedTexts.h"
-#include "records/LookUp.h"
+#include "lib/text/NumberedTexts.h"
+#include "records/lookups/LookUp.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // one- and two-column layout, the refusal of no column and the installed runner.
 #include "MessageCapture.h"
 #include "controls/gui/SortFormat.h"
-#include "records/SortFormatDialog.h"
+#include "records/viewformats/SortFormatDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

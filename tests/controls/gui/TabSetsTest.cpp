@@ -3,9 +3,9 @@
 #include "controls/gui/TabControls.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "controls/gui/BarControls.h"
-#include "records/LookUp.h"
-#include "lib/SettingsStore.h"
-#include "lib/SystemHelpers.h"
+#include "records/lookups/LookUp.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/system/SystemHelpers.h"
 #include "lib/gui/WindowHelpers.h"
 #include "platform/ImageList.h"
 

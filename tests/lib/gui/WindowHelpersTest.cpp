@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "lib/UndefinedValues.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/gui/WindowHelpers.h"
 
 #include <QApplication>

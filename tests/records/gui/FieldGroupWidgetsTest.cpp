@@ -1,6 +1,6 @@
 #include "GroupTestModules.h"
 
-#include "records/FieldGroups.h"
+#include "records/groups/FieldGroups.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 // The look-up list: cell layout, pop-up columns and placement, keyboard and mouse, choosing.
-#include "records/DrawingLookUps.h"
-#include "records/LookUpEnvironment.h"
-#include "records/LookUpFields.h"
-#include "records/LookUpItems.h"
+#include "records/lookups/DrawingLookUps.h"
+#include "records/lookups/LookUpEnvironment.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUpItems.h"
 #include "records/gui/LookUpList.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "records/ViewFormats.h"
+#include "records/viewformats/ViewFormats.h"
 
 #include <QLabel>
 #include <QWidget>

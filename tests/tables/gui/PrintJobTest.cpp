@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXEdit.h"
-#include "records/StringFields.h"
+#include "records/fields/StringFields.h"
 #include "tables/DM_Printing.h"
 #include "tables/PrintData.h"
 #include "tables/gui/PrintJob.h"

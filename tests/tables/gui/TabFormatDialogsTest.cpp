@@ -1,8 +1,8 @@
 // The table's format dialog beside the table and its modal sort dialog.
 #include "MessageCapture.h"
 #include "controls/gui/VisibilityFormatForm.h"
-#include "records/LookUp.h"
-#include "records/VisibilityFormatModule.h"
+#include "records/lookups/LookUp.h"
+#include "records/viewformats/VisibilityFormatModule.h"
 #include "platform/ImageList.h"
 #include "records/gui/LookUpBoxes.h"
 #include "tables/TabViewFormat.h"

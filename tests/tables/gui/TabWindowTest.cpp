@@ -6,7 +6,7 @@
 #include "tables/gui/TabGrid.h"
 #include "tables/VariableSelection.h"
 #include "tables/gui/TabScroller.h"
-#include "lib/DrawingHelpers.h"
+#include "lib/system/DrawingHelpers.h"
 #include "TestSupport.h"
 
 #include <QApplication>

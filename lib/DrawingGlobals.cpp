@@ -1,4 +1,0 @@
-#include "lib/DrawingGlobals.h"
-
-int TextOrientation = 0;
-quint8 GreyLighteningFactor = 0;

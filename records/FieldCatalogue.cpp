@@ -1,7 +1,0 @@
-#include "records/FieldCatalogue.h"
-
-QString &CatalogueCurrencyText()
-{
-    static QString text;
-    return text;
-}

@@ -1,7 +1,0 @@
-#include "records/LookUpListOpener.h"
-
-TLookUpListOpener &LookUpListOpener()
-{
-    static TLookUpListOpener opener;
-    return opener;
-}

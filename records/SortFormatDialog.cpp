@@ -1,7 +1,0 @@
-#include "records/SortFormatDialog.h"
-
-TSortFormatRunner &SortFormatDialogRunner()
-{
-    static TSortFormatRunner runner;
-    return runner;
-}

@@ -1,0 +1,120 @@
+#include "records/fields/FieldBinding.h"
+
+#include "lib/messages/Exceptions.h"
+#include "lib/system/LibHooks.h"
+#include "lib/items/LinesItem.h"
+#include "records/fields/QXFieldCore.h"
+#include "lib/numbers/UndefinedValues.h"
+
+#include <QMetaEnum>
+
+namespace {
+
+qint64 WrongNameText(TBoundProperty which)
+{
+    switch (which) {
+    case TBoundProperty::bpDefaultValue:
+        return KWrongDefaultValuePropertyText;
+    case TBoundProperty::bpFormula:
+        return KWrongFormulaPropertyText;
+    default:
+        return KWrongValuePropertyText;
+    }
+}
+
+QString ExceptionText(const std::exception &e)
+{
+    if (const auto *own = dynamic_cast<const Exception *>(&e))
+        return own->Message();
+    return QString::fromUtf8(e.what());
+}
+
+void ReportWrongName(TCustomQXField &field, TBoundProperty which, const QString &name, const QString &message)
+{
+    const QString owner = field.Owner() ? field.Owner()->objectName() : QString();
+    HookErrorBoxFmt(WrongNameText(which), {owner + QLatin1Char('.') + field.objectName(), name, message});
+}
+
+TLinesItem *LinkedItem(const TCustomQXField &field)
+{
+    return dynamic_cast<TLinesItem *>(field.GetLinkedObject());
+}
+
+} // namespace
+
+const QString &TPropertyBinding::PropertyName(TBoundProperty which) const
+{
+    switch (which) {
+    case TBoundProperty::bpDefaultValue:
+        return DefaultValueProperty;
+    case TBoundProperty::bpFormula:
+        return FormulaProperty;
+    default:
+        return ValueProperty;
+    }
+}
+
+QVariant TPropertyBinding::Read(TCustomQXField &field, TBoundProperty which) const
+{
+    TLinesItem *item = LinkedItem(field);
+    const QString &name = PropertyName(which);
+    if (!item)
+        return {};
+    try {
+        const QMetaProperty property = item->PublishedProperty(name);
+        if (!property.isValid())
+            return {};
+        const QVariant value = item->ReadPublished(name);
+        if (property.isEnumType() && value.isValid()) {
+            const QMetaEnum enumerator = property.enumerator();
+            const int number = value.toInt();
+            return QString::fromLatin1(enumerator.isFlag() ? enumerator.valueToKeys(number)
+                                                           : QByteArray(enumerator.valueToKey(number)));
+        }
+        return value;
+    } catch (const std::exception &e) {
+        ReportWrongName(field, which, name, ExceptionText(e));
+        return {};
+    }
+}
+
+QString TPropertyBinding::ReadText(TCustomQXField &field, TBoundProperty which) const
+{
+    const QVariant value = Read(field, which);
+    return value.isValid() ? value.toString() : QString();
+}
+
+double TPropertyBinding::ReadReal(TCustomQXField &field, TBoundProperty which) const
+{
+    const QVariant value = Read(field, which);
+    if (!value.isValid())
+        return UndefReal;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (ok)
+        return number;
+    double parsed = UndefReal;
+    return TryPlainTextToReal(value.toString(), parsed) ? parsed : UndefReal;
+}
+
+qint32 TPropertyBinding::ReadInt(TCustomQXField &field, TBoundProperty which) const
+{
+    const QVariant value = Read(field, which);
+    bool ok = false;
+    const qint32 number = value.toInt(&ok);
+    return value.isValid() && ok ? number : UndefInt;
+}
+
+void TPropertyBinding::Write(TCustomQXField &field, TBoundProperty which, const QVariant &value) const
+{
+    TLinesItem *item = LinkedItem(field);
+    const QString &name = PropertyName(which);
+    if (!item)
+        return;
+    try {
+        if (item->PublishedProperty(name).isValid())
+            item->WritePublished(name, value);
+    } catch (const std::exception &e) {
+        ReportWrongName(field, which, name, ExceptionText(e));
+    }
+}

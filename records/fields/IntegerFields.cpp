@@ -1,0 +1,1089 @@
+#include "records/fields/IntegerFields.h"
+#include "lib/items/DatObject.h"
+
+#include "records/fields/FieldTexts.h"
+#include "records/values/FieldValueList.h"
+#include "lib/system/LibHooks.h"
+#include "records/lookups/LookUpItems.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/ObjectXMLStream.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/text/TextChecksums.h"
+#include "lib/text/TextFormat.h"
+#include "lib/text/TextLayout.h"
+
+#include <cmath>
+
+namespace {
+
+// Fitting of entry and catalogue texts: right and unjustified texts are padded on the left.
+QString FitEntryText(const QString &text, int width, TAlignmentEx alignment)
+{
+    switch (alignment) {
+    case TAlignmentEx::taLeftJustify:
+        return PadTextRight(text, width, true);
+    case TAlignmentEx::taCenter:
+        return CenterText(text, width);
+    default:
+        return PadTextLeft(text, width, true);
+    }
+}
+
+// Fitting of digits: only left-justified and centred texts change.
+QString FitNumberText(const QString &text, int width, TAlignmentEx alignment)
+{
+    switch (alignment) {
+    case TAlignmentEx::taLeftJustify:
+        return PadTextRight(text, width, true);
+    case TAlignmentEx::taCenter:
+        return CenterText(text, width);
+    default:
+        return text;
+    }
+}
+
+template <class T> T ReadUnsignedProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which,
+                                          T undefined)
+{
+    const QVariant value = binding.Read(field, which);
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    return value.isValid() && ok && number >= 0 && number <= qint64(undefined) ? T(number) : undefined;
+}
+
+// What differs between the whole-number widths: the undefined value, the stream tag, the access
+// through the field, the texts and the stores.
+template <class T> struct TWholeWidth;
+
+template <> struct TWholeWidth<qint32> {
+    static constexpr qint32 Undefined = UndefInt;
+    static constexpr quint8 Tag = FieldValueTag::Integer;
+    static qint32 Get(TCustomQXField &field) { return field.GetAsInteger(); }
+    static qint32 GetOwn(TCustomQXField &field) { return field.GetOwnAsInteger(); }
+    static void Set(TCustomQXField &field, qint32 value) { field.SetAsInteger(value); }
+    static QString Text(qint32 value, int width) { return IntToText(value, width); }
+    static bool FromText(TFieldVariables *varCat, const QString &text, qint32 &value)
+    {
+        return varCat ? varCat->TextToInt(text, value) : TryTextToInt(text, value);
+    }
+    static void Write(TObjectStream &stream, qint32 value) { stream.WriteInteger(value); }
+    static void WriteXml(TObjectXMLStream &stream, const QString &name, qint32 value)
+    {
+        stream.WriteIntegerXml(name, value);
+    }
+    static qint32 ReadSetting(const QString &section, quint8 kind, qint32 fallback)
+    {
+        return ReadSettingInt(section, QStringLiteral("V"), kind, fallback);
+    }
+    static void WriteSetting(qint32 value, const QString &section, quint8 kind)
+    {
+        WriteSettingInt(value, section, QStringLiteral("V"), kind);
+    }
+    static qint32 ReadProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which)
+    {
+        return binding.ReadInt(field, which);
+    }
+};
+
+template <> struct TWholeWidth<quint16> {
+    static constexpr quint16 Undefined = UndefWord;
+    static constexpr quint8 Tag = FieldValueTag::Word;
+    static constexpr const char *TypeName = "Word";
+    static quint16 Get(TCustomQXField &field) { return field.GetAsWord(); }
+    static quint16 GetOwn(TCustomQXField &field) { return field.GetOwnAsWord(); }
+    static void Set(TCustomQXField &field, quint16 value) { field.SetAsWord(value); }
+    static QString Text(quint16 value, int width) { return WordToText(value, width); }
+    static bool FromText(TFieldVariables *varCat, const QString &text, quint16 &value)
+    {
+        return varCat ? varCat->TextToWord(text, value) : TryTextToWord(text, value);
+    }
+    static void Write(TObjectStream &stream, quint16 value) { stream.WriteWord(value); }
+    static void WriteXml(TObjectXMLStream &stream, const QString &name, quint16 value)
+    {
+        stream.WriteWordXml(name, value);
+    }
+    static quint16 ReadSetting(const QString &section, quint8 kind, quint16 fallback)
+    {
+        return ReadSettingWord(section, QStringLiteral("V"), kind, fallback);
+    }
+    static void WriteSetting(quint16 value, const QString &section, quint8 kind)
+    {
+        WriteSettingWord(value, section, QStringLiteral("V"), kind);
+    }
+    static quint16 ReadProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which)
+    {
+        return ReadUnsignedProperty<quint16>(field, binding, which, UndefWord);
+    }
+};
+
+template <> struct TWholeWidth<quint8> {
+    static constexpr quint8 Undefined = UndefByte;
+    static constexpr quint8 Tag = FieldValueTag::Byte;
+    static constexpr const char *TypeName = "Byte";
+    static quint8 Get(TCustomQXField &field) { return field.GetAsByte(); }
+    static quint8 GetOwn(TCustomQXField &field) { return field.GetOwnAsByte(); }
+    static void Set(TCustomQXField &field, quint8 value) { field.SetAsByte(value); }
+    static QString Text(quint8 value, int width) { return ByteToText(value, width); }
+    static bool FromText(TFieldVariables *varCat, const QString &text, quint8 &value)
+    {
+        return varCat ? varCat->TextToByte(text, value) : TryTextToByte(text, value);
+    }
+    static void Write(TObjectStream &stream, quint8 value) { stream.WriteByte(value); }
+    static void WriteXml(TObjectXMLStream &stream, const QString &name, quint8 value)
+    {
+        stream.WriteByteXml(name, value);
+    }
+    static quint8 ReadSetting(const QString &section, quint8 kind, quint8 fallback)
+    {
+        return ReadSettingByte(section, QStringLiteral("V"), kind, fallback);
+    }
+    static void WriteSetting(quint8 value, const QString &section, quint8 kind)
+    {
+        WriteSettingByte(value, section, QStringLiteral("V"), kind);
+    }
+    static quint8 ReadProperty(TCustomQXField &field, const TPropertyBinding &binding, TBoundProperty which)
+    {
+        return ReadUnsignedProperty<quint8>(field, binding, which, UndefByte);
+    }
+};
+
+// A value in another width: undefined stays undefined, others are cut to the narrower width.
+template <class To, class From> To ToWidth(From value)
+{
+    return value == TWholeWidth<From>::Undefined ? TWholeWidth<To>::Undefined : To(value);
+}
+
+QString SettingsSection(const QString &key, const QString &name)
+{
+    return key + QLatin1Char('\\') + name;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ TQXIntegerField0
+
+TQXIntegerField0::TQXIntegerField0(QObject *owner) : TQXNumericField(owner)
+{
+    SetValueMode(TValueMode::vmDefault);
+}
+
+void TQXIntegerField0::SetAsFloat(double value)
+{
+    if (value == UndefReal) {
+        SetAsInteger(UndefInt);
+        return;
+    }
+    SetAsInteger(ReadRealAsInt(value));
+}
+
+void TQXIntegerField0::SetAsVariant(const QVariant &value)
+{
+    bool ok = false;
+    const qint32 number = value.toInt(&ok);
+    if (!ok) {
+        TypeMismatch("Integer");
+        return;
+    }
+    if (number == UndefInt)
+        Clear();
+    else
+        SetAsInteger(number);
+}
+
+QString TQXIntegerField0::GetAsString()
+{
+    const QVariant value = GetAsVariant();
+    const int width = DisplayLength();
+    switch (GetDataKind()) {
+    case QXDataKind::Word:
+        return WordToText(quint16(value.toUInt()), width);
+    case QXDataKind::Byte:
+        return ByteToText(quint8(value.toUInt()), width);
+    case 2:
+        return SmallIntToText(qint16(value.toInt()), width);
+    default:
+        return IntToText(value.toInt(), width);
+    }
+}
+
+void TQXIntegerField0::SetAsString(const QString &text)
+{
+    if (text == TwoLineFeeds)
+        return;
+    TCustomLookUp *lookUp = LookUp();
+    if (lookUp && ValueMode() == TValueMode::vmItemIndex) {
+        SetAsInteger(IndexOfLookUpText(lookUp, LookUpReturnStr(), text, false));
+        return;
+    }
+    if (lookUp && ValueMode() == TValueMode::vmItemId) {
+        const int position = IndexOfLookUpText(lookUp, LookUpReturnStr(), text, false);
+        const TCustomLookUpItem *item =
+            position >= 0 && position < lookUp->Count() ? lookUp->GetItem(position) : nullptr;
+        SetAsInteger(item ? item->GetId() : UndefInt);
+        return;
+    }
+    if (TFieldCatalogue *cat = GetEffectiveCat(); cat && cat->GetCRC32Search()) {
+        SetAsInteger(Crc32OfText(text));
+        return;
+    }
+    TQXNumericField::SetAsString(text);
+}
+
+void TQXIntegerField0::FormatText(QString &text, bool display)
+{
+    TCustomLookUp *lookUp = LookUp();
+    const int width = DisplayLength();
+    if (lookUp && ValueMode() != TValueMode::vmDefault) {
+        const qint32 value = GetAsVariant().toInt();
+        const int position = LookUpPositionOfValue(lookUp, ValueMode(), value);
+        const TCustomLookUpItem *item = position >= 0 ? lookUp->GetItem(position) : nullptr;
+        auto pattern = [&](const QString &entry) {
+            return display && !DisplayFormat().isEmpty() ? Format(DisplayFormat(), {entry}) : entry;
+        };
+        if (!item)
+            text = pattern(QString());
+        else if (LookUpReturnStr() == TReturnStr::rsId)
+            text = FieldNumberText(*this, item->GetId(), display, IsNull());
+        else if (LookUpReturnStr() == TReturnStr::rsNo)
+            text.clear();
+        else
+            text = pattern(LookUpEntryText(*item, LookUpReturnStr()));
+        if (display && width > 0)
+            text = FitEntryText(text, width, Alignment());
+        return;
+    }
+    if (TFieldCatalogue *cat = GetEffectiveCat(); cat && cat->GetCRC32Search()) {
+        const TDatObjectWithCatItemsReferences *item = cat->FindBySymbolCRC(quint32(GetAsVariant().toInt()));
+        text = item ? item->GetDisplaySymbol() : QString();
+        if (display && width > 0)
+            text = FitEntryText(text, width, Alignment());
+        return;
+    }
+    if (!display && GetFormulaEnabled()) {
+        text = GetFormula();
+        return;
+    }
+    const qint32 value = GetAsInteger();
+    // Editing starts from an empty box when the default is shown.
+    const bool defaultShown = HasState(QXFieldState::DefaultShown);
+    text = !display && defaultShown ? QString() : FieldNumberText(*this, value, display, value == UndefInt);
+    if (width > 0)
+        text = FitNumberText(text, width, Alignment());
+}
+
+bool TQXIntegerField0::TextToWholeNumber(const QString &text, qint32 &value)
+{
+    return TextToWidth<qint32>(text, value);
+}
+
+template <class T> bool TQXIntegerField0::TextToWidth(const QString &text, T &value)
+{
+    return TWholeWidth<T>::FromText(GetVarCat(), text, value);
+}
+
+template <class T> void TQXIntegerField0::SetUnsignedVariant(const QVariant &value)
+{
+    using W = TWholeWidth<T>;
+    bool ok = false;
+    const uint number = value.toUInt(&ok);
+    if (!ok) {
+        TypeMismatch(W::TypeName);
+        return;
+    }
+    if (number == W::Undefined)
+        Clear();
+    else
+        W::Set(*this, T(number));
+}
+
+template <class T> bool TQXIntegerField0::IsWidthEmpty()
+{
+    if (GetFormulaEnabled())
+        return IsBlankText(GetFormula());
+    return TWholeWidth<T>::Get(*this) == TWholeWidth<T>::Undefined;
+}
+
+template <class T> QString TQXIntegerField0::LimitText(T minValue, T maxValue, T limit)
+{
+    return maxValue < minValue ? QString() : TWholeWidth<T>::Text(limit, 0);
+}
+
+template <class T> void TQXIntegerField0::WriteWidthValue(TObjectStream &stream)
+{
+    using W = TWholeWidth<T>;
+    if (GetFormulaEnabled()) {
+        TQXIntegerField0::WriteValue(stream);
+        return;
+    }
+    stream.WriteByte(W::Tag);
+    W::Write(stream, HasNoValue() ? W::Undefined : W::Get(*this));
+}
+
+template <class T> void TQXIntegerField0::WriteWidthResult(TObjectStream &stream)
+{
+    using W = TWholeWidth<T>;
+    const bool formulaEnabled = GetFormulaEnabled();
+    SetFormulaEnabledQuietly(false);
+    T value = W::Undefined;
+    try {
+        value = W::Get(*this);
+    } catch (...) {
+        SetFormulaEnabledQuietly(formulaEnabled);
+        throw;
+    }
+    SetFormulaEnabledQuietly(formulaEnabled);
+    stream.WriteByte(W::Tag);
+    W::Write(stream, value);
+}
+
+template <class T> void TQXIntegerField0::WriteWidthValueXml(TObjectXMLStream &stream)
+{
+    using W = TWholeWidth<T>;
+    if (GetFormulaEnabled())
+        TQXIntegerField0::WriteValueXml(stream);
+    else
+        W::WriteXml(stream, objectName(), HasNoValue() ? W::Undefined : W::Get(*this));
+}
+
+template <class T> void TQXIntegerField0::LoadWidthSetting(const QString &key, quint8 kind)
+{
+    using W = TWholeWidth<T>;
+    if (GetFormulaEnabled())
+        TQXIntegerField0::LoadFromSettings(key, kind);
+    W::Set(*this, W::ReadSetting(SettingsSection(key, objectName()), kind, W::Get(*this)));
+}
+
+template <class T> void TQXIntegerField0::SaveWidthSetting(const QString &key, quint8 kind)
+{
+    using W = TWholeWidth<T>;
+    if (GetFormulaEnabled())
+        TQXIntegerField0::SaveToSettings(key, kind);
+    W::WriteSetting(HasNoValue() ? W::Undefined : W::Get(*this), SettingsSection(key, objectName()), kind);
+}
+
+void TQXIntegerField0::SetBoundFormulaName(TPropertyBinding &binding, const QString &name)
+{
+    binding.FormulaProperty = name;
+    SetFormulaEnabledQuietly(!IsBlankText(name));
+}
+
+template <class T> T TQXIntegerField0::GetBoundOwnValue(const TPropertyBinding &binding)
+{
+    if (GetFormulaEnabled() && GetLinkedObject())
+        SetValueFromFormula(GetFormula());
+    return TWholeWidth<T>::ReadProperty(*this, binding, TBoundProperty::bpValue);
+}
+
+template <class T> void TQXIntegerField0::SetBoundValue(const TPropertyBinding &binding, T value)
+{
+    if (!GetLinkedObject() || value == TWholeWidth<T>::GetOwn(*this))
+        return;
+    binding.Write(*this, TBoundProperty::bpValue, value);
+    DoChange();
+    UpdateControls(TControlUpdate::cuNotify);
+}
+
+template <class T>
+bool TQXIntegerField0::EvaluateFormula(const QString &text, const T &undefined,
+                                       const std::function<T(double)> &fromReal,
+                                       const std::function<bool(const QString &, T &)> &convert,
+                                       const std::function<void(T)> &store)
+{
+    TShowMessagesScope quiet(false);
+    T value = undefined;
+    bool result = false;
+    bool dontSetValue = false;
+    try {
+        bool useDefault = true;
+        if (OnGetValueFromFormula) {
+            double real = UndefReal;
+            useDefault = false;
+            OnGetValueFromFormula(this, text, real, result, useDefault, dontSetValue);
+            if (!useDefault)
+                value = fromReal(real);
+        }
+        if (useDefault) {
+            result = convert(text, value);
+            if (!result)
+                value = undefined;
+        }
+    } catch (const std::exception &) {
+        value = undefined;
+        result = false;
+    }
+    if (!dontSetValue)
+        store(value);
+    return result;
+}
+
+// ------------------------------------------------------------------ TCustomIntegerField
+
+TCustomIntegerField::TCustomIntegerField(QObject *owner) : TQXIntegerField0(owner)
+{
+    SetSetTextMode(TSetTextMode::stmInsert);
+}
+
+void TCustomIntegerField::SetMinValue(qint32 value)
+{
+    SetValueProperty(FMinValue, qMax(value, qint32(-2147483646)));
+}
+
+qint32 TCustomIntegerField::GetDefaultValue()
+{
+    return ComputeFieldDefault<qint32>(
+        *this, UndefInt,
+        [this]() {
+            qint32 value = FDefaultValue;
+            if (OnGetDefaultValue) {
+                value = UndefInt;
+                OnGetDefaultValue(this, value);
+            }
+            return value;
+        },
+        [](qint32 value) { return value != UndefInt; });
+}
+
+qint32 TCustomIntegerField::GetAsInteger()
+{
+    BeginShownValue();
+    const qint32 own = GetOwnAsInteger();
+    if (own == UndefInt)
+        return GetDefaultValue();
+    ShowOwnValueColour();
+    return own;
+}
+
+bool TCustomIntegerField::IsEmpty()
+{
+    return IsWidthEmpty<qint32>();
+}
+
+QString TCustomIntegerField::GetMinValueText()
+{
+    return LimitText(FMinValue, FMaxValue, FMinValue);
+}
+
+QString TCustomIntegerField::GetMaxValueText()
+{
+    return LimitText(FMinValue, FMaxValue, FMaxValue);
+}
+
+quint16 TCustomIntegerField::GetAsWord()
+{
+    return ToWidth<quint16>(GetAsInteger());
+}
+
+quint16 TCustomIntegerField::GetOwnAsWord()
+{
+    return ToWidth<quint16>(GetOwnAsInteger());
+}
+
+void TCustomIntegerField::SetAsWord(quint16 value)
+{
+    SetAsInteger(ToWidth<qint32>(value));
+}
+
+quint8 TCustomIntegerField::GetAsByte()
+{
+    return ToWidth<quint8>(GetAsInteger());
+}
+
+quint8 TCustomIntegerField::GetOwnAsByte()
+{
+    return ToWidth<quint8>(GetOwnAsInteger());
+}
+
+void TCustomIntegerField::SetAsByte(quint8 value)
+{
+    SetAsInteger(ToWidth<qint32>(value));
+}
+
+void TCustomIntegerField::Clear()
+{
+    TQXIntegerField0::Clear();
+    if (FSetDefaultValueAfterClear && FDefaultValue != UndefInt)
+        SetAsInteger(FDefaultValue);
+}
+
+bool TCustomIntegerField::SetValueFromFormula(const QString &text)
+{
+    return EvaluateFormula<qint32>(
+        text, UndefInt, [](double real) { return RealToInt(real); },
+        [this](const QString &t, qint32 &v) { return TextToWholeNumber(t, v); },
+        [this](qint32 v) { SetOwnValueSilently(v); });
+}
+
+void TCustomIntegerField::WriteValue(TObjectStream &stream)
+{
+    WriteWidthValue<qint32>(stream);
+}
+
+void TCustomIntegerField::WriteResultValue(TObjectStream &stream)
+{
+    WriteWidthResult<qint32>(stream);
+}
+
+void TCustomIntegerField::WriteValueXml(TObjectXMLStream &stream)
+{
+    WriteWidthValueXml<qint32>(stream);
+}
+
+void TCustomIntegerField::LoadFromSettings(const QString &key, quint8 kind)
+{
+    LoadWidthSetting<qint32>(key, kind);
+}
+
+void TCustomIntegerField::SaveToSettings(const QString &key, quint8 kind)
+{
+    SaveWidthSetting<qint32>(key, kind);
+}
+
+// ------------------------------------------------------------------ TEventIntegerField
+
+QString TEventIntegerField::GetFormula()
+{
+    QString text;
+    if (GetFormulaEnabled() && OnGetFormula)
+        OnGetFormula(this, text);
+    return text;
+}
+
+void TEventIntegerField::SetFormula(const QString &text)
+{
+    if (text == GetFormula() || text == TwoLineFeeds)
+        return;
+    SetFormulaText(text);
+    if (GetFormulaEnabled() && OnSetFormula) {
+        bool useDefaultProc = false;
+        OnSetFormula(this, text, useDefaultProc);
+    }
+    UpdateControls(TControlUpdate::cuNotify);
+}
+
+qint32 TEventIntegerField::GetOwnAsInteger()
+{
+    qint32 value = UndefInt;
+    if (OnGetValue) {
+        OnGetValue(this, value);
+        return value;
+    }
+    if (OnGetFormula) {
+        QString text;
+        OnGetFormula(this, text);
+        TShowMessagesScope quiet(false);
+        try {
+            if (!TextToWholeNumber(text, value))
+                value = UndefInt;
+        } catch (const std::exception &) {
+            value = UndefInt;
+        }
+    }
+    return value;
+}
+
+void TEventIntegerField::SetAsInteger(qint32 value)
+{
+    if (value == GetOwnAsInteger())
+        return;
+    if (OnSetValue)
+        OnSetValue(this, value);
+    if (OnSetFormula) {
+        bool useDefaultProc = false;
+        OnSetFormula(this, GetFormulaEnabled() ? IntToText(value, DisplayLength()) : QString(), useDefaultProc);
+    }
+    DoChange();
+    UpdateControls(TControlUpdate::cuNotify);
+}
+
+void TEventIntegerField::SetOwnValueSilently(qint32 value)
+{
+    if (OnSetValue)
+        OnSetValue(this, value);
+}
+
+// ------------------------------------------------------------------ TDataIntegerField
+
+void TDataIntegerField::SetFormula(const QString &text)
+{
+    if (text == GetFormula() || text == TwoLineFeeds)
+        return;
+    FFormula = text;
+    SetFormulaText(text);
+    if (!GetFormulaEnabled())
+        FFormula.clear();
+    UpdateControls(TControlUpdate::cuNotify);
+}
+
+qint32 TDataIntegerField::GetOwnAsInteger()
+{
+    if (GetFormulaEnabled())
+        SetValueFromFormula(FFormula);
+    return FValue;
+}
+
+void TDataIntegerField::SetAsInteger(qint32 value)
+{
+    if (value == FValue)
+        return;
+    FValue = value;
+    FFormula = GetFormulaEnabled() ? IntToText(value, DisplayLength()).trimmed() : QString();
+    DoChange();
+    try {
+        UpdateControls(TControlUpdate::cuNotify);
+    } catch (const std::exception &) {
+        UpdateControls(TControlUpdate::cuNotify);
+    }
+}
+
+void TDataIntegerField::WriteValue(TObjectStream &stream)
+{
+    TCustomIntegerField::WriteValue(stream);
+    if (FStoreDefaultValue)
+        stream.WriteInteger(DefaultValue());
+}
+
+void TDataIntegerField::ReadValue(TObjectStream &stream)
+{
+    TCustomIntegerField::ReadValue(stream);
+    if (FStoreDefaultValue)
+        SetDefaultValue(stream.ReadInteger());
+}
+
+// ------------------------------------------------------------------ TPropertyIntegerField
+
+namespace {
+
+// The formula of a property-bound field: read as text; empty without item or property.
+QString ReadFormulaProperty(TQXFormulaField &field, const TPropertyBinding &binding)
+{
+    if (!field.GetFormulaEnabled() || !field.GetLinkedObject())
+        return {};
+    return binding.ReadText(field, TBoundProperty::bpFormula);
+}
+
+// Writes the formula (when the item publishes the value property), evaluates it and refreshes.
+void WriteFormulaProperty(TQXFormulaField &field, const TPropertyBinding &binding, const QString &text)
+{
+    auto *item = dynamic_cast<TLinesItem *>(field.GetLinkedObject());
+    if (!field.GetFormulaEnabled() || !item || text == TwoLineFeeds || text == field.GetFormula())
+        return;
+    if (item->PublishedProperty(binding.ValueProperty).isValid())
+        binding.Write(field, TBoundProperty::bpFormula, text);
+    field.SetFormulaText(text);
+    field.UpdateControls(TControlUpdate::cuNotify);
+}
+
+} // namespace
+
+void TPropertyIntegerField::SetFormulaPropertyName(const QString &name)
+{
+    SetBoundFormulaName(FBinding, name);
+}
+
+QString TPropertyIntegerField::GetFormula()
+{
+    return ReadFormulaProperty(*this, FBinding);
+}
+
+void TPropertyIntegerField::SetFormula(const QString &text)
+{
+    WriteFormulaProperty(*this, FBinding, text);
+}
+
+qint32 TPropertyIntegerField::GetOwnAsInteger()
+{
+    return GetBoundOwnValue<qint32>(FBinding);
+}
+
+qint32 TPropertyIntegerField::GetAsInteger()
+{
+    return CachedInPass(ValidatingData(), &TValidatingData::ValueCached, &TValidatingData::IntValue,
+                        [this]() { return TCustomIntegerField::GetAsInteger(); });
+}
+
+qint32 TPropertyIntegerField::GetDefaultValue()
+{
+    TValidatingData *cache = ValidatingData();
+    if (cache && cache->DefaultCached) {
+        ShowDefaultValueColour(cache->IntDefault != UndefInt);
+        return cache->IntDefault;
+    }
+    return CachedInPass(cache, &TValidatingData::DefaultCached, &TValidatingData::IntDefault, [this]() {
+        return ComputeFieldDefault<qint32>(
+            *this, UndefInt,
+            [this]() {
+                if (OnGetDefaultValue) {
+                    qint32 handled = UndefInt;
+                    OnGetDefaultValue(this, handled);
+                    return handled;
+                }
+                return FBinding.ReadInt(*this, TBoundProperty::bpDefaultValue);
+            },
+            [](qint32 v) { return v != UndefInt; });
+    });
+}
+
+void TPropertyIntegerField::SetAsInteger(qint32 value)
+{
+    SetBoundValue<qint32>(FBinding, value);
+}
+
+void TPropertyIntegerField::SetOwnValueSilently(qint32 value)
+{
+    FBinding.Write(*this, TBoundProperty::bpValue, value);
+}
+
+// ------------------------------------------------------------------ word and byte fields
+
+namespace {
+
+// A defined default from a handler of a word or byte field takes the default-value colour but not
+// the default-shown bit, so that it is written as the field's value.
+void ShowHandlerDefaultColour(TCustomQXField &field, bool defined)
+{
+    const bool shown = field.HasState(QXFieldState::DefaultShown);
+    field.ShowDefaultValueColour(defined);
+    field.ChangeState(QXFieldState::DefaultShown, shown);
+}
+
+} // namespace
+
+TCustomWordField::TCustomWordField(QObject *owner) : TQXIntegerField0(owner)
+{
+    SetSetTextMode(TSetTextMode::stmInsert);
+}
+
+quint16 TCustomWordField::HandlerDefault()
+{
+    const quint16 value = GuardedFieldDefault<quint16>(*this, UndefWord, [this]() {
+        quint16 handled = UndefWord;
+        if (OnGetDefaultValue)
+            OnGetDefaultValue(this, handled);
+        return handled;
+    });
+    if (OnGetDefaultValue && value != UndefWord)
+        ShowHandlerDefaultColour(*this, true);
+    else
+        SetFontColor(GetDesignFontColor());
+    return value;
+}
+
+quint16 TCustomWordField::GetDefaultValue()
+{
+    return HandlerDefault();
+}
+
+quint16 TCustomWordField::GetAsWord()
+{
+    BeginShownValue();
+    const quint16 own = GetOwnAsWord();
+    if (own == UndefWord)
+        return GetDefaultValue();
+    ShowOwnValueColour();
+    return own;
+}
+
+qint32 TCustomWordField::GetAsInteger()
+{
+    return ToWidth<qint32>(GetAsWord());
+}
+
+qint32 TCustomWordField::GetOwnAsInteger()
+{
+    return ToWidth<qint32>(GetOwnAsWord());
+}
+
+void TCustomWordField::SetAsInteger(qint32 value)
+{
+    SetAsWord(ToWidth<quint16>(value));
+}
+
+quint8 TCustomWordField::GetAsByte()
+{
+    return ToWidth<quint8>(GetAsWord());
+}
+
+quint8 TCustomWordField::GetOwnAsByte()
+{
+    return ToWidth<quint8>(GetOwnAsWord());
+}
+
+void TCustomWordField::SetAsByte(quint8 value)
+{
+    SetAsWord(ToWidth<quint16>(value));
+}
+
+void TCustomWordField::SetAsVariant(const QVariant &value)
+{
+    SetUnsignedVariant<quint16>(value);
+}
+
+bool TCustomWordField::IsEmpty()
+{
+    return IsWidthEmpty<quint16>();
+}
+
+QString TCustomWordField::GetMinValueText()
+{
+    return LimitText(FMinValue, FMaxValue, FMinValue);
+}
+
+QString TCustomWordField::GetMaxValueText()
+{
+    return LimitText(FMinValue, FMaxValue, FMaxValue);
+}
+
+bool TCustomWordField::SetValueFromFormula(const QString &text)
+{
+    return EvaluateFormula<quint16>(
+        text, UndefWord, [](double real) { return RealToWord(real); },
+        [this](const QString &t, quint16 &v) { return TextToWidth(t, v); },
+        [this](quint16 v) { SetOwnValueSilently(v); });
+}
+
+void TCustomWordField::WriteValue(TObjectStream &stream)
+{
+    WriteWidthValue<quint16>(stream);
+}
+
+void TCustomWordField::WriteResultValue(TObjectStream &stream)
+{
+    WriteWidthResult<quint16>(stream);
+}
+
+void TCustomWordField::WriteValueXml(TObjectXMLStream &stream)
+{
+    WriteWidthValueXml<quint16>(stream);
+}
+
+void TCustomWordField::LoadFromSettings(const QString &key, quint8 kind)
+{
+    LoadWidthSetting<quint16>(key, kind);
+}
+
+void TCustomWordField::SaveToSettings(const QString &key, quint8 kind)
+{
+    SaveWidthSetting<quint16>(key, kind);
+}
+
+void TPropertyWordField::SetFormulaPropertyName(const QString &name)
+{
+    SetBoundFormulaName(FBinding, name);
+}
+
+QString TPropertyWordField::GetFormula()
+{
+    return ReadFormulaProperty(*this, FBinding);
+}
+
+void TPropertyWordField::SetFormula(const QString &text)
+{
+    WriteFormulaProperty(*this, FBinding, text);
+}
+
+quint16 TPropertyWordField::GetOwnAsWord()
+{
+    return GetBoundOwnValue<quint16>(FBinding);
+}
+
+void TPropertyWordField::SetAsWord(quint16 value)
+{
+    SetBoundValue<quint16>(FBinding, value);
+}
+
+void TPropertyWordField::SetOwnValueSilently(quint16 value)
+{
+    FBinding.Write(*this, TBoundProperty::bpValue, value);
+}
+
+quint16 TPropertyWordField::GetDefaultValue()
+{
+    if (OnGetDefaultValue)
+        return HandlerDefault();
+    return ComputeFieldDefault<quint16>(
+        *this, UndefWord,
+        [this]() { return ReadUnsignedProperty<quint16>(*this, FBinding, TBoundProperty::bpDefaultValue, UndefWord); },
+        [](quint16 v) { return v != UndefWord; });
+}
+
+TCustomByteField::TCustomByteField(QObject *owner) : TQXIntegerField0(owner)
+{
+    SetSetTextMode(TSetTextMode::stmInsert);
+}
+
+quint8 TCustomByteField::HandlerDefault()
+{
+    const quint8 value = GuardedFieldDefault<quint8>(*this, UndefByte, [this]() {
+        quint8 handled = UndefByte;
+        if (OnGetDefaultValue)
+            OnGetDefaultValue(this, handled);
+        return handled;
+    });
+    ShowHandlerDefaultColour(*this, OnGetDefaultValue && value != UndefByte);
+    return value;
+}
+
+quint8 TCustomByteField::GetDefaultValue()
+{
+    return HandlerDefault();
+}
+
+quint8 TCustomByteField::GetAsByte()
+{
+    BeginShownValue();
+    const quint8 own = GetOwnAsByte();
+    if (own == UndefByte)
+        return GetDefaultValue();
+    ShowOwnValueColour();
+    return own;
+}
+
+qint32 TCustomByteField::GetAsInteger()
+{
+    return ToWidth<qint32>(GetAsByte());
+}
+
+qint32 TCustomByteField::GetOwnAsInteger()
+{
+    return ToWidth<qint32>(GetOwnAsByte());
+}
+
+void TCustomByteField::SetAsInteger(qint32 value)
+{
+    SetAsByte(ToWidth<quint8>(value));
+}
+
+quint16 TCustomByteField::GetAsWord()
+{
+    return ToWidth<quint16>(GetAsByte());
+}
+
+quint16 TCustomByteField::GetOwnAsWord()
+{
+    return ToWidth<quint16>(GetOwnAsByte());
+}
+
+void TCustomByteField::SetAsVariant(const QVariant &value)
+{
+    SetUnsignedVariant<quint8>(value);
+}
+
+bool TCustomByteField::IsEmpty()
+{
+    return IsWidthEmpty<quint8>();
+}
+
+QString TCustomByteField::GetMinValueText()
+{
+    return LimitText(FMinValue, FMaxValue, FMinValue);
+}
+
+QString TCustomByteField::GetMaxValueText()
+{
+    return LimitText(FMinValue, FMaxValue, FMaxValue);
+}
+
+bool TCustomByteField::SetValueFromFormula(const QString &text)
+{
+    return EvaluateFormula<quint8>(
+        text, UndefByte, [](double real) { return RealToByte(real); },
+        [this](const QString &t, quint8 &v) { return TextToWidth(t, v); },
+        [this](quint8 v) { SetOwnValueSilently(v); });
+}
+
+void TCustomByteField::WriteValue(TObjectStream &stream)
+{
+    WriteWidthValue<quint8>(stream);
+}
+
+void TCustomByteField::WriteResultValue(TObjectStream &stream)
+{
+    WriteWidthResult<quint8>(stream);
+}
+
+void TCustomByteField::WriteValueXml(TObjectXMLStream &stream)
+{
+    WriteWidthValueXml<quint8>(stream);
+}
+
+void TCustomByteField::LoadFromSettings(const QString &key, quint8 kind)
+{
+    LoadWidthSetting<quint8>(key, kind);
+}
+
+void TCustomByteField::SaveToSettings(const QString &key, quint8 kind)
+{
+    SaveWidthSetting<quint8>(key, kind);
+}
+
+void TDataByteField::SetFormula(const QString &text)
+{
+    if (text == GetFormula() || text == TwoLineFeeds)
+        return;
+    FFormula = text;
+    SetFormulaText(text);
+    if (!GetFormulaEnabled())
+        FFormula.clear();
+    UpdateControls(TControlUpdate::cuNotify);
+}
+
+quint8 TDataByteField::GetAsByte()
+{
+    BeginShownValue();
+    if (GetFormulaEnabled())
+        SetValueFromFormula(FFormula);
+    if (FValue == UndefByte)
+        return GetDefaultValue();
+    ShowOwnValueColour();
+    return FValue;
+}
+
+void TDataByteField::SetAsByte(quint8 value)
+{
+    if (value == FValue)
+        return;
+    FValue = value;
+    FFormula = GetFormulaEnabled() ? ByteToText(value, DisplayLength()) : QString();
+    DoChange();
+    UpdateControls(TControlUpdate::cuNotify);
+}
+
+void TPropertyByteField::SetFormulaPropertyName(const QString &name)
+{
+    SetBoundFormulaName(FBinding, name);
+}
+
+QString TPropertyByteField::GetFormula()
+{
+    return ReadFormulaProperty(*this, FBinding);
+}
+
+void TPropertyByteField::SetFormula(const QString &text)
+{
+    WriteFormulaProperty(*this, FBinding, text);
+}
+
+quint8 TPropertyByteField::GetOwnAsByte()
+{
+    return GetBoundOwnValue<quint8>(FBinding);
+}
+
+void TPropertyByteField::SetAsByte(quint8 value)
+{
+    SetBoundValue<quint8>(FBinding, value);
+}
+
+void TPropertyByteField::SetOwnValueSilently(quint8 value)
+{
+    FBinding.Write(*this, TBoundProperty::bpValue, value);
+}
+
+quint8 TPropertyByteField::GetDefaultValue()
+{
+    if (OnGetDefaultValue)
+        return HandlerDefault();
+    return ComputeFieldDefault<quint8>(
+        *this, UndefByte,
+        [this]() { return ReadUnsignedProperty<quint8>(*this, FBinding, TBoundProperty::bpDefaultValue, UndefByte); },
+        [](quint8 v) { return v != UndefByte; });
+}

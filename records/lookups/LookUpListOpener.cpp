@@ -1,0 +1,7 @@
+#include "records/lookups/LookUpListOpener.h"
+
+TLookUpListOpener &LookUpListOpener()
+{
+    static TLookUpListOpener opener;
+    return opener;
+}

@@ -1,0 +1,7 @@
+#include "records/record/FieldCatalogue.h"
+
+QString &CatalogueCurrencyText()
+{
+    static QString text;
+    return text;
+}

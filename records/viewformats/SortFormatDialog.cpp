@@ -1,0 +1,7 @@
+#include "records/viewformats/SortFormatDialog.h"
+
+TSortFormatRunner &SortFormatDialogRunner()
+{
+    static TSortFormatRunner runner;
+    return runner;
+}

@@ -1,0 +1,56 @@
+#include "TestSupport.h"
+
+#include "lib/text/CodePage.h"
+#include "lib/text/TextFormat.h"
+
+namespace {
+
+TEST(TextFormatTest, Specifiers)
+{
+    struct Case {
+        const char *format;
+        QVariantList args;
+        const char *expected;
+    } cases[] = {
+        {"%D im %S", {5, QStringLiteral("Raum")}, "5 im Raum"},
+        {"%d|%5d|%-5d|%.3d", {7, 7, 7, 7}, "7|    7|7    |007"},
+        {"%s %s", {QStringLiteral("a")}, "a "},          // missing argument: nothing
+        {"%x %X", {255, -1}, "FF FFFFFFFF"},
+        {"%.2f", {3.14159}, "3,14"},
+        {"%f", {2.0}, "2,00"},
+        {"%n", {1234567.891}, "1.234.567,89"},
+        {"%g", {0.25}, "0,25"},
+        {"%g", {1e20}, "1E+20"},
+        {"%g", {100.0}, "100"},
+        {"%e", {1234.5}, "1,23450000000000E+003"},
+        {"%d", {2.5}, "2,5"},                           // mismatched: shown as text, no exception
+        {"%1:s %0:s", {QStringLiteral("b"), QStringLiteral("a")}, "a b"},
+        {"100%%", {}, "100%"},
+        {"%.2s", {QStringLiteral("abcdef")}, "ab"},
+        {"%u", {-1}, "4294967295"},
+        {"%q", {1}, "%q"},
+        {"ends with %", {}, "ends with %"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Format(QString::fromUtf8(c.format), c.args), QString::fromUtf8(c.expected)) << c.format;
+}
+
+TEST(TextFormatTest, DecimalSeparatorIsTheProgramsSetting)
+{
+    SetDecimalSeparator(QLatin1Char('.'));
+    EXPECT_EQ(Format(QStringLiteral("%.1f"), {2.24}), QStringLiteral("2.2"));
+    SetDecimalSeparator(QLatin1Char(','));
+    EXPECT_EQ(Format(QStringLiteral("%.1f"), {2.75}), QStringLiteral("2,8"));
+}
+
+TEST(CodePageTest, CentralEuropeanLettersRoundTrip)
+{
+    const QString text = QStringLiteral("ąćęłńóśżźĄĆĘŁŃÓŚŻŹ äöüß €");
+    const QByteArray bytes = ToAnsi(text);
+    EXPECT_EQ(bytes.size(), text.size());
+    EXPECT_EQ(FromAnsi(bytes), text);
+    EXPECT_EQ(ToHex(ToAnsi(u"ł€")), QStringLiteral("B3 80"));
+    EXPECT_EQ(ToAnsi(u"漢"), QByteArray("?"));
+}
+
+} // namespace
