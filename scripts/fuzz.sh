@@ -45,7 +45,10 @@ if (($# == 0)); then
   set -- $(sed -n 's/^zrg_add_fuzz_target(\([a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 fi
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=0
+# The allocator keeps freed pages instead of returning them to the system every few seconds: on a
+# busy virtual machine that return stalls for seconds inside whichever input frees memory, and
+# would be charged to it as a timeout.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=0:allocator_release_to_os_interval_ms=-1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 logs=$build/logs
 rm -rf "$logs"
