@@ -1,7 +1,7 @@
 #include "app/DM_Styles.h"
 
-#include "lib/text/TextFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextFunctions.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "app/ProjectShell.h"
 
-#include "records/values/ErrorsWriter.h"
 #include "app/ProgramEnvironment.h"
 #include "app/SystemModule.h"
 #include "project/ProjectHooks.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/IntegerFields.h"
+#include "records/values/ErrorsWriter.h"
 
 #include <QPointer>
 

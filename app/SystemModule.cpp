@@ -2,18 +2,18 @@
 
 #include "controls/DBControlProtocol.h"
 #include "lib/messages/Exceptions.h"
-#include "lib/system/ProgramFonts.h"
-#include "lib/settings/SettingsStore.h"
-#include "lib/text/TextMarkup.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/system/ProgramFonts.h"
+#include "lib/text/TextMarkup.h"
 #include "records/fields/BooleanFields.h"
-#include "records/lookups/ComputedLookUps.h"
 #include "records/fields/IntegerFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/lookups/ComputedLookUps.h"
+#include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
-#include "records/fields/StringFields.h"
 
 #include <QSettings>
 #include <cmath>

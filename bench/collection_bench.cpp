@@ -1,11 +1,11 @@
 // Stores and loads collections of up to 1,000,000 items, plain and sorted, and reports how the
 // time grows with the number of items: the ratio time(2N)/time(N) for load and store between
 // 100,000 and 1,000,000 items (linear growth gives 2).
-#include "lib/LibRegistration.h"
-#include "lib/items/LinesItem.h"
 #include "lib/collections/ObjectCollection.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/collections/SortedCollection.h"
+#include "lib/items/LinesItem.h"
+#include "lib/LibRegistration.h"
+#include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamRegistry.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 // document (safe saving to a real file, all four passes), and reports how the time grows with
 // the number of items (it should grow linearly).
 #include "app/Startup.h"
+#include "lib/collections/ObjectCollection.h"
 #include "lib/items/LinesItem.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamRegistry.h"
 #include "project/CustomDat.h"

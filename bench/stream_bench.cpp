@@ -5,8 +5,8 @@
 // for objects of one class, for a mix of four classes, and through a file.
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/streams/StreamRegistry.h"
 #include "lib/streams/StreamableObject.h"
+#include "lib/streams/StreamRegistry.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,12 +4,12 @@
 #include "catalogue/CatTextCompare.h"
 #include "catalogue/CatTextSharing.h"
 #include "catalogue/IndCatItem.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
-#include "lib/system/LibHooks.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextCollator.h"
 #include "platform/WaitCursor.h"
 
@@ -34,13 +34,6 @@ constexpr qint64 TextSkippedNotStorable = 199641;
 constexpr qint32 KEmptyCapacity = 20;
 // Room reserved before the records of data of unknown length; the collection grows as they come.
 constexpr qint64 KUnknownLengthRoom = 1024;
-
-QString MessageOf(const std::exception &e)
-{
-    if (const auto *own = dynamic_cast<const Exception *>(&e))
-        return own->Message();
-    return QString::fromLocal8Bit(e.what());
-}
 
 // Moves to a position at or behind the current one (decompressing streams only go forward).
 void MoveTo(TObjectStream &stream, qint64 position)
@@ -455,7 +448,7 @@ TObjectStream *TCatCollection::GetStream()
         try {
             FStream = OpenCatalogueStream(FFileName, FFormatInfo);
         } catch (const std::exception &e) {
-            qCWarning(lcCatalogue) << "catalogue file" << FFileName << "cannot be opened:" << MessageOf(e);
+            qCWarning(lcCatalogue) << "catalogue file" << FFileName << "cannot be opened:" << ExceptionText(e);
             FStream.reset();
         }
     }
@@ -580,7 +573,7 @@ void TCatCollection::ReadRecords(TObjectStream &stream, TRecordForm form)
             record.Bytes = stream.ReadBytes(end - start - 4);
             FSkipped.append(record);
             qCWarning(lcCatalogue) << "catalogue record" << i << "at" << start << "of" << FFileName
-                                   << "skipped:" << MessageOf(e);
+                                   << "skipped:" << ExceptionText(e);
             MoveTo(stream, end);
             continue;
         }
@@ -663,7 +656,7 @@ bool TCatCollection::LoadFile(const QString &fileName, TCompare *compare, bool s
     } catch (const std::exception &e) {
         ResetToEmpty(KEmptyCapacity);
         FStream.reset();
-        FLoadError = MessageOf(e);
+        FLoadError = ExceptionText(e);
         if (FLoadError.isEmpty())
             FLoadError = QStringLiteral("?");
         if (showErrors)

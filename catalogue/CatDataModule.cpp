@@ -4,9 +4,9 @@
 
 #include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
-#include "lib/system/LibHooks.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/SafeSaving.h"
+#include "lib/system/LibHooks.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"

@@ -4,11 +4,11 @@
 #include "catalogue/CatCollection.h"
 #include "catalogue/CatColors.h"
 #include "catalogue/CustomCat.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/text/TextHelpers.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 

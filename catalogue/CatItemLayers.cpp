@@ -1,9 +1,9 @@
 #include "catalogue/CatItemLayers.h"
 
 #include "catalogue/CatTextSharing.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/Symbols.h"
-#include "lib/numbers/UndefinedValues.h"
 
 ZRG_STREAM_CLASS_INHERITED(TSCatItem, TCatItem)
 ZRG_STREAM_CLASS_INHERITED(TSDCatItem, TSCatItem)

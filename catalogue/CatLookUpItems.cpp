@@ -3,9 +3,9 @@
 #include "catalogue/CatVarItem.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/VarCat.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectIds.h"
 #include "lib/text/TextFormat.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "records/lookups/CatLookUp.h"
 
 #include <QPainter>

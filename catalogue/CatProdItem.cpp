@@ -1,9 +1,9 @@
 #include "catalogue/CatProdItem.h"
 
 #include "catalogue/CatProducersModule.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextHelpers.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "records/record/QXDBRecord.h"
 
 ZRG_STREAM_CLASS_INHERITED(TCatAddressItem, TSDPPicCatItem)

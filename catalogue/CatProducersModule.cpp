@@ -6,8 +6,8 @@
 #include "lib/system/LibHooks.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/IntegerFields.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CatViewFormatStyleItem.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextMarkup.h"
-#include "records/viewformats/ViewFormatStyles.h"
 #include "records/viewformats/ViewFormats.h"
+#include "records/viewformats/ViewFormatStyles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "catalogue/CatTextCompare.h"
 
-#include "lib/text/TextCollator.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextCollator.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "catalogue/CatVarItem.h"
 
-#include "lib/text/CodePage.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/CodePage.h"
 
 ZRG_STREAM_CLASS(TCatVarItem, TSDCatItem, 329)
 

@@ -1,9 +1,9 @@
 #include "catalogue/CatViewFormatStyleItem.h"
 
-#include "lib/text/NumberedTexts.h"
+#include "lib/streams/ByteStreams.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/streams/ByteStreams.h"
+#include "lib/text/NumberedTexts.h"
 #include "records/viewformats/ViewFormats.h"
 
 ZRG_STREAM_CLASS_INHERITED(TCustomCatStyleItem, TSDCatItem)

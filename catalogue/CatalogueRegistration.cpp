@@ -1,17 +1,17 @@
 #include "catalogue/CatalogueRegistration.h"
 
 #include "catalogue/CatProdItem.h"
-#include "catalogue/IndCatItem.h"
 #include "catalogue/CatRtfItem.h"
 #include "catalogue/CatStyleFiles.h"
-#include "catalogue/CustomCat.h"
-#include "catalogue/VarCat.h"
-#include "records/record/QXDBRecord.h"
 #include "catalogue/CatVarItem.h"
 #include "catalogue/CatViewFormatStyleItem.h"
+#include "catalogue/CustomCat.h"
+#include "catalogue/IndCatItem.h"
 #include "catalogue/ReplaceItems.h"
 #include "catalogue/SeriesItems.h"
+#include "catalogue/VarCat.h"
 #include "lib/streams/StreamRegistry.h"
+#include "records/record/QXDBRecord.h"
 
 void RegisterCatalogueClasses()
 {

@@ -4,9 +4,9 @@
 // catalogue, whose hit is made a full item of this catalogue.
 #include "catalogue/CatCollection.h"
 #include "catalogue/CatItem.h"
-#include "records/record/FieldCatalogue.h"
 #include "catalogue/CatTextCompare.h"
 #include "platform/ImageList.h"
+#include "records/record/FieldCatalogue.h"
 
 #include <QList>
 #include <QObject>

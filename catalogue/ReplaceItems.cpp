@@ -1,9 +1,9 @@
 #include "catalogue/ReplaceItems.h"
 
 #include "catalogue/CatColors.h"
-#include "lib/system/LibHooks.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/system/LibHooks.h"
 
 ZRG_STREAM_CLASS(TReplacerItem, TSDCatItem, 378)
 ZRG_STREAM_CLASS(TCatReplaceItem, TSDPCatItem, 387)

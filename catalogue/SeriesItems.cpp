@@ -2,9 +2,9 @@
 
 #include "catalogue/CustomCat.h"
 #include "catalogue/IndCatItem.h"
-#include "lib/system/LibHooks.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/system/LibHooks.h"
 
 ZRG_STREAM_CLASS(TSymbol, TLinesItem, 356)
 ZRG_STREAM_CLASS_INHERITED(TSymbolAnd_CatItem, TSymbol)

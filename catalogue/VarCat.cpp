@@ -2,9 +2,9 @@
 
 #include "catalogue/CatVarItem.h"
 #include "catalogue/VarFormula.h"
-#include "lib/text/NumberedTexts.h"
-#include "lib/system/LibHooks.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <cmath>
 

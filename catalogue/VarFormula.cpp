@@ -3,9 +3,9 @@
 #include "catalogue/CatVarItem.h"
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/FallbackEvaluator.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
-#include "lib/numbers/UndefinedValues.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "controls/BarRoutines.h"
 
 #include "controls/ControlGlobals.h"
-#include "lib/system/DrawingHelpers.h"
 #include "lib/collections/IntSets.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/system/DrawingHelpers.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 

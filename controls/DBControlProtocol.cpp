@@ -2,12 +2,12 @@
 
 #include "lib/messages/MessageBoxes.h"
 #include "records/fields/BooleanFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/QXField.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUp.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "controls/ErrListData.h"
 
-#include "lib/text/NumberedTexts.h"
-#include "lib/streams/ObjectStream.h"
-#include "lib/text/TextMarkup.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextMarkup.h"
 #include "platform/WaitCursor.h"
 #include "records/lookups/LookUp.h"
 

@@ -1,10 +1,10 @@
 #include "controls/HintObjects.h"
 
 #include "controls/DrawingServices.h"
-#include "lib/numbers/FormulaEvaluator.h"
-#include "lib/system/LibHooks.h"
 #include "lib/items/LinesItem.h"
 #include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/FormulaEvaluator.h"
+#include "lib/system/LibHooks.h"
 #include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
 

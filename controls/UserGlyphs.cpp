@@ -1,8 +1,8 @@
 #include "controls/UserGlyphs.h"
 
 #include "lib/collections/IntSets.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/SafeSaving.h"
+#include "lib/text/NumberedTexts.h"
 #include "platform/ImageList.h"
 
 #include <QFile>

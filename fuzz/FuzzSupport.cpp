@@ -1,10 +1,10 @@
 #include "FuzzSupport.h"
 
 #include "lib/messages/Exceptions.h"
-#include "lib/streams/ByteStreams.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/streams/ByteStreams.h"
+#include "lib/streams/ObjectStream.h"
 
 #include <QDir>
 #include <QFile>

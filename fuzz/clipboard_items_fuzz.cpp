@@ -4,12 +4,12 @@
 #include "FuzzSupport.h"
 #include "ProgramItems.h"
 
-#include "catalogue/CatItem.h"
 #include "catalogue/CatalogueRegistration.h"
+#include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
-#include "lib/system/CustomClipboard.h"
-#include "lib/LibRegistration.h"
 #include "lib/collections/ObjectCollection.h"
+#include "lib/LibRegistration.h"
+#include "lib/system/CustomClipboard.h"
 #include "records/RecordsRegistration.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "ProgramItems.h"
 
 #include "catalogue/CatalogueRegistration.h"
-#include "lib/LibRegistration.h"
 #include "lib/collections/ObjectCollection.h"
+#include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
 

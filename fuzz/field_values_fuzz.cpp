@@ -6,13 +6,13 @@
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/fields/BooleanFields.h"
-#include "records/values/ErrorsWriter.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 #include "records/RecordsRegistration.h"
-#include "records/fields/StringFields.h"
+#include "records/values/ErrorsWriter.h"
 
 #include <QObject>
 

@@ -4,8 +4,8 @@
 #include "FuzzSupport.h"
 
 #include "lib/collections/IntSets.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 
 namespace {
 

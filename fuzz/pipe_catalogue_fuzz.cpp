@@ -3,20 +3,20 @@
 // 16-bit record of a pipe, headerless (first byte 1; bit 7: compressed).
 #include "FuzzSupport.h"
 
+#include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CatCollection.h"
 #include "catalogue/CatProdItem.h"
-#include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CustomCat.h"
-#include "lib/streams/FileVerInfo.h"
 #include "lib/LibRegistration.h"
+#include "lib/streams/FileVerInfo.h"
 #include "lib/streams/MemoryFileStream.h"
 #include "lib/streams/ObjectStream.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeEmbeddedCat.h"
 #include "pipes/PipesRegistration.h"
-#include "records/values/ErrorsWriter.h"
 #include "records/RecordsRegistration.h"
+#include "records/values/ErrorsWriter.h"
 
 #include <QFile>
 

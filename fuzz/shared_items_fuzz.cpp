@@ -2,8 +2,8 @@
 // with name, time and date; plain and compressed. The variant chooses the class.
 #include "FuzzSupport.h"
 
-#include "lib/streams/ObjectStream.h"
 #include "lib/collections/SharedItems.h"
+#include "lib/streams/ObjectStream.h"
 
 #include <memory>
 

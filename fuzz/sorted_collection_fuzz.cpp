@@ -5,10 +5,10 @@
 #include "ProgramItems.h"
 
 #include "catalogue/CatalogueRegistration.h"
-#include "lib/LibRegistration.h"
-#include "lib/items/LinesItem.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/collections/SortedCollection.h"
+#include "lib/items/LinesItem.h"
+#include "lib/LibRegistration.h"
+#include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
 
 namespace {

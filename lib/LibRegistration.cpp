@@ -1,14 +1,14 @@
 #include "lib/LibRegistration.h"
 
-#include "lib/messages/CheckResult.h"
-#include "lib/streams/FileVerInfo.h"
-#include "lib/numbers/FormulaEvaluator.h"
-#include "lib/items/LinesItem.h"
-#include "lib/messages/MessageBoxes.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/collections/SortedCollection.h"
-#include "lib/streams/StreamRegistry.h"
+#include "lib/items/LinesItem.h"
 #include "lib/items/TreeItems.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/FormulaEvaluator.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/streams/StreamRegistry.h"
 
 void RegisterLibClasses()
 {

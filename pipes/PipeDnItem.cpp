@@ -1,9 +1,9 @@
 #include "pipes/PipeDnItem.h"
 
-#include "lib/text/CodePage.h"
 #include "lib/numbers/NumericFunctions.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/CodePage.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeSeams.h"
 

@@ -1,8 +1,8 @@
 #include "project/BuildingParts.h"
 
 #include "catalogue/CustomCat.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,17 +1,17 @@
 #include "project/CustomDat.h"
 
+#include "lib/collections/ObjectCollection.h"
+#include "lib/items/DatObject.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
-#include "lib/collections/ObjectCollection.h"
-#include "lib/streams/ObjectStream.h"
-#include "lib/items/DatObject.h"
-#include "lib/streams/SafeSaving.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/SafeSaving.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "lib/text/TextLayout.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "platform/WaitCursor.h"
 #include "project/CustomDatItem.h"
 #include "project/ProjectHooks.h"
@@ -43,19 +43,6 @@ const QString KExtension = QStringLiteral(".zrg");
 
 QPointer<TDM_CustomDat> GDocument;
 QString GCurrentFileName;
-
-QString ExceptionText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const Exception &e) {
-        return e.Message();
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("?");
-    }
-}
 
 QString FolderOf(const QString &fileName)
 {
@@ -432,6 +419,9 @@ void TDM_CustomDat::CloseDocument(bool closeChildren, bool skipRecentFiles)
         ClearDocument();
         ResetDocument();
     } catch (...) {
+        // A clear that failed half way leaves parts of the old project behind: the designer has to
+        // know before working on.
+        ErrorBoxText(ExceptionText(std::current_exception()));
     }
 }
 

@@ -2,11 +2,11 @@
 
 #include "lib/numbers/UndefinedValues.h"
 #include "project/PartFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
 #include "records/lookups/SubLookUp.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QPointer>
 

@@ -1,13 +1,13 @@
 #include "project/CustomDatItemWithLabelStyles.h"
 
 #include "catalogue/CustomCat.h"
-#include "lib/text/NumberedTexts.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/NumberedTexts.h"
 #include "project/CustomDat.h"
 #include "project/DatInstItem.h"
-#include "tables/DBTabData.h"
 #include "records/fields/QXFieldCore.h"
+#include "tables/DBTabData.h"
 
 #include <algorithm>
 #include "project/ProjectItemServices.h"

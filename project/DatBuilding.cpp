@@ -4,10 +4,10 @@
 #include "project/BuildingParts.h"
 #include "project/PartFields.h"
 #include "records/fields/FloatFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/record/QXDBRecord.h"
 
 namespace {
 // The U values (W/m2K) of one heat-protection class: outer walls, roofs, floors on the ground,

@@ -1,7 +1,7 @@
 #include "project/DatDnInstItem.h"
 
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 #include "project/ProjectItemServices.h"
 
 ZRG_STREAM_CLASS_INHERITED(TCustomDatDnInstItem, TDatInstItem)

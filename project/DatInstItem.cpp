@@ -1,8 +1,8 @@
 #include "project/DatInstItem.h"
 
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/Symbols.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "project/CustomDatItemWithLabelStyles.h"
 #include "project/ProjectItemServices.h"
 #include "records/record/QXDBRecord.h"

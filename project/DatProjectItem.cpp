@@ -2,14 +2,14 @@
 
 #include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "project/ProjectItemServices.h"
+#include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
-#include "records/fields/QXFieldCore.h"
 
 ZRG_STREAM_CLASS_INHERITED(TDatCustomProjectItem, TDatObject)
 ZRG_STREAM_CLASS_INHERITED(TDatProjectItem, TDatCustomProjectItem)

@@ -1,10 +1,10 @@
 #include "project/PartFields.h"
 
+#include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
-#include "records/record/QXDBRecord.h"
-#include "records/fields/QXFieldCore.h"
 #include "records/lookups/SubLookUp.h"
+#include "records/record/QXDBRecord.h"
 
 TQXDBRecord *NewPartRecord(QObject *owner, const char *name)
 {

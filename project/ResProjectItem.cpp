@@ -2,8 +2,8 @@
 
 #include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 #include "project/DatProjectItem.h"
 #include "project/ProjectItemServices.h"
 #include "records/lookups/LookUp.h"

@@ -1,19 +1,19 @@
 #include "project/SimpleProjectParts.h"
 
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextHelpers.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "platform/ImageList.h"
 #include "project/CustomDat.h"
 #include "project/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
 #include "records/lookups/SubLookUp.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QLocale>
 #include <QPointer>

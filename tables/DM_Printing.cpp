@@ -1,16 +1,16 @@
 #include "tables/DM_Printing.h"
 
-#include "lib/system/ProgramFonts.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/ProgramFonts.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
-#include "records/lookups/LookUpItems.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "records/lookups/SystemLookUps.h"
+#include "records/record/QXDBRecord.h"
 
 ZRG_STREAM_CLASS_INHERITED(TPageLayOutLink, TLinesItem)
 

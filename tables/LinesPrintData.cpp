@@ -1,8 +1,8 @@
 #include "tables/LinesPrintData.h"
 
 #include "controls/LinesDataSource.h"
-#include "lib/text/TextMarkup.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextMarkup.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "tables/PageLayOut.h"
 
 #include "lib/messages/MessageBoxes.h"
-#include "lib/system/ProgramFonts.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/ProgramFonts.h"
 
 namespace {
 std::unique_ptr<TPrinterService> &ServiceSlot()

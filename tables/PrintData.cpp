@@ -1,12 +1,12 @@
 #include "tables/PrintData.h"
 
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/system/DrawingHelpers.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/system/ProgramFonts.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
 #include "lib/text/TextHelpers.h"
 #include "lib/text/TextMarkup.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "platform/WaitCursor.h"
 
 #include <QPagedPaintDevice>

@@ -1,10 +1,10 @@
 #include "tables/TabData.h"
 
 #include "controls/VisualServices.h"
-#include "lib/system/DrawingHelpers.h"
-#include "lib/system/LibHooks.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/system/DrawingHelpers.h"
+#include "lib/system/LibHooks.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"

@@ -1,10 +1,10 @@
 #include "tables/TabViewFormat.h"
 
-#include "lib/text/NumberedTexts.h"
 #include "lib/collections/ObjectCollection.h"
+#include "lib/text/NumberedTexts.h"
 #include "records/fields/QXFieldCore.h"
-#include "records/viewformats/RecordViewFormats.h"
 #include "records/record/QXDBRecord.h"
+#include "records/viewformats/RecordViewFormats.h"
 #include "tables/TabData.h"
 
 ZRG_STREAM_CLASS_INHERITED(TCustomTabItemVisibilityFormat, TCustomItemViewVisibilityFormat)

@@ -1,7 +1,7 @@
 #pragma once
 // Switches message boxes off for a test and collects what they would have shown.
-#include "lib/system/LibHooks.h"
 #include "lib/messages/MessageBoxes.h"
+#include "lib/system/LibHooks.h"
 #include "lib/text/TextHelpers.h"
 
 #include <QList>

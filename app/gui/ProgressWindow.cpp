@@ -1,9 +1,9 @@
 #include "app/gui/ProgressWindow.h"
 
-#include "controls/VisualServices.h"
 #include "controls/gui/ApplProgress.h"
-#include "lib/text/NumberedTexts.h"
+#include "controls/VisualServices.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
 #include "tables/PrintData.h"
 
 #include <QApplication>

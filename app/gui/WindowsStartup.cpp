@@ -1,16 +1,16 @@
 #include "app/gui/WindowsStartup.h"
 
 #include "app/FirstInstance.h"
-#include "app/SystemModule.h"
 #include "app/gui/ProgressWindow.h"
+#include "app/SystemModule.h"
 #include "catalogue/gui/CatalogueGuiRegistration.h"
 #include "controls/gui/ApplProgress.h"
 #include "controls/gui/BarForm.h"
 #include "controls/gui/ControlsGuiRegistration.h"
 #include "controls/gui/SystemButtons.h"
 #include "lib/gui/LibGuiRegistration.h"
-#include "records/lookups/LookUp.h"
 #include "records/gui/RecordsGuiRegistration.h"
+#include "records/lookups/LookUp.h"
 #include "tables/gui/TablesGuiRegistration.h"
 
 #include <QApplication>

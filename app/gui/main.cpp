@@ -1,10 +1,10 @@
 // The program's entry point.
 #include "app/FirstInstance.h"
+#include "app/gui/WindowsStartup.h"
 #include "app/ProgramEnvironment.h"
 #include "app/ProjectShell.h"
-#include "app/SystemModule.h"
 #include "app/Startup.h"
-#include "app/gui/WindowsStartup.h"
+#include "app/SystemModule.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/text/TextHelpers.h"

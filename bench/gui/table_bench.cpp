@@ -1,12 +1,12 @@
 // Pastes clipboard texts into a table window and reports how the time grows with the text's
 // length: time(2N)/time(N) for texts of many rows (up to 10,000,000 characters) and for one line
 // of many cells (up to 200,000, which the table stops at its last column). Linear growth gives 2.
-#include "lib/system/LibHooks.h"
 #include "lib/LibRegistration.h"
+#include "lib/system/LibHooks.h"
 #include "records/RecordsRegistration.h"
-#include "tables/TabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
+#include "tables/TabData.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "catalogue/gui/CatalogueGuiRegistration.h"
 
 #include "catalogue/CatStyles.h"
-#include "catalogue/VarCat.h"
 #include "catalogue/gui/CatStylesWindows.h"
 #include "catalogue/gui/ControlCatalogueServices.h"
-#include "tables/VariableSelection.h"
 #include "catalogue/gui/TreeCatPopUp.h"
+#include "catalogue/VarCat.h"
+#include "tables/VariableSelection.h"
 
 void RegisterCatalogueWindows()
 {

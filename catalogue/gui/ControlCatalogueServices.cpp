@@ -1,9 +1,9 @@
 #include "catalogue/gui/ControlCatalogueServices.h"
 
-#include "records/lookups/CatLookUp.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/VarCat.h"
 #include "lib/messages/CheckResult.h"
+#include "records/lookups/CatLookUp.h"
 
 namespace {
 TCustomCat *AsCat(const QObject *cat) { return qobject_cast<TCustomCat *>(const_cast<QObject *>(cat)); }

@@ -1,9 +1,9 @@
 #include "controls/gui/ApplProgress.h"
 
 #include "controls/VisualServices.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
-#include "lib/numbers/UndefinedValues.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "controls/BarRoutines.h"
 #include "controls/DrawingServices.h"
-#include "lib/system/DrawingHelpers.h"
 #include "lib/gui/WindowHelpers.h"
+#include "lib/system/DrawingHelpers.h"
+#include "platform/SystemColors.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
-#include "platform/SystemColors.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "controls/gui/ControlWindows.h"
 
+#include "controls/BarRoutines.h"
 #include "controls/gui/BarControls.h"
 #include "controls/gui/BarForm.h"
-#include "controls/BarRoutines.h"
-#include "controls/HintObjects.h"
 #include "controls/gui/QXHintWindow.h"
+#include "controls/HintObjects.h"
 #include "records/lookups/LookUpEnvironment.h"
 
 #include <QApplication>

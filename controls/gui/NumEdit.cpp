@@ -1,15 +1,15 @@
 #include "controls/gui/NumEdit.h"
 
 #include "controls/CatalogueServices.h"
-#include "lib/messages/CheckResult.h"
-#include "lib/system/LibHooks.h"
-#include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
-#include "lib/system/SystemHelpers.h"
 #include "lib/gui/WindowHelpers.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
+#include "lib/system/SystemHelpers.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
 #include "lib/text/TextLayout.h"
-#include "lib/numbers/UndefinedValues.h"
 
 #include <QApplication>
 #include <QWheelEvent>

@@ -1,11 +1,11 @@
 #include "controls/gui/PullDownForm.h"
 
-#include "lib/settings/SettingsStore.h"
 #include "lib/gui/WindowHelpers.h"
+#include "lib/settings/SettingsStore.h"
 #include "platform/SystemColors.h"
 #include "platform/SystemSounds.h"
-#include "records/lookups/LookUpEnvironment.h"
 #include "records/gui/LookUpListLayout.h"
+#include "records/lookups/LookUpEnvironment.h"
 
 #include <QApplication>
 #include <QCloseEvent>

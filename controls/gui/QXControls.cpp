@@ -2,10 +2,10 @@
 
 #include "controls/ControlGlobals.h"
 #include "controls/gui/ControlWindows.h"
-#include "lib/system/LibHooks.h"
-#include "lib/messages/MessageBoxes.h"
-#include "lib/system/SystemHelpers.h"
 #include "lib/gui/WindowHelpers.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/system/LibHooks.h"
+#include "lib/system/SystemHelpers.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"

@@ -3,8 +3,8 @@
 // container), the field that resolves to, and the refresh after the binding changes or the
 // field goes away. Members derive from a widget and from one of these classes.
 #include "controls/DBControlProtocol.h"
-#include "records/record/QXDBControl.h"
 #include "records/fields/QXField.h"
+#include "records/record/QXDBControl.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "controls/gui/QXDBCheckBoxes.h"
 
+#include "lib/gui/WindowHelpers.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/TextFunctions.h"
-#include "lib/gui/WindowHelpers.h"
 #include "platform/SystemColors.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/QXField.h"

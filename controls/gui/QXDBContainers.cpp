@@ -2,8 +2,8 @@
 
 #include "controls/ControlGlobals.h"
 #include "controls/gui/BarForm.h"
-#include "lib/text/TextFunctions.h"
 #include "lib/gui/WindowHelpers.h"
+#include "lib/text/TextFunctions.h"
 #include "platform/SystemColors.h"
 #include "records/fields/QXField.h"
 #include "records/fields/QXFieldCore.h"

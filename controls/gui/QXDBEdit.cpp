@@ -1,21 +1,21 @@
 #include "controls/gui/QXDBEdit.h"
 
-#include "lib/messages/CheckResult.h"
-#include "lib/system/LibHooks.h"
-#include "lib/messages/MessageBoxes.h"
-#include "lib/system/SystemHelpers.h"
 #include "lib/gui/WindowHelpers.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
+#include "lib/system/SystemHelpers.h"
 #include "lib/text/TextLayout.h"
 #include "lib/text/TextMarkup.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "platform/SystemColors.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/FormulaFields.h"
-#include "records/lookups/LookUpItems.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/QXField.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "controls/gui/QXDBGroups.h"
 
 #include "lib/messages/MessageBoxes.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
-#include "records/lookups/LookUpItems.h"
 #include "records/fields/QXField.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QApplication>
 

@@ -1,15 +1,15 @@
 #include "controls/gui/QXDBLabels.h"
 
 #include "controls/gui/QXDBComboBoxes.h"
-#include "lib/system/DrawingHelpers.h"
 #include "lib/messages/MessageBoxes.h"
+#include "lib/system/DrawingHelpers.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
-#include "records/lookups/LookUp.h"
-#include "records/lookups/LookUpEnvironment.h"
 #include "records/fields/QXField.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpEnvironment.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,17 +1,17 @@
 #include "controls/gui/QXDBListBoxes.h"
 
 #include "controls/gui/QXDBComboBoxes.h"
-#include "lib/system/LibHooks.h"
+#include "lib/gui/WindowHelpers.h"
 #include "lib/messages/MessageBoxes.h"
+#include "lib/system/LibHooks.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextLayout.h"
-#include "lib/gui/WindowHelpers.h"
 #include "platform/SystemColors.h"
+#include "records/fields/QXField.h"
+#include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
-#include "records/fields/QXField.h"
-#include "records/fields/QXFieldCore.h"
 
 #include <QFocusEvent>
 

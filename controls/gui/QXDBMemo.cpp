@@ -1,14 +1,14 @@
 #include "controls/gui/QXDBMemo.h"
 
 #include "controls/VisualServices.h"
+#include "lib/gui/WindowHelpers.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/TextLayout.h"
 #include "lib/text/TextMarkup.h"
-#include "lib/gui/WindowHelpers.h"
 #include "platform/SystemColors.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/QXField.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,8 +2,8 @@
 // The data-bound memo: a multi-line edit that shows its field's text in the field's display
 // style and stores all its lines as the field's text; and the memo that shows catalogue
 // descriptions, which remembers the text last selected in it.
-#include "controls/gui/QXEdit.h"
 #include "controls/gui/QXDBBinding.h"
+#include "controls/gui/QXEdit.h"
 
 class TCustomQXField;
 

@@ -3,9 +3,9 @@
 #include "controls/DrawingServices.h"
 #include "lib/items/DatObject.h"
 #include "lib/items/LinesItem.h"
-#include "records/record/FieldCatalogue.h"
 #include "records/fields/QXField.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/record/FieldCatalogue.h"
 
 #include <QPainter>
 

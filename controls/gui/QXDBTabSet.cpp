@@ -2,10 +2,10 @@
 
 #include "lib/gui/WindowHelpers.h"
 #include "platform/ImageList.h"
-#include "records/lookups/LookUp.h"
-#include "records/lookups/LookUpItems.h"
 #include "records/fields/QXField.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 TQXDBTabSetExt::TQXDBTabSetExt(QWidget *parent) : TQXTabSetExt(parent) {}
 

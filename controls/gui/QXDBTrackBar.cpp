@@ -1,7 +1,7 @@
 #include "controls/gui/QXDBTrackBar.h"
 
-#include "lib/messages/MessageBoxes.h"
 #include "lib/gui/WindowHelpers.h"
+#include "lib/messages/MessageBoxes.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/QXField.h"
 #include "records/fields/QXFieldCore.h"

@@ -4,8 +4,8 @@
 // text, a display of the value while not focused and a check on leaving that shows a wrong entry
 // by the error colour and an explaining hint; and the multi-line memo of the same family.
 #include "controls/ControlGlobals.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/QXFieldCore.h" // TBtnStyle, TSetTextMode
+#include "records/lookups/LookUp.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

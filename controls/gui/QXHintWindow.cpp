@@ -1,7 +1,7 @@
 #include "controls/gui/QXHintWindow.h"
 
-#include "controls/gui/BarForm.h"
 #include "controls/DrawingServices.h"
+#include "controls/gui/BarForm.h"
 #include "controls/HintObjects.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/TextMarkup.h"

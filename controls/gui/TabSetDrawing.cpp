@@ -2,8 +2,8 @@
 
 #include "controls/DrawingServices.h"
 #include "controls/gui/QXControls.h"
-#include "lib/system/DrawingHelpers.h"
 #include "lib/gui/WindowHelpers.h"
+#include "lib/system/DrawingHelpers.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextMarkup.h"

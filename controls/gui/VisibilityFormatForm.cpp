@@ -1,13 +1,13 @@
 #include "controls/gui/VisibilityFormatForm.h"
 
-#include "lib/settings/SettingsStore.h"
 #include "lib/gui/WindowHelpers.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/QXFieldCore.h"
-#include "records/viewformats/ViewFormatStyles.h"
+#include "records/record/QXDBRecord.h"
 #include "records/viewformats/ViewFormats.h"
+#include "records/viewformats/ViewFormatStyles.h"
 #include "records/viewformats/VisibilityFormatModule.h"
 
 #include <QHeaderView>

@@ -1,10 +1,10 @@
 #include "lib/collections/IntSets.h"
 
-#include "lib/text/NumberedTexts.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
-#include "lib/numbers/UndefinedValues.h"
 
 #include <algorithm>
 #include <cstring>

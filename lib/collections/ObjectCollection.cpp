@@ -1,9 +1,9 @@
 #include "lib/collections/ObjectCollection.h"
 
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/ObjectXMLStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
 #include "platform/WaitCursor.h"
 

@@ -1,7 +1,7 @@
 #include "lib/gui/FormPlacement.h"
 
-#include "lib/settings/SettingsStore.h"
 #include "lib/gui/WindowHelpers.h"
+#include "lib/settings/SettingsStore.h"
 
 #include <QGuiApplication>
 #include <QScreen>

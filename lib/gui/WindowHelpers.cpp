@@ -1,7 +1,7 @@
 #include "lib/gui/WindowHelpers.h"
 
-#include "lib/system/SystemHelpers.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/SystemHelpers.h"
 
 #include <QApplication>
 #include <QCoreApplication>

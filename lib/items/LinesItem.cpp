@@ -1,13 +1,13 @@
 #include "lib/items/LinesItem.h"
 
-#include "lib/text/CodePage.h"
+#include "lib/items/CustomDatModel.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/text/CodePage.h"
 #include "lib/text/TextChecksums.h"
 #include "lib/text/TextFormat.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextMarkup.h"
-#include "lib/numbers/UndefinedValues.h"
-#include "lib/items/CustomDatModel.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
 #include "lib/items/TreeItems.h"
 
-#include "lib/text/NumberedTexts.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
 
 ZRG_STREAM_CLASS_INHERITED(TCustomTreeItem, TLinesItem)
 ZRG_STREAM_CLASS(TTreeItemObjectLink, TCustomTreeItem, 155)

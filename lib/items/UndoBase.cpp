@@ -1,7 +1,7 @@
 #include "lib/items/UndoBase.h"
 
-#include "lib/messages/Exceptions.h"
 #include "lib/collections/IntSets.h"
+#include "lib/messages/Exceptions.h"
 #include "lib/text/NumberedTexts.h"
 
 TCustomUndoItem::~TCustomUndoItem() = default;

@@ -1,7 +1,7 @@
 #include "lib/messages/AutoTestLogger.h"
 
-#include "lib/settings/CommandLine.h"
 #include "lib/messages/MessageBoxes.h"
+#include "lib/settings/CommandLine.h"
 #include "lib/settings/SettingsStore.h"
 
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "lib/messages/CheckResult.h"
 
 #include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/Symbols.h"
-#include "lib/system/LibHooks.h"
 #include "lib/text/TextFormat.h"
-#include "lib/numbers/UndefinedValues.h"
 
 #include <QVariant>
 #include <cmath>

@@ -44,3 +44,8 @@ class EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// The message of an exception: the program's own text, else what() (UTF-8); "?" for
+// an exception that is no std::exception.
+QString ExceptionText(const std::exception &e);
+QString ExceptionText(std::exception_ptr error);

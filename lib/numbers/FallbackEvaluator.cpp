@@ -1,9 +1,9 @@
 #include "lib/numbers/FallbackEvaluator.h"
 
 #include "lib/numbers/FormulaEvaluator.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
-#include "lib/numbers/UndefinedValues.h"
 
 #include <cmath>
 #include <vector>

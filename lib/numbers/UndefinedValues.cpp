@@ -1,9 +1,9 @@
 #include "lib/numbers/UndefinedValues.h"
 
-#include "lib/system/LibHooks.h"
 #include "lib/numbers/NumericFunctions.h"
-#include "lib/text/TextFormat.h"
+#include "lib/system/LibHooks.h"
 #include "lib/text/TextCollator.h"
+#include "lib/text/TextFormat.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #include "lib/settings/InternetSettings.h"
 
-#include "lib/streams/SafeSaving.h"
-#include "lib/settings/SettingsStore.h"
 #include "lib/messages/Exceptions.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/streams/SafeSaving.h"
 
 #include <QCoreApplication>
 #include <QDir>

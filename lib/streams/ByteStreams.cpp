@@ -1,7 +1,7 @@
 #include "lib/streams/ByteStreams.h"
 
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <cerrno>
 #include <cstdlib>

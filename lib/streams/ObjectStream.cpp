@@ -1,11 +1,11 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 
-#include "lib/text/CodePage.h"
-#include "lib/text/NumberedTexts.h"
+#include "lib/streams/StreamableObject.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/streams/StreamRegistry.h"
-#include "lib/streams/StreamableObject.h"
+#include "lib/text/CodePage.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <cmath>
 #include <limits>

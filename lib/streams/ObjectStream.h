@@ -1,8 +1,8 @@
 #pragma once
 // The binary object stream of every file of the program: little-endian primitives, strings in
 // two text widths, 6-byte reals, compact integers, objects by registration code, optional zlib.
-#include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ByteStreams.h"
+#include "lib/streams/FileVerInfo.h"
 #include "lib/streams/StreamableObject.h"
 
 #include <QString>

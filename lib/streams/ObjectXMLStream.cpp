@@ -1,10 +1,10 @@
 #include "lib/streams/ObjectXMLStream.h"
 
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamableObject.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/streams/StreamRegistry.h"
-#include "lib/streams/StreamableObject.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

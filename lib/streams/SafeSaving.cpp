@@ -1,9 +1,9 @@
 #include "lib/streams/SafeSaving.h"
 
 #include "lib/messages/Exceptions.h"
+#include "lib/streams/ObjectStream.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/text/TextLayout.h"
 
 #include <QDirIterator>

@@ -1,9 +1,9 @@
 #include "lib/system/DrawingHelpers.h"
 
-#include "lib/system/DrawingGlobals.h"
 #include "lib/collections/IntSets.h"
-#include "lib/text/TextMarkup.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/DrawingGlobals.h"
+#include "lib/text/TextMarkup.h"
 #include "platform/ImageList.h"
 #include "platform/SystemColors.h"
 

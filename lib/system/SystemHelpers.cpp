@@ -1,7 +1,7 @@
 #include "lib/system/SystemHelpers.h"
 
-#include "lib/system/DrawingHelpers.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/DrawingHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <limits>
 

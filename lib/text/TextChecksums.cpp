@@ -1,7 +1,7 @@
 #include "lib/text/TextChecksums.h"
 
-#include "lib/text/CodePage.h"
 #include "lib/system/LibHooks.h"
+#include "lib/text/CodePage.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "lib/text/TextFunctions.h"
 
-#include "lib/text/CodePage.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/CodePage.h"
 #include "platform/SystemColors.h"
 
 #include <QGuiApplication>

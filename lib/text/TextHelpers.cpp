@@ -1,12 +1,12 @@
 #include "lib/text/TextHelpers.h"
 
 #include "lib/messages/CheckResult.h"
-#include "lib/settings/CommandLine.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
-#include "lib/streams/ObjectStream.h"
-#include "lib/text/Symbols.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/settings/CommandLine.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/Symbols.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "lib/text/TextMarkup.h"
 
-#include "lib/system/DrawingGlobals.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/DrawingGlobals.h"
 #include "platform/SystemColors.h"
 
 #include <QFontMetrics>

@@ -1,17 +1,17 @@
 #include "records/fields/BooleanFields.h"
 
-#include "lib/messages/CheckResult.h"
-#include "records/values/FieldChecks.h"
-#include "records/values/FieldValueList.h"
-#include "lib/system/LibHooks.h"
 #include "lib/items/LinesItem.h"
-#include "records/lookups/LookUpItems.h"
+#include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/ObjectXMLStream.h"
-#include "lib/settings/SettingsStore.h"
+#include "lib/system/LibHooks.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/values/FieldChecks.h"
+#include "records/values/FieldValueList.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 // Boolean fields (true or false, shown as a check box, a glyph or one of two display texts) and
 // tri-state Boolean fields (yes, no or not set, falling back on a default), each bound through
 // handlers, its own storage or a published property of the record's linked item.
-#include "records/fields/FieldBinding.h"
-#include "records/lookups/LookUp.h"
-#include "records/fields/QXFieldCore.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "records/fields/FieldBinding.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUp.h"
 
 #include <functional>
 

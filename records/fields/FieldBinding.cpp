@@ -1,10 +1,10 @@
 #include "records/fields/FieldBinding.h"
 
-#include "lib/messages/Exceptions.h"
-#include "lib/system/LibHooks.h"
 #include "lib/items/LinesItem.h"
-#include "records/fields/QXFieldCore.h"
+#include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <QMetaEnum>
 
@@ -20,13 +20,6 @@ qint64 WrongNameText(TBoundProperty which)
     default:
         return KWrongValuePropertyText;
     }
-}
-
-QString ExceptionText(const std::exception &e)
-{
-    if (const auto *own = dynamic_cast<const Exception *>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
 }
 
 void ReportWrongName(TCustomQXField &field, TBoundProperty which, const QString &name, const QString &message)

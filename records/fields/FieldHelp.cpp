@@ -1,15 +1,15 @@
 // Field help: what the help key and the pull-down button of a field's control open, and the glyph
 // and picture of the value.
-#include "records/lookups/CatLookUp.h"
-#include "records/fields/FieldHelpWindows.h"
-#include "records/lookups/LookUpItems.h"
 #include "lib/items/DatObject.h"
-#include "lib/system/LibHooks.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
-#include "records/fields/QXFieldCore.h"
-#include "records/lookups/SubLookUp.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
+#include "lib/text/NumberedTexts.h"
+#include "records/fields/FieldHelpWindows.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/lookups/CatLookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/lookups/SubLookUp.h"
 
 
 namespace {

@@ -1,13 +1,13 @@
 #include "records/fields/FieldTexts.h"
 #include "lib/items/DatObject.h"
 
-#include "lib/text/NumberedTexts.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectIds.h"
-#include "records/fields/QXFieldCore.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
 #include "lib/text/TextLayout.h"
 #include "lib/text/TextMarkup.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "records/fields/QXFieldCore.h"
 
 #include <QLocale>
 

@@ -1,14 +1,14 @@
 #include "records/fields/FloatFields.h"
 
-#include "records/fields/FieldTexts.h"
-#include "records/values/FieldValueList.h"
-#include "lib/system/LibHooks.h"
 #include "lib/items/LinesItem.h"
-#include "lib/streams/ObjectStream.h"
-#include "lib/streams/ObjectXMLStream.h"
 #include "lib/numbers/PictureFormat.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/ObjectXMLStream.h"
+#include "lib/system/LibHooks.h"
 #include "lib/text/TextFormat.h"
+#include "records/fields/FieldTexts.h"
+#include "records/values/FieldValueList.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -2,10 +2,10 @@
 // Real-number fields: decimals, display and edit pictures, a display scale between the stored and
 // the shown value, limits, a step, a default value and a formula; bound to an item's property, to
 // handlers or to their own storage; and the read-only calculated field.
+#include "lib/numbers/UndefinedValues.h"
 #include "records/fields/FieldBinding.h"
 #include "records/fields/FormulaFields.h"
 #include "records/lookups/LookUp.h"
-#include "lib/numbers/UndefinedValues.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 #include "records/fields/FormulaFields.h"
 
 #include "lib/messages/CheckResult.h"
-#include "records/values/FieldChecks.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/TextHelpers.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "records/values/FieldChecks.h"
 
 bool IsEmptyNumericText(const QString &text)
 {

@@ -1,16 +1,16 @@
 #include "records/fields/IntegerFields.h"
 #include "lib/items/DatObject.h"
 
-#include "records/fields/FieldTexts.h"
-#include "records/values/FieldValueList.h"
-#include "lib/system/LibHooks.h"
-#include "records/lookups/LookUpItems.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/ObjectXMLStream.h"
-#include "lib/settings/SettingsStore.h"
+#include "lib/system/LibHooks.h"
 #include "lib/text/TextChecksums.h"
 #include "lib/text/TextFormat.h"
 #include "lib/text/TextLayout.h"
+#include "records/fields/FieldTexts.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/values/FieldValueList.h"
 
 #include <cmath>
 

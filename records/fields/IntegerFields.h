@@ -2,11 +2,11 @@
 // Whole-number fields: 32-bit integers, 16-bit words and bytes. A number may stand for an entry of
 // a look-up (by id or position) or for a catalogue item (by the CRC-32 of its symbol); otherwise it
 // is shown as digits, and formula fields keep the formula the number comes from.
+#include "lib/numbers/UndefinedValues.h"
 #include "records/fields/FieldBinding.h"
 #include "records/fields/FormulaFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "records/lookups/LookUp.h"
 
 #include <functional>
 

@@ -1,18 +1,18 @@
 #include "records/fields/LookUpFields.h"
 
 #include "lib/messages/CheckResult.h"
-#include "records/values/FieldChecks.h"
-#include "records/fields/FieldTexts.h"
-#include "records/values/FieldValueList.h"
-#include "lib/system/LibHooks.h"
-#include "records/lookups/LookUpItems.h"
+#include "lib/numbers/PictureFormat.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/ObjectXMLStream.h"
-#include "lib/numbers/PictureFormat.h"
-#include "lib/settings/SettingsStore.h"
+#include "lib/system/LibHooks.h"
 #include "lib/text/TextFormat.h"
 #include "lib/text/TextHelpers.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "records/fields/FieldTexts.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/values/FieldChecks.h"
+#include "records/values/FieldValueList.h"
 
 // ------------------------------------------------------------------ shared helpers
 

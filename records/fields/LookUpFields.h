@@ -2,8 +2,8 @@
 // Look-up fields: an integer value that stands for one entry of a pick list, by the entry's id or
 // position; the field shows and takes the entry's caption, hint, text identifier or number.
 #include "records/fields/FieldBinding.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUp.h"
 
 class TCustomLookUpItem;
 

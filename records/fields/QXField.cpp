@@ -1,9 +1,9 @@
 #include "records/fields/QXField.h"
 
-#include "records/record/QXDBControl.h"
 #include "lib/streams/ObjectIds.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBControl.h"
+#include "records/record/QXDBRecord.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "records/fields/QXFieldCore.h"
 
-#include "records/record/QXDBControl.h"
+#include "lib/messages/Exceptions.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/system/LibHooks.h"
+#include "lib/text/TextFunctions.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
-#include "lib/settings/SettingsStore.h"
-#include "lib/messages/Exceptions.h"
-#include "lib/text/TextFunctions.h"
+#include "records/record/QXDBControl.h"
 
 #include <algorithm>
 #include <limits>

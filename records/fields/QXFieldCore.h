@@ -1,11 +1,11 @@
 #pragma once
 // The base of every value field: caption, hint, units, colours, flags, widths, keys, events and
 // the typed value protocol that the field families override.
-#include "records/values/MsgLevels.h"
-#include "records/record/FieldCatalogue.h"
-#include "records/lookups/LookUp.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/QXField.h"
+#include "records/lookups/LookUp.h"
+#include "records/record/FieldCatalogue.h"
+#include "records/record/QXDBRecord.h"
+#include "records/values/MsgLevels.h"
 
 #include <QVariant>
 

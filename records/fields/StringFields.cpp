@@ -2,12 +2,12 @@
 #include "lib/items/DatObject.h"
 
 #include "lib/messages/CheckResult.h"
-#include "records/values/FieldChecks.h"
-#include "lib/text/NumberedTexts.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
 #include "lib/text/TextHelpers.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "records/values/FieldChecks.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Text fields (names, notes, symbols of catalogue items checked against their catalogue), bound to
 // handlers, to their own storage or to an item's property; and the caption-only label field.
+#include "lib/numbers/UndefinedValues.h"
 #include "records/fields/FieldBinding.h"
 #include "records/fields/FormulaFields.h"
 #include "records/lookups/LookUp.h"
-#include "lib/numbers/UndefinedValues.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "records/groups/FieldGroups.h"
 
-#include "records/values/ErrorsWriter.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/groups/RecordsGroups.h"
+#include "records/record/QXDBRecord.h"
+#include "records/values/ErrorsWriter.h"
 
 #include <QSet>
 

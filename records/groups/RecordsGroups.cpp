@@ -1,9 +1,9 @@
 #include "records/groups/RecordsGroups.h"
 
 #include "lib/text/NumberedTexts.h"
+#include "lib/text/TextFormat.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/viewformats/RecordViewFormats.h"
-#include "lib/text/TextFormat.h"
 
 #include <QLoggingCategory>
 #include <QSet>

@@ -1,13 +1,13 @@
 #include "records/gui/LookUpBoxes.h"
 
-#include "lib/system/DrawingHelpers.h"
 #include "lib/gui/WindowHelpers.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/system/DrawingHelpers.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextLayout.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "records/gui/LookUpListLayout.h"
 #include "records/lookups/LookUpEnvironment.h"
 #include "records/lookups/LookUpItems.h"
-#include "records/gui/LookUpListLayout.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>

@@ -1,13 +1,14 @@
 #include "records/gui/LookUpList.h"
 
-#include "lib/system/DrawingHelpers.h"
 #include "lib/gui/WindowHelpers.h"
-#include "lib/text/NumberedTexts.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/system/DrawingHelpers.h"
 #include "lib/system/SystemHelpers.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextLayout.h"
 #include "lib/text/TextMarkup.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "platform/SystemColors.h"
 #include "platform/SystemSounds.h"
 #include "records/fields/FieldHelpWindows.h"
@@ -100,9 +101,12 @@ protected:
             }
             QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                            ushort(key->count()));
+            // A key the list cannot take (a failing field check) must not unwind through the
+            // event loop: its message is shown and the list stays open.
             try {
                 QCoreApplication::sendEvent(popup, &copy);
             } catch (...) {
+                ErrorBoxText(ExceptionText(std::current_exception()));
             }
             return true;
         }

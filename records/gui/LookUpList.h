@@ -3,8 +3,8 @@
 // entry that follows the mouse and the keyboard. A placed list lives on its window; a pop-up list
 // opens next to a control or at a screen rectangle, routes the application's keys and clicks to
 // itself while it is open and frees itself when it closes.
-#include "records/lookups/LookUp.h"
 #include "records/gui/LookUpListLayout.h"
+#include "records/lookups/LookUp.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,13 +1,13 @@
 #include "records/lookups/CatLookUp.h"
 
 #include "lib/items/DatObject.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/TextCollator.h"
-#include "records/lookups/LookUpListOpener.h"
 #include "records/lookups/LookUpEnvironment.h"
 #include "records/lookups/LookUpItems.h"
-#include "lib/messages/MessageBoxes.h"
+#include "records/lookups/LookUpListOpener.h"
 
 namespace {
 constexpr qint64 KElementNotAllowedText = 198948;

@@ -2,8 +2,8 @@
 // Pick lists over the items of a catalogue: one entry per item of the catalogue chain, the display
 // symbol as caption, the symbol as text identifier and, for catalogues with CRC search, the symbol
 // hash as identifier.
-#include "records/record/FieldCatalogue.h"
 #include "records/lookups/LookUp.h"
+#include "records/record/FieldCatalogue.h"
 
 #include <QPointer>
 #include <QStringList>

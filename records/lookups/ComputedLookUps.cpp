@@ -1,7 +1,7 @@
 #include "records/lookups/ComputedLookUps.h"
 
-#include "lib/text/TextFormat.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextFormat.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "records/lookups/DrawingLookUps.h"
 
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/system/DrawingHelpers.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextMarkup.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "platform/SystemColors.h"
 #include "records/lookups/LookUpEnvironment.h"
 #include "records/lookups/SystemLookUps.h"

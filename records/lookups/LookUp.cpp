@@ -1,18 +1,18 @@
 #include "records/lookups/LookUp.h"
 
-#include "records/lookups/LookUpListOpener.h"
-#include "records/lookups/LookUpItems.h"
-#include "lib/system/LibHooks.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
-#include "lib/streams/ObjectStream.h"
-#include "records/record/QXDBRecord.h"
-#include "lib/streams/StreamErrors.h"
-#include "lib/text/TextMarkup.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
 #include "lib/system/DrawingHelpers.h"
-#include "records/lookups/LookUpEnvironment.h"
+#include "lib/system/LibHooks.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextMarkup.h"
 #include "platform/ImageList.h"
+#include "records/lookups/LookUpEnvironment.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/lookups/LookUpListOpener.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "records/lookups/LookUpAction.h"
 
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextLayout.h"
 #include "lib/text/TextMarkup.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "platform/ImageList.h"
 #include "records/lookups/LookUpItems.h"
 

@@ -1,12 +1,12 @@
 #include "records/lookups/LookUpItems.h"
 
-#include "lib/text/CodePage.h"
-#include "lib/system/DrawingHelpers.h"
-#include "lib/text/NumberedTexts.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/system/DrawingHelpers.h"
 #include "lib/system/SystemHelpers.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/CodePage.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextCollator.h"
 
 #include <QBuffer>

@@ -1,9 +1,9 @@
 #pragma once
 // The entries of look-ups, the entry list with its sort modes, and the stored form of a look-up's
 // entries inside a window or data module ("Items").
+#include "lib/collections/SortedCollection.h"
 #include "lib/items/LinesItem.h"
 #include "records/lookups/LookUp.h"
-#include "lib/collections/SortedCollection.h"
 
 #include <QByteArray>
 #include <memory>

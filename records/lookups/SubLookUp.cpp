@@ -1,7 +1,7 @@
 #include "records/lookups/SubLookUp.h"
 
-#include "records/lookups/LookUpItems.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // A look-up that shows a chosen subset of the entries of another look-up, in that look-up's order.
 // The subset is an integer set of entry ids or entry positions; the entries stay owned by the source.
 #include "lib/collections/IntSets.h"
-#include "records/lookups/LookUp.h"
 #include "lib/collections/SortedCollection.h"
+#include "records/lookups/LookUp.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "records/record/QXDBControl.h"
 
-#include "records/record/QXDBRecord.h"
 #include "records/fields/QXField.h"
+#include "records/record/QXDBRecord.h"
 
 TQXDBControl::~TQXDBControl()
 {

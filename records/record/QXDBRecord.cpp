@@ -1,18 +1,18 @@
 #include "records/record/QXDBRecord.h"
 
 #include "lib/messages/Exceptions.h"
-#include "lib/system/LibHooks.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/ObjectIds.h"
+#include "lib/system/LibHooks.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextCollator.h"
-#include "records/fields/QXField.h"
-#include "records/fields/QXFieldCore.h"
-#include "records/viewformats/RecordColumns.h"
-#include "records/viewformats/RecordViewFormats.h"
 #include "lib/text/TextFormat.h"
 #include "lib/text/TextLayout.h"
+#include "records/fields/QXField.h"
+#include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBTable.h"
+#include "records/viewformats/RecordColumns.h"
+#include "records/viewformats/RecordViewFormats.h"
 
 #include <QLocale>
 

@@ -3,8 +3,8 @@
 // properties of its current item. A record holds an ordered list of fields, is linked to one
 // object at a time, relinks the records that follow it, and refreshes the tables and controls
 // that show it.
-#include "lib/text/TextChecksums.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextChecksums.h"
 
 #include <QList>
 #include <QMap>

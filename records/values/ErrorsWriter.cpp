@@ -1,15 +1,15 @@
 #include "records/values/ErrorsWriter.h"
 
-#include "lib/streams/ByteStreams.h"
-#include "lib/streams/FileVerInfo.h"
 #include "lib/items/LinesItem.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ByteStreams.h"
+#include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/system/ProgramFonts.h"
 #include "lib/streams/SafeSaving.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "lib/system/ProgramFonts.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QFile>
 #include <QScopeGuard>

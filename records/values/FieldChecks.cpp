@@ -1,11 +1,11 @@
 #include "records/values/FieldChecks.h"
 #include "lib/items/DatObject.h"
 
-#include "records/values/ErrorsWriter.h"
 #include "lib/messages/CheckResult.h"
-#include "records/fields/QXFieldCore.h"
-#include "lib/text/TextHelpers.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextHelpers.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/values/ErrorsWriter.h"
 
 quint8 FailFieldCheck(TCustomQXField &field, quint8 code, bool showErrMsg,
                       const std::function<void(TCheckResult &)> &details)

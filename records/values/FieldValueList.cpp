@@ -1,10 +1,10 @@
 #include "records/values/FieldValueList.h"
 
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/ObjectStream.h"
-#include "records/record/QXDBRecord.h"
-#include "records/fields/QXFieldCore.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 
 namespace {
 

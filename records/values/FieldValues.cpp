@@ -1,12 +1,12 @@
 #include "records/values/FieldValues.h"
 
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/ObjectXMLStream.h"
+#include "lib/text/TextMarkup.h"
+#include "records/fields/QXFieldCore.h"
 #include "records/values/ErrorsWriter.h"
 #include "records/values/FieldValueList.h"
-#include "lib/streams/ObjectStream.h"
-#include "records/fields/QXFieldCore.h"
-#include "lib/text/TextMarkup.h"
-#include "lib/numbers/UndefinedValues.h"
-#include "lib/streams/ObjectXMLStream.h"
 
 namespace {
 
@@ -31,13 +31,6 @@ private:
     TCustomQXField &FField;
     bool FWasMarked;
 };
-
-QString ExceptionText(const std::exception &e)
-{
-    if (const auto *own = dynamic_cast<const Exception *>(&e))
-        return own->Message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 

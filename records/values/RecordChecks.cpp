@@ -1,11 +1,11 @@
 #include "records/values/RecordChecks.h"
 
-#include "records/values/ErrorsWriter.h"
 #include "lib/messages/CheckResult.h"
-#include "records/record/QXDBRecord.h"
-#include "records/fields/QXFieldCore.h"
 #include "lib/text/TextChecksums.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 #include "records/record/QXDBTable.h"
+#include "records/values/ErrorsWriter.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "records/viewformats/RecordColumns.h"
 
-#include "lib/messages/Exceptions.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/items/LinesItem.h"
-#include "records/record/QXDBRecord.h"
-#include "records/fields/QXFieldCore.h"
-#include "records/viewformats/RecordViewFormats.h"
-#include "lib/text/Symbols.h"
+#include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "records/viewformats/SortFormatDialog.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/Symbols.h"
 #include "lib/text/TextCollator.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
+#include "records/viewformats/RecordViewFormats.h"
+#include "records/viewformats/SortFormatDialog.h"
 
 #include <QLocale>
 #include <cmath>

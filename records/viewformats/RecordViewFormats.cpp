@@ -1,8 +1,8 @@
 #include "records/viewformats/RecordViewFormats.h"
 
-#include "records/record/QXDBRecord.h"
-#include "records/fields/QXFieldCore.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 
 ZRG_STREAM_CLASS(TDBRecordViewFormat, TCustomObjectViewVisibilityFormat, 168)
 ZRG_STREAM_CLASS_INHERITED(TCustomQXFieldViewVisibilityFormat, TCustomObjectViewVisibilityFormat)

@@ -1,14 +1,14 @@
 #include "records/viewformats/ViewFormats.h"
 
-#include "records/lookups/LookUpItems.h"
-#include "lib/messages/MessageBoxes.h"
 #include "lib/collections/ObjectCollection.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-#include "records/record/QXDBRecord.h"
-#include "records/fields/QXFieldCore.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/TextChecksums.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/record/QXDBRecord.h"
 #include "records/viewformats/VisibilityFormatModule.h"
 
 #include <QSet>

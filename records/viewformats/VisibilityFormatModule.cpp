@@ -2,11 +2,11 @@
 
 #include "lib/streams/ObjectStream.h"
 #include "platform/ImageList.h"
-#include "records/values/FieldValueList.h"
 #include "records/fields/FloatFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
+#include "records/values/FieldValueList.h"
 #include "records/viewformats/ViewFormats.h"
 
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "tables/gui/PrintJob.h"
 
-#include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
-#include "lib/streams/SafeSaving.h"
 #include "lib/gui/FileDialogs.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/streams/SafeSaving.h"
+#include "lib/text/NumberedTexts.h"
 #include "tables/DM_Printing.h"
 
 #include <QApplication>

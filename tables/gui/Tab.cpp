@@ -1,20 +1,20 @@
 #include "tables/gui/Tab.h"
 
-#include "controls/VisualServices.h"
 #include "controls/gui/ApplProgress.h"
 #include "controls/gui/ControlWindows.h"
+#include "controls/VisualServices.h"
+#include "lib/gui/WindowHelpers.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/system/DrawingHelpers.h"
 #include "lib/system/LibHooks.h"
-#include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/system/ProgramFonts.h"
 #include "lib/system/SystemHelpers.h"
-#include "lib/gui/WindowHelpers.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextMarkup.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "platform/WaitCursor.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TabScroller.h"
-#include "platform/WaitCursor.h"
 #include <QClipboard>
 #include <QContextMenuEvent>
 
@@ -928,10 +928,13 @@ void TTab::PlaceEditor()
                                       code == QLatin1Char('R') || code == QLatin1Char('X');
             editor->SetReadOnly(readOnlyCode || (style & TabEditStyle::PickOnly) || FReadOnly ||
                                 (style & TabEditStyle::ReadOnlyKind));
+            // The editor's show runs field code; a failure is shown and must not unwind through
+            // the event loop.
             try {
                 editor->show();
                 editor->setFocus();
             } catch (...) {
+                ErrorBoxText(ExceptionText(std::current_exception()));
             }
         }
         FPlacing = false;

@@ -1,15 +1,15 @@
 #include "tables/gui/TabEdit.h"
 
-#include "controls/VisualServices.h"
 #include "controls/gui/ApplProgress.h"
 #include "controls/gui/ControlWindows.h"
+#include "controls/VisualServices.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/system/DrawingHelpers.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "lib/text/TextMarkup.h"
-#include "lib/numbers/UndefinedValues.h"
-#include "tables/VariableSelection.h"
 #include "tables/gui/Tab.h"
+#include "tables/VariableSelection.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,17 +1,17 @@
 #include "tables/gui/TabFormat.h"
 
 #include "controls/gui/VisibilityFormatForm.h"
-#include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
-#include "lib/settings/SettingsStore.h"
-#include "lib/text/TextMarkup.h"
 #include "lib/gui/FormPlacement.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextMarkup.h"
 #include "records/record/QXDBRecord.h"
 #include "records/viewformats/VisibilityFormatModule.h"
-#include "tables/TabData.h"
-#include "tables/TabViewFormat.h"
-#include "tables/TabView.h"
 #include "tables/gui/TabSort.h"
+#include "tables/TabData.h"
+#include "tables/TabView.h"
+#include "tables/TabViewFormat.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,16 +1,16 @@
 #include "tables/gui/TabSort.h"
 
-#include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
-#include "lib/settings/SettingsStore.h"
 #include "lib/gui/FormPlacement.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/text/NumberedTexts.h"
+#include "records/gui/LookUpBoxes.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "records/viewformats/VisibilityFormatModule.h"
-#include "records/gui/LookUpBoxes.h"
+#include "tables/gui/TabFormat.h"
 #include "tables/TabData.h"
 #include "tables/TabViewFormat.h"
-#include "tables/gui/TabFormat.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "tables/gui/PrintJob.h"
 #include "tables/gui/QtPrinterService.h"
-#include "tables/gui/TablePrintPreview.h"
 #include "tables/gui/TabFormat.h"
+#include "tables/gui/TablePrintPreview.h"
 
 void RegisterTablesWindows()
 {

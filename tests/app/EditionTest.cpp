@@ -5,8 +5,8 @@
 #include "app/DM_Languages.h"
 #include "app/EditionModules.h"
 #include "app/ProgramEnvironment.h"
-#include "lib/text/TextHelpers.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextHelpers.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 

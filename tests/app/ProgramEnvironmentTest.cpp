@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
 #include "app/ProgramEnvironment.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/system/LibHooks.h"
-#include "lib/messages/MessageBoxes.h"
 #include "lib/text/TextHelpers.h"
 
 namespace {

@@ -50,15 +50,15 @@ TEST(SystemModuleTest, ProjectOptionsWithoutTheShell)
 
 } // namespace
 
-#include "lib/system/ProgramFonts.h"
-#include "lib/settings/SettingsStore.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "records/lookups/LookUp.h"
-#include "records/lookups/ComputedLookUps.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/system/ProgramFonts.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/lookups/ComputedLookUps.h"
+#include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
-#include "records/fields/StringFields.h"
 
 #include <QSettings>
 

@@ -1,11 +1,11 @@
 #include "CatalogueTestItems.h"
 #include "TestSupport.h"
 
-#include "catalogue/CustomCat.h"
-#include "lib/system/CustomClipboard.h"
-#include "catalogue/CatVarItem.h"
 #include "catalogue/CatalogueRegistration.h"
+#include "catalogue/CatVarItem.h"
+#include "catalogue/CustomCat.h"
 #include "lib/messages/Exceptions.h"
+#include "lib/system/CustomClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

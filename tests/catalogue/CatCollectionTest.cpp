@@ -4,11 +4,11 @@
 #include "catalogue/CatCollection.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/IndCatItem.h"
+#include "lib/streams/ByteStreams.h"
 #include "lib/streams/FileVerInfo.h"
-#include "lib/system/LibHooks.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/streams/ByteStreams.h"
+#include "lib/system/LibHooks.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/system/LibHooks.h"
-#include "lib/settings/SettingsStore.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
 // The find index of catalogue collections and the order of items added one by one or loaded.
-#include "CatRecordItems.h"
 #include "CatalogueTestItems.h"
+#include "CatRecordItems.h"
 #include "TestSupport.h"
 
 #include "catalogue/CatCollection.h"

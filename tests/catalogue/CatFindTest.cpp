@@ -8,11 +8,11 @@
 #include "catalogue/CustomCat.h"
 #include "catalogue/IndCatItem.h"
 #include "catalogue/ReplaceItems.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ByteStreams.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/lookups/LookUp.h"
-#include "lib/numbers/UndefinedValues.h"
-#include "lib/streams/ByteStreams.h"
 
 #include <QFile>
 #include <memory>

@@ -3,9 +3,9 @@
 
 #include "catalogue/CatColors.h"
 #include "catalogue/CustomCat.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextHelpers.h"
-#include "lib/numbers/UndefinedValues.h"
 
 #include <memory>
 

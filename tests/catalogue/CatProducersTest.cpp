@@ -4,10 +4,10 @@
 #include "catalogue/CatProdItem.h"
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
-#include "lib/system/LibHooks.h"
-#include "lib/streams/ObjectStream.h"
-#include "lib/text/TextHelpers.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/system/LibHooks.h"
+#include "lib/text/TextHelpers.h"
 
 #include <memory>
 

@@ -6,11 +6,11 @@
 #include "catalogue/IndCatItem.h"
 #include "catalogue/ReplaceItems.h"
 #include "catalogue/SeriesItems.h"
-#include "lib/streams/FileVerInfo.h"
-#include "lib/system/LibHooks.h"
-#include "lib/streams/StreamErrors.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/system/LibHooks.h"
 
 #include <memory>
 

@@ -6,8 +6,8 @@
 #include "catalogue/CatStyles.h"
 #include "catalogue/CatViewFormatStyleItem.h"
 #include "lib/streams/StreamErrors.h"
-#include "records/viewformats/ViewFormatStyles.h"
 #include "records/viewformats/ViewFormats.h"
+#include "records/viewformats/ViewFormatStyles.h"
 
 #include <QDir>
 #include <QFile>

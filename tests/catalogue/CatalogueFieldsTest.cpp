@@ -4,13 +4,13 @@
 
 #include "catalogue/VarCat.h"
 #include "lib/messages/CheckResult.h"
-#include "records/fields/FloatFields.h"
-#include "records/fields/IntegerFields.h"
-#include "lib/text/TextChecksums.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/system/LibHooks.h"
-#include "records/lookups/LookUp.h"
+#include "lib/text/TextChecksums.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
 
 #include <memory>
 

@@ -4,11 +4,11 @@
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CustomCat.h"
 #include "lib/messages/Exceptions.h"
+#include "lib/streams/ByteStreams.h"
 #include "lib/streams/FileVerInfo.h"
-#include "lib/system/LibHooks.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamRegistry.h"
-#include "lib/streams/ByteStreams.h"
+#include "lib/system/LibHooks.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,12 +4,12 @@
 #include "catalogue/CatBlockSeam.h"
 
 #include <QPainter>
-#include "catalogue/CatStyleFiles.h"
 #include "catalogue/CatalogueRegistration.h"
+#include "catalogue/CatStyleFiles.h"
 #include "catalogue/CustomCat.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/TextChecksums.h"
-#include "lib/numbers/UndefinedValues.h"
 
 #include <QPixmap>
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "FieldTestDoubles.h"
 #include "MessageCapture.h"
 
-#include "records/lookups/CatLookUp.h"
 #include "catalogue/VarCat.h"
 #include "records/fields/FieldHelpWindows.h"
-#include "records/lookups/LookUpListOpener.h"
 #include "records/fields/LookUpFields.h"
+#include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpItems.h"
+#include "records/lookups/LookUpListOpener.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "TestSupport.h"
 
 #include "catalogue/VarCat.h"
-#include "lib/system/LibHooks.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/LibHooks.h"
 
 #include <cmath>
 

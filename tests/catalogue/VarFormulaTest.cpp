@@ -3,9 +3,9 @@
 #include "catalogue/CatVarItem.h"
 #include "catalogue/VarCat.h"
 #include "catalogue/VarFormula.h"
-#include "lib/system/LibHooks.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/system/LibHooks.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "TestSupport.h"
 #include "controls/BarRoutines.h"
 #include "controls/ControlGlobals.h"
 #include "lib/collections/IntSets.h"
 #include "lib/settings/SettingsStore.h"
+#include "TestSupport.h"
 
 #include <QSettings>
 

@@ -1,12 +1,12 @@
-#include "MessageCapture.h"
-#include "TestSupport.h"
 #include "controls/DBControlProtocol.h"
+#include "MessageCapture.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/QXField.h"
+#include "records/record/QXDBRecord.h"
+#include "TestSupport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "controls/ErrListData.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/system/ProgramFonts.h"
+#include "lib/text/NumberedTexts.h"
 #include "records/lookups/LookUp.h"
 
 #include <QFile>

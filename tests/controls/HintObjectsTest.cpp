@@ -1,7 +1,7 @@
-#include "FakeDrawingServices.h"
-#include "TestSupport.h"
 #include "controls/HintObjects.h"
+#include "FakeDrawingServices.h"
 #include "lib/text/TextMarkup.h"
+#include "TestSupport.h"
 
 #include <QImage>
 #include <QPainter>

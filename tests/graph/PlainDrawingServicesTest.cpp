@@ -1,8 +1,8 @@
-#include "TestSupport.h"
 #include "controls/DrawingServices.h"
 #include "controls/HintObjects.h"
 #include "graph/PlainDrawingServices.h"
 #include "lib/streams/ObjectIds.h"
+#include "TestSupport.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Small items for the collection tests: a value, a symbol, a line count and a tag that is neither
 // stored nor part of emptiness, so that tests can tell items apart.
-#include "lib/items/LinesItem.h"
 #include "lib/collections/ObjectCollection.h"
+#include "lib/items/LinesItem.h"
 
 #include <QString>
 #include <QStringList>

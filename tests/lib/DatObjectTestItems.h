@@ -1,8 +1,8 @@
 #pragma once
 // Data and result items of the data-item tests, and their fixture.
 #include "lib/items/DatObject.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "TestSupport.h"
 
-#include "PipeTestItems.h"
 #include "catalogue/CustomCat.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeEmbeddedCat.h"
+#include "PipeTestItems.h"
 #include "records/values/ErrorsWriter.h"
 
 namespace {

@@ -1,16 +1,16 @@
 #include "TestSupport.h"
 
-#include "PipeTestItems.h"
 #include "catalogue/CatCollection.h"
 #include "catalogue/CustomCat.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/MemoryFileStream.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/StreamErrors.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeEmbeddedCat.h"
+#include "PipeTestItems.h"
 #include "records/values/ErrorsWriter.h"
-#include "lib/streams/StreamErrors.h"
 
 #include <QDir>
 #include <QFile>

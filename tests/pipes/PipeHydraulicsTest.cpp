@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
-#include "PipeTestItems.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeHydraulics.h"
 #include "pipes/WaterProperties.h"
+#include "PipeTestItems.h"
 
 #include <cmath>
 #include <limits>

@@ -2,16 +2,16 @@
 
 #include "catalogue/CustomCat.h"
 #include "lib/items/DatObject.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 #include "project/BuildingParts.h"
 #include "project/CustomDatBuilding.h"
 #include "project/DatBuilding.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/SubLookUp.h"
+#include "records/record/QXDBRecord.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 
 #include "lib/items/DatObject.h"
 #include "lib/messages/Exceptions.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
 #include "project/CustomDat.h"
 #include "project/CustomDatItem.h"
 #include "project/ProjectHooks.h"

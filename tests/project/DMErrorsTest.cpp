@@ -1,8 +1,8 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "lib/system/ProgramFonts.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/ProgramFonts.h"
 #include "project/CustomDat.h"
 #include "project/DMErrors.h"
 #include "project/ProjectHooks.h"

@@ -2,9 +2,9 @@
 
 #include "catalogue/CatVarItem.h"
 #include "catalogue/VarCat.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "project/CustomDat.h"
 #include "project/DatVar.h"
 #include "project/ProjectHooks.h"

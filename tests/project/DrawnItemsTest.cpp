@@ -8,13 +8,13 @@
 #include "project/CustomDatItemWithLabelStyles.h"
 #include "project/ProjectHooks.h"
 #include "project/ResProjectItem.h"
-#include "tables/DBTabData.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
-#include "records/record/QXDBRecord.h"
-#include "records/groups/RecordsGroups.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/fields/StringFields.h"
+#include "records/groups/RecordsGroups.h"
+#include "records/lookups/LookUp.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
 
 #include <QImage>
 #include <QPainter>

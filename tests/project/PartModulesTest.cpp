@@ -12,12 +12,12 @@
 #include "project/CustomDatItemWithLabelStyles.h"
 #include "project/ProjectHooks.h"
 #include "project/ResProjectItem.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpEnvironment.h"
-#include "records/fields/LookUpFields.h"
 #include "records/record/QXDBRecord.h"
-#include "records/fields/StringFields.h"
 #include "tables/DBTabData.h"
 
 #include <QFile>

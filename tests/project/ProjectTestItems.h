@@ -1,12 +1,12 @@
 #pragma once
 // Catalogue items, project items and pipes for the tests of the project item bases.
 #include "catalogue/CatItem.h"
-#include "project/CustomDatItemWithDefaultDatItems.h"
-#include "records/lookups/LookUp.h"
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "project/CustomDatItemWithDefaultDatItems.h"
 #include "project/DatDnInstItem.h"
 #include "project/ProjectItemServices.h"
+#include "records/lookups/LookUp.h"
 
 #include <QPointer>
 

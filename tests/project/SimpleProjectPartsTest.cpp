@@ -1,17 +1,17 @@
 #include "TestSupport.h"
 
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 #include "project/CustomDat.h"
 #include "project/SimpleProjectParts.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
 #include "records/lookups/SubLookUp.h"
+#include "records/record/QXDBRecord.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 #pragma once
 // Typed field doubles for stream, text and check tests: each holds its value and writes the tag
 // of its kind, as the typed field families do.
-#include "RecordTestDoubles.h"
-#include "records/values/FieldValueList.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "records/values/FieldValueList.h"
+#include "RecordTestDoubles.h"
 
 // A Boolean value; writes tag 6.
 class TTestBoolField : public TQXField {

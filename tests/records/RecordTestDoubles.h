@@ -1,13 +1,13 @@
 #pragma once
 // Doubles for record and field tests: a data module, a bound control, a record-bound table,
 // a field with a text value, and a capture of error boxes.
-#include "MessageCapture.h"
-#include "records/record/QXDBControl.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/system/LibHooks.h"
-#include "records/record/QXDBRecord.h"
+#include "MessageCapture.h"
 #include "records/fields/QXField.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBControl.h"
+#include "records/record/QXDBRecord.h"
 #include "records/record/QXDBTable.h"
 
 #include <QList>

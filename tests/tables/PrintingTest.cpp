@@ -1,18 +1,18 @@
 // Page layout, printing settings, print jobs, documents, groups and line pagination.
 #include "MessageCapture.h"
-#include "TestSupport.h"
-#include "tables/DM_Printing.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
-#include "records/lookups/LookUpItems.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUpItems.h"
 #include "records/lookups/SystemLookUps.h"
+#include "tables/DM_Printing.h"
 #include "tables/LinesPrintData.h"
 #include "tables/PageLayOut.h"
 #include "tables/PrintData.h"
 #include "tables/TabData.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QImage>

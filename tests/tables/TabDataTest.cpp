@@ -1,9 +1,9 @@
 // The table model: column maps and masks, header lines, row texts, line records and drawing.
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/settings/SettingsStore.h"
 #include "MessageCapture.h"
 #include "tables/TabData.h"
 #include "tables/TabLineData.h"
-#include "lib/settings/SettingsStore.h"
-#include "lib/numbers/UndefinedValues.h"
 
 #include <QImage>
 #include <QPainter>

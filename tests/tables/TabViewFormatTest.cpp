@@ -1,15 +1,15 @@
 // The table's view format: the fixed tree, column and row-group nodes from the masks, the header
 // and units switches the table reads back, the sort-key columns and the stored form.
 #include "MessageCapture.h"
-#include "TestSupport.h"
-#include "records/viewformats/VisibilityFormatModule.h"
+#include "platform/ImageList.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/lookups/LookUpListOpener.h"
-#include "platform/ImageList.h"
 #include "records/record/QXDBRecord.h"
+#include "records/viewformats/VisibilityFormatModule.h"
 #include "tables/TabData.h"
 #include "tables/TabViewFormat.h"
+#include "TestSupport.h"
 
 #include <QHash>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
+#include "lib/streams/ByteStreams.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/streams/ByteStreams.h"
 #include "underfloor/CubicSplineEngines.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "EN1264TestFloors.h"
 #include "TestSupport.h"
 
-#include "records/values/ErrorsWriter.h"
 #include "lib/text/NumberedTexts.h"
+#include "records/values/ErrorsWriter.h"
 #include "underfloor/EN1264HeatFlux.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "valves/gui/CatMatItemForm.h"
 
-#include "records/record/QXDBRecord.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -1,14 +1,14 @@
 #include "TestSupport.h"
 
+#include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CatDlg.h"
 #include "catalogue/CatItemLayers.h"
-#include "catalogue/CatalogueRegistration.h"
-#include "records/lookups/CatLookUp.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/IndCatItem.h"
-#include "lib/system/LibHooks.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/system/LibHooks.h"
+#include "records/lookups/CatLookUp.h"
 
 #include <QDialog>
 #include <QTimer>

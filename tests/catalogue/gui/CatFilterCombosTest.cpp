@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
+#include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CatListModel.h"
 #include "catalogue/CatProdItem.h"
-#include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatFilterCombos.h"
 #include "lib/collections/IntSets.h"

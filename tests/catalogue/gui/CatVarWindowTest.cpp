@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatVarItem.h"
-#include "catalogue/VarCat.h"
 #include "catalogue/gui/CatVarWindow.h"
+#include "catalogue/VarCat.h"
 #include "lib/system/LibHooks.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "TestSupport.h"
-#include "controls/gui/BarForm.h"
 #include "controls/BarRoutines.h"
+#include "controls/gui/BarForm.h"
 #include "controls/gui/ControlWindows.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "TestSupport.h"
 #include "controls/gui/BarForm.h"
 #include "controls/gui/QXHintWindow.h"
 #include "lib/messages/MessageBoxes.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QHelpEvent>

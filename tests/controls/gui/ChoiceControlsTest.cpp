@@ -1,10 +1,10 @@
-#include "MessageCapture.h"
-#include "TestSupport.h"
 #include "controls/gui/GroupButtons.h"
 #include "controls/gui/PullDownSBtn.h"
 #include "controls/gui/QXCheckBox.h"
 #include "controls/gui/QXControls.h"
 #include "controls/gui/QXShape.h"
+#include "MessageCapture.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "../FakeDrawingServices.h"
-#include "TestSupport.h"
 #include "controls/gui/BarForm.h"
 #include "controls/gui/QXHintWindow.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,10 +1,10 @@
-#include "MessageCapture.h"
-#include "TestSupport.h"
-#include "controls/gui/SystemButtons.h"
 #include "controls/gui/CustomMessage.h"
 #include "controls/gui/MessageBoxExt.h"
+#include "controls/gui/SystemButtons.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
+#include "MessageCapture.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QFile>

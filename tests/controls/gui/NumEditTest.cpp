@@ -1,9 +1,9 @@
-#include "MessageCapture.h"
-#include "TestSupport.h"
 #include "controls/gui/NumEdit.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "MessageCapture.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 // Pop-up look-up lists opened at a pull-down button of a tool bar.
 #include "controls/gui/BarControls.h"
-#include "records/lookups/LookUp.h"
-#include "records/lookups/LookUpItems.h"
 #include "records/gui/LookUpList.h"
 #include "records/gui/LookUpListLayout.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,15 +1,15 @@
 // Data-bound memo, combo boxes and list boxes.
-#include "MessageCapture.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBListBoxes.h"
 #include "controls/gui/QXDBMemo.h"
+#include "MessageCapture.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
-#include "records/lookups/LookUpItems.h"
 #include "records/fields/QXField.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QApplication>
 #include <QLineEdit>

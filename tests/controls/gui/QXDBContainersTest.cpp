@@ -1,17 +1,17 @@
 // Data-bound containers, bevel, shape, tab set and picture window.
-#include "FakeDrawingServices.h"
 #include "controls/gui/QXDBContainers.h"
 #include "controls/gui/QXDBPictureWnd.h"
 #include "controls/gui/QXDBTabSet.h"
 #include "controls/gui/QXEdit.h"
+#include "FakeDrawingServices.h"
 #include "lib/items/DatObject.h"
 #include "platform/SystemColors.h"
 #include "records/fields/IntegerFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
-#include "records/lookups/LookUpItems.h"
 #include "records/fields/QXField.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "MessageCapture.h"
-#include "TestSupport.h"
 #include "controls/gui/QXDBEdit.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
+#include "MessageCapture.h"
 #include "records/fields/FloatFields.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/QXField.h"
 #include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,14 +1,14 @@
 // Data-bound check boxes, radio buttons, button groups and the track bar.
-#include "MessageCapture.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBGroups.h"
 #include "controls/gui/QXDBTrackBar.h"
+#include "MessageCapture.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/QXField.h"
+#include "records/lookups/LookUp.h"
 
 #include <QApplication>
 #include <QImage>

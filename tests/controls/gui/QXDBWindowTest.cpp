@@ -1,6 +1,5 @@
 // A window in which several data-bound controls show the same fields: whichever control writes,
 // the others follow; and pictures of the members bound, unbound and showing defaults.
-#include "MessageCapture.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBContainers.h"
@@ -11,14 +10,15 @@
 #include "controls/gui/QXDBPictureWnd.h"
 #include "controls/gui/QXDBTabSet.h"
 #include "controls/gui/QXDBTrackBar.h"
+#include "MessageCapture.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
-#include "records/lookups/LookUpItems.h"
 #include "records/fields/QXField.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QApplication>
 #include <QGridLayout>

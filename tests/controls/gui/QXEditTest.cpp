@@ -1,8 +1,8 @@
-#include "MessageCapture.h"
-#include "TestSupport.h"
 #include "controls/gui/NumEdit.h"
 #include "lib/text/NumberedTexts.h"
+#include "MessageCapture.h"
 #include "records/lookups/LookUp.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The column and sort dialog of tree lists: the boxes from the items, the first-line switch, the
 // one- and two-column layout, the refusal of no column and the installed runner.
-#include "MessageCapture.h"
 #include "controls/gui/SortFormat.h"
+#include "MessageCapture.h"
 #include "records/viewformats/SortFormatDialog.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "TestSupport.h"
 #include "controls/gui/CustomMessage.h"
 #include "controls/gui/SystemButtons.h"
+#include "TestSupport.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,13 +1,13 @@
-#include "MessageCapture.h"
-#include "TestSupport.h"
+#include "controls/gui/BarControls.h"
 #include "controls/gui/TabControls.h"
 #include "controls/gui/TabSetDrawing.h"
-#include "controls/gui/BarControls.h"
-#include "records/lookups/LookUp.h"
+#include "lib/gui/WindowHelpers.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/system/SystemHelpers.h"
-#include "lib/gui/WindowHelpers.h"
+#include "MessageCapture.h"
 #include "platform/ImageList.h"
+#include "records/lookups/LookUp.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // The view-format editor over a record's view format: rows, device check boxes on several
 // selected rows, focus reports and styles.
 #include "controls/gui/VisibilityFormatForm.h"
+#include "platform/SystemColors.h"
+#include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 #include "records/viewformats/RecordViewFormats.h"
-#include "records/fields/StringFields.h"
 #include "records/viewformats/ViewFormatStyles.h"
 #include "records/viewformats/VisibilityFormatModule.h"
-#include "platform/SystemColors.h"
 
 #include <QDir>
 #include <QTreeWidget>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
 #include "lib/collections/IntSets.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/numbers/UndefinedValues.h"
 
 namespace {
 

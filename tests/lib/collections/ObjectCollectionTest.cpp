@@ -1,10 +1,10 @@
 #include "CollectionTestItems.h"
 #include "TestSupport.h"
 
-#include "lib/text/NumberedTexts.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QTextStream>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "lib/streams/ObjectStream.h"
 #include "lib/collections/SharedItems.h"
+#include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 
 namespace {

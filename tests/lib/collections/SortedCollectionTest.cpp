@@ -4,8 +4,8 @@
 #include "lib/text/TextCollator.h"
 
 #include "lib/collections/Compare.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/collections/SortedCollection.h"
+#include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/streams/StreamRegistry.h"
 

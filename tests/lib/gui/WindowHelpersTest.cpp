@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "lib/numbers/UndefinedValues.h"
 #include "lib/gui/WindowHelpers.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "lib/streams/ObjectStream.h"
 #include "lib/items/CustomDatModel.h"
+#include "lib/streams/ObjectStream.h"
 
 namespace {
 

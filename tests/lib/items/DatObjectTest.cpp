@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 
 #include "lib/items/DatObject.h"
-#include "lib/text/NumberedTexts.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <memory>
 #include <stdexcept>

@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
-#include "lib/items/LinesItem.h"
-#include "lib/text/TextFunctions.h"
-#include "lib/streams/ObjectStream.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "lib/items/CustomDatModel.h"
+#include "lib/items/LinesItem.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextFunctions.h"
 
 #include <memory>
 

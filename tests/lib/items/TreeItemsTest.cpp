@@ -1,11 +1,11 @@
 #include "CollectionTestItems.h"
 #include "TestSupport.h"
 
-#include "lib/text/NumberedTexts.h"
 #include "lib/collections/ObjectCollection.h"
+#include "lib/items/TreeItems.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/items/TreeItems.h"
+#include "lib/text/NumberedTexts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "lib/messages/Exceptions.h"
 #include "lib/items/UndoBase.h"
+#include "lib/messages/Exceptions.h"
 
 namespace {
 

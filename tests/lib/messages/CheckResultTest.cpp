@@ -1,7 +1,7 @@
-#include "MessageCapture.h"
-#include "TestSupport.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "MessageCapture.h"
+#include "TestSupport.h"
 
 namespace {
 

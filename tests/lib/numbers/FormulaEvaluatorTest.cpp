@@ -2,8 +2,8 @@
 
 #include "lib/numbers/FallbackEvaluator.h"
 #include "lib/numbers/FormulaEvaluator.h"
-#include "lib/text/TextFormat.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextFormat.h"
 
 #include <cmath>
 #include <random>

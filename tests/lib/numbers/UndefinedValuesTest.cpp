@@ -1,9 +1,9 @@
-#include "MessageCapture.h"
+#include "lib/numbers/FormulaEvaluator.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
-#include "lib/numbers/UndefinedValues.h"
-#include "lib/numbers/FormulaEvaluator.h"
+#include "MessageCapture.h"
 
 #include "TestSupport.h"
 

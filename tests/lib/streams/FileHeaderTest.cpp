@@ -1,11 +1,11 @@
 #include "StreamTestClasses.h"
 #include "TestSupport.h"
 
-#include "lib/text/CodePage.h"
 #include "lib/streams/MemoryFileStream.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/CodePage.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 #include "StreamTestClasses.h"
 #include "TestSupport.h"
 
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/streams/StreamRegistry.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QFileInfo>
 

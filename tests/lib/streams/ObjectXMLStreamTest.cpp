@@ -1,13 +1,13 @@
 #include "TestSupport.h"
 
-#include "lib/items/LinesItem.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/collections/ObjectCollection.h"
+#include "lib/collections/SortedCollection.h"
+#include "lib/items/LinesItem.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/ObjectXMLStream.h"
-#include "lib/collections/SortedCollection.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/streams/StreamRegistry.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QFile>
 #include <cmath>

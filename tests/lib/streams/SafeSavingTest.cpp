@@ -2,11 +2,11 @@
 #include "TestSupport.h"
 
 #include "lib/messages/Exceptions.h"
-#include "lib/system/LibHooks.h"
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/SafeSaving.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/system/LibHooks.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
 
 namespace {
 

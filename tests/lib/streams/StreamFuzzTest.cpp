@@ -4,10 +4,10 @@
 
 #include "lib/collections/IntSets.h"
 #include "lib/collections/ObjectCollection.h"
-#include "lib/streams/ObjectStream.h"
 #include "lib/collections/SharedItems.h"
 #include "lib/collections/SortedCollection.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "StreamTestClasses.h"
 #include "TestSupport.h"
 
-#include "lib/text/NumberedTexts.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/streams/StreamRegistry.h"
+#include "lib/text/NumberedTexts.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "DrawingTestHelpers.h"
 #include "TestSupport.h"
 
-#include "lib/system/DrawingGlobals.h"
-#include "lib/system/DrawingHelpers.h"
 #include "lib/collections/IntSets.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/DrawingGlobals.h"
+#include "lib/system/DrawingHelpers.h"
 
 #include "lib/text/TextMarkup.h"
 #include "platform/ImageList.h"

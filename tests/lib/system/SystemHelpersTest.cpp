@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "lib/system/SystemHelpers.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/system/SystemHelpers.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/text/TextFunctions.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "platform/SystemColors.h"
 
 #include <QGuiApplication>

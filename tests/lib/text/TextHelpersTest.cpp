@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
-#include "MessageCapture.h"
 #include "lib/messages/CheckResult.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextFormat.h"
 #include "lib/text/TextHelpers.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "MessageCapture.h"
 
 #include <QCoreApplication>
 #include <QFile>

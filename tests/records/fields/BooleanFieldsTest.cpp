@@ -2,14 +2,14 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "records/fields/BooleanFields.h"
-#include "lib/messages/CheckResult.h"
-#include "records/values/FieldChecks.h"
 #include "lib/items/LinesItem.h"
-#include "records/lookups/LookUpItems.h"
+#include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/streams/ObjectXMLStream.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/streams/ObjectXMLStream.h"
+#include "records/fields/BooleanFields.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/values/FieldChecks.h"
 
 #include <QPixmap>
 #include <memory>

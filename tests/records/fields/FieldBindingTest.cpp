@@ -1,8 +1,8 @@
 #include "FieldTestDoubles.h"
 #include "TestSupport.h"
 
-#include "records/fields/FieldBinding.h"
 #include "lib/items/LinesItem.h"
+#include "records/fields/FieldBinding.h"
 
 #include <memory>
 

@@ -2,12 +2,12 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "lib/messages/CheckResult.h"
-#include "records/fields/FloatFields.h"
 #include "lib/items/LinesItem.h"
-#include "lib/streams/ObjectXMLStream.h"
+#include "lib/messages/CheckResult.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/streams/ObjectXMLStream.h"
 #include "lib/text/TextFormat.h"
+#include "records/fields/FloatFields.h"
 
 #include <QTemporaryDir>
 #include <algorithm>

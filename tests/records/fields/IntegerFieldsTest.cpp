@@ -1,11 +1,11 @@
 #include "FieldTestDoubles.h"
 
-#include "records/fields/IntegerFields.h"
 #include "lib/items/LinesItem.h"
-#include "records/lookups/LookUpItems.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextChecksums.h"
 #include "lib/text/TextFormat.h"
+#include "records/fields/IntegerFields.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <gtest/gtest.h>
 

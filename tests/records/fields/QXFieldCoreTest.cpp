@@ -3,11 +3,11 @@
 #include "TestSupport.h"
 
 #include "lib/items/LinesItem.h"
-#include "records/lookups/LookUp.h"
-#include "records/lookups/LookUpItems.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextChecksums.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <memory>
 

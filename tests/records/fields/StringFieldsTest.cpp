@@ -2,10 +2,10 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "records/values/ErrorsWriter.h"
-#include "lib/messages/CheckResult.h"
 #include "lib/items/LinesItem.h"
+#include "lib/messages/CheckResult.h"
 #include "records/fields/StringFields.h"
+#include "records/values/ErrorsWriter.h"
 
 #include <memory>
 

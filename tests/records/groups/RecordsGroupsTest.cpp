@@ -1,9 +1,9 @@
 #include "GroupTestModules.h"
 
-#include "records/groups/FieldGroups.h"
 #include "lib/items/LinesItem.h"
-#include "records/viewformats/RecordViewFormats.h"
+#include "records/groups/FieldGroups.h"
 #include "records/groups/RecordsGroups.h"
+#include "records/viewformats/RecordViewFormats.h"
 
 
 namespace {

@@ -1,9 +1,9 @@
 // Look-up combo and list boxes and pull-down look-up actions.
 #include "platform/ImageList.h"
-#include "records/lookups/LookUpAction.h"
-#include "records/lookups/LookUpItems.h"
 #include "records/gui/LookUpBoxes.h"
 #include "records/gui/LookUpList.h"
+#include "records/lookups/LookUpAction.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,10 +1,10 @@
 // How look-up lists paint: the hot cell's frame, the gradient image column, the raised look and
 // the shadows of bsEveryItem. Set ZRG_SCREENSHOTS to a folder to keep the pictures.
 #include "platform/SystemColors.h"
-#include "records/lookups/LookUpEnvironment.h"
-#include "records/lookups/LookUpItems.h"
 #include "records/gui/LookUpBoxes.h"
 #include "records/gui/LookUpList.h"
+#include "records/lookups/LookUpEnvironment.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QDir>
 #include <QPainter>

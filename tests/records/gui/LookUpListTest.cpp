@@ -1,9 +1,9 @@
 // The look-up list: cell layout, pop-up columns and placement, keyboard and mouse, choosing.
+#include "records/fields/LookUpFields.h"
+#include "records/gui/LookUpList.h"
 #include "records/lookups/DrawingLookUps.h"
 #include "records/lookups/LookUpEnvironment.h"
-#include "records/fields/LookUpFields.h"
 #include "records/lookups/LookUpItems.h"
-#include "records/gui/LookUpList.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "records/lookups/LookUpItems.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "records/lookups/LookUpItems.h"
 
 #include <QImage>
 #include <QPixmap>

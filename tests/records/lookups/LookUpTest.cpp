@@ -3,13 +3,13 @@
 #include "lib/text/TextCollator.h"
 #include "MessageCapture.h"
 
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
-#include "lib/streams/ObjectStream.h"
-#include "records/record/QXDBRecord.h"
-#include "lib/streams/StreamErrors.h"
 #include "records/lookups/SubLookUp.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QCollator>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "records/lookups/LookUpItems.h"
-#include "lib/streams/ObjectStream.h"
-#include "records/lookups/SubLookUp.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/lookups/SubLookUp.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "RecordTestDoubles.h"
 #include "TestSupport.h"
 
-#include "records/record/FieldCatalogue.h"
-#include "lib/messages/Exceptions.h"
 #include "lib/items/LinesItem.h"
+#include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/text/NumberedTexts.h"
-#include "lib/streams/ObjectIds.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/streams/ObjectIds.h"
+#include "lib/text/NumberedTexts.h"
+#include "records/record/FieldCatalogue.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

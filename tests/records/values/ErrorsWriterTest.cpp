@@ -1,14 +1,14 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "lib/streams/ByteStreams.h"
-#include "lib/messages/CheckResult.h"
-#include "lib/streams/FileVerInfo.h"
 #include "lib/items/LinesItem.h"
-#include "lib/streams/ObjectStream.h"
-#include "lib/system/ProgramFonts.h"
-#include "lib/streams/StreamErrors.h"
+#include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ByteStreams.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/system/ProgramFonts.h"
 #include "records/values/ErrorsWriter.h"
 
 #include <QFile>

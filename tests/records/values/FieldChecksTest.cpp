@@ -1,10 +1,10 @@
 #include "FieldTestDoubles.h"
 #include "TestSupport.h"
 
-#include "records/values/ErrorsWriter.h"
-#include "lib/messages/CheckResult.h"
-#include "records/values/FieldChecks.h"
 #include "lib/items/LinesItem.h"
+#include "lib/messages/CheckResult.h"
+#include "records/values/ErrorsWriter.h"
+#include "records/values/FieldChecks.h"
 
 #include <memory>
 

@@ -1,14 +1,14 @@
 #include "FieldTestDoubles.h"
 #include "TestSupport.h"
 
-#include "records/values/ErrorsWriter.h"
-#include "records/fields/BooleanFields.h"
-#include "records/values/FieldValueList.h"
-#include "records/values/FieldValues.h"
-#include "records/fields/StringFields.h"
 #include "lib/items/LinesItem.h"
 #include "lib/streams/ObjectXMLStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/StringFields.h"
+#include "records/values/ErrorsWriter.h"
+#include "records/values/FieldValueList.h"
+#include "records/values/FieldValues.h"
 
 #include <memory>
 #include <random>

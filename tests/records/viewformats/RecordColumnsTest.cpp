@@ -2,10 +2,10 @@
 #include "TestSupport.h"
 
 #include "lib/items/LinesItem.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/viewformats/RecordColumns.h"
 #include "records/viewformats/RecordViewFormats.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "records/viewformats/SortFormatDialog.h"
 
 #include <memory>

@@ -4,9 +4,9 @@
 
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
-#include "records/viewformats/RecordViewFormats.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/TextChecksums.h"
+#include "records/viewformats/RecordViewFormats.h"
 #include "records/viewformats/ViewFormats.h"
 
 #include <memory>

@@ -1,17 +1,17 @@
 // Record-bound tables: columns from a record's shown fields, rows from items, cells edited
 // through the fields' checks, spin buttons and undo through the table window.
-#include "MessageCapture.h"
+#include "controls/VisualServices.h"
 #include "lib/items/LinesItem.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "records/record/FieldCatalogue.h"
+#include "MessageCapture.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
-#include "records/lookups/LookUp.h"
 #include "records/fields/LookUpFields.h"
-#include "records/lookups/LookUpItems.h"
-#include "records/record/QXDBRecord.h"
 #include "records/fields/StringFields.h"
-#include "controls/VisualServices.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/record/FieldCatalogue.h"
+#include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "tables/LinesPrintData.h"
 

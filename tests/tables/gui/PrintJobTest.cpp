@@ -1,13 +1,13 @@
 // Print to file: the "..." of the print file name opens the installed "*.prn" dialog, and the
 // print job writes the named file.
-#include "MessageCapture.h"
-#include "TestSupport.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXEdit.h"
+#include "MessageCapture.h"
 #include "records/fields/StringFields.h"
 #include "tables/DM_Printing.h"
-#include "tables/PrintData.h"
 #include "tables/gui/PrintJob.h"
+#include "tables/PrintData.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QFile>

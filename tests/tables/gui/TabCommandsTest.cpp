@@ -1,9 +1,9 @@
 // Undo lists, clipboard commands, clearing, row commands and the fill handle of the table window.
 #include "MessageCapture.h"
-#include "tables/TabUndo.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TableTestModel.h"
+#include "tables/TabUndo.h"
 
 #include <QApplication>
 #include <QClipboard>

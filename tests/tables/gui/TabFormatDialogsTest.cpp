@@ -1,16 +1,16 @@
 // The table's format dialog beside the table and its modal sort dialog.
-#include "MessageCapture.h"
 #include "controls/gui/VisibilityFormatForm.h"
-#include "records/lookups/LookUp.h"
-#include "records/viewformats/VisibilityFormatModule.h"
+#include "MessageCapture.h"
 #include "platform/ImageList.h"
 #include "records/gui/LookUpBoxes.h"
-#include "tables/TabViewFormat.h"
+#include "records/lookups/LookUp.h"
+#include "records/viewformats/VisibilityFormatModule.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TabFormat.h"
-#include "tables/gui/TabSort.h"
 #include "tables/gui/TableTestModel.h"
+#include "tables/gui/TabSort.h"
+#include "tables/TabViewFormat.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The table window, its scroller, painting and the in-cell editor.
+#include "lib/system/DrawingHelpers.h"
 #include "MessageCapture.h"
-#include "tables/TabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TabGrid.h"
-#include "tables/VariableSelection.h"
 #include "tables/gui/TabScroller.h"
-#include "lib/system/DrawingHelpers.h"
+#include "tables/TabData.h"
+#include "tables/VariableSelection.h"
 #include "TestSupport.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The table's print preview and the pop-up menu of the table window's in-cell editor.
-#include "MessageCapture.h"
+#include "controls/BarItems.h"
 #include "controls/gui/ControlWindows.h"
-#include "tables/PageLayOut.h"
+#include "MessageCapture.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TablePrintPreview.h"
 #include "tables/gui/TableTestModel.h"
-#include "controls/BarItems.h"
+#include "tables/PageLayOut.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
