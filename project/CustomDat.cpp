@@ -133,6 +133,23 @@ void TDM_CustomDat::SetFileName(const QString &fileName)
 {
     FFileName = fileName;
     GCurrentFileName = fileName;
+    FUntitled = false;
+    if (FFileNameHolds == 0)
+        AnnounceFileName();
+}
+
+auto TDM_CustomDat::HoldFileNameAnnouncements()
+{
+    ++FFileNameHolds;
+    return qScopeGuard([this] {
+        if (--FFileNameHolds == 0)
+            AnnounceFileName();
+    });
+}
+
+void TDM_CustomDat::AnnounceFileName()
+{
+    const QString fileName = FFileName;
     if (QObject *main = GetMainForm())
         main->setProperty("windowTitle", ProgramTitleWithBuild() + QStringLiteral(" - ") + ShortenFileName60(fileName));
     if (ProjectHooks().ProjectFileNameChanged)
@@ -144,7 +161,6 @@ void TDM_CustomDat::SetFileName(const QString &fileName)
                                           ? QString()
                                           : info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".prn");
     }
-    FUntitled = false;
 }
 
 QObject *TDM_CustomDat::GetMainForm() const
@@ -339,6 +355,7 @@ void TDM_CustomDat::ReadDocument(TObjectStream &stream)
 
 bool TDM_CustomDat::LoadDocument(bool showErrors)
 {
+    const auto announce = HoldFileNameAnnouncements();
     const QString fileName = GetFileName();
     ResetDocument();
     SetFileName(fileName);
@@ -449,6 +466,7 @@ void TDM_CustomDat::OpenDocumentFile(const QString &fileName, bool showErrors)
 {
     FAutoSaveTimer->stop();
     const auto restart = qScopeGuard([this] { StartAutoSaveTimer(); });
+    const auto announce = HoldFileNameAnnouncements();
     CloseDocument(true, false);
     SetFileName(fileName.isEmpty() ? fileName : QFileInfo(fileName).absoluteFilePath());
     LoadDocument(showErrors);
@@ -469,6 +487,7 @@ void TDM_CustomDat::NewUntitledDocument()
 {
     ++FNewUntitledCount;
     const auto lower = qScopeGuard([this] { --FNewUntitledCount; });
+    const auto announce = HoldFileNameAnnouncements();
     ++FUntitledNumber;
     const QString previous = GetFileName();
     OpenDocumentFile(TemplateFileName(), false);

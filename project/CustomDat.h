@@ -47,7 +47,8 @@ public:
     void RegisterPartPosition(qint32 identifier, TObjectStream &stream);
     TRecordsFiledsInfo &RecordsInfo() { return FRecordsInfo; }
 
-    // ---- file name: setting it refreshes the main window's caption and the derived names
+    // ---- file name: setting it refreshes the main window's caption and the derived names; while
+    // a document is being opened or made the name is announced once, when the outcome is known
     QString GetFileName() const { return FFileName; }
     void SetFileName(const QString &fileName);
     bool Untitled() const { return FUntitled; }
@@ -143,6 +144,10 @@ private:
     void ReadDocument(TObjectStream &stream);
     bool ExecuteDocumentDialog(bool save, QString &fileName);
     void StartAutoSaveTimer();
+    // The caption, the name hook and the print file name follow the current name.
+    void AnnounceFileName();
+    // Holds the announcements back until the returned guard ends (nested holds announce once).
+    auto HoldFileNameAnnouncements();
 
     QTimer *FAutoSaveTimer = nullptr;
     QList<QPointer<TDM_CustomDatItem>> FParts;
@@ -157,6 +162,7 @@ private:
     qint32 FUpdateCount = 0;
     qint32 FNewUntitledCount = 0;
     qint32 FUntitledNumber = 0;
+    qint32 FFileNameHolds = 0;
     bool FUntitled = false;
     bool FSaving = false;
     bool FAutoSaving = false;

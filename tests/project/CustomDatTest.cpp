@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -32,9 +33,15 @@ public:
         TDM_CustomDatItem::LoadPart4(stream);
         EndOfPass4 = stream.GetPosition();
     }
-    void ClearData(quint8 flag) override { ++Clears; }
+    void ClearData(quint8 flag) override
+    {
+        ++Clears;
+        if (FailClear)
+            throw Exception(QStringLiteral("Teil nicht geleert"));
+    }
     qint64 EndOfPass4 = -1;
     int Clears = 0;
+    bool FailClear = false;
 };
 
 // A part holding named numbers in pass 1 after the base's empty list.
@@ -531,6 +538,40 @@ TEST_F(ProjectDocumentTest, TheOlderSignatureIsReadAfterTheQuestionOrInSilentMod
 }
 
 // ------------------------------------------------------------------ new documents and names
+
+TEST_F(ProjectDocumentTest, OpeningOrMakingADocumentAnnouncesItsNameOnceWhenTheOutcomeIsKnown)
+{
+    TItemsPart *items = nullptr;
+    const QString saved = SaveSampleProject(items);
+    QStringList announced;
+    ProjectHooks().ProjectFileNameChanged = [&announced](const QString &name) { announced << name; };
+    const std::vector<std::pair<const char *, std::function<void()>>> cases = {
+        {"open a project", [&] { Doc->OpenDocumentFile(saved, false); }},
+        {"open a missing file", [&] { Doc->OpenDocumentFile(Path(QStringLiteral("missing.zrg")), false); }},
+        {"new document", [&] { ASSERT_TRUE(Doc->FileNew(true)); }},
+        {"reopen a project", [&] { Doc->OpenDocumentFile(saved, false); }},
+    };
+    for (const auto &[what, run] : cases) {
+        SCOPED_TRACE(what);
+        announced.clear();
+        TMessageCapture boxes;
+        run();
+        ASSERT_EQ(announced.size(), 1) << announced.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(announced[0], Doc->GetFileName());
+    }
+    EXPECT_EQ(announced[0], QFileInfo(saved).absoluteFilePath());
+}
+
+TEST_F(ProjectDocumentTest, AClearThatFailsWhileClosingIsShown)
+{
+    TPlainPart *part = AddPart<TPlainPart>();
+    part->FailClear = true;
+    TMessageCapture boxes;
+    Doc->CloseDocument(false, true);
+    EXPECT_EQ(part->Clears, 1);
+    ASSERT_EQ(boxes.Requests.size(), 1);
+    EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("Teil nicht geleert")));
+}
 
 TEST_F(ProjectDocumentTest, NewDocumentsFromAFolderAreNumberedThere)
 {
