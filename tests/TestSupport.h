@@ -35,6 +35,24 @@ template <class E, class F> QString MessageOf(F &&f)
     return QString();
 }
 
+// Replaces a process-wide value (a seam, a hook, a switch) for the life of the scope and puts the
+// old value back on every exit, the early return of a failed assertion included.
+template <class T> class TScopedValue {
+public:
+    TScopedValue(T &slot, T value) : FSlot(slot), FSaved(std::move(slot)) { FSlot = std::move(value); }
+    // Keeps the current value to restore; the test changes the slot itself.
+    explicit TScopedValue(T &slot) : FSlot(slot), FSaved(slot) {}
+    ~TScopedValue() { FSlot = std::move(FSaved); }
+    TScopedValue(const TScopedValue &) = delete;
+    TScopedValue &operator=(const TScopedValue &) = delete;
+    const T &Saved() const { return FSaved; }
+
+private:
+    T &FSlot;
+    T FSaved;
+};
+template <class T, class V> TScopedValue(T &, V) -> TScopedValue<T>;
+
 // Makes QString printable in assertion messages.
 void PrintTo(const QString &s, std::ostream *os);
 

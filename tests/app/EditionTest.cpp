@@ -79,7 +79,7 @@ TEST(EditionTest, FirmAndProgramEntries)
 
 TEST(EditionTest, LookUpEditionIds)
 {
-    const TProgramIdentifiers saved = ProgramIdentifiers();
+    const TScopedValue restoreSaved(ProgramIdentifiers());
     {
         TSilentMessageCapture silent;
         LookUpEditionIds();
@@ -102,7 +102,6 @@ TEST(EditionTest, LookUpEditionIds)
         EXPECT_EQ(ProgramIdentifiers().Firm, 6);
     }
     entry->SetIdStr(QStringLiteral("ZRG 2.0|ZRG_2_0|27"));
-    ProgramIdentifiers() = saved;
 }
 
 } // namespace

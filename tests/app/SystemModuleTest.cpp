@@ -38,14 +38,13 @@ TEST(SystemModuleTest, OptionsStartAtTheirDefaultsAndComeBackFromTheSettings)
 // Without the shell the document runs on the defaults of its own layer.
 TEST(SystemModuleTest, ProjectOptionsWithoutTheShell)
 {
-    const TProjectHooks saved = ProjectHooks();
+    const TScopedValue restoreSaved(ProjectHooks());
     ProjectHooks() = TProjectHooks();
     EXPECT_FALSE(ProjectOptionBackUpData());
     EXPECT_FALSE(ProjectOptionTimerDataAutoSave());
     EXPECT_EQ(ProjectOptionAutoSaveTime(), 15);
     ProjectHooks().AutoSaveTime = [] { return 0; };
     EXPECT_EQ(ProjectOptionAutoSaveTime(), 1);
-    ProjectHooks() = saved;
 }
 
 } // namespace

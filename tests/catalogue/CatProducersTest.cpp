@@ -149,7 +149,7 @@ TEST_F(CatProducersTest, ItemsInheritTheNotUpdatedState)
         item.SetProducer(producer);
         EXPECT_EQ(item.GetNotUpdated(), notUpdated) << producer;
     }
-    const TLibHooks saved = LibHooks();
+    const TScopedValue restoreSaved(LibHooks());
     QList<qint64> boxes;
     LibHooks().ErrorBoxFmt = [&](qint64 number, const QVariantList &args) {
         boxes.append(number);
@@ -157,7 +157,6 @@ TEST_F(CatProducersTest, ItemsInheritTheNotUpdatedState)
         return 1;
     };
     EXPECT_FALSE(module.ShowProducerInfo(nullptr, "  FEHLT "));
-    LibHooks() = saved;
     EXPECT_EQ(boxes, QList<qint64>{2306});
 }
 

@@ -164,7 +164,7 @@ TEST_F(CatRecordsTest, SeriesRowTexts)
 
 TEST_F(CatRecordsTest, SeriesHaveNo16BitForm)
 {
-    const TLibHooks saved = LibHooks();
+    const TScopedValue restoreSaved(LibHooks());
     QStringList texts;
     LibHooks().ShowMessageBox = [&](const QString &text, const QString &, quint32) {
         texts.append(text);
@@ -174,7 +174,6 @@ TEST_F(CatRecordsTest, SeriesHaveNo16BitForm)
     series.SetSymbol("S");
     TObjectStream stream;
     series.Store16(stream);
-    LibHooks() = saved;
     EXPECT_EQ(stream.GetSize(), 0) << "nothing of the item is written";
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts[0], QString::fromUtf8("Element o symbolu S z katalogu  nie może byж zapisany w wersji 16 bitowej."));

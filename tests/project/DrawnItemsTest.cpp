@@ -107,6 +107,7 @@ TEST_F(DrawnItemsTest, TheTableShowsTheItemsOfTheDrawnObjectsAndSortsThemByTheKe
 TEST_F(DrawnItemsTest, EnteringACellMakesItsObjectCurrentAndAChangedCellGoesToTheObject)
 {
     TProjectDrawnObject *current = nullptr;
+    const TScopedValue restoreCurrent(ProjectItemServices().MakeEditorObjectCurrent);
     ProjectItemServices().MakeEditorObjectCurrent = [&current](TProjectDrawnObject *object) { current = object; };
     Module.TD_ItemsCellEnter(1);
     EXPECT_EQ(current, Objects[1].get());
@@ -125,10 +126,10 @@ TEST_F(DrawnItemsTest, TheItemTableForwardsItsCellEventsToTheModule)
     EXPECT_TRUE(Module.TD_Items->SortEnabled);
     EXPECT_FALSE(Module.TD_Items->ShowUnits());
     TProjectDrawnObject *current = nullptr;
+    const TScopedValue restoreCurrent(ProjectItemServices().MakeEditorObjectCurrent);
     ProjectItemServices().MakeEditorObjectCurrent = [&current](TProjectDrawnObject *object) { current = object; };
     Module.TD_Items->EnterRowCell(2, 0);
     EXPECT_EQ(current, Objects[2].get());
-    ProjectItemServices().MakeEditorObjectCurrent = nullptr;
 
     const struct {
         quint8 flags;
@@ -516,7 +517,7 @@ public:
 
 TEST(DocumentErrorListTest, TheDiagnosticsListCallsTheDocumentWhileItLives)
 {
-    TProjectHooks saved = ProjectHooks();
+    const TScopedValue restoreSaved(ProjectHooks());
     TErrorListCallback rowEntered, goToItem;
     int installs = 0;
     ProjectHooks().InstallErrorListCallbacks = [&](TErrorListCallback row, TErrorListCallback go) {
@@ -544,7 +545,6 @@ TEST(DocumentErrorListTest, TheDiagnosticsListCallsTheDocumentWhileItLives)
         goToItem(nullptr, nullptr);
         EXPECT_EQ(newer.Calls, QStringList({"go"}));
     }
-    ProjectHooks() = saved;
 }
 
 } // namespace

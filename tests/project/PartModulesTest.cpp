@@ -307,7 +307,7 @@ TEST_F(PartModulesTest, AProjectOfItemsSavesAndReopensWithEveryValue)
     ProjectItemServices().ProjectPipeType = [&type](qint32 index) -> TProjectPipeType * {
         return index >= 0 && index < 3 ? &type : nullptr;
     };
-    const TProjectHooks savedHooks = ProjectHooks();
+    const TScopedValue restoreSavedHooks(ProjectHooks());
     ProjectHooks() = TProjectHooks();
     TDM_CustomDat document;
     TKindsModule kinds;
@@ -369,7 +369,6 @@ TEST_F(PartModulesTest, AProjectOfItemsSavesAndReopensWithEveryValue)
     EXPECT_EQ(ToHex(reloaded.MemoryData()), ToHex(expected.MemoryData()));
     EXPECT_EQ(kinds.FindDefaultItem(2)->GetD_DisplaySymbol(), QStringLiteral("P2"));
     EXPECT_EQ(kinds.FindDefaultItem(3)->GetD_Remarks(), QStringLiteral("Vorgabe"));
-    ProjectHooks() = savedHooks;
 }
 
 } // namespace

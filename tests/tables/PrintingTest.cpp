@@ -208,7 +208,8 @@ TEST_F(PrinterFixture, PaperLookUpsFollowThePrinterKeepingSizeAndTray)
         {{{QStringLiteral("A4"), 9}, {QStringLiteral("Letter"), 1}}, {{QStringLiteral("Auto"), 7}}},
         {{{QStringLiteral("A4"), 9}}, {}},
     };
-    const TPrinterSource saved = PrinterSource();
+    const TScopedValue restorePrinters(PrinterSource());
+    const TScopedValue restoreNoPrinter(NoPrinterFlag());
     int current = 0;
     PrinterSource().Printers = [] { return QStringList{QStringLiteral("P0"), QStringLiteral("P1"), QStringLiteral("P2")}; };
     PrinterSource().SelectPrinter = [&current, &printers](int index) {
@@ -243,8 +244,6 @@ TEST_F(PrinterFixture, PaperLookUpsFollowThePrinterKeepingSizeAndTray)
         module.UpdatePaperLookUps();
         EXPECT_EQ(module.LUp_PaperSize->GetCount(), sizes);
     }
-    PrinterSource() = saved;
-    NoPrinterFlag() = false;
 }
 
 // ------------------------------------------------------------------------------------ pagination
@@ -281,13 +280,12 @@ TEST(LinePagination, ProgressReportsPagesAndRows)
     RowsSource s(100, 3);
     QList<qint32> positions;
     QStringList texts;
-    const TPrintProgress saved = PrintProgress();
+    const TScopedValue restoreSaved(PrintProgress());
     PrintProgress() = TPrintProgress();
     PrintProgress().SetPosition = [&](qint32 p) { positions << p; };
     PrintProgress().SetText = [&](const QString &t) { texts << t; };
     s.printer.ProgressTotal = 100;
     ASSERT_TRUE(s.printer.Paginate(40));
-    PrintProgress() = saved;
     EXPECT_EQ(positions, (QList<qint32>{37, 74, 100}));
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[2], QStringLiteral("Aufteilung des Ausdrucks in Seiten, Seite !B3!b"));

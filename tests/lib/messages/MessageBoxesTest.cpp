@@ -109,7 +109,7 @@ TEST(MessageBoxesTest, TextsAreFormattedAndBrokenAtBars)
 
 TEST(MessageBoxesTest, ShowMessagesScopeRestores)
 {
-    const bool before = MessageSwitches().ShowMessages;
+    const TScopedValue restoreBefore(MessageSwitches().ShowMessages);
     MessageSwitches().ShowMessages = true;
     {
         TShowMessagesScope off(false);
@@ -120,13 +120,12 @@ TEST(MessageBoxesTest, ShowMessagesScopeRestores)
         EXPECT_FALSE(MessageSwitches().ShowMessages);
     }
     EXPECT_TRUE(MessageSwitches().ShowMessages);
-    MessageSwitches().ShowMessages = before;
 }
 
 TEST(MessageBoxesTest, ShownBoxesGoToTheInstalledWindow)
 {
     TShowMessagesScope on(true);
-    const TMessageSwitches saved = MessageSwitches();
+    const TScopedValue restoreSaved(MessageSwitches());
     MessageSwitches().SilentMode = false;
     QList<TMessageBoxRequest> shown;
     SetMessageWindowRunner([&](const TMessageBoxRequest &request) {
@@ -138,7 +137,6 @@ TEST(MessageBoxesTest, ShownBoxesGoToTheInstalledWindow)
     SetMessageWindowRunner(nullptr);
     // Without a window nothing is shown and the answer is "nothing pressed".
     EXPECT_EQ(ShowMessageBox(QStringLiteral("t"), QStringLiteral("c"), MB_OK), mrNone);
-    MessageSwitches() = saved;
 
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].Text, QStringLiteral("a\nb"));

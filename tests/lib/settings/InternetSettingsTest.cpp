@@ -118,7 +118,7 @@ TEST_F(InternetSettingsTest, ReachabilityAsksBothHosts)
     const TReachabilityEndpoint down{QStringLiteral("127.0.0.1"), closedPort};
     EXPECT_TRUE(ProbeHost(up, 1000));
     EXPECT_FALSE(ProbeHost(down, 1000));
-    const auto savedSystem = SystemInternetReachable();
+    const TScopedValue restoreSavedSystem(SystemInternetReachable());
     SystemInternetReachable() = [] { return false; };
     ReachabilityEndpoints() = {up, up};
     EXPECT_TRUE(IsInternetAvailable(true));
@@ -127,7 +127,6 @@ TEST_F(InternetSettingsTest, ReachabilityAsksBothHosts)
     // A failed host leaves the answer to the system's connection state.
     SystemInternetReachable() = [] { return true; };
     EXPECT_TRUE(IsInternetAvailable(true));
-    SystemInternetReachable() = savedSystem;
     ReachabilityEndpoints().clear();
 }
 

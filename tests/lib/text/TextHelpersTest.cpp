@@ -265,7 +265,7 @@ TEST(TextHelpers, ProgramTitleEndsWithTheEmptyEditionText)
 {
     EXPECT_EQ(ProgramTitle(), QStringLiteral("Tov ZRG 2.0 "));
 
-    const TProgramIdentifiers saved = ProgramIdentifiers();
+    const TScopedValue restoreSaved(ProgramIdentifiers());
     ProgramIdentifiers() = {9991, 9992, 9993};
     EXPECT_EQ(ProgramTitleWithBuild(), QStringLiteral("Tov ZRG 2.0  [v ]"));
     const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/9991_9992_9993.txt");
@@ -276,7 +276,6 @@ TEST(TextHelpers, ProgramTitleEndsWithTheEmptyEditionText)
     }
     EXPECT_EQ(ProgramTitleWithBuild(), QStringLiteral("Tov ZRG 2.0  [v 30.11.2026]"));
     QFile::remove(file);
-    ProgramIdentifiers() = saved;
 }
 
 // Shows boxes in silent mode, so that they are captured without a window.

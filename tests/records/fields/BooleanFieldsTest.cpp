@@ -453,7 +453,7 @@ TEST_F(BooleanFieldTest, TypeCheckReportsWithTheCaptionWhenAsked)
     field->SetCaption(QStringLiteral("Seitenzahlen"));
     field->SetDisplayValues(QStringLiteral("J;N"));
     // Boxes are captured in silent mode instead of being shown.
-    const TMessageSwitches saved = MessageSwitches();
+    const TScopedValue restoreSaved(MessageSwitches());
     MessageSwitches().SilentMode = true;
     MessageSwitches().TestLogActive = false;
     TMessageCapture capture(true);
@@ -479,7 +479,6 @@ TEST_F(BooleanFieldTest, TypeCheckReportsWithTheCaptionWhenAsked)
               QStringLiteral("Der in das Feld !BSeitenzahlen!_!b eingegebene Text !Bx!b ist kein logischer Wert"));
     // Without a handler CheckText still runs the type check.
     EXPECT_EQ(field->CheckText(QStringLiteral("x"), false, false), ckInvalidValue);
-    MessageSwitches() = saved;
 }
 
 TEST_F(BooleanFieldTest, CheckTextHandlerDecidesUnlessItAsksForTheDefault)

@@ -1,4 +1,5 @@
 // The look-up list: cell layout, pop-up columns and placement, keyboard and mouse, choosing.
+#include "TestSupport.h"
 #include "records/fields/LookUpFields.h"
 #include "records/gui/LookUpList.h"
 #include "records/lookups/DrawingLookUps.h"
@@ -435,9 +436,11 @@ TEST_F(LookUpPopupTest, BooleanChoiceShowsTrueThenFalse)
         image.fill(QColor(i * 8, 0, 0));
         glyphs.Add(image);
     }
-    LookUpEnvironment().ProgramGlyphs = [&glyphs] { return &glyphs; };
-    TLookUpList *list = ShowBooleanPullDown(Edit, {QStringLiteral("Ja"), QStringLiteral("Nein")}, Choice.Event());
-    LookUpEnvironment().ProgramGlyphs = nullptr;
+    TLookUpList *list = nullptr;
+    {
+        const TScopedValue glyphSource(LookUpEnvironment().ProgramGlyphs, std::function<TImageList *()>([&glyphs] { return &glyphs; }));
+        list = ShowBooleanPullDown(Edit, {QStringLiteral("Ja"), QStringLiteral("Nein")}, Choice.Event());
+    }
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(list->GetItemCaption(0, false), QStringLiteral("Ja"));

@@ -1,4 +1,5 @@
 // Ready-made look-ups: numbers, strings, fonts, printers, colours, brushes, pens and actions.
+#include "TestSupport.h"
 #include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/DrawingLookUps.h"
 #include "records/lookups/SystemLookUps.h"
@@ -100,7 +101,8 @@ TEST(FontLookUps, SizesStylesAndFaces)
 
 TEST(PrinterLookUps, FromAnInjectedPrintSystem)
 {
-    const TPrinterSource saved = PrinterSource();
+    const TScopedValue restorePrinters(PrinterSource());
+    const TScopedValue restoreNoPrinter(NoPrinterFlag());
     PrinterSource().Printers = [] { return QStringList(); };
     TPrinterLookUp printers;
     printers.FillItems();
@@ -130,8 +132,6 @@ TEST(PrinterLookUps, FromAnInjectedPrintSystem)
     ASSERT_EQ(papers.GetCount(), 2);
     EXPECT_EQ(papers.GetItem(0)->GetId(), 9);
     EXPECT_EQ(papers.GetItem(1)->GetCaption().size(), 64);
-    PrinterSource() = saved;
-    NoPrinterFlag() = false;
 }
 
 TEST(ColorLookUp, TableExtrasAndSearches)

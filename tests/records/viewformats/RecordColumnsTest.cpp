@@ -293,6 +293,7 @@ TEST_F(RecordColumns, SortAndFormatDialogCaptionsAndValues)
     AddField(QStringLiteral("PF_A"), 5)->SetCaption(QStringLiteral("Raum"));
     TSortFormatRequest seen;
     bool accept = true;
+    const TScopedValue restoreRunner(SortFormatDialogRunner());
     SortFormatDialogRunner() = [&](const TSortFormatRequest &request, quint32 &low, quint32 &high) {
         seen = request;
         low = 7;

@@ -1,4 +1,5 @@
 // Undo lists, clipboard commands, clearing, row commands and the fill handle of the table window.
+#include "TestSupport.h"
 #include "MessageCapture.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
@@ -407,7 +408,7 @@ TEST_F(CommandFixture, ReplaceUndoRecordsDataColumnsAndAsksAtItsLimit)
     ASSERT_TRUE(replace.AddReplace(window));
     // The question is answered by a stand-in message window.
     TShowMessagesScope on(true);
-    const TMessageSwitches saved = MessageSwitches();
+    const TScopedValue restoreSaved(MessageSwitches());
     MessageSwitches().SilentMode = false;
     int answer = 7; // no
     QList<qint64> asked;
@@ -422,7 +423,6 @@ TEST_F(CommandFixture, ReplaceUndoRecordsDataColumnsAndAsksAtItsLimit)
     answer = 6; // yes: the oldest entry makes room from now on
     EXPECT_TRUE(replace.AddReplace(window));
     SetMessageWindowRunner(nullptr);
-    MessageSwitches() = saved;
     EXPECT_EQ(asked, (QList<qint64>{3141, 3141}));
     EXPECT_TRUE(replace.Confirmed);
     ASSERT_EQ(replace.Count(), 2);

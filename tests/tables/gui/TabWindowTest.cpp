@@ -490,7 +490,7 @@ TEST(TabEdit, VariablesComeFromTheInstalledSelector)
     TTabEdit editor(&window, 1, 0, TabEditStyle::VarCatParams, &varCat, {0, 0}, 20, QRect(0, 0, 200, 20),
                     QStringLiteral("2*"), nullptr);
     editor.SetSelection(2, 2);
-    const TVariableSelector saved = VariableSelector();
+    const TScopedValue restoreSaved(VariableSelector());
     QObject *asked = nullptr;
     VariableSelector() = [&](QObject *cat, QWidget *, QString &symbol) {
         asked = cat;
@@ -500,7 +500,6 @@ TEST(TabEdit, VariablesComeFromTheInstalledSelector)
     EXPECT_TRUE(editor.SelectVariable());
     EXPECT_EQ(asked, &varCat);
     EXPECT_EQ(editor.GetText(), QStringLiteral("2*H1"));
-    VariableSelector() = saved;
     TTabEdit plain(&window, 1, 0, 0, nullptr, {0, 0}, 20, QRect(0, 0, 200, 20), QStringLiteral("x"), nullptr);
     EXPECT_FALSE(plain.SelectVariable());
 }
