@@ -15,6 +15,7 @@
 #include "lib/LibRegistration.h"
 #include "records/RecordsRegistration.h"
 #include "pipes/PipesRegistration.h"
+#include "rooms/RoomsRegistration.h"
 #include "tables/TablesRegistration.h"
 #include "catalogue/CatStyles.h"
 #include "lib/InternetSettings.h"
@@ -61,6 +62,7 @@ void RegisterAllClasses()
     RegisterRecordsClasses();
     RegisterTablesClasses();
     RegisterCatalogueClasses();
+    RegisterRoomsClasses();
     RegisterPipesClasses();
     RegisterGraphClasses();
 }

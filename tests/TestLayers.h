@@ -19,6 +19,9 @@
 #ifdef ZRG_TEST_LAYER_catalogue
 #include "catalogue/CatalogueRegistration.h"
 #endif
+#ifdef ZRG_TEST_LAYER_rooms
+#include "rooms/RoomsRegistration.h"
+#endif
 #ifdef ZRG_TEST_LAYER_pipes
 #include "pipes/PipesRegistration.h"
 #endif
@@ -68,6 +71,9 @@ inline void SetUpTestLayers(const QTemporaryDir &settings)
 #endif
 #ifdef ZRG_TEST_LAYER_catalogue
     RegisterCatalogueClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_rooms
+    RegisterRoomsClasses();
 #endif
 #ifdef ZRG_TEST_LAYER_pipes
     RegisterPipesClasses();
