@@ -17,6 +17,7 @@
 #include "records/IntegerFields.h"
 #include "records/LookUpFields.h"
 #include "records/QXDBRecord.h"
+#include "records/RecordsGroups.h"
 #include "records/StringFields.h"
 
 #include <algorithm>
@@ -110,6 +111,27 @@ public:
     TDataStringField *PF_DefManifofdDisplaySymbol = nullptr;
 };
 
+// The underfloor catalogue module's programmer field and its answers.
+class TFakeUFCatalogue : public QObject, public TUnderfloorSettingsLink {
+public:
+    TFakeUFCatalogue()
+    {
+        setObjectName(QStringLiteral("DM_CatUFRadiators"));
+        R_DefDatSystem = NewPartRecord(this, "R_DefDatSystem");
+        PF_DefUFProgramatorDisplaySymbol =
+            NewPartField<TDataStringField>(this, R_DefDatSystem, "PF_DefUFProgramatorDisplaySymbol", "Programmierer");
+        FinishPartRecord(R_DefDatSystem);
+        RegisterGlobalComponent(this);
+    }
+    ~TFakeUFCatalogue() override { UnregisterGlobalComponent(this); }
+    bool AutomationNeedsProgrammer() const override { return NeedsProgrammer; }
+    void CheckDefaultSystem(TCustomErrorsWriter &) override { ++SystemChecks; }
+    TQXDBRecord *R_DefDatSystem = nullptr;
+    TDataStringField *PF_DefUFProgramatorDisplaySymbol = nullptr;
+    bool NeedsProgrammer = false;
+    int SystemChecks = 0;
+};
+
 class TFakeRooms : public TDM_CustomDatItem, public TRoomsModuleLink {
 public:
     TFakeRooms() { setObjectName(QStringLiteral("DM_DatRoomsZRG")); }
@@ -165,12 +187,14 @@ protected:
     {
         TRootModuleServices services;
         services.Shell = &FakeShell;
+        services.Underfloor = &UFCatalogue;
         return services;
     }
     // The heating system chosen in the central-heating settings.
     void ChooseHeatingSystem(qint32 system) { Settings.PF_HeatingSystem->SetAsInteger(system); }
 
     TFakeShell FakeShell;
+    TFakeUFCatalogue UFCatalogue;
     std::unique_ptr<TRootModuleServicesScope> Shell;
     std::array<QList<qint32>, 4> Log;
     std::vector<std::unique_ptr<TNumberedPart>> Numbered;
@@ -331,6 +355,30 @@ TEST_F(RootModuleTest, ManifoldFieldsCountOnlyForTheManifoldPipelineSystem)
     EXPECT_TRUE(reported());
 }
 
+TEST_F(RootModuleTest, TheProgrammerIsAskedForOnlyWhenTheAutomationNeedsOne)
+{
+    ChooseHeatingSystem(5);
+    TDataStringField *programmer = UFCatalogue.PF_DefUFProgramatorDisplaySymbol;
+    const qint32 key = programmer->GetFieldKey();
+    const auto reported = [&] {
+        for (int i = 0; i < FakeShell.Item.Count(); ++i)
+            if (FakeShell.Item.Item(i)->FieldKey() == key)
+                return true;
+        return false;
+    };
+    programmer->SetAsString(QStringLiteral("PRG-1"));
+    Root.CheckSettingsData();
+    EXPECT_TRUE(programmer->GetAsString().isEmpty()) << "a programmer not needed is emptied";
+    EXPECT_FALSE(programmer->GetRequired());
+    EXPECT_FALSE(reported());
+    EXPECT_EQ(UFCatalogue.SystemChecks, 1) << "the default system's own check follows";
+
+    UFCatalogue.NeedsProgrammer = true;
+    Root.CheckSettingsData();
+    EXPECT_TRUE(programmer->GetRequired());
+    EXPECT_TRUE(reported());
+}
+
 TEST_F(RootModuleTest, TheWholeProjectCheckReachesTheRooms)
 {
     ChooseHeatingSystem(4);
@@ -351,6 +399,12 @@ TEST_F(BlockingSettingsTest, ABlockingSettingSkipsTheRooms)
     EXPECT_TRUE(IsBlockingLevel(FakeShell.Project.GetWorstLevel()));
     EXPECT_TRUE(Rooms.Checks.isEmpty());
     EXPECT_EQ(FakeShell.Mode, 0);
+
+    // The underfloor settings block as well; the default system is then not checked.
+    ChooseHeatingSystem(5);
+    Root.CheckSettingsData();
+    EXPECT_TRUE(IsBlockingLevel(FakeShell.Item.GetWorstLevel()));
+    EXPECT_EQ(UFCatalogue.SystemChecks, 0);
 }
 
 TEST_F(RootModuleTest, AFailingCheckStillEndsEverySuspension)
