@@ -15,7 +15,11 @@
 #include "lib/LibRegistration.h"
 #include "records/RecordsRegistration.h"
 #include "pipes/PipesRegistration.h"
+#include "project/ProjectRegistration.h"
+#include "results/ResultsRegistration.h"
 #include "rooms/RoomsRegistration.h"
+#include "underfloor/UnderfloorRegistration.h"
+#include "valves/ValvesRegistration.h"
 #include "tables/TablesRegistration.h"
 #include "catalogue/CatStyles.h"
 #include "lib/InternetSettings.h"
@@ -62,8 +66,12 @@ void RegisterAllClasses()
     RegisterRecordsClasses();
     RegisterTablesClasses();
     RegisterCatalogueClasses();
+    RegisterProjectClasses();
     RegisterRoomsClasses();
+    RegisterUnderfloorClasses();
     RegisterPipesClasses();
+    RegisterValvesClasses();
+    RegisterResultsClasses();
     RegisterGraphClasses();
 }
 

@@ -1,3 +1,4 @@
 #pragma once
-// The start-up of the rooms subsystem's engine: its stream classes and file signatures.
+// Start-up of the rooms layer: its stream classes, the radiator catalogue's file signatures and
+// the factories of its project parts. Called after RegisterProjectClasses.
 void RegisterRoomsClasses();
