@@ -15,6 +15,7 @@
 #include "lib/LibRegistration.h"
 #include "records/RecordsRegistration.h"
 #include "pipes/PipesRegistration.h"
+#include "valves/ValvesRegistration.h"
 #include "tables/TablesRegistration.h"
 #include "catalogue/CatStyles.h"
 #include "lib/InternetSettings.h"
@@ -62,6 +63,7 @@ void RegisterAllClasses()
     RegisterTablesClasses();
     RegisterCatalogueClasses();
     RegisterPipesClasses();
+    RegisterValvesClasses();
     RegisterGraphClasses();
 }
 

@@ -22,6 +22,9 @@
 #ifdef ZRG_TEST_LAYER_pipes
 #include "pipes/PipesRegistration.h"
 #endif
+#ifdef ZRG_TEST_LAYER_valves
+#include "valves/ValvesRegistration.h"
+#endif
 #ifdef ZRG_TEST_LAYER_graph
 #include "graph/GraphRegistration.h"
 #endif
@@ -71,6 +74,9 @@ inline void SetUpTestLayers(const QTemporaryDir &settings)
 #endif
 #ifdef ZRG_TEST_LAYER_pipes
     RegisterPipesClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_valves
+    RegisterValvesClasses();
 #endif
 #ifdef ZRG_TEST_LAYER_graph
     RegisterGraphClasses();
