@@ -79,7 +79,10 @@ double PackPresetLabel(const QString &text)
     double weight = 1;
     for (const QChar c : t) {
         const int code = c.unicode();
-        packed += (code < 32 || code > 131 ? 99 : code - 32) * weight;
+        const int digits = code < 32 || code > 131 ? 99 : code - 32;
+        // A space adds nothing (and never 0 times an overflowed weight).
+        if (digits != 0)
+            packed += digits * weight;
         weight *= 100;
     }
     return -packed;

@@ -54,26 +54,46 @@ TEST(ConnectionTextTest, ParsesAndReportsEachFailure)
         EXPECT_EQ(ParseConnection(QString::fromUtf8(c.text), c.withPipe ? pipe.get() : nullptr, descriptor), c.ok);
         EXPECT_EQ(descriptor, c.descriptor);
         EXPECT_EQ(boxes.Capture.OnlyEntry(), c.message);
-        if (c.message > 0)
+        if (c.message > 0) {
             EXPECT_EQ(LastCheckResult().Kind(), ckCustomMessage);
+        }
     }
 }
 
+// The entries of the boxes asked for while messages are on.
+class TShownBoxes {
+public:
+    TShownBoxes()
+    {
+        FPrevious = SetMessageCaptureHook([this](const TMessageBoxRequest &r) {
+            if (MessageSwitches().ShowMessages)
+                Entries.append(r.Number & 0xFFFF);
+        });
+    }
+    ~TShownBoxes() { SetMessageCaptureHook(std::move(FPrevious)); }
+    QList<qint64> Entries;
+
+private:
+    TMessageCaptureHook FPrevious;
+};
+
 TEST(ConnectionTextTest, CheckFollowsItsSwitches)
 {
-    TSilentMessageCapture boxes;
+    TSilentMessageCapture silent;
+    TShownBoxes boxes;
     // Quiet: the failure is only in the check result.
     EXPECT_FALSE(CheckConnectionText(QStringLiteral("MA 20"), nullptr, false, false));
-    EXPECT_TRUE(boxes.Capture.Requests.isEmpty());
+    EXPECT_TRUE(boxes.Entries.isEmpty());
     EXPECT_EQ(LastCheckResult().Kind(), ckCustomMessage);
+    EXPECT_TRUE(MessageSwitches().ShowMessages);
     // A blank text is valid unless required; required, it fails without a box.
     EXPECT_TRUE(CheckConnectionText(QStringLiteral(" "), nullptr, true, false));
     ClearCheckResult();
     EXPECT_FALSE(CheckConnectionText(QString(), nullptr, true, true));
-    EXPECT_TRUE(boxes.Capture.Requests.isEmpty());
+    EXPECT_TRUE(boxes.Entries.isEmpty());
     EXPECT_EQ(LastCheckResult().Kind(), ckCustomMessage);
     EXPECT_FALSE(CheckConnectionText(QStringLiteral("XY"), nullptr, true, false));
-    EXPECT_EQ(boxes.Capture.OnlyEntry(), 2151);
+    EXPECT_EQ(boxes.Entries, QList<qint64>{2151});
 }
 
 TEST(ConnectionTextTest, FormatsAndReadsBack)

@@ -44,10 +44,12 @@ TEST(DirectEntryTest, ParsesValuesAndRanges)
         ClearCheckResult();
         double value = 123;
         EXPECT_EQ(c.parse(QString::fromUtf8(c.text), c.required, nullptr, value), c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(value, c.value);
-        if (c.checkKind)
+        }
+        if (c.checkKind) {
             EXPECT_EQ(LastCheckResult().Kind(), c.checkKind);
+        }
     }
 }
 

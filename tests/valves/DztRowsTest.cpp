@@ -204,7 +204,15 @@ TEST(DztRowTest, RoundTripsByteForByte)
         row->SetD_Qmin(0.1);
         return row;
     };
+    auto dn = [] {
+        auto row = std::make_unique<TDztDNItem0>();
+        FillBase(*row);
+        row->SetConn1Descriptor((200 << 16) | 22);
+        row->SetD_dPmin(500);
+        return row;
+    };
     const Case cases[] = {
+        {"DN", dn, [](const QByteArray &b, bool f) { return Loaded<TDztDNItem0>(b, f); }},
         {"preset", preset, [](const QByteArray &b, bool f) { return Loaded<TKvPresetItem>(b, f); }},
         {"kv DN", kvDn, [](const QByteArray &b, bool f) { return Loaded<TDztKvDNItem>(b, f); }},
         {"kv polynomial", fq, [](const QByteArray &b, bool f) { return Loaded<TDztKvFQDNItem>(b, f); }},
@@ -250,7 +258,9 @@ TEST(DztRowTest, DamagedPresetCounts)
     auto row = PresetRow();
     const QByteArray bytes = Stored(*row, false);
     // The count sits right before the three presets.
-    const qsizetype countAt = bytes.size() - 3 * Stored(*row->GetPreset(0), false).size() - 2 * 2 - 4;
+    qsizetype countAt = bytes.size() - 4;
+    for (int i = 0; i < 3; ++i)
+        countAt -= Stored(*row->GetPreset(i), false).size();
     for (const qint32 count : {-1, 4, 0x7FFFFFFF}) {
         SCOPED_TRACE(count);
         QByteArray damaged = bytes;

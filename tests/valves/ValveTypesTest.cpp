@@ -27,8 +27,9 @@ TEST(ValveTypeTableTest, RowsOfBothLookUps)
     EXPECT_EQ(ValveTypesExt().Find(5)->Caption, QStringLiteral("Kugelventil mit Gewindeanschluss"));
     // Every extended subtype stands on a base type of the table.
     for (const TValveTypeRow &row : ValveTypesExt().Rows())
-        if (row.Code >= 10000)
+        if (row.Code >= 10000) {
             EXPECT_TRUE(ValveTypes().Contains(TypOfTypExt(row.Code))) << row.Code;
+        }
 }
 
 TEST(ValveTypeTableTest, TextsOfACode)
@@ -89,10 +90,10 @@ TEST(ValveTypeTableTest, Families)
     EXPECT_EQ(ValveTypeFamilies().size(), 34u);
     // 105 belongs only to the acceptable types, 255 to no family; every code of a family has a row.
     for (const TValveTypeFamily &family : ValveTypeFamilies()) {
-        EXPECT_EQ(family.Contains(105), family.Name == QLatin1String("SLUp_TypicalAcceptable")) << family.Name;
-        EXPECT_FALSE(family.Contains(255)) << family.Name;
+        EXPECT_EQ(family.Contains(105), family.Name == QLatin1String("SLUp_TypicalAcceptable")) << family.Name.toStdString();
+        EXPECT_FALSE(family.Contains(255)) << family.Name.toStdString();
         for (const qint32 code : family.Codes)
-            EXPECT_TRUE(ValveTypes().Contains(code)) << family.Name << " " << code;
+            EXPECT_TRUE(ValveTypes().Contains(code)) << family.Name.toStdString() << " " << code;
     }
     TLookUp types;
     ValveTypes().FillLookUp(types);
