@@ -1,6 +1,7 @@
 #include "valves/gui/EntrySelection.h"
 
 #include "controls/gui/QXEdit.h"
+#include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "valves/DirectEntries.h"
 
