@@ -487,8 +487,10 @@ bool ReportShuffled()
     constexpr int KShuffleRounds = 5;
     const qint64 sizes[] = {100000, 200000};
     double cat[2] = {1e9, 1e9}, db[2] = {1e9, 1e9}, hash[2] = {1e9, 1e9};
-    for (int round = 0; round < KShuffleRounds; ++round)
-        for (int s = 0; s < 2; ++s) {
+    // Each size has its rounds in a row: interleaved, the smaller size would always reuse the heap
+    // the larger one left, while the larger one takes fresh pages from the system each round.
+    for (int s = 0; s < 2; ++s)
+        for (int round = 0; round < KShuffleRounds; ++round) {
             const qint64 n = sizes[s];
             std::vector<qint64> order(static_cast<size_t>(n));
             std::iota(order.begin(), order.end(), 0);

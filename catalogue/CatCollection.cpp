@@ -361,15 +361,19 @@ quint64 ChunkAt(const char *bytes)
     return value;
 }
 
-// Sorts chunks of one depth, the index deciding between equal ones; then each run of equal chunks
-// whose keys go on is sorted by their next chunks.
+// Sorts chunks of one depth, the index deciding between equal ones (ascending or descending as
+// the chunks come); then each run of equal chunks whose keys go on is sorted by their next chunks.
 void SortChunks(TKeyChunk *begin, TKeyChunk *end, const char *keys, bool ascending)
 {
-    std::sort(begin, end, [ascending](const TKeyChunk &a, const TKeyChunk &b) {
-        if (a.Value != b.Value)
-            return a.Value < b.Value;
-        return ascending ? a.Index < b.Index : a.Index > b.Index;
-    });
+    // Chunks come in the order of their indexes; when all are equal (a beginning that every key
+    // shares) they are in order already.
+    const quint64 first = begin->Value;
+    if (std::any_of(begin + 1, end, [first](const TKeyChunk &chunk) { return chunk.Value != first; }))
+        std::sort(begin, end, [ascending](const TKeyChunk &a, const TKeyChunk &b) {
+            if (a.Value != b.Value)
+                return a.Value < b.Value;
+            return ascending ? a.Index < b.Index : a.Index > b.Index;
+        });
     for (TKeyChunk *run = begin; run != end;) {
         TKeyChunk *next = run + 1;
         while (next != end && next->Value == run->Value)
@@ -408,6 +412,8 @@ std::vector<qint32> SortedByKeys(TStreamableObject *const *texts, qint32 count, 
             chunk.Value = ChunkAt(keys.data() + chunk.Offset);
             chunk.Offset += 8;
         }
+        if (!stable)
+            std::reverse(chunks.begin(), chunks.end());
         SortChunks(chunks.data(), chunks.data() + count, keys.data(), stable);
         for (qint32 i = 0; i < count; ++i)
             order[size_t(i)] = chunks[size_t(i)].Index;
@@ -491,6 +497,11 @@ void TCatCollection::SettleOrder()
     std::vector<TStreamableObject *> waiting(static_cast<size_t>(pending));
     for (qint32 i = 0; i < pending; ++i)
         waiting[size_t(i)] = items[settled + order[size_t(i)]];
+    if (settled == 0) {
+        // Nothing to merge with: no item is read again.
+        std::copy(waiting.begin(), waiting.end(), items);
+        return;
+    }
     // Each waiting item's place among the settled ones: behind equal ones (stable) or before them.
     std::vector<qint32> places(static_cast<size_t>(pending));
     qint32 from = 0;

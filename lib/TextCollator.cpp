@@ -57,21 +57,21 @@ public:
         }
         const auto *source = reinterpret_cast<const UChar *>(text.utf16());
         const auto length = int32_t(text.size());
-        size_t room = size_t(length) * 4 + 16;
-        for (;;) {
-            keys.resize(start + room);
-            const int32_t size =
-                ucol_getSortKey(FCollator, source, length, reinterpret_cast<uint8_t *>(keys.data() + start), int32_t(room));
-            if (size <= 0) {
-                keys.resize(start);
-                return false;
-            }
-            if (size_t(size) <= room) {
-                keys.resize(start + size_t(size));
-                return true;
-            }
-            room = size_t(size);
+        // Most keys fit the buffer on the stack; a longer one is made again in its place.
+        uint8_t buffer[256];
+        const int32_t size = ucol_getSortKey(FCollator, source, length, buffer, int32_t(sizeof buffer));
+        if (size <= 0)
+            return false;
+        if (size_t(size) <= sizeof buffer) {
+            keys.append(reinterpret_cast<const char *>(buffer), size_t(size));
+            return true;
         }
+        keys.resize(start + size_t(size));
+        if (ucol_getSortKey(FCollator, source, length, reinterpret_cast<uint8_t *>(keys.data() + start), size) != size) {
+            keys.resize(start);
+            return false;
+        }
+        return true;
     }
 
 private:

@@ -23,20 +23,25 @@ TEST(TextCollatorTest, SortKeysOrderTextsAsTheCollatorDoes)
         u"Heizk\u00f6rper Typ 22 Bauh\u00f6he 600 mm L\u00e4nge 1001",
         u"heizk\u00f6rper Typ 22 Bauh\u00f6he 600 mm L\u00e4nge 1000",
         u"Heizkorper Typ 22 Bauh\u00f6he 600 mm L\u00e4nge 1000", u"\u0416\u0443\u043a", u"\u4e2d\u6587"};
+    QStringList all;
+    for (const char16_t *text : texts)
+        all << QString::fromUtf16(text);
+    // Keys longer than the room a key usually needs.
+    const QString longText = QString::fromUtf16(u"L\u00e4nge \u00dcbergang ").repeated(20);
+    all << longText + "a" << longText + "B" << longText.toUpper() + "a";
     for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
         const QCollator &collator = TextCollator(sensitivity);
-        for (const char16_t *first : texts)
-            for (const char16_t *second : texts) {
-                const QString a = QString::fromUtf16(first), b = QString::fromUtf16(second);
+        for (const QString &a : std::as_const(all))
+            for (const QString &b : std::as_const(all)) {
                 // Both keys in one buffer: the second is appended behind the first.
                 std::string keys = "x";
                 ASSERT_TRUE(AppendSortKey(a, keys, sensitivity));
-                const size_t second_key = keys.size();
+                const size_t secondKey = keys.size();
                 ASSERT_TRUE(AppendSortKey(b, keys, sensitivity));
                 ASSERT_EQ(keys[0], 'x');
-                ASSERT_EQ(keys[second_key - 1], '\0');
+                ASSERT_EQ(keys[secondKey - 1], '\0');
                 ASSERT_EQ(keys.back(), '\0');
-                EXPECT_EQ(Sign(std::strcmp(keys.c_str() + 1, keys.c_str() + second_key)), Sign(collator.compare(a, b)))
+                EXPECT_EQ(Sign(std::strcmp(keys.c_str() + 1, keys.c_str() + secondKey)), Sign(collator.compare(a, b)))
                     << a.toStdString() << " / " << b.toStdString() << (sensitivity == Qt::CaseSensitive ? "" : " (case ignored)");
             }
     }
