@@ -363,30 +363,36 @@ quint64 ChunkAt(const char *bytes)
 
 // Sorts chunks of one depth, the index deciding between equal ones (ascending or descending as
 // the chunks come); then each run of equal chunks whose keys go on is sorted by their next chunks.
+// Runs wait in a list, not on the call stack: keys of long equal texts go many chunks deep.
 void SortChunks(TKeyChunk *begin, TKeyChunk *end, const char *keys, bool ascending)
 {
-    // Chunks come in the order of their indexes; when all are equal (a beginning that every key
-    // shares) they are in order already.
-    const quint64 first = begin->Value;
-    if (std::any_of(begin + 1, end, [first](const TKeyChunk &chunk) { return chunk.Value != first; }))
-        std::sort(begin, end, [ascending](const TKeyChunk &a, const TKeyChunk &b) {
-            if (a.Value != b.Value)
-                return a.Value < b.Value;
-            return ascending ? a.Index < b.Index : a.Index > b.Index;
-        });
-    for (TKeyChunk *run = begin; run != end;) {
-        TKeyChunk *next = run + 1;
-        while (next != end && next->Value == run->Value)
-            ++next;
-        // A key that ended within the chunk has a zero last byte: equal to the others of the run.
-        if (next - run > 1 && (run->Value & 0xFF) != 0) {
-            for (TKeyChunk *chunk = run; chunk != next; ++chunk) {
-                chunk->Value = ChunkAt(keys + chunk->Offset);
-                chunk->Offset += 8;
+    std::vector<std::pair<TKeyChunk *, TKeyChunk *>> runs{{begin, end}};
+    while (!runs.empty()) {
+        const auto [from, to] = runs.back();
+        runs.pop_back();
+        // Chunks come in the order of their indexes; when all are equal (a beginning that every
+        // key shares) they are in order already.
+        const quint64 first = from->Value;
+        if (std::any_of(from + 1, to, [first](const TKeyChunk &chunk) { return chunk.Value != first; }))
+            std::sort(from, to, [ascending](const TKeyChunk &a, const TKeyChunk &b) {
+                if (a.Value != b.Value)
+                    return a.Value < b.Value;
+                return ascending ? a.Index < b.Index : a.Index > b.Index;
+            });
+        for (TKeyChunk *run = from; run != to;) {
+            TKeyChunk *next = run + 1;
+            while (next != to && next->Value == run->Value)
+                ++next;
+            // A key that ended within the chunk has a zero last byte: equal to the others of the run.
+            if (next - run > 1 && (run->Value & 0xFF) != 0) {
+                for (TKeyChunk *chunk = run; chunk != next; ++chunk) {
+                    chunk->Value = ChunkAt(keys + chunk->Offset);
+                    chunk->Offset += 8;
+                }
+                runs.emplace_back(run, next);
             }
-            SortChunks(run, next, keys, ascending);
+            run = next;
         }
-        run = next;
     }
 }
 
