@@ -14,10 +14,15 @@
 #include "lib/LibRegistration.h"
 #include "lib/settings/InternetSettings.h"
 #include "pipes/PipesRegistration.h"
+#include "project/ProjectRegistration.h"
 #include "records/groups/FieldGroups.h"
 #include "records/lookups/LookUpEnvironment.h"
 #include "records/RecordsRegistration.h"
+#include "results/ResultsRegistration.h"
+#include "rooms/RoomsRegistration.h"
 #include "tables/TablesRegistration.h"
+#include "underfloor/UnderfloorRegistration.h"
+#include "valves/ValvesRegistration.h"
 
 #include "controls/LinesDataSource.h"
 #include "controls/VisualServices.h"
@@ -61,7 +66,12 @@ void RegisterAllClasses()
     RegisterRecordsClasses();
     RegisterTablesClasses();
     RegisterCatalogueClasses();
+    RegisterProjectClasses();
+    RegisterRoomsClasses();
+    RegisterUnderfloorClasses();
     RegisterPipesClasses();
+    RegisterValvesClasses();
+    RegisterResultsClasses();
     RegisterGraphClasses();
 }
 

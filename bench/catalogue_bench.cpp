@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -186,6 +187,22 @@ template <class F> double Time(F &&f)
     return Seconds(start);
 }
 
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The processor time of this thread (user and system, page faults included): for work in memory,
+// where time given to other processes of a busy machine would only add noise.
+template <class F> double CpuTime(F &&f)
+{
+    const double start = ThreadSeconds();
+    f();
+    return ThreadSeconds() - start;
+}
+
 // An SQLite table of the rows with an index on the symbol that ignores case, in a database file.
 class TSqliteAnchor {
 public:
@@ -315,18 +332,19 @@ bool ReportLoad()
     const QString path = CatalogueFile(BenchDir());
     auto sqlite = SqliteOf(KItems);
     double cat = 1e9, db = 1e9, catWarm = 1e9, dbWarm = 1e9;
+    // The catalogue is freed outside the time, as the anchor's rows are.
+    auto load = [&path] {
+        auto c = std::make_unique<TCat>();
+        const double time = Time([&] {
+            c->LoadFromFile(path, &BenchInfo(), true, false);
+            benchmark::DoNotOptimize(c->GetItem(0));
+        });
+        return time;
+    };
     for (int round = 0; round < KRounds; ++round) {
         DropFromCache(path);
-        cat = std::min(cat, Time([&] {
-                           TCat c;
-                           c.LoadFromFile(path, &BenchInfo(), true, false);
-                           benchmark::DoNotOptimize(c.GetItem(0));
-                       }));
-        catWarm = std::min(catWarm, Time([&] {
-                               TCat c;
-                               c.LoadFromFile(path, &BenchInfo(), true, false);
-                               benchmark::DoNotOptimize(c.GetItem(0));
-                           }));
+        cat = std::min(cat, load());
+        catWarm = std::min(catWarm, load());
         DropFromCache(sqlite->Path());
         std::vector<TRow *> rows;
         db = std::min(db, Time([&] { rows = sqlite->LoadAll(); }));
@@ -464,12 +482,15 @@ bool ReportEdits()
 
 bool ReportShuffled()
 {
-    // Items added one by one in shuffled order to a sorted catalogue, the order read at the end.
-    constexpr int KShuffleRounds = 3;
+    // Items added one by one in shuffled order to a sorted catalogue, the order read at the end;
+    // processor time, for the catalogue and the anchors alike.
+    constexpr int KShuffleRounds = 5;
     const qint64 sizes[] = {100000, 200000};
     double cat[2] = {1e9, 1e9}, db[2] = {1e9, 1e9}, hash[2] = {1e9, 1e9};
-    for (int round = 0; round < KShuffleRounds; ++round)
-        for (int s = 0; s < 2; ++s) {
+    // Each size has its rounds in a row: interleaved, the smaller size would always reuse the heap
+    // the larger one left, while the larger one takes fresh pages from the system each round.
+    for (int s = 0; s < 2; ++s)
+        for (int round = 0; round < KShuffleRounds; ++round) {
             const qint64 n = sizes[s];
             std::vector<qint64> order(static_cast<size_t>(n));
             std::iota(order.begin(), order.end(), 0);
@@ -479,7 +500,7 @@ bool ReportShuffled()
                 items.push_back(ItemOf(i));
             {
                 TCat c;
-                cat[s] = std::min(cat[s], Time([&] {
+                cat[s] = std::min(cat[s], CpuTime([&] {
                                       for (TCatItem *item : items)
                                           c.AddItem(item, false);
                                       benchmark::DoNotOptimize(c.GetItem(0));
@@ -492,7 +513,7 @@ bool ReportShuffled()
                 rows.push_back(RowOf(i));
             {
                 TSqliteAnchor sqlite(BenchDir().filePath(QStringLiteral("shuffled.db")));
-                db[s] = std::min(db[s], Time([&] {
+                db[s] = std::min(db[s], CpuTime([&] {
                                      sqlite.Exec("BEGIN");
                                      for (const TRow &row : rows)
                                          sqlite.Insert(row);
@@ -500,13 +521,13 @@ bool ReportShuffled()
                                  }));
             }
             THashAnchor map;
-            hash[s] = std::min(hash[s], Time([&] {
+            hash[s] = std::min(hash[s], CpuTime([&] {
                                    for (TRow &row : rows)
                                        map.insert(row.Symbol.toLower(), &row);
                                }));
         }
     const double ratio = cat[1] / cat[0];
-    std::printf("\nAdding items in shuffled order, best of %d rounds\n", KShuffleRounds);
+    std::printf("\nAdding items in shuffled order, processor time, best of %d rounds\n", KShuffleRounds);
     std::printf("  catalogue: 100,000 %8.2f ms   200,000 %8.2f ms   ratio %.2f (goal at most 2.2: %s)\n", cat[0] * 1e3,
                 cat[1] * 1e3, ratio, Verdict(ratio <= 2.2));
     std::printf("  SQLite:    100,000 %8.2f ms   200,000 %8.2f ms   ratio %.2f\n", db[0] * 1e3, db[1] * 1e3, db[1] / db[0]);
@@ -570,15 +591,34 @@ int main(int argc, char **argv)
     RegisterCatalogueClasses();
     RegisterStreamClass<TBenchCatItem>();
     benchmark::Initialize(&argc, argv);
+    // --reports=memory,load,finds,edits,shuffled picks the reports that follow the Google
+    // Benchmark cases (all when not given; none with --reports=).
+    QStringList reports = {QStringLiteral("memory"), QStringLiteral("load"), QStringLiteral("finds"),
+                           QStringLiteral("edits"), QStringLiteral("shuffled")};
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith(QStringLiteral("--reports=")))
+            reports = arg.mid(10).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bool met = true;
     // The memory figure first, while the heap holds nothing of the other cases.
-    const bool memory = ReportMemory();
-    const bool load = ReportLoad();
-    const bool finds = ReportFinds();
-    const bool edits = ReportEdits();
-    const bool shuffled = ReportShuffled();
-    std::printf("\ngoals %s\n", memory && load && finds && edits && shuffled ? "met" : "NOT met");
+    if (reports.contains(QStringLiteral("memory")))
+        met &= ReportMemory();
+    if (reports.contains(QStringLiteral("load")))
+        met &= ReportLoad();
+    if (reports.contains(QStringLiteral("finds")))
+        met &= ReportFinds();
+    if (reports.contains(QStringLiteral("edits")))
+        met &= ReportEdits();
+    if (reports.contains(QStringLiteral("shuffled")))
+        met &= ReportShuffled();
+    std::printf("\ngoals %s\n", met ? "met" : "NOT met");
     return 0;
 }
 

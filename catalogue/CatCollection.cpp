@@ -4,6 +4,7 @@
 #include "catalogue/CatTextCompare.h"
 #include "catalogue/CatTextSharing.h"
 #include "catalogue/IndCatItem.h"
+#include "lib/items/CastLikeLast.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
@@ -87,6 +88,8 @@ TCatCollection::~TCatCollection()
 struct TCatCollection::TFindIndex {
     static constexpr qint32 KEnd = -1;
     static constexpr qint32 KUnlinked = -2;
+    // Records per bucket at most, on average: chains stay short and the heads small.
+    static constexpr quint32 KLoad = 2;
     struct TRecord {
         TCatItem *Item = nullptr;
         quint32 Key[KFindKeyKinds] = {};
@@ -190,13 +193,13 @@ TCatCollection::TFindIndex &TCatCollection::Index()
     DropIndex();
     FIndex = std::make_unique<TFindIndex>();
     quint32 buckets = 16;
-    while (buckets < quint32(Count()))
+    while (buckets * TFindIndex::KLoad < quint32(Count()))
         buckets <<= 1;
     FIndex->Records.reserve(size_t(Count()));
     FIndex->Rehash(buckets);
     TStreamableObject *const *items = RawItems();
     for (qint32 i = 0; i < Count(); ++i) {
-        if (TCatItem *item = dynamic_cast<TCatItem *>(items[i]))
+        if (TCatItem *item = CastLikeLast<TCatItem>(items[i]))
             IndexAdd(item);
         else
             ++FIndex->Others;
@@ -226,7 +229,7 @@ void TCatCollection::IndexAdd(TCatItem *item)
     record.Item = item;
     std::fill(std::begin(record.Next), std::end(record.Next), TFindIndex::KUnlinked);
     ++index.Used;
-    if (quint32(index.Used) > index.Mask + 1)
+    if (quint32(index.Used) > (index.Mask + 1) * TFindIndex::KLoad)
         index.Rehash((index.Mask + 1) * 2);
     index.Fill(r);
     item->FFindIndex = this;
@@ -269,7 +272,7 @@ void TCatCollection::ForgetItem(TCatItem *item)
 void TCatCollection::Notify(TStreamableObject *item, TObjectCollectionOperation operation)
 {
     if (FIndex && item) {
-        TCatItem *catItem = dynamic_cast<TCatItem *>(item);
+        TCatItem *catItem = CastLikeLast<TCatItem>(item);
         if (operation == clAdded) {
             if (catItem)
                 IndexAdd(catItem);
@@ -327,8 +330,107 @@ namespace {
 QString DisplayTextOf(const void *key)
 {
     const auto *object = static_cast<const TStreamableObject *>(key);
-    const auto *item = object ? dynamic_cast<const TLinesItem *>(object) : nullptr;
+    const auto *item = CastLikeLast<const TLinesItem>(object);
     return item ? item->GetDisplaySymbol() : QString();
+}
+
+// Where a key goes on: the next eight of its bytes, read as one number, the first the highest.
+// Bytes behind a key's end count as zeros, so the numbers order keys as their bytes do.
+struct TKeyChunk {
+    quint64 Value;
+    quint32 Offset; // of the bytes behind these eight
+    qint32 Index;
+};
+
+quint64 ChunkAt(const char *bytes)
+{
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i) {
+        const auto byte = quint8(bytes[i]);
+        value |= quint64(byte) << (56 - 8 * i);
+        if (byte == 0)
+            break;
+    }
+    return value;
+}
+
+// Sorts chunks of one depth, the index deciding between equal ones (ascending or descending as
+// the chunks come); then each run of equal chunks whose keys go on is sorted by their next chunks.
+// Runs wait in a list, not on the call stack: keys of long equal texts go many chunks deep.
+void SortChunks(TKeyChunk *begin, TKeyChunk *end, const char *keys, bool ascending)
+{
+    std::vector<std::pair<TKeyChunk *, TKeyChunk *>> runs{{begin, end}};
+    while (!runs.empty()) {
+        const auto [from, to] = runs.back();
+        runs.pop_back();
+        // Chunks come in the order of their indexes; when all are equal (a beginning that every
+        // key shares) they are in order already.
+        const quint64 first = from->Value;
+        if (std::any_of(from + 1, to, [first](const TKeyChunk &chunk) { return chunk.Value != first; }))
+            std::sort(from, to, [ascending](const TKeyChunk &a, const TKeyChunk &b) {
+                if (a.Value != b.Value)
+                    return a.Value < b.Value;
+                return ascending ? a.Index < b.Index : a.Index > b.Index;
+            });
+        for (TKeyChunk *run = from; run != to;) {
+            TKeyChunk *next = run + 1;
+            while (next != to && next->Value == run->Value)
+                ++next;
+            // A key that ended within the chunk has a zero last byte: equal to the others of the run.
+            if (next - run > 1 && (run->Value & 0xFF) != 0) {
+                for (TKeyChunk *chunk = run; chunk != next; ++chunk) {
+                    chunk->Value = ChunkAt(keys + chunk->Offset);
+                    chunk->Offset += 8;
+                }
+                runs.emplace_back(run, next);
+            }
+            run = next;
+        }
+    }
+}
+
+// The order of texts by the collator: positions into texts, equal texts in arrival order (stable)
+// or the latest first. Each text's key is made once; the keys lie in one block and are compared
+// eight bytes at a time.
+std::vector<qint32> SortedByKeys(TStreamableObject *const *texts, qint32 count, bool stable)
+{
+    std::vector<qint32> order(static_cast<size_t>(count));
+    std::string keys;
+    keys.reserve(size_t(count) * 24);
+    std::vector<TKeyChunk> chunks(static_cast<size_t>(count));
+    bool byBytes = true;
+    for (qint32 i = 0; i < count && byBytes; ++i) {
+        chunks[size_t(i)].Offset = quint32(keys.size());
+        chunks[size_t(i)].Index = i;
+        byBytes = AppendSortKey(DisplayTextOf(texts[i]), keys) && keys.size() < 0xFFFFFF00u;
+    }
+    if (byBytes) {
+        // Room behind the last key for a whole chunk.
+        keys.append(8, '\0');
+        for (TKeyChunk &chunk : chunks) {
+            chunk.Value = ChunkAt(keys.data() + chunk.Offset);
+            chunk.Offset += 8;
+        }
+        if (!stable)
+            std::reverse(chunks.begin(), chunks.end());
+        SortChunks(chunks.data(), chunks.data() + count, keys.data(), stable);
+        for (qint32 i = 0; i < count; ++i)
+            order[size_t(i)] = chunks[size_t(i)].Index;
+        return order;
+    }
+    // The collator gives no keys as bytes: its own keys, compared whole.
+    const QCollator &collator = TextCollator();
+    std::vector<QCollatorSortKey> sortKeys;
+    sortKeys.reserve(size_t(count));
+    for (qint32 i = 0; i < count; ++i)
+        sortKeys.push_back(collator.sortKey(DisplayTextOf(texts[i])));
+    std::iota(order.begin(), order.end(), 0);
+    if (!stable)
+        std::reverse(order.begin(), order.end());
+    std::stable_sort(order.begin(), order.end(), [&sortKeys](qint32 a, qint32 b) {
+        return sortKeys[size_t(a)].compare(sortKeys[size_t(b)]) < 0;
+    });
+    return order;
 }
 
 } // namespace
@@ -390,20 +492,15 @@ void TCatCollection::SettleOrder()
     }
     if (ordered)
         return;
-    // One collation key per waiting item, then a sort that compares keys only.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(pending));
-    for (qint32 i = settled; i < count; ++i)
-        keys.push_back(collator.sortKey(DisplayTextOf(items[i])));
-    std::vector<qint32> order(static_cast<size_t>(pending));
-    std::iota(order.begin(), order.end(), 0);
-    if (!stable)
-        std::reverse(order.begin(), order.end());
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](qint32 a, qint32 b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    std::vector<qint32> order = SortedByKeys(items + settled, pending, stable);
     std::vector<TStreamableObject *> waiting(static_cast<size_t>(pending));
     for (qint32 i = 0; i < pending; ++i)
         waiting[size_t(i)] = items[settled + order[size_t(i)]];
+    if (settled == 0) {
+        // Nothing to merge with: no item is read again.
+        std::copy(waiting.begin(), waiting.end(), items);
+        return;
+    }
     // Each waiting item's place among the settled ones: behind equal ones (stable) or before them.
     std::vector<qint32> places(static_cast<size_t>(pending));
     qint32 from = 0;
@@ -550,7 +647,7 @@ void TCatCollection::ReadRecords(TObjectStream &stream, TRecordForm form)
                 break;
             }
             }
-            if (!dynamic_cast<TCatItem *>(object.get()))
+            if (!CastLikeLast<TCatItem>(object.get()))
                 throw EObjectStream(osInvalidReadClass, {object ? object->GetClassNameText() : QStringLiteral("nil")});
             // An object that read past its record took bytes of the next one.
             if (form == rfCurrent && stream.GetPosition() > end)

@@ -7,6 +7,7 @@
 #include "catalogue/IndCatItem.h"
 #include "catalogue/ReplaceItems.h"
 #include "lib/collections/IntSets.h"
+#include "lib/items/CastLikeLast.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ByteStreams.h"
@@ -41,7 +42,7 @@ constexpr qint64 TextInvalidCount = 199660;
 // The smallest item record: its end position and a registration code.
 constexpr qint64 MinRecordBytes = 8;
 
-TCatItem *AsCatItem(TStreamableObject *object) { return dynamic_cast<TCatItem *>(object); }
+TCatItem *AsCatItem(TStreamableObject *object) { return CastLikeLast<TCatItem>(object); }
 
 } // namespace
 

@@ -215,6 +215,43 @@ std::unique_ptr<TCatItem> LoadResolved(TIndCatItem *entry, TCustomCat *owner, TC
 
 } // namespace
 
+TCatItem *ResolveSeriesMember(TCustomCat *owner, TCustomCat *other, const QString &symbol)
+{
+    if (!owner)
+        return nullptr;
+    if (!other)
+        other = owner;
+    TCatItem *found = owner->FindBySymbol(symbol, true);
+    if (!found && other != owner)
+        found = other->FindBySymbol(symbol, true);
+    TCatItem *item = nullptr;
+    if (auto *entry = dynamic_cast<TIndCatItem *>(found)) {
+        if (qobject_cast<TCat *>(owner)) {
+            std::unique_ptr<TCatItem> full = LoadResolved(entry, owner, other);
+            if (full && owner->AddItem(full.get(), false) >= 0) {
+                item = full.release();
+                item->SetOwnerCat(owner);
+                item->AfterAddToCat(owner);
+            }
+        } else if (entry->GetTyp() == KReplaceTyp) {
+            item = owner->ResolveReplacement(entry);
+            if (!item && other != owner)
+                item = other->ResolveReplacement(entry);
+        } else {
+            item = entry;
+        }
+    } else if (found) {
+        if (found->GetTyp() == KReplaceTyp) {
+            item = owner->ResolveReplacement(found);
+            if (!item && other != owner)
+                item = other->ResolveReplacement(found);
+        } else {
+            item = found;
+        }
+    }
+    return item;
+}
+
 void TCatSimpleSeriesItem::SetOwnerCat(TCustomCat *cat)
 {
     if (!GetOwnerCat())
@@ -227,34 +264,7 @@ void TCatSimpleSeriesItem::SetOwnerCat(TCustomCat *cat)
         TSeriesItem *row = Row(i);
         if (!row)
             continue;
-        TCatItem *found = owner->FindBySymbol(row->GetSymbol(), true);
-        if (!found && other != owner)
-            found = other->FindBySymbol(row->GetSymbol(), true);
-        TCatItem *item = nullptr;
-        if (auto *entry = dynamic_cast<TIndCatItem *>(found)) {
-            if (qobject_cast<TCat *>(owner)) {
-                std::unique_ptr<TCatItem> full = LoadResolved(entry, owner, other);
-                if (full && owner->AddItem(full.get(), false) >= 0) {
-                    item = full.release();
-                    item->SetOwnerCat(owner);
-                    item->AfterAddToCat(owner);
-                }
-            } else if (entry->GetTyp() == KReplaceTyp) {
-                item = owner->ResolveReplacement(entry);
-                if (!item && other != owner)
-                    item = other->ResolveReplacement(entry);
-            } else {
-                item = entry;
-            }
-        } else if (found) {
-            if (found->GetTyp() == KReplaceTyp) {
-                item = owner->ResolveReplacement(found);
-                if (!item && other != owner)
-                    item = other->ResolveReplacement(found);
-            } else {
-                item = found;
-            }
-        }
+        TCatItem *item = ResolveSeriesMember(owner, other, row->GetSymbol());
         row->SetCatItemLink(item);
         row->SetSeries(this);
         if (item && !item->GetOption(KOptIndexEntry)) {

@@ -83,6 +83,11 @@ private:
     TCatItem *FSeries = nullptr; // the series owns the row
 };
 
+// The item a series row names: looked up by symbol in the series' catalogue, then in the other
+// one; an index entry of an editable catalogue is loaded in full and added to it, a replacement
+// entry is followed to its successor. None when nothing is found.
+TCatItem *ResolveSeriesMember(TCustomCat *owner, TCustomCat *other, const QString &symbol);
+
 // A catalogue item that lists other items of its catalogue.
 class TCatSimpleSeriesItem : public TSDPPicBloCatItem {
     Q_GADGET

@@ -8,6 +8,7 @@
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
+#include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeEmbeddedCat.h"
 #include "pipes/PipeHydraulics.h"
@@ -966,4 +967,141 @@ double TCatPipeItem::WideningKv(int row) const
     const TPipeFittingItem *reducer = FittingOf(FLinks[KReducerLink]);
     const quint8 index = quint8(std::clamp(row, 0, 255));
     return widening->GetKvAtDn(reducer ? reducer->NearestDnDown(index) : index);
+}
+
+// ------------------------------------------------------------------ size indexes of the series
+
+quint8 TCatPipeItem::RowToNominalIndex(int row) const
+{
+    if (FRows.empty() || row < 0)
+        return KNoRow;
+    return GetDngInd(ClampDnIndex(row));
+}
+
+quint8 TCatPipeItem::RowToMetricIndex(int row) const { return NominalToMetricIndex(RowToNominalIndex(row)); }
+
+quint8 TCatPipeItem::RowToCopperIndex(int row) const
+{
+    if (FRows.empty() || row < 0)
+        return KNoRow;
+    const TPipeDnItem *item = FRows[size_t(ClampDnIndex(row))].get();
+    if (GetTyp() == 3) {
+        for (int i = 0; i < KCopperSizeCount; ++i)
+            if (GetCopperSize(i) >= item->GetDnom())
+                return quint8(i);
+        return quint8(KCopperSizeCount - 1);
+    }
+    const double dins = item->GetDins();
+    if (!Def(dins))
+        return NominalToCopperIndex(item->GetDngInd());
+    quint8 best = 0;
+    double bestDistance = std::fabs(GetCopperInnerDiameter(0) - dins);
+    for (int i = 1; i < KCopperSizeCount; ++i) {
+        const double distance = std::fabs(GetCopperInnerDiameter(i) - dins);
+        if (distance < bestDistance) {
+            best = quint8(i);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+quint8 TCatPipeItem::NominalToRowIndex(quint8 nominalIndex) const
+{
+    if (FRows.empty() || nominalIndex == KNoRow)
+        return KNoRow;
+    const int n = std::min(GetDnCount(), int(KNoRow));
+    const double standard = GetNominalDnInnerDiameter(nominalIndex);
+    int best = -1;
+    double bestDistance = 0;
+    for (int i = 0; i < n; ++i) {
+        const TPipeDnItem *row = FRows[size_t(i)].get();
+        if (row->GetDngInd() != nominalIndex)
+            continue;
+        const double distance = Def(row->GetDins()) && Def(standard) ? std::fabs(row->GetDins() - standard) : HUGE_VAL;
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    if (best >= 0)
+        return quint8(best);
+    // Rows without a standard index (255) never stand for a larger one.
+    for (int i = 0; i < n; ++i) {
+        const quint8 dng = FRows[size_t(i)]->GetDngInd();
+        if (dng != KNoRow && dng >= nominalIndex)
+            return quint8(i);
+    }
+    return quint8(n - 1);
+}
+
+quint8 TCatPipeItem::MetricToRowIndex(quint8 metricIndex) const
+{
+    return NominalToRowIndex(MetricToNominalIndex(metricIndex));
+}
+
+quint8 TCatPipeItem::CopperToRowIndex(quint8 copperIndex) const
+{
+    if (FRows.empty() || copperIndex >= KCopperSizeCount)
+        return KNoRow;
+    if (GetTyp() != 3)
+        return NominalToRowIndex(CopperToNominalIndex(copperIndex));
+    const int n = std::min(GetDnCount(), int(KNoRow));
+    const qint32 size = GetCopperSize(copperIndex);
+    for (int i = 0; i < n; ++i) {
+        const qint32 dn = FRows[size_t(i)]->GetDnom();
+        if (!IsUndefinedInt(dn) && dn >= size)
+            return quint8(i);
+    }
+    return quint8(n - 1);
+}
+
+quint8 TCatPipeItem::RowToRowIndex(int row, const TCatPipeItem *other) const
+{
+    if (!other || other->FRows.empty() || row < 0 || row == KNoRow)
+        return KNoRow;
+    if (IsSamePipeFamily(this, other))
+        return quint8(std::min(other->ClampDnIndex(row), int(KNoRow) - 1));
+    return other->NominalToRowIndex(RowToNominalIndex(row));
+}
+
+quint8 TCatPipeItem::ConvertSizeIndex(qint32 fromType, qint32 toType, quint8 index, const TCatPipeItem *other) const
+{
+    const TConnKind from = ConnKindOf(fromType);
+    const TConnKind to = ConnKindOf(toType);
+    switch (from) {
+    case TConnKind::ckPipeSize:
+        switch (to) {
+        case TConnKind::ckPipeSize: return RowToRowIndex(index, other);
+        case TConnKind::ckNominal: return RowToNominalIndex(index);
+        case TConnKind::ckMetric: return RowToMetricIndex(index);
+        case TConnKind::ckCopper: return RowToCopperIndex(index);
+        }
+        break;
+    case TConnKind::ckNominal:
+        switch (to) {
+        case TConnKind::ckPipeSize: return other ? other->NominalToRowIndex(index) : KNoRow;
+        case TConnKind::ckNominal: return index;
+        case TConnKind::ckMetric: return NominalToMetricIndex(index);
+        case TConnKind::ckCopper: return NominalToCopperIndex(index);
+        }
+        break;
+    case TConnKind::ckMetric:
+        switch (to) {
+        case TConnKind::ckPipeSize: return other ? other->MetricToRowIndex(index) : KNoRow;
+        case TConnKind::ckNominal: return MetricToNominalIndex(index);
+        case TConnKind::ckMetric: return index;
+        case TConnKind::ckCopper: return MetricToCopperIndex(index);
+        }
+        break;
+    case TConnKind::ckCopper:
+        switch (to) {
+        case TConnKind::ckPipeSize: return other ? other->CopperToRowIndex(index) : KNoRow;
+        case TConnKind::ckNominal: return CopperToNominalIndex(index);
+        case TConnKind::ckMetric: return CopperToMetricIndex(index);
+        case TConnKind::ckCopper: return index;
+        }
+        break;
+    }
+    return KNoRow;
 }

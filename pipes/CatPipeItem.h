@@ -178,6 +178,27 @@ public:
     void SetDnItem(int index, std::unique_ptr<TPipeDnItem> row);
     void DeleteDnItem(int index);
 
+    // ---- size indexes of the connection series (bytes; 255 none)
+    // The row's standard nominal index (the row limited to the last one).
+    quint8 RowToNominalIndex(int row) const;
+    quint8 RowToMetricIndex(int row) const;
+    // Copper pipes: the first copper size not below the row's Dnom (else the last); other pipes:
+    // the copper size whose bore is nearest the row's (the first of equal distances), or the
+    // nominal conversion when the row has no bore.
+    quint8 RowToCopperIndex(int row) const;
+    // Among the rows of that nominal index the one whose bore is nearest the standard bore; else
+    // the first row of a larger index; else the last row.
+    quint8 NominalToRowIndex(quint8 nominalIndex) const;
+    quint8 MetricToRowIndex(quint8 metricIndex) const;
+    // Copper pipes: the first row not below the copper size (else the last); others through the
+    // nominal series.
+    quint8 CopperToRowIndex(quint8 copperIndex) const;
+    // The other pipe's row for a row of this one: the same index within the same family, else
+    // through the nominal series.
+    quint8 RowToRowIndex(int row, const TCatPipeItem *other) const;
+    // A size index of the from type (this pipe's side) converted to the to type (the other pipe's).
+    quint8 ConvertSizeIndex(qint32 fromType, qint32 toType, quint8 index, const TCatPipeItem *other) const;
+
     // ---- the project's view of the pipe
     QString GetRowCatSymbol(int index) const override { return GetDnCatSymbol(index); }
     quint8 GetDngInd(int index) const override;

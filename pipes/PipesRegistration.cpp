@@ -2,12 +2,19 @@
 
 #include "lib/streams/StreamRegistry.h"
 #include "pipes/CatPipeItem.h"
+#include "pipes/DatPipes.h"
+#include "pipes/DatPipesCommon.h"
 #include "pipes/WaterProperties.h"
 #include "project/ProjectItemServices.h"
+#include "project/ProjectPartPlaces.h"
 
 void RegisterPipesClasses()
 {
     ProjectItemServices().WaterDensity = &WaterDensity;
+    ProjectPartFactories().Install(TProjectPartPlace::PipesCommon,
+                                   [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatPipesCommon(owner); });
+    ProjectPartFactories().Install(TProjectPartPlace::Pipes,
+                                   [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatPipes(owner); });
     PipeCatalogueVerInfo();
     static bool registered = false;
     if (registered)

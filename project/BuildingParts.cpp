@@ -3,6 +3,8 @@
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
+#include "project/DatFloors.h"
+#include "project/FloorItems.h"
 
 #include <algorithm>
 #include <vector>
@@ -177,6 +179,12 @@ qint32 TDatCustomBuildingPart::ByteSetting(quint8 value) { return ByteToInt(valu
 void TDatCustomBuildingPart::SetD_HeatProtection(qint32 value) { FHeatProtection = IntToByte(value); }
 void TDatCustomBuildingPart::SetD_Glazing(qint32 value) { FGlazing = IntToByte(value); }
 void TDatCustomBuildingPart::SetD_WindowConditions(qint32 value) { FWindowConditions = IntToByte(value); }
+
+TDatCustomBuildingPart *TDatCustomBuildingPart::GetFloor() const
+{
+    const TDM_DatFloors *floors = DM_DatFloors();
+    return floors ? floors->DefaultFloor() : nullptr;
+}
 
 TDatCustomBuildingPart *TDatCustomBuildingPart::GetParentPart() const
 {

@@ -185,8 +185,9 @@ public:
 
     // The linked object when that is a building part, else the project's building.
     virtual TDatCustomBuildingPart *GetParentPart() const;
-    // The storey the part belongs to; none in this base (storeys and their parts answer it).
-    virtual TDatCustomBuildingPart *GetFloor() const { return nullptr; }
+    // The storey the part belongs to: in this base the project-wide default storey (none without
+    // the storeys module); room groups and rooms answer their storey.
+    virtual TDatCustomBuildingPart *GetFloor() const;
 
     // The simple part's clear, then the three settings unset (255).
     void Clear() override;

@@ -125,6 +125,13 @@ private:
 struct TProjectItemServices {
     // Density of the heat carrier (kg/m3) at a temperature (°C).
     std::function<double(double t)> WaterDensity;
+    // Connection descriptors of the pipe catalogue (high word: connection type code, low word:
+    // size code, 0xFFFF no size): the descriptor of a text (the undefined integer when it does not
+    // parse), the text of a descriptor, and the index of its size among the sizes of its type (255
+    // when none). A pipe item may narrow the sizes; none stands for every size.
+    std::function<qint32(const QString &text, const TProjectPipe *pipe)> ParseConnectionText;
+    std::function<QString(qint32 descriptor, const TProjectPipe *pipe)> FormatConnection;
+    std::function<quint8(const TProjectPipe *pipe, qint32 descriptor)> ConnectionDnIndex;
     // The project pipe type at an index of the pipes module's table; none outside it.
     std::function<TProjectPipeType *(qint32 index)> ProjectPipeType;
     // Class code of the first drawing object of a drawn item (0 when not drawn), and the project

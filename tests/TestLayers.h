@@ -19,8 +19,23 @@
 #ifdef ZRG_TEST_LAYER_catalogue
 #include "catalogue/CatalogueRegistration.h"
 #endif
+#ifdef ZRG_TEST_LAYER_project
+#include "project/ProjectRegistration.h"
+#endif
+#ifdef ZRG_TEST_LAYER_rooms
+#include "rooms/RoomsRegistration.h"
+#endif
+#ifdef ZRG_TEST_LAYER_underfloor
+#include "underfloor/UnderfloorRegistration.h"
+#endif
 #ifdef ZRG_TEST_LAYER_pipes
 #include "pipes/PipesRegistration.h"
+#endif
+#ifdef ZRG_TEST_LAYER_valves
+#include "valves/ValvesRegistration.h"
+#endif
+#ifdef ZRG_TEST_LAYER_results
+#include "results/ResultsRegistration.h"
 #endif
 #ifdef ZRG_TEST_LAYER_graph
 #include "graph/GraphRegistration.h"
@@ -69,8 +84,23 @@ inline void SetUpTestLayers(const QTemporaryDir &settings)
 #ifdef ZRG_TEST_LAYER_catalogue
     RegisterCatalogueClasses();
 #endif
+#ifdef ZRG_TEST_LAYER_project
+    RegisterProjectClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_rooms
+    RegisterRoomsClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_underfloor
+    RegisterUnderfloorClasses();
+#endif
 #ifdef ZRG_TEST_LAYER_pipes
     RegisterPipesClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_valves
+    RegisterValvesClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_results
+    RegisterResultsClasses();
 #endif
 #ifdef ZRG_TEST_LAYER_graph
     RegisterGraphClasses();

@@ -1,4 +1,5 @@
 // The program's entry point.
+#include "app/DiagnosticsShell.h"
 #include "app/FirstInstance.h"
 #include "app/gui/WindowsStartup.h"
 #include "app/ProgramEnvironment.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
         LookUpEditionIds();
         InstallProjectShellHooks(system);
         InstallProjectFileDialogs();
+        CreateProjectModules(&application);
         ResolveDataModuleGroups();
     } catch (const Exception &e) {
         QTextStream(stderr) << "Start-up failed: " << e.Message() << '\n';

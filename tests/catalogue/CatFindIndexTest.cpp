@@ -162,6 +162,80 @@ TEST_F(CatFindIndexTest, ItemsAddedInAnyOrderTakeTheirSortedPlaces)
     EXPECT_EQ(cat->FindByDisplaySymbol("P5", true), later);
 }
 
+// Items added one by one wait for the order and are then sorted together by collation keys; they
+// must stand exactly where inserting each in turn by the collection's comparison puts it (before
+// equal ones), and a loaded file's equal symbols keep the file's order. Texts equal to the
+// collator, case variants, accents, digits and long common beginnings.
+TEST_F(CatFindIndexTest, WaitingItemsTakeThePlacesOfTheSortedInsert)
+{
+    const QStringList texts = {
+        "", "a", "A", "ä", "Ä", QString::fromUtf16(u"a\u0308"), "ae", "Äpfel", "apfel", "Apfel", "APFEL", "ß", "ss",
+        "SS", "Straße", "Strasse", "1", "2", "10", "HK-100", "hk-100", "HK-1000", "HK100", "é",
+        QString::fromUtf16(u"e\u0301"), "E", "Heizkörper Typ 22 Bauhöhe 600 mm Länge 1000",
+        "Heizkörper Typ 22 Bauhöhe 600 mm Länge 1001", "heizkörper Typ 22 Bauhöhe 600 mm Länge 1000",
+        "Heizkorper Typ 22 Bauhöhe 600 mm Länge 1000"};
+    // Each text three times, shuffled.
+    QStringList arrivals;
+    for (int k = 0; k < 3; ++k)
+        arrivals << texts;
+    std::shuffle(arrivals.begin(), arrivals.end(), *QRandomGenerator::global());
+
+    auto cat = TestCat({});
+    TCatCollection &items = cat->GetItems();
+    auto compare = [&items](TCatItem *a, TCatItem *b) {
+        return items.Compare(static_cast<TStreamableObject *>(a), static_cast<TStreamableObject *>(b));
+    };
+    QList<TCatItem *> expected; // the sorted insert: before the first item not less than the new one
+    auto orderOf = [](TCat &c) {
+        QList<TCatItem *> order;
+        for (qint32 i = 0; i < c.GetCount(); ++i)
+            order << c.GetCatItem(i);
+        return order;
+    };
+    auto describe = [](const QList<TCatItem *> &order) {
+        QStringList symbols;
+        for (const TCatItem *item : order)
+            symbols << item->GetSymbol();
+        return symbols.join(QLatin1Char('|')).toStdString();
+    };
+    for (qsizetype i = 0; i < arrivals.size(); ++i) {
+        auto *item = new TTestCatItem(arrivals[i]);
+        cat->AddItem(item, true);
+        const auto place = std::find_if(expected.begin(), expected.end(),
+                                        [&](TCatItem *other) { return compare(other, item) >= 0; });
+        expected.insert(place, item);
+        // The order is read now and then: later arrivals are merged among settled items.
+        if (i == arrivals.size() / 2 || i == arrivals.size() / 2 + 1 || i == arrivals.size() - 1) {
+            ASSERT_EQ(orderOf(*cat), expected) << describe(orderOf(*cat)) << "\n" << describe(expected);
+        }
+    }
+
+    // Loaded from a file in the shuffled order, equal texts stay in the file's order.
+    TCat source;
+    source.SetSorted(false);
+    for (const QString &text : arrivals) {
+        auto *item = new TTestProductItem;
+        item->SetTyp(1);
+        item->SetSymbol(text);
+        item->SetDescription(QString::number(source.GetCount()));
+        source.AddItem(item, true);
+    }
+    QStringList stable;
+    QList<TCatItem *> fileOrder = orderOf(source);
+    std::stable_sort(fileOrder.begin(), fileOrder.end(),
+                     [&](TCatItem *a, TCatItem *b) { return compare(a, b) < 0; });
+    for (const TCatItem *item : fileOrder)
+        stable << item->GetSymbol() + "#" + item->GetDescription();
+    const QString path = Path("tricky.cat");
+    ASSERT_TRUE(source.StoreToFile(path, &TestCatInfo(), true));
+    TCat loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(path, &TestCatInfo(), true, false));
+    QStringList order;
+    for (qint32 i = 0; i < loaded.GetCount(); ++i)
+        order << loaded.GetCatItem(i)->GetSymbol() + "#" + loaded.GetCatItem(i)->GetDescription();
+    EXPECT_EQ(order, stable);
+}
+
 TEST_F(CatFindIndexTest, LoadingKeepsTheFileOrderOfEqualSymbolsAndSortsOthers)
 {
     // An unsorted catalogue writes its items as they stand.

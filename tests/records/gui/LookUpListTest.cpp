@@ -1,10 +1,10 @@
 // The look-up list: cell layout, pop-up columns and placement, keyboard and mouse, choosing.
-#include "TestSupport.h"
 #include "records/fields/LookUpFields.h"
 #include "records/gui/LookUpList.h"
 #include "records/lookups/DrawingLookUps.h"
 #include "records/lookups/LookUpEnvironment.h"
 #include "records/lookups/LookUpItems.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>

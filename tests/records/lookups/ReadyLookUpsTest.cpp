@@ -1,8 +1,8 @@
 // Ready-made look-ups: numbers, strings, fonts, printers, colours, brushes, pens and actions.
-#include "TestSupport.h"
 #include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/DrawingLookUps.h"
 #include "records/lookups/SystemLookUps.h"
+#include "TestSupport.h"
 
 #include <QAction>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Undo lists, clipboard commands, clearing, row commands and the fill handle of the table window.
-#include "TestSupport.h"
 #include "MessageCapture.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TableTestModel.h"
 #include "tables/TabUndo.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,0 +1,86 @@
+#include "app/DiagnosticsShell.h"
+
+#include "controls/ErrListData.h"
+#include "lib/system/ProgramFonts.h"
+#include "project/DMDat.h"
+#include "project/DMErrors.h"
+
+#include <memory>
+
+TDiagnosticsShell::TDiagnosticsShell(TDM_Errors *errors) : FErrors(errors) {}
+
+TDiagnosticsShell::~TDiagnosticsShell()
+{
+    if (RootModuleServices().Shell == this)
+        RootModuleServices().Shell = nullptr;
+}
+
+TCustomErrorsWriter &TDiagnosticsShell::ItemErrorsWriter()
+{
+    return FErrors ? static_cast<TCustomErrorsWriter &>(FErrors->ItemErrData->Writer) : FSpare;
+}
+
+void TDiagnosticsShell::ClearItemErrors()
+{
+    if (FErrors)
+        FErrors->ItemErrData->Clear();
+}
+
+void TDiagnosticsShell::RefreshItemErrors()
+{
+    if (FErrors)
+        FErrors->ItemErrData->Refresh();
+}
+
+TCustomErrorsWriter &TDiagnosticsShell::ProjectErrorsWriter()
+{
+    return FErrors ? static_cast<TCustomErrorsWriter &>(FErrors->ErrFileData->Writer) : FSpare;
+}
+
+void TDiagnosticsShell::ClearProjectErrors()
+{
+    if (FErrors)
+        FErrors->ErrFileData->Clear();
+}
+
+void TDiagnosticsShell::RefreshProjectErrors()
+{
+    if (FErrors)
+        FErrors->ErrFileData->Refresh();
+}
+
+void TDiagnosticsShell::SuspendErrorListRefresh() { BeginListUpdate(); }
+
+void TDiagnosticsShell::ResumeErrorListRefresh() { EndListUpdate(); }
+
+void TDiagnosticsShell::ShowWorstItemErrorLevel()
+{
+    if (FErrors)
+        FErrors->ShowWorstItemErrorLevel();
+}
+
+qint32 TDiagnosticsShell::CheckMode() const { return ActivityMode(); }
+
+void TDiagnosticsShell::SetCheckMode(qint32 mode) { ActivityMode() = quint8(mode); }
+
+namespace {
+// Keeps the shell as long as the diagnostics module lives.
+class TShellOwner : public QObject {
+public:
+    using QObject::QObject;
+    std::unique_ptr<TDiagnosticsShell> Shell;
+};
+} // namespace
+
+void CreateProjectModules(QObject *owner)
+{
+    TDM_Errors *errors = DM_Errors();
+    if (!errors)
+        errors = new TDM_Errors(owner);
+    auto *holder = new TShellOwner(errors);
+    holder->Shell = std::make_unique<TDiagnosticsShell>(errors);
+    RootModuleServices().Shell = holder->Shell.get();
+    auto *root = new TDM_Dat(owner);
+    root->CreateParts(owner);
+    root->RegisterParts();
+}

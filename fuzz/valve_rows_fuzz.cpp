@@ -1,0 +1,129 @@
+// The DN and preset rows of valve items, headerless as they stand inside a valve's record, plain
+// and compressed. Variants (low bits of the first byte): 0 a kv preset, 1 a kv DN row, 2 a kv
+// polynomial DN row, 3 a DN row with presets, 4 a DN row with presets in the 16-bit form. A row
+// read must answer its questions and write what it read.
+#include "FuzzSupport.h"
+
+#include "lib/LibRegistration.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "records/RecordsRegistration.h"
+#include "valves/DztRows.h"
+#include "valves/PresetValues.h"
+#include "valves/ValveCatalogueOptions.h"
+
+namespace {
+
+void Init()
+{
+    RegisterLibClasses();
+    RegisterRecordsClasses();
+}
+
+void FillBase(TDztDNOrPresetOrTcyrItem0 &row, const char *symbol)
+{
+    row.SetSymbol(QString::fromUtf8(symbol));
+    row.SetCatSymbol(QStringLiteral("V-4711 Voreinstellung"));
+    row.SetItemPrice(17.25);
+    row.SetPriceCurrency(985);
+    row.SetNeedOrder(true);
+}
+
+std::unique_ptr<TDztDNPresetItem> PresetRow()
+{
+    auto row = std::make_unique<TDztDNPresetItem>();
+    FillBase(*row, "15");
+    row->SetConn1Descriptor((105 << 16) | 15);
+    row->SetD_Qmax(0.9);
+    const char *labels[] = {"N", "6", "2.5", "1/2"};
+    for (int i = 0; i < 4; ++i) {
+        auto preset = std::make_unique<TKvPresetItem>();
+        FillBase(*preset, labels[i]);
+        preset->SetKv(1.6 - 0.4 * i);
+        preset->SetD_dPmax(20000);
+        row->SetPreset(i, std::move(preset));
+    }
+    return row;
+}
+
+void Seeds(TFuzzSeeds &seeds)
+{
+    for (bool z : {false, true}) {
+        const QString suffix = z ? QStringLiteral("-z") : QString();
+        seeds.Add("preset" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TKvPresetItem preset;
+                      FillBase(preset, "3,5");
+                      preset.SetKv(0.42);
+                      preset.Store(s);
+                  }));
+        seeds.Add("kv" + suffix, FuzzSeed(1, z, [](TObjectStream &s) {
+                      TDztKvDNItem row;
+                      FillBase(row, "20");
+                      row.SetKv(4.5);
+                      row.SetCapacityL(0.04);
+                      row.Store(s);
+                  }));
+        seeds.Add("polynomial" + suffix, FuzzSeed(2, z, [](TObjectStream &s) {
+                      TDztKvFQDNItem row;
+                      FillBase(row, "25");
+                      row.SetA0(1.5);
+                      row.SetA2(-0.25);
+                      row.SetD_Qmax(3);
+                      row.Store(s);
+                  }));
+        seeds.Add("presets" + suffix, FuzzSeed(3, z, [](TObjectStream &s) { PresetRow()->Store(s); }));
+        seeds.Add("presets16" + suffix, FuzzSeed(4, z, [](TObjectStream &s) { PresetRow()->Store16(s); }));
+    }
+}
+
+template <class T> std::unique_ptr<T> ReadRow(TObjectStream &stream, bool form16)
+{
+    auto row = std::make_unique<T>();
+    form16 ? row->Load16(stream) : row->Load(stream);
+    return row;
+}
+
+void Use(TDztDNOrPresetItem0 &row, bool form16)
+{
+    row.IsSelectable();
+    row.IsWithinXpTvcyrMax();
+    row.GetPriceCurrency();
+    row.GetC_Qmax();
+    FormatPresetLabel(6, row.GetNumSymbol());
+    if (auto *dn = dynamic_cast<TDztDNItem0 *>(&row)) {
+        dn->GetKvmin();
+        dn->GetKvmax();
+        dn->GetCapacityL();
+        dn->GetSize();
+    }
+    if (auto *fq = dynamic_cast<TDztKvFQDNItem *>(&row))
+        fq->KvForFlow(1.0);
+    TObjectStream out;
+    form16 ? row.Store16(out) : row.Store(out);
+    std::unique_ptr<TStreamableObject> copy(row.MakeCopy());
+}
+
+void Run(const QByteArray &data)
+{
+    const TFuzzInput input = SplitFuzzInput(data);
+    TValveCatalogueOptions options;
+    options.NoSelRemoved = input.Variant & 0x40;
+    const TValveCatalogueOptionsScope scope(options);
+    ReadsWithinContract([&] {
+        auto stream = FuzzStream(input);
+        std::unique_ptr<TDztDNOrPresetItem0> row;
+        const bool form16 = input.Variant % 5 == 4;
+        switch (input.Variant % 5) {
+        case 0: row = ReadRow<TKvPresetItem>(*stream, false); break;
+        case 1: row = ReadRow<TDztKvDNItem>(*stream, false); break;
+        case 2: row = ReadRow<TDztKvFQDNItem>(*stream, false); break;
+        default: row = ReadRow<TDztDNPresetItem>(*stream, form16); break;
+        }
+        FinishFuzzStream(*stream);
+        Use(*row, form16);
+    });
+}
+
+} // namespace
+
+ZRG_FUZZ_TARGET(Init, Seeds, Run)

@@ -1,0 +1,104 @@
+#pragma once
+// The radiator catalogue module: the catalogues of radiators (file "Grzejniki.rad"), of the valves
+// built into radiators ("Grzejniki_Armatura.dzt"), of radiator blocks and pictures; the look-ups
+// of radiator types and connection variants; the finds, checks and pick lists that the project
+// radiators use; the texts of the size and value lists and the output columns of the catalogue.
+#include "catalogue/CatDataModule.h"
+#include "records/lookups/LookUp.h"
+
+class TCatRadiatorItem;
+class TCatRadiatorItem0;
+class TRadNItem;
+class TSubLookUp;
+
+class TDM_CatRadiators : public TDM_CustomDatCat {
+    Q_OBJECT
+public:
+    explicit TDM_CatRadiators(QObject *owner = nullptr);
+    ~TDM_CatRadiators() override;
+
+    TFileVerInfo &GetFileVerInfo() const override;
+
+    TCat *CatDzt = nullptr;
+    TIndCat *IndCatDzt = nullptr;
+    TCat *CatBlocks = nullptr;
+    TIndCat *IndCatBlocks = nullptr;
+    TCat *CatPictures = nullptr;
+    TIndCat *IndCatPictures = nullptr;
+    TLookUp *LUp_Types = nullptr;
+    TLookUp *LUp_ConnTypes = nullptr;
+    TLookUp *LUp_ConnPriority = nullptr;
+    TLookUp *LUp_Beta2Def = nullptr;
+    TLookUp *LUp_TVCheck = nullptr;
+    TLookUp *LUp_NL = nullptr;
+    TSubLookUp *SLUp_All = nullptr;
+    TSubLookUp *SLUp_LeftConnTypes = nullptr;
+    TSubLookUp *SLUp_RightConnTypes = nullptr;
+    TCatLookUp *CatLUp_All1 = nullptr;
+    TCatLookUp *CatLUp_All2 = nullptr;
+
+    // ---- catalogue files
+    // Clears Cat and CatDzt, opens the index of "Grzejniki.rad" and, when the valve catalogue
+    // module gives its signatures, of "Grzejniki_Armatura.dzt".
+    void LoadRadiatorCatalogues(bool sorted, bool sortedValves);
+
+    // ---- finds (symbols ignore case; the indexed catalogue follows)
+    bool FindRadiatorBySymbol(const QString &symbol, TCatItem *&item) const;
+    bool FindRadiatorByDisplaySymbol(const QString &symbol, TCatItem *&item) const;
+    bool FindBuiltInValveBySymbol(const QString &symbol, TCatItem *&item) const;
+    bool FindBuiltInValveByDisplaySymbol(const QString &symbol, TCatItem *&item) const;
+    // An unknown valve gives error box 67610 with the trimmed symbol and false.
+    bool ShowBuiltInValveInfo(QObject *form, const QString &symbol) const;
+
+    // ---- checks of project entries (the last check result; shown at once with report)
+    bool CheckRadiatorSymbol(const QString &symbol, TCatItem *&item, bool required, bool report) const;
+    bool CheckRadiatorSize(const QString &symbol, bool report, double size) const;
+
+    // ---- pick lists
+    // Fills LUp_NL with the sizes of the radiator and drops it down under the control; an empty or
+    // unknown symbol or a series gives its error box and opens nothing (false).
+    bool SizePullDown(QObject *control, bool withAutomatic, const TSetTextEvent &onSetText, const QString &symbol);
+    // Enables the entries of LUp_ConnTypes the item has ("Standard" always); every entry with all,
+    // none without an item.
+    void EnableConnVariants(const TCatRadiatorItem0 *item, bool all);
+    // The connection variant of a radiator type when no catalogue item decides.
+    static qint32 DefaultConnVariantOfType(qint32 typ);
+
+    // ---- the project's selections: the values of R_CalcParams, then the look-up group
+    void LoadSelections(TObjectStream &stream) override;
+    void StoreSelections(TObjectStream &stream) override;
+
+    // ---- the current items of the records
+    TCatRadiatorItem *CurrentRadiatorItem() const;
+    TCatRadiatorItem0 *CurrentSeriesOrRadiator() const;
+    bool IsEditingCatalogue() const;
+
+    // ---- the list texts of an item
+    // Per size "Nel|Symbol|order number|valve index|Qcor|T|T;".
+    static QString GetSizesText(const TCatRadiatorItem &item);
+    static void SetSizesText(TCatRadiatorItem &item, const QString &text);
+    // The flow characteristic (column 0: b0, 1: b1) and the connection factors (column 0: Beta3,
+    // 1: KvCor) as ";"-separated values, "_" for undefined ones.
+    static QString GetKvDnValuesText(const TCatRadiatorItem &item, int column);
+    static void SetKvDnValuesText(TCatRadiatorItem &item, int column, const QString &text);
+    static QString GetConnValuesText(const TCatRadiatorItem &item, int column);
+    static void SetConnValuesText(TCatRadiatorItem &item, int column, const QString &text);
+
+    // ---- output columns at the calculation options (undefined where the catalogue shows nothing)
+    double OptionSupply = 75;
+    double OptionReturn = 65;
+    double OptionRoom = 20;
+    qint32 OptionNel = 10;
+    bool OptionSizesInTable = true;
+    double ItemOutput(const TCatRadiatorItem &item) const;
+    double SizeOutput(const TCatRadiatorItem &item, qint32 row) const;
+    // Water flow of the size output, kg/s.
+    double SizeFlow(const TCatRadiatorItem &item, qint32 row) const;
+
+private:
+    bool OutputOptionsUsable() const;
+};
+
+// The module made last, none when there is none; the items ask it for the built-in valves, the
+// radiator types and the pictures.
+TDM_CatRadiators *DM_CatRadiators();

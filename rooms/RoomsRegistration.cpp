@@ -1,0 +1,37 @@
+#include "rooms/RoomsRegistration.h"
+
+#include "lib/streams/StreamRegistry.h"
+#include "project/ProjectPartPlaces.h"
+#include "rooms/CatRadiatorItem.h"
+#include "rooms/CatRadiatorsSeriesItem.h"
+#include "rooms/DatHeatSourcesCOCommon.h"
+#include "rooms/DatRadiators.h"
+#include "rooms/DatRadiatorsCommon.h"
+#include "rooms/DatRoomGroups.h"
+#include "rooms/DatRoomGroupsCommon.h"
+#include "rooms/DatRoomsZRG.h"
+
+namespace {
+template <class T> TProjectPartFactory PartFactory()
+{
+    return [](QObject *owner) -> TDM_CustomDatItem * { return new T(owner); };
+}
+} // namespace
+
+void RegisterRoomsClasses()
+{
+    TProjectPartFactories &factories = ProjectPartFactories();
+    factories.Install(TProjectPartPlace::RoomGroupsCommon, PartFactory<TDM_DatRoomGroupsCommon>());
+    factories.Install(TProjectPartPlace::HeatSourcesCOCommon, PartFactory<TDM_DatHeatSourcesCOCommon>());
+    factories.Install(TProjectPartPlace::RadiatorsCommon, PartFactory<TDM_DatRadiatorsCommon>());
+    factories.Install(TProjectPartPlace::RoomGroups, PartFactory<TDM_DatRoomGroups>());
+    factories.Install(TProjectPartPlace::RoomsZRG, PartFactory<TDM_DatRoomsZRG>());
+    factories.Install(TProjectPartPlace::Radiators, PartFactory<TDM_DatRadiators>());
+    RadiatorCatalogueVerInfo();
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterStreamClass<TCatRadiatorItem>();
+    RegisterStreamClass<TCatRadiatorsSeriesItem>();
+}

@@ -1,0 +1,7 @@
+#include "valves/ValveCatalogueOptions.h"
+
+TValveCatalogueOptions &ValveCatalogueOptions()
+{
+    static TValveCatalogueOptions options;
+    return options;
+}
