@@ -80,13 +80,6 @@ std::unique_ptr<TCatPipeItem> SeedPipe(qint32 rows)
     return pipe;
 }
 
-QByteArray ReadFile(const QString &name)
-{
-    QFile file(name);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 void Seeds(TFuzzSeeds &seeds)
 {
     CatalogueFileHooks().OpenStream = nullptr;
@@ -96,7 +89,7 @@ void Seeds(TFuzzSeeds &seeds)
         cat.AddItem(SeedPipe(0).release(), false);
         const QString name = seeds.ScratchFile(QStringLiteral("Rury.pipe"));
         cat.StoreToFile(name, &PipeCatalogueVerInfo(), unicode);
-        seeds.Add(unicode ? QStringLiteral("pipes") : QStringLiteral("pipes-8bit"), ReadFile(name));
+        seeds.AddFile(unicode ? QStringLiteral("pipes") : QStringLiteral("pipes-8bit"), name);
     }
     for (bool z : {false, true}) {
         const QByteArray record = FuzzSeed(

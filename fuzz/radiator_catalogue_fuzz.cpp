@@ -98,13 +98,6 @@ std::unique_ptr<TCatRadiatorsSeriesItem> SeedSeries(const QString &symbol, std::
     return series;
 }
 
-QByteArray ReadFile(const QString &name)
-{
-    QFile file(name);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 void Seeds(TFuzzSeeds &seeds)
 {
     CatalogueFileHooks().OpenStream = nullptr;
@@ -119,7 +112,7 @@ void Seeds(TFuzzSeeds &seeds)
         cat.AddItem(SeedSeries(QStringLiteral("S2"), {QStringLiteral("S1"), QStringLiteral("CZL")}).release(), false);
         const QString name = seeds.ScratchFile(QStringLiteral("Grzejniki.rad"));
         cat.StoreToFile(name, &RadiatorCatalogueVerInfo(), unicode);
-        seeds.Add(unicode ? QStringLiteral("radiators") : QStringLiteral("radiators-8bit"), ReadFile(name));
+        seeds.AddFile(unicode ? QStringLiteral("radiators") : QStringLiteral("radiators-8bit"), name);
     }
     for (bool z : {false, true}) {
         seeds.Add(z ? QStringLiteral("radiator16-z") : QStringLiteral("radiator16"),
