@@ -6,6 +6,16 @@
 #include "app/EditionModules.h"
 #include "app/ProgramEnvironment.h"
 #include "app/ProjectShell.h"
+#include "app/SystemModule.h"
+#include "catalogue/CatalogueSeams.h"
+#include "controls/ControlsSeams.h"
+#include "lib/LibSeams.h"
+#include "lib/system/SeamList.h"
+#include "pipes/PipeSeams.h"
+#include "project/ProjectSeams.h"
+#include "records/RecordsSeams.h"
+#include "rooms/RoomsSeams.h"
+#include "tables/TablesSeams.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatStyles.h"
@@ -101,4 +111,18 @@ void InitProgram()
 void ResolveDataModuleGroups()
 {
     ResolvePendingFieldAndRecordGroups();
+}
+
+void ListEngineSeams(TSeamList &list)
+{
+    ListLibSeams(list);
+    ListRecordsSeams(list);
+    ListControlsSeams(list);
+    ListTablesSeams(list);
+    ListCatalogueSeams(list);
+    ListProjectSeams(list);
+    ListRoomsSeams(list);
+    ListPipesSeams(list);
+    list.BeginLayer(QStringLiteral("app"));
+    list.Add("SystemModule", "StatusLineChanged", bool(StatusLineChanged()));
 }

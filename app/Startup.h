@@ -11,3 +11,7 @@ void InitProgram();
 // After every data module exists and before the main window: the field and record groups
 // resolve the member names they were given.
 void ResolveDataModuleGroups();
+
+class TSeamList;
+// Lists the seams of every engine layer and of the shell's engine with whether they are filled.
+void ListEngineSeams(TSeamList &list);

@@ -1,5 +1,7 @@
 #include "pipes/PipeSeams.h"
 
+#include "lib/system/SeamList.h"
+
 TPipeFittingItem::~TPipeFittingItem() = default;
 TPipeTypeLimits::~TPipeTypeLimits() = default;
 
@@ -7,4 +9,12 @@ TPipeCatalogueHooks &PipeCatalogueHooks()
 {
     static TPipeCatalogueHooks hooks;
     return hooks;
+}
+
+void ListPipesSeams(TSeamList &list)
+{
+    list.BeginLayer(QStringLiteral("pipes"));
+    ZRG_SEAM_PENDING(list, PipeCatalogueHooks, FindFitting, "fittings module");
+    ZRG_SEAM_PENDING(list, PipeCatalogueHooks, FindConn, "fittings module");
+    ZRG_SEAM_PENDING(list, PipeCatalogueHooks, FittingKindName, "fittings module");
 }

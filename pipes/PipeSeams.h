@@ -48,3 +48,7 @@ struct TPipeCatalogueHooks {
     bool NoSelNotRecommend = false;
 };
 TPipeCatalogueHooks &PipeCatalogueHooks();
+
+class TSeamList;
+// Lists the slots of the pipes layer's seams with whether they are filled.
+void ListPipesSeams(TSeamList &list);

@@ -1,5 +1,7 @@
 #include "tables/PageLayOut.h"
 
+#include "records/lookups/SystemLookUps.h"
+
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/system/ProgramFonts.h"
@@ -33,12 +35,6 @@ bool SetPrinterPaper(qint32 orientation, qint32 paperSize, qint32 paperSource)
         return false;
     NormalisePaperArgs(orientation, paperSize, paperSource);
     return service->WritePaper(orientation, paperSize, paperSource);
-}
-
-std::function<QList<qint32>()> &TPageLayOut::TrayIdsProvider()
-{
-    static std::function<QList<qint32>()> provider;
-    return provider;
 }
 
 TPageLayOut::TPageLayOut(QObject *owner) : QObject(owner) { SetDefaults(); }
@@ -88,12 +84,16 @@ void TPageLayOut::SetGutter(double v)
 
 qint32 TPageLayOut::PaperSource() const
 {
-    if (!TrayIdsProvider())
+    const auto &sources = PrinterSource().PaperSources;
+    if (!sources)
         return FPaperSource;
-    const QList<qint32> trays = TrayIdsProvider()();
-    if (trays.isEmpty() || trays.contains(FPaperSource))
+    const QList<TPrinterPaper> trays = sources();
+    if (trays.isEmpty())
         return FPaperSource;
-    return trays.first();
+    for (const TPrinterPaper &tray : trays)
+        if (tray.Number == FPaperSource)
+            return FPaperSource;
+    return trays.first().Number;
 }
 
 void TPageLayOut::SetPrinterIndex(qint32 value)

@@ -72,6 +72,7 @@ public:
     qint32 PenWidth = 0;
     qint32 PrinterIndex() const { return FPrinterIndex; }
     void SetPrinterIndex(qint32 value);
+    // The stored tray while the current printer offers it (or offers none), else its first tray.
     qint32 PaperSource() const;
     void SetPaperSource(qint32 value) { FPaperSource = value; }
     qint32 PaperSize = 9;
@@ -88,9 +89,6 @@ public:
 
     virtual void SetDefaults();
     virtual void UpdateFromPrinter();
-
-    // The trays the printing settings offer for the printer; empty: the stored tray counts.
-    static std::function<QList<qint32>()> &TrayIdsProvider();
 
 private:
     QFont FFont;

@@ -4,6 +4,7 @@
 #include "controls/VisualServices.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
+#include "project/ProjectHooks.h"
 #include "tables/PrintData.h"
 
 #include <QApplication>
@@ -182,6 +183,9 @@ void InstallShellProgressServices()
     print.SetPosition = [](qint32 percent) { ApplProgress().SetPosition(percent); };
     print.SetText = [](const QString &text) { ApplProgress().SetText(text); };
     print.Finish = [] { ApplProgress().Finish(); };
+    TProjectHooks &project = ProjectHooks();
+    project.ProgressStart = [](qint64 textNumber) { ApplProgress().StartRes(qint32(textNumber)); };
+    project.ProgressEnd = [] { ApplProgress().Finish(); };
 }
 
 // ------------------------------------------------------------------ TkxProgress

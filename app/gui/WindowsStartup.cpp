@@ -1,14 +1,18 @@
 #include "app/gui/WindowsStartup.h"
 
 #include "app/FirstInstance.h"
+#include "app/gui/AboutBox.h"
 #include "app/gui/ProgressWindow.h"
+#include "app/Startup.h"
 #include "app/SystemModule.h"
 #include "catalogue/gui/CatalogueGuiRegistration.h"
 #include "controls/gui/ApplProgress.h"
 #include "controls/gui/BarForm.h"
 #include "controls/gui/ControlsGuiRegistration.h"
+#include "controls/gui/ControlsGuiSeams.h"
 #include "controls/gui/SystemButtons.h"
 #include "lib/gui/LibGuiRegistration.h"
+#include "lib/system/SeamList.h"
 #include "records/gui/RecordsGuiRegistration.h"
 #include "records/lookups/LookUp.h"
 #include "tables/gui/TablesGuiRegistration.h"
@@ -57,4 +61,12 @@ void InitProgramWindows()
     RegisterCatalogueWindows();
     InstallShellProgressServices();
     InstallShellWindowHooks();
+}
+
+void ListProgramSeams(TSeamList &list)
+{
+    ListEngineSeams(list);
+    ListControlsGuiSeams(list);
+    list.BeginLayer(QStringLiteral("app/gui"));
+    list.Add("TF_CustomAbout", "OpenAddress", bool(TF_CustomAbout::OpenAddress()));
 }

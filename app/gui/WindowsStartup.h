@@ -4,3 +4,7 @@ void InitProgramWindows();
 // The shell's parts of the windows: the buttons' captions from the options module, the hints
 // switch, and bringing the program forward when another copy asks.
 void InstallShellWindowHooks();
+
+class TSeamList;
+// Lists the seams of every layer, engines and windows, with whether they are filled.
+void ListProgramSeams(TSeamList &list);

@@ -8,6 +8,7 @@
 #include "app/SystemModule.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/streams/FileVerInfo.h"
+#include "lib/system/SeamList.h"
 #include "lib/text/TextHelpers.h"
 #include "project/gui/ProjectFileDialogs.h"
 
@@ -29,6 +30,11 @@ int main(int argc, char *argv[])
         InstallProjectFileDialogs();
         CreateProjectModules(&application);
         ResolveDataModuleGroups();
+        // Every seam the layers declare must be filled by now; an empty one is a start-up fault.
+        TSeamList seams;
+        ListProgramSeams(seams);
+        for (const QString &name : seams.Empty())
+            QTextStream(stderr) << "Empty seam: " << name << '\n';
     } catch (const Exception &e) {
         QTextStream(stderr) << "Start-up failed: " << e.Message() << '\n';
         return 1;

@@ -2,6 +2,7 @@
 // The buttons of message boxes and dialogs, built from the standard-buttons look-up.
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QSize>
 #include <QString>
 #include <functional>

@@ -115,6 +115,7 @@ void SetMessageCaption(TMessageCaptionKind kind, const QString &caption) { GCapt
 QString MessageCaption(TMessageCaptionKind kind) { return GCaptions[kind]; }
 
 void SetMessageWindowRunner(TMessageWindowRunner runner) { GWindowRunner = std::move(runner); }
+bool HasMessageWindowRunner() { return bool(GWindowRunner); }
 
 TMessageCaptureHook SetMessageCaptureHook(TMessageCaptureHook hook)
 {
@@ -231,6 +232,7 @@ QObject *HelpContextControl(QObject *control)
 }
 
 void SetHintTextResolver(THintTextResolver resolver) { GHintResolver = std::move(resolver); }
+bool HasHintTextResolver() { return bool(GHintResolver); }
 
 QString ResolveHintText(const QString &hint) { return GHintResolver ? GHintResolver(hint) : hint; }
 

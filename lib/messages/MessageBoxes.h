@@ -89,6 +89,7 @@ TMessageCaptureHook SetMessageCaptureHook(TMessageCaptureHook hook);
 // shown and boxes answer 0.
 using TMessageWindowRunner = std::function<int(const TMessageBoxRequest &request)>;
 void SetMessageWindowRunner(TMessageWindowRunner runner);
+bool HasMessageWindowRunner();
 
 // The core: the code of the pressed button, 2 for Esc, 0 when nothing was shown (silent mode);
 // 1 while messages are switched off.
@@ -140,6 +141,7 @@ QObject *HelpContextControl(QObject *control);
 // installed by the records unit. Without one the hint is taken as it stands.
 using THintTextResolver = std::function<QString(const QString &hint)>;
 void SetHintTextResolver(THintTextResolver resolver);
+bool HasHintTextResolver();
 QString ResolveHintText(const QString &hint);
 
 // Test log of silent runs: one line per box, markup removed.

@@ -86,6 +86,7 @@ void SetTextLine(const QString &line, QString &text, int n)
 QString DefaultCurrencyText(int) { return QStringLiteral("PLN"); }
 
 void SetCurrencyTextHook(TCurrencyTextHook hook) { CurrencyHook() = std::move(hook); }
+bool HasCurrencyTextHook() { return bool(CurrencyHook()); }
 
 QString CurrencyText(int code)
 {

@@ -18,6 +18,7 @@ void SetTextLine(const QString &line, QString &text, int n);
 using TCurrencyTextHook = std::function<QString(int code)>;
 QString DefaultCurrencyText(int code);
 void SetCurrencyTextHook(TCurrencyTextHook hook);
+bool HasCurrencyTextHook();
 QString CurrencyText(int code);
 
 // Colours: red in the low byte, then green, then blue; negative values are system colours.

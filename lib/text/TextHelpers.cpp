@@ -358,6 +358,8 @@ TUrlOpener SetUrlOpener(TUrlOpener opener)
     return previous;
 }
 
+bool HasUrlOpener() { return bool(UrlOpener()); }
+
 bool OpenWebSearch(const QString &text, bool quoted) { return OpenLink(WebSearchUrl(text, quoted)); }
 bool OpenMapSearchLink(const QString &town, const QString &street) { return OpenLink(MapSearchUrl(town, street)); }
 bool OpenMapLink(const QString &town, const QString &street) { return OpenLink(WebMapUrl(town, street)); }

@@ -70,6 +70,8 @@ bool IsAllowedLink(const QUrl &url);
 // previous one. An empty opener restores the default.
 using TUrlOpener = std::function<bool(const QUrl &url)>;
 TUrlOpener SetUrlOpener(TUrlOpener opener);
+// Whether an opener is installed (else links open through the platform's default).
+bool HasUrlOpener();
 
 // Whether a command-line parameter holds the switch.
 bool HasCmdLineSwitch(const QString &switchText, const QStringList &parameters);

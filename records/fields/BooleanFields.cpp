@@ -1,5 +1,7 @@
 #include "records/fields/BooleanFields.h"
 
+#include "records/lookups/LookUpEnvironment.h"
+
 #include "lib/items/LinesItem.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
@@ -17,16 +19,22 @@
 
 namespace {
 
-TCheckGlyphHook &CheckGlyphHook()
-{
-    static TCheckGlyphHook hook;
-    return hook;
-}
-
+// The checked (kind 2) or unchecked (kind 4) box of the program's glyphs, kept while the glyph
+// stays the same; none without the glyphs.
 QPixmap *CheckGlyph(bool checked)
 {
-    const TCheckGlyphHook &hook = CheckGlyphHook();
-    return hook ? hook(checked) : nullptr;
+    static QPixmap glyphs[2];
+    static qint64 keys[2] = {0, 0};
+    const QImage image = GetCheckGlyph(checked ? 2 : 4);
+    if (image.isNull())
+        return nullptr;
+    QPixmap &glyph = glyphs[checked ? 1 : 0];
+    qint64 &key = keys[checked ? 1 : 0];
+    if (glyph.isNull() || key != image.cacheKey()) {
+        glyph = QPixmap::fromImage(image);
+        key = image.cacheKey();
+    }
+    return &glyph;
 }
 
 QString SettingsSection(const QString &key, const TCustomQXField &field)
@@ -41,13 +49,6 @@ qint8 ToTriState(qint32 value)
 }
 
 } // namespace
-
-TCheckGlyphHook SetCheckGlyphHook(TCheckGlyphHook hook)
-{
-    TCheckGlyphHook previous = std::move(CheckGlyphHook());
-    CheckGlyphHook() = std::move(hook);
-    return previous;
-}
 
 // ================================================================== TCustomBooleanField
 

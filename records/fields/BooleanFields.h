@@ -16,10 +16,6 @@ using TQXFieldSetBooleanValue = std::function<void(TCustomQXField *sender, bool 
 using TQXFieldGetShortIntValue = std::function<void(TCustomQXField *sender, qint8 &value)>;
 using TQXFieldSetShortIntValue = std::function<void(TCustomQXField *sender, qint8 value)>;
 
-// The checked-box and unchecked-box glyphs of the program's glyph module; no glyph until the
-// module installs its answer. Returns the previous hook.
-using TCheckGlyphHook = std::function<QPixmap *(bool checked)>;
-TCheckGlyphHook SetCheckGlyphHook(TCheckGlyphHook hook);
 
 // Text numbers of the standard display texts.
 constexpr qint64 KTrueText = 3431;

@@ -20,6 +20,8 @@ void SetHelpTextHook(THelpTextHook hook)
     HelpTextHook() = std::move(hook);
 }
 
+bool HasHelpTextHook() { return bool(HelpTextHook()); }
+
 // ------------------------------------------------------------------ TQXField0
 
 TQXField0::TQXField0(QObject *owner) : QObject(owner) {}

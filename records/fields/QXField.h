@@ -170,6 +170,7 @@ private:
 // clears it when the control loses the focus. Installed by the window; nothing without one.
 using THelpTextHook = std::function<void(const QString &text)>;
 void SetHelpTextHook(THelpTextHook hook);
+bool HasHelpTextHook();
 
 // A placeholder item of a record that shows a field of another record.
 class TQXFieldContainer : public TQXField0 {

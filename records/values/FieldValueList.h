@@ -1,7 +1,7 @@
 #pragma once
 // The field-value list: the block in which a record keeps its field values inside project,
-// catalogue, result and drawing streams. Record operations: TCustomQXDBRecord::StoreFieldValues,
-// LoadFieldValues and their variants.
+// catalogue, result and drawing streams. The record's members (defined
+// with the record): TCustomQXDBRecord::StoreFieldValues, LoadFieldValues and their variants.
 #include <QtGlobal>
 
 class TObjectStream;

@@ -1,6 +1,7 @@
 #pragma once
 // Checks over the fields of a record, the emptiness test, and the way back from a diagnostic to its
-// row and field. Record operations: TCustomQXDBRecord::CheckFieldData and its variants,
+// row and field. The record's members
+// (defined with the record): TCustomQXDBRecord::CheckFieldData and its variants,
 // AreFieldsEmpty, CheckControlTexts, GetRecordKey, FocusFieldByKey, GoToErrorItem.
 #include <QString>
 

@@ -2,7 +2,8 @@
 // The per-device lists of a record's shown fields and column fields (devices 2 to 5), and the
 // record operations over them: widths and their fitting to a total width, layout copies,
 // comparison of two items by one field, texts over the fields. The operations are members of
-// TCustomQXDBRecord (lib/QXDBRecord.h).
+// TCustomQXDBRecord, defined with the record (records/record/QXDBRecord.cpp); here stays the
+// sort and format dialog.
 #include <QList>
 #include <QString>
 #include <optional>

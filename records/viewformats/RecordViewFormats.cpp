@@ -1,9 +1,5 @@
 #include "records/viewformats/RecordViewFormats.h"
 
-#include "lib/numbers/UndefinedValues.h"
-#include "records/fields/QXFieldCore.h"
-#include "records/record/QXDBRecord.h"
-
 ZRG_STREAM_CLASS(TDBRecordViewFormat, TCustomObjectViewVisibilityFormat, 168)
 ZRG_STREAM_CLASS_INHERITED(TCustomQXFieldViewVisibilityFormat, TCustomObjectViewVisibilityFormat)
 ZRG_STREAM_CLASS(TQXFieldViewVisibilityFormat, TCustomQXFieldViewVisibilityFormat, 167)
@@ -104,56 +100,3 @@ TCustomQXDBRecord *TCustomQXFieldValueViewFormat::GetTreeRecord() const
 }
 
 // ------------------------------------------------------------------ the field's own format
-
-bool TCustomQXField::IsVisibleByViewFormat() const
-{
-    if (!FViewFormat)
-        return GetVisible();
-    return GetVisible() && FViewFormat->IsVisibleOn(FViewFormat->GetDisplayDevice());
-}
-
-bool TCustomQXField::IsVisibleOnDevice(int device) const
-{
-    if (!FViewFormat)
-        return GetVisible();
-    return GetVisible() && FViewFormat->IsVisibleOn(device);
-}
-
-void TCustomQXField::SetVisibleByViewFormat(bool value)
-{
-    if (FViewFormat)
-        FViewFormat->SetVisibleOnCurrentDevice(value);
-    else
-        SetVisible(value);
-}
-
-void TCustomQXField::SetHasViewFormat(bool value)
-{
-    if (value == GetHasViewFormat())
-        return;
-    if (value) {
-        FViewFormat = new TQXFieldViewVisibilityFormat(this, UndefInt);
-        return;
-    }
-    // Links in the record's format leave with the node.
-    if (TCustomQXDBRecord *record = Record())
-        record->RemoveFieldFormats();
-    delete FViewFormat;
-    FViewFormat = nullptr;
-    if (TCustomQXDBRecord *record = Record())
-        record->RebuildViewFormat();
-}
-
-void TCustomQXField::SetViewFormat(TQXFieldViewVisibilityFormat *format)
-{
-    if (!FViewFormat || format == FViewFormat)
-        return;
-    if (TCustomQXDBRecord *record = Record())
-        record->RemoveFieldFormats();
-    delete FViewFormat;
-    FViewFormat = format;
-    if (format)
-        format->SetOwnerComponent(this);
-    if (TCustomQXDBRecord *record = Record())
-        record->RebuildViewFormat();
-}

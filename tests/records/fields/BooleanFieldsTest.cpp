@@ -7,7 +7,9 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/streams/ObjectXMLStream.h"
+#include "platform/ImageList.h"
 #include "records/fields/BooleanFields.h"
+#include "records/lookups/LookUpEnvironment.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/values/FieldChecks.h"
 
@@ -510,12 +512,20 @@ TEST_F(BooleanFieldTest, CheckTextHandlerDecidesUnlessItAsksForTheDefault)
 
 TEST_F(BooleanFieldTest, GlyphsComeFromTheLookUpOrTheCheckBoxes)
 {
-    QPixmap checked(4, 4), unchecked(4, 4);
-    TCheckGlyphHook previous = SetCheckGlyphHook([&](bool on) { return on ? &checked : &unchecked; });
+    // The program's glyphs: the checked box is image 25, the unchecked one image 26.
+    TImageList glyphs(4, 4);
+    for (int i = 0; i < 30; ++i) {
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(QColor(i, 0, 0));
+        glyphs.Add(image);
+    }
+    TScopedValue programGlyphs(LookUpEnvironment().ProgramGlyphs,
+                               std::function<TImageList *()>([&glyphs] { return &glyphs; }));
+    const auto redOf = [](const QPixmap *glyph) { return glyph ? glyph->toImage().pixelColor(0, 0).red() : -1; };
     auto *field = Add<TDataBooleanField>(QStringLiteral("PF_Switch"));
-    EXPECT_EQ(field->GetGlyph(), &unchecked);
+    EXPECT_EQ(redOf(field->GetGlyph()), 26);
     field->SetAsBoolean(true);
-    EXPECT_EQ(field->GetGlyph(), &checked);
+    EXPECT_EQ(redOf(field->GetGlyph()), 25);
     field->SetAsBoolean(false);
     field->SetDisplayValues(QStringLiteral("Tak"));
     EXPECT_EQ(field->GetGlyph(), nullptr) << "false without a false text shows nothing";
@@ -536,18 +546,18 @@ TEST_F(BooleanFieldTest, GlyphsComeFromTheLookUpOrTheCheckBoxes)
     EXPECT_EQ(field->GetPicture().Glyph, check.GetItem(0)->GetPicture().Glyph);
 
     // A handler answers unless it asks for the default.
+    QPixmap handlerGlyph(2, 2);
     bool useDefault = false;
     field->OnGetGlyph = [&](TCustomQXField *, bool, QPixmap *&glyph, qint64 &, bool &useDefaultProc) {
-        glyph = &unchecked;
+        glyph = &handlerGlyph;
         useDefaultProc = useDefault;
     };
-    EXPECT_EQ(field->GetGlyph(), &unchecked);
+    EXPECT_EQ(field->GetGlyph(), &handlerGlyph);
     useDefault = true;
     EXPECT_EQ(field->GetGlyph(), check.GetItem(0)->GetGlyph());
 
     check.DeleteItem(1);
     EXPECT_TRUE(field->GetPicture().IsEmpty()) << "a look-up with fewer than two entries has no picture";
-    SetCheckGlyphHook(std::move(previous));
 }
 
 // ------------------------------------------------------------------------------ tri-state

@@ -1,0 +1,24 @@
+#include "catalogue/CatalogueSeams.h"
+
+#include "catalogue/CatCollection.h"
+#include "catalogue/CatDlg.h"
+#include "catalogue/CatItem.h"
+#include "lib/system/SeamList.h"
+
+void ListCatalogueSeams(TSeamList &list)
+{
+    list.BeginLayer(QStringLiteral("catalogue"));
+    // Catalogue files open from disk unless a test or fuzzer feeds its own bytes: not a seam.
+    ZRG_SEAM_PENDING(list, CatalogueFileHooks, DecoderOfLanguage, "languages (code pages other than 1250)");
+    ZRG_SEAM_PENDING(list, CatWindowRunners, Simple, "catalogue windows");
+    ZRG_SEAM_PENDING(list, CatWindowRunners, Extended, "catalogue windows");
+    ZRG_SEAM_PENDING(list, CatWindowRunners, Manager, "catalogue windows");
+    ZRG_SEAM_PENDING(list, CatWindowRunners, TreeSimple, "catalogue windows");
+    ZRG_SEAM_PENDING(list, CatWindowRunners, TreeExtended, "catalogue windows");
+    ZRG_SEAM(list, CatWindowRunners, FocusList);
+    ZRG_SEAM_PENDING(list, CatWindowRunners, LocateSymbol, "catalogue windows");
+    ZRG_SEAM(list, CatWindowRunners, ApplyExpandLevel);
+    ZRG_SEAM(list, CatWindowRunners, PopupTree);
+    ZRG_SEAM_PENDING(list, ProducerCatalogueHooks, FindProducer, "main window (creates the catalogue modules)");
+    ZRG_SEAM_PENDING(list, ProducerCatalogueHooks, ShowProducerCard, "main window (creates the catalogue modules)");
+}

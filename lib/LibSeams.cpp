@@ -1,0 +1,26 @@
+#include "lib/LibSeams.h"
+
+#include "lib/messages/MessageBoxes.h"
+#include "lib/system/LibHooks.h"
+#include "lib/system/SeamList.h"
+#include "lib/text/TextFunctions.h"
+
+void ListLibSeams(TSeamList &list)
+{
+    list.BeginLayer(QStringLiteral("lib"));
+    ZRG_SEAM(list, LibHooks, ShowMessageBox);
+    ZRG_SEAM(list, LibHooks, ErrorBoxFmt);
+    ZRG_SEAM(list, LibHooks, ExchangeShowMessages);
+    ZRG_SEAM(list, LibHooks, ClearCheckResult);
+    ZRG_SEAM(list, LibHooks, RecordCheckFailure);
+    ZRG_SEAM(list, LibHooks, EvaluateFormula);
+    ZRG_SEAM(list, LibHooks, EvaluateFallbackFormula);
+    ZRG_SEAM(list, LibHooks, ProgramCaption);
+    ZRG_SEAM(list, LibHooks, ActiveWindowFont);
+    ZRG_SEAM(list, LibHooks, ReleaseMouseCapture);
+    ZRG_SEAM(list, LibHooks, WidgetOf);
+    list.Add("MessageBoxes", "WindowRunner", HasMessageWindowRunner());
+    list.Add("MessageBoxes", "HintTextResolver", HasHintTextResolver());
+    // Links open through the platform unless a test installs its own opener: not a seam.
+    list.AddPending("TextFunctions", "CurrencyText", HasCurrencyTextHook(), "prices and currencies");
+}

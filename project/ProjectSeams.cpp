@@ -1,0 +1,45 @@
+#include "project/ProjectSeams.h"
+
+#include "lib/system/SeamList.h"
+#include "project/ProjectHooks.h"
+#include "project/ProjectItemServices.h"
+#include "project/RootModuleSeam.h"
+
+void ListProjectSeams(TSeamList &list)
+{
+    list.BeginLayer(QStringLiteral("project"));
+    ZRG_SEAM(list, ProjectHooks, BackUpData);
+    ZRG_SEAM(list, ProjectHooks, TimerDataAutoSave);
+    ZRG_SEAM(list, ProjectHooks, AutoSaveTime);
+    ZRG_SEAM(list, ProjectHooks, ConfigAutoSave);
+    ZRG_SEAM(list, ProjectHooks, SaveProgramSettings);
+    ZRG_SEAM(list, ProjectHooks, CatalogueDataFolder);
+    ZRG_SEAM(list, ProjectHooks, ProgramFolder);
+    ZRG_SEAM(list, ProjectHooks, ProgressStart);
+    ZRG_SEAM(list, ProjectHooks, ProgressEnd);
+    ZRG_SEAM_PENDING(list, ProjectHooks, ResetDrawTool, "drawings");
+    ZRG_SEAM_PENDING(list, ProjectHooks, GetMainForm, "main window");
+    ZRG_SEAM_PENDING(list, ProjectHooks, ProjectFileNameChanged, "main window");
+    ZRG_SEAM(list, ProjectHooks, ExecuteFileDialog);
+    ZRG_SEAM(list, ProjectHooks, ExchangeErrorsWriterRow);
+    ZRG_SEAM(list, ProjectHooks, InstallErrorListCallbacks);
+    ZRG_SEAM(list, RootModuleServices, Shell);
+    ZRG_SEAM_PENDING(list, RootModuleServices, Underfloor, "underfloor settings");
+    ZRG_SEAM(list, ProjectItemServices, WaterDensity);
+    ZRG_SEAM_PENDING(list, ProjectItemServices, ParseConnectionText, "pipes");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, FormatConnection, "pipes");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, ConnectionDnIndex, "pipes");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, ProjectPipeType, "pipes");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnObjectClass, "drawings");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnOwnerItem, "drawings");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnKindCaption, "drawings");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, NewLabelStyleItem, "drawings");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, CurrentRoomEntries, "rooms");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, RecalculateCurrentRoom, "rooms");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, CalcCurrentRoom, "rooms");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, ItemsTypeLookUp, "catalogue windows");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, EditorCurrentObject, "drawings");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, EditorOtherObject, "drawings");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, MakeEditorObjectCurrent, "drawings");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, PaintEditorSelectionMarking, "drawings");
+}

@@ -1,0 +1,13 @@
+#include "rooms/RoomsSeams.h"
+
+#include "lib/system/SeamList.h"
+#include "rooms/RadiatorCatalogueSeam.h"
+
+void ListRoomsSeams(TSeamList &list)
+{
+    list.BeginLayer(QStringLiteral("rooms"));
+    ZRG_SEAM_PENDING(list, RadiatorCatalogueServices, ValveFileVerInfo, "valves module");
+    ZRG_SEAM_PENDING(list, RadiatorCatalogueServices, ValveTypesLookUp, "valves module");
+    ZRG_SEAM_PENDING(list, RadiatorCatalogueServices, AttachValveHandlers, "valves module");
+    ZRG_SEAM(list, RadiatorCatalogueServices, WaterSpecificHeat);
+}
