@@ -223,6 +223,7 @@ public:
     virtual TCatItem *FindByDisplaySymbolCRC(qint32 ident);
     // Symbol equal ignoring case.
     virtual TCatItem *FindBySymbol(const QString &text, bool fast);
+    bool HasItemWithSymbol(const QString &symbol) override { return FindBySymbol(symbol, false) != nullptr; }
     virtual TCatItem *FindBySymbolExact(const QString &text, bool fast);
     // Symbol and PipeSymbol equal ignoring case (OnFindCatItemEx alone answers when set).
     TCatItem *FindItemEx(const QString &symbol, const QString &pipeSymbol);

@@ -1,6 +1,5 @@
 #include "controls/ControlsSeams.h"
 
-#include "controls/CatalogueServices.h"
 #include "controls/DrawingServices.h"
 #include "controls/ErrListData.h"
 #include "controls/VisualServices.h"
@@ -18,9 +17,7 @@ void ListControlsSeams(TSeamList &list)
     ZRG_SEAM(list, VisualServices, ProgressSetPercent);
     ZRG_SEAM(list, VisualServices, ProgressClose);
     ZRG_SEAM(list, VisualServices, Beep);
-    list.Add("CatalogueServices", "Services", typeid(CatalogueServices()) != typeid(TCatalogueServices));
-    list.AddPending("DrawingServices", "Services", typeid(DrawingServices()) != typeid(TDrawingServices),
-                    "drawings");
+    list.Add("DrawingServices", "Services", typeid(DrawingServices()) != typeid(TDrawingServices));
     ZRG_SEAM(list, ErrListWindowHooks, ShowErrList);
     ZRG_SEAM(list, ErrListWindowHooks, CloseErrList);
     ZRG_SEAM(list, ErrListWindowHooks, ErrListShown);

@@ -45,13 +45,6 @@ public:
         return {};
     }
 
-    // Paints a catalogue item's symbol in a list cell with the text beside it.
-    virtual void DrawCatalogueSymbolCell(QPainter &painter, int margin, const QRect &rect, quint32 flags,
-                                         int pictureWidth, quint32 state, int alignment, const QString &text,
-                                         const QImage &picture) const
-    {
-    }
-
     // The drawing module's picture-preview switch.
     bool PicturePreviewActive = false;
 };

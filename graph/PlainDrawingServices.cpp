@@ -1,7 +1,6 @@
 #include "graph/PlainDrawingServices.h"
 
 #include "controls/HintObjects.h"
-#include "graph/CatalogueSymbolCell.h"
 #include "lib/streams/ObjectIds.h"
 
 bool TPlainDrawingServices::FindHintPictureObject(const QString &hint, QObject *&picture, double &scale)
@@ -28,13 +27,6 @@ QImage TPlainDrawingServices::GraphicImage(const QObject *graphic, bool &isBitma
     const auto *object = qobject_cast<const TGraphicObject *>(graphic);
     isBitmap = object && object->IsBitmap;
     return object ? object->Image : QImage();
-}
-
-void TPlainDrawingServices::DrawCatalogueSymbolCell(QPainter &painter, int margin, const QRect &rect,
-                                                    quint32 flags, int pictureWidth, quint32 state, int alignment,
-                                                    const QString &text, const QImage &picture) const
-{
-    ::DrawCatalogueSymbolCell(painter, margin, rect, flags, pictureWidth, state, alignment, text, picture);
 }
 
 void InstallGraphServices() { InstallDrawingServices(std::make_unique<TPlainDrawingServices>()); }

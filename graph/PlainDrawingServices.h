@@ -23,9 +23,6 @@ public:
     bool FindHintPictureObject(const QString &hint, QObject *&picture, double &scale) override;
     bool IsGraphic(const QObject *picture) const override;
     QImage GraphicImage(const QObject *graphic, bool &isBitmap) const override;
-    void DrawCatalogueSymbolCell(QPainter &painter, int margin, const QRect &rect, quint32 flags, int pictureWidth,
-                                 quint32 state, int alignment, const QString &text,
-                                 const QImage &picture) const override;
 };
 
 // Installs the drawing layer's services (start-up).

@@ -2,7 +2,6 @@
 
 #include "catalogue/CatStyles.h"
 #include "catalogue/gui/CatStylesWindows.h"
-#include "catalogue/gui/ControlCatalogueServices.h"
 #include "catalogue/gui/TreeCatPopUp.h"
 #include "catalogue/VarCat.h"
 #include "tables/VariableSelection.h"
@@ -10,7 +9,6 @@
 void RegisterCatalogueWindows()
 {
     // Controls reach catalogue symbols, glyphs, pictures and variables through these.
-    InstallControlCatalogueServices();
     if (TDM_CatStyles *styles = CatStyles())
         InstallCatStylesWindows(*styles);
     // The tables' in-cell editors pick user variables through the catalogue's dialog.

@@ -6,6 +6,7 @@
 #include "lib/system/DrawingHelpers.h"
 #include "platform/SystemColors.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpEnvironment.h"
 #include "records/lookups/LookUpItems.h"
 
 #include <QAbstractItemView>
@@ -149,10 +150,9 @@ public:
         case TDisplayStyle::dsIdStrPicture:
         case TDisplayStyle::dsIdPicture: {
             TLinesItem *picture = item ? item->GetPicture().Item : nullptr;
-            DrawingServices().DrawCatalogueSymbolCell(
-                *painter, margin, r, 0, width, state, 0,
-                combo->DisplayStyle() == TDisplayStyle::dsPicture ? QString() : text,
-                picture ? DrawingServices().ItemGraphic(picture) : QImage());
+            DrawSymbolCell(*painter, margin, r, width, state, 0,
+                           combo->DisplayStyle() == TDisplayStyle::dsPicture ? QString() : text, picture,
+                           picture ? DrawingServices().ItemGraphic(picture) : QImage());
             break;
         }
         default: {

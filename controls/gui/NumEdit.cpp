@@ -1,6 +1,6 @@
 #include "controls/gui/NumEdit.h"
 
-#include "controls/CatalogueServices.h"
+#include "records/record/FieldCatalogue.h"
 #include "lib/gui/WindowHelpers.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
@@ -34,10 +34,8 @@ bool TQXCustomNumEdit0::TryGetValue(double &value)
     const QString t = text();
     if (IsBlank(t))
         return true;
-    if (QObject *cat = GetVarCat()) {
-        QString error;
-        return CatalogueServices().VarTextToNumber(cat, t, value, error);
-    }
+    if (TFieldVariables *variables = FieldVariablesOf(GetVarCat()))
+        return variables->TextToNumber(t, value);
     if (!TryTextToReal(t, value)) {
         value = UndefReal;
         return false;
@@ -88,8 +86,12 @@ bool TQXCustomNumEdit::ConvertText(const QString &t, double &value, QString &err
 {
     error.clear();
     value = UndefReal;
-    if (QObject *cat = GetVarCat())
-        return CatalogueServices().VarTextToNumber(cat, t, value, error);
+    if (TFieldVariables *variables = FieldVariablesOf(GetVarCat())) {
+        const bool ok = variables->TextToNumber(t, value);
+        if (!ok)
+            error = LastCheckResult().GetText();
+        return ok;
+    }
     return TryTextToReal(t, value);
 }
 
@@ -231,8 +233,8 @@ void TQXCustomNumEdit::DoExit()
             } else {
                 SetValue(value);
                 const QString shown = text();
-                if (QObject *cat = GetVarCat())
-                    valid = CatalogueServices().VarCheckValueRange(cat, shown, GetMinValue(), GetMaxValue());
+                if (TFieldVariables *variables = FieldVariablesOf(GetVarCat()))
+                    valid = variables->CheckValueRange(shown, 0, GetMinValue(), GetMaxValue());
                 else if (GetMinValue() <= GetMaxValue())
                     valid = CheckRealTextInRange(shown, 0, GetMinValue(), GetMaxValue());
             }

@@ -1,6 +1,7 @@
 #include "controls/gui/QXEdit.h"
 
-#include "controls/CatalogueServices.h"
+#include "records/lookups/CatLookUp.h"
+#include "records/record/FieldCatalogue.h"
 #include "controls/DrawingServices.h"
 #include "controls/gui/ControlWindows.h"
 #include "lib/gui/WindowHelpers.h"
@@ -12,6 +13,7 @@
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "platform/SystemColors.h"
+#include "records/lookups/LookUpEnvironment.h"
 #include "records/lookups/LookUpItems.h"
 
 #include <QApplication>
@@ -255,12 +257,16 @@ void TCustomQXEdit::SetTextAlignment(int value)
 
 TTextBoolValues TCustomQXEdit::GetLogicalTexts() const { return {LoadNumberedText(3432), LoadNumberedText(3431)}; }
 
-QObject *TCustomQXEdit::GetCat() const { return CatalogueServices().CatOfLookUp(GetLookUp()); }
+QObject *TCustomQXEdit::GetCat() const
+{
+    const auto *catLookUp = qobject_cast<const TCatLookUp *>(GetLookUp());
+    return catLookUp ? catLookUp->Cat() : nullptr;
+}
 
 QObject *TCustomQXEdit::GetVarCat() const
 {
     QObject *cat = GetCat();
-    return cat && CatalogueServices().IsVarCat(cat) ? cat : nullptr;
+    return FieldVariablesOf(cat) ? cat : nullptr;
 }
 
 void TCustomQXEdit::UpClick() { StepClick(OnUpClick); }
@@ -285,8 +291,10 @@ QPixmap TCustomQXEdit::GetGlyph()
         OnGetGlyph(this, glyph, useDefault);
     if (!useDefault)
         return glyph;
-    if (QObject *cat = GetCat())
-        return CatalogueServices().ItemGlyph(cat, text());
+    if (TFieldCatalogue *cat = FieldCatalogueOf(GetCat())) {
+        const QPixmap *glyph = cat->GetItemGlyph(text());
+        return glyph ? *glyph : QPixmap();
+    }
     if (TCustomLookUp *lookUp = GetLookUp()) {
         const int index = lookUp->IndexOfCaption(text());
         if (index >= 0)
@@ -322,8 +330,8 @@ TLinesItem *TCustomQXEdit::GetPicture()
         OnGetPicture(this, picture, useDefault);
     if (!useDefault)
         return picture;
-    if (QObject *cat = GetCat())
-        return CatalogueServices().PictureItemBySymbol(cat, text());
+    if (TFieldCatalogue *cat = FieldCatalogueOf(GetCat()))
+        return cat->GetPictureItemBySymbol(text());
     if (TCustomLookUp *lookUp = GetLookUp()) {
         const int index = lookUp->IndexOfCaption(text());
         if (index >= 0)
@@ -399,19 +407,25 @@ void TCustomQXEdit::ShowHelp()
         return;
     }
     const TSetTextEvent handler = GetSetTextHandler();
-    QObject *cat = GetCat();
-    TCatalogueServices &catalogues = CatalogueServices();
+    TFieldCatalogue *cat = FieldCatalogueOf(GetCat());
     if (OnHelp) {
         OnHelp(this, handler, text());
         SuppressNextHelpMessage();
-    } else if (cat && catalogues.IsVarCat(cat)) {
+    } else if (TFieldVariables *variables = cat ? cat->AsVariables() : nullptr) {
         QPointer<TCustomQXEdit> self(this);
-        catalogues.SelectCatVariable(cat, this, LongHint(FSavedHint),
-                                     [self, handler](const QString &t) { if (self) handler(self, t, QString()); });
+        QString result;
+        variables->SelectVariable(this, 0, result, QString(), LongHint(FSavedHint),
+                                  [self, handler](QWidget *, QObject *, const QString &t) {
+                                      if (self)
+                                          handler(self, t, QString());
+                                  },
+                                  nullptr);
     } else if (cat) {
         QPointer<TCustomQXEdit> self(this);
-        catalogues.ExecuteSelectDlg(cat, text(),
-                                    [self, handler](const QString &t) { if (self) handler(self, t, QString()); });
+        QString result = text();
+        cat->ExecuteSelectDlg(text(), nullptr, result, 0, 0, nullptr);
+        if (self)
+            handler(self, result, QString());
     } else if (!IsBlank(Hint())) {
         ShowHintHelp(this);
     } else if (TCustomLookUp *lookUp = GetLookUp()) {
@@ -430,14 +444,16 @@ void TCustomQXEdit::SelectFromList(int x, int y, int w, int h)
     QCoreApplication::processEvents();
     if (!self)
         return;
-    QObject *cat = GetCat();
+    QObject *varCat = GetVarCat();
     if (OnPullDown)
         OnPullDown(this, handler, text(), x, y, w, h);
     else if (TCustomLookUp *lookUp = GetLookUp())
         lookUp->PullDown(this, GetLookUpReturnStr(), handler, text(), nullptr);
-    else if (cat && CatalogueServices().IsVarCat(cat))
-        CatalogueServices().PopupCatLookUpList(cat, this, text(),
-                                               [self, handler](const QString &t) { if (self) handler(self, t, QString()); });
+    else if (varCat)
+        PopupCatLookUpList(this, FieldCatalogueOf(varCat), [self, handler](const QString &t) {
+            if (self)
+                handler(self, t, QString());
+        });
     else
         ShowHelp();
 }
@@ -579,9 +595,10 @@ void TCustomQXEdit::DoExit()
             } else if (kind > 1) {
                 FNumericCheckPending = true;
             } else if (cat) {
-                valid = IsBlank(t) || CatalogueServices().HasItemWithSymbol(cat, t);
+                TFieldCatalogue *fieldCat = FieldCatalogueOf(cat);
+                valid = IsBlank(t) || (fieldCat && fieldCat->HasItemWithSymbol(t));
                 if (!valid && IsBlank(GetErrorMsg()))
-                    SetHint(LoadNumberedTextFmt(KNoCatalogueItem, {CatalogueServices().CatCaption(cat), t}));
+                    SetHint(LoadNumberedTextFmt(KNoCatalogueItem, {fieldCat ? fieldCat->GetCaption() : QString(), t}));
             } else if (OnlyLookUpText && lookUp && !IsBlank(t) && lookUp->IndexOfCaption(t) == -1) {
                 valid = false;
                 if (IsBlank(GetErrorMsg()))
@@ -708,9 +725,8 @@ void TCustomQXEdit::paintEvent(QPaintEvent *event)
     case TDisplayStyle::dsIdPicture: {
         TLinesItem *picture = GetPicture();
         const QImage image = picture ? DrawingServices().ItemGraphic(picture) : QImage();
-        DrawingServices().DrawCatalogueSymbolCell(painter, margin, r, 0, PictureWidth, state, FTextAlignment,
-                                                  FDisplayStyle == TDisplayStyle::dsPicture ? QString() : display,
-                                                  image);
+        DrawSymbolCell(painter, margin, r, PictureWidth, state, FTextAlignment,
+                       FDisplayStyle == TDisplayStyle::dsPicture ? QString() : display, picture, image);
         break;
     }
     default:

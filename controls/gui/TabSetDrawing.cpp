@@ -8,6 +8,7 @@
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
+#include "records/lookups/LookUpEnvironment.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,8 +78,8 @@ void DrawTabPicture(QPainter &painter, TCustomQXTabSet0 &tabSet, int position, Q
         const int side = tabSet.TabHeight() - 6;
         const int boxWidth = pictureWidth > 0 ? pictureWidth : side;
         const QRect box(textRect.left(), textRect.top() + std::max(0, (textRect.height() - side) / 2), boxWidth, side);
-        DrawingServices().DrawCatalogueSymbolCell(painter, 0, box, 0, boxWidth, enabled ? 0u : quint32(idsDisabled), 2, QString(),
-                                                  DrawingServices().ItemGraphic(item));
+        DrawSymbolCell(painter, 0, box, boxWidth, enabled ? 0u : quint32(idsDisabled), 2, QString(), item,
+                       DrawingServices().ItemGraphic(item));
         textRect.setLeft(textRect.left() + boxWidth + tabSet.GlyphHMargin());
         return;
     }

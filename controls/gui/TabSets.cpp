@@ -1,6 +1,6 @@
 #include "controls/gui/TabSets.h"
 
-#include "controls/CatalogueServices.h"
+#include "records/record/FieldCatalogue.h"
 #include "controls/ControlGlobals.h"
 #include "controls/gui/BarForm.h"
 #include "lib/collections/IntSets.h"
@@ -132,7 +132,8 @@ TLinesItem *TTabObject::GetPicture()
     TCustomQXTabSet0 *tabSet = FOwner ? FOwner->TabSet() : nullptr;
     if (FPictureSymbol.isEmpty() || !tabSet || !tabSet->PicturesCat)
         return nullptr;
-    TLinesItem *picture = CatalogueServices().PictureItemBySymbol(tabSet->PicturesCat, FPictureSymbol);
+    TFieldCatalogue *cat = FieldCatalogueOf(tabSet->PicturesCat);
+    TLinesItem *picture = cat ? cat->GetPictureItemBySymbol(FPictureSymbol) : nullptr;
     if (picture && picture->GetPredefinied())
         FCachedPicture = picture;
     return picture;

@@ -51,6 +51,8 @@ public:
     virtual TDatObjectWithCatItemsReferences *GetCatItem(qint32 index) const = 0;
     virtual TDatObjectWithCatItemsReferences *FindByDisplaySymbol(const QString &text, bool fast) = 0;
     virtual TDatObjectWithCatItemsReferences *FindBySymbolCRC(quint32 hash) = 0;
+    // Whether an item of the chain has the symbol (an edit bound to the catalogue checks its text).
+    virtual bool HasItemWithSymbol(const QString &symbol) { return FindByDisplaySymbol(symbol, false) != nullptr; }
 
     // Pictures of the item a symbol names.
     virtual QPixmap *GetItemGlyph(const QString &symbol) = 0;
@@ -78,6 +80,10 @@ public:
     // The catalogue's user variables; none for a catalogue of items.
     virtual TFieldVariables *AsVariables() { return nullptr; }
 };
+
+// The catalogue interface of an object, and its user variables; none for anything else.
+TFieldCatalogue *FieldCatalogueOf(QObject *object);
+TFieldVariables *FieldVariablesOf(QObject *object);
 
 // The program-wide currency text that price fields show in their units; empty at start-up and
 // cleared at shutdown.

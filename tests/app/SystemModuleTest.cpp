@@ -12,7 +12,7 @@ namespace {
 // The options of the project document come from the system module once the shell installed them.
 TEST(SystemModuleTest, OptionsStartAtTheirDefaultsAndComeBackFromTheSettings)
 {
-    const TProjectHooks saved = ProjectHooks();
+    TScopedValue projectHooks(ProjectHooks());
     {
         TDM_System system;
         EXPECT_TRUE(system.PF_BackUpData->GetAsBoolean());
@@ -32,7 +32,6 @@ TEST(SystemModuleTest, OptionsStartAtTheirDefaultsAndComeBackFromTheSettings)
 
     system.ResetOptions();
     system.SaveOptions();
-    ProjectHooks() = saved;
 }
 
 // Without the shell the document runs on the defaults of its own layer.

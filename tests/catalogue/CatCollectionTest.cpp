@@ -573,15 +573,16 @@ TEST_F(CatCollectionTest, EightBitFilesAreDecodedByTheirOwnStream)
     ASSERT_TRUE(plain.LoadFromFile(path, &TestCatInfo(), true, true));
     EXPECT_EQ(plain.GetCatItem(0)->GetSymbol(), QStringLiteral("Rura ą")) << "code page 1250 by default";
 
-    const TCatalogueFileHooks saved = CatalogueFileHooks();
     qint32 askedLanguage = -1;
-    CatalogueFileHooks().DecoderOfLanguage = [&](qint32 language) -> QString (*)(const char *, qsizetype) {
-        askedLanguage = language;
-        return &Latin1Decoder;
-    };
     TCat other;
-    ASSERT_TRUE(other.LoadFromFile(path, &TestCatInfo(), true, true));
-    CatalogueFileHooks() = saved;
+    {
+        TScopedValue hooks(CatalogueFileHooks());
+        CatalogueFileHooks().DecoderOfLanguage = [&](qint32 language) -> QString (*)(const char *, qsizetype) {
+            askedLanguage = language;
+            return &Latin1Decoder;
+        };
+        ASSERT_TRUE(other.LoadFromFile(path, &TestCatInfo(), true, true));
+    }
     EXPECT_EQ(other.GetCatItem(0)->GetSymbol(), QStringLiteral("Rura \u00B9")) << "the language's code page";
     EXPECT_NE(askedLanguage, -1);
     TObjectStream fresh;

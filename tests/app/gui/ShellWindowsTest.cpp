@@ -87,13 +87,13 @@ TEST_F(ShellWindowsTest, OptionsDriveHintsAndStatusPanel)
     TDM_System system;
     QWidget panel;
     panel.show();
-    const QPointer<QWidget> saved = ApplProgress().StatusPanel;
-    ApplProgress().StatusPanel = &panel;
-    system.PF_StatusLine->SetAsBoolean(false);
-    EXPECT_TRUE(panel.isHidden());
-    system.PF_StatusLine->SetAsBoolean(true);
-    EXPECT_FALSE(panel.isHidden());
-    ApplProgress().StatusPanel = saved;
+    {
+        TScopedValue statusPanel(ApplProgress().StatusPanel, QPointer<QWidget>(&panel));
+        system.PF_StatusLine->SetAsBoolean(false);
+        EXPECT_TRUE(panel.isHidden());
+        system.PF_StatusLine->SetAsBoolean(true);
+        EXPECT_FALSE(panel.isHidden());
+    }
     system.PF_ShowHints->SetAsBoolean(false);
     EXPECT_FALSE(ShowHintsEnabled);
     EXPECT_FALSE(system.PL_Hints->GetVisible());

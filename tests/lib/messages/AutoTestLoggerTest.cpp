@@ -129,18 +129,19 @@ TEST_F(AutoTestLoggerTest, TestLogStartRecordsTheRunFromTheConfiguredDatabase)
     EXPECT_EQ(read.User, Config.User);
     EXPECT_EQ(read.Password, Config.Password);
     WriteSettingStr(ini, QStringLiteral("AutoTest"), QStringLiteral("ConfigFile"), skUserEdition);
-    AutoTestRunInfo() = [] {
-        TAutoTestRun run;
-        run.Name = QStringLiteral("Stapellauf");
-        run.ProgramId = 2;
-        return run;
-    };
-    StartTestLog(Path(QStringLiteral("test.log")), false, true);
-    ASSERT_NE(CurrentAutoTestLogger(), nullptr);
-    EXPECT_TRUE(CurrentAutoTestLogger()->Connected());
-    StopTestLog();
-    EXPECT_EQ(CurrentAutoTestLogger(), nullptr);
-    AutoTestRunInfo() = nullptr;
+    {
+        TScopedValue runInfo(AutoTestRunInfo(), std::function<TAutoTestRun()>([] {
+                                 TAutoTestRun run;
+                                 run.Name = QStringLiteral("Stapellauf");
+                                 run.ProgramId = 2;
+                                 return run;
+                             }));
+        StartTestLog(Path(QStringLiteral("test.log")), false, true);
+        ASSERT_NE(CurrentAutoTestLogger(), nullptr);
+        EXPECT_TRUE(CurrentAutoTestLogger()->Connected());
+        StopTestLog();
+        EXPECT_EQ(CurrentAutoTestLogger(), nullptr);
+    }
     WriteSettingStr(QString(), QStringLiteral("AutoTest"), QStringLiteral("ConfigFile"), skUserEdition);
     const QList<QVariantList> rows = Runs();
     ASSERT_EQ(rows.size(), 1);

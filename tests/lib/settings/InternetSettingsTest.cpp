@@ -74,11 +74,9 @@ TEST_F(InternetSettingsTest, BlockFlagIgnoresCaseAndAcceptsOneAndYes)
     // Blocked: unavailable when the block is respected.
     WriteFile(Path(QStringLiteral("config.ini")), "[internet]\nBlockInternet=true\n");
     ReachabilityEndpoints().clear();
-    const auto savedSystem = SystemInternetReachable();
-    SystemInternetReachable() = [] { return true; };
+    TScopedValue reachable(SystemInternetReachable(), std::function<bool()>([] { return true; }));
     EXPECT_FALSE(IsInternetAvailable(true));
     EXPECT_TRUE(IsInternetAvailable(false));
-    SystemInternetReachable() = savedSystem;
 }
 
 TEST_F(InternetSettingsTest, ProxySettingsFromEitherFile)

@@ -137,11 +137,12 @@ TEST_F(FileHeaderTest, WrongFilesRaiseVersionErrors)
 TEST_F(FileHeaderTest, BlankEditionTextOpensAnyType)
 {
     const QString name = Path(QStringLiteral("blank.dat"));
-    TFileHeaderValues saved = FileHeaderValues();
-    FileHeaderValues().TextD = QString(15, QLatin1Char(' '));
-    TFileVerInfo pipes({QStringLiteral("TOVCDPIP1.64")});
-    TObjectStream::CreateFile(0, name, &pipes, fmCreate)->Close();
-    FileHeaderValues() = saved;
+    {
+        TScopedValue header(FileHeaderValues());
+        FileHeaderValues().TextD = QString(15, QLatin1Char(' '));
+        TFileVerInfo pipes({QStringLiteral("TOVCDPIP1.64")});
+        TObjectStream::CreateFile(0, name, &pipes, fmCreate)->Close();
+    }
     EXPECT_TRUE(TObjectStream::IsFileOfFormat(name, &Err));
     auto s = TObjectStream::CreateFile(0, name, &Err, fmOpenRead);
     EXPECT_EQ(s->ReadIndex(), 0);
@@ -158,7 +159,7 @@ TEST_F(FileHeaderTest, SpacesSignatureMatchesPaddedSlot)
 TEST_F(FileHeaderTest, NewerVersionRecordRaisesSubVersionError)
 {
     const QString name = Path(QStringLiteral("v5.zre"));
-    TFileHeaderValues saved = FileHeaderValues();
+    TScopedValue header(FileHeaderValues());
     FileHeaderValues().HeaderVersion = 5;
     FileHeaderValues().VersionRecord[12] = 1;
     {
@@ -178,7 +179,6 @@ TEST_F(FileHeaderTest, NewerVersionRecordRaisesSubVersionError)
     }
     auto s = TObjectStream::CreateFile(0, name, &Err, fmOpenRead);
     EXPECT_EQ(s->ReadInteger(), 9);
-    FileHeaderValues() = saved;
 }
 
 TEST_F(FileHeaderTest, OlderHeaderVersionsOmitFlags)
@@ -190,10 +190,10 @@ TEST_F(FileHeaderTest, OlderHeaderVersionsOmitFlags)
     } cases[] = {{1, 110, false}, {2, 111, false}, {3, 112, true}, {4, 112, true}};
     for (const Case &c : cases) {
         const QString name = Path(QStringLiteral("v%1.dat").arg(c.version));
-        TFileHeaderValues saved = FileHeaderValues();
-        FileHeaderValues().HeaderVersion = c.version;
-        TObjectStream::CreateFile(0, name, &Err, fmCreate)->Close();
-        FileHeaderValues() = saved;
+        {
+            TScopedValue headerVersion(FileHeaderValues().HeaderVersion, c.version);
+            TObjectStream::CreateFile(0, name, &Err, fmCreate)->Close();
+        }
         EXPECT_EQ(ReadAll(name).size(), c.size) << c.version;
         auto s = TObjectStream::CreateFile(0, name, &Err, fmOpenRead);
         EXPECT_EQ(s->TextWidth(), c.wideAfterRead) << c.version;

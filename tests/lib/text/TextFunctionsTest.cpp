@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/text/TextFunctions.h"
@@ -114,12 +115,10 @@ TEST(TextFunctions, TypeNumbersAndHeaderHelpers)
     EXPECT_TRUE(IsProgramVersionNewer(b, a));
     EXPECT_FALSE(IsProgramVersionNewer(a, a));
 
-    const quint16 saved = FileHeaderValues().HeaderVersion;
-    FileHeaderValues().HeaderVersion = 5;
+    TScopedValue headerVersion(FileHeaderValues().HeaderVersion, quint16(5));
     EXPECT_EQ(VersionWord2(a), 5);
     FileHeaderValues().HeaderVersion = 4;
     EXPECT_EQ(VersionWord2(a), 0);
-    FileHeaderValues().HeaderVersion = saved;
 
     EXPECT_EQ(PadSignature(QStringLiteral("ABC")), QByteArray("ABC         "));
     EXPECT_EQ(PadSignature(QStringLiteral("ABCDEFGHIJKLMNOPQRST")), QByteArray("ABCDEFGHIJKL"));

@@ -73,7 +73,7 @@ TEST(FontLookUps, SizesStylesAndFaces)
         EXPECT_EQ(styles.GetItem(id + 1)->GetCaption(), QString::fromUtf8(expected[id])) << id;
 
     // Faces from a source of our own: raster faces first (marked), duplicates once, options honoured.
-    const TFontSource saved = FontSource();
+    TScopedValue fonts(FontSource());
     FontSource().Faces = [](int) {
         return QList<TFontFaceInfo>{{QStringLiteral("Zeta"), true, false, false, {}},
                                     {QStringLiteral("Alpha"), true, true, false, {}},
@@ -96,7 +96,6 @@ TEST(FontLookUps, SizesStylesAndFaces)
     sizes.SetFontName(QStringLiteral("Raster"));
     ASSERT_EQ(sizes.GetCount(), 2);
     EXPECT_EQ(sizes.GetItem(1)->GetId(), 10);
-    FontSource() = saved;
 }
 
 TEST(PrinterLookUps, FromAnInjectedPrintSystem)

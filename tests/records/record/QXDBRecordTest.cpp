@@ -501,10 +501,10 @@ TEST(RecordPriceUnits, CurrencyGoesBetweenTheBrackets)
             << c.units;
     TQXField field;
     field.SetUnitsText(QStringLiteral("Wert [x]"));
-    const QString saved = CatalogueCurrencyText();
-    CatalogueCurrencyText() = QStringLiteral("EUR");
-    SetPriceUnits(&field);
-    CatalogueCurrencyText() = saved;
+    {
+        TScopedValue currency(CatalogueCurrencyText(), QStringLiteral("EUR"));
+        SetPriceUnits(&field);
+    }
     EXPECT_EQ(field.Units(), QStringLiteral("Wert [EUR]"));
 }
 

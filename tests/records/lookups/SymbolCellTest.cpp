@@ -1,16 +1,16 @@
 #include "DrawingTestHelpers.h"
 #include "TestSupport.h"
 
-#include "graph/CatalogueSymbolCell.h"
 #include "lib/system/DrawingHelpers.h"
 #include "lib/text/TextMarkup.h"
+#include "records/lookups/LookUpEnvironment.h"
 
 #include <QImage>
 #include <QPainter>
 
 namespace {
 
-TEST(ListItems, CatalogueSymbolCellDrawsLikeAListItem)
+TEST(ListItems, SymbolCellWithoutAPictureItemDrawsLikeAListItem)
 {
     const QImage glyph = Strip(8, {Qt::red});
     QImage cell(100, 20, QImage::Format_RGB32);
@@ -21,7 +21,7 @@ TEST(ListItems, CatalogueSymbolCellDrawsLikeAListItem)
         QFont font = painter.font();
         font.setPixelSize(11);
         painter.setFont(font);
-        DrawCatalogueSymbolCell(painter, 4, QRect(0, 0, 100, 20), 0, 0, 0, iaLeft, QStringLiteral("Wy"), glyph);
+        DrawSymbolCell(painter, 4, QRect(0, 0, 100, 20), 0, 0, iaLeft, QStringLiteral("Wy"), nullptr, glyph);
     }
     EXPECT_EQ(cell, DrawItem(100, 20, 0, 0, 0, iaLeft, QStringLiteral("Wy"), glyph));
     // No picture: the text alone, at the left.

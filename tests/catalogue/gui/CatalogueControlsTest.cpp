@@ -1,12 +1,12 @@
 #include "CatalogueTestItems.h"
 #include "TestSupport.h"
 
-#include "catalogue/gui/ControlCatalogueServices.h"
 #include "catalogue/VarCat.h"
 #include "controls/gui/NumEdit.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
+#include "records/record/FieldCatalogue.h"
 #include "tables/VariableSelection.h"
 
 namespace {
@@ -30,13 +30,17 @@ private:
     TLibHooks FSaved;
 };
 
-TEST_F(ControlCatalogueFixture, StartUpInstallsTheCatalogueServices)
+TEST_F(ControlCatalogueFixture, ControlsReachTheCatalogueThroughTheFieldInterface)
 {
-    EXPECT_NE(dynamic_cast<TControlCatalogueServices *>(&CatalogueServices()), nullptr);
-    EXPECT_TRUE(CatalogueServices().IsVarCat(&Cat));
-    EXPECT_TRUE(CatalogueServices().HasItemWithSymbol(&Cat, QStringLiteral("te")));
-    EXPECT_FALSE(CatalogueServices().HasItemWithSymbol(&Cat, QStringLiteral("XX")));
-    EXPECT_EQ(CatalogueServices().CatCaption(&Cat), QStringLiteral("Variablen"));
+    ASSERT_EQ(FieldCatalogueOf(&Cat), &Cat);
+    EXPECT_EQ(FieldVariablesOf(&Cat), Cat.AsVariables());
+    EXPECT_TRUE(FieldCatalogueOf(&Cat)->HasItemWithSymbol(QStringLiteral("te")));
+    EXPECT_FALSE(FieldCatalogueOf(&Cat)->HasItemWithSymbol(QStringLiteral("XX")));
+    EXPECT_EQ(FieldCatalogueOf(&Cat)->GetCaption(), QStringLiteral("Variablen"));
+    QObject other;
+    EXPECT_EQ(FieldCatalogueOf(&other), nullptr);
+    EXPECT_EQ(FieldVariablesOf(&other), nullptr);
+    EXPECT_EQ(FieldVariablesOf(nullptr), nullptr);
 }
 
 TEST_F(ControlCatalogueFixture, WindowStartUpInstallsTheTablesVariableSelector)
