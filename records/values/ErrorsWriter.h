@@ -270,6 +270,9 @@ private:
 
 // ---- program-wide state
 
+// The writer that checks of fields and records write to: the one made current (TErrorsWriterScope),
+// else the program-wide writer. Every diagnostic carries the field key, so GoToErrorItem finds the
+// field again.
 TCustomErrorsWriter *GetCurrentErrorsWriter();
 // Makes Writer current (none: the program-wide writer); answers the previous one.
 TCustomErrorsWriter *SetCurrentErrorsWriter(TCustomErrorsWriter *writer);
