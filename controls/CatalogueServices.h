@@ -1,7 +1,8 @@
 #pragma once
 // What the edit controls need of the catalogues, which live in a higher layer: symbols, glyphs and
 // pictures of items, the selection dialogs and the user variables. The catalogue layer installs
-// its implementation at start-up; until then the base finds nothing and opens nothing.
+// its implementation at start-up (the catalogue window start-up); until then the base finds nothing
+// and opens nothing. Tests install a fake.
 #include <QPixmap>
 #include <QString>
 #include <functional>
