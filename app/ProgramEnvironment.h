@@ -5,7 +5,11 @@
 
 class TFileVerInfo;
 
-// The program's folders, each ending in "/" except the two data folders.
+// The program's folders, each ending in "/" except the two data folders. The program folder's tail
+// names the data folders below the local and common data folders: the user's catalogue data lie in
+// "<user data>/<tail>/Dane katalogowe ZRG/" (not below the application's own local data folder), and
+// its "Formaty/" is the user's formats folder. Tests point XDG_DATA_HOME and the last of
+// XDG_DATA_DIRS at their temporary folder, so start-up makes its folders there.
 struct TProgramFolders {
     QString Tail;                 // the program folder's tail ("ZRG", "Tarvel/DOZ")
     QString UserData;             // local application data + tail

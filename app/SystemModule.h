@@ -57,7 +57,9 @@ public:
     // The table font from the program's default font, then the options.
     void ResetAllOptions();
     // Reads the options and the table font from the settings store; a malformed value or a
-    // failure resets both.
+    // failure resets both. The settings readers fall back to the default on a value they cannot
+    // read, so every stored value of the numeric and Boolean fields is checked first and one
+    // malformed value resets all options (ResetAllOptions).
     void LoadOptions();
     void SaveOptions();
 

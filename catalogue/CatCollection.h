@@ -2,6 +2,17 @@
 // The sorted, owning collection of a catalogue's items and the catalogue file: after the object
 // stream's header the int32 Count, Capacity and 10, then per item its end position and the object
 // (registration code and fields). The older 16-bit form has 16-bit counts and short codes.
+//
+// Each record is written into memory first, so end positions are right in compressing streams too;
+// a catalogue stored inside a record writes end positions counted from the place that record will
+// have in the file, so nested catalogues read back from files. Readers refuse an end position that
+// is not behind the record's start or lies beyond the data (EObjectStream -24) and a count that the
+// bytes left cannot hold (EObjectStream, text 199660); where the length is unknown (compressed) the
+// collection grows as records arrive. A skipped record is counted (logging category
+// "zrg.catalogue") and its bytes are kept also from compressed files (the decompressing stream keeps
+// each record's bytes until the next one, SetRewindMark in a rewind scope). A decompressing stream
+// is closed and checked after the load even when the collection keeps its stream open (it cannot
+// serve reads at earlier positions).
 #include "lib/collections/SortedCollection.h"
 
 #include <QByteArray>

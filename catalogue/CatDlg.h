@@ -2,7 +2,8 @@
 // Catalogue dialog components: they decide which catalogue window a run opens (the simple list
 // window or the extended browser window), keep the catalogue chain's display modes and in-dialog
 // flags for the run and give them back on every exit, and hand back the chosen symbol. The
-// windows themselves live in the window layer, which installs the runners.
+// windows themselves live in the window layer, which installs the runners (CatWindowRunners). Field
+// call-backs hear only a symbol chosen with OK.
 #include "catalogue/CustomCat.h"
 
 #include <QObject>

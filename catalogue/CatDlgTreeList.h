@@ -1,6 +1,8 @@
 #pragma once
 // The dialog component that opens the catalogue tree windows instead of the list windows, with
-// the settings of those windows (tree depth, columns record, expansion, layout).
+// the settings of those windows (tree depth, columns record, expansion, layout). It opens them
+// through CatWindowRunners().TreeSimple/TreeExtended, falling back to the list windows while those
+// are not installed.
 #include "catalogue/CatDlg.h"
 
 class TQXDBRecord;

@@ -1,6 +1,7 @@
 #pragma once
 // The facet layers of catalogue items: symbol, description pair, producer, picture symbol and the
-// two block symbols. Each layer adds its field to every stored form of its parent.
+// two block symbols. Each layer adds its field to every stored form of its parent (current, 16-bit,
+// result). A symbol read as "A1<TAB>A 1" keeps its display symbol and writes it back behind the TAB.
 #include "catalogue/CatItem.h"
 
 // The symbol.

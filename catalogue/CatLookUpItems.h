@@ -1,6 +1,9 @@
 #pragma once
 // Look-up entries that present catalogue items, whole catalogues and the default item of a type
-// in pick lists.
+// in pick lists. An item entry watches its item and forgets it when it is freed. The catalogue
+// look-up (records layer, below the catalogues) asks its catalogue for these entries through
+// TFieldCatalogue::NewLookUpEntry and NewDefaultTypeEntry; a catalogue without its own entries gets
+// copies of the item texts. Default-type entries lead the list.
 #include "records/lookups/LookUpItems.h"
 
 #include <QPixmap>

@@ -2,7 +2,9 @@
 // The catalogue of view-format styles: one style file "*.for" per owner of a format, named after
 // the owner component and its owners ("B_A.for"), read from the user's formats folder when it
 // holds the file, else from the installed one, and always written to the user's folder. The
-// catalogue is loaded only for one choice or one saving and emptied afterwards.
+// catalogue is loaded only for one choice or one saving and emptied afterwards. View formats reach
+// it through ViewFormatStyleHooks(), which the module installs; its dialogs are installed by
+// RegisterCatalogueWindows at start-up.
 #include "catalogue/CustomCat.h"
 
 #include <QObject>

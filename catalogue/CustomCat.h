@@ -1,7 +1,10 @@
 #pragma once
 // Catalogue components: the only way the rest of the program reaches the items of a catalogue.
 // Finds look in the own items, then in the next catalogue of the chain, then in the indexed
-// catalogue, whose hit is made a full item of this catalogue.
+// catalogue, whose hit is made a full item of this catalogue. Then the replacement resolution follows
+// entries to their successor and ends a cycle as "not found" with one log line
+// ("zrg.catalogue.component"); it keeps the answer of every entry for the find and uses a stack of
+// its own, so a chain costs time in proportion to its length whatever its length.
 #include "catalogue/CatCollection.h"
 #include "catalogue/CatItem.h"
 #include "catalogue/CatTextCompare.h"

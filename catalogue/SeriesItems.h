@@ -1,6 +1,7 @@
 #pragma once
 // Symbol entries and simple series: a bare symbol, optionally bound to the catalogue item that
 // carries it, and a catalogue item that groups other items of its catalogue by their symbols.
+// Entries and series link rows to items through watchers: a freed item unbinds its rows.
 #include "catalogue/CatItemLayers.h"
 
 class TObjectCollection;

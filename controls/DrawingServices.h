@@ -2,7 +2,9 @@
 // What the controls need of the drawing document and of the symbols and pictures, which live in a
 // higher layer: finding the picture a hint refers to, fitting and drawing block symbols, vector
 // pictures and graphics, and the picture-preview switch. The drawing layer installs its
-// implementation at start-up; until then the base answers "nothing found" and draws nothing.
+// implementation at start-up; until then the base answers "nothing found" and draws nothing. Picture
+// references "@number" go through the object-id registry, so a freed picture is never reached.
+// Tests install a fake.
 #include <QImage>
 #include <QRect>
 #include <QString>

@@ -3,7 +3,9 @@
 // project's diagnostics file ".zre" (TErrFileData), and the filtered, numbered view of a set that
 // list controls show and print (TErrListData).
 //
-// While the program-wide list-update counter is above 0 no list is rebuilt or repainted.
+// While the program-wide list-update counter is above 0 no list is rebuilt or repainted. The list
+// control, the visibility toolbar, the "Diagnose" window and the pull-down (window layer) are
+// installed behind ErrListWindowHooks() by RegisterControlsWindows.
 #include "controls/LinesDataSource.h"
 #include "records/values/ErrorsWriter.h"
 #include "records/viewformats/ViewFormats.h"

@@ -2,6 +2,9 @@
 // What the controls and tables need of the application shell: the colours of the styles module,
 // the hatch pattern of the glyph module and the progress window. The shell installs them at
 // start-up; until then plain defaults apply (system colours, a drawn hatch, no progress window).
+// InitProgram installs the colours and the hatch of the styles and glyph modules; the shell's
+// progress services (called by InitProgramWindows) install the progress window, the error beep and
+// the print progress.
 #include <QImage>
 #include <QString>
 #include <functional>

@@ -2,7 +2,20 @@
 // A catalogue pipe: one product line of pipes with its material data, limits, roughness,
 // heat-emission coefficients, usage flags, diameter rows, connector symbols and four catalogues of
 // its own (valves, fittings, connection elements and sets made for it); with the hydraulic and
-// thermal formulas evaluated on one of its rows.
+// thermal formulas evaluated on one of its rows. It is the TProjectPipe of the project items.
+//
+// Row counts are checked against the bytes left before anything is reserved (a row takes at least
+// 143 bytes, 55 in the 16-bit form, whatever item size the 16-bit header claims). The embedded
+// catalogues are catalogue records of their own, so an item class not registered yet keeps its
+// bytes. Attaching the pipe to a catalogue (SetOwnerCat) resolves connector, reducer, widening and
+// branch items; these links are watched (TCatItem::AddWatcher), so an item that goes leaves no
+// dangling link. A missing reducer or widening item is written to the current errors writer as
+// message 2201/2202 (level 4).
+//
+// Formulas answer the undefined real for input they cannot answer: a bore (inner diameter less the
+// deposit on both sides) that is undefined or not positive makes velocity, friction and losses
+// undefined, and a loss that cannot be computed never passes a limit in the diameter choice. The
+// heat output with an emission exponent of 0 is the limit G·cp·Δt·(1 − exp(−C1·Dout^C2·L/(cp·G))).
 #include "catalogue/CatItemLayers.h"
 #include "project/ProjectItemServices.h"
 

@@ -2,7 +2,7 @@
 // The hydraulic and thermal formulas of pipes that need no catalogue data: the Darcy friction
 // factor over the laminar, transition and turbulent ranges, and the conversions of the kv law.
 // Every function answers the undefined real (UndefReal) for input it cannot answer, never a
-// silent non-number.
+// silent non-number. The friction-factor iteration stops after at most KColebrookMaxIterations steps.
 
 // Specific heat of water in the heat output of pipe runs, J/(kg K).
 constexpr double KPipeSpecificHeat = 4186.0;

@@ -1,6 +1,7 @@
 #pragma once
 // A shared style of controls: a colour and a font that several controls take over. Controls that
-// follow a style join its listener list; the style tells them when it changes and when it goes.
+// follow a style join its listener list; the style tells them when it changes and when it goes, so
+// a control and its style may be freed in either order.
 #include <QColor>
 #include <QFont>
 #include <QList>

@@ -3,7 +3,14 @@
 // is a building part, a catalogue item of the project's rooms catalogue ordered as a tree by its
 // tree level. A part with children sums the heat loads and the planned and actual heat outputs of
 // its children; shares, deficits and their ratings follow from those sums. Heat protection,
-// glazing and window conditions that a part leaves unset come from its parent part.
+// glazing and window conditions that a part leaves unset come from its parent part; the walk passes
+// every part locked (TRecursionGuard), so a chain that comes back ends with the default.
+//
+// A part with children is summed from children it finds again at each calculation and forgets
+// afterwards (the catalogue may free its items between calculations). The building's calculation
+// finds the children of every part of the tree in one walk over the catalogue and hands each part
+// its list, so the whole tree costs time linear in its size; a part calculated on its own scans only
+// its own subtree.
 //
 // Heat loads and outputs are in W, areas in m2, volumes in m3, shares in %.
 #include "catalogue/CatItemLayers.h"

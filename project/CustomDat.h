@@ -11,6 +11,15 @@
 // renamed over it in one step; a failure keeps the old file (and the new one, when complete).
 // Loading is all or nothing: any failure, a truncated file among them, leaves an empty untitled
 // document, never a half-loaded one.
+//
+// The parts are registered once, in a fixed order, which is also the order of their data in the
+// file. The backup "x.~zrg" is made when the option asks for it; a failed backup or rename keeps
+// both files and names the kept one in message 68758. A failed load (any exception of any kind, any
+// short read) shows message 68757; the update count, the progress display and the stream are undone
+// by scope guards, and the directory count is checked against the bytes left before it is used.
+// What the document needs of higher layers goes through ProjectHooks(); the main window derives
+// from TProjectMainWindow. At creation the document hands the project's diagnostics list its two
+// call-backs (ErrorRowEntered, GoToErrorItem) through the hooks, and empty ones when it goes.
 #include "lib/streams/FileVerInfo.h"
 #include "records/groups/FieldGroups.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // The building part of the project: the building's place, its type by the program's own list of
 // building types and the building classes of the 2008 and 2014 classifications. The 2008 class
-// follows from the type unless the designer chose one.
+// follows from the type unless the designer chose one, through the tagged sub-look-ups of
+// LUpG_TypeToWTType.
 #include "project/CustomDatItem.h"
 
 #include <QList>

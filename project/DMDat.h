@@ -5,7 +5,9 @@
 // new steps to the design window and to the catalogues whose items refer to project data.
 //
 // The checks report into the shell's diagnostics lists (RootModuleServices); levels 4 and 8 block.
-// Nothing is checked while the document is updating (loading, clearing).
+// Nothing is checked while the document is updating (loading, clearing); without a shell installed
+// the checks do nothing. A project part whose subsystem is not built yet exists as a least part in
+// its folder (it keeps the base's empty lists).
 #include "project/CustomDat.h"
 #include "project/ProjectPartPlaces.h"
 

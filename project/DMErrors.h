@@ -1,7 +1,8 @@
 #pragma once
 // The diagnostics module of the program: the item being edited and the whole project, each as a
 // set with its view; the print data of the project's list; the error level of the edited item;
-// the "Diagnose" window; and the whole-project check bracket that the project document runs.
+// the "Diagnose" window; and the whole-project check bracket that the project document runs. It
+// takes the document's call-backs through ProjectHooks().InstallErrorListCallbacks.
 #include "controls/ErrListData.h"
 
 #include <QObject>

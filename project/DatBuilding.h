@@ -1,6 +1,7 @@
 #pragma once
 // The building module: the building item with its records, the defaults its parts inherit (heat
-// protection, glazing, window conditions), its location and its results.
+// protection, glazing, window conditions), its location and its results. The building takes the
+// rooms catalogue (SetRoomsCat) from the rooms module.
 #include "project/CustomDatBuilding.h"
 
 #include <memory>

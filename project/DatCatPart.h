@@ -1,7 +1,9 @@
 #pragma once
 // The project part of a catalogue data module: the module's calculation parameters and the items
 // chosen for the project (its selections) go into the project file, and the module's catalogue
-// takes part in the project's clear, check and calculation passes.
+// takes part in the project's clear, check and calculation passes. For the two data checks the
+// part sends the progress to the progress window unless the collection has a handler of its own. A
+// module in a higher layer creates its part and registers it with the project document.
 #include "project/CustomDatItem.h"
 
 #include "catalogue/CatDataModule.h"

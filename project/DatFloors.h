@@ -3,6 +3,8 @@
 // project-wide storey defaults (room height, window-sill height, storey type) and their checks.
 // A window sill above the room height (beyond 0.01 m) is refused with message code 11 and stops
 // the calculation of the storey, or of the whole project when it is the defaults that disagree.
+// The message prefix of a storey's field checks and the window-sill message have no number of their
+// own: they travel as message code 12, whose text is the first text parameter.
 #include "catalogue/CatDataModule.h"
 #include "project/CustomDatItem.h"
 

@@ -6,7 +6,8 @@
 //
 // Many result reads fall back to the linked installation item (the element a sub-element such as
 // a valve body belongs to). That link and the supplying source item are guarded references: they
-// read as none once the item they name is gone.
+// read as none once the item they name is gone (weak references to a token each item owns); reads
+// that follow such links are guarded against cycles.
 #include "lib/text/TextHelpers.h"
 #include "project/DatProjectGraphItem.h"
 

@@ -2,7 +2,9 @@
 // Project data items: every element of a project that stands for a catalogue product. The
 // designer enters a symbol; the item links itself to the catalogue item of that symbol. Each
 // descriptive value exists as D_ (entered, stored), R_ (resolved for results) and plain (the
-// effective value).
+// effective value). Effective and R_ values come from the linked catalogue item, which each concrete
+// class keeps through GetLinkedCatItem/SetLinkedCatItem (usually the guarded link of
+// TDatOrResObject::SetCatItem).
 //
 // Project stream: the symbol text ("catalogue symbol<TAB>entered symbol" when the linked catalogue
 // item's symbol differs from the entered one), then Typ, State and Remarks. Result form: resolved

@@ -2,7 +2,8 @@
 // The user variables of the project: four variable catalogues that formulas in numeric fields may
 // use, saved in the project file and replaced by every load. The temperature, dimension and
 // heat-output variables are chained to the general variables, so a name not found in one of them
-// is looked up there.
+// is looked up there. This is the only part that registers directory positions. A variable read
+// from a stream keeps its symbol as stored; only entered symbols are upper-cased.
 #include "project/CustomDatItem.h"
 
 class TVarCat;

@@ -1,7 +1,9 @@
 #pragma once
 // The small parts of the project's general data: the project description, the designer, the
 // standards the calculations follow, the central-heating settings and the design part. Each holds
-// one record and stores nothing but that record's field-value list in pass 1.
+// one record, built in code, and stores nothing but that record's field-value list in pass 1 (the
+// design part keeps the base's empty lists). The project record's file-name field is put back after
+// every load and, when it changes, sets the program-wide current-file name.
 #include "project/CustomDatItem.h"
 
 #include <QDateTime>

@@ -3,6 +3,15 @@
 // linear functions of a size number, orderable sizes, flow characteristic, connection variants and
 // built-in valve; the heat output (exponent law along the radiator), the size choice, kv and order
 // numbers. A series of models (rooms/CatRadiatorsSeriesItem) answers through its members.
+//
+// At n = 1 the output takes the exponent law's limit (exponential cooling, log-mean over arithmetic
+// mean). The iterations (CalcRadiatorOutput, CalcFlowForOutput) stop after 200 steps; a result that
+// does not settle, is not above 0 or needs the unset cooling limits RadDTMin/RadDTMax is undefined.
+// A model without sizes answers rssTooSmall with the undefined row, output and length. 16-bit range
+// rows expand only to at most 1000 sizes; a damaged range makes the item unreadable (EObjectStream,
+// text 199660), which the catalogue skips. The supply-side connection texts go through
+// ProjectItemServices() (ParseConnectionText, FormatConnection, ConnectionDnIndex), which the pipes
+// install.
 #include "catalogue/CatItemLayers.h"
 #include "lib/numbers/UndefinedValues.h"
 

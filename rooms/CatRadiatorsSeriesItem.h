@@ -1,7 +1,9 @@
 #pragma once
 // A series of radiator models (for example one model in several heights): its members answer the
 // measurement and output questions, and the size choice picks the member that suits a room.
-// Members may be series themselves; a member that leads back to its series is dropped.
+// Members may be series themselves; a member that leads back to its series is dropped and logged
+// ("zrg.catalogue"). Members are resolved through ResolveSeriesMember, and every walk over members
+// keeps a visited list, so a cycle bound by other means still ends.
 #include "rooms/CatRadiatorItem.h"
 
 class TObjectCollection;

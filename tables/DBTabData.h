@@ -2,6 +2,11 @@
 // Record-bound tables: the columns are the shown fields of a data record, the rows are objects
 // the owner supplies; every cell reads, checks and stores itself through the field of its
 // column. The record refreshes its registered tables after changes (TQXDBTable).
+//
+// A row whose record has a ColumnSpan is one cell across the table (at least its line width), also
+// without a linked object: the caption and separator rows of mixed tables (TDBTabDataEx). Cells of
+// look-up fields draw their entry, glyph and picture display styles draw the value's glyph or
+// picture, and a field's OnDraw may take any cell over.
 #include "records/record/QXDBRecord.h"
 #include "records/record/QXDBTable.h"
 #include "tables/TabData.h"
@@ -132,7 +137,8 @@ private:
     bool FRefreshing = false;
 };
 
-// Rows are the objects OnGetRecordLinkedObject gives; one row record for the whole table.
+// Rows are the objects OnGetRecordLinkedObject gives; one row record for the whole table. Also serves
+// owners that give rows through events and insert or delete them with InsertRow/DeleteRow.
 class TDBTabData : public TCustomDBTabData {
     Q_OBJECT
 public:

@@ -1,7 +1,9 @@
 #pragma once
 // The program-wide printing settings: the shared page layout PLO_Print, the record R_PLO_Print
 // through which windows show and edit any page layout, the look-ups of printers, paper sizes,
-// trays and orientations, and the name last printed to a file.
+// trays and orientations, and the name last printed to a file. The property fields of R_PLO_Print
+// bind to TPageLayOutLink, which forwards to the layout given to LinkLayOut; the paper-size and tray
+// look-ups are rebuilt for the chosen printer through the printer source of the system look-ups.
 #include "lib/items/LinesItem.h"
 #include "tables/PageLayOut.h"
 

@@ -1,7 +1,9 @@
 #pragma once
 // Printable documents: the document base, the page-composing document (header line, body,
 // watermark, footer with page number), the group that prints several documents with continuous
-// page numbers, and the print job that sends a page sequence to a paged device.
+// page numbers, and the print job that sends a page sequence to a paged device. Printing is engine
+// code over QPainter on any QPagedPaintDevice (a QPrinter or a QPdfWriter); PrintPageSequence is the
+// plain page order of a job.
 #include "tables/PageLayOut.h"
 
 #include <QPointer>

@@ -2,7 +2,8 @@
 // The model behind every owner-drawn table: rows are text lines with "¦"-separated, optionally
 // coded cells that the owner supplies through events; the model adds header lines, column
 // titles, a 64-bit column mask and a row mask, the sort key, the cell events and the operations
-// that keep every registered window in step with the data.
+// that keep every registered window in step with the data. DrawLine is a QPainter walk over the
+// cells, used by windows and printouts alike; the model reaches its windows only through TTabView.
 #include "controls/LinesDataSource.h"
 #include "lib/messages/Exceptions.h"
 
@@ -261,7 +262,8 @@ public:
     // The print preview of the table (PrintHeader: the header lines on every page; Name: the
     // preview's name). Without installed printers warning 3475 and false.
     bool PrintPreview(bool printHeader, const QString &name);
-    // Opens the preview window; installed by the window layer, nothing without it.
+    // Opens the preview window; installed by the window layer (the table print preview), nothing
+    // without it.
     using TPreviewRunner = std::function<void(TCustomTabData &table, bool printHeader, const QString &name)>;
     static TPreviewRunner &PreviewRunner();
 

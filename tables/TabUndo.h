@@ -1,6 +1,7 @@
 #pragma once
 // The undo and redo lists of the tables, their items and the clip objects that travel with
-// copied cells. Items act on a table window through TTabEditTarget, which the window implements.
+// copied cells. Items act on a table window through TTabEditTarget, which the window implements, and
+// so replay window operations.
 #include "lib/items/UndoBase.h"
 #include "tables/TabData.h"
 

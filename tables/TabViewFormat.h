@@ -3,6 +3,12 @@
 // legend, each column, each row group) are visible on screen, on paper and in the exports. The
 // tree mirrors the table's column mask, row mask and sort key; its nodes' states are stored with
 // the table's sort key.
+//
+// The table owns the tree (SetHasViewFormat): body, sort key (a value node of PF_CompareKey), header
+// with units, legend, the column label with one node per column (a record field's own node hangs
+// there through a link, so the record's tree keeps it) and, apart from the tree, the row groups.
+// Rebuild(true) mirrors the masks onto the devices; the table reads its header and units switches
+// back and stores its sort key as the whole format (StoreCompareKey), matched by key path on reading.
 #include "records/viewformats/ViewFormats.h"
 #include "records/viewformats/VisibilityFormatModule.h"
 

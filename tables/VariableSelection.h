@@ -1,6 +1,6 @@
 #pragma once
 // The user-variables dialog of a variables catalogue, as the in-cell editor opens it. The catalogue
-// layer installs the selector at start-up; without one nothing is chosen.
+// layer installs the selector at start-up (RegisterCatalogueWindows); without one nothing is chosen.
 #include <QString>
 #include <functional>
 

@@ -7,6 +7,10 @@
 // Every routine answers a result code (EN1264Ok, EN1264Invalid, EN1264PipeParameter, or the number of
 // a temperature message) and hands its results back through references; a result that cannot be
 // computed is the undefined real. Units: m, °C, K, m²K/W, W/(m·K), W/m².
+// A construction is passed as TEN1264Floor (TEN1264PlateFloor for plate constructions). The
+// coefficient state keeps its values between the trials of one search only for the same inputs, so
+// its use-cache flag is a pure speed-up: no calculation changes another's result. Temperature and
+// limit-curve messages go to the current errors writer while EN1264MessagesEnabled().
 #include "lib/numbers/UndefinedValues.h"
 
 #include <array>

@@ -1,7 +1,10 @@
 #pragma once
 // The EN 1264-2 coefficient tables as spline engines, built once over the constant tables shipped
 // as the resource ":/en1264/" and kept for the whole run. All splines have natural ends; the grid
-// engines keep a cache of their last 20 look-ups.
+// engines keep a cache of their last 20 look-ups. The files are tab-separated tables in
+// resources/en1264/. TableAWL, TableBGTypeB and TableNGTypeB are incomplete: a look-up that needs one
+// of their missing cells is undefined. Tests compare every grid point of the complete tables with
+// the file.
 #include "underfloor/CubicSplineEngines.h"
 
 #include <QString>

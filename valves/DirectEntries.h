@@ -1,7 +1,7 @@
 #pragma once
 // Direct entries where a valve symbol is expected: "KV=2.5" (kv, m3/h), "DP=350" (pressure drop,
 // Pa) or "DZT=5" (loss coefficient zeta), each with a number or a formula over the user
-// variables; and the display of their values.
+// variables; and the display of their values. Failures go to the last check result, never to a box.
 #include <QString>
 
 class TFieldVariables;

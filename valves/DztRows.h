@@ -1,7 +1,10 @@
 #pragma once
 // The rows of valve and fitting items: one row per DN (the data of that size) and, inside a DN
 // row of a valve with presets, one row per preset. Rows are stored inside their owner's record
-// without a registration code; each keeps a link to the catalogue item that owns it.
+// without a registration code; each keeps a link to the catalogue item that owns it and asks the DN
+// text of its valve through TDztRowOwner. Preset counts are checked against the bytes left (66
+// bytes a preset, 18 in the 16-bit form). The rows read the valve catalogue's options from
+// ValveCatalogueOptions(). The row readers have the fuzz target valve_rows.
 #include "lib/items/LinesItem.h"
 
 #include <array>

@@ -1,7 +1,8 @@
 #pragma once
 // The options of the valve catalogue that the rows of valve items read: which rows cannot be
 // selected, and the largest proportional band of circulation thermostatic valves. The valve
-// catalogue module keeps them up to date; without it the defaults apply.
+// catalogue module keeps them up to date; without it the defaults apply. Tests set them through
+// TValveCatalogueOptionsScope.
 struct TValveCatalogueOptions {
     bool NoSelNeedOrder = false;
     bool NoSelRemoved = false;

@@ -1,7 +1,10 @@
 #pragma once
 // The valve and fitting type codes: the rows of the type look-ups (code, text id, group title,
 // caption, hint, glyph), the extended subtypes and the families that cut subsets out of the types.
-// Fixed data of the program, read once from the resource ":/valvetypes/".
+// Fixed data of the program, read once from the resource ":/valvetypes/" (the tab-separated files of
+// resources/valvetypes/, one glyph index per row). ValveTypes() are the rows of LUp_Types,
+// ValveTypesExt() those of LUp_TypesExt with the extended subtypes, ValveTypeFamilies() the SLUp_
+// families.
 #include <QHash>
 #include <QString>
 #include <QStringList>

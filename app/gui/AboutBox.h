@@ -55,7 +55,7 @@ public:
     // Whether the 2-second timer has fired (the splash window may then be freed).
     bool WaitTimerFired() const { return FWaitTimerFired; }
 
-    // Opens addresses (web, "mailto:"); the desktop's handler by default.
+    // Opens addresses (web, "mailto:"); the desktop's handler by default. Tests replace it.
     static std::function<void(const QString &address)> &OpenAddress();
 
 protected:
@@ -98,5 +98,6 @@ protected:
 
 // Shows an information file in a new information window, modally, and frees it afterwards.
 void ShowInfoFile(const QString &fileName);
-// The program's information file: "ProgramInfo.html" in the program folder.
+// The program's information file: "ProgramInfo.html" in the program folder, shown as HTML (the
+// "Informationen" of the about box); a built-in text stands in when the file is missing.
 QString ProgramInfoFileName();

@@ -1,6 +1,7 @@
 #pragma once
 // The pull-down tree of a catalogue: a stay-on-top window under a field's control that holds a
-// dockable catalogue tree; a click, Enter or a double-click hands the chosen symbol back.
+// dockable catalogue tree; a click, Enter or a double-click hands the chosen symbol back. It is the
+// catalogue's PopupTree runner; its size is kept under "<owner>_<catalogue>" in the user settings.
 #include "controls/gui/BarForm.h"
 #include "lib/collections/IntSets.h"
 

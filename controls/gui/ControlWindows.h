@@ -1,7 +1,8 @@
 #pragma once
 // The shared pop-up containers of the program and the window menu that replaces the title bar's
 // system menu: its commands (restore, minimise, maximise, close) act on the window it was filled
-// for. InstallControlWindows sets up the controls' windows at start-up.
+// for. InstallControlWindows sets up the controls' windows at start-up (the window start-up runs it
+// when a QApplication exists); the window menu's module is installed as TdxBar_Form::SystemMenuPopup.
 #include "controls/gui/BarControls.h"
 
 #include <QPointer>

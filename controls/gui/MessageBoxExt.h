@@ -1,6 +1,8 @@
 #pragma once
 // The program's message window: a message panel with the text and the icon of its kind, a
-// separator line and a row of buttons; the result is the code of the pressed button.
+// separator line and a row of buttons; the result is the code of the pressed button. The message
+// boxes of the library decide whether and what to show; this window shows it through the runner that
+// RegisterControlsWindows installs.
 #include "controls/gui/BarForm.h"
 
 #include <QList>

@@ -2,7 +2,9 @@
 // The splitter: a container that divides its area among one to four scrollable panes with a
 // vertical bar at PositionX and a horizontal bar at PositionY. The user drags a bar (or their
 // crossing); positions can follow the size as percentages. Panes may show a small title bar or
-// grab bar with a close box.
+// grab bar with a close box. Panes are placed by the arrangement tables; the dragged bar shows as a
+// rubber band (no screen inversion); a pane caption is a child bar inside the pane's viewport margin.
+// Docking panes in and out is not built.
 #include <QList>
 #include <QPointer>
 #include <QRect>

@@ -7,7 +7,9 @@
 #include <QPointer>
 
 // The base of the drop-down pick windows. It never takes the focus (the edit that opened it keeps
-// typing); at most one is open.
+// typing); at most one is open (CurrentPullDown). An application event filter closes it on Esc, on
+// a left click elsewhere, on the activation of another window and when the program loses the
+// activation; it frees itself when closed, so callers keep QPointers.
 class TPullDownForm : public TdxBar_Form {
     Q_OBJECT
 public:
@@ -44,7 +46,9 @@ class TDockableForm;
 // Makes the form a pull-down place hosts: owner, pick call-back.
 using TDockFormFactory = std::function<TDockableForm *(QObject *owner, TSetTextEvent onSelect)>;
 
-// A pull-down window that hosts a dockable list form and forwards the list settings to it.
+// A pull-down window that hosts a dockable list form (made by a factory) and forwards the list
+// settings to it. Unlike the base it takes the activation (its list needs the keys) and closes when it
+// loses it or on Esc.
 class TPullDownDockPlaceForm : public TdxBar_Form {
     Q_OBJECT
 public:

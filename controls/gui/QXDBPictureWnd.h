@@ -1,7 +1,8 @@
 #pragma once
 // The data-bound picture window: shows the block drawing of the catalogue item its field names
 // (by the field's text, by the picture reference of its hint, or by its name), drawn through the
-// drawing services.
+// drawing services. The item is looked up again at each paint, so no catalogue item is kept
+// between events.
 #include "controls/gui/QXDBBinding.h"
 
 #include <QWidget>

@@ -1,6 +1,8 @@
 #pragma once
 // The data-bound track bar: a slider whose position is a numeric field's value (times the
-// display scale of a float field) and whose range is the field's limits.
+// display scale of a float field) and whose range is the field's limits. Over a field without
+// integer limits (the ±1.1e17 of a field without limits, or limits that do not fit an integer or are
+// crossed) the track bar keeps its own range.
 #include "controls/gui/QXDBBinding.h"
 #include "lib/messages/Exceptions.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // The program's hint window: shown for the tool-tip event of every widget, it measures and draws
 // the inline markup of hint texts and lets a hint object draw a picture beside the text. The tool
-// bars use a variant framed with a raised edge.
+// bars use a variant framed with a raised edge. An application event filter on the tool-tip event
+// replaces the platform's tool tips and follows the program-wide hints switch.
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>

@@ -5,6 +5,14 @@
 // field without a column of its own is drawn inside the cell of the preceding shown field, and
 // clicks and keys into its column land in that cell. Nodes are dragged inside the tree by the
 // grade of their items.
+//
+// The model is reset once per outermost update lock (fill, column build, drop), and the view's
+// expansion, selection and focus are put back from the nodes. The view spans only its first column,
+// so a field without a column of its own is drawn by drawRow over its neighbours, and indexAt and
+// moveCursor send clicks and keys to the spanning column. Dragging is the control's own (no system
+// drag): it starts after half a row height, drawRow paints the drop indicator, the drag image is a
+// small tool window, and the drop moves the nodes inside one update lock. An item's grade is its
+// GetStructureLevel (storey 0, room group 1, room 2); its node image is GetDisplayGlyph.
 #include "controls/TreeListCells.h"
 #include "controls/TreeListCore.h"
 #include "controls/TreeListDrop.h"

@@ -3,7 +3,8 @@
 // selection and its events, the link to a notebook, per-tab hints, keyboard accelerators, the
 // user's customisation (reorder by dragging, remove by dragging out, insert, rename, reset) and
 // the storing of that customisation in the settings store. Widths, layout and drawing belong to
-// the painted variants (TabSetDrawing).
+// the painted variants (TabSetDrawing). The customisation is stored in display order with an integer
+// count (bounded when read), so a reordered strip comes back as the user left it.
 #include "lib/messages/Exceptions.h"
 
 #include <QImage>

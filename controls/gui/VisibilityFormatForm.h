@@ -1,7 +1,8 @@
 #pragma once
 // The view-format editor: a tree list with one row per node of a view format and one check-box
 // column per output device, with the actions that choose and keep named styles. Host windows
-// embed it and set the format and the events.
+// embed it and set the format and the events. A row refers to its node by its index path from the
+// root, so no row holds a pointer that could dangle; nodes hidden in the dialog are left out.
 #include "controls/gui/BarForm.h"
 
 #include <QAction>

@@ -1,7 +1,8 @@
 #pragma once
 // The owner-painted scrolling windows: TWindow owns a scroller and runs the drag loop (a mouse
 // grab with a timer that auto-scrolls while the left button is held); TFontWindow measures in
-// character cells of one font and paints in scrolled coordinates.
+// character cells of one font and paints in scrolled coordinates. The drag loop's timer runs every
+// 1 ms; posted window messages become queued calls.
 #include "controls/gui/Scroller.h"
 
 #include <QAbstractScrollArea>

@@ -4,7 +4,9 @@
 // languages can be compared. The database exists only on test machines; without it, or without
 // the database driver, the logger writes a line to the test log and does nothing else. It never
 // opens a window. The connection (database file, user, password) comes from a configuration file
-// named on the command line ("/TESTDB=file") or in the user's settings; nothing is built in.
+// named on the command line ("/TESTDB=file") or in the user's settings; nothing is built in. The
+// test log is opened (and emptied when it starts afresh) before the logger starts, so that its line
+// stays in it.
 #include "lib/messages/Exceptions.h"
 
 #include <QDateTime>

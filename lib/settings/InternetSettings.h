@@ -3,7 +3,8 @@
 // "proxy.ini") in the program folder, the reachability test before an on-line action and the
 // download of a URL into a file. Downloads use the user's own proxy settings or the system's
 // proxy configuration; the password of the program-folder file is never used for them and no
-// credentials are ever written.
+// credentials are ever written. A download lands through the safe save; it stops after a pause
+// without data (30 s by default), while the total (4 h) only bounds one that never ends.
 #include <QList>
 #include <QString>
 #include <functional>

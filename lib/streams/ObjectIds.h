@@ -2,7 +2,8 @@
 // Ids that stand for objects in texts (hints, item links). An id never names a freed object:
 // the registry keeps guarded pointers, and an id is never given out twice. Ids start from a
 // random base of each run and end in a check digit, so a number that merely appears in data
-// (a stored hint "@$17", a typed text) does not name a live object by chance.
+// (a stored hint "@$17", a typed text) does not name a live object by chance. Ids are 16-digit
+// numbers, a serial followed by the check digit; only texts the program built resolve.
 #include <QObject>
 
 // The id of Object, registered on first use; 0 for none.

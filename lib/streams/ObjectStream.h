@@ -1,6 +1,23 @@
 #pragma once
 // The binary object stream of every file of the program: little-endian primitives, strings in
 // two text widths, 6-byte reals, compact integers, objects by registration code, optional zlib.
+// File openers write or check the file header (TFileVerInfo).
+//
+// Failures: a typed read that cannot get all its bytes raises EObjectStream cause -20 (also a file
+// shorter than its 12-byte marker); a failed write raises cause -21 (text 199640: the bytes the
+// medium refused and the system's reason) at the latest at Close(), which every writer calls before
+// it takes a file as written, as the destructor cannot report failures. Stored counts that do not
+// fit the data raise EObjectStream (text 199660), also in collections; readers check a count
+// against BytesLeft() before they allocate.
+//
+// Damaged files: every error a loader can meet on a damaged or cut file is an EStreamError
+// (EObjectStream with its cause, EFVersionError/EFSubVersionError for the header, EXmlStreamError
+// for XML, EFOpenError for the file itself). Project and catalogue loaders catch EStreamError;
+// anything else that escapes a loader is a program fault, and the stream fuzz targets check that.
+//
+// Speed: primitives, strings and the codes of objects of the class met last move straight into or
+// out of a plain memory buffer (inline, no virtual call, no registry look-up); everything else
+// takes the checked path.
 #include "lib/streams/ByteStreams.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/StreamableObject.h"

@@ -6,6 +6,8 @@
 // "Read-only" on this platform: the file lacks write permission for its owner, or it lies on a
 // file system mounted read-only. Moves are renames within one folder, so a replaced target is
 // swapped atomically: at no moment does a failed step delete the only copy of a file.
+// Every file of the program is written through SaveFileSafely or SaveStreamSafely; the temporary
+// file is created exclusively.
 #include <QString>
 #include <functional>
 #include <memory>

@@ -1,5 +1,16 @@
 #pragma once
 // Root of every object that is written into files or copied deeply.
+//
+// A streamable class derives from TStreamableObject (or a descendant) with ZRG_STREAMABLE() in its
+// body and ZRG_STREAM_CLASS (or _SHORT with a 16-bit short code, or _INHERITED to answer the
+// parent's code) in its source. It overrides Load/Store as a pair, each calling the parent's first,
+// and CopyFieldsTo (with NewCopyTarget when construction takes arguments) for the deep copy. Its
+// folder's registration function (one per folder) registers it, and RegisterAllClasses calls those
+// in the layer order. No static initialiser registers anything; a code registered twice for two
+// classes stops start-up.
+//
+// Loading makes an empty object through the class's factory and runs its virtual Load on it: the
+// Load operations take the place of load constructors.
 #include <QString>
 #include <cstdint>
 #include <type_traits>

@@ -2,6 +2,8 @@
 // Calls of the base units into units that are linked in above them: the message window, the last
 // check result, the formula evaluators, the program's caption and the window system. Each of those units installs its hook at start-up;
 // until then the least behaviour applies (nothing shown, nothing recorded, plain numbers only).
+// RegisterLibClasses installs the library's own: InstallFormulaHooks, InstallMessageBoxHooks and
+// InstallCheckResultHooks.
 #include <QFont>
 #include <QString>
 #include <QVariantList>

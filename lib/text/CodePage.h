@@ -1,5 +1,6 @@
 #pragma once
-// 8-bit text of the program: code page 1250 (Central European).
+// 8-bit text of the program: code page 1250 (Central European), through a table made once from the
+// C library's iconv.
 #include <QByteArray>
 #include <QString>
 

@@ -1,7 +1,8 @@
 #pragma once
 // The one collator of the program: every sort and every comparison of texts that follows the
 // language's order uses it. The program's texts are German, so it collates German (Germany),
-// whatever the user's locale; one instance per thread and case sensitivity.
+// whatever the user's locale; one instance per thread and case sensitivity. Tests take their
+// expected orders from it.
 #include <QCollator>
 
 #include <string>

@@ -53,7 +53,8 @@ protected:
 // the answer is Undefined, so a source that reads the field itself cannot recurse; the bit is
 // cleared afterwards, also after a failure.
 template <class T, class F> T GuardedFieldDefault(TCustomQXField &field, const T &undefined, F &&compute);
-// The guarded default; a defined result shows in the default-value colour.
+// The guarded default, through which every field family computes its default value; a defined
+// result shows in the default-value colour.
 template <class T, class F, class D>
 T ComputeFieldDefault(TCustomQXField &field, const T &undefined, F &&compute, D &&isDefined);
 

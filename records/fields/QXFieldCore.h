@@ -1,6 +1,15 @@
 #pragma once
 // The base of every value field: caption, hint, units, colours, flags, widths, keys, events and
 // the typed value protocol that the field families override.
+//
+// Every family (formula and numeric bases, floats, strings and labels, Booleans, integers, look-ups)
+// derives from here and comes in up to three bindings: event fields ask handlers, data fields keep
+// the value themselves, property fields read and write a published property of the record's current
+// item by name. Properties that fields publish are Q_PROPERTYs under their stored names, so
+// inheritance from a source field copies the properties two fields share through the meta-object.
+// Help and pull-down reach windows that live higher up through hooks (the field help windows, the
+// look-up list opener) and the catalogue's window calls; with no window layer installed they show
+// nothing and answer false.
 #include "records/fields/QXField.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/FieldCatalogue.h"
@@ -278,8 +287,10 @@ public:
     QString ReplacePlaceholders(const QString &text);
 
     // ---- stored values
-    // Reads one tagged value. A stream failure passes on; a value the field refuses is dropped
-    // and reported to the current errors writer.
+    // Reads one tagged value. The whole payload is read before the value is set: a stream failure
+    // passes on to the caller of the load, while a value the field refuses is dropped and reported
+    // to the current errors writer (text 331431, naming the stored text, the field and the record),
+    // so the file still loads and the field-value list stays in step.
     virtual void ReadValue(TObjectStream &stream);
     virtual void WriteValue(TObjectStream &stream);
     virtual void WriteResultValue(TObjectStream &stream);

@@ -2,7 +2,10 @@
 // Records groups: a record made of other records, possibly of other data modules and possibly
 // groups themselves (expanded in place). Tables bound to a group show the fields of all members
 // side by side and their lines one under the other. Also the resolution of member names
-// ("Owner.Name") after all data modules exist, shared with the field groups.
+// ("Owner.Name") after all data modules exist, shared with the field groups: data modules and forms
+// register themselves (RegisterGlobalComponent) so that the names resolve, and the start-up resolves
+// the pending groups once every module exists. A name that finds nothing is logged (text 3761,
+// category "zrg.groups"); a group that would contain itself raises ERecursiveGroup (text 3760).
 #include "records/record/QXDBRecord.h"
 
 #include <QStringList>

@@ -2,6 +2,8 @@
 // Combo boxes and list boxes filled from a look-up: one line per entry (its caption, IdStr or Id
 // with its glyph or picture), disabled entries greyed. The combo box offers the look-up's edit
 // entry as its last line, which opens the look-up's item editor and then restores the selection.
+// They are a QComboBox and a QListWidget with item delegates, derived from Qt directly because the
+// controls' own box bases lie in a higher layer.
 #include "records/lookups/LookUp.h"
 
 #include <QComboBox>

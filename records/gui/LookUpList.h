@@ -3,6 +3,13 @@
 // entry that follows the mouse and the keyboard. A placed list lives on its window; a pop-up list
 // opens next to a control or at a screen rectangle, routes the application's keys and clicks to
 // itself while it is open and frees itself when it closes.
+//
+// A pop-up is a frameless tool window that never takes the focus; at most one is open. While it is
+// open an application event filter routes input: keys go to the pop-up (Shift and Ctrl pass), clicks
+// inside reach it, a left click elsewhere closes it and still reaches its window, other mouse input
+// elsewhere is dropped, and the activation of another window of the program, or the program losing
+// the activation, closes it. A pop-up closes by hiding and deleting itself later; a temporary look-up
+// (FreeWithList) is its child. The look-up draws and measures single entries itself.
 #include "records/gui/LookUpListLayout.h"
 #include "records/lookups/LookUp.h"
 

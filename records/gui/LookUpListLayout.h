@@ -1,6 +1,7 @@
 #pragma once
 // The geometry of look-up lists as plain functions: cell sizes and margins, cell rectangles, hit
-// tests, the columns and size of pop-ups and their placement on the screen.
+// tests, the columns and size of pop-ups and their placement on the screen. Tests call them without
+// a window.
 #include "records/lookups/LookUp.h"
 
 #include <QPoint>

@@ -1,6 +1,7 @@
 #pragma once
 // Where look-ups open their pop-up lists: the window layer of the records installs the look-up
-// list as the opener at start-up; until then a look-up opens nothing.
+// list as the opener at start-up (InstallLookUpLists, called by RegisterRecordsWindows); until then
+// a look-up opens nothing.
 #include "records/lookups/LookUp.h"
 
 #include <QPointer>

@@ -1,7 +1,8 @@
 #pragma once
 // Look-ups filled from the system: installed font faces, font styles, font sizes, the installed
 // printers and the paper sizes and trays of one printer. Fonts and printers come from sources
-// that tests can replace; the window layer installs the printers of the print system.
+// that tests can replace; the window layer installs the printers of the print system
+// (InstallPrinterSource).
 #include "records/lookups/LookUp.h"
 
 #include <QList>

@@ -2,6 +2,9 @@
 // What every data-bound control shares: the field it shows, its entry in that field's list of
 // controls, the hint that refers to the field, and the refresh and edit operations the field calls.
 // Concrete controls (edits, check boxes, labels, ...) derive from a widget and from this class.
+// A refresh never writes back: a control that stored its text on change would otherwise store the
+// field's display text or default as its own value. A field that is freed releases each control and
+// then calls FieldFreed, so no refresh reaches the dying field.
 #include <QPointer>
 #include <QString>
 

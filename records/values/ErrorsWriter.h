@@ -6,7 +6,16 @@
 // The references of a diagnostic: Ref1 the item concerned (-1 none), Ref2 the row or position of
 // a sub-item (-1 none for field errors), Ref3 the key of the field that raised it, Ref4 the
 // caller's number. A field error of a check for another item (CheckItemValue) carries that item's
-// four numbers in Ref1 to Ref4 instead.
+// four numbers in Ref1 to Ref4 instead. The writer's CurrentItemIdent and CurrentRow are its
+// Ref1Override and Ref2Override. The cause of a field error (the last check result) takes its
+// parameters from the ends of the parameter lists, so a caller's unconsumed texts never shift it;
+// the out-of-range cause reads the entered number as its first real.
+//
+// Checks (CheckItem, CheckItemResults, CheckBy, and TErrorsWriterScope for a bracket of one's own)
+// make their writer current, set InCheck and restore both on every exit. The program-wide start-up
+// writer is a TCalcErrorsWriter without a file. The program does not write ".zre" files itself (the
+// whole-project calculation collects its diagnostics in memory); the file writer is there for the
+// format and its tests.
 #include "lib/messages/CheckResult.h"
 #include "records/values/MsgLevels.h"
 
@@ -40,7 +49,8 @@ constexpr qint32 KNoErrorsNotice = 68826;
 constexpr qint32 KNoErrorsFileNotice = 265433;
 constexpr qint32 KNoImportErrorsNotice = 68827;
 
-// The diagnostics file: "ZRG--ERR2.00" (written) and "ZRG--ERR1.00" (still read).
+// The diagnostics file: "ZRG--ERR2.00" (written) and "ZRG--ERR1.00" (still read; its record has no
+// level byte and no Ref4).
 TFileVerInfo &ErrorsFileVerInfo();
 
 // ---- one diagnostic
@@ -270,6 +280,9 @@ private:
 
 // ---- program-wide state
 
+// The writer that checks of fields and records write to: the one made current (TErrorsWriterScope),
+// else the program-wide writer. Every diagnostic carries the field key, so GoToErrorItem finds the
+// field again.
 TCustomErrorsWriter *GetCurrentErrorsWriter();
 // Makes Writer current (none: the program-wide writer); answers the previous one.
 TCustomErrorsWriter *SetCurrentErrorsWriter(TCustomErrorsWriter *writer);

@@ -2,6 +2,10 @@
 // The field-value list: the block in which a record keeps its field values inside project,
 // catalogue, result and drawing streams. The record's members (defined
 // with the record): TCustomQXDBRecord::StoreFieldValues, LoadFieldValues and their variants.
+//
+// The block: a 32-bit count, checked against the bytes left before it is used, then per value the
+// field's name id, a tag byte and the payload. Readers match a value by position, then by name id,
+// and skip by its tag what they cannot place.
 #include <QtGlobal>
 
 class TObjectStream;

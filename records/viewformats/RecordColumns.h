@@ -3,7 +3,8 @@
 // record operations over them: widths and their fitting to a total width, layout copies,
 // comparison of two items by one field, texts over the fields. The operations are members of
 // TCustomQXDBRecord, defined with the record (records/record/QXDBRecord.cpp); here stays the
-// sort and format dialog.
+// sort and format dialog. The lists are built lazily and dropped when the fields, the record's
+// Visible or its format change.
 #include <QList>
 #include <QString>
 #include <optional>

@@ -3,6 +3,12 @@
 // headers) are visible on which output device. Owners build the trees in code; only the states of
 // the nodes are stored, each under the CRC-32 of its node's key path, so that a stored state finds
 // its node again in a tree that gained or lost nodes since.
+//
+// A node is owned by its component; only the link children a node adds itself (AddLink) are freed
+// with it, and a freed node clears every link that stands for it. Stored states are a list with end
+// positions, one entry per node: readers check the count against the bytes left and every end
+// position against the entry's start and the stream size (EObjectStream -20/-24), so a damaged
+// list cannot loop or read past its data.
 #include "lib/items/TreeItems.h"
 
 #include <QObject>

@@ -3,7 +3,9 @@
 // in tree lists. R_ItemVisility stores a visibility node's six device switches as Boolean
 // fields bound to the node's properties IVAll to IVNo; R_Label shows label nodes. The module also
 // holds the records of the page layout and of a table's sort key, which the format and sort
-// dialogs edit.
+// dialogs edit. The sort-key look-up is filled from whatever the record is linked to through
+// TSortColumnsSource, so records never include the tables; help and pull-down of PF_CompareKey
+// refill LUp_TabColumnsPullDown and drop it down at the calling control.
 #include "records/fields/QXFieldCore.h"
 
 #include <QImage>

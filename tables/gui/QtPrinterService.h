@@ -1,5 +1,6 @@
 #pragma once
-// The printer service over the system's printers (Qt print support).
+// The printer service over the system's printers (Qt print support); RegisterTablesWindows installs
+// it, tests install a fake instead.
 #include "tables/PageLayOut.h"
 
 #include <memory>

@@ -1,7 +1,13 @@
 #pragma once
 // The table window: shows a table model as a grid of fixed-width character columns under its
 // header lines, keeps a current cell and a rectangular selection, places the in-cell editor over
-// the current cell and writes edited text back through the model.
+// the current cell and writes edited text back through the model. Edit actions reach it as
+// ExecuteCommand; the window and its in-cell editor take the shared pop-up container PMC_Tab.
+//
+// Pasting reads every cell as a view of the clipboard text up to its next TAB, CR, NUL or
+// separator, so a paste takes time linear in the text. A paste stops with text 3198 at the row limit
+// and with text 3157 at the first cell past the table's columns (the cells of its header line or of
+// the row's line, at most 256), so a line of 100,000 cells ends at once.
 #include "controls/gui/Window.h"
 #include "tables/TabData.h"
 #include "tables/TabUndo.h"

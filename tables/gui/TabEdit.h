@@ -1,6 +1,9 @@
 #pragma once
 // The in-cell editor of the table window: its own fixed-capacity text buffer, selection, caret
-// and horizontal scroll offset; navigation keys and table commands go to the window.
+// and horizontal scroll offset; navigation keys and table commands go to the window. It types
+// one-line text itself and hands a block (TAB, CR, LF or the separator) to its window as a queued
+// paste command, which the window takes although the editor has the focus. It enables the pop-up
+// items "Cut", "Copy", "Paste", "Del", "Vars" and "Sep" by name.
 #include "tables/TabData.h"
 
 #include <QPointer>

@@ -1,7 +1,10 @@
 #pragma once
 // The table format dialog: the table's view format in the view-format editor, one column per
 // output device; it stays open beside the table and applies every change at once. At most one
-// is open in the program.
+// is open in the program. The table opens it (and the modal sort dialog) through its dialog hooks,
+// which RegisterTablesWindows fills. The editor leaves out nodes hidden in the dialog and lets nodes
+// marked iv_DontAddSelf lend their place to their children; it shows only the device columns the
+// view-format module shows.
 #include "controls/gui/BarForm.h"
 
 #include <QPointer>
