@@ -1,0 +1,150 @@
+#include "underfloor/DMCatBCMatLam.h"
+
+#include "catalogue/CustomCat.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/text/TextHelpers.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/FileVerInfo.h"
+#include "underfloor/CatBCAirLayers.h"
+
+#include <QDir>
+#include <QPointer>
+
+namespace {
+constexpr qint32 KTextLambdaOrder = 460678;
+constexpr double KTolerance = 0.00001;
+constexpr double KStillAirDelta = 720;
+constexpr double KMaxMi = 9999999;
+
+QPointer<TDM_CatBCMatLam> &CurrentModule()
+{
+    static QPointer<TDM_CatBCMatLam> module;
+    return module;
+}
+} // namespace
+
+TFileVerInfo &CatBCMatLamVerInfo()
+{
+    static TFileVerInfo info({QStringLiteral("MERCDMLA1.61"), QStringLiteral("MERCDMLA1.60")});
+    return info;
+}
+
+TDM_CatBCMatLam *DM_CatBCMatLam() { return CurrentModule().data(); }
+
+TDM_CatBCMatLam::TDM_CatBCMatLam(QObject *owner)
+    : TDM_CustomDatCat(owner)
+{
+    setObjectName(QStringLiteral("DM_CatBCMatLam"));
+    const QString caption = QStringLiteral("Katalog homogener Materialien");
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
+        cat->SetCaption(caption);
+        cat->SetId(10);
+        cat->SetFileName(QStringLiteral("Materialy_Lambda.mla"));
+        cat->SetAllowDuplicates(false);
+    }
+    Cat()->setObjectName(QStringLiteral("Cat"));
+    IndCat()->setObjectName(QStringLiteral("IndCat"));
+    CatWP = new TCat(this);
+    CatWP->setObjectName(QStringLiteral("CatWP"));
+    CatWP->SetCaption(QStringLiteral("Luftschichtenkatalog"));
+    const QString pictures = QStringLiteral("Katalog homogener Materialien - Bilder");
+    CatPictures = new TCat(this);
+    IndCatPictures = new TIndCat(this);
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(CatPictures), static_cast<TCustomCat *>(IndCatPictures)}) {
+        cat->SetCaption(pictures);
+        cat->SetId(121);
+        cat->SetFileName(QStringLiteral("Materialy_Obrazki.sbl"));
+    }
+    CatPictures->setObjectName(QStringLiteral("CatPictures"));
+    IndCatPictures->setObjectName(QStringLiteral("IndCatPictures"));
+    CatPictures->SetIndCat(IndCatPictures);
+    Cat()->SetPicturesCat(CatPictures);
+    IndCat()->SetPicturesCat(CatPictures);
+    CurrentModule() = this;
+    DataModuleCreate();
+    Cat()->SetMaxSymbolLength(10);
+}
+
+TDM_CatBCMatLam::~TDM_CatBCMatLam()
+{
+    if (CurrentModule() == this)
+        CurrentModule() = nullptr;
+}
+
+TFileVerInfo &TDM_CatBCMatLam::GetFileVerInfo() const { return CatBCMatLamVerInfo(); }
+
+void TDM_CatBCMatLam::LoadCatalogue(bool sorted, bool, bool pictures)
+{
+    if (Cat()->NeedsLoading()) {
+        TDM_CustomDatCat::LoadCatalogue(sorted);
+        // The air layers are the program's own: any stored copy gives way to fresh ones.
+        for (qint32 i = Cat()->GetCount() - 1; i >= 0; --i)
+            if (auto *material = dynamic_cast<TCatBCMatItem0 *>(Cat()->GetCatItem(i)); material && material->IsAirLayer())
+                Cat()->DeleteItem(material);
+        for (TCatItem *air : {static_cast<TCatItem *>(new TCatBCMatWPItem()),
+                              static_cast<TCatItem *>(new TCatBCMatWPSWItem()),
+                              static_cast<TCatItem *>(new TCatBCMatWPDWItem())})
+            if (Cat()->AddItem(air, false) < 0)
+                delete air;
+    } else {
+        IndCat()->Clear(false);
+    }
+    if (pictures)
+        LoadPictureCatalogue();
+}
+
+void TDM_CatBCMatLam::LoadPictureCatalogue()
+{
+    IndCatPictures->Clear(false);
+    if (!CatPictures->NeedsLoading())
+        return;
+    // Pictures load quietly; the block catalogue's signatures come with the drawings.
+    const QString file = QDir(CatalogueDataFolder()).filePath(CatPictures->GetFileName());
+    if (!QFile::exists(file))
+        return;
+    CatPictures->LoadFromFile(file, &StandardFileVerInfo(), false, false);
+    CatPictures->SetFileName(QStringLiteral("Materialy_Obrazki.sbl"));
+    CatPictures->RefreshIndex();
+}
+
+TCatBCMatItem0 *TDM_CatBCMatLam::FindMaterialBySymbol(const QString &symbol) const
+{
+    return dynamic_cast<TCatBCMatItem0 *>(Cat()->FindBySymbol(symbol, true));
+}
+
+TCatBCMatItem0 *TDM_CatBCMatLam::FindMaterialByDisplaySymbol(const QString &symbol) const
+{
+    return dynamic_cast<TCatBCMatItem0 *>(Cat()->FindByDisplaySymbol(symbol, true));
+}
+
+bool CheckHomogeneousLambdas(double lamSW, double lamW, bool report)
+{
+    if (IsUndefinedReal(lamW))
+        lamW = lamSW;
+    if (!IsUndefinedReal(lamSW) && !IsUndefinedReal(lamW) && lamSW - lamW > KTolerance) {
+        TCheckResult &check = LastCheckResult();
+        check.SetMessage(vkFloat, KTextLambdaOrder, {lamSW, lamW});
+        check.Failed = true;
+        if (report)
+            ReportCheckResult();
+        return false;
+    }
+    ClearCheckResult();
+    return true;
+}
+
+double VapourFactorOfDelta(double delta)
+{
+    if (IsUndefinedReal(delta))
+        return UndefReal;
+    return delta > KStillAirDelta / KMaxMi ? KStillAirDelta / delta : KMaxMi;
+}
+
+double DeltaOfVapourFactor(double mi)
+{
+    if (IsUndefinedReal(mi))
+        return UndefReal;
+    if (mi <= 1e-12 || mi >= KMaxMi)
+        return KStillAirDelta / KMaxMi;
+    return KStillAirDelta / mi;
+}
