@@ -3,6 +3,9 @@
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/text/TextHelpers.h"
+#include "project/PartFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/record/QXDBRecord.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "underfloor/CatBCAirLayers.h"
@@ -15,6 +18,30 @@ constexpr qint32 KTextLambdaOrder = 460678;
 constexpr double KTolerance = 0.00001;
 constexpr double KStillAirDelta = 720;
 constexpr double KMaxMi = 9999999;
+
+TPropertyFloatField *ValueField(TDM_CustomDatCat *module, const char *name, const QString &caption,
+                                const char *value, const char *defaultValue, double min, double max, int decimals)
+{
+    auto *field = NewPartField<TPropertyFloatField>(module, module->R_CatItem(), name, caption);
+    field->SetValuePropertyName(QString::fromLatin1(value));
+    if (defaultValue)
+        field->SetDefaultValuePropertyName(QString::fromLatin1(defaultValue));
+    field->SetMinValue(min);
+    field->SetMaxValue(max);
+    field->SetNumFp(decimals);
+    return field;
+}
+
+// The number a field's text gives (either decimal separator); undefined for a blank text.
+double TextValue(const QString &text)
+{
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    double value = UndefReal;
+    if (plain.isEmpty() || !TryPlainTextToReal(plain, value))
+        return UndefReal;
+    return value;
+}
 
 QPointer<TDM_CatBCMatLam> &CurrentModule()
 {
@@ -60,6 +87,42 @@ TDM_CatBCMatLam::TDM_CatBCMatLam(QObject *owner)
     CatPictures->SetIndCat(IndCatPictures);
     Cat()->SetPicturesCat(CatPictures);
     IndCat()->SetPicturesCat(CatPictures);
+
+    PF_LamSW = ValueField(this, "PF_LamSW",
+                          QStringLiteral("Wärmeleitfähigkeit !^l !~ bei mittelfeuchten Bedingungen"), "LamSW", nullptr, 0.02,
+                          400, 3);
+    PF_LamW = ValueField(this, "PF_LamW", QStringLiteral("Wärmeleitfähigkeit !^l !~ bei feuchten Bedingungen"),
+                         "D_LamW", "LamW", 0.02, 400, 3);
+    PF_LamW->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                  quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = field->CheckTextByType(text, strict, showErrMsg);
+        if (result != 0)
+            return;
+        const double lamW = TextValue(text);
+        if (!IsUndefinedReal(lamW) && !CheckHomogeneousLambdas(PF_LamSW->GetAsFloat(), lamW, showErrMsg))
+            result = ckCustomMessage;
+    };
+    PF_DeltaSW = ValueField(this, "PF_DeltaSW",
+                            QStringLiteral("Diffusionskoeffizient des Wasserdampfs !^d!~ bei mittelfeuchten Bedingungen"),
+                            "DeltaSW", nullptr, 0.00001, 2000, 5);
+    PF_DeltaW = ValueField(this, "PF_DeltaW",
+                           QStringLiteral("Diffusionskoeffizient des Wasserdampfs !^d!~ bei feuchten Bedingungen"),
+                           "D_DeltaW", "DeltaW", 0.00001, 2000, 5);
+    const auto factorField = [this](const char *name, const QString &caption, TPropertyFloatField *delta) {
+        auto *field = NewPartField<TEventFloatField>(this, R_CatItem(), name, caption);
+        field->OnGetValue = [delta](TCustomQXField *, double &value) { value = VapourFactorOfDelta(delta->GetAsFloat()); };
+        field->OnSetValue = [delta](TCustomQXField *, double value) { delta->SetAsFloat(DeltaOfVapourFactor(value)); };
+        return field;
+    };
+    PF_MiSW = factorField("PF_MiSW",
+                          QStringLiteral("Faktor des Diffusionswiderstands des Wasserdampfs !^m!~ bei mittelfeuchten Bedingungen"),
+                          PF_DeltaSW);
+    PF_MiW = factorField("PF_MiW",
+                         QStringLiteral("Faktor des Diffusionswiderstands des Wasserdampfs !^m!~ bei feuchten Bedingungen"),
+                         PF_DeltaW);
+    PF_D = ValueField(this, "PF_D", QStringLiteral("Vorgegebene Stärke d"), "D", nullptr, 0.0001, 10, 4);
+
     CurrentModule() = this;
     DataModuleCreate();
     Cat()->SetMaxSymbolLength(10);

@@ -7,7 +7,9 @@
 
 class TCatBCMatItem0;
 class TCat;
+class TEventFloatField;
 class TIndCat;
+class TPropertyFloatField;
 
 class TDM_CatBCMatLam : public TDM_CustomDatCat {
     Q_OBJECT
@@ -26,6 +28,16 @@ public:
 
     TCatBCMatItem0 *FindMaterialBySymbol(const QString &symbol) const;
     TCatBCMatItem0 *FindMaterialByDisplaySymbol(const QString &symbol) const;
+
+    // The value fields of the item record R_CatItem: conductivities (the humid one checked against
+    // the medium-humid one), permeabilities and the vapour resistance factors over them.
+    TPropertyFloatField *PF_LamSW = nullptr;
+    TPropertyFloatField *PF_LamW = nullptr;
+    TPropertyFloatField *PF_DeltaSW = nullptr;
+    TPropertyFloatField *PF_DeltaW = nullptr;
+    TEventFloatField *PF_MiSW = nullptr;
+    TEventFloatField *PF_MiW = nullptr;
+    TPropertyFloatField *PF_D = nullptr;
 
     TCat *CatWP = nullptr;
     TCat *CatPictures = nullptr;

@@ -5,6 +5,9 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/text/TextHelpers.h"
+#include "project/PartFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/record/QXDBRecord.h"
 #include "underfloor/CatBCMatItems.h"
 
 #include <QPointer>
@@ -12,6 +15,29 @@
 namespace {
 constexpr qint32 KTextResistanceOrder = 460679;
 constexpr double KTolerance = 0.00001;
+
+TPropertyFloatField *ValueField(TDM_CustomDatCat *module, const char *name, const QString &caption,
+                                const char *value, const char *defaultValue, double min, double max, int decimals)
+{
+    auto *field = NewPartField<TPropertyFloatField>(module, module->R_CatItem(), name, caption);
+    field->SetValuePropertyName(QString::fromLatin1(value));
+    if (defaultValue)
+        field->SetDefaultValuePropertyName(QString::fromLatin1(defaultValue));
+    field->SetMinValue(min);
+    field->SetMaxValue(max);
+    field->SetNumFp(decimals);
+    return field;
+}
+
+double TextValue(const QString &text)
+{
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    double value = UndefReal;
+    if (plain.isEmpty() || !TryPlainTextToReal(plain, value))
+        return UndefReal;
+    return value;
+}
 
 QPointer<TDM_CatBCMatR> &CurrentModule()
 {
@@ -40,6 +66,28 @@ TDM_CatBCMatR::TDM_CatBCMatR(QObject *owner)
     }
     Cat()->setObjectName(QStringLiteral("Cat"));
     IndCat()->setObjectName(QStringLiteral("IndCat"));
+
+    PF_RSW = ValueField(this, "PF_RSW", QStringLiteral("Wärmeleitwiderstand R bei mittelfeuchten Bedingungen"), "RSW",
+                        nullptr, 0.001, 99, 3);
+    PF_RW = ValueField(this, "PF_RW", QStringLiteral("Wärmeleitwiderstand R bei feuchten Bedingungen"), "D_RW", "RW",
+                       0.001, 99, 3);
+    PF_RW->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text, quint8 &result,
+                                bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = field->CheckTextByType(text, strict, showErrMsg);
+        if (result != 0)
+            return;
+        const double rW = TextValue(text);
+        if (!IsUndefinedReal(rW) && !CheckInhomogeneousResistances(PF_RSW->GetAsFloat(), rW, showErrMsg))
+            result = ckCustomMessage;
+    };
+    PF_RpSW = ValueField(this, "PF_RpSW",
+                         QStringLiteral("Diffusionswiderstand des Wasserdampfs Z bei mittelfeuchten Bedingungen"), "RPSW",
+                         nullptr, 0, -1, 3);
+    PF_RpW = ValueField(this, "PF_RpW", QStringLiteral("Diffusionswiderstand des Wasserdampfs Z bei feuchten Bedingungen"),
+                        "D_RPW", "RPW", 0, -1, 3);
+    PF_D = ValueField(this, "PF_D", QStringLiteral("Schichtstärke"), "D", nullptr, 0.0001, 9, 4);
+
     CurrentModule() = this;
     DataModuleCreate();
     Cat()->SetMaxSymbolLength(10);

@@ -4,6 +4,7 @@
 #include "catalogue/CatDataModule.h"
 
 class TCatBCMatItem0;
+class TPropertyFloatField;
 
 class TDM_CatBCMatR : public TDM_CustomDatCat {
     Q_OBJECT
@@ -19,6 +20,14 @@ public:
 
     TCatBCMatItem0 *FindMaterialBySymbol(const QString &symbol) const;
     TCatBCMatItem0 *FindMaterialByDisplaySymbol(const QString &symbol) const;
+
+    // The value fields of the item record R_CatItem (the humid resistance checked against the
+    // medium-humid one).
+    TPropertyFloatField *PF_RSW = nullptr;
+    TPropertyFloatField *PF_RW = nullptr;
+    TPropertyFloatField *PF_RpSW = nullptr;
+    TPropertyFloatField *PF_RpW = nullptr;
+    TPropertyFloatField *PF_D = nullptr;
 };
 
 TFileVerInfo &CatBCMatRVerInfo();

@@ -8,6 +8,7 @@
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 #include "project/SimpleProjectParts.h"
+#include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/lookups/LookUpItems.h"
 #include "underfloor/CatBCAirLayers.h"
@@ -643,6 +644,37 @@ TEST_F(MaterialCataloguesTest, FindsSpanBothCatalogues)
     EXPECT_EQ(Mat->FindMaterial(QStringLiteral("NICHTDA")), nullptr);
 }
 
+TEST_F(MaterialCataloguesTest, ItemRecordChecksTheHumidValues)
+{
+    auto owned = Homogeneous(QStringLiteral("M"), 0.035);
+    TCatBCMatLamItem *item = owned.get();
+    ASSERT_GE(Lam->Cat()->AddItem(owned.release(), false), 0);
+    Lam->LinkCatItem(item);
+    EXPECT_DOUBLE_EQ(Lam->PF_LamW->GetAsFloat(), 0.035);
+    EXPECT_NE(Lam->PF_LamW->CheckText(QStringLiteral("0,03"), true, false), 0);
+    EXPECT_TRUE(LastCheckResult().GetText().startsWith(QStringLiteral("Der Lambda-Koeffizient")));
+    EXPECT_EQ(Lam->PF_LamW->CheckText(QStringLiteral("0,034995"), true, false), 0);
+    EXPECT_EQ(Lam->PF_LamW->CheckText(QStringLiteral("0,5"), true, false), 0);
+
+    // A humid vapour factor of 0 stores the permeability of the largest factor.
+    Lam->PF_MiW->SetAsFloat(0);
+    EXPECT_DOUBLE_EQ(item->GetD_DeltaW(), 720 / 9999999.0);
+    EXPECT_DOUBLE_EQ(Lam->PF_MiW->GetAsFloat(), 9999999);
+    Lam->PF_MiSW->SetAsFloat(36);
+    EXPECT_DOUBLE_EQ(item->GetDeltaSW(), 20);
+    Lam->PF_MiSW->SetAsFloat(U);
+    EXPECT_TRUE(IsUndefinedReal(item->GetDeltaSW()));
+    EXPECT_TRUE(IsUndefinedReal(Lam->PF_MiSW->GetAsFloat()));
+
+    auto ownedR = Inhomogeneous(QStringLiteral("R"), 0.5, U);
+    TCatBCMatRItem *layer = ownedR.get();
+    ASSERT_GE(R->Cat()->AddItem(ownedR.release(), false), 0);
+    R->LinkCatItem(layer);
+    EXPECT_NE(R->PF_RW->CheckText(QStringLiteral("0,6"), true, false), 0);
+    EXPECT_TRUE(LastCheckResult().GetText().startsWith(QStringLiteral("Schicht-Widerstand")));
+    EXPECT_EQ(R->PF_RW->CheckText(QStringLiteral("0,4"), true, false), 0);
+}
+
 TEST_F(MaterialCataloguesTest, LayerSymbolCheck)
 {
     LoadBoth();
@@ -736,6 +768,19 @@ TEST_F(LayerTest, LayerWithoutOwnerAsksForAnOuterWall)
     layer.GetR();
     EXPECT_EQ(spy.AskedType, 8);
     EXPECT_EQ(spy.AskedHumCond, 1);
+}
+
+TEST_F(LayerTest, CheckNeedsAKnownMaterialUnlessTheLayerIsEmpty)
+{
+    bool ok = false;
+    TCheckCounts counts;
+    EXPECT_TRUE(Layer(QStringLiteral("HOLZ"), QStringLiteral("0.05"))->CheckData(ok, counts));
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(Layer(QStringLiteral("NICHTDA"), QStringLiteral("0.05"))->CheckData(ok, counts));
+    EXPECT_EQ(LastCheckResult().Kind(), ckNoCatalogueItem);
+    TDatBCMatLayer empty;
+    EXPECT_TRUE(empty.CheckData(ok, counts));
+    EXPECT_FALSE(ok);
 }
 
 TEST_F(LayerTest, VapourValues)
