@@ -8,17 +8,33 @@
 #include "project/DMDat.h"
 #include "project/PartFields.h"
 #include "project/SimpleProjectParts.h"
+#include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/DMCatBCMatLam.h"
 #include "underfloor/DMCatBCMatR.h"
+#include "underfloor/DatBCMatLayer.h"
 
 namespace {
 constexpr qint64 TextMaterialsCatalogue = 67459; // "Baumaterialienkatalog"
 constexpr qint32 KDefaultUNorm = 1;
+const QString KCrLf = QStringLiteral("\r\n");
+
+TPropertyFloatField *LayerValue(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
+                                const char *property, const QString &units, int decimals)
+{
+    auto *field = NewPartField<TPropertyFloatField>(owner, record, name, caption);
+    field->SetValuePropertyName(QString::fromLatin1(property));
+    field->SetUnits(units);
+    field->SetNumFp(decimals);
+    field->SetCalculated(true);
+    field->SetReadOnly(true);
+    return field;
+}
 
 QPointer<TDM_CatBCMat> &CurrentModule()
 {
@@ -201,6 +217,56 @@ TDM_CatBCMat::TDM_CatBCMat(QObject *owner)
     };
     FinishPartRecord(R_Data);
 
+    R_MatLayer = NewPartRecord(this, "R_MatLayer");
+    PF_LayerSymbol = NewPartField<TPropertyStringField>(this, R_MatLayer, "PF_LayerSymbol", QStringLiteral("Symbol"));
+    PF_LayerSymbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
+    PF_LayerSymbol->SetDefaultValuePropertyName(QStringLiteral("DisplaySymbol"));
+    PF_LayerSymbol->SetMaxLength(100);
+    PF_LayerSymbol->OnCheckText = [this](TCustomQXField *, bool showErrMsg, bool, const QString &text, quint8 &result,
+                                         bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = CheckLayerSymbol(text, false, showErrMsg) ? 0 : quint8(LastCheckResult().Kind());
+    };
+    PF_LayerD = NewPartField<TPropertyFloatField>(this, R_MatLayer, "PF_LayerD", QStringLiteral("D"));
+    PF_LayerD->SetValuePropertyName(QStringLiteral("D_D"));
+    PF_LayerD->SetDefaultValuePropertyName(QStringLiteral("D"));
+    PF_LayerD->SetUnits(QStringLiteral("m"));
+    PF_LayerD->SetNumFp(4);
+    PF_LayerD->SetMinValue(0);
+    PF_LayerD->SetMaxValue(9.9999);
+    PF_LayerDescription = NewPartField<TPropertyStringField>(this, R_MatLayer, "PF_LayerDescription",
+                                                             QStringLiteral("Materialbeschreibung"));
+    PF_LayerDescription->SetValuePropertyName(QStringLiteral("Description"));
+    PF_LayerDescription->SetDefaultValuePropertyName(QStringLiteral("ModelDescription"));
+    PF_LayerDescription->SetMaxLength(40);
+    PF_LayerDescription->SetCalculated(true);
+    PF_LayerDescription->SetReadOnly(true);
+    PF_LayerLambda = LayerValue(this, R_MatLayer, "PF_LayerLambda", QStringLiteral("!^l"), "Lambda",
+                                QStringLiteral("W/(m·K)"), 3);
+    PF_LayerRo = LayerValue(this, R_MatLayer, "PF_LayerRo", QStringLiteral("!^r"), "Ro", QStringLiteral("kg/m!+3!="), 0);
+    PF_LayerCW = LayerValue(this, R_MatLayer, "PF_LayerCW", QStringLiteral("c!-p"), "CW", QStringLiteral("kJ/(kg·K)"), 3);
+    PF_LayerR = LayerValue(this, R_MatLayer, "PF_LayerR", QStringLiteral("R"), "R", QStringLiteral("m!+2!=·K/W"), 3);
+    PF_LayerRcor = LayerValue(this, R_MatLayer, "PF_LayerRcor", QStringLiteral("R!-cor"), "Rcor",
+                              QStringLiteral("m!+2!=·K/W"), 3);
+    PF_LayerDelta = LayerValue(this, R_MatLayer, "PF_LayerDelta", QStringLiteral("!^d"), "Delta",
+                               QStringLiteral("µg/(m·h·Pa)"), 2);
+    PF_LayerMi = NewPartField<TEventFloatField>(this, R_MatLayer, "PF_LayerMi", QStringLiteral("!^m"));
+    PF_LayerMi->SetNumFp(1);
+    PF_LayerMi->SetCalculated(true);
+    PF_LayerMi->SetReadOnly(true);
+    PF_LayerMi->OnGetValue = [this](TCustomQXField *, double &value) {
+        const double delta = PF_LayerDelta->GetAsFloat();
+        value = !IsUndefinedReal(delta) && delta > 0 ? 720 / delta : UndefReal;
+    };
+    PF_LayerRp = LayerValue(this, R_MatLayer, "PF_LayerRp", QStringLiteral("Z"), "Rp", QStringLiteral("m!+2!=·h·Pa/g"), 1);
+    PF_LayerRpcor = LayerValue(this, R_MatLayer, "PF_LayerRpcor", QStringLiteral("Z!-cor"), "Rpcor",
+                               QStringLiteral("m!+2!=·h·Pa/g"), 1);
+    PF_LayerRemarks = NewPartField<TPropertyStringField>(this, R_MatLayer, "PF_LayerRemarks", QStringLiteral("Bemerkungen"));
+    PF_LayerRemarks->SetValuePropertyName(QStringLiteral("D_Remarks"));
+    PF_LayerRemarks->SetDefaultValuePropertyName(QStringLiteral("Remarks"));
+    PF_LayerRemarks->SetMaxLength(512);
+    FinishPartRecord(R_MatLayer);
+
     CatForImportMatLam = new TCat(this);
     CatForImportMatLam->setObjectName(QStringLiteral("CatForImportMatLam"));
     CatForImportMatR = new TCat(this);
@@ -321,4 +387,27 @@ bool TDM_CatBCMat::CheckLayerSymbol(const QString &text, bool required, bool rep
     check.CatalogueName = LoadNumberedText(TextMaterialsCatalogue);
     check.FieldName = QStringLiteral("Symbol");
     return fail();
+}
+
+TStreamableObject *TDM_CatBCMat::GetCurrentLayer() const { return R_MatLayer->LinkedObject(); }
+
+QString TDM_CatBCMat::GetLayerHint(TDatBCMatLayer *layer)
+{
+    QString hint;
+    WithRecordItem(*R_MatLayer, layer, true, [&] {
+        hint = PF_LayerSymbol->GetCaption() + QStringLiteral("!_: !B") + PF_LayerSymbol->GetDisplayText() +
+               QStringLiteral("!b!_") + KCrLf;
+        hint += PF_LayerDescription->GetCaption() + QStringLiteral("!_: !B") + PF_LayerDescription->GetDisplayText() +
+                QStringLiteral("!b!_") + KCrLf + KCrLf;
+        QStringList values;
+        for (TCustomFloatField *field : {static_cast<TCustomFloatField *>(PF_LayerD), static_cast<TCustomFloatField *>(PF_LayerRo),
+                                         static_cast<TCustomFloatField *>(PF_LayerR), static_cast<TCustomFloatField *>(PF_LayerRcor)})
+            values.append(field->GetCaption() + QStringLiteral("!_: ") + field->GetDisplayText() + QLatin1Char(' ') +
+                          field->Units() + QStringLiteral("!_"));
+        hint += values.join(KCrLf);
+        const QString remarks = PF_LayerRemarks->GetDisplayText();
+        if (!remarks.isEmpty())
+            hint += KCrLf + PF_LayerRemarks->GetCaption() + QStringLiteral("!_: ") + remarks;
+    });
+    return hint;
 }

@@ -17,7 +17,12 @@ class TCat;
 class TCatBCMatItem;
 class TCatBCMatItem0;
 class TCatLookUp;
+class TDatBCMatLayer;
+class TEventFloatField;
 class TEventLookUpField;
+class TPropertyFloatField;
+class TPropertyStringField;
+class TStreamableObject;
 class TLookUp;
 class TQXDBRecord;
 
@@ -49,6 +54,30 @@ public:
     // Blank: fails (kind 1) when required, else passes; a known material passes and is added to
     // LUp_UsedMat; anything else fails with the not-in-catalogue result ("Baumaterialienkatalog").
     bool CheckLayerSymbol(const QString &text, bool required, bool report);
+
+    // ---- layers
+    // The hint of a layer from the fields of R_MatLayer (linked to it for the time of the call):
+    // symbol and description in bold, then thickness, density, resistance and corrected
+    // resistance with their units, then the remarks when there are any.
+    QString GetLayerHint(TDatBCMatLayer *layer);
+    // The object linked to R_MatLayer.
+    TStreamableObject *GetCurrentLayer() const;
+
+    // The layer record through which tables show layers.
+    TQXDBRecord *R_MatLayer = nullptr;
+    TPropertyStringField *PF_LayerSymbol = nullptr;
+    TPropertyFloatField *PF_LayerD = nullptr;
+    TPropertyStringField *PF_LayerDescription = nullptr;
+    TPropertyFloatField *PF_LayerLambda = nullptr;
+    TPropertyFloatField *PF_LayerRo = nullptr;
+    TPropertyFloatField *PF_LayerCW = nullptr;
+    TPropertyFloatField *PF_LayerR = nullptr;
+    TPropertyFloatField *PF_LayerRcor = nullptr;
+    TPropertyFloatField *PF_LayerDelta = nullptr;
+    TEventFloatField *PF_LayerMi = nullptr;
+    TPropertyFloatField *PF_LayerRp = nullptr;
+    TPropertyFloatField *PF_LayerRpcor = nullptr;
+    TPropertyStringField *PF_LayerRemarks = nullptr;
 
     TLookUp *LUp_MatTypes = nullptr;
     TLookUp *LUp_BCTypes = nullptr;

@@ -3,6 +3,7 @@
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
+#include "records/record/QXDBRecord.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/DMCatBCMat.h"
 
@@ -47,6 +48,12 @@ qint32 TDatBCMatLayer::GetHumCond() const
 }
 
 TLinesItem *TDatBCMatLayer::GetTreeParent() const { return GetOwnerItem(); }
+
+TCustomQXDBRecord *TDatBCMatLayer::GetLineRecord() const
+{
+    TDM_CatBCMat *module = DM_CatBCMat();
+    return module ? module->R_MatLayer : nullptr;
+}
 
 qint32 TDatBCMatLayer::IndexInList() const { return FLayerList ? FLayerList->IndexOf(this) : -1; }
 

@@ -101,6 +101,9 @@ public:
     QString GetCatSymbol() const override;
     qint32 GetState() const override;
     TLinesItem *GetTreeParent() const override;
+    // R_MatLayer of the partition-materials module; no tree record.
+    TCustomQXDBRecord *GetLineRecord() const override;
+    TCustomQXDBRecord *GetTreeRecord() const override { return nullptr; }
     TCustomDatModel *GetModel() const override { return FModel.get(); }
     void CreateModel() override;
     void FreeModel() override { FModel.reset(); }

@@ -10,6 +10,7 @@
 #include "project/SimpleProjectParts.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
 #include "records/lookups/LookUpItems.h"
 #include "underfloor/CatBCAirLayers.h"
 #include "underfloor/CatBCMatItems.h"
@@ -686,6 +687,10 @@ TEST_F(MaterialCataloguesTest, LayerSymbolCheck)
     EXPECT_EQ(LastCheckResult().Kind(), ckMissing);
     EXPECT_TRUE(Mat->CheckLayerSymbol(QStringLiteral(" "), false, false));
     EXPECT_TRUE(Mat->CheckLayerSymbol(QStringLiteral("luftsch"), true, false));
+    // The layer record's symbol field checks the same way.
+    EXPECT_NE(Mat->PF_LayerSymbol->CheckText(QStringLiteral("XYZ"), true, false), 0);
+    EXPECT_EQ(LastCheckResult().Kind(), ckNoCatalogueItem);
+    EXPECT_EQ(Mat->PF_LayerSymbol->CheckText(QStringLiteral("SB.LUFTSCH"), true, false), 0);
 }
 
 // A material that records what a layer asks it.
@@ -781,6 +786,24 @@ TEST_F(LayerTest, CheckNeedsAKnownMaterialUnlessTheLayerIsEmpty)
     TDatBCMatLayer empty;
     EXPECT_TRUE(empty.CheckData(ok, counts));
     EXPECT_FALSE(ok);
+}
+
+TEST_F(LayerTest, HintEndsWithTheCorrectedResistanceUnlessThereAreRemarks)
+{
+    auto layer = Layer(QStringLiteral("HOLZ"), QStringLiteral("0.05"));
+    TDatBCMatLayer other;
+    Mat->R_MatLayer->LinkObject(&other);
+    const QString hint = Mat->GetLayerHint(layer.get());
+    EXPECT_EQ(Mat->GetCurrentLayer(), &other);
+    EXPECT_TRUE(hint.startsWith(QStringLiteral("Symbol!_: !BHOLZ!b!_\r\nMaterialbeschreibung!_: !B"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("\r\n\r\nD!_: 0,0500 m!_\r\n"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("R!_: 0,250 m!+2!=·K/W!_"))) << hint.toStdString();
+    EXPECT_TRUE(hint.endsWith(QStringLiteral("!_"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("R!-cor!_: "))) << hint.toStdString();
+    layer->SetD_Remarks(QStringLiteral("Parkett"));
+    EXPECT_TRUE(Mat->GetLayerHint(layer.get()).endsWith(QStringLiteral("!_\r\nBemerkungen!_: Parkett")));
+    Mat->R_MatLayer->LinkObject(nullptr);
+    EXPECT_EQ(layer->GetLineRecord(), Mat->R_MatLayer);
 }
 
 TEST_F(LayerTest, VapourValues)
