@@ -125,7 +125,6 @@ TDM_CatBCMatLam::TDM_CatBCMatLam(QObject *owner)
 
     CurrentModule() = this;
     DataModuleCreate();
-    Cat()->SetMaxSymbolLength(10);
 }
 
 TDM_CatBCMatLam::~TDM_CatBCMatLam()

@@ -90,7 +90,6 @@ TDM_CatBCMatR::TDM_CatBCMatR(QObject *owner)
 
     CurrentModule() = this;
     DataModuleCreate();
-    Cat()->SetMaxSymbolLength(10);
 }
 
 TDM_CatBCMatR::~TDM_CatBCMatR()
