@@ -1,6 +1,10 @@
 #include "underfloor/UnderfloorRegistration.h"
 
+#include "lib/streams/StreamRegistry.h"
 #include "project/ProjectPartPlaces.h"
+#include "underfloor/CatBCAirLayers.h"
+#include "underfloor/CatBCMatItems.h"
+#include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadiators.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
 
@@ -11,4 +15,19 @@ void RegisterUnderfloorClasses()
                       [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatUFRadiatorsCommon(owner); });
     factories.Install(TProjectPartPlace::UFRadiators,
                       [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatUFRadiators(owner); });
+    RegisterMaterialClasses();
+}
+
+void RegisterMaterialClasses()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterStreamClass<TCatBCMatLamItem>();
+    RegisterStreamClass<TCatBCMatRItem>();
+    RegisterStreamClass<TCatBCMatWPItem>();
+    RegisterStreamClass<TCatBCMatWPSWItem>();
+    RegisterStreamClass<TCatBCMatWPDWItem>();
+    RegisterStreamClass<TDatBCMatLayer>();
 }

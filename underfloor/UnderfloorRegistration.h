@@ -2,3 +2,5 @@
 // Start-up of the underfloor layer: the factories of its project parts. Called after
 // RegisterRoomsClasses.
 void RegisterUnderfloorClasses();
+// The stream classes of the building materials and layers (once; also for the fuzz targets).
+void RegisterMaterialClasses();

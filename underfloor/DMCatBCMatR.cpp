@@ -1,0 +1,129 @@
+#include "underfloor/DMCatBCMatR.h"
+
+#include "catalogue/CustomCat.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/text/TextHelpers.h"
+#include "project/PartFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/record/QXDBRecord.h"
+#include "underfloor/CatBCMatItems.h"
+
+#include <QPointer>
+
+namespace {
+constexpr qint32 KTextResistanceOrder = 460679;
+constexpr double KTolerance = 0.00001;
+
+TPropertyFloatField *ValueField(TDM_CustomDatCat *module, const char *name, const QString &caption,
+                                const char *value, const char *defaultValue, double min, double max, int decimals)
+{
+    auto *field = NewPartField<TPropertyFloatField>(module, module->R_CatItem(), name, caption);
+    field->SetValuePropertyName(QString::fromLatin1(value));
+    if (defaultValue)
+        field->SetDefaultValuePropertyName(QString::fromLatin1(defaultValue));
+    field->SetMinValue(min);
+    field->SetMaxValue(max);
+    field->SetNumFp(decimals);
+    return field;
+}
+
+double TextValue(const QString &text)
+{
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    double value = UndefReal;
+    if (plain.isEmpty() || !TryPlainTextToReal(plain, value))
+        return UndefReal;
+    return value;
+}
+
+QPointer<TDM_CatBCMatR> &CurrentModule()
+{
+    static QPointer<TDM_CatBCMatR> module;
+    return module;
+}
+} // namespace
+
+TFileVerInfo &CatBCMatRVerInfo()
+{
+    static TFileVerInfo info({QStringLiteral("MERCDMR1.61 "), QStringLiteral("MERCDMR1.60 ")});
+    return info;
+}
+
+TDM_CatBCMatR *DM_CatBCMatR() { return CurrentModule().data(); }
+
+TDM_CatBCMatR::TDM_CatBCMatR(QObject *owner)
+    : TDM_CustomDatCat(owner)
+{
+    setObjectName(QStringLiteral("DM_CatBCMatR"));
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
+        cat->SetCaption(QStringLiteral("Katalog inhomogener Schichten"));
+        cat->SetId(10);
+        cat->SetFileName(QStringLiteral("Materialy_R.mr"));
+        cat->SetAllowDuplicates(false);
+    }
+    Cat()->setObjectName(QStringLiteral("Cat"));
+    IndCat()->setObjectName(QStringLiteral("IndCat"));
+
+    PF_RSW = ValueField(this, "PF_RSW", QStringLiteral("Wärmeleitwiderstand R bei mittelfeuchten Bedingungen"), "RSW",
+                        nullptr, 0.001, 99, 3);
+    PF_RW = ValueField(this, "PF_RW", QStringLiteral("Wärmeleitwiderstand R bei feuchten Bedingungen"), "D_RW", "RW",
+                       0.001, 99, 3);
+    PF_RW->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text, quint8 &result,
+                                bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = field->CheckTextByType(text, strict, showErrMsg);
+        if (result != 0)
+            return;
+        const double rW = TextValue(text);
+        if (!IsUndefinedReal(rW) && !CheckInhomogeneousResistances(PF_RSW->GetAsFloat(), rW, showErrMsg))
+            result = ckCustomMessage;
+    };
+    PF_RpSW = ValueField(this, "PF_RpSW",
+                         QStringLiteral("Diffusionswiderstand des Wasserdampfs Z bei mittelfeuchten Bedingungen"), "RPSW",
+                         nullptr, 0, -1, 3);
+    PF_RpW = ValueField(this, "PF_RpW", QStringLiteral("Diffusionswiderstand des Wasserdampfs Z bei feuchten Bedingungen"),
+                        "D_RPW", "RPW", 0, -1, 3);
+    PF_D = ValueField(this, "PF_D", QStringLiteral("Schichtstärke"), "D", nullptr, 0.0001, 9, 4);
+
+    CurrentModule() = this;
+    DataModuleCreate();
+}
+
+TDM_CatBCMatR::~TDM_CatBCMatR()
+{
+    if (CurrentModule() == this)
+        CurrentModule() = nullptr;
+}
+
+TFileVerInfo &TDM_CatBCMatR::GetFileVerInfo() const { return CatBCMatRVerInfo(); }
+
+void TDM_CatBCMatR::LoadCatalogue(bool sorted, bool, bool) { TDM_CustomDatCat::LoadCatalogue(sorted); }
+
+TCatBCMatItem0 *TDM_CatBCMatR::FindMaterialBySymbol(const QString &symbol) const
+{
+    return dynamic_cast<TCatBCMatItem0 *>(Cat()->FindBySymbol(symbol, true));
+}
+
+TCatBCMatItem0 *TDM_CatBCMatR::FindMaterialByDisplaySymbol(const QString &symbol) const
+{
+    return dynamic_cast<TCatBCMatItem0 *>(Cat()->FindByDisplaySymbol(symbol, true));
+}
+
+bool CheckInhomogeneousResistances(double rSW, double rW, bool report)
+{
+    if (IsUndefinedReal(rW))
+        rW = rSW;
+    if (!IsUndefinedReal(rSW) && !IsUndefinedReal(rW) && rW - rSW > KTolerance) {
+        TCheckResult &check = LastCheckResult();
+        check.SetMessage(vkFloat, KTextResistanceOrder, {rSW, rW});
+        check.Failed = true;
+        if (report)
+            ReportCheckResult();
+        return false;
+    }
+    ClearCheckResult();
+    return true;
+}
