@@ -337,7 +337,7 @@ bool TCatDztOrFittItem0::CheckSizeText(int end, const QString &text, bool show) 
 
 // ------------------------------------------------------------------ DN look-ups
 
-void TCatDztOrFittItem0::FillDnLookUp(TLookUp0 &lookUp, bool withStandard, bool withChoose) const
+void TCatDztOrFittItem0::FillDnLookUp(TLookUp &lookUp, bool withStandard, bool withChoose) const
 {
     lookUp.BeginUpdate();
     lookUp.Clear();
@@ -356,7 +356,7 @@ void TCatDztOrFittItem0::FillDnLookUp(TLookUp0 &lookUp, bool withStandard, bool 
     lookUp.EndUpdate();
 }
 
-void TCatDztOrFittItem0::FillDn2LookUp(TLookUp0 &lookUp, quint8 dn1, bool withChoose) const
+void TCatDztOrFittItem0::FillDn2LookUp(TLookUp &lookUp, quint8 dn1, bool withChoose) const
 {
     if (dn1 == KNoDn) {
         HookErrorBoxFmt(KNoFirstDnText, {GetDisplaySymbol()});
@@ -375,7 +375,7 @@ void TCatDztOrFittItem0::FillDn2LookUp(TLookUp0 &lookUp, quint8 dn1, bool withCh
     lookUp.EndUpdate();
 }
 
-void TCatDztOrFittItem0::FillDn3LookUp(TLookUp0 &lookUp, quint8 dn1, quint8 dn3, bool withChoose) const
+void TCatDztOrFittItem0::FillDn3LookUp(TLookUp &lookUp, quint8 dn1, quint8 dn3, bool withChoose) const
 {
     if (dn3 == KNoDn) {
         HookErrorBoxFmt(KNoFirstDnText, {GetDisplaySymbol()});

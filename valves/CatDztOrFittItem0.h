@@ -19,7 +19,7 @@
 class TCatPipeItem;
 class TCustomDatDztItem;
 class TDztDNItem0;
-class TLookUp0;
+class TLookUp;
 class TObjectCollection;
 class TAddFittItem;
 
@@ -386,11 +386,11 @@ public:
 
     // ---- look-ups of DNs for the catalogue editor
     // "Standard dn" and "Auswahl dn" rows when asked, then one row per DN of the set with a size.
-    void FillDnLookUp(TLookUp0 &lookUp, bool withStandard, bool withChoose) const;
+    void FillDnLookUp(TLookUp &lookUp, bool withStandard, bool withChoose) const;
     // The sizes of end 2 (end 3) for a DN of end 1 (of end 3 and end 1); error box 67660 with the
     // symbol and nothing filled when that DN is 255.
-    void FillDn2LookUp(TLookUp0 &lookUp, quint8 dn1, bool withChoose) const;
-    void FillDn3LookUp(TLookUp0 &lookUp, quint8 dn1, quint8 dn3, bool withChoose) const;
+    void FillDn2LookUp(TLookUp &lookUp, quint8 dn1, bool withChoose) const;
+    void FillDn3LookUp(TLookUp &lookUp, quint8 dn1, quint8 dn3, bool withChoose) const;
 
     // ---- what the catalogue pipe asks
     double GetKvAtDn(quint8 dn) const override { return GetKv(dn); }

@@ -9,6 +9,8 @@
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeEmbeddedCat.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "valves/AddFittItem.h"
 
 #include <cmath>
@@ -369,4 +371,39 @@ TEST(CatDztOrFittItem0, SelectionOptionsAndMaterials)
     item.SetTyp(1);
     item.Options = DztOpt::DontPutToMatSet;
     EXPECT_FALSE(item.GetAddToMat());
+}
+
+TEST(CatDztOrFittItem0, AnswersThePipeRunsDiameterSelection)
+{
+    TTestValveItem item(QStringLiteral("V"), 0xFF);
+    item.Options = DztOpt::CheckQrange | DztOpt::DNDown;
+    const TProjectValveEntry &entry = item;
+    EXPECT_TRUE(entry.ChecksFlowRanges());
+    EXPECT_TRUE(entry.SelectsDnDownwards());
+    EXPECT_TRUE(entry.Conn1UsesNominalDn());
+    EXPECT_EQ(entry.IndexOfSizeGroup(4), 4);
+    item.Conn[0] = 200;
+    EXPECT_EQ(entry.IndexOfSizeGroup(4), NominalToMetricIndex(4));
+    EXPECT_EQ(entry.DnIndexFor(6), 6);
+
+    const TPipeFittingItem &fitting = item;
+    item.Kv = {{3, 2.5}};
+    EXPECT_EQ(fitting.GetKvAtDn(3), 2.5);
+    EXPECT_EQ(fitting.NearestDnDown(9), 7);
+}
+
+TEST(CatDztOrFittItem0, DnLookUpsListTheSetAndRefuseAMissingFirstDn)
+{
+    TBoxCapture boxes;
+    TTestValveItem item(QStringLiteral("V"), (1u << 1) | (1u << 3));
+    TLookUp lookUp;
+    item.FillDnLookUp(lookUp, true, true);
+    ASSERT_EQ(lookUp.Count(), 4);
+    EXPECT_EQ(lookUp.GetItem(2)->GetIdStr(), QString::number(GetNominalDn(1)));
+    item.FillDn2LookUp(lookUp, 255, false);
+    EXPECT_EQ(boxes.Numbers, QList<qint64>{67660});
+    EXPECT_EQ(boxes.Args.first(), QVariantList{QStringLiteral("V")});
+    EXPECT_EQ(lookUp.Count(), 4); // nothing filled
+    item.FillDn2LookUp(lookUp, 3, false);
+    ASSERT_EQ(lookUp.Count(), 1);
 }

@@ -3,6 +3,7 @@
 
 #include "lib/streams/ObjectStream.h"
 #include "project/ProjectItemServices.h"
+#include "valves/DztRows.h"
 
 #include <cmath>
 
@@ -318,4 +319,34 @@ TEST_F(PlacedValve, ReceiverKvoThroughTheDrawingOwner)
     Services.Receiver = &receiver;
     EXPECT_EQ(Placed.GetReceiverKvo(), 0.8);
     ProjectItemServices().DrawnOwnerItem = savedOwner;
+}
+
+// ---------------------------------------------------------------------------- setting values
+
+TEST_F(PlacedValve, SettingValuesInterpolateBetweenPresetsAndFallBackOnTheDnRow)
+{
+    TKvPresetItem lower, upper;
+    lower.SetD_dPmax(10000);
+    upper.SetD_dPmax(30000);
+    TDztKvDNItem dnRow;
+    dnRow.SetD_dPmax(50000);
+    Valve.DnRows.insert(2, &dnRow);
+    Valve.Qmax.insert(2, 0.9);
+    Placed.Dn = 2;
+    EXPECT_EQ(Placed.GetPresetDpmax(), 50000.0); // no preset row: the DN row's
+    Placed.Row = &upper;
+    EXPECT_EQ(Placed.GetPresetDpmax(), 30000.0);
+    Placed.Row2 = &lower;
+    struct TCase {
+        double fraction, dpmax;
+    };
+    for (const TCase &c : {TCase{0, 10000}, TCase{1, 30000}, TCase{0.25, 15000}, TCase{UndefReal, 30000}}) {
+        Placed.Fraction = c.fraction;
+        EXPECT_DOUBLE_EQ(Placed.GetPresetDpmax(), c.dpmax) << c.fraction;
+    }
+    EXPECT_DOUBLE_EQ(Placed.GetPresetDpmaxkPa(), 30.0);
+    Placed.Fraction = 0.5;
+    lower.SetD_dPmax(UndefReal);
+    EXPECT_EQ(Placed.GetPresetDpmax(), 50000.0); // undefined on a row: the DN row's
+    EXPECT_EQ(Placed.GetPresetQmax(), 0.9);      // the catalogue item's at the DN
 }

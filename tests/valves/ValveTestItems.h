@@ -41,12 +41,16 @@ public:
     TObjectCollection *GetAddFittItems() const override { return AddFitts.get(); }
     bool IsPresetKvValve() const override { return PresetKv; }
     bool IsDpController() const override { return DpController; }
+    TDztDNItem0 *GetDnRowAt(quint8 dn) const override { return DnRows.value(dn); }
+    double GetQmax(quint8 dn, const TCustomDatDztItem *) const override { return Qmax.value(dn, UndefReal); }
 
     quint8 ConnCount = 1;
     std::array<qint32, 4> Conn{0, UndefInt, UndefInt, UndefInt};
     quint32 Options = 0, Options2 = 0, DnSet = 0;
     QMap<quint8, double> Kv;
     QMap<quint8, QString> CatSymbols;
+    QMap<quint8, TDztDNItem0 *> DnRows;
+    QMap<quint8, double> Qmax;
     double Price = UndefReal;
     bool PriceThrows = false;
     std::unique_ptr<TObjectCollection> AddFitts;
@@ -73,7 +77,12 @@ public:
     }
     TCustomDatInstItem *GetPipe() const override { return Pipe; }
     bool IsDnFixed() const override { return Fixed; }
+    TDztDNOrPresetItem0 *GetPresetRow() const override { return Row; }
+    TDztDNOrPresetItem0 *GetPresetRow2() const override { return Row2; }
+    double GetPresetFraction() const override { return Fraction; }
 
+    TDztDNOrPresetItem0 *Row = nullptr, *Row2 = nullptr;
+    double Fraction = UndefReal;
     quint8 Dn = 255;
     double Kv = UndefReal;
     QString Preset;
