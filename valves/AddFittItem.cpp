@@ -50,8 +50,7 @@ void TSymbolAndDztOrFittCatItemAndN::CopyFieldsTo(TStreamableObject &target)
 {
     TSymbolAndDztOrFittCatItem::CopyFieldsTo(target);
     auto &copy = static_cast<TSymbolAndDztOrFittCatItemAndN &>(target);
-    copy.FN = FN;
-    copy.FOwner = FOwner;
+    copy.FN = FN; // the owner links its own list again
 }
 
 // ------------------------------------------------------------------ TAddFittItem

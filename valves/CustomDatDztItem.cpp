@@ -2,6 +2,7 @@
 
 #include "lib/streams/ObjectStream.h"
 #include "pipes/CatPipeItem.h"
+#include "project/DatDnInstItem.h"
 #include "project/ProjectItemServices.h"
 #include "valves/CatDztOrFittItem0.h"
 #include "valves/DztRows.h"
@@ -356,6 +357,14 @@ double TCustomDatDztItem::GetReceiverKvo() const
         return UndefReal;
     auto *receiver = dynamic_cast<TCustomDatInstItem *>(owner);
     return receiver ? receiver->GetC_KvoPrim() : UndefReal;
+}
+
+TCustomDatDnInstItem *TCustomDatDztItem::GetPipeRun() const { return dynamic_cast<TCustomDatDnInstItem *>(GetPipe()); }
+
+TProjectPipe *TCustomDatDztItem::GetValvePipe() const
+{
+    TCustomDatInstItem *pipe = GetPipe();
+    return pipe ? pipe->GetCatPipe() : nullptr;
 }
 
 // ------------------------------------------------------------------ item protocol

@@ -10,8 +10,11 @@
 //
 // The many virtual operations introduced here answer "nothing" (255, undefined, empty, none); the
 // valves on pipe runs, the placed valves and manifolds and the selected fittings fill them.
+//
+// The item answers the diameter selection of the pipe run it sits on (TProjectValveOnPipe).
 #include "lib/numbers/UndefinedValues.h"
 #include "project/DatInstItem.h"
+#include "project/ProjectItemServices.h"
 #include "valves/CatDztOrFittItem0.h"
 
 class TCatPipeItem;
@@ -19,7 +22,7 @@ class TCustomLookUp;
 class TDztDNOrPresetItem0;
 class TDztDNItem0;
 
-class TCustomDatDztItem : public TCustomDatInstItem {
+class TCustomDatDztItem : public TCustomDatInstItem, public TProjectValveOnPipe {
     Q_GADGET
     ZRG_LINES_ITEM()
 public:
@@ -158,6 +161,13 @@ public:
     bool IsOnBuiltInManifold() const;
     // C_KvoPrim of the receiver that holds the item's first drawing object; undefined else.
     double GetReceiverKvo() const;
+
+    // ---- what the diameter selection of the pipe run asks: the run (GetPipe), the stored DN
+    // index, the run's catalogue pipe and the catalogue item
+    TCustomDatDnInstItem *GetPipeRun() const override;
+    quint8 GetOwnDnIndex() const override { return GetDnIndex(); }
+    TProjectPipe *GetValvePipe() const override;
+    TProjectValveEntry *GetValveEntry() const override { return GetCatItem(); }
 
     // ---- item protocol
     void Store(TObjectStream &stream) override;

@@ -2,6 +2,7 @@
 #include "ValveTestItems.h"
 
 #include "lib/streams/ObjectStream.h"
+#include "project/DatDnInstItem.h"
 #include "project/ProjectItemServices.h"
 #include "valves/DztRows.h"
 
@@ -157,6 +158,12 @@ TEST_F(PlacedValve, MaterialsAndPositionsWithoutElement)
     EXPECT_FALSE(manifold.GetFlags() & TCustomDatInstItem::KFlagNoElement);
     signal.SetNoElement(true);
     EXPECT_TRUE(signal.GetFlags() & TCustomDatInstItem::KFlagNoElement);
+
+    manifold.SetTyp(60);
+    EXPECT_FALSE(manifold.IsFittingKind());
+    TTestPlacedValve elbow;
+    elbow.SetTyp(21);
+    EXPECT_TRUE(elbow.IsFittingKind());
 }
 
 // ---------------------------------------------------------------------------- pressure drop on a pipe run
@@ -349,4 +356,43 @@ TEST_F(PlacedValve, SettingValuesInterpolateBetweenPresetsAndFallBackOnTheDnRow)
     lower.SetD_dPmax(UndefReal);
     EXPECT_EQ(Placed.GetPresetDpmax(), 50000.0); // undefined on a row: the DN row's
     EXPECT_EQ(Placed.GetPresetQmax(), 0.9);      // the catalogue item's at the DN
+}
+
+// ---------------------------------------------------------------------------- pipe run's diameter selection
+
+namespace {
+class TTestDnRun : public TCustomDatDnInstItem {
+public:
+    quint8 GetR_DnIndexPrim() const override { return 5; }
+};
+
+class TTestChoosingValve : public TTestValveItem {
+public:
+    using TTestValveItem::TTestValveItem;
+    quint8 ChooseDn(TCustomDatDztItem *, quint8 dn, double q) const override
+    {
+        LastFlow = q;
+        return dn == 255 ? 1 : quint8(dn + 10);
+    }
+    mutable double LastFlow = 0;
+};
+} // namespace
+
+TEST_F(PlacedValve, PipeRunSelectsTheDnThroughThePlacedValve)
+{
+    TTestChoosingValve choosing(QStringLiteral("C"), 0xFF);
+    Services.Items.insert(QStringLiteral("C"), &choosing);
+    TTestDnRun run;
+    TTestPlacedValve placed;
+    placed.SetD_DisplaySymbol(QStringLiteral("C"));
+    placed.Pipe = &run;
+    EXPECT_EQ(placed.GetPipeRun(), &run);
+    EXPECT_EQ(placed.GetValveEntry(), &choosing);
+    EXPECT_EQ(run.SelectDztDnIndexOnItem(placed, true), 5); // no flow check: the run's DN
+    choosing.Options = DztOpt::CheckQrange;
+    EXPECT_EQ(run.SelectDztDnIndexOnItem(placed, true), 15);
+    choosing.Options |= DztOpt::DNDown;
+    EXPECT_EQ(run.SelectDztDnIndexOnItem(placed, true), 1); // chooses downwards from none
+    placed.Dn = 2;
+    EXPECT_EQ(run.SelectDztDnIndexOnItem(placed, true), 12);
 }
