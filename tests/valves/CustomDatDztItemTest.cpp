@@ -320,12 +320,16 @@ TEST_F(PlacedValve, ReceiverKvoThroughTheDrawingOwner)
 {
     TTestPlacedValve receiver;
     receiver.Kv = 0.8;
-    auto savedOwner = ProjectItemServices().DrawnOwnerItem;
+    // The drawing layer's answer for the test, put back on every exit.
+    struct TOwnerScope {
+        decltype(TProjectItemServices::DrawnOwnerItem) Saved = ProjectItemServices().DrawnOwnerItem;
+        ~TOwnerScope() { ProjectItemServices().DrawnOwnerItem = Saved; }
+    } scope;
     ProjectItemServices().DrawnOwnerItem = [&](const TDatProjectGraphItem *) -> TDatProjectItem * { return &receiver; };
     EXPECT_EQ(Placed.GetReceiverKvo(), UndefReal);
     Services.Receiver = &receiver;
     EXPECT_EQ(Placed.GetReceiverKvo(), 0.8);
-    ProjectItemServices().DrawnOwnerItem = savedOwner;
+    EXPECT_FALSE(Placed.IsDrawnOnSpecialSymbol()); // the owner is not drawn with class 93
 }
 
 // ---------------------------------------------------------------------------- setting values
