@@ -1,16 +1,25 @@
 // The DN and preset rows of valve items, headerless as they stand inside a valve's record, plain
-// and compressed. Variants (low bits of the first byte): 0 a kv preset, 1 a kv DN row, 2 a kv
-// polynomial DN row, 3 a DN row with presets, 4 a DN row with presets in the 16-bit form. A row
+// and compressed, and the other records that valve items and placed valves keep inside catalogue
+// and project files. Variants (low bits of the first byte, modulo 8): 0 a kv preset, 1 a kv DN
+// row, 2 a kv polynomial DN row, 3 a DN row with presets, 4 a DN row with presets in the 16-bit
+// form, 5 an additional fitting, 6 a placed valve, 7 the catalogue item part of a valve. A record
 // read must answer its questions and write what it read.
 #include "FuzzSupport.h"
 
 #include "lib/LibRegistration.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
+#include "catalogue/CatalogueRegistration.h"
+#include "pipes/PipesRegistration.h"
+#include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
+#include "valves/AddFittItem.h"
+#include "valves/CatDztOrFittItem0.h"
+#include "valves/CustomDatDztItem.h"
 #include "valves/DztRows.h"
 #include "valves/PresetValues.h"
 #include "valves/ValveCatalogueOptions.h"
+#include "valves/ValvesRegistration.h"
 
 namespace {
 
@@ -18,7 +27,17 @@ void Init()
 {
     RegisterLibClasses();
     RegisterRecordsClasses();
+    RegisterCatalogueClasses();
+    RegisterProjectClasses();
+    RegisterPipesClasses();
+    RegisterValvesClasses();
 }
+
+// A placed valve with its installation part.
+class TFuzzPlacedValve : public TCustomDatDztItem {
+public:
+    quint8 GetDnIndex() const override { return 2; }
+};
 
 void FillBase(TDztDNOrPresetOrTcyrItem0 &row, const char *symbol)
 {
@@ -73,6 +92,30 @@ void Seeds(TFuzzSeeds &seeds)
                   }));
         seeds.Add("presets" + suffix, FuzzSeed(3, z, [](TObjectStream &s) { PresetRow()->Store(s); }));
         seeds.Add("presets16" + suffix, FuzzSeed(4, z, [](TObjectStream &s) { PresetRow()->Store16(s); }));
+        seeds.Add("addfitt" + suffix, FuzzSeed(5, z, [](TObjectStream &s) {
+                      TAddFittItem fitting(QStringLiteral("KOPF-TH"));
+                      fitting.SetN(2);
+                      fitting.SetDnIndex(3);
+                      fitting.Store(s);
+                  }));
+        seeds.Add("placed" + suffix, FuzzSeed(6, z, [](TObjectStream &s) {
+                      TFuzzPlacedValve placed;
+                      placed.SetD_DisplaySymbol(QStringLiteral("V-4711"));
+                      placed.SetTyp(60);
+                      placed.SetD_State(1);
+                      placed.SetD_Remarks(QStringLiteral("Strang A"));
+                      placed.SetCount(3);
+                      placed.Store(s);
+                  }));
+        seeds.Add("catitem" + suffix, FuzzSeed(7, z, [](TObjectStream &s) {
+                      TCatDztOrFittItem0 item;
+                      item.SetSymbol(QStringLiteral("V-4711"));
+                      item.SetDescription(QStringLiteral("Ventil mit Voreinstellung"));
+                      item.SetProducer(QStringLiteral("Hersteller"));
+                      item.SetTyp(9);
+                      item.SetD_TypExt(10009);
+                      item.Store(s);
+                  }));
     }
 }
 
@@ -103,17 +146,67 @@ void Use(TDztDNOrPresetItem0 &row, bool form16)
     std::unique_ptr<TStreamableObject> copy(row.MakeCopy());
 }
 
+// The other records: read, asked and written again.
+void RunItem(const TFuzzInput &input)
+{
+    ReadsWithinContract([&] {
+        auto stream = FuzzStream(input);
+        std::unique_ptr<TLinesItem> item;
+        switch (input.Variant % 8) {
+        case 5: {
+            auto fitting = std::make_unique<TAddFittItem>();
+            fitting->Load(*stream);
+            fitting->GetN();
+            fitting->GetDnIndex();
+            fitting->IsEmpty();
+            item = std::move(fitting);
+            break;
+        }
+        case 6: {
+            auto placed = std::make_unique<TFuzzPlacedValve>();
+            placed->Load(*stream);
+            placed->GetR_CatSymbol();
+            placed->GetR_DisplaySymbol();
+            placed->IncludeInMaterials();
+            placed->GetR_dPoPrim();
+            TObjectStream result;
+            placed->StoreAsResult(result);
+            item = std::move(placed);
+            break;
+        }
+        default: {
+            auto valve = std::make_unique<TCatDztOrFittItem0>();
+            valve->Load(*stream);
+            valve->Compact();
+            valve->GetConstructionTyp();
+            valve->GetAllowedDnSet();
+            valve->KvToZeta(3, 2.0);
+            item = std::move(valve);
+            break;
+        }
+        }
+        FinishFuzzStream(*stream);
+        TObjectStream out;
+        item->Store(out);
+        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
+    });
+}
+
 void Run(const QByteArray &data)
 {
     const TFuzzInput input = SplitFuzzInput(data);
     TValveCatalogueOptions options;
     options.NoSelRemoved = input.Variant & 0x40;
     const TValveCatalogueOptionsScope scope(options);
+    if (input.Variant % 8 >= 5) {
+        RunItem(input);
+        return;
+    }
     ReadsWithinContract([&] {
         auto stream = FuzzStream(input);
         std::unique_ptr<TDztDNOrPresetItem0> row;
-        const bool form16 = input.Variant % 5 == 4;
-        switch (input.Variant % 5) {
+        const bool form16 = input.Variant % 8 == 4;
+        switch (input.Variant % 8) {
         case 0: row = ReadRow<TKvPresetItem>(*stream, false); break;
         case 1: row = ReadRow<TDztKvDNItem>(*stream, false); break;
         case 2: row = ReadRow<TDztKvFQDNItem>(*stream, false); break;

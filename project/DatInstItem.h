@@ -103,7 +103,7 @@ public:
 
     // ---- flags
     qint32 GetFlags() const { return FFlags; }
-    void SetNoElement(bool value);
+    virtual void SetNoElement(bool value);
     qint32 GetD_NeedSelectionExt() const { return (FFlags & KFlagNeedSelection) ? 1 : 0; }
     // Nothing when bit 0 already says the same; below -1 the results are reset.
     virtual void SetD_NeedSelectionExt(qint32 value);

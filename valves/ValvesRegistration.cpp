@@ -1,6 +1,8 @@
 #include "valves/ValvesRegistration.h"
 
+#include "lib/streams/StreamRegistry.h"
 #include "project/ProjectPartPlaces.h"
+#include "valves/AddFittItem.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/ValveTypes.h"
 
@@ -12,4 +14,9 @@ void RegisterValvesClasses()
     ValveTypeFamilies();
     ProjectPartFactories().Install(TProjectPartPlace::DZTCommon,
                                    [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatDZTCommon(owner); });
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterStreamClass<TAddFittItem>();
 }
