@@ -67,8 +67,8 @@ void RegisterAllClasses()
     RegisterTablesClasses();
     RegisterCatalogueClasses();
     RegisterProjectClasses();
-    RegisterRoomsClasses();
     RegisterUnderfloorClasses();
+    RegisterRoomsClasses();
     RegisterPipesClasses();
     RegisterValvesClasses();
     RegisterResultsClasses();

@@ -1,4 +1,4 @@
 #pragma once
 // Start-up of the pipes subsystem: installs its services for the project items.
-// Called after RegisterUnderfloorClasses.
+// Called after RegisterRoomsClasses.
 void RegisterPipesClasses();

@@ -1,4 +1,4 @@
 #pragma once
 // Start-up of the underfloor layer: the factories of its project parts. Called after
-// RegisterRoomsClasses.
+// RegisterProjectClasses, before RegisterRoomsClasses.
 void RegisterUnderfloorClasses();
