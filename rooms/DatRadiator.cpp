@@ -497,6 +497,16 @@ void TDatRadiatorCustom::CollectMaterials()
         materials->AddInstItemBySymbol(GetR_DisplaySymbol(), *this);
 }
 
+bool TDatRadiatorCustom::CheckData(bool &ok, TCheckCounts &counts)
+{
+    if (LinkedModelIsSeries()) {
+        ClearNL();
+        FR_Nind = UndefInt;
+    }
+    UpdateLinks();
+    return TDatAllReceiversCustom::CheckData(ok, counts);
+}
+
 void TDatRadiatorCustom::CopyFieldsTo(TStreamableObject &target)
 {
     TDatAllReceiversCustom::CopyFieldsTo(target);

@@ -176,6 +176,8 @@ public:
     bool IsEmpty() const override;
     void ResetResults() override;
     void CollectMaterials() override;
+    // A series model drops the n/L entry; then the links are updated and the fields checked.
+    bool CheckData(bool &ok, TCheckCounts &counts) override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
