@@ -9,6 +9,10 @@
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "rooms/CatRadiatorsSeriesItem.h"
+#include "rooms/DatRadiators.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/text/TextHelpers.h"
+#include "records/record/QXDBRecord.h"
 #include "rooms/RadiatorMaterialsSeam.h"
 #include "rooms/RadiatorSettingsSeam.h"
 
@@ -18,6 +22,9 @@ ZRG_STREAM_CLASS_INHERITED(TDatRadiatorCustom, TDatAllReceiversCustom)
 ZRG_STREAM_CLASS(TDatRadiator, TDatRadiatorCustom, 805)
 
 namespace {
+constexpr qint32 KTextCheckPrefix = 460530;
+constexpr qint32 KTextTypeCheckPrefix = 460528;
+
 // Radiator types whose Hmax default follows the room height.
 bool TallType(qint32 typ)
 {
@@ -504,7 +511,43 @@ bool TDatRadiatorCustom::CheckData(bool &ok, TCheckCounts &counts)
         FR_Nind = UndefInt;
     }
     UpdateLinks();
-    return TDatAllReceiversCustom::CheckData(ok, counts);
+    TDatAllReceiversCustom::CheckData(ok, counts);
+    if (TDM_DatRadiators *module = DM_DatRadiators()) {
+        TSymbolRec rec;
+        GetRiserAndItemNo(rec);
+        const TSymbolParam key{0, rec.Riser, rec.Number};
+        ok = module->R_Item->CheckInstItemData(this, KTextCheckPrefix, 0, key, {GetDisplaySymbol(), GetRoomDisplaySymbol()}) && ok;
+    }
+    return ok;
+}
+
+bool TDatRadiatorCustom::CheckTypeData()
+{
+    UpdateLinks();
+    TDM_DatRadiators *module = DM_DatRadiators();
+    return !module || module->R_DefItemsTyp->CheckItemData(this, KTextTypeCheckPrefix, 0, QStringLiteral("~~"));
+}
+
+TDM_CustomDatItem *TDatRadiatorCustom::GetDataModule() const { return DM_DatRadiators(); }
+
+TCustomQXDBRecord *TDatRadiatorCustom::GetTextRecord() const
+{
+    TDM_DatRadiators *module = DM_DatRadiators();
+    return module ? module->R_Item : nullptr;
+}
+
+TCustomCat *TDatRadiatorCustom::GetLabelStylesForLabel(qint32 position) const
+{
+    TDM_DatRadiators *module = DM_DatRadiators();
+    if (!module)
+        return TDatAllReceiversCustom::GetLabelStylesForLabel(position);
+    switch (position) {
+    case 0: return module->Cat_LabelStylesPlan;
+    case 1: return module->Cat_LabelStylesInsidePart;
+    case 2: return module->Cat_LabelStylesTopPart;
+    case 3: return module->Cat_LabelStyles;
+    default: return TDatAllReceiversCustom::GetLabelStylesForLabel(position);
+    }
 }
 
 void TDatRadiatorCustom::CopyFieldsTo(TStreamableObject &target)
@@ -543,3 +586,9 @@ void TDatRadiatorCustom::CopyFieldsTo(TStreamableObject &target)
 TDatRadiator::TDatRadiator() = default;
 
 TDatRadiator::~TDatRadiator() = default;
+
+TDatProjectItem *TDatRadiator::GetDefaultDataItem() const
+{
+    TDM_DatRadiators *module = DM_DatRadiators();
+    return module ? module->FindDefaultItem(GetTyp()) : nullptr;
+}

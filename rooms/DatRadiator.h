@@ -176,8 +176,16 @@ public:
     bool IsEmpty() const override;
     void ResetResults() override;
     void CollectMaterials() override;
-    // A series model drops the n/L entry; then the links are updated and the fields checked.
+    // A series model drops the n/L entry; then the links are updated and the fields of the
+    // radiator record checked (message 460530 with symbol, room and column, and the position key).
     bool CheckData(bool &ok, TCheckCounts &counts) override;
+    // The fields of the default-items record (message 460528 with "~~").
+    bool CheckTypeData() override;
+    TDM_CustomDatItem *GetDataModule() const override;
+    TCustomQXDBRecord *GetTextRecord() const override;
+    TCustomQXDBRecord *GetColumnRecord(qint32 kind) const override { return GetTextRecord(); }
+    // By the label's position: 0 plan, 1 inside part, 2 top part, 3 the common label styles.
+    TCustomCat *GetLabelStylesForLabel(qint32 position) const override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
@@ -225,4 +233,6 @@ class TDatRadiator : public TDatRadiatorCustom {
 public:
     TDatRadiator();
     ~TDatRadiator() override;
+    // The default item of its type in the radiators module.
+    TDatProjectItem *GetDefaultDataItem() const override;
 };

@@ -296,9 +296,9 @@ TEST_F(DatRadiatorTest, TheResultFormMatchesItsLayout)
     expected.WriteDouble(UndefReal);
     EXPECT_EQ(ToHex(whole.MemoryData().mid(receiverPart.MemoryData().size())), ToHex(expected.MemoryData()));
 
-    // Not shown: the connection falls back to the type's, which is undefined here.
+    // A model without connection variants has no connection: 255.
     TDatRadiator empty;
-    empty.SetTyp(99);
+    empty.SetD_DisplaySymbol(QStringLiteral("EINZEL"));
     TObjectStream emptyWhole;
     empty.StoreAsResult(emptyWhole);
     TObjectStream emptyBase;
