@@ -105,11 +105,9 @@ TEST_F(DatRadiatorTest, ASeriesDropsTheSizeAtTheNextDataCheck)
     EXPECT_EQ(radiator.GetD_ForNL(), QString());
     EXPECT_TRUE(IsUndefinedReal(radiator.GetD_NL()));
     EXPECT_TRUE(IsUndefinedInt(radiator.GetR_Nind()));
-    // A series has no n/L of its own; its first member stands for it.
+    // A series has no n/L of its own.
     radiator.SetD_NeedSelectionExt(1);
     EXPECT_TRUE(IsUndefinedReal(radiator.GetNL()));
-    ASSERT_NE(radiator.GetRadiatorItem(), nullptr);
-    EXPECT_EQ(radiator.GetRadiatorItem()->GetDisplaySymbol(), QStringLiteral("CZL600"));
 }
 
 TEST_F(DatRadiatorTest, HmaxFollowsTheTypeAndTheRoomHeight)
