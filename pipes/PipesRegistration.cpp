@@ -7,10 +7,12 @@
 #include "pipes/WaterProperties.h"
 #include "project/ProjectItemServices.h"
 #include "project/ProjectPartPlaces.h"
+#include "rooms/RadiatorCatalogueSeam.h"
 
 void RegisterPipesClasses()
 {
     ProjectItemServices().WaterDensity = &WaterDensity;
+    RadiatorCatalogueServices().WaterSpecificHeat = &WaterSpecificHeat;
     ProjectPartFactories().Install(TProjectPartPlace::PipesCommon,
                                    [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatPipesCommon(owner); });
     ProjectPartFactories().Install(TProjectPartPlace::Pipes,

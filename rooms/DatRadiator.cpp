@@ -210,6 +210,40 @@ double TDatRadiatorCustom::GetdPmaxPrim() const
     return IsUndefinedReal(limit) ? 1.1e17 : limit;
 }
 
+double TDatRadiatorCustom::GetR_ItemPrice() const
+{
+    const double own = TDatAllReceiversCustom::GetR_ItemPrice();
+    if (!IsUndefinedReal(own))
+        return own;
+    try {
+        const TCatRadiatorItem *item = GetRadiatorItem();
+        return item && !IsUndefinedInt(FR_Nind) ? item->GetRowPrice(FR_Nind) : UndefReal;
+    } catch (const std::exception &) {
+        return UndefReal;
+    }
+}
+
+qint32 TDatRadiatorCustom::GetR_PriceCurrency() const
+{
+    try {
+        const TCatRadiatorItem *item = GetRadiatorItem();
+        return item && !IsUndefinedInt(FR_Nind) ? item->GetRowPriceCurrency(FR_Nind) : UndefInt;
+    } catch (const std::exception &) {
+        return UndefInt;
+    }
+}
+
+double TDatRadiatorCustom::GetR_PiecesInPackage() const
+{
+    try {
+        const TCatRadiatorItem *item = GetRadiatorItem();
+        const double pieces = item && !IsUndefinedInt(FR_Nind) ? item->GetRowPiecesInPackage(FR_Nind) : UndefReal;
+        return IsUndefinedReal(pieces) ? TDatAllReceiversCustom::GetR_PiecesInPackage() : pieces;
+    } catch (const std::exception &) {
+        return UndefReal;
+    }
+}
+
 double TDatRadiatorCustom::GetLHGmax() const
 {
     const TCatRadiatorItem0 *model = GetLinkedModel();

@@ -116,6 +116,10 @@ public:
     QString GetDisplaySymbol() const override;
     QString GetR_DisplaySymbol() const override;
     double GetdPmaxPrim() const override;
+    // Prices of the chosen size row of the radiator item in effect (undefined on any failure).
+    double GetR_ItemPrice() const override;
+    qint32 GetR_PriceCurrency() const override;
+    double GetR_PiecesInPackage() const override;
     double GetLHGmax() const override;
     // The room height the Hmax default uses, m.
     virtual double GetRoomHeight() const { return 2.5; }

@@ -398,4 +398,16 @@ TEST_F(DatRadiatorTest, ACopyKeepsEntriesModelAndPlanDimensions)
     EXPECT_EQ(copy->GetLinkedModel(), radiator.GetLinkedModel());
 }
 
+TEST_F(DatRadiatorTest, PricesComeFromTheChosenSizeRow)
+{
+    TDatRadiator radiator;
+    radiator.SetD_DisplaySymbol(QStringLiteral("PLY22"));
+    EXPECT_TRUE(IsUndefinedReal(radiator.GetR_ItemPrice()));
+    EXPECT_TRUE(IsUndefinedInt(radiator.GetR_PriceCurrency()));
+    radiator.SetR_Nind(2);
+    EXPECT_DOUBLE_EQ(radiator.GetR_ItemPrice(), 250.5);
+    EXPECT_EQ(radiator.GetR_PriceCurrency(), 3);
+    EXPECT_DOUBLE_EQ(radiator.GetR_PiecesInPackage(), 1);
+}
+
 } // namespace

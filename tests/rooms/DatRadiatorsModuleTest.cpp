@@ -10,6 +10,7 @@
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
 #include "rooms/CatRadiatorItem.h"
@@ -178,6 +179,51 @@ TEST_F(DatRadiatorsModuleTest, DestroyingTheModuleWritesTheThreeLabelStyleCatalo
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Grzejniki_Dane.lab"))));
     ProjectItemServices() = savedServices;
     ProjectHooks().CatalogueDataFolder = savedFolder;
+}
+
+TEST_F(DatRadiatorsModuleTest, DefaultRadiatorsPerTypeSaveAndLoadWithEveryValue)
+{
+    auto addKinds = [](TDM_CustomDatRadiators &module) {
+        auto *kinds = static_cast<TLookUp *>(module.SLUp_DefItemsTyp);
+        kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
+        kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
+        module.SyncDefaultItems();
+    };
+    addKinds(*Module);
+    ASSERT_EQ(Module->DefaultItemCount(), 2);
+    auto *sectional = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(1));
+    auto *bathroom = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(6));
+    ASSERT_NE(sectional, nullptr);
+    ASSERT_NE(bathroom, nullptr);
+    sectional->SetD_DisplaySymbol(QStringLiteral("CZL600"));
+    sectional->SetD_ForBeta2(QStringLiteral("1,05"));
+    sectional->SetD_ForLmax(QStringLiteral("MANGEL"));
+    sectional->SetD_Conn(2);
+    bathroom->SetD_ForHmax(QStringLiteral("1,8"));
+    bathroom->SetD_HasTV(0);
+    bathroom->SetD_ForQpr(QStringLiteral("50"));
+
+    TObjectStream stream;
+    Module->StorePart(stream);
+    stream.SetPosition(0);
+    TTestRadiators reopened;
+    addKinds(reopened);
+    reopened.LoadPart(stream);
+    ASSERT_EQ(reopened.DefaultItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        TObjectStream before, after;
+        Module->DefaultItem(i)->Store(before);
+        reopened.DefaultItem(i)->Store(after);
+        EXPECT_EQ(ToHex(after.MemoryData()), ToHex(before.MemoryData())) << i;
+    }
+    auto *loaded = dynamic_cast<TDatRadiator *>(reopened.FindDefaultItem(1));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetD_ForLmax(), QStringLiteral("MANGEL"));
+    EXPECT_EQ(loaded->GetD_Conn(), 2);
+    // A radiator finds the default item of its type in the module.
+    TDatRadiator radiator;
+    radiator.SetTyp(6);
+    EXPECT_EQ(radiator.GetDefaultDataItem(), reopened.FindDefaultItem(6));
 }
 
 } // namespace
