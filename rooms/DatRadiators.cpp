@@ -14,6 +14,7 @@
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "rooms/CatRadiatorsSeriesItem.h"
@@ -204,6 +205,7 @@ void TDM_CustomDatRadiators::CreateItemFields()
     R_Data_Room = new TQXDBRecord(this);
     R_Data_Room->setObjectName(QStringLiteral("R_Data_Room"));
     R_Data_Room->OnFLinkObject = [this](TCustomQXDBRecord *record) { R_Item->LinkObjectF(record->LinkedObject()); };
+    TD_RadInRoom->SetQXDBRecord(R_Data_Room);
     PF_DConn = new TPropertyLookUpField(this);
     PF_DConn->setObjectName(QStringLiteral("PF_DConn"));
     PF_DConn->SetCaption(QStringLiteral("Anschl."));

@@ -18,6 +18,7 @@
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/DatRadiator.h"
 #include "rooms/DatRadiators.h"
+#include "project/RoomEntriesTable.h"
 
 #include <QFileInfo>
 
@@ -154,6 +155,12 @@ TEST_F(DatRadiatorsModuleTest, TheRadiatorReachesItsModuleRecordsAndLabelStyles)
     EXPECT_EQ(Radiator.GetLabelStylesForLabel(1), Module->Cat_LabelStylesInsidePart);
     EXPECT_EQ(Radiator.GetLabelStylesForLabel(2), Module->Cat_LabelStylesTopPart);
     EXPECT_EQ(Radiator.GetLabelStylesForLabel(3), Module->Cat_LabelStyles);
+
+    // The room table's rows show R_Data_Room, which takes R_Item along.
+    EXPECT_EQ(Module->TD_RadInRoom->QXDBRecord(), Module->R_Data_Room);
+    Module->R_Data_Room->LinkObject(&Radiator);
+    EXPECT_EQ(Module->R_Item->LinkedObject(), &Radiator);
+    Module->R_Data_Room->LinkObject(nullptr);
 }
 
 TEST_F(DatRadiatorsModuleTest, DestroyingTheModuleWritesTheThreeLabelStyleCatalogues)
