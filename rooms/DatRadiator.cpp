@@ -108,7 +108,8 @@ QString TDatRadiatorCustom::GetNLStr() const
         return {};
     if (IsSizedByLength())
         return FormatReal(48, 3, nl).trimmed() + QLatin1Char(' ') + LoadNumberedText(3664);
-    return QString::number(qint64(RoundHalfEven(nl))) + QLatin1Char(' ') + LoadNumberedText(3671);
+    // Whole numbers through the real formatter: a stored n/L may lie beyond every integer width.
+    return FormatReal(48, 0, RoundHalfEven(nl)).trimmed() + QLatin1Char(' ') + LoadNumberedText(3671);
 }
 
 QString TDatRadiatorCustom::SizeText() const
@@ -269,7 +270,7 @@ qint32 TDatRadiatorCustom::GetLt() const
             if (!IsUndefinedReal(FD_NL) && std::fabs(FD_NL - length) < 0.001)
                 const_cast<TDatRadiatorCustom *>(this)->ClearNL();
             if (IsBlankText(FD_ForNL))
-                return qint32(RoundHalfEven(length * 100));
+                return Centimetres(length);
         }
     }
     return FLt == KNoDimension ? 80 : FLt;

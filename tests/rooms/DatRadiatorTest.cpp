@@ -410,4 +410,16 @@ TEST_F(DatRadiatorTest, PricesComeFromTheChosenSizeRow)
     EXPECT_DOUBLE_EQ(radiator.GetR_PiecesInPackage(), 1);
 }
 
+TEST_F(DatRadiatorTest, ASizeBeyondEveryIntegerWidthStillGivesItsText)
+{
+    // An old-format record may carry any 6-byte real as its n/L.
+    TDatRadiator radiator;
+    radiator.SetD_NeedSelectionExt(1);
+    radiator.SetTyp(1);
+    radiator.SetD_ForNL(QStringLiteral("x"));
+    radiator.SetD_NL(-1.17598e20);
+    EXPECT_TRUE(radiator.GetNLStr().endsWith(LoadNumberedText(3671)));
+    EXPECT_FALSE(radiator.GetNLStr().startsWith(QLatin1Char(' ')));
+}
+
 } // namespace
