@@ -77,8 +77,8 @@ void RegisterAllClasses()
     RegisterTablesClasses();
     RegisterCatalogueClasses();
     RegisterProjectClasses();
-    RegisterRoomsClasses();
     RegisterUnderfloorClasses();
+    RegisterRoomsClasses();
     RegisterPipesClasses();
     RegisterValvesClasses();
     RegisterResultsClasses();

@@ -14,6 +14,7 @@ class TStreamableObject;
 class TCustomLookUp;
 class TDatProjectGraphItem;
 class TDatProjectItem;
+class TFileVerInfo;
 class QPainter;
 class QRect;
 
@@ -143,6 +144,9 @@ struct TProjectItemServices {
     // A new label-style item for a catalogue of label styles, bound to the record of the items it
     // labels; none while the drawing subsystem is not there.
     std::function<TCatItem *(TCustomCat *cat, TCustomQXDBRecord *record)> NewLabelStyleItem;
+    // The file signatures of label-style catalogues (".lab"); none while the drawing subsystem is
+    // not there, and label-style files are then not written.
+    std::function<TFileVerInfo *()> LabelStyleFileVerInfo;
     // The entries of the rooms module's current room; none without a current room.
     std::function<TRoomEntryList *(TRoomEntryKind kind)> CurrentRoomEntries;
     // The rooms module's calculation of its current room: when a value changed (OnChange) and as

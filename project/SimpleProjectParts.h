@@ -146,6 +146,8 @@ public:
     // Read-only computed selections, flux-correction parameters shown only for variants other
     // than 0, the diameter correction off and hidden, the flow analysis hidden.
     void PF_CalcVariantChange();
+    // The calculation variant is 1, the regulation of an existing installation.
+    bool IsRegulateExisting() const { return Variant() == 1; }
 
     TQXDBRecord *R_Params = nullptr;
     TLookUp *LUp_CalcVariant = nullptr;

@@ -1,7 +1,60 @@
 #include "rooms/DatRadiators.h"
 
+#include "catalogue/CustomCat.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextHelpers.h"
+#include "project/DMDat.h"
+#include "project/ProjectHooks.h"
 #include "project/RoomEntriesTable.h"
+#include "project/SimpleProjectParts.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
+#include "rooms/CatRadiatorItem.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "rooms/CatRadiatorsSeriesItem.h"
+#include "rooms/DatRadiator.h"
+
+#include <QDir>
+#include <QPointer>
+
+namespace {
+constexpr qint32 KTextNLRequired = 460538;
+constexpr qint32 KTextNoSeries = 460537;
+constexpr qint32 KTextWrongConn = 461031;
+
+QPointer<TDM_DatRadiators> GRadiators;
+
+// The text of a missing Lmax, in capitals as it may be typed.
+const QString &ShortageText()
+{
+    static const QString text = QStringLiteral("Mangel");
+    return text;
+}
+
+TCustomCat *NewLabelStyleCat(QObject *owner, const char *name, const QString &caption, const QString &fileName)
+{
+    auto *cat = new TCustomCat(owner);
+    cat->setObjectName(QString::fromLatin1(name));
+    cat->SetCaption(caption);
+    cat->SetAllowDuplicates(false);
+    cat->SetViewEx(true);
+    cat->setProperty("FileName", fileName);
+    return cat;
+}
+
+TCatRadiatorItem0 *ModelOf(const TDatRadiatorCustom *radiator) { return radiator ? radiator->GetLinkedModel() : nullptr; }
+bool IsSeries(const TCatRadiatorItem0 *model) { return dynamic_cast<const TCatRadiatorsSeriesItem *>(model) != nullptr; }
+} // namespace
+
+TDM_DatRadiators *DM_DatRadiators() { return GRadiators.data(); }
+
+// ------------------------------------------------------------------ TDM_CustomDatRadiators
 
 TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatForGraphItem(owner)
 {
@@ -9,9 +62,169 @@ TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatFo
     SLUp_DefItemsTyp = new TLookUp(this);
     SLUp_DefItemsTyp->setObjectName(QStringLiteral("SLUp_DefItemsTyp"));
     TD_RadInRoom = new TRoomEntriesTable(TRoomEntryKind::Radiators, this);
+    Cat_LabelStyles->SetCaption(QStringLiteral("Heizkörper"));
+    Cat_LabelStyles->setProperty("FileName", QStringLiteral("Grzejniki_Dane.lab"));
+    Cat_LabelStylesInsidePart = NewLabelStyleCat(this, "Cat_LabelStylesInsidePart", QStringLiteral("Etikett am Heizkörper"),
+                                                 QStringLiteral("Grzejniki_Dolna_Etykieta_Dane.lab"));
+    Cat_LabelStylesTopPart = NewLabelStyleCat(this, "Cat_LabelStylesTopPart", QStringLiteral("Etikett über dem Heizkörper"),
+                                              QStringLiteral("Grzejniki_Gorna_Etykieta_Dane.lab"));
+    Cat_LabelStylesPlan = NewLabelStyleCat(this, "Cat_LabelStylesPlan",
+                                           QStringLiteral("Etikett des Heizkörpers im Grundriss"),
+                                           QStringLiteral("Grzejniki_Rzut_Etykieta_Dane.lab"));
+    CreateItemFields();
 }
 
-TDM_CustomDatRadiators::~TDM_CustomDatRadiators() = default;
+TDM_CustomDatRadiators::~TDM_CustomDatRadiators()
+{
+    StoreLabelStyleCatalogues();
+    R_Data_Room->LinkObjectSilently(nullptr);
+}
+
+TPropertyFloatField *TDM_CustomDatRadiators::NewValueField(const char *name, const QString &caption, const char *value,
+                                                           const char *units, double min, double max, int decimals)
+{
+    auto *field = new TPropertyFloatField(this);
+    field->setObjectName(QString::fromLatin1(name));
+    field->SetCaption(caption);
+    field->SetRecord(R_Item);
+    const QString property = QString::fromLatin1(value);
+    if (property.startsWith(QLatin1String("R_"))) {
+        field->SetValuePropertyName(property);
+        field->SetReadOnly(true);
+    } else {
+        field->SetValuePropertyName(QStringLiteral("D_") + property);
+        field->SetDefaultValuePropertyName(property);
+        field->SetFormulaPropertyName(QStringLiteral("D_For") + property);
+    }
+    field->SetUnits(QString::fromLatin1(units));
+    if (!IsUndefinedReal(min))
+        field->SetMinValue(min);
+    if (!IsUndefinedReal(max))
+        field->SetMaxValue(max);
+    field->SetNumFp(decimals);
+    return field;
+}
+
+void TDM_CustomDatRadiators::CreateItemFields()
+{
+    PF_DSymbol = new TPropertyStringField(this);
+    PF_DSymbol->setObjectName(QStringLiteral("PF_DSymbol"));
+    PF_DSymbol->SetCaption(QStringLiteral("Symbol"));
+    PF_DSymbol->SetRecord(R_Item);
+    PF_DSymbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
+    PF_DSymbol->SetDefaultValuePropertyName(QStringLiteral("DisplaySymbol"));
+    PF_DSymbol->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                     quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = CheckSymbolText(field, text, strict, showErrMsg);
+    };
+
+    PF_DNL = NewValueField("PF_DNL", QStringLiteral("n/L"), "NL", "el./m", 1, UndefReal, 2);
+    PF_DNL->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                 quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = CheckNLText(field, text, strict, showErrMsg);
+    };
+    PF_DNL->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+        const TDatRadiatorCustom *radiator = CurrentRadiator();
+        if (displayText && radiator && radiator->GetShowData() && IsBlankText(radiator->GetD_ForNL())) {
+            text = QStringLiteral("Ber.");
+            useDefaultProc = false;
+        }
+    };
+    PF_DQpr = NewValueField("PF_DQpr", QStringLiteral("!^F!~!-pr."), "Qpr", "%", 0.1, 100, 1);
+    PF_DBeta2 = NewValueField("PF_DBeta2", QStringLiteral("Sta."), "Beta2", "", 1.0, 1.1, 2);
+    PF_DBeta4 = NewValueField("PF_DBeta4", QStringLiteral("Abd."), "Beta4", "", 1.0, 1.4, 2);
+    PF_DLmax = NewValueField("PF_DLmax", QStringLiteral("L!-max"), "Lmax", "m", UndefReal, 100, 2);
+    PF_DLmax->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                   quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = CheckLmaxText(field, text, strict, showErrMsg);
+    };
+    PF_DLmax->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+        const TDatRadiatorCustom *radiator = CurrentRadiator();
+        if (!displayText || !radiator)
+            return;
+        const bool shortage = radiator->GetD_ForLmax().trimmed() == ShortageText().toUpper() || radiator->GetLmax() == 0;
+        if (shortage) {
+            text = ShortageText();
+            useDefaultProc = false;
+        }
+    };
+    PF_DBeta1Pipe = NewValueField("PF_DBeta1Pipe", QStringLiteral("!^b"), "Beta1Pipe", "", 0.05, 0.95, 2);
+
+    PF_Conn = new TPropertyLookUpField(this);
+    PF_Conn->setObjectName(QStringLiteral("PF_Conn"));
+    PF_Conn->SetCaption(QStringLiteral("Anschluss"));
+    PF_Conn->SetRecord(R_Item);
+    PF_Conn->SetValuePropertyName(QStringLiteral("D_Conn"));
+    PF_Conn->SetDefaultValuePropertyName(QStringLiteral("Conn"));
+    if (TDM_CatRadiators *catalogue = DM_CatRadiators())
+        PF_Conn->SetLookUp(catalogue->LUp_ConnTypes);
+    PF_Conn->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                  quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = CheckConnText(field, text, strict, showErrMsg);
+    };
+
+    PF_DRoomSymbol = new TPropertyStringField(this);
+    PF_DRoomSymbol->setObjectName(QStringLiteral("PF_DRoomSymbol"));
+    PF_DRoomSymbol->SetCaption(QStringLiteral("Pom."));
+    PF_DRoomSymbol->SetRecord(R_Item);
+    PF_DRoomSymbol->SetValuePropertyName(QStringLiteral("D_RoomDisplaySymbol"));
+    PF_DRoomSymbol->SetDefaultValuePropertyName(QStringLiteral("RoomDisplaySymbol"));
+    PF_DRoomSymbol->OnGetText = [](TCustomQXField *field, QString &text, bool displayText, bool &useDefaultProc) {
+        auto *own = static_cast<TPropertyStringField *>(field);
+        if (displayText && IsBlankText(own->GetOwnAsString())) {
+            text = QStringLiteral("Auto.");
+            useDefaultProc = false;
+        }
+    };
+
+    PF_DTs = NewValueField("PF_DTs", QStringLiteral("!^q!~!-s"), "TsPrim", "°C", 25, 150, 1);
+    PF_DdT = NewValueField("PF_DdT", QStringLiteral("!^Dq!~!="), "dTPrim", "K", 5, 99.9, 1);
+    PF_DdT->SetFormulaPropertyName(QStringLiteral("D_FordTPrim"));
+    PF_DLconnPipe = NewValueField("PF_DLconnPipe", QStringLiteral("L!-conn!+"), "LConnPipe", "m", UndefReal, UndefReal, 2);
+    PF_RQp = NewValueField("PF_RQp", QStringLiteral("!^F!~!-p"), "R_Q", "W", UndefReal, UndefReal, 0);
+    PF_RQr = NewValueField("PF_RQr", QStringLiteral("!^F!~!-r"), "R_Qr", "W", UndefReal, UndefReal, 0);
+    PF_RQdef = new TEventFloatField(this);
+    PF_RQdef->setObjectName(QStringLiteral("PF_RQdef"));
+    PF_RQdef->SetCaption(QStringLiteral("!^F!~!-def"));
+    PF_RQdef->SetRecord(R_Item);
+    PF_RQdef->SetUnits(QStringLiteral("W"));
+    PF_RQdef->SetReadOnly(true);
+    PF_RQdef->OnGetValue = [this](TCustomQXField *, double &value) {
+        const TDatRadiatorCustom *radiator = CurrentRadiator();
+        value = radiator ? Deficit(*radiator) : UndefReal;
+    };
+    PF_RL = NewValueField("PF_RL", QStringLiteral("L"), "R_L", "m", UndefReal, UndefReal, 3);
+    PF_RH = NewValueField("PF_RH", QStringLiteral("H"), "R_H", "m", UndefReal, UndefReal, 3);
+    PF_RG = NewValueField("PF_RG", QStringLiteral("G"), "R_G", "m", UndefReal, UndefReal, 3);
+    InstallItemCellPainter();
+
+    R_Data_Room = new TQXDBRecord(this);
+    R_Data_Room->setObjectName(QStringLiteral("R_Data_Room"));
+    R_Data_Room->OnFLinkObject = [this](TCustomQXDBRecord *record) { R_Item->LinkObjectF(record->LinkedObject()); };
+    TD_RadInRoom->SetQXDBRecord(R_Data_Room);
+    PF_DConn = new TPropertyLookUpField(this);
+    PF_DConn->setObjectName(QStringLiteral("PF_DConn"));
+    PF_DConn->SetCaption(QStringLiteral("Anschl."));
+    PF_DConn->SetRecord(R_Data_Room);
+    PF_DConn->SetValuePropertyName(QStringLiteral("D_Conn"));
+    PF_DConn->SetDefaultValuePropertyName(QStringLiteral("Conn"));
+    PF_DConn->SetLookUp(PF_Conn->LookUp());
+    PF_DConn->OnCheckText = PF_Conn->OnCheckText;
+    PF_DHasTV = new TPropertyLookUpField(this);
+    PF_DHasTV->setObjectName(QStringLiteral("PF_DHasTV"));
+    PF_DHasTV->SetCaption(QStringLiteral("T.V."));
+    PF_DHasTV->SetRecord(R_Data_Room);
+    PF_DHasTV->SetValuePropertyName(QStringLiteral("D_HasTV"));
+    PF_DHasTV->SetDefaultValuePropertyName(QStringLiteral("HasTV"));
+    if (TDM_CatRadiators *catalogue = DM_CatRadiators())
+        PF_DHasTV->SetLookUp(catalogue->LUp_TVCheck);
+}
+
+const TStreamClass *TDM_CustomDatRadiators::GetDefaultItemClass() const { return &TDatRadiator::StaticClass(); }
 
 TCustomLookUp *TDM_CustomDatRadiators::GetKindLookUp() const { return SLUp_DefItemsTyp; }
 
@@ -21,7 +234,112 @@ void TDM_CustomDatRadiators::ClearDrawnItems()
     TD_RadInRoom->ResetViews();
 }
 
-TDM_DatRadiators::TDM_DatRadiators(QObject *owner) : TDM_CustomDatRadiators(owner) {}
+TDatRadiatorCustom *TDM_CustomDatRadiators::CurrentRadiator() const
+{
+    return dynamic_cast<TDatRadiatorCustom *>(R_Item->LinkedObject());
+}
+
+bool TDM_CustomDatRadiators::RegulatesExisting() const
+{
+    const TDM_Dat *document = DM_Dat();
+    const auto *settings = document ? dynamic_cast<TDM_DatCOCommon *>(document->PartAt(TProjectPartPlace::COCommon)) : nullptr;
+    return settings && settings->IsRegulateExisting();
+}
+
+double TDM_CustomDatRadiators::Deficit(const TDatRadiatorCustom &radiator)
+{
+    const double q = radiator.GetR_Q();
+    const double qr = radiator.GetR_Qr();
+    return IsUndefinedReal(q) || IsUndefinedReal(qr) ? UndefReal : q - qr;
+}
+
+quint8 TDM_CustomDatRadiators::Refuse(qint32 number, const QVariantList &args, bool showErrMsg)
+{
+    TCheckResult &check = LastCheckResult();
+    check.SetMessage(vkString, number, args);
+    check.Failed = true;
+    if (showErrMsg)
+        ReportCheckResult();
+    return ckCustomMessage;
+}
+
+quint8 TDM_CustomDatRadiators::FieldCheck(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg)
+{
+    return field ? field->CheckTextByType(text, strict, showErrMsg) : 0;
+}
+
+quint8 TDM_CustomDatRadiators::CheckNLText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg)
+{
+    TDatRadiatorCustom *radiator = CurrentRadiator();
+    if (!radiator)
+        return 0;
+    TCatRadiatorItem0 *model = ModelOf(radiator);
+    const bool series = IsSeries(model);
+    const QString trimmed = text.trimmed();
+    if (trimmed != QLatin1String("0") && !series) {
+        double size = UndefReal;
+        if (EvaluateNumberText(text, size) != TNumberEvaluation::neOk) {
+            LastCheckResult().SetCode(ckInvalidValue);
+            return ckInvalidValue;
+        }
+        if (!IsUndefinedReal(size)) {
+            TDM_CatRadiators *catalogue = DM_CatRadiators();
+            if (!catalogue || !catalogue->CheckRadiatorSize(radiator->GetDisplaySymbol(), showErrMsg, size))
+                return ckInvalidValue;
+        }
+    }
+    if (RegulatesExisting() && !series && (trimmed.isEmpty() || trimmed == QLatin1String("0")))
+        return Refuse(KTextNLRequired, {radiator->GetDisplaySymbol()}, showErrMsg);
+    return 0;
+}
+
+quint8 TDM_CustomDatRadiators::CheckSymbolText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg)
+{
+    const quint8 own = FieldCheck(field, text, strict, showErrMsg);
+    if (own != 0 || !RegulatesExisting())
+        return own;
+    TCatItem *found = nullptr;
+    if (TDM_CatRadiators *catalogue = DM_CatRadiators())
+        catalogue->FindRadiatorByDisplaySymbol(text, found);
+    if (IsSeries(dynamic_cast<TCatRadiatorItem0 *>(found)))
+        return Refuse(KTextNoSeries, {text.trimmed()}, showErrMsg);
+    return 0;
+}
+
+quint8 TDM_CustomDatRadiators::CheckConnText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg)
+{
+    TCatRadiatorItem0 *model = ModelOf(CurrentRadiator());
+    TDM_CatRadiators *catalogue = DM_CatRadiators();
+    if (IsBlankText(text) || !model || !catalogue)
+        return FieldCheck(field, text, strict, showErrMsg);
+    const QString code = text.trimmed().toUpper();
+    const TCustomLookUpItem *entry = catalogue->LUp_ConnTypes->FindItemByIdStr(code);
+    if (entry && !IsUndefinedInt(entry->GetId()) && model->HasConnVariant(entry->GetId()))
+        return 0;
+    return Refuse(KTextWrongConn, {text.trimmed(), model->GetDisplaySymbol()}, showErrMsg);
+}
+
+quint8 TDM_CustomDatRadiators::CheckLmaxText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg)
+{
+    if (text.trimmed() == ShortageText().toUpper())
+        return 0;
+    return FieldCheck(field, text, strict, showErrMsg);
+}
+
+void TDM_CustomDatRadiators::StoreLabelStyleCatalogues()
+{
+    const auto &format = ProjectItemServices().LabelStyleFileVerInfo;
+    TFileVerInfo *info = format ? format() : nullptr;
+    if (!info)
+        return;
+    const QString folder = ProjectCatalogueDataFolder();
+    for (TCustomCat *cat : {Cat_LabelStylesTopPart, Cat_LabelStylesInsidePart, Cat_LabelStylesPlan})
+        cat->StoreToFile(QDir(folder).filePath(cat->property("FileName").toString()), info, true);
+}
+
+// ------------------------------------------------------------------ TDM_DatRadiators
+
+TDM_DatRadiators::TDM_DatRadiators(QObject *owner) : TDM_CustomDatRadiators(owner) { GRadiators = this; }
 
 TDM_DatRadiators::~TDM_DatRadiators() = default;
 

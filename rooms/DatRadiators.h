@@ -1,8 +1,17 @@
 #pragma once
-// The radiators part of the project: default radiators per radiator kind, the drawn radiators,
-// and the table of the radiators of the room being edited.
+// The radiators part of the project: the record of one radiator (R_Item) with its checks and
+// display texts, the record of a room's radiator rows (R_Data_Room), the default radiators per
+// radiator kind, the drawn radiators, the table of the radiators of the room being edited and three
+// label-style catalogues for radiator labels (inside part, top part, plan), which are written to
+// the catalogue data folder when the module goes. One concrete module exists (DM_DatRadiators()).
 #include "project/CustomDatItemWithLabelStyles.h"
 
+class TCustomCat;
+class TDatRadiatorCustom;
+class TEventFloatField;
+class TPropertyFloatField;
+class TPropertyLookUpField;
+class TPropertyStringField;
 class TRoomEntriesTable;
 class TSubLookUp;
 
@@ -13,12 +22,66 @@ public:
     explicit TDM_CustomDatRadiators(QObject *owner = nullptr);
     ~TDM_CustomDatRadiators() override;
 
+    const TStreamClass *GetDefaultItemClass() const override;
     TCustomLookUp *GetKindLookUp() const override;
     void ClearDrawnItems() override;
+
+    // The radiator R_Item shows; none when it shows none.
+    TDatRadiatorCustom *CurrentRadiator() const;
+    // The project's calculation variant is the regulation of an existing installation.
+    virtual bool RegulatesExisting() const;
+
+    // ---- checks of the entries (0 passed, 5 invalid, 11 message in the last check result)
+    quint8 CheckNLText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
+    quint8 CheckSymbolText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
+    quint8 CheckConnText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
+    quint8 CheckLmaxText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
+    // Required less delivered output, W; undefined when either is.
+    static double Deficit(const TDatRadiatorCustom &radiator);
+
+    // Writes the three label-style catalogues to the catalogue data folder; nothing while no
+    // label-style file format is installed.
+    void StoreLabelStyleCatalogues();
 
     // The radiator kinds offered for default items.
     TCustomLookUp *SLUp_DefItemsTyp = nullptr;
     TRoomEntriesTable *TD_RadInRoom = nullptr;
+    TCustomCat *Cat_LabelStylesInsidePart = nullptr;
+    TCustomCat *Cat_LabelStylesTopPart = nullptr;
+    TCustomCat *Cat_LabelStylesPlan = nullptr;
+
+    // ---- fields of R_Item
+    TPropertyStringField *PF_DSymbol = nullptr;
+    TPropertyFloatField *PF_DNL = nullptr;
+    TPropertyFloatField *PF_DQpr = nullptr;
+    TPropertyFloatField *PF_DBeta2 = nullptr;
+    TPropertyFloatField *PF_DBeta4 = nullptr;
+    TPropertyFloatField *PF_DLmax = nullptr;
+    TPropertyFloatField *PF_DBeta1Pipe = nullptr;
+    TPropertyLookUpField *PF_Conn = nullptr;
+    TPropertyStringField *PF_DRoomSymbol = nullptr;
+    TPropertyFloatField *PF_DTs = nullptr;
+    TPropertyFloatField *PF_DdT = nullptr;
+    TPropertyFloatField *PF_DLconnPipe = nullptr;
+    TPropertyFloatField *PF_RQp = nullptr;
+    TPropertyFloatField *PF_RQr = nullptr;
+    TEventFloatField *PF_RQdef = nullptr;
+    TPropertyFloatField *PF_RL = nullptr;
+    TPropertyFloatField *PF_RH = nullptr;
+    TPropertyFloatField *PF_RG = nullptr;
+
+    // ---- the room's radiator rows
+    TQXDBRecord *R_Data_Room = nullptr;
+    TPropertyLookUpField *PF_DConn = nullptr;
+    TPropertyLookUpField *PF_DHasTV = nullptr;
+
+private:
+    void CreateItemFields();
+    TPropertyFloatField *NewValueField(const char *name, const QString &caption, const char *value, const char *units,
+                                       double min, double max, int decimals);
+    // The field's own check, then Extra when it passed.
+    quint8 FieldCheck(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
+    quint8 Refuse(qint32 number, const QVariantList &args, bool showErrMsg);
 };
 
 class TDM_DatRadiators : public TDM_CustomDatRadiators {
@@ -29,3 +92,6 @@ public:
     // The room, with its radiators and coils, is the unit of calculation.
     void CalcCurrentItem() override;
 };
+
+// The concrete module made last; none when there is none.
+TDM_DatRadiators *DM_DatRadiators();

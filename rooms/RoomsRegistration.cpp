@@ -5,6 +5,7 @@
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/DatHeatSourcesCOCommon.h"
+#include "rooms/DatRadiator.h"
 #include "rooms/DatRadiators.h"
 #include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomGroups.h"
@@ -34,4 +35,5 @@ void RegisterRoomsClasses()
     registered = true;
     RegisterStreamClass<TCatRadiatorItem>();
     RegisterStreamClass<TCatRadiatorsSeriesItem>();
+    RegisterStreamClass<TDatRadiator>();
 }

@@ -22,11 +22,11 @@
 #ifdef ZRG_TEST_LAYER_project
 #include "project/ProjectRegistration.h"
 #endif
-#ifdef ZRG_TEST_LAYER_rooms
-#include "rooms/RoomsRegistration.h"
-#endif
 #ifdef ZRG_TEST_LAYER_underfloor
 #include "underfloor/UnderfloorRegistration.h"
+#endif
+#ifdef ZRG_TEST_LAYER_rooms
+#include "rooms/RoomsRegistration.h"
 #endif
 #ifdef ZRG_TEST_LAYER_pipes
 #include "pipes/PipesRegistration.h"
@@ -87,11 +87,11 @@ inline void SetUpTestLayers(const QTemporaryDir &settings)
 #ifdef ZRG_TEST_LAYER_project
     RegisterProjectClasses();
 #endif
-#ifdef ZRG_TEST_LAYER_rooms
-    RegisterRoomsClasses();
-#endif
 #ifdef ZRG_TEST_LAYER_underfloor
     RegisterUnderfloorClasses();
+#endif
+#ifdef ZRG_TEST_LAYER_rooms
+    RegisterRoomsClasses();
 #endif
 #ifdef ZRG_TEST_LAYER_pipes
     RegisterPipesClasses();

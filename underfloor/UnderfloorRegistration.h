@@ -1,6 +1,6 @@
 #pragma once
 // Start-up of the underfloor layer: the factories of its project parts. Called after
-// RegisterRoomsClasses.
+// RegisterProjectClasses, before RegisterRoomsClasses.
 void RegisterUnderfloorClasses();
 // The stream classes of the building materials and layers (once; also for the fuzz targets).
 void RegisterMaterialClasses();

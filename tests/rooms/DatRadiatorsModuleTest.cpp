@@ -1,0 +1,236 @@
+#include "TestSupport.h"
+
+#include "RadiatorTestItems.h"
+#include "catalogue/CustomCat.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/FileVerInfo.h"
+#include "project/ProjectHooks.h"
+#include "project/ProjectItemServices.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/record/QXDBRecord.h"
+#include "records/values/ErrorsWriter.h"
+#include "rooms/CatRadiatorItem.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "rooms/CatRadiatorsSeriesItem.h"
+#include "rooms/DatRadiator.h"
+#include "rooms/DatRadiators.h"
+#include "project/RoomEntriesTable.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class TTestRadiators : public TDM_DatRadiators {
+public:
+    bool RegulatesExisting() const override { return Regulation; }
+    bool Regulation = false;
+};
+
+class DatRadiatorsModuleTest : public ::testing::Test {
+protected:
+    DatRadiatorsModuleTest()
+    {
+        Catalogue.Cat()->AddItem(SectionalRadiator().release(), false); // sizes 4, 6 and 10 elements
+        Catalogue.Cat()->AddItem(PanelRadiator().release(), false);
+        Catalogue.Cat()->AddItem(
+            RadiatorSeries(QStringLiteral("REIHE"), {QStringLiteral("CZL600"), QStringLiteral("PLY22")}).release(), false);
+        Module = std::make_unique<TTestRadiators>();
+        ClearCheckResult();
+    }
+    ~DatRadiatorsModuleTest() override { Module->R_Item->LinkObjectSilently(nullptr); }
+
+    void Show(const QString &symbol)
+    {
+        Radiator.SetD_DisplaySymbol(symbol);
+        Radiator.SetD_NeedSelectionExt(1);
+        Module->R_Item->LinkObject(&Radiator);
+    }
+
+    TDM_CatRadiators Catalogue;
+    TDatRadiator Radiator;
+    std::unique_ptr<TTestRadiators> Module;
+};
+
+TEST_F(DatRadiatorsModuleTest, TheRegulationVariantAsksForASizeButNoSeries)
+{
+    Show(QStringLiteral("CZL600"));
+    EXPECT_EQ(Module->CheckNLText(Module->PF_DNL, QString(), false, false), 0);
+    Module->Regulation = true;
+    for (const QString &text : {QString(), QStringLiteral("0"), QStringLiteral(" 0 ")}) {
+        ClearCheckResult();
+        EXPECT_EQ(Module->CheckNLText(Module->PF_DNL, text, false, false), ckCustomMessage) << text.toStdString();
+        EXPECT_EQ(LastCheckResult().GetStr(0), QStringLiteral("CZL600"));
+        EXPECT_TRUE(LastCheckResult().GetText().contains(QStringLiteral("Anlagenregelung")));
+    }
+    EXPECT_EQ(Module->CheckNLText(Module->PF_DNL, QStringLiteral("6"), false, false), 0);
+    EXPECT_EQ(Module->CheckSymbolText(Module->PF_DSymbol, QStringLiteral("CZL600"), false, false), 0);
+    EXPECT_EQ(Module->CheckSymbolText(Module->PF_DSymbol, QStringLiteral("REIHE"), false, false), ckCustomMessage);
+    EXPECT_TRUE(LastCheckResult().GetText().contains(QStringLiteral("Typenreihe")));
+
+    Radiator.SetD_DisplaySymbol(QStringLiteral("REIHE"));
+    EXPECT_EQ(Module->CheckNLText(Module->PF_DNL, QString(), false, false), 0);
+}
+
+TEST_F(DatRadiatorsModuleTest, ASizeTheModelDoesNotOfferIsInvalid)
+{
+    Show(QStringLiteral("CZL600"));
+    struct Case {
+        const char *Text;
+        quint8 Result;
+    } const cases[] = {{"7", ckInvalidValue}, {"0", 0}, {"6", 0}, {"", 0}, {"1+", ckInvalidValue}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Module->CheckNLText(Module->PF_DNL, QString::fromLatin1(c.Text), false, false), c.Result) << c.Text;
+}
+
+TEST_F(DatRadiatorsModuleTest, TheConnectionIsComparedInCapitals)
+{
+    Show(QStringLiteral("PLY22")); // offers variants 7 and 16
+    const QString offered = ConnVariantCode(7);
+    EXPECT_EQ(Module->CheckConnText(Module->PF_Conn, offered.toLower(), false, false), 0);
+    EXPECT_EQ(Module->CheckConnText(Module->PF_DConn, offered, false, false), 0);
+    ClearCheckResult();
+    EXPECT_EQ(Module->CheckConnText(Module->PF_Conn, ConnVariantCode(0), false, false), ckCustomMessage);
+    EXPECT_EQ(LastCheckResult().GetStr(0), ConnVariantCode(0));
+    EXPECT_EQ(LastCheckResult().GetStr(1), QStringLiteral("PLY22"));
+}
+
+TEST_F(DatRadiatorsModuleTest, LmaxAcceptsTheShortageTextAndShowsItForZero)
+{
+    Show(QStringLiteral("CZL600"));
+    EXPECT_EQ(Module->CheckLmaxText(Module->PF_DLmax, QStringLiteral("MANGEL"), false, false), 0);
+    EXPECT_NE(Module->CheckLmaxText(Module->PF_DLmax, QStringLiteral("Mangel"), false, false), 0);
+    Radiator.SetD_ForLmax(QStringLiteral("0"));
+    Radiator.SetD_Lmax(0);
+    EXPECT_EQ(Module->PF_DLmax->GetDisplayText(), QStringLiteral("Mangel"));
+    Radiator.SetD_ForLmax(QStringLiteral("1,5"));
+    Radiator.SetD_Lmax(1.5);
+    EXPECT_NE(Module->PF_DLmax->GetDisplayText(), QStringLiteral("Mangel"));
+}
+
+TEST_F(DatRadiatorsModuleTest, EmptyEntriesShowWhatTheProgramDoes)
+{
+    Show(QStringLiteral("CZL600"));
+    EXPECT_EQ(Module->PF_DNL->GetDisplayText(), QStringLiteral("Ber."));
+    EXPECT_EQ(Module->PF_DRoomSymbol->GetDisplayText(), QStringLiteral("Auto."));
+    Radiator.SetD_ForNL(QStringLiteral("6"));
+    EXPECT_NE(Module->PF_DNL->GetDisplayText(), QStringLiteral("Ber."));
+
+    Radiator.SetR_Q(1000);
+    Radiator.SetR_Qr(1100);
+    EXPECT_DOUBLE_EQ(Module->PF_RQdef->GetAsFloat(), -100);
+    Radiator.SetR_Qr(UndefReal);
+    EXPECT_TRUE(IsUndefinedReal(Module->PF_RQdef->GetAsFloat()));
+}
+
+TEST_F(DatRadiatorsModuleTest, TheDataCheckReportsUnderTheRadiatorPrefix)
+{
+    TErrorsWriter writer;
+    TErrorsWriterScope scope(&writer);
+    Radiator.SetD_DisplaySymbol(QStringLiteral("CZL600"));
+    Radiator.SetD_NeedSelectionExt(1);
+    Radiator.SetItemNo(7);
+    Radiator.SetD_ForNL(QStringLiteral("7"));
+    bool ok = true;
+    TCheckCounts counts;
+    Radiator.CheckData(ok, counts);
+    EXPECT_FALSE(ok);
+    ASSERT_GE(writer.Count(), 1);
+    const TErrorItem *item = writer.Item(0);
+    EXPECT_EQ(item->MsgId(), 460530);
+    const TSymbolParam key = item->GetSymbol(0);
+    const qint32 number = key.Number;
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(item->GetStr(0), QStringLiteral("CZL600"));
+}
+
+TEST_F(DatRadiatorsModuleTest, TheRadiatorReachesItsModuleRecordsAndLabelStyles)
+{
+    EXPECT_EQ(Radiator.GetDataModule(), Module.get());
+    EXPECT_EQ(Radiator.GetTextRecord(), Module->R_Item);
+    EXPECT_EQ(Radiator.GetLabelStylesForLabel(0), Module->Cat_LabelStylesPlan);
+    EXPECT_EQ(Radiator.GetLabelStylesForLabel(1), Module->Cat_LabelStylesInsidePart);
+    EXPECT_EQ(Radiator.GetLabelStylesForLabel(2), Module->Cat_LabelStylesTopPart);
+    EXPECT_EQ(Radiator.GetLabelStylesForLabel(3), Module->Cat_LabelStyles);
+
+    // The room table's rows show R_Data_Room, which takes R_Item along.
+    EXPECT_EQ(Module->TD_RadInRoom->QXDBRecord(), Module->R_Data_Room);
+    Module->R_Data_Room->LinkObject(&Radiator);
+    EXPECT_EQ(Module->R_Item->LinkedObject(), &Radiator);
+    Module->R_Data_Room->LinkObject(nullptr);
+}
+
+TEST_F(DatRadiatorsModuleTest, DestroyingTheModuleWritesTheThreeLabelStyleCatalogues)
+{
+    QTemporaryDir dir;
+    TFileVerInfo format(QStringList{QStringLiteral("TESTLAB1.00")});
+    TProjectItemServices savedServices = ProjectItemServices();
+    auto savedFolder = ProjectHooks().CatalogueDataFolder;
+    const QStringList names = {QStringLiteral("Grzejniki_Dolna_Etykieta_Dane.lab"),
+                               QStringLiteral("Grzejniki_Gorna_Etykieta_Dane.lab"),
+                               QStringLiteral("Grzejniki_Rzut_Etykieta_Dane.lab")};
+    // Without the label-style format nothing is written.
+    ProjectHooks().CatalogueDataFolder = [&dir] { return dir.path(); };
+    Module.reset(new TTestRadiators);
+    Module.reset(new TTestRadiators);
+    for (const QString &name : names)
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+
+    ProjectItemServices().LabelStyleFileVerInfo = [&format] { return &format; };
+    Module.reset(new TTestRadiators);
+    for (const QString &name : names)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Grzejniki_Dane.lab"))));
+    ProjectItemServices() = savedServices;
+    ProjectHooks().CatalogueDataFolder = savedFolder;
+}
+
+TEST_F(DatRadiatorsModuleTest, DefaultRadiatorsPerTypeSaveAndLoadWithEveryValue)
+{
+    auto addKinds = [](TDM_CustomDatRadiators &module) {
+        auto *kinds = static_cast<TLookUp *>(module.SLUp_DefItemsTyp);
+        kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
+        kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
+        module.SyncDefaultItems();
+    };
+    addKinds(*Module);
+    ASSERT_EQ(Module->DefaultItemCount(), 2);
+    auto *sectional = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(1));
+    auto *bathroom = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(6));
+    ASSERT_NE(sectional, nullptr);
+    ASSERT_NE(bathroom, nullptr);
+    sectional->SetD_DisplaySymbol(QStringLiteral("CZL600"));
+    sectional->SetD_ForBeta2(QStringLiteral("1,05"));
+    sectional->SetD_ForLmax(QStringLiteral("MANGEL"));
+    sectional->SetD_Conn(2);
+    bathroom->SetD_ForHmax(QStringLiteral("1,8"));
+    bathroom->SetD_HasTV(0);
+    bathroom->SetD_ForQpr(QStringLiteral("50"));
+
+    TObjectStream stream;
+    Module->StorePart(stream);
+    stream.SetPosition(0);
+    TTestRadiators reopened;
+    addKinds(reopened);
+    reopened.LoadPart(stream);
+    ASSERT_EQ(reopened.DefaultItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        TObjectStream before, after;
+        Module->DefaultItem(i)->Store(before);
+        reopened.DefaultItem(i)->Store(after);
+        EXPECT_EQ(ToHex(after.MemoryData()), ToHex(before.MemoryData())) << i;
+    }
+    auto *loaded = dynamic_cast<TDatRadiator *>(reopened.FindDefaultItem(1));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetD_ForLmax(), QStringLiteral("MANGEL"));
+    EXPECT_EQ(loaded->GetD_Conn(), 2);
+    // A radiator finds the default item of its type in the module.
+    TDatRadiator radiator;
+    radiator.SetTyp(6);
+    EXPECT_EQ(radiator.GetDefaultDataItem(), reopened.FindDefaultItem(6));
+}
+
+} // namespace
