@@ -16,6 +16,7 @@
 #include "records/RecordsSeams.h"
 #include "rooms/RoomsSeams.h"
 #include "tables/TablesSeams.h"
+#include "valves/ValvesSeams.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatStyles.h"
@@ -123,6 +124,7 @@ void ListEngineSeams(TSeamList &list)
     ListProjectSeams(list);
     ListRoomsSeams(list);
     ListPipesSeams(list);
+    ListValvesSeams(list);
     list.BeginLayer(QStringLiteral("app"));
     list.Add("SystemModule", "StatusLineChanged", bool(StatusLineChanged()));
 }

@@ -3,6 +3,7 @@
 #include "lib/system/SeamList.h"
 #include "project/ProjectHooks.h"
 #include "project/ProjectItemServices.h"
+#include "project/ReceiverSettingsSeam.h"
 #include "project/RootModuleSeam.h"
 
 void ListProjectSeams(TSeamList &list)
@@ -42,4 +43,6 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM_PENDING(list, ProjectItemServices, EditorOtherObject, "drawings");
     ZRG_SEAM_PENDING(list, ProjectItemServices, MakeEditorObjectCurrent, "drawings");
     ZRG_SEAM_PENDING(list, ProjectItemServices, PaintEditorSelectionMarking, "drawings");
+    ZRG_SEAM_PENDING(list, ProjectItemServices, LabelStyleFileVerInfo, "drawings");
+    list.Add("ReceiverSettings", "Settings", ReceiverSettings() != nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include "lib/system/SeamList.h"
 #include "rooms/RadiatorCatalogueSeam.h"
+#include "rooms/RadiatorMaterialsSeam.h"
+#include "rooms/RadiatorSettingsSeam.h"
 
 void ListRoomsSeams(TSeamList &list)
 {
@@ -10,4 +12,6 @@ void ListRoomsSeams(TSeamList &list)
     ZRG_SEAM_PENDING(list, RadiatorCatalogueServices, ValveTypesLookUp, "valves module");
     ZRG_SEAM_PENDING(list, RadiatorCatalogueServices, AttachValveHandlers, "valves module");
     ZRG_SEAM(list, RadiatorCatalogueServices, WaterSpecificHeat);
+    list.Add("RadiatorSettings", "Settings", InstalledRadiatorSettings() != nullptr);
+    list.AddPending("RadiatorMaterials", "Materials", RadiatorMaterials() != nullptr, "results");
 }
