@@ -2,6 +2,8 @@
 
 #include "lib/streams/StreamRegistry.h"
 #include "project/ProjectPartPlaces.h"
+#include "rooms/CatHeatSourceItem.h"
+#include "rooms/CatHeatSourceSeriesItem.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/DatHeatSourcesCOCommon.h"
@@ -28,10 +30,13 @@ void RegisterRoomsClasses()
     factories.Install(TProjectPartPlace::RoomsZRG, PartFactory<TDM_DatRoomsZRG>());
     factories.Install(TProjectPartPlace::Radiators, PartFactory<TDM_DatRadiators>());
     RadiatorCatalogueVerInfo();
+    HeatSourceCatalogueVerInfo();
     static bool registered = false;
     if (registered)
         return;
     registered = true;
     RegisterStreamClass<TCatRadiatorItem>();
     RegisterStreamClass<TCatRadiatorsSeriesItem>();
+    RegisterStreamClass<TCatHeatSourceCOItem>();
+    RegisterStreamClass<TCatHeatSourceCOSeriesItem>();
 }
