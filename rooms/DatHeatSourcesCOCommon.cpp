@@ -9,6 +9,7 @@
 #include "project/SimpleProjectParts.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
+#include "records/fields/QXFieldCore.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
@@ -174,6 +175,9 @@ TDM_DatHeatSourcesCOCommon::TDM_DatHeatSourcesCOCommon(QObject *owner)
              PF_DefCheckMaxdPSec, PF_DefAgentTypSec, PF_DefAgentConcentrSec})
         field->OnChange = recheck;
     FinishPartRecord(R_DefData);
+    // Empty settings are allowed; the root module asks for the values a heating system needs.
+    for (int i = 0; i < R_DefData->GetFieldCount(); ++i)
+        R_DefData->GetField(i)->SetRequired(false);
     CurrentModule() = this;
 }
 

@@ -12,6 +12,7 @@
 #include "project/SimpleProjectParts.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
+#include "records/fields/QXFieldCore.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/CatLookUp.h"
@@ -268,6 +269,9 @@ void TDM_DatRadiatorsCommon::CreateCalcData()
                                    PF_dPmax})
         field->OnChange = recheck;
     FinishPartRecord(R_CalcData);
+    // Empty settings are allowed; the root module asks for the values a heating system needs.
+    for (int i = 0; i < R_CalcData->GetFieldCount(); ++i)
+        R_CalcData->GetField(i)->SetRequired(false);
 }
 
 void TDM_DatRadiatorsCommon::CreateDefData()
@@ -398,6 +402,9 @@ void TDM_DatRadiatorsCommon::CreateDefData()
                                     PF_DefRVDisplaySymbol, PF_DefVKVDisplaySymbol, PF_DefZSPVDisplaySymbol})
         field->OnChange = [this](TCustomQXField *field) { OnChangeCheckGlobalData(field); };
     FinishPartRecord(R_DefData);
+    // Empty settings are allowed; the root module asks for the values a heating system needs.
+    for (int i = 0; i < R_DefData->GetFieldCount(); ++i)
+        R_DefData->GetField(i)->SetRequired(false);
 }
 
 // ------------------------------------------------------------------ defaults

@@ -12,6 +12,7 @@
 #include "project/SimpleProjectParts.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
+#include "records/fields/QXFieldCore.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
@@ -228,6 +229,9 @@ void TDM_DatUFRadiatorsCommon::CreateCalcData()
              PF_TVIncF, PF_TVIncFProc, PF_dTmin, PF_dTmax, PF_dPmax, PF_Wmax, PF_MinQForAutoUFRadSelection})
         field->OnChange = recheck;
     FinishPartRecord(R_CalcData);
+    // Empty settings are allowed; the root module asks for the values a heating system needs.
+    for (int i = 0; i < R_CalcData->GetFieldCount(); ++i)
+        R_CalcData->GetField(i)->SetRequired(false);
 }
 
 void TDM_DatUFRadiatorsCommon::CreateDefData()
@@ -293,6 +297,9 @@ void TDM_DatUFRadiatorsCommon::CreateDefData()
              PF_DefPeripheralAreaW, PF_DefManifofdDisplaySymbol, PF_DefManifofdBoxDisplaySymbol})
         field->OnChange = recheck;
     FinishPartRecord(R_DefData);
+    // Empty settings are allowed; the root module asks for the values a heating system needs.
+    for (int i = 0; i < R_DefData->GetFieldCount(); ++i)
+        R_DefData->GetField(i)->SetRequired(false);
 }
 
 // ------------------------------------------------------------------ values
