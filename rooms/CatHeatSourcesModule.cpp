@@ -255,6 +255,17 @@ void TDM_CatHeatSourcesCO::StoreSelections(TObjectStream &stream)
     TDM_CustomDatCat::StoreSelections(stream);
 }
 
+TCatItem *TDM_CatHeatSourcesCO::CreateNewItem(qint32 choice) const
+{
+    TCatItem *item = nullptr;
+    if (choice == 1)
+        item = new TCatHeatSourceCOSeriesItem;
+    else
+        item = new TCatHeatSourceCOItem;
+    item->AssignOwnerCat(Cat());
+    return item;
+}
+
 bool TDM_CatHeatSourcesCO::IsEditing() const
 {
     const TCatDisplayMode mode = Cat()->GetDisplayMode();

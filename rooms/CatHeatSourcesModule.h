@@ -43,6 +43,9 @@ public:
     void LoadSelections(TObjectStream &stream) override;
     void StoreSelections(TObjectStream &stream) override;
 
+    // ---- new items: 0 a heat source, 1 a series; told its catalogue (Cat), not yet added
+    TCatItem *CreateNewItem(qint32 choice) const;
+
     // ---- current items
     // R_CatItem follows the item (read-only unless the catalogue is in edit mode) and the series
     // table is rebuilt.

@@ -12,9 +12,12 @@
 #include "rooms/CatHeatSourcesModule.h"
 #include "rooms/gui/CatHeatSourceItemForm.h"
 #include "rooms/gui/CatHeatSourceSeriesForm.h"
+#include "rooms/gui/HeatSourceItemWindows.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -167,4 +170,42 @@ TEST_F(HeatSourceWindowsTest, TheSeriesWindowListsItsMembersAndOffersTheProducer
     window.ItemChanged();
     EXPECT_EQ(window.TD_Series->rowCount(), 0);
     EXPECT_FALSE(window.B_ProducerInfo->isEnabled());
+}
+
+TEST_F(HeatSourceWindowsTest, TheCatalogueReusesItsWindowWhileTheKindStays)
+{
+    auto *series = new TCatHeatSourceCOSeriesItem;
+    series->SetSymbol(QStringLiteral("REIHE-K"));
+    Module.Cat()->AddItem(series, false);
+    QWidget *first = HeatSourceItemWindow(Module, Plain);
+    EXPECT_NE(qobject_cast<TF_CatHeatSourceCOItem *>(first), nullptr);
+    EXPECT_EQ(HeatSourceItemWindow(Module, WithCirculation), first);
+    QPointer<QWidget> replaced = first;
+    QWidget *seriesWindow = HeatSourceItemWindow(Module, series);
+    EXPECT_NE(qobject_cast<TF_CatHeatSourceCOSeriesItem *>(seriesWindow), nullptr);
+    EXPECT_TRUE(replaced.isNull());
+    EXPECT_EQ(Module.Cat()->GetItemForm(), seriesWindow);
+}
+
+TEST_F(HeatSourceWindowsTest, ANewItemTakesTheKindChosenAndTheChoiceIsKept)
+{
+    {
+        TF_NewHeatSourceCOCatItem dialog;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Nowe źródło ciepła"));
+        ASSERT_EQ(dialog.LB_Kind->count(), 2);
+        EXPECT_EQ(dialog.LB_Kind->item(1)->text(), QStringLiteral("Typoszereg źródeł ciepła"));
+        dialog.LB_Kind->setCurrentRow(1);
+        emit dialog.LB_Kind->itemDoubleClicked(dialog.LB_Kind->item(1));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        SaveShot(&dialog, QStringLiteral("heat-source-new"));
+    }
+    TF_NewHeatSourceCOCatItem again;
+    EXPECT_EQ(again.Choice(), 1);
+    std::unique_ptr<TCatItem> item(Module.CreateNewItem(again.Choice()));
+    EXPECT_NE(dynamic_cast<TCatHeatSourceCOSeriesItem *>(item.get()), nullptr);
+    EXPECT_EQ(item->GetOwnerCat(), Module.Cat());
+    std::unique_ptr<TCatItem> plain(Module.CreateNewItem(0));
+    EXPECT_NE(dynamic_cast<TCatHeatSourceCOItem *>(plain.get()), nullptr);
+    again.LB_Kind->setCurrentRow(0);
+    again.Confirm();
 }
