@@ -2,6 +2,8 @@
 
 #include "lib/streams/StreamRegistry.h"
 #include "project/ProjectPartPlaces.h"
+#include "rooms/CatHeatSourceItem.h"
+#include "rooms/CatHeatSourceSeriesItem.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/DatHeatSourcesCOCommon.h"
@@ -29,6 +31,7 @@ void RegisterRoomsClasses()
     factories.Install(TProjectPartPlace::RoomsZRG, PartFactory<TDM_DatRoomsZRG>());
     factories.Install(TProjectPartPlace::Radiators, PartFactory<TDM_DatRadiators>());
     RadiatorCatalogueVerInfo();
+    HeatSourceCatalogueVerInfo();
     static bool registered = false;
     if (registered)
         return;
@@ -36,4 +39,6 @@ void RegisterRoomsClasses()
     RegisterStreamClass<TCatRadiatorItem>();
     RegisterStreamClass<TCatRadiatorsSeriesItem>();
     RegisterStreamClass<TDatRadiator>();
+    RegisterStreamClass<TCatHeatSourceCOItem>();
+    RegisterStreamClass<TCatHeatSourceCOSeriesItem>();
 }

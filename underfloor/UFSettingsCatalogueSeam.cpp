@@ -1,0 +1,11 @@
+#include "underfloor/UFSettingsCatalogueSeam.h"
+
+namespace {
+TUFSettingsCatalogues *GCatalogues = nullptr;
+}
+
+TUFSettingsCatalogues::~TUFSettingsCatalogues() = default;
+
+TUFSettingsCatalogues *UFSettingsCatalogues() { return GCatalogues; }
+
+void SetUFSettingsCatalogues(TUFSettingsCatalogues *catalogues) { GCatalogues = catalogues; }
