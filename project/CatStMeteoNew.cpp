@@ -7,6 +7,8 @@
 #include "project/PartFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 
@@ -38,6 +40,44 @@ TDM_CatStMeteoNew::TDM_CatStMeteoNew(QObject *owner) : TDM_CustomDatCat(owner)
          {QStringLiteral("Auf linker Seite"), {}, 2, QStringLiteral("Den Namen der Wetterstation auf linker Seite anzeigen")},
          {QStringLiteral("Oben"), {}, 3, QStringLiteral("Den Namen der Wetterstation oben anzeigen")},
          {QStringLiteral("Unten"), {}, 4, QStringLiteral("Den Namen der Wetterstation unten anzeigen")}});
+
+    const auto real = [this](const char *name, const QString &caption, const char *value, const char *shown) {
+        auto *field = NewPartField<TPropertyFloatField>(this, R_CatItem(), name, caption);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetDefaultValuePropertyName(QString::fromLatin1(shown));
+        field->SetReadOnly(true);
+        return field;
+    };
+    PF_DatType = real("PF_DatType", QStringLiteral("ISO"), "DatType", "DatType");
+    PF_ActiCountry = NewPartField<TPropertyStringField>(this, R_CatItem(), "PF_ActiCountry", QStringLiteral("Land"));
+    PF_ActiCountry->SetValuePropertyName(QStringLiteral("D_ActiCountry"));
+    PF_ActiCountry->SetDefaultValuePropertyName(QStringLiteral("ActiCountry"));
+    PF_ActiCountry->SetReadOnly(true);
+    PF_GeoN = real("PF_GeoN", QString::fromUtf8("Breitengr."), "D_GeoN", "GeoN");
+    PF_GeoN->SetNumFp(3);
+    PF_GeoE = real("PF_GeoE", QString::fromUtf8("Längengr."), "D_GeoE", "GeoE");
+    PF_GeoE->SetNumFp(3);
+    PF_MeteoFileVer = real("PF_MeteoFileVer", QStringLiteral("Version"), "MeteoFileVer", "MeteoFileVer");
+    PF_YearAverDBT = real("PF_YearAverDBT", QString(), "D_YearAverDBT", "YearAverDBT");
+    PF_YAmplMDBT = real("PF_YAmplMDBT", QString(), "D_YAmplMDBT", "YAmplMDBT");
+    PF_MinAverMDBT = real("PF_MinAverMDBT", QString(), "D_MinAverMDBT", "MinAverMDBT");
+    PF_MaxAverMDBT = real("PF_MaxAverMDBT", QString(), "D_MaxAverMDBT", "MaxAverMDBT");
+    for (TPropertyFloatField *field : {PF_YearAverDBT, PF_YAmplMDBT, PF_MinAverMDBT, PF_MaxAverMDBT}) {
+        field->SetDisplayFormat(QStringLiteral("0.00"));
+        field->SetUnits(QString::fromUtf8("°C"));
+    }
+    PF_TotalDT = real("PF_TotalDT", QStringLiteral("Minimale mittlere Tagestemperatur im Jahr"), "D_TotalDT", "TotalDT");
+    PF_TotalDT->SetNumFp(1);
+    PF_TotalDT->SetUnits(QString::fromUtf8("°C"));
+    PF_TotalDRH = real("PF_TotalDRH", QString::fromUtf8("Mittlere tägliche Luftfeuchtigkeit am Tag wie oben"),
+                       "D_TotalDRH", "TotalDRH");
+    PF_TotalDRH->SetUnits(QStringLiteral("%"));
+    PF_DisplayTextType = NewPartField<TPropertyLookUpField>(this, R_CatItem(), "PF_DisplayTextType",
+                                                            QStringLiteral("Art der Ortsanzeige"));
+    PF_DisplayTextType->SetLookUp(LUp_DisplayTextType);
+    PF_DisplayTextType->SetValuePropertyName(QStringLiteral("DisplayTextType"));
+    PF_DisplayTextType->SetVisible(false);
+    FinishPartRecord(R_CatItem());
 
     R_Month = NewPartRecord(this, "R_Month");
     const auto integer = [this](const char *name, qint32 maximum) {

@@ -9,6 +9,9 @@
 
 class TCatStMeteoNewItem;
 class TDataFloatField;
+class TPropertyFloatField;
+class TPropertyLookUpField;
+class TPropertyStringField;
 class TDataIntegerField;
 class TLookUp;
 class TCustomQXField;
@@ -46,6 +49,19 @@ public:
     qint32 CurrentMonthRow() const { return FCurrentMonthRow; }
 
     TLookUp *LUp_DisplayTextType = nullptr;
+    // The item record's fields over the current station (all read-only; the label placement hidden).
+    TPropertyFloatField *PF_DatType = nullptr;
+    TPropertyStringField *PF_ActiCountry = nullptr;
+    TPropertyFloatField *PF_GeoN = nullptr;
+    TPropertyFloatField *PF_GeoE = nullptr;
+    TPropertyFloatField *PF_MeteoFileVer = nullptr;
+    TPropertyFloatField *PF_YearAverDBT = nullptr;
+    TPropertyFloatField *PF_YAmplMDBT = nullptr;
+    TPropertyFloatField *PF_MinAverMDBT = nullptr;
+    TPropertyFloatField *PF_MaxAverMDBT = nullptr;
+    TPropertyFloatField *PF_TotalDT = nullptr;
+    TPropertyFloatField *PF_TotalDRH = nullptr;
+    TPropertyLookUpField *PF_DisplayTextType = nullptr;
     TQXDBRecord *R_Month = nullptr;
     TDataIntegerField *PF_M = nullptr;
     TDataIntegerField *PF_Ld = nullptr;

@@ -2,7 +2,6 @@
 
 #include "lib/numbers/UndefinedValues.h"
 
-#include <algorithm>
 
 bool PolygonContainsPoint(const QPolygon &polygon, const QPoint &point)
 {
@@ -37,14 +36,15 @@ const QList<QPolygon> &ClimatZoneMapPolygons()
 {
     static const QList<QPolygon> polygons = [] {
         // The country's outline; the zones grow from the west coast to the north-east.
-        const QList<QPoint> outline = {{30, 70},   {120, 40},  {200, 20},  {290, 30},  {360, 60},
+        const QPolygon outline(QList<QPoint>{{30, 70},   {120, 40},  {200, 20},  {290, 30},  {360, 60},
                                        {375, 160}, {350, 260}, {330, 340}, {250, 365}, {160, 350},
-                                       {90, 330},  {40, 270},  {20, 170}};
+                                       {90, 330},  {40, 270},  {20, 170}});
+        // The part of the country west of a meridian of the picture.
         const auto clipped = [&outline](int limit) {
-            QPolygon polygon;
-            for (const QPoint &p : outline)
-                polygon.append(QPoint(std::min(p.x(), limit), p.y()));
-            return polygon;
+            QPolygon west = outline.intersected(QPolygon(QRect(0, 0, limit, KClimatZoneMapHeight)));
+            if (west.size() > 1 && west.first() == west.last())
+                west.removeLast();
+            return west;
         };
         QList<QPolygon> list = {clipped(110), clipped(190), clipped(280), clipped(400)};
         list.append(QPolygon(QList<QPoint>{{0, 0}, {KClimatZoneMapWidth - 1, 0},

@@ -89,14 +89,28 @@ TDatClimat::TDatClimat()
 {
 }
 
-TDatClimat::~TDatClimat() = default;
+TDatClimat::~TDatClimat() { DropStation(); }
+
+void TDatClimat::DropStation() const
+{
+    if (FStation)
+        FStation->RemoveWatcher(const_cast<TDatClimat *>(this));
+    FStation = nullptr;
+}
+
+void TDatClimat::ObjectNotification(TStreamableObject *object, qint32 operation)
+{
+    TLinesItem::ObjectNotification(object, operation);
+    if (object && object == FStation)
+        FStation = nullptr;
+}
 
 void TDatClimat::SetD_MeteoStationSymbol(const QString &value)
 {
     if (value == FMeteoStationSymbol)
         return;
     FMeteoStationSymbol = value;
-    FStation = nullptr;
+    DropStation();
 }
 
 QString TDatClimat::GetMeteoStationSymbol() const
@@ -161,8 +175,11 @@ void TDatClimat::SetD_Tme(double value)
 TCatStMeteoNewItem *TDatClimat::Station() const
 {
     if (!FStation)
-        if (TDM_CatStMeteoNew *stations = DM_CatStMeteoNew())
+        if (TDM_CatStMeteoNew *stations = DM_CatStMeteoNew()) {
             FStation = stations->FindStationByDisplaySymbol(GetMeteoStationSymbol());
+            if (FStation)
+                FStation->AddWatcher(const_cast<TDatClimat *>(this));
+        }
     return FStation;
 }
 
@@ -180,7 +197,7 @@ double TDatClimat::GetTotalDRH() const
 
 void TDatClimat::Clear()
 {
-    FStation = nullptr;
+    DropStation();
     if (!FModule) {
         FMeteoStationSymbol.clear();
         return;

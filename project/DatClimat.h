@@ -104,8 +104,10 @@ public:
     double GetTotalDT() const;
     double GetTotalDRH() const;
 
-    // The station named by MeteoStationSymbol (display symbol), cached until the symbol changes.
+    // The station named by MeteoStationSymbol (display symbol), cached until the symbol changes
+    // or the station goes.
     TCatStMeteoNewItem *Station() const;
+    void ObjectNotification(TStreamableObject *object, qint32 operation) override;
     // Empties every entered value (through the module's record when there is one).
     void Clear() override;
     // The temperature of an adjacent space of a kind next to a room at InnerTemperature.
@@ -114,6 +116,7 @@ public:
 private:
     friend class TDM_DatClimat;
     void ZoneChanged();
+    void DropStation() const;
 
     QPointer<TDM_DatClimat> FModule;
     QString FMeteoStationSymbol;

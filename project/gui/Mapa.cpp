@@ -1,6 +1,7 @@
 #include "project/gui/Mapa.h"
 
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextMarkup.h"
 #include "project/ClimatZoneMap.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
@@ -83,12 +84,13 @@ void TF_Mapa::MapaMouseMove(int x, int y)
     if (!IsUndefinedInt(FZone) && FZones)
         if (TCustomLookUpItem *item = FZones->FindItemById(FZone))
             caption = item->GetCaption();
-    L_Zone->setText(caption);
+    FZoneCaption = caption;
+    L_Zone->setText(MarkupToUnicode(caption, true));
 }
 
 void TF_Mapa::MapaClick()
 {
     if (OnSetText)
-        OnSetText(this, L_Zone->text(), QString());
+        OnSetText(this, FZoneCaption, QString());
     close();
 }

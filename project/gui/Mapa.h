@@ -9,7 +9,6 @@
 
 class QLabel;
 class TLookUp;
-class TZoneMapImage;
 
 class TF_Mapa : public TPullDownForm {
     Q_OBJECT
@@ -18,17 +17,21 @@ public:
     TF_Mapa(QObject *owner, TSetTextEvent onSetText, const QString &initialText, TLookUp *zones);
     ~TF_Mapa() override;
 
-    // The zone hit test at a pixel of the picture: L_Zone shows the zone's caption.
+    // The zone hit test at a pixel of the picture: L_Zone shows the zone's caption (its markup
+    // drawn as characters).
     void MapaMouseMove(int x, int y);
+    // Hands the caption of the zone under the pointer (as the look-up has it) to OnSetText.
     void MapaClick();
     // The zone under the pointer; undefined when none.
     qint32 Zone() const { return FZone; }
 
-    TZoneMapImage *Mapa = nullptr;
+    // The map picture (its pixels are the polygons' units).
+    QWidget *Mapa = nullptr;
     QLabel *L_Caption = nullptr;
     QLabel *L_Zone = nullptr;
 
 private:
     QPointer<TLookUp> FZones;
     qint32 FZone;
+    QString FZoneCaption;
 };

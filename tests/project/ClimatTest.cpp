@@ -179,6 +179,9 @@ TEST_F(ClimatTest, StationValuesComeFromTheNamedStation)
     stations.Cat()->SetNotLoaded(false);
     EXPECT_DOUBLE_EQ(Climat().GetTotalDT(), -17.5);
     EXPECT_DOUBLE_EQ(Climat().GetTotalDRH(), 85);
+    // The catalogue frees the station: the climate forgets it.
+    stations.Cat()->DeleteItem(station);
+    EXPECT_EQ(Climat().Station(), nullptr);
     Climat().SetD_MeteoStationSymbol(QStringLiteral("Nirgendwo"));
     EXPECT_EQ(Climat().Station(), nullptr);
     EXPECT_TRUE(IsUndefinedReal(Climat().GetTotalDT()));

@@ -348,6 +348,29 @@ TEST_F(StationModuleTest, NearestStationWithinTheLimit)
     EXPECT_EQ(Module->NearestStMeteo(52, 21.5)->GetSymbol(), QStringLiteral("East"));
 }
 
+TEST_F(StationModuleTest, ItemRecordShowsTheCurrentStation)
+{
+    TStation *parent = Add(QStringLiteral("P"), true, 52.25, 21);
+    TStation *user = Add(QStringLiteral("U"), false);
+    user->SetD_ParentCatStMeteoNewItemSymbol(QStringLiteral("P"));
+    user->SetD_MaxAverMDBT(18);
+    user->SetD_MinAverMDBT(-4);
+    parent->SetD_MaxAverMDBT(16);
+    parent->SetD_MinAverMDBT(-6);
+    Module->LinkCatItem(user);
+    EXPECT_EQ(Module->CurrentStation(), user);
+    EXPECT_DOUBLE_EQ(Module->PF_GeoN->GetAsFloat(), 52.25);
+    EXPECT_TRUE(IsUndefinedReal(Module->PF_GeoN->GetOwnAsFloat()));
+    // A user station without its own amplitude takes its parent's stored one, here none.
+    EXPECT_TRUE(IsUndefinedReal(Module->PF_YAmplMDBT->GetAsFloat()));
+    EXPECT_TRUE(Module->PF_TotalDT->GetReadOnly());
+    EXPECT_FALSE(Module->PF_DisplayTextType->GetVisible());
+    Module->LinkCatItem(parent);
+    EXPECT_DOUBLE_EQ(Module->PF_GeoE->GetAsFloat(), 21);
+    EXPECT_DOUBLE_EQ(Module->PF_YAmplMDBT->GetAsFloat(), 11);
+    Module->UnlinkCatItem();
+}
+
 TEST_F(StationModuleTest, MonthRecordShowsOwnValuesWithInheritedDefaults)
 {
     TStation *parent = Add(QStringLiteral("P"), true);
