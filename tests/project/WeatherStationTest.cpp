@@ -163,6 +163,17 @@ TEST(WeatherStationStreamTest, WrittenAndReadBackGivesTheSameBytes)
     EXPECT_TRUE(TStation::AnyStationRead());
 }
 
+TEST(WeatherStationStreamTest, CopyKeepsTheRecordButNotTheDataType)
+{
+    auto station = FilledStation(QStringLiteral("Kopie"));
+    station->SetDatType(3);
+    station->SetMeteoStation(7);
+    std::unique_ptr<TStation> copy(CopyOf(*station));
+    EXPECT_EQ(Stored(*copy), Stored(*station));
+    EXPECT_EQ(copy->GetMeteoStation(), 7);
+    EXPECT_DOUBLE_EQ(copy->GetDatType(), 0);
+}
+
 TEST(WeatherStationStreamTest, PredefinedStationWritesAnEmptyParentSymbol)
 {
     auto named = FilledStation(QStringLiteral("A"));
