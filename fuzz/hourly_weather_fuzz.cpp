@@ -11,6 +11,7 @@
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
 
+#include <QIODevice>
 #include <QTextStream>
 
 namespace {
@@ -63,9 +64,12 @@ void Seeds(TFuzzSeeds &seeds)
 
 void Use(TCatHourMeteoItem &item)
 {
-    item.GetTotalDT();
+    // Every hour belongs to one month at most.
+    size_t counted = 0;
     for (qint32 m = 1; m <= 12; ++m)
-        item.Month(m)->Hours.size();
+        counted += item.Month(m)->Hours.size();
+    if (counted > size_t(item.HourCount()))
+        FuzzFinding(QStringLiteral("the months hold more hours than the item"));
     TObjectStream out;
     item.Store(out);
     std::unique_ptr<TStreamableObject> copy(item.MakeCopy());

@@ -12,6 +12,7 @@
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
 
+#include <QIODevice>
 #include <QTextStream>
 
 namespace {
