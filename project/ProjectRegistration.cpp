@@ -1,6 +1,8 @@
 #include "project/ProjectRegistration.h"
 
 #include "lib/streams/StreamRegistry.h"
+#include "project/CatHourMeteoItem.h"
+#include "project/CatStMeteoNewItem.h"
 #include "project/DatBuilding.h"
 #include "project/DatCatPart.h"
 #include "project/DatClimat.h"
@@ -36,4 +38,6 @@ void RegisterProjectClasses()
         return;
     registered = true;
     RegisterStreamClass<TDatFloor>();
+    RegisterStreamClass<TCatStMeteoNewItem>();
+    RegisterStreamClass<TCatHourMeteoItem>();
 }

@@ -21,6 +21,7 @@
 namespace {
 QPointer<TDM_CustomDatProject> GProject;
 QPointer<TDM_CustomDatDesigner> GDesigner;
+QPointer<TDM_DatStandards> GStandards;
 
 const QDateTime &DateTimeBase()
 {
@@ -150,8 +151,11 @@ void TDM_CustomDatDesigner::RefreshFields() { R_Data->FireChangeEventsAndRefresh
 
 // ------------------------------------------------------------------ standards
 
+TDM_DatStandards *DM_DatStandards() { return GStandards.data(); }
+
 TDM_DatStandards::TDM_DatStandards(QObject *owner) : TDM_CustomDatItem(owner)
 {
+    GStandards = this;
     setObjectName(QStringLiteral("DM_DatStandards"));
     LUp_QNorm = NewPartLookUp(this, "LUp_QNorm",
                               {{QStringLiteral("PN-B-03406"), {}, 0}, {QStringLiteral("PN-EN 12831:2006"), {}, 1}});

@@ -129,6 +129,9 @@ private:
     qint32 FQNorm = qint32(0x80000001);
 };
 
+// The standards module of the run (none before it is made or after it is gone).
+TDM_DatStandards *DM_DatStandards();
+
 // ------------------------------------------------------------------ central-heating settings
 
 class TDM_DatCOCommon : public TDM_CustomDatItem {

@@ -1,0 +1,192 @@
+#include "project/CatStMeteoNew.h"
+
+#include "catalogue/CustomCat.h"
+#include "catalogue/IndCatItem.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "project/CatStMeteoNewItem.h"
+#include "project/PartFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/record/QXDBRecord.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+
+namespace {
+QPointer<TDM_CatStMeteoNew> GModule;
+
+const char *const KMonthFieldNames[] = {"PF_MDBT", "PF_MDBTh", "PF_MINDBT", "PF_MAXDBT", "PF_MSKYT",
+                                        "PF_AverMDRH", "PF_ITH", "PF_IDH", "PF_ISH", "PF_I_N_0"};
+const char *const KOrientationNames[] = {"N_", "NE", "E_", "SE", "S_", "SW", "W_", "NW"};
+const char *const KTiltNames[] = {"30", "45", "60", "90"};
+} // namespace
+
+TDM_CatStMeteoNew *DM_CatStMeteoNew() { return GModule.data(); }
+
+TDM_CatStMeteoNew::TDM_CatStMeteoNew(QObject *owner) : TDM_CustomDatCat(owner)
+{
+    setObjectName(QStringLiteral("DM_CatStMeteoNew"));
+    const QString caption = QStringLiteral("Catalogue of weather stations");
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
+        cat->SetCaption(caption);
+        cat->SetFileName(QStringLiteral("StacjeMeteorologiczneNowe.smn"));
+    }
+    LUp_DisplayTextType = NewPartLookUp(
+        this, "LUp_DisplayTextType",
+        {{QStringLiteral("Auf rechter Seite"), {}, 1, QStringLiteral("Den Namen der Wetterstation auf rechter Seite anzeigen")},
+         {QStringLiteral("Auf linker Seite"), {}, 2, QStringLiteral("Den Namen der Wetterstation auf linker Seite anzeigen")},
+         {QStringLiteral("Oben"), {}, 3, QStringLiteral("Den Namen der Wetterstation oben anzeigen")},
+         {QStringLiteral("Unten"), {}, 4, QStringLiteral("Den Namen der Wetterstation unten anzeigen")}});
+
+    const auto real = [this](const char *name, const QString &caption, const char *value, const char *shown) {
+        auto *field = NewPartField<TPropertyFloatField>(this, R_CatItem(), name, caption);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetDefaultValuePropertyName(QString::fromLatin1(shown));
+        field->SetReadOnly(true);
+        return field;
+    };
+    PF_DatType = real("PF_DatType", QStringLiteral("ISO"), "DatType", "DatType");
+    PF_ActiCountry = NewPartField<TPropertyStringField>(this, R_CatItem(), "PF_ActiCountry", QStringLiteral("Land"));
+    PF_ActiCountry->SetValuePropertyName(QStringLiteral("D_ActiCountry"));
+    PF_ActiCountry->SetDefaultValuePropertyName(QStringLiteral("ActiCountry"));
+    PF_ActiCountry->SetReadOnly(true);
+    PF_GeoN = real("PF_GeoN", QString::fromUtf8("Breitengr."), "D_GeoN", "GeoN");
+    PF_GeoN->SetNumFp(3);
+    PF_GeoE = real("PF_GeoE", QString::fromUtf8("Längengr."), "D_GeoE", "GeoE");
+    PF_GeoE->SetNumFp(3);
+    PF_MeteoFileVer = real("PF_MeteoFileVer", QStringLiteral("Version"), "MeteoFileVer", "MeteoFileVer");
+    PF_YearAverDBT = real("PF_YearAverDBT", QString(), "D_YearAverDBT", "YearAverDBT");
+    PF_YAmplMDBT = real("PF_YAmplMDBT", QString(), "D_YAmplMDBT", "YAmplMDBT");
+    PF_MinAverMDBT = real("PF_MinAverMDBT", QString(), "D_MinAverMDBT", "MinAverMDBT");
+    PF_MaxAverMDBT = real("PF_MaxAverMDBT", QString(), "D_MaxAverMDBT", "MaxAverMDBT");
+    for (TPropertyFloatField *field : {PF_YearAverDBT, PF_YAmplMDBT, PF_MinAverMDBT, PF_MaxAverMDBT}) {
+        field->SetDisplayFormat(QStringLiteral("0.00"));
+        field->SetUnits(QString::fromUtf8("°C"));
+    }
+    PF_TotalDT = real("PF_TotalDT", QStringLiteral("Minimale mittlere Tagestemperatur im Jahr"), "D_TotalDT", "TotalDT");
+    PF_TotalDT->SetNumFp(1);
+    PF_TotalDT->SetUnits(QString::fromUtf8("°C"));
+    PF_TotalDRH = real("PF_TotalDRH", QString::fromUtf8("Mittlere tägliche Luftfeuchtigkeit am Tag wie oben"),
+                       "D_TotalDRH", "TotalDRH");
+    PF_TotalDRH->SetUnits(QStringLiteral("%"));
+    PF_DisplayTextType = NewPartField<TPropertyLookUpField>(this, R_CatItem(), "PF_DisplayTextType",
+                                                            QStringLiteral("Art der Ortsanzeige"));
+    PF_DisplayTextType->SetLookUp(LUp_DisplayTextType);
+    PF_DisplayTextType->SetValuePropertyName(QStringLiteral("DisplayTextType"));
+    PF_DisplayTextType->SetVisible(false);
+    FinishPartRecord(R_CatItem());
+
+    R_Month = NewPartRecord(this, "R_Month");
+    const auto integer = [this](const char *name, qint32 maximum) {
+        auto *field = NewPartField<TDataIntegerField>(this, R_Month, name, QString());
+        field->SetReadOnly(true);
+        if (maximum > 0) {
+            field->SetMinValue(0);
+            field->SetMaxValue(maximum);
+        }
+        return field;
+    };
+    PF_M = integer("PF_M", 0);
+    PF_Ld = integer("PF_Ld", 31);
+    PF_Ldh = integer("PF_Ldh", 31);
+    for (const char *name : KMonthFieldNames) {
+        auto *field = NewPartField<TDataFloatField>(this, R_Month, name, QString());
+        field->SetReadOnly(true);
+        MonthFields.append(field);
+    }
+    MonthFields[TCatStMeteoNewItem::maMSKYT]->SetDisplayFormat(QStringLiteral("0.00"));
+    for (const char *tilt : KTiltNames)
+        for (const char *orientation : KOrientationNames) {
+            const QByteArray name = QByteArray("PF_I_") + orientation + "_" + tilt;
+            auto *field = NewPartField<TDataFloatField>(this, R_Month, name.constData(), QString());
+            field->SetReadOnly(true);
+            field->SetDisplayFormat(QStringLiteral("0"));
+            TiltFields.append(field);
+        }
+    FinishPartRecord(R_Month);
+    GModule = this;
+    DataModuleCreate();
+}
+
+TDM_CatStMeteoNew::~TDM_CatStMeteoNew() = default;
+
+TFileVerInfo &TDM_CatStMeteoNew::GetFileVerInfo() const { return TCatStMeteoNewItem::FileVerInfo(); }
+
+qint32 TDM_CatStMeteoNew::StationCount() const
+{
+    return IndCat()->GetCount() > 0 ? IndCat()->GetCount() : Cat()->GetCount();
+}
+
+TCatStMeteoNewItem *TDM_CatStMeteoNew::Station(qint32 index) const
+{
+    if (index < 0 || index >= StationCount())
+        return nullptr;
+    if (IndCat()->GetCount() > 0) {
+        TCatItem *entry = IndCat()->GetCatItem(index);
+        return entry ? dynamic_cast<TCatStMeteoNewItem *>(FindBySymbol(entry->GetSymbol())) : nullptr;
+    }
+    return dynamic_cast<TCatStMeteoNewItem *>(Cat()->GetCatItem(index));
+}
+
+TCatStMeteoNewItem *TDM_CatStMeteoNew::FindStationByDisplaySymbol(const QString &symbol) const
+{
+    return dynamic_cast<TCatStMeteoNewItem *>(FindByDisplaySymbol(symbol));
+}
+
+TCatStMeteoNewItem *TDM_CatStMeteoNew::CurrentStation() const
+{
+    return dynamic_cast<TCatStMeteoNewItem *>(GetCurrentCatItem());
+}
+
+TCatStMeteoNewItem *TDM_CatStMeteoNew::NearestStMeteo(double latitude, double longitude) const
+{
+    double best = KNearestLimit;
+    QString symbol;
+    const qint32 count = StationCount();
+    for (qint32 i = 0; i < count; ++i) {
+        const TCatStMeteoNewItem *station = Station(i);
+        if (!station)
+            continue;
+        const double east = station->GetGeoE();
+        const double north = station->GetGeoN();
+        if (IsUndefinedReal(east) || IsUndefinedReal(north))
+            continue;
+        const double distance = (longitude - east) * (longitude - east) + (latitude - north) * (latitude - north);
+        if (distance < best) {
+            best = distance;
+            symbol = station->GetSymbol();
+        }
+    }
+    if (symbol.isEmpty())
+        return nullptr;
+    return dynamic_cast<TCatStMeteoNewItem *>(FindBySymbol(symbol));
+}
+
+void TDM_CatStMeteoNew::FillMonthRecord(const TCatStMeteoNewItem *station, qint32 row)
+{
+    if (!station || row < 0 || row > 11)
+        return;
+    FCurrentMonthRow = row;
+    const qint32 month = row + 1;
+    // The field refresh waits until the whole row is in.
+    R_Month->BeginUpdate();
+    const auto release = qScopeGuard([this] { R_Month->EndUpdate(); });
+    PF_M->SetAsInteger(month);
+    PF_Ld->SetAsInteger(StMeteoDaysOfMonth(month));
+    PF_Ldh->SetDefaultValue(station->Ldh(month));
+    PF_Ldh->SetAsInteger(station->StoredLdh(month));
+    for (int a = 0; a < MonthFields.size(); ++a) {
+        const auto array = TCatStMeteoNewItem::TMonthArray(a);
+        MonthFields[a]->SetDefaultValue(station->MonthValue(array, month));
+        MonthFields[a]->SetAsFloat(station->StoredMonthValue(array, month));
+    }
+    for (int tilt = 0; tilt < TCatStMeteoNewItem::KTilts; ++tilt)
+        for (int o = 0; o < TCatStMeteoNewItem::KOrientations; ++o) {
+            TDataFloatField *field = TiltFields[tilt * TCatStMeteoNewItem::KOrientations + o];
+            field->SetDefaultValue(station->TiltTable(tilt)[size_t(row)][size_t(o)]);
+            field->SetAsFloat(station->StoredTiltTable(tilt)[size_t(row)][size_t(o)]);
+        }
+}
