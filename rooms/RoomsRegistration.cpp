@@ -13,6 +13,7 @@
 #include "rooms/DatRoomGroups.h"
 #include "rooms/DatRoomGroupsCommon.h"
 #include "rooms/DatRoomsZRG.h"
+#include "rooms/SettingsModuleLinks.h"
 
 namespace {
 template <class T> TProjectPartFactory PartFactory()
@@ -23,6 +24,7 @@ template <class T> TProjectPartFactory PartFactory()
 
 void RegisterRoomsClasses()
 {
+    InstallSettingsModuleLinks();
     TProjectPartFactories &factories = ProjectPartFactories();
     factories.Install(TProjectPartPlace::RoomGroupsCommon, PartFactory<TDM_DatRoomGroupsCommon>());
     factories.Install(TProjectPartPlace::HeatSourcesCOCommon, PartFactory<TDM_DatHeatSourcesCOCommon>());

@@ -1,0 +1,117 @@
+#include "rooms/SettingsModuleLinks.h"
+
+#include "project/ReceiverSettingsSeam.h"
+#include "rooms/DatHeatSourcesCOCommon.h"
+#include "rooms/DatRadiatorsCommon.h"
+#include "rooms/RadiatorSettingsSeam.h"
+
+namespace {
+
+// The plain receiver defaults: 80 °C supply, 20 K cooling, the spreading factor left open.
+constexpr double KPlainSupplyTemperature = 80.0;
+constexpr double KPlainCooling = 20.0;
+constexpr double KPlainBeta1Pipe = -1.0;
+
+class TModuleReceiverSettings : public TReceiverSettings {
+public:
+    double DefaultSupplyTemperature() const override
+    {
+        const TDM_DatHeatSourcesCOCommon *module = DM_DatHeatSourcesCOCommon();
+        return module ? module->DefSupplyTemperature() : KPlainSupplyTemperature;
+    }
+    double DefaultCooling() const override
+    {
+        const TDM_DatHeatSourcesCOCommon *module = DM_DatHeatSourcesCOCommon();
+        return module ? module->DefCooling() : KPlainCooling;
+    }
+    double DefaultBeta1Pipe() const override
+    {
+        const TDM_DatRadiatorsCommon *module = DM_DatRadiatorsCommon();
+        return module ? module->DefBeta1Pipe() : KPlainBeta1Pipe;
+    }
+};
+
+class TModuleRadiatorSettings : public TRadiatorSettings {
+public:
+    QString DefaultSymbol() const override
+    {
+        const TDM_DatRadiatorsCommon *m = DM_DatRadiatorsCommon();
+        return m ? m->DefDisplaySymbol() : PlainRadiatorSettings().DefaultSymbol();
+    }
+    double DefaultNL() const override { return Real(&TDM_DatRadiatorsCommon::DefNL, &TRadiatorSettings::DefaultNL); }
+    double DefaultBeta2() const override
+    {
+        return Real(&TDM_DatRadiatorsCommon::DefBeta2, &TRadiatorSettings::DefaultBeta2);
+    }
+    double DefaultBeta4() const override
+    {
+        return Real(&TDM_DatRadiatorsCommon::DefBeta4, &TRadiatorSettings::DefaultBeta4);
+    }
+    double DefaultLmax() const override
+    {
+        return Real(&TDM_DatRadiatorsCommon::DefLmax, &TRadiatorSettings::DefaultLmax);
+    }
+    double DefaultHmax() const override
+    {
+        return Real(&TDM_DatRadiatorsCommon::DefHmax, &TRadiatorSettings::DefaultHmax);
+    }
+    double DefaultGmax() const override
+    {
+        return Real(&TDM_DatRadiatorsCommon::DefGmax, &TRadiatorSettings::DefaultGmax);
+    }
+    double DefaultLByH() const override
+    {
+        return Real(&TDM_DatRadiatorsCommon::DefLByH, &TRadiatorSettings::DefaultLByH);
+    }
+    qint32 DefaultConn() const override
+    {
+        const TDM_DatRadiatorsCommon *m = DM_DatRadiatorsCommon();
+        return m ? m->DefConn() : PlainRadiatorSettings().DefaultConn();
+    }
+    qint32 DefaultConnectionSystem() const override
+    {
+        const TDM_DatRadiatorsCommon *m = DM_DatRadiatorsCommon();
+        return m ? m->DefConnectionSystem() : PlainRadiatorSettings().DefaultConnectionSystem();
+    }
+    qint8 DefaultHasTV() const override
+    {
+        const TDM_DatRadiatorsCommon *m = DM_DatRadiatorsCommon();
+        return m ? qint8(m->DefHasTV()) : PlainRadiatorSettings().DefaultHasTV();
+    }
+    qint32 DefaultState() const override
+    {
+        const TDM_DatRadiatorsCommon *m = DM_DatRadiatorsCommon();
+        return m ? m->GetDefState() : PlainRadiatorSettings().DefaultState();
+    }
+    double MaxPressureDrop() const override
+    {
+        return Real(&TDM_DatRadiatorsCommon::dPmax, &TRadiatorSettings::MaxPressureDrop);
+    }
+
+private:
+    static double Real(double (TDM_DatRadiatorsCommon::*own)() const, double (TRadiatorSettings::*plain)() const)
+    {
+        const TDM_DatRadiatorsCommon *m = DM_DatRadiatorsCommon();
+        return m ? (m->*own)() : (PlainRadiatorSettings().*plain)();
+    }
+};
+
+} // namespace
+
+TReceiverSettings &ReceiverSettingsOfModules()
+{
+    static TModuleReceiverSettings settings;
+    return settings;
+}
+
+TRadiatorSettings &RadiatorSettingsOfModules()
+{
+    static TModuleRadiatorSettings settings;
+    return settings;
+}
+
+void InstallSettingsModuleLinks()
+{
+    ReceiverSettings() = &ReceiverSettingsOfModules();
+    InstalledRadiatorSettings() = &RadiatorSettingsOfModules();
+}
