@@ -33,6 +33,7 @@
 #include "rooms/RoomsRegistration.h"
 #include "tables/TablesRegistration.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/UnderfloorSeams.h"
 #include "valves/ValvesRegistration.h"
 
 #include "controls/LinesDataSource.h"
@@ -122,6 +123,7 @@ void ListEngineSeams(TSeamList &list)
     ListTablesSeams(list);
     ListCatalogueSeams(list);
     ListProjectSeams(list);
+    ListUnderfloorSeams(list);
     ListRoomsSeams(list);
     ListPipesSeams(list);
     ListValvesSeams(list);

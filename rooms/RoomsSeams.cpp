@@ -4,6 +4,7 @@
 #include "rooms/RadiatorCatalogueSeam.h"
 #include "rooms/RadiatorMaterialsSeam.h"
 #include "rooms/RadiatorSettingsSeam.h"
+#include "rooms/SettingsCatalogueSeam.h"
 
 void ListRoomsSeams(TSeamList &list)
 {
@@ -14,4 +15,5 @@ void ListRoomsSeams(TSeamList &list)
     ZRG_SEAM(list, RadiatorCatalogueServices, WaterSpecificHeat);
     list.Add("RadiatorSettings", "Settings", InstalledRadiatorSettings() != nullptr);
     list.AddPending("RadiatorMaterials", "Materials", RadiatorMaterials() != nullptr, "results");
+    list.AddPending("SettingsCatalogues", "Catalogues", SettingsCatalogues() != nullptr, "pipe and valve modules");
 }

@@ -1,0 +1,11 @@
+#include "underfloor/UnderfloorSeams.h"
+
+#include "lib/system/SeamList.h"
+#include "underfloor/UFSettingsCatalogueSeam.h"
+
+void ListUnderfloorSeams(TSeamList &list)
+{
+    list.BeginLayer(QStringLiteral("underfloor"));
+    list.AddPending("UFSettingsCatalogues", "Catalogues", UFSettingsCatalogues() != nullptr,
+                    "underfloor systems and valve modules");
+}
