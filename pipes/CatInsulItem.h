@@ -53,8 +53,8 @@ class TInsulDnItem : public TLinesItem {
 public:
     TInsulDnItem();
     ~TInsulDnItem() override;
-    // Bytes of a stored row with empty texts.
-    static constexpr qint64 KMinStoredSize = 4 + 4 + 7 * 8 + 2;
+    // Bytes of a stored row with empty texts: two text lengths, seven reals and the flags.
+    static constexpr qint64 KMinStoredSize = 2 + 2 + 7 * 8 + 2;
 
     QString GetSymbol() const override { return FSymbol; }
     void SetSymbol(const QString &value) override { FSymbol = value.trimmed(); }

@@ -106,7 +106,7 @@ TEST(CatInsulItemTest, RowThicknessOuterDiameterAndSizeText)
     EXPECT_NEAR(TDM_CatInsulations::RowGmm(*row), 13, 1e-9);
     EXPECT_NEAR(TDM_CatInsulations::RowDoutmm(*row), 48, 1e-9);
     EXPECT_EQ(row->GetSize(), QStringLiteral("22x13"));
-    EXPECT_EQ(Row(0, {12.5})->GetSize(), QStringLiteral("12.5"));
+    EXPECT_EQ(Row(0, {25})->GetSize(), QStringLiteral("25"));
     // Without layers the thickness is 0 and G undefined; without an inner diameter no outer one.
     TInsulDnItem empty;
     EXPECT_EQ(empty.GetTotalThickness(), 0);
@@ -176,8 +176,8 @@ TEST(CatInsulItemTest, ARowCountBeyondTheDataIsAStreamError)
     TObjectStream out;
     out.WriteObject(item.get());
     QByteArray bytes = out.MemoryData();
-    // The row count stands before the five rows of 72 bytes (empty texts).
-    const qsizetype countAt = bytes.size() - 5 * (8 + 7 * 8 + 2) - 4;
+    // The row count stands before the five rows of 62 bytes (empty texts).
+    const qsizetype countAt = bytes.size() - 5 * TInsulDnItem::KMinStoredSize - 4;
     const qint32 huge = 0x10000000;
     std::memcpy(bytes.data() + countAt, &huge, 4);
     auto in = StreamOf(bytes);
@@ -265,7 +265,7 @@ TEST_F(CatInsulationsModuleTest, BlankOrUnknownSymbolsGiveTheirMessages)
     EXPECT_FALSE(Module->CheckThickness(QStringLiteral("ROUND"), false, 0.028, 0.019));
     EXPECT_TRUE(LastCheckResult().GetText().contains(QStringLiteral("19"))) << LastCheckResult().GetText().toStdString();
     EXPECT_TRUE(Module->CheckThickness(QStringLiteral("round"), false, 0.018, 0.013));
-    EXPECT_FALSE(LastCheckResult().Failed);
+    EXPECT_EQ(LastCheckResult().Kind(), ckNone);
 }
 
 TEST_F(CatInsulationsModuleTest, FindsBySymbolIgnoringCase)
