@@ -77,6 +77,8 @@ F *Field(QObject *owner, TQXDBRecord *record, const char *name, const QString &c
 {
     auto *field = NewPartField<F>(owner, record, name, caption);
     field->SetValuePropertyName(QString::fromLatin1(value));
+    // Blank entries mean "not entered" (the default applies).
+    field->SetRequired(false);
     if (defaultValue)
         field->SetDefaultValuePropertyName(QString::fromLatin1(defaultValue));
     return field;
@@ -257,8 +259,8 @@ void TDM_CatPipes::BuildProjectRecords()
     };
     Field<TPropertyStringField>(this, t, "PF_DatDNPrefix", QStringLiteral("DN Präfix"), "D_DNPrefix", "DNPrefix")
         ->SetMaxLength(9);
-    PF_DatK = FormulaField(this, t, "PF_DatK", QStringLiteral("K"), "D_K", "K", "D_ForK", 3, 0, 0.003, 1000);
-    PF_DatGK = FormulaField(this, t, "PF_DatGK", QStringLiteral("G!-K"), "D_GK", "GK", "D_ForGK", 2, 0, 0.003, 1000);
+    PF_DatK = FormulaField(this, t, "PF_DatK", QStringLiteral("K"), "D_K", "K", "D_ForK", 3, 0, 3, 1000);
+    PF_DatGK = FormulaField(this, t, "PF_DatGK", QStringLiteral("G!-K"), "D_GK", "GK", "D_ForGK", 2, 0, 3, 1000);
     FormulaField(this, t, "PF_DatPipeTypeRmaxCH", QStringLiteral("R!-max!="), "D_RmaxCH", "RmaxCH", "D_ForRmaxCH", 0, 20,
                  1000);
     FormulaField(this, t, "PF_DatWminCHCor", QStringLiteral("W!-min"), "D_WminCHCor", "WminCHCor", "D_ForWminCHCor", 1,
@@ -316,9 +318,9 @@ void TDM_CatPipes::BuildProjectRecords()
         static_cast<TPropertyStringField *>(sender)->SetAsString(InsulationEntryToStore(text));
     };
     PF_DatDnGIns = FormulaField(this, d, "PF_DatDnGIns", QStringLiteral("G!-izol"), "GIns", nullptr, "ForGIns", 0,
-                                0.001, 0.2, 1000);
-    PF_DatDnK = FormulaField(this, d, "PF_DatDnK", QStringLiteral("K"), "D_K", "K", "D_ForK", 3, 0, 0.003, 1000);
-    FormulaField(this, d, "PF_DatDnGK", QStringLiteral("G!-k"), "D_GK", "GK", "D_ForGK", 2, 0, 0.003, 1000);
+                                1, 200, 1000);
+    PF_DatDnK = FormulaField(this, d, "PF_DatDnK", QStringLiteral("K"), "D_K", "K", "D_ForK", 3, 0, 3, 1000);
+    FormulaField(this, d, "PF_DatDnGK", QStringLiteral("G!-k"), "D_GK", "GK", "D_ForGK", 2, 0, 3, 1000);
     struct Limit {
         const char *name, *caption, *value, *def, *formula;
         double min, max;
@@ -472,7 +474,11 @@ bool TDM_CatPipes::FillDnList(bool withAutomatic, const TCatPipeItem &pipe, cons
         LUp_Dn->AddNewItem(LoadNumberedText(TextChooseDn), QString(), UndefInt);
     for (int i = 0; i < pipe.GetDnCount(); ++i) {
         const QString dn = QString::number(pipe.GetDn(i));
-        TLookUpItem *entry = LUp_Dn->AddNewItem(pipe.GetDnText(i, true), dn, i);
+        QString caption = dn;
+        // Plastic and copper pipes: the wall in mm with one decimal.
+        if ((pipe.GetTyp() == 2 || pipe.GetTyp() == 3) && Def(pipe.GetDout(i)) && Def(pipe.GetDins(i)))
+            caption += QLatin1Char('x') + QString::number((pipe.GetDout(i) - pipe.GetDins(i)) * 1000.0 / 2, 'f', 1);
+        TLookUpItem *entry = LUp_Dn->AddNewItem(caption, dn, i);
         if (type && entry)
             entry->SetEnabled(type->IsRowEnabled(i));
     }
@@ -710,7 +716,6 @@ void TDM_CatPipes::ClearProjectPipeTypes(bool clearSelections)
     FTypes[17]->SetSymbol(QStringLiteral("FE"));
     FTypes[16] = std::make_unique<TDatPipeType>(TDatPipeType::KCopperIndex);
     FTypes[16]->SetSymbol(QStringLiteral("CU"));
-    FFittingNames.fill(QString());
 }
 
 void TDM_CatPipes::StoreProjectPipeTypes(TObjectStream &stream)
