@@ -17,6 +17,7 @@
 #include "records/lookups/LookUpItems.h"
 #include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
 
 #include <QPointer>
 
@@ -187,7 +188,31 @@ TDM_CatInsulations::TDM_CatInsulations(QObject *owner)
     BoolField(this, R_DnItem, "PF_DnNeedOrder", QStringLiteral("Eing."), "NeedOrder");
     BoolField(this, R_DnItem, "PF_DnRemoved", QStringLiteral("Zur.-gez."), "Removed");
     BoolField(this, R_DnItem, "PF_DNNotRecommend", QStringLiteral("Not recommended"), "NotRecommend");
+    const struct {
+        const char *name, *tab;
+        int length;
+    } columns[] = {{"PF_DnDinsmm", "d!-w", 6},      {"PF_DnG1mm", "G!-1", 5},         {"PF_DnG2mm", "G!-2", 5},
+                   {"PF_DnG3mm", "G!-3", 5},        {"PF_DnDoutmm", "d!-z", 6},       {"PF_G", "G", 5},
+                   {"PF_DnCatSymbol", "Bestellnummer", 14}, {"PF_DnPricem", "Preis", 8}, {"PF_DnPricem2", "Preis", 8},
+                   {"PF_DnLRollMax", "L!-zw.", 6},  {"PF_DnLBarMax", "L!-szt.", 6},   {"PF_DnNeedOrder", "Eing.", 5},
+                   {"PF_DnRemoved", "Zur.-gez.", 8}, {"PF_DNNotRecommend", "Not rec.", 8}};
+    for (const auto &c : columns)
+        if (TCustomQXField *field = R_DnItem->FindFieldByName(QString::fromLatin1(c.name))) {
+            field->SetTabCaption(QString::fromUtf8(c.tab));
+            field->SetTabDisplayLength(c.length);
+        }
     FinishPartRecord(R_DnItem);
+    TD_DnItems = new TDBTabData(this);
+    TD_DnItems->setObjectName(QStringLiteral("TD_DnItems"));
+    TD_DnItems->OnGetCount = [this](QObject *, qint32 &count) {
+        const TCatInsulItem *current = CurrentInsulation();
+        count = current ? current->GetDnCount() : 0;
+    };
+    TD_DnItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        const TCatInsulItem *current = CurrentInsulation();
+        object = current ? current->GetDnItem(row) : nullptr;
+    };
+    TD_DnItems->SetQXDBRecord(R_DnItem);
 
     // R_CalcParams: the selection switches of the project.
     TQXDBRecord *params = R_CalcParams();
@@ -303,6 +328,7 @@ void TDM_CatInsulations::LinkInsulation(TCatInsulItem *item)
     R_DnItem->LinkObject(item && item->GetDnCount() > 0 ? item->GetDnItem(0) : nullptr);
     if (item)
         ShowColumnsOfKind(item->GetTyp());
+    TD_DnItems->ResetViews();
 }
 
 void TDM_CatInsulations::ShowColumnsOfKind(qint32 kind)
@@ -321,7 +347,12 @@ void TDM_CatInsulations::ShowColumnsOfKind(qint32 kind)
         show("PF_DnDoutmm", false);
         show("PF_DnPricem", false);
         show("PF_DnPricem2", true);
+    } else {
+        return;
     }
+    // The table's columns follow.
+    if (TD_DnItems)
+        TD_DnItems->FormatChanged(2);
 }
 
 double TDM_CatInsulations::Lambda5(const TCatInsulItem &item, int layer) { return item.LayerLambda(layer, 5); }

@@ -12,6 +12,7 @@ class TSubLookUp;
 class TCustomQXField;
 class TCustomBooleanField;
 class TCalculatedField;
+class TDBTabData;
 
 class TDM_CatInsulations : public TDM_CustomDatCat {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
     // The offered thicknesses, filled by ShowThicknessList.
     TLookUp *LUp_Gins = nullptr;
     TQXDBRecord *R_DnItem = nullptr;
+    // The size rows of the item linked to R_CatItem.
+    TDBTabData *TD_DnItems = nullptr;
     TCustomBooleanField *PF_NoSelNeedOrder = nullptr;
     TCustomBooleanField *PF_NoSelRemoved = nullptr;
     TCustomBooleanField *PF_NoSelNotRecommend = nullptr;
