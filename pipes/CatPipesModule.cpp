@@ -15,6 +15,7 @@
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeEmbeddedCat.h"
 #include "pipes/PipeInsulationEntry.h"
+#include "pipes/PipeSeams.h"
 #include "pipes/PipeValveModules.h"
 #include "project/PartFields.h"
 #include "project/ProjectItemServices.h"
@@ -197,6 +198,7 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     LUp_ProjectResPipes = NewPartLookUp(this, "LUp_ProjectResPipes", {});
 
     BuildProjectRecords();
+    PassSelectionOptions();
     CurrentModule() = this;
     DataModuleCreate();
     InstallPipeProjectServices();
@@ -379,6 +381,9 @@ void TDM_CatPipes::BuildProjectRecords()
     PF_NoSelNeedOrder = flag("PF_NoSelNeedOrder", "Keine nur auf Bestellung erhältlichen Rohrdurchmesser auswählen");
     PF_NoSelRemoved = flag("PF_NoSelRemoved", "Keine aus der Produktion zurückgezogenen Rohrdurchmesser auswählen");
     PF_NoSelNotRecommend = flag("PF_NoSelNotRecommend", "Keine vom Produzenten nicht empfohlenen Rohrdurchmesser auswählen");
+    // The catalogue pipes read the switches through their hooks.
+    for (TCustomBooleanField *field : {PF_NoSelNeedOrder, PF_NoSelRemoved, PF_NoSelNotRecommend})
+        field->OnChange = [this](TCustomQXField *) { PassSelectionOptions(); };
     PF_DefWminCHCor = DataFloat(this, p, "PF_DefWminCHCor", QString(), 1.0, 0.1, 2, 1, 0.1);
     PF_DefWmaxCHCor = DataFloat(this, p, "PF_DefWmaxCHCor", QString(), 3.0, 0.5, 5, 1, 0.1);
     PF_DefWmaxCHCorCU = DataFloat(this, p, "PF_DefWmaxCHCorCU", QString(), 1.0, 0.5, 5, 1, 0.1);
@@ -389,6 +394,14 @@ void TDM_CatPipes::BuildProjectRecords()
         0.1);
     PF_OnePipeBypassWmax->SetAsFloat(2.0);
     FinishPartRecord(p);
+}
+
+void TDM_CatPipes::PassSelectionOptions()
+{
+    TPipeCatalogueHooks &hooks = PipeCatalogueHooks();
+    hooks.NoSelNeedOrder = NoSelNeedOrder();
+    hooks.NoSelRemoved = NoSelRemoved();
+    hooks.NoSelNotRecommend = NoSelNotRecommend();
 }
 
 // ------------------------------------------------------------------ catalogue files
@@ -747,7 +760,7 @@ void TDM_CatPipes::LoadProjectPart(TObjectStream &stream)
             FTypes[size_t(i)]->Load(stream);
         } else {
             // Types beyond the table are read and dropped.
-            TDatPipeType extra(quint8(KDesignerTypes - 1));
+            TDatPipeType extra(TDatPipeType::KCopperIndex);
             extra.Load(stream);
         }
     }
@@ -768,6 +781,7 @@ void TDM_CatPipes::StoreSelections(TObjectStream &stream)
 void TDM_CatPipes::LoadSelections(TObjectStream &stream)
 {
     R_CalcParams()->LoadFieldValues(stream);
+    PassSelectionOptions();
     TDM_CustomDatCat::LoadSelections(stream);
 }
 

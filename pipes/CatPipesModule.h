@@ -152,6 +152,8 @@ public:
 
 private:
     void BuildProjectRecords();
+    // Hands the selection switches to the catalogue pipes (PipeCatalogueHooks).
+    void PassSelectionOptions();
     bool FillDnList(bool withAutomatic, const TCatPipeItem &pipe, const TDatPipeType *type);
 
     std::array<std::unique_ptr<TDatPipeType>, KTypeSlots> FTypes;

@@ -12,6 +12,7 @@
 #include "pipes/DatPipeType.h"
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeEmbeddedCat.h"
+#include "pipes/PipeSeams.h"
 #include "pipes/PipeValveModules.h"
 #include "pipes/PipesRegistration.h"
 #include "PipeTestItems.h"
@@ -152,6 +153,8 @@ private:
     QString FSavedData, FSavedUser;
     TLibHooks FSavedHooks;
     TLookUpListOpener FSavedOpener;
+    // The module hands its selection switches to the catalogue pipes.
+    TScopedValue<TPipeCatalogueHooks> FPipeHooks{PipeCatalogueHooks()};
 };
 
 TEST_F(PipeTypesTest, ValuesComeFromTheCatalogueUntilEntered)
@@ -212,7 +215,10 @@ TEST_F(PipeTypesTest, WithdrawnRowsAreDisabledUntilEnabledByHand)
     EXPECT_EQ(withdrawn->GetEnabledExt(), 1);
     EXPECT_TRUE(withdrawn->GetEnabled());
     withdrawn->SetD_EnabledExt(TDatPipeTypeDnItem::KNotEntered);
+    EXPECT_TRUE(PipeCatalogueHooks().NoSelRemoved);
     Module->PF_NoSelRemoved->SetAsBoolean(false);
+    // The catalogue pipes follow the switch.
+    EXPECT_FALSE(PipeCatalogueHooks().NoSelRemoved);
     EXPECT_EQ(withdrawn->GetEnabledExt(), 2);
     EXPECT_EQ(a->GetDnItem(0)->GetEnabledExt(), 2);
 }
