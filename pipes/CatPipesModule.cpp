@@ -197,6 +197,7 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     LUp_ProjectDataPipes = NewPartLookUp(this, "LUp_ProjectDataPipes", {});
     LUp_ProjectResPipes = NewPartLookUp(this, "LUp_ProjectResPipes", {});
 
+    BuildLookUps();
     BuildProjectRecords();
     PassSelectionOptions();
     CurrentModule() = this;
@@ -394,6 +395,86 @@ void TDM_CatPipes::BuildProjectRecords()
         0.1);
     PF_OnePipeBypassWmax->SetAsFloat(2.0);
     FinishPartRecord(p);
+}
+
+void TDM_CatPipes::BuildLookUps()
+{
+    const auto L = [](const char *text) { return QString::fromUtf8(text); };
+    LUp_PipesConnTypes = NewPartLookUp(this, "LUp_PipesConnTypes", {});
+    const char *joints[] = {"Stahlrohre mit Gewinde", "Quetschverschraubt", "Clamped screwed", "Gepresst", "Verklebt",
+                            "Verschweißt", "Gelötet", "Geschweißt", "Ineinandergepresst", "Muffe"};
+    for (qint32 i = 0; i < 10; ++i)
+        LUp_PipesConnTypes->AddNewItem(L(joints[i]), QString(), i);
+    LUp_Dng = NewPartLookUp(this, "LUp_Dng", {{QStringLiteral("Durchmesser nicht angegeben."), QString(), UndefInt, {}}});
+    const int dng[] = {10, 15, 20, 25, 32, 40, 50, 65, 80, 100, 125, 150, 200, 250, 300, 350, 400, 450, 500};
+    for (qint32 i = 0; i < 19; ++i)
+        LUp_Dng->AddNewItem(QString::number(dng[i]), QString::number(dng[i]), i);
+    LUp_DnInch = NewPartLookUp(this, "LUp_DnInch", {});
+    const char *inches[] = {"3/8\"", "1/2", "3/4\"", "1\"", "1 1/4\"", "1 1/2\"", "2\"", "2 1/2\"", "3\"", "4\"",
+                            "5\"", "6\"", "8\"", "10\"", "12\"", "14\"", "16\"", "18\"", "20\""};
+    for (qint32 i = 0; i < 19; ++i)
+        LUp_DnInch->AddNewItem(L(inches[i]), L(inches[i]), i);
+    LUp_AddLayType = NewPartLookUp(this, "LUp_AddLayType",
+                                   {{QStringLiteral("Keine zusätzliche Schicht"), QStringLiteral("BRA"), UndefInt, {}},
+                                    {QStringLiteral("Flexibles Schutzrohr"), QStringLiteral("PES"), 1, {}},
+                                    {QStringLiteral("Isolierschicht"), QStringLiteral("IZO"), 2, {}}});
+    LUp_LamdaAddLay = NewPartLookUp(this, "LUp_LamdaAddLay",
+                                    {{L("0.029 W/(m·K) - Luft"), QStringLiteral("0.029"), 1, {}},
+                                     {L("0.035 W/(m·K) - PE-Schaum"), QStringLiteral("0.035"), 2, {}}});
+    LUp_KolLuk = NewPartLookUp(
+        this, "LUp_KolLuk",
+        {{L("Bögen"), QStringLiteral("L"), 0, L("Bei Richtungsänderungen der Leitung werden standardmäßig Bögen angenommen.")},
+         {QStringLiteral("Rohrbogen"), QStringLiteral("K"), 1,
+          L("Bei Richtungsänderungen der Leitung werden Rohrbögen angenommen.")}});
+    LUp_Odg = NewPartLookUp(this, "LUp_Odg", {});
+    const struct {
+        const char *caption, *id;
+    } branches[] = {{"T-Stück Durchlauf", "TRP"},
+                    {"T-Stück Abzweigung", "TRO"},
+                    {"Kreuzstück Durchgang", "CZWP"},
+                    {"Kreuzstück Abzweigung", "CZWO"},
+                    {"Verzweigung vom Typ T", "ROZG"}};
+    for (qint32 i = 0; i < 5; ++i)
+        LUp_Odg->AddNewItem(L(branches[i].caption), L(branches[i].id), i,
+                            L(branches[i].caption) + QStringLiteral(" am Vor- oder Rücklauf."));
+    LUp_ItemTyp = NewPartLookUp(this, "LUp_ItemTyp", {});
+    const struct {
+        qint32 id;
+        const char *caption, *idStr;
+    } kinds[] = {{0, "Kaltwasser", "ZW"},
+                 {1, "Warmwasser", "CW"},
+                 {2, "Zirkulation", "CYR"},
+                 {3, "Kanalisation", "KAN"},
+                 {4, "Vorlauf", "!C255¤ZAS!c"},
+                 {5, "Rücklauf", "!C16711680¤POW!c"},
+                 {6, "Einrohr", "!C128¤1UR!c"},
+                 {7, "Kühlung Vorlauf", "CHZ"},
+                 {8, "Kühlung Rücklauf", "CHP"},
+                 {9, "Obejście jednorurowe pionowe", "BYV"},
+                 {10, "Obejście jednorurowe  poziome", "BYH"},
+                 {20, "Zasilanie CU z boku", "!C255¤CUSS!c"},
+                 {21, "Powrót CU z boku", "!C16711680¤CURS!c"},
+                 {22, "Zasilanie CU z dołu", "!C255¤CUSB!c"},
+                 {23, "Powrót CU z dołu", "!C16711680¤CURB!c"},
+                 {24, "Jednorurowa CU z boku", "!C128¤1CUS!c"},
+                 {25, "Jednorurowa CU z dołu", "!C128¤1CUB!c"},
+                 {10004, "Vorlauf vertikal", "!C255¤ZASV!c"},
+                 {10005, "Rücklauf vertikal", "!C16711680¤POWV!c"},
+                 {10006, "Einrohr vertikal", "!C128¤1RURV!c"},
+                 {11004, "Zasilanie grzejnika podłogowego", "!C255¤ZASOP!c"},
+                 {11005, "Powrót z grzejnika podłogowego", "!C16711680¤POWOP!c"},
+                 {11006, "Jedorurwa do grzejnika podłogowego", "!C128¤1RUROP!c"}};
+    for (const auto &k : kinds)
+        LUp_ItemTyp->AddNewItem(L(k.caption), L(k.idStr), k.id);
+    SLup_ColdWater = NewPartSubLookUp(this, "SLup_ColdWater", LUp_ItemTyp, {0});
+    SLup_HotWater = NewPartSubLookUp(this, "SLup_HotWater", LUp_ItemTyp, {1});
+    SLup_CyrWater = NewPartSubLookUp(this, "SLup_CyrWater", LUp_ItemTyp, {2});
+    SLup_SewWater = NewPartSubLookUp(this, "SLup_SewWater", LUp_ItemTyp, {3});
+    SLup_COSupply = NewPartSubLookUp(this, "SLup_COSupply", LUp_ItemTyp, {4});
+    SLup_COReturn = NewPartSubLookUp(this, "SLup_COReturn", LUp_ItemTyp, {5});
+    SLup_COOnePipe = NewPartSubLookUp(this, "SLup_COOnePipe", LUp_ItemTyp, {6});
+    SLup_CoolSupply = NewPartSubLookUp(this, "SLup_CoolSupply", LUp_ItemTyp, {7});
+    SLup_CoolReturn = NewPartSubLookUp(this, "SLup_CoolReturn", LUp_ItemTyp, {8});
 }
 
 void TDM_CatPipes::PassSelectionOptions()

@@ -44,6 +44,25 @@ public:
     TLookUp *LUp_PipeState = nullptr;
     TLookUp *LUp_ProjectDataPipes = nullptr;
     TLookUp *LUp_ProjectResPipes = nullptr;
+    // Joining techniques, standard DNs, inch sizes, additional layers, bend and branch kinds, and
+    // the kinds of pipe runs with one sub-look-up per kind.
+    TLookUp *LUp_PipesConnTypes = nullptr;
+    TLookUp *LUp_Dng = nullptr;
+    TLookUp *LUp_DnInch = nullptr;
+    TLookUp *LUp_AddLayType = nullptr;
+    TLookUp *LUp_LamdaAddLay = nullptr;
+    TLookUp *LUp_KolLuk = nullptr;
+    TLookUp *LUp_Odg = nullptr;
+    TLookUp *LUp_ItemTyp = nullptr;
+    TSubLookUp *SLup_ColdWater = nullptr;
+    TSubLookUp *SLup_HotWater = nullptr;
+    TSubLookUp *SLup_CyrWater = nullptr;
+    TSubLookUp *SLup_SewWater = nullptr;
+    TSubLookUp *SLup_COSupply = nullptr;
+    TSubLookUp *SLup_COReturn = nullptr;
+    TSubLookUp *SLup_COOnePipe = nullptr;
+    TSubLookUp *SLup_CoolSupply = nullptr;
+    TSubLookUp *SLup_CoolReturn = nullptr;
     TQXDBRecord *R_ProjectPipeData = nullptr;
     TQXDBRecord *R_ProjectPipeDnData = nullptr;
     TQXDBRecord *R_ProjectData = nullptr;
@@ -152,6 +171,7 @@ public:
 
 private:
     void BuildProjectRecords();
+    void BuildLookUps();
     // Hands the selection switches to the catalogue pipes (PipeCatalogueHooks).
     void PassSelectionOptions();
     bool FillDnList(bool withAutomatic, const TCatPipeItem &pipe, const TDatPipeType *type);

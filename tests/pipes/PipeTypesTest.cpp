@@ -598,3 +598,21 @@ TEST_F(PipeTypesTest, UnreadableCatalogueIsReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PipeTypesTest, LookUpsOfPipeRuns)
+{
+    MakeModule();
+    TLookUp *kinds = Module->LUp_ItemTyp;
+    ASSERT_EQ(kinds->GetCount(), 23);
+    EXPECT_EQ(kinds->GetItem(kinds->IndexOfId(5))->GetIdStr(), QString::fromUtf8("!C16711680¤POW!c"));
+    EXPECT_EQ(kinds->GetItem(kinds->IndexOfId(11006))->GetCaption(), QStringLiteral("Jedorurwa do grzejnika podłogowego"));
+    EXPECT_EQ(Module->LUp_Odg->GetItem(1)->GetHint(), QString::fromUtf8("T-Stück Abzweigung am Vor- oder Rücklauf."));
+    EXPECT_EQ(Module->LUp_DnInch->GetItem(1)->GetCaption(), QStringLiteral("1/2"));
+    EXPECT_EQ(Module->LUp_DnInch->GetItem(2)->GetCaption(), QStringLiteral("3/4\""));
+    EXPECT_EQ(Module->LUp_Dng->GetCount(), 20);
+    EXPECT_EQ(Module->LUp_PipeState->GetItem(Module->LUp_PipeState->IndexOfId(1))->GetIdStr(), QStringLiteral("I"));
+}
+
+} // namespace
