@@ -490,9 +490,14 @@ void TDatPipeType::Store(TObjectStream &stream)
         QString s;
         ~RestoreSymbol() { t->FDisplaySymbol = s; }
     } restore{this, displaySymbol};
-    FRawSymbol = true;
-    module->R_ProjectPipeData->StoreItemFieldValues(stream, this);
-    FRawSymbol = false;
+    {
+        FRawSymbol = true;
+        struct RawOff {
+            bool &f;
+            ~RawOff() { f = false; }
+        } rawOff{FRawSymbol};
+        module->R_ProjectPipeData->StoreItemFieldValues(stream, this);
+    }
     stream.WriteInteger(qint32(FRows.size()));
     TDM_CatInsulations *insulations = DM_CatInsulations();
     for (auto &row : FRows) {
