@@ -4,6 +4,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/StreamErrors.h"
 #include "lib/system/LibHooks.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipeItem.h"
@@ -613,6 +614,34 @@ TEST_F(PipeTypesTest, LookUpsOfPipeRuns)
     EXPECT_EQ(Module->LUp_DnInch->GetItem(2)->GetCaption(), QStringLiteral("3/4\""));
     EXPECT_EQ(Module->LUp_Dng->GetCount(), 20);
     EXPECT_EQ(Module->LUp_PipeState->GetItem(Module->LUp_PipeState->IndexOfId(1))->GetIdStr(), QStringLiteral("I"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PipeTypesTest, AStoredTypeCountBeyondTheDataIsAStreamError)
+{
+    MakeModule();
+    QByteArray bytes = StorePart();
+    const qint32 huge = 0x10000000;
+    std::memcpy(bytes.data(), &huge, 4);
+    auto stream = StreamOf(bytes);
+    EXPECT_THROW(Module->LoadProjectPart(*stream), EStreamError);
+    // A row count beyond the data inside a type is refused as well.
+    TDatPipeType *a = Type(0);
+    a->SetDisplaySymbol(QStringLiteral("PE-X"));
+    TObjectStream out;
+    a->Store(out);
+    QByteArray type = out.MemoryData();
+    // The row count follows the type's field-value list; find it by storing the rows' lists apart.
+    TObjectStream rows;
+    for (int r = 0; r < a->GetDnCount(); ++r)
+        Module->R_ProjectPipeDnData->StoreItemFieldValues(rows, a->GetDnItem(r));
+    const qsizetype countAt = type.size() - rows.MemoryData().size() - 4;
+    std::memcpy(type.data() + countAt, &huge, 4);
+    auto in = StreamOf(type);
+    EXPECT_THROW(Type(1)->Load(*in), EStreamError);
 }
 
 } // namespace
