@@ -16,6 +16,7 @@
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipesRegistration.h"
 #include "records/RecordsRegistration.h"
+#include "records/fields/FloatFields.h"
 #include "records/values/ErrorsWriter.h"
 
 #include <QDir>
@@ -64,9 +65,8 @@ void Init()
 void Seeds(TFuzzSeeds &seeds)
 {
     GModule->ClearProjectPipeTypes(true);
-    for (bool z : {false, true})
-        seeds.Add(z ? QStringLiteral("empty-z") : QStringLiteral("empty"),
-                  FuzzSeed(0, z, [](TObjectStream &stream) { GModule->StoreProjectPart(stream); }));
+    // The field-value lists go back to patch their counts, so the seeds are uncompressed.
+    seeds.Add(QStringLiteral("empty"), FuzzSeed(0, false, [](TObjectStream &stream) { GModule->StoreProjectPart(stream); }));
     TDatPipeType *a = GModule->GetProjectPipeType(0);
     a->SetDisplaySymbol(QStringLiteral("PE-X"));
     a->FD_ForK = QStringLiteral("0.02");
@@ -76,9 +76,7 @@ void Seeds(TFuzzSeeds &seeds)
     a->GetDnItem(2)->SetRemarks(QStringLiteral("Keller"));
     GModule->GetProjectPipeType(3)->SetDisplaySymbol(QStringLiteral("FE"));
     GModule->PF_RMaxCH->SetAsFloat(200);
-    for (bool z : {false, true})
-        seeds.Add(z ? QStringLiteral("types-z") : QStringLiteral("types"),
-                  FuzzSeed(0, z, [](TObjectStream &stream) { GModule->StoreProjectPart(stream); }));
+    seeds.Add(QStringLiteral("types"), FuzzSeed(0, false, [](TObjectStream &stream) { GModule->StoreProjectPart(stream); }));
 }
 
 void Run(const QByteArray &data)

@@ -130,8 +130,8 @@ public:
     // The texts entered, which a stored row gives to the type's row of the same DN.
     void TakeEntriesFrom(const TDatPipeTypeDnItem &row);
     // Evaluates the row's formulas (R_ProjectPipeDnData).
-    void Refresh();
-    void Clear();
+    void Refresh() override;
+    void Clear() override;
 
     // Entered values; the record writes them.
     double FD_WminWaterSupply = UndefReal, FD_WmaxWaterSupply = UndefReal, FD_WminCyr = UndefReal,
@@ -230,9 +230,9 @@ public:
     double RowWmaxCH(int row) const override;
 
     // Evaluates the formulas of the type and its rows.
-    void Refresh();
+    void Refresh() override;
     // Clears the record's fields for the type and removes the rows.
-    void Clear();
+    void Clear() override;
 
     // The project stream: the field values of R_ProjectPipeData, the row count, each row's field values.
     void Store(TObjectStream &stream) override;
