@@ -1,6 +1,7 @@
 #include "pipes/PipeSeams.h"
 
 #include "lib/system/SeamList.h"
+#include "pipes/PipeValveModules.h"
 
 TPipeFittingItem::~TPipeFittingItem() = default;
 TPipeTypeLimits::~TPipeTypeLimits() = default;
@@ -17,4 +18,5 @@ void ListPipesSeams(TSeamList &list)
     ZRG_SEAM_PENDING(list, PipeCatalogueHooks, FindFitting, "fittings module");
     ZRG_SEAM_PENDING(list, PipeCatalogueHooks, FindConn, "fittings module");
     ZRG_SEAM_PENDING(list, PipeCatalogueHooks, FittingKindName, "fittings module");
+    list.AddPending("PipeValveModules", "Modules", PipeValveModules() != nullptr, "valve and fitting modules");
 }

@@ -1,7 +1,9 @@
 #include "pipes/PipesRegistration.h"
 
 #include "lib/streams/StreamRegistry.h"
+#include "pipes/CatInsulItem.h"
 #include "pipes/CatPipeItem.h"
+#include "pipes/CatPipesModule.h"
 #include "pipes/DatPipes.h"
 #include "pipes/DatPipesCommon.h"
 #include "pipes/WaterProperties.h"
@@ -13,14 +15,17 @@ void RegisterPipesClasses()
 {
     ProjectItemServices().WaterDensity = &WaterDensity;
     RadiatorCatalogueServices().WaterSpecificHeat = &WaterSpecificHeat;
+    InstallPipeProjectServices();
     ProjectPartFactories().Install(TProjectPartPlace::PipesCommon,
                                    [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatPipesCommon(owner); });
     ProjectPartFactories().Install(TProjectPartPlace::Pipes,
                                    [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatPipes(owner); });
     PipeCatalogueVerInfo();
+    InsulationCatalogueVerInfo();
     static bool registered = false;
     if (registered)
         return;
     registered = true;
     RegisterStreamClass<TCatPipeItem>();
+    RegisterStreamClass<TCatInsulItem>();
 }

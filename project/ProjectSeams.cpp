@@ -27,10 +27,10 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, RootModuleServices, Shell);
     ZRG_SEAM_PENDING(list, RootModuleServices, Underfloor, "underfloor settings");
     ZRG_SEAM(list, ProjectItemServices, WaterDensity);
-    ZRG_SEAM_PENDING(list, ProjectItemServices, ParseConnectionText, "pipes");
-    ZRG_SEAM_PENDING(list, ProjectItemServices, FormatConnection, "pipes");
-    ZRG_SEAM_PENDING(list, ProjectItemServices, ConnectionDnIndex, "pipes");
-    ZRG_SEAM_PENDING(list, ProjectItemServices, ProjectPipeType, "pipes");
+    ZRG_SEAM(list, ProjectItemServices, ParseConnectionText);
+    ZRG_SEAM(list, ProjectItemServices, FormatConnection);
+    ZRG_SEAM(list, ProjectItemServices, ConnectionDnIndex);
+    ZRG_SEAM(list, ProjectItemServices, ProjectPipeType);
     ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnObjectClass, "drawings");
     ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnOwnerItem, "drawings");
     ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnKindCaption, "drawings");

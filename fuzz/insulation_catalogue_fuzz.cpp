@@ -1,0 +1,116 @@
+// The insulation catalogue ("*.insu"): its insulations with their size rows, read by the
+// catalogue from memory through the catalogue file hook, then asked what they offer.
+#include "FuzzSupport.h"
+
+#include "catalogue/CatalogueRegistration.h"
+#include "catalogue/CustomCat.h"
+#include "lib/LibRegistration.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/streams/MemoryFileStream.h"
+#include "lib/streams/ObjectStream.h"
+#include "pipes/CatInsulItem.h"
+#include "pipes/PipesRegistration.h"
+#include "records/RecordsRegistration.h"
+#include "records/values/ErrorsWriter.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray GBytes; // the input being run
+
+QString CatalogueName() { return FuzzScratchFolder() + QStringLiteral("/Isolierungen.insu"); }
+QString StoredName() { return FuzzScratchFolder() + QStringLiteral("/Gespeichert.insu"); }
+
+void Init()
+{
+    RegisterLibClasses();
+    RegisterRecordsClasses();
+    RegisterCatalogueClasses();
+    RegisterPipesClasses();
+    CatalogueFileHooks().OpenStream = [](const QString &fileName, TFileVerInfo *info) {
+        return OpenBytesAsFile(GBytes, fileName, info ? *info : InsulationCatalogueVerInfo());
+    };
+}
+
+std::unique_ptr<TCatInsulItem> SeedInsulation(const QString &symbol, qint32 typ, bool withDiameters)
+{
+    auto item = std::make_unique<TCatInsulItem>();
+    item->SetSymbol(symbol);
+    item->SetTyp(typ);
+    item->SetDescription(QStringLiteral("Rohrisolierung"));
+    item->SetMaterialL1(QStringLiteral("PE-Schaum"));
+    item->SetA0_L1(0.033);
+    item->SetA1_L1(0.0001);
+    item->SetRoL1(30);
+    item->SetTRmax(105);
+    item->SetpiCHInst(true);
+    const double sizes[][2] = {{22, 9}, {22, 13}, {28, 9}};
+    for (const auto &size : sizes) {
+        auto row = std::make_unique<TInsulDnItem>();
+        if (withDiameters)
+            row->SetDinsmm(size[0]);
+        row->SetG1mm(size[1]);
+        row->SetCatSymbol(QStringLiteral("ISO-%1").arg(size[1]));
+        row->SetItemPrice(2.5);
+        item->InsertDnItem(item->GetDnCount(), std::move(row));
+    }
+    return item;
+}
+
+void Seeds(TFuzzSeeds &seeds)
+{
+    CatalogueFileHooks().OpenStream = nullptr;
+    for (bool unicode : {true, false}) {
+        TCat cat;
+        cat.AddItem(SeedInsulation(QStringLiteral("RUND"), ikRound, true).release(), false);
+        cat.AddItem(SeedInsulation(QStringLiteral("MATTE"), ikMat, false).release(), false);
+        const QString name = seeds.ScratchFile(QStringLiteral("Isolierungen.insu"));
+        cat.StoreToFile(name, &InsulationCatalogueVerInfo(), unicode);
+        seeds.AddFile(unicode ? QStringLiteral("insulations") : QStringLiteral("insulations-8bit"), name);
+    }
+}
+
+// What the program asks of a loaded insulation.
+void Exercise(TCat &cat)
+{
+    for (qint32 i = 0; i < cat.GetCount(); ++i) {
+        auto *item = dynamic_cast<TCatInsulItem *>(cat.GetCatItem(i));
+        if (!item)
+            continue;
+        for (double pipe : {0.012, 0.022, 0.1, -1e17})
+            for (double g : {0.009, 0.013})
+                item->IsThicknessOffered(pipe, g);
+        for (int r = 0; r < item->GetDnCount() && r < 40; ++r)
+            item->GetDnItem(r)->GetSize();
+        item->LayerLambda(0, 55);
+        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
+        item->Compact();
+    }
+}
+
+void Run(const QByteArray &data)
+{
+    TErrorsWriter messages;
+    TErrorsWriterScope scope(&messages);
+    GBytes = data;
+    TCat cat;
+    const bool loaded = cat.LoadFromFile(CatalogueName(), &InsulationCatalogueVerInfo(), false, false);
+    if (!loaded) {
+        if (!cat.GetLoadFailed())
+            FuzzFinding(QStringLiteral("a failed insulation catalogue load is not marked as failed"));
+        if (cat.StoreToFile(StoredName(), &InsulationCatalogueVerInfo(), true) || QFile::exists(StoredName()))
+            FuzzFinding(QStringLiteral("an insulation catalogue whose load failed was stored"));
+    } else {
+        Exercise(cat);
+        ReadsWithinContract([&] {
+            TObjectStream out;
+            cat.StoreToStream(out);
+        });
+    }
+    GBytes.clear();
+}
+
+} // namespace
+
+ZRG_FUZZ_TARGET(Init, Seeds, Run)
