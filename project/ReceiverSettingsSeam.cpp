@@ -11,17 +11,17 @@ TReceiverSettings *&ReceiverSettings()
 double ReceiverDefaultSupplyTemperature()
 {
     const TReceiverSettings *settings = ReceiverSettings();
-    return settings ? settings->DefaultSupplyTemperature() : 80.0;
+    return settings ? settings->DefaultSupplyTemperature() : KPlainReceiverSupplyTemperature;
 }
 
 double ReceiverDefaultCooling()
 {
     const TReceiverSettings *settings = ReceiverSettings();
-    return settings ? settings->DefaultCooling() : 20.0;
+    return settings ? settings->DefaultCooling() : KPlainReceiverCooling;
 }
 
 double ReceiverDefaultBeta1Pipe()
 {
     const TReceiverSettings *settings = ReceiverSettings();
-    return settings ? settings->DefaultBeta1Pipe() : -1.0;
+    return settings ? settings->DefaultBeta1Pipe() : KPlainReceiverBeta1Pipe;
 }

@@ -17,6 +17,12 @@ public:
     virtual double DefaultBeta1Pipe() const = 0;
 };
 
+// The plain defaults while no settings answer: 80 °C supply, 20 K cooling, the spreading factor
+// left to the calculation.
+constexpr double KPlainReceiverSupplyTemperature = 80.0;
+constexpr double KPlainReceiverCooling = 20.0;
+constexpr double KPlainReceiverBeta1Pipe = -1.0;
+
 // The installed settings; none until the rooms subsystem installs them (not owned).
 TReceiverSettings *&ReceiverSettings();
 

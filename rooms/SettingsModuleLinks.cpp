@@ -7,27 +7,22 @@
 
 namespace {
 
-// The plain receiver defaults: 80 °C supply, 20 K cooling, the spreading factor left open.
-constexpr double KPlainSupplyTemperature = 80.0;
-constexpr double KPlainCooling = 20.0;
-constexpr double KPlainBeta1Pipe = -1.0;
-
 class TModuleReceiverSettings : public TReceiverSettings {
 public:
     double DefaultSupplyTemperature() const override
     {
         const TDM_DatHeatSourcesCOCommon *module = DM_DatHeatSourcesCOCommon();
-        return module ? module->DefSupplyTemperature() : KPlainSupplyTemperature;
+        return module ? module->DefSupplyTemperature() : KPlainReceiverSupplyTemperature;
     }
     double DefaultCooling() const override
     {
         const TDM_DatHeatSourcesCOCommon *module = DM_DatHeatSourcesCOCommon();
-        return module ? module->DefCooling() : KPlainCooling;
+        return module ? module->DefCooling() : KPlainReceiverCooling;
     }
     double DefaultBeta1Pipe() const override
     {
         const TDM_DatRadiatorsCommon *module = DM_DatRadiatorsCommon();
-        return module ? module->DefBeta1Pipe() : KPlainBeta1Pipe;
+        return module ? module->DefBeta1Pipe() : KPlainReceiverBeta1Pipe;
     }
 };
 
