@@ -9,7 +9,7 @@
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextCollator.h"
 #include "platform/WaitCursor.h"
@@ -757,7 +757,7 @@ bool TCatCollection::LoadFile(const QString &fileName, TCompare *compare, bool s
         if (FLoadError.isEmpty())
             FLoadError = QStringLiteral("?");
         if (showErrors)
-            HookErrorBoxFmt(TextLoadingFailed, {fileName, FLoadError});
+            ErrorBoxFmt(TextLoadingFailed, {fileName, FLoadError});
         return false;
     }
     return true;

@@ -6,7 +6,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/SafeSaving.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
@@ -270,7 +270,7 @@ bool TDM_CustomDatCat::StoreUserCopy()
     }
     const QString target = UserCatalogueFile();
     if (!QDir().mkpath(UserCatalogueFolder())) {
-        HookErrorBoxFmt(TextStoringFailed, {target, QString()});
+        ErrorBoxFmt(TextStoringFailed, {target, QString()});
         return false;
     }
     // StoreToFile reports its own failures (3218); the edited catalogue stays as it is.

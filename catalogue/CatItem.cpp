@@ -6,7 +6,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "records/lookups/LookUp.h"
@@ -304,7 +304,7 @@ void TCatItem::CheckProducer(QWidget *)
     if (show)
         show(producer);
     else
-        HookErrorBoxFmt(TextUnknownProducer, {producer});
+        ErrorBoxFmt(TextUnknownProducer, {producer});
 }
 
 // ------------------------------------------------------------------ colours and dates

@@ -3,7 +3,7 @@
 #include "catalogue/CatProdItem.h"
 #include "catalogue/CustomCat.h"
 #include "lib/streams/FileVerInfo.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/StringFields.h"
@@ -140,7 +140,7 @@ bool TDM_CatProducers::ShowProducerInfo(QWidget *form, const QString &displaySym
 {
     TCatItem *producer = FindProducer(displaySymbol);
     if (!producer) {
-        HookErrorBoxFmt(TextUnknownProducer, {displaySymbol.trimmed()});
+        ErrorBoxFmt(TextUnknownProducer, {displaySymbol.trimmed()});
         return false;
     }
     producer->ShowInfo(form);

@@ -357,7 +357,7 @@ qint32 TCustomCat::CheckEditedSymbol(TCatItem *&stored, const TCatItem &edited, 
     stored = existing;
     if (existing->GetPredefinied()) {
         if (showMessages)
-            HookErrorBoxFmt(TextPredefinedExists, {symbol});
+            ErrorBoxFmt(TextPredefinedExists, {symbol});
         stored = first;
         return 0;
     }
@@ -534,7 +534,7 @@ bool TCustomCat::StoreToFile(const QString &fileName, TFileVerInfo *formatInfo, 
     }
     TSafeSaveOptions options;
     options.ReportWriteError = [&](const QString &errorText) {
-        HookErrorBoxFmt(TextStoringFailed, {fileName, errorText});
+        ErrorBoxFmt(TextStoringFailed, {fileName, errorText});
     };
     // Records kept from a failed read are stored as they were read, in their file's text width.
     if (bool width = unicode; GetItems().SkippedTextWidth(width) && width != unicode) {
@@ -1070,7 +1070,7 @@ constexpr int CheckCustomMessage = 11;
 
 void NotConnected(const char *what)
 {
-    HookShowMessageBox(QStringLiteral("The %1 is not connected.").arg(QLatin1String(what)), QString(), 0x10);
+    ShowMessageBox(QStringLiteral("The %1 is not connected.").arg(QLatin1String(what)), QString(), 0x10);
 }
 
 // Clears the run parameters of a dialog when the run ends, whichever way.
@@ -1172,7 +1172,7 @@ void TCustomCat::RestoreDisplayMode()
 void TCustomCat::ShowItem(const QString &symbol)
 {
     if (!symbol.trimmed().isEmpty() && !FindByDisplaySymbol(symbol, true))
-        HookErrorBoxFmt(TextNoItemWithSymbol, {FCaption, symbol});
+        ErrorBoxFmt(TextNoItemWithSymbol, {FCaption, symbol});
     QString result;
     ExecuteViewDlg(symbol, nullptr, result);
 }
@@ -1342,9 +1342,9 @@ void TCustomCat::ItemSelChange(TCatItem *item, bool getDataFromItem)
         try {
             OnItemSelChange(this, item, getDataFromItem);
         } catch (const Exception &e) {
-            HookShowMessageBox(e.Message(), QString(), 0x10);
+            ShowMessageBox(e.Message(), QString(), 0x10);
         } catch (const std::exception &e) {
-            HookShowMessageBox(QString::fromLocal8Bit(e.what()), QString(), 0x10);
+            ShowMessageBox(QString::fromLocal8Bit(e.what()), QString(), 0x10);
         }
     }
     if (item)

@@ -3,7 +3,7 @@
 #include "catalogue/CatColors.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 
 ZRG_STREAM_CLASS(TReplacerItem, TSDCatItem, 378)
 ZRG_STREAM_CLASS(TCatReplaceItem, TSDPCatItem, 387)
@@ -79,7 +79,7 @@ bool TCatReplaceItem::IsEmpty() const { return TSDPCatItem::IsEmpty() && FReplac
 
 void TCatReplaceItem::ShowInfo(QWidget *)
 {
-    HookErrorBoxFmt(TextReplacedBy, {GetDisplaySymbol(), GetNewSymbol()});
+    ErrorBoxFmt(TextReplacedBy, {GetDisplaySymbol(), GetNewSymbol()});
 }
 
 void TCatReplaceItem::Load(TObjectStream &stream)

@@ -4,7 +4,7 @@
 #include "catalogue/IndCatItem.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 
 ZRG_STREAM_CLASS(TSymbol, TLinesItem, 356)
 ZRG_STREAM_CLASS_INHERITED(TSymbolAnd_CatItem, TSymbol)
@@ -319,7 +319,7 @@ void TCatSimpleSeriesItem::Store16(TObjectStream &)
     const TCustomCat *owner = GetOwnerCat();
     const QString text = QStringLiteral("Element o symbolu %1 z katalogu %2 nie może byж zapisany w wersji 16 bitowej.")
                              .arg(GetSymbol(), owner ? owner->GetCaption() : QString());
-    HookShowMessageBox(text, QString(), 0x10);
+    ShowMessageBox(text, QString(), 0x10);
 }
 
 void TCatSimpleSeriesItem::CopyFieldsTo(TStreamableObject &target)

@@ -3,6 +3,7 @@
 #include "catalogue/CatVarItem.h"
 #include "catalogue/VarFormula.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 
@@ -117,7 +118,7 @@ bool TVarCat::TextToNumberWithSuffix(const QString &text, bool showMessages, dou
         value = UndefReal;
         HookRecordCheckFailure(CheckInvalidValue, ValueKindText, text, {});
         if (showMessages)
-            HookErrorBoxFmt(TextWrongValue, {text});
+            ErrorBoxFmt(TextWrongValue, {text});
         return false;
     }
     return TextToNumber(stripped, value);
@@ -140,7 +141,7 @@ bool TVarCat::TextToNumberInRange(const QString &text, bool showMessages, double
         return true;
     HookRecordCheckFailure(CheckOutOfRange, ValueKindReal, text, {});
     if (showMessages)
-        HookErrorBoxFmt(TextValueNotInRange, {value, min, max});
+        ErrorBoxFmt(TextValueNotInRange, {value, min, max});
     return false;
 }
 
@@ -161,7 +162,7 @@ bool TVarCat::CheckNumberText(const QString &text, bool showMessages, double &va
         value = UndefReal;
         HookRecordCheckFailure(CheckEmpty, ValueKindReal, text, {});
         if (showMessages)
-            HookErrorBoxFmt(TextNoNumber, {});
+            ErrorBoxFmt(TextNoNumber, {});
         return false;
     }
     return TextToNumberInRange(text, showMessages, value, endChar, min, max);
@@ -216,7 +217,7 @@ bool TVarCat::CheckValueRange(const QString &text, qint64 msgNumber, double min,
     }
     HookRecordCheckFailure(CheckOutOfRange, ValueKindReal, text);
     if (msgNumber >= 0)
-        HookErrorBoxFmt(msgNumber > 0 ? msgNumber : TextValueNotInRange, {v, min, max});
+        ErrorBoxFmt(msgNumber > 0 ? msgNumber : TextValueNotInRange, {v, min, max});
     return false;
 }
 
@@ -248,7 +249,7 @@ qint32 TVarCat::CheckVariableSymbol(const QString &text, const TCatItem *item, b
     if (FindOtherByDisplaySymbol(text, item, false)) {
         HookRecordCheckFailure(CheckCustom, 0, text, LoadNumberedTextFmt(TextDuplicateVariable, {text.trimmed()}));
         if (showMessages)
-            HookErrorBoxFmt(TextDuplicateVariable, {text.trimmed()});
+            ErrorBoxFmt(TextDuplicateVariable, {text.trimmed()});
         return CheckCustom;
     }
     return CheckVarSymbol(text, showMessages) ? 0 : CheckCustom;
@@ -260,7 +261,7 @@ bool TVarCat::DeleteVariable(TCatItem *item, bool showMessages)
         return false;
     if (item->GetPredefinied()) {
         if (showMessages)
-            HookErrorBoxFmt(TextPredefinedVariable, {item->GetDisplaySymbol()});
+            ErrorBoxFmt(TextPredefinedVariable, {item->GetDisplaySymbol()});
         return false;
     }
     DeleteItem(item);

@@ -4,6 +4,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/FallbackEvaluator.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 
@@ -444,6 +445,6 @@ bool CheckVarSymbol(const QString &symbol, bool showMessages)
     const QString message = LoadNumberedTextFmt(error, {QString(bad)});
     HookRecordCheckFailure(CheckSymbolError, ValueKindText, symbol, message);
     if (showMessages)
-        HookErrorBoxFmt(error, {QString(bad)});
+        ErrorBoxFmt(error, {QString(bad)});
     return false;
 }

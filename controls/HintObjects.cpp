@@ -4,7 +4,6 @@
 #include "lib/items/LinesItem.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/FormulaEvaluator.h"
-#include "lib/system/LibHooks.h"
 #include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"
 

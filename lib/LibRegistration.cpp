@@ -18,7 +18,6 @@ void RegisterLibClasses()
     done = true;
     TLinesItem::InstallDefaultTextHooks();
     InstallFormulaHooks();
-    InstallMessageBoxHooks();
     InstallCheckResultHooks();
     TFileHeaderValues &values = FileHeaderValues();
     values.LanguageId = 0;

@@ -8,9 +8,6 @@
 void ListLibSeams(TSeamList &list)
 {
     list.BeginLayer(QStringLiteral("lib"));
-    ZRG_SEAM(list, LibHooks, ShowMessageBox);
-    ZRG_SEAM(list, LibHooks, ErrorBoxFmt);
-    ZRG_SEAM(list, LibHooks, ExchangeShowMessages);
     ZRG_SEAM(list, LibHooks, ClearCheckResult);
     ZRG_SEAM(list, LibHooks, RecordCheckFailure);
     ZRG_SEAM(list, LibHooks, EvaluateFormula);

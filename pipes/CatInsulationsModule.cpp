@@ -3,7 +3,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "pipes/CatInsulItem.h"
@@ -289,13 +289,13 @@ bool TDM_CatInsulations::FillThicknessList(bool withAutomatic, double pipeDout, 
 {
     LUp_Gins->Clear();
     if (IsBlankText(displaySymbol)) {
-        HookErrorBoxFmt(TextNoSymbol, {});
+        ErrorBoxFmt(TextNoSymbol, {});
         return false;
     }
     TCatItem *found = nullptr;
     auto *item = FindInsulation(displaySymbol, found) ? dynamic_cast<TCatInsulItem *>(found) : nullptr;
     if (!item) {
-        HookErrorBoxFmt(TextUnknownSymbol, {displaySymbol.trimmed()});
+        ErrorBoxFmt(TextUnknownSymbol, {displaySymbol.trimmed()});
         return false;
     }
     if (withAutomatic)

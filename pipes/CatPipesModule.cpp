@@ -5,7 +5,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "pipes/CatInsulationsModule.h"
@@ -583,12 +583,12 @@ bool TDM_CatPipes::FillCatPipeDnList(bool withAutomatic, const QString &symbol)
 {
     LUp_Dn->Clear();
     if (IsBlankText(symbol)) {
-        HookErrorBoxFmt(TextNoPipeType, {});
+        ErrorBoxFmt(TextNoPipeType, {});
         return false;
     }
     TCatPipeItem *pipe = nullptr;
     if (!FindPipeCatItem(symbol, pipe)) {
-        HookErrorBoxFmt(TextUnknownPipe, {symbol.trimmed()});
+        ErrorBoxFmt(TextUnknownPipe, {symbol.trimmed()});
         return false;
     }
     return FillDnList(withAutomatic, *pipe, nullptr);
@@ -604,13 +604,13 @@ bool TDM_CatPipes::FillPipeTypeDnList(bool withAutomatic, qint32 index)
 {
     LUp_Dn->Clear();
     if (index < 0) {
-        HookErrorBoxFmt(TextNoPipeType, {});
+        ErrorBoxFmt(TextNoPipeType, {});
         return false;
     }
     TDatPipeType *type = GetProjectPipeType(index);
     TCatPipeItem *pipe = type ? type->GetCatItemPipe() : nullptr;
     if (!pipe) {
-        HookErrorBoxFmt(TextUnknownPipe, {TDatPipeType::TypStrOf(index)});
+        ErrorBoxFmt(TextUnknownPipe, {TDatPipeType::TypStrOf(index)});
         return false;
     }
     return FillDnList(withAutomatic, *pipe, type);
@@ -639,7 +639,7 @@ bool TDM_CatPipes::InsertDnRow(TCatPipeItem &pipe, int position)
     for (auto it = tail.rbegin(); it != tail.rend(); ++it)
         pipe.SetDnItem(pipe.GetDnCount(), std::move(*it));
     if (pipe.GetDnCount() > TDatPipeTypeDnItem::KSelectableRows)
-        HookErrorBoxFmt(TextRowNotSelectable, {pipe.GetDnCount()});
+        ErrorBoxFmt(TextRowNotSelectable, {pipe.GetDnCount()});
     return true;
 }
 

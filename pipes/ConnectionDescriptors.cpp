@@ -3,7 +3,6 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 #include "pipes/CatPipeItem.h"
 #include "records/lookups/LookUpItems.h"

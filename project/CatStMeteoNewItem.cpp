@@ -4,7 +4,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 #include "project/CatStMeteoNew.h"
 #include "project/MeteoTextNumbers.h"
@@ -116,7 +116,7 @@ void TCatStMeteoNewItem::SetD_ParentCatStMeteoNewItemSymbol(const QString &value
         const QString refused = FParentSymbol;
         FParentSymbol.clear();
         DropParent();
-        HookErrorBoxFmt(TextParentNotPredefined, {refused});
+        ErrorBoxFmt(TextParentNotPredefined, {refused});
     }
 }
 

@@ -3,7 +3,7 @@
 #include "catalogue/CustomCat.h"
 #include "catalogue/SeriesItems.h"
 #include "lib/collections/ObjectCollection.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/streams/ObjectStream.h"
 
 ZRG_STREAM_CLASS(TCatHeatSourceCOSeriesItem, TCatHeatSourceCOItem0, 982)
@@ -78,7 +78,7 @@ void TCatHeatSourceCOSeriesItem::SetOwnerCat(TCustomCat *cat)
         row->SetCatItemLink(member);
         row->SetSeries(this);
         if (!member) {
-            HookErrorBoxFmt(TextUnknownMember, {GetSymbol(), row->GetSymbol()});
+            ErrorBoxFmt(TextUnknownMember, {GetSymbol(), row->GetSymbol()});
             continue;
         }
         if (member->GetOption(KOptIndexEntry))

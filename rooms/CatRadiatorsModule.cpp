@@ -4,7 +4,7 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "records/lookups/LookUpItems.h"
@@ -250,7 +250,7 @@ bool TDM_CatRadiators::ShowBuiltInValveInfo(QObject *, const QString &symbol) co
 {
     TCatItem *item = nullptr;
     if (!FindBuiltInValveByDisplaySymbol(symbol, item)) {
-        HookErrorBoxFmt(TextNoValve, {symbol.trimmed()});
+        ErrorBoxFmt(TextNoValve, {symbol.trimmed()});
         return false;
     }
     CatDzt->ShowItem(item->GetSymbol());
@@ -316,17 +316,17 @@ bool TDM_CatRadiators::SizePullDown(QObject *control, bool withAutomatic, const 
                                     const QString &symbol)
 {
     if (IsBlankText(symbol)) {
-        HookErrorBoxFmt(TextNoSymbolYet, {});
+        ErrorBoxFmt(TextNoSymbolYet, {});
         return false;
     }
     TCatItem *found = nullptr;
     if (!FindRadiatorByDisplaySymbol(symbol, found)) {
-        HookErrorBoxFmt(TextNoSuchRadiator, {symbol.trimmed()});
+        ErrorBoxFmt(TextNoSuchRadiator, {symbol.trimmed()});
         return false;
     }
     auto *item = dynamic_cast<TCatRadiatorItem *>(found);
     if (!item) {
-        HookErrorBoxFmt(TextSeriesHasNoSize, {symbol.trimmed()});
+        ErrorBoxFmt(TextSeriesHasNoSize, {symbol.trimmed()});
         return false;
     }
     LUp_NL->Clear();

@@ -5,7 +5,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/StreamableObject.h"
 #include "lib/system/DrawingHelpers.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextLayout.h"
 #include "lib/text/TextMarkup.h"

@@ -4,7 +4,6 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/system/DrawingHelpers.h"
-#include "lib/system/LibHooks.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextMarkup.h"
 #include "platform/SystemColors.h"

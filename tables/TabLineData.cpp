@@ -1,7 +1,7 @@
 #include "tables/TabLineData.h"
 
 #include "lib/numbers/UndefinedValues.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 #pragma once
 // Switches message boxes off for a test and collects what they would have shown.
 #include "lib/messages/MessageBoxes.h"
-#include "lib/system/LibHooks.h"
 #include "lib/text/TextHelpers.h"
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class TMessageCapture {
 public:
@@ -86,18 +86,23 @@ private:
     QStringList FSaved;
 };
 
-// Captures the error boxes that units send through the library hook, for its lifetime.
+// Captures the numbered error boxes while messages are off, for its lifetime; OnBox, when given,
+// sees each one as it comes.
 class TBoxCapture {
 public:
-    TBoxCapture() : FSaved(LibHooks().ErrorBoxFmt)
+    using TOnBox = std::function<void(qint64 number, const QVariantList &args)>;
+    explicit TBoxCapture(TOnBox onBox = {}) : FScope(false), FOnBox(std::move(onBox))
     {
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Numbers.append(number);
-            Args.append(args);
-            return 1;
-        };
+        FPrevious = SetMessageCaptureHook([this](const TMessageBoxRequest &r) {
+            if (r.Number < 0 || (r.Flags & 0xF0) != 0x10)
+                return;
+            Numbers.append(r.Number);
+            Args.append(r.Args);
+            if (FOnBox)
+                FOnBox(r.Number, r.Args);
+        });
     }
-    ~TBoxCapture() { LibHooks().ErrorBoxFmt = FSaved; }
+    ~TBoxCapture() { SetMessageCaptureHook(std::move(FPrevious)); }
     TBoxCapture(const TBoxCapture &) = delete;
     TBoxCapture &operator=(const TBoxCapture &) = delete;
 
@@ -111,5 +116,7 @@ public:
     QList<QVariantList> Args;
 
 private:
-    std::function<int(qint64 number, const QVariantList &args)> FSaved;
+    TShowMessagesScope FScope;
+    TOnBox FOnBox;
+    TMessageCaptureHook FPrevious;
 };

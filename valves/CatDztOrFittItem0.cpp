@@ -2,7 +2,7 @@
 
 #include "lib/collections/ObjectCollection.h"
 #include "lib/messages/CheckResult.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
@@ -279,7 +279,7 @@ bool TCatDztOrFittItem0::FailEndCheck(const QString &sizeText, quint8 flags, boo
     if ((flags & 1) && LastCheckResult().Kind() == 0) {
         LastCheckResult().SetMessage(vkString, qint32(KWrongDnText), {sizeText});
         if (show)
-            HookErrorBoxFmt(KWrongDnText, {sizeText});
+            ErrorBoxFmt(KWrongDnText, {sizeText});
     }
     return false;
 }
@@ -331,7 +331,7 @@ bool TCatDztOrFittItem0::CheckSizeText(int end, const QString &text, bool show) 
         return true;
     LastCheckResult().SetMessage(vkString, qint32(KWrongDnText), {text});
     if (show)
-        HookErrorBoxFmt(KWrongDnText, {text});
+        ErrorBoxFmt(KWrongDnText, {text});
     return false;
 }
 
@@ -359,7 +359,7 @@ void TCatDztOrFittItem0::FillDnLookUp(TLookUp &lookUp, bool withStandard, bool w
 void TCatDztOrFittItem0::FillDn2LookUp(TLookUp &lookUp, quint8 dn1, bool withChoose) const
 {
     if (dn1 == KNoDn) {
-        HookErrorBoxFmt(KNoFirstDnText, {GetDisplaySymbol()});
+        ErrorBoxFmt(KNoFirstDnText, {GetDisplaySymbol()});
         return;
     }
     lookUp.BeginUpdate();
@@ -378,7 +378,7 @@ void TCatDztOrFittItem0::FillDn2LookUp(TLookUp &lookUp, quint8 dn1, bool withCho
 void TCatDztOrFittItem0::FillDn3LookUp(TLookUp &lookUp, quint8 dn1, quint8 dn3, bool withChoose) const
 {
     if (dn3 == KNoDn) {
-        HookErrorBoxFmt(KNoFirstDnText, {GetDisplaySymbol()});
+        ErrorBoxFmt(KNoFirstDnText, {GetDisplaySymbol()});
         return;
     }
     lookUp.BeginUpdate();

@@ -2,7 +2,7 @@
 
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "records/record/FieldCatalogue.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/text/CodePage.h"
 #include "lib/text/NumberedTexts.h"
 #include "valves/PresetValues.h"

@@ -2,7 +2,7 @@
 // length: time(2N)/time(N) for texts of many rows (up to 10,000,000 characters) and for one line
 // of many cells (up to 200,000, which the table stops at its last column). Linear growth gives 2.
 #include "lib/LibRegistration.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "records/RecordsRegistration.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"

@@ -307,7 +307,7 @@ bool TQXCustomNumEdit::CheckRequiredValue(bool showMessages, qint32 messageId)
         const QString t = text();
         if (kind == 0 || kind == 1) {
             if (GetRequired() && IsBlank(t)) {
-                HookErrorBoxFmt(KFieldEmpty, {});
+                ErrorBoxFmt(KFieldEmpty, {});
                 result = false;
             }
         } else {

@@ -4,7 +4,6 @@
 #include "controls/gui/ControlWindows.h"
 #include "lib/gui/WindowHelpers.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/system/LibHooks.h"
 #include "lib/system/SystemHelpers.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextMarkup.h"
@@ -30,7 +29,7 @@ bool RequiredChoice(QWidget *control, int itemIndex, bool showMessages)
         return true;
     if (showMessages) {
         TShowMessagesScope show(true);
-        HookErrorBoxFmt(KFieldEmpty, {});
+        ErrorBoxFmt(KFieldEmpty, {});
         if (control->isVisible())
             FocusControlOnPage(control);
     }

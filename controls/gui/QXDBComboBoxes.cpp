@@ -2,7 +2,6 @@
 
 #include "lib/gui/WindowHelpers.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextLayout.h"
@@ -348,7 +347,7 @@ bool TQXDBLookUpComboBox::CheckFieldText(bool showMessage)
         return true;
     if (showMessage) {
         TShowMessagesScope show(true);
-        HookErrorBoxFmt(3127, {});
+        ErrorBoxFmt(3127, {});
         if (isVisible())
             FocusControlOnPage(this);
     }

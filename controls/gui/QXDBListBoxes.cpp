@@ -3,7 +3,6 @@
 #include "controls/gui/QXDBComboBoxes.h"
 #include "lib/gui/WindowHelpers.h"
 #include "lib/messages/MessageBoxes.h"
-#include "lib/system/LibHooks.h"
 #include "lib/text/TextFunctions.h"
 #include "lib/text/TextLayout.h"
 #include "platform/SystemColors.h"
@@ -24,7 +23,7 @@ bool RequiredSelection(QWidget *box, int row, bool showMessage)
         return true;
     if (showMessage) {
         TShowMessagesScope show(true);
-        HookErrorBoxFmt(KFieldEmpty, {});
+        ErrorBoxFmt(KFieldEmpty, {});
         if (box->isVisible())
             FocusControlOnPage(box);
     }

@@ -8,7 +8,6 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/system/DrawingHelpers.h"
-#include "lib/system/LibHooks.h"
 #include "lib/system/SystemHelpers.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
@@ -871,7 +870,7 @@ bool TQXCustomMemo::CheckRequiredText(bool showMessages)
         return true;
     if (showMessages) {
         TShowMessagesScope show(true);
-        HookErrorBoxFmt(KFieldEmpty, {});
+        ErrorBoxFmt(KFieldEmpty, {});
         if (isVisible())
             FocusControlOnPage(this);
     }

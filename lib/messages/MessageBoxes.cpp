@@ -96,18 +96,11 @@ TMessageSwitches &MessageSwitches()
     return switches;
 }
 
-void InstallMessageBoxHooks()
+bool ExchangeShowMessages(bool show)
 {
-    TLibHooks &hooks = LibHooks();
-    hooks.ExchangeShowMessages = [](bool show) {
-        const bool previous = MessageSwitches().ShowMessages;
-        MessageSwitches().ShowMessages = show;
-        return previous;
-    };
-    hooks.ShowMessageBox = [](const QString &text, const QString &caption, quint32 flags) {
-        return ShowMessageBox(text, caption, flags);
-    };
-    hooks.ErrorBoxFmt = [](qint64 number, const QVariantList &args) { return ErrorBoxFmt(number, args); };
+    const bool previous = MessageSwitches().ShowMessages;
+    MessageSwitches().ShowMessages = show;
+    return previous;
 }
 
 void SetMessageCaption(TMessageCaptionKind kind, const QString &caption) { GCaptions[kind] = caption; }
@@ -136,13 +129,14 @@ int ShowMessageBox(const QString &text, const QString &caption, quint32 flags, c
 
 namespace {
 
-int MessageBox(const QString &caption, const QString &text, qint64 number, quint32 flags)
+int MessageBox(const QString &caption, const QString &text, qint64 number, quint32 flags, const QVariantList &args = {})
 {
     TMessageBoxRequest request;
     request.Caption = caption;
     request.Text = text;
     request.Flags = flags | MB_TASKMODAL;
     request.Number = number;
+    request.Args = args;
     request.RestoreFocus = true;
     return Deliver(request);
 }
@@ -156,7 +150,7 @@ int MessageBoxById(const QString &caption, qint64 number, quint32 flags)
 
 int MessageBoxById(const QString &caption, qint64 number, quint32 flags, const QVariantList &args)
 {
-    return MessageBox(caption, BarsToLineBreaks(LoadNumberedTextFmt(number, args)), number, flags);
+    return MessageBox(caption, BarsToLineBreaks(LoadNumberedTextFmt(number, args)), number, flags, args);
 }
 
 int MessageBoxText(const QString &caption, const QString &text, quint32 flags)

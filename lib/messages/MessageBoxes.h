@@ -5,7 +5,6 @@
 //  - silent mode (batch runs): nothing is shown, boxes return 0 and write a line to the test log;
 //  - a run that only produces the application-data report shows nothing either.
 // A capture hook receives every box request, shown or not (tests switch boxes off and capture).
-#include "lib/system/LibHooks.h"  // TShowMessagesScope
 
 #include <QList>
 #include <QString>
@@ -62,8 +61,20 @@ struct TMessageSwitches {
 };
 TMessageSwitches &MessageSwitches();
 
-// Connects the base units' message hooks (switch, box core, error box) to this unit.
-void InstallMessageBoxHooks();
+// Sets the show-messages switch and answers its previous value.
+bool ExchangeShowMessages(bool show);
+
+// Sets the show-messages switch for its lifetime and restores the previous value afterwards.
+class TShowMessagesScope {
+public:
+    explicit TShowMessagesScope(bool show) : FPrevious(ExchangeShowMessages(show)) {}
+    ~TShowMessagesScope() { ExchangeShowMessages(FPrevious); }
+    TShowMessagesScope(const TShowMessagesScope &) = delete;
+    TShowMessagesScope &operator=(const TShowMessagesScope &) = delete;
+
+private:
+    bool FPrevious;
+};
 
 // The captions of the boxes, set once at start-up.
 enum TMessageCaptionKind { mcInformation, mcWarning, mcSeriousWarning, mcError, mcHelp, mcConfirmation };
@@ -77,6 +88,7 @@ struct TMessageBoxRequest {
     quint32 Flags = 0;
     QList<int> ExtraButtons;
     qint64 Number = -1;      // the text number, -1 for a given text
+    QVariantList Args;       // what the text was formatted with
     bool Shown = false;      // whether a window is opened for it
     bool RestoreFocus = false; // the focused control gets the focus back after the window
 };

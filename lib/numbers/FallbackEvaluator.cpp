@@ -2,6 +2,7 @@
 
 #include "lib/numbers/FormulaEvaluator.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 
@@ -259,6 +260,6 @@ bool EvaluateFallbackFormula(const QString &text, double &value, TFallbackError 
 void ReportFallbackFormulaError(const TFallbackError &error)
 {
     constexpr int ValueKindReal = 7;
-    HookErrorBoxFmt(error.Number, error.Args);
+    ErrorBoxFmt(error.Number, error.Args);
     HookRecordCheckFailure(error.CheckResultKind(), ValueKindReal, error.InputText, error.Message());
 }

@@ -1,6 +1,7 @@
 #include "lib/numbers/UndefinedValues.h"
 
 #include "lib/numbers/NumericFunctions.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/TextCollator.h"
 #include "lib/text/TextFormat.h"
@@ -805,7 +806,7 @@ bool TryTextToBool(const QString &text, const TTextBoolValues &pair, bool &value
         known = false;
     if (!known) {
         HookRecordCheckFailure(CheckInvalidValue, ValueKindBoolean, text);
-        HookErrorBoxFmt(TextNotBoolean, {text});
+        ErrorBoxFmt(TextNotBoolean, {text});
         return false;
     }
     value = result;
@@ -822,7 +823,7 @@ bool TextToBoolChecked(const QString &text, const TTextBoolValues &pair, bool &v
 {
     if (IsBlankText(text)) {
         HookRecordCheckFailure(CheckEmpty, ValueKindBoolean, text);
-        HookErrorBoxFmt(TextNoBoolean, {});
+        ErrorBoxFmt(TextNoBoolean, {});
         return false;
     }
     return TryTextToBool(text, pair, value);

@@ -2,7 +2,7 @@
 
 #include "lib/messages/Exceptions.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextLayout.h"
 
@@ -242,14 +242,14 @@ bool ReportReadOnlyFile(const QString &fileName)
 {
     if (!IsFileReadOnly(fileName))
         return false;
-    HookErrorBoxFmt(KCannotStore, {fileName});
+    ErrorBoxFmt(KCannotStore, {fileName});
     return true;
 }
 
 bool DeleteFileChecked(const QString &fileName)
 {
     if (IsFileReadOnly(fileName)) {
-        HookErrorBoxFmt(KCannotDelete, {fileName});
+        ErrorBoxFmt(KCannotDelete, {fileName});
         return false;
     }
     return !fileName.isEmpty() && ::unlink(Native(fileName).constData()) == 0;
@@ -260,7 +260,7 @@ bool ReplaceFileWith(const QString &source, const QString &target)
     if (ReportReadOnlyFile(target))
         return false;
     if (!Exists(source) || !RenameFile(source, target)) {
-        HookErrorBoxFmt(KCannotStore, {target});
+        ErrorBoxFmt(KCannotStore, {target});
         return false;
     }
     return true;
@@ -386,7 +386,7 @@ TSafeSaveResult SaveFileSafely(const QString &target, const TFileWriter &write, 
             return backupFailed({});
         const QString second = DuplicateBesideTarget(target, error);
         if (second.isEmpty() || !RenameFile(second, backup)) {
-            HookErrorBoxFmt(KCannotStore, {backup});
+            ErrorBoxFmt(KCannotStore, {backup});
             return backupFailed(second);
         }
         if (options.BeforeReplace)

@@ -2,36 +2,10 @@
 
 #include <QGuiApplication>
 
-namespace {
-bool GShowMessages = true;
-}
-
 TLibHooks &LibHooks()
 {
     static TLibHooks hooks;
     return hooks;
-}
-
-int HookShowMessageBox(const QString &text, const QString &caption, quint32 flags)
-{
-    const auto &hook = LibHooks().ShowMessageBox;
-    return hook ? hook(text, caption, flags) : 0;
-}
-
-int HookErrorBoxFmt(qint64 number, const QVariantList &args)
-{
-    const auto &hook = LibHooks().ErrorBoxFmt;
-    return hook ? hook(number, args) : 0;
-}
-
-bool HookExchangeShowMessages(bool show)
-{
-    const auto &hook = LibHooks().ExchangeShowMessages;
-    if (hook)
-        return hook(show);
-    const bool previous = GShowMessages;
-    GShowMessages = show;
-    return previous;
 }
 
 void HookClearCheckResult()

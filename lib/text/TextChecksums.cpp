@@ -1,6 +1,6 @@
 #include "lib/text/TextChecksums.h"
 
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/text/CodePage.h"
 
 #include <array>
@@ -22,7 +22,6 @@ constexpr std::array<quint32, 256> MakeCrc32Table()
 constexpr std::array<quint32, 256> Crc32Table = MakeCrc32Table();
 
 constexpr int Crc16MaxBytes = 8192;
-constexpr quint32 MB_ICONERROR = 0x10;
 
 } // namespace
 
@@ -57,7 +56,7 @@ quint16 Crc16OfText(const QString &text)
 {
     const QByteArray bytes = ToAnsi(text);
     if (bytes.size() > Crc16MaxBytes)
-        HookShowMessageBox(QStringLiteral("String \"") + text + QStringLiteral("\" is longer than 8192 characters."),
+        ShowMessageBox(QStringLiteral("String \"") + text + QStringLiteral("\" is longer than 8192 characters."),
                            QStringLiteral("CRC16 Error"), MB_ICONERROR);
     quint16 crc = 0;
     for (char b : bytes)

@@ -4,6 +4,7 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/CommandLine.h"
+#include "lib/system/LibHooks.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/Symbols.h"

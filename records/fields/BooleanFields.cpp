@@ -8,7 +8,6 @@
 #include "lib/settings/SettingsStore.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/ObjectXMLStream.h"
-#include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "records/lookups/LookUpItems.h"

@@ -3,7 +3,7 @@
 #include "lib/items/LinesItem.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "records/fields/QXFieldCore.h"
 
 #include <QMetaEnum>
@@ -25,7 +25,7 @@ qint64 WrongNameText(TBoundProperty which)
 void ReportWrongName(TCustomQXField &field, TBoundProperty which, const QString &name, const QString &message)
 {
     const QString owner = field.Owner() ? field.Owner()->objectName() : QString();
-    HookErrorBoxFmt(WrongNameText(which), {owner + QLatin1Char('.') + field.objectName(), name, message});
+    ErrorBoxFmt(WrongNameText(which), {owner + QLatin1Char('.') + field.objectName(), name, message});
 }
 
 TLinesItem *LinkedItem(const TCustomQXField &field)

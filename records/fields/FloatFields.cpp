@@ -5,7 +5,7 @@
 #include "lib/settings/SettingsStore.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/ObjectXMLStream.h"
-#include "lib/system/LibHooks.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/text/TextFormat.h"
 #include "records/fields/FieldTexts.h"
 #include "records/values/FieldValueList.h"

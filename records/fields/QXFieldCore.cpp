@@ -251,7 +251,7 @@ void TCustomQXField::SetShownOverride(bool value)
 
 void TCustomQXField::TypeMismatch(const char *typeName)
 {
-    HookErrorBoxFmt(67450, {QString::fromLatin1(typeName)});
+    ErrorBoxFmt(67450, {QString::fromLatin1(typeName)});
 }
 
 void TCustomQXField::SetStoreEnabled(bool value)
@@ -288,7 +288,7 @@ void TCustomQXField::SetValueVariant(const QVariant &value)
     try {
         SetAsVariant(value);
     } catch (const EConvertError &) {
-        HookErrorBoxFmt(67449, {(Owner() ? Owner()->objectName() : QString()) + QLatin1Char('.') + objectName()});
+        ErrorBoxFmt(67449, {(Owner() ? Owner()->objectName() : QString()) + QLatin1Char('.') + objectName()});
     }
 }
 

@@ -8,7 +8,6 @@
 #include "lib/streams/ObjectIds.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/Symbols.h"
 #include "lib/text/TextChecksums.h"
@@ -768,7 +767,7 @@ void TQXDBRecord0::InsertField(TQXField0 *field)
     if (!field)
         return;
     if (FindFieldByName(field->objectName())) {
-        HookErrorBoxFmt(67451, {OwnerName(field) + QLatin1Char('.') + field->objectName()});
+        ErrorBoxFmt(67451, {OwnerName(field) + QLatin1Char('.') + field->objectName()});
     } else {
         FItems.append(field);
         field->AssignRecord(this);

@@ -7,7 +7,6 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/system/DrawingHelpers.h"
-#include "lib/system/LibHooks.h"
 #include "lib/system/ProgramFonts.h"
 #include "lib/system/SystemHelpers.h"
 #include "lib/text/NumberedTexts.h"

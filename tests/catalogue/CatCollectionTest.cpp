@@ -8,7 +8,7 @@
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/system/LibHooks.h"
+#include "MessageCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,13 +59,7 @@ protected:
     void SetUp() override
     {
         RegisterCatRecordItems();
-        FSaved = LibHooks();
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Boxes.append({number, args});
-            return 1;
-        };
     }
-    void TearDown() override { LibHooks() = FSaved; }
 
     // A catalogue file of the given symbols.
     QString StoreCatalogue(const QString &name, const QStringList &symbols)
@@ -85,9 +79,9 @@ protected:
     }
 
     QList<QPair<qint64, QVariantList>> Boxes;
-
-private:
-    TLibHooks FSaved;
+    TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &args) {
+        Boxes.append({number, args});
+    }};
 };
 
 } // namespace

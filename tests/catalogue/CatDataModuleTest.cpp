@@ -5,7 +5,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/streams/FileVerInfo.h"
-#include "lib/system/LibHooks.h"
+#include "MessageCapture.h"
 
 #include <QSettings>
 
@@ -41,15 +41,9 @@ protected:
         QDir().mkpath(Path("user"));
         SetCatalogueDataFolder(Path("data"));
         SetUserCatalogueFolder(Path("user"));
-        FSaved = LibHooks();
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &) {
-            Boxes.append(number & 0xFFFF);
-            return 1;
-        };
     }
     void TearDown() override
     {
-        LibHooks() = FSaved;
         SetCatalogueDataFolder({});
         SetUserCatalogueFolder({});
     }
@@ -61,9 +55,9 @@ protected:
         ASSERT_TRUE(cat.StoreToFile(path, &TDM_TestCat().GetFileVerInfo(), true));
     }
     QList<qint64> Boxes;
-
-private:
-    TLibHooks FSaved;
+    TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &) {
+        Boxes.append(number & 0xFFFF);
+    }};
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/system/LibHooks.h"
+#include "MessageCapture.h"
 #include "lib/text/TextHelpers.h"
 
 #include <memory>
@@ -149,15 +149,10 @@ TEST_F(CatProducersTest, ItemsInheritTheNotUpdatedState)
         item.SetProducer(producer);
         EXPECT_EQ(item.GetNotUpdated(), notUpdated) << producer;
     }
-    const TScopedValue restoreSaved(LibHooks());
-    QList<qint64> boxes;
-    LibHooks().ErrorBoxFmt = [&](qint64 number, const QVariantList &args) {
-        boxes.append(number);
-        EXPECT_EQ(args.value(0).toString(), "FEHLT");
-        return 1;
-    };
+    TBoxCapture boxes;
     EXPECT_FALSE(module.ShowProducerInfo(nullptr, "  FEHLT "));
-    EXPECT_EQ(boxes, QList<qint64>{2306});
+    EXPECT_EQ(boxes.Numbers, QList<qint64>{2306});
+    EXPECT_EQ(boxes.Args.value(0).value(0).toString(), "FEHLT");
 }
 
 TEST_F(CatProducersTest, SearchFieldsOfProducers)

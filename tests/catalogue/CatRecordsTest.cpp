@@ -10,7 +10,7 @@
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/system/LibHooks.h"
+#include "MessageCapture.h"
 
 #include <memory>
 
@@ -164,19 +164,14 @@ TEST_F(CatRecordsTest, SeriesRowTexts)
 
 TEST_F(CatRecordsTest, SeriesHaveNo16BitForm)
 {
-    const TScopedValue restoreSaved(LibHooks());
-    QStringList texts;
-    LibHooks().ShowMessageBox = [&](const QString &text, const QString &, quint32) {
-        texts.append(text);
-        return 1;
-    };
+    TMessageCapture boxes;
     TCatSimpleSeriesItem series;
     series.SetSymbol("S");
     TObjectStream stream;
     series.Store16(stream);
     EXPECT_EQ(stream.GetSize(), 0) << "nothing of the item is written";
-    ASSERT_EQ(texts.size(), 1);
-    EXPECT_EQ(texts[0], QString::fromUtf8("Element o symbolu S z katalogu  nie może byж zapisany w wersji 16 bitowej."));
+    ASSERT_EQ(boxes.Requests.size(), 1);
+    EXPECT_EQ(boxes.Requests[0].Text, QString::fromUtf8("Element o symbolu S z katalogu  nie może byж zapisany w wersji 16 bitowej."));
 }
 
 TEST_F(CatRecordsTest, IndexEntriesReadLeadingFieldsAndTheRestOnDemand)

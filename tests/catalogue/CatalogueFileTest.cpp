@@ -8,7 +8,7 @@
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamRegistry.h"
-#include "lib/system/LibHooks.h"
+#include "MessageCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,13 +49,7 @@ protected:
             RegisterStreamClass<TStoredItem>();
             registered = true;
         }
-        FSaved = LibHooks();
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Boxes.append({number, args});
-            return 1;
-        };
     }
-    void TearDown() override { LibHooks() = FSaved; }
 
     static std::unique_ptr<TCat> MakeCat(const QStringList &symbols)
     {
@@ -97,9 +91,9 @@ protected:
     }
 
     QList<QPair<qint64, QVariantList>> Boxes;
-
-private:
-    TLibHooks FSaved;
+    TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &args) {
+        Boxes.append({number, args});
+    }};
 };
 
 } // namespace

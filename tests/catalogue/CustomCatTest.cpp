@@ -8,8 +8,8 @@
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "lib/system/LibHooks.h"
 #include "lib/text/TextChecksums.h"
+#include "MessageCapture.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -63,14 +63,8 @@ class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FSaved = LibHooks();
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Boxes.append({number, args});
-            return 1;
-        };
         TTestCatItem::FreedLog().clear();
     }
-    void TearDown() override { LibHooks() = FSaved; }
 
     // A catalogue of the given symbols (owned by the test).
     static std::unique_ptr<TCat> MakeCat(const QStringList &symbols, bool sorted = true)
@@ -84,9 +78,9 @@ protected:
     }
 
     QList<QPair<qint64, QVariantList>> Boxes;
-
-private:
-    TLibHooks FSaved;
+    TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &args) {
+        Boxes.append({number, args});
+    }};
 };
 
 QString SymbolOf(const TCatItem *item) { return item ? item->GetSymbol() : QStringLiteral("(none)"); }

@@ -4,6 +4,7 @@
 #include "catalogue/VarCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/system/LibHooks.h"
+#include "MessageCapture.h"
 
 #include <cmath>
 
@@ -21,10 +22,6 @@ protected:
     void SetUp() override
     {
         FSaved = LibHooks();
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Boxes.append({number, args});
-            return 1;
-        };
         LibHooks().ClearCheckResult = [this] { ++Clears; };
         LibHooks().RecordCheckFailure = [this](int kind, int valueKind, const QString &text, const QString &) {
             Failures.append({kind, valueKind, text});
@@ -36,6 +33,9 @@ protected:
 
     TVarCat Cat;
     QList<QPair<qint64, QVariantList>> Boxes;
+    TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &args) {
+        Boxes.append({number, args});
+    }};
     QList<TRecorded> Failures;
     int Clears = 0;
 

@@ -6,6 +6,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/system/LibHooks.h"
+#include "MessageCapture.h"
 
 namespace {
 
@@ -14,10 +15,6 @@ protected:
     void SetUp() override
     {
         FSaved = LibHooks();
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Boxes.append({number & 0xFFFF, args});
-            return 1;
-        };
         LibHooks().RecordCheckFailure = [this](int kind, int, const QString &, const QString &) { Kinds.append(kind); };
         Temperatures.AddItem(new TCatVarItem("TE", "-12", -12), true);
         auto *empty = new TCatVarItem("LEER", "", 5);
@@ -32,6 +29,9 @@ protected:
     TVarCat General;
     TVarCat Empty;
     QList<QPair<qint64, QVariantList>> Boxes;
+    TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &args) {
+        Boxes.append({number & 0xFFFF, args});
+    }};
     QList<int> Kinds;
 
 private:

@@ -7,7 +7,6 @@
 #include "lib/streams/MemoryFileStream.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/system/LibHooks.h"
 #include "pipes/CatInsulItem.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/PipeInsulationEntry.h"
@@ -16,6 +15,7 @@
 #include "records/lookups/LookUpItems.h"
 #include "records/lookups/LookUpListOpener.h"
 #include "records/record/QXDBRecord.h"
+#include "MessageCapture.h"
 
 #include <QDir>
 
@@ -190,12 +190,6 @@ protected:
     void SetUp() override
     {
         RegisterPipesClasses();
-        FSavedHooks = LibHooks();
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Boxes.append(number);
-            BoxArgs.append(args);
-            return 1;
-        };
         FSavedOpener = LookUpListOpener();
         LookUpListOpener() = [this](const TLookUpListRequest &request) { Opened.append(request.LookUp); };
         Module = std::make_unique<TDM_CatInsulations>();
@@ -211,7 +205,6 @@ protected:
     {
         Module.reset();
         LookUpListOpener() = FSavedOpener;
-        LibHooks() = FSavedHooks;
     }
     QStringList Captions() const
     {
@@ -223,11 +216,14 @@ protected:
 
     std::unique_ptr<TDM_CatInsulations> Module;
     QList<qint64> Boxes;
+    TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &args) {
+        Boxes.append(number);
+        BoxArgs.append(args);
+    }};
     QList<QVariantList> BoxArgs;
     QList<TCustomLookUp *> Opened;
 
 private:
-    TLibHooks FSavedHooks;
     TLookUpListOpener FSavedOpener;
 };
 

@@ -5,7 +5,6 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/StreamErrors.h"
-#include "lib/system/LibHooks.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
@@ -25,6 +24,7 @@
 #include "records/lookups/LookUpListOpener.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
+#include "MessageCapture.h"
 
 #include <QDir>
 
@@ -83,12 +83,6 @@ protected:
         QDir().mkpath(Path(QStringLiteral("data")));
         SetCatalogueDataFolder(Path(QStringLiteral("data")));
         SetUserCatalogueFolder(Path(QStringLiteral("user")));
-        FSavedHooks = LibHooks();
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Boxes.append(number & 0xFFFF);
-            BoxArgs.append(args);
-            return 1;
-        };
         FSavedOpener = LookUpListOpener();
         LookUpListOpener() = [](const TLookUpListRequest &) {};
     }
@@ -97,7 +91,6 @@ protected:
         Module.reset();
         Insulations.reset();
         LookUpListOpener() = FSavedOpener;
-        LibHooks() = FSavedHooks;
         SetCatalogueDataFolder(FSavedData);
         SetUserCatalogueFolder(FSavedUser);
     }
@@ -148,11 +141,14 @@ protected:
     std::unique_ptr<TDM_CatInsulations> Insulations;
     std::unique_ptr<TDM_CatPipes> Module;
     QList<qint64> Boxes;
+    TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &args) {
+        Boxes.append(number & 0xFFFF);
+        BoxArgs.append(args);
+    }};
     QList<QVariantList> BoxArgs;
 
 private:
     QString FSavedData, FSavedUser;
-    TLibHooks FSavedHooks;
     TLookUpListOpener FSavedOpener;
     // The module hands its selection switches to the catalogue pipes.
     TScopedValue<TPipeCatalogueHooks> FPipeHooks{PipeCatalogueHooks()};

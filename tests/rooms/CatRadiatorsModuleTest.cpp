@@ -5,7 +5,6 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
-#include "lib/system/LibHooks.h"
 #include "MessageCapture.h"
 #include "RadiatorTestItems.h"
 #include "records/lookups/LookUpItems.h"
@@ -31,19 +30,12 @@ protected:
         QDir().mkpath(Path(QStringLiteral("data")));
         SetCatalogueDataFolder(Path(QStringLiteral("data")));
         SetUserCatalogueFolder(Path(QStringLiteral("user")));
-        FSavedHooks = LibHooks();
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Boxes.append(number);
-            BoxArgs.append(args);
-            return 1;
-        };
         FSavedOpener = LookUpListOpener();
         LookUpListOpener() = [this](const TLookUpListRequest &request) { Opened.append(request.LookUp); };
     }
     void TearDown() override
     {
         LookUpListOpener() = FSavedOpener;
-        LibHooks() = FSavedHooks;
         SetCatalogueDataFolder(FSavedData);
         SetUserCatalogueFolder(FSavedUser);
     }
@@ -71,12 +63,15 @@ protected:
     }
 
     QList<qint64> Boxes;
+    TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &args) {
+        Boxes.append(number);
+        BoxArgs.append(args);
+    }};
     QList<QVariantList> BoxArgs;
     QList<TCustomLookUp *> Opened;
 
 private:
     QString FSavedData, FSavedUser;
-    TLibHooks FSavedHooks;
     TLookUpListOpener FSavedOpener;
 };
 

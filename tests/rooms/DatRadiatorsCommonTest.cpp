@@ -4,7 +4,6 @@
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "lib/system/LibHooks.h"
 #include "project/DMDat.h"
 #include "project/SimpleProjectParts.h"
 #include "RadiatorTestItems.h"
@@ -19,6 +18,7 @@
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/DatRadiatorsCommon.h"
 #include "SettingsTestCatalogues.h"
+#include "MessageCapture.h"
 
 #include <QDir>
 
@@ -39,11 +39,6 @@ protected:
         QDir().mkpath(Path(QStringLiteral("data")));
         SetCatalogueDataFolder(Path(QStringLiteral("data")));
         SetUserCatalogueFolder(Path(QStringLiteral("user")));
-        FSavedHooks = LibHooks();
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &) {
-            Boxes.append(number);
-            return 1;
-        };
         TCat cat;
         cat.SetSorted(false);
         cat.AddItem(SectionalRadiator().release(), false);
@@ -57,7 +52,6 @@ protected:
     {
         Module.reset();
         Catalogue.reset();
-        LibHooks() = FSavedHooks;
         SetCatalogueDataFolder(FSavedData);
         SetUserCatalogueFolder(FSavedUser);
     }
@@ -65,10 +59,12 @@ protected:
     std::unique_ptr<TDM_CatRadiators> Catalogue;
     std::unique_ptr<TDM_DatRadiatorsCommon> Module;
     QList<qint64> Boxes;
+    TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &) {
+        Boxes.append(number);
+    }};
 
 private:
     QString FSavedData, FSavedUser;
-    TLibHooks FSavedHooks;
 };
 
 } // namespace

@@ -6,10 +6,10 @@
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
-#include "lib/system/LibHooks.h"
 #include "rooms/CatHeatSourceItem.h"
 #include "rooms/CatHeatSourceSeriesItem.h"
 #include "rooms/CatHeatSourcesModule.h"
+#include "MessageCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,16 +81,9 @@ protected:
         QDir().mkpath(Path(QStringLiteral("data")));
         SetCatalogueDataFolder(Path(QStringLiteral("data")));
         SetUserCatalogueFolder(Path(QStringLiteral("user")));
-        FSavedHooks = LibHooks();
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &args) {
-            Boxes.append(number);
-            BoxArgs.append(args);
-            return 1;
-        };
     }
     void TearDown() override
     {
-        LibHooks() = FSavedHooks;
         SetCatalogueDataFolder(FSavedData);
         SetUserCatalogueFolder(FSavedUser);
     }
@@ -109,11 +102,14 @@ protected:
     }
 
     QList<qint64> Boxes;
+    TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &args) {
+        Boxes.append(number);
+        BoxArgs.append(args);
+    }};
     QList<QVariantList> BoxArgs;
 
 private:
     QString FSavedData, FSavedUser;
-    TLibHooks FSavedHooks;
 };
 
 } // namespace

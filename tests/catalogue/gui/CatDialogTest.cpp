@@ -8,6 +8,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/system/LibHooks.h"
+#include "MessageCapture.h"
 #include "records/lookups/CatLookUp.h"
 
 #include <QDialog>
@@ -52,10 +53,6 @@ protected:
         RegisterCatalogueClasses();
         FSaved = LibHooks();
         FRunners = CatWindowRunners();
-        LibHooks().ShowMessageBox = [this](const QString &text, const QString &, quint32) {
-            Messages.append(text);
-            return 1;
-        };
         LibHooks().RecordCheckFailure = [this](int kind, int, const QString &, const QString &message) {
             Failures.append({kind, message});
         };
@@ -96,7 +93,16 @@ protected:
     QList<TRun> Runs;
     QList<TCatDisplayMode> ModesSeen;
     QList<bool> InDialogSeen;
-    QStringList Messages;
+    // The plain-text boxes shown (numbered ones are left out).
+    QStringList Messages() const
+    {
+        QStringList texts;
+        for (const TMessageBoxRequest &r : Boxes.Requests)
+            if (r.Number < 0)
+                texts.append(r.Text);
+        return texts;
+    }
+    TMessageCapture Boxes;
     QList<QPair<int, QString>> Failures;
     int Result = KCatOk;
     int ExtendedResult = KCatOk;
@@ -137,10 +143,10 @@ TEST_F(CatDialogTest, MissingDialogsChooseNothing)
     QString result = "x";
     EXPECT_FALSE(Cat.ExecuteSelectDlg("HK001", nullptr, result, 0, 0, nullptr));
     EXPECT_TRUE(result.isEmpty());
-    EXPECT_EQ(Messages, QStringList{"The SelectCatDlg is not connected."});
-    Messages.clear();
+    EXPECT_EQ(Messages(), QStringList{"The SelectCatDlg is not connected."});
+    Boxes.Requests.clear();
     Cat.ShowItem("FEHLT");
-    EXPECT_EQ(Messages, QStringList{"The ViewCatDlg is not connected."}) << "the view run follows the 2338 box";
+    EXPECT_EQ(Messages(), QStringList{"The ViewCatDlg is not connected."}) << "the view run follows the 2338 box";
 }
 
 TEST_F(CatDialogTest, CancelLeavesTheValueAndCallsNothing)

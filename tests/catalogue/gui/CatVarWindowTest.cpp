@@ -3,7 +3,7 @@
 #include "catalogue/CatVarItem.h"
 #include "catalogue/gui/CatVarWindow.h"
 #include "catalogue/VarCat.h"
-#include "lib/system/LibHooks.h"
+#include "MessageCapture.h"
 
 #include <QDir>
 #include <QTableWidget>
@@ -15,11 +15,6 @@ class CatVarWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FSaved = LibHooks();
-        LibHooks().ErrorBoxFmt = [this](qint64 number, const QVariantList &) {
-            Boxes.append(number & 0xFFFF);
-            return 1;
-        };
         Cat.SetCaption("Variablen - Temperaturen");
         auto *te = new TCatVarItem("TE", "-12", -12);
         te->SetPredefinied(true);
@@ -30,14 +25,13 @@ protected:
     }
     void TearDown() override
     {
-        LibHooks() = FSaved;
         TVarCat::SetVariablesWindowRunner({});
     }
     TVarCat Cat;
     QList<qint64> Boxes;
-
-private:
-    TLibHooks FSaved;
+    TBoxCapture FBoxCapture{[this](qint64 number, const QVariantList &) {
+        Boxes.append(number & 0xFFFF);
+    }};
 };
 
 // Closes the next variables window once it is shown: on the given row with OK, or with Cancel.

@@ -1,4 +1,5 @@
 #include "lib/messages/CheckResult.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"

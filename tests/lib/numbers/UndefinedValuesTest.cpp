@@ -1,5 +1,6 @@
 #include "lib/numbers/FormulaEvaluator.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/system/LibHooks.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
@@ -567,13 +568,13 @@ TEST_F(NumbersTest, ExVariantsSwitchMessagesForTheCallOnly)
 {
     std::vector<bool> during;
     LibHooks().EvaluateFormula = [&](const QString &, double &value) {
-        const bool current = HookExchangeShowMessages(true);
-        HookExchangeShowMessages(current);
+        const bool current = ExchangeShowMessages(true);
+        ExchangeShowMessages(current);
         during.push_back(current);
         value = 1;
         return true;
     };
-    HookExchangeShowMessages(true);
+    ExchangeShowMessages(true);
     double v = 0;
     qint32 i = 0;
     quint32 c = 0;
@@ -582,12 +583,12 @@ TEST_F(NumbersTest, ExVariantsSwitchMessagesForTheCallOnly)
     EXPECT_TRUE(TryTextToCardinalEx(QStringLiteral("1"), false, c));
     EXPECT_EQ(TextToRealValueEx(QStringLiteral("1"), false), 1);
     EXPECT_EQ(during, (std::vector<bool>{false, false, false, false}));
-    const bool after = HookExchangeShowMessages(true);
+    const bool after = ExchangeShowMessages(true);
     EXPECT_TRUE(after);
     qint64 i64 = 0;
-    HookExchangeShowMessages(false);
+    ExchangeShowMessages(false);
     EXPECT_TRUE(TryPlainTextToInt64Ex(QStringLiteral("5"), true, i64));
-    EXPECT_FALSE(HookExchangeShowMessages(true));
+    EXPECT_FALSE(ExchangeShowMessages(true));
 }
 
 TEST_F(NumbersTest, TextToBool)

@@ -1,4 +1,4 @@
-#include "lib/system/LibHooks.h"
+#include "MessageCapture.h"
 #include "lib/text/TextChecksums.h"
 
 #include <gtest/gtest.h>
@@ -53,19 +53,8 @@ TEST(TextChecksums, UpdateStepsAgreeWithTextChecksums)
 
 class Crc16Box : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        LibHooks().ShowMessageBox = [this](const QString &text, const QString &caption, quint32 flags) {
-            Boxes.push_back({text, caption, flags});
-            return 1;
-        };
-    }
-    void TearDown() override { LibHooks().ShowMessageBox = nullptr; }
-    struct TBox {
-        QString Text, Caption;
-        quint32 Flags;
-    };
-    std::vector<TBox> Boxes;
+    TMessageCapture FBoxes;
+    const QList<TMessageBoxRequest> &Boxes = FBoxes.Requests;
 };
 
 TEST_F(Crc16Box, TextsLongerThan8192BytesAreReportedOnceAndStillSummed)
@@ -79,7 +68,7 @@ TEST_F(Crc16Box, TextsLongerThan8192BytesAreReportedOnceAndStillSummed)
     for (int i = 0; i < 8193; ++i)
         Crc16Update(quint8('x'), expected);
     EXPECT_EQ(Crc16OfText(longText), expected);
-    ASSERT_EQ(Boxes.size(), 1u);
+    ASSERT_EQ(Boxes.size(), 1);
     EXPECT_EQ(Boxes[0].Caption, QStringLiteral("CRC16 Error"));
     EXPECT_EQ(Boxes[0].Text, QStringLiteral("String \"") + longText + QStringLiteral("\" is longer than 8192 characters."));
     EXPECT_EQ(Boxes[0].Flags & 0xF0u, 0x10u);

@@ -1,5 +1,6 @@
 // Undo lists, clipboard commands, clearing, row commands and the fill handle of the table window.
 #include "MessageCapture.h"
+#include "lib/messages/MessageBoxes.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TableTestModel.h"
