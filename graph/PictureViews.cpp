@@ -1,0 +1,4 @@
+#include "graph/PictureViews.h"
+
+TDrawView::~TDrawView() = default;
+TPictureViews::~TPictureViews() = default;
