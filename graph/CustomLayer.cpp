@@ -129,18 +129,23 @@ void TCustomLayer::SetFontCharSet(qint32 value)
 void TCustomLayer::CopyFieldsTo(TStreamableObject &target)
 {
     TLinesItem::CopyFieldsTo(target);
-    auto &t = static_cast<TCustomLayer &>(target);
-    t.FName = FName;
-    t.FId = FId;
-    t.FPenColor = FPenColor;
-    t.FBrushColor = FBrushColor;
-    t.FPenWidth = FPenWidth;
-    t.FPenStyle = FPenStyle;
-    t.FBrushStyle = FBrushStyle;
-    t.FFontName = FFontName;
-    t.FFontSize = FFontSize;
-    t.FFontStyle = FFontStyle;
-    t.FFontCharSet = FFontCharSet;
-    t.FEditOptions = FEditOptions;
-    t.FFlags = FFlags;
+    CopyLayerSettings(*this, static_cast<TCustomLayer &>(target));
+}
+
+void CopyLayerSettings(const TCustomLayer &source, TCustomLayer &t)
+{
+    const TCustomLayer &s = source;
+    t.FName = s.FName;
+    t.FId = s.FId;
+    t.FPenColor = s.FPenColor;
+    t.FBrushColor = s.FBrushColor;
+    t.FPenWidth = s.FPenWidth;
+    t.FPenStyle = s.FPenStyle;
+    t.FBrushStyle = s.FBrushStyle;
+    t.FFontName = s.FFontName;
+    t.FFontSize = s.FFontSize;
+    t.FFontStyle = s.FFontStyle;
+    t.FFontCharSet = s.FFontCharSet;
+    t.FEditOptions = s.FEditOptions;
+    t.FFlags = s.FFlags;
 }

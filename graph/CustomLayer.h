@@ -156,6 +156,9 @@ public:
     qint32 DisplayX(qint32 x) const { return x; }
     qint32 DisplayY(qint32 y) const { return -y; }
 
+    // The target takes every setting of the source except Number.
+    friend void CopyLayerSettings(const TCustomLayer &source, TCustomLayer &target);
+
 protected:
     void SetFlag(quint16 bit, bool value) { FFlags = value ? (FFlags | bit) : (FFlags & ~bit); }
     // Copies every setting except Number.
@@ -176,3 +179,5 @@ protected:
     quint16 FFlags = KDefaultFlags;
     qint32 FNumber = 0;
 };
+
+void CopyLayerSettings(const TCustomLayer &source, TCustomLayer &target);

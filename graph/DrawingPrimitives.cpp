@@ -75,6 +75,8 @@ TDrawDevice::TDrawDevice(QPainter &painter, QPainter *measure)
 
 TDrawDevice::~TDrawDevice()
 {
+    if (!FPainter.isActive())
+        return;
     FPainter.setPen(FInitialPen);
     FPainter.setBrush(FInitialBrush);
     FPainter.setFont(FInitialFont);

@@ -1,7 +1,7 @@
 #pragma once
 // The painting primitives of drawing objects over QPainter. A TDrawDevice is the device context of
 // one painting: it keeps the painter's pen, brush and font as they were and restores them when it
-// goes, carries the text colour (pens and texts have colours of their own) and an optional
+// goes (when the painter is still active), carries the text colour (pens and texts have colours of their own) and an optional
 // measuring painter that receives the same font. Pens, brushes and fonts are described as the
 // objects store them and mapped by the drawing context's colour mode when they are selected.
 #include <QFont>

@@ -98,6 +98,8 @@ public:
     void SetX(qint32 x) { FX = x; }
     void SetY(qint32 y) { FY = y; }
     quint16 GetFlags() const { return FFlags; }
+    // The group id of an older record (-1 none) until the drawing's loader resolves the group.
+    qint32 GetStoredGroupId() const { return FStoredGroupId; }
     quint32 GetObjOptions() const { return FOptions; }
     void SetObjOptions(quint32 options) { FOptions = options; }
     qint32 GetObjClass() const { return FObjClass; }

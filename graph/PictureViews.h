@@ -2,6 +2,7 @@
 // How the drawing library reaches the windows that show a drawing. The drawing document answers
 // TPictureViews; each of its windows answers TDrawView. The drawing window and the document
 // implement them; the library's objects, layers and update regions only call them.
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -38,3 +39,9 @@ public:
     virtual int ViewCount() const = 0;
     virtual TDrawView *View(int index) const = 0;
 };
+
+// The window a drawing operation works in: none for an empty list; the editor's active window
+// when it is listed and not the excluded one; the first window without an excluded one; else the
+// first other window that is shown and larger than 1 x 1 pixel, else the first other shown window,
+// else the last other window.
+TDrawView *FindDrawWindow(const QList<TDrawView *> &windows, const TDrawView *excluded, TDrawView *active);

@@ -112,6 +112,7 @@ TEST_F(GraphObjectTest, OlderFormKeepsOnlyTheOffsetFlagOfClassesThatAskForIt)
     base.LoadOld(*StreamOf(old));
     EXPECT_EQ(base.GetFlags(), 0x0000);
     EXPECT_EQ(base.GetStoredTyp(), -1);
+    EXPECT_EQ(base.GetStoredGroupId(), -1);
     EXPECT_EQ(base.GetId(), 7);
     EXPECT_EQ(base.GetX(), 10);
     EXPECT_EQ(base.GetY(), 11);

@@ -69,6 +69,16 @@ TEST(LayerTest, CopiesKeepSettingsButNoObjects)
     EXPECT_EQ(copy->GetFlags(), layer->GetFlags());
     EXPECT_EQ(copy->Count(), 0);
     EXPECT_EQ(copy->GetNumber(), -1);
+
+    layer->SetName(QStringLiteral("Heizung"));
+    layer->SetFrozen(true);
+    TCustomLayer settings;
+    settings.SetNumber(3);
+    CopyLayerSettings(*layer, settings);
+    EXPECT_EQ(settings.GetName(), QStringLiteral("Heizung"));
+    EXPECT_EQ(settings.GetFlags(), layer->GetFlags());
+    EXPECT_EQ(settings.GetPenColor(), 0x00FF00);
+    EXPECT_EQ(settings.GetNumber(), 3);
 }
 
 TEST(LayerTest, AnObjectLiesOnOneLayerOnly)

@@ -9,6 +9,7 @@ namespace {
 class TFakeView : public TDrawView {
 public:
     bool Showing = true;
+    bool Tiny = false;
     bool Painting = true;
     double Scale = 10;
     QPoint Scroll{0, 0};
@@ -17,7 +18,7 @@ public:
 
     bool IsShowing() const override { return Showing; }
     bool PaintingEnabled() const override { return Painting; }
-    QSize PixelSize() const override { return QSize(100, 100); }
+    QSize PixelSize() const override { return Tiny ? QSize(1, 1) : QSize(100, 100); }
     double ScaleX() const override { return Scale; }
     double ScaleY() const override { return Scale; }
     QPoint ScrollPosition() const override { return Scroll; }
@@ -101,6 +102,31 @@ TEST(UpdateRegionTest, MarginsAndObjectAreas)
     TUpdateRegion::AddObjectArea(&point, area);
     EXPECT_EQ(QRect(QPoint(area.Left, area.Top), QPoint(area.Right, area.Bottom)),
               QRect(QPoint(91, 191), QPoint(109, 209)));
+}
+
+TEST(UpdateRegionTest, FindDrawWindowPrefersUsableWindows)
+{
+    TFakeView active, small, shown, hidden;
+    small.Tiny = true;
+    hidden.Showing = false;
+    struct TCase {
+        QList<TDrawView *> Windows;
+        TDrawView *Excluded, *Active, *Expected;
+    };
+    const TCase cases[] = {
+        {{}, nullptr, nullptr, nullptr},
+        {{&hidden}, &hidden, nullptr, nullptr},                 // the only window is the excluded one
+        {{&hidden, &shown}, nullptr, nullptr, &hidden},          // nothing excluded: the first
+        {{&active, &shown}, &shown, &active, &active},           // the editor's active window
+        {{&active, &shown}, &active, &active, &shown},           // ... unless it is excluded
+        {{&active, &small, &shown}, &active, nullptr, &shown},   // shown and larger than 1 x 1
+        {{&active, &hidden, &small}, &active, nullptr, &small},  // shown
+        {{&hidden, &active, &hidden}, &active, nullptr, &hidden}, // the last other one
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TCase &c = cases[i];
+        EXPECT_EQ(FindDrawWindow(c.Windows, c.Excluded, c.Active), c.Expected) << i;
+    }
 }
 
 } // namespace
