@@ -17,6 +17,8 @@
 #include "graph/PenFontBrush.h"
 #include "lib/items/LinesItem.h"
 
+#include <QPoint>
+#include <QRect>
 #include <memory>
 #include <vector>
 
