@@ -84,8 +84,9 @@ public:
 
     // ---- stored forms
     void Load(TObjectStream &stream) override;
-    // The older form.
+    // The older form; the 16-bit object form of older drawings is this record.
     virtual void LoadOld(TObjectStream &stream);
+    void Load16(TObjectStream &stream) override { LoadOld(stream); }
     void Store(TObjectStream &stream) override;
     void LoadAsResult(TObjectStream &stream) override { Load(stream); }
     void StoreAsResult(TObjectStream &stream) override { Store(stream); }

@@ -119,6 +119,13 @@ TEST_F(GraphObjectTest, OlderFormKeepsOnlyTheOffsetFlagOfClassesThatAskForIt)
     TOffsetKeeper keeper;
     keeper.LoadOld(*StreamOf(old));
     EXPECT_EQ(keeper.GetFlags(), 0x0040);
+    // Older drawings hold their objects in the 16-bit object form, which is this record.
+    TPointObject point;
+    point.SetPenColor(255);
+    point.Load16(*StreamOf(old));
+    EXPECT_EQ(point.GetX(), 10);
+    EXPECT_EQ(point.GetObjClass(), 1);
+    EXPECT_EQ(point.GetPenFontBrush(), nullptr);
 }
 
 TEST_F(GraphObjectTest, TypeNoneIsStoredAsAllOnes)
