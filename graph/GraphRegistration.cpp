@@ -1,5 +1,14 @@
 #include "graph/GraphRegistration.h"
 
+#include "graph/MoveScaleObjects.h"
 #include "graph/PlainDrawingServices.h"
+#include "graph/PointObject.h"
+#include "lib/streams/StreamRegistry.h"
 
-void RegisterGraphClasses() { InstallGraphServices(); }
+void RegisterGraphClasses()
+{
+    RegisterStreamClass<TPointObject>();
+    RegisterStreamClass<TDatMoveScaleObject>();
+    RegisterStreamClass<TRestMoveScaleObject>();
+    InstallGraphServices();
+}

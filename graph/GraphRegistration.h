@@ -1,3 +1,6 @@
 #pragma once
-// Start-up of the drawing layer: installs the drawing services the controls call.
+// Start-up of the drawing layer: registers the drawing classes with the stream registry (in the
+// order and under the codes of the drawing classes' table, as each class is built) and installs
+// the drawing services the controls call. A second call registers nothing new; a class under a
+// code another class holds stops start-up (EObjectStream cause -4).
 void RegisterGraphClasses();

@@ -1,0 +1,151 @@
+#include "graph/CustomLayer.h"
+
+#include "graph/DrawingColors.h"
+#include "lib/text/NumberedTexts.h"
+
+ZRG_STREAM_CLASS_INHERITED(TCustomLayer, TLinesItem)
+
+namespace {
+constexpr qint64 KFrozenText = 2680; // "Eingefroren"
+}
+
+TCustomLayer::TCustomLayer() = default;
+TCustomLayer::~TCustomLayer() = default;
+
+QString TCustomLayer::GetName() const { return FId == 0 ? QStringLiteral("0") : FName; }
+
+void TCustomLayer::SetName(const QString &value)
+{
+    if (GetUserLayer())
+        FName = value.trimmed();
+    else
+        FName.clear();
+}
+
+QString TCustomLayer::GetNameAndState() const
+{
+    QString text = GetName();
+    if (GetFrozen())
+        text += QStringLiteral(" - !B") + LoadNumberedText(KFrozenText) + QStringLiteral("!b");
+    return text;
+}
+
+void TCustomLayer::SetVisible(bool value)
+{
+    if (value == GetFVisible())
+        return;
+    SetFlag(lfVisible, value);
+    Changed();
+}
+
+void TCustomLayer::SetActive(bool value)
+{
+    if (value == GetFActive())
+        return;
+    SetFActive(value);
+    Changed();
+}
+
+void TCustomLayer::SetPenColor(qint32 value)
+{
+    if (value == FPenColor)
+        return;
+    FPenColor = value;
+    Changed();
+}
+
+void TCustomLayer::SetBrushColor(qint32 value)
+{
+    if (value == FBrushColor)
+        return;
+    FBrushColor = value;
+    Changed();
+}
+
+qint32 TCustomLayer::GetDXFDWGPenColor() const { return GetFActive() ? FPenColor : InactiveColor(FPenColor); }
+
+qint32 TCustomLayer::GetDXFDWGBrushColor() const { return GetFActive() ? FBrushColor : InactiveColor(FBrushColor); }
+
+void TCustomLayer::SetPenWidth(qint32 value)
+{
+    if (value < 0)
+        value = 0;
+    if (value == FPenWidth)
+        return;
+    FPenWidth = value;
+    Changed();
+}
+
+void TCustomLayer::SetPenStyle(qint32 value)
+{
+    if (value < 0 || value > 255)
+        value = 0;
+    if (value == FPenStyle)
+        return;
+    FPenStyle = quint8(value);
+    Changed();
+}
+
+void TCustomLayer::SetBrushStyle(qint32 value)
+{
+    if (value < 0 || value > 7)
+        value = 0;
+    if (value == FBrushStyle)
+        return;
+    FBrushStyle = quint8(value);
+    Changed();
+}
+
+void TCustomLayer::SetFontSize(qint32 value)
+{
+    if (value < 1)
+        value = 1;
+    if (value == FFontSize)
+        return;
+    FFontSize = value;
+    Changed();
+}
+
+void TCustomLayer::SetFontStyle(qint32 value)
+{
+    if (value < 0 || value > 7)
+        value = 0;
+    if (value == FFontStyle)
+        return;
+    FFontStyle = quint8(value);
+    Changed();
+}
+
+void TCustomLayer::SetFontCharSet(qint32 value)
+{
+    if (value < 0 || value > 254)
+        value = 1;
+    if (value == FFontCharSet)
+        return;
+    FFontCharSet = quint8(value);
+    Changed();
+}
+
+void TCustomLayer::CopyFieldsTo(TStreamableObject &target)
+{
+    TLinesItem::CopyFieldsTo(target);
+    CopyLayerSettings(*this, static_cast<TCustomLayer &>(target));
+}
+
+void CopyLayerSettings(const TCustomLayer &source, TCustomLayer &t)
+{
+    const TCustomLayer &s = source;
+    t.FName = s.FName;
+    t.FId = s.FId;
+    t.FPenColor = s.FPenColor;
+    t.FBrushColor = s.FBrushColor;
+    t.FPenWidth = s.FPenWidth;
+    t.FPenStyle = s.FPenStyle;
+    t.FBrushStyle = s.FBrushStyle;
+    t.FFontName = s.FFontName;
+    t.FFontSize = s.FFontSize;
+    t.FFontStyle = s.FFontStyle;
+    t.FFontCharSet = s.FFontCharSet;
+    t.FEditOptions = s.FEditOptions;
+    t.FFlags = s.FFlags;
+}

@@ -1,0 +1,7 @@
+#include "graph/DrawingContext.h"
+
+TDrawingContext &DrawingContext()
+{
+    static TDrawingContext context;
+    return context;
+}

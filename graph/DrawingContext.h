@@ -1,0 +1,60 @@
+#pragma once
+// The drawing library's program-wide state in one place: the colour mode and one-colour value
+// that every pen, brush and font goes through, the pen-width switch, the painting switches of
+// printing and export, and the editor's grey levels. Code that changes a value for the time of a
+// drawing does it through TDrawingSwitch, which restores the old value on every exit, so that no
+// painting (and no test) leaves a switch behind.
+#include <QtGlobal>
+
+struct TDrawingContext {
+    // Colour mode of pens, brushes and fonts (0 .. 12; other values act as 1).
+    quint8 ColorMode = 1;
+    // The colour of colour modes 7 and 8 (0x00BBGGRR).
+    quint32 SingleColor = 0;
+    // Every pen is one device pixel wide.
+    bool ZeroPenWidth = false;
+    // Plain drawing: no grips, marks or highlight colours.
+    bool PlainDrawing = false;
+    // Painting goes to a printer or an export file.
+    bool Printing = false;
+    bool Exporting = false;
+    // The areas of an object's labels are added to its update region.
+    bool AddLabelAreas = true;
+    // Storing drawing objects leaves out their data objects (a construction's own picture).
+    bool SuppressDataObjects = false;
+    // The rectangle overlap test is false also for a rectangle strictly inside the other.
+    bool OutlineOnlyOverlap = false;
+    // Objects may be moved into frozen layers.
+    bool UnfreezeOnMove = false;
+    // A deep copy of objects has created a layer.
+    bool LayerCreatedByCopy = false;
+    // The editor's grey levels in percent: light grey drawing and inactive layers.
+    quint8 LightGrayLevel = 80;
+    quint8 InactiveLevel = 60;
+    // The editor's light grey colour of colour mode 6 (black until the editor sets its level).
+    quint32 LightGrayColor = 0;
+};
+
+// The offset of the view origin and the drawing limit, in drawing units.
+constexpr qint32 KViewOriginOffset = 16000;
+constexpr qint32 KDrawingLimit = 32000;
+
+// The one drawing context of the program (user-interface thread only).
+TDrawingContext &DrawingContext();
+
+// Sets a value of the drawing context for the lifetime of the guard, e.g.
+//     TDrawingSwitch mode(&TDrawingContext::ColorMode, quint8(7));
+template <class T> class TDrawingSwitch {
+public:
+    TDrawingSwitch(T TDrawingContext::*field, T value) : FField(field), FOld(DrawingContext().*field)
+    {
+        DrawingContext().*field = value;
+    }
+    ~TDrawingSwitch() { DrawingContext().*FField = FOld; }
+    TDrawingSwitch(const TDrawingSwitch &) = delete;
+    TDrawingSwitch &operator=(const TDrawingSwitch &) = delete;
+
+private:
+    T TDrawingContext::*FField;
+    T FOld;
+};

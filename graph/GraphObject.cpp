@@ -1,0 +1,666 @@
+#include "graph/GraphObject.h"
+
+#include "graph/DrawingContext.h"
+#include "graph/DrawingGeometry.h"
+#include "graph/DrawingPrimitives.h"
+#include "graph/GraphError.h"
+#include "graph/Layer.h"
+#include "graph/MoveScaleObjects.h"
+#include "graph/UpdateRegion.h"
+#include "lib/items/DatObject.h"
+#include "lib/numbers/NumericFunctions.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextFunctions.h"
+
+#include <QRect>
+#include <algorithm>
+#include <cmath>
+
+ZRG_STREAM_CLASS_INHERITED(TGraphObject, TLinesItem)
+
+namespace {
+
+constexpr qint64 KInvalidCountText = 199660; // stored count does not fit the data
+// The least an owned label takes in a stream: its code and the head of an object record.
+constexpr qint64 KLeastLabelBytes = 4 + 17;
+
+// Clears an object's owner for the time it is written.
+class TOwnerCleared {
+public:
+    TOwnerCleared(TGraphObject *&owner) : FOwner(owner), FOld(owner) { FOwner = nullptr; }
+    ~TOwnerCleared() { FOwner = FOld; }
+
+private:
+    TGraphObject *&FOwner;
+    TGraphObject *FOld;
+};
+
+[[noreturn]] void RaiseIndexOutOfRange() { throw EListError(QStringLiteral("Index out of range")); }
+
+} // namespace
+
+TGraphObject::TGraphObject(qint32 x, qint32 y) : FX(x), FY(y) {}
+
+TGraphObject::~TGraphObject()
+{
+    if (auto *layer = dynamic_cast<TLayer *>(FLayer); layer && layer->ContainsObject(this))
+        layer->RemoveObject(this);
+    FPenFontBrush.reset();
+    if (FOwner)
+        FOwner->DetachChild(this);
+    FreeLabels();
+    if (FDataObject && IsPrimaryObjectOfItem())
+        delete FDataObject;
+    FDataObject = nullptr;
+}
+
+void TGraphObject::FreeLabels()
+{
+    while (!FLabels.empty()) {
+        TGraphObject *label = FLabels.front();
+        FLabels.erase(FLabels.begin());
+        if (label->FOwner == this)
+            label->FOwner = nullptr;
+        if (label->IsOwnedLabel())
+            delete label;
+    }
+}
+
+// ------------------------------------------------------------------------------------------ streams
+
+void TGraphObject::Load(TObjectStream &stream)
+{
+    TLinesItem::Load(stream);
+    FreeLabels();
+    ClearDataObject();
+    FPenFontBrush.reset();
+    FId = stream.ReadInteger();
+    FTyp = stream.ReadInt16();
+    FX = stream.ReadInteger();
+    FY = stream.ReadInteger();
+    FFlags = stream.ReadWord();
+    if (FFlags & gfDataObject) {
+        std::unique_ptr<TStreamableObject> object(stream.ResultForm() ? stream.ReadObjectAsResult()
+                                                                       : stream.ReadObject());
+        if (object && !dynamic_cast<TDatOrResObject *>(object.get()))
+            throw EObjectStream(osInvalidReadClass, {object->GetClassNameText() + QStringLiteral(" (TDatObject)")});
+        FDataObject = static_cast<TDatOrResObject *>(object.release());
+    }
+    if (FFlags & gfOwnedLabels) {
+        const qint64 count = stream.ReadInteger();
+        const qint64 left = stream.BytesLeft();
+        const qint64 most = left >= 0 ? left / KLeastLabelBytes : 0x7FFFFFFF;
+        if (count < 0 || count > most)
+            throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {count, GetClassNameText(), most}));
+        for (qint64 i = 0; i < count; ++i) {
+            std::unique_ptr<TGraphObject> label = stream.ReadObjectOf<TGraphObject>();
+            if (!label || !label->IsOwnedLabel())
+                throw EObjectStream(osInvalidReadClass,
+                                    {(label ? label->GetClassNameText() : QStringLiteral("nil")) +
+                                     QStringLiteral(" (TLabelOwnedByGraphObject)")});
+            AddOwnedLabel(std::move(label));
+        }
+    }
+    if (stream.ReadBoolean())
+        OwnPenFontBrush().Load(stream);
+    FState = stNormal;
+}
+
+void TGraphObject::LoadOld(TObjectStream &stream)
+{
+    FreeLabels();
+    ClearDataObject();
+    FPenFontBrush.reset();
+    FId = stream.ReadInteger();
+    FStoredGroupId = SmallIntToInt(stream.ReadInt16());
+    const quint8 typ = stream.ReadByte();
+    FTyp = typ == 255 ? qint16(-1) : qint16(typ);
+    FX = stream.ReadInteger();
+    FY = stream.ReadInteger();
+    const quint16 flags = stream.ReadWord();
+    FFlags = KeepsOldOffsetFlag() ? (flags & gfRelativeBlockPoints) : 0;
+    StoreState(stNormal);
+}
+
+void TGraphObject::Store(TObjectStream &stream)
+{
+    stream.WriteInteger(FId);
+    stream.WriteInt16(FTyp);
+    stream.WriteInteger(FX);
+    stream.WriteInteger(FY);
+    FFlags &= quint16(~gfDataObject);
+    const bool withData = HasDataObjectToStore() && !DrawingContext().SuppressDataObjects;
+    if (withData)
+        FFlags |= gfDataObject;
+    stream.WriteWord(FFlags);
+    if (withData) {
+        if (stream.ResultForm())
+            stream.WriteObjectAsResult(FDataObject);
+        else
+            stream.WriteObject(FDataObject);
+    }
+    if (FFlags & gfOwnedLabels) {
+        const qint32 count = GetOwnedLabelCount();
+        stream.WriteInteger(count);
+        for (qint32 i = 0; i < count; ++i) {
+            TGraphObject *label = FLabels[size_t(i)];
+            TOwnerCleared cleared(label->FOwner);
+            stream.WriteObject(label);
+        }
+    }
+    NormalizePenFontBrush();
+    stream.WriteBoolean(FPenFontBrush != nullptr);
+    if (FPenFontBrush)
+        FPenFontBrush->Store(stream);
+}
+
+void TGraphObject::CopyFieldsTo(TStreamableObject &target)
+{
+    TLinesItem::CopyFieldsTo(target);
+    auto &t = static_cast<TGraphObject &>(target);
+    t.FFlags = quint16((FFlags & ~gfDataEnterSource) | (t.FFlags & gfDataEnterSource));
+    t.FState = FState;
+    t.FObjClass = FObjClass;
+    t.FFilled = FFilled;
+    t.StoreTyp(FTyp);
+    t.FX = FX;
+    t.FY = FY;
+    if (FPenFontBrush)
+        t.OwnPenFontBrush() = *FPenFontBrush;
+    else
+        t.FPenFontBrush.reset();
+    if (FDataObject) {
+        TStreamableObject *copy = t.FDataObject;
+        if (copy && copy->ClassType().Code != FDataObject->ClassType().Code) {
+            t.ClearDataObject();
+            copy = nullptr;
+        }
+        FDataObject->GetCopy(copy);
+        t.FDataObject = static_cast<TDatOrResObject *>(copy);
+    } else {
+        t.ClearDataObject();
+    }
+    // Surplus owned labels of the target go from the head of its list.
+    while (t.GetOwnedLabelCount() > GetOwnedLabelCount()) {
+        TGraphObject *surplus = t.FLabels.front();
+        t.FLabels.erase(t.FLabels.begin());
+        delete surplus;
+    }
+    for (qint32 i = 0; i < GetOwnedLabelCount(); ++i) {
+        TGraphObject *source = FLabels[size_t(i)];
+        if (i < t.GetOwnedLabelCount()) {
+            TStreamableObject *into = t.FLabels[size_t(i)];
+            source->GetCopy(into);
+        } else {
+            t.AddOwnedLabel(std::unique_ptr<TGraphObject>(static_cast<TGraphObject *>(source->MakeCopy())));
+        }
+    }
+}
+
+// ----------------------------------------------------------------------------------- plain fields
+
+qint32 TGraphObject::GetBaseObjClass() const { return FoldObjClass(FObjClass); }
+
+void TGraphObject::InitCalcData()
+{
+    TLinesItem::InitCalcData();
+    FFlags &= quint16(~(gfCalcMark1 | gfCalcMark2));
+}
+
+qint32 TGraphObject::GetTyp() const
+{
+    if (FDataObject) {
+        const qint32 typ = FDataObject->GetTyp();
+        if (typ != UndefInt)
+            return typ;
+    }
+    return FTyp < 0 ? UndefInt : qint32(FTyp);
+}
+
+void TGraphObject::SetTyp(qint32 value)
+{
+    if (value < 0 || value == UndefInt)
+        value = 0xFFFF;
+    if (qint16(value) == FTyp)
+        return;
+    const quint8 state = FState;
+    StoreState(stHidden);
+    FTyp = qint16(value == 0xFFFF ? value : NearestScreenColor(value));
+    if (FDataObject)
+        FDataObject->SetTyp(value);
+    SetState(state);
+}
+
+void TGraphObject::StoreTyp(qint32 value) { FTyp = (value < 0 || value == UndefInt) ? qint16(-1) : qint16(value); }
+
+void TGraphObject::SetState(qint32 state)
+{
+    if (FState == quint8(state))
+        return;
+    FState = quint8(state);
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------- layer and labels
+
+QString TGraphObject::GetLayerName() const { return FLayer ? FLayer->GetName() : QString(); }
+
+TPictureViews *TGraphObject::GetPicture() const
+{
+    const auto *layer = dynamic_cast<const TLayer *>(FLayer);
+    return layer ? layer->GetPicture() : nullptr;
+}
+
+TGraphObject *TGraphObject::GetLabel(qint32 index) const
+{
+    return index >= 0 && index < GetLabelCount() ? FLabels[size_t(index)] : nullptr;
+}
+
+qint32 TGraphObject::GetOwnedLabelCount() const
+{
+    qint32 count = 0;
+    while (count < GetLabelCount() && FLabels[size_t(count)]->IsOwnedLabel())
+        ++count;
+    return count;
+}
+
+TGraphObject *TGraphObject::GetOwnedLabel(qint32 index) const
+{
+    return index >= 0 && index < GetOwnedLabelCount() ? FLabels[size_t(index)] : nullptr;
+}
+
+void TGraphObject::AddOwnedLabel(std::unique_ptr<TGraphObject> label)
+{
+    if (!label)
+        return;
+    TGraphObject *l = label.release();
+    FLabels.insert(FLabels.begin() + GetOwnedLabelCount(), l);
+    l->FOwner = this;
+    FFlags |= gfOwnedLabels;
+}
+
+void TGraphObject::AttachChild(TGraphObject *child)
+{
+    if (!child || child == this)
+        return;
+    if (std::find(FLabels.begin(), FLabels.end(), child) == FLabels.end())
+        FLabels.push_back(child);
+    child->FOwner = this;
+}
+
+void TGraphObject::DetachChild(TGraphObject *child)
+{
+    const auto at = std::find(FLabels.begin(), FLabels.end(), child);
+    if (at != FLabels.end())
+        FLabels.erase(at);
+    if (child && child->FOwner == this)
+        child->FOwner = nullptr;
+}
+
+// ---------------------------------------------------------------------------------- data object
+
+void TGraphObject::SetDataObject(TStreamableObject *object)
+{
+    if (object == FDataObject)
+        return;
+    auto *data = dynamic_cast<TDatOrResObject *>(object);
+    if (object && !data)
+        throw EGraphError(QStringLiteral("Invalid class typecast"));
+    ClearDataObject();
+    FDataObject = data;
+}
+
+void TGraphObject::ClearDataObject()
+{
+    delete FDataObject;
+    FDataObject = nullptr;
+}
+
+QString TGraphObject::GetIdStr() const { return GetMoveScaleIdStr(); }
+
+void TGraphObject::SetIdStr(const QString &value) { SetMoveScaleIdStr(value.trimmed().toUpper()); }
+
+QString TGraphObject::GetMoveScaleIdStr() const
+{
+    if (const auto *data = dynamic_cast<const TDatObject *>(FDataObject))
+        return data->GetMoveScaleIdStr();
+    if (const auto *result = dynamic_cast<const TResObject *>(FDataObject))
+        return result->GetResultText();
+    return {};
+}
+
+void TGraphObject::SetMoveScaleIdStr(const QString &value)
+{
+    const QString text = value.trimmed();
+    if (!FDataObject && !text.isEmpty())
+        FDataObject = new TDatMoveScaleObject;
+    if (auto *data = dynamic_cast<TDatObject *>(FDataObject)) {
+        data->SetMoveScaleIdStr(text);
+        if (data->IsEmpty() && dynamic_cast<TDatMoveScaleObject *>(data))
+            ClearDataObject();
+    }
+}
+
+qint32 TGraphObject::GetMoveScaleOptions() const
+{
+    const auto *data = dynamic_cast<const TDatObject *>(FDataObject);
+    return data ? data->GetMoveScaleOptions() : 0;
+}
+
+void TGraphObject::SetMoveScaleOptions(qint32 value)
+{
+    if (!FDataObject && value != 0)
+        FDataObject = new TDatMoveScaleObject;
+    if (auto *data = dynamic_cast<TDatObject *>(FDataObject)) {
+        data->SetMoveScaleOptions(value);
+        if (data->IsEmpty() && dynamic_cast<TDatMoveScaleObject *>(data))
+            ClearDataObject();
+    }
+}
+
+QString TGraphObject::GetD_Remarks() const
+{
+    const auto *data = dynamic_cast<const TDatObject *>(FDataObject);
+    return data ? data->GetD_Remarks() : QString();
+}
+
+void TGraphObject::SetD_Remarks(const QString &value)
+{
+    if (auto *data = dynamic_cast<TDatObject *>(FDataObject))
+        data->SetD_Remarks(value);
+}
+
+void TGraphObject::SetDataEnterSource(qint32 value)
+{
+    if (value < 0 || value > 15)
+        RaiseIndexOutOfRange();
+    FFlags = quint16((FFlags & ~gfDataEnterSource) | value);
+}
+
+void TGraphObject::SetLockedFlag(bool value) { FFlags = value ? (FFlags | gfLocked) : (FFlags & ~gfLocked); }
+
+void TGraphObject::SetRelativeBlockPoints(bool value)
+{
+    FFlags = value ? (FFlags | gfRelativeBlockPoints) : (FFlags & ~gfRelativeBlockPoints);
+}
+
+// ------------------------------------------------------------------------- pen, font and brush
+
+TPenFontBrush &TGraphObject::OwnPenFontBrush()
+{
+    if (!FPenFontBrush)
+        FPenFontBrush = std::make_unique<TPenFontBrush>();
+    return *FPenFontBrush;
+}
+
+void TGraphObject::NormalizePenFontBrush()
+{
+    if (FPenFontBrush && FPenFontBrush->IsDefault())
+        FPenFontBrush.reset();
+}
+
+void TGraphObject::ChangeOwnField(qint32 TPenFontBrush::*field, qint32 value)
+{
+    OwnPenFontBrush().*field = value;
+    NormalizePenFontBrush();
+    Repaint();
+}
+
+void TGraphObject::InvalidateArea(TUpdateRegion &region) { region.InvalidatePicture(GetPicture()); }
+
+qint32 TGraphObject::GetPenColor() const { return FPenFontBrush ? FPenFontBrush->PenColor : -1; }
+qint32 TGraphObject::GetBrushColor() const { return FPenFontBrush ? FPenFontBrush->BrushColor : -1; }
+qint32 TGraphObject::GetPenWidth() const { return FPenFontBrush ? FPenFontBrush->PenWidth : -1; }
+qint32 TGraphObject::GetBrushstyle() const { return FPenFontBrush ? FPenFontBrush->BrushStyle : -1; }
+qint32 TGraphObject::GetFontColor() const { return FPenFontBrush ? FPenFontBrush->FontColor : -1; }
+QString TGraphObject::GetFontName() const { return FPenFontBrush ? FPenFontBrush->FontName : QString(); }
+qint32 TGraphObject::GetFontSize() const { return FPenFontBrush ? FPenFontBrush->FontSize : -1; }
+qint32 TGraphObject::GetFontStyle() const { return FPenFontBrush ? FPenFontBrush->FontStyle : -1; }
+
+qint32 TGraphObject::GetPenStyle() const
+{
+    if (GetEffectivePenWidth() > 1 && GetEffectivePenStyle() > 0)
+        const_cast<TGraphObject *>(this)->OwnPenFontBrush().PenStyle = 0;
+    return FPenFontBrush ? FPenFontBrush->PenStyle : -1;
+}
+
+void TGraphObject::SetPenColor(qint32 value)
+{
+    if (value != GetPenColor())
+        ChangeOwnField(&TPenFontBrush::PenColor, value);
+}
+
+void TGraphObject::SetBrushColor(qint32 value)
+{
+    if (value != GetBrushColor())
+        ChangeOwnField(&TPenFontBrush::BrushColor, value);
+}
+
+void TGraphObject::SetFontColor(qint32 value)
+{
+    if (value != GetFontColor())
+        ChangeOwnField(&TPenFontBrush::FontColor, value);
+}
+
+void TGraphObject::SetBrushstyle(qint32 value)
+{
+    if (value == UndefInt)
+        value = -1;
+    if (value != GetBrushstyle())
+        ChangeOwnField(&TPenFontBrush::BrushStyle, value);
+}
+
+void TGraphObject::SetPenWidth(qint32 value)
+{
+    if (value == UndefInt)
+        value = -1;
+    if (value == GetPenWidth())
+        return;
+    TUpdateRegion region = TUpdateRegion::CreateErasing();
+    AddToUpdateRegion(region);
+    OwnPenFontBrush().PenWidth = value;
+    if (GetEffectivePenWidth() > 1 && GetEffectivePenStyle() > 0)
+        OwnPenFontBrush().PenStyle = 0;
+    NormalizePenFontBrush();
+    InvalidateArea(region);
+}
+
+void TGraphObject::SetPenStyle(qint32 value)
+{
+    if (value == UndefInt)
+        value = -1;
+    if (FPenFontBrush ? FPenFontBrush->PenStyle == value : value == -1)
+        return;
+    TUpdateRegion region = TUpdateRegion::CreateErasing();
+    AddToUpdateRegion(region);
+    OwnPenFontBrush().PenStyle = value;
+    if (GetEffectivePenStyle() > 0 && GetEffectivePenWidth() > 1)
+        OwnPenFontBrush().PenWidth = 0;
+    NormalizePenFontBrush();
+    InvalidateArea(region);
+}
+
+void TGraphObject::SetFontName(const QString &value)
+{
+    if (value == GetFontName())
+        return;
+    TUpdateRegion region = TUpdateRegion::CreateErasing();
+    AddToUpdateRegion(region);
+    OwnPenFontBrush().FontName = value;
+    NormalizePenFontBrush();
+    InvalidateArea(region);
+    Repaint();
+}
+
+void TGraphObject::SetFontSize(qint32 value)
+{
+    if (value == GetFontSize())
+        return;
+    TUpdateRegion region = TUpdateRegion::CreateErasing();
+    AddToUpdateRegion(region);
+    OwnPenFontBrush().FontSize = value;
+    NormalizePenFontBrush();
+    InvalidateArea(region);
+    Repaint();
+}
+
+void TGraphObject::SetFontStyle(qint32 value)
+{
+    if (value == UndefInt)
+        value = -1;
+    if (value == GetFontStyle())
+        return;
+    TUpdateRegion region = TUpdateRegion::CreateErasing();
+    AddToUpdateRegion(region);
+    OwnPenFontBrush().FontStyle = value;
+    NormalizePenFontBrush();
+    InvalidateArea(region);
+    Repaint();
+}
+
+namespace {
+
+bool HoldsUndefinedShortInt(qint32 value) { return value != -1 && (value & 0xFF) == 0x80; }
+
+qint32 CmRead(qint32 value) { return HoldsUndefinedShortInt(value) ? UndefInt : value; }
+
+qint32 CmWritten(qint32 value) { return value == UndefInt || HoldsUndefinedShortInt(value) ? -1 : value; }
+
+} // namespace
+
+qint32 TGraphObject::GetPenWidth_cm() const { return CmRead(GetPenWidth()); }
+void TGraphObject::SetPenWidth_cm(qint32 value) { SetPenWidth(CmWritten(value)); }
+qint32 TGraphObject::GetFontSize_cm() const { return CmRead(GetFontSize()); }
+void TGraphObject::SetFontSize_cm(qint32 value) { SetFontSize(CmWritten(value)); }
+
+qint32 TGraphObject::GetFontCharSet() const
+{
+    qint32 value = FPenFontBrush && FPenFontBrush->FontCharSet != -1 ? FPenFontBrush->FontCharSet
+                                                                      : (FLayer ? FLayer->GetFontCharSet() : 1);
+    return value < 0 || value > 255 ? 1 : value;
+}
+
+qint32 TGraphObject::GetEffectivePenWidth() const
+{
+    if (FPenFontBrush && FPenFontBrush->PenWidth != -1)
+        return FPenFontBrush->PenWidth;
+    return FLayer ? FLayer->GetPenWidth() : 1;
+}
+
+qint32 TGraphObject::GetEffectivePenStyle() const
+{
+    if (FPenFontBrush && FPenFontBrush->PenStyle != -1)
+        return FPenFontBrush->PenStyle;
+    return FLayer ? FLayer->GetPenStyle() : 0;
+}
+
+TDrawPen TGraphObject::DrawPen() const
+{
+    TDrawPen pen;
+    const qint32 own = GetPenColor();
+    pen.Color = own != -1 ? own : (FLayer ? FLayer->GetPenColor() : 0);
+    pen.Width = GetEffectivePenWidth();
+    pen.Style = GetEffectivePenStyle();
+    return pen;
+}
+
+TDrawBrush TGraphObject::DrawBrush() const
+{
+    TDrawBrush brush;
+    const qint32 own = GetBrushColor();
+    if (own == -2)
+        brush.Color = DrawPen().Color;
+    else
+        brush.Color = own != -1 ? own : (FLayer ? FLayer->GetBrushColor() : 0xFFFFFF);
+    const qint32 style = GetBrushstyle();
+    brush.Style = style != -1 ? style : (FLayer ? FLayer->GetBrushStyle() : 0);
+    return brush;
+}
+
+TDrawFont TGraphObject::DrawFont() const
+{
+    TDrawFont font;
+    const QString name = GetFontName();
+    font.Name = !name.isEmpty() ? name : (FLayer ? FLayer->GetFontName() : font.Name);
+    const qint32 size = GetFontSize();
+    font.Height = size != -1 ? size : (FLayer ? FLayer->GetFontSize() : 10);
+    const qint32 style = GetFontStyle();
+    font.Style = style != -1 ? style : (FLayer ? FLayer->GetFontStyle() : 0);
+    const qint32 colour = GetFontColor();
+    font.Color = colour != -1 ? colour : (FLayer ? FLayer->GetPenColor() : 0);
+    return font;
+}
+
+double TGraphObject::GetAlfaNaturalAll() const
+{
+    const double degrees = GetAddedRotation() * 180.0 / M_PI + GetBaseAlfaNatural();
+    return degrees > 180.0 ? degrees - 360.0 : degrees;
+}
+
+// ------------------------------------------------------------------------- geometry and painting
+
+QPoint TGraphObject::GetPoint(qint32 index) const
+{
+    if (index != 0)
+        RaiseIndexOutOfRange();
+    return QPoint(0, 0);
+}
+
+void TGraphObject::SetPoint(qint32, const QPoint &) { RaiseIndexOutOfRange(); }
+
+void TGraphObject::MoveBy(qint32 dx, qint32 dy)
+{
+    FX += dx;
+    FY += dy;
+}
+
+void TGraphObject::ScaleBy(double fx, double fy)
+{
+    FX = RoundReal(FX * fx);
+    FY = RoundReal(FY * fy);
+    if (fx > 0 && std::abs(fx - fy) / fx < 0.001 && FPenFontBrush) {
+        if (FPenFontBrush->FontSize != -1)
+            FPenFontBrush->FontSize = RoundReal(FPenFontBrush->FontSize * fy);
+        if (FPenFontBrush->PenWidth != -1)
+            FPenFontBrush->PenWidth = RoundReal(FPenFontBrush->PenWidth * fx);
+    }
+}
+
+void TGraphObject::MirrorH(qint32 x)
+{
+    for (qint32 i = 0; i < GetOwnedLabelCount(); ++i)
+        FLabels[size_t(i)]->MirrorH(x);
+}
+
+void TGraphObject::MirrorV(qint32 y)
+{
+    for (qint32 i = 0; i < GetOwnedLabelCount(); ++i)
+        FLabels[size_t(i)]->MirrorV(y);
+}
+
+void TGraphObject::AddToUpdateRegion(TUpdateRegion &region) const
+{
+    if (DrawingContext().AddLabelAreas)
+        for (const TGraphObject *label : FLabels)
+            label->AddToUpdateRegion(region);
+}
+
+QRect TGraphObject::GetBoundsRecord() const
+{
+    TUpdateRegion region;
+    AddToUpdateRegion(region);
+    if (region.IsEmpty())
+        return {};
+    return QRect(QPoint(region.Left, region.Top), QPoint(region.Right, region.Bottom));
+}
+
+qint32 TGraphObject::DistanceTo(qint32, qint32) const { return UndefInt; }
+
+void TGraphObject::Repaint()
+{
+    if (auto *layer = dynamic_cast<TLayer *>(FLayer))
+        layer->RepaintObject(this);
+}

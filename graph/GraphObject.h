@@ -1,0 +1,298 @@
+#pragma once
+// The base of every object placed on a drawing: position, drawing state, the links to its layer,
+// group, owner, labels and data object, an optional own pen, font and brush, and the record that
+// heads the record of every drawing object in project files, the drawing clipboard and block
+// catalogues. Shapes add only their geometry and their own fields after this record.
+//
+// Stored record (little-endian):
+//   int32 Id, int16 Typ (0xFFFF none), int32 X, int32 Y, uint16 Flags,
+//   [Flags 0x8000] the data object as a polymorphic object (its result form in result streams),
+//   [Flags 0x0800] int32 N and N owned labels as polymorphic objects,
+//   byte 1 when the own pen, font and brush record follows (TPenFontBrush).
+// Older form (read only): int32 Id, int16 group id, byte Typ (255 none), int32 X, int32 Y,
+// uint16 Flags of which only 0x0040 is kept, and only by classes that ask for it.
+//
+// Damaged records raise EObjectStream: a label count that does not fit the bytes left, a data
+// object that is no data or result item, a label that is no owned label.
+#include "graph/PenFontBrush.h"
+#include "lib/items/LinesItem.h"
+
+#include <QPoint>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+class TCustomLayer;
+class TDatOrResObject;
+class TDatObject;
+class TDrawDevice;
+class TPictureViews;
+class TUpdateRegion;
+struct TDrawBrush;
+struct TDrawFont;
+struct TDrawPen;
+
+class TGraphObject : public TLinesItem {
+    Q_GADGET
+    Q_PROPERTY(int ObjClass READ GetObjClass WRITE SetObjClass)
+    Q_PROPERTY(bool Filled READ GetFilled WRITE SetFilled)
+    Q_PROPERTY(QString IdStr READ GetIdStr WRITE SetIdStr)
+    Q_PROPERTY(QString TypeHint READ GetTypeHint)
+    Q_PROPERTY(QString LayerName READ GetLayerName)
+    Q_PROPERTY(qint32 PenColor READ GetPenColor WRITE SetPenColor)
+    Q_PROPERTY(qint32 BrushColor READ GetBrushColor WRITE SetBrushColor)
+    Q_PROPERTY(qint32 PenWidth READ GetPenWidth WRITE SetPenWidth)
+    Q_PROPERTY(qint32 PenStyle READ GetPenStyle WRITE SetPenStyle)
+    Q_PROPERTY(qint32 Brushstyle READ GetBrushstyle WRITE SetBrushstyle)
+    Q_PROPERTY(qint32 FontColor READ GetFontColor WRITE SetFontColor)
+    Q_PROPERTY(QString FontName READ GetFontName WRITE SetFontName)
+    Q_PROPERTY(qint32 FontSize READ GetFontSize WRITE SetFontSize)
+    Q_PROPERTY(qint32 DrawFontSize READ GetDrawFontSize)
+    Q_PROPERTY(qint32 FontStyle READ GetFontStyle WRITE SetFontStyle)
+    Q_PROPERTY(qint32 PenWidth_cm READ GetPenWidth_cm WRITE SetPenWidth_cm)
+    Q_PROPERTY(qint32 FontSize_cm READ GetFontSize_cm WRITE SetFontSize_cm)
+    Q_PROPERTY(double BaseAlfaNatural READ GetBaseAlfaNatural)
+    Q_PROPERTY(double AlfaNaturalAll READ GetAlfaNaturalAll)
+    Q_PROPERTY(QString MoveScaleIdStr READ GetMoveScaleIdStr WRITE SetMoveScaleIdStr)
+    Q_PROPERTY(qint32 MoveScaleOptions READ GetMoveScaleOptions WRITE SetMoveScaleOptions)
+    Q_PROPERTY(QString D_Remarks READ GetD_Remarks WRITE SetD_Remarks)
+    Q_PROPERTY(qint32 DataEnterSource READ GetDataEnterSource WRITE SetDataEnterSource)
+    ZRG_LINES_ITEM()
+public:
+    // Flag word bits.
+    static constexpr quint16 gfDataEnterSource = 0x000F;
+    static constexpr quint16 gfCalcMark1 = 0x0010;
+    static constexpr quint16 gfCalcMark2 = 0x0020;
+    static constexpr quint16 gfRelativeBlockPoints = 0x0040;
+    static constexpr quint16 gfLocked = 0x0080;
+    static constexpr quint16 gfMarked = 0x0400;
+    static constexpr quint16 gfOwnedLabels = 0x0800;
+    static constexpr quint16 gfHasChildren = 0x1000;
+    static constexpr quint16 gfSubObject = 0x2000;
+    static constexpr quint16 gfMemberGrips = 0x4000;
+    static constexpr quint16 gfDataObject = 0x8000;
+    // Option bits (not stored).
+    static constexpr quint32 goSelected = 0x0020;
+    static constexpr quint32 goBeingDeleted = 0x0200;
+    static constexpr quint32 goMirrored = 0x20000;
+    // Drawing states.
+    enum : quint8 { stNormal = 1, stHidden = 2, stSelected = 4, stHighlighted = 8, stSelectedHighlighted = 16,
+                    stMoving = 32 };
+
+    explicit TGraphObject(qint32 x = 0, qint32 y = 0);
+    ~TGraphObject() override;
+
+    // ---- stored forms
+    void Load(TObjectStream &stream) override;
+    // The older form; the 16-bit object form of older drawings is this record.
+    virtual void LoadOld(TObjectStream &stream);
+    void Load16(TObjectStream &stream) override { LoadOld(stream); }
+    void Store(TObjectStream &stream) override;
+    void LoadAsResult(TObjectStream &stream) override { Load(stream); }
+    void StoreAsResult(TObjectStream &stream) override { Store(stream); }
+    // Drawing objects are written under their plain code in result streams too.
+    quint32 GetCodeOffset() const override { return 0; }
+
+    // ---- identity and position
+    qint32 GetId() const { return FId; }
+    void SetId(qint32 id) { FId = id; }
+    qint32 GetX() const { return FX; }
+    qint32 GetY() const { return FY; }
+    void SetX(qint32 x) { FX = x; }
+    void SetY(qint32 y) { FY = y; }
+    quint16 GetFlags() const { return FFlags; }
+    // The group id of an older record (-1 none) until the drawing's loader resolves the group.
+    qint32 GetStoredGroupId() const { return FStoredGroupId; }
+    quint32 GetObjOptions() const { return FOptions; }
+    void SetObjOptions(quint32 options) { FOptions = options; }
+    qint32 GetObjClass() const { return FObjClass; }
+    void SetObjClass(qint32 value) { FObjClass = quint8(value); }
+    // The class code with 70 subtracted above 129: every test of an object's kind uses it.
+    qint32 GetBaseObjClass() const;
+    bool GetFilled() const { return FFilled; }
+    virtual void SetFilled(bool value) { FFilled = value; }
+    qint32 GetCalcTag() const { return FCalcTag; }
+    void SetCalcTag(qint32 value) { FCalcTag = value; }
+    qint32 GetRefNumber() const override { return FRefNumber; }
+    void SetRefNumber(qint32 value) override { FRefNumber = value; }
+    void ResetCalcState() override { FCalcTag = 0; }
+    // The base's work, then calculation marks 0x0010 and 0x0020 are cleared.
+    void InitCalcData() override;
+
+    // ---- type: 0xFFFF (-1) none
+    qint16 GetStoredTyp() const { return FTyp; }
+    qint32 GetTyp() const override;
+    // Negative or undefined gives none; the data object receives the value too.
+    void SetTyp(qint32 value) override;
+    // Stores the type without repainting (negative or undefined: none).
+    virtual void StoreTyp(qint32 value);
+
+    // ---- state
+    qint32 GetState() const override { return FState; }
+    void SetState(qint32 state) override;
+    virtual void StoreState(quint8 state) { FState = state; }
+
+    // ---- layer, picture, owner, labels
+    TCustomLayer *GetLayer() const { return FLayer; }
+    // Assigns the layer reference (the layer's list is the layer's business).
+    virtual void SetLayer(TCustomLayer *layer) { SetLayerField(layer); }
+    void SetLayerField(TCustomLayer *layer) { FLayer = layer; }
+    QString GetLayerName() const;
+    // The windows of the drawing that holds the object's layer; none without one.
+    TPictureViews *GetPicture() const;
+    // A layer asks an object whether it may join it.
+    virtual bool CanJoinLayer(TCustomLayer *layer) const { return true; }
+    TGraphObject *GetOwnerObject() const { return FOwner; }
+    const std::vector<TGraphObject *> &Labels() const { return FLabels; }
+    qint32 GetLabelCount() const { return qint32(FLabels.size()); }
+    TGraphObject *GetLabel(qint32 index) const;
+    // The owned labels at the head of Labels.
+    qint32 GetOwnedLabelCount() const;
+    TGraphObject *GetOwnedLabel(qint32 index) const;
+    bool HasOwnedLabels() const { return FFlags & gfOwnedLabels; }
+    // Owned labels are the labels an object stores with itself; their class answers true.
+    virtual bool IsOwnedLabel() const { return false; }
+    // Inserts a label (owned by this object from now on) after the owned labels it already has.
+    void AddOwnedLabel(std::unique_ptr<TGraphObject> label);
+    // Attaches an object to this one (appended to Labels once) and detaches it again.
+    virtual void AttachChild(TGraphObject *child);
+    virtual void DetachChild(TGraphObject *child);
+    TGraphObject *GetSynchroObject() const { return FSynchroObject; }
+
+    // ---- data object (a data or a result item; owned when the object is the one that stores it)
+    TDatOrResObject *GetDataObject() const { return FDataObject; }
+    // Takes over the object; anything but a data or result item raises EGraphError.
+    void SetDataObject(TStreamableObject *object);
+    // Unlinks and frees the data object.
+    void ClearDataObject();
+    // The object is the one that stores its linked item's data (true without a linked item).
+    virtual bool IsPrimaryObjectOfItem() const { return true; }
+    bool HasDataObjectToStore() const { return FDataObject && IsPrimaryObjectOfItem(); }
+
+    // ---- identifiers kept by the data object
+    virtual QString GetIdStr() const;
+    // Trimmed and upper-cased; makes a move-scale data object when needed and frees it again when
+    // it becomes empty.
+    virtual void SetIdStr(const QString &value);
+    virtual QString GetMoveScaleIdStr() const;
+    virtual void SetMoveScaleIdStr(const QString &value);
+    virtual qint32 GetMoveScaleOptions() const;
+    virtual void SetMoveScaleOptions(qint32 value);
+    QString GetD_Remarks() const;
+    void SetD_Remarks(const QString &value);
+    qint32 GetDataEnterSource() const override { return FFlags & gfDataEnterSource; }
+    // Outside 0 .. 15 raises "Index out of range".
+    void SetDataEnterSource(qint32 value) override;
+    virtual QString GetTypeHint() const { return {}; }
+
+    // ---- flags
+    bool IsLocked() const { return FFlags & gfLocked; }
+    void SetLockedFlag(bool value);
+    bool HasRelativeBlockPoints() const { return FFlags & gfRelativeBlockPoints; }
+    void SetRelativeBlockPoints(bool value);
+    bool IsMarked() const { return FFlags & gfMarked; }
+    // The older form keeps flag 0x0040 for classes that answer true.
+    virtual bool KeepsOldOffsetFlag() const { return false; }
+    // A marked object is drawn in colour mode 12.
+    virtual bool ShowsMark() const { return true; }
+
+    // ---- own pen, font and brush (-1: as the layer)
+    const TPenFontBrush *GetPenFontBrush() const { return FPenFontBrush.get(); }
+    qint32 GetPenColor() const;
+    void SetPenColor(qint32 value);
+    qint32 GetBrushColor() const;
+    void SetBrushColor(qint32 value);
+    qint32 GetPenWidth() const;
+    // Undefined reads as -1; a wider pen than 1 with a non-solid style gets the solid style.
+    void SetPenWidth(qint32 value);
+    // Stores the solid style when the effective pen is wider than 1 with another style.
+    qint32 GetPenStyle() const;
+    // Undefined reads as -1; a non-solid style with a pen wider than 1 sets the width to 0.
+    void SetPenStyle(qint32 value);
+    qint32 GetBrushstyle() const;
+    void SetBrushstyle(qint32 value);
+    qint32 GetFontColor() const;
+    void SetFontColor(qint32 value);
+    QString GetFontName() const;
+    void SetFontName(const QString &value);
+    qint32 GetFontSize() const;
+    void SetFontSize(qint32 value);
+    qint32 GetDrawFontSize() const { return GetFontSize(); }
+    qint32 GetFontStyle() const;
+    void SetFontStyle(qint32 value);
+    // -1 stays -1; a value whose low byte is the undefined short integer reads as undefined, and
+    // writing such a value writes -1.
+    qint32 GetPenWidth_cm() const;
+    void SetPenWidth_cm(qint32 value);
+    qint32 GetFontSize_cm() const;
+    void SetFontSize_cm(qint32 value);
+    // The own character set, else the layer's; outside 0 .. 255 gives 1.
+    qint32 GetFontCharSet() const;
+    qint32 GetEffectivePenWidth() const;
+    qint32 GetEffectivePenStyle() const;
+    // Drops the record when every field takes the layer's value.
+    void NormalizePenFontBrush();
+    // The pen, brush and font the object draws with: its own values over its layer's.
+    TDrawPen DrawPen() const;
+    TDrawBrush DrawBrush() const;
+    TDrawFont DrawFont() const;
+
+    // ---- rotation
+    virtual double GetAddedRotation() const { return 0; }
+    virtual double GetBaseAlfaNatural() const { return 0; }
+    // The added rotation in degrees plus BaseAlfaNatural, from -180 to 180.
+    double GetAlfaNaturalAll() const;
+
+    // ---- geometry and painting
+    virtual qint32 GetPointCount() const { return 1; }
+    // Vertex 0 is (0, 0) relative to the position; another index raises "Index out of range".
+    virtual QPoint GetPoint(qint32 index) const;
+    virtual void SetPoint(qint32 index, const QPoint &point);
+    virtual void MoveBy(qint32 dx, qint32 dy);
+    // X := round(X fx), Y := round(Y fy); with nearly equal factors an own font size and pen width
+    // scale too.
+    virtual void ScaleBy(double fx, double fy);
+    // Mirrors about the vertical line at x, respectively the horizontal line at y: owned labels.
+    virtual void MirrorH(qint32 x);
+    virtual void MirrorV(qint32 y);
+    // Adds the object's area; the labels add theirs while the drawing context says so.
+    virtual void AddToUpdateRegion(TUpdateRegion &region) const;
+    // The bounds of the object's area.
+    QRect GetBoundsRecord() const;
+    // Distance from a point (the undefined integer when the object has no answer).
+    virtual qint32 DistanceTo(qint32 x, qint32 y) const;
+    virtual void Draw(TDrawDevice &device) const {}
+    // Paints the object again in the windows of its drawing.
+    virtual void Repaint();
+
+protected:
+    void CopyFieldsTo(TStreamableObject &target) override;
+    // The pen, font and brush record, made when absent.
+    TPenFontBrush &OwnPenFontBrush();
+    // Sets a field of the own record, normalises it and repaints.
+    void ChangeOwnField(qint32 TPenFontBrush::*field, qint32 value);
+    // Invalidates the object's area in the windows of its drawing.
+    void InvalidateArea(TUpdateRegion &region);
+
+private:
+    void FreeLabels();
+
+    qint32 FId = 0;
+    qint32 FX = 0;
+    qint32 FY = 0;
+    quint32 FOptions = 0;
+    quint8 FState = stNormal;
+    TCustomLayer *FLayer = nullptr;
+    TDatOrResObject *FDataObject = nullptr;
+    qint32 FRefNumber = -1;
+    std::vector<TGraphObject *> FLabels;
+    bool FFilled = false;
+    quint8 FObjClass = 0;
+    TGraphObject *FOwner = nullptr;
+    qint16 FTyp = -1;
+    TGraphObject *FSynchroObject = nullptr;
+    qint32 FCalcTag = 0;
+    quint16 FFlags = 0;
+    qint32 FStoredGroupId = -1;
+    mutable std::unique_ptr<TPenFontBrush> FPenFontBrush;
+};

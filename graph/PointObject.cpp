@@ -1,0 +1,59 @@
+#include "graph/PointObject.h"
+
+#include "graph/DrawingGeometry.h"
+#include "graph/DrawingPrimitives.h"
+#include "graph/UpdateRegion.h"
+#include "lib/numbers/NumericFunctions.h"
+
+ZRG_STREAM_CLASS(TPointObject, TGraphObject, TPointObject::KCode)
+
+TPointObject::TPointObject(qint32 x, qint32 y) : TGraphObject(x, y) { SetObjClass(KObjClass); }
+
+void TPointObject::Load(TObjectStream &stream)
+{
+    TGraphObject::Load(stream);
+    SetObjClass(KObjClass);
+}
+
+void TPointObject::LoadOld(TObjectStream &stream)
+{
+    TGraphObject::LoadOld(stream);
+    SetObjClass(KObjClass);
+}
+
+void TPointObject::MirrorH(qint32 x)
+{
+    TGraphObject::MirrorH(x);
+    SetX(RoundReal(2.0 * x - GetX()));
+}
+
+void TPointObject::MirrorV(qint32 y)
+{
+    TGraphObject::MirrorV(y);
+    SetY(RoundReal(2.0 * y - GetY()));
+}
+
+qint32 TPointObject::DistanceTo(qint32 x, qint32 y) const
+{
+    return MinDefinedInt(TGraphObject::DistanceTo(x, y), PointDistance(x, y, GetX(), GetY()));
+}
+
+void TPointObject::AddToUpdateRegion(TUpdateRegion &region) const
+{
+    TGraphObject::AddToUpdateRegion(region);
+    region.AddPoint(GetX(), GetY());
+}
+
+void TPointObject::Draw(TDrawDevice &device) const
+{
+    TDrawPen pen = DrawPen();
+    if (GetState() == stMoving) {
+        pen = TDrawPen{0, 1, 0};
+        device.Painter().setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    }
+    SelectDrawPen(device, pen);
+    DrawSegment(device, GetX() - 1, GetY(), GetY(), GetX() + 1);
+    DrawSegment(device, GetX(), GetY() - 1, GetY() + 1, GetX());
+    if (GetState() == stMoving)
+        device.Painter().setCompositionMode(QPainter::CompositionMode_SourceOver);
+}

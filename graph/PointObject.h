@@ -1,0 +1,24 @@
+#pragma once
+// A point on a drawing (class code 1), drawn as a cross of one drawing unit. Its record is the
+// drawing object's record and nothing more.
+#include "graph/GraphObject.h"
+
+class TPointObject : public TGraphObject {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    static constexpr quint32 KCode = 700;
+    static constexpr quint8 KObjClass = 1;
+
+    explicit TPointObject(qint32 x = 0, qint32 y = 0);
+
+    void Load(TObjectStream &stream) override;
+    void LoadOld(TObjectStream &stream) override;
+    // X := 2x - X, respectively Y := 2y - Y, after the labels.
+    void MirrorH(qint32 x) override;
+    void MirrorV(qint32 y) override;
+    // The smaller of the labels' answer and the distance to the point.
+    qint32 DistanceTo(qint32 x, qint32 y) const override;
+    void AddToUpdateRegion(TUpdateRegion &region) const override;
+    void Draw(TDrawDevice &device) const override;
+};

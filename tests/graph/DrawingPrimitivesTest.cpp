@@ -1,0 +1,139 @@
+#include "graph/DrawingColors.h"
+#include "graph/DrawingContext.h"
+#include "graph/DrawingPrimitives.h"
+#include "graph/PointObject.h"
+#include "lib/system/DrawingGlobals.h"
+#include "lib/system/DrawingHelpers.h"
+#include "TestSupport.h"
+
+#include <QImage>
+
+namespace {
+
+constexpr qint32 KRed = 0x0000FF;
+constexpr qint32 KBlue = 0xFF0000;
+
+QImage Canvas()
+{
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
+// A red rectangle filled red from (5, 5) to (30, 30), pen width 1.
+QImage PaintedRectangle()
+{
+    QImage image = Canvas();
+    {
+        QPainter painter(&image);
+        TDrawDevice device(painter);
+        SelectDrawPen(device, TDrawPen{KRed, 1, 0});
+        SelectDrawBrush(device, TDrawBrush{KRed, 0});
+        FillFrame(device, 5, 5, 30, 30);
+    }
+    return image;
+}
+
+// Columns painted by a vertical line at x = 20 in row 20.
+int LineWidthAt(const QImage &image)
+{
+    int width = 0;
+    for (int x = 0; x < image.width(); ++x)
+        width += image.pixelColor(x, 20) != QColor(Qt::black);
+    return width;
+}
+
+TEST(DrawingPrimitivesTest, ColourModesMapPensAndBrushes)
+{
+    {
+        TDrawingSwitch mode(&TDrawingContext::ColorMode, quint8(7));
+        TDrawingSwitch single(&TDrawingContext::SingleColor, quint32(KBlue));
+        const QImage image = PaintedRectangle();
+        EXPECT_EQ(image.pixelColor(5, 15), QColor(Qt::blue));  // outline
+        EXPECT_EQ(image.pixelColor(17, 17), QColor(Qt::white)); // inside
+        EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::black));
+    }
+    {
+        TDrawingSwitch mode(&TDrawingContext::ColorMode, quint8(2));
+        const QImage image = PaintedRectangle();
+        const int grey = int(GreyOfColor(quint32(KRed)) & 0xFF);
+        EXPECT_GT(grey, 60);
+        EXPECT_LT(grey, 90);
+        EXPECT_EQ(image.pixelColor(5, 15), QColor(grey, grey, grey));
+        EXPECT_EQ(image.pixelColor(17, 17), QColor(grey, grey, grey));
+    }
+    // The guards restored the context.
+    EXPECT_EQ(DrawingContext().ColorMode, 1);
+    EXPECT_EQ(PaintedRectangle().pixelColor(17, 17), QColor(Qt::red));
+}
+
+TEST(DrawingPrimitivesTest, ColourFunctionsOfTheEditorLevels)
+{
+    EXPECT_EQ(InactiveColor(0xFFFFFF), 0xFFFFFF);
+    EXPECT_EQ(InactiveColor(0), 0x989898); // 152 on each channel at level 60
+    EXPECT_EQ(PaleColor(0x102030), 0xC4D4E4);
+    EXPECT_EQ(PaleColor(0x808080), 0xFFFFFF); // every channel capped
+    EXPECT_EQ(LightColor(0x000000), 0x646464);
+    TDrawingSwitch level(&TDrawingContext::LightGrayLevel, quint8(100));
+    EXPECT_EQ(LightGrayOfColor(0), 0xFDFDFD);
+    TDrawingSwitch mode(&TDrawingContext::ColorMode, quint8(13)); // above 12: as mode 1
+    EXPECT_EQ(MapDrawColor(KRed, false), KRed);
+}
+
+TEST(DrawingPrimitivesTest, ZeroPenWidthDrawsOnePixel)
+{
+    const auto paint = [] {
+        QImage image = Canvas();
+        QPainter painter(&image);
+        TDrawDevice device(painter);
+        SelectDrawPen(device, TDrawPen{0xFFFFFF, 3, 0});
+        DrawSegment(device, 20, 2, 38, 20);
+        painter.end();
+        return image;
+    };
+    EXPECT_EQ(LineWidthAt(paint()), 3);
+    TDrawingSwitch zero(&TDrawingContext::ZeroPenWidth, true);
+    EXPECT_EQ(LineWidthAt(paint()), 1);
+}
+
+TEST(DrawingPrimitivesTest, DeviceRestoresThePainterAndRotatedTextTheOrientation)
+{
+    QImage image(120, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const QPen pen(Qt::green);
+    painter.setPen(pen);
+    {
+        TDrawDevice device(painter);
+        SelectDrawPen(device, TDrawPen{KBlue, 2, 1});
+        TDrawFont font;
+        font.Color = KRed;
+        DrawRotatedText(device, font, 40, QStringLiteral("Ab"), M_PI / 2, 50);
+        EXPECT_EQ(TextOrientation, 0);
+        EXPECT_EQ(painter.pen().color(), QColor(Qt::blue));
+    }
+    EXPECT_EQ(painter.pen(), pen);
+    painter.end();
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+        for (int x = 0; x < image.width() && !red; ++x)
+            red = image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).green() < 80;
+    EXPECT_TRUE(red);
+}
+
+TEST(DrawingPrimitivesTest, PointIsACrossInItsLayerPen)
+{
+    QImage image = Canvas();
+    TPointObject point(10, 10);
+    point.SetPenColor(0xFFFFFF);
+    {
+        QPainter painter(&image);
+        TDrawDevice device(painter);
+        point.Draw(device);
+    }
+    for (const QPoint p : {QPoint(9, 10), QPoint(11, 10), QPoint(10, 9), QPoint(10, 11)})
+        EXPECT_EQ(image.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();
+    EXPECT_EQ(image.pixelColor(9, 9), QColor(Qt::black));
+}
+
+} // namespace
