@@ -109,11 +109,12 @@ bool HttpsGet(const THttpsRequest &request, QString &error, bool *cancelled)
         error = failure;
         return false;
     }
-    if (reply->error() != QNetworkReply::NoError) {
+    // The server's own status comes first: it tells more than the transfer error it causes.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError && status == 0) {
         error = reply->errorString();
         return false;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 200) {
         error = QStringLiteral("HTTP %1 %2").arg(status).arg(
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());

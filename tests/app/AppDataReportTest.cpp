@@ -20,6 +20,7 @@ void WriteFile(const QString &name, const QByteArray &bytes, const QDateTime &mo
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+    file.flush();
     if (modified.isValid())
         file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
@@ -35,6 +36,7 @@ protected:
         Report.ResultFile = Path(QStringLiteral("tmp/app_data_result.txt"));
         Report.BlockEditingMode = false;
         Report.Hosts = TOnlineHosts();
+        QDir().mkpath(QFileInfo(Report.ResultFile).path());
     }
     QStringList Printed()
     {
