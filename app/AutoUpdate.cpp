@@ -189,14 +189,16 @@ void TDM_AutoUpdate::StartBackgroundUpdateCheck()
         const QUrl url = CheckUrl();
         const QString host = Hosts.UpdateServer;
         const QString answerFile = AnswerFile();
+        // The settings are read here: the worker touches no shared state but the stop flag.
+        const QNetworkProxy proxy = DownloadProxy();
         if (EnsureDataFolder()) {
-            FWorker.reset(QThread::create([this, url, host, answerFile] {
+            FWorker.reset(QThread::create([this, url, host, answerFile, proxy] {
                 // Keeps trying until an answer is saved or the stop timer ends it.
                 while (!FStopWorker.load()) {
                     if (!IsInternetBlocked()) {
                         QByteArray body;
                         QString error;
-                        if (HttpsGetBytes(url, host, KMaxUpdateAnswerSize, body, error, &FStopWorker)) {
+                        if (HttpsGetBytes(url, host, KMaxUpdateAnswerSize, body, error, &FStopWorker, &proxy)) {
                             if (!FStopWorker.load())
                                 WriteTextFile(answerFile, body);
                             return;

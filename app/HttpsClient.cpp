@@ -20,6 +20,13 @@ bool IsAllowedHttpsUrl(const QUrl &url, const QString &allowedHost)
            url.host().compare(host, Qt::CaseInsensitive) == 0 && url.port(443) == port;
 }
 
+QNetworkProxy DownloadProxy()
+{
+    QNetworkAccessManager manager;
+    ApplyDownloadProxy(manager);
+    return manager.proxy();
+}
+
 bool HttpsGet(const THttpsRequest &request, QString &error, bool *cancelled)
 {
     if (cancelled)
@@ -29,7 +36,10 @@ bool HttpsGet(const THttpsRequest &request, QString &error, bool *cancelled)
         return false;
     }
     QNetworkAccessManager manager;
-    ApplyDownloadProxy(manager);
+    if (request.Proxy)
+        manager.setProxy(*request.Proxy);
+    else
+        ApplyDownloadProxy(manager);
     QNetworkRequest r(request.Url);
     r.setRawHeader("Accept", "text/html, */*");
     r.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/3.0 (compatible; Indy Library)"));
@@ -129,7 +139,7 @@ bool HttpsGet(const THttpsRequest &request, QString &error, bool *cancelled)
 }
 
 bool HttpsGetBytes(const QUrl &url, const QString &allowedHost, qint64 maxBytes, QByteArray &body, QString &error,
-                   const std::atomic<bool> *cancel)
+                   const std::atomic<bool> *cancel, const QNetworkProxy *proxy)
 {
     body.clear();
     THttpsRequest request;
@@ -137,6 +147,7 @@ bool HttpsGetBytes(const QUrl &url, const QString &allowedHost, qint64 maxBytes,
     request.AllowedHost = allowedHost;
     request.MaxBytes = maxBytes;
     request.Cancel = cancel;
+    request.Proxy = proxy;
     request.Sink = [&body](const QByteArray &block) {
         body += block;
         return true;

@@ -5,6 +5,7 @@
 // one of downloads (ApplyDownloadProxy). The request runs in a local event loop on the calling
 // thread, so the caller's windows stay alive.
 #include <QByteArray>
+#include <QNetworkProxy>
 #include <QString>
 #include <QUrl>
 #include <atomic>
@@ -21,7 +22,13 @@ struct THttpsRequest {
     std::function<void(qint64 done, qint64 total)> Progress;
     // Checked while waiting; true ends the transfer.
     const std::atomic<bool> *Cancel = nullptr;
+    // The proxy to use; null: the one of downloads, read from the settings (the user-interface
+    // thread reads it for a request on a worker thread).
+    const QNetworkProxy *Proxy = nullptr;
 };
+
+// The proxy of downloads, read now.
+QNetworkProxy DownloadProxy();
 
 // Whether Url may be fetched under AllowedHost (https, same host and port, no user info).
 bool IsAllowedHttpsUrl(const QUrl &url, const QString &allowedHost);
@@ -30,4 +37,4 @@ bool IsAllowedHttpsUrl(const QUrl &url, const QString &allowedHost);
 bool HttpsGet(const THttpsRequest &request, QString &error, bool *cancelled = nullptr);
 // The whole answer in memory (at most MaxBytes).
 bool HttpsGetBytes(const QUrl &url, const QString &allowedHost, qint64 maxBytes, QByteArray &body, QString &error,
-                   const std::atomic<bool> *cancel = nullptr);
+                   const std::atomic<bool> *cancel = nullptr, const QNetworkProxy *proxy = nullptr);
