@@ -3,6 +3,8 @@
 #include "app/FirstInstance.h"
 #include "app/gui/AboutBox.h"
 #include "app/gui/ProgressWindow.h"
+#include "app/gui/UpdateDialogs.h"
+#include "app/UpdateWindowsSeam.h"
 #include "app/Startup.h"
 #include "app/SystemModule.h"
 #include "catalogue/gui/CatalogueGuiRegistration.h"
@@ -33,6 +35,7 @@ void InstallShellWindowHooks()
             panel->setVisible(visible);
     };
     ShowHintsEnabled = HintOptions().ShowHints;
+    InstallUpdateWindowsGui();
     FirstInstance().Activate = [] {
         QWidget *window = QApplication::activeWindow();
         if (!window) {
@@ -69,4 +72,6 @@ void ListProgramSeams(TSeamList &list)
     ListControlsGuiSeams(list);
     list.BeginLayer(QStringLiteral("app/gui"));
     list.Add("TF_CustomAbout", "OpenAddress", bool(TF_CustomAbout::OpenAddress()));
+    list.BeginLayer(QStringLiteral("app"));
+    list.Add("UpdateWindowsSeam", "Windows", UpdateWindows() != nullptr);
 }

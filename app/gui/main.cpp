@@ -1,5 +1,9 @@
 // The program's entry point.
+#include "app/AppDataReport.h"
+#include "app/AutoUpdate.h"
+#include "app/AutoUpdateOptions.h"
 #include "app/DiagnosticsShell.h"
+#include "app/OnlineHosts.h"
 #include "app/FirstInstance.h"
 #include "app/gui/WindowsStartup.h"
 #include "app/ProgramEnvironment.h"
@@ -26,6 +30,13 @@ int main(int argc, char *argv[])
         InitProgramWindows();
         auto *system = new TDM_System(&application);
         LookUpEditionIds();
+        // The update check's modules come right after the options; an update accepted from the
+        // answer of an earlier run ends the start before anything else is made.
+        auto *updateOptions = new TDM_AutoUpdate_LANG(&application);
+        auto *update = new TDM_AutoUpdate(updateOptions, &application);
+        ApplyReachabilityHosts(update->Hosts);
+        if (update->RunPendingUpdateAtStart())
+            return 0;
         InstallProjectShellHooks(system);
         InstallProjectFileDialogs();
         CreateProjectModules(&application);
@@ -35,6 +46,9 @@ int main(int argc, char *argv[])
         ListProgramSeams(seams);
         for (const QString &name : seams.Empty())
             QTextStream(stderr) << "Empty seam: " << name << '\n';
+        // A report run does no design work: it reports and ends.
+        if (AppDataReport())
+            return 0;
     } catch (const Exception &e) {
         QTextStream(stderr) << "Start-up failed: " << e.Message() << '\n';
         return 1;

@@ -15,6 +15,8 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
@@ -89,6 +91,14 @@ bool ReadConfigIniFlag(const QString &ident, const QString &section)
     return IsTrueText(TIniFile(file).Value(section, ident, QStringLiteral("false")));
 }
 
+QString ReadConfigIniValue(const QString &ident, const QString &section, const QString &fallback)
+{
+    const QString file = ConfigFile(QStringLiteral("config.ini"));
+    if (!QFileInfo::exists(file))
+        return fallback;
+    return TIniFile(file).Value(section, ident, fallback);
+}
+
 bool IsInternetBlocked() { return ReadConfigIniFlag(QStringLiteral("BlockInternet"), QStringLiteral("internet")); }
 
 bool ReadProxySettings(bool &basicAuthentication, QString &password, QString &server, QString &username, int &port)
@@ -126,14 +136,52 @@ std::function<bool()> &SystemInternetReachable()
     return test;
 }
 
-bool ProbeHost(const TReachabilityEndpoint &endpoint, int timeoutMs)
+TProbeConnector &ProbeConnector()
 {
-    auto answered = std::make_shared<std::atomic<int>>(-1);
-    std::unique_ptr<QThread> worker(QThread::create([endpoint, timeoutMs, answered] {
+    static TProbeConnector connector = [](const TReachabilityEndpoint &endpoint, int timeoutMs) {
         QTcpSocket socket;
         socket.connectToHost(endpoint.Host, endpoint.Port);
         const bool ok = socket.waitForConnected(timeoutMs);
         socket.abort();
+        return ok;
+    };
+    return connector;
+}
+
+namespace {
+// The hosts whose probe is running (lower case); a second probe of one of them fails at once.
+QMutex GProbesMutex;
+QSet<QString> GRunningProbes;
+} // namespace
+
+bool ProbeHost(const TReachabilityEndpoint &endpoint, int timeoutMs)
+{
+    const QString key = endpoint.Host.trimmed().toLower();
+    {
+        QMutexLocker lock(&GProbesMutex);
+        if (GRunningProbes.contains(key))
+            return false;
+        GRunningProbes.insert(key);
+    }
+    struct TRelease {
+        QString Key;
+        ~TRelease()
+        {
+            QMutexLocker lock(&GProbesMutex);
+            GRunningProbes.remove(Key);
+        }
+    } release{key};
+    const TProbeConnector connector = ProbeConnector();
+    if (!connector)
+        return false;
+    auto answered = std::make_shared<std::atomic<int>>(-1);
+    std::unique_ptr<QThread> worker(QThread::create([endpoint, timeoutMs, answered, connector] {
+        bool ok = false;
+        try {
+            ok = connector(endpoint, timeoutMs);
+        } catch (...) {
+            ok = false;
+        }
         answered->store(ok ? 1 : 0);
     }));
     worker->start();

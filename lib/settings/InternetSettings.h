@@ -18,6 +18,8 @@ QString &InternetConfigFolder();
 // True when "config.ini" exists and Section/Ident reads true ("true", "1" or "yes", any case).
 bool ReadConfigIniFlag(const QString &ident, const QString &section);
 bool IsInternetBlocked();
+// Section/Ident of "config.ini" (trimmed), Fallback when the file or the key is missing.
+QString ReadConfigIniValue(const QString &ident, const QString &section, const QString &fallback = QString());
 
 // The "proxy" section of "config.ini", else of "proxy.ini": true when server, user and password
 // are all given ("@@" marks a value not given). Without either file false, outputs untouched.
@@ -33,10 +35,16 @@ QList<TReachabilityEndpoint> &ReachabilityEndpoints();
 // The system's connection state (true when the platform reports the internet reachable); may be
 // replaced by the shell.
 std::function<bool()> &SystemInternetReachable();
+// The connection attempt of a probe (a TCP connection within the time-out); runs on the probe's
+// worker thread. Replaceable for tests.
+using TProbeConnector = std::function<bool(const TReachabilityEndpoint &endpoint, int timeoutMs)>;
+TProbeConnector &ProbeConnector();
 // Whether a host answers on its port within the time-out; the caller keeps processing events
-// while a worker thread waits.
+// while a worker thread waits. A probe of a host whose earlier probe is still running fails at
+// once without connecting.
 bool ProbeHost(const TReachabilityEndpoint &endpoint, int timeoutMs);
 // False when blocked (with RespectBlock); true when both hosts answer; else the system's state.
+// The second host is probed only when the first one answered.
 bool IsInternetAvailable(bool respectBlock);
 
 // The proxy of downloads: the user's own settings (section "Proxy" of the user's settings:
