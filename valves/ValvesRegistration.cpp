@@ -3,6 +3,9 @@
 #include "lib/streams/StreamRegistry.h"
 #include "project/ProjectPartPlaces.h"
 #include "valves/AddFittItem.h"
+#include "valves/CatDztDnItemsItem.h"
+#include "valves/CatDztRKvItem.h"
+#include "valves/CatDztSeriesItem.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/ValveTypes.h"
 
@@ -19,4 +22,10 @@ void RegisterValvesClasses()
         return;
     registered = true;
     RegisterStreamClass<TAddFittItem>();
+    RegisterStreamClass<TCatDztSeriesItem>();
+    RegisterStreamClass<TCatDztKvItem>();
+    RegisterStreamClass<TCatDztRKvItem>();
+    RegisterStreamClass<TCatDztKvFQItem>();
+    RegisterStreamClass<TCatDztManifold2Item>();
+    RegisterStreamClass<TCatDztManifoldItem>();
 }
