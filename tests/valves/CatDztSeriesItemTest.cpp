@@ -314,6 +314,7 @@ TEST(CatDztStoredForms, SixteenBitClassesRoundTrip)
         second.SetPosition(0);
         again.reset(second.ReadObject16());
         third.WriteObject16(again.get());
+        EXPECT_EQ(Bytes(second), Bytes(first)) << i;
         EXPECT_EQ(Bytes(third), Bytes(second)) << i;
     }
 }
