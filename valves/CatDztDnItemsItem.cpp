@@ -7,12 +7,15 @@
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/CodePage.h"
 #include "lib/text/NumberedTexts.h"
+#include "lib/text/TextHelpers.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/ConnectionDescriptors.h"
+#include "records/values/ErrorsWriter.h"
 #include "valves/AddFittItem.h"
 #include "valves/CustomDatDztItem.h"
 #include "valves/ValveCatalogueOptions.h"
 
+#include <algorithm>
 #include <cstring>
 
 ZRG_STREAM_CLASS_INHERITED(TCatDztDnItemsItem, TCatDztItem)
@@ -414,6 +417,18 @@ void TCatDztDnItemsItem::GetCatNumberCaption(qint32 kind, QString &caption) cons
     caption = row ? row->GetCatSymbol() : QString();
 }
 
+bool TCatDztDnItemsItem::MatchesSearchText(const QString &text, qint32 options) const
+{
+    if (TCatDztItem::MatchesSearchText(text, options))
+        return true;
+    if (!(options & 8))
+        return false;
+    for (const auto &row : FRows)
+        if (TextContains(text, row->GetCatSymbol(), quint32(options)))
+            return true;
+    return false;
+}
+
 void TCatDztDnItemsItem::Compact()
 {
     TCatDztItem::Compact();
@@ -560,6 +575,23 @@ double TCatDztKvItem::GetKv(quint8 dn, double) const
 {
     const TDztDNItem0 *row = GetDnItem(dn);
     return row ? row->GetKv() : UndefReal;
+}
+
+bool TCatDztKvItem::VerifyCatItem() const
+{
+    const TCatPipeItem *pipe = GetOwnerPipe();
+    if (!pipe)
+        return true;
+    const int rows = std::min(pipe->GetDnCount(), GetDnCount());
+    for (int i = 0; i < rows; ++i)
+        if (!Def(GetDnItem(i)->GetKv())) {
+            GetCurrentErrorsWriter()->AddTextMsg(
+                pipe->GetIdent(),
+                QStringLiteral("Rury \"%S\" w katalogu armatury element o symbolu \"%S\"  ma nie zdefiniowaną wartość kv."),
+                {pipe->GetSymbol(), GetSymbol()}, 8);
+            return false;
+        }
+    return true;
 }
 
 void TCatDztKvItem::Load16(TObjectStream &stream)

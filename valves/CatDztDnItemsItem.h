@@ -86,6 +86,8 @@ public:
     qint32 GetSubItemCount() const override { return GetDnCount(); }
     TLinesItem *GetSubItem(qint32 index) const override { return GetDnItem(index); }
     void GetCatNumberCaption(qint32 kind, QString &caption) const override;
+    // The inherited test; failing that, with option bit 3 (8) the rows' order numbers.
+    bool MatchesSearchText(const QString &text, qint32 options) const override;
     // Trailing empty rows go, the DN set and the end bits are worked out from the rows.
     void Compact() override;
 
@@ -121,6 +123,9 @@ public:
     ~TCatDztKvItem() override;
     std::unique_ptr<TDztDNItem0> NewDnRow() const override;
     double GetKv(quint8 dn, double q = UndefReal) const override;
+    // The catalogue check of an item embedded in a pipe: the first of the pipe's rows whose kv is
+    // undefined is reported once, at level 8 on the pipe (false then).
+    bool VerifyCatItem() const;
     // 16-bit rows: kv, dPmax (kPa), price (6-byte reals) and the order number (21 bytes).
     void Load16(TObjectStream &stream) override;
     void Store16(TObjectStream &stream) override;

@@ -2,6 +2,10 @@
 #include "ValveTestItems.h"
 
 #include "lib/streams/ObjectStream.h"
+#include "pipes/CatPipeItem.h"
+#include "pipes/PipeDnItem.h"
+#include "pipes/PipeEmbeddedCat.h"
+#include "records/values/ErrorsWriter.h"
 #include "valves/AddFittItem.h"
 #include "valves/CatDztRKvItem.h"
 #include "valves/ValveCatalogueOptions.h"
@@ -229,4 +233,41 @@ TEST(CatDztRKv, SmallerDnTakesItsOwnPresets)
     EXPECT_EQ(placed.Dn, 1);
     EXPECT_EQ(placed.GetPresetText(), QStringLiteral("1-2"));
     EXPECT_DOUBLE_EQ(placed.Kv, 2);
+}
+
+TEST(CatDztDnItems, OrderNumbersAreSearchedWhenAsked)
+{
+    auto item = RatedValve({1, 2});
+    item->GetDnItem(2)->SetCatSymbol(QStringLiteral("ABC-4711"));
+    EXPECT_FALSE(item->MatchesSearchText(QStringLiteral("4711"), 0));
+    EXPECT_TRUE(item->MatchesSearchText(QStringLiteral("4711"), 8));
+    EXPECT_FALSE(item->MatchesSearchText(QStringLiteral("0815"), 8));
+}
+
+TEST(CatDztDnItems, PipeValveWithoutKvIsReportedOnce)
+{
+    TCatPipeItem pipe;
+    pipe.SetSymbol(QStringLiteral("PE"));
+    for (qint32 dn : {10, 15, 20}) {
+        auto row = std::make_unique<TPipeDnItem>();
+        row->SetDnom(dn);
+        row->SetDins(dn / 1000.0);
+        row->SetDout(dn / 1000.0 + 0.004);
+        pipe.SetDnItem(pipe.GetDnCount(), std::move(row));
+    }
+    auto *valve = new TCatDztKvItem();
+    valve->SetSymbol(QStringLiteral("KH"));
+    for (int i = 0; i < 4; ++i)
+        static_cast<TDztKvDNItem *>(valve->InsertDnRow(i))->SetKv(i == 3 ? UndefReal : 1.0 + i);
+    pipe.GetValveCat()->AddItem(valve, false);
+    TErrorsWriter writer;
+    TErrorsWriterScope scope(&writer);
+    EXPECT_TRUE(valve->VerifyCatItem()); // row 3 lies beyond the pipe's rows
+    static_cast<TDztKvDNItem *>(valve->GetDnItem(0))->SetKv(UndefReal);
+    static_cast<TDztKvDNItem *>(valve->GetDnItem(1))->SetKv(UndefReal);
+    EXPECT_FALSE(valve->VerifyCatItem());
+    ASSERT_EQ(writer.Count(), 1);
+    EXPECT_EQ(writer.Item(0)->GetLevel(), 8);
+    const QString text = writer.Item(0)->GetText();
+    EXPECT_TRUE(text.contains(QStringLiteral("PE")) && text.contains(QStringLiteral("KH"))) << qPrintable(text);
 }
