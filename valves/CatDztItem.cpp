@@ -106,36 +106,11 @@ void TCatDztItem::ObjectNotification(TStreamableObject *object, qint32 operation
 
 // ------------------------------------------------------------------ ends
 
-void TCatDztItem::SetConnItemsCount(quint8 count)
-{
-    if (count == FConnCount)
-        return;
-    if (count == 0 || count == 255) {
-        FEnds.clear();
-    } else {
-        FEnds.resize(count, 255);
-    }
-    FConnCount = count;
-}
+void TCatDztItem::SetConnItemsCount(quint8 count) { FEnds.SetCount(count); }
 
-qint32 TCatDztItem::GetConnType(int end) const
-{
-    if (end < 1 || end > FConnCount || size_t(end) > FEnds.size())
-        return UndefInt;
-    const quint8 code = FEnds[size_t(end - 1)];
-    return code == 255 ? UndefInt : code;
-}
+qint32 TCatDztItem::GetConnType(int end) const { return FEnds.Type(end); }
 
-void TCatDztItem::SetConnType(int end, qint32 code)
-{
-    if (end < 1 || end > 254)
-        return;
-    if (size_t(end) > FEnds.size() || FConnCount == 255 || end > FConnCount) {
-        FEnds.resize(std::max(FEnds.size(), size_t(end)), 255);
-        FConnCount = quint8(FEnds.size());
-    }
-    FEnds[size_t(end - 1)] = code >= 0 && code <= 255 ? quint8(code) : 255;
-}
+void TCatDztItem::SetConnType(int end, qint32 code) { FEnds.SetType(end, code); }
 
 qint32 TCatDztItem::GetNConn16() const
 {
@@ -326,12 +301,7 @@ void TCatDztItem::Load(TObjectStream &stream)
     SetOptions(stream.ReadCardinal());
     SetOptions2(stream.ReadCardinal());
     FDnSet = stream.ReadCardinal();
-    FConnCount = stream.ReadByte();
-    FEnds.clear();
-    if (FConnCount != 255) {
-        const QByteArray ends = stream.ReadBytes(FConnCount);
-        FEnds.assign(ends.begin(), ends.end());
-    }
+    FEnds.Load(stream);
     FPrefConnSymbol = stream.ReadString();
     FMaterial = stream.ReadString();
     FTRmax = stream.ReadInteger();
@@ -355,10 +325,7 @@ void TCatDztItem::Store(TObjectStream &stream)
     stream.WriteCardinal(GetOptions());
     stream.WriteCardinal(GetOptions2());
     stream.WriteCardinal(FDnSet);
-    stream.WriteByte(FConnCount);
-    if (FConnCount != 255)
-        for (quint8 i = 0; i < FConnCount; ++i)
-            stream.WriteByte(size_t(i) < FEnds.size() ? FEnds[i] : 255);
+    FEnds.Store(stream);
     stream.WriteString(FPrefConnSymbol);
     stream.WriteString(FMaterial);
     stream.WriteInteger(FTRmax);
@@ -389,8 +356,7 @@ void TCatDztItem::Load16(TObjectStream &stream)
     FD_NConn16 = stream.ReadByte();
     SetOptions2(stream.ReadByte() == 1 ? DztOpt2::OnCUPipeConn : 0);
     FPrefConnSymbol16 = stream.ReadString();
-    FConnCount = 0;
-    FEnds.clear();
+    FEnds = TConnEnds();
     SetConnItemsCount(2);
     SetConnType(1, OldConnKindToConnType(end1));
     SetConnType(2, OldConnKindToConnType(end2));
@@ -461,7 +427,6 @@ void TCatDztItem::CopyFieldsTo(TStreamableObject &target)
     copy.FPRmax = FPRmax;
     copy.FPmax = FPmax;
     copy.FDnSet = FDnSet;
-    copy.FConnCount = FConnCount;
     copy.FEnds = FEnds;
     copy.FD_NConn16 = FD_NConn16;
 }

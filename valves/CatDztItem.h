@@ -15,8 +15,7 @@
 // set, the old connection kinds of ends 1 and 2, D_NConn16 and the copper-pipe switch byte, then
 // PrefConnSymbol16. Option bit 6 of the old form means a DN that may be smaller and larger.
 #include "valves/CatDztItemCommon.h"
-
-#include <vector>
+#include "valves/ConnEnds.h"
 
 class TCatDztItem : public TCatDztItemCommon {
     Q_GADGET
@@ -29,14 +28,14 @@ public:
     ~TCatDztItem() override;
 
     // ---- connection ends
-    quint8 GetConnItemsCount() const override { return FConnCount; }
+    quint8 GetConnItemsCount() const override { return FEnds.Count(); }
     // Keeps the ends that fit and fills new ones with 255; 0, or 255 while ends exist, leaves none.
     void SetConnItemsCount(quint8 count) override;
     // The undefined integer beyond the ends or for 255.
     qint32 GetConnType(int end) const override;
     // Grows the ends to the given one; undefined or a code outside 0..255 stores 255.
     void SetConnType(int end, qint32 code) override;
-    bool IsValidEnd(int end) const override { return end >= 1 && end <= FConnCount && FConnCount != 255; }
+    bool IsValidEnd(int end) const override { return end >= 1 && end <= FEnds.Count() && FEnds.Count() != 255; }
     qint32 GetD_NConn16() const { return FD_NConn16 == 255 ? UndefInt : FD_NConn16; }
     void SetD_NConn16(qint32 value) { FD_NConn16 = value >= 0 && value < 255 ? quint8(value) : 255; }
     // D_NConn16 when defined; else 1 for the single-connection types, else 2.
@@ -128,7 +127,6 @@ private:
     qint32 FTRmax, FTmax, FTRmin, FTmin;
     double FPRmax, FPmax;
     quint32 FDnSet = 0;
-    quint8 FConnCount = 0;
-    std::vector<quint8> FEnds;
+    TConnEnds FEnds;
     quint8 FD_NConn16 = 255;
 };

@@ -6,6 +6,7 @@
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztRKvItem.h"
 #include "valves/CatDztSeriesItem.h"
+#include "valves/CatFittItems.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/ValveTypes.h"
 
@@ -28,4 +29,11 @@ void RegisterValvesClasses()
     RegisterStreamClass<TCatDztKvFQItem>();
     RegisterStreamClass<TCatDztManifold2Item>();
     RegisterStreamClass<TCatDztManifoldItem>();
+    RegisterStreamClass<TCatFittDn0Item>();
+    RegisterStreamClass<TCatFittDn1Item>();
+    RegisterStreamClass<TCatFittDn2Item>();
+    RegisterStreamClass<TCatFittDn3Item>();
+    RegisterStreamClass<TFittDn1Item>();
+    RegisterStreamClass<TFittDn2Item>();
+    RegisterStreamClass<TFittDn3Item>();
 }
