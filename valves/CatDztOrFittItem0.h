@@ -345,6 +345,13 @@ public:
     {
         return PressureDropAt(dn, position, 0, item, second, q);
     }
+    // The pressure drop the item takes in a position when asked to take dp (the DN fixed or free):
+    // PressureDropAt here; valves with presets and series answer what they can take.
+    virtual double PressureDropToTake(quint8 dn, qint32 position, TCustomDatDztItem *item, bool dnFixed, double q,
+                                      double dp) const
+    {
+        return PressureDropAt(dn, position, 0, item, 0, q);
+    }
     // The pressure drop the item can add in a position: 0 when the placed item's partner
     // controller is part of a pump module (result flag 1).
     double ExtraPressureDrop(quint8 dn, qint32 position, TCustomDatDztItem *item, quint8 second, double q) const;
@@ -418,11 +425,12 @@ public:
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
+    // Records message 67741 for a size text unless a result is pending.
+    bool FailEndCheck(const QString &sizeText, quint8 flags, bool show) const;
+
 private:
     qint32 SizeOfKind(TDnTableKind kind, quint8 dn) const;
     quint8 IndexOfKind(TDnTableKind kind, qint32 size) const;
-    // Records message 67741 for a size text unless a result is pending.
-    bool FailEndCheck(const QString &sizeText, quint8 flags, bool show) const;
     bool CheckEnd(TDnTableKind kind, double size, quint32 set, quint8 flags, bool show) const;
     // The inner diameter (m) for the kv conversions of end 1.
     double BoreOfDn(quint8 dn) const;

@@ -45,6 +45,8 @@ public:
     // catalogue (kept); else FindCatItemFallback (not kept, asked again next time)
     TCatDztOrFittItem0 *GetCatItem() const override;
     TCatItem *GetLinkedCatItem() const override;
+    // Links the item to a catalogue item (the sizing's choice); none drops the link.
+    void SetCatItem(TCatDztOrFittItem0 *item) { SetCatLink(item); }
     TLinesItem *GetSymbolSourceItem() const override;
     // The catalogue pipe whose embedded catalogue holds the catalogue item; none else.
     virtual TCatPipeItem *GetOwnerCatItem() const;
@@ -129,6 +131,10 @@ public:
     virtual double GetFlowShare() const { return UndefRealValue; }
     virtual bool GetPipeFlag() const { return false; }
     virtual void SetDpExcess(double) {}
+    // A differential-pressure controller: the losses of the branch it stabilises and the largest
+    // pressure difference it can stabilise (kPa); undefined here.
+    virtual double GetDpContrBranchLosses() const { return UndefRealValue; }
+    virtual double GetDpContrMaxDp() const { return UndefRealValue; }
     // The type belongs to the fittings (the family SLUp_Ksztaltki).
     virtual bool IsFittingKind() const;
     virtual double GetMinAuthority() const { return 0.304; }

@@ -3,6 +3,10 @@
 #include "lib/streams/StreamRegistry.h"
 #include "project/ProjectPartPlaces.h"
 #include "valves/AddFittItem.h"
+#include "valves/CatDztDnItemsItem.h"
+#include "valves/CatDztRKvItem.h"
+#include "valves/CatDztSeriesItem.h"
+#include "valves/CatFittItems.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/ValveTypes.h"
 
@@ -19,4 +23,17 @@ void RegisterValvesClasses()
         return;
     registered = true;
     RegisterStreamClass<TAddFittItem>();
+    RegisterStreamClass<TCatDztSeriesItem>();
+    RegisterStreamClass<TCatDztKvItem>();
+    RegisterStreamClass<TCatDztRKvItem>();
+    RegisterStreamClass<TCatDztKvFQItem>();
+    RegisterStreamClass<TCatDztManifold2Item>();
+    RegisterStreamClass<TCatDztManifoldItem>();
+    RegisterStreamClass<TCatFittDn0Item>();
+    RegisterStreamClass<TCatFittDn1Item>();
+    RegisterStreamClass<TCatFittDn2Item>();
+    RegisterStreamClass<TCatFittDn3Item>();
+    RegisterStreamClass<TFittDn1Item>();
+    RegisterStreamClass<TFittDn2Item>();
+    RegisterStreamClass<TFittDn3Item>();
 }

@@ -26,7 +26,7 @@ TTestPlacedValve::~TTestPlacedValve() = default;
 
 double TTestPlacedValve::GetR_KvPrim() const
 {
-    if (!IsUndefinedReal(Kv))
+    if (!IsUndefinedReal(Kv) || !KvFromCatalogue)
         return Kv;
     TCatDztOrFittItem0 *item = GetCatItem();
     return item ? item->GetKv(GetDnIndexPrim(), UndefReal) : UndefReal;

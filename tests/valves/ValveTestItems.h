@@ -80,11 +80,36 @@ public:
     TDztDNOrPresetItem0 *GetPresetRow() const override { return Row; }
     TDztDNOrPresetItem0 *GetPresetRow2() const override { return Row2; }
     double GetPresetFraction() const override { return Fraction; }
+    void SetPresetRow(TDztDNOrPresetItem0 *row) override { Row = row; }
+    void SetPresetRow2(TDztDNOrPresetItem0 *row) override { Row2 = row; }
+    void SetPresetFraction(double value) override { Fraction = value; }
+    double GetDpExtra() const override { return DpExtra; }
+    void SetDpExtra(double value) override { DpExtra = value; }
+    quint8 GetResultDnIndex() const override { return ResultDn; }
+    void SetResultDnIndex(quint8 value) override { ResultDn = value; }
+    double GetDirectValue() const override { return Direct; }
+    void SetDirectValue(double value) override { Direct = value; }
+    // The own flow when MassFlow is set (at 70/50 degrees C), else the base's.
+    double GetR_MPrim() const override { return IsUndefinedReal(MassFlow) ? TCustomDatDztItem::GetR_MPrim() : MassFlow; }
+    double GetR_TsPrim() const override { return IsUndefinedReal(MassFlow) ? TCustomDatDztItem::GetR_TsPrim() : 70; }
+    double GetR_dTPrim() const override { return IsUndefinedReal(MassFlow) ? TCustomDatDztItem::GetR_dTPrim() : 20; }
+    // The pressure drop the check reads (Pa); the valve's own rule while undefined.
+    double GetR_dPPrim() const override { return IsUndefinedReal(DpPa) ? TCustomDatDztItem::GetR_dPPrim() : DpPa; }
+    double GetDpContrBranchLosses() const override { return BranchLosses; }
+    double GetDpContrMaxDp() const override { return MaxStabilised; }
 
     TDztDNOrPresetItem0 *Row = nullptr, *Row2 = nullptr;
     double Fraction = UndefReal;
     quint8 Dn = 255;
+    quint8 ResultDn = 255;
     double Kv = UndefReal;
+    // Without a result kv the current kv is the catalogue's at the DN (off: undefined).
+    bool KvFromCatalogue = true;
+    double DpExtra = 0;
+    double Direct = UndefReal;
+    double MassFlow = UndefReal;
+    double DpPa = UndefReal;
+    double BranchLosses = UndefReal, MaxStabilised = UndefReal;
     QString Preset;
     TCatDztOrFittItem0 *Fallback = nullptr;
     TCustomDatInstItem *Pipe = nullptr;

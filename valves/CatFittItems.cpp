@@ -1,0 +1,495 @@
+#include "valves/CatFittItems.h"
+
+#include "lib/collections/ObjectCollection.h"
+#include "lib/collections/SortedCollection.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextHelpers.h"
+#include "pipes/CatPipeItem.h"
+#include "pipes/ConnectionDescriptors.h"
+#include "valves/AddFittItem.h"
+
+#include <algorithm>
+
+ZRG_STREAM_CLASS(TFittDn1Item, TDztDNOrPresetOrTcyrItem0, 360)
+ZRG_STREAM_CLASS(TFittDn2Item, TFittDn1Item, 361)
+ZRG_STREAM_CLASS(TFittDn3Item, TFittDn2Item, 362)
+ZRG_STREAM_CLASS_INHERITED(TCatFittItem00, TCatDztOrFittItem0)
+ZRG_STREAM_CLASS_INHERITED(TCatFittItem0, TCatFittItem00)
+ZRG_STREAM_CLASS(TCatFittDn0Item, TCatFittItem0, 323)
+ZRG_STREAM_CLASS_INHERITED(TCatFittDnItem0, TCatFittItem0)
+ZRG_STREAM_CLASS(TCatFittDn1Item, TCatFittDnItem0, 324)
+ZRG_STREAM_CLASS(TCatFittDn2Item, TCatFittDnItem0, 322)
+ZRG_STREAM_CLASS(TCatFittDn3Item, TCatFittDnItem0, 325)
+
+namespace {
+
+// Rows by Dn1Index, Dn2Index, Dn3Index; 255 before every index.
+qint32 CompareRows(const void *key1, const void *key2)
+{
+    const auto *a = static_cast<const TFittDn1Item *>(static_cast<const TStreamableObject *>(key1));
+    const auto *b = static_cast<const TFittDn1Item *>(static_cast<const TStreamableObject *>(key2));
+    auto rank = [](quint8 v) { return v == 255 ? -1 : int(v); };
+    const int pairs[][2] = {{rank(a->GetDn1Index()), rank(b->GetDn1Index())},
+                            {rank(a->GetDn2Index()), rank(b->GetDn2Index())},
+                            {rank(a->GetDn3Index()), rank(b->GetDn3Index())}};
+    for (const auto &p : pairs)
+        if (p[0] != p[1])
+            return p[0] < p[1] ? -1 : 1;
+    return 0;
+}
+
+bool AnyOr(quint8 asked, quint8 value) { return asked == 255 || asked == value; }
+
+quint32 Bit(quint8 index) { return index < 32 ? 1u << index : 0u; }
+
+} // namespace
+
+// ------------------------------------------------------------------ rows
+
+TFittDn1Item::TFittDn1Item() = default;
+
+QString TFittDn1Item::GetUseItemSymbol() const
+{
+    const QString number = GetCatSymbol();
+    return number.startsWith(QLatin1Char('>')) ? number.mid(1) : QString();
+}
+
+void TFittDn1Item::SetUseItemSymbol(const QString &value)
+{
+    const QString symbol = value.trimmed().toUpper();
+    SetCatSymbol(symbol.isEmpty() ? QString() : QLatin1Char('>') + symbol);
+}
+
+QString TFittDn1Item::GetSize() const
+{
+    const auto *owner = dynamic_cast<const TCatFittDnItem0 *>(GetOwnerItem());
+    return owner ? owner->FormatDnSizes(FDn1, GetDn2Index(), UndefInt, GetDn3Index()) : QString();
+}
+
+bool TFittDn1Item::IsEmpty() const { return TDztDNOrPresetOrTcyrItem0::IsEmpty() && FDn1 == 255; }
+
+void TFittDn1Item::Load(TObjectStream &stream)
+{
+    TDztDNOrPresetOrTcyrItem0::Load(stream);
+    FDn1 = stream.ReadByte();
+    FUseConnSymbol = stream.ReadString();
+}
+
+void TFittDn1Item::Store(TObjectStream &stream)
+{
+    TDztDNOrPresetOrTcyrItem0::Store(stream);
+    stream.WriteByte(FDn1);
+    stream.WriteString(FUseConnSymbol);
+}
+
+void TFittDn1Item::CopyFieldsTo(TStreamableObject &target)
+{
+    TDztDNOrPresetOrTcyrItem0::CopyFieldsTo(target);
+    auto &copy = static_cast<TFittDn1Item &>(target);
+    copy.FDn1 = FDn1;
+    copy.FUseConnSymbol = FUseConnSymbol;
+}
+
+TFittDn2Item::TFittDn2Item() = default;
+
+void TFittDn2Item::Load(TObjectStream &stream)
+{
+    TFittDn1Item::Load(stream);
+    FDn2 = stream.ReadByte();
+}
+
+void TFittDn2Item::Store(TObjectStream &stream)
+{
+    TFittDn1Item::Store(stream);
+    stream.WriteByte(FDn2);
+}
+
+void TFittDn2Item::CopyFieldsTo(TStreamableObject &target)
+{
+    TFittDn1Item::CopyFieldsTo(target);
+    static_cast<TFittDn2Item &>(target).FDn2 = FDn2;
+}
+
+TFittDn3Item::TFittDn3Item() = default;
+
+void TFittDn3Item::Load(TObjectStream &stream)
+{
+    TFittDn2Item::Load(stream);
+    FDn3 = stream.ReadByte();
+}
+
+void TFittDn3Item::Store(TObjectStream &stream)
+{
+    TFittDn2Item::Store(stream);
+    stream.WriteByte(FDn3);
+}
+
+void TFittDn3Item::CopyFieldsTo(TStreamableObject &target)
+{
+    TFittDn2Item::CopyFieldsTo(target);
+    static_cast<TFittDn3Item &>(target).FDn3 = FDn3;
+}
+
+// ------------------------------------------------------------------ TCatFittItem00
+
+TCatFittItem00::TCatFittItem00() = default;
+TCatFittItem00::~TCatFittItem00() = default;
+
+void TCatFittItem00::SetSymbol(const QString &value) { TCatDztOrFittItem0::SetSymbol(value.trimmed().toUpper()); }
+
+void TCatFittItem00::SetProducer(const QString &value)
+{
+    TCatDztOrFittItem0::SetProducer(value.trimmed().toUpper());
+}
+
+void TCatFittItem00::Load(TObjectStream &stream)
+{
+    TCatDztOrFittItem0::Load(stream);
+    SetPictureSymbol(stream.ReadString());
+    FFitt16 = stream.ReadWord();
+}
+
+void TCatFittItem00::Store(TObjectStream &stream)
+{
+    TCatDztOrFittItem0::Store(stream);
+    stream.WriteString(GetPictureSymbol());
+    stream.WriteWord(FFitt16);
+}
+
+void TCatFittItem00::CopyFieldsTo(TStreamableObject &target)
+{
+    TCatDztOrFittItem0::CopyFieldsTo(target);
+    static_cast<TCatFittItem00 &>(target).FFitt16 = FFitt16;
+}
+
+// ------------------------------------------------------------------ TCatFittItem0
+
+TCatFittItem0::TCatFittItem0()
+    : FSize(UndefReal)
+    , FUnits(UndefInt)
+    , FAddFitts(std::make_unique<TObjectCollection>(0, &TAddFittItem::StaticClass()))
+{
+}
+
+TCatFittItem0::~TCatFittItem0() = default;
+
+void TCatFittItem0::Compact()
+{
+    TCatFittItem00::Compact();
+    FAddFitts->Compact();
+}
+
+void TCatFittItem0::Load(TObjectStream &stream)
+{
+    TCatFittItem00::Load(stream);
+    FSize = stream.ReadDouble();
+    FUnits = stream.ReadInteger();
+    FAddFitts->FreeAll();
+    FAddFitts->Load(stream);
+    LinkAddFittItems();
+}
+
+void TCatFittItem0::Store(TObjectStream &stream)
+{
+    TCatFittItem00::Store(stream);
+    stream.WriteDouble(FSize);
+    stream.WriteInteger(FUnits);
+    FAddFitts->Store(stream);
+}
+
+void TCatFittItem0::CopyFieldsTo(TStreamableObject &target)
+{
+    TCatFittItem00::CopyFieldsTo(target);
+    auto &copy = static_cast<TCatFittItem0 &>(target);
+    copy.FSize = FSize;
+    copy.FUnits = FUnits;
+    TStreamableObject *fittings = nullptr;
+    FAddFitts->GetCopy(fittings);
+    copy.FAddFitts.reset(static_cast<TObjectCollection *>(fittings));
+    copy.LinkAddFittItems();
+}
+
+// ------------------------------------------------------------------ TCatFittDn0Item
+
+TCatFittDn0Item::TCatFittDn0Item()
+    : FItemPrice(UndefReal)
+{
+}
+
+TCatFittDn0Item::~TCatFittDn0Item() = default;
+
+bool TCatFittDn0Item::MatchesSearchText(const QString &text, qint32 options) const
+{
+    return TCatFittItem0::MatchesSearchText(text, options) ||
+           ((options & 8) && TextContains(text, FCatSymbol, quint32(options)));
+}
+
+void TCatFittDn0Item::Load(TObjectStream &stream)
+{
+    TCatFittItem0::Load(stream);
+    FCatSymbol = stream.ReadString();
+    FItemPrice = stream.ReadDouble();
+}
+
+void TCatFittDn0Item::Store(TObjectStream &stream)
+{
+    TCatFittItem0::Store(stream);
+    stream.WriteString(FCatSymbol);
+    stream.WriteDouble(FItemPrice);
+}
+
+void TCatFittDn0Item::CopyFieldsTo(TStreamableObject &target)
+{
+    TCatFittItem0::CopyFieldsTo(target);
+    auto &copy = static_cast<TCatFittDn0Item &>(target);
+    copy.FCatSymbol = FCatSymbol;
+    copy.FItemPrice = FItemPrice;
+}
+
+// ------------------------------------------------------------------ TCatFittDnItem0
+
+TCatFittDnItem0::TCatFittDnItem0()
+    : FRows(std::make_unique<TCompareEventSortedCollection>(0, &TFittDn1Item::StaticClass()))
+{
+    SetUpRows();
+}
+
+TCatFittDnItem0::~TCatFittDnItem0() = default;
+
+void TCatFittDnItem0::SetUpRows()
+{
+    FRows->OnCompareItems = CompareRows;
+    FRows->SetDuplicates(true);
+    FRows->SetSorted(false);
+}
+
+int TCatFittDnItem0::GetDnCount() const { return FRows->Count(); }
+
+TFittDn1Item *TCatFittDnItem0::GetRow(int index) const
+{
+    return index >= 0 && index < FRows->Count() ? FRows->ItemAs<TFittDn1Item>(index) : nullptr;
+}
+
+void TCatFittDnItem0::AddRow(TFittDn1Item *row)
+{
+    if (!row)
+        return;
+    row->SetOwnerItem(this);
+    FRows->Insert(row);
+}
+
+TFittDn1Item *TCatFittDnItem0::FindRow(quint8 dn1, quint8 dn2, quint8 dn3) const
+{
+    for (int i = 0; i < FRows->Count(); ++i)
+        if (TFittDn1Item *row = GetRow(i); row && row->Matches(dn1, dn2, dn3))
+            return row;
+    return nullptr;
+}
+
+QString TCatFittDnItem0::FormatDnSizes(quint8 dn1, quint8 dn2, qint32 n, quint8 dn3) const
+{
+    auto sizeText = [this](int end, quint8 dn) -> QString {
+        if (dn == 255)
+            return {};
+        switch (GetEndTableKind(end)) {
+        case TDnTableKind::PipeRows: return GetOwnerPipe()->GetDnText(dn, true);
+        case TDnTableKind::Metric: {
+            const qint32 size = GetMetricThreadSize(dn);
+            return IsUndefinedInt(size) ? QString() : QStringLiteral("M%1").arg(size);
+        }
+        case TDnTableKind::Copper: return FormatCopperSize(dn, true);
+        case TDnTableKind::Nominal: break;
+        }
+        const qint32 size = GetNominalDn(dn);
+        return IsUndefinedInt(size) ? QString() : QString::number(size);
+    };
+    QString text = sizeText(1, dn1);
+    for (const QString &part : {sizeText(3, dn3), sizeText(2, dn2)})
+        if (!part.isEmpty())
+            text += QLatin1Char('/') + part;
+    if (!IsUndefinedInt(n))
+        text += QLatin1Char(' ') + QString::number(n);
+    const qint32 typ = GetTyp();
+    if (typ >= 31 && typ <= 33)
+        text += QStringLiteral(" 1/2 Dampf");
+    return text;
+}
+
+QString TCatFittDnItem0::GetCatSymbolForDn(quint8 dn1, quint8 dn2, quint8 dn3) const
+{
+    const TFittDn1Item *row = FindRow(dn1, dn2, dn3);
+    return row ? row->GetCatSymbol() : QString();
+}
+
+double TCatFittDnItem0::GetPriceForDn(quint8 dn1, quint8 dn2, quint8 dn3) const
+{
+    const TFittDn1Item *row = FindRow(dn1, dn2, dn3);
+    return row ? row->GetItemPrice() : UndefReal;
+}
+
+qint32 TCatFittDnItem0::GetPriceCurrencyForDn(quint8 dn1, quint8 dn2, quint8 dn3) const
+{
+    const TFittDn1Item *row = FindRow(dn1, dn2, dn3);
+    return row ? row->GetPriceCurrency() : UndefInt;
+}
+
+double TCatFittDnItem0::GetPiecesInPackageForDn(quint8 dn1, quint8 dn2, quint8 dn3) const
+{
+    const TFittDn1Item *row = FindRow(dn1, dn2, dn3);
+    return row ? row->GetPiecesInPackage() : UndefReal;
+}
+
+QString TCatFittDnItem0::GetConnSymbolForDn(quint8 dn1, quint8 dn2, quint8 dn3) const
+{
+    const TFittDn1Item *row = FindRow(dn1, dn2, dn3);
+    return row ? row->GetUseConnSymbol() : QString();
+}
+
+bool TCatFittDnItem0::MatchesSearchText(const QString &text, qint32 options) const
+{
+    if (TCatFittItem0::MatchesSearchText(text, options))
+        return true;
+    if (!(options & 8))
+        return false;
+    for (int i = 0; i < FRows->Count(); ++i)
+        if (const TFittDn1Item *row = GetRow(i); row && TextContains(text, row->GetCatSymbol(), quint32(options)))
+            return true;
+    return false;
+}
+
+void TCatFittDnItem0::LinkAddFittItems()
+{
+    TCatFittItem0::LinkAddFittItems();
+    for (int i = 0; i < FRows->Count(); ++i)
+        if (TFittDn1Item *row = GetRow(i))
+            row->SetOwnerItem(this);
+}
+
+void TCatFittDnItem0::Compact()
+{
+    TCatFittItem0::Compact();
+    for (int i = FRows->Count() - 1; i >= 0; --i)
+        if (const TFittDn1Item *row = GetRow(i); !row || row->IsEmpty())
+            FRows->FreeAt(i);
+    FRows->SetSorted(true);
+    FRows->SetSorted(false);
+    FDnSet = 0;
+    for (int i = 0; i < FRows->Count(); ++i)
+        if (TFittDn1Item *row = GetRow(i)) {
+            row->Compact();
+            FDnSet |= 1u << (row->GetDn1Index() % 32);
+        }
+}
+
+void TCatFittDnItem0::Load(TObjectStream &stream)
+{
+    TCatFittItem0::Load(stream);
+    FEnds.Load(stream);
+    FPrefConnSymbol = stream.ReadString();
+    FDnSet = stream.ReadCardinal();
+    FRows->FreeAll();
+    FRows->Load(stream);
+    FRows->OnCompareItems = CompareRows;
+    LinkAddFittItems();
+}
+
+void TCatFittDnItem0::Store(TObjectStream &stream)
+{
+    TCatFittItem0::Store(stream);
+    FEnds.Store(stream);
+    stream.WriteString(FPrefConnSymbol);
+    stream.WriteCardinal(FDnSet);
+    FRows->Store(stream);
+}
+
+void TCatFittDnItem0::CopyFieldsTo(TStreamableObject &target)
+{
+    TCatFittItem0::CopyFieldsTo(target);
+    auto &copy = static_cast<TCatFittDnItem0 &>(target);
+    copy.FEnds = FEnds;
+    copy.FPrefConnSymbol = FPrefConnSymbol;
+    copy.FPrefConnSymbol16 = FPrefConnSymbol16;
+    copy.FD_NConn16 = FD_NConn16;
+    copy.FDnSet = FDnSet;
+    TStreamableObject *rows = nullptr;
+    FRows->GetCopy(rows);
+    copy.FRows.reset(static_cast<TCompareEventSortedCollection *>(rows));
+    copy.FRows->OnCompareItems = CompareRows;
+    copy.LinkAddFittItems();
+}
+
+quint8 FindDn1ForDn2InRows(const TCatFittDnItem0 &item, quint8 dn2)
+{
+    quint8 candidate = 255;
+    for (int i = item.GetDnCount() - 1; i >= 0; --i) {
+        const TFittDn1Item *row = item.GetRow(i);
+        if (!row)
+            continue;
+        if (row->GetDn2Index() == dn2)
+            return row->GetDn1Index();
+        if (row->GetDn2Index() != 255 && row->GetDn2Index() > dn2)
+            candidate = row->GetDn1Index();
+    }
+    return candidate;
+}
+
+// ------------------------------------------------------------------ one, two and three diameters
+
+TCatFittDn1Item::TCatFittDn1Item() = default;
+TCatFittDn1Item::~TCatFittDn1Item() = default;
+
+TCatFittDn2Item::TCatFittDn2Item() = default;
+TCatFittDn2Item::~TCatFittDn2Item() = default;
+
+quint32 TCatFittDn2Item::GetDnSetFor(quint8 dn1, quint8) const
+{
+    quint32 set = 0;
+    for (int i = 0; i < GetDnCount(); ++i)
+        if (const TFittDn1Item *row = GetRow(i); row && AnyOr(dn1, row->GetDn2Index()))
+            set |= Bit(row->GetDn1Index());
+    return set;
+}
+
+quint32 TCatFittDn2Item::DnSetOf(quint8 dn, quint8) const
+{
+    quint32 set = 0;
+    for (int i = 0; i < GetDnCount(); ++i)
+        if (const TFittDn1Item *row = GetRow(i); row && AnyOr(dn, row->GetDn1Index()))
+            set |= Bit(row->GetDn2Index());
+    return set;
+}
+
+quint8 TCatFittDn2Item::FindDn1ForDn2(quint8 dn2) const { return FindDn1ForDn2InRows(*this, dn2); }
+
+TCatFittDn3Item::TCatFittDn3Item() = default;
+TCatFittDn3Item::~TCatFittDn3Item() = default;
+
+quint32 TCatFittDn3Item::GetDnSetFor(quint8 dn1, quint8 dn2) const
+{
+    quint32 set = 0;
+    for (int i = 0; i < GetDnCount(); ++i)
+        if (const TFittDn1Item *row = GetRow(i);
+            row && AnyOr(dn1, row->GetDn2Index()) && AnyOr(dn2, row->GetDn3Index()))
+            set |= Bit(row->GetDn1Index());
+    return set;
+}
+
+quint32 TCatFittDn3Item::DnSetOf(quint8 dn, quint8 dn2) const
+{
+    quint32 set = 0;
+    for (int i = 0; i < GetDnCount(); ++i)
+        if (const TFittDn1Item *row = GetRow(i); row && AnyOr(dn, row->GetDn1Index()) && AnyOr(dn2, row->GetDn3Index()))
+            set |= Bit(row->GetDn2Index());
+    return set;
+}
+
+quint32 TCatFittDn3Item::GetDnSet3(quint8 dn1, quint8 dn2) const
+{
+    quint32 set = 0;
+    for (int i = 0; i < GetDnCount(); ++i)
+        if (const TFittDn1Item *row = GetRow(i); row && AnyOr(dn1, row->GetDn1Index()) && AnyOr(dn2, row->GetDn2Index()))
+            set |= Bit(row->GetDn3Index());
+    return set;
+}
+
+quint8 TCatFittDn3Item::FindDn1ForDn2(quint8 dn2) const { return FindDn1ForDn2InRows(*this, dn2); }
