@@ -217,6 +217,10 @@ void TReportMemTable::SetFiltered(bool on)
 
 void TReportMemTable::SetMasterLink(TReportMemTable *master, const QString &masterFields, const QString &detailFields)
 {
+    // A master that follows this table (directly or through others) would scroll in a circle.
+    for (TReportMemTable *m = master; m; m = m->FMaster)
+        if (m == this)
+            master = nullptr;
     if (FMasterConnection)
         disconnect(FMasterConnection);
     FMaster = master;

@@ -68,9 +68,12 @@ public:
     void SetFilter(TFilterEvent filter);
     void SetFiltered(bool on);
     // Shows only the rows whose DetailFields equal the MasterFields of Master's current row;
-    // follows the master's scrolling. A null master removes the link.
+    // follows the master's scrolling. A null master removes the link; so does a master that
+    // follows this table itself.
     void SetMasterLink(TReportMemTable *master, const QString &masterFields, const QString &detailFields);
     TReportMemTable *Master() const { return FMaster; }
+    QString MasterFields() const { return FMasterFields.join(QLatin1Char(';')); }
+    QString DetailFields() const { return FDetailFields.join(QLatin1Char(';')); }
     // Builds the visible rows again and goes to the first.
     void Refresh();
 

@@ -2,6 +2,9 @@
 
 #include "results/ReportMemTable.h"
 
+#include <QPointer>
+#include <algorithm>
+
 namespace {
 // A run never makes more pages than this (a template that loops is stopped).
 constexpr int KMaxPages = 100000;
@@ -19,6 +22,7 @@ struct TReportRenderer::TPass {
     double Y = 0, Bottom = 0;
     bool PageOpen = false, PageHasData = false, TitleDone = false;
     TReportExpressionContext Context;
+    std::vector<TReportMemTable *> Walking; // data sets of the enclosing data bands
 
     explicit TPass(TReportRenderer &r) : R(r)
     {
@@ -157,23 +161,46 @@ struct TReportRenderer::TPass {
     void DataBand(const TReportBand &band)
     {
         TReportMemTable *table = R.FDataSets ? R.FDataSets(band.DataSet) : nullptr;
-        if (!table)
+        // A data set that an enclosing band walks is not walked again inside it (its rows
+        // would start over with every inner row, without end).
+        if (!table || std::find(Walking.begin(), Walking.end(), table) != Walking.end())
             return;
+        Walking.push_back(table);
+        struct TPop {
+            std::vector<TReportMemTable *> &List;
+            ~TPop() { List.pop_back(); }
+        } pop{Walking};
+        // Details that name link columns follow this band's rows for the run (the link is set
+        // once: a detail indexes its rows by link key); their own links come back afterwards.
+        struct TLink {
+            QPointer<TReportMemTable> Detail, Master;
+            QString MasterFields, DetailFields;
+        };
+        struct TLinks {
+            std::vector<TLink> Saved;
+            ~TLinks()
+            {
+                for (auto it = Saved.rbegin(); it != Saved.rend(); ++it)
+                    if (it->Detail)
+                        it->Detail->SetMasterLink(it->Master, it->MasterFields, it->DetailFields);
+            }
+        } links;
+        for (const TReportBand &inner : band.Bands) {
+            TReportMemTable *detail = inner.Type == TBandType::DetailData && R.FDataSets ? R.FDataSets(inner.DataSet) : nullptr;
+            if (detail && std::find(Walking.begin(), Walking.end(), detail) == Walking.end() &&
+                !inner.MasterFields.isEmpty() && !inner.DetailFields.isEmpty()) {
+                links.Saved.push_back({detail, detail->Master(), detail->MasterFields(), detail->DetailFields()});
+                detail->SetMasterLink(table, inner.MasterFields, inner.DetailFields);
+            }
+        }
         for (table->First(); !table->Eof(); table->Next()) {
             Print(band);
             for (const TReportBand &inner : band.Bands) {
-                if (inner.Type == TBandType::DetailData) {
-                    TReportMemTable *detail = R.FDataSets ? R.FDataSets(inner.DataSet) : nullptr;
-                    if (!detail || detail == table)
-                        continue;
-                    const bool link = !inner.MasterFields.isEmpty() && !inner.DetailFields.isEmpty();
-                    if (link)
-                        detail->SetMasterLink(table, inner.MasterFields, inner.DetailFields);
-                    DataBand(inner);
-                    if (link)
-                        detail->SetMasterLink(nullptr, {}, {});
-                } else
+                if (inner.Type != TBandType::DetailData) {
                     Print(inner);
+                    continue;
+                }
+                DataBand(inner);
             }
         }
     }

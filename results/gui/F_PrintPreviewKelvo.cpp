@@ -101,6 +101,14 @@ TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
     Menu->addWidget(spacer);
     Menu->addAction(act_Help);
 
+    // Short button texts; the captions stay the hints.
+    const std::pair<QAction *, const char *> buttons[] = {
+        {acnPrint, "Drucken"},   {acnExportPDF, "PDF"},   {acnExportX81, "GAEB"},  {acnExportBMP, "BMP"},
+        {acnExportJPG, "JPG"},   {acnZoomOut, "\u2212"},  {acnZoomIn, "+"},        {acnFirstPage, "|\u25C0"},
+        {acnPriorPage, "\u25C0"}, {acnNextPage, "\u25B6"}, {acnLastPage, "\u25B6|"}, {act_Help, "?"}};
+    for (const auto &[action, text] : buttons)
+        action->setIconText(QString::fromUtf8(text));
+
     // The GAEB export has no handler of its own: a printout window shows and binds it.
     acnExportX81->setVisible(false);
 

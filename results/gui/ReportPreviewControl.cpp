@@ -107,17 +107,19 @@ QSizeF PageMm(TReport *report, int page)
 
 void TReportPreviewControl::ZoomToPageWidth()
 {
+    // Hundredths rounded down, so that the page never needs a horizontal scroll bar.
     const QSizeF mm = PageMm(FReport, FPage);
-    const int width = viewport()->width() - 2 * KPageGap - verticalScrollBar()->sizeHint().width();
-    SetZoom(std::round(width / (mm.width() * PixelsPerMm()) * 100) / 100);
+    const int width = maximumViewportSize().width() - 2 * KPageGap - verticalScrollBar()->sizeHint().width();
+    SetZoom(std::floor(width / (mm.width() * PixelsPerMm()) * 100) / 100);
 }
 
 void TReportPreviewControl::ZoomToWholePage()
 {
     const QSizeF mm = PageMm(FReport, FPage);
-    const double w = (viewport()->width() - 2 * KPageGap) / (mm.width() * PixelsPerMm());
-    const double h = (viewport()->height() - 2 * KPageGap) / (mm.height() * PixelsPerMm());
-    SetZoom(std::round(std::min(w, h) * 100) / 100);
+    const QSize view = maximumViewportSize();
+    const double w = (view.width() - 2 * KPageGap) / (mm.width() * PixelsPerMm());
+    const double h = (view.height() - 2 * KPageGap) / (mm.height() * PixelsPerMm());
+    SetZoom(std::floor(std::min(w, h) * 100) / 100);
 }
 
 void TReportPreviewControl::ZoomStep(bool in) { SetZoom(FZoom + (in ? 0.25 : -0.25)); }

@@ -154,6 +154,10 @@ TEST(ReportMemTable, DetailFollowsTheMastersCurrentRowAndScrollEventsArrive)
     master->EnableControls();
     EXPECT_EQ(scrolls, 7);
     EXPECT_EQ(detail.RecordCount(), 2);
+    // A link in a circle is refused: the master would follow its own detail.
+    master->SetMasterLink(&detail, QStringLiteral("MasterID"), QStringLiteral("ID"));
+    EXPECT_EQ(master->Master(), nullptr);
+    EXPECT_EQ(master->RecordCount(), 4);
     // Without the link every row shows.
     detail.SetMasterLink(nullptr, {}, {});
     EXPECT_EQ(detail.RecordCount(), 6);

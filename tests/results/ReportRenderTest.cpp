@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -90,6 +91,11 @@ TEST_F(ReportRender, FirstPageImageShowsTheBandsAndThePicture)
                            pdf, base});
     const QImage page(base + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
+    const QString shots = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        page.save(shots + QStringLiteral("/report-page1.png"));
+        QFile::copy(pdf, shots + QStringLiteral("/report.pdf"));
+    }
     const auto px = [](double mm) { return int(std::lround(mm / 25.4 * 100)); };
     ASSERT_NEAR(page.width(), px(210), 2);
 
@@ -214,4 +220,26 @@ TEST(ReportPages, FindTextAnswersTheFirstPageWithoutRegardToCase)
     EXPECT_EQ(pages.FindText(QStringLiteral("FIND_TEXT1")), 2);
     EXPECT_EQ(pages.FindText(QStringLiteral("find_text3")), 0);
     EXPECT_EQ(pages.FindText(QString()), 0);
+}
+
+TEST_F(ReportRender, RunLinksAreUndoneAndLinksInACircleEnd)
+{
+    // The items' own link stays what it was before the run.
+    ASSERT_TRUE(F.Report.PrepareReport());
+    EXPECT_EQ(F.Items->Master(), nullptr);
+    EXPECT_EQ(F.Items->RecordCount(), 70);
+    TReportMemTable other;
+    other.AddField(QStringLiteral("ID"), TMemFieldType::Int32);
+    F.Items->SetMasterLink(&other, QStringLiteral("ID"), QStringLiteral("Count"));
+    ASSERT_TRUE(F.Report.PrepareReport());
+    EXPECT_EQ(F.Items->Master(), &other);
+    EXPECT_EQ(F.Items->DetailFields(), QStringLiteral("Count"));
+    F.Items->SetMasterLink(nullptr, {}, {});
+
+    // Rooms -> Items -> Rooms again: the inner link would run in a circle and is refused.
+    F.Report.LoadFromText(R"({ "bands": [ { "type": "masterData", "dataSet": "Rooms", "height": 5, "bands": [
+        { "type": "detailData", "dataSet": "Items", "height": 5, "masterFields": "ID", "detailFields": "RoomID",
+          "bands": [ { "type": "detailData", "dataSet": "Rooms", "height": 5, "masterFields": "RoomID",
+                       "detailFields": "ID" } ] } ] } ] })");
+    EXPECT_TRUE(F.Report.PrepareReport());
 }

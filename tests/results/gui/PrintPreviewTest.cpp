@@ -145,7 +145,7 @@ TEST_F(PrintPreview, PageMovesAndThePageBox)
     EXPECT_EQ(Form().frPreview->PageNo(), 1);
     Form().dxBSE_PageNo->stepUp();
     EXPECT_EQ(Form().frPreview->PageNo(), 2);
-    Form().dxBSE_PageNo->lineEdit()->selectAll();
+    Form().dxBSE_PageNo->selectAll();
     QTest::keyClicks(Form().dxBSE_PageNo, QString::number(count));
     QTest::keyClick(Form().dxBSE_PageNo, Qt::Key_Return);
     EXPECT_EQ(Form().frPreview->PageNo(), count);
@@ -279,7 +279,9 @@ TEST_F(PrintPreview, ScreenshotShowsToolbarAndTheFirstPage)
     Form().cmbZoomRow(10);
     QApplication::processEvents();
     const QImage shot = Form().grab().toImage();
-    shot.save(QStringLiteral("/tmp/zrg-report-preview.png"));
+    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!dir.isEmpty())
+        shot.save(dir + QStringLiteral("/report-preview.png"));
     ASSERT_FALSE(shot.isNull());
     // The page (white) lies below the toolbar, on the grey of the view.
     const QRect page = Form().frPreview->viewport()->geometry().translated(Form().frPreview->pos());
