@@ -37,7 +37,13 @@ QVariant TReportMemTable::Coerce(int column, const QVariant &value) const
     case TMemFieldType::Int32: return QVariant(value.toInt());
     case TMemFieldType::Real: return QVariant(value.toDouble());
     case TMemFieldType::Boolean: return QVariant(value.toBool());
-    case TMemFieldType::Picture: return value.canConvert<QImage>() ? QVariant(value.value<QImage>()) : QVariant();
+    case TMemFieldType::Picture:
+        // A picture comes as an image or as the bytes of a picture file (PNG, BMP, JPEG).
+        if (value.typeId() == QMetaType::QByteArray) {
+            const QImage image = QImage::fromData(value.toByteArray());
+            return image.isNull() ? QVariant() : QVariant(image);
+        }
+        return value.canConvert<QImage>() ? QVariant(value.value<QImage>()) : QVariant();
     default: return QVariant(value.toString());
     }
 }

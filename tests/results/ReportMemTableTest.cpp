@@ -2,6 +2,10 @@
 
 #include "results/ReportMemTable.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+
 namespace {
 
 // Rows (ID, Group, Name, Value) appended in this order.
@@ -54,6 +58,23 @@ TEST(ReportMemTable, AppendPostGivesTypedValuesAndUniqueRecordIds)
     EXPECT_EQ(table->Value(QStringLiteral("ID")).typeId(), QMetaType::Int);
     EXPECT_EQ(table->Value(QStringLiteral("ID")).toInt(), 17);
     EXPECT_EQ(table->RecId(), 5);
+    // A picture column takes images and the bytes of picture files; other bytes leave it empty.
+    TReportMemTable pictures;
+    pictures.AddField(QStringLiteral("Photo"), TMemFieldType::Picture);
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    for (const QVariant &value : {QVariant(image), QVariant(png), QVariant(QByteArray("no picture"))}) {
+        pictures.Append();
+        pictures.SetValue(QStringLiteral("Photo"), value);
+        pictures.Post();
+    }
+    EXPECT_EQ(pictures.ValueAt(0, 0).value<QImage>().size(), QSize(3, 2));
+    EXPECT_EQ(pictures.ValueAt(1, 0).value<QImage>().pixel(1, 1), QColor(Qt::blue).rgb());
+    EXPECT_TRUE(pictures.ValueAt(2, 0).isNull());
     // A cancelled append stores nothing.
     table->Append();
     table->Cancel();
