@@ -1,0 +1,135 @@
+#include "results/PreparedPages.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <cmath>
+
+TPreparedPage &TPreparedPages::AddPage(const QSizeF &size)
+{
+    FPages.push_back(TPreparedPage{size, {}});
+    return FPages.back();
+}
+
+QString TPreparedPages::PageText(int index) const
+{
+    QStringList lines;
+    for (const TPreparedItem &item : Page(index).Items)
+        if (item.Kind == TPreparedItem::KindText)
+            lines << item.Text;
+    return lines.join(QLatin1Char('\n'));
+}
+
+int TPreparedPages::FindText(const QString &text) const
+{
+    if (text.isEmpty())
+        return 0;
+    const QString wanted = text.toUpper();
+    for (int i = 0; i < Count(); ++i)
+        for (const TPreparedItem &item : Page(i).Items)
+            if (item.Kind == TPreparedItem::KindText && item.Text.toUpper().contains(wanted))
+                return i + 1;
+    return 0;
+}
+
+void TPreparedPages::PaintPage(QPainter &painter, int index, const QRectF &target) const
+{
+    if (index < 0 || index >= Count())
+        return;
+    const TPreparedPage &page = Page(index);
+    if (page.Size.width() <= 0)
+        return;
+    const double scale = target.width() / page.Size.width(); // device units per mm
+    painter.save();
+    painter.setClipRect(target);
+    painter.translate(target.topLeft());
+    painter.scale(scale, scale);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A point size that, in millimetre units, gives the font its size on paper.
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    for (const TPreparedItem &item : page.Items) {
+        QPen pen(Qt::black, item.LineWidth);
+        switch (item.Kind) {
+        case TPreparedItem::KindText: {
+            QFont font(item.FontName);
+            font.setPointSizeF(std::max(0.1, item.FontSize * 25.4 / dpi));
+            font.setBold(item.Bold);
+            font.setItalic(item.Italic);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(item.Rect, int(item.Align | Qt::AlignVCenter) | Qt::TextWordWrap, item.Text);
+            if (item.Framed) {
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(item.Rect);
+            }
+            break;
+        }
+        case TPreparedItem::KindPicture:
+            if (!item.Image.isNull() && item.Rect.width() > 0 && item.Rect.height() > 0) {
+                QSizeF size = QSizeF(item.Image.size()).scaled(item.Rect.size(), Qt::KeepAspectRatio);
+                QRectF place(QPointF(), size);
+                place.moveCenter(item.Rect.center());
+                painter.drawImage(place, item.Image);
+            }
+            break;
+        case TPreparedItem::KindLine:
+            painter.setPen(pen);
+            painter.drawLine(item.Rect.topLeft(), item.Rect.bottomRight());
+            break;
+        case TPreparedItem::KindFrame:
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(item.Rect);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+namespace {
+void LayOutDevice(QPagedPaintDevice &device, const QSizeF &size)
+{
+    const QPageSize pageSize(size, QPageSize::Millimeter);
+    device.setPageLayout(QPageLayout(pageSize, size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(), QPageLayout::Millimeter));
+}
+} // namespace
+
+bool TPreparedPages::PaintAll(QPagedPaintDevice &device) const
+{
+    if (IsEmpty())
+        return false;
+    LayOutDevice(device, Page(0).Size);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (int i = 0; i < Count(); ++i) {
+        if (i > 0) {
+            LayOutDevice(device, Page(i).Size);
+            device.newPage();
+        }
+        // The device's own page (no margins): its full width in device units.
+        const QRect full = device.pageLayout().fullRectPixels(device.logicalDpiX());
+        PaintPage(painter, i, QRectF(0, 0, full.width(), full.width() * Page(i).Size.height() / Page(i).Size.width()));
+    }
+    painter.end();
+    return true;
+}
+
+QImage TPreparedPages::PageImage(int index, double dpi) const
+{
+    if (index < 0 || index >= Count() || !(dpi > 0) || dpi > 1200)
+        return {};
+    const QSizeF mm = Page(index).Size;
+    const QSize px(int(std::lround(mm.width() / 25.4 * dpi)), int(std::lround(mm.height() / 25.4 * dpi)));
+    QImage image(px, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, index, QRectF(0, 0, px.width(), px.height()));
+    return image;
+}

@@ -1,0 +1,324 @@
+#include "results/gui/F_PrintPreviewKelvo.h"
+
+#include "controls/gui/BarForm.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/TextFormat.h"
+#include "results/DM_PrintEngineKelvo.h"
+#include "results/gui/ReportPreviewControl.h"
+#include "tables/PageLayOut.h"
+#include "tables/gui/QtPrinterService.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+const double KZoomRows[] = {0.25, 0.5, 0.75, 1, 1.5, 2, 2.5, 3, 4, 5};
+}
+
+TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("F_PrintPreviewKelvo"));
+    setWindowTitle(QStringLiteral("Druckvorschau"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Menu = new QToolBar(QStringLiteral("Menü"), this);
+    Menu->setObjectName(QStringLiteral("dxBarManagerBar1"));
+    Menu->setMovable(false);
+    Menu->setFloatable(false);
+    Menu->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    frPreview = new TReportPreviewControl(this);
+    layout->addWidget(Menu);
+    layout->addWidget(frPreview, 1);
+
+    acnNextPage = MakeAction("acnNextPage", QStringLiteral("Nächste Seite"), QKeySequence(Qt::Key_PageDown));
+    acnPriorPage = MakeAction("acnPriorPage", QStringLiteral("Vorherige Seite"), QKeySequence(Qt::Key_PageUp));
+    acnFirstPage = MakeAction("acnFirstPage", QStringLiteral("Erste Seite"), QKeySequence(Qt::CTRL | Qt::Key_Home));
+    acnLastPage = MakeAction("acnLastPage", QStringLiteral("Letzte Seite"), QKeySequence(Qt::CTRL | Qt::Key_End));
+    acnPrint = MakeAction("acnPrint", QStringLiteral("Drucken"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    acnExportPDF = MakeAction("acnExportPDF", QStringLiteral("Nach PDF exportieren"));
+    acnExportX81 = MakeAction("acnExportX81", QStringLiteral("Nach GAEB DA XML exportieren"));
+    acnExportBMP = MakeAction("acnExportBMP", QStringLiteral("Nach BMP exportieren"));
+    acnExportJPG = MakeAction("acnExportJPG", QStringLiteral("Nach JPG exportieren"));
+    acnZoomIn = MakeAction("acnZoomIn", QStringLiteral("Vergrößern"), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
+    acnZoomOut = MakeAction("acnZoomOut", QStringLiteral("Verkleinern"), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
+    acnMirrorMargins = MakeAction("acnMirrorMargins", QStringLiteral("Spiegelränder"));
+    acnMirrorMargins->setCheckable(true);
+    act_Help = MakeAction("act_Help", QStringLiteral("Hilfe"));
+
+    Menu->addAction(acnPrint);
+    Menu->addAction(acnExportPDF);
+    Menu->addAction(acnExportX81);
+    Menu->addAction(acnExportBMP);
+    Menu->addAction(acnExportJPG);
+    Menu->addSeparator();
+    Menu->addAction(acnMirrorMargins);
+    Menu->addSeparator();
+    L_Scale = new QLabel(QStringLiteral("Vergrößern"), Menu);
+    L_Scale->setObjectName(QStringLiteral("L_Scale"));
+    Menu->addWidget(L_Scale);
+    Menu->addAction(acnZoomOut);
+    cmbZoom = new QComboBox(Menu);
+    cmbZoom->setObjectName(QStringLiteral("cmbZoom"));
+    cmbZoom->setToolTip(QStringLiteral("Maßstab:"));
+    cmbZoom->setEditable(true);
+    cmbZoom->setInsertPolicy(QComboBox::NoInsert);
+    cmbZoom->setMaxVisibleItems(12);
+    cmbZoom->addItems({QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                       QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("250%"), QStringLiteral("300%"),
+                       QStringLiteral("400%"), QStringLiteral("500%"), QStringLiteral("Szerokość strony"),
+                       QStringLiteral("Cała strona")});
+    cmbZoom->setCurrentIndex(3);
+    cmbZoom->setMinimumContentsLength(8);
+    Menu->addWidget(cmbZoom);
+    Menu->addAction(acnZoomIn);
+    Menu->addSeparator();
+    Menu->addAction(acnFirstPage);
+    Menu->addAction(acnPriorPage);
+    auto *pageLabel = new QLabel(QStringLiteral("Seite "), Menu);
+    Menu->addWidget(pageLabel);
+    dxBSE_PageNo = new QSpinBox(Menu);
+    dxBSE_PageNo->setObjectName(QStringLiteral("dxBSE_PageNo"));
+    dxBSE_PageNo->setRange(1, 1);
+    dxBSE_PageNo->setValue(1);
+    Menu->addWidget(dxBSE_PageNo);
+    dxBS_PageCount = new QLabel(QStringLiteral("/"), Menu);
+    dxBS_PageCount->setObjectName(QStringLiteral("dxBS_PageCount"));
+    Menu->addWidget(dxBS_PageCount);
+    Menu->addAction(acnNextPage);
+    Menu->addAction(acnLastPage);
+    Menu->addSeparator();
+    auto *spacer = new QWidget(Menu);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    Menu->addWidget(spacer);
+    Menu->addAction(act_Help);
+
+    // Short button texts; the captions stay the hints.
+    const std::pair<QAction *, const char *> buttons[] = {
+        {acnPrint, "Drucken"},   {acnExportPDF, "PDF"},   {acnExportX81, "GAEB"},  {acnExportBMP, "BMP"},
+        {acnExportJPG, "JPG"},   {acnZoomOut, "\u2212"},  {acnZoomIn, "+"},        {acnFirstPage, "|\u25C0"},
+        {acnPriorPage, "\u25C0"}, {acnNextPage, "\u25B6"}, {acnLastPage, "\u25B6|"}, {act_Help, "?"}};
+    for (const auto &[action, text] : buttons)
+        action->setIconText(QString::fromUtf8(text));
+
+    // The GAEB export has no handler of its own: a printout window shows and binds it.
+    acnExportX81->setVisible(false);
+
+    connect(acnNextPage, &QAction::triggered, this, [this] { frPreview->Next(); });
+    connect(acnPriorPage, &QAction::triggered, this, [this] { frPreview->Prior(); });
+    connect(acnFirstPage, &QAction::triggered, this, [this] { frPreview->First(); });
+    connect(acnLastPage, &QAction::triggered, this, [this] { frPreview->Last(); });
+    connect(acnPrint, &QAction::triggered, this, [this] { Print(); });
+    connect(acnExportPDF, &QAction::triggered, this, [this] { Export(FPdf); });
+    connect(acnExportBMP, &QAction::triggered, this, [this] { Export(FBmp); });
+    connect(acnExportJPG, &QAction::triggered, this, [this] { Export(FJpeg); });
+    connect(acnZoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
+    connect(acnZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
+    connect(acnMirrorMargins, &QAction::triggered, this, [this](bool checked) {
+        if (OnMirrorMargins)
+            OnMirrorMargins(checked);
+    });
+    connect(act_Help, &QAction::triggered, this, [this] {
+        if (HelpContext != 0 && ContextHelpHandler)
+            ContextHelpHandler(HelpContext);
+    });
+    connect(cmbZoom, qOverload<int>(&QComboBox::activated), this, [this](int row) { cmbZoomRow(row); });
+    connect(cmbZoom->lineEdit(), &QLineEdit::returnPressed, this, [this] { cmbZoomText(cmbZoom->lineEdit()->text()); });
+    connect(dxBSE_PageNo, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page != frPreview->PageNo())
+            frPreview->SetPageNo(page);
+    });
+    frPreview->OnPageChanged = [this] { PageChanged(); };
+    frPreview->OnZoomChanged = [this] { ShowZoom(); };
+    frPreview->OnClick = [this] {
+        if (frPreview->focusPolicy() != Qt::NoFocus)
+            frPreview->setFocus();
+    };
+}
+
+TF_PrintPreviewKelvo::~TF_PrintPreviewKelvo() = default;
+
+QAction *TF_PrintPreviewKelvo::MakeAction(const char *name, const QString &caption, const QKeySequence &key)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(caption);
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    addAction(action);
+    return action;
+}
+
+void TF_PrintPreviewKelvo::SetReport(TReport *report, TReportExportFilter *pdf, TReportExportFilter *bmp,
+                                     TReportExportFilter *jpeg)
+{
+    FReport = report;
+    FPdf = pdf;
+    FBmp = bmp;
+    FJpeg = jpeg;
+    frPreview->SetReport(report);
+    if (report)
+        report->SetPreview(this);
+    UpdatePageCount();
+}
+
+void TF_PrintPreviewKelvo::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+void TF_PrintPreviewKelvo::FormShow()
+{
+    if (!OnMirrorMargins)
+        Menu->removeAction(acnMirrorMargins);
+    UpdatePageCount();
+}
+
+void TF_PrintPreviewKelvo::ReportPrepared()
+{
+    frPreview->Reset();
+    UpdatePageCount();
+}
+
+void TF_PrintPreviewKelvo::UpdatePageCount()
+{
+    const int count = frPreview->PageCount();
+    dxBSE_PageNo->setRange(1, std::max(1, count));
+    dxBS_PageCount->setText(QStringLiteral("/ ") + QString::number(count));
+    PageChanged();
+}
+
+void TF_PrintPreviewKelvo::PageChanged()
+{
+    const QSignalBlocker block(dxBSE_PageNo);
+    dxBSE_PageNo->setValue(std::max(1, frPreview->PageNo()));
+}
+
+void TF_PrintPreviewKelvo::ShowZoom()
+{
+    cmbZoom->setEditText(FloatToGeneral(frPreview->Zoom() * 100) + QLatin1Char('%'));
+}
+
+void TF_PrintPreviewKelvo::SetZoom(double zoom)
+{
+    frPreview->SetZoom(zoom);
+    ShowZoom();
+}
+
+double TF_PrintPreviewKelvo::GetZoom() const { return frPreview ? frPreview->Zoom() : 1.0; }
+
+void TF_PrintPreviewKelvo::ZoomIn()
+{
+    const double zoom = GetZoom();
+    if (zoom == 5)
+        return;
+    SetZoom(std::min(5.0, std::nearbyint(zoom * 12) / 10));
+}
+
+void TF_PrintPreviewKelvo::ZoomOut()
+{
+    const double zoom = GetZoom();
+    if (zoom == 0.25)
+        return;
+    SetZoom(std::max(0.25, std::nearbyint(zoom * 8) / 10));
+}
+
+void TF_PrintPreviewKelvo::cmbZoomRow(int row)
+{
+    if (row >= 0 && row < 10)
+        frPreview->SetZoom(KZoomRows[row]);
+    else if (row == 10)
+        frPreview->ZoomToPageWidth();
+    else if (row == 11)
+        frPreview->ZoomToWholePage();
+    else
+        return;
+    SetZoom(std::round(GetZoom() * 100) / 100);
+}
+
+void TF_PrintPreviewKelvo::cmbZoomText(const QString &typed)
+{
+    QString text = typed.trimmed();
+    if (text.endsWith(QLatin1Char('%')))
+        text.chop(1);
+    bool ok = false;
+    const int percent = text.trimmed().toInt(&ok);
+    if (!ok) {
+        ShowZoom();
+        return;
+    }
+    SetZoom(std::clamp(percent / 100.0, 0.25, 5.0));
+}
+
+int TF_PrintPreviewKelvo::GoToText(const QString &text)
+{
+    if (!FReport)
+        return 0;
+    const int page = FReport->PreparedPages().FindText(text);
+    if (page > 0)
+        frPreview->SetPageNo(page);
+    return page;
+}
+
+bool TF_PrintPreviewKelvo::Print()
+{
+    if (!FReport || !PrintingAllowed || FReport->PreparedPages().IsEmpty())
+        return false;
+    auto *service = dynamic_cast<TQtPrinterService *>(PrinterService());
+    if (!service)
+        return false;
+    TPageLayOut layOut;
+    FReport->FillPageLayOut(layOut);
+    SetPrinterPaper(layOut.Orientation, layOut.PaperSize, layOut.PaperSource());
+    QPrinter &printer = *service->Printer();
+    printer.setFullPage(true);
+    const bool chosen = ExecPrintDialog ? ExecPrintDialog(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+    if (!chosen)
+        return false;
+    try {
+        service->CheckPrinter();
+    } catch (const EPrinter &e) {
+        ErrorBoxText(e.Message());
+        return false;
+    }
+    const double zoom = GetZoom();
+    const bool done = FReport->PreparedPages().PaintAll(printer);
+    SetZoom(zoom);
+    return done;
+}
+
+bool TF_PrintPreviewKelvo::Export(TReportExportFilter *filter)
+{
+    if (!FReport || !filter || FReport->PreparedPages().IsEmpty())
+        return false;
+    const double zoom = GetZoom();
+    setEnabled(false);
+    filter->FileName = (filter->Format == "JPG" ? QStringLiteral("Noname") : QStringLiteral("NoName")) + filter->Extension;
+    const QString filterText = QString::fromLatin1(filter->Format) + QStringLiteral(" (*") + filter->Extension + QLatin1Char(')');
+    const QString name = ChooseExportFile ? ChooseExportFile(filter->FileName, filterText)
+                                          : QFileDialog::getSaveFileName(this, windowTitle(), filter->FileName, filterText);
+    bool done = false;
+    if (!name.isEmpty()) {
+        if (filter->Format == "PDF")
+            done = FReport->ExportToPDF(name);
+        else
+            done = !FReport->ExportToImages(name, filter->Format.constData()).isEmpty();
+    }
+    SetZoom(zoom);
+    setEnabled(true);
+    return done;
+}

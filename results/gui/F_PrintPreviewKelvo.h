@@ -1,0 +1,83 @@
+#pragma once
+// The preview window of a printout ("Druckvorschau"): the prepared report's pages in a preview
+// control under the toolbar "Menü" (print, exports to PDF, BMP and JPEG, the hidden GAEB button a
+// printout window may show and bind, mirror margins when a call-back is set, zoom out, the zoom
+// box, zoom in, the page moves with the page box, help), and the search for a text over the
+// pages. The RTF, spreadsheet and HTML exports have no writer here, so their buttons are left
+// out; so are the thumbnails and the editing and copying modes, which no window switches on.
+// Printing goes through the tables' printer service with the template's page layout.
+#include "results/Report.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QSpinBox;
+class QToolBar;
+struct TReportExportFilter;
+class TReportPreviewControl;
+
+class TF_PrintPreviewKelvo : public QWidget, public TReportPreviewTarget {
+    Q_OBJECT
+public:
+    explicit TF_PrintPreviewKelvo(QWidget *parent = nullptr);
+    ~TF_PrintPreviewKelvo() override;
+
+    // The report and the export filters of the engine's data module.
+    void SetReport(TReport *report, TReportExportFilter *pdf, TReportExportFilter *bmp, TReportExportFilter *jpeg);
+    TReportPreviewControl *frPreview = nullptr;
+
+    void UpdatePageCount();
+    void SetZoom(double zoom);
+    double GetZoom() const;
+    // Shows the first page holding Text (without regard to case) and answers its number; 0 when none.
+    int GoToText(const QString &text);
+    void ReportPrepared() override;
+
+    // ---- toolbar
+    QToolBar *Menu = nullptr;
+    QAction *acnNextPage, *acnPriorPage, *acnFirstPage, *acnLastPage, *acnPrint, *acnExportPDF, *acnExportBMP,
+        *acnExportJPG, *acnExportX81, *acnZoomIn, *acnZoomOut, *acnMirrorMargins, *act_Help;
+    QLabel *L_Scale = nullptr;
+    QComboBox *cmbZoom = nullptr;
+    QSpinBox *dxBSE_PageNo = nullptr;
+    QLabel *dxBS_PageCount = nullptr;
+
+    // ---- call-backs
+    // The mirror-margins button is offered only when this is set (before the window is shown).
+    std::function<void(bool mirror)> OnMirrorMargins;
+    std::function<void(bool on)> OnEditMode;
+    std::function<void(bool on)> OnCopyMode;
+    // The file an export writes to, starting from its default name; empty cancels. A save dialog
+    // unless replaced.
+    std::function<QString(const QString &defaultName, const QString &filter)> ChooseExportFile;
+    // Lets the user set up the printer; false cancels. The print dialog unless replaced.
+    std::function<bool(QPrinter &printer)> ExecPrintDialog;
+    bool PrintingAllowed = true;
+    // The help context of the printout window the preview is docked into.
+    int HelpContext = 0;
+
+    void FormShow();
+    void cmbZoomRow(int row);
+    void cmbZoomText(const QString &text);
+    void ZoomIn();
+    void ZoomOut();
+    bool Print();
+    bool Export(TReportExportFilter *filter);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QAction *MakeAction(const char *name, const QString &caption, const QKeySequence &key = {});
+    void PageChanged();
+    void ShowZoom();
+
+    QPointer<TReport> FReport;
+    TReportExportFilter *FPdf = nullptr, *FBmp = nullptr, *FJpeg = nullptr;
+    bool FShown = false;
+};

@@ -1,0 +1,245 @@
+#include "ReportFixture.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+
+namespace {
+
+QString Tool(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+QString RunTool(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Positions of Needles in Text, one after the other; -1 from the first that is not found on.
+bool InOrder(const QString &text, const QStringList &needles, QString &missing)
+{
+    qsizetype at = 0;
+    for (const QString &needle : needles) {
+        at = text.indexOf(needle, at);
+        if (at < 0) {
+            missing = needle;
+            return false;
+        }
+        at += needle.size();
+    }
+    return true;
+}
+
+class ReportRender : public ::testing::Test {
+protected:
+    TReportFixture F;
+    QTemporaryDir Dir;
+};
+
+} // namespace
+
+TEST_F(ReportRender, PdfHoldsEveryRowInOrderWithItsDetailsAndPageFooters)
+{
+    if (Tool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    ASSERT_TRUE(F.Report.PrepareReport());
+    const int total = F.Report.PreparedPages().Count();
+    ASSERT_GT(total, 3);
+    const QString pdf = Dir.filePath(QStringLiteral("Auslegung.pdf"));
+    ASSERT_TRUE(F.Report.ExportToPDF(pdf));
+    const QString text = RunTool(Tool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+
+    QStringList expected;
+    for (int room = 1; room <= 30; ++room) {
+        expected << QStringLiteral("Raum R%1").arg(room, 2, 10, QLatin1Char('0'));
+        for (int k = 1; k <= F.ItemsOfRoom(room); ++k)
+            expected << QStringLiteral("Teil %1.%2: %3 Stück").arg(room).arg(k).arg(room * 10 + k);
+        if (room % 2 == 0)
+            expected << QStringLiteral("Hinweis zu R%1").arg(room, 2, 10, QLatin1Char('0'));
+    }
+    QString missing;
+    EXPECT_TRUE(InOrder(text, expected, missing)) << "missing or out of order: " << missing.toStdString();
+    // The area in the program's number format.
+    EXPECT_TRUE(text.contains(QStringLiteral("Raum R01 (10,5 m²)")));
+    // One footer per page, each with the first pass's total; pages are split by form feeds.
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), total);
+    for (int page = 1; page <= total; ++page) {
+        EXPECT_TRUE(pages[page - 1].contains(QStringLiteral("Seite %1 / %2").arg(page).arg(total))) << page;
+        EXPECT_TRUE(pages[page - 1].contains(QStringLiteral("Auslegung Tov ZRG 2.0"))) << page;
+    }
+    // A note footer only for rooms whose HasNote is true.
+    EXPECT_EQ(text.count(QStringLiteral("Hinweis zu")), 15);
+    EXPECT_FALSE(text.contains(QStringLiteral("Hinweis zu R01")));
+}
+
+TEST_F(ReportRender, FirstPageImageShowsTheBandsAndThePicture)
+{
+    if (Tool("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdftoppm missing";
+    ASSERT_TRUE(F.Report.PrepareReport());
+    const QString pdf = Dir.filePath(QStringLiteral("Auslegung.pdf"));
+    ASSERT_TRUE(F.Report.ExportToPDF(pdf));
+    const QString base = Dir.filePath(QStringLiteral("page"));
+    RunTool(Tool("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
+                           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                           pdf, base});
+    const QImage page(base + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const QString shots = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        page.save(shots + QStringLiteral("/report-page1.png"));
+        QFile::copy(pdf, shots + QStringLiteral("/report.pdf"));
+    }
+    const auto px = [](double mm) { return int(std::lround(mm / 25.4 * 100)); };
+    ASSERT_NEAR(page.width(), px(210), 2);
+
+    // The header's rule: dark across the text width at its height, white just above.
+    const int ruleY = px(KFixtureHeaderRuleY);
+    int dark = 0;
+    for (double x = 20; x < 190; x += 10)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (qGray(page.pixel(px(x), ruleY + dy)) < 100) {
+                ++dark;
+                break;
+            }
+    EXPECT_EQ(dark, 17);
+
+    // The first room's picture (40 x 20 px) is fitted into its 30 x 20 mm box: 30 x 15 mm, centred.
+    const double left = KFixtureMargin + KFixturePictureLeft;
+    const double top = KFixtureFirstRowY + (KFixturePictureHeight - 15) / 2;
+    const QRgb centre = page.pixel(px(left + 15), px(top + 7.5));
+    EXPECT_GT(qRed(centre), 180);
+    EXPECT_LT(qGreen(centre), 60);
+    // Its top edge: the first red pixel of the centre column.
+    int firstRed = -1;
+    for (int y = px(KFixtureFirstRowY - 5); y < px(KFixtureFirstRowY + 20) && firstRed < 0; ++y)
+        if (qRed(page.pixel(px(left + 15), y)) > 180 && qGreen(page.pixel(px(left + 15), y)) < 60)
+            firstRed = y;
+    EXPECT_NEAR(firstRed, px(top), 1);
+    // No other room has a picture: the second room's box is white.
+    EXPECT_EQ(page.pixel(px(left + 15), px(KFixtureFirstRowY + 40)), qRgb(255, 255, 255));
+}
+
+TEST_F(ReportRender, ProgressArrivesPerPageInBothPasses)
+{
+    QList<QPair<int, int>> events;
+    F.Report.OnProgress = [&](int pass, int page, bool &) { events.append({pass, page}); };
+    ASSERT_TRUE(F.Report.PrepareReport());
+    const int total = F.Report.PreparedPages().Count();
+    QList<QPair<int, int>> expected;
+    for (int pass = 1; pass <= 2; ++pass)
+        for (int page = 1; page <= total; ++page)
+            expected.append({pass, page});
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(ReportRender, CancelBetweenPagesLeavesNoPages)
+{
+    for (int pass = 1; pass <= 2; ++pass) {
+        ASSERT_TRUE(F.Report.PrepareReport());
+        int last = 0;
+        F.Report.OnProgress = [&](int p, int page, bool &cancel) {
+            last = page;
+            cancel = p == pass && page == 2;
+        };
+        EXPECT_FALSE(F.Report.PrepareReport()) << pass;
+        EXPECT_EQ(F.Report.PreparedPages().Count(), 0) << pass;
+        EXPECT_EQ(last, 2) << pass;
+        F.Report.OnProgress = {};
+    }
+}
+
+TEST_F(ReportRender, BandBoundToBooleanColumnPrintsWhileTrue)
+{
+    // The note band is bound to Rooms.HasNote; switching it per row changes what prints.
+    for (F.Rooms->First(); !F.Rooms->Eof(); F.Rooms->Next()) {
+        F.Rooms->Edit();
+        F.Rooms->SetValue(QStringLiteral("HasNote"), F.Rooms->Value(QStringLiteral("ID")).toInt() == 7);
+        F.Rooms->Post();
+    }
+    ASSERT_TRUE(F.Report.PrepareReport());
+    QString all;
+    for (int i = 0; i < F.Report.PreparedPages().Count(); ++i)
+        all += F.Report.PreparedPages().PageText(i) + QLatin1Char('\n');
+    EXPECT_EQ(all.count(QStringLiteral("Hinweis zu")), 1);
+    EXPECT_TRUE(all.contains(QStringLiteral("Hinweis zu R07")));
+}
+
+TEST_F(ReportRender, MirrorMarginsSwapTheMarginsOnEvenPages)
+{
+    const QByteArray text = R"({ "page": { "margins": [30, 10, 5, 10], "mirrorMargins": true },
+      "bands": [ { "type": "masterData", "dataSet": "Rooms", "height": 100, "objects": [
+        { "type": "text", "left": 0, "top": 0, "width": 50, "height": 5, "text": "[Rooms.Name]" } ] } ] })";
+    F.Report.LoadFromText(text);
+    ASSERT_TRUE(F.Report.PrepareReport());
+    const TPreparedPages &pages = F.Report.PreparedPages();
+    ASSERT_GE(pages.Count(), 2);
+    EXPECT_DOUBLE_EQ(pages.Page(0).Items.at(0).Rect.left(), 30);
+    EXPECT_DOUBLE_EQ(pages.Page(1).Items.at(0).Rect.left(), 5);
+}
+
+TEST_F(ReportRender, BandTallerThanAPageIsPrintedAloneAndTheRunEnds)
+{
+    const QByteArray text = R"({ "bands": [ { "type": "masterData", "dataSet": "Rooms", "height": 900,
+      "objects": [ { "type": "text", "left": 0, "top": 0, "width": 50, "height": 5, "text": "[Rooms.Name]" } ] } ] })";
+    F.Report.LoadFromText(text);
+    ASSERT_TRUE(F.Report.PrepareReport());
+    EXPECT_EQ(F.Report.PreparedPages().Count(), 30);
+}
+
+TEST_F(ReportRender, PageImagesAreWrittenPerPage)
+{
+    ASSERT_TRUE(F.Report.PrepareReport());
+    const int total = F.Report.PreparedPages().Count();
+    for (const char *format : {"BMP", "JPG", "PNG"}) {
+        const QString name = Dir.filePath(QStringLiteral("NoName.") + QString::fromLatin1(format).toLower());
+        const QStringList files = F.Report.ExportToImages(name, format, 50);
+        ASSERT_EQ(files.size(), total) << format;
+        EXPECT_EQ(files.first(), name);
+        const QImage first(files.first());
+        ASSERT_FALSE(first.isNull()) << format;
+        EXPECT_NEAR(first.width(), 210 / 25.4 * 50, 1);
+    }
+}
+
+TEST(ReportPages, FindTextAnswersTheFirstPageWithoutRegardToCase)
+{
+    TPreparedPages pages;
+    for (const char *text : {"Anfang", "Gruppe find_text1", "Gruppe FIND_TEXT2", "find_text2 wieder"}) {
+        TPreparedItem item;
+        item.Text = QString::fromLatin1(text);
+        pages.AddPage(QSizeF(210, 297)).Items.push_back(item);
+    }
+    EXPECT_EQ(pages.FindText(QStringLiteral("find_text2")), 3);
+    EXPECT_EQ(pages.FindText(QStringLiteral("FIND_TEXT1")), 2);
+    EXPECT_EQ(pages.FindText(QStringLiteral("find_text3")), 0);
+    EXPECT_EQ(pages.FindText(QString()), 0);
+}
+
+TEST_F(ReportRender, RunLinksAreUndoneAndLinksInACircleEnd)
+{
+    // The items' own link stays what it was before the run.
+    ASSERT_TRUE(F.Report.PrepareReport());
+    EXPECT_EQ(F.Items->Master(), nullptr);
+    EXPECT_EQ(F.Items->RecordCount(), 70);
+    TReportMemTable other;
+    other.AddField(QStringLiteral("ID"), TMemFieldType::Int32);
+    F.Items->SetMasterLink(&other, QStringLiteral("ID"), QStringLiteral("Count"));
+    ASSERT_TRUE(F.Report.PrepareReport());
+    EXPECT_EQ(F.Items->Master(), &other);
+    EXPECT_EQ(F.Items->DetailFields(), QStringLiteral("Count"));
+    F.Items->SetMasterLink(nullptr, {}, {});
+
+    // Rooms -> Items -> Rooms again: the inner link would run in a circle and is refused.
+    F.Report.LoadFromText(R"({ "bands": [ { "type": "masterData", "dataSet": "Rooms", "height": 5, "bands": [
+        { "type": "detailData", "dataSet": "Items", "height": 5, "masterFields": "ID", "detailFields": "RoomID",
+          "bands": [ { "type": "detailData", "dataSet": "Rooms", "height": 5, "masterFields": "RoomID",
+                       "detailFields": "ID" } ] } ] } ] })");
+    EXPECT_TRUE(F.Report.PrepareReport());
+}
