@@ -1,6 +1,7 @@
-// The clipboard block of catalogue items that another running copy of the program put on the
-// system clipboard: a count, then the items by registration code. Items read are pasted into a
-// catalogue, as the catalogue windows do.
+// The contents of a clipboard block of catalogue items (past its 50-byte header) that another
+// running copy of the program put on the system clipboard: the collection as it stores itself
+// (count, capacity, delta, the items by registration code). Items read are pasted into a
+// catalogue, as the catalogue windows do. The whole block: clipboard_block.
 #include "FuzzSupport.h"
 #include "ProgramItems.h"
 

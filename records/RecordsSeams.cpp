@@ -14,7 +14,7 @@
 void ListRecordsSeams(TSeamList &list)
 {
     list.BeginLayer(QStringLiteral("records"));
-    list.AddPending("TextEditorOpener", "Open", bool(TextEditorOpener()), "text editor window");
+    list.Add("TextEditorOpener", "Open", bool(TextEditorOpener()));
     list.Add("BooleanTextChooser", "Choose", bool(BooleanTextChooser()));
     list.Add("LookUpListOpener", "Open", bool(LookUpListOpener()));
     list.Add("SortFormatDialogRunner", "Run", bool(SortFormatDialogRunner()));

@@ -4,6 +4,7 @@
 #include "controls/gui/ErrListExt.h"
 #include "controls/gui/MessageBoxExt.h"
 #include "controls/gui/SortFormat.h"
+#include "controls/gui/TextEditor.h"
 #include "controls/VisualServices.h"
 #include "records/viewformats/VisibilityFormatModule.h"
 
@@ -15,4 +16,5 @@ void RegisterControlsWindows()
     // The format editor's switch cells take the colours of the styles module.
     VisibilityFormatModule().StyleColor = [](const QString &style) { return qint32(StyleColor(style)); };
     InstallErrListWindows();
+    InstallTextEditor();
 }

@@ -12,6 +12,9 @@
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextMarkup.h"
 #include "platform/WaitCursor.h"
+#include "records/fields/QXFieldCore.h"
+#include "tables/gui/SearchDialogs.h"
+#include "tables/SearchReplaceEngine.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TabScroller.h"
 #include <QClipboard>
@@ -1585,6 +1588,10 @@ bool TTab::CanSort() const { return FTabData && FTabData->SortEnabled && GetRowC
 
 bool TTab::CanFormat() const { return FTabData && FTabData->FormatEnabled; }
 
+bool TTab::CanFind() const { return FEditor || GetRowCount() > 0; }
+
+bool TTab::CanReplace() const { return !FReadOnly && FTabData && (FEditor || GetRowCount() > 0); }
+
 bool TTab::ExecuteCommand(TTabCommand command)
 {
     switch (command) {
@@ -1640,6 +1647,21 @@ bool TTab::ExecuteCommand(TTabCommand command)
         PlaceEditor();
         if (!FEditor)
             setFocus();
+        return true;
+    case TTabCommand::Find:
+        if (!CanFind())
+            return false;
+        FindCommand();
+        return true;
+    case TTabCommand::Replace:
+        if (!CanReplace())
+            return false;
+        ReplaceCommand();
+        return true;
+    case TTabCommand::FindNext:
+        if (GetRowCount() == 0)
+            return false;
+        FindNextCommand();
         return true;
     }
     return false;
@@ -2037,4 +2059,324 @@ void TTab::PrintPreview()
 {
     if (FTabData)
         FTabData->PrintPreview(IsHeaderShown(), objectName());
+}
+
+// -------------------------------------------------------------------------------- search, replace
+
+namespace {
+constexpr qint64 KNotFoundText = 3182;
+constexpr qint64 KNoFindText = 3183;
+constexpr qint64 KRefusedText = 3185;
+constexpr qint64 KConfirmText = 3186;
+constexpr qint32 KSearchProgressText = 3459;
+constexpr qint32 KAllCells = 0x7FFFFFFE;
+
+// The cell of a position of a line: the separators before it.
+qint32 CellOfPosition(const QString &line, qint32 p, QChar separator)
+{
+    return qint32(QStringView(line).first(qBound(0, p, qint32(line.size()))).count(separator));
+}
+
+qint32 LeadingBlanks(QStringView text)
+{
+    qint32 n = 0;
+    while (n < text.size() && text[n] == QLatin1Char(' '))
+        ++n;
+    return n;
+}
+} // namespace
+
+// Blanks before the text of a cell in the row's search line: an editor's and a cell's edit text
+// start after them.
+static qint32 LineCellLead(TTab &window, TCustomTabData &table, qint32 row, qint32 cell)
+{
+    QString line;
+    table.GetSearchLine(row, line);
+    const qint32 start = window.CellStartOf(line, cell);
+    qsizetype end = line.indexOf(table.Separator, start);
+    if (end < 0)
+        end = line.size();
+    return LeadingBlanks(QStringView(line).mid(start, end - start));
+}
+
+QString TTab::GetSearchStartText()
+{
+    TSearchReplaceEngin &engine = SearchReplaceEngin();
+    if (FEditor) {
+        const QString text = FEditor->GetText();
+        const qint32 leading = LeadingBlanks(text);
+        const QString trimmed = text.trimmed();
+        const qint32 caret = qBound(0, FEditor->GetCaretPos() - leading, qint32(trimmed.size()));
+        engine.FoundOffset = caret + (FTabData ? LineCellLead(*this, *FTabData, FCurRow, FCurCol) : 0);
+        return trimmed;
+    }
+    const QString text = FTabData ? GetCellEditText(FCurRow, FTabData->DataColumn(FCurCol)) : QString();
+    if (engine.Upward && FTabData) {
+        // Upward from the end of the cell's text in the line.
+        QString line;
+        FTabData->GetSearchLine(FCurRow, line);
+        const qint32 start = CellStartOf(line, FCurCol);
+        qsizetype end = line.indexOf(FTabData->Separator, start);
+        engine.FoundOffset = qint32((end < 0 ? line.size() : end) - start);
+    } else {
+        engine.FoundOffset = 0;
+    }
+    return text;
+}
+
+bool TTab::FindText()
+{
+    TSearchReplaceEngin &engine = SearchReplaceEngin();
+    TWaitCursor wait;
+    ApplProgress().StartRes(KSearchProgressText);
+    struct TFinish {
+        ~TFinish() { ApplProgress().Finish(); }
+    } finish;
+    if (engine.FindText.isEmpty()) {
+        ErrorBox(KNoFindText);
+        return false;
+    }
+    if (!FTabData)
+        return false;
+    qint32 c1 = 0, c2 = KAllCells;
+    qint32 r1 = 0, r2 = GetRowCount() - 1;
+    if (engine.SelectionOnly) {
+        r1 = FSelStart.Row;
+        r2 = FSelEnd.Row;
+        c1 = FSelStart.Col;
+        c2 = FSelEnd.Col;
+    } else if (engine.CurrentColumnOnly) {
+        c1 = c2 = FCurCol;
+    }
+    if (engine.FromCaret) {
+        if (engine.Upward)
+            r2 = qMin(r2, FCurRow);
+        else
+            r1 = qMax(r1, FCurRow);
+    }
+    const qint32 n = qMax(1, r2 - r1);
+    const QString pattern =
+        engine.CaseSensitive ? engine.FindText : TSearchReplaceEngin::UpperSameLength(engine.FindText);
+    const QChar separator = FTabData->Separator;
+    const qint32 offset = engine.FoundOffset;
+    const bool upward = engine.Upward;
+    for (qint32 i = 0; i <= r2 - r1; ++i) {
+        const qint32 row = upward ? r2 - i : r1 + i;
+        if (row % 10 == 0)
+            ApplProgress().SetPosition(qint32(std::lround(100.0 * i / n)));
+        QString line;
+        FTabData->GetSearchLine(row, line);
+        if (!(engine.CaseSensitive ? line : TSearchReplaceEngin::UpperSameLength(line)).contains(pattern))
+            continue;
+        const bool current =
+            row == FCurRow && engine.FromCaret && (!engine.SelectionOnly || !HasSelection());
+        qint32 start;
+        if (current) {
+            start = CellStartOf(line, FCurCol) + (upward ? 0 : offset);
+            engine.FoundOffset = offset;
+        } else {
+            // Downward from cell c1, upward before cell c2 + 1.
+            start = !upward ? CellStartOf(line, c1) : c2 == KAllCells ? qint32(line.size()) : CellStartOf(line, c2 + 1);
+            engine.FoundOffset = 0;
+        }
+        const qint32 p = engine.FindIn(line, start, separator);
+        if (p < 0)
+            continue;
+        const qint32 cell = CellOfPosition(line, p, separator);
+        if (cell < c1 || cell > c2)
+            continue;
+        engine.FoundRow = row;
+        engine.FoundCell = cell;
+        engine.FoundOffset = p - CellStartOf(line, cell);
+        return true;
+    }
+    engine.FoundOffset = offset;
+    if (!engine.ReplaceMode)
+        ErrorBoxFmt(KNotFoundText, {engine.FindText});
+    return false;
+}
+
+void TTab::SelectFound()
+{
+    TSearchReplaceEngin &engine = SearchReplaceEngin();
+    MoveTo({engine.FoundCell, engine.FoundRow}, false);
+    TTabPos cell = CurrentCell();
+    ScrollIntoView(cell, false);
+    ShowCurrentCell(true, true);
+    if (!FEditor)
+        PlaceEditor();
+    if (!FEditor || !FTabData)
+        return;
+    const qint32 lead = LineCellLead(*this, *FTabData, engine.FoundRow, engine.FoundCell);
+    const qint32 at = qMax(0, engine.FoundOffset - lead);
+    const qint32 length = qint32((engine.ReplaceMode ? engine.ReplaceText : engine.FindText).size());
+    FEditor->SetSelection(at, at + length);
+}
+
+bool TTab::ReplaceFound()
+{
+    TSearchReplaceEngin &engine = SearchReplaceEngin();
+    if (!FTabData)
+        return false;
+    if (engine.AskBeforeReplacing) {
+        const bool mode = engine.ReplaceMode;
+        engine.ReplaceMode = false;
+        SelectFound();
+        engine.ReplaceMode = mode;
+        const int answer = ConfirmCancelBoxFmt(KConfirmText, {engine.FindText, engine.ReplaceText});
+        if (answer == mrCancel)
+            return false;
+        if (answer == mrNo) {
+            // Downward on after the match; upward the match is the new limit.
+            if (!engine.Upward)
+                engine.FoundOffset += qint32(engine.FindText.size());
+            return true;
+        }
+    }
+    const qint32 row = engine.FoundRow;
+    const qint32 cell = engine.FoundCell;
+    const qint32 dataCol = FTabData->DataColumn(cell);
+    const QString old = GetCellEditText(row, dataCol);
+    QString text = old;
+    qint32 at = qMax(0, engine.FoundOffset - LineCellLead(*this, *FTabData, row, cell));
+    if (!engine.ReplaceIn(text, at))
+        return false;
+    if (FEditor && FEditor->Cell().Row == row && FEditor->Cell().Col == cell)
+        CloseEditor(); // it would write its old text back
+    if (!SetCellText(row, cell, false, text)) {
+        ErrorBox(KRefusedText);
+        return false;
+    }
+    FTabData->Modified = 1;
+    const QString now = GetCellEditText(row, dataCol);
+    // On after the inserted text (downward) or before it (upward), where the line shows it now.
+    engine.FoundOffset = LineCellLead(*this, *FTabData, row, cell) + at +
+                         (engine.Upward ? 0 : qint32(engine.ReplaceText.size()));
+    return now != old;
+}
+
+void TTab::FindCommand()
+{
+    if (GetRowCount() == 0)
+        return;
+    TSearchReplaceEngin &engine = SearchReplaceEngin();
+    const QString start = GetSearchStartText();
+    if (ExecuteFind(engine, start) != mrOk)
+        return;
+    viewport()->update();
+    GetSearchStartText(); // the start again, in the direction chosen now
+    if (FindText())
+        SelectFound();
+}
+
+void TTab::ReplaceCommand()
+{
+    if (FReadOnly || !FTabData || GetRowCount() == 0)
+        return;
+    TSearchReplaceEngin &engine = SearchReplaceEngin();
+    const QString start = GetSearchStartText();
+    quint8 flags = 0;
+    auto *field =
+        qobject_cast<TCustomQXField *>(FTabData->GetCellField(FCurRow, FTabData->DataColumn(FCurCol)));
+    const int answer = ExecuteReplace(engine, start, field);
+    if (answer != mrOk && answer != mrClose)
+        return;
+    GetSearchStartText();
+    // The run writes the cells itself: the editor's text goes in first.
+    if (FEditor) {
+        if (FEditor->GetModified() && !CommitEdit())
+            return;
+        CloseEditor();
+    }
+    std::unique_ptr<TUndoReplace> undo = FTabData->UndoList() ? std::make_unique<TUndoReplace>() : nullptr;
+    viewport()->update();
+    TWaitCursor wait;
+    const bool savedFromCaret = engine.FromCaret;
+    const bool savedWholeTable = engine.WholeTable;
+    if (FTabData->OnMultiCell)
+        FTabData->OnMultiCell(FTabData, 7);
+    bool foundOnce = false;
+    bool found = false;
+    bool replaced = false;
+    int rounds = 0;
+    do {
+        found = FindText();
+        replaced = false;
+        if (found) {
+            foundOnce = true;
+            if (engine.ReplaceAll) {
+                // On from the match.
+                engine.FromCaret = true;
+                engine.WholeTable = false;
+            }
+            MoveTo({engine.FoundCell, engine.FoundRow}, false);
+            const bool recorded = !undo || undo->AddReplace(*this);
+            if (recorded) {
+                replaced = ReplaceFound();
+                if (replaced && !engine.ReplaceAll)
+                    SelectFound();
+            }
+        }
+        if (++rounds > 5)
+            flags = 4;
+        if (engine.ReplaceAll)
+            flags = 8;
+    } while (found && replaced && engine.ReplaceAll);
+    if (FTabData->OnMultiCell)
+        FTabData->OnMultiCell(FTabData, 8);
+    if (FTabData->OnMultiLine)
+        FTabData->OnMultiLine(FTabData, flags);
+    engine.FromCaret = savedFromCaret;
+    engine.WholeTable = savedWholeTable;
+    if (foundOnce || engine.FindText.isEmpty()) {
+        if (!engine.FindText.isEmpty())
+            SelectFound();
+    } else {
+        ErrorBoxFmt(KNotFoundText, {engine.FindText});
+    }
+    if (engine.ReplaceAll)
+        viewport()->update();
+    if (undo && undo->Count() > 0)
+        AddUndo(std::move(undo));
+}
+
+void TTab::FindNextCommand()
+{
+    if (GetRowCount() == 0 || !FTabData)
+        return;
+    TSearchReplaceEngin &engine = SearchReplaceEngin();
+    if (FReadOnly)
+        engine.ReplaceMode = false;
+    const bool savedFromCaret = engine.FromCaret;
+    engine.FromCaret = true;
+    if (FEditor) {
+        // Where the editor's caret stands (upward: its selection start).
+        qint32 a = 0, b = 0;
+        FEditor->GetSelection(a, b);
+        const qint32 caret = engine.Upward ? qMin(a, b) : FEditor->GetCaretPos();
+        engine.FoundOffset = qMax(0, caret - LeadingBlanks(FEditor->GetText())) +
+                             LineCellLead(*this, *FTabData, FCurRow, FCurCol);
+    }
+    const bool found = FindText();
+    if (found) {
+        MoveTo({engine.FoundCell, engine.FoundRow}, false);
+        if (FTabData->UndoList() && engine.ReplaceMode && !FReadOnly) {
+            auto undo = std::make_unique<TUndoReplace>();
+            if (undo->AddReplace(*this)) {
+                const bool replaced = ReplaceFound();
+                if (replaced)
+                    AddUndo(std::move(undo));
+                if (!replaced)
+                    SelectFound();
+            }
+        } else if (engine.ReplaceMode && !FReadOnly) {
+            if (!ReplaceFound())
+                SelectFound();
+        } else {
+            SelectFound();
+        }
+    } else if (engine.ReplaceMode && !engine.FindText.isEmpty()) {
+        ErrorBoxFmt(KNotFoundText, {engine.FindText});
+    }
+    engine.FromCaret = savedFromCaret;
 }

@@ -20,7 +20,7 @@ class TTabEdit;
 class TTabScroller;
 
 // The commands the application's edit actions send to a table window.
-enum class TTabCommand { Cut, Copy, Paste, Clear, Undo, Redo, InsertRow, DeleteRow, Format, Sort };
+enum class TTabCommand { Cut, Copy, Paste, Clear, Undo, Redo, InsertRow, DeleteRow, Format, Sort, Find, Replace, FindNext };
 
 class TTab : public TFontWindow, public TTabView, public TTabEditTarget {
     Q_OBJECT
@@ -122,6 +122,8 @@ public:
     bool CanDeleteRow() const;
     bool CanSort() const;
     bool CanFormat() const;
+    bool CanFind() const;
+    bool CanReplace() const;
     // The table's print preview with the window's header setting.
     void PrintPreview();
     bool CopyToClipboard();
@@ -134,6 +136,23 @@ public:
     // Starts a fill drag from the source row over the given fill columns.
     void StartFillDrag(qint32 sourceRow, qint32 col1, qint32 col2);
     void MoveSelection(TTabPos target) { MoveTo(target, true); }
+
+    // --- search and replace with the program's search engine (tables/SearchReplaceEngine). The
+    // engine's found offset is a position in the found cell's text of the search line.
+    // The text the dialogs start with (the editor's, else the current cell's); sets the found offset.
+    QString GetSearchStartText();
+    // Searches the rows for the engine's find text; records row, cell and offset of the match.
+    // 3183 without a find text; 3182 when nothing is found, except in replace mode.
+    bool FindText();
+    // Shows the found cell with the match selected in its editor.
+    void SelectFound();
+    // Replaces the match found (asking first when the engine says so: No skips it, Cancel answers
+    // false); 3185 and false when the cell refuses the new text. True when the cell changed or
+    // the match was skipped.
+    bool ReplaceFound();
+    void FindCommand();
+    void ReplaceCommand();
+    void FindNextCommand();
 
     // --- TTabEditTarget
     TCustomTabData *TargetTable() const override { return TabData(); }

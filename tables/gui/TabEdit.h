@@ -4,6 +4,7 @@
 // one-line text itself and hands a block (TAB, CR, LF or the separator) to its window as a queued
 // paste command, which the window takes although the editor has the focus. It enables the pop-up
 // items "Cut", "Copy", "Paste", "Del", "Vars" and "Sep" by name.
+#include "controls/gui/TextEditor.h"
 #include "tables/TabData.h"
 
 #include <QPointer>
@@ -25,7 +26,8 @@ constexpr quint16 ReadOnlyKind = 0x0100;
 constexpr quint16 Disabled = 0x0200;
 } // namespace TabEditStyle
 
-class TTabEdit : public QWidget {
+// The text-editor command takes its text and gives the edited text back through SetText.
+class TTabEdit : public QWidget, public TTextEditableControl {
     Q_OBJECT
     Q_PROPERTY(QString text READ GetText WRITE SetTextProperty)
 public:
@@ -38,6 +40,10 @@ public:
     void SetReadOnly(bool value);
     bool IsReadOnly() const { return FReadOnly; }
     QString GetText() const { return FText; }
+    QString TextEditorText() const override { return FText; }
+    bool TextEditorReadOnly() const override { return FReadOnly; }
+    qint32 TextEditorMaxLength() const override { return FCapacity; }
+    void SetTextFromEditor(const QString &text) override { SetText(text); }
     QString GetSelText() const { return FText.mid(FSelStart, FSelEnd - FSelStart); }
     qint32 GetSelLength() const { return qAbs(FSelEnd - FSelStart); }
     void GetSelection(qint32 &start, qint32 &end) const

@@ -67,26 +67,27 @@ TEST(CatClipboardTest, ItemsOfAnotherInstanceArePastedAndDamagedDataIgnored)
     QClipboard *system = QGuiApplication::clipboard();
     ASSERT_NE(system, nullptr);
     TCustomClipboard clipboard;
-    TObjectCollection items;
     RegisterCatalogueClasses();
-    items.Insert(new TCatVarItem("TE", "-12", -12));
 
+    // Blocks as another running copy of the program puts them on the system clipboard.
+    TCollectionClipboardData copied(71005);
+    copied.Add(new TCatVarItem("TE", "-12", -12));
+    const QByteArray block = copied.Block();
+    const QByteArray header = block.left(TCustomClipboardData::KHeaderSize);
     struct Case {
         const char *Name;
-        QByteArray Payload;
+        QByteArray Block;
         bool Readable;
     } cases[] = {
-        {"stored items", TCustomClipboard::CollectionBytes(items), true},
-        {"no items part", QByteArray(), false},
-        {"count beyond the data", QByteArray::fromHex("FFFFFF7F00000000"), false},
-        {"negative count", QByteArray::fromHex("FFFFFFFF"), false},
-        {"truncated object", TCustomClipboard::CollectionBytes(items).left(9), false},
+        {"stored items", block, true},
+        {"no items part", header, false},
+        {"count beyond the data", header + QByteArray::fromHex("FFFFFF7F0000000000000000"), false},
+        {"negative count", header + QByteArray::fromHex("FFFFFFFF0000000000000000"), false},
+        {"truncated object", block.left(TCustomClipboardData::KHeaderSize + 12 + 5), false},
     };
     for (const Case &c : cases) {
         auto *mime = new QMimeData;
-        mime->setData(TCustomClipboard::MimeTypeOf(71005), QByteArray("other:") + c.Name);
-        if (!c.Payload.isEmpty())
-            mime->setData(TCustomClipboard::PayloadMimeType(), c.Payload);
+        mime->setData(TCustomClipboard::MimeType(), c.Block);
         system->setMimeData(mime);
         auto *data = dynamic_cast<TCollectionClipboardData *>(clipboard.GetData());
         EXPECT_EQ(data != nullptr, c.Readable) << c.Name;

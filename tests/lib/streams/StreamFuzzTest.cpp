@@ -9,6 +9,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/system/CustomClipboard.h"
 
 #include <QFile>
 #include <cstring>
@@ -234,6 +235,75 @@ TEST_F(StreamFuzzTest, LyingSizesInPlainDataFailCleanly)
         } catch (const EStreamError &) {
         } catch (const std::exception &e) {
             ADD_FAILURE() << "round " << round << ": foreign exception " << e.what();
+        }
+    }
+}
+
+// The program's clipboard block, which any process may have put on the system clipboard: every
+// cut, random changes and lying counts fail with the stream family or read, never anything else;
+// a collection block cut anywhere fails, and a failed read leaves the data empty.
+TEST_F(StreamFuzzTest, ClipboardBlocksFailCleanly)
+{
+    TCollectionClipboardData items(71900);
+    FillWithTags(items.Items(), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    auto *node = new TTestNode;
+    node->Children.push_back(new TTestLeaf);
+    items.Add(node);
+    TStreamClipboardData stream(71901);
+    items.Items().Store(stream.Stream());
+    const QByteArray blocks[] = {items.Block(), stream.Block()};
+
+    auto read = [](const QByteArray &block, qint32 kind, const char *what, int round) {
+        std::unique_ptr<TCustomClipboardData> data;
+        if (kind == TCollectionClipboardData::KKind)
+            data = std::make_unique<TCollectionClipboardData>(71900);
+        else
+            data = std::make_unique<TStreamClipboardData>(71901);
+        try {
+            data->ReadBlock(block);
+        } catch (const EStreamError &) {
+            if (auto *c = dynamic_cast<TCollectionClipboardData *>(data.get()))
+                EXPECT_EQ(c->Items().Count(), 0) << what << " " << round;
+            if (auto *s = dynamic_cast<TStreamClipboardData *>(data.get()))
+                EXPECT_EQ(s->Stream().GetSize(), 0) << what << " " << round;
+            return false;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << what << " round " << round << ": foreign exception " << e.what();
+            return false;
+        }
+        auto *s = dynamic_cast<TStreamClipboardData *>(data.get());
+        if (!s)
+            return true;
+        try {
+            TObjectCollection pasted;
+            pasted.Load(s->Stream());
+            return true;
+        } catch (const EStreamError &) {
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << what << " round " << round << ": foreign exception when pasting " << e.what();
+        }
+        return false;
+    };
+
+    for (qint32 kind : {1, 2}) {
+        const QByteArray &valid = blocks[kind - 1];
+        EXPECT_TRUE(read(valid, kind, "valid", 0));
+        for (int length = 0; length < valid.size(); ++length)
+            EXPECT_FALSE(read(valid.left(length), kind, "cut", length)) << "kind " << kind << " length " << length;
+        std::mt19937 random(85 + kind);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray data = valid;
+            const int flips = 1 + int(random() % 4);
+            for (int i = 0; i < flips; ++i)
+                data[int(random() % quint32(data.size()))] = char(random());
+            read(data, kind, "mutated", round);
+        }
+        for (int round = 0; round < 200; ++round) {
+            QByteArray data = valid;
+            const int pos = 50 + int(random() % quint32(data.size() - 54));
+            const qint32 value = round % 2 ? qint32(0x7FFFFFF0 + int(random() % 15)) : -qint32(random() % 1000000);
+            std::memcpy(data.data() + pos, &value, 4);
+            read(data, kind, "lying count", round);
         }
     }
 }

@@ -1,6 +1,8 @@
 // The table window, its scroller, painting and the in-cell editor.
 #include "lib/system/DrawingHelpers.h"
 #include "MessageCapture.h"
+#include "controls/gui/QXEdit.h"
+#include "controls/gui/TextEditor.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "tables/gui/TabGrid.h"
@@ -17,7 +19,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "tables/gui/TableTestModel.h"
@@ -527,4 +531,27 @@ TEST(TabFocus, LeavingTheEditorForAnotherControlCommitsTheText)
     QApplication::processEvents();
     EXPECT_EQ(model.rows[1].split(S)[1], QStringLiteral("Bad"));
     EXPECT_EQ(window->Editor(), nullptr);
+}
+
+// The text-editor command on the in-cell editor: its text in lines, the edited text back through
+// its own setter, joined by blanks.
+TEST_F(TabFixture, TextEditorCommandEditsTheCellEditor)
+{
+    window.SetCurrentCell(2, 1);
+    TTabEdit *editor = window.Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->SetText(QStringLiteral("Bad|Dusche"));
+    int lines = 0;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<TF_TextEditor *>(top); dialog && dialog->isVisible()) {
+                lines = dialog->M_Text->document()->blockCount();
+                dialog->M_Text->appendPlainText(QStringLiteral("WC"));
+                QTest::mouseClick(dialog->Btn_Ok, Qt::LeftButton);
+            }
+    });
+    EXPECT_TRUE(EditControlText(editor));
+    EXPECT_EQ(lines, 2);
+    ASSERT_EQ(window.Editor(), editor);
+    EXPECT_EQ(editor->GetText(), "Bad Dusche WC");
 }
