@@ -164,9 +164,13 @@ void InstallPipeProjectServices()
     services.IndexedPipes = []() {
         QList<TProjectPipe *> pipes;
         if (TDM_CatPipes *module = DM_CatPipes())
-            for (qint32 i = 0; i < module->IndCat()->GetCount(); ++i)
-                if (auto *pipe = dynamic_cast<TCatPipeItem *>(module->IndCat()->GetItem(i)))
+            for (qint32 i = 0; i < module->IndCat()->GetCount(); ++i) {
+                // The index holds entries; the pipe is the catalogue item of the entry's symbol.
+                TCatItem *entry = module->IndCat()->GetItem(i);
+                TCatPipeItem *pipe = nullptr;
+                if (entry && module->FindPipeCatItem(entry->GetDisplaySymbol(), pipe) && !pipes.contains(pipe))
                     pipes.append(pipe);
+            }
         return pipes;
     };
     services.PipeOptions = []() {

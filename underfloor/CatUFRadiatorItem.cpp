@@ -338,6 +338,34 @@ qint32 TCatUFRadiatorItem::GetSpacingIndex(qint32 dn, double t) const
     return index;
 }
 
+// ------------------------------------------------------------------ construction table
+
+qint32 TCatUFRadiatorItem::GetTabRowCount() const
+{
+    qint32 count = GetHasFloorCovering() ? 1 : 0;
+    for (TObjectCollection *list : {FTop.get(), FBottom.get()})
+        for (qint32 i = 0; i < list->Count(); ++i)
+            if (TDatBCMatLayer *layer = LayerAt(list, i); layer && Def(layer->GetD()))
+                ++count;
+    return count;
+}
+
+TStreamableObject *TCatUFRadiatorItem::GetTabRowObject(qint32 row) const
+{
+    if (row < 0)
+        return nullptr;
+    if (GetHasFloorCovering()) {
+        if (row == 0)
+            return FSystem.get();
+        --row;
+    }
+    for (TObjectCollection *list : {FTop.get(), FBottom.get()})
+        for (qint32 i = 0; i < list->Count(); ++i)
+            if (TDatBCMatLayer *layer = LayerAt(list, i); layer && Def(layer->GetD()) && row-- == 0)
+                return layer;
+    return nullptr;
+}
+
 // ------------------------------------------------------------------ protocol
 
 bool TCatUFRadiatorItem::CanCalc()

@@ -95,6 +95,12 @@ public:
     qint32 GetSpacingCount(qint32 dn) const;
     qint32 GetSpacingIndex(qint32 dn, double t) const;
 
+    // ---- rows of the construction table: the floor covering (the system stands for it) when
+    // there is one, then the layers with a defined thickness, those above the pipes first
+    qint32 GetTabRowCount() const;
+    // The object a row shows; none outside the rows.
+    TStreamableObject *GetTabRowObject(qint32 row) const;
+
     // ---- catalogue item protocol
     bool CanCalc() override;
     void UpdateLinks() override;

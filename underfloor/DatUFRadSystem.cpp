@@ -196,6 +196,8 @@ TProjectPipe *TDatUFRadSystem::GetPipeItem() const
     return FindProjectPipe(GetPipesDisplaySymbol());
 }
 
+TProjectPipe *TDatUFRadSystem::GetPipeWithoutCalc() const { return FindProjectPipe(GetPipesDisplaySymbol()); }
+
 const QStringList &TDatUFRadSystem::GetPipeList() const
 {
     Calc();
@@ -1099,10 +1101,10 @@ void TDatUFRadSystem::RebuildDnTable()
     }
     // The designer's choices: availability by DN, spacing states by spacing in whole millimetres.
     for (auto &row : FDnItems) {
-        const qint32 dn = row->GetDn();
+        const qint32 dn = row->GetStoredDn();
         const TDatUFRadSystemDnItem *old = nullptr;
         for (const auto &candidate : oldRows)
-            if (candidate->GetDn() == dn) {
+            if (candidate->GetStoredDn() == dn) {
                 old = candidate.get();
                 break;
             }
@@ -1204,9 +1206,9 @@ void TDatUFRadSystem::Clear()
 void TDatUFRadSystem::Load(TObjectStream &stream)
 {
     Clear();
-    TDatProjectItem::Load(stream);
     FLoading = true;
     try {
+        TDatProjectItem::Load(stream);
         TDM_CatUFRadiators *module = DM_CatUFRadiators();
         if (TQXDBRecord *record = module ? module->SystemRecord(this) : nullptr)
             record->LoadItemFieldValues(stream, this);

@@ -133,6 +133,10 @@ public:
     TCatUFSystemItem *GetUFSystemItem() const;
     TProjectPipe *GetPipeItem() const;
     const QStringList &GetPipeList() const;
+    // The pipe and the spacings as they stand, without updating the links first (the DN rows
+    // ask these: an update could rebuild the table and free the row asking).
+    TProjectPipe *GetPipeWithoutCalc() const;
+    const std::vector<double> &GetTItemsWithoutCalc() const { return FTItems; }
     void RebuildPipeList();
 
     // ---- symbol and pipe

@@ -19,7 +19,7 @@ TDatUFRadSystemDnItem::~TDatUFRadSystemDnItem() = default;
 
 int TDatUFRadSystemDnItem::PipeRow(const TProjectPipe *&pipe) const
 {
-    pipe = FOwner ? FOwner->GetPipeItem() : nullptr;
+    pipe = FOwner ? FOwner->GetPipeWithoutCalc() : nullptr;
     if (!pipe || IsUndefinedInt(FRowIndex) || FRowIndex < 0 || FRowIndex >= pipe->GetDnCount())
         return -1;
     return FRowIndex;
@@ -118,7 +118,7 @@ std::vector<bool> TDatUFRadSystemDnItem::StatesOf(int depth) const
     std::vector<bool> defStates;
     if (def)
         defStates = def->StatesOf(depth + 1);
-    const std::vector<double> &spacings = FOwner ? FOwner->GetTItems() : std::vector<double>{};
+    const std::vector<double> spacings = FOwner ? FOwner->GetTItemsWithoutCalc() : std::vector<double>{};
     for (size_t i = 0; i < FStates.size(); ++i) {
         const qint8 state = FStates[i];
         if (state == KStateNotOffered || state == 0)

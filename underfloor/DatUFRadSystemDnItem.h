@@ -41,6 +41,7 @@ public:
     qint32 GetRowIndex() const { return FRowIndex; }
     void SetRowIndex(qint32 index) { FRowIndex = index; }
     void SetStoredDn(qint32 dn) { FDn = dn; }
+    qint32 GetStoredDn() const { return FDn; }
 
     // The DN of the pipe's row at the row index; the stored DN without pipe or index.
     qint32 GetDn() const;

@@ -10,6 +10,7 @@
 #include "project/ProjectItemServices.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
+#include "underfloor/CatAutomationSystemsItem.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/CatUFSystemItem.h"
@@ -273,6 +274,20 @@ TEST_F(ResistanceTest, ThickPipeGoesOnIntoTheNextLayerUpwards)
     // Less than 1e-5 m left stops the walk.
     Item.SetD_PipeDe(0.012 + 0.000005);
     EXPECT_NEAR(Item.GetRTopWithoutFloorCovering(), 0.025, 1e-12);
+}
+
+TEST_F(ResistanceTest, ConstructionTableStartsWithTheCoveringWhenThereIsOne)
+{
+    Build(0);
+    Add(nullptr, false, QStringLiteral("BETON"), U); // no thickness: no row
+    EXPECT_EQ(Item.GetTabRowCount(), 2);
+    EXPECT_EQ(Item.GetTabRowObject(0), Item.GetMatLayersTop()->At(0));
+    EXPECT_EQ(Item.GetTabRowObject(1), Item.GetMatLayersBottom()->At(0));
+    EXPECT_EQ(Item.GetTabRowObject(2), nullptr);
+    Item.GetUFRadSystem()->SetD_FloorCovering(5);
+    EXPECT_EQ(Item.GetTabRowCount(), 3);
+    EXPECT_EQ(Item.GetTabRowObject(0), Item.GetUFRadSystem());
+    EXPECT_EQ(Item.GetTabRowObject(2), Item.GetMatLayersBottom()->At(0));
 }
 
 TEST_F(ResistanceTest, WithoutMaterialsOnlyTheCoveringCounts)
@@ -766,6 +781,21 @@ TEST_F(UFConstructionTest, ModuleFindsConstructionsAndOwnsTheHiddenDefault)
     EXPECT_EQ(found, item);
     EXPECT_FALSE(Module->FindConstruction(QStringLiteral("NONE"), found));
     EXPECT_EQ(item->GetInstanceCode(), 819u);
+}
+
+TEST(AutomationSystemTest, OneDefaultElementPerType)
+{
+    TCatAutomationSystemsItem system;
+    system.AddElement(1, QStringLiteral("L1"), true);
+    system.AddElement(1, QStringLiteral("L2"), false);
+    system.AddElement(1, QStringLiteral("L3"), true);
+    system.AddElement(4, QStringLiteral("S1"), false);
+    EXPECT_EQ(system.GetElementSymbols(1), (QStringList{QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3")}));
+    EXPECT_EQ(system.GetDefaultElement(1), QStringLiteral("L3"));
+    EXPECT_EQ(system.GetDefaultElement(4), QString());
+    EXPECT_FALSE(system.HasProgrammer());
+    system.AddElement(6, QStringLiteral("P1"), false);
+    EXPECT_TRUE(system.HasProgrammer());
 }
 
 } // namespace
