@@ -352,6 +352,33 @@ TEST_F(UFConstructionTest, SystemWithoutManufacturersElementsBuildsItsSpacingsFr
     }
 }
 
+TEST_F(UFConstructionTest, UnusableSpacingRangeFailsTheConstructionCheck)
+{
+    Systems.Add(QStringLiteral("KEIN"), 6);
+    AddPipe(QStringLiteral("PEX"), {{16, 0.016}});
+    TCatUFRadiatorItem item;
+    item.SetSymbol(QStringLiteral("B2"));
+    TDatUFRadSystem &system = *item.GetUFRadSystem();
+    system.SetD_ForTmin(QStringLiteral("0.05"));
+    system.SetD_ForTmax(QStringLiteral("0.30"));
+    system.SetD_ForTstep(QStringLiteral("0"));
+    system.SetD_ForDnMin(QStringLiteral("16"));
+    system.SetD_ForDnMax(QStringLiteral("16"));
+    system.SetD_DisplaySymbol(QStringLiteral("KEIN"));
+    system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    TErrorsWriter writer;
+    TErrorsWriterScope scope(&writer);
+    bool ok = true;
+    TCheckCounts counts;
+    EXPECT_FALSE(item.CheckData(ok, counts));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(counts.Errors, 1);
+    EXPECT_TRUE(std::any_of(writer.Items().begin(), writer.Items().end(), [](const auto &entry) {
+        return entry->GetText().contains(QStringLiteral("Tabelle der Rohrabstände")) && entry->GetLevel() >= 4;
+    }));
+    EXPECT_EQ(system.GetDnItemCount(), 0);
+}
+
 TEST_F(UFConstructionTest, ChoicesSurviveARebuildAndDropOutWithTheirSpacing)
 {
     TCatUFSystemItem *tacker = AddTacker(QStringLiteral("TACK"));
