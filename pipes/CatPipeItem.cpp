@@ -239,6 +239,30 @@ quint8 TCatPipeItem::GetDngInd(int index) const
     return row ? row->GetDngInd() : quint8(KNoRow);
 }
 
+double TCatPipeItem::GetRowLOPMax(int index) const
+{
+    const TPipeDnItem *row = GetDnItem(index);
+    return row ? row->GetLOPMax() : UndefReal;
+}
+
+bool TCatPipeItem::GetRowNeedOrder(int index) const
+{
+    const TPipeDnItem *row = GetDnItem(index);
+    return row && row->GetNeedOrder();
+}
+
+bool TCatPipeItem::GetRowRemoved(int index) const
+{
+    const TPipeDnItem *row = GetDnItem(index);
+    return row && row->GetRemoved();
+}
+
+bool TCatPipeItem::GetRowNotRecommend(int index) const
+{
+    const TPipeDnItem *row = GetDnItem(index);
+    return row && row->GetNotRecommend();
+}
+
 quint8 TCatPipeItem::IndexOfDn(qint32 dn) const
 {
     if (dn == 0 || IsUndefinedInt(dn))

@@ -163,7 +163,7 @@ public:
     TPipeDnItem *GetDnItem(int index) const;
     qint32 GetDn(int index) const override;
     double GetDout(int index) const override;
-    double GetDins(int index) const;
+    double GetDins(int index) const override;
     // The first row of a DN; 255 for DN 0, the undefined integer or no match.
     quint8 IndexOfDn(qint32 dn) const;
     // The text as an integer, then IndexOfDn; 255 when it is no number.
@@ -184,7 +184,7 @@ public:
     qint32 FirstSelectableDn() const;
     // The first row marked for underfloor heating, else the first above DN 15, else the first
     // selectable one.
-    qint32 GetDefaultUFDn() const;
+    qint32 GetDefaultUFDn() const override;
     // With apply, clears the rows whose standard DN index is not in the set.
     qint32 MaskByDngSet(qint32 mask, qint32 dngSet, bool apply) const;
     // Replaces the row at the index, or appends it beyond the rows; the pipe owns it.
@@ -215,6 +215,15 @@ public:
     // ---- the project's view of the pipe
     QString GetRowCatSymbol(int index) const override { return GetDnCatSymbol(index); }
     quint8 GetDngInd(int index) const override;
+    double GetRowLOPMax(int index) const override;
+    bool GetRowNeedOrder(int index) const override;
+    bool GetRowRemoved(int index) const override;
+    bool GetRowNotRecommend(int index) const override;
+    bool IsFloorPipe() const override { return GetppFloorInst(); }
+    bool IsVelcroPipe() const override { return GetppHasVelcro(); }
+    QString PipeDisplaySymbol() const override { return GetDisplaySymbol(); }
+    QString PipeDisplayProducer() const override { return GetDisplayProducer(); }
+    QString PipeDescription() const override { return GetDescription(); }
 
     // ---- embedded catalogues
     TPipeEmbeddedCat *GetValveCat() const { return FValves.get(); }
@@ -270,12 +279,12 @@ public:
     // Darcy friction factor at a velocity and water temperature for a roughness k.
     double FrictionFactor(int row, double velocity, double t, double k) const;
     // Mean velocity of a flow (m3/s) in the bore narrowed by a deposit g on the wall.
-    double FlowVelocity(int row, double flow, double g) const;
+    double FlowVelocity(int row, double flow, double g) const override;
     double DynamicPressure(int row, double flow, double t, double g) const;
     // Friction loss per metre with the connection surcharge, Pa/m.
     double UnitPressureLoss(int row, double flow, double t, double k, double g) const;
     // The kv law of the local resistance plus, for a positive length, the friction loss.
-    double CalcPressureDrop(int row, double flow, double t, double length, double kv, double k, double g) const;
+    double CalcPressureDrop(int row, double flow, double t, double length, double kv, double k, double g) const override;
     double WaterVolume(int row, double length) const override;
     double PipeMass(int row, double length) const override;
     // Heat (W) given off by a run of length L, Lv of it vertical, with water at tw entering at a

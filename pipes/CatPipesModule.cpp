@@ -156,6 +156,32 @@ void InstallPipeProjectServices()
     services.ConnectionDnIndex = [](const TProjectPipe *pipe, qint32 descriptor) {
         return ::ConnectionDnIndex(dynamic_cast<const TCatPipeItem *>(pipe), descriptor);
     };
+    services.FindPipe = [](const QString &displaySymbol) -> TProjectPipe * {
+        TDM_CatPipes *module = DM_CatPipes();
+        TCatPipeItem *pipe = nullptr;
+        return module && module->FindPipeCatItem(displaySymbol, pipe) ? pipe : nullptr;
+    };
+    services.IndexedPipes = []() {
+        QList<TProjectPipe *> pipes;
+        if (TDM_CatPipes *module = DM_CatPipes())
+            for (qint32 i = 0; i < module->IndCat()->GetCount(); ++i) {
+                // The index holds entries; the pipe is the catalogue item of the entry's symbol.
+                TCatItem *entry = module->IndCat()->GetItem(i);
+                TCatPipeItem *pipe = nullptr;
+                if (entry && module->FindPipeCatItem(entry->GetDisplaySymbol(), pipe) && !pipes.contains(pipe))
+                    pipes.append(pipe);
+            }
+        return pipes;
+    };
+    services.PipeOptions = []() {
+        TPipeSelectionOptions options;
+        if (TDM_CatPipes *module = DM_CatPipes()) {
+            options.NoSelRemoved = module->NoSelRemoved();
+            options.NoSelNeedOrder = module->NoSelNeedOrder();
+            options.NoSelNotRecommend = module->NoSelNotRecommend();
+        }
+        return options;
+    };
 }
 
 TDM_CatPipes::TDM_CatPipes(QObject *owner)

@@ -48,6 +48,24 @@ TProjectPipeType *ProjectPipeTypeAt(qint32 index)
     return hook && !IsUndefinedInt(index) ? hook(index) : nullptr;
 }
 
+TProjectPipe *FindProjectPipe(const QString &displaySymbol)
+{
+    const auto &hook = ProjectItemServices().FindPipe;
+    return hook && !displaySymbol.trimmed().isEmpty() ? hook(displaySymbol.trimmed()) : nullptr;
+}
+
+QList<TProjectPipe *> IndexedProjectPipes()
+{
+    const auto &hook = ProjectItemServices().IndexedPipes;
+    return hook ? hook() : QList<TProjectPipe *>{};
+}
+
+TPipeSelectionOptions ProjectPipeOptions()
+{
+    const auto &hook = ProjectItemServices().PipeOptions;
+    return hook ? hook() : TPipeSelectionOptions{};
+}
+
 bool SameCatalogPipe(TProjectPipeType *a, TProjectPipeType *b)
 {
     if (!a || !a->GetCatPipe())

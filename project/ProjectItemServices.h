@@ -3,6 +3,7 @@
 // properties and the project's pipe types (pipes), the drawing objects of drawn items (drawings)
 // and the type look-ups of catalogues. Each subsystem installs its part at start-up; until then
 // the least behaviour applies (no pipes, nothing drawn, no type names, no density).
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -36,6 +37,34 @@ public:
     // Water volume (m3) and mass (kg) of a length (m) of a row.
     virtual double WaterVolume(int index, double length) const = 0;
     virtual double PipeMass(int index, double length) const = 0;
+    // Inner diameter of a row, m; the undefined real outside the rows.
+    virtual double GetDins(int index) const = 0;
+    // Longest coil of a row, m (100 when the row gives none); the undefined real outside the rows.
+    virtual double GetRowLOPMax(int index) const = 0;
+    // The flags of a row; false outside the rows.
+    virtual bool GetRowNeedOrder(int index) const = 0;
+    virtual bool GetRowRemoved(int index) const = 0;
+    virtual bool GetRowNotRecommend(int index) const = 0;
+    // The DN of the first row marked for underfloor heating, else the first above 15, else the
+    // first selectable one.
+    virtual qint32 GetDefaultUFDn() const = 0;
+    // Thermal conductivity of the wall, W/(m·K), and wall roughness, m.
+    virtual double GetLambda() const = 0;
+    virtual double GetK() const = 0;
+    // Usable in floor heating; has the hook-and-loop property.
+    virtual bool IsFloorPipe() const = 0;
+    virtual bool IsVelcroPipe() const = 0;
+    // The catalogue item's display symbol, producer and description.
+    virtual QString PipeDisplaySymbol() const = 0;
+    virtual QString PipeDisplayProducer() const = 0;
+    virtual QString PipeDescription() const = 0;
+    // Mean velocity (m/s) of a flow (m3/s) in the bore of a row narrowed by a deposit g (m) on the
+    // wall; 0 for no flow.
+    virtual double FlowVelocity(int index, double flow, double g) const = 0;
+    // Pressure drop (Pa) of a row: friction over the length at the temperature and flow, plus the
+    // kv law of the local resistance; k the roughness and g the deposit, m.
+    virtual double CalcPressureDrop(int index, double flow, double t, double length, double kv, double k,
+                                    double g) const = 0;
 
     // The row with that nominal diameter; 255 for none, 0 or undefined.
     quint8 IndexOfDn(qint32 dn) const;
@@ -123,9 +152,22 @@ private:
     std::shared_ptr<TProjectDrawnObject *> FAlive;
 };
 
+// The selection options of the pipe catalogue: diameters excluded from selection.
+struct TPipeSelectionOptions {
+    bool NoSelRemoved = false;
+    bool NoSelNeedOrder = false;
+    bool NoSelNotRecommend = false;
+};
+
 struct TProjectItemServices {
     // Density of the heat carrier (kg/m3) at a temperature (°C).
     std::function<double(double t)> WaterDensity;
+    // The catalogue pipe of a display symbol (case ignored); none when absent.
+    std::function<TProjectPipe *(const QString &displaySymbol)> FindPipe;
+    // The pipes of the pipe catalogue's indexed catalogue, in its order.
+    std::function<QList<TProjectPipe *>()> IndexedPipes;
+    // The pipe catalogue's selection options.
+    std::function<TPipeSelectionOptions()> PipeOptions;
     // Connection descriptors of the pipe catalogue (high word: connection type code, low word:
     // size code, 0xFFFF no size): the descriptor of a text (the undefined integer when it does not
     // parse), the text of a descriptor, and the index of its size among the sizes of its type (255
@@ -168,6 +210,10 @@ TProjectItemServices &ProjectItemServices();
 // Entry points with their defaults.
 double ProjectWaterDensity(double t);
 TProjectPipeType *ProjectPipeTypeAt(qint32 index);
+// The pipe seam with its defaults: no pipe, no pipes, no option set.
+TProjectPipe *FindProjectPipe(const QString &displaySymbol);
+QList<TProjectPipe *> IndexedProjectPipes();
+TPipeSelectionOptions ProjectPipeOptions();
 // Whether two project pipe types lead to the same catalogue pipe (false when the first has none).
 bool SameCatalogPipe(TProjectPipeType *a, TProjectPipeType *b);
 TCustomLookUp *ItemsTypeLookUpOf(const TCustomCat *cat);

@@ -31,6 +31,9 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectItemServices, FormatConnection);
     ZRG_SEAM(list, ProjectItemServices, ConnectionDnIndex);
     ZRG_SEAM(list, ProjectItemServices, ProjectPipeType);
+    ZRG_SEAM(list, ProjectItemServices, FindPipe);
+    ZRG_SEAM(list, ProjectItemServices, IndexedPipes);
+    ZRG_SEAM(list, ProjectItemServices, PipeOptions);
     ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnObjectClass, "drawings");
     ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnOwnerItem, "drawings");
     ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnKindCaption, "drawings");

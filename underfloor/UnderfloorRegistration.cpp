@@ -4,6 +4,7 @@
 #include "project/ProjectPartPlaces.h"
 #include "underfloor/CatBCAirLayers.h"
 #include "underfloor/CatBCMatItems.h"
+#include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadiators.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
@@ -30,4 +31,5 @@ void RegisterMaterialClasses()
     RegisterStreamClass<TCatBCMatWPSWItem>();
     RegisterStreamClass<TCatBCMatWPDWItem>();
     RegisterStreamClass<TDatBCMatLayer>();
+    RegisterStreamClass<TCatUFRadiatorItem>();
 }

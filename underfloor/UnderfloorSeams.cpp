@@ -2,10 +2,12 @@
 
 #include "lib/system/SeamList.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
+#include "underfloor/UFSystemCatalogueSeam.h"
 
 void ListUnderfloorSeams(TSeamList &list)
 {
     list.BeginLayer(QStringLiteral("underfloor"));
     list.AddPending("UFSettingsCatalogues", "Catalogues", UFSettingsCatalogues() != nullptr,
                     "underfloor systems and valve modules");
+    list.AddPending("UFSystemCatalogue", "FindSystem", UFSystemCatalogue() != nullptr, "underfloor systems");
 }

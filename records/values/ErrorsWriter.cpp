@@ -585,6 +585,15 @@ void TCustomErrorsWriter::AddErrorFmt(quint16 errNo, qint32 ref1, qint32 ref2, q
     Finish();
 }
 
+void TCustomErrorsWriter::AddErrorFmtAtLevel(quint16 errNo, qint32 ref1, qint32 ref2, qint32 ref3, qint32 msgId,
+                                             const QVariantList &args, quint8 level)
+{
+    BeginNumbered(errNo, ref1, ref2, ref3, msgId, false);
+    Item->Level = level;
+    AddArgs(args);
+    Finish();
+}
+
 void TCustomErrorsWriter::AddErrorAtFmt(quint16 errNo, qint32 ref1, qint32 ref2, qint32 ref3, qint32 msgId,
                                         const TSymbolParam &symbol, const QVariantList &args)
 {

@@ -170,6 +170,9 @@ public:
     void AddItemErrorAt(quint16 errNo, qint32 ref1, qint32 msgId, const TSymbolParam &symbol);
     void AddErrorAt(quint16 errNo, qint32 ref1, qint32 msgId, const TSymbolParam &symbol, const QVariantList &args);
     void AddErrorFmt(quint16 errNo, qint32 ref1, qint32 ref2, qint32 ref3, qint32 msgId, const QVariantList &args);
+    // The same at a level of its own (instead of the message's).
+    void AddErrorFmtAtLevel(quint16 errNo, qint32 ref1, qint32 ref2, qint32 ref3, qint32 msgId,
+                            const QVariantList &args, quint8 level);
     void AddErrorAtFmt(quint16 errNo, qint32 ref1, qint32 ref2, qint32 ref3, qint32 msgId, const TSymbolParam &symbol,
                        const QVariantList &args);
     void AddErrorText(quint16 errNo, qint32 ref1, qint32 ref2, qint32 ref3, qint32 msgId, const QString &text);

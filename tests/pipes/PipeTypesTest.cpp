@@ -499,6 +499,34 @@ TEST_F(PipeTypesTest, RegistrationInstallsTheProjectServices)
     EXPECT_EQ(ProjectPipeTypeAt(3)->GetCatPipe()->GetDn(0), 16);
 }
 
+TEST_F(PipeTypesTest, UnderfloorAsksTheCataloguePipesThroughTheProjectSeam)
+{
+    TScopedValue saved(ProjectItemServices());
+    ProjectItemServices() = TProjectItemServices();
+    EXPECT_EQ(FindProjectPipe(QStringLiteral("PE-X")), nullptr);
+    EXPECT_TRUE(IndexedProjectPipes().isEmpty());
+    EXPECT_FALSE(ProjectPipeOptions().NoSelRemoved);
+    RegisterPipesClasses();
+    MakeModule();
+    TProjectPipe *pipe = FindProjectPipe(QStringLiteral(" pe-x "));
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(pipe->PipeDisplaySymbol(), QStringLiteral("PE-X"));
+    EXPECT_DOUBLE_EQ(pipe->GetDins(1), 0.016);
+    EXPECT_TRUE(pipe->GetRowRemoved(1));
+    EXPECT_FALSE(pipe->GetRowRemoved(0));
+    EXPECT_FALSE(pipe->GetRowRemoved(7));
+    EXPECT_DOUBLE_EQ(pipe->GetRowLOPMax(0), 100); // no coil length given
+    EXPECT_TRUE(IsUndefinedReal(pipe->GetRowLOPMax(7)));
+    EXPECT_EQ(pipe->GetDefaultUFDn(), 16);
+    QStringList symbols;
+    for (TProjectPipe *each : IndexedProjectPipes())
+        symbols.append(each->PipeDisplaySymbol());
+    EXPECT_TRUE(symbols.contains(QStringLiteral("PE-X"))) << symbols.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(symbols.size(), Module->IndCat()->GetCount());
+    Module->PF_NoSelRemoved->SetAsBoolean(true);
+    EXPECT_TRUE(ProjectPipeOptions().NoSelRemoved);
+}
+
 TEST_F(PipeTypesTest, CatalogueQuestions)
 {
     MakeModule();

@@ -90,6 +90,21 @@ public:
     quint8 GetDngInd(int index) const override { return quint8(index / 2); }
     double WaterVolume(int index, double length) const override { return 0.001 * (index + 1) * length; }
     double PipeMass(int index, double length) const override { return 0.5 * (index + 1) * length; }
+    double GetDins(int index) const override { return GetDout(index) - 0.004; }
+    double GetRowLOPMax(int) const override { return UndefReal; }
+    bool GetRowNeedOrder(int) const override { return false; }
+    bool GetRowRemoved(int) const override { return false; }
+    bool GetRowNotRecommend(int) const override { return false; }
+    qint32 GetDefaultUFDn() const override { return GetDn(0); }
+    double GetLambda() const override { return UndefReal; }
+    double GetK() const override { return UndefReal; }
+    bool IsFloorPipe() const override { return false; }
+    bool IsVelcroPipe() const override { return false; }
+    QString PipeDisplaySymbol() const override { return {}; }
+    QString PipeDisplayProducer() const override { return {}; }
+    QString PipeDescription() const override { return {}; }
+    double FlowVelocity(int, double, double) const override { return UndefReal; }
+    double CalcPressureDrop(int, double, double, double, double, double, double) const override { return UndefReal; }
 
 private:
     int FRows;

@@ -1,0 +1,828 @@
+#include "MessageCapture.h"
+#include "TestSupport.h"
+
+#include "catalogue/CustomCat.h"
+#include "lib/collections/ObjectCollection.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextChecksums.h"
+#include "project/ProjectItemServices.h"
+#include "records/record/QXDBRecord.h"
+#include "records/values/ErrorsWriter.h"
+#include "underfloor/CatAutomationSystemsItem.h"
+#include "underfloor/CatBCMatItems.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatBCMat.h"
+#include "underfloor/DMCatBCMatLam.h"
+#include "underfloor/DMCatBCMatR.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatBCMatLayer.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DatUFRadSystemDnItem.h"
+#include "underfloor/UFSystemCatalogueSeam.h"
+#include "underfloor/UnderfloorRegistration.h"
+
+#include <QtEndian>
+
+namespace {
+
+constexpr double U = UndefReal;
+
+struct TRow {
+    qint32 Dn;
+    double Dout;
+    double LOPMax = UndefReal;
+    bool Removed = false;
+};
+
+// A floor-heating pipe with the given rows.
+class TUFPipe : public TProjectPipe {
+public:
+    TUFPipe(const QString &symbol, std::vector<TRow> rows, const QString &producer = QStringLiteral("P"))
+        : Symbol(symbol), Producer(producer), Rows(std::move(rows))
+    {
+    }
+    int GetDnCount() const override { return int(Rows.size()); }
+    qint32 GetDn(int i) const override { return Has(i) ? Rows[size_t(i)].Dn : UndefInt; }
+    double GetDout(int i) const override { return Has(i) ? Rows[size_t(i)].Dout : U; }
+    QString GetDnText(int i, bool) const override { return Has(i) ? QStringLiteral("%1x2").arg(GetDn(i)) : QString(); }
+    QString GetRowCatSymbol(int) const override { return {}; }
+    quint8 GetDngInd(int) const override { return 0; }
+    double WaterVolume(int, double) const override { return U; }
+    double PipeMass(int, double) const override { return U; }
+    double GetDins(int) const override { return U; }
+    double GetRowLOPMax(int i) const override { return Has(i) ? Rows[size_t(i)].LOPMax : U; }
+    bool GetRowNeedOrder(int) const override { return false; }
+    bool GetRowRemoved(int i) const override { return Has(i) && Rows[size_t(i)].Removed; }
+    bool GetRowNotRecommend(int) const override { return false; }
+    qint32 GetDefaultUFDn() const override { return DefaultUFDn; }
+    double GetLambda() const override { return U; }
+    double GetK() const override { return U; }
+    bool IsFloorPipe() const override { return true; }
+    bool IsVelcroPipe() const override { return false; }
+    QString PipeDisplaySymbol() const override { return Symbol; }
+    QString PipeDisplayProducer() const override { return Producer; }
+    QString PipeDescription() const override { return QStringLiteral("Rohr ") + Symbol; }
+    double FlowVelocity(int, double, double) const override { return U; }
+    double CalcPressureDrop(int, double, double, double, double, double, double) const override { return U; }
+
+    bool Has(int i) const { return i >= 0 && i < int(Rows.size()); }
+    QString Symbol, Producer;
+    std::vector<TRow> Rows;
+    qint32 DefaultUFDn = 16;
+};
+
+class TSystems : public TUFSystemCatalogue {
+public:
+    TCatUFSystemItem *FindSystem(const QString &symbol) override
+    {
+        for (auto &system : Items)
+            if (system->GetDisplaySymbol().compare(symbol, Qt::CaseInsensitive) == 0)
+                return system.get();
+        return nullptr;
+    }
+    TCatUFSystemItem *Add(const QString &symbol, qint32 typ)
+    {
+        auto system = std::make_unique<TCatUFSystemItem>();
+        system->SetSymbol(symbol);
+        system->SetTyp(typ);
+        system->SetDisplayProducer(QStringLiteral("P"));
+        Items.push_back(std::move(system));
+        return Items.back().get();
+    }
+    std::vector<std::unique_ptr<TCatUFSystemItem>> Items;
+};
+
+TUFSystemElementSlot Fixing(qint32 kind, QList<qint32> dns, QStringList spacings)
+{
+    TUFSystemElementSlot slot;
+    slot.Kind = kind;
+    slot.Dns = std::move(dns);
+    slot.Spacings = std::move(spacings);
+    return slot;
+}
+
+TUFSystemElementSlot Layer(qint32 kind, QStringList materials)
+{
+    TUFSystemElementSlot slot;
+    slot.Kind = kind;
+    slot.Materials = std::move(materials);
+    return slot;
+}
+
+std::vector<double> Spacings(const TDatUFRadSystem &system) { return system.GetTItems(); }
+
+std::vector<qint8> States(const TDatUFRadSystem &system, qint32 dn)
+{
+    const TDatUFRadSystemDnItem *row = system.FindDnItem(dn);
+    return row ? row->GetStates() : std::vector<qint8>{};
+}
+
+void ExpectSpacings(const TDatUFRadSystem &system, std::vector<double> expected)
+{
+    const std::vector<double> actual = Spacings(system);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-12) << i;
+}
+
+class UFConstructionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterMaterialClasses();
+        FSavedServices = ProjectItemServices();
+        TProjectItemServices &services = ProjectItemServices();
+        services.FindPipe = [this](const QString &symbol) -> TProjectPipe * {
+            for (auto &pipe : Pipes)
+                if (pipe->Symbol.compare(symbol, Qt::CaseInsensitive) == 0)
+                    return pipe.get();
+            return nullptr;
+        };
+        services.IndexedPipes = [this]() {
+            QList<TProjectPipe *> list;
+            for (auto &pipe : Pipes)
+                list.append(pipe.get());
+            return list;
+        };
+        services.PipeOptions = [this]() { return Options; };
+        Lam = std::make_unique<TDM_CatBCMatLam>();
+        R = std::make_unique<TDM_CatBCMatR>();
+        Mat = std::make_unique<TDM_CatBCMat>();
+        AddMaterial(QStringLiteral("ESTRICH"), 1.2, 22);
+        AddMaterial(QStringLiteral("DAEMM"), 0.04, 1);
+        AddMaterial(QStringLiteral("DAEMM2"), 0.035, 1);
+        AddMaterial(QStringLiteral("BETON"), 2.0, 2);
+        AddMaterial(QStringLiteral("DECKE"), 1.0, UndefInt);
+        AddMaterial(QStringLiteral("MANGEL"), 1.0, 0);
+        Module = std::make_unique<TDM_CatUFRadiators>();
+    }
+    void TearDown() override
+    {
+        Module.reset();
+        Mat.reset();
+        R.reset();
+        Lam.reset();
+        ProjectItemServices() = FSavedServices;
+    }
+    void AddMaterial(const QString &symbol, double lambda, qint32 typ)
+    {
+        auto item = std::make_unique<TCatBCMatLamItem>();
+        item->SetSymbol(symbol);
+        item->SetLamSW(lambda);
+        item->SetTyp(typ);
+        Lam->Cat()->AddItem(item.release(), false);
+    }
+    TUFPipe *AddPipe(const QString &symbol, std::vector<TRow> rows)
+    {
+        Pipes.push_back(std::make_unique<TUFPipe>(symbol, std::move(rows)));
+        return Pipes.back().get();
+    }
+    // A tacker system: DN 16 at 0.10 and 0.15, DN 20 at 0.15 and 0.20, with its layers.
+    TCatUFSystemItem *AddTacker(const QString &symbol)
+    {
+        TCatUFSystemItem *system = Systems.Add(symbol, 1);
+        system->AddElement(Fixing(UFElementKind::Tacker, {16}, {QStringLiteral("0.10"), QStringLiteral("0.15")}));
+        system->AddElement(Fixing(UFElementKind::Tacker, {20}, {QStringLiteral("0.15"), QStringLiteral("0.2")}));
+        system->AddElement(Layer(UFElementKind::Screed, {QStringLiteral("ESTRICH")}));
+        system->AddElement(Layer(UFElementKind::Insulation, {QStringLiteral("DAEMM"), QStringLiteral("DAEMM2")}));
+        return system;
+    }
+    TDatUFRadSystem &Default() { return *Module->DefaultSystem(); }
+
+    TProjectItemServices FSavedServices;
+    TPipeSelectionOptions Options;
+    std::vector<std::unique_ptr<TUFPipe>> Pipes;
+    TSystems Systems;
+    TUFSystemCatalogueScope SystemsScope{&Systems};
+    TBoxCapture Boxes;
+    std::unique_ptr<TDM_CatBCMatLam> Lam;
+    std::unique_ptr<TDM_CatBCMatR> R;
+    std::unique_ptr<TDM_CatBCMat> Mat;
+    std::unique_ptr<TDM_CatUFRadiators> Module;
+};
+
+// ------------------------------------------------------------------ floor temperature limits
+
+TEST(FloorTemperatureTest, LimitsOfTheOccupiedAndThePeripheralZone)
+{
+    struct TCase {
+        double Ti;
+        qint32 Variant;
+        double Max, PMax;
+    };
+    for (const TCase &c : {TCase{20, 0, 29, 35}, TCase{24, 0, 33, 35}, TCase{28, 0, 35, 35}, TCase{28, 1, 37, 43},
+                           TCase{20, 1, 29, 35}, TCase{30, 2, 39, 35}}) {
+        EXPECT_DOUBLE_EQ(CalcTFloorMax(c.Ti, c.Variant), c.Max) << c.Ti << " " << c.Variant;
+        EXPECT_DOUBLE_EQ(CalcTFloorPMax(c.Ti, c.Variant), c.PMax) << c.Ti << " " << c.Variant;
+    }
+    EXPECT_TRUE(IsUndefinedReal(CalcTFloorMax(U)));
+    EXPECT_TRUE(IsUndefinedReal(CalcTFloorPMax(U, 1)));
+}
+
+// ------------------------------------------------------------------ resistances
+
+class ResistanceTest : public UFConstructionTest {
+protected:
+    TDatBCMatLayer *Add(TObjectCollection *, bool top, const QString &symbol, double d)
+    {
+        TDatBCMatLayer *layer = top ? Item.AddLayerTop() : Item.AddLayerBottom();
+        layer->SetD_DisplaySymbol(symbol);
+        layer->SetD_D(d);
+        return layer;
+    }
+    void Build(qint32 type)
+    {
+        TDatUFRadSystem &system = *Item.GetUFRadSystem();
+        system.SetD_ENRadiatorType(type);
+        system.SetD_FloorCovering(0);
+        Item.SetD_PipeDe(0.016);
+        Add(nullptr, true, QStringLiteral("ESTRICH"), 0.065);
+        Add(nullptr, false, QStringLiteral("DAEMM"), 0.03);
+    }
+    TCatUFRadiatorItem Item;
+};
+
+TEST_F(ResistanceTest, TypeALosesThePipeAboveTypeBBelow)
+{
+    Build(0);
+    EXPECT_NEAR(Item.GetRTopWithoutFloorCovering(), 0.049 / 1.2, 1e-12);
+    EXPECT_NEAR(Item.GetRBottom(), 0.75, 1e-12);
+    EXPECT_NEAR(Item.GetRBottomForSpacing(0), 0.75, 1e-12);
+    EXPECT_EQ(Item.GetTyp(), 150);
+
+    Item.GetUFRadSystem()->SetD_ENRadiatorType(1);
+    EXPECT_NEAR(Item.GetRTopWithoutFloorCovering(), 0.065 / 1.2, 1e-12);
+    EXPECT_NEAR(Item.GetRBottom0(), 0.75, 1e-12);
+    EXPECT_NEAR(Item.GetRBottom(), 0.014 / 0.04, 1e-12);
+    EXPECT_TRUE(IsUndefinedReal(Item.GetRBottomForSpacing(0)));
+    EXPECT_NEAR(Item.GetRBottomForSpacing(0.1), (0.084 * 0.75 + 0.016 * 0.35) / 0.1, 1e-12);
+    EXPECT_DOUBLE_EQ(Item.GetLambdaIns(), 0.04);
+    EXPECT_EQ(Item.GetTyp(), 150);
+}
+
+TEST_F(ResistanceTest, ThickPipeGoesOnIntoTheNextLayerUpwards)
+{
+    Item.GetUFRadSystem()->SetD_ENRadiatorType(0);
+    Item.GetUFRadSystem()->SetD_FloorCovering(0);
+    Item.SetD_PipeDe(0.016);
+    Add(nullptr, true, QStringLiteral("BETON"), 0.05);   // R 0.025
+    Add(nullptr, true, QStringLiteral("ESTRICH"), 0.012); // R 0.01, all of it taken
+    EXPECT_NEAR(Item.GetRTopWithoutFloorCovering(), 0.025 + 0.01 - 0.01 - 0.004 / 0.05 * 0.025, 1e-12);
+    // Less than 1e-5 m left stops the walk.
+    Item.SetD_PipeDe(0.012 + 0.000005);
+    EXPECT_NEAR(Item.GetRTopWithoutFloorCovering(), 0.025, 1e-12);
+}
+
+TEST_F(ResistanceTest, ConstructionTableStartsWithTheCoveringWhenThereIsOne)
+{
+    Build(0);
+    Add(nullptr, false, QStringLiteral("BETON"), U); // no thickness: no row
+    EXPECT_EQ(Item.GetTabRowCount(), 2);
+    EXPECT_EQ(Item.GetTabRowObject(0), Item.GetMatLayersTop()->At(0));
+    EXPECT_EQ(Item.GetTabRowObject(1), Item.GetMatLayersBottom()->At(0));
+    EXPECT_EQ(Item.GetTabRowObject(2), nullptr);
+    Item.GetUFRadSystem()->SetD_FloorCovering(5);
+    EXPECT_EQ(Item.GetTabRowCount(), 3);
+    EXPECT_EQ(Item.GetTabRowObject(0), Item.GetUFRadSystem());
+    EXPECT_EQ(Item.GetTabRowObject(2), Item.GetMatLayersBottom()->At(0));
+}
+
+TEST_F(ResistanceTest, WithoutMaterialsOnlyTheCoveringCounts)
+{
+    Item.GetUFRadSystem()->SetD_FloorCovering(3);
+    EXPECT_TRUE(IsUndefinedReal(Item.GetRTopWithoutFloorCovering()));
+    EXPECT_TRUE(IsUndefinedReal(Item.GetRBottom()));
+    EXPECT_DOUBLE_EQ(Item.GetRTop(), 0.012);
+    EXPECT_FALSE(Item.CanCalc());
+}
+
+// ------------------------------------------------------------------ DN and spacing table
+
+TEST_F(UFConstructionTest, LinesOfTheManufacturersSystemMakeTheTable)
+{
+    AddTacker(QStringLiteral("TACK"));
+    AddPipe(QStringLiteral("PEX"), {{14, 0.014}, {16, 0.016}, {20, 0.020}});
+    TDatUFRadSystem system;
+    system.SetD_DisplaySymbol(QStringLiteral("TACK"));
+    system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    ExpectSpacings(system, {0.10, 0.15, 0.20});
+    ASSERT_EQ(system.GetDnItemCount(), 2);
+    EXPECT_EQ(States(system, 16), (std::vector<qint8>{-128, -128, -127}));
+    EXPECT_EQ(States(system, 20), (std::vector<qint8>{-127, -128, -128}));
+    EXPECT_EQ(system.GetDnItem(1)->GetRowIndex(), 2);
+    EXPECT_EQ(system.GetDnItem(1)->GetDnStr(), QStringLiteral("20x2"));
+}
+
+TEST_F(UFConstructionTest, SystemWithoutManufacturersElementsBuildsItsSpacingsFromItsRange)
+{
+    Systems.Add(QStringLiteral("KEIN"), 6);
+    AddPipe(QStringLiteral("PEX"), {{14, 0.014}, {16, 0.016}, {17, 0.017}, {20, 0.02}, {25, 0.025}});
+    struct TCase {
+        const char *Tmin, *Tmax, *Tstep;
+        size_t Spacings;
+        bool Fault;
+    };
+    for (const TCase &c : {TCase{"0.05", "0.30", "0.05", 6, false}, TCase{"0.1", "0.1", "0.01", 1, false},
+                           TCase{"0.05", "0.30", "0", 0, true}, TCase{"0.05", "0.30", "0.001", 0, true},
+                           TCase{"0.05", "0.30", "-0.05", 0, true}, TCase{"0.30", "0.05", "0.05", 0, true},
+                           TCase{"0", "1.5", "0.005", 0, true}, TCase{"0", "0.995", "0.005", 200, false}}) {
+        TDatUFRadSystem system;
+        system.SetD_ForTmin(QString::fromLatin1(c.Tmin));
+        system.SetD_ForTmax(QString::fromLatin1(c.Tmax));
+        system.SetD_ForTstep(QString::fromLatin1(c.Tstep));
+        system.SetD_ForDnMin(QStringLiteral("16"));
+        system.SetD_ForDnMax(QStringLiteral("20"));
+        system.SetD_DisplaySymbol(QStringLiteral("KEIN"));
+        system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+        SCOPED_TRACE(c.Tstep);
+        EXPECT_EQ(Spacings(system).size(), c.Spacings);
+        EXPECT_EQ(system.GetDnTableFault() == TDatUFRadSystem::TDnTableFault::SpacingRange, c.Fault);
+        EXPECT_EQ(system.GetDnItemCount(), c.Fault ? 0 : 3);
+        if (c.Spacings == 6) {
+            ExpectSpacings(system, {0.05, 0.10, 0.15, 0.20, 0.25, 0.30});
+            EXPECT_EQ(system.GetDnItem(0)->GetDn(), 16);
+            EXPECT_EQ(system.GetDnItem(2)->GetDn(), 20);
+            // Below 0.06 m an undefined state is not available without a default row.
+            EXPECT_EQ(system.GetDnItem(0)->GetTItemsState(),
+                      (std::vector<bool>{false, true, true, true, true, true}));
+        }
+    }
+}
+
+TEST_F(UFConstructionTest, UnusableSpacingRangeFailsTheConstructionCheck)
+{
+    Systems.Add(QStringLiteral("KEIN"), 6);
+    AddPipe(QStringLiteral("PEX"), {{16, 0.016}});
+    TCatUFRadiatorItem item;
+    item.SetSymbol(QStringLiteral("B2"));
+    TDatUFRadSystem &system = *item.GetUFRadSystem();
+    system.SetD_ForTmin(QStringLiteral("0.05"));
+    system.SetD_ForTmax(QStringLiteral("0.30"));
+    system.SetD_ForTstep(QStringLiteral("0"));
+    system.SetD_ForDnMin(QStringLiteral("16"));
+    system.SetD_ForDnMax(QStringLiteral("16"));
+    system.SetD_DisplaySymbol(QStringLiteral("KEIN"));
+    system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    TErrorsWriter writer;
+    TErrorsWriterScope scope(&writer);
+    bool ok = true;
+    TCheckCounts counts;
+    EXPECT_FALSE(item.CheckData(ok, counts));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(counts.Errors, 1);
+    EXPECT_TRUE(std::any_of(writer.Items().begin(), writer.Items().end(), [](const auto &entry) {
+        return entry->GetText().contains(QStringLiteral("Tabelle der Rohrabstände")) && entry->GetLevel() >= 4;
+    }));
+    EXPECT_EQ(system.GetDnItemCount(), 0);
+}
+
+TEST_F(UFConstructionTest, ChoicesSurviveARebuildAndDropOutWithTheirSpacing)
+{
+    TCatUFSystemItem *tacker = AddTacker(QStringLiteral("TACK"));
+    AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
+    TDatUFRadSystem system;
+    system.SetD_DisplaySymbol(QStringLiteral("TACK"));
+    system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    system.FindDnItem(16)->SetState(1, 0);
+    system.FindDnItem(16)->SetState(2, 5); // not offered: stays
+    system.FindDnItem(20)->SetD_EnabledExt(0);
+    system.RebuildDnTable();
+    EXPECT_EQ(States(system, 16), (std::vector<qint8>{-128, 0, -127}));
+    EXPECT_FALSE(system.FindDnItem(20)->GetEnabled());
+    EXPECT_EQ(system.GetDnList(), QList<qint32>{16});
+
+    // The manufacturer no longer offers 0.10 m for DN 16.
+    const_cast<TUFSystemElementSlot &>(tacker->GetElements()[0]).Spacings = {QStringLiteral("0.15")};
+    system.RebuildDnTable();
+    ExpectSpacings(system, {0.15, 0.20});
+    EXPECT_EQ(States(system, 16), (std::vector<qint8>{0, -127}));
+    EXPECT_EQ(system.FindDnItem(20)->GetD_EnabledExt(), 0);
+}
+
+TEST_F(UFConstructionTest, RowsFollowTheDefaultRowOfTheSameSystemAndPipe)
+{
+    Systems.Add(QStringLiteral("KEIN"), 6);
+    AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.02}});
+    for (TDatUFRadSystem *system : {&Default(), static_cast<TDatUFRadSystem *>(nullptr)}) {
+        if (!system)
+            break;
+        system->SetD_ForTmin(QStringLiteral("0.05"));
+        system->SetD_ForTmax(QStringLiteral("0.15"));
+        system->SetD_ForTstep(QStringLiteral("0.05"));
+        system->SetD_ForDnMin(QStringLiteral("16"));
+        system->SetD_ForDnMax(QStringLiteral("20"));
+        system->SetD_DisplaySymbol(QStringLiteral("KEIN"));
+        system->SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    }
+    TCatUFRadiatorItem construction;
+    TDatUFRadSystem &own = *construction.GetUFRadSystem();
+    own.RebuildDnTable();
+    ASSERT_EQ(own.GetDnItemCount(), 2);
+    const TDatUFRadSystemDnItem &row = *own.FindDnItem(16);
+    EXPECT_EQ(row.GetTItemsState(), (std::vector<bool>{false, true, true}));
+    Default().FindDnItem(16)->SetState(0, 1);
+    Default().FindDnItem(16)->SetState(2, 0);
+    EXPECT_EQ(row.GetTItemsState(), (std::vector<bool>{true, true, false}));
+    Default().FindDnItem(20)->SetD_EnabledExt(0);
+    EXPECT_EQ(own.FindDnItem(20)->GetEnabledExt(), -2);
+    // Without a default row the pipe options decide.
+    AddPipe(QStringLiteral("PEX2"), {{16, 0.016}, {20, 0.02}})->Rows[1].Removed = true;
+    TDatUFRadSystem alone;
+    alone.SetD_ForTmin(QStringLiteral("0.05"));
+    alone.SetD_ForTmax(QStringLiteral("0.15"));
+    alone.SetD_ForTstep(QStringLiteral("0.05"));
+    alone.SetD_ForDnMin(QStringLiteral("16"));
+    alone.SetD_ForDnMax(QStringLiteral("20"));
+    alone.SetD_DisplaySymbol(QStringLiteral("KEIN"));
+    alone.SetD_PipesDisplaySymbol(QStringLiteral("PEX2"));
+    EXPECT_EQ(alone.FindDnItem(20)->GetEnabledExt(), 2);
+    Options.NoSelRemoved = true;
+    EXPECT_EQ(alone.FindDnItem(20)->GetEnabledExt(), -2);
+}
+
+TEST_F(UFConstructionTest, SpacingQueriesOfTheConstruction)
+{
+    AddTacker(QStringLiteral("TACK"));
+    AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
+    TCatUFRadiatorItem item;
+    item.GetUFRadSystem()->SetD_DisplaySymbol(QStringLiteral("TACK"));
+    item.GetUFRadSystem()->SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    EXPECT_DOUBLE_EQ(item.GetMinSpacing(16), 0.10);
+    EXPECT_DOUBLE_EQ(item.GetMaxSpacing(16), 0.15);
+    EXPECT_EQ(item.GetSpacingCount(20), 2);
+    EXPECT_EQ(item.GetSpacingIndex(20, 0.20), 1);
+    EXPECT_EQ(item.GetSpacingIndex(20, 0.15), 0);
+    // A DN without row: the whole list.
+    EXPECT_DOUBLE_EQ(item.GetMaxSpacing(25), 0.20);
+    EXPECT_EQ(item.GetSpacingCount(25), 3);
+    EXPECT_EQ(item.GetSpacingIndex(UndefInt, 0.2), 2);
+}
+
+// ------------------------------------------------------------------ fall-backs
+
+TEST_F(UFConstructionTest, EmptySystemFollowsTheDefaultOfTheSameManufacturersSystem)
+{
+    AddTacker(QStringLiteral("TACK"));
+    TCatUFSystemItem *other = Systems.Add(QStringLiteral("OTHER"), 1);
+    other->AddElement(Fixing(UFElementKind::Tacker, {16}, {QStringLiteral("0.1")}));
+    AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
+    AddPipe(QStringLiteral("ALU"), {{20, 0.020}})->Producer = QStringLiteral("Q");
+    TDatUFRadSystem &def = Default();
+    def.SetD_DisplaySymbol(QStringLiteral("TACK"));
+    def.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    def.SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM2"));
+    def.SetD_ForInsulationD(QStringLiteral("0.04"));
+    def.SetD_ForScreedD(QStringLiteral("0.07"));
+    def.SetD_ForLPipeMax(QStringLiteral("90"));
+    def.SetD_ForTmin(QStringLiteral("0.12"));
+
+    TCatUFRadiatorItem item;
+    TDatUFRadSystem &own = *item.GetUFRadSystem();
+    EXPECT_EQ(own.GetDisplaySymbol(), QStringLiteral("TACK"));
+    EXPECT_EQ(own.GetPipesDisplaySymbol(), QStringLiteral("PEX"));
+    EXPECT_EQ(own.GetScreedDisplaySymbol(), QStringLiteral("ESTRICH"));
+    EXPECT_DOUBLE_EQ(own.GetScreedD(), 0.07);
+    EXPECT_EQ(own.GetInsulationDisplaySymbol(), QStringLiteral("DAEMM2"));
+    EXPECT_DOUBLE_EQ(own.GetInsulationD(), 0.04);
+    EXPECT_DOUBLE_EQ(own.GetLPipeMax(), 90);
+    EXPECT_DOUBLE_EQ(own.GetTmin(), 0.12);
+    item.UpdateLinks();
+    EXPECT_EQ(item.GetMatLayersTop()->Count(), 1);
+    EXPECT_EQ(item.GetMatLayersBottom()->Count(), 1);
+
+    // Another manufacturer's system cuts the construction off.
+    own.SetD_DisplaySymbol(QStringLiteral("OTHER"));
+    EXPECT_EQ(own.GetPipesDisplaySymbol(), QString());
+    // Its own insulation list offers only "no layer".
+    EXPECT_EQ(own.GetInsulationDisplaySymbol(), QStringLiteral("MANGEL"));
+    EXPECT_TRUE(IsUndefinedReal(own.GetInsulationD()));
+    item.UpdateLinks();
+    EXPECT_EQ(item.GetMatLayersBottom()->Count(), 0);
+    EXPECT_DOUBLE_EQ(own.GetLPipeMax(), 120);
+    EXPECT_EQ(own.GetPipeList(), QStringList{QStringLiteral("PEX")});
+}
+
+TEST_F(UFConstructionTest, ChangingTheSystemKeepsOnlyAnAcceptedPipe)
+{
+    AddTacker(QStringLiteral("TACK"));
+    TCatUFSystemItem *any = Systems.Add(QStringLiteral("ANY"), 1);
+    any->SetForAnyPipes(true);
+    any->AddElement(Fixing(UFElementKind::Tacker, {20}, {QStringLiteral("0.1")}));
+    TCatUFSystemItem *narrow = Systems.Add(QStringLiteral("NARROW"), 1);
+    narrow->AddElement(Fixing(UFElementKind::Tacker, {25}, {QStringLiteral("0.1")}));
+    AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
+    TDatUFRadSystem system;
+    system.SetD_DisplaySymbol(QStringLiteral("TACK"));
+    system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    system.SetD_DefDn(20);
+    system.SetD_DisplaySymbol(QStringLiteral("ANY"));
+    EXPECT_EQ(system.GetD_PipesDisplaySymbol(), QStringLiteral("PEX"));
+    EXPECT_TRUE(IsUndefinedInt(system.GetD_DefDn()));
+    EXPECT_EQ(system.GetDefDn(), 20); // the default DN 16 has no row here: the first enabled row
+    system.SetD_DefDn(20);
+    system.SetD_DisplaySymbol(QStringLiteral("NARROW"));
+    EXPECT_EQ(system.GetD_PipesDisplaySymbol(), QString());
+    EXPECT_TRUE(IsUndefinedInt(system.GetD_DefDn()));
+    EXPECT_TRUE(IsUndefinedInt(system.GetDefDn()));
+}
+
+TEST_F(UFConstructionTest, LimitsCoveringAndCeilingFallBacks)
+{
+    AddTacker(QStringLiteral("TACK"));
+    AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
+    TDatUFRadSystem system;
+    system.SetD_DisplaySymbol(QStringLiteral("TACK"));
+    system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    Default().SetD_DisplaySymbol(QStringLiteral("OTHER"));
+    EXPECT_DOUBLE_EQ(system.GetLPipeMax(), 120);
+    EXPECT_DOUBLE_EQ(system.GetLPipeMaxForDnRow(0), 100);
+    Pipes[0]->Rows[1].LOPMax = 80;
+    Pipes[0]->Rows[0].LOPMax = 95;
+    EXPECT_DOUBLE_EQ(system.GetLPipeMax(), 80);
+    EXPECT_DOUBLE_EQ(system.GetLPipeMaxForDnRow(0), 95);
+
+    // The own resistance of kind 254 comes from the default when neither has a text.
+    Default().SetD_FloorCovering(254);
+    Default().SetD_ForFloorCoveringResistance(QStringLiteral("0.13"));
+    EXPECT_DOUBLE_EQ(system.GetFloorCoveringResistance(), 0.13); // kind follows the default too
+    system.SetD_FloorCovering(254);
+    system.SetD_FloorCoveringResistance(0.2);
+    EXPECT_DOUBLE_EQ(system.GetFloorCoveringResistance(), 0.13);
+    system.SetD_ForFloorCoveringResistance(QStringLiteral("0.05"));
+    EXPECT_DOUBLE_EQ(system.GetFloorCoveringResistance(), 0.05);
+    system.SetD_FloorCovering(3);
+    EXPECT_DOUBLE_EQ(system.GetFloorCoveringResistance(), 0.012);
+    EXPECT_TRUE(IsUndefinedReal(system.GetD_FloorCoveringResistance()));
+
+    // A ceiling material without type uses the entered thickness and conductivity.
+    system.SetD_CeilingDisplaySymbol(QStringLiteral("DECKE"));
+    system.SetD_ForCeilingD(QStringLiteral("0.2"));
+    system.SetD_ForCeilingLambda(QStringLiteral("0.5"));
+    EXPECT_DOUBLE_EQ(system.GetCeilingR(), 0.4);
+    system.SetD_ForCeilingLambda(QStringLiteral("0"));
+    EXPECT_TRUE(IsUndefinedReal(system.GetCeilingR()));
+    system.SetD_CeilingDisplaySymbol(QStringLiteral("BETON"));
+    EXPECT_DOUBLE_EQ(system.GetCeilingR(), 0.1);
+}
+
+// ------------------------------------------------------------------ layer entries
+
+TEST_F(UFConstructionTest, LayerEntriesAreJudgedOnlyWhenTheManufacturersSystemIsFound)
+{
+    AddTacker(QStringLiteral("TACK"));
+    AddPipe(QStringLiteral("PEX"), {{16, 0.016}});
+    TCatUFRadiatorItem item;
+    item.SetSymbol(QStringLiteral("A1"));
+    TDatUFRadSystem &system = *item.GetUFRadSystem();
+    {
+        // The systems catalogue is not there (yet): the entries stay and the check names them.
+        TUFSystemCatalogueScope none(nullptr);
+        system.SetD_DisplaySymbol(QStringLiteral("TACK"));
+        system.SetD_InsulationDisplaySymbol(QStringLiteral("BETON"));
+        system.SetD_ForInsulationD(QStringLiteral("0.05"));
+        item.UpdateLinks();
+        EXPECT_EQ(system.GetD_InsulationDisplaySymbol(), QStringLiteral("BETON"));
+        EXPECT_EQ(system.GetD_ForInsulationD(), QStringLiteral("0.05"));
+        TErrorsWriter writer;
+        TErrorsWriterScope scope(&writer);
+        bool ok = true;
+        TCheckCounts counts;
+        item.CheckData(ok, counts);
+        ASSERT_FALSE(writer.Items().empty());
+        EXPECT_TRUE(writer.Items().back()->GetText().contains(QStringLiteral("BETON")));
+        EXPECT_EQ(writer.Items().back()->GetLevel(), 3);
+    }
+    // Found: an entry outside the list goes with its thickness.
+    item.UpdateLinks();
+    EXPECT_EQ(system.GetD_InsulationDisplaySymbol(), QString());
+    EXPECT_EQ(system.GetD_ForInsulationD(), QString());
+    EXPECT_EQ(system.GetInsulationDisplaySymbol(), QStringLiteral("DAEMM"));
+    EXPECT_TRUE(system.UncheckedLayerSymbols().isEmpty());
+}
+
+// ------------------------------------------------------------------ checks
+
+TEST_F(UFConstructionTest, DnSpacingAndLayerChecks)
+{
+    AddTacker(QStringLiteral("TACK"));
+    AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
+    TCatUFRadiatorItem item;
+    item.SetSymbol(QStringLiteral("A1"));
+    TDatUFRadSystem &system = *item.GetUFRadSystem();
+    system.SetD_DisplaySymbol(QStringLiteral("TACK"));
+    system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+
+    EXPECT_TRUE(system.CheckDn(16, false));
+    EXPECT_FALSE(system.CheckDn(25, false));
+    EXPECT_EQ(LastCheckResult().Message,
+              QStringLiteral("Es wurde ein falscher Nenndurchmesser DN = !B25!b [mm] angegeben."));
+
+    ClearCheckResult();
+    EXPECT_TRUE(system.CheckSpacing(false, 0.15005));
+    EXPECT_EQ(LastCheckResult().Kind(), ckNone);
+    EXPECT_TRUE(system.CheckSpacing(false, 0.151));
+    EXPECT_EQ(LastCheckResult().Kind(), ckCustomMessage);
+    EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("Rohrabstand")));
+    EXPECT_FALSE(LastCheckResult().Message.contains(QStringLiteral("Nenndurchmesser")));
+
+    EXPECT_TRUE(system.CheckScreedSymbol(QStringLiteral("estrich"), false));
+    EXPECT_FALSE(system.CheckInsulationSymbol(QStringLiteral("beton"), false));
+    EXPECT_EQ(LastCheckResult().Message,
+              QStringLiteral("Das Element mit dem Symbol !B!BBETON!b!b darf nicht an dieser Stelle angewendet werden."));
+    EXPECT_TRUE(system.CheckInsulationSymbol(QStringLiteral("MANGEL"), false));
+
+    const auto warnings = [&]() {
+        TErrorsWriter writer;
+        TErrorsWriterScope scope(&writer);
+        bool ok = true;
+        TCheckCounts counts;
+        EXPECT_TRUE(item.CheckData(ok, counts));
+        std::vector<std::pair<qint32, QString>> found;
+        for (const auto &entry : writer.Items()) {
+            EXPECT_EQ(entry->ErrNo, 428);
+            EXPECT_EQ(entry->GetLevel(), 3);
+            found.emplace_back(entry->Row(), entry->GetText());
+        }
+        return found;
+    };
+    EXPECT_TRUE(warnings().empty());
+    system.FindDnItem(20)->SetState(1, 0);
+    system.FindDnItem(20)->SetState(2, 0);
+    auto found = warnings();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].first, 1);
+    EXPECT_TRUE(found[0].second.contains(QStringLiteral("DN= !B!B20x2!b!b mm"))) << found[0].second.toStdString();
+    EXPECT_TRUE(found[0].second.contains(QStringLiteral("!BA1!b")));
+    system.FindDnItem(16)->SetD_EnabledExt(0);
+    system.FindDnItem(20)->SetD_EnabledExt(0);
+    found = warnings();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].second.contains(QStringLiteral("Es wurde kein verfügbarer Abstand")));
+}
+
+// ------------------------------------------------------------------ streams
+
+TEST_F(UFConstructionTest, ConstructionRoundTripsAndReadingCarriesTheChoices)
+{
+    AddTacker(QStringLiteral("TACK"));
+    AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
+    TCatUFRadiatorItem item;
+    item.SetSymbol(QStringLiteral("A1"));
+    item.SetCatSymbol(QStringLiteral("K-77"));
+    item.SetD_DefLocation(1);
+    TDatUFRadSystem &system = *item.GetUFRadSystem();
+    system.SetD_DisplaySymbol(QStringLiteral("TACK"));
+    system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    system.SetD_DefDn(16);
+    system.SetD_ForScreedD(QStringLiteral("0.07"));
+    system.SetD_ForTmax(QStringLiteral("0.3"));
+    system.SetD_FloorCovering(5);
+    system.SetD_ENRadiatorType(1);
+    system.FindDnItem(16)->SetState(1, 0);
+    system.FindDnItem(20)->SetD_EnabledExt(0);
+    item.UpdateLinks();
+    ASSERT_EQ(item.GetMatLayersTop()->Count(), 1);
+
+    TObjectStream out;
+    item.Store(out);
+    const QByteArray bytes = out.MemoryData();
+    TCatUFRadiatorItem back;
+    auto in = StreamOf(bytes);
+    back.Load(*in);
+    EXPECT_EQ(in->BytesLeft(), 0);
+    TObjectStream again;
+    back.Store(again);
+    EXPECT_EQ(ToHex(again.MemoryData()), ToHex(bytes));
+
+    TDatUFRadSystem &read = *back.GetUFRadSystem();
+    EXPECT_EQ(back.GetCatSymbol(), QStringLiteral("K-77"));
+    EXPECT_EQ(read.GetD_DefDn(), 16);
+    EXPECT_DOUBLE_EQ(read.GetScreedD(), 0.07);
+    EXPECT_EQ(read.GetD_ForTmax(), QStringLiteral("0.3"));
+    EXPECT_EQ(read.GetFloorCovering(), 5);
+    EXPECT_EQ(read.GetENRadiatorType(), 1);
+    EXPECT_EQ(States(read, 16), (std::vector<qint8>{-128, 0, -127}));
+    EXPECT_EQ(read.FindDnItem(20)->GetD_EnabledExt(), 0);
+    EXPECT_EQ(read.FindDnItem(16)->GetOwnerSystem(), &read);
+    EXPECT_EQ(back.GetHumCond(), 0);
+    EXPECT_EQ(back.GetMatLayersTop()->Count(), 1);
+    EXPECT_TRUE(IsUndefinedReal(back.GetD_PipeDe()));
+
+    // The manufacturer changed its table meanwhile: the rows read only carry the choices.
+    const_cast<TUFSystemElementSlot &>(Systems.Items[0]->GetElements()[0]).Spacings = {QStringLiteral("0.15")};
+    TCatUFRadiatorItem rebuilt;
+    auto in2 = StreamOf(bytes);
+    rebuilt.Load(*in2);
+    ExpectSpacings(*rebuilt.GetUFRadSystem(), {0.15, 0.20});
+    EXPECT_EQ(States(*rebuilt.GetUFRadSystem(), 16), (std::vector<qint8>{0, -127}));
+}
+
+TEST_F(UFConstructionTest, SystemRecordsNameTheirFieldsByKind)
+{
+    TObjectStream own, def;
+    TCatUFRadiatorItem item;
+    item.GetUFRadSystem()->Store(own);
+    Module->DefaultSystem()->Store(def);
+    const auto contains = [](const QByteArray &bytes, const char *name) {
+        const qint32 id = Crc32OfText(QString::fromLatin1(name));
+        QByteArray le(4, 0);
+        qToLittleEndian(id, le.data());
+        return bytes.contains(le);
+    };
+    EXPECT_TRUE(contains(own.MemoryData(), "PF_UFSystemPipesDisplaySymbol"));
+    EXPECT_TRUE(contains(own.MemoryData(), "PF_UFSystem_DetailedConstruction"));
+    EXPECT_FALSE(contains(own.MemoryData(), "PF_DefUFSystemPipesDisplaySymbol"));
+    EXPECT_TRUE(contains(def.MemoryData(), "PF_DefUFSystemPipesDisplaySymbol"));
+    EXPECT_TRUE(contains(def.MemoryData(), "PF_DefUFSystem_Dnmax"));
+    EXPECT_FALSE(contains(def.MemoryData(), "PF_DefUFSystem_DetailedConstruction"));
+    EXPECT_EQ(Module->R_DatSystem->GetFieldCount(), 28);
+    EXPECT_EQ(Module->R_DefDatSystem->GetFieldCount(), 27);
+}
+
+TEST_F(UFConstructionTest, SixteenBitFormKeepsNoLayers)
+{
+    TObjectStream out;
+    out.WriteInteger(0);
+    TSDPCatItem base;
+    base.SetSymbol(QStringLiteral("ALT"));
+    base.Store16(out);
+    out.WriteCompactInt(2);
+    out.WriteByte(1);
+    for (int i = 0; i < 5; ++i)
+        out.WriteReal48(1);
+    out.WriteCompactInt(0);
+    out.WriteCompactInt(0);
+    out.WriteReal48(0);
+    const auto shortText = [&out](const QByteArray &text) {
+        out.WriteByte(quint8(text.size()));
+        for (char c : text)
+            out.WriteByte(quint8(c));
+    };
+    shortText("PEX");
+    TObjectCollection layers;
+    layers.Store16(out);
+    out.WriteInt16(0);
+    layers.Store16(out);
+    out.WriteInt16(0);
+    shortText("");
+    for (const char *text : {"0.1", "0.3", "0.05", "16", "20"})
+        shortText(text);
+    shortText("");
+    shortText("85");
+    TCatUFRadiatorItem item;
+    item.AddLayerTop()->SetD_DisplaySymbol(QStringLiteral("ESTRICH"));
+    item.AddLayerBottom()->SetD_DisplaySymbol(QStringLiteral("DAEMM"));
+    auto in = StreamOf(out.MemoryData());
+    item.Load16(*in);
+    EXPECT_EQ(in->BytesLeft(), 0);
+    EXPECT_EQ(item.GetTyp(), 150);
+    EXPECT_EQ(item.GetHumCond(), 0);
+    EXPECT_EQ(item.GetD_DefLocation(), 2);
+    EXPECT_EQ(item.GetMatLayersTop()->Count(), 0);
+    EXPECT_EQ(item.GetMatLayersBottom()->Count(), 0);
+    TDatUFRadSystem &system = *item.GetUFRadSystem();
+    EXPECT_EQ(system.GetD_PipesDisplaySymbol(), QStringLiteral("PEX"));
+    EXPECT_EQ(system.GetD_ForTstep(), QStringLiteral("0.05"));
+    EXPECT_DOUBLE_EQ(system.GetTmax(), 0.3);
+    EXPECT_EQ(system.GetDnMax(), 20);
+    EXPECT_DOUBLE_EQ(system.GetLPipeMax(), 85);
+    EXPECT_EQ(system.GetD_DetailedConstructionExt(), 0);
+}
+
+TEST_F(UFConstructionTest, ModuleFindsConstructionsAndOwnsTheHiddenDefault)
+{
+    EXPECT_EQ(Module->DefaultConstruction()->GetSymbol(), QStringLiteral("DEFAULT"));
+    EXPECT_FALSE(Module->DefaultConstruction()->GetVisible());
+    EXPECT_TRUE(Module->DefaultSystem()->IsDefaultSystem());
+    EXPECT_EQ(Module->DefaultSystem()->GetDefSystem(), nullptr);
+    TCatUFRadiatorItem other;
+    EXPECT_EQ(other.GetUFRadSystem()->GetDefSystem(), Module->DefaultSystem());
+    auto *item = new TCatUFRadiatorItem();
+    item->SetSymbol(QStringLiteral("STANDARD"));
+    Module->Cat()->AddItem(item, false);
+    TCatUFRadiatorItem *found = nullptr;
+    EXPECT_TRUE(Module->FindConstruction(QStringLiteral("standard"), found));
+    EXPECT_EQ(found, item);
+    EXPECT_FALSE(Module->FindConstruction(QStringLiteral("NONE"), found));
+    EXPECT_EQ(item->GetInstanceCode(), 819u);
+}
+
+TEST(AutomationSystemTest, OneDefaultElementPerType)
+{
+    TCatAutomationSystemsItem system;
+    system.AddElement(1, QStringLiteral("L1"), true);
+    system.AddElement(1, QStringLiteral("L2"), false);
+    system.AddElement(1, QStringLiteral("L3"), true);
+    system.AddElement(4, QStringLiteral("S1"), false);
+    EXPECT_EQ(system.GetElementSymbols(1), (QStringList{QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3")}));
+    EXPECT_EQ(system.GetDefaultElement(1), QStringLiteral("L3"));
+    EXPECT_EQ(system.GetDefaultElement(4), QString());
+    EXPECT_FALSE(system.HasProgrammer());
+    system.AddElement(6, QStringLiteral("P1"), false);
+    EXPECT_TRUE(system.HasProgrammer());
+}
+
+} // namespace
