@@ -625,7 +625,7 @@ void TCustomShellTree::FolderChanged(const QString &path)
 {
     if (FBusy) {
         // Handled once the tree is free again.
-        QTimer::singleShot(0, this, [this, path] { FolderChanged(path); });
+        QTimer::singleShot(50, this, [this, path] { FolderChanged(path); });
         return;
     }
     QTreeWidgetItem *node = NodeOf(TShellPath::FromFileSystem(path));
@@ -665,14 +665,14 @@ bool TCustomShellTree::RenameNode(QTreeWidgetItem *node, const QString &name)
 {
     if (FBusy || !node)
         return false;
-    TBusy busy(*this);
     TShellPath renamed;
     try {
         renamed = RenameItem(NodePidl(node), name);
     } catch (const Exception &e) {
-        ShowShellError(e);
+        ShowShellError(e);  // not while busy: changes arriving meanwhile wait for the tree
         return false;
     }
+    TBusy busy(*this);
     SetNodePath(node, renamed);
     node->setText(0, PidlDisplayName(renamed));
     node->setToolTip(0, PidlParseName(renamed));

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 
 #include <cerrno>
 #include <cstring>
@@ -352,4 +353,38 @@ TEST_F(ShellTreeTest, DeletedRootReRootsWithItsParentsSelected)
     ASSERT_TRUE(QDir(Top(QStringLiteral("root"))).removeRecursively());
     ASSERT_TRUE(WaitFor(changes, [&] { return tree.RootName() == QStringLiteral("rsDesktop"); }));
     EXPECT_EQ(tree.SelectedPidl(), TopPidl());
+}
+
+TEST_F(ShellTreeTest, DroppedFilesGoIntoTheFolderUnderThePoint)
+{
+    MakeFile(QStringLiteral("from/a.txt"), 3);
+    MakeDir(QStringLiteral("to"));
+    MakeFile(QStringLiteral("to/b.txt"), 7);
+    MakeFile(QStringLiteral("from/b.txt"), 4);
+    tree.SetRootName(Top());
+    tree.show();
+    QTreeWidgetItem *to = Child(Root(), QStringLiteral("to"));
+    ASSERT_TRUE(to);
+    const QPoint point = tree.visualItemRect(to).center();
+    EXPECT_EQ(tree.itemAt(point), to);
+    QMimeData data;
+    WriteClipboardItems(data, {TopPidl(QStringLiteral("from/a.txt")), TopPidl(QStringLiteral("from/b.txt"))}, false);
+    Answer = mrNo;
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tree.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tree.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(QFileInfo(Top(QStringLiteral("to/a.txt"))).size(), 3);
+    EXPECT_EQ(QFileInfo(Top(QStringLiteral("to/b.txt"))).size(), 7) << "not replaced: the answer was No";
+    EXPECT_EQ(BoxTexts(MB_ICONQUESTION).size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(Top(QStringLiteral("from/a.txt"))));
+    // Outside every node nothing is dropped.
+    const QPoint nowhere(5, tree.viewport()->height() - 2);
+    QDragEnterEvent enterOutside(nowhere, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tree.viewport(), &enterOutside);
+    QDropEvent outside(nowhere, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tree.viewport(), &outside);
+    EXPECT_FALSE(outside.isAccepted());
 }
