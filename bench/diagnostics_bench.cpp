@@ -1,6 +1,7 @@
 // Reads diagnostics files ".zre" of 50,000 to 200,000 records into a diagnostics set and rebuilds
 // its filtered, numbered view, and reports how the time grows with the number of records: the
 // ratio time(2N)/time(N) (linear growth gives 2).
+#include "GrowthRatio.h"
 #include "controls/ErrListData.h"
 #include "lib/LibRegistration.h"
 #include "lib/system/ProgramFonts.h"
@@ -81,18 +82,8 @@ bool ReportGrowth()
     std::printf("\nreading a diagnostics file and rebuilding the view: time(2N)/time(N), best of %d rounds, "
                 "goal at most 2.2\n",
                 KRounds);
-    for (qint64 n : {50000, 100000}) {
-        TReadCase single(n);
-        TReadCase twice(2 * n);
-        for (int round = 0; round < KRounds; ++round) {
-            single.Round();
-            twice.Round();
-        }
-        const double ratio = twice.Best / single.Best;
-        met = met && ratio <= 2.2;
-        std::printf("  N = %6lld: %7.2f ms -> %7.2f ms, ratio %.2f\n", static_cast<long long>(n), single.Best * 1e3,
-                    twice.Best * 1e3, ratio);
-    }
+    for (qint64 n : {50000, 100000})
+        met = ReportGrowthRatio<TReadCase>(n, KRounds, 2.2) && met;
     return met;
 }
 

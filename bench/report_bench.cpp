@@ -1,6 +1,7 @@
 // Renders a two-table report (rooms with ten items each) of 1,000, 2,000 and 4,000 detail rows
 // through both passes into a PDF file, and reports how the time grows with the rows: the ratio
 // time(2N)/time(N) (linear growth gives 2).
+#include "GrowthRatio.h"
 #include "lib/LibRegistration.h"
 #include "results/Report.h"
 #include "results/ReportMemTable.h"
@@ -99,17 +100,8 @@ bool ReportGrowth()
     constexpr int KRounds = 5;
     bool met = true;
     std::printf("\nrendering a report to PDF: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", KRounds);
-    for (int n : {1000, 2000}) {
-        TRenderCase single(n);
-        TRenderCase twice(2 * n);
-        for (int round = 0; round < KRounds; ++round) {
-            single.Round();
-            twice.Round();
-        }
-        const double ratio = twice.Best / single.Best;
-        met = met && ratio <= 2.2;
-        std::printf("  N = %5d: %7.2f ms -> %7.2f ms, ratio %.2f\n", n, single.Best * 1e3, twice.Best * 1e3, ratio);
-    }
+    for (int n : {1000, 2000})
+        met = ReportGrowthRatio<TRenderCase>(n, KRounds, 2.2) && met;
     return met;
 }
 

@@ -31,6 +31,7 @@ int Deliver(TMessageBoxRequest request)
     const TMessageSwitches &switches = MessageSwitches();
     if (!switches.ShowMessages) {
         request.Shown = false;
+        request.Quiet = true;
         Capture(request);
         return 1;
     }

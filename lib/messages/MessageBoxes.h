@@ -90,6 +90,7 @@ struct TMessageBoxRequest {
     qint64 Number = -1;      // the text number, -1 for a given text
     QVariantList Args;       // what the text was formatted with
     bool Shown = false;      // whether a window is opened for it
+    bool Quiet = false;      // messages were switched off: it could not be shown at all
     bool RestoreFocus = false; // the focused control gets the focus back after the window
 };
 using TMessageCaptureHook = std::function<void(const TMessageBoxRequest &)>;

@@ -13,6 +13,7 @@
 #include "records/lookups/LookUpItems.h"
 #include "records/values/FieldChecks.h"
 
+#include <algorithm>
 #include <QPixmap>
 #include <memory>
 
@@ -473,7 +474,10 @@ TEST_F(BooleanFieldTest, TypeCheckReportsWithTheCaptionWhenAsked)
         capture.Requests.clear();
         Boxes.Numbers.clear();
         EXPECT_EQ(field->CheckTextByType(QString::fromUtf8(c.text), true, c.show), c.result);
-        EXPECT_EQ(capture.Requests.size(), c.boxes);
+        // Boxes raised while the check has messages switched off never reach the user.
+        EXPECT_EQ(std::count_if(capture.Requests.begin(), capture.Requests.end(),
+                                [](const TMessageBoxRequest &r) { return !r.Quiet; }),
+                  c.boxes);
         EXPECT_TRUE(MessageSwitches().ShowMessages) << "the switch is restored";
         EXPECT_EQ(field->CheckNesting(), 0);
     }
