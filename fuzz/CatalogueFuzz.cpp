@@ -11,7 +11,10 @@
 #include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
 
+#include "records/values/ErrorsWriter.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -121,6 +124,38 @@ void InitCatalogueFuzz()
 void SetCatalogueFuzzBytes(const QByteArray &data) { GBytes = data; }
 
 void ReadCatalogueFilesFromDisk() { CatalogueFileHooks().OpenStream = nullptr; }
+
+void InstallCatalogueBytes(TFileVerInfo &(*info)())
+{
+    CatalogueFileHooks().OpenStream = [info](const QString &fileName, TFileVerInfo *named) {
+        return OpenBytesAsFile(GBytes, fileName, named ? *named : info());
+    };
+}
+
+void RunCatalogueFile(const QByteArray &data, const QString &fileName, TFileVerInfo &info, const QString &what,
+                      const std::function<void(TCat &cat)> &exercise)
+{
+    TErrorsWriter messages;
+    TErrorsWriterScope scope(&messages);
+    GBytes = data;
+    {
+        TCat cat;
+        const QString stored = FuzzScratchFolder() + QStringLiteral("/Gespeichert.") + QFileInfo(fileName).suffix();
+        if (!cat.LoadFromFile(fileName, &info, false, false)) {
+            if (!cat.GetLoadFailed())
+                FuzzFinding(QStringLiteral("%1: a failed load is not marked as failed").arg(what));
+            if (cat.StoreToFile(stored, &info, true) || QFile::exists(stored))
+                FuzzFinding(QStringLiteral("%1: stored although its load failed").arg(what));
+        } else {
+            exercise(cat);
+            ReadsWithinContract([&] {
+                TObjectStream out;
+                cat.StoreToStream(out);
+            });
+        }
+    }
+    GBytes.clear();
+}
 
 void CatalogueSeeds(TFuzzSeeds &seeds, TCatalogueFuzzForm form)
 {

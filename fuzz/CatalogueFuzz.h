@@ -3,6 +3,9 @@
 // the file's bytes reach the catalogue's reader through the catalogue file hook, from memory.
 #include "FuzzSupport.h"
 
+#include <functional>
+
+class TCat;
 class TFileVerInfo;
 
 enum class TCatalogueFuzzForm { Current, Short, Index, Index16 };
@@ -18,3 +21,13 @@ void SetCatalogueFuzzBytes(const QByteArray &data);
 void ReadCatalogueFilesFromDisk();
 void CatalogueSeeds(TFuzzSeeds &seeds, TCatalogueFuzzForm form);
 void RunCatalogue(const QByteArray &data, TCatalogueFuzzForm form);
+
+// The catalogue file targets of the layers above (radiators, heat sources, pipes, insulation):
+// after their classes are registered, the input's bytes answer every catalogue file opened, as a
+// file of the format Info unless the reader names one.
+void InstallCatalogueBytes(TFileVerInfo &(*info)());
+// Loads the input as the catalogue file FileName (format Info) and checks the contract: a failed
+// load is marked as failed and stores nothing (What names the catalogue in the findings); a loaded
+// catalogue is handed to Exercise and stores again. The bytes are forgotten afterwards.
+void RunCatalogueFile(const QByteArray &data, const QString &fileName, TFileVerInfo &info, const QString &what,
+                      const std::function<void(TCat &cat)> &exercise);

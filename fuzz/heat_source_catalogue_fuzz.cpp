@@ -1,6 +1,7 @@
 // The heat-source catalogue "Zrodla_Ciepla_CO.hsoCO": heat sources and series of them, read by the
 // catalogue from memory through the catalogue file hook, then resolved (series members), searched,
 // copied, compacted and stored.
+#include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
 #include "catalogue/CatalogueRegistration.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-QByteArray GBytes; // the input being run
-
 QString CatalogueName() { return FuzzScratchFolder() + QStringLiteral("/Zrodla_Ciepla_CO.hsoCO"); }
-QString StoredName() { return FuzzScratchFolder() + QStringLiteral("/Gespeichert.hsoCO"); }
 
 void Init()
 {
@@ -31,9 +29,7 @@ void Init()
     RegisterRecordsClasses();
     RegisterCatalogueClasses();
     RegisterRoomsClasses();
-    CatalogueFileHooks().OpenStream = [](const QString &fileName, TFileVerInfo *info) {
-        return OpenBytesAsFile(GBytes, fileName, info ? *info : HeatSourceCatalogueVerInfo());
-    };
+    InstallCatalogueBytes(&HeatSourceCatalogueVerInfo);
 }
 
 std::unique_ptr<TCatHeatSourceCOItem> SeedItem(const QString &symbol, qint32 typ, bool circulation)
@@ -103,35 +99,18 @@ void Seeds(TFuzzSeeds &seeds)
 
 void Run(const QByteArray &data)
 {
-    TErrorsWriter messages;
-    TErrorsWriterScope scope(&messages);
-    GBytes = data;
-    {
-        TCat cat;
-        const bool loaded = cat.LoadFromFile(CatalogueName(), &HeatSourceCatalogueVerInfo(), false, false);
-        if (!loaded) {
-            if (!cat.GetLoadFailed())
-                FuzzFinding(QStringLiteral("a failed heat-source catalogue load is not marked as failed"));
-            if (cat.StoreToFile(StoredName(), &HeatSourceCatalogueVerInfo(), true) || QFile::exists(StoredName()))
-                FuzzFinding(QStringLiteral("a heat-source catalogue whose load failed was stored"));
-        } else {
-            for (qint32 i = 0; i < cat.GetCount() && i < 64; ++i)
-                if (auto *item = dynamic_cast<TCatHeatSourceCOItem0 *>(cat.GetCatItem(i))) {
-                    item->SetOwnerCat(&cat);
-                    item->MatchesSearchTextIn(QStringLiteral("ORD"), 0, 8);
-                    std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
-                    if (auto *series = dynamic_cast<TCatHeatSourceCOSeriesItem *>(item))
-                        for (qint32 r = 0; r < series->RowCount() && r < 64; ++r)
-                            series->RowItem(r);
-                    item->Compact();
-                }
-            ReadsWithinContract([&] {
-                TObjectStream out;
-                cat.StoreToStream(out);
-            });
-        }
-    }
-    GBytes.clear();
+    RunCatalogueFile(data, CatalogueName(), HeatSourceCatalogueVerInfo(), QStringLiteral("heat-source catalogue"), [](TCat &cat) {
+        for (qint32 i = 0; i < cat.GetCount() && i < 64; ++i)
+            if (auto *item = dynamic_cast<TCatHeatSourceCOItem0 *>(cat.GetCatItem(i))) {
+                item->SetOwnerCat(&cat);
+                item->MatchesSearchTextIn(QStringLiteral("ORD"), 0, 8);
+                std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
+                if (auto *series = dynamic_cast<TCatHeatSourceCOSeriesItem *>(item))
+                    for (qint32 r = 0; r < series->RowCount() && r < 64; ++r)
+                        series->RowItem(r);
+                item->Compact();
+            }
+    });
 }
 
 } // namespace

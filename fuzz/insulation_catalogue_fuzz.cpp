@@ -1,5 +1,6 @@
 // The insulation catalogue ("*.insu"): its insulations with their size rows, read by the
 // catalogue from memory through the catalogue file hook, then asked what they offer.
+#include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
 #include "catalogue/CatalogueRegistration.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-QByteArray GBytes; // the input being run
-
 QString CatalogueName() { return FuzzScratchFolder() + QStringLiteral("/Isolierungen.insu"); }
-QString StoredName() { return FuzzScratchFolder() + QStringLiteral("/Gespeichert.insu"); }
 
 void Init()
 {
@@ -28,9 +26,7 @@ void Init()
     RegisterRecordsClasses();
     RegisterCatalogueClasses();
     RegisterPipesClasses();
-    CatalogueFileHooks().OpenStream = [](const QString &fileName, TFileVerInfo *info) {
-        return OpenBytesAsFile(GBytes, fileName, info ? *info : InsulationCatalogueVerInfo());
-    };
+    InstallCatalogueBytes(&InsulationCatalogueVerInfo);
 }
 
 std::unique_ptr<TCatInsulItem> SeedInsulation(const QString &symbol, qint32 typ, bool withDiameters)
@@ -91,24 +87,9 @@ void Exercise(TCat &cat)
 
 void Run(const QByteArray &data)
 {
-    TErrorsWriter messages;
-    TErrorsWriterScope scope(&messages);
-    GBytes = data;
-    TCat cat;
-    const bool loaded = cat.LoadFromFile(CatalogueName(), &InsulationCatalogueVerInfo(), false, false);
-    if (!loaded) {
-        if (!cat.GetLoadFailed())
-            FuzzFinding(QStringLiteral("a failed insulation catalogue load is not marked as failed"));
-        if (cat.StoreToFile(StoredName(), &InsulationCatalogueVerInfo(), true) || QFile::exists(StoredName()))
-            FuzzFinding(QStringLiteral("an insulation catalogue whose load failed was stored"));
-    } else {
+    RunCatalogueFile(data, CatalogueName(), InsulationCatalogueVerInfo(), QStringLiteral("insulation catalogue"), [](TCat &cat) {
         Exercise(cat);
-        ReadsWithinContract([&] {
-            TObjectStream out;
-            cat.StoreToStream(out);
-        });
-    }
-    GBytes.clear();
+    });
 }
 
 } // namespace

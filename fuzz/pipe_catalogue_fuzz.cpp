@@ -1,6 +1,7 @@
 // The pipe catalogue "Rury.pipe": its pipes with their diameter rows and embedded catalogues, read
 // by the catalogue from memory through the catalogue file hook, then attached and used; and the
 // 16-bit record of a pipe, headerless (first byte 1; bit 7: compressed).
+#include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
 #include "catalogue/CatalogueRegistration.h"
@@ -22,10 +23,7 @@
 
 namespace {
 
-QByteArray GBytes; // the input being run
-
 QString CatalogueName() { return FuzzScratchFolder() + QStringLiteral("/Rury.pipe"); }
-QString StoredName() { return FuzzScratchFolder() + QStringLiteral("/Gespeichert.pipe"); }
 
 void Init()
 {
@@ -33,9 +31,7 @@ void Init()
     RegisterRecordsClasses();
     RegisterCatalogueClasses();
     RegisterPipesClasses();
-    CatalogueFileHooks().OpenStream = [](const QString &fileName, TFileVerInfo *info) {
-        return OpenBytesAsFile(GBytes, fileName, info ? *info : PipeCatalogueVerInfo());
-    };
+    InstallCatalogueBytes(&PipeCatalogueVerInfo);
 }
 
 // A pipe as the catalogue holds it: rows, connector symbols, legacy texts and items of the
@@ -122,22 +118,9 @@ void Run(const QByteArray &data)
 {
     TErrorsWriter messages;
     TErrorsWriterScope scope(&messages);
-    GBytes = data;
-    TCat cat;
-    const bool loaded = cat.LoadFromFile(CatalogueName(), &PipeCatalogueVerInfo(), false, false);
-    if (!loaded) {
-        // A numbered failure, after which the catalogue stores nothing.
-        if (!cat.GetLoadFailed())
-            FuzzFinding(QStringLiteral("a failed pipe catalogue load is not marked as failed"));
-        if (cat.StoreToFile(StoredName(), &PipeCatalogueVerInfo(), true) || QFile::exists(StoredName()))
-            FuzzFinding(QStringLiteral("a pipe catalogue whose load failed was stored"));
-    } else {
+    RunCatalogueFile(data, CatalogueName(), PipeCatalogueVerInfo(), QStringLiteral("pipe catalogue"), [](TCat &cat) {
         Exercise(cat);
-        ReadsWithinContract([&] {
-            TObjectStream out;
-            cat.StoreToStream(out);
-        });
-    }
+    });
     // The 16-bit pipe record.
     const TFuzzInput input = SplitFuzzInput(data);
     if (input.Variant == 1) {
@@ -154,7 +137,6 @@ void Run(const QByteArray &data)
             pipe.Store16(out);
         });
     }
-    GBytes.clear();
 }
 
 } // namespace

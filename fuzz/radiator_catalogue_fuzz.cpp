@@ -2,6 +2,7 @@
 // connection rows and series of models, read by the catalogue from memory through the catalogue
 // file hook, then attached, sized and stored; and the 16-bit records, headerless (first byte 1 a
 // radiator, 2 a series; bit 7: compressed).
+#include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
 #include "catalogue/CatalogueRegistration.h"
@@ -23,10 +24,7 @@
 
 namespace {
 
-QByteArray GBytes; // the input being run
-
 QString CatalogueName() { return FuzzScratchFolder() + QStringLiteral("/Grzejniki.rad"); }
-QString StoredName() { return FuzzScratchFolder() + QStringLiteral("/Gespeichert.rad"); }
 
 void Init()
 {
@@ -36,9 +34,7 @@ void Init()
     RegisterRoomsClasses();
     RadDTMin() = 5;
     RadDTMax() = 30;
-    CatalogueFileHooks().OpenStream = [](const QString &fileName, TFileVerInfo *info) {
-        return OpenBytesAsFile(GBytes, fileName, info ? *info : RadiatorCatalogueVerInfo());
-    };
+    InstallCatalogueBytes(&RadiatorCatalogueVerInfo);
 }
 
 // A model with sizes, a flow characteristic, connection factors and an order-number template.
@@ -164,25 +160,11 @@ void Run(const QByteArray &data)
 {
     TErrorsWriter messages;
     TErrorsWriterScope scope(&messages);
-    GBytes = data;
-    {
-        TCat cat;
-        const bool loaded = cat.LoadFromFile(CatalogueName(), &RadiatorCatalogueVerInfo(), false, false);
-        if (!loaded) {
-            if (!cat.GetLoadFailed())
-                FuzzFinding(QStringLiteral("a failed radiator catalogue load is not marked as failed"));
-            if (cat.StoreToFile(StoredName(), &RadiatorCatalogueVerInfo(), true) || QFile::exists(StoredName()))
-                FuzzFinding(QStringLiteral("a radiator catalogue whose load failed was stored"));
-        } else {
-            for (qint32 i = 0; i < cat.GetCount() && i < 64; ++i)
-                if (auto *item = dynamic_cast<TCatRadiatorItem0 *>(cat.GetCatItem(i)))
-                    Exercise(*item, cat);
-            ReadsWithinContract([&] {
-                TObjectStream out;
-                cat.StoreToStream(out);
-            });
-        }
-    }
+    RunCatalogueFile(data, CatalogueName(), RadiatorCatalogueVerInfo(), QStringLiteral("radiator catalogue"), [](TCat &cat) {
+        for (qint32 i = 0; i < cat.GetCount() && i < 64; ++i)
+            if (auto *item = dynamic_cast<TCatRadiatorItem0 *>(cat.GetCatItem(i)))
+                Exercise(*item, cat);
+    });
     // The 16-bit records.
     const TFuzzInput input = SplitFuzzInput(data);
     if (input.Variant == 1 || input.Variant == 2) {
@@ -202,7 +184,6 @@ void Run(const QByteArray &data)
             item->Store16(out);
         });
     }
-    GBytes.clear();
 }
 
 } // namespace
