@@ -2,6 +2,7 @@
 // through the catalogue file hook (the three air layers are added after every load), then asked
 // what layers ask of materials and stored; and, headerless, the 16-bit material record (first
 // byte 1), the 16-bit layer record (2) and the layer's current form (3) (bit 7: compressed).
+#include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
 #include "catalogue/CatCollection.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-QByteArray GBytes; // the input being run
 TDM_CatBCMatLam *GLam = nullptr;
 TDM_CatBCMat *GMat = nullptr;
 
@@ -43,9 +43,7 @@ void Init()
     GLam = new TDM_CatBCMatLam();
     new TDM_CatBCMatR();
     GMat = new TDM_CatBCMat();
-    CatalogueFileHooks().OpenStream = [](const QString &fileName, TFileVerInfo *info) {
-        return OpenBytesAsFile(GBytes, fileName, info ? *info : CatBCMatLamVerInfo());
-    };
+    InstallCatalogueBytes(&CatBCMatLamVerInfo);
 }
 
 std::unique_ptr<TCatBCMatLamItem> SeedMaterial(const QString &symbol, double lamSW, double lamW, double deltaSW)
@@ -154,7 +152,7 @@ void Run(const QByteArray &data)
 {
     TErrorsWriter messages;
     TErrorsWriterScope scope(&messages);
-    GBytes = data;
+    SetCatalogueFuzzBytes(data);
     GLam->Cat()->Clear(false);
     GLam->LoadCatalogue(false, true, false);
     TCustomCat *cat = GLam->Cat();
@@ -199,7 +197,7 @@ void Run(const QByteArray &data)
             }
         });
     }
-    GBytes.clear();
+    SetCatalogueFuzzBytes({});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The catalogue of inhomogeneous layers "Materialy_R.mr", read by its module from memory through
 // the catalogue file hook, then asked what layers ask of materials and stored; and, headerless,
 // the 16-bit record of an inhomogeneous layer (first byte 1; bit 7: compressed).
+#include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
 #include "catalogue/CatCollection.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-QByteArray GBytes; // the input being run
 TDM_CatBCMatR *GR = nullptr;
 
 void Init()
@@ -32,9 +32,7 @@ void Init()
     SetCatalogueDataFolder(FuzzScratchFolder());
     SetUserCatalogueFolder(FuzzScratchFolder() + QStringLiteral("/user"));
     GR = new TDM_CatBCMatR();
-    CatalogueFileHooks().OpenStream = [](const QString &fileName, TFileVerInfo *info) {
-        return OpenBytesAsFile(GBytes, fileName, info ? *info : CatBCMatRVerInfo());
-    };
+    InstallCatalogueBytes(&CatBCMatRVerInfo);
 }
 
 std::unique_ptr<TCatBCMatRItem> SeedLayer(const QString &symbol, double rSW, double rW, double d)
@@ -90,7 +88,7 @@ void Run(const QByteArray &data)
 {
     TErrorsWriter messages;
     TErrorsWriterScope scope(&messages);
-    GBytes = data;
+    SetCatalogueFuzzBytes(data);
     GR->Cat()->Clear(false);
     GR->LoadCatalogue(false, true, true);
     TCustomCat *cat = GR->Cat();
@@ -119,7 +117,7 @@ void Run(const QByteArray &data)
             item.Store16(out);
         });
     }
-    GBytes.clear();
+    SetCatalogueFuzzBytes({});
 }
 
 } // namespace
