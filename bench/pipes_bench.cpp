@@ -6,7 +6,7 @@
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeDnItem.h"
 #include "pipes/PipeHydraulics.h"
-#include "pipes/WaterProperties.h"
+#include "lib/numbers/WaterProperties.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

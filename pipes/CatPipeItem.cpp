@@ -13,7 +13,7 @@
 #include "pipes/PipeEmbeddedCat.h"
 #include "pipes/PipeHydraulics.h"
 #include "pipes/PipeSeams.h"
-#include "pipes/WaterProperties.h"
+#include "lib/numbers/WaterProperties.h"
 #include "records/values/ErrorsWriter.h"
 
 #include <QtMath>

@@ -6,7 +6,7 @@
 #include "pipes/CatPipesModule.h"
 #include "pipes/DatPipes.h"
 #include "pipes/DatPipesCommon.h"
-#include "pipes/WaterProperties.h"
+#include "lib/numbers/WaterProperties.h"
 #include "project/ProjectItemServices.h"
 #include "project/ProjectPartPlaces.h"
 #include "rooms/RadiatorCatalogueSeam.h"

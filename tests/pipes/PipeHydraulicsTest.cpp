@@ -3,7 +3,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeHydraulics.h"
-#include "pipes/WaterProperties.h"
+#include "lib/numbers/WaterProperties.h"
 #include "PipeTestItems.h"
 
 #include <cmath>

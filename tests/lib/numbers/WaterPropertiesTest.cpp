@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "lib/numbers/UndefinedValues.h"
-#include "pipes/WaterProperties.h"
+#include "lib/numbers/WaterProperties.h"
 
 namespace {
 

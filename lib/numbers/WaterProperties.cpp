@@ -1,4 +1,4 @@
-#include "pipes/WaterProperties.h"
+#include "lib/numbers/WaterProperties.h"
 
 #include "lib/numbers/UndefinedValues.h"
 

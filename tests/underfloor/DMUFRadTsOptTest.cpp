@@ -1,0 +1,165 @@
+#include "TestSupport.h"
+#include "UFCoilTestFloor.h"
+
+#include "lib/numbers/UndefinedValues.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/QXFieldCore.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/DMUFRadTsOpt.h"
+#include "underfloor/EN1264HeatFlux.h"
+#include "underfloor/UFRadTsOptymalizator.h"
+
+#include <vector>
+
+namespace {
+
+class DMUFRadTsOptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Construction = Floor.NewConstruction();
+        Module().SetTestConstruction(Construction.get());
+        Opt().Ts = 45;
+    }
+    TDM_UFRadTsOpt &Module() { return *Floor.Optimiser; }
+    TUFRadTsOptymalizator &Opt() { return *Module().Optymalizator(); }
+    // A coil of the test construction at the end of the list.
+    TUFRadOptymalizatorItem *Add(double qReq, double a = 12)
+    {
+        bool ok = false;
+        Module().TD_UFRadTsOptymalizatorInsRow(Opt().Count(), ok);
+        EXPECT_TRUE(ok);
+        TUFRadOptymalizatorItem *item = Opt().Item(Opt().Count() - 1);
+        item->SetTitop(20);
+        item->SetTibottom(20);
+        item->SetDn(16);
+        item->SetA(a);
+        item->SetAp(0);
+        item->SetQreq(qReq);
+        item->SetLConn(4);
+        item->SetdPmax(25000);
+        return item;
+    }
+    qint32 Counted() const
+    {
+        const TUFRadGroupOptimizationResults &r = Floor.Optimiser->Optymalizator()->Results();
+        return r.UFRadFulfillingPower + r.UFRadNotFulfillingPower;
+    }
+
+    TUFCoilTestFloor Floor;
+    std::unique_ptr<TCatUFRadiatorItem> Construction;
+};
+
+TEST_F(DMUFRadTsOptTest, GroupRunReportsProgressAndSkipsItemsWithoutRequirement)
+{
+    Add(700);
+    Add(0);
+    Add(5000); // cannot be met
+    std::vector<qint32> progress;
+    Opt().OnOptimizationProgress = [&](TUFRadTsOptymalizator *sender, qint32 percent) {
+        EXPECT_EQ(sender, &Opt());
+        progress.push_back(percent);
+    };
+    Module().SetTs(45);
+    EXPECT_EQ(progress, (std::vector<qint32>{33, 67, 100}));
+    const TUFRadGroupOptimizationResults &r = Opt().Results();
+    EXPECT_EQ(r.UFRadFulfillingPower, 1);
+    EXPECT_EQ(r.UFRadNotFulfillingPower, 1);
+    EXPECT_EQ(r.UFRadOverheating, 0);
+    EXPECT_TRUE(IsUndefinedReal(Opt().Item(1)->GetT())); // not optimised
+    EXPECT_FALSE(IsUndefinedReal(Opt().Item(0)->GetT()));
+    EXPECT_EQ(Module().PF_UFRadFulfillingPower->GetAsInteger(), 1);
+    EXPECT_TRUE(EN1264MessagesEnabled()); // switched back on after the run
+}
+
+TEST_F(DMUFRadTsOptTest, BreakInTheFirstEventEndsTheRun)
+{
+    Add(700);
+    Add(600);
+    Add(500);
+    std::vector<qint32> progress;
+    Opt().OnOptimizationProgress = [&](TUFRadTsOptymalizator *sender, qint32 percent) {
+        progress.push_back(percent);
+        sender->BreakCalculations = true;
+    };
+    Module().RunGroupOptimisation();
+    EXPECT_EQ(progress, (std::vector<qint32>{33}));
+    EXPECT_EQ(Counted(), 1);
+    EXPECT_TRUE(IsUndefinedReal(Opt().Item(1)->GetT()));
+    // The next run starts without the break.
+    Opt().OnOptimizationProgress = nullptr;
+    Module().RunGroupOptimisation();
+    EXPECT_EQ(Counted(), 3);
+}
+
+TEST_F(DMUFRadTsOptTest, CountsAboveZeroColourTheirFields)
+{
+    Add(700);
+    Module().RunGroupOptimisation();
+    EXPECT_EQ(Module().PF_UFRadNotFulfillingPower->BackGroundColor(), QXColors::clDefault);
+    EXPECT_EQ(Module().PF_UFRadOverheating->BackGroundColor(), QXColors::clDefault);
+    Add(5000);
+    Module().RunGroupOptimisation();
+    EXPECT_EQ(Module().PF_UFRadNotFulfillingPower->BackGroundColor(), 8421631);
+    EXPECT_EQ(Module().PF_UFRadNotFulfillingPower->GetAsInteger(), 1);
+    EXPECT_EQ(Module().PF_UFRadOverheating->BackGroundColor(), QXColors::clDefault);
+    EXPECT_EQ(Module().PF_UFRadFulfillingPower->BackGroundColor(), QXColors::clDefault);
+}
+
+TEST_F(DMUFRadTsOptTest, WithoutOptimisingEachItemCountsByItsOwnStatus)
+{
+    Opt().Params().ChangeTanddTWhenUpdatingAfterTsChange = false;
+    // The first meets 700 W at 0.15 m and 9 K; the second is far too weak.
+    TUFRadOptymalizatorItem *met = Add(700);
+    met->SetT(0.15);
+    met->SetdT(9);
+    const double qr = met->GetQr();
+    met->SetQreq(qr);
+    met->ClearResults();
+    TUFRadOptymalizatorItem *weak = Add(5000);
+    weak->SetT(0.3);
+    weak->SetdT(15);
+    // A third without spacing has no output.
+    Add(700);
+    Module().RunGroupOptimisation();
+    const TUFRadGroupOptimizationResults &r = Opt().Results();
+    EXPECT_EQ(r.UFRadFulfillingPower, 1);
+    EXPECT_EQ(r.UFRadNotFulfillingPower, 2);
+    EXPECT_EQ(r.UFRadOverQG, 0); // an item without output is not over its limit
+    EXPECT_DOUBLE_EQ(met->GetT(), 0.15);
+    EXPECT_DOUBLE_EQ(met->GetdT(), 9);
+    EXPECT_DOUBLE_EQ(weak->GetdT(), 15);
+}
+
+TEST_F(DMUFRadTsOptTest, ListHoldsAtMostOneHundredCoils)
+{
+    for (int i = 0; i < 100; ++i)
+        Add(100);
+    bool ok = true;
+    Module().TD_UFRadTsOptymalizatorInsRow(0, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Module().TD_UFRadTsOptymalizatorGetCount(), 100);
+    Module().TD_UFRadTsOptymalizatorDelRow(0);
+    Module().TD_UFRadTsOptymalizatorInsRow(0, ok);
+    EXPECT_TRUE(ok);
+    // A new row is cleared: undefined DN index and results.
+    auto *fresh = dynamic_cast<TUFRadOptymalizatorItem *>(Module().TD_UFRadTsOptymalizatorGetRecordLinkedObject(0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(IsUndefinedReal(fresh->Cache().qr));
+    EXPECT_TRUE(IsUndefinedReal(fresh->GetA()));
+}
+
+TEST_F(DMUFRadTsOptTest, FloorTemperatureVariantAndTestConstructionReachTheItems)
+{
+    TUFRadOptymalizatorItem *item = Add(700);
+    item->SetTitop(24);
+    EXPECT_DOUBLE_EQ(item->GetTfmax(), 33);
+    Module().SetTfmaxCalcVariant(1);
+    EXPECT_DOUBLE_EQ(item->GetTfpmax(), 39);
+    EXPECT_EQ(item->UsedConstruction(), Construction.get());
+    Module().TestConstructionDisplaySymbolChange(QStringLiteral("GIBTESNICHT"));
+    EXPECT_EQ(item->UsedConstruction(), nullptr);
+    EXPECT_TRUE(IsUndefinedReal(item->GetLmax()));
+}
+
+} // namespace
