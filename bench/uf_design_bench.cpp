@@ -11,6 +11,7 @@
 #include "underfloor/EN1264HeatFlux.h"
 #include "underfloor/EN1264Tables.h"
 #include "underfloor/UFCoilSelection.h"
+#include "underfloor/UFConstructionCalc.h"
 
 #include "GrowthRatio.h"
 
@@ -59,13 +60,13 @@ TUFCoilSelection Room(int i)
 // Designs every coil of a room group of n rooms; answers the construction calculations made.
 long long DesignGroup(int n)
 {
-    GFloor->Pipe->LambdaReads = 0;
+    const quint64 before = UFConstructionCalculations();
     for (int i = 0; i < n; ++i) {
         TUFCoilSelection coil = Room(i);
         SelectUFCoil(GConstruction, false, coil);
         benchmark::DoNotOptimize(coil.Qr);
     }
-    return GFloor->Pipe->LambdaReads;
+    return (long long)(UFConstructionCalculations() - before);
 }
 
 void BM_RoomGroup(benchmark::State &state)

@@ -99,6 +99,12 @@ double OrDefault(double value, double fallback) { return Def(value) ? value : fa
 
 } // namespace
 
+quint64 &UFConstructionCalculations()
+{
+    static quint64 count = 0;
+    return count;
+}
+
 double SupplyTemperatureAtLimit(double sigma, double thetaI, double dThetaHG)
 {
     if (!Def(sigma) || !Def(thetaI) || !Def(dThetaHG) || dThetaHG <= 1e-7)
@@ -112,32 +118,30 @@ double SupplyTemperatureAtLimit(double sigma, double thetaI, double dThetaHG)
     return (thetaI - e * (thetaI + sigma)) / (1 - e);
 }
 
-void CalcUFConstruction(TCatUFRadiatorItem *construction, const TUFConstructionInput &in,
-                        TUFConstructionResult &out)
+void PrepareUFConstruction(TCatUFRadiatorItem *construction, qint32 floorCovering, quint8 dnIndex,
+                           TUFConstructionPrepared &prepared)
 {
-    out = TUFConstructionResult();
+    prepared = TUFConstructionPrepared();
+    prepared.Construction = construction;
+    prepared.FloorCovering = floorCovering;
+    prepared.DnIndex = dnIndex;
     if (!construction)
         return;
     TCatUFRadiatorItem &item = *construction;
     TDatUFRadSystem *system = item.GetUFRadSystem();
-    const qint32 location = IsUndefinedInt(in.Location) ? item.GetDefLocation() : in.Location;
-    if (location < 0)
-        return;
+    prepared.DefLocation = item.GetDefLocation();
 
     TRestore restore(item);
-    if (!IsUndefinedInt(in.FloorCovering))
-        restore.ReplaceCovering(in.FloorCovering);
+    if (!IsUndefinedInt(floorCovering))
+        restore.ReplaceCovering(floorCovering);
 
     TProjectPipe *pipe = item.GetCatPipeItem();
-    if (!pipe || !HasConductingLayer(item) || in.DnIndex >= pipe->GetDnCount())
-        return;
-    if (!Def(in.ThetaV) || !Def(in.Sigma) || !Def(in.ThetaI) || !Def(in.ThetaU) || !Def(in.T) || in.T < KMinSpacing)
+    if (!pipe || !HasConductingLayer(item) || dnIndex >= pipe->GetDnCount())
         return;
 
-    const double d = pipe->GetDout(in.DnIndex);
-    const double di = pipe->GetDins(in.DnIndex);
-    TEN1264Floor floor;
-    floor.T = in.T;
+    const double d = pipe->GetDout(dnIndex);
+    const double di = pipe->GetDins(dnIndex);
+    TEN1264Floor &floor = prepared.Floor;
     floor.D = d;
     floor.SR = Def(d) && Def(di) ? (d - di) / 2 : UndefReal;
     floor.LambdaR = pipe->GetLambda();
@@ -149,20 +153,61 @@ void CalcUFConstruction(TCatUFRadiatorItem *construction, const TUFConstructionI
     const double rTop = item.GetRTopWithoutFloorCovering();
     floor.Su = Def(floor.LambdaE) && Def(rTop) ? floor.LambdaE * rTop : UndefReal;
     item.SetSu(floor.Su);
+    prepared.RLambdaB = item.GetDefFloorCoveringResistance();
 
-    floor.RLambdaB = OrDefault(in.RLambdaB, item.GetDefFloorCoveringResistance());
-    const double thetaFMax = OrDefault(in.ThetaFMax, KDefaultThetaFMax);
-
-    const qint32 type = system->GetENRadiatorType();
-    const bool withDevice = type == 1 || type == 6 || type == 7;
-    if (withDevice) {
+    prepared.Type = system->GetENRadiatorType();
+    if (prepared.Type == 1 || prepared.Type == 6 || prepared.Type == 7) {
         floor.LWL = system->GetENLWL();
         floor.SWL = system->GetENSWL();
         floor.LambdaWL = system->GetENLambdaWL();
         if (!Def(floor.SWL) || !Def(floor.LambdaWL))
             return;
     }
-    const double rBottom = type == 1 ? item.GetRBottomForSpacing(in.T) : item.GetRBottom();
+    prepared.RBottom = item.GetRBottom();
+    prepared.RBottom0 = item.GetRBottom0();
+    prepared.GrooveWidth = OrDefault(system->GetENTypeG_b(), d);
+    prepared.GrooveDepth = OrDefault(system->GetENTypeG_d(), d);
+    prepared.LambdaIns = item.GetLambdaIns();
+    prepared.Usable = true;
+}
+
+void CalcUFConstruction(TCatUFRadiatorItem *construction, const TUFConstructionInput &in,
+                        TUFConstructionResult &out)
+{
+    out = TUFConstructionResult();
+    if (!construction)
+        return;
+    const qint32 location = IsUndefinedInt(in.Location) ? construction->GetDefLocation() : in.Location;
+    if (location < 0)
+        return;
+    TUFConstructionPrepared prepared;
+    PrepareUFConstruction(construction, in.FloorCovering, in.DnIndex, prepared);
+    CalcUFConstruction(prepared, in, out);
+}
+
+void CalcUFConstruction(const TUFConstructionPrepared &prepared, const TUFConstructionInput &in,
+                        TUFConstructionResult &out)
+{
+    ++UFConstructionCalculations();
+    out = TUFConstructionResult();
+    const qint32 location = IsUndefinedInt(in.Location) ? prepared.DefLocation : in.Location;
+    if (!prepared.Usable || location < 0)
+        return;
+    if (!Def(in.ThetaV) || !Def(in.Sigma) || !Def(in.ThetaI) || !Def(in.ThetaU) || !Def(in.T) || in.T < KMinSpacing)
+        return;
+
+    TEN1264Floor floor = prepared.Floor;
+    floor.T = in.T;
+    floor.RLambdaB = OrDefault(in.RLambdaB, prepared.RLambdaB);
+    const double thetaFMax = OrDefault(in.ThetaFMax, KDefaultThetaFMax);
+    const qint32 type = prepared.Type;
+    const double d = floor.D;
+    // Type B: the pipe's share of the layers below only under the pipe, the whole layers beside it.
+    double rBottom = prepared.RBottom;
+    if (type == 1)
+        rBottom = Def(d) && Def(prepared.RBottom0) && Def(prepared.RBottom) && in.T > 1e-11
+                      ? ((in.T - d) * prepared.RBottom0 + d * prepared.RBottom) / in.T
+                      : UndefReal;
     floor.Ru = Def(rBottom) ? rBottom + KSurfaceResistanceBelow : UndefReal;
 
     const double thetaR = in.ThetaV - in.Sigma;
@@ -200,11 +245,10 @@ void CalcUFConstruction(TCatUFRadiatorItem *construction, const TUFConstructionI
         plate.LambdaWL = floor.LambdaWL;
         plate.Rx = (Def(floor.Su) && Def(floor.LambdaE) && floor.LambdaE != 0 ? floor.Su / floor.LambdaE : 0) +
                    (Def(floor.RLambdaB) ? floor.RLambdaB : 0);
-        const double rb = item.GetRBottom();
-        plate.Rb = Def(rb) ? rb + KSurfaceResistanceBelow : UndefReal;
-        plate.GrooveWidth = OrDefault(system->GetENTypeG_b(), d);
-        plate.GrooveDepth = OrDefault(system->GetENTypeG_d(), d);
-        plate.LambdaIns = item.GetLambdaIns();
+        plate.Rb = Def(prepared.RBottom) ? prepared.RBottom + KSurfaceResistanceBelow : UndefReal;
+        plate.GrooveWidth = prepared.GrooveWidth;
+        plate.GrooveDepth = prepared.GrooveDepth;
+        plate.LambdaIns = prepared.LambdaIns;
         code = CalcFloorHeatFluxTypeG(q, plate, in.ThetaV, thetaR, in.ThetaI, in.ThetaU, qu);
         if (code == EN1264Ok)
             code = CalcLimitCurveTypeG(qG, dThetaHG, plate, thetaFMax, in.ThetaI);

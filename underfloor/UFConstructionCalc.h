@@ -13,6 +13,7 @@
 // construction's pipe diameter is set to the row's outer diameter; both are put back on every
 // exit. The construction's equivalent screed thickness (Su) is left at the value computed.
 #include "lib/numbers/UndefinedValues.h"
+#include "underfloor/EN1264HeatFlux.h"
 
 class TCatUFRadiatorItem;
 
@@ -52,6 +53,32 @@ struct TUFConstructionResult {
 
 void CalcUFConstruction(TCatUFRadiatorItem *construction, const TUFConstructionInput &input,
                         TUFConstructionResult &result);
+
+// What the calculation takes from the construction for a covering kind and a DN row: prepared once,
+// it serves every spacing, temperature and covering resistance of a search while the construction
+// stays as it is (a coil's search prepares once per temperature search).
+struct TUFConstructionPrepared {
+    TCatUFRadiatorItem *Construction = nullptr;
+    qint32 FloorCovering = UndefInt;
+    quint8 DnIndex = 255;
+    bool Usable = false;        // the construction's preconditions hold
+    qint32 Type = 0;            // EN type
+    qint32 DefLocation = 0;
+    TEN1264Floor Floor;         // all but the spacing and the downward resistance
+    double RLambdaB = UndefReal; // the construction's covering resistance for the covering kind
+    double RBottom = UndefReal;  // below the pipes, the pipe's share deducted as the type asks
+    double RBottom0 = UndefReal; // below the pipes, whole layers (type B)
+    double GrooveWidth = UndefReal, GrooveDepth = UndefReal, LambdaIns = UndefReal; // types Ga, Gb
+};
+
+void PrepareUFConstruction(TCatUFRadiatorItem *construction, qint32 floorCovering, quint8 dnIndex,
+                           TUFConstructionPrepared &prepared);
+// The calculation on prepared data; the input's covering kind and DN row are those prepared.
+void CalcUFConstruction(const TUFConstructionPrepared &prepared, const TUFConstructionInput &input,
+                        TUFConstructionResult &result);
+
+// Calculations run so far (each call of CalcUFConstruction), for benchmarks and tests.
+quint64 &UFConstructionCalculations();
 
 // The supply temperature whose logarithmic mean temperature difference with the drop σ above θi
 // is ΔθH,G; undefined for ΔθH,G ≤ 1e-7 or when the exponent σ/ΔθH,G exceeds 500.

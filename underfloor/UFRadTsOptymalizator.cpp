@@ -63,8 +63,8 @@ void AddLimitPenalty(double &s, double value, double limit, bool &flag)
 }
 
 // The construction calculation of one zone with the item's conditions.
-TUFConstructionInput ZoneInput(const TUFRadOptymalizatorItem &item, double ts, double spacing, double thetaFMax,
-                               bool useCache, bool peripheral)
+TUFConstructionInput ZoneInput(const TUFRadOptymalizatorItem &item, qint32 dnIndex, double ts, double spacing,
+                               double thetaFMax, bool useCache, bool peripheral)
 {
     TUFConstructionInput in;
     in.Location = item.GetLocation();
@@ -76,7 +76,6 @@ TUFConstructionInput ZoneInput(const TUFRadOptymalizatorItem &item, double ts, d
     in.ThetaFMax = thetaFMax;
     in.T = spacing;
     in.RLambdaB = item.GetFloorCoveringResistance();
-    const qint32 dnIndex = item.GetDnIndex();
     in.DnIndex = dnIndex >= 0 && dnIndex < 255 ? quint8(dnIndex) : 255;
     in.UseCache = useCache;
     in.PeripheralZone = peripheral;
@@ -245,8 +244,7 @@ qint32 TUFRadOptymalizatorItem::BendCount() const
     return n;
 }
 
-bool TUFRadOptymalizatorItem::ZoneCall(double spacing, double thetaFMax, bool requireQreq,
-                                       TUFConstructionResult &r) const
+bool TUFRadOptymalizatorItem::ZoneCall(double spacing, double thetaFMax, TUFConstructionResult &r) const
 {
     r = TUFConstructionResult();
     TCatUFRadiatorItem *construction = UsedConstruction();
@@ -255,20 +253,61 @@ bool TUFRadOptymalizatorItem::ZoneCall(double spacing, double thetaFMax, bool re
     if (!construction || !ContextOptymalizator() || !Def(ts) || !Def(FdT) || FdT <= 0 || !Def(FTitop) ||
         !(ts - FdT > FTitop))
         return false;
-    if (requireQreq && !(Def(FQreq) && FQreq > 0))
-        return false;
-    CalcUFConstruction(construction, ZoneInput(*this, ts, spacing, thetaFMax, false, false), r);
+    CalcUFConstruction(construction, ZoneInput(*this, GetDnIndex(), ts, spacing, thetaFMax, false, false), r);
     return true;
+}
+
+// One calculation of a zone fills every value of it that is missing; the limit flux only with a
+// requirement.
+void TUFRadOptymalizatorItem::FillMainZone()
+{
+    TUFConstructionResult r;
+    const bool made = ZoneCall(FT, GetTfmax(), r);
+    if (!Def(FCache.qr) || !Def(FCache.qd)) {
+        FCache.qr = r.Q;
+        FCache.qd = r.Qu;
+    }
+    if (!Def(FCache.qg))
+        FCache.qg = made && Def(FQreq) && FQreq > 0 ? r.QG : UndefReal;
+    if (!Def(FCache.Tf))
+        FCache.Tf = r.ThetaF;
+    if (!Def(FCache.Tfextr))
+        FCache.Tfextr = r.ThetaFLim;
+}
+
+void TUFRadOptymalizatorItem::FillPeripheralZone()
+{
+    TUFConstructionResult r;
+    const bool made = ZoneCall(FTp, GetTfpmax(), r);
+    if (!Def(FCache.qrp) || !Def(FCache.qdp)) {
+        FCache.qrp = r.Q;
+        FCache.qdp = r.Qu;
+    }
+    if (!Def(FCache.qgp))
+        FCache.qgp = made && Def(FQreq) && FQreq > 0 ? r.QG : UndefReal;
+}
+
+// The surface values of the peripheral zone are taken at the occupied zone's limit.
+void TUFRadOptymalizatorItem::FillPeripheralSurface()
+{
+    TUFConstructionResult r;
+    ZoneCall(FTp, GetTfmax(), r);
+    if (!Def(FCache.Tfp))
+        FCache.Tfp = r.ThetaF;
+    if (!Def(FCache.Tfpextr))
+        FCache.Tfpextr = r.ThetaFLim;
+}
+
+bool TUFRadOptymalizatorItem::HasPeripheralZone() const
+{
+    const double ap = GetAp();
+    return Def(ap) && ap > 0;
 }
 
 double TUFRadOptymalizatorItem::GetQrIntensity()
 {
-    if ((!Def(FCache.qr) || !Def(FCache.qd)) && GetAbasic() > 0) {
-        TUFConstructionResult r;
-        ZoneCall(FT, GetTfmax(), false, r);
-        FCache.qr = r.Q;
-        FCache.qd = r.Qu;
-    }
+    if ((!Def(FCache.qr) || !Def(FCache.qd)) && GetAbasic() > 0)
+        FillMainZone();
     return FCache.qr;
 }
 
@@ -280,13 +319,8 @@ double TUFRadOptymalizatorItem::GetQrBottomIntensity()
 
 double TUFRadOptymalizatorItem::GetQrpIntensity()
 {
-    const double ap = GetAp();
-    if ((!Def(FCache.qrp) || !Def(FCache.qdp)) && Def(ap) && ap > 0) {
-        TUFConstructionResult r;
-        ZoneCall(FTp, GetTfpmax(), false, r);
-        FCache.qrp = r.Q;
-        FCache.qdp = r.Qu;
-    }
+    if ((!Def(FCache.qrp) || !Def(FCache.qdp)) && HasPeripheralZone())
+        FillPeripheralZone();
     return FCache.qrp;
 }
 
@@ -298,64 +332,43 @@ double TUFRadOptymalizatorItem::GetQrpBottomIntensity()
 
 double TUFRadOptymalizatorItem::GetQgIntensity()
 {
-    if (!Def(FCache.qg) && GetAbasic() > 0) {
-        TUFConstructionResult r;
-        ZoneCall(FT, GetTfmax(), true, r);
-        FCache.qg = r.QG;
-    }
+    if (!Def(FCache.qg) && GetAbasic() > 0)
+        FillMainZone();
     return FCache.qg;
 }
 
 double TUFRadOptymalizatorItem::GetQgpIntensity()
 {
-    const double ap = GetAp();
-    if (!Def(FCache.qgp) && Def(ap) && ap > 0) {
-        TUFConstructionResult r;
-        ZoneCall(FTp, GetTfpmax(), true, r);
-        FCache.qgp = r.QG;
-    }
+    if (!Def(FCache.qgp) && HasPeripheralZone())
+        FillPeripheralZone();
     return FCache.qgp;
 }
 
 double TUFRadOptymalizatorItem::GetTf()
 {
-    if (!Def(FCache.Tf) && GetAbasic() > 0) {
-        TUFConstructionResult r;
-        ZoneCall(FT, GetTfmax(), false, r);
-        FCache.Tf = r.ThetaF;
-    }
+    if (!Def(FCache.Tf) && GetAbasic() > 0)
+        FillMainZone();
     return FCache.Tf;
 }
 
 double TUFRadOptymalizatorItem::GetTfextr()
 {
-    if (!Def(FCache.Tfextr) && GetAbasic() > 0) {
-        TUFConstructionResult r;
-        ZoneCall(FT, GetTfmax(), false, r);
-        FCache.Tfextr = r.ThetaFLim;
-    }
+    if (!Def(FCache.Tfextr) && GetAbasic() > 0)
+        FillMainZone();
     return FCache.Tfextr;
 }
 
 double TUFRadOptymalizatorItem::GetTfp()
 {
-    const double ap = GetAp();
-    if (!Def(FCache.Tfp) && Def(ap) && ap > 0) {
-        TUFConstructionResult r;
-        ZoneCall(FTp, GetTfmax(), false, r);
-        FCache.Tfp = r.ThetaF;
-    }
+    if (!Def(FCache.Tfp) && HasPeripheralZone())
+        FillPeripheralSurface();
     return FCache.Tfp;
 }
 
 double TUFRadOptymalizatorItem::GetTfpextr()
 {
-    const double ap = GetAp();
-    if (!Def(FCache.Tfpextr) && Def(ap) && ap > 0) {
-        TUFConstructionResult r;
-        ZoneCall(FTp, GetTfmax(), false, r);
-        FCache.Tfpextr = r.ThetaFLim;
-    }
+    if (!Def(FCache.Tfpextr) && HasPeripheralZone())
+        FillPeripheralSurface();
     return FCache.Tfpextr;
 }
 
@@ -393,12 +406,15 @@ double TUFRadOptymalizatorItem::GetM()
 
 double TUFRadOptymalizatorItem::GetdP()
 {
+    return Def(FCache.dP) ? FCache.dP : GetdPWith(Pipe(), GetDnIndex());
+}
+
+double TUFRadOptymalizatorItem::GetdPWith(TProjectPipe *pipe, qint32 index)
+{
     if (Def(FCache.dP))
         return FCache.dP;
     const double m = GetM();
-    TProjectPipe *pipe = Pipe();
     const double l = GetL();
-    const qint32 index = GetDnIndex();
     if (!Def(m) || !pipe || !Def(l) || index < 0 || index >= pipe->GetDnCount())
         return FCache.dP;
     const double tm = ContextTs() - FdT / 2;
@@ -549,18 +565,60 @@ double CandidateScore(bool mode, const TUFRadOptymalizatorItem &item, TUFRadTemp
     return s;
 }
 
+void TUFRadBinding::Bind(const TUFRadOptymalizatorItem &item)
+{
+    const qint32 index = item.GetDnIndex();
+    DnIndex = index >= 0 && index < 255 ? index : 255;
+    Lmax = item.GetLmax();
+    Tfmax = item.GetTfmax();
+    Tfpmax = item.GetTfpmax();
+    TCatUFRadiatorItem *construction = item.UsedConstruction();
+    Pipe = construction ? construction->GetCatPipeItem() : nullptr;
+    PrepareUFConstruction(construction, item.GetFloorCovering(), quint8(DnIndex), Prepared);
+    Bound = true;
+}
+
+namespace {
+// Lends a binding to the searches nested in the outermost one of a coil.
+class TBindingScope {
+public:
+    explicit TBindingScope(TUFRadOptymalizatorItem &item) : FItem(item)
+    {
+        if (item.SearchBinding())
+            return;
+        FBinding.Bind(item);
+        item.SetSearchBinding(&FBinding);
+        FOwner = true;
+    }
+    ~TBindingScope()
+    {
+        if (FOwner)
+            FItem.SetSearchBinding(nullptr);
+    }
+    TBindingScope(const TBindingScope &) = delete;
+    TBindingScope &operator=(const TBindingScope &) = delete;
+
+private:
+    TUFRadOptymalizatorItem &FItem;
+    TUFRadBinding FBinding;
+    bool FOwner = false;
+};
+} // namespace
+
 TUFRadCandidate EvaluateCandidate(bool mode, TUFRadOptymalizatorItem &item, const TUFRadTsOptParams &params,
                                   TUFRadTemperatureRun &run)
 {
-    TCatUFRadiatorItem *construction = item.UsedConstruction();
+    TUFRadBinding &b = run.Binding;
+    if (!b.Bound)
+        b.Bind(item);
     const double abasic = item.GetAbasic();
     const double ap = item.GetAp();
     // Without a construction nothing is computed: the candidate has no output.
     TUFConstructionResult main, peripheral;
-    if (construction && abasic > 0)
-        CalcUFConstruction(construction, ZoneInput(item, run.Ts, item.GetT(), run.Tfmax, true, false), main);
-    if (construction && Def(item.GetTp()))
-        CalcUFConstruction(construction, ZoneInput(item, run.Ts, item.GetTp(), run.Tfpmax, true, true), peripheral);
+    if (abasic > 0)
+        CalcUFConstruction(b.Prepared, ZoneInput(item, b.DnIndex, run.Ts, item.GetT(), b.Tfmax, true, false), main);
+    if (Def(item.GetTp()))
+        CalcUFConstruction(b.Prepared, ZoneInput(item, b.DnIndex, run.Ts, item.GetTp(), b.Tfpmax, true, true), peripheral);
 
     const double a = item.GetA();
     const double q = SumDefined(
@@ -586,10 +644,10 @@ TUFRadCandidate EvaluateCandidate(bool mode, TUFRadOptymalizatorItem &item, cons
         cache.Tfp = peripheral.ThetaF;
         cache.Tfpextr = peripheral.ThetaFLim;
     }
-    const double dP = mode ? 0 : item.GetdP();
+    const double dP = mode ? 0 : item.GetdPWith(b.Pipe, b.DnIndex);
     const double dPMax = mode ? 1.1e17 : item.GetdPmax();
     candidate.Result.Score = CandidateScore(mode, item, run, q, main.Q, main.QG, peripheral.Q, peripheral.QG,
-                                            item.GetL(), item.GetLmax(), dP, dPMax, candidate.Result);
+                                            item.GetL(), b.Lmax, dP, dPMax, candidate.Result);
     return candidate;
 }
 
@@ -626,8 +684,10 @@ TUFRadSearchResult OptimiseCoilTemperature(bool mode, TUFRadOptymalizatorItem &i
 {
     TUFRadTemperatureRun run;
     run.Ts = ts;
-    run.Tfpmax = item.GetTfpmax();
-    run.Tfmax = item.GetTfmax();
+    if (const TUFRadBinding *lent = item.SearchBinding())
+        run.Binding = *lent;
+    else
+        run.Binding.Bind(item);
     ResetZoneCoefficients();
 
     TUFRadSearchResult result;
@@ -637,6 +697,7 @@ TUFRadSearchResult OptimiseCoilTemperature(bool mode, TUFRadOptymalizatorItem &i
         struct TBest {
             TUFRadSearchResult Result;
             double dT = UndefReal, qr = UndefReal, qg = UndefReal, qrp = UndefReal, qgp = UndefReal;
+            double qd = UndefReal, qdp = UndefReal;
         } best;
         TUFRadSigmaSearch search(item, params, ts);
         TUFRadCandidate last;
@@ -645,7 +706,7 @@ TUFRadSearchResult OptimiseCoilTemperature(bool mode, TUFRadOptymalizatorItem &i
             last = EvaluateCandidate(mode, item, params, run);
             if (last.Result.Score < best.Result.Score) {
                 const TUFRadOptymalizatorItem::TCache &c = item.Cache();
-                best = {last.Result, item.GetdT(), c.qr, c.qg, c.qrp, c.qgp};
+                best = {last.Result, item.GetdT(), c.qr, c.qg, c.qrp, c.qgp, c.qd, c.qdp};
             }
             const bool within = !last.Exceeds && last.Result.MainFlag && last.Result.PeripheralFlag &&
                                 run.LengthFlag && run.PressureFlag;
@@ -660,6 +721,10 @@ TUFRadSearchResult OptimiseCoilTemperature(bool mode, TUFRadOptymalizatorItem &i
             c.qg = best.qg;
             c.qrp = best.qrp;
             c.qgp = best.qgp;
+            // The downward fluxes of the best candidate are kept as well: read again, they would
+            // only be computed anew.
+            c.qd = best.qd;
+            c.qdp = best.qdp;
             result = best.Result;
         } else {
             result = last.Result;
@@ -784,6 +849,7 @@ TUFRadSearchResult OptimiseCoilMainSpacing(bool mode, TUFRadOptymalizatorItem &i
 
 TUFRadSearchResult OptimiseCoil(bool mode, TUFRadOptymalizatorItem &item, const TUFRadTsOptParams &params, double ts)
 {
+    TBindingScope binding(item);
     const TUFRadSearchResult result = Def(item.GetT()) ? OptimiseCoilSpacing(mode, item, params, ts)
                                                        : OptimiseCoilMainSpacing(mode, item, params, ts);
     if (!(item.GetAp() > 0))
@@ -794,6 +860,7 @@ TUFRadSearchResult OptimiseCoil(bool mode, TUFRadOptymalizatorItem &item, const 
 TUFRadSearchResult OptimiseCoilArea(bool mode, TUFRadOptymalizatorItem &item, const TUFRadTsOptParams &params,
                                     double ts, double sigmaDes)
 {
+    TBindingScope binding(item);
     const double sigma0 = item.GetdT();
     if (!Def(sigmaDes)) {
         TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon();

@@ -23,14 +23,14 @@
 // item has none. Without that module the item computes nothing.
 #include "lib/items/LinesItem.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "underfloor/UFConstructionCalc.h"
 
 #include <functional>
 #include <memory>
 
-class TCatUFRadiatorItem;
 class TObjectCollection;
 class TProjectPipe;
-struct TUFConstructionResult;
+struct TUFRadBinding;
 
 // Parameters of one search.
 struct TUFRadTsOptParams {
@@ -196,6 +196,8 @@ public:
     double GetQrBottom();
     double GetM();
     double GetdP();
+    // dP with the pipe and DN row given (as a search has them at hand).
+    double GetdPWith(TProjectPipe *pipe, qint32 dnIndex);
 
     // ---- status against the module's parameters
     qint32 GetPowerSuccess();
@@ -217,6 +219,9 @@ public:
         double qg = UndefReal, qgp = UndefReal;
     };
     TCache &Cache() { return FCache; }
+    // The binding of the search running on the item; none outside a search.
+    const TUFRadBinding *SearchBinding() const { return FSearchBinding; }
+    void SetSearchBinding(const TUFRadBinding *binding) { FSearchBinding = binding; }
 
     void Load(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
@@ -227,7 +232,11 @@ protected:
 private:
     // The construction calculation of a zone without cache, as the properties make it; false when
     // it cannot be made (no construction or module, no positive drop, the return not above θi).
-    bool ZoneCall(double spacing, double thetaFMax, bool requireQreq, TUFConstructionResult &r) const;
+    bool ZoneCall(double spacing, double thetaFMax, TUFConstructionResult &r) const;
+    void FillMainZone();
+    void FillPeripheralZone();
+    void FillPeripheralSurface();
+    bool HasPeripheralZone() const;
     double ContextTs() const;
     TProjectPipe *Pipe() const;
     // Every field but the construction (Clear keeps it).
@@ -254,6 +263,7 @@ private:
     qint32 FDn = UndefInt;
     quint8 FDnIndex = 255;
     double FdPmax = UndefReal;
+    const TUFRadBinding *FSearchBinding = nullptr;
 };
 
 // Keeps the best candidate of one spacing or area search.
@@ -271,13 +281,27 @@ public:
     TUFRadSearchResult Result() const { return {Code, Best, MainFlag, PeripheralFlag}; }
 };
 
+// What the candidates of a search take from the item and its construction once: the DN row, the
+// longest coil, the floor temperature limits, the pipe and the prepared construction data. A
+// search binds it at its start; the outermost search of a coil lends its binding to the nested
+// ones through the item (nothing of it changes while a coil is searched).
+struct TUFRadBinding {
+    bool Bound = false;
+    qint32 DnIndex = 255;
+    double Lmax = UndefReal;
+    double Tfmax = UndefReal;
+    double Tfpmax = UndefReal;
+    TProjectPipe *Pipe = nullptr;
+    TUFConstructionPrepared Prepared;
+    void Bind(const TUFRadOptymalizatorItem &item);
+};
+
 // The state of one σ search that its candidates share.
 struct TUFRadTemperatureRun {
     double Ts = UndefReal;
-    double Tfmax = UndefReal;
-    double Tfpmax = UndefReal;
     bool LengthFlag = true;
     bool PressureFlag = true;
+    TUFRadBinding Binding;
 };
 
 // The σ bisection of one σ search: the first candidate at the lower end (dTmin), the second at

@@ -65,7 +65,6 @@ TEST_F(UFCoilSelectionTest, RequirementOfOneWattRunsNoSearch)
     coil.Sigma = 8;
     coil.Code = 77;
     coil.MainFlag = true;
-    Floor.Pipe->LambdaReads = 0;
     SelectUFCoil(Construction.get(), false, coil);
     EXPECT_EQ(coil.Code, 77);
     EXPECT_TRUE(coil.MainFlag);

@@ -27,7 +27,6 @@ double TUFTestPipe::GetRowLOPMax(int i) const { return Has(i) ? LOPMax : UndefRe
 
 double TUFTestPipe::GetLambda() const
 {
-    ++LambdaReads;
     if (Fail)
         throw std::runtime_error("pipe data unavailable");
     return 0.35;

@@ -57,8 +57,6 @@ public:
     std::vector<TRow> Rows;
     double LOPMax = 120;
     bool Fail = false;
-    // Every construction calculation reads the wall conductivity once.
-    mutable int LambdaReads = 0;
 };
 
 class TUFCoilTestFloor : public TUFSystemCatalogue {

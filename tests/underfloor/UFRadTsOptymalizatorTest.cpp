@@ -8,6 +8,7 @@
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadSystemDnItem.h"
 #include "underfloor/EN1264HeatFlux.h"
+#include "underfloor/UFConstructionCalc.h"
 #include "underfloor/UFRadTsOptymalizator.h"
 
 #include <cmath>
@@ -159,9 +160,9 @@ TEST_F(UFRadTsOptymalizatorTest, GivenSigmaAndSpacingsRunOneCandidate)
     Item.SetT(0.15);
     Item.SetTp(0.1);
     Item.SetdT(8);
-    Floor.Pipe->LambdaReads = 0;
+    const quint64 before = UFConstructionCalculations();
     const TUFRadSearchResult r = OptimiseCoil(false, Item, Params, 45);
-    EXPECT_EQ(Floor.Pipe->LambdaReads, 2); // main and peripheral zone of one candidate
+    EXPECT_EQ(UFConstructionCalculations() - before, 2u); // main and peripheral zone of one candidate
     EXPECT_DOUBLE_EQ(Item.GetdT(), 8);
     EXPECT_DOUBLE_EQ(Item.GetT(), 0.15);
     EXPECT_DOUBLE_EQ(Item.GetTp(), 0.1);
@@ -207,7 +208,6 @@ TEST_F(UFRadTsOptymalizatorTest, CandidateWithoutConstructionHasNoOutput)
     Item.Cache().qg = 90;
     TUFRadTemperatureRun run;
     run.Ts = 45;
-    run.Tfmax = 29;
     const TUFRadCandidate c = EvaluateCandidate(false, Item, Params, run);
     EXPECT_EQ(c.Result.Score, 1.79e308);
     EXPECT_EQ(c.Result.Code, 255);
@@ -254,12 +254,12 @@ TEST_F(UFRadTsOptymalizatorTest, FullAreaThatDeliversTooLittleEndsTheAreaSearchA
     TUFRadOptymalizatorItem alone;
     Prepare(alone);
     alone.SetQreq(5000);
-    Floor.Pipe->LambdaReads = 0;
+    quint64 before = UFConstructionCalculations();
     const TUFRadSearchResult one = OptimiseCoil(false, alone, Params, 45);
-    const int oneSearch = Floor.Pipe->LambdaReads;
-    Floor.Pipe->LambdaReads = 0;
+    const quint64 oneSearch = UFConstructionCalculations() - before;
+    before = UFConstructionCalculations();
     const TUFRadSearchResult r = OptimiseCoilArea(false, Item, Params, 45, 10);
-    EXPECT_EQ(Floor.Pipe->LambdaReads, oneSearch);
+    EXPECT_EQ(UFConstructionCalculations() - before, oneSearch);
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(one.Code, 1);
     EXPECT_DOUBLE_EQ(Item.GetA(), 12);
