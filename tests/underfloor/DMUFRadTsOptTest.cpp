@@ -2,6 +2,7 @@
 #include "UFCoilTestFloor.h"
 
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/QXFieldCore.h"
 #include "underfloor/CatUFRadiatorItem.h"
@@ -160,6 +161,52 @@ TEST_F(DMUFRadTsOptTest, FloorTemperatureVariantAndTestConstructionReachTheItems
     Module().TestConstructionDisplaySymbolChange(QStringLiteral("GIBTESNICHT"));
     EXPECT_EQ(item->UsedConstruction(), nullptr);
     EXPECT_TRUE(IsUndefinedReal(item->GetLmax()));
+}
+
+TEST_F(DMUFRadTsOptTest, CoilRowRoundTripsThroughItsRecord)
+{
+    TUFRadOptymalizatorItem item;
+    item.SetQreq(700);
+    item.SetLocation(2);
+    item.SetFloorCovering(3);
+    item.SetA(12);
+    item.SetLConn(4);
+    item.SetTitop(22);
+    item.SetTibottom(15);
+    item.SetdT(7);
+    item.SetACoverAll(false);
+    item.SetAp(2);
+    item.SetAbCoverAll(false);
+    item.SetT(0.15);
+    item.SetTp(0.1);
+    item.SetdPmax(20000);
+    TObjectStream out;
+    item.Store(out);
+    const QByteArray bytes = out.MemoryData();
+
+    TUFRadOptymalizatorItem back;
+    auto in = StreamOf(bytes);
+    back.Load(*in);
+    EXPECT_EQ(in->BytesLeft(), 0);
+    EXPECT_DOUBLE_EQ(back.GetQreq(), 700);
+    EXPECT_EQ(back.GetLocation(), 2);
+    EXPECT_EQ(back.GetFloorCovering(), 3);
+    EXPECT_DOUBLE_EQ(back.GetA(), 12);
+    EXPECT_DOUBLE_EQ(back.GetLConn(), 4);
+    EXPECT_DOUBLE_EQ(back.GetTitop(), 22);
+    EXPECT_DOUBLE_EQ(back.GetTibottom(), 15);
+    EXPECT_DOUBLE_EQ(back.GetdT(), 7);
+    EXPECT_FALSE(back.GetACoverAll());
+    EXPECT_DOUBLE_EQ(back.GetAp(), 2);
+    EXPECT_FALSE(back.GetAbCoverAll());
+    EXPECT_DOUBLE_EQ(back.GetT(), 0.15);
+    EXPECT_DOUBLE_EQ(back.GetTp(), 0.1);
+    EXPECT_DOUBLE_EQ(back.GetdPmax(), 20000);
+
+    // Cut short, the row is refused with a stream error, not read past its end.
+    auto cut = StreamOf(bytes.left(bytes.size() - 5));
+    TUFRadOptymalizatorItem broken;
+    EXPECT_ANY_THROW(broken.Load(*cut));
 }
 
 } // namespace
