@@ -347,7 +347,9 @@ TUFRadSearchResult OptimiseCoilMainSpacing(bool mode, TUFRadOptymalizatorItem &i
                                            const TUFRadTsOptParams &params, double ts);
 TUFRadSearchResult OptimiseCoil(bool mode, TUFRadOptymalizatorItem &item, const TUFRadTsOptParams &params,
                                 double ts);
-// sigmaDes: the design drop of the passes after the first (undefined: the params' dTdes).
+// sigmaDes: the drop of the passes after the first; undefined takes the design cooling of the
+// underfloor settings (DM_DatUFRadiatorsCommon), without those the params' dTdes. Without any
+// candidate with output the coil keeps its entry values.
 TUFRadSearchResult OptimiseCoilArea(bool mode, TUFRadOptymalizatorItem &item, const TUFRadTsOptParams &params,
                                     double ts, double sigmaDes = UndefReal);
 
