@@ -723,7 +723,17 @@ void TDatUFRadiatorCustom::Store(TObjectStream &stream)
 
 void TDatUFRadiatorCustom::Load(TObjectStream &stream)
 {
-    // The stored symbol is the first text of the item; the base keeps only its display part.
+    // The stored symbol is the first text of the item; the base keeps only its display part, so
+    // the text is read again from the item's start (kept by a compressed stream for the time).
+    struct TRewind {
+        TObjectStream &Stream;
+        explicit TRewind(TObjectStream &stream) : Stream(stream)
+        {
+            Stream.BeginRewindScope();
+            Stream.SetRewindMark();
+        }
+        ~TRewind() { Stream.EndRewindScope(); }
+    } rewind(stream);
     const qint64 start = stream.GetPosition();
     TDatAllReceiversCustom::Load(stream);
     FD_Location = stream.ReadByte();

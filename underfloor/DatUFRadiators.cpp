@@ -55,6 +55,14 @@ void NameField(TCustomQXField *field, const char *name, const QString &caption, 
 }
 
 quint32 ColourOf(const char *style) { return StyleColor(QString::fromLatin1(style)); }
+
+// The cell colours are set while the table draws its rows: the bound controls are not refreshed
+// then (they would repaint in the middle of the table's painting).
+void SetCellColour(TCustomQXField *field, quint32 colour)
+{
+    TRecordRefreshSuspension suspended;
+    field->SetBackGroundColor(qint32(colour));
+}
 } // namespace
 
 TDM_CustomDatUFRadiators *DM_DatUFRadiators() { return GCoils.data(); }
@@ -186,9 +194,9 @@ void TDM_CustomDatUFRadiators::MarkByRating(TPropertyFloatField *field, const ch
     };
     field->OnGetTabCellStyle = [rating](TCustomQXField *sender, QChar &) {
         if (rating() == 2)
-            sender->SetBackGroundColor(qint32(ColourOf("St_SizeTooHi")));
+            SetCellColour(sender, ColourOf("St_SizeTooHi"));
         else
-            sender->RestoreBackGroundColor();
+            sender->ResetBackGroundColor();
     };
 }
 
@@ -353,9 +361,9 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
         designed->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &) {
             const TDatUFRadiatorCustom *coil = CurrentCoil();
             if (coil && coil->GetShowData() && coil->GetNeedSelection())
-                sender->SetBackGroundColor(qint32(ColourOf("St_Grayed")));
+                SetCellColour(sender, ColourOf("St_Grayed"));
             else
-                sender->RestoreBackGroundColor();
+                sender->ResetBackGroundColor();
         };
 
     PF_DState = new TPropertyLookUpField(this);
@@ -412,11 +420,11 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
         const TDatUFRadiatorCustom *coil = CurrentCoil();
         const qint32 success = coil ? coil->GetR_PowerSuccess() : 255;
         if (success == 2)
-            sender->SetBackGroundColor(qint32(ColourOf("St_QTooHi")));
+            SetCellColour(sender, ColourOf("St_QTooHi"));
         else if (success == 1)
-            sender->SetBackGroundColor(qint32(ColourOf("St_QTooLow")));
+            SetCellColour(sender, ColourOf("St_QTooLow"));
         else
-            sender->RestoreBackGroundColor();
+            sender->ResetBackGroundColor();
     };
     PF_RQr->OnGetTabCellStyle = successColour;
     PF_RQdef->OnGetTabCellStyle = successColour;
@@ -476,6 +484,7 @@ void TDM_CustomDatUFRadiators::CreateRoomRecord()
 
     PF_NeedSelection_EXT = new TPropertyIntegerField(this);
     NameField(PF_NeedSelection_EXT, "PF_NeedSelection_EXT", QStringLiteral("Auslegen"), R_Data_Room);
+    PF_NeedSelection_EXT->SetTabDisplayLength(4);
     PF_NeedSelection_EXT->SetValuePropertyName(QStringLiteral("D_NeedSelectionExt"));
     PF_NeedSelection_EXT->SetDefaultValuePropertyName(QStringLiteral("NeedSelectionExt"));
     PF_NeedSelection_EXT->OnGetText = [](TCustomQXField *sender, QString &text, bool displayText,
@@ -499,6 +508,9 @@ void TDM_CustomDatUFRadiators::CreateRoomRecord()
         PF_RdP, PF_dPmax, PF_RQp, PF_RQr, PF_RQdef, PF_RQrIntensity, PF_RQgIntensity, PF_RTfloorExtr, PF_RTfloor,
         PF_RQrpIntensity, PF_RQgpIntensity, PF_RTfloorExtr_p, PF_RTfloor_p, PF_RTs, PF_RdT, PF_RM, PF_DRemarks};
     for (TCustomQXField *field : columns) {
+        // Column widths in characters: texts and remarks wider than numbers.
+        if (field->TabDisplayLength() <= 0)
+            field->SetTabDisplayLength(field == PF_DRemarks ? 20 : field == PF_DSymbol ? 9 : 7);
         auto *container = new TQXFieldContainer(this);
         container->setObjectName(QStringLiteral("PFC_") + field->objectName().mid(3));
         container->SetQXField(field);
@@ -528,9 +540,9 @@ void TDM_CustomDatUFRadiators::StyleDesignerCell(TCustomQXField *field, QChar &s
     if (field->IsEmpty())
         style = QChar(KStyleEmpty);
     if (FAutoMode)
-        field->SetBackGroundColor(qint32(ColourOf("St_Grayed")));
+        SetCellColour(field, ColourOf("St_Grayed"));
     else
-        field->RestoreBackGroundColor();
+        field->ResetBackGroundColor();
 }
 
 quint8 TDM_CustomDatUFRadiators::Refuse(qint32 number, const QVariantList &args, bool showErrMsg)

@@ -2,6 +2,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ByteStreams.h"
 #include "lib/streams/ObjectStream.h"
 #include "project/ProjectItemServices.h"
 #include "records/fields/FloatFields.h"
@@ -357,12 +358,20 @@ TEST(UFCoilTest, AStoredCatalogueSymbolReadsAsItsConstructionsDisplaySymbol)
                                             std::pair{QStringLiteral("PLAIN"), QStringLiteral("PLAIN")}}) {
         TDatUFRadiator coil;
         coil.SetD_DisplaySymbol(stored);
-        TObjectStream stream;
-        coil.Store(stream);
-        stream.SetPosition(0);
-        TDatUFRadiator read;
-        read.Load(stream);
-        EXPECT_EQ(read.GetD_DisplaySymbol(), expected) << stored.toStdString();
+        coil.SetD_ForA(QStringLiteral("9"));
+        for (bool compressed : {false, true}) {
+            // A project file is compressed: the symbol is read again from the item's start.
+            TObjectStream out;
+            out.SetCompression(compressed);
+            coil.Store(out);
+            out.Close();
+            TObjectStream in(std::make_unique<TMemoryStream>(out.MemoryData()), true);
+            in.SetDecompression(compressed);
+            TDatUFRadiator read;
+            read.Load(in);
+            EXPECT_EQ(read.GetD_DisplaySymbol(), expected) << stored.toStdString() << compressed;
+            EXPECT_DOUBLE_EQ(read.GetD_A(), 9) << compressed;
+        }
     }
 }
 
