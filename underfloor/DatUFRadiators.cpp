@@ -123,7 +123,7 @@ TPropertyFloatField *TDM_CustomDatUFRadiators::NewValueField(const char *name, c
     field->SetValuePropertyName(QStringLiteral("D_") + property);
     field->SetDefaultValuePropertyName(property);
     field->SetFormulaPropertyName(QStringLiteral("D_For") + property);
-    field->SetUnits(QString::fromLatin1(units));
+    field->SetUnits(QString::fromUtf8(units));
     if (Def(min))
         field->SetMinValue(min);
     if (Def(max))
@@ -145,7 +145,7 @@ TPropertyFloatField *TDM_CustomDatUFRadiators::NewResultField(const char *name, 
     NameField(field, name, caption, R_Item);
     field->SetValuePropertyName(QString::fromLatin1(value));
     field->SetReadOnly(true);
-    field->SetUnits(QString::fromLatin1(units));
+    field->SetUnits(QString::fromUtf8(units));
     field->SetNumFp(decimals);
     return field;
 }
@@ -186,6 +186,7 @@ void TDM_CustomDatUFRadiators::MarkByRating(TPropertyFloatField *field, const ch
         const QVariant value = coil->ReadPublished(QString::fromLatin1(property));
         return value.isValid() ? value.toInt() : TDatUFRadiatorCustom::KNotRated;
     };
+    field->SetDisplayStyle(TDisplayStyle::dsCaptionGlyph);
     field->OnGetGlyph = [rating](TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
         const qint32 value = rating();
         glyph = RatingGlyph(value);
@@ -289,7 +290,8 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
             useDefaultProc = true;
             const TDatUFRadiatorCustom *coil = CurrentCoil();
             auto *own = static_cast<TPropertyFloatField *>(sender);
-            if (displayText && coil && coil->GetNeedSelection() && !Def(own->GetOwnAsFloat())) {
+            // Shown and edited alike, so that the table shows it too.
+            if (coil && coil->GetNeedSelection() && !Def(own->GetOwnAsFloat())) {
                 text = CalculatedText();
                 useDefaultProc = false;
             }
@@ -344,7 +346,7 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
         field->OnGetText = [](TCustomQXField *sender, QString &text, bool displayText, bool &useDefaultProc) {
             useDefaultProc = true;
             auto *own = static_cast<TPropertyStringField *>(sender);
-            if (displayText && IsBlankText(own->GetOwnAsString())) {
+            if (IsBlankText(own->GetOwnAsString())) {
                 text = QStringLiteral("Auto.");
                 useDefaultProc = false;
             }
@@ -409,6 +411,7 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
         value = coil ? Deficit(*coil) : UndefReal;
     };
     // The output's success marks its cell and the deficit's.
+    PF_RQr->SetDisplayStyle(TDisplayStyle::dsCaptionGlyph);
     PF_RQr->OnGetGlyph = [this](TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
         const TDatUFRadiatorCustom *coil = CurrentCoil();
         const qint32 success = coil ? coil->GetR_PowerSuccess() : 255;

@@ -138,6 +138,9 @@ TEST_F(DatUFRadSelecionFormTest, ThePageShowsTheRoomsCoilsAndTheirResults)
     Module.TD_RadInRoom->GetRowText(0, line);
     EXPECT_TRUE(line.contains(QStringLiteral("%GBer."))) << line.toStdString();
     Screenshot(page, "uf-coil-page");
+    page.resize(2700, 420);
+    QCoreApplication::processEvents();
+    Screenshot(page, "uf-coil-page-wide");
 
     page.TabRad->SetCurrentRow(1);
     QCoreApplication::processEvents();
