@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "MessageCapture.h"
+
 #include "controls/VisualServices.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -73,6 +75,17 @@ TEST_F(DatUFRadiatorsModuleTest, DnZeroEmptiesTheFieldAndPasses)
     Module.PF_DDN->SetText(QStringLiteral(" 0 "));
     EXPECT_TRUE(Coil.GetD_ForDNPrim().isEmpty());
     EXPECT_EQ(Module.CheckDnText(Module.PF_DDN, QStringLiteral("0"), false, false), 0);
+}
+
+TEST_F(DatUFRadiatorsModuleTest, ADnWithoutConstructionOrPipeIsNamedButAccepted)
+{
+    TBoxCapture boxes;
+    EXPECT_EQ(Module.CheckDnText(Module.PF_DDN, QStringLiteral("20"), false, false), 0);
+    ASSERT_EQ(boxes.Numbers, QList<qint64>{198988});
+    TCatUFRadiatorItem construction;
+    Coil.SetLinkedCatItem(&construction);
+    EXPECT_EQ(Module.CheckDnText(Module.PF_DDN, QStringLiteral("20"), false, false), 0);
+    EXPECT_EQ(boxes.Numbers, (QList<qint64>{198988, 198989}));
 }
 
 TEST_F(DatUFRadiatorsModuleTest, ASpacingTheSystemDoesNotOfferIsAccepted)
