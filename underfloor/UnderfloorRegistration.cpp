@@ -6,6 +6,7 @@
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DatBCMatLayer.h"
+#include "underfloor/DatUFRadiator.h"
 #include "underfloor/DatUFRadiators.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
 
@@ -32,4 +33,5 @@ void RegisterMaterialClasses()
     RegisterStreamClass<TCatBCMatWPDWItem>();
     RegisterStreamClass<TDatBCMatLayer>();
     RegisterStreamClass<TCatUFRadiatorItem>();
+    RegisterStreamClass<TDatUFRadiator>();
 }

@@ -1,0 +1,107 @@
+// An underfloor coil placed in a room, headerless as it stands inside a room's record, plain and
+// compressed. The construction catalogue holds one construction and the coils module exists, so
+// that the coil links its construction, answers its effective values, checks its data and results
+// and computes its pressure drop; a coil read must write what it read.
+#include "FuzzSupport.h"
+
+#include "catalogue/CatalogueRegistration.h"
+#include "catalogue/CustomCat.h"
+#include "lib/LibRegistration.h"
+#include "lib/streams/ObjectStream.h"
+#include "project/ProjectRegistration.h"
+#include "records/RecordsRegistration.h"
+#include "records/values/ErrorsWriter.h"
+#include "tables/TablesRegistration.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadiator.h"
+#include "underfloor/DatUFRadiators.h"
+#include "underfloor/UnderfloorRegistration.h"
+
+#include <memory>
+
+namespace {
+
+void Init()
+{
+    RegisterLibClasses();
+    RegisterRecordsClasses();
+    RegisterTablesClasses();
+    RegisterCatalogueClasses();
+    RegisterProjectClasses();
+    RegisterUnderfloorClasses();
+    auto *constructions = new TDM_CatUFRadiators;
+    auto construction = std::make_unique<TCatUFRadiatorItem>();
+    construction->SetSymbol(QStringLiteral("FH1"));
+    constructions->Cat()->AddItem(construction.release(), false);
+    new TDM_DatUFRadiators;
+}
+
+void Seeds(TFuzzSeeds &seeds)
+{
+    for (bool z : {false, true}) {
+        const QString suffix = z ? QStringLiteral("-z") : QString();
+        seeds.Add("coil" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TDatUFRadiator coil;
+                      coil.SetD_DisplaySymbol(QStringLiteral("FH1"));
+                      coil.SetD_Location(1);
+                      coil.SetD_ForA(QStringLiteral("12.5"));
+                      coil.SetD_ForAp(QStringLiteral("2"));
+                      coil.SetD_ForT(QStringLiteral("0.15"));
+                      coil.SetD_ForLConnPipe(QStringLiteral("4"));
+                      coil.SetD_FloorCovering(254);
+                      coil.SetD_FloorCoveringResistance(0.1);
+                      coil.SetD_RoomUnderDisplaySymbol(QStringLiteral("K01"));
+                      coil.Store(s);
+                  }));
+        seeds.Add("coil-stored-symbol" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TDatUFRadiator coil;
+                      coil.SetD_DisplaySymbol(QStringLiteral("FH1\tSHOWN"));
+                      coil.SetD_ForApr(QStringLiteral("40"));
+                      coil.SetD_ACoverAll(1);
+                      coil.Store(s);
+                  }));
+    }
+}
+
+void Use(TDatUFRadiator &coil)
+{
+    coil.GetA();
+    coil.GetAp();
+    coil.GetTp();
+    coil.GetLocation();
+    coil.GetACoverAll();
+    coil.GetFloorCoveringResistance();
+    coil.GetRTop();
+    coil.GetDnPrim();
+    coil.GetR_LPipeTot();
+    coil.BendCount();
+    coil.CalcCoilPressureDrop();
+    coil.BuildItemHint(0);
+    TErrorsWriter writer;
+    TErrorsWriterScope scope(&writer);
+    bool ok = false;
+    TCheckCounts counts;
+    coil.CheckData(ok, counts);
+    coil.CheckResults(ok, counts);
+    TObjectStream out;
+    coil.Store(out);
+    coil.StoreAsResult(out);
+    std::unique_ptr<TStreamableObject> copy(coil.MakeCopy());
+}
+
+void Run(const QByteArray &data)
+{
+    const TFuzzInput input = SplitFuzzInput(data);
+    ReadsWithinContract([&] {
+        auto stream = FuzzStream(input);
+        TDatUFRadiator coil;
+        coil.Load(*stream);
+        FinishFuzzStream(*stream);
+        Use(coil);
+    });
+}
+
+} // namespace
+
+ZRG_FUZZ_TARGET(Init, Seeds, Run)

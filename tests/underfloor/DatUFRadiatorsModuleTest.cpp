@@ -1,0 +1,167 @@
+#include "TestSupport.h"
+
+#include "MessageCapture.h"
+
+#include "controls/VisualServices.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DatUFRadiator.h"
+#include "underfloor/DatUFRadiators.h"
+#include "underfloor/UnderfloorRegistration.h"
+
+namespace {
+
+class DatUFRadiatorsModuleTest : public ::testing::Test {
+protected:
+    DatUFRadiatorsModuleTest()
+    {
+        RegisterMaterialClasses();
+        Coil.SetD_NeedSelectionExt(1);
+        Module.R_Item->LinkObject(&Coil);
+        ClearCheckResult();
+    }
+    ~DatUFRadiatorsModuleTest() override
+    {
+        Module.R_Item->LinkObjectSilently(nullptr);
+        Coil.SetLinkedCatItem(nullptr);
+    }
+
+    TDatUFRadiator Coil;
+    TDM_DatUFRadiators Module;
+};
+
+} // namespace
+
+TEST_F(DatUFRadiatorsModuleTest, ThePeripheralZoneMayNotExceedTheCoilArea)
+{
+    Module.PF_DA->SetAsString(QStringLiteral("20"));
+    ASSERT_DOUBLE_EQ(Coil.GetA(), 20);
+    EXPECT_EQ(Module.CheckApText(Module.PF_DAp, QStringLiteral("20"), false, false), 0);
+    EXPECT_EQ(Module.CheckApText(Module.PF_DAp, QStringLiteral("20.001"), false, false), 0);
+    EXPECT_EQ(Module.CheckApText(Module.PF_DAp, QStringLiteral("Ber."), false, false), 0);
+    EXPECT_EQ(Module.CheckApText(Module.PF_DAp, QStringLiteral("20.01"), false, false), ckCustomMessage);
+    // The message carries both areas; the program's %3.1F keeps three characters: " 20".
+    EXPECT_DOUBLE_EQ(LastCheckResult().GetReal(0), 20.01);
+    EXPECT_DOUBLE_EQ(LastCheckResult().GetReal(1), 20);
+    const QString text = LastCheckResult().GetText();
+    EXPECT_TRUE(text.contains(QStringLiteral("A!-p!= = !B 20!b"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gesamtfläche A = !B 20!b"))) << text.toStdString();
+}
+
+TEST_F(DatUFRadiatorsModuleTest, AnAreaAndAShareOfTheRoomExcludeEachOther)
+{
+    Module.PF_DApr->SetAsString(QStringLiteral("40"));
+    EXPECT_DOUBLE_EQ(Coil.GetD_Apr(), 40);
+    Module.PF_DA->SetAsString(QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(Coil.GetD_A(), 12);
+    EXPECT_TRUE(IsUndefinedReal(Coil.GetD_Apr()));
+    EXPECT_TRUE(Coil.GetD_ForApr().trimmed().isEmpty());
+    Module.PF_DApr->SetAsString(QStringLiteral("50"));
+    EXPECT_DOUBLE_EQ(Coil.GetD_Apr(), 50);
+    EXPECT_TRUE(IsUndefinedReal(Coil.GetD_A()));
+}
+
+TEST_F(DatUFRadiatorsModuleTest, DnZeroEmptiesTheFieldAndPasses)
+{
+    Module.PF_DDN->SetText(QStringLiteral("20"));
+    EXPECT_EQ(Coil.GetD_DnPrim(), 20);
+    Module.PF_DDN->SetText(QStringLiteral(" 0 "));
+    EXPECT_TRUE(Coil.GetD_ForDNPrim().isEmpty());
+    EXPECT_EQ(Module.CheckDnText(Module.PF_DDN, QStringLiteral("0"), false, false), 0);
+}
+
+TEST_F(DatUFRadiatorsModuleTest, ADnWithoutConstructionOrPipeIsNamedButAccepted)
+{
+    TBoxCapture boxes;
+    EXPECT_EQ(Module.CheckDnText(Module.PF_DDN, QStringLiteral("20"), false, false), 0);
+    ASSERT_EQ(boxes.Numbers, QList<qint64>{198988});
+    TCatUFRadiatorItem construction;
+    Coil.SetLinkedCatItem(&construction);
+    EXPECT_EQ(Module.CheckDnText(Module.PF_DDN, QStringLiteral("20"), false, false), 0);
+    EXPECT_EQ(boxes.Numbers, (QList<qint64>{198988, 198989}));
+}
+
+TEST_F(DatUFRadiatorsModuleTest, ASpacingTheSystemDoesNotOfferIsAccepted)
+{
+    TCatUFRadiatorItem construction;
+    Coil.SetLinkedCatItem(&construction);
+    for (const char *text : {"0.33", "0.1", "Ber.", ""})
+        EXPECT_EQ(Module.CheckSpacingText(Module.PF_DT, QString::fromLatin1(text), false, false), 0) << text;
+    EXPECT_EQ(Module.CheckSpacingText(Module.PF_DT, QStringLiteral("0.1+"), false, false), ckInvalidValue);
+}
+
+TEST_F(DatUFRadiatorsModuleTest, TypingACoveringResistanceChoosesTheOwnValueEntry)
+{
+    Coil.SetD_FloorCovering(3);
+    Coil.SetFromLUp_FloorCoveringResistance(0.1);
+    Module.PF_FloorCoveringResistance->SetAsFloat(0.05);
+    EXPECT_EQ(Coil.GetD_FloorCovering(), TDatUFRadiatorCustom::KOwnCovering);
+    EXPECT_DOUBLE_EQ(Coil.GetFloorCoveringResistance(), 0.05);
+    EXPECT_TRUE(IsUndefinedReal(Coil.GetFromLUp_FloorCoveringResistance()));
+}
+
+TEST_F(DatUFRadiatorsModuleTest, AutomaticModeGreysTheDesignerCellsAndLocksTheEditingFields)
+{
+    Module.SetAutoMode(true);
+    const QList<TCustomQXField *> fields = Module.AutoModeFields();
+    for (TCustomQXField *field : fields)
+        EXPECT_TRUE(field->GetReadOnly()) << field->objectName().toStdString();
+    const qint32 grey = qint32(StyleColor(QStringLiteral("St_Grayed")));
+    for (TCustomQXField *field : {static_cast<TCustomQXField *>(Module.PF_DA), static_cast<TCustomQXField *>(Module.PF_DT),
+                                  static_cast<TCustomQXField *>(Module.PF_DSymbol)}) {
+        QChar style;
+        field->OnGetTabCellStyle(field, style);
+        EXPECT_EQ(field->BackGroundColor(), grey) << field->objectName().toStdString();
+        EXPECT_EQ(style, QChar(TDM_CustomDatUFRadiators::KStyleEmpty)) << field->objectName().toStdString();
+    }
+    Module.SetAutoMode(false);
+    for (TCustomQXField *field : fields)
+        EXPECT_FALSE(field->GetReadOnly()) << field->objectName().toStdString();
+    QChar style;
+    Module.PF_DA->OnGetTabCellStyle(Module.PF_DA, style);
+    EXPECT_NE(Module.PF_DA->BackGroundColor(), grey);
+}
+
+TEST_F(DatUFRadiatorsModuleTest, DeficitAndTheColourOfTheOutputSuccess)
+{
+    struct TCase {
+        double Q, Qr, Deficit;
+        const char *Style; // none: the field's own colour
+    };
+    for (const TCase &c : {TCase{1000, 1100, -100, nullptr}, TCase{1000, 1300, -300, "St_QTooHi"},
+                           TCase{1000, 800, 200, "St_QTooLow"}, TCase{UndefReal, 800, UndefReal, nullptr}}) {
+        Coil.SetR_Q(c.Q);
+        Coil.SetR_Qr(c.Qr);
+        EXPECT_EQ(Module.PF_RQdef->GetAsFloat(), c.Deficit) << c.Qr;
+        for (TCustomQXField *field : {static_cast<TCustomQXField *>(Module.PF_RQr),
+                                      static_cast<TCustomQXField *>(Module.PF_RQdef)}) {
+            QChar style;
+            field->RestoreBackGroundColor();
+            const qint32 own = field->BackGroundColor();
+            field->OnGetTabCellStyle(field, style);
+            if (c.Style)
+                EXPECT_EQ(field->BackGroundColor(), qint32(StyleColor(QString::fromLatin1(c.Style)))) << c.Qr;
+            else
+                EXPECT_EQ(field->BackGroundColor(), own) << c.Qr;
+        }
+    }
+}
+
+TEST_F(DatUFRadiatorsModuleTest, CalculatedAndAutomaticValuesReadAsSuch)
+{
+    EXPECT_EQ(Module.PF_DT->GetDisplayText(), QStringLiteral("Ber."));
+    EXPECT_EQ(Module.PF_DdTPrim->GetDisplayText(), QStringLiteral("Ber."));
+    EXPECT_EQ(Module.PF_DRoomSymbol->GetDisplayText(), QStringLiteral("Auto."));
+    EXPECT_EQ(Module.PF_DRoomUnderSymbol->GetDisplayText(), QStringLiteral("Auto."));
+    Module.PF_DT->SetAsString(QStringLiteral("0.15"));
+    EXPECT_NE(Module.PF_DT->GetDisplayText(), QStringLiteral("Ber."));
+    Coil.SetD_RoomUnderDisplaySymbol(QStringLiteral("K1"));
+    EXPECT_EQ(Module.PF_DRoomUnderSymbol->GetDisplayText(), QStringLiteral("K1"));
+}
