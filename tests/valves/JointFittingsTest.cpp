@@ -1,0 +1,207 @@
+#include "TestSupport.h"
+
+#include "lib/messages/CheckResult.h"
+#include "pipes/CatPipeItem.h"
+#include "pipes/PipeDnItem.h"
+#include "pipes/PipeSeams.h"
+#include "records/values/ErrorsWriter.h"
+#include "valves/CatFittItems.h"
+#include "valves/DataFittItems.h"
+#include "valves/JointFittings.h"
+
+namespace {
+
+// Connection type codes.
+constexpr qint32 DZ = 0, DW = 5, P = 10, AG = 100, IG = 105, F16 = 125;
+
+// Indexes of the pipe's connector symbols.
+constexpr int ConnGzGz = 2, ConnGzRedGz = 3, ConnDzDz = 16, ConnDzRedDz = 17, ConnDzGw = 20, ConnDzGz = 21;
+
+// Pipes with rows DN 15, 20, 25, 32 (standard DN indexes 1 to 4) and connector fittings found
+// through the fittings module hook.
+class JointFittingsTest : public ::testing::Test {
+protected:
+    JointFittingsTest()
+        : FSaved(PipeCatalogueHooks())
+    {
+        PipeCatalogueHooks().FindFitting = [this](const QString &symbol) -> TCatItem * {
+            for (auto &fitting : FFittings)
+                if (fitting->GetSymbol().compare(symbol, Qt::CaseInsensitive) == 0)
+                    return fitting.get();
+            return nullptr;
+        };
+        std::vector<std::pair<int, int>> equal, smaller, adapters, threads, threadReducers;
+        for (int i = 0; i < 4; ++i) {
+            equal.emplace_back(i, i);
+            for (int j = 0; j < i; ++j)
+                smaller.emplace_back(i, j);
+            for (int n = 1; n <= 4; ++n)
+                adapters.emplace_back(i, n);
+        }
+        for (int i = 0; i < 12; ++i) {
+            threads.emplace_back(i, i);
+            for (int j = 0; j < i; ++j)
+                threadReducers.emplace_back(i, j);
+        }
+        Fitting("MUFFE", DW, DW, equal);
+        Fitting("RED", DW, DW, smaller);
+        Fitting("UEB-IG", DW, IG, adapters);
+        Fitting("UEB-AG", DW, AG, adapters);
+        Fitting("NIPPEL", IG, IG, threads);
+        Fitting("RED-IG", IG, IG, threadReducers);
+    }
+    ~JointFittingsTest() override { PipeCatalogueHooks() = FSaved; }
+
+    TCatFittDn2Item &Fitting(const char *symbol, qint32 type1, qint32 type2,
+                             const std::vector<std::pair<int, int>> &rows, const QString &number = {})
+    {
+        auto item = std::make_unique<TCatFittDn2Item>();
+        item->SetSymbol(QString::fromLatin1(symbol));
+        item->SetConnItemsCount(2);
+        item->SetConnType(1, type1);
+        item->SetConnType(2, type2);
+        for (const auto &[dn1, dn2] : rows) {
+            auto *row = new TFittDn2Item();
+            row->SetDn1Index(dn1);
+            row->SetDn2Index(dn2);
+            row->SetCatSymbol(number.isEmpty() ? QStringLiteral("%1-%2-%3").arg(symbol).arg(dn1).arg(dn2) : number);
+            item->AddRow(row);
+        }
+        FFittings.push_back(std::move(item));
+        return *FFittings.back();
+    }
+
+    std::unique_ptr<TCatPipeItem> Pipe(const char *family, qint32 pipesConn, const char *couplingSymbol = "MUFFE")
+    {
+        auto pipe = std::make_unique<TCatPipeItem>();
+        pipe->SetSymbol(QString::fromLatin1(family));
+        pipe->SetFamily(QString::fromLatin1(family));
+        pipe->SetTyp(5);
+        pipe->SetPipesConn(pipesConn);
+        pipe->SetHasConnData(true);
+        quint8 standard = 1;
+        for (qint32 dn : {15, 20, 25, 32}) {
+            auto row = std::make_unique<TPipeDnItem>();
+            row->SetDnom(dn);
+            row->SetDngInd(standard++);
+            row->SetDins(dn / 1000.0);
+            row->SetDout(dn / 1000.0 + 0.004);
+            pipe->SetDnItem(pipe->GetDnCount(), std::move(row));
+        }
+        const std::pair<int, const char *> connectors[] = {{ConnDzDz, couplingSymbol}, {ConnDzRedDz, "RED"},
+                                                           {ConnDzGz, "UEB-IG"},       {ConnDzGw, "UEB-AG"},
+                                                           {ConnGzGz, "NIPPEL"},       {ConnGzRedGz, "RED-IG"}};
+        for (const auto &[index, symbol] : connectors)
+            pipe->SetConnSymbol(index, QString::fromLatin1(symbol));
+        pipe->SetOwnerCat(nullptr);
+        return pipe;
+    }
+
+    static QStringList Listed(const TFittItems &list)
+    {
+        QStringList listed;
+        for (int i = 0; i < list.Count(); ++i) {
+            const TDataFittItem *fitting = list.Fitting(i);
+            listed << QStringLiteral("%1 %2/%3")
+                          .arg(fitting->GetCatItem()->GetSymbol())
+                          .arg(fitting->GetStoredDnIndex(1))
+                          .arg(fitting->GetStoredDnIndex(2));
+        }
+        return listed;
+    }
+
+    TErrorsWriter FWriter;
+    TErrorsWriterScope FScope{&FWriter};
+
+private:
+    TPipeCatalogueHooks FSaved;
+    std::vector<std::unique_ptr<TCatFittDn2Item>> FFittings;
+};
+
+} // namespace
+
+TEST_F(JointFittingsTest, EndPairsChooseTheirConnector)
+{
+    struct TCase {
+        const char *name;
+        qint32 pipesConn, typeA, typeB;
+        quint8 sizeA, sizeB;
+        QStringList expected;
+    };
+    const TCase cases[] = {
+        {"DZ-DZ equal", 3, DZ, DZ, 1, 1, {QStringLiteral("MUFFE 1/1")}},
+        {"DZ-DZ sizes differ", 3, DZ, DZ, 1, 2, {QStringLiteral("RED 2/1")}},
+        {"AG-IG one size", 3, IG, AG, 2, 2, {}},
+        {"DZ-P one size", 3, P, DZ, 1, 1, {}},
+        {"DZ-P two sizes", 3, DZ, P, 2, 1, {QStringLiteral("RED 2/1")}},
+        // Row 1 (DN 20) is standard DN index 2: the nipple's size, not the row's.
+        {"threaded pipe to AG", 0, DZ, AG, 1, 2, {QStringLiteral("NIPPEL 2/2")}},
+        {"pressed pipe to AG", 3, DZ, AG, 1, 2, {QStringLiteral("UEB-IG 1/2")}},
+        {"pressed pipe to IG", 3, IG, DZ, 2, 1, {QStringLiteral("UEB-AG 1/2")}},
+    };
+    for (const TCase &c : cases) {
+        auto pipe = Pipe("PE", c.pipesConn);
+        TFittItems list;
+        ClearCheckResult();
+        EXPECT_TRUE(AddJointFittings(*pipe, c.typeA, c.typeB, c.sizeA, c.sizeB, list, nullptr, JointFlags::Ordinary, 0))
+            << c.name;
+        EXPECT_EQ(Listed(list), c.expected) << c.name;
+    }
+}
+
+TEST_F(JointFittingsTest, NoRuleFailsWithTheTwoEnds)
+{
+    auto pipe = Pipe("PE", 3);
+    TFittItems list;
+    ClearCheckResult();
+    EXPECT_FALSE(AddJointFittings(*pipe, F16, F16, 8, 9, list, nullptr, JointFlags::Ordinary, 0));
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(LastCheckResult().Level, 1);
+    EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("Nie mogę wykonać połączenia")))
+        << qPrintable(LastCheckResult().Message);
+    EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("F16 100 z  F16 80")))
+        << qPrintable(LastCheckResult().Message);
+}
+
+TEST_F(JointFittingsTest, ARequestStopsAtTheHundredAndFirstStep)
+{
+    // A coupling whose order number sends the selection back to itself.
+    Fitting("SCHLEIFE", DW, DW, {{1, 1}}, QStringLiteral(">SCHLEIFE"));
+    auto pipe = Pipe("PE", 3, "SCHLEIFE");
+    TFittItems list;
+    ClearCheckResult();
+    EXPECT_FALSE(AddJointFittings(*pipe, DZ, DZ, 1, 1, list, nullptr, JointFlags::Ordinary, 0));
+    EXPECT_EQ(pipe->GetJointSteps(), 101);
+    EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("Nie mogę")));
+    EXPECT_EQ(list.Count(), 0);
+    // A new request starts counting again.
+    EXPECT_TRUE(AddJointFittings(*pipe, DZ, DZ, 2, 1, list, nullptr, JointFlags::Ordinary, 0));
+    EXPECT_EQ(pipe->GetJointSteps(), 3);
+}
+
+TEST_F(JointFittingsTest, JoiningTwoPipes)
+{
+    struct TCase {
+        const char *name;
+        const char *familyB;
+        quint8 sizeSmall, sizeLarge;
+        QStringList expectedLarge, expectedSmall;
+    };
+    const TCase cases[] = {
+        {"one family, one DN", "PE", 1, 1, {}, {}},
+        // The first pipe holds both DNs: its list gets the reducer.
+        {"one family, two DNs", "PE", 1, 2, {}, {QStringLiteral("RED 2/1")}},
+        // Threaded adapters sized to the smaller pipe: the larger one's meets an AG end.
+        {"two families", "PB", 1, 2, {QStringLiteral("UEB-IG 2/2")}, {QStringLiteral("UEB-AG 1/2")}},
+    };
+    for (const TCase &c : cases) {
+        auto large = Pipe("PE", 3);
+        auto small = Pipe(c.familyB, 3);
+        TFittItems largeList, smallList;
+        ClearCheckResult();
+        JoinPipes(small.get(), large.get(), DZ, DZ, c.sizeSmall, c.sizeLarge, smallList, largeList, nullptr, nullptr, 0);
+        EXPECT_EQ(Listed(largeList), c.expectedLarge) << c.name;
+        EXPECT_EQ(Listed(smallList), c.expectedSmall) << c.name;
+        EXPECT_EQ(LastCheckResult().Kind(), 0) << c.name;
+    }
+}
