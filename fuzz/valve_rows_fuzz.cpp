@@ -2,8 +2,8 @@
 // and compressed, and the other records that valve items and placed valves keep inside catalogue
 // and project files. Variants (low bits of the first byte, modulo 8): 0 a kv preset, 1 a kv DN
 // row, 2 a kv polynomial DN row, 3 a DN row with presets, 4 a DN row with presets in the 16-bit
-// form, 5 an additional fitting, 6 a placed valve, 7 the catalogue item part of a valve; with the
-// high bit set the fitting records: 0 a set row, 1 a manifold row, 2 a set component, 3 a fitting
+// form, 5 an additional fitting, 6 a placed valve, 7 the catalogue item part of a valve; with bit 3
+// set the fitting records: 0 a set row, 1 a manifold row, 2 a set component, 3 a fitting
 // series, 4 a fitting set, 5 a connection element, 6 an approach set, 7 an approach row. A record
 // read must answer its questions and write what it read.
 #include "FuzzSupport.h"
@@ -69,7 +69,7 @@ std::unique_ptr<TDztDNPresetItem> PresetRow()
     return row;
 }
 
-constexpr quint8 KFittingVariant = 0x80;
+constexpr quint8 KFittingVariant = 0x08;
 
 TSetItem *Component(const char *symbol)
 {
