@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
+#include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeDnItem.h"
+#include "pipes/PipeEmbeddedCat.h"
 #include "pipes/PipeSeams.h"
 #include "records/values/ErrorsWriter.h"
 #include "valves/CatFittItems.h"
@@ -204,4 +206,127 @@ TEST_F(JointFittingsTest, JoiningTwoPipes)
         EXPECT_EQ(Listed(smallList), c.expectedSmall) << c.name;
         EXPECT_EQ(LastCheckResult().Kind(), 0) << c.name;
     }
+}
+
+namespace {
+
+// A catalogue pipe with rows DN 15 to 32 whose 31 connector symbols all name fittings of its
+// embedded fitting catalogue. A connector "Conn<X>[Red]<Y>[Roz]" gets end 1 of the kind that
+// closes X and end 2 of the kind that closes Y, and rows for every pair of sizes.
+std::unique_ptr<TCatPipeItem> PipeWithAllConnectors(const char *symbol, const char *family, qint32 typ,
+                                                    qint32 pipesConn)
+{
+    auto pipe = std::make_unique<TCatPipeItem>();
+    pipe->SetSymbol(QString::fromLatin1(symbol));
+    pipe->SetFamily(QString::fromLatin1(family));
+    pipe->SetTyp(typ);
+    pipe->SetPipesConn(pipesConn);
+    pipe->SetHasConnData(true);
+    quint8 standard = 1;
+    for (qint32 dn : {15, 20, 25, 32}) {
+        auto row = std::make_unique<TPipeDnItem>();
+        row->SetDnom(dn);
+        row->SetDngInd(standard++);
+        row->SetDins(dn / 1000.0);
+        row->SetDout(dn / 1000.0 + 0.004);
+        pipe->SetDnItem(pipe->GetDnCount(), std::move(row));
+    }
+    auto closing = [](const QString &part) {
+        if (part == QLatin1String("Gz"))
+            return IG;
+        if (part == QLatin1String("Gw"))
+            return AG;
+        if (part == QLatin1String("Mz"))
+            return qint32(205);
+        if (part == QLatin1String("Mw"))
+            return qint32(200);
+        if (part == QLatin1String("F"))
+            return qint32(120);
+        return part == QLatin1String("Dz") ? DW : DZ;
+    };
+    const auto &names = TCatPipeItem::ConnectorSymbolNames();
+    for (int i = 0; i < TCatPipeItem::KConnectorCount; ++i) {
+        QString name = QString::fromLatin1(names[size_t(i)]).mid(int(qstrlen("SymbolConn")));
+        const QString fittingSymbol = QStringLiteral("%1-%2").arg(QString::fromLatin1(symbol), name.toUpper());
+        name.remove(QStringLiteral("Roz")).replace(QStringLiteral("Red"), QStringLiteral(" "));
+        const QString first = name.left(2);
+        const QString second = name.mid(2).trimmed();
+        auto *fitting = new TCatFittDn2Item();
+        fitting->SetSymbol(fittingSymbol);
+        fitting->SetConnItemsCount(2);
+        fitting->SetConnType(1, closing(first));
+        fitting->SetConnType(2, closing(second));
+        for (int a = 0; a < 8; ++a)
+            for (int b = 0; b < 8; ++b) {
+                auto *row = new TFittDn2Item();
+                row->SetDn1Index(a);
+                row->SetDn2Index(b);
+                row->SetCatSymbol(QStringLiteral("%1/%2/%3").arg(fittingSymbol).arg(a).arg(b));
+                fitting->AddRow(row);
+            }
+        fitting->Compact();
+        pipe->GetFittingCat()->AddItem(fitting, false);
+        pipe->SetConnSymbol(i, fittingSymbol);
+    }
+    return pipe;
+}
+
+class JointFittingsFileTest : public TempDirTest {
+protected:
+    // The fittings of a fixed set of joints on the catalogue's two pipes.
+    static QStringList TakeOff(TCat &cat)
+    {
+        auto *steel = dynamic_cast<TCatPipeItem *>(cat.FindBySymbol(QStringLiteral("FE"), true));
+        auto *plastic = dynamic_cast<TCatPipeItem *>(cat.FindBySymbol(QStringLiteral("PE"), true));
+        if (!steel || !plastic)
+            return {QStringLiteral("pipes missing")};
+        struct TRequest {
+            TCatPipeItem *pipe;
+            qint32 typeA, typeB;
+            quint8 sizeA, sizeB;
+        };
+        const TRequest requests[] = {
+            {steel, DZ, DZ, 1, 1},   {steel, DZ, DZ, 3, 1},   {steel, DZ, AG, 2, 3},    {steel, DZ, IG, 0, 2},
+            {plastic, DZ, DZ, 2, 0}, {plastic, DZ, AG, 1, 2}, {plastic, DZ, IG, 3, 4},  {plastic, DW, DW, 2, 1},
+            {plastic, AG, IG, 2, 4}, {plastic, IG, IG, 3, 1}, {plastic, DZ, 200, 1, 3}, {plastic, DZ, 205, 1, 3},
+        };
+        QStringList listed;
+        for (const TRequest &r : requests) {
+            TFittItems list;
+            AddJointFittings(*r.pipe, r.typeA, r.typeB, r.sizeA, r.sizeB, list, nullptr, JointFlags::Ordinary, 0);
+            for (int i = 0; i < list.Count(); ++i)
+                listed << list.Fitting(i)->GetR_CatSymbol();
+            listed << QStringLiteral("|");
+        }
+        TFittItems steelList, plasticList;
+        JoinPipes(steel, plastic, DZ, DZ, 3, 1, steelList, plasticList, nullptr, nullptr, 0);
+        for (const TFittItems *list : {&steelList, &plasticList})
+            for (int i = 0; i < list->Count(); ++i)
+                listed << list->Fitting(i)->GetR_CatSymbol();
+        return listed;
+    }
+};
+
+} // namespace
+
+TEST_F(JointFittingsFileTest, TheTakeOffIsTheSameAfterACatalogueFileRoundTrip)
+{
+    TErrorsWriter writer;
+    TErrorsWriterScope scope(&writer);
+    TCat cat;
+    cat.AddItem(PipeWithAllConnectors("FE", "STAHL", 1, 0).release(), true);
+    cat.AddItem(PipeWithAllConnectors("PE", "PE-X", 5, 3).release(), true);
+    for (int i = 0; i < cat.GetCount(); ++i)
+        cat.GetCatItem(i)->SetOwnerCat(&cat);
+    const QStringList before = TakeOff(cat);
+    EXPECT_GT(before.size(), 20) << qPrintable(before.join(QLatin1Char(' ')));
+    EXPECT_FALSE(before.join(QString()).contains(QLatin1Char('>')));
+
+    const QString name = Path(QStringLiteral("Rury.pipe"));
+    ASSERT_TRUE(cat.StoreToFile(name, &PipeCatalogueVerInfo(), true));
+    TCat read;
+    ASSERT_TRUE(read.LoadFromFile(name, &PipeCatalogueVerInfo(), false, false));
+    for (int i = 0; i < read.GetCount(); ++i)
+        read.GetCatItem(i)->SetOwnerCat(&read);
+    EXPECT_EQ(TakeOff(read), before);
 }
