@@ -213,6 +213,8 @@ public:
     qint32 GetNConn16() const { return FD_NConn16; }
     void SetD_NConn16(quint8 value) { FD_NConn16 = value; }
     qint32 GetPriceCurrency() const override { return 0; }
+    // A fitting with DN rows: the pipe takes it as the branch item of its tees and crosses.
+    bool IsFittingDnItem() const override { return true; }
 
     // ---- rows
     int GetDnCount() const override;

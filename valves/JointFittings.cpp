@@ -500,3 +500,63 @@ void JoinFittingEndToPipe(TCatPipeItem *pipe, TCatDztOrFittItem0 *item, int end,
     ConnElementEndFlags(pipe, element, end, flags, preset);
     AddJointFittings(*pipe, tDZ, type, row, itemDn, list, preset, flags, state);
 }
+
+bool JoinThroughFitting(TCatDztOrFittItem0 *fitting, quint8 joinEnds, TTeeEnd ends[3], qint32 state, int mainEnd)
+{
+    // The larger through end first: by row within one family, else by standard DN.
+    if (ends[0].Pipe && ends[1].Pipe) {
+        const bool same = IsSamePipeFamily(ends[0].Pipe, ends[1].Pipe);
+        const int first = same ? ends[0].Row : ends[0].Pipe->RowToNominalIndex(ends[0].Row);
+        const int second = same ? ends[1].Row : ends[1].Pipe->RowToNominalIndex(ends[1].Row);
+        if (first < second) {
+            std::swap(ends[0], ends[1]);
+            if (mainEnd == 0 || mainEnd == 1)
+                mainEnd = 1 - mainEnd;
+        }
+    }
+    if (mainEnd < 0 || mainEnd > 2)
+        mainEnd = 0;
+    TCatPipeItem *main = ends[mainEnd].Pipe;
+    auto failure = [&] {
+        const bool onePipe = ends[0].Pipe == ends[1].Pipe && ends[1].Pipe == ends[2].Pipe;
+        QStringList parts;
+        for (int i = 0; i < 3; ++i) {
+            const TTeeEnd &end = ends[i];
+            const QString dn = end.Pipe ? end.Pipe->GetDnText(end.Row, false) : QString();
+            parts << (onePipe || !end.Pipe ? dn : end.Pipe->GetSymbol() + QStringLiteral(" DN") + dn);
+        }
+        const QString text = onePipe && main ? main->GetSymbol() + QStringLiteral(" DN ") + parts.join(QLatin1Char('/'))
+                                             : parts.join(QLatin1Char('/'));
+        return Fail(text);
+    };
+    TFittItems *mainList = ends[mainEnd].List;
+    if (!main || !mainList || !main->GetHasConnData())
+        return failure();
+    TCatDztOrFittItem0 *item = fitting ? fitting : dynamic_cast<TCatDztOrFittItem0 *>(main->GetTeeBranchItem());
+    for (int redirections = 0; item && redirections <= KMaxSteps; ++redirections) {
+        auto placed = std::make_unique<TDataFittItem>(state, 1, item);
+        for (int i = 0; i < 3; ++i)
+            placed->SetEndDnFromPipe(ends[i].Pipe, i + 1, ends[i].Row, tDZ);
+        const QString number = placed->GetR_CatSymbol();
+        if (number.startsWith(QLatin1Char('>'))) {
+            const QString symbol = number.mid(1).trimmed();
+            TCatItem *found = symbol.compare(item->GetSymbol(), Qt::CaseInsensitive) == 0 || !item->GetOwnerPipe()
+                                  ? main->FindFittingEverywhere(symbol)
+                                  : (PipeCatalogueHooks().FindFitting ? PipeCatalogueHooks().FindFitting(symbol)
+                                                                      : nullptr);
+            item = dynamic_cast<TCatDztOrFittItem0 *>(found);
+            continue;
+        }
+        TDataFittItem *kept = placed.get();
+        bool ok = mainList->AddFitting(main, placed.release(), FittFlags::Plain);
+        for (int i = 0; i < 3; ++i) {
+            if (!(joinEnds & (1u << i)) || !ends[i].Pipe || !ends[i].List)
+                continue;
+            const quint8 own = i == 0 ? kept->GetDn1Index() : i == 1 ? kept->GetDn2Index() : kept->GetDn3Index();
+            TCatItem *element = kept->FindConnFitting(ends[i].Pipe, QString());
+            JoinFittingEndToPipe(ends[i].Pipe, item, i + 1, ends[i].Row, own, *ends[i].List, *mainList, state, element);
+        }
+        return ok;
+    }
+    return failure();
+}

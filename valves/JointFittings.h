@@ -52,3 +52,18 @@ void ConnElementEndFlags(TCatPipeItem *pipe, TCatItem *conn, int end, quint16 &f
 // when the item belongs to a pipe of another family and its end takes pipe rows.
 void JoinFittingEndToPipe(TCatPipeItem *pipe, TCatDztOrFittItem0 *item, int end, quint8 row, quint8 itemDn,
                           TFittItems &list, TFittItems &itemList, qint32 state, TCatItem *connElement = nullptr);
+
+// One end of a three-end fitting: the pipe it joins, that pipe's row and the list its joint
+// fittings go into.
+struct TTeeEnd {
+    TCatPipeItem *Pipe = nullptr;
+    quint8 Row = 255;
+    TFittItems *List = nullptr;
+};
+
+// Places a three-end fitting (the given one, else the main end's pipe's tee branch item) between
+// the pipes of its ends (ends[0], ends[1] the through ends, ends[2] the branch), adds it to the
+// main end's list and joins each end whose bit (1 << index) is set in joinEnds to its pipe. The
+// through ends are ordered so that the first has the larger size. False (message 67685) when the
+// main pipe has no connection data or there is no fitting.
+bool JoinThroughFitting(TCatDztOrFittItem0 *fitting, quint8 joinEnds, TTeeEnd ends[3], qint32 state, int mainEnd);

@@ -330,3 +330,37 @@ TEST_F(JointFittingsFileTest, TheTakeOffIsTheSameAfterACatalogueFileRoundTrip)
         read.GetCatItem(i)->SetOwnerCat(&read);
     EXPECT_EQ(TakeOff(read), before);
 }
+
+TEST_F(JointFittingsTest, ATeeTakesTheLargerThroughEndFirstAndGoesToTheMainList)
+{
+    auto pipe = Pipe("PE", 3);
+    TCatFittDn3Item tee;
+    tee.SetSymbol(QStringLiteral("T"));
+    tee.SetConnItemsCount(3);
+    for (int end = 1; end <= 3; ++end)
+        tee.SetConnType(end, DW);
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b)
+            for (int c = 0; c < 4; ++c) {
+                auto *row = new TFittDn3Item();
+                row->SetDn1Index(a);
+                row->SetDn2Index(b);
+                row->SetDn3Index(c);
+                row->SetCatSymbol(QStringLiteral("T-%1%2%3").arg(a).arg(b).arg(c));
+                tee.AddRow(row);
+            }
+    TFittItems first, second, branch;
+    TTeeEnd ends[3] = {{pipe.get(), 1, &first}, {pipe.get(), 3, &second}, {pipe.get(), 0, &branch}};
+    ClearCheckResult();
+    EXPECT_TRUE(JoinThroughFitting(&tee, 7, ends, 0, 0));
+    ASSERT_EQ(first.Count(), 1); // the main end keeps its list after the ordering
+    EXPECT_EQ(first.Fitting(0)->GetR_CatSymbol(), QStringLiteral("T-310"));
+    EXPECT_EQ(second.Count() + branch.Count(), 0); // socket ends of the pipe's own sizes
+    EXPECT_EQ(LastCheckResult().Kind(), 0);
+
+    // Without a fitting and without the pipe's tee branch item.
+    TTeeEnd again[3] = {{pipe.get(), 1, &first}, {pipe.get(), 2, &second}, {pipe.get(), 0, &branch}};
+    EXPECT_FALSE(JoinThroughFitting(nullptr, 7, again, 0, 0));
+    EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("PE DN 25/20/15")))
+        << qPrintable(LastCheckResult().Message);
+}
