@@ -14,12 +14,24 @@
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
+#include "valves/FittingUnitsSeam.h"
 
 #include <QSettings>
 #include <cmath>
 
 namespace {
 QPointer<TDM_System> GSystem;
+
+// The fittings' sizes in base units go through the system module's length units.
+class TSystemLengthUnits : public TFittingUnits {
+public:
+    double LengthUnitToMetres(qint32 unit) const override
+    {
+        const TDM_System *system = DM_System();
+        return system ? system->LengthUnitToMetres(unit) : UndefReal;
+    }
+};
+TSystemLengthUnits GSystemLengthUnits;
 
 constexpr qint32 KStyleSets[8] = {0, 2, 1, 3, 4, 6, 5, 7};
 
@@ -620,12 +632,15 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
     QPointer<TQXDBRecord> columns = R_CatLookTreeListColumns;
     TCustomLookUp::DefaultColumnsRecordHook() = [columns]() -> TCustomQXDBRecord * { return columns.data(); };
     GSystem = this;
+    SetFittingUnits(&GSystemLengthUnits);
 }
 
 TDM_System::~TDM_System()
 {
     if (TCustomLookUp::DefaultColumnsRecordHook() && GSystem == this)
         TCustomLookUp::DefaultColumnsRecordHook() = nullptr;
+    if (GSystem == this && FittingUnits() == &GSystemLengthUnits)
+        SetFittingUnits(nullptr);
 }
 
 void TDM_System::ResetOptions()

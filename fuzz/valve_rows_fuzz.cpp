@@ -2,7 +2,9 @@
 // and compressed, and the other records that valve items and placed valves keep inside catalogue
 // and project files. Variants (low bits of the first byte, modulo 8): 0 a kv preset, 1 a kv DN
 // row, 2 a kv polynomial DN row, 3 a DN row with presets, 4 a DN row with presets in the 16-bit
-// form, 5 an additional fitting, 6 a placed valve, 7 the catalogue item part of a valve. A record
+// form, 5 an additional fitting, 6 a placed valve, 7 the catalogue item part of a valve; with bit 3
+// set the fitting records: 0 a set row, 1 a manifold row, 2 a set component, 3 a fitting
+// series, 4 a fitting set, 5 a connection element, 6 an approach set, 7 an approach row. A record
 // read must answer its questions and write what it read.
 #include "FuzzSupport.h"
 
@@ -14,6 +16,8 @@
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
 #include "valves/AddFittItem.h"
+#include "valves/CatConnItems.h"
+#include "valves/CatFittGroups.h"
 #include "valves/CatDztOrFittItem0.h"
 #include "valves/CustomDatDztItem.h"
 #include "valves/DztRows.h"
@@ -63,6 +67,126 @@ std::unique_ptr<TDztDNPresetItem> PresetRow()
         row->SetPreset(i, std::move(preset));
     }
     return row;
+}
+
+constexpr quint8 KFittingVariant = 0x08;
+
+TSetItem *Component(const char *symbol)
+{
+    auto *component = new TSetItem(QString::fromUtf8(symbol));
+    component->SetN(2);
+    component->SetPipeType(1);
+    component->SetDn1Index(3);
+    component->SetDn2Index(2);
+    return component;
+}
+
+TFittSetDn2Item *SetRow()
+{
+    auto *row = new TFittSetDn2Item();
+    row->SetDn1Index(4);
+    row->SetDn2Index(2);
+    row->SetCatSymbol(QStringLiteral("SATZ-4-2"));
+    row->Components().Insert(-1, Component("MUFFE"), row);
+    row->Components().Insert(-1, Component("NIPPEL"), row);
+    return row;
+}
+
+void FittingSeeds(TFuzzSeeds &seeds, const QString &suffix, bool z)
+{
+    auto add = [&](const char *name, int kind, std::function<void(TObjectStream &)> write) {
+        seeds.Add(QString::fromLatin1(name) + suffix, FuzzSeed(quint8(KFittingVariant | kind), z, write));
+    };
+    add("setrow", 0, [](TObjectStream &s) { std::unique_ptr<TFittSetDn2Item>(SetRow())->Store(s); });
+    add("manifoldrow", 1, [](TObjectStream &s) {
+        TFittManifoldItem row;
+        row.SetDn1Index(4);
+        row.SetDn2Index(2);
+        row.SetN(6);
+        row.SetCatSymbol(QStringLiteral("VT-6"));
+        row.Store(s);
+    });
+    add("component", 2, [](TObjectStream &s) { std::unique_ptr<TSetItem>(Component("MUFFE"))->Store(s); });
+    add("series", 3, [](TObjectStream &s) {
+        TCatFittSeriesItem series;
+        series.SetSymbol(QStringLiteral("BOGEN"));
+        for (const char *symbol : {"BOGEN15", "BOGEN22"}) {
+            auto *member = new TSeriesItem();
+            member->SetSymbol(QString::fromUtf8(symbol));
+            series.InsertMember(-1, member);
+        }
+        series.Store(s);
+    });
+    add("set", 4, [](TObjectStream &s) {
+        TCatFittSetDn2Item set;
+        set.SetSymbol(QStringLiteral("SATZ"));
+        set.SetConnItemsCount(2);
+        set.SetConnType(1, 0);
+        set.SetConnType(2, 105);
+        set.AddRow(SetRow());
+        set.Store(s);
+    });
+    add("connelement", 5, [](TObjectStream &s) {
+        TCatConnItem element;
+        element.SetSymbol(QStringLiteral("GZEURO/X"));
+        element.SetConnSymbol1(QStringLiteral("R"));
+        element.SetConnSymbol2(QStringLiteral("X"));
+        element.SetConnSymbol3(QStringLiteral("NIPPEL"));
+        element.Store(s);
+    });
+    auto approachRow = [] {
+        auto *row = new TApproachSetDnItem();
+        row->SetTyp(90);
+        row->SetDn1Data((105 << 16) | 15);
+        row->SetPrefConnSymbol(QStringLiteral("S"));
+        row->Components().Insert(-1, Component("T-STUECK"), row);
+        return row;
+    };
+    add("approachset", 6, [&](TObjectStream &s) {
+        TCatWaterSupplyRecApproachSetItem set;
+        set.SetSymbol(QStringLiteral("ANSCHLUSS"));
+        set.SetTyp(10);
+        set.CommonComponents().Insert(-1, Component("ROSETTE"), &set);
+        set.InsertRow(-1, approachRow());
+        set.Store(s);
+    });
+    add("approachrow", 7, [&](TObjectStream &s) { std::unique_ptr<TApproachSetDnItem>(approachRow())->Store(s); });
+}
+
+// The fitting records: read, asked, packed and written again.
+void RunFitting(const TFuzzInput &input)
+{
+    ReadsWithinContract([&] {
+        auto stream = FuzzStream(input);
+        std::unique_ptr<TLinesItem> item;
+        switch (input.Variant % 8) {
+        case 0: item = std::make_unique<TFittSetDn2Item>(); break;
+        case 1: item = std::make_unique<TFittManifoldItem>(); break;
+        case 2: item = std::make_unique<TSetItem>(); break;
+        case 3: item = std::make_unique<TCatFittSeriesItem>(); break;
+        case 4: item = std::make_unique<TCatFittSetDn2Item>(); break;
+        case 5: item = std::make_unique<TCatConnItem>(); break;
+        case 6: item = std::make_unique<TCatWaterSupplyRecApproachSetItem>(); break;
+        default: item = std::make_unique<TApproachSetDnItem>(); break;
+        }
+        item->Load(*stream);
+        FinishFuzzStream(*stream);
+        item->IsEmpty();
+        item->GetSize();
+        if (auto *series = dynamic_cast<TCatFittSeriesItem *>(item.get()))
+            series->FindItemBySize(0.015);
+        if (auto *set = dynamic_cast<TCatFittSetDn2Item *>(item.get())) {
+            set->FindSetRow(4, 2);
+            set->FindDn1ForDn2(2);
+            set->FormatDnSizes(4, 2, UndefInt, 255);
+        }
+        if (auto *component = dynamic_cast<TSetItem *>(item.get()))
+            component->GetPipeType();
+        item->Compact();
+        TObjectStream out;
+        item->Store(out);
+        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
+    });
 }
 
 void Seeds(TFuzzSeeds &seeds)
@@ -116,6 +240,7 @@ void Seeds(TFuzzSeeds &seeds)
                       item.SetD_TypExt(10009);
                       item.Store(s);
                   }));
+        FittingSeeds(seeds, suffix, z);
     }
 }
 
@@ -198,6 +323,10 @@ void Run(const QByteArray &data)
     TValveCatalogueOptions options;
     options.NoSelRemoved = input.Variant & 0x40;
     const TValveCatalogueOptionsScope scope(options);
+    if (input.Variant & KFittingVariant) {
+        RunFitting(input);
+        return;
+    }
     if (input.Variant % 8 >= 5) {
         RunItem(input);
         return;

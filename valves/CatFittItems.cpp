@@ -7,6 +7,8 @@
 #include "pipes/CatPipeItem.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "valves/AddFittItem.h"
+#include "valves/FittingUnitsSeam.h"
+#include "valves/PlacedValveServices.h"
 
 #include <algorithm>
 
@@ -31,7 +33,7 @@ qint32 CompareRows(const void *key1, const void *key2)
     auto rank = [](quint8 v) { return v == 255 ? -1 : int(v); };
     const int pairs[][2] = {{rank(a->GetDn1Index()), rank(b->GetDn1Index())},
                             {rank(a->GetDn2Index()), rank(b->GetDn2Index())},
-                            {rank(a->GetDn3Index()), rank(b->GetDn3Index())}};
+                            {rank(a->GetSortKey3()), rank(b->GetSortKey3())}};
     for (const auto &p : pairs)
         if (p[0] != p[1])
             return p[0] < p[1] ? -1 : 1;
@@ -142,6 +144,14 @@ void TCatFittItem00::SetProducer(const QString &value)
     TCatDztOrFittItem0::SetProducer(value.trimmed().toUpper());
 }
 
+TLinesItem *TCatFittItem00::GetPictureItem() const
+{
+    const TPlacedValveServices *services = PlacedValveServices();
+    if (!services || IsBlankText(GetPictureSymbol()))
+        return nullptr;
+    return services->FindValvePicture(GetPictureSymbol());
+}
+
 void TCatFittItem00::Load(TObjectStream &stream)
 {
     TCatDztOrFittItem0::Load(stream);
@@ -172,6 +182,15 @@ TCatFittItem0::TCatFittItem0()
 }
 
 TCatFittItem0::~TCatFittItem0() = default;
+
+double TCatFittItem0::GetSizeInBaseUnits() const
+{
+    const TFittingUnits *units = FittingUnits();
+    if (!units || IsUndefinedReal(FSize))
+        return UndefReal;
+    const double metres = units->LengthUnitToMetres(FUnits);
+    return IsUndefinedReal(metres) ? UndefReal : FSize * metres;
+}
 
 void TCatFittItem0::Compact()
 {

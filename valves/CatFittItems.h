@@ -39,6 +39,8 @@ public:
     void SetUseItemSymbol(const QString &value);
     // The row's DN indexes equal the given ones on every index the class has.
     virtual bool Matches(quint8 dn1, quint8 dn2, quint8 dn3) const { return FDn1 == dn1; }
+    // The third key of the row order: Dn3Index here, the outlet count for manifold rows.
+    virtual quint8 GetSortKey3() const { return GetDn3Index(); }
     // The DN-size text of the owning fitting for the row's indexes.
     QString GetSize() const override;
     // The row base is empty and every DN index is 255 (UseConnSymbol does not count).
@@ -115,6 +117,8 @@ public:
     void SetFitt16(bool on) { FFitt16 = on ? quint16(FFitt16 | 0x8000) : quint16(FFitt16 & 0x7FFF); }
     quint16 GetFitt16Word() const { return FFitt16; }
     void SetFitt16Word(quint16 word) { FFitt16 = word; }
+    // The picture block of PictureSymbol among the valve catalogue module's pictures.
+    TLinesItem *GetPictureItem() const override;
     void Load(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
 
@@ -139,6 +143,9 @@ public:
     void SetFittSize(double value) { FSize = value; }
     qint32 GetUnits() const { return FUnits; }
     void SetUnits(qint32 value) { FUnits = value; }
+    // Size in metres through the unit table; undefined while Size is undefined, Units is no
+    // length unit or no unit table is installed.
+    double GetSizeInBaseUnits() const;
     TObjectCollection *GetAddFittItems() const override { return FAddFitts.get(); }
     void Compact() override;
     void Load(TObjectStream &stream) override;
@@ -206,6 +213,8 @@ public:
     qint32 GetNConn16() const { return FD_NConn16; }
     void SetD_NConn16(quint8 value) { FD_NConn16 = value; }
     qint32 GetPriceCurrency() const override { return 0; }
+    // A fitting with DN rows: the pipe takes it as the branch item of its tees and crosses.
+    bool IsFittingDnItem() const override { return true; }
 
     // ---- rows
     int GetDnCount() const override;

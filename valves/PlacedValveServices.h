@@ -6,6 +6,7 @@
 #include <QString>
 
 class TCatItem;
+class TLinesItem;
 class TCustomLookUp;
 class TDatProjectItem;
 
@@ -19,6 +20,9 @@ public:
     virtual TCustomLookUp *SelectionLookUpOfType(qint32 typExt) const = 0;
     // The project item stands for a heat receiver of a room.
     virtual bool IsReceiver(const TDatProjectItem *item) const = 0;
+    // The picture block of a symbol in the valve catalogue module's pictures (fittings show
+    // those); none by default.
+    virtual TLinesItem *FindValvePicture(const QString &symbol) const { return nullptr; }
 };
 
 // The installed services; none while nothing is installed.

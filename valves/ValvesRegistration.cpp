@@ -6,6 +6,8 @@
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztRKvItem.h"
 #include "valves/CatDztSeriesItem.h"
+#include "valves/CatConnItems.h"
+#include "valves/CatFittGroups.h"
 #include "valves/CatFittItems.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/ValveTypes.h"
@@ -36,4 +38,15 @@ void RegisterValvesClasses()
     RegisterStreamClass<TFittDn1Item>();
     RegisterStreamClass<TFittDn2Item>();
     RegisterStreamClass<TFittDn3Item>();
+    RegisterStreamClass<TCatFittManifoldItem>();
+    RegisterStreamClass<TFittManifoldItem>();
+    RegisterStreamClass<TSetItem>();
+    RegisterStreamClass<TFittSetDn2Item>();
+    RegisterStreamClass<TCatFittSetDn2Item>();
+    RegisterStreamClass<TCatFittSeriesItem>();
+    RegisterStreamClass<TFittSetDn3Item>();
+    RegisterStreamClass<TCatFittSetDn3Item>();
+    RegisterStreamClass<TCatConnItem>();
+    RegisterStreamClass<TApproachSetDnItem>();
+    RegisterStreamClass<TCatWaterSupplyRecApproachSetItem>();
 }
