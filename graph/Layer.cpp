@@ -117,11 +117,22 @@ void TLayer::Load(TObjectStream &stream)
     AdoptLoadedObjects();
 }
 
+void TLayer::NormalizeCapacity()
+{
+    // The capacity written is the one a reader ends with: a layer stores, loads and stores again
+    // to the same bytes.
+    const qint32 capacity = qMax(KInitialCapacity, Count());
+    if (FObjects->Capacity() != capacity)
+        FObjects->SetCapacity(capacity);
+}
+
 void TLayer::Store(TObjectStream &stream)
 {
     TCustomLayer::Store(stream);
-    if (GetStoreGraphObjects())
-        FObjects->Store(stream);
+    if (!GetStoreGraphObjects())
+        return;
+    NormalizeCapacity();
+    FObjects->Store(stream);
 }
 
 void TLayer::StoreAsResult(TObjectStream &stream)
@@ -129,6 +140,7 @@ void TLayer::StoreAsResult(TObjectStream &stream)
     TCustomLayer::Store(stream);
     if (!GetStoreGraphObjects())
         return;
+    NormalizeCapacity();
     if (GetNeedStoreForRes())
         FObjects->StoreAsResult(stream);
     else

@@ -120,6 +120,7 @@ protected:
 private:
     // Binds the objects read and pulls them into the drawing area.
     void AdoptLoadedObjects();
+    void NormalizeCapacity();
     void NewObjectList(bool unsorted);
 
     std::unique_ptr<TGraphObjectList> FObjects;
