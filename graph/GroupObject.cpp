@@ -35,7 +35,8 @@ void TGroupObject::Load(TObjectStream &stream)
     if (count < 0 || count > most)
         throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {count, GetClassNameText(), most}));
     FMemberIds.clear();
-    FMemberIds.reserve(size_t(count));
+    if (left >= 0)
+        FMemberIds.reserve(size_t(count));
     for (qint64 i = 0; i < count; ++i)
         FMemberIds.push_back(stream.ReadInteger());
 }

@@ -29,12 +29,15 @@ template <class T> void Erase(std::vector<T *> &list, const T *item)
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-void CheckCount(qint64 count, qint64 leastBytes, const TObjectStream &stream, const QString &what)
+// Raises the format error for a count that cannot fit the bytes left; answers how many entries
+// to reserve (none while the bytes left are unknown: the list grows as entries come).
+size_t CheckCount(qint64 count, qint64 leastBytes, const TObjectStream &stream, const QString &what)
 {
     const qint64 left = stream.BytesLeft();
     const qint64 most = left >= 0 ? left / leastBytes : 0x7FFFFFF;
     if (count < 0 || count > most)
         throw EObjectStream(LoadNumberedTextFmt(KInvalidCountText, {count, what, most}));
+    return left >= 0 ? size_t(count) : 0;
 }
 } // namespace
 
@@ -712,8 +715,7 @@ TVectPicture *TVectPicture::LoadOldFromStream(QObject *owner, TObjectStream &str
 
 void TVectPicture::ReadUserLayerCount(TObjectStream &stream, qint32 count, qint32 leastBytes)
 {
-    CheckCount(count, leastBytes, stream, QStringLiteral("TVectPicture"));
-    FLayers.reserve(size_t(count));
+    FLayers.reserve(CheckCount(count, leastBytes, stream, QStringLiteral("TVectPicture")));
 }
 
 void TVectPicture::ReadCurrent(TObjectStream &stream)
@@ -735,9 +737,9 @@ void TVectPicture::ReadCurrent(TObjectStream &stream)
     FRefLast = stream.ReadInteger();
     const qint32 viewCount = stream.ReadInteger();
     if (viewCount != -1) {
-        CheckCount(viewCount, KLeastViewBytes, stream, QStringLiteral("TView"));
+        const size_t room = CheckCount(viewCount, KLeastViewBytes, stream, QStringLiteral("TView"));
         FViews = std::make_unique<std::vector<TView>>();
-        FViews->reserve(size_t(viewCount));
+        FViews->reserve(room);
         for (qint32 i = 0; i < viewCount; ++i) {
             FViews->emplace_back();
             FViews->back().Load(stream);
@@ -847,7 +849,7 @@ void TVectPicture::DropEmptyGroups()
 {
     for (TGraphObject *object : FGroupLayer->Snapshot()) {
         const auto *group = dynamic_cast<TGroupObject *>(object);
-        if (group && !group->Members().empty())
+        if (!group || !group->Members().empty())
             continue;
         FGroupLayer->RemoveObject(object);
         delete object;

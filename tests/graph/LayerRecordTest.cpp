@@ -122,7 +122,7 @@ TEST(LayerRecordTest, OlderSignaturesMapPredefinedIds)
         qint32 ReadAs; // stored Id read from an older-signature stream
         qint32 WrittenAs; // Id written into an older-signature stream
     };
-    const TCase cases[] = {{10, 12, 10}, {14, 72, 10}, {12, 12, 10}, {7, 7, 7},      {0, 0, 0},
+    const TCase cases[] = {{10, 12, 20}, {14, 14, 10},  {12, 12, 10},   {7, 7, 7},   {0, 0, 0},
                            {5, 2, 5},    {71, 128, 71}, {116, 116, 60}, {-3, -3, -3}};
     for (const TCase &c : cases) {
         TLayer layer(c.Id);

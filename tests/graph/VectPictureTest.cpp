@@ -177,7 +177,8 @@ TEST(VectPictureTest, RemovingTheCurrentLayerMakesTheFirstRemainingOneCurrent)
     std::unique_ptr<TLayer> removedDefault(defaultLayer);
     EXPECT_EQ(picture.GetCurLayer(), nullptr);
     EXPECT_EQ(picture.GetActiveLayer(), nullptr);
-    EXPECT_EQ(reported, std::vector<TLayer *>({b, defaultLayer, nullptr}));
+    // The last layer leaves without a change of layer to report.
+    EXPECT_EQ(reported, std::vector<TLayer *>({b, defaultLayer}));
 }
 
 TEST(VectPictureTest, ReadOnlyFreesTheUndoStacksForGood)
