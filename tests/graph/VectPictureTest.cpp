@@ -4,6 +4,7 @@
 #include "graph/PointObject.h"
 #include "graph/VectPicture.h"
 #include "lib/items/UndoBase.h"
+#include <QTimer>
 #include "lib/streams/StreamErrors.h"
 #include "TestSupport.h"
 
@@ -233,6 +234,90 @@ TEST(VectPictureTest, FreedObjectsLeaveTheirGroupAndFreedGroupsTheirMembers)
     delete group;
     EXPECT_EQ(b->GetGroup(), nullptr);
     EXPECT_EQ(picture.GroupLayer()->Count(), 0);
+}
+
+// A window that counts its repaints.
+class TCountingView : public TDrawView {
+public:
+    bool Painting = true;
+    int Repaints = 0;
+    bool IsShowing() const override { return true; }
+    bool PaintingEnabled() const override { return Painting; }
+    QSize PixelSize() const override { return QSize(200, 100); }
+    double ScaleX() const override { return 1; }
+    double ScaleY() const override { return 1; }
+    QPoint ScrollPosition() const override { return {}; }
+    QPoint ScrollUnit() const override { return QPoint(1, 1); }
+    void InvalidatePixels(const QRect &, bool) override {}
+    void RepaintNow() override { ++Repaints; }
+    void RepaintObject(TGraphObject *) override {}
+};
+
+TEST(VectPictureTest, TimersLiveWhileWindowsShowTheDrawing)
+{
+    TVectPicture picture;
+    TCountingView first, second;
+    EXPECT_EQ(picture.RedrawTimer(), nullptr);
+    picture.AddWindow(&first);
+    picture.AddWindow(&first);
+    ASSERT_NE(picture.RedrawTimer(), nullptr);
+    ASSERT_NE(picture.PanTimer(), nullptr);
+    EXPECT_EQ(picture.RedrawTimer()->interval(), 150);
+    EXPECT_EQ(picture.PanTimer()->interval(), 2000);
+    EXPECT_FALSE(picture.RedrawTimer()->isActive());
+    picture.AddWindow(&second);
+    EXPECT_EQ(picture.ViewCount(), 2);
+
+    // Adding a layer repaints every window, except inside an update block or while suppressed.
+    UserLayer(picture, QStringLiteral("A"));
+    EXPECT_EQ(first.Repaints, 1);
+    picture.BeginUpdate();
+    UserLayer(picture, QStringLiteral("B"));
+    picture.EndUpdate();
+    picture.SuppressRefresh = true;
+    picture.RefreshViews();
+    picture.SuppressRefresh = false;
+    second.Painting = false;
+    picture.RefreshViews();
+    EXPECT_EQ(first.Repaints, 2);
+    EXPECT_EQ(second.Repaints, 1);
+
+    picture.RemoveWindow(&first);
+    EXPECT_NE(picture.PanTimer(), nullptr);
+    picture.RemoveWindow(&second);
+    EXPECT_EQ(picture.RedrawTimer(), nullptr);
+    EXPECT_EQ(picture.PanTimer(), nullptr);
+    EXPECT_EQ(picture.ViewCount(), 0);
+}
+
+TEST(VectPictureTest, ZeroPointScalingAndMovingReachEveryLayer)
+{
+    TVectPicture picture;
+    std::vector<std::pair<qint32, qint32>> reported;
+    picture.OnZeroPosChange = [&](TVectPicture *, qint32 x, qint32 y) { reported.emplace_back(x, y); };
+    EXPECT_TRUE(picture.SetZeroPoint(101, -51));
+    EXPECT_FALSE(picture.SetZeroPoint(101, -51));
+    EXPECT_EQ(reported.size(), 1u);
+    TPointObject *onUser = PointOn(*picture.Layer(0), 10, 20);
+    TPointObject *onConnectors = PointOn(*picture.ConnectorLayer(), 3, 4);
+    TPointObject *onGrips = PointOn(*picture.GripLayer(), 5, 6);
+    picture.ScaleAll(2, 0.5);
+    EXPECT_EQ(onUser->GetX(), 20);
+    EXPECT_EQ(onUser->GetY(), 10);
+    EXPECT_EQ(onConnectors->GetX(), 6);
+    EXPECT_EQ(onGrips->GetX(), 5); // grips are not scaled
+    EXPECT_EQ(picture.GetZeroX(), 202);
+    EXPECT_EQ(picture.GetZeroY(), -26); // -25.5 rounds to even
+    picture.MoveAll(-1, 1);
+    EXPECT_EQ(onUser->GetX(), 19);
+    EXPECT_EQ(onConnectors->GetY(), 3);
+    EXPECT_EQ(onGrips->GetY(), 7);
+    picture.MirrorAllH();
+    EXPECT_EQ(onUser->GetX(), -19);
+    EXPECT_EQ(onConnectors->GetX(), 5); // only user layers mirror
+    EXPECT_EQ(picture.FindObjectById(onUser->GetId()), onUser);
+    EXPECT_TRUE(picture.ContainsObject(onUser));
+    EXPECT_FALSE(picture.ContainsObject(onConnectors));
 }
 
 // ------------------------------------------------------------------ the picture record
