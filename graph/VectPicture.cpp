@@ -587,6 +587,33 @@ qint32 TVectPicture::Clear(bool freeLayers)
     return LayerCount();
 }
 
+void TVectPicture::Reset()
+{
+    FGripLayer->FreeObjects();
+    FLastSelected = FHotObject = FFoundObject = nullptr;
+    FSelection.clear();
+    FMoving.clear();
+    ForEachUserLayer([](TLayer &layer) { layer.ClearObjects(); });
+    FGroupLayer->ClearObjects();
+    FConnectorLayer->FreeObjects();
+    ClearUndo();
+    ClearRedo();
+    RefreshViews();
+}
+
+void TVectPicture::FreeAll()
+{
+    FGripLayer->FreeObjects();
+    FLastSelected = FHotObject = FFoundObject = nullptr;
+    FSelection.clear();
+    FMoving.clear();
+    ForEachUserLayer([](TLayer &layer) { layer.FreeObjects(); });
+    FGroupLayer->FreeObjects();
+    FConnectorLayer->FreeObjects();
+    ClearUndo();
+    ClearRedo();
+}
+
 void TVectPicture::AfterLoad()
 {
     if (!IsLoading())

@@ -208,6 +208,12 @@ public:
     // Empties the selection; with freeLayers every user layer but the default one is freed; the
     // remaining layers free their objects. Answers the layer count.
     qint32 Clear(bool freeLayers);
+    // Lets go of everything: the grips are freed, the editing lists and the undo stacks emptied,
+    // the user layers and "G" emptied without freeing their objects (their owner keeps them), the
+    // connectors freed; the windows repaint.
+    void Reset();
+    // The same, but the objects of the user layers and of "G" are freed, and nothing repaints.
+    void FreeAll();
     void BeginMulSelect();
     void EndMulSelect();
 

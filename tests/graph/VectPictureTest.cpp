@@ -236,6 +236,45 @@ TEST(VectPictureTest, FreedObjectsLeaveTheirGroupAndFreedGroupsTheirMembers)
     EXPECT_EQ(picture.GroupLayer()->Count(), 0);
 }
 
+TEST(VectPictureTest, EmptyLayersGoAndTheDefaultLayerWithThem)
+{
+    TVectPicture picture;
+    TLayer *kept = UserLayer(picture, QStringLiteral("Rohre"));
+    PointOn(*kept, 1, 1);
+    UserLayer(picture, QStringLiteral("Leer"));
+    picture.RemoveEmptyLayers();
+    EXPECT_EQ(LayerNames(picture), QStringList({"Rohre"}));
+    EXPECT_EQ(picture.GetDefaultLayer(), nullptr);
+    EXPECT_EQ(picture.GetCurLayer(), kept);
+
+    // Read back, a drawing without a layer "0" has neither a default nor an active layer.
+    const auto read = Read(Stored(picture));
+    EXPECT_EQ(read->GetDefaultLayer(), nullptr);
+    EXPECT_EQ(read->GetActiveLayer(), nullptr);
+    EXPECT_EQ(read->GetCurLayer(), read->Layer(0));
+}
+
+TEST(VectPictureTest, ResetKeepsTheObjectsThatFreeAllFrees)
+{
+    TVectPicture picture;
+    TLayer *layer = picture.Layer(0);
+    std::unique_ptr<TPointObject> kept(PointOn(*layer, 1, 1));
+    PointOn(*picture.ConnectorLayer(), 2, 2);
+    picture.Undo()->Add(std::make_unique<TCustomUndoItem>());
+    picture.Reset();
+    EXPECT_EQ(layer->Count(), 0);
+    EXPECT_EQ(kept->GetLayer(), nullptr);
+    EXPECT_EQ(picture.ConnectorLayer()->Count(), 0);
+    EXPECT_FALSE(picture.CanUndo());
+
+    layer->AddObject(kept.release());
+    picture.GroupLayer()->AddObject(new TGroupObject());
+    picture.FreeAll(); // the sanitizer reports what is not freed
+    EXPECT_EQ(layer->Count(), 0);
+    EXPECT_EQ(picture.GroupLayer()->Count(), 0);
+    EXPECT_EQ(picture.LayerCount(), 1);
+}
+
 // A window that counts its repaints.
 class TCountingView : public TDrawView {
 public:
