@@ -47,8 +47,9 @@ TGraphObject::TGraphObject(qint32 x, qint32 y) : FX(x), FY(y) {}
 
 TGraphObject::~TGraphObject()
 {
+    // A freed object leaves every list of its drawing, the selection included.
     if (auto *layer = dynamic_cast<TLayer *>(FLayer); layer && layer->ContainsObject(this))
-        layer->RemoveObject(this);
+        layer->RemoveObject(this, true);
     FPenFontBrush.reset();
     if (FGroup)
         FGroup->RemoveMember(this);

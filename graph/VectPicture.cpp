@@ -475,6 +475,7 @@ bool TVectPicture::CanRedo() const { return !LabelsOnly && !FReadOnly && FRedo &
 
 void TVectPicture::ForgetObject(TGraphObject *object, bool fromSelection)
 {
+    // A selected object is in the selection list; one that is not selected is not there.
     if (fromSelection)
         Erase(FSelection, object);
     Erase(FMoving, object);
