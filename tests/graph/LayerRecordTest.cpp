@@ -172,6 +172,36 @@ TEST(LayerRecordTest, OlderRecordStartsFromTheFlagsOfANewLayer)
     }
 }
 
+TEST(LayerRecordTest, OlderRecordCarriesItsObjectsInTheOlderCollection)
+{
+    QByteArray bytes = OldLayerRecord("Alt", true, false, 0);
+    bytes[bytes.size() - 2] = 1; // StoreGraphObjects
+    TObjectStream s;
+    s.WriteInt16(1);  // count, capacity, delta as compact integers
+    s.WriteInt16(50);
+    s.WriteInt16(10);
+    s.WriteInt16(qint16(TPointObject::KCode));
+    s.WriteInteger(4); // the older point record
+    s.WriteInt16(-1);
+    s.WriteByte(255);
+    s.WriteInteger(7);
+    s.WriteInteger(-8);
+    s.WriteWord(0);
+    s.WriteBoolean(true);
+    s.WriteBoolean(false);
+    bytes += s.MemoryData();
+    TLayer layer;
+    const auto stream = StreamOf(bytes);
+    layer.LoadOld(*stream);
+    EXPECT_EQ(stream->BytesLeft(), 0);
+    EXPECT_TRUE(layer.GetStoreGraphObjects());
+    ASSERT_EQ(layer.Count(), 1);
+    EXPECT_EQ(layer.At(0)->GetId(), 4);
+    EXPECT_EQ(layer.At(0)->GetY(), -8);
+    EXPECT_EQ(layer.At(0)->GetLayer(), &layer);
+    EXPECT_EQ(layer.At(0)->GetStoredGroupId(), -1);
+}
+
 TEST(LayerRecordTest, DamagedCollectionsRaiseTheStreamError)
 {
     TLayer layer;
