@@ -1,6 +1,8 @@
 #include "graph/CustomLayer.h"
 
 #include "graph/DrawingColors.h"
+#include "graph/LayerIds.h"
+#include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
 
 ZRG_STREAM_CLASS_INHERITED(TCustomLayer, TLinesItem)
@@ -11,6 +13,56 @@ constexpr qint64 KFrozenText = 2680; // "Eingefroren"
 
 TCustomLayer::TCustomLayer() = default;
 TCustomLayer::~TCustomLayer() = default;
+
+void TCustomLayer::Load(TObjectStream &stream)
+{
+    FId = stream.ReadInteger();
+    if (stream.ReadIndex() < 0 && FId >= 0)
+        FId = NewLayerIdFromOld(FId);
+    LoadFields(stream);
+}
+
+void TCustomLayer::LoadOld(TObjectStream &stream)
+{
+    FId = stream.ReadInteger();
+    LoadFields(stream);
+}
+
+void TCustomLayer::LoadFields(TObjectStream &stream)
+{
+    FName = FId < 0 ? stream.ReadString() : QString();
+    FNumber = stream.ReadInteger();
+    FFontName = stream.ReadString();
+    FFontSize = stream.ReadInteger();
+    FFontStyle = stream.ReadByte();
+    FFontCharSet = stream.ReadByte();
+    FEditOptions = stream.ReadWord();
+    FPenColor = stream.ReadInteger();
+    FBrushColor = stream.ReadInteger();
+    FPenWidth = stream.ReadInteger();
+    FPenStyle = stream.ReadByte();
+    FBrushStyle = stream.ReadByte();
+    FFlags = stream.ReadWord();
+}
+
+void TCustomLayer::Store(TObjectStream &stream)
+{
+    stream.WriteInteger(stream.ReadIndex() < 0 && FId >= 0 ? OldLayerIdFromNew(FId) : FId);
+    if (FId < 0)
+        stream.WriteString(FName);
+    stream.WriteInteger(FNumber);
+    stream.WriteString(FFontName);
+    stream.WriteInteger(FFontSize);
+    stream.WriteByte(FFontStyle);
+    stream.WriteByte(FFontCharSet);
+    stream.WriteWord(FEditOptions);
+    stream.WriteInteger(FPenColor);
+    stream.WriteInteger(FBrushColor);
+    stream.WriteInteger(FPenWidth);
+    stream.WriteByte(FPenStyle);
+    stream.WriteByte(FBrushStyle);
+    stream.WriteWord(FFlags);
+}
 
 QString TCustomLayer::GetName() const { return FId == 0 ? QStringLiteral("0") : FName; }
 

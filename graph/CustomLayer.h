@@ -8,6 +8,12 @@
 // result files, 0x0020 objects stored with the layer, 0x0040 GL-visible, 0x0080 inactive, 0x0100
 // painted in the active part, 0x0200 not stored, 0x4000 counts as empty, 0x8000 creates an added
 // DXF layer. A new layer has 0x004D.
+//
+// Record (current form): int32 Id, [Id < 0] string Name, int32 Number, string FontName, int32
+// FontSize, byte FontStyle, byte FontCharSet, 2 bytes EditOptions, int32 PenColor, int32
+// BrushColor, int32 PenWidth, byte PenStyle, byte BrushStyle, int16 flag word. In a stream written
+// under an older signature (negative signature index) non-negative Ids are in the older numbering
+// (graph/LayerIds) both ways.
 #include "lib/items/LinesItem.h"
 
 // Bit n of EditOptions is option n.
@@ -64,6 +70,12 @@ public:
 
     TCustomLayer();
     ~TCustomLayer() override;
+
+    // The current record; the flag word read replaces every flag.
+    void Load(TObjectStream &stream) override;
+    void Store(TObjectStream &stream) override;
+    // The older form of a settings-only layer: the current fields without Id mapping.
+    virtual void LoadOld(TObjectStream &stream);
 
     // Id 0 gives "0"; otherwise the layer's own name.
     QString GetName() const;
@@ -160,6 +172,8 @@ public:
     friend void CopyLayerSettings(const TCustomLayer &source, TCustomLayer &target);
 
 protected:
+    // The fields after Id (and Name).
+    void LoadFields(TObjectStream &stream);
     void SetFlag(quint16 bit, bool value) { FFlags = value ? (FFlags | bit) : (FFlags & ~bit); }
     // Copies every setting except Number.
     void CopyFieldsTo(TStreamableObject &target) override;

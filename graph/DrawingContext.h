@@ -33,6 +33,15 @@ struct TDrawingContext {
     quint8 InactiveLevel = 60;
     // The editor's light grey colour of colour mode 6 (black until the editor sets its level).
     quint32 LightGrayColor = 0;
+    // The editor's timer intervals (ms) and the colours of a drawing's internal layers.
+    qint32 DrawDelay = 150;
+    qint32 PanTimerInterval = 2000;
+    qint32 SelectorColor = 0x000000;
+    qint32 ConnectorPenColor = 0x000000;
+    qint32 ConnectorBrushColor = 0xFFFFFF;
+    qint32 GroupFrameColor = 0x000000;
+    // Older drawings are being read (objects that convert older geometry ask for it).
+    bool ReadingOldDrawing = false;
 };
 
 // The offset of the view origin and the drawing limit, in drawing units.

@@ -4,6 +4,7 @@
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphError.h"
+#include "graph/GroupObject.h"
 #include "graph/Layer.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/UpdateRegion.h"
@@ -46,9 +47,12 @@ TGraphObject::TGraphObject(qint32 x, qint32 y) : FX(x), FY(y) {}
 
 TGraphObject::~TGraphObject()
 {
+    // A freed object leaves every list of its drawing, the selection included.
     if (auto *layer = dynamic_cast<TLayer *>(FLayer); layer && layer->ContainsObject(this))
-        layer->RemoveObject(this);
+        layer->RemoveObject(this, true);
     FPenFontBrush.reset();
+    if (FGroup)
+        FGroup->RemoveMember(this);
     if (FOwner)
         FOwner->DetachChild(this);
     FreeLabels();
@@ -107,6 +111,26 @@ void TGraphObject::Load(TObjectStream &stream)
     if (stream.ReadBoolean())
         OwnPenFontBrush().Load(stream);
     FState = stNormal;
+}
+
+void TGraphObject::AssignIndex(qint32 &counter)
+{
+    FId = counter;
+    TLinesItem::AssignIndex(counter);
+}
+
+void TGraphObject::SnapValues()
+{
+    const double half = KDrawingLimit / 2.0;
+    const auto pull = [half](qint32 v) {
+        if (v < -half)
+            return -half - v > 1000 ? RoundReal(-half) + 1000 : RoundReal(-half);
+        if (v > half)
+            return v - half > 1000 ? RoundReal(half) - 1000 : RoundReal(half);
+        return v;
+    };
+    FX = pull(FX);
+    FY = pull(FY);
 }
 
 void TGraphObject::LoadOld(TObjectStream &stream)

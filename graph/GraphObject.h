@@ -24,6 +24,7 @@
 
 class TCustomLayer;
 class TDatOrResObject;
+class TGroupObject;
 class TDatObject;
 class TDrawDevice;
 class TPictureViews;
@@ -90,6 +91,9 @@ public:
     void Store(TObjectStream &stream) override;
     void LoadAsResult(TObjectStream &stream) override { Load(stream); }
     void StoreAsResult(TObjectStream &stream) override { Store(stream); }
+    // The steps a drawing runs over its objects once everything is read (empty here).
+    virtual void AfterLoad() {}
+    virtual void ResolveAfterLoad() {}
     // Drawing objects are written under their plain code in result streams too.
     quint32 GetCodeOffset() const override { return 0; }
 
@@ -116,6 +120,8 @@ public:
     qint32 GetRefNumber() const override { return FRefNumber; }
     void SetRefNumber(qint32 value) override { FRefNumber = value; }
     void ResetCalcState() override { FCalcTag = 0; }
+    // The running counter becomes the object's Id (and its item number).
+    void AssignIndex(qint32 &counter) override;
     // The base's work, then calculation marks 0x0010 and 0x0020 are cleared.
     void InitCalcData() override;
 
@@ -143,6 +149,9 @@ public:
     // A layer asks an object whether it may join it.
     virtual bool CanJoinLayer(TCustomLayer *layer) const { return true; }
     TGraphObject *GetOwnerObject() const { return FOwner; }
+    // The group that holds the object; groups keep both ends of the link (TGroupObject).
+    TGroupObject *GetGroup() const { return FGroup; }
+    void SetGroupField(TGroupObject *group) { FGroup = group; }
     const std::vector<TGraphObject *> &Labels() const { return FLabels; }
     qint32 GetLabelCount() const { return qint32(FLabels.size()); }
     TGraphObject *GetLabel(qint32 index) const;
@@ -249,6 +258,9 @@ public:
     virtual QPoint GetPoint(qint32 index) const;
     virtual void SetPoint(qint32 index, const QPoint &point);
     virtual void MoveBy(qint32 dx, qint32 dy);
+    // Pulls a position beyond half the drawing limit L back: to round(L/2) - 1000 when it lies
+    // more than 1000 beyond, else to round(L/2) (the same below -L/2).
+    virtual void SnapValues();
     // X := round(X fx), Y := round(Y fy); with nearly equal factors an own font size and pen width
     // scale too.
     virtual void ScaleBy(double fx, double fy);
@@ -289,6 +301,7 @@ private:
     bool FFilled = false;
     quint8 FObjClass = 0;
     TGraphObject *FOwner = nullptr;
+    TGroupObject *FGroup = nullptr;
     qint16 FTyp = -1;
     TGraphObject *FSynchroObject = nullptr;
     qint32 FCalcTag = 0;

@@ -1,5 +1,6 @@
 #include "graph/GraphRegistration.h"
 
+#include "graph/GroupObject.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/PlainDrawingServices.h"
 #include "graph/PointObject.h"
@@ -8,6 +9,7 @@
 void RegisterGraphClasses()
 {
     RegisterStreamClass<TPointObject>();
+    RegisterStreamClass<TGroupObject>();
     RegisterStreamClass<TDatMoveScaleObject>();
     RegisterStreamClass<TRestMoveScaleObject>();
     InstallGraphServices();

@@ -4,6 +4,10 @@
 #include "graph/GraphError.h"
 #include "graph/GraphObject.h"
 #include "graph/PictureViews.h"
+#include "graph/VectPicture.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/text/CodePage.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
@@ -17,9 +21,42 @@ constexpr qint64 KOnLayerText = 2571; // the object belongs to a layer already
 constexpr qint32 KInitialCapacity = 50;
 } // namespace
 
+// ------------------------------------------------------------------ object list
+
+TGraphObject *TGraphObjectList::Object(qint32 index) const { return static_cast<TGraphObject *>(At(index)); }
+
+namespace {
+TStreamableObject *CheckedObject(TObjectStream &stream, TStreamableObject *item)
+{
+    if (!item || !dynamic_cast<TGraphObject *>(item)) {
+        const QString name = item ? item->GetClassNameText() : QStringLiteral("nil");
+        delete item;
+        throw EObjectStream(osInvalidReadClass, {name + QStringLiteral(" (TGraphObject)")});
+    }
+    return item;
+}
+} // namespace
+
+TStreamableObject *TGraphObjectList::ReadItem(TObjectStream &stream)
+{
+    return CheckedObject(stream, stream.ReadObject());
+}
+
+TStreamableObject *TGraphObjectList::ReadItemAsResult(TObjectStream &stream)
+{
+    return CheckedObject(stream, stream.ReadObjectAsResult());
+}
+
+TStreamableObject *TGraphObjectList::ReadItem16(TObjectStream &stream)
+{
+    return CheckedObject(stream, stream.ReadObject16());
+}
+
+// ------------------------------------------------------------------ layer
+
 TLayer::TLayer()
 {
-    FObjects.reserve(KInitialCapacity);
+    NewObjectList(false);
     FNumber = -1;
     SetStoreGraphObjects(true);
 }
@@ -28,14 +65,145 @@ TLayer::TLayer(qint32 id) : TLayer() { FId = id; }
 
 TLayer::~TLayer()
 {
-    // Each object's destructor takes it out of the list.
-    while (!FObjects.empty()) {
-        TGraphObject *object = FObjects.front();
-        FObjects.erase(FObjects.begin());
+    if (TVectPicture *picture = GetVectPicture())
+        picture->ForgetLayer(this);
+    // The list lets go of every object first, so that no destructor searches it.
+    const std::vector<TGraphObject *> objects = Snapshot();
+    FObjects->DeleteAll();
+    for (TGraphObject *object : objects)
         object->SetLayerField(nullptr);
+    for (TGraphObject *object : objects)
         delete object;
+}
+
+void TLayer::NewObjectList(bool unsorted)
+{
+    std::vector<TGraphObject *> objects;
+    if (FObjects) {
+        for (qint32 i = 0; i < Count(); ++i)
+            objects.push_back(At(i));
+        FObjects->DeleteAll();
+    }
+    FObjects = std::make_unique<TGraphObjectList>(KInitialCapacity);
+    FObjects->SetDuplicates(true);
+    FObjects->SetSorted(!unsorted);
+    for (TGraphObject *object : objects)
+        FObjects->Insert(object);
+}
+
+TVectPicture *TLayer::GetVectPicture() const { return dynamic_cast<TVectPicture *>(FPicture); }
+
+bool TLayer::IsListed() const
+{
+    const TVectPicture *picture = GetVectPicture();
+    return GetCanRemove() || (picture && picture->BlockSymbol);
+}
+
+// ------------------------------------------------------------------ stored forms
+
+void TLayer::Load(TObjectStream &stream)
+{
+    TCustomLayer::Load(stream);
+    ClearObjects();
+    if (!GetStoreGraphObjects()) {
+        NewObjectList(true);
+        return;
+    }
+    FObjects = std::make_unique<TGraphObjectList>(KInitialCapacity);
+    if (stream.ResultForm() && GetNeedStoreForRes())
+        FObjects->LoadAsResult(stream);
+    else
+        FObjects->Load(stream);
+    AdoptLoadedObjects();
+}
+
+void TLayer::NormalizeCapacity()
+{
+    // The capacity written is the one a reader ends with: a layer stores, loads and stores again
+    // to the same bytes.
+    const qint32 capacity = qMax(KInitialCapacity, Count());
+    if (FObjects->Capacity() != capacity)
+        FObjects->SetCapacity(capacity);
+}
+
+void TLayer::Store(TObjectStream &stream)
+{
+    TCustomLayer::Store(stream);
+    if (!GetStoreGraphObjects())
+        return;
+    NormalizeCapacity();
+    FObjects->Store(stream);
+}
+
+void TLayer::StoreAsResult(TObjectStream &stream)
+{
+    TCustomLayer::Store(stream);
+    if (!GetStoreGraphObjects())
+        return;
+    NormalizeCapacity();
+    if (GetNeedStoreForRes())
+        FObjects->StoreAsResult(stream);
+    else
+        FObjects->Store(stream);
+}
+
+void TLayer::LoadOld(TObjectStream &stream)
+{
+    static constexpr quint8 KStyleOrder[8] = {0, 2, 1, 3, 4, 6, 5, 7};
+    ClearObjects();
+    FId = KNewLayerId;
+    FName = stream.ReadShortString();
+    FNumber = stream.ReadCompactInt();
+    {
+        // FontName: a short string in 32 bytes.
+        const QByteArray bytes = stream.ReadBytes(32);
+        const int length = qMin<int>(quint8(bytes.at(0)), 31);
+        FFontName = stream.AnsiDecoder() ? stream.AnsiDecoder()(bytes.constData() + 1, length)
+                                         : FromAnsi(bytes.constData() + 1, length);
+    }
+    FFontSize = stream.ReadCompactInt();
+    const quint8 styleCode = stream.ReadByte();
+    const quint8 *style = std::find(std::begin(KStyleOrder), std::end(KStyleOrder), styleCode);
+    FFontStyle = style == std::end(KStyleOrder) ? 0 : quint8(style - std::begin(KStyleOrder));
+    FFlags = KDefaultFlags;
+    if (stream.ReadBoolean())
+        FFlags |= lfVisible | lfGLVisible;
+    if (stream.ReadBoolean())
+        FFlags |= lfPrintable;
+    if (stream.ReadBoolean())
+        FFlags |= lfFrozen;
+    if (stream.ReadBoolean())
+        FFlags |= lfCanRemove;
+    FEditOptions = stream.ReadWord();
+    FPenColor = stream.ReadInteger();
+    FBrushColor = stream.ReadInteger();
+    FPenWidth = stream.ReadCompactInt();
+    FPenStyle = stream.ReadByte();
+    FBrushStyle = stream.ReadByte();
+    const bool storeObjects = stream.ReadBoolean();
+    if (storeObjects)
+        FFlags |= lfStoreGraphObjects;
+    if (stream.ReadBoolean())
+        FFlags |= lfNeedStoreForRes;
+    FFontCharSet = 1;
+    FObjects = std::make_unique<TGraphObjectList>(KInitialCapacity);
+    if (storeObjects) {
+        FObjects->Load16(stream);
+        AdoptLoadedObjects();
+    }
+    ScaleBy(1, 1);
+}
+
+void TLayer::AdoptLoadedObjects()
+{
+    for (qint32 i = 0; i < Count(); ++i) {
+        TGraphObject *object = At(i);
+        object->SetLayer(this);
+        object->SnapValues();
     }
 }
+
+// ------------------------------------------------------------------ objects
 
 bool TLayer::AddObject(TGraphObject *object)
 {
@@ -45,18 +213,18 @@ bool TLayer::AddObject(TGraphObject *object)
         throw EGraphError(LoadNumberedText(KOnLayerText));
     if (!object->CanJoinLayer(this))
         return false;
-    FObjects.push_back(object);
+    FObjects->Insert(object);
     object->SetLayer(this);
     return true;
 }
 
-void TLayer::RemoveObject(TGraphObject *object, bool)
+void TLayer::RemoveObject(TGraphObject *object, bool fromSelection)
 {
     if (!object)
         return;
-    const auto at = std::find(FObjects.begin(), FObjects.end(), object);
-    if (at != FObjects.end())
-        FObjects.erase(at);
+    if (TVectPicture *picture = GetVectPicture())
+        picture->ForgetObject(object, fromSelection);
+    FObjects->Delete(object);
     if (object->GetLayer() == this)
         object->SetLayerField(nullptr);
 }
@@ -77,9 +245,9 @@ void TLayer::DeleteObject(TGraphObject *object)
 
 void TLayer::ClearObjects()
 {
-    for (TGraphObject *object : FObjects)
-        object->SetLayerField(nullptr);
-    FObjects.clear();
+    for (qint32 i = 0; i < Count(); ++i)
+        At(i)->SetLayerField(nullptr);
+    FObjects->DeleteAll();
 }
 
 void TLayer::FreeObjects()
@@ -87,61 +255,61 @@ void TLayer::FreeObjects()
     SetFrozen(false);
     const bool visible = GetFVisible();
     SetFVisible(false);
-    while (!FObjects.empty()) {
-        TGraphObject *object = FObjects.back();
-        FObjects.pop_back();
+    while (Count() > 0) {
+        TGraphObject *object = At(Count() - 1);
+        if (TVectPicture *picture = GetVectPicture())
+            picture->ForgetObject(object, true);
+        FObjects->DeleteAt(Count() - 1);
         object->SetLayerField(nullptr);
         delete object;
     }
     SetFVisible(visible);
 }
 
-bool TLayer::ContainsObject(const TGraphObject *object) const
-{
-    return std::find(FObjects.begin(), FObjects.end(), object) != FObjects.end();
-}
+bool TLayer::ContainsObject(const TGraphObject *object) const { return object && FObjects->IndexOf(object) >= 0; }
 
 void TLayer::ScaleBy(double fx, double fy)
 {
     FPenWidth = RoundReal(FPenWidth * fx);
     FFontSize = RoundReal(FFontSize * fy);
-    for (TGraphObject *object : FObjects)
+    for (TGraphObject *object : Snapshot())
         object->ScaleBy(fx, fy);
 }
 
 void TLayer::MirrorH(qint32 x)
 {
-    for (TGraphObject *object : FObjects)
+    for (TGraphObject *object : Snapshot())
         object->MirrorH(x);
 }
 
 void TLayer::MirrorV(qint32 y)
 {
-    for (TGraphObject *object : FObjects)
+    for (TGraphObject *object : Snapshot())
         object->MirrorV(y);
 }
 
 TGraphObject *TLayer::FindObjectById(qint32 id) const
 {
-    if (FObjects.empty() || id < 0)
+    if (Count() == 0 || id < 0)
         return nullptr;
-    const qint64 first = FObjects.front()->GetId();
-    const qint64 last = FObjects.back()->GetId();
+    const qint64 first = At(0)->GetId();
+    const qint64 last = At(Count() - 1)->GetId();
     if (id < std::min(first, last) || id > std::max(first, last))
         return nullptr;
     const qint64 at = id - first;
-    if (at >= 0 && at < Count() && FObjects[size_t(at)]->GetId() == id)
-        return FObjects[size_t(at)];
+    if (at >= 0 && at < Count() && At(qint32(at))->GetId() == id)
+        return At(qint32(at));
     // The ids do not run without gaps: search.
-    const auto found =
-        std::find_if(FObjects.begin(), FObjects.end(), [id](const TGraphObject *o) { return o->GetId() == id; });
-    return found != FObjects.end() ? *found : nullptr;
+    for (qint32 i = 0; i < Count(); ++i)
+        if (At(i)->GetId() == id)
+            return At(i);
+    return nullptr;
 }
 
 TGraphObject *TLayer::FindObjectByIdStr(const QString &text) const
 {
     const QString wanted = text.toUpper();
-    for (TGraphObject *object : FObjects)
+    for (TGraphObject *object : Snapshot())
         if (object->GetIdStr() == wanted)
             return object;
     return nullptr;
@@ -149,7 +317,7 @@ TGraphObject *TLayer::FindObjectByIdStr(const QString &text) const
 
 TGraphObject *TLayer::FindObjectByClass(qint32 code) const
 {
-    for (TGraphObject *object : FObjects)
+    for (TGraphObject *object : Snapshot())
         if (object->GetObjClass() == code)
             return object;
     return nullptr;
@@ -161,7 +329,7 @@ TGraphObject *TLayer::FindNearestObject(qint32 x, qint32 y, bool locked, qint32 
     TGraphObject *best = nullptr;
     qint32 bestDistance = 0;
     const bool lockedReference = reference && reference->IsLocked();
-    for (TGraphObject *object : FObjects) {
+    for (TGraphObject *object : Snapshot()) {
         if (object == reference)
             continue;
         if (lockedReference ? !(locked && object->IsLocked()) : object->IsLocked() != locked)
@@ -180,7 +348,7 @@ TGraphObject *TLayer::FindNearestObject(qint32 x, qint32 y, bool locked, qint32 
 void TLayer::ScaleByMoveScaleId(const QString &idStr, double fx, double fy)
 {
     const QString wanted = idStr.toUpper();
-    for (TGraphObject *object : FObjects) {
+    for (TGraphObject *object : Snapshot()) {
         if (!wanted.isEmpty() && object->GetMoveScaleIdStr() != wanted)
             continue;
         const qint32 options = object->GetMoveScaleOptions();
@@ -207,9 +375,21 @@ void TLayer::ScaleByMoveScaleId(const QString &idStr, double fx, double fy)
     }
 }
 
+void TLayer::AfterLoad()
+{
+    for (TGraphObject *object : Snapshot())
+        object->AfterLoad();
+}
+
+void TLayer::ResolveAfterLoad()
+{
+    for (TGraphObject *object : Snapshot())
+        object->ResolveAfterLoad();
+}
+
 void TLayer::ClearDataObjects()
 {
-    for (TGraphObject *object : FObjects)
+    for (TGraphObject *object : Snapshot())
         object->ClearDataObject();
 }
 
@@ -224,18 +404,33 @@ void TLayer::RepaintObject(TGraphObject *object)
     }
 }
 
-bool TLayer::IsEmpty() const { return GetTreatAsAmpty() || FObjects.empty(); }
+bool TLayer::IsEmpty() const { return GetTreatAsAmpty() || Count() == 0; }
+
+std::vector<TGraphObject *> TLayer::Snapshot() const
+{
+    std::vector<TGraphObject *> objects;
+    objects.reserve(size_t(Count()));
+    for (qint32 i = 0; i < Count(); ++i)
+        objects.push_back(At(i));
+    return objects;
+}
 
 void TLayer::Changed()
 {
-    for (TGraphObject *object : FObjects)
+    for (TGraphObject *object : Snapshot())
         RepaintObject(object);
 }
 
 void TLayer::AssignIndex(qint32 &counter)
 {
-    for (TGraphObject *object : FObjects)
-        object->AssignIndex(counter);
+    for (qint32 i = 0; i < Count(); ++i)
+        At(i)->AssignIndex(counter);
+}
+
+void TLayer::AssignRefNumber(qint32 &counter)
+{
+    for (qint32 i = 0; i < Count(); ++i)
+        At(i)->AssignRefNumber(counter);
 }
 
 void TLayer::CopyFieldsTo(TStreamableObject &target)
@@ -243,4 +438,5 @@ void TLayer::CopyFieldsTo(TStreamableObject &target)
     TCustomLayer::CopyFieldsTo(target);
     auto &t = static_cast<TLayer &>(target);
     t.FPicture = nullptr;
+    t.NewObjectList(false);
 }

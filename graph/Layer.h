@@ -2,12 +2,38 @@
 // A drawing layer with its objects. The list keeps the order of insertion, which is the painting
 // order. A layer owns its objects: freeing the layer frees them. An object lies on one layer at a
 // time: AddObject refuses an object that lies on any layer (EGraphError, text 2571).
+//
+// The objects are a sorted collection whose comparison always answers less-than, so that every
+// insertion appends; the record of a layer ends with that collection (count, capacity, delta,
+// each object by registration code, then Duplicates and Unsorted) when StoreGraphObjects is set.
+// Damaged collections raise the stream's format error; an item that is no drawing object is a
+// stream error too.
+//
+// Older record (read only): short string Name, compact Number, FontName as a 32-byte short string,
+// compact FontSize, byte FontStyle code (order 0, 2, 1, 3, 4, 6, 5, 7), Booleans Visible,
+// Printable, Frozen, CanRemove, 2 bytes EditOptions, 4 bytes PenColor and BrushColor, compact
+// PenWidth, bytes PenStyle and BrushStyle, Booleans StoreGraphObjects and NeedStoreForRes, then
+// the older collection when StoreGraphObjects was true. The flags start from 0x004D and each true
+// Boolean sets its bit; the Id is -1000 and the character set 1.
 #include "graph/CustomLayer.h"
+#include "lib/collections/SortedCollection.h"
 
+#include <memory>
 #include <vector>
 
 class TGraphObject;
 class TPictureViews;
+class TVectPicture;
+
+// The object list of a layer: insertion order; reading accepts drawing objects only.
+class TGraphObjectList : public TCustomSortedCollection {
+public:
+    using TCustomSortedCollection::TCustomSortedCollection;
+    TGraphObject *Object(qint32 index) const;
+    TStreamableObject *ReadItem(TObjectStream &stream) override;
+    TStreamableObject *ReadItemAsResult(TObjectStream &stream) override;
+    TStreamableObject *ReadItem16(TObjectStream &stream) override;
+};
 
 class TLayer : public TCustomLayer {
     Q_GADGET
@@ -20,10 +46,24 @@ public:
     // The drawing's windows, when the layer belongs to a drawing.
     TPictureViews *GetPicture() const { return FPicture; }
     void SetPictureField(TPictureViews *picture) { FPicture = picture; }
+    // The drawing document the layer belongs to, none without one.
+    TVectPicture *GetVectPicture() const;
 
-    qint32 Count() const { return qint32(FObjects.size()); }
-    TGraphObject *At(qint32 index) const { return FObjects.at(size_t(index)); }
-    const std::vector<TGraphObject *> &Objects() const { return FObjects; }
+    qint32 Count() const { return FObjects->Count(); }
+    TGraphObject *At(qint32 index) const { return FObjects->Object(index); }
+    TGraphObjectList &ObjectList() const { return *FObjects; }
+    // The objects as they stand now (a copy to walk while the list may change).
+    std::vector<TGraphObject *> Snapshot() const;
+
+    // ---- stored forms
+    // The current record, then the objects when StoreGraphObjects is set (else an empty, unsorted
+    // list); every object read is bound to the layer and pulled into the drawing area.
+    void Load(TObjectStream &stream) override;
+    void Store(TObjectStream &stream) override;
+    // The current record; the objects in the result form when NeedStoreForRes, else plain.
+    void StoreAsResult(TObjectStream &stream) override;
+    // The older record (above).
+    void LoadOld(TObjectStream &stream) override;
 
     // Appends the object and binds it to the layer when the object agrees; an object that lies on
     // a layer already raises EGraphError (text 2571) and nothing changes.
@@ -50,6 +90,9 @@ public:
     // The first object whose IdStr is the upper-cased text.
     TGraphObject *FindObjectByIdStr(const QString &text) const;
     TGraphObject *FindObjectByClass(qint32 code) const;
+    // Every object's after-load step; then the list drops empty entries.
+    void AfterLoad();
+    void ResolveAfterLoad();
     // The nearest object to the point (never the reference itself); see the header of the unit.
     TGraphObject *FindNearestObject(qint32 x, qint32 y, bool locked, qint32 precision,
                                     const TGraphObject *reference) const;
@@ -62,17 +105,24 @@ public:
     void RepaintObject(TGraphObject *object);
 
     bool IsUserOrDefault() const { return GetUserLayer() || GetId() == 0; }
-    bool IsListed() const { return GetCanRemove(); }
+    // Removable, or any layer of a block's symbol drawing.
+    bool IsListed() const;
     // TreatAsAmpty or no objects.
     bool IsEmpty() const override;
     void Changed() override;
     void AssignIndex(qint32 &counter) override;
+    void AssignRefNumber(qint32 &counter) override;
 
 protected:
     // A copy of the settings, without objects, belonging to no drawing.
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
-    std::vector<TGraphObject *> FObjects;
+    // Binds the objects read and pulls them into the drawing area.
+    void AdoptLoadedObjects();
+    void NormalizeCapacity();
+    void NewObjectList(bool unsorted);
+
+    std::unique_ptr<TGraphObjectList> FObjects;
     TPictureViews *FPicture = nullptr;
 };

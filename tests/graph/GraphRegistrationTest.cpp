@@ -1,4 +1,5 @@
 #include "graph/GraphRegistration.h"
+#include "graph/GroupObject.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/PointObject.h"
 #include "lib/streams/StreamErrors.h"
@@ -17,6 +18,7 @@ TEST(GraphRegistrationTest, DrawingClassesAnswerTheirCodes)
 {
     const std::pair<quint32, const TStreamClass *> classes[] = {
         {700, &TPointObject::StaticClass()},
+        {704, &TGroupObject::StaticClass()},
         {734, &TDatMoveScaleObject::StaticClass()},
         {0x800002DEu, &TRestMoveScaleObject::StaticClass()},
     };

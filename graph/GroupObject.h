@@ -1,0 +1,54 @@
+#pragma once
+// A group of drawing objects (class code 704, object class 40), kept on a drawing's internal layer
+// "G". It draws nothing; its box is (X, Y, Width, Height). Members refer back to the group; both
+// ends of the link are let go when either side is freed.
+//
+// Record after the drawing object's record: int32 Width, int32 Height, int32 N, N member Ids.
+// The member Ids read wait in MemberIds until the drawing's loader turns them into members.
+// Older record: the older head, int32 Width, int32 Height, an int16 count that is not used (in
+// that form each member names its group).
+#include "graph/GraphObject.h"
+
+class TGroupObject : public TGraphObject {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    static constexpr quint32 KCode = 704;
+    static constexpr quint8 KObjClass = 40;
+
+    explicit TGroupObject(qint32 x = 0, qint32 y = 0);
+    ~TGroupObject() override;
+
+    void Load(TObjectStream &stream) override;
+    void LoadOld(TObjectStream &stream) override;
+    void Store(TObjectStream &stream) override;
+
+    qint32 GetWidth() const { return FWidth; }
+    qint32 GetHeight() const { return FHeight; }
+    void SetSize(qint32 width, qint32 height)
+    {
+        FWidth = width;
+        FHeight = height;
+    }
+    const std::vector<TGraphObject *> &Members() const { return FMembers; }
+    // Adds the object unless it is a member (it leaves its former group) and sets its group.
+    void AddMember(TGraphObject *object);
+    // Removes a member and clears its group reference.
+    void RemoveMember(TGraphObject *object);
+    // Member Ids as read, until the loader resolves them.
+    const std::vector<qint32> &MemberIds() const { return FMemberIds; }
+    void ClearMemberIds() { FMemberIds.clear(); }
+
+    void ScaleBy(double fx, double fy) override;
+    void MirrorH(qint32 x) override;
+    void MirrorV(qint32 y) override;
+
+protected:
+    void CopyFieldsTo(TStreamableObject &target) override;
+
+private:
+    qint32 FWidth = 0;
+    qint32 FHeight = 0;
+    std::vector<TGraphObject *> FMembers;
+    std::vector<qint32> FMemberIds;
+};

@@ -1,0 +1,280 @@
+#pragma once
+// One drawing: a riser diagram, a storey plan, another drawing area or a block's symbol drawing.
+// It owns its user layers (list order = painting order = file order) and three internal layers:
+// "L" (connectors), "G" (groups) and "S" (selection grips), and through them every object. It
+// keeps the editing lists, the undo and redo stacks, the windows that show it and two timers that
+// exist while at least one window shows it.
+//
+// Kinds: 0 riser diagram, 2 and 3 drawing area, 1 and 4 floor plan, above 4 cross-section. The
+// reader turns 1 and 4 into 2; the owner of a storey plan sets the floor-plan kind with SetKind
+// after creating or loading it.
+//
+// Picture record (current form): string NameStr, byte Kind, int32 Reserved, XLimit, YLimit,
+// IndexFirst, IndexLast, RefFirst, RefLast, int32 ViewCount (-1: no view list) and the views,
+// layer "L", layer "G", int32 LayerCount, int32 ZeroX, int32 ZeroY, the user layers not marked
+// DontStore. Result form: ViewCount -1 without views, and only the layers stored for results,
+// each in its result form. Older form (read only): short string NameStr, XLimit, YLimit, older
+// layers "L" and "G", compact LayerCount, ZeroX, ZeroY, older user layers. Stored limits are not
+// used: the drawing limit applies. View and layer counts are checked against the bytes left;
+// damaged records raise the stream's errors and the partly read drawing is freed.
+#include "graph/PictureViews.h"
+#include "graph/View.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTimer;
+class TCustomLayer;
+class TCustomUndoRedo;
+class TGraphObject;
+class TLayer;
+class TObjectStream;
+
+class TVectPicture : public QObject, public TPictureViews {
+    Q_OBJECT
+    Q_PROPERTY(QString NameStr READ GetNameStr WRITE SetNameStr)
+    Q_PROPERTY(QString FNameStr READ GetNameStr WRITE SetNameStr)
+    Q_PROPERTY(qint32 XLimit READ GetXLimit WRITE SetXLimit)
+    Q_PROPERTY(qint32 YLimit READ GetYLimit WRITE SetYLimit)
+    Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(bool UndoEnabled READ GetUndoEnabled WRITE SetUndoEnabled)
+    Q_PROPERTY(bool RedoEnabled READ GetRedoEnabled WRITE SetRedoEnabled)
+    Q_PROPERTY(bool StoreViews READ GetStoreViews WRITE SetStoreViews)
+public:
+    // State flags.
+    static constexpr quint32 psLoading = 0x0002, psAfterLoad = 0x0020, psDestroying = 0x0100,
+                             psReplacing = 0x0200, psNextTop = 0x0400, psNextLeft = 0x0800, psNextRight = 0x1000;
+    // Kinds.
+    static constexpr quint8 pkRiserDiagram = 0, pkFloorPlan = 1, pkDrawingArea = 2;
+
+    explicit TVectPicture(QObject *owner = nullptr);
+    ~TVectPicture() override;
+
+    // ---- stream constructors: the drawing belongs to the owner (to the caller without one)
+    static TVectPicture *LoadFromStream(QObject *owner, TObjectStream &stream);
+    // Marks the drawing LabelsOnly and reads the current form without an owner.
+    static TVectPicture *LoadLabelsOnly(TObjectStream &stream);
+    static TVectPicture *LoadOldFromStream(QObject *owner, TObjectStream &stream);
+    // ---- stores
+    void StoreToStream(TObjectStream &stream);
+    void NumberAndStore(TObjectStream &stream, qint32 &counter);
+    void StoreAsResult(TObjectStream &stream);
+    // Numbering: "L", "G", then the user layers in list order (each layer gets its Number 0, 1,
+    // 2 ...); IndexFirst/IndexLast (RefFirst/RefLast) hold the range given.
+    void AssignIndexes(qint32 &counter);
+    void AssignRefNumbers(qint32 &counter);
+    // Only while loading: every layer's after-load steps; the second pass ends the loading.
+    void AfterLoad();
+    void ResolveAfterLoad();
+
+    // ---- title, kind, switches
+    QString GetNameStr() const { return FNameStr; }
+    void SetNameStr(const QString &value) { FNameStr = value.trimmed(); }
+    quint8 GetKind() const { return FKind; }
+    // Sets the kind as it stands (the floor-plan kinds included).
+    void SetKind(quint8 kind) { FKind = kind; }
+    // The status text of the drawing window for the kind: 2591, 2590, 2592 or 2593.
+    qint64 KindStatusTextNumber() const;
+    // Kind 0 and not LabelsOnly.
+    virtual bool IsDiagramDrawing() const { return !LabelsOnly && FKind == pkRiserDiagram; }
+    quint32 GetState() const { return FState; }
+    bool IsLoading() const { return FState & psLoading; }
+    qint32 GetReserved() const { return FReserved; }
+    bool GetModified() const { return FModified; }
+    void SetModified(bool value) { FModified = value; }
+    bool GetReadOnly() const { return FReadOnly; }
+    // True also switches undo and redo off; false does not bring them back.
+    void SetReadOnly(bool value);
+
+    bool BlockSymbol = false;
+    bool LabelsOnly = false;
+    quint8 EditLock = 0;
+    bool SuppressRefresh = false;
+
+    // ---- limits and zero point
+    qint32 GetXLimit() const { return FXLimit; }
+    qint32 GetYLimit() const { return FYLimit; }
+    // 0 or less, or above the drawing limit, gives the drawing limit.
+    void SetXLimit(qint32 value);
+    void SetYLimit(qint32 value);
+    qint32 GetZeroX() const { return FZeroX; }
+    qint32 GetZeroY() const { return FZeroY; }
+    // False when unchanged; else stores it and fires OnZeroPosChange.
+    bool SetZeroPoint(qint32 x, qint32 y);
+    qint32 IndexFirst() const { return FIndexFirst; }
+    qint32 IndexLast() const { return FIndexLast; }
+    qint32 RefFirst() const { return FRefFirst; }
+    qint32 RefLast() const { return FRefLast; }
+
+    // ---- views
+    bool GetStoreViews() const { return FViews != nullptr; }
+    // True makes an empty view list, false frees it with its views.
+    void SetStoreViews(bool value);
+    std::vector<TView> *Views() const { return FViews.get(); }
+
+    // ---- layers
+    qint32 LayerCount() const { return qint32(FLayers.size()); }
+    TLayer *Layer(qint32 index) const { return FLayers.at(size_t(index)); }
+    const std::vector<TLayer *> &LayersById() const { return FLayersById; }
+    TLayer *ConnectorLayer() const { return FConnectorLayer.get(); }
+    TLayer *GroupLayer() const { return FGroupLayer.get(); }
+    TLayer *GripLayer() const { return FGripLayer.get(); }
+    TLayer *GetCurLayer() const { return FCurLayer; }
+    // Fires OnCurLayerChange when the layer changes.
+    void SetCurLayer(TLayer *layer);
+    TLayer *GetActiveLayer() const { return FActiveLayer; }
+    // Nothing while ReadOnly or when already active; none means the layer with Id 0.
+    void SetActiveLayer(TLayer *layer);
+    TLayer *GetDefaultLayer() const { return FDefaultLayer; }
+    // Appends the layer (the drawing owns it) after resolving a name clash: a new user layer gets
+    // a unique name; a predefined layer whose name a predefined layer has raises EGraphError
+    // (text 2575) and is not added; else the listed user layer is renamed. A listed layer is only
+    // bound.
+    void AddLayer(TLayer *layer);
+    // Takes the layer out (the caller owns it then); the first remaining layer becomes current
+    // when it was current; the undo and redo stacks are cleared.
+    void RemoveLayer(TLayer *layer);
+    // Removes and frees every user layer without objects.
+    void RemoveEmptyLayers();
+    TLayer *FindLayerById(qint32 id) const;
+    // Exact name comparison.
+    TLayer *FindLayerByName(const QString &name) const;
+    qint32 IndexOfLayerName(const QString &name) const;
+    // The upper-cased name when no layer has it (compared upper-cased), else the first of
+    // "NAME 1", "NAME 2" ... that no layer has.
+    QString UniqueLayerName(const QString &name) const;
+    // The layer with Id 0, else the layer named "0", whose Id becomes 0.
+    TLayer *FindDefaultLayer();
+    // A later user layer named like a predefined layer (ignoring case, not "0") is renamed.
+    void RepairLayerNames();
+    // The layers named like those of a new drawing (only "0") take their settings.
+    void ResetDefaultLayerSettings();
+    // Called by a layer that is freed while it belongs to the drawing.
+    void ForgetLayer(TLayer *layer);
+
+    // ---- update blocks and windows
+    void BeginUpdate() { ++FUpdateCount; }
+    // Never below 0.
+    void EndUpdate();
+    bool IsUpdating() const { return FUpdateCount > 0; }
+    qint32 UpdateCount() const { return FUpdateCount; }
+    // Unless updating or SuppressRefresh, every window that paints repaints.
+    void RefreshViews();
+    void InvalidateViews();
+    // Not twice; the first window makes the timers.
+    void AddWindow(TDrawView *window);
+    // The last window to leave frees the timers.
+    void RemoveWindow(TDrawView *window);
+    QTimer *RedrawTimer() const { return FRedrawTimer; }
+    QTimer *PanTimer() const { return FPanTimer; }
+    bool InUpdateBlock() const override { return IsUpdating(); }
+    int ViewCount() const override { return int(FWindows.size()); }
+    TDrawView *View(int index) const override { return FWindows.at(size_t(index)); }
+
+    // ---- undo and redo (plain stacks until the drawing's own undo items exist)
+    bool GetUndoEnabled() const { return FUndo != nullptr; }
+    bool GetRedoEnabled() const { return FRedo != nullptr; }
+    // True makes the stack unless ReadOnly; false frees it.
+    void SetUndoEnabled(bool value);
+    void SetRedoEnabled(bool value);
+    TCustomUndoRedo *Undo() const { return FUndo.get(); }
+    TCustomUndoRedo *Redo() const { return FRedo.get(); }
+    void ClearUndo();
+    void ClearRedo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+
+    // ---- editing lists
+    const std::vector<TGraphObject *> &Selection() const { return FSelection; }
+    const std::vector<TGraphObject *> &Moving() const { return FMoving; }
+    // The drawing lets go of an object that leaves its layer: the moving list always, the
+    // selection when asked, the hot, found and last-selected object.
+    void ForgetObject(TGraphObject *object, bool fromSelection);
+
+    // ---- whole-drawing operations
+    // Every object of the user layers, then "G", "L", "S", is shifted without its own move.
+    void MoveAll(qint32 dx, qint32 dy);
+    void ScaleAll(double fx, double fy);
+    void MirrorAllH();
+    void MirrorAllV();
+    TGraphObject *FindObjectById(qint32 id) const;
+    TGraphObject *FindObjectByIdStr(const QString &text) const;
+    bool ContainsObject(const TGraphObject *object) const;
+    void ScaleByMoveScaleId(const QString &idStr, double fx, double fy);
+    void UnlinkDataObjects();
+    // Empties the selection; with freeLayers every user layer but the default one is freed; the
+    // remaining layers free their objects. Answers the layer count.
+    qint32 Clear(bool freeLayers);
+    // Lets go of everything: the grips are freed, the editing lists and the undo stacks emptied,
+    // the user layers and "G" emptied without freeing their objects (their owner keeps them), the
+    // connectors freed; the windows repaint.
+    void Reset();
+    // The same, but the objects of the user layers and of "G" are freed, and nothing repaints.
+    void FreeAll();
+    void BeginMulSelect();
+    void EndMulSelect();
+
+    // ---- events
+    std::function<void(TVectPicture *sender, TLayer *newLayer)> OnCurLayerChange;
+    std::function<void(TVectPicture *sender, qint32 newXPos, qint32 newYPos)> OnZeroPosChange;
+    std::function<void(TVectPicture *sender)> OnBeginMulSelect;
+    std::function<void(TVectPicture *sender)> OnEndMulSelect;
+
+protected:
+    // Extension point of derived drawings, called at the end of the constructor.
+    virtual void AfterCreate() {}
+
+private:
+    struct TLoading {};
+    TVectPicture(QObject *owner, TLoading);
+    std::unique_ptr<TLayer> NewInternalLayer(const QString &name);
+    void SetConnectorLayerLook(TLayer &layer);
+    void AppendLayer(TLayer *layer);
+    void EnterById(TLayer *layer);
+    void ReadCurrent(TObjectStream &stream);
+    void ReadOld(TObjectStream &stream);
+    void ReadUserLayerCount(TObjectStream &stream, qint32 count, qint32 leastBytes);
+    void ResolveGroups();
+    void ResolveOldOwners(TLayer &layer);
+    void DropEmptyGroups();
+    void FinishLoad();
+    void WriteHead(TObjectStream &stream, bool withViews);
+    void ForEachUserLayer(const std::function<void(TLayer &)> &action) const;
+    void OnPanTimer();
+
+    QString FNameStr;
+    quint8 FKind = pkRiserDiagram;
+    qint32 FReserved;
+    qint32 FXLimit;
+    qint32 FYLimit;
+    qint32 FZeroX = 0;
+    qint32 FZeroY = 0;
+    qint32 FUpdateCount = 0;
+    quint32 FState = 0;
+    qint32 FIndexFirst = 0, FIndexLast = 0, FRefFirst = 0, FRefLast = 0;
+    bool FReadOnly = false;
+    bool FModified = false;
+    bool FMultiSelectOpen = false;
+    std::unique_ptr<std::vector<TView>> FViews;
+    std::vector<TLayer *> FLayers; // owned
+    std::vector<TLayer *> FLayersById;
+    std::unique_ptr<TLayer> FConnectorLayer;
+    std::unique_ptr<TLayer> FGroupLayer;
+    std::unique_ptr<TLayer> FGripLayer;
+    TLayer *FCurLayer = nullptr;
+    TLayer *FActiveLayer = nullptr;
+    TLayer *FDefaultLayer = nullptr;
+    std::unique_ptr<TCustomUndoRedo> FUndo;
+    std::unique_ptr<TCustomUndoRedo> FRedo;
+    std::vector<TDrawView *> FWindows;
+    QTimer *FRedrawTimer = nullptr;
+    QTimer *FPanTimer = nullptr;
+    std::vector<TGraphObject *> FSelection;
+    std::vector<TGraphObject *> FMoving;
+    TGraphObject *FHotObject = nullptr;
+    TGraphObject *FFoundObject = nullptr;
+    TGraphObject *FLastSelected = nullptr;
+};
