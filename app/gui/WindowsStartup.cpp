@@ -2,6 +2,7 @@
 
 #include "app/FirstInstance.h"
 #include "app/gui/AboutBox.h"
+#include "app/gui/HtmlHelp.h"
 #include "app/gui/ProgressWindow.h"
 #include "app/gui/UpdateDialogs.h"
 #include "app/UpdateWindowsSeam.h"
@@ -35,6 +36,7 @@ void InstallShellWindowHooks()
             panel->setVisible(visible);
     };
     ShowHintsEnabled = HintOptions().ShowHints;
+    ContextHelpHandler = [](int context) { ShowHelpContext(context); };
     InstallUpdateWindowsGui();
     FirstInstance().Activate = [] {
         QWidget *window = QApplication::activeWindow();

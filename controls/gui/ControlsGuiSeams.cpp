@@ -8,5 +8,5 @@ void ListControlsGuiSeams(TSeamList &list)
 {
     list.BeginLayer(QStringLiteral("controls/gui"));
     list.Add("SystemButtons", "StandardButtonsLookUp", bool(StandardButtonsLookUp()));
-    list.AddPending("BarForm", "ContextHelpHandler", bool(ContextHelpHandler), "main window (help)");
+    list.Add("BarForm", "ContextHelpHandler", bool(ContextHelpHandler));
 }

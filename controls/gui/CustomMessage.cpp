@@ -1,5 +1,6 @@
 #include "controls/gui/CustomMessage.h"
 
+#include "controls/DrawingServices.h"
 #include "lib/text/TextMarkup.h"
 
 #include <QApplication>
@@ -110,6 +111,8 @@ TF_CustomMessage::TF_CustomMessage(QObject *owner) : TdxBar_Form(owner)
     Pic_Drawing->setObjectName(QStringLiteral("Pic_Drawing"));
     Pic_Drawing->resize(130, 130);
     Pic_Drawing->setToolTip(QStringLiteral("¤¤"));
+    Pic_Drawing->setAutoFillBackground(true);
+    Pic_Drawing->setStyleSheet(QStringLiteral("QLabel { border: 1px solid grey; }"));
     Pic_Drawing->hide();
 
     SetMsgType(0);
@@ -158,9 +161,46 @@ void TF_CustomMessage::PictureArea(int &picW, int &picH) const
     }
 }
 
+void TF_CustomMessage::UpdateDrawing()
+{
+    TLinesItem *item = nullptr;
+    double factor = 1;
+    TDrawingServices &services = DrawingServices();
+    if (FText.isEmpty() || !services.FindHintPictureCatItem(FText, item, factor) || !item
+        || !services.IsBlockItem(item)) {
+        Pic_Drawing->clear();
+        Pic_Drawing->hide();
+        return;
+    }
+    if (!(factor > 0))
+        factor = 1;
+    factor = qMin(3.0, factor);
+    const int room = width() - 8;
+    if (factor * 130 > room)
+        factor = qMax(0.0, double(room) / 130);
+    const int side = int(std::lround(factor * 130));
+    QRect square = services.FitRectToBlock(item, QRect(0, 0, side, side));
+    square.adjust(5, 5, -5, -5);
+    if (square.width() <= 0 || square.height() <= 0) {
+        Pic_Drawing->clear();
+        Pic_Drawing->hide();
+        return;
+    }
+    QPixmap picture(square.size());
+    picture.fill(palette().color(QPalette::Base));
+    {
+        QPainter painter(&picture);
+        services.DrawBlockItem(item, painter, QRect(QPoint(0, 0), square.size()));
+    }
+    Pic_Drawing->resize(square.size());
+    Pic_Drawing->setPixmap(picture);
+    Pic_Drawing->show();
+}
+
 QSize TF_CustomMessage::FitToText(int minWidth, int maxWidth, double ratio, int maxHeight)
 {
     const int frameW = 16, frameH = 16;
+    UpdateDrawing();
     int picW, picH;
     PictureArea(picW, picH);
     int right = qMin(ScreenWidth(this), maxWidth - frameW - picW);

@@ -47,6 +47,9 @@ public:
     int HeightForWidth(int width) const;
     // Places the pictures and the text inside the window.
     void ArrangeControls();
+    // Shows the block drawing the text refers to (at most three times 130 pixels, no wider than the
+    // window), or hides the drawing when it names none.
+    void UpdateDrawing();
 
 private:
     void PictureArea(int &picW, int &picH) const;
