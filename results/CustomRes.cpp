@@ -172,3 +172,12 @@ void TDM_CustomRes::AssemblePrintData()
     if (EnsureResults(false))
         AddPrintData();
 }
+
+void TDM_CustomRes::GroupPrintDataPrint(QObject *, bool &useDefaultProc)
+{
+    EnsureResults(true);
+    AssemblePrintData();
+    useDefaultProc = !GroupPrintData->Members().isEmpty();
+    if (!useDefaultProc)
+        ErrorBox(KNothingToPrintText);
+}

@@ -61,6 +61,9 @@ public:
     void AssemblePrintData();
     // Adds the modules' print data to GroupPrintData (nothing here).
     virtual void AddPrintData() {}
+    // The print of GroupPrintData: the results gathered; the default print when there is something
+    // to print, else error box 68962.
+    void GroupPrintDataPrint(QObject *sender, bool &useDefaultProc);
 
     TQXDBRecord *R_Res = nullptr;
     TDataStringField *PF_DataFileName = nullptr;

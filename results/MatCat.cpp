@@ -10,9 +10,9 @@ ZRG_STREAM_CLASS_INHERITED(TMatCatItem, TCustomMatCatItem)
 TMatCatItem::TMatCatItem() = default;
 TMatCatItem::~TMatCatItem() = default;
 
-TMatItems *&ProducersMatItems()
+QPointer<TMatItems> &ProducersMatItems()
 {
-    static TMatItems *list = nullptr;
+    static QPointer<TMatItems> list;
     return list;
 }
 
@@ -74,7 +74,7 @@ TCatItem *TMatCat::FindOrAddItem(const QString &pipeSymbol, const QString &symbo
         item->SetTyp(source->GetTyp());
         item->SetTypExt(source->GetTypExt());
         if (!IsBlankText(source->GetProducer()) && !dynamic_cast<TCatProdItem *>(source))
-            if (TMatItems *producers = ProducersMatItems()) {
+            if (TMatItems *producers = ProducersMatItems().data()) {
                 const auto &find = ProducerCatalogueHooks().FindProducer;
                 TCatItem *producer = find ? find(source->GetProducer()) : nullptr;
                 producers->AddInstItemBySymbol(producer ? producer->GetSymbol() : source->GetProducer(), source);

@@ -52,5 +52,5 @@ private:
 };
 
 // Where a material catalogue offers the producers of new entries: the producers set's list
-// (none until the producers set is made).
-TMatItems *&ProducersMatItems();
+// (none until the producers set is made; dropped when the list goes).
+QPointer<TMatItems> &ProducersMatItems();

@@ -185,3 +185,14 @@ TEST_F(CustomResTest, TheResultsFileSitsBesideTheProject)
     EXPECT_EQ(TDM_CustomRes::ResultsFileName("/p/Haus.alt.zrg"), "/p/Haus.alt.zr4");
     EXPECT_EQ(TDM_CustomRes::ResultsFileName("/p/Haus"), "/p/Haus.zr4");
 }
+
+TEST_F(CustomResTest, PrintingWithoutPrintDataSaysSo)
+{
+    WriteFile(ResultsBytes(0, 1, 7));
+    TBoxCapture boxes;
+    bool useDefault = true;
+    Root.GroupPrintDataPrint(nullptr, useDefault);
+    EXPECT_FALSE(useDefault);
+    EXPECT_EQ(boxes.Numbers, QList<qint64>{KNothingToPrintText});
+    EXPECT_TRUE(Root.ResultsLoaded()) << "the results were gathered first";
+}
