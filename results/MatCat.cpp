@@ -5,6 +5,81 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "results/MatItems.h"
 
+#include <QHash>
+#include <QSet>
+
+// The material catalogue's own entries by upper-cased display symbol and by symbol and pipe
+// symbol. It watches every entry it holds: an entry that goes marks it stale, so that it never
+// hands out a freed entry.
+class TMatCatIndex : public TLinesItem {
+public:
+    ~TMatCatIndex() override { Unwatch(); }
+    void ObjectNotification(TStreamableObject *object, qint32 operation) override
+    {
+        if (operation != 1)
+            return;
+        if (FWatched.remove(static_cast<TCatItem *>(object)))
+            FStale = true;
+    }
+    void Rebuild(TCustomCat &cat)
+    {
+        Unwatch();
+        FByDisplay.clear();
+        FBySymbol.clear();
+        for (qint32 i = 0; i < cat.GetCount(); ++i)
+            if (TCatItem *item = cat.GetItem(i))
+                Add(item);
+        FCount = cat.GetCount();
+        FStale = false;
+    }
+    void Add(TCatItem *item)
+    {
+        if (FWatched.contains(item))
+            return;
+        item->AddWatcher(this);
+        FWatched.insert(item);
+        // The first entry of a key stays, as the catalogue's own find answers it.
+        const QString display = Key(item->GetDisplaySymbol());
+        if (!FByDisplay.contains(display))
+            FByDisplay.insert(display, item);
+        const QString symbol = Key(item->GetSymbol()) + QChar(0x1F) + Key(item->GetPipeSymbol());
+        if (!FBySymbol.contains(symbol))
+            FBySymbol.insert(symbol, item);
+        ++FCount;
+    }
+    bool Current(const TCustomCat &cat) const { return !FStale && FCount == cat.GetCount(); }
+    TCatItem *ByDisplay(const QString &text) const { return FByDisplay.value(Key(text)); }
+    TCatItem *BySymbol(const QString &symbol, const QString &pipe) const
+    {
+        return FBySymbol.value(Key(symbol) + QChar(0x1F) + Key(pipe));
+    }
+    static QString Key(const QString &text) { return text.trimmed().toUpper(); }
+
+private:
+    void Unwatch()
+    {
+        for (TCatItem *item : std::as_const(FWatched))
+            item->RemoveWatcher(this);
+        FWatched.clear();
+        FCount = 0;
+    }
+    QHash<QString, TCatItem *> FByDisplay;
+    QHash<QString, TCatItem *> FBySymbol;
+    QSet<TCatItem *> FWatched;
+    qint32 FCount = 0;
+    bool FStale = true;
+};
+
+namespace {
+bool IsAsciiText(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 127)
+            return false;
+    return true;
+}
+} // namespace
+
 ZRG_STREAM_CLASS_INHERITED(TMatCatItem, TCustomMatCatItem)
 
 TMatCatItem::TMatCatItem() = default;
@@ -23,7 +98,25 @@ TMatCat::TMatCat(QObject *owner) : TCustomCat(owner)
     GetItems().SetDuplicates(true);
 }
 
-TMatCat::~TMatCat() = default;
+TMatCat::~TMatCat()
+{
+    // The entries go with the catalogue's base; the index stops watching them first.
+    FIndex.reset();
+}
+
+TCatItem *TMatCat::FindOwnEntry(const QString &symbol, const QString &pipeSymbol)
+{
+    if (!FIndex)
+        FIndex = std::make_unique<TMatCatIndex>();
+    if (!FIndex->Current(*this))
+        FIndex->Rebuild(*this);
+    const bool byDisplay = IsBlankText(pipeSymbol);
+    TCatItem *item = byDisplay ? FIndex->ByDisplay(symbol) : FIndex->BySymbol(symbol, pipeSymbol);
+    // Texts beyond ASCII may be equal in the language's order without being equal upper-cased.
+    if (!item && !(IsAsciiText(symbol) && IsAsciiText(pipeSymbol)))
+        item = byDisplay ? FindByDisplaySymbol(symbol, false) : FindItemEx(symbol, pipeSymbol);
+    return item;
+}
 
 void TMatCat::SetSourceCat(TCustomCat *cat)
 {
@@ -49,7 +142,7 @@ TCatItem *TMatCat::FindOrAddItem(const QString &pipeSymbol, const QString &symbo
         if (!createNew)
             return source;
     } else {
-        result = IsBlankText(pipeSymbol) ? FindByDisplaySymbol(symbol, false) : FindItemEx(symbol, pipeSymbol);
+        result = FindOwnEntry(symbol, pipeSymbol);
         createNew = result == nullptr;
         if (!createNew)
             return result;
@@ -85,10 +178,13 @@ TCatItem *TMatCat::FindOrAddItem(const QString &pipeSymbol, const QString &symbo
         item->SetTyp(typ);
     }
     item->SetSourceItem(source);
+    const bool indexed = FIndex && FIndex->Current(*this);
     if (AddItem(item, false) < 0) {
         delete item;
         return FindItemEx(symbol, pipeSymbol);
     }
+    if (indexed)
+        FIndex->Add(item);
     return item;
 }
 
@@ -108,4 +204,7 @@ void TMatCat::RefreshIndex()
         if (source && source->GetTyp() == 255)
             FreeItemAt(i);
     }
+    // Display symbols follow the source items found again.
+    if (FIndex)
+        FIndex->Rebuild(*this);
 }

@@ -7,7 +7,10 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class TMatItems;
+class TMatCatIndex;
 
 // An entry of the material catalogue; it answers the code of its parent (338), so that stored
 // entries read back as the catalogue framework's material entries.
@@ -47,6 +50,10 @@ public:
     TFindCatItemEvent OnFindCatItem;
 
 private:
+    // The own entry of a display symbol (blank pipe symbol) or of a symbol and pipe symbol, through
+    // an index kept beside the catalogue (rebuilt when entries went or came from elsewhere).
+    TCatItem *FindOwnEntry(const QString &symbol, const QString &pipeSymbol);
+    std::unique_ptr<TMatCatIndex> FIndex;
     QPointer<TCustomCat> FSourceCat;
     QPointer<TCustomCat> FMatItemsHeaderMatCat;
 };

@@ -248,4 +248,22 @@ TEST_F(MatItemsTest, TheRebuildAfterLoadingDropsEntriesOfReplacementEntries)
     ASSERT_EQ(Cat.GetCount(), 1);
     EXPECT_EQ(Cat.GetItem(0)->GetSymbol(), "P1");
     EXPECT_EQ(Row(0)->GetCatItem(), Cat.GetItem(0));
+    // The entries found afterwards are the remaining ones, never a freed one.
+    TFakeInstItem again("p1", 1, "1");
+    Offer(List, again);
+    EXPECT_EQ(Cat.GetCount(), 1);
+    EXPECT_EQ(Row(0)->GetCount(), 2);
+}
+
+TEST_F(MatItemsTest, AClearedCatalogueMakesItsEntriesAgain)
+{
+    TFakeInstItem a("P1", 0, "1"), b("P2", 0, "1");
+    Offer(List, a);
+    Offer(List, b);
+    List.Clear();
+    Cat.Clear(false);
+    Offer(List, b);
+    ASSERT_EQ(Cat.GetCount(), 1);
+    EXPECT_EQ(Row(0)->GetCatItem(), Cat.GetItem(0));
+    EXPECT_EQ(Row(0)->GetDescription(), "Bogen");
 }
