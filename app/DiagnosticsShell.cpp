@@ -4,6 +4,7 @@
 #include "lib/system/ProgramFonts.h"
 #include "project/DMDat.h"
 #include "project/DMErrors.h"
+#include "results/ResultsRegistration.h"
 
 #include <memory>
 
@@ -83,4 +84,5 @@ void CreateProjectModules(QObject *owner)
     auto *root = new TDM_Dat(owner);
     root->CreateParts(owner);
     root->RegisterParts();
+    CreateResultModules(owner);
 }

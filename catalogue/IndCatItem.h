@@ -68,6 +68,12 @@ public:
     // symbol) in the source catalogue of the material catalogue that holds the entry.
     virtual TCatItem *ResolveSourceItem();
     TCatItem *GetSourceItem() const { return FSource; }
+    // Binds the entry to a source item found elsewhere (embedded items included).
+    void SetSourceItem(TCatItem *item)
+    {
+        SetSource(item);
+        FResolved = item != nullptr;
+    }
     void SetOwnerCat(TCustomCat *cat) override;
     void ObjectNotification(TStreamableObject *object, qint32 operation) override;
 

@@ -1,0 +1,441 @@
+#include "results/ResMatSet.h"
+
+#include "catalogue/CatItem.h"
+#include "lib/collections/Compare.h"
+#include "lib/messages/Exceptions.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "records/groups/FieldGroups.h"
+#include "records/groups/RecordsGroups.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/record/QXDBRecord.h"
+#include "results/MatCat.h"
+#include "results/MatItems.h"
+#include "results/Report.h"
+#include "results/ReportMemTable.h"
+#include "results/ReportTemplate.h"
+#include "lib/messages/MessageBoxes.h"
+#include "tables/DBTabData.h"
+
+#include <QScopeGuard>
+#include <QDir>
+#include <QFile>
+
+namespace {
+QPointer<TDM_CustomResMatSets> GSets;
+
+template <class T> T *Named(QObject *owner, const char *name)
+{
+    auto *object = new T(owner);
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+TLookUp *UsedTypesLookUp(QObject *owner, const char *name) { return Named<TLookUp>(owner, name); }
+} // namespace
+
+void RenameResultGroups(QObject *module, const QString &oldName)
+{
+    if (module->objectName().compare(oldName, Qt::CaseInsensitive) == 0)
+        return;
+    for (TQXDBRecordsGroup *group : module->findChildren<TQXDBRecordsGroup *>())
+        group->ReplaceOwnerPrefix(oldName);
+    for (TCustomQXGroup *group : module->findChildren<TCustomQXGroup *>())
+        group->ReplaceOwnerPrefix(oldName);
+}
+
+TDM_CustomResMatSet::TDM_CustomResMatSet(QObject *owner, const QString &name) : TDM_CustomResItem(owner)
+{
+    setObjectName(name);
+    Cat_Mat = Named<TMatCat>(this, "Cat_Mat");
+    Cat_Mat->SetId(0);
+    Cat_Mat->SetViewEx(false);
+    Cat_Mat->SetSelectEx(false);
+    Cat_Mat->OnGetItemType = [](QObject *, TLinesItem *instItem, qint32 &typ) {
+        typ = instItem ? instItem->GetTyp() : UndefInt;
+    };
+    R_ResMatSubItem = Named<TQXDBRecord>(this, "R_ResMatSubItem");
+    R_ResMatDescription = Named<TQXDBRecord>(this, "R_ResMatDescription");
+    R_ResMatHeader = Named<TQXDBRecord>(this, "R_ResMatHeader");
+    R_ResMatEmptyLine = Named<TQXDBRecord>(this, "R_ResMatEmptyLine");
+    R_ResMatTotal = Named<TQXDBRecord>(this, "R_ResMatTotal");
+    R_ResmatSymbolProducer = Named<TQXDBRecord>(this, "R_ResmatSymbolProducer");
+    RG_ResMatItemHeader = Named<TQXDBRecordsGroup>(this, "RG_ResMatItemHeader");
+    RG_ResMatItemHeader->SetCaption(QStringLiteral("Zeilen"));
+    RG_AnaliseResMatItems = Named<TQXDBRecordsGroup>(this, "RG_AnaliseResMatItems");
+    RG_CosntrItemAll = Named<TQXDBRecordsGroup>(this, "RG_CosntrItemAll");
+    RG_CosntrItemAll->SetCaption(QStringLiteral("Zeilen"));
+
+    TD_ResMatItems = Named<TDBTabDataEx>(this, "TD_ResMatItems");
+    TD_ResMatItems->SetQXDBRecord(R_ResMatHeader);
+    TD_ResMatItems->SetQXDBRowRecord(R_ResMatHeader);
+    TD_ResMatItems->QXDBRecordsGroup = RG_AnaliseResMatItems;
+    TD_ResMatSubItems = Named<TDBTabData>(this, "TD_ResMatSubItems");
+    TD_ResMatSubItems->SetQXDBRecord(R_ResMatSubItem);
+    TD_ResMatSubItems->SetQXDBRowRecord(R_ResMatSubItem);
+
+    ResMatItems = Named<TMatItems>(this, "ResMatItems");
+    ResMatItems->SetMatCat(Cat_Mat);
+    ResMatItems->SetItemsCompare(TD_ResMatItems);
+    ResMatItems->SetSubItemsCompare(TD_ResMatSubItems);
+
+    TD_ResMatItems->OnCompare = [this](const void *key1, const void *key2, qint32 compareKey, qint32 &result) {
+        const auto *a = static_cast<const TCustomMatItem *>(key1);
+        const auto *b = static_cast<const TCustomMatItem *>(key2);
+        result = FCollecting ? CompareTextLocale(a->GetDisplaySymbol(), b->GetDisplaySymbol())
+                             : CompareRows(a, b, compareKey >= 0 && compareKey <= 2 ? compareKey : 0);
+    };
+    TD_ResMatSubItems->OnCompare = [](const void *key1, const void *key2, qint32, qint32 &result) {
+        const auto *a = static_cast<const TLinesItem *>(key1);
+        const auto *b = static_cast<const TLinesItem *>(key2);
+        result = CompareTextLocale(a->GetSymbol(), b->GetSymbol());
+    };
+    TD_ResMatItems->OnCompareKeyChange = [this](TCompare *, qint32 key) {
+        if (key < 0)
+            return;
+        ResMatItems->ResortItems();
+        TD_ResMatItems->ResetViews();
+    };
+    TD_ResMatSubItems->OnCompareKeyChange = [this](TCompare *, qint32 key) {
+        if (key < 0)
+            return;
+        ResMatItems->ResortSubItems();
+        TD_ResMatSubItems->ResetViews();
+    };
+    TD_ResMatItems->OnGetCount = [this](QObject *, qint32 &count) { count = ResMatItems->GetLineCount() - 1; };
+    TD_ResMatItems->OnGetRowRecordAndObject = [this](QObject *, qint32 row, TCustomQXDBRecord *&record,
+                                                      TStreamableObject *&object) {
+        ResMatItems->GetRowRecordAndObject(row, record, object);
+    };
+    TD_ResMatSubItems->OnGetCount = [this](QObject *, qint32 &count) { count = ResMatItems->AllSubItems().Count(); };
+    TD_ResMatSubItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        TCustomSortedCollection &all = ResMatItems->AllSubItems();
+        object = row >= 0 && row < all.Count() ? all.At(row) : nullptr;
+    };
+
+    LUp_UsedItemsTypes = UsedTypesLookUp(this, "LUp_UsedItemsTypes");
+    LUp_UsedProItemsTypes = UsedTypesLookUp(this, "LUp_UsedProItemsTypes");
+    LUp_UsedExiItemsTypes = UsedTypesLookUp(this, "LUp_UsedExiItemsTypes");
+
+    mdElementy = new TReportMemTable(QStringLiteral("Elementy"), this);
+    mdElementy->setObjectName(QStringLiteral("mdElementy"));
+    mdElementy->AddField(QStringLiteral("ID"), TMemFieldType::Int32);
+    for (const char *name : {"PF_MTyp", "PF_MSymbol", "PF_MSizeStr", "PF_MCatSymbol"})
+        mdElementy->AddField(QString::fromLatin1(name), TMemFieldType::Text);
+    for (const char *name : {"PF_MProCount", "PF_MExiCount", "PF_MCount", "PF_MPrice"})
+        mdElementy->AddField(QString::fromLatin1(name), TMemFieldType::Real);
+    mdElementy->AddField(QStringLiteral("PF_MRemarks"), TMemFieldType::Text);
+    mdElementy->AddField(QStringLiteral("PF_MProducer"), TMemFieldType::Text);
+    mdElementy->AddField(QStringLiteral("ZDJECIE"), TMemFieldType::Picture);
+    mdElementy->AddField(QStringLiteral("OPIS"), TMemFieldType::Memo);
+    mdRozmiary = new TReportMemTable(QStringLiteral("Rozmiary"), this);
+    mdRozmiary->setObjectName(QStringLiteral("mdRozmiary"));
+    mdRozmiary->AddField(QStringLiteral("ID_ELEMENTY"), TMemFieldType::Int32);
+    for (const char *name : {"PF_MSTyp", "PF_MSSymbol", "PF_MSSizeStr", "PF_MSCatSymbol"})
+        mdRozmiary->AddField(QString::fromLatin1(name), TMemFieldType::Text);
+    for (const char *name : {"PF_MSProCount", "PF_MSExiCount", "PF_MSCount", "PF_MSPrice"})
+        mdRozmiary->AddField(QString::fromLatin1(name), TMemFieldType::Real);
+    for (const char *name : {"PF_MSProducer", "PF_MSDescription", "PF_MSRemarks"})
+        mdRozmiary->AddField(QString::fromLatin1(name), TMemFieldType::Text);
+    mdRozmiary->AddField(QStringLiteral("UnitPrice"), TMemFieldType::Real);
+    mdParametry = new TReportMemTable(QStringLiteral("Parametry"), this);
+    mdParametry->setObjectName(QStringLiteral("mdParametry"));
+    mdParametry->AddField(QStringLiteral("TYTUL"), TMemFieldType::Text);
+    mdParametry->AddField(QStringLiteral("FIND_TEXT"), TMemFieldType::Text);
+    mdElementy->AfterScroll = [this](TReportMemTable &table) {
+        const QVariant id = table.Value(QStringLiteral("ID"));
+        if (id.isNull() || !id.isValid())
+            return;
+        FCurrentElementID = id.toInt();
+        mdRozmiary->Refresh();
+    };
+    mdRozmiary->SetFilter([this](const TReportMemTable &table) {
+        return table.Value(QStringLiteral("ID_ELEMENTY")).toInt() == FCurrentElementID;
+    });
+
+    RenameResultGroups(this, QStringLiteral("DM_CustomResMatSet"));
+}
+
+bool TDM_CustomResMatSet::PreparePrintoutFrom(TReport *report, qint32 occurrenceType, const QString &templateName)
+{
+    QFile file(QDir(ReportsFolder()).filePath(templateName + QStringLiteral(".json")));
+    bool loaded = file.open(QIODevice::ReadOnly);
+    if (loaded)
+        try {
+            report->LoadFromText(file.readAll());
+        } catch (const Exception &) {
+            loaded = false;
+        }
+    if (!loaded) {
+        ShowMessageBox(QStringLiteral("Brak wzorca wydruku!"), QString(), 0x10);
+        return false;
+    }
+    report->AddDataSet(mdElementy, QStringLiteral("Elementy"));
+    report->AddDataSet(mdRozmiary, QStringLiteral("Rozmiary"));
+    report->AddDataSet(mdParametry, QStringLiteral("Parametry"));
+    mdElementy->DisableControls();
+    mdRozmiary->DisableControls();
+    auto enable = qScopeGuard([this] {
+        mdElementy->EnableControls();
+        mdRozmiary->EnableControls();
+    });
+    mdElementy->SetFiltered(false);
+    mdRozmiary->SetFiltered(false);
+    mdElementy->EmptyTable();
+    mdRozmiary->EmptyTable();
+    mdParametry->EmptyTable();
+    mdParametry->Append();
+    QString findText;
+    GetFindText(findText);
+    mdParametry->SetValue(QStringLiteral("TYTUL"), GetParamsTreeName().toUpper());
+    mdParametry->SetValue(QStringLiteral("FIND_TEXT"), findText.toUpper());
+    mdParametry->Post();
+    for (qint32 i = 0; i < ResMatItems->GetCount(); ++i) {
+        const TCustomMatItem *row = ResMatItems->GetItem(i);
+        mdElementy->Append();
+        FillElement(row);
+        if (const TCatItem *source = row->GetSourceItem()) {
+            const QImage picture = source->GetPictureBMP();
+            if (!picture.isNull())
+                mdElementy->SetValue(QStringLiteral("ZDJECIE"), picture);
+        }
+        mdElementy->Post();
+        // The record id is given on posting.
+        const qint32 id = mdElementy->RecId();
+        mdElementy->Edit();
+        mdElementy->SetValue(QStringLiteral("ID"), id);
+        mdElementy->Post();
+        const auto *withSubs = dynamic_cast<const TCustomMatItemWithSubitems *>(row);
+        if (!withSubs)
+            continue;
+        for (qint32 j = 0; j < withSubs->SubItems().Count(); ++j) {
+            auto *sub = withSubs->SubItems().ItemAs<TCustomMatSubItem>(j);
+            if (!sub)
+                continue;
+            if (auto *counted = dynamic_cast<TMatSubItem *>(sub))
+                counted->SetOccurrenceInProjectType(occurrenceType);
+            mdRozmiary->Append();
+            mdRozmiary->SetValue(QStringLiteral("ID_ELEMENTY"), id);
+            FillSize(sub);
+            mdRozmiary->Post();
+        }
+    }
+    mdElementy->SetFiltered(true);
+    mdRozmiary->SetFiltered(true);
+    enable.dismiss();
+    mdElementy->EnableControls();
+    mdRozmiary->EnableControls();
+    mdElementy->First();
+    mdRozmiary->Refresh();
+    return true;
+}
+
+void TDM_CustomResMatSet::FillElement(const TCustomMatItem *row)
+{
+    mdElementy->SetValue(QStringLiteral("PF_MTyp"), row->GetTypText());
+    mdElementy->SetValue(QStringLiteral("PF_MSymbol"), row->GetDisplaySymbol());
+    mdElementy->SetValue(QStringLiteral("PF_MProducer"), row->GetDisplayProducer());
+    mdElementy->SetValue(QStringLiteral("OPIS"), row->GetDescription());
+    mdElementy->SetValue(QStringLiteral("PF_MPrice"), RealToVariant(row->GetPrice()));
+    if (const auto *counted = dynamic_cast<const TMatItemWithSubitems *>(row)) {
+        mdElementy->SetValue(QStringLiteral("PF_MProCount"), IntToVariant(counted->GetCountPro()));
+        mdElementy->SetValue(QStringLiteral("PF_MExiCount"), IntToVariant(counted->GetCountExi()));
+        mdElementy->SetValue(QStringLiteral("PF_MCount"), IntToVariant(counted->GetCount()));
+    }
+}
+
+void TDM_CustomResMatSet::FillSize(const TCustomMatSubItem *sub)
+{
+    mdRozmiary->SetValue(QStringLiteral("PF_MSTyp"), sub->GetTypText());
+    mdRozmiary->SetValue(QStringLiteral("PF_MSSymbol"), sub->GetDisplaySymbol());
+    mdRozmiary->SetValue(QStringLiteral("PF_MSSizeStr"), sub->GetSize());
+    mdRozmiary->SetValue(QStringLiteral("PF_MSCatSymbol"), sub->GetCatSymbol());
+    mdRozmiary->SetValue(QStringLiteral("PF_MSProducer"), sub->GetDisplayProducer());
+    mdRozmiary->SetValue(QStringLiteral("PF_MSDescription"), sub->GetDescription());
+    mdRozmiary->SetValue(QStringLiteral("PF_MSRemarks"), sub->GetRemarks());
+    mdRozmiary->SetValue(QStringLiteral("UnitPrice"), RealToVariant(sub->GetItemPrice()));
+    if (const auto *counted = dynamic_cast<const TMatSubItem *>(sub)) {
+        const qint32 occurrence = counted->GetOccurrenceInProjectType();
+        const bool known = occurrence >= 0 && occurrence <= 2;
+        mdRozmiary->SetValue(QStringLiteral("PF_MSProCount"), known ? IntToVariant(counted->GetCountPro()) : QVariant(0));
+        mdRozmiary->SetValue(QStringLiteral("PF_MSExiCount"), known ? IntToVariant(counted->GetCountExi()) : QVariant(0));
+        mdRozmiary->SetValue(QStringLiteral("PF_MSCount"), counted->CountByOccurrence());
+        mdRozmiary->SetValue(QStringLiteral("PF_MSPrice"), counted->PriceByOccurrence());
+    }
+}
+
+TDM_CustomResMatSet::~TDM_CustomResMatSet()
+{
+    FDestroying = true;
+    ClearResultData();
+}
+
+qint32 TDM_CustomResMatSet::CompareRows(const TCustomMatItem *a, const TCustomMatItem *b, qint32 key) const
+{
+    switch (key) {
+    case 1: return CompareTextLocale(a->GetDisplayProducer(), b->GetDisplayProducer());
+    case 2: return CompareTextLocale(a->GetDisplaySymbol(), b->GetDisplaySymbol());
+    default: return CompareTextLocale(a->GetDescription(), b->GetDescription());
+    }
+}
+
+void TDM_CustomResMatSet::PrepareCollection()
+{
+    ClearResultData();
+    Cat_Mat->SetSorted(true);
+    FCollecting = true;
+    TD_ResMatItems->SetCompareHistory(false);
+    TD_ResMatSubItems->SetCompareHistory(false);
+}
+
+void TDM_CustomResMatSet::FinishCollection()
+{
+    FCollecting = false;
+    TD_ResMatItems->SetCompareHistory(true);
+    TD_ResMatSubItems->SetCompareHistory(true);
+}
+
+void TDM_CustomResMatSet::ClearResultData()
+{
+    TDM_CustomResItem::ClearResultData();
+    ResMatItems->Clear();
+    for (TQXDBRecordsGroup *group : {RG_CosntrItemAll, RG_ResMatItemHeader, RG_AnaliseResMatItems})
+        group->LinkObjectQuiet(nullptr);
+    Cat_Mat->Clear(false);
+    if (!FDestroying) {
+        TD_ResMatSubItems->ResetViews();
+        TD_ResMatItems->ResetViews();
+    }
+}
+
+void TDM_CustomResMatSet::StoreResultData(TObjectStream &stream)
+{
+    Cat_Mat->StoreToStream(stream);
+    ResMatItems->StoreItems(stream);
+}
+
+void TDM_CustomResMatSet::LoadResultData(TObjectStream &stream)
+{
+    Cat_Mat->LoadFromStream(stream);
+    Cat_Mat->RefreshIndex();
+    ResMatItems->LoadItems(stream);
+    ResMatItems->UpdateLineCount();
+    UpdateUsedTypes();
+}
+
+void TDM_CustomResMatSet::LoadViewSettings(TObjectStream &stream)
+{
+    TD_ResMatItems->LoadCompareKey(stream);
+    TD_ResMatSubItems->LoadCompareKey(stream);
+}
+
+void TDM_CustomResMatSet::StoreViewSettings(TObjectStream &stream)
+{
+    TD_ResMatItems->StoreCompareKey(stream);
+    TD_ResMatSubItems->StoreCompareKey(stream);
+}
+
+qint32 TDM_CustomResMatSet::GetRowCount() const { return ResMatItems->GetCount(); }
+
+TCustomMatItemWithSubitems *TDM_CustomResMatSet::GetRow(qint32 index) const
+{
+    return dynamic_cast<TCustomMatItemWithSubitems *>(ResMatItems->GetItem(index));
+}
+
+void TDM_CustomResMatSet::UpdateUsedTypes()
+{
+    for (TLookUp *lookUp : {LUp_UsedItemsTypes, LUp_UsedProItemsTypes, LUp_UsedExiItemsTypes})
+        lookUp->Clear();
+    LUp_UsedItemsTypes->SetRuntimeSortMethod(TLookUpSortMethod::lsSortById);
+    for (qint32 i = 0; i < ResMatItems->GetCount(); ++i) {
+        const TCustomMatItem *row = ResMatItems->GetItem(i);
+        const TCatItem *source = row->GetSourceItem();
+        if (!source)
+            continue;
+        const qint32 type = source->GetTypExt();
+        if (LUp_UsedItemsTypes->IndexOfId(type) >= 0)
+            continue;
+        const QString caption = source->GetTypText();
+        auto add = [&](TLookUp *lookUp) {
+            TLookUpItem *entry = lookUp->AddNewItem(caption, QString(), type);
+            if (QPixmap *glyph = source->GetGlyph())
+                entry->SetGlyphBitmap(glyph);
+        };
+        add(LUp_UsedItemsTypes);
+        if (row->HasPro())
+            add(LUp_UsedProItemsTypes);
+        if (row->HasExi())
+            add(LUp_UsedExiItemsTypes);
+    }
+    LUp_UsedItemsTypes->SetRuntimeSortMethod(TLookUpSortMethod::lsSortByCaption);
+}
+
+// ------------------------------------------------------------------ container
+
+TDM_CustomResMatSets *DM_ResMatSets() { return GSets.data(); }
+
+TDM_CustomResMatSets::TDM_CustomResMatSets(QObject *owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("DM_ResMatSets"));
+    GSets = this;
+}
+
+TDM_CustomResMatSets::~TDM_CustomResMatSets() { FSets.clear(); }
+
+void TDM_CustomResMatSets::RegisterSet(TDM_CustomResMatSet *set)
+{
+    if (set && !FSets.contains(set))
+        FSets.append(set);
+}
+
+QList<TDM_CustomResMatSet *> TDM_CustomResMatSets::Sets() const
+{
+    QList<TDM_CustomResMatSet *> sets;
+    for (const auto &set : FSets)
+        if (set)
+            sets.append(set.data());
+    return sets;
+}
+
+void TDM_CustomResMatSets::CollectAllMaterials()
+{
+    const QList<TDM_CustomResMatSet *> sets = Sets();
+    for (TDM_CustomResMatSet *set : sets)
+        set->PrepareCollection();
+    auto finish = qScopeGuard([&sets] {
+        for (TDM_CustomResMatSet *set : sets)
+            set->FinishCollection();
+    });
+    CollectStep();
+}
+
+void TDM_CustomResMatSets::ClearAll()
+{
+    for (TDM_CustomResMatSet *set : Sets())
+        set->ClearResultData();
+}
+
+void TDM_CustomResMatSets::LoadAll(TObjectStream &stream)
+{
+    for (TDM_CustomResMatSet *set : Sets())
+        set->LoadResultData(stream);
+}
+
+void TDM_CustomResMatSets::StoreAll(TObjectStream &stream)
+{
+    for (TDM_CustomResMatSet *set : Sets())
+        set->StoreResultData(stream);
+}
+
+void TDM_CustomResMatSets::LoadAllViewSettings(TObjectStream &stream)
+{
+    for (TDM_CustomResMatSet *set : Sets())
+        set->LoadViewSettings(stream);
+}
+
+void TDM_CustomResMatSets::StoreAllViewSettings(TObjectStream &stream)
+{
+    for (TDM_CustomResMatSet *set : Sets())
+        set->StoreViewSettings(stream);
+}

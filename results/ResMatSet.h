@@ -1,0 +1,123 @@
+#pragma once
+// The material set base: one data module per material kind that owns the material catalogue
+// (Cat_Mat) and the row list (ResMatItems) of that kind, shows them in two tables (rows with
+// header lines, and all sub-rows), stores them as its results part and lists the item types used.
+// While a collection runs rows compare by display symbol and sub-rows by symbol, without key
+// history; afterwards the tables sort by the user's keys. Concrete sets add columns and bind the
+// six events of ResMatItems. TDM_CustomResMatSets runs one collection over all registered sets.
+#include "results/ResultModules.h"
+
+#include <QPointer>
+#include <functional>
+
+class TDBTabData;
+class TDBTabDataEx;
+class TLookUp;
+class TMatCat;
+class TMatItems;
+class TCustomMatItem;
+class TCustomMatItemWithSubitems;
+class TQXDBRecord;
+class TQXDBRecordsGroup;
+class TReportMemTable;
+class TCustomMatSubItem;
+
+class TDM_CustomResMatSet : public TDM_CustomResItem {
+    Q_OBJECT
+public:
+    // name: the module's component name; groups inherited by name follow it.
+    explicit TDM_CustomResMatSet(QObject *owner = nullptr, const QString &name = QStringLiteral("DM_CustomResMatSet"));
+    ~TDM_CustomResMatSet() override;
+
+    void PrepareCollection() override;
+    void FinishCollection() override;
+    void ClearResultData() override;
+    // The material catalogue, then the rows.
+    void StoreResultData(TObjectStream &stream) override;
+    void LoadResultData(TObjectStream &stream) override;
+    // The compare keys of the row table and of the sub-row table.
+    void LoadViewSettings(TObjectStream &stream) override;
+    void StoreViewSettings(TObjectStream &stream) override;
+
+    // Refills the three used-types look-ups from the rows.
+    void UpdateUsedTypes();
+    qint32 GetRowCount() const;
+    TCustomMatItemWithSubitems *GetRow(qint32 index) const;
+    bool Collecting() const { return FCollecting; }
+
+    TMatCat *Cat_Mat = nullptr;
+    TMatItems *ResMatItems = nullptr;
+    TQXDBRecord *R_ResMatSubItem = nullptr;
+    TQXDBRecord *R_ResMatDescription = nullptr;
+    TQXDBRecord *R_ResMatHeader = nullptr;
+    TQXDBRecord *R_ResMatEmptyLine = nullptr;
+    TQXDBRecord *R_ResMatTotal = nullptr;
+    TQXDBRecord *R_ResmatSymbolProducer = nullptr;
+    TQXDBRecordsGroup *RG_ResMatItemHeader = nullptr;
+    TQXDBRecordsGroup *RG_AnaliseResMatItems = nullptr;
+    TQXDBRecordsGroup *RG_CosntrItemAll = nullptr;
+    TDBTabDataEx *TD_ResMatItems = nullptr;
+    TDBTabData *TD_ResMatSubItems = nullptr;
+    TLookUp *LUp_UsedItemsTypes = nullptr;
+    TLookUp *LUp_UsedProItemsTypes = nullptr;
+    TLookUp *LUp_UsedExiItemsTypes = nullptr;
+    // The report tables "Elementy", "Rozmiary" (showing the sizes of the current element) and
+    // "Parametry".
+    TReportMemTable *mdElementy = nullptr;
+    TReportMemTable *mdRozmiary = nullptr;
+    TReportMemTable *mdParametry = nullptr;
+    qint32 CurrentElementID() const { return FCurrentElementID; }
+
+protected:
+    // The common printout of a concrete set: the template "<templateName>.json" of the reports
+    // folder (missing or damaged: "Brak wzorca wydruku!" and false), the title record, one element
+    // per row and one size per sub-row, quantities by occurrence.
+    bool PreparePrintoutFrom(TReport *report, qint32 occurrenceType, const QString &templateName);
+    // The columns of one element and of one size; the base fills the common ones.
+    virtual void FillElement(const TCustomMatItem *row);
+    virtual void FillSize(const TCustomMatSubItem *sub);
+
+    // Row order outside a collection: by description (0), producer (1) or symbol (2).
+    virtual qint32 CompareRows(const TCustomMatItem *a, const TCustomMatItem *b, qint32 key) const;
+
+private:
+    bool FCollecting = false;
+    bool FDestroying = false;
+    qint32 FCurrentElementID = 0;
+};
+
+// Every records group of the module that still names members of "DM_CustomResMatSet" names the
+// module's own instead (nothing when the module has that very name).
+void RenameResultGroups(QObject *module, const QString &oldName);
+
+class TDM_CustomResMatSets : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM_CustomResMatSets(QObject *owner = nullptr);
+    ~TDM_CustomResMatSets() override;
+
+    void RegisterSet(TDM_CustomResMatSet *set);
+    QList<TDM_CustomResMatSet *> Sets() const;
+    // The set that radiators placed in rooms are offered to (none until the radiators set is made).
+    TDM_CustomResMatSet *RadiatorsSet() const { return FRadiatorsSet.data(); }
+    void SetRadiatorsSet(TDM_CustomResMatSet *set) { FRadiatorsSet = set; }
+    // Prepare every set, the collection step, then finish every set (also when the step raises,
+    // which then passes on).
+    virtual void CollectAllMaterials();
+    void ClearAll();
+    void LoadAll(TObjectStream &stream);
+    void StoreAll(TObjectStream &stream);
+    void LoadAllViewSettings(TObjectStream &stream);
+    void StoreAllViewSettings(TObjectStream &stream);
+
+protected:
+    // Offers the installation items to the sets (nothing here).
+    virtual void CollectStep() {}
+
+private:
+    QList<QPointer<TDM_CustomResMatSet>> FSets;
+    QPointer<TDM_CustomResMatSet> FRadiatorsSet;
+};
+
+// The container of the run (none before it is made or after it is gone).
+TDM_CustomResMatSets *DM_ResMatSets();
