@@ -14,6 +14,6 @@ void ListRoomsSeams(TSeamList &list)
     ZRG_SEAM_PENDING(list, RadiatorCatalogueServices, AttachValveHandlers, "valves module");
     ZRG_SEAM(list, RadiatorCatalogueServices, WaterSpecificHeat);
     list.Add("RadiatorSettings", "Settings", InstalledRadiatorSettings() != nullptr);
-    list.AddPending("RadiatorMaterials", "Materials", RadiatorMaterials() != nullptr, "results");
+    list.Add("RadiatorMaterials", "Materials", RadiatorMaterials() != nullptr);
     list.AddPending("SettingsCatalogues", "Catalogues", SettingsCatalogues() != nullptr, "pipe and valve modules");
 }

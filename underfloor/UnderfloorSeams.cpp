@@ -1,6 +1,7 @@
 #include "underfloor/UnderfloorSeams.h"
 
 #include "lib/system/SeamList.h"
+#include "underfloor/UFCoilMaterialsSeam.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
 #include "underfloor/UFSystemCatalogueSeam.h"
 
@@ -10,4 +11,5 @@ void ListUnderfloorSeams(TSeamList &list)
     list.AddPending("UFSettingsCatalogues", "Catalogues", UFSettingsCatalogues() != nullptr,
                     "underfloor systems and valve modules");
     list.AddPending("UFSystemCatalogue", "FindSystem", UFSystemCatalogue() != nullptr, "underfloor systems");
+    list.AddPending("UFCoilMaterials", "Materials", UFCoilMaterials() != nullptr, "underfloor material set");
 }
