@@ -108,6 +108,7 @@ TF_PrintFormat::TF_PrintFormat(QObject *owner, QWidget *formatControl, TPrintPre
         else
             close();
     });
+    resize(sizeHint().expandedTo(QSize(380, 640)));
 }
 
 TF_PrintFormat::~TF_PrintFormat()
@@ -227,7 +228,10 @@ void TF_PrintFormat::BuildLayoutPage()
                                     std::tuple{&CB_PrintFooter, m->PF_PrintFooter, "CB_PrintFooter"}}) {
         *box = new TQXDBCheckBox(GroupBox1);
         (*box)->setObjectName(QString::fromLatin1(name));
+        field->SetVisible(true);
         (*box)->SetBoundField(field);
+        (*box)->AdjustSize();
+        (*box)->setMinimumSize((*box)->size());
         options->addWidget(*box, boxRow++, 0, 1, 2);
     }
     options->setColumnStretch(1, 1);
