@@ -35,6 +35,8 @@ public:
     virtual QSize PageSize() const = 0;
     virtual QPoint PrinterOffset() const = 0;
     virtual QSize PrintableSize() const = 0;
+    // Device pixels per inch of the current printer.
+    virtual qint32 Resolution() const { return 1200; }
 };
 
 // The installed service (the window layer installs one over the system's printers); null until then.

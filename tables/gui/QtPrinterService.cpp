@@ -76,4 +76,6 @@ QSize TQtPrinterService::PrintableSize() const
     return QSize(int(std::lround(paint.width() * 10)), int(std::lround(paint.height() * 10)));
 }
 
+qint32 TQtPrinterService::Resolution() const { return Printer()->resolution(); }
+
 void InstallQtPrinterService() { SetPrinterService(std::make_unique<TQtPrinterService>()); }

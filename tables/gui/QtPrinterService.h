@@ -19,6 +19,7 @@ public:
     QSize PageSize() const override;
     QPoint PrinterOffset() const override;
     QSize PrintableSize() const override;
+    qint32 Resolution() const override;
     // The printer, made on first use.
     QPrinter *Printer() const;
 

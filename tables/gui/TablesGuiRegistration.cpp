@@ -3,12 +3,12 @@
 #include "tables/gui/PrintJob.h"
 #include "tables/gui/QtPrinterService.h"
 #include "tables/gui/TabFormat.h"
-#include "tables/gui/TablePrintPreview.h"
+#include "tables/gui/PrintPrev.h"
 
 void RegisterTablesWindows()
 {
     InstallQtPrinterService();
-    InstallTablePrintPreview();
+    InstallPrintPreview();
     InstallPrintToFileDialog();
     InstallTableFormatDialogs();
 }
