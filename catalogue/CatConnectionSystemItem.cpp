@@ -44,6 +44,9 @@ QList<QPair<QString, QString>> TCatConnectionSystemItem::ChoiceParts(bool withCa
 
 QString TCatConnectionSystemItem::GetSymbol() const
 {
+    // Away from its module (a free copy, a file being checked) the item keeps its stored symbol.
+    if (!qobject_cast<TDM_CatConnectionSystems *>(ModuleOfCatItem(*this)))
+        return TSDPPicBloCatItem::GetSymbol();
     QStringList ids;
     for (const auto &part : ChoiceParts(false))
         ids.append(part.second);

@@ -43,7 +43,7 @@ public:
     void SetSystemTyp(qint32 value) { SetBits(27, 5, value); }
 
     // The upper-case text identifiers of the choices' entries, joined by "_" (entries without one
-    // add nothing).
+    // add nothing); the stored symbol outside a connection-systems module.
     QString GetSymbol() const override;
     // D_Description when not blank; else "<column caption> <entry caption>" of the choices, joined by blanks.
     QString GetDescription() const override;

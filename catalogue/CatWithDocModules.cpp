@@ -149,17 +149,17 @@ TDM_CatCustomWithDoc::TDM_CatCustomWithDoc(QObject *owner)
     FCatDoc->SetAllowDuplicates(false);
     FCatDoc->SetIndCat(FIndCatDoc);
     Cat()->OnGetDocItems = [this](TCatItem *item, TObjectCollection *&docs) { CatGetDocItems(item, docs); };
-    if (auto *symbol = findChild<TCustomQXField *>(QStringLiteral("PF_Symbol"))) {
-        symbol->SetDisplayLength(255);
-        symbol->SetTabDisplayLength(255);
-        symbol->SetTreeDisplayLength(40);
-    }
 }
 
 TDM_CatCustomWithDoc::~TDM_CatCustomWithDoc() = default;
 
 void TDM_CatCustomWithDoc::ChooseCompanionFileNames()
 {
+    if (auto *symbol = findChild<TCustomQXField *>(QStringLiteral("PF_Symbol"))) {
+        symbol->SetDisplayLength(255);
+        symbol->SetTabDisplayLength(255);
+        symbol->SetTreeDisplayLength(40);
+    }
     const QString name = Cat()->GetFileName().trimmed();
     if (!name.isEmpty())
         SetBlankFileName(FCatDoc, WithExtension(name, QStringLiteral(".cdoc")));

@@ -5,8 +5,8 @@
 // block catalogues hold block items of the drawing layers (catalogue/CatBlockSeam); without them
 // nothing is loaded, made or written there.
 //
-// A concrete module sets Cat's file name and then calls ChooseCompanionFileNames (a companion name
-// set before is kept). A companion is written only when it was loaded, to the user's catalogue
+// A concrete module sets Cat's file name and makes its fields, then calls ChooseCompanionFileNames
+// (a companion name set before is kept). A companion is written only when it was loaded, to the user's catalogue
 // folder through the safe write of the catalogue files. ClearData keeps predefined pictures and
 // blocks. New pictures and blocks are made only in block-editing mode ("/EB").
 #include "catalogue/CatDataModule.h"
@@ -42,7 +42,8 @@ public:
     TCat *CatDoc() const { return FCatDoc; }
     TIndCat *IndCatDoc() const { return FIndCatDoc; }
 
-    // The companions' file names from Cat's, where they are still blank.
+    // The companions' file names from Cat's, where they are still blank; PF_Symbol, when the
+    // module has one, gets the display lengths of symbols with documents (255, tree 40).
     virtual void ChooseCompanionFileNames();
 
     using TDM_CustomDatCat::LoadCatalogue;

@@ -89,6 +89,8 @@ TEST(ConnectionSystems, IdentifierRoundTripsAndCounts)
     EXPECT_EQ(read->GetCONS_Id(), item.GetCONS_Id());
     std::unique_ptr<TCatConnectionSystemItem> copy(CopyOf(item));
     EXPECT_EQ(copy->GetCONS_Id(), item.GetCONS_Id());
+    item.SetSymbol(QStringLiteral("ALT"));
+    EXPECT_EQ(item.GetSymbol(), QStringLiteral("ALT")) << "without a module the stored symbol stays";
     EXPECT_TRUE(TCatConnectionSystemItem().IsEmpty());
 }
 
