@@ -20,6 +20,8 @@
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatStyles.h"
+#include "catalogue/DocItem.h"
+#include "catalogue/SynchroCat.h"
 #include "controls/ControlGlobals.h"
 #include "graph/GraphRegistration.h"
 #include "lib/LibRegistration.h"
@@ -69,6 +71,7 @@ void InstallProgramFolders()
     const TProgramFolders &folders = ProgramEnvironment().Folders;
     SetCatalogueDataFolder(folders.CatalogueData);
     SetUserCatalogueFolder(folders.UserCatalogueData);
+    SetSharedDocumentationFolder(folders.SharedDocumentation);
 }
 } // namespace
 
@@ -108,6 +111,11 @@ void InitProgram()
         styles->InstallAsStyleCatalogue();
     }
     InstallShellStyleServices();
+    // The catalogue synchronisation table and the user glyphs live for the whole run.
+    if (!DM_SynchroCat())
+        new TDM_SynchroCat(QCoreApplication::instance());
+    if (!DM_UserGlyphs())
+        new TDM_UserGlyphs(QCoreApplication::instance());
 }
 
 void ResolveDataModuleGroups()

@@ -4,6 +4,21 @@
 
 ICatBlockItem::~ICatBlockItem() = default;
 
+TLinesItem *MirroredBlockOf(TLinesItem *block, bool vertical, bool horizontal)
+{
+    const auto *blockItem = block ? dynamic_cast<const ICatBlockItem *>(block) : nullptr;
+    if (!blockItem)
+        return block;
+    TLinesItem *mirrored = blockItem->MirroredBlock(vertical, horizontal);
+    return mirrored ? mirrored : block;
+}
+
+TCatBlockServices &CatBlockServices()
+{
+    static TCatBlockServices services;
+    return services;
+}
+
 bool IsCatBlockItem(const TLinesItem *item) { return item && dynamic_cast<const ICatBlockItem *>(item); }
 
 QRectF FitRectToExtents(const QRectF &rect, const QRectF &extents)

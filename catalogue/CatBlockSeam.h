@@ -1,9 +1,17 @@
 #pragma once
 // What catalogue items need of block items (drawn symbols), which the drawing layers supply:
-// a block item implements ICatBlockItem beside its catalogue item class.
+// a block item implements ICatBlockItem beside its catalogue item class, and the drawing layers
+// install CatBlockServices() (new block items, the block-catalogue file format, the default blocks
+// of item types, the drawing module's default block). Without an installer there are no block
+// items: nothing is made, found or written.
 #include <QRectF>
 
+#include <functional>
+
 class QPainter;
+class TCatItem;
+class TCustomLookUpItem;
+class TFileVerInfo;
 class TLinesItem;
 
 class ICatBlockItem {
@@ -13,7 +21,28 @@ public:
     virtual QRectF PictureExtents() const = 0;
     // Draws the vector picture into the rectangle.
     virtual void DrawPicture(QPainter &painter, const QRectF &rect) const = 0;
+    // Marked for the riser diagram and for floor plans.
+    virtual bool ForDiagram() const { return false; }
+    virtual bool ForPlan() const { return false; }
+    // The pre-built mirrored copy for the two mirror flags; none stands for the block itself.
+    virtual TLinesItem *MirroredBlock(bool vertical, bool horizontal) const { return nullptr; }
 };
+
+// A block for the mirror flags: its mirrored copy; the item itself without one or when it is no block.
+TLinesItem *MirroredBlockOf(TLinesItem *block, bool vertical, bool horizontal);
+
+struct TCatBlockServices {
+    // A new, empty block item of a drawing kind; owned by the caller.
+    std::function<TCatItem *(qint32 kind)> NewBlockItem;
+    // The signatures of the block-catalogue file (pictures and blocks).
+    std::function<TFileVerInfo *()> BlockCatalogueFormat;
+    // The default block of an entry of an item-type look-up: the diagram block, or with forPlan
+    // the floor-plan block; none when the entry holds none.
+    std::function<TLinesItem *(const TCustomLookUpItem *typeEntry, bool forPlan)> TypeDefaultBlock;
+    // The drawing module's default block.
+    std::function<TLinesItem *()> DefaultBlock;
+};
+TCatBlockServices &CatBlockServices();
 
 // Whether the item is a block item.
 bool IsCatBlockItem(const TLinesItem *item);

@@ -121,7 +121,8 @@ void TDM_CustomDatCat::StoreSelections(TObjectStream &stream)
 
 void TDM_CustomDatCat::ClearData(bool emptySelections)
 {
-    ClearCatalogues();
+    // Only Cat: modules with companion catalogues clear those their own way.
+    TDM_CustomDatCat::ClearCatalogues();
     if (!emptySelections)
         return;
     for (int i = 0; i < FSelections->Count(); ++i)

@@ -475,6 +475,15 @@ QImage TCatItem::GetPictureBMP() const
     return image;
 }
 
+TObjectCollection *TCatItem::GetDocItems() const
+{
+    TObjectCollection *docs = nullptr;
+    TCustomCat *owner = FOwnerCat;
+    if (owner && owner->OnGetDocItems)
+        owner->OnGetDocItems(const_cast<TCatItem *>(this), docs);
+    return docs;
+}
+
 TLinesItem *TCatItem::GetDiagramBlockItem(bool, bool, const QString &suffix) const
 {
     const TCustomCat *owner = FOwnerCat;

@@ -297,6 +297,10 @@ public:
     virtual TLinesItem *GetDiagramBlockItem(bool flag1, bool flag2, const QString &suffix) const;
     virtual TLinesItem *GetPlanBlockItem(bool flag1, bool flag2, const QString &suffix) const;
 
+    // ---- documents
+    // The documents of the item: the owner catalogue's OnGetDocItems answers (none without it).
+    virtual TObjectCollection *GetDocItems() const;
+
     // ---- type look-up texts (owner's ItemsTypeLookUp)
     QString GetTypText() const override;
     QString GetTypHint() const override;

@@ -1,6 +1,10 @@
 #include "catalogue/CatalogueRegistration.h"
 
+#include "catalogue/CatConnectionSystemItem.h"
+#include "catalogue/CatDocItems.h"
+#include "catalogue/CatPricelistItem.h"
 #include "catalogue/CatProdItem.h"
+#include "catalogue/CatRecivCOItem.h"
 #include "catalogue/CatRtfItem.h"
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CatVarItem.h"
@@ -34,4 +38,9 @@ void RegisterCatalogueClasses()
     RegisterStreamClass<TCatVarItem>();
     RegisterStreamClass<TCatProdItem>();
     RegisterStreamClass<TCustomMatCatItem>();
+    RegisterStreamClass<TCatDocItem>();
+    RegisterStreamClass<TCatDocViewerItem>();
+    RegisterStreamClass<TCatRecivCOItem>();
+    RegisterStreamClass<TCatPricelistItem>();
+    RegisterStreamClass<TCatConnectionSystemItem>();
 }

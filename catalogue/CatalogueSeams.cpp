@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueSeams.h"
 
+#include "catalogue/CatBlockSeam.h"
 #include "catalogue/CatCollection.h"
 #include "catalogue/CatDlg.h"
 #include "catalogue/CatItem.h"
@@ -21,4 +22,8 @@ void ListCatalogueSeams(TSeamList &list)
     ZRG_SEAM(list, CatWindowRunners, PopupTree);
     ZRG_SEAM_PENDING(list, ProducerCatalogueHooks, FindProducer, "main window (creates the catalogue modules)");
     ZRG_SEAM_PENDING(list, ProducerCatalogueHooks, ShowProducerCard, "main window (creates the catalogue modules)");
+    ZRG_SEAM_PENDING(list, CatBlockServices, NewBlockItem, "drawings (block items)");
+    ZRG_SEAM_PENDING(list, CatBlockServices, BlockCatalogueFormat, "drawings (block-catalogue file)");
+    ZRG_SEAM_PENDING(list, CatBlockServices, TypeDefaultBlock, "drawings (default blocks of types)");
+    ZRG_SEAM_PENDING(list, CatBlockServices, DefaultBlock, "drawings (default block)");
 }

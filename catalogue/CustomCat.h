@@ -24,6 +24,7 @@ class TCompare;
 class TCustomLookUp;
 class TFileVerInfo;
 class TObjectStream;
+class TObjectCollection;
 class TIndCat;
 class TIntSet;
 class QPixmap;
@@ -112,6 +113,8 @@ public:
     QObject *GetItemForm() const { return FItemForm; }
     void SetItemForm(QObject *form) { FItemForm = form; }
     TCatItemSelChangeFunc OnItemSelChange;
+    // The documents of an item of the catalogue (none: the item has none).
+    std::function<void(TCatItem *item, TObjectCollection *&docs)> OnGetDocItems;
 
     // ---- items
     // The item collection, made empty and sorted on first use.

@@ -72,6 +72,8 @@ using TUrlOpener = std::function<bool(const QUrl &url)>;
 TUrlOpener SetUrlOpener(TUrlOpener opener);
 // Whether an opener is installed (else links open through the platform's default).
 bool HasUrlOpener();
+// Opens an existing local file through the same opener; false for a missing file.
+bool OpenLocalFileLink(const QString &fileName);
 
 // Whether a command-line parameter holds the switch.
 bool HasCmdLineSwitch(const QString &switchText, const QStringList &parameters);

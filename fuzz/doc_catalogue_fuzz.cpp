@@ -1,0 +1,88 @@
+// The documentation catalogue of a product catalogue ("<name>.cdoc"): entries of the documents
+// catalogue and items with their document lists, read from memory through the catalogue file
+// hook, then asked for their documents (captions, expanded file names, first pages, references),
+// copied and stored.
+#include "CatalogueFuzz.h"
+#include "FuzzSupport.h"
+
+#include "catalogue/CatDocItems.h"
+#include "catalogue/CatCollection.h"
+#include "catalogue/CatalogueRegistration.h"
+#include "catalogue/CustomCat.h"
+#include "lib/LibRegistration.h"
+#include "lib/collections/ObjectCollection.h"
+#include "lib/streams/FileVerInfo.h"
+#include "records/RecordsRegistration.h"
+
+namespace {
+
+QString CatalogueName() { return FuzzScratchFolder() + QStringLiteral("/Katalog.cdoc"); }
+
+void Init()
+{
+    RegisterLibClasses();
+    RegisterRecordsClasses();
+    RegisterCatalogueClasses();
+    SetSharedDocumentationFolder(FuzzScratchFolder() + QStringLiteral("/Doku/"));
+    InstallCatalogueBytes(&DocCatalogueFileVerInfo);
+}
+
+TDocItem *SeedDoc(const QString &caption, const QString &file, const QString &pages, qint32 captionTyp)
+{
+    auto *doc = new TDocItem();
+    doc->SetCaption(caption);
+    doc->SetFileName(file);
+    doc->SetPages(pages);
+    doc->SetCaptionTyp(captionTyp);
+    doc->SetLevel(1);
+    return doc;
+}
+
+void Seeds(TFuzzSeeds &seeds)
+{
+    CatalogueFileHooks().OpenStream = nullptr;
+    for (bool unicode : {true, false}) {
+        TCat cat;
+        cat.SetSorted(false);
+        auto *entry = new TCatDocItem();
+        entry->SetSymbol(QStringLiteral("PROSPEKT"));
+        entry->SetTreeLevel(2);
+        cat.AddItem(entry, false);
+        auto *viewer = new TCatDocViewerItem();
+        viewer->SetSymbol(QStringLiteral("HK-1"));
+        viewer->AddDocItem(SeedDoc(QStringLiteral("Datenblatt"), QStringLiteral(":prod\\a.pdf"), QStringLiteral("12-14"), 1));
+        viewer->AddDocItem(SeedDoc(QString(), QStringLiteral(":../x.wmv"), QStringLiteral("-3"), 23));
+        viewer->AddDocItem(SeedDoc(QStringLiteral("<PROSPEKT>"), QString(), QString(), 250));
+        cat.AddItem(viewer, false);
+        cat.SetNotLoaded(false);
+        const QString name = seeds.ScratchFile(QStringLiteral("Katalog.cdoc"));
+        cat.StoreToFile(name, &DocCatalogueFileVerInfo(), unicode);
+        seeds.AddFile(unicode ? QStringLiteral("documents") : QStringLiteral("documents-8bit"), name);
+    }
+}
+
+void Run(const QByteArray &data)
+{
+    RunCatalogueFile(data, CatalogueName(), DocCatalogueFileVerInfo(), QStringLiteral("documentation catalogue"),
+                     [](TCat &cat) {
+                         for (qint32 i = 0; i < cat.GetCount() && i < 64; ++i) {
+                             TCatItem *item = cat.GetCatItem(i);
+                             item->GetTreeLevel();
+                             if (TObjectCollection *docs = item->GetDocItems())
+                                 for (qint32 d = 0; d < docs->Count() && d < 64; ++d)
+                                     if (auto *doc = docs->ItemAs<TDocItem>(d)) {
+                                         doc->GetCaption();
+                                         doc->GetFileName();
+                                         doc->GetDocFileType();
+                                         doc->GetFirstPage();
+                                         doc->GetCatItem();
+                                         doc->IsShown();
+                                     }
+                             std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
+                         }
+                     });
+}
+
+} // namespace
+
+ZRG_FUZZ_TARGET(Init, Seeds, Run)
