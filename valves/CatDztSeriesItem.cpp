@@ -19,10 +19,7 @@ constexpr qint32 KMsgUnknownMember = (3 << 16) | 2081;
 
 // ------------------------------------------------------------------ TCatDztSeriesItem
 
-TCatDztSeriesItem::TCatDztSeriesItem()
-    : FMembers(std::make_unique<TObjectCollection>(2, &TSeriesItem::StaticClass()))
-{
-}
+TCatDztSeriesItem::TCatDztSeriesItem() = default;
 
 TCatDztSeriesItem::~TCatDztSeriesItem() = default;
 
@@ -30,42 +27,17 @@ qint32 TCatDztSeriesItem::GetSubItemCount() const { return FMembers->Count(); }
 
 TLinesItem *TCatDztSeriesItem::GetSubItem(qint32 index) const { return GetMemberRow(index); }
 
-TSeriesItem *TCatDztSeriesItem::GetMemberRow(int index) const
-{
-    return index >= 0 && index < FMembers->Count() ? FMembers->ItemAs<TSeriesItem>(index) : nullptr;
-}
+TSeriesItem *TCatDztSeriesItem::GetMemberRow(int index) const { return FMembers.Row(index); }
 
-TCatDztOrFittItem0 *TCatDztSeriesItem::MemberItem(int index) const
-{
-    const TSeriesItem *row = GetMemberRow(index);
-    return row ? dynamic_cast<TCatDztOrFittItem0 *>(row->GetCatItemLink()) : nullptr;
-}
+TCatDztOrFittItem0 *TCatDztSeriesItem::MemberItem(int index) const { return FMembers.Item(index); }
 
 TCatDztOrFittItem0 *TCatDztSeriesItem::GetMember(int index) { return MemberItem(index); }
 
-void TCatDztSeriesItem::InsertMember(int index, TSeriesItem *member)
-{
-    if (!member)
-        return;
-    member->SetSeries(this);
-    if (index >= 0 && index < FMembers->Count())
-        FMembers->InsertAt(index, member);
-    else
-        FMembers->Insert(member);
-}
+void TCatDztSeriesItem::InsertMember(int index, TSeriesItem *member) { FMembers.Insert(this, index, member); }
 
-void TCatDztSeriesItem::DeleteMember(int index)
-{
-    if (index >= 0 && index < FMembers->Count())
-        FMembers->FreeAt(index);
-}
+void TCatDztSeriesItem::DeleteMember(int index) { FMembers.Delete(index); }
 
-void TCatDztSeriesItem::AdoptMembers()
-{
-    for (int i = 0; i < FMembers->Count(); ++i)
-        if (TSeriesItem *row = GetMemberRow(i))
-            row->SetSeries(this);
-}
+void TCatDztSeriesItem::AdoptMembers() { FMembers.Adopt(this); }
 
 bool TCatDztSeriesItem::MemberSelectable(int index) const
 {
@@ -477,10 +449,7 @@ void TCatDztSeriesItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCatDztItemCommon::CopyFieldsTo(target);
     auto &copy = static_cast<TCatDztSeriesItem &>(target);
-    TStreamableObject *members = nullptr;
-    FMembers->GetCopy(members);
-    copy.FMembers.reset(static_cast<TObjectCollection *>(members));
-    copy.AdoptMembers();
+    copy.FMembers.CopyFrom(FMembers, &copy);
 }
 
 // ------------------------------------------------------------------ TCatDztManifold2Item

@@ -13,6 +13,7 @@
 // collection. 16-bit form: the base item's part with the type written as its old code, then the
 // members as a 16-bit collection.
 #include "valves/CatDztItemCommon.h"
+#include "valves/SeriesMembers.h"
 
 class TSeriesItem;
 
@@ -90,7 +91,7 @@ protected:
 private:
     void AdoptMembers();
     bool MemberSelectable(int index) const;
-    std::unique_ptr<TObjectCollection> FMembers;
+    TSeriesMembers FMembers;
 };
 
 // A two-part manifold (registration code 657): a top manifold, a bottom manifold and optionally a

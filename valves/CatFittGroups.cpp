@@ -357,10 +357,7 @@ QString TCatFittManifoldItem::GetConnSymbolForDn(quint8 dn1, quint8 dn2, quint8 
 
 // ------------------------------------------------------------------ series
 
-TCatFittSeriesItem::TCatFittSeriesItem()
-    : FMembers(std::make_unique<TObjectCollection>(2, &TSeriesItem::StaticClass()))
-{
-}
+TCatFittSeriesItem::TCatFittSeriesItem() = default;
 
 TCatFittSeriesItem::~TCatFittSeriesItem() = default;
 
@@ -368,33 +365,13 @@ qint32 TCatFittSeriesItem::GetSubItemCount() const { return FMembers->Count(); }
 
 TLinesItem *TCatFittSeriesItem::GetSubItem(qint32 index) const { return GetMemberRow(index); }
 
-TSeriesItem *TCatFittSeriesItem::GetMemberRow(int index) const
-{
-    return index >= 0 && index < FMembers->Count() ? dynamic_cast<TSeriesItem *>(FMembers->At(index)) : nullptr;
-}
+TSeriesItem *TCatFittSeriesItem::GetMemberRow(int index) const { return FMembers.Row(index); }
 
-TCatDztOrFittItem0 *TCatFittSeriesItem::MemberItem(int index) const
-{
-    const TSeriesItem *row = GetMemberRow(index);
-    return row ? dynamic_cast<TCatDztOrFittItem0 *>(row->GetCatItemLink()) : nullptr;
-}
+TCatDztOrFittItem0 *TCatFittSeriesItem::MemberItem(int index) const { return FMembers.Item(index); }
 
-void TCatFittSeriesItem::InsertMember(int index, TSeriesItem *member)
-{
-    if (!member)
-        return;
-    member->SetSeries(this);
-    if (index >= 0 && index < FMembers->Count())
-        FMembers->InsertAt(index, member);
-    else
-        FMembers->Insert(member);
-}
+void TCatFittSeriesItem::InsertMember(int index, TSeriesItem *member) { FMembers.Insert(this, index, member); }
 
-void TCatFittSeriesItem::DeleteMember(int index)
-{
-    if (index >= 0 && index < FMembers->Count())
-        FMembers->FreeAt(index);
-}
+void TCatFittSeriesItem::DeleteMember(int index) { FMembers.Delete(index); }
 
 TCatDztOrFittItem0 *TCatFittSeriesItem::FindItemBySize(double size) const
 {
@@ -410,12 +387,7 @@ TCatDztOrFittItem0 *TCatFittSeriesItem::FindItemBySize(double size) const
     return count > 0 ? dynamic_cast<TCatFittItem0 *>(MemberItem(count - 1)) : nullptr;
 }
 
-void TCatFittSeriesItem::AdoptMembers()
-{
-    for (int i = 0; i < FMembers->Count(); ++i)
-        if (TSeriesItem *row = GetMemberRow(i))
-            row->SetSeries(this);
-}
+void TCatFittSeriesItem::AdoptMembers() { FMembers.Adopt(this); }
 
 void TCatFittSeriesItem::SetOwnerCat(TCustomCat *cat)
 {
@@ -493,8 +465,5 @@ void TCatFittSeriesItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCatFittItem00::CopyFieldsTo(target);
     auto &copy = static_cast<TCatFittSeriesItem &>(target);
-    TStreamableObject *members = nullptr;
-    FMembers->GetCopy(members);
-    copy.FMembers.reset(static_cast<TObjectCollection *>(members));
-    copy.AdoptMembers();
+    copy.FMembers.CopyFrom(FMembers, &copy);
 }

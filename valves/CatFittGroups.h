@@ -12,6 +12,7 @@
 // Dn1Index, Dn2Index and Dn3Index (bytes, 255 undefined).
 #include "valves/AddFittItem.h"
 #include "valves/CatFittItems.h"
+#include "valves/SeriesMembers.h"
 
 class TObjectCollection;
 class TCatPipeItem;
@@ -234,5 +235,5 @@ protected:
 
 private:
     void AdoptMembers();
-    std::unique_ptr<TObjectCollection> FMembers;
+    TSeriesMembers FMembers;
 };
