@@ -42,6 +42,20 @@ TFileVerInfo *BlockFormat()
     return format ? format() : nullptr;
 }
 
+// Opens a picture or block companion through its index, read from the catalogue data folder in
+// the block format; nothing without a format or a file name.
+void OpenIndexedCompanion(TCat *cat, TIndCat *indCat, bool sorted)
+{
+    TFileVerInfo *format = BlockFormat();
+    const QString name = cat->GetFileName();
+    if (!format || name.trimmed().isEmpty())
+        return;
+    indCat->Clear(false);
+    indCat->LoadFromFile(QDir(CatalogueDataFolder()).filePath(name), format, sorted, true);
+    cat->SetFileName(name);
+    indCat->RefreshIndex();
+}
+
 TPropertyStringField *NewSymbolField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                                      const QString &hint, TCustomCat *cat, const char *property)
 {
@@ -288,16 +302,8 @@ void TDM_CatCustomWithPic::OpenIndexedCatalogue(bool sorted, bool withDocs, bool
     TDM_CatCustomWithDoc::OpenIndexedCatalogue(sorted, withDocs, withPictures, withBlocks);
     FCatPictures->Clear(false);
     FCatPictures->SetSorted(sorted);
-    if (!withPictures)
-        return;
-    TFileVerInfo *format = BlockFormat();
-    const QString name = FCatPictures->GetFileName();
-    if (!format || name.trimmed().isEmpty())
-        return;
-    FIndCatPictures->Clear(false);
-    FIndCatPictures->LoadFromFile(QDir(CatalogueDataFolder()).filePath(name), format, sorted, true);
-    FCatPictures->SetFileName(name);
-    FIndCatPictures->RefreshIndex();
+    if (withPictures)
+        OpenIndexedCompanion(FCatPictures, FIndCatPictures, sorted);
 }
 
 void TDM_CatCustomWithPic::LoadCatalogue(bool sorted, bool withDocs, bool withPictures, bool withBlocks)
@@ -387,14 +393,8 @@ void TDM_CatCustomWithBloAndPic::OpenIndexedCatalogue(bool sorted, bool withDocs
 {
     TDM_CatCustomWithPic::OpenIndexedCatalogue(sorted, withDocs, withPictures, withBlocks);
     FCatBlocks->SetSorted(sorted);
-    TFileVerInfo *format = BlockFormat();
-    const QString name = FCatBlocks->GetFileName();
-    if (!withBlocks || !FCatBlocks->NeedsLoading() || !format || name.trimmed().isEmpty())
-        return;
-    FIndCatBlocks->Clear(false);
-    FIndCatBlocks->LoadFromFile(QDir(CatalogueDataFolder()).filePath(name), format, sorted, true);
-    FCatBlocks->SetFileName(name);
-    FIndCatBlocks->RefreshIndex();
+    if (withBlocks && FCatBlocks->NeedsLoading())
+        OpenIndexedCompanion(FCatBlocks, FIndCatBlocks, sorted);
 }
 
 void TDM_CatCustomWithBloAndPic::LoadCatalogue(bool sorted, bool withDocs, bool withPictures, bool withBlocks)
