@@ -1,8 +1,205 @@
 #include "valves/DatDZTCommon.h"
 
-TDM_DatDZTCommon::TDM_DatDZTCommon(QObject *owner) : TDM_CustomDatItem(owner)
+#include "lib/numbers/UndefinedValues.h"
+#include "project/DMDat.h"
+#include "project/PartFields.h"
+#include "project/SimpleProjectParts.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUp.h"
+#include "records/record/QXDBRecord.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<TDM_DatDZTCommon> &CurrentModule()
 {
-    setObjectName(QStringLiteral("DM_DatDZTCommon"));
+    static QPointer<TDM_DatDZTCommon> module;
+    return module;
 }
 
-TDM_DatDZTCommon::~TDM_DatDZTCommon() = default;
+TDataFloatField *NewReal(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
+                         const QString &units, double defaultValue, double min, double max, double step, int decimals)
+{
+    auto *field = NewPartField<TDataFloatField>(owner, record, name, caption);
+    if (!units.isEmpty())
+        field->SetUnitsText(units);
+    field->SetNumFp(decimals);
+    field->SetMinValue(min);
+    field->SetMaxValue(max);
+    field->SetIncrement(step);
+    field->SetFormulaEnabled(true);
+    field->SetDefaultValue(defaultValue);
+    return field;
+}
+
+} // namespace
+
+TDM_DatDZTCommon *DM_DatDZTCommon() { return CurrentModule().data(); }
+
+TDM_DatDZTCommon::TDM_DatDZTCommon(QObject *owner)
+    : TDM_CustomDatItem(owner)
+    , FDefState(UndefInt)
+    , FMaxDnReduction(UndefInt)
+{
+    setObjectName(QStringLiteral("DM_DatDZTCommon"));
+    LUp_ItemState = NewPartLookUp(
+        this, "LUp_ItemState",
+        {{QStringLiteral("Standard"), {}, UndefInt, QStringLiteral("Standardzustand der Armatur.")},
+         {QStringLiteral("Projektiert"), QStringLiteral("P"), 0, QStringLiteral("Geplante Armatur")},
+         {QStringLiteral("Vorhanden"), QStringLiteral("I"), 1, QStringLiteral("Vorhandene Armatur.")}});
+    const auto recheck = [this](TCustomQXField *field) { OnChangeCheckGlobalData(field); };
+    const QString pa = QStringLiteral("Pa");
+
+    R_CalcData = NewPartRecord(this, "R_CalcData");
+    PF_MindpOnTV = NewReal(this, R_CalcData, "PF_MindpOnTV",
+                           QStringLiteral("Minimaler Druckverlust an den Thermostatventilen, [Pa!=]."), pa, 8000, 0,
+                           20000, 5, 1);
+    PF_MindpOnBalancingV = NewReal(this, R_CalcData, "PF_MindpOnBalancingV",
+                                   QStringLiteral("Minimaler Druckverlust an den Regelventilen, [Pa!=]."), pa, 3000, 0,
+                                   20000, 5, 0);
+    PF_MindpOndPContrV = NewReal(
+        this, R_CalcData, "PF_MindpOndPContrV",
+        QStringLiteral("Minimaler Druckverlust an den Druckstabilisierungsventilen, [Pa!=]."), pa, 10000, 0, 20000, 5, 0);
+    PF_CalcTVAuthority = NewPartField<TDataBooleanField>(
+        this, R_CalcData, "PF_CalcTVAuthority", QStringLiteral("Geforderte Autorität der Thermostatventile berücksichtigen"));
+    PF_MinAuthorityTV = NewReal(this, R_CalcData, "PF_MinAuthorityTV",
+                                QStringLiteral("Minimale Autorität der Thermostatventile."), {}, KDefMinAuthorityTV, 0,
+                                0.6, 0.05, 2);
+    PF_CalcMixVAuthority = NewPartField<TDataBooleanField>(
+        this, R_CalcData, "PF_CalcMixVAuthority",
+        QStringLiteral("Die geforderte Autorität der Ventile in den Pumpenmischmodulen berücksichtigen"));
+    PF_MinAuthorityMixV = NewReal(
+        this, R_CalcData, "PF_MinAuthorityMixV",
+        QStringLiteral("Minimale Autorität der Ventile in den Pumpenmischmodulen berücksichtigen"), {}, 0.5, 0.3, 0.6,
+        0.05, 2);
+    PF_AddSourcedPToValveAuthority = NewPartField<TDataBooleanField>(
+        this, R_CalcData, "PF_AddSourcedPToValveAuthority",
+        QStringLiteral("Den Widerstand der Wärmequelle in den Berechnungen der Autorität der Thermostatventile "
+                       "berücksichtigen."));
+    PF_CheckdPGmin = NewPartField<TDataBooleanField>(
+        this, R_CalcData, "PF_CheckdPGmin",
+        QStringLiteral("Take into account min. resistance of the pipe run with the radiator while selecting presets on "
+                       "radiator valves"));
+    PF_SelectDZTDnAsPipe = NewPartField<TDataBooleanField>(
+        this, R_CalcData, "PF_SelectDZTDnAsPipe",
+        QStringLiteral("W miarę możliwości preferuje dobór armatury zgodnej ze średnicą przewodu"));
+    PF_SelectDZTDnAsPipeDnMaxIndex = NewPartField<TDataIntegerField>(
+        this, R_CalcData, "PF_SelectDZTDnAsPipeDnMaxIndex",
+        QStringLiteral("Maksymalna średnica, dla której program preferuje dobór armatury zgodnej ze średnicą "
+                       "przewodu."));
+    PF_SelectDZTDnAsPipeDnMaxIndex->SetDefaultValue(3);
+    PF_MaxDZTDnReduction = NewPartField<TEventIntegerField>(
+        this, R_CalcData, "PF_MaxDZTDnReduction", QStringLiteral("Maksymalna redukcja średnicy armatury regulacyjnej"));
+    PF_MaxDZTDnReduction->SetMinValue(0);
+    PF_MaxDZTDnReduction->SetMaxValue(10);
+    PF_MaxDZTDnReduction->SetIncrement(1);
+    PF_MaxDZTDnReduction->SetDefaultValue(2);
+    PF_MaxDZTDnReduction->OnGetValue = [this](TCustomQXField *, qint32 &value) { value = FMaxDnReduction; };
+    PF_MaxDZTDnReduction->OnSetValue = [this](TCustomQXField *, qint32 value) { FMaxDnReduction = value; };
+    PF_DZTDnOptymalization = NewPartField<TEventBooleanField>(
+        this, R_CalcData, "PF_DZTDnOptymalization",
+        QStringLiteral("Optymalizacja doboru średnic armatury regulacyjnej"));
+    PF_DZTDnOptymalization->OnGetValue = [this](TCustomQXField *, bool &value) { value = FDnOptimisation; };
+    PF_DZTDnOptymalization->OnSetValue = [this](TCustomQXField *, bool value) { FDnOptimisation = value; };
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
+             PF_MindpOnTV, PF_MindpOnBalancingV, PF_MindpOndPContrV, PF_MinAuthorityTV, PF_MinAuthorityMixV,
+             PF_AddSourcedPToValveAuthority, PF_CheckdPGmin})
+        field->OnChange = recheck;
+    PF_CalcTVAuthority->OnChange = [this](TCustomQXField *field) {
+        PF_MinAuthorityTV->SetVisible(PF_CalcTVAuthority->GetAsBoolean());
+        OnChangeCheckGlobalData(field);
+    };
+    PF_CalcMixVAuthority->OnChange = [this](TCustomQXField *field) {
+        PF_MinAuthorityMixV->SetVisible(PF_CalcMixVAuthority->GetAsBoolean());
+        OnChangeCheckGlobalData(field);
+    };
+    FinishPartRecord(R_CalcData);
+
+    R_DefData = NewPartRecord(this, "R_DefData");
+    PF_DefState = NewPartField<TEventLookUpField>(this, R_DefData, "PF_DefState", QStringLiteral("Zustand"));
+    PF_DefState->SetLookUp(LUp_ItemState);
+    PF_DefState->OnGetValue = [this](TCustomQXField *, qint32 &value) { value = FDefState; };
+    PF_DefState->OnSetValue = [this](TCustomQXField *field, qint32 value) {
+        FDefState = value;
+        OnChangeCheckGlobalData(field);
+    };
+    PF_DefState->OnGetDefaultValue = [this](TCustomQXField *, qint32 &value) { value = GetDefaultState(); };
+    FinishPartRecord(R_DefData);
+    for (TQXDBRecord *record : {R_CalcData, R_DefData})
+        for (int i = 0; i < record->GetFieldCount(); ++i)
+            record->GetField(i)->SetRequired(false);
+    CurrentModule() = this;
+    ClearData(0);
+}
+
+TDM_DatDZTCommon::~TDM_DatDZTCommon()
+{
+    if (CurrentModule() == this)
+        CurrentModule() = nullptr;
+}
+
+double TDM_DatDZTCommon::GetMinAuthorityTV() const { return PF_MinAuthorityTV->GetAsFloat(); }
+
+qint32 TDM_DatDZTCommon::GetDefaultState() const
+{
+    if (!IsUndefinedInt(FDefState))
+        return FDefState;
+    const TDM_Dat *root = DM_Dat();
+    const auto *settings = root ? qobject_cast<TDM_DatCOCommon *>(root->PartAt(TProjectPartPlace::COCommon)) : nullptr;
+    return settings && settings->IsRegulateExisting() ? 1 : 0;
+}
+
+double TDM_DatDZTCommon::GetMinDpOnBalancingValves() const { return PF_MindpOnBalancingV->GetAsFloat(); }
+
+double TDM_DatDZTCommon::GetMinDpOnDpControllers() const { return PF_MindpOndPContrV->GetAsFloat(); }
+
+bool TDM_DatDZTCommon::GetSelectDnAsPipe() const { return PF_SelectDZTDnAsPipe->GetAsBoolean(); }
+
+void TDM_DatDZTCommon::LoadPart(TObjectStream &stream)
+{
+    R_CalcData->LoadFieldValues(stream);
+    R_DefData->LoadFieldValues(stream);
+}
+
+void TDM_DatDZTCommon::StorePart(TObjectStream &stream)
+{
+    for (TQXDBRecord *record : {R_CalcData, R_DefData})
+        record->PostControlEdits();
+    R_CalcData->StoreFieldValues(stream);
+    R_DefData->StoreFieldValues(stream);
+}
+
+void TDM_DatDZTCommon::StoreResultPart(TObjectStream &stream) { R_CalcData->StoreResultFieldValues(stream); }
+
+void TDM_DatDZTCommon::ClearData(quint8 flag)
+{
+    TDM_CustomDatItem::ClearData(flag);
+    for (TQXDBRecord *record : {R_CalcData, R_DefData})
+        record->ClearFields(true, false);
+    PF_SelectDZTDnAsPipe->SetAsBoolean(true);
+    FDefState = UndefInt;
+    FMaxDnReduction = UndefInt;
+    FDnOptimisation = false;
+    FNoTVKvReduction = false;
+}
+
+void TDM_DatDZTCommon::RecalculateFormulas()
+{
+    TDM_CustomDatItem::RecalculateFormulas();
+    for (TQXDBRecord *record : {R_CalcData, R_DefData})
+        record->RecalculateFormulas();
+}
+
+qint32 TDM_DatDZTCommon::CheckData()
+{
+    bool passed = TDM_CustomDatItem::CheckData() != 0;
+    const QString param = QStringLiteral("~~");
+    passed = R_DefData->CheckFieldData(KCheckPrefix, KCheckPage, param, true, true) && passed;
+    passed = R_CalcData->CheckFieldData(KCheckPrefix, KCheckPage, param, true, true) && passed;
+    return passed ? 1 : 0;
+}

@@ -23,6 +23,9 @@ public:
     // The picture block of a symbol in the valve catalogue module's pictures (fittings show
     // those); none by default.
     virtual TLinesItem *FindValvePicture(const QString &symbol) const { return nullptr; }
+    // The valve catalogue's default item of an imposed form (106 "KV=", 121 "DP=", 122 "DZT=");
+    // none by default, and the element then works out its kv from the imposed value itself.
+    virtual TCatItem *DefaultDirectItem(qint32 typ) const { return nullptr; }
 };
 
 // The installed services; none while nothing is installed.

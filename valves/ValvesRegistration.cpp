@@ -10,6 +10,7 @@
 #include "valves/CatFittGroups.h"
 #include "valves/CatFittItems.h"
 #include "valves/DatDZTCommon.h"
+#include "valves/PipeRun.h"
 #include "valves/ValveTypes.h"
 
 void RegisterValvesClasses()
@@ -25,6 +26,8 @@ void RegisterValvesClasses()
         return;
     registered = true;
     RegisterStreamClass<TAddFittItem>();
+    RegisterStreamClass<TDatPipe>();
+    RegisterStreamClass<TDatOnePipeByPassPipe>();
     RegisterStreamClass<TCatDztSeriesItem>();
     RegisterStreamClass<TCatDztKvItem>();
     RegisterStreamClass<TCatDztRKvItem>();

@@ -2,6 +2,8 @@
 
 #include "lib/system/SeamList.h"
 #include "valves/FittingUnitsSeam.h"
+#include "valves/MaterialListsSeam.h"
+#include "valves/PipeRunDrawing.h"
 #include "valves/PlacedValveServices.h"
 
 void ListValvesSeams(TSeamList &list)
@@ -9,4 +11,6 @@ void ListValvesSeams(TSeamList &list)
     list.BeginLayer(QStringLiteral("valves"));
     list.AddPending("PlacedValveServices", "Services", PlacedValveServices() != nullptr, "valve catalogue module");
     list.Add("FittingUnits", "Units", FittingUnits() != nullptr);
+    list.AddPending("MaterialLists", "Lists", MaterialLists() != nullptr, "material sets");
+    list.AddPending("PipeRunDrawing", "DrawnLength", PipeRunDrawing() != nullptr, "drawings");
 }

@@ -1,0 +1,31 @@
+#pragma once
+// What pipe runs ask of the drawings above them: the drawn length of a run. Without an installed
+// implementation no run is drawn (the drawn length is undefined).
+class TDatProjectGraphItem;
+
+class TPipeRunDrawing {
+public:
+    virtual ~TPipeRunDrawing();
+    // Length of the item's drawing object in cm; the undefined real when it is not drawn.
+    virtual double DrawnLengthCm(const TDatProjectGraphItem *item) const = 0;
+};
+
+// The installed implementation; none while nothing is installed.
+TPipeRunDrawing *PipeRunDrawing();
+// Installs one (not owned; none removes it) and answers the previous one.
+TPipeRunDrawing *SetPipeRunDrawing(TPipeRunDrawing *drawing);
+
+// Installs an implementation for its lifetime and puts the previous one back on every exit.
+class TPipeRunDrawingScope {
+public:
+    explicit TPipeRunDrawingScope(TPipeRunDrawing *drawing)
+        : FPrevious(SetPipeRunDrawing(drawing))
+    {
+    }
+    ~TPipeRunDrawingScope() { SetPipeRunDrawing(FPrevious); }
+    TPipeRunDrawingScope(const TPipeRunDrawingScope &) = delete;
+    TPipeRunDrawingScope &operator=(const TPipeRunDrawingScope &) = delete;
+
+private:
+    TPipeRunDrawing *FPrevious;
+};
