@@ -1,0 +1,567 @@
+#include "TestSupport.h"
+
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CustomCat.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "pipes/CatInsulationsModule.h"
+#include "pipes/CatPipeItem.h"
+#include "pipes/CatPipesModule.h"
+#include "pipes/DatPipeType.h"
+#include "pipes/PipeEmbeddedCat.h"
+#include "pipes/PipeSeams.h"
+#include "pipes/PipeValveModules.h"
+#include "pipes/PipesRegistration.h"
+#include "PipeTestItems.h"
+#include "project/DMDat.h"
+#include "project/SimpleProjectParts.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/values/ErrorsWriter.h"
+#include "valves/DatDZTCommon.h"
+#include "valves/DatDztOnPipe.h"
+#include "valves/PipeRun.h"
+#include "valves/PipeRunDrawing.h"
+#include "valves/ValvesRegistration.h"
+#include "ValveTestItems.h"
+
+#include <QDir>
+#include <cmath>
+
+namespace {
+
+QList<qint32> Ids(const TErrorsWriter &writer)
+{
+    QList<qint32> ids;
+    for (int i = 0; i < writer.Count(); ++i)
+        ids.append(writer.Item(i)->MsgId() & 0xFFFF);
+    return ids;
+}
+
+qint32 Low(qint32 id) { return id & 0xFFFF; }
+
+// The valve catalogue above the pipe module: "KOLANO45" (an elbow 45°, type 23) and a ball valve.
+class TFakeValveModules : public TPipeValveModules {
+public:
+    TCatItem *FindValve(const QString &symbol) const override { return Items.value(symbol.toUpper()); }
+    TCatItem *FindFitting(const QString &) const override { return nullptr; }
+    TCustomLookUp *ValveTypes() const override { return nullptr; }
+    TCustomLookUp *FittingTypes() const override { return nullptr; }
+    QString ManifoldKindName() const override { return {}; }
+    QMap<QString, TCatItem *> Items;
+};
+
+// A run with the reference number its drawing would give it.
+class TNumberedRun : public TDatPipe {
+public:
+    explicit TNumberedRun(qint32 ref = -1) : Ref(ref) {}
+    qint32 GetRefNumber() const override { return Ref; }
+    qint32 Ref;
+};
+
+class TFakeDrawing : public TPipeRunDrawing {
+public:
+    double DrawnLengthCm(const TDatProjectGraphItem *item) const override { return Lengths.value(item, UndefReal); }
+    QMap<const TDatProjectGraphItem *, double> Lengths;
+};
+
+// Pipe type A is the steel pipe FE (DN 15, 20, 25), type B the copper pipe CU whose valve catalogue
+// holds only the bend "ŁUK45".
+class PipeRunTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        RegisterPipesClasses();
+        RegisterPipeTestClasses();
+        RegisterValvesClasses();
+        FSavedData = CatalogueDataFolder();
+        QDir().mkpath(Path(QStringLiteral("data")));
+        SetCatalogueDataFolder(Path(QStringLiteral("data")));
+        TCat cat;
+        cat.SetSorted(false);
+        auto steel = MakePipe(1, {{15, 0.0213, 0.0161}, {20, 0.0269, 0.0217}, {25, 0.0337, 0.0273}});
+        steel->SetSymbol(QStringLiteral("FE"));
+        cat.AddItem(steel.release(), false);
+        auto copper = MakePipe(3, {{15, 0.015, 0.013}, {18, 0.018, 0.016}});
+        copper->SetSymbol(QStringLiteral("CU"));
+        copper->GetValveCat()->AddItem(new TFakeFittingItem(QStringLiteral("ŁUK45")), false);
+        cat.AddItem(copper.release(), false);
+        ASSERT_TRUE(cat.StoreToFile(Path(QStringLiteral("data/Rury.pipe")), &PipeCatalogueVerInfo(), true));
+        Insulations = std::make_unique<TDM_CatInsulations>();
+        Module = std::make_unique<TDM_CatPipes>();
+        Module->LoadCatalogues(false);
+        Module->ClearProjectPipeTypes(true);
+        Module->GetProjectPipeType(0)->SetDisplaySymbol(QStringLiteral("FE"));
+        Module->GetProjectPipeType(1)->SetDisplaySymbol(QStringLiteral("CU"));
+        Elbow45.SetTyp(23);
+        Modules.Items.insert(QStringLiteral("KOLANO45"), &Elbow45);
+        Run.SetD_PipeType(0);
+        Run.SetTyp(4);
+        Run.InitCalcData();
+    }
+    void TearDown() override
+    {
+        Run.FreeCalcData();
+        Module.reset();
+        Insulations.reset();
+        SetCatalogueDataFolder(FSavedData);
+    }
+    TCatPipeItem *Steel() const { return Run.GetCalcCatPipe(); }
+    // A run of DN 20 with a flow of 0.05 kg/s at 70/50 °C and 10 m.
+    void Flowing()
+    {
+        Run.SetR_DnIndexPrim(1);
+        Run.SetR_MPrim(0.05);
+        Run.SetR_TsPrim(70);
+        Run.SetR_dTPrim(20);
+        Run.SetD_ForL(QStringLiteral("10"));
+    }
+
+    std::unique_ptr<TDM_CatInsulations> Insulations;
+    std::unique_ptr<TDM_CatPipes> Module;
+    TTestValveItem Elbow45{QStringLiteral("KOLANO45")};
+    TFakeValveModules Modules;
+    TPipeValveModulesScope ModulesScope{&Modules};
+    TErrorsWriter Writer;
+    TErrorsWriterScope WriterScope{&Writer};
+    TDatPipe Run;
+
+private:
+    QString FSavedData;
+    TScopedValue<TPipeCatalogueHooks> FPipeHooks{PipeCatalogueHooks()};
+};
+
+} // namespace
+
+// ------------------------------------------------------------------ combined kv and pressure drop
+
+TEST_F(PipeRunTest, CombinedKvOfTheElements)
+{
+    struct TCase {
+        QStringList symbols;
+        qint32 count;
+        double kv;
+    };
+    const TCase cases[] = {
+        {{}, 1, 1000000},
+        {{QStringLiteral("KV=4"), QStringLiteral("KV=4")}, 1, 4 / std::sqrt(2.0)},
+        {{QStringLiteral("KV=4")}, 2, 4 / std::sqrt(2.0)},
+        {{QStringLiteral("KV=2"), QStringLiteral("KV=4")}, 1, 1 / std::sqrt(0.25 + 1.0 / 16)},
+    };
+    for (const TCase &c : cases) {
+        TDatPipe run;
+        run.SetD_PipeType(0);
+        run.InitCalcData();
+        for (const QString &symbol : c.symbols) {
+            TDatDztOnPipeCommon *element = nullptr;
+            ASSERT_TRUE(run.AddValveBySymbol(symbol, element));
+            element->SetCount(c.count);
+        }
+        EXPECT_NEAR(run.GetC_KvPrim(), c.kv, 1e-7) << c.symbols.join(QLatin1Char(',')).toStdString();
+        run.FreeCalcData();
+    }
+    EXPECT_TRUE(Writer.Count() == 0) << Ids(Writer).size();
+}
+
+TEST_F(PipeRunTest, ElementsOfMaterialSetsDoNotCount)
+{
+    TTestValveItem setItem(QStringLiteral("SET"));
+    setItem.SetcoUsedInMatSet(true);
+    setItem.Kv.insert(1, 0.5);
+    TDatDztOnPipeCommon element;
+    element.SetLinkedCatItem(&setItem);
+    Run.AddValve(&element);
+    ASSERT_TRUE(Run.TryAddValveBySymbol(QStringLiteral("KV=4")));
+    EXPECT_NEAR(Run.GetC_KvPrim(), 4, 1e-9);
+}
+
+TEST_F(PipeRunTest, AnElementWithoutUsableKvMakesTheRunKvUndefined)
+{
+    for (double direct : {UndefReal, 0.0, -1.0}) {
+        Writer.Reset();
+        TDatPipe run;
+        run.SetD_PipeType(0);
+        run.InitCalcData();
+        ASSERT_TRUE(run.TryAddValveBySymbol(QStringLiteral("KV=4")));
+        TDatDztOnPipeCommon bad;
+        bad.SetTyp(TDatDztOnPipeCommon::KTypKv);
+        bad.SetDirectValue(direct);
+        ASSERT_TRUE(run.AddValve(&bad));
+        EXPECT_TRUE(IsUndefinedReal(run.GetC_KvPrim())) << direct;
+        EXPECT_EQ(Ids(Writer), QList<qint32>{Low(TDatPipeCustom::KMsgElementWithoutKv)}) << direct;
+        run.FreeCalcData();
+    }
+}
+
+TEST_F(PipeRunTest, PressureDropOfARunWithoutElementsIsTheFrictionAlone)
+{
+    Flowing();
+    const double dp = Run.CalcPressureDrop();
+    Run.CalcResults();
+    ASSERT_GT(Run.GetResultR(), 0);
+    EXPECT_NEAR(dp, 10 * Run.GetResultR(), 1e-6);
+    EXPECT_EQ(Run.GetR_dPPrim(), dp);
+    ASSERT_TRUE(Run.TryAddValveBySymbol(QStringLiteral("KV=1")));
+    const double q = Run.GetR_QvhPrim();
+    EXPECT_NEAR(Run.CalcPressureDrop(), dp + q * q * 100000, 1e-6);
+}
+
+TEST_F(PipeRunTest, AFailedPressureDropIsUndefinedAndReportedNotStale)
+{
+    Flowing();
+    ASSERT_FALSE(IsUndefinedReal(Run.CalcPressureDrop()));
+    // The diameter is lost: the old value must not stay as if it were current.
+    Run.SetR_DnIndexPrim(TDatPipeCustom::KNone);
+    Run.SetD_PipeType(5);
+    EXPECT_TRUE(IsUndefinedReal(Run.CalcPressureDrop()));
+    EXPECT_TRUE(IsUndefinedReal(Run.GetR_dPPrim()));
+    EXPECT_EQ(Ids(Writer), QList<qint32>{Low(TDatPipeCustom::KMsgPressureDropFailed)});
+}
+
+// ------------------------------------------------------------------ length
+
+TEST_F(PipeRunTest, LengthIsTheEnteredElseTheDrawnOne)
+{
+    TFakeDrawing drawing;
+    TPipeRunDrawingScope scope(&drawing);
+    EXPECT_TRUE(IsUndefinedReal(Run.GetL()));
+    EXPECT_FALSE(Run.IncludeInMaterials());
+    drawing.Lengths.insert(&Run, 250);
+    EXPECT_DOUBLE_EQ(Run.GetL(), 2.5); // not truncated to 2 m
+    EXPECT_TRUE(Run.IncludeInMaterials());
+    Run.SetD_ForL(QStringLiteral("7,5"));
+    EXPECT_DOUBLE_EQ(Run.GetL(), 7.5);
+    Run.SetD_ForL(QString());
+    EXPECT_DOUBLE_EQ(Run.GetL(), 2.5);
+}
+
+TEST_F(PipeRunTest, ARunWithoutAnyLengthIsReported)
+{
+    Flowing();
+    Run.SetD_ForL(QString());
+    EXPECT_TRUE(IsUndefinedReal(Run.CalcPressureDrop()));
+    EXPECT_EQ(Ids(Writer), QList<qint32>{Low(TDatPipeCustom::KMsgNoLength)});
+    EXPECT_TRUE(IsUndefinedReal(Run.GetR_Mass()));
+}
+
+// ------------------------------------------------------------------ elements by symbol
+
+TEST_F(PipeRunTest, ImposedFormsBecomeElementsOfTheirType)
+{
+    struct TCase {
+        const char *symbol;
+        qint32 typ;
+        double value;
+    };
+    const TCase cases[] = {{"KV=2", 106, 2}, {"dp=350", 121, 350}, {"DZT=5", 122, 5}, {" kv=2,5 ", 106, 2.5}};
+    for (const TCase &c : cases) {
+        TDatDztOnPipeCommon *element = nullptr;
+        ASSERT_TRUE(Run.AddValveBySymbol(QString::fromUtf8(c.symbol), element)) << c.symbol;
+        EXPECT_EQ(element->GetTyp(), c.typ) << c.symbol;
+        EXPECT_DOUBLE_EQ(element->GetDirectValue(), c.value) << c.symbol;
+        EXPECT_EQ(element->GetPipeRunItem(), &Run);
+    }
+    EXPECT_DOUBLE_EQ(Run.GetValve(0)->GetElementKv(), 2);
+    EXPECT_EQ(Writer.Count(), 0);
+}
+
+TEST_F(PipeRunTest, AnUnknownSymbolIsReported)
+{
+    TDatDztOnPipeCommon *element = nullptr;
+    EXPECT_FALSE(Run.AddValveBySymbol(QStringLiteral("KV=0"), element));
+    EXPECT_EQ(element, nullptr);
+    EXPECT_EQ(Run.GetValveCount(), 0);
+    ASSERT_EQ(Ids(Writer), QList<qint32>{Low(TDatPipeCustom::KMsgUnknownSymbol)});
+    EXPECT_TRUE(Writer.Item(0)->GetText().contains(QStringLiteral("KV=0")));
+}
+
+TEST_F(PipeRunTest, ElbowsFollowWhatThePipeOffers)
+{
+    Run.SetD_PipeType(1);
+    TDatDztOnPipeCommon *element = nullptr;
+    ASSERT_TRUE(Run.AddValveBySymbol(QStringLiteral("KOLANO45"), element));
+    EXPECT_EQ(element->GetTyp(), 24);
+    // The steel pipe has neither: the elbow stays.
+    Run.SetD_PipeType(0);
+    element = nullptr;
+    ASSERT_TRUE(Run.AddValveBySymbol(QStringLiteral("KOLANO45"), element));
+    EXPECT_EQ(element->GetTyp(), 23);
+    EXPECT_EQ(Run.GetValve(0), element); // elbows go to the front
+}
+
+TEST_F(PipeRunTest, ADashLeavesAnEmptyPositionExceptOnKindsThatAlwaysHaveOne)
+{
+    TDatDztOnPipeCommon ball;
+    ball.SetTyp(1);
+    ball.SetD_DisplaySymbol(QStringLiteral("KUL-15"));
+    ball.SetD_DisplaySymbol(QStringLiteral("-"));
+    EXPECT_EQ(ball.GetDisplaySymbol(), QStringLiteral("-"));
+    EXPECT_EQ(ball.GetD_DisplaySymbol(), QStringLiteral("-"));
+    ball.SetD_DisplaySymbol(QString());
+    EXPECT_EQ(ball.GetD_DisplaySymbol(), QStringLiteral("KUL-15"));
+
+    TDatDztOnPipeCommon radiatorValve;
+    radiatorValve.SetTyp(16);
+    radiatorValve.SetD_DisplaySymbol(QStringLiteral("RV-15"));
+    radiatorValve.SetD_DisplaySymbol(QStringLiteral("-"));
+    EXPECT_EQ(radiatorValve.GetDisplaySymbol(), QStringLiteral("RV-15"));
+}
+
+// ------------------------------------------------------------------ diameter choice
+
+TEST_F(PipeRunTest, ZeroFlowGetsTheSmallestAllowedEnabledRow)
+{
+    Run.SetR_MPrim(0);
+    Run.SelectDn();
+    EXPECT_EQ(Run.GetR_DnIndexPrim(), 0);
+    EXPECT_EQ(Run.GetR_DnCatSymbolPrim(), Steel()->GetDnCatSymbol(0));
+    Run.ResetResults();
+    Module->GetProjectPipeType(0)->GetDnItem(0)->SetD_EnabledExt(-2);
+    Run.SelectDn();
+    EXPECT_EQ(Run.GetR_DnIndexPrim(), 1);
+}
+
+TEST_F(PipeRunTest, KindsOutsideTheHeatingRunsGetNoDiameter)
+{
+    Run.SetTyp(7);
+    Run.SetR_MPrim(0.05);
+    Run.SelectDn();
+    EXPECT_EQ(Run.GetR_DnIndexPrim(), TDatPipeCustom::KNone);
+    EXPECT_EQ(Writer.Count(), 0);
+}
+
+TEST_F(PipeRunTest, ValvesWithoutACommonDiameterAreReported)
+{
+    TTestValveItem valve(QStringLiteral("V-NONE"), 1u << 20);
+    TDatDztOnPipeCommon element;
+    element.SetLinkedCatItem(&valve);
+    ASSERT_TRUE(Run.AddValve(&element));
+    EXPECT_EQ(Run.GetAllowedDnMask(), 0);
+    Run.SelectDn();
+    EXPECT_EQ(Ids(Writer), QList<qint32>{Low(TDatPipeCustom::KMsgNoDnChoice)});
+    EXPECT_TRUE(Run.GetR_DnCatSymbolPrim().isEmpty());
+}
+
+// ------------------------------------------------------------------ insulation
+
+TEST_F(PipeRunTest, InsulationByPercentage)
+{
+    struct TCase {
+        const char *symbol;
+        bool insulated;
+        double efficiency;
+    };
+    const TCase cases[] = {{"15%", true, 15}, {"0%", false, 0}, {"-", false, 0}};
+    Run.SetD_ForL(QStringLiteral("3"));
+    for (const TCase &c : cases) {
+        Run.SetD_InsulationDisplaySymbol(QString::fromUtf8(c.symbol));
+        EXPECT_EQ(Run.GetInsulationDisplaySymbol(), QString::fromUtf8(c.symbol));
+        EXPECT_EQ(Run.IsInsulated(), c.insulated) << c.symbol;
+        Run.CalcInsulation();
+        EXPECT_DOUBLE_EQ(Run.GetInsulationEfficiency(), c.efficiency) << c.symbol;
+    }
+    EXPECT_EQ(Writer.Count(), 0);
+}
+
+TEST_F(PipeRunTest, ACatalogueInsulationLeavesTheEfficiencyUndefinedWithAWarning)
+{
+    Run.SetD_ForL(QStringLiteral("3"));
+    Run.SetD_InsulationDisplaySymbol(QStringLiteral(" ISO-20 "));
+    EXPECT_NO_THROW(Run.CalcInsulation());
+    EXPECT_TRUE(IsUndefinedReal(Run.GetInsulationEfficiency()));
+    EXPECT_EQ(Ids(Writer), QList<qint32>{Low(TDatPipeCustom::KMsgInsulationNotComputable)});
+}
+
+// ------------------------------------------------------------------ files
+
+TEST_F(PipeRunTest, ProjectFormFollowsTheDnItemPart)
+{
+    Run.SetD_ForDNPrim(QStringLiteral("20"));
+    Run.SetD_InsulationDisplaySymbol(QStringLiteral("15%"));
+    Run.SetD_ForGInsmm(QStringLiteral("9"));
+    Run.SetD_ForL(QStringLiteral("4.5"));
+    Run.SetD_TypOdg(-1);
+    Run.SetD_TypKol(3);
+    TObjectStream stream;
+    Run.Store(stream);
+    TDatDnInstItem base;
+    base.SetD_PipeType(0);
+    base.SetTyp(4);
+    base.SetD_ForDNPrim(QStringLiteral("20"));
+    TObjectStream baseStream;
+    base.Store(baseStream);
+    const QByteArray bytes = stream.MemoryData();
+    const QByteArray head = baseStream.MemoryData();
+    ASSERT_TRUE(bytes.startsWith(head));
+    auto tail = StreamOf(bytes.mid(head.size()));
+    EXPECT_EQ(tail->ReadString(), QStringLiteral("15%"));
+    EXPECT_EQ(tail->ReadString(), QStringLiteral("9"));
+    EXPECT_EQ(tail->ReadString(), QStringLiteral("4.5"));
+    EXPECT_EQ(tail->ReadByte(), 255);
+    EXPECT_EQ(tail->ReadByte(), 3);
+    EXPECT_EQ(tail->BytesLeft(), 0);
+
+    TDatPipe loaded;
+    auto in = StreamOf(bytes);
+    loaded.Load(*in);
+    EXPECT_EQ(in->BytesLeft(), 0);
+    EXPECT_EQ(loaded.GetD_TypOdg(), qint32(0x80000001));
+    EXPECT_EQ(loaded.GetD_TypKol(), 3);
+    EXPECT_DOUBLE_EQ(loaded.GetD_L(), 4.5);
+    EXPECT_DOUBLE_EQ(loaded.GetD_GInsmm(), 9);
+}
+
+TEST_F(PipeRunTest, ResultFormHoldsTheTwelveFieldsAndTheBypassLinks)
+{
+    Flowing();
+    Run.SetD_InsulationDisplaySymbol(QStringLiteral("15%"));
+    ASSERT_TRUE(Run.TryAddValveBySymbol(QStringLiteral("KV=3")));
+    Run.CalcResults();
+    TDatOnePipeByPassPipe bypass;
+    TNumberedRun l1(11), l4(14), l5(15), l6(16);
+    const std::pair<int, TNumberedRun *> links[] = {{1, &l1}, {4, &l4}, {5, &l5}, {6, &l6}};
+    for (const auto &[number, item] : links)
+        bypass.SetLink(number, item);
+
+    TObjectStream head;
+    static_cast<TCustomDatDnInstItem &>(Run).TCustomDatDnInstItem::StoreAsResult(head);
+    TObjectStream stream;
+    Run.StoreAsResult(stream);
+    const QByteArray bytes = stream.MemoryData();
+    ASSERT_TRUE(bytes.startsWith(head.MemoryData()));
+    auto in = StreamOf(bytes.mid(head.MemoryData().size()));
+    EXPECT_EQ(in->ReadString(), QString());
+    EXPECT_EQ(in->ReadByte(), 1);
+    EXPECT_EQ(in->ReadString(), QStringLiteral("15%"));
+    EXPECT_DOUBLE_EQ(in->ReadDouble(), 0.027);
+    in->ReadDouble();
+    in->ReadDouble();
+    EXPECT_EQ(in->ReadString(), QString());
+    EXPECT_DOUBLE_EQ(in->ReadDouble(), -1e17);
+    EXPECT_EQ(in->ReadInteger(), 1);
+    EXPECT_DOUBLE_EQ(in->ReadDouble(), 10);
+    EXPECT_DOUBLE_EQ(in->ReadDouble(), Run.GetResultR());
+    EXPECT_DOUBLE_EQ(in->ReadDouble(), Run.GetResultZeta());
+    EXPECT_EQ(in->BytesLeft(), 0);
+
+    TObjectStream plain, withLinks;
+    TDatPipe twin;
+    twin.StoreAsResult(plain);
+    bypass.StoreAsResult(withLinks);
+    auto tail = StreamOf(withLinks.MemoryData().mid(plain.MemoryData().size()));
+    // Links 2 and 3 are missing.
+    for (qint32 expected : {-1, 16, 11, 14, 15, -1})
+        EXPECT_EQ(tail->ReadInteger(), expected);
+    EXPECT_EQ(tail->BytesLeft(), 0);
+}
+
+TEST_F(PipeRunTest, AnElementsResultFormEndsWithItsRun)
+{
+    TDatDztOnPipeCommon element;
+    element.SetD_DisplaySymbol(QStringLiteral("KV=2"));
+    element.SetDirectValue(2);
+    TObjectStream alone;
+    element.StoreAsResult(alone);
+    auto in = StreamOf(alone.MemoryData().right(4));
+    EXPECT_EQ(in->ReadInteger(), -1);
+    TNumberedRun run(42);
+    run.InitCalcData();
+    ASSERT_TRUE(run.AddValve(&element));
+    TObjectStream onRun;
+    element.StoreAsResult(onRun);
+    EXPECT_EQ(StreamOf(onRun.MemoryData().right(4))->ReadInteger(), 42);
+    EXPECT_DOUBLE_EQ(element.GetR_KvPrim(), 2);
+}
+
+TEST_F(PipeRunTest, RunsAndElementsSaveAndReopenEqual)
+{
+    Run.SetD_ForDNPrim(QStringLiteral("25"));
+    Run.SetD_ForL(QStringLiteral("12"));
+    Run.SetD_InsulationDisplaySymbol(QStringLiteral("ISO"));
+    Run.SetD_TypKol(2);
+    TDatOnePipeByPassPipe bypass;
+    bypass.SetD_ForL(QStringLiteral("1.5"));
+    TDatDztOnPipeCommon element;
+    element.SetD_DisplaySymbol(QStringLiteral("ZAWOR-X"));
+    element.SetD_ForDNPrim(QStringLiteral("20"));
+    element.SetCount(3);
+
+    TObjectStream out;
+    out.WriteObject(&Run);
+    out.WriteObject(&bypass);
+    element.Store(out);
+    auto in = StreamOf(out.MemoryData());
+    std::unique_ptr<TStreamableObject> run(in->ReadObject());
+    std::unique_ptr<TStreamableObject> pass(in->ReadObject());
+    TDatDztOnPipeCommon reread;
+    reread.Load(*in);
+    EXPECT_EQ(in->BytesLeft(), 0);
+    auto *r = dynamic_cast<TDatPipe *>(run.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_NE(dynamic_cast<TDatOnePipeByPassPipe *>(pass.get()), nullptr);
+    EXPECT_EQ(r->GetD_ForDNPrim(), QStringLiteral("25"));
+    EXPECT_DOUBLE_EQ(r->GetD_L(), 12);
+    EXPECT_EQ(r->GetD_InsulationDisplaySymbol(), QStringLiteral("ISO"));
+    EXPECT_EQ(r->GetD_TypKol(), 2);
+    EXPECT_EQ(r->GetD_PipeType(), 0);
+    EXPECT_EQ(reread.GetD_DisplaySymbol(), QStringLiteral("ZAWOR-X"));
+    EXPECT_EQ(reread.GetD_DnPrim(), 20);
+    EXPECT_EQ(reread.GetCount(), 3);
+}
+
+// ------------------------------------------------------------------ valve settings
+
+TEST(ValveSettings, DefaultsWithNothingEntered)
+{
+    TDM_DatDZTCommon settings;
+    EXPECT_DOUBLE_EQ(settings.GetMinAuthorityTV(), 0.3);
+    EXPECT_DOUBLE_EQ(settings.GetMinDpOnBalancingValves(), 3000);
+    EXPECT_DOUBLE_EQ(settings.GetMinDpOnDpControllers(), 10000);
+    EXPECT_TRUE(settings.GetSelectDnAsPipe());
+    EXPECT_TRUE(IsUndefinedInt(settings.GetMaxDnReduction()));
+    EXPECT_EQ(settings.GetDefaultState(), 0);
+    // Unticking the authority check hides the value but does not change it.
+    settings.PF_MinAuthorityTV->SetAsFloat(0.45);
+    settings.PF_CalcTVAuthority->SetAsBoolean(true);
+    settings.PF_CalcTVAuthority->SetAsBoolean(false);
+    EXPECT_DOUBLE_EQ(settings.GetMinAuthorityTV(), 0.45);
+}
+
+TEST(ValveSettings, SavedPartReopensAndClearDataComesBetween)
+{
+    TDM_DatDZTCommon settings;
+    settings.PF_SelectDZTDnAsPipe->SetAsBoolean(false);
+    settings.PF_MindpOnBalancingV->SetAsFloat(4500);
+    settings.PF_DefState->SetAsInteger(1);
+    settings.PF_MaxDZTDnReduction->SetAsInteger(4);
+    TObjectStream out;
+    settings.StorePart(out);
+    settings.ClearData(1);
+    EXPECT_TRUE(settings.GetSelectDnAsPipe());
+    EXPECT_DOUBLE_EQ(settings.GetMinDpOnBalancingValves(), 3000);
+    EXPECT_EQ(settings.GetDefaultState(), 0);
+    auto in = StreamOf(out.MemoryData());
+    settings.LoadPart(*in);
+    EXPECT_EQ(in->BytesLeft(), 0);
+    EXPECT_FALSE(settings.GetSelectDnAsPipe());
+    EXPECT_DOUBLE_EQ(settings.GetMinDpOnBalancingValves(), 4500);
+    EXPECT_EQ(settings.GetDefaultState(), 1);
+    EXPECT_EQ(settings.GetMaxDnReduction(), 4);
+}
+
+TEST(ValveSettings, ElementsTakeTheDefaultStateOfTheVariant)
+{
+    TDM_Dat root;
+    auto *co = new TDM_DatCOCommon(&root);
+    root.SetPart(TProjectPartPlace::COCommon, co);
+    auto *settings = new TDM_DatDZTCommon(&root);
+    TDatDztOnPipeCommon element;
+    EXPECT_EQ(element.GetState(), 0);
+    co->PF_CalcVariant->SetAsInteger(1);
+    EXPECT_EQ(element.GetState(), 1);
+    settings->PF_DefState->SetAsInteger(0);
+    EXPECT_EQ(element.GetState(), 0);
+    element.SetD_State(1);
+    EXPECT_EQ(element.GetState(), 1);
+}
