@@ -415,6 +415,7 @@ double TDatPipeCustom::CalcPressureDrop()
 {
     double result = UndefReal;
     QString cause;
+    bool noLength = false;
     try {
         TCatPipeItem *pipe = GetCalcCatPipe();
         TDatPipeType *type = GetDatPipeType();
@@ -427,7 +428,7 @@ double TDatPipeCustom::CalcPressureDrop()
             if (!Defined(kv))
                 cause = QStringLiteral("kv");
             else if (!Defined(length))
-                cause = QStringLiteral("L");
+                noLength = true;
             else
                 result = pipe->CalcPressureDrop(row, GetR_QvsPrim(), GetR_TmPrim(), length, kv, type->RowK(row),
                                                 type->RowGK(row));
@@ -438,7 +439,10 @@ double TDatPipeCustom::CalcPressureDrop()
     }
     if (!Defined(result)) {
         result = UndefReal;
-        Report(KMsgPressureDropFailed, {cause});
+        if (noLength)
+            Report(KMsgNoLength);
+        else
+            Report(KMsgPressureDropFailed, {cause});
     }
     SetR_dPPrim(result);
     return result;

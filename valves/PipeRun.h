@@ -18,6 +18,7 @@
 // result part): DN prefix, insulated (byte), insulation symbol, insulation Di, thickness, efficiency,
 // an empty string, the reserved result, the element count, L, R, zeta. A one-pipe bypass run then
 // writes six reference numbers (links 2, 6, 1, 4, 5, 3; -1 for a missing link).
+#include "lib/numbers/UndefinedValues.h"
 #include "project/DatDnInstItem.h"
 
 #include <array>

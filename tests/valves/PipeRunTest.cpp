@@ -17,6 +17,7 @@
 #include "project/SimpleProjectParts.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/values/ErrorsWriter.h"
 #include "valves/DatDZTCommon.h"
