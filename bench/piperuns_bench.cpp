@@ -53,6 +53,7 @@ struct TPipeSetup {
             row->SetDins(r.dins);
             pipe->SetDnItem(pipe->GetDnCount(), std::move(row));
         }
+        pipe->Compact();
         TCat cat;
         cat.SetSorted(false);
         cat.AddItem(pipe.release(), false);

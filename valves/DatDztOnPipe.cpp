@@ -231,9 +231,15 @@ TCatDztOrFittItem0 *TDatDztOnPipeCommon::Link()
 
 TCatDztOrFittItem0 *TDatDztOnPipeCommon::FindCatItemFallback() const
 {
-    if (TDatDztCommon::GetD_DisplaySymbol().isEmpty() || NamedByType(GetTyp()))
+    // Reading the type may ask for the catalogue item again.
+    if (FInFallback)
         return nullptr;
-    return const_cast<TDatDztOnPipeCommon *>(this)->Link();
+    FInFallback = true;
+    TCatDztOrFittItem0 *item = nullptr;
+    if (!TDatDztCommon::GetD_DisplaySymbol().isEmpty() && !NamedByType(GetTyp()))
+        item = const_cast<TDatDztOnPipeCommon *>(this)->Link();
+    FInFallback = false;
+    return item;
 }
 
 void TDatDztOnPipeCommon::SetLinkedCatItem(TCatItem *item)

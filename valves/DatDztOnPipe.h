@@ -123,6 +123,7 @@ private:
 
     std::weak_ptr<TCustomDatInstItem *> FPipe;
     bool FInLink = false;
+    mutable bool FInFallback = false;
     double FR_KvPrim = UndefRealValue;
     QString FManifoldPartText;
     quint8 FResultDnIndex = KNoDn;
