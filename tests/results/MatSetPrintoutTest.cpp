@@ -81,16 +81,19 @@ protected:
                                    QStringLiteral("-singlefile"), pdf, base});
         Png = QImage(base + QStringLiteral(".png"));
         const QString shots = qEnvironmentVariable("ZRG_SCREENSHOTS");
-        if (!shots.isEmpty())
+        if (!shots.isEmpty()) {
             Png.save(shots + QStringLiteral("/") + name + QStringLiteral(".png"));
+            QFile::copy(pdf, shots + QStringLiteral("/") + name + QStringLiteral(".pdf"));
+        }
         return RunTool(Tool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
-    void Expect(const QString &text, const QStringList &needles)
+    void Expect(const QString &text, const QStringList &needles, bool landscape = true)
     {
         QString missing;
         EXPECT_TRUE(InOrder(Squeezed(text), needles, missing))
             << "missing or out of order: " << missing.toStdString() << "\n" << text.toStdString();
         ASSERT_FALSE(Png.isNull());
+        EXPECT_EQ(Png.width() > Png.height(), landscape) << "the page lies as the template says";
         // Something is printed: a fair share of the page's pixels is dark.
         int dark = 0;
         for (int y = 0; y < Png.height(); y += 2)
@@ -204,5 +207,6 @@ TEST_F(MatSetPrintoutTest, ProducersPrintTheirContacts)
     set.FinishCollection();
     const QString text = Print(set, QStringLiteral("PrintoutProducers"));
     Expect(text, {"Hersteller", "Firma R", "Heizungstechnik GmbH", "Hauptstraße 1, 10115 Berlin", "Telefon: 030 100",
-                  "WWW: www.heizung-r.de"});
+                  "WWW: www.heizung-r.de"},
+           false);
 }
