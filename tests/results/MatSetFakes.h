@@ -62,8 +62,10 @@ public:
     double GetR_ItemPrice() const override { return UnitPrice; }
     double GetR_Price() const override { return MulReal(UnitPrice, GetCount()); }
     QString GetR_CatSymbol() const override { return CatSymbol; }
+    TCustomDatInstItem *GetPipe() const override { return Pipe; }
 
     QString Symbol, PipeSymbol, DnText = QStringLiteral("DN 15"), Remarks, CatSymbol;
+    TCustomDatInstItem *Pipe = nullptr; // the run it sits on
     qint32 Dn = 15;
     qint32 State;
     double UnitPrice = UndefReal;

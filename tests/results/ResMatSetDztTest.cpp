@@ -125,3 +125,21 @@ TEST(ValveMaterialInfoTest, AValveItemWithoutAProjectAnswersNothingButOnePiece)
     EXPECT_EQ(info.CatItem(), nullptr);
     EXPECT_EQ(&SharedDztItem(), &shared) << "one shared item";
 }
+
+TEST(ValveMaterialInfoTest, ThePipeSymbolIsTheValvesOwnElseThatOfTheRunsCataloguePipe)
+{
+    TMatTestPipe pipe(QStringLiteral("PE-X 16"), 3);
+    TFakePipeType type(&pipe, QStringLiteral("Typ 1"));
+    TMatTestPipeRun run(&type, 1, 2.0);
+    const struct {
+        const char *Own;
+        bool OnRun;
+        const char *Expected;
+    } cases[] = {{"CU 15", true, "CU 15"}, {"", true, "PE-X 16"}, {"", false, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Expected);
+        TMatTestValve valve("V-15", QString::fromLatin1(c.Own));
+        valve.Pipe = c.OnRun ? &run : nullptr;
+        EXPECT_EQ(TValveMaterialInfo(valve).PipeSymbol(), c.Expected);
+    }
+}

@@ -6,7 +6,14 @@
 #include "results/CustomRes.h"
 #include "results/MatItems.h"
 #include "results/MatSetRows.h"
+#include "results/Report.h"
+#include "results/ReportMemTable.h"
+#include "results/ReportTemplate.h"
 #include "results/ResMatSetPipes.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -95,6 +102,23 @@ TEST_F(ResMatSetPipesTest, AnUndefinedUnitPriceLeavesThePricesUndefined)
     EXPECT_TRUE(IsUndefinedReal(Row(0)->GetPricePro()));
     EXPECT_TRUE(IsUndefinedReal(Row(0)->GetPrice()));
     EXPECT_TRUE(IsUndefinedReal(Sub(Row(0), 0)->GetPricePro()));
+    // The printout shows 0 for them.
+    const QString saved = ReportsFolder();
+    QTemporaryDir folder;
+    SetReportsFolder(folder.path());
+    auto restore = qScopeGuard([&saved] { SetReportsFolder(saved); });
+    QFile file(folder.filePath("Rep_ResMatSetPipes.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+    TReport report;
+    ASSERT_TRUE(Set.PreparePrintout(&report, 0));
+    for (const QVariant &price : {Set.mdElementy->Value("PF_MPrice"), Set.mdElementy->Value("PF_MPricepro"),
+                                  Set.mdRozmiary->Value("PF_MSPrice")}) {
+        EXPECT_FALSE(price.isNull());
+        EXPECT_EQ(price.toDouble(), 0.0);
+    }
+    EXPECT_DOUBLE_EQ(Set.mdRozmiary->Value("PF_MSL").toDouble(), 3.0);
 }
 
 TEST_F(ResMatSetPipesTest, TheResultsPartStoresAndLoadsThroughTheResultsRoot)
