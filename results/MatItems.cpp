@@ -198,8 +198,9 @@ bool TMatItems::GetRowRecordAndObject(qint32 &row, TCustomQXDBRecord *&record, T
 {
     if (FHeaderRecord) {
         if (row == 0) {
+            // The header's fields read the list's symbol from its first row.
             record = FHeaderRecord.data();
-            object = nullptr;
+            object = FItems->Count() > 0 ? GetItem(0) : nullptr;
             return true;
         }
         --row;

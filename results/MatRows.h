@@ -400,6 +400,6 @@ enum : quint32 {
     KCodeMatSubItem = 342,
     KCodeMatSizeSubItem = 347,
     KCodeMatAreaOrLengthSubItem = 348,
-    KCodeMatDnVMSubItem = 349,
-    KCodeMatLGHDnVMSubItem = 350,
+    KCodeMatDnVMSubItem = 402,
+    KCodeMatLGHDnVMSubItem = 403,
 };

@@ -92,7 +92,10 @@ void TPreparedPages::PaintPage(QPainter &painter, int index, const QRectF &targe
 namespace {
 void LayOutDevice(QPagedPaintDevice &device, const QSizeF &size)
 {
-    const QPageSize pageSize(size, QPageSize::Millimeter);
+    // The page size is given upright; the orientation turns it (a wide size as such would be
+    // turned once more).
+    const QPageSize pageSize(QSizeF(qMin(size.width(), size.height()), qMax(size.width(), size.height())),
+                             QPageSize::Millimeter);
     device.setPageLayout(QPageLayout(pageSize, size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(), QPageLayout::Millimeter));
 }

@@ -5,6 +5,7 @@
 #include "results/CustomRes.h"
 #include "results/InstallationMaterials.h"
 #include "results/MatRows.h"
+#include "results/MatSetRows.h"
 #include "results/PrnZRGResults.h"
 #include "results/ResMatSet.h"
 #include "results/ResultModules.h"
@@ -22,6 +23,17 @@ void RegisterResultsClasses()
     RegisterStreamClass<TMatAreaOrLengthSubItem>();
     RegisterStreamClass<TMatDnVMSubItem>();
     RegisterStreamClass<TMatLGHDnVMSubItem>();
+    RegisterStreamClass<TMatPipeItem>();
+    RegisterStreamClass<TMatPipeSubItem>();
+    RegisterStreamClass<TMatInsulationItem>();
+    RegisterStreamClass<TMatInsulationSubItem>();
+    RegisterStreamClass<TMatRadiatorItem>();
+    RegisterStreamClass<TMatRadiatorSubItem>();
+    RegisterStreamClass<TMatDZTItem>();
+    RegisterStreamClass<TMatDZTSubItem>();
+    RegisterStreamClass<TMatFittingItem>();
+    RegisterStreamClass<TMatFittingSubItem>();
+    RegisterStreamClass<TMatProducerItem>();
     RadiatorMaterials() = &ResultsRadiatorMaterials();
 }
 

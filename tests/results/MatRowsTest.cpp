@@ -110,7 +110,7 @@ const TRoundTripCase KRoundTrips[] = {
          sub->FDimensionType = 2;
          return sub;
      }},
-    {"TMatDnVMSubItem", 349,
+    {"TMatDnVMSubItem", 402,
      [] {
          auto *sub = new TMatDnVMSubItem;
          FillSubItem(*sub, 3, 4);
@@ -122,7 +122,7 @@ const TRoundTripCase KRoundTrips[] = {
          sub->FMExi = 2.5;
          return sub;
      }},
-    {"TMatLGHDnVMSubItem", 350,
+    {"TMatLGHDnVMSubItem", 403,
      [] {
          auto *sub = new TMatLGHDnVMSubItem;
          FillSubItem(*sub, 3, 4);

@@ -1,0 +1,38 @@
+#pragma once
+// What the material sets read of the installation items offered to them. Items are offered as
+// lines items; the values come from the project item classes (prices, order number, water volume,
+// mass, diameter) and, for pipe runs, from the published length L, the roll length of the run's
+// diameter row and the pipe symbol. An item of another kind answers the undefined values and
+// empty texts, so a set never fails on what it is offered.
+#include "lib/numbers/UndefinedValues.h"
+
+#include <QString>
+
+class TLinesItem;
+
+struct TMatInstItemReads {
+    explicit TMatInstItemReads(const TLinesItem *item) : Item(item) {}
+
+    // A non-zero state marks an element of an existing installation.
+    bool Existing() const;
+    double Price() const;
+    double ItemPrice() const;
+    qint32 PriceCurrency() const;
+    double PiecesInPackage() const;
+    QString CatSymbol() const;
+    QString DisplaySymbol() const;
+    QString Remarks() const;
+    double VPrim() const;
+    double Mass() const;
+    qint32 DnPrim() const;
+    QString DnStrPrim() const;
+    QString DnCatSymbolPrim() const;
+    // A pipe run's length (its published L).
+    double Length() const;
+    // The longest roll or bar of the run's diameter row; undefined without a pipe or row.
+    double RollLength() const;
+    // The display symbol of the run's catalogue pipe, else of its pipe type.
+    QString PipeSymbol() const;
+
+    const TLinesItem *Item;
+};

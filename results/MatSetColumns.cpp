@@ -1,0 +1,62 @@
+#include "results/MatSetColumns.h"
+
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
+#include "results/ResMatSet.h"
+
+namespace {
+TCustomQXField *NewColumnField(TDM_CustomResMatSet &set, const TMatColumn &column, const char *prefix,
+                               TQXDBRecord *record)
+{
+    const QString property = QString::fromLatin1(column.Property);
+    TCustomQXField *field = nullptr;
+    switch (column.Kind) {
+    case TMatColumnKind::Real: {
+        auto *real = new TPropertyFloatField(&set);
+        real->SetValuePropertyName(property);
+        real->SetDisplayScale(column.Scale);
+        real->SetReadOnly(true);
+        field = real;
+        break;
+    }
+    case TMatColumnKind::Integer: {
+        auto *integer = new TPropertyIntegerField(&set);
+        integer->SetValuePropertyName(property);
+        integer->SetReadOnly(true);
+        field = integer;
+        break;
+    }
+    case TMatColumnKind::Text: {
+        auto *text = new TPropertyStringField(&set);
+        text->SetValuePropertyName(property);
+        text->SetReadOnly(true);
+        field = text;
+        break;
+    }
+    }
+    field->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(column.Name));
+    field->SetCaption(QString::fromUtf8(column.Caption));
+    field->SetHint(QString::fromUtf8(column.Hint));
+    field->SetUnits(QString::fromUtf8(column.Units));
+    field->SetRecord(record);
+    return field;
+}
+} // namespace
+
+void AddMatColumns(TDM_CustomResMatSet &set, std::initializer_list<TMatColumn> columns)
+{
+    auto *label = new TLabelField(&set);
+    label->setObjectName(QStringLiteral("PFL_MTTotal"));
+    label->SetCaption(QStringLiteral("Insgesamt"));
+    label->SetRecord(set.R_ResMatTotal);
+    for (const TMatColumn &column : columns) {
+        if (column.Places & mcSub)
+            NewColumnField(set, column, "PF_MS", set.R_ResMatSubItem);
+        if (column.Places & mcLine)
+            NewColumnField(set, column, "PF_M", set.R_ResMatHeader);
+        if (column.Places & mcTotal)
+            NewColumnField(set, column, "PF_MT", set.R_ResMatTotal);
+    }
+}

@@ -1,0 +1,364 @@
+#include "results/ResMatSetProducers.h"
+
+#include "catalogue/CatItem.h"
+#include "catalogue/CatProdItem.h"
+#include "lib/collections/Compare.h"
+#include "lib/messages/Exceptions.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextHelpers.h"
+#include "lib/text/TextLayout.h"
+#include "records/fields/StringFields.h"
+#include "records/groups/RecordsGroups.h"
+#include "records/record/QXDBRecord.h"
+#include "results/MatCat.h"
+#include "results/MatItems.h"
+#include "results/MatSetRows.h"
+#include "results/Report.h"
+#include "results/ReportMemTable.h"
+#include "results/ReportTemplate.h"
+#include "tables/DBTabData.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+constexpr qint64 KNoTemplateText = 68496;
+
+TQXDBRecord *NewRecord(QObject *owner, const char *name, const QString &caption)
+{
+    auto *record = new TQXDBRecord(owner);
+    record->setObjectName(QString::fromLatin1(name));
+    record->SetCaption(caption);
+    return record;
+}
+
+TPropertyStringField *NewField(QObject *owner, const QString &name, const QString &caption, const char *property,
+                               TQXDBRecord *record)
+{
+    auto *field = new TPropertyStringField(owner);
+    field->setObjectName(name);
+    field->SetCaption(caption);
+    field->SetValuePropertyName(QString::fromLatin1(property));
+    field->SetReadOnly(true);
+    field->SetRecord(record);
+    return field;
+}
+
+void NewLabel(QObject *owner, const QString &name, const QString &caption, TQXDBRecord *record)
+{
+    auto *label = new TLabelField(owner);
+    label->setObjectName(name);
+    label->SetCaption(caption);
+    label->SetRecord(record);
+}
+
+// A web or e-mail field gets its button only when it has something to open.
+void SetLinkButton(TPropertyStringField *field, const TStreamableObject *object, const QString &property)
+{
+    const auto *row = dynamic_cast<const TLinesItem *>(object);
+    const QString text = row ? row->ReadPublished(property).toString() : QString();
+    field->SetBtnStyle(IsBlankText(text) ? TBtnStyle::btnsNo : TBtnStyle::btnsDots);
+}
+} // namespace
+
+TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResItem(owner)
+{
+    setObjectName(QStringLiteral("DM_ResMatSetProducers"));
+    const QString caption = QStringLiteral("Katalog der Hersteller der in der Installation auftretende Elemente");
+    Cat_Mat = new TMatCat(this);
+    Cat_Mat->setObjectName(QStringLiteral("Cat_Mat"));
+    Cat_Mat->SetCaption(caption);
+    ResMatItems = new TMatItems(this);
+    ResMatItems->setObjectName(QStringLiteral("ResMatItems"));
+    ResMatItems->SetMatCat(Cat_Mat);
+    ResMatItems->OnGetNewMatItem = [](TMatItems *, TLinesItem *instItem, TCustomMatItem *&result) {
+        auto *row = new TMatProducerItem;
+        const auto *source = dynamic_cast<const TCatItem *>(instItem);
+        const QString producer = source ? source->GetProducer() : QString();
+        row->SetHeldSymbol(producer);
+        const auto &find = ProducerCatalogueHooks().FindProducer;
+        if (const auto *item = dynamic_cast<const TCatAddressItem *>(find ? find(producer) : nullptr)) {
+            row->SetHeldSymbol(item->GetSymbol());
+            row->FWWW = item->GetWWW();
+            row->FEmail = item->GetEmail();
+            row->FPhone = item->GetPhone();
+            row->FFax = item->GetFax();
+            row->FAddress = item->GetAddress();
+            row->FLocality = item->GetLocality();
+            row->FPostCode = item->GetPostCode();
+        }
+        result = row;
+    };
+
+    TD_ResMatItems = new TDBTabDataEx(this);
+    TD_ResMatItems->setObjectName(QStringLiteral("TD_ResMatItems"));
+    TD_ResMatItems->SetCaption(QStringLiteral("!BMaterial - Hersteller"));
+    TD_ResMatSubItems = new TDBTabData(this);
+    TD_ResMatSubItems->setObjectName(QStringLiteral("TD_ResMatSubItems"));
+    TD_ResMatSubItems->SetCaption(QStringLiteral("!BMaterial - Hersteller - Sammeltabelle"));
+    ResMatItems->SetItemsCompare(TD_ResMatItems);
+    ResMatItems->SetSubItemsCompare(TD_ResMatSubItems);
+    auto bySymbol = [](const void *a, const void *b) {
+        return CompareTextLocale(static_cast<const TCustomMatItem *>(a)->GetDisplaySymbol(),
+                                 static_cast<const TCustomMatItem *>(b)->GetDisplaySymbol());
+    };
+    TD_ResMatItems->OnCompare = [this, bySymbol](const void *a, const void *b, qint32 key, qint32 &result) {
+        result = FCollecting || key == 0 ? bySymbol(a, b) : 0;
+    };
+    TD_ResMatSubItems->OnCompare = [bySymbol](const void *a, const void *b, qint32, qint32 &result) {
+        result = bySymbol(a, b);
+    };
+
+    R_ResMatSubItem = NewRecord(this, "R_ResMatSubItem", QString());
+    struct TColumn {
+        const char *Name, *Caption, *Property;
+    };
+    const TColumn columns[] = {{"Symbol", "Symbol", "DisplaySymbol"},   {"Description", "Beschreibung", "Description"},
+                               {"Address", "Anschrift", "Address"},      {"PostCode", "Postleitzahl", "PostCode"},
+                               {"Locality", "Ort", "Locality"},          {"Phone", "Telefon", "Phone"},
+                               {"Fax", "Fax", "Fax"},                    {"WWW", "WWW", "WWW"},
+                               {"Email", "E-Mail", "Email"},             {"Remarks", "Bemerkungen", "Remarks"}};
+    for (const TColumn &column : columns) {
+        TPropertyStringField *field = NewField(this, QStringLiteral("PF_MS") + QLatin1String(column.Name),
+                                               QString::fromUtf8(column.Caption), column.Property, R_ResMatSubItem);
+        if (qstrcmp(column.Name, "WWW") == 0)
+            PF_MSWWW = field;
+        else if (qstrcmp(column.Name, "Email") == 0)
+            PF_MSEmail = field;
+    }
+    R_ResMatSubItem->OnLinkObject = [this](TCustomQXDBRecord *record) {
+        SetLinkButton(PF_MSWWW, record->LinkedObject(), QStringLiteral("WWW"));
+        SetLinkButton(PF_MSEmail, record->LinkedObject(), QStringLiteral("Email"));
+    };
+
+    RG_ResMatItem = new TQXDBRecordsGroup(this);
+    RG_ResMatItem->setObjectName(QStringLiteral("RG_ResMatItem"));
+    RG_ResMatItem->SetCaption(QStringLiteral("Angaben des Herstellers"));
+    R_ResMatHeader = NewRecord(this, "R_ResMatHeader", QStringLiteral("Symbol"));
+    NewLabel(this, QStringLiteral("PF_LSymbol"), QStringLiteral("Symbol:"), R_ResMatHeader);
+    NewField(this, QStringLiteral("PF_MSymbol"), QStringLiteral("Symbol"), "DisplaySymbol", R_ResMatHeader);
+    R_ResMatDescription = NewRecord(this, "R_ResMatDescription", QStringLiteral("Beschreibung"));
+    auto *description = new TEventStringField(this);
+    description->setObjectName(QStringLiteral("PF_MDescription"));
+    description->SetCaption(QStringLiteral("Beschreibung"));
+    description->SetRecord(R_ResMatDescription);
+    description->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = false;
+        text = FCurrentDescription;
+    };
+    struct TLine {
+        TQXDBRecord **Record;
+        const char *Name, *Caption, *Label, *Field, *Property;
+    };
+    const TLine lines[] = {
+        {&R_ResMatAddres, "R_ResMatAddres", "Anschrift", "Anschrift", "PF_MAddress", "Address"},
+        {&R_ResMatPostCodeAndLocality, "R_ResMatPostCodeAndLocality", "Postleitzahl und Ort", "Ort:", "PF_MLocality",
+         "Locality"},
+        {&R_ResMatPhone, "R_ResMatPhone", "Telefon", "Telefon:", "PF_MPhone", "Phone"},
+        {&R_ResMatFax, "R_ResMatFax", "Fax", "Fax:", "PF_MFax", "Fax"},
+        {&R_ResMatEmail, "R_ResMatEmail", "E-Mail", "E-Mail:", "PF_MEmail", "Email"},
+        {&R_ResMatWWW, "R_ResMatWWW", "WWW", "WWW:", "PF_MWWW", "WWW"},
+    };
+    for (const TLine &line : lines) {
+        *line.Record = NewRecord(this, line.Name, QString::fromUtf8(line.Caption));
+        NewLabel(this, QStringLiteral("PFL_") + QLatin1String(line.Field + 3), QString::fromUtf8(line.Label), *line.Record);
+        TPropertyStringField *field = NewField(this, QString::fromLatin1(line.Field), QString::fromUtf8(line.Caption),
+                                               line.Property, *line.Record);
+        if (*line.Record == R_ResMatWWW)
+            PF_MWWW = field;
+        else if (*line.Record == R_ResMatEmail)
+            PF_MEmail = field;
+    }
+    R_ResMatWWW->OnLinkObject = [this](TCustomQXDBRecord *record) {
+        SetLinkButton(PF_MWWW, record->LinkedObject(), QStringLiteral("WWW"));
+        SetLinkButton(PF_MEmail, record->LinkedObject(), QStringLiteral("Email"));
+    };
+    R_ResMatEmptyLine = NewRecord(this, "R_ResMatEmptyLine", QString());
+    for (TQXDBRecord *record : Members())
+        RG_ResMatItem->AddRecord(record);
+
+    TD_ResMatItems->SetQXDBRecord(R_ResMatHeader);
+    TD_ResMatItems->SetQXDBRowRecord(R_ResMatHeader);
+    TD_ResMatItems->QXDBRecordsGroup = RG_ResMatItem;
+    TD_ResMatItems->OnGetCount = [this](QObject *, qint32 &count) {
+        count = 0;
+        for (qint32 i = 0; i < GetRowCount(); ++i)
+            count += RowLineCount(*GetRow(i));
+        count -= 1;
+    };
+    TD_ResMatItems->OnGetRowRecordAndObject = [this](QObject *, qint32 line, TCustomQXDBRecord *&record,
+                                                      TStreamableObject *&object) {
+        TMatProducerItem *row = nullptr;
+        qint32 descriptionLine = -1;
+        record = LineRecord(line, row, descriptionLine);
+        object = row;
+    };
+    TD_ResMatSubItems->SetQXDBRecord(R_ResMatSubItem);
+    TD_ResMatSubItems->SetQXDBRowRecord(R_ResMatSubItem);
+    TD_ResMatSubItems->OnGetCount = [this](QObject *, qint32 &count) { count = ResMatItems->AllSubItems().Count(); };
+    TD_ResMatSubItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        TCustomSortedCollection &all = ResMatItems->AllSubItems();
+        object = row >= 0 && row < all.Count() ? all.At(row) : nullptr;
+    };
+
+    mdPrintProducers = new TReportMemTable(QStringLiteral("Producenci"), this);
+    mdPrintProducers->setObjectName(QStringLiteral("mdPrintProducers"));
+    for (const char *name : {"SYMBOL", "NAZWA", "ADRES", "KOD_POCZTOWY", "MIEJSCOWOSC", "TELEFON", "FAKS", "WWW",
+                             "EMAIL", "UWAGI"})
+        mdPrintProducers->AddField(QString::fromLatin1(name), TMemFieldType::Text);
+    mdPrintProducers->AddField(QStringLiteral("LOGO"), TMemFieldType::Picture);
+
+    ProducersMatItems() = ResMatItems;
+}
+
+TDM_ResMatSetProducers::~TDM_ResMatSetProducers()
+{
+    ClearResultData();
+    if (ProducersMatItems() == ResMatItems)
+        ProducersMatItems() = nullptr;
+}
+
+QList<TQXDBRecord *> TDM_ResMatSetProducers::Members() const
+{
+    return {R_ResMatHeader, R_ResMatDescription, R_ResMatAddres, R_ResMatPostCodeAndLocality, R_ResMatPhone,
+            R_ResMatFax,    R_ResMatEmail,       R_ResMatWWW,    R_ResMatEmptyLine};
+}
+
+void TDM_ResMatSetProducers::PrepareCollection()
+{
+    ClearResultData();
+    FCollecting = true;
+}
+
+void TDM_ResMatSetProducers::FinishCollection()
+{
+    FCollecting = false;
+    ResMatItems->RegisterItemsAsSubItems();
+}
+
+void TDM_ResMatSetProducers::ClearResultData()
+{
+    TDM_CustomResItem::ClearResultData();
+    ResMatItems->Clear();
+    Cat_Mat->Clear(false);
+    FCurrentDescription.clear();
+    R_ResMatSubItem->LinkObjectQuiet(nullptr);
+}
+
+void TDM_ResMatSetProducers::StoreResultData(TObjectStream &stream)
+{
+    Cat_Mat->StoreToStream(stream);
+    ResMatItems->StoreItems(stream);
+}
+
+void TDM_ResMatSetProducers::LoadResultData(TObjectStream &stream)
+{
+    Cat_Mat->LoadFromStream(stream);
+    Cat_Mat->RefreshIndex();
+    ResMatItems->LoadItems(stream);
+    ResMatItems->RegisterItemsAsSubItems();
+}
+
+void TDM_ResMatSetProducers::LoadViewSettings(TObjectStream &stream)
+{
+    TD_ResMatItems->LoadCompareKey(stream);
+    TD_ResMatSubItems->LoadCompareKey(stream);
+}
+
+void TDM_ResMatSetProducers::StoreViewSettings(TObjectStream &stream)
+{
+    TD_ResMatItems->StoreCompareKey(stream);
+    TD_ResMatSubItems->StoreCompareKey(stream);
+}
+
+qint32 TDM_ResMatSetProducers::GetRowCount() const { return ResMatItems->GetCount(); }
+
+TMatProducerItem *TDM_ResMatSetProducers::GetRow(qint32 index) const
+{
+    return dynamic_cast<TMatProducerItem *>(ResMatItems->GetItem(index));
+}
+
+qint32 TDM_ResMatSetProducers::DescriptionLines(const TMatProducerItem &row) const
+{
+    return qMax(1, CountWrappedLines(row.GetDescription(), KProducerDescriptionWidth));
+}
+
+qint32 TDM_ResMatSetProducers::RowLineCount(const TMatProducerItem &row) const
+{
+    return qint32(Members().size()) + DescriptionLines(row) - 1;
+}
+
+TCustomQXDBRecord *TDM_ResMatSetProducers::LineRecord(qint32 line, TMatProducerItem *&row, qint32 &descriptionLine) const
+{
+    row = nullptr;
+    descriptionLine = -1;
+    const QList<TQXDBRecord *> members = Members();
+    for (qint32 i = 0; i < GetRowCount(); ++i) {
+        TMatProducerItem *candidate = GetRow(i);
+        const qint32 lines = RowLineCount(*candidate);
+        if (line >= lines) {
+            line -= lines;
+            continue;
+        }
+        row = candidate;
+        const qint32 d = DescriptionLines(*candidate);
+        if (line >= 1 && line <= d) {
+            descriptionLine = line - 1;
+            FCurrentDescription = WrappedLine(candidate->GetDescription(), descriptionLine, KProducerDescriptionWidth);
+            return members[1];
+        }
+        return members[line > d ? line - (d - 1) : line];
+    }
+    return nullptr;
+}
+
+QString TDM_ResMatSetProducers::CurrentDescriptionLine() const { return FCurrentDescription; }
+
+bool TDM_ResMatSetProducers::PreparePrintout(TReport *report, qint32)
+{
+    QFile file(QDir(ReportsFolder()).filePath(QStringLiteral("PrintoutProducers.json")));
+    bool loaded = file.open(QIODevice::ReadOnly);
+    if (loaded)
+        try {
+            report->LoadFromText(file.readAll());
+        } catch (const Exception &) {
+            loaded = false;
+        }
+    if (!loaded) {
+        ShowMessageBox(LoadNumberedText(KNoTemplateText), QString(), 0x10);
+        return false;
+    }
+    report->AddDataSet(mdPrintProducers, QStringLiteral("Producenci"));
+    mdPrintProducers->EmptyTable();
+    QSet<QString> symbols;
+    for (qint32 i = 0; i < GetRowCount(); ++i) {
+        const TMatProducerItem *row = GetRow(i);
+        const QString symbol = row->GetSymbol();
+        if (symbols.contains(symbol))
+            continue;
+        symbols.insert(symbol);
+        auto set = [this](const char *name, const QVariant &value) {
+            mdPrintProducers->SetValue(QString::fromLatin1(name), value);
+        };
+        mdPrintProducers->Append();
+        set("SYMBOL", symbol);
+        set("NAZWA", row->GetDescription());
+        set("ADRES", row->FAddress);
+        set("KOD_POCZTOWY", row->FPostCode);
+        set("MIEJSCOWOSC", row->FLocality);
+        set("TELEFON", row->FPhone);
+        set("FAKS", row->FFax);
+        set("WWW", row->FWWW);
+        set("EMAIL", row->FEmail);
+        set("UWAGI", row->GetRemarks());
+        if (const TCatItem *source = row->GetSourceItem()) {
+            const QImage picture = source->GetPictureBMP();
+            if (!picture.isNull())
+                set("LOGO", picture);
+        }
+        mdPrintProducers->Post();
+    }
+    mdPrintProducers->First();
+    return true;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The producers set: every producer of the products used in the project, with address and
+// contacts from the producers catalogue, in a table of several lines per producer and in the
+// printout "PrintoutProducers" (data set "Producenci"). Rows are offered by the other sets: when
+// they bind a new material catalogue entry to a product with a producer, that producer comes here
+// (the module installs its list as ProducersMatItems). A producer the producers catalogue does not
+// know still gets a row, with the producer text as symbol and no contacts.
+//
+// A row's lines in the producer table: the members of RG_ResMatItem in order (symbol, description,
+// address, post code and town, phone, fax, e-mail, web, empty line), the description taking as
+// many lines as it wraps to at the description column's width.
+#include "results/ResultModules.h"
+
+class TDBTabData;
+class TDBTabDataEx;
+class TCustomQXDBRecord;
+class TLabelField;
+class TMatCat;
+class TMatItems;
+class TMatProducerItem;
+class TPropertyStringField;
+class TQXDBRecord;
+class TQXDBRecordsGroup;
+class TReportMemTable;
+class TStreamableObject;
+
+class TDM_ResMatSetProducers : public TDM_CustomResItem {
+    Q_OBJECT
+public:
+    explicit TDM_ResMatSetProducers(QObject *owner = nullptr);
+    ~TDM_ResMatSetProducers() override;
+
+    void GetFindText(QString &text) override { text = QStringLiteral("ZESTAWIENIE_PRODUCENTÓW"); }
+    QString GetParamsTreeName() override { return QStringLiteral("Producenci"); }
+    void PrepareCollection() override;
+    // The rows stand in the summary table themselves.
+    void FinishCollection() override;
+    void ClearResultData() override;
+    // The material catalogue, then the rows.
+    void StoreResultData(TObjectStream &stream) override;
+    void LoadResultData(TObjectStream &stream) override;
+    void LoadViewSettings(TObjectStream &stream) override;
+    void StoreViewSettings(TObjectStream &stream) override;
+    // "PrintoutProducers" (missing: "Kein Druckmuster" and false); one record per symbol.
+    bool PreparePrintout(TReport *report, qint32 occurrenceType) override;
+
+    qint32 GetRowCount() const;
+    TMatProducerItem *GetRow(qint32 index) const;
+    // The lines a row takes in the producer table.
+    qint32 RowLineCount(const TMatProducerItem &row) const;
+    // The record of line Line of the producer table, with its row and, on a description line,
+    // the index of that description line (else -1).
+    TCustomQXDBRecord *LineRecord(qint32 line, TMatProducerItem *&row, qint32 &descriptionLine) const;
+    // The description line shown by the description record's current line.
+    QString CurrentDescriptionLine() const;
+
+    TMatCat *Cat_Mat = nullptr;
+    TMatItems *ResMatItems = nullptr;
+    TQXDBRecord *R_ResMatSubItem = nullptr;
+    TQXDBRecordsGroup *RG_ResMatItem = nullptr;
+    TQXDBRecord *R_ResMatHeader = nullptr;
+    TQXDBRecord *R_ResMatDescription = nullptr;
+    TQXDBRecord *R_ResMatAddres = nullptr;
+    TQXDBRecord *R_ResMatPostCodeAndLocality = nullptr;
+    TQXDBRecord *R_ResMatPhone = nullptr;
+    TQXDBRecord *R_ResMatFax = nullptr;
+    TQXDBRecord *R_ResMatEmail = nullptr;
+    TQXDBRecord *R_ResMatWWW = nullptr;
+    TQXDBRecord *R_ResMatEmptyLine = nullptr;
+    TPropertyStringField *PF_MSWWW = nullptr;
+    TPropertyStringField *PF_MSEmail = nullptr;
+    TPropertyStringField *PF_MWWW = nullptr;
+    TPropertyStringField *PF_MEmail = nullptr;
+    TDBTabDataEx *TD_ResMatItems = nullptr;
+    TDBTabData *TD_ResMatSubItems = nullptr;
+    TReportMemTable *mdPrintProducers = nullptr;
+
+private:
+    QList<TQXDBRecord *> Members() const;
+    qint32 DescriptionLines(const TMatProducerItem &row) const;
+    bool FCollecting = false;
+    mutable QString FCurrentDescription;
+};
+
+// The width at which producer descriptions wrap.
+constexpr int KProducerDescriptionWidth = 78;

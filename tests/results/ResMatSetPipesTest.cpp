@@ -1,0 +1,152 @@
+#include "TestSupport.h"
+
+#include "MatSetFakes.h"
+#include "MatTestSet.h"
+#include "lib/streams/ObjectStream.h"
+#include "results/CustomRes.h"
+#include "results/MatItems.h"
+#include "results/MatSetRows.h"
+#include "results/Report.h"
+#include "results/ReportMemTable.h"
+#include "results/ReportTemplate.h"
+#include "results/ResMatSetPipes.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+namespace {
+
+class ResMatSetPipesTest : public ::testing::Test {
+protected:
+    ResMatSetPipesTest()
+    {
+        Source.AddItem(NewProduct("PE-X 16", "Firma R", "Rohr aus vernetztem Polyethylen", 4), true);
+        Source.AddItem(NewProduct("CU", "Firma K", "Kupferrohr", 4), true);
+        Set.Cat_Mat->SetSourceCat(&Source);
+    }
+    void Collect(std::initializer_list<TMatTestPipeRun *> runs)
+    {
+        Set.PrepareCollection();
+        for (TMatTestPipeRun *run : runs)
+            Set.ResMatItems->AddInstItemBySymbol(run->GetR_DisplaySymbol(), run);
+        Set.FinishCollection();
+    }
+    TMatPipeItem *Row(qint32 index) const { return dynamic_cast<TMatPipeItem *>(Set.GetRow(index)); }
+    static TMatPipeSubItem *Sub(TMatPipeItem *row, qint32 index)
+    {
+        return row->SubItems().ItemAs<TMatPipeSubItem>(index);
+    }
+
+    TCustomCat Source;
+    TMatTestPipe PeX{QStringLiteral("PE-X 16"), 4}, Cu{QStringLiteral("CU"), 4};
+    TFakePipeType PeXType{&PeX, QStringLiteral("Typ 1")}, CuType{&Cu, QStringLiteral("Typ 2")};
+    TDM_ResMatSetPipes Set;
+};
+
+} // namespace
+
+TEST_F(ResMatSetPipesTest, RunsOfOnePipeAndDiameterMakeOneSubRowPricedByLength)
+{
+    TMatTestPipeRun a(&PeXType, 1, 3.0), b(&PeXType, 1, 4.5);
+    a.UnitPrice = b.UnitPrice = 2.0;
+    Collect({&a, &b});
+    ASSERT_EQ(Set.GetRowCount(), 1);
+    TMatPipeItem *row = Row(0);
+    ASSERT_EQ(row->SubItems().Count(), 1);
+    TMatPipeSubItem *sub = Sub(row, 0);
+    EXPECT_EQ(sub->GetCountPro(), 2);
+    EXPECT_DOUBLE_EQ(sub->FLPro, 7.5);
+    EXPECT_DOUBLE_EQ(sub->GetPricePro(), 15.0);
+    EXPECT_EQ(sub->FDN, 15);
+    EXPECT_EQ(sub->FDnStr, "15x2");
+    EXPECT_EQ(sub->GetCatSymbol(), "R-15") << "the order number of the diameter";
+    EXPECT_DOUBLE_EQ(sub->FLRoll, 60.0) << "the roll length of the run's diameter row";
+    EXPECT_DOUBLE_EQ(sub->FVPro, 0.0075);
+    EXPECT_DOUBLE_EQ(row->FLPro, 7.5);
+    EXPECT_DOUBLE_EQ(row->GetPricePro(), 15.0);
+    EXPECT_EQ(row->GetCountPro(), 2);
+    EXPECT_TRUE(IsUndefinedReal(row->FLExi));
+}
+
+TEST_F(ResMatSetPipesTest, DiametersOfOnePipeAreSubRowsInDiameterOrder)
+{
+    TMatTestPipeRun wide(&PeXType, 3, 1.0), narrow(&PeXType, 0, 2.0), copper(&CuType, 2, 1.0);
+    Collect({&wide, &copper, &narrow});
+    ASSERT_EQ(Set.GetRowCount(), 2);
+    TMatPipeItem *pex = Row(0)->GetDisplaySymbol() == "PE-X 16" ? Row(0) : Row(1);
+    ASSERT_EQ(pex->SubItems().Count(), 2);
+    EXPECT_EQ(Sub(pex, 0)->FDN, 10);
+    EXPECT_EQ(Sub(pex, 1)->FDN, 25);
+}
+
+TEST_F(ResMatSetPipesTest, AnExistingPipeAddsToTheExistingValuesOnly)
+{
+    TMatTestPipeRun added(&PeXType, 1, 3.0), existing(&PeXType, 1, 2.0, 1);
+    Collect({&added, &existing});
+    TMatPipeSubItem *sub = Sub(Row(0), 0);
+    EXPECT_EQ(sub->GetCountPro(), 1);
+    EXPECT_EQ(sub->GetCountExi(), 1);
+    EXPECT_DOUBLE_EQ(sub->FLPro, 3.0);
+    EXPECT_DOUBLE_EQ(sub->FLExi, 2.0);
+    EXPECT_DOUBLE_EQ(sub->FMExi, 1.0);
+    EXPECT_DOUBLE_EQ(sub->FVExi, 0.002);
+    EXPECT_DOUBLE_EQ(Row(0)->FLExi, 2.0);
+    EXPECT_EQ(Row(0)->GetCountExi(), 1);
+}
+
+TEST_F(ResMatSetPipesTest, AnUndefinedUnitPriceLeavesThePricesUndefined)
+{
+    TMatTestPipeRun run(&PeXType, 1, 3.0);
+    Collect({&run});
+    EXPECT_TRUE(IsUndefinedReal(Row(0)->GetPricePro()));
+    EXPECT_TRUE(IsUndefinedReal(Row(0)->GetPrice()));
+    EXPECT_TRUE(IsUndefinedReal(Sub(Row(0), 0)->GetPricePro()));
+    // The printout shows 0 for them.
+    const QString saved = ReportsFolder();
+    QTemporaryDir folder;
+    SetReportsFolder(folder.path());
+    auto restore = qScopeGuard([&saved] { SetReportsFolder(saved); });
+    QFile file(folder.filePath("Rep_ResMatSetPipes.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+    TReport report;
+    ASSERT_TRUE(Set.PreparePrintout(&report, 0));
+    for (const QVariant &price : {Set.mdElementy->Value("PF_MPrice"), Set.mdElementy->Value("PF_MPricepro"),
+                                  Set.mdRozmiary->Value("PF_MSPrice")}) {
+        EXPECT_FALSE(price.isNull());
+        EXPECT_EQ(price.toDouble(), 0.0);
+    }
+    EXPECT_DOUBLE_EQ(Set.mdRozmiary->Value("PF_MSL").toDouble(), 3.0);
+}
+
+TEST_F(ResMatSetPipesTest, TheResultsPartStoresAndLoadsThroughTheResultsRoot)
+{
+    TMatTestPipeRun a(&PeXType, 1, 3.0), b(&PeXType, 2, 4.5, 1);
+    a.UnitPrice = 2;
+    Collect({&a, &b});
+    TDM_CustomRes root;
+    root.RegisterModule(&Set);
+    TObjectStream stream;
+    root.StoreModules(stream);
+    const QByteArray stored = stream.MemoryData();
+
+    TDM_ResMatSetPipes loaded;
+    loaded.Cat_Mat->SetSourceCat(&Source);
+    TDM_CustomRes other;
+    other.RegisterModule(&loaded);
+    stream.SetPosition(0);
+    other.LoadModules(stream);
+    ASSERT_EQ(loaded.GetRowCount(), 1);
+    auto *row = dynamic_cast<TMatPipeItem *>(loaded.GetRow(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetDisplaySymbol(), "PE-X 16");
+    EXPECT_EQ(row->GetDescription(), "Rohr aus vernetztem Polyethylen");
+    ASSERT_EQ(row->SubItems().Count(), 2);
+    EXPECT_DOUBLE_EQ(Sub(row, 0)->FLPro, 3.0);
+    EXPECT_DOUBLE_EQ(Sub(row, 1)->FLExi, 4.5);
+    TObjectStream again;
+    other.StoreModules(again);
+    EXPECT_EQ(again.MemoryData(), stored);
+}

@@ -1,0 +1,204 @@
+#include "TestSupport.h"
+
+#include "MatSetFakes.h"
+#include "MatTestSet.h"
+#include "MessageCapture.h"
+#include "catalogue/CatProdItem.h"
+#include "lib/streams/ObjectStream.h"
+#include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
+#include "results/MatCat.h"
+#include "results/MatItems.h"
+#include "results/MatSetRows.h"
+#include "results/Report.h"
+#include "results/ReportMemTable.h"
+#include "results/ReportTemplate.h"
+#include "results/ResMatSetPipes.h"
+#include "results/ResMatSetProducers.h"
+#include "results/ResMatSetRadiators.h"
+#include "tables/DBTabData.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+namespace {
+
+TCatProdItem *NewProducer(const QString &symbol, const QString &www)
+{
+    auto *item = new TCatProdItem;
+    item->SetSymbol(symbol);
+    item->SetDescription(QStringLiteral("Heizungstechnik GmbH"));
+    item->SetD_Address(QStringLiteral("Hauptstraße 1"));
+    item->SetD_PostCode(QStringLiteral("10115"));
+    item->SetD_Locality(QStringLiteral("Berlin"));
+    item->SetD_Phone(QStringLiteral("030 100"));
+    item->SetD_Fax(QStringLiteral("030 101"));
+    item->SetD_WWW(www);
+    item->SetD_Email(QStringLiteral("info@heizung.de"));
+    return item;
+}
+
+class ResMatSetProducersTest : public ::testing::Test {
+protected:
+    ResMatSetProducersTest()
+        : Find(ProducerCatalogueHooks().FindProducer, [this](const QString &producer) -> TCatItem * {
+              for (qint32 i = 0; i < Producers.GetItems().Count(); ++i) {
+                  auto *item = static_cast<TCatItem *>(Producers.GetItems().At(i));
+                  if (item->GetSymbol().compare(producer, Qt::CaseInsensitive) == 0)
+                      return item;
+              }
+              return nullptr;
+          })
+    {
+        Producers.AddItem(NewProducer("Firma R", "www.firma-r.de"), true);
+        Producers.AddItem(NewProducer("Firma K", ""), true);
+        Set.Cat_Mat->SetSourceCat(&Producers);
+        RadiatorSource.AddItem(NewProduct("C22", "Firma R", "Plattenheizkörper", 2), true);
+        RadiatorSource.AddItem(NewProduct("G500", "FIRMA R", "Gliederheizkörper", 1), true);
+        RadiatorSource.AddItem(NewProduct("K10", "Firma K", "Konvektor", 3), true);
+        PipeSource.AddItem(NewProduct("PE-X 16", "Firma R", "Rohr", 4), true);
+        Radiators.Cat_Mat->SetSourceCat(&RadiatorSource);
+        Pipes.Cat_Mat->SetSourceCat(&PipeSource);
+    }
+    void Collect(std::initializer_list<TMatTestRadiator *> radiators, std::initializer_list<TMatTestPipeRun *> runs)
+    {
+        for (TDM_CustomResItem *set : {static_cast<TDM_CustomResItem *>(&Set), static_cast<TDM_CustomResItem *>(&Radiators),
+                                       static_cast<TDM_CustomResItem *>(&Pipes)})
+            set->PrepareCollection();
+        for (TMatTestRadiator *radiator : radiators)
+            Radiators.ResMatItems->AddInstItemBySymbol(radiator->GetR_DisplaySymbol(), radiator);
+        for (TMatTestPipeRun *run : runs)
+            Pipes.ResMatItems->AddInstItemBySymbol(run->GetR_DisplaySymbol(), run);
+        for (TDM_CustomResItem *set : {static_cast<TDM_CustomResItem *>(&Set), static_cast<TDM_CustomResItem *>(&Radiators),
+                                       static_cast<TDM_CustomResItem *>(&Pipes)})
+            set->FinishCollection();
+    }
+    // The records of the producer table's lines, by name.
+    QStringList LineRecords()
+    {
+        qint32 last = 0;
+        Set.TD_ResMatItems->OnGetCount(nullptr, last);
+        QStringList names;
+        for (qint32 line = 0; line <= last; ++line) {
+            TMatProducerItem *row = nullptr;
+            qint32 descriptionLine = -1;
+            TCustomQXDBRecord *record = Set.LineRecord(line, row, descriptionLine);
+            names << (record ? record->objectName() : QStringLiteral("-"))
+                         + (descriptionLine >= 0 ? QStringLiteral(":") + Set.CurrentDescriptionLine() : QString());
+        }
+        return names;
+    }
+
+    TScopedValue<std::function<TCatItem *(const QString &)>> Find;
+    TCustomCat Producers, RadiatorSource, PipeSource;
+    TMatTestPipe PeX{QStringLiteral("PE-X 16"), 3};
+    TFakePipeType PeXType{&PeX, QStringLiteral("Typ 1")};
+    TDM_ResMatSetProducers Set;
+    TDM_ResMatSetRadiators Radiators;
+    TDM_ResMatSetPipes Pipes;
+};
+
+} // namespace
+
+TEST_F(ResMatSetProducersTest, ProductsOfOneProducerGiveOneRowWithTheCataloguesSymbolAndContacts)
+{
+    TMatTestRadiator panel("C22", 2, UndefInt, 1.2), sections("G500", 1, 10, 0.5);
+    TMatTestPipeRun run(&PeXType, 1, 3.0);
+    Collect({&panel, &sections}, {&run});
+    ASSERT_EQ(Set.GetRowCount(), 1) << "G500's producer is written in capitals";
+    const TMatProducerItem *row = Set.GetRow(0);
+    EXPECT_EQ(row->GetSymbol(), "Firma R");
+    EXPECT_EQ(row->GetDescription(), "Heizungstechnik GmbH");
+    EXPECT_EQ(row->FAddress, "Hauptstraße 1");
+    EXPECT_EQ(row->FPostCode, "10115");
+    EXPECT_EQ(row->FWWW, "www.firma-r.de");
+    EXPECT_EQ(Set.ResMatItems->AllSubItems().Count(), 1) << "the row stands in the summary table";
+}
+
+TEST_F(ResMatSetProducersTest, TheWebFieldOffersItsButtonOnlyWithAnAddress)
+{
+    TMatTestRadiator r("C22", 2, UndefInt, 1.2), k("K10", 3, UndefInt, 1.0);
+    Collect({&r, &k}, {});
+    ASSERT_EQ(Set.GetRowCount(), 2);
+    for (qint32 i = 0; i < 2; ++i) {
+        TMatProducerItem *row = Set.GetRow(i);
+        SCOPED_TRACE(row->GetSymbol().toStdString());
+        const TBtnStyle expected = row->FWWW.isEmpty() ? TBtnStyle::btnsNo : TBtnStyle::btnsDots;
+        Set.R_ResMatWWW->LinkObject(row);
+        EXPECT_EQ(Set.PF_MWWW->BtnStyle(), expected);
+        EXPECT_EQ(Set.PF_MEmail->BtnStyle(), TBtnStyle::btnsDots);
+        Set.R_ResMatSubItem->LinkObject(row);
+        EXPECT_EQ(Set.PF_MSWWW->BtnStyle(), expected);
+        Set.R_ResMatWWW->LinkObject(nullptr);
+        Set.R_ResMatSubItem->LinkObject(nullptr);
+    }
+}
+
+TEST_F(ResMatSetProducersTest, ALongDescriptionMakesTheRowTallerAndTheContactsFollowIt)
+{
+    const QString word = QStringLiteral("Heizung ");
+    QString description;
+    while (description.size() < 2 * KProducerDescriptionWidth + 10)
+        description += word;
+    auto *producer = dynamic_cast<TCatProdItem *>(ProducerCatalogueHooks().FindProducer("Firma R"));
+    ASSERT_NE(producer, nullptr);
+    producer->SetDescription(description.trimmed());
+    TMatTestRadiator r("C22", 2, UndefInt, 1.2);
+    Collect({&r}, {});
+    ASSERT_EQ(Set.GetRowCount(), 1);
+    EXPECT_EQ(Set.RowLineCount(*Set.GetRow(0)), 11) << "nine lines and two more description lines";
+    const QStringList lines = LineRecords();
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines[0], "R_ResMatHeader");
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(lines[i].startsWith("R_ResMatDescription:Heizung")) << lines[i].toStdString();
+        EXPECT_LE(lines[i].size() - int(qstrlen("R_ResMatDescription:")), KProducerDescriptionWidth);
+    }
+    EXPECT_EQ(lines.mid(4), (QStringList{"R_ResMatAddres", "R_ResMatPostCodeAndLocality", "R_ResMatPhone", "R_ResMatFax",
+                                         "R_ResMatEmail", "R_ResMatWWW", "R_ResMatEmptyLine"}));
+}
+
+TEST_F(ResMatSetProducersTest, TwoRowsOfOneSymbolPrintOneProducer)
+{
+    TMatTestRadiator r("C22", 2, UndefInt, 1.2), k("K10", 3, UndefInt, 1.0);
+    Collect({&r, &k}, {});
+    ASSERT_EQ(Set.GetRowCount(), 2);
+    // Stored results whose two rows name one producer (as a file may hold them).
+    TObjectStream stream;
+    Set.StoreResultData(stream);
+    QByteArray bytes = stream.MemoryData();
+    const QByteArray from = QString("Firma K").toUtf8(), to = QString("Firma R").toUtf8();
+    QByteArray fromWide(reinterpret_cast<const char *>(QStringLiteral("Firma K").utf16()), 14);
+    QByteArray toWide(reinterpret_cast<const char *>(QStringLiteral("Firma R").utf16()), 14);
+    bytes.replace(fromWide, toWide);
+    bytes.replace(from, to);
+    TDM_ResMatSetProducers loaded;
+    loaded.Cat_Mat->SetSourceCat(&Producers);
+    TObjectStream input;
+    input.Write(bytes.constData(), bytes.size());
+    input.SetPosition(0);
+    loaded.LoadResultData(input);
+    ASSERT_EQ(loaded.GetRowCount(), 2);
+    EXPECT_EQ(loaded.GetRow(1)->GetSymbol(), loaded.GetRow(0)->GetSymbol());
+
+    const QString saved = ReportsFolder();
+    QTemporaryDir folder;
+    SetReportsFolder(folder.path());
+    auto restore = qScopeGuard([&saved] { SetReportsFolder(saved); });
+    TReport report;
+    {
+        TMessageCapture messages;
+        EXPECT_FALSE(loaded.PreparePrintout(&report, 0));
+        EXPECT_EQ(messages.LastText(), "Kein Druckmuster");
+    }
+    QFile file(folder.filePath("PrintoutProducers.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+    ASSERT_TRUE(loaded.PreparePrintout(&report, 0));
+    TReportMemTable &table = *report.DataSet("Producenci");
+    ASSERT_EQ(table.RecordCount(), 1);
+    EXPECT_EQ(table.Value("SYMBOL").toString(), "Firma R");
+    EXPECT_EQ(table.Value("MIEJSCOWOSC").toString(), "Berlin");
+}
