@@ -1,0 +1,252 @@
+#include "TestSupport.h"
+#include "MessageCapture.h"
+#include "UFCoilTestFloor.h"
+
+#include "catalogue/CustomCat.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/streams/ObjectStream.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/record/QXDBRecord.h"
+#include "underfloor/CatUFPlateItem.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/DMCatUFPlates.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/UFSettingsCatalogueSeam.h"
+
+#include <QDir>
+
+namespace {
+
+bool Undef(double v) { return IsUndefinedReal(v); }
+
+TCatUFRadiatorItem *Standard(TDM_CatUFRadiators &module)
+{
+    TCatUFRadiatorItem *item = nullptr;
+    module.FindConstruction(QStringLiteral("STANDARD"), item);
+    return item;
+}
+
+qint32 StandardCount(TDM_CatUFRadiators &module)
+{
+    qint32 n = 0;
+    for (qint32 i = 0; i < module.Cat()->GetCount(); ++i)
+        n += module.Cat()->GetCatItem(i)->GetSymbol() == QStringLiteral("STANDARD");
+    return n;
+}
+
+class UFConstructionCatalogueTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        FSavedData = CatalogueDataFolder();
+        FSavedUser = UserCatalogueFolder();
+        QDir().mkpath(Path(QStringLiteral("data")));
+        SetCatalogueDataFolder(Path(QStringLiteral("data")));
+        SetUserCatalogueFolder(Path(QStringLiteral("user")));
+        Module = DM_CatUFRadiators();
+        ASSERT_NE(Module, nullptr);
+    }
+    void TearDown() override
+    {
+        SetCatalogueDataFolder(FSavedData);
+        SetUserCatalogueFolder(FSavedUser);
+    }
+    // A construction of the test floor, added to the catalogue under a symbol.
+    TCatUFRadiatorItem *AddConstruction(const QString &symbol)
+    {
+        auto item = Floor.NewConstruction();
+        item->SetSymbol(symbol);
+        TCatUFRadiatorItem *raw = item.release();
+        Module->Cat()->AddItem(raw, false);
+        return raw;
+    }
+
+    TBoxCapture Boxes;
+    TUFCoilTestFloor Floor;
+    TDM_CatUFRadiators *Module = nullptr;
+
+private:
+    QString FSavedData, FSavedUser;
+};
+
+TEST_F(UFConstructionCatalogueTest, StandardIsAlwaysThere)
+{
+    EXPECT_EQ(CatUFRadiatorsVerInfo().Signature(0), QByteArray("MERCDUFR1.00"));
+    EXPECT_TRUE(CatUFRadiatorsVerInfo().Signature(1).trimmed().isEmpty()) << "the only signature";
+    TCatUFRadiatorItem *standard = Standard(*Module);
+    ASSERT_NE(standard, nullptr) << "at creation";
+    EXPECT_TRUE(standard->GetPredefinied());
+    EXPECT_EQ(standard->GetDescription(), QString::fromUtf8("Der Standard-Aufbau der Fußbodenheizung"));
+
+    // A catalogue file without it.
+    {
+        TCat cat;
+        cat.SetSorted(false);
+        auto own = Floor.NewConstruction();
+        own->SetSymbol(QStringLiteral("EIGEN"));
+        cat.AddItem(own.release(), false);
+        ASSERT_TRUE(cat.StoreToFile(Path(QStringLiteral("data/Grzejniki_Podlogowe.ufr")), &CatUFRadiatorsVerInfo(),
+                                    true));
+    }
+    Module->ClearCatalogues();
+    Module->Cat()->SetNotLoaded(true);
+    Module->LoadCatalogue(false);
+    TCatUFRadiatorItem *own = nullptr;
+    EXPECT_TRUE(Module->FindConstruction(QStringLiteral("EIGEN"), own));
+    EXPECT_NE(Standard(*Module), nullptr) << "after loading";
+    EXPECT_EQ(StandardCount(*Module), 1);
+
+    // Deleted, then a new project.
+    Module->Cat()->DeleteItem(Standard(*Module));
+    ASSERT_EQ(Standard(*Module), nullptr);
+    Module->ClearData(true);
+    EXPECT_NE(Standard(*Module), nullptr) << "on a new project";
+    EXPECT_FALSE(Module->FindConstruction(QStringLiteral("EIGEN"), own)) << "project items are released";
+    EXPECT_EQ(StandardCount(*Module), 1);
+}
+
+TEST_F(UFConstructionCatalogueTest, CoolingListRunsOverTheProjectsRange)
+{
+    TDM_DatUFRadiatorsCommon settings;
+    settings.PF_dTmin->SetAsFloat(5);
+    settings.PF_dTmax->SetAsFloat(15);
+    Module->ShowCoolingList(nullptr, false, QStringLiteral("B"));
+    ASSERT_EQ(Module->LUp_B->Count(), 11);
+    for (qint32 i = 0; i < 11; ++i) {
+        auto *entry = static_cast<TLookUpItem *>(Module->LUp_B->GetItem(i));
+        EXPECT_EQ(entry->GetId(), 5 + i);
+        EXPECT_EQ(entry->GetIdStr(), QString::number(5 + i));
+    }
+    auto *first = static_cast<TLookUpItem *>(Module->LUp_B->GetItem(0));
+    EXPECT_TRUE(first->GetCaption().startsWith(QStringLiteral("B = 5"))) << first->GetCaption().toStdString();
+    EXPECT_TRUE(first->GetCaption().endsWith(QStringLiteral(" K")));
+
+    settings.PF_dTmax->SetAsFloat(8);
+    Module->ShowCoolingList(nullptr, true, QStringLiteral("B"));
+    ASSERT_EQ(Module->LUp_B->Count(), 5) << "the choice entry and 5 ... 8 K, the old list gone";
+    EXPECT_EQ(static_cast<TLookUpItem *>(Module->LUp_B->GetItem(0))->GetCaption(), QString::fromUtf8("Auswahl der Größe"));
+}
+
+TEST_F(UFConstructionCatalogueTest, SupplyLimitFollowsTheDefaultSystemsType)
+{
+    const struct {
+        qint32 Type;
+        double Max;
+    } cases[] = {{6, 70}, {0, 60}, {7, 70}, {3, 60}};
+    for (const auto &c : cases) {
+        Module->DefaultENTypeChanged(c.Type);
+        EXPECT_EQ(Module->PF_Ts->MaxValue(), c.Max) << c.Type;
+    }
+}
+
+TEST_F(UFConstructionCatalogueTest, StandAloneCalculationFillsTheRecords)
+{
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("PROBE"));
+    Module->PF_Dn->SetAsInteger(25);
+    Module->MainDriving = TUFTrialDriving::Area;
+    Module->PF_F->SetAsFloat(10);
+    Module->LinkConstruction(item);
+    EXPECT_EQ(Module->PF_Dn->GetAsInteger(), 16) << "a DN the pipe lacks gives way to its first";
+    const double q = Module->PF_Qtop->GetAsFloat();
+    ASSERT_GT(q, 0);
+    EXPECT_NEAR(Module->PF_L->GetAsFloat(), 66.7, 0.05);
+    EXPECT_NEAR(Module->PF_Qo->GetAsFloat(), 10 * q, 1e-9);
+    EXPECT_GT(Module->PF_Qtopgb->GetAsFloat(), 0);
+    EXPECT_NEAR(Module->PF_Qoc->GetAsFloat(), 10 * q + 200, 1e-9);
+    EXPECT_NEAR(Module->PF_RTop->GetAsFloat(), item->GetRTop(), 1e-12);
+
+    // Switching the peripheral zone off leaves it out and hides its fields.
+    const double lc = Module->PF_Lc->GetAsFloat();
+    Module->PF_BorderZone->SetAsBoolean(false);
+    EXPECT_NEAR(Module->PF_Qoc->GetAsFloat(), 10 * q, 1e-9);
+    EXPECT_LT(Module->PF_Lc->GetAsFloat(), lc);
+    EXPECT_FALSE(Module->PF_Qop->GetVisible());
+    Module->PF_BorderZone->SetAsBoolean(true);
+    EXPECT_TRUE(Module->PF_Qop->GetVisible());
+    EXPECT_NEAR(Module->PF_Qoc->GetAsFloat(), 10 * q + 200, 1e-9);
+
+    // An input change recalculates: a wider spacing gives less flux.
+    Module->PF_T->SetAsFloat(0.25);
+    EXPECT_LT(Module->PF_Qtop->GetAsFloat(), q);
+    EXPECT_NEAR(Module->PF_L->GetAsFloat(), 40, 1e-9);
+}
+
+TEST_F(UFConstructionCatalogueTest, LocationSetsTheTemperatureBelow)
+{
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("PROBE"));
+    Module->LinkConstruction(item);
+    const struct {
+        qint32 Location;
+        double Below;
+        bool ReadOnly;
+    } cases[] = {{1, -20, true}, {2, 8, true}, {0, 8, false}};
+    for (const auto &c : cases) {
+        Module->PF_Location->SetAsInteger(c.Location);
+        EXPECT_EQ(Module->PF_Tibottom->GetAsFloat(), c.Below) << c.Location;
+        EXPECT_EQ(Module->PF_Tibottom->GetReadOnly(), c.ReadOnly) << c.Location;
+    }
+}
+
+// The settings' catalogues: the two real modules.
+class TModulesOnly : public TUFSettingsCatalogues {
+public:
+    TCatItem *FindValve(const QString &) override { return nullptr; }
+    TCatItem *FindManifoldCabinet(const QString &) override { return nullptr; }
+    TCatItem *FindConstruction(const QString &) override { return nullptr; }
+    TCatItem *DefaultSystem() override { return nullptr; }
+    TDM_CustomDatCat *ConstructionModule() override { return DM_CatUFRadiators(); }
+    TDM_CustomDatCat *PlatesModule() override { return DM_CatUFPlates(); }
+    void UpdateDefaultSystemLayerFields() override {}
+};
+
+TEST_F(UFConstructionCatalogueTest, ProjectKeepsDefaultSystemConstructionsAndPlates)
+{
+    RegisterMaterialClasses();
+    TModulesOnly catalogues;
+    TUFSettingsCataloguesScope scope(&catalogues);
+    TDM_CatUFPlates plates;
+    TDM_DatUFRadiatorsCommon settings;
+
+    Module->DefaultSystem()->SetD_ExternalWallSpaceing(0.12);
+    Module->DefaultSystem()->SetD_ENRadiatorType(6);
+    AddConstruction(QStringLiteral("BAD"))->GetUFRadSystem()->SetD_ExternalWallSpaceing(0.08);
+    auto *plate = new TCatUFPlateItem;
+    plate->SetSymbol(QStringLiteral("AL"));
+    plate->SetsWL(0.0005);
+    plate->InsertItemSize(0)->SetCatSymbol(QStringLiteral("AL-16"));
+    plates.Cat()->AddItem(plate, false);
+
+    TObjectStream stream;
+    settings.StorePart(stream);
+
+    settings.ClearData(0);
+    ASSERT_TRUE(Undef(Module->DefaultSystem()->GetD_ExternalWallSpaceing())) << "a new project";
+    TCatUFRadiatorItem *found = nullptr;
+    ASSERT_FALSE(Module->FindConstruction(QStringLiteral("BAD"), found));
+    ASSERT_EQ(plates.Cat()->GetCount(), 0);
+
+    stream.SetPosition(0);
+    settings.LoadPart(stream);
+    EXPECT_EQ(stream.BytesLeft(), 0);
+    EXPECT_DOUBLE_EQ(Module->DefaultSystem()->GetD_ExternalWallSpaceing(), 0.12);
+    EXPECT_EQ(Module->DefaultSystem()->GetD_ENRadiatorType(), 6);
+    ASSERT_TRUE(Module->FindConstruction(QStringLiteral("BAD"), found));
+    EXPECT_DOUBLE_EQ(found->GetUFRadSystem()->GetD_ExternalWallSpaceing(), 0.08);
+    EXPECT_EQ(StandardCount(*Module), 1);
+    ASSERT_EQ(plates.Cat()->GetCount(), 1);
+    auto *readPlate = dynamic_cast<TCatUFPlateItem *>(plates.Cat()->GetCatItem(0));
+    ASSERT_NE(readPlate, nullptr);
+    EXPECT_DOUBLE_EQ(readPlate->GetsWL(), 0.0005);
+    ASSERT_EQ(readPlate->GetItemSizesCount(), 1);
+    EXPECT_EQ(readPlate->GetItemSize(0)->GetCatSymbol(), QStringLiteral("AL-16"));
+}
+
+} // namespace
