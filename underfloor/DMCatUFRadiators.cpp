@@ -1,11 +1,13 @@
 #include "underfloor/DMCatUFRadiators.h"
 
 #include "catalogue/CustomCat.h"
+#include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/TextHelpers.h"
 #include "project/DatClimat.h"
 #include "project/PartFields.h"
 #include "project/ProjectItemServices.h"
@@ -20,11 +22,14 @@
 #include "records/values/FieldValueList.h"
 #include "underfloor/CatProjectItems.h"
 #include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DatUFRadSystemDnItem.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -146,11 +151,35 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     AddSystemFields(this, R_DatSystem, "PF_UFSystem", true);
     R_DefDatSystem = NewPartRecord(this, "R_DefDatSystem");
     AddSystemFields(this, R_DefDatSystem, "PF_DefUFSystem", false);
+    PF_DefUFSystemDisplaySymbol = NewPartField<TPropertyStringField>(
+        this, R_DefDatSystem, "PF_DefUFSystemDisplaySymbol", QStringLiteral("Befestigungssystem für die Leitungen"));
+    PF_DefUFSystemDisplaySymbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
+    PF_DefUFSystemDisplaySymbol->SetStoreEnabled(false);
+    PF_DefUFSystemDisplaySymbol->Loaded();
+    PF_DefUFSystemDisplaySymbol->OnChange = [this](TCustomQXField *) { DefaultSystemSymbolChanged(); };
+    if (TCustomQXField *pipe = R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemPipesDisplaySymbol")))
+        pipe->OnChange = [this](TCustomQXField *) { RebuildSpacingColumns(true); };
+    if (TCustomQXField *pipe = R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemPipesDisplaySymbol")))
+        pipe->OnChange = [this](TCustomQXField *) { RebuildSpacingColumns(false); };
+    for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
+        const QString name = record == R_DatSystem ? QStringLiteral("PF_UFSystemPipesDisplaySymbol")
+                                                   : QStringLiteral("PF_DefUFSystemPipesDisplaySymbol");
+        if (TCustomQXField *pipe = record->FindFieldByName(name))
+            pipe->OnCheckText = [this, record](TCustomQXField *field, bool show, bool strict, const QString &text,
+                                               quint8 &result, bool &useDefaultProc) {
+                useDefaultProc = false;
+                CheckPipeSymbol(field, dynamic_cast<TDatUFRadSystem *>(record->LinkedObject()), show, strict, text,
+                                result);
+            };
+    }
 
     FDefault = TCatUFRadiatorItem::CreateDefault();
     FDefault->SetSymbol(QStringLiteral("DEFAULT"));
     FDefault->SetVisible(false);
 
+    R_DefDatSystem->LinkObjectSilently(DefaultSystem());
+    CreateDnRecord(R_DatSystemDn, "R_DatSystemDn", "PF_UFSystem");
+    CreateDnRecord(R_DefDatSystemDn, "R_DefDatSystemDn", "PF_DefUFSystem");
     CreateLookUps();
     CreateCalcRecords();
 
@@ -475,6 +504,7 @@ void TDM_CatUFRadiators::LinkConstruction(TCatUFRadiatorItem *item)
 {
     R_CatItem()->LinkObject(item);
     R_DatSystem->LinkObject(item ? item->GetUFRadSystem() : nullptr);
+    RebuildSpacingColumns(false);
     if (TProjectPipe *pipe = item ? item->GetCatPipeItem() : nullptr; pipe && pipe->GetDnCount() > 0) {
         const qint32 dn = PF_Dn->IsEmpty() ? UndefInt : PF_Dn->GetAsInteger();
         if (IsUndefinedInt(dn) || pipe->IndexOfDn(dn) == 255) {
@@ -562,4 +592,124 @@ void TDM_CatUFRadiators::CalcConstruction()
     Put(PF_dP, r.dP);
     R_CalcData->RefreshViews(-1, false);
     R_CalcRes->RefreshViews(-1, false);
+}
+
+// ------------------------------------------------------------------ the systems' fields
+
+namespace {
+constexpr qint32 TextPipeNotOfSystem = 198990; // "Rohre !B%S!b arbeiten nicht mit dem System !B%S!b."
+
+bool SameText(const QString &a, const QString &b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+} // namespace
+
+bool TDM_CatUFRadiators::CheckPipeSymbol(TCustomQXField *field, TDatUFRadSystem *system, bool show, bool strict,
+                                         const QString &text, quint8 &result)
+{
+    result = field->CheckTextByType(text, strict, show);
+    if (result != 0 || !system || text.trimmed().isEmpty())
+        return result == 0;
+    const QStringList &pipes = system->GetPipeList();
+    if (std::any_of(pipes.begin(), pipes.end(), [&](const QString &pipe) { return SameText(pipe, text); }))
+        return true;
+    TCheckResult &check = LastCheckResult();
+    check.SetMessage(vkString, TextPipeNotOfSystem, {text.trimmed(), system->GetDisplaySymbol()});
+    check.Failed = true;
+    result = ckCustomMessage;
+    if (show)
+        ReportCheckResult();
+    return false;
+}
+
+void TDM_CatUFRadiators::DefaultSystemSymbolChanged()
+{
+    TDatDefUFRadSystem *system = DefaultSystem();
+    const TCatUFSystemItem *maker = system ? system->GetUFSystemItem() : nullptr;
+    const QString producer = maker ? maker->GetProducerDisplaySymbol().trimmed() : QString();
+    if (!producer.isEmpty())
+        if (TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon()) {
+            const auto clearOther = [&](const TCatItem *item, TCustomQXField *field) {
+                if (item && !SameText(item->GetProducerDisplaySymbol(), producer))
+                    field->Clear();
+            };
+            clearOther(settings->GetDefManifold(), settings->PF_DefManifofdDisplaySymbol);
+            clearOther(settings->GetDefManifoldCabinet(), settings->PF_DefManifofdBoxDisplaySymbol);
+        }
+    if (system)
+        system->RebuildPipeList();
+    R_DefDatSystem->RefreshViews(-1, false);
+    RebuildSpacingColumns(true);
+}
+
+// ------------------------------------------------------------------ DN rows and spacing columns
+
+namespace {
+TDatUFRadSystemDnItem *DnRowOf(TCustomQXField *field)
+{
+    return dynamic_cast<TDatUFRadSystemDnItem *>(field->GetLinkedObject());
+}
+
+void BindSpacingColumn(TEventBooleanField *column)
+{
+    column->OnGetValue = [column](TCustomQXField *, bool &value) {
+        const TDatUFRadSystemDnItem *row = DnRowOf(column);
+        const int index = column->property("Tag").toInt();
+        const std::vector<bool> states = row ? row->GetTItemsState() : std::vector<bool>();
+        value = row && row->GetEnabled() && index >= 0 && index < int(states.size()) && states[size_t(index)];
+    };
+    column->OnSetValue = [column](TCustomQXField *, bool value) {
+        if (TDatUFRadSystemDnItem *row = DnRowOf(column))
+            row->SetState(column->property("Tag").toInt(), value ? 1 : 0);
+    };
+}
+} // namespace
+
+void TDM_CatUFRadiators::CreateDnRecord(TQXDBRecord *&record, const char *name, const char *prefix)
+{
+    record = NewPartRecord(this, name);
+    auto *enabled = NewPartField<TPropertyIntegerField>(this, record, (QByteArray(prefix) + "DnEnabled").constData(),
+                                                        QStringLiteral("Verfügbar"));
+    enabled->SetValuePropertyName(QStringLiteral("D_EnabledExt"));
+    auto *dn = NewPartField<TPropertyStringField>(this, record, (QByteArray(prefix) + "DnStr").constData(),
+                                                  QStringLiteral("DN"));
+    dn->SetValuePropertyName(QStringLiteral("DnStr"));
+    dn->SetReadOnly(true);
+    auto *column = NewPartField<TEventBooleanField>(this, record, (QByteArray(prefix) + "T").constData(), QString());
+    column->setProperty("Tag", 0);
+    BindSpacingColumn(column);
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{enabled, dn, column})
+        field->SetStoreEnabled(false);
+    FinishPartRecord(record);
+}
+
+void TDM_CatUFRadiators::RebuildSpacingColumns(bool defaultSystem)
+{
+    TQXDBRecord *record = defaultSystem ? R_DefDatSystemDn : R_DatSystemDn;
+    const QString templateName = QString::fromLatin1(defaultSystem ? "PF_DefUFSystemT" : "PF_UFSystemT");
+    auto *column = qobject_cast<TEventBooleanField *>(record->FindFieldByName(templateName));
+    if (!column)
+        return;
+    // Everything behind the template goes.
+    for (int i = record->GetFieldCount() - 1; i >= 0; --i) {
+        TCustomQXField *field = record->GetField(i);
+        if (field == column)
+            break;
+        delete field;
+    }
+    TDatUFRadSystem *system = defaultSystem ? DefaultSystem() : nullptr;
+    if (!defaultSystem)
+        if (TCatUFRadiatorItem *construction = CurrentConstruction())
+            system = construction->GetUFRadSystem();
+    const std::vector<double> spacings = system ? system->GetTItems() : std::vector<double>();
+    column->SetCaption(spacings.empty() ? QString() : QString::number(spacings[0], 'f', 3));
+    column->setProperty("Tag", 0);
+    for (size_t i = 1; i < spacings.size(); ++i) {
+        auto *copy = NewPartField<TEventBooleanField>(this, record, (templateName + QString::number(i)).toLatin1().constData(),
+                                                      QString::number(spacings[i], 'f', 3));
+        copy->setProperty("Tag", int(i));
+        copy->SetStoreEnabled(false);
+        BindSpacingColumn(copy);
+        copy->Loaded();
+    }
+    record->LinkObject(system && system->GetDnItemCount() > 0 ? system->GetDnItem(0) : nullptr);
+    record->RefreshViews(-1, false);
 }

@@ -119,8 +119,28 @@ public:
     // The largest supply temperature of the calculation follows the default system's EN type.
     void DefaultENTypeChanged(qint32 enType);
 
+    // ---- the systems' fields
+    // The default system's manufacturer system (PF_DefUFSystemDisplaySymbol, not stored: the
+    // system keeps it in its own part).
+    TPropertyStringField *PF_DefUFSystemDisplaySymbol = nullptr;
+    // A pipe the system does not list fails with 198990 (result 11).
+    bool CheckPipeSymbol(TCustomQXField *field, TDatUFRadSystem *system, bool show, bool strict,
+                         const QString &text, quint8 &result);
+    // The DN rows of the current construction's system and of the default system: available flag,
+    // DN text and one available column per spacing of the system's list (PF_UFSystemT...,
+    // PF_DefUFSystemT...): the template column serves the first spacing, copies named after it
+    // with the index serve the others; the caption is the spacing with three decimals and the
+    // column's "Tag" property its index.
+    TQXDBRecord *R_DatSystemDn = nullptr;
+    TQXDBRecord *R_DefDatSystemDn = nullptr;
+    void RebuildSpacingColumns(bool defaultSystem);
+    // A new default manufacturer's system with a producer clears the default manifold and cabinet
+    // of the underfloor settings that come from another producer; the pipe list follows.
+    void DefaultSystemSymbolChanged();
+
 private:
     void CreateLookUps();
+    void CreateDnRecord(TQXDBRecord *&record, const char *name, const char *prefix);
     void CreateCalcRecords();
     void BorderZoneChanged();
 

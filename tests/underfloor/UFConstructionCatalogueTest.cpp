@@ -3,7 +3,11 @@
 #include "UFCoilTestFloor.h"
 
 #include "catalogue/CustomCat.h"
+#include "catalogue/CatItemLayers.h"
+#include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "records/fields/StringFields.h"
+#include "records/values/FieldChecks.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "records/fields/BooleanFields.h"
@@ -18,6 +22,7 @@
 #include "underfloor/DMCatUFPlates.h"
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DatUFRadSystemDnItem.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
 
@@ -193,6 +198,123 @@ TEST_F(UFConstructionCatalogueTest, LocationSetsTheTemperatureBelow)
         EXPECT_EQ(Module->PF_Tibottom->GetAsFloat(), c.Below) << c.Location;
         EXPECT_EQ(Module->PF_Tibottom->GetReadOnly(), c.ReadOnly) << c.Location;
     }
+}
+
+// Manifolds and cabinets of the producer of the test floor's system ("P") and of another.
+class TProducerCatalogues : public TUFSettingsCatalogues {
+public:
+    TProducerCatalogues()
+    {
+        for (const char *symbol : {"M-P", "M-X", "S-P", "S-X"}) {
+            auto item = std::make_unique<TSDPCatItem>();
+            item->SetSymbol(QString::fromLatin1(symbol));
+            item->SetProducer(QString::fromLatin1(symbol).endsWith(QLatin1Char('P')) ? QStringLiteral("P")
+                                                                                      : QStringLiteral("X"));
+            FItems.push_back(std::move(item));
+        }
+    }
+    TCatItem *FindValve(const QString &symbol) override { return Find(symbol, QLatin1Char('M')); }
+    TCatItem *FindManifoldCabinet(const QString &symbol) override { return Find(symbol, QLatin1Char('S')); }
+    TCatItem *FindConstruction(const QString &) override { return nullptr; }
+    TCatItem *DefaultSystem() override { return nullptr; }
+    TDM_CustomDatCat *ConstructionModule() override { return nullptr; }
+    TDM_CustomDatCat *PlatesModule() override { return nullptr; }
+    void UpdateDefaultSystemLayerFields() override {}
+
+private:
+    TCatItem *Find(const QString &symbol, QChar kind)
+    {
+        for (const auto &item : FItems)
+            if (item->GetSymbol() == symbol.trimmed() && symbol.startsWith(kind))
+                return item.get();
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<TCatItem>> FItems;
+};
+
+TEST_F(UFConstructionCatalogueTest, DefaultSystemOfAProducerClearsOtherProducersManifoldAndCabinet)
+{
+    TProducerCatalogues catalogues;
+    TUFSettingsCataloguesScope scope(&catalogues);
+    TDM_DatUFRadiatorsCommon settings;
+    const struct {
+        const char *Manifold, *Cabinet;
+        bool ManifoldKept, CabinetKept;
+    } cases[] = {{"M-X", "S-P", false, true}, {"M-P", "S-X", true, false}, {"M-P", "S-P", true, true}};
+    for (const auto &c : cases) {
+        Module->PF_DefUFSystemDisplaySymbol->SetAsString(QString());
+        settings.PF_DefManifofdDisplaySymbol->SetAsString(QString::fromLatin1(c.Manifold));
+        settings.PF_DefManifofdBoxDisplaySymbol->SetAsString(QString::fromLatin1(c.Cabinet));
+        Module->PF_DefUFSystemDisplaySymbol->SetAsString(QStringLiteral("KEIN"));
+        EXPECT_EQ(Module->DefaultSystem()->GetDisplaySymbol(), QStringLiteral("KEIN"));
+        EXPECT_EQ(settings.PF_DefManifofdDisplaySymbol->GetAsString(),
+                  c.ManifoldKept ? QString::fromLatin1(c.Manifold) : QString())
+            << c.Manifold;
+        EXPECT_EQ(settings.PF_DefManifofdBoxDisplaySymbol->GetAsString(),
+                  c.CabinetKept ? QString::fromLatin1(c.Cabinet) : QString())
+            << c.Cabinet;
+    }
+}
+
+TEST_F(UFConstructionCatalogueTest, PipeTheSystemDoesNotListIsRefused)
+{
+    Module->PF_DefUFSystemDisplaySymbol->SetAsString(QStringLiteral("KEIN"));
+    TCustomQXField *pipe = Module->R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemPipesDisplaySymbol"));
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_TRUE(IsAcceptedCheckResult(pipe->CheckText(QStringLiteral("pex"), true, false)));
+    EXPECT_TRUE(IsAcceptedCheckResult(pipe->CheckText(QString(), true, false)));
+    EXPECT_FALSE(IsAcceptedCheckResult(pipe->CheckText(QStringLiteral("ROHR-X"), true, false)));
+    EXPECT_EQ(LastCheckResult().Kind(), ckCustomMessage);
+    EXPECT_EQ(LastCheckResult().Message, QStringLiteral("Rohre !BROHR-X!b arbeiten nicht mit dem System !BKEIN!b."));
+
+    // The same for a construction's own system.
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("PROBE"));
+    Module->LinkConstruction(item);
+    TCustomQXField *own = Module->R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemPipesDisplaySymbol"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(IsAcceptedCheckResult(own->CheckText(QStringLiteral("PEX"), true, false)));
+    EXPECT_FALSE(IsAcceptedCheckResult(own->CheckText(QStringLiteral("ROHR-X"), true, false)));
+}
+
+TEST_F(UFConstructionCatalogueTest, DnRowGetsOneColumnPerSpacingRebuiltAfterAPipeChange)
+{
+    TDatUFRadSystem &system = *Module->DefaultSystem();
+    system.SetD_ForTmin(QStringLiteral("0.10"));
+    system.SetD_ForTmax(QStringLiteral("0.30"));
+    system.SetD_ForTstep(QStringLiteral("0.05"));
+    system.SetD_ForDnMin(QStringLiteral("16"));
+    system.SetD_ForDnMax(QStringLiteral("20"));
+    Module->PF_DefUFSystemDisplaySymbol->SetAsString(QStringLiteral("KEIN"));
+    TCustomQXField *pipe = Module->R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemPipesDisplaySymbol"));
+    ASSERT_NE(pipe, nullptr);
+    pipe->SetAsString(QStringLiteral("PEX"));
+
+    const auto columns = [this]() {
+        QStringList list;
+        for (int i = 0; i < Module->R_DefDatSystemDn->GetFieldCount(); ++i) {
+            TCustomQXField *field = Module->R_DefDatSystemDn->GetField(i);
+            if (field->objectName().startsWith(QStringLiteral("PF_DefUFSystemT")))
+                list << field->objectName() + QLatin1Char('|') + field->GetCaption() + QLatin1Char('|') +
+                            field->property("Tag").toString();
+        }
+        return list;
+    };
+    EXPECT_EQ(columns(), QStringList({QStringLiteral("PF_DefUFSystemT|0.100|0"), QStringLiteral("PF_DefUFSystemT1|0.150|1"),
+                                      QStringLiteral("PF_DefUFSystemT2|0.200|2"), QStringLiteral("PF_DefUFSystemT3|0.250|3"),
+                                      QStringLiteral("PF_DefUFSystemT4|0.300|4")}));
+    auto *row = dynamic_cast<TDatUFRadSystemDnItem *>(Module->R_DefDatSystemDn->LinkedObject());
+    ASSERT_NE(row, nullptr) << "the first DN row";
+    TCustomQXField *second = Module->R_DefDatSystemDn->FindFieldByName(QStringLiteral("PF_DefUFSystemT1"));
+    EXPECT_TRUE(second->GetAsBoolean());
+    second->SetAsBoolean(false);
+    EXPECT_FALSE(row->GetTItemsState()[1]);
+
+    // Fewer spacings: the columns behind go with the next rebuild.
+    system.SetD_ForTmax(QStringLiteral("0.20"));
+    pipe->SetAsString(QString());
+    pipe->SetAsString(QStringLiteral("PEX"));
+    EXPECT_EQ(columns(), QStringList({QStringLiteral("PF_DefUFSystemT|0.100|0"), QStringLiteral("PF_DefUFSystemT1|0.150|1"),
+                                      QStringLiteral("PF_DefUFSystemT2|0.200|2")}));
 }
 
 // The settings' catalogues: the two real modules.
