@@ -26,6 +26,7 @@
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadSystemDnItem.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/UFConstructionPrint.h"
 
 #include <QPointer>
 
@@ -182,6 +183,7 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     CreateDnRecord(R_DefDatSystemDn, "R_DefDatSystemDn", "PF_DefUFSystem");
     CreateLookUps();
     CreateCalcRecords();
+    TD_Print = new TUFConstructionPrint(this);
 
     CurrentModule() = this;
     DataModuleCreate();

@@ -39,6 +39,7 @@ class TDataLookUpField;
 class TDataStringField;
 class TCalculatedField;
 class TLookUp;
+class TUFConstructionPrint;
 
 class TDM_CatUFRadiators : public TDM_CustomDatCat {
     Q_OBJECT
@@ -106,6 +107,8 @@ public:
     TDataFloatField *PF_Qtopb = nullptr, *PF_Qtopgb = nullptr, *PF_Qbottomb = nullptr, *PF_Ttopb = nullptr,
                     *PF_Tbottomb = nullptr;
     TDataFloatField *PF_Fc = nullptr, *PF_Lc = nullptr, *PF_Qoc = nullptr, *PF_G = nullptr, *PF_dP = nullptr;
+    // The printout of the calculation (owned by the module).
+    TUFConstructionPrint *TD_Print = nullptr;
     TUFTrialDriving MainDriving = TUFTrialDriving::Output;
     TUFTrialDriving BorderDriving = TUFTrialDriving::Output;
 

@@ -24,9 +24,16 @@
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadSystemDnItem.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/UFConstructionPrint.h"
+#include "underfloor/UFPrintBlocksSeam.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
+#include "tables/PageLayOut.h"
 
 #include <QDir>
+#include <QMap>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -315,6 +322,94 @@ TEST_F(UFConstructionCatalogueTest, DnRowGetsOneColumnPerSpacingRebuiltAfterAPip
     pipe->SetAsString(QStringLiteral("PEX"));
     EXPECT_EQ(columns(), QStringList({QStringLiteral("PF_DefUFSystemT|0.100|0"), QStringLiteral("PF_DefUFSystemT1|0.150|1"),
                                       QStringLiteral("PF_DefUFSystemT2|0.200|2")}));
+}
+
+// Blocks of the printout: sizes by name; a drawn block records the texts it asked for.
+class TFakePrintBlocks : public TUFPrintBlocks {
+public:
+    QMap<QString, QSizeF> Sizes;
+    QStringList Drawn;
+    QString QtopText;
+    QSizeF BlockSize(const QString &name) override { return Sizes.value(name); }
+    void DrawBlock(const QString &name, QPainter &, const QRect &,
+                   const std::function<QString(const QString &)> &textOf) override
+    {
+        Drawn << name;
+        QtopText = textOf(QStringLiteral("PF_Qtop"));
+    }
+};
+
+QString PdfText(const QString &file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(UFConstructionCatalogueTest, PrintoutRowsFollowThePeripheralZone)
+{
+    TUFConstructionPrint &print = *Module->TD_Print;
+    EXPECT_EQ(print.objectName(), QStringLiteral("TD_Print"));
+    const struct {
+        bool Border;
+        const char *Rows[3];
+    } cases[] = {{true, {"GP_RES_ROOM", "GP_RES_B", "GP_RES_RZUT_B"}}, {false, {"GP_RES_ROOM", "GP_RES", "GP_RES_RZUT"}}};
+    for (const auto &c : cases) {
+        Module->PF_BorderZone->SetAsBoolean(c.Border);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(print.RowBlock(row), QString::fromLatin1(c.Rows[row])) << c.Border << row;
+    }
+
+    // A block's height at the body width in whole lines, one more when rounding cut it short.
+    TFakePrintBlocks blocks;
+    TUFPrintBlocksScope scope(&blocks);
+    const struct {
+        double Height;
+        qint32 Lines;
+    } heights[] = {{31, 11}, {29, 10}, {30, 10}};
+    for (const auto &h : heights) {
+        blocks.Sizes[QStringLiteral("GP_RES_ROOM")] = QSizeF(100, h.Height);
+        EXPECT_EQ(print.RowLines(0, 1000, 30), h.Lines) << h.Height;
+    }
+    blocks.Sizes.clear();
+    EXPECT_EQ(print.RowLines(0, 1000, 30), print.RowFields(0).size() + 1) << "a missing block: its text lines";
+}
+
+TEST_F(UFConstructionCatalogueTest, PrintoutHoldsTheCalculatedValues)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is missing";
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("PROBE"));
+    Module->MainDriving = TUFTrialDriving::Area;
+    Module->PF_F->SetAsFloat(10);
+    Module->PF_RoomSymbol->SetAsString(QStringLiteral("Bad 1.04"));
+    Module->LinkConstruction(item);
+    const QString qoc = Module->TD_Print->FieldText(QStringLiteral("PF_Qoc"));
+    const QString lc = Module->TD_Print->FieldText(QStringLiteral("PF_Lc"));
+    ASSERT_FALSE(qoc.isEmpty());
+
+    // Only the middle block is there: it gets the texts, the other rows print their fields.
+    TFakePrintBlocks blocks;
+    blocks.Sizes[QStringLiteral("GP_RES_B")] = QSizeF(100, 20);
+    TUFPrintBlocksScope scope(&blocks);
+    TPageLayOut layout;
+    Module->TD_Print->SetPageLayOut(&layout);
+    const QString file = Path(QStringLiteral("print.pdf"));
+    {
+        QPdfWriter writer(file);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        Module->TD_Print->Print(writer, TPrintJobOptions());
+    }
+    Module->TD_Print->SetPageLayOut(nullptr);
+    EXPECT_EQ(blocks.Drawn, QStringList{QStringLiteral("GP_RES_B")});
+    EXPECT_EQ(blocks.QtopText, Module->TD_Print->FieldText(QStringLiteral("PF_Qtop")));
+    const QString text = PdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Bad 1.04"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(qoc)) << text.toStdString();
+    EXPECT_TRUE(text.contains(lc)) << text.toStdString();
+    EXPECT_FALSE(text.contains(Module->TD_Print->FieldText(QStringLiteral("PF_Qtop")) + QStringLiteral(" W")))
+        << "the main zone went into the block";
 }
 
 // The settings' catalogues: the two real modules.
