@@ -192,7 +192,7 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
 
 TDM_CatUFRadiators::~TDM_CatUFRadiators()
 {
-    for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem, R_CatItem()})
+    for (TQXDBRecord *record : {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem, R_CatItem()})
         record->LinkObjectSilently(nullptr);
     if (CurrentModule() == this)
         CurrentModule() = nullptr;
@@ -332,6 +332,15 @@ bool TDM_CatUFRadiators::EnsureStandard()
 
 void TDM_CatUFRadiators::LoadCatalogue(bool sorted)
 {
+    // Until the file is read the predefined construction stands alone in Cat; it must not keep
+    // the file from loading.
+    TCatUFRadiatorItem *standard = nullptr;
+    if (Cat()->GetNotLoaded() && Cat()->GetCount() == 1 && FindConstruction(StandardSymbol(), standard) &&
+        standard->GetPredefinied()) {
+        if (R_CatItem()->LinkedObject() == standard)
+            R_CatItem()->LinkObjectSilently(nullptr);
+        Cat()->DeleteItem(standard);
+    }
     {
         TShowMessagesScope quiet(false);
         TDM_CustomDatCat::LoadCatalogue(sorted);
@@ -353,17 +362,18 @@ void TDM_CatUFRadiators::LoadSelections(TObjectStream &stream)
 {
     R_CalcParams()->LoadFieldValues(stream);
     TDM_CustomDatCat::LoadSelections(stream);
+    R_DefDatSystemDn->LinkObjectSilently(nullptr);
     DefaultSystem()->Load(stream);
     LoadCatProjectItems(*this, stream, TCatUFRadiatorItem::StaticClass());
     R_DefDatSystem->LinkObject(DefaultSystem());
+    RebuildSpacingColumns(true);
     EnsureStandard();
 }
 
 void TDM_CatUFRadiators::ClearData(bool emptySelections)
 {
-    R_CatItem()->LinkObjectSilently(nullptr);
-    R_DatSystem->LinkObjectSilently(nullptr);
-    R_DefDatSystem->LinkObjectSilently(nullptr);
+    for (TQXDBRecord *record : {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem, R_CatItem()})
+        record->LinkObjectSilently(nullptr);
     TDM_CustomDatCat::ClearData(emptySelections);
     EnsureStandard();
     FDefault = TCatUFRadiatorItem::CreateDefault();

@@ -108,8 +108,7 @@ TEST_F(UFConstructionCatalogueTest, StandardIsAlwaysThere)
         ASSERT_TRUE(cat.StoreToFile(Path(QStringLiteral("data/Grzejniki_Podlogowe.ufr")), &CatUFRadiatorsVerInfo(),
                                     true));
     }
-    Module->ClearCatalogues();
-    Module->Cat()->SetNotLoaded(true);
+    ASSERT_TRUE(Module->Cat()->GetNotLoaded());
     Module->LoadCatalogue(false);
     TCatUFRadiatorItem *own = nullptr;
     EXPECT_TRUE(Module->FindConstruction(QStringLiteral("EIGEN"), own));
