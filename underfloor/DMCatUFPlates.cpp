@@ -144,7 +144,15 @@ void TDM_CatUFPlates::LoadSelections(TObjectStream &stream)
 {
     R_CalcParams()->LoadFieldValues(stream);
     TDM_CatCustomWithPic::LoadSelections(stream);
+    R_ItemSize->LinkObjectSilently(nullptr);
+    R_CatItem()->LinkObjectSilently(nullptr);
     LoadCatProjectItems(*this, stream, TCatUFPlateItem::StaticClass());
+}
+
+void TDM_CatUFPlates::ClearData(bool emptySelections)
+{
+    R_ItemSize->LinkObjectSilently(nullptr);
+    TDM_CatCustomWithPic::ClearData(emptySelections);
 }
 
 TCatItem *TDM_CatUFPlates::CatGetNewItem() const { return new TCatUFPlateItem; }

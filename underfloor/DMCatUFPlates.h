@@ -23,6 +23,7 @@ public:
 
     void LoadSelections(TObjectStream &stream) override;
     void StoreSelections(TObjectStream &stream) override;
+    void ClearData(bool emptySelections) override;
 
     // A new item of the catalogue: a plate.
     TCatItem *CatGetNewItem() const;

@@ -362,7 +362,8 @@ void TDM_CatUFRadiators::LoadSelections(TObjectStream &stream)
 {
     R_CalcParams()->LoadFieldValues(stream);
     TDM_CustomDatCat::LoadSelections(stream);
-    R_DefDatSystemDn->LinkObjectSilently(nullptr);
+    for (TQXDBRecord *record : {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_CatItem()})
+        record->LinkObjectSilently(nullptr);
     DefaultSystem()->Load(stream);
     LoadCatProjectItems(*this, stream, TCatUFRadiatorItem::StaticClass());
     R_DefDatSystem->LinkObject(DefaultSystem());
