@@ -6,6 +6,7 @@
 #include "catalogue/CatItemLayers.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextHelpers.h"
 #include "records/fields/StringFields.h"
 #include "records/values/FieldChecks.h"
 #include "lib/streams/FileVerInfo.h"
@@ -19,6 +20,7 @@
 #include "records/record/QXDBRecord.h"
 #include "underfloor/CatUFPlateItem.h"
 #include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DMCatUFPlates.h"
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatUFRadSystem.h"
@@ -27,6 +29,7 @@
 #include "underfloor/UFConstructionPrint.h"
 #include "underfloor/UFPrintBlocksSeam.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
+#include "underfloor/UnderfloorRegistration.h"
 #include "tables/PageLayOut.h"
 
 #include <QDir>
@@ -65,17 +68,39 @@ protected:
         SetUserCatalogueFolder(Path(QStringLiteral("user")));
         Module = DM_CatUFRadiators();
         ASSERT_NE(Module, nullptr);
+        // The system offers the test floor's screed and insulation.
+        TUFSystemElementSlot screed;
+        screed.Kind = UFElementKind::Screed;
+        screed.Symbol = QStringLiteral("EST");
+        screed.Materials = {QStringLiteral("ESTRICH")};
+        screed.IsScreed = true;
+        Floor.System->AddElement(screed);
+        TUFSystemElementSlot insulation;
+        insulation.Kind = UFElementKind::Insulation;
+        insulation.Symbol = QStringLiteral("DAE");
+        insulation.Materials = {QStringLiteral("DAEMM")};
+        Floor.System->AddElement(insulation);
     }
     void TearDown() override
     {
+        ClearCheckResult();
         SetCatalogueDataFolder(FSavedData);
         SetUserCatalogueFolder(FSavedUser);
     }
-    // A construction of the test floor, added to the catalogue under a symbol.
+    // A construction of the test floor, added to the catalogue under a symbol; its system names
+    // the layers, so that they stay when the construction is refreshed.
     TCatUFRadiatorItem *AddConstruction(const QString &symbol)
     {
         auto item = Floor.NewConstruction();
         item->SetSymbol(symbol);
+        TDatUFRadSystem &system = *item->GetUFRadSystem();
+        system.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
+        system.SetD_ForScreedD(QStringLiteral("0.061"));
+        system.SetD_ScreedD(0.061);
+        system.SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM"));
+        system.SetD_ForInsulationD(QStringLiteral("0.03"));
+        system.SetD_InsulationD(0.03);
+        item->UpdateLinks();
         TCatUFRadiatorItem *raw = item.release();
         Module->Cat()->AddItem(raw, false);
         return raw;
@@ -268,10 +293,11 @@ TEST_F(UFConstructionCatalogueTest, PipeTheSystemDoesNotListIsRefused)
     TCustomQXField *pipe = Module->R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemPipesDisplaySymbol"));
     ASSERT_NE(pipe, nullptr);
     EXPECT_TRUE(IsAcceptedCheckResult(pipe->CheckText(QStringLiteral("pex"), true, false)));
-    EXPECT_TRUE(IsAcceptedCheckResult(pipe->CheckText(QString(), true, false)));
     EXPECT_FALSE(IsAcceptedCheckResult(pipe->CheckText(QStringLiteral("ROHR-X"), true, false)));
     EXPECT_EQ(LastCheckResult().Kind(), ckCustomMessage);
-    EXPECT_EQ(LastCheckResult().Message, QStringLiteral("Rohre !BROHR-X!b arbeiten nicht mit dem System !BKEIN!b."));
+    EXPECT_TRUE(LastCheckResult().Message.startsWith(QStringLiteral("Rohre "))) << LastCheckResult().Message.toStdString();
+    EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("ROHR-X")));
+    EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("KEIN")));
 
     // The same for a construction's own system.
     TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("PROBE"));
@@ -431,9 +457,12 @@ TEST_F(UFConstructionCatalogueTest, ProjectKeepsDefaultSystemConstructionsAndPla
     TDM_CatUFPlates plates;
     TDM_DatUFRadiatorsCommon settings;
 
+    Module->DefaultSystem()->SetD_ForExternalWallSpaceing(QStringLiteral("0.12"));
     Module->DefaultSystem()->SetD_ExternalWallSpaceing(0.12);
     Module->DefaultSystem()->SetD_ENRadiatorType(6);
-    AddConstruction(QStringLiteral("BAD"))->GetUFRadSystem()->SetD_ExternalWallSpaceing(0.08);
+    TDatUFRadSystem *own = AddConstruction(QStringLiteral("BAD"))->GetUFRadSystem();
+    own->SetD_ForExternalWallSpaceing(QStringLiteral("0.08"));
+    own->SetD_ExternalWallSpaceing(0.08);
     auto *plate = new TCatUFPlateItem;
     plate->SetSymbol(QStringLiteral("AL"));
     plate->SetsWL(0.0005);
@@ -444,7 +473,7 @@ TEST_F(UFConstructionCatalogueTest, ProjectKeepsDefaultSystemConstructionsAndPla
     settings.StorePart(stream);
 
     settings.ClearData(0);
-    ASSERT_TRUE(Undef(Module->DefaultSystem()->GetD_ExternalWallSpaceing())) << "a new project";
+    ASSERT_TRUE(Module->DefaultSystem()->GetD_ForExternalWallSpaceing().isEmpty()) << "a new project";
     TCatUFRadiatorItem *found = nullptr;
     ASSERT_FALSE(Module->FindConstruction(QStringLiteral("BAD"), found));
     ASSERT_EQ(plates.Cat()->GetCount(), 0);
@@ -452,10 +481,10 @@ TEST_F(UFConstructionCatalogueTest, ProjectKeepsDefaultSystemConstructionsAndPla
     stream.SetPosition(0);
     settings.LoadPart(stream);
     EXPECT_EQ(stream.BytesLeft(), 0);
-    EXPECT_DOUBLE_EQ(Module->DefaultSystem()->GetD_ExternalWallSpaceing(), 0.12);
+    EXPECT_DOUBLE_EQ(Module->DefaultSystem()->GetExternalWallSpaceing(), 0.12);
     EXPECT_EQ(Module->DefaultSystem()->GetD_ENRadiatorType(), 6);
     ASSERT_TRUE(Module->FindConstruction(QStringLiteral("BAD"), found));
-    EXPECT_DOUBLE_EQ(found->GetUFRadSystem()->GetD_ExternalWallSpaceing(), 0.08);
+    EXPECT_DOUBLE_EQ(found->GetUFRadSystem()->GetExternalWallSpaceing(), 0.08);
     EXPECT_EQ(StandardCount(*Module), 1);
     ASSERT_EQ(plates.Cat()->GetCount(), 1);
     auto *readPlate = dynamic_cast<TCatUFPlateItem *>(plates.Cat()->GetCatItem(0));

@@ -215,7 +215,9 @@ TEST_F(UFPlatesModuleTest, CatalogueFileRoundTripsAndTheOlderSignatureReads)
 
 TEST_F(UFPlatesModuleTest, PredefinedPlatesPassTheCheckOthersNeedTheirFields)
 {
+    // Only a symbol, no values and no sizes.
     auto *predefined = new TCatUFPlateItem;
+    predefined->SetSymbol(QStringLiteral("FEST"));
     predefined->SetPredefinied(true);
     auto *own = new TCatUFPlateItem;
     Module->Cat()->AddItem(predefined, true);
@@ -236,6 +238,14 @@ TEST_F(UFPlatesModuleTest, PredefinedPlatesPassTheCheckOthersNeedTheirFields)
     EXPECT_EQ(writer.CurrentItemIdent, -1);
 
     own->SetSymbol(QStringLiteral("EIGEN"));
+    writer.Clear();
+    ok = true;
+    EXPECT_FALSE(own->CheckData(ok, counts)) << "description, producer, thickness and conductivity are missing";
+    EXPECT_EQ(writer.Count(), 4);
+    own->SetDescription(QStringLiteral("Blech"));
+    own->SetProducer(QStringLiteral("Hersteller"));
+    own->SetsWL(0.0005);
+    own->SetLambdaWL(200);
     writer.Clear();
     ok = true;
     EXPECT_TRUE(own->CheckData(ok, counts));
