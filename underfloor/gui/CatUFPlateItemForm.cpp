@@ -6,6 +6,7 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "underfloor/CatUFPlateItem.h"
 #include "underfloor/DMCatUFPlates.h"
 
@@ -47,7 +48,6 @@ TF_CatUFPlateItem::TF_CatUFPlateItem(TDM_CatUFPlates *module, QWidget *parent) :
     top->addWidget(E_sWL, 2, 1, Qt::AlignLeft);
     top->addWidget(new QLabel(QStringLiteral("[mm]"), this), 2, 2);
     E_sWLmm = edit("PF_sWLmm", 90);
-    E_sWLmm->setEnabled(false);
     top->addWidget(E_sWLmm, 2, 3, Qt::AlignLeft);
     top->addWidget(new QLabel(QString::fromUtf8("Wärmeleitfähigkeit λ [W/mK]"), this), 3, 0);
     E_LambdaWL = edit("PF_LambdaWL", 90);

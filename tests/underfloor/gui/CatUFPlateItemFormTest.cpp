@@ -5,6 +5,7 @@
 #include "lib/text/TextFormat.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "underfloor/CatUFPlateItem.h"
 #include "underfloor/DMCatUFPlates.h"
 #include "underfloor/UnderfloorRegistration.h"
@@ -73,7 +74,6 @@ TEST_F(CatUFPlateItemFormTest, ThicknessAndSizesAsANewUserTriesThem)
 
     EXPECT_EQ(window.E_Symbol->text().trimmed(), QStringLiteral("AL-WLB"));
     EXPECT_EQ(window.E_sWLmm->text().trimmed(), QStringLiteral("0.50"));
-    EXPECT_FALSE(window.E_sWLmm->isEnabled());
     ASSERT_EQ(window.PC_Main->count(), 1);
     EXPECT_EQ(window.PC_Main->tabText(0), QString::fromUtf8("Wielkości"));
 
@@ -93,6 +93,13 @@ TEST_F(CatUFPlateItemFormTest, ThicknessAndSizesAsANewUserTriesThem)
     EXPECT_DOUBLE_EQ(plate->GetsWL(), 0.002);
     EXPECT_EQ(window.E_sWLmm->text().trimmed(), QStringLiteral("2.00"));
     Screenshot(window, "uf-plate-item");
+
+    // The millimetres only show: typing there changes nothing.
+    window.E_sWLmm->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(window.E_sWLmm, QStringLiteral("7"));
+    window.E_sWL->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(plate->GetsWL(), 0.002);
 
     // Without a plate the window is empty.
     window.ShowItem(nullptr);
