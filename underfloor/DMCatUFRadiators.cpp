@@ -1,21 +1,39 @@
 #include "underfloor/DMCatUFRadiators.h"
 
 #include "catalogue/CustomCat.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/text/TextHelpers.h"
+#include "project/DatClimat.h"
 #include "project/PartFields.h"
+#include "project/ProjectItemServices.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/FieldValueList.h"
+#include "underfloor/CatProjectItems.h"
 #include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DatUFRadSystemDnItem.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/UFConstructionPrint.h"
 
 #include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 QPointer<TDM_CatUFRadiators> &CurrentModule()
@@ -135,18 +153,47 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     AddSystemFields(this, R_DatSystem, "PF_UFSystem", true);
     R_DefDatSystem = NewPartRecord(this, "R_DefDatSystem");
     AddSystemFields(this, R_DefDatSystem, "PF_DefUFSystem", false);
+    PF_DefUFSystemDisplaySymbol = NewPartField<TPropertyStringField>(
+        this, R_DefDatSystem, "PF_DefUFSystemDisplaySymbol", QStringLiteral("Befestigungssystem für die Leitungen"));
+    PF_DefUFSystemDisplaySymbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
+    PF_DefUFSystemDisplaySymbol->SetStoreEnabled(false);
+    PF_DefUFSystemDisplaySymbol->Loaded();
+    PF_DefUFSystemDisplaySymbol->OnChange = [this](TCustomQXField *) { DefaultSystemSymbolChanged(); };
+    if (TCustomQXField *pipe = R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemPipesDisplaySymbol")))
+        pipe->OnChange = [this](TCustomQXField *) { RebuildSpacingColumns(true); };
+    if (TCustomQXField *pipe = R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemPipesDisplaySymbol")))
+        pipe->OnChange = [this](TCustomQXField *) { RebuildSpacingColumns(false); };
+    for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
+        const QString name = record == R_DatSystem ? QStringLiteral("PF_UFSystemPipesDisplaySymbol")
+                                                   : QStringLiteral("PF_DefUFSystemPipesDisplaySymbol");
+        if (TCustomQXField *pipe = record->FindFieldByName(name))
+            pipe->OnCheckText = [this, record](TCustomQXField *field, bool show, bool strict, const QString &text,
+                                               quint8 &result, bool &useDefaultProc) {
+                useDefaultProc = false;
+                CheckPipeSymbol(field, dynamic_cast<TDatUFRadSystem *>(record->LinkedObject()), show, strict, text,
+                                result);
+            };
+    }
 
     FDefault = TCatUFRadiatorItem::CreateDefault();
     FDefault->SetSymbol(QStringLiteral("DEFAULT"));
     FDefault->SetVisible(false);
 
+    R_DefDatSystem->LinkObjectSilently(DefaultSystem());
+    CreateDnRecord(R_DatSystemDn, "R_DatSystemDn", "PF_UFSystem");
+    CreateDnRecord(R_DefDatSystemDn, "R_DefDatSystemDn", "PF_DefUFSystem");
+    CreateLookUps();
+    CreateCalcRecords();
+    TD_Print = new TUFConstructionPrint(this);
+
     CurrentModule() = this;
     DataModuleCreate();
+    EnsureStandard();
 }
 
 TDM_CatUFRadiators::~TDM_CatUFRadiators()
 {
-    for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem})
+    for (TQXDBRecord *record : {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem, R_CatItem()})
         record->LinkObjectSilently(nullptr);
     if (CurrentModule() == this)
         CurrentModule() = nullptr;
@@ -207,4 +254,476 @@ void TDM_CatUFRadiators::LoadCatItemValues(TObjectStream &stream, TCatUFRadiator
         throw;
     }
     record->RestoreLinkedObject();
+}
+
+// ------------------------------------------------------------------ pick lists
+
+void TDM_CatUFRadiators::CreateLookUps()
+{
+    LUp_Types = NewPartLookUp(this, "LUp_Types",
+                              {{QStringLiteral("ZAM"), QStringLiteral("ZAM"), 255},
+                               {QString::fromUtf8("Anderer Heizkörpertyp"), QStringLiteral("INNY"), UndefInt},
+                               {QString::fromUtf8("Heizender/kühlender Fußboden"), QStringLiteral("SRFloor"), 150},
+                               {QString::fromUtf8("Heizende/kühlende Wand"), QStringLiteral("SRWall"), 151},
+                               {QString::fromUtf8("Heizende/kühlende Decke"), QStringLiteral("SRCeiling"), 152}});
+    Cat()->SetItemsTypeLookUp(LUp_Types);
+    IndCat()->SetItemsTypeLookUp(LUp_Types);
+    LUp_Location = NewPartLookUp(this, "LUp_Location",
+                                 {{QStringLiteral("Standard"), QString(), UndefInt},
+                                  {QStringLiteral("Zwischen den Etagen"), QStringLiteral("MK"), 0},
+                                  {QStringLiteral("Over the drive"), QStringLiteral("NP"), 1},
+                                  {QStringLiteral("Auf Boden"), QStringLiteral("NG"), 2}});
+    LUp_ENRadiatorType = NewPartLookUp(
+        this, "LUp_ENRadiatorType",
+        {{QStringLiteral("Typ A"), QStringLiteral("0"), 0, QStringLiteral("Typ A. Rohre befinden sich im Estrich.")},
+         {QStringLiteral("Typ B"), QStringLiteral("1"), 1,
+          QString::fromUtf8("Typ B. Rohre befinden sich in der Isolierschicht unter dem Estrich.")},
+         {QStringLiteral("Typ C"), QStringLiteral("2"), 2,
+          QString::fromUtf8("Typ C. Rohre befinden sich im Estrich unter der Trennschicht.")},
+         {QStringLiteral("Typ D"), QStringLiteral("3"), 3,
+          QString::fromUtf8("Typ D. System mit Oberflächenelementen.")},
+         {QStringLiteral("Typ Ga"), QStringLiteral("6"), 6, QString::fromUtf8("Typ Ga. Holzfußböden")},
+         {QStringLiteral("Typ Gb"), QStringLiteral("7"), 7, QString::fromUtf8("Typ Gb. Holzfußböden")}});
+    LUp_CalcMethod = NewPartLookUp(this, "LUp_CalcMethod",
+                                   {{QStringLiteral("Trapezmethode"), QStringLiteral("0"), 0},
+                                    {QStringLiteral("EN 1264/15377"), QStringLiteral("1"), 1}});
+    LUp_Apr = NewPartLookUp(this, "LUp_Apr", {});
+    for (qint32 share = 5; share <= 100; share += 5)
+        LUp_Apr->AddNewItem(QString::number(share), QString::number(share), share);
+    LUp_dT = NewPartLookUp(this, "LUp_dT", {});
+    for (qint32 cooling = 5; cooling <= 15; ++cooling)
+        LUp_dT->AddNewItem(QString::number(cooling), QString::number(cooling), cooling);
+    LUp_B = NewPartLookUp(this, "LUp_B", {});
+}
+
+void TDM_CatUFRadiators::ShowCoolingList(QObject *control, bool withChoose, const QString &caption)
+{
+    LUp_B->Clear();
+    if (withChoose)
+        LUp_B->AddNewItem(QString::fromUtf8("Auswahl der Größe"), QString(), UndefInt);
+    const TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon();
+    const double from = settings ? settings->dTmin() : UndefReal;
+    const double to = settings ? settings->dTmax() : UndefReal;
+    if (!IsUndefinedReal(from) && !IsUndefinedReal(to)) {
+        const QString hint = QString::fromUtf8("Vorgegebene Abkühlung des Wassers im Heizkörper") + QLatin1Char(' ') +
+                             caption + QLatin1Char('.');
+        for (qint32 k = qint32(std::ceil(from - 1e-9)); k <= qint32(std::floor(to + 1e-9)); ++k)
+            LUp_B->AddNewItem(caption + QStringLiteral(" = ") + QString::number(double(k), 'f', 2) +
+                                  QStringLiteral(" K"),
+                              QString::number(k), k, hint);
+    }
+    if (control)
+        LUp_B->PullDown(control, TReturnStr::rsIdStr, nullptr, QString(), nullptr);
+}
+
+// ------------------------------------------------------------------ the predefined construction
+
+bool TDM_CatUFRadiators::EnsureStandard()
+{
+    TCatUFRadiatorItem *found = nullptr;
+    if (FindConstruction(StandardSymbol(), found))
+        return false;
+    auto *standard = new TCatUFRadiatorItem;
+    standard->SetSymbol(StandardSymbol());
+    standard->SetDescription(QString::fromUtf8("Der Standard-Aufbau der Fußbodenheizung"));
+    standard->SetPredefinied(true);
+    Cat()->AddItem(standard, false);
+    return true;
+}
+
+void TDM_CatUFRadiators::LoadCatalogue(bool sorted)
+{
+    // Until the file is read the predefined construction stands alone in Cat; it must not keep
+    // the file from loading.
+    TCatUFRadiatorItem *standard = nullptr;
+    if (Cat()->GetNotLoaded() && Cat()->GetCount() == 1 && FindConstruction(StandardSymbol(), standard) &&
+        standard->GetPredefinied()) {
+        if (R_CatItem()->LinkedObject() == standard)
+            R_CatItem()->LinkObjectSilently(nullptr);
+        Cat()->DeleteItem(standard);
+    }
+    {
+        TShowMessagesScope quiet(false);
+        TDM_CustomDatCat::LoadCatalogue(sorted);
+    }
+    EnsureStandard();
+}
+
+// ------------------------------------------------------------------ project part
+
+void TDM_CatUFRadiators::StoreSelections(TObjectStream &stream)
+{
+    R_CalcParams()->StoreFieldValues(stream);
+    TDM_CustomDatCat::StoreSelections(stream);
+    DefaultSystem()->Store(stream);
+    StoreCatProjectItems(*this, stream);
+}
+
+void TDM_CatUFRadiators::LoadSelections(TObjectStream &stream)
+{
+    R_CalcParams()->LoadFieldValues(stream);
+    TDM_CustomDatCat::LoadSelections(stream);
+    for (TQXDBRecord *record : {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_CatItem()})
+        record->LinkObjectSilently(nullptr);
+    DefaultSystem()->Load(stream);
+    LoadCatProjectItems(*this, stream, TCatUFRadiatorItem::StaticClass());
+    R_DefDatSystem->LinkObject(DefaultSystem());
+    RebuildSpacingColumns(true);
+    EnsureStandard();
+}
+
+void TDM_CatUFRadiators::ClearData(bool emptySelections)
+{
+    for (TQXDBRecord *record : {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem, R_CatItem()})
+        record->LinkObjectSilently(nullptr);
+    TDM_CustomDatCat::ClearData(emptySelections);
+    EnsureStandard();
+    FDefault = TCatUFRadiatorItem::CreateDefault();
+    FDefault->SetSymbol(QStringLiteral("DEFAULT"));
+    FDefault->SetVisible(false);
+    R_DefDatSystem->LinkObject(DefaultSystem());
+}
+
+// ------------------------------------------------------------------ stand-alone calculation
+
+namespace {
+TDataFloatField *NewReal(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
+                         const QString &units, double initial, double min, double max, int decimals)
+{
+    auto *field = NewPartField<TDataFloatField>(owner, record, name, caption);
+    if (!units.isEmpty())
+        field->SetUnits(units);
+    field->SetNumFp(decimals);
+    if (!IsUndefinedReal(min))
+        field->SetMinValue(min);
+    if (!IsUndefinedReal(max))
+        field->SetMaxValue(max);
+    field->SetFormulaEnabled(true);
+    if (!IsUndefinedReal(initial))
+        field->SetAsFloat(initial);
+    return field;
+}
+
+TDataFloatField *NewResult(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
+                           const QString &units, int decimals)
+{
+    auto *field = NewPartField<TDataFloatField>(owner, record, name, caption);
+    field->SetUnits(units);
+    field->SetNumFp(decimals);
+    field->SetReadOnly(true);
+    field->SetStoreEnabled(false);
+    return field;
+}
+
+void Put(TDataFloatField *field, double value)
+{
+    if (IsUndefinedReal(value))
+        field->Clear();
+    else
+        field->SetAsFloat(value);
+}
+
+double Value(TDataFloatField *field) { return field->IsEmpty() ? UndefReal : field->GetAsFloat(); }
+} // namespace
+
+void TDM_CatUFRadiators::CreateCalcRecords()
+{
+    const QString degrees = QString::fromUtf8("°C");
+    const QString m = QStringLiteral("m");
+    const QString m2 = QString::fromUtf8("m²");
+    const QString w = QStringLiteral("W");
+    const QString wm2 = QString::fromUtf8("W/m²");
+    const QString wm2k = QString::fromUtf8("W/m²K");
+
+    R_CalcData = NewPartRecord(this, "R_CalcData");
+    PF_RoomSymbol = NewPartField<TDataStringField>(this, R_CalcData, "PF_RoomSymbol", QStringLiteral("Raumsymbol"));
+    PF_RoomDescription =
+        NewPartField<TDataStringField>(this, R_CalcData, "PF_RoomDescription", QStringLiteral("Raumbeschreibung"));
+    PF_Remarks = NewPartField<TDataStringField>(this, R_CalcData, "PF_Remarks", QStringLiteral("Bemerkungen"));
+    PF_Location = NewPartField<TDataLookUpField>(this, R_CalcData, "PF_Location", QStringLiteral("Standort"));
+    PF_Location->SetLookUp(LUp_Location);
+    PF_Location->SetAsInteger(0);
+    PF_Ts = NewReal(this, R_CalcData, "PF_Ts", QStringLiteral("Vorlauftemperatur T!-z"), degrees, 45, 25, 60, 1);
+    PF_dT = NewReal(this, R_CalcData, "PF_dT", QStringLiteral("Wasserabkühlung !^d!~T"), QStringLiteral("K"), 10, 2,
+                    20, 1);
+    PF_TiTop = NewReal(this, R_CalcData, "PF_TiTop", QString::fromUtf8("Temp. über Heizkörper t!-ig"), degrees, 20,
+                       -50, 50, 1);
+    PF_Tibottom = NewReal(this, R_CalcData, "PF_Tibottom", QString::fromUtf8("Temp. unter Heizkörper t!-id"),
+                          degrees, 20, -50, 50, 1);
+    PF_Dn = NewPartField<TDataIntegerField>(this, R_CalcData, "PF_Dn", QStringLiteral("Nenndurchm. der Rohre dn"));
+    PF_Dn->SetUnits(QStringLiteral("mm"));
+    PF_Dn->SetMinValue(4);
+    PF_Dn->SetMaxValue(1000);
+    PF_T = NewReal(this, R_CalcData, "PF_T", QStringLiteral("Rohrabstand T"), m, 0.15, 0.02, 1.0, 3);
+    PF_Qo = NewReal(this, R_CalcData, "PF_Qo", QStringLiteral("Heizleistung Q!-o"), w, 1000, 4, 9000, 0);
+    PF_F = NewReal(this, R_CalcData, "PF_F", QString::fromUtf8("Fläche der Heizfläche F"), m2, UndefReal, 0.5, 100, 2);
+    PF_L = NewReal(this, R_CalcData, "PF_L", QString::fromUtf8("Leitungslänge L"), m, UndefReal, 1, 1000, 1);
+    PF_Lcon = NewReal(this, R_CalcData, "PF_Lcon", QString::fromUtf8("Anschlusslänge L!-p"), m, UndefReal, UndefReal,
+                      100, 1);
+    PF_BorderZone = NewPartField<TDataBooleanField>(this, R_CalcData, "PF_BorderZone", QStringLiteral("Randzone"));
+    PF_BorderZone->SetAsBoolean(true);
+    PF_Tp = NewReal(this, R_CalcData, "PF_Tp", QStringLiteral("Rohrabstand T!-p"), m, 0.1, 0.02, 1.0, 3);
+    PF_Qop = NewReal(this, R_CalcData, "PF_Qop", QStringLiteral("Heizleistung Q!-op"), w, 200, 4, 9000, 0);
+    PF_Fp = NewReal(this, R_CalcData, "PF_Fp", QString::fromUtf8("Fläche der Heizfläche F!-p"), m2, UndefReal, 0.5,
+                    100, 2);
+    PF_Lp = NewReal(this, R_CalcData, "PF_Lp", QString::fromUtf8("Leitungslänge L!-p"), m, UndefReal, 1, 1000, 1);
+    FinishPartRecord(R_CalcData);
+
+    R_CalcRes = NewPartRecord(this, "R_CalcRes");
+    const auto resistance = [this](const char *name, const QString &caption, bool top) {
+        auto *field = NewPartField<TCalculatedField>(this, R_CalcRes, name, caption);
+        field->SetUnits(QString::fromUtf8("m²K/W"));
+        field->SetNumFp(4);
+        field->OnCalculate = [this, top](TCustomQXField *, double &result) {
+            const TCatUFRadiatorItem *construction = CurrentConstruction();
+            result = !construction ? UndefReal : top ? construction->GetRTop() : construction->GetRBottom();
+        };
+        return field;
+    };
+    PF_RTop = resistance("PF_RTop", QStringLiteral("R"), true);
+    PF_RBottom = resistance("PF_RBottom", QStringLiteral("R!-d!="), false);
+    PF_Qtop = NewResult(this, R_CalcRes, "PF_Qtop", QStringLiteral("q"), wm2, 1);
+    PF_Qtopg = NewResult(this, R_CalcRes, "PF_Qtopg", QStringLiteral("q!-g!="), wm2, 1);
+    PF_Qbottom = NewResult(this, R_CalcRes, "PF_Qbottom", QStringLiteral("q!-U!="), wm2, 1);
+    PF_Alfatop = NewResult(this, R_CalcRes, "PF_Alfatop", QStringLiteral("!^a!~"), wm2k, 2);
+    PF_Alfabottom = NewResult(this, R_CalcRes, "PF_Alfabottom", QStringLiteral("!^a!~!-U!="), wm2k, 2);
+    PF_Ttop = NewResult(this, R_CalcRes, "PF_Ttop", QStringLiteral("!^q!~!-F!="), degrees, 1);
+    PF_Tbottom = NewResult(this, R_CalcRes, "PF_Tbottom", QStringLiteral("!^q!~!-U!="), degrees, 1);
+    PF_Qtopb = NewResult(this, R_CalcRes, "PF_Qtopb", QStringLiteral("q"), wm2, 1);
+    PF_Qtopgb = NewResult(this, R_CalcRes, "PF_Qtopgb", QStringLiteral("q!-g!="), wm2, 1);
+    PF_Qbottomb = NewResult(this, R_CalcRes, "PF_Qbottomb", QStringLiteral("q!-U!="), wm2, 1);
+    PF_Ttopb = NewResult(this, R_CalcRes, "PF_Ttopb", QStringLiteral("!^q!~!-F!="), degrees, 1);
+    PF_Tbottomb = NewResult(this, R_CalcRes, "PF_Tbottomb", QStringLiteral("!^q!~!-U!="), degrees, 1);
+    PF_Fc = NewResult(this, R_CalcRes, "PF_Fc", QString::fromUtf8("Gesamtfläche F!-c!="), m2, 2);
+    PF_Lc = NewResult(this, R_CalcRes, "PF_Lc", QString::fromUtf8("Gesamtlänge L!-c!="), m, 1);
+    PF_Qoc = NewResult(this, R_CalcRes, "PF_Qoc", QStringLiteral("Gesamtleistung Q!-oc!="), w, 0);
+    PF_G = NewResult(this, R_CalcRes, "PF_G", QStringLiteral("Wasserstrom G"), QStringLiteral("kg/s"), 4);
+    PF_dP = NewResult(this, R_CalcRes, "PF_dP", QStringLiteral("Strömungswiderstand !^D!~P!="), QStringLiteral("Pa"),
+                      0);
+    FinishPartRecord(R_CalcRes);
+
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
+             PF_Location, PF_Ts, PF_dT, PF_TiTop, PF_Tibottom, PF_Dn, PF_T, PF_Qo, PF_F, PF_L, PF_Lcon, PF_Tp, PF_Qop,
+             PF_Fp, PF_Lp})
+        field->OnChange = [this](TCustomQXField *) { CalcConstruction(); };
+    PF_BorderZone->OnChange = [this](TCustomQXField *) { BorderZoneChanged(); };
+}
+
+TCatUFRadiatorItem *TDM_CatUFRadiators::CurrentConstruction() const
+{
+    return dynamic_cast<TCatUFRadiatorItem *>(R_CatItem()->LinkedObject());
+}
+
+void TDM_CatUFRadiators::LinkConstruction(TCatUFRadiatorItem *item)
+{
+    R_CatItem()->LinkObject(item);
+    R_DatSystem->LinkObject(item ? item->GetUFRadSystem() : nullptr);
+    RebuildSpacingColumns(false);
+    if (TProjectPipe *pipe = item ? item->GetCatPipeItem() : nullptr; pipe && pipe->GetDnCount() > 0) {
+        const qint32 dn = PF_Dn->IsEmpty() ? UndefInt : PF_Dn->GetAsInteger();
+        if (IsUndefinedInt(dn) || pipe->IndexOfDn(dn) == 255) {
+            const bool calculating = std::exchange(FCalculating, true);
+            PF_Dn->SetAsInteger(pipe->GetDn(0));
+            FCalculating = calculating;
+        }
+    }
+    CalcConstruction();
+}
+
+void TDM_CatUFRadiators::BorderZoneChanged()
+{
+    const bool on = PF_BorderZone->GetAsBoolean();
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
+             PF_Tp, PF_Qop, PF_Fp, PF_Lp, PF_Qtopb, PF_Qtopgb, PF_Qbottomb, PF_Ttopb, PF_Tbottomb})
+        field->SetVisible(on);
+    CalcConstruction();
+}
+
+void TDM_CatUFRadiators::DefaultENTypeChanged(qint32 enType) { PF_Ts->SetMaxValue(UFTrialMaxSupply(enType)); }
+
+void TDM_CatUFRadiators::CalcConstruction()
+{
+    if (FCalculating)
+        return;
+    FCalculating = true;
+    struct TDone {
+        bool &Flag;
+        ~TDone() { Flag = false; }
+    } done{FCalculating};
+
+    R_CalcData->PostControlEdits();
+    R_CalcData->RecalculateFormulas();
+    TCatUFRadiatorItem *construction = CurrentConstruction();
+    if (construction)
+        construction->UpdateLinks();
+
+    TUFTrialInput in;
+    const qint32 location = PF_Location->GetAsInteger();
+    in.Location = IsUndefinedInt(location) ? 0 : location;
+    in.Ts = Value(PF_Ts);
+    in.dT = Value(PF_dT);
+    in.TiTop = Value(PF_TiTop);
+    in.TiBottom = Value(PF_Tibottom);
+    in.Dn = PF_Dn->IsEmpty() ? UndefInt : PF_Dn->GetAsInteger();
+    in.Lcon = Value(PF_Lcon);
+    in.BorderZone = PF_BorderZone->GetAsBoolean();
+    in.Main = {Value(PF_T), Value(PF_Qo), Value(PF_F), Value(PF_L), MainDriving};
+    in.Border = {Value(PF_Tp), Value(PF_Qop), Value(PF_Fp), Value(PF_Lp), BorderDriving};
+    TUFTrialResult r;
+    CalcUFConstructionTrial(construction, in, DatClimat(), r);
+
+    PF_Tibottom->SetReadOnly(in.Location == 1 || in.Location == 2);
+    if (in.Location == 1 || in.Location == 2)
+        Put(PF_Tibottom, r.TiBottom);
+    if (!construction || !construction->GetCatPipeItem()) {
+        R_CalcRes->RefreshViews(-1, false);
+        return;
+    }
+    Put(PF_Qtop, r.Main.Q);
+    Put(PF_Qtopg, r.Main.Qg);
+    Put(PF_Qbottom, r.Main.Qbottom);
+    Put(PF_Alfatop, r.Main.Alfa);
+    Put(PF_Alfabottom, r.Main.AlfaBottom);
+    Put(PF_Ttop, r.Main.Ttop);
+    Put(PF_Tbottom, r.Main.Tbottom);
+    Put(PF_Qo, r.Main.Zone.Qo);
+    Put(PF_F, r.Main.Zone.F);
+    Put(PF_L, r.Main.Zone.L);
+    if (in.BorderZone) {
+        Put(PF_Qtopb, r.Border.Q);
+        Put(PF_Qtopgb, r.Border.Qg);
+        Put(PF_Qbottomb, r.Border.Qbottom);
+        Put(PF_Ttopb, r.Border.Ttop);
+        Put(PF_Tbottomb, r.Border.Tbottom);
+        Put(PF_Qop, r.Border.Zone.Qo);
+        Put(PF_Fp, r.Border.Zone.F);
+        Put(PF_Lp, r.Border.Zone.L);
+    }
+    Put(PF_Fc, r.Fc);
+    Put(PF_Lc, r.Lc);
+    Put(PF_Qoc, r.Qoc);
+    Put(PF_G, r.G);
+    Put(PF_dP, r.dP);
+    R_CalcData->RefreshViews(-1, false);
+    R_CalcRes->RefreshViews(-1, false);
+}
+
+// ------------------------------------------------------------------ the systems' fields
+
+namespace {
+constexpr qint32 TextPipeNotOfSystem = 198990; // "Rohre !B%S!b arbeiten nicht mit dem System !B%S!b."
+
+bool SameText(const QString &a, const QString &b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+} // namespace
+
+bool TDM_CatUFRadiators::CheckPipeSymbol(TCustomQXField *field, TDatUFRadSystem *system, bool show, bool strict,
+                                         const QString &text, quint8 &result)
+{
+    result = field->CheckTextByType(text, strict, show);
+    if (result != 0 || !system || text.trimmed().isEmpty())
+        return result == 0;
+    const QStringList &pipes = system->GetPipeList();
+    if (std::any_of(pipes.begin(), pipes.end(), [&](const QString &pipe) { return SameText(pipe, text); }))
+        return true;
+    TCheckResult &check = LastCheckResult();
+    check.SetMessage(vkString, TextPipeNotOfSystem, {text.trimmed(), system->GetDisplaySymbol()});
+    check.Failed = true;
+    result = ckCustomMessage;
+    if (show)
+        ReportCheckResult();
+    return false;
+}
+
+void TDM_CatUFRadiators::DefaultSystemSymbolChanged()
+{
+    TDatDefUFRadSystem *system = DefaultSystem();
+    const TCatUFSystemItem *maker = system ? system->GetUFSystemItem() : nullptr;
+    const QString producer = maker ? maker->GetProducerDisplaySymbol().trimmed() : QString();
+    if (!producer.isEmpty())
+        if (TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon()) {
+            const auto clearOther = [&](const TCatItem *item, TCustomQXField *field) {
+                if (item && !SameText(item->GetProducerDisplaySymbol(), producer))
+                    field->Clear();
+            };
+            clearOther(settings->GetDefManifold(), settings->PF_DefManifofdDisplaySymbol);
+            clearOther(settings->GetDefManifoldCabinet(), settings->PF_DefManifofdBoxDisplaySymbol);
+        }
+    if (system)
+        system->RebuildPipeList();
+    R_DefDatSystem->RefreshViews(-1, false);
+    RebuildSpacingColumns(true);
+}
+
+// ------------------------------------------------------------------ DN rows and spacing columns
+
+namespace {
+TDatUFRadSystemDnItem *DnRowOf(TCustomQXField *field)
+{
+    return dynamic_cast<TDatUFRadSystemDnItem *>(field->GetLinkedObject());
+}
+
+void BindSpacingColumn(TEventBooleanField *column)
+{
+    column->OnGetValue = [column](TCustomQXField *, bool &value) {
+        const TDatUFRadSystemDnItem *row = DnRowOf(column);
+        const int index = column->property("Tag").toInt();
+        const std::vector<bool> states = row ? row->GetTItemsState() : std::vector<bool>();
+        value = row && row->GetEnabled() && index >= 0 && index < int(states.size()) && states[size_t(index)];
+    };
+    column->OnSetValue = [column](TCustomQXField *, bool value) {
+        if (TDatUFRadSystemDnItem *row = DnRowOf(column))
+            row->SetState(column->property("Tag").toInt(), value ? 1 : 0);
+    };
+}
+} // namespace
+
+void TDM_CatUFRadiators::CreateDnRecord(TQXDBRecord *&record, const char *name, const char *prefix)
+{
+    record = NewPartRecord(this, name);
+    auto *enabled = NewPartField<TPropertyIntegerField>(this, record, (QByteArray(prefix) + "DnEnabled").constData(),
+                                                        QStringLiteral("Verfügbar"));
+    enabled->SetValuePropertyName(QStringLiteral("D_EnabledExt"));
+    auto *dn = NewPartField<TPropertyStringField>(this, record, (QByteArray(prefix) + "DnStr").constData(),
+                                                  QStringLiteral("DN"));
+    dn->SetValuePropertyName(QStringLiteral("DnStr"));
+    dn->SetReadOnly(true);
+    auto *column = NewPartField<TEventBooleanField>(this, record, (QByteArray(prefix) + "T").constData(), QString());
+    column->setProperty("Tag", 0);
+    BindSpacingColumn(column);
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{enabled, dn, column})
+        field->SetStoreEnabled(false);
+    FinishPartRecord(record);
+}
+
+void TDM_CatUFRadiators::RebuildSpacingColumns(bool defaultSystem)
+{
+    TQXDBRecord *record = defaultSystem ? R_DefDatSystemDn : R_DatSystemDn;
+    const QString templateName = QString::fromLatin1(defaultSystem ? "PF_DefUFSystemT" : "PF_UFSystemT");
+    auto *column = qobject_cast<TEventBooleanField *>(record->FindFieldByName(templateName));
+    if (!column)
+        return;
+    // Everything behind the template goes.
+    for (int i = record->GetFieldCount() - 1; i >= 0; --i) {
+        TCustomQXField *field = record->GetField(i);
+        if (field == column)
+            break;
+        delete field;
+    }
+    TDatUFRadSystem *system = defaultSystem ? DefaultSystem() : nullptr;
+    if (!defaultSystem)
+        if (TCatUFRadiatorItem *construction = CurrentConstruction())
+            system = construction->GetUFRadSystem();
+    const std::vector<double> spacings = system ? system->GetTItems() : std::vector<double>();
+    column->SetCaption(spacings.empty() ? QString() : QString::number(spacings[0], 'f', 3));
+    column->setProperty("Tag", 0);
+    for (size_t i = 1; i < spacings.size(); ++i) {
+        auto *copy = NewPartField<TEventBooleanField>(this, record, (templateName + QString::number(i)).toLatin1().constData(),
+                                                      QString::number(spacings[i], 'f', 3));
+        copy->setProperty("Tag", int(i));
+        copy->SetStoreEnabled(false);
+        BindSpacingColumn(copy);
+        copy->Loaded();
+    }
+    record->LinkObject(system && system->GetDnItemCount() > 0 ? system->GetDnItem(0) : nullptr);
+    record->RefreshViews(-1, false);
 }

@@ -5,9 +5,23 @@
 // project's default underfloor system, and the records whose field values the streams of a
 // construction hold: R_CatItem (of its fields a construction stores only PF_CatSymbol),
 // R_DatSystem (a construction's system) and R_DefDatSystem (the default system, fields named
-// PF_DefUFSystem..., without the detailed-construction switch). The editing behaviour of the
-// records, the tables, the pick lists and the stand-alone calculation are not built here.
+// PF_DefUFSystem..., without the detailed-construction switch).
+//
+// The catalogue always holds the predefined construction "STANDARD": it is added at creation,
+// after the catalogue file is read, on a new project and after a project part is read. The pick
+// lists of the underfloor design live here (locations, EN types, calculation methods, floor
+// shares, water coolings and the coil's cooling list built on demand from the project's range).
+//
+// Project part (inside the underfloor settings): the calculation parameters and the selections,
+// then the default system, then the constructions the project uses (the items of Cat that are
+// not predefined: int32 count, then each as an object).
+//
+// The stand-alone calculation: R_CalcData holds the inputs, R_CalcRes the results of
+// CalcUFConstructionTrial for the current construction; every input change recalculates (a
+// change made by the calculation itself does not start another). For each zone the module keeps
+// which of output, area and length the designer entered last (MainDriving, BorderDriving).
 #include "catalogue/CatDataModule.h"
+#include "underfloor/UFConstructionTrial.h"
 
 #include <memory>
 
@@ -17,6 +31,15 @@ class TDatDefUFRadSystem;
 class TObjectStream;
 class TPropertyStringField;
 class TQXDBRecord;
+class TCustomQXField;
+class TDataBooleanField;
+class TDataFloatField;
+class TDataIntegerField;
+class TDataLookUpField;
+class TDataStringField;
+class TCalculatedField;
+class TLookUp;
+class TUFConstructionPrint;
 
 class TDM_CatUFRadiators : public TDM_CustomDatCat {
     Q_OBJECT
@@ -43,8 +66,89 @@ public:
     TQXDBRecord *R_DatSystem = nullptr;
     TQXDBRecord *R_DefDatSystem = nullptr;
 
+    // ---- the predefined construction
+    static QString StandardSymbol() { return QStringLiteral("STANDARD"); }
+    // Adds "STANDARD" to Cat when it is missing; true when it was added.
+    bool EnsureStandard();
+    void LoadCatalogue(bool sorted) override;
+
+    // ---- project part
+    void LoadSelections(TObjectStream &stream) override;
+    void StoreSelections(TObjectStream &stream) override;
+    // Frees the project's constructions, adds "STANDARD" and empties the default system.
+    void ClearData(bool emptySelections) override;
+
+    // ---- pick lists
+    TLookUp *LUp_Types = nullptr;
+    TLookUp *LUp_Location = nullptr;
+    TLookUp *LUp_ENRadiatorType = nullptr;
+    TLookUp *LUp_CalcMethod = nullptr;
+    TLookUp *LUp_Apr = nullptr;
+    TLookUp *LUp_dT = nullptr;
+    TLookUp *LUp_B = nullptr;
+    // Fills LUp_B with one entry per whole kelvin from the project's PF_dTmin to PF_dTmax (after
+    // "Auswahl der Größe" when asked), the caption the calling field's; drops the list down under
+    // the control when one is given.
+    void ShowCoolingList(QObject *control, bool withChoose, const QString &caption);
+
+    // ---- stand-alone calculation
+    TQXDBRecord *R_CalcData = nullptr;
+    TQXDBRecord *R_CalcRes = nullptr;
+    TDataStringField *PF_RoomSymbol = nullptr, *PF_RoomDescription = nullptr, *PF_Remarks = nullptr;
+    TDataLookUpField *PF_Location = nullptr;
+    TDataFloatField *PF_Ts = nullptr, *PF_dT = nullptr, *PF_TiTop = nullptr, *PF_Tibottom = nullptr;
+    TDataIntegerField *PF_Dn = nullptr;
+    TDataFloatField *PF_T = nullptr, *PF_Qo = nullptr, *PF_F = nullptr, *PF_L = nullptr, *PF_Lcon = nullptr;
+    TDataBooleanField *PF_BorderZone = nullptr;
+    TDataFloatField *PF_Tp = nullptr, *PF_Qop = nullptr, *PF_Fp = nullptr, *PF_Lp = nullptr;
+    TCalculatedField *PF_RTop = nullptr, *PF_RBottom = nullptr;
+    TDataFloatField *PF_Qtop = nullptr, *PF_Qtopg = nullptr, *PF_Qbottom = nullptr, *PF_Alfatop = nullptr,
+                    *PF_Alfabottom = nullptr, *PF_Ttop = nullptr, *PF_Tbottom = nullptr;
+    TDataFloatField *PF_Qtopb = nullptr, *PF_Qtopgb = nullptr, *PF_Qbottomb = nullptr, *PF_Ttopb = nullptr,
+                    *PF_Tbottomb = nullptr;
+    TDataFloatField *PF_Fc = nullptr, *PF_Lc = nullptr, *PF_Qoc = nullptr, *PF_G = nullptr, *PF_dP = nullptr;
+    // The printout of the calculation (owned by the module).
+    TUFConstructionPrint *TD_Print = nullptr;
+    TUFTrialDriving MainDriving = TUFTrialDriving::Output;
+    TUFTrialDriving BorderDriving = TUFTrialDriving::Output;
+
+    // The construction linked to R_CatItem; none when none is.
+    TCatUFRadiatorItem *CurrentConstruction() const;
+    // Makes the construction current: R_CatItem and R_DatSystem follow, the calculation DN becomes
+    // the pipe's first DN when the entered one is not the pipe's, and the calculation runs.
+    void LinkConstruction(TCatUFRadiatorItem *item);
+    // Runs the stand-alone calculation of the current construction into R_CalcData and R_CalcRes.
+    void CalcConstruction();
+    // The largest supply temperature of the calculation follows the default system's EN type.
+    void DefaultENTypeChanged(qint32 enType);
+
+    // ---- the systems' fields
+    // The default system's manufacturer system (PF_DefUFSystemDisplaySymbol, not stored: the
+    // system keeps it in its own part).
+    TPropertyStringField *PF_DefUFSystemDisplaySymbol = nullptr;
+    // A pipe the system does not list fails with 198990 (result 11).
+    bool CheckPipeSymbol(TCustomQXField *field, TDatUFRadSystem *system, bool show, bool strict,
+                         const QString &text, quint8 &result);
+    // The DN rows of the current construction's system and of the default system: available flag,
+    // DN text and one available column per spacing of the system's list (PF_UFSystemT...,
+    // PF_DefUFSystemT...): the template column serves the first spacing, copies named after it
+    // with the index serve the others; the caption is the spacing with three decimals and the
+    // column's "Tag" property its index.
+    TQXDBRecord *R_DatSystemDn = nullptr;
+    TQXDBRecord *R_DefDatSystemDn = nullptr;
+    void RebuildSpacingColumns(bool defaultSystem);
+    // A new default manufacturer's system with a producer clears the default manifold and cabinet
+    // of the underfloor settings that come from another producer; the pipe list follows.
+    void DefaultSystemSymbolChanged();
+
 private:
+    void CreateLookUps();
+    void CreateDnRecord(TQXDBRecord *&record, const char *name, const char *prefix);
+    void CreateCalcRecords();
+    void BorderZoneChanged();
+
     std::unique_ptr<TCatUFRadiatorItem> FDefault;
+    bool FCalculating = false;
 };
 
 // The module made last (none when there is none).

@@ -4,6 +4,7 @@
 #include "project/ProjectPartPlaces.h"
 #include "underfloor/CatBCAirLayers.h"
 #include "underfloor/CatBCMatItems.h"
+#include "underfloor/CatUFPlateItem.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadiator.h"
@@ -33,5 +34,6 @@ void RegisterMaterialClasses()
     RegisterStreamClass<TCatBCMatWPDWItem>();
     RegisterStreamClass<TDatBCMatLayer>();
     RegisterStreamClass<TCatUFRadiatorItem>();
+    RegisterStreamClass<TCatUFPlateItem>();
     RegisterStreamClass<TDatUFRadiator>();
 }

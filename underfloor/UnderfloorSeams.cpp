@@ -2,6 +2,7 @@
 
 #include "lib/system/SeamList.h"
 #include "underfloor/UFCoilMaterialsSeam.h"
+#include "underfloor/UFPrintBlocksSeam.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
 #include "underfloor/UFSystemCatalogueSeam.h"
 
@@ -12,4 +13,5 @@ void ListUnderfloorSeams(TSeamList &list)
                     "underfloor systems and valve modules");
     list.AddPending("UFSystemCatalogue", "FindSystem", UFSystemCatalogue() != nullptr, "underfloor systems");
     list.AddPending("UFCoilMaterials", "Materials", UFCoilMaterials() != nullptr, "underfloor material set");
+    list.AddPending("UFPrintBlocks", "Blocks", UFPrintBlocks() != nullptr, "drawings");
 }

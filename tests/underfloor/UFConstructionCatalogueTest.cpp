@@ -1,0 +1,497 @@
+#include "TestSupport.h"
+#include "MessageCapture.h"
+#include "UFCoilTestFloor.h"
+
+#include "catalogue/CustomCat.h"
+#include "catalogue/CatItemLayers.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextHelpers.h"
+#include "records/fields/StringFields.h"
+#include "records/values/FieldChecks.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/streams/ObjectStream.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/record/QXDBRecord.h"
+#include "underfloor/CatUFPlateItem.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatUFPlates.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DatUFRadSystemDnItem.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/UFConstructionPrint.h"
+#include "underfloor/UFPrintBlocksSeam.h"
+#include "underfloor/UFSettingsCatalogueSeam.h"
+#include "underfloor/UnderfloorRegistration.h"
+#include "tables/PageLayOut.h"
+
+#include <QDir>
+#include <QMap>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+bool Undef(double v) { return IsUndefinedReal(v); }
+
+TCatUFRadiatorItem *Standard(TDM_CatUFRadiators &module)
+{
+    TCatUFRadiatorItem *item = nullptr;
+    module.FindConstruction(QStringLiteral("STANDARD"), item);
+    return item;
+}
+
+qint32 StandardCount(TDM_CatUFRadiators &module)
+{
+    qint32 n = 0;
+    for (qint32 i = 0; i < module.Cat()->GetCount(); ++i)
+        n += module.Cat()->GetCatItem(i)->GetSymbol() == QStringLiteral("STANDARD");
+    return n;
+}
+
+class UFConstructionCatalogueTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        FSavedData = CatalogueDataFolder();
+        FSavedUser = UserCatalogueFolder();
+        QDir().mkpath(Path(QStringLiteral("data")));
+        SetCatalogueDataFolder(Path(QStringLiteral("data")));
+        SetUserCatalogueFolder(Path(QStringLiteral("user")));
+        Module = DM_CatUFRadiators();
+        ASSERT_NE(Module, nullptr);
+        // The system offers the test floor's screed and insulation.
+        TUFSystemElementSlot screed;
+        screed.Kind = UFElementKind::Screed;
+        screed.Symbol = QStringLiteral("EST");
+        screed.Materials = {QStringLiteral("ESTRICH")};
+        screed.IsScreed = true;
+        Floor.System->AddElement(screed);
+        TUFSystemElementSlot insulation;
+        insulation.Kind = UFElementKind::Insulation;
+        insulation.Symbol = QStringLiteral("DAE");
+        insulation.Materials = {QStringLiteral("DAEMM")};
+        Floor.System->AddElement(insulation);
+    }
+    void TearDown() override
+    {
+        ClearCheckResult();
+        SetCatalogueDataFolder(FSavedData);
+        SetUserCatalogueFolder(FSavedUser);
+    }
+    // A construction of the test floor, added to the catalogue under a symbol; its system names
+    // the layers, so that they stay when the construction is refreshed.
+    TCatUFRadiatorItem *AddConstruction(const QString &symbol)
+    {
+        auto item = Floor.NewConstruction();
+        item->SetSymbol(symbol);
+        TDatUFRadSystem &system = *item->GetUFRadSystem();
+        system.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
+        system.SetD_ForScreedD(QStringLiteral("0.061"));
+        system.SetD_ScreedD(0.061);
+        system.SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM"));
+        system.SetD_ForInsulationD(QStringLiteral("0.03"));
+        system.SetD_InsulationD(0.03);
+        item->UpdateLinks();
+        TCatUFRadiatorItem *raw = item.release();
+        Module->Cat()->AddItem(raw, false);
+        return raw;
+    }
+
+    TBoxCapture Boxes;
+    TUFCoilTestFloor Floor;
+    TDM_CatUFRadiators *Module = nullptr;
+
+private:
+    QString FSavedData, FSavedUser;
+};
+
+TEST_F(UFConstructionCatalogueTest, StandardIsAlwaysThere)
+{
+    EXPECT_EQ(CatUFRadiatorsVerInfo().Signature(0), QByteArray("MERCDUFR1.00"));
+    EXPECT_TRUE(CatUFRadiatorsVerInfo().Signature(1).trimmed().isEmpty()) << "the only signature";
+    TCatUFRadiatorItem *standard = Standard(*Module);
+    ASSERT_NE(standard, nullptr) << "at creation";
+    EXPECT_TRUE(standard->GetPredefinied());
+    EXPECT_EQ(standard->GetDescription(), QString::fromUtf8("Der Standard-Aufbau der Fußbodenheizung"));
+
+    // A catalogue file without it.
+    {
+        TCat cat;
+        cat.SetSorted(false);
+        auto own = Floor.NewConstruction();
+        own->SetSymbol(QStringLiteral("EIGEN"));
+        cat.AddItem(own.release(), false);
+        ASSERT_TRUE(cat.StoreToFile(Path(QStringLiteral("data/Grzejniki_Podlogowe.ufr")), &CatUFRadiatorsVerInfo(),
+                                    true));
+    }
+    ASSERT_TRUE(Module->Cat()->GetNotLoaded());
+    Module->LoadCatalogue(false);
+    TCatUFRadiatorItem *own = nullptr;
+    EXPECT_TRUE(Module->FindConstruction(QStringLiteral("EIGEN"), own));
+    EXPECT_NE(Standard(*Module), nullptr) << "after loading";
+    EXPECT_EQ(StandardCount(*Module), 1);
+
+    // Deleted, then a new project.
+    Module->Cat()->DeleteItem(Standard(*Module));
+    ASSERT_EQ(Standard(*Module), nullptr);
+    Module->ClearData(true);
+    EXPECT_NE(Standard(*Module), nullptr) << "on a new project";
+    EXPECT_FALSE(Module->FindConstruction(QStringLiteral("EIGEN"), own)) << "project items are released";
+    EXPECT_EQ(StandardCount(*Module), 1);
+}
+
+TEST_F(UFConstructionCatalogueTest, CoolingListRunsOverTheProjectsRange)
+{
+    TDM_DatUFRadiatorsCommon settings;
+    settings.PF_dTmin->SetAsFloat(5);
+    settings.PF_dTmax->SetAsFloat(15);
+    Module->ShowCoolingList(nullptr, false, QStringLiteral("B"));
+    ASSERT_EQ(Module->LUp_B->Count(), 11);
+    for (qint32 i = 0; i < 11; ++i) {
+        auto *entry = static_cast<TLookUpItem *>(Module->LUp_B->GetItem(i));
+        EXPECT_EQ(entry->GetId(), 5 + i);
+        EXPECT_EQ(entry->GetIdStr(), QString::number(5 + i));
+    }
+    auto *first = static_cast<TLookUpItem *>(Module->LUp_B->GetItem(0));
+    EXPECT_TRUE(first->GetCaption().startsWith(QStringLiteral("B = 5"))) << first->GetCaption().toStdString();
+    EXPECT_TRUE(first->GetCaption().endsWith(QStringLiteral(" K")));
+
+    settings.PF_dTmax->SetAsFloat(8);
+    Module->ShowCoolingList(nullptr, true, QStringLiteral("B"));
+    ASSERT_EQ(Module->LUp_B->Count(), 5) << "the choice entry and 5 ... 8 K, the old list gone";
+    EXPECT_EQ(static_cast<TLookUpItem *>(Module->LUp_B->GetItem(0))->GetCaption(), QString::fromUtf8("Auswahl der Größe"));
+}
+
+TEST_F(UFConstructionCatalogueTest, SupplyLimitFollowsTheDefaultSystemsType)
+{
+    const struct {
+        qint32 Type;
+        double Max;
+    } cases[] = {{6, 70}, {0, 60}, {7, 70}, {3, 60}};
+    for (const auto &c : cases) {
+        Module->DefaultENTypeChanged(c.Type);
+        EXPECT_EQ(Module->PF_Ts->MaxValue(), c.Max) << c.Type;
+    }
+}
+
+TEST_F(UFConstructionCatalogueTest, StandAloneCalculationFillsTheRecords)
+{
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("PROBE"));
+    Module->PF_Dn->SetAsInteger(25);
+    Module->MainDriving = TUFTrialDriving::Area;
+    Module->PF_F->SetAsFloat(10);
+    Module->LinkConstruction(item);
+    EXPECT_EQ(Module->PF_Dn->GetAsInteger(), 16) << "a DN the pipe lacks gives way to its first";
+    const double q = Module->PF_Qtop->GetAsFloat();
+    ASSERT_GT(q, 0);
+    EXPECT_NEAR(Module->PF_L->GetAsFloat(), 66.7, 0.05);
+    EXPECT_NEAR(Module->PF_Qo->GetAsFloat(), 10 * q, 1e-9);
+    EXPECT_GT(Module->PF_Qtopgb->GetAsFloat(), 0);
+    EXPECT_NEAR(Module->PF_Qoc->GetAsFloat(), 10 * q + 200, 1e-9);
+    EXPECT_NEAR(Module->PF_RTop->GetAsFloat(), item->GetRTop(), 1e-12);
+
+    // Switching the peripheral zone off leaves it out and hides its fields.
+    const double lc = Module->PF_Lc->GetAsFloat();
+    Module->PF_BorderZone->SetAsBoolean(false);
+    EXPECT_NEAR(Module->PF_Qoc->GetAsFloat(), 10 * q, 1e-9);
+    EXPECT_LT(Module->PF_Lc->GetAsFloat(), lc);
+    EXPECT_FALSE(Module->PF_Qop->GetVisible());
+    Module->PF_BorderZone->SetAsBoolean(true);
+    EXPECT_TRUE(Module->PF_Qop->GetVisible());
+    EXPECT_NEAR(Module->PF_Qoc->GetAsFloat(), 10 * q + 200, 1e-9);
+
+    // An input change recalculates: a wider spacing gives less flux.
+    Module->PF_T->SetAsFloat(0.25);
+    EXPECT_LT(Module->PF_Qtop->GetAsFloat(), q);
+    EXPECT_NEAR(Module->PF_L->GetAsFloat(), 40, 1e-9);
+}
+
+TEST_F(UFConstructionCatalogueTest, LocationSetsTheTemperatureBelow)
+{
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("PROBE"));
+    Module->LinkConstruction(item);
+    const struct {
+        qint32 Location;
+        double Below;
+        bool ReadOnly;
+    } cases[] = {{1, -20, true}, {2, 8, true}, {0, 8, false}};
+    for (const auto &c : cases) {
+        Module->PF_Location->SetAsInteger(c.Location);
+        EXPECT_EQ(Module->PF_Tibottom->GetAsFloat(), c.Below) << c.Location;
+        EXPECT_EQ(Module->PF_Tibottom->GetReadOnly(), c.ReadOnly) << c.Location;
+    }
+}
+
+// Manifolds and cabinets of the producer of the test floor's system ("P") and of another.
+class TProducerCatalogues : public TUFSettingsCatalogues {
+public:
+    TProducerCatalogues()
+    {
+        for (const char *symbol : {"M-P", "M-X", "S-P", "S-X"}) {
+            auto item = std::make_unique<TSDPCatItem>();
+            item->SetSymbol(QString::fromLatin1(symbol));
+            item->SetProducer(QString::fromLatin1(symbol).endsWith(QLatin1Char('P')) ? QStringLiteral("P")
+                                                                                      : QStringLiteral("X"));
+            FItems.push_back(std::move(item));
+        }
+    }
+    TCatItem *FindValve(const QString &symbol) override { return Find(symbol, QLatin1Char('M')); }
+    TCatItem *FindManifoldCabinet(const QString &symbol) override { return Find(symbol, QLatin1Char('S')); }
+    TCatItem *FindConstruction(const QString &) override { return nullptr; }
+    TCatItem *DefaultSystem() override { return nullptr; }
+    TDM_CustomDatCat *ConstructionModule() override { return nullptr; }
+    TDM_CustomDatCat *PlatesModule() override { return nullptr; }
+    void UpdateDefaultSystemLayerFields() override {}
+
+private:
+    TCatItem *Find(const QString &symbol, QChar kind)
+    {
+        for (const auto &item : FItems)
+            if (item->GetSymbol() == symbol.trimmed() && symbol.startsWith(kind))
+                return item.get();
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<TCatItem>> FItems;
+};
+
+TEST_F(UFConstructionCatalogueTest, DefaultSystemOfAProducerClearsOtherProducersManifoldAndCabinet)
+{
+    TProducerCatalogues catalogues;
+    TUFSettingsCataloguesScope scope(&catalogues);
+    TDM_DatUFRadiatorsCommon settings;
+    const struct {
+        const char *Manifold, *Cabinet;
+        bool ManifoldKept, CabinetKept;
+    } cases[] = {{"M-X", "S-P", false, true}, {"M-P", "S-X", true, false}, {"M-P", "S-P", true, true}};
+    for (const auto &c : cases) {
+        Module->PF_DefUFSystemDisplaySymbol->SetAsString(QString());
+        settings.PF_DefManifofdDisplaySymbol->SetAsString(QString::fromLatin1(c.Manifold));
+        settings.PF_DefManifofdBoxDisplaySymbol->SetAsString(QString::fromLatin1(c.Cabinet));
+        Module->PF_DefUFSystemDisplaySymbol->SetAsString(QStringLiteral("KEIN"));
+        EXPECT_EQ(Module->DefaultSystem()->GetDisplaySymbol(), QStringLiteral("KEIN"));
+        EXPECT_EQ(settings.PF_DefManifofdDisplaySymbol->GetAsString(),
+                  c.ManifoldKept ? QString::fromLatin1(c.Manifold) : QString())
+            << c.Manifold;
+        EXPECT_EQ(settings.PF_DefManifofdBoxDisplaySymbol->GetAsString(),
+                  c.CabinetKept ? QString::fromLatin1(c.Cabinet) : QString())
+            << c.Cabinet;
+    }
+}
+
+TEST_F(UFConstructionCatalogueTest, PipeTheSystemDoesNotListIsRefused)
+{
+    Module->PF_DefUFSystemDisplaySymbol->SetAsString(QStringLiteral("KEIN"));
+    TCustomQXField *pipe = Module->R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemPipesDisplaySymbol"));
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_TRUE(IsAcceptedCheckResult(pipe->CheckText(QStringLiteral("pex"), true, false)));
+    EXPECT_FALSE(IsAcceptedCheckResult(pipe->CheckText(QStringLiteral("ROHR-X"), true, false)));
+    EXPECT_EQ(LastCheckResult().Kind(), ckCustomMessage);
+    EXPECT_TRUE(LastCheckResult().Message.startsWith(QStringLiteral("Rohre "))) << LastCheckResult().Message.toStdString();
+    EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("ROHR-X")));
+    EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("KEIN")));
+
+    // The same for a construction's own system.
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("PROBE"));
+    Module->LinkConstruction(item);
+    TCustomQXField *own = Module->R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemPipesDisplaySymbol"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(IsAcceptedCheckResult(own->CheckText(QStringLiteral("PEX"), true, false)));
+    EXPECT_FALSE(IsAcceptedCheckResult(own->CheckText(QStringLiteral("ROHR-X"), true, false)));
+}
+
+TEST_F(UFConstructionCatalogueTest, DnRowGetsOneColumnPerSpacingRebuiltAfterAPipeChange)
+{
+    TDatUFRadSystem &system = *Module->DefaultSystem();
+    system.SetD_ForTmin(QStringLiteral("0.10"));
+    system.SetD_ForTmax(QStringLiteral("0.30"));
+    system.SetD_ForTstep(QStringLiteral("0.05"));
+    system.SetD_ForDnMin(QStringLiteral("16"));
+    system.SetD_ForDnMax(QStringLiteral("20"));
+    Module->PF_DefUFSystemDisplaySymbol->SetAsString(QStringLiteral("KEIN"));
+    TCustomQXField *pipe = Module->R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemPipesDisplaySymbol"));
+    ASSERT_NE(pipe, nullptr);
+    pipe->SetAsString(QStringLiteral("PEX"));
+
+    const auto columns = [this]() {
+        QStringList list;
+        for (int i = 0; i < Module->R_DefDatSystemDn->GetFieldCount(); ++i) {
+            TCustomQXField *field = Module->R_DefDatSystemDn->GetField(i);
+            if (field->objectName().startsWith(QStringLiteral("PF_DefUFSystemT")))
+                list << field->objectName() + QLatin1Char('|') + field->GetCaption() + QLatin1Char('|') +
+                            field->property("Tag").toString();
+        }
+        return list;
+    };
+    EXPECT_EQ(columns(), QStringList({QStringLiteral("PF_DefUFSystemT|0.100|0"), QStringLiteral("PF_DefUFSystemT1|0.150|1"),
+                                      QStringLiteral("PF_DefUFSystemT2|0.200|2"), QStringLiteral("PF_DefUFSystemT3|0.250|3"),
+                                      QStringLiteral("PF_DefUFSystemT4|0.300|4")}));
+    auto *row = dynamic_cast<TDatUFRadSystemDnItem *>(Module->R_DefDatSystemDn->LinkedObject());
+    ASSERT_NE(row, nullptr) << "the first DN row";
+    TCustomQXField *second = Module->R_DefDatSystemDn->FindFieldByName(QStringLiteral("PF_DefUFSystemT1"));
+    EXPECT_TRUE(second->GetAsBoolean());
+    second->SetAsBoolean(false);
+    EXPECT_FALSE(row->GetTItemsState()[1]);
+
+    // Fewer spacings: the columns behind go with the next rebuild.
+    system.SetD_ForTmax(QStringLiteral("0.20"));
+    pipe->SetAsString(QString());
+    pipe->SetAsString(QStringLiteral("PEX"));
+    EXPECT_EQ(columns(), QStringList({QStringLiteral("PF_DefUFSystemT|0.100|0"), QStringLiteral("PF_DefUFSystemT1|0.150|1"),
+                                      QStringLiteral("PF_DefUFSystemT2|0.200|2")}));
+}
+
+// Blocks of the printout: sizes by name; a drawn block records the texts it asked for.
+class TFakePrintBlocks : public TUFPrintBlocks {
+public:
+    QMap<QString, QSizeF> Sizes;
+    QStringList Drawn;
+    QString QtopText;
+    QSizeF BlockSize(const QString &name) override { return Sizes.value(name); }
+    void DrawBlock(const QString &name, QPainter &, const QRect &,
+                   const std::function<QString(const QString &)> &textOf) override
+    {
+        Drawn << name;
+        QtopText = textOf(QStringLiteral("PF_Qtop"));
+    }
+};
+
+QString PdfText(const QString &file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(UFConstructionCatalogueTest, PrintoutRowsFollowThePeripheralZone)
+{
+    TUFConstructionPrint &print = *Module->TD_Print;
+    EXPECT_EQ(print.objectName(), QStringLiteral("TD_Print"));
+    const struct {
+        bool Border;
+        const char *Rows[3];
+    } cases[] = {{true, {"GP_RES_ROOM", "GP_RES_B", "GP_RES_RZUT_B"}}, {false, {"GP_RES_ROOM", "GP_RES", "GP_RES_RZUT"}}};
+    for (const auto &c : cases) {
+        Module->PF_BorderZone->SetAsBoolean(c.Border);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(print.RowBlock(row), QString::fromLatin1(c.Rows[row])) << c.Border << row;
+    }
+
+    // A block's height at the body width in whole lines, one more when rounding cut it short.
+    TFakePrintBlocks blocks;
+    TUFPrintBlocksScope scope(&blocks);
+    const struct {
+        double Height;
+        qint32 Lines;
+    } heights[] = {{31, 11}, {29, 10}, {30, 10}};
+    for (const auto &h : heights) {
+        blocks.Sizes[QStringLiteral("GP_RES_ROOM")] = QSizeF(100, h.Height);
+        EXPECT_EQ(print.RowLines(0, 1000, 30), h.Lines) << h.Height;
+    }
+    blocks.Sizes.clear();
+    EXPECT_EQ(print.RowLines(0, 1000, 30), print.RowFields(0).size() + 1) << "a missing block: its text lines";
+}
+
+TEST_F(UFConstructionCatalogueTest, PrintoutHoldsTheCalculatedValues)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is missing";
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("PROBE"));
+    Module->MainDriving = TUFTrialDriving::Area;
+    Module->PF_F->SetAsFloat(10);
+    Module->PF_RoomSymbol->SetAsString(QStringLiteral("Bad 1.04"));
+    Module->LinkConstruction(item);
+    const QString qoc = Module->TD_Print->FieldText(QStringLiteral("PF_Qoc"));
+    const QString lc = Module->TD_Print->FieldText(QStringLiteral("PF_Lc"));
+    ASSERT_FALSE(qoc.isEmpty());
+
+    // Only the middle block is there: it gets the texts, the other rows print their fields.
+    TFakePrintBlocks blocks;
+    blocks.Sizes[QStringLiteral("GP_RES_B")] = QSizeF(100, 20);
+    TUFPrintBlocksScope scope(&blocks);
+    TPageLayOut layout;
+    Module->TD_Print->SetPageLayOut(&layout);
+    const QString file = Path(QStringLiteral("print.pdf"));
+    {
+        QPdfWriter writer(file);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        Module->TD_Print->Print(writer, TPrintJobOptions());
+    }
+    Module->TD_Print->SetPageLayOut(nullptr);
+    EXPECT_EQ(blocks.Drawn, QStringList{QStringLiteral("GP_RES_B")});
+    EXPECT_EQ(blocks.QtopText, Module->TD_Print->FieldText(QStringLiteral("PF_Qtop")));
+    const QString text = PdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Bad 1.04"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(qoc)) << text.toStdString();
+    EXPECT_TRUE(text.contains(lc)) << text.toStdString();
+    EXPECT_FALSE(text.contains(Module->TD_Print->FieldText(QStringLiteral("PF_Qtop")) + QStringLiteral(" W")))
+        << "the main zone went into the block";
+}
+
+// The settings' catalogues: the two real modules.
+class TModulesOnly : public TUFSettingsCatalogues {
+public:
+    TCatItem *FindValve(const QString &) override { return nullptr; }
+    TCatItem *FindManifoldCabinet(const QString &) override { return nullptr; }
+    TCatItem *FindConstruction(const QString &) override { return nullptr; }
+    TCatItem *DefaultSystem() override { return nullptr; }
+    TDM_CustomDatCat *ConstructionModule() override { return DM_CatUFRadiators(); }
+    TDM_CustomDatCat *PlatesModule() override { return DM_CatUFPlates(); }
+    void UpdateDefaultSystemLayerFields() override {}
+};
+
+TEST_F(UFConstructionCatalogueTest, ProjectKeepsDefaultSystemConstructionsAndPlates)
+{
+    RegisterMaterialClasses();
+    TModulesOnly catalogues;
+    TUFSettingsCataloguesScope scope(&catalogues);
+    TDM_CatUFPlates plates;
+    TDM_DatUFRadiatorsCommon settings;
+
+    Module->DefaultSystem()->SetD_ForExternalWallSpaceing(QStringLiteral("0.12"));
+    Module->DefaultSystem()->SetD_ExternalWallSpaceing(0.12);
+    Module->DefaultSystem()->SetD_ENRadiatorType(6);
+    TDatUFRadSystem *own = AddConstruction(QStringLiteral("BAD"))->GetUFRadSystem();
+    own->SetD_ForExternalWallSpaceing(QStringLiteral("0.08"));
+    own->SetD_ExternalWallSpaceing(0.08);
+    auto *plate = new TCatUFPlateItem;
+    plate->SetSymbol(QStringLiteral("AL"));
+    plate->SetsWL(0.0005);
+    plate->InsertItemSize(0)->SetCatSymbol(QStringLiteral("AL-16"));
+    plates.Cat()->AddItem(plate, false);
+
+    TObjectStream stream;
+    settings.StorePart(stream);
+
+    settings.ClearData(0);
+    ASSERT_TRUE(Module->DefaultSystem()->GetD_ForExternalWallSpaceing().isEmpty()) << "a new project";
+    TCatUFRadiatorItem *found = nullptr;
+    ASSERT_FALSE(Module->FindConstruction(QStringLiteral("BAD"), found));
+    ASSERT_EQ(plates.Cat()->GetCount(), 0);
+
+    stream.SetPosition(0);
+    settings.LoadPart(stream);
+    EXPECT_EQ(stream.BytesLeft(), 0);
+    EXPECT_DOUBLE_EQ(Module->DefaultSystem()->GetExternalWallSpaceing(), 0.12);
+    EXPECT_EQ(Module->DefaultSystem()->GetD_ENRadiatorType(), 6);
+    ASSERT_TRUE(Module->FindConstruction(QStringLiteral("BAD"), found));
+    EXPECT_DOUBLE_EQ(found->GetUFRadSystem()->GetExternalWallSpaceing(), 0.08);
+    EXPECT_EQ(StandardCount(*Module), 1);
+    ASSERT_EQ(plates.Cat()->GetCount(), 1);
+    auto *readPlate = dynamic_cast<TCatUFPlateItem *>(plates.Cat()->GetCatItem(0));
+    ASSERT_NE(readPlate, nullptr);
+    EXPECT_DOUBLE_EQ(readPlate->GetsWL(), 0.0005);
+    ASSERT_EQ(readPlate->GetItemSizesCount(), 1);
+    EXPECT_EQ(readPlate->GetItemSize(0)->GetCatSymbol(), QStringLiteral("AL-16"));
+}
+
+} // namespace
