@@ -6,6 +6,7 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
+#include "lib/text/TextHelpers.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
@@ -47,8 +48,11 @@ bool CheckPageList(const QString &pages, bool report)
     const QChar bad = FirstBadPageListChar(pages);
     if (bad.isNull())
         return true;
+    TCheckResult &check = LastCheckResult();
+    check.SetMessage(vkString, KTextBadPageChar, {QString(bad)});
+    check.Failed = true;
     if (report)
-        ErrorBoxFmt(KTextBadPageChar, {QString(bad)});
+        ReportCheckResult();
     return false;
 }
 
@@ -197,10 +201,9 @@ void TDM_CatDoc::BuildDocRecord()
     display(PF_Destination, &DestinationDisplayText);
     PF_Pages->OnCheckText = [](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                quint8 &result, bool &useDefaultProc) {
-        if (!CheckPageList(text, showErrMsg)) {
-            useDefaultProc = false;
+        useDefaultProc = CheckPageList(text, showErrMsg);
+        if (!useDefaultProc)
             result = ckCustomMessage;
-        }
     };
     for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{PF_Caption, PF_FileName, PF_Pages,
                                                                           PF_Destination, PF_Hint, PF_CaptionTyp})

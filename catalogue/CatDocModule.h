@@ -16,8 +16,8 @@ class TDocItem0;
 // The first character of a page list that is not a digit, ",", ";" or "-"; a null QChar when the
 // list is fine.
 QChar FirstBadPageListChar(const QString &pages);
-// The page list check of the document entries: a bad character gives error box 69014 naming it
-// (when report) and false.
+// The page list check of the document entries: a bad character makes the last check result
+// message 69014 naming it, shown when report, and answers false.
 bool CheckPageList(const QString &pages, bool report);
 
 // Cell styles of the documents tables.

@@ -5,6 +5,7 @@
 #include "catalogue/CatDocModule.h"
 #include "catalogue/CustomCat.h"
 #include "lib/collections/ObjectCollection.h"
+#include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 
@@ -31,14 +32,16 @@ TEST(CatDocModuleTest, PageListsTakeDigitsCommasSemicolonsAndHyphensOnly)
     } cases[] = {{"1-3,5;7", nullptr}, {"", nullptr}, {"-3", nullptr}, {"12", nullptr},
                  {"1 3", " "},         {"2a", "a"},   {"1.5", "."},   {"1-3,x;y", "x"}};
     for (const auto &c : cases) {
-        TMessageCapture messages;
+        TMessageCapture messages(true);
         const QString pages = QString::fromLatin1(c.pages);
-        const bool accepted = module.PF_Pages->CheckText(pages, true, true) == 0;
+        const bool accepted = module.PF_Pages->CheckText(pages, false, true) == 0;
         EXPECT_EQ(accepted, c.bad == nullptr) << c.pages;
         if (c.bad) {
             ASSERT_EQ(messages.Requests.size(), 1) << c.pages;
-            EXPECT_EQ(messages.Requests[0].Number, 69014) << c.pages;
-            EXPECT_EQ(messages.Requests[0].Args, QVariantList{QString::fromLatin1(c.bad)}) << c.pages;
+            const QString text = messages.Requests[0].Text;
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Falsches Element ")) &&
+                        text.contains(QStringLiteral("!B%1!b").arg(QString::fromLatin1(c.bad))))
+                << c.pages << ": " << text.toStdString();
         } else {
             EXPECT_TRUE(messages.Requests.isEmpty()) << c.pages;
         }
