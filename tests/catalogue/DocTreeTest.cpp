@@ -1,7 +1,7 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
-#include "app/DocTree.h"
+#include "catalogue/DocTree.h"
 #include "catalogue/CatDocItems.h"
 #include "catalogue/CatDocModule.h"
 #include "catalogue/CustomCat.h"

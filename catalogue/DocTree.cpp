@@ -1,4 +1,4 @@
-#include "app/DocTree.h"
+#include "catalogue/DocTree.h"
 
 #include "catalogue/CatDocItems.h"
 #include "lib/collections/ObjectCollection.h"
