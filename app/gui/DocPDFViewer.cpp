@@ -52,6 +52,36 @@ qint32 BookmarkPage(QPdfDocument *document, const QString &name)
     }
     return -1;
 }
+// Viewers shared by the browser windows: a window takes one that no window holds and gives it
+// back when it is freed (a PDF view is costly to make and keeps helpers for the run).
+constexpr int KViewerPoolSize = 4;
+QList<QPdfView *> &ViewerPool()
+{
+    static QList<QPdfView *> pool;
+    return pool;
+}
+
+QPdfView *TakeViewer(QWidget *parent)
+{
+    for (QPdfView *view : std::as_const(ViewerPool()))
+        if (!view->parentWidget()) {
+            view->setParent(parent);
+            return view;
+        }
+    auto *view = new QPdfView(parent);
+    if (ViewerPool().size() < KViewerPoolSize)
+        ViewerPool().append(view);
+    return view;
+}
+
+void GiveBackViewer(QPdfView *view)
+{
+    if (!ViewerPool().contains(view))
+        return; // freed with its window
+    view->hide();
+    view->setDocument(nullptr);
+    view->setParent(nullptr);
+}
 } // namespace
 
 TF_DocPDFViewer::TF_DocPDFViewer(QObject *owner)
@@ -133,7 +163,7 @@ TF_DocPDFViewer::TF_DocPDFViewer(QObject *owner)
     (new QVBoxLayout(P_AcrobatSetup))->addWidget(setupText);
     P_AcrobatSetup->hide();
     Document = new QPdfDocument(this);
-    Viewer = new QPdfView(P_Pdf);
+    Viewer = TakeViewer(P_Pdf);
     Viewer->setObjectName(QStringLiteral("Viewer"));
     Viewer->setDocument(Document);
     Viewer->setPageMode(QPdfView::PageMode::MultiPage);
@@ -192,6 +222,7 @@ TF_DocPDFViewer::~TF_DocPDFViewer()
 {
     if (!FNotShownYet)
         StoreSettings();
+    GiveBackViewer(Viewer);
 }
 
 void TF_DocPDFViewer::ReadSettings()

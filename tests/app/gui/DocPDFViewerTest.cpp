@@ -18,6 +18,7 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
