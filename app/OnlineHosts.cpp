@@ -20,6 +20,7 @@ TOnlineHosts ReadOnlineHosts()
     hosts.PublicProbe = OnlineValue("ProbeHost");
     hosts.MakerProbe = OnlineValue("MakerHost");
     hosts.Updater = OnlineValue("Updater");
+    hosts.DocServer = OnlineValue("DocServer");
     return hosts;
 }
 

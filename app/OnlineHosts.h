@@ -1,8 +1,8 @@
 #pragma once
 // The hosts the program talks to and the updater it hands a verified installer to. None is built
 // in: each comes from the user's settings (section "Online", kind 2), else from "config.ini"
-// (section "online"), with the keys "UpdateServer", "Collector", "ProbeHost", "MakerHost" and
-// "Updater". A host is "name" or "name:port"; an empty one means that nothing is contacted.
+// (section "online"), with the keys "UpdateServer", "Collector", "ProbeHost", "MakerHost",
+// "Updater" and "DocServer". A host is "name" or "name:port"; an empty one means that nothing is contacted.
 #include <QString>
 
 struct TOnlineHosts {
@@ -11,6 +11,7 @@ struct TOnlineHosts {
     QString PublicProbe;  // the public host of the reachability test
     QString MakerProbe;   // the maker's host of the reachability test
     QString Updater;      // the program that installs a verified installer; empty: none
+    QString DocServer;    // the maker's documentation server (HTTPS only)
 };
 
 // Read afresh on every call.

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/DM_Glyphs.h"
+#include "app/DocDownload.h"
 #include "app/DM_Languages.h"
 #include "app/DM_Styles.h"
 #include "app/EditionModules.h"
@@ -19,6 +20,8 @@
 #include "valves/ValvesSeams.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CatDataModule.h"
+#include "catalogue/CatDocItems.h"
+#include "catalogue/CatDocModule.h"
 #include "catalogue/CatStyles.h"
 #include "catalogue/DocItem.h"
 #include "catalogue/SynchroCat.h"
@@ -116,6 +119,10 @@ void InitProgram()
         new TDM_SynchroCat(QCoreApplication::instance());
     if (!DM_UserGlyphs())
         new TDM_UserGlyphs(QCoreApplication::instance());
+    // The documents catalogue, and downloads of documents when a documentation server is set.
+    if (!DM_CatDoc())
+        SetDM_CatDoc(new TDM_CatDoc(QCoreApplication::instance()));
+    InitDocDownload();
 }
 
 void ResolveDataModuleGroups()

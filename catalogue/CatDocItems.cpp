@@ -1,5 +1,6 @@
 #include "catalogue/CatDocItems.h"
 
+#include "catalogue/CatDocModule.h"
 #include "catalogue/CustomCat.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/FileVerInfo.h"
@@ -90,23 +91,6 @@ void TCatDocViewerItem::Store(TObjectStream &stream)
 TStreamableObject *TCatDocViewerItem::NewCopyTarget() { return new TSDPCatItem(); }
 
 void TCatDocViewerItem::CopyFieldsTo(TStreamableObject &target) { TSDPCatItem::CopyFieldsTo(target); }
-
-// ------------------------------------------------------------------ TDM_CatDoc
-
-TDM_CatDoc::TDM_CatDoc(QObject *owner)
-    : QObject(owner)
-    , FCat(new TCat(this))
-{
-    setObjectName(QStringLiteral("DM_CatDoc"));
-    FCat->setObjectName(QStringLiteral("Cat"));
-}
-
-TDM_CatDoc::~TDM_CatDoc() = default;
-
-TCatItem *TDM_CatDoc::FindDocEntry(const QString &symbol) const
-{
-    return symbol.trimmed().isEmpty() ? nullptr : FCat->FindBySymbol(symbol, false);
-}
 
 TDM_CatDoc *DM_CatDoc() { return CatDocInstance(); }
 void SetDM_CatDoc(TDM_CatDoc *module) { CatDocInstance() = module; }

@@ -1,8 +1,7 @@
 #pragma once
 // Documents of catalogue items: the entries of the documents catalogue (a tree stored as a flat
 // list with levels), catalogue items that own a list of documents, a document that can stand for a
-// documents-catalogue entry ("<Symbol>"), and the documents-catalogue module in the least form the
-// shell completes (it finds an entry by symbol).
+// documents-catalogue entry ("<Symbol>"), and the program's documents-catalogue module.
 //
 // TCatDocViewerItem stores its record, an int32 count and the shown documents only (visible, with
 // a caption that is not blank).
@@ -72,19 +71,8 @@ private:
     std::unique_ptr<TObjectCollection> FDocs;
 };
 
-// The documents catalogue of the shell.
-class TDM_CatDoc : public QObject {
-    Q_OBJECT
-public:
-    explicit TDM_CatDoc(QObject *owner = nullptr);
-    ~TDM_CatDoc() override;
-    TCat *Cat() const { return FCat; }
-    // The entry of a symbol (ignoring case); none when blank or unknown.
-    TCatItem *FindDocEntry(const QString &symbol) const;
-
-private:
-    TCat *FCat;
-};
+// The documents catalogue (catalogue/CatDocModule).
+class TDM_CatDoc;
 // The shell's documents catalogue; none until the shell sets it.
 TDM_CatDoc *DM_CatDoc();
 void SetDM_CatDoc(TDM_CatDoc *module);

@@ -1,11 +1,14 @@
 // The documentation catalogue of a product catalogue ("<name>.cdoc"): entries of the documents
 // catalogue and items with their document lists, read from memory through the catalogue file
 // hook, then asked for their documents (captions, expanded file names, first pages, references),
-// copied and stored.
+// copied and stored. The same bytes then fill the documents catalogue of the links, and each
+// item's documents are built into the browser's tree (links followed through the catalogue).
 #include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
 
 #include "catalogue/CatDocItems.h"
+#include "catalogue/CatDocModule.h"
+#include "catalogue/DocTree.h"
 #include "catalogue/CatCollection.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CustomCat.h"
@@ -25,6 +28,7 @@ void Init()
     RegisterCatalogueClasses();
     SetSharedDocumentationFolder(FuzzScratchFolder() + QStringLiteral("/Doku/"));
     InstallCatalogueBytes(&DocCatalogueFileVerInfo);
+    SetDM_CatDoc(new TDM_CatDoc());
 }
 
 TDocItem *SeedDoc(const QString &caption, const QString &file, const QString &pages, qint32 captionTyp)
@@ -53,6 +57,7 @@ void Seeds(TFuzzSeeds &seeds)
         viewer->AddDocItem(SeedDoc(QStringLiteral("Datenblatt"), QStringLiteral(":prod\\a.pdf"), QStringLiteral("12-14"), 1));
         viewer->AddDocItem(SeedDoc(QString(), QStringLiteral(":../x.wmv"), QStringLiteral("-3"), 23));
         viewer->AddDocItem(SeedDoc(QStringLiteral("<PROSPEKT>"), QString(), QString(), 250));
+        viewer->AddDocItem(SeedDoc(QStringLiteral("<HK-1>"), QString(), QString(), 1));
         cat.AddItem(viewer, false);
         cat.SetNotLoaded(false);
         const QString name = seeds.ScratchFile(QStringLiteral("Katalog.cdoc"));
@@ -80,6 +85,13 @@ void Run(const QByteArray &data)
                                      }
                              std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
                          }
+                         TCat *links = DM_CatDoc()->Cat();
+                         links->Clear(false);
+                         if (links->LoadFromFile(CatalogueName(), &DocCatalogueFileVerInfo(), true, false))
+                             for (qint32 i = 0; i < links->GetCount() && i < 16; ++i)
+                                 if (TObjectCollection *docs = links->GetCatItem(i)->GetDocItems())
+                                     BuildDocTree(docs, {}, false);
+                         links->Clear(false);
                      });
 }
 

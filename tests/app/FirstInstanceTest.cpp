@@ -36,6 +36,9 @@ public:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(KFolderVariable), folder);
+        // The child runs its one test whatever shard the parent runs.
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         if (hold)
             environment.insert(QString::fromLatin1(KHoldVariable), QStringLiteral("1"));
         Process.setProcessEnvironment(environment);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatDocItems.h"
+#include "catalogue/CatDocModule.h"
 #include "catalogue/CustomCat.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
