@@ -256,3 +256,24 @@ QPoint RotatePoint(qint32 x, qint32 y, double cosine, double sine)
 QPoint RotateVector(qint32 x, qint32 y, double angle) { return RotatePoint(x, y, std::cos(angle), std::sin(angle)); }
 
 qint32 FoldObjClass(qint32 code) { return code >= 130 ? code - 70 : code; }
+
+double SegmentAngle(double x1, double y1, double x2, double y2)
+{
+    if (x1 == x2)
+        return y2 > y1 ? M_PI / 2 : 3 * M_PI / 2;
+    const double t = std::atan(std::fabs(y2 - y1) / std::fabs(x2 - x1));
+    if (x2 <= x1)
+        return y2 > y1 ? M_PI - t : M_PI + t;
+    return y2 < y1 ? 2 * M_PI - t : t;
+}
+
+bool PointInPolygon(double x, double y, const QPointF *points, int count)
+{
+    bool inside = false;
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+        const double xi = points[i].x(), yi = points[i].y(), xj = points[j].x(), yj = points[j].y();
+        if (((yi <= y && y < yj) || (yj <= y && y < yi)) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}

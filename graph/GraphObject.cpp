@@ -59,6 +59,7 @@ TGraphObject::~TGraphObject()
         FGroup->RemoveMember(this);
     if (FOwner)
         FOwner->DetachChild(this);
+    GlobalDrawConfig().ForgetObject(this);
     if (FSynchroObject && FSynchroObject->FSynchroObject == this)
         FSynchroObject->FSynchroObject = nullptr;
     FSynchroObject = nullptr;

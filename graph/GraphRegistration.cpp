@@ -1,5 +1,6 @@
 #include "graph/GraphRegistration.h"
 
+#include "graph/DrawnItemServices.h"
 #include "graph/GroupObject.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/PlainDrawingServices.h"
@@ -13,4 +14,5 @@ void RegisterGraphClasses()
     RegisterStreamClass<TDatMoveScaleObject>();
     RegisterStreamClass<TRestMoveScaleObject>();
     InstallGraphServices();
+    InstallDrawnItemServices();
 }
