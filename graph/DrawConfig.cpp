@@ -1,6 +1,7 @@
 #include "graph/DrawConfig.h"
 
 #include "graph/DrawingContext.h"
+#include "graph/DrawingCursors.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -94,7 +95,13 @@ void TGlobalDrawConfig::SetDefMonoColor(qint32 value) { FDefMonoColor = IsUndefi
 
 bool TGlobalDrawConfig::GetThreadCursor() const { return FThreadCursor; }
 
-void TGlobalDrawConfig::SetThreadCursor(bool value) { FThreadCursor = value; }
+void TGlobalDrawConfig::SetThreadCursor(bool value)
+{
+    if (value == FThreadCursor)
+        return;
+    FThreadCursor = value;
+    LoadDrawingCursors();
+}
 
 quint8 TGlobalDrawConfig::GetLightGrayLevel() const { return FD_LightGrayLevel == 255 ? 80 : FD_LightGrayLevel; }
 
