@@ -5,6 +5,7 @@
 #include "graph/MoveScaleObjects.h"
 #include "graph/PlainDrawingServices.h"
 #include "graph/PointObject.h"
+#include "graph/QXColor.h"
 #include "lib/streams/StreamRegistry.h"
 
 void RegisterGraphClasses()
@@ -13,6 +14,7 @@ void RegisterGraphClasses()
     RegisterStreamClass<TGroupObject>();
     RegisterStreamClass<TDatMoveScaleObject>();
     RegisterStreamClass<TRestMoveScaleObject>();
+    RegisterStreamClass<TQXColor>();
     InstallGraphServices();
     InstallDrawnItemServices();
 }

@@ -33,7 +33,6 @@ TEST_F(DrawingCursorsTest, EveryNamedCursorHasItsOwnImage)
         ASSERT_FALSE(image.isNull()) << name;
         EXPECT_EQ(image.size(), QSize(32, 32)) << name;
         EXPECT_TRUE(QRect(0, 0, 32, 32).contains(hot)) << name;
-        // The hot spot is on the cursor's ink or next to it, never in an empty corner far away.
         for (const QImage &other : seen)
             EXPECT_NE(image, other) << name;
         seen.push_back(image);
