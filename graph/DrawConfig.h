@@ -110,6 +110,8 @@ public:
     qint32 GetDefColorMode() const { return FDefColorMode; }
     void SetDefColorMode(qint32 value) { FDefColorMode = value; }
     quint8 GetSelMode() const;
+    // Frees the object parked for the previous tool, clears the pending state and the highlighted
+    // object, stores the mode, finishes the object being drawn and tells OnToolChange.
     void SetSelMode(quint8 value);
     qint32 GetNewObjectTyp() const { return FNewObjectTyp; }
     void SetNewObjectTyp(qint32 value) { FNewObjectTyp = value; }
@@ -237,9 +239,6 @@ public:
     // The pending state of a tool (a click awaited) and its clearing.
     bool PendingTool = false;
     void ClearPending() { PendingTool = false; }
-    // Frees the object parked for the previous tool, clears the pending state and the highlighted
-    // object, stores the mode, finishes the object being drawn and tells OnToolChange.
-    void SetSelMode(quint8 mode);
     // Ends the object being drawn (not in the temporary modes 43, 45, 46): an object of two
     // vertices is completed and selected, any other is freed without undo.
     void FinishDrawing();

@@ -10,6 +10,7 @@
 #include "project/DatProjectItem.h"
 #include "project/ResProjectItem.h"
 
+class QPainter;
 class TProjectDrawnObject;
 
 class TDatProjectGraphItem : public TDatProjectItem {
