@@ -33,6 +33,7 @@ TDrawingKeyboardScope::~TDrawingKeyboardScope() { GKeyboard = FOld; }
 
 TGlobalDrawConfig::TGlobalDrawConfig()
 {
+    FPickSet.set(255);
     // The editor's grey of the light-grey level is there from the start (80 % gives 202).
     DrawingContext().LightGrayLevel = GetLightGrayLevel();
     DrawingContext().InactiveLevel = GetInactiveLevel();
@@ -187,12 +188,108 @@ void TGlobalDrawConfig::FinishDrawing()
     VertexFixedByClick = false;
 }
 
+namespace {
+// Frees an object the tool state owned, once every reference to it is gone.
+void FreeToolOwned(TGlobalDrawConfig &config, TGraphObject *object)
+{
+    if (!object)
+        return;
+    config.ForgetObject(object);
+    delete object;
+}
+} // namespace
+
+void TGlobalDrawConfig::SetInsertingObject(TGraphObject *object, bool dropAttached)
+{
+    if (object == FInsertingObject)
+        return;
+    TGraphObject *previous = FInsertingObject;
+    FInsertingObject = nullptr;
+    if (previous)
+        ParkInsertingObject(previous, false);
+    FreeToolOwned(*this, previous);
+    if (dropAttached)
+        FreeToolOwned(*this, FAttachedObject);
+    FInsertingObject = object;
+    FToolObject = object;
+    if (object) {
+        object->SetObjOptions(object->GetObjOptions() | 0x4000);
+        ParkInsertingObject(object, true);
+    }
+    ClearPending();
+}
+
+void TGlobalDrawConfig::SetInsertingAttachedObject(TGraphObject *object, bool dropMain)
+{
+    if (object == FAttachedObject)
+        return;
+    FreeToolOwned(*this, FAttachedObject);
+    if (dropMain)
+        FreeToolOwned(*this, FInsertingObject);
+    FAttachedObject = object;
+    if (object) {
+        const quint32 mainOptions = FInsertingObject ? FInsertingObject->GetObjOptions() : 0;
+        object->SetObjOptions(mainOptions | 0x4000);
+        if (!FInsertingObject)
+            ParkInsertingObject(object, true);
+    }
+    ClearPending();
+}
+
+void TGlobalDrawConfig::ParkInsertingObject(TGraphObject *object, bool selected)
+{
+    if (object) {
+        object->SetX(-64000);
+        object->SetY(-64000);
+    }
+    ClearPending();
+}
+
+void TGlobalDrawConfig::ResetDrawTool()
+{
+    FOrto = FOrtoAtPress;
+    SetSelMode(smSelect);
+    FreeToolOwned(*this, FInsertingObject);
+    FreeToolOwned(*this, FAttachedObject);
+    FLinkSource = nullptr;
+    ClearPending();
+    FCursorKind = FCropSelMode ? 7 : 6;
+    SetPickSet({255});
+}
+
+void TGlobalDrawConfig::ResetCropTool(bool crop)
+{
+    FCropSelMode = crop;
+    ResetDrawTool();
+}
+
+void TGlobalDrawConfig::StartLinkTool()
+{
+    SetSelMode(smLink);
+    FCursorKind = 13;
+    SetToolCursorKind(13);
+    FLinkSource = nullptr;
+    FPickSet.reset();
+}
+
+bool TGlobalDrawConfig::CanPickClass(qint32 classCode) const
+{
+    return FPickSet.test(255) || (classCode >= 0 && classCode < 256 && FPickSet.test(size_t(classCode)));
+}
+
+void TGlobalDrawConfig::SetPickSet(std::initializer_list<quint8> codes)
+{
+    FPickSet.reset();
+    for (quint8 code : codes)
+        FPickSet.set(code);
+}
+
 void TGlobalDrawConfig::ForgetObject(const TGraphObject *object)
 {
     if (!object)
         return;
-    for (TGraphObject **reference :
-         {&FToolObject, &FDrawingObject, &FInsertingObject, &FHighlightedObject, &FFoundObject})
+    for (TGraphObject **reference : {&FToolObject, &FDrawingObject, &FInsertingObject, &FAttachedObject,
+                                     &FHighlightedObject, &FFoundObject, &FLinkSource})
         if (*reference == object)
             *reference = nullptr;
 }
@@ -204,6 +301,10 @@ struct TDrawToolStateScope::TSaved {
     qint32 ConnectDistance;
     bool ConnSupport;
     std::function<void(quint8)> OnToolChange;
+    TGraphObject *Attached = nullptr, *LinkSource = nullptr;
+    qint32 CursorKind = 6;
+    std::bitset<256> PickSet;
+    bool Crop = false, Orto = false, OrtoAtPress = false;
 };
 
 TDrawToolStateScope::TDrawToolStateScope()
@@ -213,6 +314,8 @@ TDrawToolStateScope::TDrawToolStateScope()
                         c.GetHighlightedObject(), c.GetFoundObject(), c.DrawingPlaced, c.NextVertexPending,
                         c.VertexFixedByClick, c.DrawingHidden, c.PendingTool, c.GetConnectDistance(),
                         c.GetStoredConnSupport(), c.OnToolChange};
+    c.SaveExtraToolState(FSaved->Attached, FSaved->LinkSource, FSaved->CursorKind, FSaved->PickSet, FSaved->Crop,
+                         FSaved->Orto, FSaved->OrtoAtPress);
 }
 
 TDrawToolStateScope::~TDrawToolStateScope()
@@ -231,6 +334,8 @@ TDrawToolStateScope::~TDrawToolStateScope()
     c.PendingTool = FSaved->Pending;
     c.SetConnSupportField(FSaved->ConnSupport, FSaved->ConnectDistance);
     c.OnToolChange = FSaved->OnToolChange;
+    c.RestoreExtraToolState(FSaved->Attached, FSaved->LinkSource, FSaved->CursorKind, FSaved->PickSet, FSaved->Crop,
+                            FSaved->Orto, FSaved->OrtoAtPress);
     delete FSaved;
 }
 

@@ -12,7 +12,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <bitset>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class TGraphObject;
@@ -223,9 +225,32 @@ public:
     bool NextVertexPending = false;
     bool VertexFixedByClick = false;
     bool DrawingHidden = false;
-    // The object being inserted and its attached second object.
+    // The object being inserted (it follows the cursor until a click places a copy) and its
+    // attached second object. Setting one frees the previous one, marks the new one with option
+    // 0x4000 and parks it; with the drop flag the other object is freed too.
     TGraphObject *GetInsertingObject() const { return FInsertingObject; }
-    void SetInsertingObject(TGraphObject *object) { FInsertingObject = object; }
+    TGraphObject *GetInsertingAttachedObject() const { return FAttachedObject; }
+    void SetInsertingObject(TGraphObject *object, bool dropAttached = true);
+    void SetInsertingAttachedObject(TGraphObject *object, bool dropMain = false);
+    // Moves the object out of sight to (-64000, -64000) and clears the pending state.
+    void ParkInsertingObject(TGraphObject *object, bool selected);
+    // Back to the select tool: Orto as before the last press, mode 42, no object being inserted,
+    // no pending state, cursor kind 7 (crop) or 6 (select), every class pickable.
+    void ResetDrawTool();
+    // The select tool as crop-frame tool (or not).
+    void ResetCropTool(bool crop);
+    // Linking tool: mode 48, cursor kind 13, the remembered link source forgotten, nothing pickable.
+    void StartLinkTool();
+    TGraphObject *GetLinkSource() const { return FLinkSource; }
+    void SetLinkSource(TGraphObject *object) { FLinkSource = object; }
+    // Orto as it was at the last mouse press (ResetDrawTool restores it).
+    void SaveOrtoAtPress() { FOrtoAtPress = FOrto; }
+    // The cursor number the drawing windows show for the current tool.
+    qint32 GetCursorKind() const { return FCursorKind; }
+    void SetCursorKind(qint32 kind) { FCursorKind = kind; }
+    // The classes the current tool may pick or connect to; 255 in the set stands for every class.
+    bool CanPickClass(qint32 classCode) const;
+    void SetPickSet(std::initializer_list<quint8> codes);
     // The highlighted object (a connection target); the old one repaints itself.
     TGraphObject *GetHighlightedObject() const { return FHighlightedObject; }
     void SetHighlightedObject(TGraphObject *object);
@@ -250,6 +275,28 @@ public:
     void SetSelModeField(quint8 mode) { FSelMode = mode; }
     void SetHighlightedObjectField(TGraphObject *object) { FHighlightedObject = object; }
     bool GetStoredConnSupport() const { return FConnSupport; }
+    void SaveExtraToolState(TGraphObject *&attached, TGraphObject *&linkSource, qint32 &cursorKind,
+                            std::bitset<256> &pickSet, bool &crop, bool &orto, bool &ortoAtPress) const
+    {
+        attached = FAttachedObject;
+        linkSource = FLinkSource;
+        cursorKind = FCursorKind;
+        pickSet = FPickSet;
+        crop = FCropSelMode;
+        orto = FOrto;
+        ortoAtPress = FOrtoAtPress;
+    }
+    void RestoreExtraToolState(TGraphObject *attached, TGraphObject *linkSource, qint32 cursorKind,
+                               const std::bitset<256> &pickSet, bool crop, bool orto, bool ortoAtPress)
+    {
+        FAttachedObject = attached;
+        FLinkSource = linkSource;
+        FCursorKind = cursorKind;
+        FPickSet = pickSet;
+        FCropSelMode = crop;
+        FOrto = orto;
+        FOrtoAtPress = ortoAtPress;
+    }
     void SetConnSupportField(bool value, qint32 distance)
     {
         FConnSupport = value;
@@ -306,6 +353,11 @@ private:
     TGraphObject *FToolObject = nullptr;
     TGraphObject *FDrawingObject = nullptr;
     TGraphObject *FInsertingObject = nullptr;
+    TGraphObject *FAttachedObject = nullptr;
+    TGraphObject *FLinkSource = nullptr;
+    bool FOrtoAtPress = false;
+    qint32 FCursorKind = 6;
+    std::bitset<256> FPickSet;
     TGraphObject *FHighlightedObject = nullptr;
     TGraphObject *FFoundObject = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "graph/DrawConfig.h"
 #include "graph/GraphObject.h"
 #include "project/DatProjectGraphItem.h"
+#include "project/ProjectHooks.h"
 #include "project/ProjectItemServices.h"
 
 #include <QColor>
@@ -44,4 +45,5 @@ void InstallDrawnItemServices()
         GlobalDrawConfig().SetHighlightedObject(dynamic_cast<TGraphObject *>(object));
     };
     services.PaintEditorSelectionMarking = PaintDrawnItemSelectionMarking;
+    ProjectHooks().ResetDrawTool = [] { GlobalDrawConfig().ResetDrawTool(); };
 }

@@ -3,7 +3,8 @@
 // ProjectItemServices() at start-up: the class code and the owner's item of a drawn item's first
 // object, the editor's current object (the highlighted one) and the other object it remembers
 // (the one the last connection search found), making an object current, and the selection
-// marking painted into table cells of the items of those objects.
+// marking painted into table cells of the items of those objects; and the project's return to the
+// select tool.
 class QPainter;
 class QRect;
 

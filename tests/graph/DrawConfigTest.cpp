@@ -264,4 +264,58 @@ TEST(DrawToolStateTest, FinishingCompletesATwoVertexObjectAndFreesOthers)
     EXPECT_EQ(config.GetDrawingObject(), nullptr);
 }
 
+TEST(DrawToolStateTest, InsertingObjectsAreParkedMarkedAndFreedWhenReplaced)
+{
+    TDrawToolStateScope restore;
+    TGlobalDrawConfig &config = GlobalDrawConfig();
+    bool firstGone = false, secondGone = false, attachedGone = false;
+    auto *first = new TTrackedPoint(firstGone);
+    first->SetX(40);
+    config.SetInsertingObject(first, true);
+    EXPECT_EQ(QPoint(first->GetX(), first->GetY()), QPoint(-64000, -64000));
+    EXPECT_TRUE(first->GetObjOptions() & 0x4000);
+
+    auto *attached = new TTrackedPoint(attachedGone);
+    config.SetInsertingAttachedObject(attached);
+    EXPECT_TRUE(attached->GetObjOptions() & 0x4000);
+    EXPECT_EQ(config.GetInsertingObject(), first);
+
+    // A new object keeps the attached one unless asked to drop it.
+    auto *second = new TTrackedPoint(secondGone);
+    config.SetInsertingObject(second, false);
+    EXPECT_TRUE(firstGone);
+    EXPECT_FALSE(attachedGone);
+    EXPECT_EQ(config.GetInsertingAttachedObject(), attached);
+
+    config.SetOrto(true);
+    config.SetPickSet({});
+    config.SetCropSelMode(true);
+    config.ResetDrawTool();
+    EXPECT_TRUE(secondGone);
+    EXPECT_TRUE(attachedGone);
+    EXPECT_EQ(config.GetInsertingObject(), nullptr);
+    EXPECT_EQ(config.GetSelMode(), TGlobalDrawConfig::smSelect);
+    EXPECT_EQ(config.GetCursorKind(), 7);
+    EXPECT_TRUE(config.CanPickClass(64));
+    EXPECT_FALSE(config.GetOrto());  // as it was at the last press
+}
+
+TEST(DrawToolStateTest, TheLinkToolPicksNothingUntilItsTargetsAreSet)
+{
+    TDrawToolStateScope restore;
+    TGlobalDrawConfig &config = GlobalDrawConfig();
+    TPointObject source;
+    config.SetLinkSource(&source);
+    config.StartLinkTool();
+    EXPECT_EQ(config.GetSelMode(), TGlobalDrawConfig::smLink);
+    EXPECT_EQ(config.GetCursorKind(), 13);
+    EXPECT_EQ(config.GetLinkSource(), nullptr);
+    EXPECT_FALSE(config.CanPickClass(64));
+    config.SetPickSet({64, 79});
+    EXPECT_TRUE(config.CanPickClass(79));
+    EXPECT_FALSE(config.CanPickClass(80));
+    config.ResetCropTool(false);
+    EXPECT_EQ(config.GetCursorKind(), 6);
+}
+
 } // namespace
