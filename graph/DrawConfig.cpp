@@ -189,6 +189,77 @@ void TGlobalDrawConfig::FinishDrawing()
 }
 
 namespace {
+TDrawConfigClient *FindWindowIn(const std::vector<TDrawConfigClient *> &windows, TDrawConfigClient *active,
+                                TDrawConfigClient *except)
+{
+    if (windows.empty())
+        return nullptr;
+    const auto listed = [&windows](TDrawConfigClient *w) {
+        return std::find(windows.begin(), windows.end(), w) != windows.end();
+    };
+    if (active && active != except && listed(active))
+        return active;
+    if (!except)
+        return windows.front();
+    for (TDrawConfigClient *w : windows)
+        if (w != except && w->IsWindowVisible() && w->WindowSize().width() > 1 && w->WindowSize().height() > 1)
+            return w;
+    for (TDrawConfigClient *w : windows)
+        if (w != except && w->IsWindowVisible())
+            return w;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (*it != except)
+            return *it;
+    return nullptr;
+}
+} // namespace
+
+void TGlobalDrawConfig::AddDrawWindow(TDrawConfigClient *window, bool results)
+{
+    auto &list = results ? FResWindows : FDataWindows;
+    if (window && std::find(list.begin(), list.end(), window) == list.end())
+        list.push_back(window);
+}
+
+void TGlobalDrawConfig::RemoveDrawWindow(TDrawConfigClient *window)
+{
+    for (auto *list : {&FDataWindows, &FResWindows})
+        list->erase(std::remove(list->begin(), list->end(), window), list->end());
+    for (TDrawConfigClient *&role : FRoles)
+        if (role == window)
+            role = nullptr;
+}
+
+void TGlobalDrawConfig::SetActiveWindow(TDrawConfigClient *window)
+{
+    if (!window) {
+        TDrawConfigClient *old = FRoles[wrActive];
+        for (TDrawConfigClient *&role : FRoles)
+            if (role == old)
+                role = nullptr;
+        return;
+    }
+    FRoles[wrActive] = window;
+    const bool kind3 = window->WindowPictureKind() == 3;
+    if (kind3)
+        FRoles[wrKind3] = window;
+    if (window->WindowLabelsOnly())
+        FRoles[kind3 ? wrLabelsOnlyKind3 : wrLabelsOnly] = window;
+    else
+        FRoles[kind3 ? wrPlainKind3 : wrPlain] = window;
+}
+
+TDrawConfigClient *TGlobalDrawConfig::FindDataWindow(TDrawConfigClient *except) const
+{
+    return FindWindowIn(FDataWindows, FRoles[wrActive], except);
+}
+
+TDrawConfigClient *TGlobalDrawConfig::FindResultWindow(TDrawConfigClient *except) const
+{
+    return FindWindowIn(FResWindows, FRoles[wrActive], except);
+}
+
+namespace {
 // Frees an object the tool state owned, once every reference to it is gone.
 void FreeToolOwned(TGlobalDrawConfig &config, TGraphObject *object)
 {

@@ -10,6 +10,7 @@
 // Colours are 0x00BBGGRR. Tests change tool state through TDrawToolStateScope, which restores the
 // whole state (and frees nothing) on every exit.
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <bitset>
@@ -41,6 +42,25 @@ public:
 
 private:
     TDrawingKeyboard *FOld;
+};
+
+// A drawing window as its shared settings see it (the windows implement it).
+class TDrawConfigClient {
+public:
+    virtual ~TDrawConfigClient();
+    // Drawing units per pixel.
+    virtual double GetWindowScale() const = 0;
+    virtual void SetWindowScale(double scale) = 0;
+    // A setting changed: the window fires OnDrawParamsChange and repaints.
+    virtual void DrawParamsChanged() = 0;
+    // The settings are gone: the window uses the defaults and repaints.
+    virtual void DrawConfigGone() = 0;
+    // What the editor's window roles ask: shown, its size in pixels, the kind of its picture
+    // (kind 3 has a role of its own) and whether the picture shows labels only.
+    virtual bool IsWindowVisible() const { return false; }
+    virtual QSize WindowSize() const { return {}; }
+    virtual qint32 WindowPictureKind() const { return 0; }
+    virtual bool WindowLabelsOnly() const { return false; }
 };
 
 class TGlobalDrawConfig : public QObject {
@@ -214,6 +234,23 @@ public:
     void SetSelectorScale(double value) { FSelectorScale = value; }
     double GetAutoConnectEndDistCor() const { return FAutoConnectEndDistCor; }
     void SetAutoConnectEndDistCor(double value) { FAutoConnectEndDistCor = value; }
+    // ---- drawing windows (not owned; a window removes itself when it goes)
+    enum TWindowRole { wrActive, wrKind3, wrPlain, wrPlainKind3, wrLabelsOnly, wrLabelsOnlyKind3, wrCount };
+    const std::vector<TDrawConfigClient *> &DataDrawWindows() const { return FDataWindows; }
+    const std::vector<TDrawConfigClient *> &ResDrawWindows() const { return FResWindows; }
+    void AddDrawWindow(TDrawConfigClient *window, bool results);
+    // Takes the window off both lists and out of every role.
+    void RemoveDrawWindow(TDrawConfigClient *window);
+    TDrawConfigClient *GetWindowInRole(TWindowRole role) const { return FRoles[role]; }
+    TDrawConfigClient *GetActiveWindow() const { return FRoles[wrActive]; }
+    // None clears every role the old active window held; a window becomes the active one, the
+    // kind-3 one when its picture is of kind 3, and the one of its picture's sort.
+    void SetActiveWindow(TDrawConfigClient *window);
+    // A window of the list other than the given one: the active one when listed, the first when
+    // none is given, the first visible one larger than 1 x 1, the first visible, the last other.
+    TDrawConfigClient *FindDataWindow(TDrawConfigClient *except) const;
+    TDrawConfigClient *FindResultWindow(TDrawConfigClient *except) const;
+
     // ---- tool state
     // The object parked for the current tool (deleted when the tool changes; not owned otherwise).
     TGraphObject *GetToolObject() const { return FToolObject; }
@@ -358,6 +395,8 @@ private:
     bool FOrtoAtPress = false;
     qint32 FCursorKind = 6;
     std::bitset<256> FPickSet;
+    std::vector<TDrawConfigClient *> FDataWindows, FResWindows;
+    TDrawConfigClient *FRoles[wrCount] = {};
     TGraphObject *FHighlightedObject = nullptr;
     TGraphObject *FFoundObject = nullptr;
 };
@@ -383,19 +422,6 @@ public:
 private:
     struct TSaved;
     TSaved *FSaved;
-};
-
-// A drawing window as its shared settings see it (the windows implement it).
-class TDrawConfigClient {
-public:
-    virtual ~TDrawConfigClient();
-    // Drawing units per pixel.
-    virtual double GetWindowScale() const = 0;
-    virtual void SetWindowScale(double scale) = 0;
-    // A setting changed: the window fires OnDrawParamsChange and repaints.
-    virtual void DrawParamsChanged() = 0;
-    // The settings are gone: the window uses the defaults and repaints.
-    virtual void DrawConfigGone() = 0;
 };
 
 class TDrawWndConfig : public QObject {

@@ -133,10 +133,62 @@ public:
     void SetWindowScale(double scale) override { Scale = scale; }
     void DrawParamsChanged() override { ++Changes; }
     void DrawConfigGone() override { Gone = true; }
+    bool IsWindowVisible() const override { return Visible; }
+    QSize WindowSize() const override { return Size; }
+    qint32 WindowPictureKind() const override { return Kind; }
+    bool WindowLabelsOnly() const override { return LabelsOnly; }
     double Scale = 1.0;
     int Changes = 0;
     bool Gone = false;
+    bool Visible = false;
+    QSize Size;
+    qint32 Kind = 0;
+    bool LabelsOnly = false;
 };
+
+TEST_F(DrawConfigTest, AnotherDataWindowIsChosenByActivityVisibilityAndSize)
+{
+    TGlobalDrawConfig config;
+    TFakeWindow hidden, tiny, large;
+    tiny.Visible = large.Visible = true;
+    tiny.Size = QSize(1, 1);
+    large.Size = QSize(100, 80);
+    EXPECT_EQ(config.FindDataWindow(nullptr), nullptr);
+    for (TFakeWindow *w : {&hidden, &tiny, &large})
+        config.AddDrawWindow(w, false);
+    EXPECT_EQ(config.FindResultWindow(nullptr), nullptr);
+    EXPECT_EQ(config.FindDataWindow(nullptr), &hidden);
+    EXPECT_EQ(config.FindDataWindow(&hidden), &large);
+    config.SetActiveWindow(&tiny);
+    EXPECT_EQ(config.FindDataWindow(&hidden), &tiny);
+    EXPECT_EQ(config.FindDataWindow(&tiny), &large);
+    config.RemoveDrawWindow(&large);
+    EXPECT_EQ(config.FindDataWindow(&tiny), &hidden);  // the last other one
+    config.SetActiveWindow(nullptr);
+    EXPECT_EQ(config.FindDataWindow(&hidden), &tiny);  // visible, though not larger than 1 x 1
+}
+
+TEST_F(DrawConfigTest, TheActiveWindowTakesTheRolesOfItsPictureSort)
+{
+    TGlobalDrawConfig config;
+    TFakeWindow plain, labels;
+    labels.Kind = 3;
+    labels.LabelsOnly = true;
+    config.SetActiveWindow(&plain);
+    config.SetActiveWindow(&labels);
+    using R = TGlobalDrawConfig;
+    EXPECT_EQ(config.GetWindowInRole(R::wrActive), &labels);
+    EXPECT_EQ(config.GetWindowInRole(R::wrKind3), &labels);
+    EXPECT_EQ(config.GetWindowInRole(R::wrLabelsOnlyKind3), &labels);
+    EXPECT_EQ(config.GetWindowInRole(R::wrPlain), &plain);
+    EXPECT_EQ(config.GetWindowInRole(R::wrLabelsOnly), nullptr);
+    config.SetActiveWindow(nullptr);
+    EXPECT_EQ(config.GetWindowInRole(R::wrActive), nullptr);
+    EXPECT_EQ(config.GetWindowInRole(R::wrKind3), nullptr);
+    EXPECT_EQ(config.GetWindowInRole(R::wrPlain), &plain);
+    config.RemoveDrawWindow(&plain);
+    EXPECT_EQ(config.GetWindowInRole(R::wrPlain), nullptr);
+}
 
 TEST(DrawWndConfigTest, TheScaleIsClampedAndZoomsTheAttachedWindows)
 {
