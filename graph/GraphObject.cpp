@@ -609,6 +609,57 @@ bool TGraphObject::ItemHasNoObjects() const
     return false;
 }
 
+TGraphObject *TGraphObject::GetDiagramObjectOfItem() const
+{
+    if (const TDatProjectGraphItem *item = GetDatProjectItem())
+        return dynamic_cast<TGraphObject *>(item->GetDiagramObject());
+    if (const TResProjectGraphItem *result = GetResProjectItem())
+        return dynamic_cast<TGraphObject *>(result->GetDiagramObject());
+    return nullptr;
+}
+
+TGraphObject *TGraphObject::GetPlanObjectOfItem() const
+{
+    if (const TDatProjectGraphItem *item = GetDatProjectItem())
+        return dynamic_cast<TGraphObject *>(item->GetPlanObject());
+    if (const TResProjectGraphItem *result = GetResProjectItem())
+        return dynamic_cast<TGraphObject *>(result->GetPlanObject());
+    return nullptr;
+}
+
+TGraphObject *TGraphObject::GetLabelObjectOfItem() const
+{
+    if (const TDatProjectGraphItem *item = GetDatProjectItem())
+        return dynamic_cast<TGraphObject *>(item->GetOwnLabelObject());
+    if (const TResProjectGraphItem *result = GetResProjectItem())
+        return dynamic_cast<TGraphObject *>(result->GetLabelObject());
+    return nullptr;
+}
+
+void TGraphObject::SetDiagramObjectOfItem(TGraphObject *object)
+{
+    if (TDatProjectGraphItem *item = GetDatProjectItem())
+        item->StoreDiagramObject(object);
+    else if (TResProjectGraphItem *result = GetResProjectItem())
+        result->StoreDiagramObject(object);
+}
+
+void TGraphObject::SetPlanObjectOfItem(TGraphObject *object)
+{
+    if (TDatProjectGraphItem *item = GetDatProjectItem())
+        item->StorePlanObject(object);
+    else if (TResProjectGraphItem *result = GetResProjectItem())
+        result->StorePlanObject(object);
+}
+
+void TGraphObject::SetLabelObjectOfItem(TGraphObject *object)
+{
+    if (TDatProjectGraphItem *item = GetDatProjectItem())
+        item->StoreLabelObject(object);
+    else if (TResProjectGraphItem *result = GetResProjectItem())
+        result->StoreLabelObject(object);
+}
+
 bool TGraphObject::IsPrimaryObjectOfItem() const
 {
     if (!FDataObject)

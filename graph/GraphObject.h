@@ -233,6 +233,14 @@ public:
     void SetResProjectItem(TResProjectGraphItem *item);
     // The linked item holds none of its three objects.
     bool ItemHasNoObjects() const;
+    // The references of the linked data item, else of the linked result item (none without
+    // either); the setters assign plainly.
+    TGraphObject *GetDiagramObjectOfItem() const;
+    TGraphObject *GetPlanObjectOfItem() const;
+    TGraphObject *GetLabelObjectOfItem() const;
+    void SetDiagramObjectOfItem(TGraphObject *object);
+    void SetPlanObjectOfItem(TGraphObject *object);
+    void SetLabelObjectOfItem(TGraphObject *object);
 
     // ---- TProjectDrawnObject
     TDatProjectItem *GetProjectItem() const override;

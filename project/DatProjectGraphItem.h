@@ -103,6 +103,7 @@ public:
     TProjectDrawnObject *GetFirstObject() const;
     void StoreDiagramObject(TProjectDrawnObject *object) { FDiagramObject = object; }
     void StorePlanObject(TProjectDrawnObject *object) { FPlanObject = object; }
+    void StoreLabelObject(TProjectDrawnObject *object) { FLabelObject = object; }
     // Sets the reference and links the object back when given.
     void SetLabelObject(TProjectDrawnObject *object);
     bool DrawnObjectGone(TProjectDrawnObject *object);

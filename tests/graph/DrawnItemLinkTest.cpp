@@ -141,6 +141,33 @@ TEST(DrawnItemLinkTest, TheItemTakesItsNumbersFromItsFirstObjectAndGivesItsTypeT
     delete drawn.Item;
 }
 
+class TNamedResult : public TResProjectGraphItem {
+public:
+    ~TNamedResult() override { Freed().insert("result"); }
+};
+
+TEST(DrawnItemLinkTest, AResultItemGoesWithItsFirstObject)
+{
+    Freed().clear();
+    auto *result = new TNamedResult;
+    auto *diagram = new TNamedObject("diagram");
+    auto *plan = new TNamedObject("plan");
+    diagram->SetResProjectItem(result);
+    diagram->SetDiagramObjectOfItem(diagram);
+    plan->SetResProjectItem(result);
+    plan->SetPlanObjectOfItem(plan);
+    EXPECT_EQ(diagram->GetPlanObjectOfItem(), plan);
+    EXPECT_EQ(plan->GetDiagramObjectOfItem(), diagram);
+    EXPECT_TRUE(diagram->IsPrimaryObjectOfItem());
+    EXPECT_FALSE(plan->IsPrimaryObjectOfItem());
+    delete plan;
+    EXPECT_EQ(Freed(), TNames({"plan"}));
+    EXPECT_EQ(diagram->GetPlanObjectOfItem(), nullptr);
+    EXPECT_FALSE(diagram->ItemHasNoObjects());
+    delete diagram;
+    EXPECT_EQ(Freed(), TNames({"plan", "diagram", "result"}));
+}
+
 class DrawnItemServicesTest : public ::testing::Test {
 protected:
     DrawnItemServicesTest() { RegisterGraphClasses(); }
