@@ -1,6 +1,7 @@
 #include "graph/DrawingGeometry.h"
 
 #include "graph/DrawingContext.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -276,4 +277,20 @@ bool PointInPolygon(double x, double y, const QPointF *points, int count)
             inside = !inside;
     }
     return inside;
+}
+
+QRect ScaleRect(const QRect &rect, double fy, double fx)
+{
+    const auto scaled = [](qint32 v, double f) {
+        const double r = std::nearbyint(v * f);
+        if (!(r >= -2147483648.0 && r <= 2147483647.0))
+            throw ERangeError();
+        return qint32(r);
+    };
+    QRect result;
+    result.setLeft(scaled(rect.left(), fx));
+    result.setRight(scaled(rect.right(), fx));
+    result.setTop(scaled(rect.top(), fy));
+    result.setBottom(scaled(rect.bottom(), fy));
+    return result;
 }

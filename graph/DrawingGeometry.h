@@ -4,6 +4,7 @@
 // drawing coordinate goes through RoundReal (ties to even; Qt's qRound rounds them away from zero).
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QtGlobal>
 
 // The nearest integer, ties to even; beyond the 32-bit range the nearest end of it, NaN gives 0.
@@ -16,6 +17,9 @@ qint32 PointDistance(qint32 x1, qint32 y1, qint32 x2, qint32 y2);
 // so it turns clockwise on screen); a vertical segment or a single point gives pi/2 downwards, else
 // 3 pi/2.
 double SegmentAngle(double x1, double y1, double x2, double y2);
+// Left and right times fx, top and bottom times fy, each rounded; a result outside the 32-bit
+// range raises ERangeError.
+QRect ScaleRect(const QRect &rect, double fy, double fx);
 // Even-odd ray test of a point against a closed polygon.
 bool PointInPolygon(double x, double y, const QPointF *points, int count);
 // Distance from a point to segment A-B: to its line when the foot of the perpendicular lies on the

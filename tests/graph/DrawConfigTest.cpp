@@ -95,6 +95,17 @@ TEST(DrawingHelpersTest, SegmentAnglesTurnClockwiseFromTheXAxis)
         EXPECT_NEAR(SegmentAngle(0, 0, c.x2, c.y2), c.angle, 1e-12) << c.x2 << " " << c.y2;
 }
 
+TEST(DrawingHelpersTest, ScaledRectanglesRoundEachSideAndRefuseOverflow)
+{
+    const QRect rect(QPoint(10, -20), QPoint(30, 40));
+    const QRect scaled = ScaleRect(rect, 0.5, 2.25);
+    EXPECT_EQ(scaled.left(), 22);   // 22.5 to even
+    EXPECT_EQ(scaled.right(), 68);  // 67.5 to even
+    EXPECT_EQ(scaled.top(), -10);
+    EXPECT_EQ(scaled.bottom(), 20);
+    EXPECT_THROW(ScaleRect(rect, 1, 1e9), ERangeError);
+}
+
 TEST(DrawingHelpersTest, PointsInsideAPolygonByTheEvenOddRule)
 {
     // A square with a notch: the notch is outside.
