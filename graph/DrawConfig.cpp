@@ -33,12 +33,9 @@ TDrawingKeyboardScope::~TDrawingKeyboardScope() { GKeyboard = FOld; }
 
 TGlobalDrawConfig::TGlobalDrawConfig()
 {
+    // The drawing context starts with the grey levels (80 and 60 %) and the grey of 80 %; the
+    // setters below keep it in step.
     FPickSet.set(255);
-    // The editor's grey of the light-grey level is there from the start (80 % gives 202).
-    DrawingContext().LightGrayLevel = GetLightGrayLevel();
-    DrawingContext().InactiveLevel = GetInactiveLevel();
-    const quint8 grey = GreyLevelColorByte(GetLightGrayLevel());
-    DrawingContext().LightGrayColor = quint32(RGBColor(grey, grey, grey));
 }
 
 TGlobalDrawConfig::~TGlobalDrawConfig() = default;
