@@ -6,7 +6,9 @@
 
 namespace {
 
-QImage CursorImage(int number) { return DrawingCursor(number).pixmap().toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage Argb(const QImage &image) { return image.convertToFormat(QImage::Format_ARGB32); }
+QImage CursorImage(int number) { return Argb(DrawingCursor(number).pixmap().toImage()); }
+QImage NamedImage(const char *name) { return Argb(DrawingCursorImage(QLatin1String(name))); }
 
 // Restores the cursor table and the crosshair switch.
 class DrawingCursorsTest : public ::testing::Test {
@@ -37,7 +39,7 @@ TEST_F(DrawingCursorsTest, EveryNamedCursorHasItsOwnImage)
             EXPECT_NE(image, other) << name;
         seen.push_back(image);
     }
-    EXPECT_TRUE(DrawingCursorImage(QStringLiteral("IDC_Unknown")).isNull());
+    EXPECT_TRUE(NamedImage("IDC_Unknown").isNull());
 }
 
 TEST_F(DrawingCursorsTest, TheCrosshairSwitchChoosesTheMoveCursors)
@@ -46,12 +48,12 @@ TEST_F(DrawingCursorsTest, TheCrosshairSwitchChoosesTheMoveCursors)
     LoadDrawingCursors();
     for (int number : {3, 4, 5, 6, 7, 10})
         EXPECT_TRUE(HasDrawingCursor(number)) << number;
-    EXPECT_EQ(CursorImage(3), DrawingCursorImage(QStringLiteral("IDC_MOVE")));
+    EXPECT_EQ(CursorImage(3), NamedImage("IDC_MOVE"));
     EXPECT_EQ(DrawingCursor(3).hotSpot(), QPoint(0, 0));
     GlobalDrawConfig().SetThreadCursor(true);  // reloads the table
-    EXPECT_EQ(CursorImage(3), DrawingCursorImage(QStringLiteral("IDC_MOVE2")));
+    EXPECT_EQ(CursorImage(3), NamedImage("IDC_MOVE2"));
     EXPECT_EQ(DrawingCursor(3).hotSpot(), QPoint(15, 15));
-    EXPECT_EQ(CursorImage(6), DrawingCursorImage(QStringLiteral("IDC_SELECT")));
+    EXPECT_EQ(CursorImage(6), NamedImage("IDC_SELECT"));
 }
 
 // A data module's source of further tool cursors.
@@ -71,7 +73,7 @@ TEST_F(DrawingCursorsTest, ToolKindsLoadCursor15OnceAndOtherKindsAskTheSource)
     SetToolCursorSource(&source);
     GlobalDrawConfig().SetThreadCursor(false);
     SetToolCursorKind(9);
-    EXPECT_EQ(CursorImage(15), DrawingCursorImage(QStringLiteral("IDC_Pan")));
+    EXPECT_EQ(CursorImage(15), NamedImage("IDC_Pan"));
     SetToolCursorKind(21);
     SetToolCursorKind(21);  // the kind already loaded: nothing
     EXPECT_EQ(source.Asked, QList<int>({21}));

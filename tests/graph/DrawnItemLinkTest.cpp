@@ -177,8 +177,9 @@ protected:
 
 TEST_F(DrawnItemServicesTest, ClassCodeAndOwnerItemComeFromTheFirstObject)
 {
-    TDrawnItem drawn(false, true, false);
+    TDrawnItem drawn(false, false, false);
     EXPECT_EQ(drawn.Item->GetObjClass(), 0);
+    drawn.Item->SetPlanObject(drawn.Plan = new TNamedObject("plan"));
     drawn.Plan->SetObjClass(149);
     EXPECT_EQ(drawn.Item->GetObjClass(), 79);
     EXPECT_EQ(drawn.Item->GetOwnerItem(), nullptr);
