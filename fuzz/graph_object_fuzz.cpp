@@ -1,5 +1,5 @@
 // A drawing object's record as it heads every object of a drawing in project files, the drawing
-// clipboard and block catalogues: a polymorphic object (registration code and record, its data
+// clipboard and block catalogues, or an entry of the colour catalogue: a polymorphic object (registration code and record, its data
 // object and owned labels included), plain and compressed. Variants (low bit of the first byte):
 // 0 the current form through the object stream, 1 the older form of a point. An object read must
 // write, copy and measure itself.
@@ -9,6 +9,7 @@
 #include "graph/GraphRegistration.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/PointObject.h"
+#include "graph/QXColor.h"
 #include "graph/UpdateRegion.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
@@ -47,6 +48,12 @@ void Seeds(TFuzzSeeds &seeds)
                       data.SetMoveScaleIdStr(QStringLiteral("A"));
                       data.SetMoveScaleOptions(3);
                       s.WriteObject(&data);
+                  }));
+        seeds.Add("colour" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TQXColor color;
+                      color.SetSymbol(QStringLiteral("ROT"));
+                      color.SetColor(0x0000FF);
+                      s.WriteObject(&color);
                   }));
         seeds.Add("point-old" + suffix, FuzzSeed(1, z, [](TObjectStream &s) {
                       s.WriteInteger(7);

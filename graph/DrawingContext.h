@@ -31,8 +31,8 @@ struct TDrawingContext {
     // The editor's grey levels in percent: light grey drawing and inactive layers.
     quint8 LightGrayLevel = 80;
     quint8 InactiveLevel = 60;
-    // The editor's light grey colour of colour mode 6 (black until the editor sets its level).
-    quint32 LightGrayColor = 0;
+    // The editor's light grey colour of colour mode 6: round(LightGrayLevel x 2.53) in each channel.
+    quint32 LightGrayColor = 0xCACACA;
     // The editor's timer intervals (ms) and the colours of a drawing's internal layers.
     qint32 DrawDelay = 150;
     qint32 PanTimerInterval = 2000;

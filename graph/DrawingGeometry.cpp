@@ -1,6 +1,7 @@
 #include "graph/DrawingGeometry.h"
 
 #include "graph/DrawingContext.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -256,3 +257,40 @@ QPoint RotatePoint(qint32 x, qint32 y, double cosine, double sine)
 QPoint RotateVector(qint32 x, qint32 y, double angle) { return RotatePoint(x, y, std::cos(angle), std::sin(angle)); }
 
 qint32 FoldObjClass(qint32 code) { return code >= 130 ? code - 70 : code; }
+
+double SegmentAngle(double x1, double y1, double x2, double y2)
+{
+    if (x1 == x2)
+        return y2 > y1 ? M_PI / 2 : 3 * M_PI / 2;
+    const double t = std::atan(std::fabs(y2 - y1) / std::fabs(x2 - x1));
+    if (x2 <= x1)
+        return y2 > y1 ? M_PI - t : M_PI + t;
+    return y2 < y1 ? 2 * M_PI - t : t;
+}
+
+bool PointInPolygon(double x, double y, const QPointF *points, int count)
+{
+    bool inside = false;
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+        const double xi = points[i].x(), yi = points[i].y(), xj = points[j].x(), yj = points[j].y();
+        if (((yi <= y && y < yj) || (yj <= y && y < yi)) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+QRect ScaleRect(const QRect &rect, double fy, double fx)
+{
+    const auto scaled = [](qint32 v, double f) {
+        const double r = std::nearbyint(v * f);
+        if (!(r >= -2147483648.0 && r <= 2147483647.0))
+            throw ERangeError();
+        return qint32(r);
+    };
+    QRect result;
+    result.setLeft(scaled(rect.left(), fx));
+    result.setRight(scaled(rect.right(), fx));
+    result.setTop(scaled(rect.top(), fy));
+    result.setBottom(scaled(rect.bottom(), fy));
+    return result;
+}

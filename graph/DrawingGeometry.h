@@ -3,6 +3,8 @@
 // directions. Coordinates are drawing units (32-bit integers). Every conversion of a real to a
 // drawing coordinate goes through RoundReal (ties to even; Qt's qRound rounds them away from zero).
 #include <QPoint>
+#include <QPointF>
+#include <QRect>
 #include <QtGlobal>
 
 // The nearest integer, ties to even; beyond the 32-bit range the nearest end of it, NaN gives 0.
@@ -11,6 +13,15 @@ qint32 RoundReal(double value);
 // 0 when the squared distance is below 0.5, else the rounded distance; 2147483647 when the
 // distance exceeds 2147483646.
 qint32 PointDistance(qint32 x1, qint32 y1, qint32 x2, qint32 y2);
+// Direction from point 1 to point 2 in radians, 0 to below 2 pi, in drawing coordinates (Y down,
+// so it turns clockwise on screen); a vertical segment or a single point gives pi/2 downwards, else
+// 3 pi/2.
+double SegmentAngle(double x1, double y1, double x2, double y2);
+// Left and right times fx, top and bottom times fy, each rounded; a result outside the 32-bit
+// range raises ERangeError.
+QRect ScaleRect(const QRect &rect, double fy, double fx);
+// Even-odd ray test of a point against a closed polygon.
+bool PointInPolygon(double x, double y, const QPointF *points, int count);
 // Distance from a point to segment A-B: to its line when the foot of the perpendicular lies on the
 // segment, else to the nearer end.
 qint32 SegmentDistance(qint32 x, qint32 y, qint32 ax, qint32 ay, qint32 bx, qint32 by);

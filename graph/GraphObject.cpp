@@ -1,5 +1,6 @@
 #include "graph/GraphObject.h"
 
+#include "graph/DrawConfig.h"
 #include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
@@ -8,6 +9,7 @@
 #include "graph/Layer.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/UpdateRegion.h"
+#include "graph/VectPicture.h"
 #include "lib/items/DatObject.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -15,10 +17,12 @@
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFunctions.h"
+#include "project/DatProjectGraphItem.h"
 
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 ZRG_STREAM_CLASS_INHERITED(TGraphObject, TLinesItem)
 
@@ -55,9 +59,28 @@ TGraphObject::~TGraphObject()
         FGroup->RemoveMember(this);
     if (FOwner)
         FOwner->DetachChild(this);
+    GlobalDrawConfig().ForgetObject(this);
+    if (FSynchroObject && FSynchroObject->FSynchroObject == this)
+        FSynchroObject->FSynchroObject = nullptr;
+    FSynchroObject = nullptr;
+    // Objects that meet at this one drop it from their places.
+    for (TGraphObject *label : std::vector<TGraphObject *>(FLabels))
+        if (!label->IsOwnedLabel())
+            label->DetachConnection(this);
     FreeLabels();
-    if (FDataObject && IsPrimaryObjectOfItem())
+    if (HasDrawnItem()) {
+        TDatOrResObject *data = FDataObject;
+        FDataObject = nullptr;
+        bool freeItem = false;
+        if (auto *item = dynamic_cast<TDatProjectGraphItem *>(data))
+            freeItem = item->DrawnObjectGone(this);
+        else if (auto *result = dynamic_cast<TResProjectGraphItem *>(data))
+            freeItem = result->DrawnObjectGone(this);
+        if (freeItem)
+            delete data;
+    } else if (FDataObject && IsPrimaryObjectOfItem()) {
         delete FDataObject;
+    }
     FDataObject = nullptr;
 }
 
@@ -306,22 +329,397 @@ void TGraphObject::AddOwnedLabel(std::unique_ptr<TGraphObject> label)
     FFlags |= gfOwnedLabels;
 }
 
+namespace {
+bool IsAttachedLabel(const TGraphObject *object)
+{
+    return object && object->GetBaseObjClass() == 22 && !object->IsOwnedLabel();
+}
+} // namespace
+
 void TGraphObject::AttachChild(TGraphObject *child)
 {
-    if (!child || child == this)
+    if (!child || child == this || child->FOwner == this)
         return;
-    if (std::find(FLabels.begin(), FLabels.end(), child) == FLabels.end())
-        FLabels.push_back(child);
+    if (std::find(FLabels.begin(), FLabels.end(), child) != FLabels.end()) {
+        child->FOwner = this;
+        return;
+    }
+    if (child->FOwner)
+        child->FOwner->DetachChild(child);
+    FLabels.push_back(child);
     child->FOwner = this;
+    child->AfterConnect(this);
+    if (HasOwnedLabels() && IsAttachedLabel(child))
+        Repaint();
 }
 
 void TGraphObject::DetachChild(TGraphObject *child)
 {
     const auto at = std::find(FLabels.begin(), FLabels.end(), child);
-    if (at != FLabels.end())
-        FLabels.erase(at);
-    if (child && child->FOwner == this)
+    if (at == FLabels.end())
+        return;
+    FLabels.erase(at);
+    child->DetachConnection(this);
+    if (child->FOwner == this)
         child->FOwner = nullptr;
+    if (HasOwnedLabels() && IsAttachedLabel(child)
+        && std::none_of(FLabels.begin(), FLabels.end(), [](TGraphObject *l) { return IsAttachedLabel(l); }))
+        Repaint();
+}
+
+void TGraphObject::SetOwnerObject(TGraphObject *owner)
+{
+    if (owner == FOwner)
+        return;
+    if (owner)
+        owner->AttachChild(this);
+    else if (FOwner)
+        FOwner->DetachChild(this);
+}
+
+void TGraphObject::ChildRemoved(TGraphObject *child, qint32 code)
+{
+    if (code != 1 || !child)
+        return;
+    const bool ownedHere = child->FOwner == this || child->FParentLink == this;
+    if (child->FOwner)
+        child->FOwner->DetachChild(child);
+    DetachChild(child);
+    if (ownedHere)
+        ClearChildPlace(child);
+}
+
+void TGraphObject::SetChild(qint32 index, TGraphObject *child)
+{
+    if (!child || index < 0)
+        return;
+    if (child->FOwner != this)
+        AttachChild(child);
+    SetChildField(index, child);
+    child->FParentLink = this;
+    child->FFlags |= gfSubObject;
+}
+
+void TGraphObject::ClearChildPlace(TGraphObject *child)
+{
+    for (qint32 i = 0; i < GetChildCount(); ++i)
+        if (GetChild(i) == child) {
+            SetChildField(i, nullptr);
+            return;
+        }
+}
+
+void TGraphObject::Disconnect(TGraphObject *object, TGraphObject *replacement)
+{
+    if (!object)
+        return;
+    for (qint32 i = 0; i < GetConnectionCount(); ++i)
+        if (GetConnection(i) == object) {
+            object->DetachChild(this);
+            if (replacement)
+                replacement->AttachChild(this);
+            SetConnection(i, replacement);
+            return;
+        }
+    if (object->GetBaseObjClass() == 41) {
+        object->DetachChild(this);
+        return;
+    }
+    if (object == FOwner)
+        object->DetachChild(this);
+    if (replacement)
+        replacement->AttachChild(this);
+}
+
+void TGraphObject::DetachConnection(TGraphObject *object)
+{
+    if (!object)
+        return;
+    if (object == FOwner) {
+        FOwner = nullptr;
+        return;
+    }
+    for (qint32 i = 0; i < GetConnectionCount(); ++i)
+        if (GetConnection(i) == object) {
+            SetConnection(i, nullptr);
+            ClearGroupWhenUnconnected();
+        }
+}
+
+void TGraphObject::ClearGroupWhenUnconnected()
+{
+    for (qint32 i = 0; i < GetConnectionCount(); ++i)
+        if (GetConnection(i))
+            return;
+    SetConnPointsGroup(UndefInt);
+}
+
+void TGraphObject::DropConnections()
+{
+    for (qint32 i = 0; i < GetConnectionCount(); ++i) {
+        TGraphObject *connector = GetConnection(i);
+        if (!connector)
+            continue;
+        connector->DetachChild(this);
+        // The place may still name the connector when it was this object's owner.
+        if (GetConnection(i) == connector)
+            SetConnection(i, nullptr);
+        if (connector->HoldsTooFewObjects()) {
+            auto *layer = dynamic_cast<TLayer *>(connector->GetLayer());
+            TVectPicture *picture = layer ? layer->GetVectPicture() : nullptr;
+            if (!picture || qint64(picture->Selection().size()) < GlobalDrawConfig().GetStartInvalidateNo())
+                connector->Repaint();
+            delete connector;
+        }
+    }
+}
+
+void TGraphObject::NearestVertex(qint32 x, qint32 y, qint32 &distance, qint32 &vy, qint32 &vx) const
+{
+    distance = 2147483647;
+    for (qint32 i = 0; i < GetPointCount(); ++i) {
+        const QPoint p = GetPoint(i) + QPoint(FX, FY);
+        const qint32 d = PointDistance(x, y, p.x(), p.y());
+        if (d < distance) {
+            distance = d;
+            vx = p.x();
+            vy = p.y();
+        }
+    }
+}
+
+bool TGraphObject::AlignToObjectVertices(QPoint &point, qint32 d, TGraphObject *&xObject, TGraphObject *&yObject,
+                                         QPoint &xVertex, QPoint &yVertex, QPoint &relative) const
+{
+    const qint32 count = GetPointCount();
+    if (count < 2)
+        return false;
+    if (count == 2) {
+        const QPoint a = GetPoint(0), b = GetPoint(1);
+        if (a == b)
+            return false;
+    }
+    const bool wantX = !xObject, wantY = !yObject;
+    qint64 gapX = std::numeric_limits<qint64>::max(), gapY = gapX;
+    double distX = std::numeric_limits<double>::max(), distY = distX;
+    qint32 foundX = -1, foundY = -1;
+    for (qint32 i = 0; i + 1 < count; ++i) {
+        const QPoint v = GetPoint(i) + QPoint(FX, FY);
+        const double dist = std::hypot(double(point.x() - v.x()), double(point.y() - v.y()));
+        const qint64 gx = std::abs(qint64(point.x()) - v.x());
+        const qint64 gy = std::abs(qint64(point.y()) - v.y());
+        if (wantX && gx <= d && gx <= gapX) {
+            gapX = gx;
+            if (dist < distX) {
+                distX = dist;
+                foundX = i;
+            }
+        }
+        if (wantY && gy <= d && gy <= gapY) {
+            gapY = gy;
+            if (dist < distY) {
+                distY = dist;
+                foundY = i;
+            }
+        }
+    }
+    if (foundX < 0 && foundY < 0)
+        return false;
+    auto *self = const_cast<TGraphObject *>(this);
+    relative = QPoint(point.x() - FX, point.y() - FY);
+    if (foundX >= 0) {
+        xVertex = GetPoint(foundX) + QPoint(FX, FY);
+        relative.setX(GetPoint(foundX).x());
+        point.setX(xVertex.x());
+        xObject = self;
+    }
+    if (foundY >= 0) {
+        yVertex = GetPoint(foundY) + QPoint(FX, FY);
+        relative.setY(GetPoint(foundY).y());
+        point.setY(yVertex.y());
+        yObject = self;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------- partner and item
+
+TGraphObject *TGraphObject::GetSynchroObject() const
+{
+    if (FSynchroObject)
+        return FSynchroObject;
+    TProjectDrawnObject *plan = nullptr;
+    if (const TDatProjectGraphItem *item = GetDatProjectItem())
+        plan = item->GetPlanObject();
+    else if (const TResProjectGraphItem *result = GetResProjectItem())
+        plan = result->GetPlanObject();
+    auto *partner = dynamic_cast<TGraphObject *>(plan);
+    return partner == this ? nullptr : partner;
+}
+
+void TGraphObject::SetSynchroObject(TGraphObject *partner)
+{
+    if (partner == FSynchroObject || partner == this)
+        return;
+    TGraphObject *old = FSynchroObject;
+    FSynchroObject = nullptr;
+    if (old)
+        old->SetSynchroObject(nullptr);
+    FSynchroObject = partner;
+    if (partner) {
+        partner->SetSynchroObject(this);
+        Recalculate();
+    }
+    Repaint();
+}
+
+void TGraphObject::SetSynchroObjectIfChanged(TGraphObject *partner)
+{
+    if (partner != FSynchroObject)
+        SetSynchroObject(partner);
+}
+
+TDatProjectGraphItem *TGraphObject::GetDatProjectItem() const { return dynamic_cast<TDatProjectGraphItem *>(FDataObject); }
+
+TResProjectGraphItem *TGraphObject::GetResProjectItem() const { return dynamic_cast<TResProjectGraphItem *>(FDataObject); }
+
+bool TGraphObject::HasDrawnItem() const { return GetDatProjectItem() || GetResProjectItem(); }
+
+void TGraphObject::SetDatProjectItem(TDatProjectGraphItem *item) { LinkDrawnItem(item); }
+
+void TGraphObject::SetResProjectItem(TResProjectGraphItem *item) { LinkDrawnItem(item); }
+
+void TGraphObject::LinkDrawnItem(TDatOrResObject *item)
+{
+    if (item == FDataObject)
+        return;
+    if (FDataObject && !HasDrawnItem())
+        ClearDataObject();
+    FDataObject = item;
+}
+
+TDatOrResObject *TGraphObject::LinkedDrawnItem() const { return HasDrawnItem() ? FDataObject : nullptr; }
+
+bool TGraphObject::ItemHasNoObjects() const
+{
+    if (const TDatProjectGraphItem *item = GetDatProjectItem())
+        return !item->GetDiagramObject() && !item->GetPlanObject() && !item->GetOwnLabelObject();
+    if (const TResProjectGraphItem *result = GetResProjectItem())
+        return !result->GetDiagramObject() && !result->GetPlanObject() && !result->GetLabelObject();
+    return false;
+}
+
+TGraphObject *TGraphObject::GetDiagramObjectOfItem() const
+{
+    if (const TDatProjectGraphItem *item = GetDatProjectItem())
+        return dynamic_cast<TGraphObject *>(item->GetDiagramObject());
+    if (const TResProjectGraphItem *result = GetResProjectItem())
+        return dynamic_cast<TGraphObject *>(result->GetDiagramObject());
+    return nullptr;
+}
+
+TGraphObject *TGraphObject::GetPlanObjectOfItem() const
+{
+    if (const TDatProjectGraphItem *item = GetDatProjectItem())
+        return dynamic_cast<TGraphObject *>(item->GetPlanObject());
+    if (const TResProjectGraphItem *result = GetResProjectItem())
+        return dynamic_cast<TGraphObject *>(result->GetPlanObject());
+    return nullptr;
+}
+
+TGraphObject *TGraphObject::GetLabelObjectOfItem() const
+{
+    if (const TDatProjectGraphItem *item = GetDatProjectItem())
+        return dynamic_cast<TGraphObject *>(item->GetOwnLabelObject());
+    if (const TResProjectGraphItem *result = GetResProjectItem())
+        return dynamic_cast<TGraphObject *>(result->GetLabelObject());
+    return nullptr;
+}
+
+void TGraphObject::SetDiagramObjectOfItem(TGraphObject *object)
+{
+    if (TDatProjectGraphItem *item = GetDatProjectItem())
+        item->StoreDiagramObject(object);
+    else if (TResProjectGraphItem *result = GetResProjectItem())
+        result->StoreDiagramObject(object);
+}
+
+void TGraphObject::SetPlanObjectOfItem(TGraphObject *object)
+{
+    if (TDatProjectGraphItem *item = GetDatProjectItem())
+        item->StorePlanObject(object);
+    else if (TResProjectGraphItem *result = GetResProjectItem())
+        result->StorePlanObject(object);
+}
+
+void TGraphObject::SetLabelObjectOfItem(TGraphObject *object)
+{
+    if (TDatProjectGraphItem *item = GetDatProjectItem())
+        item->StoreLabelObject(object);
+    else if (TResProjectGraphItem *result = GetResProjectItem())
+        result->StoreLabelObject(object);
+}
+
+bool TGraphObject::IsPrimaryObjectOfItem() const
+{
+    if (!FDataObject)
+        return false;
+    if (const TDatProjectGraphItem *item = GetDatProjectItem()) {
+        if (item->GetDiagramObject())
+            return item->GetDiagramObject() == this;
+        if (item->GetPlanObject())
+            return item->GetPlanObject() == this;
+        return !item->GetOwnLabelObject() || item->GetOwnLabelObject() == this;
+    }
+    if (const TResProjectGraphItem *result = GetResProjectItem()) {
+        if (result->GetDiagramObject())
+            return result->GetDiagramObject() == this;
+        if (result->GetPlanObject())
+            return result->GetPlanObject() == this;
+        return !result->GetLabelObject() || result->GetLabelObject() == this;
+    }
+    return true;
+}
+
+TDatProjectItem *TGraphObject::GetProjectItem() const { return GetDatProjectItem(); }
+
+QString TGraphObject::LayerNameAndState() const { return FLayer ? FLayer->GetNameAndState() : QString(); }
+
+bool TGraphObject::IsDrawnSubObject() const { return (FFlags & gfSubObject) && FParentLink; }
+
+void TGraphObject::RecalculateDrawn(bool withData)
+{
+    Recalculate();
+    if (withData)
+        Repaint();
+}
+
+void TGraphObject::DetachDrawnFromPicture()
+{
+    if (auto *layer = dynamic_cast<TLayer *>(FLayer); layer && layer->ContainsObject(this))
+        layer->RemoveObject(this, true);
+}
+
+void TGraphObject::ReleaseDrawnItem()
+{
+    TDatOrResObject *data = FDataObject;
+    FDataObject = nullptr;
+    if (auto *item = dynamic_cast<TDatProjectGraphItem *>(data)) {
+        if (item->GetDiagramObject() == this)
+            item->SetDiagramObject(nullptr);
+        if (item->GetPlanObject() == this)
+            item->SetPlanObject(nullptr);
+        if (item->GetOwnLabelObject() == this)
+            item->SetLabelObject(nullptr);
+    } else if (auto *result = dynamic_cast<TResProjectGraphItem *>(data)) {
+        if (result->GetDiagramObject() == this)
+            result->StoreDiagramObject(nullptr);
+        if (result->GetPlanObject() == this)
+            result->StorePlanObject(nullptr);
+        if (result->GetLabelObject() == this)
+            result->SetLabelObject(nullptr);
+    }
+    delete data;
 }
 
 // ---------------------------------------------------------------------------------- data object
@@ -339,6 +737,10 @@ void TGraphObject::SetDataObject(TStreamableObject *object)
 
 void TGraphObject::ClearDataObject()
 {
+    if (HasDrawnItem()) {
+        ReleaseDrawnItem();
+        return;
+    }
     delete FDataObject;
     FDataObject = nullptr;
 }

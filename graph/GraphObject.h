@@ -16,6 +16,7 @@
 // object that is no data or result item, a label that is no owned label.
 #include "graph/PenFontBrush.h"
 #include "lib/items/LinesItem.h"
+#include "project/ProjectItemServices.h"
 
 #include <QPoint>
 #include <QRect>
@@ -26,6 +27,8 @@ class TCustomLayer;
 class TDatOrResObject;
 class TGroupObject;
 class TDatObject;
+class TDatProjectGraphItem;
+class TResProjectGraphItem;
 class TDrawDevice;
 class TPictureViews;
 class TUpdateRegion;
@@ -33,7 +36,10 @@ struct TDrawBrush;
 struct TDrawFont;
 struct TDrawPen;
 
-class TGraphObject : public TLinesItem {
+// A drawing object is also the project's view of a drawn item (TProjectDrawnObject): an object
+// linked to a TDatProjectGraphItem or TResProjectGraphItem does not own the item; freeing the
+// object clears the item's reference to it and frees the item when the object was its first one.
+class TGraphObject : public TLinesItem, public TProjectDrawnObject {
     Q_GADGET
     Q_PROPERTY(int ObjClass READ GetObjClass WRITE SetObjClass)
     Q_PROPERTY(bool Filled READ GetFilled WRITE SetFilled)
@@ -163,10 +169,97 @@ public:
     virtual bool IsOwnedLabel() const { return false; }
     // Inserts a label (owned by this object from now on) after the owned labels it already has.
     void AddOwnedLabel(std::unique_ptr<TGraphObject> label);
-    // Attaches an object to this one (appended to Labels once) and detaches it again.
+    // Attaches an object to this one: nothing when this already owns it; an object already in
+    // Labels only takes this as owner; else its old owner detaches it, it is appended and told.
     virtual void AttachChild(TGraphObject *child);
+    // Nothing unless the object is in Labels; else it leaves Labels, drops this from its
+    // connections and loses its owner.
     virtual void DetachChild(TGraphObject *child);
-    TGraphObject *GetSynchroObject() const { return FSynchroObject; }
+    // Attaches itself to an owner, or leaves its owner (none).
+    void SetOwnerObject(TGraphObject *owner);
+    // Run by an owner that has just attached this object (empty here).
+    virtual void AfterConnect(TGraphObject *owner) {}
+    // An object leaves its owner or parent: only code 1 (about to be freed) detaches it and clears
+    // its child place. Codes: 0 taken out of its drawing, 2 being taken out, 4/5 connector changes.
+    virtual void ChildRemoved(TGraphObject *child, qint32 code);
+
+    // ---- child places and connection places (none here)
+    virtual qint32 GetChildCount() const { return 0; }
+    virtual TGraphObject *GetChild(qint32 index) const { return nullptr; }
+    virtual void SetChildField(qint32 index, TGraphObject *child) {}
+    // Attaches the object (unless it is already this object's), marks it a sub-object of this one.
+    void SetChild(qint32 index, TGraphObject *child);
+    void ClearChildPlace(TGraphObject *child);
+    TGraphObject *GetParentLink() const { return FParentLink; }
+    void SetParentLink(TGraphObject *parent) { FParentLink = parent; }
+    virtual qint32 GetConnectionCount() const { return 0; }
+    virtual TGraphObject *GetConnection(qint32 index) const { return nullptr; }
+    virtual void SetConnection(qint32 index, TGraphObject *connector) {}
+    // Connectors answer true while they hold fewer objects than they need.
+    virtual bool HoldsTooFewObjects() const { return false; }
+    virtual qint32 GetConnPointsGroup() const { return FConnPointsGroup; }
+    virtual void SetConnPointsGroup(qint32 value) { FConnPointsGroup = value; }
+    // Leaves an object it is connected to, the replacement (when given) taking its place.
+    virtual void Disconnect(TGraphObject *object, TGraphObject *replacement);
+    // The owner reference is cleared when it is the object; else every place holding it.
+    virtual void DetachConnection(TGraphObject *object);
+    // The connection-points group becomes undefined when no place holds anything.
+    void ClearGroupWhenUnconnected();
+    // Every connector at a place lets this object go; one left with too few objects is freed.
+    virtual void DropConnections();
+    // The nearest vertex (absolute; the first of equal ones) and its distance (2147483647 without).
+    virtual void NearestVertex(qint32 x, qint32 y, qint32 &distance, qint32 &vy, qint32 &vx) const;
+    // Aligns a point to this object's vertices within d (drawing units) on each axis that has no
+    // aligning object yet (xObject / yObject none on entry). True when an axis aligned: the point
+    // takes the vertex's absolute coordinate, relative the point relative to this object, and the
+    // aligning object and vertex of each axis are returned.
+    bool AlignToObjectVertices(QPoint &point, qint32 d, TGraphObject *&xObject, TGraphObject *&yObject,
+                               QPoint &xVertex, QPoint &yVertex, QPoint &relative) const;
+
+    // ---- the partner on the other drawing (a symmetric link)
+    // The direct partner; else the plan object of the linked item (not this one itself).
+    TGraphObject *GetSynchroObject() const;
+    // Unlinks the old partner and links the new one both ways; the new partner recalculates.
+    virtual void SetSynchroObject(TGraphObject *partner);
+    void SetSynchroObjectIfChanged(TGraphObject *partner);
+    virtual void Recalculate() {}
+
+    // ---- the drawn project item
+    // The data object as a drawn data item, or as a drawn result item; none otherwise.
+    TDatProjectGraphItem *GetDatProjectItem() const;
+    TResProjectGraphItem *GetResProjectItem() const;
+    // Plain links to a drawn item (not owned); none unlinks without freeing.
+    void SetDatProjectItem(TDatProjectGraphItem *item);
+    void SetResProjectItem(TResProjectGraphItem *item);
+    // The linked item holds none of its three objects.
+    bool ItemHasNoObjects() const;
+    // The references of the linked data item, else of the linked result item (none without
+    // either); the setters assign plainly.
+    TGraphObject *GetDiagramObjectOfItem() const;
+    TGraphObject *GetPlanObjectOfItem() const;
+    TGraphObject *GetLabelObjectOfItem() const;
+    void SetDiagramObjectOfItem(TGraphObject *object);
+    void SetPlanObjectOfItem(TGraphObject *object);
+    void SetLabelObjectOfItem(TGraphObject *object);
+
+    // ---- TProjectDrawnObject
+    TDatProjectItem *GetProjectItem() const override;
+    double DisplayX() const override { return FX; }
+    double DisplayY() const override { return FY; }
+    QString LayerNameAndState() const override;
+    void RecordUndoStep() override {}
+    void SetCellText(qint32 col, const QString &text, bool insertMode, bool overwriteMode) override {}
+    void LinkDrawnItem(TDatOrResObject *item) override;
+    TDatOrResObject *LinkedDrawnItem() const override;
+    qint32 DrawnBaseClass() const override { return GetBaseObjClass(); }
+    TProjectDrawnObject *DrawnOwner() const override { return FOwner; }
+    bool IsDrawnSubObject() const override;
+    qint32 DrawnRefNumber() const override { return FRefNumber; }
+    qint32 DrawnDataEnterSource() const override { return GetDataEnterSource(); }
+    void TakeItemTyp(qint32 typ) override { SetTyp(typ); }
+    void RecalculateDrawn(bool withData) override;
+    void DrawnSymbolChanged() override { Repaint(); }
+    void DetachDrawnFromPicture() override;
 
     // ---- data object (a data or a result item; owned when the object is the one that stores it)
     TDatOrResObject *GetDataObject() const { return FDataObject; }
@@ -174,8 +267,9 @@ public:
     void SetDataObject(TStreamableObject *object);
     // Unlinks and frees the data object.
     void ClearDataObject();
-    // The object is the one that stores its linked item's data (true without a linked item).
-    virtual bool IsPrimaryObjectOfItem() const { return true; }
+    // The object stores its data object: for a drawn item when it is the item's first object;
+    // any other data object always; false without one.
+    virtual bool IsPrimaryObjectOfItem() const;
     bool HasDataObjectToStore() const { return FDataObject && IsPrimaryObjectOfItem(); }
 
     // ---- identifiers kept by the data object
@@ -288,6 +382,10 @@ protected:
 
 private:
     void FreeLabels();
+    // A drawn item (data or result) linked as the data object; none otherwise.
+    bool HasDrawnItem() const;
+    // Frees the data object, or for a drawn item lets it forget this object and frees it.
+    void ReleaseDrawnItem();
 
     qint32 FId = 0;
     qint32 FX = 0;
@@ -304,6 +402,8 @@ private:
     TGroupObject *FGroup = nullptr;
     qint16 FTyp = -1;
     TGraphObject *FSynchroObject = nullptr;
+    TGraphObject *FParentLink = nullptr;
+    qint32 FConnPointsGroup = qint32(0x80000001);
     qint32 FCalcTag = 0;
     quint16 FFlags = 0;
     qint32 FStoredGroupId = -1;

@@ -15,6 +15,7 @@ class TStreamableObject;
 class TCustomLookUp;
 class TDatProjectGraphItem;
 class TDatProjectItem;
+class TDatOrResObject;
 class TFileVerInfo;
 class QPainter;
 class QRect;
@@ -145,6 +146,32 @@ public:
     virtual void RecordUndoStep() = 0;
     // Sets a text into the object's cell of a table column.
     virtual void SetCellText(qint32 col, const QString &text, bool insertMode, bool overwriteMode) = 0;
+
+    // ---- what a drawn item asks of its drawing objects (the least answers without a drawing)
+    // Plainly sets or clears the item the object shows (a data or a result item).
+    virtual void LinkDrawnItem(TDatOrResObject *item) {}
+    virtual TDatOrResObject *LinkedDrawnItem() const { return nullptr; }
+    // Class code with 70 subtracted above 129 (0 when unknown).
+    virtual qint32 DrawnBaseClass() const { return 0; }
+    // The object this one is attached to; none without one.
+    virtual TProjectDrawnObject *DrawnOwner() const { return nullptr; }
+    virtual bool IsDrawnSubObject() const { return false; }
+    // The owned label that shows the item's data; none without one.
+    virtual TProjectDrawnObject *DrawnOwnedItemLabel() const { return nullptr; }
+    virtual qint32 DrawnRefNumber() const { return -1; }
+    virtual qint32 DrawnDataEnterSource() const { return 0; }
+    virtual bool DrawnOnCeiling() const { return false; }
+    virtual bool DrawnOnFloor() const { return false; }
+    virtual bool DrawnOnWall() const { return false; }
+    // Takes the item's type.
+    virtual void TakeItemTyp(qint32 typ) {}
+    // Recalculates itself; with the item's data taken, its children updated and its owned labels
+    // placed again when asked.
+    virtual void RecalculateDrawn(bool withData) {}
+    // The item's symbol changed: the connectors update and the drawing re-places its objects.
+    virtual void DrawnSymbolChanged() {}
+    // Leaves its drawing (before it is freed).
+    virtual void DetachDrawnFromPicture() {}
 
     std::weak_ptr<TProjectDrawnObject *> Token() const { return FAlive; }
 

@@ -18,7 +18,7 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectHooks, ProgramFolder);
     ZRG_SEAM(list, ProjectHooks, ProgressStart);
     ZRG_SEAM(list, ProjectHooks, ProgressEnd);
-    ZRG_SEAM_PENDING(list, ProjectHooks, ResetDrawTool, "drawings");
+    ZRG_SEAM(list, ProjectHooks, ResetDrawTool);
     ZRG_SEAM_PENDING(list, ProjectHooks, GetMainForm, "main window");
     ZRG_SEAM_PENDING(list, ProjectHooks, ProjectFileNameChanged, "main window");
     ZRG_SEAM(list, ProjectHooks, ExecuteFileDialog);
@@ -34,18 +34,18 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectItemServices, FindPipe);
     ZRG_SEAM(list, ProjectItemServices, IndexedPipes);
     ZRG_SEAM(list, ProjectItemServices, PipeOptions);
-    ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnObjectClass, "drawings");
-    ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnOwnerItem, "drawings");
+    ZRG_SEAM(list, ProjectItemServices, DrawnObjectClass);
+    ZRG_SEAM(list, ProjectItemServices, DrawnOwnerItem);
     ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnKindCaption, "drawings");
     ZRG_SEAM_PENDING(list, ProjectItemServices, NewLabelStyleItem, "drawings");
     ZRG_SEAM_PENDING(list, ProjectItemServices, CurrentRoomEntries, "rooms");
     ZRG_SEAM_PENDING(list, ProjectItemServices, RecalculateCurrentRoom, "rooms");
     ZRG_SEAM_PENDING(list, ProjectItemServices, CalcCurrentRoom, "rooms");
     ZRG_SEAM_PENDING(list, ProjectItemServices, ItemsTypeLookUp, "catalogue windows");
-    ZRG_SEAM_PENDING(list, ProjectItemServices, EditorCurrentObject, "drawings");
-    ZRG_SEAM_PENDING(list, ProjectItemServices, EditorOtherObject, "drawings");
-    ZRG_SEAM_PENDING(list, ProjectItemServices, MakeEditorObjectCurrent, "drawings");
-    ZRG_SEAM_PENDING(list, ProjectItemServices, PaintEditorSelectionMarking, "drawings");
+    ZRG_SEAM(list, ProjectItemServices, EditorCurrentObject);
+    ZRG_SEAM(list, ProjectItemServices, EditorOtherObject);
+    ZRG_SEAM(list, ProjectItemServices, MakeEditorObjectCurrent);
+    ZRG_SEAM(list, ProjectItemServices, PaintEditorSelectionMarking);
     ZRG_SEAM_PENDING(list, ProjectItemServices, LabelStyleFileVerInfo, "drawings");
     list.Add("ReceiverSettings", "Settings", ReceiverSettings() != nullptr);
 }

@@ -55,6 +55,7 @@ public:
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
     void ReadFields(TObjectStream &stream);
+    void StoreDisplaySymbolText(const QString &text) { FDisplaySymbol = text; }
 
 private:
     QString FDisplaySymbol;
@@ -91,6 +92,7 @@ public:
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
+    void StoreRemarksText(const QString &text) { FRemarks = text; }
 
 private:
     void ReadOwnFields(TObjectStream &stream);

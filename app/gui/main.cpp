@@ -10,6 +10,7 @@
 #include "app/ProjectShell.h"
 #include "app/Startup.h"
 #include "app/SystemModule.h"
+#include "graph/gui/DrawingFileDialogsGui.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/system/SeamList.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
             return 0;
         InstallProjectShellHooks(system);
         InstallProjectFileDialogs();
+        InstallDrawingFileDialogs();
         CreateProjectModules(&application);
         ResolveDataModuleGroups();
         // Every seam the layers declare must be filled by now; an empty one is a start-up fault.
