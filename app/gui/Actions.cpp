@@ -21,6 +21,33 @@ constexpr double KExtentsMargin = 0.02;
 
 bool ClipboardHasText() { return !QApplication::clipboard()->text().isEmpty(); }
 
+// Menus and bars take the focus for a moment; the actions keep working on the control before.
+bool IsBarWidget(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (qobject_cast<QMenu *>(w) || qobject_cast<QMenuBar *>(w) || qobject_cast<QToolBar *>(w))
+            return true;
+    return false;
+}
+
+// The control focused last outside menus and bars.
+QPointer<QWidget> &LastControl()
+{
+    static QPointer<QWidget> control;
+    return control;
+}
+
+// The focused control; while a menu or bar has the focus, the control focused before.
+QWidget *EffectiveFocus()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && !IsBarWidget(focus)) {
+        LastControl() = focus;
+        return focus;
+    }
+    return LastControl();
+}
+
 // The current drawing window when it can take the focus.
 TDrawWindowTarget *FocusableDrawWindow()
 {
@@ -64,7 +91,7 @@ bool TActionTargets::Focused() const
         return Draw->HasFocus();
     if (Plot)
         return Plot->HasFocus();
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = EffectiveFocus();
     return Control && focus && (focus == Control || Control->isAncestorOf(focus));
 }
 
@@ -1037,17 +1064,6 @@ void TPrintPrevAction::ExecuteTarget(QWidget *target)
 
 // ================================================================================== dispatcher
 
-namespace {
-// Menus and bars take the focus for a moment; the actions keep working on the control before.
-bool IsBarWidget(QWidget *widget)
-{
-    for (QWidget *w = widget; w; w = w->parentWidget())
-        if (qobject_cast<QMenu *>(w) || qobject_cast<QMenuBar *>(w) || qobject_cast<QToolBar *>(w))
-            return true;
-    return false;
-}
-} // namespace
-
 TActionDispatcher::TActionDispatcher(QObject *parent)
     : QObject(parent)
 {
@@ -1068,18 +1084,12 @@ void TActionDispatcher::AddAction(TCustomAction *action)
     });
 }
 
-QWidget *TActionDispatcher::Control() const
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (focus && !IsBarWidget(focus))
-        return focus;
-    return FControl;
-}
+QWidget *TActionDispatcher::Control() const { return EffectiveFocus(); }
 
 void TActionDispatcher::FocusChanged(QWidget *, QWidget *now)
 {
     if (now && !IsBarWidget(now))
-        FControl = now;
+        LastControl() = now;
     UpdateActions();
 }
 

@@ -420,7 +420,6 @@ public:
 private:
     void FocusChanged(QWidget *old, QWidget *now);
     QList<QPointer<TCustomAction>> FActions;
-    QPointer<QWidget> FControl;
     QTimer FIdle;
 };
 

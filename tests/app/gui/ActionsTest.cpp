@@ -357,36 +357,41 @@ TEST_F(ActionsFixture, ZoomValuesSetTheScaleOfDrawingAndPlotPreview)
 
 TEST_F(ActionsFixture, TriggeredFromAMenuTheActionWorksOnTheControlFocusedBefore)
 {
-    QWidget *cell = Focus(TKind::Edit);
-    Edit->setSelection(0, 4);
-    ASSERT_EQ(cell, Edit);
+    Focus(TKind::ErrList);
     QApplication::clipboard()->clear();
-    // The menu takes the focus for a moment; the copy still reaches the edit.
+    // The open menu may take the focus; the copy still reaches the list.
     auto *menu = new QMenu(&Window);
     menu->addAction(Act("act_EditExCopy"));
     menu->popup(Window.mapToGlobal(QPoint(10, 10)));
     QApplication::processEvents();
+    Actions.Dispatcher->UpdateActions();
+    EXPECT_TRUE(Act("act_EditExCopy")->isEnabled());
     Act("act_EditExCopy")->trigger();
     menu->close();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Raum"));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("Innentemperatur")));
 }
 
 TEST_F(ActionsFixture, TableCommandsRunTheTablesOwnCommands)
 {
+    auto number = [this](int row) { return rows.value(row).split(S).value(0); };
     Focus(TKind::Table);
+    Table->TargetSetCurrentCell({1, 1});
     Table->TargetSetSelection({0, 1}, {1, 1});
-    Table->TargetSetCurrentCell({0, 1});
     Actions.Dispatcher->UpdateActions();
     ASSERT_TRUE(Act("act_EditExDelRow")->isEnabled());
     Act("act_EditExDelRow")->trigger();
-    EXPECT_EQ(rows.size(), 2);
+    EXPECT_EQ(number(1), QStringLiteral("   2")) << "row 1 deleted";
     Focus(TKind::Table);
+    Table->TargetSetCurrentCell({1, 1});
     Actions.Dispatcher->UpdateActions();
     Act("act_EditExInsRow")->trigger();
-    EXPECT_EQ(rows.size(), 3);
+    EXPECT_TRUE(number(1).trimmed().isEmpty()) << "a new row 1";
+    EXPECT_EQ(number(2), QStringLiteral("   2"));
     Focus(TKind::Table);
     Actions.Dispatcher->UpdateActions();
     ASSERT_TRUE(Act("act_EditExUndo")->isEnabled());
+    Act("act_EditExUndo")->trigger();
+    EXPECT_EQ(number(1), QStringLiteral("   2")) << "the insertion undone";
 }
 
 TEST_F(ActionsFixture, DeleteOnADrawingClearsOnlyWhenItHasTheFocus)
@@ -407,6 +412,7 @@ TEST_F(ActionsFixture, WebSearchOpensTheSelectedOrTheWholeText)
         opened << url;
         return true;
     });
+    ASSERT_TRUE(SetWebServiceAddresses(QStringLiteral("https://suche.example/"), {}, {}));
     Focus(TKind::Edit);
     Edit->setText(QStringLiteral("Raum Küche"));
     Edit->setSelection(5, 5);
@@ -414,10 +420,10 @@ TEST_F(ActionsFixture, WebSearchOpensTheSelectedOrTheWholeText)
     Edit->deselect();
     Act("act_EditGoogleSearch")->trigger();
     SetUrlOpener(previous);
+    SetWebServiceAddresses({}, {}, {});
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_TRUE(opened[0].toString().contains(QStringLiteral("K%C3%BCche"))) << opened[0].toString().toStdString();
-    EXPECT_FALSE(opened[0].toString().contains(QStringLiteral("Raum")));
-    EXPECT_TRUE(opened[1].toString().contains(QStringLiteral("Raum"))) << opened[1].toString().toStdString();
+    EXPECT_TRUE(opened[0].toString().endsWith(QStringLiteral("q=Küche"))) << opened[0].toString().toStdString();
+    EXPECT_TRUE(opened[1].toString().endsWith(QStringLiteral("q=Raum+Küche"))) << opened[1].toString().toStdString();
 }
 
 TEST_F(ActionsFixture, CheckItemCaptionFollowsTheFocusedDiagnosticAndToggles)
