@@ -2,6 +2,8 @@
 
 #include "controls/gui/QXEdit.h"
 #include "records/fields/FieldHelpWindows.h"
+#include "records/lookups/CatLookUp.h"
+#include "records/record/FieldCatalogue.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -142,6 +144,7 @@ public:
             }
             return false;
         case TTargetCommand::TextEditor: return OpenTextEditor();
+        case TTargetCommand::ShowVariables: return ShowVariables();
         default: return false;
         }
     }
@@ -178,6 +181,23 @@ private:
         if (QComboBox *combo = Combo())
             return combo->lineEdit();
         return qobject_cast<QLineEdit *>(FControl.data());
+    }
+
+    // The variables list of the edit's variables catalogue; the picked symbol goes in as a picked
+    // text does.
+    bool ShowVariables()
+    {
+        auto *edit = qobject_cast<TCustomQXEdit *>(FControl.data());
+        QObject *varCat = edit ? edit->GetVarCat() : nullptr;
+        if (!varCat)
+            return false;
+        const TSetTextEvent handler = edit->GetSetTextHandler();
+        QPointer<TCustomQXEdit> self(edit);
+        PopupCatLookUpList(edit, FieldCatalogueOf(varCat), [self, handler](const QString &text) {
+            if (self && handler)
+                handler(self, text, QString());
+        });
+        return true;
     }
 
     bool OpenTextEditor()

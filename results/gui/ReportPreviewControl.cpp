@@ -1,6 +1,7 @@
 #include "results/gui/ReportPreviewControl.h"
 
 #include "controls/gui/NumEdit.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "results/Report.h"
 #include "tables/gui/PrintDialogs.h"
