@@ -5,6 +5,7 @@
 #include "app/DiagnosticsShell.h"
 #include "app/OnlineHosts.h"
 #include "app/FirstInstance.h"
+#include "app/gui/DM_Actions.h"
 #include "app/gui/WindowsStartup.h"
 #include "app/ProgramEnvironment.h"
 #include "app/ProjectShell.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
         auto *updateOptions = new TDM_AutoUpdate_LANG(&application);
         auto *update = new TDM_AutoUpdate(updateOptions, &application);
         ApplyReachabilityHosts(update->Hosts);
+        SetDM_Actions(new TDM_Actions(&application));
         if (update->RunPendingUpdateAtStart())
             return 0;
         InstallProjectShellHooks(system);

@@ -493,3 +493,52 @@ void TCustomErrList::CopyAll()
     if (FData && FData->RowCount() > 0)
         QApplication::clipboard()->setText(FData->CopyAllText());
 }
+
+bool TCustomErrList::TargetState(TTargetState state) const
+{
+    TErrData *set = FData ? FData->ErrData() : nullptr;
+    const int row = FocusedRow();
+    const bool rowFocused = FData && row >= 0 && row < FData->RowCount();
+    TErrorItem *item = rowFocused ? FData->LinkAt(row)->Item : nullptr;
+    switch (state) {
+    case TTargetState::HasDiagnostics: return set && set->Count() > 0;
+    case TTargetState::HasFocusedRow: return rowFocused;
+    case TTargetState::FocusedChecked: return item && item->IsChecked();
+    case TTargetState::FocusedHasHelp: return item && item->HasHelp();
+    case TTargetState::HasDiagnosticsSet: return set != nullptr;
+    case TTargetState::ShowCheckBox: return set && set->ShowCheckBox();
+    case TTargetState::ShowHelpBtn: return set && set->ShowHelpBtn();
+    case TTargetState::ShowUnderline: return set && set->ShowUnderline();
+    default: return false;
+    }
+}
+
+bool TCustomErrList::TargetExecute(TTargetCommand command)
+{
+    TErrData *set = FData ? FData->ErrData() : nullptr;
+    if (!set)
+        return false;
+    const int row = FocusedRow();
+    const bool rowFocused = row >= 0 && row < FData->RowCount();
+    switch (command) {
+    case TTargetCommand::Copy: return set->CopyToClipboard(this);
+    case TTargetCommand::ShowError: ShowError(); return true;
+    case TTargetCommand::CopyRow: CopyRow(); return true;
+    case TTargetCommand::CopyAll: CopyAll(); return true;
+    case TTargetCommand::ToggleChecked:
+        if (!rowFocused)
+            return false;
+        FData->ToggleChecked(row);
+        viewport()->update();
+        return true;
+    case TTargetCommand::HelpItem:
+        if (!rowFocused || !ContextHelpHandler)
+            return false;
+        ContextHelpHandler(FData->LinkAt(row)->Item->HelpContext);
+        return true;
+    case TTargetCommand::ToggleShowCheckBox: set->SetShowCheckBox(!set->ShowCheckBox()); return true;
+    case TTargetCommand::ToggleShowHelpBtn: set->SetShowHelpBtn(!set->ShowHelpBtn()); return true;
+    case TTargetCommand::ToggleShowUnderline: set->SetShowUnderline(!set->ShowUnderline()); return true;
+    default: return false;
+    }
+}

@@ -3,6 +3,7 @@
 // box, help button, running number and word-wrapped text; rows have different heights and the
 // list scrolls by whole rows.
 #include "controls/ErrListData.h"
+#include "controls/gui/ActionTarget.h"
 #include "controls/gui/Window.h"
 
 #include <QPointer>
@@ -17,7 +18,7 @@ public:
     void ScrollTo(qint32 x, qint32 y) override;
 };
 
-class TCustomErrList : public TFontWindow, public TErrListControlLink {
+class TCustomErrList : public TFontWindow, public TErrListControlLink, public TActionTarget {
     Q_OBJECT
 public:
     enum THotPart { hpNone = -1, hpCheckBox = 0, hpHelp = 1 };
@@ -52,6 +53,12 @@ public:
     void ShowError() override;
     void CopyRow() override;
     void CopyAll() override;
+
+    // TActionTarget: copy puts the whole set onto the clipboard; the focused row's diagnostic is
+    // ticked, shown, copied or asked for help.
+    TTargetKind TargetKind() const override { return TTargetKind::ErrList; }
+    bool TargetState(TTargetState state) const override;
+    bool TargetExecute(TTargetCommand command) override;
 
     // The copy of the diagnostic last handed to OnShowError (kept until the program ends).
     static TErrorItem *SpareErrorItem();

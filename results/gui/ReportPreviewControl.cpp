@@ -1,6 +1,10 @@
 #include "results/gui/ReportPreviewControl.h"
 
+#include "controls/gui/NumEdit.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "results/Report.h"
+#include "tables/gui/PrintDialogs.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -150,4 +154,37 @@ bool TReportPreviewControl::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+bool TReportPreviewControl::TargetState(TTargetState state) const
+{
+    switch (state) {
+    case TTargetState::HasPrintData: return FReport != nullptr;
+    case TTargetState::AfterFirstPage: return FReport && PageNo() > 1;
+    case TTargetState::BeforeLastPage: return FReport && PageNo() < PageCount();
+    default: return false;
+    }
+}
+
+bool TReportPreviewControl::TargetExecute(TTargetCommand command)
+{
+    switch (command) {
+    case TTargetCommand::PageUp: Prior(); return true;
+    case TTargetCommand::PageDown: Next(); return true;
+    case TTargetCommand::FirstPage: First(); return true;
+    case TTargetCommand::LastPage: Last(); return true;
+    case TTargetCommand::GoToPage: {
+        if (PageCount() == 0)
+            return false;
+        TF_GoToPage dialog(this);
+        dialog.ED_pageNo->SetValue(PageNo());
+        if (dialog.ShowModal() != mrOk)
+            return false;
+        const qint32 page = dialog.ED_pageNo->GetIntValue();
+        if (!IsUndefinedInt(page))
+            SetPageNo(page);
+        return true;
+    }
+    default: return false;
+    }
 }

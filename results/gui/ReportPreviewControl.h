@@ -1,13 +1,15 @@
 #pragma once
 // The preview control of a report: one prepared page at a time, drawn at a zoom factor in a
 // scrolling view, with page moves, zoom modes (page width, whole page) and its own zoom steps.
+#include "controls/gui/ActionTarget.h"
+
 #include <QScrollArea>
 #include <QPointer>
 #include <functional>
 
 class TReport;
 
-class TReportPreviewControl : public QScrollArea {
+class TReportPreviewControl : public QScrollArea, public TActionTarget {
     Q_OBJECT
 public:
     explicit TReportPreviewControl(QWidget *parent = nullptr);
@@ -35,6 +37,11 @@ public:
     void Reset();
     // Paints again (after a value in the report changed).
     void Repaint();
+
+    // TActionTarget: the page moves and the go-to-page question.
+    TTargetKind TargetKind() const override { return TTargetKind::PrintPreview; }
+    bool TargetState(TTargetState state) const override;
+    bool TargetExecute(TTargetCommand command) override;
 
     std::function<void()> OnPageChanged;
     std::function<void()> OnClick;

@@ -333,6 +333,50 @@ void TPrintPrev::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+bool TPrintPrev::TargetState(TTargetState state) const
+{
+    switch (state) {
+    case TTargetState::HasPrintData: return FPrintData != nullptr;
+    case TTargetState::AfterFirstPage: return FPrintData && FCurrentPage > 0;
+    case TTargetState::BeforeLastPage: return FPrintData && FCurrentPage < PageCount() - 1;
+    case TTargetState::CanFormatPages: return FPrintData && FPrintData->GetPageLayOut() != nullptr;
+    case TTargetState::CanPrintPages: return FPrintData && FPrintData->CanPrint();
+    default: return false;
+    }
+}
+
+bool TPrintPrev::TargetExecute(TTargetCommand command)
+{
+    auto sendKey = [this](int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        keyPressEvent(&press);
+        return true;
+    };
+    auto *form = qobject_cast<TF_PrintPrev *>(window());
+    switch (command) {
+    case TTargetCommand::PageUp: return sendKey(Qt::Key_PageUp);
+    case TTargetCommand::PageDown: return sendKey(Qt::Key_PageDown);
+    case TTargetCommand::FirstPage: return sendKey(Qt::Key_Home);
+    case TTargetCommand::LastPage: return sendKey(Qt::Key_End);
+    case TTargetCommand::GoToPage: GoToPageDialog(); return true;
+    case TTargetCommand::PrintPages:
+        if (form && form->PrintPrev == this) {
+            form->act_Print->trigger();
+            return true;
+        }
+        if (!FPrintData || !TF_PrintPrev::PrintRunner())
+            return false;
+        TF_PrintPrev::PrintRunner()(*FPrintData);
+        return true;
+    case TTargetCommand::FormatPages:
+        if (!form || form->PrintPrev != this)
+            return false;
+        form->ShowFormatPanel();
+        return true;
+    default: return false;
+    }
+}
+
 void TPrintPrev::wheelEvent(QWheelEvent *event)
 {
     const int dy = event->angleDelta().y();

@@ -11,6 +11,7 @@
 // font and the page layout are kept under the settings key prefix ("SysPrint" by default) + "Font"
 // and + "PageLayOut". InstallPrintPreview makes it the tables' preview.
 #include "controls/LinesDataSource.h"
+#include "controls/gui/ActionTarget.h"
 #include "controls/gui/BarForm.h"
 #include "controls/gui/Scroller.h"
 #include "controls/gui/Window.h"
@@ -39,7 +40,7 @@ public:
     void ScrollTo(qint32 x, qint32 y) override;
 };
 
-class TPrintPrev : public TWindow {
+class TPrintPrev : public TWindow, public TActionTarget {
     Q_OBJECT
 public:
     using TPageChangeEvent = std::function<void(QObject *sender, qint32 newPage)>;
@@ -78,6 +79,12 @@ public:
     QRect SheetRect() const;
     // The current page as recorded for painting (none without pages).
     std::unique_ptr<TPageRecording> RecordCurrentPage();
+
+    // TActionTarget: page moves as the keys Page Up, Page Down, Home and End; print and format
+    // through the window's own commands.
+    TTargetKind TargetKind() const override { return TTargetKind::PrintPreview; }
+    bool TargetState(TTargetState state) const override;
+    bool TargetExecute(TTargetCommand command) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

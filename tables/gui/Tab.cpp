@@ -1592,6 +1592,50 @@ bool TTab::CanFind() const { return FEditor || GetRowCount() > 0; }
 
 bool TTab::CanReplace() const { return !FReadOnly && FTabData && (FEditor || GetRowCount() > 0); }
 
+bool TTab::TargetState(TTargetState state) const
+{
+    switch (state) {
+    case TTargetState::ReadOnly:
+    case TTargetState::TableReadOnly: return FReadOnly;
+    case TTargetState::CanCopy: return FTabData && GetRowCount() > 0;
+    case TTargetState::CanPaste: return CanPaste();
+    case TTargetState::CanUndo: return CanUndo();
+    case TTargetState::CanRedo: return CanRedo();
+    case TTargetState::CanInsert: return FTabData && FTabData->OnInsRow;
+    case TTargetState::MayDeleteRows: return FTabData && FTabData->OnDelRow;
+    case TTargetState::SelectionInOneRow: return FSelStart.Row == FSelEnd.Row;
+    case TTargetState::Sortable: return FTabData && FTabData->SortEnabled;
+    case TTargetState::Formattable: return CanFormat();
+    case TTargetState::HasData: return FTabData != nullptr;
+    case TTargetState::HasRows: return GetRowCount() > 0;
+    case TTargetState::SeveralRows: return GetRowCount() > 1;
+    default: return false;
+    }
+}
+
+bool TTab::TargetExecute(TTargetCommand command)
+{
+    switch (command) {
+    case TTargetCommand::Cut: return ExecuteCommand(TTabCommand::Cut);
+    case TTargetCommand::Copy: return ExecuteCommand(TTabCommand::Copy);
+    case TTargetCommand::Paste: return ExecuteCommand(TTabCommand::Paste);
+    case TTargetCommand::Delete: return ExecuteCommand(TTabCommand::Clear);
+    case TTargetCommand::Undo: return ExecuteCommand(TTabCommand::Undo);
+    case TTargetCommand::Redo: return ExecuteCommand(TTabCommand::Redo);
+    case TTargetCommand::InsertRow: return ExecuteCommand(TTabCommand::InsertRow);
+    case TTargetCommand::DeleteRow: return ExecuteCommand(TTabCommand::DeleteRow);
+    case TTargetCommand::Search: return ExecuteCommand(TTabCommand::Find);
+    case TTargetCommand::Replace: return ExecuteCommand(TTabCommand::Replace);
+    case TTargetCommand::SearchNext: return ExecuteCommand(TTabCommand::FindNext);
+    case TTargetCommand::Format: return ExecuteCommand(TTabCommand::Format);
+    case TTargetCommand::Sort: return ExecuteCommand(TTabCommand::Sort);
+    case TTargetCommand::Print:
+        PrintPreview();
+        return true;
+    default: return false;
+    }
+}
+
 bool TTab::ExecuteCommand(TTabCommand command)
 {
     switch (command) {

@@ -8,6 +8,7 @@
 // separator, so a paste takes time linear in the text. A paste stops with text 3198 at the row limit
 // and with text 3157 at the first cell past the table's columns (the cells of its header line or of
 // the row's line, at most 256), so a line of 100,000 cells ends at once.
+#include "controls/gui/ActionTarget.h"
 #include "controls/gui/Window.h"
 #include "tables/TabData.h"
 #include "tables/TabUndo.h"
@@ -22,7 +23,7 @@ class TTabScroller;
 // The commands the application's edit actions send to a table window.
 enum class TTabCommand { Cut, Copy, Paste, Clear, Undo, Redo, InsertRow, DeleteRow, Format, Sort, Find, Replace, FindNext };
 
-class TTab : public TFontWindow, public TTabView, public TTabEditTarget {
+class TTab : public TFontWindow, public TTabView, public TTabEditTarget, public TActionTarget {
     Q_OBJECT
 public:
     explicit TTab(QWidget *parent = nullptr);
@@ -153,6 +154,12 @@ public:
     void FindCommand();
     void ReplaceCommand();
     void FindNextCommand();
+
+    // --- TActionTarget: the application's edit actions; commands go to ExecuteCommand, printing
+    // to the print preview.
+    TTargetKind TargetKind() const override { return TTargetKind::Table; }
+    bool TargetState(TTargetState state) const override;
+    bool TargetExecute(TTargetCommand command) override;
 
     // --- TTabEditTarget
     TCustomTabData *TargetTable() const override { return TabData(); }

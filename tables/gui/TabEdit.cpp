@@ -8,6 +8,7 @@
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "lib/text/TextMarkup.h"
+#include "records/fields/FieldHelpWindows.h"
 #include "tables/gui/Tab.h"
 #include "tables/VariableSelection.h"
 
@@ -345,6 +346,48 @@ void TTabEdit::CopySelection()
     if (FSelStart != FSelEnd)
         QApplication::clipboard()->setText(GetSelText());
     TellWindow();
+}
+
+bool TTabEdit::TargetState(TTargetState state) const
+{
+    switch (state) {
+    case TTargetState::ReadOnly: return FReadOnly;
+    case TTargetState::HasSelection: return GetSelLength() > 0;
+    case TTargetState::CanUndo: return CanUndo();
+    case TTargetState::HasVariables: return FVarCat != nullptr;
+    case TTargetState::CanPullDown: return HasButton();
+    case TTargetState::HasText: return !FText.isEmpty();
+    case TTargetState::HasReplacer: return false;
+    default: return FWindow && FWindow->TargetState(state);
+    }
+}
+
+bool TTabEdit::TargetExecute(TTargetCommand command)
+{
+    switch (command) {
+    case TTargetCommand::Cut: Cut(); return true;
+    case TTargetCommand::Copy: CopySelection(); return true;
+    case TTargetCommand::Paste: PasteClipboard(); return true;
+    case TTargetCommand::Delete: Clear(); return true;
+    case TTargetCommand::Undo: UndoCommand(); return true;
+    case TTargetCommand::SelectAll: SetSelection(0, qint32(FText.size())); return true;
+    case TTargetCommand::ShowVariables: return SelectVariable();
+    case TTargetCommand::PullDown: PullDown(); return true;
+    case TTargetCommand::TextEditor: {
+        TTextEditorRequest request;
+        request.Control = this;
+        request.Text = FText;
+        request.ReadOnly = FReadOnly;
+        request.MaxLength = FCapacity;
+        QPointer<TTabEdit> self(this);
+        request.SetText = [self](const QString &text) {
+            if (self)
+                self->SetText(text);
+        };
+        return ShowTextEditor(request);
+    }
+    default: return FWindow && FWindow->TargetExecute(command);
+    }
 }
 
 void TTabEdit::Cut()

@@ -4,6 +4,7 @@
 // one-line text itself and hands a block (TAB, CR, LF or the separator) to its window as a queued
 // paste command, which the window takes although the editor has the focus. It enables the pop-up
 // items "Cut", "Copy", "Paste", "Del", "Vars" and "Sep" by name.
+#include "controls/gui/ActionTarget.h"
 #include "controls/gui/TextEditor.h"
 #include "tables/TabData.h"
 
@@ -27,7 +28,7 @@ constexpr quint16 Disabled = 0x0200;
 } // namespace TabEditStyle
 
 // The text-editor command takes its text and gives the edited text back through SetText.
-class TTabEdit : public QWidget, public TTextEditableControl {
+class TTabEdit : public QWidget, public TTextEditableControl, public TActionTarget {
     Q_OBJECT
     Q_PROPERTY(QString text READ GetText WRITE SetTextProperty)
 public:
@@ -95,6 +96,14 @@ public:
     void RedoCommand();
     void AdjustBounds();
     QRect GetFillHandleRect() const;
+
+    // TActionTarget: text commands act on the editor, table commands and table-level questions go
+    // to its table.
+    TTargetKind TargetKind() const override { return TTargetKind::TableEditor; }
+    bool TargetState(TTargetState state) const override;
+    bool TargetExecute(TTargetCommand command) override;
+    QString TargetText() const override { return FText; }
+    QString TargetSelectedText() const override { return GetSelText(); }
 
     bool KeepFocus = false;
     bool LastCommitResult = false;
