@@ -8,6 +8,7 @@
 #include "project/DMDat.h"
 #include "project/FloorItems.h"
 #include "project/ProjectPartPlaces.h"
+#include "project/RoomEntriesTable.h"
 #include "project/SimpleProjectParts.h"
 #include "records/fields/LookUpFields.h"
 #include "rooms/DatRadiators.h"
@@ -17,6 +18,9 @@
 #include "underfloor/DatUFRadiators.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
 
+#include "lib/streams/StreamErrors.h"
+
+#include <algorithm>
 #include <cmath>
 
 ZRG_STREAM_CLASS(TDatRoomZRG, TDatCustomBuildingPart, TDatRoomZRG::KRegistrationCode)
@@ -458,7 +462,7 @@ void TDatRoomZRG::ReReadReceiverTables() const
         return;
     if (TDM_DatRadiators *radiators = DM_DatRadiators())
         radiators->TD_RadInRoom->Refresh();
-    if (auto *coils = dynamic_cast<TDM_DatUFRadiators *>(DM_DatUFRadiators()))
+    if (auto *coils = DM_DatUFRadiators())
         coils->TD_RadInRoom->Refresh();
 }
 

@@ -4,11 +4,13 @@
 #include "catalogue/CustomCat.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/messages/CheckResult.h"
-#include "lib/messages/Exceptions.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/text/TextHelpers.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/system/CustomClipboard.h"
 #include "project/BuildingParts.h"
+#include "project/CustomDatBuilding.h"
 #include "project/DatBuilding.h"
 #include "project/DatFloors.h"
 #include "project/FloorItems.h"
@@ -136,20 +138,20 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
         building->SetRoomsCat(FCat);
 
     LUp_CatItemTypes = NewPartLookUp(this, "LUp_CatItemTypes",
-                                     {{QStringLiteral("Etage"), {}, 0},
-                                      {QStringLiteral("Gruppe"), {}, 2},
-                                      {QStringLiteral("Räumlichkeiten"), {}, 3},
-                                      {QStringLiteral("Gebäude"), {}, 4}});
+                                     {{QStringLiteral("Etage"), {}, 0, {}},
+                                      {QStringLiteral("Gruppe"), {}, 2, {}},
+                                      {QStringLiteral("Räumlichkeiten"), {}, 3, {}},
+                                      {QStringLiteral("Gebäude"), {}, 4, {}}});
     LUp_NewItemClassTypes = NewPartLookUp(this, "LUp_NewItemClassTypes",
-                                          {{QStringLiteral("Hinzufügen"), QStringLiteral("Ins"), UndefInt},
-                                           {QStringLiteral("Raum hinzufügen"), QStringLiteral("Ctrl+P"), 3},
-                                           {QStringLiteral("Gruppe hinzufügen"), QStringLiteral("Ctrl+G"), 2},
-                                           {QStringLiteral("Etage hinzufügen"), QStringLiteral("Ctrl+K"), 0}});
+                                          {{QStringLiteral("Hinzufügen"), QStringLiteral("Ins"), UndefInt, {}},
+                                           {QStringLiteral("Raum hinzufügen"), QStringLiteral("Ctrl+P"), 3, {}},
+                                           {QStringLiteral("Gruppe hinzufügen"), QStringLiteral("Ctrl+G"), 2, {}},
+                                           {QStringLiteral("Etage hinzufügen"), QStringLiteral("Ctrl+K"), 0, {}}});
     LUp_ExternalWalls = NewPartLookUp(this, "LUp_ExternalWalls",
-                                      {{QStringLiteral("Ohne Außenwände"), {}, 0},
-                                       {QStringLiteral("1 Außenwand"), {}, 1},
-                                       {QStringLiteral("2 Außenwände"), {}, 2},
-                                       {QStringLiteral("3 Außenwände"), {}, 3}});
+                                      {{QStringLiteral("Ohne Außenwände"), {}, 0, {}},
+                                       {QStringLiteral("1 Außenwand"), {}, 1, {}},
+                                       {QStringLiteral("2 Außenwände"), {}, 2, {}},
+                                       {QStringLiteral("3 Außenwände"), {}, 3, {}}});
     LUp_RoomType = NewPartLookUp(this, "LUp_RoomType", {});
     for (const TRoomTypeEntry &entry : RoomTypeEntries())
         LUp_RoomType->AddNewItem(QString::fromUtf16(entry.Caption), QString::fromUtf16(entry.IdStr), entry.Code);
@@ -217,7 +219,6 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
             if (WindowSillAboveRoomHeight(hpar, height)
                 && PF_Height->CheckTextByType(PF_Height->GetText(), false, false) == 0) {
                 LastCheckResult().SetMessage(vkFloat, KMsgHparAboveHeight, {hpar, height});
-                LastCheckResult().Level = 3;
                 if (showErrMsg)
                     ReportCheckResult();
                 result = quint8(ckCustomMessage);
@@ -275,7 +276,6 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_ActiveCoilCount->SetValuePropertyName(QStringLiteral("ActiveCoilCount"));
     PF_ActiveCoilCount->SetReadOnly(true);
     FinishPartRecord(R_CatItem);
-    R_CatItem->EndLoading();
 
     ProjectItemServices().CurrentRoomEntries = [this](TRoomEntryKind kind) -> TRoomEntryList * {
         if (!GetCurrentRoom())
@@ -308,7 +308,6 @@ TPropertyFloatField *TDM_DatRoomsZRG::NewRoomField(const char *name, const QStri
         field->SetValuePropertyName(QStringLiteral("D_") + value);
         field->SetDefaultValuePropertyName(value);
         field->SetFormulaPropertyName(QStringLiteral("D_For") + value);
-        field->SetFormulaEnabled(true);
     }
     field->SetUnits(QString::fromUtf8(units));
     if (!IsUndefinedReal(min))
@@ -346,7 +345,7 @@ void TDM_DatRoomsZRG::SetCurrentItem(TCatItem *item)
 {
     if (TDM_DatRadiators *radiators = DM_DatRadiators())
         radiators->R_Item->LinkObjectSilently(nullptr);
-    if (auto *coils = dynamic_cast<TDM_DatUFRadiators *>(DM_DatUFRadiators()))
+    if (auto *coils = DM_DatUFRadiators())
         coils->R_Item->LinkObjectSilently(nullptr);
     R_CatItem->LinkObject(item);
     RefreshReceiverTables();
@@ -358,7 +357,7 @@ void TDM_DatRoomsZRG::RefreshReceiverTables()
 {
     if (TDM_DatRadiators *radiators = DM_DatRadiators())
         radiators->TD_RadInRoom->Refresh();
-    if (auto *coils = dynamic_cast<TDM_DatUFRadiators *>(DM_DatUFRadiators()))
+    if (auto *coils = DM_DatUFRadiators())
         coils->TD_RadInRoom->Refresh();
 }
 
@@ -512,12 +511,10 @@ bool TDM_DatRoomsZRG::PasteItems(TCatItem *focused)
 
     // Free display symbols, checked against the catalogue and the items pasted before.
     TObjectCollection before(pasted.Count());
-    quint16 lowest = 0xFFFF;
     for (qint32 i = 0; i < pasted.Count(); ++i) {
         auto *item = static_cast<TCatItem *>(pasted.At(i));
         item->SetSymbol(FCat->MakeUniqueCopySymbol(item->GetSymbol(), true, &before));
         before.Insert(item);
-        lowest = std::min(lowest, item->GetTreeLevel());
     }
     before.DeleteAll();
 
@@ -540,10 +537,11 @@ bool TDM_DatRoomsZRG::PasteItems(TCatItem *focused)
             }
         }
     }
-    const qint32 shift = baseLevel - first->GetTreeLevel() + (first->GetTreeLevel() - lowest);
+    // Each further item keeps its level relative to the first.
+    const qint32 firstLevel = first->GetTreeLevel();
     for (qint32 i = 0; i < pasted.Count(); ++i) {
         auto *item = static_cast<TCatItem *>(pasted.At(i));
-        item->SetTreeLevel(quint16(std::max(0, item->GetTreeLevel() - lowest + shift)));
+        item->SetTreeLevel(quint16(std::max(0, baseLevel + item->GetTreeLevel() - firstLevel)));
         FCat->InsertItemAt(at + i, item);
     }
     pasted.DeleteAll();

@@ -153,7 +153,7 @@ double TDatUFRadItemZRG::GetTiTop() const
 void TDatUFRadItemZRG::UpdateLinks()
 {
     TDatUFRadiator::UpdateLinks();
-    if (auto *module = dynamic_cast<TDM_DatUFRadiators *>(DM_DatUFRadiators()))
+    if (auto *module = DM_DatUFRadiators())
         module->R_Data_Room->RecalculateItemFormulas(this);
 }
 

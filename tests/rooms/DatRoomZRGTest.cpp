@@ -2,7 +2,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "lib/collections/ObjectCollection.h"
-#include "lib/messages/Exceptions.h"
+#include "lib/streams/StreamErrors.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "project/DMDat.h"
@@ -425,9 +425,9 @@ TEST(DatRoomZRGTest, TheStreamFollowsTheRoomFormatItemByItem)
     expected.WriteByte(2);
     for (const char *text : {"h", "i", "j", "k", "l"})
         expected.WriteString(QString::fromLatin1(text));
-    for (int collection = 0; collection < 2; ++collection) {
+    for (const TObjectCollection *links : {&room.RadiatorLinks(), &room.CoilLinks()}) {
         expected.WriteInteger(0);
-        expected.WriteInteger(0);
+        expected.WriteInteger(links->Capacity());
         expected.WriteInteger(10);
     }
     EXPECT_EQ(ToHex(written.MemoryData()), ToHex(expected.MemoryData()));
