@@ -246,6 +246,16 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
         field->SetRequired(false);
         field->OnChange = recalc;
     }
+    PF_DQpConv->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                      quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        CheckLoadAgainstHeatLoad(field, showErrMsg, strict, text, result, false);
+    };
+    PF_DQpFloor->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                       quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        CheckLoadAgainstHeatLoad(field, showErrMsg, strict, text, result, true);
+    };
     PF_AUFRad = NewRoomField("PF_AUFRad", QStringLiteral("A!-floor!+"), "AUFRad", "m!+2!=", 1, 300);
     PF_AUFRad->OnChange = [this](TCustomQXField *) { PF_AChange(); };
     PF_AUFRad->OnCheckText = checkRequired;
@@ -275,7 +285,19 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
                                                              QStringLiteral("Anzahl der Schleifen:"));
     PF_ActiveCoilCount->SetValuePropertyName(QStringLiteral("ActiveCoilCount"));
     PF_ActiveCoilCount->SetReadOnly(true);
+    const auto checkExt = [this](const char *name, const QString &caption, const char *value, const char *byDefault) {
+        auto *field = NewPartField<TPropertyBooleanExtField>(this, R_CatItem, name, caption);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetDefaultValuePropertyName(QString::fromLatin1(byDefault));
+        return field;
+    };
+    PF_HasUFSystemThermostatExt = checkExt("PF_HasUFSystemThermostatExt", QStringLiteral("Thermostat"),
+                                           "D_HasUFSystemThermostatExt", "HasUFSystemThermostatExt");
+    PF_HasUFSystemThermostatExt->OnChange = recalc;
+    PF_HasUFSystemServomotorExt = checkExt("PF_HasUFSystemServomotorExt", QStringLiteral("Stellmotor"),
+                                           "D_HasUFSystemServomotorExt", "HasUFSystemServomotorExt");
     FinishPartRecord(R_CatItem);
+    PF_HasUFSystemServomotorExt->SetVisible(false);
 
     ProjectItemServices().CurrentRoomEntries = [this](TRoomEntryKind kind) -> TRoomEntryList * {
         if (!GetCurrentRoom())
@@ -453,6 +475,24 @@ void TDM_DatRoomsZRG::CheckTextAndSetRequired(TCustomQXField *field, bool showEr
         room->SetCanCalc(false);
         SetRoomFieldsRequired(false);
     }
+}
+
+void TDM_DatRoomsZRG::CheckLoadAgainstHeatLoad(TCustomQXField *field, bool showErrMsg, bool strict,
+                                                const QString &text, quint8 &result, bool floor)
+{
+    result = field->CheckTextByType(text, strict, showErrMsg);
+    TDatRoomZRG *room = GetCurrentRoom();
+    if (result != 0 || !room || !room->CanCalc())
+        return;
+    const double load = floor ? room->GetD_QpFloor() : room->GetD_QpConv();
+    const double heatLoad = room->GetR_QHLc();
+    if (IsUndefinedReal(load) || IsUndefinedReal(heatLoad) || load <= heatLoad + 1)
+        return;
+    LastCheckResult().SetMessage(vkFloat, floor ? KMsgFloorLoadAboveHeatLoad : KMsgConvectorLoadAboveHeatLoad,
+                                 {load, heatLoad});
+    if (showErrMsg)
+        ReportCheckResult();
+    result = quint8(ckCustomMessage);
 }
 
 // ---- copy and paste

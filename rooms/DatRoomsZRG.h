@@ -23,6 +23,7 @@ class TCatItem;
 class TDatRoomZRG;
 class TLookUp;
 class TQXDBRecord;
+class TPropertyBooleanExtField;
 class TPropertyBooleanField;
 class TPropertyFloatField;
 class TPropertyLookUpField;
@@ -38,6 +39,8 @@ public:
     // Texts of the room checks and of the automatic mode.
     static constexpr qint32 KMsgHparAboveHeight = 197818;
     static constexpr qint32 KMsgAutoModeClearsEntries = 69363;
+    static constexpr qint32 KMsgConvectorLoadAboveHeatLoad = 329262;
+    static constexpr qint32 KMsgFloorLoadAboveHeatLoad = 329263;
 
     // The building takes the catalogue as the tree below it.
     explicit TDM_DatRoomsZRG(QObject *owner = nullptr);
@@ -121,6 +124,9 @@ public:
     TPropertyStringField *PF_DefUFRadiatorDisplaySymbol = nullptr;
     TPropertyLookUpField *PF_DefUFRadiatorLocation = nullptr;
     TPropertyIntegerField *PF_ActiveCoilCount = nullptr;
+    TPropertyBooleanExtField *PF_HasUFSystemThermostatExt = nullptr;
+    // Hidden at creation.
+    TPropertyBooleanExtField *PF_HasUFSystemServomotorExt = nullptr;
 
 private:
     TPropertyFloatField *NewRoomField(const char *name, const QString &caption, const char *property,
@@ -129,6 +135,9 @@ private:
     void CheckTextAndSetRequired(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                  quint8 &result);
     void RefreshReceiverTables();
+    // A planned convector or floor load above the room's heat load (by more than 1 W) fails.
+    void CheckLoadAgainstHeatLoad(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                  quint8 &result, bool floor);
 
     TCat *FCat = nullptr;
     std::unique_ptr<TRoomEntryList> FRadiatorEntries;

@@ -411,3 +411,46 @@ TEST_F(DatRoomsZRGTest, ABuildingTreeHoldingAnotherKindOfItemFailsToLoad)
     EXPECT_THROW(Rooms->LoadPart(stream), EObjectStream);
     EXPECT_EQ(Rooms->Cat()->GetCount(), 0);
 }
+
+TEST_F(DatRoomsZRGTest, APlannedLoadAboveTheHeatLoadFailsTheLoadCheck)
+{
+    BuildTree();
+    Rooms->SetCurrentItem(Room);
+    Room->SetStored(TDatCustomSimpleBuildingPart::svQHLc, 1000);
+    Room->SetStampMark(true);
+    Room->SetCanCalc(true);
+    struct Case {
+        bool Floor;
+        double Load;
+        bool Fails;
+    };
+    const Case cases[] = {{false, 1200, true}, {false, 1000.5, false}, {true, 1002, true}, {true, 900, false}};
+    for (const Case &c : cases) {
+        TPropertyFloatField *field = c.Floor ? Rooms->PF_DQpFloor : Rooms->PF_DQpConv;
+        c.Floor ? Room->SetD_QpFloor(c.Load) : Room->SetD_QpConv(c.Load);
+        const QString text = QString::number(c.Load);
+        const quint8 result = field->CheckText(text, false, false);
+        EXPECT_EQ(result != 0, c.Fails) << c.Floor << " " << c.Load;
+        if (c.Fails) {
+            EXPECT_DOUBLE_EQ(LastCheckResult().GetReal(0), c.Load);
+            EXPECT_DOUBLE_EQ(LastCheckResult().GetReal(1), 1000);
+            EXPECT_TRUE(LastCheckResult().Message.contains(c.Floor ? QStringLiteral("Fußbodenheizflächen")
+                                                                   : QStringLiteral("Konvektionsheizkörper")));
+        }
+    }
+    // A room that cannot be calculated is not compared.
+    Room->SetCanCalc(false);
+    Room->SetD_QpConv(5000);
+    EXPECT_EQ(Rooms->PF_DQpConv->CheckText(QStringLiteral("5000"), false, false), 0);
+}
+
+TEST_F(DatRoomsZRGTest, TheActuatorFieldIsHiddenAndTheThermostatFieldBindsTheRoom)
+{
+    BuildTree();
+    Rooms->SetCurrentItem(Room);
+    EXPECT_FALSE(Rooms->PF_HasUFSystemServomotorExt->GetVisible());
+    Rooms->PF_HasUFSystemThermostatExt->SetAsBooleanExt(0);
+    EXPECT_EQ(Room->GetD_HasUFSystemThermostatExt(), 0);
+    Rooms->PF_HasUFSystemServomotorExt->SetAsBooleanExt(1);
+    EXPECT_EQ(Room->GetD_HasUFSystemServomotorExt(), 1);
+}
