@@ -38,9 +38,9 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectItemServices, DrawnOwnerItem);
     ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnKindCaption, "drawings");
     ZRG_SEAM_PENDING(list, ProjectItemServices, NewLabelStyleItem, "drawings");
-    ZRG_SEAM_PENDING(list, ProjectItemServices, CurrentRoomEntries, "rooms");
-    ZRG_SEAM_PENDING(list, ProjectItemServices, RecalculateCurrentRoom, "rooms");
-    ZRG_SEAM_PENDING(list, ProjectItemServices, CalcCurrentRoom, "rooms");
+    ZRG_SEAM(list, ProjectItemServices, CurrentRoomEntries);
+    ZRG_SEAM(list, ProjectItemServices, RecalculateCurrentRoom);
+    ZRG_SEAM(list, ProjectItemServices, CalcCurrentRoom);
     ZRG_SEAM_PENDING(list, ProjectItemServices, ItemsTypeLookUp, "catalogue windows");
     ZRG_SEAM(list, ProjectItemServices, EditorCurrentObject);
     ZRG_SEAM(list, ProjectItemServices, EditorOtherObject);

@@ -1,5 +1,7 @@
 #include "project/RoomEntriesTable.h"
 
+#include "records/fields/QXFieldCore.h"
+
 TRoomEntriesTable::TRoomEntriesTable(TRoomEntryKind kind, QObject *owner) : TDBTabData(owner), FKind(kind)
 {
     setObjectName(QStringLiteral("TD_RadInRoom"));
@@ -38,4 +40,39 @@ TRoomEntryList *TRoomEntriesTable::Entries() const
 {
     const auto &current = ProjectItemServices().CurrentRoomEntries;
     return current ? current(FKind) : nullptr;
+}
+
+void TRoomEntriesTable::SetSettingsFields(const QList<TCustomQXField *> &fields)
+{
+    FSettingsFields.clear();
+    for (TCustomQXField *field : fields)
+        FSettingsFields.append(field);
+}
+
+bool TRoomEntriesTable::IsSettingsField(const TCustomQXField *field) const
+{
+    if (!field)
+        return false;
+    for (const QPointer<TCustomQXField> &own : FSettingsFields)
+        if (own == field)
+            return true;
+    return false;
+}
+
+void TRoomEntriesTable::GetCellEditOptions(qint32 row, qint32 col, qint32 &maxLen, quint16 &style, quint8 &btnStyle,
+                                           void *&params)
+{
+    TDBTabData::GetCellEditOptions(row, col, maxLen, style, btnStyle, params);
+    if (row >= 0 && IsSettingsField(CellField(row, col))) {
+        style |= 0x100;
+        if (btnStyle == 1 || btnStyle == 3)
+            btnStyle = 0;
+    }
+}
+
+bool TRoomEntriesTable::CheckCell(qint32 row, qint32 col, const QString &cellUpcase, const QString &cell)
+{
+    if (row >= 0 && IsSettingsField(CellField(row, col)))
+        return true;
+    return TDBTabData::CheckCell(row, col, cellUpcase, cell);
 }

@@ -123,6 +123,8 @@ public:
     double GetLHGmax() const override;
     // The room height the Hmax default uses, m.
     virtual double GetRoomHeight() const { return 2.5; }
+    // The supply temperature and cooling come from the design settings whatever was entered.
+    virtual bool PrimaryFromSettings() const { return false; }
     // The default item of the radiator's type; none in this class.
     virtual TDatProjectItem *GetDefaultDataItem() const { return nullptr; }
 

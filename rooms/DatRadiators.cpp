@@ -184,6 +184,17 @@ void TDM_CustomDatRadiators::CreateItemFields()
     PF_DTs = NewValueField("PF_DTs", QStringLiteral("!^q!~!-s"), "TsPrim", "°C", 25, 150, 1);
     PF_DdT = NewValueField("PF_DdT", QStringLiteral("!^Dq!~!="), "dTPrim", "K", 5, 99.9, 1);
     PF_DdT->SetFormulaPropertyName(QStringLiteral("D_FordTPrim"));
+    // Room radiators show the temperatures the design takes and refuse entries in the room table.
+    for (TPropertyFloatField *primary : {PF_DTs, PF_DdT})
+        primary->OnGetText = [this, primary](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+            const TDatRadiatorCustom *radiator = CurrentRadiator();
+            if (!radiator || !radiator->PrimaryFromSettings())
+                return;
+            const double value = primary == PF_DTs ? radiator->GetTsPrim() : radiator->GetdTPrim();
+            text = IsUndefinedReal(value) ? QString() : FormatReal(0, primary->NumFp(), value);
+            useDefaultProc = false;
+        };
+    TD_RadInRoom->SetSettingsFields({PF_DTs, PF_DdT});
     PF_DLconnPipe = NewValueField("PF_DLconnPipe", QStringLiteral("L!-conn!+"), "LConnPipe", "m", UndefReal, UndefReal, 2);
     PF_RQp = NewValueField("PF_RQp", QStringLiteral("!^F!~!-p"), "R_Q", "W", UndefReal, UndefReal, 0);
     PF_RQr = NewValueField("PF_RQr", QStringLiteral("!^F!~!-r"), "R_Qr", "W", UndefReal, UndefReal, 0);

@@ -2,19 +2,343 @@
 
 #include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
+#include "lib/collections/ObjectCollection.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/text/TextHelpers.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/system/CustomClipboard.h"
 #include "project/BuildingParts.h"
+#include "project/CustomDatBuilding.h"
+#include "project/DatBuilding.h"
+#include "project/DatFloors.h"
+#include "project/FloorItems.h"
+#include "project/PartFields.h"
+#include "project/ProjectItemServices.h"
+#include "project/RoomEntriesTable.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/record/QXDBRecord.h"
+#include "rooms/DatRadiators.h"
+#include "rooms/DatRoomZRG.h"
+#include "rooms/RoomReceivers.h"
+#include "underfloor/DatUFRadiators.h"
 
-TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner) : TDM_CustomDatItem(owner)
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+QPointer<TDM_DatRoomsZRG> GRooms;
+
+// The radiator or coil rows of the module's current room.
+class TCurrentRoomEntries : public TRoomEntryList {
+public:
+    TCurrentRoomEntries(const TDM_DatRoomsZRG &module, TRoomEntryKind kind) : FModule(module), FKind(kind) {}
+    int Count() const override
+    {
+        const TDatRoomZRG *room = FModule.GetCurrentRoom();
+        if (!room)
+            return 0;
+        return FKind == TRoomEntryKind::Radiators ? room->RadiatorLinkCount() : room->CoilLinkCount();
+    }
+    TStreamableObject *Entry(int row) const override
+    {
+        const TDatRoomZRG *room = FModule.GetCurrentRoom();
+        if (!room)
+            return nullptr;
+        if (FKind == TRoomEntryKind::Radiators)
+            return room->Radiator(row);
+        return room->Coil(row);
+    }
+    void InsertNewEntry(int row) override
+    {
+        if (TDatRoomZRG *room = FModule.GetCurrentRoom()) {
+            if (FKind == TRoomEntryKind::Radiators)
+                room->InsertRadiatorLink(row);
+            else
+                room->InsertCoilLink(row);
+        }
+    }
+    void FreeEntry(int row) override
+    {
+        if (TDatRoomZRG *room = FModule.GetCurrentRoom()) {
+            if (FKind == TRoomEntryKind::Radiators)
+                room->FreeRadiatorLink(row);
+            else
+                room->FreeCoilLink(row);
+        }
+    }
+
+private:
+    const TDM_DatRoomsZRG &FModule;
+    TRoomEntryKind FKind;
+};
+
+// The items the building tree takes: storeys (nesting level 0), room groups (1) and rooms (2).
+bool IsBuildingTreeItem(const TStreamableObject *object)
+{
+    if (dynamic_cast<const TDatFloor *>(object) || dynamic_cast<const TDatRoomZRG *>(object))
+        return true;
+    const auto *part = dynamic_cast<const TDatCustomBuildingPartWithChildItems *>(object);
+    return part && !dynamic_cast<const TDatBuilding *>(part) && !dynamic_cast<const TDatCustomFloor *>(part)
+           && part->GetRank() == 1;
+}
+
+qint32 IndexInCat(const TCustomCat &cat, const TCatItem *item)
+{
+    for (qint32 i = cat.GetCount() - 1; i >= 0; --i)
+        if (cat.GetCatItem(i) == item)
+            return i;
+    return -1;
+}
+
+// The index after the subtree of the item at index.
+qint32 SubtreeEnd(const TCustomCat &cat, qint32 index)
+{
+    const quint16 level = cat.GetCatItem(index)->GetTreeLevel();
+    qint32 end = index + 1;
+    while (end < cat.GetCount() && cat.GetCatItem(end)->GetTreeLevel() > level)
+        ++end;
+    return end;
+}
+
+// The nearest item at or above the one at index (through its tree parents).
+qint32 TreeParentIndex(const TCustomCat &cat, qint32 index)
+{
+    const quint16 level = cat.GetCatItem(index)->GetTreeLevel();
+    for (qint32 i = index - 1; i >= 0; --i)
+        if (cat.GetCatItem(i)->GetTreeLevel() < level)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TDM_DatRoomsZRG *DM_DatRoomsZRG() { return GRooms.data(); }
+
+TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
+    : TDM_CustomDatItem(owner)
+    , FRadiatorEntries(std::make_unique<TCurrentRoomEntries>(*this, TRoomEntryKind::Radiators))
+    , FCoilEntries(std::make_unique<TCurrentRoomEntries>(*this, TRoomEntryKind::Coils))
 {
     setObjectName(QStringLiteral("DM_DatRoomsZRG"));
+    GRooms = this;
     FCat = new TCat(this);
     FCat->setObjectName(QStringLiteral("Cat"));
     FCat->SetAllowDuplicates(false);
+    FCat->SetSorted(false);
+    FCat->RegisterClipboardFormat(KClipboardFormat, QStringLiteral("Räumlichkeiten"), QString());
     if (TDatBuilding *building = ProjectBuilding())
         building->SetRoomsCat(FCat);
+
+    LUp_CatItemTypes = NewPartLookUp(this, "LUp_CatItemTypes",
+                                     {{QStringLiteral("Etage"), {}, 0, {}},
+                                      {QStringLiteral("Gruppe"), {}, 2, {}},
+                                      {QStringLiteral("Räumlichkeiten"), {}, 3, {}},
+                                      {QStringLiteral("Gebäude"), {}, 4, {}}});
+    LUp_NewItemClassTypes = NewPartLookUp(this, "LUp_NewItemClassTypes",
+                                          {{QStringLiteral("Hinzufügen"), QStringLiteral("Ins"), UndefInt, {}},
+                                           {QStringLiteral("Raum hinzufügen"), QStringLiteral("Ctrl+P"), 3, {}},
+                                           {QStringLiteral("Gruppe hinzufügen"), QStringLiteral("Ctrl+G"), 2, {}},
+                                           {QStringLiteral("Etage hinzufügen"), QStringLiteral("Ctrl+K"), 0, {}}});
+    LUp_ExternalWalls = NewPartLookUp(this, "LUp_ExternalWalls",
+                                      {{QStringLiteral("Ohne Außenwände"), {}, 0, {}},
+                                       {QStringLiteral("1 Außenwand"), {}, 1, {}},
+                                       {QStringLiteral("2 Außenwände"), {}, 2, {}},
+                                       {QStringLiteral("3 Außenwände"), {}, 3, {}}});
+    LUp_RoomType = NewPartLookUp(this, "LUp_RoomType", {});
+    for (const TRoomTypeEntry &entry : RoomTypeEntries())
+        LUp_RoomType->AddNewItem(QString::fromUtf16(entry.Caption), QString::fromUtf16(entry.IdStr), entry.Code);
+
+    R_CatItem = NewPartRecord(this, "R_CatItem");
+    R_CatItem->BeginLoading();
+    const auto recalc = [this](TCustomQXField *) { OnChangeCalCcurrentItem(); };
+    const auto lookUpField = [this](const char *name, const QString &caption, const char *value, const char *byDefault) {
+        auto *field = NewPartField<TPropertyLookUpField>(this, R_CatItem, name, caption);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetDefaultValuePropertyName(QString::fromLatin1(byDefault));
+        field->SetRequired(false);
+        return field;
+    };
+    PF_RoomType = lookUpField("PF_RoomType", QStringLiteral("Raumtyp"), "D_RoomType", "RoomType");
+    PF_RoomType->SetLookUp(LUp_RoomType);
+    PF_RoomType->OnChange = recalc;
+    PF_HeatingSystem = lookUpField("PF_HeatingSystem", QStringLiteral("Heizungssystem"), "D_HeatingSystem", "HeatingSystem");
+    PF_HeatingSystem->OnChange = recalc;
+    PF_StoreyTyp = lookUpField("PF_StoreyTyp", QStringLiteral("Etagentyp"), "D_StoreyTyp", "StoreyTyp");
+    if (TDM_DatFloorsCommon *floors = DM_DatFloorsCommon())
+        PF_StoreyTyp->SetLookUp(floors->LUp_StoreyTypes);
+    PF_StoreyTyp->OnChange = recalc;
+    PF_ExternalWalls = lookUpField("PF_ExternalWalls", QStringLiteral("Anzahl der Außenwände"), "D_ExternalWalls",
+                                   "ExternalWalls");
+    PF_ExternalWalls->SetLookUp(LUp_ExternalWalls);
+    PF_ExternalWalls->OnChange = recalc;
+    PF_Glazing = lookUpField("PF_Glazing", QStringLiteral("Verglasung"), "D_Glazing", "Glazing");
+    PF_Glazing->OnChange = [this](TCustomQXField *) { PF_GlazingChange(); };
+    PF_WindowConditions = lookUpField("PF_WindowConditions", QStringLiteral("Fensterzustand"), "D_WindowConditions",
+                                      "WindowConditions");
+    PF_WindowConditions->OnChange = [this](TCustomQXField *) { PF_WindowConditionsChange(); };
+    if (auto *building = dynamic_cast<TDM_DatBuilding *>(DM_DatBuilding())) {
+        PF_Glazing->SetLookUp(building->LUp_Glazing);
+        PF_WindowConditions->SetLookUp(building->LUp_WindowConditions);
+    }
+    PF_DefUFRadiatorLocation = lookUpField("PF_DefUFRadiatorLocation", QStringLiteral("Standort der Heizkörper"),
+                                           "D_DefUFRadiatorLocation", "DefUFRadiatorLocation");
+    PF_DefUFRadiatorLocation->OnChange = recalc;
+
+    const auto checkRequired = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                      quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        CheckTextAndSetRequired(field, showErrMsg, strict, text, result);
+    };
+    PF_A = NewRoomField("PF_A", QStringLiteral("Fläche A"), "A", "m!+2!=", 1, 300);
+    PF_A->SetDefaultValuePropertyName(QStringLiteral("R_A"));
+    PF_A->OnChange = [this](TCustomQXField *) { PF_AChange(); };
+    PF_A->OnCheckText = checkRequired;
+    PF_Height = NewRoomField("PF_Height", QStringLiteral("Höhe H"), "Height", "m", 2, 10);
+    PF_Height->OnChange = recalc;
+    PF_Height->OnCheckText = checkRequired;
+    PF_Hpar = NewRoomField("PF_Hpar", QStringLiteral("Abstand H!-par!="), "Hpar", "m", 0.2, 6);
+    PF_Hpar->OnChange = recalc;
+    PF_Hpar->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                  quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = field->CheckTextByType(text, strict, showErrMsg);
+        TDatRoomZRG *room = GetCurrentRoom();
+        if (result == 0 && room) {
+            double hpar = UndefReal;
+            if (IsBlankText(text) || !TryTextToReal(text, hpar))
+                hpar = room->GetHpar();
+            const double height = room->GetHeight();
+            if (WindowSillAboveRoomHeight(hpar, height)
+                && PF_Height->CheckTextByType(PF_Height->GetText(), false, false) == 0) {
+                LastCheckResult().SetMessage(vkFloat, KMsgHparAboveHeight, {hpar, height});
+                if (showErrMsg)
+                    ReportCheckResult();
+                result = quint8(ckCustomMessage);
+            }
+        }
+        if (result != 0 && room) {
+            room->SetCanCalc(false);
+            SetRoomFieldsRequired(false);
+        }
+    };
+    PF_V = NewRoomField("PF_V", QStringLiteral("Rauminhalt V"), "R_V", "m!+3!=", UndefReal, UndefReal);
+    PF_QHLC = NewRoomField("PF_QHLC", QStringLiteral("Leistung !^F!~!-HL!="), "QHLc", "W", 10, 20000);
+    PF_QHLC->SetDefaultValuePropertyName(QStringLiteral("R_QHLc"));
+    PF_QHLC->SetRequired(false);
+    PF_QHLC->OnChange = recalc;
+    PF_DQFloorProc = NewRoomField("PF_DQFloorProc", QStringLiteral("!^F!~!-pr,floor"), "QFloorProc", "%", UndefReal, 100);
+    PF_DQFloorProc->SetDefaultValuePropertyName(QStringLiteral("R_QFloorProc"));
+    PF_DQconvProc = NewRoomField("PF_DQconvProc", QStringLiteral("!^F!~!-pr,conv"), "QconvProc", "%", UndefReal, 100);
+    PF_DQconvProc->SetDefaultValuePropertyName(QStringLiteral("R_QconvProc"));
+    PF_DQpFloor = NewRoomField("PF_DQpFloor", QStringLiteral("!^F!~!-p,floor"), "QpFloor", "W", UndefReal, 20000);
+    PF_DQpFloor->SetDefaultValuePropertyName(QStringLiteral("R_QpFloor"));
+    PF_DQpConv = NewRoomField("PF_DQpConv", QStringLiteral("!^F!~!-p,conv"), "QpConv", "W", UndefReal, 20000);
+    PF_DQpConv->SetDefaultValuePropertyName(QStringLiteral("R_Qpconv"));
+    for (TPropertyFloatField *field : {PF_DQFloorProc, PF_DQconvProc, PF_DQpFloor, PF_DQpConv}) {
+        field->SetRequired(false);
+        field->OnChange = recalc;
+    }
+    PF_DQpConv->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                      quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        CheckLoadAgainstHeatLoad(field, showErrMsg, strict, text, result, false);
+    };
+    PF_DQpFloor->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                       quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        CheckLoadAgainstHeatLoad(field, showErrMsg, strict, text, result, true);
+    };
+    PF_AUFRad = NewRoomField("PF_AUFRad", QStringLiteral("A!-floor!+"), "AUFRad", "m!+2!=", 1, 300);
+    PF_AUFRad->OnChange = [this](TCustomQXField *) { PF_AChange(); };
+    PF_AUFRad->OnCheckText = checkRequired;
+    PF_ApUFRad = NewRoomField("PF_ApUFRad", QStringLiteral("A!-floor,p!+"), "ApUFRad", "m!+2!=", UndefReal, 300);
+    PF_ApUFRad->OnChange = recalc;
+    PF_ApUFRad->OnCheckText = checkRequired;
+    for (TPropertyFloatField *field : {PF_AUFRad, PF_ApUFRad})
+        field->SetRequired(false);
+    PF_DefRadiatorLconnPipe = NewRoomField("PF_DefRadiatorLconnPipe", QStringLiteral("L!-conn!+"),
+                                           "DefRadiatorLConnPipe", "m", UndefReal, UndefReal);
+    PF_DefUFRadiatorLconnPipe = NewRoomField("PF_DefUFRadiatorLconnPipe", QStringLiteral("L!-conn!+"),
+                                             "DefUFRadiatorLConnPipe", "m", UndefReal, 80);
+    PF_DefUFRadiatorLconnPipe->OnChange = recalc;
+    for (TPropertyFloatField *field : {PF_DefRadiatorLconnPipe, PF_DefUFRadiatorLconnPipe})
+        field->SetRequired(false);
+
+    PF_AutoModeForCalcUFRad = NewPartField<TPropertyBooleanField>(this, R_CatItem, "PF_AutoModeForCalcUFRad",
+                                                                  QStringLiteral("Automatik-Modus"));
+    PF_AutoModeForCalcUFRad->SetValuePropertyName(QStringLiteral("D_AutoModeForCalcUFRad"));
+    PF_AutoModeForCalcUFRad->OnChange = [this](TCustomQXField *) { PF_AutoModeForCalcUFRadChange(); };
+    PF_DefUFRadiatorDisplaySymbol = NewPartField<TPropertyStringField>(this, R_CatItem, "PF_DefUFRadiatorDisplaySymbol",
+                                                                       QStringLiteral("Symbol der Konstruktion"));
+    PF_DefUFRadiatorDisplaySymbol->SetValuePropertyName(QStringLiteral("D_DefUFRadiatorDisplaySymbol"));
+    PF_DefUFRadiatorDisplaySymbol->SetDefaultValuePropertyName(QStringLiteral("DefUFRadiatorDisplaySymbol"));
+    PF_DefUFRadiatorDisplaySymbol->OnChange = recalc;
+    PF_ActiveCoilCount = NewPartField<TPropertyIntegerField>(this, R_CatItem, "PF_ActiveCoilCount",
+                                                             QStringLiteral("Anzahl der Schleifen:"));
+    PF_ActiveCoilCount->SetValuePropertyName(QStringLiteral("ActiveCoilCount"));
+    PF_ActiveCoilCount->SetReadOnly(true);
+    const auto checkExt = [this](const char *name, const QString &caption, const char *value, const char *byDefault) {
+        auto *field = NewPartField<TPropertyBooleanExtField>(this, R_CatItem, name, caption);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetDefaultValuePropertyName(QString::fromLatin1(byDefault));
+        return field;
+    };
+    PF_HasUFSystemThermostatExt = checkExt("PF_HasUFSystemThermostatExt", QStringLiteral("Thermostat"),
+                                           "D_HasUFSystemThermostatExt", "HasUFSystemThermostatExt");
+    PF_HasUFSystemThermostatExt->OnChange = recalc;
+    PF_HasUFSystemServomotorExt = checkExt("PF_HasUFSystemServomotorExt", QStringLiteral("Stellmotor"),
+                                           "D_HasUFSystemServomotorExt", "HasUFSystemServomotorExt");
+    FinishPartRecord(R_CatItem);
+    PF_HasUFSystemServomotorExt->SetVisible(false);
+
+    ProjectItemServices().CurrentRoomEntries = [this](TRoomEntryKind kind) -> TRoomEntryList * {
+        if (!GetCurrentRoom())
+            return nullptr;
+        return kind == TRoomEntryKind::Radiators ? FRadiatorEntries.get() : FCoilEntries.get();
+    };
+    ProjectItemServices().RecalculateCurrentRoom = [this] { OnChangeCalCcurrentItem(); };
+    ProjectItemServices().CalcCurrentRoom = [this] { CalcCurrentItem(); };
 }
 
-TDM_DatRoomsZRG::~TDM_DatRoomsZRG() = default;
+TDM_DatRoomsZRG::~TDM_DatRoomsZRG()
+{
+    R_CatItem->LinkObjectSilently(nullptr);
+    if (GRooms == this) {
+        ProjectItemServices().CurrentRoomEntries = nullptr;
+        ProjectItemServices().RecalculateCurrentRoom = nullptr;
+        ProjectItemServices().CalcCurrentRoom = nullptr;
+    }
+}
+
+TPropertyFloatField *TDM_DatRoomsZRG::NewRoomField(const char *name, const QString &caption, const char *property,
+                                                    const char *units, double min, double max)
+{
+    auto *field = NewPartField<TPropertyFloatField>(this, R_CatItem, name, caption);
+    const QString value = QString::fromLatin1(property);
+    if (value.startsWith(QLatin1String("R_"))) {
+        field->SetValuePropertyName(value);
+        field->SetReadOnly(true);
+    } else {
+        field->SetValuePropertyName(QStringLiteral("D_") + value);
+        field->SetDefaultValuePropertyName(value);
+        field->SetFormulaPropertyName(QStringLiteral("D_For") + value);
+    }
+    field->SetUnits(QString::fromUtf8(units));
+    if (!IsUndefinedReal(min))
+        field->SetMinValue(min);
+    if (!IsUndefinedReal(max))
+        field->SetMaxValue(max);
+    field->SetNumFp(2);
+    return field;
+}
 
 TCustomCat *TDM_DatRoomsZRG::RoomsCat() const { return FCat; }
 
@@ -33,4 +357,273 @@ void TDM_DatRoomsZRG::CheckAllRooms(bool withResults)
             item->CheckResultsShort();
         }
     }
+}
+
+// ---- current room
+
+TDatRoomZRG *TDM_DatRoomsZRG::GetCurrentRoom() const { return dynamic_cast<TDatRoomZRG *>(R_CatItem->LinkedObject()); }
+
+void TDM_DatRoomsZRG::SetCurrentItem(TCatItem *item)
+{
+    if (TDM_DatRadiators *radiators = DM_DatRadiators())
+        radiators->R_Item->LinkObjectSilently(nullptr);
+    if (auto *coils = DM_DatUFRadiators())
+        coils->R_Item->LinkObjectSilently(nullptr);
+    R_CatItem->LinkObject(item);
+    RefreshReceiverTables();
+}
+
+void TDM_DatRoomsZRG::RecalculateRoomFormulas(TDatRoomZRG *room) { R_CatItem->RecalculateItemFormulas(room); }
+
+void TDM_DatRoomsZRG::RefreshReceiverTables()
+{
+    if (TDM_DatRadiators *radiators = DM_DatRadiators())
+        radiators->TD_RadInRoom->Refresh();
+    if (auto *coils = DM_DatUFRadiators())
+        coils->TD_RadInRoom->Refresh();
+}
+
+void TDM_DatRoomsZRG::OnChangeCalCcurrentItem()
+{
+    if (!CalculationsSuspended)
+        CalcCurrentItem();
+}
+
+void TDM_DatRoomsZRG::CalcCurrentItem()
+{
+    TCatItem *item = dynamic_cast<TCatItem *>(R_CatItem->LinkedObject());
+    if (!item || CalculationsSuspended)
+        return;
+    bool ok = false;
+    TCheckCounts counts, counts2;
+    item->CheckDataEx(ok, counts, counts2);
+    item->CalcItem();
+    item->CheckResults(ok, counts);
+    R_CatItem->RefreshViews(-1, false);
+    RefreshReceiverTables();
+}
+
+// ---- field handlers
+
+void TDM_DatRoomsZRG::PF_AChange()
+{
+    if (TDatRoomZRG *room = GetCurrentRoom()) {
+        const double coilArea = room->GetD_AUFRad();
+        const double area = room->GetR_A();
+        if (!IsUndefinedReal(coilArea) && !IsUndefinedReal(area) && coilArea > area) {
+            room->SetD_ForAUFRad(QString());
+            room->SetD_AUFRad(UndefReal);
+        }
+    }
+    OnChangeCalCcurrentItem();
+}
+
+void TDM_DatRoomsZRG::PF_GlazingChange()
+{
+    if (TDatRoomZRG *room = GetCurrentRoom()) {
+        const qint32 glazing = room->GetGlazing();
+        if (glazing == 0)
+            room->SetD_WindowConditions(0);
+        else if (room->GetWindowConditions() == 0)
+            room->SetD_WindowConditions(-1);
+    }
+    OnChangeCalCcurrentItem();
+}
+
+void TDM_DatRoomsZRG::PF_WindowConditionsChange()
+{
+    if (TDatRoomZRG *room = GetCurrentRoom()) {
+        const qint32 conditions = room->GetWindowConditions();
+        if (conditions == 0)
+            room->SetD_Glazing(0);
+        else if (room->GetGlazing() == 0)
+            room->SetD_Glazing(-1);
+    }
+    OnChangeCalCcurrentItem();
+}
+
+void TDM_DatRoomsZRG::PF_AutoModeForCalcUFRadChange()
+{
+    TDatRoomZRG *room = GetCurrentRoom();
+    if (!room)
+        return;
+    if (!room->GetD_AutoModeForCalcUFRad()) {
+        for (qint32 i = 0; i < room->CoilLinkCount(); ++i)
+            if (TDatUFRadItemZRG *coil = room->Coil(i); coil && coil->GetReceiverD_NeedSelectionExt() == 2)
+                coil->SetD_NeedSelectionExt(1);
+    } else if (FAutoModeFocused && room->HasCoilsWithOwnData(false)
+               && ConfirmBox(KMsgAutoModeClearsEntries) != mrYes) {
+        room->SetD_AutoModeForCalcUFRad(false);
+        R_CatItem->RefreshViews(-1, false);
+        return;
+    }
+    CalcCurrentItem();
+}
+
+void TDM_DatRoomsZRG::SetRoomFieldsRequired(bool value)
+{
+    for (TPropertyFloatField *field : {PF_DQFloorProc, PF_DQconvProc, PF_AUFRad, PF_ApUFRad})
+        field->SetRequired(value);
+}
+
+void TDM_DatRoomsZRG::CheckTextAndSetRequired(TCustomQXField *field, bool showErrMsg, bool strict,
+                                              const QString &text, quint8 &result)
+{
+    result = field->CheckTextByType(text, strict, showErrMsg);
+    TDatRoomZRG *room = GetCurrentRoom();
+    if (room && (result != 0 || IsUndefinedReal(room->GetD_A()))) {
+        room->SetCanCalc(false);
+        SetRoomFieldsRequired(false);
+    }
+}
+
+void TDM_DatRoomsZRG::CheckLoadAgainstHeatLoad(TCustomQXField *field, bool showErrMsg, bool strict,
+                                                const QString &text, quint8 &result, bool floor)
+{
+    result = field->CheckTextByType(text, strict, showErrMsg);
+    TDatRoomZRG *room = GetCurrentRoom();
+    if (result != 0 || !room || !room->CanCalc())
+        return;
+    const double load = floor ? room->GetD_QpFloor() : room->GetD_QpConv();
+    const double heatLoad = room->GetR_QHLc();
+    if (IsUndefinedReal(load) || IsUndefinedReal(heatLoad) || load <= heatLoad + 1)
+        return;
+    LastCheckResult().SetMessage(vkFloat, floor ? KMsgFloorLoadAboveHeatLoad : KMsgConvectorLoadAboveHeatLoad,
+                                 {load, heatLoad});
+    if (showErrMsg)
+        ReportCheckResult();
+    result = quint8(ckCustomMessage);
+}
+
+// ---- copy and paste
+
+bool TDM_DatRoomsZRG::CopyItems(const QList<TCatItem *> &items, bool withSubtrees)
+{
+    QList<TCatItem *> gathered;
+    QSet<TCatItem *> seen;
+    const auto take = [&](TCatItem *item) {
+        if (item && !seen.contains(item) && !item->GetIsSeries()) {
+            seen.insert(item);
+            gathered.append(item);
+        }
+    };
+    for (TCatItem *item : items) {
+        take(item);
+        const qint32 index = item ? IndexInCat(*FCat, item) : -1;
+        if (withSubtrees && index >= 0)
+            for (qint32 i = index + 1; i < SubtreeEnd(*FCat, index); ++i)
+                take(FCat->GetCatItem(i));
+    }
+    if (gathered.isEmpty())
+        return false;
+    auto data = std::make_unique<TStreamClipboardData>(KClipboardFormat);
+    TObjectCollection collection(gathered.size());
+    for (TCatItem *item : gathered)
+        collection.Insert(item);
+    try {
+        collection.Store(data->Stream());
+    } catch (...) {
+        collection.DeleteAll();
+        throw;
+    }
+    collection.DeleteAll();
+    ProgramClipboard().SetData(std::move(data));
+    return true;
+}
+
+bool TDM_DatRoomsZRG::PasteItems(TCatItem *focused)
+{
+    auto *data = dynamic_cast<TStreamClipboardData *>(ProgramClipboard().GetData());
+    if (!data || data->DataType() != KClipboardFormat)
+        return false;
+    TObjectCollection pasted(0);
+    try {
+        data->Stream().SetPosition(0);
+        pasted.Load(data->Stream());
+    } catch (const Exception &) {
+        return false;
+    }
+    if (pasted.Count() == 0)
+        return false;
+    for (qint32 i = 0; i < pasted.Count(); ++i)
+        if (!IsBuildingTreeItem(pasted.At(i)))
+            return false;
+
+    // Free display symbols, checked against the catalogue and the items pasted before.
+    TObjectCollection before(pasted.Count());
+    for (qint32 i = 0; i < pasted.Count(); ++i) {
+        auto *item = static_cast<TCatItem *>(pasted.At(i));
+        item->SetSymbol(FCat->MakeUniqueCopySymbol(item->GetSymbol(), true, &before));
+        before.Insert(item);
+    }
+    before.DeleteAll();
+
+    // The place of the first item.
+    const auto *first = static_cast<TCatItem *>(pasted.At(0));
+    const qint32 focusedIndex = focused ? IndexInCat(*FCat, focused) : -1;
+    qint32 at = FCat->GetCount();
+    qint32 baseLevel = 0;
+    if (focusedIndex >= 0) {
+        if (focused->GetRank() < first->GetRank()) {
+            at = focusedIndex + 1;
+            baseLevel = focused->GetTreeLevel() + 1;
+        } else {
+            qint32 anchor = focusedIndex;
+            while (anchor >= 0 && FCat->GetCatItem(anchor)->GetRank() > first->GetRank())
+                anchor = TreeParentIndex(*FCat, anchor);
+            if (anchor >= 0) {
+                at = SubtreeEnd(*FCat, anchor);
+                baseLevel = FCat->GetCatItem(anchor)->GetTreeLevel();
+            }
+        }
+    }
+    // Each further item keeps its level relative to the first.
+    const qint32 firstLevel = first->GetTreeLevel();
+    for (qint32 i = 0; i < pasted.Count(); ++i) {
+        auto *item = static_cast<TCatItem *>(pasted.At(i));
+        item->SetTreeLevel(quint16(std::max(0, baseLevel + item->GetTreeLevel() - firstLevel)));
+        FCat->InsertItemAt(at + i, item);
+    }
+    pasted.DeleteAll();
+    for (qint32 i = 0; i < FCat->GetCount(); ++i)
+        if (auto *room = dynamic_cast<TDatRoomZRG *>(FCat->GetCatItem(i)))
+            room->LinkReceiversToRoom();
+    return true;
+}
+
+// ---- project file
+
+void TDM_DatRoomsZRG::LoadPart(TObjectStream &stream)
+{
+    SetCurrentItem(nullptr);
+    FCat->Clear(false);
+    FCat->LoadFromStream(stream);
+    for (qint32 i = 0; i < FCat->GetCount(); ++i)
+        if (!IsBuildingTreeItem(FCat->GetCatItem(i))) {
+            FCat->Clear(false);
+            throw EObjectStream(QStringLiteral("The building tree holds an object of another kind"));
+        }
+}
+
+void TDM_DatRoomsZRG::StorePart(TObjectStream &stream) { FCat->StoreToStream(stream); }
+
+void TDM_DatRoomsZRG::ClearData(quint8 flag)
+{
+    TDM_CustomDatItem::ClearData(flag);
+    ClearItems();
+}
+
+void TDM_DatRoomsZRG::ClearItems()
+{
+    TDM_CustomDatItem::ClearItems();
+    SetCurrentItem(nullptr);
+    FCat->Clear(false);
+}
+
+void TDM_DatRoomsZRG::RecalculateFormulas()
+{
+    TDM_CustomDatItem::RecalculateFormulas();
+    for (qint32 i = 0; i < FCat->GetCount(); ++i)
+        if (auto *room = dynamic_cast<TDatRoomZRG *>(FCat->GetCatItem(i)))
+            room->UpdateLinks();
 }

@@ -1,15 +1,47 @@
 #pragma once
-// The rooms module: the project's rooms catalogue, which holds the storeys, room groups and rooms
-// as a tree by their tree level. Only its least part is built: it keeps the catalogue and checks
-// its items, and it stores the base's empty lists in every pass.
+// The rooms module (DM_DatRoomsZRG): the project part that owns the building tree. Its catalogue
+// Cat holds the storeys, room groups and rooms in tree order (unsorted, by tree level); its item
+// record R_CatItem binds the fields of the current room, and every change of a room field
+// recalculates the room. It installs the room entries of ProjectItemServices() (the radiator and
+// coil rows of the current room) and the calculation of the current room, and takes them back
+// when it goes.
+//
+// Copy and paste: the items of a selection are written as one object collection into a stream
+// clipboard object of data type 20000. A paste accepts only storeys, room groups and rooms; any
+// other object, or bytes that do not read, paste nothing. Pasted items keep their relative tree
+// structure and get free display symbols ("1_<symbol>", "2_<symbol>", ...) where theirs are taken.
+//
+// Project file: pass 1 holds the catalogue's items; the other passes keep the base's empty lists.
 #include "project/CustomDatItem.h"
 #include "project/RootModuleSeam.h"
 
+#include <QList>
+#include <memory>
+
 class TCat;
+class TCatItem;
+class TDatRoomZRG;
+class TLookUp;
+class TQXDBRecord;
+class TPropertyBooleanExtField;
+class TPropertyBooleanField;
+class TPropertyFloatField;
+class TPropertyLookUpField;
+class TPropertyStringField;
+class TPropertyIntegerField;
+class TCustomQXField;
+class TRoomEntryList;
 
 class TDM_DatRoomsZRG : public TDM_CustomDatItem, public TRoomsModuleLink {
     Q_OBJECT
 public:
+    static constexpr qint32 KClipboardFormat = 20000;
+    // Texts of the room checks and of the automatic mode.
+    static constexpr qint32 KMsgHparAboveHeight = 197818;
+    static constexpr qint32 KMsgAutoModeClearsEntries = 69363;
+    static constexpr qint32 KMsgConvectorLoadAboveHeatLoad = 329262;
+    static constexpr qint32 KMsgFloorLoadAboveHeatLoad = 329263;
+
     // The building takes the catalogue as the tree below it.
     explicit TDM_DatRoomsZRG(QObject *owner = nullptr);
     ~TDM_DatRoomsZRG() override;
@@ -21,6 +53,97 @@ public:
     void CheckAllRooms(bool withResults) override;
     TCustomCat *RoomsCat() const override;
 
+    // ---- the current room
+    // The item linked to R_CatItem when it is a room.
+    TDatRoomZRG *GetCurrentRoom() const;
+    // Links an item of the catalogue (or none) to R_CatItem; the receiver tables re-read their rows.
+    void SetCurrentItem(TCatItem *item);
+    // The formulas of R_CatItem evaluated again for a room.
+    void RecalculateRoomFormulas(TDatRoomZRG *room);
+    // The road of a changed room field: data check, calculation, result check, table recount.
+    void OnChangeCalCcurrentItem();
+    void CalcCurrentItem() override;
+    // Suspends the calculation of the current room while set.
+    bool CalculationsSuspended = false;
+
+    // ---- field handlers
+    // A coil area above the room area is cleared; then the room is recalculated.
+    void PF_AChange();
+    // "Keine Fenster" (0) in one of glazing and window conditions sets the other to 0; leaving it
+    // puts the other back to its default when that was 0.
+    void PF_GlazingChange();
+    void PF_WindowConditionsChange();
+    // Switched off: coils designed by default become designed. Switched on from its control over
+    // coils with own entries: asks 69363 and leaves everything as it was on No.
+    void PF_AutoModeForCalcUFRadChange();
+    void SetAutoModeControlFocused(bool value) { FAutoModeFocused = value; }
+    // Required marks of the load split and coil areas.
+    void SetRoomFieldsRequired(bool value);
+
+    // ---- copy and paste
+    // Writes the items (each once; with their subtrees when asked) to the program clipboard; false
+    // when nothing was gathered.
+    bool CopyItems(const QList<TCatItem *> &items, bool withSubtrees);
+    // Pastes the clipboard's items at the focused item (none: the end of the top level); false
+    // when the clipboard holds no building items of this module or they do not read.
+    bool PasteItems(TCatItem *focused);
+
+    // ---- project file
+    void LoadPart(TObjectStream &stream) override;
+    void StorePart(TObjectStream &stream) override;
+    void ClearData(quint8 flag) override;
+    void ClearItems() override;
+    void RecalculateFormulas() override;
+
+    // ---- records, look-ups and fields
+    TQXDBRecord *R_CatItem = nullptr;
+    TLookUp *LUp_RoomType = nullptr;
+    TLookUp *LUp_ExternalWalls = nullptr;
+    TLookUp *LUp_CatItemTypes = nullptr;
+    TLookUp *LUp_NewItemClassTypes = nullptr;
+    TPropertyLookUpField *PF_RoomType = nullptr;
+    TPropertyLookUpField *PF_HeatingSystem = nullptr;
+    TPropertyFloatField *PF_A = nullptr;
+    TPropertyFloatField *PF_Height = nullptr;
+    TPropertyFloatField *PF_Hpar = nullptr;
+    TPropertyFloatField *PF_V = nullptr;
+    TPropertyLookUpField *PF_StoreyTyp = nullptr;
+    TPropertyLookUpField *PF_ExternalWalls = nullptr;
+    TPropertyLookUpField *PF_Glazing = nullptr;
+    TPropertyLookUpField *PF_WindowConditions = nullptr;
+    TPropertyFloatField *PF_QHLC = nullptr;
+    TPropertyFloatField *PF_DQFloorProc = nullptr;
+    TPropertyFloatField *PF_DQconvProc = nullptr;
+    TPropertyFloatField *PF_DQpFloor = nullptr;
+    TPropertyFloatField *PF_DQpConv = nullptr;
+    TPropertyFloatField *PF_AUFRad = nullptr;
+    TPropertyFloatField *PF_ApUFRad = nullptr;
+    TPropertyBooleanField *PF_AutoModeForCalcUFRad = nullptr;
+    TPropertyFloatField *PF_DefRadiatorLconnPipe = nullptr;
+    TPropertyFloatField *PF_DefUFRadiatorLconnPipe = nullptr;
+    TPropertyStringField *PF_DefUFRadiatorDisplaySymbol = nullptr;
+    TPropertyLookUpField *PF_DefUFRadiatorLocation = nullptr;
+    TPropertyIntegerField *PF_ActiveCoilCount = nullptr;
+    TPropertyBooleanExtField *PF_HasUFSystemThermostatExt = nullptr;
+    // Hidden at creation.
+    TPropertyBooleanExtField *PF_HasUFSystemServomotorExt = nullptr;
+
 private:
+    TPropertyFloatField *NewRoomField(const char *name, const QString &caption, const char *property,
+                                      const char *units, double min, double max);
+    // The field's own check; a failure or a room without area stops its calculation.
+    void CheckTextAndSetRequired(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                 quint8 &result);
+    void RefreshReceiverTables();
+    // A planned convector or floor load above the room's heat load (by more than 1 W) fails.
+    void CheckLoadAgainstHeatLoad(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                  quint8 &result, bool floor);
+
     TCat *FCat = nullptr;
+    std::unique_ptr<TRoomEntryList> FRadiatorEntries;
+    std::unique_ptr<TRoomEntryList> FCoilEntries;
+    bool FAutoModeFocused = false;
 };
+
+// The rooms module of the project (none before it is made or after it is gone).
+TDM_DatRoomsZRG *DM_DatRoomsZRG();

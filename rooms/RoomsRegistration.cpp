@@ -12,7 +12,9 @@
 #include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomGroups.h"
 #include "rooms/DatRoomGroupsCommon.h"
+#include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
+#include "rooms/RoomReceivers.h"
 #include "rooms/SettingsModuleLinks.h"
 
 namespace {
@@ -41,6 +43,9 @@ void RegisterRoomsClasses()
     RegisterStreamClass<TCatRadiatorItem>();
     RegisterStreamClass<TCatRadiatorsSeriesItem>();
     RegisterStreamClass<TDatRadiator>();
+    RegisterStreamClass<TDatRoomZRG>();
+    RegisterStreamClass<TDatRad_InRoom>();
+    RegisterStreamClass<TDatUFRad_InRoom>();
     RegisterStreamClass<TCatHeatSourceCOItem>();
     RegisterStreamClass<TCatHeatSourceCOSeriesItem>();
 }

@@ -199,6 +199,8 @@ public:
 
     // ---- room values: the project defaults here, the room's own in the room's coil
     virtual double GetDefLConnPipe() const;
+    // The supply temperature comes from the design settings whatever was entered.
+    virtual bool SupplyFromSettings() const { return false; }
     virtual QString GetRoomDefDisplaySymbol() const;
     virtual qint32 GetRoomDefACoverAll() const;
     // Design temperature of the coil's room; undefined without a room.

@@ -359,6 +359,16 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
 
     PF_DTs = NewValueField("PF_DTs", QStringLiteral("!^q!~!-s"), "TsPrim", "°C", 25, 150, 1);
     PF_DdT = NewValueField("PF_DdT", QStringLiteral("!^Dq!~"), "dTPrim", "K", 2, 30, 1);
+    // Room coils show the supply temperature the design takes and refuse entries in the room table.
+    PF_DTs->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+        const TDatUFRadiatorCustom *coil = CurrentCoil();
+        if (!coil || !coil->SupplyFromSettings())
+            return;
+        const double value = coil->GetTsPrim();
+        text = IsUndefinedReal(value) ? QString() : FormatReal(0, PF_DTs->NumFp(), value);
+        useDefaultProc = false;
+    };
+    TD_RadInRoom->SetSettingsFields({PF_DTs});
     for (TPropertyFloatField *designed : {PF_DTs, PF_DdT})
         designed->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &) {
             const TDatUFRadiatorCustom *coil = CurrentCoil();

@@ -1,0 +1,821 @@
+#include "rooms/DatRoomZRG.h"
+
+#include "catalogue/CustomCat.h"
+#include "lib/collections/ObjectCollection.h"
+#include "lib/streams/ObjectStream.h"
+#include "project/DatClimat.h"
+#include "project/DatFloors.h"
+#include "project/DMDat.h"
+#include "project/FloorItems.h"
+#include "project/ProjectPartPlaces.h"
+#include "project/RoomEntriesTable.h"
+#include "project/SimpleProjectParts.h"
+#include "records/fields/LookUpFields.h"
+#include "rooms/DatRadiators.h"
+#include "rooms/DatRadiatorsCommon.h"
+#include "rooms/DatRoomsZRG.h"
+#include "rooms/RoomReceivers.h"
+#include "underfloor/DatUFRadiators.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
+
+#include "lib/streams/StreamErrors.h"
+
+#include <algorithm>
+#include <cmath>
+
+ZRG_STREAM_CLASS(TDatRoomZRG, TDatCustomBuildingPart, TDatRoomZRG::KRegistrationCode)
+
+QList<TRoomTypeEntry> RoomTypeEntries()
+{
+    return {
+        {1, u"Zimmer (+20°C)", u"20"}, {2, u"Bad (+24°C)", u"24"},   {3, u"Garage (+12°C)", u"12"},
+        {4, u"Raum (+16°C)", u"16"},   {5, u"Raum (+26°C)", u"26"},  {6, u"Raum (+28°C)", u"28"},
+        {7, u"Raum (+30°C)", u"30"},
+    };
+}
+
+qint32 ProjectDefaultHeatingSystem()
+{
+    const TDM_Dat *document = DM_Dat();
+    const auto *settings = document ? dynamic_cast<TDM_DatCOCommon *>(document->PartAt(TProjectPartPlace::COCommon)) : nullptr;
+    return settings && settings->PF_HeatingSystem ? settings->PF_HeatingSystem->GetAsInteger() : UndefInt;
+}
+
+namespace {
+
+const TRoomTypeEntry *FindRoomType(qint32 code)
+{
+    static const QList<TRoomTypeEntry> entries = RoomTypeEntries();
+    for (const TRoomTypeEntry &entry : entries)
+        if (entry.Code == code)
+            return &entry;
+    return nullptr;
+}
+
+bool Entered(const QString &text) { return !IsBlankText(text); }
+
+TObjectCollection *NewLinkCollection() { return new TObjectCollection(0); }
+
+} // namespace
+
+TDatRoomZRG::TDatRoomZRG() : FRadiatorLinks(NewLinkCollection()), FCoilLinks(NewLinkCollection())
+{
+    TDatRoomZRG::Clear();
+    SetTyp(3);
+    FSelectRad = true;
+    FSelectUFRad = true;
+    EnsureRadiatorLink();
+    EnsureCoilLinks(1);
+}
+
+TDatRoomZRG::~TDatRoomZRG() = default;
+
+// ---- flags
+
+void TDatRoomZRG::SetD_SelectRad(bool value)
+{
+    FSelectRad = value;
+    if (FSelectRad)
+        EnsureRadiatorLink();
+}
+
+void TDatRoomZRG::SetD_SelectUFRad(bool value)
+{
+    FSelectUFRad = value;
+    if (FSelectUFRad)
+        EnsureCoilLinks(1);
+}
+
+qint32 TDatRoomZRG::GetRoomType() const { return FRoomType == UndefByte ? 1 : FRoomType; }
+
+qint32 TDatRoomZRG::GetD_HeatingSystem() const
+{
+    const qint32 project = ProjectDefaultHeatingSystem();
+    if (project == 4 || project == 5)
+        return UndefInt;
+    return ByteToInt(FHeatingSystem);
+}
+
+qint32 TDatRoomZRG::GetHeatingSystem() const
+{
+    const qint32 own = GetD_HeatingSystem();
+    if (!IsUndefinedInt(own))
+        return own;
+    switch (ProjectDefaultHeatingSystem()) {
+    case 1:
+    case 4:
+        return 4;
+    case 2:
+    case 5:
+        return 5;
+    default:
+        return 3;
+    }
+}
+
+qint32 TDatRoomZRG::GetR_HeatingSystem() const
+{
+    const qint32 system = GetHeatingSystem();
+    const qint32 radiators = ActiveRadiatorCount();
+    const qint32 coils = ActiveCoilCount();
+    switch (system) {
+    case 6:
+        return 6;
+    case 4:
+        return radiators > 0 ? 4 : 6;
+    case 5:
+        return coils > 0 ? 5 : 6;
+    default:
+        if (radiators > 0 && coils > 0)
+            return 3;
+        if (coils > 0)
+            return 5;
+        return radiators > 0 ? 4 : 6;
+    }
+}
+
+qint32 TDatRoomZRG::GetStoreyTyp() const
+{
+    if (FStoreyTyp != UndefByte)
+        return FStoreyTyp;
+    const TDatCustomFloor *floor = GetOwnerFloor();
+    return floor ? floor->GetStoreyTyp() : UndefInt;
+}
+
+qint32 TDatRoomZRG::GetDefUFRadiatorLocation() const
+{
+    if (FDefUFRadiatorLocation != UndefByte)
+        return FDefUFRadiatorLocation;
+    const qint32 storey = GetStoreyTyp();
+    return !IsUndefinedInt(storey) && storey > 1 ? 0 : 2;
+}
+
+// ---- numbers
+
+double TDatRoomZRG::GetR_A() const { return Entered(FD_ForA) ? FD_A : UndefReal; }
+
+double TDatRoomZRG::GetR_V() const
+{
+    const double height = GetHeight();
+    const double area = GetR_A();
+    return IsUndefinedReal(height) || IsUndefinedReal(area) ? UndefReal : height * area;
+}
+
+double TDatRoomZRG::GetAUFRad() const
+{
+    const double value = Entered(FD_ForAUFRad) ? FD_AUFRad : GetR_A();
+    return !IsUndefinedReal(value) && value > 0 ? value : UndefReal;
+}
+
+double TDatRoomZRG::GetApUFRad() const
+{
+    if (Entered(FD_ForApUFRad))
+        return FD_ApUFRad;
+    const TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon();
+    const double width = settings ? settings->DefPeripheralAreaW() : 1.0;
+    return ApUFRadFor(GetAUFRad(), width, GetD_ExternalWalls());
+}
+
+double TDatRoomZRG::ApUFRadFor(double aufRad, double width, qint32 externalWalls)
+{
+    if (IsUndefinedReal(aufRad) || IsUndefinedReal(width))
+        return UndefReal;
+    const double a = std::sqrt(aufRad / 1.5);
+    const double l = aufRad / a;
+    double length = 0;
+    switch (externalWalls) {
+    case 0:
+        length = 0;
+        break;
+    case 1:
+        length = l;
+        break;
+    case 2:
+        length = l + a - width;
+        break;
+    case 3:
+        length = 2 * l + a - 2 * width;
+        break;
+    default:
+        length = 2 * (l + a) - 4 * width;
+        break;
+    }
+    return std::clamp(length * width, 0.0, aufRad);
+}
+
+double TDatRoomZRG::GetHeight() const
+{
+    if (Entered(FD_ForHeight))
+        return FD_Height;
+    if (const TDatCustomFloor *floor = GetOwnerFloor())
+        return floor->GetRoomHeight();
+    const TDM_DatFloorsCommon *defaults = DM_DatFloorsCommon();
+    return defaults ? defaults->DefRoomHeight() : TDatCustomFloor::KDefaultRoomHeight;
+}
+
+double TDatRoomZRG::GetHpar() const
+{
+    if (Entered(FD_ForHpar))
+        return FD_Hpar;
+    if (const TDatCustomFloor *floor = GetOwnerFloor())
+        return floor->GetHpar();
+    const TDM_DatFloorsCommon *defaults = DM_DatFloorsCommon();
+    return defaults ? defaults->DefHpar() : TDatCustomFloor::KDefaultHpar;
+}
+
+double TDatRoomZRG::GetDefUFRadiatorLConnPipe() const
+{
+    if (!IsUndefinedReal(FD_DefUFRadiatorLConnPipe) && Entered(FD_ForDefUFRadiatorLConnPipe))
+        return FD_DefUFRadiatorLConnPipe;
+    const TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon();
+    return settings ? settings->DefLconnPipe() : 5.0;
+}
+
+double TDatRoomZRG::GetDefRadiatorLConnPipe() const
+{
+    if (!IsUndefinedReal(FD_DefRadiatorLConnPipe) && Entered(FD_ForDefRadiatorLConnPipe))
+        return FD_DefRadiatorLConnPipe;
+    const TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon();
+    return settings ? settings->DefLconnPipe() : UndefReal;
+}
+
+qint32 TDatRoomZRG::GetDefUFRadiatorEnablePeripheralArea() const
+{
+    if (!IsUndefinedInt(FDefUFRadiatorEnablePeripheralArea))
+        return FDefUFRadiatorEnablePeripheralArea;
+    const TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon();
+    return settings ? settings->DefEnablePeripheralArea() : 1;
+}
+
+qint32 TDatRoomZRG::GetDefUFRadiatorACoverAll() const
+{
+    if (!IsUndefinedInt(FDefUFRadiatorACoverAll))
+        return FDefUFRadiatorACoverAll;
+    const TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon();
+    return settings ? settings->DefACoverAll() : 1;
+}
+
+QString TDatRoomZRG::GetDefUFRadiatorDisplaySymbol() const
+{
+    if (Entered(FDefUFRadiatorDisplaySymbol))
+        return FDefUFRadiatorDisplaySymbol;
+    const TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon();
+    return settings ? settings->DefDisplaySymbol() : QString();
+}
+
+// ---- thermostat and actuators
+
+qint32 TDatRoomZRG::GetHasUFSystemThermostatExt() const
+{
+    return FHasUFSystemThermostatExt == -128 ? 2 : FHasUFSystemThermostatExt;
+}
+
+bool TDatRoomZRG::HasUFSystemThermostat() const { return GetHasUFSystemThermostatExt() > 0 && UnderfloorAllowed(); }
+
+qint32 TDatRoomZRG::GetHasUFSystemServomotorExt() const
+{
+    if (FHasUFSystemServomotorExt == -128 || HasUFSystemThermostat())
+        return 2;
+    return FHasUFSystemServomotorExt;
+}
+
+bool TDatRoomZRG::HasUFSystemServomotor() const { return GetHasUFSystemServomotorExt() > 0 && UnderfloorAllowed(); }
+
+// ---- temperatures
+
+double TDatRoomZRG::GetTiH() const
+{
+    const TRoomTypeEntry *entry = FindRoomType(GetRoomType());
+    if (!entry)
+        return UndefReal;
+    double value = UndefReal;
+    return TryTextToReal(QString::fromUtf16(entry->IdStr), value) ? value : UndefReal;
+}
+
+double TDatRoomZRG::GetTiHBottom() const
+{
+    switch (GetDefUFRadiatorLocation()) {
+    case 2:
+        return 8.0;
+    case 0:
+        return GetTiH();
+    default: {
+        const TDatClimat *climate = DatClimat();
+        return climate ? climate->GetTeH() : UndefReal;
+    }
+    }
+}
+
+// ---- systems and receivers
+
+bool TDatRoomZRG::RadiatorsAllowed() const
+{
+    const qint32 system = GetHeatingSystem();
+    return system >= 1 && system <= 4;
+}
+
+bool TDatRoomZRG::UnderfloorAllowed() const
+{
+    const qint32 system = GetHeatingSystem();
+    return system == 1 || system == 2 || system == 3 || system == 5;
+}
+
+qint32 TDatRoomZRG::ActiveRadiatorCount() const
+{
+    qint32 count = 0;
+    for (qint32 i = 0; i < RadiatorLinkCount(); ++i)
+        if (const TDatRadItemZRG *radiator = Radiator(i); radiator && radiator->GetNeedSelection())
+            ++count;
+    return count;
+}
+
+qint32 TDatRoomZRG::ActiveCoilCount() const
+{
+    qint32 count = 0;
+    for (qint32 i = 0; i < CoilLinkCount(); ++i)
+        if (const TDatUFRadItemZRG *coil = Coil(i); coil && coil->GetNeedSelection())
+            ++count;
+    return count;
+}
+
+bool TDatRoomZRG::HasActiveRadiators() const
+{
+    const qint32 system = GetR_HeatingSystem();
+    return (system == 3 || system == 4) && ActiveRadiatorCount() > 0;
+}
+
+bool TDatRoomZRG::HasActiveCoils() const
+{
+    const qint32 system = GetR_HeatingSystem();
+    return (system == 3 || system == 5) && ActiveCoilCount() > 0;
+}
+
+qint32 TDatRoomZRG::RadiatorsPipelinesSystem() const
+{
+    const TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon();
+    return settings && settings->PF_DefPipelinesSystem ? settings->PF_DefPipelinesSystem->GetAsInteger() : 0;
+}
+
+bool TDatRoomZRG::HasManifoldRadiators() const { return HasActiveRadiators() && RadiatorsPipelinesSystem() == 1; }
+qint32 TDatRoomZRG::ManifoldRadiatorCount() const { return HasManifoldRadiators() ? ActiveRadiatorCount() : 0; }
+bool TDatRoomZRG::HasCoilsWithThermostat() const { return HasActiveCoils() && HasUFSystemThermostat(); }
+qint32 TDatRoomZRG::UnderfloorCoilCount() const { return UnderfloorAllowed() ? ActiveCoilCount() : 0; }
+
+bool TDatRoomZRG::RadTVIncreaseAlways() const
+{
+    const TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon();
+    return settings && settings->RadTVIncF() == 2;
+}
+
+double TDatRoomZRG::RadTVIncreasePercent() const
+{
+    const TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon();
+    return settings ? settings->RadTVIncFProc() : 15.0;
+}
+
+qint32 TDatRoomZRG::GetR_UFThermostatsNo() const { return HasActiveCoils() && HasUFSystemThermostat() ? 1 : 0; }
+
+qint32 TDatRoomZRG::GetR_UFServomotorsNo() const
+{
+    return HasActiveCoils() && HasUFSystemServomotor() ? UnderfloorCoilCount() : 0;
+}
+
+double TDatRoomZRG::GetR_AUFRad() const
+{
+    double sum = UndefReal;
+    for (qint32 i = 0; i < CoilLinkCount(); ++i)
+        if (const TDatUFRadItemZRG *coil = Coil(i); coil && !IsUndefinedReal(coil->GetR_A()))
+            sum = (IsUndefinedReal(sum) ? 0 : sum) + coil->GetR_A();
+    return sum;
+}
+
+double TDatRoomZRG::GetR_ApUFRad() const
+{
+    double sum = UndefReal;
+    for (qint32 i = 0; i < CoilLinkCount(); ++i)
+        if (const TDatUFRadItemZRG *coil = Coil(i); coil && !IsUndefinedReal(coil->GetR_Ap()))
+            sum = (IsUndefinedReal(sum) ? 0 : sum) + coil->GetR_Ap();
+    return sum;
+}
+
+// ---- links
+
+qint32 TDatRoomZRG::RadiatorLinkCount() const { return FRadiatorLinks->Count(); }
+qint32 TDatRoomZRG::CoilLinkCount() const { return FCoilLinks->Count(); }
+
+TDatRad_InRoom *TDatRoomZRG::GetRadiatorLink(qint32 index) const
+{
+    return index >= 0 && index < RadiatorLinkCount() ? FRadiatorLinks->ItemAs<TDatRad_InRoom>(index) : nullptr;
+}
+
+TDatUFRad_InRoom *TDatRoomZRG::GetCoilLink(qint32 index) const
+{
+    return index >= 0 && index < CoilLinkCount() ? FCoilLinks->ItemAs<TDatUFRad_InRoom>(index) : nullptr;
+}
+
+TDatRadItemZRG *TDatRoomZRG::Radiator(qint32 index) const
+{
+    const TDatRad_InRoom *link = GetRadiatorLink(index);
+    return link ? link->Receiver() : nullptr;
+}
+
+TDatUFRadItemZRG *TDatRoomZRG::Coil(qint32 index) const
+{
+    const TDatUFRad_InRoom *link = GetCoilLink(index);
+    return link ? link->Receiver() : nullptr;
+}
+
+TDatRad_InRoom *TDatRoomZRG::InsertRadiatorLink(qint32 index)
+{
+    auto *link = new TDatRad_InRoom();
+    link->Receiver()->SetRoom(this);
+    link->Receiver()->SetD_NeedSelectionExt(2);
+    FRadiatorLinks->InsertAt(std::clamp(index, 0, RadiatorLinkCount()), link);
+    return link;
+}
+
+TDatUFRad_InRoom *TDatRoomZRG::InsertCoilLink(qint32 index)
+{
+    auto *link = new TDatUFRad_InRoom();
+    link->Receiver()->SetRoom(this);
+    link->Receiver()->SetD_NeedSelectionExt(2);
+    FCoilLinks->InsertAt(std::clamp(index, 0, CoilLinkCount()), link);
+    return link;
+}
+
+void TDatRoomZRG::FreeRadiatorLink(qint32 index)
+{
+    if (index >= 0 && index < RadiatorLinkCount())
+        FRadiatorLinks->FreeAt(index);
+}
+
+void TDatRoomZRG::FreeCoilLink(qint32 index)
+{
+    if (index >= 0 && index < CoilLinkCount())
+        FCoilLinks->FreeAt(index);
+}
+
+void TDatRoomZRG::ReReadReceiverTables() const
+{
+    const TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG();
+    if (!rooms || rooms->GetCurrentRoom() != this)
+        return;
+    if (TDM_DatRadiators *radiators = DM_DatRadiators())
+        radiators->TD_RadInRoom->Refresh();
+    if (auto *coils = DM_DatUFRadiators())
+        coils->TD_RadInRoom->Refresh();
+}
+
+void TDatRoomZRG::EnsureRadiatorLink()
+{
+    if (!FSelectRad || RadiatorLinkCount() > 0)
+        return;
+    InsertRadiatorLink(RadiatorLinkCount());
+    ReReadReceiverTables();
+}
+
+void TDatRoomZRG::EnsureCoilLinks(qint32 n)
+{
+    if (!FSelectUFRad)
+        return;
+    while (CoilLinkCount() < n) {
+        InsertCoilLink(CoilLinkCount());
+        ReReadReceiverTables();
+    }
+}
+
+bool TDatRoomZRG::HasCoilsWithOwnData(bool onlyActive) const
+{
+    for (qint32 i = 0; i < CoilLinkCount(); ++i) {
+        const TDatUFRadItemZRG *coil = Coil(i);
+        if (coil && (!onlyActive || coil->GetNeedSelection()) && coil->HasOwnData())
+            return true;
+    }
+    return false;
+}
+
+TDatUFRad_InRoom *TDatRoomZRG::FirstEmptyCoilLink(qint32 &index) const
+{
+    for (qint32 i = 0; i < CoilLinkCount(); ++i)
+        if (TDatUFRad_InRoom *link = GetCoilLink(i); link && link->IsEmpty()) {
+            index = i;
+            return link;
+        }
+    index = UndefInt;
+    return nullptr;
+}
+
+TDatUFRad_InRoom *TDatRoomZRG::FirstFilledCoilLink(qint32 &index) const
+{
+    for (qint32 i = 0; i < CoilLinkCount(); ++i)
+        if (TDatUFRad_InRoom *link = GetCoilLink(i); link && !link->IsEmpty()) {
+            index = i;
+            return link;
+        }
+    index = UndefInt;
+    return nullptr;
+}
+
+void TDatRoomZRG::DeleteEmptyCoilLinks()
+{
+    for (qint32 i = CoilLinkCount() - 1; i >= 0; --i)
+        if (const TDatUFRad_InRoom *link = GetCoilLink(i); link && link->IsEmpty())
+            FCoilLinks->FreeAt(i);
+}
+
+void TDatRoomZRG::SwitchOffRadiatorSelection()
+{
+    for (qint32 i = 0; i < RadiatorLinkCount(); ++i)
+        if (TDatRadItemZRG *radiator = Radiator(i); radiator && radiator->GetReceiverD_NeedSelectionExt() > 1)
+            radiator->SetD_NeedSelectionExt(-2);
+}
+
+void TDatRoomZRG::SwitchOffCoilSelection()
+{
+    for (qint32 i = 0; i < CoilLinkCount(); ++i)
+        if (TDatUFRadItemZRG *coil = Coil(i); coil && coil->GetReceiverD_NeedSelectionExt() > 1)
+            coil->SetD_NeedSelectionExt(-2);
+}
+
+void TDatRoomZRG::LinkReceiversToRoom()
+{
+    for (qint32 i = 0; i < RadiatorLinkCount(); ++i)
+        if (TDatRadItemZRG *radiator = Radiator(i))
+            radiator->SetRoom(this);
+    for (qint32 i = 0; i < CoilLinkCount(); ++i)
+        if (TDatUFRadItemZRG *coil = Coil(i))
+            coil->SetRoom(this);
+}
+
+// ---- building tree
+
+TCatItem *TDatRoomZRG::GetTreeParentItem() const
+{
+    const TCustomCat *cat = GetOwnerCat();
+    if (!cat)
+        return nullptr;
+    qint32 own = -1;
+    for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
+        if (cat->GetCatItem(i) == this) {
+            own = i;
+            break;
+        }
+    const quint16 level = GetTreeLevel();
+    for (qint32 i = own - 1; i >= 0; --i)
+        if (TCatItem *item = cat->GetCatItem(i); item && item->GetTreeLevel() < level)
+            return item;
+    return nullptr;
+}
+
+TDatCustomFloor *TDatRoomZRG::GetOwnerFloor() const
+{
+    TCatItem *parent = GetTreeParentItem();
+    if (auto *floor = dynamic_cast<TDatFloor *>(parent))
+        return floor;
+    if (auto *group = dynamic_cast<TDatCustomBuildingPart *>(parent); group && group->GetRank() == 1) {
+        // The storey above the room group.
+        const TCustomCat *cat = GetOwnerCat();
+        qint32 own = -1;
+        for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
+            if (cat->GetCatItem(i) == group) {
+                own = i;
+                break;
+            }
+        for (qint32 i = own - 1; i >= 0; --i)
+            if (TCatItem *item = cat->GetCatItem(i); item && item->GetTreeLevel() < group->GetTreeLevel())
+                return dynamic_cast<TDatFloor *>(item);
+        return nullptr;
+    }
+    const TDM_DatFloors *floors = DM_DatFloors();
+    return floors ? floors->DefaultFloor() : nullptr;
+}
+
+TDatCustomBuildingPart *TDatRoomZRG::GetFloor() const { return GetOwnerFloor(); }
+
+TDatCustomBuildingPart *TDatRoomZRG::GetParentPart() const
+{
+    if (auto *part = dynamic_cast<TDatCustomBuildingPart *>(GetTreeParentItem()))
+        return part;
+    return TDatCustomBuildingPart::GetParentPart();
+}
+
+QString TDatRoomZRG::GetDescription() const
+{
+    const TRoomTypeEntry *entry = FRoomType == UndefByte ? nullptr : FindRoomType(FRoomType);
+    if (Entered(GetD_Description()) || !entry)
+        return TDatCustomBuildingPart::GetDescription();
+    QString caption = QString::fromUtf16(entry->Caption);
+    const qsizetype bracket = caption.indexOf(QLatin1Char('('));
+    if (bracket >= 0)
+        caption.truncate(bracket);
+    return caption + GetDisplaySymbol();
+}
+
+// ---- item operations
+
+void TDatRoomZRG::Clear()
+{
+    TDatCustomBuildingPart::Clear();
+    FHasUFSystemThermostatExt = -128;
+    FHasUFSystemServomotorExt = -128;
+    FDefUFRadiatorLocation = UndefByte;
+    FRoomType = UndefByte;
+    FHeatingSystem = UndefByte;
+    FStoreyTyp = UndefByte;
+    FExternalWalls = UndefByte;
+    FSelectRad = true;
+    FAutoModeForCalcUFRad = true;
+    for (double *value : {&FD_A, &FD_AUFRad, &FD_ApUFRad, &FD_Height, &FD_Hpar, &FD_QHLc, &FD_QFloorProc,
+                          &FD_QconvProc, &FD_QpFloor, &FD_QpConv, &FD_DefUFRadiatorLConnPipe, &FD_DefRadiatorLConnPipe})
+        *value = UndefReal;
+    for (QString *text : {&FD_ForA, &FD_ForAUFRad, &FD_ForApUFRad, &FD_ForHeight, &FD_ForHpar, &FD_ForQHLc,
+                          &FD_ForQFloorProc, &FD_ForQconvProc, &FD_ForQpFloor, &FD_ForQpConv,
+                          &FD_ForDefUFRadiatorLConnPipe, &FD_ForDefRadiatorLConnPipe})
+        text->clear();
+    FDefUFRadiatorEnablePeripheralArea = UndefInt;
+    FDefUFRadiatorACoverAll = UndefInt;
+    FDefUFRadiatorDisplaySymbol.clear();
+}
+
+bool TDatRoomZRG::IsEmpty() const
+{
+    if (!TDatCustomBuildingPart::IsEmpty())
+        return false;
+    for (quint8 byte : {FRoomType, FHeatingSystem, FStoreyTyp, FExternalWalls, FDefUFRadiatorLocation})
+        if (byte != UndefByte)
+            return false;
+    for (const QString *text : {&FD_ForDefRadiatorLConnPipe, &FD_ForDefUFRadiatorLConnPipe, &FD_ForA, &FD_ForHeight,
+                                &FD_ForHpar, &FD_ForQHLc})
+        if (Entered(*text))
+            return false;
+    return FHasUFSystemThermostatExt == -128 && FHasUFSystemServomotorExt == -128;
+}
+
+void TDatRoomZRG::Compact()
+{
+    TDatCustomBuildingPart::Compact();
+    FRadiatorLinks->Compact();
+    FCoilLinks->Compact();
+}
+
+void TDatRoomZRG::ResetResults()
+{
+    TDatCustomBuildingPart::ResetResults();
+    for (qint32 i = 0; i < RadiatorLinkCount(); ++i)
+        GetRadiatorLink(i)->ResetResults();
+    for (qint32 i = 0; i < CoilLinkCount(); ++i)
+        GetCoilLink(i)->ResetResults();
+    SetStored(svQrFloor, UndefReal);
+}
+
+void TDatRoomZRG::CollectMaterials()
+{
+    if (HasActiveRadiators())
+        for (qint32 i = 0; i < RadiatorLinkCount(); ++i)
+            GetRadiatorLink(i)->CollectMaterials();
+    if (HasActiveCoils())
+        for (qint32 i = 0; i < CoilLinkCount(); ++i)
+            GetCoilLink(i)->CollectMaterials();
+}
+
+void TDatRoomZRG::UpdateLinks()
+{
+    TDatCustomBuildingPart::UpdateLinks();
+    if (TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG())
+        rooms->RecalculateRoomFormulas(this);
+    for (qint32 i = 0; i < RadiatorLinkCount(); ++i)
+        GetRadiatorLink(i)->UpdateLinks();
+    for (qint32 i = 0; i < CoilLinkCount(); ++i)
+        GetCoilLink(i)->UpdateLinks();
+}
+
+void TDatRoomZRG::Load(TObjectStream &stream)
+{
+    TDatCustomBuildingPart::Load(stream);
+    const quint8 selectRad = stream.ReadByte();
+    const quint8 version = selectRad >> 4;
+    if (version > KStreamVersion)
+        throw EObjectStream(QStringLiteral("Room data of a newer format (%1)").arg(version));
+    const bool selectUFRad = stream.ReadBoolean();
+    FDefUFRadiatorDisplaySymbol = stream.ReadString();
+    FDefUFRadiatorLocation = stream.ReadByte();
+    FSelectRad = version == 0 || (selectRad & 1) != 0;
+    FSelectUFRad = version == 0 || selectUFRad;
+    FRoomType = stream.ReadByte();
+    FHeatingSystem = stream.ReadByte();
+    FD_ForA = stream.ReadString();
+    FD_ForAUFRad = stream.ReadString();
+    FD_ForApUFRad = stream.ReadString();
+    FD_ForDefRadiatorLConnPipe = stream.ReadString();
+    FD_ForDefUFRadiatorLConnPipe = stream.ReadString();
+    FDefUFRadiatorEnablePeripheralArea = stream.ReadInteger();
+    FDefUFRadiatorACoverAll = stream.ReadInteger();
+    FHasUFSystemThermostatExt = stream.ReadInt8();
+    FHasUFSystemServomotorExt = version >= 1 ? stream.ReadInt8() : qint8(-128);
+    FAutoModeForCalcUFRad = stream.ReadBoolean();
+    FD_ForHeight = stream.ReadString();
+    FD_ForHpar = stream.ReadString();
+    FStoreyTyp = stream.ReadByte();
+    FExternalWalls = stream.ReadByte();
+    FD_ForQHLc = stream.ReadString();
+    FD_ForQFloorProc = stream.ReadString();
+    FD_ForQconvProc = stream.ReadString();
+    FD_ForQpFloor = stream.ReadString();
+    FD_ForQpConv = stream.ReadString();
+    FRadiatorLinks.reset(NewLinkCollection());
+    FRadiatorLinks->Load(stream);
+    FCoilLinks.reset(NewLinkCollection());
+    FCoilLinks->Load(stream);
+    for (qint32 i = 0; i < FRadiatorLinks->Count(); ++i)
+        if (!dynamic_cast<TDatRad_InRoom *>(FRadiatorLinks->At(i)))
+            throw EObjectStream(QStringLiteral("A coil link among the radiators of a room"));
+    for (qint32 i = 0; i < FCoilLinks->Count(); ++i)
+        if (!dynamic_cast<TDatUFRad_InRoom *>(FCoilLinks->At(i)))
+            throw EObjectStream(QStringLiteral("A radiator link among the coils of a room"));
+    LinkReceiversToRoom();
+}
+
+void TDatRoomZRG::Store(TObjectStream &stream)
+{
+    TDatCustomBuildingPart::Store(stream);
+    stream.WriteByte(quint8(KStreamVersion << 4) | (FSelectRad ? 1 : 0));
+    stream.WriteBoolean(FSelectUFRad);
+    stream.WriteString(FDefUFRadiatorDisplaySymbol);
+    stream.WriteByte(FDefUFRadiatorLocation);
+    stream.WriteByte(FRoomType);
+    stream.WriteByte(FHeatingSystem);
+    stream.WriteString(FD_ForA);
+    stream.WriteString(FD_ForAUFRad);
+    stream.WriteString(FD_ForApUFRad);
+    stream.WriteString(FD_ForDefRadiatorLConnPipe);
+    stream.WriteString(FD_ForDefUFRadiatorLConnPipe);
+    stream.WriteInteger(FDefUFRadiatorEnablePeripheralArea);
+    stream.WriteInteger(FDefUFRadiatorACoverAll);
+    stream.WriteInt8(FHasUFSystemThermostatExt);
+    stream.WriteInt8(FHasUFSystemServomotorExt);
+    stream.WriteBoolean(FAutoModeForCalcUFRad);
+    stream.WriteString(FD_ForHeight);
+    stream.WriteString(FD_ForHpar);
+    stream.WriteByte(FStoreyTyp);
+    stream.WriteByte(FExternalWalls);
+    stream.WriteString(FD_ForQHLc);
+    stream.WriteString(FD_ForQFloorProc);
+    stream.WriteString(FD_ForQconvProc);
+    stream.WriteString(FD_ForQpFloor);
+    stream.WriteString(FD_ForQpConv);
+    FRadiatorLinks->Store(stream);
+    FCoilLinks->Store(stream);
+}
+
+void TDatRoomZRG::CopyFieldsTo(TStreamableObject &target)
+{
+    TDatCustomBuildingPart::CopyFieldsTo(target);
+    auto &room = static_cast<TDatRoomZRG &>(target);
+    room.FCanCalc = FCanCalc;
+    room.FRadiatorsComplete = FRadiatorsComplete;
+    room.FCoilsComplete = FCoilsComplete;
+    room.FSelectRad = FSelectRad;
+    room.FSelectUFRad = FSelectUFRad;
+    room.FRoomType = FRoomType;
+    room.FHeatingSystem = FHeatingSystem;
+    room.FD_A = FD_A;
+    room.FD_ForA = FD_ForA;
+    room.FD_AUFRad = FD_AUFRad;
+    room.FD_ForAUFRad = FD_ForAUFRad;
+    room.FD_ApUFRad = FD_ApUFRad;
+    room.FD_ForApUFRad = FD_ForApUFRad;
+    room.FAutoModeForCalcUFRad = FAutoModeForCalcUFRad;
+    room.FD_Height = FD_Height;
+    room.FD_ForHeight = FD_ForHeight;
+    room.FD_Hpar = FD_Hpar;
+    room.FD_ForHpar = FD_ForHpar;
+    room.FStoreyTyp = FStoreyTyp;
+    room.FExternalWalls = FExternalWalls;
+    room.FD_QHLc = FD_QHLc;
+    room.FD_ForQHLc = FD_ForQHLc;
+    room.FD_QFloorProc = FD_QFloorProc;
+    room.FD_ForQFloorProc = FD_ForQFloorProc;
+    room.FD_QconvProc = FD_QconvProc;
+    room.FD_ForQconvProc = FD_ForQconvProc;
+    room.FD_QpFloor = FD_QpFloor;
+    room.FD_ForQpFloor = FD_ForQpFloor;
+    room.FD_QpConv = FD_QpConv;
+    room.FD_ForQpConv = FD_ForQpConv;
+    room.FD_DefUFRadiatorLConnPipe = FD_DefUFRadiatorLConnPipe;
+    room.FD_ForDefUFRadiatorLConnPipe = FD_ForDefUFRadiatorLConnPipe;
+    room.FDefUFRadiatorEnablePeripheralArea = FDefUFRadiatorEnablePeripheralArea;
+    room.FDefUFRadiatorACoverAll = FDefUFRadiatorACoverAll;
+    room.FDefUFRadiatorDisplaySymbol = FDefUFRadiatorDisplaySymbol;
+    room.FDefUFRadiatorLocation = FDefUFRadiatorLocation;
+    room.FD_DefRadiatorLConnPipe = FD_DefRadiatorLConnPipe;
+    room.FD_ForDefRadiatorLConnPipe = FD_ForDefRadiatorLConnPipe;
+    room.FHasUFSystemThermostatExt = FHasUFSystemThermostatExt;
+    room.FHasUFSystemServomotorExt = FHasUFSystemServomotorExt;
+    room.FRadiatorLinks.reset(NewLinkCollection());
+    for (qint32 i = 0; i < RadiatorLinkCount(); ++i)
+        room.FRadiatorLinks->Insert(GetRadiatorLink(i)->MakeCopy());
+    room.FCoilLinks.reset(NewLinkCollection());
+    for (qint32 i = 0; i < CoilLinkCount(); ++i)
+        room.FCoilLinks->Insert(GetCoilLink(i)->MakeCopy());
+    room.LinkReceiversToRoom();
+}
