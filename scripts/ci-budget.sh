@@ -8,7 +8,9 @@ scripts/deps.sh
 dir=${1:-build/budget}
 rm -rf "$dir"
 export CCACHE_DISABLE=1 QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The leak scan of GCC 12 misreads the dynamic TLS of plugins loaded at run time and crashes
+# itself; plugin TLS holds none of our allocations, so it is left out of the scan.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 pin=(taskset -c 0,1)
 now() { date +%s.%N; }
 
