@@ -8,6 +8,8 @@ const TCustomDatInstItem *Inst(const TLinesItem *item) { return dynamic_cast<con
 const TCustomDatDnInstItem *Dn(const TLinesItem *item) { return dynamic_cast<const TCustomDatDnInstItem *>(item); }
 } // namespace
 
+void AddByOccurrence(bool existing, double &exi, double &pro, double value) { AddReal(existing ? exi : pro, value); }
+
 bool TMatInstItemReads::Existing() const { return Item && Item->GetState() != 0; }
 
 double TMatInstItemReads::Price() const

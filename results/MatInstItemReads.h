@@ -36,3 +36,13 @@ struct TMatInstItemReads {
 
     const TLinesItem *Item;
 };
+
+// Adds a value to the existing or the planned side of a row.
+void AddByOccurrence(bool existing, double &exi, double &pro, double value);
+
+// Adds the item's water volume and mass to a row or sub-row, on the side of its occurrence.
+template <class TRow> void AddVolumeAndMass(const TMatInstItemReads &item, bool existing, TRow &row)
+{
+    AddByOccurrence(existing, row.FVExi, row.FVPro, item.VPrim());
+    AddByOccurrence(existing, row.FMExi, row.FMPro, item.Mass());
+}

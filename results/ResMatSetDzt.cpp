@@ -13,7 +13,6 @@
 #include "valves/ValveMaterialInfo.h"
 
 namespace {
-void AddTo(bool existing, double &exi, double &pro, double value) { AddReal(existing ? exi : pro, value); }
 
 const TCustomDatDztItem *Valve(const TLinesItem *item) { return dynamic_cast<const TCustomDatDztItem *>(item); }
 
@@ -157,8 +156,7 @@ TDM_ResMatSetDZTorFittingsCommon::TDM_ResMatSetDZTorFittingsCommon(QObject *owne
             AddCount(count, quantity);
             row->SetCountPro(count);
         }
-        AddTo(existing, row->FVExi, row->FVPro, reads.VPrim());
-        AddTo(existing, row->FMExi, row->FMPro, reads.Mass());
+        AddVolumeAndMass(reads, existing, *row);
     };
     ResMatItems->OnIncMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub) {
         const TMatInstItemReads reads(inst);
@@ -174,8 +172,7 @@ TDM_ResMatSetDZTorFittingsCommon::TDM_ResMatSetDZTorFittingsCommon(QObject *owne
             AddCount(count, quantity);
             sub->SetCountPro(count);
         }
-        AddTo(existing, sub->FVExi, sub->FVPro, reads.VPrim());
-        AddTo(existing, sub->FMExi, sub->FMPro, reads.Mass());
+        AddVolumeAndMass(reads, existing, *sub);
         if (IsUndefinedReal(sub->GetItemPrice()))
             sub->SetItemPrice(reads.ItemPrice());
     };

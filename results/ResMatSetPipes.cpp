@@ -9,10 +9,6 @@
 #include "results/ReportMemTable.h"
 #include "tables/DBTabData.h"
 
-namespace {
-void AddTo(bool existing, double &exi, double &pro, double value) { AddReal(existing ? exi : pro, value); }
-} // namespace
-
 TDM_ResMatSetPipes::TDM_ResMatSetPipes(QObject *owner) : TDM_CustomResMatSet(owner, QStringLiteral("DM_ResMatSetPipes"))
 {
     ResMatItems->OnGetNewMatItem = [](TMatItems *, TLinesItem *, TCustomMatItem *&row) { row = new TMatPipeItem; };
@@ -52,18 +48,16 @@ TDM_ResMatSetPipes::TDM_ResMatSetPipes(QObject *owner) : TDM_CustomResMatSet(own
         else
             row->AddPricePro(pipe.Price());
         row->IncCount(existing);
-        AddTo(existing, row->FLExi, row->FLPro, pipe.Length());
-        AddTo(existing, row->FVExi, row->FVPro, pipe.VPrim());
-        AddTo(existing, row->FMExi, row->FMPro, pipe.Mass());
+        AddByOccurrence(existing, row->FLExi, row->FLPro, pipe.Length());
+        AddVolumeAndMass(pipe, existing, *row);
     };
     ResMatItems->OnIncMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub) {
         const TMatInstItemReads pipe(inst);
         auto *sub = static_cast<TMatPipeSubItem *>(matSub);
         const bool existing = pipe.Existing();
         sub->IncCount(existing);
-        AddTo(existing, sub->FLExi, sub->FLPro, pipe.Length());
-        AddTo(existing, sub->FVExi, sub->FVPro, pipe.VPrim());
-        AddTo(existing, sub->FMExi, sub->FMPro, pipe.Mass());
+        AddByOccurrence(existing, sub->FLExi, sub->FLPro, pipe.Length());
+        AddVolumeAndMass(pipe, existing, *sub);
         if (IsUndefinedReal(sub->GetItemPrice()))
             sub->SetItemPrice(pipe.ItemPrice());
     };

@@ -14,7 +14,6 @@
 #include "rooms/DatRadiator.h"
 
 namespace {
-void AddTo(bool existing, double &exi, double &pro, double value) { AddReal(existing ? exi : pro, value); }
 
 const TDatRadiatorCustom *Radiator(const TLinesItem *item) { return dynamic_cast<const TDatRadiatorCustom *>(item); }
 
@@ -129,16 +128,14 @@ TDM_ResMatSetRadiators::TDM_ResMatSetRadiators(QObject *owner)
         else
             row->AddPricePro(radiator.Price());
         row->IncCount(existing);
-        AddTo(existing, row->FVExi, row->FVPro, radiator.VPrim());
-        AddTo(existing, row->FMExi, row->FMPro, radiator.Mass());
+        AddVolumeAndMass(radiator, existing, *row);
     };
     ResMatItems->OnIncMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub) {
         const TMatInstItemReads radiator(inst);
         auto *sub = static_cast<TMatRadiatorSubItem *>(matSub);
         const bool existing = radiator.Existing();
         sub->IncCount(existing);
-        AddTo(existing, sub->FVExi, sub->FVPro, radiator.VPrim());
-        AddTo(existing, sub->FMExi, sub->FMPro, radiator.Mass());
+        AddVolumeAndMass(radiator, existing, *sub);
         if (IsUndefinedReal(sub->GetItemPrice()))
             sub->SetItemPrice(radiator.ItemPrice());
     };
