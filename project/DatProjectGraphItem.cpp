@@ -36,6 +36,27 @@ template <class Item> void FreeDrawnObject(TProjectDrawnObject *&reference, Item
     }
 }
 
+// Drops a freed object from an item's three references and frees the label with any other
+// object; true when the item should go too (it was the first object or none is left).
+template <class Item>
+bool DropGoneObject(Item *item, TProjectDrawnObject *object, TProjectDrawnObject *first, TProjectDrawnObject *&diagram,
+                    TProjectDrawnObject *&plan, TProjectDrawnObject *&label)
+{
+    if (!object)
+        return false;
+    const bool wasFirst = object == first;
+    const bool wasLabel = object == label;
+    if (object == diagram)
+        diagram = nullptr;
+    else if (object == plan)
+        plan = nullptr;
+    else if (wasLabel)
+        label = nullptr;
+    if (!wasLabel)
+        FreeDrawnObject(label, item);
+    return wasFirst || (!diagram && !plan && !label);
+}
+
 // Splits "text" U+0001 "identifier"; the identifier is empty without the separator.
 void SplitAtCode1(QString &text, QString &identifier)
 {
@@ -136,19 +157,7 @@ void TDatProjectGraphItem::SetLabelObject(TProjectDrawnObject *object)
 
 bool TDatProjectGraphItem::DrawnObjectGone(TProjectDrawnObject *object)
 {
-    if (!object)
-        return false;
-    const bool wasFirst = object == GetFirstObject();
-    const bool wasLabel = object == FLabelObject;
-    if (object == FDiagramObject)
-        FDiagramObject = nullptr;
-    else if (object == FPlanObject)
-        FPlanObject = nullptr;
-    else if (wasLabel)
-        FLabelObject = nullptr;
-    if (!wasLabel)
-        FreeDrawnObject(FLabelObject, this);
-    return wasFirst || (!FDiagramObject && !FPlanObject && !FLabelObject);
+    return DropGoneObject(this, object, object ? GetFirstObject() : nullptr, FDiagramObject, FPlanObject, FLabelObject);
 }
 
 void TDatProjectGraphItem::RecalculateDrawings()
@@ -291,19 +300,7 @@ void TResProjectGraphItem::SetLabelObject(TProjectDrawnObject *object)
 
 bool TResProjectGraphItem::DrawnObjectGone(TProjectDrawnObject *object)
 {
-    if (!object)
-        return false;
-    const bool wasFirst = object == GetFirstObject();
-    const bool wasLabel = object == FLabelObject;
-    if (object == FDiagramObject)
-        FDiagramObject = nullptr;
-    else if (object == FPlanObject)
-        FPlanObject = nullptr;
-    else if (wasLabel)
-        FLabelObject = nullptr;
-    if (!wasLabel)
-        FreeDrawnObject(FLabelObject, this);
-    return wasFirst || (!FDiagramObject && !FPlanObject && !FLabelObject);
+    return DropGoneObject(this, object, object ? GetFirstObject() : nullptr, FDiagramObject, FPlanObject, FLabelObject);
 }
 
 qint32 TResProjectGraphItem::GetRefNumber() const
