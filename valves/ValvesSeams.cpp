@@ -11,6 +11,6 @@ void ListValvesSeams(TSeamList &list)
     list.BeginLayer(QStringLiteral("valves"));
     list.AddPending("PlacedValveServices", "Services", PlacedValveServices() != nullptr, "valve catalogue module");
     list.Add("FittingUnits", "Units", FittingUnits() != nullptr);
-    list.AddPending("MaterialLists", "Lists", MaterialLists() != nullptr, "material sets");
+    list.AddPending("MaterialLists", "Lists", MaterialLists() != nullptr, "collection of all materials");
     list.AddPending("PipeRunDrawing", "DrawnLength", PipeRunDrawing() != nullptr, "drawings");
 }
