@@ -9,6 +9,7 @@
 #include "lib/text/TextHelpers.h"
 #include "lib/text/TextLayout.h"
 #include "records/fields/StringFields.h"
+#include "records/groups/FieldGroups.h"
 #include "records/groups/RecordsGroups.h"
 #include "records/record/QXDBRecord.h"
 #include "results/MatCat.h"
@@ -103,11 +104,29 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
         return CompareTextLocale(static_cast<const TCustomMatItem *>(a)->GetDisplaySymbol(),
                                  static_cast<const TCustomMatItem *>(b)->GetDisplaySymbol());
     };
+    // While collecting, rows meet by symbol; afterwards they sort by the chosen column.
     TD_ResMatItems->OnCompare = [this, bySymbol](const void *a, const void *b, qint32 key, qint32 &result) {
-        result = FCollecting || key == 0 ? bySymbol(a, b) : 0;
+        result = FCollecting ? bySymbol(a, b)
+                             : FG_Sort->CompareByFieldIndex(static_cast<TStreamableObject *>(const_cast<void *>(a)),
+                                                            static_cast<TStreamableObject *>(const_cast<void *>(b)), key);
     };
-    TD_ResMatSubItems->OnCompare = [bySymbol](const void *a, const void *b, qint32, qint32 &result) {
-        result = bySymbol(a, b);
+    TD_ResMatSubItems->OnCompare = [this, bySymbol](const void *a, const void *b, qint32 key, qint32 &result) {
+        result = FCollecting ? bySymbol(a, b)
+                             : R_ResMatSubItem->CompareByFieldIndex(
+                                   static_cast<TStreamableObject *>(const_cast<void *>(a)),
+                                   static_cast<TStreamableObject *>(const_cast<void *>(b)), false, key);
+    };
+    TD_ResMatItems->OnCompareKeyChange = [this](TCompare *, qint32 key) {
+        if (key < 0)
+            return;
+        ResMatItems->ResortItems();
+        TD_ResMatItems->ResetViews();
+    };
+    TD_ResMatSubItems->OnCompareKeyChange = [this](TCompare *, qint32 key) {
+        if (key < 0)
+            return;
+        ResMatItems->ResortSubItems();
+        TD_ResMatSubItems->ResetViews();
     };
 
     R_ResMatSubItem = NewRecord(this, "R_ResMatSubItem", QString());
@@ -119,9 +138,14 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
                                {"Locality", "Ort", "Locality"},          {"Phone", "Telefon", "Phone"},
                                {"Fax", "Fax", "Fax"},                    {"WWW", "WWW", "WWW"},
                                {"Email", "E-Mail", "Email"},             {"Remarks", "Bemerkungen", "Remarks"}};
+    FG_Sort = new TQXFieldsGroup(this);
+    FG_Sort->setObjectName(QStringLiteral("FG_Sort"));
     for (const TColumn &column : columns) {
         TPropertyStringField *field = NewField(this, QStringLiteral("PF_MS") + QLatin1String(column.Name),
                                                QString::fromUtf8(column.Caption), column.Property, R_ResMatSubItem);
+        // Every column but the remarks sorts the producer table.
+        if (qstrcmp(column.Name, "Remarks") != 0)
+            FG_Sort->AddMember(field);
         if (qstrcmp(column.Name, "WWW") == 0)
             PF_MSWWW = field;
         else if (qstrcmp(column.Name, "Email") == 0)
@@ -202,6 +226,9 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
         object = row >= 0 && row < all.Count() ? all.At(row) : nullptr;
     };
 
+    TD_ResMatItems->SortColTitlesSource = TColTitlesSource::cts_UseSortTitles;
+    RebuildSortTitles();
+
     mdPrintProducers = new TReportMemTable(QStringLiteral("Producenci"), this);
     mdPrintProducers->setObjectName(QStringLiteral("mdPrintProducers"));
     for (const char *name : {"SYMBOL", "NAZWA", "ADRES", "KOD_POCZTOWY", "MIEJSCOWOSC", "TELEFON", "FAKS", "WWW",
@@ -270,6 +297,17 @@ void TDM_ResMatSetProducers::StoreViewSettings(TObjectStream &stream)
 {
     TD_ResMatItems->StoreCompareKey(stream);
     TD_ResMatSubItems->StoreCompareKey(stream);
+}
+
+void TDM_ResMatSetProducers::RebuildSortTitles()
+{
+    QStringList titles;
+    for (int i = 0; i < FG_Sort->GetCount(); ++i) {
+        TCustomQXField *field = FG_Sort->GetField(i);
+        if (field && field->GetVisible())
+            titles << QStringLiteral("!B") + field->GetCaption() + QStringLiteral("!b - ") + field->GetHint();
+    }
+    TD_ResMatItems->ColSortTitles = titles;
 }
 
 qint32 TDM_ResMatSetProducers::GetRowCount() const { return ResMatItems->GetCount(); }

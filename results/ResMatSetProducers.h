@@ -21,6 +21,7 @@ class TMatProducerItem;
 class TPropertyStringField;
 class TQXDBRecord;
 class TQXDBRecordsGroup;
+class TQXFieldsGroup;
 class TReportMemTable;
 class TStreamableObject;
 
@@ -53,10 +54,15 @@ public:
     TCustomQXDBRecord *LineRecord(qint32 line, TMatProducerItem *&row, qint32 &descriptionLine) const;
     // The description line shown by the description record's current line.
     QString CurrentDescriptionLine() const;
+    // The producer table's sort titles, one per shown column of FG_Sort: "!B" caption "!b - " hint.
+    void RebuildSortTitles();
 
     TMatCat *Cat_Mat = nullptr;
     TMatItems *ResMatItems = nullptr;
     TQXDBRecord *R_ResMatSubItem = nullptr;
+    // The producer table sorts by compare key i on member i (symbol, description, address, post
+    // code, town, phone, fax, web, e-mail); other keys leave the order alone.
+    TQXFieldsGroup *FG_Sort = nullptr;
     TQXDBRecordsGroup *RG_ResMatItem = nullptr;
     TQXDBRecord *R_ResMatHeader = nullptr;
     TQXDBRecord *R_ResMatDescription = nullptr;

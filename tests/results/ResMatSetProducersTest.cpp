@@ -202,3 +202,67 @@ TEST_F(ResMatSetProducersTest, TwoRowsOfOneSymbolPrintOneProducer)
     EXPECT_EQ(table.Value("SYMBOL").toString(), "Firma R");
     EXPECT_EQ(table.Value("MIEJSCOWOSC").toString(), "Berlin");
 }
+
+TEST_F(ResMatSetProducersTest, TheProducerTablesSortByTheChosenColumn)
+{
+    TMatTestRadiator r("C22", 2, UndefInt, 1.2), k("K10", 3, UndefInt, 1.0);
+    Collect({&r, &k}, {});
+    ASSERT_EQ(Set.GetRowCount(), 2);
+    TMatProducerItem *firmaK = Set.GetRow(0), *firmaR = Set.GetRow(1);
+    ASSERT_EQ(firmaK->GetSymbol(), "Firma K");
+    // Each column but the symbol puts Firma R first.
+    firmaR->FAddress = "Ahornweg 2";
+    firmaR->FPostCode = "01067";
+    firmaR->FLocality = "Aachen";
+    firmaR->FPhone = "0241 1";
+    firmaR->FFax = "0241 2";
+    firmaR->FEmail = "a@firma-r.de";
+    firmaK->FWWW = "www.zz.de";
+    auto rowSymbols = [this] {
+        QStringList symbols;
+        for (qint32 i = 0; i < Set.GetRowCount(); ++i)
+            symbols << Set.GetRow(i)->GetSymbol();
+        return symbols;
+    };
+    auto subRowSymbols = [this] {
+        QStringList symbols;
+        const TCustomSortedCollection &all = Set.ResMatItems->AllSubItems();
+        for (qint32 i = 0; i < all.Count(); ++i)
+            symbols << static_cast<TMatProducerItem *>(all.At(i))->GetSymbol();
+        return symbols;
+    };
+    const QStringList byK{"Firma K", "Firma R"}, byR{"Firma R", "Firma K"};
+    struct TCase {
+        qint32 Key;
+        QStringList Expected;
+    };
+    const TCase cases[] = {{0, byK}, {2, byR}, {3, byR}, {4, byR}, {5, byR}, {6, byR}, {7, byR}, {8, byR}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Key);
+        Set.TD_ResMatItems->SetCompareKey(-1);
+        Set.TD_ResMatItems->SetCompareKey(0);
+        Set.TD_ResMatItems->SetCompareKey(c.Key);
+        EXPECT_EQ(rowSymbols(), c.Expected);
+        Set.TD_ResMatSubItems->SetCompareKey(-1);
+        Set.TD_ResMatSubItems->SetCompareKey(0);
+        Set.TD_ResMatSubItems->SetCompareKey(c.Key);
+        EXPECT_EQ(subRowSymbols(), c.Expected);
+    }
+    // The remarks are no sort column: the rows keep their order.
+    Set.TD_ResMatItems->SetCompareKey(4);
+    Set.TD_ResMatItems->SetCompareKey(9);
+    EXPECT_EQ(rowSymbols(), byR);
+}
+
+TEST_F(ResMatSetProducersTest, TheSortTitlesNameTheSortColumns)
+{
+    const QStringList &titles = Set.TD_ResMatItems->ColSortTitles;
+    ASSERT_GE(titles.size(), 9);
+    EXPECT_TRUE(titles[0].startsWith("!BSymbol!b - ")) << titles[0].toStdString();
+    EXPECT_TRUE(titles[4].startsWith("!BOrt!b - ")) << titles[4].toStdString();
+    EXPECT_TRUE(titles[8].startsWith("!BE-Mail!b - ")) << titles[8].toStdString();
+    EXPECT_FALSE(titles.join('|').contains("Bemerkungen"));
+    QString title;
+    Set.TD_ResMatItems->GetSortColTitle(4, title);
+    EXPECT_TRUE(title.contains("Ort")) << title.toStdString();
+}
