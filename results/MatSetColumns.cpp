@@ -1,9 +1,11 @@
 #include "results/MatSetColumns.h"
 
+#include "lib/numbers/UndefinedValues.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
+#include "results/MatCat.h"
 #include "results/ResMatSet.h"
 
 namespace {
@@ -26,6 +28,19 @@ TCustomQXField *NewColumnField(TDM_CustomResMatSet &set, const TMatColumn &colum
         integer->SetValuePropertyName(property);
         integer->SetReadOnly(true);
         field = integer;
+        break;
+    }
+    case TMatColumnKind::Typ: {
+        auto *typ = new TPropertyIntegerField(&set);
+        typ->SetValuePropertyName(property);
+        typ->SetReadOnly(true);
+        TMatCat *cat = set.Cat_Mat;
+        typ->OnGetText = [cat](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+            useDefaultProc = false;
+            const qint32 value = sender->GetAsInteger();
+            text = IsUndefinedInt(value) ? QString() : cat->GetTypCaption(value);
+        };
+        field = typ;
         break;
     }
     case TMatColumnKind::Text: {

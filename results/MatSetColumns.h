@@ -10,7 +10,9 @@ class TDM_CustomResMatSet;
 class TCustomQXField;
 
 enum TMatColumnPlace : unsigned { mcSub = 1, mcLine = 2, mcTotal = 4, mcAll = 7, mcSubLine = 3 };
-enum class TMatColumnKind { Text, Real, Integer };
+// Typ: a whole number shown as the caption of that type in the material catalogue's type look-up
+// (empty for a type the look-up lacks).
+enum class TMatColumnKind { Text, Real, Integer, Typ };
 
 struct TMatColumn {
     const char *Name;

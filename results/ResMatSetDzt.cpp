@@ -183,7 +183,7 @@ TDM_ResMatSetDZTorFittingsCommon::TDM_ResMatSetDZTorFittingsCommon(QObject *owne
     };
     using K = TMatColumnKind;
     AddMatColumns(*this, {
-        {"Typ", "Typ", "Typ", K::Integer, mcSubLine},
+        {"Typ", "Typ", "Typ", K::Typ, mcSubLine},
         {"Symbol", "Symbol", "DisplaySymbol", K::Text, mcSubLine},
         {"DnStr", "dn", "DnStr", K::Text, mcSubLine, "mm"},
         {"CatSymbol", "Bestellnummer", "CatSymbol", K::Text, mcSubLine},

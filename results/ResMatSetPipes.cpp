@@ -65,7 +65,7 @@ TDM_ResMatSetPipes::TDM_ResMatSetPipes(QObject *owner) : TDM_CustomResMatSet(own
     TD_ResMatSubItems->SetCaption(QStringLiteral("!BMaterial - Rohre - Sammeltabelle"));
     using K = TMatColumnKind;
     AddMatColumns(*this, {
-        {"Typ", "Typ", "Typ", K::Integer, mcSub},
+        {"Typ", "Typ", "Typ", K::Typ, mcSub},
         {"Symbol", "Symbol", "DisplaySymbol", K::Text, mcSub},
         {"DnStr", "dn", "DnStr", K::Text, mcSubLine, "mm", 1, "Nenndurchmesser der Rohre."},
         {"CatSymbol", "Bestellnummer", "CatSymbol", K::Text, mcSubLine, "", 1, "Bestellnummer des Rohrs."},

@@ -143,7 +143,7 @@ TDM_ResMatSetRadiators::TDM_ResMatSetRadiators(QObject *owner)
     TD_ResMatSubItems->SetCaption(QStringLiteral("!BMaterial - Heizkörper - Sammeltabelle"));
     using K = TMatColumnKind;
     AddMatColumns(*this, {
-        {"Typ", "Typ", "Typ", K::Integer, mcSubLine},
+        {"Typ", "Typ", "Typ", K::Typ, mcSubLine},
         {"Symbol", "Symbol", "DisplaySymbol", K::Text, mcSubLine, "", 1, "Katalogbezeichnung des Heizkörpers."},
         {"N_L", "n/L", "N_L", K::Text, mcSubLine, "szt./m"},
         {"Nit", "n!-el!=", "Nit", K::Integer, mcSubLine, "szt."},

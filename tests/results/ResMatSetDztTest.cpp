@@ -3,6 +3,7 @@
 #include "MatSetFakes.h"
 #include "MatTestSet.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "results/MatItems.h"
 #include "results/MatSetRows.h"
@@ -16,7 +17,10 @@ class ResMatSetDztTest : public ::testing::Test {
 protected:
     ResMatSetDztTest()
     {
+        Types.AddNewItem(QStringLiteral("Absperrventile"), QStringLiteral("A"), 9);
+        Source.SetItemsTypeLookUp(&Types);
         Source.AddItem(NewProduct("V-15", "Firma A", "Absperrventil", 9), true);
+        Source.AddItem(NewProduct("F-20", "Firma A", "Filter", 5), true);
         Set.Cat_Mat->SetSourceCat(&Source);
     }
     // Valves offered to the set's own list with their pipe symbol.
@@ -29,6 +33,7 @@ protected:
     }
     TMatDZTItem *Row(qint32 index) const { return dynamic_cast<TMatDZTItem *>(Set.GetRow(index)); }
 
+    TLookUp Types;
     TCustomCat Source;
     TDM_ResMatSetDzt Set;
 };
@@ -141,5 +146,25 @@ TEST(ValveMaterialInfoTest, ThePipeSymbolIsTheValvesOwnElseThatOfTheRunsCatalogu
         TMatTestValve valve("V-15", QString::fromLatin1(c.Own));
         valve.Pipe = c.OnRun ? &run : nullptr;
         EXPECT_EQ(TValveMaterialInfo(valve).PipeSymbol(), c.Expected);
+    }
+}
+
+TEST_F(ResMatSetDztTest, TheTypeColumnsShowTheTypeCaption)
+{
+    TMatTestValve valve("V-15", "CU 15"), filter("F-20", "CU 15");
+    Collect({&valve, &filter});
+    ASSERT_EQ(Set.GetRowCount(), 2);
+    for (qint32 row = 0; row < 2; ++row) {
+        auto *sub = static_cast<TLinesItem *>(Row(row)->SubItems().At(0));
+        // Type 5 is not in the look-up.
+        const QString expected = Row(row)->GetDisplaySymbol() == "V-15" ? QStringLiteral("Absperrventile") : QString();
+        SCOPED_TRACE(Row(row)->GetDisplaySymbol().toStdString());
+        for (auto [record, name] : {std::pair{Set.R_ResMatSubItem, "PF_MSTyp"}, std::pair{Set.R_ResMatHeader, "PF_MTyp"}}) {
+            TCustomQXField *field = record->FindFieldByName(QString::fromLatin1(name));
+            ASSERT_NE(field, nullptr) << name;
+            record->LinkObject(sub);
+            EXPECT_EQ(field->GetDisplayText(), expected) << name;
+            record->LinkObject(nullptr);
+        }
     }
 }

@@ -69,6 +69,27 @@ TEST_F(ResMatSetRadiatorsTest, RadiatorsDifferingOnlyInRemarksAreTwoSubRows)
     EXPECT_EQ(Sub(0, 1)->GetRemarks(), "Bad");
 }
 
+TEST_F(ResMatSetRadiatorsTest, TheTypeColumnsShowTheTypeCaption)
+{
+    TMatTestRadiator panel("C22", 2, UndefInt, 1.2), sections("G500", 1, 10, 0.5);
+    Collect({&panel, &sections});
+    ASSERT_EQ(Set.GetRowCount(), 2);
+    for (qint32 row = 0; row < 2; ++row) {
+        TMatRadiatorSubItem *sub = Sub(row, 0);
+        // Type 1 is not in the look-up.
+        const QString expected = sub->GetTyp() == 2 ? QStringLiteral("Platten") : QString();
+        SCOPED_TRACE(sub->GetTyp());
+        for (auto [record, name] : {std::pair{Set.R_ResMatSubItem, "PF_MSTyp"}, std::pair{Set.R_ResMatHeader, "PF_MTyp"}}) {
+            TCustomQXField *field = record->FindFieldByName(QString::fromLatin1(name));
+            ASSERT_NE(field, nullptr) << name;
+            record->LinkObject(sub);
+            EXPECT_EQ(field->GetDisplayText(), expected) << name;
+            EXPECT_EQ(field->GetText(), expected) << name;
+            record->LinkObject(nullptr);
+        }
+    }
+}
+
 TEST_F(ResMatSetRadiatorsTest, TheSizeTextFollowsHowTheRadiatorIsSized)
 {
     const struct {
