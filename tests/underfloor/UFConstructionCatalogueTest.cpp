@@ -523,7 +523,8 @@ TEST_F(UFConstructionCatalogueTest, CoveringResistanceIsEditedOnlyForAnOwnResist
     Module->LinkConstruction(construction);
     for (const char *prefix : {"PF_UFSystem", "PF_DefUFSystem"}) {
         TQXDBRecord *record = QByteArray(prefix) == "PF_UFSystem" ? Module->R_DatSystem : Module->R_DefDatSystem;
-        TCustomQXField *covering = record->FindFieldByName(QString::fromLatin1(prefix) + QStringLiteral("FloorCovering"));
+        TCustomQXField *covering =
+            record->FindFieldByName(QString::fromLatin1(prefix) + QStringLiteral("FloorCovering"));
         TCustomQXField *resistance =
             record->FindFieldByName(QString::fromLatin1(prefix) + QStringLiteral("FloorCoveringResistance"));
         ASSERT_NE(covering, nullptr);
