@@ -9,6 +9,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/TextHelpers.h"
+#include "project/CustomDat.h"
 #include "project/DatClimat.h"
 #include "project/PartFields.h"
 #include "project/ProjectItemServices.h"
@@ -175,6 +176,22 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
             };
     }
 
+    for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
+        const QString name = record == R_DatSystem ? QStringLiteral("PF_UFSystemFloorCovering")
+                                                   : QStringLiteral("PF_DefUFSystemFloorCovering");
+        if (TCustomQXField *covering = record->FindFieldByName(name))
+            covering->OnChange = [this, record](TCustomQXField *) { UpdateCoveringResistanceField(record); };
+    }
+    // Every default-system field, after its own handler, reaches the settings page and the picture.
+    for (int i = 0; i < R_DefDatSystem->GetFieldCount(); ++i) {
+        TCustomQXField *field = R_DefDatSystem->GetField(i);
+        field->OnChange = [this, own = field->OnChange](TCustomQXField *sender) {
+            if (own)
+                own(sender);
+            DefaultDataChanged();
+        };
+    }
+
     FDefault = TCatUFRadiatorItem::CreateDefault();
     FDefault->SetSymbol(QStringLiteral("DEFAULT"));
     FDefault->SetVisible(false);
@@ -294,6 +311,38 @@ void TDM_CatUFRadiators::CreateLookUps()
     for (qint32 cooling = 5; cooling <= 15; ++cooling)
         LUp_dT->AddNewItem(QString::number(cooling), QString::number(cooling), cooling);
     LUp_B = NewPartLookUp(this, "LUp_B", {});
+    const QString unit = QStringLiteral(" m!+2!-·K/W");
+    const auto covering = [&unit](const char *name, const char *resistance, qint32 id) {
+        return TPartLookUpEntry{QString::fromUtf8(name) + QLatin1Char(' ') + QString::fromLatin1(resistance) + unit,
+                                QString::fromLatin1(resistance), id, {}};
+    };
+    LUp_FloorCovering = NewPartLookUp(this, "LUp_FloorCovering",
+                                      {{QStringLiteral("Standardwert"), QStringLiteral("-1e17"), UndefInt, {}},
+                                       {QStringLiteral("Keine"), QStringLiteral("0"), 0, {}},
+                                       covering("Noch nicht festgelegt", "0.1", 1),
+                                       covering("Maximaler Widerstand", "0.15", 2),
+                                       covering("Keramikfliesen", "0.012", 3),
+                                       covering("Marmor mit Bindeschicht", "0.0114", 4),
+                                       covering("Dünner Teppichboden", "0.07", 5),
+                                       covering("Mittlerer Teppichboden", "0.1", 6),
+                                       covering("Dicker Teppichboden", "0.15", 7),
+                                       covering("Linoleum", "0.015", 8),
+                                       covering("PVC-Belag", "0.018", 9),
+                                       covering("PVC auf Filz", "0.086", 10),
+                                       covering("PVC auf Kork", "0.071", 11),
+                                       covering("Eichenmosaik", "0.038", 12),
+                                       covering("Eichenparkett", "0.105", 13)});
+}
+
+void TDM_CatUFRadiators::UpdateCoveringResistanceField(TQXDBRecord *record)
+{
+    const QString prefix = record == R_DefDatSystem ? QStringLiteral("PF_DefUFSystem") : QStringLiteral("PF_UFSystem");
+    TCustomQXField *covering = record->FindFieldByName(prefix + QStringLiteral("FloorCovering"));
+    TCustomQXField *resistance = record->FindFieldByName(prefix + QStringLiteral("FloorCoveringResistance"));
+    if (!covering || !resistance)
+        return;
+    const bool own = record->LinkedObject() && !covering->IsEmpty() && covering->GetAsInteger() == KOwnCovering;
+    resistance->SetReadOnly(!own);
 }
 
 void TDM_CatUFRadiators::ShowCoolingList(QObject *control, bool withChoose, const QString &caption)
@@ -368,6 +417,7 @@ void TDM_CatUFRadiators::LoadSelections(TObjectStream &stream)
     DefaultSystem()->Load(stream);
     LoadCatProjectItems(*this, stream, TCatUFRadiatorItem::StaticClass());
     R_DefDatSystem->LinkObject(DefaultSystem());
+    UpdateCoveringResistanceField(R_DefDatSystem);
     RebuildSpacingColumns(true);
     EnsureStandard();
 }
@@ -382,6 +432,24 @@ void TDM_CatUFRadiators::ClearData(bool emptySelections)
     FDefault->SetSymbol(QStringLiteral("DEFAULT"));
     FDefault->SetVisible(false);
     R_DefDatSystem->LinkObject(DefaultSystem());
+    UpdateCoveringResistanceField(R_DefDatSystem);
+}
+
+void TDM_CatUFRadiators::DefaultDataChanged()
+{
+    if (!SettingsRecheckSuspended())
+        if (TDM_CustomDat *document = ProjectDocument())
+            document->CheckSettingsData();
+    if (!PictureRefreshSuspended())
+        emit ConstructionPictureChanged();
+}
+
+void TDM_CatUFRadiators::RecalculateFormulas()
+{
+    TCat *cat = Cat();
+    for (qint32 i = 0; i < cat->GetCount(); ++i)
+        if (auto *construction = dynamic_cast<TCatUFRadiatorItem *>(cat->GetCatItem(i)))
+            construction->UpdateLinks();
 }
 
 // ------------------------------------------------------------------ stand-alone calculation
@@ -518,6 +586,7 @@ void TDM_CatUFRadiators::LinkConstruction(TCatUFRadiatorItem *item)
 {
     R_CatItem()->LinkObject(item);
     R_DatSystem->LinkObject(item ? item->GetUFRadSystem() : nullptr);
+    UpdateCoveringResistanceField(R_DatSystem);
     RebuildSpacingColumns(false);
     if (TProjectPipe *pipe = item ? item->GetCatPipeItem() : nullptr; pipe && pipe->GetDnCount() > 0) {
         const qint32 dn = PF_Dn->IsEmpty() ? UndefInt : PF_Dn->GetAsInteger();

@@ -10,7 +10,13 @@
 // The catalogue always holds the predefined construction "STANDARD": it is added at creation,
 // after the catalogue file is read, on a new project and after a project part is read. The pick
 // lists of the underfloor design live here (locations, EN types, calculation methods, floor
-// shares, water coolings and the coil's cooling list built on demand from the project's range).
+// shares, water coolings, floor coverings and the coil's cooling list built on demand from the
+// project's range).
+//
+// Every change of a default-system field asks the project document to check the underfloor
+// settings page again and announces a new construction picture (ConstructionPictureChanged), each
+// unless suspended; the two suspension counters nest and never go below 0. RecalculateFormulas
+// (the module's refresh) makes every construction of Cat refresh its links and derived data.
 //
 // Project part (inside the underfloor settings): the calculation parameters and the selections,
 // then the default system, then the constructions the project uses (the items of Cat that are
@@ -23,6 +29,7 @@
 #include "catalogue/CatDataModule.h"
 #include "underfloor/UFConstructionTrial.h"
 
+#include <algorithm>
 #include <memory>
 
 class TCatUFRadiatorItem;
@@ -86,6 +93,14 @@ public:
     TLookUp *LUp_Apr = nullptr;
     TLookUp *LUp_dT = nullptr;
     TLookUp *LUp_B = nullptr;
+    // Floor coverings: the id text of an entry is its resistance in m²K/W ("-1e17" for the
+    // standard value). Own resistance is the id KOwnCovering; only with it the covering resistance
+    // of a system is edited.
+    TLookUp *LUp_FloorCovering = nullptr;
+    static constexpr qint32 KOwnCovering = 254;
+    // The covering resistance field of the record's system is read-only unless the covering is
+    // the own resistance.
+    void UpdateCoveringResistanceField(TQXDBRecord *record);
     // Fills LUp_B with one entry per whole kelvin from the project's PF_dTmin to PF_dTmax (after
     // "Auswahl der Größe" when asked), the caption the calling field's; drops the list down under
     // the control when one is given.
@@ -141,6 +156,21 @@ public:
     // of the underfloor settings that come from another producer; the pipe list follows.
     void DefaultSystemSymbolChanged();
 
+    // ---- suspensions and refresh
+    void SuspendSettingsRecheck() { ++FRecheckSuspended; }
+    void ResumeSettingsRecheck() { FRecheckSuspended = std::max(0, FRecheckSuspended - 1); }
+    bool SettingsRecheckSuspended() const { return FRecheckSuspended > 0; }
+    void SuspendPictureRefresh() { ++FPictureSuspended; }
+    void ResumePictureRefresh() { FPictureSuspended = std::max(0, FPictureSuspended - 1); }
+    bool PictureRefreshSuspended() const { return FPictureSuspended > 0; }
+    // A default-system field changed: the settings page check and the picture, unless suspended.
+    void DefaultDataChanged();
+    // Every construction of Cat refreshes its links and derived data.
+    void RecalculateFormulas();
+
+signals:
+    void ConstructionPictureChanged();
+
 private:
     void CreateLookUps();
     void CreateDnRecord(TQXDBRecord *&record, const char *name, const char *prefix);
@@ -149,6 +179,8 @@ private:
 
     std::unique_ptr<TCatUFRadiatorItem> FDefault;
     bool FCalculating = false;
+    qint32 FRecheckSuspended = 0;
+    qint32 FPictureSuspended = 0;
 };
 
 // The module made last (none when there is none).

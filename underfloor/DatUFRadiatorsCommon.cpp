@@ -19,6 +19,7 @@
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
+#include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
 
 #include <QPointer>
@@ -451,6 +452,9 @@ void TDM_DatUFRadiatorsCommon::RecalculateFormulas()
     TDM_CustomDatItem::RecalculateFormulas();
     for (TQXDBRecord *record : {R_CalcData, R_DefData, R_DrawData})
         record->RecalculateFormulas();
+    if (TUFSettingsCatalogues *catalogues = UFSettingsCatalogues())
+        if (auto *constructions = qobject_cast<TDM_CatUFRadiators *>(catalogues->ConstructionModule()))
+            constructions->RecalculateFormulas();
 }
 
 qint32 TDM_DatUFRadiatorsCommon::CheckData()

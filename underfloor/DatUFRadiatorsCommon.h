@@ -40,6 +40,7 @@ public:
     // The records back to their defaults, the spacings mirrored again, then the construction and
     // plates modules cleared.
     void ClearData(quint8 flag) override;
+    // The records' formulas, then every construction of the installed construction module.
     void RecalculateFormulas() override;
     // The field checks on page 124, then the default system's layer fields; non-zero when all
     // passed.

@@ -7,6 +7,7 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextHelpers.h"
+#include "project/CustomDat.h"
 #include "records/fields/StringFields.h"
 #include "records/values/FieldChecks.h"
 #include "lib/streams/FileVerInfo.h"
@@ -33,6 +34,7 @@
 #include "tables/PageLayOut.h"
 
 #include <QDir>
+#include <cmath>
 #include <QMap>
 #include <QPdfWriter>
 #include <QProcess>
@@ -492,6 +494,136 @@ TEST_F(UFConstructionCatalogueTest, ProjectKeepsDefaultSystemConstructionsAndPla
     EXPECT_DOUBLE_EQ(readPlate->GetsWL(), 0.0005);
     ASSERT_EQ(readPlate->GetItemSizesCount(), 1);
     EXPECT_EQ(readPlate->GetItemSize(0)->GetCatSymbol(), QStringLiteral("AL-16"));
+}
+
+// ------------------------------------------------------------------ floor coverings
+
+TEST_F(UFConstructionCatalogueTest, FloorCoveringEntriesCarryTheirResistance)
+{
+    const struct {
+        qint32 Id;
+        const char *Caption, *Resistance;
+    } cases[] = {{UndefInt, "Standardwert", "-1e17"},
+                 {0, "Keine", "0"},
+                 {1, "Noch nicht festgelegt 0.1 m!+2!-·K/W", "0.1"},
+                 {4, "Marmor mit Bindeschicht 0.0114 m!+2!-·K/W", "0.0114"},
+                 {10, "PVC auf Filz 0.086 m!+2!-·K/W", "0.086"},
+                 {13, "Eichenparkett 0.105 m!+2!-·K/W", "0.105"}};
+    for (const auto &c : cases) {
+        TCustomLookUpItem *entry = Module->LUp_FloorCovering->FindItemById(c.Id);
+        ASSERT_NE(entry, nullptr) << c.Caption;
+        EXPECT_EQ(entry->GetCaption(), QString::fromUtf8(c.Caption));
+        EXPECT_EQ(entry->GetIdStr(), QString::fromLatin1(c.Resistance)) << c.Caption;
+    }
+}
+
+TEST_F(UFConstructionCatalogueTest, CoveringResistanceIsEditedOnlyForAnOwnResistance)
+{
+    TCatUFRadiatorItem *construction = AddConstruction(QStringLiteral("AUF"));
+    Module->LinkConstruction(construction);
+    for (const char *prefix : {"PF_UFSystem", "PF_DefUFSystem"}) {
+        TQXDBRecord *record = QByteArray(prefix) == "PF_UFSystem" ? Module->R_DatSystem : Module->R_DefDatSystem;
+        TCustomQXField *covering =
+            record->FindFieldByName(QString::fromLatin1(prefix) + QStringLiteral("FloorCovering"));
+        TCustomQXField *resistance =
+            record->FindFieldByName(QString::fromLatin1(prefix) + QStringLiteral("FloorCoveringResistance"));
+        ASSERT_NE(covering, nullptr);
+        ASSERT_NE(resistance, nullptr);
+        const struct {
+            qint32 Id;
+            bool Editable;
+        } cases[] = {{TDM_CatUFRadiators::KOwnCovering, true}, {3, false}, {TDM_CatUFRadiators::KOwnCovering, true},
+                     {0, false}};
+        for (const auto &c : cases) {
+            covering->SetAsInteger(c.Id);
+            EXPECT_EQ(resistance->GetReadOnly(), !c.Editable) << prefix << " covering " << c.Id;
+        }
+    }
+}
+
+// ------------------------------------------------------------------ settings recheck and picture
+
+class TCountingDocument : public TDM_CustomDat {
+public:
+    void CheckSettingsData() override { ++Rechecks; }
+    int Rechecks = 0;
+};
+
+TEST_F(UFConstructionCatalogueTest, DefaultSystemChangesRecheckSettingsAndPictureUnlessSuspended)
+{
+    TCountingDocument document;
+    int pictures = 0;
+    const auto connection = QObject::connect(Module, &TDM_CatUFRadiators::ConstructionPictureChanged,
+                                             [&pictures] { ++pictures; });
+    TCustomQXField *screed = Module->R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemScreedD"));
+    ASSERT_NE(screed, nullptr);
+    // Each step changes the suspensions, then a field: does the settings page and the picture follow?
+    const struct {
+        int RecheckSuspends, RecheckResumes, PictureSuspends, PictureResumes;
+        bool Recheck, Picture;
+    } steps[] = {
+        {0, 0, 0, 0, true, true},  // nothing suspended
+        {1, 0, 0, 0, false, true}, // recheck suspended once
+        {1, 0, 1, 0, false, false},
+        {0, 1, 0, 0, false, false}, // one of two recheck suspensions undone
+        {0, 1, 0, 0, true, false},
+        {0, 3, 0, 1, true, true}, // resuming more than suspended stops at 0
+        {1, 0, 1, 0, false, false}, // so that one suspension is enough again
+        {0, 1, 0, 1, true, true},
+    };
+    double thickness = 0.05;
+    int step = 0;
+    for (const auto &s : steps) {
+        for (int i = 0; i < s.RecheckSuspends; ++i)
+            Module->SuspendSettingsRecheck();
+        for (int i = 0; i < s.RecheckResumes; ++i)
+            Module->ResumeSettingsRecheck();
+        for (int i = 0; i < s.PictureSuspends; ++i)
+            Module->SuspendPictureRefresh();
+        for (int i = 0; i < s.PictureResumes; ++i)
+            Module->ResumePictureRefresh();
+        document.Rechecks = 0;
+        pictures = 0;
+        thickness += 0.005;
+        screed->SetAsFloat(thickness);
+        EXPECT_EQ(document.Rechecks > 0, s.Recheck) << "step " << step;
+        EXPECT_EQ(pictures > 0, s.Picture) << "step " << step;
+        ++step;
+    }
+    // The system symbol keeps its own handler (the pipe list) and reaches the settings page too.
+    document.Rechecks = 0;
+    Module->PF_DefUFSystemDisplaySymbol->SetAsString(QStringLiteral("KEIN"));
+    EXPECT_GT(document.Rechecks, 0);
+    EXPECT_EQ(Module->DefaultSystem()->GetDisplaySymbol(), QStringLiteral("KEIN"));
+    QObject::disconnect(connection);
+}
+
+// ------------------------------------------------------------------ refresh of the constructions
+
+TEST_F(UFConstructionCatalogueTest, RecalculationRefreshesEveryConstruction)
+{
+    TModulesOnly catalogues;
+    TUFSettingsCataloguesScope scope(&catalogues);
+    TDM_DatUFRadiatorsCommon settings;
+    const auto thicken = [](TCatUFRadiatorItem *item) {
+        TDatUFRadSystem &system = *item->GetUFRadSystem();
+        system.SetD_ForScreedD(QStringLiteral("0.09"));
+        system.SetD_ScreedD(0.09);
+    };
+    TCatUFRadiatorItem *reference = AddConstruction(QStringLiteral("REF"));
+    thicken(reference);
+    reference->UpdateLinks();
+    const double expected = reference->GetRTopWithoutFloorCovering();
+    std::vector<TCatUFRadiatorItem *> stale;
+    for (const char *symbol : {"A1", "A2"}) {
+        TCatUFRadiatorItem *item = AddConstruction(QString::fromLatin1(symbol));
+        thicken(item);
+        ASSERT_GT(std::abs(item->GetRTopWithoutFloorCovering() - expected), 1e-6) << symbol << " not refreshed yet";
+        stale.push_back(item);
+    }
+    settings.RecalculateFormulas();
+    for (TCatUFRadiatorItem *item : stale)
+        EXPECT_NEAR(item->GetRTopWithoutFloorCovering(), expected, 1e-9) << item->GetSymbol().toStdString();
 }
 
 } // namespace
