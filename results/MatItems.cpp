@@ -1,5 +1,7 @@
 #include "results/MatItems.h"
 
+#include "tables/DBTabData.h"
+
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "project/DatInstItem.h"
@@ -362,4 +364,20 @@ bool TMatItemsArray::GetRowRecordAndObject(qint32 &row, TCustomQXDBRecord *&reco
     record = nullptr;
     object = nullptr;
     return true;
+}
+
+void ResortOnCompareKeyChange(TMatItems *items, TCustomDBTabData *rows, TCustomDBTabData *subRows)
+{
+    rows->OnCompareKeyChange = [items, rows](TCompare *, qint32 key) {
+        if (key < 0)
+            return;
+        items->ResortItems();
+        rows->ResetViews();
+    };
+    subRows->OnCompareKeyChange = [items, subRows](TCompare *, qint32 key) {
+        if (key < 0)
+            return;
+        items->ResortSubItems();
+        subRows->ResetViews();
+    };
 }

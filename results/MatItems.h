@@ -10,6 +10,7 @@
 #include <functional>
 
 class TCompare;
+class TCustomDBTabData;
 class TCustomQXDBRecord;
 class TMatCat;
 
@@ -120,3 +121,7 @@ private:
     QPointer<TMatItems> FTemplate;
     mutable qint32 FLineCount = 0;
 };
+
+// Re-sorts a set's rows and sub-rows and refreshes their tables when a table's compare key changes
+// to 0 or more; a negative key changes nothing.
+void ResortOnCompareKeyChange(TMatItems *items, TCustomDBTabData *rows, TCustomDBTabData *subRows);

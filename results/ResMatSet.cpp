@@ -91,18 +91,7 @@ TDM_CustomResMatSet::TDM_CustomResMatSet(QObject *owner, const QString &name) : 
         const auto *b = static_cast<const TLinesItem *>(key2);
         result = CompareTextLocale(a->GetSymbol(), b->GetSymbol());
     };
-    TD_ResMatItems->OnCompareKeyChange = [this](TCompare *, qint32 key) {
-        if (key < 0)
-            return;
-        ResMatItems->ResortItems();
-        TD_ResMatItems->ResetViews();
-    };
-    TD_ResMatSubItems->OnCompareKeyChange = [this](TCompare *, qint32 key) {
-        if (key < 0)
-            return;
-        ResMatItems->ResortSubItems();
-        TD_ResMatSubItems->ResetViews();
-    };
+    ResortOnCompareKeyChange(ResMatItems, TD_ResMatItems, TD_ResMatSubItems);
     TD_ResMatItems->OnGetCount = [this](QObject *, qint32 &count) { count = ResMatItems->GetLineCount() - 1; };
     TD_ResMatItems->OnGetRowRecordAndObject = [this](QObject *, qint32 row, TCustomQXDBRecord *&record,
                                                       TStreamableObject *&object) {

@@ -116,18 +116,7 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
                                    static_cast<TStreamableObject *>(const_cast<void *>(a)),
                                    static_cast<TStreamableObject *>(const_cast<void *>(b)), false, key);
     };
-    TD_ResMatItems->OnCompareKeyChange = [this](TCompare *, qint32 key) {
-        if (key < 0)
-            return;
-        ResMatItems->ResortItems();
-        TD_ResMatItems->ResetViews();
-    };
-    TD_ResMatSubItems->OnCompareKeyChange = [this](TCompare *, qint32 key) {
-        if (key < 0)
-            return;
-        ResMatItems->ResortSubItems();
-        TD_ResMatSubItems->ResetViews();
-    };
+    ResortOnCompareKeyChange(ResMatItems, TD_ResMatItems, TD_ResMatSubItems);
 
     R_ResMatSubItem = NewRecord(this, "R_ResMatSubItem", QString());
     struct TColumn {
