@@ -234,6 +234,26 @@ void TDM_CustomResMatSet::FillElement(const TCustomMatItem *row)
     }
 }
 
+void TDM_CustomResMatSet::FillVMElement(const TMatVMItemWithSubitems *row)
+{
+    auto set = [this](const char *name, const QVariant &value) { mdElementy->SetValue(QString::fromLatin1(name), value); };
+    set("PF_MCount", IntToVariant(row->GetCount()));
+    set("PF_MPrice", RealToVariant(row->GetPrice()));
+    set("PF_MRemarks", row->GetRemarks());
+    set("PF_MProducer", row->GetDisplayProducer());
+    set("PF_MVPro", RealToVariant(row->FVPro));
+    set("PF_MVExi", RealToVariant(row->FVExi));
+    set("PF_MV", RealToVariant(row->GetV()));
+    set("PF_MMPro", RealToVariant(row->FMPro));
+    set("PF_MMExi", RealToVariant(row->FMExi));
+    set("PF_MM", RealToVariant(row->GetM()));
+    set("PF_MCountPro", IntToVariant(row->GetCountPro()));
+    set("PF_MCountExi", IntToVariant(row->GetCountExi()));
+    set("PF_MPricepro", RealToVariant(row->GetPricePro()));
+    set("PF_MPriceExi", RealToVariant(row->GetPriceExi()));
+    set("OPIS", row->GetDescription());
+}
+
 void TDM_CustomResMatSet::FillSize(const TCustomMatSubItem *sub)
 {
     mdRozmiary->SetValue(QStringLiteral("PF_MSTyp"), sub->GetTypText());

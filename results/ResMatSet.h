@@ -20,6 +20,7 @@ class TCustomMatItemWithSubitems;
 class TQXDBRecord;
 class TQXDBRecordsGroup;
 class TReportMemTable;
+class TMatVMItemWithSubitems;
 class TCustomMatSubItem;
 
 class TDM_CustomResMatSet : public TDM_CustomResItem {
@@ -76,6 +77,9 @@ protected:
     // The columns of one element and of one size; the base fills the common ones.
     virtual void FillElement(const TCustomMatItem *row);
     virtual void FillSize(const TCustomMatSubItem *sub);
+    // The counts, prices, water volumes and masses (planned, existing, total), remarks, producer
+    // and description of a row with volume and mass.
+    void FillVMElement(const TMatVMItemWithSubitems *row);
 
     // Row order outside a collection: by description (0), producer (1) or symbol (2).
     virtual qint32 CompareRows(const TCustomMatItem *a, const TCustomMatItem *b, qint32 key) const;

@@ -106,26 +106,12 @@ bool TDM_ResMatSetPipes::PreparePrintout(TReport *report, qint32 occurrenceType)
 void TDM_ResMatSetPipes::FillElement(const TCustomMatItem *matItem)
 {
     const auto *row = static_cast<const TMatPipeItem *>(matItem);
+    FillVMElement(row);
     auto set = [this](const char *name, const QVariant &value) { mdElementy->SetValue(QString::fromLatin1(name), value); };
     set("PF_MSymbol", row->GetDisplaySymbol());
-    set("PF_MCount", IntToVariant(row->GetCount()));
-    set("PF_MPrice", RealToVariant(row->GetPrice()));
-    set("PF_MRemarks", row->GetRemarks());
     set("PF_MLPro", RealToVariant(row->FLPro));
     set("PF_MLExi", RealToVariant(row->FLExi));
     set("PF_ML", RealToVariant(row->GetL()));
-    set("PF_MVPro", RealToVariant(row->FVPro));
-    set("PF_MVExi", RealToVariant(row->FVExi));
-    set("PF_MV", RealToVariant(row->GetV()));
-    set("PF_MMPro", RealToVariant(row->FMPro));
-    set("PF_MMExi", RealToVariant(row->FMExi));
-    set("PF_MM", RealToVariant(row->GetM()));
-    set("PF_MCountPro", IntToVariant(row->GetCountPro()));
-    set("PF_MCountExi", IntToVariant(row->GetCountExi()));
-    set("PF_MPricepro", RealToVariant(row->GetPricePro()));
-    set("PF_MPriceExi", RealToVariant(row->GetPriceExi()));
-    set("PF_MProducer", row->GetDisplayProducer());
-    set("OPIS", row->GetDescription());
 }
 
 void TDM_ResMatSetPipes::FillSize(const TCustomMatSubItem *matSub)
