@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <QFile>
 
 #include <atomic>
@@ -90,3 +93,32 @@ TLargestAllocation::~TLargestAllocation()
 bool TLargestAllocation::Available() { return InstallAllocationHooks(); }
 
 size_t TLargestAllocation::Largest() const { return GLargestAllocation.load(); }
+
+QString FindTool(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+QString RunTool(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfLayoutText(const QString &file)
+{
+    return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+}
+
+bool TextInOrder(const QString &text, const QStringList &needles, QString &missing)
+{
+    qsizetype at = 0;
+    for (const QString &needle : needles) {
+        at = text.indexOf(needle, at);
+        if (at < 0) {
+            missing = needle;
+            return false;
+        }
+        at += needle.size();
+    }
+    return true;
+}

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -101,3 +102,12 @@ public:
     static bool Available();
     size_t Largest() const;
 };
+
+// The path of an installed program, empty when it is missing.
+QString FindTool(const char *name);
+// Runs a program and answers its standard output (waits at most a minute).
+QString RunTool(const QString &program, const QStringList &args);
+// The text of a PDF laid out as printed ("pdftotext -layout").
+QString PdfLayoutText(const QString &file);
+// Whether the needles stand in the text one after another; else the first missing one in missing.
+bool TextInOrder(const QString &text, const QStringList &needles, QString &missing);

@@ -23,30 +23,6 @@
 // followed by its sizes with their values, in order, and the first page image is not blank.
 namespace {
 
-QString Tool(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool InOrder(const QString &text, const QStringList &needles, QString &missing)
-{
-    qsizetype at = 0;
-    for (const QString &needle : needles) {
-        at = text.indexOf(needle, at);
-        if (at < 0) {
-            missing = needle;
-            return false;
-        }
-        at += needle.size();
-    }
-    return true;
-}
-
 // Runs of whitespace become one blank, so that column gaps do not matter.
 QString Squeezed(const QString &text) { return text.simplified(); }
 
@@ -76,7 +52,7 @@ protected:
         if (!report.ExportToPDF(pdf))
             return {};
         const QString base = Folder.filePath(name);
-        RunTool(Tool("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+        RunTool(FindTool("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
                                    QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                                    QStringLiteral("-singlefile"), pdf, base});
         Png = QImage(base + QStringLiteral(".png"));
@@ -85,12 +61,12 @@ protected:
             Png.save(shots + QStringLiteral("/") + name + QStringLiteral(".png"));
             QFile::copy(pdf, shots + QStringLiteral("/") + name + QStringLiteral(".pdf"));
         }
-        return RunTool(Tool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        return RunTool(FindTool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
     void Expect(const QString &text, const QStringList &needles, bool landscape = true)
     {
         QString missing;
-        EXPECT_TRUE(InOrder(Squeezed(text), needles, missing))
+        EXPECT_TRUE(TextInOrder(Squeezed(text), needles, missing))
             << "missing or out of order: " << missing.toStdString() << "\n" << text.toStdString();
         ASSERT_FALSE(Png.isNull());
         EXPECT_EQ(Png.width() > Png.height(), landscape) << "the page lies as the template says";
@@ -108,7 +84,7 @@ protected:
     QImage Png;
 };
 
-bool HaveTools() { return !Tool("pdftotext").isEmpty() && !Tool("pdftoppm").isEmpty(); }
+bool HaveTools() { return !FindTool("pdftotext").isEmpty() && !FindTool("pdftoppm").isEmpty(); }
 
 } // namespace
 

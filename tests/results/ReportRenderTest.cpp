@@ -10,31 +10,6 @@
 
 namespace {
 
-QString Tool(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Positions of Needles in Text, one after the other; -1 from the first that is not found on.
-bool InOrder(const QString &text, const QStringList &needles, QString &missing)
-{
-    qsizetype at = 0;
-    for (const QString &needle : needles) {
-        at = text.indexOf(needle, at);
-        if (at < 0) {
-            missing = needle;
-            return false;
-        }
-        at += needle.size();
-    }
-    return true;
-}
-
 class ReportRender : public ::testing::Test {
 protected:
     TReportFixture F;
@@ -45,14 +20,14 @@ protected:
 
 TEST_F(ReportRender, PdfHoldsEveryRowInOrderWithItsDetailsAndPageFooters)
 {
-    if (Tool("pdftotext").isEmpty())
+    if (FindTool("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext missing";
     ASSERT_TRUE(F.Report.PrepareReport());
     const int total = F.Report.PreparedPages().Count();
     ASSERT_GT(total, 3);
     const QString pdf = Dir.filePath(QStringLiteral("Auslegung.pdf"));
     ASSERT_TRUE(F.Report.ExportToPDF(pdf));
-    const QString text = RunTool(Tool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = RunTool(FindTool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 
     QStringList expected;
     for (int room = 1; room <= 30; ++room) {
@@ -63,7 +38,7 @@ TEST_F(ReportRender, PdfHoldsEveryRowInOrderWithItsDetailsAndPageFooters)
             expected << QStringLiteral("Hinweis zu R%1").arg(room, 2, 10, QLatin1Char('0'));
     }
     QString missing;
-    EXPECT_TRUE(InOrder(text, expected, missing)) << "missing or out of order: " << missing.toStdString();
+    EXPECT_TRUE(TextInOrder(text, expected, missing)) << "missing or out of order: " << missing.toStdString();
     // The area in the program's number format.
     EXPECT_TRUE(text.contains(QStringLiteral("Raum R01 (10,5 m²)")));
     // One footer per page, each with the first pass's total; pages are split by form feeds.
@@ -80,13 +55,13 @@ TEST_F(ReportRender, PdfHoldsEveryRowInOrderWithItsDetailsAndPageFooters)
 
 TEST_F(ReportRender, FirstPageImageShowsTheBandsAndThePicture)
 {
-    if (Tool("pdftoppm").isEmpty())
+    if (FindTool("pdftoppm").isEmpty())
         GTEST_SKIP() << "pdftoppm missing";
     ASSERT_TRUE(F.Report.PrepareReport());
     const QString pdf = Dir.filePath(QStringLiteral("Auslegung.pdf"));
     ASSERT_TRUE(F.Report.ExportToPDF(pdf));
     const QString base = Dir.filePath(QStringLiteral("page"));
-    RunTool(Tool("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
+    RunTool(FindTool("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
                            QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
                            pdf, base});
     const QImage page(base + QStringLiteral(".png"));

@@ -381,17 +381,9 @@ public:
     QList<double> Lefts;
 };
 
-QString PdfText(const QString &file)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QStringList PdfPages(const QString &file)
 {
-    return PdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    return PdfLayoutText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
 }
 
 bool HavePoppler()

@@ -366,14 +366,6 @@ public:
     }
 };
 
-QString PdfText(const QString &file)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST_F(UFConstructionCatalogueTest, PrintoutRowsFollowThePeripheralZone)
 {
     TUFConstructionPrint &print = *Module->TD_Print;
@@ -431,7 +423,7 @@ TEST_F(UFConstructionCatalogueTest, PrintoutHoldsTheCalculatedValues)
     Module->TD_Print->SetPageLayOut(nullptr);
     EXPECT_EQ(blocks.Drawn, QStringList{QStringLiteral("GP_RES_B")});
     EXPECT_EQ(blocks.QtopText, Module->TD_Print->FieldText(QStringLiteral("PF_Qtop")));
-    const QString text = PdfText(file);
+    const QString text = PdfLayoutText(file);
     EXPECT_TRUE(text.contains(QStringLiteral("Bad 1.04"))) << text.toStdString();
     EXPECT_TRUE(text.contains(qoc)) << text.toStdString();
     EXPECT_TRUE(text.contains(lc)) << text.toStdString();
