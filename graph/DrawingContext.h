@@ -4,6 +4,8 @@
 // printing and export, and the editor's grey levels. Code that changes a value for the time of a
 // drawing does it through TDrawingSwitch, which restores the old value on every exit, so that no
 // painting (and no test) leaves a switch behind.
+#include <QPoint>
+#include <QRect>
 #include <QtGlobal>
 
 struct TDrawingContext {
@@ -42,6 +44,32 @@ struct TDrawingContext {
     qint32 GroupFrameColor = 0x000000;
     // Older drawings are being read (objects that convert older geometry ask for it).
     bool ReadingOldDrawing = false;
+
+    // ---- painting
+    // The background of the window being painted: hidden objects are drawn in it (0x00BBGGRR).
+    qint32 HiddenColor = 0xFFFFFF;
+    // The paint-state cache: the drawn state of the last painted object (-1 unknown) and whether
+    // the next object must select its layer's style again.
+    qint32 LastPaintedState = -1;
+    bool ForceLayerStyle = false;
+    // Objects outside this rectangle (drawing units, inclusive corners) are not painted.
+    QRect ClipRect = DefaultClipRect();
+    // Added to every object's position while it is drawn for export or print.
+    QPoint ExportOffset;
+    QPoint PrintOffset;
+    // A drawing is painted fitted into a rectangle (previews, symbols).
+    bool FittedPainting = false;
+    // Connectors draw small marks.
+    bool SmallMarks = false;
+    // State changes are not passed on to an object's children.
+    bool KeepChildrenState = false;
+    // Fonts are drawn with the default output quality.
+    bool PlainFont = false;
+    // The screen's pixels per inch (the reference of metafiles and font sizes).
+    qint32 ScreenPixelsPerInch = 96;
+
+    // The square from -2 x limit to 2 x limit.
+    static QRect DefaultClipRect() { return QRect(QPoint(-64000, -64000), QPoint(64000, 64000)); }
 };
 
 // The offset of the view origin and the drawing limit, in drawing units.

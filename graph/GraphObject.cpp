@@ -1,6 +1,7 @@
 #include "graph/GraphObject.h"
 
 #include "graph/DrawConfig.h"
+#include "graph/DrawingColors.h"
 #include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
@@ -283,12 +284,253 @@ void TGraphObject::SetTyp(qint32 value)
 
 void TGraphObject::StoreTyp(qint32 value) { FTyp = (value < 0 || value == UndefInt) ? qint16(-1) : qint16(value); }
 
-void TGraphObject::SetState(qint32 state)
+// ---------------------------------------------------------------------------------- states
+
+namespace {
+
+bool IsSelectedState(quint8 state) { return state == TGraphObject::stSelected || state == TGraphObject::stSelectedHighlighted; }
+
+TVectPicture *VectPictureOf(const TGraphObject *object)
 {
-    if (FState == quint8(state))
+    const auto *layer = dynamic_cast<const TLayer *>(object->GetLayer());
+    return layer ? layer->GetVectPicture() : nullptr;
+}
+
+} // namespace
+
+void TGraphObject::SetState(qint32 stateValue)
+{
+    const quint8 state = quint8(stateValue);
+    const quint8 old = FState;
+    if (state == old)
         return;
-    FState = quint8(state);
+    const bool wasSelected = IsSelectedState(old);
+    if (wasSelected && !IsSelectedState(state))
+        DeselectRepaint();
+    if (old == stSelected && state == stHighlighted)
+        return;
+    switch (state) {
+    case stNormal:
+        ShowPaint();
+        FOptions &= ~goSelected;
+        NormalHook();
+        break;
+    case stHidden: HideInvalidate(); break;
+    case stSelected:
+    case stSelectedHighlighted:
+        if (!wasSelected)
+            SelectAndRepaint();
+        if (FState != state) {
+            StoreState(state);
+            Repaint();
+        }
+        if (state == stSelectedHighlighted)
+            SelectedAltHook();
+        else
+            SelectedHook2();
+        FOptions |= goSelected;
+        break;
+    case stHighlighted:
+        StoreState(stHighlighted);
+        Repaint();
+        FoundHook();
+        break;
+    case stMoving: BeginMoveInvalidate(); break;
+    default: StoreState(state); break;
+    }
+    if (!DrawingContext().KeepChildrenState)
+        for (qint32 i = 0; i < GetChildCount(); ++i)
+            if (TGraphObject *child = GetChild(i))
+                child->SetState(GetDrawState());
+}
+
+void TGraphObject::StoreState(quint8 state)
+{
+    if (state == FState)
+        return;
+    FState = state;
+    for (qint32 i = 0; i < GetOwnedLabelCount(); ++i)
+        FLabels[size_t(i)]->StoreState(quint8(GetDrawState()));
+    if (state == stNormal)
+        NormalHook();
+    else if (IsSelectedState(state))
+        SelectedAltHook();
+    else if (state == stHighlighted)
+        FoundHook();
+}
+
+qint32 TGraphObject::GetDrawState() const { return DrawingContext().PlainDrawing ? qint32(stNormal) : qint32(FState); }
+
+void TGraphObject::Select()
+{
+    if (!CanSelect())
+        return;
+    TVectPicture *picture = VectPictureOf(this);
+    if (picture && !IsSelectedState(FState))
+        picture->ReportSelChange(this, true);
+    FOptions |= goSelected;
+    StoreState(stSelected);
+    if (picture && !IsGrip())
+        picture->AddToSelection(this);
+    if (FOwner && !(picture && picture->LabelsOnly))
+        FOwner->LabelSelected(this);
+    for (qint32 i = 0; i < GetChildCount(); ++i)
+        if (TGraphObject *child = GetChild(i); child && !child->IsOwnedLabel())
+            child->Select();
+}
+
+void TGraphObject::SelectAndRepaint()
+{
+    if (!CanSelect())
+        return;
+    if (GetSynchroObject())
+        PartnerSelected();
+    const bool wasMoving = FState == stMoving;
+    Select();
+    TVectPicture *picture = VectPictureOf(this);
+    if (picture && !IsGrip())
+        picture->ShowGrips();
+    if (RepaintsOnSelect() && !wasMoving)
+        Repaint();
+}
+
+void TGraphObject::Deselect()
+{
+    if (TVectPicture *picture = VectPictureOf(this); picture && FState != stNormal)
+        picture->ReportSelChange(this, false);
+    FOptions &= ~goSelected;
+    StoreState(stNormal);
+    if (FOwner)
+        FOwner->LabelDeselected(this);
+}
+
+void TGraphObject::DeselectRepaint()
+{
+    Deselect();
     Repaint();
+}
+
+void TGraphObject::SetSelected(bool value)
+{
+    if (value != GetSelected())
+        SetState(value ? stSelected : stNormal);
+}
+
+void TGraphObject::HideRaw()
+{
+    if (FState == stHidden)
+        return;
+    StoreState(stHidden);
+    for (TGraphObject *label : std::vector<TGraphObject *>(FLabels))
+        label->StoreState(stHidden);
+}
+
+void TGraphObject::HideInvalidate()
+{
+    if (GetDrawState() == stHidden)
+        return;
+    TUpdateRegion region;
+    AddToUpdateRegion(region);
+    HideRaw();
+    PaintOnViews();
+    InvalidateArea(region);
+}
+
+void TGraphObject::Erase(TUpdateRegion *region)
+{
+    TVectPicture *picture = VectPictureOf(this);
+    if (!picture || picture->SuppressRefresh)
+        return;
+    TUpdateRegion own;
+    TUpdateRegion &target = region ? *region : own;
+    AddToUpdateRegion(target);
+    StoreState(stHidden);
+    PaintOnViews();
+    for (TGraphObject *label : std::vector<TGraphObject *>(FLabels))
+        label->Erase(&target);
+    if (!region)
+        InvalidateArea(own);
+}
+
+void TGraphObject::ShowRaw()
+{
+    if (GetDrawState() == stNormal)
+        return;
+    StoreState(stNormal);
+    for (TGraphObject *label : std::vector<TGraphObject *>(FLabels))
+        if (label->FState == stHidden)
+            label->StoreState(stNormal);
+}
+
+void TGraphObject::ShowPaint()
+{
+    if (GetDrawState() == stNormal)
+        return;
+    ShowRaw();
+    PaintOnViews();
+}
+
+void TGraphObject::SetVisible(bool value)
+{
+    if (value)
+        ShowPaint();
+    else
+        HideInvalidate();
+}
+
+void TGraphObject::SetFVisible(bool value)
+{
+    if (value)
+        ShowRaw();
+    else
+        HideRaw();
+}
+
+void TGraphObject::BeginMove()
+{
+    if (FState == stMoving)
+        return;
+    if (TVectPicture *picture = VectPictureOf(this))
+        picture->AddToMoving(this);
+    StoreState(stMoving);
+    if (GetBaseObjClass() != KConnectorClass)
+        for (TGraphObject *label : std::vector<TGraphObject *>(FLabels))
+            label->BeginMove();
+}
+
+void TGraphObject::BeginMoveInvalidate()
+{
+    if (FState == stMoving)
+        return;
+    TUpdateRegion region(true);
+    AddToUpdateRegion(region);
+    BeginMove();
+    InvalidateArea(region);
+}
+
+void TGraphObject::BeginInsert()
+{
+    if (FOptions & goInserting)
+        return;
+    FOptions |= goInserting | goInsertingLabels | goNewPosition;
+    for (TGraphObject *label : std::vector<TGraphObject *>(FLabels))
+        label->BeginInsert();
+    if (LeavesOwnerOnMove() && FOwner)
+        FOwner->DetachChild(this);
+}
+
+void TGraphObject::AfterInsert()
+{
+    FOptions &= ~(goInserting | goInsertingLabels);
+    UpdateFromOwner();
+    for (TGraphObject *label : std::vector<TGraphObject *>(FLabels)) {
+        if (label->FOptions & goSelected) {
+            label->FOptions = FOptions & ~goInserting;
+        } else {
+            label->AfterInsert();
+            label->StoreState(stNormal);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------- layer and labels
@@ -1085,8 +1327,366 @@ QRect TGraphObject::GetBoundsRecord() const
 
 qint32 TGraphObject::DistanceTo(qint32, qint32) const { return UndefInt; }
 
+bool TGraphObject::HasAttachedLabel() const
+{
+    return std::any_of(FLabels.begin(), FLabels.end(), [](const TGraphObject *label) {
+        return label->GetBaseObjClass() == KLabelClass && !label->IsOwnedLabel();
+    });
+}
+
+qint32 TGraphObject::DistanceToExt(qint32 x, qint32 y, bool withLabels) const
+{
+    qint32 distance = DistanceTo(x, y);
+    if (withLabels && HasOwnedLabels() && !HasAttachedLabel())
+        for (qint32 i = 0; i < GetOwnedLabelCount(); ++i)
+            distance = MinDefinedInt(distance, FLabels[size_t(i)]->DistanceTo(x, y));
+    return distance;
+}
+
+bool TGraphObject::IsAtPoint(qint32 x, qint32 y) const { return PointDistance(x, y, FX, FY) == 0; }
+
+bool TGraphObject::IntersectsRect(const QRect &rect, bool withLabels) const
+{
+    if (!withLabels)
+        return false;
+    for (qint32 i = 0; i < GetOwnedLabelCount(); ++i)
+        if (FLabels[size_t(i)]->IntersectsRect(rect, false))
+            return true;
+    return false;
+}
+
+bool TGraphObject::HitRect(const QRect &rect) const
+{
+    if (!IntersectsRect(rect, true))
+        return false;
+    if (HasOwnedLabels() && !HasAttachedLabel())
+        for (qint32 i = 0; i < GetOwnedLabelCount(); ++i)
+            if (!FLabels[size_t(i)]->IntersectsRect(rect, false))
+                return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------- permissions
+
+bool TGraphObject::CanEdit() const
+{
+    if (FLayer && FLayer->GetFrozen() && !DrawingContext().UnfreezeOnMove)
+        return false;
+    return !IsLocked();
+}
+
+bool TGraphObject::CanEditStyle() const { return FParentLink ? FParentLink->CanEditStyle() : CanEdit(); }
+
+bool TGraphObject::CanEditContents() const { return FParentLink ? FParentLink->CanEditContents() : CanEdit(); }
+
+bool TGraphObject::CanDelete() const { return FLayer && !IsLocked() && !IsMarked(); }
+
+bool TGraphObject::IsMovable() const
+{
+    if ((FLayer && FLayer->GetFrozen()) || IsLocked())
+        return false;
+    return !FParentLink || (FParentLink->IsMovable() && FParentLink->GetDrawState() == GetDrawState());
+}
+
+bool TGraphObject::IsResizable() const
+{
+    if ((FLayer && FLayer->GetFrozen()) || IsLocked())
+        return false;
+    return !FParentLink || (FParentLink->IsResizable() && FParentLink->GetDrawState() == GetDrawState());
+}
+
+bool TGraphObject::IsPrintable() const
+{
+    return GetDrawState() != stMoving && (!FLayer || FLayer->GetPrintable());
+}
+
+bool TGraphObject::IsListed() const
+{
+    const qint32 code = GetBaseObjClass();
+    return code != 28 && code != 62 && code != 63 && code != 81;
+}
+
+// ---------------------------------------------------------------------------------- hints
+
+QString TGraphObject::GetBaseHint() const
+{
+    if (FDataObject)
+        if (const QString hint = FDataObject->GetHint(); !hint.isEmpty())
+            return hint;
+    return LoadNumberedText(68181) + QStringLiteral(": !B") + LayerNameAndState() + QStringLiteral("!b");
+}
+
+QString TGraphObject::GetOtherHint() const
+{
+    if (!FDataObject)
+        return GetBaseHint();
+    return LoadNumberedText(68551) + QStringLiteral(": ") + FDataObject->GetHint();
+}
+
+QString TGraphObject::GetLabelText() const { return GetBaseHint().section(QLatin1Char('|'), 0, 0); }
+
+// ---------------------------------------------------------------------------------- geometry
+
+void TGraphObject::MoveRaw(qint32 dx, qint32 dy)
+{
+    FX += dx;
+    FY += dy;
+    for (qint32 i = 0; i < GetChildCount(); ++i)
+        if (TGraphObject *child = GetChild(i))
+            child->MoveRaw(dx, dy);
+    for (qint32 i = 0; i < GetOwnedLabelCount(); ++i)
+        FLabels[size_t(i)]->MoveRaw(dx, dy);
+}
+
+void TGraphObject::MoveWithLabels(qint32 x, qint32 y, qint32 dx, qint32 dy)
+{
+    for (TGraphObject *label : std::vector<TGraphObject *>(FLabels))
+        if (!(label->FOptions & goSelected) && !label->GetGroup())
+            label->MoveWithLabels(x, y, dx, dy);
+    MoveBy(dx, dy);
+}
+
+bool TGraphObject::IsRotated() const { return std::abs(GetTotalAngle()) > 1.7453292519943297e-7; }
+
+QPoint TGraphObject::ToLocal(const QPoint &point) const
+{
+    const QPoint relative = point - QPoint(FX, FY);
+    if (!IsRotated())
+        return relative;
+    const double a = -GetTotalAngle();
+    return QPoint(RoundReal(relative.x() * std::cos(a) - relative.y() * std::sin(a)),
+                  RoundReal(relative.x() * std::sin(a) + relative.y() * std::cos(a)));
+}
+
+QPoint TGraphObject::ToGlobal(const QPoint &point) const
+{
+    QPoint turned = point;
+    if (IsRotated()) {
+        const double a = GetTotalAngle();
+        turned = QPoint(RoundReal(point.x() * std::cos(a) - point.y() * std::sin(a)),
+                        RoundReal(point.x() * std::sin(a) + point.y() * std::cos(a)));
+    }
+    return turned + QPoint(FX, FY);
+}
+
+QPoint TGraphObject::GetAbsPoint(qint32 index) const { return GetPoint(index) + QPoint(FX, FY); }
+
+void TGraphObject::SetAbsPoint(qint32 index, const QPoint &point)
+{
+    if (index != 0) {
+        SetPoint(index, point - QPoint(FX, FY));
+        return;
+    }
+    const QPoint shift = point - QPoint(FX, FY);
+    for (qint32 i = 1; i < GetPointCount(); ++i)
+        SetPoint(i, GetPoint(i) - shift);
+    FX = point.x();
+    FY = point.y();
+}
+
+void TGraphObject::RoundPoints(qint32 grid)
+{
+    if (grid <= 0)
+        return;
+    for (qint32 i = 0; i < GetPointCount(); ++i) {
+        const QPoint p = GetAbsPoint(i);
+        SetAbsPoint(i, QPoint(RoundReal(p.x() / double(grid)) * grid, RoundReal(p.y() / double(grid)) * grid));
+    }
+}
+
+void TGraphObject::DrawTransformed(TDrawDevice &device, qint32 x0, double scale, double c, double n, qint32 y0)
+{
+    const qint32 x = FX, y = FY;
+    TransformPosition(x0, y0, c, n);
+    try {
+        Draw(device, scale);
+    } catch (...) {
+        FX = x;
+        FY = y;
+        throw;
+    }
+    FX = x;
+    FY = y;
+}
+
+void TGraphObject::TransformPosition(qint32 x0, qint32 y0, double c, double n)
+{
+    const qint32 x = FX, y = FY;
+    FX = x0 + RoundReal(x * c - y * n);
+    FY = y0 + RoundReal(x * n + y * c);
+}
+
+// ---------------------------------------------------------------------------------- painting
+
+namespace {
+
+// The colour mode of one object's painting, restored on every exit.
+class TColorModeScope {
+public:
+    TColorModeScope() : FOld(DrawingContext().ColorMode) {}
+    ~TColorModeScope() { DrawingContext().ColorMode = FOld; }
+    quint8 Old() const { return FOld; }
+
+private:
+    quint8 FOld;
+};
+
+void SetPlainComposition(TDrawDevice &device)
+{
+    QPainter &painter = device.Painter();
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+int FontQuality() { return DrawingContext().PlainFont ? 0 : 3; }
+
+} // namespace
+
+void TGraphObject::SelectLayerStyle(TDrawDevice &device, const TCustomLayer *layer, qint32 drawState, bool locked,
+                                    double scale)
+{
+    const TCustomLayer defaults;
+    const TCustomLayer &l = layer ? *layer : defaults;
+    const TGlobalDrawConfig &config = GlobalDrawConfig();
+    const qint32 hidden = DrawingContext().HiddenColor;
+    TDrawPen pen{l.GetPenColor(), l.GetPenWidth(), l.GetPenStyle()};
+    TDrawBrush brush{l.GetBrushColor(), l.GetBrushStyle()};
+    TDrawFont font;
+    font.Name = l.GetFontName();
+    font.Height = l.GetFontSize();
+    font.Style = l.GetFontStyle();
+    font.Color = l.GetPenColor();
+    switch (drawState) {
+    case stNormal:
+        if (locked && l.GetActive()) {
+            pen.Color = InactiveColor(pen.Color);
+            brush.Color = InactiveColor(brush.Color);
+            font.Color = InactiveColor(font.Color);
+        }
+        break;
+    case stSelected:
+    case stHighlighted:
+    case stSelectedHighlighted:
+        brush.Color = hidden;
+        pen.Color = font.Color = drawState == stSelected      ? config.GetSelectedObjectColor()
+                                 : drawState == stHighlighted ? config.GetFoundObjectColor()
+                                                              : config.GetFoundSelObjectColor();
+        break;
+    case stHidden: pen.Color = brush.Color = font.Color = hidden; break;
+    case stMoving:
+        pen = TDrawPen{config.GetMovingObjectColor(), config.GetMovingObjectLineWidth(), config.GetMovingObjectPenStyle()};
+        brush.Style = 1;
+        font.Color = config.GetMovingObjectColor();
+        break;
+    default: break;
+    }
+    Q_UNUSED(scale);
+    SelectDrawFont(device, font, FontQuality());
+    SelectDrawPen(device, pen);
+    SelectDrawBrush(device, brush);
+    if (drawState == stMoving) {
+        device.Painter().setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        device.Painter().setBackgroundMode(Qt::TransparentMode);
+    } else {
+        SetPlainComposition(device);
+    }
+}
+
+void TGraphObject::ApplyOwnRecord(TDrawDevice &device, qint32 drawState, bool reselect) const
+{
+    const TGlobalDrawConfig &config = GlobalDrawConfig();
+    TDrawPen pen = DrawPen();
+    TDrawBrush brush = DrawBrush();
+    TDrawFont font = DrawFont();
+    qint32 penColour = pen.Color, brushColour = brush.Color;
+    switch (drawState) {
+    case stHidden: penColour = brushColour = DrawingContext().HiddenColor; break;
+    case stSelected: penColour = brushColour = config.GetSelectedObjectColor(); break;
+    case stHighlighted: penColour = brushColour = config.GetFoundObjectColor(); break;
+    case stSelectedHighlighted:
+        penColour = config.GetFoundSelObjectColor();
+        brushColour = config.GetFoundObjectColor();
+        break;
+    default: break;
+    }
+    if (drawState != stNormal) {
+        pen.Color = font.Color = penColour;
+        brush.Color = brushColour;
+    }
+    SetPlainComposition(device);
+    const TPenFontBrush &own = *FPenFontBrush;
+    if (reselect || !own.IsFontDefault())
+        SelectDrawFont(device, font, FontQuality());
+    if (reselect || !own.IsPenDefault())
+        SelectDrawPen(device, pen);
+    if (reselect || !own.IsBrushDefault())
+        SelectDrawBrush(device, brush);
+}
+
+void TGraphObject::PaintObject(TDrawDevice &device, double scale)
+{
+    TDrawingContext &context = DrawingContext();
+    TColorModeScope mode;
+    const qint32 drawState = GetDrawState();
+    if (drawState == stNormal && context.ColorMode < 2) {
+        const TVectPicture *picture = VectPictureOf(this);
+        if (!(picture && picture->LabelsOnly)) {
+            if (FFlags & gfCalcMark1)
+                context.ColorMode = 10;
+            else if (FFlags & gfCalcMark2)
+                context.ColorMode = 11;
+            else if ((FFlags & gfMarked) && ShowsMark())
+                context.ColorMode = 12;
+        }
+    }
+    const bool modeChanged = context.ColorMode != mode.Old();
+    const bool own = drawState != stMoving && FPenFontBrush;
+    const bool reselect = drawState != context.LastPaintedState || context.ForceLayerStyle || modeChanged;
+    if (own)
+        ApplyOwnRecord(device, drawState, reselect);
+    else if (reselect)
+        SelectLayerStyle(device, FLayer, drawState, IsLocked(), scale);
+    Draw(device, scale);
+    const bool labels = DrawOwnedLabels(device, scale);
+    context.LastPaintedState = (own || modeChanged || labels) ? -1 : drawState;
+}
+
+bool TGraphObject::DrawOwnedLabels(TDrawDevice &device, double scale)
+{
+    if (!HasOwnedLabels() || GetOwnedLabelCount() == 0 || HasAttachedLabel())
+        return false;
+    const bool moving = GetDrawState() == stMoving;
+    if ((FOptions & (goLabelsAway | goMirrored)) && !moving) {
+        // Labels placed away from the object are not drawn this time.
+        FOptions &= ~goMirrored;
+        return false;
+    }
+    for (qint32 i = 0; i < GetOwnedLabelCount(); ++i)
+        FLabels[size_t(i)]->PaintObject(device, moving ? -1000 : scale);
+    return true;
+}
+
 void TGraphObject::Repaint()
+{
+    if (TVectPicture *picture = VectPictureOf(this); picture && picture->IsUpdating())
+        return;
+    RepaintAlways();
+}
+
+void TGraphObject::RepaintAlways()
 {
     if (auto *layer = dynamic_cast<TLayer *>(FLayer))
         layer->RepaintObject(this);
+}
+
+void TGraphObject::PaintOnViews()
+{
+    TVectPicture *picture = VectPictureOf(this);
+    if (!picture || picture->IsUpdating() || picture->SuppressRefresh)
+        return;
+    if (auto *layer = dynamic_cast<TLayer *>(FLayer))
+        layer->RepaintObject(this);
+    for (TGraphObject *label : std::vector<TGraphObject *>(FLabels))
+        if (label != this && !label->GetGroup() && label->GetBaseObjClass() != KConnectorClass)
+            label->PaintOnViews();
 }

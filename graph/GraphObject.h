@@ -79,9 +79,15 @@ public:
     static constexpr quint16 gfMemberGrips = 0x4000;
     static constexpr quint16 gfDataObject = 0x8000;
     // Option bits (not stored).
+    static constexpr quint32 goInserting = 0x0001;
     static constexpr quint32 goSelected = 0x0020;
+    static constexpr quint32 goInsertingLabels = 0x2000;
+    static constexpr quint32 goLabelsAway = 0x4000;
+    static constexpr quint32 goNewPosition = 0x8000;
     static constexpr quint32 goBeingDeleted = 0x0200;
     static constexpr quint32 goMirrored = 0x20000;
+    // Class codes the base tests for.
+    static constexpr qint32 KConnectorClass = 41, KLabelClass = 22;
     // Drawing states.
     enum : quint8 { stNormal = 1, stHidden = 2, stSelected = 4, stHighlighted = 8, stSelectedHighlighted = 16,
                     stMoving = 32 };
@@ -139,10 +145,54 @@ public:
     // Stores the type without repainting (negative or undefined: none).
     virtual void StoreTyp(qint32 value);
 
-    // ---- state
+    // ---- state (1 normal, 2 hidden, 4 selected, 8 highlighted, 16 highlighted while selected,
+    // 32 moving)
     qint32 GetState() const override { return FState; }
+    // Changes the state with its repaints: leaving 4 or 16 deselects; a selected object does not
+    // become found (4 to 8 keeps 4); the children follow unless the drawing context keeps them.
     void SetState(qint32 state) override;
-    virtual void StoreState(quint8 state) { FState = state; }
+    // Stores the state (owned labels take the new drawn state) and runs the state's hook.
+    virtual void StoreState(quint8 state);
+    // The state byte; 1 while the drawing context draws plainly.
+    qint32 GetDrawState() const;
+    // Nothing for a locked object; else the drawing reports and lists the selection, the owner is
+    // told and the children (not owned labels) are selected too.
+    virtual void Select();
+    // Select, then the drawing shows the grips and the object repaints.
+    virtual void SelectAndRepaint();
+    virtual void Deselect();
+    void DeselectRepaint();
+    bool GetSelected() const override { return FState == stSelected || FState == stSelectedHighlighted; }
+    void SetSelected(bool value) override;
+    // Hiding and showing: Raw stores only; HideInvalidate and ShowPaint repaint the area.
+    virtual void HideRaw();
+    virtual void HideInvalidate();
+    // Hides the object and its labels, collecting their areas into the region (a new one when
+    // none, invalidated and freed here).
+    virtual void Erase(TUpdateRegion *region);
+    virtual void ShowRaw();
+    virtual void ShowPaint();
+    bool GetVisible() const override { return GetDrawState() != stHidden; }
+    void SetVisible(bool value) override;
+    void SetFVisible(bool value) override;
+    // Enters state 32 (joining the drawing's moving list); labels but a connector's move along.
+    virtual void BeginMove();
+    void BeginMoveInvalidate();
+    virtual void BeginInsert();
+    virtual void AfterInsert();
+    // State hooks and notifications (empty here).
+    virtual void NormalHook() {}
+    virtual void SelectedAltHook() {}
+    virtual void SelectedHook2() {}
+    virtual void FoundHook() {}
+    virtual void LabelSelected(TGraphObject *label) {}
+    virtual void LabelDeselected(TGraphObject *label) {}
+    virtual void PartnerSelected() {}
+    virtual void UpdateFromOwner() {}
+    virtual bool RepaintsOnSelect() const { return true; }
+    virtual bool LeavesOwnerOnMove() const { return false; }
+    // A grip of a selected object (TSelector) answers true.
+    virtual bool IsGrip() const { return false; }
 
     // ---- layer, picture, owner, labels
     TCustomLayer *GetLayer() const { return FLayer; }
@@ -367,9 +417,78 @@ public:
     QRect GetBoundsRecord() const;
     // Distance from a point (the undefined integer when the object has no answer).
     virtual qint32 DistanceTo(qint32 x, qint32 y) const;
-    virtual void Draw(TDrawDevice &device) const {}
+    // With labels: the smaller defined value of the own distance and the owned labels' distances
+    // (not while the object has an attached label).
+    qint32 DistanceToExt(qint32 x, qint32 y, bool withLabels) const;
+    // The point is at the position (distance 0).
+    virtual bool IsAtPoint(qint32 x, qint32 y) const;
+    // Meets the rectangle (drawing units, inclusive); the base object meets it only through its
+    // owned labels (with labels).
+    virtual bool IntersectsRect(const QRect &rect, bool withLabels) const;
+    // IntersectsRect with labels; with owned labels every one must meet the rectangle too.
+    bool HitRect(const QRect &rect) const;
+    // An owned label (class 22) that is no owned label attached: owned labels are not drawn then.
+    bool HasAttachedLabel() const;
+
+    // ---- permissions
+    virtual bool CanEdit() const;
+    virtual bool CanEditStyle() const;
+    virtual bool CanEditContents() const;
+    virtual bool CanDelete() const;
+    virtual bool IsMovable() const;
+    virtual bool IsResizable() const;
+    virtual bool CanTransform() const { return IsMovable() || IsResizable(); }
+    virtual bool CanRotate() const { return !IsLocked(); }
+    virtual bool CanSelect() const { return !IsLocked(); }
+    virtual bool IsPrintable() const;
+    virtual bool IsListed() const;
+
+    // ---- hints
+    QString GetBaseHint() const;
+    QString GetOtherHint() const;
+    QString GetLabelText() const;
+
+    // ---- geometry
+    // Position, children (recursively) and owned labels move, without repaint.
+    virtual void MoveRaw(qint32 dx, qint32 dy);
+    // Labels that are neither selected nor grouped move with their labels, then the object.
+    virtual void MoveWithLabels(qint32 x, qint32 y, qint32 dx, qint32 dy);
+    virtual double GetRotation() const { return 0; }
+    virtual void SetRotation(double angle) {}
+    double GetTotalAngle() const { return GetRotation() + GetAddedRotation(); }
+    // The total angle exceeds 0.00001 degree.
+    bool IsRotated() const;
+    // A point relative to the position, turned back by the total rotation (and forward again).
+    QPoint ToLocal(const QPoint &point) const;
+    QPoint ToGlobal(const QPoint &point) const;
+    // Vertex i plus the position; SetAbsPoint(0, p) moves the position, the other vertices stay.
+    QPoint GetAbsPoint(qint32 index) const;
+    void SetAbsPoint(qint32 index, const QPoint &point);
+    // Every vertex (absolute) rounded to the grid step.
+    void RoundPoints(qint32 grid);
+    // A grip moved handle index of this object (empty here).
+    virtual void DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y) {}
+    virtual void MoveFinished() {}
+    // Drawn at another place: the position is (x0 + round(X c - Y n), y0 + round(X n + Y c))
+    // while the object draws; TransformPosition keeps it.
+    virtual void DrawTransformed(TDrawDevice &device, qint32 x0, double scale, double c, double n, qint32 y0);
+    void TransformPosition(qint32 x0, qint32 y0, double c, double n);
+
+    // ---- painting
+    // Draws the shape with the pen, brush and font selected (empty here); scale is drawing units
+    // per device pixel, negative when the layer paints.
+    virtual void Draw(TDrawDevice &device, double scale) const {}
+    // Chooses the colour mode, pens, brushes and font for the drawn state (the paint-state cache
+    // of the drawing context spares selecting them again), draws and draws the owned labels.
+    void PaintObject(TDrawDevice &device, double scale);
     // Paints the object again in the windows of its drawing.
     virtual void Repaint();
+    void RepaintAlways();
+    // Paints the object (and its labels) in the windows of its drawing.
+    void PaintOnViews();
+    // Selects the layer's style for a drawn state into the device.
+    static void SelectLayerStyle(TDrawDevice &device, const TCustomLayer *layer, qint32 drawState, bool locked,
+                                 double scale);
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
@@ -379,6 +498,10 @@ protected:
     void ChangeOwnField(qint32 TPenFontBrush::*field, qint32 value);
     // Invalidates the object's area in the windows of its drawing.
     void InvalidateArea(TUpdateRegion &region);
+    // The own record over the layer's style, in the colours of the drawn state.
+    void ApplyOwnRecord(TDrawDevice &device, qint32 drawState, bool reselect) const;
+    // True when a label was painted (the device holds its style then).
+    bool DrawOwnedLabels(TDrawDevice &device, double scale);
 
 private:
     void FreeLabels();

@@ -1,6 +1,8 @@
 #include "graph/Layer.h"
 
+#include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
+#include "graph/DrawingPrimitives.h"
 #include "graph/GraphError.h"
 #include "graph/GraphObject.h"
 #include "graph/PictureViews.h"
@@ -401,6 +403,90 @@ void TLayer::RepaintObject(TGraphObject *object)
         TDrawView *view = FPicture->View(i);
         if (view && view->IsShowing() && view->PixelSize().width() > 1 && view->PixelSize().height() > 1)
             view->RepaintObject(object);
+    }
+}
+
+namespace {
+
+// Shifts an object by an offset and stores a state for the lifetime of the guard.
+class TShiftedObject {
+public:
+    TShiftedObject(TGraphObject &object, const QPoint &offset, qint32 state)
+        : FObject(object), FOffset(offset), FState(quint8(object.GetState()))
+    {
+        FObject.MoveRaw(offset.x(), offset.y());
+        FObject.StoreState(quint8(state));
+    }
+    ~TShiftedObject()
+    {
+        FObject.MoveRaw(-FOffset.x(), -FOffset.y());
+        FObject.StoreState(FState);
+    }
+
+private:
+    TGraphObject &FObject;
+    QPoint FOffset;
+    quint8 FState;
+};
+
+} // namespace
+
+void TLayer::Paint(TDrawDevice &device, double scale)
+{
+    if (!GetFVisible() || Count() == 0)
+        return;
+    TDrawingContext &context = DrawingContext();
+    TDrawingSwitch<quint8> mode(&TDrawingContext::ColorMode,
+                                !GetFActive() && context.ColorMode < 2 ? quint8(9) : context.ColorMode);
+    context.LastPaintedState = -1;
+    const QRect clip = context.ClipRect;
+    for (qint32 i = 0; i < Count(); ++i) {
+        TGraphObject *object = At(i);
+        const qint32 state = object->GetDrawState();
+        if (state == TGraphObject::stHidden || state == TGraphObject::stMoving || !object->IntersectsRect(clip, true))
+            continue;
+        object->PaintObject(device, -scale);
+    }
+}
+
+void TLayer::PaintForPrint(TDrawDevice &device, quint8 colourMode)
+{
+    TDrawingContext &context = DrawingContext();
+    TDrawingSwitch<quint8> mode(&TDrawingContext::ColorMode, colourMode);
+    TDrawFont font;
+    font.Name = GetFontName();
+    font.Height = GetFontSize();
+    font.Style = GetFontStyle();
+    font.Color = GetPenColor();
+    SelectDrawFont(device, font, 0);
+    SelectDrawPen(device, TDrawPen{GetPenColor(), GetPenWidth(), GetPenStyle()});
+    SelectDrawBrush(device, TDrawBrush{GetBrushColor(), GetBrushStyle()});
+    context.LastPaintedState = -1;
+    const QPoint offset = context.PrintOffset;
+    const QRect clip = context.ClipRect.translated(-offset);
+    for (qint32 i = 0; i < Count(); ++i) {
+        TGraphObject *object = At(i);
+        if (!object->GetVisible() || !object->IntersectsRect(clip, true))
+            continue;
+        TShiftedObject shifted(*object, offset, object->GetState());
+        TDrawingSwitch<bool> printing(&TDrawingContext::Printing, true);
+        object->PaintObject(device, -1);
+    }
+}
+
+void TLayer::PaintForExport(TDrawDevice &device, bool selectedOnly)
+{
+    TDrawingContext &context = DrawingContext();
+    context.LastPaintedState = -1;
+    const QPoint offset = context.ExportOffset;
+    for (qint32 i = 0; i < Count(); ++i) {
+        TGraphObject *object = At(i);
+        if (object->GetOwnerObject() && object->GetOwnerObject()->GetDrawState() == TGraphObject::stHidden)
+            continue;
+        if (selectedOnly && !object->GetSelected())
+            continue;
+        TShiftedObject shifted(*object, offset, TGraphObject::stNormal);
+        object->PaintObject(device, -1);
     }
 }
 

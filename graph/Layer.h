@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class TDrawDevice;
 class TGraphObject;
 class TPictureViews;
 class TVectPicture;
@@ -103,6 +104,17 @@ public:
     void ClearDataObjects();
     // Repaints the object in the drawing's windows while the layer is visible.
     void RepaintObject(TGraphObject *object);
+
+    // ---- painting (scale: drawing units per device pixel)
+    // A visible layer with objects: every object neither hidden nor moving that meets the
+    // drawing context's clip rectangle, in colour mode 9 when inactive (and the mode is below 2).
+    void Paint(TDrawDevice &device, double scale);
+    // Every visible object meeting the clip (shifted back by the print offset) in the layer's own
+    // style, shifted by the print offset, in the colour mode given.
+    void PaintForPrint(TDrawDevice &device, quint8 colourMode);
+    // Every object not hidden by an owner (only selected ones when asked) in state 1 shifted by
+    // the export offset; the layer's visibility is not asked.
+    void PaintForExport(TDrawDevice &device, bool selectedOnly);
 
     bool IsUserOrDefault() const { return GetUserLayer() || GetId() == 0; }
     // Removable, or any layer of a block's symbol drawing.

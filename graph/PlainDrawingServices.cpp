@@ -1,6 +1,7 @@
 #include "graph/PlainDrawingServices.h"
 
 #include "controls/HintObjects.h"
+#include "graph/VectPicture.h"
 #include "lib/streams/ObjectIds.h"
 
 bool TPlainDrawingServices::FindHintPictureObject(const QString &hint, QObject *&picture, double &scale)
@@ -27,6 +28,30 @@ QImage TPlainDrawingServices::GraphicImage(const QObject *graphic, bool &isBitma
     const auto *object = qobject_cast<const TGraphicObject *>(graphic);
     isBitmap = object && object->IsBitmap;
     return object ? object->Image : QImage();
+}
+
+namespace {
+// The margin of drawings shown in lists and hints, per cent.
+constexpr qint32 KPictureMargin = 5;
+
+TVectPicture *DrawingOf(const QObject *picture)
+{
+    return qobject_cast<TVectPicture *>(const_cast<QObject *>(picture));
+}
+} // namespace
+
+bool TPlainDrawingServices::IsVectPicture(const QObject *picture) const { return DrawingOf(picture) != nullptr; }
+
+QRect TPlainDrawingServices::FitRectToPicture(const QObject *vectPicture, const QRect &rect) const
+{
+    TVectPicture *drawing = DrawingOf(vectPicture);
+    return drawing ? drawing->FitRectToPicture(rect, KPictureMargin) : rect;
+}
+
+void TPlainDrawingServices::DrawVectPicture(const QObject *vectPicture, QPainter &painter, const QRect &rect) const
+{
+    if (TVectPicture *drawing = DrawingOf(vectPicture))
+        drawing->PaintFitted(painter, rect, KPictureMargin);
 }
 
 void InstallGraphServices() { InstallDrawingServices(std::make_unique<TPlainDrawingServices>()); }

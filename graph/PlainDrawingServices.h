@@ -1,6 +1,7 @@
 #pragma once
 // The drawing layer's services for the controls: picture references of hints name live pictures
-// by their object id; catalogue pictures and drawings are not drawn yet.
+// by their object id; drawings are fitted and painted into a rectangle; catalogue pictures are not
+// drawn yet.
 #include "controls/DrawingServices.h"
 
 #include <QImage>
@@ -23,6 +24,10 @@ public:
     bool FindHintPictureObject(const QString &hint, QObject *&picture, double &scale) override;
     bool IsGraphic(const QObject *picture) const override;
     QImage GraphicImage(const QObject *graphic, bool &isBitmap) const override;
+    // Drawings (TVectPicture): fitted into the rectangle with a margin of 5 per cent.
+    bool IsVectPicture(const QObject *picture) const override;
+    QRect FitRectToPicture(const QObject *vectPicture, const QRect &rect) const override;
+    void DrawVectPicture(const QObject *vectPicture, QPainter &painter, const QRect &rect) const override;
 };
 
 // Installs the drawing layer's services (start-up).

@@ -44,16 +44,13 @@ void TPointObject::AddToUpdateRegion(TUpdateRegion &region) const
     region.AddPoint(GetX(), GetY());
 }
 
-void TPointObject::Draw(TDrawDevice &device) const
+void TPointObject::Draw(TDrawDevice &device, double) const
 {
-    TDrawPen pen = DrawPen();
-    if (GetState() == stMoving) {
-        pen = TDrawPen{0, 1, 0};
-        device.Painter().setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-    }
-    SelectDrawPen(device, pen);
     DrawSegment(device, GetX() - 1, GetY(), GetY(), GetX() + 1);
     DrawSegment(device, GetX(), GetY() - 1, GetY() + 1, GetX());
-    if (GetState() == stMoving)
-        device.Painter().setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+bool TPointObject::IntersectsRect(const QRect &rect, bool withLabels) const
+{
+    return rect.contains(GetX(), GetY()) || TGraphObject::IntersectsRect(rect, withLabels);
 }

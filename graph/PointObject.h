@@ -20,5 +20,6 @@ public:
     // The smaller of the labels' answer and the distance to the point.
     qint32 DistanceTo(qint32 x, qint32 y) const override;
     void AddToUpdateRegion(TUpdateRegion &region) const override;
-    void Draw(TDrawDevice &device) const override;
+    void Draw(TDrawDevice &device, double scale) const override;
+    bool IntersectsRect(const QRect &rect, bool withLabels) const override;
 };

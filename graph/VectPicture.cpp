@@ -1,4 +1,11 @@
 #include "graph/VectPicture.h"
+#include "graph/DrawConfig.h"
+#include "graph/DrawingPrimitives.h"
+#include "graph/Metafile.h"
+#include "graph/UpdateRegion.h"
+#include "lib/messages/Exceptions.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/streams/SafeSaving.h"
 
 #include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
@@ -12,7 +19,13 @@
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"
 
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
 #include <QTimer>
 #include <algorithm>
 
@@ -892,4 +905,323 @@ void TVectPicture::FinishLoad()
     FGripLayer = NewInternalLayer(QStringLiteral("S"));
     FGripLayer->SetBrushColor(DrawingContext().SelectorColor);
     DropEmptyGroups();
+}
+
+// ------------------------------------------------------------------ selection reports
+
+namespace {
+constexpr qint64 KSaveDataFailed = 68758;
+constexpr qint64 KClipboardCopyFailed = 3410;
+} // namespace
+
+void TVectPicture::AddToSelection(TGraphObject *object)
+{
+    if (object && !object->IsGrip() && std::find(FSelection.begin(), FSelection.end(), object) == FSelection.end())
+        FSelection.push_back(object);
+}
+
+void TVectPicture::AddToMoving(TGraphObject *object)
+{
+    if (object && std::find(FMoving.begin(), FMoving.end(), object) == FMoving.end())
+        FMoving.push_back(object);
+}
+
+void TVectPicture::DeselectAll()
+{
+    for (TGraphObject *object : std::vector<TGraphObject *>(FSelection))
+        object->Deselect();
+    FSelection.clear();
+}
+
+void TVectPicture::ReportSelChange(TGraphObject *object, bool selected)
+{
+    // A deselected object leaves the selection list, so that the list never holds an object
+    // that is not selected.
+    if (!selected)
+        Erase(FSelection, object);
+    if (OnObjectSelChange)
+        OnObjectSelChange(this, object, selected);
+}
+
+// ------------------------------------------------------------------ painting
+
+namespace {
+
+bool IsReferencePoint(const TGraphObject *object)
+{
+    const qint32 code = object->GetBaseObjClass();
+    return code >= 35 && code <= 39;
+}
+
+// The painter's composition mode comes back with the device's pen, brush and font.
+class TPaintScope {
+public:
+    explicit TPaintScope(QPainter &painter) : Device(painter), FMode(painter.compositionMode()) {}
+    ~TPaintScope()
+    {
+        if (Device.Painter().isActive())
+            Device.Painter().setCompositionMode(FMode);
+    }
+    TDrawDevice Device;
+
+private:
+    QPainter::CompositionMode FMode;
+};
+
+// The editor-wide minimum screen text height for the lifetime of the guard.
+class TMinTextHeightScope {
+public:
+    explicit TMinTextHeightScope(qint32 value) : FOld(GlobalDrawConfig().GetMinScreenTextHeigh())
+    {
+        GlobalDrawConfig().SetMinScreenTextHeigh(value);
+    }
+    ~TMinTextHeightScope() { GlobalDrawConfig().SetMinScreenTextHeigh(FOld); }
+
+private:
+    qint32 FOld;
+};
+
+} // namespace
+
+void TVectPicture::Paint(QPainter &painter, bool splitActive, double scale)
+{
+    TDrawingSwitch<bool> marks(&TDrawingContext::SmallMarks, UsesSmallMarks());
+    TPaintScope scope(painter);
+    const bool printing = DrawingContext().Printing;
+    std::vector<TLayer *> layers;
+    for (TLayer *layer : FLayers)
+        if (printing ? layer->GetPrintable() : layer->GetFVisible())
+            layers.push_back(layer);
+    if (splitActive && !LabelsOnly)
+        std::stable_partition(layers.begin(), layers.end(), [](const TLayer *l) { return !l->GetFActive(); });
+    for (TLayer *layer : layers)
+        layer->Paint(scope.Device, scale);
+    FGroupLayer->Paint(scope.Device, scale);
+}
+
+QRect TVectPicture::GetExtents(bool selectedOnly) const
+{
+    TUpdateRegion region;
+    const bool printing = DrawingContext().Printing;
+    for (TLayer *layer : FLayers) {
+        if (!(printing ? layer->GetPrintable() : layer->GetFVisible()))
+            continue;
+        for (qint32 i = 0; i < layer->Count(); ++i) {
+            const TGraphObject *object = layer->At(i);
+            if (IsReferencePoint(object) || !object->GetVisible() || (selectedOnly && !object->GetSelected()))
+                continue;
+            object->AddToUpdateRegion(region);
+        }
+    }
+    if (region.IsEmpty())
+        return QRect(QPoint(0, 0), QPoint(1, 1));
+    return QRect(QPoint(region.Left, region.Top), QPoint(region.Right, region.Bottom));
+}
+
+bool TVectPicture::IsEmpty() const
+{
+    return std::all_of(FLayers.begin(), FLayers.end(), [](const TLayer *layer) { return layer->IsEmpty(); });
+}
+
+namespace {
+
+// Drawing units per pixel that fit extents into a rectangle with a margin; at least 0.2.
+double FitScale(const QRect &extents, const QRect &rect, qint32 marginPercent)
+{
+    const double f = double(extents.bottom() - extents.top()) / rect.height();
+    const double g = double(extents.right() - extents.left()) / rect.width();
+    return std::max(0.2, (marginPercent + 100) * std::max(f, g) / 100);
+}
+
+} // namespace
+
+void TVectPicture::PaintFitted(QPainter &painter, const QRect &rect, qint32 marginPercent)
+{
+    if (rect.width() <= 1 || rect.height() <= 1)
+        return;
+    const QRect e = GetExtents(false);
+    const double h = FitScale(e, rect, marginPercent);
+    painter.save();
+    try {
+        TDrawingSwitch<bool> fitted(&TDrawingContext::FittedPainting, true);
+        const double vx = RoundReal(rect.width() / 2.0 - (e.right() - e.left()) / 2.0 / h + rect.left() - e.left() / h);
+        const double vy = RoundReal(rect.height() / 2.0 - (e.bottom() - e.top()) / 2.0 / h + rect.top() - e.top() / h);
+        painter.setWorldTransform(QTransform(1 / h, 0, 0, 1 / h, vx, vy), true);
+        TDrawingSwitch<QRect> clip(&TDrawingContext::ClipRect,
+                                   QRect(QPoint(-KDrawingLimit, -KDrawingLimit), QPoint(KDrawingLimit, KDrawingLimit)));
+        TMinTextHeightScope minText(0);
+        Paint(painter, false, h);
+    } catch (...) {
+        painter.restore();
+        throw;
+    }
+    painter.restore();
+}
+
+QRect TVectPicture::FitRectToPicture(const QRect &rect, qint32 marginPercent)
+{
+    if (rect.width() < 2 || rect.height() < 2)
+        return rect;
+    DeselectAll();
+    const QRect e = GetExtents(false);
+    const double d = FitScale(e, rect, marginPercent);
+    return QRect(rect.left(), rect.top(), RoundReal((e.right() - e.left()) / d), RoundReal((e.bottom() - e.top()) / d));
+}
+
+void TVectPicture::PaintForPrint(QPainter &painter, quint8 colourMode)
+{
+    TDrawingSwitch<bool> printing(&TDrawingContext::Printing, true);
+    QRect clip = TDrawingContext::DefaultClipRect();
+    if (painter.hasClipping())
+        clip = painter.worldTransform().inverted().mapRect(painter.clipBoundingRect()).toAlignedRect();
+    TDrawingSwitch<QRect> clipRect(&TDrawingContext::ClipRect, clip);
+    TPaintScope scope(painter);
+    for (TLayer *layer : FLayers)
+        if (layer->GetPrintable())
+            layer->PaintForPrint(scope.Device, colourMode);
+}
+
+void TVectPicture::PaintForExport(QPainter &painter, bool selectedOnly)
+{
+    TPaintScope scope(painter);
+    for (TLayer *layer : FLayers)
+        if (layer->GetPrintable())
+            layer->PaintForExport(scope.Device, selectedOnly);
+}
+
+void TVectPicture::PaintShifted(QPainter &painter, qint32 dx, qint32 dy, double scale, quint8 state)
+{
+    TPaintScope scope(painter);
+    for (TLayer *layer : FLayers) {
+        if (!layer->GetFVisible() || layer->Count() == 0)
+            continue;
+        if (state != TGraphObject::stMoving)
+            DrawingContext().LastPaintedState = -1;
+        for (TGraphObject *object : layer->Snapshot()) {
+            if (object->GetBaseObjClass() == 35)
+                continue;
+            const quint8 old = quint8(object->GetState());
+            object->MoveRaw(dx, dy);
+            object->StoreState(state);
+            try {
+                object->PaintObject(scope.Device, -scale);
+            } catch (...) {
+                object->MoveRaw(-dx, -dy);
+                object->StoreState(old);
+                throw;
+            }
+            object->MoveRaw(-dx, -dy);
+            object->StoreState(old);
+        }
+    }
+}
+
+// ------------------------------------------------------------------ export
+
+QRect TVectPicture::ExportExtents(bool selectedOnly) const
+{
+    // What the export paints: the printable layers.
+    TDrawingSwitch<bool> printing(&TDrawingContext::Printing, true);
+    return GetExtents(selectedOnly);
+}
+
+QSize TVectPicture::ExportSize(bool selectedOnly) const
+{
+    const QRect e = ExportExtents(selectedOnly);
+    return QSize(RoundReal((e.right() - e.left() + 1) / 10.0), RoundReal((e.bottom() - e.top() + 1) / 10.0));
+}
+
+void TVectPicture::PaintExported(QPainter &painter, bool selectedOnly)
+{
+    const QRect e = ExportExtents(selectedOnly);
+    TDrawingSwitch<QPoint> offset(&TDrawingContext::ExportOffset, QPoint(-e.left(), -e.top()));
+    TMinTextHeightScope minText(qint32(0x80000002));
+    TDrawingSwitch<bool> exporting(&TDrawingContext::Exporting, true);
+    painter.save();
+    painter.scale(0.1, 0.1);
+    painter.setBrush(Qt::white);
+    try {
+        PaintForExport(painter, selectedOnly);
+    } catch (...) {
+        painter.restore();
+        throw;
+    }
+    painter.restore();
+}
+
+QByteArray TVectPicture::MetafileBytes(bool enhanced, bool selectedOnly)
+{
+    TMetafileDevice device(enhanced ? TMetafileDevice::mkEnhanced : TMetafileDevice::mkWindows,
+                           ExportSize(selectedOnly), DrawingContext().ScreenPixelsPerInch, 10);
+    device.Description = QStringLiteral("ZRG") + QChar(0) + (GetNameStr().isEmpty() ? QStringLiteral("Zeichnung") : GetNameStr());
+    device.Comment = QByteArrayLiteral("ZRG Zeichnung");
+    QPainter painter(&device);
+    PaintExported(painter, selectedOnly);
+    painter.end();
+    return device.Bytes();
+}
+
+bool TVectPicture::SaveAsMetafile(QString &fileName, bool keepBackup)
+{
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".emf");
+    const bool enhanced = QFileInfo(fileName).suffix().toLower() != QStringLiteral("wmf");
+    TSafeSaveOptions options;
+    options.KeepBackup = keepBackup;
+    options.ReportWriteError = [](const QString &text) { ErrorBoxFmt(KSaveDataFailed, {text}); };
+    const TSafeSaveResult result = SaveFileSafely(
+        fileName,
+        [&](const QString &temp) {
+            const QByteArray bytes = MetafileBytes(enhanced, false);
+            QFile file(temp);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+                throw Exception(file.errorString());
+        },
+        options);
+    return result.Ok();
+}
+
+std::function<QByteArray(TVectPicture &, bool)> &TVectPicture::SvgWriter()
+{
+    static std::function<QByteArray(TVectPicture &, bool)> writer;
+    return writer;
+}
+
+std::function<void(QMimeData *)> &TVectPicture::ClipboardSink()
+{
+    static std::function<void(QMimeData *)> sink;
+    return sink;
+}
+
+bool TVectPicture::CopyMetafileToClipboard(bool selectedOnly)
+{
+    auto data = std::make_unique<QMimeData>();
+    try {
+        data->setData(QStringLiteral("image/emf"), MetafileBytes(true, selectedOnly));
+        if (SvgWriter())
+            data->setData(QStringLiteral("image/svg+xml"), SvgWriter()(*this, selectedOnly));
+        const QSize size = ExportSize(selectedOnly);
+        QImage image(std::max(1, size.width()), std::max(1, size.height()), QImage::Format_ARGB32);
+        if (image.isNull())
+            throw Exception(QStringLiteral("image"));
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            PaintExported(painter, selectedOnly);
+        }
+        data->setImageData(image);
+        if (ClipboardSink()) {
+            ClipboardSink()(data.release());
+        } else {
+            QClipboard *clipboard = QGuiApplication::clipboard();
+            if (!clipboard)
+                throw Exception(QStringLiteral("clipboard"));
+            clipboard->setMimeData(data.release());
+        }
+        return true;
+    } catch (const std::exception &e) {
+        ErrorBoxFmt(KClipboardCopyFailed, {QString::fromUtf8(e.what())});
+        return false;
+    }
 }

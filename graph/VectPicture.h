@@ -21,11 +21,14 @@
 #include "graph/View.h"
 
 #include <QObject>
+#include <QRect>
 #include <QPointer>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QMimeData;
+class QPainter;
 class QTimer;
 class TCustomLayer;
 class TCustomUndoRedo;
@@ -190,6 +193,59 @@ public:
     // ---- editing lists
     const std::vector<TGraphObject *> &Selection() const { return FSelection; }
     const std::vector<TGraphObject *> &Moving() const { return FMoving; }
+    // Appends an object that is not listed (grips never are).
+    void AddToSelection(TGraphObject *object);
+    void AddToMoving(TGraphObject *object);
+    // Every selected object is deselected, without repaint.
+    void DeselectAll();
+    // The grips of the selection are shown (the drawing window's business; nothing here yet).
+    void ShowGrips() {}
+    // The grip being dragged; a grip that goes clears it.
+    TGraphObject *ActiveGrip = nullptr;
+    // An object reports that it was selected (true) or deselected.
+    void ReportSelChange(TGraphObject *object, bool selected);
+    std::function<void(TVectPicture *sender, TGraphObject *object, bool selected)> OnObjectSelChange;
+
+    // ---- painting (drawing units; scale = drawing units per device pixel)
+    // The user layers (visible ones; printable ones while printing) in list order, with
+    // splitActive the inactive ones first, then "G"; the device's pen, brush and font come back.
+    void Paint(QPainter &painter, bool splitActive, double scale);
+    // The whole drawing into the rectangle (device pixels), scaled to fit with a margin in per
+    // cent, never at a scale below 0.2 units per pixel.
+    void PaintFitted(QPainter &painter, const QRect &rect, qint32 marginPercent);
+    // The rectangle shrunk to the proportions of the extents (the selection is emptied first).
+    QRect FitRectToPicture(const QRect &rect, qint32 marginPercent);
+    // The printable user layers in their own style, clipped to the device's clip.
+    void PaintForPrint(QPainter &painter, quint8 colourMode);
+    // The printable user layers in state 1 shifted by the export offset.
+    void PaintForExport(QPainter &painter, bool selectedOnly);
+    // Objects of the visible user layers (reference points skipped) in the given state shifted.
+    void PaintShifted(QPainter &painter, qint32 dx, qint32 dy, double scale, quint8 state);
+    // The bounds of the visible (printable while printing) objects, reference points left out;
+    // (0, 0, 1, 1) as left, top, right, bottom when there are none.
+    QRect GetExtents(bool selectedOnly) const;
+    // Every user layer is empty.
+    bool IsEmpty() const;
+    virtual bool UsesSmallMarks() const { return false; }
+    // ---- export
+    // The extents and the size in pixels (ten units each) of what the export paints.
+    QRect ExportExtents(bool selectedOnly) const;
+    QSize ExportSize(bool selectedOnly) const;
+    // Paints for export with the extents' corner at the painter's origin, ten units a pixel.
+    void PaintExported(QPainter &painter, bool selectedOnly);
+    // The drawing as an enhanced (true) or Windows metafile, selected objects only when asked.
+    QByteArray MetafileBytes(bool enhanced, bool selectedOnly);
+    // Saves as a metafile through the safe saving; a name without extension gets ".emf";
+    // ".wmf" (any case) writes a Windows metafile. False after the error box (text 3222 or the
+    // read-only message); the target is then unchanged. The name used comes back in fileName.
+    bool SaveAsMetafile(QString &fileName, bool keepBackup);
+    // Puts the drawing (or the selection) on the clipboard as "image/emf", SVG and PNG; a
+    // failure shows an error box and leaves the clipboard as it was.
+    bool CopyMetafileToClipboard(bool selectedOnly);
+    // The window half's SVG writer for the clipboard (none: no SVG is offered).
+    static std::function<QByteArray(TVectPicture &picture, bool selectedOnly)> &SvgWriter();
+    // The clipboard the copy writes to (tests put a fake in; none: the system clipboard).
+    static std::function<void(QMimeData *data)> &ClipboardSink();
     // The drawing lets go of an object that leaves its layer: the moving list always, the
     // selection when asked, the hot, found and last-selected object.
     void ForgetObject(TGraphObject *object, bool fromSelection);

@@ -11,6 +11,7 @@
 #include "app/ProjectShell.h"
 #include "app/Startup.h"
 #include "app/SystemModule.h"
+#include "graph/gui/DrawingClipboardGui.h"
 #include "graph/gui/DrawingFileDialogsGui.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/streams/FileVerInfo.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
         InstallProjectShellHooks(system);
         InstallProjectFileDialogs();
         InstallDrawingFileDialogs();
+        InstallDrawingClipboardSvg();
         CreateProjectModules(&application);
         ResolveDataModuleGroups();
         // Every seam the layers declare must be filled by now; an empty one is a start-up fault.

@@ -129,7 +129,7 @@ TEST(DrawingPrimitivesTest, PointIsACrossInItsLayerPen)
     {
         QPainter painter(&image);
         TDrawDevice device(painter);
-        point.Draw(device);
+        point.PaintObject(device, 1);
     }
     for (const QPoint p : {QPoint(9, 10), QPoint(11, 10), QPoint(10, 9), QPoint(10, 11)})
         EXPECT_EQ(image.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();

@@ -1,0 +1,195 @@
+// Paints drawings of 5,000 to 40,000 framed, filled boxes with a short text on 10 layers into a
+// 1920 x 1080 image, once fitted and once zoomed into one corner (the clip rectangle leaves most
+// objects out), and finds the object at 1,000 points. Prints the time per object and per query,
+// time(2N)/time(N) of the fitted painting (goal at most 2.2) and zoomed/fitted per paint.
+#include "GrowthRatio.h"
+#include "graph/DrawingContext.h"
+#include "graph/DrawingGeometry.h"
+#include "graph/DrawingPrimitives.h"
+#include "graph/GraphObject.h"
+#include "graph/GraphRegistration.h"
+#include "graph/Layer.h"
+#include "graph/UpdateRegion.h"
+#include "graph/VectPicture.h"
+#include "lib/LibRegistration.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int KLayers = 10;
+constexpr int KSpan = 30000; // the drawing covers -15000 .. 15000 on both axes
+
+class TBenchBox : public TGraphObject {
+public:
+    TBenchBox(qint32 x, qint32 y, qint32 size, const QString &text) : TGraphObject(x, y), Size(size), Text(text) {}
+    qint32 Size;
+    QString Text;
+    QRect Box() const { return QRect(QPoint(GetX(), GetY()), QPoint(GetX() + Size, GetY() + Size)); }
+    void Draw(TDrawDevice &device, double) const override
+    {
+        const QRect b = Box();
+        const QPoint corners[4] = {b.topLeft(), b.topRight(), b.bottomRight(), b.bottomLeft()};
+        DrawPolygon(device, corners, 3);
+        device.Painter().drawText(b.left() + 10, b.top() + 60, Text);
+    }
+    bool IntersectsRect(const QRect &rect, bool) const override { return rect.intersects(Box()); }
+    void AddToUpdateRegion(TUpdateRegion &region) const override
+    {
+        region.AddRect(GetX(), GetY(), GetX() + Size, GetY() + Size);
+    }
+    qint32 DistanceTo(qint32 x, qint32 y) const override
+    {
+        const QRect b = Box();
+        const qint32 dx = std::max({b.left() - x, 0, x - b.right()});
+        const qint32 dy = std::max({b.top() - y, 0, y - b.bottom()});
+        return PointDistance(0, 0, dx, dy);
+    }
+};
+
+std::unique_ptr<TVectPicture> MakeDrawing(int objects)
+{
+    auto picture = std::make_unique<TVectPicture>();
+    for (int l = 1; l < KLayers; ++l) {
+        auto *layer = new TLayer();
+        layer->SetName(QStringLiteral("Ebene %1").arg(l));
+        layer->SetPenColor(0x202020 * l);
+        layer->SetBrushColor(0x00C0FF - 0x100 * l);
+        layer->SetFontSize(80);
+        picture->AddLayer(layer);
+    }
+    // A square grid as dense as the object count asks.
+    const int side = int(std::ceil(std::sqrt(double(objects))));
+    const int step = KSpan / side;
+    for (int i = 0; i < objects; ++i) {
+        const int x = -KSpan / 2 + (i % side) * step, y = -KSpan / 2 + (i / side) * step;
+        picture->Layer(i % KLayers)->AddObject(new TBenchBox(x, y, step * 8 / 10, QStringLiteral("R%1").arg(i % 100)));
+    }
+    return picture;
+}
+
+TGraphObject *FindAt(TVectPicture &picture, qint32 x, qint32 y)
+{
+    for (qint32 l = picture.LayerCount() - 1; l >= 0; --l)
+        if (TGraphObject *found = picture.Layer(l)->FindNearestObject(x, y, false, 0, nullptr);
+            found && found->DistanceTo(x, y) == 0)
+            return found;
+    return nullptr;
+}
+
+enum TMode { Fitted, Zoomed, Queries };
+
+struct TPaintCase {
+    explicit TPaintCase(int objects, TMode mode = Fitted)
+        : Objects(objects), Mode(mode), Picture(MakeDrawing(objects)), Image(1920, 1080, QImage::Format_RGB32)
+    {
+    }
+    void Round()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (Mode == Queries) {
+            int found = 0;
+            for (int i = 0; i < 1000; ++i)
+                found += FindAt(*Picture, -KSpan / 2 + (i * 7919) % KSpan, -KSpan / 2 + (i * 104729) % KSpan) != nullptr;
+            benchmark::DoNotOptimize(found);
+        } else {
+            Image.fill(Qt::white);
+            QPainter painter(&Image);
+            if (Mode == Fitted) {
+                Picture->PaintFitted(painter, Image.rect(), 0);
+            } else {
+                // A tenth of the drawing's width in the top left corner, at 1.5 units per pixel.
+                const double scale = 1.5;
+                painter.setWorldTransform(QTransform(1 / scale, 0, 0, 1 / scale, KSpan / 2 / scale, KSpan / 2 / scale));
+                TDrawingSwitch<QRect> clip(&TDrawingContext::ClipRect,
+                                           QRect(-KSpan / 2, -KSpan / 2, int(1920 * scale), int(1080 * scale)));
+                Picture->Paint(painter, false, scale);
+            }
+        }
+        Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    int Objects;
+    TMode Mode;
+    std::unique_ptr<TVectPicture> Picture;
+    QImage Image;
+    double Best = 1e9;
+};
+
+struct TZoomedCase : TPaintCase {
+    explicit TZoomedCase(int objects) : TPaintCase(objects, Zoomed) {}
+};
+struct TQueryCase : TPaintCase {
+    explicit TQueryCase(int objects) : TPaintCase(objects, Queries) {}
+};
+
+void BM_PaintFitted(benchmark::State &state)
+{
+    TPaintCase c(int(state.range(0)));
+    for (auto _ : state)
+        c.Round();
+    state.counters["us_per_object"] = c.Best * 1e6 / c.Objects;
+}
+BENCHMARK(BM_PaintFitted)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_PaintZoomed(benchmark::State &state)
+{
+    TZoomedCase c(int(state.range(0)));
+    for (auto _ : state)
+        c.Round();
+    state.counters["us_per_object"] = c.Best * 1e6 / c.Objects;
+}
+BENCHMARK(BM_PaintZoomed)->Arg(5000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_FindAt1000Points(benchmark::State &state)
+{
+    TQueryCase c(int(state.range(0)));
+    for (auto _ : state)
+        c.Round();
+    state.counters["us_per_query"] = c.Best * 1e6 / 1000;
+}
+BENCHMARK(BM_FindAt1000Points)->Arg(5000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+bool ReportGrowth()
+{
+    constexpr int KRounds = 5;
+    bool met = true;
+    std::printf("\npainting a drawing fitted: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", KRounds);
+    for (int n : {5000, 10000, 20000}) {
+        TPaintCase fitted(n);
+        TZoomedCase zoomed(n);
+        TQueryCase queries(n);
+        for (int r = 0; r < KRounds; ++r) {
+            fitted.Round();
+            zoomed.Round();
+            queries.Round();
+        }
+        std::printf("  %d objects: %.3f us per object fitted, zoomed/fitted per paint %.3f, %.3f us per query\n", n,
+                    fitted.Best * 1e6 / n, zoomed.Best / fitted.Best, queries.Best * 1e6 / 1000);
+        met = ReportGrowthRatio<TPaintCase>(n, KRounds, 2.2) && met;
+    }
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    RegisterLibClasses();
+    RegisterGraphClasses();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
+    return 0;
+}
