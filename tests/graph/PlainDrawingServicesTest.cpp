@@ -1,6 +1,11 @@
 #include "controls/DrawingServices.h"
 #include "controls/HintObjects.h"
+#include "graph/Layer.h"
 #include "graph/PlainDrawingServices.h"
+#include "graph/VectPicture.h"
+#include "TestBox.h"
+
+#include <QPainter>
 #include "lib/streams/ObjectIds.h"
 #include "TestSupport.h"
 
@@ -52,6 +57,28 @@ TEST(PlainDrawingServicesTest, HintPicturesAreFoundByTheirObjectId)
     double scale = 0;
     EXPECT_FALSE(DrawingServices().FindHintPictureObject(hintText, picture, scale));
     EXPECT_EQ(HintObjectForText(hintText), nullptr);
+}
+
+TEST(PlainDrawingServicesTest, DrawingsAreFittedAndPaintedForTheControls)
+{
+    TVectPicture picture;
+    TLayer *layer = BoxLayer(picture, QStringLiteral("A"), 0x0000FF);
+    BoxOn(*layer, 0, 0, 2000, 1000);
+    QObject other;
+    TDrawingServices &services = DrawingServices();
+    EXPECT_TRUE(services.IsVectPicture(&picture));
+    EXPECT_FALSE(services.IsVectPicture(&other));
+    // 5 per cent margin: 2000 x 1000 units into 105 pixels.
+    EXPECT_EQ(services.FitRectToPicture(&picture, QRect(0, 0, 105, 105)), QRect(0, 0, 100, 50));
+    EXPECT_EQ(services.FitRectToPicture(&other, QRect(0, 0, 105, 105)), QRect(0, 0, 105, 105));
+    QImage image(105, 105, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        services.DrawVectPicture(&picture, painter, QRect(0, 0, 105, 105));
+    }
+    EXPECT_EQ(image.pixelColor(52, 52), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(52, 5), QColor(Qt::white));
 }
 
 } // namespace
