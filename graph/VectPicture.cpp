@@ -6,6 +6,7 @@
 #include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/SafeSaving.h"
+#include "tables/PageLayOut.h"
 
 #include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
@@ -1224,4 +1225,61 @@ bool TVectPicture::CopyMetafileToClipboard(bool selectedOnly)
         ErrorBoxFmt(KClipboardCopyFailed, {QString::fromUtf8(e.what())});
         return false;
     }
+}
+
+// ------------------------------------------------------------------ plot commands
+
+namespace {
+TVectPicture *GCurrentPlotDrawing = nullptr;
+constexpr qint64 KNoPrinterDriver = 3475;
+} // namespace
+
+std::function<void(TVectPicture &)> &TVectPicture::PlotPreviewRunner()
+{
+    static std::function<void(TVectPicture &)> runner;
+    return runner;
+}
+
+TVectPicture *TVectPicture::CurrentPlotDrawing() { return GCurrentPlotDrawing; }
+
+void TVectPicture::PlotFormat()
+{
+    bool useDefault = true;
+    if (OnPlotFormat)
+        OnPlotFormat(this, useDefault);
+    if (useDefault && PlotDataFormatHandler)
+        PlotDataFormatHandler(this, useDefault);
+}
+
+bool TVectPicture::Plot()
+{
+    TPrinterService *printers = PrinterService();
+    if (!printers || printers->PrinterNames().isEmpty()) {
+        ErrorBox(KNoPrinterDriver);
+        return false;
+    }
+    bool useDefault = true;
+    if (OnPlot)
+        OnPlot(this, useDefault);
+    if (useDefault && PlotDataPlotHandler)
+        PlotDataPlotHandler(this, useDefault);
+    if (!useDefault)
+        return true;
+    TVectPicture *previous = GCurrentPlotDrawing;
+    GCurrentPlotDrawing = this;
+    try {
+        if (PlotPreviewRunner())
+            PlotPreviewRunner()(*this);
+    } catch (...) {
+        GCurrentPlotDrawing = previous;
+        throw;
+    }
+    GCurrentPlotDrawing = previous;
+    return true;
+}
+
+void TVectPicture::PlotPreview()
+{
+    if (OnPlotPrev)
+        OnPlotPrev(this);
 }

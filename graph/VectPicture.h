@@ -273,6 +273,25 @@ public:
     void BeginMulSelect();
     void EndMulSelect();
 
+    // ---- plot commands of the drawing actions
+    // OnPlotFormat (UseDefaultProc starts true), then the plot data's format handler.
+    void PlotFormat();
+    // Without a printer the error box 3475 and false. Else OnPlot (UseDefaultProc starts true),
+    // the plot data's handler, and when both leave it true the plot preview window runs with this
+    // drawing as the current plot drawing (restored afterwards, also after a failure).
+    bool Plot();
+    void PlotPreview();
+    std::function<void(TVectPicture *sender, bool &useDefaultProc)> OnPlotFormat;
+    std::function<void(TVectPicture *sender, bool &useDefaultProc)> OnPlot;
+    std::function<void(TVectPicture *sender)> OnPlotPrev;
+    // The handlers of the plot data bound to the drawing (none until the plot data exists).
+    std::function<void(TVectPicture *sender, bool &useDefaultProc)> PlotDataFormatHandler;
+    std::function<void(TVectPicture *sender, bool &useDefaultProc)> PlotDataPlotHandler;
+    // The modal plot preview window (the window half installs it).
+    static std::function<void(TVectPicture &picture)> &PlotPreviewRunner();
+    // The drawing being plotted, none outside a plot.
+    static TVectPicture *CurrentPlotDrawing();
+
     // ---- events
     std::function<void(TVectPicture *sender, TLayer *newLayer)> OnCurLayerChange;
     std::function<void(TVectPicture *sender, qint32 newXPos, qint32 newYPos)> OnZeroPosChange;
