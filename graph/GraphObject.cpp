@@ -1416,6 +1416,12 @@ QString TGraphObject::GetBaseHint() const
     return LoadNumberedText(68181) + QStringLiteral(": !B") + LayerNameAndState() + QStringLiteral("!b");
 }
 
+QString TGraphObject::GetHint() const
+{
+    const TVectPicture *picture = VectPictureOf(this);
+    return picture && picture->GetKind() == 3 ? GetOtherHint() : GetBaseHint();
+}
+
 QString TGraphObject::GetOtherHint() const
 {
     if (!FDataObject)

@@ -92,6 +92,13 @@ TEST_F(TObjectStatesTest, DeselectAllEmptiesTheListWithoutRepainting)
     EXPECT_FALSE(other->GetSelected());
 }
 
+TEST_F(TObjectStatesTest, HintsNameTheLayer)
+{
+    EXPECT_EQ(Box->GetHint(), QStringLiteral("Ebene: !BA!b"));
+    Layer->SetFrozen(true);
+    EXPECT_EQ(Box->GetLabelText(), QStringLiteral("Ebene: !BA - !BEingefroren!b!b"));
+}
+
 TEST(ObjectGeometryTest, SnapValuesPullsPositionsBackIntoTheDrawingArea)
 {
     const struct {
