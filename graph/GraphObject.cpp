@@ -304,11 +304,12 @@ void TGraphObject::SetState(qint32 stateValue)
     const quint8 old = FState;
     if (state == old)
         return;
+    // A selected object does not become found (and stays selected).
+    if (old == stSelected && state == stHighlighted)
+        return;
     const bool wasSelected = IsSelectedState(old);
     if (wasSelected && !IsSelectedState(state))
         DeselectRepaint();
-    if (old == stSelected && state == stHighlighted)
-        return;
     switch (state) {
     case stNormal:
         ShowPaint();

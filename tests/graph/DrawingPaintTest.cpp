@@ -229,7 +229,8 @@ TEST_F(TDrawingPaintTest, FittingNeverEnlargesBeyondAFifth)
     }
     EXPECT_EQ(Box->DrawnScale, -0.2);
     const QRect ink = InkBounds(image);
-    EXPECT_NEAR(ink.width(), 51, 1);
+    EXPECT_GE(ink.width(), 50); // 50 pixels and the pen scaled with them, not 100
+    EXPECT_LT(ink.width(), 60);
     EXPECT_NEAR(ink.center().x(), 50, 1);
 
     Box->Width = 200;

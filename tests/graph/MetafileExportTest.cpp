@@ -122,8 +122,14 @@ TEST_F(TMetafileExportTest, WindowsMetafileForTheWmfExtension)
     const QString converter = FindTool("wmf2svg");
     if (converter.isEmpty())
         GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
-    const QString svg = RunTool(converter, {name});
-    EXPECT_TRUE(svg.contains(QStringLiteral("<svg"))) << qPrintable(svg.left(300));
+    const QString svgName = Path(QStringLiteral("X.svg"));
+    const QString output = RunTool(converter, {QStringLiteral("-o"), svgName, name});
+    const QString svg = QString::fromUtf8(ReadFile(svgName));
+    EXPECT_TRUE(svg.contains(QStringLiteral("<svg"))) << qPrintable(output) << qPrintable(svg.left(300));
+    // The text came through, placed character by character.
+    EXPECT_EQ(svg.count(QStringLiteral("<text")), 10);
+    EXPECT_TRUE(svg.contains(QStringLiteral(">H</text>")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("<polygon")));
     EXPECT_TRUE(svg.contains(QStringLiteral("</svg>")));
 }
 
