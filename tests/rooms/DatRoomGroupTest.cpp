@@ -4,6 +4,7 @@
 #include "SettingsTestCatalogues.h"
 #include "UFCoilTestFloor.h"
 #include "catalogue/CustomCat.h"
+#include "lib/items/DatObject.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
@@ -113,8 +114,13 @@ protected:
         ASSERT_NE(Radiators, nullptr);
         ASSERT_NE(Underfloor, nullptr);
         ASSERT_NE(CO, nullptr);
+        SetCalculationStamp(1);
     }
-    void TearDown() override { ClearCheckResult(); }
+    void TearDown() override
+    {
+        ClearCheckResult();
+        SetCalculationStamp(0);
+    }
 
     template <class T> T *Add(const QString &symbol, quint16 level)
     {
@@ -336,7 +342,7 @@ TEST_F(DatRoomGroupTest, AManifoldWithTooFewOutletsFailsTheResultCheck)
                 for (int i = 0; i < writer.Count(); ++i)
                     if (writer.Item(i)->MsgId() == msg) {
                         const QString text = writer.Item(i)->GetText();
-                        EXPECT_TRUE(text.contains(QStringLiteral("sind 13 ")) && text.contains(QStringLiteral("maximal 12 ")))
+                        EXPECT_TRUE(text.contains(QStringLiteral("sind !B13!b")) && text.contains(QStringLiteral("maximal !B12!b")))
                             << text.toStdString();
                     }
         }
@@ -522,8 +528,10 @@ TEST_F(DatRoomGroupTest, ItemsOfAnotherProducerFailTheirFieldsAndTheGroupCheckKe
         }
     }
 
-    // The group's check reports the foreign entries and keeps them.
+    // The group's check reports the foreign entries and keeps them (the radiator fields show with
+    // a manifold pipe system only).
     BuildTree();
+    Radiators->PF_DefPipelinesSystem->SetAsInteger(1);
     Group->SetD_UFManifofdDisplaySymbol(QStringLiteral("FV-Q"));
     Group->SetD_UFManifofdBoxDisplaySymbol(QStringLiteral("RS-0"));
     Group->GetAutomationSystem()->SetD_DisplaySymbol(QStringLiteral("SYS-B"));

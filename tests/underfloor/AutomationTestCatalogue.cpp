@@ -4,6 +4,8 @@
 #include "underfloor/AutomationElements.h"
 #include "underfloor/CatAutomationSystemsItem.h"
 
+#include <tuple>
+
 TAutomationTestCatalogue::TAutomationTestCatalogue()
 {
     const struct {
@@ -17,11 +19,11 @@ TAutomationTestCatalogue::TAutomationTestCatalogue()
         Elements.Cat()->AddItem(item, false);
     }
     const auto system = [this](const char *symbol, const char *producer,
-                               std::initializer_list<std::tuple<qint32, const char *, bool>> slots) {
+                               std::initializer_list<std::tuple<qint32, const char *, bool>> entries) {
         auto *item = new TCatAutomationSystemsItem();
         item->SetSymbol(QString::fromLatin1(symbol));
         item->SetDisplayProducer(QString::fromLatin1(producer));
-        for (const auto &[type, element, isDefault] : slots)
+        for (const auto &[type, element, isDefault] : entries)
             item->AddElement(type, QString::fromLatin1(element), isDefault);
         Systems.Cat()->AddItem(item, false);
     };

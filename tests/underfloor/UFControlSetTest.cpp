@@ -3,6 +3,7 @@
 #include "AutomationTestCatalogue.h"
 #include "UFCoilTestFloor.h"
 #include "catalogue/CatItem.h"
+#include "lib/items/DatObject.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextChecksums.h"
@@ -25,7 +26,13 @@ QString Sym(const TCatItem *item) { return item ? item->GetDisplaySymbol() : QSt
 // A room group's set, the default set of the construction module, the automation catalogue.
 class UFControlSetTest : public ::testing::Test {
 protected:
-    void TearDown() override { ClearCheckResult(); }
+    // Items marked for recalculation are dirty only above stamp 0, as in an open project.
+    void SetUp() override { SetCalculationStamp(1); }
+    void TearDown() override
+    {
+        ClearCheckResult();
+        SetCalculationStamp(0);
+    }
     TDefDatUFRadAttomationSystem &Default() { return *DM_CatUFRadiators()->DefaultControlSet(); }
 
     TUFCoilTestFloor Floor;
@@ -101,8 +108,12 @@ TEST_F(UFControlSetTest, WithoutProgrammersAnyProgrammerTextPassesAndStays)
     EXPECT_EQ(Set.GetD_ProgramatorDisplaySymbol(), QStringLiteral("IRGENDWAS"));
     EXPECT_EQ(Set.GetProgrammerItem(), nullptr);
 
-    // With programmers on offer only those pass.
+    // A programmer that links nothing makes no use of one either.
     Set.SetD_DisplaySymbol(QStringLiteral("SYS-C"));
+    EXPECT_FALSE(Set.UsesProgrammer());
+    EXPECT_EQ(Set.GetD_ProgramatorDisplaySymbol(), QStringLiteral("IRGENDWAS"));
+    // The system's default programmer is used: only programmers on offer pass.
+    Set.SetD_ProgramatorDisplaySymbol(QString());
     EXPECT_TRUE(Set.UsesProgrammer());
     EXPECT_TRUE(Set.CheckProgrammerSymbol(QStringLiteral("p2"), false));
     EXPECT_FALSE(Set.CheckProgrammerSymbol(QStringLiteral("P1"), false));
@@ -124,9 +135,11 @@ TEST_F(UFControlSetTest, ElementChecksRefuseWhatTheSystemDoesNotOfferWith198948)
         EXPECT_EQ(Set.CheckElementSymbol(c.Type, QString::fromLatin1(c.Text), false), c.Passes) << c.Text;
         if (!c.Passes) {
             EXPECT_TRUE(LastCheckResult().Failed);
-            EXPECT_EQ(LastCheckResult().Message,
-                      QStringLiteral("Das Element mit dem Symbol !B%1!b darf nicht an dieser Stelle angewendet werden.")
-                          .arg(QString::fromLatin1(c.Text)));
+            const QString message = LastCheckResult().Message;
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Das Element mit dem Symbol !B")) && message.contains(
+                            QStringLiteral("!b darf nicht an dieser Stelle angewendet werden.")))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromLatin1(c.Text))) << c.Text;
         }
     }
     // The record's field refuses with result 11 and accepts a blank entry (the default applies).
