@@ -15,6 +15,9 @@
 #include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
+#include "rooms/DatRoomGroup.h"
+#include "underfloor/AutomationElements.h"
+#include "underfloor/DatUFRadAttomationSystem.h"
 #include "underfloor/DatUFRadiators.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
 
@@ -591,6 +594,21 @@ TDatCustomFloor *TDatRoomZRG::GetOwnerFloor() const
 }
 
 TDatCustomBuildingPart *TDatRoomZRG::GetFloor() const { return GetOwnerFloor(); }
+
+TDatRoomGroup *TDatRoomZRG::GetRoomGroup() const { return dynamic_cast<TDatRoomGroup *>(GetTreeParentItem()); }
+
+TDatUFRadAttomationSystem *TDatRoomZRG::GetAutomationSet() const
+{
+    if (const TDatRoomGroup *group = GetRoomGroup())
+        return group->GetAutomationSystem();
+    return DefaultControlSet();
+}
+
+TCatItem *TDatRoomZRG::GetRoomThermostatItem() const
+{
+    const TDatUFRadAttomationSystem *set = GetAutomationSet();
+    return set ? set->GetRoomThermostatItem() : nullptr;
+}
 
 TDatCustomBuildingPart *TDatRoomZRG::GetParentPart() const
 {

@@ -29,6 +29,8 @@
 #include <memory>
 
 class TDatCustomFloor;
+class TDatRoomGroup;
+class TDatUFRadAttomationSystem;
 class TDatRad_InRoom;
 class TDatUFRad_InRoom;
 class TDatRadItemZRG;
@@ -266,6 +268,12 @@ public:
     TCatItem *GetTreeParentItem() const;
     TDatCustomBuildingPart *GetFloor() const override;
     TDatCustomBuildingPart *GetParentPart() const override;
+    // The parent in the tree when it is a room group; else none.
+    TDatRoomGroup *GetRoomGroup() const;
+    // The group's control set; outside a group the project's default control set (none without).
+    TDatUFRadAttomationSystem *GetAutomationSet() const;
+    // The room thermostat of that set; none when it has none.
+    TCatItem *GetRoomThermostatItem() const;
     // Rooms come last in the building tree: nesting level 2.
     qint32 GetRank() const override { return 2; }
 

@@ -25,6 +25,8 @@
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "rooms/DatRadiators.h"
+#include "rooms/DatRoomGroup.h"
+#include "rooms/DatRoomGroups.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/RoomReceivers.h"
 #include "underfloor/DatUFRadiators.h"
@@ -83,11 +85,8 @@ private:
 // The items the building tree takes: storeys (nesting level 0), room groups (1) and rooms (2).
 bool IsBuildingTreeItem(const TStreamableObject *object)
 {
-    if (dynamic_cast<const TDatFloor *>(object) || dynamic_cast<const TDatRoomZRG *>(object))
-        return true;
-    const auto *part = dynamic_cast<const TDatCustomBuildingPartWithChildItems *>(object);
-    return part && !dynamic_cast<const TDatBuilding *>(part) && !dynamic_cast<const TDatCustomFloor *>(part)
-           && part->GetRank() == 1;
+    return dynamic_cast<const TDatFloor *>(object) || dynamic_cast<const TDatRoomGroup *>(object)
+           || dynamic_cast<const TDatRoomZRG *>(object);
 }
 
 qint32 IndexInCat(const TCustomCat &cat, const TCatItem *item)
@@ -370,6 +369,8 @@ void TDM_DatRoomsZRG::SetCurrentItem(TCatItem *item)
     if (auto *coils = DM_DatUFRadiators())
         coils->R_Item->LinkObjectSilently(nullptr);
     R_CatItem->LinkObject(item);
+    if (TDM_DatRoomGroups *groups = DM_DatRoomGroups())
+        groups->LinkCatItem(dynamic_cast<TDatRoomGroup *>(item));
     RefreshReceiverTables();
 }
 

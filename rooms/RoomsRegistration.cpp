@@ -10,6 +10,7 @@
 #include "rooms/DatRadiator.h"
 #include "rooms/DatRadiators.h"
 #include "rooms/DatRadiatorsCommon.h"
+#include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomGroups.h"
 #include "rooms/DatRoomGroupsCommon.h"
 #include "rooms/DatRoomZRG.h"
@@ -44,6 +45,7 @@ void RegisterRoomsClasses()
     RegisterStreamClass<TCatRadiatorsSeriesItem>();
     RegisterStreamClass<TDatRadiator>();
     RegisterStreamClass<TDatRoomZRG>();
+    RegisterStreamClass<TDatRoomGroup>();
     RegisterStreamClass<TDatRad_InRoom>();
     RegisterStreamClass<TDatUFRad_InRoom>();
     RegisterStreamClass<TCatHeatSourceCOItem>();

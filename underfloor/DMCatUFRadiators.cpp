@@ -24,7 +24,11 @@
 #include "records/values/FieldValueList.h"
 #include "underfloor/CatProjectItems.h"
 #include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatAutomationSystemsItem.h"
 #include "underfloor/CatUFSystemItem.h"
+#include "underfloor/ControlSetFields.h"
+#include "underfloor/DMCatAutomationSystems.h"
+#include "underfloor/DatUFRadAttomationSystem.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadSystemDnItem.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
@@ -196,6 +200,29 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     FDefault->SetSymbol(QStringLiteral("DEFAULT"));
     FDefault->SetVisible(false);
 
+    R_DefDatAtomationSystem = NewPartRecord(this, "R_DefDatAtomationSystem");
+    R_DefDatAtomationSystem->BeginLoading();
+    AddControlSetFields(this, R_DefDatAtomationSystem, "PF_DefUF");
+    FinishPartRecord(R_DefDatAtomationSystem);
+    if (TCustomQXField *system = ControlSetField(R_DefDatAtomationSystem, "PF_DefUF", 0))
+        system->OnCheckText = [this](TCustomQXField *field, bool show, bool strict, const QString &text,
+                                     quint8 &result, bool &useDefaultProc) {
+            useDefaultProc = false;
+            result = field->CheckTextByType(text, strict, show);
+            TDM_CatAutomationSystems *systems = DM_CatAutomationSystems();
+            if (result == 0 && systems)
+                CheckSystemProducer(field, systems->FindSystem(text), show, result);
+        };
+    for (int i = 0; i < R_DefDatAtomationSystem->GetFieldCount(); ++i) {
+        TCustomQXField *field = R_DefDatAtomationSystem->GetField(i);
+        field->OnChange = [this](TCustomQXField *) {
+            R_DefDatAtomationSystem->RefreshViews(-1, false);
+            DefaultDataChanged();
+        };
+    }
+    FDefaultControlSet = std::make_unique<TDefDatUFRadAttomationSystem>();
+    R_DefDatAtomationSystem->LinkObjectSilently(FDefaultControlSet.get());
+
     R_DefDatSystem->LinkObjectSilently(DefaultSystem());
     CreateDnRecord(R_DatSystemDn, "R_DatSystemDn", "PF_UFSystem");
     CreateDnRecord(R_DefDatSystemDn, "R_DefDatSystemDn", "PF_DefUFSystem");
@@ -210,7 +237,8 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
 
 TDM_CatUFRadiators::~TDM_CatUFRadiators()
 {
-    for (TQXDBRecord *record : {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem, R_CatItem()})
+    for (TQXDBRecord *record :
+         {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem, R_DefDatAtomationSystem, R_CatItem()})
         record->LinkObjectSilently(nullptr);
     if (CurrentModule() == this)
         CurrentModule() = nullptr;
@@ -405,6 +433,7 @@ void TDM_CatUFRadiators::StoreSelections(TObjectStream &stream)
     R_CalcParams()->StoreFieldValues(stream);
     TDM_CustomDatCat::StoreSelections(stream);
     DefaultSystem()->Store(stream);
+    FDefaultControlSet->Store(stream);
     StoreCatProjectItems(*this, stream);
 }
 
@@ -415,8 +444,10 @@ void TDM_CatUFRadiators::LoadSelections(TObjectStream &stream)
     for (TQXDBRecord *record : {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_CatItem()})
         record->LinkObjectSilently(nullptr);
     DefaultSystem()->Load(stream);
+    FDefaultControlSet->Load(stream);
     LoadCatProjectItems(*this, stream, TCatUFRadiatorItem::StaticClass());
     R_DefDatSystem->LinkObject(DefaultSystem());
+    R_DefDatAtomationSystem->LinkObject(FDefaultControlSet.get());
     UpdateCoveringResistanceField(R_DefDatSystem);
     RebuildSpacingColumns(true);
     EnsureStandard();
@@ -431,7 +462,9 @@ void TDM_CatUFRadiators::ClearData(bool emptySelections)
     FDefault = TCatUFRadiatorItem::CreateDefault();
     FDefault->SetSymbol(QStringLiteral("DEFAULT"));
     FDefault->SetVisible(false);
+    FDefaultControlSet->Clear();
     R_DefDatSystem->LinkObject(DefaultSystem());
+    R_DefDatAtomationSystem->LinkObject(FDefaultControlSet.get());
     UpdateCoveringResistanceField(R_DefDatSystem);
 }
 
@@ -703,12 +736,38 @@ bool TDM_CatUFRadiators::CheckPipeSymbol(TCustomQXField *field, TDatUFRadSystem 
     return false;
 }
 
-void TDM_CatUFRadiators::DefaultSystemSymbolChanged()
+QString TDM_CatUFRadiators::DefaultSystemProducer() const
 {
     TDatDefUFRadSystem *system = DefaultSystem();
     const TCatUFSystemItem *maker = system ? system->GetUFSystemItem() : nullptr;
-    const QString producer = maker ? maker->GetProducerDisplaySymbol().trimmed() : QString();
-    if (!producer.isEmpty())
+    return maker ? maker->GetProducerDisplaySymbol().trimmed() : QString();
+}
+
+bool TDM_CatUFRadiators::CheckSystemProducer(TCustomQXField *field, const TCatItem *item, bool show, quint8 &result)
+{
+    const QString producer = DefaultSystemProducer();
+    if (!item || producer.isEmpty() || item->GetProducerDisplaySymbol() == producer)
+        return true;
+    TDatDefUFRadSystem *system = DefaultSystem();
+    const TCatUFSystemItem *maker = system ? system->GetUFSystemItem() : nullptr;
+    TCheckResult &check = LastCheckResult();
+    check.SetMessage(vkString, KMsgSystemProducer,
+                     {item->GetDisplaySymbol(), item->GetProducerDisplaySymbol(),
+                      maker ? maker->GetDisplaySymbol() : QString(), producer});
+    check.Level = 8;
+    check.Failed = true;
+    result = ckCustomMessage;
+    if (show)
+        ReportCheckResult();
+    Q_UNUSED(field);
+    return false;
+}
+
+void TDM_CatUFRadiators::DefaultSystemSymbolChanged()
+{
+    TDatDefUFRadSystem *system = DefaultSystem();
+    const QString producer = DefaultSystemProducer();
+    if (!producer.isEmpty()) {
         if (TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon()) {
             const auto clearOther = [&](const TCatItem *item, TCustomQXField *field) {
                 if (item && !SameText(item->GetProducerDisplaySymbol(), producer))
@@ -717,6 +776,13 @@ void TDM_CatUFRadiators::DefaultSystemSymbolChanged()
             clearOther(settings->GetDefManifold(), settings->PF_DefManifofdDisplaySymbol);
             clearOther(settings->GetDefManifoldCabinet(), settings->PF_DefManifofdBoxDisplaySymbol);
         }
+        TDM_CatAutomationSystems *systems = DM_CatAutomationSystems();
+        const TCatItem *automation = systems ? systems->FindSystem(FDefaultControlSet->GetDisplaySymbol()) : nullptr;
+        if (automation && !SameText(automation->GetProducerDisplaySymbol(), producer)) {
+            FDefaultControlSet->SetD_DisplaySymbol(QString());
+            R_DefDatAtomationSystem->RefreshViews(-1, false);
+        }
+    }
     if (system)
         system->RebuildPipeList();
     R_DefDatSystem->RefreshViews(-1, false);

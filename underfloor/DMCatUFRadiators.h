@@ -19,8 +19,8 @@
 // (the module's refresh) makes every construction of Cat refresh its links and derived data.
 //
 // Project part (inside the underfloor settings): the calculation parameters and the selections,
-// then the default system, then the constructions the project uses (the items of Cat that are
-// not predefined: int32 count, then each as an object).
+// then the default system, the default control set, then the constructions the project uses (the
+// items of Cat that are not predefined: int32 count, then each as an object).
 //
 // The stand-alone calculation: R_CalcData holds the inputs, R_CalcRes the results of
 // CalcUFConstructionTrial for the current construction; every input change recalculates (a
@@ -32,8 +32,10 @@
 #include <algorithm>
 #include <memory>
 
+class TCatItem;
 class TCatUFRadiatorItem;
 class TDatUFRadSystem;
+class TDefDatUFRadAttomationSystem;
 class TDatDefUFRadSystem;
 class TObjectStream;
 class TPropertyStringField;
@@ -72,6 +74,19 @@ public:
     TPropertyStringField *PF_CatSymbol = nullptr;
     TQXDBRecord *R_DatSystem = nullptr;
     TQXDBRecord *R_DefDatSystem = nullptr;
+
+    // ---- the project's default control set
+    // R_DefDatAtomationSystem (fields PF_DefUF...DisplaySymbol) shows it; its element fields
+    // check against the set, its automation system against the default system's producer
+    // (460617), and every change reaches the settings page and the picture like the system's.
+    static constexpr qint32 KMsgSystemProducer = 460617;
+    TDefDatUFRadAttomationSystem *DefaultControlSet() const { return FDefaultControlSet.get(); }
+    TQXDBRecord *R_DefDatAtomationSystem = nullptr;
+    // The producer (display symbol) of the default system's manufacturer system; empty without.
+    QString DefaultSystemProducer() const;
+    // An item of another producer than the default system's fails with 460617 (result 11); no
+    // test without a producer or without the item.
+    bool CheckSystemProducer(TCustomQXField *field, const TCatItem *item, bool show, quint8 &result);
 
     // ---- the predefined construction
     static QString StandardSymbol() { return QStringLiteral("STANDARD"); }
@@ -178,6 +193,7 @@ private:
     void BorderZoneChanged();
 
     std::unique_ptr<TCatUFRadiatorItem> FDefault;
+    std::unique_ptr<TDefDatUFRadAttomationSystem> FDefaultControlSet;
     bool FCalculating = false;
     qint32 FRecheckSuspended = 0;
     qint32 FPictureSuspended = 0;

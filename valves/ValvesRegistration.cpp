@@ -1,7 +1,9 @@
 #include "valves/ValvesRegistration.h"
 
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/StreamRegistry.h"
 #include "project/ProjectPartPlaces.h"
+#include "rooms/ManifoldOutletsSeam.h"
 #include "valves/AddFittItem.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztRKvItem.h"
@@ -21,6 +23,14 @@ void RegisterValvesClasses()
     ValveTypeFamilies();
     ProjectPartFactories().Install(TProjectPartPlace::DZTCommon,
                                    [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatDZTCommon(owner); });
+    ManifoldOutlets().ManifoldOf = [](TCatItem *valve) -> TCatItem * {
+        auto *item = dynamic_cast<TCatDztOrFittItem0 *>(valve);
+        return item ? dynamic_cast<TCatFittManifoldItem *>(item->GetMatSetItem()) : nullptr;
+    };
+    ManifoldOutlets().MaxOutlets = [](TCatItem *manifold, quint8 dn1, quint8 dn2) {
+        auto *item = dynamic_cast<TCatFittManifoldItem *>(manifold);
+        return item ? item->GetOutletCount(dn1, dn2) : UndefInt;
+    };
     static bool registered = false;
     if (registered)
         return;

@@ -18,23 +18,11 @@
 #include "records/fields/LookUpFields.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/DatRadiators.h"
+#include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
 #include "underfloor/DatUFRadiators.h"
-
-namespace {
-
-// Stands for a room group: a building part of nesting level 1.
-class TTestRoomGroup : public TDatCustomBuildingPartWithChildItems {
-    ZRG_STREAMABLE()
-public:
-    qint32 GetRank() const override { return 1; }
-};
-
-} // namespace
-
-ZRG_STREAM_CLASS(TTestRoomGroup, TDatCustomBuildingPartWithChildItems, 2100000632)
 
 namespace {
 
@@ -62,11 +50,6 @@ class DatRoomsZRGTest : public TempDirTest {
 protected:
     DatRoomsZRGTest()
     {
-        static const bool registered = [] {
-            RegisterStreamClass<TTestRoomGroup>();
-            return true;
-        }();
-        (void)registered;
         Root.CreateParts(&Owner);
         // The parts of the layers above keep empty lists.
         for (int i = 0; i < KProjectPartCount; ++i)
@@ -88,7 +71,7 @@ protected:
     void BuildTree()
     {
         Storey = Add<TDatFloor>(QStringLiteral("E0"), 0);
-        Group = Add<TTestRoomGroup>(QStringLiteral("G1"), 1);
+        Group = Add<TDatRoomGroup>(QStringLiteral("G1"), 1);
         Room = Add<TDatRoomZRG>(QStringLiteral("R1"), 2);
         Add<TDatRoomZRG>(QStringLiteral("R2"), 2);
     }
@@ -106,7 +89,7 @@ protected:
     TDM_Dat Root;
     TDM_DatRoomsZRG *Rooms = nullptr;
     TDatFloor *Storey = nullptr;
-    TTestRoomGroup *Group = nullptr;
+    TDatRoomGroup *Group = nullptr;
     TDatRoomZRG *Room = nullptr;
 };
 
@@ -391,7 +374,7 @@ TEST_F(DatRoomsZRGTest, AProjectWithItsBuildingTreeSavesAndReopensWithEveryValue
     EXPECT_EQ(room->Radiator(1)->GetD_ForNL(), QStringLiteral("900"));
     EXPECT_EQ(room->Radiator(1)->GetRoom(), room);
     EXPECT_EQ(room->GetOwnerFloor(), Rooms->Cat()->GetCatItem(0));
-    EXPECT_NE(dynamic_cast<TTestRoomGroup *>(Rooms->Cat()->GetCatItem(1)), nullptr);
+    EXPECT_NE(dynamic_cast<TDatRoomGroup *>(Rooms->Cat()->GetCatItem(1)), nullptr);
 
     // Every value: the part writes the same bytes again.
     TObjectStream second;

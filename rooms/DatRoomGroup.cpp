@@ -1,0 +1,436 @@
+#include "rooms/DatRoomGroup.h"
+
+#include "catalogue/CustomCat.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextHelpers.h"
+#include "project/DatFloors.h"
+#include "project/FloorItems.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/groups/FieldGroups.h"
+#include "records/record/QXDBRecord.h"
+#include "records/values/ErrorsWriter.h"
+#include "rooms/DatRadiatorsCommon.h"
+#include "rooms/DatRoomGroups.h"
+#include "rooms/DatRoomZRG.h"
+#include "rooms/ManifoldOutletsSeam.h"
+#include "rooms/SettingsCatalogueSeam.h"
+#include "underfloor/DatUFRadAttomationSystem.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
+
+#include <QScopeGuard>
+
+ZRG_STREAM_CLASS(TDatRoomGroup, TDatCustomBuildingPartWithChildItems, 632)
+
+namespace {
+// The mark before the version digits in the stream.
+const QChar KVersionMark(1);
+
+QString Effective(const QString &entered, const TDataStringField *byDefault)
+{
+    if (!IsBlankText(entered))
+        return entered;
+    return byDefault ? const_cast<TDataStringField *>(byDefault)->GetAsString() : QString();
+}
+
+QString RadiatorDefault(TDataStringField *TDM_DatRadiatorsCommon::*field)
+{
+    TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon();
+    return settings && settings->*field ? (settings->*field)->GetAsString() : QString();
+}
+
+TCatItem *FindValve(const QString &symbol)
+{
+    TSettingsCatalogues *catalogues = SettingsCatalogues();
+    return catalogues && !IsBlankText(symbol) ? catalogues->FindValve(symbol) : nullptr;
+}
+
+TCatItem *FindCabinet(const QString &symbol)
+{
+    TSettingsCatalogues *catalogues = SettingsCatalogues();
+    return catalogues && !IsBlankText(symbol) ? catalogues->FindManifoldCabinet(symbol) : nullptr;
+}
+
+// "Raumgruppe !B<symbol>!b, Feld !B%S!b:" with the symbol's own percent signs kept.
+QString FieldHeader(const QString &symbol)
+{
+    QString escaped = symbol;
+    escaped.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    QString text = LoadNumberedText(TDatRoomGroup::KMsgFieldHeader);
+    const qsizetype at = text.indexOf(QStringLiteral("%S"));
+    if (at >= 0)
+        text.replace(at, 2, escaped);
+    return text;
+}
+} // namespace
+
+TDatRoomGroup::TDatRoomGroup() : FAutomation(std::make_unique<TDatUFRadAttomationSystem>()) {}
+TDatRoomGroup::~TDatRoomGroup() = default;
+
+// ---- effective symbols
+
+QString TDatRoomGroup::GetManifofdDisplaySymbol() const
+{
+    TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon();
+    return Effective(FManifold, settings ? settings->PF_DefManifofdDisplaySymbol : nullptr);
+}
+
+QString TDatRoomGroup::GetManifofdBoxDisplaySymbol() const
+{
+    TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon();
+    return Effective(FManifoldBox, settings ? settings->PF_DefManifofdBoxDisplaySymbol : nullptr);
+}
+
+QString TDatRoomGroup::GetUFManifofdDisplaySymbol() const
+{
+    TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon();
+    return Effective(FUFManifold, settings ? settings->PF_DefManifofdDisplaySymbol : nullptr);
+}
+
+QString TDatRoomGroup::GetUFManifofdBoxDisplaySymbol() const
+{
+    TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon();
+    return Effective(FUFManifoldBox, settings ? settings->PF_DefManifofdBoxDisplaySymbol : nullptr);
+}
+
+QString TDatRoomGroup::GetSVDisplaySymbol() const { return RadiatorDefault(&TDM_DatRadiatorsCommon::PF_DefSVDisplaySymbol); }
+QString TDatRoomGroup::GetRVDisplaySymbol() const { return RadiatorDefault(&TDM_DatRadiatorsCommon::PF_DefRVDisplaySymbol); }
+QString TDatRoomGroup::GetVKVDisplaySymbol() const { return RadiatorDefault(&TDM_DatRadiatorsCommon::PF_DefVKVDisplaySymbol); }
+QString TDatRoomGroup::GetZSPVDisplaySymbol() const { return RadiatorDefault(&TDM_DatRadiatorsCommon::PF_DefZSPVDisplaySymbol); }
+
+// ---- heating system
+
+qint32 TDatRoomGroup::GetGroupHeatingSystem() const
+{
+    switch (ProjectDefaultHeatingSystem()) {
+    case 1:
+    case 4:
+        return 4;
+    case 2:
+    case 5:
+        return 5;
+    case 6:
+        return 6;
+    default:
+        return 3;
+    }
+}
+
+bool TDatRoomGroup::UsesRadiators() const
+{
+    const qint32 system = GetGroupHeatingSystem();
+    return system == 3 || system == 4;
+}
+
+bool TDatRoomGroup::UsesUFRadiators() const
+{
+    const qint32 system = GetGroupHeatingSystem();
+    return system == 3 || system == 5;
+}
+
+qint32 TDatRoomGroup::GetRadiatorsPipelinesSystem() const
+{
+    TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon();
+    return settings && settings->PF_DefPipelinesSystem ? settings->PF_DefPipelinesSystem->GetAsInteger() : UndefInt;
+}
+
+// ---- rooms and counts
+
+QList<TDatRoomZRG *> TDatRoomGroup::GetRooms() const
+{
+    QList<TDatRoomZRG *> rooms;
+    const TCustomCat *cat = GetOwnerCat();
+    if (!cat)
+        return rooms;
+    qint32 own = -1;
+    for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
+        if (cat->GetCatItem(i) == this) {
+            own = i;
+            break;
+        }
+    if (own < 0)
+        return rooms;
+    const quint16 level = GetTreeLevel();
+    for (qint32 i = own + 1; i < cat->GetCount(); ++i) {
+        TCatItem *item = cat->GetCatItem(i);
+        if (!item || item->GetTreeLevel() <= level)
+            break;
+        if (auto *room = dynamic_cast<TDatRoomZRG *>(item); room && room->GetRoomGroup() == this)
+            rooms.append(room);
+    }
+    return rooms;
+}
+
+qint32 TDatRoomGroup::GetManifoldRadiatorsCount() const
+{
+    if (GetRadiatorsPipelinesSystem() != 1)
+        return 0;
+    qint32 n = 0;
+    for (const TDatRoomZRG *room : GetRooms())
+        n += room->ManifoldRadiatorCount();
+    return n;
+}
+
+qint32 TDatRoomGroup::GetUFManifoldCoilsCount() const
+{
+    qint32 n = 0;
+    for (const TDatRoomZRG *room : GetRooms())
+        n += room->HasActiveCoils() ? room->UnderfloorCoilCount() : 0;
+    return n;
+}
+
+qint32 TDatRoomGroup::GetUFThermostatsCount() const
+{
+    qint32 n = 0;
+    for (const TDatRoomZRG *room : GetRooms())
+        n += room->GetR_UFThermostatsNo();
+    return n;
+}
+
+qint32 TDatRoomGroup::GetUFServomotorsCount() const
+{
+    qint32 n = 0;
+    for (const TDatRoomZRG *room : GetRooms())
+        n += room->GetR_UFServomotorsNo();
+    return n;
+}
+
+bool TDatRoomGroup::HasRadiatorRooms() const
+{
+    for (const TDatRoomZRG *room : GetRooms())
+        if (room->HasActiveRadiators())
+            return true;
+    return false;
+}
+
+bool TDatRoomGroup::HasManifoldRadiators() const { return HasRadiatorRooms() && GetRadiatorsPipelinesSystem() == 1; }
+
+bool TDatRoomGroup::HasUFRadiatorRooms() const
+{
+    for (const TDatRoomZRG *room : GetRooms())
+        if (room->HasActiveCoils())
+            return true;
+    return false;
+}
+
+// ---- catalogue items
+
+TCatItem *TDatRoomGroup::GetManifoldCatItem() const { return FindValve(GetManifofdDisplaySymbol()); }
+TCatItem *TDatRoomGroup::GetManifoldItem() const { return ManifoldOfValve(GetManifoldCatItem()); }
+TCatItem *TDatRoomGroup::GetManifoldBoxItem() const { return FindCabinet(GetManifofdBoxDisplaySymbol()); }
+TCatItem *TDatRoomGroup::GetUFManifoldCatItem() const { return FindValve(GetUFManifofdDisplaySymbol()); }
+TCatItem *TDatRoomGroup::GetUFManifoldItem() const { return ManifoldOfValve(GetUFManifoldCatItem()); }
+TCatItem *TDatRoomGroup::GetUFManifoldBoxItem() const { return FindCabinet(GetUFManifofdBoxDisplaySymbol()); }
+
+bool TDatRoomGroup::UFManifoldHasPumpModule() const
+{
+    const TCatItem *valve = GetUFManifoldCatItem();
+    if (!valve)
+        return false;
+    const qint32 typ = valve->GetTyp();
+    return typ == 187 || typ == 195 || typ == 196;
+}
+
+// ---- building tree
+
+TCatItem *TDatRoomGroup::TreeParent() const
+{
+    const TCustomCat *cat = GetOwnerCat();
+    if (!cat)
+        return nullptr;
+    qint32 own = -1;
+    for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
+        if (cat->GetCatItem(i) == this) {
+            own = i;
+            break;
+        }
+    const quint16 level = GetTreeLevel();
+    for (qint32 i = own - 1; i >= 0; --i)
+        if (TCatItem *item = cat->GetCatItem(i); item && item->GetTreeLevel() < level)
+            return item;
+    return nullptr;
+}
+
+TDatCustomFloor *TDatRoomGroup::GetOwnerFloor() const
+{
+    TCatItem *parent = TreeParent();
+    if (auto *group = dynamic_cast<TDatRoomGroup *>(parent))
+        if (auto *floor = dynamic_cast<TDatFloor *>(group->TreeParent()))
+            return floor;
+    if (auto *floor = dynamic_cast<TDatFloor *>(parent))
+        return floor;
+    const TDM_DatFloors *floors = DM_DatFloors();
+    return floors ? floors->DefaultFloor() : nullptr;
+}
+
+TDatCustomBuildingPart *TDatRoomGroup::GetFloor() const { return GetOwnerFloor(); }
+
+TDatCustomBuildingPart *TDatRoomGroup::GetParentPart() const
+{
+    if (auto *part = dynamic_cast<TDatCustomBuildingPart *>(TreeParent()))
+        return part;
+    return TDatCustomBuildingPartWithChildItems::GetParentPart();
+}
+
+QString TDatRoomGroup::GetDescription() const
+{
+    const QString entered = GetD_Description();
+    if (!IsBlankText(entered))
+        return entered;
+    if (GetTypExt() == 0)
+        return QStringLiteral("Gruppe ") + GetDisplaySymbol();
+    return GetDisplaySymbol();
+}
+
+TCustomQXDBRecord *TDatRoomGroup::GetLineRecord() const
+{
+    TDM_DatRoomGroups *module = DM_DatRoomGroups();
+    return module ? module->R_CatItem : nullptr;
+}
+
+// ---- item protocol
+
+void TDatRoomGroup::UpdateLinks()
+{
+    TDatCustomBuildingPartWithChildItems::UpdateLinks();
+    if (TDM_DatRoomGroups *module = DM_DatRoomGroups())
+        module->R_CatItem->RecalculateItemFormulas(this);
+}
+
+bool TDatRoomGroup::CheckData(bool &ok, TCheckCounts &counts)
+{
+    FAutomation->SetDirty(true);
+    bool result = TDatCustomBuildingPartWithChildItems::CheckData(ok, counts);
+    TCustomErrorsWriter *writer = GetCurrentErrorsWriter();
+    writer->CurrentItemIdent = GetIdent();
+    const auto restore = qScopeGuard([writer] { writer->CurrentItemIdent = -1; });
+
+    // Entries of another producer are kept: the field checks below report them.
+    TDM_DatRoomGroups *module = DM_DatRoomGroups();
+    if (module) {
+        module->FG_Radiators->SetVisible(UsesRadiators());
+        module->FG_UFRadiators->SetVisible(UsesUFRadiators());
+        const bool programmer = FAutomation->UsesProgrammer();
+        TCustomQXField *field = module->PF_UFProgramatorDisplaySymbol;
+        field->SetEnabled(programmer);
+        field->SetRequired(programmer);
+        if (!programmer)
+            FAutomation->SetD_ProgramatorDisplaySymbol(QString());
+        if (UsesRadiators())
+            module->FG_RadiatorsMainfoldSystemVisible->SetVisible(GetRadiatorsPipelinesSystem() == 1);
+    }
+    const TDatCustomFloor *floor = GetOwnerFloor();
+    if (!floor || dynamic_cast<const TGlobalFloor *>(floor)) {
+        writer->AddErrorFmtAtLevel(KCheckNumber, GetIdent(), -1, 0, KMsgNotInStorey, {GetDisplaySymbol()}, 8);
+        result = false;
+    }
+    if (module) {
+        const QString header = FieldHeader(GetDisplaySymbol());
+        const TFieldChecks checks = TFieldChecks(TFieldCheck::fcVisibleOnly) | TFieldCheck::fcIncludeReadOnly;
+        const bool group = module->R_CatItem->CheckItemData(this, 12, KCheckNumber, header, checks);
+        const bool set = module->R_DatAtomationSystem->CheckItemData(FAutomation.get(), 12, KCheckNumber, header, checks);
+        result = result && group && set;
+    }
+    ok = result;
+    return result;
+}
+
+bool TDatRoomGroup::CheckResults(bool &ok, TCheckCounts &counts)
+{
+    bool result = TDatCustomBuildingPartWithChildItems::CheckResults(ok, counts);
+    TCustomErrorsWriter *writer = GetCurrentErrorsWriter();
+    writer->CurrentItemIdent = GetIdent();
+    const auto restore = qScopeGuard([writer] { writer->CurrentItemIdent = -1; });
+    const auto checkOutlets = [&](qint32 n, TCatItem *manifold, quint8 dn1, quint8 dn2, qint32 msg) {
+        if (n <= 0 || !manifold)
+            return;
+        const qint32 limit = ManifoldMaxOutlets(manifold, dn1, dn2);
+        if (limit < n) {
+            writer->AddErrorFmtAtLevel(KCheckNumber, GetIdent(), -1, 0, msg, {GetDisplaySymbol(), n, limit}, 8);
+            result = false;
+        }
+    };
+    checkOutlets(GetManifoldRadiatorsCount(), GetManifoldItem(), GetManifoldDn1Index(), GetManifoldDn2Index(),
+                 KMsgTooManyRadiators);
+    checkOutlets(GetUFManifoldCoilsCount(), GetUFManifoldItem(), GetUFManifoldDn1Index(), GetUFManifoldDn2Index(),
+                 KMsgTooManyCoils);
+    ok = result;
+    return result;
+}
+
+bool TDatRoomGroup::LocateError(TErrorItem *errorItem)
+{
+    if (!errorItem)
+        return true;
+    TDM_DatRoomGroups *module = DM_DatRoomGroups();
+    return module && module->LocateError(errorItem);
+}
+
+void TDatRoomGroup::Load(TObjectStream &stream)
+{
+    TDatCustomBuildingPartWithChildItems::Load(stream);
+    QString first = stream.ReadString();
+    quint8 version = 0;
+    if (first.startsWith(KVersionMark)) {
+        bool number = false;
+        const uint read = first.mid(1).toUInt(&number);
+        if (!number || read > KFormatVersion)
+            throw EObjectStream(QStringLiteral("Room group: format version %1 is not known").arg(first.mid(1)));
+        version = quint8(read);
+        first = stream.ReadString();
+    }
+    FManifold = first;
+    FUFManifold = stream.ReadString();
+    if (version >= 1) {
+        FUFManifoldBox = stream.ReadString();
+        FManifoldBox = stream.ReadString();
+    } else {
+        FUFManifoldBox.clear();
+        FManifoldBox.clear();
+    }
+    FAutomation = std::make_unique<TDatUFRadAttomationSystem>();
+    FAutomation->Load(stream);
+}
+
+void TDatRoomGroup::Store(TObjectStream &stream)
+{
+    TDatCustomBuildingPartWithChildItems::Store(stream);
+    stream.WriteString(QString(KVersionMark) + QString::number(KFormatVersion));
+    stream.WriteString(FManifold);
+    stream.WriteString(FUFManifold);
+    stream.WriteString(FUFManifoldBox);
+    stream.WriteString(FManifoldBox);
+    FAutomation->Store(stream);
+}
+
+bool TDatRoomGroup::IsEmpty() const
+{
+    return TDatCustomBuildingPartWithChildItems::IsEmpty() && IsBlankText(FManifold) && IsBlankText(FUFManifold)
+           && IsBlankText(FManifoldBox) && IsBlankText(FUFManifoldBox) && FAutomation->IsEmpty();
+}
+
+void TDatRoomGroup::Clear()
+{
+    TDatCustomBuildingPartWithChildItems::Clear();
+    FManifold.clear();
+    FUFManifold.clear();
+    FManifoldBox.clear();
+    FUFManifoldBox.clear();
+    FAutomation->Clear();
+}
+
+void TDatRoomGroup::CopyFieldsTo(TStreamableObject &target)
+{
+    TDatCustomBuildingPartWithChildItems::CopyFieldsTo(target);
+    auto &copy = static_cast<TDatRoomGroup &>(target);
+    copy.FManifold = FManifold;
+    copy.FUFManifold = FUFManifold;
+    copy.FManifoldBox = FManifoldBox;
+    copy.FUFManifoldBox = FUFManifoldBox;
+    TStreamableObject *set = nullptr;
+    FAutomation->GetCopy(set);
+    copy.FAutomation.reset(static_cast<TDatUFRadAttomationSystem *>(set));
+}
