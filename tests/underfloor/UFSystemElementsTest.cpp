@@ -783,3 +783,30 @@ TEST_F(UFSystemFilesTest, SystemReadWithoutAFixedSlotGetsIt)
         EXPECT_THROW(part.Load(*in), EStreamError) << cut;
     }
 }
+
+TEST_F(UFSystemFilesTest, CatalogueCutAnywhereSkipsAndReportsTheRecord)
+{
+    TCat written;
+    written.SetSorted(false);
+    auto system = std::make_unique<TCatUFSystemItem>();
+    system->SetSymbol(QStringLiteral("TACKER-S"));
+    system->SetTyp(1);
+    written.AddItem(system.release(), false);
+    const QString name = QStringLiteral("Systemy ogrzewania podlogowego.ufs");
+    ASSERT_TRUE(written.StoreToFile(Path(name), &UFSystemsVerInfo(), true));
+    const QByteArray whole = Bytes(name);
+    const qsizetype header = whole.indexOf(QByteArray("TOVCDUFS1.61")) + 12;
+    ASSERT_GT(header, 12);
+    for (qsizetype cut = header; cut < whole.size(); cut += 3) {
+        SCOPED_TRACE(cut);
+        QFile file(Path(QStringLiteral("cut.ufs")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(whole.left(cut));
+        file.close();
+        Boxes.Requests.clear();
+        TCat cat;
+        const bool ok = cat.LoadFromFile(Path(QStringLiteral("cut.ufs")), &UFSystemsVerInfo(), false, true);
+        EXPECT_EQ(cat.GetCount(), 0);
+        EXPECT_TRUE(!ok || !Boxes.Requests.isEmpty() || cat.GetItems().SkippedCount() > 0);
+    }
+}
