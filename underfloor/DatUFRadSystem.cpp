@@ -489,8 +489,8 @@ qint32 TDatUFRadSystem::GetENRadiatorType() const
 {
     if (FD_ENRadiatorType != 255)
         return FD_ENRadiatorType;
-    if (TCatUFSystemItem *system = GetUFSystemItem(); system && DefI(system->GetENRadiatorType()))
-        return system->GetENRadiatorType();
+    if (TCatUFSystemItem *system = GetUFSystemItem(); system && DefI(system->GetD_ENRadiatorType()))
+        return system->GetD_ENRadiatorType();
     if (TDatUFRadSystem *def = GetDefSystem())
         return def->GetENRadiatorType();
     return 0;

@@ -4,8 +4,10 @@
 #include "project/ProjectPartPlaces.h"
 #include "underfloor/CatBCAirLayers.h"
 #include "underfloor/CatBCMatItems.h"
+#include "underfloor/CatKlipsDoTakeraItem.h"
 #include "underfloor/CatUFPlateItem.h"
 #include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadiator.h"
 #include "underfloor/DatUFRadiators.h"
@@ -36,4 +38,6 @@ void RegisterMaterialClasses()
     RegisterStreamClass<TCatUFRadiatorItem>();
     RegisterStreamClass<TCatUFPlateItem>();
     RegisterStreamClass<TDatUFRadiator>();
+    RegisterStreamClass<TCatUFSystemItem>();
+    RegisterStreamClass<TCatKlipsDoTakeraItem>();
 }

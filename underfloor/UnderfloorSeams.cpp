@@ -1,6 +1,7 @@
 #include "underfloor/UnderfloorSeams.h"
 
 #include "lib/system/SeamList.h"
+#include "underfloor/CatUFSystemElementItems.h"
 #include "underfloor/UFCoilMaterialsSeam.h"
 #include "underfloor/UFPrintBlocksSeam.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
@@ -13,5 +14,7 @@ void ListUnderfloorSeams(TSeamList &list)
                     "underfloor systems and valve modules");
     list.AddPending("UFSystemCatalogue", "FindSystem", UFSystemCatalogue() != nullptr, "underfloor systems");
     list.AddPending("UFCoilMaterials", "Materials", UFCoilMaterials() != nullptr, "underfloor material set");
+    list.AddPending("UFSystemElementCatalogue", "FindElement", UFSystemElementCatalogue() != nullptr,
+                    "underfloor system elements");
     list.AddPending("UFPrintBlocks", "Blocks", UFPrintBlocks() != nullptr, "drawings");
 }

@@ -1,0 +1,135 @@
+// The underfloor systems and system elements catalogues ("Systemy ogrzewania podlogowego.ufs",
+// "Elementy systemow ogrzewania podlogowego.ufse"): systems with their element slots and tacker
+// clip elements with their size rows, read by the catalogue from memory through the catalogue
+// file hook, then copied, compacted, asked for their quantities and pipe lines, and stored. The
+// first byte chooses the file.
+#include "CatalogueFuzz.h"
+#include "FuzzSupport.h"
+
+#include "catalogue/CatalogueRegistration.h"
+#include "catalogue/CustomCat.h"
+#include "lib/LibRegistration.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/FileVerInfo.h"
+#include "lib/streams/ObjectStream.h"
+#include "records/RecordsRegistration.h"
+#include "underfloor/CatKlipsDoTakeraItem.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/ElementMatSetResults.h"
+#include "underfloor/UnderfloorRegistration.h"
+
+#include <QFile>
+
+namespace {
+
+bool GElements = false;
+
+TFileVerInfo &CurrentVerInfo() { return GElements ? UFSystemElementsVerInfo() : UFSystemsVerInfo(); }
+
+QString CatalogueName()
+{
+    return FuzzScratchFolder() + (GElements ? QStringLiteral("/Elementy systemow ogrzewania podlogowego.ufse")
+                                            : QStringLiteral("/Systemy ogrzewania podlogowego.ufs"));
+}
+
+void Init()
+{
+    RegisterLibClasses();
+    RegisterRecordsClasses();
+    RegisterCatalogueClasses();
+    RegisterMaterialClasses();
+    InstallCatalogueBytes(&CurrentVerInfo);
+}
+
+std::unique_ptr<TCatKlipsDoTakeraItem> SeedClips(const QString &symbol, int rows)
+{
+    auto clips = std::make_unique<TCatKlipsDoTakeraItem>();
+    clips->SetSymbol(symbol);
+    clips->SetDescription(QStringLiteral("Tackerklammer"));
+    clips->SetPiecesInPackage(rows ? 250 : UndefReal);
+    for (int i = 0; i < rows; ++i) {
+        auto *row = static_cast<TKlipsDoTakeraSizeItem *>(clips->InsertSize(i));
+        row->SetD_DnzMin(0.014 + 0.002 * i);
+        row->SetD_DnzMax(0.020 - 0.001 * i);
+        row->SetD_UsageUnitsCount(i % 2 ? UndefReal : 2.5);
+        row->SetCatSymbol(QStringLiteral("K-%1").arg(i));
+    }
+    return clips;
+}
+
+void Seeds(TFuzzSeeds &seeds)
+{
+    CatalogueFileHooks().OpenStream = nullptr;
+    for (int file : {0, 1})
+        for (int index : {0, 1}) {
+            GElements = file == 1;
+            TCat cat;
+            if (GElements) {
+                cat.AddItem(SeedClips(QStringLiteral("K1"), 3).release(), false);
+                cat.AddItem(SeedClips(QStringLiteral("LEER"), 0).release(), false);
+            } else {
+                for (qint32 type : {1, 4, 6}) {
+                    auto system = std::make_unique<TCatUFSystemItem>();
+                    system->SetSymbol(QStringLiteral("S%1").arg(type));
+                    system->SetTyp(type);
+                    if (TUFSystemElementItem *slot = system->FindSlotByType(1))
+                        slot->SetD_Count(2);
+                    cat.AddItem(system.release(), false);
+                }
+            }
+            CurrentVerInfo().SetWriteIndex(-index);
+            const QString name = seeds.ScratchFile(GElements ? QStringLiteral("e.ufse") : QStringLiteral("s.ufs"));
+            cat.StoreToFile(name, &CurrentVerInfo(), true);
+            CurrentVerInfo().SetWriteIndex(0);
+            // The first byte of a seed chooses the file.
+            QFile in(name);
+            if (!in.open(QIODevice::ReadOnly))
+                continue;
+            QByteArray bytes = QByteArray(1, char(file)) + in.readAll();
+            QFile out(name);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(bytes);
+            out.close();
+            seeds.AddFile(QStringLiteral("%1-%2").arg(GElements ? "elements" : "systems").arg(index ? 160 : 161),
+                          name);
+        }
+    GElements = false;
+}
+
+// What the program does with loaded systems and elements.
+void Exercise(TCat &cat)
+{
+    TZRGSingleGroupResult group;
+    TElementMatSetSelectionParams params;
+    params.PipeDnz = 0.017;
+    params.PipeLength = 100;
+    for (qint32 i = 0; i < cat.GetCount(); ++i) {
+        TCatItem *item = cat.GetCatItem(i);
+        std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
+        if (auto *clips = dynamic_cast<TCatKlipsDoTakeraItem *>(item)) {
+            clips->MakeResultItem(params, &group);
+            for (qint32 r = 0; r < clips->GetSizeCount(); ++r)
+                clips->GetSizeItem(r)->GetSize();
+        } else if (auto *system = dynamic_cast<TCatUFSystemItem *>(item)) {
+            system->CalcElementQuantities(params, &group, 1);
+            system->GetCompleted();
+            for (qint32 s = 0; s < system->GetSlotCount(); ++s)
+                system->GetSlot(s)->GetCaption();
+        }
+        item->Compact();
+    }
+    MergeGroupRows(group);
+}
+
+void Run(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return;
+    GElements = data[0] & 1;
+    RunCatalogueFile(data.mid(1), CatalogueName(), CurrentVerInfo(), QStringLiteral("underfloor systems catalogue"),
+                     [](TCat &cat) { Exercise(cat); });
+}
+
+} // namespace
+
+ZRG_FUZZ_TARGET(Init, Seeds, Run)
