@@ -1,6 +1,7 @@
 #include "rooms/RoomsSeams.h"
 
 #include "lib/system/SeamList.h"
+#include "rooms/ConnectionSizingSeam.h"
 #include "rooms/RadiatorCatalogueSeam.h"
 #include "rooms/RadiatorMaterialsSeam.h"
 #include "rooms/RadiatorSettingsSeam.h"
@@ -15,5 +16,6 @@ void ListRoomsSeams(TSeamList &list)
     ZRG_SEAM(list, RadiatorCatalogueServices, WaterSpecificHeat);
     list.Add("RadiatorSettings", "Settings", InstalledRadiatorSettings() != nullptr);
     list.Add("RadiatorMaterials", "Materials", RadiatorMaterials() != nullptr);
+    list.Add("ConnectionSizing", "Sizing", ConnectionSizing() != nullptr);
     list.AddPending("SettingsCatalogues", "Catalogues", SettingsCatalogues() != nullptr, "pipe and valve modules");
 }

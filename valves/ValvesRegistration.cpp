@@ -9,6 +9,7 @@
 #include "valves/CatConnItems.h"
 #include "valves/CatFittGroups.h"
 #include "valves/CatFittItems.h"
+#include "valves/ConnectionSizing.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/PipeRun.h"
 #include "valves/ValveTypes.h"
@@ -21,6 +22,7 @@ void RegisterValvesClasses()
     ValveTypeFamilies();
     ProjectPartFactories().Install(TProjectPartPlace::DZTCommon,
                                    [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatDZTCommon(owner); });
+    ConnectionSizing() = &PipeConnectionSizing();
     static bool registered = false;
     if (registered)
         return;
