@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/CustomCat.h"
+#include "catalogue/SeriesItems.h"
 #include "lib/messages/CheckResult.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/DatPipesCommon.h"
@@ -9,6 +10,7 @@
 #include "pipes/PipeSeams.h"
 #include "records/values/ErrorsWriter.h"
 #include "valves/CatDztItem.h"
+#include "valves/CatFittGroups.h"
 #include "valves/CatFittItems.h"
 #include "valves/DataFittItems.h"
 #include "valves/DatDztOnPipe.h"
@@ -312,4 +314,40 @@ TEST_F(PipeRunFittingsTest, ARedirectedFittingIsFollowedWhenItExists)
         EXPECT_EQ(element.GetConnectionFitting(), run.GetFittings()->Fitting(0));
         EXPECT_TRUE(element.GetOption(TDatPipeCustom::KOptFittingsListed));
     }
+}
+
+TEST_F(PipeRunFittingsTest, ACopperElbowBetweenTwoRunsIsListedOnce)
+{
+    // "KOLANO CU" lists a member of the elbow series; both runs of the bend carry the element.
+    auto *elbow = new TCatFittDn1Item();
+    elbow->SetSymbol(QStringLiteral("ELB"));
+    Pipe.GetValveCat()->AddItem(elbow, false);
+    auto *series = new TCatFittSeriesItem();
+    series->SetSymbol(QStringLiteral("ELB-SERIE"));
+    auto *member = new TSeriesItem();
+    member->SetSymbol(QStringLiteral("ELB"));
+    member->SetCatItemLink(elbow);
+    series->InsertMember(-1, member);
+    Pipe.GetValveCat()->AddItem(series, false);
+    auto *copperElbow = new TCatDztItem();
+    copperElbow->SetSymbol(QStringLiteral("KOLANO CU"));
+    copperElbow->SetTyp(21);
+    copperElbow->SetMatSetSymbol(QStringLiteral("ELB-SERIE"));
+    Pipe.GetValveCat()->AddItem(copperElbow, false);
+    Pipe.SetOwnerCat(nullptr);
+    TRun first(&Type, 1), second(&Type, 1), third(&Type, 1);
+    first.AddNextItem(&second);
+    second.SetPredecessor(&first);
+    second.AddNextItem(&third);
+    TDatDztOnPipeCommon a, b;
+    for (auto &[run, element] : {std::pair{&first, &a}, std::pair{&second, &b}}) {
+        element->SetLinkedCatItem(copperElbow);
+        element->SetTyp(21);
+        ASSERT_TRUE(run->AddValve(element));
+    }
+    first.BuildMaterialFittings();
+    second.BuildMaterialFittings();
+    EXPECT_EQ(Listed(first).count(QStringLiteral("ELB")), 1);
+    EXPECT_EQ(Listed(second).count(QStringLiteral("ELB")), 0);
+    EXPECT_TRUE(second.GetOption(TDatPipeCustom::KOptCopperJoint));
 }
