@@ -2,6 +2,7 @@
 
 #include "lib/system/SeamList.h"
 #include "rooms/ManifoldOutletsSeam.h"
+#include "rooms/ConnectionSizingSeam.h"
 #include "rooms/RadiatorCatalogueSeam.h"
 #include "rooms/RadiatorMaterialsSeam.h"
 #include "rooms/RadiatorSettingsSeam.h"
@@ -18,5 +19,6 @@ void ListRoomsSeams(TSeamList &list)
     list.Add("RadiatorMaterials", "Materials", RadiatorMaterials() != nullptr);
     ZRG_SEAM(list, ManifoldOutlets, ManifoldOf);
     ZRG_SEAM(list, ManifoldOutlets, MaxOutlets);
+    list.Add("ConnectionSizing", "Sizing", ConnectionSizing() != nullptr);
     list.AddPending("SettingsCatalogues", "Catalogues", SettingsCatalogues() != nullptr, "pipe and valve modules");
 }

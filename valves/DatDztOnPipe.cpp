@@ -306,6 +306,24 @@ double TDatDztOnPipeCommon::GetMinAuthority() const
     return settings ? settings->GetMinAuthorityTV() : TDM_DatDZTCommon::KDefMinAuthorityTV;
 }
 
+bool TDatDztOnPipeCommon::AddsPressureToSignal() const
+{
+    TDatPipeCustom *run = GetPipeRunItem();
+    if (!run)
+        return false;
+    TCatDztOrFittItem0 *item = GetCatItem();
+    if (!item)
+        item = FindCatItemFallback();
+    if (!item)
+        return false;
+    const qint32 objClass = run->GetObjClass();
+    if (objClass == 'V' || objClass == 'Y')
+        return item->GetcoAddPTodPStS();
+    if (objClass == 'W' || objClass == 'Z')
+        return item->GetcoAddPTodPStR();
+    return false;
+}
+
 bool TDatDztOnPipeCommon::IncludeInMaterials() const
 {
     if (GetFlags() & KFlagForceMaterials)

@@ -107,6 +107,9 @@ public:
     quint8 GetResultDnIndex() const override { return FResultDnIndex; }
     void SetResultDnIndex(quint8 value) override { FResultDnIndex = value; }
     bool IsUndrawn() const { return GetObjClass() == 0; }
+    // On a supply run ('V', 'Y') the catalogue item adds its pressure to the signal of a
+    // pressure-signal element (coAddPTodPStS), on a return run ('W', 'Z') likewise (coAddPTodPStR).
+    bool AddsPressureToSignal() const;
     bool IncludeInMaterials() const override;
 
     void Load(TObjectStream &stream) override;

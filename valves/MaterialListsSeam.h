@@ -1,19 +1,20 @@
 #pragma once
 // What pipe runs and their valves ask of the material sets of the results layer above: adding an
-// installation item to a set's list under a symbol (pipe runs: length summed), and adding it to the
-// list of its group under a group key (valves and fittings; the set skips items whose
-// IncludeInMaterials is false). Without an installed implementation nothing is listed.
+// installation item to a set's list under a symbol (pipe runs: length summed; insulations), and
+// adding it to the list of its group, named by a pipe's display symbol (valves and fittings; the
+// set skips items whose IncludeInMaterials is false). Without an installed implementation nothing
+// is listed.
 #include <QString>
 
 class TCustomDatInstItem;
 
-enum class TMaterialSetKind { Pipes, Valves, Fittings };
+enum class TMaterialSetKind { Pipes, Insulations, Valves, Fittings };
 
 class TMaterialLists {
 public:
     virtual ~TMaterialLists();
     virtual void AddInstItemBySymbol(TMaterialSetKind set, const QString &symbol, TCustomDatInstItem *item) = 0;
-    virtual void AddInstItemToGroup(TMaterialSetKind set, qint32 groupKey, const QString &symbol,
+    virtual void AddInstItemToGroup(TMaterialSetKind set, const QString &pipeSymbol, const QString &symbol,
                                     TCustomDatInstItem *item) = 0;
 };
 

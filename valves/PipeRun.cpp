@@ -1,17 +1,29 @@
 #include "valves/PipeRun.h"
 
+#include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/system/ProgramFonts.h"
 #include "lib/text/TextHelpers.h"
+#include "pipes/CatInsulItem.h"
+#include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
 #include "pipes/DatPipeType.h"
+#include "pipes/DatPipesCommon.h"
+#include "pipes/PipeEmbeddedCat.h"
+#include "pipes/PipeSeams.h"
 #include "records/values/ErrorsWriter.h"
+#include "valves/CatFittGroups.h"
+#include "valves/DataFittItems.h"
 #include "valves/DatDztOnPipe.h"
 #include "valves/DirectEntries.h"
-#include "valves/PlacedValveServices.h"
+#include "valves/JointFittings.h"
+#include "valves/MaterialListsSeam.h"
 #include "valves/PipeRunDrawing.h"
+#include "valves/PlacedValveServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -184,6 +196,7 @@ void TDatPipeCustom::CalcInsulation()
     const QString symbol = GetInsulationDisplaySymbol().trimmed();
     const double length = GetL();
     double percent = 0;
+    FResultInsulation.clear();
     if (GetOption(KOptFullyInsulated))
         FResultEfficiency = 100;
     else if (Defined(length) && length != 0 && !symbol.isEmpty() && symbol != QLatin1String("-")) {
@@ -192,6 +205,10 @@ void TDatPipeCustom::CalcInsulation()
         else {
             // The heat loss of a catalogue insulation cannot be worked out here: the efficiency
             // stays undefined and the run says so.
+            TCatItem *item = nullptr;
+            if (TDM_CatInsulations *insulations = DM_CatInsulations())
+                insulations->FindInsulation(symbol, item);
+            FResultInsulation = item ? item->GetDisplaySymbol() : QString();
             FResultEfficiency = UndefReal;
             FHeatLoss = 0;
             Report(KMsgInsulationNotComputable, {symbol});
@@ -606,13 +623,9 @@ void TDatPipeCustom::StoreAsResult(TObjectStream &stream)
     TCustomDatDnInstItem::StoreAsResult(stream);
     stream.WriteString(GetDNPrefix());
     stream.WriteBoolean(IsInsulated());
-    stream.WriteString(GetInsulationDisplaySymbol());
-    TCatPipeItem *pipe = GetCalcCatPipe();
-    const quint8 row = GetR_DnIndexPrim();
-    const bool hasRow = pipe && row != KNoDn && row < pipe->GetDnCount();
-    const double di = IsInsulated() && hasRow ? std::round(pipe->GetDout(row) * 1000) / 1000 : UndefReal;
-    stream.WriteDouble(di);
-    stream.WriteDouble(Defined(FD_GInsmm) ? FD_GInsmm : UndefReal);
+    stream.WriteString(GetInsulationSymbol());
+    stream.WriteDouble(GetInsulationDi());
+    stream.WriteDouble(GetInsulationThickness());
     stream.WriteDouble(FResultEfficiency);
     stream.WriteString(QString());
     stream.WriteDouble(FReservedResult);
@@ -627,6 +640,7 @@ void TDatPipeCustom::ResetResults()
     TDatDnInstItem::ResetResults();
     FReservedResult = FResultEfficiency = FResultR = FResultZeta = FHeatLoss = UndefReal;
     FInsulationRow = UndefInt;
+    FResultInsulation.clear();
     FScratch.fill(0);
     FScratchInt = 0;
 }
@@ -636,6 +650,7 @@ void TDatPipeCustom::InitCalcData()
     TDatDnInstItem::InitCalcData();
     if (!FValves)
         FValves = std::make_unique<TDatDztItemsCollection>(this);
+    FFittings = std::make_unique<TFittItems>();
     FAllowedDnMask = 0x7FFFFFFF;
     FC_TypAddKol = KNone;
 }
@@ -644,6 +659,7 @@ void TDatPipeCustom::FreeCalcData()
 {
     ClearValveLinks();
     FValves.reset();
+    FFittings.reset();
     FAllowedDnMask = 0;
     FC_TypAddKol = KNone;
     TDatDnInstItem::FreeCalcData();
@@ -664,6 +680,762 @@ void TDatPipeCustom::CopyFieldsTo(TStreamableObject &target)
     t.FResultZeta = FResultZeta;
     t.FScratch = FScratch;
     t.FScratchInt = FScratchInt;
+}
+
+// ------------------------------------------------------------------ remarks and prices
+
+namespace {
+
+TDatPipeTypeDnItem *TypeRow(const TDatPipeCustom &run, quint8 row)
+{
+    TDatPipeType *type = run.GetDatPipeType();
+    return type && row != TDatPipeCustom::KNone ? type->GetDnItem(row) : nullptr;
+}
+
+} // namespace
+
+QString TDatPipeCustom::GetRemarks() const
+{
+    const QString own = TDatDnInstItem::GetRemarks();
+    if (!IsBlankText(own))
+        return own;
+    quint8 row = KNone;
+    if (ActivityMode() == 1)
+        row = GetR_DnIndexPrim();
+    else if (TDatPipeType *type = GetDatPipeType())
+        if (TCatPipeItem *pipe = type->GetCatItemPipe())
+            row = pipe->IndexOfDn(GetDnPrim());
+    TDatPipeTypeDnItem *item = TypeRow(*this, row);
+    return item ? item->GetRemarks() : QString();
+}
+
+TCatItem *TDatPipeCustom::GetLinkedCatItem() const
+{
+    TDatPipeType *type = GetDatPipeType();
+    return type ? type->GetCatItemPipe() : nullptr;
+}
+
+qint32 TDatPipeCustom::GetR_PriceCurrency() const
+{
+    TDatPipeTypeDnItem *item = TypeRow(*this, GetR_DnIndexPrim());
+    return item ? item->GetPriceCurrency() : UndefInt;
+}
+
+double TDatPipeCustom::GetR_PiecesInPackage() const
+{
+    TDatPipeTypeDnItem *item = TypeRow(*this, GetR_DnIndexPrim());
+    const double pieces = item ? item->GetPiecesInPackage() : UndefReal;
+    return Defined(pieces) ? pieces : TDatDnInstItem::GetR_PiecesInPackage();
+}
+
+double TDatPipeCustom::GetR_ItemPrice() const
+{
+    const double own = TDatDnInstItem::GetR_ItemPrice();
+    if (Defined(own))
+        return own;
+    TDatPipeTypeDnItem *item = TypeRow(*this, GetR_DnIndexPrim());
+    return item ? item->GetItemPrice() : UndefReal;
+}
+
+double TDatPipeCustom::GetResultDnK() const
+{
+    TDatPipeTypeDnItem *item = TypeRow(*this, GetR_DnIndexPrim());
+    return item ? item->GetK() : UndefReal;
+}
+
+double TDatPipeCustom::GetResultDnLOPMax() const
+{
+    TDatPipeTypeDnItem *item = TypeRow(*this, GetR_DnIndexPrim());
+    return item ? item->GetLOPMax() : UndefReal;
+}
+
+double TDatPipeCustom::GetCalcDnGK() const
+{
+    TDatPipeTypeDnItem *item = TypeRow(*this, GetC_DnIndexPrim());
+    return item ? item->GetGK() : UndefReal;
+}
+
+// ------------------------------------------------------------------ insulation results
+
+TCatInsulItem *TDatPipeCustom::GetResultInsulation() const
+{
+    TDM_CatInsulations *insulations = DM_CatInsulations();
+    TCatItem *item = nullptr;
+    if (insulations && !FResultInsulation.isEmpty())
+        insulations->FindInsulation(FResultInsulation, item);
+    return dynamic_cast<TCatInsulItem *>(item);
+}
+
+QString TDatPipeCustom::GetInsulationSymbol() const
+{
+    TCatInsulItem *item = GetResultInsulation();
+    return item ? item->GetDisplaySymbol() : GetInsulationDisplaySymbol();
+}
+
+double TDatPipeCustom::GetInsulationDi() const
+{
+    TCatPipeItem *pipe = GetCalcCatPipe();
+    const quint8 row = GetR_DnIndexPrim();
+    const double dout = pipe && row != KNone && row < pipe->GetDnCount() ? pipe->GetDout(row) : UndefReal;
+    const auto rounded = [](double v) { return Defined(v) ? std::round(v * 1000) / 1000 : UndefReal; };
+    TCatInsulItem *item = GetResultInsulation();
+    if (!item || !item->GetAnyDiAvaiable())
+        return IsInsulated() ? rounded(dout) : UndefReal;
+    const TInsulDnItem *insulationRow = IsUndefinedInt(FInsulationRow) ? nullptr : item->GetDnItem(FInsulationRow);
+    if (!insulationRow)
+        return UndefReal;
+    const double di = insulationRow->GetDins();
+    return rounded(Defined(di) && di > 0 ? di : dout);
+}
+
+double TDatPipeCustom::GetInsulationThickness() const
+{
+    TCatInsulItem *item = GetResultInsulation();
+    const TInsulDnItem *row = item && !IsUndefinedInt(FInsulationRow) ? item->GetDnItem(FInsulationRow) : nullptr;
+    return row ? row->GetTotalThickness() : UndefReal;
+}
+
+// ------------------------------------------------------------------ elements by kind and option
+
+namespace {
+
+bool IsMixingValveType(qint32 typ) { return typ >= 56 && typ <= 59; }
+
+// Thermostatic and actuated valves.
+bool IsControlledValveType(qint32 typ)
+{
+    switch (typ) {
+    case 17: case 41: case 42: case 56: case 57: case 58: case 59: case 60: case 61: case 62: case 65: case 68:
+    case 69: case 71: case 85: case 86: case 117: case 119:
+        return true;
+    default:
+        return false;
+    }
+}
+
+quint32 OptionsOf(const TDatDztOnPipeCommon *element)
+{
+    const TCatDztOrFittItem0 *item = element ? element->GetCatItem() : nullptr;
+    return item ? item->GetOptions() : 0;
+}
+
+// count / kv^2 of an element; 0 without a usable kv.
+double ResistanceOf(const TDatDztOnPipeCommon *element)
+{
+    const double kv = element->GetElementKv();
+    return Defined(kv) && kv > 0 ? element->GetCount() / (kv * kv) : 0;
+}
+
+double PressureOf(double resistance, double flowM3h)
+{
+    const double dp = flowM3h * flowM3h * 100000 * resistance;
+    return Defined(dp) && dp >= 1e-6 ? dp : 0;
+}
+
+} // namespace
+
+void TDatPipeCustom::ForEachValve(quint32 mask, const std::function<void(TDatDztOnPipeCommon *)> &action) const
+{
+    for (int i = 0; i < GetValveCount(); ++i) {
+        TDatDztOnPipeCommon *element = GetValve(i);
+        if (!element || IsMixingValveType(element->GetTyp()))
+            continue;
+        const TCatDztOrFittItem0 *item = element->GetCatItem();
+        if (item && item->GetcoUsedInMatSet())
+            continue;
+        if (mask == 0xFFFFFFFFu || (OptionsOf(element) & mask))
+            action(element);
+    }
+}
+
+double TDatPipeCustom::TransitionResistance() const
+{
+    TCatPipeItem *pipe = GetCalcCatPipe();
+    const quint8 row = GetC_DnIndexPrim();
+    if (!pipe || row == KNone || row >= pipe->GetDnCount())
+        return 0;
+    double sum = 0;
+    for (const auto &[bit, kv] : {std::pair{KOptContraction, pipe->ReducerKv(row)},
+                                  std::pair{KOptExpansion, pipe->WideningKv(row)}})
+        if (GetOption(bit) && Defined(kv) && kv > 0)
+            sum += 1 / (kv * kv);
+    return sum;
+}
+
+TDatDztOnPipeCommon *TDatPipeCustom::FindRegulatingValve(const TCustomDatInstItem *target, double &dP) const
+{
+    // The run and its single successors, each once.
+    std::vector<const TDatPipeCustom *> chain{this};
+    for (const TDatPipeCustom *run = this; run->GetNextItemCount() == 1;) {
+        run = dynamic_cast<const TDatPipeCustom *>(run->GetNextItem(0));
+        if (!run || std::find(chain.begin(), chain.end(), run) != chain.end())
+            break;
+        chain.push_back(run);
+    }
+    const TPipeRunDrawing *drawing = PipeRunDrawing();
+    const auto search = [&](const std::function<bool(const TDatDztOnPipeCommon *)> &wanted) {
+        TDatDztOnPipeCommon *first = nullptr, *nearest = nullptr;
+        qint64 best = 0;
+        for (const TDatPipeCustom *run : chain)
+            for (int i = 0; i < run->GetValveCount(); ++i) {
+                TDatDztOnPipeCommon *element = run->GetValve(i);
+                if (!element || !wanted(element))
+                    continue;
+                if (!first)
+                    first = element;
+                const double distance = drawing && target ? drawing->DrawnDistance(element, target) : -1;
+                if (distance >= 0 && (!nearest || std::llround(distance) < best)) {
+                    nearest = element;
+                    best = std::llround(distance);
+                }
+            }
+        return nearest ? nearest : first;
+    };
+    TDatDztOnPipeCommon *found = search([](const TDatDztOnPipeCommon *e) { return e->GetTyp() == 39; });
+    if (!found)
+        found = search([](const TDatDztOnPipeCommon *e) { return (OptionsOf(e) & DztOpt::PSignal) != 0; });
+    if (!found)
+        return FindValveByOption(DztOpt::PSignal, dP);
+    double resistance = TransitionResistance();
+    double friction = 0;
+    bool met = false;
+    for (const TDatPipeCustom *run : chain) {
+        for (int i = 0; i < run->GetValveCount() && !met; ++i) {
+            TDatDztOnPipeCommon *element = run->GetValve(i);
+            if (!element)
+                continue;
+            const double term = ResistanceOf(element);
+            resistance += term;
+            if (element == found) {
+                if (element->AddsPressureToSignal())
+                    resistance -= term;
+                met = true;
+            }
+        }
+        if (met)
+            break;
+        const double length = run->GetL();
+        if (Defined(length) && Defined(run->GetResultR()))
+            friction += length * run->GetResultR();
+    }
+    dP = PressureOf(resistance, GetR_QvhPrim()) + friction;
+    if (dP < 1e-6)
+        dP = 0;
+    return found;
+}
+
+TDatDztOnPipeCommon *TDatPipeCustom::FindValveByOption(quint32 mask, double &dP) const
+{
+    double resistance = TransitionResistance();
+    TDatDztOnPipeCommon *found = nullptr;
+    if (mask & DztOpt::PSignal)
+        for (int i = 0; i < GetValveCount() && !found; ++i) {
+            TDatDztOnPipeCommon *element = GetValve(i);
+            if (!element)
+                continue;
+            const double term = ResistanceOf(element);
+            resistance += term;
+            if (element->GetTyp() == 39 && (OptionsOf(element) & mask)) {
+                if (element->AddsPressureToSignal())
+                    resistance -= term;
+                found = element;
+            }
+        }
+    if (!found) {
+        resistance = TransitionResistance();
+        const bool takeOff = mask & (DztOpt::RegdP | DztOpt::PSignal);
+        for (int i = 0; i < GetValveCount() && !found; ++i) {
+            TDatDztOnPipeCommon *element = GetValve(i);
+            if (!element)
+                continue;
+            const double term = ResistanceOf(element);
+            resistance += term;
+            if (OptionsOf(element) & mask) {
+                if (takeOff && element->AddsPressureToSignal())
+                    resistance -= term;
+                found = element;
+            }
+        }
+    }
+    dP = PressureOf(resistance, GetR_QvhPrim());
+    return found;
+}
+
+TDatDztOnPipeCommon *TDatPipeCustom::CountValvesOfTypes(const QList<qint32> &types, qint32 &count, qint32 &lastRef,
+                                                        qint32 messageId, qint32 limit) const
+{
+    TDatDztOnPipeCommon *remembered = nullptr;
+    for (int i = 0; i < GetValveCount(); ++i) {
+        TDatDztOnPipeCommon *element = GetValve(i);
+        TCatDztOrFittItem0 *item = element ? element->GetCatItem() : nullptr;
+        const qint32 typ = item ? item->GetTyp() : (element ? element->GetTyp() : UndefInt);
+        if (!element || !types.contains(typ))
+            continue;
+        if (IsControlledValveType(typ) && item && item->GetcoBuildInManifold())
+            continue;
+        count += element->GetCount();
+        lastRef = element->GetRefNumber();
+        if (count > limit) {
+            TSymbolRec rec;
+            element->GetRiserAndItemNo(rec);
+            const TSymbolParam key{element->GetTyp(), quint16(rec.Riser), rec.Number};
+            GetCurrentErrorsWriter()->AddErrorAt(quint16(GetImageIndex()), GetRefNumber(), messageId, key,
+                                                 {element->GetDisplaySymbol()});
+        } else
+            remembered = element;
+    }
+    return remembered;
+}
+
+// ------------------------------------------------------------------ checks
+
+bool TDatPipeCustom::CheckData(bool &ok, TCheckCounts &counts)
+{
+    TDatDnInstItem::CheckData(ok, counts);
+    const qint32 type = GetD_PipeType();
+    if ((type == TDatPipeType::KCopperIndex || type == TDatPipeType::KSteelIndex) &&
+        !(GetFlags() & KFlagKeepFixedPipeType))
+        SetD_PipeType(UndefInt);
+    UpdateLinks();
+    // The field check of the pipe-run record, the outlets of a placed manifold and the elements
+    // drawn on the run come with the pipe-run module, the placed valves and the drawings.
+    SetR_DnIndexPrim(GetD_DnIndexPrim());
+    return ok;
+}
+
+bool TDatPipeCustom::CheckResults(bool &ok, TCheckCounts &counts)
+{
+    CalcResults();
+    return TDatDnInstItem::CheckResults(ok, counts);
+}
+
+// ------------------------------------------------------------------ materials
+
+namespace {
+
+bool FittingListOn()
+{
+    const TDM_DatPipesCommon *settings = DM_DatPipesCommon();
+    return settings && settings->GetFittingList();
+}
+
+QString PipeSymbolOf(const TDatPipeCustom &run)
+{
+    const TCatPipeItem *pipe = run.GetCalcCatPipe();
+    return pipe ? pipe->GetDisplaySymbol() : QString();
+}
+
+} // namespace
+
+void TDatPipeCustom::CollectMaterials()
+{
+    TDatDnInstItem::CollectMaterials();
+    if (TMaterialLists *lists = MaterialLists()) {
+        lists->AddInstItemBySymbol(TMaterialSetKind::Pipes, GetR_DisplaySymbol(), this);
+        if (IsInsulated())
+            lists->AddInstItemBySymbol(TMaterialSetKind::Insulations, GetInsulationSymbol(), this);
+    }
+    if (FittingListOn())
+        BuildMaterialFittings();
+}
+
+void TDatPipeCustom::CollectMaterials2()
+{
+    TDatDnInstItem::CollectMaterials2();
+    TMaterialLists *lists = MaterialLists();
+    if (!FittingListOn() || !FFittings || !lists)
+        return;
+    TCatPipeItem *pipe = GetCalcCatPipe();
+    const QString group = PipeSymbolOf(*this);
+    for (int i = 0; i < FFittings->Count(); ++i) {
+        TDataFittItem *fitting = FFittings->Fitting(i);
+        TCatDztOrFittItem0 *item = fitting ? fitting->GetCatItem() : nullptr;
+        if (!item || !item->GetVisible() || !fitting->IsFittingKind())
+            continue;
+        fitting->SetD_State(GetState());
+        fitting->SetListOwner(pipe);
+        lists->AddInstItemToGroup(TMaterialSetKind::Fittings, group, fitting->GetR_DisplaySymbol(), fitting);
+    }
+}
+
+// ------------------------------------------------------------------ fittings of the run
+
+namespace {
+
+// End kind of a plain pipe end, sized by the pipe's rows.
+constexpr qint32 KPipeEnd = 0;
+// Element flag: the element joins the run to its single successor.
+constexpr qint32 KFlagJoinsSuccessor = 0x1000;
+
+qint32 ElementTyp(const TDatDztOnPipeCommon *element)
+{
+    const TCatDztOrFittItem0 *item = element->GetCatItem();
+    return item ? item->GetTyp() : element->GetTyp();
+}
+
+bool IsJunctionOrManifoldType(qint32 typ) { return (typ >= 31 && typ <= 38) || (typ >= 181 && typ <= 183) || typ == 188; }
+
+// Radiator valves and distributors: their ends are not joined.
+bool HasNoEndJoints(qint32 typ)
+{
+    return typ == 17 || typ == 18 || (typ >= 40 && typ <= 43) || (typ >= 65 && typ <= 70) || (typ >= 85 && typ <= 87);
+}
+
+TDatDztOnPipeCommon *FirstOfTypes(const TDatPipeCustom &run, std::initializer_list<qint32> types)
+{
+    for (int i = 0; i < run.GetValveCount(); ++i)
+        if (TDatDztOnPipeCommon *element = run.GetValve(i))
+            if (std::find(types.begin(), types.end(), ElementTyp(element)) != types.end())
+                return element;
+    return nullptr;
+}
+
+bool IsCopperConnectionRun(const TDatPipeCustom &run)
+{
+    const qint32 typ = run.GetTyp();
+    const TCatPipeItem *pipe = run.GetCalcCatPipe();
+    return typ >= 20 && typ <= 25 && pipe && pipe->GetHasItem(TCatPipeItem::hasKOLANOCU);
+}
+
+// Direction of a vector in degrees, 0-360.
+double Direction(double dx, double dy)
+{
+    if (dx == 0)
+        return dy >= 0 ? 90 : 270;
+    double angle = std::atan(dy / dx) * 180 / M_PI;
+    if (dx < 0)
+        angle += 180;
+    else if (dy < 0)
+        angle += 360;
+    return angle;
+}
+
+// Angle between two runs at their shared end, 0-180.
+double AngleBetween(const TDatPipeCustom &a, const TDatPipeCustom &b)
+{
+    if (IsCopperConnectionRun(a) || IsCopperConnectionRun(b))
+        return 90;
+    const TPipeRunDrawing *drawing = PipeRunDrawing();
+    QPointF a1, a2, b1, b2;
+    bool planA = false, planB = false;
+    if (!drawing || !drawing->DrawnEnds(&a, a1, a2, planA) || !drawing->DrawnEnds(&b, b1, b2, planB))
+        return 180;
+    if (planA != planB)
+        return 90;
+    QPointF shared, otherA, otherB;
+    if (a2 == b2) {
+        shared = a2, otherA = a1, otherB = b1;
+    } else if (a1 == b1) {
+        shared = a1, otherA = a2, otherB = b2;
+    } else if (a1 == b2) {
+        shared = a1, otherA = a2, otherB = b1;
+    } else if (a2 == b1) {
+        shared = a2, otherA = a1, otherB = b2;
+    } else
+        return 180;
+    double angle = std::fabs(Direction(otherA.x() - shared.x(), otherA.y() - shared.y()) -
+                             Direction(otherB.x() - shared.x(), otherB.y() - shared.y()));
+    if (angle > 180)
+        angle = 360 - angle;
+    return angle;
+}
+
+// Runs ordered by diameter: within one pipe family by row, else by standard DN (255 first).
+bool SmallerDn(const TDatPipeCustom *a, const TDatPipeCustom *b)
+{
+    TCatPipeItem *pa = a->GetCalcCatPipe();
+    TCatPipeItem *pb = b->GetCalcCatPipe();
+    quint8 da = a->GetC_DnIndexPrim(), db = b->GetC_DnIndexPrim();
+    const bool sameFamily = pa && pb &&
+                            (pa == pb || (!pa->GetFamily().isEmpty() &&
+                                          pa->GetFamily().compare(pb->GetFamily(), Qt::CaseInsensitive) == 0));
+    if (!sameFamily) {
+        da = pa && da != TDatPipeCustom::KNone ? pa->RowToNominalIndex(da) : TDatPipeCustom::KNone;
+        db = pb && db != TDatPipeCustom::KNone ? pb->RowToNominalIndex(db) : TDatPipeCustom::KNone;
+    }
+    const auto key = [](quint8 v) { return v == TDatPipeCustom::KNone ? -1 : int(v); };
+    return key(da) < key(db);
+}
+
+// A list of runs kept sorted by diameter.
+struct TRunList {
+    std::vector<TDatPipeCustom *> Runs;
+    void Add(TDatPipeCustom *run)
+    {
+        Runs.insert(std::upper_bound(Runs.begin(), Runs.end(), run, SmallerDn), run);
+    }
+    bool Remove(TDatPipeCustom *run)
+    {
+        auto it = std::find(Runs.begin(), Runs.end(), run);
+        if (it == Runs.end())
+            return false;
+        Runs.erase(it);
+        return true;
+    }
+    int Count() const { return int(Runs.size()); }
+    TDatPipeCustom *TakeFirst()
+    {
+        TDatPipeCustom *run = Runs.front();
+        Runs.erase(Runs.begin());
+        return run;
+    }
+    TDatPipeCustom *TakeLast()
+    {
+        TDatPipeCustom *run = Runs.back();
+        Runs.pop_back();
+        return run;
+    }
+};
+
+TTeeEnd EndOf(TDatPipeCustom *run)
+{
+    return {run->GetCalcCatPipe(), run->GetC_DnIndexPrim(), run->GetFittings()};
+}
+
+// The fitting item an element lists: its material set item, else its own catalogue item.
+TCatDztOrFittItem0 *MaterialItemOf(const TDatDztOnPipeCommon *element, bool &own)
+{
+    TCatDztOrFittItem0 *item = element->GetCatItem();
+    auto *set = item ? dynamic_cast<TCatDztOrFittItem0 *>(item->GetMatSetItem()) : nullptr;
+    own = !set;
+    return set ? set : item;
+}
+
+} // namespace
+
+void TDatPipeCustom::ListElementFitting(TDatDztOnPipeCommon *element, TDatPipeCustom *next)
+{
+    TCatPipeItem *pipe = GetCalcCatPipe();
+    TCatDztOrFittItem0 *catItem = element->GetCatItem();
+    bool own = false;
+    TCatDztOrFittItem0 *item = MaterialItemOf(element, own);
+    if (!item || !pipe)
+        return;
+    const quint8 row = GetC_DnIndexPrim();
+    const qint32 state = GetState();
+    std::unique_ptr<TDataFittItem> fitting;
+    // A copper elbow between this run and the next one is listed once.
+    auto *series = dynamic_cast<TCatFittSeriesItem *>(item);
+    if (catItem && catItem->GetSymbol().compare(QStringLiteral("KOLANO CU"), Qt::CaseInsensitive) == 0 &&
+        GetNextItemCount() == 1 && next && series) {
+        next->SetOption(KOptCopperJoint, true);
+        TDatPipeCustom *previous = GetPrevPipe();
+        if (GetOption(KOptCopperJoint) || (previous && previous->GetOption(KOptCopperJoint)))
+            return;
+        TCatDztOrFittItem0 *member = series->FindItemBySize(next->GetL());
+        if (!member)
+            return;
+        fitting = std::make_unique<TDataFittItem>(state, 1, member);
+        fitting->SetEndDnFromPipe(pipe, 1, row, KPipeEnd);
+        fitting->SetEndDnFromPipe(next->GetCalcCatPipe(), 2, next->GetC_DnIndexPrim(), KPipeEnd);
+    } else {
+        const quint8 dn = element->GetDnIndexPrim() != KNone ? element->GetDnIndexPrim() : row;
+        // Redirections (">symbol") are followed a bounded number of times.
+        for (int step = 0; item && step < 8; ++step) {
+            fitting = std::make_unique<TDataFittItem>(state, element->GetCount(), item);
+            if (own)
+                fitting->SetDnIndex(element->GetDnIndex());
+            else
+                for (int end = 1; end <= 3; ++end) {
+                    const qint32 type = catItem ? catItem->GetConnType(end) : UndefInt;
+                    fitting->SetEndDnFromPipe(pipe, end, dn, IsUndefinedInt(type) ? 0 : type);
+                }
+            const QString number = fitting->GetR_CatSymbol();
+            if (!number.startsWith(QLatin1Char('>')))
+                break;
+            const QString symbol = number.mid(1).trimmed();
+            TCatItem *found = nullptr;
+            if (!catItem || symbol.compare(catItem->GetSymbol(), Qt::CaseInsensitive) != 0)
+                found = pipe->FindFittingEverywhere(symbol);
+            else if (catItem->GetOwnerPipe())
+                found = PipeCatalogueHooks().FindFitting ? PipeCatalogueHooks().FindFitting(symbol) : nullptr;
+            else
+                found = pipe->GetFittingCat()->FindByDisplaySymbol(symbol, true);
+            auto *redirected = dynamic_cast<TCatDztOrFittItem0 *>(found);
+            if (!redirected || redirected == item)
+                break;
+            item = redirected;
+        }
+    }
+    TDataFittItem *listed = fitting.get();
+    FFittings->AddFitting(pipe, fitting.release(), FittFlags::Plain);
+    element->SetConnectionFitting(listed);
+    SetOption(KOptFittingsListed, true);
+    // End connections of the listed fitting.
+    const qint32 typ = ElementTyp(element);
+    if (own || HasNoEndJoints(typ))
+        return;
+    TCatDztOrFittItem0 *listedItem = listed->GetCatItem();
+    const auto join = [&](TDatPipeCustom *run, int end) {
+        if (TCatPipeItem *runPipe = run->GetCalcCatPipe())
+            JoinFittingEndToPipe(runPipe, listedItem, end, run->GetC_DnIndexPrim(), listed->GetStoredDnIndex(end),
+                                 *run->GetFittings(), *FFittings, state);
+    };
+    join(this, 1);
+    if (typ == 160 || typ == 161 || typ == 163)
+        join(this, 2);
+    else if ((element->GetFlags() & KFlagJoinsSuccessor) && GetNextItemCount() == 1 && next && next->GetFittings())
+        join(next, 2);
+    else {
+        join(this, 2);
+        if (listedItem->GetConnItemsCount() >= 3)
+            join(this, 3);
+    }
+}
+
+void TDatPipeCustom::BuildMaterialFittings()
+{
+    if (!FFittings)
+        return;
+    TDatPipeCustom *next = GetNextItemCount() > 0 ? dynamic_cast<TDatPipeCustom *>(GetNextItem(0)) : nullptr;
+    bool elementJoins = false;
+    for (int i = 0; i < GetValveCount(); ++i) {
+        TDatDztOnPipeCommon *element = GetValve(i);
+        if (!element || element->GetOption(KOptFittingsListed))
+            continue;
+        const qint32 typ = ElementTyp(element);
+        if (IsJunctionOrManifoldType(typ) || (typ == 105 && element->GetPresetText().isEmpty()) ||
+            !element->IncludeInMaterials())
+            continue;
+        if (element->GetFlags() & KFlagJoinsSuccessor)
+            elementJoins = true;
+        element->SetOption(KOptFittingsListed, true);
+        ListElementFitting(element, next);
+    }
+    if (IncludeInMaterials()) {
+        SetOption(KOptFittingsListed, true);
+        if (GetNextItemCount() == 1) {
+            const bool nextHasManifold = next && FirstOfTypes(*next, {31, 32});
+            if (next && !nextHasManifold && !elementJoins && next->IncludeInMaterials() && next->GetFittings())
+                JoinPipes(GetCalcCatPipe(), next->GetCalcCatPipe(), KPipeEnd, KPipeEnd, GetC_DnIndexPrim(),
+                          next->GetC_DnIndexPrim(), *FFittings, *next->GetFittings(), nullptr, nullptr, GetState());
+            return;
+        }
+    }
+    if (GetNextItemCount() > 1)
+        ListJunctionFittings();
+}
+
+void TDatPipeCustom::ListJunctionFittings()
+{
+    // A circulation run whose first successor is none lists nothing more.
+    auto *first = dynamic_cast<TDatPipeCustom *>(GetNextItem(0));
+    if (GetObjClass() == 'D' && (!first || first->GetObjClass() != 'D'))
+        return;
+    TRunList branches, throughs, splits, manifolds;
+    try {
+        bool straight = false;
+        for (int i = 0; i < GetNextItemCount(); ++i) {
+            auto *run = dynamic_cast<TDatPipeCustom *>(GetNextItem(i));
+            if (!run)
+                continue;
+            if (FirstOfTypes(*run, {35, 38}))
+                branches.Add(run);
+            else if (FirstOfTypes(*run, {34, 37}))
+                throughs.Add(run);
+            else if (FirstOfTypes(*run, {36}))
+                splits.Add(run);
+            else if (FirstOfTypes(*run, {31, 32}))
+                manifolds.Add(run);
+            if (run->GetOption(KOptFullyInsulated))
+                straight = true;
+        }
+        TCatPipeItem *pipe = GetCalcCatPipe();
+        const qint32 state = GetState();
+        if (manifolds.Count() > 0) {
+            // Manifold bodies come with the placed manifolds; their elements are listed directly.
+            if (TMaterialLists *lists = MaterialLists())
+                for (TDatPipeCustom *run : manifolds.Runs)
+                    for (int i = 0; i < run->GetValveCount(); ++i)
+                        if (TDatDztOnPipeCommon *element = run->GetValve(i))
+                            lists->AddInstItemToGroup(TMaterialSetKind::Fittings, PipeSymbolOf(*this),
+                                                      element->GetR_DisplaySymbol(), element);
+            SetOption(KOptFittingsListed, true);
+            return;
+        }
+        if (!straight) {
+            if (throughs.Count() > 0)
+                while (splits.Count() > 0)
+                    branches.Add(splits.TakeFirst());
+            while (splits.Count() > 2)
+                branches.Add(splits.TakeLast());
+            if (splits.Count() == 1)
+                branches.Add(splits.TakeFirst());
+            while (throughs.Count() > 1)
+                branches.Add(throughs.TakeFirst());
+            if (branches.Count() > 0 && throughs.Count() == 0 && splits.Count() == 0) {
+                TDatPipeCustom *widest = nullptr;
+                double best = -1;
+                for (int i = 0; i < GetNextItemCount(); ++i)
+                    if (auto *run = dynamic_cast<TDatPipeCustom *>(GetNextItem(i))) {
+                        const double angle = AngleBetween(*this, *run);
+                        if (angle > best) {
+                            best = angle;
+                            widest = run;
+                        }
+                    }
+                if (widest && best >= 165) {
+                    splits.Remove(widest);
+                    manifolds.Remove(widest);
+                    branches.Remove(widest);
+                    throughs.Add(widest);
+                } else
+                    while (branches.Count() > 0 && splits.Count() < 2)
+                        splits.Add(branches.TakeFirst());
+            }
+            // Tees from the largest branch down.
+            while (branches.Count() > 0) {
+                const int openSlots = 2 * splits.Count() + throughs.Count() + branches.Count();
+                TDatPipeCustom *branch = branches.TakeLast();
+                TDatDztOnPipeCommon *element = FirstOfTypes(*branch, {35, 36, 38});
+                TCatDztOrFittItem0 *catItem = element ? element->GetCatItem() : nullptr;
+                const QString symbol = catItem ? catItem->GetSymbol().toUpper() : QString();
+                const bool copper = symbol == QLatin1String("TROZ CU") || symbol == QLatin1String("TROP CU");
+                TCatDztOrFittItem0 *tee = nullptr;
+                if (catItem) {
+                    // The element's material set item, as the dividing run's pipe knows the element.
+                    TCatDztOrFittItem0 *source = catItem;
+                    if (branch->GetCalcCatPipe() != pipe)
+                        source = pipe ? dynamic_cast<TCatDztOrFittItem0 *>(pipe->GetValveCat()->FindByDisplaySymbol(
+                                            catItem->GetDisplaySymbol(), true))
+                                      : nullptr;
+                    tee = source ? dynamic_cast<TCatDztOrFittItem0 *>(source->GetMatSetItem()) : nullptr;
+                    if (copper) {
+                        branch->SetOption(KOptCopperJoint, true);
+                        if (auto *series = dynamic_cast<TCatFittSeriesItem *>(tee))
+                            tee = series->FindItemBySize(branch->GetL());
+                    } else if (tee && branch->GetCalcCatPipe() != pipe && !tee->IsFittingDnItem())
+                        tee = nullptr;
+                }
+                if (!tee && !(pipe && pipe->GetTeeBranchItem()))
+                    continue;
+                TDatPipeCustom *through = nullptr;
+                if ((GetNextItemCount() == 2 || openSlots == 2) && throughs.Count() > 0)
+                    through = throughs.Runs.back();
+                TTeeEnd ends[3] = {EndOf(this), EndOf(through ? through : this), EndOf(branch)};
+                if (!through) {
+                    // The dividing run goes on with the largest diameter still open.
+                    quint8 largest = KNone;
+                    for (const TRunList *list : {&branches, &throughs, &splits})
+                        for (TDatPipeCustom *run : list->Runs)
+                            if (run->GetC_DnIndexPrim() != KNone &&
+                                (largest == KNone || run->GetC_DnIndexPrim() > largest))
+                                largest = run->GetC_DnIndexPrim();
+                    ends[1].Row = largest;
+                }
+                if (!JoinThroughFitting(tee, copper ? 7 : 3, ends, state, 0))
+                    Report(KMsgJunctionFailed, {LastCheckResult().GetText()});
+            }
+            if (splits.Count() > 1) {
+                TTeeEnd ends[3] = {EndOf(splits.Runs[0]), EndOf(splits.Runs[1]), EndOf(this)};
+                if (!JoinThroughFitting(nullptr, 3, ends, state, 2))
+                    Report(KMsgJunctionFailed, {LastCheckResult().GetText()});
+            }
+        }
+    } catch (const std::exception &error) {
+        // Keep going with the other runs, but say that this node's fittings are incomplete.
+        Report(KMsgJunctionFailed, {QString::fromUtf8(error.what())});
+    }
 }
 
 // ------------------------------------------------------------------ TDatPipe, bypass

@@ -22,9 +22,12 @@
 #include "project/DatDnInstItem.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
+class TCatInsulItem;
 class TCatPipeItem;
+class TFittItems;
 class TDatPipeType;
 class TDatDztItemsCollection;
 class TDatDztOnPipeCommon;
@@ -55,6 +58,8 @@ public:
     static constexpr int KOptExpansion = 31;
     static constexpr int KOptManifold = 35;
     static constexpr int KOptFullyInsulated = 37;
+    static constexpr int KOptCopperJoint = 24;
+    static constexpr int KOptFittingsListed = 39;
     // kv of a run without local resistance, m3/h.
     static constexpr double KNoResistanceKv = 1000000;
     static constexpr quint8 KNone = 255;
@@ -69,6 +74,9 @@ public:
     static constexpr qint32 KMsgPressureDropFailed = 460184;
     static constexpr qint32 KMsgElementWithoutKv = 460185;
     static constexpr qint32 KMsgNoLength = 460186;
+    static constexpr qint32 KMsgJunctionFailed = 460188;
+    // Bit of the flag word that keeps the fixed pipe types (16, 17) on the run.
+    static constexpr qint32 KFlagKeepFixedPipeType = 0x80;
 
     TDatPipeCustom();
     // Valves still linked to the run lose that link.
@@ -111,6 +119,21 @@ public:
     QString GetDisplaySymbol() const override;
     qint32 GetState() const override;
     bool IsPipeRun() const override { return true; }
+    // The own remarks; when blank, those of the pipe type's row at the run's diameter (the result
+    // row while the project is checked, else the entered DN's row).
+    QString GetRemarks() const override;
+    // Prices of the pipe type's row at the result diameter: its currency (undefined without row),
+    // its pieces per package (else the stored value), the stored price when defined, else its price.
+    qint32 GetR_PriceCurrency() const override;
+    double GetR_PiecesInPackage() const override;
+    // The catalogue pipe of the entered pipe type.
+    TCatItem *GetLinkedCatItem() const override;
+    double GetR_ItemPrice() const override;
+    // Roughness and longest coil of the pipe type's row at the result DN; deposit at the
+    // calculation DN.
+    double GetResultDnK() const;
+    double GetResultDnLOPMax() const;
+    double GetCalcDnGK() const;
     bool IsVerticalRun() const;
     // The predecessor when it is a pipe run.
     TDatPipeCustom *GetPrevPipe() const;
@@ -122,6 +145,16 @@ public:
     QString GetInsulationDisplaySymbol() const;
     bool IsInsulated() const;
     double GetInsulationEfficiency() const { return FResultEfficiency; }
+    // The result insulation's display symbol, else the effective symbol.
+    QString GetInsulationSymbol() const;
+    // Inner diameter of the insulation (m, 3 decimals): the pipe's outer diameter for a run
+    // insulated without row-based catalogue insulation; the row's inner diameter (else the pipe's
+    // outer one) with one; undefined while no row is chosen or without result diameter.
+    double GetInsulationDi() const;
+    // Sum of the defined layer thicknesses of the chosen row; undefined without row.
+    double GetInsulationThickness() const;
+    // The insulation item CalcInsulation fixed; none when none.
+    TCatInsulItem *GetResultInsulation() const;
     // Efficiency of the insulation; a catalogue insulation leaves it undefined with message 460183.
     void CalcInsulation();
 
@@ -149,6 +182,33 @@ public:
     void SelectDn();
     // Velocity, unit loss and zeta at the result row.
     void CalcResults();
+    // Calls the action for each element that is no three- or four-way valve with actuator, whose
+    // catalogue item is not for material sets and shares a bit with the mask (-1 takes all).
+    void ForEachValve(quint32 mask, const std::function<void(TDatDztOnPipeCommon *)> &action) const;
+    // The pressure-signal element for a target item along the run and its single successors
+    // (type 39, else coPSignal, else by option) and the pressure drop up to it (Pa).
+    TDatDztOnPipeCommon *FindRegulatingValve(const TCustomDatInstItem *target, double &dP) const;
+    // The first element sharing a bit with the mask, and the pressure drop of the run's
+    // resistances before it (Pa).
+    TDatDztOnPipeCommon *FindValveByOption(quint32 mask, double &dP) const;
+    // Counts the elements of the given types (thermostatic or actuated valves of a built-in
+    // manifold skipped); beyond the limit each further one is reported with MessageId. Answers the
+    // last element counted within the limit.
+    TDatDztOnPipeCommon *CountValvesOfTypes(const QList<qint32> &types, qint32 &count, qint32 &lastRef, qint32 messageId,
+                                            qint32 limit) const;
+    // Fixed pipe types dropped (unless kept by the flag word), links updated, the entered DN taken.
+    bool CheckData(bool &ok, TCheckCounts &counts) override;
+    // Velocity, unit loss and zeta at the result row; a run hidden by an owner passes.
+    bool CheckResults(bool &ok, TCheckCounts &counts) override;
+    // The run under its display symbol, its insulation, and with the full fitting list its
+    // fittings.
+    void CollectMaterials() override;
+    // The listed fittings into the fittings materials of the run's pipe.
+    void CollectMaterials2() override;
+    // The fittings of the run's elements, of the joint to its successor or of the node where it
+    // divides, and of its manifolds, into the run's fittings list.
+    void BuildMaterialFittings();
+    TFittItems *GetFittings() const { return FFittings.get(); }
     double GetResultR() const { return FResultR; }
     double GetResultZeta() const { return FResultZeta; }
     double GetR_Mass() const override;
@@ -176,6 +236,10 @@ protected:
 
 private:
     void ClearValveLinks();
+    // S of 1/kv^2 of the transition losses that GetC_KvPrim counted.
+    double TransitionResistance() const;
+    void ListElementFitting(TDatDztOnPipeCommon *element, TDatPipeCustom *next);
+    void ListJunctionFittings();
 
     double FD_L = UndefRealValue;
     QString FD_ForL;
@@ -196,6 +260,9 @@ private:
     std::unique_ptr<TDatDztItemsCollection> FValves;
     qint32 FAllowedDnMask = 0;
     double FReservedResult = UndefRealValue;
+    // The result insulation by display symbol (catalogue items are looked up, not kept).
+    QString FResultInsulation;
+    std::unique_ptr<TFittItems> FFittings;
 };
 
 // The pipe run of the project files (code 802).

@@ -10,6 +10,10 @@ TPipeRunDrawing *&Installed()
 
 TPipeRunDrawing::~TPipeRunDrawing() = default;
 
+bool TPipeRunDrawing::DrawnEnds(const TDatProjectGraphItem *, QPointF &, QPointF &, bool &) const { return false; }
+
+double TPipeRunDrawing::DrawnDistance(const TDatProjectGraphItem *, const TDatProjectGraphItem *) const { return -1; }
+
 TPipeRunDrawing *PipeRunDrawing() { return Installed(); }
 
 TPipeRunDrawing *SetPipeRunDrawing(TPipeRunDrawing *drawing)

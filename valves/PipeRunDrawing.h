@@ -1,6 +1,9 @@
 #pragma once
-// What pipe runs ask of the drawings above them: the drawn length of a run. Without an installed
-// implementation no run is drawn (the drawn length is undefined).
+// What pipe runs ask of the drawings above them: the drawn length of a run, where its ends lie,
+// how far apart two drawn items are. Without an installed implementation no run is drawn (the
+// drawn length is undefined, no ends, no distance).
+#include <QPointF>
+
 class TDatProjectGraphItem;
 
 class TPipeRunDrawing {
@@ -8,6 +11,12 @@ public:
     virtual ~TPipeRunDrawing();
     // Length of the item's drawing object in cm; the undefined real when it is not drawn.
     virtual double DrawnLengthCm(const TDatProjectGraphItem *item) const = 0;
+    // The end points of the item's drawing object and whether it lies on a floor plan; false
+    // when it has none.
+    virtual bool DrawnEnds(const TDatProjectGraphItem *item, QPointF &end1, QPointF &end2, bool &onPlan) const;
+    // Distance between the drawing objects of two items lying on one drawing; negative when they
+    // are not drawn on one drawing.
+    virtual double DrawnDistance(const TDatProjectGraphItem *a, const TDatProjectGraphItem *b) const;
 };
 
 // The installed implementation; none while nothing is installed.

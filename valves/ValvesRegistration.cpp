@@ -11,6 +11,7 @@
 #include "valves/CatConnItems.h"
 #include "valves/CatFittGroups.h"
 #include "valves/CatFittItems.h"
+#include "valves/ConnectionSizing.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/PipeRun.h"
 #include "valves/ValveTypes.h"
@@ -31,6 +32,7 @@ void RegisterValvesClasses()
         auto *item = dynamic_cast<TCatFittManifoldItem *>(manifold);
         return item ? item->GetOutletCount(dn1, dn2) : UndefInt;
     };
+    ConnectionSizing() = &PipeConnectionSizing();
     static bool registered = false;
     if (registered)
         return;

@@ -4,10 +4,12 @@
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/system/ProgramFonts.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
 #include "pipes/DatPipeType.h"
+#include "pipes/PipeDnItem.h"
 #include "pipes/PipeEmbeddedCat.h"
 #include "pipes/PipeSeams.h"
 #include "pipes/PipeValveModules.h"
@@ -20,8 +22,10 @@
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/values/ErrorsWriter.h"
+#include "valves/ConnectionSizing.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/DatDztOnPipe.h"
+#include "valves/MaterialListsSeam.h"
 #include "valves/PipeRun.h"
 #include "valves/PipeRunDrawing.h"
 #include "valves/ValvesRegistration.h"
@@ -41,6 +45,9 @@ QList<qint32> Ids(const TErrorsWriter &writer)
 }
 
 qint32 Low(qint32 id) { return id & 0xFFFF; }
+
+// A message of the valve texts that the counting tests report with.
+constexpr qint32 KMsgSample = TDatPipeCustom::KMsgUnknownSymbol;
 
 // The valve catalogue above the pipe module: "KOLANO45" (an elbow 45°, type 23) and a ball valve.
 class TFakeValveModules : public TPipeValveModules {
@@ -509,6 +516,252 @@ TEST_F(PipeRunTest, RunsAndElementsSaveAndReopenEqual)
     EXPECT_EQ(reread.GetD_DisplaySymbol(), QStringLiteral("ZAWOR-X"));
     EXPECT_EQ(reread.GetD_DnPrim(), 20);
     EXPECT_EQ(reread.GetCount(), 3);
+}
+
+// ------------------------------------------------------------------ pressure signals and counts
+
+namespace {
+
+// An element of a type with a kv of its own (type 39 carries no resistance).
+std::unique_ptr<TDatDztOnPipeCommon> Element(qint32 typ, double kv, TCatDztOrFittItem0 *item = nullptr)
+{
+    auto element = std::make_unique<TDatDztOnPipeCommon>();
+    if (item)
+        element->SetLinkedCatItem(item);
+    element->SetTyp(typ);
+    element->SetR_KvPrim(kv);
+    return element;
+}
+
+} // namespace
+
+TEST_F(PipeRunTest, TheRegulatingValveSumsTheResistancesUpToIt)
+{
+    // Run 1 (10 m) carries kv 2; its single successor run 2 carries kv 4, then the signal.
+    Flowing();
+    Run.CalcResults();
+    TDatPipe next;
+    next.SetD_PipeType(0);
+    next.InitCalcData();
+    Run.AddNextItem(&next);
+    ASSERT_TRUE(Run.TryAddValveBySymbol(QStringLiteral("KV=2")));
+    ASSERT_TRUE(next.TryAddValveBySymbol(QStringLiteral("KV=4")));
+    auto signal = Element(39, 1000000);
+    ASSERT_TRUE(next.AddValve(signal.get()));
+    double dP = -1;
+    EXPECT_EQ(Run.FindRegulatingValve(nullptr, dP), signal.get());
+    const double q = Run.GetR_QvhPrim();
+    const double expected = q * q * 100000 * (0.25 + 1.0 / 16 + 1e-12) + 10 * Run.GetResultR();
+    EXPECT_NEAR(dP, expected, 1e-6);
+    next.FreeCalcData();
+}
+
+TEST_F(PipeRunTest, WithoutASignalElementTheOptionDecides)
+{
+    Flowing();
+    TTestValveItem regulator(QStringLiteral("REG"));
+    regulator.Options = DztOpt::RegdP;
+    TTestValveItem sensor(QStringLiteral("SENSOR"));
+    sensor.Options = DztOpt::PSignal;
+    ASSERT_TRUE(Run.TryAddValveBySymbol(QStringLiteral("KV=2")));
+    auto reg = Element(1, 4, &regulator);
+    ASSERT_TRUE(Run.AddValve(reg.get()));
+    double dP = -1;
+    const double q = Run.GetR_QvhPrim();
+    // The first element with the option; the resistances before it and its own count.
+    EXPECT_EQ(Run.FindValveByOption(DztOpt::RegdP, dP), reg.get());
+    EXPECT_NEAR(dP, q * q * 100000 * (0.25 + 1.0 / 16), 1e-6);
+    EXPECT_EQ(Run.FindValveByOption(DztOpt::RegQ, dP), nullptr);
+    // No type 39: the item with coPSignal is the regulating one.
+    auto withSignal = Element(1, 8, &sensor);
+    ASSERT_TRUE(Run.AddValve(withSignal.get()));
+    EXPECT_EQ(Run.FindRegulatingValve(nullptr, dP), withSignal.get());
+    EXPECT_NEAR(dP, q * q * 100000 * (0.25 + 1.0 / 16 + 1.0 / 64), 1e-6);
+}
+
+TEST_F(PipeRunTest, CountingValvesReportsThoseBeyondTheLimit)
+{
+    TTestValveItem thermostatic(QStringLiteral("TV"));
+    thermostatic.SetTyp(17);
+    TTestValveItem builtIn(QStringLiteral("TV-BUILT-IN"));
+    builtIn.SetTyp(17);
+    builtIn.SetcoBuildInManifold(true);
+    TTestValveItem ball(QStringLiteral("BALL"));
+    auto first = Element(17, 1, &thermostatic);
+    auto inManifold = Element(17, 1, &builtIn);
+    auto other = Element(1, 1, &ball);
+    auto second = Element(17, 1, &thermostatic);
+    second->SetCount(2);
+    for (auto *element : {first.get(), inManifold.get(), other.get(), second.get()})
+        ASSERT_TRUE(Run.AddValve(element));
+    qint32 count = 0, lastRef = 0;
+    EXPECT_EQ(Run.CountValvesOfTypes({17}, count, lastRef, KMsgSample, 2), first.get());
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(Ids(Writer), QList<qint32>{Low(KMsgSample)});
+    count = 0;
+    Writer.Reset();
+    EXPECT_EQ(Run.CountValvesOfTypes({17}, count, lastRef, KMsgSample, 5), second.get());
+    EXPECT_EQ(Writer.Count(), 0);
+}
+
+TEST_F(PipeRunTest, ForEachValveSkipsMixingValvesAndMaterialSetItems)
+{
+    TTestValveItem plain(QStringLiteral("A"));
+    plain.Options = DztOpt::RegdP;
+    TTestValveItem other(QStringLiteral("B"));
+    other.Options = DztOpt::RegQ;
+    TTestValveItem mixing(QStringLiteral("MIX"));
+    mixing.Options = DztOpt::RegdP;
+    auto a = Element(1, 1, &plain);
+    auto b = Element(1, 1, &other);
+    auto m = Element(57, 1, &mixing);
+    for (auto *element : {a.get(), b.get(), m.get()})
+        ASSERT_TRUE(Run.AddValve(element));
+    const auto visited = [this](quint32 mask) {
+        QList<const TDatDztOnPipeCommon *> seen;
+        Run.ForEachValve(mask, [&seen](TDatDztOnPipeCommon *element) { seen << element; });
+        return seen;
+    };
+    EXPECT_EQ(visited(DztOpt::RegdP), (QList<const TDatDztOnPipeCommon *>{a.get()}));
+    EXPECT_EQ(visited(0xFFFFFFFFu), (QList<const TDatDztOnPipeCommon *>{a.get(), b.get()}));
+}
+
+// ------------------------------------------------------------------ remarks, prices, checks
+
+TEST_F(PipeRunTest, RemarksAndPricesComeFromThePipeTypeRow)
+{
+    TDatPipeType *type = Module->GetProjectPipeType(0);
+    type->GetDnItem(1)->SetRemarks(QStringLiteral("Reihe 20"));
+    type->GetDnItem(2)->SetRemarks(QStringLiteral("Reihe 25"));
+    Steel()->GetDnItem(1)->SetItemPrice(12.5);
+    Steel()->GetDnItem(1)->SetPriceCurrency(3);
+    Run.SetD_DnPrim(20);
+    EXPECT_EQ(Run.GetRemarks(), QStringLiteral("Reihe 20"));
+    // While the project is checked, the result row counts.
+    Run.SetR_DnIndexPrim(2);
+    ActivityMode() = 1;
+    EXPECT_EQ(Run.GetRemarks(), QStringLiteral("Reihe 25"));
+    ActivityMode() = 0;
+    Run.SetD_Remarks(QStringLiteral("eigene"));
+    EXPECT_EQ(Run.GetRemarks(), QStringLiteral("eigene"));
+
+    Run.SetR_DnIndexPrim(1);
+    EXPECT_DOUBLE_EQ(Run.GetR_ItemPrice(), 12.5);
+    EXPECT_EQ(Run.GetR_PriceCurrency(), 3);
+    TDatPipe none;
+    none.SetD_PipeType(0);
+    EXPECT_TRUE(IsUndefinedInt(none.GetR_PriceCurrency()));
+    EXPECT_TRUE(IsUndefinedReal(none.GetR_ItemPrice()));
+}
+
+TEST_F(PipeRunTest, CheckDataDropsTheFixedPipeTypesAndTakesTheEnteredDn)
+{
+    TDatPipe copper;
+    copper.SetD_PipeType(16);
+    bool ok = false;
+    TCheckCounts counts;
+    copper.CheckData(ok, counts);
+    EXPECT_EQ(copper.GetPipeTypeIndex(), 0);
+
+    Run.SetR_DnIndexPrim(2);
+    Run.SetD_DnPrim(20);
+    EXPECT_TRUE(Run.CheckData(ok, counts));
+    EXPECT_EQ(Run.GetR_DnIndexPrim(), 1);
+    Run.SetD_DnPrim(UndefInt);
+    Run.CheckData(ok, counts);
+    EXPECT_EQ(Run.GetR_DnIndexPrim(), TDatPipeCustom::KNone);
+}
+
+// ------------------------------------------------------------------ materials
+
+namespace {
+
+// Records what the material sets are offered.
+class TRecordingLists : public TMaterialLists {
+public:
+    void AddInstItemBySymbol(TMaterialSetKind set, const QString &symbol, TCustomDatInstItem *item) override
+    {
+        auto *run = dynamic_cast<TDatPipeCustom *>(item);
+        Lines << QStringLiteral("%1 %2 L=%3 DN=%4")
+                     .arg(int(set))
+                     .arg(symbol)
+                     .arg(run ? run->GetL() : -1)
+                     .arg(run ? int(run->GetR_DnIndexPrim()) : -1);
+    }
+    void AddInstItemToGroup(TMaterialSetKind set, const QString &pipeSymbol, const QString &symbol,
+                            TCustomDatInstItem *) override
+    {
+        Lines << QStringLiteral("%1 %2: %3").arg(int(set)).arg(pipeSymbol, symbol);
+    }
+    QStringList Lines;
+};
+
+// A receiver with a mass flow.
+class TFlowReceiver : public TDatDnInstItem {
+public:
+    double GetR_MPrim() const override { return MassFlow; }
+    QString GetDisplaySymbol() const override { return QStringLiteral("FBH-1"); }
+    double MassFlow = 0;
+};
+
+QString Pipes(const QString &rest) { return QStringLiteral("%1 ").arg(int(TMaterialSetKind::Pipes)) + rest; }
+
+} // namespace
+
+TEST_F(PipeRunTest, ARunListsItselfAndItsInsulation)
+{
+    TRecordingLists lists;
+    TMaterialListsScope scope(&lists);
+    Run.SetR_DnIndexPrim(1);
+    Run.SetD_ForL(QStringLiteral("4"));
+    Run.CollectMaterials();
+    Run.SetD_InsulationDisplaySymbol(QStringLiteral("20%"));
+    Run.CollectMaterials();
+    EXPECT_EQ(lists.Lines, (QStringList{Pipes(QStringLiteral("FE L=4 DN=1")), Pipes(QStringLiteral("FE L=4 DN=1")),
+                                        QStringLiteral("%1 20% L=4 DN=1").arg(int(TMaterialSetKind::Insulations))}));
+}
+
+TEST_F(PipeRunTest, ARadiatorConnectionIsSizedAndListed)
+{
+    TRecordingLists lists;
+    TMaterialListsScope scope(&lists);
+    TFlowReceiver radiator;
+    radiator.MassFlow = 0;
+    TRadiatorConnection connection;
+    connection.Radiator = &radiator;
+    connection.PipeSymbol = QStringLiteral("FE");
+    connection.ValveSymbols = {QStringLiteral("KV=2"), QStringLiteral(" kv=3")};
+    connection.ListPipe = true;
+    connection.ListPipeSymbol = QStringLiteral("CU");
+    connection.Length = 2.5;
+    ASSERT_EQ(ConnectionSizing(), &PipeConnectionSizing());
+    EXPECT_TRUE(ConnectionSizing()->SizeRadiatorConnection(connection));
+    // Zero flow: the smallest row; the radiator takes pipe type 1 and the row.
+    EXPECT_EQ(radiator.GetD_PipeType(), 1);
+    EXPECT_EQ(radiator.GetR_DnIndexPrim(), 0);
+    const QString valves = QString::number(int(TMaterialSetKind::Valves));
+    EXPECT_EQ(lists.Lines, (QStringList{valves + QStringLiteral(" FE: KV=2"), valves + QStringLiteral(" FE: KV=3"),
+                                        Pipes(QStringLiteral("CU L=2.5 DN=0"))}));
+    EXPECT_EQ(Writer.Count(), 0);
+}
+
+TEST_F(PipeRunTest, ACoilConnectionNeedsTheCoilsPipeLength)
+{
+    TRecordingLists lists;
+    TMaterialListsScope scope(&lists);
+    TFlowReceiver coil;
+    coil.SetD_PipeType(0);
+    coil.SetR_DnIndexPrim(1);
+    TCoilConnection connection{&coil, QStringLiteral("CU"), 85};
+    PipeConnectionSizing().ListCoilConnection(connection);
+    EXPECT_EQ(lists.Lines, QStringList{Pipes(QStringLiteral("CU L=85 DN=1"))});
+    // No invented 99 m: nothing listed and the coil reported.
+    lists.Lines.clear();
+    connection.TotalLength = UndefReal;
+    PipeConnectionSizing().ListCoilConnection(connection);
+    EXPECT_TRUE(lists.Lines.isEmpty());
+    ASSERT_EQ(Ids(Writer), QList<qint32>{Low(TPipeConnectionSizing::KMsgCoilWithoutLength)});
+    EXPECT_TRUE(Writer.Item(0)->GetText().contains(QStringLiteral("FBH-1")));
 }
 
 // ------------------------------------------------------------------ valve settings
