@@ -10,7 +10,9 @@
 #include "valves/CatFittGroups.h"
 #include "valves/CatFittItems.h"
 #include "valves/DatDZTCommon.h"
+#include "valves/DatDzt.h"
 #include "valves/PipeRun.h"
+#include "valves/ValveModuleServices.h"
 #include "valves/ValveTypes.h"
 
 void RegisterValvesClasses()
@@ -21,6 +23,7 @@ void RegisterValvesClasses()
     ValveTypeFamilies();
     ProjectPartFactories().Install(TProjectPartPlace::DZTCommon,
                                    [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatDZTCommon(owner); });
+    InstallValveModuleServices();
     static bool registered = false;
     if (registered)
         return;
@@ -28,6 +31,7 @@ void RegisterValvesClasses()
     RegisterStreamClass<TAddFittItem>();
     RegisterStreamClass<TDatPipe>();
     RegisterStreamClass<TDatOnePipeByPassPipe>();
+    RegisterStreamClass<TDatDzt>();
     RegisterStreamClass<TCatDztSeriesItem>();
     RegisterStreamClass<TCatDztKvItem>();
     RegisterStreamClass<TCatDztRKvItem>();
