@@ -122,8 +122,17 @@ TDM_CatDzt::TDM_CatDzt(QObject *owner)
 
 TDM_CatDzt::~TDM_CatDzt()
 {
-    if (CurrentModule() == this)
+    if (CurrentModule() == this) {
         CurrentModule() = nullptr;
+        // Without the module the valve items read the defaults again.
+        const TValveCatalogueOptions defaults;
+        TValveCatalogueOptions &options = ValveCatalogueOptions();
+        options.NoSelNeedOrder = defaults.NoSelNeedOrder;
+        options.NoSelRemoved = defaults.NoSelRemoved;
+        options.NoSelNotRecommend = defaults.NoSelNotRecommend;
+        options.XpTvcyrMax = defaults.XpTvcyrMax;
+        options.dPmaxRadValveNoiseErr = defaults.dPmaxRadValveNoiseErr;
+    }
 }
 
 TFileVerInfo &TDM_CatDzt::GetFileVerInfo() const { return ValveCatalogueVerInfo(); }
@@ -203,6 +212,8 @@ TCatLookUp *TDM_CatDzt::SelectionList(const QString &name) const
 
 void TDM_CatDzt::PassCalcParams() const
 {
+    if (CurrentModule() != this)
+        return;
     TValveCatalogueOptions &options = ValveCatalogueOptions();
     options.NoSelNeedOrder = PF_NoSelNeedOrder->GetAsBoolean();
     options.NoSelRemoved = PF_NoSelRemoved->GetAsBoolean();

@@ -152,8 +152,16 @@ TDM_DatDZTCommon::TDM_DatDZTCommon(QObject *owner)
 
 TDM_DatDZTCommon::~TDM_DatDZTCommon()
 {
-    if (CurrentModule() == this)
+    if (CurrentModule() == this) {
         CurrentModule() = nullptr;
+        // Without the settings the valve items read the defaults again.
+        const TValveCatalogueOptions defaults;
+        TValveCatalogueOptions &options = ValveCatalogueOptions();
+        options.SelectDZTDnAsPipe = defaults.SelectDZTDnAsPipe;
+        options.SelectDZTDnAsPipeDnMaxIndex = defaults.SelectDZTDnAsPipeDnMaxIndex;
+        options.MindpOnBalancingV = defaults.MindpOnBalancingV;
+        options.DztNoTVKvReduction = defaults.DztNoTVKvReduction;
+    }
 }
 
 double TDM_DatDZTCommon::GetMinAuthorityTV() const { return PF_MinAuthorityTV->GetAsFloat(); }
@@ -265,9 +273,12 @@ void TDM_DatDZTCommon::StorePart(TObjectStream &stream)
 
 void TDM_DatDZTCommon::PassOptions() const
 {
+    if (CurrentModule() != this)
+        return;
     TValveCatalogueOptions &options = ValveCatalogueOptions();
     options.SelectDZTDnAsPipe = GetSelectDnAsPipe();
-    options.SelectDZTDnAsPipeDnMaxIndex = PF_SelectDZTDnAsPipeDnMaxIndex->GetAsInteger();
+    const qint32 maxIndex = PF_SelectDZTDnAsPipeDnMaxIndex->GetAsInteger();
+    options.SelectDZTDnAsPipeDnMaxIndex = IsUndefinedInt(maxIndex) ? 3 : maxIndex;
     options.MindpOnBalancingV = GetMinDpOnBalancingValves();
     options.DztNoTVKvReduction = FNoTVKvReduction;
 }

@@ -90,29 +90,22 @@ TPlacedValveServices &ValveModulesPlacedServices()
 
 void InstallValveModuleServices()
 {
-    SetPipeValveModules(&ValveModulesForPipes());
-    SetPlacedValveServices(&ValveModulesPlacedServices());
+    // Slots already filled (a test's doubles) are left as they are.
+    if (!PipeValveModules())
+        SetPipeValveModules(&ValveModulesForPipes());
+    if (!PlacedValveServices())
+        SetPlacedValveServices(&ValveModulesPlacedServices());
     TPipeCatalogueHooks &hooks = PipeCatalogueHooks();
-    hooks.FindFitting = [](const QString &symbol) -> TCatItem * {
+    if (!hooks.FindFitting)
+        hooks.FindFitting = [](const QString &symbol) -> TCatItem * {
         TCatItem *item = nullptr;
         TDM_CatFitt *fittings = DM_CatFitt();
         return fittings && fittings->FindFittItem(symbol, item) ? item : nullptr;
     };
-    hooks.FindConn = [](const QString &symbol) -> TCatItem * {
+    if (!hooks.FindConn)
+        hooks.FindConn = [](const QString &symbol) -> TCatItem * {
         TCatItem *item = nullptr;
         TDM_CatFitt *fittings = DM_CatFitt();
         return fittings && fittings->FindConnItem(symbol, item) ? item : nullptr;
-    };
-    hooks.FittingKindName = [](qint32 typ) -> QString {
-        // Attaching the steel pipe asks for the names again; that inner call answers none.
-        static bool busy = false;
-        TDM_CatPipes *pipes = DM_CatPipes();
-        if (!pipes || busy)
-            return {};
-        busy = true;
-        QString name;
-        pipes->GetFittingKindName(typ, name);
-        busy = false;
-        return name == QLatin1String("???") ? QString() : name;
     };
 }

@@ -3,7 +3,7 @@
 // pipe module's hooks (valve and fitting finds, item-type look-ups, the name of kind 33, the
 // fittings and connection elements, the fitting-kind names) and the placed-valve services (valve
 // catalogue items, selection look-ups, heat receivers, pictures, default direct-entry items).
-// Installed by the valve layer's registration; they answer through the modules made last, so
+// Installed by the valve layer's registration into the slots still empty; they answer through the modules made last, so
 // without modules nothing is found.
 class TPipeValveModules;
 class TPlacedValveServices;
