@@ -15,8 +15,8 @@ TPipeCatalogueHooks &PipeCatalogueHooks()
 void ListPipesSeams(TSeamList &list)
 {
     list.BeginLayer(QStringLiteral("pipes"));
-    ZRG_SEAM_PENDING(list, PipeCatalogueHooks, FindFitting, "fittings module");
-    ZRG_SEAM_PENDING(list, PipeCatalogueHooks, FindConn, "fittings module");
+    ZRG_SEAM(list, PipeCatalogueHooks, FindFitting);
+    ZRG_SEAM(list, PipeCatalogueHooks, FindConn);
     ZRG_SEAM_PENDING(list, PipeCatalogueHooks, FittingKindName, "fittings module");
-    list.AddPending("PipeValveModules", "Modules", PipeValveModules() != nullptr, "valve and fitting modules");
+    list.Add("PipeValveModules", "Modules", PipeValveModules() != nullptr);
 }

@@ -1,6 +1,9 @@
 #include "valves/DatDZTCommon.h"
 
+#include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextChecksums.h"
 #include "project/DMDat.h"
 #include "project/PartFields.h"
 #include "project/SimpleProjectParts.h"
@@ -11,6 +14,9 @@
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatFittModule.h"
+#include "valves/ValveCatalogueOptions.h"
 
 #include <QPointer>
 
@@ -110,6 +116,13 @@ TDM_DatDZTCommon::TDM_DatDZTCommon(QObject *owner)
              PF_MindpOnTV, PF_MindpOnBalancingV, PF_MindpOndPContrV, PF_MinAuthorityTV, PF_MinAuthorityMixV,
              PF_AddSourcedPToValveAuthority, PF_CheckdPGmin})
         field->OnChange = recheck;
+    PF_MindpOnBalancingV->OnChange = [this](TCustomQXField *field) {
+        PassOptions();
+        OnChangeCheckGlobalData(field);
+    };
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{PF_SelectDZTDnAsPipe,
+                                                                          PF_SelectDZTDnAsPipeDnMaxIndex})
+        field->OnChange = [this](TCustomQXField *) { PassOptions(); };
     PF_CalcTVAuthority->OnChange = [this](TCustomQXField *field) {
         PF_MinAuthorityTV->SetVisible(PF_CalcTVAuthority->GetAsBoolean());
         OnChangeCheckGlobalData(field);
@@ -139,8 +152,16 @@ TDM_DatDZTCommon::TDM_DatDZTCommon(QObject *owner)
 
 TDM_DatDZTCommon::~TDM_DatDZTCommon()
 {
-    if (CurrentModule() == this)
+    if (CurrentModule() == this) {
         CurrentModule() = nullptr;
+        // Without the settings the valve items read the defaults again.
+        const TValveCatalogueOptions defaults;
+        TValveCatalogueOptions &options = ValveCatalogueOptions();
+        options.SelectDZTDnAsPipe = defaults.SelectDZTDnAsPipe;
+        options.SelectDZTDnAsPipeDnMaxIndex = defaults.SelectDZTDnAsPipeDnMaxIndex;
+        options.MindpOnBalancingV = defaults.MindpOnBalancingV;
+        options.DztNoTVKvReduction = defaults.DztNoTVKvReduction;
+    }
 }
 
 double TDM_DatDZTCommon::GetMinAuthorityTV() const { return PF_MinAuthorityTV->GetAsFloat(); }
@@ -160,10 +181,78 @@ double TDM_DatDZTCommon::GetMinDpOnDpControllers() const { return PF_MindpOndPCo
 
 bool TDM_DatDZTCommon::GetSelectDnAsPipe() const { return PF_SelectDZTDnAsPipe->GetAsBoolean(); }
 
+namespace {
+
+// Whether the catalogue modules' settings follow: a field-value list whose first field is one of
+// the valve catalogue's parameters, or an empty list followed by the look-up group's tag. Files
+// written before the modules existed end the part after R_DefData. The stream stays where it was.
+bool ModuleSettingsFollow(TObjectStream &stream)
+{
+    const qint64 start = stream.GetPosition();
+    const qint64 left = stream.BytesLeft();
+    if (left >= 0 && left < 4)
+        return false;
+    bool follow = false;
+    try {
+        const qint32 count = stream.ReadInteger();
+        if (count == 0) {
+            static const QString tag = QStringLiteral("LOOKUP_4.00");
+            follow = true;
+            for (const QChar c : tag)
+                if ((stream.BytesLeft() >= 0 && stream.BytesLeft() < 2) || stream.ReadWord() != c.unicode()) {
+                    follow = false;
+                    break;
+                }
+        } else if (count > 0 && (left < 0 || left >= 8)) {
+            const qint32 id = stream.ReadInteger();
+            static const char *const names[] = {"PF_NoSelNeedOrder",    "PF_NoSelRemoved",  "PF_NoSelNotRecommend",
+                                                "PF_XpTvcyrMax",        "PF_dPmaxErr",      "PF_dPmaxNoiseErr",
+                                                "PF_dPmaxRadValveNoiseErr"};
+            for (const char *name : names)
+                follow = follow || qint32(Crc32OfText(QString::fromLatin1(name))) == id;
+        }
+    } catch (const Exception &) {
+        follow = false;
+    }
+    stream.SetPosition(start);
+    return follow;
+}
+
+// Reads and drops a module's settings when the module does not exist.
+void SkipModuleSettings(TObjectStream &stream)
+{
+    TQXDBRecord record;
+    record.LoadFieldValues(stream);
+    TLookUpGroup group;
+    group.LoadFromStream(stream);
+}
+
+// Writes empty settings for a module that does not exist, so the layout stays the same.
+void StoreEmptyModuleSettings(TObjectStream &stream)
+{
+    TQXDBRecord record;
+    record.StoreFieldValues(stream);
+    TLookUpGroup group;
+    group.StoreToStream(stream);
+}
+
+} // namespace
+
 void TDM_DatDZTCommon::LoadPart(TObjectStream &stream)
 {
     R_CalcData->LoadFieldValues(stream);
     R_DefData->LoadFieldValues(stream);
+    PassOptions();
+    if (!ModuleSettingsFollow(stream))
+        return;
+    if (TDM_CatDzt *valves = DM_CatDzt())
+        valves->LoadProjectSettings(stream);
+    else
+        SkipModuleSettings(stream);
+    if (TDM_CatFitt *fittings = DM_CatFitt())
+        fittings->LoadProjectSettings(stream);
+    else
+        SkipModuleSettings(stream);
 }
 
 void TDM_DatDZTCommon::StorePart(TObjectStream &stream)
@@ -172,6 +261,26 @@ void TDM_DatDZTCommon::StorePart(TObjectStream &stream)
         record->PostControlEdits();
     R_CalcData->StoreFieldValues(stream);
     R_DefData->StoreFieldValues(stream);
+    if (TDM_CatDzt *valves = DM_CatDzt())
+        valves->StoreProjectSettings(stream);
+    else
+        StoreEmptyModuleSettings(stream);
+    if (TDM_CatFitt *fittings = DM_CatFitt())
+        fittings->StoreProjectSettings(stream);
+    else
+        StoreEmptyModuleSettings(stream);
+}
+
+void TDM_DatDZTCommon::PassOptions() const
+{
+    if (CurrentModule() != this)
+        return;
+    TValveCatalogueOptions &options = ValveCatalogueOptions();
+    options.SelectDZTDnAsPipe = GetSelectDnAsPipe();
+    const qint32 maxIndex = PF_SelectDZTDnAsPipeDnMaxIndex->GetAsInteger();
+    options.SelectDZTDnAsPipeDnMaxIndex = IsUndefinedInt(maxIndex) ? 3 : maxIndex;
+    options.MindpOnBalancingV = GetMinDpOnBalancingValves();
+    options.DztNoTVKvReduction = FNoTVKvReduction;
 }
 
 void TDM_DatDZTCommon::StoreResultPart(TObjectStream &stream) { R_CalcData->StoreResultFieldValues(stream); }
@@ -186,6 +295,12 @@ void TDM_DatDZTCommon::ClearData(quint8 flag)
     FMaxDnReduction = UndefInt;
     FDnOptimisation = false;
     FNoTVKvReduction = false;
+    // The catalogue modules' parts go with the project: a new project starts from their defaults.
+    if (TDM_CatDzt *valves = DM_CatDzt())
+        valves->ClearProjectSettings();
+    if (TDM_CatFitt *fittings = DM_CatFitt())
+        fittings->ClearProjectSettings();
+    PassOptions();
 }
 
 void TDM_DatDZTCommon::RecalculateFormulas()

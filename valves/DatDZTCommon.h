@@ -10,7 +10,10 @@
 // DN optimisation and no kv reduction for thermostatic valves (both off).
 //
 // Pass 1 of the project file: the field values of R_CalcData, then of R_DefData (the event
-// fields store the module values). The result pass holds the result values of R_CalcData.
+// fields store the module values), then the project settings of the valve catalogue module and of
+// the fittings module (empty ones when a module does not exist). A file written before the
+// modules' settings were part of it ends after R_DefData; it is read as it is. The result pass
+// holds the result values of R_CalcData.
 #include "project/CustomDatItem.h"
 
 class TCustomQXField;
@@ -71,6 +74,9 @@ public:
     TEventIntegerField *PF_MaxDZTDnReduction = nullptr;
     TEventBooleanField *PF_DZTDnOptymalization = nullptr;
     TEventLookUpField *PF_DefState = nullptr;
+
+    // Hands the values the valve items read to ValveCatalogueOptions().
+    void PassOptions() const;
 
 private:
     qint32 FDefState;

@@ -13,7 +13,9 @@
 #include "valves/CatFittItems.h"
 #include "valves/ConnectionSizing.h"
 #include "valves/DatDZTCommon.h"
+#include "valves/DatDzt.h"
 #include "valves/PipeRun.h"
+#include "valves/ValveModuleServices.h"
 #include "valves/ValveTypes.h"
 
 void RegisterValvesClasses()
@@ -33,6 +35,7 @@ void RegisterValvesClasses()
         return item ? item->GetOutletCount(dn1, dn2) : UndefInt;
     };
     ConnectionSizing() = &PipeConnectionSizing();
+    InstallValveModuleServices();
     static bool registered = false;
     if (registered)
         return;
@@ -40,6 +43,7 @@ void RegisterValvesClasses()
     RegisterStreamClass<TAddFittItem>();
     RegisterStreamClass<TDatPipe>();
     RegisterStreamClass<TDatOnePipeByPassPipe>();
+    RegisterStreamClass<TDatDzt>();
     RegisterStreamClass<TCatDztSeriesItem>();
     RegisterStreamClass<TCatDztKvItem>();
     RegisterStreamClass<TCatDztRKvItem>();

@@ -5,11 +5,13 @@
 #include "valves/MaterialListsSeam.h"
 #include "valves/PipeRunDrawing.h"
 #include "valves/PlacedValveServices.h"
+#include "valves/ValveDrawingServices.h"
 
 void ListValvesSeams(TSeamList &list)
 {
     list.BeginLayer(QStringLiteral("valves"));
-    list.AddPending("PlacedValveServices", "Services", PlacedValveServices() != nullptr, "valve catalogue module");
+    list.Add("PlacedValveServices", "Services", PlacedValveServices() != nullptr);
+    list.AddPending("ValveDrawingServices", "Services", ValveDrawingServices() != nullptr, "drawings");
     list.Add("FittingUnits", "Units", FittingUnits() != nullptr);
     list.AddPending("MaterialLists", "Lists", MaterialLists() != nullptr, "collection of all materials");
     list.AddPending("PipeRunDrawing", "DrawnLength", PipeRunDrawing() != nullptr, "drawings");

@@ -41,7 +41,8 @@ protected:
 TEST(PlacedValveServicesScope, RestoresThePreviousServicesOnEveryExit)
 {
     TFakeValveServices outer, inner;
-    ASSERT_EQ(PlacedValveServices(), nullptr);
+    // The valve layer's registration may have installed the modules' services.
+    TPlacedValveServices *const installed = PlacedValveServices();
     {
         const TPlacedValveServicesScope a(&outer);
         try {
@@ -52,7 +53,7 @@ TEST(PlacedValveServicesScope, RestoresThePreviousServicesOnEveryExit)
         }
         EXPECT_EQ(PlacedValveServices(), &outer);
     }
-    EXPECT_EQ(PlacedValveServices(), nullptr);
+    EXPECT_EQ(PlacedValveServices(), installed);
 }
 
 // ---------------------------------------------------------------------------- catalogue link

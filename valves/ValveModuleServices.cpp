@@ -1,0 +1,111 @@
+#include "valves/ValveModuleServices.h"
+
+#include "catalogue/CustomCat.h"
+#include "pipes/CatPipesModule.h"
+#include "pipes/PipeSeams.h"
+#include "pipes/PipeValveModules.h"
+#include "project/DatReceiver.h"
+#include "records/lookups/LookUp.h"
+#include "valves/CatDztItem0.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatFittModule.h"
+#include "valves/PlacedValveServices.h"
+
+namespace {
+
+class TModulesForPipes : public TPipeValveModules {
+public:
+    TCatItem *FindValve(const QString &displaySymbol) const override
+    {
+        TCatDztOrFittItem0 *item = nullptr;
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves && valves->FindDztCatItem(displaySymbol, item) ? item : nullptr;
+    }
+    TCatItem *FindFitting(const QString &displaySymbol) const override
+    {
+        TCatItem *item = nullptr;
+        TDM_CatFitt *fittings = DM_CatFitt();
+        return fittings && fittings->FindFittItemByDisplaySymbol(displaySymbol, item) ? item : nullptr;
+    }
+    TCustomLookUp *ValveTypes() const override
+    {
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves ? valves->LUp_Types : nullptr;
+    }
+    TCustomLookUp *FittingTypes() const override
+    {
+        TDM_CatFitt *fittings = DM_CatFitt();
+        return fittings ? fittings->Cat()->GetItemsTypeLookUp() : nullptr;
+    }
+    QString ManifoldKindName() const override
+    {
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves ? valves->GetPipeManifoldDisplaySymbol() : QString();
+    }
+};
+
+class TModulesPlacedServices : public TPlacedValveServices {
+public:
+    TCatItem *FindDztCatItem(const QString &symbol) const override
+    {
+        TCatDztOrFittItem0 *item = nullptr;
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves && valves->FindDztCatItem(symbol, item) ? item : nullptr;
+    }
+    TCustomLookUp *SelectionLookUpOfType(qint32 typExt) const override
+    {
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves ? valves->FindSelectionLookUp(typExt) : nullptr;
+    }
+    bool IsReceiver(const TDatProjectItem *item) const override
+    {
+        return dynamic_cast<const TDatReceiverCustom *>(item) != nullptr;
+    }
+    TLinesItem *FindValvePicture(const QString &symbol) const override
+    {
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves && !symbol.trimmed().isEmpty() ? valves->CatPictures()->FindBySymbol(symbol.trimmed(), true)
+                                                     : nullptr;
+    }
+    TCatItem *DefaultDirectItem(qint32 typ) const override
+    {
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves ? valves->DefaultDirectItem(typ) : nullptr;
+    }
+};
+
+} // namespace
+
+TPipeValveModules &ValveModulesForPipes()
+{
+    static TModulesForPipes modules;
+    return modules;
+}
+
+TPlacedValveServices &ValveModulesPlacedServices()
+{
+    static TModulesPlacedServices services;
+    return services;
+}
+
+void InstallValveModuleServices()
+{
+    // Slots already filled (a test's doubles) are left as they are.
+    if (!PipeValveModules())
+        SetPipeValveModules(&ValveModulesForPipes());
+    if (!PlacedValveServices())
+        SetPlacedValveServices(&ValveModulesPlacedServices());
+    TPipeCatalogueHooks &hooks = PipeCatalogueHooks();
+    if (!hooks.FindFitting)
+        hooks.FindFitting = [](const QString &symbol) -> TCatItem * {
+        TCatItem *item = nullptr;
+        TDM_CatFitt *fittings = DM_CatFitt();
+        return fittings && fittings->FindFittItem(symbol, item) ? item : nullptr;
+    };
+    if (!hooks.FindConn)
+        hooks.FindConn = [](const QString &symbol) -> TCatItem * {
+        TCatItem *item = nullptr;
+        TDM_CatFitt *fittings = DM_CatFitt();
+        return fittings && fittings->FindConnItem(symbol, item) ? item : nullptr;
+    };
+}
