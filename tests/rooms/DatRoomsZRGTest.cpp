@@ -245,44 +245,6 @@ TEST_F(DatRoomsZRGTest, AWindowSillAboveTheRoomHeightFailsWithBothValues)
     EXPECT_EQ(Rooms->PF_Hpar->CheckText(QStringLiteral("2.4"), false, false), 0);
 }
 
-TEST_F(DatRoomsZRGTest, AnEnteredLoadAboveTheHeatLoadFailsWithBothLoads)
-{
-    BuildTree();
-    Rooms->SetCurrentItem(Room);
-    Room->SetCanCalc(true);
-    Room->SetD_ForQHLc(QStringLiteral("1000"));
-    Room->SetD_QHLc(1000);
-    struct Case {
-        TPropertyFloatField *Field;
-        bool Floor;
-        const char *Receivers;
-    };
-    const Case cases[] = {{Rooms->PF_DQpConv, false, "Konvektionsheizkörper"},
-                          {Rooms->PF_DQpFloor, true, "Fußbodenheizflächen"}};
-    TMessageCapture capture;
-    TDatRoomZRG *room = Room;
-    for (const Case &c : cases) {
-        const std::string name = c.Field->objectName().toStdString();
-        const auto enter = [&](double load) { c.Floor ? room->SetD_QpFloor(load) : room->SetD_QpConv(load); };
-        enter(1500);
-        EXPECT_EQ(c.Field->CheckText(QStringLiteral("1500"), false, false), quint8(ckCustomMessage) + 64) << name;
-        EXPECT_TRUE(LastCheckResult().Message.contains(QString::fromUtf8(c.Receivers))) << name;
-        EXPECT_DOUBLE_EQ(LastCheckResult().GetReal(0), 1500) << name;
-        EXPECT_DOUBLE_EQ(LastCheckResult().GetReal(1), 1000) << name;
-        EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("(!B1500!b W)"))) << name;
-        EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("(!B1000!b W)"))) << name;
-        // Up to 1 W above the heat load passes, and so does any load of a room that cannot be
-        // calculated.
-        enter(1001);
-        EXPECT_EQ(c.Field->CheckText(QStringLiteral("1001"), false, false), 0) << name;
-        enter(1500);
-        room->SetCanCalc(false);
-        EXPECT_EQ(c.Field->CheckText(QStringLiteral("1500"), false, false), 0) << name;
-        room->SetCanCalc(true);
-        enter(UndefReal);
-    }
-}
-
 TEST_F(DatRoomsZRGTest, AutomaticModeOverOwnCoilEntriesAsksAndNoLeavesAllAsItWas)
 {
     BuildTree();
@@ -454,8 +416,9 @@ TEST_F(DatRoomsZRGTest, APlannedLoadAboveTheHeatLoadFailsTheLoadCheck)
 {
     BuildTree();
     Rooms->SetCurrentItem(Room);
-    Room->SetStored(TDatCustomSimpleBuildingPart::svQHLc, 1000);
-    Room->SetStampMark(true);
+    // The heat load the check compares with is the room's resolved one.
+    Room->SetD_ForQHLc(QStringLiteral("1000"));
+    Room->SetD_QHLc(1000);
     Room->SetCanCalc(true);
     struct Case {
         bool Floor;
@@ -474,6 +437,7 @@ TEST_F(DatRoomsZRGTest, APlannedLoadAboveTheHeatLoadFailsTheLoadCheck)
             EXPECT_DOUBLE_EQ(LastCheckResult().GetReal(1), 1000);
             EXPECT_TRUE(LastCheckResult().Message.contains(c.Floor ? QStringLiteral("Fußbodenheizflächen")
                                                                    : QStringLiteral("Konvektionsheizkörper")));
+            EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("(!B1000!b W)")));
         }
     }
     // A room that cannot be calculated is not compared.

@@ -9,6 +9,8 @@
 #include "rooms/RoomReceivers.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
+#include "records/fields/FloatFields.h"
 
 #include <stdexcept>
 
@@ -129,4 +131,37 @@ TEST_F(RoomCoilDesignTest, ACoilWithoutConstructionGetsNoResultsAndAddsNothing)
     EXPECT_TRUE(IsUndefinedReal(Room.Coil(0)->GetR_Qr()));
     EXPECT_TRUE(IsUndefinedReal(Room.Coil(0)->GetR_A()));
     EXPECT_DOUBLE_EQ(Room.GetStored(TDatRoomZRG::svQrFloor), 0);
+}
+
+TEST_F(RoomCoilDesignTest, AutomaticModeAddsIdenticalCoilsUntilThePressureDropFits)
+{
+    TDM_DatUFRadiatorsCommon settings;
+    settings.PF_dPmax->SetAsFloat(1000);
+    Room.SetD_AutoModeForCalcUFRad(true);
+    Room.SetD_HeatingSystem(5);
+    Room.SetD_ForA(QStringLiteral("60"));
+    Room.SetD_A(60);
+    EnterLoad(3000);
+    // A second coil with a remark of its own.
+    Room.InsertCoilLink(1)->Receiver()->SetD_Remarks(QStringLiteral("Bad"));
+    TRoomCoilDesign design(Room);
+    design.Run(true);
+    const qint32 n = Room.CoilLinkCount();
+    ASSERT_GT(n, 1);
+    ASSERT_LE(n, TRoomCoilDesign::KMaxCoils);
+    EXPECT_LE(design.SelectionCount(), 102);
+    const TDatUFRadItemZRG &first = *Room.Coil(0);
+    EXPECT_TRUE(n == TRoomCoilDesign::KMaxCoils || first.GetR_dPmaxFulfilled() == 0);
+    EXPECT_GT(first.GetR_Qr(), 0);
+    QStringList remarks;
+    for (qint32 i = 0; i < n; ++i) {
+        const TDatUFRadItemZRG &coil = *Room.Coil(i);
+        EXPECT_DOUBLE_EQ(coil.GetR_Qr(), first.GetR_Qr()) << i;
+        EXPECT_DOUBLE_EQ(coil.GetR_A(), first.GetR_A()) << i;
+        EXPECT_DOUBLE_EQ(coil.GetR_Qpr(), 100.0 / n) << i;
+        EXPECT_EQ(coil.Room(), &Room) << i;
+        remarks << coil.GetD_Remarks();
+    }
+    EXPECT_EQ(remarks.count(QStringLiteral("Bad")), 1);
+    EXPECT_NEAR(Room.GetStored(TDatRoomZRG::svQrFloor), n * first.GetR_Qr(), 1e-6);
 }

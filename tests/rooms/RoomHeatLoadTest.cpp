@@ -3,6 +3,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/items/DatObject.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 #include "project/DatBuilding.h"
 #include "project/DatClimat.h"
 #include "project/DMDat.h"
@@ -14,6 +15,7 @@
 #include "rooms/RoomHeatLoad.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -518,6 +520,24 @@ TEST_F(RoomHeatLoadSplitTest, EachSplitEntryClearsTheOtherThree)
     Room.SetD_ForQFloorProc(QString());
     Room.SetD_QFloorProc(UndefReal);
     EXPECT_FALSE(Room.HasSplitEntry());
+}
+
+TEST_F(RoomHeatLoadSplitTest, EachSplitEntryReopensInItsOwnPlace)
+{
+    const TSetter setters[] = {&TDatRoomZRG::SetD_ForQFloorProc, &TDatRoomZRG::SetD_ForQconvProc,
+                               &TDatRoomZRG::SetD_ForQpFloor, &TDatRoomZRG::SetD_ForQpConv};
+    for (size_t i = 0; i < std::size(setters); ++i) {
+        (Room.*setters[i])(QStringLiteral("7"));
+        TObjectStream stream;
+        stream.WriteObject(&Room);
+        stream.SetPosition(0);
+        const std::unique_ptr<TDatRoomZRG> read = stream.ReadObjectOf<TDatRoomZRG>();
+        ASSERT_TRUE(read);
+        const QStringList texts{read->GetD_ForQFloorProc(), read->GetD_ForQconvProc(), read->GetD_ForQpFloor(),
+                                read->GetD_ForQpConv()};
+        for (size_t j = 0; j < std::size(setters); ++j)
+            EXPECT_EQ(texts[j], i == j ? QStringLiteral("7") : QString()) << i << " " << j;
+    }
 }
 
 TEST_F(RoomHeatLoadSplitTest, ASplitValueWithoutItsTextEndsItsReading)
