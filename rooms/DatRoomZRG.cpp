@@ -3,6 +3,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
+#include "project/DatBuilding.h"
 #include "project/DatClimat.h"
 #include "project/DatFloors.h"
 #include "project/DMDat.h"
@@ -265,6 +266,276 @@ QString TDatRoomZRG::GetDefUFRadiatorDisplaySymbol() const
     const TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon();
     return settings ? settings->DefDisplaySymbol() : QString();
 }
+
+// ---- heat load and its split
+
+namespace {
+
+// Location of the building and wind conditions of the climate, with their defaults.
+qint32 BuildingLocation()
+{
+    const auto *building = dynamic_cast<TDM_DatBuilding *>(DM_DatBuilding());
+    return building && building->PF_BuildingLocation ? building->PF_BuildingLocation->GetAsInteger() : 2;
+}
+
+qint32 WindConditions()
+{
+    const TDM_DatClimat *climate = DM_DatClimat();
+    return climate && climate->PF_WindCond ? climate->WindConditions() : 1;
+}
+
+// Marks one split reader as running; a reader met again inside itself (entries that do not fit
+// together) reads undefined instead of running forever.
+class TSplitReading {
+public:
+    TSplitReading(quint8 &flags, quint8 bit) : FFlags(flags), FBit(bit), FEntered(!(flags & bit)) { FFlags |= bit; }
+    ~TSplitReading()
+    {
+        if (FEntered)
+            FFlags &= quint8(~FBit);
+    }
+    TSplitReading(const TSplitReading &) = delete;
+    TSplitReading &operator=(const TSplitReading &) = delete;
+    bool Reentered() const { return !FEntered; }
+
+private:
+    quint8 &FFlags;
+    quint8 FBit;
+    bool FEntered;
+};
+
+constexpr quint8 KReadingFloorProc = 1;
+constexpr quint8 KReadingConvProc = 2;
+constexpr quint8 KReadingQpFloor = 4;
+constexpr quint8 KReadingQpconv = 8;
+
+bool Defined(double value) { return !IsUndefinedReal(value); }
+
+double ClampShare(double value) { return Defined(value) ? std::clamp(value, 0.0, 100.0) : value; }
+
+} // namespace
+
+void TDatRoomZRG::ClearSplitEntriesBut(const QString *kept)
+{
+    const std::pair<QString *, double *> entries[] = {{&FD_ForQFloorProc, &FD_QFloorProc},
+                                                      {&FD_ForQconvProc, &FD_QconvProc},
+                                                      {&FD_ForQpFloor, &FD_QpFloor},
+                                                      {&FD_ForQpConv, &FD_QpConv}};
+    for (const auto &[text, value] : entries)
+        if (text != kept) {
+            text->clear();
+            *value = UndefReal;
+        }
+}
+
+#define ZRG_SPLIT_SETTER(Name)                                                                                         \
+    void TDatRoomZRG::SetD_For##Name(const QString &value)                                                             \
+    {                                                                                                                  \
+        if (value == FD_For##Name)                                                                                     \
+            return;                                                                                                    \
+        FD_For##Name = value;                                                                                          \
+        if (Entered(value))                                                                                            \
+            ClearSplitEntriesBut(&FD_For##Name);                                                                       \
+    }
+ZRG_SPLIT_SETTER(QFloorProc)
+ZRG_SPLIT_SETTER(QconvProc)
+ZRG_SPLIT_SETTER(QpFloor)
+ZRG_SPLIT_SETTER(QpConv)
+#undef ZRG_SPLIT_SETTER
+
+bool TDatRoomZRG::HasSplitEntry() const
+{
+    return Defined(FD_QFloorProc) || Defined(FD_QpFloor) || Defined(FD_QconvProc) || Defined(FD_QpConv);
+}
+
+double TDatRoomZRG::EstimatedHeatLoad() const
+{
+    const TDatClimat *climate = DatClimat();
+    const double height = GetHeight();
+    TRoomHeatLoadInputs in;
+    in.Location = BuildingLocation();
+    in.Wind = WindConditions();
+    in.RoomType = GetRoomType();
+    in.ExternalWalls = GetD_ExternalWalls();
+    in.StoreyType = GetStoreyTyp();
+    in.Te = climate ? climate->GetTeH() : UndefReal;
+    in.Ti = GetTiH();
+    // One walk up the building tree for the whole row of U-values.
+    if (const THeatProtectionUValues *u = HeatProtectionUValues(GetHeatProtection())) {
+        in.UWall = u->Usz;
+        in.UInWall = u->Usw;
+        in.URoof = u->Ustd;
+        in.UGround = u->Upg;
+        in.UInDoor = u->Udw;
+        in.UCeil = u->Ustr;
+        in.UGarageDoor = u->Udg;
+        in.Eta = u->EatRequp;
+    }
+    in.UWin = GetUok();
+    in.StoreyHeight = Defined(height) ? height + 0.3 : UndefReal;
+    in.Area = GetR_A();
+    in.Glazing = GetGlazingProc();
+    return EstimateRoomHeatLoad(in);
+}
+
+double TDatRoomZRG::GetR_QHLc() const
+{
+    auto *self = const_cast<TDatRoomZRG *>(this);
+    double load = UndefReal;
+    if (Entered(FD_ForQHLc))
+        load = FD_QHLc;
+    else if (FCanCalc)
+        load = EstimatedHeatLoad();
+    else
+        self->ResetResults();
+    self->SetStored(svQHLc, load);
+    return load;
+}
+
+bool TDatRoomZRG::SplitUsable() const { return FCanCalc && GetHeatingSystem() != 6; }
+
+double TDatRoomZRG::GetR_QFloorProc() const
+{
+    const TSplitReading reading(FSplitReading, KReadingFloorProc);
+    if (reading.Reentered() || !SplitUsable())
+        return UndefReal;
+    const qint32 system = GetHeatingSystem();
+    const double q = GetR_QHLc();
+    const auto result = [&]() -> double {
+        if (system == 4)
+            return 0;
+        if (system == 5) {
+            if (!Defined(FD_QpFloor) || !Defined(q) || !(q > 0))
+                return 100;
+            return std::min(100 * FD_QpFloor / q, 100.0);
+        }
+        if (Entered(FD_ForQFloorProc))
+            return FD_QFloorProc;
+        if (Entered(FD_ForQconvProc)) {
+            const double conv = GetR_QconvProc();
+            return Defined(conv) ? 100 - conv : UndefReal;
+        }
+        if (!Defined(q) || q == 0)
+            return UndefReal;
+        if (Entered(FD_ForQpFloor))
+            return Defined(FD_QpFloor) ? 100 * FD_QpFloor / q : UndefReal;
+        if (Entered(FD_ForQpConv)) {
+            const double conv = GetR_Qpconv();
+            return Defined(conv) ? 100 * (q - conv) / q : UndefReal;
+        }
+        const double floor = GetR_QpFloor();
+        if (!Defined(floor) || floor < 0 || floor > q)
+            return 0;
+        return 100 * floor / q;
+    };
+    return ClampShare(result());
+}
+
+double TDatRoomZRG::GetR_QconvProc() const
+{
+    const TSplitReading reading(FSplitReading, KReadingConvProc);
+    if (reading.Reentered() || !SplitUsable())
+        return UndefReal;
+    const qint32 system = GetHeatingSystem();
+    const double q = GetR_QHLc();
+    const auto result = [&]() -> double {
+        if (system == 4) {
+            if (!Defined(FD_QpConv) || !Defined(q) || !(q > 0))
+                return 100;
+            return std::min(100 * FD_QpConv / q, 100.0);
+        }
+        if (system == 5)
+            return 0;
+        if (Entered(FD_ForQconvProc))
+            return FD_QconvProc;
+        if (Entered(FD_ForQFloorProc)) {
+            const double floor = GetR_QFloorProc();
+            return Defined(floor) ? 100 - floor : UndefReal;
+        }
+        if (!Defined(q) || q == 0)
+            return UndefReal;
+        if (Entered(FD_ForQpConv)) {
+            const double conv = GetR_Qpconv();
+            return Defined(conv) ? 100 * conv / q : UndefReal;
+        }
+        if (Entered(FD_ForQpFloor))
+            return Defined(FD_QpFloor) ? 100 * (q - FD_QpFloor) / q : UndefReal;
+        const double floor = GetR_QpFloor();
+        if (!Defined(floor) || floor < 0 || floor > q)
+            return 100;
+        return 100 * (q - floor) / q;
+    };
+    return ClampShare(result());
+}
+
+double TDatRoomZRG::GetR_Qpconv() const
+{
+    const TSplitReading reading(FSplitReading, KReadingQpconv);
+    if (reading.Reentered() || !SplitUsable())
+        return UndefReal;
+    if (Entered(FD_ForQpConv))
+        return FD_QpConv;
+    const double q = GetR_QHLc();
+    if (Defined(FD_QconvProc)) {
+        const double share = GetR_QconvProc();
+        return Defined(q) && Defined(share) ? q * share / 100 : UndefReal;
+    }
+    const double floorShare = GetR_QFloorProc();
+    if (!Defined(floorShare) || !Defined(q))
+        return UndefReal;
+    return (100 - floorShare) / 100 * q;
+}
+
+double TDatRoomZRG::GetR_QpFloor() const
+{
+    const TSplitReading reading(FSplitReading, KReadingQpFloor);
+    if (reading.Reentered() || !SplitUsable())
+        return UndefReal;
+    const double q = GetR_QHLc();
+    const auto result = [&]() -> double {
+        if (const double cap = GetFloorLoadCap(); Defined(cap))
+            return cap;
+        if (Defined(FD_QFloorProc)) {
+            const double share = GetR_QFloorProc();
+            return Defined(q) && Defined(share) ? q * share / 100 : UndefReal;
+        }
+        if (Entered(FD_ForQpFloor))
+            return FD_QpFloor;
+        const bool byShare = !RadiatorsAllowed() || (Defined(FD_QconvProc) && Defined(q));
+        if (byShare) {
+            const double share = GetR_QFloorProc();
+            return Defined(q) && Defined(share) ? share / 100 * q : UndefReal;
+        }
+        if (Defined(FD_QpConv) && Defined(q)) {
+            const double conv = GetR_Qpconv();
+            return Defined(conv) ? q - conv : UndefReal;
+        }
+        return UndefReal;
+    };
+    double value = result();
+    if (Defined(value)) {
+        value = std::max(value, 0.0);
+        if (Defined(q))
+            value = std::min(value, q);
+    }
+    return value;
+}
+
+double TDatRoomZRG::HeatProtectionValue(double THeatProtectionUValues::*member) const
+{
+    const THeatProtectionUValues *row = HeatProtectionUValues(GetHeatProtection());
+    return row ? row->*member : UndefReal;
+}
+
+double TDatRoomZRG::GetUsz() const { return HeatProtectionValue(&THeatProtectionUValues::Usz); }
+double TDatRoomZRG::GetUsw() const { return HeatProtectionValue(&THeatProtectionUValues::Usw); }
+double TDatRoomZRG::GetUstd() const { return HeatProtectionValue(&THeatProtectionUValues::Ustd); }
+double TDatRoomZRG::GetUpg() const { return HeatProtectionValue(&THeatProtectionUValues::Upg); }
+double TDatRoomZRG::GetUstr() const { return HeatProtectionValue(&THeatProtectionUValues::Ustr); }
+double TDatRoomZRG::GetUdw() const { return HeatProtectionValue(&THeatProtectionUValues::Udw); }
+double TDatRoomZRG::GetUdg() const { return HeatProtectionValue(&THeatProtectionUValues::Udg); }
+double TDatRoomZRG::GetEatRequp() const { return HeatProtectionValue(&THeatProtectionUValues::EatRequp); }
+double TDatRoomZRG::GetUok() const { return WindowUValue(GetWindowConditions()); }
 
 // ---- thermostat and actuators
 

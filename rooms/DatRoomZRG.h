@@ -23,6 +23,7 @@
 // written in version 1.
 #include "lib/numbers/UndefinedValues.h"
 #include "project/BuildingParts.h"
+#include "rooms/RoomHeatLoad.h"
 
 #include <QList>
 #include <QString>
@@ -87,6 +88,15 @@ class TDatRoomZRG : public TDatCustomBuildingPart {
     Q_PROPERTY(QString D_ForQpFloor READ GetD_ForQpFloor WRITE SetD_ForQpFloor)
     Q_PROPERTY(double D_QpConv READ GetD_QpConv WRITE SetD_QpConv)
     Q_PROPERTY(QString D_ForQpConv READ GetD_ForQpConv WRITE SetD_ForQpConv)
+    Q_PROPERTY(double Usz READ GetUsz)
+    Q_PROPERTY(double Usw READ GetUsw)
+    Q_PROPERTY(double Ustd READ GetUstd)
+    Q_PROPERTY(double Upg READ GetUpg)
+    Q_PROPERTY(double Ustr READ GetUstr)
+    Q_PROPERTY(double Udw READ GetUdw)
+    Q_PROPERTY(double Udg READ GetUdg)
+    Q_PROPERTY(double EatRequp READ GetEatRequp)
+    Q_PROPERTY(double Uok READ GetUok)
     Q_PROPERTY(double D_DefUFRadiatorLConnPipe READ GetD_DefUFRadiatorLConnPipe WRITE SetD_DefUFRadiatorLConnPipe)
     Q_PROPERTY(QString D_ForDefUFRadiatorLConnPipe READ GetD_ForDefUFRadiatorLConnPipe WRITE SetD_ForDefUFRadiatorLConnPipe)
     Q_PROPERTY(double DefUFRadiatorLConnPipe READ GetDefUFRadiatorLConnPipe)
@@ -163,13 +173,57 @@ public:
     ZRG_ROOM_ENTRY(Height)
     ZRG_ROOM_ENTRY(Hpar)
     ZRG_ROOM_ENTRY(QHLc)
-    ZRG_ROOM_ENTRY(QFloorProc)
-    ZRG_ROOM_ENTRY(QconvProc)
-    ZRG_ROOM_ENTRY(QpFloor)
-    ZRG_ROOM_ENTRY(QpConv)
     ZRG_ROOM_ENTRY(DefUFRadiatorLConnPipe)
     ZRG_ROOM_ENTRY(DefRadiatorLConnPipe)
 #undef ZRG_ROOM_ENTRY
+
+    // ---- the heat load and its split between the coils and the convectors
+    // The four split entries exclude one another: a new text that is not blank clears the other
+    // three (text and value).
+    double GetD_QFloorProc() const { return FD_QFloorProc; }
+    void SetD_QFloorProc(double value) { FD_QFloorProc = value; }
+    QString GetD_ForQFloorProc() const { return FD_ForQFloorProc; }
+    void SetD_ForQFloorProc(const QString &value);
+    double GetD_QconvProc() const { return FD_QconvProc; }
+    void SetD_QconvProc(double value) { FD_QconvProc = value; }
+    QString GetD_ForQconvProc() const { return FD_ForQconvProc; }
+    void SetD_ForQconvProc(const QString &value);
+    double GetD_QpFloor() const { return FD_QpFloor; }
+    void SetD_QpFloor(double value) { FD_QpFloor = value; }
+    QString GetD_ForQpFloor() const { return FD_ForQpFloor; }
+    void SetD_ForQpFloor(const QString &value);
+    double GetD_QpConv() const { return FD_QpConv; }
+    void SetD_QpConv(double value) { FD_QpConv = value; }
+    QString GetD_ForQpConv() const { return FD_ForQpConv; }
+    void SetD_ForQpConv(const QString &value);
+    // Any of the four split values defined.
+    bool HasSplitEntry() const;
+    // The entered load; else the estimate of a room that can be calculated (its results reset
+    // otherwise). Kept as the room's sum for its group, storey and building.
+    double GetR_QHLc() const override;
+    // The shares (0 .. 100 %) and loads of the floor coils and the convectors; undefined while
+    // the room cannot be calculated or has no heating.
+    double GetR_QFloorProc() const override;
+    double GetR_QconvProc() const override;
+    double GetR_QpFloor() const override;
+    double GetR_Qpconv() const override;
+    // The floor load the coils of a system-3 room can take, set by the room calculation;
+    // undefined otherwise and after a reset of the results.
+    double GetFloorLoadCap() const { return GetStored(svQpFloor); }
+    void SetFloorLoadCap(double value) { SetStored(svQpFloor, value); }
+    // The estimate of the heat load from the room's effective values.
+    double EstimatedHeatLoad() const;
+
+    // ---- U-values and heat recovery of the estimate, by the heat protection and window condition
+    double GetUsz() const;
+    double GetUsw() const;
+    double GetUstd() const;
+    double GetUpg() const;
+    double GetUstr() const;
+    double GetUdw() const;
+    double GetUdg() const;
+    double GetEatRequp() const;
+    double GetUok() const;
 
     // Entered (text not blank) or undefined; no default.
     double GetR_A() const override;
@@ -300,6 +354,10 @@ protected:
 
 private:
     static qint8 ToSignedByte(qint32 value) { return value < -127 || value > 127 ? qint8(-128) : qint8(value); }
+    // The split entries but the one kept: text emptied, value undefined.
+    void ClearSplitEntriesBut(const QString *kept);
+    double HeatProtectionValue(double THeatProtectionUValues::*member) const;
+    bool SplitUsable() const;
     // The room is current in the rooms module: the receiver tables are re-read.
     void ReReadReceiverTables() const;
 
@@ -345,4 +403,6 @@ private:
     QString FD_ForDefRadiatorLConnPipe;
     qint8 FHasUFSystemThermostatExt = -128;
     qint8 FHasUFSystemServomotorExt = -128;
+    // The split readers met again inside their own reading (inconsistent entries).
+    mutable quint8 FSplitReading = 0;
 };

@@ -397,6 +397,7 @@ TEST(DatRoomZRGTest, TheStreamFollowsTheRoomFormatItemByItem)
     room.SetD_StoreyTyp(3);
     room.SetD_ExternalWalls(2);
     room.SetD_ForQHLc(QStringLiteral("h"));
+    // The split entries exclude one another: the last one typed stays.
     room.SetD_ForQFloorProc(QStringLiteral("i"));
     room.SetD_ForQconvProc(QStringLiteral("j"));
     room.SetD_ForQpFloor(QStringLiteral("k"));
@@ -423,7 +424,7 @@ TEST(DatRoomZRGTest, TheStreamFollowsTheRoomFormatItemByItem)
     expected.WriteString(QStringLiteral("g"));
     expected.WriteByte(3);
     expected.WriteByte(2);
-    for (const char *text : {"h", "i", "j", "k", "l"})
+    for (const char *text : {"h", "", "", "", "l"})
         expected.WriteString(QString::fromLatin1(text));
     for (const TObjectCollection *links : {&room.RadiatorLinks(), &room.CoilLinks()}) {
         expected.WriteInteger(0);

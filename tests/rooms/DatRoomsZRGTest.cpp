@@ -399,8 +399,9 @@ TEST_F(DatRoomsZRGTest, APlannedLoadAboveTheHeatLoadFailsTheLoadCheck)
 {
     BuildTree();
     Rooms->SetCurrentItem(Room);
-    Room->SetStored(TDatCustomSimpleBuildingPart::svQHLc, 1000);
-    Room->SetStampMark(true);
+    // The heat load the check compares with is the room's resolved one.
+    Room->SetD_ForQHLc(QStringLiteral("1000"));
+    Room->SetD_QHLc(1000);
     Room->SetCanCalc(true);
     struct Case {
         bool Floor;
@@ -419,6 +420,7 @@ TEST_F(DatRoomsZRGTest, APlannedLoadAboveTheHeatLoadFailsTheLoadCheck)
             EXPECT_DOUBLE_EQ(LastCheckResult().GetReal(1), 1000);
             EXPECT_TRUE(LastCheckResult().Message.contains(c.Floor ? QStringLiteral("Fußbodenheizflächen")
                                                                    : QStringLiteral("Konvektionsheizkörper")));
+            EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("(!B1000!b W)")));
         }
     }
     // A room that cannot be calculated is not compared.
