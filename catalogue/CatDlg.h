@@ -117,6 +117,8 @@ public:
     // Hooks on the window shown now; nothing in the base.
     virtual void FocusShownList() {}
     virtual void LocateSymbol(const QString &) {}
+    // Takes a symbol as the window's choice.
+    virtual void ChooseSymbol(const QString &) {}
 
 protected:
     virtual bool ShowSimple(const QString &symbol, QString &result);

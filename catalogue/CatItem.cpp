@@ -33,6 +33,29 @@ TProducerCatalogueHooks &ProducerCatalogueHooks()
     return hooks;
 }
 
+TCatItemWindows &CatItemWindows()
+{
+    static TCatItemWindows windows;
+    return windows;
+}
+
+void TCatItem::ShowInfo(QWidget *owner)
+{
+    if (CatItemWindows().ShowInfo)
+        CatItemWindows().ShowInfo(owner, this, nullptr);
+}
+
+qint32 TCatItem::Edit(QWidget *owner)
+{
+    return CatItemWindows().EditModal ? CatItemWindows().EditModal(owner, this, this, nullptr) : 2;
+}
+
+qint32 TCatItem::EditInto(QWidget *owner, TLinesItem *target)
+{
+    auto *source = dynamic_cast<TCatItem *>(target);
+    return CatItemWindows().EditModal ? CatItemWindows().EditModal(owner, source, this, nullptr) : 2;
+}
+
 TCatItem::TCatItem()
     : FD_TypExt(UndefInt)
 {

@@ -58,6 +58,15 @@ struct TProducerCatalogueHooks {
 };
 TProducerCatalogueHooks &ProducerCatalogueHooks();
 
+// The item windows: the information window and the modal edit window of a catalogue item (cat none:
+// the item's own catalogue). Installed by the catalogue's windows; without them nothing is shown
+// and editing answers 2 (cancel).
+struct TCatItemWindows {
+    std::function<void(QWidget *owner, class TCatItem *item, TCustomCat *cat)> ShowInfo;
+    std::function<qint32(QWidget *owner, class TCatItem *source, class TCatItem *edited, TCustomCat *cat)> EditModal;
+};
+TCatItemWindows &CatItemWindows();
+
 class TCatItem : public TDatObjectWithCatItemsReferences {
     Q_GADGET
     Q_PROPERTY(QString Symbol READ GetSymbol WRITE SetSymbol)
@@ -251,6 +260,10 @@ public:
     // NotUpdated, unless the owner catalogue's dialog shows items that are not updated.
     bool GetHideIfNotUpdated() const;
     bool HasProducer() const override { return !GetDisplayProducer().trimmed().isEmpty(); }
+    // The information window; the modal edit window of the item (against a second item).
+    void ShowInfo(QWidget *owner) override;
+    qint32 Edit(QWidget *owner) override;
+    qint32 EditInto(QWidget *owner, TLinesItem *target) override;
     void CheckProducer(QWidget *form) override;
 
     // ---- colours and dates

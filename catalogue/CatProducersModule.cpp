@@ -55,6 +55,8 @@ TDM_CatProducers::TDM_CatProducers(QObject *owner)
                 GInstance->ShowProducerInfo(nullptr, producer);
         };
     }
+    if (FormsInstaller())
+        FormsInstaller()(*this);
 }
 
 TDM_CatProducers::~TDM_CatProducers()
@@ -63,6 +65,14 @@ TDM_CatProducers::~TDM_CatProducers()
         ProducerCatalogueHooks() = {};
         GInstance = nullptr;
     }
+}
+
+TDM_CatProducers *TDM_CatProducers::Existing() { return GInstance.data(); }
+
+std::function<void(TDM_CatProducers &)> &TDM_CatProducers::FormsInstaller()
+{
+    static std::function<void(TDM_CatProducers &)> installer;
+    return installer;
 }
 
 TDM_CatProducers &TDM_CatProducers::Instance()
@@ -115,6 +125,14 @@ void TDM_CatProducers::BuildRecord()
     AddField<TPropertyStringField>(this, FRecord, "PF_InvLocality", "D_InvLocality");
     AddField<TPropertyStringField>(this, FRecord, "PF_BankName", "D_BankName");
     AddField<TPropertyStringField>(this, FRecord, "PF_BankAccount", "D_BankAccount");
+    // Fields of the producer card kept by the item layers: never written into the value list.
+    const std::pair<const char *, const char *> cardFields[] = {
+        {"PF_Symbol", "Symbol"}, {"PF_Description", "Description"}, {"PF_Producer", "Producer"},
+        {"PF_PictureSymbol", "PictureSymbol"}, {"PF_LastUpdateDate", "LastUpdateDateStr"},
+        {"PF_InvPerson", "D_InvPerson"}};
+    for (const auto &[name, property] : cardFields)
+        AddField<TPropertyStringField>(this, FRecord, name, property)->SetStoreEnabled(false);
+    AddField<TPropertyBooleanField>(this, FRecord, "PF_DocVisible", "DocVisible")->SetStoreEnabled(false);
 }
 
 void TDM_CatProducers::OpenCatalogues(const QString &folder, bool sorted)

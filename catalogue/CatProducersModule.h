@@ -3,6 +3,7 @@
 // pictures and the producer record whose field-value list is the stored form of a producer.
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class TCat;
 class TIndCat;
@@ -35,6 +36,10 @@ public:
 
     // The module the catalogue items ask: the one made last (one is made on first use).
     static TDM_CatProducers &Instance();
+    // The module made last, none when there is none (none is made).
+    static TDM_CatProducers *Existing();
+    // Run on every module made: the windows layer gives the catalogue its item forms.
+    static std::function<void(TDM_CatProducers &module)> &FormsInstaller();
     // The record whose field-value list producers store.
     static TQXDBRecord &ProducerRecord() { return *Instance().R_CatItem(); }
 

@@ -20,6 +20,8 @@ void ListCatalogueSeams(TSeamList &list)
     ZRG_SEAM_PENDING(list, CatWindowRunners, LocateSymbol, "catalogue windows");
     ZRG_SEAM(list, CatWindowRunners, ApplyExpandLevel);
     ZRG_SEAM(list, CatWindowRunners, PopupTree);
+    ZRG_SEAM(list, CatItemWindows, ShowInfo);
+    ZRG_SEAM(list, CatItemWindows, EditModal);
     ZRG_SEAM_PENDING(list, ProducerCatalogueHooks, FindProducer, "main window (creates the catalogue modules)");
     ZRG_SEAM_PENDING(list, ProducerCatalogueHooks, ShowProducerCard, "main window (creates the catalogue modules)");
     ZRG_SEAM_PENDING(list, CatBlockServices, NewBlockItem, "drawings (block items)");

@@ -377,6 +377,26 @@ qint32 TCustomCat::CheckEditedSymbol(TCatItem *&stored, const TCatItem &edited, 
     return 4;
 }
 
+TCatItem *TCustomCat::ReplaceWithEdited(TCatItem *holder, TCatItem &edited)
+{
+    if (!holder || holder->GetOwnerCat() != this || holder == &edited)
+        return holder == &edited ? holder : nullptr;
+    if (holder->GetInstanceCode() == edited.GetInstanceCode()) {
+        TStreamableObject *target = holder;
+        edited.GetCopy(target);
+        holder->AssignOwnerCat(this);
+        return holder;
+    }
+    const qint32 index = GetItems().IndexOf(holder);
+    auto *copy = dynamic_cast<TCatItem *>(edited.MakeCopy());
+    if (!copy)
+        return nullptr;
+    copy->AssignOwnerCat(nullptr);
+    DeleteItem(holder);
+    InsertItemAt(index, copy);
+    return copy;
+}
+
 // ------------------------------------------------------------------ runs over the own items
 
 void TCustomCat::AssignHashIds()

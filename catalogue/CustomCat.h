@@ -75,6 +75,8 @@ public:
     void SetSelectEx(bool value) { FSelectEx = value; }
     bool GetViewEx() const { return FViewEx && IsUsable(); }
     void SetViewEx(bool value) { FViewEx = value; }
+    // The stored switch, whatever the catalogue's usability.
+    bool GetViewExSetting() const { return FViewEx; }
     bool GetAllowDuplicates() const { return FAllowDuplicates; }
     void SetAllowDuplicates(bool value) { FAllowDuplicates = value; }
     bool GetUpperCaseSymbol() const { return FUpperCaseSymbol; }
@@ -115,6 +117,12 @@ public:
     TCatItemSelChangeFunc OnItemSelChange;
     // The documents of an item of the catalogue (none: the item has none).
     std::function<void(TCatItem *item, TObjectCollection *&docs)> OnGetDocItems;
+    // The item form for an item in a display mode (1 view, 2 edit): the catalogue's data module
+    // makes or reuses one; none when it has no form for the item.
+    std::function<void(QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item)> OnGetFormEx;
+    // Gathers the pending edits of the item form into the current item and sets modified when
+    // something changed; false when the edits could not be taken.
+    std::function<bool(QObject *sender, bool &modified)> OnGetDataFromControls;
 
     // ---- items
     // The item collection, made empty and sorted on first use.
@@ -173,6 +181,10 @@ public:
     // stored item's own; 3: an item of this catalogue has it and is to be replaced (stored
     // becomes it); 4: an item of another catalogue had it and was deleted.
     qint32 CheckEditedSymbol(TCatItem *&stored, const TCatItem &edited, bool showMessages);
+    // Code 3 of the check: the edited item's contents are copied into the holder, which keeps its
+    // place (an item of another class is replaced by a copy at the holder's index). Answers the
+    // item that now holds the contents; none without a holder of this catalogue.
+    TCatItem *ReplaceWithEdited(TCatItem *holder, TCatItem &edited);
 
     // ---- runs over the own items, in collection order
     // Numbers every item without a symbol by hash, the counter starting at 0.

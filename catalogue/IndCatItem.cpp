@@ -1,6 +1,7 @@
 #include "catalogue/IndCatItem.h"
 
 #include "catalogue/CatItemLayers.h"
+#include "catalogue/CatItemTexts.h"
 #include "catalogue/CatTextSharing.h"
 #include "catalogue/CustomCat.h"
 #include "lib/streams/ObjectStream.h"
@@ -90,14 +91,10 @@ void TIndCatItem::Load16(TObjectStream &stream)
     FProducer = ShareCatText(stream.ReadString());
     ApplyProducerPrefixFlags();
     // Extended types of the older generation that moved.
-    switch (GetD_TypExt()) {
-    case 10014: case 11014: case 12014: case 13014: case 14014: case 15014: {
+    if (const qint32 moved = TranslateOldExtendedType(GetD_TypExt()); moved != GetD_TypExt()) {
         const qint32 typ = GetTyp();
-        SetD_TypExt(GetD_TypExt() + 103);
+        SetD_TypExt(moved);
         SetTyp(typ);
-        break;
-    }
-    default: break;
     }
     SetStreamPosition(start);
 }

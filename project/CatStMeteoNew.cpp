@@ -1,10 +1,12 @@
 #include "project/CatStMeteoNew.h"
 
+#include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/IndCatItem.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/CatStMeteoNewItem.h"
 #include "project/PartFields.h"
+#include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
@@ -12,8 +14,12 @@
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
+#include <cmath>
 
 namespace {
 QPointer<TDM_CatStMeteoNew> GModule;
@@ -77,6 +83,12 @@ TDM_CatStMeteoNew::TDM_CatStMeteoNew(QObject *owner) : TDM_CustomDatCat(owner)
     PF_DisplayTextType->SetLookUp(LUp_DisplayTextType);
     PF_DisplayTextType->SetValuePropertyName(QStringLiteral("DisplayTextType"));
     PF_DisplayTextType->SetVisible(false);
+    PF_Symbol = NewPartField<TPropertyStringField>(this, R_CatItem(), "PF_Symbol", QStringLiteral("Symbol"));
+    PF_Symbol->SetValuePropertyName(QStringLiteral("Symbol"));
+    PF_Symbol->SetReadOnly(true);
+    PF_Predefinied = NewPartField<TPropertyBooleanField>(this, R_CatItem(), "PF_Predefinied", QStringLiteral("Predefiniowany"));
+    PF_Predefinied->SetValuePropertyName(QStringLiteral("Predefinied"));
+    PF_Predefinied->SetReadOnly(true);
     FinishPartRecord(R_CatItem());
 
     R_Month = NewPartRecord(this, "R_Month");
@@ -109,6 +121,14 @@ TDM_CatStMeteoNew::TDM_CatStMeteoNew(QObject *owner) : TDM_CustomDatCat(owner)
     FinishPartRecord(R_Month);
     GModule = this;
     DataModuleCreate();
+    if (FormsInstaller())
+        FormsInstaller()(*this);
+}
+
+std::function<void(TDM_CatStMeteoNew &)> &TDM_CatStMeteoNew::FormsInstaller()
+{
+    static std::function<void(TDM_CatStMeteoNew &)> installer;
+    return installer;
 }
 
 TDM_CatStMeteoNew::~TDM_CatStMeteoNew() = default;
@@ -189,4 +209,175 @@ void TDM_CatStMeteoNew::FillMonthRecord(const TCatStMeteoNewItem *station, qint3
             field->SetDefaultValue(station->TiltTable(tilt)[size_t(row)][size_t(o)]);
             field->SetAsFloat(station->StoredTiltTable(tilt)[size_t(row)][size_t(o)]);
         }
+}
+
+// ------------------------------------------------------------------ the station map
+
+namespace {
+const QString KMapFont = QStringLiteral("Tahoma");
+const QString KLoweredStation = QStringLiteral("Kasprowy Wierch");
+
+bool HasCoordinates(const TCatStMeteoNewItem *station)
+{
+    return station && !IsUndefinedReal(station->GetGeoE()) && !IsUndefinedReal(station->GetGeoN());
+}
+
+int RoundEven(double value) { return int(std::nearbyint(value)); }
+} // namespace
+
+int TDM_CatStMeteoNew::LabelTextHeight() const
+{
+    QFont font(KMapFont);
+    font.setPixelSize(std::max(1, LabelFontHeight));
+    return QFontMetrics(font).height();
+}
+
+void TDM_CatStMeteoNew::CreateMap(int pictureWidth, int pictureHeight, int panelWidth, int panelHeight)
+{
+    MapObject = std::make_unique<TMapObject>(pictureWidth, KMapMinLongitude, KMapMaxLatitude, KMapMaxLongitude,
+                                             KMapMinLatitude, pictureHeight);
+    MapObject->Fit(panelWidth, panelHeight);
+    HighlightRect = std::make_unique<TMapRect>();
+    if (const TCatStMeteoNewItem *first = Station(0); HasCoordinates(first))
+        HighlightRect->Build(MapObject->Project(first->GetGeoN(), first->GetGeoE()), first->GetSymbol(),
+                             LabelTextHeight(), MarkerHalfSize);
+    WorkRect = std::make_unique<TMapRect>();
+    WorkRect->CopyFrom(*HighlightRect);
+}
+
+void TDM_CatStMeteoNew::FreeMap()
+{
+    MapObject.reset();
+    HighlightRect.reset();
+    WorkRect.reset();
+    RepaintMap = nullptr;
+    SetMapCursor = nullptr;
+}
+
+void TDM_CatStMeteoNew::DrawStations(QPainter &painter)
+{
+    if (!MapObject || !WorkRect || !HighlightRect)
+        return;
+    painter.setPen(Qt::black);
+    const TCatStMeteoNewItem *current = CurrentStation();
+    const int textHeight = LabelTextHeight();
+    for (qint32 i = 0; i < StationCount(); ++i) {
+        const TCatStMeteoNewItem *station = Station(i);
+        if (!HasCoordinates(station))
+            continue;
+        const QPoint point = MapObject->Project(station->GetGeoN(), station->GetGeoE());
+        if (current && current->GetSymbol() == station->GetSymbol()) {
+            HighlightRect->Build(point, station->GetSymbol(), textHeight, MarkerHalfSize);
+            DrawMarker(*HighlightRect, painter, station->GetDisplayTextType(), Qt::red, Qt::red);
+        } else {
+            WorkRect->Build(point, station->GetSymbol(), textHeight, MarkerHalfSize);
+            DrawMarker(*WorkRect, painter, station->GetDisplayTextType(), Qt::yellow, Qt::red);
+        }
+    }
+    painter.setPen(Qt::black);
+}
+
+void TDM_CatStMeteoNew::DrawMarker(TMapRect &rect, QPainter &painter, qint32 placement, const QColor &fill,
+                                   const QColor &pen)
+{
+    const int x = rect.Point.x();
+    const int y = rect.Point.y() + (rect.Name == KLoweredStation ? 10 : 0);
+    const int r = RoundEven(MarkerHalfSize) - 2;
+    const int half = (2 * r) / 2;
+    painter.save();
+    painter.setPen(QPen(pen, 0));
+    painter.setBrush(fill);
+    const QPoint points[] = {{x - r, y - r},        {x - r + half, y - r - 2}, {x + r, y - r},
+                             {x + r + 2, y - r + half}, {x + r, y + r},        {x - r + half, y + r + 2},
+                             {x - r, y + r},        {x - r - 2, y - r + half}};
+    painter.drawPolygon(points, 8);
+    painter.setBrush(Qt::NoBrush);
+    QFont font(KMapFont);
+    font.setPixelSize(std::max(1, LabelFontHeight));
+    painter.setFont(font);
+    painter.setPen(fill);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(rect.Name);
+    const int height = metrics.height();
+    const int b = RoundEven(MarkerHalfSize);
+    QPoint at;
+    switch (placement) {
+    case 1: at = {x + b + 2, y - b}; break;
+    case 2: at = {x - width - b, y - b}; break;
+    case 3: at = {x - width / 2, y - height - b}; break;
+    case 4: at = {x - width / 2, y + height - b}; break;
+    default: break;
+    }
+    if (placement >= 1 && placement <= 4) {
+        // The point is the text's top left corner.
+        painter.drawText(QRect(at, QSize(width + 1, height)), Qt::AlignLeft | Qt::AlignTop, rect.Name);
+        rect.Placement = placement;
+    }
+    painter.restore();
+}
+
+bool TDM_CatStMeteoNew::HitTestLabels(const QPoint &point)
+{
+    if (!MapObject || !WorkRect)
+        return false;
+    const int textHeight = LabelTextHeight();
+    for (qint32 i = 0; i < StationCount(); ++i) {
+        const TCatStMeteoNewItem *station = Station(i);
+        if (!station || !FindBySymbol(station->GetSymbol()) || !HasCoordinates(station))
+            continue;
+        WorkRect->Build(MapObject->Project(station->GetGeoN(), station->GetGeoE()), station->GetSymbol(), textHeight,
+                        MarkerHalfSize);
+        if (WorkRect->Hit(point))
+            return true;
+    }
+    return false;
+}
+
+void TDM_CatStMeteoNew::Hover(int x, int y)
+{
+    if (!HighlightRect || !HitTestLabels(QPoint(x, y)) || *WorkRect == *HighlightRect)
+        return;
+    if (SetMapCursor)
+        SetMapCursor(Qt::PointingHandCursor);
+    WorkRect->Placement = HighlightRect->Placement;
+    HighlightRect->CopyFrom(*WorkRect);
+    if (RepaintMap)
+        RepaintMap();
+}
+
+void TDM_CatStMeteoNew::MapClick(int x, int y)
+{
+    if (!MapObject)
+        return;
+    double longitude = 0, latitude = 0;
+    MapObject->Unproject(x, y, longitude, latitude);
+    SelectNearestStation(latitude, longitude);
+}
+
+QList<TCatDlg *> TDM_CatStMeteoNew::StationDialogs() const
+{
+    TCustomCat *cat = IndCat()->GetCount() > 0 ? static_cast<TCustomCat *>(IndCat()) : static_cast<TCustomCat *>(Cat());
+    QList<TCatDlg *> dialogs;
+    for (TCatDlg *dlg : {cat->GetSelectCatDlg(), cat->GetViewCatDlg(), cat->GetEditCatDlg()})
+        if (dlg && !dialogs.contains(dlg))
+            dialogs.append(dlg);
+    return dialogs;
+}
+
+void TDM_CatStMeteoNew::SelectNearestStation(double latitude, double longitude)
+{
+    const TCatStMeteoNewItem *station = NearestStMeteo(latitude, longitude);
+    if (!station)
+        return;
+    for (TCatDlg *dlg : StationDialogs())
+        dlg->LocateSymbol(station->GetDisplaySymbol());
+}
+
+void TDM_CatStMeteoNew::ChooseCurrentStation()
+{
+    const TCatStMeteoNewItem *station = CurrentStation();
+    if (!station)
+        return;
+    for (TCatDlg *dlg : StationDialogs())
+        dlg->ChooseSymbol(station->GetDisplaySymbol());
 }

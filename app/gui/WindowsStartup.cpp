@@ -2,12 +2,14 @@
 
 #include "app/FirstInstance.h"
 #include "app/gui/AboutBox.h"
+#include "app/gui/DocItems.h"
 #include "app/gui/HtmlHelp.h"
 #include "app/gui/ProgressWindow.h"
 #include "app/gui/UpdateDialogs.h"
 #include "app/UpdateWindowsSeam.h"
 #include "app/Startup.h"
 #include "app/SystemModule.h"
+#include "catalogue/gui/CatItemForm.h"
 #include "catalogue/gui/CatalogueGuiRegistration.h"
 #include "controls/gui/ApplProgress.h"
 #include "controls/gui/BarForm.h"
@@ -16,6 +18,7 @@
 #include "controls/gui/SystemButtons.h"
 #include "lib/gui/LibGuiRegistration.h"
 #include "lib/system/SeamList.h"
+#include "project/gui/ProjectGuiRegistration.h"
 #include "records/gui/RecordsGuiRegistration.h"
 #include "records/lookups/LookUp.h"
 #include "tables/gui/TablesGuiRegistration.h"
@@ -64,6 +67,13 @@ void InitProgramWindows()
     RegisterControlsWindows();
     RegisterTablesWindows();
     RegisterCatalogueWindows();
+    RegisterProjectWindows();
+    // Item forms show an item's documents in the shell's documentation browser.
+    DocItemsWindowHooks().Create = [](QWidget *owner) -> TdxBar_Form * { return new TF_DocItems(owner); };
+    DocItemsWindowHooks().SetDocItems = [](TdxBar_Form *window, const TObjectCollection *docs) {
+        if (auto *browser = qobject_cast<TF_DocItems *>(window))
+            browser->SetDocItems(docs);
+    };
     InstallShellProgressServices();
     InstallShellWindowHooks();
 }

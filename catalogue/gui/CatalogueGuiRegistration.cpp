@@ -1,6 +1,9 @@
 #include "catalogue/gui/CatalogueGuiRegistration.h"
 
+#include "catalogue/CatProducersModule.h"
 #include "catalogue/CatStyles.h"
+#include "catalogue/gui/CatItemContainers.h"
+#include "catalogue/gui/CatProducerForms.h"
 #include "catalogue/gui/CatStylesWindows.h"
 #include "catalogue/gui/TreeCatPopUp.h"
 #include "catalogue/VarCat.h"
@@ -18,4 +21,9 @@ void RegisterCatalogueWindows()
                !symbol.isEmpty();
     };
     InstallCatTreeWindows();
+    // The items' information and edit windows; the producers catalogue's card and series editor.
+    InstallCatItemWindows();
+    TDM_CatProducers::FormsInstaller() = [](TDM_CatProducers &module) { InstallProducerItemForms(module); };
+    if (TDM_CatProducers *producers = TDM_CatProducers::Existing())
+        InstallProducerItemForms(*producers);
 }

@@ -372,6 +372,17 @@ bool OpenLocalFileLink(const QString &fileName)
     return QDesktopServices::openUrl(url);
 }
 
+bool OpenAllowedLink(const QUrl &url, bool allowMail)
+{
+    const bool mail = allowMail && url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0
+                      && url.path().contains(QLatin1Char('@'));
+    if (!mail && !IsAllowedLink(url))
+        return false;
+    if (UrlOpener())
+        return UrlOpener()(url);
+    return QDesktopServices::openUrl(url);
+}
+
 bool OpenWebSearch(const QString &text, bool quoted) { return OpenLink(WebSearchUrl(text, quoted)); }
 bool OpenMapSearchLink(const QString &town, const QString &street) { return OpenLink(MapSearchUrl(town, street)); }
 bool OpenMapLink(const QString &town, const QString &street) { return OpenLink(WebMapUrl(town, street)); }

@@ -74,6 +74,9 @@ TUrlOpener SetUrlOpener(TUrlOpener opener);
 bool HasUrlOpener();
 // Opens an existing local file through the same opener; false for a missing file.
 bool OpenLocalFileLink(const QString &fileName);
+// Opens an allowed link through the same opener; with allowMail also an e-mail link ("mailto:"
+// with an address). False for any other link.
+bool OpenAllowedLink(const QUrl &url, bool allowMail = false);
 
 // Whether a command-line parameter holds the switch.
 bool HasCmdLineSwitch(const QString &switchText, const QStringList &parameters);
