@@ -9,6 +9,7 @@
 #include "catalogue/gui/CatItemContainers.h"
 #include "catalogue/gui/CatItemEditors.h"
 #include "catalogue/gui/CatItemTabEditors.h"
+#include "controls/gui/QXDBMemo.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "lib/settings/SettingsStore.h"
 

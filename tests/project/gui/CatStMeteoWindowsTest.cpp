@@ -2,6 +2,7 @@
 
 #include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
+#include "controls/gui/QXDBEdit.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "lib/settings/SettingsStore.h"
 #include "project/CatStMeteoNew.h"
