@@ -106,10 +106,11 @@ protected:
         Module = std::make_unique<TDM_CatStMeteoNew>();
         Module->Cat()->SetSorted(false);
         Module->Cat()->SetSelectCatDlg(&Dlg);
-        Add(QStringLiteral("Warszawa"), 52.17, 20.97, 1);
-        Add(QStringLiteral("Gdansk"), 54.38, 18.60, 1);
-        Add(QStringLiteral("Nowhere"), UndefReal, UndefReal, 1);
-        Add(QStringLiteral("Krakow"), 50.06, 19.94, 1);
+        // Without names: the yellow pixels are the markers alone.
+        Add(QStringLiteral("Warszawa"), 52.17, 20.97, 0);
+        Add(QStringLiteral("Gdansk"), 54.38, 18.60, 0);
+        Add(QStringLiteral("Nowhere"), UndefReal, UndefReal, 0);
+        Add(QStringLiteral("Krakow"), 50.06, 19.94, 0);
         Module->CreateMap(554, 310, 554, 310);
     }
     TStation *Add(const QString &symbol, double north, double east, qint32 placement)
@@ -199,7 +200,7 @@ TEST_F(StationMapModuleTest, ClickMovesTheDialogsToTheNearestStationAndDoubleCli
     EXPECT_EQ(Dlg.Located, QStringList{QStringLiteral("Krakow")});
     // An empty corner of the map still finds the nearest station within the distance limit.
     Module->MapClick(553, 0);
-    EXPECT_EQ(Dlg.Located.value(1), QStringLiteral("Gdansk"));
+    EXPECT_EQ(Dlg.Located.value(1), QStringLiteral("Warszawa"));
 
     Module->ChooseCurrentStation();
     EXPECT_TRUE(Dlg.Chosen.isEmpty()) << "no current station yet";

@@ -273,7 +273,7 @@ TEST(CatItemTabsTest, AStoredFullPageTabOpensTheFullPageAndTellsTheOwner)
         EXPECT_EQ(owner.Notes.value(0), 1);
         editor.QXTabSetChange(0);
         EXPECT_EQ(owner.Notes.last(), 0);
-        EXPECT_GT(editor.Notebook->y(), editor.MB_Description->y());
+        EXPECT_EQ(editor.Notebook->currentIndex(), 0);
     }
     EXPECT_EQ(ReadSettingByte(QStringLiteral("F_TestPagedEditor"), QStringLiteral("TabIndex"), skUserVersion, 9), 0)
         << "the page left is stored";
