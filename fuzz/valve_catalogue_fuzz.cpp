@@ -116,23 +116,26 @@ void Exercise(TCat &cat, int kind)
     }
     // The module opens the same bytes as the index of its catalogue and finds the items.
     TCatItem *found = nullptr;
-    if (kind == 0) {
-        GValves->LoadCatalogues(true);
-        TCatDztOrFittItem0 *valve = nullptr;
-        for (qint32 i = 0; i < GValves->IndCat()->GetCount() && i < 50; ++i)
-            if (TCatItem *entry = GValves->IndCat()->GetCatItem(i))
-                GValves->FindDztCatItem(entry->GetDisplaySymbol(), valve);
-        GValves->GetPipeManifoldDisplaySymbol();
-    } else {
-        GFittings->LoadCatalogues(true);
-        for (qint32 i = 0; i < cat.GetCount() && i < 50; ++i)
-            if (TCatItem *item = cat.GetCatItem(i)) {
-                GFittings->FindFittItem(item->GetSymbol(), found);
-                GFittings->FindConnItem(item->GetSymbol(), found);
-                GFittings->FindSetItem(item->GetDisplaySymbol(), found);
-                GFittings->CheckSetItemDnText(item->GetSymbol(), 1, QStringLiteral("15"), false);
-            }
-    }
+    // A damaged full item of the index raises a stream error when it is fetched: within the contract.
+    ReadsWithinContract([&] {
+        if (kind == 0) {
+            GValves->LoadCatalogues(true);
+            TCatDztOrFittItem0 *valve = nullptr;
+            for (qint32 i = 0; i < GValves->IndCat()->GetCount() && i < 50; ++i)
+                if (TCatItem *entry = GValves->IndCat()->GetCatItem(i))
+                    GValves->FindDztCatItem(entry->GetDisplaySymbol(), valve);
+            GValves->GetPipeManifoldDisplaySymbol();
+        } else {
+            GFittings->LoadCatalogues(true);
+            for (qint32 i = 0; i < cat.GetCount() && i < 50; ++i)
+                if (TCatItem *item = cat.GetCatItem(i)) {
+                    GFittings->FindFittItem(item->GetSymbol(), found);
+                    GFittings->FindConnItem(item->GetSymbol(), found);
+                    GFittings->FindSetItem(item->GetDisplaySymbol(), found);
+                    GFittings->CheckSetItemDnText(item->GetSymbol(), 1, QStringLiteral("15"), false);
+                }
+        }
+    });
 }
 
 void Run(const QByteArray &data)
