@@ -185,6 +185,10 @@ double PackagesFor(double need, double n)
     if (!Def(need) || !std::isfinite(need) || need <= n || n <= 0)
         return 1.0;
     double k = std::ceil(need / n);
+    // Past 2^53 whole numbers are no longer exact, so there is nothing to correct (and a step of
+    // one would not move k).
+    if (!std::isfinite(k) || k >= 9007199254740992.0)
+        return k;
     // The division may land one off at exact multiples.
     while (k > 1 && (k - 1) * n >= need)
         k -= 1;

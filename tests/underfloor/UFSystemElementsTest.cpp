@@ -173,6 +173,19 @@ TEST(UFElementPackagesTest, PiecesRuleFindsTheSmallestPackageCount)
     }
 }
 
+// Counts beyond exact whole numbers (a damaged catalogue's package sizes) still end.
+TEST(UFElementPackagesTest, HugeCountsEndWithoutCorrectionSteps)
+{
+    const struct {
+        double need, n;
+    } cases[] = {{1e20, 1}, {1e300, 1e-300}, {1e308, 1e-10}, {9007199254740993.0, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.need << " / " << c.n);
+        const double k = PackagesFor(c.need, c.n);
+        EXPECT_GE(k * c.n, c.need * (1 - 1e-12));
+    }
+}
+
 TEST(UFElementPackagesTest, UndefinedPriceGivesZeroPrices)
 {
     TPackageRow instance;
