@@ -67,6 +67,11 @@ void Seeds(TFuzzSeeds &seeds)
             if (GElements) {
                 cat.AddItem(SeedClips(QStringLiteral("K1"), 3).release(), false);
                 cat.AddItem(SeedClips(QStringLiteral("LEER"), 0).release(), false);
+                // Packages far too small for the need: counts beyond exact whole numbers.
+                auto tiny = SeedClips(QStringLiteral("WINZIG"), 1);
+                tiny->SetPiecesInPackage(1e-300);
+                tiny->GetSizeItem(0)->SetPiecesInPackage(1e-300);
+                cat.AddItem(tiny.release(), false);
             } else {
                 for (qint32 type : {1, 4, 6}) {
                     auto system = std::make_unique<TCatUFSystemItem>();
