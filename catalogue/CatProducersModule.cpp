@@ -104,35 +104,61 @@ void TDM_CatProducers::BuildRecord()
     FRecord->setObjectName(QStringLiteral("R_CatItem"));
     // The stored fields, in record order; symbol, description, picture symbol and date are kept by
     // the item layers.
-    AddField<TPropertyIntegerField>(this, FRecord, "PF_Typ", "Typ");
-    AddField<TPropertyBooleanField>(this, FRecord, "PF_Visible", "Visible");
-    AddField<TPropertyBooleanField>(this, FRecord, "PF_NotUpdated", "NotUpdated");
-    AddField<TPropertyIntegerField>(this, FRecord, "PF_Activities", "Activities");
-    AddField<TPropertyIntegerField>(this, FRecord, "PF_Country", "D_Country");
-    AddField<TPropertyStringField>(this, FRecord, "PF_Address", "D_Address");
-    AddField<TPropertyStringField>(this, FRecord, "PF_PostCode", "D_PostCode");
-    AddField<TPropertyStringField>(this, FRecord, "PF_Locality", "D_Locality");
-    AddField<TPropertyStringField>(this, FRecord, "PF_Phone", "D_Phone");
-    AddField<TPropertyStringField>(this, FRecord, "PF_SkypePhone", "D_SkypePhone");
-    AddField<TPropertyStringField>(this, FRecord, "PF_Fax", "D_Fax");
-    AddField<TPropertyStringField>(this, FRecord, "PF_WWW", "D_WWW");
-    AddField<TPropertyStringField>(this, FRecord, "PF_Email", "D_Email");
-    AddField<TPropertyStringField>(this, FRecord, "PF_InvNIP", "D_InvNIP");
-    AddField<TPropertyStringField>(this, FRecord, "PF_InvName", "D_InvName");
-    AddField<TPropertyIntegerField>(this, FRecord, "PF_InvCountry", "D_InvCountry");
-    AddField<TPropertyStringField>(this, FRecord, "PF_InvAddress", "D_InvAddress");
-    AddField<TPropertyStringField>(this, FRecord, "PF_InvPostCode", "D_InvPostCode");
-    AddField<TPropertyStringField>(this, FRecord, "PF_InvLocality", "D_InvLocality");
-    AddField<TPropertyStringField>(this, FRecord, "PF_BankName", "D_BankName");
-    AddField<TPropertyStringField>(this, FRecord, "PF_BankAccount", "D_BankAccount");
+    const auto captioned = [](TCustomQXField *field, const char *caption) {
+        field->SetCaption(QString::fromUtf8(caption));
+        return field;
+    };
+    captioned(AddField<TPropertyIntegerField>(this, FRecord, "PF_Typ", "Typ"), "Typ");
+    captioned(AddField<TPropertyBooleanField>(this, FRecord, "PF_Visible", "Visible"), "Sichtbar");
+    TCustomQXField *notUpdated =
+        captioned(AddField<TPropertyBooleanField>(this, FRecord, "PF_NotUpdated", "NotUpdated"), "Nicht aktualisiert");
+    notUpdated->SetHint(QStringLiteral("Produkte des Herstellers wurden seit Langem nicht mehr aktualisiert."));
+    captioned(AddField<TPropertyIntegerField>(this, FRecord, "PF_Activities", "Activities"), "Geschäftsbereich");
+    const struct {
+        const char *name, *property, *caption;
+        bool integer;
+    } contactFields[] = {{"PF_Country", "D_Country", "Land", true},
+                         {"PF_Address", "D_Address", "Straße", false},
+                         {"PF_PostCode", "D_PostCode", "Postleitzahl", false},
+                         {"PF_Locality", "D_Locality", "Ort", false},
+                         {"PF_Phone", "D_Phone", "Telefon", false},
+                         {"PF_SkypePhone", "D_SkypePhone", "Skype", false},
+                         {"PF_Fax", "D_Fax", "Fax", false},
+                         {"PF_WWW", "D_WWW", "WWW", false},
+                         {"PF_Email", "D_Email", "E-Mail", false},
+                         {"PF_InvNIP", "D_InvNIP", "St.-Nr.", false},
+                         {"PF_InvName", "D_InvName", "Name", false},
+                         {"PF_InvCountry", "D_InvCountry", "Land", true},
+                         // The invoice address is captioned as the address.
+                         {"PF_InvAddress", "D_InvAddress", "Straße", false},
+                         {"PF_InvPostCode", "D_InvPostCode", "Postleitzahl", false},
+                         {"PF_InvLocality", "D_InvLocality", "Ort", false},
+                         {"PF_BankName", "D_BankName", "Name der Bank", false},
+                         {"PF_BankAccount", "D_BankAccount", "Kontonummer", false}};
+    for (const auto &f : contactFields) {
+        TCustomQXField *field = f.integer ? static_cast<TCustomQXField *>(
+                                                AddField<TPropertyIntegerField>(this, FRecord, f.name, f.property))
+                                          : AddField<TPropertyStringField>(this, FRecord, f.name, f.property);
+        captioned(field, f.caption);
+    }
     // Fields of the producer card kept by the item layers: never written into the value list.
-    const std::pair<const char *, const char *> cardFields[] = {
-        {"PF_Symbol", "Symbol"}, {"PF_Description", "Description"}, {"PF_Producer", "Producer"},
-        {"PF_PictureSymbol", "PictureSymbol"}, {"PF_LastUpdateDate", "LastUpdateDateStr"},
-        {"PF_InvPerson", "D_InvPerson"}};
-    for (const auto &[name, property] : cardFields)
-        AddField<TPropertyStringField>(this, FRecord, name, property)->SetStoreEnabled(false);
-    AddField<TPropertyBooleanField>(this, FRecord, "PF_DocVisible", "DocVisible")->SetStoreEnabled(false);
+    const struct {
+        const char *name, *property, *caption;
+    } cardFields[] = {{"PF_Symbol", "Symbol", "Symbol"},
+                      {"PF_Description", "Description", "Beschreibung"},
+                      {"PF_Producer", "Producer", ""},
+                      {"PF_PictureSymbol", "PictureSymbol", "Zeichnungssymbol"},
+                      {"PF_LastUpdateDate", "LastUpdateDateStr", "Datum der letzten Aktualisierung"},
+                      {"PF_InvPerson", "D_InvPerson", "Ansprechpartner"}};
+    for (const auto &f : cardFields)
+        captioned(AddField<TPropertyStringField>(this, FRecord, f.name, f.property), f.caption)->SetStoreEnabled(false);
+    captioned(AddField<TPropertyBooleanField>(this, FRecord, "PF_DocVisible", "DocVisible"),
+              "Für Planer sichtbares Dokumentation")
+        ->SetStoreEnabled(false);
+    // A producer has no producer of its own.
+    TCustomQXField *producer = FRecord->FindFieldByName(QStringLiteral("PF_Producer"));
+    producer->SetEnabled(false);
+    producer->SetVisible(false);
 }
 
 void TDM_CatProducers::OpenCatalogues(const QString &folder, bool sorted)

@@ -295,7 +295,6 @@ void TDM_CatStMeteoNew::DrawMarker(TMapRect &rect, QPainter &painter, qint32 pla
     QFont font(KMapFont);
     font.setPixelSize(std::max(1, LabelFontHeight));
     painter.setFont(font);
-    painter.setPen(fill);
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(rect.Name);
     const int height = metrics.height();
@@ -309,8 +308,13 @@ void TDM_CatStMeteoNew::DrawMarker(TMapRect &rect, QPainter &painter, qint32 pla
     default: break;
     }
     if (placement >= 1 && placement <= 4) {
-        // The point is the text's top left corner.
-        painter.drawText(QRect(at, QSize(width + 1, height)), Qt::AlignLeft | Qt::AlignTop, rect.Name);
+        // The point is the text's top left corner. A dark rim keeps the name readable on the light map.
+        const QRect box(at, QSize(width + 1, height));
+        painter.setPen(Qt::black);
+        for (const QPoint shift : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+            painter.drawText(box.translated(shift), Qt::AlignLeft | Qt::AlignTop, rect.Name);
+        painter.setPen(fill);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, rect.Name);
         rect.Placement = placement;
     }
     painter.restore();

@@ -172,7 +172,7 @@ void TF_CustomCatItem::ArrangeControls()
         Notebook->setGeometry(0, 0, width(), bottom);
     } else {
         NotifyOwnerForm(0);
-        const int top = MB_Description->isHidden() ? 0 : MB_Description->geometry().bottom() + 2;
+        const int top = MB_Description->geometry().bottom() + 2;
         Notebook->setGeometry(0, top, width(), std::max(0, bottom - top));
     }
 }
@@ -244,6 +244,7 @@ TF_CustomSDCatItem::TF_CustomSDCatItem(QObject *owner, qint32 mode, TCustomCat *
     connect(QXSpeedButton5, &QToolButton::clicked, this, [this] { Sbtn_ErrListClick(true); });
     connect(Sbtn_ErrList, &QToolButton::toggled, this, [this](bool down) { Sbtn_ErrListClick(down); });
     connect(SB_Help, &QToolButton::clicked, this, [this] { TdxBar_Form::RequestContextHelp(this); });
+    PlaceDiagnosticsPanels();
 }
 
 TF_CustomSDCatItem::~TF_CustomSDCatItem() = default;
@@ -283,6 +284,25 @@ void TF_CustomSDCatItem::FormShow()
     }
 }
 
+void TF_CustomSDCatItem::resizeEvent(QResizeEvent *event)
+{
+    TCustomCatItemForm0::resizeEvent(event);
+    PlaceDiagnosticsPanels();
+}
+
+void TF_CustomSDCatItem::PlaceDiagnosticsPanels()
+{
+    // The top right corner, level with the symbol edit, clear of the header's captions.
+    const int top = ED_Symbol->y() - 2;
+    int right = width() - 4;
+    if (P_Help) {
+        P_Help->move(right - P_Help->width(), top);
+        right = P_Help->x() - 2;
+    }
+    if (P_Error)
+        P_Error->move(right - P_Error->width(), top);
+}
+
 void TF_CustomSDCatItem::showEvent(QShowEvent *event)
 {
     TCustomCatItemForm0::showEvent(event);
@@ -320,9 +340,10 @@ TF_CustomSDPCatItem::TF_CustomSDPCatItem(QObject *owner, qint32 mode, TCustomCat
     L_Producer->move(220, 0);
     ED_Producer = NewEdit(this, "ED_Producer",
                           QStringLiteral("Textfeld für das Herstellersymbol des Katalogelements. \r\nDieses Feld kann leer bleiben."));
-    ED_Producer->setGeometry(220, 16, 200, 21);
+    // Clear of the diagnostics and help panels in the top right corner.
+    ED_Producer->setGeometry(220, 16, 150, 21);
     SB_ProducerInfo = NewSpeedButton(this, "SB_ProducerInfo", QStringLiteral("i"), QStringLiteral("Informationen über den Hersteller"));
-    SB_ProducerInfo->setGeometry(424, 16, 21, 21);
+    SB_ProducerInfo->setGeometry(374, 16, 21, 21);
     connect(SB_ProducerInfo, &QToolButton::clicked, this, [this] { SB_ProducerInfoClick(); });
     disconnect(QXSpeedButton5.data(), nullptr, this, nullptr);
     disconnect(Sbtn_ErrList.data(), nullptr, this, nullptr);

@@ -102,6 +102,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    // The diagnostics and help panels in the top right corner.
+    void PlaceDiagnosticsPanels();
     // Whether the status boxes repaint themselves on a click (the producer editors wire their own).
     bool FStatusClicks = true;
     bool FShownOnce = false;

@@ -10,7 +10,9 @@ namespace {
 const QString KTabIndex = QStringLiteral("TabIndex");
 constexpr int KTabSetHeight = 24;
 const QString KBasicCaption = QStringLiteral("Allgemeine Daten|Allgemeine Daten des Elements.");
-const QString KDocCaption = QStringLiteral("Allgemeine Daten|Technische Dokumentation des Elements.");
+// The drawings and documentation tabs carry the captions their concrete editors show.
+const QString KBlocksCaption = QStringLiteral("Zeichnungen|Allgemeine Daten des Elements.");
+const QString KDocCaption = QStringLiteral("Dokumentation|Technische Dokumentation des Elements.");
 } // namespace
 
 // ------------------------------------------------------------------ TF_CustomSDPTabCatItem
@@ -128,7 +130,7 @@ void TF_CustomSDPTabCatItem::QXTabSetChange(int) { TabChanged(); }
 TF_CustomSDPPicBloTabCatItem::TF_CustomSDPPicBloTabCatItem(QObject *owner, qint32 mode, TCustomCat *cat)
     : TF_CustomSDPPicTabCatItem(owner, mode, cat)
 {
-    SetTabsWithIds({{KBasicCaption, KBasicDataTab}, {KBasicCaption, KBlocksTab}, {KDocCaption, KDocTab}});
+    SetTabsWithIds({{KBasicCaption, KBasicDataTab}, {KBlocksCaption, KBlocksTab}, {KDocCaption, KDocTab}});
     if (TTabObject *blocks = QXTabSet->TabObjectOfIndex(TabOfId(KBlocksTab)))
         blocks->SetVisible(false);
     QXTabSet->SetTabIndex(0);

@@ -192,6 +192,8 @@ void TF_CatProducerItem::FormCreate()
 {
     SetCommonFields(Field(FModule, "PF_Symbol"), Field(FModule, "PF_Description"), Field(FModule, "PF_Producer"));
     delete Btn_printCard.data();
+    // The producer edit is hidden with its field: so is its information button.
+    SB_ProducerInfo->setVisible(false);
     // The invoice tab stays hidden and the tab set out of sight: the pages are chosen in code.
     QXTabSet->setVisible(false);
     QXTabSet->setFixedHeight(0);

@@ -39,9 +39,9 @@ TEST(CatItemTextsTest, SymbolPartsAndReferenceDisplayTexts)
     auto *known = new TTestProductItem;
     known->SetTyp(1);
     known->SetSymbol(QStringLiteral("V1"));
-    known->SetD_DisplaySymbol(QStringLiteral("Ventil 1"));
+    // The display symbol apart from the symbol (setting D_DisplaySymbol would rename the item).
+    known->SetSymbolExt(QStringLiteral("Ventil 1"));
     cat.AddItem(known, true);
-    cat.SetNotLoaded(false);
 
     struct Case {
         const char *text, *display;
@@ -49,7 +49,9 @@ TEST(CatItemTextsTest, SymbolPartsAndReferenceDisplayTexts)
     for (const Case &c : {Case{"X1\tX 1", "X 1"},   // unknown symbol: the stored display part
                           Case{"X1", "X1"},          // no display part: the whole text
                           Case{"\t", ""},
-                          Case{"", ""}}) {
+                          Case{"", ""},
+                          Case{"v1\told", "Ventil 1"}, // found by symbol, case ignored
+                          Case{"V1", "Ventil 1"}}) {
         EXPECT_EQ(SymbolRefDisplayText(QString::fromUtf8(c.text), &cat), QString::fromUtf8(c.display)) << c.text;
     }
     EXPECT_EQ(SymbolRefDisplayText(QStringLiteral("V1\tstored"), nullptr), QStringLiteral("stored"));

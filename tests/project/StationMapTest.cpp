@@ -181,14 +181,20 @@ TEST_F(StationMapModuleTest, ANameIsWrittenOnlyForPlacementsOneToFour)
             QPainter painter(&image);
             Module->DrawMarker(rect, painter, c.placement, Qt::blue, Qt::red);
         }
-        // Blue pixels outside the marker itself are the name's letters.
-        int outside = 0;
+        // Blue pixels outside the marker itself are the name's letters, dark ones their rim.
+        int outside = 0, rim = 0;
         for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 200; ++x)
-                if (QColor(image.pixel(x, y)).blue() > 200 && QColor(image.pixel(x, y)).red() < 100
-                    && (std::abs(x - 100) > 8 || std::abs(y - 100) > 8))
+            for (int x = 0; x < 200; ++x) {
+                if (std::abs(x - 100) <= 8 && std::abs(y - 100) <= 8)
+                    continue;
+                const QColor pixel(image.pixel(x, y));
+                if (pixel.blue() > 200 && pixel.red() < 100)
                     ++outside;
+                else if (pixel.lightness() < 60)
+                    ++rim;
+            }
         EXPECT_EQ(outside > 0, c.written) << c.placement;
+        EXPECT_EQ(rim > 0, c.written) << c.placement << ": the name is drawn on a dark rim";
         EXPECT_EQ(rect.Placement, c.written ? c.placement : 0) << c.placement;
     }
 }

@@ -1,3 +1,4 @@
+#include "BoxAnswers.h"
 #include "CatRecordItems.h"
 #include "FakeDrawingServices.h"
 #include "MessageCapture.h"
@@ -9,6 +10,8 @@
 #include "catalogue/gui/CatItemContainers.h"
 #include "catalogue/gui/CatItemEditors.h"
 #include "catalogue/gui/CatItemTabEditors.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
 #include "controls/gui/QXDBMemo.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "lib/settings/SettingsStore.h"
@@ -17,7 +20,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -27,39 +30,6 @@ void SaveScreenshot(QWidget &window, const QString &name)
     ASSERT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(QDir::temp().filePath(name + QStringLiteral(".png"))));
 }
-
-// Runs work on the open edit or info container once the modal loop has started.
-template <class Container> void WhenOpen(std::function<void(Container &)> work)
-{
-    QTimer::singleShot(0, [work] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *c = qobject_cast<Container *>(w); c && c->isVisible()) {
-                work(*c);
-                return;
-            }
-        ADD_FAILURE() << "no container open";
-    });
-}
-
-// Answers the confirmation boxes in turn and notes every box.
-class TAnswers {
-public:
-    explicit TAnswers(QList<int> answers) : FAnswers(std::move(answers))
-    {
-        MessageSwitches().ShowMessages = true;
-        MessageSwitches().SilentMode = false;
-        SetMessageWindowRunner([this](const TMessageBoxRequest &request) {
-            Asked.append(request.Number & 0xFFFF);
-            return FAnswers.isEmpty() ? 2 : FAnswers.takeFirst();
-        });
-    }
-    ~TAnswers() { SetMessageWindowRunner(nullptr); }
-    QList<qint64> Asked;
-
-private:
-    TScopedValue<TMessageSwitches> FSaved{MessageSwitches()};
-    QList<int> FAnswers;
-};
 
 // A producer-editor with nothing of its own.
 class TTestEditor : public TF_CustomSDPCatItem {
@@ -126,9 +96,9 @@ protected:
 
 TEST_F(CatItemContainerTest, KeepingTheSymbolClosesWithOkWithoutAQuestion)
 {
-    TAnswers answers({});
+    TBoxAnswers answers({});
     TCatItem *a = Standard.GetCatItem(0);
-    WhenOpen<TF_CatItemEditContainer>([](TF_CatItemEditContainer &c) {
+    WhenShown<TF_CatItemEditContainer>([](TF_CatItemEditContainer &c) {
         EXPECT_TRUE(c.Editor()->isVisible());
         EXPECT_EQ(c.windowTitle(), QStringLiteral("Testelement"));
         c.Btn_OK->click();
@@ -161,12 +131,12 @@ TEST_F(CatItemContainerTest, SymbolClashesAskOrRefuseAndDecideWhetherTheWindowCl
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TAnswers answers(c.answers);
+        TBoxAnswers answers(c.answers);
         auto edited = CopyAs(QLatin1String(c.symbol));
         TCatItem *source = Standard.GetCatItem(0);
         int checkCode = -1;
         bool stayedOpen = false;
-        WhenOpen<TF_CatItemEditContainer>([&](TF_CatItemEditContainer &container) {
+        WhenShown<TF_CatItemEditContainer>([&](TF_CatItemEditContainer &container) {
             container.Btn_OK->click();
             checkCode = container.LastCheckCode;
             stayedOpen = container.isVisible();
@@ -209,7 +179,7 @@ TEST_F(CatItemContainerTest, TheEditorInViewModeHasNoDiagnosticsOrHelp)
     TCatItem *a = Standard.GetCatItem(0);
     Standard.SetDisplayMode(cdmViewItems);
     bool diagnostics = true, help = true;
-    WhenOpen<TF_CatItemInfoContainer>([&](TF_CatItemInfoContainer &c) {
+    WhenShown<TF_CatItemInfoContainer>([&](TF_CatItemInfoContainer &c) {
         diagnostics = Editor->P_Error != nullptr;
         help = Editor->P_Help != nullptr;
         EXPECT_TRUE(Standard.GetViewExSetting()) << "ViewEx is on while the window is open";
@@ -224,9 +194,17 @@ TEST_F(CatItemContainerTest, TheEditorInViewModeHasNoDiagnosticsOrHelp)
     // An editor of an editable catalogue keeps them.
     delete Editor.data();
     Standard.SetDisplayMode(cdmEditItems);
-    WhenOpen<TF_CatItemEditContainer>([&](TF_CatItemEditContainer &c) {
+    WhenShown<TF_CatItemEditContainer>([&](TF_CatItemEditContainer &c) {
         diagnostics = Editor->P_Error != nullptr;
         help = Editor->P_Help != nullptr;
+        const QList<QWidget *> header{Editor->L_Symbol, Editor->ED_Symbol, Editor->L_Description,
+                                      Editor->MB_Description, Editor->L_Producer, Editor->ED_Producer,
+                                      Editor->SB_ProducerInfo};
+        for (QWidget *panel : {static_cast<QWidget *>(Editor->P_Help), static_cast<QWidget *>(Editor->P_Error)})
+            for (QWidget *control : header)
+                if (panel)
+                    EXPECT_FALSE(panel->geometry().intersects(control->geometry()))
+                        << panel->objectName().toStdString() << " covers " << control->objectName().toStdString();
         SaveScreenshot(c, QStringLiteral("CatItemEditContainer"));
         c.Btn_Cancel->click();
     });
@@ -274,6 +252,9 @@ TEST(CatItemTabsTest, AStoredFullPageTabOpensTheFullPageAndTellsTheOwner)
         editor.QXTabSetChange(0);
         EXPECT_EQ(owner.Notes.last(), 0);
         EXPECT_EQ(editor.Notebook->currentIndex(), 0);
+        EXPECT_EQ(editor.Notebook->y(), editor.MB_Description->geometry().bottom() + 2)
+            << "another page starts a pixel under the description";
+        EXPECT_EQ(editor.Notebook->geometry().bottom(), editor.QXTabSet->y() - 1) << "and reaches to the tab set";
     }
     EXPECT_EQ(ReadSettingByte(QStringLiteral("F_TestPagedEditor"), QStringLiteral("TabIndex"), skUserVersion, 9), 0)
         << "the page left is stored";
@@ -395,6 +376,12 @@ TEST_F(CatItemBlocksTest, TheTabbedEditorShowsItsBlocksOnTheBlocksTab)
     editor.resize(560, 420);
     const int blocksTab = editor.TabOfId(TF_CustomSDPTabCatItem::KBlocksTab);
     editor.QXTabSet->TabObjectOfIndex(blocksTab)->SetVisible(true);
+    QStringList captions;
+    for (const QString &id : {TF_CustomSDPTabCatItem::KBasicDataTab, TF_CustomSDPTabCatItem::KBlocksTab,
+                              TF_CustomSDPTabCatItem::KDocTab})
+        captions << editor.QXTabSet->CaptionAt(editor.QXTabSet->OriginalIndexToPosition(editor.TabOfId(id)));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Allgemeine Daten"), QStringLiteral("Zeichnungen"),
+                                     QStringLiteral("Dokumentation")}));
     TBlockedProduct item;
     item.Picture = &PictureBlock;
     item.Diagram = &DiagramBlock;

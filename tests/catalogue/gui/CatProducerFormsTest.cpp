@@ -8,6 +8,7 @@
 #include "catalogue/gui/CatItemContainers.h"
 #include "catalogue/gui/CatProducerForms.h"
 #include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/TextHelpers.h"
 #include "records/record/QXDBRecord.h"
@@ -123,6 +124,20 @@ TEST_F(CatProducerFormsTest, TheCardShowsItsItemAndItsAddress)
     EXPECT_EQ(card->ED_Locality->text(), QStringLiteral("Warszawa"));
     EXPECT_EQ(card->AddressLines(), (QStringList{QStringLiteral("Acme Sp. z o.o."), QStringLiteral("ul. Polna 1"),
                                                  QStringLiteral("00-001 Kraków"), QStringLiteral("tel. +48 22 123 45 67")}));
+    // The contact lines are captioned by their fields.
+    const auto captionOf = [&card](const TQXDBEdit *edit) {
+        for (const TQXDBCaptionLabel *label : card->findChildren<TQXDBCaptionLabel *>())
+            if (label->GetField() == edit->GetField())
+                return label->isVisibleTo(card.get()) ? label->GetLabelText() : QStringLiteral("(hidden)");
+        return QString();
+    };
+    const std::pair<const TQXDBEdit *, const char *> captions[] = {
+        {card->ED_Address, "Straße"}, {card->ED_PostCode, "Postleitzahl"}, {card->ED_Locality, "Ort"},
+        {card->ED_Phone, "Telefon"},  {card->ED_Fax, "Fax"},               {card->ED_WWW, "WWW"},
+        {card->ED_Email, "E-Mail"},   {card->ED_Symbol, "Symbol"}};
+    for (const auto &[edit, caption] : captions)
+        EXPECT_EQ(captionOf(edit), QString::fromUtf8(caption)) << edit->objectName().toStdString();
+    EXPECT_FALSE(card->ED_Producer->isVisibleTo(card.get())) << "a producer has no producer";
     card->show();
     QApplication::processEvents();
     SaveScreenshot(*card, QStringLiteral("CatProducerCard"));

@@ -1,4 +1,5 @@
 // Find, replace and find next of the table window with the search engine and its dialogs.
+#include "BoxAnswers.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"
 #include "controls/gui/QXControls.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,39 +27,6 @@ void SaveShot(QWidget &widget, const char *name)
     if (!folder.isEmpty())
         widget.grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
 }
-
-// Runs step on the dialog of class D once it is shown modally.
-template <class D, class F> void WhenShown(F step)
-{
-    QTimer::singleShot(0, [step] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<D *>(top); dialog && dialog->isVisible()) {
-                step(*dialog);
-                return;
-            }
-        ADD_FAILURE() << "no dialog shown";
-    });
-}
-
-// Answers the confirmation boxes in turn (6 yes, 7 no, 2 cancel) and notes every box.
-class TAnswers {
-public:
-    explicit TAnswers(QList<int> answers) : FAnswers(std::move(answers))
-    {
-        MessageSwitches().ShowMessages = true;
-        MessageSwitches().SilentMode = false;
-        SetMessageWindowRunner([this](const TMessageBoxRequest &request) {
-            Asked.append(request.Number & 0xFFFF);
-            return FAnswers.isEmpty() ? 2 : FAnswers.takeFirst();
-        });
-    }
-    ~TAnswers() { SetMessageWindowRunner(nullptr); }
-    QList<qint64> Asked;
-
-private:
-    TScopedValue<TMessageSwitches> FSaved{MessageSwitches()};
-    QList<int> FAnswers;
-};
 
 struct SearchFixture : ::testing::Test, TableModel {
     SearchFixture()
@@ -120,7 +87,7 @@ TEST_F(SearchFixture, ReplaceChangesTheMatchFoundUnderItsRules)
 
     rows = {Line({"ab ab ab", "x", "x"})};
     {
-        TAnswers answers({7, 6, 2}); // no, yes, cancel
+        TBoxAnswers answers({7, 6, 2}); // no, yes, cancel
         Replace(QStringLiteral("ab"), QStringLiteral("X"), true, true);
         EXPECT_EQ(answers.Asked, (QList<qint64>{3186, 3186, 3186}));
     }
