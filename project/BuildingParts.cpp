@@ -133,6 +133,24 @@ qint32 TDatCustomSimpleBuildingPart::GetR_QrallHE_OK() const
     return RateHeatOutputDeficit(GetR_QallDefPr(), GetR_Qalldef());
 }
 
+TCatItem *TDatCustomSimpleBuildingPart::GetTreeParentItem() const
+{
+    const TCustomCat *cat = GetOwnerCat();
+    if (!cat)
+        return nullptr;
+    qint32 own = -1;
+    for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
+        if (cat->GetCatItem(i) == this) {
+            own = i;
+            break;
+        }
+    const quint16 level = GetTreeLevel();
+    for (qint32 i = own - 1; i >= 0; --i)
+        if (TCatItem *item = cat->GetCatItem(i); item && item->GetTreeLevel() < level)
+            return item;
+    return nullptr;
+}
+
 void TDatCustomSimpleBuildingPart::ResetResults()
 {
     TSDCatItem::ResetResults();

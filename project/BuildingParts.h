@@ -91,6 +91,9 @@ public:
     void SetTreeLevel(quint16 value) override { FTreeLevel = qint16(value); }
     QString GetRemarks() const override { return FRemarks; }
     void SetRemarks(const QString &value) { FRemarks = value; }
+    // The parent in the owner catalogue's tree: the nearest item before this one on a lower tree
+    // level; none outside a catalogue or at the top.
+    TCatItem *GetTreeParentItem() const;
 
     // ---- stored values: results of the part's own calculation or sums of its children
     double GetStored(TStoredValue which) const { return FValues[which]; }

@@ -236,29 +236,11 @@ bool TDatRoomGroup::UFManifoldHasPumpModule() const
 
 // ---- building tree
 
-TCatItem *TDatRoomGroup::TreeParent() const
-{
-    const TCustomCat *cat = GetOwnerCat();
-    if (!cat)
-        return nullptr;
-    qint32 own = -1;
-    for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
-        if (cat->GetCatItem(i) == this) {
-            own = i;
-            break;
-        }
-    const quint16 level = GetTreeLevel();
-    for (qint32 i = own - 1; i >= 0; --i)
-        if (TCatItem *item = cat->GetCatItem(i); item && item->GetTreeLevel() < level)
-            return item;
-    return nullptr;
-}
-
 TDatCustomFloor *TDatRoomGroup::GetOwnerFloor() const
 {
-    TCatItem *parent = TreeParent();
+    TCatItem *parent = GetTreeParentItem();
     if (auto *group = dynamic_cast<TDatRoomGroup *>(parent))
-        if (auto *floor = dynamic_cast<TDatFloor *>(group->TreeParent()))
+        if (auto *floor = dynamic_cast<TDatFloor *>(group->GetTreeParentItem()))
             return floor;
     if (auto *floor = dynamic_cast<TDatFloor *>(parent))
         return floor;
@@ -270,7 +252,7 @@ TDatCustomBuildingPart *TDatRoomGroup::GetFloor() const { return GetOwnerFloor()
 
 TDatCustomBuildingPart *TDatRoomGroup::GetParentPart() const
 {
-    if (auto *part = dynamic_cast<TDatCustomBuildingPart *>(TreeParent()))
+    if (auto *part = dynamic_cast<TDatCustomBuildingPart *>(GetTreeParentItem()))
         return part;
     return TDatCustomBuildingPartWithChildItems::GetParentPart();
 }

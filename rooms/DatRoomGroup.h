@@ -136,8 +136,6 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
-    TCatItem *TreeParent() const;
-
     QString FManifold;
     QString FUFManifold;
     QString FUFManifoldBox;

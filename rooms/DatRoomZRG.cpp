@@ -11,19 +11,28 @@
 #include "project/ProjectPartPlaces.h"
 #include "project/RoomEntriesTable.h"
 #include "project/SimpleProjectParts.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/record/QXDBRecord.h"
+#include "records/values/ErrorsWriter.h"
 #include "rooms/DatRadiators.h"
 #include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomsZRG.h"
+#include "rooms/RoomCoilDesign.h"
+#include "rooms/RoomRadiatorDesign.h"
 #include "rooms/RoomReceivers.h"
 #include "rooms/DatRoomGroup.h"
 #include "underfloor/AutomationElements.h"
+#include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DatUFRadAttomationSystem.h"
 #include "underfloor/DatUFRadiators.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
 
 #include "lib/streams/StreamErrors.h"
 
+#include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -59,6 +68,76 @@ const TRoomTypeEntry *FindRoomType(qint32 code)
 bool Entered(const QString &text) { return !IsBlankText(text); }
 
 TObjectCollection *NewLinkCollection() { return new TObjectCollection(0); }
+
+// The records a room's check or calculation links: the rooms module's item record (linked to the
+// room) and the room records of the radiators and coils modules. Their previous links come back
+// when the scope ends, also through an exception.
+class TRoomRecordScope {
+public:
+    TRoomRecordScope(TDatRoomZRG *room, bool withReceivers)
+    {
+        if (TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG())
+            FRecords << rooms->R_CatItem;
+        if (withReceivers) {
+            if (TDM_DatRadiators *radiators = DM_DatRadiators())
+                FRecords << radiators->R_Data_Room;
+            if (TDM_CustomDatUFRadiators *coils = DM_DatUFRadiators())
+                FRecords << coils->R_Data_Room;
+        }
+        for (const QPointer<TCustomQXDBRecord> &record : FRecords)
+            record->PushLinkedObject();
+        if (!FRecords.isEmpty() && DM_DatRoomsZRG())
+            FRecords.first()->LinkObjectSilently(room);
+    }
+    ~TRoomRecordScope()
+    {
+        for (qsizetype i = FRecords.size() - 1; i >= 0; --i)
+            if (FRecords[i])
+                FRecords[i]->RestoreLinkedObject();
+    }
+    TRoomRecordScope(const TRoomRecordScope &) = delete;
+    TRoomRecordScope &operator=(const TRoomRecordScope &) = delete;
+
+private:
+    QList<QPointer<TCustomQXDBRecord>> FRecords;
+};
+
+// The errors writer's table context (source, row, prefix message) for the time of a table;
+// reset when the table ends, also through an exception.
+class TTableContext {
+public:
+    TTableContext(TCustomErrorsWriter *writer, quint16 source, qint32 prefix) : FWriter(writer)
+    {
+        FWriter->ErrNoOverride = source;
+        FWriter->MsgIdOverride = prefix;
+    }
+    ~TTableContext()
+    {
+        FWriter->ErrNoOverride = 0;
+        FWriter->CurrentRow = -1;
+        FWriter->MsgIdOverride = -1;
+    }
+    TTableContext(const TTableContext &) = delete;
+    TTableContext &operator=(const TTableContext &) = delete;
+    // Table messages: no row and no prefix.
+    void EndRows()
+    {
+        FWriter->CurrentRow = -1;
+        FWriter->MsgIdOverride = -1;
+    }
+
+private:
+    TCustomErrorsWriter *FWriter;
+};
+
+// The key of the field shown in a column of a receiver table's record; 0 without it.
+qint32 ColumnKey(TCustomQXDBRecord *record, qint32 column)
+{
+    if (!record || column >= record->GetShownCount())
+        return 0;
+    TCustomQXField *field = record->GetShownField(column);
+    return field ? field->GetFieldKey() : 0;
+}
 
 } // namespace
 
@@ -566,6 +645,10 @@ double TDatRoomZRG::GetTiH() const
     return TryTextToReal(QString::fromUtf16(entry->IdStr), value) ? value : UndefReal;
 }
 
+double TDatRoomZRG::GetTFloorMax() const { return CalcTFloorMax(GetTiH()); }
+
+double TDatRoomZRG::GetTFloorPMax() const { return CalcTFloorPMax(GetTiH()); }
+
 double TDatRoomZRG::GetTiHBottom() const
 {
     switch (GetDefUFRadiatorLocation()) {
@@ -823,43 +906,13 @@ void TDatRoomZRG::LinkReceiversToRoom()
 
 // ---- building tree
 
-TCatItem *TDatRoomZRG::GetTreeParentItem() const
-{
-    const TCustomCat *cat = GetOwnerCat();
-    if (!cat)
-        return nullptr;
-    qint32 own = -1;
-    for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
-        if (cat->GetCatItem(i) == this) {
-            own = i;
-            break;
-        }
-    const quint16 level = GetTreeLevel();
-    for (qint32 i = own - 1; i >= 0; --i)
-        if (TCatItem *item = cat->GetCatItem(i); item && item->GetTreeLevel() < level)
-            return item;
-    return nullptr;
-}
-
 TDatCustomFloor *TDatRoomZRG::GetOwnerFloor() const
 {
     TCatItem *parent = GetTreeParentItem();
     if (auto *floor = dynamic_cast<TDatFloor *>(parent))
         return floor;
-    if (auto *group = dynamic_cast<TDatCustomBuildingPart *>(parent); group && group->GetRank() == 1) {
-        // The storey above the room group.
-        const TCustomCat *cat = GetOwnerCat();
-        qint32 own = -1;
-        for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
-            if (cat->GetCatItem(i) == group) {
-                own = i;
-                break;
-            }
-        for (qint32 i = own - 1; i >= 0; --i)
-            if (TCatItem *item = cat->GetCatItem(i); item && item->GetTreeLevel() < group->GetTreeLevel())
-                return dynamic_cast<TDatFloor *>(item);
-        return nullptr;
-    }
+    if (auto *group = dynamic_cast<TDatCustomBuildingPart *>(parent); group && group->GetRank() == 1)
+        return dynamic_cast<TDatFloor *>(group->GetTreeParentItem()); // the storey above the room group
     const TDM_DatFloors *floors = DM_DatFloors();
     return floors ? floors->DefaultFloor() : nullptr;
 }
@@ -1107,4 +1160,251 @@ void TDatRoomZRG::CopyFieldsTo(TStreamableObject &target)
     for (qint32 i = 0; i < CoilLinkCount(); ++i)
         room.FCoilLinks->Insert(GetCoilLink(i)->MakeCopy());
     room.LinkReceiversToRoom();
+}
+
+// ---- checks
+
+bool TDatRoomZRG::CheckData(bool &ok, TCheckCounts &counts)
+{
+    FCanCalc = Entered(GetD_DisplaySymbol()) && Defined(FD_A);
+    bool result = TDatCustomBuildingPart::CheckData(ok, counts);
+    TCustomErrorsWriter *writer = GetCurrentErrorsWriter();
+    const TRoomRecordScope records(this, false);
+    writer->CurrentItemIdent = GetIdent();
+    const auto restore = qScopeGuard([writer] { writer->CurrentItemIdent = -1; });
+
+    TDM_DatRoomsZRG *module = DM_DatRoomsZRG();
+    if (HasUFSystemThermostat() && GetD_HasUFSystemServomotorExt() < 1)
+        SetD_HasUFSystemServomotorExt(-128);
+    if (module)
+        module->PF_HasUFSystemServomotorExt->SetEnabled(!HasUFSystemThermostat());
+    ReReadReceiverTables();
+    if (module) {
+        const qint32 project = ProjectDefaultHeatingSystem();
+        module->PF_HeatingSystem->SetEnabled(project != 4 && project != 5);
+    }
+    const TDatCustomFloor *floor = GetOwnerFloor();
+    if (!floor || dynamic_cast<const TGlobalFloor *>(floor)) {
+        writer->AddErrorFmt(KSourceRoom, GetIdent(), -1, 0, KMsgNotInStorey, {GetDisplaySymbol()});
+        result = false;
+    }
+    if (module) {
+        const bool fields = module->R_CatItem->CheckItemData(this, KMsgFieldPrefix, KSourceRoom, GetDisplaySymbol(),
+                                                             TFieldCheck::fcVisibleOnly);
+        result = result && fields;
+        FCanCalc = FCanCalc && fields;
+        module->SetRoomFieldsRequired(FCanCalc);
+    }
+    if (FCanCalc) {
+        // Both tables are checked, so that both flags are fresh.
+        const bool radiators = CheckRadiatorTable();
+        const bool coils = CheckCoilTable();
+        result = result && radiators && coils;
+    } else {
+        SwitchOffRadiatorSelection();
+        SwitchOffCoilSelection();
+    }
+    ok = result;
+    return result;
+}
+
+bool TDatRoomZRG::CheckRadiatorTable()
+{
+    if (!RadiatorsAllowed())
+        return true;
+    if (GetHeatingSystem() == 4)
+        EnsureRadiatorLink();
+    FRadiatorsComplete = true;
+    TCustomErrorsWriter *writer = GetCurrentErrorsWriter();
+    TTableContext table(writer, KSourceRadiators, KMsgRadiatorFieldPrefix);
+    bool ok = true;
+    bool anyActive = false;
+    bool missing = false;
+    double sum = 0;
+    for (qint32 i = 0; i < RadiatorLinkCount(); ++i) {
+        TDatRadItemZRG *radiator = Radiator(i);
+        if (!radiator)
+            continue;
+        if (!radiator->GetNeedSelection()) {
+            radiator->SetDataErrors(true);
+            continue;
+        }
+        writer->CurrentRow = i;
+        bool active = false;
+        double share = 0;
+        ok = radiator->CheckData(active, share) && ok;
+        if (active && radiator->HasDataErrors())
+            FRadiatorsComplete = false;
+        if (!Defined(share)) {
+            share = 0;
+            missing = true;
+        }
+        sum += share;
+        anyActive = anyActive || active;
+    }
+    if (!anyActive && RadiatorLinkCount() > 0 && Radiator(0))
+        anyActive = missing = Radiator(0)->GetReceiverD_NeedSelectionExt() != 0;
+    table.EndRows();
+    const TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon();
+    const double minLoad = settings ? settings->MinQForAutoRadSelection() : 20.0;
+    const double load = GetR_Qpconv();
+    if (!anyActive && Defined(load) && load >= minLoad) {
+        writer->AddErrorFmt(KSourceRadiators, GetIdent(), -1, 0, KMsgNoRadiatorData, {GetDisplaySymbol()});
+        FRadiatorsComplete = false;
+    }
+    if (anyActive && (sum > 100.1 || (sum < 99.9 && !missing))) {
+        const TDM_DatRadiators *radiators = DM_DatRadiators();
+        writer->AddErrorFmt(KSourceRadiators, GetIdent(), -1,
+                            ColumnKey(radiators ? radiators->R_Data_Room : nullptr, KColRadiatorShare),
+                            KMsgRadiatorShares, {GetDisplaySymbol(), sum});
+        FRadiatorsComplete = false;
+    }
+    return ok && FRadiatorsComplete;
+}
+
+bool TDatRoomZRG::CheckCoilTable()
+{
+    if (!UnderfloorAllowed())
+        return true;
+    FCoilsComplete = true;
+    TCustomErrorsWriter *writer = GetCurrentErrorsWriter();
+    TTableContext table(writer, KSourceCoils, -1);
+    bool ok = true;
+    bool anyActive = false;
+    bool missingShare = false;
+    bool missingArea = false;
+    bool areaEntered = false;
+    bool areaShareEntered = false;
+    double shares = 0;
+    double areaShares = 0;
+    double areas = 0;
+    const double roomArea = GetR_A();
+    for (qint32 i = 0; i < CoilLinkCount(); ++i) {
+        TDatUFRadItemZRG *coil = Coil(i);
+        if (!coil)
+            continue;
+        if (!coil->GetNeedSelection()) {
+            coil->SetDataErrors(true);
+            continue;
+        }
+        writer->CurrentRow = i;
+        bool active = false;
+        double share = 0;
+        double areaShare = 0;
+        ok = coil->CheckDataEx(active, share, areaShare) && ok;
+        if (active && coil->HasDataErrors())
+            FCoilsComplete = false;
+        if (!Defined(share)) {
+            share = 0;
+            missingShare = true;
+        }
+        const double entered = coil->GetD_A();
+        double area = Defined(entered) ? entered : 0;
+        if (!Defined(entered) && !Defined(areaShare))
+            missingArea = true;
+        if (!Defined(entered))
+            area = Defined(areaShare) && Defined(roomArea) ? roomArea * areaShare / 100 : 0;
+        else
+            areaEntered = true;
+        if (!Defined(areaShare))
+            areaShare = Defined(roomArea) && roomArea > 0.001 ? 100 * area / roomArea : 0;
+        else
+            areaShareEntered = true;
+        shares += share;
+        areaShares += areaShare;
+        areas += area;
+        anyActive = anyActive || active;
+    }
+    if (!anyActive && CoilLinkCount() > 0 && Coil(0))
+        anyActive = missingShare = Coil(0)->GetReceiverD_NeedSelectionExt() != 0;
+    table.EndRows();
+    if (GetD_AutoModeForCalcUFRad())
+        return ok && FCoilsComplete;
+    const TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon();
+    const double minLoad = settings ? settings->MinQForAutoUFRadSelection() : 20.0;
+    const double load = GetR_QpFloor();
+    if (!anyActive && Defined(load) && load >= minLoad) {
+        writer->AddErrorFmt(KSourceCoils, GetIdent(), -1, 0, KMsgNoCoilData, {GetDisplaySymbol()});
+        FCoilsComplete = false;
+    }
+    if (anyActive) {
+        TDM_CustomDatUFRadiators *coils = DM_DatUFRadiators();
+        TCustomQXDBRecord *record = coils ? coils->R_Data_Room : nullptr;
+        const double coilArea = GetAUFRad();
+        const auto report = [&](qint32 column, qint32 msg, const QVariantList &args) {
+            writer->AddErrorFmt(KSourceCoils, GetIdent(), -1, ColumnKey(record, column), msg, args);
+            FCoilsComplete = false;
+        };
+        if (areaShareEntered && (areaShares > 100.1 || (areaShares < 99.9 && !missingArea)))
+            report(KColCoilAreaShare, KMsgCoilAreaShares, {GetDisplaySymbol(), areaShares});
+        if (areaEntered && Defined(coilArea)
+            && (areas > coilArea + 0.1 || (areas < coilArea - 0.1 && !missingArea)))
+            report(KColCoilArea, KMsgCoilAreas, {GetDisplaySymbol(), areas, coilArea});
+        if (shares > 100.1 || (shares < 99.9 && !missingShare))
+            report(KColCoilShare, KMsgCoilShares, {GetDisplaySymbol(), shares});
+    }
+    return ok && FCoilsComplete;
+}
+
+bool TDatRoomZRG::CheckResults(bool &ok, TCheckCounts &counts)
+{
+    bool result = TDatCustomBuildingPart::CheckResults(ok, counts);
+    TCustomErrorsWriter *writer = GetCurrentErrorsWriter();
+    writer->CurrentItemIdent = GetIdent();
+    const auto restore = qScopeGuard([writer] { writer->CurrentItemIdent = -1; });
+    qint32 count = 0;
+    const auto receivers = [&](quint16 source, qint32 links, auto receiver, auto link) {
+        TTableContext table(writer, source, -1);
+        for (qint32 i = 0; i < links; ++i) {
+            const auto *item = receiver(i);
+            if (!item || !item->GetNeedSelection() || item->HasDataErrors())
+                continue;
+            writer->CurrentRow = i;
+            result = link(i)->AreResultsValid() && result;
+            ++count;
+        }
+    };
+    if (RadiatorsAllowed())
+        receivers(KSourceRadiators, RadiatorLinkCount(), [this](qint32 i) { return Radiator(i); },
+                  [this](qint32 i) { return GetRadiatorLink(i); });
+    if (UnderfloorAllowed())
+        receivers(KSourceCoils, CoilLinkCount(), [this](qint32 i) { return Coil(i); },
+                  [this](qint32 i) { return GetCoilLink(i); });
+
+    const double load = GetR_QHLc();
+    const double deficit = GetR_Qalldef();
+    if (Defined(load) && load > 0 && count > 1 && Defined(deficit)) {
+        const double percent = 100 * deficit / load;
+        const TDM_DatRoomsZRG *module = DM_DatRoomsZRG();
+        TCustomQXField *field =
+            module ? module->R_CatItem->FindFieldByName(QStringLiteral("PF_QalldefAndDefProc")) : nullptr;
+        const qint32 key = field ? field->GetFieldKey() : 0;
+        if (percent >= 5) {
+            writer->AddErrorFmt(KSourceRoom, GetIdent(), -1, key, KMsgRoomDeficit,
+                                {GetDisplaySymbol(), deficit, percent, load});
+            result = false;
+        } else if (percent <= -10) {
+            writer->AddErrorFmt(KSourceRoom, GetIdent(), -1, key, KMsgRoomSurplus,
+                                {GetDisplaySymbol(), -deficit, -percent, load});
+            result = false;
+        }
+    }
+    ok = result;
+    return result;
+}
+
+// ---- calculation
+
+void TDatRoomZRG::CalcItem()
+{
+    TDatCustomBuildingPart::CalcItem();
+    if (IsUndefinedInt(GetRoomType()) || !FCanCalc)
+        return;
+    const TRoomRecordScope records(this, true);
+    SetStored(svQrconv, 0);
+    SetStored(svQrFloor, 0);
+    if (UnderfloorAllowed())
+        TRoomCoilDesign(*this).Run();
+    if (RadiatorsAllowed())
+        TRoomRadiatorDesign(*this).CalcRadiators();
 }

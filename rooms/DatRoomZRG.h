@@ -117,6 +117,8 @@ class TDatRoomZRG : public TDatCustomBuildingPart {
     Q_PROPERTY(qint32 HasUFSystemServomotorExt READ GetHasUFSystemServomotorExt)
     Q_PROPERTY(double TiH READ GetTiH)
     Q_PROPERTY(double TiHBottom READ GetTiHBottom)
+    Q_PROPERTY(double TFloorMax READ GetTFloorMax)
+    Q_PROPERTY(double TFloorPMax READ GetTFloorPMax)
     Q_PROPERTY(qint32 ActiveCoilCount READ ActiveCoilCount)
     Q_PROPERTY(qint32 R_UFThermostatsNo READ GetR_UFThermostatsNo)
     Q_PROPERTY(qint32 R_UFServomotorsNo READ GetR_UFServomotorsNo)
@@ -127,6 +129,32 @@ public:
     static constexpr quint32 KRegistrationCode = 624;
     // The format version written in the upper bits of the D_SelectRad byte.
     static constexpr quint8 KStreamVersion = 1;
+    // Error sources: the room's own fields, its radiator table, its coil table.
+    static constexpr quint16 KSourceRoom = 190;
+    static constexpr quint16 KSourceRadiators = 210;
+    static constexpr quint16 KSourceCoils = 213;
+    // Texts of the room checks.
+    static constexpr qint32 KMsgFieldPrefix = 198172;
+    static constexpr qint32 KMsgRadiatorFieldPrefix = 460317;
+    static constexpr qint32 KMsgNotInStorey = 460354;
+    static constexpr qint32 KMsgNoRadiatorData = 394796;
+    static constexpr qint32 KMsgRadiatorShares = 460320;
+    static constexpr qint32 KMsgNoCoilData = 394797;
+    static constexpr qint32 KMsgCoilAreaShares = 460328;
+    static constexpr qint32 KMsgCoilAreas = 460331;
+    static constexpr qint32 KMsgCoilShares = 460321;
+    static constexpr qint32 KMsgRoomDeficit = 462517;
+    static constexpr qint32 KMsgRoomSurplus = 331443;
+    static constexpr qint32 KMsgReceiverDeficit = 462510;
+    static constexpr qint32 KMsgReceiverSurplus = 331439;
+    static constexpr qint32 KMsgSmallLoad = 331437;
+    static constexpr qint32 KMsgTooLong = 462516;
+    static constexpr qint32 KMsgTooHigh = 69368;
+    // The columns of the receiver tables the table messages point at.
+    static constexpr qint32 KColRadiatorShare = 4;
+    static constexpr qint32 KColCoilAreaShare = 3;
+    static constexpr qint32 KColCoilArea = 4;
+    static constexpr qint32 KColCoilShare = 7;
 
     TDatRoomZRG();
     ~TDatRoomZRG() override;
@@ -265,6 +293,9 @@ public:
     double GetTiH() const;
     // 8 °C on the ground, TiH between storeys, else the design outdoor temperature.
     double GetTiHBottom() const;
+    // The highest floor surface temperatures of the occupied and the peripheral zone for TiH.
+    double GetTFloorMax() const;
+    double GetTFloorPMax() const;
 
     // ---- heating systems and receivers
     bool RadiatorsAllowed() const;
@@ -318,8 +349,6 @@ public:
     // The parent storey, or the storey above the parent room group; else the project's default
     // storey.
     TDatCustomFloor *GetOwnerFloor() const;
-    // The parent in the catalogue's tree (the nearest item before it on a lower tree level).
-    TCatItem *GetTreeParentItem() const;
     TDatCustomBuildingPart *GetFloor() const override;
     TDatCustomBuildingPart *GetParentPart() const override;
     // The parent in the tree when it is a room group; else none.
@@ -342,6 +371,26 @@ public:
     void UpdateLinks() override;
     bool CanCalc() override { return FCanCalc; }
     void SetCanCalc(bool value) { FCanCalc = value; }
+    // The table checks' verdicts: the radiators and coils can be designed from their data.
+    bool RadiatorDataOk() const { return FRadiatorsComplete; }
+    void SetRadiatorDataOk(bool value) { FRadiatorsComplete = value; }
+    bool CoilDataOk() const { return FCoilsComplete; }
+    void SetCoilDataOk(bool value) { FCoilsComplete = value; }
+
+    // ---- checks and calculation
+    // The room's fields (source 190), then its receiver tables; a room without display symbol or
+    // area cannot be calculated and its receivers designed by default are switched off.
+    bool CheckData(bool &ok, TCheckCounts &counts) override;
+    // The receivers' results (sources 210 and 213), then the room's deficit or surplus when it
+    // has more than one receiver.
+    bool CheckResults(bool &ok, TCheckCounts &counts) override;
+    // The radiator table (true when radiators are not allowed): shares, missing data (source 210).
+    bool CheckRadiatorTable();
+    // The coil table (true when coils are not allowed): area shares, areas, load shares (source 213).
+    bool CheckCoilTable();
+    // Designs the coils, then sizes the radiators; the module records come back also after an
+    // exception of the catalogue or the coil selection.
+    void CalcItem() override;
     void Load(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
 

@@ -24,6 +24,7 @@
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
+#include "records/values/ErrorsWriter.h"
 #include "rooms/DatRadiators.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomGroups.h"
@@ -395,11 +396,23 @@ void TDM_DatRoomsZRG::CalcCurrentItem()
     TCatItem *item = dynamic_cast<TCatItem *>(R_CatItem->LinkedObject());
     if (!item || CalculationsSuspended)
         return;
-    bool ok = false;
-    TCheckCounts counts, counts2;
-    item->CheckDataEx(ok, counts, counts2);
-    item->CalcItem();
-    item->CheckResults(ok, counts);
+    // The checks report into the edited item's list (a scratch list without the shell).
+    TProjectCheckShell *shell = RootModuleServices().Shell;
+    TErrorsWriter scratch;
+    if (shell)
+        shell->ClearItemErrors();
+    {
+        const TErrorsWriterScope scope(shell ? &shell->ItemErrorsWriter() : &scratch);
+        bool ok = false;
+        TCheckCounts counts, counts2;
+        item->CheckDataEx(ok, counts, counts2);
+        item->CalcItem();
+        item->CheckResults(ok, counts);
+    }
+    if (shell) {
+        shell->ShowWorstItemErrorLevel();
+        shell->RefreshItemErrors();
+    }
     R_CatItem->RefreshViews(-1, false);
     RefreshReceiverTables();
 }

@@ -5,7 +5,9 @@
 #include "rooms/DatRoomZRG.h"
 #include "rooms/RoomReceivers.h"
 #include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/DatUFRadiators.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
+#include "project/RoomEntriesTable.h"
 #include "underfloor/UFCoilSelection.h"
 
 #include <algorithm>
@@ -34,39 +36,42 @@ bool TRoomCoilDesign::IsActive(const TDatUFRadItemZRG *coil) const
     return coil && coil->GetNeedSelection() && !coil->HasDataErrors();
 }
 
-void TRoomCoilDesign::Run(bool coilDataOk)
+void TRoomCoilDesign::Run()
 {
     if (FRoom.GetD_AutoModeForCalcUFRad())
-        CalcCoilsAuto(coilDataOk);
+        CalcCoilsAuto();
     else
-        CalcCoils(coilDataOk);
+        CalcCoils();
 }
 
-void TRoomCoilDesign::CalcCoils(bool coilDataOk)
+void TRoomCoilDesign::CalcCoils()
 {
     const double floorLoad = FRoom.GetR_QpFloor();
-    const bool tooSmall = FRoom.HasSplitEntry() && floorLoad < MinQForAutoSelection();
-    if (FRoom.UnderfloorAllowed() && coilDataOk && !tooSmall) {
+    const bool tooSmall = FRoom.HasSplitEntry() && !(Defined(floorLoad) && floorLoad >= MinQForAutoSelection());
+    if (FRoom.UnderfloorAllowed() && FRoom.CoilDataOk() && !tooSmall) {
         FRoom.EnsureCoilLinks(1);
         if (TDatUFRadItemZRG *first = FRoom.Coil(0); first && first->GetReceiverD_NeedSelectionExt() > 1)
             first->SetD_NeedSelectionExt(2);
+        FRoom.CheckCoilTable();
     } else {
         FRoom.SwitchOffCoilSelection();
     }
     DistributeCoilAreaShares();
     DistributeCoilLoadShares();
     FillCoilDefaults();
-    if (coilDataOk)
+    if (FRoom.CoilDataOk())
         SizeCoils();
 }
 
-void TRoomCoilDesign::CalcCoilsAuto(bool coilDataOk)
+void TRoomCoilDesign::CalcCoilsAuto()
 {
     FRoom.DeleteEmptyCoilLinks();
     FRoom.EnsureCoilLinks(1);
     if (TDatUFRadItemZRG *first = FRoom.Coil(0))
         first->SetD_NeedSelectionExt(2);
-    CalcCoils(coilDataOk);
+    CalcCoils();
+    if (TDM_CustomDatUFRadiators *coils = DM_DatUFRadiators())
+        coils->TD_RadInRoom->Refresh();
 }
 
 void TRoomCoilDesign::DistributeCoilAreaShares()
@@ -384,9 +389,8 @@ void TRoomCoilDesign::CalcCoil(TDatUFRadItemZRG &coil, bool wholeArea, double qf
     };
     coil.SetR_QgTopFulfilled(withinLimit(selection.qr, selection.qg));
     coil.SetR_QgpTopFulfilled(withinLimit(selection.qrp, selection.qgp));
-    // The floor limits by the room temperature; the room group's own limits wait for room groups.
-    const double floorMax = CalcTFloorMax(ti, coil.GetTFloorMaxVariant());
-    const double floorPMax = CalcTFloorPMax(ti, coil.GetTFloorMaxVariant());
+    const double floorMax = FRoom.GetTFloorMax();
+    const double floorPMax = FRoom.GetTFloorPMax();
     coil.SetR_TfloorExtrFulfilled(Defined(floorMax) && Defined(selection.Tfextr) && floorMax + 0.1 < selection.Tfextr
                                       ? KExceeded
                                       : KFulfilled);

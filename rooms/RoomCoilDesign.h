@@ -19,11 +19,11 @@ public:
 
     explicit TRoomCoilDesign(TDatRoomZRG &room);
 
-    // The room's coils by its mode (automatic or manual); CoilDataOk is the flag the coil-table
-    // check leaves.
-    void Run(bool coilDataOk);
-    void CalcCoils(bool coilDataOk);
-    void CalcCoilsAuto(bool coilDataOk);
+    // The room's coils by its mode (automatic or manual). The coil table is checked again on the
+    // way (the room's coil-data flag decides whether the coils are sized).
+    void Run();
+    void CalcCoils();
+    void CalcCoilsAuto();
 
     void DistributeCoilAreaShares();
     void DistributeCoilLoadShares();

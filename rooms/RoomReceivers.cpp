@@ -2,7 +2,9 @@
 
 #include "catalogue/CatItem.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "records/fields/FloatFields.h"
 #include "records/record/QXDBRecord.h"
+#include "records/values/ErrorsWriter.h"
 #include "rooms/DatRadiators.h"
 #include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomZRG.h"
@@ -31,6 +33,53 @@ bool RadiatorTypeWithTV(qint32 type) { return OneOf(type, {3, 5, 19, 20, 21, 23,
 bool ThermostaticValveType(qint32 type)
 {
     return OneOf(type, {17, 41, 42, 56, 57, 58, 59, 60, 61, 62, 65, 68, 69, 71, 85, 86, 117, 119});
+}
+
+bool Defined(double value) { return !IsUndefinedReal(value); }
+
+QString RoomSymbol(const TDatRoomZRG *room) { return room ? room->GetDisplaySymbol() : QString(); }
+
+qint32 KeyOf(TCustomQXField *field) { return field ? field->GetFieldKey() : 0; }
+
+// Runs Check with the writer's worst level cleared, so that the level it leaves is the check's
+// own; the higher of both levels stays. Answers the check's own level.
+template <class F> quint8 OwnLevel(F &&check)
+{
+    TCustomErrorsWriter *writer = GetCurrentErrorsWriter();
+    const quint8 saved = writer->WorstLevel();
+    writer->SetWorstLevel(0);
+    quint8 level = 0;
+    try {
+        check();
+        level = writer->WorstLevel();
+    } catch (...) {
+        writer->SetWorstLevel(std::max(saved, writer->WorstLevel()));
+        throw;
+    }
+    writer->SetWorstLevel(std::max(saved, level));
+    return level;
+}
+
+bool Fatal(quint8 level) { return level == 4 || level == 8; }
+
+// Deficit (at least 5 %) or surplus (10 % and more) of a receiver against its load R_Q, filed
+// under the writer's current source at the field Field.
+void CheckOutput(const TDatAllReceiversCustom &receiver, const QString &room, TCustomQXField *field)
+{
+    const double q = receiver.GetR_Q();
+    const double qr = receiver.GetR_Qr();
+    if (!Defined(q) || !(q > 0) || !Defined(qr))
+        return;
+    const double deficit = q - qr;
+    const double percent = 100 * deficit / q;
+    TCustomErrorsWriter *writer = GetCurrentErrorsWriter();
+    const QString symbol = receiver.GetR_DisplaySymbol();
+    if (percent >= 5)
+        writer->AddErrorFmt(writer->ErrNoOverride, -1, -1, KeyOf(field), TDatRoomZRG::KMsgReceiverDeficit,
+                            {room, symbol, deficit, percent, q});
+    else if (percent <= -10)
+        writer->AddErrorFmt(writer->ErrNoOverride, -1, -1, KeyOf(field), TDatRoomZRG::KMsgReceiverSurplus,
+                            {room, symbol, -deficit, -percent, q});
 }
 
 } // namespace
@@ -103,6 +152,67 @@ void TDatRadItemZRG::UpdateLinks()
         module->R_Data_Room->RecalculateItemFormulas(this);
 }
 
+bool TDatRadItemZRG::CheckData(bool &active, double &share)
+{
+    active = !IsEmpty() && GetNeedSelection();
+    share = 0;
+    if (!active) {
+        SetDataErrors(true);
+        return true;
+    }
+    bool ok = true;
+    TDM_DatRadiators *module = DM_DatRadiators();
+    const quint8 level = OwnLevel([&] {
+        if (module)
+            WithRecordItem(*module->R_Item, this, true, [&] {
+                ok = module->R_Data_Room->CheckItemData(this, TDatRoomZRG::KMsgRadiatorFieldPrefix, 0,
+                                                        RoomSymbol(Room()), TFieldCheck::fcVisibleOnly);
+            });
+    });
+    SetDataErrors(Fatal(level));
+    share = GetD_Qpr();
+    return ok;
+}
+
+bool TDatRadItemZRG::CheckResults(bool &active, double &share)
+{
+    active = !IsEmpty() && GetNeedSelection();
+    share = GetQpr();
+    if (!active || HasDataErrors())
+        return true;
+    TDM_DatRadiators *module = DM_DatRadiators();
+    const QString room = RoomSymbol(Room());
+    const quint8 level = OwnLevel([&] {
+        TCustomErrorsWriter *writer = GetCurrentErrorsWriter();
+        const auto add = [&](TCustomQXField *at, qint32 msg, const QVariantList &args) {
+            writer->AddErrorFmt(writer->ErrNoOverride, -1, -1, KeyOf(at), msg, args);
+        };
+        const double q = GetR_Q();
+        if (!Defined(q) || q >= 50)
+            CheckOutput(*this, room, module ? module->PF_RQdef : nullptr);
+        else
+            add(module ? module->PF_RQp : nullptr, TDatRoomZRG::KMsgSmallLoad, {room, GetR_DisplaySymbol(), q});
+        const double lmax = GetLmax();
+        const double l = GetR_L();
+        if (Defined(lmax) && lmax > 0.001 && Defined(l) && l >= lmax + 0.001)
+            add(module ? module->PF_RL : nullptr, TDatRoomZRG::KMsgTooLong, {room, GetR_DisplaySymbol(), l, lmax, l - lmax});
+        const double hmax = GetHmax();
+        const double h = GetR_H();
+        if (Defined(hmax) && hmax > 0.001 && Defined(h) && h >= hmax + 0.001)
+            add(module ? module->PF_RH : nullptr, TDatRoomZRG::KMsgTooHigh, {room, GetR_DisplaySymbol(), h, hmax, h - hmax});
+    });
+    return level == 0;
+}
+
+bool TDatRadItemZRG::CheckResults(bool &ok, TCheckCounts &counts)
+{
+    counts = TCheckCounts{};
+    bool active = false;
+    double share = 0;
+    ok = CheckResults(active, share);
+    return ok;
+}
+
 // ------------------------------------------------------------------ room coil
 
 TDatUFRadItemZRG::TDatUFRadItemZRG() = default;
@@ -155,6 +265,54 @@ void TDatUFRadItemZRG::UpdateLinks()
     TDatUFRadiator::UpdateLinks();
     if (auto *module = DM_DatUFRadiators())
         module->R_Data_Room->RecalculateItemFormulas(this);
+}
+
+bool TDatUFRadItemZRG::CheckDataEx(bool &active, double &share, double &areaShare)
+{
+    active = !IsEmpty() && GetNeedSelection();
+    share = areaShare = 0;
+    if (!active) {
+        SetDataErrors(true);
+        return true;
+    }
+    bool ok = true;
+    TDM_CustomDatUFRadiators *module = DM_DatUFRadiators();
+    const quint8 level = OwnLevel([&] {
+        TCheckCounts counts;
+        const auto check = [&] { TDatUFRadiator::CheckData(ok, counts); };
+        if (module)
+            WithRecordItem(*module->R_Item, this, true, check);
+        else
+            check();
+    });
+    SetDataErrors(Fatal(level));
+    share = GetD_Qpr();
+    areaShare = GetD_Apr();
+    return ok;
+}
+
+bool TDatUFRadItemZRG::CheckResults(bool &active, double &share)
+{
+    active = !IsEmpty() && GetNeedSelection();
+    share = GetQpr();
+    TDM_CustomDatUFRadiators *module = DM_DatUFRadiators();
+    const quint8 level = OwnLevel([&] {
+        bool ok = false;
+        TCheckCounts counts;
+        TDatUFRadiator::CheckResults(ok, counts);
+        if (active && !HasDataErrors())
+            CheckOutput(*this, RoomSymbol(Room()), module ? module->PF_RQdef : nullptr);
+    });
+    return level == 0;
+}
+
+bool TDatUFRadItemZRG::CheckResults(bool &ok, TCheckCounts &counts)
+{
+    counts = TCheckCounts{};
+    bool active = false;
+    double share = 0;
+    ok = CheckResults(active, share);
+    return ok;
 }
 
 // ------------------------------------------------------------------ link records

@@ -53,6 +53,17 @@ public:
     // The room's formulas of the radiators' room record are evaluated again.
     void UpdateLinks() override;
 
+    // ---- checks in the room's radiator table
+    using TDatRadiator::CheckData;
+    // Active: not empty and designed. An active radiator's fields of the radiators' room record
+    // are checked; it is marked as having data errors exactly when that check reached level 4 or
+    // 8. Share: the entered D_Qpr (0 when not active); an inactive radiator is marked and passes.
+    bool CheckData(bool &active, double &share);
+    // Deficit, surplus, small load, length and height of an active radiator without data errors,
+    // with the writer's current source. Share: Qpr.
+    bool CheckResults(bool &active, double &share);
+    bool CheckResults(bool &ok, TCheckCounts &counts) override;
+
 protected:
     TStreamableObject *NewCopyTarget() override { return new TDatRadItemZRG(); }
 };
@@ -75,6 +86,18 @@ public:
     qint32 GetRoomDefACoverAll() const override;
     double GetTiTop() const override;
     void UpdateLinks() override;
+
+    // ---- checks in the room's coil table
+    using TDatUFRadiator::CheckData;
+    using TDatUFRadiator::CheckDataEx;
+    // Active: not empty and designed. An active coil runs its own data check (its fields of the
+    // coils' room record); it is marked as having data errors exactly when that check reached level
+    // 4 or 8. Share and AreaShare: D_Qpr and D_Apr (0 when not active).
+    bool CheckDataEx(bool &active, double &share, double &areaShare);
+    // The coil's own result checks, then the deficit and surplus of an active coil without data
+    // errors. Share: Qpr.
+    bool CheckResults(bool &active, double &share);
+    bool CheckResults(bool &ok, TCheckCounts &counts) override;
 
 protected:
     TStreamableObject *NewCopyTarget() override { return new TDatUFRadItemZRG(); }

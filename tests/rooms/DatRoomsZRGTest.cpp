@@ -33,6 +33,7 @@ public:
     {
         SetMessageWindowRunner([this, answer](const TMessageBoxRequest &request) {
             Numbers.append(request.Number);
+            Texts.append(request.Text);
             return answer;
         });
     }
@@ -40,6 +41,7 @@ public:
     TBoxAnswer(const TBoxAnswer &) = delete;
     TBoxAnswer &operator=(const TBoxAnswer &) = delete;
     QList<qint64> Numbers;
+    QStringList Texts;
 
 private:
     TShowMessagesScope FShow;
@@ -245,7 +247,7 @@ TEST_F(DatRoomsZRGTest, AutomaticModeOverOwnCoilEntriesAsksAndNoLeavesAllAsItWas
     {
         TBoxAnswer yes(mrYes);
         Rooms->PF_AutoModeForCalcUFRad->SetAsBoolean(true);
-        EXPECT_EQ(yes.Numbers.size(), 1);
+        EXPECT_EQ(yes.Numbers.size(), 1) << yes.Texts.join(QLatin1Char('|')).toStdString();
     }
     EXPECT_TRUE(Room->GetD_AutoModeForCalcUFRad());
 

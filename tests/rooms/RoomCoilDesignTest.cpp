@@ -36,6 +36,7 @@ protected:
         Room.SetD_DefUFRadiatorDisplaySymbol(QStringLiteral("FB1"));
         Room.SetD_AutoModeForCalcUFRad(false);
         Room.SetCanCalc(true);
+        Room.SetCoilDataOk(true);
     }
     void EnterLoad(double load)
     {
@@ -87,7 +88,7 @@ TEST_F(RoomCoilDesignTest, ASystemThreeRoomSendsWhatOneWholeAreaCoilDeliversToTh
         EnterLoad(c.Load);
         Room.ResetResults();
         TRoomCoilDesign design(Room);
-        design.CalcCoils(true);
+        design.CalcCoils();
         EXPECT_NEAR(Room.GetFloorLoadCap(), c.Floor, 1e-6 * c.Load) << c.Load;
         EXPECT_NEAR(Room.GetR_QpFloor(), c.Floor, 1e-6 * c.Load) << c.Load;
         EXPECT_NEAR(Room.GetR_Qpconv(), c.Load - c.Floor, 1e-6 * c.Load) << c.Load;
@@ -101,7 +102,7 @@ TEST_F(RoomCoilDesignTest, ASystemThreeRoomSendsWhatOneWholeAreaCoilDeliversToTh
     Room.SetD_ForQconvProc(QStringLiteral("40"));
     Room.SetD_QconvProc(40);
     EnterLoad(1000);
-    TRoomCoilDesign(Room).CalcCoils(true);
+    TRoomCoilDesign(Room).CalcCoils();
     EXPECT_TRUE(IsUndefinedReal(Room.GetFloorLoadCap()));
     EXPECT_NEAR(Room.GetR_QpFloor(), 600, 1e-9);
 }
@@ -112,7 +113,7 @@ TEST_F(RoomCoilDesignTest, AutomaticModeGivesOneCoilForALoadOneCoilCovers)
     Room.SetD_HeatingSystem(5);
     EnterLoad(600);
     TRoomCoilDesign design(Room);
-    design.Run(true);
+    design.Run();
     ASSERT_EQ(Room.CoilLinkCount(), 1);
     EXPECT_GE(Room.Coil(0)->GetR_Qr(), 600 * 0.999 - 1);
     EXPECT_LE(design.SelectionCount(), 102);
@@ -125,7 +126,7 @@ TEST_F(RoomCoilDesignTest, ACoilWithoutConstructionGetsNoResultsAndAddsNothing)
     Room.SetD_HeatingSystem(5);
     EnterLoad(800);
     TRoomCoilDesign design(Room);
-    design.Run(true);
+    design.Run();
     EXPECT_EQ(design.SelectionCount(), 0);
     ASSERT_EQ(Room.CoilLinkCount(), 1);
     EXPECT_TRUE(IsUndefinedReal(Room.Coil(0)->GetR_Qr()));
@@ -145,7 +146,7 @@ TEST_F(RoomCoilDesignTest, AutomaticModeAddsIdenticalCoilsUntilThePressureDropFi
     // A second coil with a remark of its own.
     Room.InsertCoilLink(1)->Receiver()->SetD_Remarks(QStringLiteral("Bad"));
     TRoomCoilDesign design(Room);
-    design.Run(true);
+    design.Run();
     const qint32 n = Room.CoilLinkCount();
     ASSERT_GT(n, 1);
     ASSERT_LE(n, TRoomCoilDesign::KMaxCoils);
@@ -164,4 +165,46 @@ TEST_F(RoomCoilDesignTest, AutomaticModeAddsIdenticalCoilsUntilThePressureDropFi
     }
     EXPECT_EQ(remarks.count(QStringLiteral("Bad")), 1);
     EXPECT_NEAR(Room.GetStored(TDatRoomZRG::svQrFloor), n * first.GetR_Qr(), 1e-6);
+}
+
+TEST_F(RoomCoilDesignTest, TwoRoomsCalculatedInARowEachGetTheirOwnFloorCapacity)
+{
+    TDatRoomZRG small;
+    small.SetD_RoomType(1);
+    small.SetD_ForA(QStringLiteral("8"));
+    small.SetD_A(8);
+    small.SetD_ExternalWalls(0);
+    small.SetD_StoreyTyp(2);
+    small.SetD_HeatingSystem(3);
+    small.SetD_DefUFRadiatorDisplaySymbol(QStringLiteral("FB1"));
+    small.SetD_AutoModeForCalcUFRad(false);
+    small.SetCanCalc(true);
+    small.SetCoilDataOk(true);
+    small.SetD_ForQHLc(QStringLiteral("20000"));
+    small.SetD_QHLc(20000);
+    EnterLoad(20000);
+
+    const double ownLarge = TRoomCoilDesign(Room).MeasureFloorCapacity(20000);
+    const double ownSmall = TRoomCoilDesign(small).MeasureFloorCapacity(20000);
+    ASSERT_GT(ownLarge, ownSmall * 1.5);
+    Room.CalcItem();
+    small.CalcItem();
+    EXPECT_NEAR(Room.GetFloorLoadCap(), ownLarge, 1e-6 * ownLarge);
+    EXPECT_NEAR(small.GetFloorLoadCap(), ownSmall, 1e-6 * ownSmall);
+    // Both rooms keep exactly their own coil.
+    EXPECT_EQ(Room.CoilLinkCount(), 1);
+    EXPECT_EQ(small.CoilLinkCount(), 1);
+}
+
+TEST_F(RoomCoilDesignTest, ACalculationWhoseSelectionRaisesLeavesTheRoomItsOwnCoils)
+{
+    EnterLoad(1500);
+    const QList<TDatUFRad_InRoom *> before = Links();
+    Floor.Pipe->Fail = true;
+    EXPECT_THROW(Room.CalcItem(), std::runtime_error);
+    Floor.Pipe->Fail = false;
+    EXPECT_EQ(Links(), before);
+    Room.CalcItem();
+    EXPECT_EQ(Links(), before);
+    EXPECT_GT(Room.Coil(0)->GetR_Qr(), 0);
 }

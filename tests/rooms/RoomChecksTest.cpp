@@ -1,0 +1,320 @@
+#include "TestSupport.h"
+
+#include "catalogue/CustomCat.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "project/DMDat.h"
+#include "project/FloorItems.h"
+#include "project/ProjectPartPlaces.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/record/QXDBRecord.h"
+#include "records/values/ErrorsWriter.h"
+#include "rooms/DatRadiators.h"
+#include "rooms/DatRoomZRG.h"
+#include "rooms/DatRoomsZRG.h"
+#include "rooms/RoomReceivers.h"
+#include "underfloor/DatUFRadiators.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Every project part as the layers hand them in, a storey E0 with room R1 (20 m2, heating system
+// 3, manual coil design) and a writer that collects the diagnostics.
+class RoomChecksTest : public ::testing::Test {
+protected:
+    RoomChecksTest() : Scope(&Writer)
+    {
+        Root.CreateParts(&Owner);
+        for (int i = 0; i < KProjectPartCount; ++i)
+            if (!Root.PartAt(TProjectPartPlace(i)))
+                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
+        Root.RegisterParts();
+        Rooms = DM_DatRoomsZRG();
+        Storey = Add<TDatFloor>(QStringLiteral("E0"), 0);
+        Room = Add<TDatRoomZRG>(QStringLiteral("R1"), 1);
+        Room->SetD_RoomType(1);
+        EnterArea(*Room, 20);
+        Room->SetD_HeatingSystem(3);
+        Room->SetD_AutoModeForCalcUFRad(false);
+        Room->SetDirty(false);
+    }
+    template <class T> T *Add(const QString &symbol, quint16 level)
+    {
+        auto *item = new T();
+        item->SetSymbol(symbol);
+        item->SetTreeLevel(level);
+        Rooms->Cat()->AddItem(item, true);
+        return item;
+    }
+    static void EnterArea(TDatRoomZRG &room, double area)
+    {
+        room.SetD_ForA(QString::number(area));
+        room.SetD_A(area);
+    }
+    static void EnterShare(TDatAllReceiversCustom &receiver, double share)
+    {
+        receiver.SetD_ForQpr(QString::number(share));
+        receiver.SetD_Qpr(share);
+    }
+    void EnterLoad(double load)
+    {
+        Room->SetD_ForQHLc(QString::number(load));
+        Room->SetD_QHLc(load);
+    }
+    QList<qint32> Messages() const
+    {
+        QList<qint32> ids;
+        for (qint32 i = 0; i < Writer.Count(); ++i)
+            ids << Writer.Item(i)->MsgId();
+        return ids;
+    }
+    // The messages of the room's own checks (the receivers' field checks left out).
+    QList<qint32> RoomMessages() const
+    {
+        static const QList<qint32> own{TDatRoomZRG::KMsgNoRadiatorData, TDatRoomZRG::KMsgRadiatorShares,
+                                       TDatRoomZRG::KMsgNoCoilData,     TDatRoomZRG::KMsgCoilAreaShares,
+                                       TDatRoomZRG::KMsgCoilAreas,      TDatRoomZRG::KMsgCoilShares,
+                                       TDatRoomZRG::KMsgNotInStorey};
+        QList<qint32> ids;
+        for (qint32 id : Messages())
+            if (own.contains(id))
+                ids << id;
+        return ids;
+    }
+    const TErrorItem *Find(qint32 id) const
+    {
+        for (qint32 i = 0; i < Writer.Count(); ++i)
+            if (Writer.Item(i)->MsgId() == id)
+                return Writer.Item(i);
+        return nullptr;
+    }
+    // The column of a receiver table a diagnostic points at, and the name of its field there.
+    static qint32 Column(TCustomQXDBRecord *record, const TErrorItem &item)
+    {
+        return record->ShownIndexOfField(record->FindFieldByKey(item.FieldKey()));
+    }
+    void ExpectContextReset() const
+    {
+        EXPECT_EQ(Writer.ErrNoOverride, 0);
+        EXPECT_EQ(Writer.CurrentRow, -1);
+        EXPECT_EQ(Writer.MsgIdOverride, -1);
+        EXPECT_EQ(Writer.CurrentItemIdent, -1);
+    }
+    bool CheckData()
+    {
+        bool ok = false;
+        TCheckCounts counts;
+        return Room->CheckData(ok, counts);
+    }
+    bool CheckResults()
+    {
+        bool ok = false;
+        TCheckCounts counts;
+        return Room->CheckResults(ok, counts);
+    }
+
+    QObject Owner;
+    TDM_Dat Root;
+    TErrorsWriter Writer;
+    TErrorsWriterScope Scope;
+    TDM_DatRoomsZRG *Rooms = nullptr;
+    TDatFloor *Storey = nullptr;
+    TDatRoomZRG *Room = nullptr;
+};
+
+} // namespace
+
+TEST_F(RoomChecksTest, ARoomWithoutSymbolOrAreaCannotBeCalculated)
+{
+    ASSERT_NE(Rooms, nullptr);
+    struct Case {
+        const char *Symbol;
+        double Area;
+        bool CanCalc;
+    };
+    for (const Case &c : {Case{"R1", 20, true}, Case{"", 20, false}, Case{"R1", UndefReal, false}}) {
+        Room->SetSymbol(QString::fromLatin1(c.Symbol));
+        Room->SetD_ForA(IsUndefinedReal(c.Area) ? QString() : QString::number(c.Area));
+        Room->SetD_A(c.Area);
+        for (qint32 i = 0; i < Room->RadiatorLinkCount(); ++i)
+            Room->Radiator(i)->SetD_NeedSelectionExt(2);
+        for (qint32 i = 0; i < Room->CoilLinkCount(); ++i)
+            Room->Coil(i)->SetD_NeedSelectionExt(2);
+        CheckData();
+        EXPECT_EQ(Room->CanCalc(), c.CanCalc) << c.Symbol;
+        for (TCustomQXField *field : {static_cast<TCustomQXField *>(Rooms->PF_DQFloorProc), static_cast<TCustomQXField *>(Rooms->PF_DQconvProc),
+                                      static_cast<TCustomQXField *>(Rooms->PF_AUFRad), static_cast<TCustomQXField *>(Rooms->PF_ApUFRad)})
+            EXPECT_EQ(field->GetRequired(), c.CanCalc) << c.Symbol << " " << field->objectName().toStdString();
+        EXPECT_EQ(Room->Radiator(0)->GetReceiverD_NeedSelectionExt(), c.CanCalc ? 2 : -2) << c.Symbol;
+        EXPECT_EQ(Room->Coil(0)->GetReceiverD_NeedSelectionExt(), c.CanCalc ? 2 : -2) << c.Symbol;
+        ExpectContextReset();
+    }
+}
+
+TEST_F(RoomChecksTest, TheRadiatorSharesMustMakeAHundredUnlessOneIsMissing)
+{
+    struct Case {
+        QList<double> Shares; // undefined: a radiator without share
+        bool Message;
+    };
+    const Case cases[] = {{{40, 50, UndefReal}, false}, {{40, 50}, true}, {{60, 40.05}, false}};
+    for (const Case &c : cases) {
+        while (Room->RadiatorLinkCount() > 0)
+            Room->FreeRadiatorLink(0);
+        for (double share : c.Shares) {
+            TDatRadItemZRG *radiator = Room->InsertRadiatorLink(Room->RadiatorLinkCount())->Receiver();
+            if (!IsUndefinedReal(share))
+                EnterShare(*radiator, share);
+        }
+        Writer.Reset();
+        Room->CheckRadiatorTable();
+        const TErrorItem *message = Find(TDatRoomZRG::KMsgRadiatorShares);
+        EXPECT_EQ(message != nullptr, c.Message) << c.Shares.size();
+        EXPECT_EQ(Room->RadiatorDataOk(), !c.Message) << c.Shares.size();
+        if (message) {
+            EXPECT_EQ(message->ErrNo, TDatRoomZRG::KSourceRadiators);
+            EXPECT_NEAR(message->GetReal(0), 90, 1e-9);
+            TDM_DatRadiators *radiators = DM_DatRadiators();
+            if (radiators->R_Data_Room->GetShownCount() > TDatRoomZRG::KColRadiatorShare)
+                EXPECT_EQ(Column(radiators->R_Data_Room, *message), TDatRoomZRG::KColRadiatorShare);
+        }
+        ExpectContextReset();
+    }
+}
+
+TEST_F(RoomChecksTest, CoilAreasBeyondTheCoilAreaOfTheRoomAreReportedAtTheirColumn)
+{
+    Room->InsertCoilLink(1);
+    Room->Coil(0)->SetD_ForA(QStringLiteral("10"));
+    Room->Coil(1)->SetD_ForA(QStringLiteral("12"));
+    Room->CheckCoilTable();
+    EXPECT_FALSE(Room->CoilDataOk());
+    EXPECT_EQ(RoomMessages(), QList<qint32>{TDatRoomZRG::KMsgCoilAreas});
+    const TErrorItem *message = Find(TDatRoomZRG::KMsgCoilAreas);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->ErrNo, TDatRoomZRG::KSourceCoils);
+    EXPECT_NEAR(message->GetReal(0), 22, 1e-9);
+    EXPECT_NEAR(message->GetReal(1), 20, 1e-9);
+    TCustomQXDBRecord *record = DM_DatUFRadiators()->R_Data_Room;
+    EXPECT_EQ(Column(record, *message), TDatRoomZRG::KColCoilArea);
+    EXPECT_EQ(record->FindFieldByKey(message->FieldKey())->objectName(), QStringLiteral("PF_DA"));
+    ExpectContextReset();
+
+    // Area shares and load shares point at their own columns.
+    Writer.Reset();
+    for (qint32 i = 0; i < 2; ++i) {
+        Room->Coil(i)->SetD_ForA(QString());
+        Room->Coil(i)->SetD_ForApr(QStringLiteral("30"));
+        EnterShare(*Room->Coil(i), 30);
+    }
+    Room->CheckCoilTable();
+    const TErrorItem *areaShares = Find(TDatRoomZRG::KMsgCoilAreaShares);
+    const TErrorItem *shares = Find(TDatRoomZRG::KMsgCoilShares);
+    ASSERT_NE(areaShares, nullptr);
+    ASSERT_NE(shares, nullptr);
+    EXPECT_EQ(Column(record, *areaShares), TDatRoomZRG::KColCoilAreaShare);
+    EXPECT_EQ(Column(record, *shares), TDatRoomZRG::KColCoilShare);
+
+    // Automatic mode leaves the sums to the program.
+    Writer.Reset();
+    Room->SetD_AutoModeForCalcUFRad(true);
+    Room->CheckCoilTable();
+    EXPECT_TRUE(RoomMessages().isEmpty());
+}
+
+TEST_F(RoomChecksTest, ARoomOutsideAnyStoreyIsReported)
+{
+    Room->SetTreeLevel(0);
+    Rooms->Cat()->DeleteItem(Storey);
+    CheckData();
+    const TErrorItem *message = Find(TDatRoomZRG::KMsgNotInStorey);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->ErrNo, TDatRoomZRG::KSourceRoom);
+}
+
+TEST_F(RoomChecksTest, TheRoomReportsItsDeficitOrSurplusOnlyWithMoreThanOneReceiver)
+{
+    Room->SetD_HeatingSystem(4);
+    EnterLoad(2000);
+    struct Case {
+        qint32 Radiators;
+        double Delivered;
+        qint32 Message; // 0: none
+    };
+    const Case cases[] = {{2, 1880, TDatRoomZRG::KMsgRoomDeficit},
+                          {2, 2250, TDatRoomZRG::KMsgRoomSurplus},
+                          {2, 1950, 0},
+                          {1, 1880, 0}};
+    for (const Case &c : cases) {
+        while (Room->RadiatorLinkCount() > c.Radiators)
+            Room->FreeRadiatorLink(0);
+        while (Room->RadiatorLinkCount() < c.Radiators)
+            Room->InsertRadiatorLink(0);
+        for (qint32 i = 0; i < c.Radiators; ++i) {
+            Room->Radiator(i)->SetDataErrors(false);
+            Room->Radiator(i)->SetR_Q(2000.0 / c.Radiators);
+            Room->Radiator(i)->SetR_Qr(c.Delivered / c.Radiators);
+        }
+        Room->SetStored(TDatRoomZRG::svQrconv, c.Delivered);
+        Room->SetStored(TDatRoomZRG::svQrFloor, UndefReal);
+        Room->SetDirty(false);
+        Writer.Reset();
+        CheckResults();
+        const QList<qint32> ids = Messages();
+        EXPECT_EQ(ids.contains(TDatRoomZRG::KMsgRoomDeficit), c.Message == TDatRoomZRG::KMsgRoomDeficit) << c.Delivered;
+        EXPECT_EQ(ids.contains(TDatRoomZRG::KMsgRoomSurplus), c.Message == TDatRoomZRG::KMsgRoomSurplus) << c.Delivered;
+        if (c.Radiators == 1)
+            EXPECT_EQ(ids, QList<qint32>{TDatRoomZRG::KMsgReceiverDeficit});
+        if (c.Message == TDatRoomZRG::KMsgRoomDeficit) {
+            const TErrorItem *message = Find(c.Message);
+            EXPECT_NEAR(message->GetReal(0), 120, 1e-9);
+            EXPECT_NEAR(message->GetReal(1), 6, 1e-9);
+            EXPECT_NEAR(message->GetReal(2), 2000, 1e-9);
+            EXPECT_EQ(message->ErrNo, TDatRoomZRG::KSourceRoom);
+        }
+        if (c.Message == TDatRoomZRG::KMsgRoomSurplus) {
+            const TErrorItem *message = Find(c.Message);
+            EXPECT_NEAR(message->GetReal(0), 250, 1e-9);
+            EXPECT_NEAR(message->GetReal(1), 12.5, 1e-9);
+        }
+        ExpectContextReset();
+    }
+}
+
+TEST_F(RoomChecksTest, ARadiatorReportsASmallLoadItsLengthAndItsHeight)
+{
+    Room->SetD_HeatingSystem(4);
+    TDatRadItemZRG &radiator = *Room->Radiator(0);
+    radiator.SetDataErrors(false);
+    radiator.SetD_ForLmax(QStringLiteral("1"));
+    radiator.SetD_Lmax(1.0);
+    radiator.SetD_ForHmax(QStringLiteral("0.5"));
+    radiator.SetD_Hmax(0.5);
+    radiator.SetR_Q(30);
+    radiator.SetR_Qr(0);
+    radiator.SetR_L(1.2);
+    radiator.SetR_H(0.6);
+    Room->SetDirty(false);
+    CheckResults();
+    EXPECT_EQ(Messages(), (QList<qint32>{TDatRoomZRG::KMsgSmallLoad, TDatRoomZRG::KMsgTooLong, TDatRoomZRG::KMsgTooHigh}));
+    const TErrorItem *length = Find(TDatRoomZRG::KMsgTooLong);
+    EXPECT_NEAR(length->GetReal(0), 1.2, 1e-9);
+    EXPECT_NEAR(length->GetReal(1), 1.0, 1e-9);
+    EXPECT_NEAR(length->GetReal(2), 0.2, 1e-9);
+    TDM_DatRadiators *radiators = DM_DatRadiators();
+    EXPECT_EQ(Find(TDatRoomZRG::KMsgTooLong)->FieldKey(), radiators->PF_RL->GetFieldKey());
+    EXPECT_EQ(Find(TDatRoomZRG::KMsgSmallLoad)->ErrNo, TDatRoomZRG::KSourceRadiators);
+    EXPECT_EQ(Find(TDatRoomZRG::KMsgSmallLoad)->Row(), 0);
+}
+
+TEST_F(RoomChecksTest, TheWritersContextIsResetAlsoWhenARadiatorCheckRaises)
+{
+    TDM_DatRadiators *radiators = DM_DatRadiators();
+    radiators->PF_DConn->OnCheckText = [](TCustomQXField *, bool, bool, const QString &, quint8 &, bool &) {
+        throw std::runtime_error("check");
+    };
+    EXPECT_THROW(CheckData(), std::runtime_error);
+    ExpectContextReset();
+    EXPECT_EQ(Rooms->R_CatItem->LinkedObject(), nullptr);
+}
