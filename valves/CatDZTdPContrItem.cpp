@@ -1,8 +1,10 @@
 #include "valves/CatDZTdPContrItem.h"
 
 #include "catalogue/CatItem.h"
+#include "lib/collections/IntSets.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/text/CodePage.h"
 #include "valves/CatDztRKvItem.h"
 #include "valves/CustomDatDztItem.h"
 #include "valves/DatDztOnPipe.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 ZRG_STREAM_CLASS_INHERITED(TdPContrPresetItem, TDztDNItem0)
 ZRG_STREAM_CLASS_INHERITED(TdPContrDnItem, TDztDNPresetItem0)
@@ -23,6 +26,10 @@ ZRG_STREAM_CLASS_SHORT(TCatDztdPContrRKvItem, TCustomCatDZTdPContrItem, 315, 315
 namespace {
 
 constexpr double KNoThrottleKv = 1000000.0;
+constexpr qint32 KRowsMark16 = 10000;
+constexpr qint32 KCommonPresetSize16 = 18;
+constexpr qint32 KOldDnRowSize16 = 47;
+constexpr qint32 KKvPresetSize16 = 18;
 constexpr double KNoRange = 1.7e308;
 // The tolerance of the preset search of interpolated settings.
 constexpr double KSettingTolerance = 0.01;
@@ -207,7 +214,7 @@ void TdPContrDnItem::Store(TObjectStream &stream)
     FDpPresets.Store(stream);
 }
 
-void TdPContrDnItem::LoadRow16(TObjectStream &stream)
+void TdPContrDnItem::LoadRow16(TObjectStream &stream, int orderNumberBytes)
 {
     FKvmin = stream.ReadReal48();
     FKvmax = stream.ReadReal48();
@@ -216,7 +223,12 @@ void TdPContrDnItem::LoadRow16(TObjectStream &stream)
     SetD_Qmax(stream.ReadReal48());
     SetD_dPmax(ScaledIfDefined(stream.ReadReal48(), 1000.0));
     SetItemPrice(stream.ReadReal48());
-    SetCatSymbol(ReadOrderNumber16(stream));
+    if (orderNumberBytes == 21) {
+        SetCatSymbol(ReadOrderNumber16(stream));
+    } else {
+        const QByteArray bytes = stream.ReadBytes(orderNumberBytes);
+        SetCatSymbol(FromAnsi(bytes.constData(), qsizetype(strnlen(bytes.constData(), size_t(bytes.size())))));
+    }
     for (int i = 0; i < 5; ++i)
         FA[size_t(i)] = stream.ReadReal48();
     SetCurrentQmax(Def(GetD_Qmax()) ? GetD_Qmax() : 0);
@@ -877,6 +889,88 @@ void TCustomCatDZTdPContrItem::Load(TObjectStream &stream)
                 row->DpPresets().At(k)->UpdatePresetUnit();
 }
 
+void TCustomCatDZTdPContrItem::Load16(TObjectStream &stream)
+{
+    TCatDztDnItemsItem::Load16(stream);
+    const bool newLayout = GetD_Description().startsWith(QLatin1Char('^'));
+    if (newLayout)
+        SetDescriptionRaw(GetD_Description().mid(1));
+    Rows().clear();
+    LoadRows16(stream, newLayout);
+    for (auto &row : Rows())
+        if (auto *dp = dynamic_cast<TdPContrDnItem *>(row.get()))
+            for (int k = 0; k < dp->DpPresets().Count(); ++k)
+                dp->DpPresets().At(k)->UpdatePresetUnit();
+    ConvertOldConnTypes();
+    LinkAddFittItems();
+    UpdateFlags();
+    SetcoRegQ(false);
+    SetcoRegdP(true);
+    UpdateIsPM();
+}
+
+void TCustomCatDZTdPContrItem::Store16(TObjectStream &stream)
+{
+    const QString description = GetD_Description();
+    struct TRestore {
+        TCustomCatDZTdPContrItem &Item;
+        QString Description;
+        ~TRestore() { Item.SetDescriptionRaw(Description); }
+    } restore{*this, description};
+    SetDescriptionRaw(QLatin1Char('^') + description);
+    TCatDztDnItemsItem::Store16(stream);
+    SetDescriptionRaw(description);
+    StoreRows16(stream);
+}
+
+void TCustomCatDZTdPContrItem::LoadOldestRows16(TObjectStream &stream, bool newLayout)
+{
+    TTypedPresets<TdPContrPresetItem> common;
+    const qint32 presets = ReadCheckedArray16(stream, KCommonPresetSize16, GetClassNameText());
+    for (qint32 i = 0; i < presets; ++i) {
+        auto preset = std::make_unique<TdPContrPresetItem>();
+        preset->SetSymbol(FormatPresetLabel(6, stream.ReadReal48()));
+        preset->SetdPst(stream.ReadReal48());
+        preset->SetD_Qmax(stream.ReadReal48());
+        preset->SetCurrentQmax(Def(preset->GetD_Qmax()) ? preset->GetD_Qmax() : 0);
+        common.Append(std::move(preset), this);
+    }
+    const int orderBytes = newLayout ? 21 : 15;
+    const qint32 rows = ReadCheckedArray16(stream, TdPContrDnItem::KSize16 - 21 + orderBytes, GetClassNameText());
+    const bool combined = dynamic_cast<TCatDztdPContrRKvItem *>(this);
+    for (qint32 i = 0; i < rows; ++i) {
+        std::unique_ptr<TDztDNItem0> made = NewDnRow();
+        auto *row = static_cast<TdPContrDnItem *>(made.get());
+        row->SetOwnerItem(this);
+        row->LoadRow16(stream, orderBytes);
+        const bool getsPresets = combined ? Def(row->GetKvmax()) : !row->IsEmpty();
+        if (getsPresets) {
+            common.CopyTo(row->DpPresets());
+            row->DpPresets().SetOwner(this);
+        }
+        Rows().push_back(std::move(made));
+    }
+}
+
+void TCustomCatDZTdPContrItem::StoreOldestRows16(TObjectStream &stream)
+{
+    const TdPContrDnItem *source = nullptr;
+    for (int i = 0; i < GetDnCount() && !source; ++i)
+        if (const TdPContrDnItem *row = GetDpRow(quint8(i)); row && row->DpPresets().Count() > 0)
+            source = row;
+    const int presets = source ? source->DpPresets().Count() : 0;
+    WriteArrayHeader16(stream, presets, KCommonPresetSize16);
+    for (int i = 0; i < presets; ++i) {
+        const TdPContrPresetItem *preset = source->DpPresets().At(i);
+        stream.WriteReal48(preset->GetNumSymbol());
+        stream.WriteReal48(preset->GetdPst());
+        stream.WriteReal48(preset->GetD_Qmax());
+    }
+    WriteArrayHeader16(stream, GetDnCount(), TdPContrDnItem::KSize16);
+    for (int i = 0; i < GetDnCount(); ++i)
+        static_cast<const TdPContrDnItem *>(GetDnItem(i))->StoreRow16(stream);
+}
+
 void TCustomCatDZTdPContrItem::CopyFieldsTo(TStreamableObject &target)
 {
     TCatDztDnItemsItem::CopyFieldsTo(target);
@@ -893,6 +987,57 @@ TCatDZTdPContrItem::TCatDZTdPContrItem() = default;
 TCatDZTdPContrItem::~TCatDZTdPContrItem() = default;
 
 std::unique_ptr<TDztDNItem0> TCatDZTdPContrItem::NewDnRow() const { return std::make_unique<TdPContrDnItem>(); }
+
+void TCatDZTdPContrItem::LoadRows16(TObjectStream &stream, bool newLayout)
+{
+    const qint64 start = stream.GetPosition();
+    const qint32 marked = stream.ReadCompactInt();
+    if (IsUndefinedInt(marked) || marked < KRowsMark16) {
+        stream.SetPosition(start);
+        LoadOldestRows16(stream, newLayout);
+        return;
+    }
+    const qint32 rows = CheckedCount16(stream, marked - KRowsMark16, TdPContrDnItem::KSize16 + 2, GetClassNameText());
+    for (qint32 i = 0; i < rows; ++i) {
+        auto row = std::make_unique<TdPContrDnItem>();
+        row->SetOwnerItem(this);
+        row->LoadRow16(stream, newLayout ? 21 : 15);
+        const qint32 presets = stream.ReadCompactInt();
+        const qint32 count = CheckedCount16(stream, IsUndefinedInt(presets) ? 0 : presets, TdPContrPresetItem::KSize16,
+                                            GetClassNameText());
+        for (qint32 k = 0; k < count; ++k) {
+            auto preset = std::make_unique<TdPContrPresetItem>();
+            preset->SetSymbol(FormatPresetLabel(6, stream.ReadReal48()));
+            preset->SetdPst(stream.ReadReal48());
+            preset->SetD_Qmin(stream.ReadReal48());
+            preset->SetD_Qmax(stream.ReadReal48());
+            for (int a = 0; a < 5; ++a)
+                preset->SetA(a, stream.ReadReal48());
+            preset->SetCurrentQmax(Def(preset->GetD_Qmax()) ? preset->GetD_Qmax() : 0);
+            row->DpPresets().Append(std::move(preset), this);
+        }
+        Rows().push_back(std::move(row));
+    }
+}
+
+void TCatDZTdPContrItem::StoreRows16(TObjectStream &stream)
+{
+    stream.WriteCompactInt(KRowsMark16 + GetDnCount());
+    for (int i = 0; i < GetDnCount(); ++i) {
+        const TdPContrDnItem *row = GetDpRow(quint8(i));
+        row->StoreRow16(stream);
+        stream.WriteCompactInt(row->DpPresets().Count());
+        for (int k = 0; k < row->DpPresets().Count(); ++k) {
+            const TdPContrPresetItem *preset = row->DpPresets().At(k);
+            stream.WriteReal48(preset->GetNumSymbol());
+            stream.WriteReal48(preset->GetdPst());
+            stream.WriteReal48(preset->GetD_Qmin());
+            stream.WriteReal48(preset->GetD_Qmax());
+            for (int a = 0; a < 5; ++a)
+                stream.WriteReal48(preset->GetA(a));
+        }
+    }
+}
 
 // ------------------------------------------------------------------ TCatDztdPContrRKvItem
 
@@ -912,6 +1057,59 @@ double TCatDztdPContrRKvItem::CombinedKv(const TdPContrDnItem &row, double kv) c
         return kv;
     const double kv0 = row.GetPreset(0)->GetKv();
     return Def(kv0) ? 1 / std::sqrt(1 / (kv * kv) + 1 / (kv0 * kv0)) : kv;
+}
+
+void TCatDztdPContrRKvItem::LoadRows16(TObjectStream &stream, bool newLayout)
+{
+    LoadOldestRows16(stream, newLayout);
+    const qint32 count = ReadCheckedArray16(stream, KOldDnRowSize16, GetClassNameText());
+    stream.ReadBytes(qint64(count) * KOldDnRowSize16);
+    for (qint32 i = 0; i < count; ++i) {
+        const double price = stream.ReadReal48();
+        const QString number = ReadOrderNumber16(stream);
+        const qint32 presets = ReadCheckedArray16(stream, KKvPresetSize16, GetClassNameText());
+        TdPContrRKvDNItem *row = GetRKvRow(quint8(std::min(i, 255)));
+        if (row && i < GetDnCount()) {
+            row->SetItemPrice(price);
+            row->SetCatSymbol(number);
+        }
+        for (qint32 k = 0; k < presets; ++k) {
+            auto preset = std::make_unique<TKvPresetItem>();
+            preset->SetSymbol(FormatPresetLabel(6, stream.ReadReal48()));
+            preset->SetKv(stream.ReadReal48());
+            preset->SetD_dPmax(ScaledIfDefined(stream.ReadReal48(), 1000.0));
+            if (row && i < GetDnCount())
+                row->SetPreset(row->GetPresetCount(), std::move(preset));
+        }
+    }
+}
+
+void TCatDztdPContrRKvItem::StoreRows16(TObjectStream &stream)
+{
+    StoreOldestRows16(stream);
+    int last = -1;
+    for (int i = 0; i < GetDnCount(); ++i)
+        if (Def(GetDpRow(quint8(i))->GetKvmax()))
+            last = i;
+    WriteArrayHeader16(stream, last + 1, KOldDnRowSize16);
+    for (int i = 0; i <= last; ++i) {
+        stream.WriteReal48(GetDnItem(i)->GetItemPrice());
+        WriteOrderNumber16(stream, GetDnItem(i)->GetCatSymbol());
+        const QByteArray zeros(20, '\0');
+        stream.Write(zeros.constData(), zeros.size());
+    }
+    for (int i = 0; i <= last; ++i) {
+        const TdPContrRKvDNItem *row = GetRKvRow(quint8(i));
+        stream.WriteReal48(row->GetItemPrice());
+        WriteOrderNumber16(stream, row->GetCatSymbol());
+        WriteArrayHeader16(stream, row->GetPresetCount(), KKvPresetSize16);
+        for (int k = 0; k < row->GetPresetCount(); ++k) {
+            const TKvPresetItem *preset = row->GetPreset(k);
+            stream.WriteReal48(preset->GetNumSymbol());
+            stream.WriteReal48(preset->GetKv());
+            stream.WriteReal48(ScaledIfDefined(preset->GetD_dPmax(), 0.001));
+        }
+    }
 }
 
 quint8 TCatDztdPContrRKvItem::PmCombinedDn(TCustomDatDztItem *item, double s, double q) const

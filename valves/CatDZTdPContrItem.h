@@ -19,6 +19,14 @@
 // Current form: the DN-row valve's; a row is the DN row record, 13 doubles (Kvmin, KvOpt, Kvmax,
 // A0..A9), int32 preset count and the presets (the DN row record, then dPst and A0..A4); a combined
 // row adds int32 kv-preset count and the kv presets.
+//
+// 16-bit form: the valve item's, its description marked with a leading "^" while written (rows with
+// 21-byte order numbers; 15 bytes without the mark). The plain controller then writes the compact
+// integer 10000 + row count and per row the row record (93 bytes), a compact preset count and the
+// presets (54 bytes: label, dPst, Qmin, Qmax, A0..A4). A smaller number is the oldest layout: one
+// preset array common to all rows (18 bytes: label, dPst, Qmax), then the rows without presets.
+// The combined controller always writes that oldest layout, then an old DN array (47 bytes, skipped
+// when read) and per row a kv preset row (price, order number, kv presets).
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/TypedPresets.h"
 
@@ -113,7 +121,7 @@ public:
     void Store(TObjectStream &stream) override;
     // Kvmin, Kvmax, KvOpt, Qmin, Qmax, dPmax (kPa), price, order number, A0..A4 (and the presets,
     // written by the item).
-    void LoadRow16(TObjectStream &stream);
+    void LoadRow16(TObjectStream &stream, int orderNumberBytes = 21);
     void StoreRow16(TObjectStream &stream) const;
 
 protected:
@@ -196,8 +204,16 @@ public:
 
     // Then the flags, the options and coIsPM.
     void Load(TObjectStream &stream) override;
+    void Load16(TObjectStream &stream) override;
+    void Store16(TObjectStream &stream) override;
 
 protected:
+    // The 16-bit rows after the valve item's part; newLayout: the order numbers have 21 bytes.
+    virtual void LoadRows16(TObjectStream &stream, bool newLayout) = 0;
+    virtual void StoreRows16(TObjectStream &stream) = 0;
+    // The oldest layout: the common presets and the rows without presets.
+    void LoadOldestRows16(TObjectStream &stream, bool newLayout);
+    void StoreOldestRows16(TObjectStream &stream);
     void CopyFieldsTo(TStreamableObject &target) override;
     // The combined controller with coIsPM: kv of the open controller and the first kv preset.
     virtual double CombinedKv(const TdPContrDnItem &row, double kv) const { return kv; }
@@ -229,6 +245,10 @@ public:
     TCatDZTdPContrItem();
     ~TCatDZTdPContrItem() override;
     std::unique_ptr<TDztDNItem0> NewDnRow() const override;
+
+protected:
+    void LoadRows16(TObjectStream &stream, bool newLayout) override;
+    void StoreRows16(TObjectStream &stream) override;
 };
 
 class TCatDztdPContrRKvItem : public TCustomCatDZTdPContrItem {
@@ -251,5 +271,7 @@ public:
 
 protected:
     double CombinedKv(const TdPContrDnItem &row, double kv) const override;
+    void LoadRows16(TObjectStream &stream, bool newLayout) override;
+    void StoreRows16(TObjectStream &stream) override;
     bool PmCombinedTrial(TCustomDatDztItem *item, double d, double q, double &s, double &a) override;
 };

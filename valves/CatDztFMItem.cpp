@@ -288,6 +288,7 @@ void TCatDztCompensatorItem::Load(TObjectStream &stream)
 void TCatDztCompensatorItem::Load16(TObjectStream &stream)
 {
     TCatDztDnItemsItem::Load16(stream);
+    SetTyp(184);
     const qint32 count = ReadCheckedArray16(stream, KCompensatorRowSize16, GetClassNameText());
     Rows().clear();
     for (qint32 i = 0; i < count; ++i) {

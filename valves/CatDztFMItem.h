@@ -151,7 +151,7 @@ public:
     ~TCatDztCompensatorItem() override;
     std::unique_ptr<TDztDNItem0> NewDnRow() const override;
     double GetKv(quint8 dn, double q = UndefReal) const override;
-    // Type 184 whatever was stored.
+    // Type 184 whatever was stored (in both forms).
     void Load(TObjectStream &stream) override;
     void Load16(TObjectStream &stream) override;
     void Store16(TObjectStream &stream) override;

@@ -315,3 +315,56 @@ TEST(DpControllerSizing, CombinedControllerShowsBothSettings)
         EXPECT_EQ(placed.GetPresetText(), withValvePreset ? QStringLiteral("10/3.5") : QStringLiteral("10"));
     }
 }
+
+TEST(DpControllers, SixteenBitFormsKeepRowsAndPresets)
+{
+    auto plain = Controller(QStringLiteral("DPC"), {10, 20});
+    plain->SetDescription(QStringLiteral("Regler"));
+    TdPContrDnItem *row = plain->GetDpRow(0);
+    row->SetKvOpt(2.5);
+    row->SetD_dPmax(150000);
+    row->SetCatSymbol(QStringLiteral("DPC-15-LANGE-NUMMER"));
+    row->DpPresets().At(1)->SetA2(0.4);
+    row->DpPresets().At(1)->SetD_Qmin(0.2);
+    const QByteArray first = StoredObject(*plain, true);
+    auto read = ReadStoredObject(first, true);
+    auto *back = dynamic_cast<TCatDZTdPContrItem *>(read.get());
+    ASSERT_NE(back, nullptr);
+    // The mark of the row layout is gone again.
+    EXPECT_TRUE(back->GetDescription().startsWith(QStringLiteral("Regler")));
+    const TdPContrDnItem *backRow = back->GetDpRow(0);
+    ASSERT_EQ(backRow->DpPresets().Count(), 2);
+    EXPECT_NEAR(backRow->GetD_dPmax(), 150000, 1e-6);
+    EXPECT_NEAR(backRow->GetKvOpt(), 2.5, 1e-9);
+    EXPECT_EQ(backRow->GetCatSymbol(), QStringLiteral("DPC-15-LANGE-NUMMER"));
+    EXPECT_NEAR(backRow->DpPresets().At(1)->GetA2(), 0.4, 1e-9);
+    EXPECT_NEAR(backRow->DpPresets().At(1)->GetD_Qmin(), 0.2, 1e-9);
+    EXPECT_EQ(StoredObject(*back, true), first);
+
+    auto combined = Controller<TCatDztdPContrRKvItem>(QStringLiteral("DPCV"), {10, 20});
+    auto *second = static_cast<TdPContrDnItem *>(combined->InsertDnRow(1));
+    second->SetKvmin(0.1);
+    second->SetKvmax(8);
+    for (int k = 0; k < 2; ++k) {
+        auto preset = std::make_unique<TKvPresetItem>();
+        preset->SetSymbol(QString::number(k + 1));
+        preset->SetKv(2.0 - k);
+        preset->SetD_dPmax(30000);
+        second->SetPreset(k, std::move(preset));
+    }
+    second->SetCatSymbol(QStringLiteral("DPCV-20"));
+    const QByteArray written = StoredObject(*combined, true);
+    const QByteArray once = RewrittenObject(written, true);
+    EXPECT_EQ(once, written);
+    auto readCombined = ReadStoredObject(once, true);
+    auto *combinedBack = dynamic_cast<TCatDztdPContrRKvItem *>(readCombined.get());
+    ASSERT_NE(combinedBack, nullptr);
+    ASSERT_EQ(combinedBack->GetDnCount(), 2);
+    const TdPContrRKvDNItem *rkv = combinedBack->GetRKvRow(1);
+    ASSERT_EQ(rkv->GetPresetCount(), 2);
+    EXPECT_NEAR(rkv->GetPreset(1)->GetKv(), 1.0, 1e-9);
+    EXPECT_NEAR(rkv->GetPreset(1)->GetD_dPmax(), 30000, 1e-6);
+    EXPECT_EQ(rkv->GetCatSymbol(), QStringLiteral("DPCV-20"));
+    // Every row with a Kvmax gets the common presets.
+    EXPECT_EQ(rkv->DpPresets().Count(), 2);
+}

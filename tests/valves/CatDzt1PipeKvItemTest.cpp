@@ -73,22 +73,24 @@ TEST(OnePipeValves, SixteenBitFormKeepsPressureInKilopascals)
     EXPECT_EQ(StoredObject(*back, true), first);
 }
 
-TEST(OnePipeValves, SmoothSettingIsSwitchedOnOnlyByTheOldForm)
+TEST(OnePipeValves, OldFormBooleanSwitchesSmoothSettingOn)
 {
-    for (const bool stored : {false, true}) {
-        auto item = OnePipeValve();
-        item->SetcoSmoothKvReg(stored);
-        const QByteArray bytes = StoredObject(*item, true);
-        auto target = std::make_unique<TCatDzt1PipeKvItem>();
-        target->SetcoSmoothKvReg(true);
-        TObjectStream stream;
-        stream.SetTextWidth(false);
-        stream.Write(bytes.constData() + 2, bytes.size() - 2);
-        stream.SetPosition(0);
-        target->Load16(stream);
-        // A false Boolean leaves what the item had.
-        EXPECT_TRUE(target->GetcoSmoothKvReg()) << stored;
-    }
+    // The two old forms differ in the option word and in the Boolean behind the base part.
+    auto item = OnePipeValve();
+    item->SetcoSmoothKvReg(false);
+    QByteArray off = StoredObject(*item, true);
+    item->SetcoSmoothKvReg(true);
+    const QByteArray on = StoredObject(*item, true);
+    ASSERT_EQ(off.size(), on.size());
+    int boolean = -1;
+    for (int i = 0; i < off.size(); ++i)
+        if (off[i] != on[i])
+            boolean = i;
+    ASSERT_GT(boolean, 0);
+    EXPECT_EQ(on[boolean], 1);
+    EXPECT_FALSE(static_cast<TCatDzt1PipeKvItem *>(ReadStoredObject(off, true).get())->GetcoSmoothKvReg());
+    off[boolean] = 1;
+    EXPECT_TRUE(static_cast<TCatDzt1PipeKvItem *>(ReadStoredObject(off, true).get())->GetcoSmoothKvReg());
 }
 
 TEST(OnePipeValves, ShortCode330IsTheOnePipeValveAndCode330TheKvPolynomialValve)
