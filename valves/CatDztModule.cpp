@@ -18,8 +18,14 @@
 #include "records/lookups/LookUp.h"
 #include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
+#include "valves/CatDZTdPContrItem.h"
+#include "valves/CatDzt1PipeKvItem.h"
 #include "valves/CatDztDnItemsItem.h"
+#include "valves/CatDztFMItem.h"
 #include "valves/CatDztItem0.h"
+#include "valves/CatDztOrificeItem.h"
+#include "valves/CatDztRQItem.h"
+#include "valves/CatDztTVCyrKvItem.h"
 #include "valves/CatDztRKvItem.h"
 #include "valves/CatDztSeriesItem.h"
 #include "valves/CatFittModule.h"
@@ -416,14 +422,24 @@ TCatItem *TDM_CatDzt::NewItemOfId(qint32 id)
     for (const TNewCatItemRow &row : NewItemRows())
         if (row.Id == id && !row.Enabled)
             return nullptr;
-    // Kinds whose item classes are not part of the program yet give no item.
     switch (id) {
     case 0: return new TCatDztKvItem;
     case 1: return new TCatDztKvFQItem;
     case 2: return new TCatDztRKvItem;
+    case 3: return new TCatDztFMItem;
+    case 4: return new TCatDztTVCyrKvItem;
+    case 5: return new TCatDztTVMixCWUKvItem;
+    case 6: return new TCatDztPRegItem;
+    case 7: return new TCatDztOrificeItem;
     case 8: return new TCatDztSeriesItem;
     case 9: return new TCatReplaceItem;
     case 18: return new TCatDztManifold2Item;
+    case 10: return new TCatDZTdPContrItem;
+    case 11: return new TCatDztdPContrRKvItem;
+    case 12: return new TCatDztRQItem;
+    case 13: return new TCatDzt1PipeKvItem;
+    case 16: return new TCatDztRQTItem;
+    case 17: return new TCatDztCompensatorItem;
     case 19: return new TCatDztManifoldItem;
     default: return nullptr;
     }

@@ -330,7 +330,8 @@ public:
     virtual double GetKvmin(quint8) const { return UndefReal; }
     virtual double GetKvmax(quint8) const { return UndefReal; }
     virtual double GetMaxRatedFlow() const { return UndefReal; }
-    virtual double GetControlledDp() const { return UndefReal; }
+    // The pressure difference (Pa) a controller holds for the placed item; undefined here.
+    virtual double GetControlledDp(const TCustomDatDztItem *item) const { return UndefReal; }
     // Conversions between kv (m3/h) and the loss coefficient at the inner diameter of a DN: the
     // owner pipe's own for pipe-row ends; else by the nominal (or copper) bore.
     double KvToZeta(quint8 dn, double kv) const;
@@ -367,8 +368,10 @@ public:
                                             bool direction);
     virtual bool IsSpecialKind() const { return false; }
     virtual double GetSpecialValue() const { return UndefReal; }
-    virtual double GetDpContrValue1() const { return 0; }
-    virtual double GetDpContrValue2() const { return 0; }
+    // A differential-pressure controller: the excess (Pa) it leaves on the placed item, and the set
+    // value it takes for a required pressure difference (Pa) at a flow; 0 here.
+    virtual double GetDpContrValue1(TCustomDatDztItem *item) const { return 0; }
+    virtual double GetDpContrValue2(TCustomDatDztItem *item, double dp, double q) { return 0; }
     virtual qint32 GetExtraCount() const { return 0; }
     virtual TCatDztOrFittItem0 *GetMember(int index) { return this; }
     virtual double GetWeightForDn(quint8) const { return UndefReal; }

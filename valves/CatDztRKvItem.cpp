@@ -54,7 +54,7 @@ bool KvReductionType(qint32 typ)
     return InRanges(typ, {{17, 17}, {41, 42}, {56, 62}, {65, 65}, {68, 69}, {71, 71}, {85, 86}, {117, 117}, {119, 119}});
 }
 
-int OpenPreset(const TDztDNPresetItem &row)
+int OpenPreset(const TDztDNPresetItem0 &row)
 {
     for (int i = 0; i < row.GetPresetCount(); ++i)
         if (row.GetPreset(i)->IsSelectable())
@@ -62,7 +62,7 @@ int OpenPreset(const TDztDNPresetItem &row)
     return 0;
 }
 
-int ClosedPreset(const TDztDNPresetItem &row, bool *found = nullptr)
+int ClosedPreset(const TDztDNPresetItem0 &row, bool *found = nullptr)
 {
     for (int i = row.GetPresetCount() - 1; i >= 0; --i)
         if (row.GetPreset(i)->IsSelectable()) {
@@ -234,8 +234,8 @@ double TCatDztRKvItem::CalcKvForDatItem(TCustomDatDztItem *item, double q) const
     return result;
 }
 
-void TCatDztRKvItem::ChoosePreset(TCustomDatDztItem *item, const TDztDNPresetItem &row, bool direction,
-                                  double kvReq) const
+void ChooseKvPreset(const TCatDztOrFittItem0 &valve, TCustomDatDztItem *item, const TDztDNPresetItem0 &row,
+                    bool direction, double kvReq)
 {
     const int count = row.GetPresetCount();
     if (!item || count == 0 || !Def(kvReq))
@@ -260,7 +260,7 @@ void TCatDztRKvItem::ChoosePreset(TCustomDatDztItem *item, const TDztDNPresetIte
     const TKvPresetItem *candidate = row.GetPreset(cand);
     const TKvPresetItem *previous = cand > 0 ? row.GetPreset(cand - 1) : candidate;
     const double kvCand = candidate->GetKv();
-    const bool reduced = KvReductionType(GetTyp()) && !ValveCatalogueOptions().DztNoTVKvReduction;
+    const bool reduced = KvReductionType(valve.GetTyp()) && !ValveCatalogueOptions().DztNoTVKvReduction;
     auto takeStepped = [&](const TKvPresetItem *chosen) {
         item->SetPresetText(chosen->GetSymbol());
         item->SetR_CatSymbol(chosen->GetCatSymbol());
@@ -271,12 +271,12 @@ void TCatDztRKvItem::ChoosePreset(TCustomDatDztItem *item, const TDztDNPresetIte
     };
     if (cand > iOpen && Def(kvCand) && kvCand < kvReq - 0.0005) {
         const double nPrev = previous->GetNumSymbol(), nCand = candidate->GetNumSymbol();
-        if (GetcoSmoothKvReg() && Def(nPrev) && Def(nCand) && nPrev >= 0 && nCand >= 0) {
+        if (valve.GetcoSmoothKvReg() && Def(nPrev) && Def(nCand) && nPrev >= 0 && nCand >= 0) {
             const double kvPrev = previous->GetKv();
             item->SetR_CatSymbol(previous->GetCatSymbol());
             double kvFound = kvReq;
             double fraction;
-            if (GetcoRegXp()) {
+            if (valve.GetcoRegXp()) {
                 fraction = (kvPrev - kvReq) / (kvPrev - kvCand);
                 item->SetPresetText(FormatPresetLabel(0, nPrev + (nCand - nPrev) * fraction));
             } else {
@@ -301,9 +301,15 @@ void TCatDztRKvItem::ChoosePreset(TCustomDatDztItem *item, const TDztDNPresetIte
             item->SetResultFlag(TCustomDatDztItem::KFlagKvOversized, Def(kvCand) && kvCand > 0 && 1 - kvReq / kvCand > 0.1);
         }
     }
-    if (GetcoRegXp())
+    if (valve.GetcoRegXp())
         item->SetPresetText(LoadNumberedText(KXpText) + QLatin1Char('=') + item->GetPresetText() +
                             LoadNumberedText(KKelvinText));
+}
+
+void TCatDztRKvItem::ChoosePreset(TCustomDatDztItem *item, const TDztDNPresetItem &row, bool direction,
+                                  double kvReq) const
+{
+    ChooseKvPreset(*this, item, row, direction, kvReq);
 }
 
 TCatDztOrFittItem0 *TCatDztRKvItem::SizeDatItem(TCustomDatDztItem *item, double &excess, double q, qint32 mode,

@@ -61,3 +61,8 @@ public:
     void Load16(TObjectStream &stream) override;
     void Store16(TObjectStream &stream) override;
 };
+
+// The preset of a row of kv presets for a required kv, written into the placed valve, by the
+// options of the valve (smooth setting, proportional band, kv reduction of its type).
+void ChooseKvPreset(const TCatDztOrFittItem0 &valve, TCustomDatDztItem *item, const TDztDNPresetItem0 &row,
+                    bool direction, double kvReq);

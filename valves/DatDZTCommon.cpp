@@ -116,10 +116,11 @@ TDM_DatDZTCommon::TDM_DatDZTCommon(QObject *owner)
              PF_MindpOnTV, PF_MindpOnBalancingV, PF_MindpOndPContrV, PF_MinAuthorityTV, PF_MinAuthorityMixV,
              PF_AddSourcedPToValveAuthority, PF_CheckdPGmin})
         field->OnChange = recheck;
-    PF_MindpOnBalancingV->OnChange = [this](TCustomQXField *field) {
-        PassOptions();
-        OnChangeCheckGlobalData(field);
-    };
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{PF_MindpOnBalancingV, PF_MindpOndPContrV})
+        field->OnChange = [this](TCustomQXField *changed) {
+            PassOptions();
+            OnChangeCheckGlobalData(changed);
+        };
     for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{PF_SelectDZTDnAsPipe,
                                                                           PF_SelectDZTDnAsPipeDnMaxIndex})
         field->OnChange = [this](TCustomQXField *) { PassOptions(); };
@@ -160,6 +161,7 @@ TDM_DatDZTCommon::~TDM_DatDZTCommon()
         options.SelectDZTDnAsPipe = defaults.SelectDZTDnAsPipe;
         options.SelectDZTDnAsPipeDnMaxIndex = defaults.SelectDZTDnAsPipeDnMaxIndex;
         options.MindpOnBalancingV = defaults.MindpOnBalancingV;
+        options.MindpOndPContrV = defaults.MindpOndPContrV;
         options.DztNoTVKvReduction = defaults.DztNoTVKvReduction;
     }
 }
@@ -280,6 +282,7 @@ void TDM_DatDZTCommon::PassOptions() const
     const qint32 maxIndex = PF_SelectDZTDnAsPipeDnMaxIndex->GetAsInteger();
     options.SelectDZTDnAsPipeDnMaxIndex = IsUndefinedInt(maxIndex) ? 3 : maxIndex;
     options.MindpOnBalancingV = GetMinDpOnBalancingValves();
+    options.MindpOndPContrV = PF_MindpOndPContrV->GetAsFloat();
     options.DztNoTVKvReduction = FNoTVKvReduction;
 }
 

@@ -23,6 +23,8 @@ struct TValveCatalogueOptions {
     qint32 SelectDZTDnAsPipeDnMaxIndex = 3;
     // PF_MindpOnBalancingV: Pa.
     double MindpOnBalancingV = 3000.0;
+    // PF_MindpOndPContrV: Pa.
+    double MindpOndPContrV = 10000.0;
     // PF_DztNoTVKvReduction: thermostatic valves keep the kv of their preset.
     bool DztNoTVKvReduction = false;
 };

@@ -5,6 +5,12 @@
 #include "project/ProjectPartPlaces.h"
 #include "rooms/ManifoldOutletsSeam.h"
 #include "valves/AddFittItem.h"
+#include "valves/CatDZTdPContrItem.h"
+#include "valves/CatDzt1PipeKvItem.h"
+#include "valves/CatDztFMItem.h"
+#include "valves/CatDztOrificeItem.h"
+#include "valves/CatDztRQItem.h"
+#include "valves/CatDztTVCyrKvItem.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztRKvItem.h"
 #include "valves/CatDztSeriesItem.h"
@@ -49,6 +55,17 @@ void RegisterValvesClasses()
     RegisterStreamClass<TCatDztRKvItem>();
     RegisterStreamClass<TCatDztKvFQItem>();
     RegisterStreamClass<TCatDztManifold2Item>();
+    RegisterStreamClass<TCatDztOrificeItem>();
+    RegisterStreamClass<TCatDztRQItem>();
+    RegisterStreamClass<TCatDZTdPContrItem>();
+    RegisterStreamClass<TCatDztdPContrRKvItem>();
+    RegisterStreamClass<TCatDztRQTItem>();
+    RegisterStreamClass<TCatDzt1PipeKvItem>();
+    RegisterStreamClass<TCatDztTVCyrKvItem>();
+    RegisterStreamClass<TCatDztTVMixCWUKvItem>();
+    RegisterStreamClass<TCatDztFMItem>();
+    RegisterStreamClass<TCatDztCompensatorItem>();
+    RegisterStreamClass<TCatDztPRegItem>();
     RegisterStreamClass<TCatDztManifoldItem>();
     RegisterStreamClass<TCatFittDn0Item>();
     RegisterStreamClass<TCatFittDn1Item>();

@@ -1,0 +1,16 @@
+#pragma once
+// Pieces of the 16-bit valve rows shared by several kinds: the order number in 21 ANSI bytes (20
+// characters and a zero; a longer number loses its blanks, "-", "/" and "\" and is cut), and the
+// check of a stored count against the bytes left (error 199660).
+#include <QString>
+
+class TObjectStream;
+
+QString ReadOrderNumber16(TObjectStream &stream);
+void WriteOrderNumber16(TObjectStream &stream, QString number);
+// The count when it is at least 0 and at most the bytes left / itemBytes; else EObjectStream.
+qint32 CheckedCount16(TObjectStream &stream, qint64 count, qint64 itemBytes, const QString &className);
+// The 16-bit array header with its count checked.
+qint32 ReadCheckedArray16(TObjectStream &stream, qint64 itemBytes, const QString &className);
+// Scaled when defined.
+double ScaledIfDefined(double value, double factor);
