@@ -7,6 +7,9 @@
 #include "controls/gui/QXDBLabels.h"
 #include "controls/gui/QXDBMemo.h"
 #include "controls/gui/TabSets.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "records/fields/StringFields.h"
+#include "tables/gui/TabEdit.h"
 #include "lib/settings/SettingsStore.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
@@ -17,6 +20,7 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -80,7 +84,7 @@ TF_CatAutomationSystemsElementsItem::TF_CatAutomationSystemsElementsItem(QObject
 {
     setObjectName(QStringLiteral("F_CatAutomationSystemsElementsItem"));
     setWindowTitle(QString::fromUtf8("Element des Regelsystems"));
-    resize(600, 440);
+    resize(600, 460);
     if (TTabObject *blocks = QXTabSet->TabObjectOfIndex(TabOfId(KBlocksTab))) {
         blocks->SetCaption(QStringLiteral("Zeichnungen"));
         blocks->SetVisible(true);
@@ -104,18 +108,19 @@ TF_CatAutomationSystemsElementsItem::TF_CatAutomationSystemsElementsItem(QObject
     FData->setContentsMargins(0, 0, 0, 0);
     FFields = new QGridLayout;
     FFields->setVerticalSpacing(3);
+    FFields->setColumnMinimumWidth(0, 190);
     FData->addLayout(FFields, 0, 0, Qt::AlignTop);
-    auto *side = new QVBoxLayout;
     L_Picture = new QLabel(P_Data);
     L_Picture->setObjectName(QStringLiteral("L_Picture"));
-    L_Picture->setFixedSize(128, 128);
+    L_Picture->setFixedSize(112, 112);
     L_Picture->setFrameShape(QFrame::StyledPanel);
     L_Picture->setAlignment(Qt::AlignCenter);
     L_Picture->setAutoFillBackground(true);
     QPalette white = L_Picture->palette();
     white.setColor(QPalette::Window, Qt::white);
     L_Picture->setPalette(white);
-    side->addWidget(L_Picture);
+    FData->addWidget(L_Picture, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    auto *marks = new QHBoxLayout;
     const struct {
         TQXDBCheckBox *box;
         const char *field;
@@ -131,13 +136,13 @@ TF_CatAutomationSystemsElementsItem::TF_CatAutomationSystemsElementsItem(QObject
         f.box->AdjustSize();
         f.box->setMinimumSize(f.box->size());
         f.box->setVisible(true);
-        side->addWidget(f.box);
+        marks->addWidget(f.box);
     }
     CB_Recommended->setVisible(false);
-    side->addStretch(1);
-    FData->addLayout(side, 0, 1, Qt::AlignTop);
+    marks->addStretch(1);
+    FData->addLayout(marks, 1, 0, 1, 2);
     FData->setColumnStretch(0, 1);
-    FData->setRowStretch(1, 1);
+    FData->setRowStretch(2, 1);
 
     AddField("PF_Typ");
     AddField("PF_SystemZasilania");
@@ -224,7 +229,7 @@ TF_CatAutomationSystemElementListwaPolaczeniowaItem::TF_CatAutomationSystemEleme
     if (module)
         T_Sizes->SetTabData(module->TD_DatWielkoscListwyItem);
     T_Sizes->setMinimumHeight(120);
-    FData->addWidget(T_Sizes, 1, 0, 1, 2);
+    FData->addWidget(T_Sizes, 2, 0, 1, 2);
     FormCreate();
 }
 

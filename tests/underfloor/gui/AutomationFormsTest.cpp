@@ -6,6 +6,7 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "underfloor/AutomationElements.h"
 #include "underfloor/CatAutomationSystemsItem.h"
 #include "underfloor/DMCatAutomationSystems.h"
@@ -14,7 +15,9 @@
 #include "underfloor/gui/CatAutomationSystemsElementsItemForms.h"
 #include "underfloor/gui/CatAutomationSystemsItemForm.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -153,8 +156,9 @@ TEST_F(AutomationFormsTest, EachKindOpensItsEditorWithItsFields)
             ASSERT_TRUE(edit) << name;
             EXPECT_TRUE(edit->isVisibleTo(form)) << name;
         }
-        if (auto *order = form->findChild<TQXDBEdit *>(QStringLiteral("ED_CatSymbol")))
+        if (auto *order = form->findChild<TQXDBEdit *>(QStringLiteral("ED_CatSymbol"))) {
             EXPECT_EQ(order->text(), QStringLiteral("B-10%1").arg(type));
+        }
         Screenshot(*form, QStringLiteral("automation-element-%1").arg(type));
         Elements.Cat()->SetItemForm(nullptr);
         delete form;
