@@ -18,6 +18,8 @@
 #include "rooms/DatRoomZRG.h"
 #include "rooms/ManifoldOutletsSeam.h"
 #include "rooms/SettingsCatalogueSeam.h"
+#include "underfloor/AutomationElements.h"
+#include "underfloor/ConnectionBarMatSet.h"
 #include "underfloor/DatUFRadAttomationSystem.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
 
@@ -69,6 +71,24 @@ QString FieldHeader(const QString &symbol)
 
 TDatRoomGroup::TDatRoomGroup() : FAutomation(std::make_unique<TDatUFRadAttomationSystem>()) {}
 TDatRoomGroup::~TDatRoomGroup() = default;
+
+void TDatRoomGroup::PackConnectionBars()
+{
+    if (!FConnectionBars)
+        FConnectionBars = std::make_unique<TConnectionBarMatSet>();
+    std::vector<TThermostatServomotorsSet> sets;
+    for (const TDatRoomZRG *room : GetRooms()) {
+        if (room->GetR_UFThermostatsNo() <= 0)
+            continue;
+        TThermostatServomotorsSet set;
+        set.ActuatorCount = room->GetR_UFServomotorsNo();
+        set.RoomSymbol = room->GetDisplaySymbol();
+        set.Thermostat = FAutomation->GetRoomThermostatItem();
+        set.Actuator = FAutomation->GetActuatorItem();
+        sets.push_back(set);
+    }
+    FConnectionBars->Pack(FAutomation->GetConnectionStripItem(), sets);
+}
 
 // ---- effective symbols
 

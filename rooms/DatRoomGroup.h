@@ -16,6 +16,7 @@
 #include <memory>
 
 class TCatItem;
+class TConnectionBarMatSet;
 class TDatCustomFloor;
 class TDatRoomZRG;
 class TDatUFRadAttomationSystem;
@@ -74,6 +75,11 @@ public:
 
     // The control set (owned, never none).
     TDatUFRadAttomationSystem *GetAutomationSystem() const { return FAutomation.get(); }
+    // The connection bars of the group's floor heating: made by PackConnectionBars, none before.
+    TConnectionBarMatSet *GetConnectionBars() const { return FConnectionBars.get(); }
+    // The group's calculation step for its bars: each room with a system thermostat, in room
+    // order, is placed with its actuators on the bars of the control set's connection bar.
+    void PackConnectionBars();
     // Set for the groups the whole-project calculation makes for rooms outside every group; never
     // stored.
     bool IsGenerated() const { return FGenerated; }
@@ -141,6 +147,7 @@ private:
     QString FUFManifoldBox;
     QString FManifoldBox;
     std::unique_ptr<TDatUFRadAttomationSystem> FAutomation;
+    std::unique_ptr<TConnectionBarMatSet> FConnectionBars;
     QString FManifoldCatSymbol;
     QString FUFManifoldCatSymbol;
     bool FGenerated = false;

@@ -3,9 +3,6 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 
-ZRG_STREAM_CLASS_INHERITED(TCustomGBXMLData, TLinesItem)
-ZRG_STREAM_CLASS_INHERITED(TCustomGBXMLDataWithType, TCustomGBXMLData)
-ZRG_STREAM_CLASS_INHERITED(TCustomDatDModel, TCustomDatModel)
 ZRG_STREAM_CLASS_INHERITED(TCatMatGBXMLData, TCustomGBXMLData)
 ZRG_STREAM_CLASS_INHERITED(TCatMatItemModel, TCustomDatDModel)
 ZRG_STREAM_CLASS_INHERITED(TCatBCGBXMLData, TCustomGBXMLDataWithType)
@@ -31,70 +28,6 @@ qint32 FindGBXMLSurfaceType(const QString &text)
         upper = QStringLiteral("SLABONGRADGE");
     const qsizetype index = GBXMLSurfaceTypes().indexOf(upper);
     return index < 0 ? UndefInt : qint32(index);
-}
-
-// ---- TCustomGBXMLData
-
-bool TCustomGBXMLData::IsEmpty() const { return TLinesItem::IsEmpty() && Code == 0; }
-
-void TCustomGBXMLData::Load(TObjectStream &stream)
-{
-    TLinesItem::Load(stream);
-    Code = stream.ReadInteger();
-}
-
-void TCustomGBXMLData::Store(TObjectStream &stream)
-{
-    TLinesItem::Store(stream);
-    stream.WriteInteger(Code);
-}
-
-void TCustomGBXMLData::CopyFieldsTo(TStreamableObject &target)
-{
-    TLinesItem::CopyFieldsTo(target);
-    static_cast<TCustomGBXMLData &>(target).Code = Code;
-}
-
-bool TCustomGBXMLDataWithType::IsEmpty() const { return TCustomGBXMLData::IsEmpty() && GBXMLType == UndefInt; }
-
-void TCustomGBXMLDataWithType::Load(TObjectStream &stream)
-{
-    TCustomGBXMLData::Load(stream);
-    GBXMLType = stream.ReadInteger();
-}
-
-void TCustomGBXMLDataWithType::Store(TObjectStream &stream)
-{
-    TCustomGBXMLData::Store(stream);
-    stream.WriteInteger(GBXMLType);
-}
-
-void TCustomGBXMLDataWithType::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomGBXMLData::CopyFieldsTo(target);
-    static_cast<TCustomGBXMLDataWithType &>(target).GBXMLType = GBXMLType;
-}
-
-// ---- TCustomDatDModel
-
-bool TCustomDatDModel::IsEmpty() const { return TCustomDatModel::IsEmpty() && IsUndefinedReal(FD); }
-
-void TCustomDatDModel::Load(TObjectStream &stream)
-{
-    TCustomDatModel::Load(stream);
-    FD = stream.ReadDouble();
-}
-
-void TCustomDatDModel::Store(TObjectStream &stream)
-{
-    TCustomDatModel::Store(stream);
-    stream.WriteDouble(FD);
-}
-
-void TCustomDatDModel::CopyFieldsTo(TStreamableObject &target)
-{
-    TCustomDatModel::CopyFieldsTo(target);
-    static_cast<TCustomDatDModel &>(target).FD = FD;
 }
 
 // ---- TCatMatGBXMLData

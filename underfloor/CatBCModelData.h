@@ -1,11 +1,9 @@
 #pragma once
 // Building-model (gbXML) data that partition catalogue items, building materials and layers may
-// carry: the data bases (a code; a code and a surface type), the model with a thickness, and the
-// concrete kinds of partitions and materials.
+// carry: the concrete data and model kinds of partitions and materials.
 //
-// Streams (each after its parent): TCustomGBXMLData int32 code; ...WithType int32 type;
-// TCustomDatDModel double D; TCatMatGBXMLData strings MaterialSymbol, MaterialName;
-// TCatBCGBXMLData strings family, symbol (the construction id lives in memory only);
+// Streams (each after its parent, on the bases of lib/items/CustomDatModel): TCatMatGBXMLData
+// strings MaterialSymbol, MaterialName; TCatBCGBXMLData strings family, symbol (the construction id lives in memory only);
 // TCatBCModelData a reserved double after the model.
 #include "lib/items/CustomDatModel.h"
 
@@ -15,50 +13,6 @@
 const QStringList &GBXMLSurfaceTypes();
 // Upper-cased text, "SLABONGRADE" read as "SLABONGRADGE"; the index, or the undefined integer.
 qint32 FindGBXMLSurfaceType(const QString &text);
-
-class TCustomGBXMLData : public TLinesItem {
-    ZRG_STREAMABLE()
-public:
-    qint32 Code = 0;
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
-};
-
-class TCustomGBXMLDataWithType : public TCustomGBXMLData {
-    ZRG_STREAMABLE()
-public:
-    qint32 GBXMLType = qint32(0x80000001);
-    // The name of a type (empty for a negative one) and the type of a name.
-    virtual QString TypeToText(qint32 type) const { return type < 0 ? QString() : QString::number(type); }
-    virtual qint32 TextToType(const QString &text) const { return text.toInt(); }
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
-};
-
-// A model with a thickness; undefined after creation.
-class TCustomDatDModel : public TCustomDatModel {
-    ZRG_STREAMABLE()
-public:
-    virtual double GetD() const { return FD; }
-    virtual void SetD(double value) { FD = value; }
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
-
-private:
-    double FD = -1e17;
-};
 
 // ---- materials and layers
 
@@ -79,10 +33,10 @@ class TCatMatItemModel : public TCustomDatDModel {
     ZRG_STREAMABLE()
 public:
     // The material data, none while the model is not active.
-    TCatMatGBXMLData *MatData() const { return static_cast<TCatMatGBXMLData *>(ModelData()); }
+    TCatMatGBXMLData *MatData() const { return static_cast<TCatMatGBXMLData *>(Data()); }
 
 protected:
-    TStreamableObject *NewModelData() override { return new TCatMatGBXMLData(); }
+    TCustomGBXMLData *NewModelData() override { return new TCatMatGBXMLData(); }
 };
 
 // ---- partitions
@@ -106,13 +60,13 @@ protected:
 class TCatBCModelData : public TCustomDatDModel {
     ZRG_STREAMABLE()
 public:
-    TCatBCGBXMLData *BCData() const { return static_cast<TCatBCGBXMLData *>(ModelData()); }
+    TCatBCGBXMLData *BCData() const { return static_cast<TCatBCGBXMLData *>(Data()); }
     double Reserved = -1e17;
     bool IsEmpty() const override;
     void Load(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
 
 protected:
-    TStreamableObject *NewModelData() override { return new TCatBCGBXMLData(); }
+    TCustomGBXMLData *NewModelData() override { return new TCatBCGBXMLData(); }
     void CopyFieldsTo(TStreamableObject &target) override;
 };

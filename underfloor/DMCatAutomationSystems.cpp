@@ -2,6 +2,14 @@
 
 #include "catalogue/CustomCat.h"
 #include "lib/streams/FileVerInfo.h"
+#include "project/PartFields.h"
+#include "records/fields/BooleanFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
+#include "underfloor/AutomationSystemElementItem.h"
 #include "underfloor/CatAutomationSystemsItem.h"
 
 #include <QPointer>
@@ -11,6 +19,14 @@ QPointer<TDM_CatAutomationSystems> &CurrentModule()
 {
     static QPointer<TDM_CatAutomationSystems> module;
     return module;
+}
+
+template <class F>
+F *ItemField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *property)
+{
+    auto *field = NewPartField<F>(owner, record, name, caption);
+    field->SetValuePropertyName(QString::fromLatin1(property));
+    return field;
 }
 } // namespace
 
@@ -22,20 +38,100 @@ TFileVerInfo &CatAutomationSystemsVerInfo()
     return info;
 }
 
-TDM_CatAutomationSystems::TDM_CatAutomationSystems(QObject *owner) : TDM_CustomDatCat(owner)
+std::function<void(TDM_CatAutomationSystems &)> &TDM_CatAutomationSystems::FormsInstaller()
 {
-    setObjectName(QStringLiteral("DM_CatAutomationSystems"));
-    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())})
-        cat->SetFileName(QStringLiteral("Systemy automatyki ogrzewania podlogowego.ufas"));
-    Cat()->setObjectName(QStringLiteral("Cat"));
-    IndCat()->setObjectName(QStringLiteral("IndCat"));
-    DataModuleCreate();
-    CurrentModule() = this;
+    static std::function<void(TDM_CatAutomationSystems &)> installer;
+    return installer;
 }
 
-TDM_CatAutomationSystems::~TDM_CatAutomationSystems() = default;
+TDM_CatAutomationSystems::TDM_CatAutomationSystems(QObject *owner) : TDM_CatCustomWithBloAndPic(owner)
+{
+    setObjectName(QStringLiteral("DM_CatAutomationSystems"));
+    const QString caption = QString::fromUtf8("Regelsysteme für Fußbodenheizungen");
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
+        cat->SetCaption(caption);
+        cat->SetFileName(QStringLiteral("Systemy automatyki ogrzewania podlogowego.ufas"));
+    }
+    Cat()->setObjectName(QStringLiteral("Cat"));
+    IndCat()->setObjectName(QStringLiteral("IndCat"));
+
+    LUp_Types = NewPartLookUp(this, "LUp_Types",
+                              {{QStringLiteral("Kabelsteuerung - 24 V - Regelsystem"), QString(), 0, {}},
+                               {QStringLiteral("Kabelsteuerung - 230 V - Regelsystem"), QString(), 1, {}},
+                               {QStringLiteral("Funkgesteuert - 230 V - Regelsystem"), QString(), 2, {}},
+                               {QStringLiteral("Funkgesteuert - 24 V - Regelsystem"), QString(), 3, {}}});
+    Cat()->SetItemsTypeLookUp(LUp_Types);
+    IndCat()->SetItemsTypeLookUp(LUp_Types);
+
+    TQXDBRecord *item = R_CatItem();
+    item->BeginLoading();
+    ItemField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
+    ItemField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
+    ItemField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
+    ItemField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ")->SetLookUp(LUp_Types);
+    ItemField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Sichtbar"), "Visible");
+    ItemField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Vordefiniert"), "Predefinied");
+    ItemField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QStringLiteral("Auf Bestellung"), "NeedOrder");
+    ItemField<TPropertyBooleanField>(this, item, "PF_Removed", QString::fromUtf8("Aus Produktion zurückgezogen"),
+                                     "Removed");
+    FinishPartRecord(item);
+
+    R_Slot = NewPartRecord(this, "R_Slot");
+    R_Slot->BeginLoading();
+    auto *isDefault = ItemField<TPropertyBooleanField>(this, R_Slot, "PF_D", QStringLiteral("D"), "D_DefaultElement");
+    isDefault->SetVisible(false);
+    auto *typ = ItemField<TPropertyStringField>(this, R_Slot, "PF_TypOpis", QStringLiteral("Elementtyp"), "TypOpis");
+    typ->SetVisible(false);
+    ItemField<TPropertyStringField>(this, R_Slot, "PF_SlotSymbol", QStringLiteral("Symbol"), "DisplaySymbol")
+        ->SetTabDisplayLength(20);
+    auto *description =
+        ItemField<TPropertyStringField>(this, R_Slot, "PF_SlotDescription", QStringLiteral("Beschreibung"), "Description");
+    description->SetReadOnly(true);
+    description->SetTabDisplayLength(40);
+    ItemField<TPropertyBooleanField>(this, R_Slot, "PF_Matched", QString::fromUtf8("Gewählt"), "Matched")
+        ->SetVisible(false);
+    FinishPartRecord(R_Slot);
+    R_Slot->SetFieldsReadOnly(true, false);
+
+    TD_Slots = new TDBTabData(this);
+    TD_Slots->setObjectName(QStringLiteral("TD_Slots"));
+    TD_Slots->OnGetCount = [this](QObject *, qint32 &count) {
+        const TCatAutomationSystemsItem *system = GetCurrentSystem();
+        count = system ? system->GetSlotCount() : 0;
+    };
+    TD_Slots->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        const TCatAutomationSystemsItem *system = GetCurrentSystem();
+        object = system ? system->GetSlot(row) : nullptr;
+    };
+    TD_Slots->OnInsRow = [](QObject *, qint32, bool &done) { done = false; };
+    TD_Slots->OnDelRow = [](QObject *, qint32, bool &done) { done = false; };
+    TD_Slots->OnMoveRows = [this](QObject *, qint32 from, qint32 count, qint32 to, bool &canMove) {
+        canMove = MoveSlots(from, count, to);
+    };
+    TD_Slots->SetQXDBRecord(R_Slot);
+
+    ChooseCompanionFileNames();
+    CurrentModule() = this;
+    DataModuleCreate();
+    LoadBlocksCat();
+    if (FormsInstaller())
+        FormsInstaller()(*this);
+}
+
+TDM_CatAutomationSystems::~TDM_CatAutomationSystems()
+{
+    R_Slot->LinkObjectSilently(nullptr);
+    if (CurrentModule() == this)
+        CurrentModule() = nullptr;
+}
 
 TFileVerInfo &TDM_CatAutomationSystems::GetFileVerInfo() const { return CatAutomationSystemsVerInfo(); }
+
+void TDM_CatAutomationSystems::ClearData(bool emptySelections)
+{
+    R_Slot->LinkObjectSilently(nullptr);
+    TDM_CatCustomWithBloAndPic::ClearData(emptySelections);
+}
 
 bool TDM_CatAutomationSystems::FindCatItem(const QString &displaySymbol, TCatAutomationSystemsItem *&item) const
 {
@@ -48,4 +144,35 @@ TCatAutomationSystemsItem *TDM_CatAutomationSystems::FindSystem(const QString &d
     if (displaySymbol.trimmed().isEmpty())
         return nullptr;
     return dynamic_cast<TCatAutomationSystemsItem *>(FindByDisplaySymbol(displaySymbol.trimmed()));
+}
+
+TCatItem *TDM_CatAutomationSystems::CatGetNewItem() const { return new TCatAutomationSystemsItem(); }
+
+TCatAutomationSystemsItem *TDM_CatAutomationSystems::GetCurrentSystem() const
+{
+    return dynamic_cast<TCatAutomationSystemsItem *>(R_CatItem()->LinkedObject());
+}
+
+void TDM_CatAutomationSystems::ShowItem(TCatItem *item)
+{
+    R_CatItem()->LinkObject(item);
+    const TCatAutomationSystemsItem *system = GetCurrentSystem();
+    R_Slot->LinkObject(system && system->GetSlotCount() > 0 ? system->GetSlot(0) : nullptr);
+    TD_Slots->ResetViews();
+}
+
+bool TDM_CatAutomationSystems::MoveSlots(qint32 from, qint32 count, qint32 to)
+{
+    TCatAutomationSystemsItem *system = GetCurrentSystem();
+    if (!system || count <= 0 || from < 0 || from + count > system->GetSlotCount() || to < 0 ||
+        to + count > system->GetSlotCount())
+        return false;
+    if (to < from)
+        for (qint32 i = 0; i < count; ++i)
+            system->MoveSlot(from + i, to + i);
+    else
+        for (qint32 i = count - 1; i >= 0; --i)
+            system->MoveSlot(from + i, to + i);
+    TD_Slots->ResetViews();
+    return true;
 }

@@ -22,10 +22,10 @@ class TObjectCollection;
 class TDatBCMatLayerModelData : public TCustomDatDModel {
     ZRG_STREAMABLE()
 public:
-    TCatMatGBXMLData *MatData() const { return static_cast<TCatMatGBXMLData *>(ModelData()); }
+    TCatMatGBXMLData *MatData() const { return static_cast<TCatMatGBXMLData *>(Data()); }
 
 protected:
-    TStreamableObject *NewModelData() override { return new TCatMatGBXMLData(); }
+    TCustomGBXMLData *NewModelData() override { return new TCatMatGBXMLData(); }
 };
 
 class TDatBCMatLayer : public TDatProjectItem {

@@ -66,7 +66,7 @@ QString TDatUFRadAttomationSystem::GetElementDisplaySymbol(qint32 type) const
     if (const TDatUFRadAttomationSystem *same = GetSameSystemDefault())
         return same->GetElementDisplaySymbol(type);
     if (const auto *system = dynamic_cast<TCatAutomationSystemsItem *>(GetLinkedCatItem()))
-        return system->GetDefaultElement(type);
+        return system->GetDefaultElementSymbol(type);
     return {};
 }
 

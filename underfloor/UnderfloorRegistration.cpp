@@ -2,6 +2,8 @@
 
 #include "lib/streams/StreamRegistry.h"
 #include "project/ProjectPartPlaces.h"
+#include "underfloor/AutomationElements.h"
+#include "underfloor/CatAutomationSystemsItem.h"
 #include "underfloor/CatBCAirLayers.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/CatKlipsDoTakeraItem.h"
@@ -21,6 +23,7 @@ void RegisterUnderfloorClasses()
     factories.Install(TProjectPartPlace::UFRadiators,
                       [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatUFRadiators(owner); });
     RegisterMaterialClasses();
+    RegisterAutomationClasses();
 }
 
 void RegisterMaterialClasses()
@@ -40,4 +43,21 @@ void RegisterMaterialClasses()
     RegisterStreamClass<TDatUFRadiator>();
     RegisterStreamClass<TCatUFSystemItem>();
     RegisterStreamClass<TCatKlipsDoTakeraItem>();
+}
+
+void RegisterAutomationClasses()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    RegisterStreamClass<TListwaPolaczeniowa>();
+    RegisterStreamClass<TRozModulPompowy>();
+    RegisterStreamClass<TRozModulTermostatow>();
+    RegisterStreamClass<TSilownik>();
+    RegisterStreamClass<TTermostatPokojowy>();
+    RegisterStreamClass<TProgramator>();
+    RegisterStreamClass<TUniwersalnyItem>();
+    RegisterStreamClass<TRozModulSilownikow>();
+    RegisterStreamClass<TCatAutomationSystemsItem>();
 }

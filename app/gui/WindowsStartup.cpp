@@ -22,6 +22,7 @@
 #include "records/gui/RecordsGuiRegistration.h"
 #include "records/lookups/LookUp.h"
 #include "tables/gui/TablesGuiRegistration.h"
+#include "underfloor/gui/UnderfloorGuiRegistration.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -68,6 +69,7 @@ void InitProgramWindows()
     RegisterTablesWindows();
     RegisterCatalogueWindows();
     RegisterProjectWindows();
+    RegisterUnderfloorWindows();
     // Item forms show an item's documents in the shell's documentation browser.
     DocItemsWindowHooks().Create = [](QWidget *owner) -> TdxBar_Form * { return new TF_DocItems(owner); };
     DocItemsWindowHooks().SetDocItems = [](TdxBar_Form *window, const TObjectCollection *docs) {

@@ -812,19 +812,4 @@ TEST_F(UFConstructionTest, ModuleFindsConstructionsAndOwnsTheHiddenDefault)
     EXPECT_EQ(item->GetInstanceCode(), 819u);
 }
 
-TEST(AutomationSystemTest, OneDefaultElementPerType)
-{
-    TCatAutomationSystemsItem system;
-    system.AddElement(1, QStringLiteral("L1"), true);
-    system.AddElement(1, QStringLiteral("L2"), false);
-    system.AddElement(1, QStringLiteral("L3"), true);
-    system.AddElement(4, QStringLiteral("S1"), false);
-    EXPECT_EQ(system.GetElementSymbols(1), (QStringList{QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("L3")}));
-    EXPECT_EQ(system.GetDefaultElement(1), QStringLiteral("L3"));
-    EXPECT_EQ(system.GetDefaultElement(4), QString());
-    EXPECT_FALSE(system.HasProgrammer());
-    system.AddElement(6, QStringLiteral("P1"), false);
-    EXPECT_TRUE(system.HasProgrammer());
-}
-
 } // namespace

@@ -1,44 +1,27 @@
 #include "TestSupport.h"
 
 #include "lib/items/CustomDatModel.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
-
-namespace {
-
-// A model whose data object stores one number.
-class TNumberData : public TStreamableObject {
-public:
-    qint32 Number = 0;
-    bool IsEmpty() const override { return Number == 0; }
-    void Load(TObjectStream &s) override { Number = s.ReadInteger(); }
-    void Store(TObjectStream &s) override { s.WriteInteger(Number); }
-};
-
-class TNumberModel : public TCustomDatModel {
-protected:
-    TStreamableObject *NewModelData() override { return new TNumberData(); }
-};
-
-} // namespace
 
 TEST(CustomDatModelTest, ActiveMeansTheDataObjectExists)
 {
-    TNumberModel model;
+    TCustomDatModel model;
     EXPECT_FALSE(model.GetModelActive());
     EXPECT_TRUE(model.IsEmpty());
     model.SetModelActive(true);
-    ASSERT_NE(model.ModelData(), nullptr);
-    TStreamableObject *data = model.ModelData();
+    ASSERT_NE(model.Data(), nullptr);
+    TCustomGBXMLData *data = model.Data();
     model.SetModelActive(true); // unchanged: the same object
-    EXPECT_EQ(model.ModelData(), data);
+    EXPECT_EQ(model.Data(), data);
     EXPECT_TRUE(model.IsEmpty()); // an empty data object keeps the model empty
-    static_cast<TNumberData *>(data)->Number = 1;
+    data->Code = 1;
     EXPECT_FALSE(model.IsEmpty());
     model.SetModelActive(false);
-    EXPECT_EQ(model.ModelData(), nullptr);
+    EXPECT_EQ(model.Data(), nullptr);
     model.SetSymbol(QStringLiteral("  "));
     EXPECT_TRUE(model.IsEmpty()); // a blank symbol
-    model.SetSetting(3);
+    model.SetModelCode(3);
     EXPECT_FALSE(model.IsEmpty());
 }
 
@@ -55,24 +38,55 @@ TEST(CustomDatModelTest, StoredFormRoundTrips)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        TNumberModel model;
-        model.SetSetting(7);
+        TCustomDatModel model;
+        model.SetModelCode(7);
         model.SetSymbol(QStringLiteral("M1"));
         model.SetModelActive(k.active);
         if (k.active)
-            static_cast<TNumberData *>(model.ModelData())->Number = 42;
+            model.Data()->Code = 42;
         TObjectStream s;
         model.Store(s);
         EXPECT_EQ(ToHex(s.MemoryData()), QString::fromLatin1(k.bytes));
         s.SetPosition(0);
-        TNumberModel loaded;
+        TCustomDatModel loaded;
+        loaded.SetModelActive(true); // a read without data frees what was there
         loaded.Load(s);
-        EXPECT_EQ(loaded.Setting(), 7);
+        EXPECT_EQ(loaded.GetModelCode(), 7);
         EXPECT_EQ(loaded.GetSymbol(), "M1");
         EXPECT_EQ(loaded.GetModelActive(), k.active);
         if (k.active) {
-            EXPECT_EQ(static_cast<TNumberData *>(loaded.ModelData())->Number, 42);
+            EXPECT_EQ(loaded.Data()->Code, 42);
         }
         EXPECT_EQ(s.BytesLeft(), 0);
     }
+}
+
+TEST(CustomDatModelTest, CopyTakesDataDeeplyOrFreesTheTargets)
+{
+    TCustomDatModel source;
+    source.SetModelActive(true);
+    source.Data()->Code = 5;
+    std::unique_ptr<TCustomDatModel> copy(CopyOf(source));
+    ASSERT_NE(copy->Data(), nullptr);
+    EXPECT_NE(copy->Data(), source.Data());
+    EXPECT_EQ(copy->Data()->Code, 5);
+
+    TCustomDatModel bare;
+    TStreamableObject *target = copy.get();
+    bare.GetCopy(target);
+    EXPECT_EQ(copy->Data(), nullptr);
+}
+
+TEST(CustomDatModelTest, ThicknessAndSurfaceTypeDecideEmptiness)
+{
+    TCustomDatDModel model;
+    EXPECT_TRUE(IsUndefinedReal(model.GetD()));
+    EXPECT_TRUE(model.IsEmpty());
+    model.SetD(0.02);
+    EXPECT_FALSE(model.IsEmpty());
+
+    TCustomGBXMLDataWithType data;
+    EXPECT_TRUE(data.IsEmpty());
+    data.GBXMLType = 0;
+    EXPECT_FALSE(data.IsEmpty());
 }
