@@ -13,6 +13,7 @@
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -28,6 +29,9 @@ const char *const KMonthFieldNames[] = {"PF_MDBT", "PF_MDBTh", "PF_MINDBT", "PF_
                                         "PF_AverMDRH", "PF_ITH", "PF_IDH", "PF_ISH", "PF_I_N_0"};
 const char *const KOrientationNames[] = {"N_", "NE", "E_", "SE", "S_", "SW", "W_", "NW"};
 const char *const KTiltNames[] = {"30", "45", "60", "90"};
+
+// A month-table column is headed by its field's name without "PF_".
+QString ColumnCaption(const char *name) { return QString::fromLatin1(name).mid(3); }
 } // namespace
 
 TDM_CatStMeteoNew *DM_CatStMeteoNew() { return GModule.data(); }
@@ -93,7 +97,7 @@ TDM_CatStMeteoNew::TDM_CatStMeteoNew(QObject *owner) : TDM_CustomDatCat(owner)
 
     R_Month = NewPartRecord(this, "R_Month");
     const auto integer = [this](const char *name, qint32 maximum) {
-        auto *field = NewPartField<TDataIntegerField>(this, R_Month, name, QString());
+        auto *field = NewPartField<TDataIntegerField>(this, R_Month, name, ColumnCaption(name));
         field->SetReadOnly(true);
         if (maximum > 0) {
             field->SetMinValue(0);
@@ -105,7 +109,7 @@ TDM_CatStMeteoNew::TDM_CatStMeteoNew(QObject *owner) : TDM_CustomDatCat(owner)
     PF_Ld = integer("PF_Ld", 31);
     PF_Ldh = integer("PF_Ldh", 31);
     for (const char *name : KMonthFieldNames) {
-        auto *field = NewPartField<TDataFloatField>(this, R_Month, name, QString());
+        auto *field = NewPartField<TDataFloatField>(this, R_Month, name, ColumnCaption(name));
         field->SetReadOnly(true);
         MonthFields.append(field);
     }
@@ -113,12 +117,23 @@ TDM_CatStMeteoNew::TDM_CatStMeteoNew(QObject *owner) : TDM_CustomDatCat(owner)
     for (const char *tilt : KTiltNames)
         for (const char *orientation : KOrientationNames) {
             const QByteArray name = QByteArray("PF_I_") + orientation + "_" + tilt;
-            auto *field = NewPartField<TDataFloatField>(this, R_Month, name.constData(), QString());
+            auto *field = NewPartField<TDataFloatField>(this, R_Month, name.constData(),
+                                                        ColumnCaption(name.constData()));
             field->SetReadOnly(true);
+            // The month table shows the horizontal-plane columns only.
+            field->SetColumnVisible(false);
             field->SetDisplayFormat(QStringLiteral("0"));
             TiltFields.append(field);
         }
     FinishPartRecord(R_Month);
+    TD_Month = new TDBTabData(this);
+    TD_Month->setObjectName(QStringLiteral("TD_Month"));
+    TD_Month->OnGetCount = [this](QObject *, qint32 &count) { count = MonthRowCount(); };
+    TD_Month->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        object = nullptr;
+        FillMonthRecord(CurrentStation(), row);
+    };
+    TD_Month->SetQXDBRecord(R_Month);
     GModule = this;
     DataModuleCreate();
     if (FormsInstaller())

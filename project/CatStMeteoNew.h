@@ -18,6 +18,7 @@ class QPainter;
 class TPropertyBooleanField;
 
 class TCatStMeteoNewItem;
+class TDBTabData;
 class TDataFloatField;
 class TPropertyFloatField;
 class TPropertyLookUpField;
@@ -77,6 +78,8 @@ public:
     TPropertyStringField *PF_Symbol = nullptr;
     TPropertyBooleanField *PF_Predefinied = nullptr;
     TQXDBRecord *R_Month = nullptr;
+    // The twelve month rows over R_Month: linking a row fills the record for the current station.
+    TDBTabData *TD_Month = nullptr;
     TDataIntegerField *PF_M = nullptr;
     TDataIntegerField *PF_Ld = nullptr;
     TDataIntegerField *PF_Ldh = nullptr;

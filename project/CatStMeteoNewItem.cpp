@@ -8,7 +8,10 @@
 #include "lib/text/NumberedTexts.h"
 #include "project/CatStMeteoNew.h"
 #include "project/MeteoTextNumbers.h"
+#include "records/record/QXDBRecord.h"
+#include "records/values/ErrorsWriter.h"
 
+#include <QScopeGuard>
 #include <QTextStream>
 
 ZRG_STREAM_CLASS(TCatStMeteoNewItem, TSDCatItem, 560)
@@ -16,6 +19,26 @@ ZRG_STREAM_CLASS(TCatStMeteoNewItem, TSDCatItem, 560)
 namespace {
 constexpr qint64 TextStation = 2187;        // "Wetterstation"
 constexpr qint64 TextParentNotPredefined = 2188;
+constexpr qint64 TextStationFieldHead = 2186; // "Katalog der Wetterstationen !B%S!b, Feld !B%S!b:"
+constexpr qint64 TextMonthFieldHead = 2189;   // "Wetterstation !B%S!b, Tabelle ..., Spalte !B%S!b:"
+// The message whose text is its first text parameter.
+constexpr qint32 KTextMessage = 12;
+// The pages the station's field and month-table diagnostics are filed under.
+constexpr qint32 KStationPage = 250;
+constexpr qint32 KMonthPage = 327;
+
+// A head text with its first %S given the station's symbol (a "%" of it stays a character); the
+// second %S is left for the field's caption.
+QString MessageHead(qint64 text, const QString &symbol)
+{
+    QString escaped = symbol;
+    escaped.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    QString head = LoadNumberedText(text);
+    const qsizetype at = head.indexOf(QStringLiteral("%S"));
+    if (at >= 0)
+        head.replace(at, 2, escaped);
+    return head;
+}
 
 bool GStationRead = false;
 
@@ -265,6 +288,55 @@ void TCatStMeteoNewItem::SetD_DisplaySymbol(const QString &value)
         return;
     }
     TSDCatItem::SetD_DisplaySymbol(value.toUpper());
+}
+
+// ------------------------------------------------------------------ checks
+
+bool TCatStMeteoNewItem::CheckData(bool &ok, TCheckCounts &counts)
+{
+    if (GetPredefinied())
+        return true;
+    TDM_CatStMeteoNew *module = DM_CatStMeteoNew();
+    bool result = TSDCatItem::CheckData(ok, counts);
+    if (!module)
+        return result;
+    TCustomErrorsWriter *writer = GetCurrentErrorsWriter();
+    if (writer)
+        writer->CurrentItemIdent = GetIdent();
+    const auto reset = qScopeGuard([writer] {
+        if (writer) {
+            writer->CurrentItemIdent = -1;
+            writer->CurrentRow = -1;
+        }
+    });
+    const QString symbol = GetDisplaySymbol();
+    const TFieldChecks checks(TFieldCheck::fcIncludeReadOnly);
+    result = module->R_CatItem()->CheckItemData(this, KTextMessage, KStationPage,
+                                                MessageHead(TextStationFieldHead, symbol), checks)
+             && result;
+    const QString monthHead = MessageHead(TextMonthFieldHead, symbol);
+    for (qint32 row = 0; row < module->MonthRowCount(); ++row) {
+        if (writer)
+            writer->CurrentRow = row;
+        module->FillMonthRecord(this, row);
+        result = module->R_Month->CheckFieldData(KTextMessage, KMonthPage, monthHead, false, true) && result;
+    }
+    ok = ok && result;
+    return result;
+}
+
+bool TCatStMeteoNewItem::LocateError(TErrorItem *errorItem)
+{
+    if (!errorItem)
+        return true;
+    TDM_CatStMeteoNew *module = DM_CatStMeteoNew();
+    if (!module)
+        return false;
+    module->BeginUpdate();
+    const auto release = qScopeGuard([module] { module->EndUpdate(); });
+    if (module->R_CatItem()->GoToErrorItem(errorItem))
+        return true;
+    return module->R_Month->GoToErrorItem(errorItem);
 }
 
 // ------------------------------------------------------------------ streams

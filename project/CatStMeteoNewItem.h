@@ -163,6 +163,10 @@ public:
     // A user station stores the display symbol upper-cased; a predefined one stores none.
     void SetD_DisplaySymbol(const QString &value) override;
     bool IsEmpty() const override { return false; }
+    // A predefined station passes; a user station checks its fields and its twelve month rows.
+    bool CheckData(bool &ok, TCheckCounts &counts) override;
+    // Leads to the station field, else to the month table cell, of a diagnostic.
+    bool LocateError(TErrorItem *errorItem) override;
 
     void ObjectNotification(TStreamableObject *object, qint32 operation) override;
 

@@ -4,6 +4,7 @@
 #include "catalogue/VarCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
+#include "platform/ImageList.h"
 #include "project/CatStMeteoNew.h"
 #include "project/CatStMeteoNewItem.h"
 #include "project/DatVar.h"
@@ -14,8 +15,13 @@
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
 ZRG_STREAM_CLASS_INHERITED(TDatClimat, TLinesItem)
 
@@ -39,6 +45,37 @@ bool CorrectTg()
 {
     TDM_DatStandards *standards = DM_DatStandards();
     return standards && standards->PF_CorrectTg && standards->PF_CorrectTg->GetAsBoolean();
+}
+
+// The standards part's climate methodology field; none while that part or field is missing.
+TCustomQXField *StandardsMethodologyField()
+{
+    TDM_DatStandards *standards = DM_DatStandards();
+    return standards && standards->R_Data
+               ? standards->R_Data->FindFieldByName(QStringLiteral("PF_ClimatMetodologyNorm"))
+               : nullptr;
+}
+
+// A wind-condition glyph: as many gusts as the wind is unfavourable (3 for id 0, 1 for id 2),
+// coloured from red to green.
+QImage WindGlyph(int id)
+{
+    static const QColor colours[3] = {QColor(192, 0, 0), QColor(160, 120, 0), QColor(0, 128, 0)};
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colours[id], 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    const int gusts = 3 - id;
+    for (int g = 0; g < gusts; ++g) {
+        const double y = 8 + (g - (gusts - 1) / 2.0) * 4.5;
+        QPainterPath path(QPointF(1.5, y));
+        path.lineTo(11, y);
+        path.arcTo(QRectF(9.5, y - 3, 3, 3), -90, 180);
+        painter.drawPath(path);
+    }
+    return image;
 }
 
 QString OneDecimal(double value) { return FormatReal(0, 1, value).trimmed(); }
@@ -265,6 +302,14 @@ TDM_DatClimat::TDM_DatClimat(QObject *owner)
                                  {{QString::fromUtf8("Entschieden ungünstig"), {}, 0},
                                   {QString::fromUtf8("Im Allgemeinen günstig"), {}, 1},
                                   {QString::fromUtf8("Entschieden günstig"), {}, 2}});
+    IL_WindCond = new TImageList(16, 16, this);
+    IL_WindCond->setObjectName(QStringLiteral("IL_WindCond"));
+    LUp_WindCond->SetImages(IL_WindCond);
+    for (int id = 0; id < 3; ++id) {
+        const int index = IL_WindCond->Add(WindGlyph(id));
+        if (TCustomLookUpItem *item = LUp_WindCond->FindItemById(id))
+            item->SetImageIndex(index);
+    }
 
     R_Data = NewPartRecord(this, "R_Data");
     PFL_ClimatData = NewPartField<TLabelField>(this, R_Data, "PFL_ClimatData", QStringLiteral("Klimadaten"));
@@ -312,6 +357,17 @@ TDM_DatClimat::TDM_DatClimat(QObject *owner)
     PF_WindCond->SetDefaultValue(1);
     PF_WindCond->SetSetDefaultValueAfterClear(true);
     PF_WindCond->SetAsInteger(1);
+    PF_ClimatMetodologyNorm = NewPartField<TEventLookUpField>(this, R_Data, "PF_ClimatMetodologyNorm", QString());
+    PF_ClimatMetodologyNorm->SetVisible(false);
+    PF_ClimatMetodologyNorm->SetDefaultValue(2);
+    PF_ClimatMetodologyNorm->OnGetValue = [](TCustomQXField *, qint32 &value) {
+        TCustomQXField *field = StandardsMethodologyField();
+        value = field ? field->GetAsInteger() : UndefInt;
+    };
+    PF_ClimatMetodologyNorm->OnSetValue = [](TCustomQXField *, qint32 value) {
+        if (TCustomQXField *field = StandardsMethodologyField())
+            field->SetAsInteger(value);
+    };
     for (TCustomQXField *field : {static_cast<TCustomQXField *>(PF_TeH), static_cast<TCustomQXField *>(PF_Tem),
                                   static_cast<TCustomQXField *>(PF_WindCond)})
         field->OnChange = [this](TCustomQXField *sender) { OnChangeCheckGlobalData(sender); };

@@ -20,6 +20,8 @@
 
 class TCatStMeteoNewItem;
 class TDataLookUpField;
+class TEventLookUpField;
+class TImageList;
 class TLabelField;
 class TLookUp;
 class TPropertyFloatField;
@@ -163,10 +165,15 @@ public:
     TPropertyFloatField *PF_TeC = nullptr;
     TPropertyFloatField *PF_Tem = nullptr;
     TDataLookUpField *PF_WindCond = nullptr;
+    // Hidden; read from and written to the standards part's field of that name (undefined
+    // while the standards part has none).
+    TEventLookUpField *PF_ClimatMetodologyNorm = nullptr;
     TLookUp *LUp_ClimatZoneH = nullptr;
     TSubLookUp *SLUp_ClimatZoneH = nullptr;
     TSubLookUp *SLUp_WTClimatZoneH = nullptr;
     TLookUp *LUp_WindCond = nullptr;
+    // The wind conditions' glyphs, one for each entry of LUp_WindCond.
+    TImageList *IL_WindCond = nullptr;
 
 private:
     std::unique_ptr<TDatClimat> FClimat;

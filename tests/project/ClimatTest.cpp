@@ -6,15 +6,18 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextFormat.h"
+#include "platform/ImageList.h"
 #include "project/CatStMeteoNew.h"
 #include "project/CatStMeteoNewItem.h"
 #include "project/ClimatZoneMap.h"
 #include "project/DatClimat.h"
 #include "project/DatVar.h"
+#include "project/PartFields.h"
 #include "project/ProjectRegistration.h"
 #include "project/SimpleProjectParts.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
@@ -219,6 +222,37 @@ TEST_F(ClimatTest, ZoneChangeMakesTheTemperaturesEditableOnlyInZone5)
 }
 
 // ------------------------------------------------------------------ zone map
+
+// The methodology norm lives in the standards part: undefined while that part has no such
+// field, read and written through it once it has.
+TEST_F(ClimatTest, MethodologyNormIsTheStandardsPartsField)
+{
+    TEventLookUpField *norm = Module.PF_ClimatMetodologyNorm;
+    EXPECT_FALSE(norm->GetVisible());
+    EXPECT_TRUE(IsUndefinedInt(norm->GetOwnAsInteger()));
+
+    auto *standardsField =
+        NewPartField<TDataIntegerField>(&Standards, Standards.R_Data, "PF_ClimatMetodologyNorm", QString());
+    standardsField->SetAsInteger(1);
+    EXPECT_EQ(norm->GetOwnAsInteger(), 1);
+    norm->SetAsInteger(3);
+    EXPECT_EQ(standardsField->GetAsInteger(), 3);
+}
+
+TEST_F(ClimatTest, EachWindConditionHasAGlyphOfItsOwn)
+{
+    TImageList *images = Module.IL_WindCond;
+    ASSERT_EQ(Module.LUp_WindCond->GetImages(), images);
+    QList<QImage> seen;
+    for (qint32 id = 0; id < 3; ++id) {
+        TCustomLookUpItem *item = Module.LUp_WindCond->FindItemById(id);
+        ASSERT_NE(item, nullptr);
+        const QImage glyph = images->Image(item->GetImageIndex());
+        ASSERT_FALSE(glyph.isNull()) << id;
+        EXPECT_FALSE(seen.contains(glyph)) << id;
+        seen.append(glyph);
+    }
+}
 
 TEST(ClimatZoneMapTest, HitTestGivesTheZoneUnderThePoint)
 {

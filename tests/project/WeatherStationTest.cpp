@@ -14,6 +14,8 @@
 #include "project/ProjectRegistration.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
+#include "records/values/ErrorsWriter.h"
+#include "tables/DBTabData.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -399,6 +401,58 @@ TEST_F(StationModuleTest, MonthRecordShowsOwnValuesWithInheritedDefaults)
     EXPECT_DOUBLE_EQ(mdbt->DefaultValue(), -1.5);
     EXPECT_DOUBLE_EQ(Module->MonthFields[TStation::maITH]->GetOwnAsFloat(), 300);
     EXPECT_EQ(Module->PF_Ldh->DefaultValue(), 28);
+}
+
+TEST_F(StationModuleTest, MonthTableRowsFillTheMonthRecordOfTheCurrentStation)
+{
+    TStation *station = Add(QStringLiteral("U"), false);
+    station->SetMonthValue(TStation::maMDBT, 4, 8.25);
+    Module->LinkCatItem(station);
+    TDBTabData *table = Module->TD_Month;
+    EXPECT_EQ(table->GetRowCount(), 12);
+    ASSERT_TRUE(table->LinkRowRecord(3));
+    EXPECT_EQ(Module->CurrentMonthRow(), 3);
+    EXPECT_EQ(Module->PF_M->GetAsInteger(), 4);
+    EXPECT_DOUBLE_EQ(Module->MonthFields[TStation::maMDBT]->GetAsFloat(), 8.25);
+    ASSERT_TRUE(table->LinkRowRecord(0));
+    EXPECT_EQ(Module->PF_M->GetAsInteger(), 1);
+    EXPECT_TRUE(IsUndefinedReal(Module->MonthFields[TStation::maMDBT]->GetAsFloat()));
+    Module->UnlinkCatItem();
+}
+
+// A user station's check files a bad month value under the station and its month row and leaves
+// the check context; a predefined station passes as it is.
+TEST_F(StationModuleTest, CheckFilesMonthErrorsUnderTheStationAndRow)
+{
+    struct TCase {
+        bool Predefined;
+        int Diagnostics;
+    };
+    for (const TCase c : {TCase{false, 1}, TCase{true, 0}}) {
+        SCOPED_TRACE(c.Predefined);
+        TStation *station = Add(c.Predefined ? QStringLiteral("P") : QStringLiteral("U"), c.Predefined);
+        station->SetLdh(3, 40); // beyond the 31 days a month's heating days may count
+        bool result = true;
+        TErrorsWriter writer;
+        writer.CheckBy(true, [&](void *, TCustomErrorsWriter &) {
+            bool ok = true;
+            TCheckCounts counts;
+            result = station->CheckData(ok, counts);
+        });
+        ASSERT_EQ(writer.Count(), c.Diagnostics);
+        EXPECT_EQ(result, c.Diagnostics == 0);
+        if (c.Diagnostics) {
+            const TErrorItem *item = writer.Item(0);
+            EXPECT_EQ(item->ItemIdent(), station->GetIdent());
+            EXPECT_EQ(item->Row(), 2);
+            EXPECT_EQ(item->FieldKey(), Module->PF_Ldh->GetFieldKey());
+            EXPECT_TRUE(item->GetText().startsWith(
+                QStringLiteral("Wetterstation !BU!b, Tabelle mit Angaben für Monate, Spalte")))
+                << item->GetText().toStdString();
+        }
+        EXPECT_EQ(GetCurrentErrorsWriter()->CurrentItemIdent, -1);
+        EXPECT_EQ(GetCurrentErrorsWriter()->CurrentRow, -1);
+    }
 }
 
 // ------------------------------------------------------------------ station text
