@@ -501,8 +501,11 @@ void JoinFittingEndToPipe(TCatPipeItem *pipe, TCatDztOrFittItem0 *item, int end,
     AddJointFittings(*pipe, tDZ, type, row, itemDn, list, preset, flags, state);
 }
 
-bool JoinThroughFitting(TCatDztOrFittItem0 *fitting, quint8 joinEnds, TTeeEnd ends[3], qint32 state, int mainEnd)
+bool JoinThroughFitting(TCatDztOrFittItem0 *fitting, quint8 joinEnds, TTeeEnd ends[3], qint32 state, int mainEnd,
+                        TPlacedTee *placedTee)
 {
+    if (placedTee)
+        *placedTee = TPlacedTee();
     // The larger through end first: by row within one family, else by standard DN.
     if (ends[0].Pipe && ends[1].Pipe) {
         const bool same = IsSamePipeFamily(ends[0].Pipe, ends[1].Pipe);
@@ -512,6 +515,9 @@ bool JoinThroughFitting(TCatDztOrFittItem0 *fitting, quint8 joinEnds, TTeeEnd en
             std::swap(ends[0], ends[1]);
             if (mainEnd == 0 || mainEnd == 1)
                 mainEnd = 1 - mainEnd;
+            joinEnds = quint8((joinEnds & ~3u) | ((joinEnds & 1u) << 1) | ((joinEnds & 2u) >> 1));
+            if (placedTee)
+                std::swap(placedTee->FittingEnd[0], placedTee->FittingEnd[1]);
         }
     }
     if (mainEnd < 0 || mainEnd > 2)
@@ -549,6 +555,8 @@ bool JoinThroughFitting(TCatDztOrFittItem0 *fitting, quint8 joinEnds, TTeeEnd en
         }
         TDataFittItem *kept = placed.get();
         bool ok = mainList->AddFitting(main, placed.release(), FittFlags::Plain);
+        if (placedTee)
+            placedTee->Fitting = kept;
         for (int i = 0; i < 3; ++i) {
             if (!(joinEnds & (1u << i)) || !ends[i].Pipe || !ends[i].List)
                 continue;
@@ -559,4 +567,30 @@ bool JoinThroughFitting(TCatDztOrFittItem0 *fitting, quint8 joinEnds, TTeeEnd en
         return ok;
     }
     return failure();
+}
+
+void JoinFittingEnds(TCatPipeItem *pipe, const TDataFittItem &a, int endA, const TDataFittItem &b, int endB,
+                     TFittItems &list, qint32 state)
+{
+    TCatDztOrFittItem0 *itemA = a.GetCatItem();
+    TCatDztOrFittItem0 *itemB = b.GetCatItem();
+    if (!pipe || !itemA || !itemB)
+        return;
+    const auto dnOf = [](const TDataFittItem &fitting, int end) {
+        return end == 1 ? fitting.GetDn1Index() : end == 2 ? fitting.GetDn2Index() : fitting.GetDn3Index();
+    };
+    const qint32 typeA = itemA->GetConnType(endA), typeB = itemB->GetConnType(endB);
+    if (IsUndefinedInt(typeA) || IsUndefinedInt(typeB))
+        return;
+    const quint8 dnA = dnOf(a, endA), dnB = dnOf(b, endB);
+    TCatPipeItem *pipeA = itemA->GetOwnerPipe() ? itemA->GetOwnerPipe() : pipe;
+    TCatPipeItem *pipeB = itemB->GetOwnerPipe() ? itemB->GetOwnerPipe() : pipe;
+    if (IsSamePipeFamily(pipeA, pipeB) && (typeA == tDW || typeB == tDW))
+        JoinPipes(pipeA, pipeB, typeA, typeB, dnA, dnB, list, list, nullptr, nullptr, state);
+    else if (IsPipeKind(typeA))
+        JoinFittingEndToPipe(pipeA, itemB, endB, dnA, dnB, list, list, state);
+    else if (IsPipeKind(typeB))
+        JoinFittingEndToPipe(pipeB, itemA, endA, dnB, dnA, list, list, state);
+    else
+        AddJointFittings(*pipe, typeA, typeB, dnA, dnB, list, nullptr, JointFlags::Ordinary, state);
 }

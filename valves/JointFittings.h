@@ -14,6 +14,7 @@
 class TCatItem;
 class TCatPipeItem;
 class TCatDztOrFittItem0;
+class TDataFittItem;
 class TFittItems;
 
 // Option flags of a selection step.
@@ -61,9 +62,26 @@ struct TTeeEnd {
     TFittItems *List = nullptr;
 };
 
+// The three-end fitting JoinThroughFitting placed, and the fitting end (1..3) each given end
+// became after the through ends were ordered.
+struct TPlacedTee {
+    TDataFittItem *Fitting = nullptr;
+    int FittingEnd[3] = {1, 2, 3};
+};
+
 // Places a three-end fitting (the given one, else the main end's pipe's tee branch item) between
 // the pipes of its ends (ends[0], ends[1] the through ends, ends[2] the branch), adds it to the
 // main end's list and joins each end whose bit (1 << index) is set in joinEnds to its pipe. The
-// through ends are ordered so that the first has the larger size. False (message 67685) when the
-// main pipe has no connection data or there is no fitting.
-bool JoinThroughFitting(TCatDztOrFittItem0 *fitting, quint8 joinEnds, TTeeEnd ends[3], qint32 state, int mainEnd);
+// through ends are ordered so that the first has the larger size; joinEnds and placed refer to
+// the ends as given. False (message 67685) when the main pipe has no connection data or there is
+// no fitting.
+bool JoinThroughFitting(TCatDztOrFittItem0 *fitting, quint8 joinEnds, TTeeEnd ends[3], qint32 state, int mainEnd,
+                        TPlacedTee *placed = nullptr);
+
+// Joins end endA of fitting a to end endB of fitting b, two fittings placed next to each other on
+// a pipe (the pipe of a fitting is its item's own pipe, else the given one): the joint between the
+// two pipes when both are of one family and one end is a socket end (DW); else, when one end is
+// sized by pipe rows, the other fitting's end joined to it as to a pipe; else the joint between
+// the two end types. The fittings go into the list.
+void JoinFittingEnds(TCatPipeItem *pipe, const TDataFittItem &a, int endA, const TDataFittItem &b, int endB,
+                     TFittItems &list, qint32 state);

@@ -1201,6 +1201,18 @@ TCatDztOrFittItem0 *MaterialItemOf(const TDatDztOnPipeCommon *element, bool &own
     return set ? set : item;
 }
 
+// The material set item of an element on a run, as the given pipe knows the element: the
+// element's own when the run uses that pipe, else that of the pipe's item of the same symbol.
+TCatDztOrFittItem0 *MaterialSetInPipe(TCatPipeItem *pipe, TDatPipeCustom &run, TCatDztOrFittItem0 *catItem)
+{
+    TCatDztOrFittItem0 *source = catItem;
+    if (catItem && run.GetCalcCatPipe() != pipe)
+        source = pipe ? dynamic_cast<TCatDztOrFittItem0 *>(
+                            pipe->GetValveCat()->FindByDisplaySymbol(catItem->GetDisplaySymbol(), true))
+                      : nullptr;
+    return source ? dynamic_cast<TCatDztOrFittItem0 *>(source->GetMatSetItem()) : nullptr;
+}
+
 } // namespace
 
 void TDatPipeCustom::ListElementFitting(TDatDztOnPipeCommon *element, TDatPipeCustom *next)
@@ -1343,99 +1355,183 @@ void TDatPipeCustom::ListJunctionFittings()
         TCatPipeItem *pipe = GetCalcCatPipe();
         const qint32 state = GetState();
         if (manifolds.Count() > 0) {
-            // Manifold bodies come with the placed manifolds; their elements are listed directly.
-            if (TMaterialLists *lists = MaterialLists())
-                for (TDatPipeCustom *run : manifolds.Runs)
-                    for (int i = 0; i < run->GetValveCount(); ++i)
-                        if (TDatDztOnPipeCommon *element = run->GetValve(i))
-                            lists->AddInstItemToGroup(TMaterialSetKind::Fittings, PipeSymbolOf(*this),
-                                                      element->GetR_DisplaySymbol(), element);
-            SetOption(KOptFittingsListed, true);
+            ListManifoldFittings(manifolds.Runs);
             return;
         }
-        if (!straight) {
-            if (throughs.Count() > 0)
-                while (splits.Count() > 0)
-                    branches.Add(splits.TakeFirst());
-            while (splits.Count() > 2)
-                branches.Add(splits.TakeLast());
-            if (splits.Count() == 1)
+        if (straight)
+            return;
+        if (throughs.Count() > 0)
+            while (splits.Count() > 0)
                 branches.Add(splits.TakeFirst());
-            while (throughs.Count() > 1)
-                branches.Add(throughs.TakeFirst());
-            if (branches.Count() > 0 && throughs.Count() == 0 && splits.Count() == 0) {
-                TDatPipeCustom *widest = nullptr;
-                double best = -1;
-                for (int i = 0; i < GetNextItemCount(); ++i)
-                    if (auto *run = dynamic_cast<TDatPipeCustom *>(GetNextItem(i))) {
-                        const double angle = AngleBetween(*this, *run);
-                        if (angle > best) {
-                            best = angle;
-                            widest = run;
-                        }
+        while (splits.Count() > 2)
+            branches.Add(splits.TakeLast());
+        if (splits.Count() == 1)
+            branches.Add(splits.TakeFirst());
+        while (throughs.Count() > 1)
+            branches.Add(throughs.TakeFirst());
+        if (branches.Count() > 0 && throughs.Count() == 0 && splits.Count() == 0) {
+            TDatPipeCustom *widest = nullptr;
+            double best = -1;
+            for (int i = 0; i < GetNextItemCount(); ++i)
+                if (auto *run = dynamic_cast<TDatPipeCustom *>(GetNextItem(i))) {
+                    const double angle = AngleBetween(*this, *run);
+                    if (angle > best) {
+                        best = angle;
+                        widest = run;
                     }
-                if (widest && best >= 165) {
-                    splits.Remove(widest);
-                    manifolds.Remove(widest);
-                    branches.Remove(widest);
-                    throughs.Add(widest);
-                } else
-                    while (branches.Count() > 0 && splits.Count() < 2)
-                        splits.Add(branches.TakeFirst());
-            }
-            // Tees from the largest branch down.
-            while (branches.Count() > 0) {
-                const int openSlots = 2 * splits.Count() + throughs.Count() + branches.Count();
-                TDatPipeCustom *branch = branches.TakeLast();
-                TDatDztOnPipeCommon *element = FirstOfTypes(*branch, {35, 36, 38});
-                TCatDztOrFittItem0 *catItem = element ? element->GetCatItem() : nullptr;
-                const QString symbol = catItem ? catItem->GetSymbol().toUpper() : QString();
-                const bool copper = symbol == QLatin1String("TROZ CU") || symbol == QLatin1String("TROP CU");
-                TCatDztOrFittItem0 *tee = nullptr;
-                if (catItem) {
-                    // The element's material set item, as the dividing run's pipe knows the element.
-                    TCatDztOrFittItem0 *source = catItem;
-                    if (branch->GetCalcCatPipe() != pipe)
-                        source = pipe ? dynamic_cast<TCatDztOrFittItem0 *>(pipe->GetValveCat()->FindByDisplaySymbol(
-                                            catItem->GetDisplaySymbol(), true))
-                                      : nullptr;
-                    tee = source ? dynamic_cast<TCatDztOrFittItem0 *>(source->GetMatSetItem()) : nullptr;
-                    if (copper) {
-                        branch->SetOption(KOptCopperJoint, true);
-                        if (auto *series = dynamic_cast<TCatFittSeriesItem *>(tee))
-                            tee = series->FindItemBySize(branch->GetL());
-                    } else if (tee && branch->GetCalcCatPipe() != pipe && !tee->IsFittingDnItem())
-                        tee = nullptr;
                 }
-                if (!tee && !(pipe && pipe->GetTeeBranchItem()))
-                    continue;
-                TDatPipeCustom *through = nullptr;
-                if ((GetNextItemCount() == 2 || openSlots == 2) && throughs.Count() > 0)
-                    through = throughs.Runs.back();
-                TTeeEnd ends[3] = {EndOf(this), EndOf(through ? through : this), EndOf(branch)};
-                if (!through) {
-                    // The dividing run goes on with the largest diameter still open.
-                    quint8 largest = KNone;
-                    for (const TRunList *list : {&branches, &throughs, &splits})
-                        for (TDatPipeCustom *run : list->Runs)
-                            if (run->GetC_DnIndexPrim() != KNone &&
-                                (largest == KNone || run->GetC_DnIndexPrim() > largest))
-                                largest = run->GetC_DnIndexPrim();
-                    ends[1].Row = largest;
-                }
-                if (!JoinThroughFitting(tee, copper ? 7 : 3, ends, state, 0))
-                    Report(KMsgJunctionFailed, {LastCheckResult().GetText()});
+            if (widest && best >= 165) {
+                splits.Remove(widest);
+                manifolds.Remove(widest);
+                branches.Remove(widest);
+                throughs.Add(widest);
+            } else
+                while (branches.Count() > 0 && splits.Count() < 2)
+                    splits.Add(branches.TakeFirst());
+        }
+        // The fittings follow one another on the dividing run: each one's onward end faces the
+        // next one's end towards the run, and takes the largest diameter still open.
+        TPlacedTee previous;
+        int previousOnward = 0;
+        quint8 previousRow = KNone;
+        const auto largestOpen = [&] {
+            quint8 largest = KNone;
+            for (const TRunList *list : {&branches, &throughs, &splits})
+                for (TDatPipeCustom *run : list->Runs)
+                    if (run->GetC_DnIndexPrim() != KNone && (largest == KNone || run->GetC_DnIndexPrim() > largest))
+                        largest = run->GetC_DnIndexPrim();
+            return largest;
+        };
+        const auto joinPrevious = [&](const TPlacedTee &placed, int towardsRun) {
+            if (previous.Fitting && placed.Fitting)
+                JoinFittingEnds(pipe, *previous.Fitting, previousOnward, *placed.Fitting, towardsRun, *FFittings,
+                                state);
+        };
+        // Tees from the largest branch down.
+        while (branches.Count() > 0) {
+            const int openSlots = 2 * splits.Count() + throughs.Count() + branches.Count();
+            TDatPipeCustom *branch = branches.TakeLast();
+            TDatDztOnPipeCommon *element = FirstOfTypes(*branch, {35, 36, 38});
+            TCatDztOrFittItem0 *catItem = element ? element->GetCatItem() : nullptr;
+            const QString symbol = catItem ? catItem->GetSymbol().toUpper() : QString();
+            const bool copper = symbol == QLatin1String("TROZ CU") || symbol == QLatin1String("TROP CU");
+            TCatDztOrFittItem0 *tee = nullptr;
+            if (catItem) {
+                tee = MaterialSetInPipe(pipe, *branch, catItem);
+                if (copper) {
+                    branch->SetOption(KOptCopperJoint, true);
+                    if (auto *series = dynamic_cast<TCatFittSeriesItem *>(tee))
+                        tee = series->FindItemBySize(branch->GetL());
+                } else if (tee && branch->GetCalcCatPipe() != pipe && !tee->IsFittingDnItem())
+                    tee = nullptr;
             }
-            if (splits.Count() > 1) {
-                TTeeEnd ends[3] = {EndOf(splits.Runs[0]), EndOf(splits.Runs[1]), EndOf(this)};
-                if (!JoinThroughFitting(nullptr, 3, ends, state, 2))
-                    Report(KMsgJunctionFailed, {LastCheckResult().GetText()});
-            }
+            if (!tee && !(pipe && pipe->GetTeeBranchItem()))
+                continue;
+            TDatPipeCustom *through = nullptr;
+            if ((GetNextItemCount() == 2 || openSlots == 2) && throughs.Count() > 0)
+                through = throughs.Runs.back();
+            TTeeEnd ends[3] = {EndOf(this), EndOf(through ? through : this), EndOf(branch)};
+            if (!through)
+                ends[1].Row = largestOpen();
+            if (previous.Fitting)
+                ends[0].Row = previousRow;
+            const bool more = branches.Count() > 0 || splits.Count() > 1;
+            quint8 joinEnds = copper ? 7 : 3;
+            if (previous.Fitting)
+                joinEnds &= quint8(~1u);
+            if (more)
+                joinEnds &= quint8(~2u);
+            const quint8 onwardRow = ends[1].Row;
+            TPlacedTee placed;
+            if (!JoinThroughFitting(tee, joinEnds, ends, state, 0, &placed))
+                Report(KMsgJunctionFailed, {LastCheckResult().GetText()});
+            if (!placed.Fitting)
+                continue;
+            joinPrevious(placed, placed.FittingEnd[0]);
+            previous = placed;
+            previousOnward = placed.FittingEnd[1];
+            previousRow = onwardRow;
+        }
+        if (splits.Count() > 1) {
+            // The dividing run meets the split at its branch end.
+            TTeeEnd ends[3] = {EndOf(splits.Runs[0]), EndOf(splits.Runs[1]), EndOf(this)};
+            if (previous.Fitting)
+                ends[2].Row = previousRow;
+            TPlacedTee placed;
+            if (!JoinThroughFitting(nullptr, 3, ends, state, 2, &placed))
+                Report(KMsgJunctionFailed, {LastCheckResult().GetText()});
+            joinPrevious(placed, placed.FittingEnd[2]);
         }
     } catch (const std::exception &error) {
         // Keep going with the other runs, but say that this node's fittings are incomplete.
         Report(KMsgJunctionFailed, {QString::fromUtf8(error.what())});
     }
+}
+
+void TDatPipeCustom::ListManifoldFittings(std::vector<TDatPipeCustom *> runs)
+{
+    TCatPipeItem *pipe = GetCalcCatPipe();
+    const qint32 state = GetState();
+    SetOption(KOptFittingsListed, true);
+    if (runs.empty() || !pipe)
+        return;
+    // The manifold body: the fitting of the last run's manifold element, as this run's pipe knows it.
+    const auto bodyOf = [&](TDatPipeCustom &run, TDatDztOnPipeCommon *element) -> TCatDztOrFittItem0 * {
+        TCatDztOrFittItem0 *item = MaterialSetInPipe(pipe, run, element->GetCatItem());
+        return item && item->IsFittingDnItem() ? item : nullptr;
+    };
+    TDatPipeCustom *last = runs.back();
+    TDatDztOnPipeCommon *element = FirstOfTypes(*last, {31, 32});
+    TCatDztOrFittItem0 *body = element ? bodyOf(*last, element) : nullptr;
+    // Elements without such a fitting go straight into the fittings materials.
+    if (TMaterialLists *lists = MaterialLists())
+        for (TDatPipeCustom *run : runs)
+            for (int i = 0; i < run->GetValveCount(); ++i) {
+                TDatDztOnPipeCommon *other = run->GetValve(i);
+                if (other && IsJunctionOrManifoldType(ElementTyp(other)) && (!body || !bodyOf(*run, other)))
+                    lists->AddInstItemToGroup(TMaterialSetKind::Fittings, PipeSymbolOf(*this),
+                                              other->GetR_DisplaySymbol(), other);
+            }
+    if (!body)
+        return;
+    auto fitting = std::make_unique<TDataFittItem>(state, 1, body);
+    fitting->SetEndDnFromPipe(pipe, 1, GetC_DnIndexPrim(), KPipeEnd);
+    fitting->SetEndDnFromPipe(last->GetCalcCatPipe(), 2, last->GetC_DnIndexPrim(), KPipeEnd);
+    JoinFittingEndToPipe(pipe, body, 1, GetC_DnIndexPrim(), fitting->GetDn1Index(), *FFittings, *FFittings, state);
+    qint32 fewest = 1, most = 1;
+    fitting->GetOutletRange(fewest, most);
+    // Closes the fitting with the row for the outlets and starts the next one with its diameters.
+    const auto close = [&](qint32 outlets, bool more) {
+        fitting->PickManifoldRow(outlets);
+        TDataFittItem *done = fitting.release();
+        FFittings->AddFitting(pipe, done, more ? FittFlags::Continuation : FittFlags::Plain);
+        if (!more)
+            return;
+        fitting = std::make_unique<TDataFittItem>(state, 1, body);
+        fitting->SetDn1Index(done->GetStoredDnIndex(1));
+        fitting->SetDn2Index(done->GetStoredDnIndex(2));
+    };
+    qint32 counted = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        TDatPipeCustom *run = runs[i];
+        if (TCatPipeItem *runPipe = run->GetCalcCatPipe(); runPipe && run->GetFittings())
+            JoinFittingEndToPipe(runPipe, body, 2, run->GetC_DnIndexPrim(), fitting->GetDn2Index(),
+                                 *run->GetFittings(), *FFittings, state);
+        ++counted;
+        const size_t left = runs.size() - i - 1;
+        if (counted < most)
+            continue;
+        if (left == 1 && fewest != 1) {
+            // No fitting is left with a single outlet.
+            close(counted - 1, true);
+            counted = 1;
+        } else {
+            close(counted, left > 0);
+            counted = 0;
+        }
+    }
+    if (counted > 0)
+        close(counted, false);
 }
 
 // ------------------------------------------------------------------ TDatPipe, bypass

@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TCatInsulItem;
 class TCatPipeItem;
@@ -240,6 +241,9 @@ private:
     double TransitionResistance() const;
     void ListElementFitting(TDatDztOnPipeCommon *element, TDatPipeCustom *next);
     void ListJunctionFittings();
+    // The manifold bodies where the run divides into runs carrying house manifolds (sorted by
+    // diameter): outlets joined run by run, a new body when one is full.
+    void ListManifoldFittings(std::vector<TDatPipeCustom *> runs);
 
     double FD_L = UndefRealValue;
     QString FD_ForL;

@@ -10,6 +10,7 @@
 #include "valves/CatFittItems.h"
 #include "valves/DataFittItems.h"
 #include "valves/JointFittings.h"
+#include "ValveTestItems.h"
 
 namespace {
 
@@ -209,67 +210,6 @@ TEST_F(JointFittingsTest, JoiningTwoPipes)
 }
 
 namespace {
-
-// A catalogue pipe with rows DN 15 to 32 whose 31 connector symbols all name fittings of its
-// embedded fitting catalogue. A connector "Conn<X>[Red]<Y>[Roz]" gets end 1 of the kind that
-// closes X and end 2 of the kind that closes Y, and rows for every pair of sizes.
-std::unique_ptr<TCatPipeItem> PipeWithAllConnectors(const char *symbol, const char *family, qint32 typ,
-                                                    qint32 pipesConn)
-{
-    auto pipe = std::make_unique<TCatPipeItem>();
-    pipe->SetSymbol(QString::fromLatin1(symbol));
-    pipe->SetFamily(QString::fromLatin1(family));
-    pipe->SetTyp(typ);
-    pipe->SetPipesConn(pipesConn);
-    pipe->SetHasConnData(true);
-    quint8 standard = 1;
-    for (qint32 dn : {15, 20, 25, 32}) {
-        auto row = std::make_unique<TPipeDnItem>();
-        row->SetDnom(dn);
-        row->SetDngInd(standard++);
-        row->SetDins(dn / 1000.0);
-        row->SetDout(dn / 1000.0 + 0.004);
-        pipe->SetDnItem(pipe->GetDnCount(), std::move(row));
-    }
-    auto closing = [](const QString &part) {
-        if (part == QLatin1String("Gz"))
-            return IG;
-        if (part == QLatin1String("Gw"))
-            return AG;
-        if (part == QLatin1String("Mz"))
-            return qint32(205);
-        if (part == QLatin1String("Mw"))
-            return qint32(200);
-        if (part == QLatin1String("F"))
-            return qint32(120);
-        return part == QLatin1String("Dz") ? DW : DZ;
-    };
-    const auto &names = TCatPipeItem::ConnectorSymbolNames();
-    for (int i = 0; i < TCatPipeItem::KConnectorCount; ++i) {
-        QString name = QString::fromLatin1(names[size_t(i)]).mid(int(qstrlen("SymbolConn")));
-        const QString fittingSymbol = QStringLiteral("%1-%2").arg(QString::fromLatin1(symbol), name.toUpper());
-        name.remove(QStringLiteral("Roz")).replace(QStringLiteral("Red"), QStringLiteral(" "));
-        const QString first = name.left(2);
-        const QString second = name.mid(2).trimmed();
-        auto *fitting = new TCatFittDn2Item();
-        fitting->SetSymbol(fittingSymbol);
-        fitting->SetConnItemsCount(2);
-        fitting->SetConnType(1, closing(first));
-        fitting->SetConnType(2, closing(second));
-        for (int a = 0; a < 8; ++a)
-            for (int b = 0; b < 8; ++b) {
-                auto *row = new TFittDn2Item();
-                row->SetDn1Index(a);
-                row->SetDn2Index(b);
-                row->SetCatSymbol(QStringLiteral("%1/%2/%3").arg(fittingSymbol).arg(a).arg(b));
-                fitting->AddRow(row);
-            }
-        fitting->Compact();
-        pipe->GetFittingCat()->AddItem(fitting, false);
-        pipe->SetConnSymbol(i, fittingSymbol);
-    }
-    return pipe;
-}
 
 class JointFittingsFileTest : public TempDirTest {
 protected:

@@ -13,6 +13,8 @@
 #include <array>
 #include <memory>
 
+class TCatPipeItem;
+
 class TTestValveItem : public TCatDztOrFittItem0 {
 public:
     TTestValveItem();
@@ -138,3 +140,9 @@ public:
     const TDatProjectItem *Receiver = nullptr;
     mutable QStringList Searched;
 };
+
+// A catalogue pipe with rows DN 15 to 32 whose 31 connector symbols all name fittings of its
+// embedded fitting catalogue. A connector "Conn<X>[Red]<Y>[Roz]" gets end 1 of the kind that
+// closes X and end 2 of the kind that closes Y, and rows for every pair of sizes.
+std::unique_ptr<TCatPipeItem> PipeWithAllConnectors(const char *symbol, const char *family, qint32 typ,
+                                                    qint32 pipesConn);
