@@ -268,7 +268,10 @@ std::vector<std::pair<TGraphObject *, qint32>> TLayer::TakeObjects(const std::un
 
 void TLayer::RestoreObjects(std::vector<std::pair<TGraphObject *, qint32>> entries)
 {
-    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    const auto byPlace = [](const auto &a, const auto &b) { return a.second < b.second; };
+    // One pass took them in list order: usually sorted already.
+    if (!std::is_sorted(entries.begin(), entries.end(), byPlace))
+        std::stable_sort(entries.begin(), entries.end(), byPlace);
     const std::vector<TGraphObject *> kept = Snapshot();
     FObjects->DeleteAll();
     size_t k = 0, e = 0;
