@@ -5,6 +5,7 @@
 #include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
+#include "graph/DrawUndoItems.h"
 #include "graph/GraphError.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
@@ -52,9 +53,14 @@ TGraphObject::TGraphObject(qint32 x, qint32 y) : FX(x), FY(y) {}
 
 TGraphObject::~TGraphObject()
 {
-    // A freed object leaves every list of its drawing, the selection included.
-    if (auto *layer = dynamic_cast<TLayer *>(FLayer); layer && layer->ContainsObject(this))
-        layer->RemoveObject(this, true);
+    // A freed object leaves every list of its drawing, the selection included, and the undo steps
+    // forget it.
+    if (auto *layer = dynamic_cast<TLayer *>(FLayer)) {
+        if (TVectPicture *picture = layer->GetVectPicture())
+            picture->ObjectFreed(this);
+        if (layer->ContainsObject(this))
+            layer->RemoveObject(this, true);
+    }
     FPenFontBrush.reset();
     if (FGroup)
         FGroup->RemoveMember(this);
@@ -927,6 +933,19 @@ bool TGraphObject::IsPrimaryObjectOfItem() const
 TDatProjectItem *TGraphObject::GetProjectItem() const { return GetDatProjectItem(); }
 
 QString TGraphObject::LayerNameAndState() const { return FLayer ? FLayer->GetNameAndState() : QString(); }
+
+void TGraphObject::RecordUndoStep()
+{
+    TVectPicture *picture = VectPictureOf(this);
+    TDrawnObjectTable *table = OpenDrawnObjectTable();
+    if (!picture || !table)
+        return;
+    const qint32 row = table->RowOf(this);
+    if (row < 0)
+        return;
+    const qint32 col = table->CurrentColumn();
+    picture->RecordChangeCellUndo(this, table->CellText(row, col), col, false);
+}
 
 bool TGraphObject::IsDrawnSubObject() const { return (FFlags & gfSubObject) && FParentLink; }
 

@@ -180,6 +180,11 @@ public:
     void BeginMoveInvalidate();
     virtual void BeginInsert();
     virtual void AfterInsert();
+    // Connects the object's ends to connection points near them, adding changed areas to the
+    // region when given; true when something was connected (nothing here).
+    virtual bool ConnectEnds(TUpdateRegion *region) { return false; }
+    // Redoes the placement that depends on other objects (nothing here).
+    virtual void RedoPlacement() {}
     // State hooks and notifications (empty here).
     virtual void NormalHook() {}
     virtual void SelectedAltHook() {}
@@ -297,7 +302,8 @@ public:
     double DisplayX() const override { return FX; }
     double DisplayY() const override { return FY; }
     QString LayerNameAndState() const override;
-    void RecordUndoStep() override {}
+    // Records the former text of the object's cell in the open table of drawing objects.
+    void RecordUndoStep() override;
     void SetCellText(qint32 col, const QString &text, bool insertMode, bool overwriteMode) override {}
     void LinkDrawnItem(TDatOrResObject *item) override;
     TDatOrResObject *LinkedDrawnItem() const override;

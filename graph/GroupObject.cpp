@@ -23,6 +23,25 @@ TGroupObject::~TGroupObject()
     FMembers.clear();
 }
 
+void TGroupObject::BeginMove()
+{
+    TGraphObject::BeginMove();
+    for (TGraphObject *member : std::vector<TGraphObject *>(FMembers))
+        member->BeginMove();
+}
+
+bool TGroupObject::IntersectsRect(const QRect &rect, bool withLabels) const
+{
+    return std::any_of(FMembers.begin(), FMembers.end(),
+                       [&](const TGraphObject *m) { return m->IntersectsRect(rect, withLabels); });
+}
+
+void TGroupObject::AddToUpdateRegion(TUpdateRegion &region) const
+{
+    for (const TGraphObject *member : FMembers)
+        member->AddToUpdateRegion(region);
+}
+
 void TGroupObject::Load(TObjectStream &stream)
 {
     TGraphObject::Load(stream);

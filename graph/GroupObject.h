@@ -39,6 +39,11 @@ public:
     const std::vector<qint32> &MemberIds() const { return FMemberIds; }
     void ClearMemberIds() { FMemberIds.clear(); }
 
+    // The members move with the group.
+    void BeginMove() override;
+    // A member meets the rectangle; the area is the members' areas.
+    bool IntersectsRect(const QRect &rect, bool withLabels) const override;
+    void AddToUpdateRegion(TUpdateRegion &region) const override;
     void ScaleBy(double fx, double fy) override;
     void MirrorH(qint32 x) override;
     void MirrorV(qint32 y) override;

@@ -231,6 +231,64 @@ void TLayer::RemoveObject(TGraphObject *object, bool fromSelection)
         object->SetLayerField(nullptr);
 }
 
+qint32 TLayer::IndexOfObject(const TGraphObject *object) const { return object ? FObjects->IndexOf(object) : -1; }
+
+bool TLayer::InsertObject(TGraphObject *object, qint32 index)
+{
+    if (!object)
+        return false;
+    if (object->GetLayer())
+        throw EGraphError(LoadNumberedText(KOnLayerText));
+    if (!object->CanJoinLayer(this))
+        return false;
+    if (index >= 0 && index < Count())
+        FObjects->InsertAt(index, object);
+    else
+        FObjects->Insert(object);
+    object->SetLayer(this);
+    return true;
+}
+
+std::vector<std::pair<TGraphObject *, qint32>> TLayer::TakeObjects(const std::unordered_set<const TGraphObject *> &objects)
+{
+    std::vector<std::pair<TGraphObject *, qint32>> taken;
+    const std::vector<TGraphObject *> all = Snapshot();
+    FObjects->DeleteAll();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (objects.count(all[i])) {
+            taken.emplace_back(all[i], qint32(i));
+            if (all[i]->GetLayer() == this)
+                all[i]->SetLayerField(nullptr);
+        } else {
+            FObjects->Insert(all[i]);
+        }
+    }
+    return taken;
+}
+
+void TLayer::RestoreObjects(std::vector<std::pair<TGraphObject *, qint32>> entries)
+{
+    const auto byPlace = [](const auto &a, const auto &b) { return a.second < b.second; };
+    // One pass took them in list order: usually sorted already.
+    if (!std::is_sorted(entries.begin(), entries.end(), byPlace))
+        std::stable_sort(entries.begin(), entries.end(), byPlace);
+    const std::vector<TGraphObject *> kept = Snapshot();
+    FObjects->DeleteAll();
+    size_t k = 0, e = 0;
+    for (qint32 place = 0; k < kept.size() || e < entries.size(); ++place) {
+        TGraphObject *next;
+        if (e < entries.size() && (entries[e].second <= place || k == kept.size())) {
+            next = entries[e++].first;
+            next->SetLayerField(nullptr);
+            FObjects->Insert(next);
+            next->SetLayer(this);
+        } else {
+            next = kept[k++];
+            FObjects->Insert(next);
+        }
+    }
+}
+
 void TLayer::RemoveEditableObject(TGraphObject *object, bool fromSelection)
 {
     if (object && object->CanEdit())

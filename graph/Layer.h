@@ -19,6 +19,8 @@
 #include "lib/collections/SortedCollection.h"
 
 #include <memory>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 class TDrawDevice;
@@ -71,6 +73,15 @@ public:
     bool AddObject(TGraphObject *object);
     // Takes the object out of the list and clears its layer reference; the object is not freed.
     void RemoveObject(TGraphObject *object, bool fromSelection = false);
+    // The place of the object in the list, -1 when it is not there.
+    qint32 IndexOfObject(const TGraphObject *object) const;
+    // Binds the object at the place (appended beyond the end); refused as AddObject.
+    bool InsertObject(TGraphObject *object, qint32 index);
+    // Takes every listed object out in one pass (the drawing is not told); answers each with its
+    // place before the pass, in list order.
+    std::vector<std::pair<TGraphObject *, qint32>> TakeObjects(const std::unordered_set<const TGraphObject *> &objects);
+    // Puts objects back at the places they had before one such pass (ascending places).
+    void RestoreObjects(std::vector<std::pair<TGraphObject *, qint32>> entries);
     // The same for an editable object only.
     void RemoveEditableObject(TGraphObject *object, bool fromSelection = false);
     // Removes and frees an editable object.

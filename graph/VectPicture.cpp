@@ -6,6 +6,10 @@
 #include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/SafeSaving.h"
+#include "controls/VisualServices.h"
+#include "platform/WaitCursor.h"
+#include <unordered_set>
+#include <tuple>
 #include "tables/PageLayOut.h"
 
 #include "graph/DrawingContext.h"
@@ -14,7 +18,9 @@
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
-#include "lib/items/UndoBase.h"
+#include "graph/DrawUndoItems.h"
+#include "graph/GraphClipBoard.h"
+#include "graph/PictureUndo.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
@@ -84,8 +90,8 @@ TVectPicture::TVectPicture(QObject *owner) : TVectPicture(owner, TLoading{})
     SetActiveLayer(defaultLayer);
     EndUpdate();
     FModified = false;
-    FUndo = std::make_unique<TCustomUndoRedo>(this);
-    FRedo = std::make_unique<TCustomUndoRedo>(this);
+    FUndo = std::make_unique<TPictureUndo>(this);
+    FRedo = std::make_unique<TPictureUndo>(this);
     AfterCreate();
 }
 
@@ -100,7 +106,9 @@ TVectPicture::~TVectPicture()
     FCurLayer = FActiveLayer = FDefaultLayer = nullptr;
     FHotObject = FFoundObject = FLastSelected = nullptr;
     FSelection.clear();
+    FSelectedSet.clear();
     FMoving.clear();
+    FMovingSet.clear();
     // Lists are emptied before their members go, so that nothing reports into a half-freed drawing.
     if (FConnectorLayer) {
         FConnectorLayer->SetPictureField(nullptr);
@@ -269,7 +277,9 @@ void TVectPicture::RemoveLayer(TLayer *layer)
     if (FDefaultLayer == layer)
         FDefaultLayer = nullptr;
     FSelection.clear();
+    FSelectedSet.clear();
     FMoving.clear();
+    FMovingSet.clear();
     if (FGripLayer)
         FGripLayer->FreeObjects();
     layer->SetPictureField(nullptr);
@@ -287,6 +297,9 @@ void TVectPicture::ForgetLayer(TLayer *layer)
 {
     if (FState & psDestroying)
         return;
+    // Steps may name the layer as the place of their objects.
+    ClearUndo();
+    ClearRedo();
     Erase(FLayers, layer);
     Erase(FLayersById, layer);
     if (FCurLayer == layer)
@@ -456,7 +469,7 @@ void TVectPicture::OnPanTimer()
 void TVectPicture::SetUndoEnabled(bool value)
 {
     if (value && !FUndo && !FReadOnly)
-        FUndo = std::make_unique<TCustomUndoRedo>(this);
+        FUndo = std::make_unique<TPictureUndo>(this);
     else if (!value)
         FUndo.reset();
 }
@@ -464,7 +477,7 @@ void TVectPicture::SetUndoEnabled(bool value)
 void TVectPicture::SetRedoEnabled(bool value)
 {
     if (value && !FRedo && !FReadOnly)
-        FRedo = std::make_unique<TCustomUndoRedo>(this);
+        FRedo = std::make_unique<TPictureUndo>(this);
     else if (!value)
         FRedo.reset();
 }
@@ -491,14 +504,53 @@ void TVectPicture::ForgetObject(TGraphObject *object, bool fromSelection)
 {
     // A selected object is in the selection list; one that is not selected is not there.
     if (fromSelection)
-        Erase(FSelection, object);
-    Erase(FMoving, object);
+        EraseFromSelection(object);
+    if (FMovingSet.erase(object))
+        Erase(FMoving, object);
     if (FHotObject == object)
         FHotObject = nullptr;
     if (FFoundObject == object)
         FFoundObject = nullptr;
     if (FLastSelected == object)
         FLastSelected = nullptr;
+    if (DragFrame == object)
+        DragFrame = nullptr;
+    if (ActiveGrip == object)
+        ActiveGrip = nullptr;
+    std::replace(FGrips.begin(), FGrips.end(), static_cast<TGraphObject *>(object), static_cast<TGraphObject *>(nullptr));
+    if (!FConnectionQueue.empty())
+        Erase(FConnectionQueue, object);
+    if (!FReplaceList.empty())
+        Erase(FReplaceList, object);
+    TGlobalDrawConfig &config = GlobalDrawConfig();
+    if (config.GetDrawingObject() == object) {
+        config.SetDrawingObject(nullptr);
+        config.ClearPending();
+        config.DrawingPlaced = config.NextVertexPending = config.VertexFixedByClick = config.DrawingHidden = false;
+    }
+}
+
+void TVectPicture::EraseFromSelection(const TGraphObject *object)
+{
+    if (!FSelectedSet.erase(object))
+        return;
+    // Searched from the end: the selection is emptied last first.
+    for (auto at = FSelection.rbegin(); at != FSelection.rend(); ++at)
+        if (*at == object) {
+            FSelection.erase(std::next(at).base());
+            return;
+        }
+}
+
+void TVectPicture::ObjectFreed(const TGraphObject *object)
+{
+    if (FUndo)
+        FUndo->ForgetObject(object);
+    if (FRedo)
+        FRedo->ForgetObject(object);
+    if (CurrentUndoItem() && CurrentUndoItem()->RefersTo(object))
+        CurrentUndoItem()->Forget(object);
+    ForgetObject(const_cast<TGraphObject *>(object), true);
 }
 
 void TVectPicture::BeginMulSelect()
@@ -591,6 +643,7 @@ void TVectPicture::UnlinkDataObjects()
 qint32 TVectPicture::Clear(bool freeLayers)
 {
     FSelection.clear();
+    FSelectedSet.clear();
     FHotObject = nullptr;
     if (freeLayers)
         for (TLayer *layer : std::vector<TLayer *>(FLayers))
@@ -607,7 +660,9 @@ void TVectPicture::Reset()
     FGripLayer->FreeObjects();
     FLastSelected = FHotObject = FFoundObject = nullptr;
     FSelection.clear();
+    FSelectedSet.clear();
     FMoving.clear();
+    FMovingSet.clear();
     ForEachUserLayer([](TLayer &layer) { layer.ClearObjects(); });
     FGroupLayer->ClearObjects();
     FConnectorLayer->FreeObjects();
@@ -621,7 +676,9 @@ void TVectPicture::FreeAll()
     FGripLayer->FreeObjects();
     FLastSelected = FHotObject = FFoundObject = nullptr;
     FSelection.clear();
+    FSelectedSet.clear();
     FMoving.clear();
+    FMovingSet.clear();
     ForEachUserLayer([](TLayer &layer) { layer.FreeObjects(); });
     FGroupLayer->FreeObjects();
     FConnectorLayer->FreeObjects();
@@ -917,21 +974,23 @@ constexpr qint64 KClipboardCopyFailed = 3410;
 
 void TVectPicture::AddToSelection(TGraphObject *object)
 {
-    if (object && !object->IsGrip() && std::find(FSelection.begin(), FSelection.end(), object) == FSelection.end())
+    if (object && !object->IsGrip() && FSelectedSet.insert(object).second)
         FSelection.push_back(object);
 }
 
 void TVectPicture::AddToMoving(TGraphObject *object)
 {
-    if (object && std::find(FMoving.begin(), FMoving.end(), object) == FMoving.end())
+    if (object && FMovingSet.insert(object).second)
         FMoving.push_back(object);
 }
 
 void TVectPicture::DeselectAll()
 {
-    for (TGraphObject *object : std::vector<TGraphObject *>(FSelection))
-        object->Deselect();
+    const std::vector<TGraphObject *> selected(FSelection);
+    for (auto at = selected.rbegin(); at != selected.rend(); ++at)
+        (*at)->Deselect();
     FSelection.clear();
+    FSelectedSet.clear();
 }
 
 void TVectPicture::ReportSelChange(TGraphObject *object, bool selected)
@@ -939,7 +998,7 @@ void TVectPicture::ReportSelChange(TGraphObject *object, bool selected)
     // A deselected object leaves the selection list, so that the list never holds an object
     // that is not selected.
     if (!selected)
-        Erase(FSelection, object);
+        EraseFromSelection(object);
     if (OnObjectSelChange)
         OnObjectSelChange(this, object, selected);
 }
@@ -1282,4 +1341,1062 @@ void TVectPicture::PlotPreview()
 {
     if (OnPlotPrev)
         OnPlotPrev(this);
+}
+
+// ------------------------------------------------------------------ editing: availability
+
+namespace {
+constexpr qint64 KFrozenDeleteText = 2694, KTooManySelectedText = 2580, KConnectingText = 2558,
+                 KDeletingText = 2559;
+constexpr qint32 KLabelClass = 22;
+
+bool LayerFrozen(const TGraphObject *object) { return object->GetLayer() && object->GetLayer()->GetFrozen(); }
+
+bool IsSubObject(const TGraphObject *object) { return object->GetFlags() & TGraphObject::gfSubObject; }
+
+// The progress window and wait cursor of a long operation, closed on every exit.
+class TEditProgress {
+public:
+    TEditProgress(bool shown, qint64 text) : FShown(shown)
+    {
+        if (FShown) {
+            FWait = std::make_unique<TWaitCursor>();
+            ProgressSetMessage(qint32(text));
+        }
+    }
+    ~TEditProgress()
+    {
+        if (FShown) {
+            ProgressSetPercent(100);
+            ProgressClose();
+        }
+    }
+    void Percent(double value)
+    {
+        if (FShown && value > FShownValue) {
+            FShownValue = value;
+            ProgressSetPercent(value);
+        }
+    }
+    double Shown() const { return FShownValue; }
+
+private:
+    bool FShown;
+    double FShownValue = 0;
+    std::unique_ptr<TWaitCursor> FWait;
+};
+} // namespace
+
+bool TVectPicture::CanCopy() const
+{
+    if (LabelsOnly || EditLock == 2)
+        return false;
+    return std::any_of(FSelection.begin(), FSelection.end(), [](const TGraphObject *o) { return o->CanDelete(); });
+}
+
+bool TVectPicture::CanPaste() const { return !LabelsOnly && EditLock == 0 && ClipBoard() && !ClipBoard()->IsEmpty(); }
+
+bool TVectPicture::CanDelete(bool deleteTest) const
+{
+    Q_UNUSED(deleteTest);
+    if (LabelsOnly || EditLock != 0)
+        return false;
+    return std::any_of(FSelection.begin(), FSelection.end(), [](const TGraphObject *o) { return o->CanEdit(); });
+}
+
+bool TVectPicture::CanChangeSelection() const
+{
+    if (LabelsOnly)
+        return FSelection.size() == 1 && FSelection.front()->GetBaseObjClass() == KLabelClass;
+    return std::any_of(FSelection.begin(), FSelection.end(),
+                       [](const TGraphObject *o) { return !o->GetGroup() && o->CanTransform(); });
+}
+
+bool TVectPicture::CanMoveSelection() const
+{
+    if (LabelsOnly)
+        return CanChangeSelection();
+    return !FSelection.empty() &&
+           std::all_of(FSelection.begin(), FSelection.end(), [](const TGraphObject *o) { return o->IsMovable(); });
+}
+
+bool TVectPicture::CanTransformSelection() const
+{
+    if (LabelsOnly)
+        return CanChangeSelection();
+    const auto passes = [](const TGraphObject *o) {
+        for (; o; o = o->GetParentLink()) {
+            if (LayerFrozen(o) || o->IsLocked())
+                return false;
+            if (o->GetParentLink() && o->GetParentLink()->GetDrawState() != o->GetDrawState())
+                return false;
+        }
+        return true;
+    };
+    return !FSelection.empty() && std::all_of(FSelection.begin(), FSelection.end(), passes);
+}
+
+bool TVectPicture::CanMoveToLayer() const
+{
+    if (FReadOnly || LabelsOnly)
+        return false;
+    return std::any_of(FSelection.begin(), FSelection.end(), [this](const TGraphObject *o) {
+        const auto *layer = dynamic_cast<const TLayer *>(o->GetLayer());
+        return layer && !layer->GetFrozen() && !dynamic_cast<const TGroupObject *>(o) && !o->IsLocked() &&
+               (layer->GetCanRemove() || layer->GetId() == 0 || BlockSymbol);
+    });
+}
+
+bool TVectPicture::CanGroup() const
+{
+    if (FReadOnly || LabelsOnly || !FGroupLayer)
+        return false;
+    const auto count = std::count_if(FSelection.begin(), FSelection.end(),
+                                     [](const TGraphObject *o) { return !o->GetGroup() && !IsSubObject(o) && o->CanEdit(); });
+    return count >= 2;
+}
+
+bool TVectPicture::CanUngroup() const
+{
+    if (FReadOnly || LabelsOnly || !FGroupLayer)
+        return false;
+    return std::any_of(FSelection.begin(), FSelection.end(), [](const TGraphObject *o) {
+        return dynamic_cast<const TGroupObject *>(o) && o->CanDelete();
+    });
+}
+
+void TVectPicture::SetEditLock(quint8 value)
+{
+    BeginUpdate();
+    EditLock = value;
+    if (value != 0) {
+        ClearGrips();
+        FGripLayer->SetFVisible(false);
+    } else {
+        FGripLayer->SetFVisible(true);
+    }
+    EndUpdate();
+}
+
+// ------------------------------------------------------------------ editing: selecting
+
+bool &TVectPicture::EnclosingSelection()
+{
+    static bool value = false;
+    return value;
+}
+
+TGraphObject *TVectPicture::OutermostGroup(TGraphObject *object) const
+{
+    while (object && object->GetGroup())
+        object = object->GetGroup();
+    return object;
+}
+
+TGraphObject *TVectPicture::Select(TGraphObject *object, bool toggle)
+{
+    if (!object)
+        return nullptr;
+    TGraphObject *target = object;
+    if (!(LabelsOnly && object->GetDataObject()))
+        target = OutermostGroup(target);
+    // A sub-object or an owned label stands for its outermost owner.
+    if (!LabelsOnly)
+        for (;;) {
+            if (IsSubObject(target) && target->GetParentLink())
+                target = OutermostGroup(target->GetParentLink());
+            else if (target->IsOwnedLabel() && target->GetOwnerObject())
+                target = OutermostGroup(target->GetOwnerObject());
+            else
+                break;
+        }
+    const bool isGroup = dynamic_cast<TGroupObject *>(target) != nullptr;
+    if (target->GetSelected() && !LabelsOnly) {
+        if (!toggle)
+            return nullptr;
+        if (isGroup)
+            BeginMulSelect();
+        target->DeselectRepaint();
+        if (isGroup)
+            EndMulSelect();
+        if (FSelection.empty())
+            ClearGrips();
+        else if (FSelection.size() == 1)
+            FSelection.front()->SelectAndRepaint();
+        return nullptr;
+    }
+    if (isGroup)
+        BeginMulSelect();
+    target->SelectAndRepaint();
+    if (isGroup)
+        EndMulSelect();
+    FLastSelected = target;
+    return target;
+}
+
+void TVectPicture::SelectAdd(TGraphObject *object)
+{
+    if (!object)
+        return;
+    TGraphObject *target = OutermostGroup(object);
+    if (target != object && !target->GetSelected()) {
+        Select(target, false);
+        return;
+    }
+    target->Select();
+}
+
+void TVectPicture::SelectInRect(qint32 x1, qint32 y1, quint8 options, qint32 x2, qint32 y2)
+{
+    if ((x1 == x2 && y1 == y2) || x1 == UndefInt || y1 == UndefInt || x2 == UndefInt || y2 == UndefInt)
+        return;
+    const bool crossing = x2 < x1;
+    const QRect rect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
+    const bool enclosing = EnclosingSelection() && !DrawKeyDown(TDrawKey::Ctrl) && !crossing;
+    const bool selectedBefore = !FSelection.empty();
+    std::vector<TLayer *> layers;
+    for (TLayer *layer : FLayers)
+        if (options == 0 || (layer->GetFVisible() && layer->GetFActive()))
+            layers.push_back(layer);
+    layers.push_back(FGroupLayer.get());
+    try {
+        const quint8 mode = GlobalDrawConfig().GetSelMode();
+        bool done = false;
+        for (size_t l = 0; l < layers.size() && !done; ++l) {
+            TLayer *layer = layers[l];
+            for (qint32 i = 0; i < layer->Count() && !done; ++i) {
+                TGraphObject *object = layer->At(i);
+                if (object->GetGroup())
+                    continue;
+                if (mode == 48 || mode == 49) {
+                    if (GlobalDrawConfig().CanPickClass(object->GetObjClass()) && object->IntersectsRect(rect, true)) {
+                        SelectAdd(object);
+                        done = true;
+                    }
+                    continue;
+                }
+                const bool hit = enclosing ? object->HitRect(rect) && rect.contains(object->GetBoundsRecord())
+                                           : object->IntersectsRect(rect, true);
+                if (!hit)
+                    continue;
+                object->Select();
+                if (LabelsOnly)
+                    done = true;
+            }
+        }
+    } catch (const std::exception &) {
+        ErrorBox(KTooManySelectedText);
+    }
+    if (FSelection.size() > 1)
+        EndMulSelect();
+    Q_UNUSED(selectedBefore);
+    TUpdateRegion region(rect.left(), rect.top(), rect.right(), rect.bottom(), false);
+    region.InvalidatePicture(this);
+}
+
+void TVectPicture::SelectAll(quint8 options)
+{
+    const qint32 limit = KDrawingLimit;
+    SelectInRect(-4 * limit, -4 * limit, options, 4 * limit, 4 * limit);
+}
+
+void TVectPicture::Deselect(TGraphObject *object)
+{
+    if (!object)
+        return;
+    TGraphObject *target = OutermostGroup(object);
+    target->DeselectRepaint();
+    EraseFromSelection(target);
+    if (FSelection.empty())
+        ClearGrips();
+}
+
+void TVectPicture::DeselectAll(TGraphObject *keep, bool repaint)
+{
+    if (keep && keep->GetParentLink() && keep->GetParentLink()->GetBaseObjClass() == 125)
+        keep = keep->GetParentLink();
+    ClearGrips();
+    const bool kept = keep && IsInSelection(keep);
+    if (kept)
+        EraseFromSelection(keep);
+    const bool many = FSelection.size() > 1;
+    if (many)
+        BeginMulSelect();
+    TUpdateRegion region;
+    const std::vector<TGraphObject *> selected(FSelection);
+    for (auto at = selected.rbegin(); at != selected.rend(); ++at) {
+        (*at)->Deselect();
+        (*at)->AddToUpdateRegion(region);
+    }
+    if (repaint && !FWindows.empty())
+        region.InvalidatePicture(this);
+    if (many)
+        EndMulSelect();
+    FSelection.clear();
+    FSelectedSet.clear();
+    if (kept)
+        AddToSelection(keep);
+}
+
+TGraphObject *TVectPicture::GetSingleSelected() const
+{
+    if (FSelection.size() == 1)
+        return FSelection.front();
+    TGraphObject *found = nullptr;
+    for (TGraphObject *object : FSelection)
+        if (object->GetChildCount() > 0) {
+            if (found)
+                return nullptr;
+            found = object;
+        }
+    return found;
+}
+
+TGraphObject *TVectPicture::GetSingleNonSubObject() const
+{
+    const auto single = [](const std::vector<TGraphObject *> &list) -> TGraphObject * {
+        TGraphObject *found = nullptr;
+        for (TGraphObject *object : list)
+            if (!IsSubObject(object)) {
+                if (found)
+                    return nullptr;
+                found = object;
+            }
+        return found;
+    };
+    TGraphObject *found = single(FSelection);
+    return found ? found : single(FMoving);
+}
+
+void TVectPicture::ShowSingleGrips()
+{
+    ClearGrips();
+    // The objects make their grips in the drawing window's half.
+}
+
+void TVectPicture::SetHotObject(TGraphObject *object)
+{
+    if (object == FHotObject)
+        return;
+    if (TGraphObject *previous = FHotObject) {
+        FHotObject = nullptr;
+        previous->StoreState((previous->GetObjOptions() & TGraphObject::goSelected) ? TGraphObject::stSelected
+                                                                                    : TGraphObject::stNormal);
+        TUpdateRegion region;
+        previous->AddToUpdateRegion(region);
+        region.InvalidatePicture(this);
+    }
+    FHotObject = object;
+    if (object) {
+        object->StoreState((object->GetObjOptions() & TGraphObject::goSelected) ? TGraphObject::stSelectedHighlighted
+                                                                                : TGraphObject::stHighlighted);
+        TUpdateRegion region;
+        object->AddToUpdateRegion(region);
+        region.InvalidatePicture(this);
+    }
+}
+
+void TVectPicture::SetFoundObject(TGraphObject *object)
+{
+    if (object == FFoundObject)
+        return;
+    if (FFoundObject) {
+        FFoundObject->HideInvalidate();
+        FFoundObject->StoreState(TGraphObject::stNormal);
+    }
+    FFoundObject = object;
+    if (object)
+        object->StoreState(TGraphObject::stHighlighted);
+}
+
+// ------------------------------------------------------------------ editing: hit tests
+
+TGraphObject *TVectPicture::FindObjectAt(qint32 x, qint32 y, qint32 precision, bool preferInside, bool activeOnly,
+                                         const TGraphObject *exclude) const
+{
+    TGraphObject *best = nullptr;
+    qint32 bestDistance = precision;
+    bool bestInside = false;
+    for (TLayer *layer : FLayers) {
+        if (!layer->GetFVisible() || (activeOnly && !layer->GetFActive()))
+            continue;
+        for (qint32 i = 0; i < layer->Count(); ++i) {
+            TGraphObject *object = layer->At(i);
+            if (object == exclude)
+                continue;
+            const qint32 d = object->DistanceTo(x, y);
+            if (d == UndefInt || d > bestDistance)
+                continue;
+            if (preferInside) {
+                const bool inside = object->IsAtPoint(x, y);
+                if (bestInside && !inside)
+                    continue;
+                if (bestInside && inside)
+                    continue;
+                bestInside = inside;
+            }
+            best = object;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+qint32 TVectPicture::NearestDistance(qint32 x, qint32 y, qint32 precision) const
+{
+    Q_UNUSED(precision);
+    qint32 best = 2147483647;
+    for (TLayer *layer : FLayers) {
+        if (!layer->GetFVisible())
+            continue;
+        for (qint32 i = 0; i < layer->Count(); ++i)
+            if (const qint32 d = layer->At(i)->DistanceTo(x, y); d != UndefInt && d < best)
+                best = d;
+    }
+    return best;
+}
+
+// ------------------------------------------------------------------ editing: grips
+
+void TVectPicture::ClearGrips()
+{
+    FFoundObject = nullptr;
+    ActiveGrip = nullptr;
+    FGrips.clear();
+    if (FGripLayer && FGripLayer->Count() > 0)
+        FGripLayer->FreeObjects();
+}
+
+void TVectPicture::SetGrip(qint32 place, TGraphObject *grip)
+{
+    if (place < 1)
+        return;
+    if (FGrips.size() < size_t(place))
+        FGrips.resize(size_t(place), nullptr);
+    if (TGraphObject *old = FGrips[size_t(place - 1)]; old && old != grip) {
+        FGrips[size_t(place - 1)] = nullptr;
+        FGripLayer->RemoveObject(old);
+        delete old;
+    }
+    FGrips[size_t(place - 1)] = grip;
+    if (grip && !grip->GetLayer()) {
+        FGripLayer->AddObject(grip);
+        grip->Repaint();
+    }
+}
+
+TGraphObject *TVectPicture::GetGrip(qint32 place) const
+{
+    return place >= 1 && size_t(place) <= FGrips.size() ? FGrips[size_t(place - 1)] : nullptr;
+}
+
+// ------------------------------------------------------------------ editing: moving
+
+void TVectPicture::ClearMoving()
+{
+    for (TGraphObject *object : FMoving)
+        if (object->GetState() == TGraphObject::stMoving)
+            object->StoreState(IsInSelection(object) ? TGraphObject::stSelected : TGraphObject::stNormal);
+    FMoving.clear();
+    FMovingSet.clear();
+}
+
+void TVectPicture::BeginMoveSelection()
+{
+    FFoundObject = nullptr;
+    ClearGrips();
+    if (GlobalDrawConfig().GetSelMode() == 47 && Copy()) {
+        DeselectAll(nullptr, false);
+        FLastSelected = nullptr;
+        const TUpdateRegion &bounds = ClipBoard()->Bounds;
+        PasteAt(bounds.Left, bounds.Bottom);
+        ClearGrips();
+        if (!FSelection.empty())
+            FLastSelected = FSelection.front();
+    }
+    BeginMulSelect();
+    TUpdateRegion region(true);
+    if (TGraphObject *drawing = GlobalDrawConfig().GetDrawingObject(); drawing && ContainsObject(drawing)) {
+        drawing->BeginMove();
+        drawing->AddToUpdateRegion(region);
+    } else {
+        for (TGraphObject *object : std::vector<TGraphObject *>(FSelection)) {
+            if (LayerFrozen(object))
+                continue;
+            object->BeginMove();
+            object->AddToUpdateRegion(region);
+        }
+    }
+    if (!region.IsEmpty()) {
+        const qint32 d = GlobalDrawConfig().GetSnapConnectDistance();
+        MoveRect = QRect(QPoint(region.Left + d, region.Top + d), QPoint(region.Right - d, region.Bottom - d));
+    } else {
+        MoveRect = QRect();
+    }
+    region.InvalidatePicture(this);
+    MoveDX = MoveDY = 0;
+}
+
+namespace {
+// A step against an overshoot built up the other way is absorbed first.
+void PayBack(qint32 &step, qint32 &overshoot)
+{
+    if (overshoot == 0 || step == 0 || (step > 0) == (overshoot > 0))
+        return;
+    const qint64 sum = qint64(overshoot) + step;
+    if (sum != 0 && (sum > 0) == (overshoot > 0)) {
+        overshoot = qint32(sum);
+        step = 0;
+    } else {
+        step = qint32(sum);
+        overshoot = 0;
+    }
+}
+} // namespace
+
+void TVectPicture::ClampMove(qint32 &dx, qint32 &dy)
+{
+    PayBack(dx, MoveDX);
+    PayBack(dy, MoveDY);
+    if (DragFrame)
+        MoveRect = QRect(QPoint(DragFrame->GetX(), DragFrame->GetY()), QPoint(DragFrame->GetX(), DragFrame->GetY()));
+    const qint32 left = MoveRect.left(), top = MoveRect.top(), right = MoveRect.right(), bottom = MoveRect.bottom();
+    const qint32 halfX = RoundReal(FXLimit / 2.0), halfY = RoundReal(FYLimit / 2.0);
+    if (left + dx < -15995) {
+        MoveDX += left + dx + 16000;
+        dx = -15995 - left;
+    } else if (right + dx > halfX - 5) {
+        MoveDX += right + dx - halfX;
+        dx = halfX - 5 - right;
+    }
+    if (top + dy < -15995) {
+        MoveDY += top + dy + 16000;
+        dy = -15995 - top;
+    } else if (bottom + dy > halfY - 5) {
+        MoveDY += bottom + dy - halfY;
+        dy = halfY - 5 - bottom;
+    }
+    MoveRect.translate(dx, dy);
+}
+
+void TVectPicture::EndMoveSelection()
+{
+    const bool massMove = qint64(FSelection.size()) >= GlobalDrawConfig().GetStartInvalidateNo();
+    SuppressRefresh = true;
+    TUpdateRegion region;
+    try {
+        ClearGrips();
+        std::vector<TGraphObject *> objects;
+        if (TGraphObject *drawing = GlobalDrawConfig().GetDrawingObject(); drawing && ContainsObject(drawing))
+            objects.push_back(drawing);
+        else
+            objects = FSelection;
+        for (TGraphObject *object : objects) {
+            if (LayerFrozen(object))
+                continue;
+            object->AddToUpdateRegion(region);
+            object->AfterInsert();
+        }
+        if (objects.size() == 1)
+            objects.front()->MoveFinished();
+        ClearMoving();
+        for (TGraphObject *object : objects)
+            if (!LayerFrozen(object) && IsInSelection(object))
+                object->StoreState(TGraphObject::stSelected);
+        SuppressRefresh = massMove;
+        RunPendingConnections(&region);
+        SuppressRefresh = false;
+        EndMulSelect();
+        FlushReplaceList();
+        region.InvalidatePicture(this);
+    } catch (...) {
+        FReplaceList.clear();
+        ClearMoving();
+        SuppressRefresh = false;
+        FModified = true;
+        throw;
+    }
+    FReplaceList.clear();
+    ClearMoving();
+    SuppressRefresh = false;
+    FModified = true;
+}
+
+void TVectPicture::MoveSelectionBy(qint32 dx, qint32 dy)
+{
+    BeginMoveSelection();
+    ClampMove(dx, dy);
+    for (TGraphObject *object : std::vector<TGraphObject *>(FMoving))
+        object->MoveBy(dx, dy);
+    EndMoveSelection();
+    RecordMoveUndo(dx, dy);
+}
+
+void TVectPicture::RecordMoveUndo(qint32 dx, qint32 dy)
+{
+    if ((dx == 0 && dy == 0) || !CanRecordUndo())
+        return;
+    auto step = std::make_unique<TUndoMove>();
+    step->RecordSelection(*this);
+    step->DX = -dx;
+    step->DY = -dy;
+    FUndo->Add(std::move(step));
+}
+
+// ------------------------------------------------------------------ editing: re-place list
+
+void TVectPicture::AddToReplaceList(TGraphObject *object)
+{
+    if (object && std::find(FReplaceList.begin(), FReplaceList.end(), object) == FReplaceList.end())
+        FReplaceList.push_back(object);
+}
+
+void TVectPicture::FlushReplaceList()
+{
+    FState |= psReplacing;
+    try {
+        while (!FReplaceList.empty()) {
+            TGraphObject *object = FReplaceList.front();
+            if (object->GetLayer() && !(object->GetObjOptions() & TGraphObject::goBeingDeleted))
+                object->RedoPlacement();
+            if (!FReplaceList.empty() && FReplaceList.front() == object)
+                FReplaceList.erase(FReplaceList.begin());
+            else
+                Erase(FReplaceList, object);
+        }
+    } catch (...) {
+        FState &= ~psReplacing;
+        FReplaceList.clear();
+        throw;
+    }
+    FState &= ~psReplacing;
+    FReplaceList.clear();
+}
+
+// ------------------------------------------------------------------ editing: undo
+
+bool TVectPicture::CanRecordUndo() const { return FUndo && !FUndo->Busy && !FReadOnly && !LabelsOnly; }
+
+std::unique_ptr<TUndoDelete> TVectPicture::CreateUndoDelete(qint32 capacity)
+{
+    return std::make_unique<TUndoDelete>(this, capacity);
+}
+
+void TVectPicture::RecordChangeCellUndo(TGraphObject *object, const QString &text, qint32 col, bool addToLast)
+{
+    if (!object || !CanRecordUndo())
+        return;
+    auto step = std::make_unique<TUndoChangeCell>(object, col, text);
+    if (addToLast)
+        FUndo->AddToLast(std::move(step));
+    else
+        FUndo->Add(std::move(step));
+}
+
+void TVectPicture::UndoLast()
+{
+    if (FUndo && !LabelsOnly && !FReadOnly)
+        FUndo->Undo();
+}
+
+void TVectPicture::RedoLast()
+{
+    if (FRedo && !LabelsOnly && !FReadOnly)
+        FRedo->Redo();
+}
+
+// ------------------------------------------------------------------ editing: deleting
+
+void TVectPicture::DeleteObject(TGraphObject *object, bool addToLast, bool clearGrips, bool recordUndo)
+{
+    Erase(FReplaceList, object);
+    if (FReadOnly || !object || LayerFrozen(object))
+        return;
+    const bool drawing = GlobalDrawConfig().GetDrawingObject() == object;
+    TDrawUndoItem *opened = nullptr;
+    if (recordUndo && CanRecordUndo() && !CurrentUndoItem() && !drawing) {
+        TDrawUndoItem *step = addToLast ? FUndo->AddToLast(CreateUndoDelete(1)) : FUndo->Add(CreateUndoDelete(1));
+        if (step)
+            opened = CurrentUndoItem() = step;
+    }
+    if (clearGrips)
+        ClearGrips();
+    TUpdateRegion region(true);
+    object->AddToUpdateRegion(region);
+    if (recordUndo && CurrentUndoItem() && !drawing) {
+        CurrentUndoItem()->AddObject(object);
+        if (object->GetLayer()) {
+            // Refused by the step (in a group that stays): it stays where it is.
+        }
+    } else {
+        ForgetObject(object, true);
+        if (auto *layer = dynamic_cast<TLayer *>(object->GetLayer()))
+            layer->RemoveObject(object, true);
+        ObjectFreed(object);
+        delete object;
+    }
+    region.InvalidatePicture(this);
+    if (opened && CurrentUndoItem() == opened)
+        CurrentUndoItem() = nullptr;
+    FModified = true;
+}
+
+bool TVectPicture::DeleteTakenObjects(std::vector<TGraphObject *> objects, TUpdateRegion &region)
+{
+    // Groups take their members along.
+    std::unordered_set<const TGraphObject *> taken(objects.begin(), objects.end());
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (auto *group = dynamic_cast<TGroupObject *>(objects[i]))
+            for (TGraphObject *member : group->Members())
+                if (!LayerFrozen(member) && taken.insert(member).second)
+                    objects.push_back(member);
+    for (TGraphObject *object : objects)
+        object->AddToUpdateRegion(region);
+    // Every layer lets go of its objects in one pass.
+    std::vector<TLayer *> layers(FLayers);
+    layers.push_back(FGroupLayer.get());
+    layers.push_back(FConnectorLayer.get());
+    std::vector<std::tuple<TGraphObject *, TLayer *, qint32>> detached;
+    detached.reserve(objects.size());
+    for (TLayer *layer : layers) {
+        bool any = false;
+        for (const TGraphObject *object : objects)
+            if (object->GetLayer() == layer) {
+                any = true;
+                break;
+            }
+        if (!any)
+            continue;
+        for (const auto &[object, index] : layer->TakeObjects(taken))
+            detached.emplace_back(object, layer, index);
+    }
+    auto *collecting = dynamic_cast<TUndoDelete *>(CurrentUndoItem());
+    if (collecting)
+        collecting->BeginBatch();
+    for (const auto &[object, layer, index] : detached) {
+        ForgetObject(object, true);
+        if (collecting)
+            collecting->AddDetached(object, layer, index);
+    }
+    if (!collecting) {
+        for (const auto &entry : detached)
+            ObjectFreed(std::get<0>(entry));
+        for (auto at = detached.rbegin(); at != detached.rend(); ++at)
+            delete std::get<0>(*at);
+    }
+    return !detached.empty();
+}
+
+void TVectPicture::DeleteSelection()
+{
+    if (!CanDelete(true))
+        return;
+    ClearGrips();
+    FHotObject = FLastSelected = nullptr;
+    const std::vector<TGraphObject *> selected(FSelection);
+    const bool many = selected.size() > 1;
+    if (many)
+        BeginMulSelect();
+    TEditProgress progress(selected.size() > 100, KDeletingText);
+    TUpdateRegion region(true);
+    std::vector<TGraphObject *> taken;
+    QStringList frozen;
+    try {
+        // Sub-objects and the objects taken leave the selection; the others stay counted.
+        std::vector<TGraphObject *> remaining;
+        for (TGraphObject *object : selected) {
+            if (IsSubObject(object))
+                continue;
+            if (!FReplaceList.empty())
+                Erase(FReplaceList, object);
+            if (object->CanEdit() && !LayerFrozen(object)) {
+                taken.push_back(object);
+                continue;
+            }
+            remaining.push_back(object);
+            if (LayerFrozen(object) && !frozen.contains(object->GetLayerName()))
+                frozen.append(object->GetLayerName());
+        }
+        FSelection = remaining;
+        FSelectedSet = std::unordered_set<const TGraphObject *>(remaining.begin(), remaining.end());
+        progress.Percent(50);
+        DeleteTakenObjects(taken, region);
+        FlushReplaceList();
+    } catch (...) {
+        FReplaceList.clear();
+        if (many)
+            EndMulSelect();
+        throw;
+    }
+    DeselectAll(nullptr, false);
+    FReplaceList.clear();
+    region.InvalidatePicture(this);
+    if (many)
+        EndMulSelect();
+    FModified = true;
+    if (!frozen.isEmpty()) {
+        QString names;
+        for (const QString &name : frozen)
+            names += QStringLiteral("|!B") + name + QStringLiteral("!b");
+        ErrorBoxTextFmt(LoadNumberedText(KFrozenDeleteText) + QStringLiteral("||") + names.mid(1), {});
+    }
+}
+
+void TVectPicture::DeleteSelectionWithUndo()
+{
+    if (!CanDelete(true))
+        return;
+    TDrawUndoItem *opened = nullptr;
+    if (CanRecordUndo() && !CurrentUndoItem())
+        opened = CurrentUndoItem() = FUndo->Add(CreateUndoDelete(qint32(FSelection.size())));
+    try {
+        DeleteSelection();
+    } catch (...) {
+        if (opened && CurrentUndoItem() == opened)
+            CurrentUndoItem() = nullptr;
+        throw;
+    }
+    if (opened && CurrentUndoItem() == opened)
+        CurrentUndoItem() = nullptr;
+    FModified = true;
+}
+
+bool TVectPicture::Cut()
+{
+    if (!CanDelete(true))
+        return false;
+    Copy();
+    DeleteSelectionWithUndo();
+    FModified = true;
+    return true;
+}
+
+// ------------------------------------------------------------------ editing: clipboard
+
+std::unique_ptr<TGraphClipBoard> &TVectPicture::ClipBoard()
+{
+    static std::unique_ptr<TGraphClipBoard> clipboard;
+    return clipboard;
+}
+
+bool TVectPicture::Copy()
+{
+    if (!CanCopy())
+        return false;
+    ClipBoard().reset();
+    ClipBoard() = std::make_unique<TGraphClipBoard>();
+    ClipBoard()->CopySelection(*this, SnapStepSource ? SnapStepSource() : 0);
+    return true;
+}
+
+void TVectPicture::PasteAt(qint32 x, qint32 y)
+{
+    TGraphClipBoard *clipboard = ClipBoard().get();
+    if (!clipboard)
+        return;
+    DeselectAll(nullptr, true);
+    BeginMulSelect();
+    try {
+        const TUpdateRegion &b = clipboard->Bounds;
+        qint32 dx = 0, dy = 0;
+        if (x != UndefInt) {
+            if (qint64(x) + (qint64(b.Right) - b.Left) >= qint64(FXLimit) - 16000)
+                x = FXLimit + b.Left - 16000 - b.Right - 1;
+            dx = x - b.Left;
+        }
+        if (y != UndefInt) {
+            if (qint64(y) + (qint64(b.Top) - b.Bottom) <= -16000)
+                y = b.Bottom - b.Top - 16000 + 1;
+            dy = y - b.Bottom;
+        }
+        clipboard->PasteOffsetX = dx;
+        clipboard->PasteOffsetY = dy;
+        const qint32 layersBefore = LayerCount();
+        clipboard->PasteInto(*this, false, false, false);
+        if (LayerCount() != layersBefore && OnAddedLayersDuringPaste)
+            OnAddedLayersDuringPaste(this);
+    } catch (...) {
+        EndMulSelect();
+        throw;
+    }
+    EndMulSelect();
+}
+
+bool TVectPicture::MirrorCopy(qint32 side, qint32 grid)
+{
+    if (!CanEditSelection())
+        return false;
+    auto clipboard = std::make_unique<TGraphClipBoard>();
+    clipboard->CopySelection(*this, 0);
+    bool mirrored = false;
+    switch (side) {
+    case 0: mirrored = clipboard->MirrorLeft(FZeroX, grid); break;
+    case 1: mirrored = clipboard->MirrorRight(FZeroX, grid); break;
+    case 2: mirrored = clipboard->MirrorUp(FZeroY, grid); break;
+    default: mirrored = clipboard->MirrorDown(FZeroY, grid); break;
+    }
+    if (!mirrored)
+        return false;
+    const std::vector<TGraphObject *> kept(FSelection);
+    ClipBoard() = std::move(clipboard);
+    PasteAt(ClipBoard()->Bounds.Left, ClipBoard()->Bounds.Bottom);
+    BeginMoveSelection();
+    EndMoveSelection();
+    Q_UNUSED(kept);
+    return true;
+}
+
+bool TVectPicture::MirrorToLeft(qint32 grid) { return MirrorCopy(0, grid); }
+bool TVectPicture::MirrorToRight(qint32 grid) { return MirrorCopy(1, grid); }
+bool TVectPicture::MirrorToTop(qint32 grid) { return MirrorCopy(2, grid); }
+bool TVectPicture::MirrorToBottom(qint32 grid) { return MirrorCopy(3, grid); }
+
+// ------------------------------------------------------------------ editing: groups and layers
+
+void TVectPicture::Group()
+{
+    if (!CanGroup())
+        return;
+    auto *group = new TGroupObject();
+    TUpdateRegion box;
+    for (TGraphObject *object : std::vector<TGraphObject *>(FSelection))
+        if (!object->GetGroup() && !IsSubObject(object) && object->CanEdit()) {
+            object->AddToUpdateRegion(box);
+            object->Deselect();
+            group->AddMember(object);
+        }
+    if (!box.IsEmpty()) {
+        group->SetX(box.Left);
+        group->SetY(box.Top);
+        group->SetSize(box.Right - box.Left, box.Bottom - box.Top);
+    }
+    FGroupLayer->AddObject(group);
+    group->Select();
+    if (CanRecordUndo())
+        FUndo->Add(std::make_unique<TUndoGroup>(group));
+    FModified = true;
+}
+
+void TVectPicture::DissolveSelectedGroups(bool freeGroups)
+{
+    for (TGraphObject *object : std::vector<TGraphObject *>(FSelection)) {
+        auto *group = dynamic_cast<TGroupObject *>(object);
+        if (!group || group->GetGroup())
+            continue;
+        group->Deselect();
+        for (TGraphObject *member : std::vector<TGraphObject *>(group->Members())) {
+            group->RemoveMember(member);
+            member->Select();
+        }
+        FGroupLayer->RemoveObject(group, true);
+        if (FLastSelected == group)
+            FLastSelected = nullptr;
+        if (freeGroups) {
+            ObjectFreed(group);
+            delete group;
+        }
+    }
+}
+
+void TVectPicture::Ungroup()
+{
+    if (!CanUngroup())
+        return;
+    // The step owns the dissolved groups; without one they are freed.
+    const bool record = CanRecordUndo();
+    if (record)
+        FUndo->Add(std::make_unique<TUndoUnGroup>(*this, true));
+    DissolveSelectedGroups(!record);
+    FModified = true;
+}
+
+void TVectPicture::MoveSelectionToLayer(TLayer *target)
+{
+    if (!target || !CanMoveToLayer() || !target->IsUserOrDefault() || target->GetFrozen() ||
+        std::find(FLayers.begin(), FLayers.end(), target) == FLayers.end())
+        return;
+    BeginUpdate();
+    auto step = std::make_unique<TUndoChangeLayer>();
+    for (TGraphObject *object : std::vector<TGraphObject *>(FSelection)) {
+        auto *layer = dynamic_cast<TLayer *>(object->GetLayer());
+        if (!layer || layer == target || layer->GetFrozen() || dynamic_cast<TGroupObject *>(object) ||
+            object->IsLocked() || !(layer->GetCanRemove() || layer->GetId() == 0 || BlockSymbol))
+            continue;
+        step->AddObject(object);
+        // The object stays selected: the layer lets go of it without the drawing forgetting it.
+        layer->ObjectList().Delete(object);
+        object->SetLayerField(nullptr);
+        target->AddObject(object);
+    }
+    if (!step->Entries.empty() && CanRecordUndo())
+        FUndo->Add(std::move(step));
+    FModified = true;
+    EndUpdate();
+    RefreshViews();
+}
+
+void TVectPicture::MoveSelectionToLayer()
+{
+    if (!CanMoveToLayer() || !EditLayers)
+        return;
+    MoveSelectionToLayer(EditLayers(*this, FActiveLayer));
+}
+
+// ------------------------------------------------------------------ editing: connections
+
+void TVectPicture::QueueConnection(TGraphObject *object)
+{
+    if (LabelsOnly || !object)
+        return;
+    if (object->GetOwnerObject() && object->GetBaseObjClass() != 79)
+        return;
+    if (std::find(FConnectionQueue.begin(), FConnectionQueue.end(), object) != FConnectionQueue.end())
+        return;
+    // Before the queued objects of the same class.
+    const auto at = std::lower_bound(FConnectionQueue.begin(), FConnectionQueue.end(), object,
+                                     [](const TGraphObject *a, const TGraphObject *b) { return a->GetObjClass() < b->GetObjClass(); });
+    FConnectionQueue.insert(at, object);
+}
+
+void TVectPicture::UnqueueConnection(TGraphObject *object) { Erase(FConnectionQueue, object); }
+
+void TVectPicture::RunPendingConnections(TUpdateRegion *region)
+{
+    if (LabelsOnly) {
+        FConnectionQueue.clear();
+        return;
+    }
+    const size_t count = FConnectionQueue.size();
+    TEditProgress progress(count > 10, KConnectingText);
+    try {
+        size_t n = 0;
+        while (!FConnectionQueue.empty()) {
+            ++n;
+            progress.Percent(RoundReal(double(n) / double(count) * 100));
+            TGraphObject *object = FConnectionQueue.front();
+            const bool addArea = region && !LayerFrozen(object);
+            if (addArea)
+                object->AddToUpdateRegion(*region);
+            if (object->ConnectEnds(region) && addArea)
+                object->AddToUpdateRegion(*region);
+            if (!FConnectionQueue.empty() && FConnectionQueue.front() == object)
+                FConnectionQueue.erase(FConnectionQueue.begin());
+            else
+                Erase(FConnectionQueue, object);
+        }
+    } catch (...) {
+        FConnectionQueue.clear();
+        throw;
+    }
+    FConnectionQueue.clear();
+}
+
+void TVectPicture::AddConnector(TGraphObject *connector)
+{
+    if (!connector)
+        return;
+    if (!connector->GetLayer())
+        FConnectorLayer->AddObject(connector);
+    if (connector->GetState() != TGraphObject::stHidden)
+        connector->Repaint();
 }

@@ -25,16 +25,20 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class QMimeData;
 class QPainter;
 class QTimer;
 class TCustomLayer;
-class TCustomUndoRedo;
+class TGraphClipBoard;
 class TGraphObject;
 class TLayer;
 class TObjectStream;
+class TPictureUndo;
+class TUndoDelete;
+class TUpdateRegion;
 
 class TVectPicture : public QObject, public TPictureViews {
     Q_OBJECT
@@ -177,18 +181,32 @@ public:
     int ViewCount() const override { return int(FWindows.size()); }
     TDrawView *View(int index) const override { return FWindows.at(size_t(index)); }
 
-    // ---- undo and redo (plain stacks until the drawing's own undo items exist)
+    // ---- undo and redo
     bool GetUndoEnabled() const { return FUndo != nullptr; }
     bool GetRedoEnabled() const { return FRedo != nullptr; }
     // True makes the stack unless ReadOnly; false frees it.
     void SetUndoEnabled(bool value);
     void SetRedoEnabled(bool value);
-    TCustomUndoRedo *Undo() const { return FUndo.get(); }
-    TCustomUndoRedo *Redo() const { return FRedo.get(); }
+    TPictureUndo *Undo() const { return FUndo.get(); }
+    TPictureUndo *Redo() const { return FRedo.get(); }
     void ClearUndo();
     void ClearRedo();
     bool CanUndo() const;
     bool CanRedo() const;
+    // The commands: the newest step of the stack runs.
+    void UndoLast();
+    void RedoLast();
+    // An undo stack exists and records (not busy).
+    bool CanRecordUndo() const;
+    // An empty deletion step for the drawing.
+    std::unique_ptr<TUndoDelete> CreateUndoDelete(qint32 capacity);
+    // Records the move of the selection that the drag just ended (the offset moved by); a zero
+    // offset records nothing.
+    void RecordMoveUndo(qint32 dx, qint32 dy);
+    // Records the former text of an object's cell in the open table of drawing objects.
+    void RecordChangeCellUndo(TGraphObject *object, const QString &text, qint32 col, bool addToLast);
+    // A drawing object is about to be freed: the undo steps and the editing lists forget it.
+    void ObjectFreed(const TGraphObject *object);
 
     // ---- editing lists
     const std::vector<TGraphObject *> &Selection() const { return FSelection; }
@@ -196,8 +214,11 @@ public:
     // Appends an object that is not listed (grips never are).
     void AddToSelection(TGraphObject *object);
     void AddToMoving(TGraphObject *object);
+    bool IsInSelection(const TGraphObject *object) const { return FSelectedSet.count(object) != 0; }
     // Every selected object is deselected, without repaint.
     void DeselectAll();
+    // The command: keep (or its owner of base class 125) stays selected.
+    void DeselectAll(TGraphObject *keep, bool repaint);
     // The grips of the selection are shown (the drawing window's business; nothing here yet).
     void ShowGrips() {}
     // The grip being dragged; a grip that goes clears it.
@@ -272,6 +293,117 @@ public:
     void FreeAll();
     void BeginMulSelect();
     void EndMulSelect();
+    bool MultiSelectOpen() const { return FMultiSelectOpen; }
+
+    // ---- editing commands and their availability (EditLock 2 forbids copy, paste and delete)
+    bool CanCopy() const;
+    bool CanPaste() const;
+    bool CanDelete(bool deleteTest) const;
+    bool CanEditSelection() const { return CanDelete(false); }
+    bool CanSelectAll() const { return true; }
+    bool CanChangeSelection() const;
+    bool CanMoveSelection() const;
+    bool CanTransformSelection() const;
+    bool CanMoveToLayer() const;
+    bool CanGroup() const;
+    bool CanUngroup() const;
+    void SetEditLock(quint8 value);
+
+    // ---- selecting
+    // Selects the object (its outermost whole-selecting group, its outermost owner); with toggle a
+    // selected target is deselected and nil answered.
+    TGraphObject *Select(TGraphObject *object, bool toggle);
+    void SelectAdd(TGraphObject *object);
+    // A rectangle drawn from right to left (x2 < x1) selects what it meets; otherwise with the
+    // enclosing option on and Ctrl up only what lies wholly inside. Options 0: every user layer,
+    // else the visible and active ones.
+    void SelectInRect(qint32 x1, qint32 y1, quint8 options, qint32 x2, qint32 y2);
+    void SelectAll(quint8 options);
+    void Deselect(TGraphObject *object);
+    TGraphObject *GetSingleSelected() const;
+    bool HasSingleSelection() const { return GetSingleSelected() != nullptr; }
+    TGraphObject *GetSingleNonSubObject() const;
+    void ShowSingleGrips();
+    TGraphObject *GetHotObject() const { return FHotObject; }
+    void SetHotObject(TGraphObject *object);
+    TGraphObject *GetFoundObject() const { return FFoundObject; }
+    void SetFoundObject(TGraphObject *object);
+    TGraphObject *GetLastSelected() const { return FLastSelected; }
+    void SetLastSelected(TGraphObject *object) { FLastSelected = object; }
+    // The editor-wide option: a frame selects only what lies wholly inside.
+    static bool &EnclosingSelection();
+
+    // ---- hit tests over the visible user layers (active ones only when asked)
+    TGraphObject *FindObjectAt(qint32 x, qint32 y, qint32 precision, bool preferInside, bool activeOnly,
+                               const TGraphObject *exclude) const;
+    qint32 NearestDistance(qint32 x, qint32 y, qint32 precision) const;
+
+    // ---- grips: places 1, 2, 3 ... (a place may be empty); every grip lies on layer "S"
+    // Frees the grips and empties the places and layer "S"; the found object is dropped.
+    void ClearGrips();
+    // Puts the grip (owned by layer "S" from now on) at the place, padding with empty places; a
+    // grip that held the place is freed.
+    void SetGrip(qint32 place, TGraphObject *grip);
+    TGraphObject *GetGrip(qint32 place) const;
+    qint32 GetGripCount() const { return qint32(FGrips.size()); }
+
+    // ---- moving
+    void BeginMoveSelection();
+    // Cuts a mouse step so that the moved bounds stay inside the drawing area; what is cut off
+    // builds up in MoveDX, MoveDY and is paid back first when the mouse returns.
+    void ClampMove(qint32 &dx, qint32 &dy);
+    void EndMoveSelection();
+    // Moves the selection as a drag by (dx, dy) would and records the step.
+    void MoveSelectionBy(qint32 dx, qint32 dy);
+    void ClearMoving();
+    QRect MoveRect; // left, top, right, bottom as the corners
+    qint32 MoveDX = 0;
+    qint32 MoveDY = 0;
+    TGraphObject *DragFrame = nullptr;
+
+    // ---- re-place list: dependent placement redone at the end of a move or deletion
+    void AddToReplaceList(TGraphObject *object);
+    const std::vector<TGraphObject *> &ReplaceList() const { return FReplaceList; }
+    void FlushReplaceList();
+
+    // ---- deleting, clipboard, mirror copies
+    void DeleteObject(TGraphObject *object, bool addToLast, bool clearGrips, bool recordUndo);
+    void DeleteSelection();
+    void DeleteSelectionWithUndo();
+    bool Cut();
+    bool Copy();
+    // The clipboard's content with its lower-left corner at (x, y); undefined keeps the axis.
+    void PasteAt(qint32 x, qint32 y);
+    bool MirrorToLeft(qint32 grid);
+    bool MirrorToRight(qint32 grid);
+    bool MirrorToTop(qint32 grid);
+    bool MirrorToBottom(qint32 grid);
+    // The drawing unit's clipboard (none until the first copy).
+    static std::unique_ptr<TGraphClipBoard> &ClipBoard();
+    // The snap step (0 without snapping) of the window a copy aligns with.
+    std::function<qint32()> SnapStepSource;
+    // A pasted object fits the kind of the drawing.
+    virtual bool AcceptsObject(const TGraphObject &object) const { return true; }
+    std::function<void(TVectPicture *sender)> OnAddedLayersDuringPaste;
+
+    // ---- groups and layers
+    void Group();
+    void Ungroup();
+    // Every selected group that belongs to no group is dissolved; its members are selected.
+    void DissolveSelectedGroups(bool freeGroups);
+    // The selected objects that may change their layer move to the target layer (the layer
+    // dialog's answer); a user or the default layer only. The step is recorded.
+    void MoveSelectionToLayer(TLayer *target);
+    // The layer dialog of the command; none: nothing happens.
+    std::function<TLayer *(TVectPicture &picture, TLayer *active)> EditLayers;
+    void MoveSelectionToLayer();
+
+    // ---- pending connections: sorted by ObjClass, a later one before equal ones
+    void QueueConnection(TGraphObject *object);
+    void UnqueueConnection(TGraphObject *object);
+    const std::vector<TGraphObject *> &ConnectionQueue() const { return FConnectionQueue; }
+    void RunPendingConnections(TUpdateRegion *region);
+    void AddConnector(TGraphObject *connector);
 
     // ---- plot commands of the drawing actions
     // OnPlotFormat (UseDefaultProc starts true), then the plot data's format handler.
@@ -342,8 +474,18 @@ private:
     TLayer *FCurLayer = nullptr;
     TLayer *FActiveLayer = nullptr;
     TLayer *FDefaultLayer = nullptr;
-    std::unique_ptr<TCustomUndoRedo> FUndo;
-    std::unique_ptr<TCustomUndoRedo> FRedo;
+    void EraseFromSelection(const TGraphObject *object);
+    bool DeleteTakenObjects(std::vector<TGraphObject *> objects, TUpdateRegion &region);
+    bool MirrorCopy(qint32 side, qint32 grid);
+    TGraphObject *OutermostGroup(TGraphObject *object) const;
+
+    std::unique_ptr<TPictureUndo> FUndo;
+    std::unique_ptr<TPictureUndo> FRedo;
+    std::unordered_set<const TGraphObject *> FSelectedSet;
+    std::unordered_set<const TGraphObject *> FMovingSet;
+    std::vector<TGraphObject *> FConnectionQueue;
+    std::vector<TGraphObject *> FReplaceList;
+    std::vector<TGraphObject *> FGrips;
     std::vector<TDrawView *> FWindows;
     QTimer *FRedrawTimer = nullptr;
     QTimer *FPanTimer = nullptr;

@@ -5,8 +5,9 @@
 #include "graph/Layer.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
+#include "lib/streams/ObjectStream.h"
 
-ZRG_STREAM_CLASS_INHERITED(TTestBox, TGraphObject)
+ZRG_STREAM_CLASS(TTestBox, TGraphObject, TTestBox::KCode)
 
 void TTestBox::Draw(TDrawDevice &device, double scale) const
 {
@@ -36,6 +37,41 @@ qint32 TTestBox::DistanceTo(qint32 x, qint32 y) const
     const qint32 dx = std::max({b.left() - x, 0, x - b.right()});
     const qint32 dy = std::max({b.top() - y, 0, y - b.bottom()});
     return PointDistance(0, 0, dx, dy);
+}
+
+void TTestBox::Load(TObjectStream &stream)
+{
+    TGraphObject::Load(stream);
+    Width = stream.ReadInteger();
+    Height = stream.ReadInteger();
+}
+
+void TTestBox::Store(TObjectStream &stream)
+{
+    TGraphObject::Store(stream);
+    stream.WriteInteger(Width);
+    stream.WriteInteger(Height);
+}
+
+void TTestBox::MirrorH(qint32 x)
+{
+    TGraphObject::MirrorH(x);
+    SetX(2 * x - GetX() - Width);
+}
+
+void TTestBox::MirrorV(qint32 y)
+{
+    TGraphObject::MirrorV(y);
+    SetY(2 * y - GetY() - Height);
+}
+
+void TTestBox::CopyFieldsTo(TStreamableObject &target)
+{
+    TGraphObject::CopyFieldsTo(target);
+    auto &t = static_cast<TTestBox &>(target);
+    t.Width = Width;
+    t.Height = Height;
+    t.Text = Text;
 }
 
 TLayer *BoxLayer(TVectPicture &picture, const QString &name, qint32 colour)

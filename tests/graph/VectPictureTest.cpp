@@ -1,3 +1,4 @@
+#include "graph/DrawUndoItems.h"
 #include "graph/GraphError.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
@@ -185,7 +186,7 @@ TEST(VectPictureTest, RemovingTheCurrentLayerMakesTheFirstRemainingOneCurrent)
 TEST(VectPictureTest, ReadOnlyFreesTheUndoStacksForGood)
 {
     TVectPicture picture;
-    picture.Undo()->Add(std::make_unique<TCustomUndoItem>());
+    picture.Undo()->Add(std::make_unique<TUndoMove>());
     EXPECT_TRUE(picture.CanUndo());
     picture.SetReadOnly(true);
     EXPECT_EQ(picture.Undo(), nullptr);
@@ -260,7 +261,7 @@ TEST(VectPictureTest, ResetKeepsTheObjectsThatFreeAllFrees)
     TLayer *layer = picture.Layer(0);
     std::unique_ptr<TPointObject> kept(PointOn(*layer, 1, 1));
     PointOn(*picture.ConnectorLayer(), 2, 2);
-    picture.Undo()->Add(std::make_unique<TCustomUndoItem>());
+    picture.Undo()->Add(std::make_unique<TUndoMove>());
     picture.Reset();
     EXPECT_EQ(layer->Count(), 0);
     EXPECT_EQ(kept->GetLayer(), nullptr);

@@ -1,0 +1,148 @@
+// Edits drawings of 5,000 to 40,000 boxes on 10 layers as a designer does on a large plan: selects
+// all, moves the selection, deletes it with undo, undoes and redoes the deletion, and selects by a
+// frame over half of the drawing. Prints the time per object of each step and time(2N)/time(N)
+// of the whole sequence (goal at most 2.2).
+#include "GrowthRatio.h"
+#include "graph/DrawingGeometry.h"
+#include "graph/GraphObject.h"
+#include "graph/GraphRegistration.h"
+#include "graph/Layer.h"
+#include "graph/PictureUndo.h"
+#include "graph/UpdateRegion.h"
+#include "graph/VectPicture.h"
+#include "lib/LibRegistration.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int KLayers = 10;
+constexpr int KSpan = 30000;
+
+class TBenchBox : public TGraphObject {
+public:
+    TBenchBox(qint32 x = 0, qint32 y = 0, qint32 size = 10) : TGraphObject(x, y), Size(size) {}
+    qint32 Size;
+    QRect Box() const { return QRect(QPoint(GetX(), GetY()), QPoint(GetX() + Size, GetY() + Size)); }
+    bool IntersectsRect(const QRect &rect, bool) const override { return rect.intersects(Box()); }
+    void AddToUpdateRegion(TUpdateRegion &region) const override { region.AddRect(GetX(), GetY(), GetX() + Size, GetY() + Size); }
+    qint32 DistanceTo(qint32 x, qint32 y) const override
+    {
+        const QRect b = Box();
+        return PointDistance(0, 0, std::max({b.left() - x, 0, x - b.right()}), std::max({b.top() - y, 0, y - b.bottom()}));
+    }
+};
+
+std::unique_ptr<TVectPicture> MakeDrawing(int objects)
+{
+    auto picture = std::make_unique<TVectPicture>();
+    for (int l = 1; l < KLayers; ++l) {
+        auto *layer = new TLayer();
+        layer->SetName(QStringLiteral("Ebene %1").arg(l));
+        picture->AddLayer(layer);
+    }
+    const int side = int(std::ceil(std::sqrt(double(objects))));
+    const int step = KSpan / side;
+    for (int i = 0; i < objects; ++i) {
+        const int x = -KSpan / 2 + (i % side) * step, y = -KSpan / 2 + (i / side) * step;
+        picture->Layer(i % KLayers)->AddObject(new TBenchBox(x, y, step * 8 / 10));
+    }
+    return picture;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+enum TStep { SelectAll, Move, Delete, Undo, Redo, Frame, StepCount };
+const char *const KStepNames[StepCount] = {"select all", "move", "delete", "undo", "redo", "frame half"};
+
+// One round edits a fresh drawing; the drawing is made and freed outside the clock.
+struct TEditCase {
+    explicit TEditCase(int objects) : Objects(objects) {}
+    void Round()
+    {
+        auto picture = MakeDrawing(Objects);
+        double times[StepCount] = {};
+        auto start = std::chrono::steady_clock::now();
+        const auto lap = [&](TStep step) {
+            times[step] = Seconds(start);
+            start = std::chrono::steady_clock::now();
+        };
+        picture->SelectAll(0);
+        lap(SelectAll);
+        picture->MoveSelectionBy(50, 50);
+        lap(Move);
+        picture->DeleteSelectionWithUndo();
+        lap(Delete);
+        picture->UndoLast();
+        lap(Undo);
+        picture->RedoLast();
+        lap(Redo);
+        picture->UndoLast();
+        picture->DeselectAll(nullptr, false);
+        start = std::chrono::steady_clock::now();
+        picture->SelectInRect(-KSpan, -KSpan, 0, 0, KSpan);
+        lap(Frame);
+        benchmark::DoNotOptimize(picture->Selection().size());
+        double total = 0;
+        for (int s = 0; s < StepCount; ++s) {
+            Steps[s] = std::min(Steps[s], times[s]);
+            total += times[s];
+        }
+        Best = std::min(Best, total);
+        picture.reset();
+    }
+    int Objects;
+    double Steps[StepCount] = {1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
+    double Best = 1e9;
+};
+
+void BM_EditSequence(benchmark::State &state)
+{
+    TEditCase c(int(state.range(0)));
+    for (auto _ : state)
+        c.Round();
+    state.counters["us_per_object"] = c.Best * 1e6 / c.Objects;
+}
+BENCHMARK(BM_EditSequence)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+bool ReportGrowth()
+{
+    constexpr int KRounds = 3;
+    bool met = true;
+    std::printf("\nediting a drawing: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", KRounds);
+    for (int n : {5000, 10000, 20000}) {
+        TEditCase c(n);
+        for (int r = 0; r < KRounds; ++r)
+            c.Round();
+        std::printf("  %d objects, us per object:", n);
+        for (int s = 0; s < StepCount; ++s)
+            std::printf(" %s %.3f%s", KStepNames[s], c.Steps[s] * 1e6 / n, s + 1 < StepCount ? "," : "\n");
+        met = ReportGrowthRatio<TEditCase>(n, KRounds, 2.2) && met;
+    }
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    RegisterLibClasses();
+    RegisterGraphClasses();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\ngrowth goal %s\n", ReportGrowth() ? "met" : "NOT met");
+    return 0;
+}

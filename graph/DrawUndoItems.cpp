@@ -1,0 +1,756 @@
+#include "graph/DrawUndoItems.h"
+
+#include "controls/VisualServices.h"
+#include "graph/GraphObject.h"
+#include "graph/GroupObject.h"
+#include "graph/Layer.h"
+#include "graph/UpdateRegion.h"
+#include "graph/VectPicture.h"
+#include "graph/DrawingGeometry.h"
+#include "lib/numbers/NumericFunctions.h"
+#include "lib/text/NumberedTexts.h"
+#include "platform/WaitCursor.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace {
+
+constexpr qint64 KMoveText = 2669, KGroupText = 2670, KUngroupText = 2671, KMovePointText = 2672,
+                 KDeleteText = 2673, KPasteText = 2674, KSynchroText = 2675, KCellText = 3468,
+                 KUndoProgressText = 3433, KMoveProgressText = 2562;
+
+bool OnFrozenLayer(const TGraphObject *object) { return object->GetLayer() && object->GetLayer()->GetFrozen(); }
+
+// The progress window of a long step, closed on every exit.
+class TUndoProgress {
+public:
+    TUndoProgress(bool shown, qint64 text) : FShown(shown)
+    {
+        if (FShown) {
+            FWait.emplace();
+            ProgressSetMessage(qint32(text));
+        }
+    }
+    ~TUndoProgress()
+    {
+        if (FShown) {
+            ProgressSetPercent(100);
+            ProgressClose();
+        }
+    }
+    void Percent(double value)
+    {
+        if (FShown && value > FLast + 0.5) {
+            FLast = value;
+            ProgressSetPercent(value);
+        }
+    }
+
+private:
+    bool FShown;
+    double FLast = 0;
+    std::optional<TWaitCursor> FWait;
+};
+
+// Selection changes reported as one.
+class TMulSelect {
+public:
+    TMulSelect(TVectPicture &document, bool open) : FDocument(document), FOpen(open)
+    {
+        if (FOpen)
+            FDocument.BeginMulSelect();
+    }
+    ~TMulSelect()
+    {
+        if (FOpen)
+            FDocument.EndMulSelect();
+    }
+
+private:
+    TVectPicture &FDocument;
+    bool FOpen;
+};
+
+void ReselectSingle(TVectPicture &document)
+{
+    if (document.Selection().size() == 1)
+        document.Selection().front()->SelectAndRepaint();
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ references
+
+bool TUndoObjectRefs::Add(TGraphObject *object)
+{
+    if (!object || Contains(object))
+        return false;
+    FIndex.emplace(object, FList.size());
+    FList.push_back(object);
+    return true;
+}
+
+void TUndoObjectRefs::Forget(const TGraphObject *object)
+{
+    const auto at = FIndex.find(object);
+    if (at == FIndex.end())
+        return;
+    FList[at->second] = nullptr;
+    FIndex.erase(at);
+}
+
+std::vector<TGraphObject *> TUndoObjectRefs::Objects() const
+{
+    std::vector<TGraphObject *> objects;
+    objects.reserve(FIndex.size());
+    for (TGraphObject *object : FList)
+        if (object)
+            objects.push_back(object);
+    return objects;
+}
+
+void TUndoObjectRefs::Clear()
+{
+    FList.clear();
+    FIndex.clear();
+}
+
+void TUndoObjectRefs::Reserve(qint32 count)
+{
+    FList.reserve(size_t(std::max(0, count)));
+    FIndex.reserve(size_t(std::max(0, count)));
+}
+
+// ------------------------------------------------------------------ partner link
+
+QString TUndoSynchroObject::GetCaption() const { return LoadNumberedText(KSynchroText); }
+
+std::unique_ptr<TDrawUndoItem> TUndoSynchroObject::CreateInverse(TVectPicture &)
+{
+    return std::make_unique<TUndoSynchroObject>(First, Second);
+}
+
+void TUndoSynchroObject::Execute(bool fromUndoStack, TVectPicture &document)
+{
+    document.DeselectAll(nullptr, false);
+    if (fromUndoStack) {
+        if (First)
+            First->SetSynchroObject(nullptr);
+        if (Second)
+            Second->SetSynchroObject(nullptr);
+    } else if (First && Second) {
+        First->SetSynchroObject(Second);
+    }
+}
+
+void TUndoSynchroObject::Forget(const TGraphObject *object)
+{
+    if (First == object)
+        First = nullptr;
+    if (Second == object)
+        Second = nullptr;
+}
+
+// ------------------------------------------------------------------ move
+
+QString TUndoMove::GetCaption() const { return LoadNumberedText(KMoveText); }
+
+std::unique_ptr<TDrawUndoItem> TUndoMove::CreateInverse(TVectPicture &)
+{
+    auto inverse = std::make_unique<TUndoMove>();
+    inverse->Objects.Reserve(Objects.Count());
+    for (TGraphObject *object : Objects.Objects())
+        inverse->Objects.Add(object);
+    inverse->DX = -DX;
+    inverse->DY = -DY;
+    return inverse;
+}
+
+void TUndoMove::Execute(bool, TVectPicture &document)
+{
+    document.DeselectAll(nullptr, false);
+    const std::vector<TGraphObject *> objects = Objects.Objects();
+    const qint64 total = RoundReal(4 * double(objects.size()) * 1.1);
+    TUndoProgress progress(total > 110, KUndoProgressText);
+    qint64 done = 0;
+    const auto step = [&] { progress.Percent(total > 0 ? double(++done) / double(total) * 100 : 0); };
+    TUpdateRegion before(true), after;
+    {
+        TMulSelect change(document, true);
+        for (TGraphObject *object : objects) {
+            step();
+            if (OnFrozenLayer(object))
+                continue;
+            object->Select();
+            object->AddToUpdateRegion(before);
+        }
+        const std::vector<TGraphObject *> selected = document.Selection();
+        for (TGraphObject *object : selected) {
+            step();
+            object->BeginMove();
+        }
+        for (TGraphObject *object : std::vector<TGraphObject *>(document.Moving())) {
+            step();
+            object->MoveBy(DX, DY);
+        }
+        for (TGraphObject *object : selected) {
+            step();
+            object->MoveFinished();
+            object->AddToUpdateRegion(after);
+        }
+        document.ClearMoving();
+        progress.Percent(95);
+        before.InvalidatePicture(&document);
+        after.InvalidatePicture(&document);
+    }
+    ReselectSingle(document);
+}
+
+void TUndoMove::RecordSelection(TVectPicture &document)
+{
+    const std::vector<TGraphObject *> &selected = document.Selection();
+    TUndoProgress progress(selected.size() >= 21, KMoveProgressText);
+    Objects.Reserve(qint32(selected.size()));
+    for (size_t i = 0; i < selected.size(); ++i) {
+        if (!OnFrozenLayer(selected[i]))
+            Objects.Add(selected[i]);
+        progress.Percent(RoundReal(double(i) / double(selected.size()) * 100));
+    }
+}
+
+// ------------------------------------------------------------------ groups
+
+QString TUndoGroup::GetCaption() const { return LoadNumberedText(KGroupText); }
+
+QString TUndoGroup::GetReverseCaption() const { return LoadNumberedText(KUngroupText); }
+
+std::unique_ptr<TDrawUndoItem> TUndoGroup::CreateInverse(TVectPicture &document)
+{
+    auto inverse = std::make_unique<TUndoUnGroup>(document, false);
+    if (Group)
+        inverse->AddGroup(Group);
+    return inverse;
+}
+
+bool TUndoGroup::RefersTo(const TGraphObject *object) const { return object && object == Group; }
+
+void TUndoGroup::Execute(bool, TVectPicture &document)
+{
+    document.DeselectAll(nullptr, false);
+    if (!Group || !Group->GetLayer())
+        return;
+    Group->Select();
+    document.DissolveSelectedGroups(false);
+}
+
+void TUndoGroup::Forget(const TGraphObject *object)
+{
+    if (object == Group)
+        Group = nullptr;
+}
+
+TUndoUnGroup::TUndoUnGroup(TVectPicture &document, bool fromSelection) : FDocument(&document)
+{
+    if (!fromSelection)
+        return;
+    for (TGraphObject *object : document.Selection())
+        if (auto *group = dynamic_cast<TGroupObject *>(object); group && !group->GetGroup())
+            AddGroup(group);
+}
+
+TUndoUnGroup::~TUndoUnGroup()
+{
+    // A dissolved group that lies on no layer belongs to the step.
+    for (TUndoGroupEntry &entry : Groups)
+        if (entry.Group && !entry.Group->GetLayer()) {
+            TGroupObject *group = entry.Group;
+            entry.Group = nullptr;
+            if (FDocument)
+                FDocument->ObjectFreed(group);
+            delete group;
+        }
+}
+
+QString TUndoUnGroup::GetCaption() const { return LoadNumberedText(KUngroupText); }
+
+QString TUndoUnGroup::GetReverseCaption() const { return LoadNumberedText(KGroupText); }
+
+void TUndoUnGroup::AddGroup(TGroupObject *group)
+{
+    if (!group)
+        return;
+    TUndoGroupEntry entry;
+    entry.Group = group;
+    entry.Members = group->Members();
+    if (auto *layer = dynamic_cast<TLayer *>(group->GetLayer()))
+        entry.Index = layer->IndexOfObject(group);
+    Groups.push_back(std::move(entry));
+}
+
+std::unique_ptr<TDrawUndoItem> TUndoUnGroup::CreateInverse(TVectPicture &)
+{
+    auto inverse = std::make_unique<TUndoMultyGroup>();
+    for (const TUndoGroupEntry &entry : Groups)
+        if (entry.Group)
+            inverse->Groups.push_back(entry.Group);
+    return inverse;
+}
+
+bool TUndoUnGroup::RefersTo(const TGraphObject *object) const
+{
+    return object && std::any_of(Groups.begin(), Groups.end(), [object](const TUndoGroupEntry &e) {
+               return e.Group == object || std::find(e.Members.begin(), e.Members.end(), object) != e.Members.end();
+           });
+}
+
+void TUndoUnGroup::Execute(bool, TVectPicture &document)
+{
+    document.DeselectAll(nullptr, false);
+    FDocument = &document;
+    // Groups go back to their places in layer "G" in the order they left it.
+    std::vector<TUndoGroupEntry> entries = std::move(Groups);
+    Groups.clear();
+    std::vector<TUndoGroupEntry *> order;
+    for (TUndoGroupEntry &entry : entries)
+        order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(), [](const TUndoGroupEntry *a, const TUndoGroupEntry *b) { return a->Index < b->Index; });
+    for (TUndoGroupEntry *entry : order) {
+        TGroupObject *group = entry->Group;
+        if (!group)
+            continue;
+        for (TGraphObject *member : entry->Members)
+            if (member) {
+                group->AddMember(member);
+                member->Select();
+            }
+        if (!group->GetLayer())
+            document.GroupLayer()->InsertObject(group, entry->Index);
+    }
+}
+
+void TUndoUnGroup::Forget(const TGraphObject *object)
+{
+    for (TUndoGroupEntry &entry : Groups) {
+        if (entry.Group == object)
+            entry.Group = nullptr;
+        entry.Members.erase(std::remove(entry.Members.begin(), entry.Members.end(), object), entry.Members.end());
+    }
+}
+
+QString TUndoMultyGroup::GetReverseCaption() const { return LoadNumberedText(KUngroupText); }
+
+std::unique_ptr<TDrawUndoItem> TUndoMultyGroup::CreateInverse(TVectPicture &document)
+{
+    auto inverse = std::make_unique<TUndoUnGroup>(document, false);
+    for (TGroupObject *group : Groups)
+        if (group)
+            inverse->AddGroup(group);
+    return inverse;
+}
+
+bool TUndoMultyGroup::RefersTo(const TGraphObject *object) const
+{
+    return object && std::find(Groups.begin(), Groups.end(), object) != Groups.end();
+}
+
+void TUndoMultyGroup::Execute(bool, TVectPicture &document)
+{
+    document.DeselectAll(nullptr, false);
+    for (TGroupObject *group : Groups)
+        if (group && group->GetLayer())
+            group->Select();
+    Groups.clear();
+    document.DissolveSelectedGroups(false);
+}
+
+void TUndoMultyGroup::Forget(const TGraphObject *object)
+{
+    Groups.erase(std::remove(Groups.begin(), Groups.end(), object), Groups.end());
+}
+
+// ------------------------------------------------------------------ paste and delete
+
+QString TDrawUndoPaste::GetCaption() const { return LoadNumberedText(KPasteText); }
+
+QString TDrawUndoPaste::GetReverseCaption() const { return LoadNumberedText(KDeleteText); }
+
+std::unique_ptr<TDrawUndoItem> TDrawUndoPaste::CreateInverse(TVectPicture &document)
+{
+    std::unique_ptr<TUndoDelete> inverse = document.CreateUndoDelete(Objects.Count());
+    CurrentUndoItem() = inverse.get();
+    return inverse;
+}
+
+void TDrawUndoPaste::Execute(bool, TVectPicture &document)
+{
+    document.DeselectAll(nullptr, false);
+    const std::vector<TGraphObject *> objects = Objects.Objects();
+    {
+        TMulSelect change(document, objects.size() > 1);
+        for (TGraphObject *object : objects)
+            if (object->GetLayer())
+                object->Select();
+    }
+    document.DeleteSelection();
+}
+
+TUndoDelete::TUndoDelete(TVectPicture *document, qint32 capacity) : FDocument(document)
+{
+    FEntries.reserve(size_t(std::max(0, capacity)));
+    FIndex.reserve(size_t(std::max(0, capacity)));
+}
+
+TUndoDelete::~TUndoDelete()
+{
+    // Every step forgets the objects first; the owner goes before its children, which were taken
+    // before it.
+    std::vector<TEntry> entries;
+    entries.swap(FEntries);
+    FIndex.clear();
+    if (FDocument)
+        for (const TEntry &entry : entries)
+            FDocument->ObjectFreed(entry.Object);
+    for (auto at = entries.rbegin(); at != entries.rend(); ++at) {
+        at->Object->SetLayerField(nullptr);
+        delete at->Object;
+    }
+}
+
+QString TUndoDelete::GetCaption() const { return LoadNumberedText(KDeleteText); }
+
+QString TUndoDelete::GetReverseCaption() const { return LoadNumberedText(KPasteText); }
+
+std::vector<TGraphObject *> TUndoDelete::Objects() const
+{
+    std::vector<TGraphObject *> objects;
+    objects.reserve(FEntries.size());
+    for (const TEntry &entry : FEntries)
+        objects.push_back(entry.Object);
+    return objects;
+}
+
+void TUndoDelete::TakeChildren(TGraphObject *object)
+{
+    for (qint32 i = 0; i < object->GetChildCount(); ++i) {
+        TGraphObject *child = object->GetChild(i);
+        if (!child || child->IsOwnedLabel() || FIndex.count(child))
+            continue;
+        if (child->GetBaseObjClass() == TGraphObject::KConnectorClass) {
+            // Connectors are made again by the pending connections.
+            object->ClearChildPlace(child);
+            if (FDocument)
+                FDocument->ObjectFreed(child);
+            delete child;
+            continue;
+        }
+        if (auto *layer = dynamic_cast<TLayer *>(child->GetLayer()); layer && !layer->GetFrozen()) {
+            // A batch of its own, taken after the running one.
+            const qint32 running = FBatch;
+            BeginBatch();
+            const qint32 index = layer->IndexOfObject(child);
+            layer->RemoveObject(child, true);
+            AddDetached(child, layer, index);
+            FBatch = running;
+        }
+    }
+}
+
+void TUndoDelete::AddObject(TGraphObject *object)
+{
+    if (!object || FIndex.count(object) || OnFrozenLayer(object))
+        return;
+    if (object->GetGroup() && !FIndex.count(object->GetGroup()))
+        return;
+    auto *layer = dynamic_cast<TLayer *>(object->GetLayer());
+    BeginBatch();
+    const qint32 index = layer ? layer->IndexOfObject(object) : -1;
+    if (layer)
+        layer->RemoveObject(object, true);
+    AddDetached(object, layer, index);
+    if (auto *group = dynamic_cast<TGroupObject *>(object))
+        for (TGraphObject *member : std::vector<TGraphObject *>(group->Members()))
+            AddObject(member);
+}
+
+void TUndoDelete::AddDetached(TGraphObject *object, TLayer *layer, qint32 index)
+{
+    if (!object || FIndex.count(object))
+        return;
+    if (!dynamic_cast<TGroupObject *>(object))
+        TakeChildren(object);
+    object->SetObjOptions(object->GetObjOptions() | TGraphObject::goBeingDeleted);
+    FIndex.emplace(object, FEntries.size());
+    FEntries.push_back({object, layer, index, FBatch});
+}
+
+void TUndoDelete::Forget(const TGraphObject *object)
+{
+    const auto at = FIndex.find(object);
+    if (at == FIndex.end())
+        return;
+    FEntries.erase(FEntries.begin() + qint64(at->second));
+    FIndex.clear();
+    for (size_t i = 0; i < FEntries.size(); ++i)
+        FIndex.emplace(FEntries[i].Object, i);
+}
+
+std::unique_ptr<TDrawUndoItem> TUndoDelete::CreateInverse(TVectPicture &)
+{
+    auto inverse = std::make_unique<TDrawUndoPaste>();
+    inverse->Objects.Reserve(Count());
+    for (const TEntry &entry : FEntries)
+        if (!entry.Object->IsOwnedLabel())
+            inverse->Objects.Add(entry.Object);
+    return inverse;
+}
+
+void TUndoDelete::Execute(bool, TVectPicture &document)
+{
+    document.DeselectAll(nullptr, false);
+    std::vector<TEntry> entries;
+    entries.swap(FEntries);
+    FIndex.clear();
+    TMulSelect change(document, true);
+    document.BeginUpdate();
+    try {
+        TUndoProgress progress(entries.size() > 100, KUndoProgressText);
+        // Batches go back last taken first; within a batch every layer takes its objects in one
+        // pass, at the places they had before the batch was taken.
+        std::map<qint32, std::map<TLayer *, std::vector<std::pair<TGraphObject *, qint32>>>> batches;
+        for (const TEntry &entry : entries) {
+            entry.Object->SetObjOptions(entry.Object->GetObjOptions() & ~TGraphObject::goBeingDeleted);
+            if (entry.Layer)
+                batches[entry.Batch][entry.Layer].emplace_back(entry.Object, entry.Index);
+        }
+        for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch)
+            for (auto &[layer, list] : batch->second)
+                layer->RestoreObjects(std::move(list));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            TGraphObject *object = entries[i].Object;
+            if (!object->GetGroup() || !object->GetGroup()->GetLayer())
+                object->Select();
+            progress.Percent(double(i) / double(entries.size()) * 50);
+        }
+        TUpdateRegion region;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            entries[i].Object->AfterInsert();
+            entries[i].Object->AddToUpdateRegion(region);
+            progress.Percent(50 + double(i) / double(entries.size()) * 50);
+        }
+        document.EndUpdate();
+        region.InvalidatePicture(&document);
+    } catch (...) {
+        document.EndUpdate();
+        throw;
+    }
+    ReselectSingle(document);
+}
+
+// ------------------------------------------------------------------ grips, rotation
+
+QString TUndoMovePoint::GetCaption() const { return LoadNumberedText(KMovePointText); }
+
+std::unique_ptr<TDrawUndoItem> TUndoMovePoint::CreateInverse(TVectPicture &)
+{
+    auto inverse = std::make_unique<TUndoMovePoint>(*this);
+    inverse->DX = -DX;
+    inverse->DY = -DY;
+    inverse->X = X + DX;
+    inverse->Y = Y + DY;
+    return inverse;
+}
+
+void TUndoMovePoint::Execute(bool, TVectPicture &document)
+{
+    document.DeselectAll(nullptr, false);
+    if (!Object)
+        return;
+    Object->Erase(nullptr);
+    Object->BeginMove();
+    Object->DragHandle(Index, X, Param1, Param2, DX, DY, Y);
+    Object->MoveFinished();
+    document.ClearMoving();
+    Object->StoreState(TGraphObject::stNormal);
+    Object->Repaint();
+    Object->Select();
+}
+
+void TUndoMovePoint::Forget(const TGraphObject *object)
+{
+    if (object == Object)
+        Object = nullptr;
+}
+
+std::unique_ptr<TDrawUndoItem> TUndoRotate::CreateInverse(TVectPicture &)
+{
+    return std::make_unique<TUndoRotate>(Object, Object ? Object->GetRotation() : 0,
+                                         Object ? Object->GetAddedRotation() : 0);
+}
+
+void TUndoRotate::Execute(bool, TVectPicture &)
+{
+    if (Object)
+        Object->SetRotation(Rotation);
+}
+
+void TUndoRotate::Forget(const TGraphObject *object)
+{
+    if (object == Object)
+        Object = nullptr;
+}
+
+// ------------------------------------------------------------------ layer change
+
+QString TUndoChangeLayer::GetCaption() const { return LoadNumberedText(KCaptionText); }
+
+bool TUndoChangeLayer::RefersTo(const TGraphObject *object) const
+{
+    return object && std::any_of(Entries.begin(), Entries.end(), [object](const TEntry &e) { return e.Object == object; });
+}
+
+void TUndoChangeLayer::AddObject(TGraphObject *object)
+{
+    auto *layer = object ? dynamic_cast<TLayer *>(object->GetLayer()) : nullptr;
+    if (layer)
+        Entries.push_back({object, layer, layer->IndexOfObject(object)});
+}
+
+std::unique_ptr<TDrawUndoItem> TUndoChangeLayer::CreateInverse(TVectPicture &)
+{
+    auto inverse = std::make_unique<TUndoChangeLayer>();
+    FInverse = inverse.get();
+    return inverse;
+}
+
+void TUndoChangeLayer::Execute(bool, TVectPicture &document)
+{
+    document.DeselectAll(nullptr, false);
+    TUndoChangeLayer *inverse = FInverse;
+    FInverse = nullptr;
+    // Last first, each object to the place it had; the inverse learns the places it leaves.
+    for (auto at = Entries.rbegin(); at != Entries.rend(); ++at) {
+        TGraphObject *object = at->Object;
+        if (!object || !at->Layer)
+            continue;
+        auto *current = dynamic_cast<TLayer *>(object->GetLayer());
+        if (current == at->Layer)
+            continue;
+        if (inverse)
+            inverse->AddObject(object);
+        if (current)
+            current->RemoveObject(object, true);
+        at->Layer->InsertObject(object, at->Index);
+        object->Repaint();
+    }
+}
+
+void TUndoChangeLayer::Forget(const TGraphObject *object)
+{
+    Entries.erase(std::remove_if(Entries.begin(), Entries.end(), [object](const TEntry &e) { return e.Object == object; }),
+                  Entries.end());
+}
+
+// ------------------------------------------------------------------ table cells
+
+TDrawnObjectTable::~TDrawnObjectTable() = default;
+
+TDrawnObjectTable *&OpenDrawnObjectTable()
+{
+    static TDrawnObjectTable *table = nullptr;
+    return table;
+}
+
+QString TUndoChangeCell::GetCaption() const { return LoadNumberedText(KCellText); }
+
+void TUndoChangeCell::Execute(bool fromUndoStack, TVectPicture &document)
+{
+    if (!Object)
+        return;
+    // An object that no open table lists is only selected: writing row 0 would change the cell
+    // of another object.
+    TDrawnObjectTable *table = OpenDrawnObjectTable();
+    const qint32 row = table ? table->RowOf(Object) : -1;
+    if (row < 0) {
+        document.DeselectAll(nullptr, false);
+        Object->Select();
+        return;
+    }
+    table->SuspendNotifications(true);
+    try {
+        const QString current = table->CellText(row, Col);
+        if (TPictureUndo *other = fromUndoStack ? document.Redo() : document.Undo()) {
+            const bool busy = other->Busy;
+            other->Busy = false;
+            auto step = std::make_unique<TUndoChangeCell>(Object, Col, current);
+            if (UndoCellEditFlag())
+                other->AddCellToLast(std::move(step));
+            else
+                other->Push(std::move(step));
+            other->Busy = busy;
+        }
+        table->WriteCell(row, Col, Text);
+    } catch (...) {
+        table->SuspendNotifications(false);
+        throw;
+    }
+    table->SuspendNotifications(false);
+}
+
+void TUndoChangeCell::Forget(const TGraphObject *object)
+{
+    if (object == Object)
+        Object = nullptr;
+}
+
+// ------------------------------------------------------------------ compound step
+
+QString TUndoSubItems::GetCaption() const { return Items.empty() ? QStringLiteral("-") : Items.front()->GetCaption(); }
+
+QString TUndoSubItems::GetReverseCaption() const
+{
+    return Items.empty() ? QStringLiteral("-") : Items.front()->GetReverseCaption();
+}
+
+std::unique_ptr<TDrawUndoItem> TUndoSubItems::CreateInverse(TVectPicture &)
+{
+    auto inverse = std::make_unique<TUndoSubItems>();
+    FInverse = inverse.get();
+    return inverse;
+}
+
+void TUndoSubItems::Execute(bool fromUndoStack, TVectPicture &document)
+{
+    TUndoSubItems *inverse = FInverse;
+    FInverse = nullptr;
+    // Each member's inverse is made right before it runs, so that it reads the state it reverses;
+    // the inverses run in the opposite order. Cell edits record their own inverses, joined into
+    // one step after the first.
+    const bool cellsOnly = std::all_of(Items.begin(), Items.end(), [](const auto &item) {
+        return dynamic_cast<TUndoChangeCell *>(item.get()) != nullptr;
+    });
+    bool first = true;
+    for (auto at = Items.rbegin(); at != Items.rend(); ++at) {
+        std::unique_ptr<TDrawUndoItem> memberInverse = inverse ? (*at)->CreateInverse(document) : nullptr;
+        UndoCellEditFlag() = cellsOnly && !first;
+        (*at)->Execute(fromUndoStack, document);
+        CurrentUndoItem() = nullptr;
+        first = false;
+        if (memberInverse)
+            inverse->Items.push_back(std::move(memberInverse));
+    }
+    UndoCellEditFlag() = false;
+}
+
+bool TUndoSubItems::RefersTo(const TGraphObject *object) const
+{
+    return std::any_of(Items.begin(), Items.end(), [object](const auto &item) { return item->RefersTo(object); });
+}
+
+void TUndoSubItems::Forget(const TGraphObject *object)
+{
+    for (const auto &item : Items)
+        if (item->RefersTo(object))
+            item->Forget(object);
+}
