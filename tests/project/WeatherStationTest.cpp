@@ -439,13 +439,19 @@ TEST_F(StationModuleTest, CheckFilesMonthErrorsUnderTheStationAndRow)
             TCheckCounts counts;
             result = station->CheckData(ok, counts);
         });
-        ASSERT_EQ(writer.Count(), c.Diagnostics);
-        EXPECT_EQ(result, c.Diagnostics == 0);
+        // The station's other values are undefined and are filed too: look at March's heating days.
+        std::vector<const TErrorItem *> ldh;
+        for (int i = 0; i < writer.Count(); ++i)
+            if (writer.Item(i)->FieldKey() == Module->PF_Ldh->GetFieldKey() && writer.Item(i)->Row() == 2)
+                ldh.push_back(writer.Item(i));
+        ASSERT_EQ(int(ldh.size()), c.Diagnostics);
+        EXPECT_EQ(result, writer.Count() == 0);
+        if (c.Predefined)
+            EXPECT_EQ(writer.Count(), 0);
         if (c.Diagnostics) {
-            const TErrorItem *item = writer.Item(0);
+            const TErrorItem *item = ldh.front();
             EXPECT_EQ(item->ItemIdent(), station->GetIdent());
             EXPECT_EQ(item->Row(), 2);
-            EXPECT_EQ(item->FieldKey(), Module->PF_Ldh->GetFieldKey());
             EXPECT_TRUE(item->GetText().startsWith(
                 QStringLiteral("Wetterstation !BU!b, Tabelle mit Angaben für Monate, Spalte")))
                 << item->GetText().toStdString();
