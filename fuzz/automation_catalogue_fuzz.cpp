@@ -17,6 +17,8 @@
 #include "underfloor/AutomationSystemElementItem.h"
 #include "underfloor/CatAutomationSystemsItem.h"
 #include "underfloor/ConnectionBarMatSet.h"
+#include "underfloor/DMCatAutomationSystems.h"
+#include "underfloor/DMCatAutomationSystemsElements.h"
 #include "underfloor/UnderfloorRegistration.h"
 
 #include <QFile>
