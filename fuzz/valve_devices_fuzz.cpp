@@ -4,6 +4,7 @@
 // chooses the form: bit 0 set the 16-bit form. A record read is asked its characteristics, sized
 // on a placed valve, copied, compacted and written again.
 #include "FuzzSupport.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include "catalogue/CatalogueRegistration.h"
 #include "lib/LibRegistration.h"
@@ -205,7 +206,13 @@ void Run(const QByteArray &data)
         item->Compact();
         TObjectStream out;
         out.SetTextWidth(!form16);
-        form16 ? out.WriteObject16(item) : out.WriteObject(item);
+        try {
+            form16 ? out.WriteObject16(item) : out.WriteObject(item);
+        } catch (const ERangeError &) {
+            // A type word above 65535 does not fit the old form: the writer refuses it, never truncates.
+            if (!form16)
+                throw;
+        }
     });
 }
 
