@@ -29,7 +29,6 @@
 namespace {
 const QString KNewItemSection = QStringLiteral("F_NewCatAutomationSystemsElementItem");
 const QString KIndex = QStringLiteral("Index");
-constexpr int KHeaderBottom = 100;
 } // namespace
 
 // ------------------------------------------------------------------ TF_NewCatAutomationSystemsElementItem
@@ -79,8 +78,7 @@ qint32 ChooseNewAutomationElementKind(QWidget *parent)
 
 TF_CatAutomationSystemsElementsItem::TF_CatAutomationSystemsElementsItem(QObject *owner, qint32 mode,
                                                                          TDM_CatAutomationSystemsElements *module)
-    : TF_CustomSDPPicBloTabCatItem(owner, mode, module ? static_cast<TCustomCat *>(module->Cat()) : nullptr),
-      FModule(module)
+    : TF_CustomAutomationCatItem(owner, mode, module), FModule(module)
 {
     setObjectName(QStringLiteral("F_CatAutomationSystemsElementsItem"));
     setWindowTitle(QString::fromUtf8("Element des Regelsystems"));
@@ -89,58 +87,15 @@ TF_CatAutomationSystemsElementsItem::TF_CatAutomationSystemsElementsItem(QObject
         blocks->SetCaption(QStringLiteral("Zeichnungen"));
         blocks->SetVisible(true);
     }
-    const auto bind = [this](auto *control, const char *name) {
-        if (TCustomQXField *field = Field(name)) {
-            control->SetBoundField(field);
-            FBound.append(control);
-        }
-    };
-    bind(L_Symbol, "PF_Symbol");
-    bind(ED_Symbol, "PF_Symbol");
-    bind(L_Description, "PF_Description");
-    bind(MB_Description, "PF_Description");
-    bind(L_Producer, "PF_Producer");
-    bind(ED_Producer, "PF_Producer");
-
-    P_Data = new QWidget(this);
-    P_Data->setObjectName(QStringLiteral("P_Data"));
     FData = new QGridLayout(P_Data);
     FData->setContentsMargins(0, 0, 0, 0);
     FFields = new QGridLayout;
     FFields->setVerticalSpacing(3);
     FFields->setColumnMinimumWidth(0, 190);
     FData->addLayout(FFields, 0, 0, Qt::AlignTop);
-    L_Picture = new QLabel(P_Data);
-    L_Picture->setObjectName(QStringLiteral("L_Picture"));
-    L_Picture->setFixedSize(112, 112);
-    L_Picture->setFrameShape(QFrame::StyledPanel);
-    L_Picture->setAlignment(Qt::AlignCenter);
-    L_Picture->setAutoFillBackground(true);
-    QPalette white = L_Picture->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    L_Picture->setPalette(white);
+    L_Picture = NewPictureFrame("L_Picture", 112);
     FData->addWidget(L_Picture, 0, 1, Qt::AlignTop | Qt::AlignRight);
-    auto *marks = new QHBoxLayout;
-    const struct {
-        TQXDBCheckBox *box;
-        const char *field;
-        const char *caption;
-    } flags[] = {{CB_psVisible, "PF_Visible", "Sichtbar"},
-                 {CB_psPredefinied, "PF_Predefinied", "Vordefiniert"},
-                 {CB_psNeedOrder, "PF_NeedOrder", "Auf Bestellung"},
-                 {CB_psRemoved, "PF_Removed", "Aus Produktion zurückgezogen"}};
-    for (const auto &f : flags) {
-        f.box->setParent(P_Data);
-        bind(f.box, f.field);
-        f.box->SetCaption(QString::fromUtf8(f.caption));
-        f.box->AdjustSize();
-        f.box->setMinimumSize(f.box->size());
-        f.box->setVisible(true);
-        marks->addWidget(f.box);
-    }
-    CB_Recommended->setVisible(false);
-    marks->addStretch(1);
-    FData->addLayout(marks, 1, 0, 1, 2);
+    FData->addLayout(NewCatalogueFlagsRow(), 1, 0, 1, 2);
     FData->setColumnStretch(0, 1);
     FData->setRowStretch(2, 1);
 
@@ -149,11 +104,6 @@ TF_CatAutomationSystemsElementsItem::TF_CatAutomationSystemsElementsItem(QObject
 }
 
 TF_CatAutomationSystemsElementsItem::~TF_CatAutomationSystemsElementsItem() = default;
-
-TCustomQXField *TF_CatAutomationSystemsElementsItem::Field(const char *name) const
-{
-    return FModule ? FModule->R_CatItem()->FindFieldByName(QString::fromLatin1(name)) : nullptr;
-}
 
 void TF_CatAutomationSystemsElementsItem::AddField(const char *name)
 {
@@ -176,37 +126,17 @@ void TF_CatAutomationSystemsElementsItem::AddField(const char *name)
     ++FRow;
 }
 
-std::array<TCustomQXField *, 3> TF_CatAutomationSystemsElementsItem::GetBlockFields()
-{
-    if (!FModule)
-        return {nullptr, nullptr, nullptr};
-    return {FModule->PF_PictureSymbol(), FModule->PF_BlockForDiagramSymbol(), FModule->PF_BlockForPlanSymbol()};
-}
-
-void TF_CatAutomationSystemsElementsItem::ArrangeControls()
-{
-    TF_CustomSDPPicBloTabCatItem::ArrangeControls();
-    if (!P_Data || !QXTabSet)
-        return;
-    MB_Description->setGeometry(4, 56, width() - 8, 40);
-    const int bottom = QXTabSet->y() - 4;
-    P_Data->setGeometry(4, KHeaderBottom + 4, width() - 8, std::max(0, bottom - KHeaderBottom - 4));
-    P_Data->setVisible(!IsBlocksTabSelected() && !IsDocTabSelected());
-}
-
 void TF_CatAutomationSystemsElementsItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
 {
     if (FModule && !flag)
         FModule->ShowItem(item);
-    TF_CustomSDPPicBloTabCatItem::ItemSelChange(sender, item, flag);
+    TF_CustomAutomationCatItem::ItemSelChange(sender, item, flag);
     UpdateControls();
 }
 
 void TF_CatAutomationSystemsElementsItem::UpdateControls()
 {
-    for (QWidget *widget : std::as_const(FBound))
-        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
-            binding->UpdateFromField();
+    UpdateBoundControls();
     const TCatItem *item = FModule ? FModule->GetCurrentElement() : nullptr;
     const QImage picture = item ? item->GetPictureBMP() : QImage();
     if (picture.isNull())

@@ -4,7 +4,7 @@
 // value "Index"; a double click confirms) and the element editors. The base editor shows symbol,
 // description, producer, picture, type, power supply, the catalogue flags and the blocks tab; each
 // kind's editor adds its fields (the bar's editor its communication and the table of its sizes).
-#include "catalogue/gui/CatItemTabEditors.h"
+#include "underfloor/gui/CustomAutomationCatItemForm.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -33,30 +33,25 @@ public:
 // Runs the dialog; the chosen kind, -1 when cancelled.
 qint32 ChooseNewAutomationElementKind(QWidget *parent);
 
-class TF_CatAutomationSystemsElementsItem : public TF_CustomSDPPicBloTabCatItem {
+class TF_CatAutomationSystemsElementsItem : public TF_CustomAutomationCatItem {
     Q_OBJECT
 public:
     TF_CatAutomationSystemsElementsItem(QObject *owner, qint32 mode, TDM_CatAutomationSystemsElements *module);
     ~TF_CatAutomationSystemsElementsItem() override;
 
-    void ArrangeControls() override;
     void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
-    std::array<TCustomQXField *, 3> GetBlockFields() override;
     // Refreshes every bound control and the picture.
     virtual void UpdateControls();
 
-    QWidget *P_Data = nullptr;
     QLabel *L_Picture = nullptr;
 
 protected:
     // Adds a caption, edit and units row of a field of R_CatItem to the field grid.
     void AddField(const char *name);
-    TCustomQXField *Field(const char *name) const;
     QPointer<TDM_CatAutomationSystemsElements> FModule;
     QGridLayout *FFields = nullptr;
     QGridLayout *FData = nullptr;
     int FRow = 0;
-    QList<QWidget *> FBound;
 };
 
 class TF_CatAutomationSystemElementListwaPolaczeniowaItem : public TF_CatAutomationSystemsElementsItem {

@@ -3,7 +3,7 @@
 // drop-down), the catalogue flags, the heading "Elemente des Systems" over the slot table with the
 // picture of the current slot's element; the tabs "Allgemeine Daten", "Zeichnungen" (the picture
 // and block symbols) and "Dokumentation".
-#include "catalogue/gui/CatItemTabEditors.h"
+#include "underfloor/gui/CustomAutomationCatItemForm.h"
 
 #include <QPointer>
 
@@ -12,29 +12,24 @@ class QLabel;
 class TDM_CatAutomationSystems;
 class TTab;
 
-class TF_CatAutomationSystemsItem : public TF_CustomSDPPicBloTabCatItem {
+class TF_CatAutomationSystemsItem : public TF_CustomAutomationCatItem {
     Q_OBJECT
 public:
     TF_CatAutomationSystemsItem(QObject *owner, qint32 mode, TDM_CatAutomationSystems *module);
     ~TF_CatAutomationSystemsItem() override;
 
-    void ArrangeControls() override;
     void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
-    std::array<TCustomQXField *, 3> GetBlockFields() override;
     // Refreshes the bound controls, the slot table and the slot picture.
     void UpdateControls();
     // Shows the picture of the element of a slot row.
     void ShowSlotPicture(qint32 row);
 
-    QWidget *P_Data = nullptr;
     QLabel *L_Elements = nullptr;
     TTab *T_Slots = nullptr;
     QLabel *L_SlotPicture = nullptr;
 
 private:
-    TCustomQXField *Field(const char *name) const;
     QPointer<TDM_CatAutomationSystems> FModule;
-    QList<QWidget *> FBound;
 };
 
 // Makes the module's catalogue open this window.
