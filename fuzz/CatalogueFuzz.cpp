@@ -125,6 +125,26 @@ void SetCatalogueFuzzBytes(const QByteArray &data) { GBytes = data; }
 
 void ReadCatalogueFilesFromDisk() { CatalogueFileHooks().OpenStream = nullptr; }
 
+void AddCatalogueSeed(TFuzzSeeds &seeds, const QString &name, TCat &cat, TFileVerInfo &info, qint32 writeIndex,
+                      const QByteArray &prefix)
+{
+    const QString file = seeds.ScratchFile(name);
+    info.SetWriteIndex(writeIndex);
+    cat.StoreToFile(file, &info, true);
+    info.SetWriteIndex(0);
+    if (!prefix.isEmpty()) {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = prefix + in.readAll();
+        in.close();
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            return;
+    }
+    seeds.AddFile(name, file);
+}
+
 void InstallCatalogueBytes(TFileVerInfo &(*info)())
 {
     CatalogueFileHooks().OpenStream = [info](const QString &fileName, TFileVerInfo *named) {

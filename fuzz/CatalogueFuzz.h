@@ -20,6 +20,10 @@ void SetCatalogueFuzzBytes(const QByteArray &data);
 // For writers of seeds: files are read from disk again.
 void ReadCatalogueFilesFromDisk();
 void CatalogueSeeds(TFuzzSeeds &seeds, TCatalogueFuzzForm form);
+// Adds a catalogue stored in the format Info (written in the form of WriteIndex) as the seed Name;
+// Prefix goes before the file's bytes (targets that read several files choose one by it).
+void AddCatalogueSeed(TFuzzSeeds &seeds, const QString &name, TCat &cat, TFileVerInfo &info, qint32 writeIndex = 0,
+                      const QByteArray &prefix = QByteArray());
 void RunCatalogue(const QByteArray &data, TCatalogueFuzzForm form);
 
 // The catalogue file targets of the layers above (radiators, heat sources, pipes, insulation):

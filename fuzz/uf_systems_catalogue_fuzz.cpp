@@ -82,21 +82,9 @@ void Seeds(TFuzzSeeds &seeds)
                     cat.AddItem(system.release(), false);
                 }
             }
-            CurrentVerInfo().SetWriteIndex(-index);
-            const QString name = seeds.ScratchFile(GElements ? QStringLiteral("e.ufse") : QStringLiteral("s.ufs"));
-            cat.StoreToFile(name, &CurrentVerInfo(), true);
-            CurrentVerInfo().SetWriteIndex(0);
             // The first byte of a seed chooses the file.
-            QFile in(name);
-            if (!in.open(QIODevice::ReadOnly))
-                continue;
-            QByteArray bytes = QByteArray(1, char(file)) + in.readAll();
-            QFile out(name);
-            if (out.open(QIODevice::WriteOnly))
-                out.write(bytes);
-            out.close();
-            seeds.AddFile(QStringLiteral("%1-%2").arg(GElements ? "elements" : "systems").arg(index ? 160 : 161),
-                          name);
+            AddCatalogueSeed(seeds, QStringLiteral("%1-%2").arg(GElements ? "elements" : "systems").arg(index ? 160 : 161),
+                             cat, CurrentVerInfo(), -index, QByteArray(1, char(file)));
         }
     GElements = false;
 }

@@ -65,9 +65,7 @@ void Seeds(TFuzzSeeds &seeds)
         manifold->SetSymbol(QStringLiteral("ROZDZIEL RUR"));
         manifold->SetTyp(33);
         cat.AddItem(manifold, false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Armatura.dzt"));
-        cat.StoreToFile(name, &ValveCatalogueVerInfo(), true);
-        seeds.AddFile(QStringLiteral("valves"), name);
+        AddCatalogueSeed(seeds, QStringLiteral("valves"), cat, ValveCatalogueVerInfo());
     }
     {
         TCat cat;
@@ -79,9 +77,7 @@ void Seeds(TFuzzSeeds &seeds)
         fitting->AddRow(row);
         fitting->Compact();
         cat.AddItem(fitting, false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Ksztaltki.fit"));
-        cat.StoreToFile(name, &FittingCatalogueVerInfo(), true);
-        seeds.AddFile(QStringLiteral("fittings"), name);
+        AddCatalogueSeed(seeds, QStringLiteral("fittings"), cat, FittingCatalogueVerInfo());
     }
     {
         TCat cat;
@@ -89,9 +85,7 @@ void Seeds(TFuzzSeeds &seeds)
         conn->SetSymbol(QStringLiteral("PRESS"));
         conn->SetConnSymbol2(QStringLiteral("MUFFE"));
         cat.AddItem(conn, false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Polaczenia.con"));
-        cat.StoreToFile(name, &ConnectionCatalogueVerInfo(), true);
-        seeds.AddFile(QStringLiteral("connections"), name);
+        AddCatalogueSeed(seeds, QStringLiteral("connections"), cat, ConnectionCatalogueVerInfo());
     }
     {
         TCat cat;
@@ -99,9 +93,7 @@ void Seeds(TFuzzSeeds &seeds)
         set->SetSymbol(QStringLiteral("ANSCHLUSS"));
         set->CommonComponents().Insert(-1, new TSetItem(QStringLiteral("ROSETTE")), set);
         cat.AddItem(set, false);
-        const QString name = seeds.ScratchFile(QStringLiteral("Zestawy.set"));
-        cat.StoreToFile(name, &SetCatalogueVerInfo(), true);
-        seeds.AddFile(QStringLiteral("sets"), name);
+        AddCatalogueSeed(seeds, QStringLiteral("sets"), cat, SetCatalogueVerInfo());
     }
 }
 
