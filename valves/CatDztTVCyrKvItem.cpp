@@ -24,54 +24,29 @@ double KvDrop(double q, double kv)
 
 // ------------------------------------------------------------------ temperature rows
 
-TTcyrItem::TTcyrItem()
-    : FTcyr(UndefReal)
+TDztTemperatureRowItem0::TDztTemperatureRowItem0()
+    : FTemperature(UndefReal)
 {
 }
 
-bool TTcyrItem::IsEmpty() const { return TDztDNOrPresetOrTcyrItem0::IsEmpty() && !Def(FTcyr); }
+bool TDztTemperatureRowItem0::IsEmpty() const { return TDztDNOrPresetOrTcyrItem0::IsEmpty() && !Def(FTemperature); }
 
-void TTcyrItem::Load(TObjectStream &stream)
+void TDztTemperatureRowItem0::Load(TObjectStream &stream)
 {
     TDztDNOrPresetOrTcyrItem0::Load(stream);
-    FTcyr = stream.ReadDouble();
+    FTemperature = stream.ReadDouble();
 }
 
-void TTcyrItem::Store(TObjectStream &stream)
+void TDztTemperatureRowItem0::Store(TObjectStream &stream)
 {
     TDztDNOrPresetOrTcyrItem0::Store(stream);
-    stream.WriteDouble(FTcyr);
+    stream.WriteDouble(FTemperature);
 }
 
-void TTcyrItem::CopyFieldsTo(TStreamableObject &target)
+void TDztTemperatureRowItem0::CopyFieldsTo(TStreamableObject &target)
 {
     TDztDNOrPresetOrTcyrItem0::CopyFieldsTo(target);
-    static_cast<TTcyrItem &>(target).FTcyr = FTcyr;
-}
-
-TTmixItem::TTmixItem()
-    : FTmix(UndefReal)
-{
-}
-
-bool TTmixItem::IsEmpty() const { return TDztDNOrPresetOrTcyrItem0::IsEmpty() && !Def(FTmix); }
-
-void TTmixItem::Load(TObjectStream &stream)
-{
-    TDztDNOrPresetOrTcyrItem0::Load(stream);
-    FTmix = stream.ReadDouble();
-}
-
-void TTmixItem::Store(TObjectStream &stream)
-{
-    TDztDNOrPresetOrTcyrItem0::Store(stream);
-    stream.WriteDouble(FTmix);
-}
-
-void TTmixItem::CopyFieldsTo(TStreamableObject &target)
-{
-    TDztDNOrPresetOrTcyrItem0::CopyFieldsTo(target);
-    static_cast<TTmixItem &>(target).FTmix = FTmix;
+    static_cast<TDztTemperatureRowItem0 &>(target).FTemperature = FTemperature;
 }
 
 // ------------------------------------------------------------------ TTVCyrDztDNItem

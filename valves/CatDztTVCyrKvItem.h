@@ -14,44 +14,36 @@
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/TypedPresets.h"
 
-class TTcyrItem : public TDztDNOrPresetOrTcyrItem0 {
+// A temperature row: the row record and one temperature (8-byte real).
+class TDztTemperatureRowItem0 : public TDztDNOrPresetOrTcyrItem0 {
+public:
+    static constexpr qint64 KMinStoredSize = 34;
+    TDztTemperatureRowItem0();
+    bool IsEmpty() const override;
+    void Load(TObjectStream &stream) override;
+    void Store(TObjectStream &stream) override;
+
+protected:
+    void CopyFieldsTo(TStreamableObject &target) override;
+    double FTemperature;
+};
+
+class TTcyrItem : public TDztTemperatureRowItem0 {
     Q_GADGET
     Q_PROPERTY(double Tcyr READ GetTcyr WRITE SetTcyr)
     ZRG_LINES_ITEM()
 public:
-    static constexpr qint64 KMinStoredSize = 34;
-    TTcyrItem();
-    double GetTcyr() const { return FTcyr; }
-    void SetTcyr(double value) { FTcyr = value; }
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
-
-private:
-    double FTcyr;
+    double GetTcyr() const { return FTemperature; }
+    void SetTcyr(double value) { FTemperature = value; }
 };
 
-class TTmixItem : public TDztDNOrPresetOrTcyrItem0 {
+class TTmixItem : public TDztTemperatureRowItem0 {
     Q_GADGET
     Q_PROPERTY(double Tmix READ GetTmix WRITE SetTmix)
     ZRG_LINES_ITEM()
 public:
-    static constexpr qint64 KMinStoredSize = 34;
-    TTmixItem();
-    double GetTmix() const { return FTmix; }
-    void SetTmix(double value) { FTmix = value; }
-    bool IsEmpty() const override;
-    void Load(TObjectStream &stream) override;
-    void Store(TObjectStream &stream) override;
-
-protected:
-    void CopyFieldsTo(TStreamableObject &target) override;
-
-private:
-    double FTmix;
+    double GetTmix() const { return FTemperature; }
+    void SetTmix(double value) { FTemperature = value; }
 };
 
 class TTVCyrDztDNItem : public TDztDNPresetItem {
