@@ -68,10 +68,10 @@ TDM_CatStMeteoNew::TDM_CatStMeteoNew(QObject *owner) : TDM_CustomDatCat(owner)
     PF_GeoE = real("PF_GeoE", QString::fromUtf8("Längengr."), "D_GeoE", "GeoE");
     PF_GeoE->SetNumFp(3);
     PF_MeteoFileVer = real("PF_MeteoFileVer", QStringLiteral("Version"), "MeteoFileVer", "MeteoFileVer");
-    PF_YearAverDBT = real("PF_YearAverDBT", QString(), "D_YearAverDBT", "YearAverDBT");
-    PF_YAmplMDBT = real("PF_YAmplMDBT", QString(), "D_YAmplMDBT", "YAmplMDBT");
-    PF_MinAverMDBT = real("PF_MinAverMDBT", QString(), "D_MinAverMDBT", "MinAverMDBT");
-    PF_MaxAverMDBT = real("PF_MaxAverMDBT", QString(), "D_MaxAverMDBT", "MaxAverMDBT");
+    PF_YearAverDBT = real("PF_YearAverDBT", ColumnCaption("PF_YearAverDBT"), "D_YearAverDBT", "YearAverDBT");
+    PF_YAmplMDBT = real("PF_YAmplMDBT", ColumnCaption("PF_YAmplMDBT"), "D_YAmplMDBT", "YAmplMDBT");
+    PF_MinAverMDBT = real("PF_MinAverMDBT", ColumnCaption("PF_MinAverMDBT"), "D_MinAverMDBT", "MinAverMDBT");
+    PF_MaxAverMDBT = real("PF_MaxAverMDBT", ColumnCaption("PF_MaxAverMDBT"), "D_MaxAverMDBT", "MaxAverMDBT");
     for (TPropertyFloatField *field : {PF_YearAverDBT, PF_YAmplMDBT, PF_MinAverMDBT, PF_MaxAverMDBT}) {
         field->SetDisplayFormat(QStringLiteral("0.00"));
         field->SetUnits(QString::fromUtf8("°C"));
@@ -99,6 +99,7 @@ TDM_CatStMeteoNew::TDM_CatStMeteoNew(QObject *owner) : TDM_CustomDatCat(owner)
     const auto integer = [this](const char *name, qint32 maximum) {
         auto *field = NewPartField<TDataIntegerField>(this, R_Month, name, ColumnCaption(name));
         field->SetReadOnly(true);
+        field->SetTabDisplayLength(4);
         if (maximum > 0) {
             field->SetMinValue(0);
             field->SetMaxValue(maximum);
@@ -111,6 +112,7 @@ TDM_CatStMeteoNew::TDM_CatStMeteoNew(QObject *owner) : TDM_CustomDatCat(owner)
     for (const char *name : KMonthFieldNames) {
         auto *field = NewPartField<TDataFloatField>(this, R_Month, name, ColumnCaption(name));
         field->SetReadOnly(true);
+        field->SetTabDisplayLength(8);
         MonthFields.append(field);
     }
     MonthFields[TCatStMeteoNewItem::maMSKYT]->SetDisplayFormat(QStringLiteral("0.00"));

@@ -14,6 +14,9 @@
 #include "records/fields/IntegerFields.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,7 +26,6 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QSvgRenderer>
-#include <QTableWidget>
 #include <QToolButton>
 #include <cmath>
 
@@ -286,14 +288,15 @@ TF_CatStMeteoNewItem::TF_CatStMeteoNewItem(QObject *owner, qint32 mode, TDM_CatS
         month->addWidget(label, row, 0);
         month->addWidget(edit, row++, 1);
     }
-    T_Month = new QTableWidget(GB_Month);
+    T_Month = new TTab(GB_Month);
     T_Month->setObjectName(QStringLiteral("T_Month"));
-    T_Month->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    T_Month->SetReadOnly(true);
     QFont font(QStringLiteral("Courier New"));
     font.setBold(true);
     font.setPixelSize(13);
     T_Month->setFont(font);
-    T_Month->verticalHeader()->setVisible(false);
+    if (module)
+        T_Month->SetTabData(module->TD_Month);
     month->addWidget(T_Month, row, 0, 1, 2);
     basicLayout->addWidget(GB_Month, 1);
     Notebook->addWidget(basic);
@@ -335,37 +338,13 @@ void TF_CatStMeteoNewItem::ArrangeControls()
     Notebook->setGeometry(0, top, width(), std::max(0, QXTabSet->y() - top));
 }
 
-void TF_CatStMeteoNewItem::FillMonthTable(TCatItem *item)
-{
-    auto *station = dynamic_cast<TCatStMeteoNewItem *>(item);
-    T_Month->clear();
-    if (!FModule || !station) {
-        T_Month->setRowCount(0);
-        return;
-    }
-    QList<TCustomQXField *> columns{FModule->PF_M};
-    for (TDataFloatField *field : FModule->MonthFields)
-        columns.append(field);
-    T_Month->setColumnCount(int(columns.size()));
-    QStringList heads;
-    for (TCustomQXField *field : columns)
-        heads << field->objectName().mid(3);
-    T_Month->setHorizontalHeaderLabels(heads);
-    T_Month->setRowCount(FModule->MonthRowCount());
-    for (int row = 0; row < FModule->MonthRowCount(); ++row) {
-        FModule->FillMonthRecord(station, row);
-        for (int c = 0; c < columns.size(); ++c)
-            T_Month->setItem(row, c, new QTableWidgetItem(columns[c]->GetText()));
-    }
-    T_Month->resizeColumnsToContents();
-}
-
 void TF_CatStMeteoNewItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
 {
     TF_CustomSDPTabCatItem::ItemSelChange(sender, item, flag);
     if (ED_ParentStation)
         ED_ParentStation->UpdateFromField();
-    FillMonthTable(item);
+    if (FModule)
+        FModule->TD_Month->ResetViews();
     if (Map)
         Map->PaintBox_MAP->update();
 }

@@ -10,7 +10,7 @@
 
 class QGroupBox;
 class QSvgRenderer;
-class QTableWidget;
+class TTab;
 class TDM_CatStMeteoNew;
 
 class TF_CatStMeteoMap : public TdxBar_Form {
@@ -57,12 +57,11 @@ public:
     TF_CatStMeteoMap *Map = nullptr;
     QGroupBox *GB_Year = nullptr;
     QGroupBox *GB_Month = nullptr;
-    QTableWidget *T_Month = nullptr;
+    TTab *T_Month = nullptr;
     QWidget *P_Header = nullptr;
     TQXDBEdit *ED_ParentStation = nullptr;
 
 private:
-    void FillMonthTable(TCatItem *item);
     QPointer<TDM_CatStMeteoNew> FModule;
 };
 

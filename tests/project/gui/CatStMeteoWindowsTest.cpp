@@ -9,11 +9,14 @@
 #include "project/CatStMeteoNewItem.h"
 #include "project/ProjectRegistration.h"
 #include "project/gui/CatStMeteoWindows.h"
+#include "records/fields/IntegerFields.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <cmath>
 
@@ -80,7 +83,11 @@ TEST_F(StationEditorTest, TheEditorShowsTheMapAndTheStationsData)
     ASSERT_TRUE(Module->MapObject);
     EXPECT_EQ(editor->Notebook->currentIndex(), 0);
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Katalog stacji meteorologicznych - nowy"));
-    EXPECT_EQ(editor->T_Month->rowCount(), 12);
+    EXPECT_EQ(editor->T_Month->GetRowCount(), 12);
+    // The month table reads the current station's values row by row.
+    ASSERT_TRUE(Module->TD_Month->LinkRowRecord(1));
+    EXPECT_EQ(Module->PF_M->GetText(), QStringLiteral("2"));
+    EXPECT_EQ(Module->PF_Ld->GetText(), QStringLiteral("28"));
     EXPECT_EQ(editor->ED_Symbol->text(), QStringLiteral("Warszawa"));
     // The drawn map fills the panel in one direction and is centred in the other.
     const QWidget *box = editor->Map->PaintBox_MAP;
