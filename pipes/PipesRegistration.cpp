@@ -1,5 +1,6 @@
 #include "pipes/PipesRegistration.h"
 
+#include "catalogue/CustomCat.h"
 #include "lib/streams/StreamRegistry.h"
 #include "pipes/CatInsulItem.h"
 #include "pipes/CatPipeItem.h"
@@ -15,6 +16,10 @@ void RegisterPipesClasses()
 {
     ProjectItemServices().WaterDensity = &WaterDensity;
     RadiatorCatalogueServices().WaterSpecificHeat = &WaterSpecificHeat;
+    RadiatorCatalogueServices().PipeCatalogue = []() -> TCustomCat * {
+        TDM_CatPipes *module = DM_CatPipes();
+        return module ? module->Cat() : nullptr;
+    };
     InstallPipeProjectServices();
     ProjectPartFactories().Install(TProjectPartPlace::PipesCommon,
                                    [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatPipesCommon(owner); });

@@ -35,3 +35,15 @@ double RadiatorWaterSpecificHeat(double t)
     const auto &f = RadiatorCatalogueServices().WaterSpecificHeat;
     return f ? f(t) : 4186.0;
 }
+
+TCustomCat *FamilyPipeCatalogue()
+{
+    const auto &f = RadiatorCatalogueServices().PipeCatalogue;
+    return f ? f() : nullptr;
+}
+
+TCustomCat *FamilyValveCatalogue()
+{
+    const auto &f = RadiatorCatalogueServices().ValveCatalogue;
+    return f ? f() : nullptr;
+}

@@ -32,6 +32,9 @@ struct TRadiatorCatalogueServices {
     std::function<void(TCustomCat &cat)> AttachValveHandlers;
     // Specific heat of water (J/(kg K)) at a temperature (°C).
     std::function<double(double t)> WaterSpecificHeat;
+    // The editable pipe and valve catalogues, where the members of pipe and valve families are.
+    std::function<TCustomCat *()> PipeCatalogue;
+    std::function<TCustomCat *()> ValveCatalogue;
 };
 
 TRadiatorCatalogueServices &RadiatorCatalogueServices();
@@ -41,6 +44,9 @@ TFileVerInfo *RadiatorValveFileVerInfo();
 TCustomLookUp *RadiatorValveTypesLookUp();
 void AttachRadiatorValveHandlers(TCustomCat &cat);
 double RadiatorWaterSpecificHeat(double t);
+// None while the pipes (valves) subsystem has installed nothing.
+TCustomCat *FamilyPipeCatalogue();
+TCustomCat *FamilyValveCatalogue();
 
 // Installs services for its lifetime and puts the previous ones back on every exit.
 class TRadiatorCatalogueServicesScope {

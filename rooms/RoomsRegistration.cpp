@@ -4,6 +4,8 @@
 #include "project/ProjectPartPlaces.h"
 #include "rooms/CatHeatSourceItem.h"
 #include "rooms/CatHeatSourceSeriesItem.h"
+#include "rooms/CatFamilyItem.h"
+#include "rooms/CatRadiatorFamilies.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/DatHeatSourcesCOCommon.h"
@@ -37,12 +39,15 @@ void RegisterRoomsClasses()
     factories.Install(TProjectPartPlace::Radiators, PartFactory<TDM_DatRadiators>());
     RadiatorCatalogueVerInfo();
     HeatSourceCatalogueVerInfo();
+    CatRadiatorFamiliesVerInfo();
     static bool registered = false;
     if (registered)
         return;
     registered = true;
     RegisterStreamClass<TCatRadiatorItem>();
     RegisterStreamClass<TCatRadiatorsSeriesItem>();
+    RegisterStreamClass<TCatFamilyItem>();
+    RegisterStreamClass<TCatRadiatorFamilyItem>();
     RegisterStreamClass<TDatRadiator>();
     RegisterStreamClass<TDatRoomZRG>();
     RegisterStreamClass<TDatRoomGroup>();

@@ -15,6 +15,8 @@ void ListRoomsSeams(TSeamList &list)
     ZRG_SEAM_PENDING(list, RadiatorCatalogueServices, ValveTypesLookUp, "valves module");
     ZRG_SEAM_PENDING(list, RadiatorCatalogueServices, AttachValveHandlers, "valves module");
     ZRG_SEAM(list, RadiatorCatalogueServices, WaterSpecificHeat);
+    ZRG_SEAM(list, RadiatorCatalogueServices, PipeCatalogue);
+    ZRG_SEAM(list, RadiatorCatalogueServices, ValveCatalogue);
     list.Add("RadiatorSettings", "Settings", InstalledRadiatorSettings() != nullptr);
     list.Add("RadiatorMaterials", "Materials", RadiatorMaterials() != nullptr);
     ZRG_SEAM(list, ManifoldOutlets, ManifoldOf);

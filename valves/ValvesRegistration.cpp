@@ -1,5 +1,6 @@
 #include "valves/ValvesRegistration.h"
 
+#include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/StreamRegistry.h"
 #include "project/ProjectPartPlaces.h"
@@ -17,6 +18,8 @@
 #include "valves/CatConnItems.h"
 #include "valves/CatFittGroups.h"
 #include "valves/CatFittItems.h"
+#include "rooms/RadiatorCatalogueSeam.h"
+#include "valves/CatDztModule.h"
 #include "valves/ConnectionSizing.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/DatDzt.h"
@@ -42,6 +45,10 @@ void RegisterValvesClasses()
     };
     ConnectionSizing() = &PipeConnectionSizing();
     InstallValveModuleServices();
+    RadiatorCatalogueServices().ValveCatalogue = []() -> TCustomCat * {
+        TDM_CatDzt *module = DM_CatDzt();
+        return module ? module->Cat() : nullptr;
+    };
     static bool registered = false;
     if (registered)
         return;

@@ -21,6 +21,7 @@
 #include "project/gui/ProjectGuiRegistration.h"
 #include "records/gui/RecordsGuiRegistration.h"
 #include "records/lookups/LookUp.h"
+#include "rooms/gui/RoomsGuiRegistration.h"
 #include "tables/gui/TablesGuiRegistration.h"
 #include "underfloor/gui/UnderfloorGuiRegistration.h"
 
@@ -70,6 +71,7 @@ void InitProgramWindows()
     RegisterCatalogueWindows();
     RegisterProjectWindows();
     RegisterUnderfloorWindows();
+    RegisterRoomsWindows();
     // Item forms show an item's documents in the shell's documentation browser.
     DocItemsWindowHooks().Create = [](QWidget *owner) -> TdxBar_Form * { return new TF_DocItems(owner); };
     DocItemsWindowHooks().SetDocItems = [](TdxBar_Form *window, const TObjectCollection *docs) {

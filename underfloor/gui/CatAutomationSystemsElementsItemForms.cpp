@@ -78,7 +78,7 @@ qint32 ChooseNewAutomationElementKind(QWidget *parent)
 
 TF_CatAutomationSystemsElementsItem::TF_CatAutomationSystemsElementsItem(QObject *owner, qint32 mode,
                                                                          TDM_CatAutomationSystemsElements *module)
-    : TF_CustomAutomationCatItem(owner, mode, module), FModule(module)
+    : TF_CustomDataPanelCatItem(owner, mode, module), FModule(module)
 {
     setObjectName(QStringLiteral("F_CatAutomationSystemsElementsItem"));
     setWindowTitle(QString::fromUtf8("Element des Regelsystems"));
@@ -130,7 +130,7 @@ void TF_CatAutomationSystemsElementsItem::ItemSelChange(QObject *sender, TCatIte
 {
     if (FModule && !flag)
         FModule->ShowItem(item);
-    TF_CustomAutomationCatItem::ItemSelChange(sender, item, flag);
+    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
     UpdateControls();
 }
 

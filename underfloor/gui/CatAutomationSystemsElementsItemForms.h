@@ -4,7 +4,7 @@
 // value "Index"; a double click confirms) and the element editors. The base editor shows symbol,
 // description, producer, picture, type, power supply, the catalogue flags and the blocks tab; each
 // kind's editor adds its fields (the bar's editor its communication and the table of its sizes).
-#include "underfloor/gui/CustomAutomationCatItemForm.h"
+#include "catalogue/gui/DataPanelCatItemForm.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -33,7 +33,7 @@ public:
 // Runs the dialog; the chosen kind, -1 when cancelled.
 qint32 ChooseNewAutomationElementKind(QWidget *parent);
 
-class TF_CatAutomationSystemsElementsItem : public TF_CustomAutomationCatItem {
+class TF_CatAutomationSystemsElementsItem : public TF_CustomDataPanelCatItem {
     Q_OBJECT
 public:
     TF_CatAutomationSystemsElementsItem(QObject *owner, qint32 mode, TDM_CatAutomationSystemsElements *module);

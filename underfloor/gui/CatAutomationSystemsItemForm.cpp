@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 TF_CatAutomationSystemsItem::TF_CatAutomationSystemsItem(QObject *owner, qint32 mode, TDM_CatAutomationSystems *module)
-    : TF_CustomAutomationCatItem(owner, mode, module), FModule(module)
+    : TF_CustomDataPanelCatItem(owner, mode, module), FModule(module)
 {
     setObjectName(QStringLiteral("F_CatAutomationSystemsItem"));
     setWindowTitle(QStringLiteral("Regelsystem"));
@@ -72,7 +72,7 @@ void TF_CatAutomationSystemsItem::ItemSelChange(QObject *sender, TCatItem *item,
 {
     if (FModule && !flag)
         FModule->ShowItem(item);
-    TF_CustomAutomationCatItem::ItemSelChange(sender, item, flag);
+    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
     UpdateControls();
 }
 

@@ -3,7 +3,7 @@
 // drop-down), the catalogue flags, the heading "Elemente des Systems" over the slot table with the
 // picture of the current slot's element; the tabs "Allgemeine Daten", "Zeichnungen" (the picture
 // and block symbols) and "Dokumentation".
-#include "underfloor/gui/CustomAutomationCatItemForm.h"
+#include "catalogue/gui/DataPanelCatItemForm.h"
 
 #include <QPointer>
 
@@ -12,7 +12,7 @@ class QLabel;
 class TDM_CatAutomationSystems;
 class TTab;
 
-class TF_CatAutomationSystemsItem : public TF_CustomAutomationCatItem {
+class TF_CatAutomationSystemsItem : public TF_CustomDataPanelCatItem {
     Q_OBJECT
 public:
     TF_CatAutomationSystemsItem(QObject *owner, qint32 mode, TDM_CatAutomationSystems *module);

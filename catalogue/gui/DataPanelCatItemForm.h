@@ -1,20 +1,21 @@
 #pragma once
-// What the edit windows of automation systems and of their elements share: the header bound to
-// symbol, description and producer, the data panel under it with the four catalogue flags, the
-// white picture frame, the picture and block fields of the blocks tab, and the panel's place.
+// Item windows with a data panel under the header of symbol, description and producer: the header
+// bound to the module's R_CatItem, the panel with a row of the four catalogue flags, white picture
+// frames, the picture and block fields of the blocks tab, and the panel's place.
 #include "catalogue/gui/CatItemTabEditors.h"
 
 #include <QPointer>
+#include <array>
 
 class QHBoxLayout;
 class QLabel;
 class TDM_CatCustomWithBloAndPic;
 
-class TF_CustomAutomationCatItem : public TF_CustomSDPPicBloTabCatItem {
+class TF_CustomDataPanelCatItem : public TF_CustomSDPPicBloTabCatItem {
     Q_OBJECT
 public:
-    TF_CustomAutomationCatItem(QObject *owner, qint32 mode, TDM_CatCustomWithBloAndPic *module);
-    ~TF_CustomAutomationCatItem() override;
+    TF_CustomDataPanelCatItem(QObject *owner, qint32 mode, TDM_CatCustomWithBloAndPic *module);
+    ~TF_CustomDataPanelCatItem() override;
 
     void ArrangeControls() override;
     std::array<TCustomQXField *, 3> GetBlockFields() override;
@@ -33,9 +34,12 @@ protected:
             FBound.append(control);
         }
     }
-    // The flags "Sichtbar", "Vordefiniert", "Auf Bestellung", "Aus Produktion zurückgezogen" moved
-    // onto the data panel in a row (the recommendation flag hidden).
-    QHBoxLayout *NewCatalogueFlagsRow();
+    // The flags visible, predefined, on order and removed moved onto the data panel in a row with
+    // these captions (the recommendation flag hidden).
+    using TFlagCaptions = std::array<const char *, 4>;
+    static constexpr TFlagCaptions KGermanFlagCaptions{"Sichtbar", "Vordefiniert", "Auf Bestellung",
+                                                       "Aus Produktion zurückgezogen"};
+    QHBoxLayout *NewCatalogueFlagsRow(const TFlagCaptions &captions = KGermanFlagCaptions);
     // A white framed square for a picture on the data panel.
     QLabel *NewPictureFrame(const char *name, int size);
     // Refreshes the bound edits from their fields.

@@ -1,4 +1,4 @@
-#include "underfloor/gui/CustomAutomationCatItemForm.h"
+#include "catalogue/gui/DataPanelCatItemForm.h"
 
 #include "catalogue/CatWithDocModules.h"
 #include "catalogue/CustomCat.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr int KHeaderBottom = 100;
 } // namespace
 
-TF_CustomAutomationCatItem::TF_CustomAutomationCatItem(QObject *owner, qint32 mode, TDM_CatCustomWithBloAndPic *module)
+TF_CustomDataPanelCatItem::TF_CustomDataPanelCatItem(QObject *owner, qint32 mode, TDM_CatCustomWithBloAndPic *module)
     : TF_CustomSDPPicBloTabCatItem(owner, mode, module ? static_cast<TCustomCat *>(module->Cat()) : nullptr),
       FCatModule(module)
 {
@@ -33,24 +33,24 @@ TF_CustomAutomationCatItem::TF_CustomAutomationCatItem(QObject *owner, qint32 mo
     P_Data->setObjectName(QStringLiteral("P_Data"));
 }
 
-TF_CustomAutomationCatItem::~TF_CustomAutomationCatItem() = default;
+TF_CustomDataPanelCatItem::~TF_CustomDataPanelCatItem() = default;
 
-TCustomQXField *TF_CustomAutomationCatItem::Field(const char *name) const
+TCustomQXField *TF_CustomDataPanelCatItem::Field(const char *name) const
 {
     return FCatModule ? FCatModule->R_CatItem()->FindFieldByName(QString::fromLatin1(name)) : nullptr;
 }
 
-QHBoxLayout *TF_CustomAutomationCatItem::NewCatalogueFlagsRow()
+QHBoxLayout *TF_CustomDataPanelCatItem::NewCatalogueFlagsRow(const TFlagCaptions &captions)
 {
     auto *row = new QHBoxLayout;
     const struct {
         TQXDBCheckBox *box;
         const char *field;
         const char *caption;
-    } flags[] = {{CB_psVisible, "PF_Visible", "Sichtbar"},
-                 {CB_psPredefinied, "PF_Predefinied", "Vordefiniert"},
-                 {CB_psNeedOrder, "PF_NeedOrder", "Auf Bestellung"},
-                 {CB_psRemoved, "PF_Removed", "Aus Produktion zurückgezogen"}};
+    } flags[] = {{CB_psVisible, "PF_Visible", captions[0]},
+                 {CB_psPredefinied, "PF_Predefinied", captions[1]},
+                 {CB_psNeedOrder, "PF_NeedOrder", captions[2]},
+                 {CB_psRemoved, "PF_Removed", captions[3]}};
     for (const auto &f : flags) {
         f.box->setParent(P_Data);
         Bind(f.box, f.field);
@@ -65,7 +65,7 @@ QHBoxLayout *TF_CustomAutomationCatItem::NewCatalogueFlagsRow()
     return row;
 }
 
-QLabel *TF_CustomAutomationCatItem::NewPictureFrame(const char *name, int size)
+QLabel *TF_CustomDataPanelCatItem::NewPictureFrame(const char *name, int size)
 {
     auto *frame = new QLabel(P_Data);
     frame->setObjectName(QString::fromLatin1(name));
@@ -79,14 +79,14 @@ QLabel *TF_CustomAutomationCatItem::NewPictureFrame(const char *name, int size)
     return frame;
 }
 
-void TF_CustomAutomationCatItem::UpdateBoundControls()
+void TF_CustomDataPanelCatItem::UpdateBoundControls()
 {
     for (QWidget *widget : std::as_const(FBound))
         if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
             binding->UpdateFromField();
 }
 
-std::array<TCustomQXField *, 3> TF_CustomAutomationCatItem::GetBlockFields()
+std::array<TCustomQXField *, 3> TF_CustomDataPanelCatItem::GetBlockFields()
 {
     if (!FCatModule)
         return {nullptr, nullptr, nullptr};
@@ -94,7 +94,7 @@ std::array<TCustomQXField *, 3> TF_CustomAutomationCatItem::GetBlockFields()
             FCatModule->PF_BlockForPlanSymbol()};
 }
 
-void TF_CustomAutomationCatItem::ArrangeControls()
+void TF_CustomDataPanelCatItem::ArrangeControls()
 {
     TF_CustomSDPPicBloTabCatItem::ArrangeControls();
     if (!P_Data || !QXTabSet)

@@ -1,0 +1,195 @@
+#include "rooms/gui/CatFamiliesItemForm.h"
+
+#include "catalogue/CatItem.h"
+#include "catalogue/CustomCat.h"
+#include "catalogue/gui/CatItemEditors.h"
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/QXDBMemo.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "controls/gui/TabSets.h"
+#include "lib/messages/MessageBoxes.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
+#include "rooms/CatRadiatorFamilies.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+TF_CatFamiliesItem::TF_CatFamiliesItem(QObject *owner, qint32 mode, TDM_CatRadiatorFamilies *module)
+    : TF_CustomDataPanelCatItem(owner, mode, module), FModule(module)
+{
+    setObjectName(QStringLiteral("F_CatFamiliesItem"));
+    setWindowTitle(QStringLiteral("Familie"));
+    resize(640, 520);
+    if (TTabObject *blocks = QXTabSet->TabObjectOfIndex(TabOfId(KBlocksTab)))
+        blocks->SetVisible(true);
+
+    auto *grid = new QGridLayout(P_Data);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QHBoxLayout;
+    for (const char *name : {"PF_Typ", "PF_TreeLevel"}) {
+        auto *label = new TQXDBCaptionLabel(P_Data);
+        auto *edit = new TQXDBEdit(P_Data);
+        edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name).mid(3));
+        edit->setMinimumWidth(qstrcmp(name, "PF_Typ") == 0 ? 200 : 60);
+        edit->setVisible(true);
+        Bind(label, name);
+        Bind(edit, name);
+        top->addWidget(label);
+        top->addWidget(edit);
+    }
+    top->addStretch(1);
+    grid->addLayout(top, 0, 0, 1, 2);
+    grid->addLayout(NewCatalogueFlagsRow({"Widoczny", "Predefiniowany", "Na zamówienie", "Wycofany z produkcji"}), 1, 0,
+                    1, 2);
+
+    auto *heading = new QLabel(QStringLiteral("Elementy rodziny"), P_Data);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    grid->addWidget(heading, 2, 0, 1, 2);
+    T_Items = new TTab(P_Data);
+    T_Items->setObjectName(QStringLiteral("T_Items"));
+    T_Items->setToolTip(QString::fromUtf8("Tabelle mit den Symbolen aller zur gewählten Familie gehörenden Elementen."));
+    if (module)
+        T_Items->SetTabData(module->TD_Items);
+    T_Items->OnCellEnter = [this](QObject *, qint32 row, qint32) {
+        if (FModule)
+            FModule->EnterMemberRow(row);
+        UpdateMemberControls();
+    };
+    grid->addWidget(T_Items, 3, 0, 2, 1);
+
+    // The chosen member's product.
+    auto *member = new QGridLayout;
+    int row = 0;
+    const auto addEdit = [&](TQXDBEdit *&edit, const char *name, QToolButton *button) {
+        auto *label = new TQXDBCaptionLabel(P_Data);
+        edit = new TQXDBEdit(P_Data);
+        edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name).mid(3));
+        edit->setReadOnly(true);
+        edit->setVisible(true);
+        if (TCustomQXField *field = MemberField(name)) {
+            label->SetBoundField(field);
+            edit->SetBoundField(field);
+            FMemberBound.append(edit);
+        }
+        member->addWidget(label, row, 0);
+        member->addWidget(edit, row, 1);
+        if (button)
+            member->addWidget(button, row, 2);
+        ++row;
+    };
+    SB_CatProducerInfo = new QToolButton(P_Data);
+    SB_CatProducerInfo->setObjectName(QStringLiteral("SB_CatProducerInfo"));
+    SB_CatProducerInfo->setText(QStringLiteral("i"));
+    connect(SB_CatProducerInfo, &QToolButton::clicked, this, [this] {
+        if (ProducerCatalogueHooks().ShowProducerCard)
+            ProducerCatalogueHooks().ShowProducerCard(ED_CatProducer->text().trimmed());
+    });
+    addEdit(ED_CatSymbol, "PF_CatSymbol", nullptr);
+    addEdit(ED_CatProducer, "PF_CatProducer", SB_CatProducerInfo);
+    addEdit(ED_CatDescription, "PF_CatDescription", nullptr);
+    addEdit(ED_CatTyp, "PF_CatTyp", nullptr);
+    const auto addBox = [&](TQXDBCheckBox *&box, const char *name) {
+        box = new TQXDBCheckBox(P_Data);
+        box->setObjectName(QStringLiteral("CB_") + QString::fromLatin1(name).mid(3));
+        if (TCustomQXField *field = MemberField(name)) {
+            box->SetBoundField(field);
+            FMemberBound.append(box);
+        }
+        box->AdjustSize();
+        box->setMinimumSize(box->size());
+        box->setVisible(true);
+        member->addWidget(box, row++, 1);
+    };
+    addBox(CB_CatNeedOrder, "PF_CatNeedOrder");
+    addBox(CB_CatRemoved, "PF_CatRemoved");
+    SB_CatNotUpdated = new QToolButton(P_Data);
+    SB_CatNotUpdated->setObjectName(QStringLiteral("SB_CatNotUpdated"));
+    SB_CatNotUpdated->setText(QStringLiteral("nicht aktualisiert"));
+    QPalette red = SB_CatNotUpdated->palette();
+    red.setColor(QPalette::ButtonText, Qt::red);
+    SB_CatNotUpdated->setPalette(red);
+    connect(SB_CatNotUpdated, &QToolButton::clicked, this, [this] {
+        if (TCustomQXField *field = MemberField("PF_CatNotUpdated"))
+            ShowMessageBox(field->Hint(), QString(), 0x40);
+    });
+    member->addWidget(SB_CatNotUpdated, row++, 1);
+    member->setRowStretch(row, 1);
+    grid->addLayout(member, 3, 1);
+    L_Picture = NewPictureFrame("L_Picture", 112);
+    grid->addWidget(L_Picture, 4, 1, Qt::AlignTop | Qt::AlignRight);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(3, 1);
+    FormCreate();
+}
+
+TF_CatFamiliesItem::~TF_CatFamiliesItem() = default;
+
+TCustomQXField *TF_CatFamiliesItem::MemberField(const char *name) const
+{
+    return FModule ? FModule->R_FamilyCatItem->FindFieldByName(QString::fromLatin1(name)) : nullptr;
+}
+
+void TF_CatFamiliesItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
+{
+    if (FModule && !flag)
+        FModule->CatItemSelChange(item);
+    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
+    UpdateControls();
+}
+
+void TF_CatFamiliesItem::UpdateControls()
+{
+    UpdateBoundControls();
+    T_Items->viewport()->update();
+    UpdateMemberControls();
+}
+
+void TF_CatFamiliesItem::UpdateMemberControls()
+{
+    for (QWidget *widget : std::as_const(FMemberBound))
+        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
+            binding->UpdateFromField();
+    PaintStatusBox(CB_CatNeedOrder, KColorFuchsia);
+    PaintStatusBox(CB_CatRemoved, KColorRed);
+    SB_CatProducerInfo->setEnabled(!ED_CatProducer->text().trimmed().isEmpty());
+    const TCatItem *product = FModule ? dynamic_cast<TCatItem *>(FModule->R_FamilyCatItem->LinkedObject()) : nullptr;
+    SB_CatNotUpdated->setVisible(product && product->GetNotUpdated());
+    const TCatFamilyItem *family = FModule ? FModule->GetCurrentFamily() : nullptr;
+    const QImage picture = family ? family->GetPictureBMP() : QImage();
+    if (picture.isNull())
+        L_Picture->clear();
+    else
+        L_Picture->setPixmap(QPixmap::fromImage(picture).scaled(L_Picture->size() - QSize(8, 8), Qt::KeepAspectRatio,
+                                                                 Qt::SmoothTransformation));
+}
+
+void InstallFamilyForms(TDM_CatRadiatorFamilies &module)
+{
+    QPointer<TDM_CatRadiatorFamilies> moduleRef(&module);
+    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
+    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
+        form = nullptr;
+        if (!moduleRef || !dynamic_cast<TCatFamilyItem *>(item))
+            return;
+        QObject *shown = moduleRef->Cat()->GetItemForm();
+        if (qobject_cast<TF_CatFamiliesItem *>(shown)) {
+            form = shown;
+            return;
+        }
+        delete shown;
+        auto *made = new TF_CatFamiliesItem(sender, displayMode, moduleRef);
+        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
+        form = made;
+    };
+}

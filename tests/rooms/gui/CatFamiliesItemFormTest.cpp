@@ -1,0 +1,93 @@
+#include "TestSupport.h"
+
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CatItemLayers.h"
+#include "catalogue/CustomCat.h"
+#include "catalogue/gui/CatItemEditors.h"
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "rooms/CatRadiatorFamilies.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "rooms/gui/CatFamiliesItemForm.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+
+#include <QApplication>
+#include <QToolButton>
+
+namespace {
+
+void SaveShot(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZRG_SHOTS");
+    if (!folder.isEmpty())
+        widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+TSDPCatItem *Radiator(const QString &symbol, const QString &producer, bool needOrder, bool removed)
+{
+    auto *item = new TSDPCatItem;
+    item->SetSymbol(symbol);
+    item->SetDescription(QStringLiteral("Flachheizkörper ") + symbol);
+    item->SetProducer(producer);
+    item->SetTyp(3);
+    item->SetNeedOrder(needOrder);
+    item->SetRemoved(removed);
+    return item;
+}
+
+class CatFamiliesItemFormTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        FSavedData = CatalogueDataFolder();
+        SetCatalogueDataFolder(Path(QStringLiteral("data")));
+        Radiators.Cat()->AddItem(Radiator(QStringLiteral("PLY22"), QStringLiteral("STANDARD"), true, false), false);
+        Radiators.Cat()->AddItem(Radiator(QStringLiteral("CZL600"), QString(), false, true), false);
+        Family = new TCatRadiatorFamilyItem;
+        Family->SetSymbol(QStringLiteral("HK"));
+        Family->SetDescription(QStringLiteral("Flachheizkörper der Reihe HK"));
+        Family->SetTyp(FamilyTyp::Radiators);
+        Family->SetTreeLevel(2);
+        Family->InsertMember(-1, QStringLiteral("PLY22"));
+        Family->InsertMember(-1, QStringLiteral("CZL600"));
+        Module.Cat()->AddItem(Family, false);
+        InstallFamilyForms(Module);
+    }
+    void TearDown() override { SetCatalogueDataFolder(FSavedData); }
+
+    TDM_CatRadiators Radiators;
+    TDM_CatRadiatorFamilies Module;
+    TCatRadiatorFamilyItem *Family = nullptr;
+    QString FSavedData;
+};
+
+TEST_F(CatFamiliesItemFormTest, MemberProductIsShownWithItsMarks)
+{
+    QObject *form = nullptr;
+    Module.Cat()->OnGetFormEx(nullptr, 1, form, Family);
+    auto *window = qobject_cast<TF_CatFamiliesItem *>(form);
+    ASSERT_NE(window, nullptr);
+    Module.Cat()->SetItemForm(window);
+    window->show();
+    Module.Cat()->ItemSelChange(Family, false);
+    QApplication::processEvents();
+    EXPECT_EQ(window->T_Items->GetRowCount(), 2);
+    // The first member: on order (fuchsia), a producer to ask about.
+    EXPECT_EQ(window->ED_CatSymbol->text(), QStringLiteral("PLY22"));
+    EXPECT_TRUE(window->CB_CatNeedOrder->Checked());
+    EXPECT_EQ(window->CB_CatNeedOrder->Color, KColorFuchsia);
+    EXPECT_TRUE(window->SB_CatProducerInfo->isEnabled());
+    SaveShot(window, QStringLiteral("family-window"));
+
+    // The second member: removed (red), no producer.
+    Module.EnterMemberRow(1);
+    window->UpdateMemberControls();
+    EXPECT_EQ(window->ED_CatSymbol->text(), QStringLiteral("CZL600"));
+    EXPECT_EQ(window->CB_CatRemoved->Color, KColorRed);
+    EXPECT_NE(window->CB_CatNeedOrder->Color, KColorFuchsia);
+    EXPECT_FALSE(window->SB_CatProducerInfo->isEnabled());
+    delete window;
+}
+
+} // namespace
