@@ -5,6 +5,8 @@
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/ObjectStream.h"
 
+#include <QSet>
+
 ZRG_STREAM_CLASS_INHERITED(TCustomFamilyItem, TSymbolAnd_CatItem)
 ZRG_STREAM_CLASS(TCatFamilyItem, TSDPPicBloCatItem, 668)
 
@@ -98,20 +100,31 @@ TCustomFamilyItem *TCatFamilyItem::FirstResolvedMember() const
     return nullptr;
 }
 
+namespace {
+// The families whose picture is being looked up: families that name each other as members end the
+// search instead of recursing.
+thread_local QSet<const TCatFamilyItem *> GPictureSearch;
+} // namespace
+
 TLinesItem *TCatFamilyItem::GetPictureItem() const
 {
     if (!GetPictureSymbol().trimmed().isEmpty())
         return TSDPPicBloCatItem::GetPictureItem();
-    const TCustomFamilyItem *member = FirstResolvedMember();
-    return member ? member->GetCatItem()->GetPictureItem() : nullptr;
+    if (GPictureSearch.contains(this))
+        return nullptr;
+    GPictureSearch.insert(this);
+    TLinesItem *picture = nullptr;
+    if (const TCustomFamilyItem *member = FirstResolvedMember())
+        picture = member->GetCatItem()->GetPictureItem();
+    GPictureSearch.remove(this);
+    return picture;
 }
 
 QString TCatFamilyItem::GetDefPictureSymbol() const
 {
     if (!GetPictureSymbol().trimmed().isEmpty())
         return QString();
-    const TCustomFamilyItem *member = FirstResolvedMember();
-    const TLinesItem *picture = member ? member->GetCatItem()->GetPictureItem() : nullptr;
+    const TLinesItem *picture = GetPictureItem();
     return IsCatBlockItem(picture) ? picture->GetSymbol() : QString();
 }
 

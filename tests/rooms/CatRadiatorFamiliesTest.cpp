@@ -100,6 +100,11 @@ TEST_F(CatRadiatorFamiliesTest, MembersOfOtherTypesAreLookedUpAmongTheFamiliesTh
     EXPECT_EQ(manifolds->GetMembersCat(), &families);
     EXPECT_EQ(manifolds->Member(0)->GetCatItem(), families.FindBySymbol(QStringLiteral("WV-2"), false));
     EXPECT_EQ(manifolds->Member(1)->GetCatItem(), nullptr);
+    // Families naming each other have no picture, and looking for one ends.
+    families.AddItem(NewFamily(QStringLiteral("WV-3"), FamilyTyp::ApartmentManifolds, {"WV"}), false);
+    manifolds->InsertMember(0, QStringLiteral("WV-3"));
+    EXPECT_EQ(manifolds->GetPictureItem(), nullptr);
+    EXPECT_EQ(manifolds->GetDefPictureSymbol(), QString());
     // Pipe and valve families find nothing while their subsystems have installed no catalogue.
     TRadiatorCatalogueServicesScope none{TRadiatorCatalogueServices()};
     std::unique_ptr<TCatRadiatorFamilyItem> valves(NewFamily(QStringLiteral("V"), FamilyTyp::Valves, {"WV-2"}));
