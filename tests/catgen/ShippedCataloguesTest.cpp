@@ -12,6 +12,9 @@
 #include "records/values/ErrorsWriter.h"
 #include "pipes/CatInsulItem.h"
 #include "pipes/CatInsulationsModule.h"
+#include "rooms/CatRadiatorItem.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "rooms/RadiatorRows.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/DMCatBCMatLam.h"
 
@@ -43,7 +46,11 @@ protected:
     {
         RegisterCatalogueGeneratorClasses();
         Folder = new QTemporaryDir;
-        GenerateShippedCatalogues(SourceFolder(), Folder->path());
+        try {
+            GenerateShippedCatalogues(SourceFolder(), Folder->path());
+        } catch (const ECatalogueSource &e) {
+            GenerateError = e.Message();
+        }
     }
     static void TearDownTestSuite()
     {
@@ -55,6 +62,7 @@ protected:
     // The module reads the generated folder; the user's folder is empty.
     void SetUp() override
     {
+        ASSERT_TRUE(GenerateError.isEmpty()) << GenerateError.toStdString();
         FSavedData = CatalogueDataFolder();
         FSavedUser = UserCatalogueFolder();
         SetCatalogueDataFolder(Folder->path());
@@ -67,6 +75,7 @@ protected:
     }
 
     static QTemporaryDir *Folder;
+    static QString GenerateError;
 
 private:
     QTemporaryDir FUser;
@@ -74,6 +83,7 @@ private:
 };
 
 QTemporaryDir *ShippedCataloguesTest::Folder = nullptr;
+QString ShippedCataloguesTest::GenerateError;
 
 // Every file loads whole with no message and no diagnostic, holds one item per source row, and
 // written again by the catalogue gives its own bytes.
@@ -165,6 +175,15 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
              return module.Cat()->GetCount();
          },
          0},
+        {"Grzejniki.rad", "PK22-600",
+         [](const QString &symbol, bool &found) {
+             TDM_CatRadiators module;
+             module.LoadRadiatorCatalogues(true, true);
+             TCatItem *item = nullptr;
+             found = module.FindRadiatorBySymbol(symbol, item);
+             return module.IndCat()->GetCount();
+         },
+         0},
     };
     for (const TShippedCatalogue &shipped : ShippedCatalogues()) {
         SCOPED_TRACE(shipped.FileName.toStdString());
@@ -220,6 +239,56 @@ TEST_F(ShippedCataloguesTest, InsulationsFitThePipes)
             EXPECT_LT(rows[0]->GetDins(), dout + 0.004);
             EXPECT_LT(rows[0]->GetG1(), rows[1]->GetG1());
             EXPECT_LT(rows[1]->GetG1(), rows[2]->GetG1());
+        }
+    }
+}
+
+// The panel radiators give, through the engine's own output law, the table's output per metre at
+// 75/65/20 °C in every length; the output grows with length and with the type's panels.
+TEST_F(ShippedCataloguesTest, RadiatorOutputsFollowTheTablePerMetre)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Grzejniki.rad")), &RadiatorCatalogueVerInfo(), false, false));
+    const TCatalogueSource table = TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("Grzejniki_Leistung.tsv")));
+    ASSERT_EQ(cat.GetCount(), table.RowCount());
+    auto output = [](const TCatRadiatorItem &r, qint32 row, double ts, double tr, double ti) {
+        return CalcRadiatorOutput(ts, tr, ti, r.GetC1(), r.GetC2(), r.GetMC(), r.GetA0(), r.GetA1(), r.GetSizeNel(row),
+                                  r.GetF0(), r.GetFel());
+    };
+    for (qint32 i = 0; i < table.RowCount(); ++i) {
+        const QString symbol = QStringLiteral("PK%1-%2").arg(table.Cell(i, QStringLiteral("Typ")), table.Cell(i, QStringLiteral("H")));
+        SCOPED_TRACE(symbol.toStdString());
+        auto *radiator = dynamic_cast<TCatRadiatorItem *>(cat.FindBySymbol(symbol, false));
+        ASSERT_NE(radiator, nullptr);
+        EXPECT_NEAR(radiator->GetMC() + 1, table.Real(i, QStringLiteral("n")), 1e-12);
+        EXPECT_DOUBLE_EQ(radiator->GetH(), table.Real(i, QStringLiteral("H")) / 1000);
+        ASSERT_GT(radiator->SizeCount(), 10);
+        double previous = 0;
+        for (qint32 row = 0; row < radiator->SizeCount(); ++row) {
+            const double length = radiator->GetLength(row);
+            const double q = output(*radiator, row, 75, 65, 20);
+            EXPECT_NEAR(q, table.Real(i, QStringLiteral("Q")) * length, 0.5) << length;
+            EXPECT_GT(q, previous);
+            previous = q;
+            EXPECT_GT(radiator->GetRowPrice(row), 0);
+        }
+        // A lower temperature gives less by the exponent: 55/45/20 against 75/65/20.
+        const qint32 metre = 6; // 1000 mm
+        ASSERT_NEAR(radiator->GetLength(metre), 1.0, 1e-9);
+        const double ratio = output(*radiator, metre, 55, 45, 20) / output(*radiator, metre, 75, 65, 20);
+        const double lmtd = [](double ts, double tr, double ti) { return (ts - tr) / std::log((ts - ti) / (tr - ti)); }(55, 45, 20) /
+                            [](double ts, double tr, double ti) { return (ts - tr) / std::log((ts - ti) / (tr - ti)); }(75, 65, 20);
+        EXPECT_NEAR(ratio, std::pow(lmtd, table.Real(i, QStringLiteral("n"))), 0.01);
+    }
+    // At equal height and length more panels give more.
+    for (const char *h : {"300", "600", "900"}) {
+        double previous = 0;
+        for (const char *type : {"10", "11", "21", "22", "33"}) {
+            auto *radiator = dynamic_cast<TCatRadiatorItem *>(cat.FindBySymbol(QStringLiteral("PK%1-%2").arg(QLatin1String(type), QLatin1String(h)), false));
+            ASSERT_NE(radiator, nullptr) << type << "-" << h;
+            const double q = output(*radiator, 6, 75, 65, 20);
+            EXPECT_GT(q, previous) << type << "-" << h;
+            previous = q;
         }
     }
 }

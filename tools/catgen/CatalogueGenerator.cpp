@@ -6,11 +6,14 @@
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
 #include "lib/LibRegistration.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "pipes/CatInsulItem.h"
 #include "pipes/PipesRegistration.h"
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
+#include "rooms/CatRadiatorItem.h"
+#include "rooms/RadiatorRows.h"
 #include "rooms/RoomsRegistration.h"
 #include "tables/TablesRegistration.h"
 #include "underfloor/CatBCMatItems.h"
@@ -20,6 +23,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <cmath>
 
 namespace {
 
@@ -97,6 +102,64 @@ void FillInsulations(TCat &cat, const QString &folder)
         [](TCatInsulItem &item, std::unique_ptr<TInsulDnItem> row) { item.InsertDnItem(item.GetDnCount(), std::move(row)); });
 }
 
+// Panel radiators: one model per type and height from the table of outputs per metre, each in the
+// lengths of the length table. The size number is the length in decimetres; the heat transfer
+// capacity grows with the length (F = 0.1 m per size number, C2 = 1), and C1 is chosen so that the
+// engine's own output law gives the table's output per metre at 75/65/20 °C.
+void FillPanelRadiators(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource outputs = Source(folder, QStringLiteral("Grzejniki_Leistung.tsv"));
+    const TCatalogueSource lengths = Source(folder, QStringLiteral("Grzejniki_Laengen.tsv"));
+    for (qint32 row = 0; row < outputs.RowCount(); ++row) {
+        const qint32 type = outputs.Integer(row, QStringLiteral("Typ"));
+        const qint32 height = outputs.Integer(row, QStringLiteral("H"));
+        const double perMetre = outputs.Real(row, QStringLiteral("Q"));
+        const double n = outputs.Real(row, QStringLiteral("n"));
+        const double unit = CalcRadiatorOutput(75, 65, 20, 1, 1, n - 1, 0, 0, 10, 0, 0.1);
+        if (!(perMetre > 0) || !(n >= 1 && n <= 2) || IsUndefinedReal(unit) || !(unit > 0))
+            throw ECatalogueSource(
+                QStringLiteral("%1:%2: no output law for this row").arg(outputs.Name()).arg(outputs.LineOf(row)));
+        auto item = std::make_unique<TCatRadiatorItem>();
+        const QString symbol = QStringLiteral("PK%1-%2").arg(type).arg(height);
+        item->SetSymbol(symbol);
+        item->SetDescription(QStringLiteral("Plattenheizkörper Typ %1, Bauhöhe %2 mm").arg(type).arg(height));
+        item->SetNC(n);
+        item->SetC1(perMetre / unit);
+        item->SetC2(1);
+        // No flow dependence of the capacity.
+        item->SetA0(0);
+        item->SetA1(0);
+        item->SetH(height / 1000.0);
+        item->SetG0(outputs.Real(row, QStringLiteral("Tiefe")) / 1000.0);
+        item->SetGel(0);
+        item->SetL0(0);
+        item->SetLel(0.1);
+        item->SetF0(0);
+        item->SetFel(0.1);
+        item->SetV0L(0);
+        item->SetVelL(outputs.Real(row, QStringLiteral("Wasser")) / 10.0);
+        item->SetM0(0);
+        item->SetMel(outputs.Real(row, QStringLiteral("Masse")) / 10.0);
+        item->SetPrefL(true);
+        const double basePrice = outputs.Real(row, QStringLiteral("Grundpreis"));
+        const double metrePrice = outputs.Real(row, QStringLiteral("Meterpreis"));
+        for (qint32 l = 0; l < lengths.RowCount(); ++l) {
+            const qint32 length = lengths.Integer(l, QStringLiteral("L"));
+            if (length % 100 != 0 || length / 100 < 1 || length / 100 > KMaxSizeNumber)
+                throw ECatalogueSource(QStringLiteral("%1:%2: a length must be whole decimetres")
+                                           .arg(lengths.Name())
+                                           .arg(lengths.LineOf(l)));
+            auto size = std::make_unique<TRadNItem>();
+            size->SetNel(length / 100);
+            size->SetSymbol(QString::number(length));
+            size->SetD_CatSymbol(QStringLiteral("%1-%2").arg(symbol).arg(length));
+            size->SetItemPrice(std::round((basePrice + metrePrice * length / 1000.0) * 100) / 100);
+            item->InsertSizeRow(item->SizeCount(), std::move(size));
+        }
+        AddItem(cat, std::move(item), outputs, row);
+    }
+}
+
 } // namespace
 
 QString ShippedProducer() { return QStringLiteral("Standard"); }
@@ -126,6 +189,8 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
          FillMaterials},
         {QStringLiteral("Izolacje.insu"), {QStringLiteral("Izolacje.tsv"), QStringLiteral("Izolacje_Groessen.tsv")},
          &InsulationCatalogueVerInfo, FillInsulations},
+        {QStringLiteral("Grzejniki.rad"), {QStringLiteral("Grzejniki_Leistung.tsv"), QStringLiteral("Grzejniki_Laengen.tsv")},
+         &RadiatorCatalogueVerInfo, FillPanelRadiators},
     };
     return list;
 }
