@@ -6,7 +6,8 @@
 #  3. no engine library links Qt Widgets: with the build configured in a scratch folder, no
 #     compile command of an engine file has a Qt Widgets include path.
 # Tests count as the layer half they mirror (tests/<layer>/ and tests/<layer>/gui/), benchmarks and
-# fuzz targets as engines of the top layer (they may use any engine, never windows), benchmarks in
+# fuzz targets and the catalogue generator (tools/, tests/catgen/) as engines of the top layer (they
+# may use any engine, never windows), benchmarks in
 # bench/gui/ as its window half (they time windows).
 # Usage: scripts/check-layers.sh [--no-build]   (--no-build skips check 3)
 set -euo pipefail
@@ -45,7 +46,7 @@ layer_of() {
   path=${path#tests/}
   case $path in
     bench/gui/*) echo "${LAYERS[-1]} gui"; return ;;
-    bench/* | fuzz/*) echo "${LAYERS[-1]} engine"; return ;;
+    bench/* | fuzz/* | tools/* | catgen/*) echo "${LAYERS[-1]} engine"; return ;;
   esac
   layer=${path%%/*}
   [ -n "${RANK[$layer]+x}" ] || return 0

@@ -1,0 +1,361 @@
+#include "MessageCapture.h"
+#include "TestSupport.h"
+
+#include "CatalogueGenerator.h"
+#include "CatalogueSource.h"
+
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CatCollection.h"
+#include "catalogue/CatProducersModule.h"
+#include "catalogue/CustomCat.h"
+#include "lib/streams/FileVerInfo.h"
+#include "records/values/ErrorsWriter.h"
+#include "pipes/CatInsulItem.h"
+#include "pipes/CatInsulationsModule.h"
+#include "rooms/CatRadiatorItem.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "rooms/RadiatorRows.h"
+#include "underfloor/CatBCMatItems.h"
+#include "underfloor/DMCatBCMatLam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+
+namespace {
+
+QString SourceFolder() { return QStringLiteral(ZRG_CATALOGUE_SOURCES); }
+
+QByteArray ReadAll(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// One item per row of the item table.
+qint32 SourceRows(const TShippedCatalogue &shipped)
+{
+    return TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(shipped.Sources.first())).RowCount();
+}
+
+// The catalogues written once for the whole suite, as the build writes them.
+class ShippedCataloguesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterCatalogueGeneratorClasses();
+        Folder = new QTemporaryDir;
+        try {
+            GenerateShippedCatalogues(SourceFolder(), Folder->path());
+        } catch (const ECatalogueSource &e) {
+            GenerateError = e.Message();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete Folder;
+        Folder = nullptr;
+    }
+    static QString File(const QString &name) { return QDir(Folder->path()).filePath(name); }
+
+    // The module reads the generated folder; the user's folder is empty.
+    void SetUp() override
+    {
+        ASSERT_TRUE(GenerateError.isEmpty()) << GenerateError.toStdString();
+        FSavedData = CatalogueDataFolder();
+        FSavedUser = UserCatalogueFolder();
+        SetCatalogueDataFolder(Folder->path());
+        SetUserCatalogueFolder(FUser.path());
+    }
+    void TearDown() override
+    {
+        SetCatalogueDataFolder(FSavedData);
+        SetUserCatalogueFolder(FSavedUser);
+    }
+
+    static QTemporaryDir *Folder;
+    static QString GenerateError;
+
+private:
+    QTemporaryDir FUser;
+    QString FSavedData, FSavedUser;
+};
+
+QTemporaryDir *ShippedCataloguesTest::Folder = nullptr;
+QString ShippedCataloguesTest::GenerateError;
+
+// Every file loads whole with no message and no diagnostic, holds one item per source row, and
+// written again by the catalogue gives its own bytes.
+TEST_F(ShippedCataloguesTest, EveryCatalogueLoadsWholeAndStoresItsOwnBytes)
+{
+    for (const TShippedCatalogue &shipped : ShippedCatalogues()) {
+        SCOPED_TRACE(shipped.FileName.toStdString());
+        const QByteArray bytes = ReadAll(File(shipped.FileName));
+        ASSERT_FALSE(bytes.isEmpty());
+        TMessageCapture boxes;
+        TErrorsWriter diagnostics;
+        TErrorsWriterScope scope(&diagnostics);
+        TCat cat;
+        ASSERT_TRUE(cat.LoadFromFile(File(shipped.FileName), &shipped.Info(), false, true));
+        EXPECT_FALSE(cat.GetLoaded16());
+        EXPECT_EQ(cat.GetItems().SkippedCount(), 0);
+        EXPECT_EQ(cat.GetCount(), SourceRows(shipped));
+        for (qint32 i = 0; i < cat.GetCount(); ++i) {
+            TCatItem *item = cat.GetCatItem(i);
+            ASSERT_NE(item, nullptr);
+            EXPECT_FALSE(item->GetSymbol().isEmpty());
+            EXPECT_FALSE(item->GetDescription().isEmpty()) << item->GetSymbol().toStdString();
+            if (shipped.FileName != QLatin1String("Producenci.pro"))
+                EXPECT_EQ(item->GetProducer(), ShippedProducer()) << item->GetSymbol().toStdString();
+        }
+        const QString again = File(QStringLiteral("again.") + shipped.FileName.section(QLatin1Char('.'), -1));
+        ASSERT_TRUE(cat.StoreToFile(again, &shipped.Info(), true));
+        EXPECT_EQ(ReadAll(again), bytes);
+        QFile::remove(again);
+        EXPECT_TRUE(boxes.Requests.isEmpty()) << boxes.LastText().toStdString();
+        EXPECT_EQ(diagnostics.Count(), 0);
+    }
+}
+
+// The same sources give the same bytes on a second run.
+TEST_F(ShippedCataloguesTest, SecondRunWritesTheSameBytes)
+{
+    QTemporaryDir second;
+    GenerateShippedCatalogues(SourceFolder(), second.path());
+    for (const TShippedCatalogue &shipped : ShippedCatalogues()) {
+        SCOPED_TRACE(shipped.FileName.toStdString());
+        EXPECT_EQ(ReadAll(QDir(second.path()).filePath(shipped.FileName)), ReadAll(File(shipped.FileName)));
+    }
+    // Nothing but the catalogues: no backups or temporary files of an earlier run.
+    QStringList expected;
+    for (const TShippedCatalogue &shipped : ShippedCatalogues())
+        expected << shipped.FileName;
+    expected.sort();
+    GenerateShippedCatalogues(SourceFolder(), second.path());
+    QStringList present = QDir(second.path()).entryList(QDir::Files);
+    present.sort();
+    EXPECT_EQ(present, expected);
+}
+
+// Each catalogue read by the module the program reads it with: the items are offered, with no
+// message. What a module shows beyond the file (the predefined air layers) is named per entry.
+TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
+{
+    struct TCase {
+        const char *File;
+        const char *Symbol; // one shipped item the module finds
+        std::function<qint32(const QString &symbol, bool &found)> Load; // answers the items offered
+        qint32 Predefined;
+    };
+    const std::vector<TCase> cases = {
+        {"Producenci.pro", "Standard",
+         [](const QString &symbol, bool &found) {
+             TDM_CatProducers module;
+             module.OpenCatalogues(Folder->path(), true);
+             found = module.FindProducerBySymbol(symbol) != nullptr;
+             return module.IndCat()->GetCount();
+         },
+         0},
+        {"Materialy_Lambda.mla", "EPS-035",
+         [](const QString &symbol, bool &found) {
+             TDM_CatBCMatLam module;
+             module.LoadCatalogue(true);
+             found = module.FindMaterialBySymbol(symbol) != nullptr;
+             return module.Cat()->GetCount();
+         },
+         3},
+        // The insulation catalogue is opened by name from the catalogue window.
+        {"Izolacje.insu", "ISO-FEF",
+         [](const QString &symbol, bool &found) {
+             TDM_CatInsulations module;
+             module.Cat()->SetFileName(QStringLiteral("Izolacje.insu"));
+             module.LoadCatalogue(true);
+             found = module.FindBySymbol(symbol) != nullptr;
+             return module.Cat()->GetCount();
+         },
+         0},
+        {"Grzejniki.rad", "PK22-600",
+         [](const QString &symbol, bool &found) {
+             TDM_CatRadiators module;
+             module.LoadRadiatorCatalogues(true, true);
+             TCatItem *item = nullptr;
+             found = module.FindRadiatorBySymbol(symbol, item);
+             return module.IndCat()->GetCount();
+         },
+         0},
+    };
+    for (const TShippedCatalogue &shipped : ShippedCatalogues()) {
+        SCOPED_TRACE(shipped.FileName.toStdString());
+        auto entry = std::find_if(cases.begin(), cases.end(),
+                                  [&](const TCase &c) { return shipped.FileName == QLatin1String(c.File); });
+        ASSERT_NE(entry, cases.end()) << "no module case for a shipped catalogue";
+        TMessageCapture boxes;
+        TErrorsWriter diagnostics;
+        TErrorsWriterScope scope(&diagnostics);
+        bool found = false;
+        EXPECT_EQ(entry->Load(QString::fromUtf8(entry->Symbol), found), SourceRows(shipped) + entry->Predefined);
+        EXPECT_TRUE(found) << entry->Symbol;
+        EXPECT_TRUE(boxes.Requests.isEmpty()) << boxes.LastText().toStdString();
+        EXPECT_EQ(diagnostics.Count(), 0);
+    }
+}
+
+// Values arrive in the item as the source gives them, in the item's units.
+TEST_F(ShippedCataloguesTest, MaterialValuesComeFromTheSource)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Materialy_Lambda.mla")), &CatBCMatLamVerInfo(), false, false));
+    struct TCase {
+        const char *Symbol;
+        double Lambda, Density, HeatCapacity;
+    };
+    for (const TCase &c : {TCase{"BET-2000", 1.35, 2000, 1.0}, TCase{"ZE", 1.2, 2000, 1.0},
+                           TCase{"EPS-035", 0.035, 20, 1.45}, TCase{"KUPFER", 380, 8900, 0.38}}) {
+        SCOPED_TRACE(c.Symbol);
+        auto *material = dynamic_cast<TCatBCMatLamItem *>(cat.FindBySymbol(QString::fromUtf8(c.Symbol), false));
+        ASSERT_NE(material, nullptr);
+        EXPECT_DOUBLE_EQ(material->GetLamSW(), c.Lambda);
+        EXPECT_DOUBLE_EQ(material->GetRo(), c.Density);
+        EXPECT_DOUBLE_EQ(material->GetCW(), c.HeatCapacity);
+    }
+}
+
+// Every insulation offers its thicknesses for the pipes of the pipe catalogue's outer diameters,
+// thinnest first, and the conductivity law gives the declared value at 40 °C.
+TEST_F(ShippedCataloguesTest, InsulationsFitThePipes)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Izolacje.insu")), &InsulationCatalogueVerInfo(), false, false));
+    for (qint32 i = 0; i < cat.GetCount(); ++i) {
+        auto *insulation = dynamic_cast<TCatInsulItem *>(cat.GetCatItem(i));
+        ASSERT_NE(insulation, nullptr);
+        SCOPED_TRACE(insulation->GetSymbol().toStdString());
+        EXPECT_NEAR(insulation->LayerLambda(0, 40), 0.038, 0.004);
+        for (double dout : {0.0172, 0.0213, 0.0269, 0.0337, 0.0424, 0.0483, 0.0603, 0.015, 0.022, 0.028, 0.035, 0.054, 0.016, 0.020, 0.026}) {
+            const std::vector<const TInsulDnItem *> rows = insulation->OfferedRows(dout);
+            ASSERT_EQ(rows.size(), 3u) << dout;
+            EXPECT_GE(rows[0]->GetDins() + KInsulationTolerance, dout);
+            EXPECT_LT(rows[0]->GetDins(), dout + 0.004);
+            EXPECT_LT(rows[0]->GetG1(), rows[1]->GetG1());
+            EXPECT_LT(rows[1]->GetG1(), rows[2]->GetG1());
+        }
+    }
+}
+
+// The panel radiators give, through the engine's own output law, the table's output per metre at
+// 75/65/20 °C in every length; the output grows with length and with the type's panels.
+TEST_F(ShippedCataloguesTest, RadiatorOutputsFollowTheTablePerMetre)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Grzejniki.rad")), &RadiatorCatalogueVerInfo(), false, false));
+    const TCatalogueSource table = TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("Grzejniki_Leistung.tsv")));
+    ASSERT_EQ(cat.GetCount(), table.RowCount());
+    auto output = [](const TCatRadiatorItem &r, qint32 row, double ts, double tr, double ti) {
+        return CalcRadiatorOutput(ts, tr, ti, r.GetC1(), r.GetC2(), r.GetMC(), r.GetA0(), r.GetA1(), r.GetSizeNel(row),
+                                  r.GetF0(), r.GetFel());
+    };
+    for (qint32 i = 0; i < table.RowCount(); ++i) {
+        const QString symbol = QStringLiteral("PK%1-%2").arg(table.Cell(i, QStringLiteral("Typ")), table.Cell(i, QStringLiteral("H")));
+        SCOPED_TRACE(symbol.toStdString());
+        auto *radiator = dynamic_cast<TCatRadiatorItem *>(cat.FindBySymbol(symbol, false));
+        ASSERT_NE(radiator, nullptr);
+        EXPECT_NEAR(radiator->GetMC() + 1, table.Real(i, QStringLiteral("n")), 1e-12);
+        EXPECT_DOUBLE_EQ(radiator->GetH(), table.Real(i, QStringLiteral("H")) / 1000);
+        ASSERT_GT(radiator->SizeCount(), 10);
+        double previous = 0;
+        for (qint32 row = 0; row < radiator->SizeCount(); ++row) {
+            const double length = radiator->GetLength(row);
+            const double q = output(*radiator, row, 75, 65, 20);
+            EXPECT_NEAR(q, table.Real(i, QStringLiteral("Q")) * length, 0.5) << length;
+            EXPECT_GT(q, previous);
+            previous = q;
+            EXPECT_GT(radiator->GetRowPrice(row), 0);
+        }
+        // A lower temperature gives less by the exponent: 55/45/20 against 75/65/20.
+        const qint32 metre = 6; // 1000 mm
+        ASSERT_NEAR(radiator->GetLength(metre), 1.0, 1e-9);
+        const double ratio = output(*radiator, metre, 55, 45, 20) / output(*radiator, metre, 75, 65, 20);
+        const double lmtd = [](double ts, double tr, double ti) { return (ts - tr) / std::log((ts - ti) / (tr - ti)); }(55, 45, 20) /
+                            [](double ts, double tr, double ti) { return (ts - tr) / std::log((ts - ti) / (tr - ti)); }(75, 65, 20);
+        EXPECT_NEAR(ratio, std::pow(lmtd, table.Real(i, QStringLiteral("n"))), 0.01);
+    }
+    // At equal height and length more panels give more.
+    for (const char *h : {"300", "600", "900"}) {
+        double previous = 0;
+        for (const char *type : {"10", "11", "21", "22", "33"}) {
+            auto *radiator = dynamic_cast<TCatRadiatorItem *>(cat.FindBySymbol(QStringLiteral("PK%1-%2").arg(QLatin1String(type), QLatin1String(h)), false));
+            ASSERT_NE(radiator, nullptr) << type << "-" << h;
+            const double q = output(*radiator, 6, 75, 65, 20);
+            EXPECT_GT(q, previous) << type << "-" << h;
+            previous = q;
+        }
+    }
+}
+
+// A faulty source stops the generator with the file, the line and the fault, never a file with a
+// silently wrong item.
+TEST(CatalogueSourceTest, FaultySourcesAreRefusedWithTheirLine)
+{
+    RegisterCatalogueGeneratorClasses();
+    struct TCase {
+        const char *Text;
+        const char *Message; // part of the message
+    };
+    const TCase cases[] = {
+        {"# nur Kommentar\n", "no header line"},
+        {"Symbol\tSymbol\n", "repeated column \"Symbol\""},
+        {"Symbol\tLamSW\nA\t1\t2\n", "t.tsv:2: 3 cells, the header names 2"},
+        {"Symbol\tLamSW\nA\tviel\n", "t.tsv:2: \"LamSW\" cannot take \"viel\""},
+        {"Symbol\tLambda\nA\t1\n", "t.tsv:2: the item has no property \"Lambda\""},
+        {"Symbol\tVisible\nA\tja\n", "t.tsv:2: \"Visible\" cannot take \"ja\""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Text);
+        const QString message = MessageOf<ECatalogueSource>([&] {
+            const TCatalogueSource source = TCatalogueSource::FromText(QString::fromUtf8(c.Text), QStringLiteral("t.tsv"));
+            TCatBCMatLamItem item;
+            for (qint32 row = 0; row < source.RowCount(); ++row)
+                source.Apply(row, item);
+        });
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+    }
+}
+
+// Units in brackets are not part of the column name; empty cells leave the item's value.
+TEST(CatalogueSourceTest, UnitsAndEmptyCells)
+{
+    RegisterCatalogueGeneratorClasses();
+    const TCatalogueSource source = TCatalogueSource::FromText(
+        QStringLiteral("# Quelle\nSymbol\tLamSW [W/(m·K)]\tRo [kg/m³]\r\nA\t0.5\t\r\n\nB\t\t1200\n"), QStringLiteral("t.tsv"));
+    ASSERT_EQ(source.Columns(), (QStringList{QStringLiteral("Symbol"), QStringLiteral("LamSW"), QStringLiteral("Ro")}));
+    ASSERT_EQ(source.RowCount(), 2);
+    EXPECT_EQ(source.LineOf(1), 5);
+    TCatBCMatLamItem a;
+    const double ro = a.GetRo();
+    source.Apply(0, a);
+    EXPECT_EQ(a.GetSymbol(), QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(a.GetLamSW(), 0.5);
+    EXPECT_TRUE(a.GetRo() == ro || (std::isnan(a.GetRo()) && std::isnan(ro)));
+    TCatBCMatLamItem b;
+    source.Apply(1, b, {QStringLiteral("Symbol")});
+    EXPECT_TRUE(b.GetSymbol().isEmpty());
+    EXPECT_DOUBLE_EQ(b.GetRo(), 1200);
+}
+
+// A symbol given twice in a source is a fault: the second item would hide behind the first.
+TEST(CatalogueSourceTest, RepeatedSymbolIsRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    QTemporaryDir folder;
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("Producenci.tsv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Symbol\tDescription\nStandard\tA\nSTANDARD\tB\n");
+    file.close();
+    TCat cat;
+    const QString message = MessageOf<ECatalogueSource>(
+        [&] { BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Producenci.pro")), folder.path(), cat); });
+    EXPECT_TRUE(message.contains(QStringLiteral("Producenci.tsv:3: symbol \"STANDARD\" repeated"))) << message.toStdString();
+}
+
+} // namespace

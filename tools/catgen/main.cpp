@@ -1,0 +1,31 @@
+// Writes the shipped catalogues: catgen <source folder> <catalogue data folder>.
+#include "CatalogueGenerator.h"
+#include "CatalogueSource.h"
+
+#include "lib/messages/MessageBoxes.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: catgen <source folder> <catalogue data folder>\n");
+        return 2;
+    }
+    // A message the catalogue classes raise while writing is a fault of the data: it fails the run.
+    QStringList messages;
+    SetMessageCaptureHook([&messages](const TMessageBoxRequest &request) { messages << request.Text; });
+    try {
+        RegisterCatalogueGeneratorClasses();
+        GenerateShippedCatalogues(args[1], args[2]);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "catgen: %s\n", e.what());
+        return 1;
+    }
+    for (const QString &message : messages)
+        std::fprintf(stderr, "catgen: %s\n", qPrintable(message));
+    return messages.isEmpty() ? 0 : 1;
+}
