@@ -2,6 +2,7 @@
 
 #include "app/DM_Languages.h"
 #include "app/EditionModules.h"
+#include "graph/DrawnBlock.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -122,6 +123,7 @@ void SetupProgramEnvironment()
         switches.TestLogFileName = env.SilentLogFileName;
     }
     env.BlockEditingMode = FindCmdLineSwitch(QStringLiteral("/EB"), value);
+    BlockEditingDrawing() = env.BlockEditingMode;
     env.EditionKey = QStringLiteral("ZRG_2_00_Tov_GER");
     env.VersionKey = QStringLiteral("ZRG_2_00_GER");
     CreateSettingsStores(env.EditionKey, env.VersionKey);

@@ -1,14 +1,19 @@
 // Paints drawings of 5,000 to 40,000 framed, filled boxes with a short text on 10 layers into a
 // 1920 x 1080 image, once fitted and once zoomed into one corner (the clip rectangle leaves most
 // objects out), and finds the object at 1,000 points. Prints the time per object and per query,
-// time(2N)/time(N) of the fitted painting (goal at most 2.2) and zoomed/fitted per paint.
+// time(2N)/time(N) of the fitted painting (goal at most 2.2) and zoomed/fitted per paint. A plan of
+// real lines and rectangles (open and filled, on layers of DWG colours) is painted fitted and hit
+// at 1,000 points by the objects' distances (lines by LineObjectDistance); both grow linearly.
 #include "GrowthRatio.h"
 #include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
+#include "graph/DrawingColors.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphObject.h"
 #include "graph/GraphRegistration.h"
 #include "graph/Layer.h"
+#include "graph/LineObject.h"
+#include "graph/RectangleObject.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
 #include "lib/LibRegistration.h"
@@ -75,6 +80,86 @@ std::unique_ptr<TVectPicture> MakeDrawing(int objects)
     }
     return picture;
 }
+
+// Lines and rectangles, open and filled, in turn on a grid of cells.
+std::unique_ptr<TVectPicture> MakePlan(int objects)
+{
+    auto picture = std::make_unique<TVectPicture>();
+    for (int l = 1; l < KLayers; ++l) {
+        auto *layer = new TLayer();
+        layer->SetName(QStringLiteral("Plan %1").arg(l));
+        layer->SetPenColor(DwgColor(10 * l + 2));
+        layer->SetBrushColor(DwgColor(10 * l + 9));
+        picture->AddLayer(layer);
+    }
+    const int side = int(std::ceil(std::sqrt(double(objects))));
+    const int step = KSpan / side;
+    for (int i = 0; i < objects; ++i) {
+        const int x = -KSpan / 2 + (i % side) * step, y = -KSpan / 2 + (i / side) * step;
+        const int size = step * 8 / 10;
+        TGraphObject *object = nullptr;
+        if (i % 3 == 0) {
+            object = new TLineObject(x, y + size, x + size, y + (i % 2) * size / 2);
+        } else {
+            auto *rectangle = new TRectangleObject(x, y, x + size, y + size / 2);
+            rectangle->SetFilled(i % 3 == 2);
+            object = rectangle;
+        }
+        picture->Layer(i % KLayers)->AddObject(object);
+    }
+    return picture;
+}
+
+// The object nearest to the point by its distance (lines by LineObjectDistance).
+TGraphObject *NearestOnPlan(TVectPicture &picture, qint32 x, qint32 y)
+{
+    TGraphObject *best = nullptr;
+    qint32 bestDistance = 2147483647;
+    for (qint32 l = 0; l < picture.LayerCount(); ++l) {
+        const TLayer &layer = *picture.Layer(l);
+        for (qint32 i = 0; i < layer.Count(); ++i) {
+            TGraphObject *object = layer.At(i);
+            const qint32 d = object->DistanceTo(x, y);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = object;
+            }
+        }
+    }
+    return best;
+}
+
+struct TPlanCase {
+    explicit TPlanCase(int objects, bool queries = false)
+        : Objects(objects), IsQueries(queries), Picture(MakePlan(objects)), Image(1920, 1080, QImage::Format_RGB32)
+    {
+    }
+    void Round()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (IsQueries) {
+            qint64 sum = 0;
+            for (int i = 0; i < 1000; ++i)
+                sum += reinterpret_cast<quintptr>(
+                    NearestOnPlan(*Picture, -KSpan / 2 + (i * 7919) % KSpan, -KSpan / 2 + (i * 104729) % KSpan));
+            benchmark::DoNotOptimize(sum);
+        } else {
+            Image.fill(Qt::white);
+            QPainter painter(&Image);
+            Picture->PaintFitted(painter, Image.rect(), 0);
+        }
+        Best = std::min(Best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    int Objects;
+    bool IsQueries;
+    std::unique_ptr<TVectPicture> Picture;
+    QImage Image;
+    double Best = 1e9;
+};
+
+struct TPlanQueryCase : TPlanCase {
+    explicit TPlanQueryCase(int objects) : TPlanCase(objects, true) {}
+};
 
 TGraphObject *FindAt(TVectPicture &picture, qint32 x, qint32 y)
 {
@@ -157,6 +242,24 @@ void BM_FindAt1000Points(benchmark::State &state)
 }
 BENCHMARK(BM_FindAt1000Points)->Arg(5000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
+void BM_PlanPaintFitted(benchmark::State &state)
+{
+    TPlanCase c(int(state.range(0)));
+    for (auto _ : state)
+        c.Round();
+    state.counters["us_per_object"] = c.Best * 1e6 / c.Objects;
+}
+BENCHMARK(BM_PlanPaintFitted)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_PlanHitTests1000Points(benchmark::State &state)
+{
+    TPlanQueryCase c(int(state.range(0)));
+    for (auto _ : state)
+        c.Round();
+    state.counters["us_per_query"] = c.Best * 1e6 / 1000;
+}
+BENCHMARK(BM_PlanHitTests1000Points)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 bool ReportGrowth()
 {
     constexpr int KRounds = 5;
@@ -175,6 +278,9 @@ bool ReportGrowth()
                     fitted.Best * 1e6 / n, zoomed.Best / fitted.Best, queries.Best * 1e6 / 1000);
         met = ReportGrowthRatio<TPaintCase>(n, KRounds, 2.2) && met;
     }
+    std::printf("plan of lines and rectangles, 10,000 and 20,000 objects: painting, then 1,000 hit tests\n");
+    met = ReportGrowthRatio<TPlanCase>(10000, KRounds, 2.2) && met;
+    met = ReportGrowthRatio<TPlanQueryCase>(10000, KRounds, 2.2) && met;
     return met;
 }
 

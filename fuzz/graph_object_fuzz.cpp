@@ -1,15 +1,20 @@
 // A drawing object's record as it heads every object of a drawing in project files, the drawing
 // clipboard and block catalogues, or an entry of the colour catalogue: a polymorphic object (registration code and record, its data
-// object and owned labels included), plain and compressed. Variants (low bit of the first byte):
-// 0 the current form through the object stream, 1 the older form of a point. An object read must
-// write, copy and measure itself.
+// object and owned labels included), plain and compressed. Variants (first byte): bit 0 the older
+// form of one class chosen by bits 1-2 (point, line, rectangle, connector), else the current form
+// through the object stream; bit 3 a stream of an older signature (read index -1). An object read
+// must write, copy, measure and hit-test itself.
 #include "FuzzSupport.h"
 
+#include "graph/Connector.h"
 #include "graph/GraphObject.h"
 #include "graph/GraphRegistration.h"
+#include "graph/LineObject.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/PointObject.h"
 #include "graph/QXColor.h"
+#include "graph/RectangleObject.h"
+#include "graph/RelativePointObjects.h"
 #include "graph/UpdateRegion.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
@@ -63,6 +68,59 @@ void Seeds(TFuzzSeeds &seeds)
                       s.WriteInteger(11);
                       s.WriteWord(0x00C0);
                   }));
+        seeds.Add("line" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TLineObject line(10, 20, -30, 45);
+                      s.WriteObject(&line);
+                  }));
+        seeds.Add("rectangle-filled" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TRectangleObject rectangle(-5, -5, 100, 40);
+                      rectangle.SetFilled(true);
+                      s.WriteObject(&rectangle);
+                  }));
+        seeds.Add("connector" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TConnector connector(7, 8);
+                      connector.StoreTyp(2);
+                      s.WriteObject(&connector);
+                  }));
+        for (qint32 related : {22, 63, 150}) {
+            seeds.Add(QStringLiteral("connection-point-%1").arg(related) + suffix, FuzzSeed(0, z, [related](TObjectStream &s) {
+                          TRelativeConnectionPointObject point(1, 2);
+                          point.SetRelatedClass(related);
+                          point.SetLayerId(12);
+                          point.SetPointId(110);
+                          s.WriteObject(&point);
+                      }));
+        }
+        seeds.Add("insertion-point-older-signature" + suffix, FuzzSeed(8, z, [](TObjectStream &s) {
+                      s.SetReadIndex(-1);
+                      TRelativeInsertionPointObject point(1, 2);
+                      point.SetRelatedClass(23);
+                      point.SetLayerId(12);
+                      s.WriteObject(&point);
+                  }));
+        seeds.Add("selector-point" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TRelativeSelectorPointObject point(3, 4);
+                      point.StoreTyp(11);
+                      point.SetOrder(2);
+                      s.WriteObject(&point);
+                  }));
+        seeds.Add("mirror-point" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TRelativeMirrorHPointObject point(3, 4);
+                      s.WriteObject(&point);
+                  }));
+        for (quint8 variant : {3, 5}) {
+            seeds.Add(QStringLiteral("old-%1").arg(variant == 3 ? "line" : "rectangle") + suffix,
+                      FuzzSeed(variant, z, [](TObjectStream &s) {
+                          s.WriteInteger(7);
+                          s.WriteInt16(-1);
+                          s.WriteByte(255);
+                          s.WriteInteger(10);
+                          s.WriteInteger(11);
+                          s.WriteWord(0);
+                          s.WriteInteger(0);
+                          s.WriteInteger(0);
+                      }));
+        }
     }
 }
 
@@ -78,6 +136,15 @@ void Use(TStreamableObject &object)
         graph->GetIdStr();
         graph->GetPenStyle();
         graph->GetFontCharSet();
+        graph->DistanceTo(3, 4);
+        graph->IntersectsRect(QRect(0, 0, 50, 50), true);
+        graph->GetRotation();
+        graph->NormalizePenFontBrush();
+        if (auto *line = dynamic_cast<TLineObject *>(graph)) {
+            line->GetLength();
+            line->GetBaseAlfaNatural();
+            line->NormalizeRect();
+        }
         graph->ScaleBy(2, 2);
     }
 }
@@ -87,11 +154,19 @@ void Run(const QByteArray &data)
     const TFuzzInput input = SplitFuzzInput(data);
     ReadsWithinContract([&] {
         auto stream = FuzzStream(input);
+        if (input.Variant & 8)
+            stream->SetReadIndex(-1);
         if (input.Variant & 1) {
-            TPointObject point;
-            point.LoadOld(*stream);
+            std::unique_ptr<TGraphObject> object;
+            switch ((input.Variant >> 1) & 3) {
+            case 0: object = std::make_unique<TPointObject>(); break;
+            case 1: object = std::make_unique<TLineObject>(); break;
+            case 2: object = std::make_unique<TRectangleObject>(); break;
+            default: object = std::make_unique<TConnector>(); break;
+            }
+            object->LoadOld(*stream);
             FinishFuzzStream(*stream);
-            Use(point);
+            Use(*object);
             return;
         }
         std::unique_ptr<TStreamableObject> object(stream->ReadObject());

@@ -21,7 +21,7 @@
 class TGraphObject;
 
 // Keys the drawing tools look at; graph/gui installs the real keyboard.
-enum class TDrawKey { F3, RightAlt, LeftAlt, Ctrl };
+enum class TDrawKey { F3, RightAlt, LeftAlt, Ctrl, Shift };
 
 class TDrawingKeyboard {
 public:

@@ -7,6 +7,8 @@
 #include "platform/SystemColors.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -62,4 +64,54 @@ QColor MappedQColor(qint32 color, bool brush)
 {
     const qint32 rgb = MapDrawColor(color, brush);
     return QColor(Red(rgb), Green(rgb), Blue(rgb));
+}
+
+namespace {
+
+// 0 .. 9: the basic colours; 10 .. 249: 24 hues in steps of 15 degrees, each as five brightness
+// levels, every level full and half saturated; 250 .. 255: greys.
+std::array<qint32, 256> MakeDwgColors()
+{
+    std::array<qint32, 256> table{};
+    const qint32 basic[10][3] = {{0, 0, 0},       {255, 0, 0},   {255, 255, 0},   {0, 255, 0},
+                                 {0, 255, 255},   {0, 0, 255},   {255, 0, 255},   {255, 255, 255},
+                                 {152, 152, 152}, {192, 192, 192}};
+    for (int i = 0; i < 10; ++i)
+        table[size_t(i)] = RGBColor(quint8(basic[i][0]), quint8(basic[i][1]), quint8(basic[i][2]));
+    const double levels[5] = {1.0, 0.65, 0.5, 0.3, 0.15};
+    for (int hue = 0; hue < 24; ++hue) {
+        const double h = hue * 15.0 / 60.0;
+        const int sector = int(h);
+        const double f = 1.0 - std::abs(std::fmod(h, 2.0) - 1.0);
+        for (int level = 0; level < 5; ++level) {
+            for (int half = 0; half < 2; ++half) {
+                const double v = 255.0 * levels[level];
+                const double s = half ? 0.5 : 1.0;
+                const double c = v * s, x = c * f, m = v - c;
+                double r = 0, g = 0, b = 0;
+                switch (sector) {
+                case 0: r = c, g = x; break;
+                case 1: r = x, g = c; break;
+                case 2: g = c, b = x; break;
+                case 3: g = x, b = c; break;
+                case 4: r = x, b = c; break;
+                default: r = c, b = x; break;
+                }
+                table[size_t(10 + hue * 10 + level * 2 + half)] =
+                    RGBColor(quint8(RoundReal(r + m)), quint8(RoundReal(g + m)), quint8(RoundReal(b + m)));
+            }
+        }
+    }
+    const quint8 greys[6] = {84, 118, 152, 187, 221, 255};
+    for (int i = 0; i < 6; ++i)
+        table[size_t(250 + i)] = RGBColor(greys[i], greys[i], greys[i]);
+    return table;
+}
+
+} // namespace
+
+qint32 DwgColor(qint32 index)
+{
+    static const std::array<qint32, 256> table = MakeDwgColors();
+    return index < 0 || index > 255 ? table[0] : table[size_t(index)];
 }

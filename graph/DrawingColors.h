@@ -22,3 +22,7 @@ qint32 LightColor(qint32 color);
 // current colour mode.
 qint32 MapDrawColor(qint32 color, bool brush);
 QColor MappedQColor(qint32 color, bool brush);
+
+// The numbered DWG colours 0 .. 255 (a layer's DWG colour) as 0x00BBGGRR; an index outside the
+// table gives entry 0 (black).
+qint32 DwgColor(qint32 index);

@@ -72,6 +72,8 @@ TGraphObject *TGraphClipBoard::CopyObject(TGraphObject *object, TLayer &into)
 
 TGraphObject *TGraphClipBoard::CopyTree(TGraphObject *object)
 {
+    if (!object->GivesCopy())
+        return nullptr;
     if (auto *group = dynamic_cast<TGroupObject *>(object)) {
         auto *copy = static_cast<TGroupObject *>(CopyObject(group, *FGroupLayer));
         for (TGraphObject *member : group->Members())

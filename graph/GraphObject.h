@@ -32,6 +32,7 @@ class TResProjectGraphItem;
 class TDrawDevice;
 class TPictureViews;
 class TUpdateRegion;
+class TVectPicture;
 struct TDrawBrush;
 struct TDrawFont;
 struct TDrawPen;
@@ -432,7 +433,7 @@ public:
     // owned labels (with labels).
     virtual bool IntersectsRect(const QRect &rect, bool withLabels) const;
     // IntersectsRect with labels; with owned labels every one must meet the rectangle too.
-    bool HitRect(const QRect &rect) const;
+    virtual bool HitRect(const QRect &rect) const;
     // An owned label (class 22) that is no owned label attached: owned labels are not drawn then.
     bool HasAttachedLabel() const;
 
@@ -481,7 +482,18 @@ public:
     // Drawn at another place: the position is (x0 + round(X c - Y n), y0 + round(X n + Y c))
     // while the object draws; TransformPosition keeps it.
     virtual void DrawTransformed(TDrawDevice &device, qint32 x0, double scale, double c, double n, qint32 y0);
-    void TransformPosition(qint32 x0, qint32 y0, double c, double n);
+    virtual void TransformPosition(qint32 x0, qint32 y0, double c, double n);
+    // Puts the object's grips into the drawing's grip places (none here).
+    virtual void CreateGrips(TVectPicture &picture) {}
+    // The point an attached object keeps on its owner (the position here).
+    virtual QPoint GetInsertionPoint() const { return QPoint(FX, FY); }
+    // The connection point of this object nearest to p (absolute) for the asking object: p moves
+    // onto it, angle takes the connection's direction; none here.
+    virtual TGraphObject *NearestConnectionPoint(TGraphObject *asking, QPoint &p, double &angle)
+    {
+        angle = GetTotalAngle();
+        return nullptr;
+    }
 
     // ---- painting
     // Draws the shape with the pen, brush and font selected (empty here); scale is drawing units
@@ -499,8 +511,13 @@ public:
     static void SelectLayerStyle(TDrawDevice &device, const TCustomLayer *layer, qint32 drawState, bool locked,
                                  double scale);
 
+    // Copies of drawings and selections take the object (connectors answer false).
+    virtual bool GivesCopy() const { return true; }
+
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
+    // The Labels list itself, for objects that keep other objects in it (connectors).
+    std::vector<TGraphObject *> &MutableLabels() { return FLabels; }
     // The pen, font and brush record, made when absent.
     TPenFontBrush &OwnPenFontBrush();
     // Sets a field of the own record, normalises it and repaints.

@@ -1,16 +1,30 @@
 #include "graph/GraphRegistration.h"
 
+#include "graph/Connector.h"
 #include "graph/DrawnItemServices.h"
 #include "graph/GroupObject.h"
+#include "graph/LineObject.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/PlainDrawingServices.h"
 #include "graph/PointObject.h"
 #include "graph/QXColor.h"
+#include "graph/RectangleObject.h"
+#include "graph/RelativePointObjects.h"
 #include "lib/streams/StreamRegistry.h"
 
 void RegisterGraphClasses()
 {
     RegisterStreamClass<TPointObject>();
+    RegisterStreamClass<TLineObject>();
+    RegisterStreamClass<TRectangleObject>();
+    RegisterStreamClass<TConnector>();
+    RegisterStreamClass<TRelativeSimpleInsertionPointObject>();
+    RegisterStreamClass<TRelativeInsertionPointObject>();
+    RegisterStreamClass<TRelativeConnectionPointObject>();
+    RegisterStreamClass<TRelativeMirrorHPointObject>();
+    RegisterStreamClass<TRelativeMirrorVPointObject>();
+    RegisterStreamClass<TRelativeRotatePointObject>();
+    RegisterStreamClass<TRelativeSelectorPointObject>();
     RegisterStreamClass<TGroupObject>();
     RegisterStreamClass<TDatMoveScaleObject>();
     RegisterStreamClass<TRestMoveScaleObject>();

@@ -2,7 +2,9 @@
 
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
+#include "graph/Selector.h"
 #include "graph/UpdateRegion.h"
+#include "graph/VectPicture.h"
 #include "lib/numbers/NumericFunctions.h"
 
 ZRG_STREAM_CLASS(TPointObject, TGraphObject, TPointObject::KCode)
@@ -53,4 +55,16 @@ void TPointObject::Draw(TDrawDevice &device, double) const
 bool TPointObject::IntersectsRect(const QRect &rect, bool withLabels) const
 {
     return rect.contains(GetX(), GetY()) || TGraphObject::IntersectsRect(rect, withLabels);
+}
+
+void TPointObject::CreateGrips(TVectPicture &picture)
+{
+    if (GetObjClass() == KObjClass)
+        picture.SetGrip(1, new TSelector(this, GetTotalAngle(), 0, 1, GetX(), GetY()));
+}
+
+void TPointObject::DragHandle(qint32, qint32 x, qint32, qint32, qint32, qint32, qint32 y)
+{
+    SetX(x);
+    SetY(y);
 }

@@ -22,4 +22,9 @@ public:
     void AddToUpdateRegion(TUpdateRegion &region) const override;
     void Draw(TDrawDevice &device, double scale) const override;
     bool IntersectsRect(const QRect &rect, bool withLabels) const override;
+    // One grip (kind 0, index 1) at the point while the class code is 1 (not for descendants
+    // that change it).
+    void CreateGrips(TVectPicture &picture) override;
+    // The point moves to the dragged position.
+    void DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y) override;
 };

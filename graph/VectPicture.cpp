@@ -701,6 +701,12 @@ void TVectPicture::ResolveAfterLoad()
         return;
     FState |= psAfterLoad;
     ForEachUserLayer([](TLayer &layer) { layer.ResolveAfterLoad(); });
+    // Connectors that hold at most one object once the connections are restored go.
+    for (TGraphObject *object : FConnectorLayer->Snapshot())
+        if (object->GetBaseObjClass() == TGraphObject::KConnectorClass && object->GetConnectionCount() <= 1) {
+            FConnectorLayer->RemoveObject(object);
+            delete object;
+        }
     FState &= ~(psAfterLoad | psLoading);
 }
 
