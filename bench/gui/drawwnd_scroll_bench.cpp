@@ -93,7 +93,7 @@ void BM_ScrollStep(benchmark::State &state)
     for (auto _ : state)
         state.SetIterationTime(StepSeconds(*picture));
 }
-BENCHMARK(BM_ScrollStep)->Arg(5'000)->Arg(20'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollStep)->Arg(5'000)->Arg(20'000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 bool ReportRatio(int rounds)
 {

@@ -17,6 +17,7 @@
 #include "graph/DrawWndTools.h"
 #include "graph/DrawingActionTargets.h"
 #include "graph/PictureViews.h"
+#include "graph/VectPicture.h"
 
 #include <QImage>
 #include <QPointer>

@@ -53,9 +53,10 @@ struct TDrawWndTest : ::testing::Test {
         Wnd.SetDrawConfig(&Config);
         Wnd.SetPicture(&Picture);
         Wnd.MenuRunner = [this](TDrawWnd *, QMenu *, const QPoint &) { ++MenusOpened; };
-        Wnd.viewport()->resize(600, 400);
-        Wnd.resize(600 + Wnd.width() - Wnd.viewport()->width(), 400 + Wnd.height() - Wnd.viewport()->height());
         Wnd.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Wnd));
+        Wnd.resize(600 + Wnd.width() - Wnd.viewport()->width(), 400 + Wnd.height() - Wnd.viewport()->height());
+        QApplication::processEvents();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Wnd));
         ASSERT_EQ(Wnd.viewport()->size(), QSize(600, 400));
         Wnd.Tools().ShowRect(TDrawRect{-300, -200, 300, 200});
@@ -238,7 +239,12 @@ TEST_F(TDrawWndTest, PaintsGridCrosshairFrameGripsAndTheObjectBeingPlaced)
     ASSERT_TRUE(Wnd.Tools().RubberFrame());
     shot = Wnd.grab().toImage();
     Keep(shot, "drawwnd_frame");
-    EXPECT_FALSE(IsWhite(shot, Wnd.viewport()->mapTo(&Wnd, ClientOf({-250, 0}))));
+    // The frame's left edge is dotted: about every other pixel of it is drawn.
+    int drawn = 0;
+    for (int y = -150; y < 50; ++y)
+        drawn += IsWhite(shot, Wnd.viewport()->mapTo(&Wnd, ClientOf({-250, y}))) ? 0 : 1;
+    EXPECT_GT(drawn, 60);
+    EXPECT_LT(drawn, 140);
     QTest::mouseRelease(Port(), Qt::LeftButton, {}, ClientOf({200, 100}));
     EXPECT_TRUE(Box->GetSelected());
 
