@@ -165,8 +165,10 @@ TDrawWnd::~TDrawWnd()
     GlobalDrawConfig().RemoveDrawWindow(this);
     if (FDrawConfig)
         FDrawConfig->RemoveWindow(this);
-    if (TVectPicture *picture = GetPicture())
+    if (TVectPicture *picture = GetPicture()) {
         picture->RemoveWindow(this);
+        picture->SnapStepSource = nullptr;
+    }
     if (QApplication::instance())
         qApp->removeEventFilter(FReleaseFilter);
 }
@@ -202,8 +204,10 @@ void TDrawWnd::SetFPicture(TVectPicture *picture)
     if (picture == GetPicture())
         return;
     FTools->PictureChanged();
-    if (TVectPicture *old = GetPicture())
+    if (TVectPicture *old = GetPicture()) {
         old->RemoveWindow(this);
+        old->SnapStepSource = nullptr;
+    }
     FTools->Picture = picture;
     FTools->ReadOnly = GetReadOnly();
     FTools->OnGetNewGraphObject = nullptr;

@@ -191,6 +191,25 @@ TEST_F(TDrawWndTest, SpaceHeldZoomsInAtTheCursorDownToScaleFour)
     EXPECT_DOUBLE_EQ(Wnd.Scale(), 20);
 }
 
+TEST(DrawWndLifetimeTest, AWindowThatGoesLeavesNothingOfItselfInItsPicture)
+{
+    TDrawToolStateScope tools;
+    TVectPicture picture;
+    TVectPicture other;
+    {
+        TDrawWnd wnd;
+        wnd.SetPicture(&picture);
+        EXPECT_EQ(picture.ViewCount(), 1);
+        ASSERT_TRUE(picture.SnapStepSource);
+        wnd.SetPicture(&other);
+        EXPECT_EQ(picture.ViewCount(), 0);
+        EXPECT_FALSE(picture.SnapStepSource);
+        EXPECT_TRUE(other.SnapStepSource);
+    }
+    EXPECT_EQ(other.ViewCount(), 0);
+    EXPECT_FALSE(other.SnapStepSource);
+}
+
 // Saves the grab when ZRG_SHOT_DIR names a folder (for looking at the window).
 void Keep(const QImage &image, const char *name)
 {
