@@ -1,0 +1,973 @@
+#include "graph/DrawWndTools.h"
+
+#include "graph/DrawConfig.h"
+#include "graph/DrawPointRules.h"
+#include "graph/DrawUndoItems.h"
+#include "graph/DrawingGeometry.h"
+#include "graph/GraphObject.h"
+#include "graph/Layer.h"
+#include "graph/PictureUndo.h"
+#include "graph/Selector.h"
+#include "graph/VectPicture.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
+
+#include <QLocale>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+constexpr qint64 KNoObjectText = 2594;
+constexpr quint8 smPaste = 44, smCopy = 47, smLinkPartner = 49, smCut = 50, smGlue = 51;
+constexpr qint32 kindPaste = 8, kindPan = 9, kindZoomWindow = 10, kindZoomDynamic = 11;
+
+bool IsTemporaryZoom(quint8 mode)
+{
+    return mode == TGlobalDrawConfig::smZoomWindow || mode == TGlobalDrawConfig::smZoomDynamic ||
+           mode == TGlobalDrawConfig::smPan;
+}
+
+// Modes whose press asks the picture for a new object.
+bool IsPlacingMode(quint8 mode)
+{
+    return mode != TGlobalDrawConfig::smSelect && mode != smCopy && !IsTemporaryZoom(mode) && mode != smPaste &&
+           mode != TGlobalDrawConfig::smLink && mode != smLinkPartner && mode != smCut && mode != smGlue;
+}
+
+class TSteadyDrawClock : public TDrawClock {
+public:
+    qint64 NowMs() const override
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+};
+
+std::bitset<256> PickSetOf(const TGlobalDrawConfig &g)
+{
+    TGraphObject *attached, *link;
+    qint32 kind;
+    std::bitset<256> set;
+    bool crop, orto, ortoAtPress;
+    g.SaveExtraToolState(attached, link, kind, set, crop, orto, ortoAtPress);
+    return set;
+}
+
+void SetPickSetOf(TGlobalDrawConfig &g, const std::bitset<256> &pickSet)
+{
+    TGraphObject *attached, *link;
+    qint32 kind;
+    std::bitset<256> set;
+    bool crop, orto, ortoAtPress;
+    g.SaveExtraToolState(attached, link, kind, set, crop, orto, ortoAtPress);
+    g.RestoreExtraToolState(attached, link, kind, pickSet, crop, orto, ortoAtPress);
+}
+} // namespace
+
+TDrawClock::~TDrawClock() = default;
+
+TDrawClock &SystemDrawClock()
+{
+    static TSteadyDrawClock clock;
+    return clock;
+}
+
+TDrawToolOptions &DrawToolOptions()
+{
+    static TDrawToolOptions options;
+    return options;
+}
+
+TDrawWndTools::TDrawWndTools() = default;
+TDrawWndTools::~TDrawWndTools() = default;
+
+// ------------------------------------------------------------------------------------ helpers
+
+bool TDrawWndTools::RedrawDelayRunning() const
+{
+    return FDelayStart >= 0 && Clock->NowMs() - FDelayStart < GlobalDrawConfig().GetDrawDelay();
+}
+
+void TDrawWndTools::StartRedrawDelay() { FDelayStart = Clock->NowMs(); }
+
+qint32 TDrawWndTools::PickDist() const { return PickDistance(GlobalDrawConfig().GetMaxSelectDist(), Scale); }
+
+qint32 TDrawWndTools::SnapStep() const { return Config ? Config->GetSnap_cm() : 0; }
+
+qint32 TDrawWndTools::GridStep() const { return Config ? Config->GetGrid_cm() : 10; }
+
+TDrawWndTools::TPointInfo TDrawWndTools::Convert(const QPoint &client, Qt::KeyboardModifiers modifiers,
+                                                 bool snap) const
+{
+    TPointInfo info;
+    info.Raw = ClientToDrawing(client);
+    info.Snapped = info.Raw;
+    if (snap && Picture && Config && Config->GetSnapOn() && !(modifiers & Qt::AltModifier))
+        info.Snapped = SnapToGrid(info.Raw, SnapStep(), QPoint(Picture->GetZeroX(), Picture->GetZeroY()));
+    return info;
+}
+
+bool TDrawWndTools::OrthoActive(Qt::KeyboardModifiers modifiers) const
+{
+    return (modifiers & Qt::ShiftModifier) || GlobalDrawConfig().GetOrto();
+}
+
+void TDrawWndTools::SetCrosshair(const QPoint &point)
+{
+    const quint8 mode = GlobalDrawConfig().GetSelMode();
+    if (IsTemporaryZoom(mode))
+        FCrosshair.reset();
+    else
+        FCrosshair = point;
+    OverlayChanged();
+}
+
+void TDrawWndTools::ClearCrosshair()
+{
+    if (!FCrosshair)
+        return;
+    FCrosshair.reset();
+    OverlayChanged();
+}
+
+void TDrawWndTools::RedrawCrosshair() { OverlayChanged(); }
+
+TGraphObject *TDrawWndTools::GripAt(const QPoint &point) const
+{
+    if (!Picture || !Picture->GripLayer())
+        return nullptr;
+    const auto &g = GlobalDrawConfig();
+    const double zoom = ZoomPercent();
+    const double factor = zoom < 200 ? g.GetSelectorScale()
+                                     : (zoom / 10) * (zoom / 10) * 2 / 10000 + g.GetSelectorScale();
+    const qint32 size = g.GetSelectorSize();
+    const qint32 r = std::max(size, RoundReal(std::sqrt(2.0 * size * size) * Scale * factor));
+    TGraphObject *best = nullptr;
+    qint32 bestDistance = r;
+    const TLayer *grips = Picture->GripLayer();
+    for (qint32 i = 0; i < grips->Count(); ++i) {
+        TGraphObject *grip = grips->At(i);
+        if (!grip)
+            continue;
+        const qint32 d = grip->DistanceTo(point.x(), point.y());
+        if (d != UndefInt && d < bestDistance) {
+            bestDistance = d;
+            best = grip;
+        }
+    }
+    return best;
+}
+
+TGraphObject *TDrawWndTools::HitTest(const QPoint &point) const
+{
+    if (!Picture || ViewOnly)
+        return nullptr;
+    return Picture->FindObjectAt(point.x(), point.y(), PickDist(), false, false, nullptr);
+}
+
+QPoint TDrawWndTools::AutoScrollStep(const QPoint &client) const
+{
+    const quint8 mode = GlobalDrawConfig().GetSelMode();
+    if (mode == TGlobalDrawConfig::smZoomDynamic || mode == TGlobalDrawConfig::smPan)
+        return {};
+    const auto step = [](int p, int size) {
+        qint32 d = 0;
+        if (p < 0)
+            d = -p;
+        else if (p > size)
+            d = p - size;
+        else
+            return 0;
+        const qint32 units = std::min(50, RoundReal(0.1 * d * d) + 1);
+        return p < 0 ? -units : units;
+    };
+    return {step(client.x(), Client.width()), step(client.y(), Client.height())};
+}
+
+// ------------------------------------------------------------------------------------ press
+
+void TDrawWndTools::MousePress(const TDrawMouse &event)
+{
+    if (FSwallowPress) {
+        FSwallowPress = false;
+        return;
+    }
+    auto &g = GlobalDrawConfig();
+    quint8 mode = g.GetSelMode();
+    Mapping();
+    const TPointInfo pt = Convert(event.Client, event.Modifiers);
+    if (mode == TGlobalDrawConfig::smPan) {
+        FPanStart = event.Client;
+        FPanStartPos = QPoint(XPos, YPos);
+    }
+    FButtonDown = true;
+    if (!g.GetDrawingObject())
+        g.SaveOrtoAtPress();
+    if ((event.Modifiers & Qt::ControlModifier) && mode == TGlobalDrawConfig::smSelect && !g.GetCropSelMode()) {
+        g.SetSelModeField(smCopy);
+        mode = smCopy;
+    }
+    FMoved = false;
+    FJustPlaced = false;
+    FDragStarted = false;
+    FMovedBy = {};
+    FCurrent = nullptr;
+    QPoint point = pt.Snapped;
+    TGraphObject *drawing = g.GetDrawingObject();
+    if (drawing && !g.GetCropSelMode() && OrthoActive(event.Modifiers) && FAnchor) {
+        point = OrthoPoint(point, *FAnchor);
+        MoveCursorTo(DrawingToClient(point));
+        FMoved = true;
+    } else if (drawing) {
+        FAnchor = drawing->GetAbsPoint(drawing->GetPointCount() - 1);
+    } else {
+        FAnchor = pt.Raw;
+    }
+    if (!drawing && Picture) {
+        if (!IsTemporaryZoom(mode)) {
+            StartRedrawDelay();
+            Picture->ActiveGrip = GripAt(pt.Raw);
+        }
+        if (mode == smPaste) {
+            Picture->PasteAt(point.x(), point.y());
+        } else if (OnGetNewGraphObject && !(event.Modifiers & Qt::ControlModifier) && IsPlacingMode(mode)) {
+            PlaceNewObject(point, event.Modifiers);
+        }
+        Picture->DragFrame = Picture->ActiveGrip;
+        if (mode == smPaste) {
+            FCurrent = Picture->Selection().empty() ? nullptr : Picture->Selection().front();
+        } else if (!Picture->ActiveGrip && !FJustPlaced && !IsTemporaryZoom(mode)) {
+            TGraphObject *object = HitTest(pt.Raw);
+            if (object && object->GetState() == TGraphObject::stSelected)
+                object->SetState(TGraphObject::stSelectedHighlighted);
+            FCurrent = object;
+            if (!g.GetInsertingObject() && !(FCurrent && FCurrent->GetSelected()) &&
+                !(event.Modifiers & Qt::ShiftModifier))
+                Picture->DeselectAll(nullptr, true);
+            if (mode == TGlobalDrawConfig::smLink || mode == smLinkPartner)
+                Picture->DeselectAll(nullptr, true);
+            if (Picture->LabelsOnly && FCurrent)
+                Picture->DeselectAll(FCurrent, true);
+            if (FCurrent && !FCurrent->GetSelected()) {
+                if (TGraphObject *target = Picture->Select(FCurrent, false))
+                    FCurrent = target;
+            }
+        }
+        if (FJustPlaced || FCurrent || Picture->DragFrame)
+            FAnchor = point;
+    }
+    FLastPoint = FAnchor.value_or(point);
+    FLastClient = event.Client;
+    SetCrosshair(point);
+}
+
+void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
+{
+    auto &g = GlobalDrawConfig();
+    TLayer *layer = Picture->GetCurLayer();
+    TGraphObject *object = nullptr;
+    bool extended = false;
+    OnGetNewGraphObject(Picture, g.GetSelMode(), point, layer, object, extended);
+    if (!object)
+        return;
+    if (!layer) {
+        delete object;
+        return;
+    }
+    MoveCursorTo(DrawingToClient(QPoint(object->GetX(), object->GetY())));
+    object->SetObjOptions(object->GetObjOptions() | 0x20000);
+    if (!layer->AddObject(object)) {
+        delete object;
+        return;
+    }
+    object->BeginInsert();
+    Picture->SetModified(true);
+    if (Picture->CanRecordUndo()) {
+        auto step = std::make_unique<TDrawUndoPaste>();
+        step->AddObject(object);
+        Picture->Undo()->Add(std::move(step));
+    }
+    Picture->DeselectAll(nullptr, true);
+    FCurrent = object;
+    if (extended) {
+        g.SetDrawingObject(object);
+        g.DrawingPlaced = false;
+    } else {
+        g.SetDrawingObject(nullptr);
+    }
+    Picture->Select(object, false);
+    FJustPlaced = true;
+}
+
+// ------------------------------------------------------------------------------------ move
+
+void TDrawWndTools::MouseMove(const TDrawMouse &event)
+{
+    auto &g = GlobalDrawConfig();
+    const quint8 mode = g.GetSelMode();
+    const TPointInfo pt = Convert(event.Client, event.Modifiers);
+    if (!FButtonDown && Picture && (mode == TGlobalDrawConfig::smSelect || mode == smGlue)) {
+        Picture->ActiveGrip = GripAt(pt.Raw);
+        if (Picture->ActiveGrip)
+            ClearCrosshair();
+    }
+    QPoint point = pt.Snapped;
+    TGraphObject *drawing = g.GetDrawingObject();
+    if ((FButtonDown || drawing) && !g.GetCropSelMode() && OrthoActive(event.Modifiers) && FAnchor &&
+        !IsTemporaryZoom(mode))
+        point = OrthoPoint(point, *FAnchor);
+    if (drawing && !IsTemporaryZoom(mode) && (g.DrawingPlaced || !RedrawDelayRunning()))
+        DrawStep(point);
+    const bool middleTool = mode == TGlobalDrawConfig::smZoomDynamic || mode == TGlobalDrawConfig::smPan;
+    if (FButtonDown && Picture) {
+        if (drawing && !RedrawDelayRunning())
+            g.DrawingPlaced = true;
+        if (mode == TGlobalDrawConfig::smPan) {
+            if (FPanStart) {
+                const QPoint travel = event.Client - *FPanStart;
+                const qint32 x = FPanStartPos.x() - travel.x() / std::max(1, XUnit);
+                const qint32 y = FPanStartPos.y() - travel.y() / std::max(1, YUnit);
+                if (Scale >= 10) {
+                    ScrollTo(x, YPos);
+                    ScrollTo(XPos, y);
+                } else {
+                    ScrollTo(XPos, y);
+                    ScrollTo(x, YPos);
+                }
+                ViewChanged();
+            }
+        } else if (mode == TGlobalDrawConfig::smZoomDynamic) {
+            // The travel in drawing units: pixels times the scale.
+            const double d = (event.Client.y() - FLastClient.y()) * Scale;
+            FLastClient = event.Client;
+            if (d > 0) {
+                if (RoundReal(XLimit() / double(XUnit) / Scale) > PageWidth() + 1 &&
+                    RoundReal(YLimit() / double(YUnit) / Scale) > PageHeight() + 1)
+                    ZoomAtPoint(pt.Raw, 1 + 0.015 * d / Scale);
+            } else if (d < 0 && Scale > 0.5) {
+                ZoomAtPoint(pt.Raw, 1 - 0.015 * -d / Scale);
+            }
+            FLastPoint = ClientToDrawing(event.Client);
+        } else if (drawing) {
+            // The object being drawn follows above.
+        } else if (ReadOnly || mode == TGlobalDrawConfig::smZoomWindow || mode == smCut || mode == smGlue ||
+                   Picture->Selection().empty() || (!FCurrent && !Picture->DragFrame) ||
+                   mode == TGlobalDrawConfig::smLink || mode == smLinkPartner) {
+            if (FAnchor) {
+                FRubber = TDrawRect{FAnchor->x(), FAnchor->y(), pt.Raw.x(), pt.Raw.y()};
+                FLastPoint = pt.Raw;
+                OverlayChanged();
+            }
+        } else if (!RedrawDelayRunning()) {
+            if (!FDragStarted)
+                BeginDrag(point);
+            else if (point != FLastPoint)
+                DragStep(point);
+        }
+    } else if (!middleTool) {
+        if (mode == TGlobalDrawConfig::smZoomWindow)
+            RefreshCursor(event.Modifiers);
+        else
+            Hover(pt.Raw);
+        RefreshCursor(event.Modifiers);
+    }
+    if (Config && Config->GetShowCords() && Picture)
+        CoordsText(QStringLiteral("X %1  Y %2")
+                       .arg(QLocale(QLocale::German).toString((point.x() - Picture->GetZeroX()) / 100.0, 'f', 2),
+                            QLocale(QLocale::German).toString((Picture->GetZeroY() - point.y()) / 100.0, 'f', 2)));
+    SetCrosshair(point);
+}
+
+void TDrawWndTools::DrawStep(const QPoint &point)
+{
+    auto &g = GlobalDrawConfig();
+    TGraphObject *drawing = g.GetDrawingObject();
+    const qint32 last = drawing->GetPointCount() - 1;
+    if (last < 1)
+        return;
+    if (drawing->GetAbsPoint(last) == point && g.DrawingPlaced)
+        return;
+    if (drawing->GetState() != TGraphObject::stMoving) {
+        ClearCrosshair();
+        drawing->BeginMove();
+    }
+    drawing->SetAbsPoint(last, point);
+    g.DrawingPlaced = true;
+    FMoved = true;
+    OverlayChanged();
+}
+
+void TDrawWndTools::BeginDrag(const QPoint &point)
+{
+    FDragStarted = true;
+    FDragStart = FAnchor.value_or(point);
+    ClearCrosshair();
+    if (!Picture->DragFrame && !GlobalDrawConfig().GetInsertingObject() && Picture->CanMoveSelection())
+        Picture->BeginMoveSelection();
+    if (!GlobalDrawConfig().GetInsertingObject() && point != FDragStart) {
+        FMoved = true;
+        DragStep(point);
+    }
+}
+
+void TDrawWndTools::DragStep(const QPoint &point)
+{
+    qint32 dx = point.x() - FLastPoint.x(), dy = point.y() - FLastPoint.y();
+    FLastPoint = point;
+    if (TGraphObject *frame = Picture->DragFrame) {
+        frame->MoveWithLabels(point.x(), point.y(), dx, dy);
+    } else {
+        Picture->ClampMove(dx, dy);
+        for (TGraphObject *object : std::vector<TGraphObject *>(Picture->Moving()))
+            object->MoveBy(dx, dy);
+    }
+    FMovedBy += QPoint(dx, dy);
+    FMoved = true;
+    OverlayChanged();
+}
+
+void TDrawWndTools::Hover(const QPoint &point)
+{
+    auto &g = GlobalDrawConfig();
+    const quint8 mode = g.GetSelMode();
+    TGraphObject *object = nullptr;
+    if (Picture && !Picture->ActiveGrip) {
+        if (ReadOnly || !g.GetInsertingObject() || g.CanPickClass(255) || mode == TGlobalDrawConfig::smSelect ||
+            mode == TGlobalDrawConfig::smLink || mode == smLinkPartner) {
+            object = HitTest(point);
+            if (object && mode != TGlobalDrawConfig::smSelect && !g.CanPickClass(object->GetBaseObjClass()))
+                object = nullptr;
+        }
+    }
+    if (FUnderCursorValid && object == FUnderCursor)
+        return;
+    FUnderCursor = object;
+    FUnderCursorValid = true;
+    if (!Picture)
+        return;
+    const bool drawing = g.GetDrawingObject() != nullptr;
+    if (object) {
+        const QString hint = object->GetHint();
+        if (!hint.isEmpty())
+            StatusText(hint);
+        else if (!drawing)
+            StatusText(LoadNumberedText(KNoObjectText));
+        if (!ViewOnly)
+            Picture->SetHotObject(object);
+    } else {
+        Picture->SetHotObject(nullptr);
+        if (!drawing)
+            StatusText(LoadNumberedText(Picture->KindStatusTextNumber()));
+    }
+}
+
+void TDrawWndTools::RefreshCursor(Qt::KeyboardModifiers modifiers)
+{
+    const auto &g = GlobalDrawConfig();
+    const quint8 mode = g.GetSelMode();
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    if (Picture && Picture->ActiveGrip) {
+        FCursorShape = (!ctrl && mode != TGlobalDrawConfig::smSelect) ? 15 : 5;
+    } else if (!ctrl && mode != TGlobalDrawConfig::smSelect && !ReadOnly) {
+        FCursorShape = 15;
+    } else if (mode == TGlobalDrawConfig::smSelect && FUnderCursor && !ReadOnly && !FRubber) {
+        FCursorShape = (ctrl && !g.GetCropSelMode()) ? 4 : 3;
+    } else if (mode == TGlobalDrawConfig::smSelect) {
+        FCursorShape = g.GetCropSelMode() ? 7 : 6;
+    }
+}
+
+// ------------------------------------------------------------------------------------ release
+
+void TDrawWndTools::MouseRelease(const TDrawMouse &event)
+{
+    auto &g = GlobalDrawConfig();
+    const quint8 mode = g.GetSelMode();
+    ClearCrosshair();
+    if (Picture && Picture->PanTimer() && Picture->PanTimer()->isActive())
+        Picture->PanTimer()->start();
+    if (mode == smCopy)
+        g.SetSelModeField(TGlobalDrawConfig::smSelect);
+    const bool hadFrame = FRubber.has_value();
+    FRubber.reset();
+    FButtonDown = false;
+    FDelayStart = -1;
+    const TPointInfo pt = Convert(event.Client, event.Modifiers);
+    QPoint point = pt.Snapped;
+    if (mode == TGlobalDrawConfig::smZoomDynamic) {
+        FSavedMode = TGlobalDrawConfig::smSelect;
+        ReturnFromTemporaryTool();
+    } else if (mode == TGlobalDrawConfig::smZoomWindow) {
+        if (FAnchor) {
+            const TDrawRect before = VisibleRect();
+            if (ShowRect(TDrawRect{FAnchor->x(), FAnchor->y(), pt.Raw.x(), pt.Raw.y()}))
+                PrevView = before;
+        }
+        g.SetSelModeField(FSavedMode);
+        g.SetCursorKind(FSavedKind);
+        SetPickSetOf(g, FSavedPickSet);
+        RefreshCursor(event.Modifiers);
+    } else if (mode != TGlobalDrawConfig::smPan && Picture) {
+        if (mode == smPaste && !Picture->Selection().empty() && g.GetCursorKind() == kindPaste) {
+            g.SetSelModeField(TGlobalDrawConfig::smSelect);
+            g.SetCursorKind(5);
+            FMoved = true;
+        }
+        if (Picture->Selection().size() > 1 && !(event.Modifiers & Qt::ShiftModifier) && !FMoved && FCurrent)
+            Picture->DeselectAll(FCurrent, true);
+        TGraphObject *drawing = g.GetDrawingObject();
+        if ((!Picture->Selection().empty() && FCurrent) || Picture->DragFrame || drawing) {
+            if (drawing) {
+                if (OrthoActive(event.Modifiers) && FAnchor && !g.GetCropSelMode())
+                    point = OrthoPoint(point, *FAnchor);
+                const qint32 last = drawing->GetPointCount() - 1;
+                const bool zeroSize = last < 1 || drawing->GetAbsPoint(last) == drawing->GetAbsPoint(0);
+                if (zeroSize) {
+                    // A single click: the object stays being drawn until the next release.
+                    g.DrawingPlaced = false;
+                    StartRedrawDelay();
+                } else {
+                    if (drawing->GetState() == TGraphObject::stMoving)
+                        drawing->StoreState(TGraphObject::stNormal);
+                    g.SetDrawingObject(nullptr);
+                    g.DrawingPlaced = false;
+                    Picture->DeselectAll(nullptr, true);
+                    Picture->Select(drawing, false);
+                    Picture->InvalidateViews();
+                }
+            } else if (FDragStarted) {
+                if (Picture->DragFrame) {
+                    if (FMovedBy != QPoint() && Picture->CanRecordUndo()) {
+                        auto step = std::make_unique<TUndoMovePoint>();
+                        auto *grip = dynamic_cast<TSelector *>(Picture->DragFrame);
+                        step->Object = grip ? grip->OwnerObject : nullptr;
+                        if (grip) {
+                            step->Index = grip->Index;
+                            step->Param1 = grip->Param1;
+                            step->Param2 = grip->Param2;
+                        }
+                        step->X = point.x();
+                        step->Y = point.y();
+                        step->DX = -FMovedBy.x();
+                        step->DY = -FMovedBy.y();
+                        if (step->Object)
+                            Picture->Undo()->Add(std::move(step));
+                    }
+                } else {
+                    const bool modified = Picture->GetModified();
+                    Picture->EndMoveSelection();
+                    if (mode != smCopy)
+                        Picture->RecordMoveUndo(FMovedBy.x(), FMovedBy.y());
+                    if (!FMoved)
+                        Picture->SetModified(modified);
+                }
+            }
+        } else if (!FCurrent && hadFrame && FAnchor) {
+            if (mode == TGlobalDrawConfig::smLink || mode == smLinkPartner)
+                Picture->DeselectAll(nullptr, true);
+            if (!ViewOnly)
+                Picture->SelectInRect(FAnchor->x(), FAnchor->y(), 1, FLastPoint.x(), FLastPoint.y());
+        }
+        if (Picture->MultiSelectOpen())
+            Picture->EndMulSelect();
+        FMoved = false;
+        Picture->FlushReplaceList();
+        FCurrent = nullptr;
+        Picture->DragFrame = nullptr;
+        Picture->ActiveGrip = GripAt(pt.Raw);
+        RefreshCursor(event.Modifiers);
+    }
+    FDragStarted = false;
+    FMovedBy = {};
+    OverlayChanged();
+}
+
+void TDrawWndTools::MouseDoubleClick(const TDrawMouse &event)
+{
+    if (!Picture)
+        return;
+    if (Picture->ActiveGrip && Picture->ActiveGrip->GetState() == TGraphObject::stHighlighted)
+        return;
+    ClearCrosshair();
+    FSwallowPress = true;
+}
+
+bool TDrawWndTools::RightPress(const TDrawMouse &event)
+{
+    auto &g = GlobalDrawConfig();
+    if (g.GetDrawingObject()) {
+        ClearCrosshair();
+        g.FinishDrawing();
+        if (Picture)
+            Picture->InvalidateViews();
+        ContextMenuSuppressed();
+        RedrawCrosshair();
+        return true;
+    }
+    ClearCrosshair();
+    FUnderCursor = HitTest(ClientToDrawing(event.Client));
+    return false;
+}
+
+void TDrawWndTools::MiddlePress(const TDrawMouse &event)
+{
+    ClearCrosshair();
+    StartPan();
+    FPanStart = event.Client;
+    FPanStartPos = QPoint(XPos, YPos);
+    FButtonDown = true;
+}
+
+void TDrawWndTools::MiddleRelease(const TDrawMouse &event)
+{
+    FButtonDown = event.Buttons & Qt::LeftButton;
+    FPanStart.reset();
+    ReturnFromTemporaryTool();
+}
+
+// ------------------------------------------------------------------------------------ wheel
+
+bool TDrawWndTools::Wheel(qint32 notches, const QPoint &client, Qt::KeyboardModifiers modifiers)
+{
+    auto &g = GlobalDrawConfig();
+    const quint8 mode = g.GetSelMode();
+    if (notches == 0 || mode == TGlobalDrawConfig::smPan)
+        return false;
+    const bool zoom = WheelOrientation == 0 && (mode == TGlobalDrawConfig::smZoomDynamic ||
+                                                !g.GetMouseWheelScroll() || (modifiers & Qt::ControlModifier));
+    if (notches > 0 && zoom && AtLargestZoom())
+        return true;
+    ClearCrosshair();
+    PrevView = VisibleRect();
+    if (zoom) {
+        const QPoint point = ClientToDrawing(client);
+        for (qint32 i = 0; i < std::abs(notches); ++i) {
+            ZoomAnchor().Valid = false;
+            if (notches < 0) {
+                if (XRange < 2 || YRange < 2)
+                    break;
+                ZoomAtPoint(point, 1.2);
+            } else {
+                if (AtLargestZoom())
+                    break;
+                ZoomAtPoint(point, 0.8);
+            }
+        }
+        SetCrosshair(ClientToDrawing(client));
+    } else {
+        const qint32 step = notches * WheelScrollLines * YLine;
+        if (WheelOrientation == 1)
+            ScrollBy(-step, 0);
+        else
+            ScrollBy(0, -step);
+        ViewChanged();
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------ keys
+
+void TDrawWndTools::KeyMove(qint32 dx, qint32 dy)
+{
+    auto &g = GlobalDrawConfig();
+    if (!Picture || g.GetDrawingObject() || !Picture->CanMoveSelection() || ReadOnly)
+        return;
+    const qint32 snap = SnapStep();
+    const qint32 step = (Config && Config->GetSnapOn() && snap > 1 && !DrawKeyDown(TDrawKey::LeftAlt)) ? snap : 1;
+    dx *= step;
+    dy *= step;
+    if (auto *grip = dynamic_cast<TSelector *>(Picture->ActiveGrip)) {
+        grip->MoveWithLabels(grip->GetX() + dx, grip->GetY() + dy, dx, dy);
+        if (grip->OwnerObject) {
+            grip->OwnerObject->SetState(TGraphObject::stSelected);
+            grip->OwnerObject->Repaint();
+        }
+        MoveCursorTo(DrawingToClient(QPoint(grip->GetX(), grip->GetY())));
+    } else {
+        Picture->MoveSelectionBy(dx, dy);
+    }
+    OverlayChanged();
+}
+
+bool TDrawWndTools::KeyPress(int key, Qt::KeyboardModifiers modifiers, const QPoint &cursorClient, bool autoRepeat)
+{
+    auto &g = GlobalDrawConfig();
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    bool handled = true;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (g.GetDrawingObject() && QRect(QPoint(), Client).contains(cursorClient)) {
+            TDrawMouse click{cursorClient, Qt::LeftButton, Qt::LeftButton, modifiers};
+            MousePress(click);
+            click.Buttons = Qt::NoButton;
+            MouseRelease(click);
+        } else {
+            handled = false;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (g.GetSelMode() == TGlobalDrawConfig::smZoomDynamic || g.GetSelMode() == TGlobalDrawConfig::smPan)
+            ReturnFromTemporaryTool();
+        else
+            g.ResetDrawTool();
+        break;
+    case Qt::Key_Space:
+        if (!ctrl && !autoRepeat)
+            TempZoomStart(cursorClient);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const qint32 dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+        const qint32 dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+        if (ctrl) {
+            KeyMove(dx, dy);
+        } else {
+            ScrollBy(dx * XLine, dy * YLine);
+            ViewChanged();
+        }
+        break;
+    }
+    case Qt::Key_A:
+        if (ctrl)
+            SelectAll();
+        else
+            handled = false;
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+        if (ctrl && (modifiers & Qt::KeypadModifier)) {
+            if (key == Qt::Key_Plus)
+                ZoomIn();
+            else
+                ZoomOut();
+        } else {
+            handled = false;
+        }
+        break;
+    default: handled = false; break;
+    }
+    if (FUnderCursor)
+        RefreshCursor(modifiers);
+    return handled;
+}
+
+bool TDrawWndTools::KeyRelease(int key, Qt::KeyboardModifiers, const QPoint &cursorClient, bool autoRepeat)
+{
+    if (key == Qt::Key_Space && !autoRepeat && FTempZoomActive) {
+        TempZoomEnd(cursorClient);
+        return true;
+    }
+    return false;
+}
+
+void TDrawWndTools::TempZoomStart(const QPoint &client)
+{
+    TDrawToolOptions &options = DrawToolOptions();
+    if (options.TempZoomState == 0 || FTempZoomActive || !Picture)
+        return;
+    FTempZoomSaved = VisibleRect();
+    FTempZoomActive = true;
+    options.TempZoomState = Scale > 10 ? 1 : 2;
+    const double speed = std::clamp(options.TempZoomSpeed, 1, 99) / 100.0;
+    const QPoint point = ClientToDrawing(client);
+    ZoomAnchor().Valid = false;
+    if (options.TempZoomState == 1) {
+        for (int guard = 0; guard < 1000 && RoundReal(Scale * 10) > 40; ++guard) {
+            const double before = Scale;
+            ZoomAtPoint(point, speed, 4.0);
+            ViewChanged();
+            if (Scale == before)
+                break;
+        }
+    } else {
+        const TDrawRect target = ExtentsTarget(0.2);
+        const TDrawRect start = VisibleRect();
+        const double k = 1 - speed;
+        const double dl = double(start.Left) - target.Left, dt = double(start.Top) - target.Top;
+        const double dr = double(target.Right) - start.Right, db = double(target.Bottom) - start.Bottom;
+        for (int guard = 0; guard < 1000; ++guard) {
+            const TDrawRect view = VisibleRect();
+            if (view.Width() >= target.Width())
+                break;
+            TDrawRect next{RoundReal(view.Left - k * dl), RoundReal(view.Top - k * dt), RoundReal(view.Right + k * dr),
+                           RoundReal(view.Bottom + k * db)};
+            if (next.Width() > target.Width() || next.Height() > target.Height()) {
+                ShowRect(target);
+                ViewChanged();
+                break;
+            }
+            const double before = Scale;
+            ShowRect(next);
+            ViewChanged();
+            if (std::abs(Scale - before) <= 0.001)
+                break;
+        }
+    }
+    ZoomAnchor().Valid = false;
+}
+
+void TDrawWndTools::TempZoomEnd(const QPoint &client)
+{
+    const TDrawRect current = VisibleRect();
+    if (DrawToolOptions().TempZoomState == 2 && FTempZoomSaved.IsValid() && current.IsValid()) {
+        ZoomAnchor().Valid = false;
+        ZoomAtPoint(ClientToDrawing(client), double(FTempZoomSaved.Width()) / current.Width());
+        ZoomAnchor().Valid = false;
+    } else {
+        ShowRect(FTempZoomSaved);
+    }
+    FTempZoomSaved = {};
+    FTempZoomActive = false;
+    ViewChanged();
+}
+
+void TDrawWndTools::MouseLeave() { ClearCrosshair(); }
+
+void TDrawWndTools::FocusLost()
+{
+    FRubber.reset();
+    FButtonDown = false;
+    OverlayChanged();
+}
+
+// ------------------------------------------------------------------------------------ tools
+
+void TDrawWndTools::SaveTool()
+{
+    auto &g = GlobalDrawConfig();
+    const quint8 mode = g.GetSelMode();
+    if (mode != TGlobalDrawConfig::smZoomDynamic && mode != TGlobalDrawConfig::smPan) {
+        FSavedMode = mode;
+        FSavedKind = g.GetCursorKind();
+        FSavedPickSet = PickSetOf(g);
+    }
+    FToolSaved = true;
+}
+
+void TDrawWndTools::StartZoomWindow()
+{
+    ClearCrosshair();
+    SaveTool();
+    GlobalDrawConfig().SetSelMode(TGlobalDrawConfig::smZoomWindow);
+    GlobalDrawConfig().SetCursorKind(kindZoomWindow);
+    FCursorShape = 15;
+}
+
+void TDrawWndTools::StartDynamicZoom()
+{
+    ClearCrosshair();
+    SaveTool();
+    auto &g = GlobalDrawConfig();
+    g.SetSelMode(TGlobalDrawConfig::smZoomDynamic);
+    g.SetCursorKind(kindZoomDynamic);
+    g.SetPickSet({});
+    ZoomAnchor().Valid = false;
+    FCursorShape = 15;
+}
+
+void TDrawWndTools::StartPan()
+{
+    ClearCrosshair();
+    SaveTool();
+    auto &g = GlobalDrawConfig();
+    g.SetSelModeField(TGlobalDrawConfig::smPan);
+    g.SetCursorKind(kindPan);
+    g.SetPickSet({});
+    FCursorShape = 15;
+}
+
+void TDrawWndTools::ReturnFromTemporaryTool()
+{
+    auto &g = GlobalDrawConfig();
+    const quint8 mode = g.GetSelMode();
+    if (mode != TGlobalDrawConfig::smZoomDynamic && mode != TGlobalDrawConfig::smPan)
+        return;
+    g.SetSelModeField(FSavedMode);
+    g.SetCursorKind(FSavedKind);
+    if (FSavedMode != smLinkPartner)
+        SetPickSetOf(g, FSavedPickSet);
+    FCursorShape = 6;
+    RefreshCursor(Qt::NoModifier);
+}
+
+void TDrawWndTools::StartPaste()
+{
+    if (!Picture || ReadOnly || !Picture->CanPaste())
+        return;
+    SaveTool();
+    GlobalDrawConfig().SetSelMode(smPaste);
+    GlobalDrawConfig().SetCursorKind(kindPaste);
+    Picture->SetModified(true);
+}
+
+void TDrawWndTools::SelectAll()
+{
+    if (!Picture)
+        return;
+    ClearCrosshair();
+    Picture->SelectAll(1);
+}
+
+void TDrawWndTools::Undo()
+{
+    if (!Picture || ReadOnly)
+        return;
+    auto &g = GlobalDrawConfig();
+    g.FinishDrawing();
+    ClearCrosshair();
+    if (TGraphObject *drawing = g.GetDrawingObject()) {
+        // Only a temporary tool keeps an object being drawn here.
+        Picture->UndoLast();
+        g.DrawingPlaced = g.NextVertexPending = g.VertexFixedByClick = false;
+        Picture->UnqueueConnection(drawing);
+        Picture->ForgetObject(drawing, true);
+        g.SetDrawingObject(nullptr);
+        return;
+    }
+    if (Picture->CanUndo())
+        Picture->UndoLast();
+}
+
+void TDrawWndTools::Redo()
+{
+    if (!Picture || ReadOnly)
+        return;
+    GlobalDrawConfig().FinishDrawing();
+    ClearCrosshair();
+    if (Picture->CanRedo())
+        Picture->RedoLast();
+}
+
+void TDrawWndTools::DeleteCommand()
+{
+    if (!Picture || ReadOnly)
+        return;
+    auto &g = GlobalDrawConfig();
+    if (TGraphObject *drawing = g.GetDrawingObject()) {
+        g.SetDrawingObject(nullptr);
+        g.DrawingPlaced = false;
+        Picture->DeleteObject(drawing, false, true, true);
+        return;
+    }
+    if (Picture->CanDelete(false))
+        Picture->DeleteSelectionWithUndo();
+}
+
+void TDrawWndTools::PictureChanged()
+{
+    PrevView = {};
+    FUnderCursor = nullptr;
+    FUnderCursorValid = false;
+    FCurrent = nullptr;
+    FButtonDown = FMoved = FDragStarted = false;
+    FLastPoint = {};
+    FAnchor.reset();
+    FRubber.reset();
+    FCrosshair.reset();
+}

@@ -1,0 +1,178 @@
+#pragma once
+// What a drawing window does with the mouse and the keyboard: press, move and release of the
+// left button by tool mode (select, move, copy by Ctrl-drag, grips, frame selection, placing and
+// drawing objects, zoom window, dynamic zoom, pan, paste), the right and middle buttons, the
+// wheel, the keyboard tools and the temporary tools. It works on the window's mapping
+// (TDrawWndView) and the editor's tool state (GlobalDrawConfig()); the window (TDrawWnd,
+// graph/gui) feeds it events in client pixels and paints what the hooks ask for.
+//
+// Time comes from a clock that tests replace: the redraw delay (DrawDelay, 150 ms) runs from a
+// press; while it runs, drag steps and the placing of an object being drawn wait.
+#include "graph/DrawWndView.h"
+
+#include <QString>
+#include <bitset>
+#include <optional>
+
+class TGraphObject;
+class TDrawWndConfig;
+class TLayer;
+
+class TDrawClock {
+public:
+    virtual ~TDrawClock();
+    // Milliseconds since an arbitrary start.
+    virtual qint64 NowMs() const = 0;
+};
+// The steady clock of the program.
+TDrawClock &SystemDrawClock();
+
+// A mouse event in client pixels.
+struct TDrawMouse {
+    QPoint Client;
+    Qt::MouseButton Button = Qt::NoButton;
+    Qt::MouseButtons Buttons = Qt::NoButton;
+    Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
+};
+
+// Settings of the drawing data module that the tools read.
+struct TDrawToolOptions {
+    // Temporary zoom while Space is held: 0 off, 1 magnification, 2 reduction; speed in percent.
+    qint32 TempZoomState = 1;
+    qint32 TempZoomSpeed = 75;
+    bool ShowGraphObjectHint = true;
+};
+TDrawToolOptions &DrawToolOptions();
+
+// The object a drawing tool supplies at a press (the picture's OnGetNewGraphObject): the
+// handler sets object and layer (or leaves them none) and the extended-drawing flag.
+using TGetNewGraphObject = std::function<void(TVectPicture *picture, quint8 selMode, QPoint point, TLayer *&layer,
+                                              TGraphObject *&object, bool &extendedDrawing)>;
+
+class TDrawWndTools : public TDrawWndView {
+public:
+    TDrawWndTools();
+    ~TDrawWndTools() override;
+
+    TDrawClock *Clock = &SystemDrawClock();
+    TDrawWndConfig *Config = nullptr;
+    bool ReadOnly = false;
+    bool HasFocus = true;
+    TGetNewGraphObject OnGetNewGraphObject;
+    // Wheel orientation: 0 over the window, 1 over the horizontal ruler or bar, 2 the vertical.
+    quint8 WheelOrientation = 0;
+    // Lines per wheel notch (Mouse.ScrollLines).
+    qint32 WheelScrollLines = 3;
+
+    // ---- state read by the window and tests
+    bool ButtonDown() const { return FButtonDown; }
+    bool Moved() const { return FMoved; }
+    std::optional<QPoint> Anchor() const { return FAnchor; }
+    QPoint LastPoint() const { return FLastPoint; }
+    // The drawing point under the cursor (undefined: no crosshair).
+    std::optional<QPoint> Crosshair() const { return FCrosshair; }
+    // The rubber frame in drawing units, none while no frame is dragged.
+    std::optional<TDrawRect> RubberFrame() const { return FRubber; }
+    TGraphObject *CurrentObject() const { return FCurrent; }
+    TGraphObject *ObjectUnderCursor() const { return FUnderCursor; }
+    // The cursor number the window shows.
+    qint32 CursorShape() const { return FCursorShape; }
+    bool TempZoomActive() const { return FTempZoomActive; }
+    bool RedrawDelayRunning() const;
+    qint32 PickDist() const;
+    qint32 SnapStep() const;
+    qint32 GridStep() const;
+
+    // ---- events
+    void MousePress(const TDrawMouse &event);
+    void MouseMove(const TDrawMouse &event);
+    void MouseRelease(const TDrawMouse &event);
+    void MouseDoubleClick(const TDrawMouse &event);
+    // True when the press ended an object being drawn (no context menu then).
+    bool RightPress(const TDrawMouse &event);
+    void MiddlePress(const TDrawMouse &event);
+    void MiddleRelease(const TDrawMouse &event);
+    // Notches: positive up. Answers whether the wheel was used.
+    bool Wheel(qint32 notches, const QPoint &client, Qt::KeyboardModifiers modifiers);
+    // Key codes of Qt; true when handled.
+    bool KeyPress(int key, Qt::KeyboardModifiers modifiers, const QPoint &cursorClient, bool autoRepeat = false);
+    bool KeyRelease(int key, Qt::KeyboardModifiers modifiers, const QPoint &cursorClient, bool autoRepeat = false);
+    void MouseLeave();
+    void FocusLost();
+    // The automatic scrolling step for a cursor at a client position: scroll units per axis.
+    QPoint AutoScrollStep(const QPoint &client) const;
+
+    // ---- temporary tools and commands
+    void StartZoomWindow();
+    void StartDynamicZoom();
+    void StartPan();
+    // A mode 45 or 46 goes back to the saved mode, kind and pick set.
+    void ReturnFromTemporaryTool();
+    void StartPaste();
+    void SelectAll();
+    void Undo();
+    void Redo();
+    void DeleteCommand();
+    // Picks a new picture: the drag state starts over.
+    void PictureChanged();
+
+protected:
+    // Window hooks.
+    virtual void OverlayChanged() {}
+    virtual void StatusText(const QString &text) {}
+    // The cursor position as the position line shows it (ShowCords).
+    virtual void CoordsText(const QString &text) {}
+    virtual void MoveCursorTo(const QPoint &client) {}
+    virtual void ContextMenuSuppressed() {}
+    void ClearCrosshair() override;
+    void RedrawCrosshair() override;
+
+private:
+    struct TPointInfo {
+        QPoint Raw, Snapped;
+    };
+    TPointInfo Convert(const QPoint &client, Qt::KeyboardModifiers modifiers, bool snap = true) const;
+    bool OrthoActive(Qt::KeyboardModifiers modifiers) const;
+    void SetCrosshair(const QPoint &point);
+    void StartRedrawDelay();
+    TGraphObject *GripAt(const QPoint &point) const;
+    TGraphObject *HitTest(const QPoint &point) const;
+    void DragStep(const QPoint &point);
+    void BeginDrag(const QPoint &point);
+    void PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers modifiers);
+    void DrawStep(const QPoint &point);
+    void Hover(const QPoint &point);
+    void RefreshCursor(Qt::KeyboardModifiers modifiers);
+    void SaveTool();
+    void TempZoomStart(const QPoint &client);
+    void TempZoomEnd(const QPoint &client);
+    void KeyMove(qint32 dx, qint32 dy);
+
+    std::optional<QPoint> FAnchor;
+    QPoint FLastPoint;
+    QPoint FLastClient;
+    std::optional<QPoint> FCrosshair;
+    std::optional<TDrawRect> FRubber;
+    std::optional<QPoint> FPanStart;
+    QPoint FPanStartPos;
+    bool FMoved = false;
+    bool FButtonDown = false;
+    bool FSwallowPress = false;
+    bool FDragStarted = false;
+    bool FJustPlaced = false;
+    qint64 FDelayStart = -1;
+    QPoint FDragStart;
+    QPoint FMovedBy;
+    TGraphObject *FCurrent = nullptr;
+    TGraphObject *FUnderCursor = nullptr;
+    bool FUnderCursorValid = false;
+    qint32 FCursorShape = 6;
+    // Saved tool of a temporary tool.
+    quint8 FSavedMode = 42;
+    qint32 FSavedKind = 6;
+    std::bitset<256> FSavedPickSet;
+    bool FToolSaved = false;
+    // Temporary zoom.
+    bool FTempZoomActive = false;
+    TDrawRect FTempZoomSaved;
+};

@@ -1,0 +1,675 @@
+#include "graph/gui/DrawWnd.h"
+
+#include "catalogue/CatBlockSeam.h"
+#include "controls/gui/ApplProgress.h"
+#include "graph/DrawingContext.h"
+#include "graph/DrawingCursors.h"
+#include "graph/DrawingGeometry.h"
+#include "graph/DrawingPrimitives.h"
+#include "graph/GraphObject.h"
+#include "graph/Layer.h"
+#include "graph/QXColor.h"
+#include "graph/VectPicture.h"
+#include "graph/gui/RightButtonReleaseFilter.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+QColor ColorOf(qint32 value)
+{
+    const quint32 c = quint32(value);
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// The keyboard of the drawing tools: Alt is the left Alt key, AltGr the right one.
+class TQtDrawingKeyboard : public TDrawingKeyboard {
+public:
+    bool IsKeyDown(TDrawKey key) const override
+    {
+        const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+        switch (key) {
+        case TDrawKey::LeftAlt: return m & Qt::AltModifier;
+        case TDrawKey::RightAlt: return m & Qt::GroupSwitchModifier;
+        case TDrawKey::Ctrl: return m & Qt::ControlModifier;
+        case TDrawKey::F3: return false;
+        }
+        return false;
+    }
+};
+
+void InstallKeyboard()
+{
+    if (DrawingKeyboard())
+        return;
+    static TQtDrawingKeyboard keyboard;
+    static TDrawingKeyboardScope scope(&keyboard);
+}
+} // namespace
+
+// ------------------------------------------------------------------------------------- engine
+
+class TDrawWnd::TEngine : public TDrawWndTools {
+public:
+    explicit TEngine(TDrawWnd *wnd) : FWnd(wnd) {}
+    void ScrollTo(qint32 x, qint32 y) override
+    {
+        TScroller *scroller = FWnd->Scroller();
+        if (!scroller || FWnd->FInScrollSync) {
+            TDrawWndTools::ScrollTo(x, y);
+            return;
+        }
+        scroller->ScrollTo(x, y);
+        XPos = scroller->XPos;
+        YPos = scroller->YPos;
+    }
+    void SetRanges(qint32 xRange, qint32 yRange) override
+    {
+        XRange = xRange;
+        YRange = yRange;
+        FWnd->ApplyRanges(xRange, yRange);
+        XPos = std::min(XPos, XRange);
+        YPos = std::min(YPos, YRange);
+    }
+
+protected:
+    void ViewChanged() override
+    {
+        FWnd->FCacheDirty = true;
+        FWnd->viewport()->update();
+    }
+    void OverlayChanged() override { FWnd->viewport()->update(); }
+    void StatusText(const QString &text) override { ApplPosLine().SetText(text); }
+    void CoordsText(const QString &text) override
+    {
+        if (FWnd->OnCoords)
+            FWnd->OnCoords(FWnd, text);
+    }
+    void MoveCursorTo(const QPoint &client) override
+    {
+        if (FWnd->underMouse())
+            QCursor::setPos(FWnd->viewport()->mapToGlobal(client));
+    }
+    void ContextMenuSuppressed() override { FWnd->FSuppressMenu = true; }
+
+private:
+    TDrawWnd *FWnd;
+};
+
+// ------------------------------------------------------------------------------------- scroller
+
+TDrawWndScroller::TDrawWndScroller(TDrawWnd *window) : TScroller(window, 0, 1, 1, 1, 1), FWnd(window)
+{
+    ForceRepaint = true;
+}
+
+void TDrawWndScroller::AutoScrollAt(QPoint cursor)
+{
+    if (!FWnd)
+        return;
+    const QPoint step = FWnd->Tools().AutoScrollStep(cursor);
+    if (step.isNull())
+        return;
+    ScrollBy(step.x(), step.y());
+    FWnd->DragMouseMove(QPoint(std::max(0, cursor.x()), std::max(0, cursor.y())));
+}
+
+void TDrawWndScroller::ScrollTo(qint32 x, qint32 y)
+{
+    TScroller::ScrollTo(x, y);
+    FWnd->ScrollerMoved();
+}
+
+// ------------------------------------------------------------------------------------- window
+
+TDrawWnd::TDrawWnd(QWidget *parent) : TWindow(parent), FTools(std::make_unique<TEngine>(this))
+{
+    InstallKeyboard();
+    resize(100, 100);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    SetScroller(std::make_unique<TDrawWndScroller>(this));
+    Scroller()->OnXPos = [this](QObject *sender, qint32 pos) {
+        if (OnHPosChange)
+            OnHPosChange(this, pos);
+    };
+    Scroller()->OnYPos = [this](QObject *sender, qint32 pos) {
+        if (OnVPosChange)
+            OnVPosChange(this, pos);
+    };
+    FTools->OnScaleChange = [this](double fx, double fy, qint32 x, qint32 y) {
+        if (OnScaleChange)
+            OnScaleChange(this, fx, fy, x, y);
+    };
+    FTools->OnGetNewGraphObject = nullptr;
+    FReleaseFilter = new TRightButtonReleaseFilter(this);
+    MenuRunner = [](TDrawWnd *, QMenu *menu, const QPoint &global) {
+        if (menu)
+            menu->popup(global);
+    };
+    GlobalDrawConfig().AddDrawWindow(this, false);
+}
+
+TDrawWnd::~TDrawWnd()
+{
+    GlobalDrawConfig().RemoveDrawWindow(this);
+    if (FDrawConfig)
+        FDrawConfig->RemoveWindow(this);
+    if (TVectPicture *picture = GetPicture()) {
+        picture->RemoveWindow(this);
+        picture->SnapStepSource = nullptr;
+    }
+    if (QApplication::instance())
+        qApp->removeEventFilter(FReleaseFilter);
+}
+
+void TDrawWnd::SetDrawConfig(TDrawWndConfig *config)
+{
+    if (config == FDrawConfig)
+        return;
+    if (FDrawConfig)
+        FDrawConfig->RemoveWindow(this);
+    FDrawConfig = config;
+    FTools->Config = config;
+    if (config)
+        config->AttachWindow(this);
+    DrawParamsChanged();
+}
+
+bool TDrawWnd::GetReadOnly() const
+{
+    return FOwnReadOnly || (GetPicture() && GetPicture()->GetReadOnly());
+}
+
+void TDrawWnd::SetReadOnly(bool value)
+{
+    FOwnReadOnly = value;
+    FTools->ReadOnly = GetReadOnly();
+    if (HasFocus())
+        ReadOnlyDrawingSwitch() = FTools->ReadOnly;
+}
+
+void TDrawWnd::SetFPicture(TVectPicture *picture)
+{
+    if (picture == GetPicture())
+        return;
+    FTools->PictureChanged();
+    if (TVectPicture *old = GetPicture()) {
+        old->RemoveWindow(this);
+        old->SnapStepSource = nullptr;
+    }
+    FTools->Picture = picture;
+    FTools->ReadOnly = GetReadOnly();
+    FTools->OnGetNewGraphObject = nullptr;
+    if (picture) {
+        picture->AddWindow(this);
+        picture->SnapStepSource = [this] { return EffectiveSnapStep(); };
+    }
+    if (OnPictureChange)
+        OnPictureChange(this, picture);
+    if (FTools->ViewOnly)
+        FTools->ZoomToExtents(0.02);
+    else
+        FTools->ApplyScale();
+    FCacheDirty = true;
+}
+
+void TDrawWnd::SetPicture(TVectPicture *picture)
+{
+    SetFPicture(picture);
+    FCacheDirty = true;
+    viewport()->update();
+}
+
+void TDrawWnd::SetDisplayStyle(TDisplayStyle style)
+{
+    FTools->ViewOnly = style == ds_ViewOnly;
+    if (FTools->ViewOnly)
+        FTools->ZoomToExtents(0.02);
+}
+
+qint32 TDrawWnd::EffectiveSnapStep() const
+{
+    return FDrawConfig && FDrawConfig->GetSnapOn() && FDrawConfig->GetSnap_cm() > 1 ? FDrawConfig->GetSnap_cm() : 0;
+}
+
+void TDrawWnd::ApplyRanges(qint32 xRange, qint32 yRange)
+{
+    if (!Scroller())
+        return;
+    FInScrollSync = true;
+    Scroller()->XPage = FTools->PageWidth();
+    Scroller()->YPage = FTools->PageHeight();
+    Scroller()->XLine = FTools->XLine;
+    Scroller()->YLine = FTools->YLine;
+    Scroller()->SetRange(xRange, yRange);
+    FInScrollSync = false;
+    FTools->XPos = Scroller()->XPos;
+    FTools->YPos = Scroller()->YPos;
+}
+
+void TDrawWnd::ScrollerMoved()
+{
+    if (!Scroller())
+        return;
+    FTools->XPos = Scroller()->XPos;
+    FTools->YPos = Scroller()->YPos;
+    FCacheDirty = true;
+}
+
+// ---- TDrawView
+
+void TDrawWnd::InvalidatePixels(const QRect &rect, bool)
+{
+    FCacheDirty = true;
+    viewport()->update();
+}
+
+void TDrawWnd::RepaintNow()
+{
+    FCacheDirty = true;
+    viewport()->repaint();
+}
+
+void TDrawWnd::RepaintObject(TGraphObject *)
+{
+    FCacheDirty = true;
+    viewport()->update();
+}
+
+// ---- TDrawConfigClient
+
+void TDrawWnd::DrawParamsChanged()
+{
+    if (OnDrawParamsChange)
+        OnDrawParamsChange(this);
+    FCacheDirty = true;
+    viewport()->update();
+}
+
+void TDrawWnd::DrawConfigGone()
+{
+    FDrawConfig = nullptr;
+    FTools->Config = nullptr;
+    FCacheDirty = true;
+    viewport()->update();
+}
+
+qint32 TDrawWnd::WindowPictureKind() const { return GetPicture() ? GetPicture()->GetKind() : 0; }
+bool TDrawWnd::WindowLabelsOnly() const { return GetPicture() && GetPicture()->LabelsOnly; }
+
+// ---- commands
+
+void TDrawWnd::SetScale(double scale) { FTools->SetScale(scale); }
+void TDrawWnd::ZoomIn() { FTools->ZoomIn(); }
+void TDrawWnd::ZoomOut() { FTools->ZoomOut(); }
+void TDrawWnd::ZoomAll() { FTools->ZoomAll(); }
+void TDrawWnd::ZoomToExtents(double margin) { FTools->ZoomToExtents(margin); }
+void TDrawWnd::ZoomPrev() { FTools->ZoomPrev(); }
+
+void TDrawWnd::Repaint()
+{
+    TVectPicture *picture = GetPicture();
+    if (picture && (picture->IsUpdating() || picture->SuppressRefresh))
+        return;
+    RepaintNow();
+}
+
+bool TDrawWnd::HasObjects() const { return GetPicture() && !GetPicture()->IsEmpty(); }
+void TDrawWnd::SelectAll() { FTools->SelectAll(); }
+bool TDrawWnd::CanCopy() const { return EnableCopy && GetPicture() && GetPicture()->CanCopy(); }
+bool TDrawWnd::CanDeleteSelection() const { return !GetReadOnly() && GetPicture() && GetPicture()->CanDelete(false); }
+bool TDrawWnd::CanPaste() const { return !GetReadOnly() && GetPicture() && GetPicture()->CanPaste(); }
+bool TDrawWnd::CanUndo() const { return !GetReadOnly() && GetPicture() && GetPicture()->CanUndo(); }
+bool TDrawWnd::CanRedo() const { return !GetReadOnly() && GetPicture() && GetPicture()->CanRedo(); }
+
+void TDrawWnd::Cut()
+{
+    if (!CanDeleteSelection() || !CanCopy())
+        return;
+    GetPicture()->Cut();
+    GetPicture()->SetModified(true);
+}
+
+void TDrawWnd::Copy()
+{
+    if (CanCopy())
+        GetPicture()->Copy();
+}
+
+void TDrawWnd::Paste()
+{
+    if (CanPaste()) {
+        FTools->StartPaste();
+        UpdateCursor();
+    }
+}
+
+void TDrawWnd::Clear() { FTools->DeleteCommand(); }
+void TDrawWnd::Undo() { FTools->Undo(); }
+void TDrawWnd::Redo() { FTools->Redo(); }
+bool TDrawWnd::CanChangeLayer() const { return !GetReadOnly() && GetPicture() && GetPicture()->CanMoveToLayer(); }
+
+void TDrawWnd::ChangeLayer()
+{
+    if (CanChangeLayer())
+        GetPicture()->MoveSelectionToLayer();
+}
+
+bool TDrawWnd::CanGroup() const { return !GetReadOnly() && GetPicture() && GetPicture()->CanGroup(); }
+
+void TDrawWnd::Group()
+{
+    if (CanGroup())
+        GetPicture()->Group();
+}
+
+bool TDrawWnd::CanUnGroup() const { return !GetReadOnly() && GetPicture() && GetPicture()->CanUngroup(); }
+
+void TDrawWnd::UnGroup()
+{
+    if (CanUnGroup())
+        GetPicture()->Ungroup();
+}
+
+bool TDrawWnd::CanMirror() const { return !GetReadOnly() && GetPicture() && GetPicture()->CanEditSelection(); }
+
+void TDrawWnd::Mirror(TMirrorSide side)
+{
+    if (!CanMirror())
+        return;
+    const qint32 grid = EffectiveSnapStep();
+    switch (side) {
+    case TMirrorSide::Left: GetPicture()->MirrorToLeft(grid); break;
+    case TMirrorSide::Right: GetPicture()->MirrorToRight(grid); break;
+    case TMirrorSide::Top: GetPicture()->MirrorToTop(grid); break;
+    case TMirrorSide::Bottom: GetPicture()->MirrorToBottom(grid); break;
+    }
+}
+
+void TDrawWnd::PropertiesDialog()
+{
+    bool useDefault = true;
+    if (OnEditProperties)
+        OnEditProperties(this, useDefault);
+    DrawParamsChanged();
+}
+
+// ---- painting
+
+void TDrawWnd::RenderCache()
+{
+    const QSize size = viewport()->size();
+    if (FCache.size() != size)
+        FCache = QImage(size, QImage::Format_RGB32);
+    FCache.fill(Qt::white);
+    QPainter painter(&FCache);
+    TVectPicture *picture = GetPicture();
+    TDrawWndTools &t = *FTools;
+    if (picture && !picture->SuppressRefresh) {
+        const TDrawRect v = t.VisibleRect();
+        painter.save();
+        painter.setWorldTransform(QTransform(1 / t.Fx, 0, 0, 1 / t.Fy, KDrawHalfWidth / t.Fx - double(t.XPos) * t.XUnit,
+                                             KDrawHalfWidth / t.Fy - double(t.YPos) * t.YUnit));
+        TDrawingSwitch<QRect> clip(&TDrawingContext::ClipRect,
+                                   QRect(QPoint(v.Left - 18, v.Top - 18), QPoint(v.Right + 18, v.Bottom + 18)));
+        picture->Paint(painter, false, t.Scale);
+        if (!picture->LabelsOnly && GlobalDrawConfig().GetMinConnScale() > std::abs(t.Scale) &&
+            picture->ConnectorLayer()) {
+            TDrawDevice device(painter);
+            picture->ConnectorLayer()->Paint(device, t.Scale);
+        }
+        painter.restore();
+    }
+    PaintGrid(painter);
+    if (picture && picture->GripLayer() && picture->GripLayer()->Count() > 0) {
+        painter.save();
+        painter.setWorldTransform(QTransform(1 / t.Fx, 0, 0, 1 / t.Fy, KDrawHalfWidth / t.Fx - double(t.XPos) * t.XUnit,
+                                             KDrawHalfWidth / t.Fy - double(t.YPos) * t.YUnit));
+        TDrawDevice device(painter);
+        picture->GripLayer()->Paint(device, t.Scale);
+        painter.restore();
+    }
+    FCacheDirty = false;
+}
+
+void TDrawWnd::PaintGrid(QPainter &painter)
+{
+    if (!FDrawConfig || !FDrawConfig->GetShowGrid())
+        return;
+    const TDrawWndTools &t = *FTools;
+    const qint32 step = FDrawConfig->GetGrid_cm();
+    if (step <= 0 || step / t.Scale < 7)
+        return;
+    const TDrawRect v = t.VisibleRect();
+    const qint32 zx = GetPicture() ? GetPicture()->GetZeroX() : 0;
+    const qint32 zy = GetPicture() ? GetPicture()->GetZeroY() : 0;
+    const auto first = [step](qint32 from, qint32 zero) {
+        return qint64(std::ceil((double(from) - zero) / step)) * step + zero;
+    };
+    painter.setPen(ColorOf(GlobalDrawConfig().GetGridColor()));
+    QVector<QPoint> dots;
+    for (qint64 y = first(v.Top, zy); y <= v.Bottom; y += step)
+        for (qint64 x = first(v.Left, zx); x <= v.Right; x += step)
+            dots.append(t.DrawingToClient(QPoint(qint32(x), qint32(y))));
+    painter.drawPoints(dots.constData(), int(dots.size()));
+}
+
+void TDrawWnd::PaintOverlay(QPainter &painter)
+{
+    TDrawWndTools &t = *FTools;
+    TVectPicture *picture = GetPicture();
+    auto &g = GlobalDrawConfig();
+    const QTransform map(1 / t.Fx, 0, 0, 1 / t.Fy, KDrawHalfWidth / t.Fx - double(t.XPos) * t.XUnit,
+                         KDrawHalfWidth / t.Fy - double(t.YPos) * t.YUnit);
+    // Outlines of the objects being moved and of the object being drawn.
+    if (picture && !picture->Moving().empty()) {
+        painter.save();
+        painter.setWorldTransform(map);
+        TDrawDevice device(painter);
+        for (TGraphObject *object : picture->Moving())
+            object->PaintObject(device, -t.Scale);
+        painter.restore();
+    }
+    // The rubber frame.
+    if (const auto frame = t.RubberFrame()) {
+        const QPoint a = t.DrawingToClient(QPoint(frame->Left, frame->Top));
+        const QPoint b = t.DrawingToClient(QPoint(frame->Right, frame->Bottom));
+        painter.save();
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(a, b).normalized());
+        painter.restore();
+    }
+    // The crosshair: lines across the window with a gap of 5 pixels around the point.
+    if (const auto point = t.Crosshair(); point && isActiveWindow()) {
+        const QPoint c = t.DrawingToClient(*point);
+        const QRect r = viewport()->rect();
+        painter.save();
+        painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        painter.setPen(QPen(ColorOf(g.GetThreadCursorColor()), 0));
+        painter.drawLine(QPoint(r.left(), c.y()), QPoint(c.x() - 6, c.y()));
+        painter.drawLine(QPoint(c.x() + 6, c.y()), QPoint(r.right(), c.y()));
+        painter.drawLine(QPoint(c.x(), r.top()), QPoint(c.x(), c.y() - 6));
+        painter.drawLine(QPoint(c.x(), c.y() + 6), QPoint(c.x(), r.bottom()));
+        painter.restore();
+        if (g.GetThreadCursor() || g.GetSelMode() != TGlobalDrawConfig::smSelect) {
+            painter.setPen(QPen(Qt::black, 0));
+            painter.drawLine(c - QPoint(5, 0), c + QPoint(5, 0));
+            painter.drawLine(c - QPoint(0, 5), c + QPoint(0, 5));
+        }
+    }
+}
+
+void TDrawWnd::paintEvent(QPaintEvent *)
+{
+    TVectPicture *picture = GetPicture();
+    if (viewport()->rect().isEmpty() || (picture && picture->IsUpdating()))
+        return;
+    FTools->Mapping();
+    if (FCacheDirty || FCache.size() != viewport()->size())
+        RenderCache();
+    QPainter painter(viewport());
+    painter.drawImage(0, 0, FCache);
+    PaintOverlay(painter);
+    if (OnPaint)
+        OnPaint(this, painter);
+}
+
+void TDrawWnd::resizeEvent(QResizeEvent *event)
+{
+    TWindow::resizeEvent(event);
+    FTools->Resize(viewport()->size());
+    FCacheDirty = true;
+}
+
+// ---- input
+
+TDrawMouse TDrawWnd::MouseOf(const QMouseEvent *event) const
+{
+    return {event->position().toPoint(), event->button(), event->buttons(), event->modifiers()};
+}
+
+bool TDrawWnd::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave) {
+        FTools->MouseLeave();
+        FReleaseFilter->Unwatch(viewport());
+    }
+    return TWindow::viewportEvent(event);
+}
+
+void TDrawWnd::mousePressEvent(QMouseEvent *event)
+{
+    FReleaseFilter->Unwatch(viewport());
+    FLastMouse = event->position().toPoint();
+    FTools->HasFocus = true;
+    if (event->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        TWindow::mousePressEvent(event);
+        FTools->MousePress(MouseOf(event));
+    } else if (event->button() == Qt::RightButton) {
+        FSuppressMenu = false;
+        if (FTools->RightPress(MouseOf(event))) {
+            FReleaseFilter->Watch(viewport());
+            qApp->installEventFilter(FReleaseFilter);
+        }
+        event->accept();
+    } else if (event->button() == Qt::MiddleButton) {
+        setFocus(Qt::MouseFocusReason);
+        FTools->MiddlePress(MouseOf(event));
+        event->accept();
+    }
+    UpdateCursor();
+}
+
+void TDrawWnd::mouseMoveEvent(QMouseEvent *event)
+{
+    FLastMouse = event->position().toPoint();
+    FTools->MouseMove(MouseOf(event));
+    UpdateCursor();
+}
+
+void TDrawWnd::mouseReleaseEvent(QMouseEvent *event)
+{
+    FLastMouse = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        TWindow::mouseReleaseEvent(event);
+        FTools->MouseRelease(MouseOf(event));
+    } else if (event->button() == Qt::MiddleButton) {
+        FTools->MiddleRelease(MouseOf(event));
+    } else if (event->button() == Qt::RightButton && !FSuppressMenu) {
+        FReleaseFilter->Unwatch(viewport());
+    }
+    event->accept();
+    UpdateCursor();
+}
+
+void TDrawWnd::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        FTools->ZoomToExtents(0.02);
+        return;
+    }
+    FTools->MouseDoubleClick(MouseOf(event));
+}
+
+void TDrawWnd::wheelEvent(QWheelEvent *event)
+{
+    const QPoint client = event->position().toPoint();
+    if (!viewport()->rect().contains(client) || ScrollBars() == 2) {
+        event->ignore();
+        return;
+    }
+    const int notches = event->angleDelta().y() / 120;
+    FTools->WheelScrollLines = QApplication::wheelScrollLines();
+    if (notches != 0 && FTools->Wheel(notches, client, event->modifiers()))
+        event->accept();
+    UpdateCursor();
+}
+
+void TDrawWnd::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        TWindow::keyPressEvent(event);
+        return;
+    }
+    if (!FTools->KeyPress(event->key(), event->modifiers(), FLastMouse, event->isAutoRepeat()))
+        TWindow::keyPressEvent(event);
+    else
+        event->accept();
+    UpdateCursor();
+}
+
+void TDrawWnd::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!FTools->KeyRelease(event->key(), event->modifiers(), FLastMouse, event->isAutoRepeat()))
+        TWindow::keyReleaseEvent(event);
+}
+
+void TDrawWnd::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    if (FSuppressMenu) {
+        FSuppressMenu = false;
+        return;
+    }
+    if (MenuRunner)
+        MenuRunner(this, PopUpMenu, event->globalPos());
+}
+
+void TDrawWnd::FocusChanged()
+{
+    const bool focused = hasFocus();
+    FTools->HasFocus = focused;
+    if (focused) {
+        GlobalDrawConfig().SetActiveWindow(this);
+        ReadOnlyDrawingSwitch() = GetReadOnly();
+    } else {
+        FTools->FocusLost();
+        if (FDrawConfig && FDrawConfig->GetShowCords())
+            ApplPosLine().SetText(QString());
+    }
+}
+
+void TDrawWnd::UpdateCursor()
+{
+    const qint32 shape = FTools->CursorShape();
+    if (shape == 15) {
+        const qint32 kind = GlobalDrawConfig().GetCursorKind();
+        if (kind >= 8 && kind <= 14)
+            SetToolCursorKind(kind);
+    }
+    viewport()->setCursor(DrawingCursor(shape));
+}

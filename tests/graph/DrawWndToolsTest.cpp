@@ -1,0 +1,413 @@
+#include "graph/DrawConfig.h"
+#include "graph/DrawWndTools.h"
+#include "graph/Layer.h"
+#include "graph/PictureUndo.h"
+#include "graph/UpdateRegion.h"
+#include "graph/VectPicture.h"
+#include "TestBox.h"
+#include "TestSupport.h"
+
+namespace {
+
+class TTestClock : public TDrawClock {
+public:
+    qint64 Now = 100000;
+    qint64 NowMs() const override { return Now; }
+};
+
+class TRecordingTools : public TDrawWndTools {
+public:
+    QString Status;
+    QString Coords;
+    int MenusSuppressed = 0;
+
+protected:
+    void StatusText(const QString &text) override { Status = text; }
+    void CoordsText(const QString &text) override { Coords = text; }
+    void ContextMenuSuppressed() override { ++MenusSuppressed; }
+};
+
+// A line from its position to its end: the tools draw it by dragging its last vertex.
+class TTestLine : public TGraphObject {
+public:
+    using TGraphObject::TGraphObject;
+    QPoint End;
+    qint32 GetPointCount() const override { return 2; }
+    QPoint GetPoint(qint32 index) const override { return index == 0 ? QPoint() : End; }
+    void SetPoint(qint32 index, const QPoint &point) override
+    {
+        if (index == 1)
+            End = point;
+    }
+    void AddToUpdateRegion(TUpdateRegion &region) const override
+    {
+        region.AddRect(std::min(GetX(), GetX() + End.x()), std::min(GetY(), GetY() + End.y()),
+                       std::max(GetX(), GetX() + End.x()), std::max(GetY(), GetY() + End.y()));
+    }
+};
+
+// A 1000 x 500 window at 100 % showing (-500, -250) .. (500, 250): client = drawing + (500, 250).
+struct TDrawWndToolsTest : ::testing::Test {
+    TDrawToolStateScope Tools;
+    TTestClock Clock;
+    TVectPicture Picture;
+    TDrawWndConfig Config;
+    TLayer *Layer = BoxLayer(Picture, QStringLiteral("A"), 0x0000FF);
+    TTestBox *Box = BoxOn(*Layer, 0, 0, 20, 20);
+    TTestBox *Other = BoxOn(*Layer, 200, 0, 20, 20);
+    TRecordingTools Wnd;
+
+    void SetUp() override
+    {
+        Picture.SetUndoEnabled(true);
+        Config.SetSnapOn(false);
+        Wnd.Picture = &Picture;
+        Wnd.Config = &Config;
+        Wnd.Clock = &Clock;
+        Wnd.Resize(QSize(1000, 500));
+        Wnd.ShowRect(TDrawRect{-500, -250, 500, 250});
+        ASSERT_DOUBLE_EQ(Wnd.Scale, 1.0);
+    }
+    static QPoint ClientOf(QPoint drawing) { return drawing + QPoint(500, 250); }
+    void Press(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Wnd.MousePress({ClientOf(at), Qt::LeftButton, Qt::LeftButton, modifiers});
+    }
+    void Move(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool down = true)
+    {
+        Wnd.MouseMove({ClientOf(at), Qt::NoButton, down ? Qt::LeftButton : Qt::NoButton, modifiers});
+    }
+    void Release(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Wnd.MouseRelease({ClientOf(at), Qt::LeftButton, Qt::NoButton, modifiers});
+    }
+    qint32 UndoCount() const { return Picture.Undo()->Count(); }
+    std::vector<TTestBox *> Boxes() const
+    {
+        std::vector<TTestBox *> boxes;
+        for (qint32 i = 0; i < Layer->Count(); ++i)
+            if (auto *box = dynamic_cast<TTestBox *>(Layer->At(i)))
+                boxes.push_back(box);
+        return boxes;
+    }
+};
+
+TEST_F(TDrawWndToolsTest, ADragMovesTheObjectAndRecordsOneUndoStepUnlessItEndsAtItsStart)
+{
+    struct TCase {
+        QPoint End;
+        qint32 UndoSteps;
+        QPoint Position;
+    };
+    const TCase cases[] = {{{60, 30}, 1, {50, 20}}, {{10, 10}, 0, {0, 0}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.End.x());
+        Press({10, 10});
+        Clock.Now += 200;
+        Move({60, 10});
+        EXPECT_EQ(Box->GetX(), 50);
+        Move(c.End);
+        Release(c.End);
+        EXPECT_EQ(QPoint(Box->GetX(), Box->GetY()), c.Position);
+        EXPECT_EQ(UndoCount(), c.UndoSteps);
+        EXPECT_TRUE(Box->GetSelected());
+        EXPECT_EQ(Box->GetState(), TGraphObject::stSelected); // out of the moving state
+        EXPECT_EQ(Other->GetX(), 200);
+        if (c.UndoSteps) {
+            Picture.UndoLast();
+            EXPECT_EQ(QPoint(Box->GetX(), Box->GetY()), QPoint(0, 0));
+        }
+        Picture.ClearUndo();
+    }
+}
+
+TEST_F(TDrawWndToolsTest, ADragWaitsForTheRedrawDelayThenJumpsToThePoint)
+{
+    Press({10, 10});
+    Clock.Now += 50;
+    Move({60, 10});
+    Clock.Now += 50;
+    Move({70, 15});
+    EXPECT_EQ(QPoint(Box->GetX(), Box->GetY()), QPoint(0, 0));
+    Clock.Now += 60; // 160 ms after the press
+    Move({70, 15});
+    EXPECT_EQ(QPoint(Box->GetX(), Box->GetY()), QPoint(60, 5));
+    Release({70, 15});
+    EXPECT_EQ(QPoint(Box->GetX(), Box->GetY()), QPoint(60, 5));
+    EXPECT_EQ(UndoCount(), 1);
+}
+
+TEST_F(TDrawWndToolsTest, ACtrlDragMovesACopyAndReturnsToTheSelectTool)
+{
+    Press({10, 10}, Qt::ControlModifier);
+    EXPECT_EQ(GlobalDrawConfig().GetSelMode(), 47);
+    Clock.Now += 200;
+    Move({110, 60}, Qt::ControlModifier);
+    Release({110, 60}, Qt::ControlModifier);
+    EXPECT_EQ(GlobalDrawConfig().GetSelMode(), TGlobalDrawConfig::smSelect);
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(QPoint(Box->GetX(), Box->GetY()), QPoint(0, 0));
+    EXPECT_FALSE(Box->GetSelected());
+    TTestBox *copy = boxes.back();
+    EXPECT_EQ(QPoint(copy->GetX(), copy->GetY()), QPoint(100, 50));
+    EXPECT_TRUE(copy->GetSelected());
+    // One step takes the copy away again.
+    Picture.UndoLast();
+    EXPECT_EQ(Boxes().size(), 2u);
+}
+
+TEST_F(TDrawWndToolsTest, AFrameOnEmptySpaceSelectsWhatItHolds)
+{
+    TScopedValue enclosing(TVectPicture::EnclosingSelection(), true);
+    Press({-50, -50});
+    Clock.Now += 200;
+    Move({250, 50});
+    ASSERT_TRUE(Wnd.RubberFrame());
+    EXPECT_EQ(*Wnd.RubberFrame(), (TDrawRect{-50, -50, 250, 50}));
+    EXPECT_EQ(Box->GetX(), 0); // nothing dragged
+    Release({250, 50});
+    EXPECT_FALSE(Wnd.RubberFrame());
+    EXPECT_TRUE(Box->GetSelected());
+    EXPECT_TRUE(Other->GetSelected());
+    EXPECT_EQ(UndoCount(), 0);
+    // A click on empty space clears the selection.
+    Press({-100, -100});
+    Release({-100, -100});
+    EXPECT_TRUE(Picture.Selection().empty());
+}
+
+TEST_F(TDrawWndToolsTest, DynamicZoomFollowsTheVerticalTravelAboutTheMousePoint)
+{
+    Wnd.StartDynamicZoom();
+    ASSERT_EQ(GlobalDrawConfig().GetSelMode(), TGlobalDrawConfig::smZoomDynamic);
+    const QPoint client(600, 300);
+    Wnd.MousePress({client, Qt::LeftButton, Qt::LeftButton, {}});
+    const QPoint point = Wnd.ClientToDrawing(client + QPoint(0, 10));
+    const double width = Wnd.VisibleRect().Width();
+    Wnd.MouseMove({client + QPoint(0, 10), Qt::NoButton, Qt::LeftButton, {}});
+    EXPECT_NEAR(Wnd.VisibleRect().Width(), width * 1.15, 2);
+    const QPoint back = Wnd.DrawingToClient(point);
+    EXPECT_NEAR(back.x(), 600, 1);
+    EXPECT_NEAR(back.y(), 310, 1);
+    const double widthOut = Wnd.VisibleRect().Width();
+    Wnd.MouseMove({client, Qt::NoButton, Qt::LeftButton, {}});
+    EXPECT_NEAR(Wnd.VisibleRect().Width(), widthOut * 0.85, 2);
+    Wnd.MouseRelease({client, Qt::LeftButton, Qt::NoButton, {}});
+    EXPECT_EQ(GlobalDrawConfig().GetSelMode(), TGlobalDrawConfig::smSelect);
+
+    // At Scale 0.5 or less moving up zooms no further.
+    Wnd.ShowRect(TDrawRect{-250, -125, 250, 125});
+    ASSERT_DOUBLE_EQ(Wnd.Scale, 0.5);
+    Wnd.StartDynamicZoom();
+    Wnd.MousePress({client, Qt::LeftButton, Qt::LeftButton, {}});
+    const TDrawRect before = Wnd.VisibleRect();
+    Wnd.MouseMove({client - QPoint(0, 10), Qt::NoButton, Qt::LeftButton, {}});
+    EXPECT_EQ(Wnd.VisibleRect(), before);
+    Wnd.MouseRelease({client, Qt::LeftButton, Qt::NoButton, {}});
+}
+
+TEST_F(TDrawWndToolsTest, ZoomWindowShowsTheFrameAndReturnsToTheToolBefore)
+{
+    Wnd.StartZoomWindow();
+    EXPECT_EQ(GlobalDrawConfig().GetSelMode(), TGlobalDrawConfig::smZoomWindow);
+    Press({-100, -50});
+    Move({100, 50});
+    EXPECT_TRUE(Wnd.RubberFrame());
+    Release({100, 50});
+    EXPECT_EQ(GlobalDrawConfig().GetSelMode(), TGlobalDrawConfig::smSelect);
+    EXPECT_NEAR(Wnd.Scale, 0.2, 1e-9);
+    EXPECT_EQ(Wnd.VisibleRect(), (TDrawRect{-100, -50, 100, 50}));
+    EXPECT_TRUE(Picture.Selection().empty());
+    Wnd.ZoomPrev();
+    EXPECT_EQ(Wnd.VisibleRect(), (TDrawRect{-500, -250, 500, 250}));
+}
+
+TEST_F(TDrawWndToolsTest, DrawingStretchesTheLastVertexAndEndsOnAClickOrTheRightButton)
+{
+    Wnd.OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                 bool &extended) {
+        object = new TTestLine(point.x(), point.y());
+        extended = true;
+    };
+    for (const bool rightButton : {false, true}) {
+        SCOPED_TRACE(rightButton);
+        GlobalDrawConfig().SetSelModeField(7);
+        Press({-300, -200});
+        Release({-300, -200});
+        auto *line = dynamic_cast<TTestLine *>(GlobalDrawConfig().GetDrawingObject());
+        ASSERT_NE(line, nullptr); // a single click keeps it being drawn
+        EXPECT_EQ(UndoCount(), 1);
+        Clock.Now += 200;
+        Move({-100, -150}, {}, false);
+        EXPECT_EQ(line->GetAbsPoint(1), QPoint(-100, -150));
+        if (rightButton) {
+            EXPECT_TRUE(Wnd.RightPress({ClientOf({-100, -150}), Qt::RightButton, Qt::RightButton, {}}));
+            EXPECT_EQ(Wnd.MenusSuppressed, 1);
+        } else {
+            Press({-100, -150});
+            Release({-100, -150});
+        }
+        EXPECT_EQ(GlobalDrawConfig().GetDrawingObject(), nullptr);
+        EXPECT_EQ(line->GetLayer(), Picture.GetCurLayer());
+        EXPECT_EQ(line->GetAbsPoint(1), QPoint(-100, -150));
+        EXPECT_TRUE(line->GetSelected());
+        EXPECT_EQ(GlobalDrawConfig().GetSelMode(), 7); // the tool stays chosen
+        Picture.ClearUndo();
+    }
+    // With nothing being drawn the right button leaves the menu alone.
+    EXPECT_FALSE(Wnd.RightPress({ClientOf({0, 0}), Qt::RightButton, Qt::RightButton, {}}));
+    EXPECT_EQ(Wnd.MenusSuppressed, 1);
+}
+
+TEST_F(TDrawWndToolsTest, PressesSnapToTheGridUnlessAltIsHeld)
+{
+    struct TCase {
+        qint32 Step;
+        Qt::KeyboardModifiers Modifiers;
+        QPoint Expected;
+    };
+    const TCase cases[] = {{5, Qt::NoModifier, {7, 12}}, {5, Qt::AltModifier, {9, 13}}, {1, Qt::NoModifier, {9, 13}}};
+    Picture.SetZeroPoint(2, 2);
+    Config.SetSnapOn(true);
+    QPoint placed;
+    Wnd.OnGetNewGraphObject = [&placed](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&, bool &) {
+        placed = point;
+    };
+    GlobalDrawConfig().SetSelModeField(1);
+    for (const auto &c : cases) {
+        Config.SetSnap_cm(c.Step);
+        placed = {};
+        Press({9, 13}, c.Modifiers);
+        Release({9, 13}, c.Modifiers);
+        EXPECT_EQ(placed, c.Expected) << c.Step << " " << int(c.Modifiers);
+    }
+}
+
+TEST_F(TDrawWndToolsTest, HoveringNamesTheObjectOrTheDrawingArea)
+{
+    struct TCase {
+        quint8 Kind;
+        QString Text;
+    };
+    const TCase cases[] = {{0, QStringLiteral("Zeichnungsbereich Strangschema.")},
+                           {1, QStringLiteral("Zeichnungsbereich Grundriss.")},
+                           {2, QStringLiteral("Zeichnungsbereich.")},
+                           {5, QStringLiteral("Zeichnungsbereich Querschnitt.")}};
+    for (const auto &c : cases) {
+        Picture.SetKind(c.Kind);
+        Move({10, 10}, {}, false); // over the box
+        EXPECT_FALSE(Wnd.Status.isEmpty());
+        EXPECT_NE(Wnd.Status, c.Text);
+        EXPECT_EQ(Wnd.ObjectUnderCursor(), Box);
+        EXPECT_EQ(Wnd.CursorShape(), 3); // move
+        Move({-300, 100}, {}, false);
+        EXPECT_EQ(Wnd.Status, c.Text);
+        EXPECT_EQ(Wnd.CursorShape(), 6); // select
+    }
+    Config.SetShowCords(true);
+    Picture.SetZeroPoint(0, 0);
+    Move({-150, 125}, {}, false);
+    EXPECT_EQ(Wnd.Coords, QStringLiteral("X -1,50  Y -1,25"));
+}
+
+TEST_F(TDrawWndToolsTest, SpaceHeldZoomsInAtTheCursorDownToScaleFourAndBackOnRelease)
+{
+    TScopedValue options(DrawToolOptions(), TDrawToolOptions{});
+    Wnd.SetScale(20);
+    ASSERT_DOUBLE_EQ(Wnd.Scale, 20);
+    const TDrawRect saved = Wnd.VisibleRect();
+    const QPoint cursor(700, 100);
+    const QPoint point = Wnd.ClientToDrawing(cursor);
+    EXPECT_TRUE(Wnd.KeyPress(Qt::Key_Space, {}, cursor));
+    EXPECT_TRUE(Wnd.TempZoomActive());
+    EXPECT_DOUBLE_EQ(Wnd.Scale, 4);
+    const QPoint back = Wnd.DrawingToClient(point);
+    EXPECT_NEAR(back.x(), cursor.x(), 1);
+    EXPECT_NEAR(back.y(), cursor.y(), 1);
+    // Held keys repeat: nothing more happens.
+    Wnd.KeyPress(Qt::Key_Space, {}, cursor, true);
+    EXPECT_DOUBLE_EQ(Wnd.Scale, 4);
+    EXPECT_TRUE(Wnd.KeyRelease(Qt::Key_Space, {}, cursor));
+    EXPECT_FALSE(Wnd.TempZoomActive());
+    EXPECT_DOUBLE_EQ(Wnd.Scale, 20);
+    EXPECT_EQ(Wnd.VisibleRect(), saved);
+    // Switched off: Space does nothing.
+    DrawToolOptions().TempZoomState = 0;
+    Wnd.KeyPress(Qt::Key_Space, {}, cursor);
+    EXPECT_FALSE(Wnd.TempZoomActive());
+    EXPECT_DOUBLE_EQ(Wnd.Scale, 20);
+}
+
+TEST_F(TDrawWndToolsTest, TheWheelZoomsOverTheWindowAndScrollsOverARuler)
+{
+    auto &g = GlobalDrawConfig();
+    const bool wheelScroll = g.GetMouseWheelScroll();
+    g.SetMouseWheelScroll(false);
+    const QPoint cursor(700, 100);
+    const QPoint point = Wnd.ClientToDrawing(cursor);
+    // Over the window: a notch up zooms in by 0.8 at the cursor, a notch down out by 1.2.
+    EXPECT_TRUE(Wnd.Wheel(1, cursor, {}));
+    EXPECT_NEAR(Wnd.Scale, 0.8, 1e-3);
+    EXPECT_NEAR(Wnd.DrawingToClient(point).x(), cursor.x(), 1);
+    EXPECT_TRUE(Wnd.Wheel(-1, cursor, {}));
+    EXPECT_NEAR(Wnd.Scale, 0.96, 1e-3);
+    // Over the horizontal ruler it scrolls sideways whatever the option says.
+    Wnd.WheelOrientation = 1;
+    const double scale = Wnd.Scale;
+    const qint32 x = Wnd.XPos, y = Wnd.YPos;
+    Wnd.Wheel(-1, cursor, {});
+    EXPECT_EQ(Wnd.XPos, x + Wnd.WheelScrollLines * Wnd.YLine);
+    EXPECT_EQ(Wnd.YPos, y);
+    EXPECT_DOUBLE_EQ(Wnd.Scale, scale);
+    // Over the vertical one, and with the scrolling option over the window, it scrolls down.
+    for (const quint8 orientation : {quint8(2), quint8(0)}) {
+        g.SetMouseWheelScroll(orientation == 0);
+        Wnd.WheelOrientation = orientation;
+        const qint32 before = Wnd.YPos;
+        Wnd.Wheel(-1, cursor, {});
+        EXPECT_EQ(Wnd.YPos, before + Wnd.WheelScrollLines * Wnd.YLine) << int(orientation);
+        EXPECT_DOUBLE_EQ(Wnd.Scale, scale);
+    }
+    // Ctrl turns the scrolling wheel into the zoom again.
+    Wnd.Wheel(1, cursor, Qt::ControlModifier);
+    EXPECT_NEAR(Wnd.Scale, scale * 0.8, 1e-3);
+    g.SetMouseWheelScroll(wheelScroll);
+}
+
+TEST_F(TDrawWndToolsTest, AutoScrollGrowsWithTheSquareOfTheDistanceOutside)
+{
+    struct TCase {
+        QPoint Client, Step;
+    };
+    const TCase cases[] = {{{500, 250}, {0, 0}},    {{-10, 250}, {-11, 0}}, {{1030, 520}, {50, 41}},
+                           {{0, 500}, {0, 0}},      {{-1, -3}, {-1, -2}}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Wnd.AutoScrollStep(c.Client), c.Step) << c.Client.x() << "," << c.Client.y();
+    Wnd.StartPan();
+    EXPECT_EQ(Wnd.AutoScrollStep(QPoint(-10, -10)), QPoint(0, 0));
+    Wnd.ReturnFromTemporaryTool();
+    EXPECT_EQ(GlobalDrawConfig().GetSelMode(), TGlobalDrawConfig::smSelect);
+}
+
+TEST_F(TDrawWndToolsTest, CtrlArrowsMoveTheSelectionByTheSnapStepAndArrowsScroll)
+{
+    Picture.Select(Box, false);
+    Config.SetSnapOn(true);
+    Config.SetSnap_cm(5);
+    Wnd.KeyPress(Qt::Key_Right, Qt::ControlModifier, {});
+    Wnd.KeyPress(Qt::Key_Down, Qt::ControlModifier, {});
+    EXPECT_EQ(QPoint(Box->GetX(), Box->GetY()), QPoint(5, 5));
+    EXPECT_EQ(UndoCount(), 2);
+    Config.SetSnapOn(false);
+    Wnd.KeyPress(Qt::Key_Left, Qt::ControlModifier, {});
+    EXPECT_EQ(Box->GetX(), 4);
+    Picture.UndoLast();
+    EXPECT_EQ(Box->GetX(), 5);
+    const qint32 y = Wnd.YPos;
+    Wnd.KeyPress(Qt::Key_Down, {}, {});
+    EXPECT_EQ(Wnd.YPos, y + Wnd.YLine);
+    EXPECT_EQ(QPoint(Box->GetX(), Box->GetY()), QPoint(5, 5));
+}
+
+} // namespace

@@ -1,0 +1,309 @@
+#include "controls/gui/ApplProgress.h"
+#include "graph/DrawConfig.h"
+#include "graph/GraphObject.h"
+#include "graph/Layer.h"
+#include "graph/Selector.h"
+#include "graph/UpdateRegion.h"
+#include "graph/VectPicture.h"
+#include "graph/gui/DrawWnd.h"
+#include "TestBox.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+// A line from its position to its end, drawn by dragging its last vertex.
+class TWndTestLine : public TGraphObject {
+public:
+    using TGraphObject::TGraphObject;
+    QPoint End;
+    qint32 GetPointCount() const override { return 2; }
+    QPoint GetPoint(qint32 index) const override { return index == 0 ? QPoint() : End; }
+    void SetPoint(qint32 index, const QPoint &point) override
+    {
+        if (index == 1)
+            End = point;
+    }
+    void AddToUpdateRegion(TUpdateRegion &region) const override
+    {
+        region.AddRect(std::min(GetX(), GetX() + End.x()), std::min(GetY(), GetY() + End.y()),
+                       std::max(GetX(), GetX() + End.x()), std::max(GetY(), GetY() + End.y()));
+    }
+};
+
+// A shown window of 600 x 400 client pixels at 100 % over a riser diagram with two boxes; the
+// drawing point (0, 0) lies at the client's centre.
+struct TDrawWndTest : ::testing::Test {
+    TDrawToolStateScope Tools;
+    TVectPicture Picture;
+    TDrawWndConfig Config;
+    TLayer *Layer = BoxLayer(Picture, QStringLiteral("A"), 0x0000FF);
+    TTestBox *Box = BoxOn(*Layer, -100, -50, 80, 60);
+    TTestBox *Other = BoxOn(*Layer, 60, 20, 120, 40);
+    TDrawWnd Wnd;
+    int MenusOpened = 0;
+
+    void SetUp() override
+    {
+        Config.SetSnapOn(false);
+        Wnd.SetDrawConfig(&Config);
+        Wnd.SetPicture(&Picture);
+        Wnd.MenuRunner = [this](TDrawWnd *, QMenu *, const QPoint &) { ++MenusOpened; };
+        Wnd.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Wnd));
+        Wnd.resize(600 + Wnd.width() - Wnd.viewport()->width(), 400 + Wnd.height() - Wnd.viewport()->height());
+        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Wnd));
+        ASSERT_EQ(Wnd.viewport()->size(), QSize(600, 400));
+        Wnd.Tools().ShowRect(TDrawRect{-300, -200, 300, 200});
+        ASSERT_DOUBLE_EQ(Wnd.Scale(), 1.0);
+    }
+    void TearDown() override { Wnd.StopDragLoop(); }
+    static QPoint ClientOf(QPoint drawing) { return drawing + QPoint(300, 200); }
+    QWidget *Port() { return Wnd.viewport(); }
+};
+
+TEST_F(TDrawWndTest, ScrollingFiresThePositionEventOfItsAxis)
+{
+    qint32 h = -1, v = -1;
+    Wnd.OnHPosChange = [&h](QObject *, qint32 pos) { h = pos; };
+    Wnd.OnVPosChange = [&v](QObject *, qint32 pos) { v = pos; };
+    const qint32 x = Wnd.Tools().XPos, y = Wnd.Tools().YPos;
+    Wnd.Scroller()->HScroll(ScrollCode::LineDown, 0);
+    EXPECT_EQ(h, x + Wnd.Scroller()->XLine);
+    EXPECT_EQ(v, -1);
+    EXPECT_EQ(Wnd.Tools().XPos, h);
+    Wnd.Scroller()->VScroll(ScrollCode::PageUp, 0);
+    EXPECT_EQ(v, y - Wnd.Scroller()->YPage);
+    EXPECT_EQ(Wnd.Tools().YPos, v);
+    // The mapping follows the scroller.
+    EXPECT_EQ(Wnd.Tools().ClientToDrawing(QPoint(300, 200)), QPoint(Wnd.Scroller()->XLine, -Wnd.Scroller()->YPage));
+}
+
+TEST_F(TDrawWndTest, TheWheelOverTheHorizontalRulerScrollsSidewaysWithWheelScrollingOff)
+{
+    GlobalDrawConfig().SetMouseWheelScroll(false);
+    const auto wheel = [this](int delta) {
+        QWheelEvent event(QPointF(300, 200), QPointF(Port()->mapToGlobal(QPoint(300, 200))), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Port(), &event);
+    };
+    Wnd.Tools().WheelOrientation = 1;
+    const qint32 x = Wnd.Tools().XPos;
+    wheel(-120);
+    EXPECT_GT(Wnd.Tools().XPos, x);
+    EXPECT_DOUBLE_EQ(Wnd.Scale(), 1.0);
+    // Over the window the same wheel zooms.
+    Wnd.Tools().WheelOrientation = 0;
+    wheel(120);
+    EXPECT_NEAR(Wnd.Scale(), 0.8, 1e-3);
+}
+
+TEST_F(TDrawWndTest, AViewOnlyWindowZoomsToItsExtentsOnEveryResize)
+{
+    Wnd.SetDisplayStyle(TDrawWnd::ds_ViewOnly);
+    for (const QSize size : {QSize(300, 300), QSize(800, 200), QSize(200, 500)}) {
+        Wnd.resize(size);
+        QApplication::processEvents();
+        const TDrawRect r = Wnd.Tools().VisibleRect();
+        EXPECT_LE(r.Left, -100) << size.width();
+        EXPECT_GE(r.Right, 180) << size.width();
+        EXPECT_LE(r.Top, -50) << size.width();
+        EXPECT_GE(r.Bottom, 60) << size.width();
+        EXPECT_LT(r.Width(), 3 * 300) << size.width();
+    }
+}
+
+TEST_F(TDrawWndTest, HoveringNamesTheObjectOrTheEmptyRiserDiagram)
+{
+    Picture.SetKind(TVectPicture::pkRiserDiagram);
+    QTest::mouseMove(Port(), ClientOf({-60, -20}));
+    EXPECT_EQ(Wnd.Tools().ObjectUnderCursor(), Box);
+    EXPECT_NE(ApplPosLine().Text, QStringLiteral("Zeichnungsbereich Strangschema."));
+    QTest::mouseMove(Port(), ClientOf({-250, 150}));
+    EXPECT_EQ(Wnd.Tools().ObjectUnderCursor(), nullptr);
+    EXPECT_EQ(ApplPosLine().Text, QStringLiteral("Zeichnungsbereich Strangschema."));
+}
+
+TEST_F(TDrawWndTest, ThePickDistanceFollowsTheScale)
+{
+    struct TCase {
+        double Scale;
+        qint32 Distance;
+    };
+    // MaxSelectDist 5: round(5 x Scale) + 1, at least 3.
+    for (const TCase c : {TCase{1.0, 6}, TCase{2.0, 11}, TCase{0.25, 3}}) {
+        Wnd.SetScale(c.Scale);
+        EXPECT_EQ(Wnd.Tools().PickDist(), c.Distance) << c.Scale;
+        // A point just inside the distance right of the box finds it, one just outside does not.
+        const qint32 right = Box->Box().right();
+        QTest::mouseMove(Port(), Wnd.Tools().DrawingToClient({right + c.Distance - 1 - qint32(c.Scale), -20}));
+        EXPECT_EQ(Wnd.Tools().ObjectUnderCursor(), Box) << c.Scale;
+        QTest::mouseMove(Port(), Wnd.Tools().DrawingToClient({right + c.Distance + qint32(2 * c.Scale) + 1, -20}));
+        EXPECT_EQ(Wnd.Tools().ObjectUnderCursor(), nullptr) << c.Scale;
+    }
+}
+
+TEST_F(TDrawWndTest, ARightClickWhileDrawingFinishesTheObjectAndOpensNoMenu)
+{
+    Wnd.Tools().OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                         bool &extended) {
+        object = new TWndTestLine(point.x(), point.y());
+        extended = true;
+    };
+    GlobalDrawConfig().SetSelModeField(7);
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, ClientOf({-200, -150}));
+    auto *line = dynamic_cast<TWndTestLine *>(GlobalDrawConfig().GetDrawingObject());
+    ASSERT_NE(line, nullptr);
+    QTest::qWait(200); // the redraw delay
+    QTest::mouseMove(Port(), ClientOf({100, 120}));
+    EXPECT_EQ(line->GetAbsPoint(1), QPoint(100, 120));
+    QTest::mouseClick(Port(), Qt::RightButton, {}, ClientOf({100, 120}));
+    QApplication::processEvents();
+    EXPECT_EQ(GlobalDrawConfig().GetDrawingObject(), nullptr);
+    EXPECT_TRUE(line->GetSelected());
+    EXPECT_EQ(MenusOpened, 0);
+    // Nothing being drawn: the right button opens the menu.
+    QTest::mouseClick(Port(), Qt::RightButton, {}, ClientOf({-250, 150}));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, ClientOf({-250, 150}), Port()->mapToGlobal(ClientOf({-250, 150})));
+    QApplication::sendEvent(Port(), &menu);
+    EXPECT_GE(MenusOpened, 1);
+}
+
+TEST_F(TDrawWndTest, SpaceHeldZoomsInAtTheCursorDownToScaleFour)
+{
+    TScopedValue options(DrawToolOptions(), TDrawToolOptions{});
+    Wnd.SetScale(20);
+    ASSERT_DOUBLE_EQ(Wnd.Scale(), 20);
+    const QPoint cursor(450, 120);
+    QTest::mouseMove(Port(), cursor);
+    const QPoint point = Wnd.Tools().ClientToDrawing(cursor);
+    QTest::keyPress(&Wnd, Qt::Key_Space);
+    EXPECT_DOUBLE_EQ(Wnd.Scale(), 4);
+    const QPoint back = Wnd.Tools().DrawingToClient(point);
+    EXPECT_NEAR(back.x(), cursor.x(), 1);
+    EXPECT_NEAR(back.y(), cursor.y(), 1);
+    QTest::keyRelease(&Wnd, Qt::Key_Space);
+    EXPECT_DOUBLE_EQ(Wnd.Scale(), 20);
+}
+
+TEST(DrawWndLifetimeTest, AWindowThatGoesLeavesNothingOfItselfInItsPicture)
+{
+    TDrawToolStateScope tools;
+    TVectPicture picture;
+    TVectPicture other;
+    {
+        TDrawWnd wnd;
+        wnd.SetPicture(&picture);
+        EXPECT_EQ(picture.ViewCount(), 1);
+        ASSERT_TRUE(picture.SnapStepSource);
+        wnd.SetPicture(&other);
+        EXPECT_EQ(picture.ViewCount(), 0);
+        EXPECT_FALSE(picture.SnapStepSource);
+        EXPECT_TRUE(other.SnapStepSource);
+    }
+    EXPECT_EQ(other.ViewCount(), 0);
+    EXPECT_FALSE(other.SnapStepSource);
+}
+
+// Saves the grab when ZRG_SHOT_DIR names a folder (for looking at the window).
+void Keep(const QImage &image, const char *name)
+{
+    const QByteArray dir = qgetenv("ZRG_SHOT_DIR");
+    if (!dir.isEmpty())
+        image.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+bool IsWhite(const QImage &image, QPoint p) { return image.pixelColor(p) == QColor(Qt::white); }
+
+TEST_F(TDrawWndTest, PaintsGridCrosshairFrameGripsAndTheObjectBeingPlaced)
+{
+    Config.SetGrid_cm(20);
+    Config.SetShowGrid(true);
+    Wnd.Tools().ShowRect(TDrawRect{-300, -200, 300, 200});
+    // Grid dots at multiples of 20 from the zero point, in the grid colour; none between.
+    QImage shot = Wnd.grab().toImage();
+    Keep(shot, "drawwnd_grid");
+    const QPoint dot = Wnd.viewport()->mapTo(&Wnd, ClientOf({-240, 140}));
+    EXPECT_EQ(shot.pixelColor(dot), QColor(0x80, 0x80, 0x80));
+    EXPECT_TRUE(IsWhite(shot, dot + QPoint(10, 0)));
+    // The boxes are painted (blue frame at the box's left edge).
+    EXPECT_FALSE(IsWhite(shot, Wnd.viewport()->mapTo(&Wnd, ClientOf({-100, -20}))));
+    // Zoomed all the way out the dots would be closer than 7 pixels: none.
+    Wnd.ZoomAll();
+    shot = Wnd.grab().toImage();
+    Keep(shot, "drawwnd_zoomall");
+    Wnd.Tools().ShowRect(TDrawRect{-300, -200, 300, 200});
+
+    // The crosshair: lines across the window with a gap around the point.
+    QTest::mouseMove(Port(), ClientOf({40, -120}));
+    Wnd.activateWindow();
+    shot = Wnd.grab().toImage();
+    Keep(shot, "drawwnd_crosshair");
+    const QPoint c = Wnd.viewport()->mapTo(&Wnd, ClientOf({40, -120}));
+    ASSERT_TRUE(Wnd.CrosshairPoint());
+    if (Wnd.isActiveWindow()) {
+        EXPECT_FALSE(IsWhite(shot, c + QPoint(150, 0)));
+        EXPECT_FALSE(IsWhite(shot, c + QPoint(0, 150)));
+        EXPECT_TRUE(IsWhite(shot, c + QPoint(-8, 3)));
+    }
+
+    // A frame being dragged from empty space.
+    QTest::mousePress(Port(), Qt::LeftButton, {}, ClientOf({-250, -180}));
+    QTest::mouseMove(Port(), ClientOf({200, 100}));
+    ASSERT_TRUE(Wnd.Tools().RubberFrame());
+    shot = Wnd.grab().toImage();
+    Keep(shot, "drawwnd_frame");
+    // The frame's left edge is dotted: about every other pixel of it is drawn.
+    int drawn = 0;
+    for (int y = -150; y < 50; ++y)
+        drawn += IsWhite(shot, Wnd.viewport()->mapTo(&Wnd, ClientOf({-250, y}))) ? 0 : 1;
+    EXPECT_GT(drawn, 60);
+    EXPECT_LT(drawn, 140);
+    QTest::mouseRelease(Port(), Qt::LeftButton, {}, ClientOf({200, 100}));
+    EXPECT_TRUE(Box->GetSelected());
+
+    // A selected object with grips at its corners.
+    Picture.DeselectAll(nullptr, true);
+    Picture.Select(Other, false);
+    const QRect b = Other->Box();
+    qint32 place = 1;
+    for (const QPoint corner : {b.topLeft(), b.topRight(), b.bottomRight(), b.bottomLeft()}) {
+        Picture.SetGrip(place, new TSelector(Other, 0, 0, place, corner.x(), corner.y()));
+        ++place;
+    }
+    Wnd.RepaintNow();
+    shot = Wnd.grab().toImage();
+    Keep(shot, "drawwnd_grips");
+    const QColor grip = shot.pixelColor(Wnd.viewport()->mapTo(&Wnd, ClientOf(b.topLeft())));
+    EXPECT_FALSE(IsWhite(shot, Wnd.viewport()->mapTo(&Wnd, ClientOf(b.topLeft()))));
+    EXPECT_NE(grip, QColor(0, 0, 0xFF)); // the grip, not the box's frame
+    Picture.ClearGrips();
+    Picture.DeselectAll(nullptr, true);
+
+    // An object following the cursor while it is placed.
+    Wnd.Tools().OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                         bool &extended) {
+        object = new TTestBox(point.x(), point.y(), 60, 40);
+        extended = false;
+    };
+    GlobalDrawConfig().SetSelModeField(5);
+    QTest::mousePress(Port(), Qt::LeftButton, {}, ClientOf({-250, 100}));
+    QTest::qWait(200);
+    auto *placed = dynamic_cast<TTestBox *>(Picture.Selection().empty() ? nullptr : Picture.Selection().front());
+    ASSERT_NE(placed, nullptr);
+    QTest::mouseMove(Port(), ClientOf({-200, 120}));
+    EXPECT_EQ(QPoint(placed->GetX(), placed->GetY()), QPoint(-200, 120));
+    shot = Wnd.grab().toImage();
+    Keep(shot, "drawwnd_placing");
+    EXPECT_FALSE(IsWhite(shot, Wnd.viewport()->mapTo(&Wnd, ClientOf({-200, 140}))));
+    QTest::mouseRelease(Port(), Qt::LeftButton, {}, ClientOf({-200, 120}));
+    EXPECT_EQ(QPoint(placed->GetX(), placed->GetY()), QPoint(-200, 120));
+    EXPECT_EQ(placed->GetState(), TGraphObject::stSelected);
+}
+
+} // namespace
