@@ -185,7 +185,9 @@ void TCustomBCMatSystemElementItemSize::CopyFieldsTo(TStreamableObject &target)
 {
     TCustomElementMatItemSize::CopyFieldsTo(target);
     auto &t = static_cast<TCustomBCMatSystemElementItemSize &>(target);
+    // The copy relinks on its next GetMaterial.
     t.FLinked = false;
+    t.FStale = true;
     t.FBCMatSymbol = FBCMatSymbol;
     t.FD_D = FD_D;
     t.FD_DefaultElement = FD_DefaultElement;

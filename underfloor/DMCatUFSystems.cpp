@@ -7,6 +7,8 @@
 #include "lib/streams/FileVerInfo.h"
 #include "project/PartFields.h"
 #include "records/fields/BooleanFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
@@ -147,8 +149,8 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     TD_DatUfSystemElementItem = NewTable(this, "TD_DatUfSystemElementItem");
     TD_DatUfSystemElementItem->OnGetCount = [this](QObject *, qint32 &count) { count = DisplayedSlots().size(); };
     TD_DatUfSystemElementItem->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        const QList<TUFSystemElementItem *> slots = DisplayedSlots();
-        object = row >= 0 && row < slots.size() ? slots[row] : nullptr;
+        const QList<TUFSystemElementItem *> shown = DisplayedSlots();
+        object = row >= 0 && row < shown.size() ? shown[row] : nullptr;
     };
     TD_DatUfSystemElementItem->OnInsRow = [](QObject *, qint32, bool &done) { done = false; };
     TD_DatUfSystemElementItem->OnDelRow = [](QObject *, qint32, bool &done) { done = false; };
@@ -156,18 +158,38 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     TD_DatUfSystemElementItem->SetReadOnly(true);
 
     FAllGroups = new TZRGAllGroupsResult(this);
+    R_DatZRGGroupResult = NewPartRecord(this, "R_DatZRGGroupResult");
+    R_DatZRGGroupResult->BeginLoading();
+    ItemField<TPropertyStringField>(this, R_DatZRGGroupResult, "PF_GroupResult_Symbol", QStringLiteral("Gruppenname"),
+                                    "Symbol");
+    FinishPartRecord(R_DatZRGGroupResult);
+    R_DatZRGResult = NewResultRecord("R_DatZRGResult");
+    R_DatZRGSummaryResult = NewResultRecord("R_DatZRGSummaryResult");
+
     TD_DatZRGGroupResult = NewTable(this, "TD_DatZRGGroupResult");
+    TD_DatZRGGroupResult->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        object = FAllGroups->GetGroupResult(row);
+    };
     TD_DatZRGGroupResult->OnGetCount = [this](QObject *, qint32 &count) { count = FAllGroups->GetGroupCount(); };
     TD_DatZRGGroupResult->OnInsRow = [this](QObject *, qint32 row, bool &done) { done = InsertGroupRow(row); };
     TD_DatZRGGroupResult->OnDelRow = [this](QObject *, qint32 row, bool &done) { done = DeleteGroupRow(row); };
     TD_DatZRGResult = NewTable(this, "TD_DatZRGResult");
     TD_DatZRGResult->OnGetCount = [this](QObject *, qint32 &count) { count = ShownGroupResult()->GetRowCount(); };
+    TD_DatZRGResult->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        object = ShownGroupResult()->GetRow(row);
+    };
     TD_DatZRGResult->OnInsRow = [this](QObject *, qint32 row, bool &done) { done = InsertMaterialRow(row); };
     TD_DatZRGResult->OnDelRow = [this](QObject *, qint32 row, bool &done) { done = DeleteMaterialRow(row); };
     TD_DatZRGSummaryResult = NewTable(this, "TD_DatZRGSummaryResult");
     TD_DatZRGSummaryResult->OnGetCount = [this](QObject *, qint32 &count) { count = FAllGroups->GetSummaryCount(); };
+    TD_DatZRGSummaryResult->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        object = FAllGroups->GetSummaryRow(row);
+    };
     TD_DatZRGSummaryResult->OnInsRow = [this](QObject *, qint32 row, bool &done) { done = InsertSummaryRow(row); };
     TD_DatZRGSummaryResult->OnDelRow = [this](QObject *, qint32 row, bool &done) { done = DeleteSummaryRow(row); };
+    TD_DatZRGGroupResult->SetQXDBRecord(R_DatZRGGroupResult);
+    TD_DatZRGResult->SetQXDBRecord(R_DatZRGResult);
+    TD_DatZRGSummaryResult->SetQXDBRecord(R_DatZRGSummaryResult);
 
     ChooseCompanionFileNames();
     CurrentModule() = this;
@@ -177,9 +199,33 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     LoadBlocksCat();
 }
 
+TQXDBRecord *TDM_CatUFSystems::NewResultRecord(const char *name)
+{
+    TQXDBRecord *record = NewPartRecord(this, name);
+    record->BeginLoading();
+    // Field names are kept apart per record by their owner.
+    ItemField<TPropertyStringField>(record, record, "PF_ElementSymbol", QStringLiteral("Bestellnr."), "D_ElementSymbol");
+    auto *typ = ItemField<TPropertyLookUpField>(record, record, "PF_Typ", QStringLiteral("Elementtyp"), "Typ");
+    typ->SetLookUp(LUp_ElementTypes);
+    typ->SetReadOnly(true);
+    const auto real = [record](const char *field, const QString &caption, const char *property) {
+        ItemField<TPropertyFloatField>(record, record, field, caption, property)->SetNumFp(2);
+    };
+    real("PF_CountRequired", QStringLiteral("Erforderliche Menge"), "D_CountRequired");
+    ItemField<TPropertyIntegerField>(record, record, "PF_ItemUnit", QStringLiteral("Einheit"), "D_ItemUnit");
+    real("PF_CountCalculated", QStringLiteral("Anzahl auf Grundl. d. Verp."), "D_CountCalculated");
+    real("PF_PackagesCalculated", QStringLiteral("Anzahl der Verpackungen"), "D_PackagesCalculated");
+    real("PF_PackagePrice", QStringLiteral("Preis pro Einh. in Verp."), "D_PackagePrice");
+    real("PF_TotalPrice", QStringLiteral("Gesamtpreis"), "D_TotalPrice");
+    FinishPartRecord(record);
+    return record;
+}
+
 TDM_CatUFSystems::~TDM_CatUFSystems()
 {
     R_DatUfSystemElementItem->LinkObjectSilently(nullptr);
+    for (TQXDBRecord *record : {R_DatZRGGroupResult, R_DatZRGResult, R_DatZRGSummaryResult})
+        record->LinkObjectSilently(nullptr);
     if (UFSystemCatalogue() == this)
         SetUFSystemCatalogue(FSavedCatalogue);
     if (CurrentModule() == this)
@@ -196,7 +242,7 @@ void TDM_CatUFSystems::ClearData(bool emptySelections)
 
 void TDM_CatUFSystems::OpenIndexedCatalogue(bool sorted)
 {
-    TDM_CatCustomWithBloAndPic::OpenIndexedCatalogue(sorted);
+    TDM_CustomDatCat::OpenIndexedCatalogue(sorted);
     RemoveWallSystemsFromIndex();
 }
 
@@ -240,6 +286,8 @@ void TDM_CatUFSystems::UnlinkCatItem()
 {
     TDM_CatCustomWithBloAndPic::UnlinkCatItem();
     R_DatUfSystemElementItem->LinkObjectSilently(nullptr);
+    for (TQXDBRecord *record : {R_DatZRGGroupResult, R_DatZRGResult, R_DatZRGSummaryResult})
+        record->LinkObjectSilently(nullptr);
     FChosenGroup = -1;
 }
 
@@ -252,12 +300,12 @@ TCatUFSystemItem *TDM_CatUFSystems::GetCurrentSystem() const
 
 QList<TUFSystemElementItem *> TDM_CatUFSystems::DisplayedSlots() const
 {
-    QList<TUFSystemElementItem *> slots;
+    QList<TUFSystemElementItem *> shown;
     if (const TCatUFSystemItem *system = GetCurrentSystem())
         for (qint32 i = 0; i < system->GetSlotCount(); ++i)
             if (system->GetSlot(i)->GetElementVisible())
-                slots.append(system->GetSlot(i));
-    return slots;
+                shown.append(system->GetSlot(i));
+    return shown;
 }
 
 TSubLookUp *TDM_CatUFSystems::SystemItemsLookUp(qint32 systemType) const

@@ -80,6 +80,9 @@ public:
     TSubLookUp *SLuup_VELCRO_SystemItems = nullptr;
     TQXDBRecord *R_DatUfSystemElementItem = nullptr;
     TDBTabData *TD_DatUfSystemElementItem = nullptr;
+    TQXDBRecord *R_DatZRGGroupResult = nullptr;
+    TQXDBRecord *R_DatZRGResult = nullptr;
+    TQXDBRecord *R_DatZRGSummaryResult = nullptr;
     TDBTabData *TD_DatZRGGroupResult = nullptr;
     TDBTabData *TD_DatZRGResult = nullptr;
     TDBTabData *TD_DatZRGSummaryResult = nullptr;
@@ -89,6 +92,7 @@ public:
 
 private:
     void RemoveWallSystemsFromIndex();
+    TQXDBRecord *NewResultRecord(const char *name);
     TZRGAllGroupsResult *FAllGroups = nullptr;
     std::unique_ptr<TZRGSingleGroupResult> FOwnGroup;
     qint32 FChosenGroup = -1;

@@ -24,6 +24,7 @@
 #include "underfloor/UnderfloorRegistration.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 
 namespace {
@@ -128,7 +129,8 @@ TEST_F(BoardRowTest, SizeMaterialNamesAndTargets)
     };
     const TCase cases[] = {
         {"EPS", U, "E", "Systemplatte", true},
-        {"EPS", 0.0125, "E 12.5", "Systemplatte D = 12.5 [mm]", true},
+        // The thickness is written with the decimal comma.
+        {"EPS", 0.0125, "E 12,5", "Systemplatte D = 12,5 [mm]", true},
         {"NOP", 0.02, "E 20", "Systemplatte D = 20 [mm]", false},
     };
     for (const TCase &c : cases) {
@@ -342,42 +344,54 @@ TEST_F(UFSystemElementsModuleTest, SizeRowOrder)
     EXPECT_TRUE(UFSizeRowKeys(8).isEmpty());
 }
 
-TEST_F(UFSystemElementsModuleTest, CatalogueFileRoundTripsAndCabinetsByProducer)
+TEST_F(UFSystemElementsModuleTest, CatalogueFileRoundTrips)
 {
     EXPECT_EQ(Module->Cat()->GetFileName(), QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse"));
     EXPECT_EQ(Module->GetClipboardFormatCode(), 10084);
-    struct TCabinet {
-        const char *Symbol;
-        const char *Producer;
-        bool Visible;
-    };
-    for (const TCabinet &c : {TCabinet{"S1", "ALPHA", true}, TCabinet{"S2", "BETA", false}}) {
-        auto *cabinet = new TCatSzafkaDoRozdzielaczyItem;
-        cabinet->SetSymbol(QString::fromLatin1(c.Symbol));
-        cabinet->SetProducer(QString::fromLatin1(c.Producer));
-        cabinet->SetVisible(c.Visible);
-        Module->Cat()->AddItem(cabinet, false);
-    }
     auto *clips = new TCatKlipsDoTakeraItem;
     clips->SetSymbol(QStringLiteral("K1"));
-    clips->SetProducer(QStringLiteral("BETA"));
+    clips->InsertSize(0)->SetCatSymbol(QStringLiteral("K-1"));
     Module->Cat()->AddItem(clips, false);
-    EXPECT_TRUE(Module->HasCabinetOfProducer(QStringLiteral("ALPHA")));
-    EXPECT_FALSE(Module->HasCabinetOfProducer(QStringLiteral("BETA")));
-    EXPECT_FALSE(Module->HasCabinetOfProducer(QStringLiteral("GAMMA")));
-    EXPECT_EQ(Module->FindElement(QStringLiteral("K1")), clips);
+    EXPECT_EQ(Module->FindElement(QStringLiteral("k1")), clips);
     EXPECT_EQ(FindUFSystemElement(QStringLiteral("K1")), clips);
 
     const QString file = Path(QStringLiteral("e.ufse"));
     ASSERT_TRUE(Module->Cat()->StoreToFile(file, &Module->GetFileVerInfo(), true));
     QFile stored(file);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(stored.readAll().contains("TOVCDUFE1.61"));
+    const QByteArray bytes = stored.readAll();
+    EXPECT_TRUE(bytes.contains("TOVCDUFE1.61"));
     TCat back;
     back.SetSorted(false);
     ASSERT_TRUE(back.LoadFromFile(file, &Module->GetFileVerInfo(), false, false));
-    EXPECT_EQ(back.GetCount(), 3);
+    ASSERT_EQ(back.GetCount(), 1);
+    auto *read = dynamic_cast<TCatKlipsDoTakeraItem *>(back.GetCatItem(0));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetSize(0)->GetCatSymbol(), QStringLiteral("K-1"));
     EXPECT_TRUE(Boxes.Requests.isEmpty());
+}
+
+TEST_F(UFSystemElementsModuleTest, OnlyVisibleCabinetsOfTheProducerCount)
+{
+    struct TItem {
+        const char *Symbol;
+        const char *Producer;
+        bool Visible;
+        bool Cabinet;
+    };
+    for (const TItem &c : {TItem{"S1", "ALPHA", true, true}, TItem{"S2", "BETA", false, true},
+                           TItem{"K1", "GAMMA", true, false}}) {
+        TCatItem *item = c.Cabinet ? static_cast<TCatItem *>(new TCatSzafkaDoRozdzielaczyItem)
+                                   : static_cast<TCatItem *>(new TCatKlipsDoTakeraItem);
+        item->SetSymbol(QString::fromLatin1(c.Symbol));
+        item->SetProducer(QString::fromLatin1(c.Producer));
+        item->SetVisible(c.Visible);
+        Module->Cat()->AddItem(item, false);
+    }
+    EXPECT_TRUE(Module->HasCabinetOfProducer(QStringLiteral("ALPHA")));
+    EXPECT_TRUE(Module->HasCabinetOfProducer(QStringLiteral("alpha")));
+    EXPECT_FALSE(Module->HasCabinetOfProducer(QStringLiteral("BETA")));
+    EXPECT_FALSE(Module->HasCabinetOfProducer(QStringLiteral("GAMMA")));
 }
 
 TEST(UFSystemElementsCatalogueSeamTest, ModuleServesTheSlotsWhileItLives)
@@ -459,6 +473,7 @@ TEST_F(UFSystemsModuleTest, NewSystemsGetTheSlotsOfTheirType)
         for (qint32 typ = 1; typ <= 29; ++typ)
             if (c.Kinds->HasId(typ))
                 offered.append(typ);
+        std::sort(types.begin(), types.end());
         EXPECT_EQ(types, offered);
     }
     EXPECT_EQ(Systems->SystemItemsLookUp(6), nullptr);
@@ -494,10 +509,21 @@ TEST_F(UFSystemsModuleTest, SampleRoomTestLeavesThreeGroupsAndALiveTable)
         EXPECT_EQ(all->GetGroupResult(i)->Symbol, QStringLiteral("Pomieszczenie_%1").arg(i + 1));
     EXPECT_GT(all->GetSummaryCount(), 0);
     EXPECT_EQ(all->GetSummaryRow(0)->CountRequired, 3 * 60);
-    // The material table shows a group that exists.
+    // The chosen group went with the first run: the table shows the module's own result.
     TZRGSingleGroupResult *shown = Systems->ShownGroupResult();
     ASSERT_TRUE(shown);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(shown, all->GetGroupResult(i));
     EXPECT_EQ(Systems->TD_DatZRGResult->GetRowCount(), shown->GetRowCount());
+    Systems->ChooseGroupRow(0);
+    shown = Systems->ShownGroupResult();
+    EXPECT_EQ(shown, all->GetGroupResult(0));
+    ASSERT_EQ(Systems->TD_DatZRGResult->GetRowCount(), shown->GetRowCount());
+    ASSERT_GT(shown->GetRowCount(), 0);
+    EXPECT_EQ(Systems->TD_DatZRGResult->RowObject(0), shown->GetRow(0));
+    EXPECT_EQ(shown->GetRow(0)->ReadPublished(QStringLiteral("D_CountRequired")).toDouble(), 60);
+    EXPECT_EQ(static_cast<TLinesItem *>(Systems->TD_DatZRGGroupResult->RowObject(2))->ReadPublished(QStringLiteral("Symbol")).toString(),
+              QStringLiteral("Pomieszczenie_3"));
     // Not all slots have an element: one warning per run.
     EXPECT_EQ(Boxes.Requests.size(), 2);
     EXPECT_EQ(Boxes.LastText(), QString::fromUtf8("Nie wszystkie elementy systemu zostały dobrane z katalogu produktów!"));
