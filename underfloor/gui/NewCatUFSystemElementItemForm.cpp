@@ -42,7 +42,7 @@ TF_NewCatUFSystemElementItem::TF_NewCatUFSystemElementItem(QWidget *parent) : QD
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(Btn_Help, &QPushButton::clicked, this, [this] { TdxBar_Form::RequestContextHelp(this); });
     layout->addWidget(buttons);
-    resize(380, 420);
+    resize(380, 480);
     LoadFormPosition(this, skUserVersion);
 }
 
