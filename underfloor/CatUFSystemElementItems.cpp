@@ -1,5 +1,7 @@
 #include "underfloor/CatUFSystemElementItems.h"
 
+#include "underfloor/CustomBCMatSystemElementItemSize.h"
+
 #include <QHash>
 
 ZRG_STREAM_CLASS_INHERITED(TCustomCatUFSystemElementItem, TCustomCatElementMatItem)
@@ -7,7 +9,21 @@ ZRG_STREAM_CLASS_INHERITED(TCustomCatUFSystemElementSizesItem, TCustomCatElement
 
 namespace {
 TUFSystemElementCatalogue *GCatalogue = nullptr;
+
+QHash<qint32, TCatItem *(*)()> &KindFactories()
+{
+    static QHash<qint32, TCatItem *(*)()> factories;
+    return factories;
 }
+} // namespace
+
+TCatItem *NewUFSystemElement(qint32 typ)
+{
+    TCatItem *(*factory)() = KindFactories().value(typ);
+    return factory ? factory() : nullptr;
+}
+
+void RegisterUFSystemElementKind(qint32 typ, TCatItem *(*factory)()) { KindFactories().insert(typ, factory); }
 
 QString UFElementTypeCaption(qint32 typ)
 {
@@ -77,6 +93,13 @@ void TCustomCatUFSystemElementSizesItem::CollectMaterialSymbols(QStringList &lis
         if (!material.isEmpty() && !list.contains(material))
             list.append(material);
     }
+}
+
+void TCustomCatUFSystemElementSizesItem::CreateSizeMaterials()
+{
+    for (qint32 i = 0; i < GetSizeCount(); ++i)
+        if (auto *row = dynamic_cast<TCustomBCMatSystemElementItemSize *>(GetSize(i)))
+            row->CreateSizeMaterial();
 }
 
 TUFSystemElementCatalogue::~TUFSystemElementCatalogue() = default;

@@ -7,6 +7,13 @@
 
 #include <QList>
 
+class TCatItem;
+
+// A new element of a type through the factory its kind registered; none for a kind not
+// registered (the kinds register in the folder's class registration).
+TCatItem *NewUFSystemElement(qint32 typ);
+void RegisterUFSystemElementKind(qint32 typ, TCatItem *(*factory)());
+
 // Caption of an element type; empty for an unknown type.
 QString UFElementTypeCaption(qint32 typ);
 // The element types in the order of the type list.
@@ -31,6 +38,11 @@ public:
     bool CheckData(bool &ok, TCheckCounts &counts) override;
     // The building materials of the board rows, each once.
     void CollectMaterialSymbols(QStringList &list) const override;
+    // Every board row gets a material of its own (named after the element and its thickness).
+    void CreateSizeMaterials();
+    // The usage-parameter rows of kinds that have them; none in the base.
+    virtual qint32 GetUsageParamsCount() const { return 0; }
+    virtual TStreamableObject *GetUsageParams(qint32) const { return nullptr; }
 };
 
 // ---- the element catalogue of the slots

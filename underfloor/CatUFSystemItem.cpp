@@ -22,8 +22,9 @@ bool Contains(std::initializer_list<qint32> list, qint32 value)
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// The fixed element types of a system type.
-QList<qint32> PredefinedTypes(qint32 systemType)
+} // namespace
+
+QList<qint32> UFSystemElementTypes(qint32 systemType)
 {
     switch (systemType) {
     case 1:
@@ -35,6 +36,9 @@ QList<qint32> PredefinedTypes(qint32 systemType)
     default: return {};
     }
 }
+
+namespace {
+QList<qint32> PredefinedTypes(qint32 systemType) { return UFSystemElementTypes(systemType); }
 
 // The element type whose element decides the DN rows a system carries.
 qint32 KeyElementType(qint32 systemType)

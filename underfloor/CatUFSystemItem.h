@@ -26,6 +26,8 @@ class TFileVerInfo;
 class TProjectPipe;
 
 TFileVerInfo &UFSystemsVerInfo();
+// The fixed element types of a system type (none for "Kein System" and unknown types).
+QList<qint32> UFSystemElementTypes(qint32 systemType);
 TFileVerInfo &UFSystemElementsVerInfo();
 
 // Element kinds the underfloor design reads.

@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+ZRG_STREAM_CLASS_INHERITED(TElementMatSetResultItem, TLinesItem)
+ZRG_STREAM_CLASS_INHERITED(TElementMatSetSingleGroupResult, TLinesItem)
+
 namespace {
 constexpr qint64 KPieceSizeWarning = 199472; // piece size of an element not positive
 
@@ -58,9 +61,11 @@ TElementMatSetResultItem::TElementMatSetResultItem()
 {
 }
 
+TElementMatSetResultItem::~TElementMatSetResultItem() = default;
+
 bool TElementMatSetResultItem::IsEmpty() const
 {
-    return ElementSymbol.trimmed().isEmpty() && !Def(CountRequired) && !Def(CountCalculated) &&
+    return TLinesItem::IsEmpty() && ElementSymbol.trimmed().isEmpty() && !Def(CountRequired) && !Def(CountCalculated) &&
            !Def(PackagesCalculated) && !Def(TotalPrice) && !Def(ItemPrice);
 }
 

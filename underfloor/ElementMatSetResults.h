@@ -7,6 +7,8 @@
 // pieces per package (1 when undefined or not positive); U (pieces of a length or an area s) first
 // counts whole pieces of size s when packages are counted in pieces of another unit. Counts are
 // found directly, exact at multiples, so a need of millions costs nothing more.
+#include "lib/items/LinesItem.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -37,11 +39,37 @@ public:
     qint32 SmoothBoardCoilCount = 0;
 };
 
-// One material row; never stored.
-class TElementMatSetResultItem {
+// One material row; never stored. Every field but Link is published under its name and, but
+// TotalPriceByCountRequired, under its name with "D_" in front.
+class TElementMatSetResultItem : public TLinesItem {
+    Q_GADGET
+    Q_PROPERTY(double CountRequired MEMBER CountRequired)
+    Q_PROPERTY(double D_CountRequired MEMBER CountRequired)
+    Q_PROPERTY(double CountCalculated MEMBER CountCalculated)
+    Q_PROPERTY(double D_CountCalculated MEMBER CountCalculated)
+    Q_PROPERTY(double PackagesCalculated MEMBER PackagesCalculated)
+    Q_PROPERTY(double D_PackagesCalculated MEMBER PackagesCalculated)
+    Q_PROPERTY(double ItemPrice MEMBER ItemPrice)
+    Q_PROPERTY(double D_ItemPrice MEMBER ItemPrice)
+    Q_PROPERTY(double TotalPrice MEMBER TotalPrice)
+    Q_PROPERTY(double D_TotalPrice MEMBER TotalPrice)
+    Q_PROPERTY(double TotalPriceByCountRequired MEMBER TotalPriceByCountRequired)
+    Q_PROPERTY(qint32 Typ MEMBER Typ)
+    Q_PROPERTY(qint32 D_Typ MEMBER Typ)
+    Q_PROPERTY(QString TypCaption MEMBER TypCaption)
+    Q_PROPERTY(QString D_TypCaption MEMBER TypCaption)
+    Q_PROPERTY(QString ElementSymbol MEMBER ElementSymbol)
+    Q_PROPERTY(QString D_ElementSymbol MEMBER ElementSymbol)
+    Q_PROPERTY(qint32 ItemUnit MEMBER ItemUnit)
+    Q_PROPERTY(qint32 D_ItemUnit MEMBER ItemUnit)
+    Q_PROPERTY(QString CatNumber MEMBER CatNumber)
+    Q_PROPERTY(QString D_CatNumber MEMBER CatNumber)
+    Q_PROPERTY(QString Size MEMBER Size)
+    Q_PROPERTY(QString D_Size MEMBER Size)
+    ZRG_LINES_ITEM()
 public:
     TElementMatSetResultItem();
-
+    ~TElementMatSetResultItem() override;
     double CountRequired;
     double CountCalculated;
     double PackagesCalculated;
@@ -56,16 +84,19 @@ public:
     qint32 ItemUnit;
     QString CatNumber;
     QString Size;
-
     double GetElementCountRequired() const { return CountRequired; }
-    bool IsEmpty() const;
+    bool IsEmpty() const override;
 };
 
 // The rows of one room group.
-class TElementMatSetSingleGroupResult {
+class TElementMatSetSingleGroupResult : public TLinesItem {
+    Q_GADGET
+    Q_PROPERTY(QString Symbol MEMBER Symbol)
+    Q_PROPERTY(QString D_Symbol MEMBER Symbol)
+    ZRG_LINES_ITEM()
 public:
     TElementMatSetSingleGroupResult();
-    virtual ~TElementMatSetSingleGroupResult();
+    ~TElementMatSetSingleGroupResult() override;
 
     QString Symbol;
     std::vector<std::unique_ptr<TElementMatSetResultItem>> Rows;
@@ -78,7 +109,7 @@ public:
     // The first row of Rows of an element type; none when there is none.
     TElementMatSetResultItem *FindRowByTyp(qint32 typ) const;
     TElementMatSetResultItem *FindMergeRowByLink(const IElementSizeItem *link) const;
-    bool IsEmpty() const { return Symbol.trimmed().isEmpty(); }
+    bool IsEmpty() const override { return TLinesItem::IsEmpty() && Symbol.trimmed().isEmpty(); }
 };
 
 // The underfloor system elements' rows of one room group.

@@ -9,6 +9,8 @@
 #include "underfloor/CatKlipsDoTakeraItem.h"
 #include "underfloor/CatUFPlateItem.h"
 #include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/CatUFSystemElementItems.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadiator.h"
@@ -43,6 +45,9 @@ void RegisterMaterialClasses()
     RegisterStreamClass<TDatUFRadiator>();
     RegisterStreamClass<TCatUFSystemItem>();
     RegisterStreamClass<TCatKlipsDoTakeraItem>();
+    RegisterUFSystemElementKind(TCatKlipsDoTakeraItem::KTyp, [] { return static_cast<TCatItem *>(new TCatKlipsDoTakeraItem); });
+    RegisterUFSystemElementKind(TCatSzafkaDoRozdzielaczyItem::KTyp,
+                                [] { return static_cast<TCatItem *>(new TCatSzafkaDoRozdzielaczyItem); });
 }
 
 void RegisterAutomationClasses()

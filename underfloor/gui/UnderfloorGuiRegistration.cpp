@@ -2,8 +2,10 @@
 
 #include "underfloor/DMCatAutomationSystems.h"
 #include "underfloor/DMCatAutomationSystemsElements.h"
+#include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/gui/CatAutomationSystemsElementsItemForms.h"
 #include "underfloor/gui/CatAutomationSystemsItemForm.h"
+#include "underfloor/gui/NewCatUFSystemElementItemForm.h"
 
 void RegisterUnderfloorWindows()
 {
@@ -13,6 +15,11 @@ void RegisterUnderfloorWindows()
     TDM_CatAutomationSystems::FormsInstaller() = [](TDM_CatAutomationSystems &module) {
         InstallAutomationSystemForms(module);
     };
+    TDM_CatUFSystemElements::FormsInstaller() = [](TDM_CatUFSystemElements &module) {
+        InstallUFSystemElementForms(module);
+    };
+    if (TDM_CatUFSystemElements *elements = DM_CatUFSystemElements())
+        InstallUFSystemElementForms(*elements);
     if (TDM_CatAutomationSystemsElements *elements = DM_CatAutomationSystemsElements())
         InstallAutomationElementForms(*elements);
     if (TDM_CatAutomationSystems *systems = DM_CatAutomationSystems())
