@@ -524,7 +524,7 @@ TF_CatTree::TF_CatTree(QObject *owner, TCatDlg *dlg) : TF_CatTreeForm(owner, dlg
     connect(Sbtn_NotUpdated, &QToolButton::clicked, this, [this] { Sbtn_NotUpdatedClick(); });
     P_Bottom->installEventFilter(this);
     RightMinWidth = 4 + 150 + 2 + 22 + 4 + 200 + 2 + 22 + 8;
-    RightMinHeight = 250;
+    RightMinHeight = 280;
 }
 
 TF_CatTree::~TF_CatTree() = default;

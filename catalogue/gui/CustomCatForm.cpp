@@ -732,6 +732,18 @@ void TF_CustomCatSplitForm::FormResize()
 {
     CollectPageMinSizes();
     TF_CustomCatForm::FormResize();
+    if (P_Bottom->isHidden())
+        return;
+    // The item page keeps its minimum; the list takes the rest.
+    if (DisplayMode == TCatFormDisplayMode::cfdm_ListTop) {
+        const int total = P_All->height() - cxS_Top->handleWidth();
+        const int top = std::max(P_Top->minimumHeight(), total - RightMinHeight);
+        cxS_Top->setSizes({top, std::max(1, total - top)});
+    } else if (DisplayMode == TCatFormDisplayMode::cfdm_ListLeft) {
+        const int total = P_All->width() - cxS_Left->handleWidth();
+        const int left = std::min(P_Left->width(), std::max(P_Left->minimumWidth(), total - RightMinWidth));
+        cxS_Left->setSizes({left, std::max(1, total - left)});
+    }
 }
 
 // ------------------------------------------------------------------ TF_CustomCatTreeForm
