@@ -14,6 +14,8 @@
 
 class TIntSet;
 class TCatDlg;
+class TCustomQXDBRecord;
+struct QMetaObject;
 class TCatManagerDlg;
 
 // Window options of a dialog component (bit numbers).
@@ -53,6 +55,13 @@ struct TCatWindowRunners {
     // expansion level to its tree.
     std::function<void(QObject *form)> FocusList;
     std::function<void(QObject *form, const QString &symbol)> LocateSymbol;
+    // Goes to a symbol held by an item of a class (or a class derived from it), then runs the
+    // window's default action.
+    std::function<void(QObject *form, const QString &symbol, const QMetaObject *itemClass)> LocateSymbolOfClass;
+    // The tree browser window of a dialog made for embedding into a parent form.
+    std::function<QObject *(TCatDlg &dlg, QObject *parentForm)> CreateTreeForm;
+    // The record whose fields are the default columns of catalogue trees (the options module's).
+    std::function<TCustomQXDBRecord *()> DefaultTreeColumns;
     std::function<void(QObject *form, int expandLevel)> ApplyExpandLevel;
     // The pull-down tree under a control (the settings key names its stored size): answers the
     // chosen symbol, or none.
@@ -117,6 +126,7 @@ public:
     // Hooks on the window shown now; nothing in the base.
     virtual void FocusShownList() {}
     virtual void LocateSymbol(const QString &) {}
+    virtual void LocateSymbolOfClass(const QString &, const QMetaObject *) {}
     // Takes a symbol as the window's choice.
     virtual void ChooseSymbol(const QString &) {}
 

@@ -51,6 +51,26 @@ void TCatDlgTreeList::LocateSymbol(const QString &symbol)
         CatWindowRunners().LocateSymbol(form, symbol);
 }
 
+void TCatDlgTreeList::LocateSymbolOfClass(const QString &symbol, const QMetaObject *itemClass)
+{
+    QObject *form = OwnShownForm();
+    if (form && CatWindowRunners().LocateSymbolOfClass)
+        CatWindowRunners().LocateSymbolOfClass(form, symbol, itemClass);
+}
+
+QObject *TCatDlgTreeList::CreateTreeForm(QObject *parentForm)
+{
+    const auto &create = CatWindowRunners().CreateTreeForm;
+    if (!create || !GetCat())
+        return nullptr;
+    QObject *form = create(*this, parentForm);
+    if (form) {
+        GetCat()->SetInDialog(true);
+        SetShownForm(form);
+    }
+    return form;
+}
+
 const TCatDlg::TRunner &TCatDlgTreeList::SimpleRunner() const
 {
     const TRunner &tree = CatWindowRunners().TreeSimple;

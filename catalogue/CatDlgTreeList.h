@@ -4,11 +4,11 @@
 // through CatWindowRunners().TreeSimple/TreeExtended, falling back to the list windows while those
 // are not installed.
 #include "catalogue/CatDlg.h"
+#include "controls/TreeListCore.h"
 
 class TQXDBRecord;
 
 enum class TCatItemsListStyle : quint8 { clisStandard, clisTree };
-enum class TTreeListGraphPaintStyle : quint8 { tlgp_Glyph, tlgp_Picture, tlgp_No };
 enum class TCatFormDisplayMode : quint8 { cfdm_ListLeft, cfdm_ListTop, cfdm_ListAll };
 enum TTreeListDisplayOption : quint8 { tlAutosize, tlWordWrap, tlStoreColumnsVisibility, tlStoreColumsWidth, tlEditing };
 using TTreeListDisplayOptions = quint8;
@@ -60,6 +60,10 @@ public:
 
     void FocusShownList() override;
     void LocateSymbol(const QString &symbol) override;
+    void LocateSymbolOfClass(const QString &symbol, const QMetaObject *itemClass) override;
+    // The tree browser window for embedding into a parent form; none while the window layer has
+    // not installed it.
+    QObject *CreateTreeForm(QObject *parentForm);
 
 protected:
     // With clisTree the tree windows (when the window layer installed them), else the list windows.

@@ -251,6 +251,19 @@ void TCatTreeModel::SetDisplayProducers(const QStringList *producers)
     Rebuild();
 }
 
+void TCatTreeModel::SetSymbolFilter(const QStringList *symbols)
+{
+    FSymbols = symbols && !symbols->join(QString()).trimmed().isEmpty() ? *symbols : QStringList();
+    Rebuild();
+}
+
+void TCatTreeModel::SetFlagMasks(quint32 required, quint32 forbidden)
+{
+    FRequired = required;
+    FForbidden = forbidden;
+    Rebuild();
+}
+
 void TCatTreeModel::Rebuild()
 {
     beginResetModel();
@@ -262,14 +275,29 @@ void TCatTreeModel::Rebuild()
             TCatItem *item = cat->GetCatItem(i);
             if (!item)
                 continue;
-            if (!item->GetVisible() || item->GetHideIfNotUpdated()) {
-                FHidden.append(item);
-                continue;
+            if (!FSymbols.isEmpty()) {
+                // Symbol fill: listed, visible, of a passing type and producer.
+                const bool withProducer = FSymbols.join(QString()).contains(QLatin1Char('|'));
+                const QString key = withProducer ? item->GetDisplaySymbol() + QLatin1Char('|') + item->GetProducer()
+                                                 : item->GetDisplaySymbol();
+                if (!FSymbols.contains(key) || !item->GetVisible() || !TypeAllowed(FTypes, item->GetTyp())
+                    || !FProducer.Passes(*item))
+                    continue;
+            } else if (!FDisplayProducers.isEmpty() || FRequired || FForbidden) {
+                // Flag fill: no visibility and no producer-mode test.
+                if ((item->GetFlags() & FRequired) != FRequired || (item->GetFlags() & FForbidden)
+                    || !TypeAllowed(FTypes, item->GetTyp()))
+                    continue;
+                if (!FDisplayProducers.isEmpty() && !FDisplayProducers.contains(item->GetDisplayProducer()))
+                    continue;
+            } else {
+                if (!item->GetVisible() || item->GetHideIfNotUpdated()) {
+                    FHidden.append(item);
+                    continue;
+                }
+                if (!TypeAllowed(FTypes, item->GetTyp()) || !FProducer.Passes(*item))
+                    continue;
             }
-            if (!TypeAllowed(FTypes, item->GetTyp()) || !FProducer.Passes(*item))
-                continue;
-            if (!FDisplayProducers.isEmpty() && !FDisplayProducers.contains(item->GetDisplayProducer()))
-                continue;
             int level = FMaxDisplayLevel > 0 ? qMin<int>(item->GetTreeLevel(), FMaxDisplayLevel) : 0;
             level = qMin(level, int(lastAtLevel.size()));
             auto *node = new TNode;

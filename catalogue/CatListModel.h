@@ -84,8 +84,15 @@ public:
     void SetProducerFilter(const QString &text);
     void SetMaxDisplayLevel(int level);
     int MaxDisplayLevel() const { return FMaxDisplayLevel; }
+    const TCatProducerFilter &ProducerFilter() const { return FProducer; }
+    const TIntSet *TypeFilter() const { return FTypes; }
     // Only items whose display producer is listed (none or an empty list: every producer).
     void SetDisplayProducers(const QStringList *producers);
+    // Only the listed items: key "DisplaySymbol|Producer" when the list holds a "|", else the display
+    // symbol (none or a blank list: no symbol filter).
+    void SetSymbolFilter(const QStringList *symbols);
+    // Items whose flag word holds every required bit and no forbidden bit.
+    void SetFlagMasks(quint32 required, quint32 forbidden);
     void Rebuild();
 
     // Nodes by absolute index (tree order).
@@ -128,6 +135,8 @@ private:
     TCatProducerFilter FProducer;
     int FMaxDisplayLevel = 0;
     QStringList FDisplayProducers;
+    QStringList FSymbols;
+    quint32 FRequired = 0, FForbidden = 0;
     TNode FRoot;
     QList<TNode *> FOrder; // absolute order
     QList<TCatItem *> FHidden;

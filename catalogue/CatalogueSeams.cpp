@@ -11,13 +11,16 @@ void ListCatalogueSeams(TSeamList &list)
     list.BeginLayer(QStringLiteral("catalogue"));
     // Catalogue files open from disk unless a test or fuzzer feeds its own bytes: not a seam.
     ZRG_SEAM_PENDING(list, CatalogueFileHooks, DecoderOfLanguage, "languages (code pages other than 1250)");
-    ZRG_SEAM_PENDING(list, CatWindowRunners, Simple, "catalogue windows");
+    ZRG_SEAM(list, CatWindowRunners, Simple);
     ZRG_SEAM_PENDING(list, CatWindowRunners, Extended, "catalogue windows");
     ZRG_SEAM_PENDING(list, CatWindowRunners, Manager, "catalogue windows");
-    ZRG_SEAM_PENDING(list, CatWindowRunners, TreeSimple, "catalogue windows");
+    ZRG_SEAM(list, CatWindowRunners, TreeSimple);
     ZRG_SEAM_PENDING(list, CatWindowRunners, TreeExtended, "catalogue windows");
     ZRG_SEAM(list, CatWindowRunners, FocusList);
-    ZRG_SEAM_PENDING(list, CatWindowRunners, LocateSymbol, "catalogue windows");
+    ZRG_SEAM(list, CatWindowRunners, LocateSymbol);
+    ZRG_SEAM(list, CatWindowRunners, LocateSymbolOfClass);
+    ZRG_SEAM_PENDING(list, CatWindowRunners, CreateTreeForm, "editable catalogue tree window");
+    ZRG_SEAM(list, CatWindowRunners, DefaultTreeColumns);
     ZRG_SEAM(list, CatWindowRunners, ApplyExpandLevel);
     ZRG_SEAM(list, CatWindowRunners, PopupTree);
     ZRG_SEAM(list, CatItemWindows, ShowInfo);

@@ -69,6 +69,9 @@ private:
     TStreamableObject *FData = nullptr;
 };
 
+// What a tree list draws in front of an item: its glyph, its picture, nothing.
+enum TTreeListGraphPaintStyle : quint8 { tlgp_Glyph, tlgp_Picture, tlgp_No };
+
 // Node moves: before the attach node, as its last child.
 enum TTreeNodeAttachMode { tlamInsert = 0, tlamAddChild = 1 };
 // Moves Node (with its subtree) before or under Attach; nothing when Attach is Node or lies below it.

@@ -11,6 +11,7 @@
 #include "app/SystemModule.h"
 #include "catalogue/gui/CatItemForm.h"
 #include "catalogue/gui/CatalogueGuiRegistration.h"
+#include "catalogue/CatDlg.h"
 #include "controls/gui/ApplProgress.h"
 #include "controls/gui/BarForm.h"
 #include "controls/gui/ControlsGuiRegistration.h"
@@ -41,6 +42,11 @@ void InstallShellWindowHooks()
             panel->setVisible(visible);
     };
     ShowHintsEnabled = HintOptions().ShowHints;
+    // Catalogue trees show the options module's columns unless their dialog names a record.
+    CatWindowRunners().DefaultTreeColumns = []() -> TCustomQXDBRecord * {
+        const TDM_System *system = DM_System();
+        return system ? system->R_CatTreeListColumns : nullptr;
+    };
     ContextHelpHandler = [](int context) { ShowHelpContext(context); };
     InstallUpdateWindowsGui();
     FirstInstance().Activate = [] {

@@ -4,6 +4,7 @@
 #include "catalogue/CatStyles.h"
 #include "catalogue/gui/CatItemContainers.h"
 #include "catalogue/gui/CatProducerForms.h"
+#include "catalogue/gui/CatSelectionForms.h"
 #include "catalogue/gui/CatStylesWindows.h"
 #include "catalogue/gui/TreeCatPopUp.h"
 #include "catalogue/VarCat.h"
@@ -21,6 +22,8 @@ void RegisterCatalogueWindows()
                !symbol.isEmpty();
     };
     InstallCatTreeWindows();
+    // The simple and tree selection windows of the catalogue dialogs.
+    InstallCatSelectionWindows();
     // The items' information and edit windows; the producers catalogue's card and series editor.
     InstallCatItemWindows();
     TDM_CatProducers::FormsInstaller() = [](TDM_CatProducers &module) { InstallProducerItemForms(module); };

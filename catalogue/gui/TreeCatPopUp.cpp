@@ -283,7 +283,7 @@ void TF_DocableCatTree::LocateText(const QString &text)
 
 void TF_DocableCatTree::UpdateCounter()
 {
-    const int count = FList->Model()->NodeCount();
+    const int count = FList->AbsoluteCount();
     const int at = FList->FocusedAbsoluteIndex();
     FItemsNo->setText(at >= 0 ? QString::number(at + 1) + QStringLiteral(" : ") + QString::number(count) : QString());
 }
@@ -318,7 +318,7 @@ TF_TreeCatPopUp::TF_TreeCatPopUp(QWidget *anchor, bool rememberSize, const QStri
     if (types)
         types->CopyTo(FTypes);
     TCatTreeList *list = FTree->TL_CatItems();
-    list->Model()->SetTypeFilter(types ? &FTypes : nullptr);
+    list->CatModel()->SetTypeFilter(types ? &FTypes : nullptr);
     if (const auto *dlg = cat ? qobject_cast<const TCatDlgTreeList *>(cat->GetSelectCatDlg()) : nullptr) {
         list->setWordWrap(dlg->HasTreeListDisplayOption(tlWordWrap));
         if (dlg->HasTreeListDisplayOption(tlAutosize))
@@ -365,7 +365,7 @@ void InstallCatTreeWindows()
         TF_TreeCatPopUp popup(control, true, text, key, types, &cat,
                               [&chosen](QObject *, const QString &symbol, const QString &) { chosen = symbol; });
         if (producers)
-            popup.CatTree()->TL_CatItems()->Model()->SetDisplayProducers(producers);
+            popup.CatTree()->TL_CatItems()->SetDisplayProducerList(producers);
         if (!caption.isEmpty())
             popup.setWindowTitle(caption);
         popup.CatTree()->SetHotTrack(true);

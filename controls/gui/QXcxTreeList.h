@@ -129,8 +129,6 @@ private:
     std::vector<TTreeListNode *> FRows;
 };
 
-enum TTreeListGraphPaintStyle { tlgp_Glyph, tlgp_Picture, tlgp_No };
-
 class TQXCustomcxTreeList : public QTreeView, public TTreeListCore {
     Q_OBJECT
     Q_PROPERTY(qint32 MaxDisplayLevel READ GetMaxDisplayLevel WRITE SetMaxDisplayLevel)

@@ -91,7 +91,7 @@ TEST_F(TreeCatPopUpTest, PopUpShowsTheTreeAndLocatesTheText)
     TF_TreeCatPopUp popup(nullptr, false, "P-22-600", "", nullptr, &Cat,
                           [&](QObject *, const QString &text, const QString &) { chosen << text; });
     TCatTreeList *list = popup.CatTree()->TL_CatItems();
-    EXPECT_EQ(list->Model()->NodeCount(), 6);
+    EXPECT_EQ(list->AbsoluteCount(), 6);
     EXPECT_EQ(list->Model()->rowCount(), 3) << "sub-items are child nodes";
     EXPECT_TRUE(list->rootIsDecorated());
     EXPECT_TRUE(popup.CatTree()->GetTextLocated());

@@ -1,0 +1,44 @@
+#include "catalogue/gui/CatPictureWnd.h"
+
+#include "catalogue/CustomCat.h"
+#include "controls/DrawingServices.h"
+
+#include <QPainter>
+
+TCatPictureWnd::TCatPictureWnd(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Base));
+    setPalette(colours);
+}
+
+TCatPictureWnd::~TCatPictureWnd() = default;
+
+void TCatPictureWnd::SetBlock(TCustomCat *cat, const QString &symbol)
+{
+    FCat = cat;
+    FSymbol = symbol;
+    update();
+}
+
+TLinesItem *TCatPictureWnd::BlockItem() const
+{
+    TCustomCat *cat = FCat;
+    if (!cat || FSymbol.trimmed().isEmpty())
+        return nullptr;
+    TLinesItem *item = cat->FindBySymbol(FSymbol, true);
+    return item && DrawingServices().IsBlockItem(item) ? item : nullptr;
+}
+
+void TCatPictureWnd::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const TLinesItem *item = BlockItem();
+    if (!item)
+        return;
+    const QRect area = rect().adjusted(Margin + 1, Margin + 1, -Margin - 1, -Margin - 1);
+    DrawingServices().DrawBlockItem(item, painter, DrawingServices().FitRectToBlock(item, area));
+}
