@@ -22,6 +22,7 @@
 #include "project/gui/ProjectGuiRegistration.h"
 #include "records/gui/RecordsGuiRegistration.h"
 #include "records/lookups/LookUp.h"
+#include "records/record/QXDBRecord.h"
 #include "tables/gui/TablesGuiRegistration.h"
 #include "underfloor/gui/UnderfloorGuiRegistration.h"
 
