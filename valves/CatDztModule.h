@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class TCatDztItemRecords;
 class TCatDztSetKvItem;
 class TCustomCat;
 class TCatDztOrFittItem0;
@@ -61,6 +62,8 @@ public:
     TDataFloatField *PF_dPmaxErr = nullptr;
     TDataFloatField *PF_dPmaxNoiseErr = nullptr;
     TDataFloatField *PF_dPmaxRadValveNoiseErr = nullptr;
+    // The records and tables the item windows bind to.
+    TCatDztItemRecords *ItemRecords = nullptr;
 
     TSubLookUp *Family(const QString &name) const;
     TCatLookUp *SelectionList(const QString &name) const;
