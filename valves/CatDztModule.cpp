@@ -128,6 +128,8 @@ TDM_CatDzt::TDM_CatDzt(QObject *owner)
     PassCalcParams();
 }
 
+TValveBlocks TDM_CatDzt::Blocks() const { return TValveBlocks(CatBlocks(), CatPictures(), LUp_Types); }
+
 TDM_CatDzt::~TDM_CatDzt()
 {
     if (CurrentModule() == this) {
