@@ -83,8 +83,9 @@ TDM_CustomDatPipes::TDM_CustomDatPipes(QObject *owner) : TDM_CustomDatForGraphIt
     setObjectName(QStringLiteral("DM_DatPipes"));
     Cat_LabelStyles->SetCaption(QStringLiteral("Leitungen"));
     Cat_LabelStyles->setProperty("FileName", QStringLiteral("Przewody_Dane.lab"));
-    Cat_LabelStyles->setProperty("Hint", QStringLiteral("Stile der Leitungsetiketten"));
-    TD_Items->setProperty("Title", QStringLiteral("!BDaten - Leitungen"));
+    Cat_LabelStyles->SetHint(QStringLiteral("Stile der Leitungsetiketten"));
+    TD_Items->SetTabTitle(QStringLiteral("!BDaten - Leitungen"));
+    TD_Items->SetShowUnits(true);
     CreateItemFields();
 }
 
