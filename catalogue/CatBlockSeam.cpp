@@ -2,6 +2,8 @@
 
 #include "lib/items/LinesItem.h"
 
+TBlockAddData::~TBlockAddData() = default;
+
 ICatBlockItem::~ICatBlockItem() = default;
 
 TLinesItem *MirroredBlockOf(TLinesItem *block, bool vertical, bool horizontal)

@@ -7,12 +7,20 @@
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 class TCatItem;
 class TCustomLookUpItem;
 class TFileVerInfo;
 class TLinesItem;
+
+// Data a composing module attaches to a block: copied with the block, freed with it.
+class TBlockAddData {
+public:
+    virtual ~TBlockAddData();
+    virtual std::unique_ptr<TBlockAddData> Clone() const = 0;
+};
 
 class ICatBlockItem {
 public:
@@ -26,6 +34,22 @@ public:
     virtual bool ForPlan() const { return false; }
     // The pre-built mirrored copy for the two mirror flags; none stands for the block itself.
     virtual TLinesItem *MirroredBlock(bool vertical, bool horizontal) const { return nullptr; }
+    // The original of a mirrored copy; none for an original.
+    virtual TLinesItem *OriginalBlock() const { return nullptr; }
+
+    // ---- composing blocks
+    // A copy of the block (its drawing, points and attached data) as a new catalogue item owned by
+    // the caller; none when the block cannot be copied.
+    virtual TCatItem *CopyBlock() const { return nullptr; }
+    // Stretches the drawing horizontally by the factor; the vertical scale stays.
+    virtual void ScaleHorizontally(double factor) {}
+    // Inserts the block as a linked block at the point, its connection and reference points copied
+    // (numbered on from those the block has).
+    virtual void InsertLinkedBlock(TLinesItem *block, const QPointF &at) {}
+    // Recomputes what the block derives from its drawing (extents, points).
+    virtual void RefreshDerivedData() {}
+    virtual TBlockAddData *AddData() const { return nullptr; }
+    virtual void SetAddData(std::unique_ptr<TBlockAddData> data) {}
 };
 
 // A block for the mirror flags: its mirrored copy; the item itself without one or when it is no block.

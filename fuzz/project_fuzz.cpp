@@ -1,6 +1,6 @@
 // The project file: the document's load over every project part module the engines have (the
-// general data, the variables, the building, the radiator and coil parts, a catalogue part with
-// its selections), all or nothing. Only the
+// general data, the variables, the building, the pipe settings, the radiator and coil parts, a
+// catalogue part with its selections), all or nothing. Only the
 // stream-error family may leave a load pass; a failed load leaves an empty document that writes
 // nothing, not even when saved.
 #include "FuzzSupport.h"
@@ -16,6 +16,7 @@
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/MemoryFileStream.h"
 #include "lib/streams/ObjectStream.h"
+#include "pipes/DatPipesCommon.h"
 #include "pipes/PipesRegistration.h"
 #include "project/CustomDat.h"
 #include "project/DatBuilding.h"
@@ -23,6 +24,8 @@
 #include "project/DatVar.h"
 #include "project/ProjectHooks.h"
 #include "project/SimpleProjectParts.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUp.h"
@@ -98,6 +101,7 @@ struct TProject {
     TDM_DatBuilding Building;
     TDM_DatDesigner Designer;
     TDM_DatCOCommon Settings;
+    TDM_DatPipesCommon PipeSettings;
     TDM_DatZRG Design;
     TDM_FuzzCat Products;
     TDatCatPart ProductsPart{&Products};
@@ -107,7 +111,7 @@ struct TProject {
     TProject()
     {
         for (TDM_CustomDatItem *part : std::initializer_list<TDM_CustomDatItem *>{
-                 &Standards, &Variables, &Project, &Building, &Designer, &Settings, &Design})
+                 &Standards, &Variables, &Project, &Building, &Designer, &Settings, &PipeSettings, &Design})
             Document.RegisterPart(part);
         Document.RegisterPart(&ProductsPart);
         Document.RegisterPart(&Radiators);
@@ -142,6 +146,9 @@ void Seeds(TFuzzSeeds &seeds)
     chosen.Variables.VarGlobal->AddItem(new TCatVarItem(QStringLiteral("K"), QStringLiteral("1.2"), 1.2), true);
     chosen.Project.PF_ProjectName1->SetAsString(QStringLiteral("Haus"));
     chosen.Building.PF_City->SetAsString(QStringLiteral("Ort"));
+    chosen.PipeSettings.SetFittingList(true);
+    chosen.PipeSettings.PF_GravPressureProc->SetAsFloat(60);
+    chosen.PipeSettings.PF_MultiPipeMinAngle->SetAsInteger(45);
     chosen.Products.Selection->AddBySymbol(QStringLiteral("K3"));
     chosen.Products.Selection->AddBySymbol(QStringLiteral("K1"));
     chosen.Products.Selection->SetLastSymbol(QStringLiteral("K3"));

@@ -5,7 +5,6 @@
 #include "pipes/CatInsulItem.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
-#include "pipes/DatPipes.h"
 #include "pipes/DatPipesCommon.h"
 #include "lib/numbers/WaterProperties.h"
 #include "project/ProjectItemServices.h"
@@ -23,8 +22,6 @@ void RegisterPipesClasses()
     InstallPipeProjectServices();
     ProjectPartFactories().Install(TProjectPartPlace::PipesCommon,
                                    [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatPipesCommon(owner); });
-    ProjectPartFactories().Install(TProjectPartPlace::Pipes,
-                                   [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatPipes(owner); });
     PipeCatalogueVerInfo();
     InsulationCatalogueVerInfo();
     static bool registered = false;

@@ -23,6 +23,7 @@
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztFMItem.h"
 #include "valves/CatDztItem0.h"
+#include "valves/CatDztItemRecords.h"
 #include "valves/CatDztOrificeItem.h"
 #include "valves/CatDztRQItem.h"
 #include "valves/CatDztTVCyrKvItem.h"
@@ -82,6 +83,7 @@ TDM_CatDzt::TDM_CatDzt(QObject *owner)
     , FDirectEntryDefault(QStringLiteral("KV="))
 {
     setObjectName(QStringLiteral("DM_CatDzt"));
+    ItemRecords = new TCatDztItemRecords(this);
     const QString caption = QStringLiteral("Armaturenkatalog");
     for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
         cat->SetCaption(caption);
@@ -125,6 +127,8 @@ TDM_CatDzt::TDM_CatDzt(QObject *owner)
     }
     PassCalcParams();
 }
+
+TValveBlocks TDM_CatDzt::Blocks() const { return TValveBlocks(CatBlocks(), CatPictures(), LUp_Types); }
 
 TDM_CatDzt::~TDM_CatDzt()
 {

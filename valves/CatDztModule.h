@@ -12,11 +12,13 @@
 // Project settings (inside the project's valve settings part): the field values of R_CalcParams,
 // then the selections as a "LOOKUP_4.00" group.
 #include "catalogue/CatWithDocModules.h"
+#include "valves/ValveBlocks.h"
 
 #include <QList>
 #include <functional>
 #include <memory>
 
+class TCatDztItemRecords;
 class TCatDztSetKvItem;
 class TCustomCat;
 class TCatDztOrFittItem0;
@@ -61,6 +63,10 @@ public:
     TDataFloatField *PF_dPmaxErr = nullptr;
     TDataFloatField *PF_dPmaxNoiseErr = nullptr;
     TDataFloatField *PF_dPmaxRadValveNoiseErr = nullptr;
+    // The block requests of the valve items over CatBlocks, CatPictures and LUp_Types.
+    TValveBlocks Blocks() const;
+    // The records and tables the item windows bind to.
+    TCatDztItemRecords *ItemRecords = nullptr;
 
     TSubLookUp *Family(const QString &name) const;
     TCatLookUp *SelectionList(const QString &name) const;

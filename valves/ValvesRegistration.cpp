@@ -23,6 +23,7 @@
 #include "valves/ConnectionSizing.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/DatDzt.h"
+#include "valves/DatPipes.h"
 #include "valves/PipeRun.h"
 #include "valves/ValveModuleServices.h"
 #include "valves/ValveTypes.h"
@@ -35,6 +36,8 @@ void RegisterValvesClasses()
     ValveTypeFamilies();
     ProjectPartFactories().Install(TProjectPartPlace::DZTCommon,
                                    [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatDZTCommon(owner); });
+    ProjectPartFactories().Install(TProjectPartPlace::Pipes,
+                                   [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatPipes(owner); });
     ManifoldOutlets().ManifoldOf = [](TCatItem *valve) -> TCatItem * {
         auto *item = dynamic_cast<TCatDztOrFittItem0 *>(valve);
         return item ? dynamic_cast<TCatFittManifoldItem *>(item->GetMatSetItem()) : nullptr;

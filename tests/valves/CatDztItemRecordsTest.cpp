@@ -1,0 +1,159 @@
+#include "TestSupport.h"
+
+#include "lib/numbers/UndefinedValues.h"
+#include "pipes/ConnectionDescriptors.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/StringFields.h"
+#include "records/groups/RecordsGroups.h"
+#include "records/record/QXDBRecord.h"
+#include "valves/CatDZTdPContrItem.h"
+#include "valves/CatDztDnItemsItem.h"
+#include "valves/CatDztFMItem.h"
+#include "valves/CatDztItemRecords.h"
+#include "valves/CatDztOrificeItem.h"
+#include "valves/CatDztRKvItem.h"
+#include "valves/CatDztRQItem.h"
+#include "valves/CatDztTVCyrKvItem.h"
+#include "valves/DztRows.h"
+#include "valves/ValvesRegistration.h"
+
+#include <functional>
+
+namespace {
+
+// First connections of the three size series: a flange (nominal DN), a metric thread, copper.
+constexpr qint32 KFlange = 110;
+constexpr qint32 KMetricThread = 200;
+constexpr qint32 KCopper = 300;
+
+QStringList Names(const QList<TQXDBRecord *> &records)
+{
+    QStringList names;
+    for (const TQXDBRecord *record : records)
+        names.append(record->objectName());
+    return names;
+}
+
+class CatDztItemRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterValvesClasses(); }
+    TCatDztItemRecords Records;
+};
+
+} // namespace
+
+TEST_F(CatDztItemRecordsTest, EachValveClassGetsItsDnRecords)
+{
+    struct Case {
+        std::function<TCatDztOrFittItem0 *()> Make;
+        const char *Records;
+    } const cases[] = {
+        {[] { return new TCatDztOrificeItem; }, "R_DnOrificeItem"},
+        {[] { return new TCatDztFMItem; }, "R_DnItem0 R_DnFMItem R_DnItemQ R_DnItem"},
+        {[] { return new TCatDztTVCyrKvItem; }, "R_DnItem0 R_DnRKvItem R_DnTVCyrItem R_DnItemQ R_DnItem"},
+        {[] { return new TCatDztTVMixCWUKvItem; }, "R_DnItem0 R_DnKvItem R_DnItemQ R_DnItem"},
+        {[] { return new TCatDztKvItem; }, "R_DnItem0 R_DnKvItem R_DnItemQ R_DnItem"},
+        {[] { return new TCatDztManifoldItem; }, "R_DnItem0 R_DnKvItem R_DnManifoldItem R_DnItemQ R_DnItem"},
+        {[] { return new TCatDztCompensatorItem; }, "R_DnItem0 R_DnKvItem R_DnCompensatorItem R_DnItemQ R_DnItem"},
+        {[] { return new TCatDztRKvItem; }, "R_DnItem0 R_DnRKvItem R_DnItemQ R_DnItem"},
+        {[] { return new TCatDztKvFQItem; }, "R_DnItem0 R_DnKvFQItem R_DnItemQ R_DnItem"},
+        {[] { return new TCatDztPRegItem; }, "R_DnItem0 R_DnKvItem R_DnItemPreg R_DnItem"},
+        {[] { return new TCatDztRQItem; }, "R_DnItem0 R_DnItemQ R_DnItem"},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<TCatDztOrFittItem0> item(c.Make());
+        Records.BindItem(item.get());
+        EXPECT_EQ(Names(Records.DnRecordsFor(item.get())).join(QLatin1Char(' ')), QString::fromLatin1(c.Records));
+        EXPECT_EQ(Records.R_DnItemGroup->GetMemberCount(), Records.DnRecordsFor(item.get()).size());
+        EXPECT_EQ(Records.R_CatItem->LinkedObject(), item.get());
+        Records.BindItem(nullptr);
+    }
+}
+
+TEST_F(CatDztItemRecordsTest, TheSizeSeriesOfTheFirstConnectionLimitsTheDnRows)
+{
+    struct Case {
+        qint32 Connection;
+        int Limit;
+    } const cases[] = {{KFlange, 32}, {KMetricThread, 10}, {KCopper, -1}};
+    for (const Case &c : cases) {
+        TCatDztKvItem valve;
+        valve.SetConn1Type(c.Connection);
+        Records.BindItem(&valve);
+        Records.SetMode(TCatDztItemRecords::KEditMode);
+        EXPECT_EQ(Records.DnRowLimit(), c.Limit) << c.Connection;
+        const int rows = c.Limit < 0 ? 40 : c.Limit;
+        for (int i = 0; i < rows; ++i)
+            ASSERT_TRUE(Records.InsertDnRow(i)) << c.Connection << " row " << i + 1;
+        EXPECT_EQ(Records.InsertDnRow(rows), c.Limit < 0) << c.Connection;
+        EXPECT_EQ(valve.GetDnCount(), c.Limit < 0 ? rows + 1 : rows);
+        Records.BindItem(nullptr);
+    }
+}
+
+TEST_F(CatDztItemRecordsTest, OutsideEditModeEverythingIsReadOnly)
+{
+    TCatDztKvItem valve;
+    valve.SetConn1Type(KFlange);
+    valve.InsertDnRow(0);
+    TCatDztOrificeItem orifice;
+    orifice.InsertRow(0);
+    const QList<TQXDBRecord *> records = {Records.R_CatItem, Records.R_DnItem0, Records.R_DnKvItem, Records.R_DnItem,
+                                          Records.R_DnOrificeItem};
+    for (const qint32 mode : {0, 1, TCatDztItemRecords::KEditMode}) {
+        Records.SetMode(mode);
+        const bool editing = mode == TCatDztItemRecords::KEditMode;
+        for (const TQXDBRecord *record : records)
+            for (int i = 0; i < record->GetFieldCount(); ++i) {
+                TCustomQXField *field = record->GetField(i);
+                const bool alwaysReadOnly = field == Records.PF_Dn;
+                EXPECT_EQ(field->GetReadOnly(), !editing || alwaysReadOnly)
+                    << mode << " " << field->objectName().toStdString();
+            }
+        Records.BindItem(&valve);
+        EXPECT_EQ(Records.InsertDnRow(1), editing) << mode;
+        Records.BindItem(&orifice);
+        EXPECT_EQ(Records.InsertDnRow(1), editing) << mode;
+        EXPECT_EQ(Records.DeleteDnRow(0), editing) << mode;
+        Records.BindItem(nullptr);
+    }
+    // Rows of other classes are never deleted here.
+    Records.BindItem(&valve);
+    EXPECT_FALSE(Records.DeleteDnRow(0));
+}
+
+TEST_F(CatDztItemRecordsTest, KvOfAFlowFunctionRowSkipsUndefinedCoefficients)
+{
+    TCatDztKvFQItem valve;
+    valve.SetConn1Type(KFlange);
+    auto *row = dynamic_cast<TDztKvFQDNItem *>(valve.InsertDnRow(0));
+    ASSERT_NE(row, nullptr);
+    row->SetA0(1);
+    row->SetA2(0.5);
+    row->SetD_Qmin(2);
+    Records.BindItem(&valve);
+    EXPECT_DOUBLE_EQ(Records.PF_KvMin->GetAsFloat(), 3);
+    // Qmax undefined: no Kv_max.
+    EXPECT_TRUE(IsUndefinedReal(Records.PF_KvMax->GetAsFloat()));
+    row->SetD_Qmax(4);
+    EXPECT_DOUBLE_EQ(Records.PF_KvMax->GetAsFloat(), 9);
+    row->SetA0(UndefReal);
+    EXPECT_TRUE(IsUndefinedReal(Records.PF_KvMin->GetAsFloat()));
+}
+
+TEST_F(CatDztItemRecordsTest, WhileEditingTheDnFollowsTheSizeSeries)
+{
+    TCatDztKvItem valve;
+    valve.SetConn1Type(KMetricThread);
+    valve.InsertDnRow(0);
+    valve.InsertDnRow(1);
+    Records.BindItem(&valve);
+    Records.SetMode(TCatDztItemRecords::KEditMode);
+    Records.SetCurrentDnRow(1);
+    EXPECT_EQ(Records.PF_Dn->GetAsInteger(), GetMetricThreadSize(1));
+    valve.SetConn1Type(KFlange);
+    EXPECT_EQ(Records.PF_Dn->GetAsInteger(), GetNominalDn(1));
+    valve.SetConn1Type(KCopper);
+    EXPECT_TRUE(IsUndefinedInt(Records.PF_Dn->GetAsInteger()));
+}

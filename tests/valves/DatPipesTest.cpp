@@ -1,0 +1,341 @@
+#include "TestSupport.h"
+
+#include "catalogue/CustomCat.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "MessageCapture.h"
+#include "pipes/CatInsulItem.h"
+#include "pipes/CatInsulationsModule.h"
+#include "pipes/CatPipeItem.h"
+#include "pipes/CatPipesModule.h"
+#include "pipes/DatPipeType.h"
+#include "pipes/PipeSeams.h"
+#include "pipes/PipesRegistration.h"
+#include "PipeTestItems.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
+#include "valves/DatPipes.h"
+#include "valves/PipeRun.h"
+#include "valves/ValvesRegistration.h"
+
+#include <QDir>
+
+namespace {
+
+class TTestPipes : public TDM_DatPipes {
+public:
+    bool RegulatesExisting() const override { return Regulation; }
+    bool Regulation = false;
+};
+
+std::unique_ptr<TInsulDnItem> InsulationRow(double dinsMm, double thicknessMm)
+{
+    auto row = std::make_unique<TInsulDnItem>();
+    if (dinsMm > 0)
+        row->SetDinsmm(dinsMm);
+    row->SetG1mm(thicknessMm);
+    return row;
+}
+
+QChar CellStyle(TCustomQXField *field)
+{
+    QChar style(u' ');
+    if (field->OnGetTabCellStyle)
+        field->OnGetTabCellStyle(field, style);
+    return style;
+}
+
+// Pipe type A is the steel pipe FE (DN 15, 20, 25; 26.9 mm outside at DN 20), type B the copper
+// pipe CU; C is not assigned. ROUND is a DN-bound insulation (13 mm on 26.9 mm), MATTE one for any
+// diameter (6 and 10 mm).
+class DatPipesTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        RegisterPipesClasses();
+        RegisterPipeTestClasses();
+        RegisterValvesClasses();
+        FSavedData = CatalogueDataFolder();
+        QDir().mkpath(Path(QStringLiteral("data")));
+        SetCatalogueDataFolder(Path(QStringLiteral("data")));
+        TCat cat;
+        cat.SetSorted(false);
+        auto steel = MakePipe(1, {{15, 0.0213, 0.0161}, {20, 0.0269, 0.0217}, {25, 0.0337, 0.0273}});
+        steel->SetSymbol(QStringLiteral("FE"));
+        steel->Compact();
+        cat.AddItem(steel.release(), false);
+        auto copper = MakePipe(3, {{15, 0.015, 0.013}, {18, 0.018, 0.016}});
+        copper->SetSymbol(QStringLiteral("CU"));
+        copper->Compact();
+        cat.AddItem(copper.release(), false);
+        ASSERT_TRUE(cat.StoreToFile(Path(QStringLiteral("data/Rury.pipe")), &PipeCatalogueVerInfo(), true));
+        Insulations = std::make_unique<TDM_CatInsulations>();
+        auto round = std::make_unique<TCatInsulItem>();
+        round->SetSymbol(QStringLiteral("ROUND"));
+        round->SetTyp(ikRound);
+        round->InsertDnItem(0, InsulationRow(26.9, 13));
+        Insulations->Cat()->AddItem(round.release(), false);
+        auto mat = std::make_unique<TCatInsulItem>();
+        mat->SetSymbol(QStringLiteral("MATTE"));
+        mat->SetTyp(ikMat);
+        mat->InsertDnItem(0, InsulationRow(0, 6));
+        mat->InsertDnItem(1, InsulationRow(0, 10));
+        Insulations->Cat()->AddItem(mat.release(), false);
+        Catalogue = std::make_unique<TDM_CatPipes>();
+        Catalogue->LoadCatalogues(false);
+        Catalogue->ClearProjectPipeTypes(true);
+        Catalogue->GetProjectPipeType(0)->SetDisplaySymbol(QStringLiteral("FE"));
+        Catalogue->GetProjectPipeType(1)->SetDisplaySymbol(QStringLiteral("CU"));
+        Catalogue->UpdateProjectDataPipes();
+        Module = std::make_unique<TTestPipes>();
+        Run.SetD_PipeType(0);
+        Run.SetTyp(4);
+        Module->R_Item->LinkObject(&Run);
+        ClearCheckResult();
+    }
+    void TearDown() override
+    {
+        Module->R_Item->LinkObjectSilently(nullptr);
+        Module.reset();
+        Catalogue.reset();
+        Insulations.reset();
+        SetCatalogueDataFolder(FSavedData);
+    }
+    // 0 when the text passes; else the kind of the check result.
+    qint32 Check(TCustomQXField *field, const QString &text)
+    {
+        ClearCheckResult();
+        return field->CheckText(text, false, false) == 0 ? 0 : LastCheckResult().Kind();
+    }
+
+    std::unique_ptr<TDM_CatInsulations> Insulations;
+    std::unique_ptr<TDM_CatPipes> Catalogue;
+    std::unique_ptr<TTestPipes> Module;
+    TBoxCapture Boxes;
+    TDatPipe Run;
+
+private:
+    QString FSavedData;
+    TScopedValue<TPipeCatalogueHooks> FPipeHooks{PipeCatalogueHooks()};
+};
+
+} // namespace
+
+// ------------------------------------------------------------------ DN column
+
+TEST_F(DatPipesTest, ZeroInTheDnColumnLeavesTheChoiceToTheCalculation)
+{
+    Module->PF_DDN->SetText(QStringLiteral("20"));
+    EXPECT_EQ(Run.GetD_DnPrim(), 20);
+    EXPECT_NE(Module->PF_DDN->GetDisplayText(), QStringLiteral("Ber."));
+    EXPECT_NE(CellStyle(Module->PF_DDN), QChar(TDM_CustomDatPipes::KStyleDefault));
+
+    EXPECT_EQ(Check(Module->PF_DDN, QStringLiteral(" 0 ")), 0);
+    Module->PF_DDN->SetText(QStringLiteral("0"));
+    EXPECT_TRUE(IsUndefinedInt(Run.GetD_DnPrim()));
+    EXPECT_TRUE(Run.GetD_ForDNPrim().isEmpty());
+    EXPECT_EQ(Module->PF_DDN->GetDisplayText(), QStringLiteral("Ber."));
+    EXPECT_EQ(CellStyle(Module->PF_DDN), QChar(TDM_CustomDatPipes::KStyleDefault));
+}
+
+TEST_F(DatPipesTest, TheDnMustBeARowOfThePipeType)
+{
+    struct Case {
+        const char *Text;
+        bool Passes;
+    } const cases[] = {{"20", true}, {"25", true}, {"19.6", true}, {"22", false}, {"32", false}, {"DN", false},
+                       {"", true}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Check(Module->PF_DDN, QString::fromLatin1(c.Text)) == 0, c.Passes) << c.Text;
+    // Type B (copper) has no DN 20.
+    Run.SetD_PipeType(1);
+    EXPECT_NE(Check(Module->PF_DDN, QStringLiteral("20")), 0);
+}
+
+TEST_F(DatPipesTest, RegulatingAnExistingInstallationNeedsTheDn)
+{
+    for (const bool regulation : {false, true}) {
+        Module->Regulation = regulation;
+        for (const QString text : {QString(), QStringLiteral("0")}) {
+            const qint32 result = Check(Module->PF_DDN, text);
+            if (regulation) {
+                EXPECT_EQ(result, ckCustomMessage) << text.toStdString();
+                EXPECT_TRUE(LastCheckResult().GetText().contains(QStringLiteral("bestehende Anlagenregelung")));
+            } else {
+                EXPECT_EQ(result, 0) << text.toStdString();
+            }
+        }
+        EXPECT_EQ(Check(Module->PF_DDN, QStringLiteral("20")), 0);
+    }
+}
+
+TEST_F(DatPipesTest, LargeAndFixedRunsShowTheDnCellAsFixed)
+{
+    Run.SetTyp(11000);
+    EXPECT_EQ(CellStyle(Module->PF_DDN), QChar(TDM_CustomDatPipes::KStyleFixed));
+    Run.SetTyp(4);
+    EXPECT_EQ(CellStyle(Module->PF_DDN), QChar(TDM_CustomDatPipes::KStyleDefault));
+}
+
+// ------------------------------------------------------------------ insulation and thickness
+
+TEST_F(DatPipesTest, ABareNumberIsAnEfficiencyAndClearsTheThickness)
+{
+    Run.SetD_InsulationDisplaySymbol(QStringLiteral("ROUND"));
+    Run.SetD_ForGInsmm(QStringLiteral("13"));
+    ASSERT_EQ(Check(Module->PF_DInsulationDisplaySymbol, QStringLiteral("80")), 0);
+    Module->PF_DInsulationDisplaySymbol->SetText(QStringLiteral("80"));
+    EXPECT_EQ(Run.GetD_InsulationDisplaySymbol(), QStringLiteral("80%"));
+    EXPECT_TRUE(Run.GetD_ForGInsmm().isEmpty());
+    EXPECT_TRUE(IsUndefinedReal(Run.GetD_GInsmm()));
+    EXPECT_EQ(Module->PF_DInsulationDisplaySymbol->GetDisplayText(), QStringLiteral("  80%"));
+    // The thickness of an efficiency is meaningless: fixed style, any text passes.
+    EXPECT_EQ(CellStyle(Module->PF_DGInsmm), QChar(TDM_CustomDatPipes::KStyleFixed));
+    EXPECT_EQ(Check(Module->PF_DGInsmm, QStringLiteral("77")), 0);
+}
+
+TEST_F(DatPipesTest, EfficienciesLieWithinZeroAndHundredPercent)
+{
+    struct Case {
+        const char *Text;
+        bool Passes;
+    } const cases[] = {{"0", true},    {"100", true},  {"55%", true},  {"-10", false}, {"-100%", false},
+                       {"101", false}, {"150%", false}, {"x%", false},  {"-", true},    {"", true},
+                       {"round", true}, {"MATTE", true}, {"UNBEKANNT", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Check(Module->PF_DInsulationDisplaySymbol, QString::fromLatin1(c.Text)) == 0, c.Passes) << c.Text;
+}
+
+TEST_F(DatPipesTest, NoInsulationShowsShortageAndFreesTheThickness)
+{
+    Module->PF_DInsulationDisplaySymbol->SetText(QStringLiteral("-"));
+    EXPECT_EQ(Run.GetD_InsulationDisplaySymbol(), QStringLiteral("-"));
+    EXPECT_EQ(Module->PF_DInsulationDisplaySymbol->GetDisplayText(), QStringLiteral("Mangel"));
+    EXPECT_EQ(CellStyle(Module->PF_DGInsmm), QChar(TDM_CustomDatPipes::KStyleFixed));
+    for (const QString text : {QStringLiteral("13"), QStringLiteral("999"), QStringLiteral("abc")})
+        EXPECT_EQ(Check(Module->PF_DGInsmm, text), 0) << text.toStdString();
+}
+
+TEST_F(DatPipesTest, TheThicknessOfARoundInsulationNeedsTheDn)
+{
+    Run.SetD_InsulationDisplaySymbol(QStringLiteral("ROUND"));
+    EXPECT_EQ(Check(Module->PF_DGInsmm, QStringLiteral("13")), ckCustomMessage);
+    EXPECT_EQ(LastCheckResult().GetText(), QStringLiteral("Der Nenndurchmesser der Leitung wurde nicht angegeben."));
+
+    Module->PF_DDN->SetText(QStringLiteral("20"));
+    EXPECT_EQ(Check(Module->PF_DGInsmm, QStringLiteral("13")), 0);
+    EXPECT_NE(Check(Module->PF_DGInsmm, QStringLiteral("19")), 0);
+    EXPECT_EQ(Check(Module->PF_DGInsmm, QStringLiteral("0")), 0);
+    EXPECT_EQ(Check(Module->PF_DGInsmm, QString()), 0);
+}
+
+TEST_F(DatPipesTest, AMatIsCheckedWithoutDiameter)
+{
+    Run.SetD_InsulationDisplaySymbol(QStringLiteral("MATTE"));
+    EXPECT_EQ(Check(Module->PF_DGInsmm, QStringLiteral("10")), 0);
+    EXPECT_NE(Check(Module->PF_DGInsmm, QStringLiteral("8")), 0);
+    EXPECT_NE(Check(Module->PF_DGInsmm, QStringLiteral("zehn")), 0);
+}
+
+TEST_F(DatPipesTest, ZeroThicknessIsAutomatic)
+{
+    Run.SetD_InsulationDisplaySymbol(QStringLiteral("MATTE"));
+    Module->PF_DGInsmm->SetText(QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(Run.GetD_GInsmm(), 10);
+    Module->PF_DGInsmm->SetText(QStringLiteral("0"));
+    EXPECT_TRUE(IsUndefinedReal(Run.GetD_GInsmm()));
+    EXPECT_EQ(Module->PF_DGInsmm->GetDisplayText(), QStringLiteral("Ber."));
+}
+
+// ------------------------------------------------------------------ pipe type, riser, item number
+
+TEST_F(DatPipesTest, AnUnassignedPipeTypeLetterFailsExceptOnVerticalRuns)
+{
+    EXPECT_EQ(Check(Module->PF_DPipeType, QStringLiteral("B")), 0);
+    EXPECT_EQ(Check(Module->PF_DPipeType, QStringLiteral("C")), ckCustomMessage);
+    EXPECT_TRUE(LastCheckResult().GetText().contains(QStringLiteral("kein Katalogsymbol der Rohre")));
+    EXPECT_EQ(LastCheckResult().GetStr(0), QStringLiteral("C"));
+    for (const qint32 vertical : {10004, 10005, 10006}) {
+        Run.SetTyp(vertical);
+        EXPECT_EQ(Check(Module->PF_DPipeType, QStringLiteral("C")), 0) << vertical;
+    }
+}
+
+TEST_F(DatPipesTest, RiserAndItemNumberAreBase36Symbols)
+{
+    struct Case {
+        TCustomQXField *Field;
+        const char *Text;
+        bool Passes;
+        const char *Message;
+    } const cases[] = {
+        {Module->PF_DRiser, "ZZZ", true, nullptr},
+        {Module->PF_DRiser, "1000", false, "mehr als 3 Zeichen"},
+        {Module->PF_DRiser, "A-1", false, "nur Ziffern und Buchstaben"},
+        {Module->PF_DItemNo, "ZZZZZ", true, nullptr},
+        {Module->PF_DItemNo, "100000", false, "mehr als 5 Zeichen"},
+        {Module->PF_DRiser, "", true, nullptr},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Check(c.Field, QString::fromLatin1(c.Text)) == 0, c.Passes) << c.Text;
+        if (c.Message)
+            EXPECT_TRUE(LastCheckResult().GetText().contains(QString::fromLatin1(c.Message)))
+                << c.Text << ": " << LastCheckResult().GetText().toStdString();
+    }
+    Module->PF_DRiser->SetText(QStringLiteral("zzz"));
+    EXPECT_EQ(quint16(Run.GetRiser()), 46655);
+    EXPECT_EQ(Module->PF_DRiser->GetDisplayText(), QStringLiteral("ZZZ"));
+    Module->PF_DItemNo->SetText(QStringLiteral("10"));
+    EXPECT_EQ(Run.GetItemNo(), 36);
+    EXPECT_EQ(Module->PF_DItemNo->GetDisplayText(), QStringLiteral("10   "));
+}
+
+// ------------------------------------------------------------------ length and room
+
+TEST_F(DatPipesTest, OnlyTheMarkerTakesTheLengthFromTheDrawing)
+{
+    Module->PF_DLData->SetText(QStringLiteral("12.5"));
+    EXPECT_DOUBLE_EQ(Run.GetD_L(), 12.5);
+    struct Case {
+        const char *Text;
+        bool Passes;
+    } const cases[] = {{">", true}, {"> 3", true}, {"", true}, {"4.2", true}, {">>x", true},
+                       {"\xE2\x80\xBA", false}, {"abc", false}, {"1000", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Check(Module->PF_DLData, QString::fromUtf8(c.Text)) == 0, c.Passes) << c.Text;
+    // What passes as a drawing length is stored as one.
+    Module->PF_DLData->SetText(QStringLiteral(">"));
+    EXPECT_TRUE(IsUndefinedReal(Run.GetD_L()));
+    EXPECT_TRUE(Run.GetD_ForL().isEmpty());
+    EXPECT_EQ(Module->PF_DLData->GetDisplayText(), QString());
+    EXPECT_EQ(CellStyle(Module->PF_DLData), QChar(TDM_CustomDatPipes::KStyleDefault));
+}
+
+TEST_F(DatPipesTest, TheRoomColumnOpensNothingAndRaisesNoError)
+{
+    EXPECT_EQ(Module->PF_DRoomSymbol->GetDisplayText(), QStringLiteral("Auto."));
+    EXPECT_EQ(CellStyle(Module->PF_DRoomSymbol), QChar(TDM_CustomDatPipes::KStyleDefault));
+    QString chosen;
+    const auto setText = [&chosen](const QString &text) { chosen = text; };
+    EXPECT_NO_THROW(Module->PF_DRoomSymbol->ShowHelp(nullptr, QString(), setText, nullptr));
+    EXPECT_NO_THROW(Module->PF_DRoomSymbol->PullDown(nullptr, QString(), 0, 0, 0, 0, setText, nullptr));
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_TRUE(Boxes.Numbers.isEmpty());
+    EXPECT_EQ(Module->PF_DRoomSymbol->BtnStyle(), TBtnStyle::btnsNo);
+}
+
+TEST_F(DatPipesTest, FixedPipeTypesAreShownByTheirLetters)
+{
+    Catalogue->BlockEditingMode = false;
+    Run.SetD_PipeType(16);
+    EXPECT_EQ(Module->PF_DPipeType->GetDisplayText(), QStringLiteral("Q"));
+    EXPECT_EQ(CellStyle(Module->PF_DPipeType), QChar(TDM_CustomDatPipes::KStyleFixed));
+    EXPECT_EQ(CellStyle(Module->PF_DDN), QChar(TDM_CustomDatPipes::KStyleFixed));
+    Run.SetD_PipeType(17);
+    EXPECT_EQ(Module->PF_DPipeType->GetDisplayText(), QStringLiteral("R"));
+    Catalogue->BlockEditingMode = true;
+    EXPECT_NE(CellStyle(Module->PF_DPipeType), QChar(TDM_CustomDatPipes::KStyleFixed));
+}

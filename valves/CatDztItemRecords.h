@@ -1,0 +1,117 @@
+#pragma once
+// The editing records of the valve catalogue's item windows: R_CatItem over the current item and
+// the records of its current DN row, joined in R_DnItemGroup as the item's class asks, with the
+// tables of the DN rows and the presets of the row whose presets are listed.
+//
+// The windows hold no data: they bind to these fields. Every record is read-only outside the
+// editing mode (2) and there no row is inserted or deleted. A DN row is inserted only while the
+// size series of the item's first connection has room: the owning pipe's rows for pipe sizes, 32
+// nominal sizes, 10 metric threads; copper sizes set no limit here.
+#include <QList>
+#include <QObject>
+
+class TCatDztDnItemsItem;
+class TCatDztOrFittItem0;
+class TCustomQXField;
+class TDztDNItem0;
+class TDztKvFQDNItem;
+class TEventFloatField;
+class TEventIntegerField;
+class TPropertyFloatField;
+class TPropertyIntegerField;
+class TPropertyStringField;
+class TQXDBRecord;
+class TQXDBRecordsGroup;
+
+class TCatDztItemRecords : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint32 KEditMode = 2;
+
+    explicit TCatDztItemRecords(QObject *owner = nullptr);
+    ~TCatDztItemRecords() override;
+
+    // ---- the item shown
+    // Links R_CatItem to the item, rebuilds R_DnItemGroup for its class and links the DN records
+    // to its first row (none without rows). The preset row is reset.
+    void BindItem(TCatDztOrFittItem0 *item);
+    TCatDztOrFittItem0 *CurrentItem() const { return FItem; }
+    // The DN row the DN records show (the row whose presets are listed); none when none.
+    void SetCurrentDnRow(int index);
+    int CurrentDnRowIndex() const { return FDnRow; }
+    TDztDNItem0 *CurrentDnRow() const;
+
+    // ---- the display mode of the window (2: editing items)
+    qint32 Mode() const { return FMode; }
+    // Every record read-only unless editing; PF_Dn and PF_dL always are.
+    void SetMode(qint32 mode);
+
+    // ---- the DN row table
+    int DnRowCount() const;
+    // Inserts a DN row (an orifice row for orifices) at the index: only while editing and while
+    // the size series of the first connection has room. True when a row was inserted.
+    bool InsertDnRow(int index);
+    // Only orifice rows are deleted, only while editing.
+    bool DeleteDnRow(int index);
+    // The most rows the size series of the item's first connection offers; -1 for no limit.
+    int DnRowLimit() const;
+
+    // The records of R_DnItemGroup for the class of the item, in order.
+    QList<TQXDBRecord *> DnRecordsFor(const TCatDztOrFittItem0 *item) const;
+
+    // kv = A0 + A1 Q + ... + A6 Q^6 of a kv = f(Q) row; undefined coefficients add nothing;
+    // undefined when Q or A0 is.
+    static double KvOfFlow(const TDztKvFQDNItem &row, double flow);
+
+    TQXDBRecord *R_CatItem = nullptr;
+    TQXDBRecordsGroup *R_DnItemGroup = nullptr;
+    TQXDBRecord *R_DnItem0 = nullptr;
+    TQXDBRecord *R_DnKvItem = nullptr;
+    TQXDBRecord *R_DnKvFQItem = nullptr;
+    TQXDBRecord *R_DnFMItem = nullptr;
+    TQXDBRecord *R_DnRKvItem = nullptr;
+    TQXDBRecord *R_DnItemQ = nullptr;
+    TQXDBRecord *R_DnItemPreg = nullptr;
+    TQXDBRecord *R_DnTVCyrItem = nullptr;
+    TQXDBRecord *R_DnRQItem = nullptr;
+    TQXDBRecord *R_DnCompensatorItem = nullptr;
+    TQXDBRecord *R_DnManifoldItem = nullptr;
+    TQXDBRecord *R_DnItem = nullptr;
+    TQXDBRecord *R_DnOrificeItem = nullptr;
+    TQXDBRecord *R_DnSDPItem = nullptr;
+
+    // ---- fields
+    TPropertyStringField *PF_Symbol = nullptr;
+    TPropertyStringField *PF_Producer = nullptr;
+    TPropertyStringField *PF_Description = nullptr;
+    TPropertyFloatField *PF_TRmax = nullptr;
+    TPropertyFloatField *PF_PRmax = nullptr;
+    TEventIntegerField *PF_Dn = nullptr;
+    TPropertyFloatField *PF_DnKv = nullptr;
+    TPropertyFloatField *PF_DnA[7] = {};
+    TEventFloatField *PF_KvMin = nullptr;
+    TEventFloatField *PF_KvMax = nullptr;
+    TPropertyFloatField *PF_Qmin = nullptr;
+    TPropertyFloatField *PF_Qmax = nullptr;
+    TPropertyFloatField *PF_DnMFKv = nullptr;
+    TPropertyFloatField *PF_Kvdis = nullptr;
+    TPropertyIntegerField *PF_DN_NInserts = nullptr;
+    TPropertyFloatField *PF_dLplus = nullptr;
+    TPropertyFloatField *PF_dLminus = nullptr;
+    TEventFloatField *PF_dL = nullptr;
+    TPropertyIntegerField *PF_Nmin = nullptr;
+    TPropertyIntegerField *PF_Nmax = nullptr;
+    TPropertyStringField *PF_DnCatSymbol = nullptr;
+    TPropertyFloatField *PF_DnPrice = nullptr;
+    TPropertyStringField *PF_OrificeSymbol = nullptr;
+    TPropertyFloatField *PF_OrificeDninsmm = nullptr;
+    TPropertyFloatField *PF_DNSDPKvopt = nullptr;
+
+private:
+    QList<TQXDBRecord *> AllRecords() const;
+    void LinkDnRecords();
+
+    TCatDztOrFittItem0 *FItem = nullptr;
+    int FDnRow = -1;
+    qint32 FMode = 0;
+};
