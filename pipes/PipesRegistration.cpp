@@ -4,6 +4,8 @@
 #include "pipes/CatInsulItem.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
+#include "pipes/CatPumpItem.h"
+#include "pipes/CatWaterSourItem.h"
 #include "pipes/DatPipes.h"
 #include "pipes/DatPipesCommon.h"
 #include "lib/numbers/WaterProperties.h"
@@ -22,10 +24,15 @@ void RegisterPipesClasses()
                                    [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatPipes(owner); });
     PipeCatalogueVerInfo();
     InsulationCatalogueVerInfo();
+    PumpCatalogueVerInfo();
+    WaterSourceCatalogueVerInfo();
     static bool registered = false;
     if (registered)
         return;
     registered = true;
     RegisterStreamClass<TCatPipeItem>();
     RegisterStreamClass<TCatInsulItem>();
+    RegisterStreamClass<TCatPumpItem>();
+    RegisterStreamClass<TCatWaterSourItem>();
+    RegisterStreamClass<TCatWaterSourSeriesItem>();
 }

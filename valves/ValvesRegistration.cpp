@@ -17,6 +17,7 @@
 #include "valves/CatConnItems.h"
 #include "valves/CatFittGroups.h"
 #include "valves/CatFittItems.h"
+#include "valves/CatPumpModuleItem.h"
 #include "valves/ConnectionSizing.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/DatDzt.h"
@@ -42,11 +43,13 @@ void RegisterValvesClasses()
     };
     ConnectionSizing() = &PipeConnectionSizing();
     InstallValveModuleServices();
+    PumpModuleCatalogueVerInfo();
     static bool registered = false;
     if (registered)
         return;
     registered = true;
     RegisterStreamClass<TAddFittItem>();
+    RegisterStreamClass<TCatPumpModuleItem>();
     RegisterStreamClass<TDatPipe>();
     RegisterStreamClass<TDatOnePipeByPassPipe>();
     RegisterStreamClass<TDatDzt>();
