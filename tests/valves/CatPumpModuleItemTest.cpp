@@ -1,9 +1,12 @@
 #include "TestSupport.h"
 
+#include "catalogue/CustomCat.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "pipes/ConnectionDescriptors.h"
+#include "records/lookups/LookUp.h"
+#include "tables/DBTabData.h"
 #include "valves/CatDztItemCommon.h"
 #include "valves/CatPumpModuleItem.h"
 #include "valves/CatPumpModulesModule.h"
@@ -51,13 +54,14 @@ TEST(CatPumpModuleItemTest, ConnectionsWithoutADescriptorAnswerTheInchThreadWith
     EXPECT_EQ(module.GetInstallationSideConnType(), 105);
     EXPECT_TRUE(module.IsEmpty());
     // A stored descriptor answers its own type and size.
-    module.SetInstallationSideConn(MakeConnection(105, 3));
+    module.SetInstallationSideConn(MakeConnection(105, 25));
     EXPECT_EQ(module.GetInstallationSideConnType(), 105);
-    EXPECT_EQ(module.GetInstallationSideDn(), 3);
+    EXPECT_EQ(module.GetInstallationSideDn(), 25);
+    EXPECT_EQ(module.GetInstallationSideDnIndex(), 3);
     EXPECT_FALSE(module.IsEmpty());
     // Text in, descriptor stored; a text without a type stores the undefined descriptor.
     module.SetD_SourceSideConnText(module.GetInstallationSideConnText());
-    EXPECT_EQ(module.GetSourceSideConn(), MakeConnection(105, 3));
+    EXPECT_EQ(module.GetSourceSideConn(), MakeConnection(105, 25));
     module.SetD_SourceSideConnText(QString());
     EXPECT_EQ(module.GetSourceSideConn(), KUndefinedConnection);
 }
@@ -66,7 +70,7 @@ TEST(CatPumpModuleItemTest, Code864RoundTripsByteForByte)
 {
     RegisterValvesClasses();
     auto module = Module(true);
-    module->SetSourceSideConn(MakeConnection(105, 2));
+    module->SetSourceSideConn(MakeConnection(105, 20));
     const QByteArray bytes = Written(*module);
     quint32 code;
     std::memcpy(&code, bytes.constData(), 4);
@@ -81,7 +85,7 @@ TEST(CatPumpModuleItemTest, Code864RoundTripsByteForByte)
     EXPECT_EQ(loaded->GetMixingValveDisplaySymbol(), QStringLiteral("MIX3"));
     ASSERT_EQ(loaded->GetPumpCount(), 2);
     EXPECT_EQ(loaded->GetPump(1)->GetModulePumpCatSymbol(), QStringLiteral("4711-2"));
-    EXPECT_EQ(loaded->GetSourceSideDn(), 2);
+    EXPECT_EQ(loaded->GetSourceSideDn(), 20);
     EXPECT_EQ(loaded->GetD_TypExt(), 10001);
     EXPECT_EQ(Written(*loaded), bytes);
     std::unique_ptr<TCatPumpModuleItem> copy(CopyOf(*module));
