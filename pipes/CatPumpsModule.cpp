@@ -89,13 +89,19 @@ TDM_CatPumps::TDM_CatPumps(QObject *owner)
     R_PumpCharacteristic = NewPartRecord(this, "R_PumpCharacteristic");
     R_PumpCharacteristic->BeginLoading();
     ItemField<TPropertyLookUpField>(this, R_PumpCharacteristic, "PF_PumpCharacteristicTyp",
-                                    QStringLiteral("Typ charakterystyki"), "Typ")
-        ->SetLookUp(LUp_CharTypes);
+                                    QStringLiteral("Typ charakterystyki"), "Typ");
+    {
+        auto *typ = static_cast<TPropertyLookUpField *>(
+            R_PumpCharacteristic->FindFieldByName(QStringLiteral("PF_PumpCharacteristicTyp")));
+        typ->SetLookUp(LUp_CharTypes);
+        typ->SetTabDisplayLength(24);
+    }
     FinishPartRecord(R_PumpCharacteristic);
     R_PumpSpeedCharacteristic = NewPartRecord(this, "R_PumpSpeedCharacteristic");
     R_PumpSpeedCharacteristic->BeginLoading();
     ItemField<TPropertyStringField>(this, R_PumpSpeedCharacteristic, "PF_SpeedSymbol", QStringLiteral("Symbol biegu"),
-                                    "Symbol");
+                                    "Symbol")
+        ->SetTabDisplayLength(16);
     FinishPartRecord(R_PumpSpeedCharacteristic);
 
     TD_PumpCharacteristic = new TDBTabData(this);
