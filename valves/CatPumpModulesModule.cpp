@@ -129,7 +129,7 @@ TDM_CatPumpModules::TDM_CatPumpModules(QObject *owner)
         ->SetTabDisplayLength(20);
     ItemField<TPropertyStringField>(this, R_COPump, "PF_ModuleCatNo", QStringLiteral("Numer katalogowy modułu"),
                                     "ModulePumpCatSymbol")
-        ->SetTabDisplayLength(20);
+        ->SetTabDisplayLength(26);
     FinishPartRecord(R_COPump);
     TD_COPumps = new TDBTabData(this);
     TD_COPumps->setObjectName(QStringLiteral("TD_COPumps"));
