@@ -5,6 +5,8 @@
 #include "pipes/CatInsulItem.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
+#include "pipes/CatPumpItem.h"
+#include "pipes/CatWaterSourItem.h"
 #include "pipes/DatPipesCommon.h"
 #include "lib/numbers/WaterProperties.h"
 #include "project/ProjectItemServices.h"
@@ -24,10 +26,15 @@ void RegisterPipesClasses()
                                    [](QObject *owner) -> TDM_CustomDatItem * { return new TDM_DatPipesCommon(owner); });
     PipeCatalogueVerInfo();
     InsulationCatalogueVerInfo();
+    PumpCatalogueVerInfo();
+    WaterSourceCatalogueVerInfo();
     static bool registered = false;
     if (registered)
         return;
     registered = true;
     RegisterStreamClass<TCatPipeItem>();
     RegisterStreamClass<TCatInsulItem>();
+    RegisterStreamClass<TCatPumpItem>();
+    RegisterStreamClass<TCatWaterSourItem>();
+    RegisterStreamClass<TCatWaterSourSeriesItem>();
 }

@@ -20,6 +20,7 @@
 #include "valves/CatFittItems.h"
 #include "rooms/RadiatorCatalogueSeam.h"
 #include "valves/CatDztModule.h"
+#include "valves/CatPumpModuleItem.h"
 #include "valves/ConnectionSizing.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/DatDzt.h"
@@ -52,11 +53,13 @@ void RegisterValvesClasses()
         TDM_CatDzt *module = DM_CatDzt();
         return module ? module->Cat() : nullptr;
     };
+    PumpModuleCatalogueVerInfo();
     static bool registered = false;
     if (registered)
         return;
     registered = true;
     RegisterStreamClass<TAddFittItem>();
+    RegisterStreamClass<TCatPumpModuleItem>();
     RegisterStreamClass<TDatPipe>();
     RegisterStreamClass<TDatOnePipeByPassPipe>();
     RegisterStreamClass<TDatDzt>();

@@ -1,0 +1,78 @@
+// The water-source catalogue ("Zrodla_wody.wso"): sources and series over them, read by the
+// catalogue from memory through the catalogue file hook (the series link their members while the
+// catalogue takes them), then asked for their media and copied.
+#include "CatalogueFuzz.h"
+#include "FuzzSupport.h"
+
+#include "catalogue/CatalogueRegistration.h"
+#include "catalogue/CustomCat.h"
+#include "catalogue/SeriesItems.h"
+#include "lib/LibRegistration.h"
+#include "lib/streams/FileVerInfo.h"
+#include "pipes/CatWaterSourItem.h"
+#include "pipes/PipesRegistration.h"
+#include "records/RecordsRegistration.h"
+
+namespace {
+
+QString CatalogueName() { return FuzzScratchFolder() + QStringLiteral("/Zrodla_wody.wso"); }
+
+void Init()
+{
+    RegisterLibClasses();
+    RegisterRecordsClasses();
+    RegisterCatalogueClasses();
+    RegisterPipesClasses();
+    InstallCatalogueBytes(&WaterSourceCatalogueVerInfo);
+}
+
+void Seeds(TFuzzSeeds &seeds)
+{
+    CatalogueFileHooks().OpenStream = nullptr;
+    for (bool unicode : {true, false}) {
+        TCat cat;
+        for (const auto &[symbol, typ] : {std::pair{"ZW1", 4}, std::pair{"CW1", 5}, std::pair{"CYR", 3}}) {
+            auto *source = new TCatWaterSourItem();
+            source->SetSymbol(QString::fromLatin1(symbol));
+            source->SetTyp(typ);
+            source->SetProperties(quint16(1u << typ));
+            source->SetCatSymbol(QStringLiteral("NR-") + QString::fromLatin1(symbol));
+            cat.AddItem(source, false);
+        }
+        auto *series = new TCatWaterSourSeriesItem();
+        series->SetSymbol(QStringLiteral("SERIE"));
+        series->SetTyp(0);
+        series->AddMember(QStringLiteral("ZW1"));
+        series->AddMember(QStringLiteral("CW1"));
+        series->AddMember(QStringLiteral("FEHLT"));
+        cat.AddItem(series, false);
+        const QString name = seeds.ScratchFile(QStringLiteral("Zrodla_wody.wso"));
+        cat.StoreToFile(name, &WaterSourceCatalogueVerInfo(), unicode);
+        seeds.AddFile(unicode ? QStringLiteral("water-sources") : QStringLiteral("water-sources-8bit"), name);
+    }
+}
+
+void Exercise(TCat &cat)
+{
+    for (qint32 i = 0; i < cat.GetCount(); ++i) {
+        auto *source = dynamic_cast<TCatWaterSourItem0 *>(cat.GetCatItem(i));
+        if (!source)
+            continue;
+        source->GetHasCW();
+        source->GetHasCyr();
+        QString caption;
+        source->GetCatNumberCaption(0, caption);
+        std::unique_ptr<TStreamableObject> copy(source->MakeCopy());
+        source->Compact();
+    }
+}
+
+void Run(const QByteArray &data)
+{
+    RunCatalogueFile(data, CatalogueName(), WaterSourceCatalogueVerInfo(), QStringLiteral("water-source catalogue"),
+                     [](TCat &cat) { Exercise(cat); });
+}
+
+} // namespace
+
+ZRG_FUZZ_TARGET(Init, Seeds, Run)

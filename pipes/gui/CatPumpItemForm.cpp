@@ -1,0 +1,327 @@
+#include "pipes/gui/CatPumpItemForm.h"
+
+#include "catalogue/CustomCat.h"
+#include "controls/gui/QXDBBinding.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/QXDBMemo.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextFormat.h"
+#include "pipes/CatPumpItem.h"
+#include "pipes/CatPumpsModule.h"
+#include "pipes/PumpCharacteristics.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
+#include "records/fields/StringFields.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int KHeaderBottom = 100;
+constexpr qint32 TextPumpFits = 32324;    // "Die Pumpe passt für die Stufe "%S"."
+constexpr qint32 TextPumpDoesNotFit = 32325; // "Die Pumpe passt nicht."
+
+QString ShownNumber(double value)
+{
+    QString text = RealToShortText(3, value).trimmed();
+    text.replace(QLatin1Char('.'), DecimalSeparator());
+    return text;
+}
+
+QString LookUpCaption(TLookUp *lookUp, qint32 id, const QString &fallback)
+{
+    if (lookUp)
+        if (const TCustomLookUpItem *item = lookUp->FindItemById(id))
+            return item->GetCaption();
+    return fallback;
+}
+} // namespace
+
+TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module)
+    : TF_CustomSDPPicBloTabCatItem(owner, mode, module ? static_cast<TCustomCat *>(module->Cat()) : nullptr)
+    , FModule(module)
+{
+    setObjectName(QStringLiteral("F_CatPumpItem"));
+    setWindowTitle(QStringLiteral("Pompa"));
+    resize(640, 520);
+    SetTabsWithIds({{QStringLiteral("Charakterystyki|Charakterystyki pompy dla trybów regulacji."), KBasicDataTab},
+                    {QStringLiteral("Biegi|Biegi i krzywe bieżącej charakterystyki."), KSpeedsTab},
+                    {QStringLiteral("Zeichnungen|Bild und Blöcke der Pumpe."), KBlocksTab},
+                    {QStringLiteral("Dokumentation|Technische Dokumentation der Pumpe."), KDocTab}});
+    const auto bind = [this](auto *control, const char *name) {
+        if (TCustomQXField *field = Field(name)) {
+            control->SetBoundField(field);
+            FBound.append(control);
+        }
+    };
+    bind(L_Symbol, "PF_Symbol");
+    bind(ED_Symbol, "PF_Symbol");
+    bind(L_Description, "PF_Description");
+    bind(MB_Description, "PF_Description");
+    bind(L_Producer, "PF_Producer");
+    bind(ED_Producer, "PF_Producer");
+
+    P_Data = new QWidget(this);
+    P_Data->setObjectName(QStringLiteral("P_Data"));
+    auto *layout = new QVBoxLayout(P_Data);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QHBoxLayout;
+    for (const char *name : {"PF_Typ", "PF_CatSymbol"}) {
+        auto *label = new TQXDBCaptionLabel(P_Data);
+        auto *edit = new TQXDBEdit(P_Data);
+        edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name + 3));
+        edit->setMinimumWidth(150);
+        bind(label, name);
+        bind(edit, name);
+        top->addWidget(label);
+        top->addWidget(edit, 1);
+    }
+    layout->addLayout(top);
+
+    NB_Pages = new QStackedWidget(P_Data);
+    T_Characteristics = new TTab(NB_Pages);
+    T_Characteristics->setObjectName(QStringLiteral("T_Characteristics"));
+    if (module)
+        T_Characteristics->SetTabData(module->TD_PumpCharacteristic);
+    T_Characteristics->OnCellEnter = [this](QObject *, qint32 row, qint32) {
+        if (FModule && !FFilling && row != FModule->CurrentCharacteristicIndex()) {
+            FModule->SelectCharacteristic(row);
+            UpdateControls();
+        }
+    };
+    NB_Pages->addWidget(T_Characteristics);
+    auto *speedsPage = new QWidget(NB_Pages);
+    auto *speeds = new QGridLayout(speedsPage);
+    speeds->setContentsMargins(0, 0, 0, 0);
+    speeds->addWidget(new QLabel(QStringLiteral("Charakterystyka typu"), speedsPage), 0, 0);
+    CB_Characteristic = new QComboBox(speedsPage);
+    CB_Characteristic->setObjectName(QStringLiteral("CB_Characteristic"));
+    speeds->addWidget(CB_Characteristic, 0, 1);
+    connect(CB_Characteristic, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (FModule && !FFilling && index >= 0) {
+            FModule->SelectCharacteristic(index);
+            UpdateControls();
+        }
+    });
+    T_Speeds = new TTab(speedsPage);
+    T_Speeds->setObjectName(QStringLiteral("T_Speeds"));
+    if (module)
+        T_Speeds->SetTabData(module->TD_PumpSpeedCharacteristic);
+    T_Speeds->OnCellEnter = [this](QObject *, qint32 row, qint32) {
+        if (FModule && !FFilling && row != FModule->CurrentSpeedIndex()) {
+            FModule->SelectSpeed(row);
+            FillSplineTabs();
+        }
+    };
+    speeds->addWidget(T_Speeds, 1, 0, 2, 1);
+    TS_SpeedSplines = new QTabBar(speedsPage);
+    TS_SpeedSplines->setObjectName(QStringLiteral("TS_SpeedSplines"));
+    TS_SpeedSplines->setDrawBase(true);
+    TS_SpeedSplines->setMinimumHeight(26);
+    speeds->addWidget(TS_SpeedSplines, 1, 1);
+    connect(TS_SpeedSplines, &QTabBar::currentChanged, this, [this](int index) {
+        if (FModule && !FFilling && index >= 0) {
+            FModule->SelectSpline(index);
+            FillPoints();
+        }
+    });
+    LB_Points = new QListWidget(speedsPage);
+    LB_Points->setObjectName(QStringLiteral("LB_Points"));
+    speeds->addWidget(LB_Points, 2, 1);
+    speeds->setColumnStretch(0, 1);
+    speeds->setColumnStretch(1, 1);
+    speeds->setRowStretch(2, 1);
+    NB_Pages->addWidget(speedsPage);
+    layout->addWidget(NB_Pages, 1);
+
+    auto *test = new QGroupBox(QStringLiteral("Test"), P_Data);
+    test->setObjectName(QStringLiteral("P_Test"));
+    auto *grid = new QGridLayout(test);
+    const auto edit = [test](const char *name, const char *caption, const QString &text, bool readOnly) {
+        auto *e = new QLineEdit(text, test);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(readOnly);
+        e->setFixedWidth(80);
+        auto *label = new QLabel(QString::fromLatin1(caption), test);
+        label->setBuddy(e);
+        return std::pair{label, e};
+    };
+    const auto [lq, eq] = edit("E_Qinst", "Qinst", QStringLiteral("0,5"), false);
+    const auto [lh, eh] = edit("E_Hinst", "Hinst", QStringLiteral("1,5"), false);
+    const auto [lpq, epq] = edit("E_QPomp", "PompQ", QString(), true);
+    const auto [lph, eph] = edit("E_HPomp", "PompH", QString(), true);
+    E_Qinst = eq;
+    E_Hinst = eh;
+    E_QPomp = epq;
+    E_HPomp = eph;
+    grid->addWidget(lq, 0, 0);
+    grid->addWidget(E_Qinst, 0, 1);
+    grid->addWidget(lh, 0, 2);
+    grid->addWidget(E_Hinst, 0, 3);
+    grid->addWidget(lpq, 1, 0);
+    grid->addWidget(E_QPomp, 1, 1);
+    grid->addWidget(lph, 1, 2);
+    grid->addWidget(E_HPomp, 1, 3);
+    B_TestPump = new QPushButton(QStringLiteral("Test pompy"), test);
+    B_TestPump->setObjectName(QStringLiteral("B_TestPump"));
+    B_Draw = new QPushButton(QStringLiteral("Rysuj"), test);
+    B_Draw->setObjectName(QStringLiteral("B_Draw"));
+    B_TestSelection = new QPushButton(QStringLiteral("Test doboru"), test);
+    B_TestSelection->setObjectName(QStringLiteral("B_TestSelection"));
+    grid->addWidget(B_TestPump, 0, 4);
+    grid->addWidget(B_Draw, 1, 4);
+    grid->addWidget(B_TestSelection, 0, 5);
+    grid->setColumnStretch(6, 1);
+    connect(B_TestPump, &QPushButton::clicked, this, [this] { TestPumpClick(); });
+    layout->addWidget(test);
+    FormCreate();
+}
+
+TF_CatPumpItem::~TF_CatPumpItem() = default;
+
+TCustomQXField *TF_CatPumpItem::Field(const char *name) const
+{
+    return FModule ? FModule->R_CatItem()->FindFieldByName(QString::fromLatin1(name)) : nullptr;
+}
+
+std::array<TCustomQXField *, 3> TF_CatPumpItem::GetBlockFields()
+{
+    if (!FModule)
+        return {nullptr, nullptr, nullptr};
+    return {FModule->PF_PictureSymbol(), FModule->PF_BlockForDiagramSymbol(), FModule->PF_BlockForPlanSymbol()};
+}
+
+void TF_CatPumpItem::ArrangeControls()
+{
+    TF_CustomSDPPicBloTabCatItem::ArrangeControls();
+    if (!P_Data || !QXTabSet)
+        return;
+    MB_Description->setGeometry(4, 56, width() - 8, 40);
+    const int bottom = QXTabSet->y() - 4;
+    P_Data->setGeometry(4, KHeaderBottom + 4, width() - 8, std::max(0, bottom - KHeaderBottom - 4));
+    P_Data->setVisible(!IsBlocksTabSelected() && !IsDocTabSelected());
+    if (NB_Pages)
+        NB_Pages->setCurrentIndex(SelectedTabId() == KSpeedsTab ? 1 : 0);
+}
+
+void TF_CatPumpItem::TabChanged()
+{
+    TF_CustomSDPPicBloTabCatItem::TabChanged();
+    ArrangeControls();
+}
+
+void TF_CatPumpItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
+{
+    if (FModule && !flag)
+        FModule->ShowItem(item);
+    TF_CustomSDPPicBloTabCatItem::ItemSelChange(sender, item, flag);
+    UpdateControls();
+}
+
+void TF_CatPumpItem::UpdateControls()
+{
+    for (QWidget *widget : std::as_const(FBound))
+        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
+            binding->UpdateFromField();
+    FFilling = true;
+    CB_Characteristic->clear();
+    const TCatPumpItem *pump = FModule ? FModule->GetCurrentPump() : nullptr;
+    for (int i = 0; pump && i < pump->GetCharacteristicCount(); ++i) {
+        const qint32 typ = pump->GetCharacteristic(i)->GetTyp();
+        CB_Characteristic->addItem(LookUpCaption(FModule->LUp_CharTypes, typ, QString::number(i + 1)));
+    }
+    if (FModule)
+        CB_Characteristic->setCurrentIndex(FModule->CurrentCharacteristicIndex());
+    FFilling = false;
+    T_Characteristics->viewport()->update();
+    T_Speeds->viewport()->update();
+    FillSplineTabs();
+}
+
+void TF_CatPumpItem::FillSplineTabs()
+{
+    FFilling = true;
+    while (TS_SpeedSplines->count() > 0)
+        TS_SpeedSplines->removeTab(0);
+    const TPumpSpeedCharacteristic *speed = FModule ? FModule->GetCurrentSpeed() : nullptr;
+    for (int i = 0; speed && i < speed->GetSplineCount(); ++i)
+        if (!speed->GetSpline(i)->GetAuxiliary())
+            TS_SpeedSplines->addTab(LookUpCaption(FModule->LUp_CubicSplineTypes, i, QString::number(i)));
+    if (FModule && FModule->CurrentSplineIndex() >= 0)
+        TS_SpeedSplines->setCurrentIndex(FModule->CurrentSplineIndex());
+    FFilling = false;
+    FillPoints();
+}
+
+void TF_CatPumpItem::FillPoints()
+{
+    LB_Points->clear();
+    const TPumpCharacteristicCubicSpline *spline = FModule ? FModule->GetCurrentSpline() : nullptr;
+    if (!spline)
+        return;
+    for (int i = 0; i < spline->Added(); ++i)
+        LB_Points->addItem(QStringLiteral("Q = %1 m³/h   H = %2 m")
+                               .arg(ShownNumber(spline->X()[size_t(i)]), ShownNumber(spline->Y()[size_t(i)])));
+}
+
+void TF_CatPumpItem::TestPumpClick()
+{
+    const TCatPumpItem *pump = FModule ? FModule->GetCurrentPump() : nullptr;
+    if (!pump)
+        return;
+    double q = UndefReal, h = UndefReal;
+    if (!TryPlainTextToReal(E_Qinst->text(), q) || !TryPlainTextToReal(E_Hinst->text(), h)) {
+        InfoBox(TextPumpDoesNotFit);
+        return;
+    }
+    TPumpSpeedChoice choice;
+    if (!pump->SelectSpeed(q, h, choice)) {
+        E_QPomp->clear();
+        E_HPomp->clear();
+        InfoBox(TextPumpDoesNotFit);
+        FillSplineTabs();
+        return;
+    }
+    E_QPomp->setText(ShownNumber(choice.SystemWorkQ));
+    E_HPomp->setText(ShownNumber(choice.SystemWorkH));
+    InfoBoxFmt(TextPumpFits, {choice.Speed ? choice.Speed->GetSymbol() : QString()});
+    // The selection compacts the speeds: the lists follow.
+    UpdateControls();
+}
+
+void InstallPumpForms(TDM_CatPumps &module)
+{
+    QPointer<TDM_CatPumps> moduleRef(&module);
+    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
+    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
+        form = nullptr;
+        if (!moduleRef || !dynamic_cast<TCatPumpItem *>(item))
+            return;
+        QObject *shown = moduleRef->Cat()->GetItemForm();
+        if (qobject_cast<TF_CatPumpItem *>(shown)) {
+            form = shown;
+            return;
+        }
+        delete shown;
+        auto *made = new TF_CatPumpItem(sender, displayMode, moduleRef);
+        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
+        form = made;
+    };
+}

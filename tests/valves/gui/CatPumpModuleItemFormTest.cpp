@@ -1,0 +1,56 @@
+#include "TestSupport.h"
+
+#include "catalogue/CustomCat.h"
+#include "controls/gui/QXDBEdit.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+#include "valves/CatPumpModuleItem.h"
+#include "valves/CatPumpModulesModule.h"
+#include "valves/ValvesRegistration.h"
+#include "valves/gui/CatPumpModuleItemForm.h"
+
+#include <QDir>
+#include <QLabel>
+
+namespace {
+void Screenshot(QWidget &window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+} // namespace
+
+TEST(CatPumpModuleItemFormTest, ShowsTheModuleFieldsAndItsPumps)
+{
+    RegisterValvesClasses();
+    TDM_CatPumpModules modules;
+    auto *module = new TCatPumpModuleItem();
+    module->SetSymbol(QStringLiteral("MOD-1"));
+    module->SetDescription(QStringLiteral("Pumpengruppe mit Dreiwegeventil"));
+    module->SetTyp(1);
+    module->SetD_TypExt(10001);
+    module->SetKvBoiler(4.5);
+    module->SetKvInstallation(6.3);
+    module->SetMixingValveSymbol(QStringLiteral("MIX3"));
+    module->AddPump(QStringLiteral("P1"), QStringLiteral("4711-1"));
+    module->AddPump(QStringLiteral("P2"), QStringLiteral("4711-2"));
+    modules.Cat()->AddItem(module, false);
+    TF_CatPumpModuleItem form(nullptr, 2, &modules);
+    form.ItemSelChange(nullptr, module, false);
+    const struct {
+        const char *edit;
+        const char *text;
+    } shown[] = {{"ED_Symbol", "MOD-1"},
+                 {"ED_MixingValveSymbol", "MIX3"},
+                 {"ED_TypExt", "Grupa pompowa - Zawór 3 drogowy pompa na zasilaniu"},
+                 {"ED_Valve2Symbol", ""}};
+    for (const auto &s : shown) {
+        auto *edit = form.findChild<TQXDBEdit *>(QString::fromLatin1(s.edit));
+        ASSERT_NE(edit, nullptr) << s.edit;
+        EXPECT_EQ(edit->text().trimmed(), QString::fromUtf8(s.text)) << s.edit;
+    }
+    EXPECT_EQ(form.T_COPumps->GetRowCount(), 2);
+    form.show();
+    Screenshot(form, QStringLiteral("pump-module-item"));
+}

@@ -1,0 +1,151 @@
+#include "valves/gui/CatPumpModuleItemForm.h"
+
+#include "catalogue/CustomCat.h"
+#include "controls/gui/QXDBBinding.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/QXDBMemo.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
+#include "records/fields/StringFields.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+#include "valves/CatPumpModuleItem.h"
+#include "valves/CatPumpModulesModule.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int KHeaderBottom = 100;
+} // namespace
+
+TF_CatPumpModuleItem::TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatPumpModules *module)
+    : TF_CustomSDPPicBloTabCatItem(owner, mode, module ? static_cast<TCustomCat *>(module->Cat()) : nullptr)
+    , FModule(module)
+{
+    setObjectName(QStringLiteral("F_CatPumpModuleItem"));
+    setWindowTitle(QString::fromUtf8("Moduł pompowy"));
+    resize(640, 500);
+    SetTabsWithIds({{QStringLiteral("Allgemeine Daten|Allgemeine Daten des Pumpenmoduls."), KBasicDataTab},
+                    {QStringLiteral("Zeichnungen|Bild und Blöcke des Pumpenmoduls."), KBlocksTab},
+                    {QStringLiteral("Dokumentation|Technische Dokumentation des Pumpenmoduls."), KDocTab}});
+    const auto bind = [this](auto *control, const char *name) {
+        if (TCustomQXField *field = Field(name)) {
+            control->SetBoundField(field);
+            FBound.append(control);
+        }
+    };
+    bind(L_Symbol, "PF_Symbol");
+    bind(ED_Symbol, "PF_Symbol");
+    bind(L_Description, "PF_Description");
+    bind(MB_Description, "PF_Description");
+    bind(L_Producer, "PF_Producer");
+    bind(ED_Producer, "PF_Producer");
+
+    P_Data = new QWidget(this);
+    P_Data->setObjectName(QStringLiteral("P_Data"));
+    auto *layout = new QVBoxLayout(P_Data);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *grid = new QGridLayout;
+    const char *const fields[][2] = {{"PF_Typ", "PF_TypExt"},
+                                     {"PF_CatSymbol", nullptr},
+                                     {"PF_KvBoiler", "PF_KvInstallation"},
+                                     {"PF_MixingValveSymbol", "PF_Valve2Symbol"},
+                                     {"PF_SourceSideConnText", "PF_InstallationSideConnText"}};
+    int row = 0;
+    for (const auto &pair : fields) {
+        for (int column = 0; column < 2; ++column) {
+            if (!pair[column])
+                continue;
+            auto *label = new TQXDBCaptionLabel(P_Data);
+            auto *edit = new TQXDBEdit(P_Data);
+            edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(pair[column] + 3));
+            edit->setMinimumWidth(170);
+            bind(label, pair[column]);
+            bind(edit, pair[column]);
+            grid->addWidget(label, row, column * 2);
+            grid->addWidget(edit, row, column * 2 + 1);
+        }
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    layout->addLayout(grid);
+    PFL_COPumps = new QLabel(QStringLiteral("Pompy"), P_Data);
+    PFL_COPumps->setObjectName(QStringLiteral("PFL_COPumps"));
+    QFont bold = PFL_COPumps->font();
+    bold.setBold(true);
+    PFL_COPumps->setFont(bold);
+    layout->addWidget(PFL_COPumps);
+    T_COPumps = new TTab(P_Data);
+    T_COPumps->setObjectName(QStringLiteral("T_COPumps"));
+    if (module)
+        T_COPumps->SetTabData(module->TD_COPumps);
+    layout->addWidget(T_COPumps, 1);
+    FormCreate();
+}
+
+TF_CatPumpModuleItem::~TF_CatPumpModuleItem() = default;
+
+TCustomQXField *TF_CatPumpModuleItem::Field(const char *name) const
+{
+    return FModule ? FModule->R_CatItem()->FindFieldByName(QString::fromLatin1(name)) : nullptr;
+}
+
+std::array<TCustomQXField *, 3> TF_CatPumpModuleItem::GetBlockFields()
+{
+    if (!FModule)
+        return {nullptr, nullptr, nullptr};
+    return {FModule->PF_PictureSymbol(), FModule->PF_BlockForDiagramSymbol(), FModule->PF_BlockForPlanSymbol()};
+}
+
+void TF_CatPumpModuleItem::ArrangeControls()
+{
+    TF_CustomSDPPicBloTabCatItem::ArrangeControls();
+    if (!P_Data || !QXTabSet)
+        return;
+    MB_Description->setGeometry(4, 56, width() - 8, 40);
+    const int bottom = QXTabSet->y() - 4;
+    P_Data->setGeometry(4, KHeaderBottom + 4, width() - 8, std::max(0, bottom - KHeaderBottom - 4));
+    P_Data->setVisible(!IsBlocksTabSelected() && !IsDocTabSelected());
+}
+
+void TF_CatPumpModuleItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
+{
+    if (FModule && !flag)
+        FModule->ShowItem(item);
+    TF_CustomSDPPicBloTabCatItem::ItemSelChange(sender, item, flag);
+    UpdateControls();
+}
+
+void TF_CatPumpModuleItem::UpdateControls()
+{
+    for (QWidget *widget : std::as_const(FBound))
+        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
+            binding->UpdateFromField();
+    T_COPumps->viewport()->update();
+}
+
+void InstallPumpModuleForms(TDM_CatPumpModules &module)
+{
+    QPointer<TDM_CatPumpModules> moduleRef(&module);
+    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
+    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
+        form = nullptr;
+        if (!moduleRef || !dynamic_cast<TCatPumpModuleItem *>(item))
+            return;
+        QObject *shown = moduleRef->Cat()->GetItemForm();
+        if (qobject_cast<TF_CatPumpModuleItem *>(shown)) {
+            form = shown;
+            return;
+        }
+        delete shown;
+        auto *made = new TF_CatPumpModuleItem(sender, displayMode, moduleRef);
+        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
+        form = made;
+    };
+}
