@@ -1,5 +1,11 @@
 #include "graph/LineObject.h"
 
+#include "lib/collections/IntSets.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
+
+#include <limits>
+
 #include "graph/DrawConfig.h"
 #include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
@@ -51,11 +57,20 @@ TLineObject::TLineObject(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
     GeometryChanged();
 }
 
+void TLineObject::CheckStoredEnd() const
+{
+    // An end beyond the coordinate range is no line any writer made.
+    for (const qint64 end : {qint64(GetX()) + FDX, qint64(GetY()) + FDY})
+        if (end < std::numeric_limits<qint32>::min() || end > std::numeric_limits<qint32>::max())
+            throw EObjectStream(LoadNumberedTextFmt(KInvalidStoredValueText, {end}));
+}
+
 void TLineObject::Load(TObjectStream &stream)
 {
     TGraphObject::Load(stream);
     FDX = stream.ReadInteger();
     FDY = stream.ReadInteger();
+    CheckStoredEnd();
     if (FDX == 0 && FDY == 0)
         FDX = 1;
     SetObjClass(KObjClass);
@@ -67,6 +82,7 @@ void TLineObject::LoadOld(TObjectStream &stream)
     TGraphObject::LoadOld(stream);
     FDX = stream.ReadInteger();
     FDY = stream.ReadInteger();
+    CheckStoredEnd();
     if (FDX == 0 && FDY == 0)
         FDX = 1;
     SetObjClass(KObjClass);

@@ -39,6 +39,8 @@ public:
     double GetLengthReal() const;
     // Recomputes slope, intercept and norm.
     virtual void GeometryChanged();
+    // A stored end outside the coordinate range refuses the record (EObjectStream, 199695).
+    void CheckStoredEnd() const;
 
     qint32 GetPointCount() const override { return 2; }
     // 0 (0, 0), 1 (DX, DY); others raise "Index out of range".

@@ -44,6 +44,7 @@ void TRectangleObject::LoadOld(TObjectStream &stream)
     if (dx == 0 && dy == 0)
         dx = dy = 1;
     SetPoint(2, QPoint(dx, dy));
+    CheckStoredEnd();
     TGraphObject::SetFilled(false);
     SetObjClass(KObjClass);
 }

@@ -22,13 +22,6 @@ QPointer<TDM_CatPumps> &CurrentModule()
     return module;
 }
 
-template <class F>
-F *ItemField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *property)
-{
-    auto *field = NewPartField<F>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
-    return field;
-}
 } // namespace
 
 TDM_CatPumps *DM_CatPumps() { return CurrentModule().data(); }
@@ -78,17 +71,17 @@ TDM_CatPumps::TDM_CatPumps(QObject *owner)
 
     TQXDBRecord *item = R_CatItem();
     item->BeginLoading();
-    ItemField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
-    ItemField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ")->SetLookUp(LUp_Types);
-    ItemField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Opis"), "Description");
-    ItemField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Producent"), "DisplayProducer");
-    ItemField<TPropertyStringField>(this, item, "PF_CatSymbol", QStringLiteral("Numer katalogowy"), "CatSymbol");
-    ItemField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QString::fromUtf8("Na zamówienie"), "NeedOrder");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
+    NewPropertyPartField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ")->SetLookUp(LUp_Types);
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Opis"), "Description");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Producent"), "DisplayProducer");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_CatSymbol", QStringLiteral("Numer katalogowy"), "CatSymbol");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QString::fromUtf8("Na zamówienie"), "NeedOrder");
     FinishPartRecord(item);
 
     R_PumpCharacteristic = NewPartRecord(this, "R_PumpCharacteristic");
     R_PumpCharacteristic->BeginLoading();
-    ItemField<TPropertyLookUpField>(this, R_PumpCharacteristic, "PF_PumpCharacteristicTyp",
+    NewPropertyPartField<TPropertyLookUpField>(this, R_PumpCharacteristic, "PF_PumpCharacteristicTyp",
                                     QStringLiteral("Typ charakterystyki"), "Typ");
     {
         auto *typ = static_cast<TPropertyLookUpField *>(
@@ -99,7 +92,7 @@ TDM_CatPumps::TDM_CatPumps(QObject *owner)
     FinishPartRecord(R_PumpCharacteristic);
     R_PumpSpeedCharacteristic = NewPartRecord(this, "R_PumpSpeedCharacteristic");
     R_PumpSpeedCharacteristic->BeginLoading();
-    ItemField<TPropertyStringField>(this, R_PumpSpeedCharacteristic, "PF_SpeedSymbol", QStringLiteral("Symbol biegu"),
+    NewPropertyPartField<TPropertyStringField>(this, R_PumpSpeedCharacteristic, "PF_SpeedSymbol", QStringLiteral("Symbol biegu"),
                                     "Symbol")
         ->SetTabDisplayLength(16);
     FinishPartRecord(R_PumpSpeedCharacteristic);

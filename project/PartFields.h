@@ -36,3 +36,16 @@ template <class F> F *NewPartField(QObject *owner, TCustomQXDBRecord *record, co
     field->SetRecord(record);
     return field;
 }
+
+// A field of a record linked to items: its value (and, when named, its default) is the item's
+// published property of that name.
+template <class F>
+F *NewPropertyPartField(QObject *owner, TCustomQXDBRecord *record, const char *name, const QString &caption,
+                        const char *property, const char *defaultProperty = nullptr)
+{
+    auto *field = NewPartField<F>(owner, record, name, caption);
+    field->SetValuePropertyName(QString::fromLatin1(property));
+    if (defaultProperty)
+        field->SetDefaultValuePropertyName(QString::fromLatin1(defaultProperty));
+    return field;
+}

@@ -27,13 +27,6 @@ QPointer<TDM_CatRadiatorFamilies> &CurrentModule()
     return module;
 }
 
-template <class F>
-F *ItemField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *property)
-{
-    auto *field = NewPartField<F>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
-    return field;
-}
 } // namespace
 
 TDM_CatRadiatorFamilies *DM_CatRadiatorFamilies() { return CurrentModule().data(); }
@@ -104,25 +97,25 @@ TDM_CatRadiatorFamilies::TDM_CatRadiatorFamilies(QObject *owner) : TDM_CatCustom
 
     TQXDBRecord *item = R_CatItem();
     item->BeginLoading();
-    ItemField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
-    ItemField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
-    ItemField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
-    auto *typ = ItemField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
+    auto *typ = NewPropertyPartField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ");
     typ->SetLookUp(LUp_Types);
     typ->SetReadOnly(true);
-    auto *level = ItemField<TPropertyIntegerField>(this, item, "PF_TreeLevel", QStringLiteral("Einrückung"), "TreeLevel");
+    auto *level = NewPropertyPartField<TPropertyIntegerField>(this, item, "PF_TreeLevel", QStringLiteral("Einrückung"), "TreeLevel");
     level->SetMinValue(0);
     level->SetMaxValue(255);
     level->SetHint(QStringLiteral("Tiefe der Einrückung in der Liste"));
-    ItemField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Widoczny"), "Visible");
-    ItemField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Predefiniowany"), "Predefinied");
-    ItemField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QString::fromUtf8("Na zamówienie"), "NeedOrder");
-    ItemField<TPropertyBooleanField>(this, item, "PF_Removed", QStringLiteral("Wycofany z produkcji"), "Removed");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Widoczny"), "Visible");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Predefiniowany"), "Predefinied");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QString::fromUtf8("Na zamówienie"), "NeedOrder");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Removed", QStringLiteral("Wycofany z produkcji"), "Removed");
     FinishPartRecord(item);
 
     R_Items = NewPartRecord(this, "R_Items");
     R_Items->BeginLoading();
-    auto *member = ItemField<TPropertyStringField>(this, R_Items, "PF_MemberSymbol", QStringLiteral("Symbol"), "Symbol");
+    auto *member = NewPropertyPartField<TPropertyStringField>(this, R_Items, "PF_MemberSymbol", QStringLiteral("Symbol"), "Symbol");
     member->SetMaxLength(50);
     member->SetTabDisplayLength(20);
     member->SetCharCase(TEditCharCase::ecUpperCase);
@@ -163,20 +156,20 @@ TDM_CatRadiatorFamilies::TDM_CatRadiatorFamilies(QObject *owner) : TDM_CatCustom
 
     R_FamilyCatItem = NewPartRecord(this, "R_FamilyCatItem");
     R_FamilyCatItem->BeginLoading();
-    ItemField<TPropertyStringField>(this, R_FamilyCatItem, "PF_CatSymbol", QStringLiteral("Symbol"), "DisplaySymbol");
-    ItemField<TPropertyStringField>(this, R_FamilyCatItem, "PF_CatDescription", QStringLiteral("Beschreibung"),
+    NewPropertyPartField<TPropertyStringField>(this, R_FamilyCatItem, "PF_CatSymbol", QStringLiteral("Symbol"), "DisplaySymbol");
+    NewPropertyPartField<TPropertyStringField>(this, R_FamilyCatItem, "PF_CatDescription", QStringLiteral("Beschreibung"),
                                     "Description");
-    ItemField<TPropertyStringField>(this, R_FamilyCatItem, "PF_CatProducer", QStringLiteral("Hersteller"),
+    NewPropertyPartField<TPropertyStringField>(this, R_FamilyCatItem, "PF_CatProducer", QStringLiteral("Hersteller"),
                                     "DisplayProducer");
-    ItemField<TPropertyIntegerField>(this, R_FamilyCatItem, "PF_CatTyp", QStringLiteral("Typ"), "Typ");
-    ItemField<TPropertyBooleanField>(this, R_FamilyCatItem, "PF_CatRemoved",
+    NewPropertyPartField<TPropertyIntegerField>(this, R_FamilyCatItem, "PF_CatTyp", QStringLiteral("Typ"), "Typ");
+    NewPropertyPartField<TPropertyBooleanField>(this, R_FamilyCatItem, "PF_CatRemoved",
                                      QString::fromUtf8("Aus Produktion zurückgezogen"), "Removed");
-    ItemField<TPropertyBooleanField>(this, R_FamilyCatItem, "PF_CatNeedOrder", QStringLiteral("Auf Bestellung"),
+    NewPropertyPartField<TPropertyBooleanField>(this, R_FamilyCatItem, "PF_CatNeedOrder", QStringLiteral("Auf Bestellung"),
                                      "NeedOrder");
-    ItemField<TPropertyBooleanField>(this, R_FamilyCatItem, "PF_CatVisible", QStringLiteral("Sichtbar"), "Visible");
-    ItemField<TPropertyStringField>(this, R_FamilyCatItem, "PF_CatPictureSymbol", QStringLiteral("Zeichnungssymbol"),
+    NewPropertyPartField<TPropertyBooleanField>(this, R_FamilyCatItem, "PF_CatVisible", QStringLiteral("Sichtbar"), "Visible");
+    NewPropertyPartField<TPropertyStringField>(this, R_FamilyCatItem, "PF_CatPictureSymbol", QStringLiteral("Zeichnungssymbol"),
                                     "PictureSymbol");
-    ItemField<TPropertyBooleanField>(this, R_FamilyCatItem, "PF_CatNotUpdated", QStringLiteral("nicht aktualisiert"),
+    NewPropertyPartField<TPropertyBooleanField>(this, R_FamilyCatItem, "PF_CatNotUpdated", QStringLiteral("nicht aktualisiert"),
                                      "NotUpdated")
         ->SetHint(QString::fromUtf8("Die Daten dieses Elements wurden nicht aktualisiert."));
     FinishPartRecord(R_FamilyCatItem);

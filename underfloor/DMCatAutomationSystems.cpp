@@ -21,13 +21,6 @@ QPointer<TDM_CatAutomationSystems> &CurrentModule()
     return module;
 }
 
-template <class F>
-F *ItemField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *property)
-{
-    auto *field = NewPartField<F>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
-    return field;
-}
 } // namespace
 
 TDM_CatAutomationSystems *DM_CatAutomationSystems() { return CurrentModule().data(); }
@@ -65,30 +58,30 @@ TDM_CatAutomationSystems::TDM_CatAutomationSystems(QObject *owner) : TDM_CatCust
 
     TQXDBRecord *item = R_CatItem();
     item->BeginLoading();
-    ItemField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
-    ItemField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
-    ItemField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
-    ItemField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ")->SetLookUp(LUp_Types);
-    ItemField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Sichtbar"), "Visible");
-    ItemField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Vordefiniert"), "Predefinied");
-    ItemField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QStringLiteral("Auf Bestellung"), "NeedOrder");
-    ItemField<TPropertyBooleanField>(this, item, "PF_Removed", QString::fromUtf8("Aus Produktion zurückgezogen"),
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
+    NewPropertyPartField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ")->SetLookUp(LUp_Types);
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Sichtbar"), "Visible");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Vordefiniert"), "Predefinied");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QStringLiteral("Auf Bestellung"), "NeedOrder");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Removed", QString::fromUtf8("Aus Produktion zurückgezogen"),
                                      "Removed");
     FinishPartRecord(item);
 
     R_Slot = NewPartRecord(this, "R_Slot");
     R_Slot->BeginLoading();
-    auto *isDefault = ItemField<TPropertyBooleanField>(this, R_Slot, "PF_D", QStringLiteral("D"), "D_DefaultElement");
+    auto *isDefault = NewPropertyPartField<TPropertyBooleanField>(this, R_Slot, "PF_D", QStringLiteral("D"), "D_DefaultElement");
     isDefault->SetVisible(false);
-    auto *typ = ItemField<TPropertyStringField>(this, R_Slot, "PF_TypOpis", QStringLiteral("Elementtyp"), "TypOpis");
+    auto *typ = NewPropertyPartField<TPropertyStringField>(this, R_Slot, "PF_TypOpis", QStringLiteral("Elementtyp"), "TypOpis");
     typ->SetVisible(false);
-    ItemField<TPropertyStringField>(this, R_Slot, "PF_SlotSymbol", QStringLiteral("Symbol"), "DisplaySymbol")
+    NewPropertyPartField<TPropertyStringField>(this, R_Slot, "PF_SlotSymbol", QStringLiteral("Symbol"), "DisplaySymbol")
         ->SetTabDisplayLength(20);
     auto *description =
-        ItemField<TPropertyStringField>(this, R_Slot, "PF_SlotDescription", QStringLiteral("Beschreibung"), "Description");
+        NewPropertyPartField<TPropertyStringField>(this, R_Slot, "PF_SlotDescription", QStringLiteral("Beschreibung"), "Description");
     description->SetReadOnly(true);
     description->SetTabDisplayLength(40);
-    ItemField<TPropertyBooleanField>(this, R_Slot, "PF_Matched", QString::fromUtf8("Gewählt"), "Matched")
+    NewPropertyPartField<TPropertyBooleanField>(this, R_Slot, "PF_Matched", QString::fromUtf8("Gewählt"), "Matched")
         ->SetVisible(false);
     FinishPartRecord(R_Slot);
     R_Slot->SetFieldsReadOnly(true, false);

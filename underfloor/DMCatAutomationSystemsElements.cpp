@@ -23,21 +23,10 @@ QPointer<TDM_CatAutomationSystemsElements> &CurrentModule()
     return module;
 }
 
-template <class F>
-F *ItemField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *property,
-             const char *defaultProperty = nullptr)
-{
-    auto *field = NewPartField<F>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
-    if (defaultProperty)
-        field->SetDefaultValuePropertyName(QString::fromLatin1(defaultProperty));
-    return field;
-}
-
 TPropertyLookUpField *LookUpField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                                   const char *property, const char *defaultProperty, TLookUp *lookUp)
 {
-    auto *field = ItemField<TPropertyLookUpField>(owner, record, name, caption, property, defaultProperty);
+    auto *field = NewPropertyPartField<TPropertyLookUpField>(owner, record, name, caption, property, defaultProperty);
     field->SetLookUp(lookUp);
     return field;
 }
@@ -97,42 +86,42 @@ TDM_CatAutomationSystemsElements::TDM_CatAutomationSystemsElements(QObject *owne
 
     TQXDBRecord *item = R_CatItem();
     item->BeginLoading();
-    ItemField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
-    ItemField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
-    ItemField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
     LookUpField(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ", nullptr, LUp_Types)->SetReadOnly(true);
-    ItemField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Sichtbar"), "Visible");
-    ItemField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Vordefiniert"), "Predefinied");
-    ItemField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QStringLiteral("Auf Bestellung"), "NeedOrder");
-    ItemField<TPropertyBooleanField>(this, item, "PF_Removed", QString::fromUtf8("Aus Produktion zurückgezogen"),
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Sichtbar"), "Visible");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Vordefiniert"), "Predefinied");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QStringLiteral("Auf Bestellung"), "NeedOrder");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Removed", QString::fromUtf8("Aus Produktion zurückgezogen"),
                                      "Removed");
     LookUpField(this, item, "PF_SystemZasilania", QStringLiteral("Vorlaufsystem"), "D_SystemZasilania",
                 "SystemZasilania", LUp_SystemyZasilania);
     LookUpField(this, item, "PF_SystemKomunikacjiTermostatycznej",
                 QStringLiteral("System of thermostatic communication"), "D_SystemKomunikacjiTermostatycznej",
                 "SystemKomunikacjiTermostatycznej", LUp_SystemyKomunikacjiTermostatycznej);
-    ItemField<TPropertyIntegerField>(this, item, "PF_MaxLiczbaSilownikow",
+    NewPropertyPartField<TPropertyIntegerField>(this, item, "PF_MaxLiczbaSilownikow",
                                      QStringLiteral("Maximale Anzahl der Stellmotoren"), "D_MaxLiczbaSilownikow",
                                      "MaxLiczbaSilownikow");
-    ItemField<TPropertyIntegerField>(this, item, "PF_MaxLiczbaTermostatow",
+    NewPropertyPartField<TPropertyIntegerField>(this, item, "PF_MaxLiczbaTermostatow",
                                      QStringLiteral("Maximale Anzahl der Thermostate"), "D_MaxLiczbaTermostatow",
                                      "MaxLiczbaTermostatow");
-    ItemField<TPropertyIntegerField>(this, item, "PF_MaxLiczbaListewPolacz",
+    NewPropertyPartField<TPropertyIntegerField>(this, item, "PF_MaxLiczbaListewPolacz",
                                      QStringLiteral("Maximale Anzahl der Anschlussleisten"), "D_MaxLiczbaListewPolacz",
                                      "MaxLiczbaListewPolacz");
-    ItemField<TPropertyStringField>(this, item, "PF_CatSymbol", QStringLiteral("Bestellnr."), "D_CatSymbol");
-    ItemField<TPropertyFloatField>(this, item, "PF_ItemPrice", QStringLiteral("Preis"), "D_ItemPrice", "ItemPrice")
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_CatSymbol", QStringLiteral("Bestellnr."), "D_CatSymbol");
+    NewPropertyPartField<TPropertyFloatField>(this, item, "PF_ItemPrice", QStringLiteral("Preis"), "D_ItemPrice", "ItemPrice")
         ->SetNumFp(2);
-    ItemField<TPropertyStringField>(this, item, "PF_Size", QString::fromUtf8("Größe"), "D_Size", "Size");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Size", QString::fromUtf8("Größe"), "D_Size", "Size");
     LookUpField(this, item, "PF_UniwersalnyTyp", QStringLiteral("Typ des Universalelements"), "UniwersalnyTyp",
                 nullptr, LUp_UniwersalnyTypy);
     LookUpField(this, item, "PF_UsageUnit", QStringLiteral("Verbrauchseinheit"), "D_UsageUnit", "UsageUnit",
                 LUp_UsageUnits);
-    ItemField<TPropertyFloatField>(this, item, "PF_UsageUnitsCount", QStringLiteral("Anz. d. Verbrauchseinh."),
+    NewPropertyPartField<TPropertyFloatField>(this, item, "PF_UsageUnitsCount", QStringLiteral("Anz. d. Verbrauchseinh."),
                                    "D_UsageUnitsCount")
         ->SetNumFp(3);
     LookUpField(this, item, "PF_UnitSize", QString::fromUtf8("Größeneinheit"), "D_UnitSize", "UnitSize", LUp_Units);
-    ItemField<TPropertyStringField>(this, item, "PF_ItemPriceStr", QStringLiteral("Preis"), "ItemPriceStr")
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_ItemPriceStr", QStringLiteral("Preis"), "ItemPriceStr")
         ->SetReadOnly(true);
     FinishPartRecord(item);
 
@@ -140,12 +129,12 @@ TDM_CatAutomationSystemsElements::TDM_CatAutomationSystemsElements(QObject *owne
     R_WielkoscListwy->BeginLoading();
     const auto size = [this](const char *name, const QString &caption, const char *property, const QString &hint,
                              int length) {
-        auto *field = ItemField<TPropertyIntegerField>(this, R_WielkoscListwy, name, caption, property);
+        auto *field = NewPropertyPartField<TPropertyIntegerField>(this, R_WielkoscListwy, name, caption, property);
         field->SetHint(hint);
         field->SetTabDisplayLength(length);
         return field;
     };
-    ItemField<TPropertyStringField>(this, R_WielkoscListwy, "PF_BarCatSymbol", QStringLiteral("Bestellnr."),
+    NewPropertyPartField<TPropertyStringField>(this, R_WielkoscListwy, "PF_BarCatSymbol", QStringLiteral("Bestellnr."),
                                     "D_CatSymbol")
         ->SetTabDisplayLength(16);
     size("PF_LiczbaSekcjiTermostatow", QStringLiteral("N"), "D_LiczbaSekcjiTermostatow",
@@ -156,9 +145,9 @@ TDM_CatAutomationSystemsElements::TDM_CatAutomationSystemsElements(QObject *owne
          QStringLiteral("Anzahl der Stellmotoren in der Thermostatsektion"), 6);
     size("PF_MaxLiczbaSilownikowNaTermostat", QStringLiteral("N!-max"), "D_MaxLiczbaSilownikowNaTermostat",
          QStringLiteral("Maximale Anzahl der an ein Thermostat angeschlossenen Stellmotoren"), 6);
-    ItemField<TPropertyStringField>(this, R_WielkoscListwy, "PF_BarSize", QString::fromUtf8("Größe"), "D_Size")
+    NewPropertyPartField<TPropertyStringField>(this, R_WielkoscListwy, "PF_BarSize", QString::fromUtf8("Größe"), "D_Size")
         ->SetTabDisplayLength(12);
-    auto *price = ItemField<TPropertyStringField>(this, R_WielkoscListwy, "PF_BarItemPriceStr", QStringLiteral("Preis"),
+    auto *price = NewPropertyPartField<TPropertyStringField>(this, R_WielkoscListwy, "PF_BarItemPriceStr", QStringLiteral("Preis"),
                                                   "ItemPriceStr");
     price->SetReadOnly(true);
     price->SetTabDisplayLength(12);

@@ -171,21 +171,10 @@ TCustomQXField *AddColumn(TQXDBRecord *record, const TSizeColumn &column)
     return field;
 }
 
-template <class F>
-F *ItemField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *property,
-             const char *defaultProperty = nullptr)
-{
-    auto *field = NewPartField<F>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
-    if (defaultProperty)
-        field->SetDefaultValuePropertyName(QString::fromLatin1(defaultProperty));
-    return field;
-}
-
 TPropertyLookUpField *LookUpField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
                                   const char *property, const char *defaultProperty, TLookUp *lookUp)
 {
-    auto *field = ItemField<TPropertyLookUpField>(owner, record, name, caption, property, defaultProperty);
+    auto *field = NewPropertyPartField<TPropertyLookUpField>(owner, record, name, caption, property, defaultProperty);
     field->SetLookUp(lookUp);
     return field;
 }
@@ -271,26 +260,26 @@ TDM_CatUFSystemElements::TDM_CatUFSystemElements(QObject *owner) : TDM_CatCustom
 
     TQXDBRecord *item = R_CatItem();
     item->BeginLoading();
-    ItemField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
-    ItemField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
-    ItemField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
     LookUpField(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ", nullptr, LUp_Types)->SetReadOnly(true);
-    ItemField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Sichtbar"), "Visible");
-    ItemField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Vordefiniert"), "Predefinied");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Sichtbar"), "Visible");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Vordefiniert"), "Predefinied");
     LookUpField(this, item, "PF_ItemUnit", QStringLiteral("Einheit"), "D_ItemUnit", "ItemUnit", LUp_Units);
     LookUpField(this, item, "PF_UsageUnit", QStringLiteral("Verbrauchseinheit"), "D_UsageUnit", "UsageUnit", LUp_Units);
     LookUpField(this, item, "PF_PackageUnit", QStringLiteral("Einheit in der Verpackung"), "D_PackageUnit",
                 "PackageUnit", LUp_Units);
-    ItemField<TPropertyFloatField>(this, item, "PF_UsageUnitsCount", QStringLiteral("Anz. d. Verbrauchseinh."),
+    NewPropertyPartField<TPropertyFloatField>(this, item, "PF_UsageUnitsCount", QStringLiteral("Anz. d. Verbrauchseinh."),
                                    "D_UsageUnitsCount", "UsageUnitsCount")
         ->SetNumFp(2);
-    ItemField<TPropertyFloatField>(this, item, "PF_PiecesInPackage", QStringLiteral("Anzahl der Einh. in der Verp."),
+    NewPropertyPartField<TPropertyFloatField>(this, item, "PF_PiecesInPackage", QStringLiteral("Anzahl der Einh. in der Verp."),
                                    "D_PiecesInPackage")
         ->SetNumFp(3);
-    ItemField<TPropertyStringField>(this, item, "PF_PriceStr", QStringLiteral("Preis pro Einh. in Verp."),
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_PriceStr", QStringLiteral("Preis pro Einh. in Verp."),
                                     "ItemPriceStr")
         ->SetReadOnly(true);
-    ItemField<TPropertyFloatField>(this, item, "PF_Lambda", QStringLiteral("λ [W/mK]"), "D_Lambda", "Lambda")
+    NewPropertyPartField<TPropertyFloatField>(this, item, "PF_Lambda", QStringLiteral("λ [W/mK]"), "D_Lambda", "Lambda")
         ->SetNumFp(3);
     LookUpField(this, item, "PF_SzafkaDoRozdzielaczy_TypSzafki", QStringLiteral("Schranktyp"), "D_TypSzafki",
                 "TypSzafki", LUp_TypySzafek);
@@ -299,8 +288,8 @@ TDM_CatUFSystemElements::TDM_CatUFSystemElements(QObject *owner) : TDM_CatCustom
     unitSize->OnChange = [this](QObject *) { PF_UnitSizeChange(); };
     LookUpField(this, item, "PF_UniwersalnyTyp", QStringLiteral("Typ des Universalelements"), "UniwersalnyTyp", nullptr,
                 LUp_UniwersalnyTypy);
-    ItemField<TPropertyStringField>(this, item, "PF_CatSymbol", QStringLiteral("Bestellnr."), "D_CatSymbol");
-    ItemField<TPropertyBooleanField>(this, item, "PF_NeedPlastyfikator", QString::fromUtf8("Verflüssiger verwenden"),
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_CatSymbol", QStringLiteral("Bestellnr."), "D_CatSymbol");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NeedPlastyfikator", QString::fromUtf8("Verflüssiger verwenden"),
                                      "NeedPlastyfikator");
     FinishPartRecord(item);
 

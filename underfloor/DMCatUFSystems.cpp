@@ -30,17 +30,6 @@ QPointer<TDM_CatUFSystems> &CurrentModule()
     return module;
 }
 
-template <class F>
-F *ItemField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *property,
-             const char *defaultProperty = nullptr)
-{
-    auto *field = NewPartField<F>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
-    if (defaultProperty)
-        field->SetDefaultValuePropertyName(QString::fromLatin1(defaultProperty));
-    return field;
-}
-
 TSubLookUp *ElementKinds(QObject *owner, const char *name, TLookUp *source, qint32 systemType)
 {
     TSubLookUp *sub = NewPartSubLookUp(owner, name, source, {});
@@ -103,24 +92,24 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
 
     TQXDBRecord *item = R_CatItem();
     item->BeginLoading();
-    ItemField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
-    ItemField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
-    ItemField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
-    auto *typ = ItemField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Beschreibung"), "Description");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Hersteller"), "DisplayProducer");
+    auto *typ = NewPropertyPartField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "Typ");
     typ->SetLookUp(LUp_Types);
     typ->OnChange = [this](QObject *) { PF_TypChange(); };
     QList<TCustomQXField *> hidden;
-    hidden << ItemField<TPropertyBooleanField>(this, item, "PF_OnFloor", QString::fromUtf8("Podłogowy"), "OnFloor")
-           << ItemField<TPropertyBooleanField>(this, item, "PF_OnWall", QString::fromUtf8("Ścienny"), "OnWall")
-           << ItemField<TPropertyBooleanField>(this, item, "PF_OnCeiling", QStringLiteral("Sufitowy"), "OnCeiling");
-    auto *typExt = ItemField<TPropertyLookUpField>(this, item, "PF_TypExt", QStringLiteral("Besonderer Konstruktionstyp"),
+    hidden << NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_OnFloor", QString::fromUtf8("Podłogowy"), "OnFloor")
+           << NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_OnWall", QString::fromUtf8("Ścienny"), "OnWall")
+           << NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_OnCeiling", QStringLiteral("Sufitowy"), "OnCeiling");
+    auto *typExt = NewPropertyPartField<TPropertyLookUpField>(this, item, "PF_TypExt", QStringLiteral("Besonderer Konstruktionstyp"),
                                                    "D_TypExt", "TypExt");
     typExt->SetLookUp(LUp_TypesExt);
     hidden << typExt;
-    ItemField<TPropertyLookUpField>(this, item, "PF_ENRadiatorType", QStringLiteral("Berechnungsmodell"),
+    NewPropertyPartField<TPropertyLookUpField>(this, item, "PF_ENRadiatorType", QStringLiteral("Berechnungsmodell"),
                                     "D_ENRadiatorType", "ENRadiatorType")
         ->SetHint(QString::fromUtf8("Berechnungsmodell nach Europäischer Norm"));
-    hidden << ItemField<TPropertyBooleanField>(this, item, "PF_ForAnyPipes", QString(), "ForAnyPipes");
+    hidden << NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_ForAnyPipes", QString(), "ForAnyPipes");
     FinishPartRecord(item);
     for (TCustomQXField *field : hidden)
         field->SetVisible(false);
@@ -128,17 +117,17 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     R_DatUfSystemElementItem = NewPartRecord(this, "R_DatUfSystemElementItem");
     R_DatUfSystemElementItem->BeginLoading();
     QList<TCustomQXField *> slotFields;
-    slotFields << ItemField<TPropertyBooleanField>(this, R_DatUfSystemElementItem, "PF_ElementPredefined",
+    slotFields << NewPropertyPartField<TPropertyBooleanField>(this, R_DatUfSystemElementItem, "PF_ElementPredefined",
                                                    QStringLiteral("P"), "Predefined")
-               << ItemField<TPropertyStringField>(this, R_DatUfSystemElementItem, "PF_ElementCaption",
+               << NewPropertyPartField<TPropertyStringField>(this, R_DatUfSystemElementItem, "PF_ElementCaption",
                                                   QStringLiteral("Elementtyp"), "Caption")
-               << ItemField<TPropertyStringField>(this, R_DatUfSystemElementItem, "PF_ElementSymbol",
+               << NewPropertyPartField<TPropertyStringField>(this, R_DatUfSystemElementItem, "PF_ElementSymbol",
                                                   QStringLiteral("Symbol"), "DisplaySymbol")
-               << ItemField<TPropertyStringField>(this, R_DatUfSystemElementItem, "PF_ElementDescription",
+               << NewPropertyPartField<TPropertyStringField>(this, R_DatUfSystemElementItem, "PF_ElementDescription",
                                                   QStringLiteral("Beschreibung"), "Description")
-               << ItemField<TPropertyBooleanField>(this, R_DatUfSystemElementItem, "PF_ElementMatched",
+               << NewPropertyPartField<TPropertyBooleanField>(this, R_DatUfSystemElementItem, "PF_ElementMatched",
                                                    QString::fromUtf8("Gewählt"), "Matched")
-               << ItemField<TPropertyStringField>(this, R_DatUfSystemElementItem, "PF_ElementPictureSymbol", QString(),
+               << NewPropertyPartField<TPropertyStringField>(this, R_DatUfSystemElementItem, "PF_ElementPictureSymbol", QString(),
                                                   "PictureSymbol");
     FinishPartRecord(R_DatUfSystemElementItem);
     for (TCustomQXField *field : slotFields)
@@ -160,7 +149,7 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     FAllGroups = new TZRGAllGroupsResult(this);
     R_DatZRGGroupResult = NewPartRecord(this, "R_DatZRGGroupResult");
     R_DatZRGGroupResult->BeginLoading();
-    ItemField<TPropertyStringField>(this, R_DatZRGGroupResult, "PF_GroupResult_Symbol", QStringLiteral("Gruppenname"),
+    NewPropertyPartField<TPropertyStringField>(this, R_DatZRGGroupResult, "PF_GroupResult_Symbol", QStringLiteral("Gruppenname"),
                                     "Symbol");
     FinishPartRecord(R_DatZRGGroupResult);
     R_DatZRGResult = NewResultRecord("R_DatZRGResult");
@@ -204,15 +193,15 @@ TQXDBRecord *TDM_CatUFSystems::NewResultRecord(const char *name)
     TQXDBRecord *record = NewPartRecord(this, name);
     record->BeginLoading();
     // Field names are kept apart per record by their owner.
-    ItemField<TPropertyStringField>(record, record, "PF_ElementSymbol", QStringLiteral("Bestellnr."), "D_ElementSymbol");
-    auto *typ = ItemField<TPropertyLookUpField>(record, record, "PF_Typ", QStringLiteral("Elementtyp"), "Typ");
+    NewPropertyPartField<TPropertyStringField>(record, record, "PF_ElementSymbol", QStringLiteral("Bestellnr."), "D_ElementSymbol");
+    auto *typ = NewPropertyPartField<TPropertyLookUpField>(record, record, "PF_Typ", QStringLiteral("Elementtyp"), "Typ");
     typ->SetLookUp(LUp_ElementTypes);
     typ->SetReadOnly(true);
     const auto real = [record](const char *field, const QString &caption, const char *property) {
-        ItemField<TPropertyFloatField>(record, record, field, caption, property)->SetNumFp(2);
+        NewPropertyPartField<TPropertyFloatField>(record, record, field, caption, property)->SetNumFp(2);
     };
     real("PF_CountRequired", QStringLiteral("Erforderliche Menge"), "D_CountRequired");
-    ItemField<TPropertyIntegerField>(record, record, "PF_ItemUnit", QStringLiteral("Einheit"), "D_ItemUnit");
+    NewPropertyPartField<TPropertyIntegerField>(record, record, "PF_ItemUnit", QStringLiteral("Einheit"), "D_ItemUnit");
     real("PF_CountCalculated", QStringLiteral("Anzahl auf Grundl. d. Verp."), "D_CountCalculated");
     real("PF_PackagesCalculated", QStringLiteral("Anzahl der Verpackungen"), "D_PackagesCalculated");
     real("PF_PackagePrice", QStringLiteral("Preis pro Einh. in Verp."), "D_PackagePrice");

@@ -21,14 +21,6 @@ QPointer<TDM_CatPumpModules> &CurrentModule()
     return module;
 }
 
-template <class F>
-F *ItemField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption, const char *property)
-{
-    auto *field = NewPartField<F>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
-    return field;
-}
-
 struct TKind {
     qint32 Id;
     const char *Caption, *IdStr;
@@ -100,34 +92,34 @@ TDM_CatPumpModules::TDM_CatPumpModules(QObject *owner)
 
     TQXDBRecord *item = R_CatItem();
     item->BeginLoading();
-    ItemField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
-    ItemField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ podstawowy"), "Typ")->SetLookUp(LUp_Types);
-    ItemField<TPropertyLookUpField>(this, item, "PF_TypExt", QStringLiteral("Typ"), "D_TypExt")->SetLookUp(LUp_TypesExt);
-    ItemField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Opis"), "Description");
-    ItemField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Producent"), "DisplayProducer");
-    ItemField<TPropertyStringField>(this, item, "PF_CatSymbol", QStringLiteral("Numer katalogowy"), "CatSymbol");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Symbol", QStringLiteral("Symbol"), "DisplaySymbol")->SetRequired(true);
+    NewPropertyPartField<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ podstawowy"), "Typ")->SetLookUp(LUp_Types);
+    NewPropertyPartField<TPropertyLookUpField>(this, item, "PF_TypExt", QStringLiteral("Typ"), "D_TypExt")->SetLookUp(LUp_TypesExt);
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Description", QStringLiteral("Opis"), "Description");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Producent"), "DisplayProducer");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_CatSymbol", QStringLiteral("Numer katalogowy"), "CatSymbol");
     for (const auto &[name, caption, property] :
          {std::tuple{"PF_KvBoiler", "k!-v,kot!=", "KvBoiler"}, std::tuple{"PF_KvInstallation", "k!-v,ins!=", "KvInstallation"}}) {
-        auto *kv = ItemField<TPropertyFloatField>(this, item, name, QString::fromLatin1(caption), property);
+        auto *kv = NewPropertyPartField<TPropertyFloatField>(this, item, name, QString::fromLatin1(caption), property);
         kv->SetNumFp(3);
         kv->SetMinValue(0.1);
         kv->SetMaxValue(1000000);
         kv->SetUnits(QString::fromUtf8("m³/h"));
     }
-    ItemField<TPropertyStringField>(this, item, "PF_MixingValveSymbol", QString::fromUtf8("Zawór mieszający"),
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_MixingValveSymbol", QString::fromUtf8("Zawór mieszający"),
                                     "MixingValveSymbol");
-    ItemField<TPropertyStringField>(this, item, "PF_Valve2Symbol", QString::fromUtf8("Dodatkowy zawór"), "Valve2Symbol");
-    ItemField<TPropertyStringField>(this, item, "PF_SourceSideConnText", QString::fromUtf8("Połączenie od źródła"),
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_Valve2Symbol", QString::fromUtf8("Dodatkowy zawór"), "Valve2Symbol");
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_SourceSideConnText", QString::fromUtf8("Połączenie od źródła"),
                                     "D_SourceSideConnText");
-    ItemField<TPropertyStringField>(this, item, "PF_InstallationSideConnText",
+    NewPropertyPartField<TPropertyStringField>(this, item, "PF_InstallationSideConnText",
                                     QString::fromUtf8("Połączenie od instalacji"), "D_InstallationSideConnText");
     FinishPartRecord(item);
 
     R_COPump = NewPartRecord(this, "R_COPump");
     R_COPump->BeginLoading();
-    ItemField<TPropertyStringField>(this, R_COPump, "PF_COPumpSymbol", QStringLiteral("Symbol pompy"), "Symbol")
+    NewPropertyPartField<TPropertyStringField>(this, R_COPump, "PF_COPumpSymbol", QStringLiteral("Symbol pompy"), "Symbol")
         ->SetTabDisplayLength(20);
-    ItemField<TPropertyStringField>(this, R_COPump, "PF_ModuleCatNo", QStringLiteral("Numer katalogowy modułu"),
+    NewPropertyPartField<TPropertyStringField>(this, R_COPump, "PF_ModuleCatNo", QStringLiteral("Numer katalogowy modułu"),
                                     "ModulePumpCatSymbol")
         ->SetTabDisplayLength(26);
     FinishPartRecord(R_COPump);

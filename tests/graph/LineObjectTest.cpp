@@ -79,6 +79,13 @@ TEST(LineObjectTest, RecordRoundTripsAndAZeroLineLoadsWithDXOne)
         EXPECT_EQ(QPoint(kept->GetDX(), kept->GetDY()), QPoint(0, 7));
     }
     EXPECT_THROW(ReadLine(LineRecord(1, 1, false).left(22), false), EObjectStream);
+    // An end beyond the coordinate range (position 10, 20) is refused, not computed with an overflow.
+    for (bool old : {false, true}) {
+        SCOPED_TRACE(old);
+        EXPECT_THROW(ReadLine(LineRecord(2147483640, 0, old), old), EObjectStream);
+        EXPECT_THROW(ReadLine(LineRecord(0, 2147483640, old), old), EObjectStream);
+        EXPECT_EQ(ReadLine(LineRecord(-2147483000, 5, old), old)->GetEndX(), -2147482990);
+    }
 }
 
 TEST(LineObjectTest, DerivedValuesAndDirection)
