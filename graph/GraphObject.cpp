@@ -12,6 +12,7 @@
 #include "graph/MoveScaleObjects.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
+#include "lib/collections/IntSets.h"
 #include "lib/items/DatObject.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -105,6 +106,13 @@ void TGraphObject::FreeLabels()
 
 // ------------------------------------------------------------------------------------------ streams
 
+qint64 CheckedStoredCoordinate(qint64 value)
+{
+    if (value < -KMaxStoredCoordinate || value > KMaxStoredCoordinate)
+        throw EObjectStream(LoadNumberedTextFmt(KInvalidStoredValueText, {value}));
+    return value;
+}
+
 void TGraphObject::Load(TObjectStream &stream)
 {
     TLinesItem::Load(stream);
@@ -113,8 +121,8 @@ void TGraphObject::Load(TObjectStream &stream)
     FPenFontBrush.reset();
     FId = stream.ReadInteger();
     FTyp = stream.ReadInt16();
-    FX = stream.ReadInteger();
-    FY = stream.ReadInteger();
+    FX = CheckedStoredCoordinate(stream.ReadInteger());
+    FY = CheckedStoredCoordinate(stream.ReadInteger());
     FFlags = stream.ReadWord();
     if (FFlags & gfDataObject) {
         std::unique_ptr<TStreamableObject> object(stream.ResultForm() ? stream.ReadObjectAsResult()
@@ -172,8 +180,8 @@ void TGraphObject::LoadOld(TObjectStream &stream)
     FStoredGroupId = SmallIntToInt(stream.ReadInt16());
     const quint8 typ = stream.ReadByte();
     FTyp = typ == 255 ? qint16(-1) : qint16(typ);
-    FX = stream.ReadInteger();
-    FY = stream.ReadInteger();
+    FX = CheckedStoredCoordinate(stream.ReadInteger());
+    FY = CheckedStoredCoordinate(stream.ReadInteger());
     const quint16 flags = stream.ReadWord();
     FFlags = KeepsOldOffsetFlag() ? (flags & gfRelativeBlockPoints) : 0;
     StoreState(stNormal);

@@ -40,6 +40,12 @@ struct TDrawPen;
 // A drawing object is also the project's view of a drawn item (TProjectDrawnObject): an object
 // linked to a TDatProjectGraphItem or TResProjectGraphItem does not own the item; freeing the
 // object clears the item's reference to it and frees the item when the object was its first one.
+// Stored coordinates lie within ±2^30 drawing units, so that sums of a position and an offset or a
+// margin never overflow; a reader meeting another value refuses the record (EObjectStream, 199695).
+constexpr qint64 KMaxStoredCoordinate = (qint64(1) << 30) - 1;
+// The value, or the refusal.
+qint64 CheckedStoredCoordinate(qint64 value);
+
 class TGraphObject : public TLinesItem, public TProjectDrawnObject {
     Q_GADGET
     Q_PROPERTY(int ObjClass READ GetObjClass WRITE SetObjClass)

@@ -61,8 +61,7 @@ void TLineObject::CheckStoredEnd() const
 {
     // An end beyond the coordinate range is no line any writer made.
     for (const qint64 end : {qint64(GetX()) + FDX, qint64(GetY()) + FDY})
-        if (end < std::numeric_limits<qint32>::min() || end > std::numeric_limits<qint32>::max())
-            throw EObjectStream(LoadNumberedTextFmt(KInvalidStoredValueText, {end}));
+        CheckedStoredCoordinate(end);
 }
 
 void TLineObject::Load(TObjectStream &stream)

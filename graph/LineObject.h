@@ -39,7 +39,7 @@ public:
     double GetLengthReal() const;
     // Recomputes slope, intercept and norm.
     virtual void GeometryChanged();
-    // A stored end outside the coordinate range refuses the record (EObjectStream, 199695).
+    // A stored end outside the stored coordinate range refuses the record (EObjectStream, 199695).
     void CheckStoredEnd() const;
 
     qint32 GetPointCount() const override { return 2; }

@@ -83,8 +83,8 @@ TEST(LineObjectTest, RecordRoundTripsAndAZeroLineLoadsWithDXOne)
     for (bool old : {false, true}) {
         SCOPED_TRACE(old);
         EXPECT_THROW(ReadLine(LineRecord(2147483640, 0, old), old), EObjectStream);
-        EXPECT_THROW(ReadLine(LineRecord(0, 2147483640, old), old), EObjectStream);
-        EXPECT_EQ(ReadLine(LineRecord(-2147483000, 5, old), old)->GetEndX(), -2147482990);
+        EXPECT_THROW(ReadLine(LineRecord(0, 1073741823, old), old), EObjectStream);
+        EXPECT_EQ(ReadLine(LineRecord(-1073741800, 5, old), old)->GetEndX(), -1073741790);
     }
 }
 
