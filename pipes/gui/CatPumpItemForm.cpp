@@ -34,7 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int KHeaderBottom = 100;
 constexpr qint32 TextPumpFits = 32324;    // "Die Pumpe passt für die Stufe "%S"."
 constexpr qint32 TextPumpDoesNotFit = 32325; // "Die Pumpe passt nicht."
 
@@ -55,8 +54,7 @@ QString LookUpCaption(TLookUp *lookUp, qint32 id, const QString &fallback)
 } // namespace
 
 TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module)
-    : TF_CustomSDPPicBloTabCatItem(owner, mode, module ? static_cast<TCustomCat *>(module->Cat()) : nullptr)
-    , FModule(module)
+    : TF_CustomDataPanelCatItem(owner, mode, module), FModule(module)
 {
     setObjectName(QStringLiteral("F_CatPumpItem"));
     setWindowTitle(QStringLiteral("Pompa"));
@@ -65,21 +63,6 @@ TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module
                     {QStringLiteral("Biegi|Biegi i krzywe bieżącej charakterystyki."), KSpeedsTab},
                     {QStringLiteral("Zeichnungen|Bild und Blöcke der Pumpe."), KBlocksTab},
                     {QStringLiteral("Dokumentation|Technische Dokumentation der Pumpe."), KDocTab}});
-    const auto bind = [this](auto *control, const char *name) {
-        if (TCustomQXField *field = Field(name)) {
-            control->SetBoundField(field);
-            FBound.append(control);
-        }
-    };
-    bind(L_Symbol, "PF_Symbol");
-    bind(ED_Symbol, "PF_Symbol");
-    bind(L_Description, "PF_Description");
-    bind(MB_Description, "PF_Description");
-    bind(L_Producer, "PF_Producer");
-    bind(ED_Producer, "PF_Producer");
-
-    P_Data = new QWidget(this);
-    P_Data->setObjectName(QStringLiteral("P_Data"));
     auto *layout = new QVBoxLayout(P_Data);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
@@ -88,8 +71,8 @@ TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module
         auto *edit = new TQXDBEdit(P_Data);
         edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name + 3));
         edit->setMinimumWidth(150);
-        bind(label, name);
-        bind(edit, name);
+        Bind(label, name);
+        Bind(edit, name);
         top->addWidget(label);
         top->addWidget(edit, 1);
     }
@@ -196,27 +179,9 @@ TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module
 
 TF_CatPumpItem::~TF_CatPumpItem() = default;
 
-TCustomQXField *TF_CatPumpItem::Field(const char *name) const
-{
-    return FModule ? FModule->R_CatItem()->FindFieldByName(QString::fromLatin1(name)) : nullptr;
-}
-
-std::array<TCustomQXField *, 3> TF_CatPumpItem::GetBlockFields()
-{
-    if (!FModule)
-        return {nullptr, nullptr, nullptr};
-    return {FModule->PF_PictureSymbol(), FModule->PF_BlockForDiagramSymbol(), FModule->PF_BlockForPlanSymbol()};
-}
-
 void TF_CatPumpItem::ArrangeControls()
 {
-    TF_CustomSDPPicBloTabCatItem::ArrangeControls();
-    if (!P_Data || !QXTabSet)
-        return;
-    MB_Description->setGeometry(4, 56, width() - 8, 40);
-    const int bottom = QXTabSet->y() - 4;
-    P_Data->setGeometry(4, KHeaderBottom + 4, width() - 8, std::max(0, bottom - KHeaderBottom - 4));
-    P_Data->setVisible(!IsBlocksTabSelected() && !IsDocTabSelected());
+    TF_CustomDataPanelCatItem::ArrangeControls();
     if (NB_Pages)
         NB_Pages->setCurrentIndex(SelectedTabId() == KSpeedsTab ? 1 : 0);
 }
@@ -231,15 +196,13 @@ void TF_CatPumpItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
 {
     if (FModule && !flag)
         FModule->ShowItem(item);
-    TF_CustomSDPPicBloTabCatItem::ItemSelChange(sender, item, flag);
+    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
     UpdateControls();
 }
 
 void TF_CatPumpItem::UpdateControls()
 {
-    for (QWidget *widget : std::as_const(FBound))
-        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
-            binding->UpdateFromField();
+    UpdateBoundControls();
     FFilling = true;
     CB_Characteristic->clear();
     const TCatPumpItem *pump = FModule ? FModule->GetCurrentPump() : nullptr;

@@ -5,7 +5,7 @@
 // speed (TS_SpeedSplines) and their points; below both the test panel: the design flow and head
 // ("Qinst", "Hinst"), the working point found ("PompQ", "PompH") and the buttons "Test pompy"
 // (the speed selection for the current pump), "Rysuj" and "Test doboru" (no action).
-#include "catalogue/gui/CatItemTabEditors.h"
+#include "catalogue/gui/DataPanelCatItemForm.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@ class QTabBar;
 class TDM_CatPumps;
 class TTab;
 
-class TF_CatPumpItem : public TF_CustomSDPPicBloTabCatItem {
+class TF_CatPumpItem : public TF_CustomDataPanelCatItem {
     Q_OBJECT
 public:
     static inline const QString KSpeedsTab = QStringLiteral("TI_SPEEDS");
@@ -30,14 +30,12 @@ public:
     void ArrangeControls() override;
     void TabChanged() override;
     void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
-    std::array<TCustomQXField *, 3> GetBlockFields() override;
     // Refreshes the bound controls, the characteristic and speed lists, the curve tabs and points.
     void UpdateControls();
     // "Test pompy": the selection for Qinst and Hinst; the working point goes to PompQ and PompH
     // and a message names the chosen speed, or says that the pump does not fit.
     void TestPumpClick();
 
-    QWidget *P_Data = nullptr;
     QStackedWidget *NB_Pages = nullptr;
     TTab *T_Characteristics = nullptr;
     QComboBox *CB_Characteristic = nullptr;
@@ -53,11 +51,9 @@ public:
     QPushButton *B_TestSelection = nullptr;
 
 private:
-    TCustomQXField *Field(const char *name) const;
     void FillSplineTabs();
     void FillPoints();
     QPointer<TDM_CatPumps> FModule;
-    QList<QWidget *> FBound;
     bool FFilling = false;
 };
 

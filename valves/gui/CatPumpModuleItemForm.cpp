@@ -20,12 +20,10 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int KHeaderBottom = 100;
 } // namespace
 
 TF_CatPumpModuleItem::TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatPumpModules *module)
-    : TF_CustomSDPPicBloTabCatItem(owner, mode, module ? static_cast<TCustomCat *>(module->Cat()) : nullptr)
-    , FModule(module)
+    : TF_CustomDataPanelCatItem(owner, mode, module), FModule(module)
 {
     setObjectName(QStringLiteral("F_CatPumpModuleItem"));
     setWindowTitle(QString::fromUtf8("Moduł pompowy"));
@@ -33,21 +31,6 @@ TF_CatPumpModuleItem::TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatP
     SetTabsWithIds({{QStringLiteral("Allgemeine Daten|Allgemeine Daten des Pumpenmoduls."), KBasicDataTab},
                     {QStringLiteral("Zeichnungen|Bild und Blöcke des Pumpenmoduls."), KBlocksTab},
                     {QStringLiteral("Dokumentation|Technische Dokumentation des Pumpenmoduls."), KDocTab}});
-    const auto bind = [this](auto *control, const char *name) {
-        if (TCustomQXField *field = Field(name)) {
-            control->SetBoundField(field);
-            FBound.append(control);
-        }
-    };
-    bind(L_Symbol, "PF_Symbol");
-    bind(ED_Symbol, "PF_Symbol");
-    bind(L_Description, "PF_Description");
-    bind(MB_Description, "PF_Description");
-    bind(L_Producer, "PF_Producer");
-    bind(ED_Producer, "PF_Producer");
-
-    P_Data = new QWidget(this);
-    P_Data->setObjectName(QStringLiteral("P_Data"));
     auto *layout = new QVBoxLayout(P_Data);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *grid = new QGridLayout;
@@ -65,8 +48,8 @@ TF_CatPumpModuleItem::TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatP
             auto *edit = new TQXDBEdit(P_Data);
             edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(pair[column] + 3));
             edit->setMinimumWidth(170);
-            bind(label, pair[column]);
-            bind(edit, pair[column]);
+            Bind(label, pair[column]);
+            Bind(edit, pair[column]);
             grid->addWidget(label, row, column * 2);
             grid->addWidget(edit, row, column * 2 + 1);
         }
@@ -91,42 +74,17 @@ TF_CatPumpModuleItem::TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatP
 
 TF_CatPumpModuleItem::~TF_CatPumpModuleItem() = default;
 
-TCustomQXField *TF_CatPumpModuleItem::Field(const char *name) const
-{
-    return FModule ? FModule->R_CatItem()->FindFieldByName(QString::fromLatin1(name)) : nullptr;
-}
-
-std::array<TCustomQXField *, 3> TF_CatPumpModuleItem::GetBlockFields()
-{
-    if (!FModule)
-        return {nullptr, nullptr, nullptr};
-    return {FModule->PF_PictureSymbol(), FModule->PF_BlockForDiagramSymbol(), FModule->PF_BlockForPlanSymbol()};
-}
-
-void TF_CatPumpModuleItem::ArrangeControls()
-{
-    TF_CustomSDPPicBloTabCatItem::ArrangeControls();
-    if (!P_Data || !QXTabSet)
-        return;
-    MB_Description->setGeometry(4, 56, width() - 8, 40);
-    const int bottom = QXTabSet->y() - 4;
-    P_Data->setGeometry(4, KHeaderBottom + 4, width() - 8, std::max(0, bottom - KHeaderBottom - 4));
-    P_Data->setVisible(!IsBlocksTabSelected() && !IsDocTabSelected());
-}
-
 void TF_CatPumpModuleItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
 {
     if (FModule && !flag)
         FModule->ShowItem(item);
-    TF_CustomSDPPicBloTabCatItem::ItemSelChange(sender, item, flag);
+    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
     UpdateControls();
 }
 
 void TF_CatPumpModuleItem::UpdateControls()
 {
-    for (QWidget *widget : std::as_const(FBound))
-        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
-            binding->UpdateFromField();
+    UpdateBoundControls();
     T_COPumps->viewport()->update();
 }
 

@@ -2,7 +2,7 @@
 // The pump-module window: symbol, description, producer; the basic and extended kind, catalogue
 // number, the kv values of both flow paths, the mixing and the additional valve, the connections
 // towards the source and the installation, and the table of the module's pumps ("Pompy").
-#include "catalogue/gui/CatItemTabEditors.h"
+#include "catalogue/gui/DataPanelCatItemForm.h"
 
 #include <QPointer>
 
@@ -10,25 +10,20 @@ class QLabel;
 class TDM_CatPumpModules;
 class TTab;
 
-class TF_CatPumpModuleItem : public TF_CustomSDPPicBloTabCatItem {
+class TF_CatPumpModuleItem : public TF_CustomDataPanelCatItem {
     Q_OBJECT
 public:
     TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatPumpModules *module);
     ~TF_CatPumpModuleItem() override;
 
-    void ArrangeControls() override;
     void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
-    std::array<TCustomQXField *, 3> GetBlockFields() override;
     void UpdateControls();
 
-    QWidget *P_Data = nullptr;
     QLabel *PFL_COPumps = nullptr;
     TTab *T_COPumps = nullptr;
 
 private:
-    TCustomQXField *Field(const char *name) const;
     QPointer<TDM_CatPumpModules> FModule;
-    QList<QWidget *> FBound;
 };
 
 // Makes the module's catalogue open this window.
