@@ -1,5 +1,6 @@
 #include "PipeTestItems.h"
 
+#include "catalogue/CustomCat.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamRegistry.h"
 #include "pipes/CatPipeItem.h"
@@ -79,4 +80,21 @@ std::unique_ptr<TCatPipeItem> MakePipe(qint32 typ, const std::vector<TRowData> &
         pipe->SetDnItem(pipe->GetDnCount(), std::move(row));
     }
     return pipe;
+}
+
+bool StoreSteelAndCopperCatalogue(const QString &path, const std::function<void(TCatPipeItem &)> &copperExtra)
+{
+    TCat cat;
+    cat.SetSorted(false);
+    auto steel = MakePipe(1, {{15, 0.0213, 0.0161}, {20, 0.0269, 0.0217}, {25, 0.0337, 0.0273}});
+    steel->SetSymbol(QStringLiteral("FE"));
+    steel->Compact();
+    cat.AddItem(steel.release(), false);
+    auto copper = MakePipe(3, {{15, 0.015, 0.013}, {18, 0.018, 0.016}});
+    copper->SetSymbol(QStringLiteral("CU"));
+    copper->Compact();
+    if (copperExtra)
+        copperExtra(*copper);
+    cat.AddItem(copper.release(), false);
+    return cat.StoreToFile(path, &PipeCatalogueVerInfo(), true);
 }

@@ -5,6 +5,7 @@
 #include "pipes/PipeSeams.h"
 
 #include <QMap>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,3 +59,8 @@ struct TRowData {
     double dout, dins;
 };
 std::unique_ptr<TCatPipeItem> MakePipe(qint32 typ, const std::vector<TRowData> &rows);
+
+// Stores the pipe catalogue of the pipe-run tests at path: the steel pipe FE (type 1; DN 15, 20, 25;
+// 26.9 mm outside at DN 20) and the copper pipe CU (type 3; DN 15, 18), each compacted. copperExtra
+// may add to CU before it is stored.
+bool StoreSteelAndCopperCatalogue(const QString &path, const std::function<void(TCatPipeItem &)> &copperExtra = {});

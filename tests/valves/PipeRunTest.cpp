@@ -86,18 +86,9 @@ protected:
         FSavedData = CatalogueDataFolder();
         QDir().mkpath(Path(QStringLiteral("data")));
         SetCatalogueDataFolder(Path(QStringLiteral("data")));
-        TCat cat;
-        cat.SetSorted(false);
-        auto steel = MakePipe(1, {{15, 0.0213, 0.0161}, {20, 0.0269, 0.0217}, {25, 0.0337, 0.0273}});
-        steel->SetSymbol(QStringLiteral("FE"));
-        steel->Compact();
-        cat.AddItem(steel.release(), false);
-        auto copper = MakePipe(3, {{15, 0.015, 0.013}, {18, 0.018, 0.016}});
-        copper->SetSymbol(QStringLiteral("CU"));
-        copper->Compact();
-        copper->GetValveCat()->AddItem(new TFakeFittingItem(QStringLiteral("ŁUK45")), false);
-        cat.AddItem(copper.release(), false);
-        ASSERT_TRUE(cat.StoreToFile(Path(QStringLiteral("data/Rury.pipe")), &PipeCatalogueVerInfo(), true));
+        ASSERT_TRUE(StoreSteelAndCopperCatalogue(Path(QStringLiteral("data/Rury.pipe")), [](TCatPipeItem &copper) {
+            copper.GetValveCat()->AddItem(new TFakeFittingItem(QStringLiteral("ŁUK45")), false);
+        }));
         Insulations = std::make_unique<TDM_CatInsulations>();
         Module = std::make_unique<TDM_CatPipes>();
         Module->LoadCatalogues(false);
