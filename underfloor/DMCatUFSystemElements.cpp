@@ -20,6 +20,7 @@
 #include "underfloor/ElementMatItems.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -168,6 +169,10 @@ TCustomQXField *AddColumn(TQXDBRecord *record, const TSizeColumn &column)
         break;
     }
     }
+    // Wide enough for the caption, text columns for an order number or a material.
+    const qint32 captionLength = qint32(caption.size()) + 1;
+    const bool text = column.Kind == K::Text || column.Kind == K::ReadOnlyText;
+    field->SetTabDisplayLength(std::clamp(captionLength, text ? 12 : 7, 22));
     return field;
 }
 
