@@ -126,9 +126,13 @@ const TSizeTable *TableOfType(qint32 typ)
 // A key value of a row; undefined or missing counts as 0.
 double KeyValue(const TCustomElementMatItemSize &row, const QString &key)
 {
+    const QVariant read = row.ReadPublished(key);
+    // An integer key is tested as an integer: a real of any size never goes through an int.
+    if (read.typeId() == QMetaType::Int)
+        return IsUndefinedInt(read.toInt()) ? 0.0 : read.toInt();
     bool ok = false;
-    const double value = row.ReadPublished(key).toDouble(&ok);
-    return ok && !IsUndefinedReal(value) && !IsUndefinedInt(qint32(value)) ? value : 0.0;
+    const double value = read.toDouble(&ok);
+    return ok && !IsUndefinedReal(value) ? value : 0.0;
 }
 
 TCustomQXField *AddColumn(TQXDBRecord *record, const TSizeColumn &column)

@@ -646,6 +646,22 @@ TEST(UFBoardElementStreamTest, CutStreamsAndImpossibleCountsAreRefused)
     EXPECT_THROW(read.Load(*in), EStreamError);
 }
 
+// Keys of any size sort, and an undefined one counts as 0.
+TEST(UFBoardElementStreamTest, CopySortsHugeAndUndefinedKeys)
+{
+    TCatIzolacjaDodatkowaItem insulation;
+    for (const TBoard &b : {TBoard{"HUGE", 1e300}, TBoard{"NONE", UndefReal}, TBoard{"SMALL", 0.02}})
+        AddBoard<TIzolacjaDodatkowaSizeItem>(insulation, b);
+    std::unique_ptr<TCatIzolacjaDodatkowaItem> copy(CopyOf(insulation));
+    QStringList order;
+    for (qint32 i = 0; i < copy->GetSizeCount(); ++i)
+        order.append(copy->GetSize(i)->GetCatSymbol());
+    EXPECT_EQ(order, (QStringList{QStringLiteral("NONE"), QStringLiteral("SMALL"), QStringLiteral("HUGE")}));
+    auto cabinet = Cabinet({{8, 7}, {UndefInt, 3}});
+    std::unique_ptr<TCatSzafkaDoRozdzielaczyItem> cabinetCopy(CopyOf(*cabinet));
+    EXPECT_EQ(cabinetCopy->GetSizeCount(), 2);
+}
+
 TEST(UFBoardElementStreamTest, RowEmptiness)
 {
     TPlytaVPKGladkaUsageParamsItem usage;
