@@ -1,7 +1,8 @@
 // The underfloor systems and system elements catalogues ("Systemy ogrzewania podlogowego.ufs",
-// "Elementy systemow ogrzewania podlogowego.ufse"): systems with their element slots and tacker
-// clip elements with their size rows, read by the catalogue from memory through the catalogue
-// file hook, then copied, compacted, asked for their quantities and pipe lines, and stored. The
+// "Elementy systemow ogrzewania podlogowego.ufse"): systems with their element slots and the
+// element kinds with their size rows (tacker clips, boards, foil, screed, insulations, smooth board
+// with its usage rows, cabinets), read by the catalogue from memory through the catalogue file
+// hook, then copied, compacted, asked for their quantities, sizes and pipe lines, and stored. The
 // first byte chooses the file.
 #include "CatalogueFuzz.h"
 #include "FuzzSupport.h"
@@ -14,6 +15,9 @@
 #include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
 #include "underfloor/CatKlipsDoTakeraItem.h"
+#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/CatUFBoardElementItems.h"
+#include "underfloor/CatUFLayerElementItems.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/ElementMatSetResults.h"
 #include "underfloor/UnderfloorRegistration.h"
@@ -57,6 +61,57 @@ std::unique_ptr<TCatKlipsDoTakeraItem> SeedClips(const QString &symbol, int rows
     return clips;
 }
 
+// An element of a board kind with two rows (the second without a step or with a step of 0).
+TCatItem *SeedBoards(qint32 typ)
+{
+    auto *element = static_cast<TCustomCatElementMatWithSizesItem *>(NewUFSystemElement(typ));
+    element->SetSymbol(QStringLiteral("E%1").arg(typ));
+    element->SetD_PackageUnit(35);
+    for (int i = 0; i < 2; ++i) {
+        auto *row = static_cast<TCustomUFBoardSizeItem *>(element->InsertSize(i));
+        row->SetCatSymbol(QStringLiteral("B-%1").arg(i));
+        row->SetD_D(0.03 + 0.01 * i);
+        row->SetD_L(1.2);
+        row->SetD_W(i ? UndefReal : 0.8);
+        row->SetPiecesInPackage(8);
+        if (auto *vpk = dynamic_cast<TPlytaVPKSizeItem *>(row)) {
+            vpk->SetD_DnzMin(0.014);
+            vpk->SetD_DnzMax(0.020);
+            vpk->SetD_T(0.1 + 0.05 * i);
+        } else if (auto *profil = dynamic_cast<TIzolacjaProfilSizeItem *>(row)) {
+            profil->SetD_DnzMin(0.014);
+            profil->SetD_DnzMax(0.020);
+            profil->SetD_TMin(i ? 0 : 0.05);
+            profil->SetD_TMax(0.25);
+        }
+    }
+    if (auto *screed = dynamic_cast<TCatJastrychItem *>(element))
+        screed->SetNeedPlastyfikator(true);
+    if (auto *smooth = dynamic_cast<TCatPlytaVPKGladkaItem *>(element))
+        for (const auto &[coils, usage] : {std::pair{2, 3.5}, std::pair{4, UndefReal}}) {
+            TPlytaVPKGladkaUsageParamsItem *row = smooth->AddUsageParams();
+            row->SetD_NumberOfCircuits(coils);
+            row->SetD_UsageNumber(usage);
+        }
+    return element;
+}
+
+TCatItem *SeedCabinet()
+{
+    auto *cabinet = new TCatSzafkaDoRozdzielaczyItem;
+    cabinet->SetSymbol(QStringLiteral("SCHRANK"));
+    cabinet->SetD_TypSzafki(3);
+    for (int i = 0; i < 2; ++i) {
+        auto *row = static_cast<TSzafkaDoRozdzielaczySizeItem *>(cabinet->InsertSize(i));
+        row->SetD_LiczbaObwGrzBezUklMiesz(8 - 4 * i);
+        row->SetD_LiczbaObwGrzUklMiesz(i ? UndefInt : 6);
+        row->SetD_H(0.7);
+        row->SetD_W(0.58 + 0.2 * i);
+        row->SetD_L(0.11);
+    }
+    return cabinet;
+}
+
 void Seeds(TFuzzSeeds &seeds)
 {
     CatalogueFileHooks().OpenStream = nullptr;
@@ -72,6 +127,9 @@ void Seeds(TFuzzSeeds &seeds)
                 tiny->SetPiecesInPackage(1e-300);
                 tiny->GetSizeItem(0)->SetPiecesInPackage(1e-300);
                 cat.AddItem(tiny.release(), false);
+                for (qint32 typ : {2, 4, 9, 11, 26, 27, 28, 29})
+                    cat.AddItem(SeedBoards(typ), false);
+                cat.AddItem(SeedCabinet(), false);
             } else {
                 for (qint32 type : {1, 4, 6}) {
                     auto system = std::make_unique<TCatUFSystemItem>();
@@ -96,6 +154,12 @@ void Exercise(TCat &cat)
     TElementMatSetSelectionParams params;
     params.PipeDnz = 0.017;
     params.PipeLength = 100;
+    params.Area = 50;
+    params.ScreedVolume = 3;
+    params.ScreedThickness = 0.03;
+    params.InsulationThickness = 0.03;
+    params.SmoothBoardCoilCount = 2;
+    params.CircuitsWithoutMixing = 5;
     for (qint32 i = 0; i < cat.GetCount(); ++i) {
         TCatItem *item = cat.GetCatItem(i);
         std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
@@ -103,6 +167,17 @@ void Exercise(TCat &cat)
             clips->MakeResultItem(params, &group);
             for (qint32 r = 0; r < clips->GetSizeCount(); ++r)
                 clips->GetSizeItem(r)->GetSize();
+        } else if (auto *element = dynamic_cast<TCustomCatUFSystemElementSizesItem *>(item)) {
+            // With and without a spacing and a board thickness.
+            for (double spacing : {0.0, 0.15}) {
+                params.Spacing = spacing;
+                params.SystemBoardThickness = spacing > 0 ? 0.03 : 0;
+                element->MakeResultItem(params, &group);
+            }
+            for (qint32 r = 0; r < element->GetSizeCount(); ++r) {
+                element->GetSize(r)->GetSize();
+                element->GetSize(r)->GetUniqueSymbol();
+            }
         } else if (auto *system = dynamic_cast<TCatUFSystemItem *>(item)) {
             system->CalcElementQuantities(params, &group, 1);
             system->GetCompleted();

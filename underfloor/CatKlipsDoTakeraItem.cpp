@@ -17,9 +17,6 @@ constexpr double KDnzTolerance = 0.00001;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
 double Key(double v) { return Def(v) ? v : 0.0; }
-
-// Spacing texts carry a decimal point in every number format: they are joined with commas.
-QString SpacingText(double spacing) { return QString::number(spacing, 'f', 3); }
 } // namespace
 
 // ------------------------------------------------------------------ TKlipsDoTakeraSizeItem
@@ -166,7 +163,7 @@ TKlipsDoTakeraSizeItem *TCatKlipsDoTakeraItem::ChooseSize(const TElementMatSetSe
         return nullptr;
     ClearSpacingTexts();
     for (double spacing = 0.05; spacing <= 0.301; spacing += 0.05)
-        AddSpacingText(SpacingText(spacing));
+        AddSpacingText(UFSpacingText(spacing));
     return taken;
 }
 
@@ -185,16 +182,5 @@ IElementSizeItem *TCatKlipsDoTakeraItem::MakeResultItem(const TElementMatSetSele
         return nullptr;
     }
     const double need = std::trunc(RoundToDecimals(0, perMetre * params.PipeLength));
-    auto result = std::make_unique<TElementMatSetResultItem>();
-    result->Link = row;
-    result->Typ = GetTyp();
-    result->TypCaption = UFElementTypeCaption(GetTyp());
-    result->ElementSymbol = GetDisplaySymbol();
-    result->CountRequired = need;
-    result->ItemUnit = GetItemUnit();
-    result->CatNumber = row->GetCatSymbol();
-    row->CalcPackages(row, *result, need);
-    if (group)
-        group->AddRow(std::move(result));
-    return row;
+    return AddResultRow(row, need, group);
 }

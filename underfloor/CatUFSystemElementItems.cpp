@@ -1,6 +1,8 @@
 #include "underfloor/CatUFSystemElementItems.h"
 
 #include "underfloor/CustomBCMatSystemElementItemSize.h"
+#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/ElementMatSetResults.h"
 
 #include <QHash>
 
@@ -22,6 +24,8 @@ TCatItem *NewUFSystemElement(qint32 typ)
     TCatItem *(*factory)() = KindFactories().value(typ);
     return factory ? factory() : nullptr;
 }
+
+QString UFSpacingText(double spacing) { return QString::number(spacing, 'f', 3); }
 
 void RegisterUFSystemElementKind(qint32 typ, TCatItem *(*factory)()) { KindFactories().insert(typ, factory); }
 
@@ -84,6 +88,34 @@ bool TCustomCatUFSystemElementSizesItem::CheckData(bool &ok, TCheckCounts &)
 {
     ok = true;
     return true;
+}
+
+bool TCustomCatUFSystemElementSizesItem::HasSizeOrder() const { return !UFSizeRowKeys(GetTyp()).isEmpty(); }
+
+bool TCustomCatUFSystemElementSizesItem::SizeLess(const TCustomElementMatItemSize &a,
+                                                  const TCustomElementMatItemSize &b) const
+{
+    return CompareUFSizeRows(GetTyp(), a, b) < 0;
+}
+
+IElementSizeItem *TCustomCatUFSystemElementSizesItem::AddResultRow(TCustomElementMatItemSize *row, double need,
+                                                                   TElementMatSetSingleGroupResult *group)
+{
+    SetMatched(row != nullptr);
+    if (!row)
+        return nullptr;
+    auto result = std::make_unique<TElementMatSetResultItem>();
+    result->Link = row;
+    result->Typ = GetTyp();
+    result->TypCaption = UFElementTypeCaption(GetTyp());
+    result->ElementSymbol = GetDisplaySymbol();
+    result->CountRequired = need;
+    result->ItemUnit = GetItemUnit();
+    result->CatNumber = row->GetCatSymbol();
+    row->CalcPackages(row, *result, need);
+    if (group)
+        group->AddRow(std::move(result));
+    return row;
 }
 
 void TCustomCatUFSystemElementSizesItem::CollectMaterialSymbols(QStringList &list) const

@@ -14,6 +14,10 @@ class TCatItem;
 TCatItem *NewUFSystemElement(qint32 typ);
 void RegisterUFSystemElementKind(qint32 typ, TCatItem *(*factory)());
 
+// A pipe spacing as the spacing lists show it: three decimals and a decimal point in every number
+// format (the lists are joined with commas).
+QString UFSpacingText(double spacing);
+
 // Caption of an element type; empty for an unknown type.
 QString UFElementTypeCaption(qint32 typ);
 // The element types in the order of the type list.
@@ -43,6 +47,14 @@ public:
     // The usage-parameter rows of kinds that have them; none in the base.
     virtual qint32 GetUsageParamsCount() const { return 0; }
     virtual TStreamableObject *GetUsageParams(qint32) const { return nullptr; }
+
+protected:
+    // The row order of the kind's size table in the elements module; none without a table.
+    bool HasSizeOrder() const override;
+    bool SizeLess(const TCustomElementMatItemSize &a, const TCustomElementMatItemSize &b) const override;
+    // The common end of MakeResultItem: Matched, and for a chosen row one result row of the need
+    // with the row's packages, added to the group (freed without one). Returns the row.
+    IElementSizeItem *AddResultRow(TCustomElementMatItemSize *row, double need, TElementMatSetSingleGroupResult *group);
 };
 
 // ---- the element catalogue of the slots

@@ -20,6 +20,7 @@
 #include "underfloor/ElementMatItems.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -125,9 +126,13 @@ const TSizeTable *TableOfType(qint32 typ)
 // A key value of a row; undefined or missing counts as 0.
 double KeyValue(const TCustomElementMatItemSize &row, const QString &key)
 {
+    const QVariant read = row.ReadPublished(key);
+    // An integer key is tested as an integer: a real of any size never goes through an int.
+    if (read.typeId() == QMetaType::Int)
+        return IsUndefinedInt(read.toInt()) ? 0.0 : read.toInt();
     bool ok = false;
-    const double value = row.ReadPublished(key).toDouble(&ok);
-    return ok && !IsUndefinedReal(value) && !IsUndefinedInt(qint32(value)) ? value : 0.0;
+    const double value = read.toDouble(&ok);
+    return ok && !IsUndefinedReal(value) ? value : 0.0;
 }
 
 TCustomQXField *AddColumn(TQXDBRecord *record, const TSizeColumn &column)
@@ -168,6 +173,10 @@ TCustomQXField *AddColumn(TQXDBRecord *record, const TSizeColumn &column)
         break;
     }
     }
+    // Wide enough for the caption, text columns for an order number or a material.
+    const qint32 captionLength = qint32(caption.size()) + 1;
+    const bool text = column.Kind == K::Text || column.Kind == K::ReadOnlyText;
+    field->SetTabDisplayLength(std::clamp(captionLength, text ? 12 : 7, 22));
     return field;
 }
 

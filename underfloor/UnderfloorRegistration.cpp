@@ -7,6 +7,8 @@
 #include "underfloor/CatBCAirLayers.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/CatKlipsDoTakeraItem.h"
+#include "underfloor/CatUFBoardElementItems.h"
+#include "underfloor/CatUFLayerElementItems.h"
 #include "underfloor/CatUFPlateItem.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
@@ -16,6 +18,15 @@
 #include "underfloor/DatUFRadiator.h"
 #include "underfloor/DatUFRadiators.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
+
+namespace {
+// The stream class of an element kind and its factory for new elements of its type.
+template <class T> void RegisterElementKind()
+{
+    RegisterStreamClass<T>();
+    RegisterUFSystemElementKind(T::KTyp, [] { return static_cast<TCatItem *>(new T); });
+}
+} // namespace
 
 void RegisterUnderfloorClasses()
 {
@@ -46,8 +57,15 @@ void RegisterMaterialClasses()
     RegisterStreamClass<TCatUFSystemItem>();
     RegisterStreamClass<TCatKlipsDoTakeraItem>();
     RegisterUFSystemElementKind(TCatKlipsDoTakeraItem::KTyp, [] { return static_cast<TCatItem *>(new TCatKlipsDoTakeraItem); });
-    RegisterUFSystemElementKind(TCatSzafkaDoRozdzielaczyItem::KTyp,
-                                [] { return static_cast<TCatItem *>(new TCatSzafkaDoRozdzielaczyItem); });
+    RegisterElementKind<TCatPlytaVPKItem>();
+    RegisterElementKind<TCatIzolacjaItem>();
+    RegisterElementKind<TCatIzolacjaProfilItem>();
+    RegisterElementKind<TCatFoliaItem>();
+    RegisterElementKind<TCatSzafkaDoRozdzielaczyItem>();
+    RegisterElementKind<TCatJastrychItem>();
+    RegisterElementKind<TCatIzolacjaDodatkowaItem>();
+    RegisterElementKind<TCatIzolacjaPrzeciwwilgotnosciowaItem>();
+    RegisterElementKind<TCatPlytaVPKGladkaItem>();
 }
 
 void RegisterAutomationClasses()

@@ -5,6 +5,7 @@
 #include "lib/settings/SettingsStore.h"
 #include "underfloor/CatUFSystemElementItems.h"
 #include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/gui/CatUFSystemElementItemForms.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -67,4 +68,5 @@ qint32 ChooseNewUFSystemElementKind(QWidget *parent)
 void InstallUFSystemElementForms(TDM_CatUFSystemElements &module)
 {
     module.NewItemChooser = [] { return ChooseNewUFSystemElementKind(nullptr); };
+    InstallUFSystemElementEditors(module);
 }

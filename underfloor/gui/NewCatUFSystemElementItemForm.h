@@ -25,5 +25,5 @@ public:
 
 // Runs the dialog: the chosen entry, -1 when cancelled or nothing is selected.
 qint32 ChooseNewUFSystemElementKind(QWidget *parent);
-// Gives the module the dialog as its new-element chooser.
+// Gives the module the dialog as its new-element chooser and the element editors.
 void InstallUFSystemElementForms(TDM_CatUFSystemElements &module);

@@ -1,0 +1,249 @@
+#include "underfloor/gui/CatUFSystemElementItemForms.h"
+
+#include "catalogue/CustomCat.h"
+#include "catalogue/gui/CatItemEditors.h"
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "controls/gui/TabSets.h"
+#include "tables/gui/TabEdit.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "underfloor/CatKlipsDoTakeraItem.h"
+#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/CatUFBoardElementItems.h"
+#include "underfloor/CatUFLayerElementItems.h"
+#include "underfloor/DMCatUFSystemElements.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+// ------------------------------------------------------------------ TF_CatUFSystemElementItem
+
+TF_CatUFSystemElementItem::TF_CatUFSystemElementItem(QObject *owner, qint32 mode, TDM_CatUFSystemElements *module)
+    : TF_CustomDataPanelCatItem(owner, mode, module), FModule(module)
+{
+    setObjectName(QStringLiteral("F_CatUFSystemElementItem"));
+    setWindowTitle(QString::fromUtf8("Element des Fußbodenheizungssystems"));
+    resize(760, 580);
+    if (TTabObject *blocks = QXTabSet->TabObjectOfIndex(TabOfId(KBlocksTab))) {
+        blocks->SetCaption(QStringLiteral("Zeichnungen"));
+        blocks->SetVisible(true);
+    }
+    auto *data = new QGridLayout(P_Data);
+    data->setContentsMargins(0, 0, 0, 0);
+    FFields = new QGridLayout;
+    FFields->setVerticalSpacing(3);
+    FFields->setColumnMinimumWidth(0, 190);
+    data->addLayout(FFields, 0, 0, Qt::AlignTop);
+    L_Picture = NewPictureFrame("L_Picture", 112);
+    data->addWidget(L_Picture, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    data->addLayout(NewCatalogueFlagsRow(), 1, 0, 1, 2);
+    FTables = new QVBoxLayout;
+    data->addLayout(FTables, 2, 0, 1, 2);
+    data->setColumnStretch(0, 1);
+    data->setRowStretch(2, 1);
+
+    for (const char *name : {"PF_Typ", "PF_CatSymbol", "PF_ItemUnit", "PF_UsageUnit", "PF_PackageUnit",
+                             "PF_PiecesInPackage", "PF_UnitSize"})
+        AddField(name);
+}
+
+TF_CatUFSystemElementItem::~TF_CatUFSystemElementItem() = default;
+
+void TF_CatUFSystemElementItem::AddField(const char *name)
+{
+    TCustomQXField *field = Field(name);
+    auto *label = new TQXDBCaptionLabel(P_Data);
+    auto *edit = new TQXDBEdit(P_Data);
+    edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name).mid(3));
+    edit->setMinimumWidth(160);
+    auto *units = new TQXDBUnitsLabel(P_Data);
+    if (field) {
+        label->SetBoundField(field);
+        edit->SetBoundField(field);
+        units->SetBoundField(field);
+        FBound.append(edit);
+    }
+    edit->setVisible(true);
+    FFields->addWidget(label, FRow, 0);
+    FFields->addWidget(edit, FRow, 1);
+    FFields->addWidget(units, FRow, 2);
+    ++FRow;
+}
+
+void TF_CatUFSystemElementItem::AddSizeTable(qint32 typ)
+{
+    T_Sizes = new TTab(P_Data);
+    T_Sizes->setObjectName(QStringLiteral("T_Sizes"));
+    if (FModule)
+        T_Sizes->SetTabData(FModule->SizeTable(typ));
+    T_Sizes->setMinimumHeight(140);
+    FTables->addWidget(T_Sizes, 1);
+}
+
+void TF_CatUFSystemElementItem::KeepEntryRows()
+{
+    auto *element = FModule ? dynamic_cast<TCustomCatElementMatWithSizesItem *>(FModule->GetCurrentElement()) : nullptr;
+    if (!element)
+        return;
+    // Filled rows stay where they are; one empty row at the end takes a new size.
+    element->Compact();
+    element->InsertSize(element->GetSizeCount());
+}
+
+void TF_CatUFSystemElementItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
+{
+    if (FModule && !flag) {
+        FModule->CatItemSelChange(item);
+        KeepEntryRows();
+        if (item)
+            if (TDBTabData *table = FModule->SizeTable(item->GetTyp()))
+                table->ResetViews();
+    }
+    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
+    UpdateControls();
+}
+
+void TF_CatUFSystemElementItem::UpdateControls()
+{
+    UpdateBoundControls();
+    if (T_Sizes)
+        T_Sizes->viewport()->update();
+    const TCatItem *item = FModule ? FModule->GetCurrentElement() : nullptr;
+    const QImage picture = item ? item->GetPictureBMP() : QImage();
+    if (picture.isNull())
+        L_Picture->clear();
+    else
+        L_Picture->setPixmap(QPixmap::fromImage(picture).scaled(L_Picture->size() - QSize(8, 8), Qt::KeepAspectRatio,
+                                                                 Qt::SmoothTransformation));
+}
+
+// ------------------------------------------------------------------ the kinds
+
+TF_CatUFSystemElementSizesItem::TF_CatUFSystemElementSizesItem(QObject *owner, qint32 mode,
+                                                               TDM_CatUFSystemElements *module, qint32 typ,
+                                                               const QString &name)
+    : TF_CatUFSystemElementItem(owner, mode, module)
+{
+    setObjectName(name);
+    AddSizeTable(typ);
+    FormCreate();
+}
+
+TF_CatUFSystemElementJastrychItem::TF_CatUFSystemElementJastrychItem(QObject *owner, qint32 mode,
+                                                                     TDM_CatUFSystemElements *module)
+    : TF_CatUFSystemElementItem(owner, mode, module)
+{
+    setObjectName(QStringLiteral("F_CatUFSystemElementJastrychItem"));
+    CB_NeedPlastyfikator = new TQXDBCheckBox(P_Data);
+    CB_NeedPlastyfikator->setObjectName(QStringLiteral("CB_NeedPlastyfikator"));
+    Bind(CB_NeedPlastyfikator, "PF_NeedPlastyfikator");
+    CB_NeedPlastyfikator->setMinimumHeight(20);
+    CB_NeedPlastyfikator->setVisible(true);
+    FFields->addWidget(CB_NeedPlastyfikator, FRow++, 1, 1, 2);
+    AddSizeTable(TCatJastrychItem::KTyp);
+    FormCreate();
+}
+
+TF_CatUFSystemElementSzafkaDoRozdzielaczyItem::TF_CatUFSystemElementSzafkaDoRozdzielaczyItem(
+    QObject *owner, qint32 mode, TDM_CatUFSystemElements *module)
+    : TF_CatUFSystemElementItem(owner, mode, module)
+{
+    setObjectName(QStringLiteral("F_CatUFSystemElementSzafkaDoRozdzielaczyItem"));
+    AddField("PF_SzafkaDoRozdzielaczy_TypSzafki");
+    AddSizeTable(TCatSzafkaDoRozdzielaczyItem::KTyp);
+    FormCreate();
+}
+
+TF_CatUFSystemElementPlytaVPKGladkaItem::TF_CatUFSystemElementPlytaVPKGladkaItem(QObject *owner, qint32 mode,
+                                                                                 TDM_CatUFSystemElements *module)
+    : TF_CatUFSystemElementItem(owner, mode, module)
+{
+    setObjectName(QStringLiteral("F_CatUFSystemElementPlytaVPKGladkaItem"));
+    AddSizeTable(TCatPlytaVPKGladkaItem::KTyp);
+    T_UsageParams = new TTab(P_Data);
+    T_UsageParams->setObjectName(QStringLiteral("T_UsageParams"));
+    if (module)
+        T_UsageParams->SetTabData(module->TD_DatPlytaVPKGladkaUsageParamsItem);
+    T_UsageParams->setMinimumHeight(90);
+    FTables->addWidget(T_UsageParams);
+    FormCreate();
+}
+
+void TF_CatUFSystemElementPlytaVPKGladkaItem::KeepEntryRows()
+{
+    TF_CatUFSystemElementItem::KeepEntryRows();
+    auto *board = FModule ? dynamic_cast<TCatPlytaVPKGladkaItem *>(FModule->GetCurrentElement()) : nullptr;
+    if (!board)
+        return;
+    const qint32 count = board->GetUsageParamsCount();
+    if (count == 0 || !board->GetUsageParamsItem(count - 1)->IsEmpty())
+        board->AddUsageParams();
+    FModule->TD_DatPlytaVPKGladkaUsageParamsItem->ResetViews();
+}
+
+void TF_CatUFSystemElementPlytaVPKGladkaItem::UpdateControls()
+{
+    TF_CatUFSystemElementItem::UpdateControls();
+    T_UsageParams->viewport()->update();
+}
+
+// ------------------------------------------------------------------ installation
+
+TF_CatUFSystemElementItem *NewUFSystemElementEditor(QObject *owner, qint32 mode, TDM_CatUFSystemElements *module,
+                                                    TCatItem *item)
+{
+    const auto sized = [&](const char *name) -> TF_CatUFSystemElementItem * {
+        return new TF_CatUFSystemElementSizesItem(owner, mode, module, item->GetTyp(), QString::fromLatin1(name));
+    };
+    if (dynamic_cast<TCatJastrychItem *>(item))
+        return new TF_CatUFSystemElementJastrychItem(owner, mode, module);
+    if (dynamic_cast<TCatSzafkaDoRozdzielaczyItem *>(item))
+        return new TF_CatUFSystemElementSzafkaDoRozdzielaczyItem(owner, mode, module);
+    if (dynamic_cast<TCatPlytaVPKGladkaItem *>(item))
+        return new TF_CatUFSystemElementPlytaVPKGladkaItem(owner, mode, module);
+    if (dynamic_cast<TCatPlytaVPKItem *>(item))
+        return sized("F_CatUFSystemElementPlytaVPKItem");
+    if (dynamic_cast<TCatIzolacjaItem *>(item))
+        return sized("F_CatUFSystemElementIzolacjaItem");
+    if (dynamic_cast<TCatIzolacjaProfilItem *>(item))
+        return sized("F_CatUFSystemElementIzolacjaProfilItem");
+    if (dynamic_cast<TCatFoliaItem *>(item))
+        return sized("F_CatUFSystemElementFoliaItem");
+    if (dynamic_cast<TCatIzolacjaDodatkowaItem *>(item))
+        return sized("F_CatUFSystemElementIzolacjaDodatkowaItem");
+    if (dynamic_cast<TCatIzolacjaPrzeciwwilgotnosciowaItem *>(item))
+        return sized("F_CatUFSystemElementIzolacjaPrzeciwwilgotnosciowaItem");
+    if (dynamic_cast<TCatKlipsDoTakeraItem *>(item))
+        return sized("F_CatUFSystemElementTakerItem");
+    return nullptr;
+}
+
+void InstallUFSystemElementEditors(TDM_CatUFSystemElements &module)
+{
+    QPointer<TDM_CatUFSystemElements> moduleRef(&module);
+    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
+    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
+        form = nullptr;
+        if (!moduleRef || !item)
+            return;
+        // The shown editor is kept while it is of the item's kind.
+        QObject *shown = moduleRef->Cat()->GetItemForm();
+        TF_CatUFSystemElementItem *made = NewUFSystemElementEditor(sender, displayMode, moduleRef, item);
+        if (!made)
+            return;
+        if (shown && shown->metaObject() == made->metaObject() && shown->objectName() == made->objectName()) {
+            delete made;
+            form = shown;
+            return;
+        }
+        delete shown;
+        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
+        form = made;
+    };
+}
