@@ -57,6 +57,12 @@ TProjectProgressScope::~TProjectProgressScope()
         ProjectHooks().ProgressEnd();
 }
 
+void TProjectProgressScope::SetPosition(qint32 percent)
+{
+    if (ProjectHooks().ProgressPosition)
+        ProjectHooks().ProgressPosition(percent);
+}
+
 TProjectMainWindow::~TProjectMainWindow() = default;
 
 qint32 ExchangeErrorsWriterRow(qint32 row)

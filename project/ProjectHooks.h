@@ -27,6 +27,8 @@ struct TProjectHooks {
     // The application's progress display: started with a text number, ended once.
     std::function<void(qint64 textNumber)> ProgressStart;
     std::function<void()> ProgressEnd;
+    // The position of the running progress display, in percent.
+    std::function<void(qint32 percent)> ProgressPosition;
     // The drawing editor returns to its select tool.
     std::function<void()> ResetDrawTool;
     // The application's main window when no main-window reference was set.
@@ -62,6 +64,8 @@ public:
     ~TProjectProgressScope();
     TProjectProgressScope(const TProjectProgressScope &) = delete;
     TProjectProgressScope &operator=(const TProjectProgressScope &) = delete;
+    // Moves the display to a position in percent.
+    static void SetPosition(qint32 percent);
 };
 
 // The main window as the project document sees it. The main window derives from it as well as from

@@ -83,4 +83,10 @@ TCustomLookUp *ItemsTypeLookUpOf(const TCustomCat *cat)
     return qobject_cast<TCustomLookUp *>(cat->property("ItemsTypeLookUp").value<QObject *>());
 }
 
-double DnSelectionTemperature() { return 70.0; }
+double &DesignMeanWaterTemperature()
+{
+    static double temperature = 70.0;
+    return temperature;
+}
+
+double DnSelectionTemperature() { return DesignMeanWaterTemperature(); }

@@ -244,5 +244,8 @@ TPipeSelectionOptions ProjectPipeOptions();
 // Whether two project pipe types lead to the same catalogue pipe (false when the first has none).
 bool SameCatalogPipe(TProjectPipeType *a, TProjectPipeType *b);
 TCustomLookUp *ItemsTypeLookUpOf(const TCustomCat *cat);
-// The program-wide temperature at which flows for diameter selection are converted.
+// The program-wide temperature at which flows for diameter selection are converted: the design
+// mean water temperature.
 double DnSelectionTemperature();
+// The design mean water temperature (deg C), 70 at start; the room-group take-off sets it.
+double &DesignMeanWaterTemperature();

@@ -18,6 +18,7 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectHooks, ProgramFolder);
     ZRG_SEAM(list, ProjectHooks, ProgressStart);
     ZRG_SEAM(list, ProjectHooks, ProgressEnd);
+    ZRG_SEAM(list, ProjectHooks, ProgressPosition);
     ZRG_SEAM(list, ProjectHooks, ResetDrawTool);
     ZRG_SEAM_PENDING(list, ProjectHooks, GetMainForm, "main window");
     ZRG_SEAM_PENDING(list, ProjectHooks, ProjectFileNameChanged, "main window");

@@ -15,6 +15,7 @@
 #include "results/Report.h"
 #include "results/ReportMemTable.h"
 #include "results/ReportTemplate.h"
+#include "rooms/DatRoomsZRG.h"
 #include "lib/messages/MessageBoxes.h"
 #include "tables/DBTabData.h"
 
@@ -447,4 +448,10 @@ void TDM_CustomResMatSets::StoreAllViewSettings(TObjectStream &stream)
 {
     for (TDM_CustomResMatSet *set : Sets())
         set->StoreViewSettings(stream);
+}
+
+void TDM_CustomResMatSets::CollectStep()
+{
+    if (TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG())
+        rooms->CollectRoomGroupMaterials();
 }

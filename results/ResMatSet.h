@@ -115,8 +115,9 @@ public:
     void StoreAllViewSettings(TObjectStream &stream);
 
 protected:
-    // Offers the installation items to the sets (nothing here).
-    virtual void CollectStep() {}
+    // Offers the installation items to the sets: the room groups of the rooms module hand over
+    // theirs and those of their rooms.
+    virtual void CollectStep();
 
 private:
     QList<QPointer<TDM_CustomResMatSet>> FSets;

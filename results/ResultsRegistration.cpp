@@ -9,6 +9,7 @@
 #include "results/PrnZRGResults.h"
 #include "results/ResMatSet.h"
 #include "results/ResultModules.h"
+#include "rooms/ProjectResultsSeam.h"
 
 void RegisterResultsClasses()
 {
@@ -35,6 +36,14 @@ void RegisterResultsClasses()
     RegisterStreamClass<TMatFittingSubItem>();
     RegisterStreamClass<TMatProducerItem>();
     RadiatorMaterials() = &ResultsRadiatorMaterials();
+    ProjectResults().Clear = [] {
+        if (TDM_CustomRes *root = DM_Res())
+            root->ClearResults();
+    };
+    ProjectResults().Collect = [] {
+        if (TDM_CustomResMatSets *sets = DM_ResMatSets())
+            sets->CollectAllMaterials();
+    };
 }
 
 void CreateResultModules(QObject *owner)

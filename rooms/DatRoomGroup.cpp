@@ -13,7 +13,13 @@
 #include "records/groups/FieldGroups.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
+#include "project/ProjectItemServices.h"
+#include "records/fields/FloatFields.h"
+#include "rooms/ConnectionSizingSeam.h"
 #include "rooms/DatRadiatorsCommon.h"
+#include "rooms/ManifoldBodies.h"
+#include "rooms/RoomReceivers.h"
+#include "underfloor/CatUFRadiatorItem.h"
 #include "rooms/DatRoomGroups.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/ManifoldOutletsSeam.h"
@@ -435,4 +441,189 @@ void TDatRoomGroup::CopyFieldsTo(TStreamableObject &target)
     TStreamableObject *set = nullptr;
     FAutomation->GetCopy(set);
     copy.FAutomation.reset(static_cast<TDatUFRadAttomationSystem *>(set));
+}
+
+// ---- material take-off
+
+namespace {
+
+class TSizingBodies : public TManifoldBodySink {
+public:
+    explicit TSizingBodies(TConnectionSizing &sizing) : FSizing(sizing) {}
+    QString CloseBody(qint32 outlets, quint32 flags) override { return FSizing.CloseManifoldBody(outlets, flags); }
+    void StartBody() override { FSizing.StartManifoldBody(); }
+
+private:
+    TConnectionSizing &FSizing;
+};
+
+// Ts - dT/2 of a settings pair; the temperature stays as it is while either is undefined.
+void SetMeanWaterTemperature(TDataFloatField *ts, TDataFloatField *dt)
+{
+    if (!ts || !dt)
+        return;
+    const double supply = ts->GetAsFloat();
+    const double cooling = dt->GetAsFloat();
+    if (!IsUndefinedReal(supply) && !IsUndefinedReal(cooling))
+        DesignMeanWaterTemperature() = supply - cooling / 2;
+}
+
+// The first receiver with a defined DN row greater than those before it, else the first; the
+// largest defined row (0 without one). Coils take the chosen coil's row even when undefined.
+// Radiators with the valve built in.
+bool ValveIntegrated(qint32 type)
+{
+    for (const qint32 t : {3, 5, 19, 20, 21, 23, 24})
+        if (type == t)
+            return true;
+    return false;
+}
+
+template <class R> R *LargestDn(const QList<R *> &receivers, quint8 &largest, bool rowOfChosen)
+{
+    R *chosen = nullptr;
+    largest = 0;
+    for (R *receiver : receivers) {
+        const quint8 dn = receiver->GetR_DnIndexPrim();
+        const bool defined = dn != TDatRoomGroup::KAnyDn;
+        if (!chosen) {
+            chosen = receiver;
+            if (defined || rowOfChosen)
+                largest = dn;
+        } else if (defined && (largest == TDatRoomGroup::KAnyDn || dn > largest)) {
+            chosen = receiver;
+            largest = dn;
+        }
+    }
+    return chosen;
+}
+
+} // namespace
+
+void TDatRoomGroup::CollectMaterials()
+{
+    TDatCustomBuildingPartWithChildItems::CollectMaterials();
+    CollectGroupMaterials();
+    CollectRoomMaterials();
+}
+
+void TDatRoomGroup::CollectRoomMaterials()
+{
+    for (TDatRoomZRG *room : GetRooms())
+        room->CollectMaterials();
+}
+
+void TDatRoomGroup::CollectGroupMaterials()
+{
+    // A take-off that closes no body leaves no symbol of an earlier one behind.
+    FManifoldCatSymbol.clear();
+    FUFManifoldCatSymbol.clear();
+    PackConnectionBars();
+    TConnectionSizing *sizing = ConnectionSizing();
+    if (!sizing)
+        return;
+    sizing->BeginTakeOff();
+    const auto end = qScopeGuard([sizing] { sizing->EndTakeOff(); });
+    CollectRadiatorConnections(*sizing);
+    CollectCoilConnections(*sizing);
+}
+
+void TDatRoomGroup::CollectRadiatorConnections(TConnectionSizing &sizing)
+{
+    TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon();
+    if (settings)
+        SetMeanWaterTemperature(settings->PF_ZRGDefTs, settings->PF_ZRGDefdT);
+    const QString defaultPipe = settings && settings->PF_DefPipesDisplaySymbol
+                                    ? settings->PF_DefPipesDisplaySymbol->GetAsString().trimmed()
+                                    : QString();
+    QList<TDatRadItemZRG *> radiators;
+    QList<TDatRoomZRG *> owners;
+    for (TDatRoomZRG *room : GetRooms())
+        for (qint32 i = 0; i < room->RadiatorLinkCount(); ++i)
+            if (TDatRadItemZRG *radiator = room->Radiator(i); radiator && radiator->GetNeedSelection()) {
+                radiators.append(radiator);
+                owners.append(room);
+            }
+
+    std::unique_ptr<TManifoldBodies> bodies;
+    TSizingBodies sink(sizing);
+    const qint32 n = GetManifoldRadiatorsCount();
+    if (n >= 1) {
+        TManifoldStart start;
+        start.Item = GetManifoldItem();
+        start.ConnectionPipeSymbol = defaultPipe;
+        LargestDn(radiators, start.ConnectionDn, false);
+        qint32 smallest = 1;
+        qint32 largest = 1;
+        if (!sizing.StartManifold(start, smallest, largest))
+            return;
+        bodies = std::make_unique<TManifoldBodies>(sink, n, smallest, largest);
+    }
+    const QString connectionSet = GetZSPVDisplaySymbol().trimmed();
+    for (qsizetype i = 0; i < radiators.size(); ++i) {
+        TDatRadItemZRG *radiator = radiators[i];
+        TDatRoomZRG *room = owners[i];
+        TRadiatorConnection connection;
+        connection.Radiator = radiator;
+        connection.PipeSymbol = room->RadiatorsPipelinesSystem() == 1 ? defaultPipe : QStringLiteral("FE");
+        if (ValveIntegrated(radiator->GetTyp()))
+            connection.ValveSymbols = {connectionSet.isEmpty() ? GetVKVDisplaySymbol() : connectionSet};
+        else
+            connection.ValveSymbols = {GetSVDisplaySymbol(), GetRVDisplaySymbol()};
+        connection.JoinValves = room->RadiatorsPipelinesSystem() == 1;
+        const bool toManifold = bodies && room->HasManifoldRadiators();
+        connection.ListPipe = toManifold;
+        connection.JoinManifold = toManifold;
+        connection.ListPipeSymbol = defaultPipe;
+        connection.Length = radiator->GetLConnPipe();
+        sizing.SizeRadiatorConnection(connection);
+        if (toManifold)
+            bodies->Connect();
+    }
+    if (bodies) {
+        bodies->Finish();
+        FManifoldCatSymbol = bodies->CatSymbol();
+    }
+}
+
+void TDatRoomGroup::CollectCoilConnections(TConnectionSizing &sizing)
+{
+    if (TDM_DatUFRadiatorsCommon *settings = DM_DatUFRadiatorsCommon())
+        SetMeanWaterTemperature(settings->PF_ZRGDefTs, settings->PF_ZRGDefdT);
+    const qint32 n = GetUFManifoldCoilsCount();
+    if (n <= 0)
+        return;
+    QList<TDatUFRadItemZRG *> coils;
+    for (TDatRoomZRG *room : GetRooms())
+        if (room->HasActiveCoils())
+            for (qint32 i = 0; i < room->CoilLinkCount(); ++i)
+                if (TDatUFRadItemZRG *coil = room->Coil(i); coil && coil->GetNeedSelection())
+                    coils.append(coil);
+    TManifoldStart start;
+    start.Item = GetUFManifoldItem();
+    const TDatUFRadItemZRG *widest = LargestDn(coils, start.ConnectionDn, true);
+    const TCatUFRadiatorItem *construction = widest ? widest->GetConstructionItem() : nullptr;
+    TProjectPipe *pipe = construction ? construction->GetCatPipeItem() : nullptr;
+    start.ConnectionPipeSymbol = construction ? construction->GetPipeDisplaySymbol() : QString();
+    qint32 smallest = 1;
+    qint32 largest = 1;
+    if (!sizing.StartManifold(start, smallest, largest))
+        return;
+    TSizingBodies sink(sizing);
+    TManifoldBodies bodies(sink, n, smallest, largest);
+    // All coils of the group connect with the DN of the widest one.
+    const quint8 row = pipe && widest ? pipe->IndexOfDn(widest->GetDnPrim()) : KAnyDn;
+    for (TDatUFRadItemZRG *coil : coils) {
+        coil->SetR_DnIndexPrim(row);
+        const TCatUFRadiatorItem *own = coil->GetConstructionItem();
+        TCoilConnection connection;
+        connection.Coil = coil;
+        connection.PipeSymbol = own ? own->GetPipeDisplaySymbol() : QString();
+        connection.TotalLength = coil->GetR_LPipeTot();
+        connection.JoinManifold = true;
+        sizing.ListCoilConnection(connection);
+        bodies.Connect();
+    }
+    bodies.Finish();
+    FUFManifoldCatSymbol = bodies.CatSymbol();
 }

@@ -17,6 +17,7 @@
 
 class TCatItem;
 class TConnectionBarMatSet;
+class TConnectionSizing;
 class TDatCustomFloor;
 class TDatRoomZRG;
 class TDatUFRadAttomationSystem;
@@ -85,6 +86,16 @@ public:
     bool IsGenerated() const { return FGenerated; }
     void SetGenerated(bool value) { FGenerated = value; }
 
+    // ---- material take-off
+    // The group's own materials (CollectGroupMaterials), then those of its rooms.
+    void CollectMaterials() override;
+    // Wiring bars, manifold bodies, connection pipes, radiator valves and joints of the group.
+    void CollectGroupMaterials();
+    void CollectRoomMaterials();
+    // The catalogue symbols of the last manifold bodies of the last take-off (empty without one).
+    QString GetManifoldCatSymbol() const { return FManifoldCatSymbol; }
+    QString GetUFManifoldCatSymbol() const { return FUFManifoldCatSymbol; }
+
     // ---- heating system of the group
     // From the project's heating system: 1 and 4 give 4 (convectors), 2 and 5 give 5 (floor
     // heating), 6 gives 6 (no heating), anything else 3 (both).
@@ -142,6 +153,8 @@ protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
+    void CollectRadiatorConnections(TConnectionSizing &sizing);
+    void CollectCoilConnections(TConnectionSizing &sizing);
     QString FManifold;
     QString FUFManifold;
     QString FUFManifoldBox;

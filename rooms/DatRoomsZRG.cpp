@@ -32,8 +32,17 @@
 #include "rooms/RoomReceivers.h"
 #include "underfloor/DatUFRadiators.h"
 
+#include "lib/text/NumberedTexts.h"
+#include "platform/WaitCursor.h"
+#include "project/ProjectHooks.h"
+#include "rooms/ProjectResultsSeam.h"
+#include "underfloor/DMCatUFRadiators.h"
+
+#include <QHash>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
+#include <vector>
 
 namespace {
 
@@ -310,6 +319,7 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
 
 TDM_DatRoomsZRG::~TDM_DatRoomsZRG()
 {
+    ClearRoomGroupList();
     R_CatItem->LinkObjectSilently(nullptr);
     if (GRooms == this) {
         ProjectItemServices().CurrentRoomEntries = nullptr;
@@ -609,6 +619,7 @@ bool TDM_DatRoomsZRG::PasteItems(TCatItem *focused)
 
 void TDM_DatRoomsZRG::LoadPart(TObjectStream &stream)
 {
+    ClearRoomGroupList();
     SetCurrentItem(nullptr);
     FCat->Clear(false);
     FCat->LoadFromStream(stream);
@@ -619,16 +630,43 @@ void TDM_DatRoomsZRG::LoadPart(TObjectStream &stream)
         }
 }
 
-void TDM_DatRoomsZRG::StorePart(TObjectStream &stream) { FCat->StoreToStream(stream); }
+void TDM_DatRoomsZRG::StorePart(TObjectStream &stream)
+{
+    // Generated groups are left out for the write; their rooms are written one level up.
+    struct TTaken {
+        qint32 Index;
+        TDatRoomGroup *Group;
+        QList<TDatRoomZRG *> Rooms;
+    };
+    std::vector<TTaken> taken;
+    for (qint32 i = FCat->GetCount() - 1; i >= 0; --i)
+        if (auto *group = dynamic_cast<TDatRoomGroup *>(FCat->GetCatItem(i)); group && group->IsGenerated()) {
+            TTaken entry{i, group, group->GetRooms()};
+            for (TDatRoomZRG *room : entry.Rooms)
+                room->SetTreeLevel(group->GetTreeLevel());
+            FCat->RemoveItemAt(i);
+            taken.push_back(entry);
+        }
+    const auto restore = qScopeGuard([this, &taken] {
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+            FCat->InsertItemAt(it->Index, it->Group);
+            for (TDatRoomZRG *room : it->Rooms)
+                room->SetTreeLevel(it->Group->GetTreeLevel() + 1);
+        }
+    });
+    FCat->StoreToStream(stream);
+}
 
 void TDM_DatRoomsZRG::ClearData(quint8 flag)
 {
+    ClearRoomGroupList();
     TDM_CustomDatItem::ClearData(flag);
     ClearItems();
 }
 
 void TDM_DatRoomsZRG::ClearItems()
 {
+    ClearRoomGroupList();
     TDM_CustomDatItem::ClearItems();
     SetCurrentItem(nullptr);
     FCat->Clear(false);
@@ -640,4 +678,129 @@ void TDM_DatRoomsZRG::RecalculateFormulas()
     for (qint32 i = 0; i < FCat->GetCount(); ++i)
         if (auto *room = dynamic_cast<TDatRoomZRG *>(FCat->GetCatItem(i)))
             room->UpdateLinks();
+}
+
+// ---- whole-project calculation
+
+qint32 TDM_DatRoomsZRG::ProgressPercent(qint32 done, qint32 count)
+{
+    if (count <= 0)
+        return 0;
+    const qint64 scaled = qint64(done) * 100;
+    qint64 q = scaled / count;
+    const qint64 twice = (scaled % count) * 2;
+    if (twice > count || (twice == count && (q & 1)))
+        ++q;
+    return qint32(q);
+}
+
+void TDM_DatRoomsZRG::CalculateProject()
+{
+    if (TDM_CatUFRadiators *constructions = DM_CatUFRadiators())
+        constructions->RecalculateFormulas();
+    CalcAllBuildingItems();
+    ProjectResults().ClearResults();
+    BuildRoomGroupList();
+    ProjectResults().CollectMaterials();
+}
+
+void TDM_DatRoomsZRG::CalcAllBuildingItems()
+{
+    TWaitCursor cursor;
+    TProjectProgressScope progress(KMsgCalculating);
+    const qint32 count = FCat->GetCount();
+    qint32 done = 0;
+    for (qint32 i = count - 1; i >= 0; --i) {
+        if (TCatItem *item = FCat->GetCatItem(i))
+            item->CalcItem();
+        ++done;
+        TProjectProgressScope::SetPosition(ProgressPercent(done, count));
+    }
+    if (TDatBuilding *building = ProjectBuilding())
+        building->CalcItem();
+}
+
+TDatRoomGroup *TDM_DatRoomsZRG::NewGeneratedGroup(const QString &symbol, const QString &description, quint16 level)
+{
+    auto *group = new TDatRoomGroup();
+    group->SetGenerated(true);
+    group->SetSymbol(symbol);
+    group->SetDescription(description);
+    group->SetTreeLevel(level);
+    return group;
+}
+
+void TDM_DatRoomsZRG::ClearRoomGroupList()
+{
+    for (qsizetype i = FRoomGroups.size() - 1; i >= 0; --i) {
+        TDatRoomGroup *group = FRoomGroups[i];
+        if (!group->IsGenerated())
+            continue;
+        const QList<TDatRoomZRG *> rooms = group->GetRooms();
+        if (R_CatItem && (R_CatItem->LinkedObject() == group))
+            SetCurrentItem(nullptr);
+        FCat->RemoveItem(group);
+        for (TDatRoomZRG *room : rooms)
+            room->SetTreeLevel(group->GetTreeLevel());
+        delete group;
+    }
+    FRoomGroups.clear();
+}
+
+void TDM_DatRoomsZRG::BuildRoomGroupList()
+{
+    ClearRoomGroupList();
+    // The rooms outside every group: by storey (in the order the storeys come), else the building's.
+    QList<TCatItem *> storeys;
+    QHash<TCatItem *, QList<TDatRoomZRG *>> storeyRooms;
+    QList<TDatRoomZRG *> buildingRooms;
+    for (qint32 i = 0; i < FCat->GetCount(); ++i) {
+        auto *room = dynamic_cast<TDatRoomZRG *>(FCat->GetCatItem(i));
+        if (!room || room->GetRoomGroup())
+            continue;
+        TDatCustomFloor *floor = room->GetOwnerFloor();
+        auto *storey = dynamic_cast<TDatFloor *>(floor);
+        if (storey && FCat->GetItems().IndexOf(storey) >= 0) {
+            if (!storeyRooms.contains(storey))
+                storeys.append(storey);
+            storeyRooms[storey].append(room);
+        } else
+            buildingRooms.append(room);
+    }
+    // Each storey's group right after the storey, its rooms right after the group.
+    auto gather = [this](TDatRoomGroup *group, qint32 at, const QList<TDatRoomZRG *> &rooms) {
+        for (TDatRoomZRG *room : rooms)
+            FCat->RemoveItem(room);
+        FCat->InsertItemAt(at, group);
+        qint32 next = at + 1;
+        for (TDatRoomZRG *room : rooms) {
+            room->SetTreeLevel(group->GetTreeLevel() + 1);
+            FCat->InsertItemAt(next++, room);
+        }
+    };
+    for (TCatItem *storey : storeys) {
+        const QString symbol = storey->GetDisplaySymbol();
+        TDatRoomGroup *group = NewGeneratedGroup(
+            QStringLiteral("<") + symbol + QStringLiteral(">"),
+            LoadNumberedTextFmt(KTextStoreyGroupDescription, {symbol}), quint16(storey->GetTreeLevel() + 1));
+        gather(group, FCat->GetItems().IndexOf(storey) + 1, storeyRooms[storey]);
+    }
+    if (!buildingRooms.isEmpty())
+        gather(NewGeneratedGroup(LoadNumberedText(KTextBuildingGroup), LoadNumberedText(KTextBuildingGroupDescription), 0),
+               0, buildingRooms);
+    for (qint32 i = 0; i < FCat->GetCount(); ++i)
+        if (auto *group = dynamic_cast<TDatRoomGroup *>(FCat->GetCatItem(i)))
+            FRoomGroups.append(group);
+    FCat->RefreshIndex();
+    for (TDatRoomGroup *group : FRoomGroups)
+        if (group->IsGenerated())
+            group->CalcItem();
+}
+
+void TDM_DatRoomsZRG::CollectRoomGroupMaterials()
+{
+    for (TDatRoomGroup *group : FRoomGroups)
+        group->CollectMaterials();
+    for (TDatRoomGroup *group : FRoomGroups)
+        group->CollectMaterials2();
 }

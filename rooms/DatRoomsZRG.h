@@ -20,6 +20,7 @@
 
 class TCat;
 class TCatItem;
+class TDatRoomGroup;
 class TDatRoomZRG;
 class TLookUp;
 class TQXDBRecord;
@@ -48,9 +49,36 @@ public:
 
     TCat *Cat() const { return FCat; }
 
-    // No room groups are temporary yet.
-    void DropTemporaryRoomGroups() override {}
+    // The generated groups go (ClearRoomGroupList).
+    void DropTemporaryRoomGroups() override { ClearRoomGroupList(); }
     void CheckAllRooms(bool withResults) override;
+
+    // ---- whole-project calculation
+    static constexpr qint32 KMsgCalculating = 68823;
+    static constexpr qint32 KTextBuildingGroup = 67581;
+    static constexpr qint32 KTextBuildingGroupDescription = 67582;
+    static constexpr qint32 KTextStoreyGroupDescription = 67584;
+    // Constructions refreshed, every building item calculated, results cleared, the room-group
+    // list rebuilt and the materials collected.
+    void CalculateProject();
+    // Every item of Cat from the last to the first, then the building, with wait cursor and
+    // progress display (both restored when an exception passes).
+    void CalcAllBuildingItems();
+    // Every room group of the tree in tree order; rooms outside any group get generated groups:
+    // "<storey symbol>" under their storey, or the building group (first) for rooms under the
+    // building.
+    void BuildRoomGroupList();
+    // The generated groups leave the tree (their rooms keep their places one level up) and are
+    // freed; the list is emptied.
+    void ClearRoomGroupList();
+    const QList<TDatRoomGroup *> &RoomGroupList() const { return FRoomGroups; }
+    // The take-off of every group of the list, then its second material pass.
+    void CollectRoomGroupMaterials();
+    // The data checks (and result checks) of every item of Cat into the current writer.
+    void CheckAllItems() { CheckAllRooms(false); }
+    void CheckAllItemsWithResults() { CheckAllRooms(true); }
+    // done x 100 / count rounded to the nearest integer, ties to even.
+    static qint32 ProgressPercent(qint32 done, qint32 count);
     TCustomCat *RoomsCat() const override;
 
     // ---- the current room
@@ -139,7 +167,9 @@ private:
     void CheckLoadAgainstHeatLoad(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                   quint8 &result, bool floor);
 
+    TDatRoomGroup *NewGeneratedGroup(const QString &symbol, const QString &description, quint16 level);
     TCat *FCat = nullptr;
+    QList<TDatRoomGroup *> FRoomGroups;
     std::unique_ptr<TRoomEntryList> FRadiatorEntries;
     std::unique_ptr<TRoomEntryList> FCoilEntries;
     bool FAutoModeFocused = false;

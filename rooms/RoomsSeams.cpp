@@ -3,6 +3,7 @@
 #include "lib/system/SeamList.h"
 #include "rooms/ManifoldOutletsSeam.h"
 #include "rooms/ConnectionSizingSeam.h"
+#include "rooms/ProjectResultsSeam.h"
 #include "rooms/RadiatorCatalogueSeam.h"
 #include "rooms/RadiatorMaterialsSeam.h"
 #include "rooms/RadiatorSettingsSeam.h"
@@ -22,5 +23,7 @@ void ListRoomsSeams(TSeamList &list)
     ZRG_SEAM(list, ManifoldOutlets, ManifoldOf);
     ZRG_SEAM(list, ManifoldOutlets, MaxOutlets);
     list.Add("ConnectionSizing", "Sizing", ConnectionSizing() != nullptr);
+    ZRG_SEAM(list, ProjectResults, Clear);
+    ZRG_SEAM(list, ProjectResults, Collect);
     list.AddPending("SettingsCatalogues", "Catalogues", SettingsCatalogues() != nullptr, "pipe and valve modules");
 }

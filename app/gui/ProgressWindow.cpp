@@ -186,6 +186,7 @@ void InstallShellProgressServices()
     TProjectHooks &project = ProjectHooks();
     project.ProgressStart = [](qint64 textNumber) { ApplProgress().StartRes(qint32(textNumber)); };
     project.ProgressEnd = [] { ApplProgress().Finish(); };
+    project.ProgressPosition = [](qint32 percent) { ApplProgress().SetPosition(percent); };
 }
 
 // ------------------------------------------------------------------ TkxProgress

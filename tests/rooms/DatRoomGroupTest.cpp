@@ -20,6 +20,9 @@
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
 #include "records/values/FieldChecks.h"
+#include "project/ProjectItemServices.h"
+#include "records/fields/FloatFields.h"
+#include "rooms/ConnectionSizingSeam.h"
 #include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomGroups.h"
@@ -30,6 +33,7 @@
 #include "rooms/RoomReceivers.h"
 #include "rooms/SettingsCatalogueSeam.h"
 #include "underfloor/CatUFSystemItem.h"
+#include "underfloor/ConnectionBarMatSet.h"
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatUFRadAttomationSystem.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
@@ -591,3 +595,157 @@ TEST(DatRoomGroupsCommonTest, WritesThreeEmptyFieldValueListsAndReadsThemBack)
 }
 
 } // namespace
+
+namespace {
+
+// Notes what the take-off asks of the pipe runs: one line per connection, the manifold starts and
+// bodies, and the design mean water temperature at each connection.
+class TRecordingSizing : public TConnectionSizing {
+public:
+    bool SizeRadiatorConnection(const TRadiatorConnection &c) override
+    {
+        Radiators << QStringLiteral("%1 %2%3%4%5")
+                         .arg(c.ValveSymbols.join(QLatin1Char('+')), c.PipeSymbol, c.ListPipe ? QStringLiteral(" pipe") : QString(),
+                              c.JoinValves ? QStringLiteral(" valve-joints") : QString(),
+                              c.JoinManifold ? QStringLiteral(" manifold") : QString());
+        Temperatures << DesignMeanWaterTemperature();
+        return true;
+    }
+    void ListCoilConnection(const TCoilConnection &c) override
+    {
+        Coils << QStringLiteral("dn%1%2").arg(c.Coil->GetR_DnIndexPrim()).arg(c.JoinManifold ? QStringLiteral(" manifold") : QString());
+        Temperatures << DesignMeanWaterTemperature();
+    }
+    void BeginTakeOff() override { ++Begun; }
+    void EndTakeOff() override { ++Ended; }
+    bool StartManifold(const TManifoldStart &start, qint32 &smallest, qint32 &largest) override
+    {
+        Starts << start.Item;
+        smallest = 2;
+        largest = 12;
+        return start.Item != nullptr;
+    }
+    QString CloseManifoldBody(qint32 outlets, quint32) override
+    {
+        Bodies << outlets;
+        return QStringLiteral("M-%1").arg(outlets);
+    }
+    QStringList Radiators, Coils;
+    QList<double> Temperatures;
+    QList<TCatItem *> Starts;
+    QList<qint32> Bodies;
+    int Begun = 0, Ended = 0;
+};
+
+} // namespace
+
+// Room R1 holds n designed radiators and n designed coils, R2 none; the group has the manifolds
+// RV and FV, each its own manifold fitting.
+class GroupTakeOffTest : public DatRoomGroupTest {
+protected:
+    void Build(int n)
+    {
+        BuildTree();
+        Catalogues.AddValve("RV", "ALFA");
+        Catalogues.AddValve("FV", "P");
+        Group->SetD_ManifofdDisplaySymbol(QStringLiteral("RV"));
+        Group->SetD_UFManifofdDisplaySymbol(QStringLiteral("FV"));
+        Radiators->PF_DefSVDisplaySymbol->SetAsString(QStringLiteral("SV"));
+        Radiators->PF_DefRVDisplaySymbol->SetAsString(QStringLiteral("RT"));
+        Radiators->PF_DefVKVDisplaySymbol->SetAsString(QStringLiteral("VK"));
+        Radiators->PF_DefPipesDisplaySymbol->SetAsString(QStringLiteral("CU"));
+        Room2->FreeRadiatorLink(0);
+        Room2->FreeCoilLink(0);
+        for (int i = 0; i < n; ++i) {
+            if (i > 0) {
+                Room->InsertRadiatorLink(i);
+                Room->InsertCoilLink(i);
+            }
+            Room->Radiator(i)->SetD_NeedSelectionExt(1);
+            Room->Coil(i)->SetD_NeedSelectionExt(1);
+        }
+    }
+    TRecordingSizing Sizing;
+    TConnectionSizingScope SizingScope{&Sizing};
+    TManifoldOutletsScope Manifolds{{[](TCatItem *valve) { return valve; }, {}}};
+};
+
+TEST_F(GroupTakeOffTest, ThirteenRadiatorsAndCoilsOnManifoldsMakeBodiesOfElevenAndTwo)
+{
+    Build(13);
+    Radiators->PF_DefPipelinesSystem->SetAsInteger(1);
+    DesignMeanWaterTemperature() = 0;
+    Group->CollectMaterials();
+    EXPECT_EQ(Sizing.Begun, 1);
+    EXPECT_EQ(Sizing.Ended, 1);
+    ASSERT_EQ(Sizing.Radiators.size(), 13);
+    EXPECT_EQ(Sizing.Radiators.first(), QStringLiteral("SV+RT CU pipe valve-joints manifold"));
+    ASSERT_EQ(Sizing.Coils.size(), 13);
+    EXPECT_TRUE(Sizing.Coils.first().endsWith(QStringLiteral(" manifold")));
+    // Every coil connects with one DN.
+    EXPECT_EQ(Sizing.Coils.count(Sizing.Coils.first()), 13);
+    EXPECT_EQ(Sizing.Starts, (QList<TCatItem *>{Group->GetManifoldItem(), Group->GetUFManifoldItem()}));
+    EXPECT_EQ(Sizing.Bodies, (QList<qint32>{11, 2, 11, 2}));
+    EXPECT_EQ(Group->GetManifoldCatSymbol(), QStringLiteral("M-2"));
+    EXPECT_EQ(Group->GetUFManifoldCatSymbol(), QStringLiteral("M-2"));
+    // 80/20 before the radiators, 45/10 before the coils; the coil value stays.
+    EXPECT_EQ(Sizing.Temperatures.first(), 70.0);
+    EXPECT_EQ(Sizing.Temperatures.last(), 40.0);
+    EXPECT_EQ(DesignMeanWaterTemperature(), 40.0);
+}
+
+TEST_F(GroupTakeOffTest, TwelveRadiatorsCloseOneBodyInsideTheBookkeepingAndNameIt)
+{
+    Build(12);
+    Radiators->PF_DefPipelinesSystem->SetAsInteger(1);
+    Group->CollectMaterials();
+    EXPECT_EQ(Sizing.Bodies, (QList<qint32>{12, 12}));
+    EXPECT_EQ(Group->GetManifoldCatSymbol(), QStringLiteral("M-12"));
+    EXPECT_EQ(Group->GetUFManifoldCatSymbol(), QStringLiteral("M-12"));
+    // A later take-off without manifold keeps no symbol of this one.
+    Group->SetD_ManifofdDisplaySymbol(QStringLiteral("NONE"));
+    Group->SetD_UFManifofdDisplaySymbol(QStringLiteral("NONE"));
+    Group->CollectMaterials();
+    EXPECT_TRUE(Group->GetManifoldCatSymbol().isEmpty());
+    EXPECT_TRUE(Group->GetUFManifoldCatSymbol().isEmpty());
+}
+
+TEST_F(GroupTakeOffTest, TeePipingSizesEachRadiatorWithItsValvesButAddsNoPipeJointOrManifold)
+{
+    Build(3);
+    Radiators->PF_DefPipelinesSystem->SetAsInteger(0);
+    Room->Radiator(1)->SetTyp(3);
+    Room->Radiator(2)->SetTyp(23);
+    Radiators->PF_DefZSPVDisplaySymbol->SetAsString(QString());
+    Group->CollectMaterials();
+    EXPECT_EQ(Sizing.Radiators, (QStringList{"SV+RT FE", "VK FE", "VK FE"}));
+    // Only the coils' manifold is started.
+    EXPECT_EQ(Sizing.Starts, QList<TCatItem *>{Group->GetUFManifoldItem()});
+
+    Sizing.Radiators.clear();
+    Radiators->PF_DefZSPVDisplaySymbol->SetAsString(QStringLiteral("ZS"));
+    Group->CollectMaterials();
+    EXPECT_EQ(Sizing.Radiators, (QStringList{"SV+RT FE", "ZS FE", "ZS FE"}));
+}
+
+TEST_F(GroupTakeOffTest, AManifoldWithoutCatalogueItemEndsItsPart)
+{
+    Build(2);
+    Radiators->PF_DefPipelinesSystem->SetAsInteger(1);
+    Group->SetD_ManifofdDisplaySymbol(QStringLiteral("NONE"));
+    Group->CollectMaterials();
+    EXPECT_TRUE(Sizing.Radiators.isEmpty());
+    EXPECT_EQ(Sizing.Coils.size(), 2);
+    EXPECT_EQ(Sizing.Bodies, QList<qint32>{2});
+}
+
+TEST_F(GroupTakeOffTest, AThermostatRoomWithoutConnectionStripLeavesTheBarSetEmpty)
+{
+    Build(1);
+    Room->SetD_HasUFSystemThermostatExt(1);
+    ASSERT_TRUE(Room->HasUFSystemThermostat());
+    ASSERT_EQ(Group->GetAutomationSystem()->GetConnectionStripItem(), nullptr);
+    Group->CollectMaterials();
+    ASSERT_NE(Group->GetConnectionBars(), nullptr);
+    EXPECT_EQ(Group->GetConnectionBars()->GetBarCount(), 0);
+}
