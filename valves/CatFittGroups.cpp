@@ -2,13 +2,16 @@
 
 #include "catalogue/CustomCat.h"
 #include "catalogue/IndCatItem.h"
+#include "lib/collections/IntSets.h"
 #include "lib/collections/ObjectCollection.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextHelpers.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/PipeSeams.h"
 #include "records/values/ErrorsWriter.h"
 #include "valves/CatConnItems.h"
+#include "valves/DztOrderNumber16.h"
 
 ZRG_STREAM_CLASS(TSetItem, TSymbolAndDztOrFittCatItemAndN, 367)
 ZRG_STREAM_CLASS(TFittSetDn2Item, TFittDn2Item, 372)
@@ -24,6 +27,9 @@ namespace {
 constexpr qint32 KMsgUnknownMember = (3 << 16) | 2081;
 
 bool AnyOr(quint8 asked, quint8 value) { return asked == 255 || asked == value; }
+
+// A manifold row of the 16-bit catalogue: N, a filler byte, price, order number.
+constexpr int KManifoldRow16 = 1 + 1 + 6 + 15;
 } // namespace
 
 // ------------------------------------------------------------------ TSetItem
@@ -348,6 +354,51 @@ qint32 TCatFittManifoldItem::GetPriceCurrencyForDn(quint8 dn1, quint8 dn2, quint
 double TCatFittManifoldItem::GetPiecesInPackageForDn(quint8 dn1, quint8 dn2, quint8 dn3) const
 {
     return TCatDztOrFittItem0::GetPiecesInPackageForDn(dn1, dn2, dn3);
+}
+
+void TCatFittManifoldItem::StoreRows16(TObjectStream &stream)
+{
+    const TFittDn1Item *first = nullptr;
+    for (int i = 0; i < GetDnCount() && !first; ++i)
+        if (const TFittDn1Item *row = GetRow(i); row && row->GetDn1Index() != 255)
+            first = row;
+    const qint32 dn2 = first && first->GetDn2Index() != 255 ? first->GetDn2Index() : UndefInt;
+    stream.WriteCompactInt(first ? first->GetDn1Index() : UndefInt);
+    stream.WriteCompactInt(dn2);
+    stream.WriteCardinal(dn2 >= 0 && dn2 < 32 ? 1u << dn2 : 0u);
+    WriteArrayHeader16(stream, GetDnCount(), KManifoldRow16);
+    for (int i = 0; i < GetDnCount(); ++i) {
+        const TFittManifoldItem *row = GetManifoldRow(i);
+        stream.WriteByte(row ? row->GetN() : 255);
+        stream.WriteByte(0);
+        stream.WriteReal48(row ? row->GetItemPrice() : UndefReal);
+        WriteFixedText16(stream, row ? row->GetCatSymbol() : QString(), 15);
+    }
+}
+
+void TCatFittManifoldItem::LoadRows16(TObjectStream &stream)
+{
+    // An undefined DN stays undefined rather than becoming the low byte of its mark.
+    auto dnByte = [](qint32 value) { return IsUndefinedInt(value) ? 255 : value & 0xFF; };
+    const qint32 dn1 = dnByte(stream.ReadCompactInt());
+    const qint32 dn2 = dnByte(stream.ReadCompactInt());
+    stream.ReadCardinal();
+    const qint32 count = ReadCheckedArray16(stream, KManifoldRow16, GetClassNameText());
+    for (qint32 i = 0; i < count; ++i) {
+        const quint8 n = stream.ReadByte();
+        stream.ReadByte();
+        const double price = ReadPrice48(stream);
+        const QString number = ReadFixedText16(stream, 15);
+        if (number.isEmpty())
+            continue;
+        auto *row = new TFittManifoldItem();
+        row->SetDn1Index(dn1);
+        row->SetDn2Index(dn2);
+        row->SetN(n);
+        row->SetItemPrice(price);
+        row->SetCatSymbol(number);
+        AddRow(row);
+    }
 }
 
 QString TCatFittManifoldItem::GetConnSymbolForDn(quint8 dn1, quint8 dn2, quint8 dn3) const

@@ -9,7 +9,9 @@
 //
 // Stored after the parent's fields: a series its members (object collection); a set row its
 // components (object collection); a manifold row N (byte); a component the symbol, N, PipeType,
-// Dn1Index, Dn2Index and Dn3Index (bytes, 255 undefined).
+// Dn1Index, Dn2Index and Dn3Index (bytes, 255 undefined). In the 16-bit catalogue a set is
+// written as a plain fitting of its diameters (its rows without components) and a series with the
+// common head only.
 #include "valves/AddFittItem.h"
 #include "valves/CatFittItems.h"
 #include "valves/SeriesMembers.h"
@@ -200,6 +202,12 @@ public:
     qint32 GetPriceCurrencyForDn(quint8 dn1, quint8 dn2, quint8 dn3) const override;
     double GetPiecesInPackageForDn(quint8 dn1, quint8 dn2, quint8 dn3) const override;
     QString GetConnSymbolForDn(quint8 dn1, quint8 dn2, quint8 dn3) const override;
+
+protected:
+    // The DNs of the first row with a defined first DN, then a 23-byte record per row (outlet
+    // count, filler, price, order number); every row read takes those DNs.
+    void StoreRows16(TObjectStream &stream) override;
+    void LoadRows16(TObjectStream &stream) override;
 };
 
 // A series of fittings of one family by size; each member names a fitting of the catalogue.

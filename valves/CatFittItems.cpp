@@ -6,7 +6,12 @@
 #include "lib/text/TextHelpers.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/ConnectionDescriptors.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/StreamErrors.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/collections/IntSets.h"
 #include "valves/AddFittItem.h"
+#include "valves/DztOrderNumber16.h"
 #include "valves/FittingUnitsSeam.h"
 #include "valves/PlacedValveServices.h"
 
@@ -43,6 +48,20 @@ qint32 CompareRows(const void *key1, const void *key2)
 bool AnyOr(quint8 asked, quint8 value) { return asked == 255 || asked == value; }
 
 quint32 Bit(quint8 index) { return index < 32 ? 1u << index : 0u; }
+
+// The 16-bit records.
+constexpr qint64 KTooManyDn2Text = 198790;
+constexpr int KNumber16 = 15;
+constexpr int KEntries16 = 14;
+constexpr quint16 KUndefWord16 = 0x8000;
+
+quint8 OldConnCode(qint32 type) { return IsUndefinedInt(type) ? 255 : quint8(ConnTypeToOldConnKind(type)); }
+
+void WriteNumberAndPrice16(TObjectStream &stream, const QString &number, double price)
+{
+    WriteFixedText16(stream, number, KNumber16);
+    stream.WriteReal48(price);
+}
 
 } // namespace
 
@@ -166,6 +185,20 @@ void TCatFittItem00::Store(TObjectStream &stream)
     stream.WriteWord(FFitt16);
 }
 
+void TCatFittItem00::Store16(TObjectStream &stream)
+{
+    if (!IsUndefinedInt(GetTyp())) {
+        TCatDztOrFittItem0::Store16(stream);
+        return;
+    }
+    SetTyp(0);
+    struct TRestore {
+        TCatFittItem00 &Item;
+        ~TRestore() { Item.SetTyp(UndefInt); }
+    } restore{*this};
+    TCatDztOrFittItem0::Store16(stream);
+}
+
 void TCatFittItem00::CopyFieldsTo(TStreamableObject &target)
 {
     TCatDztOrFittItem0::CopyFieldsTo(target);
@@ -206,6 +239,38 @@ void TCatFittItem0::Load(TObjectStream &stream)
     FAddFitts->FreeAll();
     FAddFitts->Load(stream);
     LinkAddFittItems();
+}
+
+void TCatFittItem0::Load16(TObjectStream &stream)
+{
+    TCatFittItem00::Load16(stream);
+    FSize = UndefReal;
+    FUnits = UndefInt;
+    FAddFitts->FreeAll();
+    if (GetTyp() == 0)
+        SetTyp(UndefInt);
+}
+
+quint32 TCatFittItem0::Flags16() const { return 0x800003u | (GetOwnerItem() ? 0u : 0x8000u); }
+
+void TCatFittItem0::StoreAddFitts16(TObjectStream &stream) const
+{
+    for (int i = 0; i < 2; ++i) {
+        const auto *fitting = i < FAddFitts->Count() ? FAddFitts->ItemAs<TAddFittItem>(i) : nullptr;
+        stream.WriteString(fitting ? fitting->GetSymbol() : QString());
+    }
+}
+
+void TCatFittItem0::LoadAddFitts16(TObjectStream &stream)
+{
+    for (int i = 0; i < 2; ++i) {
+        const QString symbol = stream.ReadString();
+        if (symbol.isEmpty())
+            continue;
+        auto *fitting = new TAddFittItem(symbol);
+        fitting->SetN(1);
+        FAddFitts->Insert(fitting);
+    }
 }
 
 void TCatFittItem0::Store(TObjectStream &stream)
@@ -255,6 +320,37 @@ void TCatFittDn0Item::Store(TObjectStream &stream)
     TCatFittItem0::Store(stream);
     stream.WriteString(FCatSymbol);
     stream.WriteDouble(FItemPrice);
+}
+
+void TCatFittDn0Item::Load16(TObjectStream &stream)
+{
+    TCatFittItem0::Load16(stream);
+    for (int i = 0; i < 3; ++i)
+        stream.ReadString();
+    stream.ReadCardinal();
+    stream.ReadCardinal();
+    for (int i = 0; i < 4; ++i)
+        stream.ReadByte();
+    stream.ReadString();
+    FItemPrice = ReadPrice48(stream);
+    FCatSymbol = ReadFixedText16(stream, KNumber16);
+    LoadAddFitts16(stream);
+    LinkAddFittItems();
+}
+
+void TCatFittDn0Item::Store16(TObjectStream &stream)
+{
+    TCatFittItem0::Store16(stream);
+    for (int i = 0; i < 3; ++i)
+        stream.WriteString(QString());
+    stream.WriteCardinal(Flags16());
+    stream.WriteCardinal(0);
+    for (const quint8 b : {1, 1, 2, 0})
+        stream.WriteByte(b);
+    stream.WriteString(QString());
+    stream.WriteReal48(FItemPrice);
+    WriteFixedText16(stream, FCatSymbol, KNumber16);
+    StoreAddFitts16(stream);
 }
 
 void TCatFittDn0Item::CopyFieldsTo(TStreamableObject &target)
@@ -421,6 +517,52 @@ void TCatFittDnItem0::Store(TObjectStream &stream)
     FRows->Store(stream);
 }
 
+void TCatFittDnItem0::Load16(TObjectStream &stream)
+{
+    TCatFittItem0::Load16(stream);
+    for (int i = 0; i < 3; ++i)
+        stream.ReadString();
+    stream.ReadCardinal();
+    FDnSet = stream.ReadCardinal();
+    const quint8 end1 = stream.ReadByte();
+    const quint8 end2 = stream.ReadByte();
+    FD_NConn16 = stream.ReadByte();
+    stream.ReadByte();
+    FPrefConnSymbol16 = stream.ReadString();
+    FEnds = TConnEnds();
+    SetConnItemsCount(quint8(EndCount16()));
+    SetConnType(1, OldConnKindToConnType(end1));
+    SetConnType(2, OldConnKindToConnType(end2));
+    FRows->FreeAll();
+    LoadRows16(stream);
+    LoadAddFitts16(stream);
+    if (EndCount16() == 3)
+        SetConnType(3, OldConnKindToConnType(stream.ReadByte()));
+    Compact();
+    LinkAddFittItems();
+}
+
+void TCatFittDnItem0::Store16(TObjectStream &stream)
+{
+    CheckStore16();
+    if (GetConnItemsCount() < EndCount16() || GetConnItemsCount() == 255)
+        SetConnItemsCount(quint8(EndCount16()));
+    TCatFittItem0::Store16(stream);
+    for (int i = 0; i < 3; ++i)
+        stream.WriteString(QString());
+    stream.WriteCardinal(Flags16());
+    stream.WriteCardinal(FDnSet);
+    stream.WriteByte(OldConnCode(GetConnType(1)));
+    stream.WriteByte(OldConnCode(GetConnType(2)));
+    stream.WriteByte(quint8(FD_NConn16));
+    stream.WriteByte(0);
+    stream.WriteString(FPrefConnSymbol16);
+    StoreRows16(stream);
+    StoreAddFitts16(stream);
+    if (EndCount16() == 3)
+        stream.WriteByte(OldConnCode(GetConnType(3)));
+}
+
 void TCatFittDnItem0::CopyFieldsTo(TStreamableObject &target)
 {
     TCatFittItem0::CopyFieldsTo(target);
@@ -512,3 +654,105 @@ quint32 TCatFittDn3Item::GetDnSet3(quint8 dn1, quint8 dn2) const
 }
 
 quint8 TCatFittDn3Item::FindDn1ForDn2(quint8 dn2) const { return FindDn1ForDn2InRows(*this, dn2); }
+
+// ------------------------------------------------------------------ 16-bit records
+
+void TCatFittDn1Item::StoreRows16(TObjectStream &stream)
+{
+    int count = 0;
+    for (int i = 0; i < GetDnCount(); ++i)
+        if (const TFittDn1Item *row = GetRow(i); row && row->GetDn1Index() < 32)
+            count = std::max(count, row->GetDn1Index() + 1);
+    WriteArrayHeader16(stream, count, KNumber16 + 6);
+    for (int dn = 0; dn < count; ++dn) {
+        const TFittDn1Item *row = FindRow(quint8(dn), 255, 255);
+        WriteNumberAndPrice16(stream, row ? row->GetCatSymbol() : QString(), row ? row->GetItemPrice() : UndefReal);
+    }
+}
+
+void TCatFittDn1Item::LoadRows16(TObjectStream &stream)
+{
+    const qint32 count = ReadCheckedArray16(stream, KNumber16 + 6, GetClassNameText());
+    for (qint32 dn = 0; dn < count; ++dn) {
+        const QString number = ReadFixedText16(stream, KNumber16);
+        const double price = ReadPrice48(stream);
+        if (number.isEmpty() || dn > 254)
+            continue;
+        auto *row = new TFittDn1Item();
+        row->SetDn1Index(dn);
+        row->SetCatSymbol(number);
+        row->SetItemPrice(price);
+        AddRow(row);
+    }
+}
+
+void CheckDnRows16(const TCatFittDnItem0 &item)
+{
+    int perDn[255] = {};
+    for (int i = 0; i < item.GetDnCount(); ++i)
+        if (const TFittDn1Item *row = item.GetRow(i); row && row->GetDn1Index() != 255)
+            if (++perDn[row->GetDn1Index()] > KEntries16)
+                throw EObjectStream(LoadNumberedTextFmt(KTooManyDn2Text, {item.GetSymbol(), qint64(KEntries16)}));
+}
+
+void StoreDnRows16(TObjectStream &stream, const TCatFittDnItem0 &item, bool withDn3)
+{
+    const int entryBytes = 2 + (withDn3 ? 2 : 0) + KNumber16 + 6;
+    int count = 0;
+    for (int i = 0; i < item.GetDnCount(); ++i)
+        if (const TFittDn1Item *row = item.GetRow(i); row && row->GetDn1Index() != 255)
+            count = std::max(count, row->GetDn1Index() + 1);
+    WriteArrayHeader16(stream, count, 1 + 4 + KEntries16 * entryBytes);
+    for (int dn1 = 0; dn1 < count; ++dn1) {
+        QList<const TFittDn1Item *> rows;
+        quint32 set = 0;
+        for (int i = 0; i < item.GetDnCount(); ++i)
+            if (const TFittDn1Item *row = item.GetRow(i); row && row->GetDn1Index() == dn1) {
+                rows.append(row);
+                set |= Bit(row->GetDn2Index());
+            }
+        stream.WriteByte(quint8(rows.size()));
+        stream.WriteCardinal(set);
+        for (int e = 0; e < KEntries16; ++e) {
+            const TFittDn1Item *row = e < rows.size() ? rows.at(e) : nullptr;
+            stream.WriteWord(row ? row->GetDn2Index() : KUndefWord16);
+            if (withDn3)
+                stream.WriteWord(row ? row->GetDn3Index() : KUndefWord16);
+            WriteNumberAndPrice16(stream, row ? row->GetCatSymbol() : QString(), row ? row->GetItemPrice() : UndefReal);
+        }
+    }
+}
+
+void LoadDnRows16(TObjectStream &stream, TCatFittDnItem0 &item, bool withDn3)
+{
+    const int entryBytes = 2 + (withDn3 ? 2 : 0) + KNumber16 + 6;
+    const qint32 count = ReadCheckedArray16(stream, 1 + 4 + KEntries16 * entryBytes, item.GetClassNameText());
+    for (qint32 dn1 = 0; dn1 < count; ++dn1) {
+        const int used = std::min<int>(stream.ReadByte(), KEntries16);
+        stream.ReadCardinal();
+        for (int e = 0; e < KEntries16; ++e) {
+            const quint16 dn2 = stream.ReadWord();
+            const quint16 dn3 = withDn3 ? stream.ReadWord() : KUndefWord16;
+            const QString number = ReadFixedText16(stream, KNumber16);
+            const double price = ReadPrice48(stream);
+            if (e >= used || number.isEmpty() || dn1 > 254)
+                continue;
+            TFittDn2Item *row = withDn3 ? new TFittDn3Item() : new TFittDn2Item();
+            row->SetDn1Index(dn1);
+            row->SetDn2Index(dn2 & 0xFF);
+            if (withDn3)
+                static_cast<TFittDn3Item *>(row)->SetDn3Index(dn3 & 0xFF);
+            row->SetCatSymbol(number);
+            row->SetItemPrice(price);
+            item.AddRow(row);
+        }
+    }
+}
+
+void TCatFittDn2Item::CheckStore16() const { CheckDnRows16(*this); }
+void TCatFittDn2Item::StoreRows16(TObjectStream &stream) { StoreDnRows16(stream, *this, false); }
+void TCatFittDn2Item::LoadRows16(TObjectStream &stream) { LoadDnRows16(stream, *this, false); }
+
+void TCatFittDn3Item::CheckStore16() const { CheckDnRows16(*this); }
+void TCatFittDn3Item::StoreRows16(TObjectStream &stream) { StoreDnRows16(stream, *this, true); }
+void TCatFittDn3Item::LoadRows16(TObjectStream &stream) { LoadDnRows16(stream, *this, true); }

@@ -11,6 +11,12 @@
 // type bytes, PrefConnSymbol, the DN set (int32) and the rows (sorted collection, each row with
 // its code). A row stores the DN-row base, Dn1Index (byte), UseConnSymbol, then Dn2Index and
 // Dn3Index (bytes) where the class has them.
+//
+// The 16-bit catalogue keeps fixed records: after the common head (type word, symbol, description,
+// producer) three empty strings, a flag word, then the order number (15 ANSI bytes) and Real48
+// price of a fitting without diameter, or the DN set, the old codes of the ends and arrays of
+// order numbers and prices by DN index; at the end the symbols of two additional fittings. A
+// first DN holds at most 14 second-DN entries: a fitting with more is refused (text 198790).
 #include "valves/CatDztOrFittItem0.h"
 #include "valves/ConnEnds.h"
 #include "valves/DztRows.h"
@@ -121,6 +127,8 @@ public:
     TLinesItem *GetPictureItem() const override;
     void Load(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
+    // The common head; an undefined type is written as 0.
+    void Store16(TObjectStream &stream) override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
@@ -149,10 +157,18 @@ public:
     TObjectCollection *GetAddFittItems() const override { return FAddFitts.get(); }
     void Compact() override;
     void Load(TObjectStream &stream) override;
+    // Size and Units undefined, no additional fittings, type 0 undefined.
+    void Load16(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
+    // The flag word of the 16-bit body.
+    quint32 Flags16() const;
+    // The symbols of the first two additional fittings (empty when missing); read back, each
+    // non-empty one adds a fitting with N = 1.
+    void StoreAddFitts16(TObjectStream &stream) const;
+    void LoadAddFitts16(TObjectStream &stream);
 
 private:
     double FSize;
@@ -183,7 +199,9 @@ public:
     TLinesItem *GetSubItem(qint32) const override { return const_cast<TCatFittDn0Item *>(this); }
     bool MatchesSearchText(const QString &text, qint32 options) const override;
     void Load(TObjectStream &stream) override;
+    void Load16(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
+    void Store16(TObjectStream &stream) override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
@@ -245,11 +263,22 @@ public:
     // after; the DN set is rebuilt from the rows' first DN.
     void Compact() override;
     void Load(TObjectStream &stream) override;
+    // Ends 2 (3 for three diameters) from their old codes; the rows from the class's arrays;
+    // packed and linked afterwards.
+    void Load16(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
+    // Raises the end count to at least EndCount16(); EObjectStream (nothing written) when the
+    // rows do not fit the old records.
+    void Store16(TObjectStream &stream) override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
     TCompareEventSortedCollection &Rows() const { return *FRows; }
+    virtual int EndCount16() const { return 2; }
+    virtual void CheckStore16() const {}
+    // The class's row arrays of the 16-bit body.
+    virtual void StoreRows16(TObjectStream &stream) = 0;
+    virtual void LoadRows16(TObjectStream &stream) = 0;
 
 private:
     void SetUpRows();
@@ -270,6 +299,12 @@ public:
     quint32 DnSetOf(quint8 dn, quint8 = KNoDn) const override { return dn < 32 ? 1u << dn : 0u; }
     quint32 GetDnSet3(quint8 dn3, quint8) const override { return dn3 < 32 ? 1u << dn3 : 0u; }
     bool IsValidEnd(int end) const override { return end == 1; }
+
+protected:
+    // One record of 21 bytes per DN index up to the highest one with a row; record i holds the
+    // first row with Dn1Index i, a blank record where there is none.
+    void StoreRows16(TObjectStream &stream) override;
+    void LoadRows16(TObjectStream &stream) override;
 };
 
 class TCatFittDn2Item : public TCatFittDnItem0 {
@@ -286,6 +321,12 @@ public:
     // From the last row: the first DN of a row whose second DN equals dn2, else that of the
     // lowest row with a larger second DN; 255 when none.
     quint8 FindDn1ForDn2(quint8 dn2) const override;
+
+protected:
+    void CheckStore16() const override;
+    // A record of 14 entries per first DN index; set rows go without their components.
+    void StoreRows16(TObjectStream &stream) override;
+    void LoadRows16(TObjectStream &stream) override;
 };
 
 class TCatFittDn3Item : public TCatFittDnItem0 {
@@ -300,7 +341,19 @@ public:
     quint32 GetDnSet3(quint8 dn1, quint8 dn2) const override;
     bool IsValidEnd(int end) const override { return end != 4; }
     quint8 FindDn1ForDn2(quint8 dn2) const override;
+
+protected:
+    int EndCount16() const override { return 3; }
+    void CheckStore16() const override;
+    void StoreRows16(TObjectStream &stream) override;
+    void LoadRows16(TObjectStream &stream) override;
 };
+
+// The 16-bit record arrays of the two- and three-diameter fittings.
+void StoreDnRows16(TObjectStream &stream, const TCatFittDnItem0 &item, bool withDn3);
+void LoadDnRows16(TObjectStream &stream, TCatFittDnItem0 &item, bool withDn3);
+// EObjectStream (text 198790) when a first DN has more rows than the old record holds.
+void CheckDnRows16(const TCatFittDnItem0 &item);
 
 // The search of FindDn1ForDn2 over a fitting's rows.
 quint8 FindDn1ForDn2InRows(const TCatFittDnItem0 &item, quint8 dn2);

@@ -8,6 +8,7 @@
 #include "lib/text/NumberedTexts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -49,6 +50,30 @@ qint32 CheckedCount16(TObjectStream &stream, qint64 count, qint64 itemBytes, con
 qint32 ReadCheckedArray16(TObjectStream &stream, qint64 itemBytes, const QString &className)
 {
     return CheckedCount16(stream, ReadArrayHeader16(stream), itemBytes, className);
+}
+
+QString ReadFixedText16(TObjectStream &stream, int width)
+{
+    QByteArray bytes(width, '\0');
+    stream.ReadBuffer(bytes.data(), width);
+    const qsizetype length = qsizetype(strnlen(bytes.constData(), size_t(width)));
+    const TObjectStream::TAnsiDecoder decoder = stream.AnsiDecoder();
+    return decoder ? decoder(bytes.constData(), length) : FromAnsi(bytes.constData(), length);
+}
+
+void WriteFixedText16(TObjectStream &stream, const QString &text, int width)
+{
+    QByteArray bytes(width, '\0');
+    const QByteArray ansi = ToAnsi(text);
+    std::memcpy(bytes.data(), ansi.constData(), size_t(std::min<qsizetype>(ansi.size(), width)));
+    stream.Write(bytes.constData(), width);
+}
+
+double ReadPrice48(TObjectStream &stream)
+{
+    // 40 bits of mantissa do not hold -1e17 exactly.
+    const double value = stream.ReadReal48();
+    return std::fabs(value - UndefReal) <= -UndefReal * 0x1p-38 ? UndefReal : value;
 }
 
 double ScaledIfDefined(double value, double factor) { return IsUndefinedReal(value) ? value : value * factor; }

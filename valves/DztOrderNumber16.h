@@ -12,5 +12,10 @@ void WriteOrderNumber16(TObjectStream &stream, QString number);
 qint32 CheckedCount16(TObjectStream &stream, qint64 count, qint64 itemBytes, const QString &className);
 // The 16-bit array header with its count checked.
 qint32 ReadCheckedArray16(TObjectStream &stream, qint64 itemBytes, const QString &className);
+// A text field of a fixed width in ANSI bytes: cut to the width, ended by a zero when shorter.
+QString ReadFixedText16(TObjectStream &stream, int width);
+void WriteFixedText16(TObjectStream &stream, const QString &text, int width);
+// A Real48 price: the written form of the undefined value reads back as undefined.
+double ReadPrice48(TObjectStream &stream);
 // Scaled when defined.
 double ScaledIfDefined(double value, double factor);

@@ -1,0 +1,70 @@
+#pragma once
+// The catalogue pipe window "Informationen über die Rohre": symbol, description and producer, the
+// general data with the read-only table of the diameter rows, and the documentation; the other
+// pages are hidden in this edition. Bound to the pipe module's item records; in view mode every
+// field and the row table are read-only. Leaving the first tab compacts the pipe.
+#include "catalogue/gui/CatItemEditors.h"
+
+#include <QPointer>
+#include <functional>
+
+class QGroupBox;
+class QPushButton;
+class QLabel;
+class TCatPipeItem;
+class TDM_CatPipes;
+class TPipeEmbeddedCat;
+class TPipeItemRecords;
+class TQXCustomExtCheckBox;
+class TQXDBLookUpComboBox;
+class TTab;
+
+class TF_CatPipeItem : public TF_CustomCatItem {
+    Q_OBJECT
+public:
+    static constexpr int KDocTab = 6;
+
+    TF_CatPipeItem(QObject *owner, qint32 mode, TDM_CatPipes *module);
+    ~TF_CatPipeItem() override;
+
+    void FormCreate() override;
+    void ArrangeControls() override;
+    void QXTabSetChange(int index) override;
+    void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
+    TCatPipeItem *CurrentPipe() const;
+
+    // Opens an embedded catalogue of the pipe (edit or view); installed by the catalogue windows.
+    std::function<void(TPipeEmbeddedCat *cat, bool edit)> OnOpenEmbeddedCat;
+
+    TQXDBLookUpComboBox *CB_Typ = nullptr;
+    TQXDBEdit *ED_Material = nullptr;
+    TQXDBEdit *ED_Family = nullptr;
+    TTab *T_DnInfo = nullptr;
+    QLabel *Pic_CatItem = nullptr;
+    QGroupBox *GB_Physical = nullptr;
+    QGroupBox *GB_Strength = nullptr;
+    QGroupBox *GB_Usage = nullptr;
+    TQXCustomExtCheckBox *CB_ppWaterSupply = nullptr;
+    TQXDBCheckBox *CB_ppRemoved = nullptr;
+    TQXDBCheckBox *CB_ppNeedOreder = nullptr;
+    TQXDBCheckBox *CB_Visible = nullptr;
+    QPushButton *Btn_Set2 = nullptr;
+    QPushButton *Btn_Fitt2 = nullptr;
+    QPushButton *Btn_Dzt = nullptr;
+    QPushButton *Btn_Fitt = nullptr;
+    QPushButton *Btn_Conn = nullptr;
+    QPushButton *Btn_Set = nullptr;
+
+private:
+    QWidget *NewGeneralPage();
+    QWidget *NewFittingsPage();
+    void UpdateBoundControls();
+    void UpdateStatusColours();
+    void OpenEmbedded(TPipeEmbeddedCat *(TCatPipeItem::*cat)() const, bool edit);
+    QPointer<TDM_CatPipes> FModule;
+    TPipeItemRecords *FRecords = nullptr;
+    QList<QWidget *> FBound;
+};
+
+// Makes the pipe module's catalogue show its pipes in this window.
+void InstallPipeForms(TDM_CatPipes &module);

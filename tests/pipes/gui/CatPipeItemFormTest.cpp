@@ -1,0 +1,126 @@
+#include "TestSupport.h"
+#include "../PipeTestItems.h"
+
+#include "catalogue/CustomCat.h"
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "lib/settings/SettingsStore.h"
+#include "pipes/CatInsulationsModule.h"
+#include "pipes/CatPipeItem.h"
+#include "pipes/CatPipesModule.h"
+#include "pipes/PipeDnItem.h"
+#include "pipes/PipeEmbeddedCat.h"
+#include "pipes/PipeItemRecords.h"
+#include "pipes/gui/CatPipeItemForm.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+class CatPipeItemFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterPipeTestClasses();
+        Insulations = std::make_unique<TDM_CatInsulations>();
+        Module = std::make_unique<TDM_CatPipes>();
+        Pipe = MakePipe(2, {{16, 0.016, 0.012}, {20, 0.020, 0.016}});
+        Pipe->SetSymbol(QStringLiteral("PE-X 16"));
+        Pipe->SetMaterial(QStringLiteral("PE-Xa"));
+        Pipe->SetTRmax(95);
+        // An empty row, as the row editor leaves it.
+        Pipe->SetDnItem(Pipe->GetDnCount(), std::make_unique<TPipeDnItem>());
+        WriteSettingByte(0, QStringLiteral("F_CatPipeItem"), QStringLiteral("TabIndex"), skUserVersion);
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        WriteSettingByte(0, QStringLiteral("F_CatPipeItem"), QStringLiteral("TabIndex"), skUserVersion);
+    }
+    void Open(qint32 mode)
+    {
+        Form.reset();
+        Form = std::make_unique<TF_CatPipeItem>(nullptr, mode, Module.get());
+        TPipeItemRecords::Of(Module.get())->LinkPipe(Pipe.get());
+        Form->ItemSelChange(nullptr, Pipe.get(), false);
+        Form->resize(760, 560);
+    }
+    void Screenshot(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
+        if (!folder.isEmpty())
+            Form->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+    }
+
+    std::unique_ptr<TDM_CatInsulations> Insulations;
+    std::unique_ptr<TDM_CatPipes> Module;
+    std::unique_ptr<TCatPipeItem> Pipe;
+    std::unique_ptr<TF_CatPipeItem> Form;
+};
+
+} // namespace
+
+TEST_F(CatPipeItemFormTest, ShowsGeneralDataAndDocumentationOnly)
+{
+    Open(cdmEditItems);
+    for (int i = 0; i <= TF_CatPipeItem::KDocTab; ++i)
+        EXPECT_EQ(Form->QXTabSet->TabObjectOfIndex(i)->Visible(), i == 0 || i == TF_CatPipeItem::KDocTab) << i;
+    EXPECT_EQ(Form->ED_Symbol->text(), QStringLiteral("PE-X 16"));
+    EXPECT_EQ(Form->ED_Material->text(), QStringLiteral("PE-Xa"));
+    EXPECT_FALSE(Form->ED_Material->isReadOnly());
+    EXPECT_TRUE(Form->T_DnInfo->ReadOnly());
+    Screenshot("pipe-window.png");
+}
+
+TEST_F(CatPipeItemFormTest, ViewModeLeavesEveryFieldAndTheRowTableReadOnly)
+{
+    for (const qint32 mode : {qint32(cdmViewItems), qint32(cdmEditItems)}) {
+        Open(mode);
+        const bool view = mode == cdmViewItems;
+        for (TQXDBEdit *edit : {Form->ED_Symbol, Form->ED_Producer, Form->ED_Material, Form->ED_Family})
+            EXPECT_EQ(edit->isReadOnly(), view) << qPrintable(edit->objectName()) << " mode " << mode;
+        EXPECT_EQ(Form->CB_ppRemoved->ReadOnly, view) << mode;
+        EXPECT_TRUE(Form->T_DnInfo->ReadOnly()) << mode;
+    }
+}
+
+TEST_F(CatPipeItemFormTest, EmbeddedFittingAndSetButtonsFollowTheirCatalogues)
+{
+    Open(cdmEditItems);
+    EXPECT_TRUE(Form->Btn_Set2->isHidden());
+    EXPECT_TRUE(Form->Btn_Fitt2->isHidden());
+    Pipe->GetFittingCat()->AddItem(new TFakeFittingItem(QStringLiteral("BOGEN")), false);
+    Form->ItemSelChange(nullptr, Pipe.get(), false);
+    EXPECT_TRUE(Form->Btn_Set2->isHidden());
+    EXPECT_FALSE(Form->Btn_Fitt2->isHidden());
+}
+
+TEST_F(CatPipeItemFormTest, LeavingTheFirstTabDropsEmptyRowsAndTheTabIsRemembered)
+{
+    Open(cdmEditItems);
+    ASSERT_EQ(Pipe->GetDnCount(), 3);
+    Form->QXTabSet->SetTabIndex(TF_CatPipeItem::KDocTab);
+    EXPECT_EQ(Form->Notebook->currentIndex(), TF_CatPipeItem::KDocTab);
+    EXPECT_EQ(Pipe->GetDnCount(), 2);
+    Form.reset();
+    EXPECT_EQ(ReadSettingByte(QStringLiteral("F_CatPipeItem"), QStringLiteral("TabIndex"), skUserVersion, 0),
+              TF_CatPipeItem::KDocTab);
+    Open(cdmEditItems);
+    EXPECT_EQ(Form->Notebook->currentIndex(), TF_CatPipeItem::KDocTab);
+}
+
+TEST_F(CatPipeItemFormTest, WaterCannotBeClearedAndWithdrawnIsColoured)
+{
+    Open(cdmEditItems);
+    Form->CB_ppWaterSupply->Click();
+    EXPECT_TRUE(Form->CB_ppWaterSupply->Checked());
+    const qint32 before = Form->CB_ppRemoved->Color;
+    Form->CB_ppRemoved->Click();
+    EXPECT_TRUE(Pipe->GetRemoved());
+    EXPECT_NE(Form->CB_ppRemoved->Color, before);
+}
