@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -133,8 +134,24 @@ TF_CatEditTreeForm::TF_CatEditTreeForm(QObject *owner, TCatDlg *dlg)
     dxBarManagerBar1->addActions({act_Open, act_Save});
     dxBarManagerBar1->addSeparator();
     dxBarManagerBar1->addActions({act_CatItemProducerInfo, act_Search});
+    // Glyphs of the platform style; the captions stay in the hints and menus.
+    const struct {
+        QAction *Action;
+        QStyle::StandardPixmap Glyph;
+    } glyphs[] = {{act_Cancel, QStyle::SP_DialogCancelButton}, {act_Edit, QStyle::SP_FileDialogDetailedView},
+                  {M_Insert, QStyle::SP_FileIcon}, {M_InsertMode, QStyle::SP_ArrowDown},
+                  {act_Copy, QStyle::SP_FileLinkIcon}, {act_Paste, QStyle::SP_DialogApplyButton},
+                  {act_Cut, QStyle::SP_DialogDiscardButton}, {act_Delete, QStyle::SP_TrashIcon},
+                  {act_SelectAll, QStyle::SP_DialogYesToAllButton}, {act_Open, QStyle::SP_DialogOpenButton},
+                  {act_Save, QStyle::SP_DialogSaveButton}, {act_CatItemProducerInfo, QStyle::SP_MessageBoxInformation},
+                  {act_Search, QStyle::SP_FileDialogContentsView}};
+    for (const auto &g : glyphs)
+        if (g.Action->icon().isNull())
+            g.Action->setIcon(style()->standardIcon(g.Glyph));
+    dxBarManagerBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     if (auto *layout = qobject_cast<QBoxLayout *>(P_List->layout()))
         layout->insertWidget(0, dxBarManagerBar1);
+    P_Left->setMinimumWidth(std::max(P_Left->minimumWidth(), 330));
     for (QAction *action : {act_Edit, act_Ok, act_Cancel, act_Insert, act_Delete, act_Copy, act_Paste, act_Cut,
                             act_SelectAll, act_Save, act_Open, act_Search})
         TL_Items->addAction(action);
@@ -259,6 +276,7 @@ void TF_CatEditTreeForm::UpdateInsertModeButton()
 {
     const bool before = InsertNewItemBefore();
     M_InsertMode->setChecked(before);
+    M_InsertMode->setIcon(style()->standardIcon(before ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
     M_InsertMode->setText(before ? QStringLiteral("Einfügen vor") : QStringLiteral("Einfügen nach"));
     M_InsertMode->setToolTip(before
                                  ? QStringLiteral("Ein neues Element wird vom Programm vor dem aktiven Element eingefügt.")
