@@ -6,6 +6,8 @@
 #include "catalogue/CatDlg.h"
 #include "controls/TreeListCore.h"
 
+#include <functional>
+
 class TQXDBRecord;
 
 enum class TCatItemsListStyle : quint8 { clisStandard, clisTree };
@@ -57,6 +59,11 @@ public:
     // The expansion a catalogue's trees get after a fill: the ExpandLevel of the catalogue's dialog
     // for its display mode when that is a tree dialog, else -1 (everything).
     static qint32 ExpandLevelFor(const TCustomCat *cat);
+
+    // The window class of the extended tree window: the handler may name a maker of another
+    // window (given owner and dialog); none means the editable tree window.
+    using TCatTreeFormFactory = std::function<QObject *(QObject *owner, TCatDlg *dlg)>;
+    std::function<void(QObject *sender, TCatTreeFormFactory &formClass)> OnGetCatTreeFormClass;
 
     void FocusShownList() override;
     void LocateSymbol(const QString &symbol) override;

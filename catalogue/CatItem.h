@@ -222,6 +222,8 @@ public:
     // Description, or DisplaySymbol when there is none.
     QString GetPlainHintLine() const override;
     virtual QString GetListText() const { return GetDisplaySymbol(); }
+    // A clashing item imported into the tree may come in as a renamed copy (label-style items).
+    virtual bool AcceptsImportedCopy() const { return false; }
     virtual QString GetTranslationCatSymbol() const { return GetSymbol(); }
     // Symbol followed by PipeSymbol and, when there is one, "|" and PipeSymbol again.
     QString GetTranslationHandle() const;

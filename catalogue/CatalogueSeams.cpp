@@ -15,11 +15,11 @@ void ListCatalogueSeams(TSeamList &list)
     ZRG_SEAM_PENDING(list, CatWindowRunners, Extended, "catalogue windows");
     ZRG_SEAM_PENDING(list, CatWindowRunners, Manager, "catalogue windows");
     ZRG_SEAM(list, CatWindowRunners, TreeSimple);
-    ZRG_SEAM_PENDING(list, CatWindowRunners, TreeExtended, "catalogue windows");
+    ZRG_SEAM(list, CatWindowRunners, TreeExtended);
     ZRG_SEAM(list, CatWindowRunners, FocusList);
     ZRG_SEAM(list, CatWindowRunners, LocateSymbol);
     ZRG_SEAM(list, CatWindowRunners, LocateSymbolOfClass);
-    ZRG_SEAM_PENDING(list, CatWindowRunners, CreateTreeForm, "editable catalogue tree window");
+    ZRG_SEAM(list, CatWindowRunners, CreateTreeForm);
     ZRG_SEAM(list, CatWindowRunners, DefaultTreeColumns);
     ZRG_SEAM(list, CatWindowRunners, ApplyExpandLevel);
     ZRG_SEAM(list, CatWindowRunners, PopupTree);

@@ -79,6 +79,9 @@ public:
     bool GetViewExSetting() const { return FViewEx; }
     bool GetAllowDuplicates() const { return FAllowDuplicates; }
     void SetAllowDuplicates(bool value) { FAllowDuplicates = value; }
+    // Items without a symbol may be stored.
+    bool GetAllowEmptySymbols() const { return FAllowEmptySymbols; }
+    void SetAllowEmptySymbols(bool value) { FAllowEmptySymbols = value; }
     bool GetUpperCaseSymbol() const { return FUpperCaseSymbol; }
     void SetUpperCaseSymbol(bool value) { FUpperCaseSymbol = value; }
     bool GetSystem() const { return FSystem; }
@@ -373,6 +376,51 @@ public:
     TCustomLookUpItem *NewDefaultTypeEntry(const QString &caption, qint32 typeId, const QString &displaySymbol,
                                            TCustomLookUp *lookUp) override;
 
+    // ---- editing through the list controls: each step asks these events first (all optional)
+    using TItemQueryFunc = std::function<void(QObject *sender, TCatItem *item, bool &canDoIt)>;
+    using TItemVarFunc = std::function<void(QObject *sender, TCatItem *&item)>;
+    using TControlDefaultFunc = std::function<void(QObject *sender, QObject *control, bool &useDefault)>;
+    using TFileQueryFunc = std::function<void(QObject *sender, QString &fileName, TFileVerInfo *&info, bool &useDefault)>;
+    using TFileQueryExtFunc =
+        std::function<void(QObject *sender, QString &fileName, TFileVerInfo *&info, bool &useDefault, TCustomCat *&tempCat)>;
+    TItemQueryFunc OnInsertItemQuery;
+    TItemQueryFunc OnDeleteItemQuery;
+    // A new item for the insert commands (owned by the caller); none refuses.
+    TItemVarFunc OnGetNewItem;
+    TItemVarFunc OnLoadedNewItem;
+    std::function<void(QObject *sender, QObject *control, TCatItem *item)> OnAfterInsertItem;
+    std::function<void(QObject *sender, TCatItem *item)> OnBeforeCancelEdit;
+    std::function<void(QObject *sender, TCatItem *item)> OnAfterCancelEdit;
+    TControlDefaultFunc OnCopyItems;
+    TControlDefaultFunc OnPasteItems;
+    std::function<void(QObject *sender)> OnDeletedItems;
+    std::function<void(QObject *sender)> OnMovedItems;
+    std::function<void(QObject *sender)> OnLoadedItems;
+    // Before loading or storing items of a file; the Ext form may hand back a loaded catalogue.
+    TFileQueryFunc OnLoadItems;
+    TFileQueryExtFunc OnLoadItemsExt;
+    TFileQueryFunc OnStoreItems;
+    bool CanInsertItems() const { return bool(OnInsertItemQuery); }
+    // The classes of new items the insert menu offers (caption, hint, class type code), and the
+    // class of the next new item.
+    struct TItemClassEntry {
+        QString Caption;
+        QString Hint;
+        qint32 ClassTypeId = 0;
+    };
+    QList<TItemClassEntry> ItemsClassTypeLookUp;
+    qint32 NewCatItemClassTypeId = qint32(0x80000001u);
+    bool CanLoadItems() const { return bool(OnLoadItems) || bool(OnLoadItemsExt); }
+    bool CanStoreItems() const { return bool(OnStoreItems); }
+    // Settings of the open and save dialogs of the catalogue windows.
+    QString DefaultExt;
+    QString Filter;
+    qint32 FilterIndex = 1;
+    QString OpenTitle;
+    QString StoreTitle;
+    // The file the items were imported from last.
+    QString ImportFileName;
+
     // ---- clipboard: the registration code of the format of the catalogue's items (0: none)
     qint32 GetClipboardFormat() const { return FClipboardFormat; }
     // Registers the format with the program clipboard (an empty caption or hint becomes the
@@ -441,6 +489,7 @@ private:
     bool FSelectEx = false;
     bool FViewEx = false;
     bool FAllowDuplicates = false;
+    bool FAllowEmptySymbols = false;
     bool FUpperCaseSymbol = true;
     bool FSystem = true;
     bool FUsable = true;

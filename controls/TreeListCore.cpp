@@ -192,6 +192,21 @@ void TTreeListCore::ClearNodes()
     EndUpdate();
 }
 
+void TTreeListCore::DeleteNode(TTreeListNode *node)
+{
+    if (!node || !node->Parent())
+        return;
+    BeginUpdate();
+    if (FFocused && FFocused->IsDescendantOf(node))
+        FFocused = nullptr;
+    NodeDeleting(node);
+    for (TTreeListNode *n = node; n && n->IsDescendantOf(node); n = n->GetNext())
+        if (TLinesItem *item = n->Item())
+            item->SetTreeNode(nullptr);
+    node->Detach();
+    EndUpdate();
+}
+
 int TTreeListCore::AbsoluteCount() const
 {
     int count = 0;

@@ -122,6 +122,8 @@ public:
     // Clears the items' links to the nodes first.
     void ClearNodes();
     void ClearItemNodeLinks();
+    // Removes a node with its subtree; their items lose their links to the nodes.
+    void DeleteNode(TTreeListNode *node);
     // Over all nodes in full order, collapsed ones included.
     int AbsoluteCount() const;
     TTreeListNode *AbsoluteItem(int index) const;
@@ -185,6 +187,8 @@ protected:
     virtual void UpdateFinished() {}
     // The nodes are about to be cleared / columns changed outside a lock.
     virtual void NodesCleared() {}
+    // A node and its subtree are about to be deleted.
+    virtual void NodeDeleting(TTreeListNode *node) {}
 
 private:
     TTreeListNode FRoot;

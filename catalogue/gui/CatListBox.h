@@ -57,6 +57,8 @@ public:
 
 protected:
     virtual void DoChangeItem(int oldIndex);
+    // The row whose change was processed last.
+    int FLastIndex = -1;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -67,7 +69,6 @@ private:
     TCatListModel *FModel = nullptr;
     std::unique_ptr<TCatItem> FFullItem;
     QString FRememberedText;
-    int FLastIndex = -1;
     bool FKeyboardNavigation = false;
 };
 

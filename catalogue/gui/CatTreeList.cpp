@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSet>
 #include <QPainter>
 #include <QPlainTextEdit>
 
@@ -327,6 +328,15 @@ bool TCustomCatTreeList::NextSearchEntry(int index, int &newIndex, QString &text
     return true;
 }
 
+bool TCustomCatTreeList::NextSearchEntry(int index, int &newIndex, QString &text, void *&data)
+{
+    TTreeListNode *node = nullptr;
+    if (!NextSearchEntry(index, newIndex, text, node))
+        return false;
+    data = node;
+    return true;
+}
+
 void TCustomCatTreeList::SetIncSearch(bool on)
 {
     FIncSearch = on;
@@ -428,22 +438,32 @@ void TCustomCatTreeList::CommitTreeOrder(bool final)
         FCatModel->SetProducerFilter(CatAllProducersText());
     }
     const QList<TCatItem *> hidden = FCatModel->HiddenItems();
-    cat->DetachItems();
-    for (TTreeListNode *node = Root().First(); node; node = node->GetNext()) {
-        if (auto *item = dynamic_cast<TCatItem *>(node->Item())) {
-            item->SetTreeLevel(quint16(node->Level()));
-            if (cat->AddItem(item, false) < 0) {
-                // A collection that refuses it would lose it: put it at the end unsorted.
-                cat->GetItems().SetSorted(false);
-                cat->AddItem(item, false);
-            }
-        }
-    }
-    for (TCatItem *item : hidden)
+    const QList<TCatItem *> before = cat->DetachItems();
+    const QSet<const TCatItem *> owned(before.cbegin(), before.cend());
+    QSet<const TCatItem *> placed;
+    auto place = [cat, &placed](TCatItem *item) {
+        if (placed.contains(item))
+            return;
+        placed.insert(item);
         if (cat->AddItem(item, false) < 0) {
+            // A collection that refuses it would lose it: put it at the end unsorted.
             cat->GetItems().SetSorted(false);
             cat->AddItem(item, false);
         }
+    };
+    for (TTreeListNode *node = Root().First(); node; node = node->GetNext()) {
+        if (auto *item = dynamic_cast<TCatItem *>(node->Item()); item && owned.contains(item)) {
+            item->SetTreeLevel(quint16(node->Level()));
+            place(item);
+        }
+    }
+    for (TCatItem *item : hidden)
+        if (owned.contains(item))
+            place(item);
+    // Items this tree has no node for (added through another window, or kept after a refused
+    // delete) stay in the catalogue.
+    for (TCatItem *item : before)
+        place(item);
     if (final)
         ClearItemNodeLinks();
     RaiseCalculationStamp();

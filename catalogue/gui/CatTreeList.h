@@ -6,6 +6,7 @@
 // gives the columns (the fields of the dialog's columns record, else the options module's catalogue
 // tree columns, else plain symbol and description columns), the stored layout and the column and
 // sort commands. Cells are coloured by the state of their item.
+#include "catalogue/IncSearchEngine.h"
 #include "controls/TreeListData.h"
 #include "controls/gui/QXcxTreeList.h"
 
@@ -43,7 +44,7 @@ private:
 // Catalogue window display modes (as the dialog's TCatFormDisplayMode).
 enum TCatListMode : quint8 { clmListLeft, clmListTop, clmListAll };
 
-class TCustomCatTreeList : public TQXCustomcxTreeList {
+class TCustomCatTreeList : public TQXCustomcxTreeList, public TIncSearchSource {
     Q_OBJECT
 public:
     explicit TCustomCatTreeList(QWidget *parent = nullptr);
@@ -88,6 +89,8 @@ public:
 
     // The search source: steps to index + 1; false, changing nothing, past the last node.
     bool NextSearchEntry(int index, int &newIndex, QString &text, TTreeListNode *&node) const;
+    // The same for the incremental search engine: the data is the node.
+    bool NextSearchEntry(int index, int &newIndex, QString &text, void *&data) override;
     // Incremental search: typed characters extend a prefix that focuses the first node whose
     // search text starts with it. Switching the search off clears the prefix.
     bool GetIncSearch() const { return FIncSearch; }
@@ -115,6 +118,8 @@ protected:
     void FocusedNodeChanged() override;
     virtual bool DoChangeItem(int oldIndex, bool getData);
     void keyPressEvent(QKeyEvent *event) override;
+    // The focused index whose change was processed last.
+    int FLastIndex = -1;
 
 private:
     void MirrorNodes();
@@ -124,7 +129,6 @@ private:
     TQXCatTreeListData *FData = nullptr;
     std::unique_ptr<TCatItem> FFullItem;
     TCatItem *FRememberedItem = nullptr;
-    int FLastIndex = -1;
     bool FInFocusChange = false;
     bool FIncSearch = true;
     QString FSearchPrefix;

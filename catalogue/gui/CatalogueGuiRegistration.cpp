@@ -2,6 +2,7 @@
 
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CatStyles.h"
+#include "catalogue/gui/CatEditTreeForm.h"
 #include "catalogue/gui/CatItemContainers.h"
 #include "catalogue/gui/CatProducerForms.h"
 #include "catalogue/gui/CatSelectionForms.h"
@@ -24,6 +25,8 @@ void RegisterCatalogueWindows()
     InstallCatTreeWindows();
     // The simple and tree selection windows of the catalogue dialogs.
     InstallCatSelectionWindows();
+    // The editable tree window as the dialogs' extended tree window, and the items' file dialogs.
+    InstallCatEditTreeWindows();
     // The items' information and edit windows; the producers catalogue's card and series editor.
     InstallCatItemWindows();
     TDM_CatProducers::FormsInstaller() = [](TDM_CatProducers &module) { InstallProducerItemForms(module); };

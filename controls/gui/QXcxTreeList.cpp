@@ -651,6 +651,13 @@ void TQXCustomcxTreeList::NodesCleared()
     FSavedCurrent = nullptr;
 }
 
+void TQXCustomcxTreeList::NodeDeleting(TTreeListNode *node)
+{
+    std::erase_if(FSavedSelection, [node](TTreeListNode *n) { return n && n->IsDescendantOf(node); });
+    if (FSavedCurrent && FSavedCurrent->IsDescendantOf(node))
+        FSavedCurrent = nullptr;
+}
+
 void TQXCustomcxTreeList::ApplyColumns()
 {
     header()->setStretchLastSection(ColumnAutoWidth);

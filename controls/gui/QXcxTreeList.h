@@ -222,6 +222,7 @@ protected:
     void UpdateStarted() override;
     void UpdateFinished() override;
     void NodesCleared() override;
+    void NodeDeleting(TTreeListNode *node) override;
 
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
