@@ -3,7 +3,9 @@
 // objects out), and finds the object at 1,000 points. Prints the time per object and per query,
 // time(2N)/time(N) of the fitted painting (goal at most 2.2) and zoomed/fitted per paint. A plan of
 // real lines and rectangles (open and filled, on layers of DWG colours) is painted fitted and hit
-// at 1,000 points by the objects' distances (lines by LineObjectDistance); both grow linearly.
+// at 1,000 points by the objects' distances (lines by LineObjectDistance); both grow linearly. A
+// plan of notes (text labels in turn with Bezier curves reaching over ten cells, so that their
+// segments sample at the cap of 600 points) is painted and hit the same way.
 #include "GrowthRatio.h"
 #include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
@@ -11,8 +13,10 @@
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphObject.h"
 #include "graph/GraphRegistration.h"
+#include "graph/LabelObject.h"
 #include "graph/Layer.h"
 #include "graph/LineObject.h"
+#include "graph/PolyBezierObject.h"
 #include "graph/RectangleObject.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
@@ -110,6 +114,40 @@ std::unique_ptr<TVectPicture> MakePlan(int objects)
     return picture;
 }
 
+// Text labels and curves in turn on a grid of cells; each curve reaches over ten cells.
+std::unique_ptr<TVectPicture> MakeNotes(int objects)
+{
+    auto picture = std::make_unique<TVectPicture>();
+    for (int l = 1; l < KLayers; ++l) {
+        auto *layer = new TLayer();
+        layer->SetName(QStringLiteral("Notiz %1").arg(l));
+        layer->SetPenColor(DwgColor(10 * l + 4));
+        layer->SetFontSize(60);
+        picture->AddLayer(layer);
+    }
+    const int side = int(std::ceil(std::sqrt(double(objects))));
+    const int step = KSpan / side;
+    for (int i = 0; i < objects; ++i) {
+        const int x = -KSpan / 2 + (i % side) * step, y = -KSpan / 2 + (i / side) * step;
+        TGraphObject *object = nullptr;
+        if (i % 2 == 0) {
+            auto *label = new TTextLabelObject(x, y, x + step / 3, y - step / 3);
+            label->SetText(QStringLiteral("HK%1").arg(i % 50));
+            label->StorePosition(i % 4 == 0 ? 2 : 4);
+            object = label;
+        } else {
+            auto *curve = new TPolyBezierObject(x, y);
+            curve->AppendPoint(QPoint(x + 5 * step, y + step / 2));
+            curve->AppendPoint(QPoint(x + 10 * step, y - step / 3));
+            curve->SmoothNode(3);
+            curve->UpdateBounds();
+            object = curve;
+        }
+        picture->Layer(i % KLayers)->AddObject(object);
+    }
+    return picture;
+}
+
 // The object nearest to the point by its distance (lines by LineObjectDistance).
 TGraphObject *NearestOnPlan(TVectPicture &picture, qint32 x, qint32 y)
 {
@@ -159,6 +197,12 @@ struct TPlanCase {
 
 struct TPlanQueryCase : TPlanCase {
     explicit TPlanQueryCase(int objects) : TPlanCase(objects, true) {}
+};
+struct TNotesCase : TPlanCase {
+    explicit TNotesCase(int objects, bool queries = false) : TPlanCase(objects, queries) { Picture = MakeNotes(objects); }
+};
+struct TNotesQueryCase : TNotesCase {
+    explicit TNotesQueryCase(int objects) : TNotesCase(objects, true) {}
 };
 
 TGraphObject *FindAt(TVectPicture &picture, qint32 x, qint32 y)
@@ -260,6 +304,24 @@ void BM_PlanHitTests1000Points(benchmark::State &state)
 }
 BENCHMARK(BM_PlanHitTests1000Points)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+void BM_NotesPaintFitted(benchmark::State &state)
+{
+    TNotesCase c(int(state.range(0)));
+    for (auto _ : state)
+        c.Round();
+    state.counters["us_per_object"] = c.Best * 1e6 / c.Objects;
+}
+BENCHMARK(BM_NotesPaintFitted)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_NotesHitTests1000Points(benchmark::State &state)
+{
+    TNotesQueryCase c(int(state.range(0)));
+    for (auto _ : state)
+        c.Round();
+    state.counters["us_per_query"] = c.Best * 1e6 / 1000;
+}
+BENCHMARK(BM_NotesHitTests1000Points)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 bool ReportGrowth()
 {
     constexpr int KRounds = 5;
@@ -281,6 +343,9 @@ bool ReportGrowth()
     std::printf("plan of lines and rectangles, 10,000 and 20,000 objects: painting, then 1,000 hit tests\n");
     met = ReportGrowthRatio<TPlanCase>(10000, KRounds, 2.2) && met;
     met = ReportGrowthRatio<TPlanQueryCase>(10000, KRounds, 2.2) && met;
+    std::printf("notes of text labels and curves, 10,000 and 20,000 objects: painting, then 1,000 hit tests\n");
+    met = ReportGrowthRatio<TNotesCase>(10000, KRounds, 2.2) && met;
+    met = ReportGrowthRatio<TNotesQueryCase>(10000, KRounds, 2.2) && met;
     return met;
 }
 

@@ -1,7 +1,8 @@
 // A drawing object's record as it heads every object of a drawing in project files, the drawing
 // clipboard and block catalogues, or an entry of the colour catalogue: a polymorphic object (registration code and record, its data
 // object and owned labels included), plain and compressed. Variants (first byte): bit 0 the older
-// form of one class chosen by bits 1-2 (point, line, rectangle, connector), else the current form
+// form of one class chosen by bits 1-2 (point, line, rectangle, connector; with bit 4 text, label,
+// text label, zone label), else the current form
 // through the object stream; bit 3 a stream of an older signature (read index -1). An object read
 // must write, copy, measure and hit-test itself.
 #include "FuzzSupport.h"
@@ -9,12 +10,15 @@
 #include "graph/Connector.h"
 #include "graph/GraphObject.h"
 #include "graph/GraphRegistration.h"
+#include "graph/LabelObject.h"
 #include "graph/LineObject.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/PointObject.h"
+#include "graph/PolyBezierObject.h"
 #include "graph/QXColor.h"
 #include "graph/RectangleObject.h"
 #include "graph/RelativePointObjects.h"
+#include "graph/TextObject.h"
 #include "graph/UpdateRegion.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
@@ -108,6 +112,72 @@ void Seeds(TFuzzSeeds &seeds)
                       TRelativeMirrorHPointObject point(3, 4);
                       s.WriteObject(&point);
                   }));
+        seeds.Add("polyline-filled" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TPolyLineObject line(10, 20);
+                      line.AppendPoint(QPoint(110, 20));
+                      line.AppendPoint(QPoint(110, 90));
+                      line.SetFilled(true);
+                      s.WriteObject(&line);
+                  }));
+        seeds.Add("curve" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TPolyBezierObject curve(0, 0);
+                      curve.AppendPoint(QPoint(300, 100));
+                      curve.AppendPoint(QPoint(500, -40));
+                      s.WriteObject(&curve);
+                  }));
+        seeds.Add("text-framed" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TTextObject text(5, 5);
+                      text.SetText(QStringLiteral("Vorlauf|Rücklauf"));
+                      text.SetIdStr(QStringLiteral("t1"));
+                      text.SetFramed(true);
+                      text.SetFilled(true);
+                      text.StoreAlign(2);
+                      s.WriteObject(&text);
+                  }));
+        seeds.Add("text-label" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TTextLabelObject label(0, 0, 40, -30);
+                      label.SetIdStr(QStringLiteral("k1"));
+                      label.SetText(QStringLiteral("Abc"));
+                      s.WriteObject(&label);
+                  }));
+        seeds.Add("zone-label" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TZoneLabelObject label;
+                      label.SetOutside(true);
+                      s.WriteObject(&label);
+                  }));
+        seeds.Add("owned-label" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TLabelOwnedByGraphObject label(0, 0, 20, 20, 4, 2);
+                      label.StoreTextAngle(0.7);
+                      s.WriteObject(&label);
+                  }));
+        seeds.Add("old-text" + suffix, FuzzSeed(0x11, z, [](TObjectStream &s) {
+                      s.WriteInteger(7);
+                      s.WriteInt16(-1);
+                      s.WriteByte(255);
+                      s.WriteInteger(10);
+                      s.WriteInteger(11);
+                      s.WriteWord(0);
+                      s.WriteInteger(40);
+                      s.WriteInteger(10);
+                      s.WriteString(QStringLiteral("alt"));
+                      s.WriteBoolean(true);
+                      s.WriteByte(0x12);
+                  }));
+        seeds.Add("old-text-label" + suffix, FuzzSeed(0x15, z, [](TObjectStream &s) {
+                      s.WriteInteger(7);
+                      s.WriteInt16(-1);
+                      s.WriteByte(255);
+                      s.WriteInteger(10);
+                      s.WriteInteger(11);
+                      s.WriteWord(0);
+                      s.WriteInteger(30);
+                      s.WriteInteger(-20);
+                      s.WriteInteger(-1);
+                      s.WriteByte(2);
+                      s.WriteInteger(20);
+                      s.WriteInteger(3);
+                      s.WriteString(QString(QChar(1)) + QStringLiteral("K1") + QChar(1) + QStringLiteral("Abc"));
+                  }));
         for (quint8 variant : {3, 5}) {
             seeds.Add(QStringLiteral("old-%1").arg(variant == 3 ? "line" : "rectangle") + suffix,
                       FuzzSeed(variant, z, [](TObjectStream &s) {
@@ -145,6 +215,19 @@ void Use(TStreamableObject &object)
             line->GetBaseAlfaNatural();
             line->NormalizeRect();
         }
+        if (auto *line = dynamic_cast<TPolyLineObject *>(graph)) {
+            line->HasGlueVertexAt(QPoint(5, 5));
+            line->CutAt(QPoint(7, 3));
+            line->GlueAt(QPoint(7, 3));
+            line->IsCounterClockwise();
+        }
+        if (auto *label = dynamic_cast<TCustomLabelObject *>(graph)) {
+            label->GetTextRect();
+            label->MirrorH(0);
+            label->TransformPosition(0, 0, 0, 1);
+        }
+        if (auto *text = dynamic_cast<TTextObject *>(graph))
+            text->DragHandle(TTextObject::KTextGrip, 0, 0, 0, 0, 0, -50);
         graph->ScaleBy(2, 2);
     }
 }
@@ -158,11 +241,15 @@ void Run(const QByteArray &data)
             stream->SetReadIndex(-1);
         if (input.Variant & 1) {
             std::unique_ptr<TGraphObject> object;
-            switch ((input.Variant >> 1) & 3) {
+            switch (((input.Variant >> 1) & 3) | ((input.Variant >> 2) & 4)) {
             case 0: object = std::make_unique<TPointObject>(); break;
             case 1: object = std::make_unique<TLineObject>(); break;
             case 2: object = std::make_unique<TRectangleObject>(); break;
-            default: object = std::make_unique<TConnector>(); break;
+            case 3: object = std::make_unique<TConnector>(); break;
+            case 4: object = std::make_unique<TTextObject>(); break;
+            case 5: object = std::make_unique<TLabelObject>(); break;
+            case 6: object = std::make_unique<TTextLabelObject>(); break;
+            default: object = std::make_unique<TZoneLabelObject>(); break;
             }
             object->LoadOld(*stream);
             FinishFuzzStream(*stream);

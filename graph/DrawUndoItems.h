@@ -5,6 +5,7 @@
 // TUndoUnGroup owns the dissolved groups that lie on no layer.
 #include "graph/PictureUndo.h"
 
+#include <QPoint>
 #include <QString>
 #include <unordered_map>
 #include <vector>
@@ -184,6 +185,52 @@ public:
     TGraphObject *Object;
     double Rotation;
     double AddedRotation;
+};
+
+// A vertex a cut inserted into a polyline or curve: undoing removes it again.
+class TUndoCatObject : public TDrawUndoItem {
+public:
+    static constexpr qint64 KCutText = 2677, KGlueText = 2678;
+    TUndoCatObject(TGraphObject *object, qint32 index) : Object(object), Index(index) {}
+    QString GetCaption() const override;
+    QString GetReverseCaption() const override;
+    // A glue step of the vertex as it stands (with its control points for a curve).
+    std::unique_ptr<TDrawUndoItem> CreateInverse(TVectPicture &document) override;
+    bool RefersTo(const TGraphObject *object) const override { return object && object == Object; }
+    void Execute(bool fromUndoStack, TVectPicture &document) override;
+    void Forget(const TGraphObject *object) override;
+    TGraphObject *Object;
+    qint32 Index;
+};
+
+// A vertex gluing removed, relative to the object's position: undoing inserts it again.
+class TUndoGlueObject : public TDrawUndoItem {
+public:
+    TUndoGlueObject(TGraphObject *object, qint32 y, qint32 x, qint32 index) : Object(object), X(x), Y(y), Index(index) {}
+    QString GetCaption() const override;
+    QString GetReverseCaption() const override;
+    std::unique_ptr<TDrawUndoItem> CreateInverse(TVectPicture &document) override;
+    bool RefersTo(const TGraphObject *object) const override { return object && object == Object; }
+    void Execute(bool fromUndoStack, TVectPicture &document) override;
+    void Forget(const TGraphObject *object) override;
+    TGraphObject *Object;
+    qint32 X, Y;
+    qint32 Index;
+
+protected:
+    // The vertex is back at its index (control points too for a curve).
+    virtual void Restore();
+};
+
+// A node of a curve with the control points before and after it (relative to the position).
+class TUndoGlueBezierObject : public TUndoGlueObject {
+public:
+    using TUndoGlueObject::TUndoGlueObject;
+    QPoint Before;
+    QPoint After;
+
+protected:
+    void Restore() override;
 };
 
 // Objects moved to another layer, each with the layer and the place it came from.

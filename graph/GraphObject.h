@@ -462,7 +462,11 @@ public:
     // On drawings of kind 3 the other hint, else the base hint.
     QString GetHint() const override;
     QString GetOtherHint() const;
-    QString GetLabelText() const;
+    virtual QString GetLabelText() const;
+    // Draws a label of this object itself; false leaves the label to draw itself (as here).
+    virtual bool DrawLabelFor(TDrawDevice &device, TGraphObject *label, double scale) { return false; }
+    // A point inside the object where its zone label starts (the position here).
+    virtual QPoint GetInnerPoint() const { return QPoint(FX, FY); }
 
     // ---- geometry
     // Position, children (recursively) and owned labels move, without repaint.

@@ -3,13 +3,16 @@
 #include "graph/Connector.h"
 #include "graph/DrawnItemServices.h"
 #include "graph/GroupObject.h"
+#include "graph/LabelObject.h"
 #include "graph/LineObject.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/PlainDrawingServices.h"
 #include "graph/PointObject.h"
+#include "graph/PolyBezierObject.h"
 #include "graph/QXColor.h"
 #include "graph/RectangleObject.h"
 #include "graph/RelativePointObjects.h"
+#include "graph/TextObject.h"
 #include "lib/streams/StreamRegistry.h"
 
 void RegisterGraphClasses()
@@ -29,6 +32,13 @@ void RegisterGraphClasses()
     RegisterStreamClass<TDatMoveScaleObject>();
     RegisterStreamClass<TRestMoveScaleObject>();
     RegisterStreamClass<TQXColor>();
+    RegisterStreamClass<TLabelObject>();
+    RegisterStreamClass<TTextLabelObject>();
+    RegisterStreamClass<TTextObject>();
+    RegisterStreamClass<TZoneLabelObject>();
+    RegisterStreamClass<TLabelOwnedByGraphObject>();
+    RegisterStreamClass<TPolyLineObject>();
+    RegisterStreamClass<TPolyBezierObject>();
     InstallGraphServices();
     InstallDrawnItemServices();
 }

@@ -542,8 +542,43 @@ void TVectPicture::EraseFromSelection(const TGraphObject *object)
         }
 }
 
+void TVectPicture::DeleteAfterPaint(TGraphObject *object)
+{
+    if (!object || IsPendingDeletion(object))
+        return;
+    FPendingDeletions.push_back(object);
+    // A pass this drawing does not know of (a window painting one object) ends before the event
+    // loop comes back.
+    if (FPaintDepth == 0)
+        QMetaObject::invokeMethod(this, [this] { RunPendingDeletions(); }, Qt::QueuedConnection);
+}
+
+bool TVectPicture::IsPendingDeletion(const TGraphObject *object) const
+{
+    return std::find(FPendingDeletions.begin(), FPendingDeletions.end(), object) != FPendingDeletions.end();
+}
+
+void TVectPicture::EndPaintPass()
+{
+    if (FPaintDepth > 0 && --FPaintDepth == 0 && !FPendingDeletions.empty())
+        RunPendingDeletions();
+}
+
+void TVectPicture::RunPendingDeletions()
+{
+    if (FPaintDepth > 0)
+        return;
+    while (!FPendingDeletions.empty()) {
+        TGraphObject *object = FPendingDeletions.front();
+        FPendingDeletions.erase(FPendingDeletions.begin());
+        if (ContainsObject(object))
+            DeleteObject(object, false, false, false);
+    }
+}
+
 void TVectPicture::ObjectFreed(const TGraphObject *object)
 {
+    std::erase(FPendingDeletions, object);
     if (FUndo)
         FUndo->ForgetObject(object);
     if (FRedo)
@@ -1022,15 +1057,21 @@ bool IsReferencePoint(const TGraphObject *object)
 // The painter's composition mode comes back with the device's pen, brush and font.
 class TPaintScope {
 public:
-    explicit TPaintScope(QPainter &painter) : Device(painter), FMode(painter.compositionMode()) {}
+    TPaintScope(QPainter &painter, TVectPicture &picture)
+        : Device(painter), FPicture(picture), FMode(painter.compositionMode())
+    {
+        FPicture.BeginPaintPass();
+    }
     ~TPaintScope()
     {
         if (Device.Painter().isActive())
             Device.Painter().setCompositionMode(FMode);
+        FPicture.EndPaintPass();
     }
     TDrawDevice Device;
 
 private:
+    TVectPicture &FPicture;
     QPainter::CompositionMode FMode;
 };
 
@@ -1052,7 +1093,7 @@ private:
 void TVectPicture::Paint(QPainter &painter, bool splitActive, double scale)
 {
     TDrawingSwitch<bool> marks(&TDrawingContext::SmallMarks, UsesSmallMarks());
-    TPaintScope scope(painter);
+    TPaintScope scope(painter, *this);
     const bool printing = DrawingContext().Printing;
     std::vector<TLayer *> layers;
     for (TLayer *layer : FLayers)
@@ -1141,7 +1182,7 @@ void TVectPicture::PaintForPrint(QPainter &painter, quint8 colourMode)
     if (painter.hasClipping())
         clip = painter.worldTransform().inverted().mapRect(painter.clipBoundingRect()).toAlignedRect();
     TDrawingSwitch<QRect> clipRect(&TDrawingContext::ClipRect, clip);
-    TPaintScope scope(painter);
+    TPaintScope scope(painter, *this);
     for (TLayer *layer : FLayers)
         if (layer->GetPrintable())
             layer->PaintForPrint(scope.Device, colourMode);
@@ -1149,7 +1190,7 @@ void TVectPicture::PaintForPrint(QPainter &painter, quint8 colourMode)
 
 void TVectPicture::PaintForExport(QPainter &painter, bool selectedOnly)
 {
-    TPaintScope scope(painter);
+    TPaintScope scope(painter, *this);
     for (TLayer *layer : FLayers)
         if (layer->GetPrintable())
             layer->PaintForExport(scope.Device, selectedOnly);
@@ -1157,7 +1198,7 @@ void TVectPicture::PaintForExport(QPainter &painter, bool selectedOnly)
 
 void TVectPicture::PaintShifted(QPainter &painter, qint32 dx, qint32 dy, double scale, quint8 state)
 {
-    TPaintScope scope(painter);
+    TPaintScope scope(painter, *this);
     for (TLayer *layer : FLayers) {
         if (!layer->GetFVisible() || layer->Count() == 0)
             continue;

@@ -366,6 +366,17 @@ public:
     const std::vector<TGraphObject *> &ReplaceList() const { return FReplaceList; }
     void FlushReplaceList();
 
+    // ---- objects that ask to go while they are being painted (a zone label left without its
+    // zone): freeing one inside a paint pass would leave the layer's walk and the paint-state
+    // cache on freed memory, so the deletion waits until the pass has ended.
+    void DeleteAfterPaint(TGraphObject *object);
+    // Deletes the queued objects still on the drawing (without undo); nothing inside a pass.
+    void RunPendingDeletions();
+    bool IsPendingDeletion(const TGraphObject *object) const;
+    bool InPaintPass() const { return FPaintDepth > 0; }
+    // Paint passes nest; the end of the outermost one runs the pending deletions.
+    void BeginPaintPass() { ++FPaintDepth; }
+    void EndPaintPass();
     // ---- deleting, clipboard, mirror copies
     void DeleteObject(TGraphObject *object, bool addToLast, bool clearGrips, bool recordUndo);
     void DeleteSelection();
@@ -485,6 +496,8 @@ private:
     std::unordered_set<const TGraphObject *> FMovingSet;
     std::vector<TGraphObject *> FConnectionQueue;
     std::vector<TGraphObject *> FReplaceList;
+    std::vector<TGraphObject *> FPendingDeletions;
+    qint32 FPaintDepth = 0;
     std::vector<TGraphObject *> FGrips;
     std::vector<TDrawView *> FWindows;
     QTimer *FRedrawTimer = nullptr;

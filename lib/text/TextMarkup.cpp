@@ -605,7 +605,8 @@ void DrawMarkupText(QPainter &canvas, const QString &text, TTextRect &rect, doub
 
 void MarkupTextOut(QPainter &canvas, int x, int y, const QString &text)
 {
-    if (!HasMarkup(text)) {
+    // Turned text takes the markup path, which applies the orientation.
+    if (!HasMarkup(text) && TextOrientation == 0) {
         PlainTextOut(canvas, x, y, text);
         return;
     }

@@ -1,0 +1,281 @@
+#include "graph/DrawConfig.h"
+#include "graph/DrawingPrimitives.h"
+#include "graph/DrawingContext.h"
+#include "graph/LabelObject.h"
+#include "graph/Layer.h"
+#include "graph/PictureUndo.h"
+#include "graph/RectangleObject.h"
+#include "graph/VectPicture.h"
+#include "lib/streams/ObjectStream.h"
+#include "TestBox.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+
+namespace {
+
+// Paints the object into a white image (the painter maps drawing units one to one, shifted by
+// 100, 100) at the scale given; answers the image.
+QImage Painted(TGraphObject &object, double scale, qint32 state = TGraphObject::stNormal)
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(100, 100);
+    TDrawDevice device(painter);
+    TDrawFont font;
+    font.Height = 12;
+    SelectDrawFont(device, font, 0);
+    SelectDrawPen(device, TDrawPen{0, 1, 0});
+    object.StoreState(quint8(state));
+    object.Draw(device, scale);
+    painter.end();
+    return image;
+}
+
+int InkedPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) != qRgb(255, 255, 255);
+    return count;
+}
+
+struct TLabelFixture : ::testing::Test {
+    TDrawToolStateScope Tools;
+    TVectPicture Picture;
+    TLayer *Layer = BoxLayer(Picture, QStringLiteral("A"), 0x000000);
+};
+
+} // namespace
+
+TEST(LabelObjectTest, MirrorsAndQuarterTurnsMoveTheTextToTheMatchingSide)
+{
+    struct TCase {
+        const char *Name;
+        quint8 From, To;
+        std::function<void(TLabelObject &)> Change;
+    };
+    const TCase cases[] = {
+        {"mirror h 2", 2, 1, [](TLabelObject &l) { l.MirrorH(0); }},
+        {"mirror h 1", 1, 2, [](TLabelObject &l) { l.MirrorH(0); }},
+        {"mirror h 4", 4, 4, [](TLabelObject &l) { l.MirrorH(0); }},
+        {"mirror h 33", 33, 34, [](TLabelObject &l) { l.MirrorH(0); }},
+        {"mirror v 4", 4, 8, [](TLabelObject &l) { l.MirrorV(0); }},
+        {"mirror v 2", 2, 2, [](TLabelObject &l) { l.MirrorV(0); }},
+        {"turn +90 2", 2, 8, [](TLabelObject &l) { l.TransformPosition(0, 0, 0, 1); }},
+        {"turn -90 2", 2, 4, [](TLabelObject &l) { l.TransformPosition(0, 0, 0, -1); }},
+        {"turn +90 4", 4, 2, [](TLabelObject &l) { l.TransformPosition(0, 0, 0, 1); }},
+        {"turn -90 8", 8, 2, [](TLabelObject &l) { l.TransformPosition(0, 0, 0, -1); }},
+        {"turn 45", 2, 2, [](TLabelObject &l) { l.TransformPosition(0, 0, 0.7071, 0.7071); }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLabelObject label(0, 0, 30, 20, c.From);
+        c.Change(label);
+        EXPECT_EQ(label.GetPosition(), c.To);
+    }
+}
+
+TEST(LabelObjectTest, TextGripChoosesTheSideAndEndDragsFlipIt)
+{
+    struct TCase {
+        QPoint To;
+        quint8 Position;
+    };
+    for (const TCase c : {TCase{{10, -30}, 4}, TCase{{-30, 10}, 1}, TCase{{5, 40}, 8}, TCase{{40, 5}, 2}}) {
+        TLabelObject label(-20, -20, 0, 0, 2);
+        label.DragHandle(TLabelObject::KTextGrip, c.To.x(), 0, 0, 0, 0, c.To.y());
+        EXPECT_EQ(label.GetPosition(), c.Position) << c.To.x() << "," << c.To.y();
+        EXPECT_EQ(QPoint(label.GetEndX(), label.GetEndY()), QPoint(0, 0));
+    }
+    TLabelObject label(0, 0, 30, 0, 2);
+    label.DragHandle(2, -40, 0, 0, 0, 0, 0);
+    EXPECT_EQ(label.GetPosition(), 1);
+}
+
+TEST(LabelObjectTest, TextBoxLiesOnTheSideOfTheLeadersEnd)
+{
+    struct TCase {
+        quint8 Position;
+        QRect Box; // left, top, right, bottom as corners
+    };
+    // End (100, 50), width 40, above 10, below 4.
+    const TCase cases[] = {
+        {1, QRect(QPoint(60, 40), QPoint(100, 54))},  {2, QRect(QPoint(100, 40), QPoint(140, 54))},
+        {4, QRect(QPoint(90, 10), QPoint(104, 50))},  {8, QRect(QPoint(90, 50), QPoint(104, 90))},
+        {16, QRect(QPoint(80, 40), QPoint(120, 54))}, {48, QRect(QPoint(80, 43), QPoint(120, 57))},
+    };
+    for (const TCase &c : cases) {
+        TLabelObject label(0, 0, 100, 50, c.Position);
+        label.SetWidth(40);
+        label.SetAbove(10);
+        label.SetBelow(4);
+        EXPECT_EQ(label.GetTextRect(), c.Box) << int(c.Position);
+    }
+}
+
+TEST(LabelObjectTest, TextLabelStoresItsIdentifierBeforeTheTextAndReadsThemApart)
+{
+    TTextLabelObject label(0, 0, 30, -20);
+    label.SetIdStr(QStringLiteral(" k1 "));
+    label.SetText(QStringLiteral("Abc"));
+    EXPECT_EQ(label.GetIdStr(), QStringLiteral("K1"));
+    EXPECT_EQ(label.GetAlign(), 1);
+    label.SetAlign(3);
+    EXPECT_EQ(label.GetAlign(), 1);
+
+    TObjectStream out;
+    label.Store(out);
+    const QByteArray bytes = out.MemoryData();
+    const QString stored = QString(QChar(1)) + QStringLiteral("K1") + QChar(1) + QStringLiteral("Abc");
+    TObjectStream expected;
+    expected.WriteString(stored);
+    EXPECT_TRUE(bytes.endsWith(expected.MemoryData()));
+
+    auto in = StreamOf(bytes);
+    TTextLabelObject read;
+    read.Load(*in);
+    EXPECT_EQ(in->BytesLeft(), 0);
+    EXPECT_EQ(read.GetIdStr(), QStringLiteral("K1"));
+    EXPECT_EQ(read.GetText(), QStringLiteral("Abc"));
+    EXPECT_EQ(read.GetObjClass(), 23);
+    EXPECT_EQ(read.GetWidth(), GlobalDrawConfig().GetMinLabelLen());
+}
+
+TEST(LabelObjectTest, LabelKindsRoundTripThroughTheStream)
+{
+    TLabelOwnedByGraphObject owned(1, 2, 30, 40, 8, 3);
+    owned.StoreTextAngle(0.5);
+    owned.SetDisplayStyle(4);
+    TZoneLabelObject zone;
+    zone.SetOutside(true);
+    for (TLabelObject *label : {static_cast<TLabelObject *>(&owned), static_cast<TLabelObject *>(&zone)}) {
+        TObjectStream out;
+        out.WriteObject(label);
+        auto in = StreamOf(out.MemoryData());
+        std::unique_ptr<TStreamableObject> read(in->ReadObject());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(&read->ClassType(), &label->ClassType());
+        auto *back = dynamic_cast<TLabelObject *>(read.get());
+        EXPECT_EQ(back->GetPosition(), label->GetPosition());
+        EXPECT_EQ(back->GetDisplayStyle(), label->GetDisplayStyle());
+        EXPECT_EQ(back->GetStoredOwnerId(), -1);
+    }
+    TObjectStream out;
+    owned.Store(out);
+    auto in = StreamOf(out.MemoryData());
+    TLabelOwnedByGraphObject back;
+    back.Load(*in);
+    EXPECT_EQ(back.GetIndex(), 3);
+    EXPECT_DOUBLE_EQ(back.GetTextAngle(), 0.5);
+    std::unique_ptr<TLabelOwnedByGraphObject> copy(CopyOf(owned));
+    EXPECT_EQ(copy->GetIndex(), 3);
+    EXPECT_DOUBLE_EQ(copy->GetTextAngle(), 0.5);
+    EXPECT_EQ(copy->GetPickedPart(), 0);
+    EXPECT_FALSE(zone.GivesCopy());
+}
+
+TEST(LabelObjectTest, ALabelTooSmallOnScreenDrawsNothingAndBetweenHalfAndFullAnOutline)
+{
+    GlobalDrawConfig().SetMinScreenTextHeigh(6);
+    TTextLabelObject label(0, 0, 60, 40);
+    label.SetText(QStringLiteral("Heizkörper"));
+    // The font is 12 units high: 2 pixels at scale 6, 4 at scale 3, 12 at scale 1.
+    EXPECT_EQ(InkedPixels(Painted(label, 6)), 0);
+    EXPECT_GT(InkedPixels(Painted(label, 6, TGraphObject::stMoving)), 0);
+    const int outline = InkedPixels(Painted(label, 3));
+    EXPECT_GT(outline, 0);
+    EXPECT_GT(InkedPixels(Painted(label, 1)), outline / 2);
+}
+
+TEST(LabelObjectTest, DisplayStylesDecideLeaderAndShelf)
+{
+    // Pixels on the leader's middle and on the shelf's middle.
+    for (const quint8 style : {0, 1, 2, 3, 4, 5}) {
+        TTextLabelObject label(0, 0, 80, 80);
+        label.SetText(QStringLiteral("X"));
+        label.SetDisplayStyle(style);
+        const QImage image = Painted(label, 1);
+        const QRect box = label.GetTextRect();
+        const bool leader = image.pixel(100 + 40, 100 + 40) != qRgb(255, 255, 255);
+        const bool shelf = image.pixel(100 + box.center().x(), 100 + box.bottom()) != qRgb(255, 255, 255);
+        EXPECT_EQ(leader, style != 2 && style != 3) << int(style);
+        EXPECT_EQ(shelf, style == 0 || style == 2 || style == 4) << int(style);
+    }
+}
+
+TEST_F(TLabelFixture, AZoneLabelWithoutZoneGoesOnlyAfterThePaintPass)
+{
+    auto *orphan = new TZoneLabelObject();
+    orphan->SetX(10);
+    orphan->SetY(10);
+    Layer->AddObject(orphan);
+    TTestBox *box = BoxOn(*Layer, 20, 20, 30, 30);
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        Picture.Paint(painter, false, 1);
+    }
+    // The walk went on past the label, which is gone now.
+    EXPECT_FALSE(Picture.ContainsObject(orphan));
+    EXPECT_TRUE(Picture.ContainsObject(box));
+    EXPECT_EQ(Layer->Count(), 1);
+    EXPECT_NE(image.pixel(35, 35), qRgb(255, 255, 255));
+
+    // While an undo step runs the label stays.
+    auto *kept = new TZoneLabelObject();
+    Layer->AddObject(kept);
+    Picture.Undo()->Busy = true;
+    {
+        QPainter painter(&image);
+        Picture.Paint(painter, false, 1);
+    }
+    Picture.Undo()->Busy = false;
+    EXPECT_TRUE(Picture.ContainsObject(kept));
+    EXPECT_FALSE(Picture.IsPendingDeletion(kept));
+}
+
+TEST_F(TLabelFixture, APassTheDrawingDoesNotRunDeletesOnTheNextTurnOfTheEventLoop)
+{
+    auto *orphan = new TZoneLabelObject();
+    Layer->AddObject(orphan);
+    QImage image(50, 50, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        TDrawDevice device(painter);
+        orphan->PaintObject(device, 1);
+    }
+    EXPECT_TRUE(Picture.ContainsObject(orphan));
+    EXPECT_TRUE(Picture.IsPendingDeletion(orphan));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Picture.ContainsObject(orphan));
+}
+
+TEST_F(TLabelFixture, AZoneLabelInsideItsZoneDropsLeaderAndShelfAndOutsideTakesALeaderFromTheOutline)
+{
+    auto *zone = new TRectangleObject(0, 0, 100, 100);
+    Layer->AddObject(zone);
+    auto *label = new TZoneLabelObject(zone);
+    Layer->AddObject(label);
+    zone->AttachChild(label);
+    label->SetPoint(1, QPoint(40, 40));
+    label->UpdatePlacement();
+    EXPECT_FALSE(label->GetOutside());
+    EXPECT_EQ(label->GetDisplayStyle(), 3);
+
+    // The end dragged out with the start outside too: the start moves onto the outline.
+    label->SetX(150);
+    label->SetY(50);
+    label->SetPoint(1, QPoint(20, 0));
+    label->UpdatePlacement();
+    EXPECT_TRUE(label->GetOutside());
+    EXPECT_EQ(label->GetDisplayStyle(), 255);
+    EXPECT_EQ(QPoint(label->GetX(), label->GetY()), QPoint(100, 50));
+    EXPECT_EQ(QPoint(label->GetEndX(), label->GetEndY()), QPoint(170, 50));
+}
