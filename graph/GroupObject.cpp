@@ -77,20 +77,6 @@ void TGroupObject::MoveWithLabels(qint32 x, qint32 y, qint32 dx, qint32 dy)
     UpdateBounds();
 }
 
-void TGroupObject::Select()
-{
-    TGraphObject::Select();
-    for (TGraphObject *member : std::vector<TGraphObject *>(FMembers))
-        member->Select();
-}
-
-void TGroupObject::Deselect()
-{
-    TGraphObject::Deselect();
-    for (TGraphObject *member : std::vector<TGraphObject *>(FMembers))
-        member->Deselect();
-}
-
 bool TGroupObject::CanEdit() const
 {
     for (TGraphObject *member : FMembers) {

@@ -48,8 +48,6 @@ public:
     void BeginMove() override;
     void MoveRaw(qint32 dx, qint32 dy) override;
     void MoveWithLabels(qint32 x, qint32 y, qint32 dx, qint32 dy) override;
-    void Select() override;
-    void Deselect() override;
     // Editable when no member refuses (each asked as if it stood alone).
     bool CanEdit() const override;
     // The box meets the rectangle (lies in it in the inside-only selection mode) and, with

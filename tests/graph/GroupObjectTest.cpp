@@ -162,13 +162,6 @@ TEST_F(TGroupOnPictureTest, PickingByRectangleNeedsAMember)
     EXPECT_TRUE(group->IntersectsRect(QRect(QPoint(-5, -5), QPoint(130, 70)), true));
     EXPECT_TRUE(group->HitRect(QRect(QPoint(-5, -5), QPoint(130, 70))));
     EXPECT_FALSE(group->HitRect(QRect(QPoint(-5, -5), QPoint(119, 70))));
-    // Selecting the group selects its members; deselecting lets them go.
-    Picture.DeselectAll(nullptr, false);
-    group->Select();
-    EXPECT_TRUE(Left->GetSelected());
-    EXPECT_TRUE(Right->GetSelected());
-    group->Deselect();
-    EXPECT_FALSE(Right->GetSelected());
 }
 
 TEST_F(TGroupOnPictureTest, EditableOnlyWhenEveryMemberIs)
