@@ -64,6 +64,7 @@ struct TMeasuringShapesShotTest : ::testing::Test {
     {
         Layer->SetBrushColor(0x80E080);
         Config.SetSnapOn(false);
+        Config.SetShowGrid(false);
         Wnd.SetDrawConfig(&Config);
         Wnd.SetPicture(&Picture);
         Wnd.show();
