@@ -7,12 +7,19 @@
 // must write, copy, measure and hit-test itself.
 #include "FuzzSupport.h"
 
+#include "graph/ArcObject.h"
 #include "graph/Connector.h"
+#include "graph/DimAidGrid.h"
+#include "graph/DimObject.h"
+#include "graph/EllipseObject.h"
 #include "graph/GraphObject.h"
 #include "graph/GraphRegistration.h"
+#include "graph/GroupObject.h"
 #include "graph/LabelObject.h"
 #include "graph/LineObject.h"
 #include "graph/MoveScaleObjects.h"
+#include "graph/OrdinateObject.h"
+#include "graph/PictureInPicture.h"
 #include "graph/PointObject.h"
 #include "graph/PolyBezierObject.h"
 #include "graph/QXColor.h"
@@ -177,6 +184,46 @@ void Seeds(TFuzzSeeds &seeds)
                       s.WriteInteger(20);
                       s.WriteInteger(3);
                       s.WriteString(QString(QChar(1)) + QStringLiteral("K1") + QChar(1) + QStringLiteral("Abc"));
+        seeds.Add("ellipse" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TEllipseObject ellipse(10, 10, 210, 110);
+                      ellipse.SetFilled(true);
+                      s.WriteObject(&ellipse);
+                  }));
+        seeds.Add("arcs" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TArcObject arc(0, 0, -50, 30);
+                      s.WriteObject(&arc);
+                      TArc2Object half(0, 0, 80, 40, true);
+                      half.SetFilled(true);
+                      s.WriteObject(&half);
+                  }));
+        seeds.Add("picture-in-picture" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TPictureInPicture frame(0, 0, 300, 200);
+                      s.WriteObject(&frame);
+                  }));
+        seeds.Add("dimension" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TDimObject dim(0, 0, 0, 250, TDimObject::KVertical);
+                      dim.SetTextPos(3);
+                      s.WriteObject(&dim);
+                  }));
+        seeds.Add("level-marks" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TOrdinate0Object zero(0, 100);
+                      s.WriteObject(&zero);
+                      TOrdinateObject mark(40, -50);
+                      s.WriteObject(&mark);
+                  }));
+        seeds.Add("dimensioning-aids" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TDimAidGrid grid(0, 0, 250, -150);
+                      grid.SetGridDeltaY(40);
+                      s.WriteObject(&grid);
+                      TDimAidLine line(0, 0, 100, 100);
+                      s.WriteObject(&line);
+                  }));
+        seeds.Add("group" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TPointObject a(1, 1), b(5, 5);
+                      a.SetId(4);
+                      b.SetId(9);
+                      std::unique_ptr<TGroupObject> group(TGroupObject::CreateFromObjects({&a, &b}));
+                      s.WriteObject(group.get());
                   }));
         for (quint8 variant : {3, 5}) {
             seeds.Add(QStringLiteral("old-%1").arg(variant == 3 ? "line" : "rectangle") + suffix,
@@ -228,6 +275,15 @@ void Use(TStreamableObject &object)
         }
         if (auto *text = dynamic_cast<TTextObject *>(graph))
             text->DragHandle(TTextObject::KTextGrip, 0, 0, 0, 0, 0, -50);
+        if (auto *dim = dynamic_cast<TDimObject *>(graph)) {
+            dim->GetText();
+            dim->GetTextBox();
+        }
+        if (auto *grid = dynamic_cast<TDimAidGrid *>(graph)) {
+            qint32 d = 0, ox = 0, oy = 0;
+            grid->NearestGridPoint(-7, 9, d, ox, oy);
+        }
+        graph->MirrorH(10);
         graph->ScaleBy(2, 2);
     }
 }

@@ -458,7 +458,7 @@ public:
 
     // ---- hints
     // The drawn item's hint, else "Ebene: " with the layer's name and state.
-    QString GetBaseHint() const;
+    virtual QString GetBaseHint() const;
     // On drawings of kind 3 the other hint, else the base hint.
     QString GetHint() const override;
     QString GetOtherHint() const;

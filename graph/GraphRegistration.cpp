@@ -1,11 +1,17 @@
 #include "graph/GraphRegistration.h"
 
+#include "graph/ArcObject.h"
 #include "graph/Connector.h"
+#include "graph/DimAidGrid.h"
+#include "graph/DimObject.h"
 #include "graph/DrawnItemServices.h"
+#include "graph/EllipseObject.h"
 #include "graph/GroupObject.h"
 #include "graph/LabelObject.h"
 #include "graph/LineObject.h"
 #include "graph/MoveScaleObjects.h"
+#include "graph/OrdinateObject.h"
+#include "graph/PictureInPicture.h"
 #include "graph/PlainDrawingServices.h"
 #include "graph/PointObject.h"
 #include "graph/PolyBezierObject.h"
@@ -29,6 +35,15 @@ void RegisterGraphClasses()
     RegisterStreamClass<TRelativeRotatePointObject>();
     RegisterStreamClass<TRelativeSelectorPointObject>();
     RegisterStreamClass<TGroupObject>();
+    RegisterStreamClass<TEllipseObject>();
+    RegisterStreamClass<TArcObject>();
+    RegisterStreamClass<TArc2Object>();
+    RegisterStreamClass<TPictureInPicture>();
+    RegisterStreamClass<TDimObject>();
+    RegisterStreamClass<TOrdinateObject>();
+    RegisterStreamClass<TOrdinate0Object>();
+    RegisterStreamClass<TDimAidLine>();
+    RegisterStreamClass<TDimAidGrid>();
     RegisterStreamClass<TDatMoveScaleObject>();
     RegisterStreamClass<TRestMoveScaleObject>();
     RegisterStreamClass<TQXColor>();

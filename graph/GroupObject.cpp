@@ -1,6 +1,9 @@
 #include "graph/GroupObject.h"
 
+#include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
+#include "graph/UpdateRegion.h"
+#include "graph/VectPicture.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"
@@ -11,7 +14,8 @@ ZRG_STREAM_CLASS(TGroupObject, TGraphObject, TGroupObject::KCode)
 
 namespace {
 constexpr qint64 KInvalidCountText = 199660; // stored count does not fit the data
-}
+constexpr qint64 KGroupTypeText = 2610;      // "Objektgruppe"
+} // namespace
 
 TGroupObject::TGroupObject(qint32 x, qint32 y) : TGraphObject(x, y) { SetObjClass(KObjClass); }
 
@@ -30,17 +34,95 @@ void TGroupObject::BeginMove()
         member->BeginMove();
 }
 
+TGroupObject *TGroupObject::CreateFromObjects(const std::vector<TGraphObject *> &objects)
+{
+    auto *group = new TGroupObject();
+    for (TGraphObject *object : objects)
+        group->AddMember(object);
+    group->UpdateBounds();
+    return group;
+}
+
+void TGroupObject::UpdateBounds()
+{
+    TUpdateRegion region;
+    region.Grow = false;
+    for (const TGraphObject *member : FMembers)
+        member->AddToUpdateRegion(region);
+    if (region.IsEmpty()) {
+        SetX(0);
+        SetY(0);
+        FWidth = FHeight = 0;
+        return;
+    }
+    SetX(region.Left);
+    SetY(region.Top);
+    FWidth = region.Right - region.Left;
+    FHeight = region.Bottom - region.Top;
+}
+
+void TGroupObject::MoveRaw(qint32 dx, qint32 dy)
+{
+    TGraphObject::MoveRaw(dx, dy);
+    for (TGraphObject *member : std::vector<TGraphObject *>(FMembers))
+        member->MoveRaw(dx, dy);
+    UpdateBounds();
+}
+
+void TGroupObject::MoveWithLabels(qint32 x, qint32 y, qint32 dx, qint32 dy)
+{
+    TGraphObject::MoveWithLabels(x, y, dx, dy);
+    for (TGraphObject *member : std::vector<TGraphObject *>(FMembers))
+        member->MoveWithLabels(x, y, dx, dy);
+    UpdateBounds();
+}
+
+bool TGroupObject::CanEdit() const
+{
+    for (TGraphObject *member : FMembers) {
+        TGroupObject *group = member->GetGroup();
+        member->SetGroupField(nullptr);
+        const bool can = member->CanEdit();
+        member->SetGroupField(group);
+        if (!can)
+            return false;
+    }
+    return true;
+}
+
 bool TGroupObject::IntersectsRect(const QRect &rect, bool withLabels) const
 {
+    const QRect r = rect.normalized();
+    const qint32 x = GetX(), y = GetY(), x2 = x + FWidth, y2 = y + FHeight;
+    const bool meets = TVectPicture::EnclosingSelection()
+                           ? x >= r.left() && y >= r.top() && x2 <= r.right() && y2 <= r.bottom()
+                           : RectsOverlap(x, y, x2, y2, r.left(), r.top(), r.right(), r.bottom());
+    if (!meets || FMembers.empty())
+        return meets;
     return std::any_of(FMembers.begin(), FMembers.end(),
                        [&](const TGraphObject *m) { return m->IntersectsRect(rect, withLabels); });
 }
 
+bool TGroupObject::HitRect(const QRect &rect) const
+{
+    const QRect r = rect.normalized();
+    return TGraphObject::HitRect(rect) && r.contains(GetX(), GetY()) && r.contains(GetX() + FWidth, GetY() + FHeight);
+}
+
 void TGroupObject::AddToUpdateRegion(TUpdateRegion &region) const
 {
-    for (const TGraphObject *member : FMembers)
-        member->AddToUpdateRegion(region);
+    if (!FMembers.empty())
+        region.AddRect(GetX(), GetY(), GetX() + FWidth, GetY() + FHeight);
 }
+
+void TGroupObject::SnapValues()
+{
+    TGraphObject::SnapValues();
+    FWidth = std::clamp(FWidth, -KDrawingLimit, KDrawingLimit);
+    FHeight = std::clamp(FHeight, -KDrawingLimit, KDrawingLimit);
+}
+
+QString TGroupObject::GetBaseHint() const { return LoadNumberedText(KGroupTypeText); }
 
 void TGroupObject::Load(TObjectStream &stream)
 {

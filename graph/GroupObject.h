@@ -18,6 +18,8 @@ public:
 
     explicit TGroupObject(qint32 x = 0, qint32 y = 0);
     ~TGroupObject() override;
+    // A group of the objects (each leaves a former group) with the box around them.
+    static TGroupObject *CreateFromObjects(const std::vector<TGraphObject *> &objects);
 
     void Load(TObjectStream &stream) override;
     void LoadOld(TObjectStream &stream) override;
@@ -39,11 +41,24 @@ public:
     const std::vector<qint32> &MemberIds() const { return FMemberIds; }
     void ClearMemberIds() { FMemberIds.clear(); }
 
+    // The box around the members' areas; (0, 0, 0, 0) without any.
+    void UpdateBounds();
+
     // The members move with the group.
     void BeginMove() override;
-    // A member meets the rectangle; the area is the members' areas.
+    void MoveRaw(qint32 dx, qint32 dy) override;
+    void MoveWithLabels(qint32 x, qint32 y, qint32 dx, qint32 dy) override;
+    // Editable when no member refuses (each asked as if it stood alone).
+    bool CanEdit() const override;
+    // The box meets the rectangle (lies in it in the inside-only selection mode) and, with
+    // members, a member meets it too.
     bool IntersectsRect(const QRect &rect, bool withLabels) const override;
+    // And both corners of the box lie in the rectangle.
+    bool HitRect(const QRect &rect) const override;
+    // The group box, when there are members.
     void AddToUpdateRegion(TUpdateRegion &region) const override;
+    void SnapValues() override;
+    QString GetBaseHint() const override;
     void ScaleBy(double fx, double fy) override;
     void MirrorH(qint32 x) override;
     void MirrorV(qint32 y) override;

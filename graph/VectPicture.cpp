@@ -2304,19 +2304,13 @@ void TVectPicture::Group()
 {
     if (!CanGroup())
         return;
-    auto *group = new TGroupObject();
-    TUpdateRegion box;
+    std::vector<TGraphObject *> members;
     for (TGraphObject *object : std::vector<TGraphObject *>(FSelection))
         if (!object->GetGroup() && !IsSubObject(object) && object->CanEdit()) {
-            object->AddToUpdateRegion(box);
             object->Deselect();
-            group->AddMember(object);
+            members.push_back(object);
         }
-    if (!box.IsEmpty()) {
-        group->SetX(box.Left);
-        group->SetY(box.Top);
-        group->SetSize(box.Right - box.Left, box.Bottom - box.Top);
-    }
+    TGroupObject *group = TGroupObject::CreateFromObjects(members);
     FGroupLayer->AddObject(group);
     group->Select();
     if (CanRecordUndo())

@@ -1,6 +1,11 @@
 #include "graph/GroupObject.h"
+#include "graph/Layer.h"
 #include "graph/PointObject.h"
+#include "graph/VectPicture.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/streams/StreamRegistry.h"
+#include "graph/UpdateRegion.h"
+#include "TestBox.h"
 #include "TestSupport.h"
 
 namespace {
@@ -95,4 +100,99 @@ TEST(GroupObjectTest, AnObjectBelongsToOneGroup)
     EXPECT_EQ(point.GetGroup(), nullptr);
 }
 
+struct TGroupOnPictureTest : ::testing::Test {
+    TVectPicture Picture;
+    TLayer *Layer = BoxLayer(Picture, QStringLiteral("A"), 0x0000FF);
+    TTestBox *Left = BoxOn(*Layer, 0, 0, 10, 10);
+    TTestBox *Right = BoxOn(*Layer, 100, 50, 20, 10);
+
+    TGroupObject *Grouped()
+    {
+        Picture.SelectAll(0);
+        Picture.Group();
+        return dynamic_cast<TGroupObject *>(Picture.GroupLayer()->At(0));
+    }
+    QRect Box(const TGroupObject &g) const { return QRect(g.GetX(), g.GetY(), g.GetWidth(), g.GetHeight()); }
+};
+
+TEST_F(TGroupOnPictureTest, TheBoxFollowsTheMembers)
+{
+    std::unique_ptr<TGroupObject> made(TGroupObject::CreateFromObjects({Left, Right}));
+    EXPECT_EQ(Box(*made), QRect(0, 0, 120, 60));
+    EXPECT_EQ(Left->GetGroup(), made.get());
+    made.reset();
+    EXPECT_EQ(Left->GetGroup(), nullptr);
+
+    TGroupObject *group = Grouped();
+    ASSERT_TRUE(group);
+    EXPECT_EQ(Box(*group), QRect(0, 0, 120, 60));
+    // Moving the group moves every member by the same offset.
+    group->MoveRaw(7, -3);
+    EXPECT_EQ(QPoint(Left->GetX(), Left->GetY()), QPoint(7, -3));
+    EXPECT_EQ(QPoint(Right->GetX(), Right->GetY()), QPoint(107, 47));
+    EXPECT_EQ(Box(*group), QRect(7, -3, 120, 60));
+    group->MoveWithLabels(0, 0, -7, 3);
+    EXPECT_EQ(QPoint(Right->GetX(), Right->GetY()), QPoint(100, 50));
+    EXPECT_EQ(Box(*group), QRect(0, 0, 120, 60));
+    TUpdateRegion region;
+    group->AddToUpdateRegion(region);
+    EXPECT_EQ(QPoint(region.Right, region.Bottom), QPoint(120, 60));
+    // Without members the box is (0, 0, 0, 0).
+    group->RemoveMember(Left);
+    group->RemoveMember(Right);
+    group->UpdateBounds();
+    EXPECT_EQ(Box(*group), QRect(0, 0, 0, 0));
+    TUpdateRegion none;
+    group->AddToUpdateRegion(none);
+    EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST_F(TGroupOnPictureTest, PickingByRectangleNeedsAMember)
+{
+    TGroupObject *group = Grouped();
+    ASSERT_TRUE(group);
+    TScopedValue enclosing(TVectPicture::EnclosingSelection(), false);
+    // Inside the box between the members: no pick.
+    EXPECT_FALSE(group->IntersectsRect(QRect(QPoint(40, 20), QPoint(60, 30)), true));
+    EXPECT_TRUE(group->IntersectsRect(QRect(QPoint(5, 5), QPoint(60, 30)), true));
+    EXPECT_FALSE(group->IntersectsRect(QRect(QPoint(200, 200), QPoint(210, 210)), true));
+    // Inside-only: the whole box must lie in the rectangle.
+    TVectPicture::EnclosingSelection() = true;
+    EXPECT_FALSE(group->IntersectsRect(QRect(QPoint(-5, -5), QPoint(60, 30)), true));
+    EXPECT_TRUE(group->IntersectsRect(QRect(QPoint(-5, -5), QPoint(130, 70)), true));
+    EXPECT_TRUE(group->HitRect(QRect(QPoint(-5, -5), QPoint(130, 70))));
+    EXPECT_FALSE(group->HitRect(QRect(QPoint(-5, -5), QPoint(119, 70))));
+}
+
+TEST_F(TGroupOnPictureTest, EditableOnlyWhenEveryMemberIs)
+{
+    TGroupObject *group = Grouped();
+    ASSERT_TRUE(group);
+    EXPECT_TRUE(group->CanEdit());
+    Right->SetLockedFlag(true);
+    EXPECT_FALSE(group->CanEdit());
+    EXPECT_EQ(Right->GetGroup(), group); // asked alone, the member comes back
+    EXPECT_EQ(group->GetBaseHint(), QStringLiteral("Objektgruppe"));
+}
+
+TEST_F(TGroupOnPictureTest, StoredGroupsFindTheirMembersAgain)
+{
+    Grouped();
+    RegisterStreamClass<TTestBox>();
+    qint32 counter = 1;
+    Picture.AssignIndexes(counter);
+    TObjectStream out;
+    Picture.StoreToStream(out);
+    std::unique_ptr<TVectPicture> read(TVectPicture::LoadFromStream(nullptr, *StreamOf(out.MemoryData())));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->GroupLayer()->Count(), 1);
+    auto *group = dynamic_cast<TGroupObject *>(read->GroupLayer()->At(0));
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->Members().size(), 2u);
+    for (TGraphObject *member : group->Members())
+        EXPECT_EQ(member->GetGroup(), group);
+    EXPECT_TRUE(group->MemberIds().empty());
+}
+
 } // namespace
+

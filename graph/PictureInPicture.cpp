@@ -1,0 +1,28 @@
+#include "graph/PictureInPicture.h"
+
+#include "lib/streams/ObjectStream.h"
+
+ZRG_STREAM_CLASS(TPictureInPicture, TRectangleObject, TPictureInPicture::KCode)
+
+TPictureInPicture::TPictureInPicture(qint32 x1, qint32 y1, qint32 x2, qint32 y2) : TRectangleObject(x1, y1, x2, y2)
+{
+    SetObjClass(KObjClass);
+}
+
+void TPictureInPicture::Load(TObjectStream &stream)
+{
+    TRectangleObject::Load(stream);
+    SetObjClass(KObjClass);
+}
+
+void TPictureInPicture::LoadOld(TObjectStream &stream)
+{
+    TRectangleObject::LoadOld(stream);
+    SetObjClass(KObjClass);
+}
+
+void TPictureInPicture::SetFilled(bool value)
+{
+    TRectangleObject::SetFilled(value);
+    SetObjClass(KObjClass);
+}

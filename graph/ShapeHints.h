@@ -1,0 +1,18 @@
+#pragma once
+// Pieces of the hints of drawn shapes: the caption of an object class (from the class look-up the
+// drawing data installs; empty without one), a value in drawing units shown in metres with two
+// decimals, and the layer tail "  Ebene: !B<name and state>!b".
+#include <QString>
+#include <functional>
+
+class TGraphObject;
+
+// The class look-up; none gives empty captions.
+std::function<QString(qint32 objClass)> &ObjClassCaptionLookup();
+QString ObjClassCaption(qint32 objClass);
+// value / 100 with two decimals and the settings' decimal separator.
+QString MetresText(double units);
+// The shown X and Y: relative to the drawing's zero point.
+qint32 ShownX(const TGraphObject &object, qint32 x);
+qint32 ShownY(const TGraphObject &object, qint32 y);
+QString LayerHintTail(const TGraphObject &object);
