@@ -184,6 +184,7 @@ void Seeds(TFuzzSeeds &seeds)
                       s.WriteInteger(20);
                       s.WriteInteger(3);
                       s.WriteString(QString(QChar(1)) + QStringLiteral("K1") + QChar(1) + QStringLiteral("Abc"));
+                  }));
         seeds.Add("ellipse" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
                       TEllipseObject ellipse(10, 10, 210, 110);
                       ellipse.SetFilled(true);
