@@ -73,8 +73,8 @@ TDimAidGrid::TDimAidGrid(qint32 x1, qint32 y1, qint32 x2, qint32 y2) : TRectangl
 
 void TDimAidGrid::ReadDeltas(TObjectStream &stream)
 {
-    FGridDeltaX = stream.ReadInteger();
-    FGridDeltaY = stream.ReadInteger();
+    FGridDeltaX = CheckedStoredCoordinate(stream.ReadInteger());
+    FGridDeltaY = CheckedStoredCoordinate(stream.ReadInteger());
     SetObjClass(KObjClass);
 }
 

@@ -68,10 +68,10 @@ void TDimObject::ReadFields(TObjectStream &stream, bool older)
         kind = quint8(kind + 10);
     FDimKind = kind;
     SetObjClass(kind);
-    FOffset = stream.ReadInteger();
+    FOffset = CheckedStoredCoordinate(stream.ReadInteger());
     FTextPos = stream.ReadByte();
-    FTextWidth = stream.ReadInteger();
-    FTextHeight = stream.ReadInteger();
+    FTextWidth = CheckedStoredCoordinate(stream.ReadInteger());
+    FTextHeight = CheckedStoredCoordinate(stream.ReadInteger());
 }
 
 void TDimObject::Load(TObjectStream &stream)

@@ -128,8 +128,8 @@ void TGroupObject::Load(TObjectStream &stream)
 {
     TGraphObject::Load(stream);
     SetObjClass(KObjClass);
-    FWidth = stream.ReadInteger();
-    FHeight = stream.ReadInteger();
+    FWidth = CheckedStoredCoordinate(stream.ReadInteger());
+    FHeight = CheckedStoredCoordinate(stream.ReadInteger());
     const qint64 count = stream.ReadInteger();
     const qint64 left = stream.BytesLeft();
     const qint64 most = left >= 0 ? left / 4 : 0x7FFFFFF;
@@ -146,8 +146,8 @@ void TGroupObject::LoadOld(TObjectStream &stream)
 {
     TGraphObject::LoadOld(stream);
     SetObjClass(KObjClass);
-    FWidth = stream.ReadInteger();
-    FHeight = stream.ReadInteger();
+    FWidth = CheckedStoredCoordinate(stream.ReadInteger());
+    FHeight = CheckedStoredCoordinate(stream.ReadInteger());
     stream.ReadInt16();
     FMemberIds.clear();
 }

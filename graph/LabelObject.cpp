@@ -110,9 +110,9 @@ void TCustomLabelObject::Load(TObjectStream &stream)
 {
     TLineObject::Load(stream);
     FPosition = stream.ReadByte();
-    FWidth = stream.ReadInteger();
-    FAbove = stream.ReadInteger();
-    FBelow = stream.ReadInteger();
+    FWidth = CheckedStoredCoordinate(stream.ReadInteger());
+    FAbove = CheckedStoredCoordinate(stream.ReadInteger());
+    FBelow = CheckedStoredCoordinate(stream.ReadInteger());
     FDisplayStyle = stream.ReadByte();
     FPickedPart = ppNone;
 }
@@ -152,11 +152,22 @@ void TCustomLabelObject::SetPosition(quint8 value)
     }
 }
 
+namespace {
+
+// A box corner or grip far out on the plane, kept within the stored coordinates' range.
+qint32 BoundedCoordinate(qint64 value)
+{
+    return qint32(std::clamp(value, -KMaxStoredCoordinate, KMaxStoredCoordinate));
+}
+
+} // namespace
+
 QRect TCustomLabelObject::GetTextRect() const
 {
-    const qint32 ex = GetEndX(), ey = GetEndY();
-    const qint32 w = FWidth, a = FAbove, h = FAbove + FBelow;
-    qint32 left = 0, top = 0, right = 0, bottom = 0;
+    // In 64 bits: an end far out plus a wide box stays exact.
+    const qint64 ex = GetEndX(), ey = GetEndY();
+    const qint64 w = FWidth, a = FAbove, h = qint64(FAbove) + FBelow;
+    qint64 left = 0, top = 0, right = 0, bottom = 0;
     const auto horizontal = [&] {
         top = ey - a;
         bottom = top + h;
@@ -216,18 +227,20 @@ QRect TCustomLabelObject::GetTextRect() const
         break;
     default: break;
     }
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    return QRect(QPoint(BoundedCoordinate(left), BoundedCoordinate(top)),
+                 QPoint(BoundedCoordinate(right), BoundedCoordinate(bottom)));
 }
 
 QPoint TCustomLabelObject::GetTextGripPoint() const
 {
-    const qint32 ex = GetEndX(), ey = GetEndY(), d = FWidth + 5;
+    const qint64 ex = GetEndX(), ey = GetEndY(), d = qint64(FWidth) + 5;
+    const auto point = [](qint64 x, qint64 y) { return QPoint(BoundedCoordinate(x), BoundedCoordinate(y)); };
     switch (FPosition) {
-    case 1: return QPoint(ex - d, ey);
-    case 2: return QPoint(ex + d, ey);
-    case 4: return QPoint(ex, ey - d);
-    case 8: return QPoint(ex, ey + d);
-    default: return QPoint(ex, ey);
+    case 1: return point(ex - d, ey);
+    case 2: return point(ex + d, ey);
+    case 4: return point(ex, ey - d);
+    case 8: return point(ex, ey + d);
+    default: return point(ex, ey);
     }
 }
 

@@ -32,11 +32,11 @@ TOrdinateObject::TOrdinateObject(qint32 x, qint32 y) : TGraphObject(x, y) { SetO
 void TOrdinateObject::ReadFields(TObjectStream &stream)
 {
     FStoredOwnerId = stream.ReadInteger();
-    FValue = stream.ReadInteger();
-    FMarkHeight = stream.ReadInteger();
-    FMarkWidth = stream.ReadInteger();
-    FMarkTop = stream.ReadInteger();
-    FMarkBottom = stream.ReadInteger();
+    FValue = CheckedStoredCoordinate(stream.ReadInteger());
+    FMarkHeight = CheckedStoredCoordinate(stream.ReadInteger());
+    FMarkWidth = CheckedStoredCoordinate(stream.ReadInteger());
+    FMarkTop = CheckedStoredCoordinate(stream.ReadInteger());
+    FMarkBottom = CheckedStoredCoordinate(stream.ReadInteger());
 }
 
 void TOrdinateObject::Load(TObjectStream &stream)

@@ -7,6 +7,7 @@
 #include "graph/RectangleObject.h"
 #include "graph/VectPicture.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/streams/StreamErrors.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 
@@ -278,4 +279,33 @@ TEST_F(TLabelFixture, AZoneLabelInsideItsZoneDropsLeaderAndShelfAndOutsideTakesA
     EXPECT_EQ(label->GetDisplayStyle(), 255);
     EXPECT_EQ(QPoint(label->GetX(), label->GetY()), QPoint(100, 50));
     EXPECT_EQ(QPoint(label->GetEndX(), label->GetEndY()), QPoint(170, 50));
+}
+
+// A damaged record must not put the text box beyond the plane the drawing can hold.
+TEST(LabelObjectTest, StoredBoxSizesBeyondTheCoordinateRangeAreRefusedAndFarEndsStayBounded)
+{
+    TTextLabelObject label(0, 0, 30, -20);
+    label.SetText(QStringLiteral("Abc"));
+    TObjectStream line;
+    label.TLineObject::Store(line);
+    const int widthAt = int(line.MemoryData().size()) + 1;
+    TObjectStream out;
+    label.Store(out);
+    for (int field = 0; field < 3; ++field) {
+        QByteArray bytes = out.MemoryData();
+        const qint32 huge = -1499027802;
+        memcpy(bytes.data() + widthAt + 4 * field, &huge, 4);
+        auto in = StreamOf(bytes);
+        TTextLabelObject read;
+        EXPECT_THROW(read.Load(*in), EObjectStream) << field;
+    }
+
+    // The leader's end at the edge of the range: box and grip stay on the plane.
+    TTextLabelObject far(0, 0, qint32(KMaxStoredCoordinate), 0);
+    far.SetWidth(qint32(KMaxStoredCoordinate));
+    far.StorePosition(2);
+    EXPECT_EQ(far.GetTextRect().right(), qint32(KMaxStoredCoordinate));
+    EXPECT_EQ(far.GetTextGripPoint().x(), qint32(KMaxStoredCoordinate));
+    far.StorePosition(1);
+    EXPECT_EQ(far.GetTextRect().left(), 0);
 }
