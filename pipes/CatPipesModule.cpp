@@ -230,6 +230,14 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     DataModuleCreate();
     InstallPipeProjectServices();
     ClearProjectPipeTypes(false);
+    if (FormsInstaller())
+        FormsInstaller()(*this);
+}
+
+std::function<void(TDM_CatPipes &)> &TDM_CatPipes::FormsInstaller()
+{
+    static std::function<void(TDM_CatPipes &)> installer;
+    return installer;
 }
 
 TDM_CatPipes::~TDM_CatPipes()

@@ -9,6 +9,7 @@
 #include "records/lookups/LookUp.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class TCatPipeItem;
@@ -36,6 +37,9 @@ public:
     ~TDM_CatPipes() override;
 
     TFileVerInfo &GetFileVerInfo() const override;
+
+    // The windows, installed on every module made after them.
+    static std::function<void(TDM_CatPipes &module)> &FormsInstaller();
 
     TLookUp *LUp_Types = nullptr;
     TSubLookUp *SUp_All = nullptr;

@@ -19,6 +19,7 @@
 #include "controls/gui/SystemButtons.h"
 #include "lib/gui/LibGuiRegistration.h"
 #include "lib/system/SeamList.h"
+#include "pipes/gui/PipesGuiRegistration.h"
 #include "project/gui/ProjectGuiRegistration.h"
 #include "records/gui/RecordsGuiRegistration.h"
 #include "records/lookups/LookUp.h"
@@ -26,6 +27,7 @@
 #include "rooms/gui/RoomsGuiRegistration.h"
 #include "tables/gui/TablesGuiRegistration.h"
 #include "underfloor/gui/UnderfloorGuiRegistration.h"
+#include "valves/gui/ValvesGuiRegistration.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -79,6 +81,8 @@ void InitProgramWindows()
     RegisterProjectWindows();
     RegisterUnderfloorWindows();
     RegisterRoomsWindows();
+    RegisterPipesWindows();
+    RegisterValvesWindows();
     // Item forms show an item's documents in the shell's documentation browser.
     DocItemsWindowHooks().Create = [](QWidget *owner) -> TdxBar_Form * { return new TF_DocItems(owner); };
     DocItemsWindowHooks().SetDocItems = [](TdxBar_Form *window, const TObjectCollection *docs) {
