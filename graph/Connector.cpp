@@ -14,12 +14,6 @@ ZRG_STREAM_CLASS(TConnector, TPointObject, TConnector::KCode)
 
 namespace {
 
-TVectPicture *PictureOf(const TGraphObject *object)
-{
-    const auto *layer = dynamic_cast<const TLayer *>(object->GetLayer());
-    return layer ? layer->GetVectPicture() : nullptr;
-}
-
 bool IsPipeClass(qint32 code)
 {
     return (code >= 66 && code <= 69) || (code >= 86 && code <= 90) || code == 110 || code == 111;
@@ -31,7 +25,7 @@ TConnector::TConnector(qint32 x, qint32 y) : TPointObject(x, y) { SetObjClass(KO
 
 TConnector::~TConnector()
 {
-    if (TVectPicture *picture = PictureOf(this); picture && GetState() != stHidden && !picture->SuppressRefresh) {
+    if (TVectPicture *picture = VectPictureOf(this); picture && GetState() != stHidden && !picture->SuppressRefresh) {
         TUpdateRegion region(true);
         AddToUpdateRegion(region);
         region.InvalidatePicture(picture);
@@ -99,7 +93,7 @@ void TConnector::DetachFromPicture()
     SetObjOptions(GetObjOptions() | goBeingDeleted);
     while (!Labels().empty())
         DetachChild(Labels().back());
-    if (TVectPicture *picture = PictureOf(this))
+    if (TVectPicture *picture = VectPictureOf(this))
         picture->ForgetObject(this, true);
     if (auto *layer = dynamic_cast<TLayer *>(GetLayer()))
         layer->RemoveObject(this, true);
@@ -133,7 +127,7 @@ bool TConnector::IntersectsRect(const QRect &rect, bool) const
 
 void TConnector::Erase(TUpdateRegion *region)
 {
-    TVectPicture *picture = PictureOf(this);
+    TVectPicture *picture = VectPictureOf(this);
     if (picture && picture->SuppressRefresh)
         return;
     if (region) {

@@ -55,16 +55,6 @@ QFont MakeFont(const TDrawFont &font, int quality)
     return f;
 }
 
-// Sets TextOrientation for the lifetime of the guard.
-class TOrientationScope {
-public:
-    explicit TOrientationScope(int value) : FOld(TextOrientation) { TextOrientation = value; }
-    ~TOrientationScope() { TextOrientation = FOld; }
-
-private:
-    int FOld;
-};
-
 } // namespace
 
 TDrawDevice::TDrawDevice(QPainter &painter, QPainter *measure)
@@ -195,7 +185,7 @@ void DrawRotatedText(TDrawDevice &device, const TDrawFont &font, int x, const QS
     const QColor colour = device.TextColor();
     SelectDrawFont(device, font, 0);
     {
-        TOrientationScope orientation(RoundReal(angle / M_PI * 1800.0));
+        TTextOrientationScope orientation(RoundReal(angle / M_PI * 1800.0));
         MarkupTextOut(device, x, y, text);
     }
     painter.setFont(before);

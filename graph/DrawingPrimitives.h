@@ -4,6 +4,8 @@
 // goes (when the painter is still active), carries the text colour (pens and texts have colours of their own) and an optional
 // measuring painter that receives the same font. Pens, brushes and fonts are described as the
 // objects store them and mapped by the drawing context's colour mode when they are selected.
+#include "lib/system/DrawingGlobals.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPoint>
@@ -93,3 +95,15 @@ void DrawRotatedText(TDrawDevice &device, const TDrawFont &font, int x, const QS
 // The shared point buffer: it only grows (50 points at first).
 QVector<QPoint> &PointBuffer();
 void EnsurePointBuffer(int count);
+
+// Sets the orientation of drawn texts for the lifetime of the guard (tenths of a degree).
+class TTextOrientationScope {
+public:
+    explicit TTextOrientationScope(int value) : FOld(TextOrientation) { TextOrientation = value; }
+    ~TTextOrientationScope() { TextOrientation = FOld; }
+    TTextOrientationScope(const TTextOrientationScope &) = delete;
+    TTextOrientationScope &operator=(const TTextOrientationScope &) = delete;
+
+private:
+    int FOld;
+};

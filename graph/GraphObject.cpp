@@ -304,11 +304,6 @@ namespace {
 
 bool IsSelectedState(quint8 state) { return state == TGraphObject::stSelected || state == TGraphObject::stSelectedHighlighted; }
 
-TVectPicture *VectPictureOf(const TGraphObject *object)
-{
-    const auto *layer = dynamic_cast<const TLayer *>(object->GetLayer());
-    return layer ? layer->GetVectPicture() : nullptr;
-}
 
 } // namespace
 
@@ -1723,4 +1718,10 @@ void TGraphObject::PaintOnViews()
     for (TGraphObject *label : std::vector<TGraphObject *>(FLabels))
         if (label != this && !label->GetGroup() && label->GetBaseObjClass() != KConnectorClass)
             label->PaintOnViews();
+}
+
+TVectPicture *VectPictureOf(const TGraphObject *object)
+{
+    const auto *layer = dynamic_cast<const TLayer *>(object->GetLayer());
+    return layer ? layer->GetVectPicture() : nullptr;
 }

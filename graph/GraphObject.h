@@ -32,6 +32,7 @@ class TResProjectGraphItem;
 class TDrawDevice;
 class TPictureViews;
 class TUpdateRegion;
+class TGraphObject;
 class TVectPicture;
 struct TDrawBrush;
 struct TDrawFont;
@@ -45,6 +46,8 @@ struct TDrawPen;
 constexpr qint64 KMaxStoredCoordinate = (qint64(1) << 30) - 1;
 // The value, or the refusal.
 qint64 CheckedStoredCoordinate(qint64 value);
+// The drawing whose layer holds the object, or none.
+TVectPicture *VectPictureOf(const TGraphObject *object);
 
 class TGraphObject : public TLinesItem, public TProjectDrawnObject {
     Q_GADGET

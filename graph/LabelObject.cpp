@@ -32,24 +32,6 @@ constexpr double KMinTextAngle = 0.00017453292519943;
 
 [[noreturn]] void RaiseIndexOutOfRange() { throw EListError(QStringLiteral("Index out of range")); }
 
-TVectPicture *PictureOf(const TGraphObject *object)
-{
-    const auto *layer = dynamic_cast<const TLayer *>(object->GetLayer());
-    return layer ? layer->GetVectPicture() : nullptr;
-}
-
-// Sets the orientation of drawn texts for the lifetime of the guard (tenths of a degree).
-class TTextOrientationScope {
-public:
-    explicit TTextOrientationScope(int value) : FOld(TextOrientation) { TextOrientation = value; }
-    ~TTextOrientationScope() { TextOrientation = FOld; }
-    TTextOrientationScope(const TTextOrientationScope &) = delete;
-    TTextOrientationScope &operator=(const TTextOrientationScope &) = delete;
-
-private:
-    int FOld;
-};
-
 bool DrawsLeader(quint8 style) { return style == 0 || style == 1 || style == 4 || style == 5 || style == 255; }
 bool DrawsShelf(quint8 style) { return style == 0 || style == 2 || style == 4 || style == 255; }
 
@@ -453,7 +435,7 @@ void TCustomLabelObject::Draw(TDrawDevice &device, double scale) const
     painter.setBrush(brush);
     painter.setPen(pen);
     // The text grip follows the text box.
-    if (TVectPicture *picture = PictureOf(this)) {
+    if (TVectPicture *picture = VectPictureOf(this)) {
         auto *grip = dynamic_cast<TSelector *>(picture->GetGrip(3));
         const QPoint at = GetTextGripPoint();
         if (grip && grip->OwnerObject == this && QPoint(grip->GetX(), grip->GetY()) != at) {
@@ -551,7 +533,7 @@ void TLabelObject::DragHandle(qint32 index, qint32 x, qint32 param1, qint32 para
 void TLabelObject::AfterInsert()
 {
     TLineObject::AfterInsert();
-    if (TVectPicture *picture = PictureOf(this); picture && picture->ContainsObject(this))
+    if (TVectPicture *picture = VectPictureOf(this); picture && picture->ContainsObject(this))
         picture->QueueConnection(this);
 }
 
@@ -612,7 +594,7 @@ void TZoneLabelObject::Draw(TDrawDevice &device, double scale) const
     TGraphObject *zone = GetOwnerObject();
     if (!zone) {
         // Freed after the pass: the layer's walk and the paint cache still point here.
-        TVectPicture *picture = PictureOf(this);
+        TVectPicture *picture = VectPictureOf(this);
         const bool inUndo = picture && ((picture->Undo() && picture->Undo()->Busy) || (picture->Redo() && picture->Redo()->Busy));
         if (picture && !inUndo)
             picture->DeleteAfterPaint(self);
@@ -727,7 +709,7 @@ void TTextLabelObject::SetText(const QString &value)
 bool TTextLabelObject::EditText()
 {
     const auto *layer = GetLayer();
-    const TVectPicture *picture = PictureOf(this);
+    const TVectPicture *picture = VectPictureOf(this);
     TTextEditorRequest request;
     request.Text = FText;
     request.MultiLine = false;

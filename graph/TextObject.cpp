@@ -22,23 +22,6 @@ ZRG_STREAM_CLASS(TTextObject, TTextObject0, TTextObject::KCode)
 
 namespace {
 
-TVectPicture *PictureOf(const TGraphObject *object)
-{
-    const auto *layer = dynamic_cast<const TLayer *>(object->GetLayer());
-    return layer ? layer->GetVectPicture() : nullptr;
-}
-
-class TTextOrientationScope {
-public:
-    explicit TTextOrientationScope(int value) : FOld(TextOrientation) { TextOrientation = value; }
-    ~TTextOrientationScope() { TextOrientation = FOld; }
-    TTextOrientationScope(const TTextOrientationScope &) = delete;
-    TTextOrientationScope &operator=(const TTextOrientationScope &) = delete;
-
-private:
-    int FOld;
-};
-
 // The text written at the point, turned counter-clockwise by the angle (radians).
 void WriteText(TDrawDevice &device, const QPoint &at, const QString &text, double angle)
 {
@@ -212,7 +195,7 @@ void TTextObject0::DrawTextBox(TDrawDevice &device, double scale, const QPoint &
         else
             WriteText(device, map(x + m + FAlignOffset + shift, y + m + i * f), lines[i], -rotation);
     }
-    if (TVectPicture *picture = PictureOf(this)) {
+    if (TVectPicture *picture = VectPictureOf(this)) {
         auto *grip = dynamic_cast<TSelector *>(picture->GetGrip(1));
         const QPoint at = GetTextGripPoint();
         if (grip && grip->OwnerObject == this && QPoint(grip->GetX(), grip->GetY()) != at) {
@@ -420,7 +403,7 @@ void TTextObject::Store(TObjectStream &stream)
 bool TTextObject::EditText()
 {
     const auto *layer = GetLayer();
-    const TVectPicture *picture = PictureOf(this);
+    const TVectPicture *picture = VectPictureOf(this);
     TTextEditorRequest request;
     request.Text = GetText();
     request.MultiLine = true;
