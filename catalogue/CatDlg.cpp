@@ -45,6 +45,14 @@ private:
 
 // ------------------------------------------------------------------ TCatDlg
 
+TByteSet TCatDlg::DefaultSearchFields()
+{
+    TByteSet fields{};
+    for (int id : {0, 1, 3})
+        ByteSetInclude(fields, quint8(id));
+    return fields;
+}
+
 TCatDlg::TCatDlg(QObject *owner)
     : QObject(owner)
 {

@@ -5,6 +5,7 @@
 // windows themselves live in the window layer, which installs the runners (CatWindowRunners). Field
 // call-backs hear only a symbol chosen with OK.
 #include "catalogue/CustomCat.h"
+#include "lib/collections/IntSets.h"
 
 #include <QObject>
 #include <QPointer>
@@ -104,6 +105,24 @@ public:
     bool GetStoreSize() const { return FStoreSize; }
     void SetStoreSize(bool v) { FStoreSize = v; }
 
+    // ---- search state of the extended window's search panel
+    // A field the panel offers: its caption, identifier (0..255) and whether it may be chosen.
+    struct TSearchField {
+        QString Caption;
+        qint32 Id = 0;
+        bool Enabled = true;
+    };
+    QList<TSearchField> SearchFieldsLookUp;
+    // The texts searched last, the newest first (at most 10).
+    QStringList SearchHistory;
+    // The identifiers of the fields searched; a new dialog searches 0, 1 and 3.
+    TByteSet SearchFields = DefaultSearchFields();
+    // Bit 0 case sensitive, 1 whole words only, 2 ignore blanks, 7 extended search.
+    quint8 SearchFlags = 2;
+    // The catalogue offers an extended search.
+    bool SearchEx = false;
+    static TByteSet DefaultSearchFields();
+
     // ---- run parameters, set by the catalogue for one run and cleared afterwards
     const TIntSet *TypeSet = nullptr;
     const QStringList *SymbolList = nullptr;
@@ -174,6 +193,10 @@ public:
 
     // The selection being edited (symbols); the caller's list receives it on OK.
     QStringList &Selection() { return FSelection; }
+    // The items of the selection's rows (in the same order), as the manager window hands them back.
+    QList<TCatItem *> SelectionItems;
+    // The manager window keeps its position.
+    bool StoreSize = false;
     void SetSelection(QStringList *target);
     std::function<void(const QString &symbol)> Callback;
 

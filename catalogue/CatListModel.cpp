@@ -162,7 +162,8 @@ void TCatListModel::FillList()
     beginResetModel();
     FRows.clear();
     ForChain(FCat, [&](TCatItem *item) {
-        if (item->GetVisible() && TypeAllowed(FTypes, item->GetTyp()) && FProducer.Passes(*item))
+        if (item->GetVisible() && TypeAllowed(FTypes, item->GetTyp()) && FProducer.Passes(*item)
+            && (!FSearchActive || item->GetOption(TCustomCat::KOptFound)))
             FRows.append(item);
     });
     endResetModel();

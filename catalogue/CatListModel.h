@@ -57,6 +57,9 @@ public:
     void SetProducerFilter(const QString &text);
     const TCatProducerFilter &ProducerFilter() const { return FProducer; }
     void FillList();
+    // While a search is active only the items with the found mark are rows.
+    bool SearchActive() const { return FSearchActive; }
+    void SetSearchActive(bool value) { FSearchActive = value; }
     TCatItem *ItemAt(int row) const;
     int RowOfDisplaySymbol(const QString &symbol) const;
 
@@ -67,6 +70,7 @@ private:
     QPointer<TCustomCat> FCat;
     const TIntSet *FTypes = nullptr;
     TCatProducerFilter FProducer;
+    bool FSearchActive = false;
     QList<TCatItem *> FRows;
 };
 

@@ -3,6 +3,8 @@
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CatStyles.h"
 #include "catalogue/gui/CatEditTreeForm.h"
+#include "catalogue/gui/CatEx.h"
+#include "catalogue/gui/CatManager.h"
 #include "catalogue/gui/CatItemContainers.h"
 #include "catalogue/gui/CatProducerForms.h"
 #include "catalogue/gui/CatSelectionForms.h"
@@ -27,6 +29,9 @@ void RegisterCatalogueWindows()
     InstallCatSelectionWindows();
     // The editable tree window as the dialogs' extended tree window, and the items' file dialogs.
     InstallCatEditTreeWindows();
+    // The extended list window and the manager window of the catalogue dialogs.
+    InstallCatExWindows();
+    InstallCatManagerWindows();
     // The items' information and edit windows; the producers catalogue's card and series editor.
     InstallCatItemWindows();
     TDM_CatProducers::FormsInstaller() = [](TDM_CatProducers &module) { InstallProducerItemForms(module); };

@@ -6,6 +6,7 @@
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatTreeList.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextMarkup.h"
 
 #include <QAction>
@@ -46,19 +47,17 @@ TF_DockableCustomTree::TF_DockableCustomTree(QObject *owner, TSetTextEvent onSel
         addAction(action);
         return action;
     };
-    act_Select = makeAction("act_Select", QStringLiteral("Wybierz"), {});
-    act_FullExpand = makeAction("act_FullExpand", QStringLiteral("Rozwiń wszystkie"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    act_FullCollapse =
-        makeAction("act_FullCollapse", QStringLiteral("Zwiń wszystkie"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    act_FullExpandNode =
-        makeAction("act_FullExpandNode", QStringLiteral("Rozwiń węzeł"), QKeySequence(Qt::ALT | Qt::Key_R));
+    act_Select = makeAction("act_Select", LoadNumberedText(9175), {});
+    act_FullExpand = makeAction("act_FullExpand", LoadNumberedText(9176), QKeySequence(Qt::CTRL | Qt::Key_R));
+    act_FullCollapse = makeAction("act_FullCollapse", LoadNumberedText(9177), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    act_FullExpandNode = makeAction("act_FullExpandNode", LoadNumberedText(9178), QKeySequence(Qt::ALT | Qt::Key_R));
     act_FullCollapseNode =
-        makeAction("act_FullCollapseNode", QStringLiteral("Zwiń węzeł"), QKeySequence(Qt::ALT | Qt::Key_Z));
-    act_ColumnAutoWidth = makeAction("act_ColumnAutoWidth", QStringLiteral("Automatyczna szerokość kolumny"), {});
+        makeAction("act_FullCollapseNode", LoadNumberedText(9179), QKeySequence(Qt::ALT | Qt::Key_Z));
+    act_ColumnAutoWidth = makeAction("act_ColumnAutoWidth", LoadNumberedText(9180), {});
     act_ColumnAutoWidth->setCheckable(true);
-    M_MultiLine = makeAction("M_MultiLine", QStringLiteral("Zawija tekst"), {});
+    M_MultiLine = makeAction("M_MultiLine", LoadNumberedText(9181), {});
     M_MultiLine->setCheckable(true);
-    M_MultiLine->setToolTip(QStringLiteral("Włącza zawijanie tekstu w liście w kolumnie !BOpis!b."));
+    M_MultiLine->setToolTip(LoadNumberedText(9182));
     const auto icon = [this](QStyle::StandardPixmap which) { return style()->standardIcon(which); };
     act_Select->setIcon(icon(QStyle::SP_DialogApplyButton));
     act_FullExpand->setIcon(icon(QStyle::SP_ArrowDown));
@@ -260,7 +259,7 @@ TF_DocableCatTree::TF_DocableCatTree(QObject *owner, TSetTextEvent onSelect)
     SetTree(FList);
     FItemsNo = new QLabel(this);
     FItemsNo->setObjectName(QStringLiteral("L_ItemsNo"));
-    FItemsNo->setToolTip(QStringLiteral("Pokazuje bieżącą pozycję i liczbę elementów w liście."));
+    FItemsNo->setToolTip(LoadNumberedText(9183));
     Options()->addWidget(FItemsNo);
     connect(FList->Model(), &QAbstractItemModel::modelReset, this, &TF_DocableCatTree::UpdateCounter);
     connect(FList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -292,29 +291,22 @@ void TF_DocableCatTree::UpdateCounter()
 
 namespace {
 constexpr quint8 KPopupSettingsKind = skUserVersion;
-}
+const QString KTreeListState = QStringLiteral("\\TreeListState");
+} // namespace
 
 TF_TreeCatPopUp::TF_TreeCatPopUp(QWidget *anchor, bool rememberSize, const QString &text, const QString &settingsKey,
                                  const TIntSet *types, TCustomCat *cat, TSetTextEvent onSelect)
-    : TdxBar_Form(anchor)
-    , FAnchor(anchor)
-    , FKey(settingsKey.isEmpty() && anchor ? anchor->objectName() : settingsKey)
-    , FRememberSize(rememberSize)
+    : TPullDownDockPlaceForm(
+          anchor, std::move(onSelect),
+          [](QObject *owner, TSetTextEvent select) { return new TF_DocableCatTree(owner, std::move(select)); },
+          settingsKey, text, rememberSize)
 {
     setObjectName(QStringLiteral("F_TreeCatPopUp"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    CloseOnEscape = true;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // A pull-down has no window frame of its own: a thin line marks its edge.
-    auto *frame = new QFrame(this);
-    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    frame->setLineWidth(1);
-    layout->addWidget(frame);
-    auto *inner = new QVBoxLayout(frame);
-    inner->setContentsMargins(1, 1, 1, 1);
-    FTree = new TF_DocableCatTree(this, std::move(onSelect));
-    inner->addWidget(FTree);
+    if (SettingsKey.isEmpty() && anchor)
+        SettingsKey = anchor->objectName();
+    if (!StoreSize || SettingsKey.isEmpty() || !SettingExists(SettingsKey, QStringLiteral("Width"), KPopupSettingsKind))
+        resize(420, 300);
+    FTree = static_cast<TF_DocableCatTree *>(DockedForm());
     if (types)
         types->CopyTo(FTypes);
     TCatTreeList *list = FTree->TL_CatItems();
@@ -325,32 +317,24 @@ TF_TreeCatPopUp::TF_TreeCatPopUp(QWidget *anchor, bool rememberSize, const QStri
             list->header()->setSectionResizeMode(QHeaderView::Stretch);
     }
     list->SetCat(cat);
+    if (!SettingsKey.isEmpty())
+        list->LoadLayout(SettingsKey + KTreeListState, KPopupSettingsKind);
     FTree->SetPlaceKind(2);
-    int width = 420, height = 300;
-    if (FRememberSize && !FKey.isEmpty()) {
-        width = ReadSettingInt(FKey, QStringLiteral("Width"), KPopupSettingsKind, width);
-        height = ReadSettingInt(FKey, QStringLiteral("Height"), KPopupSettingsKind, height);
-    }
-    resize(qBound(200, width, 4000), qBound(100, height, 4000));
-    if (anchor) {
-        QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height()));
-        if (const QScreen *screen = anchor->screen()) {
-            const QRect area = screen->availableGeometry();
-            if (at.y() + this->height() > area.bottom())
-                at.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - this->height());
-            at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - this->width())));
-        }
-        move(at);
-    }
     FTree->LocateText(text);
 }
 
 TF_TreeCatPopUp::~TF_TreeCatPopUp()
 {
-    if (FRememberSize && !FKey.isEmpty()) {
-        WriteSettingInt(width(), FKey, QStringLiteral("Width"), KPopupSettingsKind);
-        WriteSettingInt(height(), FKey, QStringLiteral("Height"), KPopupSettingsKind);
-    }
+    if (FTree && !SettingsKey.isEmpty())
+        FTree->TL_CatItems()->SaveLayout(SettingsKey + KTreeListState, KPopupSettingsKind);
+}
+
+void TF_TreeCatPopUp::resizeEvent(QResizeEvent *event)
+{
+    TPullDownDockPlaceForm::resizeEvent(event);
+    // A shown pull-down lets the tree catch up with its new size.
+    if (isVisible())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // ------------------------------------------------------------------ installation
@@ -362,15 +346,18 @@ void InstallCatTreeWindows()
                            const QString &text, const TIntSet *types,
                            const QStringList *producers) -> std::optional<QString> {
         std::optional<QString> chosen;
-        TF_TreeCatPopUp popup(control, true, text, key, types, &cat,
-                              [&chosen](QObject *, const QString &symbol, const QString &) { chosen = symbol; });
+        // The pull-down frees itself when it closes.
+        QPointer<TF_TreeCatPopUp> popup =
+            new TF_TreeCatPopUp(control, true, text, key, types, &cat,
+                                [&chosen](QObject *, const QString &symbol, const QString &) { chosen = symbol; });
         if (producers)
-            popup.CatTree()->TL_CatItems()->SetDisplayProducerList(producers);
+            popup->CatTree()->TL_CatItems()->SetDisplayProducerList(producers);
         if (!caption.isEmpty())
-            popup.setWindowTitle(caption);
-        popup.CatTree()->SetHotTrack(true);
-        popup.CatTree()->SetSelectOnClick(true);
-        popup.ShowModal();
+            popup->setWindowTitle(caption);
+        popup->SetHotTrack(true);
+        popup->SetSelectOnClick(true);
+        popup->ShowModal();
+        delete popup.data();
         return chosen;
     };
     runners.ApplyExpandLevel = [](QObject *form, int level) {

@@ -3,6 +3,7 @@
 // dockable catalogue tree; a click, Enter or a double-click hands the chosen symbol back. It is the
 // catalogue's PopupTree runner; its size is kept under "<owner>_<catalogue>" in the user settings.
 #include "controls/gui/BarForm.h"
+#include "controls/gui/PullDownForm.h"
 #include "lib/collections/IntSets.h"
 
 #include <QPointer>
@@ -87,22 +88,23 @@ private:
     QLabel *FItemsNo = nullptr;
 };
 
-class TF_TreeCatPopUp : public TdxBar_Form {
+// The pull-down window that hosts the catalogue tree; it frees itself when closed.
+class TF_TreeCatPopUp : public TPullDownDockPlaceForm {
     Q_OBJECT
 public:
     // The size is read from "Width" and "Height" under the key (the anchor's name when the key is
-    // empty) and written back when the window goes.
+    // empty) and written back when the window goes, the tree's layout under the key followed by
+    // "\TreeListState".
     TF_TreeCatPopUp(QWidget *anchor, bool rememberSize, const QString &text, const QString &settingsKey,
                     const TIntSet *types, TCustomCat *cat, TSetTextEvent onSelect);
     ~TF_TreeCatPopUp() override;
 
     TF_DocableCatTree *CatTree() const { return FTree; }
-    QString SettingsKey() const { return FKey; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QPointer<QWidget> FAnchor;
-    QString FKey;
-    bool FRememberSize;
     TIntSet FTypes;
     TF_DocableCatTree *FTree = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QTreeView>
 
@@ -26,6 +27,15 @@ void SaveScreenshot(QWidget &window, const QString &name)
     ASSERT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(QDir::temp().filePath(name + QStringLiteral(".png"))));
 }
+
+// The pull-down frees itself when closed; the holder frees it when it is still there.
+class TPopupHolder {
+public:
+    explicit TPopupHolder(TF_TreeCatPopUp *popup) : P(popup) {}
+    ~TPopupHolder() { delete P.data(); }
+    TF_TreeCatPopUp &operator*() const { return *P; }
+    QPointer<TF_TreeCatPopUp> P;
+};
 
 class TTreeItem : public TSDPCatItem {
 public:
@@ -82,14 +92,16 @@ private:
 TEST_F(TreeCatPopUpTest, PopUpShowsTheTreeAndLocatesTheText)
 {
     {
-        TF_TreeCatPopUp closed(nullptr, false, "", "", nullptr, &Cat, {});
+        TPopupHolder closedHolder(new TF_TreeCatPopUp(nullptr, false, "", "", nullptr, &Cat, {}));
+    TF_TreeCatPopUp &closed = *closedHolder;
         TCatTreeList *list = closed.CatTree()->TL_CatItems();
         EXPECT_FALSE(list->isExpanded(list->IndexOfAbsolute(0))) << "expand level 0: nothing expanded";
     }
     Dlg.SetExpandLevel(-1);
     QStringList chosen;
-    TF_TreeCatPopUp popup(nullptr, false, "P-22-600", "", nullptr, &Cat,
-                          [&](QObject *, const QString &text, const QString &) { chosen << text; });
+    TPopupHolder popupHolder(new TF_TreeCatPopUp(nullptr, false, "P-22-600", "", nullptr, &Cat,
+                          [&](QObject *, const QString &text, const QString &) { chosen << text; }));
+    TF_TreeCatPopUp &popup = *popupHolder;
     TCatTreeList *list = popup.CatTree()->TL_CatItems();
     EXPECT_EQ(list->AbsoluteCount(), 6);
     EXPECT_EQ(list->Model()->rowCount(), 3) << "sub-items are child nodes";
@@ -110,8 +122,9 @@ TEST_F(TreeCatPopUpTest, SelectingALeafClosesAParentDoesNot)
 {
     Dlg.SetExpandLevel(-1);
     QStringList chosen;
-    TF_TreeCatPopUp popup(nullptr, false, "", "", nullptr, &Cat,
-                          [&](QObject *, const QString &text, const QString &) { chosen << text; });
+    TPopupHolder popupHolder(new TF_TreeCatPopUp(nullptr, false, "", "", nullptr, &Cat,
+                          [&](QObject *, const QString &text, const QString &) { chosen << text; }));
+    TF_TreeCatPopUp &popup = *popupHolder;
     TF_DocableCatTree *tree = popup.CatTree();
     EXPECT_TRUE(tree->GetCloseOnSelect()) << "docked into a pull-down place";
     popup.show();
@@ -129,8 +142,9 @@ TEST_F(TreeCatPopUpTest, SelectingALeafClosesAParentDoesNot)
 TEST_F(TreeCatPopUpTest, OpeningClickAndMultiSelectDoNotSelect)
 {
     QStringList chosen;
-    TF_TreeCatPopUp popup(nullptr, false, "", "", nullptr, &Cat,
-                          [&](QObject *, const QString &text, const QString &) { chosen << text; });
+    TPopupHolder popupHolder(new TF_TreeCatPopUp(nullptr, false, "", "", nullptr, &Cat,
+                          [&](QObject *, const QString &text, const QString &) { chosen << text; }));
+    TF_TreeCatPopUp &popup = *popupHolder;
     TF_DocableCatTree *tree = popup.CatTree();
     tree->SetSelectOnClick(true);
     tree->SetHotTrack(true);
@@ -173,7 +187,7 @@ TEST_F(TreeCatPopUpTest, CataloguePullDownHandsTheSymbolToTheFieldAndKeepsItsSiz
                 if (auto *p = qobject_cast<TF_TreeCatPopUp *>(w); p && p->isVisible())
                     popup = p;
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->SettingsKey(), "DM_Popup_Cat");
+        EXPECT_EQ(popup->SettingsKey, "DM_Popup_Cat");
         popup->resize(333, 222);
         TCatTreeList *list = popup->CatTree()->TL_CatItems();
         list->setFocus();
