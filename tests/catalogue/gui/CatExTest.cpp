@@ -335,6 +335,13 @@ TEST_F(CatExTest, SwitchesAreWrittenWhenThePanelGoesAndReadOnFirstBinding)
 
 TEST_F(CatExTest, SearchNarrowsTheListAndClosingRestoresItWithTheCurrentLine)
 {
+    QPointer<TExEditor> made;
+    Std.OnGetFormEx = [&made](QObject *sender, qint32, QObject *&form, TCatItem *item) {
+        if (!made)
+            made = new TExEditor(sender);
+        made->Text->setPlainText(item ? item->GetDescription() : QString());
+        form = made;
+    };
     TF_CatEx form(Dlg, 0, Dlg);
     form.resize(900, 620);
     form.show();
@@ -351,8 +358,9 @@ TEST_F(CatExTest, SearchNarrowsTheListAndClosingRestoresItWithTheCurrentLine)
     EXPECT_GT(form.LB_Items->y() + form.LB_Items->height(), 0);
     EXPECT_LE(form.LB_Items->geometry().bottom() + 4, form.SearchPanel()->y())
         << "the list ends above the panel";
-    SaveScreenshot(form, "cat-ex-search");
     form.LB_Items->SetItemIndex(4);
+    form.LB_Items->ChangeItem();
+    SaveScreenshot(form, "cat-ex-search");
     form.SearchPanel()->SB_Close->click();
     EXPECT_EQ(form.SearchPanel(), nullptr);
     EXPECT_FALSE(form.SB_Search->isChecked());

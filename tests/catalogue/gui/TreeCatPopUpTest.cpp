@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QSettings>
 #include <QTest>
 #include <QPointer>
 #include <QTimer>
@@ -231,4 +233,98 @@ TEST_F(TreeCatPopUpTest, ExpandLevelReachesTheTreeOfTheShownWindow)
     list->Rebuild();
     EXPECT_TRUE(list->isExpanded(list->IndexOfAbsolute(0))) << "a list dialog's catalogue expands fully";
     Dlg.SetShownForm(nullptr);
+}
+
+TEST_F(TreeCatPopUpTest, PullDownShowsTheLargerIndexedChildUnderItsKey)
+{
+    const TCatWindowRunners saved = CatWindowRunners();
+    const TCustomCat *shown = nullptr;
+    QString key;
+    CatWindowRunners().PopupTree = [&](TCustomCat &cat, QWidget *, const QString &k, const QString &, const QString &,
+                                       const TIntSet *, const QStringList *) -> std::optional<QString> {
+        shown = &cat;
+        key = k;
+        return std::nullopt;
+    };
+    QObject owner;
+    owner.setObjectName("DM_Pick");
+    for (int size : {10, 4}) {
+        SCOPED_TRACE(size);
+        TIndCat index;
+        index.setObjectName("Ind");
+        index.setParent(&owner);
+        for (int i = 0; i < size; ++i)
+            index.AddItem(new TTreeItem(QStringLiteral("I-%1").arg(i), "Index", "Alfa"), true);
+        Cat.setParent(&owner);
+        Cat.SetIndCat(&index);
+        Cat.PopupTree(nullptr, "", "", nullptr, nullptr, {}, nullptr);
+        const bool larger = size > Cat.GetCount();
+        EXPECT_EQ(shown, larger ? static_cast<TCustomCat *>(&index) : &Cat);
+        EXPECT_EQ(key, larger ? "DM_Pick_Ind" : "DM_Pick_Cat") << "the owner's and the catalogue's names";
+        Cat.SetIndCat(nullptr);
+        Cat.setParent(nullptr);
+        index.setParent(nullptr);
+    }
+    CatWindowRunners() = saved;
+}
+
+TEST_F(TreeCatPopUpTest, SizeAndTreeLayoutAreKeptUnderTheKey)
+{
+    const QString key = "DM_Pick_Cat";
+    if (QSettings *store = SettingsStore(skUserVersion)) {
+        store->remove(key);
+        store->remove(key + "\\TreeListState");
+    }
+    {
+        TPopupHolder holder(new TF_TreeCatPopUp(nullptr, true, "", key, nullptr, &Cat, {}));
+        (*holder).resize(345, 234);
+        (*holder).CatTree()->TL_CatItems()->CellAutoHeight = true;
+    }
+    EXPECT_EQ(ReadSettingInt(key, "Width", skUserVersion, 0), 345);
+    EXPECT_EQ(ReadSettingInt(key, "Height", skUserVersion, 0), 234);
+    EXPECT_TRUE(ReadSettingBool(key + "\\TreeListState", "CellAutoHeight", skUserVersion, false));
+    TPopupHolder again(new TF_TreeCatPopUp(nullptr, true, "", key, nullptr, &Cat, {}));
+    EXPECT_EQ((*again).size(), QSize(345, 234));
+    EXPECT_TRUE((*again).CatTree()->TL_CatItems()->CellAutoHeight) << "the layout is read back";
+}
+
+TEST_F(TreeCatPopUpTest, UnknownStartTextLeavesTheFocusWhereTheListPutIt)
+{
+    TPopupHolder plain(new TF_TreeCatPopUp(nullptr, false, "", "", nullptr, &Cat, {}));
+    const QModelIndex before = (*plain).CatTree()->TL_CatItems()->currentIndex();
+    TPopupHolder unknown(new TF_TreeCatPopUp(nullptr, false, "!BX-404!b", "", nullptr, &Cat, {}));
+    TCatTreeList *list = (*unknown).CatTree()->TL_CatItems();
+    EXPECT_TRUE((*unknown).CatTree()->GetTextLocated());
+    EXPECT_EQ(list->currentIndex().row(), before.row());
+    EXPECT_EQ(list->currentIndex().parent().isValid(), before.parent().isValid());
+}
+
+TEST_F(TreeCatPopUpTest, PickerDropsDownUnderItsField)
+{
+    QWidget window;
+    window.resize(420, 120);
+    auto *field = new QLineEdit("P-22", &window);
+    field->setObjectName("E_Typ");
+    field->setGeometry(20, 20, 180, 24);
+    window.move(100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Dlg.SetExpandLevel(-1);
+    TPopupHolder holder(new TF_TreeCatPopUp(field, false, "P-22", "", nullptr, &Cat, {}));
+    TF_TreeCatPopUp &popup = *holder;
+    popup.resize(380, 260);
+    popup.show();
+    QTest::qWait(20);
+    const QPoint under = field->mapToGlobal(QPoint(0, field->height()));
+    EXPECT_EQ(popup.pos().x(), under.x());
+    EXPECT_GE(popup.pos().y(), under.y() - 1);
+    EXPECT_TRUE(popup.CatTree()->GetCloseOnSelect());
+    // The field's window and the pull-down in one picture, as the screen shows them.
+    QPixmap picture(window.width() + 40, popup.geometry().bottom() - window.y() + 20);
+    picture.fill(Qt::darkGray);
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, window.grab());
+    painter.drawPixmap(popup.pos() - window.pos(), popup.grab());
+    painter.end();
+    EXPECT_TRUE(picture.save(QDir::temp().filePath("tree-cat-picker-under-field.png")));
 }
