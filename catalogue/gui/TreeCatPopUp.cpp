@@ -23,6 +23,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 // ------------------------------------------------------------------ TF_DockableCustomTree
 
 TF_DockableCustomTree::TF_DockableCustomTree(QObject *owner, TSetTextEvent onSelect)
@@ -221,11 +223,19 @@ bool TF_DockableCustomTree::eventFilter(QObject *watched, QEvent *event)
                     FTree->setCurrentIndex(at);
             }
             break;
+        case QEvent::MouseButtonPress: {
+            const QPoint point = static_cast<QMouseEvent *>(event)->position().toPoint();
+            const QModelIndex at = FTree->indexAt(point);
+            // Left of the first column's text lie the expand buttons.
+            FPressOnSpecialArea = at.isValid() && at.column() == 0 && point.x() < FTree->visualRect(at).left();
+            break;
+        }
         case QEvent::MouseButtonRelease: {
             // The release selects only on a row, never while the start timer runs (the click that
-            // opened the pull-down) nor in the multi-select mode.
+            // opened the pull-down), nor in the multi-select mode, nor after a press on an expand button.
             const QModelIndex at = FTree->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-            if (FSelectOnClick && !FMultiSelectLocked && !StartTimer->isActive() && at.isValid()
+            const bool special = std::exchange(FPressOnSpecialArea, false);
+            if (FSelectOnClick && !FMultiSelectLocked && !StartTimer->isActive() && at.isValid() && !special
                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
                 FTree->setCurrentIndex(at);
                 QTimer::singleShot(0, this, &TF_DockableCustomTree::Select);

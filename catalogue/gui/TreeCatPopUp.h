@@ -68,6 +68,8 @@ private:
     bool FSelectOnClick = false;
     bool FCloseOnSelect = false;
     bool FMultiSelectLocked = false;
+    // The last press hit a node's expand button: its release does not select.
+    bool FPressOnSpecialArea = false;
 };
 
 // The catalogue tree panel: the tree list TL_CatItems and the item counter L_ItemsNo.

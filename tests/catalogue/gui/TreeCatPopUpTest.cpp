@@ -155,6 +155,8 @@ TEST_F(TreeCatPopUpTest, OpeningClickAndMultiSelectDoNotSelect)
     TCatTreeList *list = tree->TL_CatItems();
     const QPoint row = list->visualRect(list->IndexOfAbsolute(3)).center();
     ASSERT_TRUE(tree->StartTimer->isActive());
+    EXPECT_EQ(tree->StartTimer->interval(), 500);
+    QTest::mouseMove(list->viewport(), row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
     QTest::qWait(10);
     EXPECT_TRUE(chosen.isEmpty()) << "the click that opened the pull-down";
@@ -162,6 +164,11 @@ TEST_F(TreeCatPopUpTest, OpeningClickAndMultiSelectDoNotSelect)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
     QTest::qWait(10);
     EXPECT_EQ(chosen, QStringList({"P-22"}));
+    const QRect parent = list->visualRect(list->IndexOfAbsolute(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(parent.left() - list->indentation() / 2, parent.center().y()));
+    QTest::qWait(10);
+    EXPECT_EQ(chosen, QStringList({"P-22"})) << "a click on an expand button does not select";
 
     tree->SetMultiSelect(true);
     EXPECT_FALSE(tree->GetHotTrack());
