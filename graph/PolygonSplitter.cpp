@@ -272,6 +272,21 @@ void TPolygonSplitter::InsertCutPaths()
                 entryStart = q;
                 last = true;
             } else if (!inside[k + 1] && last) {
+                // A cut that leaves through its entry edge nearer the edge's start than it came in
+                // is threaded the other way round; else the part outside it would run back over it.
+                const P64 start = Of(*q), in = Of(*cut.front());
+                const auto far = [&](const P64 &p) {
+                    return Wide(p.x - start.x) * (p.x - start.x) + Wide(p.y - start.y) * (p.y - start.y);
+                };
+                if (q == entryStart && far(c) < far(in)) {
+                    std::vector<TOrderedPointObject *> reversed;
+                    TOrderedPointObject *entry = NewPoint(c.x, c.y);
+                    entry->OnCut = true;
+                    reversed.push_back(entry);
+                    reversed.insert(reversed.end(), cut.rbegin(), cut.rend() - 1);
+                    c = in;
+                    cut = std::move(reversed);
+                }
                 TOrderedPointObject *exit = NewPoint(c.x, c.y);
                 exit->OnCut = true;
                 exit->Link = r;

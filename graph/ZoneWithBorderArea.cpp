@@ -148,6 +148,8 @@ qint32 TZoneWithBorderArea::GetWidth(qint32 index) const
 
 double TZoneWithBorderArea::GetCornerAngle(qint32 index) const
 {
+    if (index < 0 || index >= GetPointCount())
+        return 0;
     const QPoint v = FPoints[size_t(index)];
     const QPoint a = FPoints[size_t(NextIndex(index, -1))] - v, b = FPoints[size_t(NextIndex(index, 1))] - v;
     const double cross = double(b.x()) * a.y() - double(b.y()) * a.x();
@@ -185,6 +187,8 @@ bool TZoneWithBorderArea::GetStrip(qint32 index, QPoint &innerStart, QPoint &inn
 
 qint32 TZoneWithBorderArea::GetMaxWidth(qint32 index) const
 {
+    if (index < 0 || index >= GetPointCount())
+        return 0;
     const qint32 next = NextIndex(index, 1);
     const double t1 = std::tan(GetCornerAngle(next) * std::numbers::pi / 360);
     const double t2 = std::tan(GetCornerAngle(index) * std::numbers::pi / 360);

@@ -41,7 +41,7 @@ public:
     qint32 GetWidth(qint32 index) const;
     // Edge I takes the width, clamped to GetMaxWidth when the strip's end lines would cross.
     void SetWidth(qint32 index, qint32 width);
-    // The inner angle at vertex I in degrees (0 .. 360).
+    // The inner angle at vertex I in degrees (0 .. 360); 0 for an index beyond the vertices.
     double GetCornerAngle(qint32 index) const;
     // The width at which the bisectors at both ends of edge I meet; 0 when it cannot be formed.
     qint32 GetMaxWidth(qint32 index) const;

@@ -108,6 +108,9 @@ TEST(PolygonSplitterTest, CutsOfVariousShapes)
         {"bend inside", {{400, 100}, {600, 500}, {600, 900}}, {}, {{600, 500}}},
         // In, out, in, out: three parts.
         {"twice across", {{300, 100}, {300, 900}, {900, 900}, {900, 100}}, {120000, 360000, 120000}, {}},
+        // In and out through the same edge, leaving nearer its start: a V is cut off.
+        {"in and out through one edge", {{400, 100}, {600, 500}, {800, 100}}, {555000, 45000}, {{600, 500}}},
+        {"in and out through one edge, backwards", {{800, 100}, {600, 500}, {400, 100}}, {555000, 45000}, {{600, 500}}},
         // Along an edge: nothing is cut there.
         {"along an edge", {{0, 200}, {1200, 200}}, {600000}, {}},
         // Consecutive equal points are ignored.

@@ -51,14 +51,30 @@ struct TDrawWndZonesTest : ::testing::Test {
         Keep(shot, name);
         return shot;
     }
-    // Pixels of the drawing's rectangle that are not white.
+    // Pixels of the drawing's rectangle in the green of the layer's hatching (the window's grey
+    // grid dots do not count).
     int Marked(const QImage &shot, const QRect &area) const
     {
         int count = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x) {
                 const QPoint at = Wnd.viewport()->mapTo(&Wnd, QPoint(x + 400, y + 300));
-                if (shot.rect().contains(at) && shot.pixel(at) != qRgb(255, 255, 255))
+                if (!shot.rect().contains(at))
+                    continue;
+                const QRgb c = shot.pixel(at);
+                if (qGreen(c) > qRed(c) + 30 && qGreen(c) > qBlue(c) + 30)
+                    ++count;
+            }
+        return count;
+    }
+    // Dark pixels (outlines) of the drawing's rectangle.
+    int Ink(const QImage &shot, const QRect &area) const
+    {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QPoint at = Wnd.viewport()->mapTo(&Wnd, QPoint(x + 400, y + 300));
+                if (shot.rect().contains(at) && qGray(shot.pixel(at)) < 60)
                     ++count;
             }
         return count;
@@ -100,7 +116,8 @@ TEST_F(TDrawWndZonesTest, HatchedZonesShowTheirStripsInsideInBothOrientations)
     EXPECT_EQ(Marked(shot, QRect(QPoint(120, -290), QPoint(300, -260))), 0);
     EXPECT_DOUBLE_EQ(ccw->GetBorderAreasArea(), cw->GetBorderAreasArea());
     // The trapezium's outline: its top from (-250, 130) to (-150, 130).
-    EXPECT_GT(Marked(shot, QRect(QPoint(-240, 129), QPoint(-160, 131))), 60);
+    EXPECT_GT(Ink(shot, QRect(QPoint(-240, 129), QPoint(-160, 131))), 60);
+    EXPECT_EQ(Marked(shot, QRect(QPoint(-240, 150), QPoint(-160, 240))), 0); // a trapezium is not hatched
 }
 
 TEST_F(TDrawWndZonesTest, AZoneBeforeAndAfterASplit)
@@ -119,8 +136,9 @@ TEST_F(TDrawWndZonesTest, AZoneBeforeAndAfterASplit)
     // Pull the new part a little aside so that the cut shows.
     parts.front()->MoveBy(40, 0);
     const QImage after = Shot("zone-after-split");
-    // The gap between the parts is empty; each part has its strips on its outer walls only.
+    // The gap between the parts is empty.
     EXPECT_EQ(Marked(after, QRect(QPoint(-12, -100), QPoint(12, -90))), 0);
+    EXPECT_EQ(Ink(after, QRect(QPoint(-12, -100), QPoint(12, -90))), 0);
     auto *other = dynamic_cast<TZoneWithBorderArea *>(parts.front());
     ASSERT_TRUE(other);
     EXPECT_EQ(zone->GetBorderAreaCount(), 4);
