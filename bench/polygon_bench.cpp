@@ -112,7 +112,7 @@ BENCHMARK(BM_Split)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisec
 
 template <class TCase> bool ReportGrowth(const char *what)
 {
-    constexpr int KRounds = 7;
+    constexpr int KRounds = 15;
     bool met = true;
     std::printf("\n%s: time(2N)/time(N), best of %d rounds, goal at most 2.5\n", what, KRounds);
     for (int n : {1000, 2000, 4000, 8000})
