@@ -22,10 +22,14 @@
 #include "graph/PictureInPicture.h"
 #include "graph/PointObject.h"
 #include "graph/PolyBezierObject.h"
+#include "graph/PolygonObject.h"
 #include "graph/QXColor.h"
 #include "graph/RectangleObject.h"
 #include "graph/RelativePointObjects.h"
 #include "graph/TextObject.h"
+#include "graph/TrapeziumObject.h"
+#include "graph/TriangleObject.h"
+#include "graph/ZoneWithBorderArea.h"
 #include "graph/UpdateRegion.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
@@ -125,6 +129,32 @@ void Seeds(TFuzzSeeds &seeds)
                       line.AppendPoint(QPoint(110, 90));
                       line.SetFilled(true);
                       s.WriteObject(&line);
+                  }));
+        seeds.Add("polygon" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TPolygonObject polygon(10, 20);
+                      for (const QPoint &p : {QPoint(210, 20), QPoint(210, 120), QPoint(110, 60), QPoint(10, 120)})
+                          polygon.AppendPoint(p);
+                      s.WriteObject(&polygon);
+                  }));
+        seeds.Add("triangle" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TTriangleObject triangle(5, 5);
+                      triangle.SetPoint(1, QPoint(80, 0));
+                      triangle.SetFilled(true);
+                      s.WriteObject(&triangle);
+                  }));
+        seeds.Add("trapezium" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TTrapeziumObject trapezium(-30, 40);
+                      trapezium.DragHandle(3, -30, 0, 0, 0, 0, -60);
+                      s.WriteObject(&trapezium);
+                  }));
+        seeds.Add("zone-borders" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
+                      TZoneWithBorderArea zone(0, 0);
+                      for (const QPoint &p : {QPoint(1000, 0), QPoint(1000, 800), QPoint(0, 800)})
+                          zone.AppendPoint(p);
+                      zone.SetWidth(0, 100);
+                      zone.SetWidth(2, 50);
+                      zone.SetOrtoEdit(true);
+                      s.WriteObject(&zone);
                   }));
         seeds.Add("curve" + suffix, FuzzSeed(0, z, [](TObjectStream &s) {
                       TPolyBezierObject curve(0, 0);
@@ -269,6 +299,24 @@ void Use(TStreamableObject &object)
             line->GlueAt(QPoint(7, 3));
             line->IsCounterClockwise();
         }
+        if (auto *polygon = dynamic_cast<TPolygonObject *>(graph)) {
+            polygon->GetInnerPoint();
+            polygon->IsAtPoint(5, 5);
+            if (auto *zone = dynamic_cast<TZoneWithBorderArea *>(graph)) {
+                zone->GetBorderAreasArea();
+                zone->DragHandle(2 * zone->GetPointCount() + 2, 5, 0, 0, 0, 0, 5);
+            }
+            if (polygon->GetPointCount() < 64) {
+                TPolyLineObject cutter(-40000, 3);
+                cutter.AppendPoint(QPoint(40000, 7));
+                std::vector<TGraphObject *> parts;
+                polygon->SplitBy(cutter, parts);
+                for (TGraphObject *part : parts)
+                    delete part;
+            }
+        }
+        if (auto *trapezium = dynamic_cast<TTrapeziumObject *>(graph))
+            trapezium->DragHandle(1, 17, 0, 0, 0, 0, -9);
         if (auto *label = dynamic_cast<TCustomLabelObject *>(graph)) {
             label->GetTextRect();
             label->MirrorH(0);

@@ -15,10 +15,14 @@
 #include "graph/PlainDrawingServices.h"
 #include "graph/PointObject.h"
 #include "graph/PolyBezierObject.h"
+#include "graph/PolygonObject.h"
 #include "graph/QXColor.h"
 #include "graph/RectangleObject.h"
 #include "graph/RelativePointObjects.h"
 #include "graph/TextObject.h"
+#include "graph/TrapeziumObject.h"
+#include "graph/TriangleObject.h"
+#include "graph/ZoneWithBorderArea.h"
 #include "lib/streams/StreamRegistry.h"
 
 void RegisterGraphClasses()
@@ -54,6 +58,11 @@ void RegisterGraphClasses()
     RegisterStreamClass<TLabelOwnedByGraphObject>();
     RegisterStreamClass<TPolyLineObject>();
     RegisterStreamClass<TPolyBezierObject>();
+    RegisterStreamClass<TPolygonObject>();
+    RegisterStreamClass<TTriangleObject>();
+    RegisterStreamClass<TTrapeziumObject>();
+    RegisterStreamClass<TZoneWithBorderArea>();
+    RegisterStreamClass<TBorderAreaData>();
     InstallGraphServices();
     InstallDrawnItemServices();
 }

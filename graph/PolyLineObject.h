@@ -47,7 +47,7 @@ public:
 
     // One vertex at (0, 0); ResetPoints drops every vertex first.
     void InitPoints();
-    void ResetPoints();
+    virtual void ResetPoints();
     // The absolute point becomes vertex I (clamped to the count).
     virtual void InsertPoint(qint32 index, const QPoint &point);
     virtual void AppendPoint(const QPoint &point);
@@ -81,7 +81,7 @@ public:
     void SnapToVertex(QPoint &p, bool strict, double scale, TGraphObject *&reference) const;
 
     // ---- cutting and gluing
-    bool CanCut() const { return true; }
+    virtual bool CanCut() const { return true; }
     virtual bool HasGlueVertexAt(const QPoint &p) const;
     // Inserts the foot of the perpendicular on the nearest segment; true when a vertex was added.
     virtual bool CutAt(const QPoint &p);

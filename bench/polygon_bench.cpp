@@ -1,0 +1,138 @@
+// Finds the label point of polygons of 1,000 to 16,000 vertices (a U-shaped ring, triangulated by
+// the tessellator) and splits them by a straight cut that crosses the ring four times; prints the
+// time per vertex and how both times grow: time(2N)/time(N) (linear growth gives 2, goal 2.5).
+#include "GrowthRatio.h"
+#include "graph/GraphRegistration.h"
+#include "graph/PolygonObject.h"
+#include "lib/LibRegistration.h"
+#include "lib/messages/MessageBoxes.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+// A U of the vertices given: two arms from y = 10000 down to the arcs (outer radius 10000, inner
+// 6000) around the origin.
+std::vector<QPoint> UShape(int vertices)
+{
+    const int arc = vertices / 4, arm = vertices / 8;
+    std::vector<QPoint> points;
+    auto add = [&](double x, double y) {
+        const QPoint p(int(std::lround(x)), int(std::lround(y)));
+        if (points.empty() || points.back() != p)
+            points.push_back(p);
+    };
+    for (int i = 0; i < arm; ++i) // outer left arm, downwards
+        add(-10000, 10000 - 10000.0 * i / arm);
+    for (int i = 0; i <= arc; ++i) // outer arc through y < 0
+        add(-10000 * std::cos(std::numbers::pi * i / arc), -10000 * std::sin(std::numbers::pi * i / arc));
+    for (int i = 1; i <= arm; ++i) // outer right arm, upwards
+        add(10000, 10000.0 * i / arm);
+    for (int i = 0; i < arm; ++i) // inner right arm, downwards
+        add(6000, 10000 - 10000.0 * i / arm);
+    for (int i = 0; i <= arc; ++i) // inner arc back
+        add(6000 * std::cos(std::numbers::pi * i / arc), -6000 * std::sin(std::numbers::pi * i / arc));
+    for (int i = 1; i < arm; ++i) // inner left arm, upwards
+        add(-6000, 10000.0 * i / arm);
+    return points;
+}
+
+std::unique_ptr<TPolygonObject> MakePolygon(int vertices)
+{
+    const std::vector<QPoint> points = UShape(vertices);
+    auto polygon = std::make_unique<TPolygonObject>(points.front().x(), points.front().y());
+    for (size_t i = 1; i < points.size(); ++i)
+        polygon->AppendPoint(points[i]);
+    return polygon;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct TLabelPointCase {
+    explicit TLabelPointCase(int vertices) : Polygon(MakePolygon(vertices)) {}
+    void Round()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(Polygon->GetInnerPoint());
+        Best = std::min(Best, Seconds(start));
+    }
+    std::unique_ptr<TPolygonObject> Polygon;
+    double Best = 1e9;
+};
+
+struct TSplitCase {
+    explicit TSplitCase(int vertices) : Polygon(MakePolygon(vertices)), Cutter(-12000, 5000)
+    {
+        Cutter.AppendPoint(QPoint(12000, 5000));
+    }
+    void Round()
+    {
+        std::unique_ptr<TPolygonObject> polygon(CopyOf(*Polygon));
+        std::vector<TGraphObject *> parts;
+        const auto start = std::chrono::steady_clock::now();
+        const bool cut = polygon->SplitBy(Cutter, parts);
+        Best = std::min(Best, Seconds(start));
+        if (!cut || parts.size() != 2)
+            std::printf("  the cut did not give three parts\n");
+        for (TGraphObject *part : parts)
+            delete part;
+    }
+    std::unique_ptr<TPolygonObject> Polygon;
+    TPolyLineObject Cutter;
+    double Best = 1e9;
+};
+
+void BM_LabelPoint(benchmark::State &state)
+{
+    TLabelPointCase c(int(state.range(0)));
+    for (auto _ : state)
+        c.Round();
+    state.counters["us_per_vertex"] = c.Best * 1e6 / double(state.range(0));
+}
+BENCHMARK(BM_LabelPoint)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void BM_Split(benchmark::State &state)
+{
+    TSplitCase c(int(state.range(0)));
+    for (auto _ : state)
+        c.Round();
+    state.counters["us_per_vertex"] = c.Best * 1e6 / double(state.range(0));
+}
+BENCHMARK(BM_Split)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+template <class TCase> bool ReportGrowth(const char *what)
+{
+    constexpr int KRounds = 15;
+    bool met = true;
+    std::printf("\n%s: time(2N)/time(N), best of %d rounds, goal at most 2.5\n", what, KRounds);
+    for (int n : {1000, 2000, 4000, 8000})
+        met = ReportGrowthRatio<TCase>(n, KRounds, 2.5) && met;
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    RegisterLibClasses();
+    RegisterGraphClasses();
+    ExchangeShowMessages(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const bool label = ReportGrowth<TLabelPointCase>("label point of a polygon");
+    const bool split = ReportGrowth<TSplitCase>("splitting a polygon by a cut crossing it four times");
+    std::printf("\ngrowth goal %s\n", label && split ? "met" : "NOT met");
+    return 0;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Cutting a polygon along a polyline. The cutting polyline is first refined into a cut line that
+// marks, between every two crossings with the outline, whether that stretch runs inside (a midpoint
+// marker); every stretch that runs inside is then threaded into the ring of the polygon's points
+// twice, once each way, with jump links at its exits; walking the ring along the links gives one
+// closed point list per resulting polygon, the first starting at the polygon's vertex 0.
+//
+// Points are integers relative to the polygon's position; crossings and collinearity are exact
+// (128-bit products), crossing points are rounded.
+#include "lib/messages/Exceptions.h"
+
+#include <QPoint>
+#include <memory>
+#include <vector>
+
+// The cutting polyline does not cross the polygon.
+class ESplitPolylineOut : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The cutting polyline is invalid (see TPolygonSplitter::CheckCutter).
+class ESplitPolylineWrong : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct TOrderedPointObject {
+    qint64 X = 0;
+    qint64 Y = 0;
+    // The point the walk continues with; none means the next point of the ring.
+    TOrderedPointObject *Link = nullptr;
+    // On a cut path: entry, exit or inner point of a cut.
+    bool OnCut = false;
+    // A marker between two crossings of the cut line: it tells inside or outside, never output.
+    bool IsMidpoint = false;
+};
+
+class TPolygonSplitter {
+public:
+    // Relative polygon vertices; cutter vertices are taken into the polygon's frame.
+    TPolygonSplitter(const std::vector<QPoint> &polygon, const std::vector<QPoint> &cutter, const QPoint &polygonPosition,
+                     const QPoint &cutterPosition);
+    TPolygonSplitter(const TPolygonSplitter &) = delete;
+    TPolygonSplitter &operator=(const TPolygonSplitter &) = delete;
+
+    // CheckCutter, BuildCutLine, then InsertCutPaths.
+    void Run();
+    // Raises ESplitPolylineWrong for fewer than two distinct points, a segment turning straight back
+    // over the one before, or two segments that meet other than at their shared end.
+    void CheckCutter() const;
+    // Raises ESplitPolylineOut when no crossing produced a marker.
+    void BuildCutLine();
+    void InsertCutPaths();
+    // One list per closed walk; a walk that does not come back within as many steps as the ring
+    // has points fails and gives nothing. True when some walk closed.
+    bool CollectPolygons(std::vector<std::vector<QPoint>> &out);
+
+    // Inside by the even-odd rule and more than half a unit off every edge.
+    bool IsStrictlyInsidePolygon(qint64 x, qint64 y) const;
+    const std::vector<TOrderedPointObject *> &CutLine() const { return FCutLine; }
+    const std::vector<TOrderedPointObject *> &PolygonPoints() const { return FPolygonPoints; }
+
+private:
+    TOrderedPointObject *NewPoint(qint64 x, qint64 y);
+    TOrderedPointObject *CopyPoint(const TOrderedPointObject &p, bool onCut);
+    // Moves the end point out along the ray from its neighbour to the outline beyond it; false when
+    // the ray meets no edge.
+    bool ExtendToOutline(TOrderedPointObject &end, const TOrderedPointObject &neighbour) const;
+    void AddSegmentCrossings(const TOrderedPointObject &a, const TOrderedPointObject &b);
+    bool CutLineHolds(qint64 x, qint64 y) const;
+
+    std::vector<std::unique_ptr<TOrderedPointObject>> FStore;
+    std::vector<TOrderedPointObject *> FPolygonPoints;
+    std::vector<TOrderedPointObject *> FCutPoints;
+    std::vector<TOrderedPointObject *> FCutLine;
+    std::vector<QPoint> FVertices;
+};
+
+// The point lists of the parts (relative to the polygon's position); true when at least one part
+// was closed. Raises ESplitPolylineOut or ESplitPolylineWrong.
+bool SplitPolygonByPolyline(const std::vector<QPoint> &polygon, const std::vector<QPoint> &cutter,
+                            const QPoint &polygonPosition, const QPoint &cutterPosition,
+                            std::vector<std::vector<QPoint>> &out);
