@@ -135,6 +135,8 @@ void TF_CustomMainWithFileMenu::M_FileMRUClick(const QString &fileName)
 
 void TF_CustomMainWithFileMenu::SetDesignWindow(TF_ZRG *window) { FDesignWindow = window; }
 
+TF_ZRG *TF_CustomMainWithFileMenu::DesignWindow() const { return FDesignWindow.data(); }
+
 void TF_CustomMainWithFileMenu::PreSave()
 {
     if (FDesignWindow)

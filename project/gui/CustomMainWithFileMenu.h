@@ -49,7 +49,7 @@ public:
 
     // The design window docked into the main panel (pending work is handed back before a save).
     void SetDesignWindow(TF_ZRG *window);
-    TF_ZRG *DesignWindow() const { return FDesignWindow.data(); }
+    TF_ZRG *DesignWindow() const;
 
     // ---- TProjectMainWindow
     void PreSave() override;
