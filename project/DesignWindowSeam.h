@@ -12,6 +12,8 @@ class TDM_CustomDatCat;
 struct TDesignWindowServices {
     // The rooms module's whole-project calculation.
     std::function<void()> CalculateProject;
+    // The rooms catalogue is given its storey, room-group and room pages (before the rooms window).
+    std::function<void()> InstallRoomItemPages;
     // The settings window of tab 1, made as a child of parent.
     std::function<QWidget *(QWidget *parent)> CreateSettingsWindow;
     // The results (tab 3) and materials (tab 4) printout previews, built into host.

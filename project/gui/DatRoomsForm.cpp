@@ -117,9 +117,20 @@ void TF_DatRooms::SetFocusedExpanded(bool expanded)
 void TF_DatRooms::ShowItemForm(QWidget *form)
 {
     TF_CatTreeEx::ShowItemForm(form);
-    if (!form || !Cat)
+    ApplyCaption(form);
+}
+
+void TF_DatRooms::FormActivate()
+{
+    TF_CatTreeEx::FormActivate();
+    ApplyCaption(FItemPage);
+}
+
+void TF_DatRooms::ApplyCaption(const QWidget *page)
+{
+    if (!page || !Cat)
         return;
-    const QString caption = Cat->GetCaption() + QStringLiteral(" - ") + form->windowTitle();
+    const QString caption = Cat->GetCaption() + QStringLiteral(" - ") + page->windowTitle();
     setWindowTitle(caption);
     if (QWidget *owner = qobject_cast<QWidget *>(Owner()))
         owner->setWindowTitle(caption);

@@ -30,6 +30,7 @@ public:
     void SetFocusedExpanded(bool expanded);
 
     void ShowItemForm(QWidget *form) override;
+    void FormActivate() override;
     void UpdateCommandStates() override;
 
 protected:
@@ -38,5 +39,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // "<catalogue caption> - <page caption>", also on the owning form.
+    void ApplyCaption(const QWidget *page);
     void SetNodeExpanded(TTreeListNode *node, bool expanded);
 };

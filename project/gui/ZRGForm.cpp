@@ -2,6 +2,7 @@
 
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatDlg.h"
+#include "catalogue/CatDlgTreeList.h"
 #include "catalogue/CatItem.h"
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
@@ -273,13 +274,22 @@ void TF_ZRG::EnterPage(int tab)
         if (!FRoomsWindow)
             if (TRoomsModuleLink *rooms = RoomsModule(); rooms && rooms->RoomsCat()) {
                 TCustomCat *cat = rooms->RoomsCat();
+                if (services.InstallRoomItemPages)
+                    services.InstallRoomItemPages();
                 cat->SetDisplayMode(cdmEditItems);
-                if (!FRoomsDlg) {
-                    FRoomsDlg = new TCatDlg(this);
-                    FRoomsDlg->setObjectName(QStringLiteral("CatDlgRooms"));
+                // The rooms catalogue's own dialog, else one of this window: storeys, room groups
+                // and rooms on three tree levels.
+                if (!cat->GetEditCatDlg()) {
+                    if (!FRoomsDlg) {
+                        auto *dlg = new TCatDlgTreeList(this);
+                        dlg->setObjectName(QStringLiteral("CatDlgRooms"));
+                        dlg->SetMaxDisplayTreeLevel(2);
+                        dlg->SetCat(cat);
+                        FRoomsDlg = dlg;
+                    }
+                    cat->SetEditCatDlg(FRoomsDlg);
                 }
-                FRoomsDlg->SetCat(cat);
-                FRoomsWindow = new TF_DatRooms(this, FRoomsDlg);
+                FRoomsWindow = new TF_DatRooms(this, cat->GetEditCatDlg());
                 FRoomsWindow->Construct(cat);
                 FRoomsWindow->SetDockParent(Page(tabRooms));
                 FRoomsWindow->show();
