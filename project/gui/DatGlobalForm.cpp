@@ -12,6 +12,7 @@
 #include "records/values/ErrorsWriter.h"
 
 #include <QGridLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +25,18 @@ namespace {
 bool IsRoomDefault(const QString &name)
 {
     return name == QLatin1String("PF_DefRoomHeight") || name == QLatin1String("PF_DefHpar");
+}
+
+// Captions of the building fields whose look-up carries none of its own.
+QString FallbackCaption(const QString &name)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("PF_BuildingLocation"), QStringLiteral("Lage des Gebäudes")},
+        {QStringLiteral("PF_DefHeatProtection"), QStringLiteral("Wärmeschutz")},
+        {QStringLiteral("PF_DefGlazing"), QStringLiteral("Verglasung")},
+        {QStringLiteral("PF_DefWindowConditions"), QStringLiteral("Fensterbedingungen")},
+    };
+    return captions.value(name);
 }
 
 } // namespace
@@ -53,8 +66,14 @@ TF_DatGlobal::TF_DatGlobal(QObject *owner) : TF_CustomErrorHandlingForm(owner)
             const bool roomDefault = IsRoomDefault(field->objectName());
             QGroupBox *box = roomDefault ? GB_RoomDefaults : GB_Building;
             QGridLayout *grid = roomDefault ? defaults : building;
-            auto *label = new TQXDBCaptionLabel(box);
-            label->SetBoundField(field);
+            QLabel *label = nullptr;
+            if (field->GetCaption().isEmpty()) {
+                label = new QLabel(FallbackCaption(field->objectName()), box);
+            } else {
+                auto *bound = new TQXDBCaptionLabel(box);
+                bound->SetBoundField(field);
+                label = bound;
+            }
             auto *edit = new TQXDBEdit(box);
             edit->setObjectName(QStringLiteral("ED_") + field->objectName().mid(3));
             edit->SetBoundField(field);

@@ -87,6 +87,8 @@ TF_ZRG::TF_ZRG(QObject *owner) : TF_CustomErrorHandlingForm(owner)
     QXTabSetExt = new TQXTabSetExt(this);
     QXTabSetExt->setObjectName(QStringLiteral("QXTabSetExt"));
     QXTabSetExt->SetTabPosition(TQXTabPosition::tpTop);
+    QXTabSetExt->SetSelTabHeight(24);
+    QXTabSetExt->setFixedHeight(QXTabSetExt->EffectiveSelTabHeight() + 4);
     QStringList texts;
     for (const TTabText &t : KTabs)
         texts.append(QString::fromUtf8(t.Caption) + QLatin1Char('|') + QString::fromUtf8(t.Hint));

@@ -47,6 +47,8 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
     TabSet = new TQXTabSetExt(this);
     TabSet->setObjectName(QStringLiteral("TabSet"));
     TabSet->SetTabPosition(TQXTabPosition::tpTop);
+    TabSet->SetSelTabHeight(22);
+    TabSet->setFixedHeight(TabSet->EffectiveSelTabHeight() + 4);
     TabSet->SetTabs({QStringLiteral("Konvektionsheizkörper|Konvektionsheizkörper"),
                      QStringLiteral("Fußbodenheizung|Fußbodenheizung")});
     Notebook = new QStackedWidget(this);

@@ -185,8 +185,12 @@ TEST_F(RoomPagesTest, SavingHandsTheTreeOrderBackAndLeavingTheTabFreesTheWindow)
 {
     QPointer<TF_DatRooms> rooms = RoomsWindow();
     ASSERT_NE(rooms, nullptr);
+    // Storey E1 with its room dragged in front of E0: the catalogue learns it only on saving.
+    MoveTreeNode(NodeOf(QStringLiteral("E1")), NodeOf(QStringLiteral("E0")), tlamInsert);
+    ASSERT_EQ(Rooms->Cat()->GetCatItem(0)->GetDisplaySymbol(), QStringLiteral("E0"));
     Window->PreSave();
-    EXPECT_EQ(Rooms->Cat()->GetCount(), 6);
+    EXPECT_EQ(Rooms->Cat()->GetCatItem(0)->GetDisplaySymbol(), QStringLiteral("E1"));
+    EXPECT_EQ(Rooms->Cat()->GetCatItem(1)->GetDisplaySymbol(), QStringLiteral("R3"));
     Window->SetTabIndex(TF_ZRG::tabGeneral);
     EXPECT_TRUE(rooms.isNull()) << "the rooms window lives only on its tab";
 }
