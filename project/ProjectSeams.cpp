@@ -1,6 +1,7 @@
 #include "project/ProjectSeams.h"
 
 #include "lib/system/SeamList.h"
+#include "project/DesignWindowSeam.h"
 #include "project/ProjectHooks.h"
 #include "project/ProjectItemServices.h"
 #include "project/ReceiverSettingsSeam.h"
@@ -48,5 +49,14 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectItemServices, MakeEditorObjectCurrent);
     ZRG_SEAM(list, ProjectItemServices, PaintEditorSelectionMarking);
     ZRG_SEAM_PENDING(list, ProjectItemServices, LabelStyleFileVerInfo, "drawings");
+    ZRG_SEAM(list, DesignWindowServices, CalculateProject);
+    ZRG_SEAM(list, DesignWindowServices, InstallRoomItemPages);
+    ZRG_SEAM_PENDING(list, DesignWindowServices, CreateSettingsWindow, "settings window");
+    ZRG_SEAM(list, DesignWindowServices, BuildResultsPreview);
+    ZRG_SEAM(list, DesignWindowServices, BuildMaterialsPreview);
+    ZRG_SEAM(list, DesignWindowServices, CatalogueModule);
+    ZRG_SEAM_PENDING(list, DesignWindowServices, SettingsPageLeft, "underfloor settings");
+    ZRG_SEAM_PENDING(list, DesignWindowServices, SettingsPageEntered, "underfloor settings");
+    ZRG_SEAM_PENDING(list, DesignWindowServices, RoomsPageEntered, "underfloor settings");
     list.Add("ReceiverSettings", "Settings", ReceiverSettings() != nullptr);
 }

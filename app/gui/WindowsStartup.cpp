@@ -2,6 +2,7 @@
 
 #include "app/FirstInstance.h"
 #include "app/gui/AboutBox.h"
+#include "app/gui/DesignWindowShell.h"
 #include "app/gui/DocItems.h"
 #include "app/gui/HtmlHelp.h"
 #include "app/gui/ProgressWindow.h"
@@ -91,6 +92,7 @@ void InitProgramWindows()
     };
     InstallShellProgressServices();
     InstallShellWindowHooks();
+    InstallDesignWindowServices();
 }
 
 void ListProgramSeams(TSeamList &list)

@@ -1,6 +1,9 @@
 #include "rooms/gui/RoomsGuiRegistration.h"
 
+#include "project/DesignWindowSeam.h"
 #include "rooms/CatRadiatorFamilies.h"
+#include "rooms/DatRoomsZRG.h"
+#include "rooms/gui/DatRoomItemForm.h"
 #include "rooms/gui/CatFamiliesItemForm.h"
 
 void RegisterRoomsWindows()
@@ -8,4 +11,13 @@ void RegisterRoomsWindows()
     TDM_CatRadiatorFamilies::FormsInstaller() = [](TDM_CatRadiatorFamilies &module) { InstallFamilyForms(module); };
     if (TDM_CatRadiatorFamilies *families = DM_CatRadiatorFamilies())
         InstallFamilyForms(*families);
+    // The design window calculates through the rooms module and shows its item pages.
+    DesignWindowServices().CalculateProject = [] {
+        if (TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG())
+            rooms->CalculateProject();
+    };
+    DesignWindowServices().InstallRoomItemPages = [] {
+        if (TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG())
+            InstallRoomItemForms(*rooms);
+    };
 }

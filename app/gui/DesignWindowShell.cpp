@@ -1,0 +1,66 @@
+#include "app/gui/DesignWindowShell.h"
+
+#include "pipes/CatPipesModule.h"
+#include "project/DesignWindowSeam.h"
+#include "project/gui/CustomMainWithFileMenu.h"
+#include "project/gui/ZRGForm.h"
+#include "results/Report.h"
+#include "results/gui/ReportPreviewControl.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "underfloor/DMCatAutomationSystems.h"
+#include "underfloor/DMCatUFSystems.h"
+#include "valves/CatDztModule.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLayout>
+#include <QPointer>
+
+void InstallDesignWindowServices()
+{
+    TDesignWindowServices &services = DesignWindowServices();
+    // Until the printouts build their pages the previews show an empty page.
+    services.BuildResultsPreview = [](QWidget *host) -> QWidget * { return new TReportPreviewControl(host); };
+    services.BuildMaterialsPreview = [](QWidget *host) -> QWidget * { return new TReportPreviewControl(host); };
+    services.CatalogueModule = [](int tab) -> TDM_CustomDatCat * {
+        switch (tab) {
+        case TF_ZRG::tabRadiators:
+            return DM_CatRadiators();
+        case TF_ZRG::tabPipes:
+            return DM_CatPipes();
+        case TF_ZRG::tabUFSystems:
+            return DM_CatUFSystems();
+        case TF_ZRG::tabUFAutomation:
+            return DM_CatAutomationSystems();
+        case TF_ZRG::tabValves:
+            return DM_CatDzt();
+        default:
+            return nullptr;
+        }
+    };
+}
+
+TF_CustomMainWithFileMenu *OpenDesignWindow()
+{
+    static QPointer<TF_CustomMainWithFileMenu> window;
+    if (!window) {
+        window = new TF_CustomMainWithFileMenu(qApp);
+        window->setObjectName(QStringLiteral("F_DesignMain"));
+        window->FormCreate();
+        auto *design = new TF_ZRG(window);
+        design->EmbedInto(window->P_Main);
+        window->SetDesignWindow(design);
+        window->resize(1100, 750);
+    }
+    window->show();
+    window->raise();
+    return window;
+}
+
+QAction *NewDesignWindowAction(QObject *parent)
+{
+    auto *action = new QAction(QStringLiteral("Auslegung"), parent);
+    action->setObjectName(QStringLiteral("act_DesignWindow"));
+    QObject::connect(action, &QAction::triggered, action, [] { OpenDesignWindow(); });
+    return action;
+}

@@ -1,0 +1,332 @@
+#include "TestSupport.h"
+#include "MessageCapture.h"
+#include "lib/gui/BoxAnswers.h"
+
+#include "controls/ErrListData.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "lib/messages/Exceptions.h"
+#include "project/DMDat.h"
+#include "project/DMErrors.h"
+#include "project/DatFloors.h"
+#include "project/DesignWindowSeam.h"
+#include "project/PartFields.h"
+#include "project/RootModuleSeam.h"
+#include "project/SimpleProjectParts.h"
+#include "project/gui/DatGlobalForm.h"
+#include "project/gui/ZRGForm.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/StringFields.h"
+#include "records/groups/FieldGroups.h"
+#include "records/record/QXDBRecord.h"
+#include "records/values/ErrorsWriter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStackedWidget>
+#include <stdexcept>
+
+namespace {
+
+// Lists compared as vectors (two empty lists need not share a data pointer).
+template <class T> std::vector<T> Vec(const QList<T> &list) { return std::vector<T>(list.begin(), list.end()); }
+
+class TFakeShell : public TProjectCheckShell {
+public:
+    TCustomErrorsWriter &ItemErrorsWriter() override { return Item; }
+    void ClearItemErrors() override { Item.Reset(); }
+    void RefreshItemErrors() override {}
+    TCustomErrorsWriter &ProjectErrorsWriter() override { return Project; }
+    void ClearProjectErrors() override
+    {
+        ++ProjectChecks;
+        Project.Reset();
+    }
+    void RefreshProjectErrors() override {}
+    void SuspendErrorListRefresh() override {}
+    void ResumeErrorListRefresh() override {}
+    void ShowWorstItemErrorLevel() override {}
+    qint32 CheckMode() const override { return 0; }
+    void SetCheckMode(qint32) override {}
+    TErrorsWriter Item;
+    TErrorsWriter Project;
+    int ProjectChecks = 0;
+};
+
+// Radiator and underfloor settings with one required symbol each.
+class TFakeSettings : public TDM_CustomDatItem {
+public:
+    explicit TFakeSettings(const char *name)
+    {
+        setObjectName(QString::fromLatin1(name));
+        R_DefData = NewPartRecord(this, "R_DefData");
+        PF_DefDisplaySymbol = NewPartField<TDataStringField>(this, R_DefData, "PF_DefDisplaySymbol", "Symbol");
+        PF_DefDisplaySymbol->SetRequired(true);
+        PF_DefDisplaySymbol->SetRequiredMsgLevel(TMsgLevel::msglFatalError);
+        PF_DefDisplaySymbol->SetAsString(QStringLiteral("HK"));
+        FinishPartRecord(R_DefData);
+    }
+    TQXDBRecord *R_DefData = nullptr;
+    TDataStringField *PF_DefDisplaySymbol = nullptr;
+};
+
+// The rooms module: a check that can report a fatal room error into the project's list.
+class TFakeRooms : public TDM_CustomDatItem, public TRoomsModuleLink {
+public:
+    TFakeRooms() { setObjectName(QStringLiteral("DM_DatRoomsZRG")); }
+    void DropTemporaryRoomGroups() override { ++Drops; }
+    void CheckAllRooms(bool withResults) override
+    {
+        const int level = withResults ? ResultLevel : Level;
+        if (level >= 0)
+            RootModuleServices().Shell->ProjectErrorsWriter().AddTextMsg(190, QStringLiteral("Raum R1"), {},
+                                                                         quint8(level));
+    }
+    TCustomCat *RoomsCat() const override { return nullptr; }
+    int Drops = 0;
+    int Level = -1;       // of the data check; none: no message
+    int ResultLevel = -1; // of the check with results
+};
+
+// The root module with general data, settings and rooms, a diagnostics module, the design
+// window's services counting calculations, and the design window itself.
+class ZRGFormTest : public ::testing::Test {
+public:
+    ZRGFormTest() : Radiators("DM_DatRadiatorsCommon"), UFRadiators("DM_DatUFRadiatorsCommon")
+    {
+        for (int i = 0; i < KProjectPartCount; ++i) {
+            auto part = std::make_unique<TDM_CustomDatItem>();
+            part->setObjectName(ProjectPartPlaceName(TProjectPartPlace(i)));
+            Root.SetPart(TProjectPartPlace(i), part.get());
+            Plain.push_back(std::move(part));
+        }
+        Root.SetPart(TProjectPartPlace::FloorsCommon, &Common);
+        Root.SetPart(TProjectPartPlace::COCommon, &Settings);
+        Root.SetPart(TProjectPartPlace::RadiatorsCommon, &Radiators);
+        Root.SetPart(TProjectPartPlace::UFRadiatorsCommon, &UFRadiators);
+        Root.SetPart(TProjectPartPlace::RoomsZRG, &Rooms);
+        Root.RegisterParts();
+        Root.ResolveFieldGroups();
+        Settings.PF_HeatingSystem->SetAsInteger(4);
+        Common.PF_DefRoomHeight->SetAsString(QStringLiteral("3"));
+        TDesignWindowServices services;
+        services.CalculateProject = [this] {
+            ++Calculations;
+            PanelShownDuringCalculation = Window->P_CalcInProgress->isVisible();
+            if (RaiseInCalculation)
+                throw std::runtime_error("calculation failed");
+        };
+        ServicesScope = std::make_unique<TDesignWindowServicesScope>(services);
+        ErrListWindowHooks().ShowErrList = [this](QObject *, QObject *, TErrListData *, TErrListData *, int tab,
+                                                  std::function<void()>, std::function<void()>,
+                                                  std::function<void()>) { ShownDiagnosticsTabs.append(tab); };
+        Window = std::make_unique<TF_ZRG>();
+        Window->resize(900, 600);
+        Window->show();
+    }
+    ~ZRGFormTest() override
+    {
+        Window.reset();
+        ErrListWindowHooks().ShowErrList = nullptr;
+    }
+    TRootModuleServices ShellServices()
+    {
+        TRootModuleServices services;
+        services.Shell = &Shell;
+        return services;
+    }
+    // A default room height out of its range blocks.
+    void MakeGeneralDataFaulty() { Common.PF_DefRoomHeight->SetAsString(QStringLiteral("12")); }
+
+    TFakeShell Shell;
+    TRootModuleServicesScope ShellScope{ShellServices()};
+    TDM_Errors Errors;
+    std::vector<std::unique_ptr<TDM_CustomDatItem>> Plain;
+    TDM_DatFloorsCommon Common;
+    TDM_DatCOCommon Settings;
+    TFakeSettings Radiators;
+    TFakeSettings UFRadiators;
+    TFakeRooms Rooms;
+    TDM_Dat Root;
+    std::unique_ptr<TDesignWindowServicesScope> ServicesScope;
+    std::unique_ptr<TF_ZRG> Window;
+    QList<int> ShownDiagnosticsTabs;
+    int Calculations = 0;
+    bool PanelShownDuringCalculation = false;
+    bool RaiseInCalculation = false;
+};
+
+TEST_F(ZRGFormTest, HasTheElevenTabsInOrderAndStartsOnTheGeneralData)
+{
+    const QStringList expected{QStringLiteral("Allgemeine Daten"), QStringLiteral("Heizkörper"),
+                               QStringLiteral("Räumlichkeiten"),   QStringLiteral("Auslegungsergebnisse"),
+                               QStringLiteral("Material"),         QStringLiteral("Heizkörper"),
+                               QStringLiteral("Rohre"),            QStringLiteral("FH-Systeme"),
+                               QStringLiteral("FH-Regelsysteme"),  QStringLiteral("Armaturen"),
+                               QStringLiteral("Hersteller")};
+    QStringList captions;
+    for (int i = 0; i < Window->QXTabSetExt->Tabs().Count(); ++i)
+        captions.append(Window->QXTabSetExt->CaptionAt(i));
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(Window->QXTabSetExt->HintAt(1), QStringLiteral("Parameter der Heizkörperauslegung"));
+    EXPECT_EQ(Window->QXTabSetExt->HintAt(8), QStringLiteral("Katalogdaten - Fußbodenheizung Regelungssystem"));
+    EXPECT_EQ(Window->Notebook->count(), TF_ZRG::KTabCount);
+    EXPECT_EQ(Window->TabIndex(), 0);
+    EXPECT_EQ(Window->PageIndex(), 0);
+    EXPECT_TRUE(Window->F_DatGlobal->isVisible());
+    EXPECT_FALSE(Window->P_CalcInProgress->isVisible());
+}
+
+TEST_F(ZRGFormTest, ABlockingCheckKeepsTheDesignerOnTheFirstFailingTab)
+{
+    struct TCase {
+        const char *Name;
+        std::function<void(ZRGFormTest &)> Fault;
+        int Target;
+        qint64 Message;
+        int Landing;
+    };
+    const QList<TCase> cases{
+        {"general data", [](ZRGFormTest &t) { t.MakeGeneralDataFaulty(); }, 3, TF_ZRG::KMsgGeneralDataBlock, 0},
+        {"settings", [](ZRGFormTest &t) { t.Radiators.PF_DefDisplaySymbol->Clear(); }, 2, TF_ZRG::KMsgSettingsBlock, 1},
+        {"rooms", [](ZRGFormTest &t) { t.Rooms.Level = 8; }, 4, TF_ZRG::KMsgRoomsBlock, 2},
+        {"rooms, serious", [](ZRGFormTest &t) { t.Rooms.Level = 4; }, 3, TF_ZRG::KMsgRoomsBlock, 2},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Fault(*this);
+        TMessageCapture capture(true);
+        TBoxAnswers answers({});
+        Window->SetTabIndex(c.Target);
+        EXPECT_EQ(Vec(answers.Asked), std::vector<qint64>{c.Message & 0xFFFF});
+        EXPECT_EQ(Window->TabIndex(), c.Landing);
+        EXPECT_EQ(Window->PageIndex(), c.Landing);
+        EXPECT_EQ(Calculations, 0) << "nothing is calculated past a blocking check";
+        ASSERT_FALSE(capture.Requests.isEmpty());
+        EXPECT_TRUE(capture.LastText().contains(TF_ZRG::TabCaption(c.Target))) << capture.LastText().toStdString();
+        // Back to sound data on the first tab.
+        Common.PF_DefRoomHeight->SetAsString(QStringLiteral("3"));
+        Radiators.PF_DefDisplaySymbol->SetAsString(QStringLiteral("HK"));
+        Rooms.Level = -1;
+        Window->SetTabIndex(0);
+    }
+}
+
+TEST_F(ZRGFormTest, CalculatesOnlyAfterChangesOnTheDataTabs)
+{
+    TBoxAnswers answers({});
+    Window->SetTabIndex(3);
+    EXPECT_EQ(Window->TabIndex(), 3);
+    EXPECT_EQ(Calculations, 1) << "a change on tab 0, then tab 3";
+    EXPECT_TRUE(PanelShownDuringCalculation);
+    EXPECT_FALSE(Window->P_CalcInProgress->isVisible());
+    Window->SetTabIndex(4);
+    EXPECT_EQ(Window->TabIndex(), 4);
+    EXPECT_EQ(Calculations, 1) << "leaving tab 3 sets nothing to recalculate";
+    Window->SetTabIndex(1);
+    Window->SetTabIndex(4);
+    EXPECT_EQ(Calculations, 2) << "leaving tab 1 does";
+    EXPECT_TRUE(answers.Asked.isEmpty()) << "no diagnostics, no question";
+    EXPECT_GT(Rooms.Drops, 0) << "the temporary room groups go before a calculation";
+}
+
+TEST_F(ZRGFormTest, TheCatalogueTabsAreNeverGuarded)
+{
+    Window->SetTabIndex(2);
+    const int checks = Shell.ProjectChecks;
+    MakeGeneralDataFaulty();
+    TBoxAnswers answers({});
+    Window->SetTabIndex(9);
+    EXPECT_EQ(Window->TabIndex(), 9);
+    EXPECT_EQ(Window->PageIndex(), 9);
+    EXPECT_EQ(Shell.ProjectChecks, checks) << "no check runs";
+    EXPECT_EQ(Calculations, 0);
+    EXPECT_TRUE(answers.Asked.isEmpty());
+}
+
+TEST_F(ZRGFormTest, DiagnosticsAfterTheCalculationAreOfferedByTheirWorstLevel)
+{
+    struct TCase {
+        int ResultLevel;
+        int Answer;
+        QList<qint64> Asked;
+        QList<int> Shown;
+    };
+    const qint64 critical = TF_ZRG::KMsgCriticalDiagnostics & 0xFFFF;
+    const qint64 plain = TF_ZRG::KMsgDiagnostics & 0xFFFF;
+    for (const TCase &c : {TCase{-1, mrYes, {}, {}}, TCase{2, mrNo, {plain}, {}}, TCase{2, mrYes, {plain}, {1}},
+                           TCase{4, mrYes, {critical}, {1}}, TCase{8, mrNo, {critical}, {}}}) {
+        SCOPED_TRACE(c.ResultLevel);
+        Window->SetTabIndex(0);
+        ShownDiagnosticsTabs.clear();
+        Rooms.ResultLevel = c.ResultLevel;
+        TBoxAnswers answers({c.Answer});
+        Window->SetTabIndex(3);
+        EXPECT_EQ(Window->TabIndex(), 3);
+        EXPECT_EQ(Vec(answers.Asked), Vec(c.Asked));
+        EXPECT_EQ(Vec(ShownDiagnosticsTabs), Vec(c.Shown)) << "Yes opens the project's tab of the diagnostics";
+    }
+}
+
+TEST_F(ZRGFormTest, AFailingCalculationHidesThePanelAndKeepsTheTab)
+{
+    RaiseInCalculation = true;
+    TBoxAnswers answers({});
+    Window->SetTabIndex(4);
+    EXPECT_EQ(Calculations, 1);
+    EXPECT_FALSE(Window->P_CalcInProgress->isVisible());
+    EXPECT_FALSE(Window->RecalculationNeeded()) << "the flag is cleared in every case";
+    EXPECT_EQ(Window->TabIndex(), 0);
+    EXPECT_EQ(Window->PageIndex(), 0) << "the notebook follows the tab row back";
+    EXPECT_EQ(answers.Asked.size(), 1) << "the failure is reported";
+}
+
+TEST_F(ZRGFormTest, ADiagnosticSelectsTheTabItConcerns)
+{
+    struct TCase {
+        qint32 Page;
+        int Tab;
+    };
+    const QList<TCase> cases{{121, 0}, {122, 1}, {124, 1}, {299, 1}, {302, 1}, {428, 1}, {175, 2},
+                             {180, 2}, {190, 2}, {210, 2}, {213, 2}, {301, 9}};
+    TBoxAnswers answers({});
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Page);
+        Window->SetTabIndex(9);
+        TErrorItem item(0xFFFF, 1, 0, 0, 0);
+        item.Ref4 = c.Page;
+        Root.GoToErrorItem(nullptr, &item);
+        EXPECT_EQ(Window->TabIndex(), c.Tab);
+        EXPECT_EQ(Window->PageIndex(), c.Tab);
+    }
+}
+
+TEST_F(ZRGFormTest, AGeneralDataDiagnosticFocusesItsField)
+{
+    Common.PF_DefRoomHeight->SetAsString(QStringLiteral("12"));
+    Root.CheckGeneralData();
+    ASSERT_GT(Shell.Item.Count(), 0);
+    const TErrorItem *item = Shell.Item.Item(0);
+    ASSERT_EQ(item->Number(), TDM_Dat::KGeneralDataPage);
+    TBoxAnswers answers({});
+    Window->SetTabIndex(9);
+    QApplication::setActiveWindow(Window.get());
+    Root.GoToErrorItem(nullptr, item);
+    EXPECT_EQ(Window->TabIndex(), 0);
+    QWidget *edit = Window->F_DatGlobal->EditOf(QStringLiteral("PF_DefRoomHeight"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+}
+
+TEST_F(ZRGFormTest, ResetToFirstTabSelectsTheGeneralData)
+{
+    TBoxAnswers answers({});
+    Window->SetTabIndex(2);
+    ASSERT_EQ(Window->TabIndex(), 2);
+    Root.ClearDocument();
+    EXPECT_EQ(Window->TabIndex(), 0);
+    EXPECT_EQ(Window->PageIndex(), 0);
+}
+
+} // namespace
