@@ -1,6 +1,8 @@
 #include "graph/GraphRegistration.h"
 
 #include "graph/ArcObject.h"
+#include "graph/BlockObject.h"
+#include "graph/CatBlockItem.h"
 #include "graph/Connector.h"
 #include "graph/DimAidGrid.h"
 #include "graph/DimObject.h"
@@ -54,6 +56,9 @@ void RegisterGraphClasses()
     RegisterStreamClass<TLabelOwnedByGraphObject>();
     RegisterStreamClass<TPolyLineObject>();
     RegisterStreamClass<TPolyBezierObject>();
+    RegisterStreamClass<TCatBlockItem>();
+    RegisterBlockObjectClasses();
     InstallGraphServices();
+    InstallCatBlockServices();
     InstallDrawnItemServices();
 }
