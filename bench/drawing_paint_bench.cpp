@@ -5,8 +5,11 @@
 // real lines and rectangles (open and filled, on layers of DWG colours) is painted fitted and hit
 // at 1,000 points by the objects' distances (lines by LineObjectDistance); both grow linearly. A
 // plan of notes (text labels in turn with Bezier curves reaching over ten cells, so that their
-// segments sample at the cap of 600 points) is painted and hit the same way.
+// segments sample at the cap of 600 points) is painted and hit the same way. A plan of 5,000 and
+// 10,000 placed blocks (one entry of lines and a box, turned and mirrored in turn) is painted fitted.
 #include "GrowthRatio.h"
+#include "graph/BlockObject.h"
+#include "graph/CatBlockItem.h"
 #include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingColors.h"
@@ -148,6 +151,40 @@ std::unique_ptr<TVectPicture> MakeNotes(int objects)
     return picture;
 }
 
+// The entry every placed block shows: a valve-like symbol of two lines and a box.
+TCatBlockItem &BenchEntry()
+{
+    static std::unique_ptr<TCatBlockItem> entry = [] {
+        std::unique_ptr<TCatBlockItem> e(TCatBlockItem::CreateNew(0));
+        e->SetSymbol(QStringLiteral("VENTIL"));
+        e->SetBlockFlags(TCatBlockItem::bfSmoothRotation | TCatBlockItem::bfHasMirrorV | TCatBlockItem::bfHasMirrorH);
+        TLayer *layer = e->GetVectPicture()->FindDefaultLayer();
+        layer->AddObject(new TLineObject(-60, -30, 60, 30));
+        layer->AddObject(new TLineObject(-60, 30, 60, -30));
+        layer->AddObject(new TRectangleObject(-20, -20, 20, 20));
+        e->RefreshBlock();
+        return e;
+    }();
+    return *entry;
+}
+
+// Placed blocks on a grid, turned and mirrored in turn.
+std::unique_ptr<TVectPicture> MakeBlocks(int objects)
+{
+    auto picture = std::make_unique<TVectPicture>();
+    TCatBlockItem &entry = BenchEntry();
+    const int side = int(std::ceil(std::sqrt(double(objects))));
+    const int step = KSpan / side;
+    for (int i = 0; i < objects; ++i) {
+        const int x = -KSpan / 2 + (i % side) * step, y = -KSpan / 2 + (i / side) * step;
+        auto *block = new TCustomLinkedBlockObject(x, y);
+        block->SetBlock(entry.GetMirroredBlock(i % 3 == 1, i % 4 == 2));
+        block->SetRotation((i % 8) * M_PI / 8);
+        picture->Layer(0)->AddObject(block);
+    }
+    return picture;
+}
+
 // The object nearest to the point by its distance (lines by LineObjectDistance).
 TGraphObject *NearestOnPlan(TVectPicture &picture, qint32 x, qint32 y)
 {
@@ -200,6 +237,9 @@ struct TPlanQueryCase : TPlanCase {
 };
 struct TNotesCase : TPlanCase {
     explicit TNotesCase(int objects, bool queries = false) : TPlanCase(objects, queries) { Picture = MakeNotes(objects); }
+};
+struct TBlocksCase : TPlanCase {
+    explicit TBlocksCase(int objects) : TPlanCase(objects) { Picture = MakeBlocks(objects); }
 };
 struct TNotesQueryCase : TNotesCase {
     explicit TNotesQueryCase(int objects) : TNotesCase(objects, true) {}
@@ -322,6 +362,15 @@ void BM_NotesHitTests1000Points(benchmark::State &state)
 }
 BENCHMARK(BM_NotesHitTests1000Points)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+void BM_BlocksPaintFitted(benchmark::State &state)
+{
+    TBlocksCase c(int(state.range(0)));
+    for (auto _ : state)
+        c.Round();
+    state.counters["us_per_block"] = c.Best * 1e6 / c.Objects;
+}
+BENCHMARK(BM_BlocksPaintFitted)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 bool ReportGrowth()
 {
     constexpr int KRounds = 5;
@@ -346,6 +395,14 @@ bool ReportGrowth()
     std::printf("notes of text labels and curves, 10,000 and 20,000 objects: painting, then 1,000 hit tests\n");
     met = ReportGrowthRatio<TNotesCase>(10000, KRounds, 2.2) && met;
     met = ReportGrowthRatio<TNotesQueryCase>(10000, KRounds, 2.2) && met;
+    std::printf("placed blocks, 5,000 and 10,000: painting fitted\n");
+    for (int n : {5000, 10000}) {
+        TBlocksCase blocks(n);
+        for (int r = 0; r < KRounds; ++r)
+            blocks.Round();
+        std::printf("  %d blocks: %.3f us per block\n", n, blocks.Best * 1e6 / n);
+    }
+    met = ReportGrowthRatio<TBlocksCase>(5000, KRounds, 2.2) && met;
     return met;
 }
 

@@ -1,6 +1,8 @@
 #include "graph/GraphRegistration.h"
 
 #include "graph/ArcObject.h"
+#include "graph/BlockObject.h"
+#include "graph/CatBlockItem.h"
 #include "graph/Connector.h"
 #include "graph/DimAidGrid.h"
 #include "graph/DimObject.h"
@@ -63,6 +65,9 @@ void RegisterGraphClasses()
     RegisterStreamClass<TTrapeziumObject>();
     RegisterStreamClass<TZoneWithBorderArea>();
     RegisterStreamClass<TBorderAreaData>();
+    RegisterStreamClass<TCatBlockItem>();
+    RegisterBlockObjectClasses();
     InstallGraphServices();
+    InstallCatBlockServices();
     InstallDrawnItemServices();
 }

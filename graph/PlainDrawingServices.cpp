@@ -1,6 +1,7 @@
 #include "graph/PlainDrawingServices.h"
 
 #include "controls/HintObjects.h"
+#include "graph/CatBlockItem.h"
 #include "graph/VectPicture.h"
 #include "lib/streams/ObjectIds.h"
 
@@ -52,6 +53,22 @@ void TPlainDrawingServices::DrawVectPicture(const QObject *vectPicture, QPainter
 {
     if (TVectPicture *drawing = DrawingOf(vectPicture))
         drawing->PaintFitted(painter, rect, KPictureMargin);
+}
+
+bool TPlainDrawingServices::IsBlockItem(const TLinesItem *item) const
+{
+    return item && dynamic_cast<const TCatBlockItem *>(item);
+}
+
+QRect TPlainDrawingServices::FitRectToBlock(const TLinesItem *item, const QRect &rect) const
+{
+    const auto *entry = dynamic_cast<const TCatBlockItem *>(item);
+    return entry ? entry->FitRect(rect, 10) : rect;
+}
+
+void TPlainDrawingServices::DrawBlockItem(const TLinesItem *item, QPainter &painter, const QRect &rect) const
+{
+    TCatBlockItem::DrawCatItemBlock(item, painter, rect, 10);
 }
 
 void InstallGraphServices() { InstallDrawingServices(std::make_unique<TPlainDrawingServices>()); }

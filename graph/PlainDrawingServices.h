@@ -1,7 +1,7 @@
 #pragma once
 // The drawing layer's services for the controls: picture references of hints name live pictures
-// by their object id; drawings are fitted and painted into a rectangle; catalogue pictures are not
-// drawn yet.
+// by their object id; drawings are fitted and painted into a rectangle; block catalogue entries
+// are drawn through their own drawings.
 #include "controls/DrawingServices.h"
 
 #include <QImage>
@@ -28,6 +28,10 @@ public:
     bool IsVectPicture(const QObject *picture) const override;
     QRect FitRectToPicture(const QObject *vectPicture, const QRect &rect) const override;
     void DrawVectPicture(const QObject *vectPicture, QPainter &painter, const QRect &rect) const override;
+    // Block catalogue entries: their drawings fitted with a margin of 10 per cent.
+    bool IsBlockItem(const TLinesItem *item) const override;
+    QRect FitRectToBlock(const TLinesItem *item, const QRect &rect) const override;
+    void DrawBlockItem(const TLinesItem *item, QPainter &painter, const QRect &rect) const override;
 };
 
 // Installs the drawing layer's services (start-up).

@@ -97,6 +97,9 @@ public:
     void SetReadOnly(bool value);
 
     bool BlockSymbol = false;
+    // The catalogue whose entries the placed blocks of this drawing name (a block entry's drawing:
+    // the entry's catalogue).
+    QPointer<QObject> CatalogueLink;
     bool LabelsOnly = false;
     quint8 EditLock = 0;
     bool SuppressRefresh = false;

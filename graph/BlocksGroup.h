@@ -1,0 +1,103 @@
+#pragma once
+// Block groups: one point object carrying linked blocks (members) whose positions and angles are
+// kept relative to the group (member flag 0x0040), so that the set moves, turns and mirrors as one.
+// TCustomBlocksGroup is not streamed by itself; TConnectableBlocksGroup (877) also attaches to an
+// owner like the connectable block.
+//
+// Record after the point object's: byte MirroredV, byte MirroredH, double Angle, the Members
+// collection (each member as its own object record); the connectable group adds int32
+// InsertOffset X, Y, int32 owner id (-1 none), double AddedRotation. A member that is no linked
+// block is kept in the collection but ignored (Member answers none).
+#include "graph/CatBlockItem.h"
+#include "graph/PointObject.h"
+
+#include <functional>
+
+#include <memory>
+
+class TCatBlockItem;
+class TCustomLinkedBlockObject;
+class TObjectCollection;
+
+class TCustomBlocksGroup : public TPointObject {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    TCustomBlocksGroup() : TCustomBlocksGroup(0, 0) {}
+    TCustomBlocksGroup(qint32 x, qint32 y);
+    ~TCustomBlocksGroup() override;
+
+    void Load(TObjectStream &stream) override;
+    void Store(TObjectStream &stream) override;
+    void AfterLoad() override;
+
+    qint32 MemberCount() const;
+    // The member at the index when it is a linked block; none otherwise or beyond the end.
+    TCustomLinkedBlockObject *Member(qint32 index) const;
+    TCustomLinkedBlockObject *FirstMember() const;
+    // Takes the member (owned from now on); its position and angle are relative to the group.
+    void AddMember(TCustomLinkedBlockObject *member);
+
+    double GetRotation() const override { return FAngle; }
+    // 0 when the first member's entry lacks SmoothRotation; normalised.
+    void SetRotation(double value) override;
+    double GetAngleSin() const { return FAngleSin; }
+    double GetAngleCos() const { return FAngleCos; }
+    bool GetMirrorH() const { return FMirroredH; }
+    bool GetMirrorV() const { return FMirroredV; }
+    void StoreMirrorH(bool flag);
+    void StoreMirrorV(bool flag);
+    void MirrorH(qint32 a) override;
+    void MirrorV(qint32 a) override;
+    // Whether the members show their own selection grips (flag 0x4000).
+    virtual bool ShowsMemberGrips() const { return GetFlags() & gfMemberGrips; }
+
+    QRect GetBounds() const { return FBounds; }
+    void RecomputeBounds();
+    void MoveBy(qint32 dx, qint32 dy) override;
+    void Draw(TDrawDevice &device, double scale) const override;
+    qint32 DistanceTo(qint32 x, qint32 y) const override;
+    void AddToUpdateRegion(TUpdateRegion &region) const override;
+    void DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y) override;
+    // Reference points of the connection group through the members (see the record).
+    bool GetBlockPoints(qint32 group, TBlockPointsRecord &record) const;
+
+protected:
+    void CopyFieldsTo(TStreamableObject &target) override;
+    // Runs the action with the member placed in drawing coordinates (restored afterwards, also on
+    // failure); a member that is not relative is used as it is.
+    void WithPlacedMember(TCustomLinkedBlockObject &member, const std::function<void()> &action) const;
+    void MakeRelative(TCustomLinkedBlockObject &member);
+
+    double FAngle = 0;
+    double FAngleSin = 0;
+    double FAngleCos = 1;
+    bool FMirroredV = false;
+    bool FMirroredH = false;
+    std::unique_ptr<TObjectCollection> FMembers;
+    QRect FBounds;
+};
+
+class TConnectableBlocksGroup : public TCustomBlocksGroup {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    static constexpr quint32 KCode = 877;
+    TConnectableBlocksGroup() = default;
+    TConnectableBlocksGroup(qint32 x, qint32 y) : TCustomBlocksGroup(x, y) {}
+
+    void Load(TObjectStream &stream) override;
+    void Store(TObjectStream &stream) override;
+    QPoint GetInsertionPoint() const override { return QPoint(GetX(), GetY()) + FInsertOffset; }
+    double GetAddedRotation() const override { return FAddedRotation; }
+    void SetAddedRotation(double value);
+    qint32 GetStoredOwnerId() const { return FStoredOwnerId; }
+
+protected:
+    void CopyFieldsTo(TStreamableObject &target) override;
+
+private:
+    QPoint FInsertOffset;
+    double FAddedRotation = 0;
+    qint32 FStoredOwnerId = -1;
+};

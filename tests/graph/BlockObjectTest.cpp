@@ -1,0 +1,220 @@
+#include "catalogue/CustomCat.h"
+#include "graph/BlockObject.h"
+#include "graph/CatBlockItem.h"
+#include "graph/DrawConfig.h"
+#include "graph/Layer.h"
+#include "graph/LineObject.h"
+#include "graph/RelativePointObjects.h"
+#include "graph/VectPicture.h"
+#include "lib/collections/SortedCollection.h"
+#include "lib/streams/ObjectStream.h"
+#include "TestSupport.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double KDeg = M_PI / 180;
+
+class TShiftKeyboard : public TDrawingKeyboard {
+public:
+    bool Shift = false;
+    bool IsKeyDown(TDrawKey key) const override { return key == TDrawKey::Shift && Shift; }
+};
+
+// An entry whose drawing is a line box from (left, top) to (right, bottom).
+TCatBlockItem *Entry(const QString &symbol, qint32 flags, QRect box)
+{
+    TCatBlockItem *entry = TCatBlockItem::CreateNew(0);
+    entry->SetSymbol(symbol);
+    entry->SetBlockFlags(flags);
+    auto *line = new TLineObject(box.left(), box.top(), box.right(), box.bottom());
+    entry->GetVectPicture()->FindDefaultLayer()->AddObject(line);
+    return entry;
+}
+
+class BlockObjectTest : public ::testing::Test {
+protected:
+    TCat Cat;
+    TVectPicture Picture;
+
+    void SetUp() override { Picture.CatalogueLink = &Cat; }
+
+    TBlockObject *Place(const QString &symbol, qint32 x, qint32 y)
+    {
+        auto *block = new TBlockObject(x, y);
+        Picture.FindDefaultLayer()->AddObject(block);
+        block->SetBlockSymbol(symbol);
+        return block;
+    }
+};
+
+// Rotation grips: Shift snaps to 15 degrees, the 90-degree grip to right angles (halves to even).
+TEST_F(BlockObjectTest, RotationGripSnapping)
+{
+    Cat.AddItem(Entry(QStringLiteral("R"), TCatBlockItem::bfSmoothRotation, QRect(QPoint(-10, -10), QPoint(10, 10))),
+                true);
+    TShiftKeyboard keyboard;
+    TDrawingKeyboardScope scope(&keyboard);
+    struct Case {
+        qint32 Grip;
+        bool Shift;
+        double Towards, Expected;
+    } cases[] = {
+        {TCustomBlockObject::KRotateGrip, true, 20, 15},  {TCustomBlockObject::KRotateGrip, true, 23, 30},
+        {TCustomBlockObject::KRotateGrip, false, 23, 23}, {TCustomBlockObject::KRotate90Grip, false, 40, 0},
+        {TCustomBlockObject::KRotate90Grip, false, 50, 90}, {TCustomBlockObject::KRotate90Grip, true, 40, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Towards);
+        TBlockObject *block = Place(QStringLiteral("R"), 1000, 1000);
+        keyboard.Shift = c.Shift;
+        const qint32 x = 1000 + qint32(std::lround(1000 * std::cos(c.Towards * KDeg)));
+        const qint32 y = 1000 + qint32(std::lround(1000 * std::sin(c.Towards * KDeg)));
+        block->DragHandle(c.Grip, x, 0, 0, 0, 0, y);
+        EXPECT_NEAR(block->GetRotation() / KDeg, c.Expected, 0.1);
+    }
+}
+
+// Without SmoothRotation the own rotation stays 0.
+TEST_F(BlockObjectTest, RotationHeldWithoutSmoothRotation)
+{
+    Cat.AddItem(Entry(QStringLiteral("FIX"), 0, QRect(QPoint(0, 0), QPoint(10, 10))), true);
+    TBlockObject *block = Place(QStringLiteral("FIX"), 0, 0);
+    block->SetRotation(1.0);
+    EXPECT_EQ(block->GetRotation(), 0);
+    block->DragHandle(TCustomBlockObject::KRotateGrip, 0, 0, 0, 0, 0, 100);
+    EXPECT_EQ(block->GetRotation(), 0);
+}
+
+// Mirrored about x = a the extents box is mirrored exactly, also for an asymmetric entry.
+TEST_F(BlockObjectTest, MirrorAboutALineMirrorsTheExtentsBox)
+{
+    Cat.AddItem(Entry(QStringLiteral("ASYM"), TCatBlockItem::bfHasMirrorV | TCatBlockItem::bfHasMirrorH,
+                      QRect(QPoint(10, 5), QPoint(40, 25))),
+                true);
+    TBlockObject *block = Place(QStringLiteral("ASYM"), 100, 300);
+    const QRect before = block->BlockBounds();
+    block->MirrorH(200);
+    EXPECT_TRUE(block->GetMirrorH());
+    EXPECT_EQ(block->GetBlockEntry()->GetMirrorKind(), TCatBlockItem::mkV);
+    const QRect after = block->BlockBounds();
+    EXPECT_EQ(after.left(), 400 - before.right());
+    EXPECT_EQ(after.right(), 400 - before.left());
+    block->MirrorV(0);
+    const QRect flipped = block->BlockBounds();
+    EXPECT_EQ(flipped.top(), -after.bottom());
+    EXPECT_EQ(flipped.bottom(), -after.top());
+    EXPECT_EQ(block->GetBlockEntry()->GetMirrorKind(), TCatBlockItem::mkHV);
+}
+
+// A mirror the entry does not allow is refused; the mirror grips follow the mouse side.
+TEST_F(BlockObjectTest, MirrorGripsAndRefusedMirrors)
+{
+    Cat.AddItem(Entry(QStringLiteral("V"), TCatBlockItem::bfHasMirrorV, QRect(QPoint(0, 0), QPoint(20, 10))), true);
+    TBlockObject *block = Place(QStringLiteral("V"), 500, 500);
+    block->DragHandle(TCustomBlockObject::KMirrorHGrip, 400, 0, 0, 0, 0, 500);
+    EXPECT_TRUE(block->GetMirrorH());
+    EXPECT_EQ(block->GetBlockEntry()->GetMirrorKind(), TCatBlockItem::mkV);
+    block->DragHandle(TCustomBlockObject::KMirrorVGrip, 500, 0, 0, 0, 0, 600);
+    EXPECT_FALSE(block->GetMirrorV()) << "the entry has no HasMirrorH";
+    block->DragHandle(TCustomBlockObject::KMirrorHGrip, 600, 0, 0, 0, 0, 500);
+    EXPECT_FALSE(block->GetMirrorH());
+    EXPECT_EQ(block->GetBlockEntry()->GetMirrorKind(), TCatBlockItem::mkBase);
+}
+
+TEST_F(BlockObjectTest, CopyHoldsTwoReferences)
+{
+    TCatBlockItem *entry = Entry(QStringLiteral("C"), 0, QRect(QPoint(0, 0), QPoint(10, 10)));
+    Cat.AddItem(entry, true);
+    TCustomLinkedBlockObject block(0, 0);
+    block.SetBlock(entry);
+    EXPECT_EQ(entry->GetRefCount(), 1);
+    {
+        std::unique_ptr<TStreamableObject> copy(block.MakeCopy());
+        EXPECT_EQ(static_cast<TCustomLinkedBlockObject *>(copy.get())->GetBlock(), entry);
+        EXPECT_EQ(entry->GetRefCount(), 3);
+    }
+    EXPECT_EQ(entry->GetRefCount(), 2) << "the copy releases one of its two";
+}
+
+// Resize grips: the new size comes from the entry's selector points; out of limits stops early.
+TEST_F(BlockObjectTest, ResizeGripSetsTheSize)
+{
+    TCatBlockItem *entry = Entry(QStringLiteral("G"), 0, QRect(QPoint(0, -20), QPoint(40, 0)));
+    entry->RestoreRefPoints();
+    const QPoint corners[4] = {QPoint(0, 0), QPoint(40, 0), QPoint(0, -20), QPoint(40, -20)};
+    for (int i = 0; i < 4; ++i) {
+        auto *selector = new TRelativeSelectorPointObject(corners[i].x(), corners[i].y());
+        selector->SetOrder(-1 - i);
+        entry->GetVectPicture()->FindDefaultLayer()->AddObject(selector);
+    }
+    entry->ExtractRefPoints();
+    Cat.AddItem(entry, true);
+    TBlockObject *block = Place(QStringLiteral("G"), 100, 100);
+    block->DragHandle(-4, 100 + 60, 0, 0, 0, 0, 100 - 30);
+    EXPECT_EQ(block->GetFixedWidth(), 60);
+    EXPECT_EQ(block->GetFixedHeight(), -30);
+    EXPECT_FALSE(block->GetMirrorH());
+    EXPECT_FALSE(block->GetMirrorV());
+    EXPECT_EQ(QPoint(block->GetX(), block->GetY()), QPoint(120, 90)) << "the grip ends under the mouse";
+    block->DragHandle(-4, block->GetX() + 2, 0, 0, 0, 0, block->GetY() - 30);
+    EXPECT_EQ(block->GetFixedWidth(), 2) << "taken, but out of limits: nothing else happens";
+    EXPECT_FALSE(block->SizeWithinLimits());
+}
+
+// A connectable block dropped where nothing is found stays unattached and stores owner id -1.
+TEST_F(BlockObjectTest, ConnectableBlockDroppedOnNothing)
+{
+    TCatBlockItem *entry = Entry(QStringLiteral("K"), TCatBlockItem::bfSmoothRotation, QRect(QPoint(0, 0), QPoint(10, 10)));
+    entry->RestoreRefPoints();
+    auto *point = new TRelativeInsertionPointObject(5, 0);
+    point->SetLayerId(0);
+    entry->GetVectPicture()->FindDefaultLayer()->AddObject(point);
+    entry->ExtractRefPoints();
+    Cat.AddItem(entry, true);
+    auto *block = new TConnectableBlockObject(3000, 3000);
+    Picture.FindDefaultLayer()->AddObject(block);
+    block->SetBlock(entry);
+    block->SetAddedRotation(0.5);
+    EXPECT_TRUE(block->ConnectEnds(nullptr));
+    EXPECT_EQ(block->GetAddedRotation(), 0);
+    EXPECT_EQ(block->GetInsertOffset(), QPoint(0, 0));
+    EXPECT_EQ(block->GetOwnerObject(), nullptr);
+
+    TObjectStream stream;
+    stream.WriteObject(block);
+    stream.SetPosition(0);
+    std::unique_ptr<TStreamableObject> read(stream.ReadObject());
+    auto *back = dynamic_cast<TConnectableBlockObject *>(read.get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetStoredOwnerId(), -1);
+    EXPECT_EQ(stream.BytesLeft(), 0);
+}
+
+// A stored block record carries its mirror flags, angle and symbol.
+TEST_F(BlockObjectTest, BlockRecordRoundTrips)
+{
+    Cat.AddItem(Entry(QStringLiteral("S"), TCatBlockItem::bfSmoothRotation | TCatBlockItem::bfHasMirrorV,
+                      QRect(QPoint(0, 0), QPoint(10, 10))),
+                true);
+    TBlockObject *block = Place(QStringLiteral("S"), 10, 20);
+    block->SetRotation(0.75);
+    block->SetMirrorH(true);
+    TObjectStream stream;
+    stream.WriteObject(block);
+    stream.SetPosition(0);
+    std::unique_ptr<TStreamableObject> read(stream.ReadObject());
+    auto *back = dynamic_cast<TBlockObject *>(read.get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetBlockSymbol(), QStringLiteral("S"));
+    EXPECT_DOUBLE_EQ(back->GetRotation(), 0.75);
+    EXPECT_EQ(back->GetObjClass(), TBlockObject::KObjClass);
+    Picture.FindDefaultLayer()->AddObject(back);
+    read.release();
+    back->Recalculate();
+    EXPECT_TRUE(back->GetMirrorH());
+    EXPECT_EQ(back->GetBlockEntry()->GetMirrorKind(), TCatBlockItem::mkV);
+}
+
+} // namespace
