@@ -5,6 +5,8 @@
 #include "underfloor/CatUFPipeElementItems.h"
 #include "underfloor/DMCatUFSystemElements.h"
 
+#include <QVBoxLayout>
+
 TF_CatUFSystemElementLambdaItem::TF_CatUFSystemElementLambdaItem(QObject *owner, qint32 mode,
                                                                  TDM_CatUFSystemElements *module, qint32 typ,
                                                                  const QString &name)
@@ -24,6 +26,8 @@ TF_CatUFSystemElementSingleRowItem::TF_CatUFSystemElementSingleRowItem(QObject *
     setObjectName(name);
     AddField("PF_UsageUnitsCount");
     AddField("PF_PriceStr");
+    // No table: the flags stay under the fields.
+    FTables->addStretch(1);
     FormCreate();
 }
 
