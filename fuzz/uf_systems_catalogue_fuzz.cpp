@@ -17,7 +17,9 @@
 #include "underfloor/CatKlipsDoTakeraItem.h"
 #include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
 #include "underfloor/CatUFBoardElementItems.h"
+#include "underfloor/CatUFFixingElementItems.h"
 #include "underfloor/CatUFLayerElementItems.h"
+#include "underfloor/CatUFMeshElementItems.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/ElementMatSetResults.h"
 #include "underfloor/UnderfloorRegistration.h"
@@ -112,6 +114,65 @@ TCatItem *SeedCabinet()
     return cabinet;
 }
 
+// One element of each kind chosen by pipe diameter or mesh spacing, with two rows (the second
+// partly undefined, the rail's without a step), and the single-row fixings.
+void SeedPipeElements(TCat &cat)
+{
+    for (qint32 typ : {5, 7, 10, 16, 17, 20}) {
+        auto *element = static_cast<TCustomCatElementMatWithSizesItem *>(NewUFSystemElement(typ));
+        element->SetSymbol(QStringLiteral("E%1").arg(typ));
+        element->SetD_PackageUnit(35);
+        for (int i = 0; i < 2; ++i) {
+            TCustomElementMatItemSize *row = element->InsertSize(i);
+            row->SetCatSymbol(QStringLiteral("P-%1").arg(i));
+            row->SetPiecesInPackage(10);
+            row->SetD_UsageUnitsCount(i ? UndefReal : 2);
+            const double l = i ? UndefReal : 2.0;
+            if (auto *rail = dynamic_cast<TListwaSizeItem *>(row)) {
+                rail->SetD_DnzMin(0.014);
+                rail->SetD_DnzMax(0.020);
+                rail->SetD_L(l);
+                rail->SetD_TMin(i ? 0 : 0.1);
+                rail->SetD_TMax(0.3);
+                rail->SetD_TStep(i ? UndefReal : 0.05);
+            } else if (auto *holder = dynamic_cast<TUchwytSizeItem *>(row)) {
+                holder->SetD_DnzMin(0.014 + 0.002 * i);
+                holder->SetD_DnzMax(0.020);
+            } else if (auto *profile = dynamic_cast<TProfilMetalowySizeItem *>(row)) {
+                profile->SetD_DnzMin(0.014);
+                profile->SetD_DnzMax(0.020);
+                profile->SetD_L(l);
+                profile->SetD_W(0.1);
+                profile->SetD_D(0.0005);
+            } else if (auto *sleeve = dynamic_cast<TTulejaOchronnaSizeItem *>(row)) {
+                sleeve->SetD_DnzMin(0.014);
+                sleeve->SetD_DnzMax(0.020);
+                sleeve->SetD_L(l);
+            } else if (auto *mesh = dynamic_cast<TSiatkaNetSizeItem *>(row)) {
+                mesh->SetD_L(l);
+                mesh->SetD_W(1);
+                mesh->SetD_T(0.15 - 0.05 * i);
+            } else if (auto *sheet = dynamic_cast<TBlachaSizeItem *>(row)) {
+                sheet->SetD_L(l);
+                sheet->SetD_W(0.12);
+                sheet->SetD_D(0.0005);
+            }
+        }
+        if (auto *profile = dynamic_cast<TCatProfilMetalowyItem *>(element))
+            profile->SetLambda(209);
+        if (auto *sheet = dynamic_cast<TCatBlachaItem *>(element))
+            sheet->SetLambda(237);
+        cat.AddItem(element, false);
+    }
+    for (qint32 typ : {15, 8, 13}) {
+        auto *element = static_cast<TCustomCatElementMatItem *>(NewUFSystemElement(typ));
+        element->SetSymbol(QStringLiteral("E%1").arg(typ));
+        element->SetD_UsageUnitsCount(1.5);
+        element->SetPiecesInPackage(100);
+        cat.AddItem(element, false);
+    }
+}
+
 void Seeds(TFuzzSeeds &seeds)
 {
     CatalogueFileHooks().OpenStream = nullptr;
@@ -130,6 +191,7 @@ void Seeds(TFuzzSeeds &seeds)
                 for (qint32 typ : {2, 4, 9, 11, 26, 27, 28, 29})
                     cat.AddItem(SeedBoards(typ), false);
                 cat.AddItem(SeedCabinet(), false);
+                SeedPipeElements(cat);
             } else {
                 for (qint32 type : {1, 4, 6}) {
                     auto system = std::make_unique<TCatUFSystemItem>();
@@ -160,6 +222,7 @@ void Exercise(TCat &cat)
     params.InsulationThickness = 0.03;
     params.SmoothBoardCoilCount = 2;
     params.CircuitsWithoutMixing = 5;
+    params.ActiveCoilCount = 3;
     for (qint32 i = 0; i < cat.GetCount(); ++i) {
         TCatItem *item = cat.GetCatItem(i);
         std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
@@ -183,6 +246,9 @@ void Exercise(TCat &cat)
             system->GetCompleted();
             for (qint32 s = 0; s < system->GetSlotCount(); ++s)
                 system->GetSlot(s)->GetCaption();
+        } else if (auto *single = dynamic_cast<TCustomCatElementMatItem *>(item)) {
+            // Rail clips, NET bands and clamps follow the rows made so far.
+            single->MakeResultItem(params, &group);
         }
         item->Compact();
     }

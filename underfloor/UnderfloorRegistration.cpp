@@ -8,7 +8,10 @@
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/CatKlipsDoTakeraItem.h"
 #include "underfloor/CatUFBoardElementItems.h"
+#include "underfloor/CatUFFixingElementItems.h"
 #include "underfloor/CatUFLayerElementItems.h"
+#include "underfloor/CatUFMeshElementItems.h"
+#include "underfloor/CatUFPipeElementItems.h"
 #include "underfloor/CatUFPlateItem.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
@@ -61,6 +64,16 @@ void RegisterMaterialClasses()
     RegisterElementKind<TCatIzolacjaItem>();
     RegisterElementKind<TCatIzolacjaProfilItem>();
     RegisterElementKind<TCatFoliaItem>();
+    // Kinds chosen by the pipe diameter or the mesh spacing, and their fixings.
+    RegisterElementKind<TCatListwaItem>();
+    RegisterElementKind<TCatUchwytItem>();
+    RegisterElementKind<TCatPrzewiazkaItem>();
+    RegisterElementKind<TCatProfilMetalowyItem>();
+    RegisterElementKind<TCatOpaskaItem>();
+    RegisterElementKind<TCatSpinkaDoListwyItem>();
+    RegisterElementKind<TCatTulejaOchronnaItem>();
+    RegisterElementKind<TCatSiatkaNetItem>();
+    RegisterElementKind<TCatBlachaItem>();
     RegisterElementKind<TCatSzafkaDoRozdzielaczyItem>();
     RegisterElementKind<TCatJastrychItem>();
     RegisterElementKind<TCatIzolacjaDodatkowaItem>();

@@ -17,6 +17,7 @@
 #include "underfloor/CatUFBoardElementItems.h"
 #include "underfloor/CatUFLayerElementItems.h"
 #include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/gui/CatUFPipeElementItemForms.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -221,7 +222,7 @@ TF_CatUFSystemElementItem *NewUFSystemElementEditor(QObject *owner, qint32 mode,
         return sized("F_CatUFSystemElementIzolacjaPrzeciwwilgotnosciowaItem");
     if (dynamic_cast<TCatKlipsDoTakeraItem *>(item))
         return sized("F_CatUFSystemElementTakerItem");
-    return nullptr;
+    return NewUFPipeElementEditor(owner, mode, module, item);
 }
 
 void InstallUFSystemElementEditors(TDM_CatUFSystemElements &module)
