@@ -1,7 +1,8 @@
 // The underfloor systems and system elements catalogues ("Systemy ogrzewania podlogowego.ufs",
 // "Elementy systemow ogrzewania podlogowego.ufse"): systems with their element slots and the
 // element kinds with their size rows (tacker clips, boards, foil, screed, insulations, smooth board
-// with its usage rows, cabinets), read by the catalogue from memory through the catalogue file
+// with its usage rows, cabinets, tapes, strips, profiles, plasticiser, conduits, pipe guides, foil
+// pins, universal elements), read by the catalogue from memory through the catalogue file
 // hook, then copied, compacted, asked for their quantities, sizes and pipe lines, and stored. The
 // first byte chooses the file.
 #include "CatalogueFuzz.h"
@@ -15,6 +16,9 @@
 #include "lib/streams/ObjectStream.h"
 #include "records/RecordsRegistration.h"
 #include "underfloor/CatKlipsDoTakeraItem.h"
+#include "underfloor/CatPlastyfikatorItem.h"
+#include "underfloor/CatUFFollowerElementItems.h"
+#include "underfloor/CatUFPipeGuideElementItems.h"
 #include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
 #include "underfloor/CatUFBoardElementItems.h"
 #include "underfloor/CatUFFixingElementItems.h"
@@ -173,6 +177,50 @@ void SeedPipeElements(TCat &cat)
     }
 }
 
+// An element of a kind per room or following other rows with two rows (the second of no size).
+TCatItem *SeedRoomKind(qint32 typ)
+{
+    TCatItem *item = NewUFSystemElement(typ);
+    item->SetSymbol(QStringLiteral("E%1").arg(typ));
+    if (auto *universal = dynamic_cast<TCatUniwersalnyItem *>(item)) {
+        universal->SetUniwersalnyTyp(2);
+        universal->SetD_UsageUnit(3);
+        universal->SetD_UsageUnitsCount(4);
+        return item;
+    }
+    auto *element = static_cast<TCustomCatElementMatWithSizesItem *>(item);
+    element->SetD_PackageUnit(35);
+    for (int i = 0; i < 2; ++i) {
+        TCustomElementMatItemSize *row = element->InsertSize(i);
+        row->SetCatSymbol(QStringLiteral("R-%1").arg(i));
+        row->SetPiecesInPackage(4);
+        row->SetD_UsageUnitsCount(2.5);
+        const double size = i ? 0 : 25;
+        if (auto *length = dynamic_cast<TCustomUFLengthSizeItem *>(row))
+            length->SetD_L(size);
+        if (auto *strip = dynamic_cast<TCustomUFStripSizeItem *>(row))
+            strip->SetD_H(0.15);
+        if (auto *plasticiser = dynamic_cast<TPlastyfikatorSizeItem *>(row)) {
+            plasticiser->SetD_M(size);
+            plasticiser->SetD_V(i ? UndefReal : 0);
+            plasticiser->SetD_UsageUnit(5);
+        }
+        if (auto *conduit = dynamic_cast<TPeszelSizeItem *>(row)) {
+            conduit->SetD_DnzMin(0.014);
+            conduit->SetD_DnzMax(0.020 - 0.002 * i);
+        }
+        if (auto *guide = dynamic_cast<TProwadnicaRurySizeItem *>(row)) {
+            guide->SetD_DnzMin(0.014);
+            guide->SetD_DnzMax(0.020 - 0.002 * i);
+        }
+        if (auto *pin = dynamic_cast<TKolekFoliaSizeItem *>(row)) {
+            pin->SetD_L(0.06);
+            pin->SetD_Dnz(0.017);
+        }
+    }
+    return item;
+}
+
 void Seeds(TFuzzSeeds &seeds)
 {
     CatalogueFileHooks().OpenStream = nullptr;
@@ -192,6 +240,8 @@ void Seeds(TFuzzSeeds &seeds)
                     cat.AddItem(SeedBoards(typ), false);
                 cat.AddItem(SeedCabinet(), false);
                 SeedPipeElements(cat);
+                for (qint32 typ : {3, 6, 12, 14, 18, 21, 22, 23, 24, 25})
+                    cat.AddItem(SeedRoomKind(typ), false);
             } else {
                 for (qint32 type : {1, 4, 6}) {
                     auto system = std::make_unique<TCatUFSystemItem>();
@@ -222,7 +272,9 @@ void Exercise(TCat &cat)
     params.InsulationThickness = 0.03;
     params.SmoothBoardCoilCount = 2;
     params.CircuitsWithoutMixing = 5;
+    params.RoomPerimeter = 20;
     params.ActiveCoilCount = 3;
+    params.NeedPlastyfikator = true;
     for (qint32 i = 0; i < cat.GetCount(); ++i) {
         TCatItem *item = cat.GetCatItem(i);
         std::unique_ptr<TStreamableObject> copy(item->MakeCopy());
@@ -241,6 +293,8 @@ void Exercise(TCat &cat)
                 element->GetSize(r)->GetSize();
                 element->GetSize(r)->GetUniqueSymbol();
             }
+        } else if (auto *universal = dynamic_cast<TCatUniwersalnyItem *>(item)) {
+            universal->MakeResultItem(params, &group);
         } else if (auto *system = dynamic_cast<TCatUFSystemItem *>(item)) {
             system->CalcElementQuantities(params, &group, 1);
             system->GetCompleted();

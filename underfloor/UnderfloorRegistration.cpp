@@ -7,6 +7,10 @@
 #include "underfloor/CatBCAirLayers.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/CatKlipsDoTakeraItem.h"
+#include "underfloor/CatPlastyfikatorItem.h"
+#include "underfloor/CatUFFollowerElementItems.h"
+#include "underfloor/CatUFPipeGuideElementItems.h"
+#include "underfloor/CatUFRoomElementItems.h"
 #include "underfloor/CatUFBoardElementItems.h"
 #include "underfloor/CatUFFixingElementItems.h"
 #include "underfloor/CatUFLayerElementItems.h"
@@ -79,6 +83,16 @@ void RegisterMaterialClasses()
     RegisterElementKind<TCatIzolacjaDodatkowaItem>();
     RegisterElementKind<TCatIzolacjaPrzeciwwilgotnosciowaItem>();
     RegisterElementKind<TCatPlytaVPKGladkaItem>();
+    RegisterElementKind<TCatPlastyfikatorItem>();
+    RegisterElementKind<TCatTasmaKlejacaItem>();
+    RegisterElementKind<TCatTasmaBrzegowaItem>();
+    RegisterElementKind<TCatProfilDylatacyjnyItem>();
+    RegisterElementKind<TCatKolekFoliaItem>();
+    RegisterElementKind<TCatTasmaIzolacyjnaDoProfiluItem>();
+    RegisterElementKind<TCatPeszelItem>();
+    RegisterElementKind<TCatUniwersalnyItem>();
+    RegisterElementKind<TCatWalekPiankiPEItem>();
+    RegisterElementKind<TCatProwadnicaRuryItem>();
 }
 
 void RegisterAutomationClasses()

@@ -15,9 +15,11 @@
 #include "underfloor/CatKlipsDoTakeraItem.h"
 #include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
 #include "underfloor/CatUFBoardElementItems.h"
+#include "underfloor/CatUFFollowerElementItems.h"
 #include "underfloor/CatUFLayerElementItems.h"
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/gui/CatUFPipeElementItemForms.h"
+#include "underfloor/gui/CatUFRoomElementItemForms.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -222,6 +224,10 @@ TF_CatUFSystemElementItem *NewUFSystemElementEditor(QObject *owner, qint32 mode,
         return sized("F_CatUFSystemElementIzolacjaPrzeciwwilgotnosciowaItem");
     if (dynamic_cast<TCatKlipsDoTakeraItem *>(item))
         return sized("F_CatUFSystemElementTakerItem");
+    if (dynamic_cast<TCatUniwersalnyItem *>(item))
+        return new TF_CatUFSystemElementUniwersalnyItem(owner, mode, module);
+    if (const char *name = UFRoomElementEditorName(item->GetTyp()))
+        return sized(name);
     return NewUFPipeElementEditor(owner, mode, module, item);
 }
 
