@@ -251,7 +251,8 @@ TEST_F(ProjectTestHouseTest, SixteenRoomsAreDesignedAndCalculateAlikeAfterSaving
     const auto restore = qScopeGuard([&] { ProjectResults() = saved; });
 
     const QStringList diagnostics = House.Calculate();
-    for (const QString &d : diagnostics) fprintf(stderr, "DIAG %s\n", qPrintable(d));
+    // Everything a designer must enter is there: the checks report nothing.
+    EXPECT_EQ(diagnostics, QStringList());
     EXPECT_EQ(collected, (QStringList{"G1.1:4", "G1.2:4", "G2.1:4", "G2.2:4"}));
     const QStringList first = House.RoomResults();
     ASSERT_EQ(first.size(), 16);
@@ -260,7 +261,6 @@ TEST_F(ProjectTestHouseTest, SixteenRoomsAreDesignedAndCalculateAlikeAfterSaving
         if (!room)
             continue;
         SCOPED_TRACE(room->GetDisplaySymbol().toStdString());
-        fprintf(stderr,"DBG %s cc=%d rok=%d cok=%d qp=%g qhlc=%g hs=%d\n",qPrintable(room->GetDisplaySymbol()),const_cast<TDatRoomZRG*>(room)->CanCalc(),room->RadiatorDataOk(),room->CoilDataOk(),room->GetR_Qpconv(),room->GetR_QHLc(),room->GetHeatingSystem());
         ASSERT_EQ(room->RadiatorLinkCount(), 1);
         ASSERT_GE(room->CoilLinkCount(), 1);
         EXPECT_GT(room->Radiator(0)->GetR_Qr(), 0);
@@ -280,7 +280,7 @@ TEST_F(ProjectTestHouseTest, SixteenRoomsAreDesignedAndCalculateAlikeAfterSaving
     ASSERT_TRUE(House.Root.LoadDocument(false));
     ASSERT_EQ(House.RoomCount(), 16);
     collected.clear();
-    House.Calculate();
+    EXPECT_EQ(House.Calculate(), QStringList());
     EXPECT_EQ(collected.size(), 4);
     EXPECT_EQ(House.RoomResults(), first);
 }

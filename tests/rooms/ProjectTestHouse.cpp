@@ -12,6 +12,9 @@
 #include "rooms/RoomReceivers.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DatUFRadAttomationSystem.h"
 
 #include "RadiatorTestItems.h"
 
@@ -37,6 +40,21 @@ TProjectTestHouse::TProjectTestHouse() : FDefaults(new TPanelDefaults), FSetting
 {
     auto construction = Floor.NewConstruction();
     construction->SetSymbol(QStringLiteral("FB1"));
+    // The layers as the system names them: the calculation rebuilds a construction's layers from
+    // its system, which offers the screed.
+    TUFSystemElementSlot screed;
+    screed.Kind = UFElementKind::Screed;
+    screed.Symbol = QStringLiteral("EST");
+    screed.Materials = {QStringLiteral("ESTRICH")};
+    screed.IsScreed = true;
+    Floor.System->AddElement(screed);
+    TDatUFRadSystem &system = *construction->GetUFRadSystem();
+    system.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
+    system.SetD_ForScreedD(QStringLiteral("0.061"));
+    system.SetD_ScreedD(0.061);
+    system.SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM"));
+    system.SetD_ForInsulationD(QStringLiteral("0.03"));
+    system.SetD_InsulationD(0.03);
     DM_CatUFRadiators()->Cat()->AddItem(construction.release(), false);
     FRadiators.Cat()->AddItem(PanelRadiator().release(), false);
 
@@ -47,6 +65,8 @@ TProjectTestHouse::TProjectTestHouse() : FDefaults(new TPanelDefaults), FSetting
             Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
     Root.RegisterParts();
     Rooms = DM_DatRoomsZRG();
+    // The project's underfloor control: connection strip L2, actuator S2 and room thermostat T2.
+    DefaultControlSet()->SetD_DisplaySymbol(QStringLiteral("SYS-B"));
 }
 
 TProjectTestHouse::~TProjectTestHouse() { delete FDefaults; }
@@ -67,7 +87,8 @@ void TProjectTestHouse::Build(int storeys, int groupsPerStorey, int roomsPerGrou
                 auto *room = new TDatRoomZRG();
                 add(room, QStringLiteral("R%1.%2.%3").arg(s).arg(g).arg(r), 2);
                 const double area = 12 + (n % 7) * 2.5;
-                const double load = 45 * area + (n % 5) * 60;
+                // More than the floor delivers (about 80 W/m2): the radiator takes the rest.
+                const double load = 110 * area + (n % 5) * 60;
                 room->SetD_RoomType(1);
                 room->SetD_ForA(QString::number(area));
                 room->SetD_A(area);

@@ -1,7 +1,9 @@
 #pragma once
 // A whole project for the calculation tests and the benchmark: every project part, storeys with
 // room groups of rooms, each room heated by one panel radiator and one floor coil (heating system
-// 3) whose size, spacing and σ the design searches. Loads and areas vary from room to room.
+// 3) whose size, spacing and σ the design searches; the project's underfloor control is the test
+// catalogue's system SYS-B. Loads and areas vary from room to room.
+#include "AutomationTestCatalogue.h"
 #include "UFCoilTestFloor.h"
 
 #include "project/DMDat.h"
@@ -30,6 +32,7 @@ public:
     qint32 RoomCount() const;
 
     TUFCoilTestFloor Floor;
+    TAutomationTestCatalogue Automation;
     QObject Owner;
     TDM_Dat Root;
     TDM_DatRoomsZRG *Rooms = nullptr;
