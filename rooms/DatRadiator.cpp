@@ -551,7 +551,8 @@ bool TDatRadiatorCustom::CheckData(bool &ok, TCheckCounts &counts)
         TSymbolRec rec;
         GetRiserAndItemNo(rec);
         const TSymbolParam key{0, rec.Riser, rec.Number};
-        ok = module->R_Item->CheckInstItemData(this, KTextCheckPrefix, 0, key, {GetDisplaySymbol(), GetRoomDisplaySymbol()}) && ok;
+        // The header names the radiator by its position key, then its room; the column caption follows.
+        ok = module->R_Item->CheckInstItemData(this, KTextCheckPrefix, 0, key, {GetRoomDisplaySymbol()}) && ok;
     }
     return ok;
 }

@@ -8,6 +8,7 @@
 #include "project/ProjectHooks.h"
 #include "project/RoomEntriesTable.h"
 #include "project/SimpleProjectParts.h"
+#include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
@@ -225,12 +226,14 @@ void TDM_CustomDatRadiators::CreateItemFields()
     PF_DConn->SetDefaultValuePropertyName(QStringLiteral("Conn"));
     PF_DConn->SetLookUp(PF_Conn->LookUp());
     PF_DConn->OnCheckText = PF_Conn->OnCheckText;
-    PF_DHasTV = new TPropertyLookUpField(this);
+    // A three-state entry: -128 (not entered) shows the radiator's effective flag.
+    PF_DHasTV = new TPropertyBooleanExtField(this);
     PF_DHasTV->setObjectName(QStringLiteral("PF_DHasTV"));
     PF_DHasTV->SetCaption(QStringLiteral("T.V."));
     PF_DHasTV->SetRecord(R_Data_Room);
     PF_DHasTV->SetValuePropertyName(QStringLiteral("D_HasTV"));
     PF_DHasTV->SetDefaultValuePropertyName(QStringLiteral("HasTV"));
+    PF_DHasTV->SetDefaultValue(-128);
     if (TDM_CatRadiators *catalogue = DM_CatRadiators())
         PF_DHasTV->SetLookUp(catalogue->LUp_TVCheck);
 }

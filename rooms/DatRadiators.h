@@ -9,6 +9,7 @@
 class TCustomCat;
 class TDatRadiatorCustom;
 class TEventFloatField;
+class TPropertyBooleanExtField;
 class TPropertyFloatField;
 class TPropertyLookUpField;
 class TPropertyStringField;
@@ -73,7 +74,7 @@ public:
     // ---- the room's radiator rows
     TQXDBRecord *R_Data_Room = nullptr;
     TPropertyLookUpField *PF_DConn = nullptr;
-    TPropertyLookUpField *PF_DHasTV = nullptr;
+    TPropertyBooleanExtField *PF_DHasTV = nullptr;
 
 private:
     void CreateItemFields();

@@ -401,6 +401,10 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
         };
         field->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) { StyleDesignerCell(sender, style); };
     }
+    // Entries the designer may leave empty: an area or a share of the room area (the design finds
+    // the area), the peripheral area and the remarks.
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{PF_DApr, PF_DA, PF_DAp, PF_DRemarks})
+        field->SetRequired(false);
     // The entries that change the design recalculate the room.
     for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
              PF_DSymbol, PF_ACoverAll, PF_DQpr, PF_DT, PF_DTp, PF_DdTPrim, PF_DDN, PF_DLconnPipe, PF_DTs, PF_DdT,
@@ -498,6 +502,8 @@ void TDM_CustomDatUFRadiators::CreateRoomRecord()
     PF_NeedSelection_EXT = new TPropertyIntegerField(this);
     NameField(PF_NeedSelection_EXT, "PF_NeedSelection_EXT", QStringLiteral("Auslegen"), R_Data_Room);
     PF_NeedSelection_EXT->SetTabDisplayLength(4);
+    // Its edit text is empty for the program's own choices (2 and -2), which are no missing entry.
+    PF_NeedSelection_EXT->SetRequired(false);
     PF_NeedSelection_EXT->SetValuePropertyName(QStringLiteral("D_NeedSelectionExt"));
     PF_NeedSelection_EXT->SetDefaultValuePropertyName(QStringLiteral("NeedSelectionExt"));
     PF_NeedSelection_EXT->OnGetText = [](TCustomQXField *sender, QString &text, bool displayText,

@@ -144,7 +144,8 @@ TEST_F(DatRadiatorsModuleTest, TheDataCheckReportsUnderTheRadiatorPrefix)
     const TSymbolParam key = item->GetSymbol(0);
     const qint32 number = key.Number;
     EXPECT_EQ(number, 7);
-    EXPECT_EQ(item->GetStr(0), QStringLiteral("CZL600"));
+    // The position key names the radiator; the texts are its room and the column.
+    EXPECT_EQ(item->GetStr(0), Radiator.GetRoomDisplaySymbol());
 }
 
 TEST_F(DatRadiatorsModuleTest, TheRadiatorReachesItsModuleRecordsAndLabelStyles)

@@ -1,6 +1,8 @@
+#include "ProjectTestHouse.h"
 #include "TestSupport.h"
 
 #include "catalogue/CustomCat.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
 #include "project/DMDat.h"
@@ -11,6 +13,9 @@
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/ProjectResultsSeam.h"
+#include "rooms/RoomReceivers.h"
+
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -225,4 +230,57 @@ TEST_F(ProjectCalculationTest, TheProjectCalculationClearsTheResultsBeforeTheLis
     Rooms->CalculateProject();
     ProjectResults() = saved;
     EXPECT_EQ(steps, (QStringList{"clear:0", "collect:1"}));
+}
+
+// Two storeys of two room groups of four rooms, each room with a panel radiator and a floor coil.
+class ProjectTestHouseTest : public TempDirTest {
+protected:
+    TProjectTestHouse House;
+};
+
+TEST_F(ProjectTestHouseTest, SixteenRoomsAreDesignedAndCalculateAlikeAfterSavingAndReopening)
+{
+    House.Build(2, 2, 4);
+    ASSERT_EQ(House.RoomCount(), 16);
+    QStringList collected;
+    const TProjectResults saved = ProjectResults();
+    ProjectResults().Collect = [&] {
+        for (const TDatRoomGroup *group : House.Rooms->RoomGroupList())
+            collected << group->GetDisplaySymbol() + QLatin1Char(':') + QString::number(group->GetRooms().size());
+    };
+    const auto restore = qScopeGuard([&] { ProjectResults() = saved; });
+
+    const QStringList diagnostics = House.Calculate();
+    // Everything a designer must enter is there: the checks report nothing.
+    EXPECT_EQ(diagnostics, QStringList());
+    EXPECT_EQ(collected, (QStringList{"G1.1:4", "G1.2:4", "G2.1:4", "G2.2:4"}));
+    const QStringList first = House.RoomResults();
+    ASSERT_EQ(first.size(), 16);
+    for (qint32 i = 0; i < House.Rooms->Cat()->GetCount(); ++i) {
+        const auto *room = dynamic_cast<const TDatRoomZRG *>(House.Rooms->Cat()->GetCatItem(i));
+        if (!room)
+            continue;
+        SCOPED_TRACE(room->GetDisplaySymbol().toStdString());
+        ASSERT_EQ(room->RadiatorLinkCount(), 1);
+        ASSERT_GE(room->CoilLinkCount(), 1);
+        EXPECT_GT(room->Radiator(0)->GetR_Qr(), 0);
+        EXPECT_FALSE(IsUndefinedInt(room->Radiator(0)->GetR_Nind()));
+        EXPECT_GT(room->Coil(0)->GetR_Qr(), 0);
+        EXPECT_GT(room->Coil(0)->GetR_T(), 0);
+        EXPECT_NEAR(room->GetR_Qrconv() + room->GetStored(TDatRoomZRG::svQrFloor), room->GetD_QHLc(),
+                    0.25 * room->GetD_QHLc());
+    }
+
+    const QString file = Path(QStringLiteral("Haus.zrg"));
+    House.Root.SetFileName(file);
+    ASSERT_TRUE(House.Root.SaveDocument());
+    House.Root.ClearDocument();
+    ASSERT_EQ(House.RoomCount(), 0);
+    House.Root.SetFileName(file);
+    ASSERT_TRUE(House.Root.LoadDocument(false));
+    ASSERT_EQ(House.RoomCount(), 16);
+    collected.clear();
+    EXPECT_EQ(House.Calculate(), QStringList());
+    EXPECT_EQ(collected.size(), 4);
+    EXPECT_EQ(House.RoomResults(), first);
 }

@@ -5,7 +5,10 @@
 #include "project/DMDat.h"
 #include "project/FloorItems.h"
 #include "project/ProjectPartPlaces.h"
+#include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/StringFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
@@ -317,4 +320,50 @@ TEST_F(RoomChecksTest, TheWritersContextIsResetAlsoWhenARadiatorCheckRaises)
     EXPECT_THROW(CheckData(), std::runtime_error);
     ExpectContextReset();
     EXPECT_EQ(Rooms->R_CatItem->LinkedObject(), nullptr);
+}
+
+TEST_F(RoomChecksTest, EntriesLeftToTheProgramPassTheReceiverRowChecksAndWrongOnesStillFail)
+{
+    EnterLoad(1000);
+    TDatRadItemZRG &radiator = *Room->Radiator(0);
+    TDatUFRadItemZRG &coil = *Room->Coil(0);
+    for (TDatAllReceiversCustom *receiver : {static_cast<TDatAllReceiversCustom *>(&radiator),
+                                             static_cast<TDatAllReceiversCustom *>(&coil)}) {
+        receiver->SetD_NeedSelectionExt(1);
+        EnterShare(*receiver, 100);
+    }
+    TDM_DatRadiators *radiators = DM_DatRadiators();
+    TDM_CustomDatUFRadiators *coils = DM_DatUFRadiators();
+    // T.V. not entered (the radiator's default applies), the design choice 2 whose edit text is
+    // empty, no area, area share, peripheral area or remarks.
+    coil.SetD_NeedSelectionExt(2);
+    ASSERT_EQ(radiator.GetD_HasTV(), -128);
+    const QList<TCustomQXField *> optional{radiators->PF_DHasTV, coils->PF_NeedSelection_EXT, coils->PF_DA,
+                                           coils->PF_DApr, coils->PF_DAp, coils->PF_DRemarks};
+    const auto reported = [&](TCustomQXField *field) -> const TErrorItem * {
+        for (qint32 i = 0; i < Writer.Count(); ++i)
+            if (Writer.Item(i)->FieldKey() == field->GetFieldKey())
+                return Writer.Item(i);
+        return nullptr;
+    };
+    CheckData();
+    ASSERT_TRUE(Room->CanCalc());
+    for (TCustomQXField *field : optional)
+        EXPECT_EQ(reported(field), nullptr) << field->objectName().toStdString();
+    EXPECT_FALSE(radiator.HasDataErrors());
+    EXPECT_FALSE(coil.HasDataErrors());
+
+    // An area beyond its limit is still refused, under the coil's header: position key, room,
+    // column.
+    Writer.Reset();
+    coil.SetD_ForA(QStringLiteral("500"));
+    coil.SetD_A(500);
+    CheckData();
+    const TErrorItem *area = reported(coils->PF_DA);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->MsgId(), 460556);
+    EXPECT_EQ(area->GetStr(0), QStringLiteral("R1"));
+    EXPECT_TRUE(area->GetText().startsWith(QStringLiteral("Fußbodenheizfläche !B!B[/]!b!b im Raum !B!BR1!b!b, Spalte !B!BA!_!b!b")))
+        << area->GetText().toStdString();
+    EXPECT_TRUE(coil.HasDataErrors());
 }

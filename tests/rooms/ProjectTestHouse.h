@@ -1,0 +1,45 @@
+#pragma once
+// A whole project for the calculation tests and the benchmark: every project part, storeys with
+// room groups of rooms, each room heated by one panel radiator and one floor coil (heating system
+// 3) whose size, spacing and σ the design searches; the project's underfloor control is the test
+// catalogue's system SYS-B. Loads and areas vary from room to room.
+#include "AutomationTestCatalogue.h"
+#include "UFCoilTestFloor.h"
+
+#include "project/DMDat.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "rooms/RadiatorSettingsSeam.h"
+
+#include <QObject>
+#include <QStringList>
+
+class TDM_DatRoomsZRG;
+
+class TProjectTestHouse {
+public:
+    TProjectTestHouse();
+    ~TProjectTestHouse();
+    TProjectTestHouse(const TProjectTestHouse &) = delete;
+    TProjectTestHouse &operator=(const TProjectTestHouse &) = delete;
+
+    // Storeys "E1".., groups "G<storey>.<n>", rooms "R<storey>.<group>.<n>".
+    void Build(int storeys, int groupsPerStorey, int roomsPerGroup);
+    // Checks the rooms (as the program does before a calculation) and calculates the whole
+    // project; answers the texts of the check's diagnostics.
+    QStringList Calculate();
+    // One line per room: its symbol and the design results of the room, its radiator and coils.
+    QStringList RoomResults() const;
+    qint32 RoomCount() const;
+
+    TUFCoilTestFloor Floor;
+    TAutomationTestCatalogue Automation;
+    QObject Owner;
+    TDM_Dat Root;
+    TDM_DatRoomsZRG *Rooms = nullptr;
+
+private:
+    class TPanelDefaults;
+    TPanelDefaults *FDefaults;
+    TRadiatorSettingsScope FSettings;
+    TDM_CatRadiators FRadiators;
+};
