@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-ZRG_STREAM_CLASS_INHERITED(TCustomUFElementSizeItem, TCustomElementMatItemSize)
 ZRG_STREAM_CLASS_INHERITED(TUchwytSizeItem, TKlipsDoTakeraSizeItem)
 ZRG_STREAM_CLASS(TCatUchwytItem, TCustomCatUFSystemElementSizesItem, 580)
 ZRG_STREAM_CLASS_INHERITED(TProfilMetalowySizeItem, TCustomUFElementSizeItem)
@@ -26,31 +25,6 @@ QString Prefix(const TCustomElementMatItemSize &row)
     return row.GetElement() ? row.GetElement()->GetUniqueSymbol() : QString();
 }
 } // namespace
-
-// ------------------------------------------------------------------ TCustomUFElementSizeItem
-
-TCustomUFElementSizeItem::TCustomUFElementSizeItem() = default;
-TCustomUFElementSizeItem::~TCustomUFElementSizeItem() = default;
-
-QString TCustomUFElementSizeItem::GetDescription() const
-{
-    return GetElement() ? GetElement()->GetDescription() : QString();
-}
-
-qint32 TCustomUFElementSizeItem::GetItemUnit() const
-{
-    return GetElement() ? GetElement()->GetItemUnit() : TCustomElementMatItemSize::GetItemUnit();
-}
-
-qint32 TCustomUFElementSizeItem::GetPackageUnit() const
-{
-    return GetElement() ? GetElement()->GetPackageUnit() : TCustomElementMatItemSize::GetPackageUnit();
-}
-
-qint32 TCustomUFElementSizeItem::GetUnitSize() const
-{
-    return GetElement() ? GetElement()->GetUnitSize() : TCustomElementMatItemSize::GetUnitSize();
-}
 
 // ------------------------------------------------------------------ holder
 

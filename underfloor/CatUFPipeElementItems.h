@@ -12,19 +12,6 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "underfloor/CatKlipsDoTakeraItem.h"
 
-// A size row whose description, units and producer are its element's.
-class TCustomUFElementSizeItem : public TCustomElementMatItemSize {
-    Q_GADGET
-    ZRG_LINES_ITEM()
-public:
-    TCustomUFElementSizeItem();
-    ~TCustomUFElementSizeItem() override;
-    QString GetDescription() const override;
-    qint32 GetItemUnit() const override;
-    qint32 GetPackageUnit() const override;
-    qint32 GetUnitSize() const override;
-};
-
 // The row of a pipe diameter among rows with a diameter range: a row takes the diameter within
 // its range (widened by the tolerance; any row when the diameter is undefined); of the rows that
 // take it the first, replaced by every later one whose range lies within it, equal bounds allowed.

@@ -10,7 +10,6 @@
 
 #include <cmath>
 
-ZRG_STREAM_CLASS_INHERITED(TCustomUFElementSizeItem, TCustomElementMatItemSize)
 ZRG_STREAM_CLASS_INHERITED(TCustomCatUFDefaultsElementItem, TCustomCatUFSystemElementSizesItem)
 ZRG_STREAM_CLASS_INHERITED(TCustomUFLengthSizeItem, TCustomUFElementSizeItem)
 ZRG_STREAM_CLASS_INHERITED(TCustomUFStripSizeItem, TCustomUFLengthSizeItem)
@@ -123,34 +122,6 @@ bool UFBoardSize(const TElementMatSetResultItem &boardRow, double &length, doubl
 }
 
 // ------------------------------------------------------------------ row and element bases
-
-TCustomUFElementSizeItem::TCustomUFElementSizeItem() = default;
-TCustomUFElementSizeItem::~TCustomUFElementSizeItem() = default;
-
-QString TCustomUFElementSizeItem::GetDescription() const
-{
-    return GetElement() ? GetElement()->GetDescription() : QString();
-}
-
-qint32 TCustomUFElementSizeItem::GetItemUnit() const
-{
-    return GetElement() ? GetElement()->GetItemUnit() : TCustomElementMatItemSize::GetItemUnit();
-}
-
-qint32 TCustomUFElementSizeItem::GetPackageUnit() const
-{
-    return GetElement() ? GetElement()->GetPackageUnit() : TCustomElementMatItemSize::GetPackageUnit();
-}
-
-qint32 TCustomUFElementSizeItem::GetUnitSize() const
-{
-    return GetElement() ? GetElement()->GetUnitSize() : TCustomElementMatItemSize::GetUnitSize();
-}
-
-bool TCustomUFElementSizeItem::IsBaseEmpty() const
-{
-    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description());
-}
 
 TCustomCatUFDefaultsElementItem::TCustomCatUFDefaultsElementItem(qint32 typ, qint32 itemUnit, qint32 usageUnit,
                                                                  qint32 unitSize)

@@ -29,23 +29,6 @@ QString UFDimensionsText(qint32 unitSize, std::initializer_list<double> values, 
 // board row or the board no positive area (so that nothing is divided by it).
 bool UFBoardSize(const TElementMatSetResultItem &boardRow, double &length, double &width);
 
-// A size row whose units, producer and description are its element's.
-class TCustomUFElementSizeItem : public TCustomElementMatItemSize {
-    Q_GADGET
-    ZRG_LINES_ITEM()
-public:
-    TCustomUFElementSizeItem();
-    ~TCustomUFElementSizeItem() override;
-    QString GetDescription() const override;
-    qint32 GetItemUnit() const override;
-    qint32 GetPackageUnit() const override;
-    qint32 GetUnitSize() const override;
-
-protected:
-    // The base row's test and a blank description.
-    bool IsBaseEmpty() const;
-};
-
 // An element with size rows and the kind's unit defaults for undefined entries.
 class TCustomCatUFDefaultsElementItem : public TCustomCatUFSystemElementSizesItem {
     Q_GADGET

@@ -1,13 +1,43 @@
 #include "underfloor/CatUFSystemElementItems.h"
 
+#include "lib/numbers/UndefinedValues.h"
 #include "underfloor/CustomBCMatSystemElementItemSize.h"
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/ElementMatSetResults.h"
 
 #include <QHash>
 
+ZRG_STREAM_CLASS_INHERITED(TCustomUFElementSizeItem, TCustomElementMatItemSize)
 ZRG_STREAM_CLASS_INHERITED(TCustomCatUFSystemElementItem, TCustomCatElementMatItem)
 ZRG_STREAM_CLASS_INHERITED(TCustomCatUFSystemElementSizesItem, TCustomCatElementMatWithSizesItem)
+
+TCustomUFElementSizeItem::TCustomUFElementSizeItem() = default;
+TCustomUFElementSizeItem::~TCustomUFElementSizeItem() = default;
+
+QString TCustomUFElementSizeItem::GetDescription() const
+{
+    return GetElement() ? GetElement()->GetDescription() : QString();
+}
+
+qint32 TCustomUFElementSizeItem::GetItemUnit() const
+{
+    return GetElement() ? GetElement()->GetItemUnit() : TCustomElementMatItemSize::GetItemUnit();
+}
+
+qint32 TCustomUFElementSizeItem::GetPackageUnit() const
+{
+    return GetElement() ? GetElement()->GetPackageUnit() : TCustomElementMatItemSize::GetPackageUnit();
+}
+
+qint32 TCustomUFElementSizeItem::GetUnitSize() const
+{
+    return GetElement() ? GetElement()->GetUnitSize() : TCustomElementMatItemSize::GetUnitSize();
+}
+
+bool TCustomUFElementSizeItem::IsBaseEmpty() const
+{
+    return TCustomElementMatItemSize::IsEmpty() && IsBlankText(GetD_Description());
+}
 
 namespace {
 TUFSystemElementCatalogue *GCatalogue = nullptr;

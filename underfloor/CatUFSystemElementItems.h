@@ -23,6 +23,23 @@ QString UFElementTypeCaption(qint32 typ);
 // The element types in the order of the type list.
 const QList<qint32> &UFElementTypeOrder();
 
+// A size row whose units, producer and description are its element's.
+class TCustomUFElementSizeItem : public TCustomElementMatItemSize {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    TCustomUFElementSizeItem();
+    ~TCustomUFElementSizeItem() override;
+    QString GetDescription() const override;
+    qint32 GetItemUnit() const override;
+    qint32 GetPackageUnit() const override;
+    qint32 GetUnitSize() const override;
+
+protected:
+    // The base row's test and a blank description.
+    bool IsBaseEmpty() const;
+};
+
 class TCustomCatUFSystemElementItem : public TCustomCatElementMatItem {
     Q_GADGET
     ZRG_LINES_ITEM()

@@ -10,6 +10,7 @@
 #include "app/UpdateWindowsSeam.h"
 #include "app/Startup.h"
 #include "app/SystemModule.h"
+#include "catalogue/gui/CatEx.h"
 #include "catalogue/gui/CatItemForm.h"
 #include "catalogue/gui/CatalogueGuiRegistration.h"
 #include "catalogue/CatDlg.h"
@@ -22,6 +23,7 @@
 #include "lib/system/SeamList.h"
 #include "pipes/gui/PipesGuiRegistration.h"
 #include "project/gui/ProjectGuiRegistration.h"
+#include "records/fields/BooleanFields.h"
 #include "records/gui/RecordsGuiRegistration.h"
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
@@ -93,6 +95,11 @@ void InitProgramWindows()
     InstallShellProgressServices();
     InstallShellWindowHooks();
     InstallDesignWindowServices();
+    // The extended catalogue dialog narrows its list beside a PDF form while that mode is on.
+    CatExFormPdfMode() = [] {
+        TDM_System *system = DM_System();
+        return system && system->PF_FormPDFModeEnabled->GetAsBoolean();
+    };
 }
 
 void ListProgramSeams(TSeamList &list)
@@ -101,6 +108,7 @@ void ListProgramSeams(TSeamList &list)
     ListControlsGuiSeams(list);
     list.BeginLayer(QStringLiteral("app/gui"));
     list.Add("TF_CustomAbout", "OpenAddress", bool(TF_CustomAbout::OpenAddress()));
+    list.Add("TF_CatEx", "FormPdfMode", bool(CatExFormPdfMode()));
     list.BeginLayer(QStringLiteral("app"));
     list.Add("UpdateWindowsSeam", "Windows", UpdateWindows() != nullptr);
 }
