@@ -28,11 +28,17 @@ ZRG_STREAM_CLASS_INHERITED(TCatScaledBlockItem, TCatBlockItem)
 
 namespace {
 
+// The order of an insertion or connection point; 0 for anything else (a damaged file may hold
+// other objects while the loaded collection sorts, before they are refused).
+qint32 PointOrder(const void *item)
+{
+    const auto *p = dynamic_cast<const TRelativeInsertionPointObject *>(static_cast<const TStreamableObject *>(item));
+    return p ? p->GetOrder() : 0;
+}
+
 qint32 CompareOrder(const void *a, const void *b)
 {
-    const auto *p = static_cast<const TRelativeInsertionPointObject *>(static_cast<const TStreamableObject *>(a));
-    const auto *q = static_cast<const TRelativeInsertionPointObject *>(static_cast<const TStreamableObject *>(b));
-    const qint32 x = p ? p->GetOrder() : 0, y = q ? q->GetOrder() : 0;
+    const qint32 x = PointOrder(a), y = PointOrder(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
@@ -44,12 +50,16 @@ std::unique_ptr<TCompareEventSortedCollection> NewOrderCollection()
     return collection;
 }
 
-// Reads a sorted collection record into the collection (keeping its order event).
+// Reads a sorted collection record into the collection (keeping its order event); anything but
+// insertion and connection points fails the entry.
 void LoadSorted(TCompareEventSortedCollection &collection, TObjectStream &stream)
 {
     collection.Load(stream);
     collection.OnCompareItems = &CompareOrder;
     collection.SetDuplicates(true);
+    for (qint32 i = 0; i < collection.Count(); ++i)
+        if (!dynamic_cast<TRelativeInsertionPointObject *>(collection.At(i)))
+            throw EObjectStream(LoadNumberedText(KForeignBlockPointText));
 }
 
 // Every item of the collection taken out without freeing it.

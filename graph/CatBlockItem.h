@@ -290,3 +290,5 @@ TFileVerInfo &SystemBlockCatalogueVerInfo();
 void InstallCatBlockServices();
 // The numbered text of a 16-bit block entry read without an old-format drawing reader.
 constexpr qint64 KNoOldPictureReaderText = 68160;
+// The numbered text of a point collection that holds other objects than insertion points.
+constexpr qint64 KForeignBlockPointText = 68161;
