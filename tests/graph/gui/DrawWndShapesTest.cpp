@@ -5,76 +5,25 @@
 #include "graph/TextObject.h"
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
+#include "DrawWndShot.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 
 namespace {
 
-// Saves the grab when ZRG_SHOT_DIR names a folder (for looking at the window).
-void Keep(const QImage &image, const char *name)
-{
-    const QByteArray dir = qgetenv("ZRG_SHOT_DIR");
-    if (!dir.isEmpty())
-        image.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
-
-// A shown window of 800 x 600 client pixels at 100 % over a drawing with one black layer whose
-// texts are 14 units high; the drawing point (0, 0) lies at the client's centre.
-struct TDrawWndShapesTest : ::testing::Test {
-    TDrawToolStateScope Tools;
-    TVectPicture Picture;
-    TDrawWndConfig Config;
-    TLayer *Layer = nullptr;
-    TDrawWnd Wnd;
-
-    void SetUp() override
-    {
-        Layer = new TLayer();
-        Layer->SetName(QStringLiteral("Beschriftung"));
-        Layer->SetPenColor(0x000000);
-        Layer->SetBrushColor(0x80E0FF);
-        Layer->SetFontSize(14);
-        Picture.AddLayer(Layer);
-        Config.SetSnapOn(false);
-        Wnd.SetDrawConfig(&Config);
-        Wnd.SetPicture(&Picture);
-        Wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Wnd));
-        Wnd.resize(800 + Wnd.width() - Wnd.viewport()->width(), 600 + Wnd.height() - Wnd.viewport()->height());
-        QApplication::processEvents();
-        Wnd.Tools().ShowRect(TDrawRect{-400, -300, 400, 300});
-    }
-    QImage Shot(const char *name)
-    {
-        Wnd.RepaintNow();
-        QImage shot = Wnd.grab().toImage();
-        Keep(shot, name);
-        return shot;
-    }
+// The window over one black layer "Beschriftung" whose texts are 14 units high.
+struct TDrawWndShapesTest : TDrawWndShotTest {
+    TDrawWndShapesTest() : TDrawWndShotTest(QStringLiteral("Beschriftung"), 0x80E0FF, 14) {}
     // Dark pixels of the drawing's rectangle (left, top, right, bottom in drawing units).
     int Ink(const QImage &shot, const QRect &area) const
     {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QPoint at = Wnd.viewport()->mapTo(&Wnd, QPoint(x + 400, y + 300));
-                if (shot.rect().contains(at) && qGray(shot.pixel(at)) < 100)
-                    ++count;
-            }
-        return count;
+        return Count(shot, area, [](QRgb c) { return qGray(c) < 100; });
     }
     // Pixels of the rectangle that are not white.
     int Marked(const QImage &shot, const QRect &area) const
     {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QPoint at = Wnd.viewport()->mapTo(&Wnd, QPoint(x + 400, y + 300));
-                if (shot.rect().contains(at) && shot.pixel(at) != qRgb(255, 255, 255))
-                    ++count;
-            }
-        return count;
+        return Count(shot, area, [](QRgb c) { return c != qRgb(255, 255, 255); });
     }
 };
 

@@ -6,6 +6,7 @@
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
+#include "DrawWndShot.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 
@@ -210,13 +211,6 @@ TEST(DrawWndLifetimeTest, AWindowThatGoesLeavesNothingOfItselfInItsPicture)
     EXPECT_FALSE(other.SnapStepSource);
 }
 
-// Saves the grab when ZRG_SHOT_DIR names a folder (for looking at the window).
-void Keep(const QImage &image, const char *name)
-{
-    const QByteArray dir = qgetenv("ZRG_SHOT_DIR");
-    if (!dir.isEmpty())
-        image.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
 
 bool IsWhite(const QImage &image, QPoint p) { return image.pixelColor(p) == QColor(Qt::white); }
 
@@ -227,7 +221,7 @@ TEST_F(TDrawWndTest, PaintsGridCrosshairFrameGripsAndTheObjectBeingPlaced)
     Wnd.Tools().ShowRect(TDrawRect{-300, -200, 300, 200});
     // Grid dots at multiples of 20 from the zero point, in the grid colour; none between.
     QImage shot = Wnd.grab().toImage();
-    Keep(shot, "drawwnd_grid");
+    KeepShot(shot, "drawwnd_grid");
     const QPoint dot = Wnd.viewport()->mapTo(&Wnd, ClientOf({-240, 140}));
     EXPECT_EQ(shot.pixelColor(dot), QColor(0x80, 0x80, 0x80));
     EXPECT_TRUE(IsWhite(shot, dot + QPoint(10, 0)));
@@ -236,14 +230,14 @@ TEST_F(TDrawWndTest, PaintsGridCrosshairFrameGripsAndTheObjectBeingPlaced)
     // Zoomed all the way out the dots would be closer than 7 pixels: none.
     Wnd.ZoomAll();
     shot = Wnd.grab().toImage();
-    Keep(shot, "drawwnd_zoomall");
+    KeepShot(shot, "drawwnd_zoomall");
     Wnd.Tools().ShowRect(TDrawRect{-300, -200, 300, 200});
 
     // The crosshair: lines across the window with a gap around the point.
     QTest::mouseMove(Port(), ClientOf({40, -120}));
     Wnd.activateWindow();
     shot = Wnd.grab().toImage();
-    Keep(shot, "drawwnd_crosshair");
+    KeepShot(shot, "drawwnd_crosshair");
     const QPoint c = Wnd.viewport()->mapTo(&Wnd, ClientOf({40, -120}));
     ASSERT_TRUE(Wnd.CrosshairPoint());
     if (Wnd.isActiveWindow()) {
@@ -257,7 +251,7 @@ TEST_F(TDrawWndTest, PaintsGridCrosshairFrameGripsAndTheObjectBeingPlaced)
     QTest::mouseMove(Port(), ClientOf({200, 100}));
     ASSERT_TRUE(Wnd.Tools().RubberFrame());
     shot = Wnd.grab().toImage();
-    Keep(shot, "drawwnd_frame");
+    KeepShot(shot, "drawwnd_frame");
     // The frame's left edge is dotted: about every other pixel of it is drawn.
     int drawn = 0;
     for (int y = -150; y < 50; ++y)
@@ -278,7 +272,7 @@ TEST_F(TDrawWndTest, PaintsGridCrosshairFrameGripsAndTheObjectBeingPlaced)
     }
     Wnd.RepaintNow();
     shot = Wnd.grab().toImage();
-    Keep(shot, "drawwnd_grips");
+    KeepShot(shot, "drawwnd_grips");
     const QColor grip = shot.pixelColor(Wnd.viewport()->mapTo(&Wnd, ClientOf(b.topLeft())));
     EXPECT_FALSE(IsWhite(shot, Wnd.viewport()->mapTo(&Wnd, ClientOf(b.topLeft()))));
     EXPECT_NE(grip, QColor(0, 0, 0xFF)); // the grip, not the box's frame
@@ -299,7 +293,7 @@ TEST_F(TDrawWndTest, PaintsGridCrosshairFrameGripsAndTheObjectBeingPlaced)
     QTest::mouseMove(Port(), ClientOf({-200, 120}));
     EXPECT_EQ(QPoint(placed->GetX(), placed->GetY()), QPoint(-200, 120));
     shot = Wnd.grab().toImage();
-    Keep(shot, "drawwnd_placing");
+    KeepShot(shot, "drawwnd_placing");
     EXPECT_FALSE(IsWhite(shot, Wnd.viewport()->mapTo(&Wnd, ClientOf({-200, 140}))));
     QTest::mouseRelease(Port(), Qt::LeftButton, {}, ClientOf({-200, 120}));
     EXPECT_EQ(QPoint(placed->GetX(), placed->GetY()), QPoint(-200, 120));

@@ -4,6 +4,7 @@
 #include "graph/VectPicture.h"
 #include "graph/ZoneWithBorderArea.h"
 #include "graph/gui/DrawWnd.h"
+#include "DrawWndShot.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
@@ -11,73 +12,19 @@
 
 namespace {
 
-// Saves the grab when ZRG_SHOT_DIR names a folder (for looking at the window).
-void Keep(const QImage &image, const char *name)
-{
-    const QByteArray dir = qgetenv("ZRG_SHOT_DIR");
-    if (!dir.isEmpty())
-        image.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
-
-// A shown window of 800 x 600 client pixels at 100 % over a drawing with one plan layer; the
-// drawing point (0, 0) lies at the client's centre.
-struct TDrawWndZonesTest : ::testing::Test {
-    TDrawToolStateScope Tools;
-    TVectPicture Picture;
-    TDrawWndConfig Config;
-    TLayer *Layer = nullptr;
-    TDrawWnd Wnd;
-
-    void SetUp() override
-    {
-        Layer = new TLayer();
-        Layer->SetName(QStringLiteral("Zonen"));
-        Layer->SetPenColor(0x000000);
-        Layer->SetBrushColor(0x30A060);
-        Picture.AddLayer(Layer);
-        Config.SetSnapOn(false);
-        Wnd.SetDrawConfig(&Config);
-        Wnd.SetPicture(&Picture);
-        Wnd.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Wnd));
-        Wnd.resize(800 + Wnd.width() - Wnd.viewport()->width(), 600 + Wnd.height() - Wnd.viewport()->height());
-        QApplication::processEvents();
-        Wnd.Tools().ShowRect(TDrawRect{-400, -300, 400, 300});
-    }
-    QImage Shot(const char *name)
-    {
-        Wnd.RepaintNow();
-        QImage shot = Wnd.grab().toImage();
-        Keep(shot, name);
-        return shot;
-    }
+// The window over one plan layer "Zonen" hatched in green.
+struct TDrawWndZonesTest : TDrawWndShotTest {
+    TDrawWndZonesTest() : TDrawWndShotTest(QStringLiteral("Zonen"), 0x30A060) {}
     // Pixels of the drawing's rectangle in the green of the layer's hatching (the window's grey
     // grid dots do not count).
     int Marked(const QImage &shot, const QRect &area) const
     {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QPoint at = Wnd.viewport()->mapTo(&Wnd, QPoint(x + 400, y + 300));
-                if (!shot.rect().contains(at))
-                    continue;
-                const QRgb c = shot.pixel(at);
-                if (qGreen(c) > qRed(c) + 30 && qGreen(c) > qBlue(c) + 30)
-                    ++count;
-            }
-        return count;
+        return Count(shot, area, [](QRgb c) { return qGreen(c) > qRed(c) + 30 && qGreen(c) > qBlue(c) + 30; });
     }
     // Dark pixels (outlines) of the drawing's rectangle.
     int Ink(const QImage &shot, const QRect &area) const
     {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QPoint at = Wnd.viewport()->mapTo(&Wnd, QPoint(x + 400, y + 300));
-                if (shot.rect().contains(at) && qGray(shot.pixel(at)) < 60)
-                    ++count;
-            }
-        return count;
+        return Count(shot, area, [](QRgb c) { return qGray(c) < 60; });
     }
     TZoneWithBorderArea *Zone(const std::vector<QPoint> &points)
     {

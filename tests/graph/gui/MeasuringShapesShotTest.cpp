@@ -10,6 +10,7 @@
 #include "graph/RectangleObject.h"
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
+#include "DrawWndShot.h"
 #include "lib/text/TextFormat.h"
 #include "TestSupport.h"
 
@@ -20,13 +21,6 @@
 
 namespace {
 
-// Saves the grab when ZRG_SHOT_DIR names a folder (for looking at the window).
-void Keep(const QImage &image, const char *name)
-{
-    const QByteArray dir = qgetenv("ZRG_SHOT_DIR");
-    if (!dir.isEmpty())
-        image.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
 
 bool Inked(const QImage &image, QPoint p, int r = 2)
 {
@@ -81,7 +75,7 @@ struct TMeasuringShapesShotTest : ::testing::Test {
         Picture.RefreshViews();
         QApplication::processEvents();
         QImage shot = Wnd.grab().toImage();
-        Keep(shot, name);
+        KeepShot(shot, name);
         return shot;
     }
 };
@@ -191,7 +185,7 @@ TEST_F(TMeasuringShapesShotTest, EllipsesAndArcs)
         TArc2Object still(-60, 0, 60, 50);
         still.DrawTransformed(device, 800, 1, 1, 0, 120);
     }
-    Keep(turned, "curves_turned");
+    KeepShot(turned, "curves_turned");
     EXPECT_NE(turned.pixelColor(100, 150), QColor(Qt::white));
     EXPECT_NE(turned.pixelColor(300, 100), QColor(Qt::white)); // the turned pie next to its centre
     EXPECT_EQ(turned.pixelColor(300, 60), QColor(Qt::white));
