@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "UFElementFormsFixture.h"
 
 #include "catalogue/CustomCat.h"
 #include "controls/gui/QXDBEdit.h"
@@ -21,58 +22,9 @@
 
 namespace {
 
-// Saves a window's picture when ZRG_SCREENSHOT_DIR names a folder (to look at it as a user would).
-void Screenshot(QWidget &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-
-class UFPipeElementFormsTest : public ::testing::Test {
+class UFPipeElementFormsTest : public TUFElementFormsFixture {
 protected:
-    UFPipeElementFormsTest()
-    {
-        RegisterMaterialClasses();
-        for (qint32 typ : {5, 7, 8, 10, 13, 15, 16, 17, 20}) {
-            TCatItem *item = NewUFSystemElement(typ);
-            item->SetSymbol(QStringLiteral("E%1").arg(typ));
-            item->SetDescription(UFElementTypeCaption(typ));
-            item->SetProducer(QStringLiteral("HERSTELLER"));
-            Module.Cat()->AddItem(item, false);
-        }
-        InstallUFSystemElementForms(Module);
-    }
-
-    template <class T> T *Element(qint32 typ)
-    {
-        return dynamic_cast<T *>(Module.FindElement(QStringLiteral("E%1").arg(typ)));
-    }
-
-    // The editor the catalogue opens for an element, showing it.
-    std::unique_ptr<TF_CatUFSystemElementItem> Open(TCatItem *item)
-    {
-        QObject *made = nullptr;
-        Module.Cat()->OnGetFormEx(nullptr, 2, made, item);
-        std::unique_ptr<TF_CatUFSystemElementItem> form(qobject_cast<TF_CatUFSystemElementItem *>(made));
-        if (form) {
-            form->ItemSelChange(Module.Cat(), item, false);
-            form->show();
-            QApplication::processEvents();
-        }
-        return form;
-    }
-
-    // Types text into a cell of a table as a user would and leaves the cell.
-    static void Enter(TTab &table, qint32 row, qint32 column, const QString &text)
-    {
-        table.SetCurrentCell(row, column);
-        ASSERT_NE(table.Editor(), nullptr);
-        table.Editor()->SetText(QString());
-        QTest::keyClicks(table.Editor(), text);
-        QTest::keyClick(table.Editor(), Qt::Key_Return);
-        QApplication::processEvents();
-    }
+    UFPipeElementFormsTest() : TUFElementFormsFixture({5, 7, 8, 10, 13, 15, 16, 17, 20}) {}
 
     // Types text into an edit of the form and confirms it.
     static void Type(TF_CatUFSystemElementItem &form, const char *edit, const QString &text)
@@ -85,8 +37,6 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
         QApplication::processEvents();
     }
-
-    TDM_CatUFSystemElements Module;
 };
 
 TEST_F(UFPipeElementFormsTest, EachKindOpensItsEditor)
@@ -157,7 +107,7 @@ TEST_F(UFPipeElementFormsTest, RailRowEnteredInTheTableListsItsSpacings)
     ASSERT_EQ(rail->ChooseSize(params), row);
     EXPECT_EQ(rail->GetSpacingTexts(),
               (QStringList{QStringLiteral("0.100"), QStringLiteral("0.200"), QStringLiteral("0.300")}));
-    Screenshot(*form, QStringLiteral("uf-element-rail"));
+    UFScreenshot(*form, QStringLiteral("uf-element-rail"));
 }
 
 TEST_F(UFPipeElementFormsTest, MetalProfileTakesItsConductivityAndRows)
@@ -181,7 +131,7 @@ TEST_F(UFPipeElementFormsTest, MetalProfileTakesItsConductivityAndRows)
     // Without its own height the channel is as high as the largest pipe.
     EXPECT_EQ(row->GetH(), row->GetDnzMax());
     EXPECT_FALSE(row->GetSize().isEmpty());
-    Screenshot(*form, QStringLiteral("uf-element-metal-profile"));
+    UFScreenshot(*form, QStringLiteral("uf-element-metal-profile"));
 }
 
 TEST_F(UFPipeElementFormsTest, NetMeshRowTakesLengthWidthAndSpacing)
@@ -202,7 +152,7 @@ TEST_F(UFPipeElementFormsTest, NetMeshRowTakesLengthWidthAndSpacing)
     params.Spacing = row->GetT();
     EXPECT_EQ(mesh->ChooseSize(params), row);
     EXPECT_EQ(mesh->GetSpacingTexts(), QStringList{QStringLiteral("0.150")});
-    Screenshot(*form, QStringLiteral("uf-element-net-mesh"));
+    UFScreenshot(*form, QStringLiteral("uf-element-net-mesh"));
 }
 
 TEST_F(UFPipeElementFormsTest, BandTakesItsConsumption)
@@ -212,7 +162,7 @@ TEST_F(UFPipeElementFormsTest, BandTakesItsConsumption)
     ASSERT_TRUE(form);
     Type(*form, "ED_UsageUnitsCount", QStringLiteral("1,5"));
     EXPECT_EQ(band->GetUsageUnitsCount(), 1.5);
-    Screenshot(*form, QStringLiteral("uf-element-net-band"));
+    UFScreenshot(*form, QStringLiteral("uf-element-net-band"));
 }
 
 } // namespace

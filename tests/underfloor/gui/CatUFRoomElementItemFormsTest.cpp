@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "UFElementFormsFixture.h"
 
 #include "catalogue/CustomCat.h"
 #include "controls/gui/QXDBEdit.h"
@@ -21,59 +22,11 @@
 
 namespace {
 
-// Saves a window's picture when ZRG_SCREENSHOT_DIR names a folder (to look at it as a user would).
-void Screenshot(QWidget &window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-
 constexpr qint32 KKinds[] = {3, 6, 12, 14, 18, 21, 22, 23, 24, 25};
 
-class UFRoomElementFormsTest : public ::testing::Test {
+class UFRoomElementFormsTest : public TUFElementFormsFixture {
 protected:
-    UFRoomElementFormsTest()
-    {
-        RegisterMaterialClasses();
-        for (qint32 typ : KKinds) {
-            TCatItem *item = NewUFSystemElement(typ);
-            item->SetSymbol(QStringLiteral("E%1").arg(typ));
-            item->SetDescription(UFElementTypeCaption(typ));
-            item->SetProducer(QStringLiteral("HERSTELLER"));
-            Module.Cat()->AddItem(item, false);
-        }
-        InstallUFSystemElementForms(Module);
-    }
-
-    template <class T> T *Element(qint32 typ)
-    {
-        return dynamic_cast<T *>(Module.FindElement(QStringLiteral("E%1").arg(typ)));
-    }
-
-    std::unique_ptr<TF_CatUFSystemElementItem> Open(TCatItem *item)
-    {
-        QObject *made = nullptr;
-        Module.Cat()->OnGetFormEx(nullptr, 2, made, item);
-        std::unique_ptr<TF_CatUFSystemElementItem> form(qobject_cast<TF_CatUFSystemElementItem *>(made));
-        if (form) {
-            form->ItemSelChange(Module.Cat(), item, false);
-            form->show();
-            QApplication::processEvents();
-        }
-        return form;
-    }
-
-    // Types text into a cell of a table as a user would and leaves the cell.
-    static void Enter(TTab &table, qint32 row, qint32 column, const QString &text)
-    {
-        table.SetCurrentCell(row, column);
-        ASSERT_NE(table.Editor(), nullptr);
-        table.Editor()->SetText(QString());
-        QTest::keyClicks(table.Editor(), text);
-        QTest::keyClick(table.Editor(), Qt::Key_Return);
-        QApplication::processEvents();
-    }
+    UFRoomElementFormsTest() : TUFElementFormsFixture({3, 6, 12, 14, 18, 21, 22, 23, 24, 25}) {}
 
     // Types text into an edit of the form and leaves it.
     static void Type(TF_CatUFSystemElementItem &form, const char *name, const QString &text)
@@ -87,8 +40,6 @@ protected:
         form.ED_Symbol->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
     }
-
-    TDM_CatUFSystemElements Module;
 };
 
 TEST_F(UFRoomElementFormsTest, EachKindOpensItsEditor)
@@ -133,7 +84,7 @@ TEST_F(UFRoomElementFormsTest, TapeEditorTakesARoll)
     // Opening again adds an entry row after the filled one.
     form->ItemSelChange(Module.Cat(), tape, false);
     EXPECT_EQ(tape->GetSizeCount(), 2);
-    Screenshot(*form, QStringLiteral("uf-element-tape"));
+    UFScreenshot(*form, QStringLiteral("uf-element-tape"));
 }
 
 TEST_F(UFRoomElementFormsTest, PlasticiserEditorTakesCanisterAndUsage)
@@ -150,7 +101,7 @@ TEST_F(UFRoomElementFormsTest, PlasticiserEditorTakesCanisterAndUsage)
     EXPECT_EQ(row->GetM(), 10);
     EXPECT_DOUBLE_EQ(row->GetD_UsageUnitsCount(), 1.5);
     EXPECT_EQ(row->GetItemUnit(), UFUnit::Kg);
-    Screenshot(*form, QStringLiteral("uf-element-plasticiser"));
+    UFScreenshot(*form, QStringLiteral("uf-element-plasticiser"));
 }
 
 TEST_F(UFRoomElementFormsTest, PipeGuideEditorTakesDiametersInMillimetres)
@@ -167,7 +118,7 @@ TEST_F(UFRoomElementFormsTest, PipeGuideEditorTakesDiametersInMillimetres)
     EXPECT_NEAR(row->GetDnzMax(), 0.020, 1e-12);
     EXPECT_EQ(row->GetD_UsageUnitsCount(), 2);
     EXPECT_EQ(row->GetSize(), QString::fromUtf8("0,014×0,020"));
-    Screenshot(*form, QStringLiteral("uf-element-pipe-guide"));
+    UFScreenshot(*form, QStringLiteral("uf-element-pipe-guide"));
 }
 
 TEST_F(UFRoomElementFormsTest, UniversalEditorShowsTypeAndUsage)
@@ -187,7 +138,7 @@ TEST_F(UFRoomElementFormsTest, UniversalEditorShowsTypeAndUsage)
     universal->SetUniwersalnyTyp(2);
     form->UpdateControls();
     EXPECT_EQ(type->text(), QString::fromUtf8("Verbindungselement für Noppenplatten"));
-    Screenshot(*form, QStringLiteral("uf-element-universal"));
+    UFScreenshot(*form, QStringLiteral("uf-element-universal"));
 }
 
 } // namespace
