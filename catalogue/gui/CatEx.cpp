@@ -6,6 +6,7 @@
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatFilterCombos.h"
+#include "catalogue/gui/CatFormWidgets.h"
 #include "catalogue/gui/CatItemContainers.h"
 #include "catalogue/gui/CatSearch.h"
 #include "catalogue/gui/EditCatListBox.h"
@@ -62,23 +63,6 @@ protected:
             OnEndDrag();
     }
 };
-
-QLabel *NewLabel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->adjustSize();
-    return label;
-}
-
-QPushButton *NewButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    button->resize(std::max(96, button->sizeHint().width()), KButtonHeight);
-    return button;
-}
 
 QToolButton *NewSpeedButton(QWidget *parent, const char *name, QAction *action)
 {

@@ -6,6 +6,7 @@
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatFilterCombos.h"
+#include "catalogue/gui/CatFormWidgets.h"
 #include "catalogue/gui/CatListBox.h"
 #include "catalogue/gui/CatPictureWnd.h"
 #include "controls/DrawingServices.h"
@@ -37,33 +38,6 @@ constexpr quint8 KWindowSettings = skUserVersion;
 constexpr int KButtonHeight = 25;
 constexpr int KComboHeight = 22;
 const QString KRowsMime = QStringLiteral("application/x-zrg-catalogue-rows");
-
-QLabel *NewLabel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->adjustSize();
-    return label;
-}
-
-QPushButton *NewButton(QWidget *parent, const char *name, const QString &text, const QString &hint = {})
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    button->resize(std::max(80, button->sizeHint().width()), KButtonHeight);
-    return button;
-}
-
-QToolButton *NewToolButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setToolTip(hint);
-    button->resize(22, KComboHeight);
-    return button;
-}
 
 QPlainTextEdit *NewMemo(QWidget *parent, const char *name)
 {
@@ -171,9 +145,9 @@ TF_CatManager::TF_CatManager(QObject *owner, TCatManagerDlg *dlg)
     PicWnd->hide();
     Mem_AddDescription = NewMemo(this, "Mem_AddDescription");
     Mem_AddDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Btn_Copy = NewButton(this, "Btn_Copy", act_Copy->text(), act_Copy->toolTip());
-    Btn_Info = NewButton(this, "Btn_Info", QStringLiteral("Eigenschaften"), act_Info->toolTip());
-    Btn_Del = NewButton(this, "Btn_Del", act_Delete->text(), act_Delete->toolTip());
+    Btn_Copy = NewButton(this, "Btn_Copy", act_Copy->text(), act_Copy->toolTip(), 80);
+    Btn_Info = NewButton(this, "Btn_Info", QStringLiteral("Eigenschaften"), act_Info->toolTip(), 80);
+    Btn_Del = NewButton(this, "Btn_Del", act_Delete->text(), act_Delete->toolTip(), 80);
     L_SelTyp = NewLabel(this, "L_SelTyp", QStringLiteral("Gerätetyp:"));
     CB_Typ = new TTypesComboBox(this);
     CB_Typ->setObjectName(QStringLiteral("CB_Typ"));
@@ -185,12 +159,12 @@ TF_CatManager::TF_CatManager(QObject *owner, TCatManagerDlg *dlg)
     CB_Producers->setObjectName(QStringLiteral("CB_Producers"));
     CB_Producers->setToolTip(QStringLiteral("|Wählen Sie den Hersteller von Geräten in der linken Liste angezeigt."));
     Sbtn_AllProd = NewToolButton(this, "Sbtn_AllProd", QStringLiteral("*"), QStringLiteral("Alle"));
-    Btn_Open = NewButton(this, "Btn_Open", QStringLiteral("Öffnen "), QStringLiteral("|Es öffnet die Datei."));
-    Btn_Select = NewButton(this, "Btn_Select", act_Select->text(), act_Select->toolTip());
+    Btn_Open = NewButton(this, "Btn_Open", QStringLiteral("Öffnen "), QStringLiteral("|Es öffnet die Datei."), 80);
+    Btn_Select = NewButton(this, "Btn_Select", act_Select->text(), act_Select->toolTip(), 80);
     Btn_Select->setDefault(true);
-    Btn_OK = NewButton(this, "Btn_OK", QStringLiteral("OK"));
-    Btn_Cancel = NewButton(this, "Btn_Cancel", QStringLiteral("Abbrechen"));
-    Btn_Help = NewButton(this, "Btn_Help", QStringLiteral("Hilfe"));
+    Btn_OK = NewButton(this, "Btn_OK", QStringLiteral("OK"), {}, 80);
+    Btn_Cancel = NewButton(this, "Btn_Cancel", QStringLiteral("Abbrechen"), {}, 80);
+    Btn_Help = NewButton(this, "Btn_Help", QStringLiteral("Hilfe"), {}, 80);
     CB_Typ->SetCatListModel(LB_Source->CatModel());
     CB_Typ->SetProdComboBox(CB_Producers);
     CB_Typ->SetAllItemsControl(Sbtn_AllTypes);

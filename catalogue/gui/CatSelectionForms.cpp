@@ -4,6 +4,7 @@
 #include "catalogue/CatListModel.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatFilterCombos.h"
+#include "catalogue/gui/CatFormWidgets.h"
 #include "catalogue/gui/CatListBox.h"
 #include "catalogue/gui/CatPictureWnd.h"
 #include "catalogue/gui/CatTreeList.h"
@@ -36,33 +37,6 @@ constexpr int KTabControlHeight = 25;
 constexpr int KButtonHeight = 25;
 constexpr int KComboHeight = 22;
 constexpr int KButtonShift = 29;
-
-QLabel *NewLabel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->adjustSize();
-    return label;
-}
-
-QPushButton *NewButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    button->resize(std::max(96, button->sizeHint().width()), KButtonHeight);
-    return button;
-}
-
-QToolButton *NewToolButton(QWidget *parent, const char *name, const QString &text, const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
-    button->setToolTip(hint);
-    button->resize(22, 22);
-    return button;
-}
 
 QPlainTextEdit *NewMemo(QWidget *parent, const char *name, const QString &hint)
 {
