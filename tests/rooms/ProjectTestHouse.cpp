@@ -18,25 +18,7 @@
 
 #include "RadiatorTestItems.h"
 
-// Panel radiators "PLY22" by default, at most 1.6 m long, no thermostatic valve.
-class TProjectTestHouse::TPanelDefaults : public TRadiatorSettings {
-public:
-    QString DefaultSymbol() const override { return QStringLiteral("PLY22"); }
-    double DefaultNL() const override { return UndefReal; }
-    double DefaultBeta2() const override { return 1; }
-    double DefaultBeta4() const override { return 1; }
-    double DefaultLmax() const override { return 1.6; }
-    double DefaultHmax() const override { return UndefReal; }
-    double DefaultGmax() const override { return UndefReal; }
-    double DefaultLByH() const override { return UndefReal; }
-    qint32 DefaultConn() const override { return 0; }
-    qint32 DefaultConnectionSystem() const override { return 0; }
-    qint8 DefaultHasTV() const override { return 0; }
-    qint32 DefaultState() const override { return 0; }
-    double MaxPressureDrop() const override { return 20000; }
-};
-
-TProjectTestHouse::TProjectTestHouse() : FDefaults(new TPanelDefaults), FSettings(FDefaults)
+TProjectTestHouse::TProjectTestHouse() : FDefaults(1.6), FSettings(&FDefaults)
 {
     auto construction = Floor.NewConstruction();
     construction->SetSymbol(QStringLiteral("FB1"));
@@ -69,7 +51,7 @@ TProjectTestHouse::TProjectTestHouse() : FDefaults(new TPanelDefaults), FSetting
     DefaultControlSet()->SetD_DisplaySymbol(QStringLiteral("SYS-B"));
 }
 
-TProjectTestHouse::~TProjectTestHouse() { delete FDefaults; }
+TProjectTestHouse::~TProjectTestHouse() = default;
 
 void TProjectTestHouse::Build(int storeys, int groupsPerStorey, int roomsPerGroup)
 {

@@ -4,6 +4,7 @@
 // 3) whose size, spacing and σ the design searches; the project's underfloor control is the test
 // catalogue's system SYS-B. Loads and areas vary from room to room.
 #include "AutomationTestCatalogue.h"
+#include "RadiatorTestItems.h"
 #include "UFCoilTestFloor.h"
 
 #include "project/DMDat.h"
@@ -38,8 +39,7 @@ public:
     TDM_DatRoomsZRG *Rooms = nullptr;
 
 private:
-    class TPanelDefaults;
-    TPanelDefaults *FDefaults;
+    TPanelRadiatorSettings FDefaults; // radiators at most 1.6 m long
     TRadiatorSettingsScope FSettings;
     TDM_CatRadiators FRadiators;
 };

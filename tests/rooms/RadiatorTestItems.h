@@ -3,7 +3,9 @@
 // model sized by length, a series of two heights and a valve built into radiators, written with
 // the program's own writers.
 #include "catalogue/CatItemLayers.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "rooms/RadiatorCatalogueSeam.h"
+#include "rooms/RadiatorSettingsSeam.h"
 
 #include <QString>
 #include <initializer_list>
@@ -52,3 +54,26 @@ constexpr double KFixtureTi = 20;
 constexpr double KFixtureG = 0.05;
 // A series naming the symbols.
 std::unique_ptr<TCatRadiatorsSeriesItem> RadiatorSeries(const QString &symbol, std::initializer_list<QString> members);
+
+// Radiator settings of panel radiators "PLY22" by default, at most lmax metres long, no
+// thermostatic valve, 20000 Pa.
+class TPanelRadiatorSettings : public TRadiatorSettings {
+public:
+    explicit TPanelRadiatorSettings(double lmax = 1) : FLmax(lmax) {}
+    QString DefaultSymbol() const override { return QStringLiteral("PLY22"); }
+    double DefaultNL() const override { return UndefReal; }
+    double DefaultBeta2() const override { return 1; }
+    double DefaultBeta4() const override { return 1; }
+    double DefaultLmax() const override { return FLmax; }
+    double DefaultHmax() const override { return UndefReal; }
+    double DefaultGmax() const override { return UndefReal; }
+    double DefaultLByH() const override { return UndefReal; }
+    qint32 DefaultConn() const override { return 0; }
+    qint32 DefaultConnectionSystem() const override { return 0; }
+    qint8 DefaultHasTV() const override { return 0; }
+    qint32 DefaultState() const override { return 0; }
+    double MaxPressureDrop() const override { return 20000; }
+
+private:
+    double FLmax;
+};

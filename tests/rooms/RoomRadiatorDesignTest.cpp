@@ -12,24 +12,6 @@
 
 namespace {
 
-// Panel radiators by default, Lmax 1 m, no thermostatic valve.
-class TPanelSettings : public TRadiatorSettings {
-public:
-    QString DefaultSymbol() const override { return QStringLiteral("PLY22"); }
-    double DefaultNL() const override { return UndefReal; }
-    double DefaultBeta2() const override { return 1; }
-    double DefaultBeta4() const override { return 1; }
-    double DefaultLmax() const override { return 1; }
-    double DefaultHmax() const override { return UndefReal; }
-    double DefaultGmax() const override { return UndefReal; }
-    double DefaultLByH() const override { return UndefReal; }
-    qint32 DefaultConn() const override { return 0; }
-    qint32 DefaultConnectionSystem() const override { return 0; }
-    qint8 DefaultHasTV() const override { return 0; }
-    qint32 DefaultState() const override { return 0; }
-    double MaxPressureDrop() const override { return 20000; }
-};
-
 constexpr double KSupply = 80;  // the supply temperature without radiator settings
 constexpr double KCooling = 20; // the cooling without radiator settings
 
@@ -56,7 +38,7 @@ protected:
     }
     TDatRadItemZRG &Radiator(qint32 index) { return *Room.Radiator(index); }
 
-    TPanelSettings Panel;
+    TPanelRadiatorSettings Panel; // Lmax 1 m
     TRadiatorSettingsScope Settings;
     TDM_CatRadiators Module;
     TDatRoomZRG Room;
