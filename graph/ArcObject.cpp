@@ -1,5 +1,7 @@
 #include "graph/ArcObject.h"
 
+#include "graph/VectPicture.h"
+
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/DrawingRoutines.h"
@@ -171,6 +173,8 @@ void TArcObject::DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2
     TRectangleObject::DragHandle(index == -1 ? 3 : index, x, param1, param2, dx, dy, y);
     ClampSides(*this);
 }
+
+TGraphObject *TArcObject::GetInsertGrip(const TVectPicture &picture) const { return picture.GetGrip(3); }
 
 QString TArcObject::GetBaseHint() const
 {

@@ -34,6 +34,8 @@ public:
     bool CanDeleteIfEmpty() const override { return false; }
     // The rubber band (-1) drags as grip 3; the sides are clamped to 32000.
     void DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y) override;
+    // The grip at place 3: it follows the mouse while the arc is being drawn.
+    TGraphObject *GetInsertGrip(const TVectPicture &picture) const override;
     QString GetBaseHint() const override;
 
 protected:

@@ -299,6 +299,7 @@ void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
         g.SetDrawingObject(nullptr);
     }
     Picture->Select(object, false);
+    Picture->ActiveGrip = object->GetInsertGrip(*Picture);
     FJustPlaced = true;
 }
 

@@ -498,6 +498,8 @@ public:
     virtual void TransformPosition(qint32 x0, qint32 y0, double c, double n);
     // Puts the object's grips into the drawing's grip places (none here).
     virtual void CreateGrips(TVectPicture &picture) {}
+    // The grip the editor makes active right after the object is placed; none in the base.
+    virtual TGraphObject *GetInsertGrip(const TVectPicture &picture) const { return nullptr; }
     // The point an attached object keeps on its owner (the position here).
     virtual QPoint GetInsertionPoint() const { return QPoint(FX, FY); }
     // The connection point of this object nearest to p (absolute) for the asking object: p moves

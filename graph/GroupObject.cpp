@@ -2,6 +2,7 @@
 
 #include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
+#include "graph/Layer.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
 #include "lib/streams/ObjectStream.h"
@@ -59,6 +60,77 @@ void TGroupObject::UpdateBounds()
     SetY(region.Top);
     FWidth = region.Right - region.Left;
     FHeight = region.Bottom - region.Top;
+}
+
+namespace {
+// A member shown in the group's selected or normal state, with the members of a member group.
+void MarkMember(TGraphObject *member, bool selected)
+{
+    const quint32 options = member->GetObjOptions();
+    member->SetObjOptions(selected ? options | TGraphObject::goSelected : options & ~TGraphObject::goSelected);
+    member->StoreState(selected ? TGraphObject::stSelected : TGraphObject::stNormal);
+    if (auto *group = dynamic_cast<TGroupObject *>(member); group && group->MembersFollow())
+        for (TGraphObject *inner : group->Members())
+            MarkMember(inner, selected);
+}
+} // namespace
+
+void TGroupObject::Select()
+{
+    TGraphObject::Select();
+    if (!GetSelected() || !MembersFollow())
+        return;
+    for (TGraphObject *member : FMembers)
+        MarkMember(member, true);
+}
+
+void TGroupObject::Deselect()
+{
+    TGraphObject::Deselect();
+    if (!MembersFollow())
+        return;
+    for (TGraphObject *member : FMembers)
+        MarkMember(member, false);
+}
+
+void TGroupObject::SelectAndRepaint()
+{
+    TVectPicture *picture = VectPictureOf(this);
+    const bool opened = picture && !picture->IsUpdating();
+    if (opened)
+        picture->BeginUpdate();
+    try {
+        TGraphObject::SelectAndRepaint();
+    } catch (...) {
+        if (opened)
+            picture->EndUpdate();
+        throw;
+    }
+    if (opened)
+        picture->EndUpdate();
+    if (MembersFollow())
+        RepaintMembers();
+}
+
+void TGroupObject::RepaintMembers()
+{
+    for (TGraphObject *member : FMembers) {
+        member->Repaint();
+        if (auto *group = dynamic_cast<TGroupObject *>(member))
+            group->RepaintMembers();
+    }
+}
+
+void TGroupObject::DetachFromPicture()
+{
+    for (TGraphObject *member : FMembers)
+        if (member->GetGroup() == this)
+            member->SetGroupField(nullptr);
+    FMembers.clear();
+    if (TVectPicture *picture = VectPictureOf(this))
+        picture->ForgetObject(this, true);
+    if (auto *layer = dynamic_cast<TLayer *>(GetLayer()))
+        layer->RemoveObject(this, true);
 }
 
 void TGroupObject::MoveRaw(qint32 dx, qint32 dy)

@@ -43,6 +43,20 @@ public:
 
     // The box around the members' areas; (0, 0, 0, 0) without any.
     void UpdateBounds();
+    // Selection and repainting pass from the group to its members.
+    virtual bool MembersFollow() const { return true; }
+    // Before the group is freed on its own: the members let go of it (they stay where they are),
+    // then the group leaves its drawing.
+    void DetachFromPicture();
+
+    // The members are drawn selected with the group; they stay out of the drawing's selection,
+    // which holds the group for them.
+    void Select() override;
+    void Deselect() override;
+    // In one update block of the drawing; then the members are repainted.
+    void SelectAndRepaint() override;
+    // Each member repaints, a member group through its own members.
+    void RepaintMembers();
 
     // The members move with the group.
     void BeginMove() override;

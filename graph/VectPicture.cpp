@@ -21,6 +21,7 @@
 #include "graph/DrawUndoItems.h"
 #include "graph/GraphClipBoard.h"
 #include "graph/PictureUndo.h"
+#include "graph/Selector.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
@@ -991,7 +992,7 @@ void TVectPicture::DropEmptyGroups()
         const auto *group = dynamic_cast<TGroupObject *>(object);
         if (!group || !group->Members().empty())
             continue;
-        FGroupLayer->RemoveObject(object);
+        static_cast<TGroupObject *>(object)->DetachFromPicture();
         delete object;
     }
 }
@@ -1718,7 +1719,12 @@ TGraphObject *TVectPicture::GetSingleNonSubObject() const
 void TVectPicture::ShowSingleGrips()
 {
     ClearGrips();
-    // The objects make their grips in the drawing window's half.
+    if (FReadOnly)
+        return;
+    TGraphObject *object = GetSingleSelected();
+    if (!object || LayerFrozen(object) || object->GetGroup() || IsSubObject(object) || object->IsLocked())
+        return;
+    object->CreateGrips(*this);
 }
 
 void TVectPicture::SetHotObject(TGraphObject *object)
@@ -1741,6 +1747,7 @@ void TVectPicture::SetHotObject(TGraphObject *object)
         object->AddToUpdateRegion(region);
         region.InvalidatePicture(this);
     }
+    PaintGrips();
 }
 
 void TVectPicture::SetFoundObject(TGraphObject *object)
@@ -1830,6 +1837,72 @@ void TVectPicture::SetGrip(qint32 place, TGraphObject *grip)
         FGripLayer->AddObject(grip);
         grip->Repaint();
     }
+}
+
+namespace {
+// Repaints the grips one by one, or with four or more through one region.
+void RepaintGrips(TVectPicture &picture, const std::vector<TGraphObject *> &grips, bool hide)
+{
+    const bool many = grips.size() >= 4;
+    TUpdateRegion region;
+    for (TGraphObject *grip : grips) {
+        if (many) {
+            grip->AddToUpdateRegion(region);
+            if (hide)
+                grip->HideRaw();
+            else
+                grip->ShowRaw();
+        } else if (hide) {
+            grip->HideInvalidate();
+        } else {
+            grip->ShowRaw();
+            grip->Repaint();
+        }
+    }
+    if (many)
+        region.InvalidatePicture(&picture);
+}
+} // namespace
+
+void TVectPicture::ShowGrips()
+{
+    if (IsUpdating() || !FGripLayer)
+        return;
+    TGraphObject *single = FSelection.size() == 1 ? FSelection.front() : nullptr;
+    const TGraphObject *owner = nullptr;
+    for (TGraphObject *grip : FGrips)
+        if (auto *selector = dynamic_cast<TSelector *>(grip); selector && selector->OwnerObject) {
+            owner = selector->OwnerObject;
+            break;
+        }
+    if (owner != single)
+        ShowSingleGrips();
+    RepaintGrips(*this, FGripLayer->Snapshot(), false);
+}
+
+void TVectPicture::HideGrips(bool emptyLayer)
+{
+    if (IsUpdating() || !FGripLayer)
+        return;
+    RepaintGrips(*this, FGripLayer->Snapshot(), true);
+    if (emptyLayer)
+        ClearGrips();
+}
+
+void TVectPicture::PaintGrips()
+{
+    if (IsUpdating() || !FGripLayer)
+        return;
+    const std::vector<TGraphObject *> grips = FGripLayer->Snapshot();
+    if (grips.size() < 4) {
+        for (TGraphObject *grip : grips)
+            grip->Repaint();
+        return;
+    }
+    TUpdateRegion region;
+    for (TGraphObject *grip : grips)
+        grip->AddToUpdateRegion(region);
+    region.InvalidatePicture(this);
 }
 
 TGraphObject *TVectPicture::GetGrip(qint32 place) const
@@ -2077,7 +2150,9 @@ void TVectPicture::DeleteObject(TGraphObject *object, bool addToLast, bool clear
         }
     } else {
         ForgetObject(object, true);
-        if (auto *layer = dynamic_cast<TLayer *>(object->GetLayer()))
+        if (auto *group = dynamic_cast<TGroupObject *>(object))
+            group->DetachFromPicture();
+        else if (auto *layer = dynamic_cast<TLayer *>(object->GetLayer()))
             layer->RemoveObject(object, true);
         ObjectFreed(object);
         delete object;
@@ -2304,6 +2379,8 @@ void TVectPicture::Group()
 {
     if (!CanGroup())
         return;
+    // Grips of objects that become members go; the group shows none.
+    ClearGrips();
     std::vector<TGraphObject *> members;
     for (TGraphObject *object : std::vector<TGraphObject *>(FSelection))
         if (!object->GetGroup() && !IsSubObject(object) && object->CanEdit()) {
@@ -2312,7 +2389,7 @@ void TVectPicture::Group()
         }
     TGroupObject *group = TGroupObject::CreateFromObjects(members);
     FGroupLayer->AddObject(group);
-    group->Select();
+    group->SetState(TGraphObject::stSelected);
     if (CanRecordUndo())
         FUndo->Add(std::make_unique<TUndoGroup>(group));
     FModified = true;

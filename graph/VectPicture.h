@@ -222,8 +222,14 @@ public:
     void DeselectAll();
     // The command: keep (or its owner of base class 125) stays selected.
     void DeselectAll(TGraphObject *keep, bool repaint);
-    // The grips of the selection are shown (the drawing window's business; nothing here yet).
-    void ShowGrips() {}
+    // Nothing while updating. The object selected alone makes its grips unless they are shown
+    // (grips of another object go); then every grip of layer "S" is shown and painted.
+    void ShowGrips();
+    // Every grip of layer "S" is hidden and its area repainted (with emptyLayer the grips go);
+    // nothing while updating.
+    void HideGrips(bool emptyLayer);
+    // Every grip of layer "S" is painted again; nothing while updating.
+    void PaintGrips();
     // The grip being dragged; a grip that goes clears it.
     TGraphObject *ActiveGrip = nullptr;
     // An object reports that it was selected (true) or deselected.

@@ -1,6 +1,7 @@
 #include "graph/ZoneCustomPlan.h"
 
 #include "graph/DrawConfig.h"
+#include "graph/DrawPointRules.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/HatchFill.h"
@@ -11,6 +12,16 @@
 #include "lib/streams/ObjectStream.h"
 
 ZRG_STREAM_CLASS_INHERITED(TZoneCustom_Plan, TPolygonObject)
+
+namespace {
+// The grid snapping of the window that shows the drawing (none without a window or with Alt held).
+QPoint SnappedToWindowGrid(const TVectPicture &picture, const QPoint &point)
+{
+    if (!picture.SnapStepSource || DrawKeyDown(TDrawKey::LeftAlt) || DrawKeyDown(TDrawKey::RightAlt))
+        return point;
+    return SnapToGrid(point, picture.SnapStepSource(), QPoint(picture.GetZeroX(), picture.GetZeroY()));
+}
+} // namespace
 
 void TZoneCustom_Plan::Load(TObjectStream &stream)
 {
@@ -148,7 +159,8 @@ void TZoneCustom_Plan::CreateGrips(TVectPicture &picture)
         if (a == b)
             continue;
         const qint32 index = i + 1 < n ? g + i + 1 : g + n;
-        picture.SetGrip(index, new TSelector(this, UndefReal, KEdgeGripKind, index, qint32((qint64(a.x()) + b.x()) / 2),
-                                             qint32((qint64(a.y()) + b.y()) / 2)));
+        const QPoint mid = SnappedToWindowGrid(
+            picture, QPoint(qint32((qint64(a.x()) + b.x()) / 2), qint32((qint64(a.y()) + b.y()) / 2)));
+        picture.SetGrip(index, new TSelector(this, UndefReal, KEdgeGripKind, index, mid.x(), mid.y()));
     }
 }

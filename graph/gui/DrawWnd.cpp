@@ -7,6 +7,7 @@
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphObject.h"
+#include "graph/GroupObject.h"
 #include "graph/Layer.h"
 #include "graph/QXColor.h"
 #include "graph/VectPicture.h"
@@ -432,15 +433,32 @@ void TDrawWnd::RenderCache()
         painter.restore();
     }
     PaintGrid(painter);
-    if (picture && picture->GripLayer() && picture->GripLayer()->Count() > 0) {
+    if (picture && !picture->SuppressRefresh) {
         painter.save();
         painter.setWorldTransform(QTransform(1 / t.Fx, 0, 0, 1 / t.Fy, KDrawHalfWidth / t.Fx - double(t.XPos) * t.XUnit,
                                              KDrawHalfWidth / t.Fy - double(t.YPos) * t.YUnit));
-        TDrawDevice device(painter);
-        picture->GripLayer()->Paint(device, t.Scale);
+        PaintGroupFrames(painter, *picture);
+        if (picture->GripLayer() && picture->GripLayer()->Count() > 0) {
+            TDrawDevice device(painter);
+            picture->GripLayer()->Paint(device, t.Scale);
+        }
         painter.restore();
     }
     FCacheDirty = false;
+}
+
+void TDrawWnd::PaintGroupFrames(QPainter &painter, const TVectPicture &picture)
+{
+    const TLayer *groups = picture.GroupLayer();
+    if (!groups || !groups->GetFVisible())
+        return;
+    QPen pen(ColorOf(groups->GetPenColor()), 0, Qt::DashLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (const TGraphObject *object : picture.Selection())
+        if (const auto *group = dynamic_cast<const TGroupObject *>(object); group && !group->Members().empty())
+            painter.drawRect(QRectF(group->GetX(), group->GetY(), group->GetWidth(), group->GetHeight()));
 }
 
 void TDrawWnd::PaintGrid(QPainter &painter)

@@ -178,6 +178,8 @@ private:
     friend class TDrawWndScroller;
     void RenderCache();
     void PaintGrid(QPainter &painter);
+    // The frames of the selected groups, in the pen colour of the group layer.
+    void PaintGroupFrames(QPainter &painter, const TVectPicture &picture);
     void PaintOverlay(QPainter &painter);
     void UpdateCursor();
     void ApplyRanges(qint32 xRange, qint32 yRange);

@@ -1,3 +1,4 @@
+#include "graph/ArcObject.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawWndTools.h"
 #include "graph/Layer.h"
@@ -258,6 +259,27 @@ TEST_F(TDrawWndToolsTest, DrawingStretchesTheLastVertexAndEndsOnAClickOrTheRight
     // With nothing being drawn the right button leaves the menu alone.
     EXPECT_FALSE(Wnd.RightPress({ClientOf({0, 0}), Qt::RightButton, Qt::RightButton, {}}));
     EXPECT_EQ(Wnd.MenusSuppressed, 1);
+}
+
+TEST_F(TDrawWndToolsTest, APlacedArcFollowsTheMouseThroughItsInsertGrip)
+{
+    Wnd.OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object, bool &) {
+        object = new TArcObject(point.x(), point.y(), point.x() + 1, point.y() + 1);
+    };
+    GlobalDrawConfig().SetSelModeField(1);
+    Press({-300, -200});
+    ASSERT_EQ(Picture.Selection().size(), 1u);
+    auto *arc = dynamic_cast<TArcObject *>(Picture.Selection().front());
+    ASSERT_NE(arc, nullptr);
+    ASSERT_NE(Picture.ActiveGrip, nullptr);
+    EXPECT_EQ(Picture.ActiveGrip, Picture.GetGrip(3));
+    EXPECT_EQ(Picture.DragFrame, Picture.ActiveGrip);
+    Clock.Now += 200;
+    Move({-360, -120});
+    // Grip 3 is the corner (X, Y + DY): X and the height follow the mouse.
+    EXPECT_EQ(QRect(arc->GetX(), arc->GetY(), arc->GetDX(), arc->GetDY()), QRect(-360, -200, 61, 80));
+    Release({-360, -120});
+    EXPECT_EQ(arc->GetLayer(), Picture.GetCurLayer());
 }
 
 TEST_F(TDrawWndToolsTest, PressesSnapToTheGridUnlessAltIsHeld)

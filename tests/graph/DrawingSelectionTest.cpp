@@ -45,7 +45,9 @@ TEST_F(TDrawingSelectionTest, ClickingAGroupMemberSelectsTheGroup)
     EXPECT_EQ(Picture.Select(Right, false), group);
     ASSERT_EQ(Picture.Selection().size(), 1u);
     EXPECT_EQ(Picture.Selection().front(), group);
-    EXPECT_FALSE(Right->GetSelected());
+    // The member is drawn selected with its group but stays out of the selection.
+    EXPECT_TRUE(Right->GetSelected());
+    EXPECT_FALSE(Picture.IsInSelection(Right));
 }
 
 TEST_F(TDrawingSelectionTest, FrameSelectionHonoursDirectionAndTheEnclosingOption)
@@ -276,6 +278,101 @@ TEST_F(TDrawingSelectionTest, AFreedObjectLeavesTheQueueAndTheEditingLists)
 } // namespace
 
 namespace {
+
+// A box with a grip at each of two corners.
+class TGrippedBox : public TTestBox {
+public:
+    using TTestBox::TTestBox;
+    void CreateGrips(TVectPicture &picture) override
+    {
+        picture.SetGrip(1, new TSelector(this, 0, 0, 1, GetX(), GetY()));
+        picture.SetGrip(2, new TSelector(this, 0, 0, 2, GetX() + Width, GetY() + Height));
+    }
+};
+
+struct TShownGripsTest : ::testing::Test {
+    TDrawToolStateScope Tools;
+    TVectPicture Picture;
+    TLayer *Layer = BoxLayer(Picture, QStringLiteral("A"), 0x0000FF);
+    TGrippedBox *First = Put(0, 0);
+    TGrippedBox *Second = Put(100, 0);
+
+    TGrippedBox *Put(qint32 x, qint32 y)
+    {
+        auto *box = new TGrippedBox(x, y, 10, 10);
+        Layer->AddObject(box);
+        return box;
+    }
+    // The owner of every grip shown; nullptr without grips.
+    TGraphObject *GripOwner() const
+    {
+        TGraphObject *owner = nullptr;
+        for (qint32 i = 0; i < Picture.GripLayer()->Count(); ++i) {
+            auto *grip = dynamic_cast<TSelector *>(Picture.GripLayer()->At(i));
+            EXPECT_TRUE(grip && (!owner || grip->OwnerObject == owner));
+            owner = grip ? grip->OwnerObject : nullptr;
+        }
+        return owner;
+    }
+};
+
+TEST_F(TShownGripsTest, TheObjectSelectedAloneShowsItsGrips)
+{
+    Picture.Select(First, false);
+    EXPECT_EQ(Picture.GetGripCount(), 2);
+    EXPECT_EQ(GripOwner(), First);
+    // With two objects selected no grips show, until one is selected alone again.
+    Picture.Select(Second, false);
+    EXPECT_EQ(Picture.Selection().size(), 2u);
+    EXPECT_EQ(Picture.GripLayer()->Count(), 0);
+    Picture.Select(First, true); // toggled off: Second is selected alone
+    EXPECT_EQ(GripOwner(), Second);
+    EXPECT_EQ(Picture.GetGripCount(), 2);
+    Picture.DeselectAll(nullptr, true);
+    EXPECT_EQ(Picture.GripLayer()->Count(), 0);
+
+    // No grips while the drawing is updated; they come when it shows them afterwards.
+    Picture.BeginUpdate();
+    Picture.Select(First, false);
+    EXPECT_EQ(Picture.GripLayer()->Count(), 0);
+    Picture.EndUpdate();
+    Picture.ShowGrips();
+    EXPECT_EQ(GripOwner(), First);
+
+    // Hidden, shown again, and gone with the emptied layer.
+    Picture.HideGrips(false);
+    EXPECT_EQ(Picture.GetGrip(1)->GetState(), TGraphObject::stHidden);
+    Picture.ShowGrips();
+    EXPECT_EQ(Picture.GetGrip(1)->GetState(), TGraphObject::stNormal);
+    Picture.HideGrips(true);
+    EXPECT_EQ(Picture.GripLayer()->Count(), 0);
+    EXPECT_EQ(Picture.GetGripCount(), 0);
+}
+
+TEST_F(TShownGripsTest, NoGripsOnAFrozenLayerOrInAReadOnlyDrawing)
+{
+    struct TCase {
+        const char *Name;
+        std::function<void(TShownGripsTest &)> Set, Reset;
+    };
+    const TCase cases[] = {
+        {"frozen layer", [](TShownGripsTest &t) { t.Layer->SetFrozen(true); },
+         [](TShownGripsTest &t) { t.Layer->SetFrozen(false); }},
+        {"read-only drawing", [](TShownGripsTest &t) { t.Picture.SetReadOnly(true); },
+         [](TShownGripsTest &t) { t.Picture.SetReadOnly(false); }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Set(*this);
+        Picture.AddToSelection(First);
+        Picture.ShowSingleGrips();
+        EXPECT_EQ(Picture.GripLayer()->Count(), 0);
+        c.Reset(*this);
+        Picture.ShowSingleGrips();
+        EXPECT_EQ(GripOwner(), First);
+        Picture.DeselectAll(nullptr, false);
+    }
+}
 
 TEST(TDrawingGripsTest, GripPlacesArePaddedReplacedAndClearedWithLayerS)
 {

@@ -166,6 +166,26 @@ TEST(EllipseObjectTest, DragsClampTheSides)
     EXPECT_EQ(Geometry(a), QRect(90, 100, 60, 40));
 }
 
+TEST(EllipseObjectTest, TheArcsInsertGripIsItsGripAtPlaceThree)
+{
+    TVectPicture picture;
+    auto *arc = new TArcObject(100, 100, 150, 120);
+    auto *ellipse = new TEllipseObject(0, 0, 10, 10);
+    picture.GetActiveLayer()->AddObject(arc);
+    picture.GetActiveLayer()->AddObject(ellipse);
+    EXPECT_EQ(arc->GetInsertGrip(picture), nullptr); // no grips yet
+    picture.Select(arc, false);
+    TGraphObject *grip = arc->GetInsertGrip(picture);
+    ASSERT_NE(grip, nullptr);
+    EXPECT_EQ(grip, picture.GetGrip(3));
+    EXPECT_EQ(QPoint(grip->GetX(), grip->GetY()), QPoint(100, 120));
+    // Other shapes make none active.
+    picture.DeselectAll(nullptr, false);
+    picture.Select(ellipse, false);
+    EXPECT_GT(picture.GetGripCount(), 0);
+    EXPECT_EQ(ellipse->GetInsertGrip(picture), nullptr);
+}
+
 TEST(EllipseObjectTest, Distances)
 {
     TEllipseObject circle(0, 0, 100, 100);

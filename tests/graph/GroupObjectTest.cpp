@@ -175,6 +175,110 @@ TEST_F(TGroupOnPictureTest, EditableOnlyWhenEveryMemberIs)
     EXPECT_EQ(group->GetBaseHint(), QStringLiteral("Objektgruppe"));
 }
 
+// A window that notes the objects it is asked to repaint.
+class TNotingView : public TDrawView {
+public:
+    std::vector<TGraphObject *> Repainted;
+    bool IsShowing() const override { return true; }
+    bool PaintingEnabled() const override { return true; }
+    QSize PixelSize() const override { return QSize(200, 100); }
+    double ScaleX() const override { return 1; }
+    double ScaleY() const override { return 1; }
+    QPoint ScrollPosition() const override { return {}; }
+    QPoint ScrollUnit() const override { return QPoint(1, 1); }
+    void InvalidatePixels(const QRect &, bool) override {}
+    void RepaintNow() override {}
+    void RepaintObject(TGraphObject *object) override { Repainted.push_back(object); }
+    bool Noted(const TGraphObject *object) const
+    {
+        return std::find(Repainted.begin(), Repainted.end(), object) != Repainted.end();
+    }
+};
+
+TEST_F(TGroupOnPictureTest, SelectingTheGroupDrawsItsMembersSelectedAndRepaintsThem)
+{
+    // An inner group of Left inside the outer group with Right.
+    TTestBox *Third = BoxOn(*Layer, 200, 0, 10, 10);
+    auto *inner = TGroupObject::CreateFromObjects({Left, Third});
+    Picture.GroupLayer()->AddObject(inner);
+    auto *outer = TGroupObject::CreateFromObjects({inner, Right});
+    Picture.GroupLayer()->AddObject(outer);
+    TNotingView view;
+    Picture.AddWindow(&view);
+
+    outer->SelectAndRepaint();
+    EXPECT_FALSE(Picture.IsUpdating());
+    // The drawing's selection holds the outer group alone; every member down to the inner
+    // group's members is drawn selected and repainted.
+    EXPECT_EQ(Picture.Selection(), std::vector<TGraphObject *>({outer}));
+    for (TGraphObject *member : std::vector<TGraphObject *>{inner, Left, Third, Right}) {
+        EXPECT_EQ(member->GetState(), TGraphObject::stSelected) << member->GetX();
+        EXPECT_TRUE(view.Noted(member)) << member->GetX();
+    }
+    // The grips of a group: none (the window frames it); no member shows its own.
+    EXPECT_EQ(Picture.GripLayer()->Count(), 0);
+
+    // Hovering a member and leaving it again keeps it drawn selected.
+    Picture.SetHotObject(Right);
+    EXPECT_EQ(Right->GetState(), TGraphObject::stSelectedHighlighted);
+    Picture.SetHotObject(nullptr);
+    EXPECT_EQ(Right->GetState(), TGraphObject::stSelected);
+
+    Picture.DeselectAll(nullptr, true);
+    for (TGraphObject *member : std::vector<TGraphObject *>{inner, Left, Third, Right})
+        EXPECT_EQ(member->GetState(), TGraphObject::stNormal) << member->GetX();
+
+    // A locked group is not selected, and neither are its members.
+    outer->SetLockedFlag(true);
+    outer->SelectAndRepaint();
+    EXPECT_TRUE(Picture.Selection().empty());
+    EXPECT_EQ(Right->GetState(), TGraphObject::stNormal);
+    Picture.RemoveWindow(&view);
+}
+
+TEST_F(TGroupOnPictureTest, AGroupFreedOnItsOwnLeavesItsMembersInPlace)
+{
+    struct TCase {
+        const char *Name;
+        bool ThroughDeletion;
+    };
+    for (const TCase c : {TCase{"detached", false}, TCase{"deleted without undo", true}}) {
+        SCOPED_TRACE(c.Name);
+        TGroupObject *group = Grouped();
+        ASSERT_TRUE(group);
+        ASSERT_EQ(Picture.Selection(), std::vector<TGraphObject *>({group}));
+        if (c.ThroughDeletion) {
+            Picture.DeleteObject(group, false, true, false);
+        } else {
+            group->DetachFromPicture();
+            EXPECT_TRUE(group->Members().empty());
+            EXPECT_EQ(group->GetLayer(), nullptr);
+            delete group;
+        }
+        EXPECT_EQ(Picture.GroupLayer()->Count(), 0);
+        EXPECT_TRUE(Picture.Selection().empty());
+        for (TTestBox *member : {Left, Right}) {
+            EXPECT_EQ(member->GetGroup(), nullptr);
+            EXPECT_EQ(member->GetLayer(), Layer);
+        }
+        Picture.DeselectAll(nullptr, false);
+    }
+}
+
+TEST_F(TGroupOnPictureTest, AGroupWhoseMembersAreAllDeletedHasAnEmptyBox)
+{
+    TGroupObject *group = Grouped();
+    ASSERT_TRUE(group);
+    Picture.DeselectAll(nullptr, false);
+    Picture.DeleteObject(Left, false, true, false);
+    group->UpdateBounds();
+    EXPECT_EQ(Box(*group), QRect(100, 50, 20, 10));
+    Picture.DeleteObject(Right, false, true, false);
+    EXPECT_TRUE(group->Members().empty());
+    group->UpdateBounds();
+    EXPECT_EQ(Box(*group), QRect(0, 0, 0, 0));
+}
+
 TEST_F(TGroupOnPictureTest, StoredGroupsFindTheirMembersAgain)
 {
     Grouped();

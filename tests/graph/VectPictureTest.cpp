@@ -1,7 +1,9 @@
 #include "graph/DrawUndoItems.h"
 #include "graph/GraphError.h"
+#include "graph/GraphRegistration.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
+#include "graph/LineObject.h"
 #include "graph/PointObject.h"
 #include "graph/VectPicture.h"
 #include "lib/items/UndoBase.h"
@@ -575,7 +577,7 @@ void WriteShort(TObjectStream &s, const QByteArray &text)
     s.Write(text.constData(), text.size());
 }
 
-void WriteOldLayer(TObjectStream &s, const QByteArray &name, bool visible, bool frozen)
+void WriteOldLayer(TObjectStream &s, const QByteArray &name, bool visible, bool frozen, bool withObjects = false)
 {
     WriteShort(s, name);
     s.WriteInt16(0);
@@ -595,8 +597,34 @@ void WriteOldLayer(TObjectStream &s, const QByteArray &name, bool visible, bool 
     s.WriteInt16(3);
     s.WriteByte(0);
     s.WriteByte(0);
+    s.WriteBoolean(withObjects);
     s.WriteBoolean(false);
-    s.WriteBoolean(false);
+}
+
+// The head and the tail (duplicates, unsorted) of an object list of the older form, and the head
+// of each object of the older form: short code, Id, the Id of its group (-1 none), Typ, X, Y, flags.
+void WriteOldObjectCount(TObjectStream &s, qint32 count)
+{
+    s.WriteCompactInt(count);
+    s.WriteCompactInt(count);
+    s.WriteCompactInt(10);
+}
+
+void WriteOldObjectsEnd(TObjectStream &s)
+{
+    s.WriteBoolean(true);
+    s.WriteBoolean(true);
+}
+
+void WriteOldObjectHead(TObjectStream &s, const TStreamClass &cls, qint32 id, qint16 group, qint32 x, qint32 y)
+{
+    s.WriteInt16(qint16(cls.ShortCode));
+    s.WriteInteger(id);
+    s.WriteInt16(group);
+    s.WriteByte(255);
+    s.WriteInteger(x);
+    s.WriteInteger(y);
+    s.WriteWord(0);
 }
 
 TEST(OldPictureRecordTest, HandMadeOlderDrawingReads)
@@ -642,6 +670,58 @@ TEST(OldPictureRecordTest, HandMadeOlderDrawingReads)
         auto cut = StreamOf(bytes.left(n));
         EXPECT_THROW(delete TVectPicture::LoadOldFromStream(nullptr, *cut), EStreamError) << n;
     }
+}
+
+TEST(OldPictureRecordTest, OlderGroupsGetTheirMembersFromEachMembersGroupIndex)
+{
+    RegisterGraphClasses();
+    TObjectStream s;
+    WriteShort(s, "Altbau");
+    s.WriteInteger(1000);
+    s.WriteInteger(1000);
+    WriteOldLayer(s, "Verbinder", true, false);
+    WriteOldLayer(s, "Gruppen", true, false, true);
+    // Group 7 and group 9, which names itself as its group and gets no members.
+    WriteOldObjectCount(s, 2);
+    for (const qint32 id : {7, 9}) {
+        WriteOldObjectHead(s, TGroupObject::StaticClass(), id, id == 9 ? 9 : -1, 0, 0);
+        s.WriteInteger(50);
+        s.WriteInteger(60);
+        s.WriteInt16(2); // not used
+    }
+    WriteOldObjectsEnd(s);
+    s.WriteInt16(1);
+    s.WriteInteger(0);
+    s.WriteInteger(0);
+    WriteOldLayer(s, "0", true, false, true);
+    // Lines 1 and 2 in group 7, line 3 in none, line 4 in a group that is not there.
+    const qint16 groups[] = {7, 7, -1, 5};
+    WriteOldObjectCount(s, 4);
+    for (qint32 i = 0; i < 4; ++i) {
+        WriteOldObjectHead(s, TLineObject::StaticClass(), i + 1, groups[i], i * 100, 0);
+        s.WriteInteger(40);
+        s.WriteInteger(30);
+    }
+    WriteOldObjectsEnd(s);
+    const QByteArray bytes = s.MemoryData();
+    auto in = StreamOf(bytes);
+    std::unique_ptr<TVectPicture> picture(TVectPicture::LoadOldFromStream(nullptr, *in));
+    EXPECT_EQ(in->BytesLeft(), 0);
+    // The group without members is gone.
+    ASSERT_EQ(picture->GroupLayer()->Count(), 1);
+    auto *group = dynamic_cast<TGroupObject *>(picture->GroupLayer()->At(0));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->GetId(), 7);
+    ASSERT_EQ(picture->LayerCount(), 1);
+    TLayer *layer = picture->Layer(0);
+    ASSERT_EQ(layer->Count(), 4);
+    EXPECT_EQ(group->Members(), std::vector<TGraphObject *>({layer->At(0), layer->At(1)}));
+    EXPECT_EQ(layer->At(0)->GetGroup(), group);
+    EXPECT_EQ(layer->At(2)->GetGroup(), nullptr);
+    EXPECT_EQ(layer->At(3)->GetGroup(), nullptr);
+    // The box around the members comes with the next move.
+    group->MoveRaw(0, 0);
+    EXPECT_EQ(QRect(group->GetX(), group->GetY(), group->GetWidth(), group->GetHeight()), QRect(0, 0, 140, 30));
 }
 
 TEST(OldPictureRecordTest, LaterUserLayersNamedLikeAPredefinedLayerAreRenamed)

@@ -1,5 +1,6 @@
 #include "graph/DrawConfig.h"
 #include "graph/Layer.h"
+#include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "graph/ZoneWithBorderArea.h"
 #include "lib/streams/ObjectStream.h"
@@ -120,6 +121,45 @@ TEST(ZoneWithBorderAreaTest, WallsMoveParallelWithOrtoEditAndFreelyWithout)
     // A corner grip moves that corner only.
     zone->DragHandle(3, 0, 0, 0, 10, 20, 0);
     EXPECT_EQ(zone->AbsolutePoints(), (std::vector<QPoint>{{-50, 0}, {1000, 0}, {1010, 1020}, {-50, 1000}}));
+}
+
+TEST(ZoneWithBorderAreaTest, WallGripsSitAtTheWallMiddlesOnTheWindowGrid)
+{
+    struct TCase {
+        const char *Name;
+        qint32 SnapStep; // -1: no window shows the drawing
+        QPoint Zero;
+        std::vector<QPoint> Middles; // walls 0 to 3
+    };
+    const TCase cases[] = {
+        {"no window: truncated middles", -1, {0, 0}, {{-500, 0}, {-1001, 500}, {-500, 1001}, {0, 500}}},
+        {"snapping off", 0, {0, 0}, {{-500, 0}, {-1001, 500}, {-500, 1001}, {0, 500}}},
+        {"grid of 20", 20, {0, 0}, {{-500, 0}, {-1000, 500}, {-500, 1000}, {0, 500}}},
+        {"grid of 20 from the zero point", 20, {7, 3}, {{-493, 3}, {-993, 503}, {-493, 1003}, {7, 503}}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVectPicture picture;
+        picture.SetZeroPoint(c.Zero.x(), c.Zero.y());
+        if (c.SnapStep >= 0)
+            picture.SnapStepSource = [step = c.SnapStep] { return step; };
+        TZoneWithBorderArea *zone = Zone({{0, 0}, {-1001, 0}, {-1001, 1001}, {0, 1001}}).release();
+        picture.GetActiveLayer()->AddObject(zone);
+        zone->CreateGrips(picture);
+        // Four corner grips, four wall grips (kind 17, handles 5 to 8), four border grips.
+        ASSERT_EQ(picture.GetGripCount(), 12);
+        for (qint32 i = 0; i < 4; ++i) {
+            auto *corner = dynamic_cast<TSelector *>(picture.GetGrip(i + 1));
+            ASSERT_TRUE(corner);
+            EXPECT_EQ(QPoint(corner->GetX(), corner->GetY()), zone->GetAbsPoint(i));
+            auto *wall = dynamic_cast<TSelector *>(picture.GetGrip(i + 5));
+            ASSERT_TRUE(wall);
+            EXPECT_EQ(wall->Kind(), TZoneCustom_Plan::KEdgeGripKind);
+            EXPECT_EQ(wall->Index, i + 5);
+            EXPECT_EQ(QPoint(wall->GetX(), wall->GetY()), c.Middles[size_t(i)]) << i;
+        }
+        picture.ClearGrips();
+    }
 }
 
 TEST(ZoneWithBorderAreaTest, EveryVertexKeepsOneBorderAreaThroughEditsCopiesAndRecords)

@@ -105,6 +105,18 @@ TEST_F(TMeasuringShapesShotTest, DimensionsInEveryTextPosition)
                 text = Inked(shot, At(QPoint(x, y)), 0);
         EXPECT_TRUE(text) << dim->GetTextPos();
     }
+
+    // A selected dimension shows its grips: both measured points, the middle of the line and
+    // the text grip; the grips are filled in the grip colour.
+    Picture.Select(dims[0], false);
+    ASSERT_EQ(Picture.GetGripCount(), 4);
+    QImage selected = Shot("dimension_selected");
+    for (qint32 place = 1; place <= 4; ++place) {
+        const TGraphObject *grip = Picture.GetGrip(place);
+        ASSERT_TRUE(grip);
+        const QColor c = selected.pixelColor(At(QPoint(grip->GetX(), grip->GetY())));
+        EXPECT_TRUE(c.red() > 200 && c.green() > 120 && c.blue() < 100) << place << " " << c.name().toStdString();
+    }
 }
 
 TEST_F(TMeasuringShapesShotTest, LevelMarksGridAndGroup)
@@ -138,6 +150,22 @@ TEST_F(TMeasuringShapesShotTest, LevelMarksGridAndGroup)
     }
     EXPECT_TRUE(red);
     EXPECT_TRUE(Inked(shot, At(QPoint(-150, 40)), 0));
+
+    // The selected group is framed (dashed) along its box: its right side runs where no member
+    // reaches; the frame goes with the selection.
+    const auto frameInk = [&](const QImage &image) {
+        int inked = 0;
+        for (qint32 y = group->GetY() + 2; y < group->GetY() + 60; ++y) {
+            const QPoint p = At(QPoint(group->GetX() + group->GetWidth(), y));
+            inked += Inked(image, p, 0) || Inked(image, p + QPoint(1, 0), 0) || Inked(image, p - QPoint(1, 0), 0);
+        }
+        return inked;
+    };
+    EXPECT_EQ(Picture.GripLayer()->Count(), 0); // no member shows its grips
+    EXPECT_GT(frameInk(shot), 20);
+    EXPECT_LT(frameInk(shot), 58); // dashes
+    Picture.DeselectAll(nullptr, true);
+    EXPECT_EQ(frameInk(Shot("levels_grid_group_deselected")), 0);
 }
 
 TEST_F(TMeasuringShapesShotTest, EllipsesAndArcs)
