@@ -276,9 +276,20 @@ TDM_CatBCMat::TDM_CatBCMat(QObject *owner)
     CatForImportMatR->setObjectName(QStringLiteral("CatForImportMatR"));
     CatForImportMatLam->SetNextCat(CatForImportMatR);
 
+    LUp_UsedMat->SetAddEditItem(true);
+    PF_LayerSymbol->SetCharCase(TEditCharCase::ecUpperCase);
+    PF_LayerSymbol->SetLookUp(LUp_UsedMat);
+    // F1 opens the material catalogue for editing; the field takes the symbol chosen there.
+    PF_LayerSymbol->OnHelp = [this](QObject *, const TCustomQXField::TSetTextEvent &onSetText,
+                                    const QString &text) {
+        const QString chosen = EditMaterialCatalogue(text);
+        if (onSetText && !IsBlankText(chosen) && chosen != text)
+            onSetText(chosen);
+    };
     if (FLam) {
         LUp_UsedMat->SetCat(FLam->Cat());
         LUp_SelectPullDown->SetCat(FLam->Cat());
+        PF_LayerSymbol->SetCat(FLam->Cat());
     }
     for (TDM_CustomCatBCMat *module : {static_cast<TDM_CustomCatBCMat *>(FLam.data()),
                                        static_cast<TDM_CustomCatBCMat *>(FR.data())}) {

@@ -107,6 +107,13 @@ TDM_CatBCMatLam::TDM_CatBCMatLam(QObject *owner)
     };
     PF_DeltaW->OnChange = [this](TCustomQXField *) { PF_MiW->UpdateControls(); };
     PF_D = ValueField("PF_D", QStringLiteral("Vorgegebene Stärke d"), "D", nullptr, 0.0001, 10, 4);
+    for (TPropertyFloatField *lambda : {PF_LamSW, PF_LamW})
+        lambda->SetUnits(QStringLiteral("W/(m·K)"));
+    for (TPropertyFloatField *delta : {PF_DeltaSW, PF_DeltaW})
+        delta->SetUnits(QStringLiteral("µg/(m·h·Pa)"));
+    PF_Ro->SetUnits(QStringLiteral("kg/m!+3!="));
+    PF_CW->SetUnits(QStringLiteral("kJ/(kg·K)"));
+    PF_D->SetUnits(QStringLiteral("m"));
 
     CurrentModule() = this;
     FinishItemRecord();

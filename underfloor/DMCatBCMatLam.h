@@ -49,6 +49,10 @@ public:
     TCat *CatWP = nullptr;
     TCat *CatPictures = nullptr;
     TIndCat *IndCatPictures = nullptr;
+
+protected:
+    TPropertyFloatField *MainValueMedium() const override { return PF_LamSW; }
+    TPropertyFloatField *MainValueHumid() const override { return PF_LamW; }
 };
 
 // The file signatures.

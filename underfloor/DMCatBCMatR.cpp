@@ -65,6 +65,13 @@ TDM_CatBCMatR::TDM_CatBCMatR(QObject *owner)
     PF_Ro = ValueField("PF_Ro", QStringLiteral("Mittlere Dichte"), "Ro", nullptr, 10, 200000, 0);
     PF_CW = ValueField("PF_CW", QStringLiteral("Mittlere spezifische Wärmekapazität"), "CW", nullptr, 0.1, 5, 3);
     PF_D = ValueField("PF_D", QStringLiteral("Schichtstärke"), "D", nullptr, 0.0001, 9, 4);
+    for (TPropertyFloatField *resistance : {PF_RSW, PF_RW})
+        resistance->SetUnits(QStringLiteral("m!+2!=·K/W"));
+    for (TPropertyFloatField *vapour : {PF_RpSW, PF_RpW})
+        vapour->SetUnits(QStringLiteral("m!+2!=·h·Pa/g"));
+    PF_Ro->SetUnits(QStringLiteral("kg/m!+3!="));
+    PF_CW->SetUnits(QStringLiteral("kJ/(kg·K)"));
+    PF_D->SetUnits(QStringLiteral("m"));
 
     CurrentModule() = this;
     FinishItemRecord();

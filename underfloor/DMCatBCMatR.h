@@ -29,6 +29,10 @@ public:
     TPropertyFloatField *PF_RpSW = nullptr;
     TPropertyFloatField *PF_RpW = nullptr;
     TPropertyFloatField *PF_D = nullptr;
+
+protected:
+    TPropertyFloatField *MainValueMedium() const override { return PF_RSW; }
+    TPropertyFloatField *MainValueHumid() const override { return PF_RW; }
 };
 
 TFileVerInfo &CatBCMatRVerInfo();

@@ -54,6 +54,10 @@ TDM_CustomCatBCMat::TDM_CustomCatBCMat(QObject *owner)
         useDefaultProc = false;
         result = CheckSymbolText(text, strict, showErrMsg);
     };
+    PF_Symbol->OnGetValueHint = [this](TCustomQXField *, QString &text, bool &useDefaultProc) {
+        useDefaultProc = false;
+        text = SymbolValueHint();
+    };
     PF_Description = NewPropertyPartField<TPropertyStringField>(this, item, "PF_Description",
                                                                 QStringLiteral("Beschreibung"), "Description");
     PF_AddDescription = NewPropertyPartField<TPropertyStringField>(
@@ -211,6 +215,17 @@ quint8 TDM_CustomCatBCMat::CheckSymbolText(const QString &text, bool strict, boo
     if (report)
         ReportCheckResult();
     return ckCustomMessage;
+}
+
+QString TDM_CustomCatBCMat::SymbolValueHint()
+{
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString hint = QStringLiteral("!B") + PF_Symbol->GetDisplayText().trimmed() + QStringLiteral("!b") + lineBreak +
+                   PF_Description->GetDisplayText().trimmed() + lineBreak + lineBreak;
+    for (TPropertyFloatField *field : {MainValueMedium(), MainValueHumid()})
+        hint += field->GetTabCaption() + QStringLiteral(": ") + field->GetDisplayText() + QLatin1Char(' ') +
+                field->Units() + lineBreak;
+    return hint;
 }
 
 void TDM_CustomCatBCMat::CalcCurrentItem()

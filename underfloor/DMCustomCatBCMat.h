@@ -52,6 +52,9 @@ public:
     // The check of the item symbol: the field's own check, then no other item of the current
     // item's catalogue may have it (198931, shown when report is set).
     quint8 CheckSymbolText(const QString &text, bool strict, bool report);
+    // The value hint of the symbol: the symbol in bold, the description, then the medium-humid and
+    // the humid main value, each as tab caption, text and units.
+    QString SymbolValueHint();
 
     TPropertyStringField *PF_Symbol = nullptr;
     TPropertyStringField *PF_Description = nullptr;
@@ -85,6 +88,9 @@ public:
     TDBTabData *TD_BCMatItemSizes = nullptr;
 
 protected:
+    // The medium-humid and the humid main value of the module's materials.
+    virtual TPropertyFloatField *MainValueMedium() const = 0;
+    virtual TPropertyFloatField *MainValueHumid() const = 0;
     // A value field of the item record bound to the property (and its default).
     TPropertyFloatField *ValueField(const char *name, const QString &caption, const char *value,
                                     const char *defaultValue, double min, double max, int decimals);

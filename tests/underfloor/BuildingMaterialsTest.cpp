@@ -762,6 +762,11 @@ TEST_F(MaterialCataloguesTest, SymbolMayNotBeTakenByAnotherItemOfTheCatalogue)
         if (c.Result != 0)
             EXPECT_TRUE(LastCheckResult().GetText().contains(QStringLiteral("gibt es bereits"))) << c.Text;
     }
+    // The symbol's hint: symbol, description and both conductivities.
+    EXPECT_EQ(Lam->SymbolValueHint(),
+              QStringLiteral("!BHOLZ!b\r\n\r\n\r\n") + Lam->PF_LamSW->GetTabCaption() +
+                  QStringLiteral(": 0,200 W/(m·K)\r\n") + Lam->PF_LamW->GetTabCaption() +
+                  QStringLiteral(": 0,200 W/(m·K)\r\n"));
     // The producer is always accepted.
     EXPECT_EQ(Lam->PF_Producer->CheckText(QStringLiteral("UNBEKANNT"), true, false), 0);
 }
@@ -928,10 +933,16 @@ TEST_F(MaterialCataloguesTest, EditAndSelectDialogsLoadBothCataloguesFirst)
     EXPECT_EQ(AirLayerCount(), 3);
     EXPECT_EQ(Mat->EditMaterialCatalogue(QStringLiteral("ABBRUCH")), QStringLiteral("ABBRUCH"));
 
+    // F1 on a layer's symbol edits the catalogue and takes the chosen symbol.
+    QString helped;
+    EXPECT_TRUE(Mat->PF_LayerSymbol->ShowHelp(nullptr, QStringLiteral("BETON"),
+                                              [&](const QString &symbol) { helped = symbol; }, nullptr));
+    EXPECT_EQ(helped, QStringLiteral("HOLZ"));
+
     QString chosen;
     const QStringList allowed = {QStringLiteral("HOLZ"), QStringLiteral("TROCKEN")};
     Mat->SelectMaterialFromList(QStringLiteral("BETON"), allowed, [&](const QString &symbol) { chosen = symbol; });
-    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(runs, 4);
     EXPECT_EQ(seenMode, cdmSelectItem);
     EXPECT_EQ(seenSymbols, allowed);
     EXPECT_EQ(chosen, QStringLiteral("HOLZ"));
