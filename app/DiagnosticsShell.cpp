@@ -5,6 +5,7 @@
 #include "project/DMDat.h"
 #include "project/DMErrors.h"
 #include "results/ResultsRegistration.h"
+#include "underfloor/DMCatBCMat.h"
 
 #include <memory>
 
@@ -81,6 +82,7 @@ void CreateProjectModules(QObject *owner)
     auto *holder = new TShellOwner(errors);
     holder->Shell = std::make_unique<TDiagnosticsShell>(errors);
     RootModuleServices().Shell = holder->Shell.get();
+    CreateMaterialModules(owner);
     auto *root = new TDM_Dat(owner);
     root->CreateParts(owner);
     root->RegisterParts();

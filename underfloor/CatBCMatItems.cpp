@@ -14,6 +14,10 @@ ZRG_STREAM_CLASS(TCatBCMatRItem, TCatBCMatItem, 601)
 
 namespace {
 constexpr quint32 KSearchInCatSymbol = 8;
+constexpr qint32 KTextHomogeneousField = 460693; // "Homogenes Material !B%S!b, Feld !B%S!b:"
+constexpr qint32 KTextInhomogeneousField = 460694; // "Inhomogene Schicht !B%S!b, Feld !B%S!b:"
+constexpr qint32 KHomogeneousContext = 145;
+constexpr qint32 KInhomogeneousContext = 150;
 
 bool Positive(double v) { return !IsUndefinedReal(v) && v > 0; }
 
@@ -332,10 +336,19 @@ bool TCatBCMatLamItem::IsEmpty() const
 
 bool TCatBCMatLamItem::CheckData(bool &ok, TCheckCounts &counts)
 {
+    if (TDM_CatBCMatLam *module = DM_CatBCMatLam())
+        return module->CheckMaterial(*this, KTextHomogeneousField, KHomogeneousContext, ok, counts);
+    // Without the module: the humid value alone.
     const bool inherited = TCatBCMatItem::CheckData(ok, counts);
     if (GetPredefinied())
         return inherited;
     return CheckHomogeneousLambdas(FLamSW, FD_LamW, false) && inherited;
+}
+
+bool TCatBCMatLamItem::LocateError(TErrorItem *errorItem)
+{
+    TDM_CatBCMatLam *module = DM_CatBCMatLam();
+    return !errorItem || (module && module->LocateError(errorItem));
 }
 
 void TCatBCMatLamItem::Load(TObjectStream &stream)
@@ -434,10 +447,18 @@ bool TCatBCMatRItem::IsEmpty() const
 
 bool TCatBCMatRItem::CheckData(bool &ok, TCheckCounts &counts)
 {
+    if (TDM_CatBCMatR *module = DM_CatBCMatR())
+        return module->CheckMaterial(*this, KTextInhomogeneousField, KInhomogeneousContext, ok, counts);
     const bool inherited = TCatBCMatItem::CheckData(ok, counts);
     if (GetPredefinied())
         return inherited;
     return CheckInhomogeneousResistances(FRSW, FD_RW, false) && inherited;
+}
+
+bool TCatBCMatRItem::LocateError(TErrorItem *errorItem)
+{
+    TDM_CatBCMatR *module = DM_CatBCMatR();
+    return !errorItem || (module && module->LocateError(errorItem));
 }
 
 void TCatBCMatRItem::Load(TObjectStream &stream)

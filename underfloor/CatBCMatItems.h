@@ -274,7 +274,10 @@ public:
     double GetR(qint32 partitionType, qint32 humCond, double d, TObjectCollection *list, qint32 index) const override;
     double GetRp(qint32 partitionType, qint32 humCond, double d, TObjectCollection *list, qint32 index) const override;
     bool IsEmpty() const override;
+    // The fields of the module's item record (heading 460693); without the module the humid λ alone.
     bool CheckData(bool &ok, TCheckCounts &counts) override;
+    // The module's item record, else its size table, shows the diagnostic.
+    bool LocateError(TErrorItem *errorItem) override;
 
     // After reading, a material that is not predefined is made visible.
     void Load(TObjectStream &stream) override;
@@ -321,7 +324,9 @@ public:
     double GetR(qint32 partitionType, qint32 humCond, double d, TObjectCollection *list, qint32 index) const override;
     double GetRp(qint32 partitionType, qint32 humCond, double d, TObjectCollection *list, qint32 index) const override;
     bool IsEmpty() const override;
+    // The fields of the module's item record (heading 460694); without the module the humid R alone.
     bool CheckData(bool &ok, TCheckCounts &counts) override;
+    bool LocateError(TErrorItem *errorItem) override;
 
     void Load(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;

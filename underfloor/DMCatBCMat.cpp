@@ -6,6 +6,7 @@
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "project/DMDat.h"
+#include "project/RootModuleSeam.h"
 #include "project/PartFields.h"
 #include "project/SimpleProjectParts.h"
 #include "records/fields/FloatFields.h"
@@ -206,6 +207,8 @@ TDM_CatBCMat::TDM_CatBCMat(QObject *owner)
 
     LUp_UsedMat = new TCatLookUp(this);
     LUp_UsedMat->setObjectName(QStringLiteral("LUp_UsedMat"));
+    LUp_SelectPullDown = new TCatLookUp(this);
+    LUp_SelectPullDown->setObjectName(QStringLiteral("LUp_SelectPullDown"));
 
     R_Data = NewPartRecord(this, "R_Data");
     PF_UNorm = NewPartField<TEventLookUpField>(this, R_Data, "PF_UNorm",
@@ -273,14 +276,35 @@ TDM_CatBCMat::TDM_CatBCMat(QObject *owner)
     CatForImportMatR->setObjectName(QStringLiteral("CatForImportMatR"));
     CatForImportMatLam->SetNextCat(CatForImportMatR);
 
+    LUp_UsedMat->SetAddEditItem(true);
+    PF_LayerSymbol->SetCharCase(TEditCharCase::ecUpperCase);
+    PF_LayerSymbol->SetLookUp(LUp_UsedMat);
+    // F1 opens the material catalogue for editing; the field takes the symbol chosen there.
+    PF_LayerSymbol->OnHelp = [this](QObject *, const TCustomQXField::TSetTextEvent &onSetText,
+                                    const QString &text) {
+        const QString chosen = EditMaterialCatalogue(text);
+        if (onSetText && !IsBlankText(chosen) && chosen != text)
+            onSetText(chosen);
+    };
     if (FLam) {
         LUp_UsedMat->SetCat(FLam->Cat());
-        FLam->Cat()->SetItemsTypeLookUp(LUp_MatTypes);
-        FLam->IndCat()->SetItemsTypeLookUp(LUp_MatTypes);
+        LUp_SelectPullDown->SetCat(FLam->Cat());
+        PF_LayerSymbol->SetCat(FLam->Cat());
     }
-    if (FR) {
-        FR->Cat()->SetItemsTypeLookUp(LUp_MatTypes);
-        FR->IndCat()->SetItemsTypeLookUp(LUp_MatTypes);
+    for (TDM_CustomCatBCMat *module : {static_cast<TDM_CustomCatBCMat *>(FLam.data()),
+                                       static_cast<TDM_CustomCatBCMat *>(FR.data())}) {
+        if (!module)
+            continue;
+        module->Cat()->SetItemsTypeLookUp(LUp_MatTypes);
+        module->IndCat()->SetItemsTypeLookUp(LUp_MatTypes);
+        module->PF_Typ->SetLookUp(LUp_MatTypes);
+        module->PF_Roughness->SetLookUp(LUp_Roughness);
+        module->PF_DataSource->SetLookUp(LUp_DataSource);
+        if (FLam) {
+            module->Cat()->SetPicturesCat(FLam->CatPictures);
+            module->IndCat()->SetPicturesCat(FLam->CatPictures);
+            module->PF_PictureSymbol->SetCat(FLam->CatPictures);
+        }
     }
     if (FLam && FR) {
         FLam->Cat()->SetNextCat(FR->Cat());
@@ -293,6 +317,16 @@ TDM_CatBCMat::~TDM_CatBCMat()
 {
     if (CurrentModule() == this)
         CurrentModule() = nullptr;
+}
+
+void CreateMaterialModules(QObject *owner)
+{
+    TDM_CatBCMatLam *lam = DM_CatBCMatLam() ? DM_CatBCMatLam() : new TDM_CatBCMatLam(owner);
+    TDM_CatBCMatR *r = DM_CatBCMatR() ? DM_CatBCMatR() : new TDM_CatBCMatR(owner);
+    if (!DM_CatBCMat())
+        new TDM_CatBCMat(owner);
+    RootModuleServices().SetReferringCatalogue(TReferringCatalogue::BCMaterials, lam->Cat());
+    RootModuleServices().SetReferringCatalogue(TReferringCatalogue::BCLayers, r->Cat());
 }
 
 TDM_DatStandards *TDM_CatBCMat::StandardsModule() const
@@ -355,6 +389,51 @@ void TDM_CatBCMat::EnsureMaterialCataloguesLoaded(bool sorted)
         FLam->LoadCatalogue(sorted, true, true);
     if (FR && FR->Cat()->NeedsLoading())
         FR->LoadCatalogue(sorted, true, true);
+}
+
+QString TDM_CatBCMat::EditMaterialCatalogue(const QString &startSymbol)
+{
+    EnsureMaterialCataloguesLoaded(false);
+    if (!FLam)
+        return startSymbol;
+    // Setting the mode goes along the chain into the inhomogeneous catalogue.
+    FLam->Cat()->SetDisplayMode(cdmEditItems);
+    QString symbol = startSymbol;
+    if (!FLam->Cat()->ExecuteEditDlg(nullptr, nullptr, symbol))
+        return startSymbol;
+    return symbol;
+}
+
+void TDM_CatBCMat::SelectMaterialFromList(const QString &startSymbol, const QStringList &symbols,
+                                          const std::function<void(const QString &)> &callback)
+{
+    EnsureMaterialCataloguesLoaded(false);
+    if (!FLam)
+        return;
+    FLam->Cat()->SetDisplayMode(cdmSelectItem);
+    QString result;
+    FLam->Cat()->SelectFromListForField(startSymbol, symbols, result, callback);
+}
+
+void TDM_CatBCMat::PopupMaterialSelectList(QObject *control, const QStringList &symbols,
+                                           const std::function<void(const QString &)> &callback,
+                                           const QString &startText)
+{
+    LUp_SelectPullDown->ClearSelection();
+    for (const QString &symbol : symbols)
+        LUp_SelectPullDown->AddBySymbol(symbol);
+    // An empty selection would list the whole catalogue.
+    if (LUp_SelectPullDown->Selection().isEmpty())
+        LUp_SelectPullDown->Clear();
+    else
+        LUp_SelectPullDown->FillFromSelection();
+    LUp_SelectPullDown->PullDown(
+        control, TReturnStr::rsCaption,
+        [callback](QObject *, const QString &chosen, const QString &) {
+            if (callback)
+                callback(chosen);
+        },
+        startText, nullptr);
 }
 
 bool TDM_CatBCMat::CheckLayerSymbol(const QString &text, bool required, bool report)

@@ -12,6 +12,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
+#include <functional>
 
 class TCat;
 class TCatBCMatItem;
@@ -49,6 +51,19 @@ public:
     TCatBCMatItem0 *FindMaterialByModelSymbol(const QString &symbol) const;
     // Loads each catalogue that is not loaded yet.
     void EnsureMaterialCataloguesLoaded(bool sorted);
+
+    // ---- choosing materials in windows (both catalogues loaded unsorted first)
+    // The edit dialog of the homogeneous catalogue (both catalogues in edit mode) at the symbol;
+    // the chosen symbol, the start symbol when none was chosen.
+    QString EditMaterialCatalogue(const QString &startSymbol);
+    // The select dialog of the homogeneous catalogue restricted to the symbols; the callback
+    // hears the chosen symbol.
+    void SelectMaterialFromList(const QString &startSymbol, const QStringList &symbols,
+                                const std::function<void(const QString &)> &callback);
+    // LUp_SelectPullDown holds exactly the materials of the symbols and drops down under the
+    // control; the callback hears the choice.
+    void PopupMaterialSelectList(QObject *control, const QStringList &symbols,
+                                 const std::function<void(const QString &)> &callback, const QString &startText);
 
     // ---- checks (the last check result; shown at once with report)
     // Blank: fails (kind 1) when required, else passes; a known material passes and is added to
@@ -88,6 +103,8 @@ public:
     TLookUp *LUp_Metals = nullptr;
     TLookUp *LUp_ExternalSurfaceMat = nullptr;
     TCatLookUp *LUp_UsedMat = nullptr;
+    // The material pull-down list over the homogeneous catalogue.
+    TCatLookUp *LUp_SelectPullDown = nullptr;
     TQXDBRecord *R_Data = nullptr;
     TEventLookUpField *PF_UNorm = nullptr;
     TCat *CatForImportMatLam = nullptr;
@@ -101,6 +118,11 @@ private:
 
 // The module made last (none when there is none).
 TDM_CatBCMat *DM_CatBCMat();
+// The start-up of the building materials: the homogeneous and the inhomogeneous catalogue modules
+// and then the partition-materials module, each unless one exists; the two catalogues become the
+// project's catalogues whose items keep the layers that refer to them. Loading is left to the
+// first use (EnsureMaterialCataloguesLoaded).
+void CreateMaterialModules(QObject *owner);
 // The project's standard for U values as the air layers read it.
 qint32 CurrentUNorm();
 

@@ -9,6 +9,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "underfloor/CatBCAirLayers.h"
+#include "underfloor/CatBCMatItems.h"
 
 #include <QDir>
 #include <QPointer>
@@ -18,30 +19,6 @@ constexpr qint32 KTextLambdaOrder = 460678;
 constexpr double KTolerance = 0.00001;
 constexpr double KStillAirDelta = 720;
 constexpr double KMaxMi = 9999999;
-
-TPropertyFloatField *ValueField(TDM_CustomDatCat *module, const char *name, const QString &caption,
-                                const char *value, const char *defaultValue, double min, double max, int decimals)
-{
-    auto *field = NewPartField<TPropertyFloatField>(module, module->R_CatItem(), name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(value));
-    if (defaultValue)
-        field->SetDefaultValuePropertyName(QString::fromLatin1(defaultValue));
-    field->SetMinValue(min);
-    field->SetMaxValue(max);
-    field->SetNumFp(decimals);
-    return field;
-}
-
-// The number a field's text gives (either decimal separator); undefined for a blank text.
-double TextValue(const QString &text)
-{
-    QString plain = text.trimmed();
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    double value = UndefReal;
-    if (plain.isEmpty() || !TryPlainTextToReal(plain, value))
-        return UndefReal;
-    return value;
-}
 
 QPointer<TDM_CatBCMatLam> &CurrentModule()
 {
@@ -59,7 +36,7 @@ TFileVerInfo &CatBCMatLamVerInfo()
 TDM_CatBCMatLam *DM_CatBCMatLam() { return CurrentModule().data(); }
 
 TDM_CatBCMatLam::TDM_CatBCMatLam(QObject *owner)
-    : TDM_CustomDatCat(owner)
+    : TDM_CustomCatBCMat(owner)
 {
     setObjectName(QStringLiteral("DM_CatBCMatLam"));
     const QString caption = QStringLiteral("Katalog homogener Materialien");
@@ -88,25 +65,26 @@ TDM_CatBCMatLam::TDM_CatBCMatLam(QObject *owner)
     Cat()->SetPicturesCat(CatPictures);
     IndCat()->SetPicturesCat(CatPictures);
 
-    PF_LamSW = ValueField(this, "PF_LamSW",
-                          QStringLiteral("Wärmeleitfähigkeit !^l !~ bei mittelfeuchten Bedingungen"), "LamSW", nullptr, 0.02,
-                          400, 3);
-    PF_LamW = ValueField(this, "PF_LamW", QStringLiteral("Wärmeleitfähigkeit !^l !~ bei feuchten Bedingungen"),
-                         "D_LamW", "LamW", 0.02, 400, 3);
+    PF_LamSW = ValueField("PF_LamSW", QStringLiteral("Wärmeleitfähigkeit !^l !~ bei mittelfeuchten Bedingungen"),
+                          "LamSW", nullptr, 0.02, 400, 3);
+    PF_LamW = ValueField("PF_LamW", QStringLiteral("Wärmeleitfähigkeit !^l !~ bei feuchten Bedingungen"), "D_LamW",
+                         "LamW", 0.02, 400, 3);
     PF_LamW->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                   quint8 &result, bool &useDefaultProc) {
         useDefaultProc = false;
         result = field->CheckTextByType(text, strict, showErrMsg);
         if (result != 0)
             return;
-        const double lamW = TextValue(text);
+        const double lamW = BCMatTextValue(text);
         if (!IsUndefinedReal(lamW) && !CheckHomogeneousLambdas(PF_LamSW->GetAsFloat(), lamW, showErrMsg))
             result = ckCustomMessage;
     };
-    PF_DeltaSW = ValueField(this, "PF_DeltaSW",
+    PF_Ro = ValueField("PF_Ro", QStringLiteral("Dichte !^r"), "Ro", nullptr, 10, 200000, 0);
+    PF_CW = ValueField("PF_CW", QStringLiteral("Spezifische Wärmekapazität c!-p"), "CW", nullptr, 0.1, 5, 3);
+    PF_DeltaSW = ValueField("PF_DeltaSW",
                             QStringLiteral("Diffusionskoeffizient des Wasserdampfs !^d!~ bei mittelfeuchten Bedingungen"),
                             "DeltaSW", nullptr, 0.00001, 2000, 5);
-    PF_DeltaW = ValueField(this, "PF_DeltaW",
+    PF_DeltaW = ValueField("PF_DeltaW",
                            QStringLiteral("Diffusionskoeffizient des Wasserdampfs !^d!~ bei feuchten Bedingungen"),
                            "D_DeltaW", "DeltaW", 0.00001, 2000, 5);
     const auto factorField = [this](const char *name, const QString &caption, TPropertyFloatField *delta) {
@@ -121,10 +99,24 @@ TDM_CatBCMatLam::TDM_CatBCMatLam(QObject *owner)
     PF_MiW = factorField("PF_MiW",
                          QStringLiteral("Faktor des Diffusionswiderstands des Wasserdampfs !^m!~ bei feuchten Bedingungen"),
                          PF_DeltaW);
-    PF_D = ValueField(this, "PF_D", QStringLiteral("Vorgegebene Stärke d"), "D", nullptr, 0.0001, 10, 4);
+    // The factors show what their permeabilities hold.
+    PF_DeltaSW->OnChange = [this](TCustomQXField *) {
+        PF_MiSW->UpdateControls();
+        PF_DeltaW->UpdateControls();
+        PF_MiW->UpdateControls();
+    };
+    PF_DeltaW->OnChange = [this](TCustomQXField *) { PF_MiW->UpdateControls(); };
+    PF_D = ValueField("PF_D", QStringLiteral("Vorgegebene Stärke d"), "D", nullptr, 0.0001, 10, 4);
+    for (TPropertyFloatField *lambda : {PF_LamSW, PF_LamW})
+        lambda->SetUnits(QStringLiteral("W/(m·K)"));
+    for (TPropertyFloatField *delta : {PF_DeltaSW, PF_DeltaW})
+        delta->SetUnits(QStringLiteral("µg/(m·h·Pa)"));
+    PF_Ro->SetUnits(QStringLiteral("kg/m!+3!="));
+    PF_CW->SetUnits(QStringLiteral("kJ/(kg·K)"));
+    PF_D->SetUnits(QStringLiteral("m"));
 
     CurrentModule() = this;
-    DataModuleCreate();
+    FinishItemRecord();
 }
 
 TDM_CatBCMatLam::~TDM_CatBCMatLam()
@@ -134,6 +126,21 @@ TDM_CatBCMatLam::~TDM_CatBCMatLam()
 }
 
 TFileVerInfo &TDM_CatBCMatLam::GetFileVerInfo() const { return CatBCMatLamVerInfo(); }
+
+bool TDM_CatBCMatLam::IsOwnMaterial(const TCatItem *item) const { return dynamic_cast<const TCatBCMatItem0 *>(item); }
+
+TCatItem *TDM_CatBCMatLam::CatGetNewItem() const { return new TCatBCMatLamItem; }
+
+void TDM_CatBCMatLam::ClearData(bool emptySelections)
+{
+    TDM_CustomCatBCMat::ClearData(emptySelections);
+    CatPictures->Clear(false);
+}
+
+TLinesItem *TDM_CatBCMatLam::FindPicture(const QString &symbol) const
+{
+    return CatPictures->FindBySymbol(symbol, true);
+}
 
 void TDM_CatBCMatLam::LoadCatalogue(bool sorted, bool, bool pictures)
 {

@@ -3,15 +3,15 @@
 // "MERCDMLA1.60"; clipboard code 10001), with its picture catalogue ("Materialy_Obrazki.sbl") and
 // the air-layer catalogue component CatWP, which stays empty: the three air layers are added to
 // Cat whenever it is loaded (they are predefined and never taken from the file).
-#include "catalogue/CatDataModule.h"
+#include "underfloor/DMCustomCatBCMat.h"
 
 class TCatBCMatItem0;
 class TCat;
 class TEventFloatField;
 class TIndCat;
-class TPropertyFloatField;
+class TLinesItem;
 
-class TDM_CatBCMatLam : public TDM_CustomDatCat {
+class TDM_CatBCMatLam : public TDM_CustomCatBCMat {
     Q_OBJECT
 public:
     explicit TDM_CatBCMatLam(QObject *owner = nullptr);
@@ -19,6 +19,11 @@ public:
 
     TFileVerInfo &GetFileVerInfo() const override;
     qint32 GetClipboardFormatCode() const override { return 10001; }
+    // Any building material (the air layers live here too).
+    bool IsOwnMaterial(const TCatItem *item) const override;
+    TCatItem *CatGetNewItem() const override;
+    // Frees the items of Cat and of the picture catalogue.
+    void ClearData(bool emptySelections) override;
 
     // Loads Cat when it needs loading and adds the three air layers (stored ones are dropped
     // first); then, with the picture flag, the picture catalogue. The second flag is not read.
@@ -28,6 +33,8 @@ public:
 
     TCatBCMatItem0 *FindMaterialBySymbol(const QString &symbol) const;
     TCatBCMatItem0 *FindMaterialByDisplaySymbol(const QString &symbol) const;
+    // The picture block of a symbol (none when there is none).
+    TLinesItem *FindPicture(const QString &symbol) const;
 
     // The value fields of the item record R_CatItem: conductivities (the humid one checked against
     // the medium-humid one), permeabilities and the vapour resistance factors over them.
@@ -42,6 +49,10 @@ public:
     TCat *CatWP = nullptr;
     TCat *CatPictures = nullptr;
     TIndCat *IndCatPictures = nullptr;
+
+protected:
+    TPropertyFloatField *MainValueMedium() const override { return PF_LamSW; }
+    TPropertyFloatField *MainValueHumid() const override { return PF_LamW; }
 };
 
 // The file signatures.

@@ -16,29 +16,6 @@ namespace {
 constexpr qint32 KTextResistanceOrder = 460679;
 constexpr double KTolerance = 0.00001;
 
-TPropertyFloatField *ValueField(TDM_CustomDatCat *module, const char *name, const QString &caption,
-                                const char *value, const char *defaultValue, double min, double max, int decimals)
-{
-    auto *field = NewPartField<TPropertyFloatField>(module, module->R_CatItem(), name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(value));
-    if (defaultValue)
-        field->SetDefaultValuePropertyName(QString::fromLatin1(defaultValue));
-    field->SetMinValue(min);
-    field->SetMaxValue(max);
-    field->SetNumFp(decimals);
-    return field;
-}
-
-double TextValue(const QString &text)
-{
-    QString plain = text.trimmed();
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    double value = UndefReal;
-    if (plain.isEmpty() || !TryPlainTextToReal(plain, value))
-        return UndefReal;
-    return value;
-}
-
 QPointer<TDM_CatBCMatR> &CurrentModule()
 {
     static QPointer<TDM_CatBCMatR> module;
@@ -55,7 +32,7 @@ TFileVerInfo &CatBCMatRVerInfo()
 TDM_CatBCMatR *DM_CatBCMatR() { return CurrentModule().data(); }
 
 TDM_CatBCMatR::TDM_CatBCMatR(QObject *owner)
-    : TDM_CustomDatCat(owner)
+    : TDM_CustomCatBCMat(owner)
 {
     setObjectName(QStringLiteral("DM_CatBCMatR"));
     for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
@@ -67,29 +44,37 @@ TDM_CatBCMatR::TDM_CatBCMatR(QObject *owner)
     Cat()->setObjectName(QStringLiteral("Cat"));
     IndCat()->setObjectName(QStringLiteral("IndCat"));
 
-    PF_RSW = ValueField(this, "PF_RSW", QStringLiteral("Wärmeleitwiderstand R bei mittelfeuchten Bedingungen"), "RSW",
+    PF_RSW = ValueField("PF_RSW", QStringLiteral("Wärmeleitwiderstand R bei mittelfeuchten Bedingungen"), "RSW",
                         nullptr, 0.001, 99, 3);
-    PF_RW = ValueField(this, "PF_RW", QStringLiteral("Wärmeleitwiderstand R bei feuchten Bedingungen"), "D_RW", "RW",
-                       0.001, 99, 3);
+    PF_RW = ValueField("PF_RW", QStringLiteral("Wärmeleitwiderstand R bei feuchten Bedingungen"), "D_RW", "RW", 0.001,
+                       99, 3);
     PF_RW->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text, quint8 &result,
                                 bool &useDefaultProc) {
         useDefaultProc = false;
         result = field->CheckTextByType(text, strict, showErrMsg);
         if (result != 0)
             return;
-        const double rW = TextValue(text);
+        const double rW = BCMatTextValue(text);
         if (!IsUndefinedReal(rW) && !CheckInhomogeneousResistances(PF_RSW->GetAsFloat(), rW, showErrMsg))
             result = ckCustomMessage;
     };
-    PF_RpSW = ValueField(this, "PF_RpSW",
-                         QStringLiteral("Diffusionswiderstand des Wasserdampfs Z bei mittelfeuchten Bedingungen"), "RPSW",
-                         nullptr, 0, -1, 3);
-    PF_RpW = ValueField(this, "PF_RpW", QStringLiteral("Diffusionswiderstand des Wasserdampfs Z bei feuchten Bedingungen"),
+    PF_RpSW = ValueField("PF_RpSW", QStringLiteral("Diffusionswiderstand des Wasserdampfs Z bei mittelfeuchten Bedingungen"),
+                         "RPSW", nullptr, 0, -1, 3);
+    PF_RpW = ValueField("PF_RpW", QStringLiteral("Diffusionswiderstand des Wasserdampfs Z bei feuchten Bedingungen"),
                         "D_RPW", "RPW", 0, -1, 3);
-    PF_D = ValueField(this, "PF_D", QStringLiteral("Schichtstärke"), "D", nullptr, 0.0001, 9, 4);
+    PF_Ro = ValueField("PF_Ro", QStringLiteral("Mittlere Dichte"), "Ro", nullptr, 10, 200000, 0);
+    PF_CW = ValueField("PF_CW", QStringLiteral("Mittlere spezifische Wärmekapazität"), "CW", nullptr, 0.1, 5, 3);
+    PF_D = ValueField("PF_D", QStringLiteral("Schichtstärke"), "D", nullptr, 0.0001, 9, 4);
+    for (TPropertyFloatField *resistance : {PF_RSW, PF_RW})
+        resistance->SetUnits(QStringLiteral("m!+2!=·K/W"));
+    for (TPropertyFloatField *vapour : {PF_RpSW, PF_RpW})
+        vapour->SetUnits(QStringLiteral("m!+2!=·h·Pa/g"));
+    PF_Ro->SetUnits(QStringLiteral("kg/m!+3!="));
+    PF_CW->SetUnits(QStringLiteral("kJ/(kg·K)"));
+    PF_D->SetUnits(QStringLiteral("m"));
 
     CurrentModule() = this;
-    DataModuleCreate();
+    FinishItemRecord();
 }
 
 TDM_CatBCMatR::~TDM_CatBCMatR()
@@ -99,6 +84,10 @@ TDM_CatBCMatR::~TDM_CatBCMatR()
 }
 
 TFileVerInfo &TDM_CatBCMatR::GetFileVerInfo() const { return CatBCMatRVerInfo(); }
+
+bool TDM_CatBCMatR::IsOwnMaterial(const TCatItem *item) const { return dynamic_cast<const TCatBCMatRItem *>(item); }
+
+TCatItem *TDM_CatBCMatR::CatGetNewItem() const { return new TCatBCMatRItem; }
 
 void TDM_CatBCMatR::LoadCatalogue(bool sorted, bool, bool) { TDM_CustomDatCat::LoadCatalogue(sorted); }
 

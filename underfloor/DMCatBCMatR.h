@@ -1,12 +1,11 @@
 #pragma once
 // The catalogue of inhomogeneous layers ("Materialy_R.mr", signatures "MERCDMR1.61 " and
 // "MERCDMR1.60 ", twelve characters each; clipboard code 10000).
-#include "catalogue/CatDataModule.h"
+#include "underfloor/DMCustomCatBCMat.h"
 
 class TCatBCMatItem0;
-class TPropertyFloatField;
 
-class TDM_CatBCMatR : public TDM_CustomDatCat {
+class TDM_CatBCMatR : public TDM_CustomCatBCMat {
     Q_OBJECT
 public:
     explicit TDM_CatBCMatR(QObject *owner = nullptr);
@@ -14,6 +13,8 @@ public:
 
     TFileVerInfo &GetFileVerInfo() const override;
     qint32 GetClipboardFormatCode() const override { return 10000; }
+    bool IsOwnMaterial(const TCatItem *item) const override;
+    TCatItem *CatGetNewItem() const override;
     // The picture flag is not used.
     void LoadCatalogue(bool sorted, bool unused, bool pictures);
     void LoadCatalogue(bool sorted) override { TDM_CustomDatCat::LoadCatalogue(sorted); }
@@ -28,6 +29,10 @@ public:
     TPropertyFloatField *PF_RpSW = nullptr;
     TPropertyFloatField *PF_RpW = nullptr;
     TPropertyFloatField *PF_D = nullptr;
+
+protected:
+    TPropertyFloatField *MainValueMedium() const override { return PF_RSW; }
+    TPropertyFloatField *MainValueHumid() const override { return PF_RW; }
 };
 
 TFileVerInfo &CatBCMatRVerInfo();

@@ -6,7 +6,16 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/system/LibHooks.h"
+#include "lib/system/ProgramFonts.h"
 #include "lib/text/NumberedTexts.h"
+#include "catalogue/CatDlg.h"
+#include "project/DMErrors.h"
+#include "project/RootModuleSeam.h"
+#include "records/fields/BooleanFields.h"
+#include "records/lookups/LookUpListOpener.h"
+#include "records/record/QXDBRecord.h"
+#include "records/values/ErrorsWriter.h"
+#include "tables/DBTabData.h"
 #include "project/SimpleProjectParts.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
@@ -691,6 +700,299 @@ TEST_F(MaterialCataloguesTest, LayerSymbolCheck)
     EXPECT_NE(Mat->PF_LayerSymbol->CheckText(QStringLiteral("XYZ"), true, false), 0);
     EXPECT_EQ(LastCheckResult().Kind(), ckNoCatalogueItem);
     EXPECT_EQ(Mat->PF_LayerSymbol->CheckText(QStringLiteral("SB.LUFTSCH"), true, false), 0);
+}
+
+// ------------------------------------------------------------------ item records and module operations
+
+QStringList FieldNames(TQXDBRecord *record)
+{
+    QStringList names;
+    for (int i = 0; i < record->GetFieldCount(); ++i)
+        names << record->GetField(i)->objectName();
+    return names;
+}
+
+TEST_F(MaterialCataloguesTest, ItemRecordsKeepTheCommonFieldsAroundTheValues)
+{
+    const QStringList head = {"PF_Symbol",     "PF_Description", "PF_AddDescription", "PF_Producer",
+                              "PF_Typ",        "PF_NeedOrder",   "PF_Removed",        "PF_Visible",
+                              "PF_Predefinied", "PF_UFRadSuitable"};
+    const QStringList tail = {"PF_CatSymbol", "PF_Roughness", "PF_AbsS",          "PF_AbsT",
+                              "PF_Trans",     "PF_TransS",    "PF_Ref",           "PF_RefFactor",
+                              "PF_ShadingFactor", "PF_DataSource", "PF_PictureSymbol", "PF_NotUpdated"};
+    const struct {
+        TDM_CustomCatBCMat *Module;
+        QStringList Values;
+    } cases[] = {
+        {Lam.get(), {"PF_LamSW", "PF_LamW", "PF_Ro", "PF_CW", "PF_DeltaSW", "PF_DeltaW", "PF_MiSW", "PF_MiW", "PF_D"}},
+        {R.get(), {"PF_RSW", "PF_RW", "PF_RpSW", "PF_RpW", "PF_Ro", "PF_CW", "PF_D"}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(FieldNames(c.Module->R_CatItem()), head + c.Values + tail) << c.Module->objectName().toStdString();
+        for (TCustomQXField *hidden : {static_cast<TCustomQXField *>(c.Module->PF_UFRadSuitable),
+                                       static_cast<TCustomQXField *>(c.Module->PF_AddDescription),
+                                       static_cast<TCustomQXField *>(c.Module->PF_PictureSymbol),
+                                       static_cast<TCustomQXField *>(c.Module->PF_Visible),
+                                       static_cast<TCustomQXField *>(c.Module->PF_DataSource)})
+            EXPECT_FALSE(hidden->GetVisible()) << hidden->objectName().toStdString();
+        EXPECT_TRUE(c.Module->PF_Predefinied->GetReadOnly());
+        EXPECT_EQ(c.Module->PF_Symbol->MaxLength(), 10);
+        EXPECT_EQ(c.Module->PF_Typ->LookUp(), Mat->LUp_MatTypes);
+        EXPECT_EQ(c.Module->PF_Roughness->LookUp(), Mat->LUp_Roughness);
+        EXPECT_EQ(c.Module->PF_DataSource->LookUp(), Mat->LUp_DataSource);
+        EXPECT_EQ(c.Module->Cat()->GetPicturesCat(), Lam->CatPictures);
+        EXPECT_TRUE(c.Module->PF_NotUpdated->Hint().startsWith(LoadNumberedText(2243)));
+        EXPECT_TRUE(c.Module->CatDlg()->HasOption(voNoHideNotUpdated));
+    }
+}
+
+TEST_F(MaterialCataloguesTest, SymbolMayNotBeTakenByAnotherItemOfTheCatalogue)
+{
+    WriteLam(CatBCMatLamVerInfo());
+    LoadBoth();
+    TCatBCMatItem0 *holz = Mat->FindMaterial(QStringLiteral("HOLZ"));
+    ASSERT_NE(holz, nullptr);
+    Lam->LinkCatItem(holz);
+    const struct {
+        const char *Text;
+        quint8 Result;
+    } cases[] = {{"HOLZ", 0}, {"NEU", 0}, {"beton", 11}, {"LUFTSCH", 11}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(Lam->PF_Symbol->CheckText(QString::fromLatin1(c.Text), true, false) != 0, c.Result != 0) << c.Text;
+        if (c.Result != 0)
+            EXPECT_TRUE(LastCheckResult().GetText().contains(QStringLiteral("gibt es bereits"))) << c.Text;
+    }
+    // The symbol's hint: symbol, description and both conductivities.
+    EXPECT_EQ(Lam->SymbolValueHint(),
+              QStringLiteral("!BHOLZ!b\r\n\r\n\r\n") + Lam->PF_LamSW->GetTabCaption() +
+                  QStringLiteral(": 0,200 W/(m·K)\r\n") + Lam->PF_LamW->GetTabCaption() +
+                  QStringLiteral(": 0,200 W/(m·K)\r\n"));
+    // The producer is always accepted.
+    EXPECT_EQ(Lam->PF_Producer->CheckText(QStringLiteral("UNBEKANNT"), true, false), 0);
+}
+
+TEST_F(MaterialCataloguesTest, CheckDataRunsTheItemRecordUnderTheMaterialsHeading)
+{
+    auto lamOwned = Homogeneous(QStringLiteral("M"), 0.035);
+    TCatBCMatLamItem *lam = lamOwned.get();
+    lam->SetD_LamW(0.03);
+    ASSERT_GE(Lam->Cat()->AddItem(lamOwned.release(), true), 0);
+    auto rOwned = Inhomogeneous(QStringLiteral("R"), 0.5, U);
+    TCatBCMatRItem *r = rOwned.get();
+    r->SetD_RW(0.6);
+    ASSERT_GE(R->Cat()->AddItem(rOwned.release(), true), 0);
+    const struct {
+        TCatBCMatItem *Item;
+        TDM_CustomCatBCMat *Module;
+        qint32 Heading, Context;
+        const char *Start;
+    } cases[] = {{lam, Lam.get(), 460693, 145, "Homogenes Material"}, {r, R.get(), 460694, 150, "Inhomogene Schicht"}};
+    for (const auto &c : cases) {
+        TErrorsWriter writer;
+        const TErrorsWriterScope scope(&writer);
+        bool ok = true;
+        TCheckCounts counts;
+        EXPECT_FALSE(c.Item->CheckData(ok, counts)) << c.Start;
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(writer.Count(), 1) << c.Start;
+        EXPECT_EQ(writer.Item(0)->MsgId(), c.Heading);
+        EXPECT_EQ(writer.Item(0)->Number(), c.Context);
+        EXPECT_TRUE(writer.Item(0)->GetText().startsWith(QString::fromLatin1(c.Start))) << writer.Item(0)->GetText().toStdString();
+        EXPECT_EQ(writer.CurrentItemIdent, -1);
+        // Without a window no field takes the focus; the module is not left updating.
+        EXPECT_FALSE(c.Item->LocateError(writer.Item(0)));
+        EXPECT_FALSE(c.Module->IsUpdating());
+        EXPECT_TRUE(c.Item->LocateError(nullptr));
+        // A predefined material passes as it is.
+        c.Item->SetPredefinied(true);
+        ok = true;
+        EXPECT_TRUE(c.Item->CheckData(ok, counts));
+        EXPECT_EQ(writer.Count(), 1);
+    }
+    // A value out of its field's range fails too.
+    lam->SetPredefinied(false);
+    lam->SetD_LamW(U);
+    lam->SetLamSW(500);
+    TErrorsWriter writer;
+    const TErrorsWriterScope scope(&writer);
+    bool ok = true;
+    TCheckCounts counts;
+    EXPECT_FALSE(lam->CheckData(ok, counts));
+    lam->SetLamSW(0.5);
+    writer.Clear();
+    ok = true;
+    EXPECT_TRUE(lam->CheckData(ok, counts));
+    EXPECT_EQ(writer.Count(), 0);
+}
+
+class MaterialDiagnosticsTest : public MaterialCataloguesTest {
+protected:
+    void SetUp() override
+    {
+        MaterialCataloguesTest::SetUp();
+        auto owned = Homogeneous(QStringLiteral("M"), 0.035);
+        Item = owned.get();
+        ASSERT_GE(Lam->Cat()->AddItem(owned.release(), true), 0);
+    }
+    TDM_Errors Errors;
+    TCatBCMatLamItem *Item = nullptr;
+};
+
+TEST_F(MaterialDiagnosticsTest, ChosenAndChangedItemsAreCheckedAtOnce)
+{
+    Item->SetD_AddDescription(QStringLiteral("Zusatz"));
+    Lam->Cat()->ItemSelChange(Item, false);
+    EXPECT_EQ(Lam->GetCurrentCatItem(), Item);
+    EXPECT_EQ(Errors.ItemErrData->Count(), 0);
+    EXPECT_EQ(Errors.ItemErrData->CheckedItem, Item);
+    EXPECT_TRUE(Lam->PF_AddDescription->GetVisible());
+    // An entered humid λ below the medium-humid one shows up in the edited item's list.
+    const quint8 refresh = TableRefreshMode();
+    Lam->PF_LamW->SetAsFloat(0.03);
+    EXPECT_EQ(TableRefreshMode(), refresh);
+    ASSERT_EQ(Errors.ItemErrData->Count(), 1);
+    EXPECT_EQ(Errors.ItemErrData->ItemAt(0)->MsgId(), 460693);
+    EXPECT_TRUE(Errors.ErrorLevelVisible());
+
+    // Nothing is checked while the module updates or the whole project is checked.
+    Errors.ItemErrData->Clear();
+    Lam->BeginUpdate();
+    Lam->CalcCurrentItem();
+    Lam->EndUpdate();
+    EXPECT_EQ(Errors.ItemErrData->Count(), 0);
+    {
+        TScopedValue mode(ActivityMode(), quint8(1));
+        Lam->RecalcCurrentItem();
+        Lam->CalcCurrentItem();
+    }
+    EXPECT_EQ(Errors.ItemErrData->Count(), 0);
+    Lam->RecalcCurrentItem();
+    EXPECT_EQ(Errors.ItemErrData->Count(), 1);
+
+    // No item unlinks the record; an item without additional description hides the field.
+    Lam->Cat()->ItemSelChange(nullptr, false);
+    EXPECT_EQ(Lam->GetCurrentCatItem(), nullptr);
+    Item->SetD_AddDescription(QString());
+    Lam->Cat()->ItemSelChange(Item, false);
+    EXPECT_FALSE(Lam->PF_AddDescription->GetVisible());
+    // The inhomogeneous module does not calculate a homogeneous material.
+    Errors.ItemErrData->Clear();
+    R->LinkCatItem(Item);
+    R->CalcCurrentItem();
+    EXPECT_EQ(Errors.ItemErrData->CheckedItem, nullptr);
+    R->UnlinkCatItem();
+}
+
+TEST_F(MaterialCataloguesTest, TablesOfItemsAndOfSizes)
+{
+    for (TDM_CustomCatBCMat *module : {static_cast<TDM_CustomCatBCMat *>(Lam.get()), static_cast<TDM_CustomCatBCMat *>(R.get())}) {
+        EXPECT_EQ(module->TD_BCMatItemSizes->GetRowCount(), 0);
+        EXPECT_FALSE(module->TD_BCMatItemSizes->InsertRow(0));
+        EXPECT_FALSE(module->TD_BCMatItemSizes->DeleteRow(0));
+        EXPECT_EQ(module->TD_BCMatItemSizes->GetRowCount(), 0);
+
+        const qint32 before = module->Cat()->GetCount();
+        EXPECT_EQ(module->TD_CatItems->GetRowCount(), before);
+        ASSERT_TRUE(module->TD_CatItems->InsertRow(0));
+        ASSERT_EQ(module->Cat()->GetCount(), before + 1);
+        EXPECT_TRUE(module->IsOwnMaterial(module->Cat()->GetCatItem(0)));
+        EXPECT_EQ(module->TD_CatItems->RowObject(0), module->Cat()->GetCatItem(0));
+        EXPECT_FALSE(module->TD_CatItems->DeleteRow(before + 1));
+        EXPECT_TRUE(module->TD_CatItems->DeleteRow(0));
+        EXPECT_EQ(module->Cat()->GetCount(), before);
+    }
+    EXPECT_NE(dynamic_cast<TCatBCMatLamItem *>(std::unique_ptr<TCatItem>(Lam->CatGetNewItem()).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TCatBCMatRItem *>(std::unique_ptr<TCatItem>(R->CatGetNewItem()).get()), nullptr);
+}
+
+TEST_F(MaterialCataloguesTest, EditAndSelectDialogsLoadBothCataloguesFirst)
+{
+    WriteLam(CatBCMatLamVerInfo());
+    WriteR(CatBCMatRVerInfo());
+    TCatDisplayMode seenMode = cdmViewItems;
+    QStringList seenSymbols;
+    int runs = 0;
+    auto runner = [&](TCatDlg &dlg, const QString &symbol) {
+        ++runs;
+        seenMode = dlg.GetCat() ? dlg.GetCat()->GetDisplayMode() : cdmViewItems;
+        seenSymbols = dlg.SymbolList ? *dlg.SymbolList : QStringList();
+        EXPECT_FALSE(Lam->Cat()->NeedsLoading());
+        EXPECT_FALSE(R->Cat()->NeedsLoading());
+        TCatWindowRun run;
+        run.ModalResult = symbol == QStringLiteral("ABBRUCH") ? KCatCancel : KCatOk;
+        run.Symbol = QStringLiteral("HOLZ");
+        return run;
+    };
+    TScopedValue extended(CatWindowRunners().Extended, decltype(TCatWindowRunners::Extended)(runner));
+    TScopedValue simple(CatWindowRunners().Simple, decltype(TCatWindowRunners::Extended)(runner));
+
+    EXPECT_EQ(Mat->EditMaterialCatalogue(QStringLiteral("BETON")), QStringLiteral("HOLZ"));
+    ASSERT_EQ(runs, 1);
+    EXPECT_EQ(seenMode, cdmEditandSelectItems);
+    EXPECT_TRUE(R->Cat()->IsEditMode());
+    EXPECT_EQ(AirLayerCount(), 3);
+    EXPECT_EQ(Mat->EditMaterialCatalogue(QStringLiteral("ABBRUCH")), QStringLiteral("ABBRUCH"));
+
+    // F1 on a layer's symbol edits the catalogue and takes the chosen symbol.
+    QString helped;
+    EXPECT_TRUE(Mat->PF_LayerSymbol->ShowHelp(nullptr, QStringLiteral("BETON"),
+                                              [&](const QString &symbol) { helped = symbol; }, nullptr));
+    EXPECT_EQ(helped, QStringLiteral("HOLZ"));
+
+    QString chosen;
+    const QStringList allowed = {QStringLiteral("HOLZ"), QStringLiteral("TROCKEN")};
+    Mat->SelectMaterialFromList(QStringLiteral("BETON"), allowed, [&](const QString &symbol) { chosen = symbol; });
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(seenMode, cdmSelectItem);
+    EXPECT_EQ(seenSymbols, allowed);
+    EXPECT_EQ(chosen, QStringLiteral("HOLZ"));
+}
+
+TEST_F(MaterialCataloguesTest, PullDownListHoldsExactlyTheGivenMaterials)
+{
+    WriteLam(CatBCMatLamVerInfo());
+    WriteR(CatBCMatRVerInfo());
+    LoadBoth();
+    TLookUpListRequest seen;
+    int opened = 0;
+    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
+                            ++opened;
+                            seen = request;
+                        }));
+    QObject control;
+    QString chosen;
+    Mat->PopupMaterialSelectList(&control, {QStringLiteral("holz"), QStringLiteral("TROCKEN"), QStringLiteral("NICHTDA")},
+                                 [&](const QString &symbol) { chosen = symbol; }, QStringLiteral("HOLZ"));
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(seen.LookUp, Mat->LUp_SelectPullDown);
+    EXPECT_EQ(Mat->LUp_SelectPullDown->Count(), 2);
+    ASSERT_TRUE(bool(seen.OnSetText));
+    seen.OnSetText(&control, QStringLiteral("TROCKEN"), QString());
+    EXPECT_EQ(chosen, QStringLiteral("TROCKEN"));
+    // No known symbol: an empty list, not the whole catalogue.
+    Mat->PopupMaterialSelectList(&control, {QStringLiteral("NICHTDA")}, {}, QString());
+    EXPECT_EQ(Mat->LUp_SelectPullDown->Count(), 0);
+}
+
+TEST(MaterialModulesStartTest, ModulesAreMadeOnceAndKeepTheLayersReferences)
+{
+    RegisterMaterialClasses();
+    const TRootModuleServicesScope services(RootModuleServices());
+    QObject owner;
+    CreateMaterialModules(&owner);
+    TDM_CatBCMatLam *lam = DM_CatBCMatLam();
+    TDM_CatBCMatR *r = DM_CatBCMatR();
+    TDM_CatBCMat *mat = DM_CatBCMat();
+    ASSERT_TRUE(lam && r && mat);
+    EXPECT_EQ(lam->parent(), &owner);
+    EXPECT_EQ(lam->Cat()->GetNextCat(), r->Cat());
+    CreateMaterialModules(&owner);
+    EXPECT_EQ(DM_CatBCMatLam(), lam);
+    EXPECT_EQ(DM_CatBCMat(), mat);
+    EXPECT_EQ(owner.findChildren<TDM_CatBCMatLam *>().size(), 1);
+    const auto &referring = RootModuleServices().ReferringCatalogues;
+    EXPECT_EQ(referring[size_t(TReferringCatalogue::BCMaterials)], lam->Cat());
+    EXPECT_EQ(referring[size_t(TReferringCatalogue::BCLayers)], r->Cat());
 }
 
 // A material that records what a layer asks it.
