@@ -224,6 +224,14 @@ qint32 TDatRoomGroup::GetUFServomotorsCount() const
     return n;
 }
 
+qint32 TDatRoomGroup::GetUFRadiatorRoomsCount() const
+{
+    qint32 n = 0;
+    for (const TDatRoomZRG *room : GetRooms())
+        n += room->HasActiveCoils() ? 1 : 0;
+    return n;
+}
+
 bool TDatRoomGroup::HasRadiatorRooms() const
 {
     for (const TDatRoomZRG *room : GetRooms())
@@ -304,6 +312,8 @@ TCustomQXDBRecord *TDatRoomGroup::GetLineRecord() const
 void TDatRoomGroup::UpdateLinks()
 {
     TDatCustomBuildingPartWithChildItems::UpdateLinks();
+    // The control set finds its system and elements with the group.
+    FAutomation->UpdateLinks();
     if (TDM_DatRoomGroups *module = DM_DatRoomGroups())
         module->R_CatItem->RecalculateItemFormulas(this);
 }

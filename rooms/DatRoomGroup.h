@@ -111,6 +111,8 @@ public:
     qint32 GetUFManifoldCoilsCount() const;
     qint32 GetUFThermostatsCount() const;
     qint32 GetUFServomotorsCount() const;
+    // The rooms with active coils.
+    qint32 GetUFRadiatorRoomsCount() const;
     bool HasRadiatorRooms() const;
     bool HasManifoldRadiators() const;
     bool HasUFRadiatorRooms() const;
