@@ -171,12 +171,14 @@ QList<TDatRoomZRG *> TDatRoomGroup::GetRooms() const
     const TCustomCat *cat = GetOwnerCat();
     if (!cat)
         return rooms;
-    qint32 own = -1;
-    for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
-        if (cat->GetCatItem(i) == this) {
+    // The last position is tried first: a whole-project pass asks every group many times.
+    qint32 own = FCatPosition >= 0 && FCatPosition < cat->GetCount() && cat->GetCatItem(FCatPosition) == this
+                     ? FCatPosition
+                     : -1;
+    for (qint32 i = cat->GetCount() - 1; own < 0 && i >= 0; --i)
+        if (cat->GetCatItem(i) == this)
             own = i;
-            break;
-        }
+    FCatPosition = own;
     if (own < 0)
         return rooms;
     const quint16 level = GetTreeLevel();

@@ -166,4 +166,6 @@ private:
     QString FManifoldCatSymbol;
     QString FUFManifoldCatSymbol;
     bool FGenerated = false;
+    // Where the group stood in its catalogue when last looked for (checked before use).
+    mutable qint32 FCatPosition = -1;
 };
