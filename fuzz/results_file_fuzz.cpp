@@ -1,5 +1,5 @@
 // The results file ".zr4": the directory, the results' project record and a material set's
-// catalogue and rows, read through the results root into its registered modules. Only the
+// catalogue and rows (underfloor coil kinds among them), read through the results root into its registered modules. Only the
 // stream-error family may leave the read; what was read stores again.
 #include "FuzzSupport.h"
 
@@ -14,6 +14,7 @@
 #include "results/CustomRes.h"
 #include "results/MatCat.h"
 #include "results/MatItems.h"
+#include "results/MatSetRows.h"
 #include "results/ResMatSet.h"
 #include "results/ResultModules.h"
 #include "results/ResultsRegistration.h"
@@ -40,7 +41,7 @@ class TFuzzSet : public TDM_CustomResMatSet {
 public:
     TFuzzSet() : TDM_CustomResMatSet(nullptr, QStringLiteral("DM_FuzzSet"))
     {
-        for (const char *symbol : {"P1", "P2", "V1"}) {
+        for (const char *symbol : {"P1", "P2", "V1", "U1"}) {
             auto *item = new TSDPCatItem;
             item->SetSymbol(QString::fromLatin1(symbol));
             item->SetProducer(QStringLiteral("Firma"));
@@ -59,6 +60,16 @@ public:
         ResMatItems->OnCompareInstItemAndSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *sub,
                                                       qint32 &result) { result = inst->GetSize() == sub->GetSize() ? 0 : 1; };
         ResMatItems->OnGetNewMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *&sub) {
+            if (inst->GetSymbol().startsWith('U')) {
+                // A kind of underfloor coil.
+                auto *coil = new TMatUFRadiatorSubItem;
+                coil->FDnStr = inst->GetSize();
+                coil->FA = 12.5;
+                coil->FDn = 16;
+                coil->FLCoilPipe = 80;
+                sub = coil;
+                return;
+            }
             auto *sized = new TMatLGHDnVMSubItem;
             sized->FDnStr = inst->GetSize();
             sized->SetItemPrice(inst->GetItemPrice());
@@ -102,7 +113,7 @@ void Seeds(TFuzzSeeds &seeds)
     full.Record.PF_ProjectName1->SetAsString(QStringLiteral("Haus"));
     std::deque<TSeedItem> items;
     for (const auto &[symbol, state, size] : {std::tuple{"P1", 0, "15"}, {"P1", 1, "20"}, {"P2", 0, "15"},
-                                             {"V1", 1, "25"}, {"X9", 0, "1"}})
+                                             {"V1", 1, "25"}, {"X9", 0, "1"}, {"U1", 0, "16"}})
         items.emplace_back(QString::fromLatin1(symbol), state, QString::fromLatin1(size));
     full.Set.PrepareCollection();
     for (TSeedItem &item : items)

@@ -2,7 +2,13 @@
 
 #include "results/MatItems.h"
 #include "results/ResMatSet.h"
+#include "results/ResMatSetDzt.h"
+#include "results/ResMatSetPipes.h"
+#include "results/ResMatSetUFRadiators.h"
+#include "results/ResMatSets.h"
 #include "rooms/DatRadiator.h"
+#include "underfloor/DatUFRadiator.h"
+#include "project/DatInstItem.h"
 
 void TResultsRadiatorMaterials::AddInstItemBySymbol(const QString &symbol, TDatRadiatorCustom &radiator)
 {
@@ -15,4 +21,47 @@ TResultsRadiatorMaterials &ResultsRadiatorMaterials()
 {
     static TResultsRadiatorMaterials materials;
     return materials;
+}
+
+void TResultsUFCoilMaterials::AddInstItemBySymbol(const QString &symbol, TDatUFRadiatorCustom &coil)
+{
+    TDM_ResMatSets *sets = ResMatSets();
+    if (TDM_ResMatSetUFRadiators *set = sets ? sets->UFRadiators() : nullptr)
+        set->ResMatItems->AddInstItemBySymbol(symbol, &coil);
+}
+
+void TResultsMaterialLists::AddInstItemBySymbol(TMaterialSetKind kind, const QString &symbol, TCustomDatInstItem *item)
+{
+    TDM_ResMatSets *sets = ResMatSets();
+    if (kind != TMaterialSetKind::Pipes || !sets || !item)
+        return;
+    if (TDM_ResMatSetPipes *pipes = sets->Pipes())
+        pipes->ResMatItems->AddInstItemBySymbol(symbol, item);
+}
+
+void TResultsMaterialLists::AddInstItemToGroup(TMaterialSetKind kind, const QString &pipeSymbol,
+                                               const QString &symbol, TCustomDatInstItem *item)
+{
+    TDM_ResMatSets *sets = ResMatSets();
+    if (!sets || !item)
+        return;
+    TDM_ResMatSetDZTorFittingsCommon *set = nullptr;
+    if (kind == TMaterialSetKind::Valves)
+        set = sets->Valves();
+    else if (kind == TMaterialSetKind::Fittings)
+        set = sets->Fittings();
+    if (set)
+        set->ResMatItemsArray->AddInstItemToGroup(pipeSymbol, symbol, item);
+}
+
+TResultsUFCoilMaterials &ResultsUFCoilMaterials()
+{
+    static TResultsUFCoilMaterials materials;
+    return materials;
+}
+
+TResultsMaterialLists &ResultsMaterialLists()
+{
+    static TResultsMaterialLists lists;
+    return lists;
 }

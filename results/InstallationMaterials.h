@@ -3,6 +3,8 @@
 // registration installs these adapters into the lower layers' seams. An adapter offers the item
 // to the set the container names for its kind, and does nothing while no set is named.
 #include "rooms/RadiatorMaterialsSeam.h"
+#include "underfloor/UFCoilMaterialsSeam.h"
+#include "valves/MaterialListsSeam.h"
 
 class TResultsRadiatorMaterials : public TRadiatorMaterials {
 public:
@@ -10,5 +12,22 @@ public:
     void AddInstItemBySymbol(const QString &symbol, TDatRadiatorCustom &radiator) override;
 };
 
+// Coils go to the underfloor set of the program's container.
+class TResultsUFCoilMaterials : public TUFCoilMaterials {
+public:
+    void AddInstItemBySymbol(const QString &symbol, TDatUFRadiatorCustom &coil) override;
+};
+
+// Pipe runs go to the pipes set, valves and fittings to the lists of their pipe in the valve and
+// fitting sets; insulations have no set and are not listed.
+class TResultsMaterialLists : public TMaterialLists {
+public:
+    void AddInstItemBySymbol(TMaterialSetKind set, const QString &symbol, TCustomDatInstItem *item) override;
+    void AddInstItemToGroup(TMaterialSetKind set, const QString &pipeSymbol, const QString &symbol,
+                            TCustomDatInstItem *item) override;
+};
+
 // The adapters of the program (made once).
 TResultsRadiatorMaterials &ResultsRadiatorMaterials();
+TResultsUFCoilMaterials &ResultsUFCoilMaterials();
+TResultsMaterialLists &ResultsMaterialLists();

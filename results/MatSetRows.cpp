@@ -187,3 +187,44 @@ void TMatProducerItem::Store(TObjectStream &stream)
     for (const QString *text : {&FWWW, &FEmail, &FPhone, &FFax, &FAddress, &FLocality, &FPostCode})
         stream.WriteString(*text);
 }
+
+// ------------------------------------------------------------------ underfloor coils
+
+ZRG_STREAM_CLASS(TMatUFRadiatorItem, TMatVMItemWithSubitems, KCodeMatUFRadiatorItem)
+
+TMatUFRadiatorItem::TMatUFRadiatorItem() = default;
+
+ZRG_STREAM_CLASS(TMatUFRadiatorSubItem, TMatDnVMSubItem, KCodeMatUFRadiatorSubItem)
+
+TMatUFRadiatorSubItem::TMatUFRadiatorSubItem() = default;
+
+double TMatUFRadiatorSubItem::GetLPipetot() const
+{
+    double sum = FLCoilPipe;
+    AddReal(sum, FLConnPipe);
+    return sum;
+}
+
+void TMatUFRadiatorSubItem::Load(TObjectStream &stream)
+{
+    TMatDnVMSubItem::Load(stream);
+    FAp = stream.ReadDouble();
+    FA = stream.ReadDouble();
+    FDn = stream.ReadInteger();
+    FLpCoilPipe = stream.ReadDouble();
+    FTp = stream.ReadDouble();
+    FLConnPipe = stream.ReadDouble();
+    FLCoilPipe = stream.ReadDouble();
+    FT = stream.ReadDouble();
+    FDout = stream.ReadDouble();
+}
+
+void TMatUFRadiatorSubItem::Store(TObjectStream &stream)
+{
+    TMatDnVMSubItem::Store(stream);
+    stream.WriteDouble(FAp);
+    stream.WriteDouble(FA);
+    stream.WriteInteger(FDn);
+    for (double v : {FLpCoilPipe, FTp, FLConnPipe, FLCoilPipe, FT, FDout})
+        stream.WriteDouble(v);
+}

@@ -14,6 +14,9 @@
 //   TMatDZTItem (349), TMatFittingItem (433)        string pipe symbol
 //   TMatDZTSubItem (350), TMatFittingSubItem (434)  nothing
 //   TMatProducerItem (351)      strings WWW, Email, phone, Fax, Address, Locality, PostCode
+//   TMatUFRadiatorItem (429)    nothing
+//   TMatUFRadiatorSubItem (430) double Ap, A, int32 Dn, double LpCoilPipe, Tp, LConnPipe,
+//                               LCoilPipe, T, Dout
 #include "results/MatRows.h"
 
 class TMatPipeItem : public TMatVMItemWithSubitems {
@@ -203,6 +206,41 @@ private:
     qint32 FDescriptionLineCount = 1;
 };
 
+// An underfloor coil product.
+class TMatUFRadiatorItem : public TMatVMItemWithSubitems {
+    Q_GADGET
+    ZRG_LINES_ITEM()
+public:
+    TMatUFRadiatorItem();
+};
+
+// One kind of coil of a product: its areas, pipe lengths, spacings and pipe size.
+class TMatUFRadiatorSubItem : public TMatDnVMSubItem {
+    Q_GADGET
+    Q_PROPERTY(qint32 Dn MEMBER FDn)
+    Q_PROPERTY(double A MEMBER FA)
+    Q_PROPERTY(double Ap MEMBER FAp)
+    Q_PROPERTY(double LCoilPipe MEMBER FLCoilPipe)
+    Q_PROPERTY(double LpCoilPipe MEMBER FLpCoilPipe)
+    Q_PROPERTY(double LConnPipe MEMBER FLConnPipe)
+    Q_PROPERTY(double T MEMBER FT)
+    Q_PROPERTY(double Tp MEMBER FTp)
+    Q_PROPERTY(double Dout MEMBER FDout)
+    Q_PROPERTY(double LPipetot READ GetLPipetot)
+    ZRG_LINES_ITEM()
+public:
+    TMatUFRadiatorSubItem();
+    // LCoilPipe + LConnPipe, an undefined addend skipped.
+    double GetLPipetot() const;
+    void Load(TObjectStream &stream) override;
+    void Store(TObjectStream &stream) override;
+
+    double FAp = UndefReal, FA = UndefReal;
+    qint32 FDn = UndefInt;
+    double FLpCoilPipe = UndefReal, FTp = UndefReal, FLConnPipe = UndefReal, FLCoilPipe = UndefReal;
+    double FT = UndefReal, FDout = UndefReal;
+};
+
 enum : quint32 {
     KCodeMatPipeItem = 343,
     KCodeMatPipeSubItem = 344,
@@ -213,6 +251,8 @@ enum : quint32 {
     KCodeMatProducerItem = 351,
     KCodeMatRadiatorItem = 400,
     KCodeMatRadiatorSubItem = 401,
+    KCodeMatUFRadiatorItem = 429,
+    KCodeMatUFRadiatorSubItem = 430,
     KCodeMatFittingItem = 433,
     KCodeMatFittingSubItem = 434,
 };

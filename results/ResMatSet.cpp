@@ -393,15 +393,15 @@ TDM_CustomResMatSets::TDM_CustomResMatSets(QObject *owner) : QObject(owner)
 
 TDM_CustomResMatSets::~TDM_CustomResMatSets() { FSets.clear(); }
 
-void TDM_CustomResMatSets::RegisterSet(TDM_CustomResMatSet *set)
+void TDM_CustomResMatSets::RegisterSet(TDM_CustomResItem *set)
 {
     if (set && !FSets.contains(set))
         FSets.append(set);
 }
 
-QList<TDM_CustomResMatSet *> TDM_CustomResMatSets::Sets() const
+QList<TDM_CustomResItem *> TDM_CustomResMatSets::Sets() const
 {
-    QList<TDM_CustomResMatSet *> sets;
+    QList<TDM_CustomResItem *> sets;
     for (const auto &set : FSets)
         if (set)
             sets.append(set.data());
@@ -410,11 +410,11 @@ QList<TDM_CustomResMatSet *> TDM_CustomResMatSets::Sets() const
 
 void TDM_CustomResMatSets::CollectAllMaterials()
 {
-    const QList<TDM_CustomResMatSet *> sets = Sets();
-    for (TDM_CustomResMatSet *set : sets)
+    const QList<TDM_CustomResItem *> sets = Sets();
+    for (TDM_CustomResItem *set : sets)
         set->PrepareCollection();
     auto finish = qScopeGuard([&sets] {
-        for (TDM_CustomResMatSet *set : sets)
+        for (TDM_CustomResItem *set : sets)
             set->FinishCollection();
     });
     CollectStep();
@@ -422,31 +422,31 @@ void TDM_CustomResMatSets::CollectAllMaterials()
 
 void TDM_CustomResMatSets::ClearAll()
 {
-    for (TDM_CustomResMatSet *set : Sets())
+    for (TDM_CustomResItem *set : Sets())
         set->ClearResultData();
 }
 
 void TDM_CustomResMatSets::LoadAll(TObjectStream &stream)
 {
-    for (TDM_CustomResMatSet *set : Sets())
+    for (TDM_CustomResItem *set : Sets())
         set->LoadResultData(stream);
 }
 
 void TDM_CustomResMatSets::StoreAll(TObjectStream &stream)
 {
-    for (TDM_CustomResMatSet *set : Sets())
+    for (TDM_CustomResItem *set : Sets())
         set->StoreResultData(stream);
 }
 
 void TDM_CustomResMatSets::LoadAllViewSettings(TObjectStream &stream)
 {
-    for (TDM_CustomResMatSet *set : Sets())
+    for (TDM_CustomResItem *set : Sets())
         set->LoadViewSettings(stream);
 }
 
 void TDM_CustomResMatSets::StoreAllViewSettings(TObjectStream &stream)
 {
-    for (TDM_CustomResMatSet *set : Sets())
+    for (TDM_CustomResItem *set : Sets())
         set->StoreViewSettings(stream);
 }
 

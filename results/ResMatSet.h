@@ -100,8 +100,10 @@ public:
     explicit TDM_CustomResMatSets(QObject *owner = nullptr);
     ~TDM_CustomResMatSets() override;
 
-    void RegisterSet(TDM_CustomResMatSet *set);
-    QList<TDM_CustomResMatSet *> Sets() const;
+    // A set (a material set or another result module that collects, as the producers set) joins
+    // once, at the end.
+    void RegisterSet(TDM_CustomResItem *set);
+    QList<TDM_CustomResItem *> Sets() const;
     // The set that radiators placed in rooms are offered to (none until the radiators set is made).
     TDM_CustomResMatSet *RadiatorsSet() const { return FRadiatorsSet.data(); }
     void SetRadiatorsSet(TDM_CustomResMatSet *set) { FRadiatorsSet = set; }
@@ -120,7 +122,7 @@ protected:
     virtual void CollectStep();
 
 private:
-    QList<QPointer<TDM_CustomResMatSet>> FSets;
+    QList<QPointer<TDM_CustomResItem>> FSets;
     QPointer<TDM_CustomResMatSet> FRadiatorsSet;
 };
 

@@ -7,7 +7,20 @@
 #include "results/MatRows.h"
 #include "results/MatSetRows.h"
 #include "results/PrnZRGResults.h"
+#include "results/PrnMaterials.h"
 #include "results/ResMatSet.h"
+#include "results/ResMatSetDzt.h"
+#include "results/ResMatSetPipes.h"
+#include "results/ResMatSetProducers.h"
+#include "results/ResMatSetRadiators.h"
+#include "results/ResMatSetUFRadiators.h"
+#include "results/ResMatSets.h"
+#include "results/MatCat.h"
+#include "pipes/CatPipesModule.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatFittModule.h"
 #include "results/ResultModules.h"
 #include "rooms/ProjectResultsSeam.h"
 
@@ -35,7 +48,11 @@ void RegisterResultsClasses()
     RegisterStreamClass<TMatFittingItem>();
     RegisterStreamClass<TMatFittingSubItem>();
     RegisterStreamClass<TMatProducerItem>();
+    RegisterStreamClass<TMatUFRadiatorItem>();
+    RegisterStreamClass<TMatUFRadiatorSubItem>();
     RadiatorMaterials() = &ResultsRadiatorMaterials();
+    UFCoilMaterials() = &ResultsUFCoilMaterials();
+    SetMaterialLists(&ResultsMaterialLists());
     ProjectResults().Clear = [] {
         if (TDM_CustomRes *root = DM_Res())
             root->ClearResults();
@@ -46,11 +63,38 @@ void RegisterResultsClasses()
     };
 }
 
+namespace {
+// The set takes its material catalogue's items from the module's catalogue, when the module is made.
+template <class TModule> void BindSource(TDM_CustomResMatSet *set, TModule *module, bool index = false)
+{
+    if (set && module)
+        set->Cat_Mat->SetSourceCat(index ? static_cast<TCustomCat *>(module->IndCat()) : module->Cat());
+}
+} // namespace
+
 void CreateResultModules(QObject *owner)
 {
     TDM_CustomRes *root = DM_Res() ? DM_Res() : new TDM_CustomRes(owner);
     if (!DM_ResProject())
         root->RegisterModule(new TDM_CustomResProject(owner));
-    if (!DM_ResMatSets())
-        new TDM_CustomResMatSets(owner);
+    if (DM_ResMatSets())
+        return;
+    auto *sets = new TDM_ResMatSets(owner);
+    auto *producers = new TDM_ResMatSetProducers(owner);
+    auto *valves = new TDM_ResMatSetDzt(owner);
+    auto *fittings = new TDM_ResMatSetFittings(owner);
+    auto *radiators = new TDM_ResMatSetRadiators(owner);
+    auto *pipes = new TDM_ResMatSetPipes(owner);
+    auto *underfloor = new TDM_ResMatSetUFRadiators(owner);
+    if (!DM_PrnMaterials())
+        new TDM_PrnMaterials(owner);
+    BindSource(valves, DM_CatDzt());
+    BindSource(fittings, DM_CatFitt());
+    BindSource(radiators, DM_CatRadiators());
+    BindSource(pipes, DM_CatPipes());
+    BindSource(underfloor, DM_CatUFRadiators(), true);
+    for (TDM_CustomResItem *module : std::initializer_list<TDM_CustomResItem *>{producers, valves, fittings, radiators, pipes, underfloor})
+        root->RegisterModule(module);
+    sets->SetSets(producers, valves, fittings, radiators, pipes, underfloor);
+    sets->RegisterSets();
 }

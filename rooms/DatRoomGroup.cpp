@@ -171,12 +171,14 @@ QList<TDatRoomZRG *> TDatRoomGroup::GetRooms() const
     const TCustomCat *cat = GetOwnerCat();
     if (!cat)
         return rooms;
-    qint32 own = -1;
-    for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
-        if (cat->GetCatItem(i) == this) {
+    // The last position is tried first: a whole-project pass asks every group many times.
+    qint32 own = FCatPosition >= 0 && FCatPosition < cat->GetCount() && cat->GetCatItem(FCatPosition) == this
+                     ? FCatPosition
+                     : -1;
+    for (qint32 i = cat->GetCount() - 1; own < 0 && i >= 0; --i)
+        if (cat->GetCatItem(i) == this)
             own = i;
-            break;
-        }
+    FCatPosition = own;
     if (own < 0)
         return rooms;
     const quint16 level = GetTreeLevel();
@@ -221,6 +223,14 @@ qint32 TDatRoomGroup::GetUFServomotorsCount() const
     qint32 n = 0;
     for (const TDatRoomZRG *room : GetRooms())
         n += room->GetR_UFServomotorsNo();
+    return n;
+}
+
+qint32 TDatRoomGroup::GetUFRadiatorRoomsCount() const
+{
+    qint32 n = 0;
+    for (const TDatRoomZRG *room : GetRooms())
+        n += room->HasActiveCoils() ? 1 : 0;
     return n;
 }
 
@@ -304,6 +314,8 @@ TCustomQXDBRecord *TDatRoomGroup::GetLineRecord() const
 void TDatRoomGroup::UpdateLinks()
 {
     TDatCustomBuildingPartWithChildItems::UpdateLinks();
+    // The control set finds its system and elements with the group.
+    FAutomation->UpdateLinks();
     if (TDM_DatRoomGroups *module = DM_DatRoomGroups())
         module->R_CatItem->RecalculateItemFormulas(this);
 }

@@ -111,6 +111,8 @@ public:
     qint32 GetUFManifoldCoilsCount() const;
     qint32 GetUFThermostatsCount() const;
     qint32 GetUFServomotorsCount() const;
+    // The rooms with active coils.
+    qint32 GetUFRadiatorRoomsCount() const;
     bool HasRadiatorRooms() const;
     bool HasManifoldRadiators() const;
     bool HasUFRadiatorRooms() const;
@@ -164,4 +166,6 @@ private:
     QString FManifoldCatSymbol;
     QString FUFManifoldCatSymbol;
     bool FGenerated = false;
+    // Where the group stood in its catalogue when last looked for (checked before use).
+    mutable qint32 FCatPosition = -1;
 };

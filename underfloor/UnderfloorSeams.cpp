@@ -13,7 +13,7 @@ void ListUnderfloorSeams(TSeamList &list)
     list.AddPending("UFSettingsCatalogues", "Catalogues", UFSettingsCatalogues() != nullptr,
                     "underfloor systems and valve modules");
     list.AddPending("UFSystemCatalogue", "FindSystem", UFSystemCatalogue() != nullptr, "underfloor systems");
-    list.AddPending("UFCoilMaterials", "Materials", UFCoilMaterials() != nullptr, "underfloor material set");
+    list.Add("UFCoilMaterials", "Materials", UFCoilMaterials() != nullptr);
     list.AddPending("UFSystemElementCatalogue", "FindElement", UFSystemElementCatalogue() != nullptr,
                     "underfloor system elements");
     list.AddPending("UFPrintBlocks", "Blocks", UFPrintBlocks() != nullptr, "drawings");

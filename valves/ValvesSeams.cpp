@@ -13,6 +13,6 @@ void ListValvesSeams(TSeamList &list)
     list.Add("PlacedValveServices", "Services", PlacedValveServices() != nullptr);
     list.AddPending("ValveDrawingServices", "Services", ValveDrawingServices() != nullptr, "drawings");
     list.Add("FittingUnits", "Units", FittingUnits() != nullptr);
-    list.AddPending("MaterialLists", "Lists", MaterialLists() != nullptr, "collection of all materials");
+    list.Add("MaterialLists", "Lists", MaterialLists() != nullptr);
     list.AddPending("PipeRunDrawing", "DrawnLength", PipeRunDrawing() != nullptr, "drawings");
 }

@@ -3,6 +3,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "results/MatSetRows.h"
 
+#include <QDataStream>
 #include <functional>
 #include <memory>
 
@@ -32,6 +33,20 @@ template <class T> T *Counted(T *sub)
     sub->SetCatSymbol("K-7");
     sub->SetCountPro(3);
     sub->SetCountExi(1);
+    return sub;
+}
+
+TMatUFRadiatorSubItem *UFCoil(TMatUFRadiatorSubItem *sub)
+{
+    sub->FAp = 1.5;
+    sub->FA = 12.25;
+    sub->FDn = 16;
+    sub->FLpCoilPipe = 15;
+    sub->FTp = 0.1;
+    sub->FLConnPipe = 6.5;
+    sub->FLCoilPipe = 81.5;
+    sub->FT = 0.15;
+    sub->FDout = 0.016;
     return sub;
 }
 
@@ -158,6 +173,13 @@ const TCase KCases[] = {
          return row;
      }},
     {"TMatFittingSubItem", 434, [] { return DnVM(new TMatFittingSubItem); }},
+    {"TMatUFRadiatorItem", 429,
+     [] {
+         auto *row = VMRow(new TMatUFRadiatorItem);
+         row->SubItems().Insert(UFCoil(DnVM(new TMatUFRadiatorSubItem)));
+         return row;
+     }},
+    {"TMatUFRadiatorSubItem", 430, [] { return UFCoil(DnVM(new TMatUFRadiatorSubItem)); }},
 };
 
 } // namespace
@@ -238,4 +260,37 @@ TEST(MatSetRowsTest, InsulationQuantitiesReadWithOneDecimalAndTheirUnit)
         sub.FExiAL = c.Exi;
         EXPECT_EQ(sub.GetALStr(), c.Expected);
     }
+}
+
+// A coil kind stores, after the diameter part, Ap, A, Dn, LpCoilPipe, Tp, LConnPipe, LCoilPipe, T
+// and Dout in this order.
+TEST(MatSetRowsTest, CoilSubRowStoresItsFieldsInTheFileOrder)
+{
+    TMatUFRadiatorSubItem bare;
+    TMatUFRadiatorSubItem coil;
+    UFCoil(&coil);
+    const QByteArray head = Stored(&bare);
+    const QByteArray bytes = Stored(&coil);
+    ASSERT_EQ(bytes.size(), head.size());
+    QByteArray tail;
+    QDataStream out(&tail, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    out << 1.5 << 12.25 << qint32(16) << 15.0 << 0.1 << 6.5 << 81.5 << 0.15 << 0.016;
+    EXPECT_EQ(bytes.right(tail.size()), tail);
+    EXPECT_EQ(bytes.left(bytes.size() - tail.size()), head.left(head.size() - tail.size()));
+}
+
+TEST(MatSetRowsTest, CoilTotalPipeLengthSkipsAnUndefinedPart)
+{
+    const struct {
+        double Coil, Conn, Total;
+    } cases[] = {{81.5, 6.5, 88.0}, {81.5, UndefReal, 81.5}, {UndefReal, 6.5, 6.5}};
+    for (const auto &c : cases) {
+        TMatUFRadiatorSubItem sub;
+        sub.FLCoilPipe = c.Coil;
+        sub.FLConnPipe = c.Conn;
+        EXPECT_DOUBLE_EQ(sub.GetLPipetot(), c.Total) << c.Coil << " " << c.Conn;
+    }
+    EXPECT_TRUE(IsUndefinedReal(TMatUFRadiatorSubItem().GetLPipetot()));
 }
