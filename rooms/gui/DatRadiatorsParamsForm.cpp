@@ -216,6 +216,8 @@ TF_DatRadiatorsParams::TF_DatRadiatorsParams(QObject *owner) : TF_CustomErrorHan
     P_Help1->layout()->setContentsMargins(0, 0, 0, 0);
     right->addWidget(P_Help);
     right->addWidget(P_Help1, 1);
+    // Keeps the buttons at the top while the help panel is hidden.
+    right->addStretch(0);
     layout->addLayout(right);
     P_Error->installEventFilter(this);
     S_Error->installEventFilter(this);

@@ -205,6 +205,7 @@ TEST_F(SettingsPageTest, TheConstructionsTreeLivesOnlyOnItsTab)
     EXPECT_FALSE(module->CatDlg()->HasOption(voInfoItemBtn));
     EXPECT_FALSE(Page->P_Help1->isVisible());
     EXPECT_FALSE(Page->Btn_ErrList->isVisible());
+    Screenshot(*Page, "design-settings-constructions");
     Page->SetTabIndex(TF_DatRadiatorsParams::tabRadiators);
     EXPECT_TRUE(tree.isNull());
     EXPECT_TRUE(Page->P_Help1->isVisible());
