@@ -51,7 +51,7 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM_PENDING(list, ProjectItemServices, LabelStyleFileVerInfo, "drawings");
     ZRG_SEAM(list, DesignWindowServices, CalculateProject);
     ZRG_SEAM(list, DesignWindowServices, InstallRoomItemPages);
-    ZRG_SEAM_PENDING(list, DesignWindowServices, CreateSettingsWindow, "settings window");
+    ZRG_SEAM(list, DesignWindowServices, CreateSettingsWindow);
     ZRG_SEAM(list, DesignWindowServices, BuildResultsPreview);
     ZRG_SEAM(list, DesignWindowServices, BuildMaterialsPreview);
     ZRG_SEAM(list, DesignWindowServices, CatalogueModule);

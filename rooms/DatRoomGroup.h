@@ -140,6 +140,8 @@ public:
     // The entered description; else "Gruppe" and the symbol for type 0; else the symbol.
     QString GetDescription() const override;
     TCustomQXDBRecord *GetLineRecord() const override;
+    // The item record is no tree record: trees show the group through their own columns.
+    TCustomQXDBRecord *GetTreeRecord() const override { return nullptr; }
 
     // ---- item protocol
     void UpdateLinks() override;

@@ -15,7 +15,9 @@
 #include "project/DatFloors.h"
 #include "project/FloorItems.h"
 #include "project/PartFields.h"
+#include "project/DMDat.h"
 #include "project/ProjectItemServices.h"
+#include "project/SimpleProjectParts.h"
 #include "project/RoomEntriesTable.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
@@ -23,6 +25,7 @@
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
 #include "rooms/DatRadiators.h"
@@ -180,6 +183,10 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_RoomType->OnChange = recalc;
     PF_HeatingSystem = lookUpField("PF_HeatingSystem", QStringLiteral("Heizungssystem"), "D_HeatingSystem", "HeatingSystem");
     PF_HeatingSystem->OnChange = recalc;
+    // The systems a room may have, from the general data (made before this part).
+    if (TDM_Dat *root = DM_Dat())
+        if (auto *co = dynamic_cast<TDM_DatCOCommon *>(root->PartAt(TProjectPartPlace::COCommon)))
+            PF_HeatingSystem->SetLookUp(co->SLUp_HeatingSystem);
     PF_StoreyTyp = lookUpField("PF_StoreyTyp", QStringLiteral("Etagentyp"), "D_StoreyTyp", "StoreyTyp");
     if (TDM_DatFloorsCommon *floors = DM_DatFloorsCommon())
         PF_StoreyTyp->SetLookUp(floors->LUp_StoreyTypes);

@@ -4,24 +4,36 @@
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 
 #include <QGridLayout>
+#include <QLabel>
 
 TCustomQXField *RecordField(const TQXDBRecord *record, const char *name)
 {
     return record ? record->FindFieldByName(QString::fromLatin1(name)) : nullptr;
 }
 
-QList<QWidget *> AddFieldRows(QGridLayout *grid, const QList<TCustomQXField *> &fields)
+QList<QWidget *> AddFieldRows(QGridLayout *grid, const QList<TCustomQXField *> &fields,
+                              const TFieldCaptionFallback &fallback)
 {
     QList<QWidget *> controls;
     QWidget *parent = grid->parentWidget();
     for (TCustomQXField *field : fields) {
         if (!field)
             continue;
-        auto *label = new TQXDBCaptionLabel(parent);
-        label->SetBoundField(field);
+        QLabel *label = nullptr;
+        if (const QString caption = fallback && field->GetCaption().isEmpty() ? fallback(field) : QString();
+            !caption.isEmpty()) {
+            label = new QLabel(caption, parent);
+        } else {
+            auto *bound = new TQXDBCaptionLabel(parent);
+            bound->SetBoundField(field);
+            label = bound;
+        }
+        auto *units = new TQXDBUnitsLabel(parent);
+        units->SetBoundField(field);
         QWidget *control = nullptr;
         if (dynamic_cast<TCustomLookUpField *>(field)) {
             auto *combo = new TQXDBLookUpComboBox(parent);
@@ -37,6 +49,7 @@ QList<QWidget *> AddFieldRows(QGridLayout *grid, const QList<TCustomQXField *> &
         const int row = grid->rowCount();
         grid->addWidget(label, row, 0);
         grid->addWidget(control, row, 1);
+        grid->addWidget(units, row, 2);
         controls.append(control);
     }
     return controls;

@@ -1,7 +1,10 @@
 #pragma once
 // The field rows of the building item pages (storey, room group, room): a caption label and a
-// bound control per field, look-up fields in a look-up combo; fields that do not exist are left out.
+// bound control per field, look-up fields in a look-up combo, and its units; fields that do not
+// exist are left out.
 #include <QList>
+#include <QString>
+#include <functional>
 
 class QGridLayout;
 class QWidget;
@@ -10,5 +13,8 @@ class TQXDBRecord;
 
 // The field of that name on the record; none when either is missing.
 TCustomQXField *RecordField(const TQXDBRecord *record, const char *name);
+// The caption a page gives a field that has none of its own (empty: none).
+using TFieldCaptionFallback = std::function<QString(const TCustomQXField *field)>;
 // Adds a row per field below the rows of the grid; answers the controls made, in order.
-QList<QWidget *> AddFieldRows(QGridLayout *grid, const QList<TCustomQXField *> &fields);
+QList<QWidget *> AddFieldRows(QGridLayout *grid, const QList<TCustomQXField *> &fields,
+                              const TFieldCaptionFallback &fallback = {});

@@ -23,7 +23,9 @@ TF_DatRoomGroupItem::TF_DatRoomGroupItem(QObject *owner, qint32 mode, TCustomCat
         fields << groups->PF_ManifofdDisplaySymbol << groups->PF_ManifofdBoxDisplaySymbol
                << groups->PF_UFManifofdDisplaySymbol << groups->PF_UFManifofdBoxDisplaySymbol
                << groups->PF_UFAutomationSystemDisplaySymbol << groups->PF_UFProgramatorDisplaySymbol;
-    AddFieldRows(grid, fields);
+    for (QWidget *control : AddFieldRows(grid, fields))
+        control->setMaximumWidth(260);
+    grid->setColumnStretch(3, 1);
     layout->addWidget(P_Fields);
     layout->addStretch(1);
 }

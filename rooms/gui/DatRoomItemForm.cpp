@@ -13,7 +13,11 @@
 #include "rooms/DatRoomGroups.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
+#include "rooms/DatRadiators.h"
+#include "rooms/gui/DatRadSelecionForm.h"
 #include "rooms/gui/DatRoomGroupItemForm.h"
+#include "underfloor/DatUFRadiators.h"
+#include "underfloor/gui/DatUFRadSelecionForm.h"
 
 #include <QGridLayout>
 #include <QStackedWidget>
@@ -38,9 +42,12 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
                    module->PF_ExternalWalls, module->PF_Glazing, module->PF_WindowConditions, module->PF_HeatingSystem,
                    module->PF_QHLC, module->PF_DQconvProc, module->PF_DQFloorProc, module->PF_DQpConv,
                    module->PF_DQpFloor});
-        for (QWidget *control : controls)
+        for (QWidget *control : controls) {
+            control->setMaximumWidth(260);
             if (control->objectName() == QLatin1String("CB_HeatingSystem"))
                 CB_HeatingSystem = qobject_cast<TQXDBLookUpComboBox *>(control);
+        }
+        grid->setColumnStretch(3, 1);
     }
     if (CB_HeatingSystem)
         CB_HeatingSystem->OnChange = [this](QObject *) { PF_HeatingSystemChange(); };
@@ -59,6 +66,15 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
     P_Underfloor->setObjectName(QStringLiteral("P_Underfloor"));
     Notebook->addWidget(P_Radiators);
     Notebook->addWidget(P_Underfloor);
+    // The selection windows of the room's radiators and coils fill the two pages.
+    F_RadSelecion = new TF_DatRadSelecion(DM_DatRadiators(), P_Radiators);
+    F_UFRadSelecion = new TF_DatUFRadSelecion(DM_DatUFRadiators(), module ? module->R_CatItem : nullptr, P_Underfloor);
+    for (auto [page, window] : {std::pair<QWidget *, QWidget *>{P_Radiators, F_RadSelecion},
+                                std::pair<QWidget *, QWidget *>{P_Underfloor, F_UFRadSelecion}}) {
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        pageLayout->addWidget(window);
+    }
     TabSet->SetTabIndex(pgRadiators);
     Notebook->setCurrentIndex(pgRadiators);
     TabSet->OnChange = [this](QObject *, int tab) { TabSetChange(tab); };

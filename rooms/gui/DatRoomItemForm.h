@@ -6,6 +6,8 @@
 #include "catalogue/gui/CatItemForm.h"
 
 class QStackedWidget;
+class TF_DatRadSelecion;
+class TF_DatUFRadSelecion;
 class TDM_DatRoomsZRG;
 class TQXDBLookUpComboBox;
 class TQXTabSetExt;
@@ -25,6 +27,8 @@ public:
     // The pages of the radiator and the underfloor selection.
     QWidget *P_Radiators = nullptr;
     QWidget *P_Underfloor = nullptr;
+    TF_DatRadSelecion *F_RadSelecion = nullptr;
+    TF_DatUFRadSelecion *F_UFRadSelecion = nullptr;
 
     void TabSetChange(int tab);
     // The heating system of the current room changed: system 6 hides the tab row, 4 offers only

@@ -3,6 +3,7 @@
 #include "project/DesignWindowSeam.h"
 #include "rooms/CatRadiatorFamilies.h"
 #include "rooms/DatRoomsZRG.h"
+#include "rooms/gui/DatRadiatorsParamsForm.h"
 #include "rooms/gui/DatRoomItemForm.h"
 #include "rooms/gui/CatFamiliesItemForm.h"
 
@@ -19,5 +20,8 @@ void RegisterRoomsWindows()
     DesignWindowServices().InstallRoomItemPages = [] {
         if (TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG())
             InstallRoomItemForms(*rooms);
+    };
+    DesignWindowServices().CreateSettingsWindow = [](QWidget *parent) -> QWidget * {
+        return new TF_DatRadiatorsParams(parent);
     };
 }

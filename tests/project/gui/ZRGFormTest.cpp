@@ -2,6 +2,13 @@
 #include "MessageCapture.h"
 #include "lib/gui/BoxAnswers.h"
 
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CatDlg.h"
+#include "catalogue/CatProducersModule.h"
+#include "catalogue/CatProdItem.h"
+#include "catalogue/CustomCat.h"
+#include "catalogue/gui/CatEditTreeForm.h"
+#include "catalogue/gui/CatProducerForms.h"
 #include "controls/ErrListData.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/TabSetDrawing.h"
@@ -21,9 +28,11 @@
 #include "records/groups/FieldGroups.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
+#include "lib/text/NumberedTexts.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <stdexcept>
 
@@ -327,6 +336,73 @@ TEST_F(ZRGFormTest, ResetToFirstTabSelectsTheGeneralData)
     Root.ClearDocument();
     EXPECT_EQ(Window->TabIndex(), 0);
     EXPECT_EQ(Window->PageIndex(), 0);
+}
+
+// A catalogue module whose index opening is counted (the index is then loaded).
+class TCountingCatModule : public TDM_CustomDatCat {
+public:
+    TFileVerInfo &GetFileVerInfo() const override
+    {
+        static TFileVerInfo info({QStringLiteral("ZRGTESTCAT10")});
+        return info;
+    }
+    void OpenIndexedCatalogue(bool) override
+    {
+        ++Openings;
+        IndCat()->SetNotLoaded(false);
+    }
+    int Openings = 0;
+};
+
+TEST_F(ZRGFormTest, ACataloguePageShowsItsIndexOnceInViewMode)
+{
+    if (!CatWindowRunners().CreateTreeForm)
+        GTEST_SKIP() << "no tree window in this build";
+    TCountingCatModule module;
+    module.IndCat()->SetNotLoaded(true);
+    module.CatDlg()->SetOptions(module.CatDlg()->GetOptions() & ~CatOption(voInfoItemBtn));
+    module.IndCatDlg()->SetOptions(module.IndCatDlg()->GetOptions() | CatOption(voInfoItemBtn));
+    TDesignWindowServices services = DesignWindowServices();
+    services.CatalogueModule = [&module](int tab) -> TDM_CustomDatCat * { return tab == 6 ? &module : nullptr; };
+    TDesignWindowServicesScope scope(services);
+    TBoxAnswers answers({});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Window->SetTabIndex(6);
+        QPointer<QWidget> tree = Window->PageWindow(6);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_NE(qobject_cast<TF_CatTreeEx *>(tree.data()), nullptr);
+        EXPECT_TRUE(tree->isVisible());
+        EXPECT_TRUE(Window->Notebook->widget(6)->isAncestorOf(tree)) << "the tree is docked into its page";
+        EXPECT_EQ(module.Openings, 1) << "the index is loaded once";
+        EXPECT_EQ(module.IndCat()->GetDisplayMode(), cdmViewItems);
+        EXPECT_FALSE(module.IndCatDlg()->HasOption(voInfoItemBtn)) << "the embedded tree has no information button";
+        EXPECT_TRUE(module.CatDlg()->HasOption(voInfoItemBtn)) << "the catalogue's own dialog gets it";
+        Window->SetTabIndex(7);
+        EXPECT_TRUE(tree.isNull()) << "the tree lives only on its tab";
+        EXPECT_EQ(Window->PageWindow(7), nullptr) << "a tab without a module stays empty";
+    }
+}
+
+TEST_F(ZRGFormTest, TheProducerPageShowsTheProgramsProducerOrTheProducersTree)
+{
+    if (!CatWindowRunners().CreateTreeForm)
+        GTEST_SKIP() << "no tree window in this build";
+    TDM_CatProducers producers;
+    TBoxAnswers answers({});
+    Window->SetTabIndex(TF_ZRG::tabProducer);
+    EXPECT_NE(qobject_cast<TF_CatTreeEx *>(Window->PageWindow(TF_ZRG::tabProducer)), nullptr)
+        << "without the producer the producers' tree is shown";
+    Window->SetTabIndex(9);
+    auto *producer = new TCatProdItem;
+    producer->SetTyp(1);
+    producer->SetSymbol(LoadNumberedText(TF_ZRG::KTextProducer));
+    producers.Cat()->AddItem(producer, true);
+    Window->SetTabIndex(TF_ZRG::tabProducer);
+    auto *card = qobject_cast<TF_CatProducerItem *>(Window->PageWindow(TF_ZRG::tabProducer));
+    ASSERT_NE(card, nullptr) << "the producer named by the program is shown on its card";
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(producers.R_CatItem()->LinkedObject(), static_cast<TStreamableObject *>(producer));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatEditTreeList.h"
+#include "controls/TreeListCells.h"
 #include "controls/TreeListCore.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "project/DMDat.h"
@@ -15,16 +16,31 @@
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
+#include "rooms/gui/DatRadSelecionForm.h"
 #include "rooms/gui/DatRoomGroupItemForm.h"
 #include "rooms/gui/DatRoomItemForm.h"
+#include "controls/gui/QXDBComboBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "underfloor/gui/DatUFRadSelecionForm.h"
+
+#include <QToolButton>
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
 namespace {
+
+// Saves a window's picture when ZRG_SCREENSHOT_DIR names a folder (to look at it as a user would).
+void Screenshot(QWidget &window, const char *name)
+{
+    const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+}
 
 // The design window over a building with storey E0 > group G1 > rooms R1, R2 and storey E1 >
 // room R3, on the rooms tab.
@@ -121,6 +137,19 @@ TEST_F(RoomPagesTest, TheLevelKeysExpandTheTreeToTheirLevel)
     }
 }
 
+TEST_F(RoomPagesTest, EveryRowOfTheTreeShowsSymbolAndDescription)
+{
+    ASSERT_NE(RoomsWindow(), nullptr);
+    RoomsWindow()->SetAllExpanded(true);
+    for (const char *symbol : {"E0", "G1", "R1", "E1"}) {
+        SCOPED_TRACE(symbol);
+        TTreeListNode *node = NodeOf(QString::fromLatin1(symbol));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(CellText(*RoomsWindow()->TL_Items, node, 0), QString::fromLatin1(symbol));
+        EXPECT_TRUE(CellText(*RoomsWindow()->TL_Items, node, 1).contains(QString::fromLatin1(symbol)));
+    }
+}
+
 TEST_F(RoomPagesTest, DeleteInTheTreeRunsTheDeleteAction)
 {
     ASSERT_NE(RoomsWindow(), nullptr);
@@ -178,6 +207,8 @@ TEST_F(RoomPagesTest, TheHeatingSystemDecidesTheTabsOfTheRoomPage)
         EXPECT_EQ(page->TabVisible(TF_DatRoomItem::pgUnderfloor), c.Underfloor);
         EXPECT_EQ(page->TabSet->TabIndex(), c.Selected);
         EXPECT_EQ(page->Notebook->currentIndex(), c.Selected);
+        ASSERT_NE(page->CB_HeatingSystem, nullptr);
+        EXPECT_FALSE(page->CB_HeatingSystem->currentText().isEmpty()) << "the room's system is named";
     }
 }
 
@@ -193,6 +224,37 @@ TEST_F(RoomPagesTest, SavingHandsTheTreeOrderBackAndLeavingTheTabFreesTheWindow)
     EXPECT_EQ(Rooms->Cat()->GetCatItem(1)->GetDisplaySymbol(), QStringLiteral("R3"));
     Window->SetTabIndex(TF_ZRG::tabGeneral);
     EXPECT_TRUE(rooms.isNull()) << "the rooms window lives only on its tab";
+}
+
+TEST_F(RoomPagesTest, TheReceiverTabsHoldTheRadiatorAndCoilPagesOfTheRoom)
+{
+    ASSERT_NE(RoomsWindow(), nullptr);
+    Select(QStringLiteral("R1"));
+    auto *page = qobject_cast<TF_DatRoomItem *>(Rooms->Cat()->GetItemForm());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->F_RadSelecion, nullptr);
+    ASSERT_NE(page->F_UFRadSelecion, nullptr);
+    EXPECT_TRUE(page->P_Radiators->isAncestorOf(page->F_RadSelecion));
+    EXPECT_TRUE(page->P_Underfloor->isAncestorOf(page->F_UFRadSelecion));
+    // The coil page edits the room's coil settings of the rooms module.
+    bool bound = false;
+    for (TQXDBEdit *edit : page->F_UFRadSelecion->SettingEdits)
+        bound = bound || edit->objectName() == QLatin1String("E_AUFRad");
+    EXPECT_TRUE(bound) << "the coil area of the room is on the coil page";
+    // The characteristic of a radiator needs a model symbol.
+    Screenshot(*Window, "design-rooms-radiators");
+    page->TabSet->SetTabIndex(TF_DatRoomItem::pgUnderfloor);
+    Screenshot(*Window, "design-rooms-underfloor");
+    TF_DatRadSelecion *radiators = page->F_RadSelecion;
+    struct TCase {
+        const char *Symbol;
+        bool Enabled;
+    };
+    for (const TCase &c : {TCase{"C22-600", true}, TCase{"", false}, TCase{"   ", false}, TCase{"V", true}}) {
+        SCOPED_TRACE(c.Symbol);
+        radiators->ED_RadSymbol->setText(QString::fromLatin1(c.Symbol));
+        EXPECT_EQ(radiators->Sbtn_RadChar->isEnabled(), c.Enabled);
+    }
 }
 
 } // namespace

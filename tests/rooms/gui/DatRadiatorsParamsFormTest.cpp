@@ -1,0 +1,275 @@
+#include "TestSupport.h"
+#include "MessageCapture.h"
+#include "lib/gui/BoxAnswers.h"
+
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CatDlg.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "project/DMDat.h"
+#include "project/DesignWindowSeam.h"
+#include "project/RootModuleSeam.h"
+#include "project/SimpleProjectParts.h"
+#include "project/gui/ZRGForm.h"
+#include "records/fields/FloatFields.h"
+#include "records/groups/RecordsGroups.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/values/ErrorsWriter.h"
+#include "rooms/DatRadiatorsCommon.h"
+#include "rooms/gui/DatRadiatorsParamsForm.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+
+// Saves a window's picture when ZRG_SCREENSHOT_DIR names a folder (to look at it as a user would).
+void Screenshot(QWidget &window, const char *name)
+{
+    const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+}
+
+class TItemShell : public TProjectCheckShell {
+public:
+    TCustomErrorsWriter &ItemErrorsWriter() override { return Item; }
+    void ClearItemErrors() override { Item.Reset(); }
+    void RefreshItemErrors() override {}
+    TCustomErrorsWriter &ProjectErrorsWriter() override { return Project; }
+    void ClearProjectErrors() override { Project.Reset(); }
+    void RefreshProjectErrors() override {}
+    void SuspendErrorListRefresh() override {}
+    void ResumeErrorListRefresh() override {}
+    void ShowWorstItemErrorLevel() override {}
+    qint32 CheckMode() const override { return 0; }
+    void SetCheckMode(qint32) override {}
+    TErrorsWriter Item;
+    TErrorsWriter Project;
+};
+
+// The project's parts as the program makes them, and the settings page over them.
+class SettingsPageTest : public TempDirTest {
+protected:
+    SettingsPageTest()
+    {
+        Root.CreateParts(&Owner);
+        for (int i = 0; i < KProjectPartCount; ++i)
+            if (!Root.PartAt(TProjectPartPlace(i)))
+                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
+        Root.RegisterParts();
+        // The construction catalogue holds the default system's fields of the underfloor page.
+        RegisterGlobalComponent(&Constructions);
+        Root.ResolveFieldGroups();
+        CO = dynamic_cast<TDM_DatCOCommon *>(Root.PartAt(TProjectPartPlace::COCommon));
+        Radiators = dynamic_cast<TDM_DatRadiatorsCommon *>(Root.PartAt(TProjectPartPlace::RadiatorsCommon));
+        UF = dynamic_cast<TDM_DatUFRadiatorsCommon *>(Root.PartAt(TProjectPartPlace::UFRadiatorsCommon));
+    }
+    void MakePage()
+    {
+        Page = std::make_unique<TF_DatRadiatorsParams>();
+        Page->resize(1000, 650);
+        Page->show();
+    }
+    void SetSystem(qint32 system)
+    {
+        CO->PF_HeatingSystem->SetAsInteger(system);
+        Page->PF_HeatingSystemChange();
+    }
+    std::vector<bool> VisibleTabs() const
+    {
+        return {Page->TabVisible(0), Page->TabVisible(1), Page->TabVisible(2)};
+    }
+    // A diagnostic of a page, naming a field.
+    static std::unique_ptr<TErrorItem> Diagnostic(qint32 page, TCustomQXField *field = nullptr, quint8 level = 8)
+    {
+        auto item = std::make_unique<TErrorItem>(0xFFFF, 1, 0, field ? field->GetFieldKey() : 0, 0);
+        item->Ref4 = page;
+        item->Level = level;
+        return item;
+    }
+
+    ~SettingsPageTest() override
+    {
+        Page.reset();
+        UnregisterGlobalComponent(&Constructions);
+    }
+
+    QObject Owner;
+    TDM_Dat Root;
+    TDM_CatUFRadiators Constructions;
+    TDM_DatCOCommon *CO = nullptr;
+    TDM_DatRadiatorsCommon *Radiators = nullptr;
+    TDM_DatUFRadiatorsCommon *UF = nullptr;
+    std::unique_ptr<TF_DatRadiatorsParams> Page;
+};
+
+TEST_F(SettingsPageTest, TheDefaultHeatingSystemDecidesTheTabs)
+{
+    ASSERT_NE(CO, nullptr);
+    MakePage();
+    ASSERT_EQ(Page->TabSet->Tabs().Count(), 3);
+    EXPECT_EQ(Page->TabSet->CaptionAt(2), QStringLiteral("Aufbau der Fußbodenheizflächen"));
+    EXPECT_EQ(Page->TabSet->HintAt(1), QStringLiteral("Fußbodenheizung."));
+    EXPECT_EQ(Page->TabIndex(), TF_DatRadiatorsParams::tabRadiators);
+    struct TCase {
+        qint32 System;
+        std::vector<bool> Visible;
+        int Tab;
+    };
+    // Each step starts where the one before left the page.
+    const QList<TCase> cases{
+        {3, {true, true, true}, 0},   {5, {false, true, true}, 1}, {3, {true, true, true}, 1},
+        {4, {true, false, false}, 0}, {6, {true, false, false}, 0}, {1, {true, true, true}, 0},
+        {2, {true, true, true}, 0},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.System);
+        SetSystem(c.System);
+        EXPECT_EQ(VisibleTabs(), c.Visible);
+        EXPECT_EQ(Page->TabIndex(), c.Tab);
+        EXPECT_EQ(Page->Notebook->currentIndex(), c.Tab);
+    }
+}
+
+TEST_F(SettingsPageTest, PagesBindTheRadiatorAndUnderfloorSettings)
+{
+    ASSERT_NE(Radiators, nullptr);
+    ASSERT_NE(UF, nullptr);
+    MakePage();
+    for (const TCustomQXField *field :
+         std::initializer_list<const TCustomQXField *>{Radiators->PF_ZRGDefTs, Radiators->PF_DefDisplaySymbol,
+                                                       Radiators->PF_DefManifofdBoxDisplaySymbol, UF->PF_ZRGDefTs,
+                                                       UF->PF_DefDisplaySymbol, UF->PF_DefLconnPipe}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        QWidget *control = Page->ControlOf(field);
+        ASSERT_NE(control, nullptr);
+        const bool underfloor = field->parent() == UF || field->parent() == UF->R_CalcData ||
+                                field->parent() == UF->R_DefData;
+        EXPECT_TRUE(Page->Notebook->widget(underfloor ? 1 : 0)->isAncestorOf(control));
+    }
+    EXPECT_TRUE(Page->Notebook->widget(1)->isAncestorOf(Page->P_UFRadiatorPicture));
+}
+
+TEST_F(SettingsPageTest, ABlockingUnderfloorDiagnosticKeepsTheConstructionsTabClosed)
+{
+    TItemShell shell;
+    TRootModuleServices services;
+    services.Shell = &shell;
+    TRootModuleServicesScope scope(services);
+    struct TCase {
+        qint32 Page;
+        quint8 Level;
+        bool Blocks;
+    };
+    const QList<TCase> cases{{124, 8, true}, {124, 4, true}, {124, 2, false}, {122, 8, false}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Page << "/" << int(c.Level));
+        MakePage();
+        Page->SetTabIndex(TF_DatRadiatorsParams::tabUnderfloor);
+        shell.Item.Reset();
+        shell.Item.Items().push_back(Diagnostic(c.Page, nullptr, c.Level));
+        TMessageCapture capture(true);
+        TBoxAnswers answers({});
+        Page->SetTabIndex(TF_DatRadiatorsParams::tabConstructions);
+        if (c.Blocks) {
+            EXPECT_EQ(Page->TabIndex(), TF_DatRadiatorsParams::tabUnderfloor);
+            EXPECT_EQ(Page->Notebook->currentIndex(), TF_DatRadiatorsParams::tabUnderfloor);
+            EXPECT_EQ(answers.Asked, QList<qint64>{TF_DatRadiatorsParams::KMsgUFSettingsBlock & 0xFFFF});
+            EXPECT_TRUE(capture.LastText().contains(QStringLiteral("Aufbau der Fußbodenheizflächen")))
+                << capture.LastText().toStdString();
+            EXPECT_EQ(Page->ConstructionsWindow(), nullptr);
+        } else {
+            EXPECT_EQ(Page->TabIndex(), TF_DatRadiatorsParams::tabConstructions);
+            EXPECT_TRUE(answers.Asked.isEmpty());
+        }
+        Page.reset();
+    }
+}
+
+TEST_F(SettingsPageTest, TheConstructionsTreeLivesOnlyOnItsTab)
+{
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    ASSERT_EQ(module, &Constructions);
+    ASSERT_TRUE(CatWindowRunners().CreateTreeForm);
+    module->CatDlg()->SetOptions(module->CatDlg()->GetOptions() | CatOption(voInfoItemBtn));
+    MakePage();
+    Page->SetTabIndex(TF_DatRadiatorsParams::tabConstructions);
+    QPointer<QWidget> tree = Page->ConstructionsWindow();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_FALSE(module->CatDlg()->HasOption(voInfoItemBtn));
+    EXPECT_FALSE(Page->P_Help1->isVisible());
+    EXPECT_FALSE(Page->Btn_ErrList->isVisible());
+    Screenshot(*Page, "design-settings-constructions");
+    Page->SetTabIndex(TF_DatRadiatorsParams::tabRadiators);
+    EXPECT_TRUE(tree.isNull());
+    EXPECT_TRUE(Page->P_Help1->isVisible());
+    EXPECT_TRUE(Page->Btn_ErrList->isVisible());
+}
+
+TEST_F(SettingsPageTest, ADiagnosticFocusesItsFieldOrSelectsTheConstructions)
+{
+    ASSERT_NE(UF, nullptr);
+    MakePage();
+    TBoxAnswers answers({});
+    QApplication::setActiveWindow(Page.get());
+    // A radiator field brings its tab to the front.
+    Page->SetTabIndex(TF_DatRadiatorsParams::tabUnderfloor);
+    const auto radiators = Diagnostic(122, Radiators->PF_DefDisplaySymbol);
+    Page->SetErrorItem(radiators.get());
+    EXPECT_EQ(Page->TabIndex(), TF_DatRadiatorsParams::tabRadiators);
+    EXPECT_EQ(QApplication::focusWidget(), Page->ControlOf(Radiators->PF_DefDisplaySymbol));
+    // An underfloor field likewise.
+    const auto underfloor = Diagnostic(124, UF->PF_DefLconnPipe);
+    Page->SetErrorItem(underfloor.get());
+    EXPECT_EQ(Page->TabIndex(), TF_DatRadiatorsParams::tabUnderfloor);
+    EXPECT_EQ(QApplication::focusWidget(), Page->ControlOf(UF->PF_DefLconnPipe));
+    // Pages 299 and 428 belong to the construction catalogue, except for radiator-only projects.
+    struct TCase {
+        qint32 Page;
+        qint32 System;
+        int Tab;
+    };
+    for (const TCase &c : {TCase{299, 4, 0}, TCase{299, 3, 2}, TCase{428, 5, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.Page << " system " << c.System);
+        SetSystem(c.System);
+        Page->SetTabIndex(Page->TabVisible(0) ? 0 : 1);
+        const int before = Page->TabIndex();
+        const auto item = Diagnostic(c.Page);
+        Page->SetErrorItem(item.get());
+        EXPECT_EQ(Page->TabIndex(), c.Tab == 0 ? before : c.Tab);
+    }
+}
+
+TEST_F(SettingsPageTest, TheDesignWindowShowsThePageAndHandsItsDiagnostics)
+{
+    ASSERT_NE(UF, nullptr);
+    TDesignWindowServices services;
+    services.CreateSettingsWindow = [](QWidget *parent) -> QWidget * { return new TF_DatRadiatorsParams(parent); };
+    TDesignWindowServicesScope servicesScope(services);
+    TBoxAnswers answers({});
+    TF_ZRG window;
+    window.resize(1000, 650);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const auto item = Diagnostic(124, UF->PF_DefLconnPipe);
+    Root.GoToErrorItem(nullptr, item.get());
+    ASSERT_EQ(window.TabIndex(), TF_ZRG::tabSettings);
+    auto *page = qobject_cast<TF_DatRadiatorsParams *>(window.SettingsWindow());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->TabIndex(), TF_DatRadiatorsParams::tabUnderfloor);
+    EXPECT_EQ(QApplication::focusWidget(), page->ControlOf(UF->PF_DefLconnPipe));
+    Screenshot(window, "design-settings-underfloor");
+    page->SetTabIndex(TF_DatRadiatorsParams::tabRadiators);
+    Screenshot(window, "design-settings-radiators");
+    window.SetTabIndex(TF_ZRG::tabGeneral);
+    EXPECT_EQ(window.SettingsWindow(), nullptr) << "the page goes when another tab is entered";
+}
+
+} // namespace
