@@ -1,6 +1,7 @@
 #include "app/DiagnosticsShell.h"
 
 #include "controls/ErrListData.h"
+#include "graph/DM_Graph.h"
 #include "lib/system/ProgramFonts.h"
 #include "project/DMDat.h"
 #include "project/DMErrors.h"
@@ -76,6 +77,8 @@ public:
 
 void CreateProjectModules(QObject *owner)
 {
+    if (!DM_Graph())
+        new TDM_Graph(owner);
     TDM_Errors *errors = DM_Errors();
     if (!errors)
         errors = new TDM_Errors(owner);

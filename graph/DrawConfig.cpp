@@ -360,6 +360,8 @@ void TGlobalDrawConfig::ForgetObject(const TGraphObject *object)
                                      &FHighlightedObject, &FFoundObject, &FLinkSource})
         if (*reference == object)
             *reference = nullptr;
+    if (OnForgetObject)
+        OnForgetObject(object);
 }
 
 struct TDrawToolStateScope::TSaved {

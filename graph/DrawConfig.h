@@ -306,8 +306,9 @@ public:
     void FinishDrawing();
     // Called with the new tool mode after every SetSelMode.
     std::function<void(quint8 mode)> OnToolChange;
-    // Forgets every reference to an object that is being freed.
+    // Forgets every reference to an object that is being freed, then tells OnForgetObject.
     void ForgetObject(const TGraphObject *object);
+    std::function<void(const TGraphObject *object)> OnForgetObject;
     // Plain stores for restoring a saved tool state.
     void SetSelModeField(quint8 mode) { FSelMode = mode; }
     void SetHighlightedObjectField(TGraphObject *object) { FHighlightedObject = object; }

@@ -38,7 +38,7 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectItemServices, PipeOptions);
     ZRG_SEAM(list, ProjectItemServices, DrawnObjectClass);
     ZRG_SEAM(list, ProjectItemServices, DrawnOwnerItem);
-    ZRG_SEAM_PENDING(list, ProjectItemServices, DrawnKindCaption, "drawings");
+    ZRG_SEAM(list, ProjectItemServices, DrawnKindCaption);
     ZRG_SEAM_PENDING(list, ProjectItemServices, NewLabelStyleItem, "drawings");
     ZRG_SEAM(list, ProjectItemServices, CurrentRoomEntries);
     ZRG_SEAM(list, ProjectItemServices, RecalculateCurrentRoom);

@@ -13,6 +13,7 @@
 #include "app/SystemModule.h"
 #include "graph/gui/DrawingClipboardGui.h"
 #include "graph/gui/DrawingFileDialogsGui.h"
+#include "graph/gui/DrawingModuleDialogsGui.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/system/SeamList.h"
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
         InstallProjectFileDialogs();
         InstallDrawingFileDialogs();
         InstallDrawingClipboardSvg();
+        InstallDrawingModuleDialogs();
         CreateProjectModules(&application);
         ResolveDataModuleGroups();
         // Every seam the layers declare must be filled by now; an empty one is a start-up fault.
