@@ -73,14 +73,22 @@ public:
 };
 } // namespace
 
-void CreateProjectModules(QObject *owner)
+void CreateDiagnosticsModule(QObject *owner)
 {
     TDM_Errors *errors = DM_Errors();
     if (!errors)
         errors = new TDM_Errors(owner);
+    if (errors->findChild<QObject *>(QStringLiteral("DiagnosticsShell"), Qt::FindDirectChildrenOnly))
+        return;
     auto *holder = new TShellOwner(errors);
+    holder->setObjectName(QStringLiteral("DiagnosticsShell"));
     holder->Shell = std::make_unique<TDiagnosticsShell>(errors);
     RootModuleServices().Shell = holder->Shell.get();
+}
+
+void CreateProjectModules(QObject *owner)
+{
+    CreateDiagnosticsModule(owner);
     auto *root = new TDM_Dat(owner);
     root->CreateParts(owner);
     root->RegisterParts();
