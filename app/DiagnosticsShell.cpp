@@ -75,16 +75,24 @@ public:
 };
 } // namespace
 
+void CreateDiagnosticsModule(QObject *owner)
+{
+    TDM_Errors *errors = DM_Errors();
+    if (!errors)
+        errors = new TDM_Errors(owner);
+    if (errors->findChild<QObject *>(QStringLiteral("DiagnosticsShell"), Qt::FindDirectChildrenOnly))
+        return;
+    auto *holder = new TShellOwner(errors);
+    holder->setObjectName(QStringLiteral("DiagnosticsShell"));
+    holder->Shell = std::make_unique<TDiagnosticsShell>(errors);
+    RootModuleServices().Shell = holder->Shell.get();
+}
+
 void CreateProjectModules(QObject *owner)
 {
     if (!DM_Graph())
         new TDM_Graph(owner);
-    TDM_Errors *errors = DM_Errors();
-    if (!errors)
-        errors = new TDM_Errors(owner);
-    auto *holder = new TShellOwner(errors);
-    holder->Shell = std::make_unique<TDiagnosticsShell>(errors);
-    RootModuleServices().Shell = holder->Shell.get();
+    CreateDiagnosticsModule(owner);
     CreateMaterialModules(owner);
     auto *root = new TDM_Dat(owner);
     root->CreateParts(owner);

@@ -32,6 +32,8 @@ private:
     TErrorsWriter FSpare;
 };
 
+// Makes the diagnostics module when there is none; the root module's checks report into it.
+void CreateDiagnosticsModule(QObject *owner);
 // Makes the diagnostics module when there is none, the project's root module and its parts, and
 // registers the parts; the root module's checks then report into the diagnostics module.
 void CreateProjectModules(QObject *owner);

@@ -4,26 +4,67 @@
 #include "app/gui/WindowsStartup.h"
 #include "lib/system/SeamList.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
-TEST(ProgramStartTest, TheProgramStartsWithEverySeamFilled)
+namespace {
+
+// Runs the program as a user starts it, in a home folder of its own, and answers its exit code.
+int RunProgram(const QStringList &arguments, QString &output, QString &errors)
 {
     QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
+    if (!home.isValid())
+        return -1;
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(ZRG_PROGRAM_FILE), {});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    const QString errors = QString::fromUtf8(program.readAllStandardError());
-    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    program.start(QStringLiteral(ZRG_PROGRAM_FILE), arguments);
+    if (!program.waitForFinished(120000)) {
+        program.kill();
+        program.waitForFinished();
+        errors = QString::fromUtf8(program.readAllStandardError());
+        return -2;
+    }
+    output = QString::fromUtf8(program.readAllStandardOutput());
+    errors = QString::fromUtf8(program.readAllStandardError());
+    return program.exitCode();
+}
+
+} // namespace
+
+TEST(ProgramStartTest, TheReportRunStartsWithEverySeamFilledAndEndsWithoutTheWindow)
+{
+    // "getappdata" makes every module and the main window, prints its pairs and ends.
+    QString output, errors;
+    EXPECT_EQ(RunProgram({QStringLiteral("getappdata")}, output, errors), 0) << errors.toStdString();
     EXPECT_FALSE(errors.contains(QLatin1String("Empty seam:"))) << errors.toStdString();
     EXPECT_FALSE(errors.contains(QLatin1String("Start-up failed"))) << errors.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1Char('='))) << output.toStdString();
+}
+
+TEST(ProgramStartTest, ASilentRunWritesTheLogHeaderAndCloses)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString log = folder.filePath(QStringLiteral("lauf.log"));
+    QString output, errors;
+    ASSERT_EQ(RunProgram({QStringLiteral("/S:") + log}, output, errors), 0) << errors.toStdString();
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const qsizetype header = lines.indexOf(QRegularExpression(
+        QStringLiteral("^\\*{8} Tov ZRG 2\\.0  DOZ  \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\*{8}$")));
+    ASSERT_GE(header, 3) << lines.join(QLatin1Char('|')).toStdString();
+    for (qsizetype i = header - 3; i <= header + 1; ++i)
+        if (i != header)
+            EXPECT_TRUE(lines.value(i).isEmpty()) << i;
 }
 
 TEST(ProgramStartTest, SeamListTellsEmptyFromPendingSlots)

@@ -1,0 +1,332 @@
+#include "app/gui/MainForm.h"
+
+#include "app/AutoUpdate.h"
+#include "app/ProgramEnvironment.h"
+#include "app/SystemModule.h"
+#include "app/gui/AboutBox.h"
+#include "app/gui/HtmlHelp.h"
+#include "app/gui/SilentModeLog.h"
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CatProducersModule.h"
+#include "controls/gui/HelpWindow.h"
+#include "graph/DrawConfig.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/text/NumberedTexts.h"
+#include "pipes/CatPipesModule.h"
+#include "project/CustomDat.h"
+#include "project/DMDat.h"
+#include "project/DMErrors.h"
+#include "project/gui/ZRGForm.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "underfloor/DMCatAutomationSystems.h"
+#include "underfloor/DMCatAutomationSystemsElements.h"
+#include "underfloor/DMCatBCMatLam.h"
+#include "underfloor/DMCatBCMatR.h"
+#include "underfloor/DMCatUFPlates.h"
+#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/DMCatUFSystems.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatFittModule.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHelpEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextStream>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
+
+namespace {
+QPointer<TF_Main> GMain;
+
+// One catalogue step: a missing file or a failure is reported on standard error and leaves the
+// module empty.
+template <class F> void LoadStep(const char *file, F step)
+{
+    const char *what = file;
+    if (!QFileInfo::exists(CatalogueDataFolder() + QString::fromUtf8(file))) {
+        QTextStream(stderr) << "Catalogue missing: " << file << '\n';
+        return;
+    }
+    try {
+        step();
+    } catch (const Exception &e) {
+        QTextStream(stderr) << "Catalogue " << what << ": " << e.Message() << '\n';
+    }
+}
+} // namespace
+
+QPointer<TF_About> &SplashWindow()
+{
+    static QPointer<TF_About> splash;
+    return splash;
+}
+
+TF_Main *F_Main() { return GMain.data(); }
+
+TF_Main::TF_Main(QObject *owner) : TF_CustomMainWithData(owner)
+{
+    setObjectName(QStringLiteral("F_Main"));
+    setMinimumSize(1000, 737);
+    // The File commands with the captions and hints of the main window.
+    act_FileNewData->setText(QStringLiteral("Neue Daten"));
+    act_FileNewData->setStatusTip(QStringLiteral("Erstellt neue leere Datendatei"));
+    SetHelpContext(act_FileNewData, 1110);
+    act_FileOpen->setText(QStringLiteral("Daten öffnen..."));
+    act_FileOpen->setStatusTip(QStringLiteral("Öffnet vorhandene Datendatei."));
+    SetHelpContext(act_FileOpen, 1120);
+    act_FileSave->setText(QStringLiteral("Daten speichern"));
+    SetHelpContext(act_FileSave, 1130);
+    act_FileSaveAs->setText(QStringLiteral("Daten speichern unter..."));
+    SetHelpContext(act_FileSaveAs, 1140);
+    act_FilePrint->setText(QStringLiteral("Drucken"));
+    act_FilePrintPrev->setText(QStringLiteral("Druckvorschau"));
+    act_FilePrintFormat->setText(QStringLiteral("Druckformat..."));
+    SetHelpContext(M_FileMRU, 1250);
+    act_ResErrList = new QAction(QStringLiteral("Diagnose"), this);
+    act_ResErrList->setObjectName(QStringLiteral("act_ResErrList"));
+    act_ResErrList->setToolTip(QStringLiteral("Diagnose"));
+    act_ResErrList->setStatusTip(QStringLiteral("Zeigt das Diagnosefenster mit einer Liste der bei den Berechnungen "
+                                                "erkannten Warnungen und Fehler an."));
+    connect(act_ResErrList, &QAction::triggered, this, [this] { act_ResErrListExecute(); });
+    M_FileMRU->setTitle(QStringLiteral("Zuletzt verwendet"));
+
+    // The main menu bar: New | Open, recent | Save, Save as | Diagnose | Hilfe, and Schließen on the right.
+    MenuBar->clear();
+    MenuBar->setObjectName(QStringLiteral("TB_Menu"));
+    MenuBar->addAction(act_FileNewData);
+    MenuBar->addSeparator();
+    MenuBar->addAction(act_FileOpen);
+    MenuBar->addMenu(M_FileMRU);
+    MenuBar->addSeparator();
+    MenuBar->addAction(act_FileSave);
+    MenuBar->addAction(act_FileSaveAs);
+    MenuBar->addSeparator();
+    MenuBar->addAction(act_ResErrList);
+    MenuBar->addSeparator();
+    MenuBar->addMenu(M_Help);
+    auto *close = new QToolButton(MenuBar);
+    close->setObjectName(QStringLiteral("M_Close"));
+    close->setDefaultAction(act_FileClose);
+    close->setAutoRaise(true);
+    MenuBar->setCornerWidget(close, Qt::TopRightCorner);
+    ToolBar->hide();
+    // A two-pixel line under the menu bar.
+    QXShape1 = new QFrame(this);
+    QXShape1->setObjectName(QStringLiteral("QXShape1"));
+    QXShape1->setFixedHeight(2);
+    QXShape1->setStyleSheet(QStringLiteral("background-color: palette(mid);"));
+    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+        box->insertWidget(0, QXShape1);
+    setWindowTitle(ProgramEnvironment().ProgramCaption);
+    qApp->installEventFilter(this);
+}
+
+TF_Main::~TF_Main()
+{
+    qApp->removeEventFilter(this);
+    if (TDM_AutoUpdate *update = DM_AutoUpdate(); update && update->RunUpdaterAtExit) {
+        try {
+            update->StartUpdater();
+        } catch (const Exception &e) {
+            QTextStream(stderr) << e.Message() << '\n';
+        }
+    }
+    if (TDM_Errors *errors = DM_Errors())
+        errors->CloseErrList();
+    if (TDM_Dat *root = DM_Dat()) {
+        if (F_ZRG && root->DesignWindow())
+            root->SetDesignWindow(nullptr);
+    }
+}
+
+void TF_Main::FormCreate()
+{
+    GMain = this;
+    TF_CustomMainWithData::FormCreate();
+    LoadProductCatalogues();
+    F_ZRG = new TF_ZRG(this);
+    F_ZRG->EmbedInto(P_Main);
+    SetDesignWindow(F_ZRG);
+    if (TDM_Dat *root = DM_Dat())
+        root->SetDesignWindow(F_ZRG);
+    GlobalDrawConfig().SetMinSimpleScale(0);
+    GlobalDrawConfig().SetMinScreenTextHeigh_cm(0);
+}
+
+void TF_Main::FormClose()
+{
+    TF_CustomMainWithData::FormClose();
+    QCoreApplication::quit();
+}
+
+void TF_Main::LoadProductCatalogues()
+{
+    LoadStep("Producenci.pro", [] { TDM_CatProducers::Instance().OpenCatalogues(CatalogueDataFolder(), true); });
+    LoadStep("Rury.pipe", [] {
+        if (DM_CatPipes())
+            DM_CatPipes()->LoadCatalogues(true);
+    });
+    LoadStep("Ksztaltki.fit", [] {
+        if (DM_CatFitt())
+            DM_CatFitt()->LoadCatalogues(true);
+    });
+    LoadStep("Armatura.dzt", [] {
+        if (DM_CatDzt())
+            DM_CatDzt()->LoadCatalogues(true);
+    });
+    LoadStep("Grzejniki.rad", [] {
+        if (DM_CatRadiators())
+            DM_CatRadiators()->LoadRadiatorCatalogues(true, true);
+    });
+    LoadStep("Materialy_Lambda.mla", [] {
+        if (DM_CatBCMatLam())
+            DM_CatBCMatLam()->LoadCatalogue(true, true, true);
+    });
+    LoadStep("Materialy_R.mr", [] {
+        if (DM_CatBCMatR())
+            DM_CatBCMatR()->LoadCatalogue(true, true, false);
+    });
+    LoadStep("Plytki UF.ufp", [] {
+        if (DM_CatUFPlates())
+            DM_CatUFPlates()->OpenIndexedCatalogue(true, false, true, false);
+    });
+    LoadStep("Elementy systemow ogrzewania podlogowego.ufse", [] {
+        if (DM_CatUFSystemElements())
+            DM_CatUFSystemElements()->OpenIndexedCatalogue(true, false, true, true);
+    });
+    LoadStep("Systemy ogrzewania podlogowego.ufs", [] {
+        if (DM_CatUFSystems())
+            DM_CatUFSystems()->OpenIndexedCatalogue(true, false, true, true);
+    });
+    LoadStep("Systemy automatyki ogrzewania podlogowego.ufas", [] {
+        if (DM_CatAutomationSystems())
+            DM_CatAutomationSystems()->OpenIndexedCatalogue(true, false, true, true);
+    });
+    LoadStep("Elementy systemow automatyki ogrzewania podlogowego.ufase", [] {
+        if (DM_CatAutomationSystemsElements())
+            DM_CatAutomationSystemsElements()->OpenIndexedCatalogue(true, false, true, true);
+    });
+    LoadStep("Ksztaltki.sbl", [] {
+        if (DM_CatDzt())
+            DM_CatDzt()->LoadPicturesCatalogue();
+    });
+}
+
+void TF_Main::FreeSplashWindow()
+{
+    QPointer<TF_About> &splash = SplashWindow();
+    if (!splash)
+        return;
+    // The splash window stays at least its two seconds.
+    while (splash && !splash->WaitTimerFired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    delete splash.data();
+    splash = nullptr;
+}
+
+void TF_Main::StartBackgroundUpdateCheck()
+{
+    if (TDM_AutoUpdate *update = DM_AutoUpdate())
+        update->StartBackgroundUpdateCheck();
+}
+
+bool TF_Main::SilentRunRequested() const { return ProgramEnvironment().SilentMode; }
+
+QString TF_Main::SilentRunHeader(const QString &programTitle, const QDateTime &now)
+{
+    return QStringLiteral("!G16755285¤******** ") + programTitle + QStringLiteral(" DOZ  ")
+           + now.toString(ProgramEnvironment().ShortDateFormat) + QLatin1Char(' ') + now.toString(QStringLiteral("hh:mm:ss"))
+           + QStringLiteral(" ********!g");
+}
+
+void TF_Main::BeginSilentRun()
+{
+    const QString logFile = ProgramEnvironment().SilentLogFileName;
+    if (!SilentModeLog())
+        (new TF_SilentModeLog(logFile, this))->show();
+    StartTestLog(logFile, true, true);
+    for (int i = 0; i < 3; ++i)
+        WriteTestLog(QString());
+    WriteTestLog(SilentRunHeader(ProgramEnvironment().ApplicationTitle, QDateTime::currentDateTime()));
+    WriteTestLog(QString());
+}
+
+void TF_Main::EndSilentRun()
+{
+    delete SilentModeLog();
+    StopTestLog();
+    // Closed once the timer's handler has returned; a silent run asks nothing.
+    QMetaObject::invokeMethod(this, [this] { CloseWithoutQuestions(); }, Qt::QueuedConnection);
+}
+
+void TF_Main::ShowHintInStatusLine(const QString &hint)
+{
+    TF_CustomMainWithData::ShowHintInStatusLine(hint);
+    if (TF_Help *help = FloatingHelp()) {
+        const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+        help->SetHelpText(bar >= 0 ? hint.mid(bar + 1) : hint);
+    }
+}
+
+void TF_Main::HelpIndex() { ShowHelpContext(0); }
+
+void TF_Main::ShowFloatingHelpWindow() { ShowFloatingHelp(this); }
+
+void TF_Main::OpenMakerWebAddress() { TF_CustomAbout::OpenAddress()(LoadNumberedText(1028)); }
+
+void TF_Main::SendMessageToMaker()
+{
+    TF_CustomAbout::OpenAddress()(QStringLiteral("mailto:") + LoadNumberedText(1030) + QStringLiteral("?subject=")
+                                  + ProgramEnvironment().ProgramNameWithVersion);
+}
+
+void TF_Main::ShowUpdateOptions()
+{
+    TDM_AutoUpdate *update = DM_AutoUpdate();
+    if (!update)
+        return;
+    update->ShowUpdateOptions();
+    if (update->RunUpdaterAtExit)
+        close();
+}
+
+void TF_Main::ShowAboutBox()
+{
+    TF_About about(this);
+    SplashWindow() = &about;
+    about.ShowAbout();
+    SplashWindow() = nullptr;
+}
+
+void TF_Main::act_ResErrListExecute()
+{
+    if (TDM_Dat *root = DM_Dat())
+        root->CheckAllData(false);
+    if (TDM_Errors *errors = DM_Errors())
+        errors->ShowGlobalErrList(this, nullptr);
+}
+
+bool TF_Main::eventFilter(QObject *watched, QEvent *event)
+{
+    // A hint stays as long as its text takes to read, at least the minimal time.
+    if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        const QString tip = widget->toolTip();
+        if (!tip.isEmpty() && widget->window() == this) {
+            const THintOptions &options = HintOptions();
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, widget, QRect(),
+                               HintHideTimeout(tip, options.MinHintHidePause, options.ReadHintCharPS));
+            return true;
+        }
+    }
+    return TF_CustomMainWithData::eventFilter(watched, event);
+}

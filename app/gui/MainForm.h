@@ -1,0 +1,54 @@
+#pragma once
+// The program's main window "F_Main": the main menu bar of the File commands, the diagnostics and
+// the help, the main panel with the docked design window, the product catalogues loaded at
+// creation and the shell's part of the start-up (splash window, update check, silent run).
+#include "app/gui/CustomMainWithData.h"
+
+#include <QPointer>
+
+class QFrame;
+class TF_About;
+
+class TF_Main : public TF_CustomMainWithData {
+    Q_OBJECT
+public:
+    explicit TF_Main(QObject *owner = nullptr);
+    ~TF_Main() override;
+
+    QFrame *QXShape1 = nullptr;
+    QAction *act_ResErrList = nullptr;
+    TF_ZRG *F_ZRG = nullptr;
+
+    // The creation of every level, the catalogues and the design window.
+    void FormCreate() override;
+    // Closing the main window ends the program.
+    void FormClose() override;
+    // The product catalogues from the catalogue data folder, in the program's order; a catalogue
+    // that cannot be read leaves its module empty.
+    static void LoadProductCatalogues();
+
+    void FreeSplashWindow() override;
+    void StartBackgroundUpdateCheck() override;
+    bool SilentRunRequested() const override;
+    void BeginSilentRun() override;
+    void EndSilentRun() override;
+    // The silent log's header line, markup included.
+    static QString SilentRunHeader(const QString &programTitle, const QDateTime &now);
+    void ShowHintInStatusLine(const QString &hint) override;
+
+    void HelpIndex() override;
+    void ShowFloatingHelpWindow() override;
+    void OpenMakerWebAddress() override;
+    void SendMessageToMaker() override;
+    void ShowUpdateOptions() override;
+    void ShowAboutBox() override;
+    void act_ResErrListExecute();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// The window the start shows as splash window (and the about box while the about command shows it).
+QPointer<TF_About> &SplashWindow();
+// The main window of the run.
+TF_Main *F_Main();

@@ -1,0 +1,253 @@
+#include "app/gui/ProgramModules.h"
+
+#include "app/DiagnosticsShell.h"
+#include "catalogue/CatDocItems.h"
+#include "catalogue/CatDocModule.h"
+#include "catalogue/CatProducersModule.h"
+#include "catalogue/CatStyles.h"
+#include "catalogue/DocItem.h"
+#include "catalogue/SynchroCat.h"
+#include "controls/gui/ControlWindows.h"
+#include "graph/DM_Graph.h"
+#include "pipes/CatInsulationsModule.h"
+#include "pipes/CatPipesModule.h"
+#include "project/CatStMeteoNew.h"
+#include "project/DMDat.h"
+#include "project/DMErrors.h"
+#include "project/ProjectPartPlaces.h"
+#include "records/viewformats/VisibilityFormatModule.h"
+#include "results/CustomRes.h"
+#include "results/ResMatSet.h"
+#include "results/ResMatSetDzt.h"
+#include "results/ResMatSetPipes.h"
+#include "results/ResMatSetProducers.h"
+#include "results/ResMatSetRadiators.h"
+#include "results/ResultModules.h"
+#include "rooms/CatHeatSourcesModule.h"
+#include "rooms/CatRadiatorFamilies.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "tables/DM_Printing.h"
+#include "underfloor/DMCatAutomationSystems.h"
+#include "underfloor/DMCatAutomationSystemsElements.h"
+#include "underfloor/DMCatBCMat.h"
+#include "underfloor/DMCatBCMatLam.h"
+#include "underfloor/DMCatBCMatR.h"
+#include "underfloor/DMCatUFPlates.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/DMCatUFSystems.h"
+#include "underfloor/DMUFRadTsOpt.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatFittModule.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+#include <array>
+#include <functional>
+
+EStartupModule::EStartupModule(const QString &module, const QString &cause)
+    : Exception(QStringLiteral("%1: %2").arg(module, cause)), Module(module)
+{
+}
+
+void TStartupOrderLog::Clear()
+{
+    Modules.clear();
+    Parts.clear();
+    Sets.clear();
+}
+
+TStartupOrderLog &StartupOrderLog()
+{
+    static TStartupOrderLog log;
+    return log;
+}
+
+namespace {
+
+using TPlace = TProjectPartPlace;
+
+// One place of the order: a module, a project part (made by its factory) or the root module.
+struct TModuleMaker {
+    const char *Name;
+    std::function<void(QObject *owner)> Make; // empty: not built in this program
+    int Part = -1;                            // the place of a project part
+};
+
+struct TMakeState {
+    std::array<QPointer<TDM_CustomDatItem>, KProjectPartCount> Parts;
+    QList<QPointer<TDM_CustomResMatSet>> Sets;
+};
+
+TMakeState *GState = nullptr;
+
+template <class M, class A> std::function<void(QObject *)> Once(A accessor)
+{
+    return [accessor](QObject *owner) {
+        if (!accessor())
+            new M(owner);
+    };
+}
+
+template <class S> std::function<void(QObject *)> Set()
+{
+    return [](QObject *owner) { GState->Sets.append(new S(owner)); };
+}
+
+TModuleMaker PartMaker(const char *name, TPlace place) { return {name, {}, int(place)}; }
+
+const QList<TModuleMaker> &Makers()
+{
+    static const QList<TModuleMaker> makers = {
+        {"TDM_Printing", Once<TDM_Printing>(DM_Printing)},
+        {"TDM_Errors", [](QObject *owner) { CreateDiagnosticsModule(owner); }},
+        {"TDM_VisibilityFormat", [](QObject *) { VisibilityFormatModule(); }},
+        {"TDM_Graph", Once<TDM_Graph>(DM_Graph)},
+        {"TDM_GraphAppl", {}},
+        {"TDM_dxBarPopUpMenus", [](QObject *) { InstallControlWindows(); }},
+        {"TDM_CatStyles", [](QObject *owner) {
+             if (!CatStyles())
+                 (new TDM_CatStyles(owner))->InstallAsStyleCatalogue();
+         }},
+        {"TDM_CatVar", {}},
+        PartMaker("TDM_DatVar", TPlace::Var),
+        {"TDM_SynchroCat", Once<TDM_SynchroCat>(DM_SynchroCat)},
+        {"TDM_CatStMeteoNew", Once<TDM_CatStMeteoNew>(DM_CatStMeteoNew)},
+        {"TDM_CatProducers", [](QObject *) { TDM_CatProducers::Instance(); }},
+        {"TDM_CatRadiatorFamilies", Once<TDM_CatRadiatorFamilies>(DM_CatRadiatorFamilies)},
+        {"TDM_CatInsulations", Once<TDM_CatInsulations>(DM_CatInsulations)},
+        {"TDM_CatDzt", Once<TDM_CatDzt>(DM_CatDzt)},
+        {"TDM_CatFitt", Once<TDM_CatFitt>(DM_CatFitt)},
+        {"TDM_CatPipes", Once<TDM_CatPipes>(DM_CatPipes)},
+        {"TDM_CatHeatSourcesCO", Once<TDM_CatHeatSourcesCO>(DM_CatHeatSourcesCO)},
+        {"TDM_CatRadiators", Once<TDM_CatRadiators>(DM_CatRadiators)},
+        {"TDM_CatBCMatLam", Once<TDM_CatBCMatLam>(DM_CatBCMatLam)},
+        {"TDM_CatBCMatR", Once<TDM_CatBCMatR>(DM_CatBCMatR)},
+        {"TDM_CatBCMat", [](QObject *owner) { CreateMaterialModules(owner); }},
+        {"TDM_CatUFPlates", Once<TDM_CatUFPlates>(DM_CatUFPlates)},
+        {"TDM_CatUFSystems", Once<TDM_CatUFSystems>(DM_CatUFSystems)},
+        {"TDM_CatUFSystemElements", Once<TDM_CatUFSystemElements>(DM_CatUFSystemElements)},
+        {"TDM_CatAutomationSystemsElements", Once<TDM_CatAutomationSystemsElements>(DM_CatAutomationSystemsElements)},
+        {"TDM_CatAutomationSystems", Once<TDM_CatAutomationSystems>(DM_CatAutomationSystems)},
+        {"TDM_CatUFRadiators", Once<TDM_CatUFRadiators>(DM_CatUFRadiators)},
+        {"TDM_DocItem", [](QObject *) { DM_DocItem(); }},
+        {"TDM_CatDoc", [](QObject *owner) {
+             if (!DM_CatDoc())
+                 SetDM_CatDoc(new TDM_CatDoc(owner));
+         }},
+        PartMaker("TDM_DatClimat", TPlace::Climat),
+        PartMaker("TDM_DatStandards", TPlace::Standards),
+        PartMaker("TDM_DatBuilding", TPlace::Building),
+        PartMaker("TDM_DatFloorsCommon", TPlace::FloorsCommon),
+        PartMaker("TDM_DatRoomGroupsCommon", TPlace::RoomGroupsCommon),
+        PartMaker("TDM_DatDesigner", TPlace::Designer),
+        PartMaker("TDM_DatCOCommon", TPlace::COCommon),
+        PartMaker("TDM_DatProject", TPlace::Project),
+        {"TDM_Dat", [](QObject *owner) {
+             auto *root = DM_Dat() ? DM_Dat() : new TDM_Dat(owner);
+             for (int i = 0; i < KProjectPartCount; ++i)
+                 if (GState->Parts[size_t(i)] && !root->PartAt(TPlace(i)))
+                     root->SetPart(TPlace(i), GState->Parts[size_t(i)]);
+         }},
+        PartMaker("TDM_DatDZTCommon", TPlace::DZTCommon),
+        PartMaker("TDM_DatPipesCommon", TPlace::PipesCommon),
+        PartMaker("TDM_DatHeatSourcesCOCommon", TPlace::HeatSourcesCOCommon),
+        PartMaker("TDM_DatRadiatorsCommon", TPlace::RadiatorsCommon),
+        PartMaker("TDM_DatUFRadiatorsCommon", TPlace::UFRadiatorsCommon),
+        PartMaker("TDM_DatZRG", TPlace::DatZRG),
+        PartMaker("TDM_DatFloors", TPlace::Floors),
+        PartMaker("TDM_DatRoomGroups", TPlace::RoomGroups),
+        PartMaker("TDM_DatRoomsZRG", TPlace::RoomsZRG),
+        PartMaker("TDM_DatPipes", TPlace::Pipes),
+        PartMaker("TDM_DatRadiators", TPlace::Radiators),
+        PartMaker("TDM_DatUFRadiators", TPlace::UFRadiators),
+        {"TDM_Res", Once<TDM_CustomRes>(DM_Res)},
+        {"TDM_ResProject", [](QObject *owner) {
+             if (!DM_ResProject())
+                 DM_Res()->RegisterModule(new TDM_CustomResProject(owner));
+         }},
+        {"TDM_ResMatSets", Once<TDM_CustomResMatSets>(DM_ResMatSets)},
+        {"TDM_ResMatSetProducers", [](QObject *owner) { new TDM_ResMatSetProducers(owner); }},
+        {"TDM_ResMatSetDzt", Set<TDM_ResMatSetDzt>()},
+        {"TDM_ResMatSetFittings", Set<TDM_ResMatSetFittings>()},
+        {"TDM_ResMatSetRadiators", Set<TDM_ResMatSetRadiators>()},
+        {"TDM_ResMatSetPipes", Set<TDM_ResMatSetPipes>()},
+        {"TDM_ResMatSetUFRadiators", {}},
+        PartMaker("TDM_PrnZRGResults", TPlace::PrnZRGResults),
+        {"TDM_PrnMaterials", {}},
+        {"TDM_UFRadTsOpt", Once<TDM_UFRadTsOpt>(DM_UFRadTsOpt)},
+    };
+    return makers;
+}
+
+bool IsBuilt(const TModuleMaker &maker)
+{
+    return maker.Make || (maker.Part >= 0 && ProjectPartFactories().Has(TPlace(maker.Part)));
+}
+
+} // namespace
+
+const QList<TModuleEntry> &ProgramModuleOrder()
+{
+    static QList<TModuleEntry> order;
+    order.clear();
+    for (const TModuleMaker &maker : Makers())
+        order.append({maker.Name, IsBuilt(maker)});
+    return order;
+}
+
+QStringList BuiltModuleNames()
+{
+    QStringList names;
+    for (const TModuleEntry &entry : ProgramModuleOrder())
+        if (entry.Built)
+            names.append(QString::fromLatin1(entry.Name));
+    return names;
+}
+
+void CreateProgramModules(QObject *owner)
+{
+    TMakeState state;
+    GState = &state;
+    const auto done = qScopeGuard([] { GState = nullptr; });
+    TStartupOrderLog &log = StartupOrderLog();
+    log.Clear();
+    const auto make = [owner, &state, &log](const TModuleMaker &maker) {
+        if (!IsBuilt(maker))
+            return;
+        if (maker.Part >= 0) {
+            TDM_Dat *root = DM_Dat();
+            if (!(root && root->PartAt(TPlace(maker.Part))))
+                state.Parts[size_t(maker.Part)] = ProjectPartFactories().Factory(TPlace(maker.Part))(owner);
+            if (root && state.Parts[size_t(maker.Part)] && !root->PartAt(TPlace(maker.Part)))
+                root->SetPart(TPlace(maker.Part), state.Parts[size_t(maker.Part)]);
+        } else {
+            maker.Make(owner);
+        }
+        log.Modules.append(QString::fromLatin1(maker.Name));
+    };
+    for (const TModuleMaker &maker : Makers()) {
+        try {
+            make(maker);
+        } catch (const Exception &e) {
+            throw EStartupModule(QString::fromLatin1(maker.Name), e.Message());
+        } catch (const std::exception &e) {
+            throw EStartupModule(QString::fromLatin1(maker.Name), QString::fromLocal8Bit(e.what()));
+        }
+    }
+    // The parts are saved and loaded in the order they are registered, whatever order made them.
+    TDM_Dat *root = DM_Dat();
+    try {
+        root->RegisterParts();
+    } catch (const Exception &e) {
+        throw EStartupModule(QStringLiteral("TDM_Dat"), e.Message());
+    }
+    for (int i = 0; i < root->PartCount(); ++i)
+        log.Parts.append(root->Part(i) ? root->Part(i)->objectName() : QString());
+    TDM_CustomResMatSets *sets = DM_ResMatSets();
+    for (const QPointer<TDM_CustomResMatSet> &set : std::as_const(state.Sets))
+        if (set) {
+            sets->RegisterSet(set);
+            log.Sets.append(set->objectName());
+        }
+}

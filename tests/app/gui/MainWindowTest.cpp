@@ -1,0 +1,447 @@
+// The main window and the main block: start order, menus, closing rules, hints, full screen.
+#include "TestSupport.h"
+#include "MessageCapture.h"
+
+#include "app/AutoUpdate.h"
+#include "app/ProgramEnvironment.h"
+#include "app/UpdateWindowsSeam.h"
+#include "app/gui/UpdateDialogs.h"
+#include "app/gui/AboutBox.h"
+#include "app/gui/HtmlHelp.h"
+#include "app/gui/MainBlock.h"
+#include "app/gui/MainForm.h"
+#include "app/gui/ProgramModules.h"
+#include "controls/gui/HelpWindow.h"
+#include "lib/settings/InternetSettings.h"
+#include "lib/text/NumberedTexts.h"
+#include "project/CustomDat.h"
+#include "project/DMDat.h"
+#include "project/ProjectHooks.h"
+#include "project/gui/ZRGForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Answers every message box with one button and counts them.
+class TBoxAnswer {
+public:
+    explicit TBoxAnswer(int answer) : FShow(true)
+    {
+        SetMessageWindowRunner([this, answer](const TMessageBoxRequest &request) {
+            Numbers.append(request.Number);
+            return answer;
+        });
+    }
+    ~TBoxAnswer() { SetMessageWindowRunner(nullptr); }
+    TBoxAnswer(const TBoxAnswer &) = delete;
+    TBoxAnswer &operator=(const TBoxAnswer &) = delete;
+    QList<qint64> Numbers;
+
+private:
+    TShowMessagesScope FShow;
+};
+
+// Closes every modal dialog that opens while the scope lives, remembering its class.
+class TModalCloser {
+public:
+    TModalCloser()
+    {
+        FTimer.setInterval(20);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                Closed.append(QString::fromLatin1(modal->metaObject()->className()));
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        FTimer.start();
+    }
+    QStringList Closed;
+
+private:
+    QTimer FTimer;
+};
+
+QStringList Captions(const QList<QAction *> &actions)
+{
+    QStringList captions;
+    for (const QAction *action : actions)
+        if (!action->isSeparator() && action->isVisible())
+            captions.append(action->text());
+    return captions;
+}
+
+// The main window as the main block makes it, without the message loop; freed at the end.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TMainBlockOptions options;
+        options.PendingUpdate = [] { return false; };
+        options.AppDataReport = [] { return false; };
+        options.RunLoop = false;
+        options.Splash = false;
+        // The block catalogues missing beside the test report into the capture.
+        TSilentMessageCapture boxes;
+        ASSERT_EQ(RunMainBlock(*qApp, options), 0);
+        Main = F_Main();
+        ASSERT_NE(Main, nullptr);
+    }
+    void TearDown() override
+    {
+        if (Main)
+            Main->CloseWithoutQuestions();
+        delete Main.data();
+    }
+    QPointer<TF_Main> Main;
+};
+
+} // namespace
+
+TEST(StartOrderTest, ModulesAreMadeInTheFixedOrderAndPartsRegisteredInTheirs)
+{
+    // The program's order of the data modules; those not built are left out in their places.
+    const QStringList fixed = {
+        "TDM_Printing", "TDM_Errors", "TDM_VisibilityFormat", "TDM_Graph", "TDM_GraphAppl", "TDM_dxBarPopUpMenus",
+        "TDM_CatStyles", "TDM_CatVar", "TDM_DatVar", "TDM_SynchroCat", "TDM_CatStMeteoNew", "TDM_CatProducers",
+        "TDM_CatRadiatorFamilies", "TDM_CatInsulations", "TDM_CatDzt", "TDM_CatFitt", "TDM_CatPipes",
+        "TDM_CatHeatSourcesCO", "TDM_CatRadiators", "TDM_CatBCMatLam", "TDM_CatBCMatR", "TDM_CatBCMat",
+        "TDM_CatUFPlates", "TDM_CatUFSystems", "TDM_CatUFSystemElements", "TDM_CatAutomationSystemsElements",
+        "TDM_CatAutomationSystems", "TDM_CatUFRadiators", "TDM_DocItem", "TDM_CatDoc", "TDM_DatClimat",
+        "TDM_DatStandards", "TDM_DatBuilding", "TDM_DatFloorsCommon", "TDM_DatRoomGroupsCommon", "TDM_DatDesigner",
+        "TDM_DatCOCommon", "TDM_DatProject", "TDM_Dat", "TDM_DatDZTCommon", "TDM_DatPipesCommon",
+        "TDM_DatHeatSourcesCOCommon", "TDM_DatRadiatorsCommon", "TDM_DatUFRadiatorsCommon", "TDM_DatZRG",
+        "TDM_DatFloors", "TDM_DatRoomGroups", "TDM_DatRoomsZRG", "TDM_DatPipes", "TDM_DatRadiators",
+        "TDM_DatUFRadiators", "TDM_Res", "TDM_ResProject", "TDM_ResMatSets", "TDM_ResMatSetProducers",
+        "TDM_ResMatSetDzt", "TDM_ResMatSetFittings", "TDM_ResMatSetRadiators", "TDM_ResMatSetPipes",
+        "TDM_ResMatSetUFRadiators", "TDM_PrnZRGResults", "TDM_PrnMaterials", "TDM_UFRadTsOpt"};
+    QStringList tableNames;
+    for (const TModuleEntry &entry : ProgramModuleOrder())
+        tableNames.append(QString::fromLatin1(entry.Name));
+    EXPECT_EQ(tableNames, fixed);
+
+    QObject owner;
+    {
+        TSilentMessageCapture boxes;
+        CreateProgramModules(&owner);
+    }
+    const TStartupOrderLog &log = StartupOrderLog();
+    QStringList expected;
+    for (const QString &name : fixed)
+        if (BuiltModuleNames().contains(name))
+            expected.append(name);
+    EXPECT_EQ(log.Modules, expected);
+    // Every project part is built: none of them may be left out.
+    for (const char *part : {"TDM_DatVar", "TDM_DatClimat", "TDM_Dat", "TDM_DatUFRadiators", "TDM_PrnZRGResults"})
+        EXPECT_TRUE(log.Modules.contains(QString::fromLatin1(part))) << part;
+    EXPECT_EQ(log.Parts,
+              (QStringList{"DM_DatStandards", "DM_DatClimat", "DM_DatVar", "DM_DatProject", "DM_DatBuilding",
+                           "DM_DatDesigner", "DM_DatCOCommon", "DM_DatFloorsCommon", "DM_DatRoomGroupsCommon",
+                           "DM_DatHeatSourcesCOCommon", "DM_DatDZTCommon", "DM_DatPipesCommon",
+                           "DM_DatRadiatorsCommon", "DM_DatUFRadiatorsCommon", "DM_DatZRG", "DM_DatFloors",
+                           "DM_DatRoomGroups", "DM_DatRoomsZRG", "DM_DatPipes", "DM_DatRadiators",
+                           "DM_DatUFRadiators", "DM_PrnZRGResults"}));
+    // The material sets in their order: valves, fittings, radiators, pipes.
+    ASSERT_EQ(log.Sets.size(), 4);
+    EXPECT_EQ(log.Sets, (QStringList{"DM_ResMatSetDzt", "DM_ResMatSetFittings", "DM_ResMatSetRadiators",
+                                     "DM_ResMatSetPipes"}));
+}
+
+TEST(StartOrderTest, AnAcceptedUpdateEndsTheStartAfterTheUpdateModules)
+{
+    TMainBlockOptions options;
+    options.PendingUpdate = [] { return true; };
+    options.RunLoop = false;
+    options.Splash = false;
+    bool reportAsked = false;
+    options.AppDataReport = [&reportAsked] { return reportAsked = true; };
+    EXPECT_EQ(RunMainBlock(*qApp, options), 0);
+    EXPECT_EQ(MainBlockSteps(),
+              (QStringList{"TF_About", "TDM_Languages", "TDM_Firms", "TDM_Programs", "TDM_Styles", "TDM_Glyphs",
+                           "TDM_UserGlyphs", "TDM_Actions", "TDM_System", "TDM_AutoUpdate", "TDM_AutoUpdate_LANG"}));
+    EXPECT_EQ(F_Main(), nullptr);
+    EXPECT_FALSE(reportAsked);
+}
+
+TEST(StartOrderTest, TheReportRunMakesTheWindowButNeverShowsIt)
+{
+    TMainBlockOptions options;
+    options.PendingUpdate = [] { return false; };
+    options.AppDataReport = [] { return true; };
+    options.RunLoop = false;
+    options.Splash = false;
+    TSilentMessageCapture boxes;
+    EXPECT_EQ(RunMainBlock(*qApp, options), 0);
+    EXPECT_EQ(MainBlockSteps().last(), QStringLiteral("TF_Main"));
+    // The report's window is gone again and was never shown.
+    EXPECT_EQ(F_Main(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheWindowIsMaximisedWithTheDesignWindowDockedAndTheStatusBar)
+{
+    EXPECT_TRUE(Main->isVisible());
+    EXPECT_TRUE(Main->windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(Main->minimumSize(), QSize(1000, 737));
+    ASSERT_NE(Main->F_ZRG, nullptr);
+    EXPECT_TRUE(Main->P_Main->isAncestorOf(Main->F_ZRG));
+    EXPECT_EQ(Main->DesignWindow(), Main->F_ZRG);
+    EXPECT_EQ(Main->P_Status->height(), 22);
+    EXPECT_FALSE(Main->P_Progress->isVisible());
+    EXPECT_TRUE(Main->P_StatusBar->isVisible());
+    const QString shots = qEnvironmentVariable("ZRG_SHOTS");
+    if (!shots.isEmpty())
+        Main->grab().save(shots + QStringLiteral("/main_window.png"));
+}
+
+TEST_F(MainWindowTest, TheMenusCarryTheCommandsInTheirOrder)
+{
+    EXPECT_EQ(Captions(Main->MenuBar->actions()),
+              (QStringList{"Neue Daten", "Daten öffnen...", "Zuletzt verwendet", "Daten speichern",
+                           "Daten speichern unter...", "Diagnose", "Hilfe"}));
+    auto *close = qobject_cast<QToolButton *>(Main->MenuBar->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->defaultAction()->text(), QStringLiteral("Schließen"));
+    // No manual is named: its command is gone.
+    EXPECT_EQ(Captions(Main->M_Help->actions()),
+              (QStringList{"Inhalt", "Freischwebende Hilfe", "Internet...", "Nachricht senden...", "Aktualisierungen",
+                           "Über das Programm..."}));
+    EXPECT_EQ(Main->act_PDFManualFile, nullptr);
+    EXPECT_EQ(Main->act_FileOpen->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(Main->act_FileSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(Main->act_FileSaveAs->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    EXPECT_EQ(Main->M_EditCutOldShortCut->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    EXPECT_EQ(Main->M_EditExUndoOldShortCut->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    EXPECT_EQ(Main->PM_EDIT->title(), QStringLiteral("Bearbeitung"));
+    EXPECT_EQ(Main->PM_ErrList->title(), QStringLiteral("Fehlerliste"));
+}
+
+TEST_F(MainWindowTest, EveryMenuCommandReachesItsWindow)
+{
+    QStringList opened;
+    TScopedValue addresses(TF_CustomAbout::OpenAddress(),
+                           std::function<void(const QString &)>([&opened](const QString &a) { opened.append(a); }));
+    TScopedValue help(HelpUrlOpener(), std::function<bool(const QUrl &)>([&opened](const QUrl &url) {
+                          opened.append(url.toString());
+                          return true;
+                      }));
+    QTemporaryDir helpFolder;
+    ASSERT_TRUE(helpFolder.isValid());
+    QFile page(helpFolder.filePath(QStringLiteral("index.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    const QString previousHelp = HelpFolder();
+    SetHelpFolder(helpFolder.path());
+    const auto restoreHelp = qScopeGuard([&previousHelp] { SetHelpFolder(previousHelp); });
+    // The program's update windows, as the start installs them.
+    TUpdateWindowsScope updateWindows(UpdateWindows());
+    InstallUpdateWindowsGui();
+    TBoxAnswer boxes(mrNo);
+    TModalCloser closer;
+    Main->act_HelpIndex->trigger();
+    Main->act_HelpWWW->trigger();
+    Main->act_HelpMail->trigger();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_TRUE(opened[0].contains(QStringLiteral("index.html"))) << opened[0].toStdString();
+    EXPECT_EQ(opened[1], LoadNumberedText(1028));
+    EXPECT_EQ(opened[2], QStringLiteral("mailto:") + LoadNumberedText(1030) + QStringLiteral("?subject=")
+                             + ProgramEnvironment().ProgramNameWithVersion);
+
+    Main->act_FloatingHelp->trigger();
+    ASSERT_NE(FloatingHelp(), nullptr);
+    EXPECT_TRUE(FloatingHelp()->isVisible());
+    delete FloatingHelp();
+
+    Main->act_HelpAbout->trigger();
+    Main->M_AutoUpdate->trigger();
+    EXPECT_EQ(closer.Closed, (QStringList{"TF_About", "TF_ActuOptions"}));
+
+    Main->act_ResErrList->trigger();
+    QWidget *diagnostics = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != Main && window->windowTitle().contains(QStringLiteral("Diagnose")))
+            diagnostics = window;
+    EXPECT_NE(diagnostics, nullptr);
+
+    // Full screen and back.
+    Main->M_FullScreen->trigger();
+    EXPECT_TRUE(Main->IsFullScreen());
+    EXPECT_TRUE(Main->MenuBar->isHidden());
+    EXPECT_TRUE(Main->M_CloseFullScreen->isVisible());
+    const QString shots = qEnvironmentVariable("ZRG_SHOTS");
+    if (!shots.isEmpty())
+        Main->grab().save(shots + QStringLiteral("/main_window_full_screen.png"));
+    Main->M_CloseFullScreen->trigger();
+    EXPECT_FALSE(Main->IsFullScreen());
+    EXPECT_FALSE(Main->MenuBar->isHidden());
+    EXPECT_TRUE(Main->M_FullScreen->isVisible());
+
+    // Every tab of the design window opens its page.
+    for (int tab = 0; tab < TF_ZRG::KTabCount; ++tab) {
+        Main->F_ZRG->SetTabIndex(tab);
+        QApplication::processEvents();
+        EXPECT_GE(Main->F_ZRG->TabIndex(), 0) << tab;
+    }
+}
+
+TEST_F(MainWindowTest, TheStartUpTimerRunsOnceAndStartsANewProject)
+{
+    ASSERT_TRUE(Main->FirstStart());
+    TSilentMessageCapture boxes;
+    Main->AfterMainFormShown();
+    EXPECT_FALSE(Main->FirstStart());
+    TDM_CustomDat *document = ProjectDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->Untitled());
+    const QString first = document->GetFileName();
+    Main->AfterMainFormShown();
+    EXPECT_EQ(document->GetFileName(), first);
+}
+
+TEST_F(MainWindowTest, ClosingFollowsTheStartStateAndTheTimedSaving)
+{
+    struct TCase {
+        const char *Name;
+        bool Started;
+        bool TimedSaving;
+        int Answer;
+        bool Closes;
+        int Questions;
+    };
+    const TCase cases[] = {
+        {"before the start-up timer", false, false, mrCancel, true, 0},
+        {"timed saving on", true, true, mrCancel, true, 0},
+        {"asked, cancelled", true, false, mrCancel, false, 1},
+        {"asked, not saved", true, false, mrNo, true, 1},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!Main) {
+            SetUp();
+            ASSERT_NE(Main, nullptr);
+        }
+        TScopedValue timed(ProjectHooks().TimerDataAutoSave, std::function<bool()>([&c] { return c.TimedSaving; }));
+        int optionSaves = 0;
+        TScopedValue settings(ProjectHooks().SaveProgramSettings, std::function<void()>([&optionSaves] { ++optionSaves; }));
+        TScopedValue config(ProjectHooks().ConfigAutoSave, std::function<bool()>([] { return true; }));
+        {
+            TSilentMessageCapture quiet;
+            if (c.Started)
+                Main->AfterMainFormShown();
+        }
+        TBoxAnswer boxes(c.Answer);
+        int fileDialogs = 0;
+        TScopedValue dialogs(ProjectHooks().ExecuteFileDialog,
+                             std::function<bool(bool, QString &, const QString &, const QString &, const QString &, qint32)>(
+                                 [&fileDialogs](bool, QString &, const QString &, const QString &, const QString &, qint32) {
+                                     ++fileDialogs;
+                                     return false;
+                                 }));
+        const bool closed = Main->close();
+        EXPECT_EQ(closed, c.Closes);
+        EXPECT_EQ(boxes.Numbers.size(), c.Questions);
+        if (c.Questions)
+            EXPECT_EQ(boxes.Numbers.first() & 0xFFFF, 3208);
+        // Timed saving saves the untitled project through the save-as dialog without asking.
+        EXPECT_EQ(fileDialogs, c.TimedSaving ? 1 : 0);
+        EXPECT_EQ(optionSaves, c.Started && c.Closes ? 1 : 0);
+        if (closed) {
+            delete Main.data();
+        }
+    }
+}
+
+TEST(MainWindowBusyTest, ClosingIsRefusedWhileTheProjectIsBusy)
+{
+    class TBusyMain : public TF_CustomMain {
+    public:
+        bool ProjectBusy() const override { return Busy; }
+        bool Busy = true;
+    };
+    TBusyMain window;
+    window.FormCreate();
+    window.show();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    window.Busy = false;
+    EXPECT_TRUE(window.close());
+}
+
+TEST(MainWindowHintTest, StatusLineAndHintTime)
+{
+    const struct {
+        const char *Hint;
+        const char *Line;
+    } lines[] = {
+        {"Diagnose|Zeigt das Diagnosefenster", " Zeigt das Diagnosefenster"},
+        {"Kurz", " Kurz"},
+        {"Erste\r\nZeile", " Erste  Zeile"},
+        {"Lang|mit|Strich", " mit|Strich"},
+    };
+    for (const auto &l : lines)
+        EXPECT_EQ(TF_CustomMain::StatusLineText(QString::fromUtf8(l.Hint)), QString::fromUtf8(l.Line)) << l.Hint;
+    const struct {
+        int Length;
+        int MinimalMs;
+        int Speed;
+        int Expected;
+    } times[] = {
+        {10, 5000, 40, 5000},   // reading is quicker than the minimal time
+        {400, 5000, 40, 10000}, // 400 characters at 40 per second
+        {201, 5000, 40, 5025},
+        {3, 0, 40, 75},
+        {10, 5000, 0, 5000}, // no reading speed: the minimal time
+    };
+    for (const auto &t : times)
+        EXPECT_EQ(TF_CustomMain::HintHideTimeout(QString(t.Length, QLatin1Char('a')), t.MinimalMs, t.Speed), t.Expected)
+            << t.Length;
+}
+
+TEST(MainWindowFullScreenTest, TheScreenHoldingTheCentreIsCovered)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    const struct {
+        QRect Window;
+        QRect Screen;
+    } cases[] = {
+        {QRect(100, 100, 800, 600), screens[0]},
+        {QRect(1500, 100, 1000, 600), screens[1]}, // centre at 2000: the second screen
+        {QRect(1400, 100, 1000, 600), screens[0]}, // centre at 1900: the first screen
+        {QRect(5000, 5000, 100, 100), screens[0]}, // on no screen: the first one
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TF_CustomMainWithMenu::FullScreenBounds(c.Window, screens), c.Screen);
+}
+
+TEST(MainWindowBorderTest, ConfigIniSwitchesTheBorderOff)
+{
+    for (const bool noBorder : {false, true}) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QFile ini(folder.filePath(QStringLiteral("config.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(noBorder ? "[global]\nnoborder=true\n" : "[global]\nnoborder=false\n");
+        ini.close();
+        TScopedValue configFolder(InternetConfigFolder(), folder.path());
+        TF_CustomMain window;
+        window.FormCreate();
+        EXPECT_EQ(window.windowFlags().testFlag(Qt::FramelessWindowHint), noBorder);
+    }
+}
+
+TEST(MainWindowSilentTest, TheHeaderLineCarriesTitleDateAndTime)
+{
+    const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+    EXPECT_EQ(TF_Main::SilentRunHeader(QStringLiteral("Tov ZRG 2.0 "), now),
+              QStringLiteral("!G16755285¤******** Tov ZRG 2.0  DOZ  2026-03-04 05:06:07 ********!g"));
+}
