@@ -43,7 +43,7 @@ public:
     // The base class of the first attached pipe-like object (66-69, 86-90, 110, 111); 0 without.
     qint32 GetPipeClass() const;
     // Every attached object is detached (last first) and the connector leaves layer "L".
-    void DetachFromPicture();
+    void DetachFromPicture() override;
 
     bool GivesCopy() const override { return false; }
     // Nothing unless MinConnScale exceeds |scale|; a circle (kinds 1, 2) or a square of half side

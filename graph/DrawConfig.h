@@ -10,6 +10,7 @@
 // Colours are 0x00BBGGRR. Tests change tool state through TDrawToolStateScope, which restores the
 // whole state (and frees nothing) on every exit.
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -259,6 +260,8 @@ public:
     TGraphObject *GetDrawingObject() const { return FDrawingObject; }
     void SetDrawingObject(TGraphObject *object) { FDrawingObject = object; }
     bool DrawingPlaced = false;
+    // Where the object being inserted was last put by the mouse.
+    QPoint LastInsertPoint;
     bool NextVertexPending = false;
     bool VertexFixedByClick = false;
     bool DrawingHidden = false;

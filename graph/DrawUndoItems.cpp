@@ -481,6 +481,7 @@ void TUndoDelete::AddDetached(TGraphObject *object, TLayer *layer, qint32 index)
         return;
     if (!dynamic_cast<TGroupObject *>(object))
         TakeChildren(object);
+    object->DetachFromPicture();
     object->SetObjOptions(object->GetObjOptions() | TGraphObject::goBeingDeleted);
     FIndex.emplace(object, FEntries.size());
     FEntries.push_back({object, layer, index, FBatch});
@@ -528,6 +529,8 @@ void TUndoDelete::Execute(bool, TVectPicture &document)
         for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch)
             for (auto &[layer, list] : batch->second)
                 layer->RestoreObjects(std::move(list));
+        for (const TEntry &entry : entries)
+            entry.Object->OwnerMoved();
         for (size_t i = 0; i < entries.size(); ++i) {
             TGraphObject *object = entries[i].Object;
             if (!object->GetGroup() || !object->GetGroup()->GetLayer())

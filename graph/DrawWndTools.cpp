@@ -593,6 +593,40 @@ void TDrawWndTools::MouseDoubleClick(const TDrawMouse &event)
     if (Picture->ActiveGrip && Picture->ActiveGrip->GetState() == TGraphObject::stHighlighted)
         return;
     ClearCrosshair();
+    TGraphObject *target = nullptr;
+    for (TGraphObject *object : Picture->Selection())
+        if (object->GetState() == TGraphObject::stSelectedHighlighted) {
+            target = object;
+            break;
+        }
+    if (target) {
+        // The nearest child or attached object under the cursor edits instead.
+        const QPoint point = ClientToDrawing(event.Client);
+        TGraphObject *nearest = nullptr;
+        qint32 best = 5;
+        const auto consider = [&](TGraphObject *part) {
+            if (!part || part == target)
+                return;
+            const qint32 d = part->DistanceTo(point.x(), point.y());
+            if (d < best) {
+                best = d;
+                nearest = part;
+            }
+        };
+        for (qint32 i = 0; i < target->GetChildCount(); ++i)
+            consider(target->GetChild(i));
+        for (TGraphObject *label : std::vector<TGraphObject *>(target->Labels()))
+            consider(label);
+        TGraphObject *editing = nearest ? nearest : target;
+        // The edit may free what the lists held: the selection is read before it.
+        const QPointer<TVectPicture> picture = Picture;
+        editing->Edit(Window);
+        if (picture && picture->ContainsObject(editing)) {
+            editing->StoreState(TGraphObject::stSelected);
+            if (editing->GetVisible())
+                editing->Repaint();
+        }
+    }
     FSwallowPress = true;
 }
 

@@ -14,6 +14,7 @@
 #include <bitset>
 #include <optional>
 
+class TDrawView;
 class TGraphObject;
 class TDrawWndConfig;
 class TLayer;
@@ -59,6 +60,8 @@ public:
     bool ReadOnly = false;
     bool HasFocus = true;
     TGetNewGraphObject OnGetNewGraphObject;
+    // The window the tools work in (its objects edit with it on a double click).
+    TDrawView *Window = nullptr;
     // Wheel orientation: 0 over the window, 1 over the horizontal ruler or bar, 2 the vertical.
     quint8 WheelOrientation = 0;
     // Lines per wheel notch (Mouse.ScrollLines).
@@ -87,6 +90,7 @@ public:
     void MousePress(const TDrawMouse &event);
     void MouseMove(const TDrawMouse &event);
     void MouseRelease(const TDrawMouse &event);
+    // A double click edits the highlighted selected object, or its child or label under the cursor.
     void MouseDoubleClick(const TDrawMouse &event);
     // True when the press ended an object being drawn (no context menu then).
     bool RightPress(const TDrawMouse &event);

@@ -1725,3 +1725,39 @@ TVectPicture *VectPictureOf(const TGraphObject *object)
     const auto *layer = dynamic_cast<const TLayer *>(object->GetLayer());
     return layer ? layer->GetVectPicture() : nullptr;
 }
+
+// ------------------------------------------------------------------ layer change, edit, insertion
+
+bool TGraphObject::CanChangeLayer() const
+{
+    if (IsLocked() || GetBaseObjClass() == 40)
+        return false;
+    auto *layer = dynamic_cast<TLayer *>(FLayer);
+    if (!layer)
+        return true;
+    if (layer->GetFrozen())
+        return false;
+    const TVectPicture *picture = layer->GetVectPicture();
+    return layer->GetCanRemove() || layer->GetId() == 0 || (picture && picture->BlockSymbol);
+}
+
+TVectPicture *TGraphObject::PictureForEdit() const
+{
+    for (const TGraphObject *object : {static_cast<const TGraphObject *>(this),
+                                       static_cast<const TGraphObject *>(FParentLink),
+                                       static_cast<const TGraphObject *>(FOwner)})
+        if (TVectPicture *picture = object ? VectPictureOf(object) : nullptr)
+            return picture;
+    return nullptr;
+}
+
+void TGraphObject::TrackInsertPosition(TVectPicture &, const QPoint &point)
+{
+    if (point != QPoint(FX, FY))
+        MoveRaw(point.x() - FX, point.y() - FY);
+}
+
+qint32 TGraphObject::GetZoneLabelDX() const { return UndefInt; }
+qint32 TGraphObject::GetZoneLabelDY() const { return UndefInt; }
+qint32 TGraphObject::GetZoneLabelWidth() const { return UndefInt; }
+qint32 TGraphObject::GetZoneLabelHeight() const { return UndefInt; }

@@ -20,10 +20,12 @@
 
 #include <QPoint>
 #include <QRect>
+#include <bitset>
 #include <memory>
 #include <vector>
 
 class TCustomLayer;
+class TDrawView;
 class TDatOrResObject;
 class TGroupObject;
 class TDatObject;
@@ -528,6 +530,56 @@ public:
 
     // Copies of drawings and selections take the object (connectors answer false).
     virtual bool GivesCopy() const { return true; }
+    // The number of objects a copy makes (progress counts; lines answer 2).
+    virtual qint32 GetCopyCount() const { return 1; }
+    // A message passed to every object of a drawing (nothing here).
+    virtual void HandleBroadcast(void *argument) {}
+    // May move to another layer: not from a frozen layer, not a group (class 40), not a locked
+    // object, not from a fixed layer (neither removable nor the default layer) unless the drawing
+    // is a block symbol.
+    virtual bool CanChangeLayer() const;
+
+    // ---- editing by double click
+    // The object's edit operation, run by a double click in a drawing window; false when it has none.
+    virtual bool Edit(TDrawView *window) { return false; }
+    // The drawing that answers for the object: its own, else its parent's, else its owner's.
+    TVectPicture *PictureForEdit() const;
+
+    // ---- class code sets (ObjClass bytes)
+    using TObjClassSet = std::bitset<256>;
+    // The classes the object may be linked to, connect to and be attached to (none here).
+    virtual TObjClassSet GetLinkableClasses() const { return {}; }
+    virtual TObjClassSet GetConnectionClasses() const { return GetLinkableClasses(); }
+    virtual TObjClassSet GetAttachClasses() const { return {}; }
+    // The object that stands for this one in connections (itself).
+    virtual TGraphObject *GetConnectionOwner() const { return const_cast<TGraphObject *>(this); }
+    // The connection point nearest to p without option or size limit.
+    TGraphObject *NearestConnectionPointSimple(TGraphObject *asking, QPoint &p)
+    {
+        double angle = 0;
+        return NearestConnectionPoint(asking, p, angle);
+    }
+    // Moves an object being inserted to the mouse (relative move of its position).
+    virtual void TrackInsertPosition(TVectPicture &picture, const QPoint &point);
+
+    // ---- owned sub-object (a zone's label) and leaving or coming back to the drawing
+    virtual TGraphObject *GetOwnedObject() const { return nullptr; }
+    virtual void SetOwnedObject(TGraphObject *object) {}
+    // The object is taken out of its drawing and kept by an undo step (nothing here).
+    virtual void DetachFromPicture() {}
+    // The object came back to its drawing (undo); nothing here.
+    virtual void OwnerMoved() {}
+
+    // ---- the offsets a zone keeps of its label (none here: undefined, writes ignored)
+    virtual bool HasZoneLabelOffsets() const { return false; }
+    virtual qint32 GetZoneLabelDX() const;
+    virtual qint32 GetZoneLabelDY() const;
+    virtual qint32 GetZoneLabelWidth() const;
+    virtual qint32 GetZoneLabelHeight() const;
+    virtual void SetZoneLabelDX(qint32) {}
+    virtual void SetZoneLabelDY(qint32) {}
+    virtual void SetZoneLabelWidth(qint32) {}
+    virtual void SetZoneLabelHeight(qint32) {}
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;

@@ -4,6 +4,7 @@
 #include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
+#include "graph/GroupObject.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
 #include "graph/Selector.h"
@@ -12,6 +13,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/system/DrawingGlobals.h"
+#include "project/DatProjectGraphItem.h"
 #include "records/fields/FieldHelpWindows.h"
 
 #include <QPolygon>
@@ -130,7 +132,7 @@ void TCustomLabelObject::SetPosition(quint8 value)
     FPosition = value;
     if (!moving) {
         StoreState(quint8(state));
-        ShowPaint();
+        PaintOnViews();
     }
 }
 
@@ -446,6 +448,75 @@ void TCustomLabelObject::Draw(TDrawDevice &device, double scale) const
     }
 }
 
+// ------------------------------------------------------------------------------------ connections
+
+void TCustomLabelObject::AfterConnect(TGraphObject *object)
+{
+    const QPoint start(GetX(), GetY());
+    QPoint anchor = start;
+    TVectPicture *picture = VectPictureOf(this);
+    if (object && !(picture && (picture->OptionFlags & TVectPicture::pfLabelsKeepStart)))
+        object->NearestConnectionPointSimple(this, anchor);
+    TUpdateRegion region(true);
+    AddToUpdateRegion(region);
+    if (anchor != start) {
+        FPickedPart = ppNone;
+        MoveWithLabels(anchor.x(), anchor.y(), anchor.x() - start.x(), anchor.y() - start.y());
+        GeometryChanged();
+        if (picture)
+            picture->ClearGrips();
+    }
+    InvalidateArea(region);
+    PaintOnViews();
+}
+
+void TCustomLabelObject::DetachConnection(TGraphObject *object)
+{
+    const qint32 state = GetState();
+    HideInvalidate();
+    TLineObject::DetachConnection(object);
+    StoreState(quint8(state));
+    PaintOnViews();
+}
+
+bool TCustomLabelObject::Edit(TDrawView *)
+{
+    TVectPicture *picture = PictureForEdit();
+    if (!picture)
+        return false;
+    picture->EditLabels(this);
+    return true;
+}
+
+void TCustomLabelObject::TrackInsertPosition(TVectPicture &picture, const QPoint &point)
+{
+    TGlobalDrawConfig &config = GlobalDrawConfig();
+    if (config.GetDrawingObject() || point == QPoint(GetX(), GetY()))
+        return;
+    const QPoint end(GetEndX(), GetEndY());
+    TLineObject::TrackInsertPosition(picture, point);
+    // Painted on the default layer while it has none of its own.
+    const bool bound = !GetLayer() && picture.GetDefaultLayer();
+    if (bound)
+        SetLayerField(picture.GetDefaultLayer());
+    PaintOnViews();
+    config.LastInsertPoint = point;
+    // The start follows the mouse, the text stays where it was put.
+    SetX(point.x());
+    SetY(point.y());
+    SetPoint(1, end - point);
+    PaintOnViews();
+    if (bound)
+        SetLayerField(nullptr);
+}
+
+TCustomCat *TCustomLabelObject::GetLabelStyles() const
+{
+    const TGraphObject *owner = GetOwnerObject();
+    TDatProjectGraphItem *item = owner ? owner->GetDatProjectItem() : nullptr;
+    return item ? item->GetLabelStylesForLabel(GetLabelStyleIndex()) : nullptr;
+}
+
 // ====================================================================================== label
 
 TLabelObject::TLabelObject() { SetObjClass(KObjClass); }
@@ -535,6 +606,108 @@ void TLabelObject::AfterInsert()
     TLineObject::AfterInsert();
     if (TVectPicture *picture = VectPictureOf(this); picture && picture->ContainsObject(this))
         picture->QueueConnection(this);
+}
+
+bool TLabelObject::ConnectEnds(TUpdateRegion *)
+{
+    if (GetOwnerObject())
+        return true;
+    TVectPicture *picture = VectPictureOf(this);
+    if (!GetLayer() || !picture) {
+        SetOwnerObject(nullptr);
+        return true;
+    }
+    TGraphObject *found = picture->GetConnectedObject(this, GetX(), GetY(), 0);
+    TGlobalDrawConfig &config = GlobalDrawConfig();
+    const qint32 distance = config.GetConnectDistance();
+    if (!found && distance < config.GetDefaultAutoConnectDist()) {
+        // Searched again with the default distance, which goes back afterwards.
+        const bool support = config.GetStoredConnSupport();
+        config.SetConnSupportField(support, config.GetDefaultAutoConnectDist());
+        try {
+            found = picture->GetConnectedObject(this, GetX(), GetY(), 0);
+        } catch (...) {
+            config.SetConnSupportField(support, distance);
+            throw;
+        }
+        config.SetConnSupportField(support, distance);
+    }
+    SetOwnerObject(found == this ? nullptr : found);
+    GeometryChanged();
+    return true;
+}
+
+bool TLabelObject::LeavesOwnerOnMove() const
+{
+    const TGraphObject *owner = GetOwnerObject();
+    if (!owner || owner->GetState() == stMoving)
+        return false;
+    if (GetPickedPart() == ppText) {
+        const TVectPicture *picture = VectPictureOf(this);
+        if (!picture || picture->Selection().size() < 2 || picture->HasSingleSelection())
+            return false;
+    }
+    return true;
+}
+
+void TLabelObject::MoveWithLabels(qint32 x, qint32 y, qint32 dx, qint32 dy)
+{
+    const TVectPicture *picture = VectPictureOf(this);
+    if (GetPickedPart() == ppText && GetState() == stMoving && picture && picture->Selection().size() <= 1) {
+        SetDX(GetDX() + dx);
+        SetDY(GetDY() + dy);
+        return;
+    }
+    TCustomLabelObject::MoveWithLabels(x, y, dx, dy);
+}
+
+void TLabelObject::Select()
+{
+    TVectPicture *picture = VectPictureOf(this);
+    const qint32 state = GetState();
+    if (picture && state != stSelected && state != stSelectedHighlighted)
+        picture->ReportSelChange(this, true);
+    SetObjOptions(GetObjOptions() | goSelected);
+    StoreState(stSelected);
+    if (picture)
+        picture->AddToSelection(this);
+    if (GetGroup())
+        SetPickedPart(ppNone);
+    if (TGraphObject *owner = GetOwnerObject())
+        owner->LabelSelected(this);
+}
+
+TGraphObject::TObjClassSet TLabelObject::GetAttachClasses() const
+{
+    TObjClassSet set;
+    const auto range = [&set](int from, int to) {
+        for (int code = from; code <= to; ++code)
+            set.set(size_t(code));
+    };
+    range(63, 64);
+    range(66, 83);
+    range(85, 98);
+    range(100, 107);
+    range(109, 111);
+    for (int code : {113, 114, 117, 119, 121, 122, 125, 132})
+        set.set(size_t(code));
+    // The editor's current drawing: markers (63) only on floor plans.
+    if (const TDrawConfigClient *window = GlobalDrawConfig().GetActiveWindow()) {
+        const qint32 kind = window->WindowPictureKind();
+        if (kind != 1 && kind != 4)
+            set.reset(63);
+    }
+    return set;
+}
+
+TGraphObject::TObjClassSet TLabelObject::GetConnectionClasses() const
+{
+    const TGlobalDrawConfig &config = GlobalDrawConfig();
+    if (!config.GetDrawingObject() && config.GetConnSupport())
+        return GetAttachClasses();
+    const TVectPicture *picture = VectPictureOf(this);
+    const auto *frame = picture ? dynamic_cast<const TSelector *>(picture->DragFrame) : nullptr;
+    return frame && frame->Kind() == 1 ? GetAttachClasses() : TObjClassSet();
 }
 
 // ====================================================================================== zone label
@@ -634,6 +807,59 @@ bool TZoneLabelObject::ConnectEnds(TUpdateRegion *)
 {
     UpdatePlacement();
     return true;
+}
+
+void TZoneLabelObject::AfterLoad()
+{
+    TLabelObject::AfterLoad();
+    const qint32 id = GetStoredOwnerId();
+    TVectPicture *picture = VectPictureOf(this);
+    if (id < 0 || !picture)
+        return;
+    if (TGraphObject *zone = picture->FindObjectById(id); zone && zone != this) {
+        zone->SetOwnedObject(this);
+        SetOwnerObject(zone);
+    }
+}
+
+void TZoneLabelObject::DetachFromPicture()
+{
+    if (TGraphObject *zone = GetOwnerObject()) {
+        FStoredOwner = zone;
+        SetStoredOwnerId(zone->GetId());
+        zone->LabelDeselected(this);
+        if (zone->GetOwnedObject() == this)
+            zone->SetOwnedObject(nullptr);
+        zone->ClearChildPlace(this);
+        SetOwnerObject(nullptr);
+    } else {
+        FStoredOwner = nullptr;
+        SetStoredOwnerId(-1);
+    }
+    TLabelObject::DetachFromPicture();
+}
+
+void TZoneLabelObject::OwnerMoved()
+{
+    TGraphObject *zone = FStoredOwner;
+    FStoredOwner = nullptr;
+    // Only a zone still on the drawing (one freed meanwhile is not there).
+    TVectPicture *picture = VectPictureOf(this);
+    if (!zone || !picture || !picture->ContainsObject(zone))
+        return;
+    TGraphObject *other = zone->GetOwnedObject();
+    if (other && other != this) {
+        zone->SetOwnedObject(nullptr);
+        picture->DeleteObject(other, false, false, false);
+    }
+    SetOwnerObject(zone);
+    zone->SetOwnedObject(this);
+}
+
+bool TZoneLabelObject::CanEdit() const
+{
+    const TGraphObject *zone = GetOwnerObject();
+    return !(zone && zone->GetGroup() && !zone->GetGroup()->CanEdit());
 }
 
 void TZoneLabelObject::UpdatePlacement()

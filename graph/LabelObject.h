@@ -19,6 +19,8 @@
 
 #include <QRect>
 
+class TCustomCat;
+
 class TCustomLabelObject : public TLineObject {
     Q_GADGET
     ZRG_LINES_ITEM()
@@ -77,6 +79,19 @@ public:
     // A quarter turn moves the text box to the matching side.
     void TransformPosition(qint32 x0, qint32 y0, double c, double n) override;
     bool CanDeleteIfEmpty() const override { return false; }
+    // The start moves onto the object's nearest connection point (unless the drawing keeps
+    // starts); the label and its labels move along, the grips go.
+    void AfterConnect(TGraphObject *object) override;
+    // Hidden while the connection goes, then shown in its old state.
+    void DetachConnection(TGraphObject *object) override;
+    // The drawing (the label's, else its parent's, else its owner's) edits the labels.
+    bool Edit(TDrawView *window) override;
+    // Follows the mouse while it is inserted (not while an object is drawn by clicks).
+    void TrackInsertPosition(TVectPicture &picture, const QPoint &point) override;
+    // The label-style catalogue of the owner's data item; none without.
+    TCustomCat *GetLabelStyles() const;
+    // Which of its owner's labels this is, for the label styles (-1: not an owned label).
+    virtual qint32 GetLabelStyleIndex() const { return -1; }
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
@@ -124,6 +139,19 @@ public:
     void DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y) override;
     // The drawing queues the label for connection.
     void AfterInsert() override;
+    // Attaches the label to the object its start lies on (asked of the drawing, with the
+    // default connect distance when the current one is smaller); true.
+    bool ConnectEnds(TUpdateRegion *region) override;
+    // An inserted label leaves its owner unless the owner moves too, or its text box was picked
+    // alone.
+    bool LeavesOwnerOnMove() const override;
+    // With the text box picked, moving and alone selected, only the leader's end moves.
+    void MoveWithLabels(qint32 x, qint32 y, qint32 dx, qint32 dy) override;
+    // Selected whatever the lock; in a group PickedPart becomes 0; the owner is told.
+    void Select() override;
+    // Classes labels attach to (63 only on floor plans) and connect to (while connecting).
+    TObjClassSet GetAttachClasses() const override;
+    TObjClassSet GetConnectionClasses() const override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
@@ -166,12 +194,24 @@ public:
     bool LeavesOwnerOnMove() const override { return false; }
     // Inside its zone: no leader and shelf; outside: a leader from the zone's outline.
     void UpdatePlacement();
+    // The stored owner id finds the zone, which takes the label.
+    void AfterLoad() override;
+    // Taken out with its zone remembered; the zone lets go of it.
+    void DetachFromPicture() override;
+    // Back on the drawing (undo): the remembered zone takes it again, freeing another label it held.
+    void OwnerMoved() override;
+    TGraphObject *GetConnectionOwner() const override { return GetOwnerObject(); }
+    // Not when the zone's group refuses editing.
+    bool CanEdit() const override;
+    // The zone remembered while the label is out of its drawing.
+    TGraphObject *GetStoredOwner() const { return FStoredOwner; }
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
 private:
     bool FOutside = false;
+    TGraphObject *FStoredOwner = nullptr;
 };
 
 class TTextLabelObject : public TLabelObject {
@@ -202,6 +242,7 @@ public:
     void SetAlign(qint32) {}
     // The modal text editor on the text; true when the text was confirmed.
     bool EditText();
+    bool Edit(TDrawView *) override { return EditText(); }
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
@@ -230,6 +271,7 @@ public:
     // Nothing within 0.01 degree of the label's total rotation; else stored with the repaints.
     void SetTextAngle(double angle) override;
     void AfterInsert() override {}
+    qint32 GetLabelStyleIndex() const override { return FIndex; }
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;

@@ -358,18 +358,25 @@ void TLineObject::AfterInsert()
 
 void TLineObject::NormalizeRect()
 {
+    // A zone keeps its label's offsets from its position, which moved.
+    const bool offsets = HasZoneLabelOffsets();
     if (FDX < 0) {
         SetX(GetX() + FDX);
         FDX = -FDX;
         SetY(GetY() + FDY);
         FDY = -FDY;
+        EndsExchanged();
+        if (offsets && GetZoneLabelDX() != UndefInt)
+            SetZoneLabelDX(GetZoneLabelDX() + FDX);
     } else if (FDX == 0 && FDY < 0) {
         SetY(GetY() + FDY);
         FDY = -FDY;
+        EndsExchanged();
     } else {
         return;
     }
-    EndsExchanged();
+    if (offsets && GetZoneLabelDY() != UndefInt)
+        SetZoneLabelDY(GetZoneLabelDY() + FDY);
     GeometryChanged();
 }
 

@@ -23,6 +23,7 @@ public:
     void Load(TObjectStream &stream) override;
     void LoadOld(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
+    qint32 GetCopyCount() const override { return 2; }
 
     qint32 GetDX() const { return FDX; }
     qint32 GetDY() const { return FDY; }

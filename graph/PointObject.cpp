@@ -7,6 +7,8 @@
 #include "graph/VectPicture.h"
 #include "lib/numbers/NumericFunctions.h"
 
+#include <QPainter>
+
 ZRG_STREAM_CLASS(TPointObject, TGraphObject, TPointObject::KCode)
 
 TPointObject::TPointObject(qint32 x, qint32 y) : TGraphObject(x, y) { SetObjClass(KObjClass); }
@@ -48,8 +50,18 @@ void TPointObject::AddToUpdateRegion(TUpdateRegion &region) const
 
 void TPointObject::Draw(TDrawDevice &device, double) const
 {
+    const bool moving = GetDrawState() == stMoving;
+    QPainter &painter = device.Painter();
+    if (moving) {
+        // Drawn twice the moving cross leaves the picture as it was.
+        painter.save();
+        painter.setPen(QPen(Qt::black, 0, Qt::SolidLine));
+        painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    }
     DrawSegment(device, GetX() - 1, GetY(), GetY(), GetX() + 1);
     DrawSegment(device, GetX(), GetY() - 1, GetY() + 1, GetX());
+    if (moving)
+        painter.restore();
 }
 
 bool TPointObject::IntersectsRect(const QRect &rect, bool withLabels) const

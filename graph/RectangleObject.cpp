@@ -7,6 +7,7 @@
 #include "graph/Selector.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 
@@ -204,14 +205,20 @@ void TRectangleObject::DragHandle(qint32 index, qint32 x, qint32, qint32, qint32
 void TRectangleObject::NormalizeRect()
 {
     bool changed = false;
+    // A zone keeps its label's offsets from its position, which moved.
+    const bool offsets = HasZoneLabelOffsets();
     if (GetDX() < 0) {
         SetX(GetX() + GetDX());
         SetDX(-GetDX());
+        if (offsets && GetZoneLabelDX() != UndefInt)
+            SetZoneLabelDX(GetZoneLabelDX() + GetDX());
         changed = true;
     }
     if (GetDY() < 0) {
         SetY(GetY() + GetDY());
         SetDY(-GetDY());
+        if (offsets && GetZoneLabelDY() != UndefInt)
+            SetZoneLabelDY(GetZoneLabelDY() + GetDY());
         changed = true;
     }
     if (changed)

@@ -46,7 +46,7 @@ public:
     void Draw(TDrawDevice &device, double scale) const override;
     // The cross of 4 units drawn off block drawings is part of the area too.
     void AddToUpdateRegion(TUpdateRegion &region) const override;
-    bool CanChangeLayer() const { return false; }
+    bool CanChangeLayer() const override { return false; }
     // Not stored; undefined at creation and after loading.
     double Spare = UndefReal;
 

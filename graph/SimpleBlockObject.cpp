@@ -205,3 +205,9 @@ TGraphObject *TSimpleBlockObject::NearestConnectionPoint(TGraphObject *asking, Q
     }
     return nullptr;
 }
+
+void TSimpleBlockObject::HandleBroadcast(void *argument)
+{
+    if (TDrawnBlock *block = GetBlock())
+        block->CollectUsedBlocks(argument);
+}

@@ -28,6 +28,8 @@ public:
     void Draw(TDrawDevice &device, double scale) const override;
     void DrawTransformed(TDrawDevice &device, qint32 x0, double scale, double c, double n, qint32 y0) override;
     void CreateGrips(TVectPicture &picture) override;
+    // The block collects the blocks it uses.
+    void HandleBroadcast(void *argument) override;
     // The smaller of the point's and the block's distance.
     qint32 DistanceTo(qint32 x, qint32 y) const override;
     bool HitRect(const QRect &rect) const override;

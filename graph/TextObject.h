@@ -111,6 +111,7 @@ public:
     void UpdateObjClass();
     // The modal text editor on the text; true when the text was confirmed.
     bool EditText();
+    bool Edit(TDrawView *) override { return EditText(); }
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;

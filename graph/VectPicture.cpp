@@ -738,12 +738,18 @@ void TVectPicture::ResolveAfterLoad()
     FState |= psAfterLoad;
     ForEachUserLayer([](TLayer &layer) { layer.ResolveAfterLoad(); });
     // Connectors that hold at most one object once the connections are restored go.
+    FreeLooseConnectors();
+    FState &= ~(psAfterLoad | psLoading);
+}
+
+void TVectPicture::FreeLooseConnectors()
+{
     for (TGraphObject *object : FConnectorLayer->Snapshot())
         if (object->GetBaseObjClass() == TGraphObject::KConnectorClass && object->GetConnectionCount() <= 1) {
             FConnectorLayer->RemoveObject(object);
+            ObjectFreed(object);
             delete object;
         }
-    FState &= ~(psAfterLoad | psLoading);
 }
 
 // ------------------------------------------------------------------ numbering and storing
@@ -798,6 +804,7 @@ void TVectPicture::WriteHead(TObjectStream &stream, bool withViews)
 
 void TVectPicture::StoreToStream(TObjectStream &stream)
 {
+    FreeLooseConnectors();
     WriteHead(stream, true);
     const auto stored = std::count_if(FLayers.begin(), FLayers.end(), [](const TLayer *l) { return !l->GetDontStore(); });
     stream.WriteInteger(qint32(stored));
@@ -2437,8 +2444,7 @@ void TVectPicture::MoveSelectionToLayer(TLayer *target)
     auto step = std::make_unique<TUndoChangeLayer>();
     for (TGraphObject *object : std::vector<TGraphObject *>(FSelection)) {
         auto *layer = dynamic_cast<TLayer *>(object->GetLayer());
-        if (!layer || layer == target || layer->GetFrozen() || dynamic_cast<TGroupObject *>(object) ||
-            object->IsLocked() || !(layer->GetCanRemove() || layer->GetId() == 0 || BlockSymbol))
+        if (!layer || layer == target || dynamic_cast<TGroupObject *>(object) || !object->CanChangeLayer())
             continue;
         step->AddObject(object);
         // The object stays selected: the layer lets go of it without the drawing forgetting it.
@@ -2477,6 +2483,24 @@ void TVectPicture::QueueConnection(TGraphObject *object)
 }
 
 void TVectPicture::UnqueueConnection(TGraphObject *object) { Erase(FConnectionQueue, object); }
+
+TGraphObject *TVectPicture::GetConnectedObject(TGraphObject *object, qint32 x, qint32 y, qint32 mode)
+{
+    TGraphObject *found = nullptr;
+    if (OnGetConnectedToObjectForObject)
+        OnGetConnectedToObjectForObject(this, object, x, y, found);
+    return found;
+}
+
+void TVectPicture::EditLabels(TGraphObject *label)
+{
+    bool useDefaultProc = true;
+    if (OnEditLabels)
+        OnEditLabels(this, label, useDefaultProc);
+    if (useDefaultProc && PlotDataLabelHandler)
+        PlotDataLabelHandler(this, label);
+    RefreshViews();
+}
 
 void TVectPicture::RunPendingConnections(TUpdateRegion *region)
 {

@@ -424,6 +424,21 @@ public:
     const std::vector<TGraphObject *> &ConnectionQueue() const { return FConnectionQueue; }
     void RunPendingConnections(TUpdateRegion *region);
     void AddConnector(TGraphObject *connector);
+    // The object that an object at (x, y) connects to: OnGetConnectedToObjectForObject's answer,
+    // none without a handler.
+    TGraphObject *GetConnectedObject(TGraphObject *object, qint32 x, qint32 y, qint32 mode);
+    std::function<void(TVectPicture *sender, TGraphObject *object, qint32 x, qint32 y, TGraphObject *&found)>
+        OnGetConnectedToObjectForObject;
+    // Option bits; pfLabelsKeepStart: a label attached to an object keeps its start.
+    static constexpr quint8 pfLabelsKeepStart = 0x04;
+    quint8 OptionFlags = 0;
+    // Edits the labels (the label double-clicked, or none): OnEditLabels (UseDefaultProc starts
+    // true), then the plot data's label handler; the windows repaint.
+    void EditLabels(TGraphObject *label);
+    std::function<void(TVectPicture *sender, TGraphObject *label, bool &useDefaultProc)> OnEditLabels;
+    std::function<void(TVectPicture *sender, TGraphObject *label)> PlotDataLabelHandler;
+    // Every connector of layer "L" holding at most one object goes.
+    void FreeLooseConnectors();
 
     // ---- plot commands of the drawing actions
     // OnPlotFormat (UseDefaultProc starts true), then the plot data's format handler.

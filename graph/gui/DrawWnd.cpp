@@ -148,6 +148,7 @@ TDrawWnd::TDrawWnd(QWidget *parent) : TWindow(parent), FTools(std::make_unique<T
         if (OnVPosChange)
             OnVPosChange(this, pos);
     };
+    FTools->Window = this;
     FTools->OnScaleChange = [this](double fx, double fy, qint32 x, qint32 y) {
         if (OnScaleChange)
             OnScaleChange(this, fx, fy, x, y);

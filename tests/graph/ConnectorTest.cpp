@@ -190,7 +190,8 @@ TEST_F(ConnectorTest, CopyingASelectionCopiesNoConnector)
 
 TEST_F(ConnectorTest, LoadingDropsConnectorsThatHoldOneObjectAtMost)
 {
-    // Connector 1 joins two objects, connector 2 one, connector 3 none.
+    // Every connector holds two objects when stored, but once read connector 1 joins two objects,
+    // connector 2 one and connector 3 none: the other objects store no connector.
     TVectPicture source;
     TLayer *layer = BoxLayer(source, QStringLiteral("A"), 0);
     TConnector *connectors[3];
@@ -199,12 +200,14 @@ TEST_F(ConnectorTest, LoadingDropsConnectorsThatHoldOneObjectAtMost)
         connectors[i]->SetId(i + 1);
         source.AddConnector(connectors[i]);
     }
-    for (qint32 i : {0, 0, 1}) {
+    for (qint32 i : {0, 0, 1, 1, 2, 2}) {
         auto *joint = new TTestJoint();
         layer->AddObject(joint);
         connectors[i]->AttachChild(joint);
         joint->Place = connectors[i];
     }
+    for (qint32 i : {3, 4, 5})
+        static_cast<TTestJoint *>(layer->At(i))->Place = nullptr;
     TObjectStream out;
     source.StoreToStream(out);
     auto in = StreamOf(out.MemoryData());
@@ -221,7 +224,36 @@ TEST_F(ConnectorTest, LoadingDropsConnectorsThatHoldOneObjectAtMost)
     for (qint32 i = 0; i < read->Layer(read->LayerCount() - 1)->Count(); ++i)
         if (auto *joint = dynamic_cast<TTestJoint *>(read->Layer(read->LayerCount() - 1)->At(i)))
             unconnected += joint->Place == nullptr;
-    EXPECT_EQ(unconnected, 1);
+    EXPECT_EQ(unconnected, 4);
+}
+
+TEST_F(ConnectorTest, StoringFreesConnectorsThatHoldOneObjectAtMostFirst)
+{
+    TVectPicture source;
+    TLayer *layer = BoxLayer(source, QStringLiteral("A"), 0);
+    TConnector *connectors[3];
+    for (qint32 i = 0; i < 3; ++i) {
+        connectors[i] = new TConnector(i * 10, 0);
+        connectors[i]->SetId(i + 1);
+        source.AddConnector(connectors[i]);
+    }
+    std::vector<TTestJoint *> joints;
+    for (qint32 i : {0, 0, 1}) {
+        auto *joint = new TTestJoint();
+        layer->AddObject(joint);
+        connectors[i]->AttachChild(joint);
+        joint->Place = connectors[i];
+        joints.push_back(joint);
+    }
+    TObjectStream out;
+    source.StoreToStream(out);
+    ASSERT_EQ(source.ConnectorLayer()->Count(), 1);
+    EXPECT_EQ(source.ConnectorLayer()->At(0), connectors[0]);
+    EXPECT_EQ(joints[2]->Place, nullptr);
+    auto in = StreamOf(out.MemoryData());
+    std::unique_ptr<TVectPicture> read(TVectPicture::LoadFromStream(nullptr, *in));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->ConnectorLayer()->Count(), 1);
 }
 
 TEST_F(ConnectorTest, FreedConnectorLeavesThePlacesOfItsObjects)

@@ -1,10 +1,18 @@
+#include "graph/DrawingPrimitives.h"
 #include "graph/GraphObject.h"
+#include "graph/GroupObject.h"
 #include "graph/Layer.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/PointObject.h"
+#include "graph/RelativePointObjects.h"
+#include "graph/VectPicture.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/streams/StreamRegistry.h"
+#include "TestBox.h"
 #include "TestSupport.h"
+
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -273,5 +281,72 @@ TEST_F(GraphObjectTest, ScalingTakesOwnPenAndFontOnlyWithEqualFactors)
 
 ZRG_STREAM_CLASS(TTestOwnedLabel, TGraphObject, KTestLabelCode)
 ZRG_STREAM_CLASS_INHERITED(TOffsetKeeper, TGraphObject)
+
+TEST_F(GraphObjectTest, OnlyObjectsFreeToMoveChangeTheirLayer)
+{
+    TVectPicture picture;
+    TLayer *fixed = BoxLayer(picture, QStringLiteral("FEST"), 0);
+    TLayer *target = BoxLayer(picture, QStringLiteral("ZIEL"), 0);
+    TLayer *free = BoxLayer(picture, QStringLiteral("FREI"), 0);
+    fixed->SetId(7);
+    fixed->SetCanRemove(false);
+    free->SetCanRemove(true);
+    target->SetCanRemove(true);
+    auto *point = new TPointObject(0, 0);
+    auto *locked = new TPointObject(1, 0);
+    locked->SetLockedFlag(true);
+    auto *reference = new TRelativeConnectionPointObject(2, 0);
+    auto *onFixed = new TPointObject(3, 0);
+    auto *group = new TGroupObject(4, 0);
+    for (TGraphObject *object : {static_cast<TGraphObject *>(point), static_cast<TGraphObject *>(locked),
+                                 static_cast<TGraphObject *>(reference), static_cast<TGraphObject *>(group)})
+        free->AddObject(object);
+    fixed->AddObject(onFixed);
+    EXPECT_TRUE(point->CanChangeLayer());
+    EXPECT_FALSE(locked->CanChangeLayer());
+    EXPECT_FALSE(reference->CanChangeLayer());
+    EXPECT_FALSE(group->CanChangeLayer());
+    EXPECT_FALSE(onFixed->CanChangeLayer());
+    picture.BlockSymbol = true;
+    EXPECT_TRUE(onFixed->CanChangeLayer());
+    picture.BlockSymbol = false;
+    fixed->SetId(0);
+    EXPECT_TRUE(onFixed->CanChangeLayer());
+    fixed->SetId(7);
+    free->SetFrozen(true);
+    EXPECT_FALSE(point->CanChangeLayer());
+    free->SetFrozen(false);
+
+    // Moving the selection asks each object.
+    picture.SelectAdd(point);
+    picture.SelectAdd(reference);
+    picture.MoveSelectionToLayer(target);
+    EXPECT_EQ(point->GetLayer(), target);
+    EXPECT_EQ(reference->GetLayer(), free);
+}
+
+// The moving cross inverts what lies beneath whatever pen the layer chose, so a second drawing
+// takes it away again.
+TEST_F(GraphObjectTest, AMovingPointInvertsThePictureInSolidBlack)
+{
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(qRgb(0, 0, 0));
+    TPointObject point(5, 5);
+    point.StoreState(TGraphObject::stMoving);
+    const auto draw = [&] {
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::red, 0));
+        TDrawDevice device(painter);
+        point.Draw(device, 1);
+        // The pen is the layer's again afterwards.
+        EXPECT_EQ(painter.pen().color(), QColor(Qt::red));
+    };
+    draw();
+    EXPECT_EQ(image.pixel(4, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(5, 4), qRgb(255, 255, 255));
+    draw();
+    EXPECT_EQ(image.pixel(4, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(5, 4), qRgb(0, 0, 0));
+}
 
 #include "GraphObjectTest.moc"

@@ -1,13 +1,18 @@
 #include "graph/DrawConfig.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/DrawingContext.h"
+#include "graph/GroupObject.h"
 #include "graph/LabelObject.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
+#include "graph/PointObject.h"
 #include "graph/RectangleObject.h"
+#include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "catalogue/CustomCat.h"
+#include "ProjectTestItems.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 
@@ -308,4 +313,376 @@ TEST(LabelObjectTest, StoredBoxSizesBeyondTheCoordinateRangeAreRefusedAndFarEnds
     EXPECT_EQ(far.GetTextGripPoint().x(), qint32(KMaxStoredCoordinate));
     far.StorePosition(1);
     EXPECT_EQ(far.GetTextRect().left(), 0);
+}
+
+namespace {
+
+// A drawing whose owner answers the object at a point within the editor's connect distance, as
+// the program's connection search does, and counts the questions.
+struct TAttachFixture : TLabelFixture {
+    TAttachFixture()
+    {
+        Layer->AddObject(Target = new TRectangleObject(0, 0, 100, 40));
+        Picture.OnGetConnectedToObjectForObject = [this](TVectPicture *, TGraphObject *asking, qint32 x, qint32 y,
+                                                         TGraphObject *&found) {
+            ++Asked;
+            for (TGraphObject *object : Candidates)
+                if (object != asking || AnswerItself)
+                    if (object->DistanceTo(x, y) <= GlobalDrawConfig().GetConnectDistance())
+                        found = object;
+        };
+        Candidates = {Target};
+    }
+    TRectangleObject *Target = nullptr;
+    std::vector<TGraphObject *> Candidates;
+    bool AnswerItself = false;
+    int Asked = 0;
+};
+
+// A box that notes which labels told it they were selected.
+class TNotedBox : public TTestBox {
+public:
+    using TTestBox::TTestBox;
+    void LabelSelected(TGraphObject *label) override { Selected.push_back(label); }
+    std::vector<TGraphObject *> Selected;
+};
+
+} // namespace
+
+TEST_F(TAttachFixture, ConnectEndsAttachesTheLabelToTheObjectAtItsStartAndMovesItOntoTheOutline)
+{
+    struct TCase {
+        const char *Name;
+        QPoint Start;
+        qint32 ConnectDistance;
+        quint8 PictureFlags;
+        bool Attached;
+        QPoint StartAfter;
+        int Questions;
+    };
+    const TCase cases[] = {
+        // Found with the current distance: the start moves onto the right edge, the end along.
+        {"near", QPoint(104, 20), 6, 0, true, QPoint(100, 20), 1},
+        // The current distance is too small: asked again with the default distance.
+        {"retried", QPoint(104, 20), 1, 0, true, QPoint(100, 20), 2},
+        // The drawing keeps the starts of attached labels.
+        {"kept start", QPoint(104, 20), 6, TVectPicture::pfLabelsKeepStart, true, QPoint(104, 20), 1},
+        // Nothing there: asked with the current distance only when it is the default one.
+        {"far", QPoint(200, 20), 6, 0, false, QPoint(200, 20), 1},
+        {"far retried", QPoint(200, 20), 2, 0, false, QPoint(200, 20), 2},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        GlobalDrawConfig().SetConnSupportField(true, c.ConnectDistance);
+        Picture.OptionFlags = c.PictureFlags;
+        Asked = 0;
+        auto *label = new TLabelObject(c.Start.x(), c.Start.y(), c.Start.x() + 40, c.Start.y() - 30, 2);
+        Layer->AddObject(label);
+        EXPECT_TRUE(label->ConnectEnds(nullptr));
+        EXPECT_EQ(label->GetOwnerObject(), c.Attached ? Target : nullptr);
+        EXPECT_EQ(QPoint(label->GetX(), label->GetY()), c.StartAfter);
+        EXPECT_EQ(QPoint(label->GetEndX(), label->GetEndY()), c.StartAfter + QPoint(40, -30));
+        EXPECT_EQ(Asked, c.Questions);
+        // The search distance is the editor's again.
+        EXPECT_EQ(GlobalDrawConfig().GetConnectDistance(), c.ConnectDistance);
+        // An attached label asks no more.
+        Asked = 0;
+        EXPECT_TRUE(label->ConnectEnds(nullptr));
+        EXPECT_EQ(Asked, c.Attached ? 0 : c.Questions);
+        Picture.DeleteObject(label, false, false, false);
+    }
+}
+
+TEST_F(TAttachFixture, ALabelNeverBecomesItsOwnOwnerAndOneOffTheDrawingLosesItsOwner)
+{
+    auto *label = new TLabelObject(300, 300, 340, 270, 2);
+    Layer->AddObject(label);
+    Candidates = {label};
+    AnswerItself = true;
+    EXPECT_TRUE(label->ConnectEnds(nullptr));
+    EXPECT_EQ(label->GetOwnerObject(), nullptr);
+    EXPECT_EQ(Asked, 1);
+
+    TLabelObject loose(104, 20, 140, 0, 2);
+    EXPECT_TRUE(loose.ConnectEnds(nullptr));
+    EXPECT_EQ(loose.GetOwnerObject(), nullptr);
+}
+
+TEST_F(TAttachFixture, DetachingTheOwnerOrTurningTheTextKeepsTheLabelsSelection)
+{
+    auto *label = new TLabelObject(104, 20, 140, 0, 2);
+    Layer->AddObject(label);
+    label->ConnectEnds(nullptr);
+    ASSERT_EQ(label->GetOwnerObject(), Target);
+    label->Select();
+    label->DetachConnection(Target);
+    EXPECT_EQ(label->GetOwnerObject(), nullptr);
+    EXPECT_EQ(label->GetState(), TGraphObject::stSelected);
+    // Dragging the text grip to another side keeps it selected too.
+    label->DragHandle(TLabelObject::KTextGrip, label->GetEndX() - 30, 0, 0, 0, 0, label->GetEndY());
+    EXPECT_EQ(label->GetPosition(), 1);
+    EXPECT_EQ(label->GetState(), TGraphObject::stSelected);
+}
+
+TEST_F(TLabelFixture, ALabelLeavesItsOwnerOnMoveUnlessTheOwnerMovesOrItsTextWasPickedAlone)
+{
+    auto *owner = BoxOn(*Layer, 0, 0, 20, 20);
+    auto *other = BoxOn(*Layer, 200, 200, 20, 20);
+    auto *label = new TLabelObject(10, 10, 40, -20, 2);
+    Layer->AddObject(label);
+    EXPECT_FALSE(label->LeavesOwnerOnMove());  // no owner
+    owner->AttachChild(label);
+    struct TCase {
+        const char *Name;
+        quint8 Picked;
+        bool OwnerMoving;
+        std::vector<TGraphObject *> Selection;
+        bool Leaves;
+    };
+    const TCase cases[] = {
+        {"owner moves too", TLabelObject::ppLeader, true, {label, other}, false},
+        {"text alone", TLabelObject::ppText, false, {label}, false},
+        {"text, nothing selected", TLabelObject::ppText, false, {}, false},
+        {"text with another", TLabelObject::ppText, false, {label, other}, true},
+        {"leader alone", TLabelObject::ppLeader, false, {label}, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Picture.DeselectAll();
+        for (TGraphObject *object : c.Selection)
+            object->Select();
+        owner->StoreState(c.OwnerMoving ? TGraphObject::stMoving : TGraphObject::stNormal);
+        label->SetPickedPart(c.Picked);
+        EXPECT_EQ(label->LeavesOwnerOnMove(), c.Leaves);
+    }
+}
+
+TEST_F(TLabelFixture, DraggingTheTextAloneMovesOnlyTheLeadersEnd)
+{
+    auto *label = new TLabelObject(10, 10, 40, -20, 2);
+    auto *other = BoxOn(*Layer, 200, 200, 20, 20);
+    Layer->AddObject(label);
+    label->Select();
+    label->SetPickedPart(TLabelObject::ppText);
+    label->StoreState(TGraphObject::stMoving);
+    label->MoveWithLabels(0, 0, 5, 7);
+    EXPECT_EQ(QPoint(label->GetX(), label->GetY()), QPoint(10, 10));
+    EXPECT_EQ(QPoint(label->GetEndX(), label->GetEndY()), QPoint(45, -13));
+
+    // With a second object selected the whole label moves.
+    other->Select();
+    label->MoveWithLabels(0, 0, 5, 7);
+    EXPECT_EQ(QPoint(label->GetX(), label->GetY()), QPoint(15, 17));
+    EXPECT_EQ(QPoint(label->GetEndX(), label->GetEndY()), QPoint(50, -6));
+}
+
+TEST_F(TLabelFixture, SelectingALabelTellsItsOwnerAndInAGroupForgetsThePickedPart)
+{
+    auto *owner = new TNotedBox(0, 0, 20, 20);
+    Layer->AddObject(owner);
+    auto *label = new TLabelObject(10, 10, 40, -20, 2);
+    Layer->AddObject(label);
+    owner->AttachChild(label);
+    label->SetPickedPart(TLabelObject::ppText);
+    label->Select();
+    EXPECT_EQ(label->GetState(), TGraphObject::stSelected);
+    EXPECT_TRUE(label->GetObjOptions() & TGraphObject::goSelected);
+    EXPECT_TRUE(Picture.IsInSelection(label));
+    EXPECT_EQ(label->GetPickedPart(), TLabelObject::ppText);
+    EXPECT_EQ(owner->Selected, std::vector<TGraphObject *>{label});
+    // Selected again: listed once.
+    label->Select();
+    EXPECT_EQ(std::count(Picture.Selection().begin(), Picture.Selection().end(), label), 1);
+
+    auto *grouped = new TLabelObject(0, 0, 20, 20, 2);
+    Layer->AddObject(grouped);
+    TGroupObject group;
+    group.AddMember(grouped);
+    grouped->SetPickedPart(TLabelObject::ppText);
+    grouped->Select();
+    EXPECT_EQ(grouped->GetPickedPart(), TLabelObject::ppNone);
+    group.RemoveMember(grouped);
+}
+
+namespace {
+
+class TKindWindow : public TDrawConfigClient {
+public:
+    double GetWindowScale() const override { return 1; }
+    void SetWindowScale(double) override {}
+    void DrawParamsChanged() override {}
+    void DrawConfigGone() override {}
+    qint32 WindowPictureKind() const override { return Kind; }
+    qint32 Kind = 0;
+};
+
+} // namespace
+
+TEST_F(TLabelFixture, LabelsAttachToInstallationClassesAndToMarkersOnlyOnFloorPlans)
+{
+    TLabelObject label(0, 0, 20, 20, 2);
+    const auto attach = label.GetAttachClasses();
+    for (int code : {63, 64, 66, 83, 85, 98, 100, 107, 109, 111, 113, 114, 117, 119, 121, 122, 125, 132})
+        EXPECT_TRUE(attach.test(size_t(code))) << code;
+    for (int code : {0, 2, 22, 41, 62, 65, 84, 99, 108, 112, 115, 116, 118, 120, 123, 124, 126, 131, 133})
+        EXPECT_FALSE(attach.test(size_t(code))) << code;
+
+    TKindWindow window;
+    for (qint32 kind : {0, 1, 2, 3, 4, 5}) {
+        window.Kind = kind;
+        GlobalDrawConfig().SetActiveWindow(&window);
+        EXPECT_EQ(label.GetAttachClasses().test(63), kind == 1 || kind == 4) << kind;
+        EXPECT_TRUE(label.GetAttachClasses().test(64)) << kind;
+    }
+    GlobalDrawConfig().SetActiveWindow(nullptr);
+}
+
+TEST_F(TLabelFixture, LabelsConnectOnlyWhileConnectingIsOnOrAGripFrameOfKindOneIsDragged)
+{
+    auto *label = new TLabelObject(0, 0, 20, 20, 2);
+    Layer->AddObject(label);
+    TGlobalDrawConfig &config = GlobalDrawConfig();
+    config.SetConnSupportField(true, 6);
+    EXPECT_EQ(label->GetConnectionClasses(), label->GetAttachClasses());
+    TLineObject drawn(0, 0, 10, 10);
+    config.SetDrawingObject(&drawn);
+    EXPECT_TRUE(label->GetConnectionClasses().none());
+    config.SetDrawingObject(nullptr);
+    config.SetConnSupportField(false, 6);
+    EXPECT_TRUE(label->GetConnectionClasses().none());
+    for (qint32 kind : {0, 1}) {
+        TSelector frame(label, 0, kind, 1, 0, 0);
+        Picture.DragFrame = &frame;
+        EXPECT_EQ(label->GetConnectionClasses().any(), kind == 1) << kind;
+        Picture.DragFrame = nullptr;
+    }
+}
+
+TEST_F(TLabelFixture, EditingALabelAsksTheDrawingOfTheLabelOrOfItsOwner)
+{
+    std::vector<TGraphObject *> edited;
+    int plotHandled = 0;
+    bool useDefault = true;
+    Picture.OnEditLabels = [&](TVectPicture *, TGraphObject *label, bool &useDefaultProc) {
+        edited.push_back(label);
+        useDefaultProc = useDefault;
+    };
+    Picture.PlotDataLabelHandler = [&](TVectPicture *, TGraphObject *) { ++plotHandled; };
+    auto *label = new TLabelObject(0, 0, 20, 20, 2);
+    Layer->AddObject(label);
+    EXPECT_TRUE(label->Edit(nullptr));
+    EXPECT_EQ(plotHandled, 1);
+    useDefault = false;
+    EXPECT_TRUE(label->Edit(nullptr));
+    EXPECT_EQ(plotHandled, 1);
+
+    // Off the drawing: its owner's drawing; without either nothing happens.
+    auto *owner = BoxOn(*Layer, 0, 0, 10, 10);
+    TLabelObject loose(0, 0, 20, 20, 2);
+    owner->AttachChild(&loose);
+    EXPECT_TRUE(loose.Edit(nullptr));
+    owner->DetachChild(&loose);
+    EXPECT_FALSE(loose.Edit(nullptr));
+    EXPECT_EQ(edited, (std::vector<TGraphObject *>{label, label, &loose}));
+}
+
+TEST_F(TLabelFixture, ALabelBeingInsertedFollowsTheMouseWithItsStartOnly)
+{
+    TLabelObject label(0, 0, 30, -20, 2);
+    label.TrackInsertPosition(Picture, QPoint(10, 5));
+    EXPECT_EQ(QPoint(label.GetX(), label.GetY()), QPoint(10, 5));
+    EXPECT_EQ(QPoint(label.GetEndX(), label.GetEndY()), QPoint(30, -20));
+    EXPECT_EQ(GlobalDrawConfig().LastInsertPoint, QPoint(10, 5));
+    EXPECT_EQ(label.GetLayer(), nullptr);
+
+    // Not while an object is drawn by clicks.
+    TLineObject drawn(0, 0, 10, 10);
+    GlobalDrawConfig().SetDrawingObject(&drawn);
+    label.TrackInsertPosition(Picture, QPoint(50, 50));
+    EXPECT_EQ(QPoint(label.GetX(), label.GetY()), QPoint(10, 5));
+    GlobalDrawConfig().SetDrawingObject(nullptr);
+}
+
+TEST_F(TLabelFixture, AZoneLabelTakenOutByADeletionComesBackToItsZoneOnUndo)
+{
+    auto *zone = new TRectangleObject(0, 0, 100, 100);
+    Layer->AddObject(zone);
+    auto *label = new TZoneLabelObject(zone);
+    Layer->AddObject(label);
+    zone->AttachChild(label);
+    Picture.DeleteObject(label, false, true, true);
+    ASSERT_FALSE(Picture.ContainsObject(label));
+    EXPECT_EQ(label->GetOwnerObject(), nullptr);
+    EXPECT_EQ(label->GetStoredOwner(), zone);
+    EXPECT_TRUE(zone->Labels().empty());
+
+    Picture.UndoLast();
+    ASSERT_TRUE(Picture.ContainsObject(label));
+    EXPECT_EQ(label->GetOwnerObject(), zone);
+    EXPECT_EQ(label->GetStoredOwner(), nullptr);
+
+    // Its zone gone meanwhile: it comes back without one.
+    Picture.DeleteObject(label, false, true, true);
+    Picture.DeleteObject(zone, false, true, false);
+    Picture.UndoLast();
+    ASSERT_TRUE(Picture.ContainsObject(label));
+    EXPECT_EQ(label->GetOwnerObject(), nullptr);
+}
+
+TEST_F(TLabelFixture, AReadZoneLabelFindsItsZoneByTheStoredId)
+{
+    auto *zone = new TRectangleObject(0, 0, 100, 100);
+    zone->SetId(17);
+    Layer->AddObject(zone);
+    auto *label = new TZoneLabelObject();
+    label->SetStoredOwnerId(17);
+    Layer->AddObject(label);
+    label->AfterLoad();
+    EXPECT_EQ(label->GetOwnerObject(), zone);
+
+    auto *orphan = new TZoneLabelObject();
+    orphan->SetStoredOwnerId(99);
+    Layer->AddObject(orphan);
+    orphan->AfterLoad();
+    EXPECT_EQ(orphan->GetOwnerObject(), nullptr);
+}
+
+namespace {
+
+// An item that answers its label styles and notes for which label index it was asked.
+class TStyledItem : public TTestInstItem {
+public:
+    TCustomCat *GetLabelStylesForLabel(qint32 position) const override
+    {
+        Asked.push_back(position);
+        return Styles;
+    }
+    TCustomCat *Styles = nullptr;
+    mutable std::vector<qint32> Asked;
+};
+
+} // namespace
+
+TEST(LabelObjectTest, LabelStylesComeFromTheOwnersItemByTheLabelsIndex)
+{
+    TCustomCat styles;
+    auto *item = new TStyledItem;
+    item->Styles = &styles;
+    auto owner = std::make_unique<TPointObject>(0, 0);
+    item->SetPlanObject(owner.get());
+    TLabelObject label(0, 0, 20, 20, 2);
+    EXPECT_EQ(label.GetLabelStyles(), nullptr);
+    owner->AttachChild(&label);
+    EXPECT_EQ(label.GetLabelStyles(), &styles);
+    owner->AddOwnedLabel(std::make_unique<TLabelOwnedByGraphObject>(0, 0, 20, 20, 2, 2));
+    auto *owned = static_cast<TCustomLabelObject *>(owner->GetOwnedLabel(0));
+    EXPECT_EQ(owned->GetLabelStyles(), &styles);
+    EXPECT_EQ(item->Asked, (std::vector<qint32>{-1, 2}));
+    // An owner without item has none.
+    TPointObject plain(0, 0);
+    TLabelObject other(0, 0, 20, 20, 2);
+    plain.AttachChild(&other);
+    EXPECT_EQ(other.GetLabelStyles(), nullptr);
+    plain.DetachChild(&other);
+    owner->DetachChild(&label);
 }

@@ -1,6 +1,8 @@
 #include "graph/DrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObject.h"
+#include "graph/PointObject.h"
+#include "graph/RectangleObject.h"
 #include "graph/RelativePointObjects.h"
 #include "graph/VectPicture.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -250,3 +252,65 @@ TEST(LineObjectTest, ZeroLengthLineGoesAfterInsertUnlessBeingDrawn)
 }
 
 } // namespace
+
+namespace {
+
+// A shape that keeps the offsets of its zone label from its position, as zones do.
+template <class TShape>
+class TWithZoneLabelOffsets : public TShape {
+public:
+    using TShape::TShape;
+    bool HasZoneLabelOffsets() const override { return true; }
+    qint32 GetZoneLabelDX() const override { return OffsetX; }
+    qint32 GetZoneLabelDY() const override { return OffsetY; }
+    void SetZoneLabelDX(qint32 value) override { OffsetX = value; }
+    void SetZoneLabelDY(qint32 value) override { OffsetY = value; }
+    qint32 OffsetX = UndefInt, OffsetY = UndefInt;
+};
+
+} // namespace
+
+// The zone's label stays where it was when normalising moves the zone's position.
+TEST(LineObjectTest, NormalisingShiftsTheKeptZoneLabelOffsetsByTheMovedPosition)
+{
+    struct TCase {
+        const char *Name;
+        bool Rectangle;
+        QPoint From, To;
+        qint32 OffsetX, OffsetY;
+        qint32 ExpectedX, ExpectedY;
+    };
+    const TCase cases[] = {
+        {"line left", false, {50, 50}, {10, 70}, 5, 7, 45, -13},
+        {"line up", false, {5, 50}, {5, 10}, 5, 7, 5, 47},
+        {"line right", false, {0, 0}, {10, 10}, 5, 7, 5, 7},
+        {"line undefined", false, {50, 50}, {10, 70}, UndefInt, UndefInt, UndefInt, UndefInt},
+        {"rectangle both", true, {50, 60}, {10, 20}, 5, 7, 45, 47},
+        {"rectangle up", true, {10, 60}, {50, 20}, 5, 7, 5, 47},
+        {"rectangle left", true, {50, 20}, {10, 60}, 5, 7, 45, 7},
+        {"rectangle undefined", true, {50, 60}, {10, 20}, UndefInt, 7, UndefInt, 47},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<TLineObject> shape;
+        const auto keep = [&](auto *object) {
+            object->OffsetX = c.OffsetX;
+            object->OffsetY = c.OffsetY;
+            shape.reset(object);
+        };
+        if (c.Rectangle)
+            keep(new TWithZoneLabelOffsets<TRectangleObject>(c.From.x(), c.From.y(), c.To.x(), c.To.y()));
+        else
+            keep(new TWithZoneLabelOffsets<TLineObject>(c.From.x(), c.From.y(), c.To.x(), c.To.y()));
+        shape->NormalizeRect();
+        EXPECT_EQ(shape->GetZoneLabelDX(), c.ExpectedX);
+        EXPECT_EQ(shape->GetZoneLabelDY(), c.ExpectedY);
+    }
+}
+
+TEST(LineObjectTest, ALineOrRectangleCopiesAsTwoObjectsAPointAsOne)
+{
+    EXPECT_EQ(TLineObject(0, 0, 10, 10).GetCopyCount(), 2);
+    EXPECT_EQ(TRectangleObject(0, 0, 10, 10).GetCopyCount(), 2);
+    EXPECT_EQ(TPointObject(0, 0).GetCopyCount(), 1);
+}

@@ -244,7 +244,9 @@ public:
     void DrawTransformed(TDrawDevice &, qint32, qint32, bool, qint32, double, double, double, double) const override {}
     qint32 DistanceTo(const TGraphObject &, qint32, qint32, double, double) const override { return UndefInt; }
     bool IntersectsRect(const TGraphObject &, const QRect &, double, double) const override { return false; }
+    void CollectUsedBlocks(void *argument) override { Collected.push_back(argument); }
     mutable int Draws = 0;
+    std::vector<void *> Collected;
 };
 
 TEST(RelativePointObjectsTest, MarkerBlocksComeFromTheSystemBlocks)
@@ -311,3 +313,17 @@ TEST(RelativePointObjectsTest, BlockInstanceConnectionSearch)
 }
 
 } // namespace
+
+TEST(RelativePointObjectsTest, ABroadcastReachesTheBlockOfTheObject)
+{
+    TMarkerBlock marker;
+    bool withBlock = true;
+    TScopedValue lookup(SystemBlockLookup(), std::function<TDrawnBlock *(const QString &)>(
+                                                 [&](const QString &) { return withBlock ? &marker : nullptr; }));
+    TRelativeConnectionPointObject point(0, 0);
+    int argument = 0;
+    point.HandleBroadcast(&argument);
+    withBlock = false;
+    point.HandleBroadcast(&argument);
+    EXPECT_EQ(marker.Collected, std::vector<void *>{&argument});
+}

@@ -2,13 +2,16 @@
 #include "graph/LabelObject.h"
 #include "graph/Layer.h"
 #include "graph/PolyBezierObject.h"
+#include "graph/RectangleObject.h"
 #include "graph/TextObject.h"
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
+#include "records/fields/FieldHelpWindows.h"
 #include "DrawWndShot.h"
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -117,4 +120,142 @@ TEST_F(TDrawWndShapesTest, FramedFilledAndTurnedTextsAndPolylinesAndACurveWithIt
         EXPECT_GT(Marked(shot, QRect(p - QPoint(3, 3), p + QPoint(3, 3))), 0) << i;
     }
     Picture.ClearGrips();
+}
+
+namespace {
+
+// A box on the plan that names itself in its labels, as installation items do.
+class TNamedBox : public TRectangleObject {
+public:
+    TNamedBox(qint32 x1, qint32 y1, qint32 x2, qint32 y2, const QString &name)
+        : TRectangleObject(x1, y1, x2, y2), Name(name)
+    {
+    }
+    QString GetLabelText() const override { return Name; }
+    QString Name;
+};
+
+} // namespace
+
+// Labels put down near a box attach to it: each leader starts on the box's outline and its shelf
+// carries the box's name.
+TEST_F(TDrawWndShapesTest, LabelsAttachedToAnObjectStartOnItsOutlineAndShowItsName)
+{
+    std::vector<TGraphObject *> boxes;
+    Picture.OnGetConnectedToObjectForObject = [&](TVectPicture *, TGraphObject *, qint32 x, qint32 y,
+                                                  TGraphObject *&found) {
+        for (TGraphObject *box : boxes)
+            if (box->DistanceTo(x, y) <= GlobalDrawConfig().GetConnectDistance())
+                found = box;
+    };
+    struct TCase {
+        QRect Box;
+        const char *Name;
+        QPoint Start, End;
+        quint8 Position, Style;
+    };
+    const TCase cases[] = {
+        {QRect(QPoint(-340, -240), QPoint(-240, -180)), "HK 1", {-238, -210}, {-170, -260}, 2, 0},
+        {QRect(QPoint(60, -240), QPoint(160, -180)), "HK 2", {58, -200}, {0, -150}, 1, 4},
+        {QRect(QPoint(-340, 60), QPoint(-240, 120)), "V 3", {-290, 58}, {-250, 0}, 4, 0},
+        {QRect(QPoint(60, 20), QPoint(160, 80)), "RL 4", {110, 82}, {170, 130}, 8, 5},
+    };
+    std::vector<TLabelObject *> labels;
+    for (const TCase &c : cases) {
+        auto *box = new TNamedBox(c.Box.left(), c.Box.top(), c.Box.right(), c.Box.bottom(),
+                                  QString::fromLatin1(c.Name));
+        Layer->AddObject(box);
+        boxes.push_back(box);
+        auto *label = new TLabelObject(c.Start.x(), c.Start.y(), c.End.x(), c.End.y(), c.Position);
+        label->SetDisplayStyle(c.Style);
+        Layer->AddObject(label);
+        label->ConnectEnds(nullptr);
+        labels.push_back(label);
+    }
+    const QImage shot = Shot("attached-labels");
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TCase &c = cases[i];
+        TLabelObject *label = labels[i];
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(label->GetOwnerObject(), boxes[i]);
+        // The start moved onto the outline by the 2 units it lay off it.
+        const QPoint start(label->GetX(), label->GetY());
+        EXPECT_EQ(boxes[i]->DistanceTo(start.x(), start.y()), 0);
+        EXPECT_EQ((start - c.Start).manhattanLength(), 2);
+        // The name stands in the text box, the leader is drawn along its middle.
+        EXPECT_GT(Ink(shot, label->GetTextRect().adjusted(1, 1, -1, -1)), 5);
+        const QPoint mid((label->GetX() + label->GetEndX()) / 2, (label->GetY() + label->GetEndY()) / 2);
+        EXPECT_GT(Ink(shot, QRect(mid - QPoint(1, 1), mid + QPoint(1, 1))), 0);
+        // Styles 4 and 5 mark the start with a dot.
+        const QRect dot(start - QPoint(2, 2), start + QPoint(2, 2));
+        if (c.Style >= 4)
+            EXPECT_GE(Ink(shot, dot), 9);
+    }
+}
+
+// A double click on a selected object under the cursor runs its edit operation: texts open the
+// text editor, labels ask the drawing to edit the labels.
+TEST_F(TDrawWndShapesTest, ADoubleClickEditsTheHighlightedSelectedObject)
+{
+    auto *text = new TTextObject(-200, -100);
+    text->SetText(QStringLiteral("Alt"));
+    Layer->AddObject(text);
+    auto *label = new TTextLabelObject(100, 50, 140, 10);
+    label->SetText(QStringLiteral("Etikett"));
+    Layer->AddObject(label);
+    std::vector<QString> opened;
+    TScopedValue opener(TextEditorOpener(), TTextEditorOpener([&](const TTextEditorRequest &request) {
+                            opened.push_back(request.Text);
+                            request.SetText(QStringLiteral("Neu"));
+                            return true;
+                        }));
+    std::vector<TGraphObject *> labelsEdited;
+    Picture.OnEditLabels = [&](TVectPicture *, TGraphObject *edited, bool &) { labelsEdited.push_back(edited); };
+    QWidget *port = Wnd.viewport();
+    const auto doubleClickOn = [&](TGraphObject *object, QPoint at) {
+        Picture.DeselectAll(nullptr, true);
+        object->SelectAndRepaint();
+        const QPoint client = Wnd.Tools().DrawingToClient(at);
+        QTest::mouseMove(port, client);
+        QApplication::processEvents();
+        ASSERT_EQ(object->GetState(), TGraphObject::stSelectedHighlighted);
+        QTest::mouseDClick(port, Qt::LeftButton, {}, client);
+        QApplication::processEvents();
+    };
+    Wnd.RepaintNow();
+    doubleClickOn(text, text->ShiftedBox().center());
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("Alt")});
+    EXPECT_EQ(text->GetText(), QStringLiteral("Neu"));
+    EXPECT_EQ(text->GetState(), TGraphObject::stSelected);
+    Shot("double-click-text");
+
+    // A text label edits its own text.
+    doubleClickOn(label, label->GetTextRect().center());
+    EXPECT_EQ(label->GetText(), QStringLiteral("Neu"));
+    EXPECT_EQ(opened.size(), 2u);
+
+    // Nothing selected under the cursor: nothing is edited.
+    Picture.DeselectAll(nullptr, true);
+    QTest::mouseDClick(port, Qt::LeftButton, {}, Wnd.Tools().DrawingToClient(QPoint(300, 250)));
+    QApplication::processEvents();
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(labelsEdited.empty());
+}
+
+// A plain label (its text from what it labels) opens the drawing's label editing.
+TEST_F(TDrawWndShapesTest, ADoubleClickOnAPlainLabelEditsTheDrawingsLabels)
+{
+    auto *label = new TLabelObject(100, 50, 140, 10, 2);
+    Layer->AddObject(label);
+    std::vector<TGraphObject *> labelsEdited;
+    Picture.OnEditLabels = [&](TVectPicture *, TGraphObject *edited, bool &) { labelsEdited.push_back(edited); };
+    label->SelectAndRepaint();
+    Wnd.RepaintNow();
+    const QPoint client = Wnd.Tools().DrawingToClient(label->GetTextRect().center());
+    QTest::mouseMove(Wnd.viewport(), client);
+    QApplication::processEvents();
+    ASSERT_EQ(label->GetState(), TGraphObject::stSelectedHighlighted);
+    QTest::mouseDClick(Wnd.viewport(), Qt::LeftButton, {}, client);
+    QApplication::processEvents();
+    EXPECT_EQ(labelsEdited, std::vector<TGraphObject *>{label});
 }
