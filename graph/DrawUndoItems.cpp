@@ -479,9 +479,11 @@ void TUndoDelete::AddDetached(TGraphObject *object, TLayer *layer, qint32 index)
 {
     if (!object || FIndex.count(object))
         return;
-    if (!dynamic_cast<TGroupObject *>(object))
+    // A group keeps its members: they are taken along and come back with it.
+    if (!dynamic_cast<TGroupObject *>(object)) {
         TakeChildren(object);
-    object->DetachFromPicture();
+        object->DetachFromPicture();
+    }
     object->SetObjOptions(object->GetObjOptions() | TGraphObject::goBeingDeleted);
     FIndex.emplace(object, FEntries.size());
     FEntries.push_back({object, layer, index, FBatch});

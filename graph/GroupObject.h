@@ -47,7 +47,7 @@ public:
     virtual bool MembersFollow() const { return true; }
     // Before the group is freed on its own: the members let go of it (they stay where they are),
     // then the group leaves its drawing.
-    void DetachFromPicture();
+    void DetachFromPicture() override;
 
     // The members are drawn selected with the group; they stay out of the drawing's selection,
     // which holds the group for them.

@@ -88,13 +88,23 @@ void CreateResultModules(QObject *owner)
     auto *underfloor = new TDM_ResMatSetUFRadiators(owner);
     if (!DM_PrnMaterials())
         new TDM_PrnMaterials(owner);
+    RegisterResultSets(sets, producers, valves, fittings, radiators, pipes, underfloor);
+}
+
+void RegisterResultSets(TDM_ResMatSets *sets, TDM_ResMatSetProducers *producers, TDM_ResMatSetDzt *valves,
+                        TDM_ResMatSetFittings *fittings, TDM_ResMatSetRadiators *radiators, TDM_ResMatSetPipes *pipes,
+                        TDM_ResMatSetUFRadiators *underfloor)
+{
     BindSource(valves, DM_CatDzt());
     BindSource(fittings, DM_CatFitt());
     BindSource(radiators, DM_CatRadiators());
     BindSource(pipes, DM_CatPipes());
     BindSource(underfloor, DM_CatUFRadiators(), true);
-    for (TDM_CustomResItem *module : std::initializer_list<TDM_CustomResItem *>{producers, valves, fittings, radiators, pipes, underfloor})
-        root->RegisterModule(module);
+    if (TDM_CustomRes *root = DM_Res())
+        for (TDM_CustomResItem *module :
+             std::initializer_list<TDM_CustomResItem *>{producers, valves, fittings, radiators, pipes, underfloor})
+            if (module)
+                root->RegisterModule(module);
     sets->SetSets(producers, valves, fittings, radiators, pipes, underfloor);
     sets->RegisterSets();
 }

@@ -22,7 +22,11 @@
 #include "results/ResMatSetPipes.h"
 #include "results/ResMatSetProducers.h"
 #include "results/ResMatSetRadiators.h"
+#include "results/PrnMaterials.h"
+#include "results/ResMatSetUFRadiators.h"
+#include "results/ResMatSets.h"
 #include "results/ResultModules.h"
+#include "results/ResultsRegistration.h"
 #include "rooms/CatHeatSourcesModule.h"
 #include "rooms/CatRadiatorFamilies.h"
 #include "rooms/CatRadiatorsModule.h"
@@ -76,7 +80,12 @@ struct TModuleMaker {
 
 struct TMakeState {
     std::array<QPointer<TDM_CustomDatItem>, KProjectPartCount> Parts;
-    QList<QPointer<TDM_CustomResMatSet>> Sets;
+    QPointer<TDM_ResMatSetProducers> Producers;
+    QPointer<TDM_ResMatSetDzt> Valves;
+    QPointer<TDM_ResMatSetFittings> Fittings;
+    QPointer<TDM_ResMatSetRadiators> Radiators;
+    QPointer<TDM_ResMatSetPipes> Pipes;
+    QPointer<TDM_ResMatSetUFRadiators> UFRadiators;
 };
 
 TMakeState *GState = nullptr;
@@ -89,9 +98,10 @@ template <class M, class A> std::function<void(QObject *)> Once(A accessor)
     };
 }
 
-template <class S> std::function<void(QObject *)> Set()
+// A material set, kept for its registration once every module exists.
+template <class S> std::function<void(QObject *)> Set(QPointer<S> TMakeState::*slot)
 {
-    return [](QObject *owner) { GState->Sets.append(new S(owner)); };
+    return [slot](QObject *owner) { GState->*slot = new S(owner); };
 }
 
 TModuleMaker PartMaker(const char *name, TPlace place) { return {name, {}, int(place)}; }
@@ -166,15 +176,15 @@ const QList<TModuleMaker> &Makers()
              if (!DM_ResProject())
                  DM_Res()->RegisterModule(new TDM_CustomResProject(owner));
          }},
-        {"TDM_ResMatSets", Once<TDM_CustomResMatSets>(DM_ResMatSets)},
-        {"TDM_ResMatSetProducers", [](QObject *owner) { new TDM_ResMatSetProducers(owner); }},
-        {"TDM_ResMatSetDzt", Set<TDM_ResMatSetDzt>()},
-        {"TDM_ResMatSetFittings", Set<TDM_ResMatSetFittings>()},
-        {"TDM_ResMatSetRadiators", Set<TDM_ResMatSetRadiators>()},
-        {"TDM_ResMatSetPipes", Set<TDM_ResMatSetPipes>()},
-        {"TDM_ResMatSetUFRadiators", {}},
+        {"TDM_ResMatSets", Once<TDM_ResMatSets>(DM_ResMatSets)},
+        {"TDM_ResMatSetProducers", Set(&TMakeState::Producers)},
+        {"TDM_ResMatSetDzt", Set(&TMakeState::Valves)},
+        {"TDM_ResMatSetFittings", Set(&TMakeState::Fittings)},
+        {"TDM_ResMatSetRadiators", Set(&TMakeState::Radiators)},
+        {"TDM_ResMatSetPipes", Set(&TMakeState::Pipes)},
+        {"TDM_ResMatSetUFRadiators", Set(&TMakeState::UFRadiators)},
         PartMaker("TDM_PrnZRGResults", TPlace::PrnZRGResults),
-        {"TDM_PrnMaterials", {}},
+        {"TDM_PrnMaterials", Once<TDM_PrnMaterials>(DM_PrnMaterials)},
         {"TDM_UFRadTsOpt", Once<TDM_UFRadTsOpt>(DM_UFRadTsOpt)},
     };
     return makers;
@@ -244,10 +254,11 @@ void CreateProgramModules(QObject *owner)
     }
     for (int i = 0; i < root->PartCount(); ++i)
         log.Parts.append(root->Part(i) ? root->Part(i)->objectName() : QString());
-    TDM_CustomResMatSets *sets = DM_ResMatSets();
-    for (const QPointer<TDM_CustomResMatSet> &set : std::as_const(state.Sets))
-        if (set) {
-            sets->RegisterSet(set);
-            log.Sets.append(set->objectName());
-        }
+    TDM_ResMatSets *sets = ResMatSets();
+    if (!sets)
+        throw EStartupModule(QStringLiteral("TDM_ResMatSets"), QStringLiteral("not made"));
+    RegisterResultSets(sets, state.Producers, state.Valves, state.Fittings, state.Radiators, state.Pipes,
+                       state.UFRadiators);
+    for (const TDM_CustomResItem *set : sets->Sets())
+        log.Sets.append(set->objectName());
 }

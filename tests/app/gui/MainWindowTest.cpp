@@ -152,10 +152,9 @@ TEST(StartOrderTest, ModulesAreMadeInTheFixedOrderAndPartsRegisteredInTheirs)
                            "DM_DatRadiatorsCommon", "DM_DatUFRadiatorsCommon", "DM_DatZRG", "DM_DatFloors",
                            "DM_DatRoomGroups", "DM_DatRoomsZRG", "DM_DatPipes", "DM_DatRadiators",
                            "DM_DatUFRadiators", "DM_PrnZRGResults"}));
-    // The material sets in their order: valves, fittings, radiators, pipes.
-    ASSERT_EQ(log.Sets.size(), 4);
-    EXPECT_EQ(log.Sets, (QStringList{"DM_ResMatSetDzt", "DM_ResMatSetFittings", "DM_ResMatSetRadiators",
-                                     "DM_ResMatSetPipes"}));
+    // The material sets in their order: producers, valves, fittings, radiators, pipes, underfloor.
+    EXPECT_EQ(log.Sets, (QStringList{"DM_ResMatSetProducers", "DM_ResMatSetDzt", "DM_ResMatSetFittings",
+                                     "DM_ResMatSetRadiators", "DM_ResMatSetPipes", "DM_ResMatSetUFRadiators"}));
 }
 
 TEST(StartOrderTest, AnAcceptedUpdateEndsTheStartAfterTheUpdateModules)
