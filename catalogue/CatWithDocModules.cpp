@@ -14,7 +14,9 @@
 #include "records/values/ErrorsWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 
 namespace {
 constexpr quint8 KPicturesId = 121;
@@ -280,6 +282,11 @@ void TDM_CatCustomWithPic::LoadCompanion(TCat *cat, bool sorted)
     const QString name = cat->GetFileName();
     const QString user = QDir(UserCatalogueFolder()).filePath(name);
     const QString file = QFile::exists(user) ? user : QDir(CatalogueDataFolder()).filePath(name);
+    // Blocks and pictures are optional: without their file the catalogue works without them.
+    if (!QFile::exists(file)) {
+        QTextStream(stderr) << "Catalogue missing: " << name << '\n';
+        return;
+    }
     cat->LoadFromFile(file, format, sorted, true);
     cat->SetFileName(name);
     cat->RefreshIndex();
