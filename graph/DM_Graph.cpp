@@ -1101,12 +1101,13 @@ void TDM_Graph::CreateOtherSettingsRecords()
     auto *plotFile = AddField<TEventStringField>(this, p, "PF_PlotToFileName", QStringLiteral("Plotdatei"));
     plotFile->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &) { text = LastPlotFileName; };
     plotFile->OnSetText = [this](TCustomQXField *, const QString &text, bool &) { LastPlotFileName = text; };
-    for (const auto &[name, caption, value] :
+    for (const auto &[name, caption, member] :
          {std::tuple{"PF_PlotPipeFlowDir", "Strömungsrichtung in den Leitungen zeigen", &TDM_Graph::PlotPipeFlowDir},
           std::tuple{"PF_PlotPipeInsul", "Leitungsisolierungen zeigen", &TDM_Graph::PlotPipeInsul},
           std::tuple{"PF_PlotCritItems", "Kritische Abzweigungen und Kreisläufe zeigen", &TDM_Graph::PlotCritItems}}) {
         auto *field = AddField<TEventBooleanField>(this, p, name, QString::fromUtf8(caption));
         field->SetStoreEnabled(false);
+        const auto value = member;
         field->OnGetValue = [this, value](TCustomQXField *, bool &result) { result = this->*value; };
         field->OnSetValue = [this, value](TCustomQXField *, bool set) { this->*value = set; };
     }
