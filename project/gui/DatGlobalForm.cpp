@@ -7,6 +7,7 @@
 #include "lib/text/TextHelpers.h"
 #include "project/DMDat.h"
 #include "project/DMErrors.h"
+#include "project/gui/PageErrorPanel.h"
 #include "records/fields/QXField.h"
 #include "records/groups/FieldGroups.h"
 #include "records/values/ErrorsWriter.h"
@@ -136,23 +137,9 @@ TQXDBEdit *TF_DatGlobal::EditOf(const QString &fieldName) const
 
 void TF_DatGlobal::ShowHelp() { ShowHelpInPanel(this, P_Help1); }
 
-void TF_DatGlobal::ShowErrorLevel()
-{
-    const TDM_Errors *errors = DM_Errors();
-    const bool shown = errors && errors->ErrorLevelVisible();
-    S_Error->setText(shown ? QString::number(errors->ErrorLevel()) : QString());
-}
+void TF_DatGlobal::ShowErrorLevel() { ShowPageErrorLevel(S_Error); }
 
-void TF_DatGlobal::Sbtn_ErrListClick()
-{
-    TDM_Errors *errors = DM_Errors();
-    if (!errors)
-        return;
-    if (Sbtn_ErrList->isChecked())
-        errors->ShowItemErrList(this, Sbtn_ErrList);
-    else
-        errors->CloseErrList();
-}
+void TF_DatGlobal::Sbtn_ErrListClick() { TogglePageErrorList(this, Sbtn_ErrList); }
 
 void TF_DatGlobal::SB_HelpClick()
 {
@@ -160,11 +147,7 @@ void TF_DatGlobal::SB_HelpClick()
         ContextHelpHandler(HelpContextOf(this));
 }
 
-void TF_DatGlobal::P_ErrorClick()
-{
-    if (TDM_Errors *errors = DM_Errors())
-        errors->ShowItemErrList(this, P_Error);
-}
+void TF_DatGlobal::P_ErrorClick() { ShowPageErrorList(this, P_Error); }
 
 bool TF_DatGlobal::QXDBSpeedButton2Click()
 {

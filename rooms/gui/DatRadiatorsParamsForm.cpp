@@ -11,6 +11,7 @@
 #include "lib/messages/MessageBoxes.h"
 #include "project/DMDat.h"
 #include "project/DMErrors.h"
+#include "project/gui/PageErrorPanel.h"
 #include "project/RootModuleSeam.h"
 #include "project/SimpleProjectParts.h"
 #include "project/gui/ItemPageFields.h"
@@ -434,23 +435,9 @@ void TF_DatRadiatorsParams::ShowErrorItem()
             return;
 }
 
-void TF_DatRadiatorsParams::ShowErrorLevel()
-{
-    const TDM_Errors *errors = DM_Errors();
-    const bool shown = errors && errors->ErrorLevelVisible();
-    S_Error->setText(shown ? QString::number(errors->ErrorLevel()) : QString());
-}
+void TF_DatRadiatorsParams::ShowErrorLevel() { ShowPageErrorLevel(S_Error); }
 
-void TF_DatRadiatorsParams::Sbtn_ErrListClick()
-{
-    TDM_Errors *errors = DM_Errors();
-    if (!errors)
-        return;
-    if (Sbtn_ErrList->isChecked())
-        errors->ShowItemErrList(this, Sbtn_ErrList);
-    else
-        errors->CloseErrList();
-}
+void TF_DatRadiatorsParams::Sbtn_ErrListClick() { TogglePageErrorList(this, Sbtn_ErrList); }
 
 void TF_DatRadiatorsParams::SB_HelpClick()
 {
@@ -458,11 +445,7 @@ void TF_DatRadiatorsParams::SB_HelpClick()
         ContextHelpHandler(KHelpContext);
 }
 
-void TF_DatRadiatorsParams::P_ErrorClick()
-{
-    if (TDM_Errors *errors = DM_Errors())
-        errors->ShowItemErrList(this, P_Error);
-}
+void TF_DatRadiatorsParams::P_ErrorClick() { ShowPageErrorList(this, P_Error); }
 
 bool TF_DatRadiatorsParams::eventFilter(QObject *watched, QEvent *event)
 {

@@ -1,0 +1,12 @@
+#pragma once
+// The error panel of a data page: the worst error level and the list of the page's errors.
+class QLabel;
+class QObject;
+class QToolButton;
+
+// The worst level in the label while the diagnostics show levels; blank otherwise.
+void ShowPageErrorLevel(QLabel *label);
+// The list opens under the button while it is down and closes when it comes up.
+void TogglePageErrorList(QObject *page, QToolButton *button);
+// The list opens under the given anchor (a click on the panel).
+void ShowPageErrorList(QObject *page, QObject *anchor);
