@@ -2,6 +2,7 @@
 
 #include "MessageCapture.h"
 #include "ProjectTestHouse.h"
+#include "UFElementShelf.h"
 #include "catalogue/CustomCat.h"
 #include "lib/messages/Exceptions.h"
 #include "results/MatItems.h"
@@ -33,25 +34,6 @@
 
 
 namespace {
-
-// The element catalogue of the system's slots.
-class TElementShelf : public TUFSystemElementCatalogue {
-public:
-    TElementShelf() : FScope(this) {}
-    TCustomCatElementMatItem *FindElement(const QString &symbol) override { return Items.value(symbol.toUpper()); }
-    template <class T> T *Add(std::unique_ptr<T> item)
-    {
-        T *raw = item.get();
-        Items.insert(raw->GetSymbol().toUpper(), raw);
-        Owned.push_back(std::move(item));
-        return raw;
-    }
-    QHash<QString, TCustomCatElementMatItem *> Items;
-    std::vector<std::unique_ptr<TCustomCatElementMatItem>> Owned;
-
-private:
-    TUFSystemElementCatalogueScope FScope;
-};
 
 // An element that notes what it was asked for and adds no row.
 class TNotingElement : public TCustomCatElementMatItem {

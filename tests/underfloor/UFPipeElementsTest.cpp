@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "MessageCapture.h"
+#include "UFElementShelf.h"
 
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
@@ -441,24 +442,6 @@ TEST(UFRailClipTest, FollowsTheGroupsRailRow)
         EXPECT_FALSE(clip.GetMatched());
     }
 }
-
-class TElementShelf : public TUFSystemElementCatalogue {
-public:
-    TElementShelf() : FScope(this) {}
-    TCustomCatElementMatItem *FindElement(const QString &symbol) override { return Items.value(symbol.toUpper()); }
-    template <class T> T *Add(std::unique_ptr<T> item)
-    {
-        T *raw = item.get();
-        Items.insert(raw->GetSymbol().toUpper(), raw);
-        Owned.push_back(std::move(item));
-        return raw;
-    }
-    QHash<QString, TCustomCatElementMatItem *> Items;
-    std::vector<std::unique_ptr<TCustomCatElementMatItem>> Owned;
-
-private:
-    TUFSystemElementCatalogueScope FScope;
-};
 
 // Fixings asked before the row they follow are matched in the pass's second run.
 TEST(UFRailClipTest, CoilPassMatchesFixingsBeforeTheirRowsInTheSecondRun)

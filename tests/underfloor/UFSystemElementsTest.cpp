@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "MessageCapture.h"
+#include "UFElementShelf.h"
 #include "UFCoilTestFloor.h"
 
 #include "catalogue/CustomCat.h"
@@ -17,28 +18,6 @@
 #include <QHash>
 
 namespace {
-
-// The element catalogue the slots look into.
-class TElementShelf : public TUFSystemElementCatalogue {
-public:
-    TElementShelf() : FScope(this) {}
-    TCustomCatElementMatItem *FindElement(const QString &symbol) override
-    {
-        return Items.value(symbol.trimmed().toUpper());
-    }
-    template <class T> T *Add(std::unique_ptr<T> item)
-    {
-        T *raw = item.get();
-        Items.insert(raw->GetSymbol().toUpper(), raw);
-        Owned.push_back(std::move(item));
-        return raw;
-    }
-    QHash<QString, TCustomCatElementMatItem *> Items;
-    std::vector<std::unique_ptr<TCustomCatElementMatItem>> Owned;
-
-private:
-    TUFSystemElementCatalogueScope FScope;
-};
 
 struct TClipRow {
     double Min, Max, PerMetre;
