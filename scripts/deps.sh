@@ -5,7 +5,7 @@ packages=(cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   zlib1g-dev libjpeg62-turbo-dev libicu-dev libglu1-mesa-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-  xvfb xauth
+  xvfb xauth desktop-file-utils shared-mime-info
   libqt6sql6-ibase firebird3.0-server-core firebird3.0-utils
   poppler-utils libwmf-bin gsfonts
   qt6-pdf-dev
