@@ -184,6 +184,9 @@ bool TF_CustomMain::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
+    // Shown counts as well: without a window manager (a bare X server) nothing ever activates the
+    // window, and the start would wait behind the splash for good.
+    case QEvent::Show:
         if (Timer_Init && FFirstStart && !Timer_Init->isActive())
             Timer_Init->start();
         break;

@@ -307,6 +307,24 @@ TEST_F(MainWindowTest, TheStartUpTimerRunsOnceAndStartsANewProject)
     EXPECT_EQ(document->GetFileName(), first);
 }
 
+// A bare X server activates no window: being shown is enough to go on with the start.
+TEST_F(MainWindowTest, BeingShownStartsTheStartUpTimerWithoutActivation)
+{
+    auto *timer = Main->findChild<QTimer *>(QStringLiteral("Timer_Init"));
+    ASSERT_NE(timer, nullptr);
+    timer->stop();
+    QEvent shown(QEvent::Show);
+    QCoreApplication::sendEvent(Main.data(), &shown);
+    EXPECT_TRUE(timer->isActive());
+    // Once the start has run, showing the window again starts nothing.
+    timer->stop();
+    TSilentMessageCapture boxes;
+    Main->AfterMainFormShown();
+    QCoreApplication::sendEvent(Main.data(), &shown);
+    EXPECT_FALSE(Main->findChild<QTimer *>(QStringLiteral("Timer_Init")) &&
+                 Main->findChild<QTimer *>(QStringLiteral("Timer_Init"))->isActive());
+}
+
 TEST_F(MainWindowTest, ClosingFollowsTheStartStateAndTheTimedSaving)
 {
     struct TCase {
