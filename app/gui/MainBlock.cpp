@@ -23,6 +23,7 @@
 #include "lib/messages/MessageBoxes.h"
 #include "project/gui/ProjectFileDialogs.h"
 
+#include <QScreen>
 #include <QApplication>
 #include <QTextStream>
 
@@ -125,6 +126,10 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
             delete SplashWindow().data();
             return 0;
         }
+        // The screen's working area first: where no window manager maximises, the window still
+        // covers it.
+        if (const QScreen *screen = main->screen())
+            main->setGeometry(screen->availableGeometry());
         main->setWindowState(Qt::WindowMaximized);
         main->show();
         if (SplashWindow())
