@@ -220,6 +220,8 @@ TF_PrnMaterials::TF_PrnMaterials(TPrintEngine *engine, TDM_PrnMaterials *tables)
 
 TF_PrnMaterials::~TF_PrnMaterials() { FormDestroy(); }
 
+TPrintEngine *TF_PrnMaterials::Engine() const { return FEngine.data(); }
+
 void TF_PrnMaterials::FillTree()
 {
     FFilling = true;

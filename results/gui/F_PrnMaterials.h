@@ -37,7 +37,7 @@ public:
         *act_ExportGAEB;
 
     bool SimpleView() const { return FSimple; }
-    TPrintEngine *Engine() const { return FEngine.data(); }
+    TPrintEngine *Engine() const;
 
     void PrepareAndShow();
     void ApplyTreeSelection();
