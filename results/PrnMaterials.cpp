@@ -346,9 +346,9 @@ bool TDM_PrnMaterials::SelectBuilding()
 
 void TDM_PrnMaterials::PublishDataSets(TReport &report) const
 {
-    report.AddDataSet(mdParametry);
-    for (TReportMemTable *table : FTables)
-        report.AddDataSet(table);
+    // The data-set name is the table's name without "md".
+    for (TReportMemTable *table : QList<TReportMemTable *>{mdParametry} + FTables)
+        report.AddDataSet(table, table->objectName().mid(2));
 }
 
 bool TDM_PrnMaterials::LoadTemplate(TReport &report, bool simple)

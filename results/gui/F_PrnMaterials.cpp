@@ -341,6 +341,7 @@ void TF_PrnMaterials::PrepareAndShow()
     if (FPreparing || !FEngine)
         return;
     FPreparing = true;
+    ResultsAvailable = true;
     setUpdatesEnabled(false);
     TReport *report = FEngine->Report();
     TF_PrintPreviewKelvo *preview = FEngine->PreviewForm();

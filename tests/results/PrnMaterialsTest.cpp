@@ -6,6 +6,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextFunctions.h"
 #include "results/PrnMaterials.h"
+#include "results/Report.h"
 #include "results/ReportMemTable.h"
 #include "underfloor/AutomationSelection.h"
 #include "underfloor/CatUFSystemElementItems.h"
@@ -236,4 +237,19 @@ TEST_F(PrnMaterialsTest, SelectionFiltersRoomGroupsAndEveryLevelFollowsItsParent
     Prn.mdKsztaltki_Rury->Next();
     EXPECT_EQ(Column(Prn.mdKsztaltki_Elementy, "SYMBOL"), QStringList{QString::fromUtf8("T-Stück")});
     EXPECT_EQ(Column(Prn.mdKsztaltki_RozmiaryElementow, "NR_KATALOGOWY"), QStringList{"T-16"});
+}
+
+// The templates find every table under its name without "md".
+TEST_F(PrnMaterialsTest, TablesArePublishedUnderTheirDataSetNames)
+{
+    TReport report;
+    Prn.PublishDataSets(report);
+    for (const char *name : {"GrupaPomieszczen", "Parametry", "Rury_Elementy", "Rury_RozmiaryElementow",
+                             "Ksztaltki_Rury", "Ksztaltki_Elementy", "Ksztaltki_RozmiaryElementow",
+                             "Grzejniki_Elementy", "Grzejniki_RozmiaryElementow", "Armatura_Rury",
+                             "Armatura_Elementy", "Armatura_RozmiaryElementow", "Automatyka_Elementy",
+                             "Automatyka_RozmiaryElementow", "ElementyUF_Elementy", "ElementyUF_RozmiaryElementow"})
+        EXPECT_EQ(report.DataSet(QString::fromLatin1(name)), Prn.findChild<TReportMemTable *>(QStringLiteral("md") + name))
+            << name;
+    EXPECT_EQ(report.DataSet(QStringLiteral("ParamsTree")), nullptr) << "the options tree is the window's";
 }
