@@ -5,6 +5,7 @@
 #include "project/gui/CustomMainWithFileMenu.h"
 #include "project/gui/ZRGForm.h"
 #include "results/Report.h"
+#include "results/gui/F_PrnMaterials.h"
 #include "results/gui/ReportPreviewControl.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "underfloor/DMCatAutomationSystems.h"
@@ -19,9 +20,9 @@
 void InstallDesignWindowServices()
 {
     TDesignWindowServices &services = DesignWindowServices();
-    // Until the printouts build their pages the previews show an empty page.
+    // Until the results printout builds its page that preview shows an empty page.
     services.BuildResultsPreview = [](QWidget *host) -> QWidget * { return new TReportPreviewControl(host); };
-    services.BuildMaterialsPreview = [](QWidget *host) -> QWidget * { return new TReportPreviewControl(host); };
+    services.BuildMaterialsPreview = [](QWidget *) -> QWidget * { return ShowMaterialsPrintout(nullptr); };
     services.CatalogueModule = [](int tab) -> TDM_CustomDatCat * {
         switch (tab) {
         case TF_ZRG::tabRadiators:
