@@ -1,5 +1,6 @@
 // Block catalogue files ".sbl" of all five signatures ("ZEZOZIZU4.00", "PLVSYSBL1.51",
-// "PLVSYSBL1.50", "PLVSYSBL1.10", "PLVSYSBL1.00"): the signature found decides the form of every
+// "PLVSYSBL1.50", "PLVSYSBL1.10", "PLVSYSBL1.00") and the system blocks file "System.sbl"
+// ("SYSBLOCK4.00" to "SYSBLOCK1.00"): the signature found decides the form of every
 // entry (its drawing and point collections included). A catalogue that loads builds the mirrored
 // copies of its entries, copies, scales, collects the blocks used inside each entry, picks and
 // stores again.
@@ -13,6 +14,7 @@
 #include "graph/Layer.h"
 #include "graph/LineObject.h"
 #include "graph/RelativePointObjects.h"
+#include "graph/SystemCatalogueGenerator.h"
 #include "graph/VectPicture.h"
 #include "lib/streams/FileVerInfo.h"
 
@@ -68,6 +70,13 @@ void Seeds(TFuzzSeeds &seeds)
         cat.AddItem(SeedEntry(QStringLiteral("B"), 255, TCatBlockItem::bfForPlan, -1), true);
         AddCatalogueSeed(seeds, QStringLiteral("blocks%1").arg(-index), cat, BlockCatalogueVerInfo(), index);
     }
+    // The shipped system blocks ("System.sbl") in every form of the system signatures.
+    for (qint32 index : {0, -1, -2, -3}) {
+        TCat system;
+        system.SetAllowDuplicates(true);
+        BuildSystemBlocks(system);
+        AddCatalogueSeed(seeds, QStringLiteral("system%1").arg(-index), system, SystemBlockCatalogueVerInfo(), index);
+    }
     InstallCatalogueBytes(&BlockCatalogueVerInfo);
 }
 
@@ -94,8 +103,13 @@ void Exercise(TCat &cat)
 
 void Run(const QByteArray &data)
 {
-    RunCatalogueFile(data, FuzzScratchFolder() + QStringLiteral("/Bloki.sbl"), BlockCatalogueVerInfo(),
-                     QStringLiteral("Bloki.sbl"), &Exercise);
+    // A file of the system signatures is read as the system blocks catalogue.
+    if (data.left(64).contains("SYSBLOCK"))
+        RunCatalogueFile(data, FuzzScratchFolder() + QStringLiteral("/System.sbl"), SystemBlockCatalogueVerInfo(),
+                         QStringLiteral("System.sbl"), &Exercise);
+    else
+        RunCatalogueFile(data, FuzzScratchFolder() + QStringLiteral("/Bloki.sbl"), BlockCatalogueVerInfo(),
+                         QStringLiteral("Bloki.sbl"), &Exercise);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "graph/DrawConfig.h"
 #include "graph/DrawSettingsLinks.h"
 #include "graph/DrawnBlock.h"
+#include "graph/GraphCatalogues.h"
 #include "graph/GraphObject.h"
 #include "graph/LabelObject.h"
 #include "graph/ObjClassIds.h"
@@ -276,6 +277,8 @@ TDM_Graph::TDM_Graph(QObject *owner)
     // The form's other picture types are not offered.
     for (qint32 id : {1, 4, 2})
         LUp_PictureType->DeleteItemById(id);
+    Catalogues = new TGraphCatalogues(this, LUp_Color, LUp_Selectors);
+    Catalogues->LoadFromDataFolder();
 }
 
 TDM_Graph::~TDM_Graph()

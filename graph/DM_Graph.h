@@ -33,6 +33,7 @@ class TFontSizeLookUp;
 class TFontStyleLookUp;
 class TGlobalDrawConfigLink;
 class TGraphObject;
+class TGraphCatalogues;
 class TLookUp;
 class TPenStyleLookUp;
 class TPenWidthLookUp;
@@ -165,6 +166,9 @@ public:
     // ---- settings
     void LoadSettings();
     void SaveSettings();
+
+    // ---- editor-wide catalogues: system blocks, system colours, picture catalogues (read when made)
+    TGraphCatalogues *Catalogues = nullptr;
 
 private:
     void CreateLookUps();

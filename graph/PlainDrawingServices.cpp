@@ -2,6 +2,7 @@
 
 #include "controls/HintObjects.h"
 #include "graph/CatBlockItem.h"
+#include "graph/GraphCatalogues.h"
 #include "graph/VectPicture.h"
 #include "lib/streams/ObjectIds.h"
 
@@ -17,6 +18,16 @@ bool TPlainDrawingServices::FindHintPictureObject(const QString &hint, QObject *
         return false;
     picture = ObjectOfIdAs<TGraphicObject>(id);
     return picture != nullptr;
+}
+
+bool TPlainDrawingServices::FindHintPictureCatItem(const QString &hint, TLinesItem *&item, double &scale)
+{
+    item = nullptr;
+    QString reference;
+    if (!ParseHintPictureReference(hint, reference, scale))
+        return false;
+    TGraphCatalogues *catalogues = GraphCatalogues();
+    return catalogues && catalogues->TryFindPicture(reference, item);
 }
 
 bool TPlainDrawingServices::IsGraphic(const QObject *picture) const

@@ -22,6 +22,8 @@ public:
 class TPlainDrawingServices : public TDrawingServices {
 public:
     bool FindHintPictureObject(const QString &hint, QObject *&picture, double &scale) override;
+    // The catalogue item of the hint's picture reference, found through the picture catalogues.
+    bool FindHintPictureCatItem(const QString &hint, TLinesItem *&item, double &scale) override;
     bool IsGraphic(const QObject *picture) const override;
     QImage GraphicImage(const QObject *graphic, bool &isBitmap) const override;
     // Drawings (TVectPicture): fitted into the rectangle with a margin of 5 per cent.

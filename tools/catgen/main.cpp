@@ -2,10 +2,13 @@
 #include "CatalogueGenerator.h"
 #include "CatalogueSource.h"
 
+#include "graph/GraphRegistration.h"
+#include "graph/SystemCatalogueGenerator.h"
 #include "lib/messages/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <stdexcept>
 
 int main(int argc, char **argv)
 {
@@ -21,6 +24,10 @@ int main(int argc, char **argv)
     try {
         RegisterCatalogueGeneratorClasses();
         GenerateShippedCatalogues(args[1], args[2]);
+        // The editor's system blocks and colours are drawn by the program itself.
+        RegisterGraphClasses();
+        if (!WriteSystemCatalogues(args[2]))
+            throw std::runtime_error("the system catalogues could not be written");
     } catch (const std::exception &e) {
         std::fprintf(stderr, "catgen: %s\n", e.what());
         return 1;
