@@ -165,6 +165,8 @@ public:
     // ---- settings
     void LoadSettings();
     void SaveSettings();
+    // The plot record edits this layout (none: the record is unlinked).
+    void LinkPlotLayOut(TPictureLayOut *layout);
 
 private:
     void CreateLookUps();
