@@ -15,16 +15,16 @@ constexpr qint64 KAttachedElsewhere = 3144, KWithData = 3427, KWithResults = 342
 bool HasSomethingToPlot(const TVectPicture *picture) { return picture && !picture->IsEmpty(); }
 
 // Which plot data each drawing belongs to (keys are only compared, never followed).
-QHash<const TVectPicture *, QPointer<TVectPicturesPlotData>> &Owners()
+QHash<const void *, QPointer<TVectPicturesPlotData>> &Owners()
 {
-    static QHash<const TVectPicture *, QPointer<TVectPicturesPlotData>> owners;
+    static QHash<const void *, QPointer<TVectPicturesPlotData>> owners;
     return owners;
 }
 
+// A freed drawing is only a QObject by now: the key is its address alone.
 void Unlink(const QObject *picture, const TVectPicturesPlotData *data)
 {
-    const auto *key = static_cast<const TVectPicture *>(picture);
-    auto at = Owners().find(key);
+    auto at = Owners().find(static_cast<const void *>(picture));
     if (at != Owners().end() && (at.value().isNull() || at.value() == data))
         Owners().erase(at);
 }
@@ -32,7 +32,7 @@ void Unlink(const QObject *picture, const TVectPicturesPlotData *data)
 
 TVectPicturesPlotData *TVectPicturesPlotData::PlotDataOf(const TVectPicture *picture)
 {
-    return Owners().value(picture).data();
+    return Owners().value(static_cast<const void *>(static_cast<const QObject *>(picture))).data();
 }
 
 std::function<bool(const TVectPicture *)> &TVectPicturesPlotData::ResultsDrawingSource()
@@ -92,7 +92,7 @@ void TVectPicturesPlotData::AddPicture(TVectPicture *picture)
         if (listed == picture)
             return;
     FPictures.emplace_back(picture);
-    Owners().insert(picture, this);
+    Owners().insert(static_cast<const void *>(static_cast<const QObject *>(picture)), this);
     connect(picture, &QObject::destroyed, this, [this](QObject *gone) { Forget(gone); });
     if (PictureLayOut())
         PictureLayOut()->NeedsRecompute = true;
