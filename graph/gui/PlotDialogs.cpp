@@ -14,6 +14,7 @@
 #include "lib/text/NumberedTexts.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/SystemLookUps.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DM_Printing.h"
 #include "tables/gui/QtPrinterService.h"
@@ -532,7 +533,7 @@ TF_PlotFormat::TF_PlotFormat(TPictureLayOut *layout, bool windowChoice, QObject 
         *box = Named(new TQXDBCheckBox(GB_Plot), name);
         (*box)->SetBoundField(PlotField(name));
         if (TCustomQXField *field = PlotField(name))
-            (*box)->setText(field->GetCaption());
+            (*box)->SetCaption(field->GetCaption());
         plot->addWidget(*box, checkRow++, 0, 1, 2);
     }
     plot->setColumnStretch(1, 1);

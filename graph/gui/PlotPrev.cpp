@@ -6,6 +6,7 @@
 #include "graph/VectPicture.h"
 #include "graph/VectPicturesPlotData.h"
 #include "lib/gui/FormPlacement.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
 #include "records/record/QXDBRecord.h"

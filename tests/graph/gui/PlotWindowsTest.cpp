@@ -1,5 +1,6 @@
 // The plot dialog, the plot format dialog, the abort window and the plot preview.
 #include "controls/gui/NumEdit.h"
+#include "controls/gui/QXDBCheckBoxes.h"
 #include "graph/CustomPicturePlotData.h"
 #include "graph/DM_Graph.h"
 #include "graph/Layer.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
