@@ -1409,3 +1409,9 @@ void TDM_Graph::SaveSettings()
     R_DrawWndConfig->LinkObjectQuiet(FWndLink.get());
     R_DrawWndConfig->SaveToSettings(DRConf->objectName(), skUserVersion);
 }
+
+void TDM_Graph::LinkPlotLayOut(TPictureLayOut *layout)
+{
+    FPlotLink->LayOut = layout;
+    R_PLO_Plot->LinkObject(layout ? FPlotLink.get() : nullptr);
+}

@@ -166,6 +166,8 @@ public:
     // ---- settings
     void LoadSettings();
     void SaveSettings();
+    // The plot record edits this layout (none: the record is unlinked).
+    void LinkPlotLayOut(TPictureLayOut *layout);
 
     // ---- editor-wide catalogues: system blocks, system colours, picture catalogues (read when made)
     TGraphCatalogues *Catalogues = nullptr;

@@ -20,6 +20,8 @@
 #include "graph/gui/DrawingClipboardGui.h"
 #include "graph/gui/DrawingFileDialogsGui.h"
 #include "graph/gui/DrawingModuleDialogsGui.h"
+#include "graph/gui/PlotDialogs.h"
+#include "graph/gui/PlotPrev.h"
 #include "lib/messages/MessageBoxes.h"
 #include "project/gui/ProjectFileDialogs.h"
 
@@ -110,6 +112,8 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
         InstallDrawingFileDialogs();
         InstallDrawingClipboardSvg();
         InstallDrawingModuleDialogs();
+        InstallPlotWindows();
+        InstallPlotPreview();
         current = QStringLiteral("data modules");
         CreateProgramModules(&application);
         steps.append(StartupOrderLog().Modules);

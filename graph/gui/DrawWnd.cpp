@@ -692,3 +692,9 @@ void TDrawWnd::UpdateCursor()
     }
     viewport()->setCursor(DrawingCursor(shape));
 }
+
+void TDrawWnd::OpenPlotPreview()
+{
+    if (TVectPicture *picture = GetPicture(); picture && TVectPicture::PlotPreviewRunner())
+        TVectPicture::PlotPreviewRunner()(*picture);
+}

@@ -149,7 +149,8 @@ public:
     void PropertiesDialog() override;
     void LayersDialog() override {}
     void LabelsDialog() override {}
-    void OpenPlotPreview() override {}
+    // The plot preview of the drawing.
+    void OpenPlotPreview() override;
 
     // The drawing point under the crosshair (none without one).
     std::optional<QPoint> CrosshairPoint() const { return FTools->Crosshair(); }
