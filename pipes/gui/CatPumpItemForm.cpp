@@ -80,7 +80,12 @@ TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module
     layout->addLayout(top);
 
     NB_Pages = new QStackedWidget(P_Data);
-    T_Characteristics = new TTab(NB_Pages);
+    // The table sits in a page of its own: a table that shows itself stays inside a hidden page.
+    auto *characteristicsPage = new QWidget(NB_Pages);
+    auto *characteristics = new QVBoxLayout(characteristicsPage);
+    characteristics->setContentsMargins(0, 0, 0, 0);
+    T_Characteristics = new TTab(characteristicsPage);
+    characteristics->addWidget(T_Characteristics);
     T_Characteristics->setObjectName(QStringLiteral("T_Characteristics"));
     if (module)
         T_Characteristics->SetTabData(module->TD_PumpCharacteristic);
@@ -90,18 +95,18 @@ TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module
             UpdateControls();
         }
     };
-    NB_Pages->addWidget(T_Characteristics);
+    NB_Pages->addWidget(characteristicsPage);
     auto *speedsPage = new QWidget(NB_Pages);
     auto *speeds = new QGridLayout(speedsPage);
     speeds->setContentsMargins(0, 0, 0, 0);
     auto *characteristicRow = new QHBoxLayout;
-    L_CurrentCharacteristic = new TQXDBCaptionLabel(speedsPage);
+    L_CurrentCharacteristic = new QLabel(speedsPage);
     L_CurrentCharacteristic->setObjectName(QStringLiteral("L_CurrentCharacteristic"));
     characteristicRow->addWidget(L_CurrentCharacteristic);
     CB_Characteristic = new QComboBox(speedsPage);
     CB_Characteristic->setObjectName(QStringLiteral("CB_Characteristic"));
     characteristicRow->addWidget(CB_Characteristic, 1);
-    L_CurrentSpeed = new TQXDBCaptionLabel(speedsPage);
+    L_CurrentSpeed = new QLabel(speedsPage);
     L_CurrentSpeed->setObjectName(QStringLiteral("L_CurrentSpeed"));
     characteristicRow->addWidget(L_CurrentSpeed);
     ED_CurrentSpeed = new TQXDBEdit(speedsPage);
@@ -110,8 +115,8 @@ TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module
     ED_CurrentSpeed->setReadOnly(true);
     characteristicRow->addWidget(ED_CurrentSpeed, 1);
     if (module) {
-        L_CurrentCharacteristic->SetBoundField(module->PF_CurrentPumpCharacteristicTyp);
-        L_CurrentSpeed->SetBoundField(module->PF_CurrentSpeedSymbol);
+        L_CurrentCharacteristic->setText(module->PF_CurrentPumpCharacteristicTyp->GetCaption());
+        L_CurrentSpeed->setText(module->PF_CurrentSpeedSymbol->GetCaption());
         ED_CurrentSpeed->SetBoundField(module->PF_CurrentSpeedSymbol);
     }
     speeds->addLayout(characteristicRow, 0, 0, 1, 2);

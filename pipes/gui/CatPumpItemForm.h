@@ -18,7 +18,6 @@ class QStackedWidget;
 class QTabBar;
 class TDM_CatPumps;
 class TTab;
-class TQXDBCaptionLabel;
 class TQXDBEdit;
 
 class TF_CatPumpItem : public TF_CustomDataPanelCatItem {
@@ -40,9 +39,9 @@ public:
 
     QStackedWidget *NB_Pages = nullptr;
     TTab *T_Characteristics = nullptr;
-    TQXDBCaptionLabel *L_CurrentCharacteristic = nullptr;
+    QLabel *L_CurrentCharacteristic = nullptr;
     QComboBox *CB_Characteristic = nullptr;
-    TQXDBCaptionLabel *L_CurrentSpeed = nullptr;
+    QLabel *L_CurrentSpeed = nullptr;
     TQXDBEdit *ED_CurrentSpeed = nullptr;
     TTab *T_Speeds = nullptr;
     QTabBar *TS_SpeedSplines = nullptr;

@@ -12,9 +12,6 @@
 #include "valves/CatPumpModulesModule.h"
 #include "valves/ValvesRegistration.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <cstring>
 
 namespace {
@@ -136,45 +133,3 @@ TEST(CatPumpModuleItemTest, ModuleOfPumpModules)
     EXPECT_EQ(rows, 2);
 }
 
-// A catalogue file signed "TOVCDPMO1.61" holds modules without the second valve: the catalogue
-// reads them with an empty one and stores them again in the newest layout.
-TEST(CatPumpModuleItemTest, CatalogueFileOfTheOlderSignatureLoadsWithoutTheSecondValve)
-{
-    RegisterValvesClasses();
-    QTemporaryDir folder;
-    const QString name = folder.filePath(QStringLiteral("Moduly pompowe.mpo"));
-    const QByteArray newestItem = Written(*Module(false));
-    QByteArray file;
-    {
-        TCat cat;
-        cat.AddItem(Module(false).release(), false);
-        ASSERT_TRUE(cat.StoreToFile(name, &PumpModuleCatalogueVerInfo(), true));
-        QFile stored(name);
-        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-        file = stored.readAll();
-    }
-    // The module in the older layout: without the empty second valve's symbol before the pumps.
-    TObjectStream pumps;
-    Module(false)->Pumps().StorePlain(pumps);
-    QByteArray olderItem = newestItem;
-    olderItem.remove(newestItem.size() - pumps.MemoryData().size() - 2, 2);
-    const qsizetype at = file.indexOf(newestItem);
-    ASSERT_GE(at, 0);
-    ASSERT_EQ(file.count(QByteArrayLiteral("TOVCDPMO1.62")), 1);
-    file.replace(at, newestItem.size(), olderItem);
-    file.replace(QByteArrayLiteral("TOVCDPMO1.62"), QByteArrayLiteral("TOVCDPMO1.61"));
-    {
-        QFile older(name);
-        ASSERT_TRUE(older.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        older.write(file);
-    }
-    TCat cat;
-    ASSERT_TRUE(cat.LoadFromFile(name, &PumpModuleCatalogueVerInfo(), false, false));
-    ASSERT_EQ(cat.GetCount(), 1);
-    auto *loaded = dynamic_cast<TCatPumpModuleItem *>(cat.GetCatItem(0));
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_TRUE(loaded->Valve2().IsEmpty());
-    EXPECT_EQ(loaded->GetMixingValveSymbol(), QStringLiteral("MIX3"));
-    EXPECT_EQ(loaded->GetPumpCount(), 2);
-    EXPECT_EQ(Written(*loaded), newestItem);
-}

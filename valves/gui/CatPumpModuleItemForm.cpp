@@ -72,7 +72,7 @@ TF_CatPumpModuleItem::TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatP
     // After the base button's information box, the hint once more as a plain message.
     connect(SBtn_NotUpdated, &QToolButton::clicked, this, [this] {
         if (TCustomQXField *field = L_NotUpdated->GetField())
-            ShowMessageBox(field->GetHint(), QString(), 0);
+            ShowMessageBox(field->GetOwnHint(), QString(), 0);
     });
     FormCreate();
 }

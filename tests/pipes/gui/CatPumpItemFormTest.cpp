@@ -7,6 +7,7 @@
 #include "catalogue/CustomCat.h"
 #include "controls/gui/QXDBLabels.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "controls/gui/QXDBEdit.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
