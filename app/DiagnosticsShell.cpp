@@ -3,10 +3,13 @@
 #include "controls/ErrListData.h"
 #include "graph/DM_Graph.h"
 #include "lib/system/ProgramFonts.h"
+#include "pipes/CatPumpsModule.h"
+#include "pipes/CatWaterSourcesModule.h"
 #include "project/DMDat.h"
 #include "project/DMErrors.h"
 #include "results/ResultsRegistration.h"
 #include "underfloor/DMCatBCMat.h"
+#include "valves/CatPumpModulesModule.h"
 
 #include <memory>
 
@@ -98,4 +101,15 @@ void CreateProjectModules(QObject *owner)
     root->CreateParts(owner);
     root->RegisterParts();
     CreateResultModules(owner);
+    CreatePumpCatalogueModules(owner);
+}
+
+void CreatePumpCatalogueModules(QObject *owner)
+{
+    if (!DM_CatPumps())
+        new TDM_CatPumps(owner);
+    if (!DM_CatPumpModules())
+        new TDM_CatPumpModules(owner);
+    if (!DM_CatWaterSources())
+        new TDM_CatWaterSources(owner);
 }

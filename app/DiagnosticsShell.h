@@ -37,3 +37,6 @@ void CreateDiagnosticsModule(QObject *owner);
 // Makes the diagnostics module when there is none, the project's root module and its parts, and
 // registers the parts; the root module's checks then report into the diagnostics module.
 void CreateProjectModules(QObject *owner);
+// Makes the catalogue modules of pumps, pump modules and water sources that are not made yet
+// (their catalogues open on demand); both start-up paths make them after the fixed order.
+void CreatePumpCatalogueModules(QObject *owner);

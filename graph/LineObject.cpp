@@ -1,4 +1,5 @@
 #include "graph/LineObject.h"
+#include "graph/ShapeHints.h"
 
 #include "lib/collections/IntSets.h"
 #include "lib/streams/StreamErrors.h"
@@ -413,4 +414,14 @@ void TLineObject::SnapToVertex(QPoint &p, bool strict, double scale, TGraphObjec
         reference->SetX(p.x() - GetX());
         reference->SetY(p.y() - GetY());
     }
+}
+
+QString TLineObject::GetBaseHint() const
+{
+    if (!GetLayer())
+        return {};
+    return ObjClassCaption(GetObjClass()) + QStringLiteral("  X=") + MetresText(ShownX(*this, GetX())) +
+           QStringLiteral("  Y=") + MetresText(ShownY(*this, GetY())) + QStringLiteral("  dX=") + MetresText(GetDX()) +
+           QStringLiteral("  dY=") + MetresText(-double(GetDY())) + QStringLiteral("  L=") + MetresText(GetLengthReal()) +
+           LayerHintTail(*this);
 }

@@ -90,6 +90,8 @@ public:
     // The nearest point of the segment; SharedConnectionPoint takes it relative to the start,
     // turned back by the rotation.
     TGraphObject *NearestConnectionPoint(TGraphObject *asking, QPoint &p, double &angle) override;
+    // As for points with "  dX=", "  dY=" (upwards) and "  L=" after the position.
+    QString GetBaseHint() const override;
     // Snaps p to the nearer end within EndSnapDistance(scale) (doubled when strict); with strict
     // and no snap, reference becomes none; else it takes p minus the start as its offset.
     void SnapToVertex(QPoint &p, bool strict, double scale, TGraphObject *&reference) const;

@@ -1,4 +1,5 @@
 #include "graph/PointObject.h"
+#include "graph/ShapeHints.h"
 
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
@@ -79,4 +80,12 @@ void TPointObject::DragHandle(qint32, qint32 x, qint32, qint32, qint32, qint32, 
 {
     SetX(x);
     SetY(y);
+}
+
+QString TPointObject::GetBaseHint() const
+{
+    if (!GetLayer())
+        return {};
+    return ObjClassCaption(GetObjClass()) + QStringLiteral("  X=") + MetresText(ShownX(*this, GetX())) +
+           QStringLiteral("  Y=") + MetresText(ShownY(*this, GetY())) + LayerHintTail(*this);
 }

@@ -27,4 +27,6 @@ public:
     void CreateGrips(TVectPicture &picture) override;
     // The point moves to the dragged position.
     void DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y) override;
+    // "<class>  X=..  Y=..  Ebene: !B<layer>!b" in metres from the zero point; empty without a layer.
+    QString GetBaseHint() const override;
 };

@@ -1,4 +1,5 @@
 #include "graph/RectangleObject.h"
+#include "graph/ShapeHints.h"
 
 #include "graph/DrawConfig.h"
 #include "graph/DrawingGeometry.h"
@@ -248,4 +249,13 @@ TGraphObject *TRectangleObject::NearestConnectionPoint(TGraphObject *, QPoint &p
     shared.SetX(x - GetX());
     shared.SetY(y - GetY());
     return &shared;
+}
+
+QString TRectangleObject::GetBaseHint() const
+{
+    if (!GetLayer())
+        return {};
+    return ObjClassCaption(GetObjClass()) + QStringLiteral("  X=") + MetresText(ShownX(*this, GetX())) +
+           QStringLiteral("  Y=") + MetresText(ShownY(*this, GetY())) + QStringLiteral("  dX=") + MetresText(GetDX()) +
+           QStringLiteral("  dY=") + MetresText(-double(GetDY())) + LayerHintTail(*this);
 }

@@ -50,6 +50,8 @@ public:
     void AddToUpdateRegion(TUpdateRegion &region) const override;
     // The nearest point of the outline, relative to the position, in SharedConnectionPoint.
     TGraphObject *NearestConnectionPoint(TGraphObject *asking, QPoint &p, double &angle) override;
+    // As for lines without the length.
+    QString GetBaseHint() const override;
 
 private:
     QPolygon Corners() const;

@@ -7,6 +7,7 @@
 #include "records/fields/BooleanFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/SubLookUp.h"
@@ -23,6 +24,11 @@ QPointer<TDM_CatPumps> &CurrentModule()
 }
 
 } // namespace
+
+QString NotUpdatedHint()
+{
+    return QString::fromUtf8("Hersteller aktualisiert die Katalogdaten für seine Produkte nicht.") + QStringLiteral("\n ");
+}
 
 TDM_CatPumps *DM_CatPumps() { return CurrentModule().data(); }
 
@@ -77,6 +83,8 @@ TDM_CatPumps::TDM_CatPumps(QObject *owner)
     NewPropertyPartField<TPropertyStringField>(this, item, "PF_Producer", QStringLiteral("Producent"), "DisplayProducer");
     NewPropertyPartField<TPropertyStringField>(this, item, "PF_CatSymbol", QStringLiteral("Numer katalogowy"), "CatSymbol");
     NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QString::fromUtf8("Na zamówienie"), "NeedOrder");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NotUpdated", QStringLiteral("nicht aktualisiert"), "NotUpdated")
+        ->SetHint(NotUpdatedHint());
     FinishPartRecord(item);
 
     R_PumpCharacteristic = NewPartRecord(this, "R_PumpCharacteristic");
@@ -119,6 +127,53 @@ TDM_CatPumps::TDM_CatPumps(QObject *owner)
         object = characteristic ? characteristic->GetSpeed(row) : nullptr;
     };
     TD_PumpSpeedCharacteristic->SetQXDBRecord(R_PumpSpeedCharacteristic);
+
+    // The characteristic, speed and curve the window shows: reading gives the current one, writing
+    // selects another of the current pump (a value the pump does not have changes nothing).
+    R_CurrentPump = NewPartRecord(this, "R_CurrentPump");
+    R_CurrentPump->BeginLoading();
+    PF_CurrentPumpCharacteristicTyp = NewPartField<TEventLookUpField>(this, R_CurrentPump, "PF_CurrentPumpCharacteristicTyp",
+                                                                      QStringLiteral("Charakterystyka typu"));
+    PF_CurrentPumpCharacteristicTyp->SetLookUp(LUp_CharTypes);
+    PF_CurrentPumpCharacteristicTyp->OnGetValue = [this](TCustomQXField *, qint32 &value) {
+        const TPumpCharacteristic *characteristic = GetCurrentCharacteristic();
+        value = characteristic ? characteristic->GetTyp() : UndefInt;
+    };
+    PF_CurrentPumpCharacteristicTyp->OnSetValue = [this](TCustomQXField *, qint32 value) {
+        const TCatPumpItem *pump = GetCurrentPump();
+        for (int i = 0; pump && i < pump->GetCharacteristicCount(); ++i)
+            if (pump->GetCharacteristic(i)->GetTyp() == value) {
+                SelectCharacteristic(i);
+                return;
+            }
+    };
+    PF_CurrentSpeedSymbol = NewPartField<TEventStringField>(this, R_CurrentPump, "PF_CurrentSpeedSymbol", QStringLiteral("Bieg"));
+    PF_CurrentSpeedSymbol->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &) {
+        const TPumpSpeedCharacteristic *speed = GetCurrentSpeed();
+        text = speed ? speed->GetSymbol() : QString();
+    };
+    PF_CurrentSpeedSymbol->OnSetText = [this](TCustomQXField *, const QString &text, bool &) {
+        const TPumpCharacteristic *characteristic = GetCurrentCharacteristic();
+        for (int i = 0; characteristic && i < characteristic->GetSpeedCount(); ++i)
+            if (characteristic->GetSpeed(i)->GetSymbol() == text.trimmed()) {
+                SelectSpeed(i);
+                return;
+            }
+    };
+    PF_CurrentCubicSpline = NewPartField<TEventLookUpField>(this, R_CurrentPump, "PF_CurrentCubicSpline",
+                                                            QStringLiteral("Aktualna krzywa sklejana"));
+    PF_CurrentCubicSpline->SetLookUp(LUp_CubicSplineTypes);
+    PF_CurrentCubicSpline->OnGetValue = [this](TCustomQXField *, qint32 &value) {
+        value = FSpline >= 0 ? FSpline : UndefInt;
+    };
+    PF_CurrentCubicSpline->OnSetValue = [this](TCustomQXField *, qint32 value) {
+        const TPumpSpeedCharacteristic *speed = GetCurrentSpeed();
+        if (speed && value >= 0 && value < speed->GetSplineCount())
+            SelectSpline(value);
+    };
+    FinishPartRecord(R_CurrentPump);
+    for (int i = 0; i < R_CurrentPump->GetFieldCount(); ++i)
+        R_CurrentPump->GetField(i)->SetRequired(false);
 
     ChooseCompanionFileNames();
     CurrentModule() = this;

@@ -15,6 +15,11 @@ class TLookUp;
 class TSubLookUp;
 class TCatLookUp;
 class TDBTabData;
+class TEventLookUpField;
+class TEventStringField;
+
+// The hint of the catalogue item's not-updated field, shown by the item windows' marker button.
+QString NotUpdatedHint();
 
 class TDM_CatPumps : public TDM_CatCustomWithBloAndPic {
     Q_OBJECT
@@ -56,6 +61,10 @@ public:
     TQXDBRecord *R_PumpSpeedCharacteristic = nullptr;
     TDBTabData *TD_PumpCharacteristic = nullptr;
     TDBTabData *TD_PumpSpeedCharacteristic = nullptr;
+    TQXDBRecord *R_CurrentPump = nullptr;
+    TEventLookUpField *PF_CurrentPumpCharacteristicTyp = nullptr;
+    TEventStringField *PF_CurrentSpeedSymbol = nullptr;
+    TEventLookUpField *PF_CurrentCubicSpline = nullptr;
 
 private:
     void LinkCurrent();

@@ -1,6 +1,7 @@
 #include "valves/CatPumpModulesModule.h"
 
 #include "catalogue/CustomCat.h"
+#include "pipes/CatPumpsModule.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "project/PartFields.h"
 #include "records/fields/BooleanFields.h"
@@ -113,6 +114,8 @@ TDM_CatPumpModules::TDM_CatPumpModules(QObject *owner)
                                     "D_SourceSideConnText");
     NewPropertyPartField<TPropertyStringField>(this, item, "PF_InstallationSideConnText",
                                     QString::fromUtf8("Połączenie od instalacji"), "D_InstallationSideConnText");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NotUpdated", QStringLiteral("nicht aktualisiert"), "NotUpdated")
+        ->SetHint(NotUpdatedHint());
     FinishPartRecord(item);
 
     R_COPump = NewPartRecord(this, "R_COPump");

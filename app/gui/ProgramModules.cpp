@@ -245,6 +245,12 @@ void CreateProgramModules(QObject *owner)
             throw EStartupModule(QString::fromLatin1(maker.Name), QString::fromLocal8Bit(e.what()));
         }
     }
+    // The catalogues outside the fixed order (pumps, pump modules, water sources) come after it.
+    try {
+        CreatePumpCatalogueModules(owner);
+    } catch (const Exception &e) {
+        throw EStartupModule(QStringLiteral("TDM_CatPumps"), e.Message());
+    }
     // The parts are saved and loaded in the order they are registered, whatever order made them.
     TDM_Dat *root = DM_Dat();
     try {

@@ -315,7 +315,8 @@ void TF_CustomSDCatItem::showEvent(QShowEvent *event)
 void TF_CustomSDCatItem::SBtn_NotUpdatedClick()
 {
     TCustomQXField *field = L_NotUpdated->GetField();
-    InfoBoxText(field ? field->GetHint() : QString());
+    // The field's own hint, without the value and range the composed hint adds.
+    InfoBoxText(field ? field->GetOwnHint() : QString());
 }
 
 void TF_CustomSDCatItem::Sbtn_ErrListClick(bool down)

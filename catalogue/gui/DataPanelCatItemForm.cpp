@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 
 namespace {
 // The data panel starts under the header of symbol, description and producer.
@@ -84,6 +85,29 @@ void TF_CustomDataPanelCatItem::UpdateBoundControls()
     for (QWidget *widget : std::as_const(FBound))
         if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
             binding->UpdateFromField();
+    ShowNotUpdatedMarker();
+}
+
+void TF_CustomDataPanelCatItem::BindNotUpdatedMarker()
+{
+    TCustomQXField *field = Field("PF_NotUpdated");
+    if (!field)
+        return;
+    L_NotUpdated->SetBoundField(field);
+    L_NotUpdated->adjustSize();
+    L_NotUpdated->move(SB_ProducerInfo->geometry().right() + 6, SB_ProducerInfo->y() + 3);
+    SBtn_NotUpdated->setGeometry(L_NotUpdated->geometry().right() + 4, SB_ProducerInfo->y(), 21, 21);
+    ShowNotUpdatedMarker();
+}
+
+void TF_CustomDataPanelCatItem::ShowNotUpdatedMarker()
+{
+    TCustomQXField *field = L_NotUpdated ? L_NotUpdated->GetField() : nullptr;
+    if (!field)
+        return;
+    const bool notUpdated = field->GetLinkedObject() && field->GetAsBoolean();
+    L_NotUpdated->setVisible(notUpdated);
+    SBtn_NotUpdated->setVisible(notUpdated);
 }
 
 std::array<TCustomQXField *, 3> TF_CustomDataPanelCatItem::GetBlockFields()

@@ -42,8 +42,12 @@ protected:
     QHBoxLayout *NewCatalogueFlagsRow(const TFlagCaptions &captions = KGermanFlagCaptions);
     // A white framed square for a picture on the data panel.
     QLabel *NewPictureFrame(const char *name, int size);
-    // Refreshes the bound edits from their fields.
+    // Refreshes the bound edits from their fields (and the not-updated marker when bound).
     void UpdateBoundControls();
+    // Binds L_NotUpdated to the module's PF_NotUpdated and places the marker right of the
+    // producer; the label and SBtn_NotUpdated show only for an item that is not updated.
+    void BindNotUpdatedMarker();
+    void ShowNotUpdatedMarker();
 
     QList<QWidget *> FBound;
 

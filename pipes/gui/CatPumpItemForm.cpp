@@ -12,6 +12,7 @@
 #include "pipes/CatPumpItem.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/PumpCharacteristics.h"
+#include "records/fields/LookUpFields.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
@@ -79,7 +80,12 @@ TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module
     layout->addLayout(top);
 
     NB_Pages = new QStackedWidget(P_Data);
-    T_Characteristics = new TTab(NB_Pages);
+    // The table sits in a page of its own: a table that shows itself stays inside a hidden page.
+    auto *characteristicsPage = new QWidget(NB_Pages);
+    auto *characteristics = new QVBoxLayout(characteristicsPage);
+    characteristics->setContentsMargins(0, 0, 0, 0);
+    T_Characteristics = new TTab(characteristicsPage);
+    characteristics->addWidget(T_Characteristics);
     T_Characteristics->setObjectName(QStringLiteral("T_Characteristics"));
     if (module)
         T_Characteristics->SetTabData(module->TD_PumpCharacteristic);
@@ -89,17 +95,38 @@ TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module
             UpdateControls();
         }
     };
-    NB_Pages->addWidget(T_Characteristics);
+    NB_Pages->addWidget(characteristicsPage);
     auto *speedsPage = new QWidget(NB_Pages);
     auto *speeds = new QGridLayout(speedsPage);
     speeds->setContentsMargins(0, 0, 0, 0);
-    speeds->addWidget(new QLabel(QStringLiteral("Charakterystyka typu"), speedsPage), 0, 0);
+    auto *characteristicRow = new QHBoxLayout;
+    L_CurrentCharacteristic = new QLabel(speedsPage);
+    L_CurrentCharacteristic->setObjectName(QStringLiteral("L_CurrentCharacteristic"));
+    characteristicRow->addWidget(L_CurrentCharacteristic);
     CB_Characteristic = new QComboBox(speedsPage);
     CB_Characteristic->setObjectName(QStringLiteral("CB_Characteristic"));
-    speeds->addWidget(CB_Characteristic, 0, 1);
+    characteristicRow->addWidget(CB_Characteristic, 1);
+    L_CurrentSpeed = new QLabel(speedsPage);
+    L_CurrentSpeed->setObjectName(QStringLiteral("L_CurrentSpeed"));
+    characteristicRow->addWidget(L_CurrentSpeed);
+    ED_CurrentSpeed = new TQXDBEdit(speedsPage);
+    ED_CurrentSpeed->setObjectName(QStringLiteral("ED_CurrentSpeed"));
+    // Shows the speed chosen in the table; the table selects.
+    ED_CurrentSpeed->setReadOnly(true);
+    characteristicRow->addWidget(ED_CurrentSpeed, 1);
+    if (module) {
+        L_CurrentCharacteristic->setText(module->PF_CurrentPumpCharacteristicTyp->GetCaption());
+        L_CurrentSpeed->setText(module->PF_CurrentSpeedSymbol->GetCaption());
+        ED_CurrentSpeed->SetBoundField(module->PF_CurrentSpeedSymbol);
+    }
+    speeds->addLayout(characteristicRow, 0, 0, 1, 2);
     connect(CB_Characteristic, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (FModule && !FFilling && index >= 0) {
-            FModule->SelectCharacteristic(index);
+        const TCatPumpItem *pump = FModule ? FModule->GetCurrentPump() : nullptr;
+        if (pump && !FFilling && index >= 0 && index < pump->GetCharacteristicCount()) {
+            if (pump->GetCharacteristic(index)->GetTyp() != FModule->PF_CurrentPumpCharacteristicTyp->GetAsInteger())
+                FModule->PF_CurrentPumpCharacteristicTyp->SetAsInteger(pump->GetCharacteristic(index)->GetTyp());
+            if (FModule->CurrentCharacteristicIndex() != index)
+                FModule->SelectCharacteristic(index);
             UpdateControls();
         }
     });
@@ -110,6 +137,7 @@ TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module
     T_Speeds->OnCellEnter = [this](QObject *, qint32 row, qint32) {
         if (FModule && !FFilling && row != FModule->CurrentSpeedIndex()) {
             FModule->SelectSpeed(row);
+            ED_CurrentSpeed->UpdateFromField();
             FillSplineTabs();
         }
     };
@@ -121,7 +149,7 @@ TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module
     speeds->addWidget(TS_SpeedSplines, 1, 1);
     connect(TS_SpeedSplines, &QTabBar::currentChanged, this, [this](int index) {
         if (FModule && !FFilling && index >= 0) {
-            FModule->SelectSpline(index);
+            FModule->PF_CurrentCubicSpline->SetAsInteger(index);
             FillPoints();
         }
     });
@@ -174,6 +202,7 @@ TF_CatPumpItem::TF_CatPumpItem(QObject *owner, qint32 mode, TDM_CatPumps *module
     grid->setColumnStretch(6, 1);
     connect(B_TestPump, &QPushButton::clicked, this, [this] { TestPumpClick(); });
     layout->addWidget(test);
+    BindNotUpdatedMarker();
     FormCreate();
 }
 
@@ -213,6 +242,7 @@ void TF_CatPumpItem::UpdateControls()
     if (FModule)
         CB_Characteristic->setCurrentIndex(FModule->CurrentCharacteristicIndex());
     FFilling = false;
+    ED_CurrentSpeed->UpdateFromField();
     T_Characteristics->viewport()->update();
     T_Speeds->viewport()->update();
     FillSplineTabs();

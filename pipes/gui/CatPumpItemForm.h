@@ -18,6 +18,7 @@ class QStackedWidget;
 class QTabBar;
 class TDM_CatPumps;
 class TTab;
+class TQXDBEdit;
 
 class TF_CatPumpItem : public TF_CustomDataPanelCatItem {
     Q_OBJECT
@@ -38,7 +39,10 @@ public:
 
     QStackedWidget *NB_Pages = nullptr;
     TTab *T_Characteristics = nullptr;
+    QLabel *L_CurrentCharacteristic = nullptr;
     QComboBox *CB_Characteristic = nullptr;
+    QLabel *L_CurrentSpeed = nullptr;
+    TQXDBEdit *ED_CurrentSpeed = nullptr;
     TTab *T_Speeds = nullptr;
     QTabBar *TS_SpeedSplines = nullptr;
     QListWidget *LB_Points = nullptr;

@@ -1,12 +1,16 @@
 #include "TestSupport.h"
 
 #include "app/DiagnosticsShell.h"
+#include "catalogue/CustomCat.h"
 #include "lib/system/ProgramFonts.h"
+#include "pipes/CatPumpsModule.h"
+#include "pipes/CatWaterSourcesModule.h"
 #include "project/DatFloors.h"
 #include "project/DMDat.h"
 #include "project/DMErrors.h"
 #include "records/fields/FloatFields.h"
 #include "records/values/ErrorsWriter.h"
+#include "valves/CatPumpModulesModule.h"
 
 TEST(DiagnosticsShell, TheRootModuleReportsIntoTheDiagnosticsModule)
 {
@@ -36,4 +40,27 @@ TEST(DiagnosticsShell, TheRootModuleReportsIntoTheDiagnosticsModule)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Number(), TDM_Dat::KGeneralDataPage);
     EXPECT_EQ(ActivityMode(), 0) << "the check mode is back";
+}
+
+// The project start-up makes the pump, pump-module and water-source catalogues once, as the
+// program start does, without reading their files.
+TEST(DiagnosticsShell, ProjectModulesIncludeThePumpAndWaterSourceCatalogues)
+{
+    QObject owner;
+    CreateProjectModules(&owner);
+    TDM_CatPumps *pumps = DM_CatPumps();
+    TDM_CatPumpModules *pumpModules = DM_CatPumpModules();
+    TDM_CatWaterSources *sources = DM_CatWaterSources();
+    for (TDM_CatCustomWithBloAndPic *module : {static_cast<TDM_CatCustomWithBloAndPic *>(pumps),
+                                               static_cast<TDM_CatCustomWithBloAndPic *>(pumpModules),
+                                               static_cast<TDM_CatCustomWithBloAndPic *>(sources)}) {
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(module->parent(), &owner);
+        EXPECT_EQ(module->IndCat()->GetCount(), 0) << "opened on demand only";
+    }
+    CreatePumpCatalogueModules(&owner);
+    EXPECT_EQ(DM_CatPumps(), pumps);
+    EXPECT_EQ(DM_CatPumpModules(), pumpModules);
+    EXPECT_EQ(DM_CatWaterSources(), sources);
+    EXPECT_EQ(owner.findChildren<TDM_CatPumps *>(Qt::FindDirectChildrenOnly).size(), 1);
 }

@@ -10,10 +10,14 @@
 #include "pipes/CatPumpsModule.h"
 #include "pipes/PipesRegistration.h"
 #include "pipes/PumpCharacteristics.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -255,4 +259,50 @@ TEST(CatPumpsModuleTest, OpensPompyPumFromTheDataFolderOnDemand)
         EXPECT_EQ(module.GetCurrentSpeed()->GetSymbol(), QStringLiteral("II"));
         EXPECT_EQ(module.CurrentSplineIndex(), 0);
     }
+}
+
+// The window's current characteristic, speed and curve are fields: reading names the current
+// one, writing selects another of the pump; a value the pump does not have changes nothing.
+TEST(CatPumpsModuleTest, CurrentFieldsReadAndSelectThePumpsCharacteristicSpeedAndCurve)
+{
+    RegisterPipesClasses();
+    TDM_CatPumps module;
+    std::unique_ptr<TCatPumpItem> pump = PumpWithSpeeds({7, 6});
+    auto differential = std::make_unique<TPumpCharacteristic>();
+    differential->SetTyp(2);
+    differential->AddSpeed(SpeedWithCurve(QStringLiteral("A"), 5, 0.5, 2.0));
+    pump->AddCharacteristic(std::move(differential));
+    pump->GetCharacteristic(0)->GetSpeed(1)->AddSpline(FallingCurve(6.5, 0.5, 3.0));
+    module.ShowItem(pump.get());
+
+    EXPECT_EQ(module.PF_CurrentPumpCharacteristicTyp->GetAsInteger(), 0);
+    EXPECT_EQ(module.PF_CurrentPumpCharacteristicTyp->GetAsString(), QStringLiteral("Standard"));
+    EXPECT_EQ(module.PF_CurrentSpeedSymbol->GetAsString(), QStringLiteral("I"));
+    EXPECT_EQ(module.PF_CurrentCubicSpline->GetAsInteger(), 0);
+
+    struct Step {
+        const char *what;
+        std::function<void()> write;
+        int characteristic, speed, spline;
+    };
+    const Step steps[] = {
+        {"speed by symbol", [&] { module.PF_CurrentSpeedSymbol->SetAsString(QStringLiteral("II")); }, 0, 1, 0},
+        {"second curve", [&] { module.PF_CurrentCubicSpline->SetAsInteger(1); }, 0, 1, 1},
+        {"curve the speed lacks", [&] { module.PF_CurrentCubicSpline->SetAsInteger(3); }, 0, 1, 1},
+        {"unknown speed", [&] { module.PF_CurrentSpeedSymbol->SetAsString(QStringLiteral("IX")); }, 0, 1, 1},
+        {"control mode the pump lacks", [&] { module.PF_CurrentPumpCharacteristicTyp->SetAsInteger(1); }, 0, 1, 1},
+        {"control mode by kind", [&] { module.PF_CurrentPumpCharacteristicTyp->SetAsInteger(2); }, 1, 0, 0},
+        {"back to the first", [&] { module.PF_CurrentPumpCharacteristicTyp->SetAsInteger(0); }, 0, 0, 0},
+    };
+    for (const Step &step : steps) {
+        step.write();
+        EXPECT_EQ(module.CurrentCharacteristicIndex(), step.characteristic) << step.what;
+        EXPECT_EQ(module.CurrentSpeedIndex(), step.speed) << step.what;
+        EXPECT_EQ(module.CurrentSplineIndex(), step.spline) << step.what;
+        EXPECT_EQ(module.PF_CurrentSpeedSymbol->GetAsString(), module.GetCurrentSpeed()->GetSymbol()) << step.what;
+        EXPECT_EQ(module.R_PumpSpeedCharacteristic->LinkedObject(), module.GetCurrentSpeed()) << step.what;
+    }
+    module.ShowItem(nullptr);
+    EXPECT_EQ(module.PF_CurrentCubicSpline->GetAsInteger(), UndefInt);
+    EXPECT_TRUE(module.PF_CurrentSpeedSymbol->GetAsString().isEmpty());
 }

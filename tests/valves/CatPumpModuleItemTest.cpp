@@ -132,3 +132,4 @@ TEST(CatPumpModuleItemTest, ModuleOfPumpModules)
     modules.TD_COPumps->OnGetCount(nullptr, rows);
     EXPECT_EQ(rows, 2);
 }
+

@@ -6,6 +6,7 @@
 #include "controls/gui/QXDBLabels.h"
 #include "controls/gui/QXDBMemo.h"
 #include "controls/gui/TabSetDrawing.h"
+#include "lib/messages/MessageBoxes.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
@@ -17,10 +18,8 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-} // namespace
 
 TF_CatPumpModuleItem::TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatPumpModules *module)
     : TF_CustomDataPanelCatItem(owner, mode, module), FModule(module)
@@ -69,6 +68,12 @@ TF_CatPumpModuleItem::TF_CatPumpModuleItem(QObject *owner, qint32 mode, TDM_CatP
     if (module)
         T_COPumps->SetTabData(module->TD_COPumps);
     layout->addWidget(T_COPumps, 1);
+    BindNotUpdatedMarker();
+    // After the base button's information box, the hint once more as a plain message.
+    connect(SBtn_NotUpdated, &QToolButton::clicked, this, [this] {
+        if (TCustomQXField *field = L_NotUpdated->GetField())
+            ShowMessageBox(field->GetOwnHint(), QString(), 0);
+    });
     FormCreate();
 }
 

@@ -1,5 +1,8 @@
 // The main window and the main block: start order, menus, closing rules, hints, full screen.
 #include "TestSupport.h"
+#include "pipes/CatPumpsModule.h"
+#include "pipes/CatWaterSourcesModule.h"
+#include "valves/CatPumpModulesModule.h"
 #include "MessageCapture.h"
 
 #include "app/AutoUpdate.h"
@@ -155,6 +158,12 @@ TEST(StartOrderTest, ModulesAreMadeInTheFixedOrderAndPartsRegisteredInTheirs)
     // The material sets in their order: producers, valves, fittings, radiators, pipes, underfloor.
     EXPECT_EQ(log.Sets, (QStringList{"DM_ResMatSetProducers", "DM_ResMatSetDzt", "DM_ResMatSetFittings",
                                      "DM_ResMatSetRadiators", "DM_ResMatSetPipes", "DM_ResMatSetUFRadiators"}));
+    // The pump, pump-module and water-source catalogues come after the fixed order, owned alike.
+    for (QObject *module : {static_cast<QObject *>(DM_CatPumps()), static_cast<QObject *>(DM_CatPumpModules()),
+                            static_cast<QObject *>(DM_CatWaterSources())}) {
+        ASSERT_NE(module, nullptr);
+        EXPECT_EQ(module->parent(), &owner) << module->objectName().toStdString();
+    }
 }
 
 TEST(StartOrderTest, AnAcceptedUpdateEndsTheStartAfterTheUpdateModules)

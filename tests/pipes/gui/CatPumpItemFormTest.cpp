@@ -2,7 +2,12 @@
 
 #include "MessageCapture.h"
 #include "PumpTestItems.h"
+#include "catalogue/CatProdItem.h"
+#include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
+#include "controls/gui/QXDBLabels.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "controls/gui/QXDBEdit.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
@@ -21,6 +26,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -105,4 +111,45 @@ TEST_F(CatPumpItemFormTest, SpeedsPageListsTheCurvesOfTheCurrentSpeed)
     EXPECT_EQ(Form->LB_Points->count(), 6);
     EXPECT_TRUE(Form->LB_Points->item(0)->text().contains(QStringLiteral("0,5")));
     Screenshot(*Form, QStringLiteral("pump-item-speeds"));
+}
+
+TEST_F(CatPumpItemFormTest, SpeedsPageNamesTheCurrentModeAndSpeedAndItsTabsSelectTheCurve)
+{
+    Pump->GetCharacteristic(0)->GetSpeed(0)->AddSpline(FallingCurve(5.5, 0.5, 2.5, 5));
+    Form->ItemSelChange(nullptr, Pump, false);
+    EXPECT_EQ(Form->L_CurrentCharacteristic->text(), QStringLiteral("Charakterystyka typu"));
+    EXPECT_EQ(Form->L_CurrentSpeed->text(), QStringLiteral("Bieg"));
+    EXPECT_EQ(Form->ED_CurrentSpeed->text().trimmed(), QStringLiteral("I"));
+    ASSERT_EQ(Form->TS_SpeedSplines->count(), 2);
+    Form->TS_SpeedSplines->setCurrentIndex(1);
+    EXPECT_EQ(Module.CurrentSplineIndex(), 1);
+    EXPECT_EQ(Form->LB_Points->count(), 5);
+    Form->T_Speeds->OnCellEnter(Form->T_Speeds, 1, 0);
+    EXPECT_EQ(Form->ED_CurrentSpeed->text().trimmed(), QStringLiteral("II"));
+    EXPECT_EQ(Form->TS_SpeedSplines->count(), 1);
+}
+
+// The not-updated marker shows for a pump of a producer that no longer updates its data; its
+// button shows the field's hint.
+TEST_F(CatPumpItemFormTest, NotUpdatedMarkerFollowsTheProducer)
+{
+    TDM_CatProducers producers;
+    auto *firm = new TCatProdItem;
+    firm->SetSymbol(QStringLiteral("ALT"));
+    firm->SetNotUpdated(true);
+    producers.Cat()->AddItem(firm, true);
+    for (const auto &[producer, marked] : {std::pair{"ALT", true}, std::pair{"HERSTELLER", false}}) {
+        Pump->SetProducer(QString::fromLatin1(producer));
+        Form->ItemSelChange(nullptr, Pump, false);
+        EXPECT_EQ(!Form->L_NotUpdated->isHidden(), marked) << producer;
+        EXPECT_EQ(!Form->SBtn_NotUpdated->isHidden(), marked) << producer;
+    }
+    Pump->SetProducer(QStringLiteral("ALT"));
+    Form->ItemSelChange(nullptr, Pump, false);
+    Form->show();
+    TMessageCapture capture;
+    QTest::mouseClick(Form->SBtn_NotUpdated, Qt::LeftButton);
+    ASSERT_EQ(capture.Requests.size(), 1);
+    EXPECT_EQ(capture.LastText(), QString::fromUtf8("Hersteller aktualisiert die Katalogdaten für seine Produkte nicht.\n "));
+    Screenshot(*Form, QStringLiteral("pump-item-not-updated"));
 }

@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 
+#include "MessageCapture.h"
+#include "catalogue/CatProdItem.h"
+#include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
+#include "controls/gui/QXDBLabels.h"
 #include "controls/gui/QXDBEdit.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
@@ -11,6 +15,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 void Screenshot(QWidget &window, const QString &name)
@@ -53,4 +59,35 @@ TEST(CatPumpModuleItemFormTest, ShowsTheModuleFieldsAndItsPumps)
     EXPECT_EQ(form.T_COPumps->GetRowCount(), 2);
     form.show();
     Screenshot(form, QStringLiteral("pump-module-item"));
+}
+
+// The module window's marker button shows the hint twice: the base information box, then the
+// same text as a plain message.
+TEST(CatPumpModuleItemFormTest, NotUpdatedButtonShowsTheHintAfterTheBaseBox)
+{
+    RegisterValvesClasses();
+    TDM_CatProducers producers;
+    auto *firm = new TCatProdItem;
+    firm->SetSymbol(QStringLiteral("ALT"));
+    firm->SetNotUpdated(true);
+    producers.Cat()->AddItem(firm, true);
+    TDM_CatPumpModules modules;
+    auto *module = new TCatPumpModuleItem();
+    module->SetSymbol(QStringLiteral("MOD-2"));
+    modules.Cat()->AddItem(module, false);
+    TF_CatPumpModuleItem form(nullptr, 2, &modules);
+    form.ItemSelChange(nullptr, module, false);
+    EXPECT_TRUE(form.SBtn_NotUpdated->isHidden()) << "no producer";
+    module->SetProducer(QStringLiteral("ALT"));
+    form.ItemSelChange(nullptr, module, false);
+    ASSERT_FALSE(form.SBtn_NotUpdated->isHidden());
+    EXPECT_FALSE(form.L_NotUpdated->isHidden());
+    form.show();
+    TMessageCapture capture;
+    QTest::mouseClick(form.SBtn_NotUpdated, Qt::LeftButton);
+    const QString hint = QString::fromUtf8("Hersteller aktualisiert die Katalogdaten für seine Produkte nicht.\n ");
+    ASSERT_EQ(capture.Requests.size(), 2);
+    EXPECT_EQ(capture.Requests[0].Text, hint);
+    EXPECT_EQ(capture.Requests[1].Text, hint);
+    Screenshot(form, QStringLiteral("pump-module-item-not-updated"));
 }
