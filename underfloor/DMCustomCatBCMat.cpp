@@ -176,6 +176,14 @@ void TDM_CustomCatBCMat::FinishItemRecord()
         if (dlg)
             dlg->SetOptions(dlg->GetOptions() | CatOption(voNoHideNotUpdated));
     DataModuleCreate();
+    if (FormsInstaller())
+        FormsInstaller()(*this);
+}
+
+std::function<void(TDM_CustomCatBCMat &)> &TDM_CustomCatBCMat::FormsInstaller()
+{
+    static std::function<void(TDM_CustomCatBCMat &)> installer;
+    return installer;
 }
 
 bool TDM_CustomCatBCMat::InsertCatItem(qint32 row)

@@ -10,6 +10,8 @@
 // A module makes its value fields after this constructor and then calls FinishItemRecord.
 #include "catalogue/CatDataModule.h"
 
+#include <functional>
+
 class TCatBCMatItem;
 class TCatItem;
 class TDBTabData;
@@ -25,6 +27,9 @@ class TDM_CustomCatBCMat : public TDM_CustomDatCat {
 public:
     explicit TDM_CustomCatBCMat(QObject *owner = nullptr);
     ~TDM_CustomCatBCMat() override;
+
+    // Installs the item windows of a module when it is made (set by the window layer).
+    static std::function<void(TDM_CustomCatBCMat &module)> &FormsInstaller();
 
     // A material of the module's kind.
     virtual bool IsOwnMaterial(const TCatItem *item) const = 0;

@@ -1,10 +1,13 @@
 #include "underfloor/gui/UnderfloorGuiRegistration.h"
 
 #include "underfloor/DMCatAutomationSystems.h"
+#include "underfloor/DMCatBCMatLam.h"
+#include "underfloor/DMCatBCMatR.h"
 #include "underfloor/DMCatAutomationSystemsElements.h"
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/gui/CatAutomationSystemsElementsItemForms.h"
 #include "underfloor/gui/CatAutomationSystemsItemForm.h"
+#include "underfloor/gui/CatBCMatItemForms.h"
 #include "underfloor/gui/NewCatUFSystemElementItemForm.h"
 
 void RegisterUnderfloorWindows()
@@ -18,6 +21,11 @@ void RegisterUnderfloorWindows()
     TDM_CatUFSystemElements::FormsInstaller() = [](TDM_CatUFSystemElements &module) {
         InstallUFSystemElementForms(module);
     };
+    TDM_CustomCatBCMat::FormsInstaller() = [](TDM_CustomCatBCMat &module) { InstallBCMatForms(module); };
+    if (TDM_CatBCMatLam *materials = DM_CatBCMatLam())
+        InstallBCMatForms(*materials);
+    if (TDM_CatBCMatR *layers = DM_CatBCMatR())
+        InstallBCMatForms(*layers);
     if (TDM_CatUFSystemElements *elements = DM_CatUFSystemElements())
         InstallUFSystemElementForms(*elements);
     if (TDM_CatAutomationSystemsElements *elements = DM_CatAutomationSystemsElements())
