@@ -384,11 +384,12 @@ TEST_F(LabelStyleTest, DrawLabelPutsTheRowsOnTheirSideAndSizesTheLabel)
         quint8 Position;
         QRect Inked, Clean;
     };
-    // The end point is (200, 150); the leader comes from (200, 290) (and from the side below).
+    // The end point is (200, 150); the leader comes from (200, 290). Turned, the top rows lie left
+    // of the end point and the bottom row right of it.
     const TCase cases[] = {
         {2, QRect(203, 100, 80, 45), QRect(100, 100, 95, 45)},
         {1, QRect(120, 100, 77, 45), QRect(205, 100, 95, 45)},
-        {4, QRect(160, 60, 38, 85), QRect(205, 60, 60, 85)},
+        {4, QRect(160, 60, 38, 85), QRect(230, 60, 60, 85)},
         {8, QRect(160, 155, 38, 85), QRect(160, 60, 38, 85)},
     };
     for (const TCase &c : cases) {
