@@ -470,6 +470,8 @@ public:
     virtual QString GetLabelText() const;
     // Draws a label of this object itself; false leaves the label to draw itself (as here).
     virtual bool DrawLabelFor(TDrawDevice &device, TGraphObject *label, double scale) { return false; }
+    // The answer of the object's data object for its labels (a table for table labels); none here.
+    virtual QObject *GetDataValue1() const { return nullptr; }
     // A point inside the object where its zone label starts (the position here).
     virtual QPoint GetInnerPoint() const { return QPoint(FX, FY); }
 

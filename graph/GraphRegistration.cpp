@@ -3,11 +3,14 @@
 #include "graph/ArcObject.h"
 #include "graph/BlockObject.h"
 #include "graph/CatBlockItem.h"
+#include "graph/CatLabelStyleItem.h"
 #include "graph/Connector.h"
+#include "graph/DM_CatLabelStyles.h"
 #include "graph/DimAidGrid.h"
 #include "graph/DimObject.h"
 #include "graph/DrawnItemServices.h"
 #include "graph/EllipseObject.h"
+#include "graph/GraphTabObject.h"
 #include "graph/GroupObject.h"
 #include "graph/LabelObject.h"
 #include "graph/LineObject.h"
@@ -70,4 +73,8 @@ void RegisterGraphClasses()
     InstallGraphServices();
     InstallCatBlockServices();
     InstallDrawnItemServices();
+    RegisterStreamClass<TCatLabelStyleItem>();
+    RegisterStreamClass<TGraphTabObject>();
+    RegisterStreamClass<TTabLabelObject>();
+    InstallLabelStyleServices();
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The label-style data module: the records through which label styles store and edit their field
+// items (R_Item) and rows (R_Row), and the catalogue wiring the project modules call for their
+// catalogues of label styles.
+#include <QObject>
+
+class TCatLabelStyleItem;
+class TCustomCat;
+class TCustomQXDBRecord;
+class TObjectStream;
+class TPropertyBooleanField;
+class TPropertyIntegerField;
+class TPropertyStringField;
+class TQXDBRecord;
+
+class TDM_CatLabelStyles : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM_CatLabelStyles(QObject *owner = nullptr);
+    ~TDM_CatLabelStyles() override;
+
+    TQXDBRecord *R_Item = nullptr;
+    TPropertyStringField *PF_TextBefore = nullptr, *PF_TextAfter = nullptr, *PF_DisplayText = nullptr;
+    TPropertyBooleanField *PF_HideIfEmpty = nullptr, *PF_AddTabCaption = nullptr, *PF_AddUnits = nullptr;
+
+    TQXDBRecord *R_Row = nullptr;
+    TPropertyIntegerField *PF_Align = nullptr, *PF_BorderStyle = nullptr;
+    TPropertyBooleanField *PF_WholeRowBorder = nullptr, *PF_DelBeginAndEndSpaces = nullptr;
+};
+
+// The one label-style module, made on first use.
+TDM_CatLabelStyles &DM_CatLabelStyles();
+
+// A style becomes the catalogue's standard style for the record: reset for it, symbol
+// "STANDARD", its description, predefined.
+void MakeStandardStyle(TCatLabelStyleItem &style, TCustomQXDBRecord *record);
+// The catalogue's events: predefined styles cannot be deleted (text 198935), new styles are bound
+// to the record, taking the edits puts back the style's real record and binds its items again.
+void SetupStyleCatalogue(QObject *module, TCustomCat *cat, TCustomQXDBRecord *record);
+// Reads the file (only while label-style files are enabled) with the record as loading record,
+// then makes sure of a standard style and makes "STANDARD" (else the first style) current.
+void LoadStyleCatalogue(const QString &fileName, TCustomCat *cat, TCustomQXDBRecord *record);
+// The symbol of the current style (empty without one), and back.
+void StoreCurrentStyle(TObjectStream &stream, TCustomCat *cat);
+void LoadCurrentStyle(TObjectStream &stream, TCustomCat *cat);
+// Every field item of the style takes the field of the same name in the style's record.
+void RebindStyleFields(TCatLabelStyleItem &style);
+// Installs the project modules' hooks for new label styles and the label-style file format.
+void InstallLabelStyleServices();
