@@ -14,6 +14,7 @@
 #include "graph/MoveScaleObjects.h"
 #include "graph/OrdinateObject.h"
 #include "graph/PictureInPicture.h"
+#include "graph/PictureObject.h"
 #include "graph/PlainDrawingServices.h"
 #include "graph/PointObject.h"
 #include "graph/PolyBezierObject.h"
@@ -66,6 +67,7 @@ void RegisterGraphClasses()
     RegisterStreamClass<TZoneWithBorderArea>();
     RegisterStreamClass<TBorderAreaData>();
     RegisterStreamClass<TCatBlockItem>();
+    RegisterStreamClass<TPictureObject>();
     RegisterBlockObjectClasses();
     InstallGraphServices();
     InstallCatBlockServices();
