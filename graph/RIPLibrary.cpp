@@ -51,11 +51,13 @@ bool IsGrey(const QImage &image)
            (image.format() == QImage::Format_Indexed8 && image.allGray());
 }
 
+QImage GreyOf(const QImage &image);
+
 // Pixels as an OpenCV matrix: one grey channel for grey and one-bit images, else three (RGB).
 cv::Mat ToMat(const QImage &image)
 {
     if (IsGrey(image)) {
-        const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+        const QImage grey = GreyOf(image);
         return cv::Mat(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
                        size_t(grey.bytesPerLine()))
             .clone();
@@ -89,7 +91,34 @@ QImage MonoFromGrey(const QImage &grey, const std::function<bool(int x, int y, i
     return mono;
 }
 
-QImage GreyOf(const QImage &image) { return image.convertToFormat(QImage::Format_Grayscale8); }
+// Grey levels by the usual weights of the stored (not linearised) values, so that full red is dark.
+QImage GreyOf(const QImage &image)
+{
+    if (image.format() == QImage::Format_Grayscale8)
+        return image;
+    QImage grey(image.size(), QImage::Format_Grayscale8);
+    grey.setDotsPerMeterX(image.dotsPerMeterX());
+    grey.setDotsPerMeterY(image.dotsPerMeterY());
+    if (image.colorCount() > 0) {
+        const QImage indexed = image.convertToFormat(QImage::Format_Indexed8);
+        const QList<QRgb> table = indexed.colorTable();
+        for (int y = 0; y < indexed.height(); ++y) {
+            const uchar *in = indexed.constScanLine(y);
+            uchar *out = grey.scanLine(y);
+            for (int x = 0; x < indexed.width(); ++x)
+                out[x] = uchar(in[x] < table.size() ? qGray(table[in[x]]) : 0);
+        }
+        return grey;
+    }
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        uchar *out = grey.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x)
+            out[x] = uchar(qGray(in[x]));
+    }
+    return grey;
+}
 
 // Back to one bit when the image had one bit before an operation through grey levels.
 void TakeResult(const cv::Mat &mat, bool keepMono)

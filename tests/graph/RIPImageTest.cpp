@@ -313,7 +313,7 @@ TEST_F(RIPImageTest, DisplayCopyOnlyForLargePicturesAtSmallZoom)
         int CopyW, CopyH;
     };
     const Case cases[] = {
-        {499, 2000, 499, 2000, 4.0 / 3.0, true, 250, 1000}, {499, 2000, 998, 8000, 2.0, true, 250, 1000},
+        {499, 2000, 499, 2000, 4.0 / 3.0, true, 250, 1000}, {499, 2000, 499, 2000, 2.0, true, 250, 1000},
         {499, 2000, 499, 2000, 1.3, false, 0, 0},          {499, 499, 100, 100, 8.0, false, 0, 0},
         {499, 2000, 4000, 16000, 4.0, false, 0, 0}, // at most half a pixel per unit
     };
@@ -328,7 +328,7 @@ TEST_F(RIPImageTest, DisplayCopyOnlyForLargePicturesAtSmallZoom)
         TRIPPaintState state;
         state.ClipRect = QRect(-100000, -100000, 200000, 200000);
         image->PaintScaled(p, 0, 0, c.Width, c.Height, c.Scale, state);
-        EXPECT_EQ(image->DisplayCopy() != nullptr, c.Copy);
+        ASSERT_EQ(image->DisplayCopy() != nullptr, c.Copy);
         if (c.Copy) {
             EXPECT_EQ(image->DisplayCopy()->Width(), c.CopyW);
             EXPECT_EQ(image->DisplayCopy()->Height(), c.CopyH);

@@ -317,26 +317,35 @@ TEST(RIPLibrary, DrawMirrorsAndAppliesTransparencyAndMonoColourOnce)
 
 TEST(RIPLibrary, ThickeningKeepsThinLinesWhenShrinking)
 {
-    QImage lines(400, 40, QImage::Format_Grayscale8);
-    lines.fill(255);
-    for (int x = 3; x < 400; x += 8)
-        for (int y = 0; y < 40; ++y)
-            lines.setPixel(x, y, 0);
-    Load(lines);
-    RIPThreshold(128);
+    // One-pixel lines every 8 pixels, shrunk eightfold: plain drawing misses them at some phase,
+    // thickening keeps every column dark at every phase.
     const auto darkShare = [](qint32 mode) {
         QImage target(50, 5, QImage::Format_RGB32);
         target.fill(Qt::white);
         QPainter p(&target);
         RIPDraw(p, 0, 0, 50, 5, 0, 0, 0, 0, mode);
         p.end();
+        // The outer columns may see the white margin before the first line.
         int dark = 0;
-        for (int x = 0; x < 50; ++x)
+        for (int x = 1; x < 49; ++x)
             dark += qGray(target.pixel(x, 2)) < 128;
         return dark;
     };
-    EXPECT_EQ(darkShare(1), 50);
-    EXPECT_LT(darkShare(3), 50);
+    int fewestPlain = 48;
+    for (int phase = 0; phase < 8; ++phase) {
+        QImage lines(400, 40, QImage::Format_Grayscale8);
+        lines.fill(255);
+        for (int x = phase; x < 400; x += 8)
+            for (int y = 0; y < 40; ++y)
+                lines.setPixel(x, y, 0);
+        Load(lines);
+        RIPThreshold(128);
+        EXPECT_EQ(darkShare(1), 48) << phase;
+        Load(lines);
+        RIPThreshold(128);
+        fewestPlain = std::min(fewestPlain, darkShare(3));
+    }
+    EXPECT_LT(fewestPlain, 48);
 }
 
 } // namespace
