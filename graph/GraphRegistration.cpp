@@ -17,6 +17,7 @@
 #include "graph/MoveScaleObjects.h"
 #include "graph/OrdinateObject.h"
 #include "graph/PictureInPicture.h"
+#include "graph/PictureObject.h"
 #include "graph/PlainDrawingServices.h"
 #include "graph/PointObject.h"
 #include "graph/PolyBezierObject.h"
@@ -69,6 +70,7 @@ void RegisterGraphClasses()
     RegisterStreamClass<TZoneWithBorderArea>();
     RegisterStreamClass<TBorderAreaData>();
     RegisterStreamClass<TCatBlockItem>();
+    RegisterStreamClass<TPictureObject>();
     RegisterBlockObjectClasses();
     InstallGraphServices();
     InstallCatBlockServices();

@@ -3,6 +3,8 @@
 #include "controls/HintObjects.h"
 #include "graph/CatBlockItem.h"
 #include "graph/GraphCatalogues.h"
+#include "graph/PictureObject.h"
+#include "graph/RIPLibrary.h"
 #include "graph/VectPicture.h"
 #include "lib/streams/ObjectIds.h"
 
@@ -40,6 +42,18 @@ QImage TPlainDrawingServices::GraphicImage(const QObject *graphic, bool &isBitma
     const auto *object = qobject_cast<const TGraphicObject *>(graphic);
     isBitmap = object && object->IsBitmap;
     return object ? object->Image : QImage();
+}
+
+QImage TPlainDrawingServices::ItemGraphic(const TLinesItem *item) const
+{
+    const auto *picture = dynamic_cast<const TPictureObject *>(item);
+    if (!picture)
+        return {};
+    if (picture->Bitmap())
+        return picture->Bitmap()->Image;
+    if (picture->Raster() && picture->Raster()->LoadIntoLibrary())
+        return RIPCurrentImage();
+    return {};
 }
 
 namespace {

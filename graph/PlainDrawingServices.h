@@ -26,6 +26,8 @@ public:
     bool FindHintPictureCatItem(const QString &hint, TLinesItem *&item, double &scale) override;
     bool IsGraphic(const QObject *picture) const override;
     QImage GraphicImage(const QObject *graphic, bool &isBitmap) const override;
+    // A placed picture's raster or bitmap, decoded; none for metafiles and other items.
+    QImage ItemGraphic(const TLinesItem *item) const override;
     // Drawings (TVectPicture): fitted into the rectangle with a margin of 5 per cent.
     bool IsVectPicture(const QObject *picture) const override;
     QRect FitRectToPicture(const QObject *vectPicture, const QRect &rect) const override;
