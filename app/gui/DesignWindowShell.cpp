@@ -5,6 +5,7 @@
 #include "project/gui/CustomMainWithFileMenu.h"
 #include "project/gui/ZRGForm.h"
 #include "results/Report.h"
+#include "results/gui/F_ResPrnZRG.h"
 #include "results/gui/ReportPreviewControl.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "underfloor/DMCatAutomationSystems.h"
@@ -19,8 +20,8 @@
 void InstallDesignWindowServices()
 {
     TDesignWindowServices &services = DesignWindowServices();
-    // Until the printouts build their pages the previews show an empty page.
-    services.BuildResultsPreview = [](QWidget *host) -> QWidget * { return new TReportPreviewControl(host); };
+    // The results page; until the bill of materials builds its page its preview shows an empty page.
+    InstallResultsPage();
     services.BuildMaterialsPreview = [](QWidget *host) -> QWidget * { return new TReportPreviewControl(host); };
     services.CatalogueModule = [](int tab) -> TDM_CustomDatCat * {
         switch (tab) {
