@@ -301,8 +301,27 @@ QTreeWidgetItem *TF_ResPrnZRG::NodeOfId(qint32 id) const
     return nullptr;
 }
 
+void TF_ResPrnZRG::RefreshChecks()
+{
+    if (!FTreeBound || !FModule)
+        return;
+    const bool filling = FFilling;
+    FFilling = true;
+    TReportMemTable &tree = *FModule->mdParamsTree;
+    const int id = tree.FieldIndex(QStringLiteral("ID"));
+    const int value = tree.FieldIndex(QStringLiteral("VALUE"));
+    for (int row = 0; row < tree.RecordCount(); ++row)
+        if (QTreeWidgetItem *node = NodeOfId(tree.ValueAt(row, id).toInt()))
+            node->setCheckState(KValueColumn, tree.ValueAt(row, value).toBool() ? Qt::Checked : Qt::Unchecked);
+    UpdateCheckColours();
+    FFilling = filling;
+}
+
 void TF_ResPrnZRG::UpdateCheckColours()
 {
+    // Without the styles module the cells keep the tree's own colours.
+    if (!VisualServices().StyleColor)
+        return;
     const QColor on = StyleQColor("St_FormatSelected");
     const QColor off = StyleQColor("St_FormatUnselected");
     for (QTreeWidgetItemIterator it(dbtUstawienia); *it; ++it)
@@ -314,7 +333,7 @@ void TF_ResPrnZRG::dbtUstawieniaEditValueChanged(QTreeWidgetItem *item)
     if (!item || !FModule)
         return;
     auto done = qScopeGuard([this] {
-        BindTree(true);
+        RefreshChecks();
         QApplication::processEvents();
         act_ApplyChanges->setEnabled(true);
     });
@@ -343,7 +362,7 @@ void TF_ResPrnZRG::SetAllOptions(bool value)
     if (!FModule)
         return;
     FModule->SetAllOptions(value);
-    BindTree(true);
+    RefreshChecks();
     act_ApplyChanges->setEnabled(true);
 }
 

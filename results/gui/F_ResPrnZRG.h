@@ -81,6 +81,8 @@ private:
     void FinishProgress();
     void ReportProgress(int pass, int page, bool &cancel);
     void DockPreview();
+    // The check boxes again from the option table.
+    void RefreshChecks();
     void UpdateCheckColours();
     void SplitterMoved();
     QAction *NewAction(const char *name, const QString &caption, const QString &hint);

@@ -83,9 +83,8 @@ TEST_F(ResPrnZRGPage, ShowingThePagePreparesTheReportWithTheTreeBeside)
     EXPECT_GT(ReportOf(*window).PreparedPages().Count(), 1);
     EXPECT_EQ(window->Engine()->PreviewForm()->parentWidget(), window->pnlDock);
     EXPECT_TRUE(window->Engine()->PreviewForm()->isVisible());
-    QTreeWidgetItemIterator it(window->dbtUstawienia);
     int rows = 0;
-    for (; *it; ++it)
+    for (QTreeWidgetItemIterator it(window->dbtUstawienia); *it; ++it)
         ++rows;
     EXPECT_EQ(rows, 24);
     EXPECT_EQ(window->dbtUstawienia->topLevelItemCount(), 7);
@@ -147,9 +146,11 @@ TEST_F(ResPrnZRGPage, FocusingARowShowsThePageHoldingItsText)
 TEST_F(ResPrnZRGPage, ACancelDuringTheFirstPreparationLeavesTheReportUnprepared)
 {
     TF_ResPrnZRG *window = SetUpResultsPage(Module, &Host);
-    int pages = 0;
+    // The user cancels at the first page of every preparation while this is set (showing and
+    // activating the window both prepare).
+    bool cancelling = true;
     window->OnPreparePage = [&](int, int) {
-        if (++pages == 1)
+        if (cancelling)
             window->pgrProgress->cancel();
     };
     Host.show();
@@ -157,6 +158,7 @@ TEST_F(ResPrnZRGPage, ACancelDuringTheFirstPreparationLeavesTheReportUnprepared)
     EXPECT_FALSE(window->Engine()->Prepared);
     EXPECT_EQ(ReportOf(*window).PreparedPages().Count(), 0);
     EXPECT_FALSE(window->ProgressActive());
+    cancelling = false;
     window->ShowReport();
     EXPECT_TRUE(window->Engine()->Prepared) << "the next showing prepares it";
     EXPECT_GT(ReportOf(*window).PreparedPages().Count(), 0);
