@@ -6,6 +6,7 @@
 #include "project/gui/ZRGForm.h"
 #include "results/Report.h"
 #include "results/gui/F_PrnMaterials.h"
+#include "results/gui/F_ResPrnZRG.h"
 #include "results/gui/ReportPreviewControl.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "underfloor/DMCatAutomationSystems.h"
@@ -20,8 +21,8 @@
 void InstallDesignWindowServices()
 {
     TDesignWindowServices &services = DesignWindowServices();
-    // Until the results printout builds its page that preview shows an empty page.
-    services.BuildResultsPreview = [](QWidget *host) -> QWidget * { return new TReportPreviewControl(host); };
+    // The results page and the bill-of-materials page.
+    InstallResultsPage();
     services.BuildMaterialsPreview = [](QWidget *) -> QWidget * { return ShowMaterialsPrintout(nullptr); };
     services.CatalogueModule = [](int tab) -> TDM_CustomDatCat * {
         switch (tab) {
