@@ -7,7 +7,6 @@
 #include "results/Report.h"
 #include "results/gui/F_PrnMaterials.h"
 #include "results/gui/F_ResPrnZRG.h"
-#include "results/gui/ReportPreviewControl.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "underfloor/DMCatAutomationSystems.h"
 #include "underfloor/DMCatUFSystems.h"
