@@ -77,13 +77,17 @@ bool CallReportUserFunction(const QString &name, const QVariantList &args, QVari
     return false;
 }
 
-QString ReportValueText(const QVariant &value)
+QString ReportValueText(const QVariant &value, qint32 decimals)
 {
     if (!value.isValid() || value.isNull())
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: return FloatToGeneral(value.toDouble());
+    case QMetaType::Float:
+        if (decimals >= 0 && std::isfinite(value.toDouble()))
+            return QString::number(RoundToDecimals(decimals, value.toDouble()), 'f', decimals)
+                .replace(QLatin1Char('.'), DecimalSeparator());
+        return FloatToGeneral(value.toDouble());
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     default: return value.toString();
     }
@@ -251,7 +255,7 @@ QString ExpandReportText(const QString &text, const TReportExpressionContext &co
         TExpressionReader reader(text, open + 1, context);
         QVariant value;
         if (reader.Bracket(value, 0)) {
-            result += ReportValueText(value);
+            result += ReportValueText(value, context.Decimals);
             pos = reader.Pos();
         } else {
             result += QLatin1Char('[');

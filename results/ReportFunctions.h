@@ -32,10 +32,12 @@ struct TReportExpressionContext {
     std::function<bool(const QString &name, const QVariantList &args, QVariant &result)> Call;
     qint32 Page = 0;
     qint32 TotalPages = 0;
+    // Real values are shown with this many decimals (-1: their general form).
+    qint32 Decimals = -1;
 };
 
 // The text with every bracketed expression replaced by its value's text. An expression that
 // cannot be read stays as it stands.
 QString ExpandReportText(const QString &text, const TReportExpressionContext &context);
 // A value as a report shows it.
-QString ReportValueText(const QVariant &value);
+QString ReportValueText(const QVariant &value, qint32 decimals = -1);

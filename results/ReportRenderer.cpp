@@ -82,7 +82,9 @@ struct TReportRenderer::TPass {
             switch (object.Type) {
             case TReportObjectType::Text:
                 item.Kind = TPreparedItem::KindText;
+                Context.Decimals = object.Decimals;
                 item.Text = ExpandReportText(object.Text, Context);
+                Context.Decimals = -1;
                 item.FontName = object.FontName;
                 item.FontSize = object.FontSize;
                 item.Bold = object.Bold;

@@ -151,6 +151,13 @@ struct TReader {
             object.Bold = Flag(font, "bold");
             object.Italic = Flag(font, "italic");
         }
+        if (o.contains(QLatin1String("decimals"))) {
+            const QJsonValue decimals = o.value(QLatin1String("decimals"));
+            const double d = decimals.toDouble(-1);
+            if (!decimals.isDouble() || d != std::floor(d) || d < 0 || d > 10)
+                Bad(QStringLiteral("decimals"));
+            object.Decimals = qint32(d);
+        }
         const QString align = Text(o, "align");
         if (align == QLatin1String("right"))
             object.Align = Qt::AlignRight;

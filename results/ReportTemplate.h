@@ -49,6 +49,7 @@ struct TReportObject {
     Qt::Alignment Align = Qt::AlignLeft;
     bool Framed = false;
     double LineWidth = 0.2;
+    qint32 Decimals = -1; // real values with this many decimals; -1: their general form
 };
 
 struct TReportBand {

@@ -90,6 +90,13 @@ TEST(ReportExpressions, TextsExpandFieldsPageVariablesAndFunctions)
     };
     for (const auto &c : cases)
         EXPECT_EQ(ExpandReportText(QString::fromUtf8(c.text), context), QString::fromUtf8(c.expanded)) << c.text;
+    // A text with fixed decimals rounds its reals and leaves other values as they are.
+    context.Decimals = 1;
+    EXPECT_EQ(ExpandReportText(QStringLiteral("[Rooms.Area] m² [Rooms.Name] [Page#]"), context),
+              QStringLiteral("12,3 m² Bad 5"));
+    context.Decimals = 0;
+    EXPECT_EQ(ExpandReportText(QStringLiteral("[Rooms.Area]"), context), QStringLiteral("12"));
+    context.Decimals = -1;
     // Nesting is bounded: of twenty brackets the innermost seventeen are read, the rest stays.
     const QString deep = QString(20, QLatin1Char('[')) + QLatin1Char('1') + QString(20, QLatin1Char(']'));
     EXPECT_EQ(ExpandReportText(deep, context), QStringLiteral("[[[1]]]"));

@@ -23,6 +23,11 @@ TEST(ReportTemplate, ReadsPageSettingsBandsAndObjects)
     EXPECT_EQ(t.Bands[0].Objects[0].FontSize, 14);
     EXPECT_EQ(t.Bands[2].Objects[0].Align, Qt::AlignRight);
 
+    EXPECT_EQ(t.Bands[0].Objects[0].Decimals, -1);
+    const TReportTemplate fixed = ReadReportTemplate(
+        R"({"bands": [{"type": "pageHeader", "objects": [{"type": "text", "text": "[A.B]", "decimals": 2}]}]})");
+    EXPECT_EQ(fixed.Bands[0].Objects[0].Decimals, 2);
+
     const TReportTemplate landscape = ReadReportTemplate(R"({"page": {"paper": 11, "orientation": "landscape"}})");
     EXPECT_EQ(landscape.Page.PaperSize(), QSizeF(210, 148));
 }
@@ -62,6 +67,9 @@ TEST(ReportTemplate, DamagedTemplatesGiveNumberedErrors)
         {"{\"bands\": [{\"type\": \"pageHeader\", \"objects\": [{\"type\": \"text\", \"width\": -3}]}]}", 200406},
         {"{\"bands\": [{\"type\": \"pageHeader\", \"objects\": [{\"type\": \"text\", \"font\": {\"size\": 0}}]}]}", 200406},
         {"{\"bands\": [{\"type\": \"pageHeader\", \"objects\": [{\"type\": \"text\", \"align\": \"up\"}]}]}", 200406},
+        {"{\"bands\": [{\"type\": \"pageHeader\", \"objects\": [{\"type\": \"text\", \"decimals\": -1}]}]}", 200406},
+        {"{\"bands\": [{\"type\": \"pageHeader\", \"objects\": [{\"type\": \"text\", \"decimals\": 1.5}]}]}", 200406},
+        {"{\"bands\": [{\"type\": \"pageHeader\", \"objects\": [{\"type\": \"text\", \"decimals\": \"2\"}]}]}", 200406},
         {"{\"page\": {\"paper\": 77}}", 200406},
         {"{\"page\": {\"margins\": [1, 2, 3]}}", 200406},
         {"{\"page\": {\"margins\": [1, 2, 3, -4]}}", 200406},
