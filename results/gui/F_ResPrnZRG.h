@@ -6,7 +6,6 @@
 // row shows the page holding the row's "PP_…" text. The panel's width and the preview's zoom are
 // kept in the settings store.
 #include "controls/gui/BarForm.h"
-#include "results/gui/PrintEngine.h"
 
 #include <QPointer>
 #include <functional>
@@ -19,6 +18,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDM_PrnZRGResults;
+class TPrintEngine;
 
 class TF_ResPrnZRG : public TCustomResForm {
     Q_OBJECT
