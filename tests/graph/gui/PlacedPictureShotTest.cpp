@@ -50,9 +50,10 @@ struct TPlacedPictureShotTest : TDrawWndShotTest {
         return Count(shot, QRect(QPoint(-340, -240), QPoint(340, 0)),
                      [](QRgb c) { return qBlue(c) > qRed(c) + 80 && qBlue(c) > qGreen(c) + 60; });
     }
+    // Left of the vertical pipe at x = -20.
     int Coloured(const QImage &shot) const
     {
-        return Count(shot, QRect(QPoint(-340, -240), QPoint(340, 0)), [](QRgb c) {
+        return Count(shot, QRect(QPoint(-340, -240), QPoint(-40, 0)), [](QRgb c) {
             return std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 40;
         });
     }
