@@ -11,12 +11,15 @@
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
 
 void Init()
 {
+    // Inputs stay small enough for the time limit.
+    QImageReader::setAllocationLimit(16);
     RegisterLibClasses();
     RegisterGraphClasses();
 }

@@ -9,6 +9,7 @@
 #include "graph/RIPLibrary.h"
 #include "lib/streams/ObjectStream.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -16,7 +17,12 @@ namespace {
 const char *const KFormats[] = {"BMP", "ICO", "TIF", "JPG", "GIF", "PNG"};
 constexpr qint64 KEditPixels = 1 << 20;
 
-void Init() {}
+// Inputs stay small enough for the time limit (a few bytes may decode to a huge sheet, which the
+// program handles but which takes seconds here).
+void Init()
+{
+    QImageReader::setAllocationLimit(16);
+}
 
 QImage Plan(int w, int h)
 {

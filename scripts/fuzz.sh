@@ -49,6 +49,9 @@ fi
 # busy virtual machine that return stalls for seconds inside whichever input frees memory, and
 # would be charged to it as a timeout.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=0:allocator_release_to_os_interval_ms=-1
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
+# Image operations on the fuzzing thread alone (worker threads stall in the sanitizer allocator).
+export OPENCV_FOR_THREADS_NUM=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 logs=$build/logs
 rm -rf "$logs"
