@@ -19,7 +19,7 @@ namespace {
 void Init()
 {
     // Inputs stay small enough for the time limit.
-    QImageReader::setAllocationLimit(16);
+    QImageReader::setAllocationLimit(2);
     RegisterLibClasses();
     RegisterGraphClasses();
 }

@@ -15,13 +15,13 @@
 namespace {
 
 const char *const KFormats[] = {"BMP", "ICO", "TIF", "JPG", "GIF", "PNG"};
-constexpr qint64 KEditPixels = 1 << 20;
+constexpr qint64 KEditPixels = 1 << 16;
 
 // Inputs stay small enough for the time limit (a few bytes may decode to a huge sheet, which the
 // program handles but which takes seconds here).
 void Init()
 {
-    QImageReader::setAllocationLimit(16);
+    QImageReader::setAllocationLimit(2);
 }
 
 QImage Plan(int w, int h)

@@ -307,8 +307,10 @@ int RIPSaveMemory(const char **data, qint32 *count, const char *format)
     if (!data || !count || !qtFormat || !HasImage())
         return 0;
     QImage image = s.Image;
-    image.setDotsPerMeterX(qRound(s.XDpi * KInchPerMetre));
-    image.setDotsPerMeterY(qRound(s.YDpi * KInchPerMetre));
+    // Any resolution may have been set; one beyond what a file can carry is cut to it.
+    const auto dotsPerMetre = [](qint32 dpi) { return qRound(std::clamp(dpi * KInchPerMetre, 0.0, 2.0e9)); };
+    image.setDotsPerMeterX(dotsPerMetre(s.XDpi));
+    image.setDotsPerMeterY(dotsPerMetre(s.YDpi));
     QByteArray out;
     if (name == "GIF") {
         out = EncodeGif(image);
