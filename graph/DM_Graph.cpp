@@ -10,8 +10,9 @@
 #include "graph/LabelObject.h"
 #include "graph/ObjClassIds.h"
 #include "graph/OptionLists.h"
-#include "graph/PictureViews.h"
 #include "graph/PictureLayOut.h"
+#include "graph/PictureViews.h"
+#include "graph/RecordFieldMaking.h"
 #include "graph/RelativePointObjects.h"
 #include "graph/ShapeHints.h"
 #include "graph/TextObject.h"
@@ -19,9 +20,9 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
-#include "lib/text/TextHelpers.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
+#include "lib/text/TextHelpers.h"
 #include "project/ProjectItemServices.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
@@ -58,22 +59,6 @@ struct TRow {
     const char *Hint = "";
 };
 
-template <class F> F *AddField(TDM_Graph *module, TQXDBRecord *record, const char *name, const QString &caption)
-{
-    auto *field = new F(module);
-    field->setObjectName(QString::fromLatin1(name));
-    field->SetCaption(caption);
-    field->SetRecord(record);
-    return field;
-}
-
-template <class F>
-F *AddBound(TDM_Graph *module, TQXDBRecord *record, const char *name, const char *property, const QString &caption)
-{
-    F *field = AddField<F>(module, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
-    return field;
-}
 
 TQXDBRecord *AddRecord(TDM_Graph *module, const char *name)
 {

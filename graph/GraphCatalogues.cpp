@@ -7,6 +7,7 @@
 #include "graph/DrawnBlock.h"
 #include "graph/PicturesCatItem.h"
 #include "graph/QXColor.h"
+#include "graph/RecordFieldMaking.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/FileVerInfo.h"
@@ -44,22 +45,6 @@ std::unique_ptr<TCatItem> &CachedIndexedItem()
     return item;
 }
 
-template <class F> F *AddField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption)
-{
-    auto *field = new F(owner);
-    field->setObjectName(QString::fromLatin1(name));
-    field->SetCaption(caption);
-    field->SetRecord(record);
-    return field;
-}
-
-template <class F>
-F *AddBound(QObject *owner, TQXDBRecord *record, const char *name, const char *property, const QString &caption)
-{
-    F *field = AddField<F>(owner, record, name, caption);
-    field->SetValuePropertyName(QString::fromLatin1(property));
-    return field;
-}
 
 bool LoadCatalogueFile(TCat &cat, const QString &fileName, TFileVerInfo &format)
 {
