@@ -330,8 +330,8 @@ TEST_F(MainWindowTest, BeingShownStartsTheStartUpTimerWithoutActivation)
     TSilentMessageCapture boxes;
     Main->AfterMainFormShown();
     QCoreApplication::sendEvent(Main.data(), &shown);
-    EXPECT_FALSE(Main->findChild<QTimer *>(QStringLiteral("Timer_Init")) &&
-                 Main->findChild<QTimer *>(QStringLiteral("Timer_Init"))->isActive());
+    const QTimer *left = Main->findChild<QTimer *>(QStringLiteral("Timer_Init"));
+    EXPECT_TRUE(!left || !left->isActive());
 }
 
 TEST_F(MainWindowTest, ClosingFollowsTheStartStateAndTheTimedSaving)
