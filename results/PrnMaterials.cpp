@@ -7,8 +7,26 @@
 #include "results/ReportMemTable.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomsZRG.h"
+#include "lib/items/LinesItem.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextFunctions.h"
+#include "records/lookups/LookUp.h"
+#include "results/BillTablesWriter.h"
+#include "results/Report.h"
+#include "underfloor/AutomationElements.h"
+#include "underfloor/AutomationSelection.h"
+#include "underfloor/CatUFFollowerElementItems.h"
+#include "underfloor/CatUFSystemElementItems.h"
+#include "underfloor/DMCatAutomationSystemsElements.h"
+#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/ElementMatItems.h"
+#include "underfloor/ElementMatSetResults.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 QPointer<TDM_PrnMaterials> GModule;
@@ -76,6 +94,7 @@ TDM_PrnMaterials::TDM_PrnMaterials(QObject *owner) : QObject(owner)
                              {"VALUE", F::Boolean},
                              {"PARAM_ID", F::Int32},
                              {"FIND_TEXT", F::Text}});
+    mdParametry = NewTable(this, "mdParametry", {{"UKRYJ_CENY", F::Boolean}});
     const TColumns element = {{"ID", F::Int32},
                                                                         {"ID_GRUPA_POMIESZCZEN", F::Int32},
                                                                         {"SYMBOL", F::Text},
@@ -154,6 +173,7 @@ TDM_PrnMaterials::TDM_PrnMaterials(QObject *owner) : QObject(owner)
                mdAutomatyka_RozmiaryElementow,
                mdElementyUF_Elementy,
                mdElementyUF_RozmiaryElementow};
+    SetUpFilters();
 }
 
 TDM_PrnMaterials::~TDM_PrnMaterials() = default;
@@ -191,12 +211,22 @@ bool TDM_PrnMaterials::TablesControlsDisabled() const { return mdGrupaPomieszcze
 
 void TDM_PrnMaterials::SetTablesUnfiltered()
 {
+    FFilterOn = false;
     for (TReportMemTable *table : std::as_const(FTables))
         table->SetFiltered(false);
 }
 
 void TDM_PrnMaterials::SetTablesFiltered()
 {
+    FFilterOn = true;
+    for (TReportMemTable *table : std::as_const(FTables)) {
+        const char *column = table->HasField(QStringLiteral("NR_KATALOGOWY")) ? "NR_KATALOGOWY"
+                             : table->HasField(QStringLiteral("RURA_NAZWA"))  ? "RURA_NAZWA"
+                             : table->HasField(QStringLiteral("SYMBOL"))      ? "SYMBOL"
+                                                                              : nullptr;
+        if (column)
+            table->SortBy(QString::fromLatin1(column));
+    }
     for (TReportMemTable *table : std::as_const(FTables))
         table->SetFiltered(true);
 }
@@ -246,3 +276,267 @@ void TDM_PrnMaterials::FillRoomGroups()
 }
 
 qint32 TDM_PrnMaterials::RoomGroupRowId(const QString &symbol) const { return FGroupIds.value(symbol, -1); }
+
+// ---------------------------------------------------------------- filters and master-detail
+
+void TDM_PrnMaterials::ParentScrolled(TReportMemTable *parent, qint32 &current, const QList<TReportMemTable *> &children)
+{
+    if (!FFilterOn)
+        return;
+    const QVariant id = parent->RecNo() >= 0 ? parent->Value(QStringLiteral("ID")) : QVariant();
+    // Without a current parent row the children show nothing.
+    current = id.isNull() ? -1 : id.toInt();
+    for (TReportMemTable *child : children)
+        child->Refresh();
+}
+
+void TDM_PrnMaterials::SetUpFilters()
+{
+    mdGrupaPomieszczen->SetFilter([this](const TReportMemTable &t) {
+        return SelectedGroups.isEmpty() || SelectedGroups.contains(t.Value(QStringLiteral("ID")).toString());
+    });
+    auto link = [this](TReportMemTable *parent, qint32 &current, const QList<std::pair<TReportMemTable *, const char *>> &children) {
+        QList<TReportMemTable *> tables;
+        for (const auto &[child, field] : children) {
+            const QString name = QString::fromLatin1(field);
+            child->SetFilter([&current, name](const TReportMemTable &t) {
+                const QVariant v = t.Value(name);
+                return !v.isNull() && v.toInt() == current;
+            });
+            tables << child;
+        }
+        connect(parent, &TReportMemTable::CurrentRowChanged, this,
+                [this, parent, &current, tables] { ParentScrolled(parent, current, tables); });
+    };
+    const char *group = "ID_GRUPA_POMIESZCZEN";
+    link(mdGrupaPomieszczen, FCurGroup,
+         {{mdRury_Elementy, group},
+          {mdKsztaltki_Rury, group},
+          {mdGrzejniki_Elementy, group},
+          {mdArmatura_Rury, group},
+          {mdAutomatyka_Elementy, group},
+          {mdElementyUF_Elementy, group}});
+    link(mdRury_Elementy, FCurPipeElement, {{mdRury_RozmiaryElementow, "ID_RURY_ELEMENTY"}});
+    link(mdKsztaltki_Rury, FCurFittingPipe, {{mdKsztaltki_Elementy, "ID_KSZTALTKI_RURY"}});
+    link(mdKsztaltki_Elementy, FCurFittingElement, {{mdKsztaltki_RozmiaryElementow, "ID_KSZTALTKI_ELEMENTY"}});
+    link(mdGrzejniki_Elementy, FCurRadiatorElement, {{mdGrzejniki_RozmiaryElementow, "ID_GRZEJNIKI_ELEMENTY"}});
+    link(mdArmatura_Rury, FCurValvePipe, {{mdArmatura_Elementy, "ID_ARMATURA_RURY"}});
+    link(mdArmatura_Elementy, FCurValveElement, {{mdArmatura_RozmiaryElementow, "ID_ARMATURA_ELEMENTY"}});
+    link(mdAutomatyka_Elementy, FCurAutomationElement, {{mdAutomatyka_RozmiaryElementow, "ID_AUTOMATYKA_ELEMENTY"}});
+    link(mdElementyUF_Elementy, FCurUFElement, {{mdElementyUF_RozmiaryElementow, "ID_ELEMENTYUF_ELEMENTY"}});
+}
+
+QString TDM_PrnMaterials::ProjectName()
+{
+    const TDM_CustomDatProject *project = DM_DatProject();
+    return project ? FieldText(project->PF_ProjectName1) : QString();
+}
+
+bool TDM_PrnMaterials::SelectBuilding()
+{
+    if (!FFilterOn)
+        SetTablesFiltered();
+    else
+        mdGrupaPomieszczen->Refresh();
+    const bool found = mdGrupaPomieszczen->Locate(QStringLiteral("ID"), {QStringLiteral("0")});
+    if (!found)
+        ParentScrolled(mdGrupaPomieszczen, FCurGroup, {});
+    return found;
+}
+
+void TDM_PrnMaterials::PublishDataSets(TReport &report) const
+{
+    // The data-set name is the table's name without "md".
+    for (TReportMemTable *table : QList<TReportMemTable *>{mdParametry} + FTables)
+        report.AddDataSet(table, table->objectName().mid(2));
+}
+
+bool TDM_PrnMaterials::LoadTemplate(TReport &report, bool simple)
+{
+    const QString name = simple ? QStringLiteral("Rep_Materials_Simple") : QStringLiteral("Rep_Materials");
+    if (!QFileInfo::exists(QDir(ReportsFolder()).filePath(name + QStringLiteral(".json")))) {
+        WarningBoxText(LoadNumberedText(KNoTemplateText) + QLatin1Char('!'));
+        return false;
+    }
+    if (!report.LoadFromFile(name))
+        return false;
+    PublishDataSets(report);
+    if (mdParametry->RecordCount() == 0) {
+        mdParametry->Append();
+        mdParametry->Post();
+    }
+    mdGrupaPomieszczen->First();
+    return true;
+}
+
+// ---------------------------------------------------------------- underfloor and control elements
+
+namespace {
+double R2(double x) { return RoundToDecimals(2, IsUndefinedReal(x) || x == UnlimitedReal ? 0.0 : x); }
+
+QString UnitText(qint32 unit) { return IsUndefinedInt(unit) ? QString() : TLinesItem::UnitTextHook()(unit); }
+
+QString Currency(qint32 code)
+{
+    const QString text = CurrencyText(code);
+    return text.isEmpty() ? QStringLiteral("PLN") : text;
+}
+
+QString LookUpCaption(TLookUp *lookUp, qint32 id)
+{
+    return lookUp && !IsUndefinedInt(id) ? TCustomLookUp::LookUpCaptionOfId(id, lookUp) : QString();
+}
+
+QString UFTypeCaption(const TCustomCatElementMatItem &element)
+{
+    const TDM_CatUFSystemElements *module = DM_CatUFSystemElements();
+    if (const auto *universal = dynamic_cast<const TCatUniwersalnyItem *>(&element))
+        return module ? LookUpCaption(module->LUp_UniwersalnyTypy, universal->GetUniwersalnyTyp()) : QString();
+    const QString caption = module ? LookUpCaption(module->LUp_Types, element.GetTyp()) : QString();
+    return caption.isEmpty() ? UFElementTypeCaption(element.GetTyp()) : caption;
+}
+
+QString AutomationTypeCaption(const TLinesItem *element)
+{
+    if (!element)
+        return {};
+    const TDM_CatAutomationSystemsElements *module = DM_CatAutomationSystemsElements();
+    if (const auto *universal = dynamic_cast<const TUniwersalnyItem *>(element))
+        return module ? LookUpCaption(module->LUp_UniwersalnyTypy, universal->GetUniwersalnyTyp()) : QString();
+    const QString caption = module ? LookUpCaption(module->LUp_Types, element->GetTyp()) : QString();
+    return caption.isEmpty() ? AutomationElementTypeCaption(element->GetTyp()) : caption;
+}
+
+void SetPicture(TReportMemTable &table, const QImage &picture)
+{
+    if (!picture.isNull())
+        table.SetValue(QStringLiteral("ZDJECIE"), picture);
+}
+} // namespace
+
+void TDM_PrnMaterials::FillUnderfloorElementTables(TZRGAllGroupsResult &result)
+{
+    auto &summary = result.SummaryRows;
+    summary.erase(std::remove_if(summary.begin(), summary.end(), [](const auto &row) { return !row || row->IsEmpty(); }),
+                  summary.end());
+    TReportMemTable &elements = *mdElementyUF_Elementy;
+    TReportMemTable &sizes = *mdElementyUF_RozmiaryElementow;
+    qint32 counter = 1;
+    auto write = [&](const std::vector<std::unique_ptr<TElementMatSetResultItem>> &rows, qint32 groupId) {
+        for (qint32 typ = 1; typ <= 29; ++typ)
+            for (const auto &row : rows) {
+                TCustomCatElementMatItem *element = row && row->Link ? row->Link->SizeElement() : nullptr;
+                if (!element || element->GetTyp() != typ)
+                    continue;
+                const auto *sizeRow = dynamic_cast<const TCustomElementMatItemSize *>(row->Link);
+                if (!elements.Locate(QStringLiteral("SYMBOL;ID_GRUPA_POMIESZCZEN"), {row->ElementSymbol, groupId})) {
+                    elements.Append();
+                    elements.SetValue(QStringLiteral("ID"), counter++);
+                    elements.SetValue(QStringLiteral("ID_GRUPA_POMIESZCZEN"), groupId);
+                    elements.SetValue(QStringLiteral("SYMBOL"), row->ElementSymbol);
+                    elements.SetValue(QStringLiteral("PRODUCENT_NAZWA"), element->GetProducer());
+                    elements.SetValue(QStringLiteral("OPIS"),
+                                      sizeRow ? sizeRow->GetDescription() : element->GetDescription());
+                    SetPicture(elements, element->GetPictureBMP());
+                    elements.Post();
+                }
+                // Every result row is a size row of its own: rows are unique by their link, while
+                // order numbers may repeat or be empty.
+                const QString size = sizeRow ? sizeRow->GetSize() : element->GetSize();
+                const qint32 unitSize = sizeRow ? sizeRow->GetUnitSize() : element->GetUnitSize();
+                sizes.Append();
+                sizes.SetValue(QStringLiteral("ID_ELEMENTYUF_ELEMENTY"), elements.Value(QStringLiteral("ID")));
+                sizes.SetValue(QStringLiteral("ELEMENT_SYMBOL"), row->ElementSymbol);
+                sizes.SetValue(QStringLiteral("COUNT_REQUIRED"), R2(row->CountRequired));
+                sizes.SetValue(QStringLiteral("ITEM_UNIT"), UnitText(row->ItemUnit));
+                sizes.SetValue(QStringLiteral("COUNT_CALCULATED"), R2(row->CountCalculated));
+                sizes.SetValue(QStringLiteral("PACKAGES_CALCULATED"), R2(row->PackagesCalculated));
+                sizes.SetValue(QStringLiteral("PACKAGE_PRICE"), R2(row->ItemPrice));
+                sizes.SetValue(QStringLiteral("TOTAL_PRICE"), R2(row->TotalPrice));
+                sizes.SetValue(QStringLiteral("NR_KATALOGOWY"), row->CatNumber);
+                sizes.SetValue(QStringLiteral("ROZMIAR"), size + QLatin1Char(' ') + UnitText(unitSize));
+                sizes.SetValue(QStringLiteral("PACKAGE_UNIT"), UnitText(row->Link->SizePackageUnit()));
+                sizes.SetValue(QStringLiteral("TOTAL_CENA_POJEDYNCZNE_SZT"), R2(row->TotalPriceByCountRequired));
+                sizes.SetValue(QStringLiteral("TYP_URZADZENIA"), typ);
+                sizes.SetValue(QStringLiteral("TYP_URZADZENIA_NAZWA"), UFTypeCaption(*element));
+                sizes.SetValue(QStringLiteral("ILOSC_W_OPAKOWANIU"), row->Link->SizePiecesInPackage());
+                sizes.SetValue(QStringLiteral("GRUPA_ASORTYMENTOWA"), row->GetProductGroup());
+                sizes.SetValue(QStringLiteral("WALUTA"), Currency(row->Link->SizePriceCurrency()));
+                sizes.Post();
+            }
+    };
+    write(summary, 0);
+    for (const auto &group : result.GroupResults) {
+        if (!group)
+            continue;
+        const qint32 groupId = RoomGroupRowId(group->Symbol);
+        if (groupId < 0) {
+            WarningBoxFmt(KMissingGroupWarning, {group->Symbol});
+            continue;
+        }
+        write(group->Rows, groupId);
+    }
+}
+
+void TDM_PrnMaterials::FillAutomationTables(const TASEAllGroupsResult &result)
+{
+    TReportMemTable &elements = *mdAutomatyka_Elementy;
+    TReportMemTable &sizes = *mdAutomatyka_RozmiaryElementow;
+    qint32 counter = 1;
+    QSet<const void *> warned;
+    auto write = [&](const std::vector<std::unique_ptr<TASESelectionResult>> &rows, qint32 groupId) {
+        for (const auto &row : rows) {
+            if (!row)
+                continue;
+            elements.Append();
+            elements.SetValue(QStringLiteral("ID"), counter);
+            elements.SetValue(QStringLiteral("ID_GRUPA_POMIESZCZEN"), groupId);
+            elements.SetValue(QStringLiteral("SYMBOL"), row->DisplaySymbol);
+            elements.SetValue(QStringLiteral("PRODUCENT"), row->Producer);
+            elements.SetValue(QStringLiteral("OPIS"), row->Description);
+            SetPicture(elements, row->Picture);
+            elements.Post();
+
+            const double count = row->Count;
+            const double price = IsUndefinedReal(row->Price) ? 0.0 : row->Price;
+            double perPackage = row->PiecesInPackage;
+            if (!(perPackage > 0) || IsUndefinedReal(perPackage)) {
+                // A package without positive contents would never hold the count.
+                const void *key = row->Element ? static_cast<const void *>(row->Element) : row.get();
+                if (!warned.contains(key)) {
+                    warned.insert(key);
+                    WarningBoxFmt(KAutomationPackageWarning, {row->DisplaySymbol, row->CatSymbol});
+                }
+                perPackage = 1;
+            }
+            const double packages = count > 0 ? PackageCount(count, perPackage, 0) : 0;
+            sizes.Append();
+            sizes.SetValue(QStringLiteral("ID_AUTOMATYKA_ELEMENTY"), counter);
+            sizes.SetValue(QStringLiteral("NR_KATALOGOWY"), row->CatSymbol);
+            sizes.SetValue(QStringLiteral("ILOSC_OBLICZONA"), count);
+            sizes.SetValue(QStringLiteral("CENA_ZA_JEDNOSTKE"), price);
+            sizes.SetValue(QStringLiteral("ROZMIAR"), row->Size);
+            sizes.SetValue(QStringLiteral("ILOSC_W_OPAKOWANIU"), perPackage);
+            sizes.SetValue(QStringLiteral("ILOSC_OPAKOWAN"), packages);
+            sizes.SetValue(QStringLiteral("ILOSC_NA_PODST_OPK"), packages * perPackage);
+            sizes.SetValue(QStringLiteral("TOTAL_CENA_POJEDYNCZNE_SZT"), count * price);
+            sizes.SetValue(QStringLiteral("CENA_RAZEM"), count * price);
+            sizes.SetValue(QStringLiteral("TYP_URZADZENIA"), AutomationTypeCaption(row->Element));
+            sizes.SetValue(QStringLiteral("GRUPA_ASORTYMENTOWA"), row->Element ? row->Element->GetProductGroup() : QString());
+            sizes.SetValue(QStringLiteral("WALUTA"), Currency(row->PriceCurrency));
+            sizes.Post();
+            ++counter;
+        }
+    };
+    write(result.SummaryRows, 0);
+    for (const auto &group : result.GroupResults) {
+        if (!group)
+            continue;
+        const qint32 groupId = RoomGroupRowId(group->SymbolGrupy);
+        if (groupId < 0) {
+            WarningBoxFmt(KMissingGroupWarning, {group->SymbolGrupy});
+            continue;
+        }
+        write(group->Rows, groupId);
+    }
+}

@@ -47,12 +47,15 @@ struct TReportRenderer::TPass {
     {
         if (band.Visible.isEmpty())
             return true;
-        const QString dataSet = band.Visible.section(QLatin1Char('.'), 0, 0);
-        const QString column = band.Visible.section(QLatin1Char('.'), 1);
+        // "!DataSet.Column": shown while the column is not true.
+        const bool negated = band.Visible.startsWith(QLatin1Char('!'));
+        const QString reference = negated ? band.Visible.mid(1) : band.Visible;
+        const QString dataSet = reference.section(QLatin1Char('.'), 0, 0);
+        const QString column = reference.section(QLatin1Char('.'), 1);
         TReportMemTable *table = R.FDataSets ? R.FDataSets(dataSet) : nullptr;
         if (!table || !table->HasField(column))
             return true;
-        return table->Value(column).toBool();
+        return table->Value(column).toBool() != negated;
     }
 
     double FooterHeight() const

@@ -18,6 +18,7 @@
 // Sizes are millimetres. A master band's inner bands print once per master row: its detail bands
 // over their data sets (following the master's current row), then its group footers. The page
 // footer sits at the page's bottom margin. A band whose "visible" column is false is left out.
+// "visible": "!DataSet.Column" leaves the band out while the column is true.
 // A damaged template raises EReportTemplate with a numbered text; nothing is half-loaded.
 #include "lib/messages/Exceptions.h"
 

@@ -384,8 +384,8 @@ void TDM_ResMatSetUFRadiators::FillMaterialsTables(bool)
     CollectGroups(groups);
 
     if (prn) {
-        prn->FillUnderfloorElementTables();
-        prn->FillAutomationTables();
+        prn->FillUnderfloorElementTables(*AllGroupsResult);
+        prn->FillAutomationTables(*FAutomationResult);
         prn->SetTablesFiltered();
         prn->mdGrupaPomieszczen->First();
     }

@@ -5,10 +5,10 @@
 #include "project/gui/CustomMainWithFileMenu.h"
 #include "project/gui/ZRGForm.h"
 #include "results/Report.h"
+#include "results/gui/F_PrnMaterials.h"
 #include "results/gui/F_PrintPreviewKelvo.h"
 #include "results/gui/F_ResPrnZRG.h"
 #include "results/gui/PrintEngine.h"
-#include "results/gui/ReportPreviewControl.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "underfloor/DMCatAutomationSystems.h"
 #include "underfloor/DMCatUFSystems.h"
@@ -22,9 +22,9 @@
 void InstallDesignWindowServices()
 {
     TDesignWindowServices &services = DesignWindowServices();
-    // The results page; until the bill of materials builds its page its preview shows an empty page.
+    // The results page and the bill-of-materials page.
     InstallResultsPage();
-    services.BuildMaterialsPreview = [](QWidget *host) -> QWidget * { return new TReportPreviewControl(host); };
+    services.BuildMaterialsPreview = [](QWidget *) -> QWidget * { return ShowMaterialsPrintout(nullptr); };
     services.CatalogueModule = [](int tab) -> TDM_CustomDatCat * {
         switch (tab) {
         case TF_ZRG::tabRadiators:

@@ -1,0 +1,178 @@
+#include "TestSupport.h"
+
+#include "BillFixture.h"
+#include "MessageCapture.h"
+#include "lib/settings/SettingsStore.h"
+#include "results/PrnMaterials.h"
+#include "results/Report.h"
+#include "results/ReportMemTable.h"
+#include "results/ReportTemplate.h"
+#include "results/gui/F_PrintPreviewKelvo.h"
+#include "results/gui/F_PrnMaterials.h"
+#include "results/gui/PrintEngine.h"
+#include "results/gui/ReportPreviewControl.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+// The materials page in a plain host window, over the fixture bill and the shipped templates.
+namespace {
+
+class F_PrnMaterialsTest : public ::testing::Test {
+protected:
+    F_PrnMaterialsTest() : SavedFolder(ReportsFolder())
+    {
+        SetReportsFolder(Folder.path());
+        for (const char *name : {"Rep_Materials", "Rep_Materials_Simple"})
+            QFile::copy(QStringLiteral(":/reports/%1.json").arg(QLatin1String(name)),
+                        Folder.filePath(QStringLiteral("%1.json").arg(QLatin1String(name))));
+        FillFixtureBill(Prn, true);
+        Prn.SetTablesFiltered();
+        Host.resize(1200, 800);
+    }
+    ~F_PrnMaterialsTest() override
+    {
+        delete Window;
+        SetReportsFolder(SavedFolder);
+    }
+    TF_PrnMaterials &Open()
+    {
+        Window = ShowMaterialsPrintout(&Host);
+        Host.show();
+        return *Window;
+    }
+    QTreeWidgetItem *Row(int id)
+    {
+        QTreeWidgetItem *building = Window->dbtUstawienia->topLevelItem(0);
+        return id == 0 ? building : building->child(id - 1);
+    }
+    QList<bool> TreeValues()
+    {
+        QList<bool> values;
+        for (int row = 0; row < Prn.mdParamsTree->RecordCount(); ++row)
+            values << Prn.mdParamsTree->ValueAt(row, Prn.mdParamsTree->FieldIndex(QStringLiteral("VALUE"))).toBool();
+        return values;
+    }
+    TReport &Report() { return *Window->Engine()->Report(); }
+    TF_PrintPreviewKelvo &Preview() { return *Window->Engine()->PreviewForm(); }
+
+    QString SavedFolder;
+    QTemporaryDir Folder;
+    TMessageCapture Boxes;
+    TDM_PrnMaterials Prn;
+    QWidget Host;
+    QPointer<TF_PrnMaterials> Window;
+};
+
+} // namespace
+
+TEST_F(F_PrnMaterialsTest, OpeningPreparesTheReportOnceAndShowsEveryGroup)
+{
+    TF_PrnMaterials &form = Open();
+    ASSERT_TRUE(form.Engine()->Prepared);
+    EXPECT_EQ(form.dbtUstawienia->topLevelItemCount(), 1);
+    EXPECT_EQ(Row(0)->childCount(), 2);
+    EXPECT_EQ(Row(1)->text(0), "Erdgeschoss");
+    EXPECT_EQ(Preview().parentWidget(), form.pnlDock);
+    EXPECT_GT(Report().PreparedPages().Count(), 0);
+    EXPECT_GT(Report().PreparedPages().FindText(QStringLiteral("FIND_TEXT0")), 0);
+    // Only the building is checked: the other groups do not print.
+    EXPECT_EQ(Report().PreparedPages().FindText(QStringLiteral("FIND_TEXT1")), 0);
+    EXPECT_EQ(Prn.SelectedGroups, QStringList{"0"});
+    const int pages = Report().PreparedPages().Count();
+    form.PrepareAndShow();
+    EXPECT_EQ(Report().PreparedPages().Count(), pages) << "the second call finds the engine prepared";
+    EXPECT_TRUE(Boxes.Requests.isEmpty());
+
+    const QImage shot = Host.grab().toImage();
+    shot.save(QStringLiteral("/tmp/iss81-materials-page.png"));
+    EXPECT_FALSE(shot.isNull());
+}
+
+// Checking a group checks the building; unchecking leaves it; applying prints what is checked.
+TEST_F(F_PrnMaterialsTest, CheckMarksSelectGroupsToPrint)
+{
+    TF_PrnMaterials &form = Open();
+    EXPECT_FALSE(Row(0)->flags() & Qt::ItemIsUserCheckable) << "the building row cannot be unchecked";
+    Row(2)->setCheckState(1, Qt::Checked);
+    EXPECT_EQ(TreeValues(), QList<bool>({true, false, true}));
+    EXPECT_TRUE(form.act_ApplyChanges->isEnabled());
+    EXPECT_EQ(Report().PreparedPages().FindText(QStringLiteral("FIND_TEXT2")), 0) << "only after applying";
+    form.act_ApplyChanges->trigger();
+    EXPECT_FALSE(form.act_ApplyChanges->isEnabled());
+    EXPECT_EQ(Prn.SelectedGroups, QStringList({"0", "2"}));
+    EXPECT_GT(Report().PreparedPages().FindText(QStringLiteral("FIND_TEXT2")), 0);
+    EXPECT_EQ(Report().PreparedPages().FindText(QStringLiteral("FIND_TEXT1")), 0);
+
+    Row(2)->setCheckState(1, Qt::Unchecked);
+    EXPECT_EQ(TreeValues(), QList<bool>({true, false, false}));
+
+    form.act_SelectAll->trigger();
+    EXPECT_EQ(TreeValues(), QList<bool>({true, true, true}));
+    form.act_UnselectAll->trigger();
+    EXPECT_EQ(TreeValues(), QList<bool>({true, false, false}));
+    form.act_ApplyChanges->trigger();
+    EXPECT_EQ(Prn.SelectedGroups, QStringList{"0"}) << "with every group unchecked the building prints";
+    EXPECT_EQ(Prn.mdGrupaPomieszczen->RecordCount(), 1);
+}
+
+TEST_F(F_PrnMaterialsTest, ChoosingAGroupShowsItsFirstPage)
+{
+    TF_PrnMaterials &form = Open();
+    form.act_SelectAll->trigger();
+    form.act_ApplyChanges->trigger();
+    const int page = Report().PreparedPages().FindText(QStringLiteral("FIND_TEXT2"));
+    ASSERT_GT(page, 1) << "the fixture's last group starts on a later page";
+    form.dbtUstawienia->setCurrentItem(Row(2));
+    EXPECT_EQ(Preview().frPreview->PageNo(), page);
+    form.dbtUstawienia->setCurrentItem(Row(0));
+    EXPECT_EQ(Preview().frPreview->PageNo(), 1);
+}
+
+TEST_F(F_PrnMaterialsTest, SimpleViewCannotBePrinted)
+{
+    TF_PrnMaterials &form = Open();
+    EXPECT_TRUE(Preview().acnPrint->isEnabled());
+    const int full = Report().PreparedPages().Count();
+    form.act_SimpleReport->trigger();
+    EXPECT_TRUE(form.SimpleView());
+    EXPECT_TRUE(form.Engine()->Prepared);
+    EXPECT_FALSE(Preview().acnPrint->isEnabled());
+    EXPECT_FALSE(Preview().Print());
+    EXPECT_LE(Report().PreparedPages().Count(), full);
+    Host.grab().toImage().save(QStringLiteral("/tmp/iss81-materials-simple.png"));
+    form.act_SimpleReport->trigger();
+    EXPECT_TRUE(Preview().acnPrint->isEnabled());
+}
+
+TEST_F(F_PrnMaterialsTest, StoredSplitterPositionBelowThePanelWidthIsNotUsed)
+{
+    for (const auto &[stored, expected] : {std::pair{150, 220}, std::pair{320, 320}}) {
+        WriteSettingInt(stored, QStringLiteral("F_PrnMaterials"), QStringLiteral("SpliterPositionBeforeClose"), 1);
+        TF_PrnMaterials &form = Open();
+        EXPECT_EQ(form.cxS_Left->sizes().value(0), expected) << stored;
+        delete Window;
+    }
+}
+
+TEST_F(F_PrnMaterialsTest, PreviewGaebButtonRunsTheExport)
+{
+    Open();
+    const QString file = Folder.filePath(QStringLiteral("Haus.X81"));
+    auto saved = GaebFileChooser();
+    GaebFileChooser() = [&](QWidget *) { return file; };
+    const auto restore = qScopeGuard([&] { GaebFileChooser() = saved; });
+    ASSERT_TRUE(Preview().acnExportX81->isVisible());
+    Preview().acnExportX81->trigger();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("\xEF\xBB\xBF<?xml"));
+    // Cancelling the dialog writes nothing.
+    QFile::remove(file);
+    GaebFileChooser() = [](QWidget *) { return QString(); };
+    Preview().acnExportX81->trigger();
+    EXPECT_FALSE(QFile::exists(file));
+}
