@@ -43,13 +43,15 @@ struct TReportRenderer::TPass {
         return mirror ? p.MarginRight : p.MarginLeft;
     }
 
-    bool Visible(const TReportBand &band) const
+    bool Visible(const TReportBand &band) const { return Visible(band.Visible); }
+
+    bool Visible(const QString &condition) const
     {
-        if (band.Visible.isEmpty())
+        if (condition.isEmpty())
             return true;
         // "!DataSet.Column": shown while the column is not true.
-        const bool negated = band.Visible.startsWith(QLatin1Char('!'));
-        const QString reference = negated ? band.Visible.mid(1) : band.Visible;
+        const bool negated = condition.startsWith(QLatin1Char('!'));
+        const QString reference = negated ? condition.mid(1) : condition;
         const QString dataSet = reference.section(QLatin1Char('.'), 0, 0);
         const QString column = reference.section(QLatin1Char('.'), 1);
         TReportMemTable *table = R.FDataSets ? R.FDataSets(dataSet) : nullptr;
@@ -76,6 +78,8 @@ struct TReportRenderer::TPass {
         Context.TotalPages = TotalPages;
         const double left = Left();
         for (const TReportObject &object : band.Objects) {
+            if (!Visible(object.Visible))
+                continue;
             TPreparedItem item;
             item.Rect = object.Rect.translated(left, top);
             item.LineWidth = object.LineWidth;
@@ -212,6 +216,12 @@ struct TReportRenderer::TPass {
 
     void Run()
     {
+        // The first page header shows the first rows, not where an earlier walk left the tables.
+        if (R.FDataSets)
+            for (const TReportBand &band : R.FReport.Bands)
+                if (band.Type == TBandType::MasterData)
+                    if (TReportMemTable *table = R.FDataSets(band.DataSet))
+                        table->First();
         StartPage();
         for (const TReportBand &band : R.FReport.Bands) {
             if (band.Type == TBandType::MasterData)

@@ -158,6 +158,7 @@ struct TReader {
                 Bad(QStringLiteral("decimals"));
             object.Decimals = qint32(d);
         }
+        object.Visible = Text(o, "visible");
         const QString align = Text(o, "align");
         if (align == QLatin1String("right"))
             object.Align = Qt::AlignRight;

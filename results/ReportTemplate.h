@@ -18,7 +18,9 @@
 // Sizes are millimetres. A master band's inner bands print once per master row: its detail bands
 // over their data sets (following the master's current row), then its group footers. The page
 // footer sits at the page's bottom margin. A band whose "visible" column is false is left out.
-// "visible": "!DataSet.Column" leaves the band out while the column is true.
+// "visible": "!DataSet.Column" leaves the band out while the column is true; text objects take
+// "visible" in the same form. Every master data set stands on its first row when the first page
+// header prints.
 // A damaged template raises EReportTemplate with a numbered text; nothing is half-loaded.
 #include "lib/messages/Exceptions.h"
 
@@ -50,6 +52,7 @@ struct TReportObject {
     bool Framed = false;
     double LineWidth = 0.2;
     qint32 Decimals = -1; // real values with this many decimals; -1: their general form
+    QString Visible;      // as a band's
 };
 
 struct TReportBand {

@@ -77,7 +77,7 @@ TNode Parse(const QByteArray &bytes)
     return root.Children.empty() ? TNode{} : root.Children.front();
 }
 
-QString SchemaFile() { return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("GaebDaXml31.xsd")); }
+QString SchemaFile() { return QStringLiteral(ZRG_GAEB_SCHEMA_FILE); }
 
 class GaebWriterTest : public ::testing::Test {
 protected:

@@ -202,7 +202,11 @@ TEST_F(MaterialsCollectionTest, WholeProjectFillsGroupResultsBillTablesAndSets)
     EXPECT_GT(control.GetSummaryCount(), 0);
 
     EXPECT_EQ(Prn.mdGrupaPomieszczen->RecordCount(), 5);
+    // The tables end filtered on the building row: every group's rows are there beneath.
+    Prn.SetTablesUnfiltered();
     EXPECT_EQ(GroupIds(Prn.mdGrzejniki_Elementy), QList<qint32>({0, 1, 2, 3, 4}));
+    Prn.SetTablesFiltered();
+    EXPECT_EQ(GroupIds(Prn.mdGrzejniki_Elementy), QList<qint32>({0}));
     EXPECT_FALSE(Prn.TablesControlsDisabled());
 
     EXPECT_EQ(PlannedCount(UF), 16) << "the coils of every group, not of the last one";

@@ -12,7 +12,10 @@
 #include <QTemporaryDir>
 
 // Both bill-of-materials templates print the fixture bill: each group's name, then its rows, in
-// the order of the material kinds; prices go with UKRYJ_CENY; the simple one has no packages.
+// the order of the material kinds; prices go with UKRYJ_CENY; the simple one has no packages. The
+// full template's sum is the price of what is delivered (200 m of pipe at 2,50: 500,00), the simple
+// one's the price of the calculated quantity (120,5 m: 301,25); the page header names the group
+// of its page.
 namespace {
 
 class MaterialsPrintoutTest : public ::testing::Test {
@@ -84,7 +87,7 @@ TEST_F(MaterialsPrintoutTest, FullTemplatePrintsEveryGroupWithItsRows)
         GTEST_SKIP() << "poppler tools missing";
     const QString text = Print(false);
     ExpectInOrder(text, {QString::fromUtf8("GEBÄUDE"), "Klemmschiene", "KS-1", "KS-2", "12", "2", "Randstreifen",
-                         "PE-X 16", "R-16", "120,5", "2,5", "301,25", QString::fromUtf8("Heizkörper: C22"), "K-C22",
+                         "PE-X 16", "R-16", "120,5", "2,5", "500,00", QString::fromUtf8("Heizkörper: C22"), "K-C22",
                          "Raumthermostat", "RT-1", "Heizkreis", "V-15", "V15-1", "Anbindung", "Bogen", "B-16",
                          "Verteiler", QString::fromUtf8("T-Stück"), "T-16",
                          "Erdgeschoss", "Klemmschiene", "9", "R-16", "90,38", "V15-1",
@@ -114,7 +117,7 @@ TEST_F(MaterialsPrintoutTest, SimpleTemplateHasNoPackagesAndPricesHideOnRequest)
     for (bool simple : {false, true}) {
         const QString hidden = Print(simple);
         EXPECT_TRUE(hidden.contains("120,5")) << simple;
-        EXPECT_FALSE(hidden.contains("301,25")) << simple;
+        EXPECT_FALSE(hidden.contains("301,25") || hidden.contains("500,00")) << simple;
         EXPECT_FALSE(hidden.contains("Summe")) << simple;
     }
 }

@@ -8,6 +8,7 @@
 #include "results/PrnMaterials.h"
 #include "results/Report.h"
 #include "results/ReportMemTable.h"
+#include "rooms/DatRoomsZRG.h"
 #include "underfloor/AutomationSelection.h"
 #include "underfloor/CatUFSystemElementItems.h"
 #include "underfloor/ElementMatSetResults.h"
@@ -56,6 +57,13 @@ std::unique_ptr<TElementMatSetResultItem> ResultRow(TTypedElement &element, cons
 
 class PrnMaterialsTest : public ::testing::Test {
 protected:
+    // The house with its room-group list, as the whole-project calculation leaves it.
+    static void BuildHouse(TProjectTestHouse &house, int storeys, int groupsPerStorey, int roomsPerGroup)
+    {
+        house.Build(storeys, groupsPerStorey, roomsPerGroup);
+        DM_DatRoomsZRG()->BuildRoomGroupList();
+    }
+
     TMessageCapture Boxes;
     TDM_PrnMaterials Prn;
 };
@@ -81,7 +89,7 @@ TEST_F(PrnMaterialsTest, BuildingRowStandsAloneWithoutRoomGroups)
 TEST_F(PrnMaterialsTest, RoomGroupsFollowTheBuildingRow)
 {
     TProjectTestHouse house;
-    house.Build(1, 2, 1);
+    BuildHouse(house, 1, 2, 1);
     Prn.FillRoomGroups();
     EXPECT_EQ(Column(Prn.mdGrupaPomieszczen, "ID"), QStringList({"0", "1", "2"}));
     EXPECT_EQ(Column(Prn.mdGrupaPomieszczen, "GRUPA_FIND_TEXT"), QStringList({"FIND_TEXT0", "FIND_TEXT1", "FIND_TEXT2"}));
@@ -97,7 +105,7 @@ TEST_F(PrnMaterialsTest, RoomGroupsFollowTheBuildingRow)
 TEST_F(PrnMaterialsTest, UnderfloorRowsInTypeOrderEachResultRowItsOwnSizeRow)
 {
     TProjectTestHouse house;
-    house.Build(1, 2, 1);
+    BuildHouse(house, 1, 2, 1);
     Prn.FillRoomGroups();
     TTypedElement rail("SCHIENE", 5), strip("STREIFEN", 2), tape("BAND", 2), other("ANDERS", 30);
     TZRGAllGroupsResult result;
@@ -134,7 +142,7 @@ TEST_F(PrnMaterialsTest, UnderfloorRowsInTypeOrderEachResultRowItsOwnSizeRow)
 TEST_F(PrnMaterialsTest, ControlElementPackagesPricesAndCurrency)
 {
     TProjectTestHouse house;
-    house.Build(1, 1, 1);
+    BuildHouse(house, 1, 1, 1);
     Prn.FillRoomGroups();
     const bool hadHook = HasCurrencyTextHook();
     SetCurrencyTextHook([](int code) { return code == 1 ? QStringLiteral("EUR") : QString(); });

@@ -431,11 +431,11 @@ TEST_F(PrnZRGResultsData, ThePrintoutShowsTheBuildingItsStoreysGroupsAndRooms)
                                    QStringLiteral("Fußbodenheizung"), QStringLiteral("FB1"), QStringLiteral("Legende")},
                             missing))
         << missing.toStdString() << "\n" << text.toStdString();
-    // Each room with its area and heat load in the summary.
+    // Each room with its area (two decimals) and heat load (whole watts) in the summary.
     const TReportMemTable &rooms = *Module->mdPomieszczenia;
     for (int row = 0; row < rooms.RecordCount(); ++row) {
-        const QString line = QStringList{Cell(rooms, row, "PF_Room").toString(), ReportValueText(Cell(rooms, row, "PF_A")),
-                                         ReportValueText(Cell(rooms, row, "PF_Power"))}
+        const QString line = QStringList{Cell(rooms, row, "PF_Room").toString(), ReportValueText(Cell(rooms, row, "PF_A"), 2),
+                                         ReportValueText(Cell(rooms, row, "PF_Power"), 0)}
                                  .join(QLatin1Char(' '));
         EXPECT_TRUE(text.contains(line)) << line.toStdString();
     }

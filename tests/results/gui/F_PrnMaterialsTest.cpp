@@ -150,10 +150,16 @@ TEST_F(F_PrnMaterialsTest, SimpleViewCannotBePrinted)
 
 TEST_F(F_PrnMaterialsTest, StoredSplitterPositionBelowThePanelWidthIsNotUsed)
 {
-    for (const auto &[stored, expected] : {std::pair{150, 220}, std::pair{320, 320}}) {
+    // A stored position narrower than the panel as laid out (at least 220) is not used; a wider one is.
+    for (const auto &[stored, used] : {std::pair{150, false}, std::pair{400, true}}) {
         WriteSettingInt(stored, QStringLiteral("F_PrnMaterials"), QStringLiteral("SpliterPositionBeforeClose"), 1);
         TF_PrnMaterials &form = Open();
-        EXPECT_EQ(form.cxS_Left->sizes().value(0), expected) << stored;
+        const int position = form.cxS_Left->sizes().value(0);
+        if (used)
+            EXPECT_EQ(position, stored);
+        else
+            EXPECT_GE(position, 220) << stored;
+        EXPECT_EQ(form.P_Left->width(), position) << stored;
         delete Window;
     }
 }
