@@ -26,10 +26,20 @@ int TPreparedPages::FindText(const QString &text) const
     if (text.isEmpty())
         return 0;
     const QString wanted = text.toUpper();
+    // A text ending in a digit is not found inside a longer number ("FIND_TEXT1" is not
+    // "FIND_TEXT12"): group markers are numbered.
+    const bool numbered = wanted.back().isDigit();
     for (int i = 0; i < Count(); ++i)
-        for (const TPreparedItem &item : Page(i).Items)
-            if (item.Kind == TPreparedItem::KindText && item.Text.toUpper().contains(wanted))
-                return i + 1;
+        for (const TPreparedItem &item : Page(i).Items) {
+            if (item.Kind != TPreparedItem::KindText)
+                continue;
+            const QString itemText = item.Text.toUpper();
+            for (qsizetype at = itemText.indexOf(wanted); at >= 0; at = itemText.indexOf(wanted, at + 1)) {
+                const qsizetype after = at + wanted.size();
+                if (!numbered || after >= itemText.size() || !itemText.at(after).isDigit())
+                    return i + 1;
+            }
+        }
     return 0;
 }
 

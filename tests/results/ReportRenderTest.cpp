@@ -183,10 +183,10 @@ TEST_F(ReportRender, PageImagesAreWrittenPerPage)
     }
 }
 
-TEST(ReportPages, FindTextAnswersTheFirstPageWithoutRegardToCase)
+TEST(ReportPages, FindTextAnswersTheFirstPageWithoutRegardToCaseNotInsideALongerNumber)
 {
     TPreparedPages pages;
-    for (const char *text : {"Anfang", "Gruppe find_text1", "Gruppe FIND_TEXT2", "find_text2 wieder"}) {
+    for (const char *text : {"Anfang FIND_TEXT12", "Gruppe find_text1", "Gruppe FIND_TEXT2", "find_text2 wieder"}) {
         TPreparedItem item;
         item.Text = QString::fromLatin1(text);
         pages.AddPage(QSizeF(210, 297)).Items.push_back(item);
@@ -194,6 +194,9 @@ TEST(ReportPages, FindTextAnswersTheFirstPageWithoutRegardToCase)
     EXPECT_EQ(pages.FindText(QStringLiteral("find_text2")), 3);
     EXPECT_EQ(pages.FindText(QStringLiteral("FIND_TEXT1")), 2);
     EXPECT_EQ(pages.FindText(QStringLiteral("find_text3")), 0);
+    EXPECT_EQ(pages.FindText(QStringLiteral("FIND_TEXT12")), 1);
+    EXPECT_EQ(pages.FindText(QStringLiteral("Anfang")), 1);
+    EXPECT_EQ(pages.FindText(QStringLiteral("ANF")), 1) << "words are found inside words";
     EXPECT_EQ(pages.FindText(QString()), 0);
 }
 
