@@ -1,5 +1,6 @@
 #include "results/gui/F_PrnMaterials.h"
 
+#include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
@@ -444,6 +445,7 @@ void TF_PrnMaterials::FormActivate()
 
 void TF_PrnMaterials::FormDestroy()
 {
+    SaveFormPlacement(this, 1);
     if (!cxS_Left->sizes().isEmpty() && FShown)
         WriteSettingInt(cxS_Left->sizes().first(), KSection, KSplitterKey, 1);
     if (TF_PrintPreviewKelvo *preview = FEngine ? FEngine->PreviewForm() : nullptr) {
