@@ -12,7 +12,17 @@
 #include "records/values/ErrorsWriter.h"
 #include "pipes/CatInsulItem.h"
 #include "pipes/CatInsulationsModule.h"
+#include "pipes/CatPipeItem.h"
+#include "pipes/CatPipesModule.h"
+#include "pipes/PipeDnItem.h"
+#include "pipes/PipeEmbeddedCat.h"
 #include "rooms/CatRadiatorItem.h"
+#include "pipes/ConnectionDescriptors.h"
+#include "valves/CatDztDnItemsItem.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatDztRKvItem.h"
+#include "valves/CatFittItems.h"
+#include "valves/CatFittModule.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "rooms/RadiatorRows.h"
 #include "underfloor/CatBCMatItems.h"
@@ -107,7 +117,9 @@ TEST_F(ShippedCataloguesTest, EveryCatalogueLoadsWholeAndStoresItsOwnBytes)
             EXPECT_FALSE(item->GetSymbol().isEmpty());
             EXPECT_FALSE(item->GetDescription().isEmpty()) << item->GetSymbol().toStdString();
             if (shipped.FileName != QLatin1String("Producenci.pro"))
-                EXPECT_EQ(item->GetProducer(), ShippedProducer()) << item->GetSymbol().toStdString();
+                // Valve items keep their producer upper-cased.
+                EXPECT_EQ(item->GetProducer().compare(ShippedProducer(), Qt::CaseInsensitive), 0)
+                    << item->GetSymbol().toStdString();
         }
         const QString again = File(QStringLiteral("again.") + shipped.FileName.section(QLatin1Char('.'), -1));
         ASSERT_TRUE(cat.StoreToFile(again, &shipped.Info(), true));
@@ -184,6 +196,57 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
              return module.IndCat()->GetCount();
          },
          0},
+        // Attaching each pipe finds its reducer and widening: no message 2201 or 2202.
+        {"Rury.pipe", "PEX",
+         [](const QString &symbol, bool &found) {
+             TDM_CatPipes module;
+             module.LoadCatalogues(true);
+             const qint32 offered = module.IndCat()->GetCount();
+             // Loaded whole, every pipe is attached.
+             module.LoadEditableCatalogue(true);
+             TCatPipeItem *pipe = nullptr;
+             found = module.FindPipeCatItemBySymbol(symbol, pipe) && module.Cat()->GetCount() == offered;
+             return offered;
+         },
+         0},
+        {"Armatura.dzt", "TV-D",
+         [](const QString &symbol, bool &found) {
+             TDM_CatDzt module;
+             module.LoadCatalogues(true);
+             TCatDztOrFittItem0 *item = nullptr;
+             found = module.FindDztCatItem(symbol, item);
+             return module.IndCat()->GetCount();
+         },
+         0},
+        {"Ksztaltki.fit", "WINKEL90",
+         [](const QString &symbol, bool &found) {
+             TDM_CatDzt valves;
+             TDM_CatFitt module;
+             module.LoadCatalogues(true);
+             TCatItem *item = nullptr;
+             found = module.FindFittItem(symbol, item);
+             return module.IndCat()->GetCount();
+         },
+         0},
+        // Shipped empty; the fittings module opens them with its fittings.
+        {"Polaczenia.con", nullptr,
+         [](const QString &, bool &found) {
+             TDM_CatDzt valves;
+             TDM_CatFitt module;
+             module.LoadCatalogues(true);
+             found = true;
+             return module.IndCatConn()->GetCount();
+         },
+         0},
+        {"Zestawy.set", nullptr,
+         [](const QString &, bool &found) {
+             TDM_CatDzt valves;
+             TDM_CatFitt module;
+             module.LoadCatalogues(true);
+             found = true;
+             return module.IndCatSet()->GetCount();
+         },
+         0},
     };
     for (const TShippedCatalogue &shipped : ShippedCatalogues()) {
         SCOPED_TRACE(shipped.FileName.toStdString());
@@ -195,7 +258,7 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
         TErrorsWriterScope scope(&diagnostics);
         bool found = false;
         EXPECT_EQ(entry->Load(QString::fromUtf8(entry->Symbol), found), SourceRows(shipped) + entry->Predefined);
-        EXPECT_TRUE(found) << entry->Symbol;
+        EXPECT_TRUE(found) << (entry->Symbol ? entry->Symbol : "");
         EXPECT_TRUE(boxes.Requests.isEmpty()) << boxes.LastText().toStdString();
         EXPECT_EQ(diagnostics.Count(), 0);
     }
@@ -293,6 +356,154 @@ TEST_F(ShippedCataloguesTest, RadiatorOutputsFollowTheTablePerMetre)
     }
 }
 
+// The pipes carry the diameters of their standards, ascending, and each its fittings: reducer and
+// widening give the kv of their loss coefficient at every row, the bends are found by the pipe.
+TEST_F(ShippedCataloguesTest, PipesHaveTheirStandardSizesAndFittings)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Rury.pipe")), &PipeCatalogueVerInfo(), false, false));
+    struct TSize {
+        const char *Pipe;
+        qint32 Dn;
+        double Dout, Dins; // mm
+        qint32 Typ;
+    };
+    for (const TSize &c : {TSize{"ST", 10, 17.2, 12.6, 1}, TSize{"ST", 20, 26.9, 21.7, 1}, TSize{"ST", 50, 60.3, 53.1, 1},
+                           TSize{"CU", 15, 15, 13, 3}, TSize{"CU", 54, 54, 50, 3}, TSize{"PEX", 16, 16, 12, 2},
+                           TSize{"PEX", 25, 25, 20.4, 2}, TSize{"MV", 26, 26, 20, 2}}) {
+        SCOPED_TRACE(std::string(c.Pipe) + " " + std::to_string(c.Dn));
+        auto *pipe = dynamic_cast<TCatPipeItem *>(cat.FindBySymbol(QString::fromUtf8(c.Pipe), false));
+        ASSERT_NE(pipe, nullptr);
+        EXPECT_EQ(pipe->GetTyp(), c.Typ);
+        const quint8 row = pipe->IndexOfDn(c.Dn);
+        ASSERT_LT(row, pipe->GetDnCount());
+        EXPECT_NEAR(pipe->GetDout(row), c.Dout / 1000, 1e-9);
+        EXPECT_NEAR(pipe->GetDins(row), c.Dins / 1000, 1e-9);
+    }
+    for (qint32 i = 0; i < cat.GetCount(); ++i) {
+        auto *pipe = dynamic_cast<TCatPipeItem *>(cat.GetCatItem(i));
+        ASSERT_NE(pipe, nullptr);
+        SCOPED_TRACE(pipe->GetSymbol().toStdString());
+        pipe->SetOwnerCat(&cat);
+        ASSERT_NE(pipe->GetReducerItem(), nullptr);
+        ASSERT_NE(pipe->GetWideningItem(), nullptr);
+        EXPECT_TRUE(pipe->GetHasItem(TCatPipeItem::hasKOLANO90) && pipe->GetHasItem(TCatPipeItem::hasLUK90) &&
+                    pipe->GetHasItem(TCatPipeItem::hasKOLANO45) && pipe->GetHasItem(TCatPipeItem::hasLUK45));
+        EXPECT_GT(pipe->GetK(), 0);
+        for (int row = 0; row < pipe->GetDnCount(); ++row) {
+            if (row > 0) {
+                EXPECT_GT(pipe->GetDout(row), pipe->GetDout(row - 1)) << row;
+            }
+            EXPECT_GT(pipe->GetDnItem(row)->GetItemPrice(), 0) << row;
+            EXPECT_NEAR(pipe->ReducerKv(row), pipe->ZetaToKv(row, 0.4), 1e-9) << row;
+            EXPECT_NEAR(pipe->WideningKv(row), pipe->ZetaToKv(row, 1.0), 1e-9) << row;
+        }
+    }
+}
+
+// The emission law of the bare pipes gives the textbook figures: DN 20 steel about 62 W/m at 50 K
+// over the air, copper 22 less for its bright surface, and a vertical run less than a horizontal one.
+TEST_F(ShippedCataloguesTest, BarePipesGiveOffTheTextbookHeat)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Rury.pipe")), &PipeCatalogueVerInfo(), false, false));
+    auto perMetre = [&](const char *symbol, qint32 dn, double vertical) {
+        auto *pipe = dynamic_cast<TCatPipeItem *>(cat.FindBySymbol(QString::fromUtf8(symbol), false));
+        EXPECT_NE(pipe, nullptr);
+        // A large flow keeps the water at 70 °C along the metre.
+        return pipe ? pipe->HeatOutput(pipe->IndexOfDn(dn), 70, 20, 10, 1, vertical, 0) : 0.0;
+    };
+    const double steel = perMetre("ST", 20, 0);
+    EXPECT_NEAR(steel, 62, 6);
+    EXPECT_LT(perMetre("ST", 20, 1), steel);
+    EXPECT_LT(perMetre("CU", 22, 0), 0.8 * steel);
+    EXPECT_GT(perMetre("ST", 50, 0), 1.8 * steel);
+}
+
+// The valves answer the sizing by their rows: DN set, kv per DN rising with the DN, presets most open
+// first, the balancing valve smooth, manifolds 2 to 12 outlets.
+TEST_F(ShippedCataloguesTest, ValvesAnswerTheirSizes)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Armatura.dzt")), &ValveCatalogueVerInfo(), false, false));
+    struct TCase {
+        const char *Symbol;
+        qint32 Typ;
+        std::vector<qint32> Dns;
+    };
+    const TCase cases[] = {
+        {"TV-D", 117, {10, 15, 20}}, {"RLV-E", 16, {10, 15, 20}}, {"STRV", 3, {15, 20, 25, 32, 40, 50}},
+        {"KH", 5, {15, 20, 25, 32, 40, 50}}, {"VTV", 32, {20, 25}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Symbol);
+        auto *valve = dynamic_cast<TCatDztDnItemsItem *>(cat.FindBySymbol(QString::fromUtf8(c.Symbol), false));
+        ASSERT_NE(valve, nullptr);
+        EXPECT_EQ(valve->GetTyp(), c.Typ);
+        quint32 expected = 0;
+        for (qint32 dn : c.Dns)
+            expected |= 1u << IndexOfNominalDn(dn);
+        EXPECT_EQ(valve->GetDnSet(), expected);
+        double previous = 0;
+        for (qint32 dn : c.Dns) {
+            const quint8 index = IndexOfNominalDn(dn);
+            const double kv = valve->GetKv(index);
+            EXPECT_GE(kv, previous) << dn;
+            previous = kv;
+            EXPECT_GT(valve->GetPriceForDn(index, 255, 255), 0) << dn;
+        }
+    }
+    // A full-bore ball valve DN 20 by its loss coefficient 0.2 at the nominal bore.
+    auto *ball = dynamic_cast<TCatDztDnItemsItem *>(cat.FindBySymbol(QStringLiteral("KH"), false));
+    ASSERT_NE(ball, nullptr);
+    EXPECT_NEAR(ball->GetKv(IndexOfNominalDn(20)), 39985.94644 * 0.0216 * 0.0216 / std::sqrt(0.2), 1e-6);
+
+    auto *trv = dynamic_cast<TCatDztRKvItem *>(cat.FindBySymbol(QStringLiteral("TV-D"), false));
+    ASSERT_NE(trv, nullptr);
+    const quint8 dn15 = IndexOfNominalDn(15);
+    ASSERT_NE(trv->GetPresetRow(dn15), nullptr);
+    EXPECT_EQ(trv->GetPresetRow(dn15)->GetPresetCount(), 7);
+    EXPECT_DOUBLE_EQ(trv->GetKvmax(dn15), 0.60);
+    EXPECT_DOUBLE_EQ(trv->GetKvmin(dn15), 0.05);
+
+    // The balancing valve is set between its presets.
+    auto *balancing = dynamic_cast<TCatDztRKvItem *>(cat.FindBySymbol(QStringLiteral("STRV"), false));
+    ASSERT_NE(balancing, nullptr);
+    EXPECT_TRUE(balancing->GetcoSmoothKvReg());
+    EXPECT_FALSE(trv->GetcoSmoothKvReg());
+
+    auto *manifold = dynamic_cast<TCatDztManifoldItem *>(cat.FindBySymbol(QStringLiteral("VT"), false));
+    ASSERT_NE(manifold, nullptr);
+    auto *row = dynamic_cast<TDztManifoldDNItem *>(manifold->GetDnItem(IndexOfNominalDn(25)));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetNmin(), 2);
+    EXPECT_EQ(row->GetNmax(), 12);
+}
+
+// Every fitting comes in the threaded sizes DN 10 to 50, dearer with the size.
+TEST_F(ShippedCataloguesTest, FittingsComeInTheThreadSizes)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Ksztaltki.fit")), &FittingCatalogueVerInfo(), false, false));
+    ASSERT_GT(cat.GetCount(), 0);
+    quint32 sizes = 0;
+    for (qint32 dn : {10, 15, 20, 25, 32, 40, 50})
+        sizes |= 1u << IndexOfNominalDn(dn);
+    for (qint32 i = 0; i < cat.GetCount(); ++i) {
+        auto *fitting = dynamic_cast<TCatFittDn1Item *>(cat.GetCatItem(i));
+        ASSERT_NE(fitting, nullptr);
+        SCOPED_TRACE(fitting->GetSymbol().toStdString());
+        EXPECT_EQ(fitting->GetDnSet(), sizes);
+        double previous = 0;
+        for (qint32 dn : {10, 15, 20, 25, 32, 40, 50}) {
+            const quint8 index = IndexOfNominalDn(dn);
+            EXPECT_GT(fitting->GetPriceForDn(index, 255, 255), previous) << dn;
+            previous = fitting->GetPriceForDn(index, 255, 255);
+            EXPECT_EQ(fitting->GetCatSymbolForDn(index, 255, 255), fitting->GetSymbol() + QStringLiteral("-%1").arg(dn));
+        }
+    }
+}
+
 // A faulty source stops the generator with the file, the line and the fault, never a file with a
 // silently wrong item.
 TEST(CatalogueSourceTest, FaultySourcesAreRefusedWithTheirLine)
@@ -356,6 +567,52 @@ TEST(CatalogueSourceTest, RepeatedSymbolIsRefused)
     const QString message = MessageOf<ECatalogueSource>(
         [&] { BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Producenci.pro")), folder.path(), cat); });
     EXPECT_TRUE(message.contains(QStringLiteral("Producenci.tsv:3: symbol \"STANDARD\" repeated"))) << message.toStdString();
+}
+
+// A valve source that would give a wrong item is refused with its line: an unknown kind or DN, a
+// kv given twice or not at all, presets whose kv does not fall, a DN without presets.
+TEST(CatalogueSourceTest, FaultyValveSourcesAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    const QByteArray items = "Symbol\tArt\tTyp\tDescription\nA\tKv\t5\tHahn\nB\tVoreinstellung\t117\tVentil\n";
+    const QByteArray sizes = "Item\tDN\tCatSymbol\tZeta\tKv\nA\t15\tA-15\t0.2\t\nB\t15\tB-15\t\t\n";
+    const QByteArray presets = "Item\tDN\tSymbol\tKv\nB\t15\tN\t0.6\nB\t15\t1\t0.05\n";
+    struct TCase {
+        QByteArray Items, Sizes, Presets;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {items, sizes, presets, ""},
+        {"Symbol\tArt\tTyp\tDescription\nA\tKlappe\t5\tHahn\n", sizes, presets, "Armatura.tsv:2: unknown kind \"Klappe\""},
+        {items, "Item\tDN\tCatSymbol\tZeta\tKv\nA\t17\tA-17\t0.2\t\n", presets, "Armatura_DN.tsv:2: no nominal diameter DN 17"},
+        {items, "Item\tDN\tCatSymbol\tZeta\tKv\nA\t15\tA-15\t0.2\t3\n", presets, "Armatura_DN.tsv:2: give either"},
+        {items, "Item\tDN\tCatSymbol\tZeta\tKv\nA\t15\tA-15\t\t\n", presets, "Armatura_DN.tsv:2: give either"},
+        {items, sizes, "Item\tDN\tSymbol\tKv\nB\t15\t1\t0.05\nB\t15\tN\t0.6\n", "Armatura_Voreinstellung.tsv:3: the kv must"},
+        {items, sizes, "Item\tDN\tSymbol\tKv\nB\t20\tN\t0.6\n", "Armatura_DN.tsv:3: DN 15 has no presets"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Message);
+        QTemporaryDir folder;
+        for (const auto &[name, text] : {std::pair{"Armatura.tsv", c.Items}, std::pair{"Armatura_DN.tsv", c.Sizes},
+                                         std::pair{"Armatura_Voreinstellung.tsv", c.Presets}}) {
+            QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        TCat cat;
+        QString message;
+        try {
+            BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Armatura.dzt")), folder.path(), cat);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_EQ(cat.GetCount(), 2);
+        } else {
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+        }
+    }
 }
 
 } // namespace

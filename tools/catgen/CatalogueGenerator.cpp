@@ -9,6 +9,11 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "pipes/CatInsulItem.h"
+#include "pipes/CatPipeItem.h"
+#include "pipes/PipeDnItem.h"
+#include "pipes/PipeEmbeddedCat.h"
+#include "pipes/ConnectionDescriptors.h"
+#include "pipes/PipeHydraulics.h"
 #include "pipes/PipesRegistration.h"
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
@@ -19,6 +24,13 @@
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/DMCatBCMatLam.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "valves/CatDztDnItemsItem.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatDztRKvItem.h"
+#include "valves/CatConnItems.h"
+#include "valves/CatFittItems.h"
+#include "valves/CatFittModule.h"
+#include "valves/DztRows.h"
 #include "valves/ValvesRegistration.h"
 
 #include <QDir>
@@ -160,6 +172,184 @@ void FillPanelRadiators(TCat &cat, const QString &folder)
     }
 }
 
+// Pipes: the items with their diameter rows, and in each pipe's valve catalogue the fittings of the
+// fittings table with a kv per diameter row worked out from their loss coefficient by the pipe's own
+// law. The fittings are in place before the pipe joins the catalogue, which looks up its reducer
+// and widening there.
+void FillPipes(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource pipes = Source(folder, QStringLiteral("Rury.tsv"));
+    const TCatalogueSource rows = Source(folder, QStringLiteral("Rury_Wymiary.tsv"));
+    const TCatalogueSource fittings = Source(folder, QStringLiteral("Rury_Armatura.tsv"));
+    for (qint32 p = 0; p < pipes.RowCount(); ++p) {
+        auto pipe = std::make_unique<TCatPipeItem>();
+        pipes.Apply(p, *pipe, {QStringLiteral("Typ")});
+        pipe->SetTyp(pipes.Integer(p, QStringLiteral("Typ")));
+        pipe->SetProducer(ShippedProducer());
+        for (qint32 r = 0; r < rows.RowCount(); ++r) {
+            if (rows.Cell(r, QStringLiteral("Item")) != pipe->GetSymbol())
+                continue;
+            auto row = std::make_unique<TPipeDnItem>();
+            rows.Apply(r, *row, {QStringLiteral("Item")});
+            if (!(row->GetDins() > 0) || !(row->GetDout() > row->GetDins()))
+                throw ECatalogueSource(
+                    QStringLiteral("%1:%2: the bore must be positive and below the outer diameter").arg(rows.Name()).arg(rows.LineOf(r)));
+            pipe->SetDnItem(pipe->GetDnCount(), std::move(row));
+        }
+        if (pipe->GetDnCount() == 0)
+            throw ECatalogueSource(QStringLiteral("%1:%2: the pipe has no diameter in %3")
+                                       .arg(pipes.Name())
+                                       .arg(pipes.LineOf(p))
+                                       .arg(rows.Name()));
+        for (qint32 f = 0; f < fittings.RowCount(); ++f) {
+            const double zeta = fittings.Real(f, QStringLiteral("Zeta"));
+            if (!(zeta > 0))
+                throw ECatalogueSource(
+                    QStringLiteral("%1:%2: the loss coefficient must be positive").arg(fittings.Name()).arg(fittings.LineOf(f)));
+            auto fitting = std::make_unique<TCatDztKvItem>();
+            fittings.Apply(f, *fitting, {QStringLiteral("Typ"), QStringLiteral("Zeta")});
+            fitting->SetTyp(fittings.Integer(f, QStringLiteral("Typ")));
+            fitting->SetProducer(ShippedProducer());
+            fitting->SetConnItemsCount(2);
+            // A row without a marking counts as empty: each takes the marking of its pipe row.
+            for (int r = 0; r < pipe->GetDnCount(); ++r) {
+                auto *row = static_cast<TDztKvDNItem *>(fitting->InsertDnRow(r));
+                row->SetSymbol(pipe->GetDnItem(r)->GetSymbol());
+                row->SetKv(pipe->ZetaToKv(r, zeta));
+            }
+            fitting->Compact();
+            if (pipe->GetValveCat()->FindBySymbol(fitting->GetSymbol(), false))
+                throw ECatalogueSource(QStringLiteral("%1:%2: symbol \"%3\" repeated")
+                                           .arg(fittings.Name())
+                                           .arg(fittings.LineOf(f))
+                                           .arg(fitting->GetSymbol()));
+            pipe->GetValveCat()->AddItem(fitting.release(), false);
+        }
+        pipe->Compact();
+        AddItem(cat, std::move(pipe), pipes, p);
+    }
+}
+
+// Valves and manifolds: one item per row of the item table, of the class its kind ("Art") names; each
+// DN row sits at the position of its nominal diameter. A kv row takes its kv as given or from its
+// loss coefficient at the nominal bore; a preset row takes its presets, most open first.
+void FillValves(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource items = Source(folder, QStringLiteral("Armatura.tsv"));
+    const TCatalogueSource sizes = Source(folder, QStringLiteral("Armatura_DN.tsv"));
+    const TCatalogueSource presets = Source(folder, QStringLiteral("Armatura_Voreinstellung.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    for (qint32 i = 0; i < items.RowCount(); ++i) {
+        const QString kind = items.Cell(i, QStringLiteral("Art"));
+        std::unique_ptr<TCatDztDnItemsItem> item;
+        if (kind == QLatin1String("Kv"))
+            item = std::make_unique<TCatDztKvItem>();
+        else if (kind == QLatin1String("Voreinstellung"))
+            item = std::make_unique<TCatDztRKvItem>();
+        else if (kind == QLatin1String("Verteiler"))
+            item = std::make_unique<TCatDztManifoldItem>();
+        else
+            throw fault(items, i, QStringLiteral("unknown kind \"%1\"").arg(kind));
+        items.Apply(i, *item, {QStringLiteral("Art"), QStringLiteral("Typ")});
+        item->SetTyp(items.Integer(i, QStringLiteral("Typ")));
+        for (qint32 r = 0; r < sizes.RowCount(); ++r) {
+            if (sizes.Cell(r, QStringLiteral("Item")) != item->GetSymbol())
+                continue;
+            const qint32 dn = sizes.Integer(r, QStringLiteral("DN"));
+            const quint8 index = IndexOfNominalDn(dn);
+            if (index == 255)
+                throw fault(sizes, r, QStringLiteral("no nominal diameter DN %1").arg(dn));
+            while (item->GetDnCount() <= index)
+                item->InsertDnRow(item->GetDnCount());
+            TDztDNItem0 *row = item->GetDnItem(index);
+            if (row->HasData())
+                throw fault(sizes, r, QStringLiteral("DN %1 repeated").arg(dn));
+            sizes.Apply(r, *row, {QStringLiteral("Item"), QStringLiteral("DN"), QStringLiteral("Zeta"), QStringLiteral("Kv")});
+            if (auto *kvRow = dynamic_cast<TDztKvDNItem *>(row)) {
+                const bool hasKv = !sizes.Cell(r, QStringLiteral("Kv")).isEmpty();
+                const bool hasZeta = !sizes.Cell(r, QStringLiteral("Zeta")).isEmpty();
+                const double kv = hasKv     ? sizes.Real(r, QStringLiteral("Kv"))
+                                  : hasZeta ? ZetaToKvAt(GetNominalDnInnerDiameter(index), sizes.Real(r, QStringLiteral("Zeta")))
+                                            : UndefReal;
+                if (hasKv == hasZeta || !(kv > 0) || IsUndefinedReal(kv))
+                    throw fault(sizes, r, QStringLiteral("give either a positive kv or a positive loss coefficient"));
+                kvRow->SetKv(kv);
+            } else if (auto *presetRow = dynamic_cast<TDztDNPresetItem0 *>(row)) {
+                for (qint32 p = 0; p < presets.RowCount(); ++p) {
+                    if (presets.Cell(p, QStringLiteral("Item")) != item->GetSymbol() || presets.Integer(p, QStringLiteral("DN")) != dn)
+                        continue;
+                    auto preset = std::make_unique<TKvPresetItem>();
+                    presets.Apply(p, *preset, {QStringLiteral("Item"), QStringLiteral("DN")});
+                    const int count = presetRow->GetPresetCount();
+                    if (!(preset->GetKv() > 0) || (count > 0 && !(preset->GetKv() < presetRow->GetPreset(count - 1)->GetKv())))
+                        throw fault(presets, p, QStringLiteral("the kv must be positive and fall from preset to preset"));
+                    presetRow->SetPreset(count, std::move(preset));
+                }
+                if (presetRow->GetPresetCount() == 0)
+                    throw fault(sizes, r, QStringLiteral("DN %1 has no presets in %2").arg(dn).arg(presets.Name()));
+            }
+            if (!row->HasData())
+                throw fault(sizes, r, QStringLiteral("DN %1 has no data").arg(dn));
+        }
+        if (item->GetDnCount() == 0)
+            throw fault(items, i, QStringLiteral("the item has no nominal diameter in %1").arg(sizes.Name()));
+        item->Compact();
+        AddItem(cat, std::move(item), items, i);
+    }
+}
+
+// Fittings with one diameter: one row per nominal diameter of the size table.
+void FillFittings(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource items = Source(folder, QStringLiteral("Ksztaltki.tsv"));
+    const TCatalogueSource sizes = Source(folder, QStringLiteral("Ksztaltki_DN.tsv"));
+    for (qint32 i = 0; i < items.RowCount(); ++i) {
+        auto item = std::make_unique<TCatFittDn1Item>();
+        items.Apply(i, *item, {QStringLiteral("Typ")});
+        item->SetTyp(items.Integer(i, QStringLiteral("Typ")));
+        for (qint32 r = 0; r < sizes.RowCount(); ++r) {
+            if (sizes.Cell(r, QStringLiteral("Item")) != item->GetSymbol())
+                continue;
+            const qint32 dn = sizes.Integer(r, QStringLiteral("DN"));
+            const quint8 index = IndexOfNominalDn(dn);
+            if (index == 255)
+                throw ECatalogueSource(
+                    QStringLiteral("%1:%2: no nominal diameter DN %3").arg(sizes.Name()).arg(sizes.LineOf(r)).arg(dn));
+            if (item->FindRow(index, 255, 255))
+                throw ECatalogueSource(
+                    QStringLiteral("%1:%2: DN %3 repeated").arg(sizes.Name()).arg(sizes.LineOf(r)).arg(dn));
+            auto row = std::unique_ptr<TFittDn1Item>(item->NewRow());
+            sizes.Apply(r, *row, {QStringLiteral("Item"), QStringLiteral("DN")});
+            row->SetDn1Index(index);
+            if (row->IsEmpty())
+                throw ECatalogueSource(
+                    QStringLiteral("%1:%2: DN %3 has no order number or price").arg(sizes.Name()).arg(sizes.LineOf(r)).arg(dn));
+            item->AddRow(row.release());
+        }
+        if (item->GetDnCount() == 0)
+            throw ECatalogueSource(QStringLiteral("%1:%2: the fitting has no nominal diameter in %3")
+                                       .arg(items.Name())
+                                       .arg(items.LineOf(i))
+                                       .arg(sizes.Name()));
+        item->Compact();
+        AddItem(cat, std::move(item), items, i);
+    }
+}
+
+// The fittings module opens its connection elements and approach sets beside the fittings; they are
+// shipped as their sources give them (empty at present).
+void FillConnections(TCat &cat, const QString &folder)
+{
+    FillPlain<TCatConnItem>(cat, Source(folder, QStringLiteral("Polaczenia.tsv")));
+}
+
+void FillApproachSets(TCat &cat, const QString &folder)
+{
+    FillPlain<TCatWaterSupplyRecApproachSetItem>(cat, Source(folder, QStringLiteral("Zestawy.tsv")));
+}
+
 } // namespace
 
 QString ShippedProducer() { return QStringLiteral("Standard"); }
@@ -191,6 +381,16 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
          &InsulationCatalogueVerInfo, FillInsulations},
         {QStringLiteral("Grzejniki.rad"), {QStringLiteral("Grzejniki_Leistung.tsv"), QStringLiteral("Grzejniki_Laengen.tsv")},
          &RadiatorCatalogueVerInfo, FillPanelRadiators},
+        {QStringLiteral("Rury.pipe"),
+         {QStringLiteral("Rury.tsv"), QStringLiteral("Rury_Wymiary.tsv"), QStringLiteral("Rury_Armatura.tsv")},
+         &PipeCatalogueVerInfo, FillPipes},
+        {QStringLiteral("Armatura.dzt"),
+         {QStringLiteral("Armatura.tsv"), QStringLiteral("Armatura_DN.tsv"), QStringLiteral("Armatura_Voreinstellung.tsv")},
+         &ValveCatalogueVerInfo, FillValves},
+        {QStringLiteral("Ksztaltki.fit"), {QStringLiteral("Ksztaltki.tsv"), QStringLiteral("Ksztaltki_DN.tsv")},
+         &FittingCatalogueVerInfo, FillFittings},
+        {QStringLiteral("Polaczenia.con"), {QStringLiteral("Polaczenia.tsv")}, &ConnectionCatalogueVerInfo, FillConnections},
+        {QStringLiteral("Zestawy.set"), {QStringLiteral("Zestawy.tsv")}, &SetCatalogueVerInfo, FillApproachSets},
     };
     return list;
 }
