@@ -140,6 +140,8 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
         field->SetReadOnly(true);
     for (int i : {0, 1, 4, 5})
         slotFields[i]->SetVisible(false);
+    slotFields[2]->SetTabDisplayLength(20);
+    slotFields[3]->SetTabDisplayLength(40);
 
     TD_DatUfSystemElementItem = NewTable(this, "TD_DatUfSystemElementItem");
     TD_DatUfSystemElementItem->OnGetCount = [this](QObject *, qint32 &count) { count = DisplayedSlots().size(); };

@@ -12,6 +12,7 @@
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/CatKlipsDoTakeraItem.h"
 #include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/CatUFLayerElementItems.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/CustomBCMatSystemElementItemSize.h"
 #include "underfloor/DMCatBCMat.h"
@@ -354,6 +355,19 @@ TEST_F(UFSystemElementsModuleTest, CatalogueFileRoundTrips)
     Module->Cat()->AddItem(clips, false);
     EXPECT_EQ(Module->FindElement(QStringLiteral("k1")), clips);
     EXPECT_EQ(FindUFSystemElement(QStringLiteral("K1")), clips);
+    // A cabinet and a screed go through the file with their rows.
+    auto *cabinet = new TCatSzafkaDoRozdzielaczyItem;
+    cabinet->SetSymbol(QStringLiteral("S1"));
+    cabinet->SetD_TypSzafki(2);
+    auto *cabinetRow = static_cast<TSzafkaDoRozdzielaczySizeItem *>(cabinet->InsertSize(0));
+    cabinetRow->SetD_L(0.8);
+    cabinetRow->SetD_LiczbaObwGrzBezUklMiesz(10);
+    Module->Cat()->AddItem(cabinet, false);
+    auto *screed = new TCatJastrychItem;
+    screed->SetSymbol(QStringLiteral("J1"));
+    screed->SetNeedPlastyfikator(true);
+    static_cast<TCustomBCMatSystemElementItemSize *>(screed->InsertSize(0))->SetBCMatSymbol(QStringLiteral("ESTRICH"));
+    Module->Cat()->AddItem(screed, false);
 
     const QString file = Path(QStringLiteral("e.ufse"));
     ASSERT_TRUE(Module->Cat()->StoreToFile(file, &Module->GetFileVerInfo(), true));
@@ -364,10 +378,27 @@ TEST_F(UFSystemElementsModuleTest, CatalogueFileRoundTrips)
     TCat back;
     back.SetSorted(false);
     ASSERT_TRUE(back.LoadFromFile(file, &Module->GetFileVerInfo(), false, false));
-    ASSERT_EQ(back.GetCount(), 1);
-    auto *read = dynamic_cast<TCatKlipsDoTakeraItem *>(back.GetCatItem(0));
+    ASSERT_EQ(back.GetCount(), 3);
+    const auto readOf = [&back](const char *symbol) -> TCatItem * {
+        for (qint32 i = 0; i < back.GetCount(); ++i)
+            if (back.GetCatItem(i)->GetSymbol() == QLatin1String(symbol))
+                return back.GetCatItem(i);
+        return nullptr;
+    };
+    auto *read = dynamic_cast<TCatKlipsDoTakeraItem *>(readOf("K1"));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetSize(0)->GetCatSymbol(), QStringLiteral("K-1"));
+    auto *readCabinet = dynamic_cast<TCatSzafkaDoRozdzielaczyItem *>(readOf("S1"));
+    ASSERT_TRUE(readCabinet);
+    EXPECT_EQ(readCabinet->GetD_TypSzafki(), 2);
+    ASSERT_EQ(readCabinet->GetSizeCount(), 1);
+    EXPECT_DOUBLE_EQ(readCabinet->GetSizeItem(0)->GetD_L(), 0.8);
+    EXPECT_EQ(readCabinet->GetSizeItem(0)->GetD_LiczbaObwGrzBezUklMiesz(), 10);
+    auto *readScreed = dynamic_cast<TCatJastrychItem *>(readOf("J1"));
+    ASSERT_TRUE(readScreed);
+    EXPECT_TRUE(readScreed->GetNeedPlastyfikator());
+    ASSERT_EQ(readScreed->GetSizeCount(), 1);
+    EXPECT_EQ(readScreed->GetSize(0)->GetBCMatSymbol(), QStringLiteral("ESTRICH"));
     EXPECT_TRUE(Boxes.Requests.isEmpty());
 }
 

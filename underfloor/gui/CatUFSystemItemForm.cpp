@@ -7,6 +7,7 @@
 #include "records/fields/QXFieldCore.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DMCatUFSystems.h"
 #include "underfloor/ElementMatItems.h"
@@ -14,6 +15,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -60,6 +62,8 @@ TF_CatUFSystemItem::TF_CatUFSystemItem(QObject *owner, qint32 mode, TDM_CatUFSys
     if (module)
         T_Slots->SetTabData(module->TD_DatUfSystemElementItem);
     T_Slots->OnCellEnter = [this](QObject *, qint32 row, qint32) { ShowSlotPicture(row); };
+    // The slot table is read-only, yet its rows move.
+    T_Slots->installEventFilter(this);
     // The slot table reaches down to the bottom edge.
     grid->addWidget(T_Slots, 3, 0);
     L_SlotPicture = NewPictureFrame("L_SlotPicture", 112);
@@ -71,6 +75,22 @@ TF_CatUFSystemItem::TF_CatUFSystemItem(QObject *owner, qint32 mode, TDM_CatUFSys
 }
 
 TF_CatUFSystemItem::~TF_CatUFSystemItem() = default;
+
+bool TF_CatUFSystemItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == T_Slots && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool move = (key->modifiers() & Qt::ControlModifier) && (key->modifiers() & Qt::ShiftModifier);
+        if (move && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            const qint32 delta = key->key() == Qt::Key_Up ? -1 : 1;
+            const qint32 row = T_Slots->CurrentRow();
+            if (row + delta >= 0 && row + delta < T_Slots->GetRowCount())
+                T_Slots->MoveSelectedRows(delta);
+            return true;
+        }
+    }
+    return TF_CustomDataPanelCatItem::eventFilter(watched, event);
+}
 
 void TF_CatUFSystemItem::AddField(QGridLayout *grid, int row, const char *name)
 {

@@ -30,6 +30,9 @@ public:
     TTab *T_Slots = nullptr;
     QLabel *L_SlotPicture = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void AddField(class QGridLayout *grid, int row, const char *name);
     QPointer<TDM_CatUFSystems> FModule;

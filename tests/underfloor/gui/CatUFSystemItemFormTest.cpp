@@ -6,6 +6,7 @@
 #include "controls/gui/QXDBEdit.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "underfloor/CatKlipsDoTakeraItem.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DMCatAutomationSystems.h"
@@ -72,8 +73,9 @@ TEST_F(CatUFSystemItemFormTest, ShowsTheSystemAndItsShownSlots)
         auto *edit = form->findChild<TQXDBEdit *>(QString::fromLatin1(c.Edit));
         ASSERT_TRUE(edit);
         EXPECT_EQ(edit->isVisible(), c.Shown);
-        if (c.Shown)
+        if (c.Shown) {
             EXPECT_EQ(edit->text(), c.Text);
+        }
     }
     EXPECT_EQ(form->T_Slots->GetRowCount(), System->GetSlotCount());
     // No element of the slots has a picture: the frame beside the table stays hidden.
