@@ -152,6 +152,12 @@ void TCatUFSystemItem::DeleteSlot(qint32 index)
         FSlots.erase(FSlots.begin() + index);
 }
 
+void TCatUFSystemItem::SwapSlots(qint32 a, qint32 b)
+{
+    if (a >= 0 && a < GetSlotCount() && b >= 0 && b < GetSlotCount())
+        std::swap(FSlots[size_t(a)], FSlots[size_t(b)]);
+}
+
 TUFSystemElementItem *TCatUFSystemItem::FindSlotByType(qint32 typ) const
 {
     for (const auto &slot : FSlots)
@@ -366,6 +372,26 @@ const TUFSystemElementSlot *TCatUFSystemItem::FindElementOfMaterial(std::initial
     for (const TUFSystemElementSlot &slot : FElements)
         if (std::find(kinds.begin(), kinds.end(), slot.Kind) != kinds.end() && slot.Materials.contains(wanted))
             return &slot;
+    return nullptr;
+}
+
+TCustomCatElementMatItem *TCatUFSystemItem::FindSlotElementOfMaterial(std::initializer_list<qint32> kinds,
+                                                                      const QString &material) const
+{
+    const QString wanted = material.trimmed();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (const auto &slot : FSlots) {
+        if (!Contains(kinds, slot->GetTyp()))
+            continue;
+        auto *element = dynamic_cast<TCustomCatElementMatWithSizesItem *>(slot->GetElement());
+        if (!element)
+            continue;
+        for (qint32 i = 0; i < element->GetSizeCount(); ++i)
+            if (const TCustomElementMatItemSize *row = element->GetSize(i))
+                if (row->GetBCMatSymbol().trimmed() == wanted)
+                    return element;
+    }
     return nullptr;
 }
 

@@ -93,6 +93,8 @@ public:
     // A new empty slot at the index (appended beyond the slots).
     TUFSystemElementItem *InsertSlot(qint32 index);
     void DeleteSlot(qint32 index);
+    // Exchanges two slots of the stored list (nothing outside the list).
+    void SwapSlots(qint32 a, qint32 b);
     // The first slot of an element type; none when there is none.
     TUFSystemElementItem *FindSlotByType(qint32 typ) const;
     // The slots whose element is visible and has a display symbol.
@@ -136,6 +138,10 @@ public:
     // for a blank symbol.
     const TUFSystemElementSlot *FindElementOfMaterial(std::initializer_list<qint32> kinds,
                                                       const QString &material) const;
+    // The element of the first slot of one of the kinds that has a size row of that material
+    // (FindScreedElement, FindBoardElement ...); none for a blank symbol.
+    TCustomCatElementMatItem *FindSlotElementOfMaterial(std::initializer_list<qint32> kinds,
+                                                        const QString &material) const;
 
     // ---- DN and spacing lines: "DN|s1,s2,..." for every row of the pipe whose DN the system
     // supports, nothing unless the pipe suits floor heating (type 7: also hook-and-loop).

@@ -17,6 +17,7 @@
 #include "tables/DBTabData.h"
 #include "underfloor/CatUFSystemElementItems.h"
 #include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/ElementMatSetResults.h"
 #include "underfloor/UFSystemElementItem.h"
 
@@ -106,9 +107,14 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
                                                    "D_TypExt", "TypExt");
     typExt->SetLookUp(LUp_TypesExt);
     hidden << typExt;
-    NewPropertyPartField<TPropertyLookUpField>(this, item, "PF_ENRadiatorType", QStringLiteral("Berechnungsmodell"),
-                                    "D_ENRadiatorType", "ENRadiatorType")
-        ->SetHint(QString::fromUtf8("Berechnungsmodell nach Europäischer Norm"));
+    auto *model = NewPropertyPartField<TPropertyLookUpField>(this, item, "PF_ENRadiatorType", QStringLiteral("Berechnungsmodell"),
+                                                             "D_ENRadiatorType", "ENRadiatorType");
+    model->SetHint(QString::fromUtf8("Berechnungsmodell nach Europäischer Norm"));
+    // The models are those of the construction catalogue, while it lives.
+    if (TDM_CatUFRadiators *constructions = DM_CatUFRadiators()) {
+        model->SetLookUp(constructions->LUp_ENRadiatorType);
+        connect(constructions, &QObject::destroyed, model, [model] { model->SetLookUp(nullptr); });
+    }
     hidden << NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_ForAnyPipes", QString(), "ForAnyPipes");
     FinishPartRecord(item);
     for (TCustomQXField *field : hidden)
@@ -134,6 +140,8 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
         field->SetReadOnly(true);
     for (int i : {0, 1, 4, 5})
         slotFields[i]->SetVisible(false);
+    slotFields[2]->SetTabDisplayLength(20);
+    slotFields[3]->SetTabDisplayLength(40);
 
     TD_DatUfSystemElementItem = NewTable(this, "TD_DatUfSystemElementItem");
     TD_DatUfSystemElementItem->OnGetCount = [this](QObject *, qint32 &count) { count = DisplayedSlots().size(); };
@@ -143,6 +151,9 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     };
     TD_DatUfSystemElementItem->OnInsRow = [](QObject *, qint32, bool &done) { done = false; };
     TD_DatUfSystemElementItem->OnDelRow = [](QObject *, qint32, bool &done) { done = false; };
+    TD_DatUfSystemElementItem->OnMoveRows = [this](QObject *, qint32 from, qint32 count, qint32 to, bool &canMove) {
+        canMove = MoveSlots(from, count, to);
+    };
     TD_DatUfSystemElementItem->SetQXDBRecord(R_DatUfSystemElementItem);
     TD_DatUfSystemElementItem->SetReadOnly(true);
 
@@ -186,6 +197,14 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     SetUFSystemCatalogue(this);
     DataModuleCreate();
     LoadBlocksCat();
+    if (FormsInstaller())
+        FormsInstaller()(*this);
+}
+
+std::function<void(TDM_CatUFSystems &)> &TDM_CatUFSystems::FormsInstaller()
+{
+    static std::function<void(TDM_CatUFSystems &)> installer;
+    return installer;
 }
 
 TQXDBRecord *TDM_CatUFSystems::NewResultRecord(const char *name)
@@ -295,6 +314,32 @@ QList<TUFSystemElementItem *> TDM_CatUFSystems::DisplayedSlots() const
             if (system->GetSlot(i)->GetElementVisible())
                 shown.append(system->GetSlot(i));
     return shown;
+}
+
+bool TDM_CatUFSystems::MoveSlots(qint32 from, qint32 count, qint32 to)
+{
+    TCatUFSystemItem *system = GetCurrentSystem();
+    QList<TUFSystemElementItem *> shown = DisplayedSlots();
+    const qint32 rows = qint32(shown.size());
+    if (!system || count <= 0 || from < 0 || from + count > rows || to < 0 || to + count > rows)
+        return false;
+    // The stored places of the shown slots, in order; the moved order is laid onto them.
+    QList<qint32> places;
+    for (qint32 i = 0; i < system->GetSlotCount(); ++i)
+        if (shown.contains(system->GetSlot(i)))
+            places.append(i);
+    const QList<TUFSystemElementItem *> moved = shown.mid(from, count);
+    shown.remove(from, count);
+    for (qint32 i = 0; i < count; ++i)
+        shown.insert(to + i, moved[i]);
+    for (qint32 k = 0; k < rows; ++k) {
+        qint32 at = places[k];
+        while (system->GetSlot(at) != shown[k])
+            ++at;
+        system->SwapSlots(places[k], at);
+    }
+    TD_DatUfSystemElementItem->ResetViews();
+    return true;
 }
 
 TSubLookUp *TDM_CatUFSystems::SystemItemsLookUp(qint32 systemType) const

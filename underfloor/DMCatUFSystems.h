@@ -9,6 +9,7 @@
 #include "underfloor/UFSystemCatalogueSeam.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TCatUFSystemItem;
@@ -47,6 +48,9 @@ public:
 
     // ---- element slots shown: those whose element is visible
     QList<TUFSystemElementItem *> DisplayedSlots() const;
+    // Moves count shown rows from a row to another; the hidden slots keep their places in the
+    // stored list. False (nothing moved) outside the shown rows.
+    bool MoveSlots(qint32 from, qint32 count, qint32 to);
 
     // ---- results
     TZRGAllGroupsResult *AllGroupsResult() const { return FAllGroups; }
@@ -86,6 +90,9 @@ public:
     TDBTabData *TD_DatZRGGroupResult = nullptr;
     TDBTabData *TD_DatZRGResult = nullptr;
     TDBTabData *TD_DatZRGSummaryResult = nullptr;
+
+    // Set by the window layer: makes the windows of each new module.
+    static std::function<void(TDM_CatUFSystems &module)> &FormsInstaller();
 
     // The element-type sub-look-up of a system type; none for "Kein System".
     TSubLookUp *SystemItemsLookUp(qint32 systemType) const;

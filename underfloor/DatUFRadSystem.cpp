@@ -10,6 +10,7 @@
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
 #include "underfloor/CatBCMatItems.h"
+#include "underfloor/CatUFLayerElementItems.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DMCatBCMat.h"
@@ -773,16 +774,24 @@ double TDatUFRadSystem::GetScreedR() const
 bool TDatUFRadSystem::GetScreedIsAnhydrite() const
 {
     TCatUFSystemItem *system = GetUFSystemItem();
-    const TUFSystemElementSlot *slot =
-        system ? system->FindElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol()) : nullptr;
+    if (!system)
+        return false;
+    if (const auto *screed = dynamic_cast<const TCatJastrychItem *>(
+            system->FindSlotElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol())))
+        return screed->GetIsAnhydrite();
+    const TUFSystemElementSlot *slot = system->FindElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol());
     return slot && slot->IsScreed && slot->IsAnhydrite;
 }
 
 bool TDatUFRadSystem::GetScreedNeedsPlasticiser() const
 {
     TCatUFSystemItem *system = GetUFSystemItem();
-    const TUFSystemElementSlot *slot =
-        system ? system->FindElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol()) : nullptr;
+    if (!system)
+        return false;
+    if (const auto *screed = dynamic_cast<const TCatJastrychItem *>(
+            system->FindSlotElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol())))
+        return screed->GetNeedPlastyfikator();
+    const TUFSystemElementSlot *slot = system->FindElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol());
     return slot && slot->IsScreed && slot->NeedPlastyfikator;
 }
 

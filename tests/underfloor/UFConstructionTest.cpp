@@ -17,7 +17,12 @@
 #include "underfloor/DMCatBCMat.h"
 #include "underfloor/DMCatBCMatLam.h"
 #include "underfloor/DMCatBCMatR.h"
+#include "underfloor/CatUFFixingElementItems.h"
+#include "underfloor/CatUFLayerElementItems.h"
+#include "underfloor/CustomBCMatSystemElementItemSize.h"
 #include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/DMCatUFSystems.h"
 #include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadSystemDnItem.h"
@@ -601,6 +606,87 @@ TEST_F(UFConstructionTest, LayerEntriesAreJudgedOnlyWhenTheManufacturersSystemIs
     EXPECT_EQ(system.GetD_ForInsulationD(), QString());
     EXPECT_EQ(system.GetInsulationDisplaySymbol(), QStringLiteral("DAEMM"));
     EXPECT_TRUE(system.UncheckedLayerSymbols().isEmpty());
+}
+
+// ------------------------------------------------------------------ the real systems catalogue
+
+// A rail system "RAIL" of the systems catalogue built from the elements catalogue: rails for
+// DN 16 at 0.10 to 0.20 and DN 20 at 0.15 to 0.20, a screed of "ESTRICH" that needs a
+// plasticiser and an insulation of "DAEMM" and "DAEMM2".
+class UFConstructionOnCataloguesTest : public UFConstructionTest {
+protected:
+    void SetUp() override
+    {
+        UFConstructionTest::SetUp();
+        Elements = std::make_unique<TDM_CatUFSystemElements>();
+        Catalogue = std::make_unique<TDM_CatUFSystems>();
+        auto *rail = new TCatListwaItem;
+        rail->SetSymbol(QStringLiteral("R1"));
+        for (const auto &[dnzMin, dnzMax, tMin] : {std::tuple{0.015, 0.017, 0.10}, std::tuple{0.019, 0.021, 0.15}}) {
+            auto *row = static_cast<TListwaSizeItem *>(rail->InsertSize(rail->GetSizeCount()));
+            row->SetD_L(2);
+            row->SetD_DnzMin(dnzMin);
+            row->SetD_DnzMax(dnzMax);
+            row->SetD_TMin(tMin);
+            row->SetD_TMax(0.20);
+            row->SetD_TStep(0.05);
+        }
+        Elements->Cat()->AddItem(rail, false);
+        auto *screed = new TCatJastrychItem;
+        screed->SetSymbol(QStringLiteral("J1"));
+        screed->SetNeedPlastyfikator(true);
+        static_cast<TCustomBCMatSystemElementItemSize *>(screed->InsertSize(0))->SetBCMatSymbol(QStringLiteral("ESTRICH"));
+        Elements->Cat()->AddItem(screed, false);
+        auto *insulation = new TCatIzolacjaDodatkowaItem;
+        insulation->SetSymbol(QStringLiteral("I1"));
+        for (const char *material : {"DAEMM", "DAEMM2"})
+            static_cast<TCustomBCMatSystemElementItemSize *>(insulation->InsertSize(insulation->GetSizeCount()))
+                ->SetBCMatSymbol(QString::fromLatin1(material));
+        Elements->Cat()->AddItem(insulation, false);
+        auto *system = static_cast<TCatUFSystemItem *>(Catalogue->CatGetNewItem());
+        system->SetSymbol(QStringLiteral("RAIL"));
+        system->SetTyp(2);
+        // The rail is no fixed element of the type: it gets a slot of its own.
+        system->InsertSlot(system->GetSlotCount())->SetD_Symbol(QStringLiteral("R1"));
+        system->FindSlotByType(TCatJastrychItem::KTyp)->SetD_Symbol(QStringLiteral("J1"));
+        system->FindSlotByType(TCatIzolacjaDodatkowaItem::KTyp)->SetD_Symbol(QStringLiteral("I1"));
+        Catalogue->Cat()->AddItem(system, false);
+    }
+    void TearDown() override
+    {
+        Catalogue.reset();
+        Elements.reset();
+        UFConstructionTest::TearDown();
+    }
+    std::unique_ptr<TDM_CatUFSystemElements> Elements;
+    std::unique_ptr<TDM_CatUFSystems> Catalogue;
+};
+
+TEST_F(UFConstructionOnCataloguesTest, ConstructionTakesTableAndLayersFromTheSystemsElements)
+{
+    AddPipe(QStringLiteral("PEX"), {{14, 0.014}, {16, 0.016}, {20, 0.020}});
+    TDatUFRadSystem system;
+    system.SetD_DisplaySymbol(QStringLiteral("rail"));
+    system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    EXPECT_EQ(system.GetUFSystemItem(), Catalogue->FindSystem(QStringLiteral("RAIL")));
+    system.UpdateLinks();
+    EXPECT_EQ(system.GetTyp(), 2);
+    EXPECT_EQ(system.GetD_DisplaySymbol(), QStringLiteral("RAIL"));
+    // No rail holds DN 14.
+    ExpectSpacings(system, {0.10, 0.15, 0.20});
+    ASSERT_EQ(system.GetDnItemCount(), 2);
+    EXPECT_EQ(States(system, 16), (std::vector<qint8>{-128, -128, -128}));
+    EXPECT_EQ(States(system, 20), (std::vector<qint8>{-127, -128, -128}));
+    EXPECT_EQ(system.ScreedList(), QStringList{QStringLiteral("ESTRICH")});
+    EXPECT_EQ(system.InsulationList(),
+              (QStringList{QStringLiteral("DAEMM"), QStringLiteral("DAEMM2"), QStringLiteral("MANGEL")}));
+    EXPECT_EQ(system.DPCList(), QStringList{QStringLiteral("MANGEL")});
+    system.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
+    EXPECT_TRUE(system.GetScreedNeedsPlasticiser());
+    EXPECT_FALSE(system.GetScreedIsAnhydrite());
+    dynamic_cast<TCatJastrychItem *>(Elements->FindElement(QStringLiteral("J1")))->SetNeedPlastyfikator(false);
+    EXPECT_FALSE(system.GetScreedNeedsPlasticiser());
+    EXPECT_TRUE(system.GetScreedIsAnhydrite());
 }
 
 // ------------------------------------------------------------------ checks

@@ -12,6 +12,7 @@
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/CatKlipsDoTakeraItem.h"
 #include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/CatUFLayerElementItems.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/CustomBCMatSystemElementItemSize.h"
 #include "underfloor/DMCatBCMat.h"
@@ -354,6 +355,19 @@ TEST_F(UFSystemElementsModuleTest, CatalogueFileRoundTrips)
     Module->Cat()->AddItem(clips, false);
     EXPECT_EQ(Module->FindElement(QStringLiteral("k1")), clips);
     EXPECT_EQ(FindUFSystemElement(QStringLiteral("K1")), clips);
+    // A cabinet and a screed go through the file with their rows.
+    auto *cabinet = new TCatSzafkaDoRozdzielaczyItem;
+    cabinet->SetSymbol(QStringLiteral("S1"));
+    cabinet->SetD_TypSzafki(2);
+    auto *cabinetRow = static_cast<TSzafkaDoRozdzielaczySizeItem *>(cabinet->InsertSize(0));
+    cabinetRow->SetD_L(0.8);
+    cabinetRow->SetD_LiczbaObwGrzBezUklMiesz(10);
+    Module->Cat()->AddItem(cabinet, false);
+    auto *screed = new TCatJastrychItem;
+    screed->SetSymbol(QStringLiteral("J1"));
+    screed->SetNeedPlastyfikator(true);
+    static_cast<TCustomBCMatSystemElementItemSize *>(screed->InsertSize(0))->SetBCMatSymbol(QStringLiteral("ESTRICH"));
+    Module->Cat()->AddItem(screed, false);
 
     const QString file = Path(QStringLiteral("e.ufse"));
     ASSERT_TRUE(Module->Cat()->StoreToFile(file, &Module->GetFileVerInfo(), true));
@@ -364,10 +378,27 @@ TEST_F(UFSystemElementsModuleTest, CatalogueFileRoundTrips)
     TCat back;
     back.SetSorted(false);
     ASSERT_TRUE(back.LoadFromFile(file, &Module->GetFileVerInfo(), false, false));
-    ASSERT_EQ(back.GetCount(), 1);
-    auto *read = dynamic_cast<TCatKlipsDoTakeraItem *>(back.GetCatItem(0));
+    ASSERT_EQ(back.GetCount(), 3);
+    const auto readOf = [&back](const char *symbol) -> TCatItem * {
+        for (qint32 i = 0; i < back.GetCount(); ++i)
+            if (back.GetCatItem(i)->GetSymbol() == QLatin1String(symbol))
+                return back.GetCatItem(i);
+        return nullptr;
+    };
+    auto *read = dynamic_cast<TCatKlipsDoTakeraItem *>(readOf("K1"));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetSize(0)->GetCatSymbol(), QStringLiteral("K-1"));
+    auto *readCabinet = dynamic_cast<TCatSzafkaDoRozdzielaczyItem *>(readOf("S1"));
+    ASSERT_TRUE(readCabinet);
+    EXPECT_EQ(readCabinet->GetD_TypSzafki(), 2);
+    ASSERT_EQ(readCabinet->GetSizeCount(), 1);
+    EXPECT_DOUBLE_EQ(readCabinet->GetSizeItem(0)->GetD_L(), 0.8);
+    EXPECT_EQ(readCabinet->GetSizeItem(0)->GetD_LiczbaObwGrzBezUklMiesz(), 10);
+    auto *readScreed = dynamic_cast<TCatJastrychItem *>(readOf("J1"));
+    ASSERT_TRUE(readScreed);
+    EXPECT_TRUE(readScreed->GetNeedPlastyfikator());
+    ASSERT_EQ(readScreed->GetSizeCount(), 1);
+    EXPECT_EQ(readScreed->GetSize(0)->GetBCMatSymbol(), QStringLiteral("ESTRICH"));
     EXPECT_TRUE(Boxes.Requests.isEmpty());
 }
 
@@ -557,6 +588,71 @@ TEST_F(UFSystemsModuleTest, PipeCheckWithoutATestPipeShowsTheErrorAndChangesNoth
     EXPECT_EQ(list, QStringList{QStringLiteral("alt")});
     ASSERT_EQ(Boxes.Requests.size(), 1);
     EXPECT_EQ(Boxes.LastText(), QString::fromUtf8("Trzeba wcześniej naczytać rury..."));
+}
+
+TEST_F(UFSystemsModuleTest, MovingShownSlotRowsKeepsHiddenSlotsInPlace)
+{
+    // The clips element is hidden from the catalogue: its slot is stored but not shown.
+    TCatItem *clips = Elements->FindElement(QStringLiteral("K1"));
+    ASSERT_TRUE(clips);
+    clips->SetVisible(false);
+    TCatUFSystemItem *system = AddSystem(QStringLiteral("TACKER"), 1);
+    TUFSystemElementItem *hidden = system->FindSlotByType(1);
+    hidden->SetD_Symbol(QStringLiteral("K1"));
+    ASSERT_EQ(hidden->GetElement(), clips);
+    qint32 hiddenAt = -1;
+    for (qint32 i = 0; i < system->GetSlotCount(); ++i)
+        if (system->GetSlot(i) == hidden)
+            hiddenAt = i;
+    Systems->CatItemSelChange(system);
+    TDBTabData *table = Systems->TD_DatUfSystemElementItem;
+    const QList<TUFSystemElementItem *> before = Systems->DisplayedSlots();
+    ASSERT_EQ(table->GetRowCount(), system->GetSlotCount() - 1);
+    ASSERT_FALSE(before.contains(hidden));
+
+    struct TCase {
+        qint32 From, Count, To;
+        QList<qint32> Order; // shown rows after the move, by their index before
+    };
+    const qint32 last = qint32(before.size()) - 1;
+    for (const TCase &c : {TCase{0, 1, 1, {1, 0, 2}}, TCase{1, 2, 0, {1, 2, 0, 3}}, TCase{last, 1, last - 1, {}}}) {
+        SCOPED_TRACE(c.From);
+        const QList<TUFSystemElementItem *> was = Systems->DisplayedSlots();
+        bool canMove = false;
+        table->OnMoveRows(nullptr, c.From, c.Count, c.To, canMove);
+        ASSERT_TRUE(canMove);
+        const QList<TUFSystemElementItem *> now = Systems->DisplayedSlots();
+        for (qint32 i = 0; i < c.Order.size(); ++i)
+            EXPECT_EQ(now[i], was[c.Order[i]]) << i;
+        if (c.Order.isEmpty()) {
+            EXPECT_EQ(now[last], was[last - 1]);
+            EXPECT_EQ(now[last - 1], was[last]);
+        }
+        EXPECT_EQ(system->GetSlot(hiddenAt), hidden);
+        EXPECT_EQ(system->GetSlotCount(), qint32(before.size()) + 1);
+    }
+    // Beyond the shown rows nothing moves.
+    const QList<TUFSystemElementItem *> was = Systems->DisplayedSlots();
+    for (const auto &[from, count, to] : {std::tuple{last, 2, 0}, std::tuple{0, 1, last + 1}, std::tuple{-1, 1, 0},
+                                          std::tuple{0, 0, 1}}) {
+        bool canMove = true;
+        table->OnMoveRows(nullptr, from, count, to, canMove);
+        EXPECT_FALSE(canMove) << from << " " << count << " " << to;
+    }
+    EXPECT_EQ(Systems->DisplayedSlots(), was);
+    // A moved order is what the catalogue stores.
+    QDir().mkpath(Path(QStringLiteral("data")));
+    const QString file = Path(QStringLiteral("data/Systemy ogrzewania podlogowego.ufs"));
+    ASSERT_TRUE(Systems->Cat()->StoreToFile(file, &Systems->GetFileVerInfo(), true));
+    TCat back;
+    back.SetSorted(false);
+    ASSERT_TRUE(back.LoadFromFile(file, &Systems->GetFileVerInfo(), false, false));
+    ASSERT_EQ(back.GetCount(), 1);
+    auto *read = dynamic_cast<TCatUFSystemItem *>(back.GetCatItem(0));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->GetSlotCount(), system->GetSlotCount());
+    for (qint32 i = 0; i < read->GetSlotCount(); ++i)
+        EXPECT_EQ(read->GetSlot(i)->GetD_Typ(), system->GetSlot(i)->GetD_Typ()) << i;
 }
 
 TEST_F(UFSystemsModuleTest, ProjectSystemsFindTheirSystemHere)

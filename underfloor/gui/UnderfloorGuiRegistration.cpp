@@ -5,9 +5,11 @@
 #include "underfloor/DMCatBCMatR.h"
 #include "underfloor/DMCatAutomationSystemsElements.h"
 #include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/DMCatUFSystems.h"
 #include "underfloor/gui/CatAutomationSystemsElementsItemForms.h"
 #include "underfloor/gui/CatAutomationSystemsItemForm.h"
 #include "underfloor/gui/CatBCMatItemForms.h"
+#include "underfloor/gui/CatUFSystemItemForm.h"
 #include "underfloor/gui/NewCatUFSystemElementItemForm.h"
 
 void RegisterUnderfloorWindows()
@@ -21,6 +23,7 @@ void RegisterUnderfloorWindows()
     TDM_CatUFSystemElements::FormsInstaller() = [](TDM_CatUFSystemElements &module) {
         InstallUFSystemElementForms(module);
     };
+    TDM_CatUFSystems::FormsInstaller() = [](TDM_CatUFSystems &module) { InstallUFSystemForms(module); };
     TDM_CustomCatBCMat::FormsInstaller() = [](TDM_CustomCatBCMat &module) { InstallBCMatForms(module); };
     if (TDM_CatBCMatLam *materials = DM_CatBCMatLam())
         InstallBCMatForms(*materials);
@@ -32,4 +35,6 @@ void RegisterUnderfloorWindows()
         InstallAutomationElementForms(*elements);
     if (TDM_CatAutomationSystems *systems = DM_CatAutomationSystems())
         InstallAutomationSystemForms(*systems);
+    if (TDM_CatUFSystems *systems = DM_CatUFSystems())
+        InstallUFSystemForms(*systems);
 }

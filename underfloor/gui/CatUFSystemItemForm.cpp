@@ -1,0 +1,157 @@
+#include "underfloor/gui/CatUFSystemItemForm.h"
+
+#include "catalogue/CustomCat.h"
+#include "catalogue/gui/CatItemEditors.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
+#include "records/fields/QXFieldCore.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatUFSystems.h"
+#include "underfloor/ElementMatItems.h"
+#include "underfloor/UFSystemElementItem.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+void ShowScaled(QLabel *frame, const QImage &picture)
+{
+    if (picture.isNull())
+        frame->clear();
+    else
+        frame->setPixmap(QPixmap::fromImage(picture).scaled(frame->size() - QSize(8, 8), Qt::KeepAspectRatio,
+                                                            Qt::SmoothTransformation));
+}
+} // namespace
+
+TF_CatUFSystemItem::TF_CatUFSystemItem(QObject *owner, qint32 mode, TDM_CatUFSystems *module)
+    : TF_CustomDataPanelCatItem(owner, mode, module), FModule(module)
+{
+    setObjectName(QStringLiteral("F_CatUFSystemItem"));
+    setWindowTitle(QString::fromUtf8("Fußbodenheizungssystem"));
+    resize(720, 560);
+    SetTabsWithIds({{QStringLiteral("Allgemeine Daten|Allgemeine Daten des Systems."), KBasicDataTab},
+                    {QStringLiteral("Zeichnungen|Bild und Blöcke des Systems."), KBlocksTab},
+                    {QStringLiteral("Dokumentation|Technische Dokumentation des Systems."), KDocTab}});
+    auto *grid = new QGridLayout(P_Data);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto *fields = new QGridLayout;
+    fields->setVerticalSpacing(3);
+    AddField(fields, 0, "PF_Typ");
+    AddField(fields, 1, "PF_ENRadiatorType");
+    AddField(fields, 2, "PF_TypExt");
+    fields->setColumnStretch(2, 1);
+    grid->addLayout(fields, 0, 0, Qt::AlignTop);
+    L_Picture = NewPictureFrame("L_Picture", 112);
+    L_Picture->setToolTip(QString::fromUtf8("Zeichnung oder Abbildung des gewählten Elements"));
+    grid->addWidget(L_Picture, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    grid->addLayout(NewCatalogueFlagsRow(), 1, 0, 1, 2);
+    L_Elements = new QLabel(QStringLiteral("Elemente des Systems"), P_Data);
+    L_Elements->setObjectName(QStringLiteral("L_Elements"));
+    QFont bold = L_Elements->font();
+    bold.setBold(true);
+    L_Elements->setFont(bold);
+    grid->addWidget(L_Elements, 2, 0, 1, 2);
+    T_Slots = new TTab(P_Data);
+    T_Slots->setObjectName(QStringLiteral("T_Slots"));
+    if (module)
+        T_Slots->SetTabData(module->TD_DatUfSystemElementItem);
+    T_Slots->OnCellEnter = [this](QObject *, qint32 row, qint32) { ShowSlotPicture(row); };
+    // The slot table is read-only, yet its rows move.
+    T_Slots->installEventFilter(this);
+    // The slot table reaches down to the bottom edge.
+    grid->addWidget(T_Slots, 3, 0);
+    L_SlotPicture = NewPictureFrame("L_SlotPicture", 112);
+    grid->addWidget(L_SlotPicture, 3, 1, Qt::AlignTop);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(3, 1);
+    BindNotUpdatedMarker();
+    FormCreate();
+}
+
+TF_CatUFSystemItem::~TF_CatUFSystemItem() = default;
+
+bool TF_CatUFSystemItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == T_Slots && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool move = (key->modifiers() & Qt::ControlModifier) && (key->modifiers() & Qt::ShiftModifier);
+        if (move && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            const qint32 delta = key->key() == Qt::Key_Up ? -1 : 1;
+            const qint32 row = T_Slots->CurrentRow();
+            if (row + delta >= 0 && row + delta < T_Slots->GetRowCount())
+                T_Slots->MoveSelectedRows(delta);
+            return true;
+        }
+    }
+    return TF_CustomDataPanelCatItem::eventFilter(watched, event);
+}
+
+void TF_CatUFSystemItem::AddField(QGridLayout *grid, int row, const char *name)
+{
+    auto *label = new TQXDBCaptionLabel(P_Data);
+    auto *edit = new TQXDBEdit(P_Data);
+    edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name).mid(3));
+    edit->setMinimumWidth(260);
+    Bind(label, name);
+    Bind(edit, name);
+    // A field the module hides keeps its controls hidden.
+    const TCustomQXField *field = Field(name);
+    const bool shown = field && field->GetVisible();
+    label->setVisible(shown);
+    edit->setVisible(shown);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+}
+
+void TF_CatUFSystemItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
+{
+    if (FModule && !flag)
+        FModule->CatItemSelChange(item);
+    TF_CustomDataPanelCatItem::ItemSelChange(sender, item, flag);
+    UpdateControls();
+}
+
+void TF_CatUFSystemItem::UpdateControls()
+{
+    UpdateBoundControls();
+    const TCatUFSystemItem *system = FModule ? FModule->GetCurrentSystem() : nullptr;
+    ShowScaled(L_Picture, system ? system->GetPictureBMP() : QImage());
+    T_Slots->viewport()->update();
+    ShowSlotPicture(std::max(0, T_Slots->CurrentRow()));
+}
+
+void TF_CatUFSystemItem::ShowSlotPicture(qint32 row)
+{
+    const QList<TUFSystemElementItem *> shown = FModule ? FModule->DisplayedSlots() : QList<TUFSystemElementItem *>();
+    const TUFSystemElementItem *slot = row >= 0 && row < shown.size() ? shown[row] : nullptr;
+    const TCustomCatElementMatItem *element = slot ? slot->GetElement() : nullptr;
+    const QImage picture = element ? element->GetPictureBMP() : QImage();
+    ShowScaled(L_SlotPicture, picture);
+    L_SlotPicture->setVisible(!picture.isNull());
+}
+
+void InstallUFSystemForms(TDM_CatUFSystems &module)
+{
+    QPointer<TDM_CatUFSystems> moduleRef(&module);
+    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
+    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
+        form = nullptr;
+        if (!moduleRef || !dynamic_cast<TCatUFSystemItem *>(item))
+            return;
+        QObject *shown = moduleRef->Cat()->GetItemForm();
+        if (qobject_cast<TF_CatUFSystemItem *>(shown)) {
+            form = shown;
+            return;
+        }
+        delete shown;
+        auto *made = new TF_CatUFSystemItem(sender, displayMode, moduleRef);
+        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
+        form = made;
+    };
+}
