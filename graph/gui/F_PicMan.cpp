@@ -14,6 +14,8 @@
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
 #include "platform/WaitCursor.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
