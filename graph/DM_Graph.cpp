@@ -1,5 +1,7 @@
 #include "graph/DM_Graph.h"
 
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CustomCat.h"
 #include "graph/CustomLayer.h"
 #include "graph/DimAidGrid.h"
 #include "graph/DrawConfig.h"
@@ -10,10 +12,13 @@
 #include "graph/LabelObject.h"
 #include "graph/ObjClassIds.h"
 #include "graph/OptionLists.h"
+#include "graph/PicManCommands.h"
 #include "graph/PictureLayOut.h"
+#include "graph/PictureObject.h"
 #include "graph/PictureViews.h"
 #include "graph/RecordFieldMaking.h"
 #include "graph/RelativePointObjects.h"
+#include "graph/RipProgram.h"
 #include "graph/ShapeHints.h"
 #include "graph/TextObject.h"
 #include "graph/VectPicture.h"
@@ -21,6 +26,7 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/streams/FileVerInfo.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "project/ProjectItemServices.h"
@@ -37,6 +43,9 @@
 #include "records/record/QXDBRecord.h"
 #include "records/values/FieldChecks.h"
 #include "tables/DBTabData.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -264,11 +273,21 @@ TDM_Graph::TDM_Graph(QObject *owner)
         LUp_PictureType->DeleteItemById(id);
     Catalogues = new TGraphCatalogues(this, LUp_Color, LUp_Selectors);
     Catalogues->LoadFromDataFolder();
+    Cat_RipProg = new TCat(this);
+    Cat_RipProg->setObjectName(QStringLiteral("Cat_RipProg"));
+    Cat_RipProg->SetCaption(QStringLiteral("Programme für Zeichnungskorrektur"));
+    Cat_RipProg->SetSorted(false);
+    Cat_RipProg->SetFileName(QString::fromLatin1(KRipProgramsFile));
+    Cat_RipProg->DefaultExt = QStringLiteral("pkr");
+    Cat_RipProg->Filter = LoadNumberedText(27436);
+    LoadRipPrograms();
 }
 
 TDM_Graph::~TDM_Graph()
 {
     SaveSettings();
+    if (Cat_RipProg->IsModified())
+        StoreRipPrograms();
     ResetTables();
     for (TQXDBRecord *record : {R_GlobalDrawConfig, R_DrawWndConfig, R_PLO_Plot})
         record->LinkObjectQuiet(nullptr);
@@ -1400,3 +1419,57 @@ void TDM_Graph::LinkPlotLayOut(TPictureLayOut *layout)
     FPlotLink->LayOut = layout;
     R_PLO_Plot->LinkObject(layout ? FPlotLink.get() : nullptr);
 }
+
+// ------------------------------------------------------------------ picture correction and manager
+
+TPictureWindows &PictureWindows()
+{
+    static TPictureWindows windows;
+    return windows;
+}
+
+void TDM_Graph::LoadRipPrograms()
+{
+    Cat_RipProg->Clear(false);
+    const QString file = QDir(UserCatalogueFolder()).filePath(QString::fromLatin1(KRipProgramsFile));
+    if (QFile::exists(file))
+        Cat_RipProg->LoadFromFile(file, &RipProgramFileVerInfo(), false, false);
+    Cat_RipProg->SetModified(false);
+}
+
+bool TDM_Graph::StoreRipPrograms()
+{
+    if (!QDir().mkpath(UserCatalogueFolder()))
+        return false;
+    const QString file = QDir(UserCatalogueFolder()).filePath(QString::fromLatin1(KRipProgramsFile));
+    const bool stored = Cat_RipProg->StoreToFile(file, &RipProgramFileVerInfo(), true);
+    if (stored)
+        Cat_RipProg->SetModified(false);
+    return stored;
+}
+
+namespace {
+
+bool RunOnWorkingCopy(TPictureObject *picture, const std::function<bool(TPictureObject &)> &window)
+{
+    if (!picture || !window)
+        return false;
+    std::unique_ptr<TPictureObject> copy = PictureWorkingCopy(*picture);
+    if (TRIPImage *raster = copy->Raster())
+        raster->DirectPaint = true;
+    if (!window(*copy))
+        return false;
+    TakePictureBack(*picture, *copy);
+    return true;
+}
+
+} // namespace
+
+bool TDM_Graph::CorrectPicture(TPictureObject *picture)
+{
+    if (!picture || !picture->Raster())
+        return false;
+    return RunOnWorkingCopy(picture, PictureWindows().Correct);
+}
+
+bool TDM_Graph::PreparePicture(TPictureObject *picture) { return RunOnWorkingCopy(picture, PictureWindows().Prepare); }

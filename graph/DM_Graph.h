@@ -19,6 +19,8 @@
 #include <vector>
 
 class TActionsLookUp;
+class TCat;
+class TPictureObject;
 class TBrushStyleLookUp;
 class TColorLookUp;
 class TCustomLayer;
@@ -51,6 +53,14 @@ struct TDrawingModuleDialogs {
     std::function<bool(QString &fontName, bool byLayer)> ChooseFont;
 };
 TDrawingModuleDialogs &DrawingModuleDialogs();
+
+// The picture windows, run modally on a working copy of a placed picture; true on OK. None
+// installed: the picture stays as it is.
+struct TPictureWindows {
+    std::function<bool(TPictureObject &copy)> Correct; // the correction window
+    std::function<bool(TPictureObject &copy)> Prepare; // the picture manager
+};
+TPictureWindows &PictureWindows();
 
 class TDM_Graph : public QObject {
     Q_OBJECT
@@ -171,6 +181,16 @@ public:
 
     // ---- editor-wide catalogues: system blocks, system colours, picture catalogues (read when made)
     TGraphCatalogues *Catalogues = nullptr;
+
+    // ---- picture correction programs ("Programme für Zeichnungskorrektur"), read from the user's
+    // catalogue folder when the module is made and written back when it goes, if changed
+    TCat *Cat_RipProg = nullptr;
+    void LoadRipPrograms();
+    bool StoreRipPrograms();
+    // The correction window (raster pictures only) and the picture manager on a working copy of
+    // the picture at 0, 0; on OK the result is taken back and the picture keeps its place.
+    bool CorrectPicture(TPictureObject *picture);
+    bool PreparePicture(TPictureObject *picture);
 
 private:
     void CreateLookUps();

@@ -25,6 +25,7 @@
 #include "graph/QXColor.h"
 #include "graph/RectangleObject.h"
 #include "graph/RelativePointObjects.h"
+#include "graph/RipProgram.h"
 #include "graph/TextObject.h"
 #include "graph/TrapeziumObject.h"
 #include "graph/TriangleObject.h"
@@ -79,4 +80,6 @@ void RegisterGraphClasses()
     RegisterStreamClass<TGraphTabObject>();
     RegisterStreamClass<TTabLabelObject>();
     InstallLabelStyleServices();
+    RegisterStreamClass<TRipCommand>();
+    RegisterStreamClass<TRipProgram>();
 }
