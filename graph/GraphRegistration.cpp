@@ -28,6 +28,7 @@
 #include "graph/TextObject.h"
 #include "graph/TrapeziumObject.h"
 #include "graph/TriangleObject.h"
+#include "graph/UFRadiatorConstructionTabObject.h"
 #include "graph/ZoneWithBorderArea.h"
 #include "lib/streams/StreamRegistry.h"
 
@@ -78,5 +79,6 @@ void RegisterGraphClasses()
     RegisterStreamClass<TCatLabelStyleItem>();
     RegisterStreamClass<TGraphTabObject>();
     RegisterStreamClass<TTabLabelObject>();
+    RegisterStreamClass<TUFRadiatorConstructionTabObject>();
     InstallLabelStyleServices();
 }
