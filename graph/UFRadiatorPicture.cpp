@@ -309,11 +309,11 @@ struct TUFRadiatorPicture::TFill {
         layers.clear();
         for (TObjectCollection *list : {C.GetMatLayersTop(), C.GetMatLayersBottom()})
             for (qint32 i = 0; i < list->Count(); ++i)
-                if (auto *layer = dynamic_cast<TDatBCMatLayer *>(list->At(i)); layer && Def(layer->GetD()))
+                if (auto *layer = dynamic_cast<TDatBCMatLayer *>(list->At(i)); layer && !IsUndefinedReal(layer->GetD()))
                     layers.push_back(layer);
         qint32 p = -1;
         for (qint32 i = 0; i < C.GetMatLayersTop()->Count(); ++i)
-            if (auto *layer = dynamic_cast<TDatBCMatLayer *>(C.GetMatLayersTop()->At(i)); layer && Def(layer->GetD()))
+            if (auto *layer = dynamic_cast<TDatBCMatLayer *>(C.GetMatLayersTop()->At(i)); layer && !IsUndefinedReal(layer->GetD()))
                 ++p;
         const qint32 en = C.GetUFRadSystem()->GetENRadiatorType();
         if (layers.size() > 1 && (en == 1 || en == 6 || en == 7))
@@ -322,7 +322,7 @@ struct TUFRadiatorPicture::TFill {
             p = qint32(layers.size()) - 1;
         const qint32 n = qint32(layers.size());
         // Tops and bottoms first: the screed needs the pipe layer's bottom before it is reached.
-        std::vector<qint32> tops(size_t(n)), bottoms(size_t(n));
+        std::vector<qint32> tops(static_cast<size_t>(n)), bottoms(static_cast<size_t>(n));
         for (qint32 i = 0, t = 0; i < n; ++i) {
             tops[size_t(i)] = t;
             bottoms[size_t(i)] = t = t + Rnd(layers[size_t(i)]->GetD() * 1000);
