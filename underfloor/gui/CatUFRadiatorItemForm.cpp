@@ -75,7 +75,7 @@ TF_CatUFRadiatorStandardCalc::TF_CatUFRadiatorStandardCalc(TDM_CatUFRadiators *m
     E_Lcon = BoundEdit(data, dataGrid, row++, 0, module->R_CalcData, QStringLiteral("PF_Lcon"), bound);
     auto *border = new TQXDBCheckBox(data);
     border->setObjectName(QStringLiteral("CB_BorderZone"));
-    border->setText(QStringLiteral("Randzone"));
+    border->SetCaption(QStringLiteral("Randzone"));
     border->SetBoundField(module->R_CalcData->FindFieldByName(QStringLiteral("PF_BorderZone")));
     dataGrid->addWidget(border, row++, 0, 1, 2);
     BoundEdit(data, dataGrid, row++, 0, module->R_CalcData, QStringLiteral("PF_Tp"), bound);
@@ -183,7 +183,7 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QWidget *
             continue;
         auto *box = new TQXDBCheckBox(this);
         box->setObjectName(QStringLiteral("CB_") + QString::fromLatin1(name).mid(3));
-        box->setText(field->GetCaption());
+        box->SetCaption(field->GetCaption());
         box->SetBoundField(field);
         header->addWidget(box, 0, col++);
         FBound.append(box);
