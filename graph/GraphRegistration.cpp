@@ -29,6 +29,7 @@
 #include "graph/TextObject.h"
 #include "graph/TrapeziumObject.h"
 #include "graph/TriangleObject.h"
+#include "graph/UFRadiatorConstructionTabObject.h"
 #include "graph/ZoneWithBorderArea.h"
 #include "lib/streams/StreamRegistry.h"
 
@@ -79,6 +80,7 @@ void RegisterGraphClasses()
     RegisterStreamClass<TCatLabelStyleItem>();
     RegisterStreamClass<TGraphTabObject>();
     RegisterStreamClass<TTabLabelObject>();
+    RegisterStreamClass<TUFRadiatorConstructionTabObject>();
     InstallLabelStyleServices();
     RegisterStreamClass<TRipCommand>();
     RegisterStreamClass<TRipProgram>();

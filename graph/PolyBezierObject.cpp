@@ -103,6 +103,19 @@ qint32 TPolyBezierObject::BezierDistance(qint32 x, qint32 y, const std::vector<Q
     return best;
 }
 
+void TPolyBezierObject::SetAbsolutePoints(const std::vector<QPoint> &points)
+{
+    if (points.empty())
+        return;
+    SetX(points.front().x());
+    SetY(points.front().y());
+    FPoints.clear();
+    FPoints.reserve(points.size());
+    for (const QPoint &p : points)
+        FPoints.push_back(p - points.front());
+    UpdateBounds();
+}
+
 void TPolyBezierObject::UpdateBounds()
 {
     qint32 left = 0, top = 0, right = 0, bottom = 0;

@@ -33,6 +33,9 @@ public:
     QRect GetBounds() const { return FBounds; }
     QRect GetAbsBounds() const { return FBounds.translated(GetX(), GetY()); }
     void UpdateBounds();
+    // The vertices given absolutely (nodes and control points as stored); the first becomes the
+    // position. Fewer than one point leaves the object as it is.
+    void SetAbsolutePoints(const std::vector<QPoint> &points);
     // Places the control points beside node I on the tangent that weighs the directions from the
     // node before and to the node after by the lengths of the steps.
     void SmoothNode(qint32 index);

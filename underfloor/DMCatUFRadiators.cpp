@@ -21,6 +21,8 @@
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
+#include "underfloor/DatBCMatLayer.h"
 #include "records/values/FieldValueList.h"
 #include "underfloor/CatProjectItems.h"
 #include "underfloor/CatUFRadiatorItem.h"
@@ -608,6 +610,73 @@ void TDM_CatUFRadiators::CreateCalcRecords()
              PF_Fp, PF_Lp})
         field->OnChange = [this](TCustomQXField *) { CalcConstruction(); };
     PF_BorderZone->OnChange = [this](TCustomQXField *) { BorderZoneChanged(); };
+    CreateTabData();
+}
+
+void TDM_CatUFRadiators::CreateTabData()
+{
+    // Both row records show the same columns; a cell reads the row's object.
+    struct TColumn {
+        const char *Name;
+        QString Caption;
+        qint32 Length;
+        std::function<QString(TStreamableObject *)> Text;
+    };
+    const auto number = [](double value, int decimals) {
+        return IsUndefinedReal(value) ? QString() : QString::number(value, 'f', decimals);
+    };
+    const std::vector<TColumn> layerColumns{
+        {"PF_TabSymbol", QStringLiteral("Schicht"), 14,
+         [](TStreamableObject *o) { return static_cast<TDatBCMatLayer *>(o)->GetDisplaySymbol(); }},
+        {"PF_TabDescription", QStringLiteral("Beschreibung"), 28,
+         [](TStreamableObject *o) { return static_cast<TDatBCMatLayer *>(o)->GetModelDescription(); }},
+        {"PF_TabD", QStringLiteral("d [mm]"), 7,
+         [number](TStreamableObject *o) {
+             const double d = static_cast<TDatBCMatLayer *>(o)->GetD();
+             return number(IsUndefinedReal(d) ? d : d * 1000, 0);
+         }},
+        {"PF_TabR", QString::fromUtf8("R [m²K/W]"), 9,
+         [number](TStreamableObject *o) { return number(static_cast<TDatBCMatLayer *>(o)->GetR(), 3); }}};
+    const std::vector<TColumn> coveringColumns{
+        {"PF_TabSymbol", QStringLiteral("Schicht"), 14, [](TStreamableObject *) { return QStringLiteral("Bodenbelag"); }},
+        {"PF_TabDescription", QStringLiteral("Beschreibung"), 28,
+         [](TStreamableObject *o) { return static_cast<TDatUFRadSystem *>(o)->GetFloorCoveringDescription(); }},
+        {"PF_TabD", QStringLiteral("d [mm]"), 7,
+         [number](TStreamableObject *o) { return number(static_cast<TDatUFRadSystem *>(o)->GetFloorCoveringD() * 1000, 0); }},
+        {"PF_TabR", QString::fromUtf8("R [m²K/W]"), 9,
+         [number](TStreamableObject *o) {
+             return number(static_cast<TDatUFRadSystem *>(o)->GetFloorCoveringResistance(), 3);
+         }}};
+    const auto record = [this](const char *name, const std::vector<TColumn> &columns) {
+        TQXDBRecord *r = NewPartRecord(this, name);
+        for (const TColumn &column : columns) {
+            auto *field = NewPartField<TEventStringField>(this, r, column.Name, column.Caption);
+            field->SetTabCaption(column.Caption);
+            field->SetTabDisplayLength(column.Length);
+            field->SetReadOnly(true);
+            field->OnGetText = [this, text = column.Text](TCustomQXField *, QString &t, bool, bool &) {
+                t = FTabRowObject ? text(FTabRowObject) : QString();
+            };
+        }
+        FinishPartRecord(r);
+        return r;
+    };
+    R_TabDataMatLayer = record("R_TabDataMatLayer", layerColumns);
+    R_TabDataFloorCovering = record("R_TabDataFloorCovering", coveringColumns);
+    TD_TabDataObject = new TDBTabDataEx(this);
+    TD_TabDataObject->setObjectName(QStringLiteral("TD_TabDataObject"));
+    TD_TabDataObject->OnGetCount = [this](QObject *, qint32 &count) {
+        count = TabConstruction ? TabConstruction->GetTabRowCount() : 0;
+    };
+    TD_TabDataObject->OnGetRowRecordAndObject = [this](QObject *, qint32 row, TCustomQXDBRecord *&rowRecord,
+                                                       TStreamableObject *&object) {
+        object = TabConstruction ? TabConstruction->GetTabRowObject(row) : nullptr;
+        FTabRowObject = object;
+        rowRecord = dynamic_cast<TDatBCMatLayer *>(object) ? R_TabDataMatLayer
+                    : object                                ? R_TabDataFloorCovering
+                                                            : nullptr;
+    };
+    TD_TabDataObject->SetQXDBRecord(R_TabDataMatLayer);
 }
 
 TCatUFRadiatorItem *TDM_CatUFRadiators::CurrentConstruction() const

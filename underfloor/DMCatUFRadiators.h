@@ -49,6 +49,8 @@ class TDataStringField;
 class TCalculatedField;
 class TLookUp;
 class TUFConstructionPrint;
+class TDBTabDataEx;
+class TStreamableObject;
 
 class TDM_CatUFRadiators : public TDM_CustomDatCat {
     Q_OBJECT
@@ -175,6 +177,14 @@ public:
     void SuspendSettingsRecheck() { ++FRecheckSuspended; }
     void ResumeSettingsRecheck() { FRecheckSuspended = std::max(0, FRecheckSuspended - 1); }
     bool SettingsRecheckSuspended() const { return FRecheckSuspended > 0; }
+    // ---- the construction table drawn on a construction's picture: while a table draws, its
+    // construction is TabConstruction; the rows are its table rows (the covering row with
+    // R_TabDataFloorCovering, each layer with R_TabDataMatLayer).
+    TCatUFRadiatorItem *TabConstruction = nullptr;
+    TDBTabDataEx *TD_TabDataObject = nullptr;
+    TQXDBRecord *R_TabDataFloorCovering = nullptr;
+    TQXDBRecord *R_TabDataMatLayer = nullptr;
+
     void SuspendPictureRefresh() { ++FPictureSuspended; }
     void ResumePictureRefresh() { FPictureSuspended = std::max(0, FPictureSuspended - 1); }
     bool PictureRefreshSuspended() const { return FPictureSuspended > 0; }
@@ -197,6 +207,8 @@ private:
     bool FCalculating = false;
     qint32 FRecheckSuspended = 0;
     qint32 FPictureSuspended = 0;
+    TStreamableObject *FTabRowObject = nullptr;
+    void CreateTabData();
 };
 
 // The module made last (none when there is none).

@@ -17,6 +17,7 @@
 #include "app/gui/MainForm.h"
 #include "app/gui/ProgramModules.h"
 #include "catalogue/SynchroCat.h"
+#include "graph/gui/CatUFRadiatorPicForm.h"
 #include "graph/gui/DrawingClipboardGui.h"
 #include "graph/gui/DrawingFileDialogsGui.h"
 #include "graph/gui/DrawingModuleDialogsGui.h"
@@ -116,6 +117,7 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
         InstallPlotWindows();
         InstallPlotPreview();
         InstallPictureWindows();
+        InstallUFRadiatorPictureWindows();
         current = QStringLiteral("data modules");
         CreateProgramModules(&application);
         steps.append(StartupOrderLog().Modules);

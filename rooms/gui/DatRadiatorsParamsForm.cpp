@@ -32,6 +32,9 @@
 #include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/gui/UFPictureWindowHooks.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -275,8 +278,15 @@ void TF_DatRadiatorsParams::BuildUnderfloorPage(QWidget *page)
     P_UFRadiatorPicture = new QWidget(page);
     P_UFRadiatorPicture->setObjectName(QStringLiteral("P_UFRadiatorPicture"));
     P_UFRadiatorPicture->setMinimumHeight(80);
-    new QVBoxLayout(P_UFRadiatorPicture);
+    auto *pictureLayout = new QVBoxLayout(P_UFRadiatorPicture);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
     second->addWidget(P_UFRadiatorPicture, 1);
+    if (UFPictureWindowHooks().CreateWindow) {
+        FPictureWindow = UFPictureWindowHooks().CreateWindow(P_UFRadiatorPicture);
+        FPictureWindow->setObjectName(QStringLiteral("UFRadiatorPicture"));
+        pictureLayout->addWidget(FPictureWindow);
+        FPictureWindow->show();
+    }
     if (TDM_DatUFRadiatorsCommon *m = UFSettings()) {
         FControls += AddRows(GB_UFOperation, {m->PF_ZRGDefTs, m->PF_ZRGDefdT, m->PF_ZRG_Tsr_Trr});
         FControls += AddRows(GB_UFDefaults, {m->PF_DefDisplaySymbol, m->PF_DefACoverAll,
@@ -367,6 +377,7 @@ void TF_DatRadiatorsParams::TabSetChange(int tab)
     }
     FCurrent = tab;
     P_Help1->setVisible(tab != tabConstructions);
+    ShowDefaultConstruction(tab == tabUnderfloor);
     Notebook->setCurrentIndex(tab);
     if (tab == tabConstructions) {
         Btn_ErrList->hide();
@@ -379,6 +390,17 @@ void TF_DatRadiatorsParams::TabSetChange(int tab)
     delete FConstructionsWindow.data();
     if (TDM_Dat *root = DM_Dat())
         root->CheckSettingsData();
+}
+
+void TF_DatRadiatorsParams::ShowDefaultConstruction(bool show)
+{
+    if (!FPictureWindow || !UFPictureWindowHooks().ShowConstruction)
+        return;
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    TCatUFRadiatorItem *construction = show && module ? module->DefaultConstruction() : nullptr;
+    if (construction)
+        construction->UpdateLinks();
+    UFPictureWindowHooks().ShowConstruction(FPictureWindow, construction);
 }
 
 void TF_DatRadiatorsParams::ShowConstructionsWindow()

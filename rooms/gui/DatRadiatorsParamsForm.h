@@ -40,6 +40,9 @@ public:
     QGroupBox *GB_UFConstruction = nullptr;
     QGroupBox *GB_UFAutomation = nullptr;
     QWidget *P_UFRadiatorPicture = nullptr;
+    // The picture window of the default construction in P_UFRadiatorPicture (none without the
+    // drawing windows).
+    QWidget *PictureWindow() const { return FPictureWindow; }
     QWidget *P_Help1 = nullptr;
     QWidget *P_Error = nullptr;
     QLabel *S_Error = nullptr;
@@ -72,11 +75,14 @@ private:
     void BuildRadiatorsPage(QWidget *page);
     void BuildUnderfloorPage(QWidget *page);
     void ShowConstructionsWindow();
+    // On the underfloor tab the picture shows the default construction, else nothing.
+    void ShowDefaultConstruction(bool show);
     void ShowErrorLevel();
     // Whether the item's diagnostics hold a blocking message of the underfloor settings.
     static bool UFSettingsBlocked();
 
     QList<QWidget *> FControls;
     QPointer<QWidget> FConstructionsWindow;
+    QWidget *FPictureWindow = nullptr;
     int FCurrent = tabRadiators;
 };

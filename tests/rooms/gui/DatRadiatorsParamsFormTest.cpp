@@ -17,10 +17,15 @@
 #include "records/values/ErrorsWriter.h"
 #include "rooms/DatRadiatorsCommon.h"
 #include "rooms/gui/DatRadiatorsParamsForm.h"
+#include "rooms/gui/RadBeta4Form.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/gui/UFPictureWindowHooks.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QPointer>
 #include <QDir>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -273,3 +278,54 @@ TEST_F(SettingsPageTest, TheDesignWindowShowsThePageAndHandsItsDiagnostics)
 }
 
 } // namespace
+
+TEST_F(SettingsPageTest, ThePictureShowsTheDefaultConstructionOnlyOnTheUnderfloorTab)
+{
+    // A stand-in for the drawing half's picture window that records what it is asked to show.
+    struct TShown {
+        QWidget *Window = nullptr;
+        std::vector<TCatUFRadiatorItem *> Constructions;
+    } shown;
+    const TUFPictureWindowHooks saved = UFPictureWindowHooks();
+    UFPictureWindowHooks().CreateWindow = [&](QWidget *parent) { return shown.Window = new QWidget(parent); };
+    UFPictureWindowHooks().ShowConstruction = [&](QWidget *window, TCatUFRadiatorItem *construction) {
+        EXPECT_EQ(window, shown.Window);
+        shown.Constructions.push_back(construction);
+    };
+    MakePage();
+    ASSERT_NE(shown.Window, nullptr);
+    EXPECT_EQ(Page->PictureWindow(), shown.Window);
+    EXPECT_EQ(shown.Window->parentWidget(), Page->P_UFRadiatorPicture);
+    SetSystem(3);
+    shown.Constructions.clear();
+    Page->SetTabIndex(TF_DatRadiatorsParams::tabUnderfloor);
+    Page->SetTabIndex(TF_DatRadiatorsParams::tabRadiators);
+    ASSERT_EQ(shown.Constructions.size(), 2u);
+    EXPECT_EQ(shown.Constructions[0], Constructions.DefaultConstruction());
+    EXPECT_NE(shown.Constructions[0], nullptr);
+    EXPECT_EQ(shown.Constructions[1], nullptr);
+    Page.reset();
+    UFPictureWindowHooks() = saved;
+}
+
+TEST(RadBeta4Test, APickHandsBackItsFactorOrTheIdentifierTextOfStandard)
+{
+    QWidget field;
+    struct TCase {
+        int List, Row;
+        QString Text;
+    };
+    for (const TCase &c : {TCase{3, 1, QStringLiteral("1.35")}, TCase{0, 2, QStringLiteral("1.00")},
+                           TCase{6, 0, IntToText(UndefInt, 0).trimmed()}}) {
+        QStringList picked;
+        QPointer<TF_RadBeta4> form =
+            new TF_RadBeta4(&field, [&](QObject *, const QString &text, const QString &) { picked << text; });
+        ASSERT_EQ(form->Lists().size(), 7u);
+        EXPECT_EQ(form->Lists()[6]->item(0)->text(), QStringLiteral("Standard"));
+        form->show();
+        form->Choose(c.List, c.Row);
+        EXPECT_EQ(picked, QStringList{c.Text}) << c.List;
+        QApplication::processEvents();
+        delete form.data();
+    }
+}

@@ -1,0 +1,91 @@
+#include "graph/gui/CustomPicForm.h"
+
+#include "graph/CustomBC0Picture.h"
+#include "graph/DrawConfig.h"
+#include "graph/VectPicture.h"
+#include "graph/gui/DrawWnd.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+TF_CustomPic::TF_CustomPic(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("F_CustomPic"));
+    setWindowTitle(QStringLiteral("Rysunek"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FConfig = new TDrawWndConfig(this);
+    FConfig->SetGrid_cm(10);
+    FConfig->SetSnap_cm(5);
+    FConfig->SetShowGrid(false);
+    FConfig->SetHRulerVisible(true);
+    FConfig->SetVRulerVisible(true);
+    FConfig->SetSnapOn(true);
+    FConfig->SetShowCords(true);
+    FDrawWindow = new TDrawWnd(this);
+    FDrawWindow->setObjectName(QStringLiteral("DrawWindow"));
+    FDrawWindow->setToolTip(QStringLiteral("Przestrzeń rysowania"));
+    FDrawWindow->SetDrawConfig(FConfig);
+    FDrawWindow->SetReadOnly(true);
+    FDrawWindow->SetScale(1.25);
+    layout->addWidget(FDrawWindow);
+    FRepaintTimer = new QTimer(this);
+    FRepaintTimer->setInterval(300);
+    FRepaintTimer->setSingleShot(false);
+    connect(FRepaintTimer, &QTimer::timeout, this, &TF_CustomPic::RepaintTimerFired);
+}
+
+TF_CustomPic::~TF_CustomPic()
+{
+    FRepaintTimer->stop();
+    if (FDrawWindow)
+        FDrawWindow->SetPicture(nullptr);
+    delete FPicture;
+}
+
+TVectPicture *TF_CustomPic::CreatePicture() { return new TVectPicture(nullptr); }
+
+void TF_CustomPic::Init()
+{
+    if (FPicture)
+        return;
+    FPicture = CreatePicture();
+    FDrawWindow->SetPicture(FPicture);
+    FDrawWindow->setToolTipDuration(0);
+}
+
+void TF_CustomPic::RestartRepaint()
+{
+    FRepaintTimer->stop();
+    FRepaintTimer->start();
+}
+
+void TF_CustomPic::ZoomToExtents()
+{
+    if (FPicture)
+        FDrawWindow->ZoomToExtents(0.02);
+}
+
+void TF_CustomPic::RepaintTimerFired()
+{
+    FRepaintTimer->stop();
+    auto *picture = dynamic_cast<TCustomBC0Picture *>(FPicture);
+    if (!picture)
+        return;
+    picture->BeginUpdate();
+    try {
+        picture->Rebuild(false);
+    } catch (...) {
+        picture->EndUpdate();
+        throw;
+    }
+    picture->EndUpdate();
+    picture->RefreshViews();
+    ZoomToExtents();
+}
+
+void TF_CustomPic::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ZoomToExtents();
+}

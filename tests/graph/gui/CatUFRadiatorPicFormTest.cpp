@@ -1,0 +1,114 @@
+#include "TestSupport.h"
+#include "DrawWndShot.h"
+#include "UFPictureTestFloor.h"
+
+#include "graph/UFRadiatorPicture.h"
+#include "graph/gui/CatUFRadiatorPicForm.h"
+#include "graph/gui/DrawWnd.h"
+#include "lib/collections/ObjectCollection.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatBCMatLayer.h"
+#include "underfloor/gui/UFPictureWindowHooks.h"
+
+#include <QTimer>
+
+namespace {
+
+class CatUFRadiatorPicFormTest : public ::testing::Test {
+protected:
+    CatUFRadiatorPicFormTest() { InstallUFRadiatorPictureWindows(); }
+    // A shown window of the hooks, showing the construction.
+    QWidget *Open(TCatUFRadiatorItem &construction)
+    {
+        Windows.push_back(std::unique_ptr<QWidget>(UFPictureWindowHooks().CreateWindow(nullptr)));
+        QWidget *window = Windows.back().get();
+        window->resize(900, 520);
+        window->show();
+        UFPictureWindowHooks().ShowConstruction(window, &construction);
+        return window;
+    }
+    TUFPictureFloor Floor;
+    std::vector<std::unique_ptr<QWidget>> Windows;
+};
+
+} // namespace
+
+TEST_F(CatUFRadiatorPicFormTest, WindowsShowTheirConstructionAndFollowTheTable)
+{
+    TCatUFRadiatorItem &item = Floor.Standard(TUFRadiatorPicture::skTacker);
+    auto *form = qobject_cast<TF_CatUFRadiatorPic *>(Open(item));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Rysunek grzejnika"));
+    TUFRadiatorPicture *picture = form->GetUFRadiatorPicture();
+    EXPECT_EQ(picture->GetConstruction(), &item);
+    EXPECT_EQ(form->DrawWindow()->GetPicture(), picture);
+    EXPECT_TRUE(form->DrawWindow()->GetReadOnly());
+    EXPECT_EQ(picture->PipesLayer()->Count(), 6);
+
+    // A layer chosen in a table is highlighted in the window.
+    auto *screed = dynamic_cast<TDatBCMatLayer *>(item.GetMatLayersTop()->At(0));
+    UFPictureWindowHooks().HighlightLayer(form, screed);
+    EXPECT_EQ(picture->GetHighlightedLayer(), screed);
+    EXPECT_EQ(picture->Selection().size(), 2u);
+
+    // Showing again resets the drawing parameters.
+    picture->Spacing = 0.5;
+    TCatUFRadiatorItem &other = Floor.Standard(TUFRadiatorPicture::skStudded);
+    form->ShowConstruction(&other);
+    EXPECT_DOUBLE_EQ(picture->Spacing, 0.2);
+    EXPECT_EQ(picture->PipesLayer()->Count(), 6);
+    EXPECT_EQ(picture->GetHighlightedLayer(), nullptr);
+}
+
+TEST_F(CatUFRadiatorPicFormTest, TheNewestWindowRebuildsAfterAConstructionChange)
+{
+    TCatUFRadiatorItem &item = Floor.Standard(TUFRadiatorPicture::skTacker);
+    auto *older = qobject_cast<TF_CatUFRadiatorPic *>(Open(item));
+    auto *newer = qobject_cast<TF_CatUFRadiatorPic *>(Open(item));
+    ASSERT_EQ(TF_CatUFRadiatorPic::Windows().front(), newer);
+    emit Floor.Module->ConstructionPictureChanged();
+    EXPECT_TRUE(newer->RepaintTimer()->isActive());
+    EXPECT_FALSE(older->RepaintTimer()->isActive());
+    EXPECT_EQ(newer->RepaintTimer()->interval(), 300);
+
+    // The rebuild draws the changed construction.
+    auto *screed = dynamic_cast<TDatBCMatLayer *>(item.GetMatLayersTop()->At(0));
+    screed->SetD_D(0.065);
+    QTest::qWait(400);
+    EXPECT_FALSE(newer->RepaintTimer()->isActive());
+    const TGraphObject *pipe = newer->GetUFRadiatorPicture()->PipesLayer()->At(0);
+    EXPECT_EQ(pipe->GetY() + static_cast<const TRectangleObject *>(pipe)->GetDY() / 2, 65 - 11);
+
+    Windows.pop_back();
+    EXPECT_EQ(TF_CatUFRadiatorPic::Windows().front(), older);
+}
+
+TEST_F(CatUFRadiatorPicFormTest, SectionsOfTheSystemKindsAsShown)
+{
+    struct TCase {
+        const char *Name;
+        qint32 Kind;
+        TUFPictureFloor::TLayers Top, Bottom;
+    };
+    for (const TCase &c :
+         {TCase{"uf-tacker", TUFRadiatorPicture::skTacker, {{"ESTRICH", 0.045}},
+                {{"DAEMM", 0.03}, {"FOLIE", 0.002}, {"BETON", 0.15}}},
+          TCase{"uf-vpk", TUFRadiatorPicture::skVPK, {{"ESTRICH", 0.025}}, {{"DAEMM", 0.04}, {"BETON", 0.15}}},
+          TCase{"uf-studded", TUFRadiatorPicture::skStudded, {{"ESTRICH", 0.045}},
+                {{"PLATTE", 0.03}, {"BETON", 0.15}}}}) {
+        TCatUFRadiatorItem &item = Floor.Construction(c.Kind, c.Top, c.Bottom);
+        item.GetUFRadSystem()->SetD_FloorCovering(2);
+        QWidget *window = Open(item);
+        QTest::qWait(20);
+        const QImage shot = window->grab().toImage();
+        KeepShot(shot, c.Name);
+        // The section is painted: red pipe rings and more than the white ground.
+        qint32 red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (const QColor p = shot.pixelColor(x, y); p.red() > 200 && p.green() < 60 && p.blue() < 60)
+                    ++red;
+        EXPECT_GT(red, 20) << c.Name;
+    }
+}

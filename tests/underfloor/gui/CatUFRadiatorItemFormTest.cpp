@@ -1,0 +1,82 @@
+#include "TestSupport.h"
+#include "MessageCapture.h"
+
+#include "controls/gui/QXDBEdit.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/DMCatBCMat.h"
+#include "underfloor/DMCatBCMatLam.h"
+#include "underfloor/DMCatBCMatR.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/UnderfloorRegistration.h"
+#include "underfloor/gui/CatUFRadiatorItemForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QTabWidget>
+
+namespace {
+
+class CatUFRadiatorItemFormTest : public ::testing::Test {
+protected:
+    CatUFRadiatorItemFormTest() { RegisterMaterialClasses(); }
+    TDM_CatBCMatLam Lam;
+    TDM_CatBCMatR R;
+    TDM_CatBCMat Mat;
+    TDM_CatUFRadiators Module;
+};
+
+void Enter(QWidget *edit)
+{
+    QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &event);
+}
+
+} // namespace
+
+TEST_F(CatUFRadiatorItemFormTest, CalculationsAreRefusedForAnIncompleteConstruction)
+{
+    TCatUFRadiatorItem construction; // neither pipe nor layers
+    TF_CatUFRadiatorItem form(&Module);
+    form.show();
+    form.ShowItem(&construction);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Aufbau der Fußbodenheizfläche"));
+    EXPECT_FALSE(form.PC_Main->isTabVisible(TF_CatUFRadiatorItem::tsCalc));
+    EXPECT_FALSE(form.PC_Main->isTabVisible(TF_CatUFRadiatorItem::tsDocuments));
+    form.PC_Main->setTabVisible(TF_CatUFRadiatorItem::tsCalc, true);
+    EXPECT_TRUE(form.SelectPage(TF_CatUFRadiatorItem::tsPicture));
+    TBoxCapture boxes;
+    EXPECT_FALSE(form.SelectPage(TF_CatUFRadiatorItem::tsCalc));
+    EXPECT_EQ(boxes.Numbers, QList<qint64>{461110});
+    EXPECT_EQ(form.PC_Main->currentIndex(), TF_CatUFRadiatorItem::tsPicture);
+    EXPECT_EQ(form.StandardCalc, nullptr);
+    if (const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR"); !folder.isEmpty())
+        form.grab().save(QDir(folder).filePath(QStringLiteral("uf-editor-picture.png")));
+}
+
+TEST_F(CatUFRadiatorItemFormTest, TheEnteredQuantityIsGivenTheOthersFollow)
+{
+    TF_CatUFRadiatorStandardCalc page(&Module);
+    page.show();
+    const QColor window = QPalette().color(QPalette::Base), calculated(210, 255, 254);
+    struct TCase {
+        TQXDBEdit *Entered;
+        TUFTrialDriving Driving;
+    };
+    for (const TCase &c : {TCase{page.E_F, TUFTrialDriving::Area}, TCase{page.E_L, TUFTrialDriving::Length},
+                           TCase{page.E_Qo, TUFTrialDriving::Output}}) {
+        Enter(c.Entered);
+        for (TQXDBEdit *edit : {page.E_Qo, page.E_F, page.E_L})
+            EXPECT_EQ(edit->palette().color(QPalette::Base), edit == c.Entered ? window : calculated)
+                << edit->objectName().toStdString();
+        EXPECT_EQ(Module.MainDriving, c.Driving);
+    }
+    // The peripheral zone: the connection length counts as the length.
+    Enter(page.E_Fp);
+    EXPECT_EQ(Module.BorderDriving, TUFTrialDriving::Area);
+    Enter(page.E_Lcon);
+    EXPECT_EQ(Module.BorderDriving, TUFTrialDriving::Length);
+    Enter(page.E_Qop);
+    EXPECT_EQ(Module.BorderDriving, TUFTrialDriving::Output);
+    EXPECT_EQ(Module.MainDriving, TUFTrialDriving::Output);
+}

@@ -1,0 +1,7 @@
+#include "underfloor/gui/UFPictureWindowHooks.h"
+
+TUFPictureWindowHooks &UFPictureWindowHooks()
+{
+    static TUFPictureWindowHooks hooks;
+    return hooks;
+}
