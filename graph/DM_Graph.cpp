@@ -4,6 +4,7 @@
 #include "graph/DimAidGrid.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawSettingsLinks.h"
+#include "graph/DrawingActions.h"
 #include "graph/DrawnBlock.h"
 #include "graph/GraphCatalogues.h"
 #include "graph/GraphObject.h"
@@ -264,10 +265,14 @@ TDM_Graph::TDM_Graph(QObject *owner)
         LUp_PictureType->DeleteItemById(id);
     Catalogues = new TGraphCatalogues(this, LUp_Color, LUp_Selectors);
     Catalogues->LoadFromDataFolder();
+    DrawActions = new TDrawingActions(this);
 }
 
 TDM_Graph::~TDM_Graph()
 {
+    // The actions' drop-downs use the module's look-ups: they go first.
+    delete DrawActions;
+    DrawActions = nullptr;
     SaveSettings();
     ResetTables();
     for (TQXDBRecord *record : {R_GlobalDrawConfig, R_DrawWndConfig, R_PLO_Plot})

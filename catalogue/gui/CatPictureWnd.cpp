@@ -2,6 +2,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "controls/DrawingServices.h"
+#include "lib/system/DrawingHelpers.h"
 
 #include <QPainter>
 
@@ -18,7 +19,7 @@ TCatPictureWnd::~TCatPictureWnd() = default;
 void TCatPictureWnd::SetBlock(TCustomCat *cat, const QString &symbol)
 {
     FCat = cat;
-    FSymbol = symbol;
+    FSymbol = symbol.trimmed();
     update();
 }
 
@@ -34,7 +35,7 @@ TLinesItem *TCatPictureWnd::BlockItem() const
 void TCatPictureWnd::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Dark));
+    painter.setPen(ColorValueToQColor(quint32(BorderColor)));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const TLinesItem *item = BlockItem();
     if (!item)
