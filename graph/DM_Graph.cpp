@@ -265,14 +265,14 @@ TDM_Graph::TDM_Graph(QObject *owner)
         LUp_PictureType->DeleteItemById(id);
     Catalogues = new TGraphCatalogues(this, LUp_Color, LUp_Selectors);
     Catalogues->LoadFromDataFolder();
-    DrawActions = new TDrawingActions(this);
+    new TDrawingActions(this);
 }
 
 TDM_Graph::~TDM_Graph()
 {
     // The actions' drop-downs use the module's look-ups: they go first.
-    delete DrawActions;
-    DrawActions = nullptr;
+    if (TDrawingActions *actions = DrawingActions(); actions && actions->parent() == this)
+        delete actions;
     SaveSettings();
     ResetTables();
     for (TQXDBRecord *record : {R_GlobalDrawConfig, R_DrawWndConfig, R_PLO_Plot})

@@ -26,7 +26,6 @@ class TCustomQXDBRecord;
 class TCustomQXField;
 class TDBTabData;
 class TDWGColorLookUp;
-class TDrawingActions;
 class TDrawWndConfig;
 class TDrawWndConfigLink;
 class TFontLookUp;
@@ -172,9 +171,6 @@ public:
 
     // ---- editor-wide catalogues: system blocks, system colours, picture catalogues (read when made)
     TGraphCatalogues *Catalogues = nullptr;
-
-    // ---- the drawing editor's actions and the operations other modules call (made with the module)
-    TDrawingActions *DrawActions = nullptr;
 
 private:
     void CreateLookUps();

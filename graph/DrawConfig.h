@@ -20,7 +20,6 @@
 #include <vector>
 
 class TGraphObject;
-class TVectPicture;
 
 // Keys the drawing tools look at; graph/gui installs the real keyboard.
 enum class TDrawKey { F3, RightAlt, LeftAlt, Ctrl, Shift };
@@ -63,14 +62,6 @@ public:
     virtual QSize WindowSize() const { return {}; }
     virtual qint32 WindowPictureKind() const { return 0; }
     virtual bool WindowLabelsOnly() const { return false; }
-    // What the editor's actions ask of a window: its drawing and whether it may be edited; showing
-    // a drawing, bringing an object into view, taking the focus and repainting.
-    virtual TVectPicture *WindowPicture() const { return nullptr; }
-    virtual bool WindowReadOnly() const { return true; }
-    virtual void ShowWindowPicture(TVectPicture *picture) {}
-    virtual void ShowObjectInWindow(TGraphObject *object) {}
-    virtual void FocusWindow() {}
-    virtual void RepaintWindow() {}
 };
 
 class TGlobalDrawConfig : public QObject {

@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 
 #include <memory>
 
@@ -71,7 +72,15 @@ bool LoadPictureFile(TPictureObject &picture, QString &lastName)
 
 QImage GlyphOf(const QAction *action) { return action->icon().isNull() ? QImage() : action->icon().pixmap(16).toImage(); }
 
+QPointer<TDrawingActions> GLiveActions;
+
 } // namespace
+
+TActionDrawWindow::~TActionDrawWindow() = default;
+
+TActionDrawWindow *ActionWindow(TDrawConfigClient *window) { return dynamic_cast<TActionDrawWindow *>(window); }
+
+TDrawingActions *DrawingActions() { return GLiveActions.data(); }
 
 TPictureEditHooks &PictureEditHooks()
 {
@@ -84,6 +93,7 @@ TPictureEditHooks &PictureEditHooks()
 TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(module)
 {
     setObjectName(QStringLiteral("DrawingActions"));
+    GLiveActions = this;
     ActionList = new QObject(this);
     ActionList->setObjectName(QStringLiteral("ActionList"));
 
@@ -251,7 +261,7 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
         const bool open = hooks.MagnifierOpen && hooks.MagnifierOpen();
         if (hooks.ShowMagnifier)
             hooks.ShowMagnifier(!open);
-        if (TDrawConfigClient *window = GlobalDrawConfig().GetActiveWindow())
+        if (TActionDrawWindow *window = ActionWindow(GlobalDrawConfig().GetActiveWindow()))
             window->FocusWindow();
     });
     UpdateActions();
@@ -335,7 +345,7 @@ void TDrawingActions::GraphicsDrawMode()
 {
     if (FModule && FModule->OnDrawModeChange)
         FModule->OnDrawModeChange(KGraphicsMode);
-    if (TDrawConfigClient *window = GlobalDrawConfig().GetActiveWindow())
+    if (TActionDrawWindow *window = ActionWindow(GlobalDrawConfig().GetActiveWindow()))
         window->FocusWindow();
 }
 
@@ -395,13 +405,13 @@ void TDrawingActions::InsertPictureFrom(QAction *action, int source)
 
 TVectPicture *TDrawingActions::ActivePicture() const
 {
-    TDrawConfigClient *window = GlobalDrawConfig().GetActiveWindow();
+    TActionDrawWindow *window = ActionWindow(GlobalDrawConfig().GetActiveWindow());
     return window ? window->WindowPicture() : nullptr;
 }
 
 bool TDrawingActions::CanDraw() const
 {
-    TDrawConfigClient *window = GlobalDrawConfig().GetActiveWindow();
+    TActionDrawWindow *window = ActionWindow(GlobalDrawConfig().GetActiveWindow());
     return window && !window->WindowReadOnly() && FModule && FModule->Editing;
 }
 
@@ -472,9 +482,9 @@ void TDrawingActions::ShowObject(TGraphObject *object, qint32 mode)
     if (TCustomLayer *layer = object->GetLayer(); layer && !layer->GetVisible())
         layer->SetVisible(true);
     TGlobalDrawConfig &config = GlobalDrawConfig();
-    TDrawConfigClient *window = config.GetActiveWindow();
+    TActionDrawWindow *window = ActionWindow(config.GetActiveWindow());
     if (!window)
-        window = config.FindDataWindow(nullptr);
+        window = ActionWindow(config.FindDataWindow(nullptr));
     if (window) {
         window->ShowWindowPicture(picture);
         window->ShowObjectInWindow(object);
@@ -496,15 +506,16 @@ void TDrawingActions::ShowSynchroPartner(TGraphObject *object, qint32)
         TDrawConfigClient *active = config.GetActiveWindow();
         bool onResults = false;
         for (TDrawConfigClient *window : config.ResDrawWindows())
-            if (window->WindowPicture() == picture)
+            if (TActionDrawWindow *shown = ActionWindow(window); shown && shown->WindowPicture() == picture)
                 onResults = true;
         TDrawConfigClient *partner = onResults ? config.FindResultWindow(active) : config.FindDataWindow(active);
-        if (partner && partner->IsWindowVisible() && partner->WindowSize().width() > 1 &&
+        TActionDrawWindow *target = ActionWindow(partner);
+        if (target && partner->IsWindowVisible() && partner->WindowSize().width() > 1 &&
             partner->WindowSize().height() > 1) {
-            TVectPicture *shown = partner->WindowPicture();
+            TVectPicture *shown = target->WindowPicture();
             if (!shown || shown->GetKind() == picture->GetKind()) {
-                partner->ShowWindowPicture(picture);
-                partner->ShowObjectInWindow(object);
+                target->ShowWindowPicture(picture);
+                target->ShowObjectInWindow(object);
             }
         }
     }
@@ -544,7 +555,7 @@ TCustomLayer *TDrawingActions::EditPictureLayers(TVectPicture &picture, const QS
             start = named;
     bool results = false;
     for (TDrawConfigClient *window : GlobalDrawConfig().ResDrawWindows())
-        if (window->WindowPicture() == &picture)
+        if (TActionDrawWindow *shown = ActionWindow(window); shown && shown->WindowPicture() == &picture)
             results = true;
     qint32 dialogMode = mode;
     if (results)
@@ -653,7 +664,8 @@ void TDrawingActions::RedrawPipeViews()
     TGlobalDrawConfig &config = GlobalDrawConfig();
     for (const auto *list : {&config.DataDrawWindows(), &config.ResDrawWindows()})
         for (TDrawConfigClient *window : *list)
-            window->RepaintWindow();
+            if (TActionDrawWindow *shown = ActionWindow(window))
+                shown->RepaintWindow();
 }
 
 int TDrawingActions::DivideSelected(TVectPicture &picture)

@@ -29,6 +29,23 @@ class TPictureObject;
 class TSubLookUp;
 class TVectPicture;
 
+// What the actions ask of the active drawing window (GlobalDrawConfig's active TDrawConfigClient,
+// which the drawing windows also make this): its drawing and whether it may be edited; showing a
+// drawing, bringing an object into view, taking the focus and repainting.
+class TActionDrawWindow {
+public:
+    virtual ~TActionDrawWindow();
+    virtual TVectPicture *WindowPicture() const = 0;
+    virtual bool WindowReadOnly() const = 0;
+    virtual void ShowWindowPicture(TVectPicture *picture) = 0;
+    virtual void ShowObjectInWindow(TGraphObject *object) = 0;
+    virtual void FocusWindow() = 0;
+    virtual void RepaintWindow() = 0;
+};
+// The window as the actions see it; none for a window that is no drawing window.
+class TDrawConfigClient;
+TActionDrawWindow *ActionWindow(TDrawConfigClient *window);
+
 // The windows that edit a placed picture and the picture sources that need a window. Each gets the
 // picture to work on and answers true on OK. None installed: nothing runs, the picture stays.
 struct TPictureEditHooks {
@@ -63,6 +80,7 @@ TPictureEditHooks &PictureEditHooks();
 class TDrawingActions : public QObject {
     Q_OBJECT
 public:
+    // The drawing module makes its actions (DrawingActions() answers them while they live).
     explicit TDrawingActions(TDM_Graph *module);
     ~TDrawingActions() override;
 
@@ -146,3 +164,6 @@ private:
     TDM_Graph *FModule;
     std::vector<QAction *> FToolActions;
 };
+
+// The drawing module's actions while they live; none before the module is made.
+TDrawingActions *DrawingActions();

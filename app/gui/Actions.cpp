@@ -2,7 +2,6 @@
 
 #include "controls/gui/QXControls.h"
 #include "controls/gui/QXEdit.h"
-#include "graph/DM_Graph.h"
 #include "graph/DrawingActions.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
@@ -1101,8 +1100,8 @@ void TActionDispatcher::UpdateActions()
     for (const QPointer<TCustomAction> &action : std::as_const(FActions))
         if (action)
             action->UpdateFor(control);
-    if (TDM_Graph *graph = DM_Graph(); graph && graph->DrawActions)
-        graph->DrawActions->UpdateActions();
+    if (TDrawingActions *drawing = DrawingActions())
+        drawing->UpdateActions();
 }
 
 // ================================================================================== window handlers

@@ -23,6 +23,10 @@ void TCatPictureWnd::SetBlock(TCustomCat *cat, const QString &symbol)
     update();
 }
 
+void TCatPictureWnd::SetCat(TCustomCat *cat) { SetBlock(cat, FSymbol); }
+
+void TCatPictureWnd::SetSymbol(const QString &symbol) { SetBlock(FCat, symbol); }
+
 TLinesItem *TCatPictureWnd::BlockItem() const
 {
     TCustomCat *cat = FCat;

@@ -19,8 +19,8 @@ public:
     // Shows the block of the catalogue with that symbol; a blank symbol shows nothing.
     void SetBlock(TCustomCat *cat, const QString &symbol);
     void Clear() { SetBlock(nullptr, QString()); }
-    void SetCat(TCustomCat *cat) { SetBlock(cat, FSymbol); }
-    void SetSymbol(const QString &symbol) { SetBlock(FCat, symbol); }
+    void SetCat(TCustomCat *cat);
+    void SetSymbol(const QString &symbol);
     qint32 BorderColor = 0;
     // The block item shown; none when nothing is.
     TLinesItem *BlockItem() const;

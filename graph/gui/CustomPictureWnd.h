@@ -3,7 +3,7 @@
 // TCustomPictureWnd paints the picture (not owned; a freed picture is forgotten) inside a frame in
 // BorderColor, fitted with Margin per cent around it or at a fixed zoom Scale (per cent, 0 = fit),
 // grey while Grayed. TPictureWnd shows the drawing of a block catalogue item named by its symbol.
-#include "graph/PictureViews.h"
+#include "graph/PictureViewMapping.h"
 
 #include <QPointer>
 #include <QWidget>

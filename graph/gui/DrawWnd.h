@@ -15,6 +15,7 @@
 #include "controls/gui/Window.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawWndTools.h"
+#include "graph/DrawingActions.h"
 #include "graph/DrawingActionTargets.h"
 #include "graph/PictureViews.h"
 #include "graph/VectPicture.h"
@@ -43,7 +44,11 @@ private:
     TDrawWnd *FWnd;
 };
 
-class TDrawWnd : public TWindow, public TDrawView, public TDrawConfigClient, public TDrawWindowTarget {
+class TDrawWnd : public TWindow,
+                 public TDrawView,
+                 public TDrawConfigClient,
+                 public TDrawWindowTarget,
+                 public TActionDrawWindow {
     Q_OBJECT
 public:
     enum TDisplayStyle { dws_Standatd, ds_ViewOnly };
@@ -104,6 +109,7 @@ public:
     QSize WindowSize() const override { return size(); }
     qint32 WindowPictureKind() const override;
     bool WindowLabelsOnly() const override;
+    // ---- TActionDrawWindow (the drawing module's actions)
     TVectPicture *WindowPicture() const override { return GetPicture(); }
     bool WindowReadOnly() const override { return GetReadOnly(); }
     void ShowWindowPicture(TVectPicture *picture) override;

@@ -145,7 +145,7 @@ void TF_DrawWnd::TempZoomClicked()
     if (TCustomQXField *field = TempZoomField())
         field->SetAsInteger(next);
     FTempZoomState = next;
-    DrawWindow->Tools().TempZoomState = next;
+    DrawToolOptions().TempZoomState = next;
     FocusDrawWindow();
 }
 

@@ -8,6 +8,7 @@
 #include "graph/PolyLineObject.h"
 #include "graph/PolygonObject.h"
 #include "graph/RIPImage.h"
+#include "graph/ShapeHints.h"
 #include "graph/VectPicture.h"
 #include "project/ProjectItemServices.h"
 #include "records/fields/QXFieldCore.h"
@@ -22,7 +23,7 @@
 namespace {
 
 // A drawing window as the editor's state sees it.
-class TFakeWindow : public TDrawConfigClient {
+class TFakeWindow : public TDrawConfigClient, public TActionDrawWindow {
 public:
     double GetWindowScale() const override { return 1; }
     void SetWindowScale(double) override {}
@@ -35,6 +36,7 @@ public:
     bool WindowReadOnly() const override { return ReadOnly; }
     void ShowWindowPicture(TVectPicture *picture) override { Picture = picture; }
     void ShowObjectInWindow(TGraphObject *object) override { Shown.push_back(object); }
+    void FocusWindow() override {}
     void RepaintWindow() override { ++Repaints; }
 
     TVectPicture *Picture = nullptr;
@@ -81,7 +83,7 @@ protected:
         GlobalDrawConfig().SetActiveWindow(on ? &Window : nullptr);
         Actions().UpdateActions();
     }
-    TDrawingActions &Actions() const { return *Module->DrawActions; }
+    TDrawingActions &Actions() const { return *DrawingActions(); }
     TCustomQXField *Setting(const char *name) const { return Module->Field(Module->R_GlobalDrawConfig, name); }
 
     TDrawToolStateScope Tools;

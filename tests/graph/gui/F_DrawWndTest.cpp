@@ -7,6 +7,7 @@
 #include "graph/LineObject.h"
 #include "graph/PolyLineObject.h"
 #include "graph/RectangleObject.h"
+#include "graph/ShapeHints.h"
 #include "graph/TextObject.h"
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -42,13 +44,14 @@ TEST(F_DrawWndZoomTextTest, TemporaryZoomCyclesThroughThreeStates)
     EXPECT_EQ(TF_DrawWnd::NextTempZoomState(0), 1);
     EXPECT_EQ(TF_DrawWnd::NextTempZoomState(1), 2);
     EXPECT_EQ(TF_DrawWnd::NextTempZoomState(2), 0);
+    TScopedValue<qint32> options{DrawToolOptions().TempZoomState};
     TF_DrawWnd frame;
     std::vector<qint32> states;
     const qint32 start = frame.TempZoomState();
     for (int i = 0; i < 3; ++i) {
         frame.Btn_TempZoom->click();
         states.push_back(frame.TempZoomState());
-        EXPECT_EQ(frame.DrawWindow->Tools().TempZoomState, states.back());
+        EXPECT_EQ(DrawToolOptions().TempZoomState, states.back());
     }
     EXPECT_EQ(states, (std::vector<qint32>{TF_DrawWnd::NextTempZoomState(start),
                                            TF_DrawWnd::NextTempZoomState(TF_DrawWnd::NextTempZoomState(start)), start}));
@@ -65,7 +68,7 @@ protected:
         Config.SetSnapOn(false);
         Frame.DrawWindow->SetDrawConfig(&Config);
         Frame.DrawWindow->SetPicture(&Picture);
-        TDrawingActions &a = *Module->DrawActions;
+        TDrawingActions &a = *DrawingActions();
         for (QAction *action : std::initializer_list<QAction *>{a.act_DrawSelect, a.act_DrawLine, a.act_DrawRect,
                                                                  a.act_DrawPolyLine, a.act_DrawText, a.act_DrawDimH,
                                                                  a.act_DrawInsertBlock, a.act_DrawFilePicture})
@@ -134,11 +137,11 @@ TEST_F(F_DrawWndTest, AFloorPlanWithToolsAsTheUserSeesIt)
     Frame.DrawWindow->setFocus();
     QApplication::processEvents();
     GlobalDrawConfig().SetActiveWindow(Frame.DrawWindow);
-    Module->DrawActions->UpdateActions();
-    EXPECT_TRUE(Module->DrawActions->act_DrawRect->isEnabled());
+    DrawingActions()->UpdateActions();
+    EXPECT_TRUE(DrawingActions()->act_DrawRect->isEnabled());
 
     // The rectangle tool from its drop-down: the filled variant.
-    Module->DrawActions->act_DrawRect->SetSymbolText(nullptr, QStringLiteral("Gefülltes Rechteck"), QString());
+    DrawingActions()->act_DrawRect->SetSymbolText(nullptr, QStringLiteral("Gefülltes Rechteck"), QString());
     EXPECT_EQ(GlobalDrawConfig().GetSelMode(), 6);
     Frame.DrawWindow->RepaintNow();
     const QImage shot = Frame.grab().toImage();

@@ -1,4 +1,4 @@
-#include "graph/PictureViews.h"
+#include "graph/PictureViewMapping.h"
 
 #include "TestSupport.h"
 
