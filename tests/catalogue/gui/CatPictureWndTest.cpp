@@ -1,5 +1,6 @@
 #include "catalogue/gui/CatPictureWnd.h"
 
+#include "catalogue/CustomCat.h"
 #include "TestSupport.h"
 
 #include <QImage>
