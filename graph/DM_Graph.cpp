@@ -6,6 +6,7 @@
 #include "graph/DimAidGrid.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawSettingsLinks.h"
+#include "graph/DrawingActions.h"
 #include "graph/DrawnBlock.h"
 #include "graph/GraphCatalogues.h"
 #include "graph/GraphObject.h"
@@ -281,10 +282,14 @@ TDM_Graph::TDM_Graph(QObject *owner)
     Cat_RipProg->DefaultExt = QStringLiteral("pkr");
     Cat_RipProg->Filter = LoadNumberedText(27436);
     LoadRipPrograms();
+    new TDrawingActions(this);
 }
 
 TDM_Graph::~TDM_Graph()
 {
+    // The actions' drop-downs use the module's look-ups: they go first.
+    if (TDrawingActions *actions = DrawingActions(); actions && actions->parent() == this)
+        delete actions;
     SaveSettings();
     if (Cat_RipProg->IsModified())
         StoreRipPrograms();

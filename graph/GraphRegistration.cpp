@@ -4,6 +4,7 @@
 #include "graph/BlockObject.h"
 #include "graph/CatBlockItem.h"
 #include "graph/CatLabelStyleItem.h"
+#include "graph/CatalogueSymbolCell.h"
 #include "graph/Connector.h"
 #include "graph/DM_CatLabelStyles.h"
 #include "graph/DimAidGrid.h"
@@ -77,6 +78,7 @@ void RegisterGraphClasses()
     InstallGraphServices();
     InstallCatBlockServices();
     InstallDrawnItemServices();
+    InstallCatalogueSymbolCells();
     RegisterStreamClass<TCatLabelStyleItem>();
     RegisterStreamClass<TGraphTabObject>();
     RegisterStreamClass<TTabLabelObject>();

@@ -21,7 +21,7 @@ void ListRecordsSeams(TSeamList &list)
     list.AddPending("QXField", "HelpText", HasHelpTextHook(), "main window");
     list.Add("TCustomLookUp", "DefaultColumnsRecord", bool(TCustomLookUp::DefaultColumnsRecordHook()));
     ZRG_SEAM(list, LookUpEnvironment, ProgramGlyphs);
-    ZRG_SEAM_PENDING(list, LookUpEnvironment, SymbolCellPainter, "drawings");
+    ZRG_SEAM(list, LookUpEnvironment, SymbolCellPainter);
     ZRG_SEAM(list, LookUpEnvironment, OwnerScreenRect);
     ZRG_SEAM(list, ViewFormatStyleHooks, SelectStyle);
     ZRG_SEAM(list, ViewFormatStyleHooks, SaveStyle);

@@ -2,6 +2,7 @@
 
 #include "controls/gui/QXControls.h"
 #include "controls/gui/QXEdit.h"
+#include "graph/DrawingActions.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 
@@ -1099,6 +1100,8 @@ void TActionDispatcher::UpdateActions()
     for (const QPointer<TCustomAction> &action : std::as_const(FActions))
         if (action)
             action->UpdateFor(control);
+    if (TDrawingActions *drawing = DrawingActions())
+        drawing->UpdateActions();
 }
 
 // ================================================================================== window handlers

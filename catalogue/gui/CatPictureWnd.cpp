@@ -2,6 +2,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "controls/DrawingServices.h"
+#include "lib/system/DrawingHelpers.h"
 
 #include <QPainter>
 
@@ -18,9 +19,13 @@ TCatPictureWnd::~TCatPictureWnd() = default;
 void TCatPictureWnd::SetBlock(TCustomCat *cat, const QString &symbol)
 {
     FCat = cat;
-    FSymbol = symbol;
+    FSymbol = symbol.trimmed();
     update();
 }
+
+void TCatPictureWnd::SetCat(TCustomCat *cat) { SetBlock(cat, FSymbol); }
+
+void TCatPictureWnd::SetSymbol(const QString &symbol) { SetBlock(FCat, symbol); }
 
 TLinesItem *TCatPictureWnd::BlockItem() const
 {
@@ -34,7 +39,7 @@ TLinesItem *TCatPictureWnd::BlockItem() const
 void TCatPictureWnd::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Dark));
+    painter.setPen(ColorValueToQColor(quint32(BorderColor)));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const TLinesItem *item = BlockItem();
     if (!item)

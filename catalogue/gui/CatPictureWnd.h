@@ -1,7 +1,7 @@
 #pragma once
-// The picture of a catalogue item beside the catalogue lists: the block a catalogue item names,
-// drawn through the drawing services fitted into the window. Without a block (or without the
-// drawing layer) the window shows nothing.
+// The picture of a catalogue item beside the catalogue lists: the block a catalogue item names
+// (Symbol, kept trimmed, in Cat), drawn through the drawing services fitted into the window inside
+// a frame in BorderColor. Without a block (or without the drawing layer) only the frame shows.
 #include <QPointer>
 #include <QWidget>
 
@@ -19,6 +19,9 @@ public:
     // Shows the block of the catalogue with that symbol; a blank symbol shows nothing.
     void SetBlock(TCustomCat *cat, const QString &symbol);
     void Clear() { SetBlock(nullptr, QString()); }
+    void SetCat(TCustomCat *cat);
+    void SetSymbol(const QString &symbol);
+    qint32 BorderColor = 0;
     // The block item shown; none when nothing is.
     TLinesItem *BlockItem() const;
     int Margin = 1;

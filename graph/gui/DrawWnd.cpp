@@ -11,6 +11,8 @@
 #include "graph/Layer.h"
 #include "graph/QXColor.h"
 #include "graph/VectPicture.h"
+#include "controls/gui/QXRuler.h"
+#include "graph/gui/DrawWndScrollBar.h"
 #include "graph/gui/RightButtonReleaseFilter.h"
 
 #include <QApplication>
@@ -141,15 +143,18 @@ TDrawWnd::TDrawWnd(QWidget *parent) : TWindow(parent), FTools(std::make_unique<T
     setAttribute(Qt::WA_InputMethodEnabled, false);
     SetScroller(std::make_unique<TDrawWndScroller>(this));
     Scroller()->OnXPos = [this](QObject *sender, qint32 pos) {
+        SyncAttached();
         if (OnHPosChange)
             OnHPosChange(this, pos);
     };
     Scroller()->OnYPos = [this](QObject *sender, qint32 pos) {
+        SyncAttached();
         if (OnVPosChange)
             OnVPosChange(this, pos);
     };
     FTools->Window = this;
     FTools->OnScaleChange = [this](double fx, double fy, qint32 x, qint32 y) {
+        SyncAttached();
         if (OnScaleChange)
             OnScaleChange(this, fx, fy, x, y);
     };
@@ -224,6 +229,7 @@ void TDrawWnd::SetFPicture(TVectPicture *picture)
     else
         FTools->ApplyScale();
     FCacheDirty = true;
+    SyncAttached();
 }
 
 void TDrawWnd::SetPicture(TVectPicture *picture)
@@ -258,6 +264,7 @@ void TDrawWnd::ApplyRanges(qint32 xRange, qint32 yRange)
     FInScrollSync = false;
     FTools->XPos = Scroller()->XPos;
     FTools->YPos = Scroller()->YPos;
+    SyncAttached();
 }
 
 void TDrawWnd::ScrollerMoved()
@@ -564,6 +571,7 @@ bool TDrawWnd::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Leave) {
         FTools->MouseLeave();
+        MarkRulers(std::nullopt);
         FReleaseFilter->Unwatch(viewport());
     }
     return TWindow::viewportEvent(event);
@@ -598,6 +606,7 @@ void TDrawWnd::mouseMoveEvent(QMouseEvent *event)
     FLastMouse = event->position().toPoint();
     FTools->MouseMove(MouseOf(event));
     UpdateCursor();
+    MarkRulers(FLastMouse);
 }
 
 void TDrawWnd::mouseReleaseEvent(QMouseEvent *event)
@@ -697,4 +706,125 @@ void TDrawWnd::OpenPlotPreview()
 {
     if (TVectPicture *picture = GetPicture(); picture && TVectPicture::PlotPreviewRunner())
         TVectPicture::PlotPreviewRunner()(*picture);
+}
+
+void TDrawWnd::ShowWindowPicture(TVectPicture *picture)
+{
+    if (picture != GetPicture())
+        SetPicture(picture);
+}
+
+void TDrawWnd::ShowObjectInWindow(TGraphObject *object)
+{
+    if (!object)
+        return;
+    const QRect box = object->GetBoundsRecord();
+    if (box.isEmpty())
+        return;
+    TDrawRect area;
+    area.Left = box.left();
+    area.Top = box.top();
+    area.Right = box.right() + 1;
+    area.Bottom = box.bottom() + 1;
+    const TDrawRect view = FTools->VisibleRect();
+    if (view.IsValid() && area.Left >= view.Left && area.Right <= view.Right && area.Top >= view.Top &&
+        area.Bottom <= view.Bottom)
+        return;
+    FTools->ShowRect(area, FTools->Scale);
+    Repaint();
+}
+
+void TDrawWnd::FocusWindow()
+{
+    if (isVisible() && isEnabled())
+        setFocus();
+}
+
+// ---- external scroll bars and rulers
+
+void TDrawWnd::AttachScrollBar(QPointer<TDrawWndScrollBar> &slot, TDrawWndScrollBar *bar, bool horizontal)
+{
+    if (slot == bar)
+        return;
+    if (slot) {
+        slot->WindowRange = nullptr;
+        slot->ScrollWindow = nullptr;
+        slot->Window = nullptr;
+    }
+    slot = bar;
+    if (!bar)
+        return;
+    bar->Window = this;
+    bar->WindowRange = [this, horizontal] { return horizontal ? FTools->XRange : FTools->YRange; };
+    bar->ScrollWindow = [this, horizontal](qint32 position) {
+        if (horizontal)
+            FTools->ScrollTo(position, FTools->YPos);
+        else
+            FTools->ScrollTo(FTools->XPos, position);
+        FCacheDirty = true;
+        viewport()->update();
+    };
+    SyncAttached();
+}
+
+void TDrawWnd::AttachRuler(QPointer<TCustomQXRuler> &slot, TCustomQXRuler *ruler)
+{
+    if (slot == ruler)
+        return;
+    if (slot)
+        slot->DrawWnd = nullptr;
+    slot = ruler;
+    if (ruler)
+        ruler->DrawWnd = this;
+    SyncAttached();
+}
+
+TDrawWndScrollBar *TDrawWnd::HScrollBar() const { return FHBar; }
+TDrawWndScrollBar *TDrawWnd::VScrollBar() const { return FVBar; }
+void TDrawWnd::SetHScrollBar(TDrawWndScrollBar *bar) { AttachScrollBar(FHBar, bar, true); }
+void TDrawWnd::SetVScrollBar(TDrawWndScrollBar *bar) { AttachScrollBar(FVBar, bar, false); }
+TCustomQXRuler *TDrawWnd::HRuler() const { return FHRuler; }
+TCustomQXRuler *TDrawWnd::VRuler() const { return FVRuler; }
+void TDrawWnd::SetHRuler(TCustomQXRuler *ruler) { AttachRuler(FHRuler, ruler); }
+void TDrawWnd::SetVRuler(TCustomQXRuler *ruler) { AttachRuler(FVRuler, ruler); }
+
+void TDrawWnd::SyncAttached()
+{
+    const TDrawWndTools &t = *FTools;
+    if (FHBar) {
+        FHBar->WindowScrolled(t.XPos, t.XRange);
+        FHBar->SetWindowSteps(t.XLine, t.PageWidth(), t.XRange);
+    }
+    if (FVBar) {
+        FVBar->WindowScrolled(t.YPos, t.YRange);
+        FVBar->SetWindowSteps(t.YLine, t.PageHeight(), t.YRange);
+    }
+    const TVectPicture *picture = GetPicture();
+    const auto sync = [](TCustomQXRuler *ruler, double factor, qint32 pixels, qint32 zero, qint32 limit) {
+        if (!ruler)
+            return;
+        ruler->SetScale(factor > 0 ? 1.0 / factor : 1.0);
+        ruler->SetZeroPos(zero + KDrawHalfWidth);
+        ruler->SetRange(limit);
+        ruler->SetPos(pixels);
+    };
+    sync(FHRuler, t.Fx, t.XPos * t.XUnit, picture ? picture->GetZeroX() : 0, picture ? picture->GetXLimit() : 32000);
+    sync(FVRuler, t.Fy, t.YPos * t.YUnit, picture ? picture->GetZeroY() : 0, picture ? picture->GetYLimit() : 32000);
+}
+
+void TDrawWnd::MarkRulers(const std::optional<QPoint> &client)
+{
+    if (!FHRuler && !FVRuler)
+        return;
+    if (!client) {
+        for (TCustomQXRuler *ruler : {FHRuler.data(), FVRuler.data()})
+            if (ruler)
+                ruler->SetMarker(qint32(0x80000001));
+        return;
+    }
+    const QPoint point = FTools->ClientToDrawing(*client);
+    if (FHRuler)
+        FHRuler->SetMarker(point.x() + KDrawHalfWidth);
+    if (FVRuler)
+        FVRuler->SetMarker(point.y() + KDrawHalfWidth);
 }

@@ -15,6 +15,7 @@
 #include "controls/gui/Window.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawWndTools.h"
+#include "graph/DrawingActions.h"
 #include "graph/DrawingActionTargets.h"
 #include "graph/PictureViews.h"
 #include "graph/VectPicture.h"
@@ -25,7 +26,9 @@
 #include <memory>
 
 class QMenu;
+class TCustomQXRuler;
 class TDrawWnd;
+class TDrawWndScrollBar;
 class TRightButtonReleaseFilter;
 
 class TDrawWndScroller : public TScroller {
@@ -41,7 +44,11 @@ private:
     TDrawWnd *FWnd;
 };
 
-class TDrawWnd : public TWindow, public TDrawView, public TDrawConfigClient, public TDrawWindowTarget {
+class TDrawWnd : public TWindow,
+                 public TDrawView,
+                 public TDrawConfigClient,
+                 public TDrawWindowTarget,
+                 public TActionDrawWindow {
     Q_OBJECT
 public:
     enum TDisplayStyle { dws_Standatd, ds_ViewOnly };
@@ -102,6 +109,13 @@ public:
     QSize WindowSize() const override { return size(); }
     qint32 WindowPictureKind() const override;
     bool WindowLabelsOnly() const override;
+    // ---- TActionDrawWindow (the drawing module's actions)
+    TVectPicture *WindowPicture() const override { return GetPicture(); }
+    bool WindowReadOnly() const override { return GetReadOnly(); }
+    void ShowWindowPicture(TVectPicture *picture) override;
+    void ShowObjectInWindow(TGraphObject *object) override;
+    void FocusWindow() override;
+    void RepaintWindow() override { Repaint(); }
 
     // ---- TDrawWindowTarget (the application's actions)
     TDrawingPictureTarget *Picture() const override { return nullptr; }
@@ -152,6 +166,18 @@ public:
     // The plot preview of the drawing.
     void OpenPlotPreview() override;
 
+    // ---- external scroll bars and rulers beside the window (not owned; a freed one is forgotten)
+    TDrawWndScrollBar *HScrollBar() const;
+    TDrawWndScrollBar *VScrollBar() const;
+    void SetHScrollBar(TDrawWndScrollBar *bar);
+    void SetVScrollBar(TDrawWndScrollBar *bar);
+    TCustomQXRuler *HRuler() const;
+    TCustomQXRuler *VRuler() const;
+    void SetHRuler(TCustomQXRuler *ruler);
+    void SetVRuler(TCustomQXRuler *ruler);
+    // The attached bars and rulers follow the window's scroll position, mapping and picture.
+    void SyncAttached();
+
     // The drawing point under the crosshair (none without one).
     std::optional<QPoint> CrosshairPoint() const { return FTools->Crosshair(); }
     // The rendered drawing under the overlay (tests and the magnifier).
@@ -187,6 +213,13 @@ private:
     void ScrollerMoved();
     TDrawMouse MouseOf(const QMouseEvent *event) const;
 
+    void AttachScrollBar(QPointer<TDrawWndScrollBar> &slot, TDrawWndScrollBar *bar, bool horizontal);
+    void AttachRuler(QPointer<TCustomQXRuler> &slot, TCustomQXRuler *ruler);
+    // The ruler marks at a client point (none: removed).
+    void MarkRulers(const std::optional<QPoint> &client);
+
+    QPointer<TDrawWndScrollBar> FHBar, FVBar;
+    QPointer<TCustomQXRuler> FHRuler, FVRuler;
     std::unique_ptr<TDrawWndTools> FTools;
     QPointer<TDrawWndConfig> FDrawConfig;
     bool FOwnReadOnly = false;

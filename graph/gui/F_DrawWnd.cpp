@@ -1,0 +1,171 @@
+#include "graph/gui/F_DrawWnd.h"
+
+#include "controls/gui/QXRuler.h"
+#include "graph/DM_Graph.h"
+#include "graph/DrawConfig.h"
+#include "graph/VectPicture.h"
+#include "graph/gui/DrawWnd.h"
+#include "graph/gui/DrawWndScrollBar.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint64 KGridText = 47121, KOrtoText = 47122, KTempZoomText = 47123, KZoomText = 47124,
+                 KDrawingAreaText = 47125;
+
+// A button with the caption and hint of a numbered "caption|hint" text.
+QToolButton *TextButton(QWidget *parent, const char *name, qint64 text)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    const QString full = LoadNumberedText(text);
+    const qsizetype bar = full.indexOf(QLatin1Char('|'));
+    button->setText(bar < 0 ? full : full.left(bar));
+    button->setToolTip(bar < 0 ? full : full.mid(bar + 1));
+    button->setAutoRaise(true);
+    return button;
+}
+
+TCustomQXField *TempZoomField()
+{
+    TDM_Graph *module = DM_Graph();
+    return module ? module->Field(module->R_GlobalDrawConfig, "PF_TempZoomState") : nullptr;
+}
+
+} // namespace
+
+TF_DrawWnd::TF_DrawWnd(QObject *owner) : TdxBar_Form(owner)
+{
+    setObjectName(QStringLiteral("F_DrawWnd"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(2);
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setIconSize(QSize(16, 16));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(ToolBar, 1);
+    Btn_Grid = TextButton(this, "Btn_Grid", KGridText);
+    Btn_Grid->setCheckable(true);
+    Btn_Orto = TextButton(this, "Btn_Orto", KOrtoText);
+    Btn_Orto->setCheckable(true);
+    Btn_Orto->setChecked(GlobalDrawConfig().GetOrto());
+    Btn_TempZoom = TextButton(this, "Btn_TempZoom", KTempZoomText);
+    Btn_Zoom = TextButton(this, "Btn_Zoom", KZoomText);
+    Btn_Zoom->setText(QStringLiteral("100"));
+    Btn_Zoom->setPopupMode(QToolButton::MenuButtonPopup);
+    Btn_Zoom->setMinimumWidth(56);
+    for (QToolButton *button : {Btn_Grid, Btn_Orto, Btn_TempZoom, Btn_Zoom})
+        bar->addWidget(button);
+    column->addLayout(bar);
+
+    auto *grid = new QGridLayout;
+    grid->setSpacing(0);
+    RulerH = new TCustomQXRuler(this);
+    RulerH->setObjectName(QStringLiteral("RulerH"));
+    RulerH->SetStyle(TQXRulerStyle::rlHorizontal);
+    RulerH->setFixedHeight(20);
+    RulerV = new TCustomQXRuler(this);
+    RulerV->setObjectName(QStringLiteral("RulerV"));
+    RulerV->SetStyle(TQXRulerStyle::rlVertical);
+    RulerV->setFixedWidth(20);
+    DrawWindow = new TDrawWnd(this);
+    DrawWindow->setObjectName(QStringLiteral("DrawWindow"));
+    DrawWindow->setToolTip(LoadNumberedText(KDrawingAreaText));
+    DrawWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DrawWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBarH = new TDrawWndScrollBar(Qt::Horizontal, this);
+    ScrollBarH->setObjectName(QStringLiteral("ScrollBarH"));
+    ScrollBarV = new TDrawWndScrollBar(Qt::Vertical, this);
+    ScrollBarV->setObjectName(QStringLiteral("ScrollBarV"));
+    grid->addWidget(RulerH, 0, 1);
+    grid->addWidget(RulerV, 1, 0);
+    grid->addWidget(DrawWindow, 1, 1);
+    grid->addWidget(ScrollBarV, 1, 2);
+    grid->addWidget(ScrollBarH, 2, 1);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid, 1);
+
+    DrawWindow->SetHRuler(RulerH);
+    DrawWindow->SetVRuler(RulerV);
+    DrawWindow->SetHScrollBar(ScrollBarH);
+    DrawWindow->SetVScrollBar(ScrollBarV);
+    DrawWindow->OnScaleChange = [this](TDrawWnd *, double, double, qint32, qint32) {
+        Btn_Zoom->setText(ZoomText(DrawWindow->Scale()));
+    };
+    Btn_Zoom->setText(ZoomText(DrawWindow->Scale()));
+
+    connect(Btn_Orto, &QToolButton::toggled, this, [](bool on) { GlobalDrawConfig().SetOrto(on); });
+    connect(Btn_Grid, &QToolButton::toggled, this, [this](bool on) {
+        if (TDrawWndConfig *config = DrawWindow->GetDrawConfig())
+            config->SetShowGrid(on);
+    });
+    connect(Btn_TempZoom, &QToolButton::clicked, this, [this] { TempZoomClicked(); });
+    connect(Btn_Zoom, &QToolButton::clicked, this, [this] { FocusDrawWindow(); });
+    for (QWidget *entry : std::initializer_list<QWidget *>{RulerH, RulerV, Btn_Zoom})
+        entry->installEventFilter(this);
+    resize(640, 480);
+}
+
+TF_DrawWnd::~TF_DrawWnd() = default;
+
+QString TF_DrawWnd::ZoomText(double scale)
+{
+    if (scale <= 0)
+        return QStringLiteral("100");
+    const double percent = 100.0 / scale;
+    return FormatReal(3, 1 / scale > 10 ? 0 : 1, percent).trimmed();
+}
+
+qint32 TF_DrawWnd::TempZoomState() const
+{
+    if (TCustomQXField *field = TempZoomField())
+        return field->GetAsInteger();
+    return FTempZoomState;
+}
+
+void TF_DrawWnd::TempZoomClicked()
+{
+    const qint32 next = NextTempZoomState(TempZoomState());
+    if (TCustomQXField *field = TempZoomField())
+        field->SetAsInteger(next);
+    FTempZoomState = next;
+    DrawToolOptions().TempZoomState = next;
+    FocusDrawWindow();
+}
+
+void TF_DrawWnd::FocusDrawWindow()
+{
+    if (DrawWindow->isVisible() && DrawWindow->isEnabled())
+        DrawWindow->setFocus();
+}
+
+void TF_DrawWnd::showEvent(QShowEvent *event)
+{
+    TdxBar_Form::showEvent(event);
+    if (ShowDrawWindow)
+        DrawWindow->setVisible(true);
+}
+
+bool TF_DrawWnd::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)
+        if (watched != Btn_Zoom || event->type() == QEvent::FocusIn)
+            FocusDrawWindow();
+    return TdxBar_Form::eventFilter(watched, event);
+}
