@@ -302,8 +302,8 @@ void TF_DrawProperties::EditLayersClick()
 void TF_DrawProperties::SetControl(const char *fieldName, const QVariant &value)
 {
     QWidget *control = Control(fieldName);
-    if (auto *box = qobject_cast<QCheckBox *>(control))
-        box->setChecked(value.toBool());
+    if (auto *box = qobject_cast<TQXDBCheckBox *>(control))
+        box->SetChecked(value.toBool());
     else if (auto *combo = qobject_cast<TQXDBLookUpComboBox *>(control))
         combo->setCurrentIndex(value.toInt());
     else if (auto *edit = qobject_cast<QLineEdit *>(control))
@@ -379,13 +379,19 @@ bool TF_DrawProperties::CloseQuery()
     TVectPicture *picture = FWindow ? FWindow->GetPicture() : nullptr;
     if (picture)
         picture->BeginUpdate();
-    for (const auto &[name, control] : FControls) {
-        if (auto *box = qobject_cast<TQXDBCheckBox *>(control))
-            box->SetFieldData();
-        else if (auto *edit = qobject_cast<TQXDBEdit *>(control))
-            edit->SetFieldData();
-        else if (auto *combo = qobject_cast<TQXDBLookUpComboBox *>(control))
-            combo->SetFieldData();
+    {
+        // No control is refreshed from its field before it is written itself.
+        TRecordRefreshSuspension suspension;
+        for (const auto &[name, control] : FControls) {
+            if (!control->isEnabled())
+                continue;
+            if (auto *box = qobject_cast<TQXDBCheckBox *>(control))
+                box->SetFieldData();
+            else if (auto *edit = qobject_cast<TQXDBEdit *>(control))
+                edit->SetFieldData();
+            else if (auto *combo = qobject_cast<TQXDBLookUpComboBox *>(control))
+                combo->SetFieldData();
+        }
     }
     if (!picture) {
         if (FWindow)

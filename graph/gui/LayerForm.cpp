@@ -10,6 +10,7 @@
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/SystemLookUps.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
 
@@ -170,7 +171,8 @@ TF_Layer::TF_Layer(TCustomLayer &layer, QObject *owner)
     const auto checkBox = [switches, switchBoxes](const char *name, const char *field, qint64 caption) {
         auto *box = Named(new TQXDBCheckBox(switches), name);
         box->SetBoundField(LayerField(field));
-        box->setText(Text(caption));
+        box->SetCaption(Text(caption));
+        box->AdjustSize();
         switchBoxes->addWidget(box);
         return box;
     };
@@ -247,6 +249,7 @@ bool TF_Layer::CloseQuery()
         return false;
     }
     module->R_Layer->PostControlEdits();
+    ED_Size->SetFieldData();
     CopyLayerSettings(*FCopy, FLayer);
     FLayer.Changed();
     return true;
@@ -266,8 +269,11 @@ void TF_Layer::LineFillChanged()
 {
     if (FUnbound)
         return;
-    for (TQXDBLookUpComboBox *box : {CB_PenStyle, CB_PenColor, CB_PenWidth, CB_BrushColor})
-        box->SetFieldData();
+    {
+        TRecordRefreshSuspension suspension;
+        for (TQXDBLookUpComboBox *box : {CB_PenStyle, CB_PenColor, CB_PenWidth, CB_BrushColor})
+            box->SetFieldData();
+    }
     UpdateSamples();
 }
 

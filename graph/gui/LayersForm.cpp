@@ -13,6 +13,7 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

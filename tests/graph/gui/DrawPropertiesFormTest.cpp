@@ -13,6 +13,7 @@
 #include "graph/gui/DrawWnd.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
+#include "MessageCapture.h"
 #include "records/fields/IntegerFields.h"
 #include "records/lookups/LookUp.h"
 #include "TestBox.h"
@@ -111,7 +112,7 @@ TEST_F(DrawPropertiesFormTest, OnlyOkWritesTheSettings)
         ASSERT_TRUE(grid && orto);
         EXPECT_EQ(grid->text().trimmed(), QStringLiteral("20"));
         grid->setText(QStringLiteral("50"));
-        orto->click();
+        orto->Click();
         EXPECT_FALSE(GlobalDrawConfig().GetOrto());
         (ok ? form.Btn_Ok : form.Btn_Cancel)->click();
         EXPECT_FALSE(form.isVisible());
@@ -161,8 +162,8 @@ TEST_F(DrawPropertiesFormTest, AReadOnlyWindowDisablesEditingSettings)
     EXPECT_TRUE(form.Control("PF_ShowGrid")->isEnabled());
     // Its defaults turn grid and rulers off.
     form.SetDefaults();
-    EXPECT_FALSE(Control<TQXDBCheckBox>(form, "PF_ShowGrid")->isChecked());
-    EXPECT_FALSE(Control<TQXDBCheckBox>(form, "PF_HRulerVisible")->isChecked());
+    EXPECT_FALSE(Control<TQXDBCheckBox>(form, "PF_ShowGrid")->Checked());
+    EXPECT_FALSE(Control<TQXDBCheckBox>(form, "PF_HRulerVisible")->Checked());
 }
 
 // "Standard properties" puts the defaults into the controls.
@@ -183,16 +184,16 @@ TEST_F(DrawPropertiesFormTest, DefaultsGoIntoTheControls)
     for (const auto &e : edits)
         Control<TQXDBEdit>(form, e.Name)->setText(QStringLiteral("7"));
     for (const auto &b : boxes)
-        Control<TQXDBCheckBox>(form, b.Name)->setChecked(!b.Checked);
+        Control<TQXDBCheckBox>(form, b.Name)->SetChecked(!b.Checked);
     form.SetDefaults();
     for (const auto &e : edits)
         EXPECT_EQ(Control<TQXDBEdit>(form, e.Name)->text(), QString::fromLatin1(e.Text)) << e.Name;
     for (const auto &b : boxes)
-        EXPECT_EQ(Control<TQXDBCheckBox>(form, b.Name)->isChecked(), b.Checked) << b.Name;
+        EXPECT_EQ(Control<TQXDBCheckBox>(form, b.Name)->Checked(), b.Checked) << b.Name;
     // A drawing of labels only does not snap.
     picture.LabelsOnly = true;
     form.SetDefaults();
-    EXPECT_FALSE(Control<TQXDBCheckBox>(form, "PF_SnapOn")->isChecked());
+    EXPECT_FALSE(Control<TQXDBCheckBox>(form, "PF_SnapOn")->Checked());
 }
 
 // With "for every view" the window's settings go to the other windows of the drawing.

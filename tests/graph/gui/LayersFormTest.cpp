@@ -10,10 +10,12 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
