@@ -51,6 +51,13 @@ struct TDrawingModuleDialogs {
     std::function<bool(qint32 &color, QStringList &customColors)> ChooseColor;
     // The font window; with the by-layer entry when ByLayer. True with the chosen name.
     std::function<bool(QString &fontName, bool byLayer)> ChooseFont;
+    // The layer list over Layers (mode 0 .. 6; Standard: the standard layers, may be none),
+    // starting at Layer; true with the chosen layer in Layer.
+    std::function<bool(quint8 mode, TCustomLayer *&layer, std::vector<TCustomLayer *> *standard,
+                       std::vector<TCustomLayer *> &layers)>
+        EditLayers;
+    // The editor of one layer; true when its settings were taken over.
+    std::function<bool(TCustomLayer &layer)> EditSingleLayer;
 };
 TDrawingModuleDialogs &DrawingModuleDialogs();
 

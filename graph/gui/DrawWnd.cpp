@@ -14,6 +14,8 @@
 #include "controls/gui/QXRuler.h"
 #include "graph/gui/DrawWndScrollBar.h"
 #include "graph/gui/RightButtonReleaseFilter.h"
+#include "graph/DM_Graph.h"
+#include "graph/gui/DrawPropertiesForm.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -411,6 +413,28 @@ void TDrawWnd::PropertiesDialog()
     bool useDefault = true;
     if (OnEditProperties)
         OnEditProperties(this, useDefault);
+    if (useDefault) {
+        TF_DrawProperties form(this, window());
+        DrawPropertiesShow()(form);
+    }
+    DrawParamsChanged();
+}
+
+void TDrawWnd::LayersDialog()
+{
+    TVectPicture *picture = GetPicture();
+    if (!picture)
+        return;
+    if (picture->EditLayers) {
+        picture->EditLayers(*picture, picture->GetCurLayer());
+    } else if (const auto &edit = DrawingModuleDialogs().EditLayers) {
+        std::vector<TCustomLayer *> layers;
+        for (qint32 i = 0; i < picture->LayerCount(); ++i)
+            layers.push_back(picture->Layer(i));
+        TCustomLayer *chosen = picture->GetCurLayer();
+        if (edit(0, chosen, nullptr, layers) && chosen)
+            picture->SetCurLayer(static_cast<TLayer *>(chosen));
+    }
     DrawParamsChanged();
 }
 

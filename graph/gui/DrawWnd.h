@@ -161,7 +161,7 @@ public:
     void CopySideways(bool) override {}
     bool HasProperties() const override { return GetPicture() != nullptr; }
     void PropertiesDialog() override;
-    void LayersDialog() override {}
+    void LayersDialog() override;
     void LabelsDialog() override {}
     // The plot preview of the drawing.
     void OpenPlotPreview() override;

@@ -1,10 +1,13 @@
 #include "graph/gui/DrawingModuleDialogsGui.h"
 
 #include "graph/DM_Graph.h"
+#include "graph/gui/LayerForm.h"
+#include "graph/gui/LayersForm.h"
+#include "graph/gui/SelectFontNameForm.h"
+#include "lib/messages/MessageBoxes.h"
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QFontDialog>
 
 namespace {
 
@@ -30,14 +33,36 @@ bool ChooseColor(qint32 &color, QStringList &customColors)
     return chosen;
 }
 
-bool ChooseFont(QString &fontName, bool)
+// The font name picker; its first entry (the layer's font) answers an empty name.
+bool ChooseFont(QString &fontName, bool byLayer)
 {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, QFont(fontName.isEmpty() ? QStringLiteral("Arial") : fontName),
-                                            QApplication::activeWindow());
-    if (ok)
-        fontName = font.family();
-    return ok;
+    const QString byLayerText = TF_SelectFontName::ByLayerText();
+    TF_SelectFontName form(fontName.isEmpty() && byLayer ? byLayerText : fontName, QApplication::activeWindow());
+    if (form.ShowModal() != mrOk)
+        return false;
+    if (form.FontName() != byLayerText)
+        fontName = form.FontName();
+    else if (byLayer)
+        fontName.clear();
+    else
+        return false;
+    return true;
+}
+
+bool EditLayers(quint8 mode, TCustomLayer *&layer, std::vector<TCustomLayer *> *standard,
+                std::vector<TCustomLayer *> &layers)
+{
+    TF_Layers form(QApplication::activeWindow(), mode, layer, standard, layers);
+    const bool chosen = form.ShowModal() == mrOk;
+    if (chosen)
+        layer = form.Layer();
+    return chosen;
+}
+
+bool EditSingleLayer(TCustomLayer &layer)
+{
+    TF_Layer form(layer, QApplication::activeWindow());
+    return form.ShowModal() == mrOk;
 }
 
 } // namespace
@@ -46,4 +71,6 @@ void InstallDrawingModuleDialogs()
 {
     DrawingModuleDialogs().ChooseColor = ChooseColor;
     DrawingModuleDialogs().ChooseFont = ChooseFont;
+    DrawingModuleDialogs().EditLayers = EditLayers;
+    DrawingModuleDialogs().EditSingleLayer = EditSingleLayer;
 }

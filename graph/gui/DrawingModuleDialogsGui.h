@@ -1,3 +1,4 @@
 #pragma once
-// The colour and font windows of the drawing data module, installed at start-up.
+// The windows of the drawing data module, installed at start-up: the colour window, the font name
+// picker, the layer list and the editor of one layer.
 void InstallDrawingModuleDialogs();
