@@ -10,6 +10,7 @@
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUp.h"
 #include "records/fields/StringFields.h"
 #include "records/groups/RecordsGroups.h"
 #include "records/record/QXDBRecord.h"

@@ -141,7 +141,7 @@ QWidget *TF_CatPipeItem::NewGeneralPage()
         e->SetBoundField(temperature);
         e->setMaximumWidth(60);
         connect(e, &QLineEdit::textEdited, e, [e] { e->SetFieldData(); });
-        const bool shown = temperature && temperature->Visible();
+        const bool shown = temperature && temperature->GetVisible();
         label->setVisible(shown);
         e->setVisible(shown);
         (QByteArray(name) == "PF_Tz" ? PWDBEdit2 : PWDBEdit3) = e;
@@ -261,7 +261,7 @@ QWidget *TF_CatPipeItem::NewFittingsPage()
         auto *label = new TQXDBCaptionLabel(GB_Connections);
         label->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
         auto *e = new TQXDBEdit(GB_Connections);
-        e->setObjectName(QLatin1String("ED_") + QLatin1String(name + 3));
+        e->setObjectName(QStringLiteral("ED_") + QLatin1String(name + 3));
         e->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
         e->setMaximumWidth(80);
         FBound.append(e);
@@ -286,7 +286,7 @@ QWidget *TF_CatPipeItem::NewHeatPage()
         auto *label = new TQXDBCaptionLabel(page);
         label->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
         auto *e = new TQXDBEdit(page);
-        e->setObjectName(QLatin1String("ED_") + QLatin1String(name + 3));
+        e->setObjectName(QStringLiteral("ED_") + QLatin1String(name + 3));
         e->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
         e->setMaximumWidth(100);
         FBound.append(e);

@@ -13,10 +13,14 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "platform/SystemColors.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "valves/CatDZTdPContrItem.h"
 #include "valves/CatDztItemRecords.h"
 #include "valves/CatDztModule.h"
@@ -96,7 +100,6 @@ TF_CatDztItem::TF_CatDztItem(QObject *owner, qint32 mode, TDM_CatDzt *module)
     connect(SBtn_NotUpdated, &QToolButton::clicked, this, [this] { SBtn_NotUpdatedClick(); });
     if (FRecords)
         L_NotUpdated->SetBoundField(FRecords->Field("PF_NotUpdated"));
-    L_NotUpdated->setText(QStringLiteral("nicht aktualisiert"));
     L_NotUpdated->adjustSize();
     L_NotUpdated->move(SB_ProducerInfo->geometry().right() + 6, SB_ProducerInfo->y() + 3);
     SBtn_NotUpdated->setGeometry(L_NotUpdated->geometry().right() + 4, SB_ProducerInfo->y(), 21, 21);
@@ -300,7 +303,7 @@ QWidget *TF_CatDztItem::NewAdditionalPage()
     int line = 0;
     for (const char *name : {"PF_TdisStart", "PF_Tdis", "PF_Xpo", "PF_dPcwhwmax"}) {
         auto *label = new TQXDBCaptionLabel(page);
-        label->setObjectName(QLatin1String("L_") + QLatin1String(name + 3));
+        label->setObjectName(QStringLiteral("L_") + QLatin1String(name + 3));
         label->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
         layout->addWidget(label, line, 0);
         auto *edit = NewEdit(page, (QByteArray("ED_") + (name + 3)).constData(), name);

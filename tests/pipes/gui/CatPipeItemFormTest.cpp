@@ -4,6 +4,7 @@
 #include "catalogue/CustomCat.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"
@@ -137,7 +138,7 @@ TEST_F(CatPipeItemFormTest, HeatOutputColumnsFollowTheTemperaturesOfTheirRow)
     TCustomQXField *tz = records->R_CalcData->FindFieldByName(QStringLiteral("PF_Tz"));
     ASSERT_TRUE(qh && qv && tz);
     // Hidden in this edition, with the temperature edits.
-    EXPECT_FALSE(qh->Visible());
+    EXPECT_FALSE(qh->GetVisible());
     EXPECT_TRUE(Form->PWDBEdit2->isHidden());
     EXPECT_TRUE(Form->PWDBEdit3->isHidden());
 

@@ -10,6 +10,7 @@
 #include "pipes/PipesRegistration.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "valves/CatDZTdPContrItem.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztItemRecords.h"
@@ -21,6 +22,8 @@
 #include "valves/gui/NewDztCatItemForm.h"
 
 #include <QDir>
+#include <QGroupBox>
+#include <cmath>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QToolButton>

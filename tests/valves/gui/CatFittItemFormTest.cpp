@@ -10,6 +10,7 @@
 #include "pipes/PipesRegistration.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatFittGroups.h"
 #include "valves/CatFittItemRecords.h"
@@ -19,6 +20,7 @@
 #include "valves/gui/CatFittItemForm.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QStackedWidget>
 #include <QToolButton>
 
