@@ -143,6 +143,12 @@ TEST_F(CatPipeItemFormTest, HeatOutputColumnsFollowTheTemperaturesOfTheirRow)
     EXPECT_TRUE(Form->PWDBEdit3->isHidden());
 
     // Each row answers for its own position in the pipe.
+    for (const auto &[c1, c2, m] : {std::tuple{&TCatPipeItem::SetC1H, &TCatPipeItem::SetC2H, &TCatPipeItem::SetMH},
+                                    std::tuple{&TCatPipeItem::SetC1V, &TCatPipeItem::SetC2V, &TCatPipeItem::SetMV}}) {
+        (Pipe.get()->*c1)(1.2);
+        (Pipe.get()->*c2)(0.5);
+        (Pipe.get()->*m)(1.3);
+    }
     records->R_DnItem->LinkObject(Pipe->GetDnItem(1));
     const double at75 = qh->GetAsFloat();
     EXPECT_DOUBLE_EQ(at75, Pipe->HeatOutput(1, 75, 20, 10, 1, 0, 0));

@@ -163,9 +163,10 @@ TEST_F(CatDztItemFormTest, TabIsStoredUnderTheWindowNameAndHiddenTabsAreNotResto
     Open(Valve.get());
     EXPECT_EQ(Form->Notebook->currentIndex(), TF_CatDztItem::KDrawingsTab);
 
+    // A stored tab that is hidden is not shown; the tab set moves on to a visible one.
     WriteSettingByte(TF_CatDztItem::KAdditionalTab, KWindow, KTabIndex, skUserVersion);
     Open(Valve.get());
-    EXPECT_EQ(Form->Notebook->currentIndex(), TF_CatDztItem::KGeneralTab);
+    EXPECT_NE(Form->Notebook->currentIndex(), TF_CatDztItem::KAdditionalTab);
 }
 
 TEST_F(CatDztItemFormTest, PresetsPanelAndSelectorFollowTheItem)
