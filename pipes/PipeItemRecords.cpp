@@ -2,6 +2,10 @@
 
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
+#include "pipes/CatPumpsModule.h"
+#include "lib/numbers/UndefinedValues.h"
+
+#include <tuple>
 #include "pipes/PipeDnItem.h"
 #include "project/PartFields.h"
 #include "records/fields/BooleanFields.h"
@@ -92,6 +96,21 @@ TPipeItemRecords::TPipeItemRecords(TDM_CatPipes *module)
                  {"PF_G_DN_DW", "Wandstärke auf Grundlage von dn bestimmen", "G_DN_DW"}};
     for (const auto &f : flags)
         Property<TPropertyBooleanField>(this, item, f.Name, QString::fromUtf8(f.Caption), f.Property);
+    Property<TPropertyBooleanField>(this, item, "PF_NotUpdated", QStringLiteral("nicht aktualisiert"), "NotUpdated")
+        ->SetHint(NotUpdatedHint());
+    // Heat characteristics: q = C1 (dT)^m + C2 for horizontal and vertical pipes.
+    const struct {
+        const char *Name, *Caption, *Property;
+    } heat[] = {{"PF_C1H", "C1 waagerecht", "C1H"}, {"PF_C2H", "C2 waagerecht", "C2H"},
+                {"PF_MH", "m waagerecht", "MH"},    {"PF_C1V", "C1 senkrecht", "C1V"},
+                {"PF_C2V", "C2 senkrecht", "C2V"},  {"PF_MV", "m senkrecht", "MV"}};
+    for (const auto &h : heat)
+        Float(this, item, h.Name, QString::fromUtf8(h.Caption), h.Property, 4, -1e6, 1e6);
+    // The connection system of the pipe.
+    Int(this, item, "PF_PipesConn", QStringLiteral("Rohrverbindung"), "PipesConn", 0, 255);
+    Int(this, item, "PF_AccessConn", QStringLiteral("Anschlussverbindung"), "AccessConn", 0, 255);
+    Float(this, item, "PF_BetaConn", QStringLiteral("Beta"), "BetaConn", 2, 0, 360);
+    Int(this, item, "PF_DnCollarMin", QStringLiteral("Min. DN des Kragens"), "DnCollarMin", 0, 2000);
     FinishPartRecord(item);
 
     R_DnItem = NewPartRecord(this, "R_DnItem");
@@ -118,7 +137,42 @@ TPipeItemRecords::TPipeItemRecords(TDM_CatPipes *module)
         field->SetTabCaption(QString::fromUtf8(c.Caption));
         field->SetTabDisplayLength(c.Length);
     }
+    // Heat output per metre of bare pipe, horizontal and vertical (hidden in this edition).
+    for (const auto &[name, caption, vertical] :
+         {std::tuple{"PF_Qh", "q!-h", false}, std::tuple{"PF_Qv", "q!-v", true}}) {
+        auto *q = NewPartField<TEventFloatField>(this, R_DnItem, name, QString::fromUtf8(caption));
+        q->SetUnits(QStringLiteral("W/m"));
+        q->SetNumFp(1);
+        q->SetReadOnly(true);
+        q->SetVisible(false);
+        q->SetTabCaption(QString::fromUtf8(caption));
+        q->SetTabDisplayLength(6);
+        q->OnGetValue = [this, vertical = vertical](TCustomQXField *, double &value) {
+            value = RowHeatOutput(dynamic_cast<const TPipeDnItem *>(R_DnItem->LinkedObject()), vertical);
+        };
+    }
     FinishPartRecord(R_DnItem);
+
+    R_CalcData = NewPartRecord(this, "R_CalcData");
+    R_CalcData->BeginLoading();
+    const struct {
+        const char *Name;
+        double Value, Min, Max, Step;
+    } temperatures[] = {{"PF_Tz", 75, 35, 200, 5}, {"PF_Ti", 20, -60, 32, 1}};
+    for (const auto &t : temperatures) {
+        auto *field = NewPartField<TDataFloatField>(this, R_CalcData, t.Name, QString::fromLatin1(t.Name + 3));
+        field->SetUnitsText(QStringLiteral("°C"));
+        field->SetDefaultValue(t.Value);
+        field->SetMinValue(t.Min);
+        field->SetMaxValue(t.Max);
+        field->SetIncrement(t.Step);
+        field->SetNumFp(0);
+        field->SetAsFloat(t.Value);
+        field->SetVisible(false);
+        // The heat-output columns follow the temperatures.
+        field->OnChange = [this](TCustomQXField *) { TD_DnItems->InvalidateViews(); };
+    }
+    FinishPartRecord(R_CalcData);
     TD_DnItems = new TDBTabData(this);
     TD_DnItems->setObjectName(QStringLiteral("TD_DnItems"));
     TD_DnItems->OnGetCount = [this](QObject *, qint32 &count) {
@@ -161,3 +215,21 @@ void TPipeItemRecords::LinkPipe(TCatPipeItem *pipe)
 }
 
 void TPipeItemRecords::RowsChanged() { TD_DnItems->ResetViews(); }
+
+double TPipeItemRecords::RowHeatOutput(const TPipeDnItem *row, bool vertical) const
+{
+    const TCatPipeItem *pipe = CurrentPipe();
+    if (!pipe || !row)
+        return UndefReal;
+    for (int i = 0; i < pipe->GetDnCount(); ++i)
+        if (pipe->GetDnItem(i) == row) {
+            const double tz = R_CalcData->FindFieldByName(QStringLiteral("PF_Tz"))->GetAsFloat();
+            const double ti = R_CalcData->FindFieldByName(QStringLiteral("PF_Ti"))->GetAsFloat();
+            try {
+                return pipe->HeatOutput(i, tz, ti, 10, 1, vertical ? 1 : 0, 0);
+            } catch (...) {
+                return UndefReal;
+            }
+        }
+    return UndefReal;
+}

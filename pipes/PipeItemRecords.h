@@ -10,6 +10,7 @@ class TDBTabData;
 class TDM_CatPipes;
 class TQXDBRecord;
 class TCustomQXField;
+class TPipeDnItem;
 
 class TPipeItemRecords : public QObject {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     static TPipeItemRecords *Of(TDM_CatPipes *module);
 
     TQXDBRecord *R_DnItem = nullptr;
+    // The water and room temperatures of the heat-output columns (hidden in this edition).
+    TQXDBRecord *R_CalcData = nullptr;
     // The diameter rows of the pipe linked to R_CatItem.
     TDBTabData *TD_DnItems = nullptr;
 
@@ -31,6 +34,10 @@ public:
     void LinkPipe(TCatPipeItem *pipe);
     // The row table counts the current pipe's rows again.
     void RowsChanged();
+
+    // Heat output (W/m) of 1 m of bare pipe at the row at Tz and Ti, all of it vertical or all
+    // horizontal; undefined when the row is not one of the current pipe's or the output fails.
+    double RowHeatOutput(const TPipeDnItem *row, bool vertical) const;
 
 private:
     TDM_CatPipes *FModule;

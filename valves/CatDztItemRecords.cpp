@@ -1,19 +1,26 @@
 #include "valves/CatDztItemRecords.h"
 
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
 #include "pipes/CatPipeItem.h"
+#include "pipes/CatPumpsModule.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "project/PartFields.h"
+#include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUp.h"
 #include "records/fields/StringFields.h"
 #include "records/groups/RecordsGroups.h"
 #include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
 #include "valves/CatDZTdPContrItem.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztFMItem.h"
 #include "valves/CatDztOrificeItem.h"
 #include "valves/CatDztRKvItem.h"
+#include "valves/CatDztSeriesItem.h"
 #include "valves/CatDztTVCyrKvItem.h"
 #include "valves/DztRows.h"
 
@@ -62,6 +69,7 @@ TCatDztItemRecords::TCatDztItemRecords(QObject *owner) : QObject(owner)
                                           "MPa");
     PF_PRmax->SetMinValue(0.1);
     PF_PRmax->SetMaxValue(10);
+    BuildItemFields();
 
     R_DnItem0 = NewPartRecord(this, "R_DnItem0");
     PF_Dn = Computed<TEventIntegerField>(this, R_DnItem0, "PF_Dn", QStringLiteral("dn"));
@@ -163,9 +171,239 @@ TCatDztItemRecords::TCatDztItemRecords(QObject *owner) : QObject(owner)
 
     R_DnItemGroup = new TQXDBRecordsGroup(this);
     R_DnItemGroup->setObjectName(QStringLiteral("R_DnItemGroup"));
+    BuildTables();
+    BuildSeriesRecords();
     for (TQXDBRecord *record : AllRecords())
         FinishPartRecord(record);
     SetMode(0);
+}
+
+void TCatDztItemRecords::BuildItemFields()
+{
+    PF_Typ = Bound<TPropertyLookUpField>(this, R_CatItem, "PF_Typ", QStringLiteral("Typ"), "D_ConstructionTyp");
+    // The extended type stands in for the base type in the window.
+    PF_Typ->SetVisible(false);
+    PF_TypExt = Bound<TPropertyLookUpField>(this, R_CatItem, "PF_TypExt", QStringLiteral("Typ"), "D_TypExt");
+    const struct {
+        const char *Name, *Caption, *Property;
+        int Length;
+    } texts[] = {{"PF_Material", "Material", "Material", 30},
+                 {"PF_PrefConnSymbol", "Bevorzugte Verbindung", "PrefConnSymbol", 14},
+                 {"PF_MatSetSymbol", "Materialsatz", "MatSetSymbol", 14},
+                 {"PF_BlockForDiagramSymbol", "Block für das Schema", "BlockForDiagramSymbol", 14},
+                 {"PF_BlockForPlanSymbol", "Block für den Grundriss", "BlockForPlanSymbol", 14},
+                 {"PF_PictureSymbol", "Zeichnung", "PictureSymbol", 14}};
+    for (const auto &t : texts)
+        Bound<TPropertyStringField>(this, R_CatItem, t.Name, QString::fromUtf8(t.Caption), t.Property)
+            ->SetMaxLength(t.Length);
+    const struct {
+        const char *Name, *Caption, *Property, *Units;
+        double Min, Max;
+    } limits[] = {{"PF_Tmax", "Max. zeitw. Temp.", "Tmax", "°C", 20, 300},
+                  {"PF_TRmin", "Min. Betriebstemp.", "TRmin", "°C", -100, 100},
+                  {"PF_Tmin", "Min. zeitw. Temp.", "Tmin", "°C", -100, 100},
+                  {"PF_Pmax", "Max. zeitw. Druck", "Pmax", "MPa", 0.1, 10}};
+    for (const auto &l : limits) {
+        auto *field = Bound<TPropertyFloatField>(this, R_CatItem, l.Name, QString::fromUtf8(l.Caption), l.Property,
+                                                 l.Units);
+        field->SetMinValue(l.Min);
+        field->SetMaxValue(l.Max);
+    }
+    const struct {
+        const char *Name;
+        qint64 Caption;
+        const char *Property;
+    } flags[] = {{"PF_coGlicolProp", 198967, "coGlicolProp"},
+                 {"PF_coGlicolEtyl", 198968, "coGlicolEtyl"},
+                 {"PF_NeedOrder", 198969, "NeedOrder"},
+                 {"PF_Removed", 198970, "Removed"},
+                 {"PF_Recommended", 198971, "Recommended"},
+                 {"PF_Visible", 0, "Visible"},
+                 {"PF_coCHSupply", 198960, "coCHSupply"},
+                 {"PF_coCHReturn", 198961, "coCHReturn"},
+                 {"PF_coCHSupplyorReturn", 198962, "coCHSupplyOrReturn"},
+                 {"PF_coWaterSupplyCW", 198963, "coWaterSupplyCW"},
+                 {"PF_coWaterSupplyHW", 198964, "coWaterSupplyHW"},
+                 {"PF_coWaterSupplyCyr", 198965, "coWaterSupplyCyr"},
+                 {"PF_coOnCUPipeConn", 198966, "coOnCUPipeConn"}};
+    for (const auto &f : flags)
+        Bound<TPropertyBooleanField>(this, R_CatItem, f.Name,
+                                     f.Caption ? LoadNumberedText(f.Caption) : QStringLiteral("Sichtbar"), f.Property);
+    Bound<TPropertyBooleanField>(this, R_CatItem, "PF_NotUpdated", QStringLiteral("nicht aktualisiert"), "NotUpdated")
+        ->SetHint(NotUpdatedHint());
+}
+
+void TCatDztItemRecords::BuildTables()
+{
+    // The DN rows: the size of each row, its order number and price.
+    R_DnTabItem = NewPartRecord(this, "R_DnTabItem");
+    auto *dn = Computed<TEventIntegerField>(this, R_DnTabItem, "PF_TabDn", QStringLiteral("dn"));
+    dn->OnGetValue = [this](TCustomQXField *, qint32 &value) {
+        value = UndefInt;
+        const auto *item = dynamic_cast<const TCatDztDnItemsItem *>(FItem);
+        const auto *row = dynamic_cast<const TDztDNItem0 *>(R_DnTabItem->LinkedObject());
+        if (!item || !row)
+            return;
+        for (int i = 0; i < item->GetDnCount(); ++i)
+            if (item->GetDnItem(i) == row) {
+                value = item->GetConn1SizeAny(quint8(i));
+                return;
+            }
+    };
+    Bound<TPropertyStringField>(this, R_DnTabItem, "PF_TabCatSymbol", QStringLiteral("Bestellnummer"), "CatSymbol");
+    Bound<TPropertyFloatField>(this, R_DnTabItem, "PF_TabPrice", QStringLiteral("Preis"), "ItemPrice")->SetNumFp(2);
+    TD_DnItems = new TDBTabData(this);
+    TD_DnItems->setObjectName(QStringLiteral("TD_DnItems"));
+    TD_DnItems->OnGetCount = [this](QObject *, qint32 &count) {
+        const auto *item = dynamic_cast<const TCatDztDnItemsItem *>(FItem);
+        count = item ? item->GetDnCount() : 0;
+    };
+    TD_DnItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        const auto *item = dynamic_cast<const TCatDztDnItemsItem *>(FItem);
+        object = item ? item->GetDnItem(row) : nullptr;
+    };
+    TD_DnItems->SetQXDBRecord(R_DnTabItem);
+
+    // The presets of the listed DN row.
+    R_Presets = NewPartRecord(this, "R_Presets");
+    Bound<TPropertyStringField>(this, R_Presets, "PF_PresetSymbol", QStringLiteral("Einstellung"), "Symbol");
+    Bound<TPropertyFloatField>(this, R_Presets, "PF_PresetKv", QStringLiteral("K!-v"), "Kv", "m³/h")->SetNumFp(3);
+    Bound<TPropertyStringField>(this, R_Presets, "PF_PresetCatSymbol", QStringLiteral("Bestellnummer"), "CatSymbol");
+    Bound<TPropertyFloatField>(this, R_Presets, "PF_PresetPrice", QStringLiteral("Preis"), "ItemPrice")->SetNumFp(2);
+    TD_Presets = new TDBTabData(this);
+    TD_Presets->setObjectName(QStringLiteral("TD_Presets"));
+    TD_Presets->OnGetCount = [this](QObject *, qint32 &count) {
+        const auto *row = dynamic_cast<const TDztDNPresetItem0 *>(CurrentDnRow());
+        count = row ? row->GetPresetCount() : 0;
+    };
+    TD_Presets->OnGetRecordLinkedObject = [this](QObject *, qint32 index, TStreamableObject *&object) {
+        const auto *row = dynamic_cast<const TDztDNPresetItem0 *>(CurrentDnRow());
+        object = row ? row->GetPreset(index) : nullptr;
+    };
+    TD_Presets->SetQXDBRecord(R_Presets);
+
+    // The additional kv presets of a controller row: listed by no row.
+    R_PresetsAdd = NewPartRecord(this, "R_PresetsAdd");
+    Bound<TPropertyStringField>(this, R_PresetsAdd, "PF_PresetAddPSymbol", QStringLiteral("Einstellung"), "Symbol");
+    Bound<TPropertyFloatField>(this, R_PresetsAdd, "PF_PresetAddKv", QStringLiteral("K!-v"), "Kv", "m³/h");
+    TD_PresetsAdd = new TDBTabData(this);
+    TD_PresetsAdd->setObjectName(QStringLiteral("TD_PresetsAdd"));
+    TD_PresetsAdd->OnGetCount = [](QObject *, qint32 &count) { count = 0; };
+    TD_PresetsAdd->SetQXDBRecord(R_PresetsAdd);
+
+    // The temperature settings of a circulation valve.
+    R_TPresetItem = NewPartRecord(this, "R_TPresetItem");
+    Bound<TPropertyStringField>(this, R_TPresetItem, "PF_TSymbol", QStringLiteral("Einstellung"), "Symbol");
+    Bound<TPropertyFloatField>(this, R_TPresetItem, "PF_TTcyr", QStringLiteral("T!-zir"), "Tcyr", "°C");
+    TD_TPresetItems = new TDBTabData(this);
+    TD_TPresetItems->setObjectName(QStringLiteral("TD_TPresetItems"));
+    TD_TPresetItems->OnGetCount = [this](QObject *, qint32 &count) {
+        const auto *item = dynamic_cast<const TCatDztTVCyrKvItem *>(FItem);
+        count = item ? item->GetTempCount() : 0;
+    };
+    TD_TPresetItems->OnGetRecordLinkedObject = [this](QObject *, qint32 index, TStreamableObject *&object) {
+        const auto *item = dynamic_cast<const TCatDztTVCyrKvItem *>(FItem);
+        object = item ? item->GetTemp(index) : nullptr;
+    };
+    TD_TPresetItems->SetQXDBRecord(R_TPresetItem);
+    for (TDBTabData *table : {TD_DnItems, TD_Presets, TD_PresetsAdd, TD_TPresetItems})
+        table->SetReadOnly(true);
+
+    PF_ActivePresetsDn = Computed<TEventIntegerField>(this, R_CatItem, "PF_ActivePresetsDn",
+                                                      QStringLiteral("Einstellungen für dn"));
+    PF_ActivePresetsDn->SetUnits(QStringLiteral("mm"));
+    PF_ActivePresetsDn->OnGetValue = [this](TCustomQXField *, qint32 &value) {
+        const auto *item = dynamic_cast<const TCatDztDnItemsItem *>(FItem);
+        value = item && CurrentDnRow() ? item->GetConn1SizeAny(quint8(FDnRow)) : UndefInt;
+    };
+}
+
+void TCatDztItemRecords::BuildSeriesRecords()
+{
+    R_Series = NewPartRecord(this, "R_Series");
+    Bound<TPropertyStringField>(this, R_Series, "PF_SeriesItemSymbol", QStringLiteral("Symbol"), "Symbol");
+    TD_Series = new TDBTabData(this);
+    TD_Series->setObjectName(QStringLiteral("TD_Series"));
+    TD_Series->OnGetCount = [this](QObject *, qint32 &count) {
+        const auto *series = dynamic_cast<const TCatDztSeriesItem *>(FItem);
+        count = series ? series->GetSubItemCount() : 0;
+    };
+    TD_Series->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        const auto *series = dynamic_cast<const TCatDztSeriesItem *>(FItem);
+        object = series ? series->GetMemberRow(row) : nullptr;
+    };
+    TD_Series->SetQXDBRecord(R_Series);
+    TD_Series->SetReadOnly(true);
+
+    R_SeriesCatItem = NewPartRecord(this, "R_SeriesCatItem");
+    const struct {
+        const char *Name, *Caption, *Property;
+    } member[] = {{"PF_SeriesSymbol", "Symbol", "DisplaySymbol"},
+                  {"PF_SeriesProducer", "Hersteller", "DisplayProducer"},
+                  {"PF_SeriesDescription", "Beschreibung", "D_Description"},
+                  {"PF_SeriesPictureSymbol", "Zeichnung", "PictureSymbol"}};
+    for (const auto &m : member)
+        Bound<TPropertyStringField>(this, R_SeriesCatItem, m.Name, QString::fromUtf8(m.Caption), m.Property);
+    Bound<TPropertyLookUpField>(this, R_SeriesCatItem, "PF_SeriesTyp", QStringLiteral("Typ"), "D_ConstructionTyp");
+    const struct {
+        const char *Name;
+        qint64 Caption;
+        const char *Property;
+    } flags[] = {{"PF_SeriesVisible", 0, "Visible"},
+                 {"PF_SeriesNeedOrder", 198969, "NeedOrder"},
+                 {"PF_SeriesRemoved", 198970, "Removed"},
+                 {"PF_SeriesRecommended", 198971, "Recommended"}};
+    for (const auto &f : flags)
+        Bound<TPropertyBooleanField>(this, R_SeriesCatItem, f.Name,
+                                     f.Caption ? LoadNumberedText(f.Caption) : QStringLiteral("Sichtbar"), f.Property);
+    Bound<TPropertyBooleanField>(this, R_SeriesCatItem, "PF_SeriesNotUpdated", QStringLiteral("nicht aktualisiert"),
+                                 "NotUpdated")
+        ->SetHint(NotUpdatedHint());
+
+    R_Manifold2CatItem = NewPartRecord(this, "R_Manifold2CatItem");
+    Bound<TPropertyStringField>(this, R_Manifold2CatItem, "PF_TopManifoldSymbol",
+                                QStringLiteral("Symbol für oberen Verteiler"), "TopManifoldSymbol");
+    Bound<TPropertyStringField>(this, R_Manifold2CatItem, "PF_BottomManifoldSymbol",
+                                QStringLiteral("Symbol für unteren Verteiler"), "BottomManifoldSymbol");
+    auto *distance = Bound<TPropertyFloatField>(this, R_Manifold2CatItem, "PF_TopBoottomDist",
+                                                QStringLiteral("Verteilerabstand"), "D_TopBoottomDist", "m");
+    distance->SetNumFp(2);
+    Bound<TPropertyStringField>(this, R_Manifold2CatItem, "PF_PumpModuleSymbol", QStringLiteral("Pumpengruppe"),
+                                "PumpModuleSymbol");
+}
+
+void TCatDztItemRecords::SetCurrentSeriesRow(int index)
+{
+    auto *series = dynamic_cast<TCatDztSeriesItem *>(FItem);
+    FSeriesRow = series && index >= 0 && index < series->GetSubItemCount() ? index : -1;
+    R_SeriesCatItem->LinkObject(FSeriesRow >= 0 ? series->MemberItem(FSeriesRow) : nullptr);
+}
+
+TCustomQXField *TCatDztItemRecords::AnyField(const char *name) const
+{
+    for (TQXDBRecord *record : AllRecords())
+        if (TCustomQXField *field = record->FindFieldByName(QLatin1String(name)))
+            return field;
+    return nullptr;
+}
+
+void TCatDztItemRecords::SetTypeLookUps(TLookUp *types, TLookUp *typesExt)
+{
+    PF_Typ->SetLookUp(types);
+    if (auto *typ = dynamic_cast<TPropertyLookUpField *>(AnyField("PF_SeriesTyp")))
+        typ->SetLookUp(types);
+    PF_TypExt->SetLookUp(typesExt);
+}
+
+TCustomQXField *TCatDztItemRecords::Field(const char *name) const
+{
+    return R_CatItem->FindFieldByName(QLatin1String(name));
+}
+
+void TCatDztItemRecords::RowsChanged()
+{
+    for (TDBTabData *table : {TD_DnItems, TD_Presets, TD_PresetsAdd, TD_TPresetItems, TD_Series})
+        table->ResetViews();
 }
 
 TCatDztItemRecords::~TCatDztItemRecords()
@@ -178,7 +416,8 @@ QList<TQXDBRecord *> TCatDztItemRecords::AllRecords() const
 {
     return {R_CatItem,  R_DnItem0,  R_DnKvItem,          R_DnKvFQItem,     R_DnFMItem, R_DnRKvItem,
             R_DnItemQ,  R_DnItemPreg, R_DnTVCyrItem,     R_DnRQItem,       R_DnCompensatorItem,
-            R_DnManifoldItem, R_DnItem, R_DnOrificeItem, R_DnSDPItem};
+            R_DnManifoldItem, R_DnItem, R_DnOrificeItem, R_DnSDPItem, R_DnTabItem, R_Presets,
+            R_PresetsAdd, R_TPresetItem, R_Series, R_SeriesCatItem, R_Manifold2CatItem};
 }
 
 QList<TQXDBRecord *> TCatDztItemRecords::DnRecordsFor(const TCatDztOrFittItem0 *item) const
@@ -212,9 +451,15 @@ void TCatDztItemRecords::BindItem(TCatDztOrFittItem0 *item)
         record->LinkObjectSilently(nullptr);
     FItem = item;
     FDnRow = -1;
+    FSeriesRow = -1;
     R_DnItemGroup->ClearRecords();
+    RowsChanged();
     if (!item)
         return;
+    if (dynamic_cast<TCatDztManifold2Item *>(item))
+        R_Manifold2CatItem->LinkObject(item);
+    if (dynamic_cast<TCatDztSeriesItem *>(item))
+        SetCurrentSeriesRow(0);
     for (TQXDBRecord *record : DnRecordsFor(item))
         R_DnItemGroup->AddRecord(record);
     R_CatItem->LinkObject(item);
@@ -231,6 +476,8 @@ void TCatDztItemRecords::SetCurrentDnRow(int index)
 {
     FDnRow = index >= 0 && index < DnRowCount() ? index : -1;
     LinkDnRecords();
+    for (TDBTabData *table : {TD_Presets, TD_PresetsAdd})
+        table->ResetViews();
 }
 
 void TCatDztItemRecords::LinkDnRecords()
@@ -251,7 +498,13 @@ void TCatDztItemRecords::SetMode(qint32 mode)
         for (int i = 0; i < record->GetFieldCount(); ++i)
             if (TCustomQXField *field = record->GetField(i))
                 field->SetReadOnly(!editing);
-    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{PF_Dn, PF_dL, PF_KvMin, PF_KvMax})
+    // The member of a series is shown, never edited here.
+    for (int i = 0; i < R_SeriesCatItem->GetFieldCount(); ++i)
+        if (TCustomQXField *field = R_SeriesCatItem->GetField(i))
+            field->SetReadOnly(true);
+    for (TCustomQXField *field :
+         std::initializer_list<TCustomQXField *>{PF_Dn, PF_dL, PF_KvMin, PF_KvMax, PF_ActivePresetsDn,
+                                                 Field("PF_NotUpdated")})
         field->SetReadOnly(true);
     PF_DNSDPKvopt->SetVisible(editing);
 }

@@ -13,6 +13,10 @@
 class TCatDztDnItemsItem;
 class TCatDztOrFittItem0;
 class TCustomQXField;
+class TDBTabData;
+class TLookUp;
+class TPropertyBooleanField;
+class TPropertyLookUpField;
 class TDztDNItem0;
 class TDztKvFQDNItem;
 class TEventFloatField;
@@ -59,6 +63,13 @@ public:
     // The records of R_DnItemGroup for the class of the item, in order.
     QList<TQXDBRecord *> DnRecordsFor(const TCatDztOrFittItem0 *item) const;
 
+    // Sets the look-ups of the type fields (the module's LUp_Types and LUp_TypesExt).
+    void SetTypeLookUps(TLookUp *types, TLookUp *typesExt);
+    // The field of R_CatItem of the name; none when there is none.
+    TCustomQXField *Field(const char *name) const;
+    // The DN rows, the presets of the listed DN row or the temperature settings changed.
+    void RowsChanged();
+
     // kv = A0 + A1 Q + ... + A6 Q^6 of a kv = f(Q) row; undefined coefficients add nothing;
     // undefined when Q or A0 is.
     static double KvOfFlow(const TDztKvFQDNItem &row, double flow);
@@ -80,7 +91,33 @@ public:
     TQXDBRecord *R_DnOrificeItem = nullptr;
     TQXDBRecord *R_DnSDPItem = nullptr;
 
+    // Read-only tables: the DN rows of the item, the presets of the listed DN row, the additional
+    // kv presets of a controller row (never rows) and the temperature settings.
+    TQXDBRecord *R_DnTabItem = nullptr;
+    TDBTabData *TD_DnItems = nullptr;
+    TQXDBRecord *R_Presets = nullptr;
+    TDBTabData *TD_Presets = nullptr;
+    TQXDBRecord *R_PresetsAdd = nullptr;
+    TDBTabData *TD_PresetsAdd = nullptr;
+    TQXDBRecord *R_TPresetItem = nullptr;
+    TDBTabData *TD_TPresetItems = nullptr;
+
+    // A series: its member rows and a read-only view of the item of the selected member.
+    TQXDBRecord *R_Series = nullptr;
+    TDBTabData *TD_Series = nullptr;
+    TQXDBRecord *R_SeriesCatItem = nullptr;
+    // Links R_SeriesCatItem to the item of member row index (none outside the rows).
+    void SetCurrentSeriesRow(int index);
+    int CurrentSeriesRowIndex() const { return FSeriesRow; }
+    // A two-part manifold: its manifolds, their distance and the pump module.
+    TQXDBRecord *R_Manifold2CatItem = nullptr;
+    // The field of any of the records of the name; none when there is none.
+    TCustomQXField *AnyField(const char *name) const;
+
     // ---- fields
+    TPropertyLookUpField *PF_Typ = nullptr;
+    TPropertyLookUpField *PF_TypExt = nullptr;
+    TEventIntegerField *PF_ActivePresetsDn = nullptr;
     TPropertyStringField *PF_Symbol = nullptr;
     TPropertyStringField *PF_Producer = nullptr;
     TPropertyStringField *PF_Description = nullptr;
@@ -109,9 +146,13 @@ public:
 
 private:
     QList<TQXDBRecord *> AllRecords() const;
+    void BuildItemFields();
+    void BuildTables();
+    void BuildSeriesRecords();
     void LinkDnRecords();
 
     TCatDztOrFittItem0 *FItem = nullptr;
     int FDnRow = -1;
+    int FSeriesRow = -1;
     qint32 FMode = 0;
 };

@@ -39,6 +39,9 @@
 
 namespace {
 
+// The caption of the new-valve dialog.
+constexpr qint64 KNewValveCaptionText = 198973;
+
 constexpr qint32 TextEntryForms = 198739; // "Geben Sie Werte in Form von: KV = 2, DZT = 5 oder DP = 350."
 constexpr qint32 TextKvUnit = 69199;      // "m!+3!-/h"
 constexpr qint32 TextPa = 69202;          // "Pa"
@@ -78,6 +81,12 @@ TFileVerInfo &ValveCatalogueVerInfo()
 
 TDM_CatDzt *DM_CatDzt() { return CurrentModule().data(); }
 
+std::function<void(TDM_CatDzt &)> &TDM_CatDzt::FormsInstaller()
+{
+    static std::function<void(TDM_CatDzt &)> installer;
+    return installer;
+}
+
 TDM_CatDzt::TDM_CatDzt(QObject *owner)
     : TDM_CatCustomWithBloAndPic(owner)
     , FDirectEntryDefault(QStringLiteral("KV="))
@@ -100,6 +109,7 @@ TDM_CatDzt::TDM_CatDzt(QObject *owner)
     ChooseCompanionFileNames();
 
     BuildLookUps();
+    ItemRecords->SetTypeLookUps(LUp_Types, LUp_TypesExt);
     BuildCalcParams();
     for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
         cat->SetItemsTypeLookUp(LUp_Types);
@@ -126,6 +136,8 @@ TDM_CatDzt::TDM_CatDzt(QObject *owner)
         drawing->RegisterPicturesCatalogue(QStringLiteral("DZTPIC"), IndCatPictures());
     }
     PassCalcParams();
+    if (FormsInstaller())
+        FormsInstaller()(*this);
 }
 
 TValveBlocks TDM_CatDzt::Blocks() const { return TValveBlocks(CatBlocks(), CatPictures(), LUp_Types); }
@@ -453,7 +465,7 @@ TCatItem *TDM_CatDzt::CatGetNewItem()
 {
     if (!NewItemChooser)
         return nullptr;
-    const qint32 id = NewItemChooser(QStringLiteral("Nowa armatura"), NewItemRows());
+    const qint32 id = NewItemChooser(LoadNumberedText(KNewValveCaptionText), NewItemRows());
     if (id < 0)
         return nullptr;
     TCatItem *item = NewItemOfId(id);

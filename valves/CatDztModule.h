@@ -65,6 +65,8 @@ public:
     TDataFloatField *PF_dPmaxRadValveNoiseErr = nullptr;
     // The block requests of the valve items over CatBlocks, CatPictures and LUp_Types.
     TValveBlocks Blocks() const;
+    // Installs the item windows on every module made (set by the windows' half).
+    static std::function<void(TDM_CatDzt &module)> &FormsInstaller();
     // The records and tables the item windows bind to.
     TCatDztItemRecords *ItemRecords = nullptr;
 

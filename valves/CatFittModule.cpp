@@ -102,6 +102,12 @@ TFileVerInfo &SetCatalogueVerInfo()
 
 TDM_CatFitt *DM_CatFitt() { return CurrentModule().data(); }
 
+std::function<void(TDM_CatFitt &)> &TDM_CatFitt::FormsInstaller()
+{
+    static std::function<void(TDM_CatFitt &)> installer;
+    return installer;
+}
+
 TDM_CatFitt::TDM_CatFitt(QObject *owner)
     : TDM_CustomDatCat(owner)
     , FCatConn(new TCat(this))
@@ -147,6 +153,8 @@ TDM_CatFitt::TDM_CatFitt(QObject *owner)
         cat->SetInitialDir(ReadSettingStr(section, QStringLiteral("InitialDir"), skUserVersion, UserCatalogueFolder()));
     }
     ClearProjectSettings();
+    if (FormsInstaller())
+        FormsInstaller()(*this);
 }
 
 TDM_CatFitt::~TDM_CatFitt()

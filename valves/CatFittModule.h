@@ -77,6 +77,8 @@ public:
     static TCatItem *NewFittingOfRow(qint32 row);
     TNewCatItemChooser NewItemChooser;
     TCatItem *CatGetNewItem();
+    // Installs the item windows on every module made (set by the windows' half).
+    static std::function<void(TDM_CatFitt &module)> &FormsInstaller();
     TCatItem *CatConnGetNewItem();
     TCatItem *CatSetGetNewItem();
 

@@ -12,6 +12,7 @@
 #include "pipes/CatPipesModule.h"
 #include "pipes/PipeEmbeddedCat.h"
 #include "pipes/PipeItemRecords.h"
+#include "lib/messages/MessageBoxes.h"
 #include "platform/SystemColors.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,7 +58,18 @@ TF_CatPipeItem::TF_CatPipeItem(QObject *owner, qint32 mode, TDM_CatPipes *module
     Notebook->setObjectName(QStringLiteral("Notebook"));
     Notebook->addWidget(NewGeneralPage());
     for (int page = 1; page < KDocTab; ++page)
-        Notebook->addWidget(page == 3 ? NewFittingsPage() : new QWidget(Notebook));
+        Notebook->addWidget(page == 3 ? NewFittingsPage() : page == 2 ? NewHeatPage() : new QWidget(Notebook));
+    L_NotUpdated = new TQXDBCaptionLabel(this);
+    L_NotUpdated->setObjectName(QStringLiteral("L_NotUpdated"));
+    L_NotUpdated->SetBoundField(FRecords ? FRecords->Field("PF_NotUpdated") : nullptr);
+    L_NotUpdated->adjustSize();
+    L_NotUpdated->move(SB_ProducerInfo->geometry().right() + 6, SB_ProducerInfo->y() + 3);
+    SBtn_NotUpdated = new QToolButton(this);
+    SBtn_NotUpdated->setObjectName(QStringLiteral("SBtn_NotUpdated"));
+    SBtn_NotUpdated->setText(QStringLiteral("?"));
+    SBtn_NotUpdated->setAutoRaise(true);
+    SBtn_NotUpdated->setGeometry(L_NotUpdated->geometry().right() + 4, SB_ProducerInfo->y(), 21, 21);
+    connect(SBtn_NotUpdated, &QToolButton::clicked, this, [this] { SBtn_NotUpdatedClick(); });
     Notebook->addWidget(new QWidget(Notebook));
     // View mode: every field of the window is read-only.
     const bool viewOnly = mode == cdmViewItems || mode == cdmSelectItem;
@@ -116,6 +129,25 @@ QWidget *TF_CatPipeItem::NewGeneralPage()
     T_DnInfo->SetReadOnly(true);
     grid->addWidget(T_DnInfo, row, 0, 3, 2);
     grid->setRowStretch(row, 1);
+    row += 3;
+    // Water and room temperature of the heat-output columns; every change goes to the field.
+    for (const auto &[editName, name] : {std::pair{"PWDBEdit2", "PF_Tz"}, std::pair{"PWDBEdit3", "PF_Ti"}}) {
+        TCustomQXField *temperature =
+            FRecords ? FRecords->R_CalcData->FindFieldByName(QLatin1String(name)) : nullptr;
+        auto *label = new TQXDBCaptionLabel(page);
+        label->SetBoundField(temperature);
+        auto *e = new TQXDBEdit(page);
+        e->setObjectName(QLatin1String(editName));
+        e->SetBoundField(temperature);
+        e->setMaximumWidth(60);
+        connect(e, &QLineEdit::textEdited, e, [e] { e->SetFieldData(); });
+        const bool shown = temperature && temperature->GetVisible();
+        label->setVisible(shown);
+        e->setVisible(shown);
+        (QByteArray(name) == "PF_Tz" ? PWDBEdit2 : PWDBEdit3) = e;
+        grid->addWidget(label, row, 0);
+        grid->addWidget(e, row++, 1);
+    }
 
     auto *right = new QVBoxLayout;
     Pic_CatItem = new QLabel(page);
@@ -191,7 +223,7 @@ QWidget *TF_CatPipeItem::NewGeneralPage()
     buttons->addStretch(1);
     right->addLayout(buttons);
     right->addStretch(1);
-    grid->addLayout(right, 0, 2, row + 3, 1);
+    grid->addLayout(right, 0, 2, row, 1);
     grid->setColumnStretch(1, 1);
     return page;
 }
@@ -221,8 +253,69 @@ QWidget *TF_CatPipeItem::NewFittingsPage()
         FBound.append(b);
         layout->addWidget(b);
     }
+    GB_Connections = new QGroupBox(QStringLiteral("Verbindungen"), page);
+    GB_Connections->setObjectName(QStringLiteral("GB_Connections"));
+    auto *connections = new QGridLayout(GB_Connections);
+    int line = 0;
+    for (const char *name : {"PF_PipesConn", "PF_AccessConn", "PF_BetaConn", "PF_DnCollarMin"}) {
+        auto *label = new TQXDBCaptionLabel(GB_Connections);
+        label->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
+        auto *e = new TQXDBEdit(GB_Connections);
+        e->setObjectName(QStringLiteral("ED_") + QLatin1String(name + 3));
+        e->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
+        e->setMaximumWidth(80);
+        FBound.append(e);
+        connections->addWidget(label, line, 0);
+        connections->addWidget(e, line++, 1);
+    }
+    layout->addWidget(GB_Connections);
+    // No action in this edition.
+    SB_ApplLangEdit = NewButton(page, "SB_ApplLangEdit", "Optionen für Auftreten kopieren");
+    layout->addWidget(SB_ApplLangEdit);
     layout->addStretch(1);
     return page;
+}
+
+QWidget *TF_CatPipeItem::NewHeatPage()
+{
+    auto *page = new QWidget(Notebook);
+    page->setObjectName(QStringLiteral("TS_Heat"));
+    auto *grid = new QGridLayout(page);
+    int line = 0;
+    for (const char *name : {"PF_C1H", "PF_C2H", "PF_MH", "PF_C1V", "PF_C2V", "PF_MV"}) {
+        auto *label = new TQXDBCaptionLabel(page);
+        label->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
+        auto *e = new TQXDBEdit(page);
+        e->setObjectName(QStringLiteral("ED_") + QLatin1String(name + 3));
+        e->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
+        e->setMaximumWidth(100);
+        FBound.append(e);
+        grid->addWidget(label, line % 3, (line / 3) * 2);
+        grid->addWidget(e, line % 3, (line / 3) * 2 + 1);
+        ++line;
+    }
+    // No action in this edition.
+    Btn_CalcC1C2M = NewButton(page, "Btn_CalcC1C2M", "Zählen");
+    Btn_StoreRes = NewButton(page, "Btn_StoreRes", "Berechnungsergebnisse übertragen");
+    grid->addWidget(Btn_CalcC1C2M, 3, 0, 1, 2);
+    grid->addWidget(Btn_StoreRes, 3, 2, 1, 2);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(4, 1);
+    return page;
+}
+
+void TF_CatPipeItem::SBtn_NotUpdatedClick()
+{
+    if (TCustomQXField *field = L_NotUpdated->GetField())
+        InfoBoxText(field->GetOwnHint());
+}
+
+void TF_CatPipeItem::ShowNotUpdatedMarker()
+{
+    TCustomQXField *field = L_NotUpdated->GetField();
+    const bool notUpdated = field && field->GetLinkedObject() && field->GetAsBoolean();
+    L_NotUpdated->setVisible(notUpdated);
+    SBtn_NotUpdated->setVisible(notUpdated);
 }
 
 void TF_CatPipeItem::FormCreate()
@@ -316,6 +409,7 @@ void TF_CatPipeItem::UpdateBoundControls()
     }
     T_DnInfo->viewport()->update();
     UpdateStatusColours();
+    ShowNotUpdatedMarker();
 }
 
 void TF_CatPipeItem::UpdateStatusColours()

@@ -54,10 +54,24 @@ public:
     QPushButton *Btn_Fitt = nullptr;
     QPushButton *Btn_Conn = nullptr;
     QPushButton *Btn_Set = nullptr;
+    // The marker of data the producer does not update.
+    TQXDBCaptionLabel *L_NotUpdated = nullptr;
+    QToolButton *SBtn_NotUpdated = nullptr;
+    // The temperatures of the heat-output columns (hidden with their fields).
+    TQXDBEdit *PWDBEdit2 = nullptr;
+    TQXDBEdit *PWDBEdit3 = nullptr;
+    // Heat characteristics page (hidden in this edition); its buttons have no action.
+    QPushButton *Btn_CalcC1C2M = nullptr;
+    QPushButton *Btn_StoreRes = nullptr;
+    QGroupBox *GB_Connections = nullptr;
+    QPushButton *SB_ApplLangEdit = nullptr;
+    void SBtn_NotUpdatedClick();
 
 private:
     QWidget *NewGeneralPage();
     QWidget *NewFittingsPage();
+    QWidget *NewHeatPage();
+    void ShowNotUpdatedMarker();
     void UpdateBoundControls();
     void UpdateStatusColours();
     void OpenEmbedded(TPipeEmbeddedCat *(TCatPipeItem::*cat)() const, bool edit);

@@ -107,7 +107,8 @@ TEST_F(CatDztItemRecordsTest, OutsideEditModeEverythingIsReadOnly)
         for (const TQXDBRecord *record : records)
             for (int i = 0; i < record->GetFieldCount(); ++i) {
                 TCustomQXField *field = record->GetField(i);
-                const bool alwaysReadOnly = field == Records.PF_Dn;
+                const bool alwaysReadOnly = field == Records.PF_Dn || field == Records.PF_ActivePresetsDn ||
+                                            field == Records.Field("PF_NotUpdated");
                 EXPECT_EQ(field->GetReadOnly(), !editing || alwaysReadOnly)
                     << mode << " " << field->objectName().toStdString();
             }

@@ -273,7 +273,7 @@ TEST_F(CatDztModuleTest, NewItemDialogIdsGiveTheirClasses)
     for (const Case &c : cases) {
         QList<TNewCatItemRow> offered;
         Valves->NewItemChooser = [&](const QString &caption, const QList<TNewCatItemRow> &rows) {
-            EXPECT_EQ(caption, QStringLiteral("Nowa armatura"));
+            EXPECT_EQ(caption, QStringLiteral("Neue Armatur"));
             offered = rows;
             return c.id;
         };

@@ -1,6 +1,10 @@
 #include "valves/gui/ValvesGuiRegistration.h"
 
+#include "valves/CatDztModule.h"
 #include "valves/CatPumpModulesModule.h"
+#include "valves/CatFittModule.h"
+#include "valves/gui/CatDztItemForm.h"
+#include "valves/gui/CatFittItemForm.h"
 #include "valves/gui/CatPumpModuleItemForm.h"
 
 void RegisterValvesWindows()
@@ -8,4 +12,10 @@ void RegisterValvesWindows()
     TDM_CatPumpModules::FormsInstaller() = [](TDM_CatPumpModules &module) { InstallPumpModuleForms(module); };
     if (TDM_CatPumpModules *modules = DM_CatPumpModules())
         InstallPumpModuleForms(*modules);
+    TDM_CatDzt::FormsInstaller() = [](TDM_CatDzt &module) { InstallDztForms(module); };
+    if (TDM_CatDzt *valves = DM_CatDzt())
+        InstallDztForms(*valves);
+    TDM_CatFitt::FormsInstaller() = [](TDM_CatFitt &module) { InstallFittForms(module); };
+    if (TDM_CatFitt *fittings = DM_CatFitt())
+        InstallFittForms(*fittings);
 }

@@ -4,8 +4,12 @@
 #include "catalogue/CustomCat.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
 #include "controls/gui/TabSetDrawing.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
@@ -123,4 +127,58 @@ TEST_F(CatPipeItemFormTest, WaterCannotBeClearedAndWithdrawnIsColoured)
     Form->CB_ppRemoved->Click();
     EXPECT_TRUE(Pipe->GetRemoved());
     EXPECT_NE(Form->CB_ppRemoved->Color, before);
+}
+
+TEST_F(CatPipeItemFormTest, HeatOutputColumnsFollowTheTemperaturesOfTheirRow)
+{
+    Open(cdmEditItems);
+    TPipeItemRecords *records = TPipeItemRecords::Of(Module.get());
+    TCustomQXField *qh = records->R_DnItem->FindFieldByName(QStringLiteral("PF_Qh"));
+    TCustomQXField *qv = records->R_DnItem->FindFieldByName(QStringLiteral("PF_Qv"));
+    TCustomQXField *tz = records->R_CalcData->FindFieldByName(QStringLiteral("PF_Tz"));
+    ASSERT_TRUE(qh && qv && tz);
+    // Hidden in this edition, with the temperature edits.
+    EXPECT_FALSE(qh->GetVisible());
+    EXPECT_TRUE(Form->PWDBEdit2->isHidden());
+    EXPECT_TRUE(Form->PWDBEdit3->isHidden());
+
+    // Each row answers for its own position in the pipe.
+    for (const auto &[c1, c2, m] : {std::tuple{&TCatPipeItem::SetC1H, &TCatPipeItem::SetC2H, &TCatPipeItem::SetMH},
+                                    std::tuple{&TCatPipeItem::SetC1V, &TCatPipeItem::SetC2V, &TCatPipeItem::SetMV}}) {
+        (Pipe.get()->*c1)(1.2);
+        (Pipe.get()->*c2)(0.5);
+        (Pipe.get()->*m)(1.3);
+    }
+    records->R_DnItem->LinkObject(Pipe->GetDnItem(1));
+    const double at75 = qh->GetAsFloat();
+    EXPECT_DOUBLE_EQ(at75, Pipe->HeatOutput(1, 75, 20, 10, 1, 0, 0));
+    EXPECT_DOUBLE_EQ(qv->GetAsFloat(), Pipe->HeatOutput(1, 75, 20, 10, 1, 1, 0));
+    records->R_DnItem->LinkObject(Pipe->GetDnItem(0));
+    EXPECT_NE(qh->GetAsFloat(), at75);
+
+    records->R_DnItem->LinkObject(Pipe->GetDnItem(1));
+    tz->SetAsFloat(50);
+    EXPECT_LT(qh->GetAsFloat(), at75);
+    tz->SetAsFloat(75);
+
+    // A row of no current pipe has no output.
+    TPipeDnItem stray;
+    records->R_DnItem->LinkObject(&stray);
+    EXPECT_TRUE(IsUndefinedReal(qh->GetAsFloat()));
+    records->R_DnItem->LinkObject(nullptr);
+}
+
+TEST_F(CatPipeItemFormTest, HiddenPagesCarryTheHeatAndConnectionFields)
+{
+    Open(cdmEditItems);
+    Pipe->SetC1H(1.25);
+    Pipe->SetDnCollarMin(32);
+    Form->ItemSelChange(nullptr, Pipe.get(), false);
+    for (const auto &[edit, value] : {std::pair{"ED_C1H", 1.25}, std::pair{"ED_DnCollarMin", 32.0}}) {
+        auto *e = Form->findChild<TQXDBEdit *>(QLatin1String(edit));
+        ASSERT_NE(e, nullptr) << edit;
+        EXPECT_DOUBLE_EQ(e->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), value) << edit;
+    }
+    // The producer updates this pipe's data: no marker.
+    EXPECT_TRUE(Form->L_NotUpdated->isHidden());
 }

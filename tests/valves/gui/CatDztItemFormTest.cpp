@@ -1,0 +1,265 @@
+#include "TestSupport.h"
+
+#include "MessageCapture.h"
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CustomCat.h"
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "lib/settings/SettingsStore.h"
+#include "pipes/PipesRegistration.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+#include "valves/CatDZTdPContrItem.h"
+#include "valves/CatDztDnItemsItem.h"
+#include "valves/CatDztItemRecords.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatDztRKvItem.h"
+#include "valves/DztRows.h"
+#include "valves/ValvesRegistration.h"
+#include "valves/gui/CatDztItemForm.h"
+#include "valves/gui/NewDztCatItemForm.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <cmath>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+
+const QString KWindow = QStringLiteral("F_CatDztItem");
+const QString KTabIndex = QStringLiteral("TabIndex");
+
+// A preset valve with rows for the first two nominal sizes, the first with two presets.
+std::unique_ptr<TCatDztRKvItem> PresetValve()
+{
+    auto item = std::make_unique<TCatDztRKvItem>();
+    item->SetSymbol(QStringLiteral("RV 15"));
+    item->SetProducer(QStringLiteral("HERSTELLER"));
+    item->SetDescription(QStringLiteral("Strangregulierventil"));
+    item->SetConn1Type(110);
+    for (int dn = 0; dn < 2; ++dn) {
+        auto *row = static_cast<TDztDNPresetItem0 *>(item->InsertDnRow(dn));
+        row->SetCatSymbol(QStringLiteral("RV-%1").arg(dn));
+        row->SetItemPrice(20 + dn);
+        if (dn == 0)
+            for (int i = 0; i < 2; ++i) {
+                auto preset = std::make_unique<TKvPresetItem>();
+                preset->SetSymbol(QString::number(i + 1));
+                preset->SetKv(0.5 * (i + 1));
+                row->SetPreset(i, std::move(preset));
+            }
+    }
+    return item;
+}
+
+class CatDztItemFormTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        RegisterPipesClasses();
+        RegisterValvesClasses();
+        QDir().mkpath(Path(QStringLiteral("data")));
+        QDir().mkpath(Path(QStringLiteral("user")));
+        SetCatalogueDataFolder(Path(QStringLiteral("data")));
+        SetUserCatalogueFolder(Path(QStringLiteral("user")));
+        Module = std::make_unique<TDM_CatDzt>();
+        Valve = PresetValve();
+        WriteSettingByte(0, KWindow, KTabIndex, skUserVersion);
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Module.reset();
+        WriteSettingByte(0, KWindow, KTabIndex, skUserVersion);
+        SetCatalogueDataFolder(FSavedData);
+        SetUserCatalogueFolder(FSavedUser);
+    }
+    void Open(TCatItem *item, qint32 mode = cdmEditItems)
+    {
+        Form.reset();
+        Form = std::make_unique<TF_CatDztItem>(nullptr, mode, Module.get());
+        Form->resize(720, 560);
+        Show(item);
+    }
+    void Show(TCatItem *item)
+    {
+        Module->ItemRecords->R_CatItem->LinkObject(item);
+        Form->ItemSelChange(nullptr, item, false);
+    }
+    void Screenshot(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
+        if (!folder.isEmpty())
+            Form->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+    }
+
+    QString FSavedData = CatalogueDataFolder();
+    QString FSavedUser = UserCatalogueFolder();
+    TMessageCapture Messages;
+    std::unique_ptr<TDM_CatDzt> Module;
+    std::unique_ptr<TCatDztRKvItem> Valve;
+    std::unique_ptr<TF_CatDztItem> Form;
+};
+
+} // namespace
+
+TEST_F(CatDztItemFormTest, SupplyOrReturnExcludesSupplyAndReturn)
+{
+    enum Box { Supply, Return, Either, OnCuPipe };
+    struct Case {
+        const char *Name;
+        bool Before[3]; // supply, return, either
+        Box Clicked;
+        bool After[3];
+    } const cases[] = {
+        {"either clears supply and return", {true, true, false}, Either, {false, false, true}},
+        {"supply clears either", {false, false, true}, Supply, {true, false, false}},
+        {"return clears either", {false, false, true}, Return, {false, true, false}},
+        {"clearing supply leaves either alone", {true, false, false}, Supply, {false, false, false}},
+        {"the copper-pipe box clears supply and return under either", {true, false, true}, OnCuPipe,
+         {false, false, true}},
+    };
+    Open(Valve.get());
+    for (const Case &c : cases) {
+        Valve->SetcoCHSupply(c.Before[0]);
+        Valve->SetcoCHReturn(c.Before[1]);
+        Valve->SetcoCHSupplyOrReturn(c.Before[2]);
+        Show(Valve.get());
+        TQXDBCheckBox *boxes[] = {Form->CB_CHSupply, Form->CB_CHReturn, Form->CB_CHSupplyOrReturn,
+                                  Form->QXDBCheckBox1};
+        boxes[c.Clicked]->Click();
+        const bool stored[] = {Valve->GetcoCHSupply(), Valve->GetcoCHReturn(), Valve->GetcoCHSupplyOrReturn()};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(boxes[i]->Checked(), c.After[i]) << c.Name << " box " << i;
+            EXPECT_EQ(stored[i], c.After[i]) << c.Name << " item flag " << i;
+        }
+    }
+}
+
+TEST_F(CatDztItemFormTest, WaterCannotBeCleared)
+{
+    Open(Valve.get());
+    ASSERT_TRUE(Form->CB_WaterSupply->Checked());
+    Form->CB_WaterSupply->Click();
+    EXPECT_TRUE(Form->CB_WaterSupply->Checked());
+}
+
+TEST_F(CatDztItemFormTest, TabIsStoredUnderTheWindowNameAndHiddenTabsAreNotRestored)
+{
+    Open(Valve.get());
+    // The additional data and documentation tabs are hidden.
+    for (int tab = 0; tab <= TF_CatDztItem::KDocTab; ++tab)
+        EXPECT_EQ(Form->QXTabSet->TabObjectOfIndex(tab)->Visible(),
+                  tab != TF_CatDztItem::KAdditionalTab && tab != TF_CatDztItem::KDocTab)
+            << tab;
+    Form->QXTabSet->SetTabIndex(TF_CatDztItem::KDrawingsTab);
+    EXPECT_EQ(Form->Notebook->currentIndex(), TF_CatDztItem::KDrawingsTab);
+    Form.reset();
+    EXPECT_EQ(ReadSettingByte(KWindow, KTabIndex, skUserVersion, 0), TF_CatDztItem::KDrawingsTab);
+    Open(Valve.get());
+    EXPECT_EQ(Form->Notebook->currentIndex(), TF_CatDztItem::KDrawingsTab);
+
+    // A stored tab that is hidden is not shown; the tab set moves on to a visible one.
+    WriteSettingByte(TF_CatDztItem::KAdditionalTab, KWindow, KTabIndex, skUserVersion);
+    Open(Valve.get());
+    EXPECT_NE(Form->Notebook->currentIndex(), TF_CatDztItem::KAdditionalTab);
+}
+
+TEST_F(CatDztItemFormTest, PresetsPanelAndSelectorFollowTheItem)
+{
+    auto controller = std::make_unique<TCatDztdPContrRKvItem>();
+    controller->SetSymbol(QStringLiteral("DPCV"));
+    controller->InsertDnRow(0);
+    auto plain = std::make_unique<TCatDztKvItem>();
+    plain->SetSymbol(QStringLiteral("KUGEL"));
+    Open(Valve.get());
+    Form->QXTabSet->SetTabIndex(TF_CatDztItem::KFlowTab);
+
+    // A preset valve: its rows, the presets of the listed first row, no selector.
+    EXPECT_EQ(Form->T_DnItems->GetRowCount(), 2);
+    EXPECT_FALSE(Form->P_Presets->isHidden());
+    EXPECT_TRUE(Form->TS_Presets->isHidden());
+    EXPECT_EQ(Form->T_Presets->GetRowCount(), 2);
+    const int h = Form->Notebook->height() - 8;
+    const int c = int(std::nearbyint(h / 2.0)) - 4;
+    EXPECT_EQ(Form->P_DnItems->height(), h - c - 4);
+    EXPECT_EQ(Form->P_Presets->height(), c);
+    EXPECT_EQ(Form->P_Presets->y(), Form->P_DnItems->geometry().bottom() + 1 + 4);
+    Screenshot("valve-window-presets.png");
+
+    // Entering the second row lists its presets (none).
+    Form->T_DnItems->OnCellEnter(Form->T_DnItems, 1, 0);
+    EXPECT_EQ(Module->ItemRecords->CurrentDnRowIndex(), 1);
+    EXPECT_EQ(Form->T_Presets->GetRowCount(), 0);
+
+    // A controller with kv presets shows the selector; its second tab lists the kv presets.
+    Show(controller.get());
+    EXPECT_FALSE(Form->TS_Presets->isHidden());
+    Form->TS_Presets->SetTabIndex(1);
+    EXPECT_EQ(Form->T_Presets->TabData(), Module->ItemRecords->TD_PresetsAdd);
+
+    // Any other item hides it, back on its first tab with the presets of the listed row.
+    Show(Valve.get());
+    EXPECT_TRUE(Form->TS_Presets->isHidden());
+    EXPECT_EQ(Form->TS_Presets->TabIndex(), 0);
+    EXPECT_EQ(Form->T_Presets->TabData(), Module->ItemRecords->TD_Presets);
+
+    // Without a DN row the presets panel goes and the row table takes the page less 12.
+    Show(plain.get());
+    EXPECT_TRUE(Form->P_Presets->isHidden());
+    EXPECT_EQ(Form->P_DnItems->height(), Form->Notebook->height() - 12);
+}
+
+TEST_F(CatDztItemFormTest, BlankProducerDisablesTheProducerCard)
+{
+    Open(Valve.get());
+    EXPECT_TRUE(Form->SB_ProducerInfo->isEnabled());
+    Form->ED_Producer->setText(QStringLiteral("  "));
+    EXPECT_FALSE(Form->SB_ProducerInfo->isEnabled());
+}
+
+TEST_F(CatDztItemFormTest, ViewModeLeavesTheFieldsReadOnly)
+{
+    for (const qint32 mode : {qint32(cdmViewItems), qint32(cdmEditItems)}) {
+        Open(Valve.get(), mode);
+        const bool view = mode != cdmEditItems;
+        for (TQXDBEdit *edit : {Form->ED_Symbol, Form->ED_Material, Form->ED_BlockForDiagramSymbol})
+            EXPECT_EQ(edit->isReadOnly(), view) << qPrintable(edit->objectName()) << " mode " << mode;
+        EXPECT_EQ(Form->CB_CHSupply->ReadOnly, view) << mode;
+        EXPECT_TRUE(Form->T_DnItems->ReadOnly());
+    }
+}
+
+TEST_F(CatDztItemFormTest, TheModuleOpensValvesInThisWindow)
+{
+    InstallDztForms(*Module);
+    QObject *form = nullptr;
+    Module->Cat()->OnGetFormEx(nullptr, cdmViewItems, form, Valve.get());
+    auto *window = qobject_cast<TF_CatDztItem *>(form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->G_PropEndur->isHidden());
+    EXPECT_TRUE(window->GB_UsageRange->isHidden());
+    EXPECT_EQ(window->GB_Localization->height(), 98);
+    delete window;
+}
+
+TEST(NewDztCatItemFormTest, OpensOnTheLastChosenRow)
+{
+    const QList<TNewCatItemRow> &rows = TDM_CatDzt::NewItemRows();
+    {
+        TF_NewDztCatItem dialog(nullptr, QStringLiteral("Neue Armatur"), rows);
+        ASSERT_EQ(dialog.LB_Items->count(), rows.size());
+        dialog.LB_Items->setCurrentRow(3);
+        EXPECT_EQ(dialog.Choice(), rows.at(3).Id);
+    }
+    TF_NewDztCatItem dialog(nullptr, QStringLiteral("Neue Armatur"), rows);
+    EXPECT_EQ(dialog.LB_Items->currentRow(), 3);
+    // A row that cannot be chosen gives no kind.
+    dialog.LB_Items->setCurrentRow(int(rows.size()) - 1);
+    EXPECT_LT(dialog.Choice(), 0);
+    WriteSettingInt(0, QStringLiteral("F_NewDztCatItem"), QStringLiteral("Index"), skUserVersion);
+}

@@ -1,0 +1,130 @@
+#include "TestSupport.h"
+
+#include "MessageCapture.h"
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CustomCat.h"
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "lib/settings/SettingsStore.h"
+#include "pipes/PipesRegistration.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatFittGroups.h"
+#include "valves/CatFittItemRecords.h"
+#include "valves/CatFittItems.h"
+#include "valves/CatFittModule.h"
+#include "valves/ValvesRegistration.h"
+#include "valves/gui/CatFittItemForm.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+
+class CatFittItemFormTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        RegisterPipesClasses();
+        RegisterValvesClasses();
+        QDir().mkpath(Path(QStringLiteral("data")));
+        QDir().mkpath(Path(QStringLiteral("user")));
+        SetCatalogueDataFolder(Path(QStringLiteral("data")));
+        SetUserCatalogueFolder(Path(QStringLiteral("user")));
+        Valves = std::make_unique<TDM_CatDzt>();
+        Fittings = std::make_unique<TDM_CatFitt>();
+        Elbow.SetSymbol(QStringLiteral("BOGEN 90"));
+        Elbow.SetProducer(QStringLiteral("HERSTELLER"));
+        auto *row = Fittings->InsertDn1Row(Elbow);
+        row->SetDn1Index(2);
+        row->SetCatSymbol(QStringLiteral("B90-15"));
+        Set.SetSymbol(QStringLiteral("ANBINDUNG"));
+        Plain.SetSymbol(QStringLiteral("SCHELLE"));
+        Plain.SetCatSymbol(QStringLiteral("S-1"));
+        WriteSettingByte(0, QStringLiteral("F_CatFittItem"), QStringLiteral("TabIndex"), skUserVersion);
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Fittings.reset();
+        Valves.reset();
+        SetCatalogueDataFolder(FSavedData);
+        SetUserCatalogueFolder(FSavedUser);
+    }
+    void Show(TCatItem *item)
+    {
+        Fittings->R_CatItem()->LinkObject(item);
+        Form->ItemSelChange(nullptr, item, false);
+    }
+
+    QString FSavedData = CatalogueDataFolder();
+    QString FSavedUser = UserCatalogueFolder();
+    TMessageCapture Messages;
+    std::unique_ptr<TDM_CatDzt> Valves;
+    std::unique_ptr<TDM_CatFitt> Fittings;
+    TCatFittDn1Item Elbow;
+    TCatFittSetDn2Item Set;
+    TCatFittDn0Item Plain;
+    std::unique_ptr<TF_CatFittItem> Form;
+};
+
+} // namespace
+
+TEST_F(CatFittItemFormTest, TheSubWindowFollowsTheFittingKind)
+{
+    Form = std::make_unique<TF_CatFittItem>(nullptr, cdmEditItems, Fittings.get());
+    Form->resize(680, 520);
+    struct Step {
+        TCatItem *Item;
+        const char *SubWindow;
+    } const steps[] = {{&Elbow, "TF_CatFittDn1"},
+                       {&Set, "TF_CatFittDn2Set"},
+                       {&Elbow, "TF_CatFittDn1"},
+                       {&Plain, "TF_CatFittDn0"}};
+    for (const Step &step : steps) {
+        Show(step.Item);
+        ASSERT_NE(Form->SubWindow(), nullptr) << step.SubWindow;
+        EXPECT_STREQ(Form->SubWindow()->metaObject()->className(), step.SubWindow);
+        // The old sub-window is gone: only one lives in the panel.
+        EXPECT_EQ(Form->P_Globaldata->findChildren<TF_CatFittSubItem *>(Qt::FindDirectChildrenOnly).size(), 1)
+            << step.SubWindow;
+    }
+    Show(&Elbow);
+    ASSERT_NE(Form->SubWindow()->T_DnItems, nullptr);
+    EXPECT_EQ(Form->SubWindow()->T_DnItems->GetRowCount(), 1);
+    EXPECT_EQ(Form->ED_Symbol->text(), QStringLiteral("BOGEN 90"));
+    const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!folder.isEmpty())
+        Form->grab().save(QDir(folder).filePath(QStringLiteral("fitting-window.png")));
+}
+
+TEST_F(CatFittItemFormTest, DocumentationIsHiddenAndViewModeIsReadOnly)
+{
+    for (const qint32 mode : {qint32(cdmViewItems), qint32(cdmEditItems)}) {
+        Form = std::make_unique<TF_CatFittItem>(nullptr, mode, Fittings.get());
+        Show(&Elbow);
+        EXPECT_FALSE(Form->QXTabSet->TabObjectOfIndex(TF_CatFittItem::KDocTab)->Visible());
+        EXPECT_TRUE(Form->QXTabSet->TabObjectOfIndex(TF_CatFittItem::KDrawingsTab)->Visible());
+        const bool view = mode != cdmEditItems;
+        for (TQXDBEdit *edit : {Form->ED_Symbol, Form->ED_PictureSymbol})
+            EXPECT_EQ(edit->isReadOnly(), view) << qPrintable(edit->objectName()) << " mode " << mode;
+        EXPECT_EQ(Form->CB_psRemoved->ReadOnly, view) << mode;
+    }
+}
+
+TEST_F(CatFittItemFormTest, TheModuleOpensFittingsButNotSeriesInThisWindow)
+{
+    InstallFittForms(*Fittings);
+    QObject *form = nullptr;
+    Fittings->Cat()->OnGetFormEx(nullptr, cdmViewItems, form, &Elbow);
+    EXPECT_NE(qobject_cast<TF_CatFittItem *>(form), nullptr);
+    delete form;
+    TCatFittSeriesItem series;
+    Fittings->Cat()->OnGetFormEx(nullptr, cdmViewItems, form, &series);
+    EXPECT_EQ(form, nullptr);
+}

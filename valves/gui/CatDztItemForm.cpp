@@ -1,0 +1,604 @@
+#include "valves/gui/CatDztItemForm.h"
+
+#include "catalogue/CatColors.h"
+#include "catalogue/CatItem.h"
+#include "catalogue/gui/CatPictureWnd.h"
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBComboBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/QXDBMemo.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
+#include "platform/SystemColors.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+#include "valves/CatDZTdPContrItem.h"
+#include "valves/CatDztItemRecords.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatDztOrFittItem0.h"
+#include "valves/CatDztSeriesItem.h"
+#include "valves/gui/CatDztSeriesItemForm.h"
+#include "valves/gui/NewDztCatItemForm.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 KPictureHintText = 198972;
+
+const char *const KTabs[] = {"Allgemeine Daten|Allgemeine Daten", "Strömungscharakteristik|Charakteristik",
+                             "Zusätzliche Daten|Zusätzliche Daten", "Zeichnungen|Zeichnungen",
+                             "Dokumentation|Dokumentation"};
+
+QLabel *NewLabel(QWidget *parent, const char *objectName, const char *text)
+{
+    auto *label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(QLatin1String(objectName));
+    return label;
+}
+
+QWidget *NewPanel(QWidget *parent, const char *objectName)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(objectName));
+    return panel;
+}
+
+TCatPictureWnd *NewDrawingWindow(QWidget *parent, const char *objectName)
+{
+    auto *window = new TCatPictureWnd(parent);
+    window->setObjectName(QLatin1String(objectName));
+    window->setAutoFillBackground(true);
+    QPalette white = window->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window->setPalette(white);
+    return window;
+}
+
+TTab *NewTable(QWidget *parent, const char *objectName, TDBTabData *data)
+{
+    auto *table = new TTab(parent);
+    table->setObjectName(QLatin1String(objectName));
+    if (data)
+        table->SetTabData(data);
+    table->SetReadOnly(true);
+    return table;
+}
+
+} // namespace
+
+TF_CatDztItem::TF_CatDztItem(QObject *owner, qint32 mode, TDM_CatDzt *module)
+    : TF_CustomCatItem(owner, mode, module ? module->Cat() : nullptr)
+    , FModule(module)
+    , FRecords(module ? module->ItemRecords : nullptr)
+{
+    setObjectName(QStringLiteral("F_CatDztItem"));
+    setWindowTitle(QStringLiteral("Informationen über die Armatur"));
+    resize(720, 560);
+    L_NotUpdated = new TQXDBCaptionLabel(this);
+    L_NotUpdated->setObjectName(QStringLiteral("L_NotUpdated"));
+    SBtn_NotUpdated = new QToolButton(this);
+    SBtn_NotUpdated->setObjectName(QStringLiteral("SBtn_NotUpdated"));
+    SBtn_NotUpdated->setText(QStringLiteral("?"));
+    SBtn_NotUpdated->setAutoRaise(true);
+    connect(SBtn_NotUpdated, &QToolButton::clicked, this, [this] { SBtn_NotUpdatedClick(); });
+    if (FRecords)
+        L_NotUpdated->SetBoundField(FRecords->Field("PF_NotUpdated"));
+    L_NotUpdated->adjustSize();
+    L_NotUpdated->move(SB_ProducerInfo->geometry().right() + 6, SB_ProducerInfo->y() + 3);
+    SBtn_NotUpdated->setGeometry(L_NotUpdated->geometry().right() + 4, SB_ProducerInfo->y(), 21, 21);
+    connect(ED_Producer, &QLineEdit::textChanged, this,
+            [this](const QString &text) { SB_ProducerInfo->setEnabled(!IsBlankText(text)); });
+
+    for (const char *tab : KTabs)
+        QXTabSet->Tabs().Add(QString::fromUtf8(tab));
+    Notebook = new QStackedWidget(this);
+    Notebook->setObjectName(QStringLiteral("Notebook"));
+    Notebook->addWidget(NewGeneralPage());
+    Notebook->addWidget(NewFlowPage());
+    Notebook->addWidget(NewAdditionalPage());
+    Notebook->addWidget(NewDrawingsPage());
+    Notebook->addWidget(NewPanel(Notebook, "TS_Documents"));
+    if (FRecords)
+        FRecords->SetMode(mode);
+    FormCreate();
+}
+
+TF_CatDztItem::~TF_CatDztItem() = default;
+
+TQXDBCheckBox *TF_CatDztItem::NewBox(QWidget *parent, const char *objectName, const char *field)
+{
+    auto *box = new TQXDBCheckBox(parent);
+    box->setObjectName(QLatin1String(objectName));
+    box->setMinimumSize(170, 18);
+    box->SetBoundField(FRecords ? FRecords->Field(field) : nullptr);
+    FBound.append(box);
+    return box;
+}
+
+TQXDBEdit *TF_CatDztItem::NewEdit(QWidget *parent, const char *objectName, const char *field)
+{
+    auto *edit = new TQXDBEdit(parent);
+    edit->setObjectName(QLatin1String(objectName));
+    edit->SetBoundField(FRecords ? FRecords->Field(field) : nullptr);
+    FBound.append(edit);
+    return edit;
+}
+
+QWidget *TF_CatDztItem::NewGeneralPage()
+{
+    auto *page = NewPanel(Notebook, "TS_General");
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(2);
+    auto caption = [this](QWidget *parent, const char *name) {
+        auto *label = new TQXDBCaptionLabel(parent);
+        label->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
+        return label;
+    };
+    auto combo = [&](const char *objectName, const char *name) {
+        auto *c = new TQXDBLookUpComboBox(page);
+        c->setObjectName(QLatin1String(objectName));
+        c->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
+        FBound.append(c);
+        return c;
+    };
+    L_Typ = NewLabel(page, "L_Typ", "Typ");
+    CB_Typ = combo("CB_Typ", "PF_Typ");
+    L_TypExt = NewLabel(page, "L_TypExt", "Typ");
+    CB_TypExt = combo("CB_TypExt", "PF_TypExt");
+    // The extended type is laid over the base type, whose field is hidden.
+    CB_Typ->hide();
+    L_Typ->hide();
+    ED_Material = NewEdit(page, "ED_Material", "PF_Material");
+    ED_PrefConnSymbol = NewEdit(page, "ED_PrefConnSymbol", "PF_PrefConnSymbol");
+    ED_SRSymbol = NewEdit(page, "ED_SRSymbol", "PF_MatSetSymbol");
+    int row = 0;
+    grid->addWidget(L_TypExt, row, 0);
+    grid->addWidget(CB_TypExt, row++, 1);
+    for (const auto &[name, control] : {std::pair<const char *, QWidget *>{"PF_Material", ED_Material},
+                                        {"PF_PrefConnSymbol", ED_PrefConnSymbol},
+                                        {"PF_MatSetSymbol", ED_SRSymbol}}) {
+        grid->addWidget(caption(page, name), row, 0);
+        grid->addWidget(control, row++, 1);
+    }
+
+    G_PropEndur = new QGroupBox(QStringLiteral("Festigkeitseigenschaften"), page);
+    G_PropEndur->setObjectName(QStringLiteral("G_PropEndur"));
+    auto *endurance = new QGridLayout(G_PropEndur);
+    endurance->setContentsMargins(4, 2, 4, 2);
+    endurance->setVerticalSpacing(1);
+    int line = 0;
+    for (const char *name : {"PF_TRmax", "PF_Tmax", "PF_TRmin", "PF_Tmin", "PF_PRmax", "PF_Pmax"}) {
+        endurance->addWidget(caption(G_PropEndur, name), line, 0);
+        auto *edit = NewEdit(G_PropEndur, (QByteArray("ED_") + (name + 3)).constData(), name);
+        edit->setMaximumWidth(70);
+        endurance->addWidget(edit, line, 1);
+        auto *units = new TQXDBUnitsLabel(G_PropEndur);
+        units->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
+        endurance->addWidget(units, line++, 2);
+    }
+    grid->addWidget(G_PropEndur, row++, 0, 1, 2);
+
+    GB_UsageRange = new QGroupBox(QStringLiteral("Anwendungsbereich"), page);
+    GB_UsageRange->setObjectName(QStringLiteral("GB_UsageRange"));
+    auto *usage = new QGridLayout(GB_UsageRange);
+    usage->setContentsMargins(4, 2, 4, 2);
+    usage->setVerticalSpacing(1);
+    CB_WaterSupply = new TQXCustomExtCheckBox(GB_UsageRange);
+    CB_WaterSupply->setObjectName(QStringLiteral("CB_WaterSupply"));
+    CB_WaterSupply->SetCaption(QStringLiteral("Wasser"));
+    CB_WaterSupply->setMinimumSize(170, 18);
+    CB_WaterSupply->SetChecked(true);
+    // "Wasser" always stays checked.
+    CB_WaterSupply->OnClick = [this](QObject *) { CB_WaterSupply->SetChecked(true); };
+    CB_NeedOrder = NewBox(GB_UsageRange, "CB_NeedOrder", "PF_NeedOrder");
+    CB_Removed = NewBox(GB_UsageRange, "CB_Removed", "PF_Removed");
+    CB_Recommended = NewBox(GB_UsageRange, "CB_Recommended", "PF_Recommended");
+    const QList<QWidget *> usageBoxes = {CB_WaterSupply, NewBox(GB_UsageRange, "CB_GlicolProp", "PF_coGlicolProp"),
+                                         NewBox(GB_UsageRange, "CB_GlicolEtyl", "PF_coGlicolEtyl"), CB_NeedOrder,
+                                         CB_Removed, CB_Recommended};
+    for (int i = 0; i < usageBoxes.size(); ++i)
+        usage->addWidget(usageBoxes.at(i), i % 3, i / 3);
+    for (TQXDBCheckBox *status : {CB_NeedOrder, CB_Removed, CB_Recommended})
+        status->OnChange = [this](QObject *, bool) { UpdateStatusColours(); };
+    grid->addWidget(GB_UsageRange, row++, 0, 1, 2);
+
+    GB_Localization = new QGroupBox(QStringLiteral("Standort"), page);
+    GB_Localization->setObjectName(QStringLiteral("GB_Localization"));
+    auto *place = new QGridLayout(GB_Localization);
+    place->setContentsMargins(4, 2, 4, 2);
+    place->setVerticalSpacing(1);
+    CB_CHSupply = NewBox(GB_Localization, "CB_CHSupply", "PF_coCHSupply");
+    CB_CHReturn = NewBox(GB_Localization, "CB_CHReturn", "PF_coCHReturn");
+    CB_CHSupplyOrReturn = NewBox(GB_Localization, "CB_CHSupplyOrReturn", "PF_coCHSupplyorReturn");
+    QXDBCheckBox1 = NewBox(GB_Localization, "QXDBCheckBox1", "PF_coOnCUPipeConn");
+    const QList<QWidget *> placeBoxes = {CB_CHSupply,
+                                         CB_CHReturn,
+                                         CB_CHSupplyOrReturn,
+                                         NewBox(GB_Localization, "CB_WaterSupplyCW", "PF_coWaterSupplyCW"),
+                                         NewBox(GB_Localization, "CB_WaterSupplyHW", "PF_coWaterSupplyHW"),
+                                         NewBox(GB_Localization, "CB_WaterSupplyCyr", "PF_coWaterSupplyCyr"),
+                                         QXDBCheckBox1};
+    for (int i = 0; i < placeBoxes.size(); ++i)
+        place->addWidget(placeBoxes.at(i), i % 4, i / 4);
+    CB_CHSupplyOrReturn->OnClick = [this](QObject *) { CB_CHSupplyOrReturnClick(); };
+    QXDBCheckBox1->OnClick = [this](QObject *) { CB_CHSupplyOrReturnClick(); };
+    CB_CHSupply->OnClick = [this](QObject *) { CB_CHSupplyClick(CB_CHSupply); };
+    CB_CHReturn->OnClick = [this](QObject *) { CB_CHSupplyClick(CB_CHReturn); };
+    grid->addWidget(GB_Localization, row++, 0, 1, 2);
+
+    Pic_CatItem = NewDrawingWindow(page, "Pic_CatItem");
+    Pic_CatItem->setFixedSize(96, 96);
+    Pic_CatItem->setToolTip(LoadNumberedText(KPictureHintText));
+    grid->addWidget(Pic_CatItem, 0, 2, 4, 1, Qt::AlignTop | Qt::AlignRight);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget *TF_CatDztItem::NewFlowPage()
+{
+    auto *page = NewPanel(Notebook, "TS_Flow");
+    P_DnItems = NewPanel(page, "P_DnItems");
+    auto *dnLayout = new QVBoxLayout(P_DnItems);
+    dnLayout->setContentsMargins(0, 0, 0, 0);
+    T_DnItems = NewTable(P_DnItems, "T_DnItems", FRecords ? FRecords->TD_DnItems : nullptr);
+    T_DnItems->OnCellEnter = [this](QObject *, qint32 row, qint32) {
+        if (!FRecords || row == FRecords->CurrentDnRowIndex())
+            return;
+        FRecords->SetCurrentDnRow(row);
+        ShowPresetsPanel();
+    };
+    dnLayout->addWidget(T_DnItems);
+
+    P_Presets = NewPanel(page, "P_Presets");
+    auto *presets = new QVBoxLayout(P_Presets);
+    presets->setContentsMargins(0, 0, 0, 0);
+    presets->setSpacing(2);
+    auto *head = new QHBoxLayout;
+    L_ActivePresetsDn = new TQXDBCaptionLabel(P_Presets);
+    L_ActivePresetsDn->setObjectName(QStringLiteral("L_ActivePresetsDn"));
+    L_ActivePresetsDn->SetBoundField(FRecords ? FRecords->PF_ActivePresetsDn : nullptr);
+    head->addWidget(L_ActivePresetsDn);
+    head->addStretch(1);
+    TS_Presets = new TQXTabSetExt(P_Presets);
+    TS_Presets->setObjectName(QStringLiteral("TS_Presets"));
+    TS_Presets->SetTabPosition(TQXTabPosition::tpTop);
+    TS_Presets->SetStyle(TTabStyle::tsFlat);
+    TS_Presets->Tabs().Add(QStringLiteral("dP|Einstellungen dP"));
+    TS_Presets->Tabs().Add(QStringLiteral("Kv|Einstellungen kv"));
+    TS_Presets->setFixedSize(120, 21);
+    TS_Presets->SetTabIndex(0);
+    TS_Presets->OnChange = [this](QObject *, int index) { QXTabSetExt1Change(index); };
+    head->addWidget(TS_Presets);
+    presets->addLayout(head);
+    T_Presets = NewTable(P_Presets, "T_Presets", FRecords ? FRecords->TD_Presets : nullptr);
+    presets->addWidget(T_Presets);
+    P_Presets->hide();
+    return page;
+}
+
+QWidget *TF_CatDztItem::NewAdditionalPage()
+{
+    auto *page = NewPanel(Notebook, "TS_Additional");
+    auto *layout = new QGridLayout(page);
+    layout->setContentsMargins(4, 4, 4, 8);
+    int line = 0;
+    for (const char *name : {"PF_TdisStart", "PF_Tdis", "PF_Xpo", "PF_dPcwhwmax"}) {
+        auto *label = new TQXDBCaptionLabel(page);
+        label->setObjectName(QStringLiteral("L_") + QLatin1String(name + 3));
+        label->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
+        layout->addWidget(label, line, 0);
+        auto *edit = NewEdit(page, (QByteArray("ED_") + (name + 3)).constData(), name);
+        edit->setMaximumWidth(70);
+        layout->addWidget(edit, line++, 1);
+    }
+    P_TcyrItems = NewPanel(page, "P_TcyrItems");
+    auto *tables = new QVBoxLayout(P_TcyrItems);
+    tables->setContentsMargins(0, 0, 0, 0);
+    T_TcyrItems = NewTable(P_TcyrItems, "T_TcyrItems", FRecords ? FRecords->TD_TPresetItems : nullptr);
+    tables->addWidget(T_TcyrItems);
+    layout->addWidget(P_TcyrItems, line, 0, 1, 3);
+    layout->setRowStretch(line, 1);
+    layout->setColumnStretch(2, 1);
+    return page;
+}
+
+QWidget *TF_CatDztItem::NewDrawingsPage()
+{
+    auto *page = NewPanel(Notebook, "TS_Drawings");
+    auto drawing = [&](QLabel *&label, const char *labelName, const char *text, TQXDBEdit *&edit,
+                       const char *editName, const char *field, QWidget *&panel, const char *panelName,
+                       TCatPictureWnd *&window, const char *windowName) {
+        label = NewLabel(page, labelName, text);
+        edit = NewEdit(page, editName, field);
+        panel = NewPanel(page, panelName);
+        window = NewDrawingWindow(panel, windowName);
+        auto *fill = new QVBoxLayout(panel);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(window);
+        connect(edit, &QLineEdit::editingFinished, this, [this] { ED_BlockForDiagramSymbolExit(); });
+    };
+    drawing(L_BlockForDiagramSymbol, "L_BlockForDiagramSymbol", "Block für das Schema", ED_BlockForDiagramSymbol,
+            "ED_BlockForDiagramSymbol", "PF_BlockForDiagramSymbol", P_BlockForDiagram, "P_BlockForDiagram",
+            DWnd_Diagram, "DWnd_Diagram");
+    drawing(L_BlockForPlanSymbol, "L_BlockForPlanSymbol", "Block für den Grundriss", ED_BlockForPlanSymbol,
+            "ED_BlockForPlanSymbol", "PF_BlockForPlanSymbol", P_BlockForPlan, "P_BlockForPlan", DWnd_Plan,
+            "DWnd_Plan");
+    drawing(L_PictureSymbol, "L_PictureSymbol", "Zeichnung", ED_PictureSymbol, "ED_PictureSymbol",
+            "PF_PictureSymbol", P_Picture, "P_Picture", DWnd_Picture, "DWnd_Picture");
+    return page;
+}
+
+void TF_CatDztItem::FormCreate()
+{
+    if (FRecords)
+        SetCommonFields(FRecords->PF_Symbol, FRecords->PF_Description, FRecords->PF_Producer);
+    TF_CustomCatItem::FormCreate();
+    // The additional data and the documentation are not shown in this edition.
+    for (int tab : {int(KDocTab), int(KAdditionalTab)})
+        if (TTabObject *object = QXTabSet->TabObjectOfIndex(tab))
+            object->SetVisible(false);
+    const int index = Notebook->currentIndex();
+    if (index == KDocTab || index == KAdditionalTab) {
+        QXTabSet->SetTabIndex(KGeneralTab);
+        Notebook->setCurrentIndex(KGeneralTab);
+    }
+    QXTabSetChange(Notebook->currentIndex());
+}
+
+std::array<TCustomQXField *, 3> TF_CatDztItem::GetBlockFields()
+{
+    if (!FRecords)
+        return {nullptr, nullptr, nullptr};
+    return {FRecords->Field("PF_PictureSymbol"), FRecords->Field("PF_BlockForDiagramSymbol"),
+            FRecords->Field("PF_BlockForPlanSymbol")};
+}
+
+void TF_CatDztItem::ArrangeControls()
+{
+    if (!Notebook || !QXTabSet || !FCreated)
+        return;
+    const int tabHeight = QXTabSet->isHidden() ? 0 : QXTabSet->EffectiveSelTabHeight() + 1;
+    QXTabSet->setGeometry(0, height() - tabHeight, width(), tabHeight);
+    const int bottom = height() - tabHeight;
+    if (Notebook->currentIndex() == KDocTab) {
+        Notebook->setGeometry(0, 0, width(), bottom);
+        if (FDocItems) {
+            FDocItems->setGeometry(4, 2, Notebook->width() - 6, Notebook->height() - 6);
+            FDocItems->show();
+        }
+    } else {
+        NotifyOwnerForm(0);
+        const int top = MB_Description->geometry().bottom() + 2;
+        Notebook->setGeometry(0, top, width(), std::max(0, bottom - top));
+        const int h = Notebook->height() - 8;
+        // Half the height, ties to even, for the presets when they are shown.
+        const int c = P_Presets->isHidden() ? 0 : int(std::nearbyint(h / 2.0)) - 4;
+        P_DnItems->setGeometry(4, 4, Notebook->width() - 8, std::max(0, h - c - 4));
+        if (!P_Presets->isHidden())
+            P_Presets->setGeometry(4, P_DnItems->geometry().bottom() + 1 + 4, P_DnItems->width(), c);
+        MB_Description->setGeometry(MB_Description->x(), MB_Description->y(),
+                                    std::max(40, width() - MB_Description->x() - 4), MB_Description->height());
+        if (FDocItems)
+            FDocItems->hide();
+    }
+    // Drawings: diagram and plan side by side, the picture below them.
+    QWidget *page = Notebook->widget(KDrawingsTab);
+    const int w = std::max(0, Notebook->width() - 12) / 2;
+    const int x2 = 8 + w;
+    L_BlockForDiagramSymbol->setGeometry(4, 4, w, 16);
+    ED_BlockForDiagramSymbol->setGeometry(4, 20, std::min(w, 160), 21);
+    L_BlockForPlanSymbol->setGeometry(x2, 4, w, 16);
+    ED_BlockForPlanSymbol->setGeometry(x2, 20, std::min(w, 160), 21);
+    const int rest = std::max(0, Notebook->height() - 48);
+    const int upper = P_Picture->isHidden() ? rest : rest / 2;
+    P_BlockForDiagram->setGeometry(4, 44, w, std::max(0, upper - 4));
+    P_BlockForPlan->setGeometry(x2, 44, w, std::max(0, upper - 4));
+    const int pictureTop = 44 + upper;
+    L_PictureSymbol->setGeometry(4, pictureTop, w, 16);
+    ED_PictureSymbol->setGeometry(4, pictureTop + 16, std::min(w, 160), 21);
+    P_Picture->setGeometry(4, pictureTop + 40, 2 * w + 4, std::max(0, Notebook->height() - pictureTop - 44));
+    Q_UNUSED(page);
+}
+
+void TF_CatDztItem::QXTabSetChange(int index)
+{
+    if (!FCreated)
+        return;
+    Notebook->setCurrentIndex(index);
+    if (index == KDocTab) {
+        NotifyOwnerForm(1);
+        if (!FDocItems)
+            FDocItems = NewDocItemsWindow(Notebook->widget(KDocTab));
+        TCatItem *item = GetEditedItem();
+        SetWindowDocItems(FDocItems, item ? item->GetDocItems() : nullptr);
+    }
+    ArrangeControls();
+}
+
+void TF_CatDztItem::ShowPresetsPanel()
+{
+    const bool listed = FRecords && FRecords->CurrentDnRow();
+    if (listed == !P_Presets->isHidden())
+        return;
+    P_Presets->setVisible(listed);
+    ArrangeControls();
+}
+
+void TF_CatDztItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
+{
+    TF_CustomCatItem::ItemSelChange(sender, item, flag);
+    if (FRecords) {
+        auto *valve = dynamic_cast<TCatDztOrFittItem0 *>(item);
+        if (FRecords->CurrentItem() != valve)
+            FRecords->BindItem(valve);
+        FRecords->RowsChanged();
+    }
+    ShowPresetsPanel();
+    const bool kvPresets = dynamic_cast<TCatDztdPContrRKvItem *>(item) != nullptr;
+    TS_Presets->setVisible(kvPresets);
+    if (!kvPresets) {
+        TS_Presets->SetTabIndex(0);
+        // Hidden or on its first tab the selector lists the presets of the listed DN row.
+        T_Presets->SetTabData(FRecords ? FRecords->TD_Presets : nullptr);
+    }
+    ShowDrawings(item);
+    if (TTabObject *tab = QXTabSet->TabObjectOfIndex(KAdditionalTab);
+        tab && !tab->Visible() && Notebook->currentIndex() == KAdditionalTab) {
+        QXTabSet->SetTabIndex(KFlowTab);
+        QXTabSetChange(KFlowTab);
+    }
+    if (FDocItems && (Notebook->currentIndex() == KDocTab || !FDocItems->parent()))
+        SetWindowDocItems(FDocItems, item ? item->GetDocItems() : nullptr);
+    UpdateBoundControls();
+}
+
+void TF_CatDztItem::ShowDrawings(TCatItem *item)
+{
+    TCustomCat *blocks = FModule ? FModule->CatBlocks() : nullptr;
+    TCustomCat *pictures = FModule ? FModule->CatPictures() : nullptr;
+    if (!item) {
+        for (TCatPictureWnd *window : {DWnd_Diagram, DWnd_Plan, DWnd_Picture, Pic_CatItem})
+            window->Clear();
+    } else {
+        DWnd_Diagram->SetBlock(blocks, item->GetBlockForDiagramSymbol());
+        DWnd_Plan->SetBlock(blocks, item->GetBlockForPlanSymbol());
+        DWnd_Picture->SetBlock(pictures, item->GetPictureSymbol());
+        Pic_CatItem->SetBlock(pictures, item->GetPictureSymbol());
+    }
+    const bool picture = DWnd_Picture->BlockItem() != nullptr;
+    if (picture == P_Picture->isHidden()) {
+        P_Picture->setVisible(picture);
+        ArrangeControls();
+    }
+}
+
+void TF_CatDztItem::QXTabSetExt1Change(int index)
+{
+    if (TS_Presets->isHidden() || !FRecords)
+        return;
+    if (index == 0)
+        T_Presets->SetTabData(FRecords->TD_Presets);
+    else if (index == 1)
+        T_Presets->SetTabData(FRecords->TD_PresetsAdd);
+}
+
+void TF_CatDztItem::ED_BlockForDiagramSymbolExit()
+{
+    for (TQXDBEdit *edit : {ED_BlockForDiagramSymbol, ED_BlockForPlanSymbol, ED_PictureSymbol})
+        if (edit->GetField() && !edit->isReadOnly())
+            edit->SetFieldData();
+    ItemSelChange(this, GetEditedItem(), false);
+}
+
+void TF_CatDztItem::SBtn_NotUpdatedClick()
+{
+    TCustomQXField *field = L_NotUpdated->GetField();
+    if (field)
+        InfoBoxText(field->GetOwnHint());
+}
+
+void TF_CatDztItem::CB_CHSupplyOrReturnClick()
+{
+    if (!CB_CHSupplyOrReturn->Checked())
+        return;
+    for (TQXDBCheckBox *box : {CB_CHSupply, CB_CHReturn})
+        if (box->Checked()) {
+            box->SetChecked(false);
+            box->SetFieldData();
+        }
+}
+
+void TF_CatDztItem::CB_CHSupplyClick(TQXDBCheckBox *box)
+{
+    if (!box->Checked() || !CB_CHSupplyOrReturn->Checked())
+        return;
+    CB_CHSupplyOrReturn->SetChecked(false);
+    CB_CHSupplyOrReturn->SetFieldData();
+}
+
+void TF_CatDztItem::UpdateBoundControls()
+{
+    ED_Symbol->UpdateFromField();
+    ED_Producer->UpdateFromField();
+    MB_Description->UpdateFromField();
+    SB_ProducerInfo->setEnabled(!IsBlankText(ED_Producer->text()));
+    for (QWidget *widget : std::as_const(FBound))
+        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
+            binding->UpdateFromField();
+    TCustomQXField *marker = L_NotUpdated->GetField();
+    const bool notUpdated = marker && marker->GetLinkedObject() && marker->GetAsBoolean();
+    L_NotUpdated->setVisible(notUpdated);
+    SBtn_NotUpdated->setVisible(notUpdated);
+    for (TTab *table : {T_DnItems, T_Presets, T_TcyrItems})
+        table->viewport()->update();
+    UpdateStatusColours();
+}
+
+void TF_CatDztItem::UpdateStatusColours()
+{
+    PaintStatusBox(CB_Removed, FromQColor(CatColors().Removed));
+    PaintStatusBox(CB_NeedOrder, FromQColor(CatColors().NeedOrder));
+    PaintStatusBox(CB_Recommended, FromQColor(CatColors().Recommended));
+}
+
+void InstallDztForms(TDM_CatDzt &module)
+{
+    QPointer<TDM_CatDzt> moduleRef(&module);
+    TCatDztItemRecords *records = module.ItemRecords;
+    LinkCatItemForms(*module.Cat(), *records->R_CatItem);
+    module.NewItemChooser = [](const QString &caption, const QList<TNewCatItemRow> &rows) {
+        return ChooseNewDztCatItem(nullptr, caption, rows);
+    };
+    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
+        form = nullptr;
+        if (!moduleRef || !dynamic_cast<TCatDztOrFittItem0 *>(item))
+            return;
+        // The window serving the item's class; the open one is kept when it serves it.
+        const bool series = dynamic_cast<TCatDztSeriesItem *>(item) != nullptr;
+        const bool manifold2 = dynamic_cast<TCatDztManifold2Item *>(item) != nullptr;
+        QObject *shown = moduleRef->Cat()->GetItemForm();
+        const bool serves = series      ? qobject_cast<TF_CatDztSeriesItem *>(shown) != nullptr
+                            : manifold2 ? qobject_cast<TF_CatDztManifold2Item *>(shown) != nullptr
+                                        : qobject_cast<TF_CatDztItem *>(shown) != nullptr;
+        if (serves) {
+            form = shown;
+            moduleRef->ItemRecords->SetMode(displayMode);
+            return;
+        }
+        delete shown;
+        QWidget *made = nullptr;
+        if (series) {
+            made = new TF_CatDztSeriesItem(sender, displayMode, moduleRef);
+        } else if (manifold2) {
+            made = new TF_CatDztManifold2Item(sender, displayMode, moduleRef);
+        } else {
+            auto *window = new TF_CatDztItem(sender, displayMode, moduleRef);
+            // The module's window keeps only the location group of the general page.
+            window->G_PropEndur->hide();
+            window->GB_UsageRange->hide();
+            window->GB_Localization->setFixedHeight(98);
+            made = window;
+        }
+        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
+        form = made;
+    };
+}

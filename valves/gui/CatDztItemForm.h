@@ -1,0 +1,106 @@
+#pragma once
+// The valve window "Informationen über die Armatur": symbol, producer and description above five
+// pages (general data, flow characteristic with the DN rows and the presets of the listed row,
+// additional data, drawings, documentation; the additional data and documentation pages are
+// hidden in this edition). Every control is bound to the valve module's item records; the window
+// holds no data. The tab shown is kept under the window's name.
+#include "catalogue/gui/CatItemEditors.h"
+
+#include <QPointer>
+
+class QGroupBox;
+class QLabel;
+class TCatDztItemRecords;
+class TCatPictureWnd;
+class TDM_CatDzt;
+class TQXDBLookUpComboBox;
+class TTab;
+
+class TF_CatDztItem : public TF_CustomCatItem {
+    Q_OBJECT
+public:
+    enum : int { KGeneralTab, KFlowTab, KAdditionalTab, KDrawingsTab, KDocTab };
+
+    TF_CatDztItem(QObject *owner, qint32 mode, TDM_CatDzt *module);
+    ~TF_CatDztItem() override;
+
+    void FormCreate() override;
+    void ArrangeControls() override;
+    void QXTabSetChange(int index) override;
+    // The item-changed handler: presets panel and selector, drawings, documents.
+    void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
+    std::array<TCustomQXField *, 3> GetBlockFields() override;
+    // The presets selector chose a tab: 0 the presets of the listed DN row, 1 the kv presets.
+    void QXTabSetExt1Change(int index);
+    // The drawing edits were left: their texts go to the fields, then the item is shown again.
+    void ED_BlockForDiagramSymbolExit();
+    // The information box with the hint of the not-updated marker's field.
+    void SBtn_NotUpdatedClick();
+
+    TQXDBCaptionLabel *L_NotUpdated = nullptr;
+    QToolButton *SBtn_NotUpdated = nullptr;
+    // Page 0
+    QLabel *L_Typ = nullptr;
+    TQXDBLookUpComboBox *CB_Typ = nullptr;
+    QLabel *L_TypExt = nullptr;
+    TQXDBLookUpComboBox *CB_TypExt = nullptr;
+    TQXDBEdit *ED_Material = nullptr;
+    TQXDBEdit *ED_PrefConnSymbol = nullptr;
+    TQXDBEdit *ED_SRSymbol = nullptr;
+    TCatPictureWnd *Pic_CatItem = nullptr;
+    QGroupBox *G_PropEndur = nullptr;
+    QGroupBox *GB_UsageRange = nullptr;
+    TQXCustomExtCheckBox *CB_WaterSupply = nullptr;
+    TQXDBCheckBox *CB_NeedOrder = nullptr;
+    TQXDBCheckBox *CB_Removed = nullptr;
+    TQXDBCheckBox *CB_Recommended = nullptr;
+    QGroupBox *GB_Localization = nullptr;
+    TQXDBCheckBox *CB_CHSupply = nullptr;
+    TQXDBCheckBox *CB_CHReturn = nullptr;
+    TQXDBCheckBox *CB_CHSupplyOrReturn = nullptr;
+    TQXDBCheckBox *QXDBCheckBox1 = nullptr;
+    // Page 1
+    QWidget *P_DnItems = nullptr;
+    TTab *T_DnItems = nullptr;
+    QWidget *P_Presets = nullptr;
+    TQXDBCaptionLabel *L_ActivePresetsDn = nullptr;
+    TQXTabSetExt *TS_Presets = nullptr;
+    TTab *T_Presets = nullptr;
+    // Page 2
+    QWidget *P_TcyrItems = nullptr;
+    TTab *T_TcyrItems = nullptr;
+    // Page 3
+    QLabel *L_BlockForDiagramSymbol = nullptr;
+    TQXDBEdit *ED_BlockForDiagramSymbol = nullptr;
+    QWidget *P_BlockForDiagram = nullptr;
+    TCatPictureWnd *DWnd_Diagram = nullptr;
+    QLabel *L_BlockForPlanSymbol = nullptr;
+    TQXDBEdit *ED_BlockForPlanSymbol = nullptr;
+    QWidget *P_BlockForPlan = nullptr;
+    TCatPictureWnd *DWnd_Plan = nullptr;
+    QLabel *L_PictureSymbol = nullptr;
+    TQXDBEdit *ED_PictureSymbol = nullptr;
+    QWidget *P_Picture = nullptr;
+    TCatPictureWnd *DWnd_Picture = nullptr;
+
+private:
+    QWidget *NewGeneralPage();
+    QWidget *NewFlowPage();
+    QWidget *NewAdditionalPage();
+    QWidget *NewDrawingsPage();
+    TQXDBCheckBox *NewBox(QWidget *parent, const char *objectName, const char *field);
+    TQXDBEdit *NewEdit(QWidget *parent, const char *objectName, const char *field);
+    void CB_CHSupplyOrReturnClick();
+    void CB_CHSupplyClick(TQXDBCheckBox *box);
+    void UpdateBoundControls();
+    void UpdateStatusColours();
+    void ShowDrawings(TCatItem *item);
+    void ShowPresetsPanel();
+    QPointer<TDM_CatDzt> FModule;
+    TCatDztItemRecords *FRecords = nullptr;
+    QList<QWidget *> FBound;
+};
+
+// Makes the valve module's catalogue show its valves in this window and ask for new items in the
+// new-valve dialog.
+void InstallDztForms(TDM_CatDzt &module);

@@ -1,0 +1,411 @@
+#include "valves/gui/CatFittItemForm.h"
+
+#include "catalogue/CatColors.h"
+#include "catalogue/CatItem.h"
+#include "catalogue/gui/CatPictureWnd.h"
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBComboBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/QXDBMemo.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
+#include "platform/SystemColors.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+#include "valves/CatFittGroups.h"
+#include "valves/CatFittItemRecords.h"
+#include "valves/CatFittItems.h"
+#include "valves/CatFittModule.h"
+#include "valves/gui/NewDztCatItemForm.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint64 KSetItemsText = 198975;
+constexpr qint64 KNewFittingCaptionText = 198976;
+
+const char *const KTabs[] = {"Allgemeine Daten|Allgemeine Daten", "Zeichnungen|Zeichnungen",
+                             "Dokumentation|Dokumentation"};
+
+TCatPictureWnd *NewDrawingWindow(QWidget *parent, const char *objectName)
+{
+    auto *window = new TCatPictureWnd(parent);
+    window->setObjectName(QLatin1String(objectName));
+    window->setAutoFillBackground(true);
+    QPalette white = window->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window->setPalette(white);
+    return window;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ sub-windows
+
+TF_CatFittSubItem::TF_CatFittSubItem(QWidget *parent, TCatFittItemRecords *records, const char *name, quint32 parts)
+    : QWidget(parent)
+    , FRecords(records)
+{
+    setObjectName(QLatin1String(name));
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+    int row = 0;
+    auto add = [&](const char *objectName, const char *field, bool lookUp) {
+        auto *label = new TQXDBCaptionLabel(this);
+        TCustomQXField *bound = FRecords ? FRecords->Field(field) : nullptr;
+        label->SetBoundField(bound);
+        QWidget *control = nullptr;
+        if (lookUp) {
+            auto *combo = new TQXDBLookUpComboBox(this);
+            combo->SetBoundField(bound);
+            control = combo;
+        } else {
+            auto *edit = new TQXDBEdit(this);
+            edit->SetBoundField(bound);
+            edit->setMaximumWidth(160);
+            control = edit;
+        }
+        control->setObjectName(QLatin1String(objectName));
+        FBound.append(control);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(control, row++, 1);
+    };
+    if (parts & pConn2) {
+        add("QXDBLookUpComboBox1", "PF_Conn1Type", true);
+        add("QXDBLookUpComboBox2", "PF_Conn2Type", true);
+    }
+    if (parts & pConn3)
+        add("QXDBLookUpComboBox3", "PF_Conn3Type", true);
+    if (parts & pPrefConn)
+        add("ED_PrefConnSymbol", "PF_PrefConnSymbol", false);
+    if (parts & pOrder) {
+        add("QXDBEdit1", "PF_CatSymbol", false);
+        add("QXDBEdit2", "PF_Price", false);
+    }
+    add("QXDBEdit3", "PF_Size", false);
+    add("QXDBEdit4", "PF_Units", false);
+    if (parts & p16)
+        add("QXDBEdit6", "PF_NConn16", false);
+    Pic_Item = NewDrawingWindow(this, "Pic_Item");
+    if (parts & pDnRows) {
+        auto *panel = new QWidget(this);
+        panel->setObjectName(QStringLiteral("P_DnItems"));
+        auto *fill = new QVBoxLayout(panel);
+        fill->setContentsMargins(0, 0, 0, 0);
+        T_DnItems = new TTab(panel);
+        T_DnItems->setObjectName(QStringLiteral("T_DnItems"));
+        if (FRecords)
+            T_DnItems->SetTabData(FRecords->TD_DnItems);
+        T_DnItems->SetReadOnly(true);
+        fill->addWidget(T_DnItems);
+        grid->addWidget(panel, row, 0, 1, 2);
+        grid->addWidget(Pic_Item, row, 2);
+        grid->setRowStretch(row++, 3);
+    } else {
+        Pic_Item->setFixedSize(120, 120);
+        grid->addWidget(Pic_Item, 0, 2, row, 1, Qt::AlignTop);
+    }
+    if (parts & pSetItems) {
+        auto *label = new QLabel(LoadNumberedText(KSetItemsText), this);
+        label->setObjectName(QStringLiteral("L_SetItems"));
+        grid->addWidget(label, row++, 0, 1, 2);
+        P_SetItems = new QWidget(this);
+        P_SetItems->setObjectName(QStringLiteral("P_SetItems"));
+        grid->addWidget(P_SetItems, row, 0, 1, 3);
+        grid->setRowStretch(row++, 2);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    if (!(parts & pDnRows))
+        grid->setRowStretch(row, 1);
+}
+
+void TF_CatFittSubItem::ItemChanged()
+{
+    for (QWidget *widget : std::as_const(FBound))
+        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
+            binding->UpdateFromField();
+    if (T_DnItems)
+        T_DnItems->viewport()->update();
+}
+
+TF_CatFittDn0::TF_CatFittDn0(QWidget *parent, TCatFittItemRecords *records)
+    : TF_CatFittSubItem(parent, records, "F_CatFittDn0", pOrder)
+{
+}
+
+TF_CatFittDn1::TF_CatFittDn1(QWidget *parent, TCatFittItemRecords *records)
+    : TF_CatFittSubItem(parent, records, "F_CatFittDn1", pConn2 | pPrefConn | p16 | pDnRows)
+{
+}
+
+// Two- and three-diameter fittings show no preferred connection.
+TF_CatFittDn2::TF_CatFittDn2(QWidget *parent, TCatFittItemRecords *records)
+    : TF_CatFittSubItem(parent, records, "F_CatFittDn2", pConn2 | pConn3 | p16 | pDnRows)
+{
+}
+
+TF_CatFittDn2Set::TF_CatFittDn2Set(QWidget *parent, TCatFittItemRecords *records)
+    : TF_CatFittSubItem(parent, records, "F_CatFittDn2Set", pConn2 | pConn3 | pPrefConn | pDnRows | pSetItems)
+{
+}
+
+// ------------------------------------------------------------------ TF_CatFittItem
+
+TF_CatFittItem::TF_CatFittItem(QObject *owner, qint32 mode, TDM_CatFitt *module)
+    : TF_CustomCatItem(owner, mode, module ? module->Cat() : nullptr)
+    , FModule(module)
+    , FRecords(TCatFittItemRecords::Of(module))
+{
+    setObjectName(QStringLiteral("F_CatFittItem"));
+    setWindowTitle(QStringLiteral("Eigenschaften des Fittings"));
+    resize(680, 520);
+    for (const char *tab : KTabs)
+        QXTabSet->Tabs().Add(QString::fromUtf8(tab));
+    Notebook = new QStackedWidget(this);
+    Notebook->setObjectName(QStringLiteral("Notebook"));
+
+    auto field = [this](const char *name) { return FRecords ? FRecords->Field(name) : nullptr; };
+    auto *general = new QWidget(Notebook);
+    general->setObjectName(QStringLiteral("TS_General"));
+    auto *grid = new QGridLayout(general);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(2);
+    auto *typeLabel = new TQXDBCaptionLabel(general);
+    typeLabel->SetBoundField(field("PF_Typ"));
+    CB_Typ = new TQXDBLookUpComboBox(general);
+    CB_Typ->setObjectName(QStringLiteral("CB_Typ"));
+    CB_Typ->SetBoundField(field("PF_Typ"));
+    CB_TypExt = new TQXDBLookUpComboBox(general);
+    CB_TypExt->setObjectName(QStringLiteral("CB_TypExt"));
+    CB_TypExt->SetBoundField(field("PF_TypExt"));
+    // The extended type stands over the base type.
+    CB_Typ->hide();
+    FBound << CB_Typ << CB_TypExt;
+    grid->addWidget(typeLabel, 0, 0);
+    grid->addWidget(CB_TypExt, 0, 1, 1, 3);
+    auto box = [&](const char *objectName, const char *name) {
+        auto *b = new TQXDBCheckBox(general);
+        b->setObjectName(QLatin1String(objectName));
+        b->setMinimumSize(150, 18);
+        b->SetBoundField(field(name));
+        FBound.append(b);
+        return b;
+    };
+    CB_psNeedOrder = box("CB_psNeedOrder", "PF_NeedOrder");
+    CB_psRemoved = box("CB_psRemoved", "PF_Removed");
+    QXDBCheckBox1 = box("QXDBCheckBox1", "PF_Visible");
+    QXDBCheckBox2 = box("QXDBCheckBox2", "PF_Fitt16");
+    int column = 0;
+    for (TQXDBCheckBox *b : {CB_psNeedOrder, CB_psRemoved, QXDBCheckBox1, QXDBCheckBox2})
+        grid->addWidget(b, 1, column++);
+    for (TQXDBCheckBox *b : {CB_psNeedOrder, CB_psRemoved, QXDBCheckBox1, QXDBCheckBox2})
+        b->OnChange = [this](QObject *, bool) {
+            PaintStatusBox(CB_psRemoved, FromQColor(CatColors().Removed));
+            PaintStatusBox(CB_psNeedOrder, FromQColor(CatColors().NeedOrder));
+        };
+    P_Globaldata = new QWidget(general);
+    P_Globaldata->setObjectName(QStringLiteral("P_Globaldata"));
+    auto *sub = new QVBoxLayout(P_Globaldata);
+    sub->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(P_Globaldata, 2, 0, 1, 4);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(3, 1);
+    Notebook->addWidget(general);
+
+    auto *drawings = new QWidget(Notebook);
+    drawings->setObjectName(QStringLiteral("TS_Drawings"));
+    auto *page1 = new QVBoxLayout(drawings);
+    page1->setContentsMargins(4, 4, 4, 4);
+    auto *pictureLabel = new TQXDBCaptionLabel(drawings);
+    pictureLabel->SetBoundField(field("PF_PictureSymbol"));
+    ED_PictureSymbol = new TQXDBEdit(drawings);
+    ED_PictureSymbol->setObjectName(QStringLiteral("ED_PictureSymbol"));
+    ED_PictureSymbol->SetBoundField(field("PF_PictureSymbol"));
+    ED_PictureSymbol->setMaximumWidth(160);
+    connect(ED_PictureSymbol, &QLineEdit::editingFinished, this, [this] { ED_PictureSymbolExit(); });
+    FBound.append(ED_PictureSymbol);
+    P_Picture = new QWidget(drawings);
+    P_Picture->setObjectName(QStringLiteral("P_Picture"));
+    auto *fill = new QVBoxLayout(P_Picture);
+    fill->setContentsMargins(0, 0, 0, 0);
+    DWnd_Picture = NewDrawingWindow(P_Picture, "DWnd_Picture");
+    fill->addWidget(DWnd_Picture);
+    page1->addWidget(pictureLabel);
+    page1->addWidget(ED_PictureSymbol);
+    page1->addWidget(P_Picture, 1);
+    Notebook->addWidget(drawings);
+    auto *documents = new QWidget(Notebook);
+    documents->setObjectName(QStringLiteral("TS_Documents"));
+    Notebook->addWidget(documents);
+    connect(ED_Producer, &QLineEdit::textChanged, this,
+            [this](const QString &text) { SB_ProducerInfo->setEnabled(!IsBlankText(text)); });
+    CB_TypExt->OnChange = [this](QObject *) { ItemSelChange(this, GetEditedItem(), false); };
+    if (FRecords)
+        FRecords->SetMode(mode);
+    FormCreate();
+}
+
+TF_CatFittItem::~TF_CatFittItem() = default;
+
+void TF_CatFittItem::FormCreate()
+{
+    if (FRecords)
+        SetCommonFields(FRecords->Field("PF_Symbol"), FRecords->Field("PF_Description"), FRecords->Field("PF_Producer"));
+    TF_CustomCatItem::FormCreate();
+    if (TTabObject *tab = QXTabSet->TabObjectOfIndex(KDocTab))
+        tab->SetVisible(false);
+    if (Notebook->currentIndex() == KDocTab) {
+        QXTabSet->SetTabIndex(KGeneralTab);
+        Notebook->setCurrentIndex(KGeneralTab);
+    }
+    ArrangeControls();
+}
+
+std::array<TCustomQXField *, 3> TF_CatFittItem::GetBlockFields()
+{
+    return {FRecords ? FRecords->Field("PF_PictureSymbol") : nullptr, nullptr, nullptr};
+}
+
+void TF_CatFittItem::ArrangeControls()
+{
+    if (!FCreated || !Notebook)
+        return;
+    const int tabHeight = QXTabSet->isHidden() ? 0 : QXTabSet->EffectiveSelTabHeight() + 1;
+    QXTabSet->setGeometry(0, height() - tabHeight, width(), tabHeight);
+    const int bottom = height() - tabHeight;
+    MB_Description->setGeometry(MB_Description->x(), MB_Description->y(),
+                                std::max(40, width() - MB_Description->x() - 4), MB_Description->height());
+    if (Notebook->currentIndex() == KDocTab) {
+        Notebook->setGeometry(0, 0, width(), bottom);
+        if (FDocItems) {
+            FDocItems->setGeometry(4, 2, Notebook->width() - 6, Notebook->height() - 6);
+            FDocItems->show();
+        }
+    } else {
+        NotifyOwnerForm(0);
+        const int top = MB_Description->geometry().bottom() + 2;
+        Notebook->setGeometry(0, top, width(), std::max(0, bottom - top));
+        if (FDocItems)
+            FDocItems->hide();
+    }
+}
+
+void TF_CatFittItem::QXTabSetChange(int index)
+{
+    if (!FCreated)
+        return;
+    Notebook->setCurrentIndex(index);
+    if (index == KDocTab) {
+        NotifyOwnerForm(1);
+        if (!FDocItems)
+            FDocItems = NewDocItemsWindow(Notebook->widget(KDocTab));
+        TCatItem *item = GetEditedItem();
+        SetWindowDocItems(FDocItems, item ? item->GetDocItems() : nullptr);
+    }
+    ArrangeControls();
+}
+
+void TF_CatFittItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
+{
+    TF_CustomCatItem::ItemSelChange(sender, item, flag);
+    // The picture, shown only when there is one.
+    DWnd_Picture->SetBlock(item && FModule ? FModule->Cat() : nullptr, item ? item->GetPictureSymbol() : QString());
+    P_Picture->setVisible(DWnd_Picture->BlockItem() != nullptr);
+    if (FDocItems && (Notebook->currentIndex() == KDocTab || !FDocItems->parent()))
+        SetWindowDocItems(FDocItems, item ? item->GetDocItems() : nullptr);
+    // The sub-window of the item's kind; the others go.
+    const QMetaObject *kind = nullptr;
+    if (dynamic_cast<TCatFittSetDn2Item *>(item) || dynamic_cast<TCatFittSetDn3Item *>(item))
+        kind = &TF_CatFittDn2Set::staticMetaObject;
+    else if (dynamic_cast<TCatFittDn2Item *>(item) || dynamic_cast<TCatFittDn3Item *>(item) ||
+             dynamic_cast<TCatFittManifoldItem *>(item))
+        kind = &TF_CatFittDn2::staticMetaObject;
+    else if (dynamic_cast<TCatFittDn1Item *>(item))
+        kind = &TF_CatFittDn1::staticMetaObject;
+    else if (dynamic_cast<TCatFittDn0Item *>(item))
+        kind = &TF_CatFittDn0::staticMetaObject;
+    if (FSub && FSub->metaObject() != kind) {
+        delete FSub.data();
+        FSub = nullptr;
+    }
+    if (!FSub && kind) {
+        if (kind == &TF_CatFittDn2Set::staticMetaObject)
+            FSub = new TF_CatFittDn2Set(P_Globaldata, FRecords);
+        else if (kind == &TF_CatFittDn2::staticMetaObject)
+            FSub = new TF_CatFittDn2(P_Globaldata, FRecords);
+        else if (kind == &TF_CatFittDn1::staticMetaObject)
+            FSub = new TF_CatFittDn1(P_Globaldata, FRecords);
+        else
+            FSub = new TF_CatFittDn0(P_Globaldata, FRecords);
+        P_Globaldata->layout()->addWidget(FSub);
+        FSub->show();
+    }
+    if (FRecords)
+        FRecords->RowsChanged();
+    if (FSub) {
+        FSub->Pic_Item->SetBlock(item && FModule ? FModule->Cat() : nullptr, item ? item->GetPictureSymbol() : QString());
+        FSub->ItemChanged();
+    }
+    UpdateBoundControls();
+}
+
+void TF_CatFittItem::ED_PictureSymbolExit()
+{
+    if (ED_PictureSymbol->GetField() && !ED_PictureSymbol->isReadOnly())
+        ED_PictureSymbol->SetFieldData();
+    ItemSelChange(this, GetEditedItem(), false);
+}
+
+void TF_CatFittItem::UpdateBoundControls()
+{
+    ED_Symbol->UpdateFromField();
+    ED_Producer->UpdateFromField();
+    MB_Description->UpdateFromField();
+    SB_ProducerInfo->setEnabled(!IsBlankText(ED_Producer->text()));
+    for (QWidget *widget : std::as_const(FBound))
+        if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
+            binding->UpdateFromField();
+    PaintStatusBox(CB_psRemoved, FromQColor(CatColors().Removed));
+    PaintStatusBox(CB_psNeedOrder, FromQColor(CatColors().NeedOrder));
+}
+
+void InstallFittForms(TDM_CatFitt &module)
+{
+    QPointer<TDM_CatFitt> moduleRef(&module);
+    TCatFittItemRecords::Of(&module);
+    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
+    module.NewItemChooser = [](const QString &, const QList<TNewCatItemRow> &rows) {
+        return ChooseNewDztCatItem(nullptr, LoadNumberedText(KNewFittingCaptionText), rows,
+                                   QStringLiteral("F_NewFittCatItem"));
+    };
+    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
+        form = nullptr;
+        // Series of fittings have a window of their own, not made here.
+        if (!moduleRef || !dynamic_cast<TCatFittItem00 *>(item) || dynamic_cast<TCatFittSeriesItem *>(item))
+            return;
+        QObject *shown = moduleRef->Cat()->GetItemForm();
+        if (qobject_cast<TF_CatFittItem *>(shown)) {
+            form = shown;
+            TCatFittItemRecords::Of(moduleRef)->SetMode(displayMode);
+            return;
+        }
+        delete shown;
+        auto *made = new TF_CatFittItem(sender, displayMode, moduleRef);
+        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
+        form = made;
+    };
+}
