@@ -1400,3 +1400,15 @@ void TDM_Graph::LinkPlotLayOut(TPictureLayOut *layout)
     FPlotLink->LayOut = layout;
     R_PLO_Plot->LinkObject(layout ? FPlotLink.get() : nullptr);
 }
+
+std::function<bool(TPictureObject &)> &GluePicture()
+{
+    static std::function<bool(TPictureObject &)> hook;
+    return hook;
+}
+
+std::function<bool(TPictureObject &)> &PicturePropertiesDialog()
+{
+    static std::function<bool(TPictureObject &)> hook;
+    return hook;
+}

@@ -20,6 +20,7 @@
 #include "graph/gui/DrawingClipboardGui.h"
 #include "graph/gui/DrawingFileDialogsGui.h"
 #include "graph/gui/DrawingModuleDialogsGui.h"
+#include "graph/gui/GlueResult.h"
 #include "graph/gui/PlotDialogs.h"
 #include "graph/gui/PlotPrev.h"
 #include "lib/messages/MessageBoxes.h"
@@ -114,6 +115,7 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
         InstallDrawingModuleDialogs();
         InstallPlotWindows();
         InstallPlotPreview();
+        InstallPictureWindows();
         current = QStringLiteral("data modules");
         CreateProgramModules(&application);
         steps.append(StartupOrderLog().Modules);
