@@ -245,7 +245,7 @@ TGlueTransform TDM_GraphPicturesGluer::GlueTransformOf(const std::vector<QLineF>
     if (angle < 0)
         angle += 360.0;
     t.Angle = angle;
-    t.Scale = QLineF(b1, b2).length() / orientedLines[1].length();
+    t.Scale = QLineF(b1, b2).length() / QLineF(n1, orientedLines[1].p1()).length();
     return t;
 }
 
@@ -277,6 +277,9 @@ qint64 TDM_GraphPicturesGluer::Glue(const std::vector<QLineF> &lines)
         }
         oriented.push_back(on1 ? line : QLineF(line.p2(), line.p1()));
     }
+    // The new ends of two lines must lie apart, or there is nothing to scale by.
+    if (sheet && oriented.size() == 2 && QLineF(oriented[0].p1(), oriented[1].p1()).length() < KMinGlueLine)
+        sheet = nullptr;
     if (!sheet) {
         ErrorBox(KGlueLinesText);
         return KGlueLinesText;

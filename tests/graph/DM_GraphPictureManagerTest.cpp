@@ -17,7 +17,7 @@ namespace {
 // A union whose result at 150 dpi and scale 1:100 has the pixel size.
 QRect UnionFor(const QSize &pixels)
 {
-    const auto units = [](int px) { return qint32(std::lround(px * 25400.0 / 150.0)); };
+    const auto units = [](int px) { return qint32(std::lround(px * 2540.0 / 150.0)); };
     return QRect(0, 0, units(pixels.width()), units(pixels.height()));
 }
 
@@ -180,7 +180,8 @@ TEST_F(DM_GraphPictureManagerTest, ResultBecomesTheRasterOverTheUnion)
     EXPECT_EQ(Manager.HighestDpi, 254);
     EXPECT_EQ(Manager.Values().Resolution, 150);
     EXPECT_EQ(QRect(result.GetX(), result.GetY(), result.GetDX(), result.GetDY()), QRect(0, 0, 80000, 30000));
-    EXPECT_EQ(result.GraphicSize(), QSize(472, 177));
+    // round(80000 / 10 / 2.54 / 100 x 150) by round(30000 / 10 / 2.54 / 100 x 150)
+    EXPECT_EQ(result.GraphicSize(), QSize(4724, 1772));
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), 100);
     // Cancelling leaves the result empty.
@@ -220,6 +221,7 @@ TEST_F(DM_GraphPictureManagerTest, RenderingALargeBlackAndWhiteResultStaysInBoun
     const QRect unionRect = TDM_GraphPictureManager::UnionOf(sheets);
     if (!ResetPeakMemory())
         GTEST_SKIP() << "peak memory cannot be reset here";
+    const qint64 startKb = StatusKb("VmRSS:");
     const QImage image = TDM_GraphPictureManager::RenderSheets(sheets, unionRect, QSize(12000, 9000), 0, 128);
     const qint64 peakKb = StatusKb("VmHWM:");
     ASSERT_EQ(image.size(), QSize(12000, 9000));
@@ -227,7 +229,8 @@ TEST_F(DM_GraphPictureManagerTest, RenderingALargeBlackAndWhiteResultStaysInBoun
     EXPECT_EQ(qGray(image.pixel(100, 8000)), 0);
     EXPECT_EQ(qGray(image.pixel(11000, 8000)), 255);
     ASSERT_GT(peakKb, 0);
-    EXPECT_LT(peakKb, 256 * 1024);
+    // What the rendering added at its peak (a sanitizer build starts far higher than a plain one).
+    EXPECT_LT(peakKb - startKb, 256 * 1024) << "start " << startKb << " kB, peak " << peakKb << " kB";
 }
 
 } // namespace

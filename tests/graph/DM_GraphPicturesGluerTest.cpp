@@ -161,6 +161,7 @@ TEST_F(DM_GraphPicturesGluerTest, GlueLinesThatDoNotJoinTwoSheetsAreRefused)
         {"coincident ends of the second line", {QLineF(on, QPointF(10, 10)), QLineF(onToo, onToo)}},
         {"both ends on the new sheet", {QLineF(on, onToo)}},
         {"second line misses the new sheet", {QLineF(on, QPointF(10, 10)), QLineF(20, 20, 60, 60)}},
+        {"both lines start at the same point", {QLineF(on, QPointF(10, 10)), QLineF(on, QPointF(40, 40))}},
     };
     const QRect before(sheet->GetX(), sheet->GetY(), sheet->GetDX(), sheet->GetDY());
     for (const Case &c : cases) {
@@ -297,7 +298,15 @@ TEST_F(DM_GraphPicturesGluerTest, FilesThatAreNoRasterOrUnreadableAreReportedAnd
 
 TEST_F(DM_GraphPicturesGluerTest, ClipboardSheetsGetUniqueNamesAndAReducedPreview)
 {
-    TCatPictureForGlueBlockItem *a = Gluer.AddSheetFromImage(Sheet(900, 600));
+    // Noise, so that the sheet's data exceed the 10000 bytes below which nothing is reduced.
+    QImage noisy(900, 600, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noisy.setPixel(x, y, seed >> 8);
+        }
+    TCatPictureForGlueBlockItem *a = Gluer.AddSheetFromImage(noisy);
     TCatPictureForGlueBlockItem *b = Gluer.AddSheetFromImage(Sheet(50, 40));
     ASSERT_TRUE(a && b);
     const QString base = LoadNumberedText(3598);
