@@ -1478,3 +1478,14 @@ bool TDM_Graph::CorrectPicture(TPictureObject *picture)
 }
 
 bool TDM_Graph::PreparePicture(TPictureObject *picture) { return RunOnWorkingCopy(picture, PictureWindows().Prepare); }
+std::function<bool(TPictureObject &)> &GluePicture()
+{
+    static std::function<bool(TPictureObject &)> hook;
+    return hook;
+}
+
+std::function<bool(TPictureObject &)> &PicturePropertiesDialog()
+{
+    static std::function<bool(TPictureObject &)> hook;
+    return hook;
+}

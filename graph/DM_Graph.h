@@ -230,3 +230,10 @@ qint32 TransparencyPercent(double factor);
 
 // The module while it lives.
 TDM_Graph *DM_Graph();
+
+class TPictureObject;
+// The sheet gluer on a placed picture, installed by the window half (none: the picture stays as
+// it is); true when the picture holds the glued result.
+std::function<bool(TPictureObject &picture)> &GluePicture();
+// The properties window of a placed picture, installed by the window half; true after OK.
+std::function<bool(TPictureObject &picture)> &PicturePropertiesDialog();

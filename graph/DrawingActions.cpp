@@ -82,9 +82,48 @@ TActionDrawWindow *ActionWindow(TDrawConfigClient *window) { return dynamic_cast
 
 TDrawingActions *DrawingActions() { return GLiveActions.data(); }
 
+namespace {
+
+// The module's picture windows and layer dialogs, looked up when they run (the windows install
+// themselves after the actions exist).
+TPictureEditHooks ModuleWindowHooks()
+{
+    TPictureEditHooks hooks;
+    hooks.PreparePicture = [](TPictureObject &picture) {
+        const auto &window = PictureWindows().Prepare;
+        return window && window(picture);
+    };
+    hooks.CorrectPicture = [](TPictureObject &picture) {
+        const auto &window = PictureWindows().Correct;
+        return window && window(picture);
+    };
+    hooks.GluePicture = [](TPictureObject &picture) {
+        const auto &window = ::GluePicture();
+        return window && window(picture);
+    };
+    hooks.GlueSheets = hooks.GluePicture;
+    hooks.LayersDialog = [](TVectPicture &picture, TCustomLayer *start, qint32 mode) -> TCustomLayer * {
+        const auto &edit = DrawingModuleDialogs().EditLayers;
+        if (!edit)
+            return nullptr;
+        std::vector<TCustomLayer *> layers;
+        for (qint32 i = 0; i < picture.LayerCount(); ++i)
+            layers.push_back(picture.Layer(i));
+        TCustomLayer *chosen = start;
+        return edit(quint8(mode), chosen, nullptr, layers) ? chosen : nullptr;
+    };
+    hooks.LayerDialog = [](TCustomLayer &layer) {
+        if (const auto &edit = DrawingModuleDialogs().EditSingleLayer)
+            edit(layer);
+    };
+    return hooks;
+}
+
+} // namespace
+
 TPictureEditHooks &PictureEditHooks()
 {
-    static TPictureEditHooks hooks;
+    static TPictureEditHooks hooks = ModuleWindowHooks();
     return hooks;
 }
 

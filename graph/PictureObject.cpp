@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QDateTime>
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -264,6 +265,16 @@ void TPictureObject::SetMetafile(const TNewMetaFile *metafile)
     const QSize size = GraphicSize();
     SetSize(metafile ? std::max(1, size.width()) : 10, metafile ? std::max(1, size.height()) : 10);
     TakeRatio();
+}
+
+QString TPictureObject::FormatName() const { return TRIPImage::FormatDescription(GetPicFormat()); }
+
+QString TPictureObject::DateTimeText() const
+{
+    if (DateTime <= 0)
+        return {};
+    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+    return QLocale().toString(base.addMSecs(qint64(DateTime * 86400000.0)), QLocale::ShortFormat);
 }
 
 quint8 TPictureObject::ColorMode() const

@@ -37,6 +37,12 @@ public:
 
 class TPictureObject : public TRectangleObject {
     Q_GADGET
+    Q_PROPERTY(quint8 ColorModeF MEMBER ColorModeF)
+    Q_PROPERTY(quint8 RipPaintModeF MEMBER RipPaintModeF)
+    Q_PROPERTY(qint32 MonoColorF MEMBER MonoColorF)
+    Q_PROPERTY(QString FormatName READ FormatName)
+    Q_PROPERTY(QString FileName READ FileName)
+    Q_PROPERTY(QString DateTime READ DateTimeText)
     ZRG_LINES_ITEM()
 public:
     static constexpr quint32 KCode = 717;
@@ -70,6 +76,9 @@ public:
     QSize GraphicSize() const;
     qint64 DataSize() const;
     QString FileName() const;
+    // The format description and the file's time as text (empty when unknown).
+    QString FormatName() const;
+    QString DateTimeText() const;
 
     // Loads the graphic by the file's extension; DXF and DWG are refused. Raises EGraphError.
     void LoadFile(const QString &fileName, bool takeSize);

@@ -22,6 +22,7 @@
 #include "graph/gui/DrawingFileDialogsGui.h"
 #include "graph/gui/DrawingModuleDialogsGui.h"
 #include "graph/gui/F_PicMan.h"
+#include "graph/gui/GlueResult.h"
 #include "graph/gui/PlotDialogs.h"
 #include "graph/gui/PlotPrev.h"
 #include "lib/messages/MessageBoxes.h"
@@ -117,6 +118,7 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
         InstallPlotWindows();
         InstallPlotPreview();
         InstallPictureWindows();
+        InstallGluerWindows();
         InstallUFRadiatorPictureWindows();
         current = QStringLiteral("data modules");
         CreateProgramModules(&application);

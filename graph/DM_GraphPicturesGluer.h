@@ -1,0 +1,115 @@
+#pragma once
+// The sheet gluer's data module: the sheet list, the gluing drawing (placed sheets, the glue
+// group and the command lines) and the commands on the whole set. Every command works on the
+// placed sheets' frames; afterwards each sheet is rebuilt from its entry's full sheet. Checks
+// report with numbered texts and change nothing.
+#include <QImage>
+#include <QLineF>
+#include <QObject>
+#include <QRect>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TCatPictureForGlueBlockItem;
+class TDM_GraphPictureManager;
+class TPictureForGlueObject;
+class TPictureObject;
+
+// The gluer's command codes (0 none).
+enum TGlueCommand : qint32 {
+    gcNone = 0, gcScaleH = 1, gcScaleV = 2, gcAlignH = 3, gcAlignV = 4, gcCrop = 5, gcFlip = 6, gcMirror = 7,
+    gcRotate = 8, gcRotateLeft = 9, gcRotateRight = 10, gcGlueLine1 = 11, gcGlueLine2 = 12, gcGlue = 13
+};
+
+// Where glue lines move a sheet: by Shift, then turned about Pivot by Angle (degrees, 0-360, the
+// drawing's turning sense), then scaled about Pivot by Scale.
+struct TGlueTransform {
+    QPointF Shift;
+    QPointF Pivot;
+    double Angle = 0;
+    double Scale = 1;
+    bool TwoLines = false;
+};
+
+class TDM_GraphPicturesGluer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 KGlueLinesText = 2682, KTakeOffText = 2683, KOversizeText = 2684,
+                            KUpdateProgressText = 2685, KCloseOkText = 2686, KCloseCancelText = 2687;
+    static constexpr qint64 KNotRasterText = 47123, KSheetLoadFailedText = 47124, KClipboardText = 3598;
+    static constexpr double KMinGlueLine = 2.0;
+
+    explicit TDM_GraphPicturesGluer(QObject *owner = nullptr);
+    ~TDM_GraphPicturesGluer() override;
+
+    // ---- the sheet list
+    const std::vector<std::unique_ptr<TCatPictureForGlueBlockItem>> &Sheets() const { return FSheets; }
+    TCatPictureForGlueBlockItem *Sheet(qsizetype index) const;
+    qsizetype IndexOf(const TCatPictureForGlueBlockItem *entry) const;
+    // Loads one file as a sheet with the number as its symbol. A picture that is not raster is
+    // refused (text 47123), a file that cannot be read is reported (text 47124); both name the file.
+    TCatPictureForGlueBlockItem *AddSheetFromFile(const QString &fileName, qint32 number);
+    // Each file in turn, numbered from 1; a failing file is reported and the next follows.
+    qsizetype AddSheetsFromFiles(const QStringList &fileNames);
+    // A bitmap (the clipboard's) as a sheet named "Zwischenablage n", n making it unique.
+    TCatPictureForGlueBlockItem *AddSheetFromImage(const QImage &image);
+    QString UniqueClipboardSymbol() const;
+    // Removes the entries (indexes) when one of them may be edited; answers whether any went.
+    bool DeleteSheets(std::vector<qsizetype> indexes);
+
+    // ---- the gluing drawing
+    const std::vector<std::unique_ptr<TPictureForGlueObject>> &Placed() const { return FPlaced; }
+    std::vector<TPictureForGlueObject *> PlacedSheets() const;
+    // Right of the drawing's extents + 500, at their top; the first placed sheet is the base.
+    TPictureForGlueObject *Place(TCatPictureForGlueBlockItem *entry);
+    // Turn and scales reset, the placed copy deleted; a single placed sheet left outside the
+    // group becomes the base.
+    void TakeOff(TCatPictureForGlueBlockItem *entry);
+    // The union of the placed sheets' rectangles (empty without sheets).
+    QRect Extents() const;
+    qsizetype GluedCount() const;
+    void Clear();
+
+    // ---- commands
+    qint32 CommandCode = gcNone;
+    // The command lines in drawing units: glue lines 1 and 2, or the line of a set command.
+    std::vector<QLineF> CommandLines;
+    // Parameters of the command panel.
+    double HDimMetres = 1, VDimMetres = 1, Angle = 0;
+    bool ScaleProp = true;
+    // Asks a yes/no question by text number (default: yes).
+    std::function<bool(qint64 text)> Confirm;
+
+    // Where the glue lines take a sheet; the lines are (N, B) pairs already oriented.
+    static TGlueTransform GlueTransformOf(const std::vector<QLineF> &orientedLines);
+    // Finds the new sheet, orients the lines and moves, turns and scales it into the glue group.
+    // Answers 0 or the text number of the refusal.
+    qint64 Glue(const std::vector<QLineF> &lines);
+
+    // Set commands about the centre of the sheets' union; followed by rebuilding every sheet.
+    void TurnSet(double degrees);
+    void FlipSet();
+    void MirrorSet();
+    qint64 ScaleSet(const QLineF &line, bool horizontal, double metres, bool proportional);
+    qint64 StraightenSet(const QLineF &line, bool horizontal);
+    // Runs the current command with the command lines; answers 0 on success, else the text
+    // number reported (-1 when there was nothing to run).
+    qint64 Execute();
+    void RebuildAll();
+    QPointF UnionCentre() const;
+
+signals:
+    void Changed();
+
+private:
+    TCatPictureForGlueBlockItem *AddEntry(const TPictureObject &picture, const QString &symbol);
+    // Moves the sheets and lines so that the extents start at (0, 0).
+    void MoveToOrigin();
+    bool Ask(qint64 text) const { return Confirm ? Confirm(text) : true; }
+
+    std::vector<std::unique_ptr<TCatPictureForGlueBlockItem>> FSheets;
+    std::vector<std::unique_ptr<TPictureForGlueObject>> FPlaced;
+};

@@ -1,0 +1,250 @@
+#include "graph/gui/GlueResult.h"
+
+#include "controls/gui/ApplProgress.h"
+#include "controls/gui/QXDBComboBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "graph/DM_Graph.h"
+#include "graph/DM_GraphPictureManager.h"
+#include "graph/DM_GraphPicturesGluer.h"
+#include "graph/PictureForGlueObject.h"
+#include "graph/RIPLibrary.h"
+#include "graph/gui/GraphPicturesGluer.h"
+#include "graph/gui/PictureProp.h"
+#include "lib/gui/FormPlacement.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/text/NumberedTexts.h"
+#include "platform/WaitCursor.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Text(qint64 number) { return LoadNumberedText(number); }
+
+template <class T> T *Named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+TCustomQXField *FieldOf(const TQXDBRecord *record, const char *name)
+{
+    for (int i = 0; i < record->GetFieldCount(); ++i)
+        if (record->GetField(i)->objectName() == QLatin1String(name))
+            return record->GetField(i);
+    return nullptr;
+}
+
+// The rendered result fitted into the widget.
+class TResultPreview : public QWidget {
+public:
+    TResultPreview(const std::function<TPictureObject *()> &picture, QWidget *parent)
+        : QWidget(parent), FPicture(picture)
+    {
+        setMinimumSize(360, 270);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::white);
+        setPalette(p);
+    }
+    void Refresh()
+    {
+        FImage = QImage();
+        TPictureObject *picture = FPicture();
+        if (picture && picture->Raster() && picture->Raster()->LoadIntoLibrary())
+            FImage = RIPCurrentImage().scaled(size() * 0.96, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        update();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { Refresh(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        if (FImage.isNull())
+            return;
+        QPainter p(this);
+        const QPoint at((width() - FImage.width()) / 2, (height() - FImage.height()) / 2);
+        p.drawImage(at, FImage);
+        p.setPen(Qt::gray);
+        p.drawRect(QRect(at, FImage.size()).adjusted(0, 0, -1, -1));
+    }
+
+private:
+    std::function<TPictureObject *()> FPicture;
+    QImage FImage;
+};
+
+} // namespace
+
+TF_GlueResult::TF_GlueResult(TDM_GraphPictureManager *module, std::vector<TPictureForGlueObject *> sheets,
+                             QObject *owner)
+    : TdxBar_Form(owner), FModule(module), FSheets(std::move(sheets)), FResult(std::make_unique<TPictureObject>())
+{
+    setObjectName(QStringLiteral("F_GlueResult"));
+    setWindowTitle(Text(47205));
+    FResult->ShowFrame = true;
+    auto *main = new QHBoxLayout(this);
+    Preview = Named(new TResultPreview([this] { return FResult.get(); }, this), "Preview");
+    main->addWidget(Preview, 1);
+    auto *right = new QVBoxLayout;
+    auto *grid = new QGridLayout;
+    int row = 0;
+    TQXDBRecord *record = FModule->R_Picture;
+    const auto caption = [&](const char *field) {
+        TCustomQXField *f = FieldOf(record, field);
+        grid->addWidget(new QLabel(f ? f->GetCaption() : QString(), this), row, 0);
+        return f;
+    };
+    const auto lookUp = [&](TQXDBLookUpComboBox *&box, const char *field, const char *name) {
+        TCustomQXField *f = caption(field);
+        box = Named(new TQXDBLookUpComboBox(this), name);
+        box->SetBoundField(f);
+        grid->addWidget(box, row++, 1, 1, 2);
+    };
+    const auto edit = [&](TQXDBEdit *&box, const char *field, const char *name) {
+        TCustomQXField *f = caption(field);
+        box = Named(new TQXDBEdit(this), name);
+        box->SetBoundField(f);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(new QLabel(f ? f->GetUnits() : QString(), this), row++, 2);
+    };
+    lookUp(CB_Quality, "PF_DestinationQuality", "CB_Quality");
+    edit(ED_DestinationScale, "PF_DestinationScale", "ED_DestinationScale");
+    edit(ED_OriginalScale, "PF_OriginalScale", "ED_OriginalScale");
+    edit(ED_Resolution, "PF_YRes", "ED_Resolution");
+    lookUp(CB_PixelType, "PF_PixelType", "CB_PixelType");
+    edit(ED_Threshold, "PF_ThresholdLevel", "ED_Threshold");
+    TB_Threshold = Named(new QSlider(Qt::Horizontal, this), "TB_Threshold");
+    TB_Threshold->setRange(1, 254);
+    grid->addWidget(TB_Threshold, row++, 1, 1, 2);
+    edit(ED_Size, "PF_ImageSize", "ED_Size");
+    right->addLayout(grid);
+    L_SizeWarning = Named(new QLabel(Text(47145), this), "L_SizeWarning");
+    L_SizeWarning->setWordWrap(true);
+    L_SizeWarning->setStyleSheet(QStringLiteral("color: #b00000"));
+    right->addWidget(L_SizeWarning);
+    Btn_Update = Named(new QPushButton(Text(47146), this), "Btn_Update");
+    right->addWidget(Btn_Update);
+    right->addStretch(1);
+    auto *closing = new QHBoxLayout;
+    Btn_Ok = Named(new QPushButton(Text(47179), this), "Btn_Ok");
+    Btn_Cancel = Named(new QPushButton(Text(47180), this), "Btn_Cancel");
+    closing->addWidget(Btn_Ok);
+    closing->addWidget(Btn_Cancel);
+    right->addLayout(closing);
+    main->addLayout(right);
+
+    TCustomQXField *threshold = FieldOf(record, "PF_ThresholdLevel");
+    TB_Threshold->setValue(threshold->GetAsInteger());
+    connect(TB_Threshold, &QSlider::valueChanged, this, [threshold](int v) { threshold->SetAsInteger(v); });
+    connect(Btn_Update, &QPushButton::clicked, this, [this] { UpdatePreview(); });
+    connect(Btn_Ok, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(Btn_Cancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    for (const char *name : {"PF_PixelType", "PF_DestinationQuality", "PF_OriginalScale", "PF_DestinationScale",
+                             "PF_ThresholdLevel"})
+        if (TCustomQXField *f = FieldOf(record, name)) {
+            auto previous = f->OnChange;
+            f->OnChange = [this, previous, guard = QPointer<TF_GlueResult>(this)](TCustomQXField *sender) {
+                if (previous)
+                    previous(sender);
+                if (guard)
+                    SizeChanged();
+            };
+        }
+
+    // The result record starts from the sheets, lowered until it fits.
+    FModule->Union = TDM_GraphPictureManager::UnionOf(FSheets);
+    qint32 lowest = 0;
+    TDM_GraphPictureManager::SheetResolutions(FSheets, FModule->HighestDpi, lowest);
+    TGlueResultValues values = FModule->Values();
+    TDM_GraphPictureManager::LowerUntilFits(values, FModule->Union, FModule->HighestDpi);
+    FModule->SetValues(values);
+    SizeChanged();
+    LoadFormPlacement(this, skUserVersion);
+}
+
+TF_GlueResult::~TF_GlueResult()
+{
+    if (!FModule)
+        return;
+    for (const char *name : {"PF_PixelType", "PF_DestinationQuality", "PF_OriginalScale", "PF_DestinationScale",
+                             "PF_ThresholdLevel"})
+        if (TCustomQXField *f = FieldOf(FModule->R_Picture, name))
+            f->OnChange = [module = FModule](TCustomQXField *) {
+                if (module)
+                    module->ResolutionDataChange();
+            };
+    SaveFormPlacement(this, skUserVersion);
+}
+
+void TF_GlueResult::SizeChanged()
+{
+    if (!FModule)
+        return;
+    FModule->ResolutionDataChange();
+    const double size = FModule->ImageSizeMB();
+    const double warning = FieldOf(FModule->R_Picture, "PF_PictureSizeWarningValue")->GetAsFloat();
+    L_SizeWarning->setVisible(size > warning);
+    Btn_Update->setEnabled(size <= TDM_GraphPictureManager::KMaxSizeMB);
+    ED_Threshold->setEnabled(FModule->Values().PixelType == 0);
+    TB_Threshold->setEnabled(FModule->Values().PixelType == 0);
+}
+
+bool TF_GlueResult::UpdatePreview()
+{
+    if (!FModule)
+        return false;
+    TWaitCursor wait;
+    ApplProgress().Start(Text(TDM_GraphPicturesGluer::KUpdateProgressText));
+    const bool ok = FModule->UpdateResult(FSheets, *FResult, [](qint32 percent) {
+        ApplProgress().SetPosition(percent);
+        return true;
+    });
+    ApplProgress().Finish();
+    SizeChanged();
+    static_cast<TResultPreview *>(Preview)->Refresh();
+    return ok;
+}
+
+bool TF_GlueResult::CloseQuery()
+{
+    if (ModalResult() != mrOk)
+        return true;
+    if (!UpdatePreview() || !FResult->HasGraphic())
+        SetModalResult(mrCancel);
+    else
+        FResult->ConvertFormat(pfTIF);
+    return true;
+}
+
+void InstallGluerWindows()
+{
+    PicturePropertiesDialog() = [](TPictureObject &picture) { return ShowPictureProperties(picture); };
+    GluePicture() = [](TPictureObject &picture) {
+        TDM_GraphPicturesGluer gluer;
+        std::unique_ptr<TDM_GraphPictureManager> own;
+        TDM_GraphPictureManager *manager = DM_GraphPictureManager();
+        if (!manager) {
+            own = std::make_unique<TDM_GraphPictureManager>();
+            manager = own.get();
+        }
+        TF_GraphPicturesGluer window(&gluer);
+        if (window.ShowModal() != mrOk || gluer.Placed().empty())
+            return false;
+        TF_GlueResult result(manager, gluer.PlacedSheets());
+        if (result.ShowModal() != mrOk || !result.Result()->HasGraphic())
+            return false;
+        CopyPictureInto(*result.Result(), picture);
+        return true;
+    };
+}

@@ -1,0 +1,487 @@
+#include "graph/gui/GraphPicturesGluer.h"
+
+#include "graph/CatPictureForGlueBlockItem.h"
+#include "graph/DM_GraphPicturesGluer.h"
+#include "graph/DrawingPrimitives.h"
+#include "graph/PictureForGlueObject.h"
+#include "graph/RIPLibrary.h"
+#include "lib/gui/FormPlacement.h"
+#include "lib/messages/MessageBoxes.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/text/NumberedTexts.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString Text(qint64 number) { return LoadNumberedText(number); }
+
+template <class T> T *Named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// Captions of the commands 1 to 12.
+constexpr qint64 KCommandTexts[] = {0, 47191, 47192, 47193, 47194, 47195, 47196, 47197, 47198, 47199, 47201, 47206, 47207};
+
+QIcon PreviewIcon(const TCatPictureForGlueBlockItem &entry)
+{
+    QPixmap pixmap(64, 48);
+    pixmap.fill(Qt::white);
+    TPictureObject *preview = entry.Preview();
+    if (preview && preview->Raster() && preview->Raster()->LoadIntoLibrary()) {
+        const QImage image = RIPCurrentImage().scaled(pixmap.size() - QSize(4, 4), Qt::KeepAspectRatio,
+                                                      Qt::SmoothTransformation);
+        QPainter p(&pixmap);
+        p.drawImage((pixmap.width() - image.width()) / 2, (pixmap.height() - image.height()) / 2, image);
+    }
+    QPainter p(&pixmap);
+    p.setPen(QPen(TCatPictureForGlueBlockItem::StateColor(entry.State()), 3));
+    p.drawRect(QRect(1, 1, pixmap.width() - 3, pixmap.height() - 3));
+    return QIcon(pixmap);
+}
+
+// The gluing drawing: the placed sheets fitted into the window, the command lines over them.
+class TGlueCanvas : public QWidget {
+public:
+    TGlueCanvas(TF_GraphPicturesGluer *form, QWidget *parent) : QWidget(parent), FForm(form)
+    {
+        setMinimumSize(480, 360);
+        setMouseTracking(true);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::white);
+        setPalette(p);
+    }
+
+    void ZoomAll()
+    {
+        TDM_GraphPicturesGluer *m = FForm->Module();
+        QRectF rect = m ? QRectF(m->Extents()) : QRectF();
+        if (m)
+            for (const QLineF &line : m->CommandLines)
+                rect = rect.united(QRectF(line.p1(), line.p2()).normalized());
+        if (rect.isEmpty())
+            rect = QRectF(0, 0, 1000, 750);
+        const double margin = 0.02;
+        FScale = std::max(rect.width() / (width() * (1 - 2 * margin)), rect.height() / (height() * (1 - 2 * margin)));
+        FCentre = rect.center();
+        update();
+    }
+    QPointF ToDrawing(const QPointF &pixel) const
+    {
+        return FCentre + (pixel - QPointF(width() / 2.0, height() / 2.0)) * FScale;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { ZoomAll(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        TDM_GraphPicturesGluer *m = FForm->Module();
+        if (!m)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(width() / 2.0, height() / 2.0);
+        p.scale(1 / FScale, 1 / FScale);
+        p.translate(-FCentre);
+        TDrawDevice device(p);
+        for (const auto &sheet : m->Placed()) {
+            sheet->GluerOpen = true;
+            sheet->Draw(device, FScale);
+        }
+        p.setRenderHint(QPainter::Antialiasing);
+        for (size_t i = 0; i < m->CommandLines.size(); ++i)
+            DrawLine(p, m->CommandLines[i], i == 0 ? QColor(220, 0, 0) : QColor(0, 150, 0));
+        if (FDragging)
+            DrawLine(p, FDrag, QColor(255, 128, 0));
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        TDM_GraphPicturesGluer *m = FForm->Module();
+        if (!m || event->button() != Qt::LeftButton)
+            return;
+        const QPointF at = ToDrawing(event->position());
+        if (m->CommandCode == gcNone) {
+            for (const auto &sheet : m->Placed())
+                if (sheet->ContainsPoint(at) && sheet->Entry())
+                    FForm->SelectEntry(int(m->IndexOf(sheet->Entry())));
+            return;
+        }
+        FDragging = true;
+        FDrag = QLineF(at, at);
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!FDragging)
+            return;
+        FDrag.setP2(ToDrawing(event->position()));
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        TDM_GraphPicturesGluer *m = FForm->Module();
+        if (!FDragging || !m)
+            return;
+        FDragging = false;
+        FDrag.setP2(ToDrawing(event->position()));
+        QLineF line(FDrag.p1().toPoint(), FDrag.p2().toPoint());
+        if (m->CommandCode == gcGlueLine2 && !m->CommandLines.empty()) {
+            m->CommandLines.resize(1);
+            m->CommandLines.push_back(line);
+        } else if (m->CommandCode == gcGlueLine1 && m->CommandLines.size() == 2) {
+            m->CommandLines[0] = line;
+        } else {
+            m->CommandLines = {line};
+        }
+        FForm->RefreshAll();
+    }
+
+private:
+    void DrawLine(QPainter &p, const QLineF &line, const QColor &colour) const
+    {
+        p.setPen(QPen(colour, 2 * FScale));
+        p.drawLine(line);
+        const double r = 4 * FScale;
+        p.drawEllipse(line.p1(), r, r);
+        p.setBrush(colour);
+        p.drawEllipse(line.p2(), r, r);
+        p.setBrush(Qt::NoBrush);
+    }
+
+    TF_GraphPicturesGluer *FForm;
+    QPointF FCentre;
+    double FScale = 1;
+    bool FDragging = false;
+    QLineF FDrag;
+};
+
+} // namespace
+
+TF_GraphPicturesGluer::TF_GraphPicturesGluer(TDM_GraphPicturesGluer *module, QObject *owner)
+    : TdxBar_Form(owner), FModule(module)
+{
+    setObjectName(QStringLiteral("F_GraphPicturesGluer"));
+    setWindowTitle(Text(47182));
+    auto *main = new QVBoxLayout(this);
+
+    auto *tools = new QHBoxLayout;
+    for (qint32 code = gcScaleH; code <= gcGlueLine2; ++code) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("BB_Command%1").arg(code));
+        b->setText(Text(KCommandTexts[code]));
+        b->setCheckable(code != gcFlip && code != gcMirror && code != gcRotateLeft && code != gcRotateRight);
+        connect(b, &QToolButton::clicked, this, [this, code] { StartCommand(code); });
+        tools->addWidget(b);
+        CommandButtons.append(b);
+    }
+    tools->addStretch(1);
+    main->addLayout(tools);
+
+    auto *body = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(new QLabel(Text(47183), this));
+    LB_Pictures = Named(new QListWidget(this), "LB_Pictures");
+    LB_Pictures->setIconSize(QSize(64, 48));
+    LB_Pictures->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LB_Pictures->setMinimumWidth(200);
+    left->addWidget(LB_Pictures, 1);
+    auto *legend = new QLabel(this);
+    QString html;
+    for (qint32 state : {0, 1, 2})
+        html += QStringLiteral("<span style='color:%1'>&#9632;</span> %2<br>")
+                    .arg(TCatPictureForGlueBlockItem::StateColor(state).name(),
+                         TCatPictureForGlueBlockItem::StateCaption(state).toHtmlEscaped());
+    legend->setText(html);
+    legend->setObjectName(QStringLiteral("L_Legend"));
+    left->addWidget(legend);
+    auto *buttons = new QGridLayout;
+    const auto button = [&](QPushButton *&b, const char *name, qint64 caption, int row, int column) {
+        b = Named(new QPushButton(Text(caption), this), name);
+        buttons->addWidget(b, row, column);
+        return b;
+    };
+    connect(button(Btn_FromFile, "Btn_FromFile", 47184, 0, 0), &QPushButton::clicked, this, [this] { FromFileClick(); });
+    connect(button(Btn_FromClipboard, "Btn_FromClipboard", 47185, 0, 1), &QPushButton::clicked, this,
+            [this] { FromClipboardClick(); });
+    connect(button(Btn_Glue, "Btn_Glue", 47186, 1, 0), &QPushButton::clicked, this, [this] { GlueClick(); });
+    connect(button(Btn_Unglue, "Btn_Unglue", 47187, 1, 1), &QPushButton::clicked, this, [this] { UnglueClick(); });
+    connect(button(Btn_Delete, "Btn_Delete", 47188, 2, 0), &QPushButton::clicked, this, [this] { DeleteClick(); });
+    connect(button(Btn_SaveToFile, "Btn_SaveToFile", 47189, 2, 1), &QPushButton::clicked, this,
+            [this] { SaveToFileClick(); });
+    button(Btn_Scan, "Btn_Scan", 47174, 3, 0)->setEnabled(false);
+    Btn_Scan->setToolTip(Text(47204));
+    left->addLayout(buttons);
+    body->addLayout(left);
+
+    auto *centre = new QVBoxLayout;
+    P_Command = Named(new QWidget(this), "P_Command");
+    auto *command = new QHBoxLayout(P_Command);
+    command->setContentsMargins(0, 0, 0, 0);
+    L_Command = Named(new QLabel(P_Command), "L_Command");
+    ED_Dim = Named(new QDoubleSpinBox(P_Command), "ED_Dim");
+    ED_Dim->setRange(0.5, 320);
+    ED_Dim->setDecimals(2);
+    ED_Dim->setSuffix(QStringLiteral(" m"));
+    CB_ScaleProp = Named(new QCheckBox(Text(47154), P_Command), "CB_ScaleProp");
+    ED_Angle = Named(new QDoubleSpinBox(P_Command), "ED_Angle");
+    ED_Angle->setRange(-360, 360);
+    ED_Angle->setSuffix(QStringLiteral(" °"));
+    Btn_Execute = Named(new QPushButton(Text(47202), P_Command), "Btn_Execute");
+    for (QWidget *w : {static_cast<QWidget *>(L_Command), static_cast<QWidget *>(ED_Dim),
+                       static_cast<QWidget *>(CB_ScaleProp), static_cast<QWidget *>(ED_Angle)})
+        command->addWidget(w);
+    command->addSpacing(6);
+    command->addWidget(Btn_Execute);
+    command->addStretch(1);
+    connect(Btn_Execute, &QPushButton::clicked, this, [this] { ExecuteClick(); });
+    centre->addWidget(P_Command);
+    DrawWnd = Named(new TGlueCanvas(this, this), "DrawWnd");
+    centre->addWidget(DrawWnd, 1);
+    L_Status = Named(new QLabel(this), "L_Status");
+    centre->addWidget(L_Status);
+    body->addLayout(centre, 1);
+    main->addLayout(body, 1);
+
+    auto *closing = new QHBoxLayout;
+    closing->addStretch(1);
+    Btn_Ok = Named(new QPushButton(Text(47200), this), "Btn_Ok");
+    Btn_Cancel = Named(new QPushButton(Text(47180), this), "Btn_Cancel");
+    closing->addWidget(Btn_Ok);
+    closing->addWidget(Btn_Cancel);
+    main->addLayout(closing);
+    connect(Btn_Ok, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(Btn_Cancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(LB_Pictures, &QListWidget::currentRowChanged, this, [this](int row) { SelectEntry(row); });
+    connect(LB_Pictures, &QListWidget::itemDoubleClicked, this, [this] { GlueClick(); });
+    connect(ED_Dim, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (FModule)
+            (FModule->CommandCode == gcScaleV ? FModule->VDimMetres : FModule->HDimMetres) = v;
+    });
+    connect(ED_Angle, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (FModule)
+            FModule->Angle = v;
+    });
+    connect(CB_ScaleProp, &QCheckBox::toggled, this, [this](bool v) {
+        if (FModule)
+            FModule->ScaleProp = v;
+    });
+    if (FModule)
+        connect(FModule, &TDM_GraphPicturesGluer::Changed, this, [this] { RefreshAll(); });
+    LoadFormPlacement(this, skUserVersion);
+    RefreshAll();
+}
+
+TF_GraphPicturesGluer::~TF_GraphPicturesGluer()
+{
+    if (FModule)
+        for (const auto &sheet : FModule->Placed())
+            sheet->GluerOpen = false;
+}
+
+int TF_GraphPicturesGluer::SelectedRow() const { return LB_Pictures->currentRow(); }
+
+void TF_GraphPicturesGluer::RefreshAll()
+{
+    if (!FModule)
+        return;
+    const int row = LB_Pictures->currentRow();
+    {
+        const QSignalBlocker block(LB_Pictures);
+        LB_Pictures->clear();
+        for (const auto &entry : FModule->Sheets()) {
+            auto *item = new QListWidgetItem(PreviewIcon(*entry), entry->GetSymbol(), LB_Pictures);
+            item->setForeground(TCatPictureForGlueBlockItem::StateColor(entry->State()));
+            item->setToolTip(TCatPictureForGlueBlockItem::StateCaption(entry->State()));
+        }
+        LB_Pictures->setCurrentRow(std::min(row < 0 ? 0 : row, LB_Pictures->count() - 1));
+    }
+    const TCatPictureForGlueBlockItem *entry = FModule->Sheet(LB_Pictures->currentRow());
+    Btn_Glue->setEnabled(entry && entry->State() == TCatPictureForGlueBlockItem::gsUnglued);
+    Btn_Unglue->setEnabled(entry && entry->Placed());
+    Btn_Delete->setEnabled(entry && entry->CanEditEntry());
+    Btn_SaveToFile->setEnabled(entry != nullptr);
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    Btn_FromClipboard->setEnabled(data && data->hasImage());
+    Btn_Ok->setEnabled(!FModule->Placed().empty());
+    for (QToolButton *b : CommandButtons)
+        b->setEnabled(!FModule->Placed().empty());
+    L_Status->setText(LB_Pictures->count() ? QStringLiteral("%1 : %2").arg(LB_Pictures->currentRow() + 1).arg(
+                                                 LB_Pictures->count())
+                                           : QString());
+    UpdateCommandPanel();
+    DrawWnd->update();
+}
+
+void TF_GraphPicturesGluer::UpdateCommandPanel()
+{
+    const qint32 code = FModule ? FModule->CommandCode : gcNone;
+    const bool hasLine = FModule && !FModule->CommandLines.empty();
+    for (QToolButton *b : CommandButtons)
+        b->setChecked(b->isCheckable() && b->objectName() == QStringLiteral("BB_Command%1").arg(code));
+    P_Command->setVisible(code == gcRotate || code >= gcGlueLine1 || hasLine);
+    ED_Dim->setVisible(code == gcScaleH || code == gcScaleV);
+    CB_ScaleProp->setVisible(code == gcScaleH || code == gcScaleV);
+    ED_Angle->setVisible(code == gcRotate);
+    static const qint64 captions[] = {0, 47152, 47153, 47148, 47149, 47150, 0, 0, 47151, 0, 0, 47147, 47147, 47147};
+    L_Command->setText(code >= 0 && code <= gcGlue && captions[code] ? Text(captions[code]) : QString());
+    if (FModule) {
+        const QSignalBlocker b1(ED_Dim), b2(ED_Angle), b3(CB_ScaleProp);
+        ED_Dim->setValue(code == gcScaleV ? FModule->VDimMetres : FModule->HDimMetres);
+        ED_Angle->setValue(FModule->Angle);
+        CB_ScaleProp->setChecked(FModule->ScaleProp);
+    }
+    Btn_Execute->setEnabled((code >= gcFlip && code <= gcRotate) || code >= gcGlueLine1 || hasLine);
+}
+
+void TF_GraphPicturesGluer::SelectEntry(int row)
+{
+    if (LB_Pictures->currentRow() != row) {
+        LB_Pictures->setCurrentRow(row);
+        return;
+    }
+    RefreshAll();
+}
+
+void TF_GraphPicturesGluer::FromFileClick()
+{
+    const QString folder = ReadSettingStr(QStringLiteral("Path"), QStringLiteral("Picture"), 2, QString());
+    const QStringList files = QFileDialog::getOpenFileNames(this, QString(), folder);
+    if (files.isEmpty() || !FModule)
+        return;
+    WriteSettingStr(files.front(), QStringLiteral("Path"), QStringLiteral("Picture"), 2);
+    FModule->AddSheetsFromFiles(files);
+}
+
+void TF_GraphPicturesGluer::FromClipboardClick()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (FModule && data && data->hasImage())
+        FModule->AddSheetFromImage(qvariant_cast<QImage>(data->imageData()));
+}
+
+void TF_GraphPicturesGluer::GlueClick()
+{
+    if (!FModule)
+        return;
+    TCatPictureForGlueBlockItem *entry = FModule->Sheet(SelectedRow());
+    if (entry && FModule->Place(entry))
+        ZoomAll();
+}
+
+void TF_GraphPicturesGluer::UnglueClick()
+{
+    if (!FModule)
+        return;
+    FModule->Confirm = [](qint64 text) { return ConfirmBox(text) == mrYes; };
+    FModule->TakeOff(FModule->Sheet(SelectedRow()));
+}
+
+void TF_GraphPicturesGluer::DeleteClick()
+{
+    if (!FModule)
+        return;
+    std::vector<qsizetype> rows;
+    for (const QModelIndex &index : LB_Pictures->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    if (rows.empty() && SelectedRow() >= 0)
+        rows.push_back(SelectedRow());
+    FModule->DeleteSheets(rows);
+}
+
+void TF_GraphPicturesGluer::SaveToFileClick()
+{
+    const TCatPictureForGlueBlockItem *entry = FModule ? FModule->Sheet(SelectedRow()) : nullptr;
+    if (!entry || !entry->FullSheet() || !entry->FullSheet()->Raster())
+        return;
+    const TRIPImage *raster = entry->FullSheet()->Raster();
+    const QString name = QFileDialog::getSaveFileName(this, QString(), raster->FileName(),
+                                                      QStringLiteral("*.") + raster->PicFormatStr().toLower());
+    if (!name.isEmpty())
+        raster->SaveToFile(name);
+}
+
+void TF_GraphPicturesGluer::StartCommand(qint32 code)
+{
+    if (!FModule)
+        return;
+    if (code == gcGlueLine1 || code == gcGlueLine2) {
+        // The other glue line stays.
+        const bool wasGlue = FModule->CommandCode == gcGlueLine1 || FModule->CommandCode == gcGlueLine2;
+        if (!wasGlue)
+            FModule->CommandLines.clear();
+    } else {
+        FModule->CommandLines.clear();
+    }
+    FModule->CommandCode = code;
+    if (code == gcFlip || code == gcMirror || code == gcRotateLeft || code == gcRotateRight) {
+        ExecuteClick();
+        return;
+    }
+    setCursor(Qt::CrossCursor);
+    RefreshAll();
+}
+
+void TF_GraphPicturesGluer::CancelCommand()
+{
+    if (!FModule)
+        return;
+    FModule->CommandLines.clear();
+    FModule->CommandCode = gcNone;
+    unsetCursor();
+    RefreshAll();
+}
+
+void TF_GraphPicturesGluer::ExecuteClick()
+{
+    if (!FModule)
+        return;
+    FModule->Confirm = [](qint64 text) { return ConfirmBox(text) == mrYes; };
+    if (FModule->Execute() == 0) {
+        unsetCursor();
+        ZoomAll();
+    }
+    RefreshAll();
+}
+
+void TF_GraphPicturesGluer::ZoomAll() { static_cast<TGlueCanvas *>(DrawWnd)->ZoomAll(); }
+
+bool TF_GraphPicturesGluer::CloseQuery()
+{
+    if (!FModule || FModule->Placed().empty()) {
+        if (ModalResult() == mrOk)
+            SetModalResult(mrCancel);
+        return true;
+    }
+    const qint64 text = ModalResult() == mrOk ? TDM_GraphPicturesGluer::KCloseOkText
+                                              : TDM_GraphPicturesGluer::KCloseCancelText;
+    if (MessageBoxById(QString(), text, MB_OKCANCEL | MB_ICONWARNING) == mrOk)
+        return true;
+    SetModalResult(0);
+    return false;
+}
+
+void TF_GraphPicturesGluer::closeEvent(QCloseEvent *event)
+{
+    TdxBar_Form::closeEvent(event);
+    if (event->isAccepted())
+        SaveFormPlacement(this, skUserVersion);
+}

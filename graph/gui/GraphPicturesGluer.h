@@ -1,0 +1,65 @@
+#pragma once
+// The sheet gluer window (TF_GraphPicturesGluer) on the gluer's data module: the sheet list with
+// previews in the legend's state colours, the gluing drawing with the placed sheets and the
+// command lines drawn with the mouse, the command buttons and the parameter panel. OK hands the
+// placed sheets to the result dialog (TF_GlueResult, GlueResult.h).
+#include "controls/gui/BarForm.h"
+
+#include <QPointer>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class TDM_GraphPicturesGluer;
+
+class TF_GraphPicturesGluer : public TdxBar_Form {
+    Q_OBJECT
+public:
+    explicit TF_GraphPicturesGluer(TDM_GraphPicturesGluer *module, QObject *owner = nullptr);
+    ~TF_GraphPicturesGluer() override;
+
+    QListWidget *LB_Pictures = nullptr;
+    QWidget *DrawWnd = nullptr;
+    QLabel *L_Status = nullptr;
+    QWidget *P_Command = nullptr;
+    QLabel *L_Command = nullptr;
+    QDoubleSpinBox *ED_Dim = nullptr, *ED_Angle = nullptr;
+    QCheckBox *CB_ScaleProp = nullptr;
+    QPushButton *Btn_Execute = nullptr;
+    QPushButton *Btn_FromFile = nullptr, *Btn_FromClipboard = nullptr, *Btn_Scan = nullptr, *Btn_Glue = nullptr,
+                *Btn_Unglue = nullptr, *Btn_Delete = nullptr, *Btn_SaveToFile = nullptr, *Btn_Ok = nullptr,
+                *Btn_Cancel = nullptr;
+    QList<QToolButton *> CommandButtons;
+
+    TDM_GraphPicturesGluer *Module() const { return FModule; }
+    // List, buttons and command panel from the module's state.
+    void RefreshAll();
+    void SelectEntry(int row);
+    int SelectedRow() const;
+    void FromFileClick();
+    void FromClipboardClick();
+    void GlueClick();
+    void UnglueClick();
+    void DeleteClick();
+    void SaveToFileClick();
+    // Starts a command (codes 1-12); flip, mirror and the quarter turns run at once.
+    void StartCommand(qint32 code);
+    void CancelCommand();
+    void ExecuteClick();
+    // The canvas zooms to the whole drawing (margin 0.02).
+    void ZoomAll();
+    bool CloseQuery() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void UpdateCommandPanel();
+
+    QPointer<TDM_GraphPicturesGluer> FModule;
+    bool FClosingAsked = false;
+};

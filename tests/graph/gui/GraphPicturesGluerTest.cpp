@@ -1,0 +1,169 @@
+// The sheet gluer window and the glue result dialog.
+#include "graph/CatPictureForGlueBlockItem.h"
+#include "graph/DM_Graph.h"
+#include "graph/DM_GraphPictureManager.h"
+#include "graph/DM_GraphPicturesGluer.h"
+#include "graph/PictureForGlueObject.h"
+#include "graph/gui/GlueResult.h"
+#include "graph/gui/GraphPicturesGluer.h"
+#include "MessageCapture.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// One sheet of a storey plan: walls on a grid, a room, the sheet's number.
+QImage Sheet(int number)
+{
+    QImage sheet(300, 220, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    p.fillRect(60 + number * 20, 60, 90, 70, QColor(250, 230, 80));
+    p.setPen(QPen(QColor(30, 60, 200), 5));
+    for (int x = 0; x <= 300; x += 100)
+        p.drawLine(x, 0, x, 220);
+    p.drawLine(0, 110, 300, 110);
+    p.setPen(Qt::black);
+    QFont font = p.font();
+    font.setPixelSize(40);
+    p.setFont(font);
+    p.drawText(QRect(200, 140, 90, 70), Qt::AlignCenter, QString::number(number));
+    return sheet;
+}
+
+struct GraphPicturesGluerTest : ::testing::Test {
+    GraphPicturesGluerTest()
+    {
+        for (int i = 1; i <= 3; ++i)
+            Gluer.AddSheetFromImage(Sheet(i));
+    }
+    QToolButton *CommandButton(qint32 code, TF_GraphPicturesGluer &window)
+    {
+        return window.findChild<QToolButton *>(QStringLiteral("BB_Command%1").arg(code));
+    }
+
+    TDM_Graph Graph;
+    TDM_GraphPicturesGluer Gluer;
+    TDM_GraphPictureManager Manager;
+};
+
+TEST_F(GraphPicturesGluerTest, ButtonsFollowTheSelectedSheet)
+{
+    TF_GraphPicturesGluer window(&Gluer);
+    window.show();
+    ASSERT_EQ(window.LB_Pictures->count(), 3);
+    window.SelectEntry(0);
+    EXPECT_TRUE(window.Btn_Glue->isEnabled());
+    EXPECT_FALSE(window.Btn_Unglue->isEnabled());
+    EXPECT_FALSE(window.Btn_Ok->isEnabled());
+    EXPECT_FALSE(window.Btn_Scan->isEnabled());
+    QTest::mouseClick(window.Btn_Glue, Qt::LeftButton);
+    EXPECT_EQ(Gluer.Sheet(0)->State(), TCatPictureForGlueBlockItem::gsGlued);
+    EXPECT_FALSE(window.Btn_Glue->isEnabled());
+    EXPECT_TRUE(window.Btn_Unglue->isEnabled());
+    EXPECT_FALSE(window.Btn_Delete->isEnabled());
+    EXPECT_TRUE(window.Btn_Ok->isEnabled());
+    EXPECT_EQ(window.L_Status->text(), QStringLiteral("1 : 3"));
+    // A double click places the next sheet, being glued.
+    QTest::mouseDClick(window.LB_Pictures->viewport(), Qt::LeftButton, {},
+                       window.LB_Pictures->visualItemRect(window.LB_Pictures->item(1)).center());
+    EXPECT_EQ(Gluer.Sheet(1)->State(), TCatPictureForGlueBlockItem::gsGluing);
+    window.close();
+}
+
+TEST_F(GraphPicturesGluerTest, CommandPanelShowsTheCommandsParameter)
+{
+    Gluer.Place(Gluer.Sheet(0));
+    TF_GraphPicturesGluer window(&Gluer);
+    window.show();
+    EXPECT_FALSE(window.P_Command->isVisible());
+    CommandButton(gcRotate, window)->click();
+    EXPECT_TRUE(window.P_Command->isVisible());
+    EXPECT_TRUE(window.ED_Angle->isVisible());
+    EXPECT_TRUE(window.Btn_Execute->isEnabled());
+    window.ED_Angle->setValue(30);
+    window.Btn_Execute->click();
+    EXPECT_DOUBLE_EQ(Gluer.Sheet(0)->Turn, 30);
+    EXPECT_EQ(Gluer.CommandCode, gcNone);
+    // Turning right runs at once.
+    CommandButton(gcRotateRight, window)->click();
+    EXPECT_DOUBLE_EQ(Gluer.Sheet(0)->Turn, 120);
+    // A glue line drawn with the mouse on the drawing.
+    CommandButton(gcGlueLine1, window)->click();
+    EXPECT_TRUE(window.P_Command->isVisible());
+    QTest::mousePress(window.DrawWnd, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(window.DrawWnd, QPoint(120, 90));
+    QTest::mouseRelease(window.DrawWnd, Qt::LeftButton, {}, QPoint(120, 90));
+    EXPECT_EQ(Gluer.CommandLines.size(), 1u);
+    window.CancelCommand();
+    EXPECT_TRUE(Gluer.CommandLines.empty());
+    window.close();
+}
+
+TEST_F(GraphPicturesGluerTest, ClosingWarnsAndCancelKeepsTheWindowOpen)
+{
+    TF_GraphPicturesGluer window(&Gluer);
+    window.show();
+    {
+        // Without a placed sheet OK answers Cancel at once.
+        TMessageCapture messages;
+        window.SetModalResult(mrOk);
+        EXPECT_TRUE(window.CloseQuery());
+        EXPECT_EQ(window.ModalResult(), mrCancel);
+        EXPECT_TRUE(messages.Requests.isEmpty());
+    }
+    Gluer.Place(Gluer.Sheet(0));
+    for (const auto &[result, text] : {std::pair{int(mrOk), 2686}, std::pair{int(mrCancel), 2687}}) {
+        TMessageCapture messages;
+        window.SetModalResult(result);
+        // Messages switched off answer 1 (OK): the window may close.
+        EXPECT_TRUE(window.CloseQuery());
+        EXPECT_EQ(messages.OnlyEntry(), text);
+    }
+    window.close();
+}
+
+TEST_F(GraphPicturesGluerTest, ScreenshotsOfTheGluerAndTheResult)
+{
+    // Sheet 1 glued (base), sheet 2 placed and being glued, sheet 3 still in the list.
+    TPictureForGlueObject *base = Gluer.Place(Gluer.Sheet(0));
+    TPictureForGlueObject *next = Gluer.Place(Gluer.Sheet(1));
+    ASSERT_TRUE(base && next);
+    Gluer.CommandCode = gcGlueLine2;
+    Gluer.CommandLines = {QLineF(next->GetX() + 5, next->GetY() + 110, 295, 110),
+                          QLineF(next->GetX() + 5, next->GetY() + 215, 295, 215)};
+    TF_GraphPicturesGluer window(&Gluer);
+    window.resize(1100, 560);
+    window.show();
+    window.ZoomAll();
+    QApplication::processEvents();
+    window.grab().save(QStringLiteral("/tmp/zrg_gluer.png"));
+    EXPECT_EQ(window.LB_Pictures->item(0)->foreground().color(), QColor(192, 192, 192));
+    EXPECT_EQ(window.LB_Pictures->item(1)->foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(window.LB_Pictures->item(2)->foreground().color(), QColor(255, 0, 0));
+
+    // Glue, then the result dialog on both sheets.
+    window.ExecuteClick();
+    EXPECT_EQ(Gluer.Sheet(1)->State(), TCatPictureForGlueBlockItem::gsGlued);
+    EXPECT_EQ(next->GetX(), base->GetX() + 290);
+    window.close();
+    TF_GlueResult result(&Manager, Gluer.PlacedSheets());
+    result.resize(900, 480);
+    result.show();
+    ASSERT_TRUE(result.UpdatePreview());
+    QApplication::processEvents();
+    result.grab().save(QStringLiteral("/tmp/zrg_glue_result.png"));
+    ASSERT_TRUE(result.Result()->HasGraphic());
+    EXPECT_EQ(result.Result()->GetDX(), Manager.Union.width());
+    result.close();
+}
+
+} // namespace
