@@ -225,7 +225,7 @@ void TCatDztItemRecords::BuildItemFields()
                  {"PF_coWaterSupplyCW", 198963, "coWaterSupplyCW"},
                  {"PF_coWaterSupplyHW", 198964, "coWaterSupplyHW"},
                  {"PF_coWaterSupplyCyr", 198965, "coWaterSupplyCyr"},
-                 {"PF_coOnCUPipeConn", 198966, "coOnCUPipeConn"}};
+                 {"PF_coOnCUPipeConn", 198977, "coOnCUPipeConn"}};
     for (const auto &f : flags)
         Bound<TPropertyBooleanField>(this, R_CatItem, f.Name,
                                      f.Caption ? LoadNumberedText(f.Caption) : QStringLiteral("Sichtbar"), f.Property);

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr qint64 KGridText = 47121, KOrtoText = 47122, KTempZoomText = 47123, KZoomText = 47124,
-                 KDrawingAreaText = 47125;
+constexpr qint64 KGridText = 47300, KOrtoText = 47301, KTempZoomText = 47302, KZoomText = 47303,
+                 KDrawingAreaText = 47304;
 
 // A button with the caption and hint of a numbered "caption|hint" text.
 QToolButton *TextButton(QWidget *parent, const char *name, qint64 text)
