@@ -14,7 +14,7 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 class QWidget;
-class TDM_GraphPicturesGluer;
+#include "graph/DM_GraphPicturesGluer.h"
 
 class TF_GraphPicturesGluer : public TdxBar_Form {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "UFPictureTestFloor.h"
 
+#include "graph/DrawingPrimitives.h"
 #include "graph/EllipseObject.h"
 #include "graph/GraphRegistration.h"
 #include "graph/Layer.h"

@@ -9,6 +9,7 @@
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatBCMatLayer.h"
+#include "underfloor/DatUFRadSystem.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
 #include <QTimer>
