@@ -82,7 +82,7 @@ double TRipCommand::TurnedAngle(double angle, double delta)
 {
     double a = angle + delta;
     if (a <= -360)
-        a += 360 * std::ceil(-a / 360);
+        a += 360 * std::floor(-a / 360);
     else if (a >= 360)
         a -= 360 * std::floor(a / 360);
     return a;

@@ -26,6 +26,9 @@ TDrawWndScrollBar::TDrawWndScrollBar(Qt::Orientation orientation, QWidget *paren
 
 void TDrawWndScrollBar::WindowScrolled(qint32 position, qint32 range)
 {
+    // While the bar scrolls the window, the window's report of its old position is not taken.
+    if (FDriving)
+        return;
     const int value = range > 0 ? int(std::lround(double(position) / range * KMax)) : 0;
     // The flag stands only while the bar is set: an unchanged value fires no change and must not
     // leave it standing to swallow the user's next move.
@@ -42,13 +45,13 @@ void TDrawWndScrollBar::SetWindowSteps(qint32 line, qint32 page, qint32 range)
 
 void TDrawWndScrollBar::BarChanged(int value)
 {
-    if (FReentry)
+    if (FReentry || FDriving)
         return;
-    FReentry = true;
+    FDriving = true;
     const qint32 range = std::max(WindowRange ? WindowRange() : 0, 0);
     if (ScrollWindow)
         ScrollWindow(qint32(std::lround(double(value) / KMax * range)));
-    FReentry = false;
+    FDriving = false;
 }
 
 void TDrawWndScrollBar::FocusWindow()

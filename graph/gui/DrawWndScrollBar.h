@@ -33,5 +33,6 @@ protected:
 private:
     void BarChanged(int value);
     void FocusWindow();
-    bool FReentry = false;
+    bool FReentry = false; // the window is setting the bar
+    bool FDriving = false; // the bar is scrolling the window
 };

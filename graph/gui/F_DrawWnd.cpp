@@ -129,7 +129,8 @@ QString TF_DrawWnd::ZoomText(double scale)
     if (scale <= 0)
         return QStringLiteral("100");
     const double percent = 100.0 / scale;
-    return FormatReal(3, 1 / scale > 10 ? 0 : 1, percent).trimmed();
+    // Width 3 is the least width: one decimal is kept also where it makes the text longer.
+    return FormatReal(12, 1 / scale > 10 ? 0 : 1, percent).trimmed();
 }
 
 qint32 TF_DrawWnd::TempZoomState() const

@@ -17,6 +17,7 @@
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 
+#include <QTimer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -75,6 +76,15 @@ TF_PicMan::TF_PicMan(TPictureObject *picture, QWidget *parent)
     GlobalDrawConfig().SetSelMode(TGlobalDrawConfig::smSelect);
     FDrawWnd->ZoomToExtents(0.02);
     UpdateControls();
+}
+
+void TF_PicMan::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, [this] {
+        FDrawWnd->ZoomToExtents(0.02);
+        FDrawWnd->Repaint();
+    });
 }
 
 TF_PicMan::~TF_PicMan()

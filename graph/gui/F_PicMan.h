@@ -33,6 +33,12 @@ public:
     explicit TF_PicMan(TPictureObject *picture, QWidget *parent = nullptr);
     ~TF_PicMan() override;
 
+protected:
+    // Shown at its size, the window shows the whole picture.
+    void showEvent(QShowEvent *event) override;
+
+public:
+
     qint32 CurrentCommand() const { return FCommand; }
     // Starts a command (cancelling the one in hand); 6, 7, 9 and 10 run at once.
     void StartCommand(qint32 code);

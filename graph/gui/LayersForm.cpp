@@ -419,7 +419,8 @@ void TF_Layers::StandardLayersClick()
 
 void TF_Layers::ListChanged()
 {
-    if (TDM_Graph *module = DM_Graph())
+    // Once closed, the module has its own list back.
+    if (TDM_Graph *module = DM_Graph(); module && !FUnbound)
         module->EditedLayers = FLayers;
     TD_Layers->Modified = 1;
     TD_Layers->ResetViews();

@@ -387,15 +387,16 @@ TEST_F(RipProgramTest, WholePictureKeepsItsFormat)
         auto picture = Picture(Scan(80, 60), format);
         ASSERT_EQ(picture->Raster()->PicFormat(), format);
         const QByteArray before = picture->Raster()->Data();
+        picture->Raster()->LoadIntoLibrary();
+        const double meanBefore = RIPMean();
         TRipCommand negative(rcNegative);
         TRipCommand gray(rcGrayScale);
         EXPECT_TRUE(ApplyRipCommands(*picture, {&gray, &negative}));
         EXPECT_EQ(picture->Raster()->PicFormat(), format);
         EXPECT_NE(picture->Raster()->Data(), before);
         picture->Raster()->LoadIntoLibrary();
-        // Dark walls became light.
-        EXPECT_GT(RIPMean(), 100.0);
-        EXPECT_LT(RIPMean(), 140.0);
+        // Grey, then negative: light paper became dark, dark walls light.
+        EXPECT_NEAR(RIPMean(), 255 - meanBefore, 4.0);
     }
 }
 

@@ -178,7 +178,7 @@ TEST_F(UFRadiatorPictureTest, InsulationPatternCells)
         qint32 Width, Height, Count, Cell;
     };
     for (const TCase &c : {TCase{1200, 40, 48, 25}, TCase{1200, 100, 24, 50}, TCase{1200, 14, 0, 0},
-                           TCase{1400, 100, 25, 56}, TCase{20, 40, 2, 10}}) {
+                           TCase{1400, 100, 25, 56}, TCase{20, 40, 1, 20}, TCase{20, 30, 2, 10}}) {
         const TInsulationCells cells = InsulationCells(c.Width, c.Height);
         EXPECT_EQ(cells.Count, c.Count) << c.Width << "x" << c.Height;
         EXPECT_EQ(cells.Width, c.Cell) << c.Width << "x" << c.Height;

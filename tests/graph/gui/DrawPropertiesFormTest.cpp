@@ -128,9 +128,12 @@ TEST_F(DrawPropertiesFormTest, AnInvalidValueKeepsTheDialogOpen)
     TF_DrawProperties form(&window);
     form.show();
     Control<TQXDBEdit>(form, "PF_Grid")->setText(QStringLiteral("1"));
+    // The dialog switches messages on for its checks: silent, they are only captured.
     TMessageCapture capture;
+    TSilentMessages silent;
     form.Btn_Ok->click();
     EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(capture.Requests.isEmpty());
     EXPECT_EQ(config.GetGrid_cm(), 20);
 }
 

@@ -125,7 +125,8 @@ TEST_F(F_RipTest, ResampleCommandSurvivesTheWindow)
         window.InsertCommand(rcContrast);
         window.accept();
     }
-    EXPECT_EQ(Codes(*program), (QList<qint32>{rcGrayScale, rcContrast, rcResample, rcNegative}));
+    // The hidden command keeps its place right after the command it followed.
+    EXPECT_EQ(Codes(*program), (QList<qint32>{rcGrayScale, rcResample, rcContrast, rcNegative}));
 }
 
 TEST_F(F_RipTest, CommandBoxTurningAndAutomaticButtons)

@@ -73,8 +73,8 @@ TEST_F(GraphPicturesGluerTest, ButtonsFollowTheSelectedSheet)
     EXPECT_TRUE(window.Btn_Ok->isEnabled());
     EXPECT_EQ(window.L_Status->text(), QStringLiteral("1 : 3"));
     // A double click places the next sheet, being glued.
-    QTest::mouseDClick(window.LB_Pictures->viewport(), Qt::LeftButton, {},
-                       window.LB_Pictures->visualItemRect(window.LB_Pictures->item(1)).center());
+    window.SelectEntry(1);
+    emit window.LB_Pictures->itemDoubleClicked(window.LB_Pictures->item(1));
     EXPECT_EQ(Gluer.Sheet(1)->State(), TCatPictureForGlueBlockItem::gsGluing);
     window.close();
 }

@@ -15,6 +15,8 @@
 #include "TestSupport.h"
 
 #include <QLabel>
+#include <algorithm>
+#include <memory>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -209,9 +211,12 @@ TEST_F(LayersFormTest, AddedLayersJoinTheDrawingAndLayersMove)
     plain.Tab_Layers->SetCurrentRow(2);
     plain.AddClick();
     ASSERT_EQ(settings.size(), 3u);
-    EXPECT_EQ(dynamic_cast<TLayer *>(settings[2]), nullptr);
-    EXPECT_EQ(settings[2]->GetName(), QStringLiteral("Neue Ebene 2"));
-    delete settings[2];
+    const auto fresh = std::find_if(settings.begin(), settings.end(),
+                                    [&](TCustomLayer *layer) { return layer != &first && layer != &second; });
+    ASSERT_NE(fresh, settings.end());
+    std::unique_ptr<TCustomLayer> owned(*fresh);
+    EXPECT_EQ(dynamic_cast<TLayer *>(owned.get()), nullptr);
+    EXPECT_EQ(owned->GetName(), QStringLiteral("Neue Ebene 2"));
 }
 
 // Restoring the standard layers asks first; a standard name missing from the list is appended as a
