@@ -76,7 +76,9 @@ TEST_F(CatUFRadiatorPicFormTest, TheNewestWindowRebuildsAfterAConstructionChange
     // The rebuild draws the changed construction.
     auto *screed = dynamic_cast<TDatBCMatLayer *>(item.GetMatLayersTop()->At(0));
     screed->SetD_D(0.065);
-    QTest::qWait(400);
+    // The timer runs out however loaded the machine is.
+    for (int i = 0; i < 200 && newer->RepaintTimer()->isActive(); ++i)
+        QTest::qWait(50);
     EXPECT_FALSE(newer->RepaintTimer()->isActive());
     const TGraphObject *pipe = newer->GetUFRadiatorPicture()->PipesLayer()->At(0);
     EXPECT_EQ(pipe->GetY() + static_cast<const TRectangleObject *>(pipe)->GetDY() / 2, 65 - 11);
