@@ -1,6 +1,7 @@
 #include "pipes/gui/CatPumpItemForm.h"
 
 #include "catalogue/CustomCat.h"
+#include "catalogue/gui/ItemFormOfClass.h"
 #include "controls/gui/QXDBBinding.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"
@@ -301,20 +302,5 @@ void TF_CatPumpItem::TestPumpClick()
 
 void InstallPumpForms(TDM_CatPumps &module)
 {
-    QPointer<TDM_CatPumps> moduleRef(&module);
-    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
-        form = nullptr;
-        if (!moduleRef || !dynamic_cast<TCatPumpItem *>(item))
-            return;
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        if (qobject_cast<TF_CatPumpItem *>(shown)) {
-            form = shown;
-            return;
-        }
-        delete shown;
-        auto *made = new TF_CatPumpItem(sender, displayMode, moduleRef);
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
-    };
+    InstallItemFormOfClass<TCatPumpItem, TF_CatPumpItem>(module);
 }

@@ -1,6 +1,7 @@
 #include "project/gui/CatStMeteoWindows.h"
 
 #include "catalogue/CustomCat.h"
+#include "catalogue/gui/ItemFormOfClass.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"
@@ -362,20 +363,5 @@ TF_CatHourMeteoItem::TF_CatHourMeteoItem(QObject *owner, qint32 mode, TCustomCat
 
 void InstallStationItemForms(TDM_CatStMeteoNew &module)
 {
-    QPointer<TDM_CatStMeteoNew> moduleRef(&module);
-    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
-        form = nullptr;
-        if (!moduleRef || !dynamic_cast<TCatStMeteoNewItem *>(item))
-            return;
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        if (qobject_cast<TF_CatStMeteoNewItem *>(shown)) {
-            form = shown;
-            return;
-        }
-        delete shown;
-        auto *made = new TF_CatStMeteoNewItem(sender, displayMode, moduleRef);
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
-    };
+    InstallItemFormOfClass<TCatStMeteoNewItem, TF_CatStMeteoNewItem>(module);
 }

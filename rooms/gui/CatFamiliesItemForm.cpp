@@ -3,6 +3,7 @@
 #include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
+#include "catalogue/gui/ItemFormOfClass.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"
@@ -176,20 +177,5 @@ void TF_CatFamiliesItem::UpdateMemberControls()
 
 void InstallFamilyForms(TDM_CatRadiatorFamilies &module)
 {
-    QPointer<TDM_CatRadiatorFamilies> moduleRef(&module);
-    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
-        form = nullptr;
-        if (!moduleRef || !dynamic_cast<TCatFamilyItem *>(item))
-            return;
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        if (qobject_cast<TF_CatFamiliesItem *>(shown)) {
-            form = shown;
-            return;
-        }
-        delete shown;
-        auto *made = new TF_CatFamiliesItem(sender, displayMode, moduleRef);
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
-    };
+    InstallItemFormOfClass<TCatFamilyItem, TF_CatFamiliesItem>(module);
 }

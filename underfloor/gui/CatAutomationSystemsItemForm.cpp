@@ -1,6 +1,7 @@
 #include "underfloor/gui/CatAutomationSystemsItemForm.h"
 
 #include "catalogue/CustomCat.h"
+#include "catalogue/gui/ItemFormOfClass.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"
@@ -98,20 +99,5 @@ void TF_CatAutomationSystemsItem::ShowSlotPicture(qint32 row)
 
 void InstallAutomationSystemForms(TDM_CatAutomationSystems &module)
 {
-    QPointer<TDM_CatAutomationSystems> moduleRef(&module);
-    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
-        form = nullptr;
-        if (!moduleRef || !dynamic_cast<TCatAutomationSystemsItem *>(item))
-            return;
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        if (qobject_cast<TF_CatAutomationSystemsItem *>(shown)) {
-            form = shown;
-            return;
-        }
-        delete shown;
-        auto *made = new TF_CatAutomationSystemsItem(sender, displayMode, moduleRef);
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
-    };
+    InstallItemFormOfClass<TCatAutomationSystemsItem, TF_CatAutomationSystemsItem>(module);
 }

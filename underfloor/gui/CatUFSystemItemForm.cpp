@@ -2,6 +2,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
+#include "catalogue/gui/ItemFormOfClass.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"
 #include "records/fields/QXFieldCore.h"
@@ -138,20 +139,5 @@ void TF_CatUFSystemItem::ShowSlotPicture(qint32 row)
 
 void InstallUFSystemForms(TDM_CatUFSystems &module)
 {
-    QPointer<TDM_CatUFSystems> moduleRef(&module);
-    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
-        form = nullptr;
-        if (!moduleRef || !dynamic_cast<TCatUFSystemItem *>(item))
-            return;
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        if (qobject_cast<TF_CatUFSystemItem *>(shown)) {
-            form = shown;
-            return;
-        }
-        delete shown;
-        auto *made = new TF_CatUFSystemItem(sender, displayMode, moduleRef);
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
-    };
+    InstallItemFormOfClass<TCatUFSystemItem, TF_CatUFSystemItem>(module);
 }

@@ -1,6 +1,7 @@
 #include "valves/gui/CatPumpModuleItemForm.h"
 
 #include "catalogue/CustomCat.h"
+#include "catalogue/gui/ItemFormOfClass.h"
 #include "controls/gui/QXDBBinding.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"
@@ -95,20 +96,5 @@ void TF_CatPumpModuleItem::UpdateControls()
 
 void InstallPumpModuleForms(TDM_CatPumpModules &module)
 {
-    QPointer<TDM_CatPumpModules> moduleRef(&module);
-    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
-        form = nullptr;
-        if (!moduleRef || !dynamic_cast<TCatPumpModuleItem *>(item))
-            return;
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        if (qobject_cast<TF_CatPumpModuleItem *>(shown)) {
-            form = shown;
-            return;
-        }
-        delete shown;
-        auto *made = new TF_CatPumpModuleItem(sender, displayMode, moduleRef);
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
-    };
+    InstallItemFormOfClass<TCatPumpModuleItem, TF_CatPumpModuleItem>(module);
 }
