@@ -538,7 +538,7 @@ int RIPLight(qint32 brightness, qint32 contrast)
         return 0;
     uchar table[256];
     for (int v = 0; v < 256; ++v)
-        table[v] = uchar(std::clamp(int(std::lround((v - 128) * contrast / 100.0 + 128 + brightness)), 0, 255));
+        table[v] = uchar(std::lround(std::clamp((v - 128) * (contrast / 100.0) + 128.0 + brightness, 0.0, 255.0)));
     QImage image = State().Image;
     if (image.colorCount() > 0) {
         QList<QRgb> colours = image.colorTable();
