@@ -7,10 +7,12 @@
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphRegistration.h"
 #include "graph/PictureObject.h"
+#include "graph/RIPImage.h"
 #include "graph/RIPLibrary.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
 
+#include <algorithm>
 #include <QImageReader>
 #include <QPainter>
 
@@ -88,7 +90,11 @@ void Run(const QByteArray &data)
         TObjectStream out;
         out.WriteObject(picture);
         const QSize size = picture->GraphicSize();
-        if (qint64(size.width()) * size.height() <= (1 << 20)) {
+        qint64 pixels = qint64(size.width()) * size.height();
+        if (const TRIPImage *raster = picture->Raster())
+            pixels = std::max(pixels, qint64(raster->Width()) * raster->Height());
+        // Drawing is tried on small sheets only: a large one takes seconds under the sanitizers.
+        if (pixels <= (1 << 16)) {
             QImage target(64, 64, QImage::Format_RGB32);
             QPainter p(&target);
             TDrawDevice device(p);

@@ -15,7 +15,7 @@
 namespace {
 
 const char *const KFormats[] = {"BMP", "ICO", "TIF", "JPG", "GIF", "PNG"};
-constexpr qint64 KEditPixels = 1 << 16;
+constexpr qint64 KEditPixels = 1 << 14;
 
 // Inputs stay small enough for the time limit (a few bytes may decode to a huge sheet, which the
 // program handles but which takes seconds here).
