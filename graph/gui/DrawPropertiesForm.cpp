@@ -1,5 +1,6 @@
 #include "graph/gui/DrawPropertiesForm.h"
 
+#include "controls/gui/BarFormButtons.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
@@ -151,16 +152,8 @@ TF_DrawProperties::TF_DrawProperties(TDrawWnd *window, QObject *owner)
         bottom->addWidget(button);
     layout->addLayout(bottom);
 
-    connect(Btn_Ok, &QPushButton::clicked, this, [this] {
-        SetModalResult(mrOk);
-        if (isVisible())
-            close();
-    });
-    connect(Btn_Cancel, &QPushButton::clicked, this, [this] {
-        SetModalResult(mrCancel);
-        if (isVisible())
-            close();
-    });
+    ConnectResultButton(Btn_Ok, this, mrOk);
+    ConnectResultButton(Btn_Cancel, this, mrCancel);
     connect(Btn_Help, &QPushButton::clicked, this, [] {
         if (ContextHelpHandler)
             ContextHelpHandler(KHelpContext);

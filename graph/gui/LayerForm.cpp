@@ -1,5 +1,6 @@
 #include "graph/gui/LayerForm.h"
 
+#include "controls/gui/BarFormButtons.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
@@ -191,16 +192,8 @@ TF_Layer::TF_Layer(TCustomLayer &layer, QObject *owner)
     buttons->addWidget(Btn_Ok);
     buttons->addWidget(Btn_Cancel);
     layout->addLayout(buttons);
-    connect(Btn_Ok, &QPushButton::clicked, this, [this] {
-        SetModalResult(mrOk);
-        if (isVisible())
-            close();
-    });
-    connect(Btn_Cancel, &QPushButton::clicked, this, [this] {
-        SetModalResult(mrCancel);
-        if (isVisible())
-            close();
-    });
+    ConnectResultButton(Btn_Ok, this, mrOk);
+    ConnectResultButton(Btn_Cancel, this, mrCancel);
 
     // The font lists show the copy's font.
     const QList<QListWidgetItem *> names = LB_Name->findItems(FCopy->GetFontName(), Qt::MatchFixedString);

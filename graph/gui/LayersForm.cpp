@@ -1,5 +1,6 @@
 #include "graph/gui/LayersForm.h"
 
+#include "controls/gui/BarFormButtons.h"
 #include "graph/CustomLayer.h"
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
@@ -158,16 +159,8 @@ TF_Layers::TF_Layers(QObject *owner, quint8 mode, TCustomLayer *current, std::ve
 
     connect(Btn_Select, &QPushButton::clicked, this, &TF_Layers::SelectClick);
     connect(Btn_Ok, &QPushButton::clicked, this, &TF_Layers::SelectClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, [this] {
-        SetModalResult(mrCancel);
-        if (isVisible())
-            close();
-    });
-    connect(Btn_Close, &QPushButton::clicked, this, [this] {
-        SetModalResult(mrCancel);
-        if (isVisible())
-            close();
-    });
+    ConnectResultButton(Btn_Cancel, this, mrCancel);
+    ConnectResultButton(Btn_Close, this, mrCancel);
     connect(Btn_Help, &QPushButton::clicked, this, [] {
         if (ContextHelpHandler)
             ContextHelpHandler(KHelpContext);

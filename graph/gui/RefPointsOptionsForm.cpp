@@ -1,5 +1,6 @@
 #include "graph/gui/RefPointsOptionsForm.h"
 
+#include "controls/gui/BarFormButtons.h"
 #include "controls/gui/QXDBGroups.h"
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
@@ -44,11 +45,7 @@ TF_RefPointsOptions::TF_RefPointsOptions(TCustomQXField *field, TCustomLookUp *l
     buttons->addWidget(Btn_Cancel);
     layout->addWidget(panel);
     connect(BitBtn1, &QPushButton::clicked, this, &TF_RefPointsOptions::OkClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, [this] {
-        SetModalResult(mrCancel);
-        if (isVisible())
-            close();
-    });
+    ConnectResultButton(Btn_Cancel, this, mrCancel);
     // One line and a half per entry and one more, then the buttons.
     const int line = int(std::lround(1.5 * QFontMetrics(font()).height()));
     const int entries_ = entries ? entries->Count() : 0;
