@@ -36,6 +36,7 @@
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/CatLookUp.h"
 #include "records/lookups/DrawingLookUps.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
@@ -50,6 +51,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -274,6 +276,18 @@ TDM_Graph::TDM_Graph(QObject *owner)
         LUp_PictureType->DeleteItemById(id);
     Catalogues = new TGraphCatalogues(this, LUp_Color, LUp_Selectors);
     Catalogues->LoadFromDataFolder();
+    CLUP_Blocks = new TCatLookUp(this);
+    CLUP_Blocks->setObjectName(QStringLiteral("CLUP_Blocks"));
+    CLUP_Blocks->SetCat(Catalogues->Cat_SystemBlocks);
+    // The fill ends by rebuilding the look-up, which asks for its items again.
+    CLUP_Blocks->OnUpdateItems = [lookUp = CLUP_Blocks, filling = std::make_shared<bool>(false)](QObject *) {
+        if (*filling)
+            return;
+        *filling = true;
+        lookUp->FillFromCat();
+        *filling = false;
+    };
+    CLUP_Blocks->FillFromCat();
     Cat_RipProg = new TCat(this);
     Cat_RipProg->setObjectName(QStringLiteral("Cat_RipProg"));
     Cat_RipProg->SetCaption(QStringLiteral("Programme für Zeichnungskorrektur"));

@@ -20,6 +20,7 @@
 
 class TActionsLookUp;
 class TCat;
+class TCatLookUp;
 class TPictureObject;
 class TBrushStyleLookUp;
 class TColorLookUp;
@@ -188,6 +189,9 @@ public:
 
     // ---- editor-wide catalogues: system blocks, system colours, picture catalogues (read when made)
     TGraphCatalogues *Catalogues = nullptr;
+    // The block symbols of the system blocks (the block-insert action's drop-down), read from the
+    // catalogue whenever the list is shown.
+    TCatLookUp *CLUP_Blocks = nullptr;
 
     // ---- picture correction programs ("Programme für Zeichnungskorrektur"), read from the user's
     // catalogue folder when the module is made and written back when it goes, if changed

@@ -1,11 +1,13 @@
 #include "graph/DrawingActions.h"
 
+#include "catalogue/CustomCat.h"
 #include "graph/BlockObject.h"
 #include "graph/CustomLayer.h"
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawingCursors.h"
 #include "graph/DrawingFileDialogs.h"
+#include "graph/DrawingToolGlyphs.h"
 #include "graph/GraphError.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
@@ -19,6 +21,7 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/StreamableObject.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpAction.h"
 #include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
@@ -26,8 +29,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPointer>
 
 #include <memory>
@@ -68,6 +73,13 @@ bool LoadPictureFile(TPictureObject &picture, QString &lastName)
     }
     lastName = fileName;
     return picture.HasGraphic();
+}
+
+// Pixmaps need the GUI application; without one the actions stay without glyphs.
+void SetGlyph(QAction *action, const QImage &glyph)
+{
+    if (!glyph.isNull() && qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        action->setIcon(QIcon(QPixmap::fromImage(glyph)));
 }
 
 QImage GlyphOf(const QAction *action) { return action->icon().isNull() ? QImage() : action->icon().pixmap(16).toImage(); }
@@ -204,6 +216,9 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
     act_DrawInsertBlock->setProperty("Category", QStringLiteral("Draw"));
     act_DrawInsertBlock->SetCaption(QStringLiteral("Block einfügen"));
     act_DrawInsertBlock->DefaultItemType = -1;
+    act_DrawInsertBlock->Loading = true;
+    act_DrawInsertBlock->SetLookUp(module ? module->CLUP_Blocks : nullptr);
+    act_DrawInsertBlock->Loading = false;
     act_DrawInsertBlock->Loaded();
     act_DrawInsertBlock->setCheckable(true);
     FToolActions.push_back(act_DrawInsertBlock);
@@ -217,6 +232,9 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
         }
         auto *block = new TBlockObject(0, 0);
         block->SetBlockSymbol(symbol);
+        // The block drawing from the catalogue of the drop-down.
+        if (auto *blocks = qobject_cast<TCatLookUp *>(act_DrawInsertBlock->LookUp()))
+            block->ResolveBlock(qobject_cast<TCustomCat *>(blocks->Cat()));
         GlobalDrawConfig().SetInsertingObject(block);
     });
 
@@ -303,6 +321,8 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
         if (TActionDrawWindow *window = ActionWindow(GlobalDrawConfig().GetActiveWindow()))
             window->FocusWindow();
     });
+    for (QAction *action : ActionList->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
+        SetGlyph(action, DrawingActionGlyph(action->objectName()));
     UpdateActions();
 }
 
@@ -346,6 +366,9 @@ TLookUpAction *TDrawingActions::AddClassTool(const char *name, const QString &ca
     connect(action, &QAction::triggered, this, [this, action] {
         GraphicsDrawMode();
         const qint32 code = action->GetItemType();
+        // The glyph shows the variant chosen in the drop-down.
+        if (action != act_DrawTab)
+            SetGlyph(action, ObjClassGlyph(code));
         RunTool(action, quint8(code), GlobalDrawConfig().GetNewObjectTyp());
     });
     return action;

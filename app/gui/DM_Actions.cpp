@@ -1,6 +1,7 @@
 #include "app/gui/DM_Actions.h"
 
 #include "app/gui/HtmlHelp.h"
+#include "records/lookups/DrawingLookUps.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -241,4 +242,16 @@ QList<TCustomAction *> TDM_Actions::Category(const QString &category) const
         if (action->property("Category").toString() == category && !FInert.contains(action))
             list.append(action);
     return list;
+}
+
+void TDM_Actions::FillZoomLookUp(TActionsLookUp &lookUp) const
+{
+    lookUp.Clear();
+    for (int value : {800, 600, 400, 200, 150, 100, 75, 50, 25, 10, 5, 1})
+        if (TCustomAction *action = Find(QStringLiteral("act_ViewZoom%1").arg(value)))
+            lookUp.AddAction(action);
+    for (const char *name : {"act_ViewZoomIn", "act_ViewZoomOut", "act_ViewZoomExt", "act_ViewZoomAll",
+                             "act_ViewZoomWindow", "act_ViewZoomDynamic", "act_ViewZoomPrev", "act_ViewDrawProperties"})
+        if (TCustomAction *action = Find(QString::fromLatin1(name)))
+            lookUp.AddAction(action);
 }

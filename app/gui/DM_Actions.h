@@ -12,6 +12,8 @@
 #include <QList>
 #include <QObject>
 
+class TActionsLookUp;
+
 class TDM_Actions : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,9 @@ public:
     QList<TCustomAction *> InertActions() const;
     // The actions of a category ("Edit", "View", "Draw", "ErrorList", ...) in their order.
     QList<TCustomAction *> Category(const QString &category) const;
+    // Fills a zoom look-up (the drawing module's ZoomLookUp): the zoom values 800 % down to 1 %,
+    // zoom in, out, extents, all, window, dynamic, previous, and the drawing properties.
+    void FillZoomLookUp(TActionsLookUp &lookUp) const;
 
     // Edit
     TEditExUndo *act_EditExUndo = nullptr;

@@ -17,6 +17,7 @@
 #include "app/gui/MainForm.h"
 #include "app/gui/ProgramModules.h"
 #include "catalogue/SynchroCat.h"
+#include "graph/DM_Graph.h"
 #include "graph/gui/CatUFRadiatorPicForm.h"
 #include "graph/gui/DrawingClipboardGui.h"
 #include "graph/gui/DrawingFileDialogsGui.h"
@@ -122,6 +123,8 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
         InstallUFRadiatorPictureWindows();
         current = QStringLiteral("data modules");
         CreateProgramModules(&application);
+        if (DM_Graph() && DM_Graph()->ZoomLookUp)
+            DM_Actions()->FillZoomLookUp(*DM_Graph()->ZoomLookUp);
         steps.append(StartupOrderLog().Modules);
         ResolveDataModuleGroups();
         if (options.AfterModules)

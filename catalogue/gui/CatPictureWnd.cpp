@@ -2,8 +2,12 @@
 
 #include "catalogue/CustomCat.h"
 #include "controls/DrawingServices.h"
+#include "controls/gui/BarForm.h"
+#include "controls/gui/ControlWindows.h"
+#include "controls/gui/QXHintWindow.h"
 #include "lib/system/DrawingHelpers.h"
 
+#include <QContextMenuEvent>
 #include <QPainter>
 
 TCatPictureWnd::TCatPictureWnd(QWidget *parent) : QWidget(parent)
@@ -12,9 +16,29 @@ TCatPictureWnd::TCatPictureWnd(QWidget *parent) : QWidget(parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Base));
     setPalette(colours);
+    if (TDM_dxBarPopUpMenus *menus = DM_dxBarPopUpMenus())
+        setProperty("zrgPopupMenu", QVariant::fromValue<QObject *>(menus->PMC_Picture));
 }
 
-TCatPictureWnd::~TCatPictureWnd() = default;
+TCatPictureWnd::~TCatPictureWnd() { ClearApplicationHintControl(this); }
+
+bool TCatPictureWnd::event(QEvent *event)
+{
+    // The hint shows only while the program shows hints on elements.
+    if (event->type() == QEvent::ToolTip && !ShowHintsEnabled) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TCatPictureWnd::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (ShowSharedPopup(this, event->globalPos()))
+        event->accept();
+    else
+        QWidget::contextMenuEvent(event);
+}
 
 void TCatPictureWnd::SetBlock(TCustomCat *cat, const QString &symbol)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The picture of a catalogue item beside the catalogue lists: the block a catalogue item names
 // (Symbol, kept trimmed, in Cat), drawn through the drawing services fitted into the window inside
-// a frame in BorderColor. Without a block (or without the drawing layer) only the frame shows.
+// a frame in BorderColor. Without a block (or without the drawing layer) only the frame shows. Its
+// context menu is the shared picture pop-up; its hint shows only while hints are switched on.
 #include <QPointer>
 #include <QWidget>
 
@@ -27,7 +28,10 @@ public:
     int Margin = 1;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // The picture pop-up of the shared pop-up module.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     QPointer<TCustomCat> FCat;

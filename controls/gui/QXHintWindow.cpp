@@ -21,6 +21,8 @@ constexpr int ColorWindowFrame = 6, ColorBtnShadow = 16, ColorBtnHighlight = 20,
 
 QPointer<TQXHintWindow> GHintWindow;
 QPointer<TQXdxBarHintWindow> GBarHintWindow;
+// The control whose hint was shown last.
+QPointer<QWidget> GHintControl;
 
 // Hides the shown hints on input and shows them for tool-tip events.
 class THintEventFilter : public QObject {
@@ -80,6 +82,7 @@ bool THintEventFilter::eventFilter(QObject *watched, QEvent *event)
         }
         const QScreen *screen = widget->screen();
         const int maxWidth = screen ? screen->availableGeometry().width() : 1024;
+        GHintControl = widget;
         window->ActivateHint(help->globalPos() + QPoint(0, 20), hint, maxWidth, HintDisplayTime(hint));
         return true;
     }
@@ -200,6 +203,18 @@ QRect TQXdxBarHintWindow::PaintFrame(QPainter &painter)
 }
 
 TQXHintWindow *ApplicationHintWindow() { return GHintWindow.data(); }
+
+QWidget *ApplicationHintControl() { return GHintControl.data(); }
+
+void SetApplicationHintControl(QWidget *control) { GHintControl = control; }
+
+void ClearApplicationHintControl(const QWidget *control)
+{
+    if (!control || GHintControl.data() != control)
+        return;
+    GHintControl = nullptr;
+    HideHints();
+}
 
 void InstallQXHintWindow()
 {

@@ -44,6 +44,11 @@ protected:
 
 // The hint window of the running program (none before InstallQXHintWindow).
 TQXHintWindow *ApplicationHintWindow();
+// The control whose hint the hint window showed last (none when it was cleared or freed).
+QWidget *ApplicationHintControl();
+void SetApplicationHintControl(QWidget *control);
+// A control going away: when it is the hint control, it is cleared and its hint hidden.
+void ClearApplicationHintControl(const QWidget *control);
 // Makes TQXHintWindow the application's hint window: tool-tip events of every widget show it.
 void InstallQXHintWindow();
 // The hint that the tool-tip event of widget at a local position shows: the hint of the action

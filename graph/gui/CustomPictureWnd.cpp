@@ -1,10 +1,14 @@
 #include "graph/gui/CustomPictureWnd.h"
 
+#include "controls/gui/BarForm.h"
+#include "controls/gui/ControlWindows.h"
+#include "controls/gui/QXHintWindow.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawingContext.h"
 #include "graph/VectPicture.h"
 #include "lib/system/DrawingHelpers.h"
 
+#include <QContextMenuEvent>
 #include <QPainter>
 
 #include <climits>
@@ -36,9 +40,29 @@ TCustomPictureWnd::TCustomPictureWnd(QWidget *parent) : QWidget(parent)
     resize(100, 100);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Button);
+    if (TDM_dxBarPopUpMenus *menus = DM_dxBarPopUpMenus())
+        setProperty("zrgPopupMenu", QVariant::fromValue<QObject *>(menus->PMC_Picture));
 }
 
-TCustomPictureWnd::~TCustomPictureWnd() = default;
+TCustomPictureWnd::~TCustomPictureWnd() { ClearApplicationHintControl(this); }
+
+bool TCustomPictureWnd::event(QEvent *event)
+{
+    // The hint shows only while the program shows hints on elements.
+    if (event->type() == QEvent::ToolTip && !ShowHintsEnabled) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TCustomPictureWnd::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (ShowSharedPopup(this, event->globalPos()))
+        event->accept();
+    else
+        QWidget::contextMenuEvent(event);
+}
 
 TVectPicture *TCustomPictureWnd::Picture() const { return qobject_cast<TVectPicture *>(FPicture.data()); }
 

@@ -2,7 +2,8 @@
 // Small read-only views of a whole drawing scaled to fit (hints, catalogue windows, item editors).
 // TCustomPictureWnd paints the picture (not owned; a freed picture is forgotten) inside a frame in
 // BorderColor, fitted with Margin per cent around it or at a fixed zoom Scale (per cent, 0 = fit),
-// grey while Grayed. TPictureWnd shows the drawing of a block catalogue item named by its symbol.
+// grey while Grayed. Its context menu is the shared picture pop-up; its hint shows only while
+// hints are switched on. TPictureWnd shows the drawing of a block catalogue item named by its symbol.
 #include "graph/PictureViewMapping.h"
 
 #include <QPointer>
@@ -34,7 +35,10 @@ public:
     int PictureChanges() const { return FPictureChanges; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // The picture pop-up of the shared pop-up module.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     QPointer<QObject> FPicture;

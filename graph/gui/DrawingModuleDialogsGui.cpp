@@ -1,6 +1,7 @@
 #include "graph/gui/DrawingModuleDialogsGui.h"
 
 #include "graph/DM_Graph.h"
+#include "graph/gui/F_Magnifier.h"
 #include "graph/gui/LayerForm.h"
 #include "graph/gui/LayersForm.h"
 #include "graph/gui/SelectFontNameForm.h"
@@ -73,4 +74,5 @@ void InstallDrawingModuleDialogs()
     DrawingModuleDialogs().ChooseFont = ChooseFont;
     DrawingModuleDialogs().EditLayers = EditLayers;
     DrawingModuleDialogs().EditSingleLayer = EditSingleLayer;
+    InstallMagnifierAndCommandWindows();
 }

@@ -9,11 +9,18 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/DrawingLookUps.h"
 #include "records/record/QXDBRecord.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -57,7 +64,7 @@ TF_DrawWnd::TF_DrawWnd(QObject *owner) : TdxBar_Form(owner)
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     ToolBar->setIconSize(QSize(16, 16));
-    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addWidget(ToolBar, 1);
     Btn_Grid = TextButton(this, "Btn_Grid", KGridText);
     Btn_Grid->setCheckable(true);
@@ -68,6 +75,10 @@ TF_DrawWnd::TF_DrawWnd(QObject *owner) : TdxBar_Form(owner)
     Btn_Zoom = TextButton(this, "Btn_Zoom", KZoomText);
     Btn_Zoom->setText(QStringLiteral("100"));
     Btn_Zoom->setPopupMode(QToolButton::MenuButtonPopup);
+    ZoomMenu = new QMenu(Btn_Zoom);
+    ZoomMenu->setObjectName(QStringLiteral("ZoomMenu"));
+    Btn_Zoom->setMenu(ZoomMenu);
+    connect(ZoomMenu, &QMenu::aboutToShow, this, [this] { FillZoomMenu(); });
     Btn_Zoom->setMinimumWidth(56);
     for (QToolButton *button : {Btn_Grid, Btn_Orto, Btn_TempZoom, Btn_Zoom})
         bar->addWidget(button);
@@ -117,8 +128,10 @@ TF_DrawWnd::TF_DrawWnd(QObject *owner) : TdxBar_Form(owner)
     });
     connect(Btn_TempZoom, &QToolButton::clicked, this, [this] { TempZoomClicked(); });
     connect(Btn_Zoom, &QToolButton::clicked, this, [this] { FocusDrawWindow(); });
-    for (QWidget *entry : std::initializer_list<QWidget *>{RulerH, RulerV, Btn_Zoom})
+    for (QWidget *entry : std::initializer_list<QWidget *>{RulerH, RulerV, Btn_Zoom, ScrollBarH, ScrollBarV})
         entry->installEventFilter(this);
+    DrawWindow->installEventFilter(this);
+    FZoomToExtentsOnSize = false;
     resize(640, 480);
 }
 
@@ -163,10 +176,68 @@ void TF_DrawWnd::showEvent(QShowEvent *event)
         DrawWindow->setVisible(true);
 }
 
+void TF_DrawWnd::FillZoomMenu()
+{
+    ZoomMenu->clear();
+    TDM_Graph *module = DM_Graph();
+    if (!module || !module->ZoomLookUp)
+        return;
+    for (int i = 0; i < module->ZoomLookUp->GetCount(); ++i)
+        if (QAction *action = module->ZoomLookUp->GetItemAction(i))
+            ZoomMenu->addAction(action);
+}
+
+void TF_DrawWnd::DrawWindowResized(const QSize &size)
+{
+    if (size.width() <= 0 || size.height() <= 0) {
+        FZoomToExtentsOnSize = true;
+        return;
+    }
+    if (FZoomToExtentsOnSize) {
+        FZoomToExtentsOnSize = false;
+        // After the window has taken its new size.
+        QTimer::singleShot(0, DrawWindow, [wnd = DrawWindow] {
+            if (wnd->PixelSize().width() > 0 && wnd->PixelSize().height() > 0)
+                wnd->ZoomToExtents(0.02);
+        });
+    }
+}
+
+quint8 TF_DrawWnd::WheelOrientationOver(const QWidget *control) const
+{
+    if (control == RulerH || control == ScrollBarH)
+        return 1;
+    if (control == RulerV || control == ScrollBarV)
+        return 2;
+    return 0;
+}
+
 bool TF_DrawWnd::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == DrawWindow) {
+        if (event->type() == QEvent::Resize)
+            DrawWindowResized(static_cast<QResizeEvent *>(event)->size());
+        return TdxBar_Form::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)
         if (watched != Btn_Zoom || event->type() == QEvent::FocusIn)
             FocusDrawWindow();
+    auto *control = qobject_cast<QWidget *>(watched);
+    const bool beside = control && control != Btn_Zoom;
+    if (beside && event->type() == QEvent::Enter)
+        DrawWindow->Tools().WheelOrientation = WheelOrientationOver(control);
+    else if (beside && event->type() == QEvent::Leave)
+        DrawWindow->Tools().WheelOrientation = 0;
+    if (beside && event->type() == QEvent::Wheel) {
+        // The window turns the wheel along the control's axis.
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        DrawWindow->Tools().WheelOrientation = WheelOrientationOver(control);
+        const QPointF centre = QRectF(DrawWindow->viewport()->rect()).center();
+        QWheelEvent forwarded(centre, DrawWindow->viewport()->mapToGlobal(centre), wheel->pixelDelta(),
+                              wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                              wheel->inverted());
+        QCoreApplication::sendEvent(DrawWindow->viewport(), &forwarded);
+        return true;
+    }
     return TdxBar_Form::eventFilter(watched, event);
 }

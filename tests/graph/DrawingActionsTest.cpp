@@ -1,9 +1,14 @@
 #include "graph/DrawingActions.h"
 
+#include "catalogue/CustomCat.h"
+#include "graph/BlockObject.h"
+#include "graph/CatBlockItem.h"
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
+#include "graph/GraphCatalogues.h"
 #include "graph/GraphRegistration.h"
 #include "graph/Layer.h"
+#include "graph/LineObject.h"
 #include "graph/PictureObject.h"
 #include "graph/PolyLineObject.h"
 #include "graph/PolygonObject.h"
@@ -12,6 +17,7 @@
 #include "graph/VectPicture.h"
 #include "project/ProjectItemServices.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpAction.h"
 #include "records/record/QXDBRecord.h"
 #include "TestBox.h"
@@ -237,6 +243,37 @@ TEST_F(DrawingActionsTest, BlockInsertionNeedsAChosenSymbol)
     EXPECT_EQ(GlobalDrawConfig().GetSelMode(), 27);
     ASSERT_NE(GlobalDrawConfig().GetInsertingObject(), nullptr);
     EXPECT_EQ(GlobalDrawConfig().GetInsertingObject()->GetObjClass(), 27);
+}
+
+TEST_F(DrawingActionsTest, TheBlockDropDownListsTheSystemBlocksAndInsertsTheChosenOne)
+{
+    TCatLookUp *lookUp = Module->CLUP_Blocks;
+    ASSERT_NE(lookUp, nullptr);
+    TCat &blocks = *Module->Catalogues->Cat_SystemBlocks;
+    EXPECT_EQ(lookUp->Cat(), &blocks);
+    EXPECT_EQ(Actions().act_DrawInsertBlock->LookUp(), lookUp);
+    // A small block catalogue: the list shows what the catalogue holds when it opens.
+    for (const char *symbol : {"KESSEL", "PUMPE"}) {
+        TCatBlockItem *entry = TCatBlockItem::CreateNew(0);
+        entry->SetSymbol(QString::fromLatin1(symbol));
+        entry->GetVectPicture()->FindDefaultLayer()->AddObject(new TLineObject(0, 0, 40, 20));
+        blocks.AddItem(entry, true);
+    }
+    EXPECT_LT(lookUp->IndexOfCaption(QStringLiteral("PUMPE")), 0) << "not read before the list opens";
+    lookUp->UpdateItems();
+    ASSERT_GE(lookUp->IndexOfCaption(QStringLiteral("KESSEL")), 0);
+    ASSERT_GE(lookUp->IndexOfCaption(QStringLiteral("PUMPE")), 0);
+
+    Activate(true);
+    lookUp->LastPickedIndex = lookUp->IndexOfCaption(QStringLiteral("PUMPE"));
+    Actions().act_DrawInsertBlock->SetSymbolText(nullptr, QStringLiteral("PUMPE"), QString());
+    EXPECT_EQ(GlobalDrawConfig().GetSelMode(), 27);
+    auto *block = dynamic_cast<TBlockObject *>(GlobalDrawConfig().GetInsertingObject());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetBlockSymbol(), QStringLiteral("PUMPE"));
+    // Its drawing is the catalogue's entry, not the empty stand-in.
+    ASSERT_NE(block->GetBlockEntry(), nullptr);
+    EXPECT_EQ(block->GetBlockEntry()->GetSymbol(), QStringLiteral("PUMPE"));
 }
 
 // ------------------------------------------------------------------ pictures

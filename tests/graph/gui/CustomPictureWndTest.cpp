@@ -1,10 +1,18 @@
+#include "catalogue/CustomCat.h"
+#include "catalogue/gui/CatPictureWnd.h"
+#include "controls/gui/BarForm.h"
+#include "controls/gui/ControlWindows.h"
+#include "controls/gui/QXHintWindow.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
 #include "graph/gui/CustomPictureWnd.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 
 #include <climits>
 
@@ -82,6 +90,85 @@ TEST_F(CustomPictureWndTest, ThePictureIsPaintedInsideTheFrame)
     shot.save(QStringLiteral("/tmp/w3-121a-picturewnd.png"));
     EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::black)) << "the frame";
     EXPECT_NE(shot, empty) << "the box is drawn";
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ pop-up menu and hints
+
+namespace {
+
+struct PictureViewsHintTest : ::testing::Test {
+    PictureViewsHintTest()
+    {
+        InstallQXHintWindow();
+        InstallControlWindows();
+    }
+    ~PictureViewsHintTest() override
+    {
+        if (ApplicationHintWindow())
+            ApplicationHintWindow()->hide();
+    }
+    // The tool-tip event at the view's centre, as the pointer resting there sends it.
+    static void Rest(QWidget &view)
+    {
+        const QPoint at = view.rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, view.mapToGlobal(at));
+        QApplication::sendEvent(&view, &help);
+    }
+    static bool HintShown() { return ApplicationHintWindow() && ApplicationHintWindow()->isVisible(); }
+    TScopedValue<bool> Hints{ShowHintsEnabled};
+};
+
+TEST_F(PictureViewsHintTest, ViewsTakeThePicturePopUp)
+{
+    ASSERT_NE(DM_dxBarPopUpMenus(), nullptr);
+    QObject *expected = DM_dxBarPopUpMenus()->PMC_Picture;
+    TCustomPictureWnd custom;
+    TPictureWnd picture;
+    TCatPictureWnd cat;
+    for (QWidget *view : std::initializer_list<QWidget *>{&custom, &picture, &cat})
+        EXPECT_EQ(view->property("zrgPopupMenu").value<QObject *>(), expected) << view->metaObject()->className();
+}
+
+TEST_F(PictureViewsHintTest, HintsFollowTheSwitchAndGoWithTheView)
+{
+    const auto makeViews = [] {
+        std::vector<std::unique_ptr<QWidget>> views;
+        views.push_back(std::make_unique<TPictureWnd>());
+        views.push_back(std::make_unique<TCatPictureWnd>());
+        for (auto &view : views) {
+            view->setToolTip(QStringLiteral("Heizkörper"));
+            view->resize(100, 100);
+            view->show();
+        }
+        return views;
+    };
+    auto views = makeViews();
+    for (auto &view : views) {
+        const char *kind = view->metaObject()->className();
+        ShowHintsEnabled = false;
+        Rest(*view);
+        EXPECT_FALSE(HintShown()) << kind << ": hints switched off";
+        ShowHintsEnabled = true;
+        Rest(*view);
+        ASSERT_TRUE(HintShown()) << kind;
+        EXPECT_EQ(ApplicationHintControl(), view.get()) << kind;
+        // The view goes while its hint shows: the hint goes with it.
+        view.reset();
+        EXPECT_FALSE(HintShown()) << kind;
+        EXPECT_EQ(ApplicationHintControl(), nullptr) << kind;
+    }
+    // Another control's hint stays when a view goes.
+    views = makeViews();
+    QLabel other(QStringLiteral("x"));
+    other.setToolTip(QStringLiteral("Anderes"));
+    other.show();
+    Rest(other);
+    ASSERT_TRUE(HintShown());
+    views.clear();
+    EXPECT_TRUE(HintShown());
+    EXPECT_EQ(ApplicationHintControl(), &other);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawingActions.h"
+#include "graph/DrawingToolGlyphs.h"
 #include "graph/GraphRegistration.h"
 #include "graph/Layer.h"
 #include "graph/LineObject.h"
@@ -14,15 +15,18 @@
 #include "graph/gui/DrawWndScrollBar.h"
 #include "graph/gui/F_DrawWnd.h"
 #include "project/ProjectItemServices.h"
+#include "records/lookups/DrawingLookUps.h"
 #include "records/lookups/LookUpAction.h"
 #include "DrawWndShot.h"
 #include "TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -154,6 +158,115 @@ TEST_F(F_DrawWndTest, AFloorPlanWithToolsAsTheUserSeesIt)
         for (int x = area.left(); x < area.right(); x += 2)
             dark += qGray(shot.pixel(x, y)) < 80;
     EXPECT_GT(dark, 100);
+}
+
+TEST_F(F_DrawWndTest, TheZoomPullDownListsTheModulesZoomLookUp)
+{
+    QAction zoom800(QStringLiteral("Maßstab 800%")), zoomIn(QStringLiteral("Zoom +")),
+        properties(QStringLiteral("Zeichnungseigenschaften..."));
+    for (QAction *action : {&zoom800, &zoomIn, &properties})
+        Module->ZoomLookUp->AddAction(action);
+    EXPECT_EQ(Frame.Btn_Zoom->menu(), Frame.ZoomMenu);
+    emit Frame.ZoomMenu->aboutToShow();
+    EXPECT_EQ(Frame.ZoomMenu->actions(), (QList<QAction *>{&zoom800, &zoomIn, &properties}));
+    // The list is read each time it opens.
+    Module->ZoomLookUp->Clear();
+    Module->ZoomLookUp->AddAction(&zoomIn);
+    emit Frame.ZoomMenu->aboutToShow();
+    EXPECT_EQ(Frame.ZoomMenu->actions(), (QList<QAction *>{&zoomIn}));
+}
+
+TEST_F(F_DrawWndTest, AnEmptySizeZoomsToTheExtentsAtTheNextSize)
+{
+    Layer->AddObject(new TRectangleObject(-3000, -2000, 3000, 2000));
+    EXPECT_FALSE(Frame.ZoomToExtentsOnSize()) << "cleared when the frame is made";
+    Show();
+    TDrawWnd &wnd = *Frame.DrawWindow;
+    wnd.SetScale(0.5);
+    const auto showsAll = [&wnd] {
+        const TDrawRect view = wnd.Tools().VisibleRect();
+        return view.Left <= -3000 && view.Top <= -2000 && view.Right >= 3000 && view.Bottom >= 2000;
+    };
+    ASSERT_FALSE(showsAll());
+    const QSize size = wnd.size();
+    // A size with no height marks the window; a size alone does not zoom.
+    wnd.resize(size.width(), 0);
+    EXPECT_TRUE(Frame.ZoomToExtentsOnSize());
+    wnd.resize(size);
+    EXPECT_FALSE(Frame.ZoomToExtentsOnSize());
+    QApplication::processEvents();
+    EXPECT_TRUE(showsAll());
+    const double extentsScale = wnd.Scale();
+    wnd.SetScale(0.5);
+    wnd.resize(size.width() - 10, size.height());
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(wnd.Scale(), 0.5) << "only the size after an empty one zooms";
+    EXPECT_GT(extentsScale, 0.5);
+}
+
+TEST_F(F_DrawWndTest, ToolActionsCarryGlyphsAndTheChosenVariantShowsIt)
+{
+    TDrawingActions &a = *DrawingActions();
+    std::vector<QAction *> actions = a.ToolActions();
+    for (QAction *other : {a.act_DrawSelect, a.act_Move, a.act_ViewMagnifier, a.act_DrawEditObjectProperties})
+        actions.push_back(other);
+    for (QAction *action : actions)
+        EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    // Each unfilled class looks different from its filled variant.
+    const std::pair<qint32, qint32> variants[] = {{3, 4}, {5, 6}, {54, 55}, {7, 8}, {9, 10}, {11, 12},
+                                                  {13, 15}, {14, 16}, {17, 18}, {19, 21}, {20, 21}};
+    for (const auto &[plain, filled] : variants) {
+        ASSERT_FALSE(ObjClassGlyph(plain).isNull()) << plain;
+        EXPECT_NE(ObjClassGlyph(plain), ObjClassGlyph(filled)) << plain << " " << filled;
+    }
+    const auto shown = [](QAction *action) {
+        return action->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    EXPECT_EQ(shown(a.act_DrawRect), ObjClassGlyph(5));
+    GlobalDrawConfig().SetActiveWindow(Frame.DrawWindow);
+    a.UpdateActions();
+    a.act_DrawRect->SetSymbolText(nullptr, QStringLiteral("Gefülltes Rechteck"), QString());
+    EXPECT_EQ(shown(a.act_DrawRect), ObjClassGlyph(6));
+    a.act_DrawRect->SetSymbolText(nullptr, QStringLiteral("Rechteck"), QString());
+    EXPECT_EQ(shown(a.act_DrawRect), ObjClassGlyph(5));
+}
+
+TEST_F(F_DrawWndTest, TheWheelOverRulersAndBarsTurnsAlongTheirAxis)
+{
+    Layer->AddObject(new TRectangleObject(-3000, -2000, 3000, 2000));
+    Show();
+    TDrawWnd &wnd = *Frame.DrawWindow;
+    wnd.SetScale(0.25);
+    TDrawWndTools &t = wnd.Tools();
+    ASSERT_GT(t.XRange, 0);
+    ASSERT_GT(t.YRange, 0);
+    const struct {
+        QWidget *Control;
+        quint8 Orientation;
+    } cases[] = {{Frame.RulerH, 1}, {Frame.ScrollBarH, 1}, {Frame.RulerV, 2}, {Frame.ScrollBarV, 2}};
+    for (const auto &c : cases) {
+        const std::string name = c.Control->objectName().toStdString();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(c.Control, &enter);
+        EXPECT_EQ(t.WheelOrientation, c.Orientation) << name;
+        t.ScrollTo(t.XRange / 2, t.YRange / 2);
+        const QPoint before(t.XPos, t.YPos);
+        const QPointF at = QRectF(c.Control->rect()).center();
+        QWheelEvent wheel(at, c.Control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(c.Control, &wheel);
+        EXPECT_DOUBLE_EQ(wnd.Scale(), 0.25) << name << ": the wheel scrolls, it does not zoom";
+        if (c.Orientation == 1) {
+            EXPECT_GT(t.XPos, before.x()) << name;
+            EXPECT_EQ(t.YPos, before.y()) << name;
+        } else {
+            EXPECT_GT(t.YPos, before.y()) << name;
+            EXPECT_EQ(t.XPos, before.x()) << name;
+        }
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(c.Control, &leave);
+        EXPECT_EQ(t.WheelOrientation, 0) << name;
+    }
 }
 
 } // namespace
