@@ -75,6 +75,8 @@ TF_DrawWnd::TF_DrawWnd(QObject *owner) : TdxBar_Form(owner)
     Btn_Zoom = TextButton(this, "Btn_Zoom", KZoomText);
     Btn_Zoom->setText(QStringLiteral("100"));
     Btn_Zoom->setPopupMode(QToolButton::MenuButtonPopup);
+    // A framed button, so that its pull-down arrow shows.
+    Btn_Zoom->setAutoRaise(false);
     ZoomMenu = new QMenu(Btn_Zoom);
     ZoomMenu->setObjectName(QStringLiteral("ZoomMenu"));
     Btn_Zoom->setMenu(ZoomMenu);

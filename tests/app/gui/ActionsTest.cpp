@@ -9,6 +9,7 @@
 #include "app/gui/DM_Actions.h"
 #include "controls/gui/ErrList.h"
 #include "lib/text/TextHelpers.h"
+#include "records/lookups/DrawingLookUps.h"
 #include "results/gui/F_PrintPreviewKelvo.h"
 #include "results/gui/PrintEngine.h"
 #include "results/gui/ReportPreviewControl.h"
@@ -341,6 +342,22 @@ TEST_F(ActionsFixture, ZoomFromAButtonReachesTheCurrentDrawing)
     zoomIn->trigger();
     EXPECT_DOUBLE_EQ(Draw->ScaleValue, 2.0) << "Zoom + enlarges the current drawing";
     EXPECT_EQ(QApplication::focusWidget(), Button);
+}
+
+TEST_F(ActionsFixture, TheZoomLookUpListsTheZoomActionsInTheirOrder)
+{
+    TActionsLookUp lookUp;
+    lookUp.AddAction(Actions.act_ViewZoomIn); // an earlier fill is replaced
+    Actions.FillZoomLookUp(lookUp);
+    QStringList names;
+    for (int i = 0; i < lookUp.GetCount(); ++i)
+        names << (lookUp.GetItemAction(i) ? lookUp.GetItemAction(i)->objectName() : QStringLiteral("-"));
+    const QStringList expected = {
+        "act_ViewZoom800",   "act_ViewZoom600",    "act_ViewZoom400",     "act_ViewZoom200",    "act_ViewZoom150",
+        "act_ViewZoom100",   "act_ViewZoom75",     "act_ViewZoom50",      "act_ViewZoom25",     "act_ViewZoom10",
+        "act_ViewZoom5",     "act_ViewZoom1",      "act_ViewZoomIn",      "act_ViewZoomOut",    "act_ViewZoomExt",
+        "act_ViewZoomAll",   "act_ViewZoomWindow", "act_ViewZoomDynamic", "act_ViewZoomPrev",   "act_ViewDrawProperties"};
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(ActionsFixture, ZoomValuesSetTheScaleOfDrawingAndPlotPreview)

@@ -150,7 +150,7 @@ TEST_F(F_DrawWndTest, AFloorPlanWithToolsAsTheUserSeesIt)
     Frame.DrawWindow->RepaintNow();
     const QImage shot = Frame.grab().toImage();
     KeepShot(shot, "f_drawwnd_plan");
-    shot.save(QStringLiteral("/tmp/w3-121a-f_drawwnd.png"));
+    shot.save(QStringLiteral("/tmp/w4-mag-f_drawwnd.png"));
     // The plan is drawn: dark pixels inside the window's area.
     const QRect area(Frame.DrawWindow->mapTo(&Frame, QPoint(0, 0)), Frame.DrawWindow->size());
     int dark = 0;
