@@ -49,7 +49,7 @@ qint32 MagnifierZoom()
     TDM_Graph *module = DM_Graph();
     if (!module)
         return 300;
-    TCustomQXField *field = module->Field(module->R_RIPVIPConfig, "PF_PictureGlueDefaultZoomScale");
+    TCustomQXField *field = module->Field(module->R_GlobalDrawConfig, "PF_PictureGlueDefaultZoomScale");
     const qint32 zoom = field ? field->GetAsInteger() : 0;
     return zoom > 0 ? zoom : 300;
 }

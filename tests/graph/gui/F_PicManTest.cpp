@@ -1,15 +1,19 @@
 #include "graph/gui/F_PicMan.h"
 #include "graph/CropObject.h"
+#include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
 #include "graph/GraphRegistration.h"
 #include "graph/PicManCommandObject.h"
 #include "graph/PictureObject.h"
 #include "graph/RIPLibrary.h"
 #include "graph/gui/DrawWnd.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 #include "DrawWndShot.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -113,6 +117,28 @@ TEST_F(F_PicManTest, CropAndRasterOnlyCommands)
         EXPECT_FALSE(vectorWindow.findChild<QToolButton *>(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(vectorWindow.findChild<QToolButton *>(QStringLiteral("M_Flip"))->isEnabled());
     vectorWindow.reject();
+}
+
+TEST_F(F_PicManTest, MagnifiersShowTheLineEndsAtTheDefaultZoomSetting)
+{
+    auto module = std::make_unique<TDM_Graph>();
+    TCustomQXField *zoom = module->Field(module->R_GlobalDrawConfig, "PF_PictureGlueDefaultZoomScale");
+    ASSERT_NE(zoom, nullptr);
+    auto picture = Picture(200, 150, 2000, 1500);
+    for (qint32 value : {200, 500}) {
+        zoom->SetAsInteger(value);
+        TF_PicMan window(picture.get());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.StartCommand(TF_PicMan::pmScaleH);
+        ASSERT_NE(window.PlaceLine(QPoint(300, 700), QPoint(1700, 700)), nullptr);
+        QApplication::processEvents();
+        window.UpdateMagnifiers();
+        EXPECT_NEAR(window.StartMagnifier()->Scale(), 100.0 / value, 0.02) << value;
+        EXPECT_NEAR(window.EndMagnifier()->Scale(), 100.0 / value, 0.02) << value;
+        window.reject();
+    }
+    zoom->SetAsInteger(400);
 }
 
 TEST_F(F_PicManTest, ScreenshotWithAScalingLineAndMagnifiers)
