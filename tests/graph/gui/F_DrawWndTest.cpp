@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -212,6 +213,15 @@ TEST_F(F_DrawWndTest, ToolActionsCarryGlyphsAndTheChosenVariantShowsIt)
         actions.push_back(other);
     for (QAction *action : actions)
         EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    // All glyphs side by side, three times enlarged, for looking at them.
+    QImage strip(int(actions.size()) * 18 + 2, 20, QImage::Format_ARGB32);
+    strip.fill(Qt::white);
+    {
+        QPainter painter(&strip);
+        for (size_t i = 0; i < actions.size(); ++i)
+            painter.drawPixmap(2 + int(i) * 18, 2, actions[i]->icon().pixmap(16, 16));
+    }
+    strip.scaled(strip.size() * 3).save(QStringLiteral("/tmp/w4-mag-glyphs.png"));
     // Each unfilled class looks different from its filled variant.
     const std::pair<qint32, qint32> variants[] = {{3, 4}, {5, 6}, {54, 55}, {7, 8}, {9, 10}, {11, 12},
                                                   {13, 15}, {14, 16}, {17, 18}, {19, 21}, {20, 21}};
