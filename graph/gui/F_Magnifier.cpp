@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,6 +65,13 @@ TF_Magnifier::TF_Magnifier(QObject *owner) : TdxBar_Form(owner)
         CB_Zoom->setObjectName(QStringLiteral("CB_Zoom"));
         CB_Zoom->SetBoundField(field);
         top->addWidget(CB_Zoom);
+        // After the box has written the field.
+        connect(CB_Zoom, &QComboBox::activated, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (FShownPoint)
+                    ShowPoint(*FShownPoint);
+            });
+        });
     }
     top->addStretch(1);
     column->addLayout(top);
@@ -147,6 +155,7 @@ void TF_Magnifier::ShowPoint(const QPoint &point)
 {
     if (!DrawWnd->GetPicture())
         return;
+    FShownPoint = point;
     const double scale = 100.0 / DefaultZoom();
     const QSize pixels = DrawWnd->PixelSize();
     const qint32 halfW = qMax(1, qRound(pixels.width() * scale / 2));

@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <QPointer>
 
+#include <optional>
+
 class TDrawWnd;
 class TQXDBLookUpComboBox;
 class TVectPicture;
@@ -38,7 +40,7 @@ public:
     // Shows a drawing (the window appears when hidden); none hides the window and forgets the
     // followed window.
     void ShowDrawing(TVectPicture *picture);
-    // The point centred at the default zoom.
+    // The point centred at the default zoom; a new choice in the zoom box shows it again.
     void ShowPoint(const QPoint &point);
 
     // The magnifier takes the followed window's place under the cursor (same drawing point), and
@@ -55,6 +57,7 @@ private:
     TDrawWndConfig FConfig;
     QPointer<TDrawWnd> FFollowed;
     QMetaObject::Connection FFollowedGone;
+    std::optional<QPoint> FShownPoint;
     bool FActivatedOnce = false;
     bool FActive = false;
 };

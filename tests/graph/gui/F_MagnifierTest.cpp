@@ -233,6 +233,26 @@ TEST_F(F_MagnifierTest, TabHandsTheCursorOverOnTheSameDrawingPoint)
     EXPECT_LE(std::abs(back.y() - point.y()), 3);
 }
 
+TEST_F(F_MagnifierTest, ANewZoomChoiceShowsThePointAgain)
+{
+    TF_Magnifier magnifier;
+    magnifier.FollowPoint(Window.get(), QPoint(100, 50));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&magnifier));
+    magnifier.FollowPoint(Window.get(), QPoint(100, 50));
+    ASSERT_NEAR(magnifier.DrawWnd->Scale(), 0.25, 1e-9);
+    ASSERT_NE(magnifier.CB_Zoom, nullptr);
+    const int index = magnifier.CB_Zoom->findText(QStringLiteral("200%"));
+    ASSERT_GE(index, 0);
+    magnifier.CB_Zoom->setCurrentIndex(index);
+    emit magnifier.CB_Zoom->activated(index);
+    QApplication::processEvents();
+    EXPECT_EQ(ZoomField()->GetAsInteger(), 200);
+    EXPECT_NEAR(magnifier.DrawWnd->Scale(), 0.5, 1e-9);
+    const QPoint centre = Centre(magnifier);
+    EXPECT_LE(std::abs(centre.x() - 100), 2);
+    EXPECT_LE(std::abs(centre.y() - 50), 2);
+}
+
 TEST_F(F_MagnifierTest, TheMagnifierAsTheUserSeesIt)
 {
     TF_Magnifier magnifier;
