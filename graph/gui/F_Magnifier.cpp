@@ -82,6 +82,8 @@ TF_Magnifier::TF_Magnifier(QObject *owner) : TdxBar_Form(owner)
     DrawWnd->setObjectName(QStringLiteral("DrawWnd"));
     DrawWnd->SetDrawConfig(&FConfig);
     DrawWnd->setMinimumSize(120, 120);
+    // A view of another window's drawing: never the partner window that synchronisation looks for.
+    GlobalDrawConfig().RemoveDrawWindow(DrawWnd);
     column->addWidget(DrawWnd, 1);
     resize(260, 280);
     LoadFormPlacement(this, skUserVersion);

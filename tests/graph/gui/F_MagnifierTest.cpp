@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // A drawing window over a plan with a cross of lines at (0, 0) and a frame, and the magnifier.
@@ -251,6 +253,17 @@ TEST_F(F_MagnifierTest, ANewZoomChoiceShowsThePointAgain)
     const QPoint centre = Centre(magnifier);
     EXPECT_LE(std::abs(centre.x() - 100), 2);
     EXPECT_LE(std::abs(centre.y() - 50), 2);
+}
+
+TEST_F(F_MagnifierTest, TheMagnifiersViewIsNoPartnerWindow)
+{
+    TF_Magnifier magnifier;
+    magnifier.FollowPoint(Window.get(), QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&magnifier));
+    const auto &windows = GlobalDrawConfig().DataDrawWindows();
+    EXPECT_NE(std::find(windows.begin(), windows.end(), Window.get()), windows.end());
+    EXPECT_EQ(std::find(windows.begin(), windows.end(), magnifier.DrawWnd), windows.end());
+    EXPECT_NE(GlobalDrawConfig().FindDataWindow(Window.get()), magnifier.DrawWnd);
 }
 
 TEST_F(F_MagnifierTest, TheMagnifierAsTheUserSeesIt)
