@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 
 namespace {
@@ -611,6 +612,13 @@ TPropertyFloatField *ItemReal(QObject *owner, TQXDBRecord *record, const char *n
     return field;
 }
 
+void SetColumnWidths(TQXDBRecord *record, std::initializer_list<std::pair<const char *, int>> widths)
+{
+    for (const auto &[name, width] : widths)
+        if (TCustomQXField *field = record->FindFieldByName(QString::fromLatin1(name)))
+            field->SetTabDisplayLength(width);
+}
+
 template <class F> F *EventField(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption)
 {
     auto *field = NewPartField<F>(owner, record, name, caption);
@@ -870,8 +878,18 @@ void TDM_CatRadiators::CreateRowRecords()
             result = radiator && row ? value(*radiator, row->GetNel()) : UndefReal;
         };
     }
-    ItemProperty<TPropertyStringField>(this, R_RadNItem, "PF_NCatSymbol", QStringLiteral("Bestellnummer"), "D_CatSymbol",
-                                       "CatSymbol");
+    // The entered order number, else the one the template produces.
+    auto *orderNumber = EventField<TEventStringField>(this, R_RadNItem, "PF_NCatSymbol", QStringLiteral("Bestellnummer"));
+    orderNumber->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefault) {
+        useDefault = false;
+        const auto *row = dynamic_cast<const TRadNItem *>(R_RadNItem->LinkedObject());
+        text = row ? row->GetCatSymbol() : QString();
+    };
+    orderNumber->OnSetText = [this](TCustomQXField *, const QString &text, bool &useDefault) {
+        useDefault = false;
+        if (auto *row = dynamic_cast<TRadNItem *>(R_RadNItem->LinkedObject()))
+            row->SetD_CatSymbol(text);
+    };
     ItemProperty<TPropertyStringField>(this, R_RadNItem, "PF_NPrice", QStringLiteral("Preis"), "ItemPriceStr")
         ->SetReadOnly(true);
     auto *valveIndex = ItemProperty<TPropertyIntegerField>(this, R_RadNItem, "PF_NDztInSeriesIndex",
@@ -883,6 +901,14 @@ void TDM_CatRadiators::CreateRowRecords()
     ItemProperty<TPropertyBooleanField>(this, R_RadNItem, "PF_NNotRecommend", QStringLiteral("Nicht empfohlen"),
                                         "NotRecommend");
     FinishPartRecord(R_RadNItem);
+    SetColumnWidths(R_RadNItem, {{"PF_Nel", 6}, {"PF_Qcor", 6}, {"PF_NL", 7}, {"PF_NH", 7}, {"PF_NG", 7},
+                                 {"PF_NSymbol", 10}, {"PF_NQ", 7}, {"PF_NFlow", 8}, {"PF_NM", 7}, {"PF_NV", 7},
+                                 {"PF_NCatSymbol", 18}, {"PF_NPrice", 10}, {"PF_NDztInSeriesIndex", 4},
+                                 {"PF_NNeedOrder", 10}, {"PF_NRemoved", 10}, {"PF_NNotRecommend", 11}});
+    // Short column captions of the marks.
+    for (const auto &[name, caption] : {std::pair{"PF_NNeedOrder", "Auf Best."}, std::pair{"PF_NRemoved", "Zurückg."},
+                                        std::pair{"PF_NNotRecommend", "Nicht empf."}})
+        R_RadNItem->FindFieldByName(QString::fromLatin1(name))->SetTabCaption(QString::fromUtf8(caption));
     TD_RadNItems = new TDBTabData(this);
     TD_RadNItems->setObjectName(QStringLiteral("TD_RadNItems"));
     TD_RadNItems->SetCaption(QString::fromUtf8("Tabelle der Heizkörpergrößen"));
@@ -955,6 +981,7 @@ void TDM_CatRadiators::CreateRowRecords()
         };
     }
     FinishPartRecord(R_RadKvDnItem);
+    SetColumnWidths(R_RadKvDnItem, {{"PF_dn", 5}, {"PF_B0", 10}, {"PF_B1", 10}});
     TD_RadKvDnItems = new TDBTabData(this);
     TD_RadKvDnItems->setObjectName(QStringLiteral("TD_RadKvDnItems"));
     TD_RadKvDnItems->SetCaption(QString::fromUtf8("Strömungscharakteristik"));
@@ -1038,6 +1065,7 @@ void TDM_CatRadiators::CreateRowRecords()
         [this] { return dynamic_cast<TRadConnItem *>(R_RadConnItem->LinkedObject()); },
         [this, variantOfRow] { return variantOfRow(R_RadConnItem->LinkedObject()); });
     FinishPartRecord(R_RadConnItem);
+    SetColumnWidths(R_RadConnItem, {{"PF_Conn", 7}, {"PF_Beta3", 7}, {"PF_KvCor", 9}});
     TD_RadConnItems = new TDBTabData(this);
     TD_RadConnItems->setObjectName(QStringLiteral("TD_RadConnItems"));
     TD_RadConnItems->SetCaption(QStringLiteral("Anschlussvarianten"));
@@ -1078,6 +1106,8 @@ void TDM_CatRadiators::CreateRowRecords()
             variant);
     }
     FinishPartRecord(R_RadConnItemNew);
+    SetColumnWidths(R_RadConnItemNew, {{"PF_ConnL", 7}, {"PF_Beta3L", 7}, {"PF_KvCorL", 9}, {"PF_ConnR", 7},
+                                       {"PF_Beta3R", 7}, {"PF_KvCorR", 9}});
     TD_RadConnItemsNew = new TDBTabData(this);
     TD_RadConnItemsNew->setObjectName(QStringLiteral("TD_RadConnItemsNew"));
     TD_RadConnItemsNew->SetCaption(QStringLiteral("Anschlussvarianten"));
@@ -1100,6 +1130,7 @@ void TDM_CatRadiators::CreateSeriesRecords()
     member->SetMaxLength(20);
     member->SetCharCase(TEditCharCase::ecUpperCase);
     member->SetHint(QString::fromUtf8("Symbol des in der Baureihe auftretenden Heizkörpers."));
+    member->SetTabDisplayLength(20);
     FinishPartRecord(R_Series);
     TD_Series = new TDBTabData(this);
     TD_Series->setObjectName(QStringLiteral("TD_Series"));
@@ -1173,6 +1204,7 @@ void TDM_CatRadiators::CreateOptionsRecord()
         field->SetMinValue(t.Min);
         field->SetMaxValue(t.Max);
         field->SetNumFp(1);
+        field->SetBtnStyle(TBtnStyle::btnsSpin);
         const auto option = t.Option;
         field->OnGetValue = [this, option](TCustomQXField *, double &value) { value = this->*option; };
         field->OnSetValue = [this, option](TCustomQXField *, double value) {
@@ -1186,6 +1218,7 @@ void TDM_CatRadiators::CreateOptionsRecord()
     auto *nel = EventField<TEventIntegerField>(this, R_CatRadOptions, "PF_OptNel", QStringLiteral("N!-el."));
     nel->SetMinValue(1);
     nel->SetMaxValue(1000);
+    nel->SetBtnStyle(TBtnStyle::btnsSpin);
     nel->OnGetValue = [this](TCustomQXField *, qint32 &value) { value = OptionNel; };
     nel->OnSetValue = [this](TCustomQXField *, qint32 value) {
         if (IsUndefinedInt(value) || value == OptionNel)
@@ -1318,6 +1351,7 @@ void TDM_CatRadiators::CatItemSelChange(TCatItem *item)
     sizeField("PF_NL")->SetVisible(editing || byLength);
     for (const char *name : {"PF_NSymbol", "PF_NDztInSeriesIndex", "PF_Qcor"})
         sizeField(name)->SetVisible(editing);
+    R_RadNItem->BuildVisibleFieldLists();
     for (TDBTabData *table : {TD_RadNItems, TD_RadKvDnItems, TD_RadConnItems, TD_RadConnItemsNew, TD_Series})
         table->ResetViews();
     EnterSeriesRow(0);

@@ -8,10 +8,12 @@
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"
 #include "controls/gui/QXDBPictureWnd.h"
+#include "controls/gui/TabSetDrawing.h"
 #include "controls/gui/TabSets.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/TextHelpers.h"
+#include "lib/text/TextMarkup.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 #include "rooms/CatRadiatorItem.h"
@@ -19,6 +21,7 @@
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,6 +44,17 @@ TTab *NewTable(QWidget *parent, const char *name, TDBTabData *data, int minHeigh
         table->SetTabData(data);
     table->setMinimumHeight(minHeight);
     return table;
+}
+
+// A caption label of a field, wide enough for its caption.
+TQXDBCaptionLabel *NewCaptionLabel(QWidget *parent, TCustomQXField *field)
+{
+    auto *label = new TQXDBCaptionLabel(parent);
+    if (field) {
+        label->SetBoundField(field);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(MarkupToUnicode(field->GetCaption(), true)) + 8);
+    }
+    return label;
 }
 
 QGroupBox *NewGroup(QWidget *parent, const char *name, const QString &caption)
@@ -113,7 +127,7 @@ QWidget *TF_CustomCatRadiatorItem::AddPage(const char *name, const QString &tab)
 TQXDBEdit *TF_CustomCatRadiatorItem::AddEditRow(QWidget *parent, QGridLayout *grid, int row, TCustomQXField *field,
                                                 int width)
 {
-    grid->addWidget(Bound(new TQXDBCaptionLabel(parent), field), row, 0);
+    grid->addWidget(Bound(NewCaptionLabel(parent, field), field), row, 0);
     auto *edit = Bound(new TQXDBEdit(parent), field);
     if (field)
         edit->setObjectName(QStringLiteral("ED_") + field->objectName().mid(3));
@@ -215,12 +229,12 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(QObject *owner, qint32 mode, TDM_CatRadia
     header->setContentsMargins(0, 0, 0, 0);
     header->setHorizontalSpacing(6);
     header->setVerticalSpacing(2);
-    header->addWidget(Bound(new TQXDBCaptionLabel(P_Header), ItemField("PF_Symbol")), 0, 0);
+    header->addWidget(Bound(NewCaptionLabel(P_Header, ItemField("PF_Symbol")), ItemField("PF_Symbol")), 0, 0);
     ED_Symbol = Bound(new TQXDBEdit(P_Header), ItemField("PF_Symbol"));
     ED_Symbol->setObjectName(QStringLiteral("ED_Symbol"));
     ED_Symbol->setFixedWidth(150);
     header->addWidget(ED_Symbol, 1, 0);
-    header->addWidget(Bound(new TQXDBCaptionLabel(P_Header), ItemField("PF_Producer")), 0, 1);
+    header->addWidget(Bound(NewCaptionLabel(P_Header, ItemField("PF_Producer")), ItemField("PF_Producer")), 0, 1);
     auto *producer = new QHBoxLayout;
     producer->setSpacing(2);
     ED_Producer = Bound(new TQXDBEdit(P_Header), ItemField("PF_Producer"));
@@ -258,13 +272,13 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(QObject *owner, qint32 mode, TDM_CatRadia
         box->setObjectName(QLatin1String(b.Name));
         box->AdjustSize();
         box->setMinimumSize(box->size());
-        marks->addWidget(box);
+        marks->addWidget(box, 0, Qt::AlignLeft);
         *b.Box = box;
     }
     for (TQXDBCheckBox *box : {CB_NeedOrder, CB_Removed, CB_Visible})
         box->OnClick = [this](QObject *) { MarksChanged(); };
     header->addLayout(marks, 0, 2, 3, 1, Qt::AlignTop);
-    header->addWidget(Bound(new TQXDBCaptionLabel(P_Header), ItemField("PF_Description")), 2, 0);
+    header->addWidget(Bound(NewCaptionLabel(P_Header, ItemField("PF_Description")), ItemField("PF_Description")), 2, 0);
     ED_Description = Bound(new TQXDBEdit(P_Header), ItemField("PF_Description"));
     ED_Description->setObjectName(QStringLiteral("ED_Description"));
     header->addWidget(ED_Description, 3, 0, 1, 3);
@@ -275,7 +289,7 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(QObject *owner, qint32 mode, TDM_CatRadia
     auto *general = new QGridLayout(TS_General);
     general->setContentsMargins(0, 4, 0, 0);
     auto *typ = new QHBoxLayout;
-    typ->addWidget(Bound(new TQXDBCaptionLabel(TS_General), ItemField("PF_Typ")));
+    typ->addWidget(Bound(NewCaptionLabel(TS_General, ItemField("PF_Typ")), ItemField("PF_Typ")));
     CB_Typ = Bound(new TQXDBLookUpComboBox(TS_General), ItemField("PF_Typ"));
     CB_Typ->setObjectName(QStringLiteral("CB_Typ"));
     CB_Typ->setMinimumWidth(260);
@@ -299,7 +313,7 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(QObject *owner, qint32 mode, TDM_CatRadia
 
     GB_Flow = NewGroup(TS_General, "GB_Flow", QString::fromUtf8("Strömungscharakteristik"));
     auto *flow = new QGridLayout(GB_Flow);
-    flow->addWidget(Bound(new TQXDBCaptionLabel(GB_Flow), ItemField("PF_DztSymbol")), 0, 0);
+    flow->addWidget(Bound(NewCaptionLabel(GB_Flow, ItemField("PF_DztSymbol")), ItemField("PF_DztSymbol")), 0, 0);
     auto *valve = new QHBoxLayout;
     valve->setSpacing(2);
     ED_DztSymbol = Bound(new TQXDBEdit(GB_Flow), ItemField("PF_DztSymbol"));
@@ -328,11 +342,12 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(QObject *owner, qint32 mode, TDM_CatRadia
     general->addWidget(GB_Flow, 1, 1);
 
     auto *picture = new QHBoxLayout;
-    picture->addWidget(Bound(new TQXDBCaptionLabel(TS_General), ItemField("PF_PictureSymbol")));
+    picture->addWidget(Bound(NewCaptionLabel(TS_General, ItemField("PF_PictureSymbol")), ItemField("PF_PictureSymbol")),
+                       0, Qt::AlignTop);
     ED_PictureSymbol = Bound(new TQXDBEdit(TS_General), ItemField("PF_PictureSymbol"));
     ED_PictureSymbol->setObjectName(QStringLiteral("ED_PictureSymbol"));
     ED_PictureSymbol->setFixedWidth(150);
-    picture->addWidget(ED_PictureSymbol);
+    picture->addWidget(ED_PictureSymbol, 0, Qt::AlignTop);
     picture->addStretch(1);
     PW_Picture = Bound(new TQXDBPictureWnd(TS_General), ItemField("PF_PictureSymbol"));
     PW_Picture->setObjectName(QStringLiteral("PW_Picture"));
@@ -371,11 +386,10 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(QObject *owner, qint32 mode, TDM_CatRadia
     } temperatures[] = {{&ED_OptSupply, "PF_OptSupply"}, {&ED_OptReturn, "PF_OptReturn"}, {&ED_OptRoom, "PF_OptRoom"}};
     for (const auto &t : temperatures) {
         TCustomQXField *field = optionField(t.Field);
-        options->addWidget(Bound(new TQXDBCaptionLabel(TS_Sizes), field));
+        options->addWidget(Bound(NewCaptionLabel(TS_Sizes, field), field));
         auto *edit = Bound(new TQXDBEdit(TS_Sizes), field);
         edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(t.Field).mid(3));
         edit->setFixedWidth(70);
-        edit->SetBtnStyle(TBtnStyle::btnsSpin);
         edit->SetFieldDataOnChange = true;
         options->addWidget(edit);
         options->addWidget(Bound(new TQXDBUnitsLabel(TS_Sizes), field));
@@ -385,7 +399,7 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(QObject *owner, qint32 mode, TDM_CatRadia
     options->addStretch(1);
     sizes->addLayout(options);
     auto *templ = new QHBoxLayout;
-    templ->addWidget(Bound(new TQXDBCaptionLabel(TS_Sizes), ItemField("PF_CatSymbolTemplate")));
+    templ->addWidget(Bound(NewCaptionLabel(TS_Sizes, ItemField("PF_CatSymbolTemplate")), ItemField("PF_CatSymbolTemplate")));
     ED_Template = Bound(new TQXDBEdit(TS_Sizes), ItemField("PF_CatSymbolTemplate"));
     ED_Template->setObjectName(QStringLiteral("ED_Template"));
     ED_Template->SetFieldDataOnChange = true;
@@ -486,7 +500,7 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(QObject *owner, qint32 mode
     auto *header = new QGridLayout(P_Header);
     header->setContentsMargins(0, 0, 0, 0);
     header->setVerticalSpacing(2);
-    header->addWidget(Bound(new TQXDBCaptionLabel(P_Header), ItemField("PF_Symbol")), 0, 0);
+    header->addWidget(Bound(NewCaptionLabel(P_Header, ItemField("PF_Symbol")), ItemField("PF_Symbol")), 0, 0);
     ED_Symbol = Bound(new TQXDBEdit(P_Header), ItemField("PF_Symbol"));
     ED_Symbol->setObjectName(QStringLiteral("ED_Symbol"));
     ED_Symbol->setFixedWidth(150);
@@ -508,11 +522,11 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(QObject *owner, qint32 mode
             PaintStatusBox(CB_NeedOrder, KColorFuchsia);
             PaintStatusBox(CB_Removed, KColorRed);
         };
-        marks->addWidget(box);
+        marks->addWidget(box, 0, Qt::AlignLeft);
         *b.Box = box;
     }
     header->addLayout(marks, 0, 1, 3, 1, Qt::AlignTop | Qt::AlignRight);
-    header->addWidget(Bound(new TQXDBCaptionLabel(P_Header), ItemField("PF_Description")), 2, 0);
+    header->addWidget(Bound(NewCaptionLabel(P_Header, ItemField("PF_Description")), ItemField("PF_Description")), 2, 0);
     ED_Description = Bound(new TQXDBEdit(P_Header), ItemField("PF_Description"));
     ED_Description->setObjectName(QStringLiteral("ED_Description"));
     header->addWidget(ED_Description, 3, 0, 1, 2);
@@ -536,13 +550,11 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(QObject *owner, qint32 mode
     int row = 0;
     const auto addMemberEdit = [&](TQXDBEdit *&edit, const char *name, QWidget *button) {
         TCustomQXField *field = memberField(name);
-        auto *label = new TQXDBCaptionLabel(GB_Members);
+        auto *label = NewCaptionLabel(GB_Members, field);
         edit = new TQXDBEdit(GB_Members);
         edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(name).mid(3));
-        if (field) {
-            label->SetBoundField(field);
+        if (field)
             edit->SetBoundField(field);
-        }
         FMemberBound << label << edit;
         member->addWidget(label, row, 0);
         member->addWidget(edit, row, 1);
@@ -560,13 +572,11 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(QObject *owner, qint32 mode
     addMemberEdit(ED_SSymbol, "PF_SSymbol", nullptr);
     addMemberEdit(ED_SProducer, "PF_SProducer", SB_SProducerInfo);
     addMemberEdit(ED_SDescription, "PF_SDescription", nullptr);
-    auto *typLabel = new TQXDBCaptionLabel(GB_Members);
+    auto *typLabel = NewCaptionLabel(GB_Members, memberField("PF_STyp"));
     CB_STyp = new TQXDBLookUpComboBox(GB_Members);
     CB_STyp->setObjectName(QStringLiteral("CB_STyp"));
-    if (TCustomQXField *field = memberField("PF_STyp")) {
-        typLabel->SetBoundField(field);
+    if (TCustomQXField *field = memberField("PF_STyp"))
         CB_STyp->SetBoundField(field);
-    }
     FMemberBound << typLabel << CB_STyp;
     member->addWidget(typLabel, row, 0);
     member->addWidget(CB_STyp, row++, 1);
@@ -584,7 +594,7 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(QObject *owner, qint32 mode
         box->AdjustSize();
         box->setMinimumSize(box->size());
         FMemberBound << box;
-        member->addWidget(box, row++, 1);
+        member->addWidget(box, row++, 1, Qt::AlignLeft);
         *b.Box = box;
     }
     SB_SNotUpdated = new QToolButton(GB_Members);

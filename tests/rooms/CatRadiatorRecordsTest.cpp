@@ -144,6 +144,11 @@ TEST_F(CatRadiatorRecordsTest, TheSizeTableFollowsTheCurrentItemWithItsCalculate
         EXPECT_NEAR(Field(Module.R_RadNItem, "PF_NQ")->GetAsFloat(), Module.SizeOutput(*Sectional, c.Row), 1e-9);
         EXPECT_GT(Field(Module.R_RadNItem, "PF_NFlow")->GetAsFloat(), 0);
     }
+    // The order number is the entered one, else the one the template produces.
+    EXPECT_EQ(Cell(Module.TD_RadNItems, Module.R_RadNItem, 0, "PF_NCatSymbol")->GetAsString(),
+              Sectional->GetSizeOrderNumber(0));
+    EXPECT_EQ(Field(Module.R_RadNItem, "PF_NCatSymbol")->GetText(), Sectional->GetSizeOrderNumber(0));
+    EXPECT_FALSE(Sectional->GetSizeOrderNumber(0).isEmpty());
     // A missing input leaves its column empty.
     Sectional->SetMel(UndefReal);
     EXPECT_TRUE(IsUndefinedReal(Cell(Module.TD_RadNItems, Module.R_RadNItem, 0, "PF_NM")->GetAsFloat()));
