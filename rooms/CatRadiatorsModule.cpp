@@ -201,6 +201,14 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
         IndCatDzt->SetItemsTypeLookUp(valveTypes);
     }
     AttachRadiatorValveHandlers(*CatDzt);
+    // The built-in valve catalogues keep their window flags and folder like Cat and IndCat.
+    for (const auto &[cat, prefix] : {std::pair<TCustomCat *, const char *>{CatDzt, "CatDzt\\"},
+                                      std::pair<TCustomCat *, const char *>{IndCatDzt, "IndCatDzt\\"}}) {
+        const QString section = QString::fromLatin1(prefix) + objectName();
+        cat->SetSelectEx(ReadSettingBool(section, QStringLiteral("SelectEx"), skUserVersion, true));
+        cat->SetViewEx(ReadSettingBool(section, QStringLiteral("ViewEx"), skUserVersion, true));
+        cat->SetInitialDir(ReadSettingStr(section, QStringLiteral("InitialDir"), skUserVersion, UserCatalogueFolder()));
+    }
     CreateItemRecords();
     CurrentModule() = this;
     DataModuleCreate();

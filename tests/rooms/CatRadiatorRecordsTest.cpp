@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/SeriesItems.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -321,4 +322,29 @@ TEST_F(CatRadiatorRecordsTest, TheSelectionFiresTheItemCallbackAndNoneUnlinksThe
     Module.CatItemSelChange(nullptr);
     EXPECT_EQ(Module.R_CatItem()->LinkedObject(), nullptr);
     EXPECT_EQ(Rows(Module.TD_RadNItems), 0);
+}
+
+TEST(CatRadiatorsModuleSettingsTest, TheBuiltInValveCataloguesTakeTheirSettings)
+{
+    struct Case {
+        const char *Section;
+        TCustomCat *(*Cat)(const TDM_CatRadiators &);
+    };
+    const Case cases[] = {{"CatDzt\\DM_CatRadiators", [](const TDM_CatRadiators &m) -> TCustomCat * { return m.CatDzt; }},
+                          {"IndCatDzt\\DM_CatRadiators",
+                           [](const TDM_CatRadiators &m) -> TCustomCat * { return m.IndCatDzt; }}};
+    for (const Case &c : cases) {
+        const QString section = QString::fromLatin1(c.Section);
+        WriteSettingBool(false, section, QStringLiteral("ViewEx"), skUserVersion);
+        WriteSettingStr(QStringLiteral("/katalog/ventile"), section, QStringLiteral("InitialDir"), skUserVersion);
+        {
+            TDM_CatRadiators module;
+            EXPECT_FALSE(c.Cat(module)->GetViewExSetting()) << c.Section;
+            EXPECT_EQ(c.Cat(module)->GetInitialDir(), QStringLiteral("/katalog/ventile")) << c.Section;
+        }
+        WriteSettingBool(true, section, QStringLiteral("ViewEx"), skUserVersion);
+        WriteSettingStr(UserCatalogueFolder(), section, QStringLiteral("InitialDir"), skUserVersion);
+        TDM_CatRadiators module;
+        EXPECT_TRUE(c.Cat(module)->GetViewExSetting()) << c.Section;
+    }
 }
