@@ -7,7 +7,9 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
+#include "catalogue/CatColors.h"
 #include "catalogue/SeriesItems.h"
+#include "lib/system/DrawingHelpers.h"
 #include "lib/settings/SettingsStore.h"
 #include "project/PartFields.h"
 #include "records/fields/BooleanFields.h"
@@ -620,6 +622,18 @@ TPropertyFloatField *ItemReal(QObject *owner, TQXDBRecord *record, const char *n
     return field;
 }
 
+// Every field of the record on the colour; the designed colours for an invalid one.
+void ColourRecord(TQXDBRecord *record, const QColor &colour)
+{
+    for (int i = 0; i < record->GetFieldCount(); ++i)
+        if (TCustomQXField *field = record->GetField(i)) {
+            if (colour.isValid())
+                field->SetBackGroundColor(qint32(QColorToColorValue(colour)));
+            else
+                field->RestoreBackGroundColor();
+        }
+}
+
 void SetColumnWidths(TQXDBRecord *record, std::initializer_list<std::pair<const char *, int>> widths)
 {
     for (const auto &[name, width] : widths)
@@ -926,7 +940,17 @@ void TDM_CatRadiators::CreateRowRecords()
     };
     TD_RadNItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
         const TCatRadiatorItem *radiator = CurrentRadiatorItem();
-        object = radiator ? radiator->GetSizeRow(row) : nullptr;
+        TRadNItem *size = radiator ? radiator->GetSizeRow(row) : nullptr;
+        object = size;
+        // Removed, not recommended and on-order sizes take the catalogue's colours.
+        QColor colour;
+        if (size && size->GetRemoved())
+            colour = CatColors().Removed;
+        else if (size && size->GetNotRecommend())
+            colour = CatColors().NotRecommended;
+        else if (size && size->GetNeedOrder())
+            colour = CatColors().NeedOrder;
+        ColourRecord(R_RadNItem, colour);
     };
     TD_RadNItems->OnInsRow = [this](QObject *, qint32 row, bool &done) {
         TCatRadiatorItem *radiator = CurrentRadiatorItem();
@@ -1084,6 +1108,8 @@ void TDM_CatRadiators::CreateRowRecords()
     TD_RadConnItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
         const TCatRadiatorItem *radiator = CurrentRadiatorItem();
         object = radiator && row < KConnVariantCount ? radiator->GetConnRow(row) : nullptr;
+        // Variants the 16-bit files cannot hold.
+        ColourRecord(R_RadConnItem, row >= KConnVariants16Bit ? QColor(192, 192, 192) : QColor());
     };
     TD_RadConnItems->SetQXDBRecord(R_RadConnItem);
 

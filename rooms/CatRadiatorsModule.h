@@ -74,6 +74,8 @@ public:
     // The connection diameter of a flow-characteristic row, mm; undefined outside the series.
     static qint32 KvDnDiameter(qint32 row);
     static constexpr qint32 KMaxKvDnRows = 32;
+    // Connection variants from this one on do not fit the 16-bit files.
+    static constexpr qint32 KConnVariants16Bit = 15;
 
     // The field of that name in R_CatItem; none when there is none.
     TCustomQXField *ItemField(const char *name) const;

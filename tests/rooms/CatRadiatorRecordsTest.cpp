@@ -1,10 +1,12 @@
 #include "TestSupport.h"
 
+#include "catalogue/CatColors.h"
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/SeriesItems.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/system/DrawingHelpers.h"
 #include "RadiatorTestItems.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
@@ -129,6 +131,7 @@ TEST_F(CatRadiatorRecordsTest, RecordsAreReadOnlyOutsideEditingAndSomeFieldsAlwa
 
 TEST_F(CatRadiatorRecordsTest, TheSizeTableFollowsTheCurrentItemWithItsCalculatedColumns)
 {
+    const qint32 plainColour = Field(Module.R_RadNItem, "PF_Nel")->BackGroundColor();
     Show(Sectional, cdmViewItems);
     ASSERT_EQ(Rows(Module.TD_RadNItems), 3);
     // Sizes of 4, 6 and 10 elements, 0.1 m, 1.2 kg and 0.5 l per element.
@@ -166,6 +169,19 @@ TEST_F(CatRadiatorRecordsTest, TheSizeTableFollowsTheCurrentItemWithItsCalculate
     EXPECT_FALSE(Field(Module.R_RadNItem, "PF_Nel")->GetVisible());
     EXPECT_TRUE(Field(Module.R_RadNItem, "PF_NL")->GetVisible());
     EXPECT_EQ(Cell(Module.TD_RadNItems, Module.R_RadNItem, 1, "PF_NSymbol")->GetAsString(), QStringLiteral("600"));
+    // A removed size takes the catalogue's colour, before on order; others keep their own.
+    Panel->GetSizeRow(2)->SetNeedOrder(true);
+    Panel->GetSizeRow(1)->SetNeedOrder(true);
+    struct Colour {
+        qint32 Row;
+        QColor Expected;
+    };
+    for (const Colour &c : {Colour{2, CatColors().Removed}, Colour{1, CatColors().NeedOrder}, Colour{0, QColor()}}) {
+        TCustomQXField *nel = Cell(Module.TD_RadNItems, Module.R_RadNItem, c.Row, "PF_Nel");
+        EXPECT_EQ(nel->BackGroundColor(),
+                  c.Expected.isValid() ? qint32(QColorToColorValue(c.Expected)) : plainColour)
+            << c.Row;
+    }
     Show(Panel, cdmEditItems);
     for (const char *name : {"PF_Nel", "PF_NL", "PF_NSymbol", "PF_NDztInSeriesIndex", "PF_Qcor"})
         EXPECT_TRUE(Field(Module.R_RadNItem, name)->GetVisible()) << name;
@@ -229,6 +245,7 @@ TEST_F(CatRadiatorRecordsTest, FlowCharacteristicRowsShowTheirDiameterAndWriteTh
 
 TEST_F(CatRadiatorRecordsTest, TheConnectionPairTableShowsMirrorPairsAndWritesBothVariants)
 {
+    const qint32 plainColour = Field(Module.R_RadConnItem, "PF_Conn")->BackGroundColor();
     Show(Sectional, cdmEditItems);
     ASSERT_EQ(Rows(Module.TD_RadConnItemsNew), TDM_CatRadiators::KConnPairCount);
     struct Case {
@@ -251,6 +268,10 @@ TEST_F(CatRadiatorRecordsTest, TheConnectionPairTableShowsMirrorPairsAndWritesBo
     EXPECT_EQ(Rows(Module.TD_RadConnItems), KConnVariantCount);
     EXPECT_EQ(Cell(Module.TD_RadConnItems, Module.R_RadConnItem, 19, "PF_Conn")->GetAsString(), QStringLiteral("CB"));
     EXPECT_DOUBLE_EQ(Field(Module.R_RadConnItem, "PF_KvCor")->GetAsFloat(), 0.8);
+    // Variants beyond the 16-bit files are drawn on silver.
+    EXPECT_EQ(Field(Module.R_RadConnItem, "PF_Conn")->BackGroundColor(), qint32(QColorToColorValue(QColor(192, 192, 192))));
+    TCustomQXField *first = Cell(Module.TD_RadConnItems, Module.R_RadConnItem, 14, "PF_Conn");
+    EXPECT_EQ(first->BackGroundColor(), plainColour);
 }
 
 TEST_F(CatRadiatorRecordsTest, ChangingACalculationOptionRefreshesTheOutputAndIsKept)

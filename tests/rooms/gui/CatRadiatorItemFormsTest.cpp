@@ -103,6 +103,11 @@ TEST_F(CatRadiatorItemFormsTest, TheRadiatorWindowShowsTheGeneralAndSizePagesOnl
     // Another radiator reuses the window; a series gets its own.
     EXPECT_EQ(Open<TF_CatRadiatorItem>(Panel), window);
     EXPECT_EQ(window->ED_Symbol->text(), QStringLiteral("PLY22"));
+    EXPECT_EQ(window->Notebook->currentWidget(), window->TS_Sizes);
+    SaveShot(window, "radiator-panel-sizes");
+    window->QXTabSet->SetTabIndex(TF_CatRadiatorItem::KGeneralTab);
+    QApplication::processEvents();
+    SaveShot(window, "radiator-panel-general");
     auto *series = Open<TF_CatRadiatorsSeriesItem>(Series);
     EXPECT_NE(series, nullptr);
 }
