@@ -2,6 +2,8 @@
 
 #include "catalogue/CatColors.h"
 #include "catalogue/CatDataModule.h"
+#include "catalogue/CatProdItem.h"
+#include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/SeriesItems.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -368,4 +370,31 @@ TEST(CatRadiatorsModuleSettingsTest, TheBuiltInValveCataloguesTakeTheirSettings)
         TDM_CatRadiators module;
         EXPECT_TRUE(c.Cat(module)->GetViewExSetting()) << c.Section;
     }
+}
+
+TEST_F(CatRadiatorRecordsTest, AnItemWhoseProducerIsNoLongerUpdatedIsMarked)
+{
+    TDM_CatProducers producers;
+    auto *firm = new TCatProdItem;
+    firm->SetSymbol(QStringLiteral("ALT"));
+    firm->SetNotUpdated(true);
+    producers.Cat()->AddItem(firm, true);
+    Panel->SetProducer(QStringLiteral("ALT"));
+    ASSERT_TRUE(Panel->GetNotUpdated());
+    const qint32 plainColour = Item("PF_Producer")->BackGroundColor();
+
+    Show(Panel, cdmViewItems);
+    EXPECT_TRUE(Item("PF_NotUpdated")->GetVisible());
+    EXPECT_EQ(Item("PF_Producer")->BackGroundColor(), QXColors::clRed);
+    EXPECT_FALSE(Item("PF_NotUpdated")->Hint().isEmpty());
+    // The series member shows the same mark.
+    Module.CatItemSelChange(Series);
+    Module.EnterSeriesRow(1);
+    EXPECT_TRUE(Field(Module.R_SeriesCatItem, "PF_SNotUpdated")->GetVisible());
+    EXPECT_EQ(Field(Module.R_SeriesCatItem, "PF_SProducer")->BackGroundColor(), QXColors::clRed);
+    // An updated item takes the normal colours back.
+    Module.CatItemSelChange(Sectional);
+    EXPECT_FALSE(Item("PF_NotUpdated")->GetVisible());
+    EXPECT_EQ(Item("PF_Producer")->BackGroundColor(), plainColour);
+    EXPECT_FALSE(Field(Module.R_SeriesCatItem, "PF_SNotUpdated")->GetVisible());
 }

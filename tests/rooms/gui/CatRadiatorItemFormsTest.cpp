@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "catalogue/CatProdItem.h"
+#include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
 #include "controls/gui/QXDBCheckBoxes.h"
@@ -216,4 +218,24 @@ TEST_F(CatRadiatorItemFormsTest, TheSeriesWindowShowsOnlyItsFirstPageWithTheMemb
     EXPECT_FALSE(window->SB_SProducerInfo->isEnabled());
     EXPECT_EQ(window->CB_SRemoved->Color, KColorRed);
     EXPECT_NE(window->CB_SNeedOrder->Color, KColorFuchsia);
+}
+
+TEST_F(CatRadiatorItemFormsTest, TheNotUpdatedButtonShowsTheHintOfAnItemNotUpdated)
+{
+    TDM_CatProducers producers;
+    auto *firm = new TCatProdItem;
+    firm->SetSymbol(QStringLiteral("ALT"));
+    firm->SetNotUpdated(true);
+    producers.Cat()->AddItem(firm, true);
+    auto *window = Open<TF_CatRadiatorItem>(Sectional);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->SB_NotUpdated->isVisible());
+    Panel->SetProducer(QStringLiteral("ALT"));
+    window = Open<TF_CatRadiatorItem>(Panel);
+    EXPECT_TRUE(window->SB_NotUpdated->isVisible());
+    SaveShot(window, "radiator-not-updated");
+    TSilentMessageCapture messages;
+    QTest::mouseClick(window->SB_NotUpdated, Qt::LeftButton);
+    ASSERT_EQ(messages.Capture.Requests.size(), 1);
+    EXPECT_EQ(messages.Capture.LastText(), Module.ItemField("PF_NotUpdated")->Hint());
 }
