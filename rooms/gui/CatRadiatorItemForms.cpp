@@ -668,6 +668,17 @@ void InstallRadiatorForms(TDM_CatRadiators &module)
 {
     QPointer<TDM_CatRadiators> moduleRef(&module);
     for (TCustomCat *cat : {static_cast<TCustomCat *>(module.Cat()), static_cast<TCustomCat *>(module.IndCat())}) {
+        // Leaving an item takes the pending edit of the focused control; a new item goes to the module.
+        LinkCatItemForms(*cat, *module.R_CatItem());
+        auto takeEdits = cat->OnItemSelChange;
+        cat->OnItemSelChange = [moduleRef, takeEdits](QObject *sender, TCatItem *item, bool store) {
+            if (store) {
+                if (takeEdits)
+                    takeEdits(sender, item, true);
+            } else if (moduleRef) {
+                moduleRef->CatItemSelChange(item);
+            }
+        };
         cat->OnGetFormEx = [moduleRef, cat](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
             form = nullptr;
             if (!moduleRef || !dynamic_cast<TCatRadiatorItem0 *>(item))

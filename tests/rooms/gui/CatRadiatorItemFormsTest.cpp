@@ -239,3 +239,19 @@ TEST_F(CatRadiatorItemFormsTest, TheNotUpdatedButtonShowsTheHintOfAnItemNotUpdat
     ASSERT_EQ(messages.Capture.Requests.size(), 1);
     EXPECT_EQ(messages.Capture.LastText(), Module.ItemField("PF_NotUpdated")->Hint());
 }
+
+TEST_F(CatRadiatorItemFormsTest, LeavingAnItemTakesThePendingEditAndTheWindowFollowsTheSelection)
+{
+    auto *window = Open<TF_CatRadiatorItem>(Sectional, cdmEditItems);
+    ASSERT_TRUE(window);
+    window->activateWindow();
+    window->ED_Description->setFocus();
+    QApplication::processEvents();
+    window->ED_Description->selectAll();
+    QTest::keyClicks(window->ED_Description, QStringLiteral("Neu"));
+    Module.Cat()->OnItemSelChange(nullptr, Sectional, true);
+    EXPECT_EQ(Sectional->GetDescription(), QStringLiteral("Neu"));
+    Module.Cat()->OnItemSelChange(nullptr, Panel, false);
+    EXPECT_EQ(Module.CurrentRadiatorItem(), Panel);
+    EXPECT_EQ(window->ED_Symbol->text(), QStringLiteral("PLY22"));
+}
