@@ -1165,6 +1165,25 @@ void TDM_CatRadiators::CreateSeriesRecords()
     member->SetCharCase(TEditCharCase::ecUpperCase);
     member->SetHint(QString::fromUtf8("Symbol des in der Baureihe auftretenden Heizkörpers."));
     member->SetTabDisplayLength(20);
+    // Members are radiators or series of the catalogue.
+    member->OnCheckText = [this](TCustomQXField *, bool showErrMsg, bool, const QString &text, quint8 &result,
+                                 bool &useDefault) {
+        useDefault = false;
+        result = 0;
+        if (IsKnownSeriesMember(text)) {
+            ClearCheckResult();
+            return;
+        }
+        TCheckResult &check = LastCheckResult();
+        check.SetCode(ckNoCatalogueItem);
+        check.ValueKind = vkString;
+        check.ValueText = text.trimmed().toUpper();
+        check.CatalogueName = Cat()->GetCaption();
+        check.Failed = true;
+        if (showErrMsg)
+            ReportCheckResult();
+        result = ckNoCatalogueItem;
+    };
     FinishPartRecord(R_Series);
     TD_Series = new TDBTabData(this);
     TD_Series->setObjectName(QStringLiteral("TD_Series"));
@@ -1331,6 +1350,18 @@ void TDM_CatRadiators::PrepareItemWindow(qint32 displayMode)
 TCatRadiatorsSeriesItem *TDM_CatRadiators::CurrentSeries() const
 {
     return dynamic_cast<TCatRadiatorsSeriesItem *>(GetCurrentCatItem());
+}
+
+bool TDM_CatRadiators::IsKnownSeriesMember(const QString &symbol) const
+{
+    TCatItem *found = nullptr;
+    auto *item = FindRadiatorByDisplaySymbol(symbol, found) ? dynamic_cast<TCatRadiatorItem0 *>(found) : nullptr;
+    const TCatRadiatorsSeriesItem *series = CurrentSeries();
+    if (!item || item == series)
+        return false;
+    // A series that leads back to the current one would make a cycle.
+    const auto *memberSeries = dynamic_cast<const TCatRadiatorsSeriesItem *>(item);
+    return !(series && memberSeries && memberSeries->Reaches(series));
 }
 
 TRadNItem *TDM_CatRadiators::CurrentSizeRow() const { return dynamic_cast<TRadNItem *>(R_RadNItem->LinkedObject()); }

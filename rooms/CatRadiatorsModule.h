@@ -93,6 +93,9 @@ public:
     // Links the member row of the series and its item.
     void EnterSeriesRow(qint32 row);
     TCatRadiatorsSeriesItem *CurrentSeries() const;
+    // Whether the symbol names a radiator or series of the catalogue that may join the current
+    // series: not the series itself nor a series that leads back to it.
+    bool IsKnownSeriesMember(const QString &symbol) const;
     // The size row R_RadNItem shows; none when none.
     TRadNItem *CurrentSizeRow() const;
     // The calculation options changed: the size table and the items are refreshed.

@@ -6,6 +6,7 @@
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/SeriesItems.h"
+#include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/system/DrawingHelpers.h"
@@ -397,4 +398,29 @@ TEST_F(CatRadiatorRecordsTest, AnItemWhoseProducerIsNoLongerUpdatedIsMarked)
     EXPECT_FALSE(Item("PF_NotUpdated")->GetVisible());
     EXPECT_EQ(Item("PF_Producer")->BackGroundColor(), plainColour);
     EXPECT_FALSE(Field(Module.R_SeriesCatItem, "PF_SNotUpdated")->GetVisible());
+}
+
+TEST_F(CatRadiatorRecordsTest, SeriesMembersMustBeRadiatorsOfTheCatalogueThatMakeNoCycle)
+{
+    auto *outer = RadiatorSeries(QStringLiteral("AUSSEN"), {QStringLiteral("REIHE")}).release();
+    Module.Cat()->AddItem(outer, false);
+    outer->SetOwnerCat(Module.Cat());
+    Show(Series, cdmEditItems);
+    struct Case {
+        const char *Symbol;
+        bool Known;
+    };
+    for (const Case &c : {Case{" ply22", true}, Case{"CZL600", true}, Case{"REIHE", false}, Case{"AUSSEN", false},
+                          Case{"XYZ", false}})
+        EXPECT_EQ(Module.IsKnownSeriesMember(QString::fromLatin1(c.Symbol)), c.Known) << c.Symbol;
+    // The member field refuses an unknown symbol with the catalogue's not-found result.
+    ASSERT_EQ(Rows(Module.TD_Series), 2);
+    TCustomQXField *member = Cell(Module.TD_Series, Module.R_Series, 0, "PF_SeriesSymbol");
+    EXPECT_NE(member->CheckText(QStringLiteral("XYZ"), true, false), 0);
+    EXPECT_TRUE(LastCheckResult().Failed);
+    EXPECT_EQ(LastCheckResult().ValueText, QStringLiteral("XYZ"));
+    EXPECT_EQ(member->CheckText(QStringLiteral("PLY22"), true, false), 0);
+    // The outer series may take the inner one.
+    Module.CatItemSelChange(outer);
+    EXPECT_TRUE(Module.IsKnownSeriesMember(QStringLiteral("REIHE")));
 }
