@@ -197,6 +197,45 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
         (*lookUp)->SetLookUpGroup(LUpG_AllSelections());
     }
 
+    const struct {
+        TSubLookUp **Sub;
+        TCatLookUp **Cat;
+        const char *Name;
+        std::initializer_list<qint32> Ids;
+    } kinds[] = {{&SLUp_Plytowe, &CatLUp_Plytowe, "Plytowe", {2}},
+                 {&SLUp_PlytoweVK, &CatLUp_PlytoweVK, "PlytoweVK", {3, 19}},
+                 {&SLUp_Konwektorowe, &CatLUp_Konwektorowe, "Konwektorowe", {4}},
+                 {&SLUp_KonwektoroweVK, &CatLUp_KonwektoroweVK, "KonwektoroweVK", {5, 20}},
+                 {&SLUp_Czlonowe, &CatLUp_Czlonowe, "Czlonowe", {1, 23, 24}},
+                 {&SLUp_Lazienkowe, &CatLUp_Lazienkowe, "Lazienkowe", {6, 21}},
+                 {&SLUp_RuryH, &CatLUp_RuryH, "RuryH", {11, 12, 13, 14}},
+                 {&SLUp_RuryOzebrH, &CatLUp_RuryOzebrH, "RuryOzebrH", {7, 8, 9, 10}},
+                 {&SLUp_Scienne, &CatLUp_Scienne, "Scienne", {22}}};
+    for (const auto &k : kinds) {
+        *k.Sub = AddSubLookUp(this, ("SLUp_" + QByteArray(k.Name)).constData(), LUp_Types, k.Ids);
+        *k.Cat = new TCatLookUp(this);
+        (*k.Cat)->setObjectName(QStringLiteral("CatLUp_") + QLatin1String(k.Name));
+        (*k.Cat)->SetCat(IndCat());
+        (*k.Cat)->SetSubLookUp(*k.Sub);
+        (*k.Cat)->SetLookUpGroup(LUpG_AllSelections());
+    }
+    SLUp_TVCheck = AddSubLookUp(this, "SLUp_TVCheck", LUp_TVCheck, {0, 1});
+    LUp_Beta2 = AddSubLookUp(this, "LUp_Beta2", LUp_Beta2Def, {0, 1, 2});
+    const struct {
+        TSubLookUp **Sub;
+        const char *Name;
+        std::initializer_list<qint32> Ids;
+    } valveSets[] = {{&SLUp_ConnDZTSetStandardLeft, "SLUp_ConnDZTSetStandardLeft", {0, 2}},
+                     {&SLUp_ConnDZTSetSideLeft, "SLUp_ConnDZTSetSideLeft", {0, 2}},
+                     {&SLUp_ConnDZTSetStandardRight, "SLUp_ConnDZTSetStandardRight", {18, 20}},
+                     {&SLUp_ConnDZTSetSideRight, "SLUp_ConnDZTSetSideRight", {18, 20}},
+                     {&SLUp_ConnDZTSetBottomLeft, "SLUp_ConnDZTSetBottomLeft", {9, 12, 14}},
+                     {&SLUp_ConnDZTSetBottomRight, "SLUp_ConnDZTSetBottomRight", {24, 27, 29}},
+                     {&SLUp_ConnDZTSetVKLeft, "SLUp_ConnDZTSetVKLeft", {6, 8, 15}},
+                     {&SLUp_ConnDZTSetVKRight, "SLUp_ConnDZTSetVKRight", {7, 16, 17}}};
+    for (const auto &v : valveSets)
+        *v.Sub = AddSubLookUp(this, v.Name, LUp_ConnTypes, v.Ids);
+
     // The built-in valves follow the valve catalogue module.
     if (TCustomLookUp *valveTypes = RadiatorValveTypesLookUp()) {
         CatDzt->SetItemsTypeLookUp(valveTypes);

@@ -48,6 +48,21 @@ public:
     TSubLookUp *SLUp_RightConnTypes = nullptr;
     TCatLookUp *CatLUp_All1 = nullptr;
     TCatLookUp *CatLUp_All2 = nullptr;
+    // Radiator types by kind, each with the catalogue look-up of its radiators (same name after
+    // "CatLUp_"), in the selections group.
+    TSubLookUp *SLUp_Plytowe = nullptr, *SLUp_PlytoweVK = nullptr, *SLUp_Konwektorowe = nullptr,
+               *SLUp_KonwektoroweVK = nullptr, *SLUp_Czlonowe = nullptr, *SLUp_Lazienkowe = nullptr,
+               *SLUp_RuryH = nullptr, *SLUp_RuryOzebrH = nullptr, *SLUp_Scienne = nullptr;
+    TCatLookUp *CatLUp_Plytowe = nullptr, *CatLUp_PlytoweVK = nullptr, *CatLUp_Konwektorowe = nullptr,
+               *CatLUp_KonwektoroweVK = nullptr, *CatLUp_Czlonowe = nullptr, *CatLUp_Lazienkowe = nullptr,
+               *CatLUp_RuryH = nullptr, *CatLUp_RuryOzebrH = nullptr, *CatLUp_Scienne = nullptr;
+    TSubLookUp *SLUp_TVCheck = nullptr;
+    TSubLookUp *LUp_Beta2 = nullptr;
+    // Connection variants of the built-in valve sets.
+    TSubLookUp *SLUp_ConnDZTSetStandardLeft = nullptr, *SLUp_ConnDZTSetSideLeft = nullptr,
+               *SLUp_ConnDZTSetStandardRight = nullptr, *SLUp_ConnDZTSetSideRight = nullptr,
+               *SLUp_ConnDZTSetBottomLeft = nullptr, *SLUp_ConnDZTSetBottomRight = nullptr,
+               *SLUp_ConnDZTSetVKLeft = nullptr, *SLUp_ConnDZTSetVKRight = nullptr;
 
     // ---- records of the item windows
     // R_CatItem is the current radiator or series; R_RadNItem a size row (TD_RadNItems),

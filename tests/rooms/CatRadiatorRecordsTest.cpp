@@ -12,12 +12,16 @@
 #include "lib/system/DrawingHelpers.h"
 #include "RadiatorTestItems.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/lookups/CatLookUp.h"
+#include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/RadiatorRows.h"
 #include "tables/DBTabData.h"
+
+#include <vector>
 
 namespace {
 
@@ -423,4 +427,33 @@ TEST_F(CatRadiatorRecordsTest, SeriesMembersMustBeRadiatorsOfTheCatalogueThatMak
     // The outer series may take the inner one.
     Module.CatItemSelChange(outer);
     EXPECT_TRUE(Module.IsKnownSeriesMember(QStringLiteral("REIHE")));
+}
+
+TEST(CatRadiatorsModuleLookUpsTest, SubLookUpsHoldTheirIds)
+{
+    TDM_CatRadiators module;
+    struct Case {
+        const char *Name;
+        TSubLookUp *Sub;
+        std::vector<qint32> In, Out;
+    };
+    const Case cases[] = {{"PlytoweVK", module.SLUp_PlytoweVK, {3, 19}, {2, 5}},
+                          {"Czlonowe", module.SLUp_Czlonowe, {1, 23, 24}, {0, 2}},
+                          {"RuryOzebrH", module.SLUp_RuryOzebrH, {7, 10}, {11}},
+                          {"Scienne", module.SLUp_Scienne, {22}, {6}},
+                          {"TVCheck", module.SLUp_TVCheck, {0, 1}, {UndefInt}},
+                          {"Beta2", module.LUp_Beta2, {0, 1, 2}, {UndefInt}},
+                          {"BottomRight", module.SLUp_ConnDZTSetBottomRight, {24, 27, 29}, {9}},
+                          {"VKLeft", module.SLUp_ConnDZTSetVKLeft, {6, 8, 15}, {7}}};
+    for (const Case &c : cases) {
+        ASSERT_NE(c.Sub, nullptr) << c.Name;
+        for (qint32 id : c.In)
+            EXPECT_TRUE(c.Sub->HasId(id)) << c.Name << " " << id;
+        for (qint32 id : c.Out)
+            EXPECT_FALSE(c.Sub->HasId(id)) << c.Name << " " << id;
+    }
+    // Each kind's catalogue look-up lists the radiators of its own types.
+    EXPECT_EQ(module.CatLUp_Lazienkowe->GetSubLookUp(), module.SLUp_Lazienkowe);
+    EXPECT_EQ(module.CatLUp_RuryH->GetSubLookUp(), module.SLUp_RuryH);
+    EXPECT_EQ(module.findChild<TCatLookUp *>(QStringLiteral("CatLUp_Konwektorowe")), module.CatLUp_Konwektorowe);
 }
