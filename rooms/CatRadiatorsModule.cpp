@@ -219,6 +219,10 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
         (*k.Cat)->SetSubLookUp(*k.Sub);
         (*k.Cat)->SetLookUpGroup(LUpG_AllSelections());
     }
+    LUp_All = new TCatLookUp(this);
+    LUp_All->setObjectName(QStringLiteral("LUp_All"));
+    LUp_All->SetCat(IndCat());
+    LUp_All->SetLookUpGroup(LUpG_AllSelections());
     SLUp_TVCheck = AddSubLookUp(this, "SLUp_TVCheck", LUp_TVCheck, {0, 1});
     LUp_Beta2 = AddSubLookUp(this, "LUp_Beta2", LUp_Beta2Def, {0, 1, 2});
     const struct {

@@ -48,6 +48,8 @@ public:
     TSubLookUp *SLUp_RightConnTypes = nullptr;
     TCatLookUp *CatLUp_All1 = nullptr;
     TCatLookUp *CatLUp_All2 = nullptr;
+    // Every radiator of the indexed catalogue, of any type.
+    TCatLookUp *LUp_All = nullptr;
     // Radiator types by kind, each with the catalogue look-up of its radiators (same name after
     // "CatLUp_"), in the selections group.
     TSubLookUp *SLUp_Plytowe = nullptr, *SLUp_PlytoweVK = nullptr, *SLUp_Konwektorowe = nullptr,

@@ -456,4 +456,5 @@ TEST(CatRadiatorsModuleLookUpsTest, SubLookUpsHoldTheirIds)
     EXPECT_EQ(module.CatLUp_Lazienkowe->GetSubLookUp(), module.SLUp_Lazienkowe);
     EXPECT_EQ(module.CatLUp_RuryH->GetSubLookUp(), module.SLUp_RuryH);
     EXPECT_EQ(module.findChild<TCatLookUp *>(QStringLiteral("CatLUp_Konwektorowe")), module.CatLUp_Konwektorowe);
+    EXPECT_EQ(module.LUp_All->GetSubLookUp(), nullptr);
 }
