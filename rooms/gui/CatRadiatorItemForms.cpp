@@ -127,7 +127,7 @@ QWidget *TF_CustomCatRadiatorItem::AddPage(const char *name, const QString &tab)
 TQXDBEdit *TF_CustomCatRadiatorItem::AddEditRow(QWidget *parent, QGridLayout *grid, int row, TCustomQXField *field,
                                                 int width)
 {
-    grid->addWidget(Bound(NewCaptionLabel(parent, field), field), row, 0);
+    grid->addWidget(Bound(NewCaptionLabel(parent, field), field), row, 0, Qt::AlignVCenter);
     auto *edit = Bound(new TQXDBEdit(parent), field);
     if (field)
         edit->setObjectName(QStringLiteral("ED_") + field->objectName().mid(3));
@@ -289,7 +289,7 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(QObject *owner, qint32 mode, TDM_CatRadia
     auto *general = new QGridLayout(TS_General);
     general->setContentsMargins(0, 4, 0, 0);
     auto *typ = new QHBoxLayout;
-    typ->addWidget(Bound(NewCaptionLabel(TS_General, ItemField("PF_Typ")), ItemField("PF_Typ")));
+    typ->addWidget(Bound(NewCaptionLabel(TS_General, ItemField("PF_Typ")), ItemField("PF_Typ")), 0, Qt::AlignVCenter);
     CB_Typ = Bound(new TQXDBLookUpComboBox(TS_General), ItemField("PF_Typ"));
     CB_Typ->setObjectName(QStringLiteral("CB_Typ"));
     CB_Typ->setMinimumWidth(260);
@@ -313,7 +313,8 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(QObject *owner, qint32 mode, TDM_CatRadia
 
     GB_Flow = NewGroup(TS_General, "GB_Flow", QString::fromUtf8("Strömungscharakteristik"));
     auto *flow = new QGridLayout(GB_Flow);
-    flow->addWidget(Bound(NewCaptionLabel(GB_Flow, ItemField("PF_DztSymbol")), ItemField("PF_DztSymbol")), 0, 0);
+    flow->addWidget(Bound(NewCaptionLabel(GB_Flow, ItemField("PF_DztSymbol")), ItemField("PF_DztSymbol")), 0, 0,
+                    Qt::AlignVCenter);
     auto *valve = new QHBoxLayout;
     valve->setSpacing(2);
     ED_DztSymbol = Bound(new TQXDBEdit(GB_Flow), ItemField("PF_DztSymbol"));
@@ -386,7 +387,7 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(QObject *owner, qint32 mode, TDM_CatRadia
     } temperatures[] = {{&ED_OptSupply, "PF_OptSupply"}, {&ED_OptReturn, "PF_OptReturn"}, {&ED_OptRoom, "PF_OptRoom"}};
     for (const auto &t : temperatures) {
         TCustomQXField *field = optionField(t.Field);
-        options->addWidget(Bound(NewCaptionLabel(TS_Sizes, field), field));
+        options->addWidget(Bound(NewCaptionLabel(TS_Sizes, field), field), 0, Qt::AlignVCenter);
         auto *edit = Bound(new TQXDBEdit(TS_Sizes), field);
         edit->setObjectName(QStringLiteral("ED_") + QString::fromLatin1(t.Field).mid(3));
         edit->setFixedWidth(70);
@@ -556,7 +557,7 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(QObject *owner, qint32 mode
         if (field)
             edit->SetBoundField(field);
         FMemberBound << label << edit;
-        member->addWidget(label, row, 0);
+        member->addWidget(label, row, 0, Qt::AlignVCenter);
         member->addWidget(edit, row, 1);
         if (button)
             member->addWidget(button, row, 2);
@@ -578,7 +579,7 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(QObject *owner, qint32 mode
     if (TCustomQXField *field = memberField("PF_STyp"))
         CB_STyp->SetBoundField(field);
     FMemberBound << typLabel << CB_STyp;
-    member->addWidget(typLabel, row, 0);
+    member->addWidget(typLabel, row, 0, Qt::AlignVCenter);
     member->addWidget(CB_STyp, row++, 1);
     const struct {
         TQXDBCheckBox **Box;
