@@ -6,8 +6,18 @@
 #include "catalogue/CatDataModule.h"
 #include "records/lookups/LookUp.h"
 
+#include <array>
+#include <functional>
+#include <utility>
+
 class TCatRadiatorItem;
 class TCatRadiatorItem0;
+class TCatRadiatorsSeriesItem;
+class TCustomQXField;
+class TDBTabData;
+class TQXDBRecord;
+class TRadConnItem;
+class TRadKvDnItem;
 class TRadNItem;
 class TSubLookUp;
 
@@ -18,6 +28,8 @@ public:
     ~TDM_CatRadiators() override;
 
     TFileVerInfo &GetFileVerInfo() const override;
+    // The item records are unlinked first.
+    void ClearCatalogues() override;
 
     TCat *CatDzt = nullptr;
     TIndCat *IndCatDzt = nullptr;
@@ -36,6 +48,82 @@ public:
     TSubLookUp *SLUp_RightConnTypes = nullptr;
     TCatLookUp *CatLUp_All1 = nullptr;
     TCatLookUp *CatLUp_All2 = nullptr;
+    // Every radiator of the indexed catalogue, of any type.
+    TCatLookUp *LUp_All = nullptr;
+    // Radiator types by kind, each with the catalogue look-up of its radiators (same name after
+    // "CatLUp_"), in the selections group.
+    TSubLookUp *SLUp_Plytowe = nullptr, *SLUp_PlytoweVK = nullptr, *SLUp_Konwektorowe = nullptr,
+               *SLUp_KonwektoroweVK = nullptr, *SLUp_Czlonowe = nullptr, *SLUp_Lazienkowe = nullptr,
+               *SLUp_RuryH = nullptr, *SLUp_RuryOzebrH = nullptr, *SLUp_Scienne = nullptr;
+    TCatLookUp *CatLUp_Plytowe = nullptr, *CatLUp_PlytoweVK = nullptr, *CatLUp_Konwektorowe = nullptr,
+               *CatLUp_KonwektoroweVK = nullptr, *CatLUp_Czlonowe = nullptr, *CatLUp_Lazienkowe = nullptr,
+               *CatLUp_RuryH = nullptr, *CatLUp_RuryOzebrH = nullptr, *CatLUp_Scienne = nullptr;
+    TSubLookUp *SLUp_TVCheck = nullptr;
+    TSubLookUp *LUp_Beta2 = nullptr;
+    // Connection variants of the built-in valve sets.
+    TSubLookUp *SLUp_ConnDZTSetStandardLeft = nullptr, *SLUp_ConnDZTSetSideLeft = nullptr,
+               *SLUp_ConnDZTSetStandardRight = nullptr, *SLUp_ConnDZTSetSideRight = nullptr,
+               *SLUp_ConnDZTSetBottomLeft = nullptr, *SLUp_ConnDZTSetBottomRight = nullptr,
+               *SLUp_ConnDZTSetVKLeft = nullptr, *SLUp_ConnDZTSetVKRight = nullptr;
+
+    // ---- records of the item windows
+    // R_CatItem is the current radiator or series; R_RadNItem a size row (TD_RadNItems),
+    // R_RadKvDnItem a flow-characteristic row (TD_RadKvDnItems), R_RadConnItem a connection row
+    // (TD_RadConnItems) and R_RadConnItemNew a mirror pair of them (TD_RadConnItemsNew, 15 rows);
+    // R_Series a member row of the series (TD_Series) and R_SeriesCatItem its item (read-only).
+    // R_CatRadOptions holds the calculation options of the output columns.
+    TQXDBRecord *R_RadNItem = nullptr;
+    TDBTabData *TD_RadNItems = nullptr;
+    TQXDBRecord *R_RadKvDnItem = nullptr;
+    TDBTabData *TD_RadKvDnItems = nullptr;
+    TQXDBRecord *R_RadConnItem = nullptr;
+    TDBTabData *TD_RadConnItems = nullptr;
+    TQXDBRecord *R_RadConnItemNew = nullptr;
+    TDBTabData *TD_RadConnItemsNew = nullptr;
+    TQXDBRecord *R_Series = nullptr;
+    TDBTabData *TD_Series = nullptr;
+    TQXDBRecord *R_SeriesCatItem = nullptr;
+    TQXDBRecord *R_CatRadOptions = nullptr;
+
+    // The mirror pairs of connection variants (left, right) of TD_RadConnItemsNew.
+    static constexpr int KConnPairCount = 15;
+    static const std::array<std::pair<quint8, quint8>, KConnPairCount> &ConnVariantPairs();
+    // The connection diameter of a flow-characteristic row, mm; undefined outside the series.
+    static qint32 KvDnDiameter(qint32 row);
+    static constexpr qint32 KMaxKvDnRows = 32;
+    // Connection variants from this one on do not fit the 16-bit files.
+    static constexpr qint32 KConnVariants16Bit = 15;
+
+    // The field of that name in R_CatItem; none when there is none.
+    TCustomQXField *ItemField(const char *name) const;
+    // Prepares the records for an item window of the display mode: all unlinked, read-only unless
+    // editing ("Anschl.", "Daten nicht aktualisiert" and "dn" always), "Bevorzugt Länge" and
+    // "Sichtbar" shown only while editing.
+    void PrepareItemWindow(qint32 displayMode);
+    // The selection change of the catalogues: links R_CatItem to the item, sets the size columns
+    // for it, refreshes the tables and moves the series table to its first row; then the item
+    // change callback runs.
+    void CatItemSelChange(TCatItem *item);
+    std::function<void(TCatItem *item)> OnItemChanged;
+    // Runs after the calculation options changed (the windows refresh their output columns).
+    std::function<void()> OnCalcOptionsChanged;
+    // Links the member row of the series and its item.
+    void EnterSeriesRow(qint32 row);
+    TCatRadiatorsSeriesItem *CurrentSeries() const;
+    // Whether the symbol names a radiator or series of the catalogue that may join the current
+    // series: not the series itself nor a series that leads back to it.
+    bool IsKnownSeriesMember(const QString &symbol) const;
+    // The size row R_RadNItem shows; none when none.
+    TRadNItem *CurrentSizeRow() const;
+    // The calculation options changed: the size table and the items are refreshed.
+    void CalcOptionsChanged();
+    // Writes the calculation options to the settings store (read when the module is made).
+    void StoreCalcOptions() const;
+    // The settings section of the calculation options.
+    QString CalcOptionsSection() const;
+
+    // The item windows, installed on every module made after them.
+    static std::function<void(TDM_CatRadiators &module)> &FormsInstaller();
 
     // ---- catalogue files
     // Clears Cat and CatDzt, opens the index of "Grzejniki.rad" and, when the valve catalogue
@@ -97,6 +185,14 @@ public:
 
 private:
     bool OutputOptionsUsable() const;
+    void CreateItemRecords();
+    void CreateItemFields();
+    void CreateRowRecords();
+    void CreateSeriesRecords();
+    void CreateOptionsRecord();
+    void LoadCalcOptions();
+    void RefreshNotUpdatedMarks();
+    void UnlinkItemRecords();
 };
 
 // The module made last, none when there is none; the items ask it for the built-in valves, the

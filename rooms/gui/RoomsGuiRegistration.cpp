@@ -2,16 +2,21 @@
 
 #include "project/DesignWindowSeam.h"
 #include "rooms/CatRadiatorFamilies.h"
+#include "rooms/CatRadiatorsModule.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/gui/DatRadiatorsParamsForm.h"
 #include "rooms/gui/DatRoomItemForm.h"
 #include "rooms/gui/CatFamiliesItemForm.h"
+#include "rooms/gui/CatRadiatorItemForms.h"
 
 void RegisterRoomsWindows()
 {
     TDM_CatRadiatorFamilies::FormsInstaller() = [](TDM_CatRadiatorFamilies &module) { InstallFamilyForms(module); };
     if (TDM_CatRadiatorFamilies *families = DM_CatRadiatorFamilies())
         InstallFamilyForms(*families);
+    TDM_CatRadiators::FormsInstaller() = [](TDM_CatRadiators &module) { InstallRadiatorForms(module); };
+    if (TDM_CatRadiators *radiators = DM_CatRadiators())
+        InstallRadiatorForms(*radiators);
     // The design window calculates through the rooms module and shows its item pages.
     DesignWindowServices().CalculateProject = [] {
         if (TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG())
