@@ -11,6 +11,9 @@
 #include "lib/streams/FileVerInfo.h"
 #include "records/values/ErrorsWriter.h"
 #include "pipes/CatInsulItem.h"
+#include "project/CatStMeteoNew.h"
+#include "project/CatStMeteoNewItem.h"
+#include "project/DatClimat.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
@@ -116,10 +119,12 @@ TEST_F(ShippedCataloguesTest, EveryCatalogueLoadsWholeAndStoresItsOwnBytes)
             ASSERT_NE(item, nullptr);
             EXPECT_FALSE(item->GetSymbol().isEmpty());
             EXPECT_FALSE(item->GetDescription().isEmpty()) << item->GetSymbol().toStdString();
-            if (shipped.FileName != QLatin1String("Producenci.pro"))
-                // Valve items keep their producer upper-cased.
+            // Valve items keep their producer upper-cased; producers and stations have none.
+            if (shipped.FileName != QLatin1String("Producenci.pro")
+                && shipped.FileName != QLatin1String("StacjeMeteorologiczneNowe.smn")) {
                 EXPECT_EQ(item->GetProducer().compare(ShippedProducer(), Qt::CaseInsensitive), 0)
                     << item->GetSymbol().toStdString();
+            }
         }
         const QString again = File(QStringLiteral("again.") + shipped.FileName.section(QLatin1Char('.'), -1));
         ASSERT_TRUE(cat.StoreToFile(again, &shipped.Info(), true));
@@ -238,6 +243,16 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
              return module.IndCatConn()->GetCount();
          },
          0},
+        // The project's climate names its station by display symbol.
+        {"StacjeMeteorologiczneNowe.smn", "Warszawa Okęcie",
+         [](const QString &symbol, bool &found) {
+             TDM_CatStMeteoNew module;
+             module.LoadCatalogue(true);
+             found = module.FindStationByDisplaySymbol(symbol) != nullptr
+                     && module.FindStationByDisplaySymbol(TDatClimat().GetMeteoStationSymbol()) != nullptr;
+             return module.StationCount();
+         },
+         0},
         {"Zestawy.set", nullptr,
          [](const QString &, bool &found) {
              TDM_CatDzt valves;
@@ -261,6 +276,49 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
         EXPECT_TRUE(found) << (entry->Symbol ? entry->Symbol : "");
         EXPECT_TRUE(boxes.Requests.isEmpty()) << boxes.LastText().toStdString();
         EXPECT_EQ(diagnostics.Count(), 0);
+    }
+}
+
+// Each station holds its twelve monthly means and humidities as the month table gives them; the
+// annual figures agree with them, and the nearest-station search finds the stations at their places.
+TEST_F(ShippedCataloguesTest, WeatherStationsHoldTheirMonthlyNormals)
+{
+    const TCatalogueSource stations =
+        TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("StacjeMeteorologiczne.tsv")));
+    const TCatalogueSource months =
+        TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("StacjeMeteorologiczne_Monate.tsv")));
+    TDM_CatStMeteoNew module;
+    module.LoadCatalogue(true);
+    ASSERT_EQ(module.StationCount(), stations.RowCount());
+    for (qint32 s = 0; s < stations.RowCount(); ++s) {
+        const QString symbol = stations.Cell(s, QStringLiteral("Symbol"));
+        SCOPED_TRACE(symbol.toStdString());
+        TCatStMeteoNewItem *station = module.FindStationByDisplaySymbol(symbol);
+        ASSERT_NE(station, nullptr);
+        EXPECT_TRUE(station->GetPredefinied()) << "user stations may name it as their parent";
+        EXPECT_EQ(station->GetActiCountry(), stations.Cell(s, QStringLiteral("D_ActiCountry")));
+        EXPECT_EQ(station->GetStNum(), stations.Real(s, QStringLiteral("StNum")));
+        qint32 given = 0;
+        double sum = 0;
+        for (qint32 m = 0; m < months.RowCount(); ++m) {
+            if (months.Cell(m, QStringLiteral("Item")) != symbol)
+                continue;
+            const qint32 month = months.Integer(m, QStringLiteral("Monat"));
+            EXPECT_DOUBLE_EQ(station->MDBT(month), months.Real(m, QStringLiteral("MDBT"))) << month;
+            EXPECT_DOUBLE_EQ(station->MonthValue(TCatStMeteoNewItem::maAverMDRH, month),
+                             months.Real(m, QStringLiteral("AverMDRH")))
+                << month;
+            sum += station->MDBT(month);
+            ++given;
+        }
+        EXPECT_EQ(given, 12);
+        EXPECT_NEAR(station->GetYearAverDBT(), sum / 12, 0.05 + 1e-9);
+        EXPECT_DOUBLE_EQ(station->GetYAmplMDBT(), (station->GetMaxAverMDBT() - station->GetMinAverMDBT()) / 2);
+        // Winter below summer, and a plausible annual swing for a central European station.
+        EXPECT_LT(station->MDBT(1), station->MDBT(7));
+        EXPECT_GT(station->GetYAmplMDBT(), 5);
+        EXPECT_LT(station->GetYAmplMDBT(), 15);
+        EXPECT_EQ(module.NearestStMeteo(station->GetGeoN() + 0.01, station->GetGeoE() - 0.01), station);
     }
 }
 
@@ -609,6 +667,55 @@ TEST(CatalogueSourceTest, FaultyValveSourcesAreRefused)
         if (*c.Message == 0) {
             EXPECT_TRUE(message.isEmpty()) << message.toStdString();
             EXPECT_EQ(cat.GetCount(), 2);
+        } else {
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+        }
+    }
+}
+
+// A station source that disagrees with itself is refused with its line: a month missing or given
+// twice, a month out of range, an annual figure that does not follow from the months.
+TEST(CatalogueSourceTest, FaultyStationSourcesAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    const QByteArray header = "Symbol\tD_ActiCountry\tStNum\tD_GeoN\tD_GeoE\tD_YearAverDBT\tD_MinAverMDBT\tD_MaxAverMDBT\n";
+    QByteArray months = "Item\tMonat\tMDBT\tAverMDRH\n";
+    for (int m = 1; m <= 12; ++m)
+        months += "A\t" + QByteArray::number(m) + "\t" + QByteArray::number(m) + "\t80\n";
+    const QByteArray station = header + "A\tPL\t1\t52\t21\t6.5\t1\t12\n";
+    struct TCase {
+        QByteArray Stations, Months;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {station, months, ""},
+        {header + "A\tPL\t1\t52\t21\t6.5\t0\t12\n", months, "StacjeMeteorologiczne.tsv:2: the annual mean"},
+        {header + "A\tPL\t1\t52\t21\t7\t1\t12\n", months, "StacjeMeteorologiczne.tsv:2: the annual mean"},
+        {station, months + "A\t12\t3\t80\n", "StacjeMeteorologiczne_Monate.tsv:14: month 12 repeated"},
+        {station, months + "A\t13\t3\t80\n", "StacjeMeteorologiczne_Monate.tsv:14: no month 13"},
+        {station, months + "B\t1\t3\t80\n", "StacjeMeteorologiczne_Monate.tsv:14: no station \"B\""},
+        {station, months.left(months.lastIndexOf("A\t12")), "StacjeMeteorologiczne.tsv:2: month 12 missing"},
+        {station, "Item\tMonat\tMDBT\tAverMDRH\nA\t1\t1\t120\n", "StacjeMeteorologiczne_Monate.tsv:2: a temperature"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Message);
+        QTemporaryDir folder;
+        for (const auto &[name, text] : {std::pair{"StacjeMeteorologiczne.tsv", c.Stations},
+                                         std::pair{"StacjeMeteorologiczne_Monate.tsv", c.Months}}) {
+            QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        TCat cat;
+        QString message;
+        try {
+            BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("StacjeMeteorologiczneNowe.smn")), folder.path(), cat);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_EQ(cat.GetCount(), 1);
         } else {
             EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
         }

@@ -15,8 +15,10 @@
 #include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipeHydraulics.h"
 #include "pipes/PipesRegistration.h"
+#include "project/CatStMeteoNewItem.h"
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
+#include "results/ResultsRegistration.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/RadiatorRows.h"
 #include "rooms/RoomsRegistration.h"
@@ -350,6 +352,59 @@ void FillApproachSets(TCat &cat, const QString &folder)
     FillPlain<TCatWaterSupplyRecApproachSetItem>(cat, Source(folder, QStringLiteral("Zestawy.tsv")));
 }
 
+// Weather stations: one predefined station per row with its monthly values from the month table.
+// The annual mean and the extremes of the monthly means must agree with the months given.
+void FillStations(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource stations = Source(folder, QStringLiteral("StacjeMeteorologiczne.tsv"));
+    const TCatalogueSource months = Source(folder, QStringLiteral("StacjeMeteorologiczne_Monate.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    QStringList symbols;
+    for (qint32 s = 0; s < stations.RowCount(); ++s)
+        symbols << stations.Cell(s, QStringLiteral("Symbol"));
+    for (qint32 m = 0; m < months.RowCount(); ++m)
+        if (!symbols.contains(months.Cell(m, QStringLiteral("Item"))))
+            throw fault(months, m, QStringLiteral("no station \"%1\" in %2").arg(months.Cell(m, QStringLiteral("Item")), stations.Name()));
+    for (qint32 s = 0; s < stations.RowCount(); ++s) {
+        auto station = std::make_unique<TCatStMeteoNewItem>();
+        stations.Apply(s, *station, {QStringLiteral("StNum")});
+        station->SetStNum(stations.Integer(s, QStringLiteral("StNum")));
+        station->SetPredefinied(true);
+        for (qint32 m = 0; m < months.RowCount(); ++m) {
+            if (months.Cell(m, QStringLiteral("Item")) != station->GetSymbol())
+                continue;
+            const qint32 month = months.Integer(m, QStringLiteral("Monat"));
+            if (month < 1 || month > 12)
+                throw fault(months, m, QStringLiteral("no month %1").arg(month));
+            if (!IsUndefinedReal(station->StoredMonthValue(TCatStMeteoNewItem::maMDBT, month)))
+                throw fault(months, m, QStringLiteral("month %1 repeated").arg(month));
+            const double temperature = months.Real(m, QStringLiteral("MDBT"));
+            const double humidity = months.Real(m, QStringLiteral("AverMDRH"));
+            if (temperature < -60 || temperature > 60 || humidity < 0 || humidity > 100)
+                throw fault(months, m, QStringLiteral("a temperature or humidity out of range"));
+            station->SetMonthValue(TCatStMeteoNewItem::maMDBT, month, temperature);
+            station->SetMonthValue(TCatStMeteoNewItem::maAverMDRH, month, humidity);
+        }
+        double sum = 0;
+        double lowest = 1e9;
+        double highest = -1e9;
+        for (qint32 month = 1; month <= 12; ++month) {
+            const double value = station->StoredMonthValue(TCatStMeteoNewItem::maMDBT, month);
+            if (IsUndefinedReal(value))
+                throw fault(stations, s, QStringLiteral("month %1 missing in %2").arg(month).arg(months.Name()));
+            sum += value;
+            lowest = std::min(lowest, value);
+            highest = std::max(highest, value);
+        }
+        if (std::abs(station->GetD_MinAverMDBT() - lowest) > 1e-9 || std::abs(station->GetD_MaxAverMDBT() - highest) > 1e-9
+            || std::abs(station->GetD_YearAverDBT() - sum / 12) > 0.05 + 1e-9)
+            throw fault(stations, s, QStringLiteral("the annual mean or the extremes do not follow from the months"));
+        AddItem(cat, std::move(station), stations, s);
+    }
+}
+
 } // namespace
 
 QString ShippedProducer() { return QStringLiteral("Standard"); }
@@ -369,6 +424,7 @@ void RegisterCatalogueGeneratorClasses()
     RegisterRoomsClasses();
     RegisterPipesClasses();
     RegisterValvesClasses();
+    RegisterResultsClasses();
 }
 
 const std::vector<TShippedCatalogue> &ShippedCatalogues()
@@ -391,6 +447,9 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
          &FittingCatalogueVerInfo, FillFittings},
         {QStringLiteral("Polaczenia.con"), {QStringLiteral("Polaczenia.tsv")}, &ConnectionCatalogueVerInfo, FillConnections},
         {QStringLiteral("Zestawy.set"), {QStringLiteral("Zestawy.tsv")}, &SetCatalogueVerInfo, FillApproachSets},
+        {QStringLiteral("StacjeMeteorologiczneNowe.smn"),
+         {QStringLiteral("StacjeMeteorologiczne.tsv"), QStringLiteral("StacjeMeteorologiczne_Monate.tsv")},
+         &TCatStMeteoNewItem::FileVerInfo, FillStations},
     };
     return list;
 }

@@ -1,0 +1,58 @@
+#include "TemplateProject.h"
+#include "CatalogueSource.h"
+
+#include "project/DMDat.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/groups/RecordsGroups.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
+QString TemplateProjectFileName() { return QStringLiteral("Standard.zrg"); }
+
+void ApplyTemplateValues(const QString &sourceFolder, TDM_Dat &root)
+{
+    const TCatalogueSource values = TCatalogueSource::FromFile(QDir(sourceFolder).filePath(QStringLiteral("Standard.tsv")));
+    auto fault = [&values](qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(values.Name()).arg(values.LineOf(row)).arg(what));
+    };
+    root.BeginUpdate();
+    const auto ended = qScopeGuard([&root] { root.EndUpdate(); });
+    for (qint32 row = 0; row < values.RowCount(); ++row) {
+        const QString moduleName = values.Cell(row, QStringLiteral("Modul"));
+        const QString fieldName = values.Cell(row, QStringLiteral("Feld"));
+        const QString value = values.Cell(row, QStringLiteral("Wert"));
+        QObject *module = FindGlobalComponent(moduleName);
+        if (!module)
+            throw fault(row, QStringLiteral("no project module \"%1\"").arg(moduleName));
+        auto *field = module->findChild<TCustomQXField *>(fieldName, Qt::FindDirectChildrenOnly);
+        if (!field)
+            throw fault(row, QStringLiteral("no field \"%1\" in %2").arg(fieldName, moduleName));
+        if (field->GetReadOnly())
+            throw fault(row, QStringLiteral("the field \"%1\" is read-only").arg(fieldName));
+        field->SetAsString(value);
+        // A value the field turns into something else (or refuses) is a fault of the source.
+        if (field->GetAsString() != value)
+            throw fault(row, QStringLiteral("the field \"%1\" keeps \"%2\", not \"%3\"").arg(fieldName, field->GetAsString(), value));
+    }
+}
+
+void WriteTemplateProject(const QString &sourceFolder, const QString &targetFolder)
+{
+    if (!QDir().mkpath(targetFolder))
+        throw ECatalogueSource(QStringLiteral("%1: the folder cannot be made").arg(targetFolder));
+    QObject owner;
+    TDM_Dat root;
+    root.CreateParts(&owner);
+    root.RegisterParts();
+    root.ResolveFieldGroups();
+    ApplyTemplateValues(sourceFolder, root);
+    const QString file = QDir(targetFolder).filePath(TemplateProjectFileName());
+    QFile::remove(file);
+    root.SetFileName(file);
+    if (!root.SaveDocument())
+        throw ECatalogueSource(QStringLiteral("%1: cannot be written").arg(file));
+    for (const QString &leftover : QDir(targetFolder).entryList({QStringLiteral("Standard.~zrg"), TemplateProjectFileName() + QStringLiteral(".*")}, QDir::Files))
+        QFile::remove(QDir(targetFolder).filePath(leftover));
+}
