@@ -46,10 +46,13 @@ QByteArray ReadAll(const QString &file)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-// One item per row of the item table.
+// One item per row of the item tables.
 qint32 SourceRows(const TShippedCatalogue &shipped)
 {
-    return TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(shipped.Sources.first())).RowCount();
+    qint32 rows = 0;
+    for (int t = 0; t < shipped.ItemTables; ++t)
+        rows += TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(shipped.Sources[t])).RowCount();
+    return rows;
 }
 
 // The catalogues written once for the whole suite, as the build writes them.
@@ -371,7 +374,7 @@ TEST_F(ShippedCataloguesTest, RadiatorOutputsFollowTheTablePerMetre)
     TCat cat;
     ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Grzejniki.rad")), &RadiatorCatalogueVerInfo(), false, false));
     const TCatalogueSource table = TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("Grzejniki_Leistung.tsv")));
-    ASSERT_EQ(cat.GetCount(), table.RowCount());
+    ASSERT_EQ(cat.GetCount(), SourceRows(*FindShippedCatalogue(QStringLiteral("Grzejniki.rad"))));
     auto output = [](const TCatRadiatorItem &r, qint32 row, double ts, double tr, double ti) {
         return CalcRadiatorOutput(ts, tr, ti, r.GetC1(), r.GetC2(), r.GetMC(), r.GetA0(), r.GetA1(), r.GetSizeNel(row),
                                   r.GetF0(), r.GetFel());
@@ -383,6 +386,7 @@ TEST_F(ShippedCataloguesTest, RadiatorOutputsFollowTheTablePerMetre)
         ASSERT_NE(radiator, nullptr);
         EXPECT_NEAR(radiator->GetMC() + 1, table.Real(i, QStringLiteral("n")), 1e-12);
         EXPECT_DOUBLE_EQ(radiator->GetH(), table.Real(i, QStringLiteral("H")) / 1000);
+        EXPECT_EQ(radiator->GetTyp(), 2) << "Plattenheizkörper";
         ASSERT_GT(radiator->SizeCount(), 10);
         double previous = 0;
         for (qint32 row = 0; row < radiator->SizeCount(); ++row) {
@@ -410,6 +414,93 @@ TEST_F(ShippedCataloguesTest, RadiatorOutputsFollowTheTablePerMetre)
             const double q = output(*radiator, 6, 75, 65, 20);
             EXPECT_GT(q, previous) << type << "-" << h;
             previous = q;
+        }
+    }
+}
+
+// Sectional radiators give the table's output per section times the sections, towel radiators per
+// decimetre of height times the height; the sizes run as the table gives them, and a section model
+// grows in length, a towel radiator in height.
+TEST_F(ShippedCataloguesTest, SectionalAndTowelRadiatorsFollowTheTablePerUnit)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Grzejniki.rad")), &RadiatorCatalogueVerInfo(), false, false));
+    const TCatalogueSource table = TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("Grzejniki_Modelle.tsv")));
+    ASSERT_GT(table.RowCount(), 0);
+    for (qint32 i = 0; i < table.RowCount(); ++i) {
+        const QString symbol = table.Cell(i, QStringLiteral("Symbol"));
+        SCOPED_TRACE(symbol.toStdString());
+        auto *radiator = dynamic_cast<TCatRadiatorItem *>(cat.FindBySymbol(symbol, false));
+        ASSERT_NE(radiator, nullptr);
+        const bool sections = table.Cell(i, QStringLiteral("Einheit")) == QLatin1String("Glied");
+        EXPECT_EQ(radiator->GetTyp(), table.Integer(i, QStringLiteral("Typ")));
+        EXPECT_EQ(radiator->GetTyp(), sections ? 1 : 6);
+        EXPECT_NEAR(radiator->GetMC() + 1, table.Real(i, QStringLiteral("n")), 1e-12);
+        const qint32 from = table.Integer(i, QStringLiteral("Von"));
+        const qint32 to = table.Integer(i, QStringLiteral("Bis"));
+        const qint32 step = table.Integer(i, QStringLiteral("Schritt"));
+        ASSERT_EQ(radiator->SizeCount(), (to - from) / step + 1);
+        EXPECT_EQ(radiator->GetSizeNel(0), from);
+        EXPECT_EQ(radiator->GetSizeNel(radiator->SizeCount() - 1), to);
+        for (qint32 row = 0; row < radiator->SizeCount(); ++row) {
+            const qint32 units = radiator->GetSizeNel(row);
+            const double q = CalcRadiatorOutput(75, 65, 20, radiator->GetC1(), radiator->GetC2(), radiator->GetMC(),
+                                                radiator->GetA0(), radiator->GetA1(), units, radiator->GetF0(), radiator->GetFel());
+            EXPECT_NEAR(q, table.Real(i, QStringLiteral("Q")) * units, 0.5) << units;
+            if (sections) {
+                EXPECT_NEAR(radiator->GetLength(row), units * table.Real(i, QStringLiteral("L")) / 1000, 1e-9);
+                EXPECT_NEAR(radiator->GetHeight(row), table.Real(i, QStringLiteral("H")) / 1000, 1e-9);
+            } else {
+                EXPECT_NEAR(radiator->GetLength(row), table.Real(i, QStringLiteral("L")) / 1000, 1e-9);
+                EXPECT_NEAR(radiator->GetHeight(row), units / 10.0, 1e-9);
+            }
+            EXPECT_NEAR(radiator->GetRowPrice(row),
+                        table.Real(i, QStringLiteral("Grundpreis")) + table.Real(i, QStringLiteral("Einheitspreis")) * units, 0.005);
+        }
+    }
+}
+
+// A unit radiator row that could not give a model is refused with its line.
+TEST(CatalogueSourceTest, FaultyUnitRadiatorSourcesAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    const QByteArray header = "Symbol\tTyp\tDescription\tEinheit\tH\tL\tTiefe\tQ\tn\tWasser\tMasse\tVon\tBis\tSchritt\tGrundpreis\tEinheitspreis\n";
+    struct TCase {
+        QByteArray Row;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {"G\t1\tGlied\tGlied\t580\t80\t80\t160\t1.3\t0.3\t1.3\t3\t10\t1\t10\t9\n", ""},
+        {"G\t1\tGlied\tStück\t580\t80\t80\t160\t1.3\t0.3\t1.3\t3\t10\t1\t10\t9\n", "Grzejniki_Modelle.tsv:2: unknown unit"},
+        {"G\t1\tGlied\tGlied\t580\t80\t80\t0\t1.3\t0.3\t1.3\t3\t10\t1\t10\t9\n", "Grzejniki_Modelle.tsv:2: no output law"},
+        {"G\t1\tGlied\tGlied\t580\t80\t80\t160\t2.5\t0.3\t1.3\t3\t10\t1\t10\t9\n", "Grzejniki_Modelle.tsv:2: no output law"},
+        {"G\t1\tGlied\tGlied\t580\t80\t80\t160\t1.3\t0.3\t1.3\t10\t3\t1\t10\t9\n", "Grzejniki_Modelle.tsv:2: the sizes"},
+        {"G\t1\tGlied\tGlied\t580\t80\t80\t160\t1.3\t0.3\t1.3\t3\t10\t0\t10\t9\n", "Grzejniki_Modelle.tsv:2: the sizes"},
+        {"G\t1\tGlied\tGlied\t0\t80\t80\t160\t1.3\t0.3\t1.3\t3\t10\t1\t10\t9\n", "Grzejniki_Modelle.tsv:2: a section needs"},
+    };
+    const QString panels = QDir(SourceFolder()).filePath(QStringLiteral("Grzejniki_Leistung.tsv"));
+    const QString lengths = QDir(SourceFolder()).filePath(QStringLiteral("Grzejniki_Laengen.tsv"));
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Message);
+        QTemporaryDir folder;
+        ASSERT_TRUE(QFile::copy(panels, QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Leistung.tsv"))));
+        ASSERT_TRUE(QFile::copy(lengths, QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Laengen.tsv"))));
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Modelle.tsv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(header + c.Row);
+        file.close();
+        TCat cat;
+        QString message;
+        try {
+            BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Grzejniki.rad")), folder.path(), cat);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_NE(cat.FindBySymbol(QStringLiteral("G"), false), nullptr);
+        } else {
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
         }
     }
 }

@@ -130,6 +130,11 @@ TEST_F(TemplateProjectTest, NewOpensTheTemplateWithItsValues)
     ASSERT_TRUE(Root->SaveDocument());
     EXPECT_EQ(ReadAll(copy), bytes);
     EXPECT_TRUE(boxes.Requests.isEmpty()) << boxes.LastText().toStdString();
+
+    // The same source writes the same template again.
+    QTemporaryDir second;
+    WriteTemplateProject(SourceFolder(), second.path());
+    EXPECT_EQ(ReadAll(QDir(second.path()).filePath(TemplateProjectFileName())), bytes);
 }
 
 // The template's climate names the default station, which the shipped station catalogue holds.

@@ -42,6 +42,9 @@
 
 namespace {
 
+// The radiator kind "Plattenheizkörper" of the radiator catalogue's type list.
+constexpr qint32 KPanelRadiatorType = 2;
+
 TCatalogueSource Source(const QString &folder, const QString &name)
 {
     return TCatalogueSource::FromFile(QDir(folder).filePath(name));
@@ -137,6 +140,7 @@ void FillPanelRadiators(TCat &cat, const QString &folder)
         const QString symbol = QStringLiteral("PK%1-%2").arg(type).arg(height);
         item->SetSymbol(symbol);
         item->SetDescription(QStringLiteral("Plattenheizkörper Typ %1, Bauhöhe %2 mm").arg(type).arg(height));
+        item->SetTyp(KPanelRadiatorType);
         item->SetNC(n);
         item->SetC1(perMetre / unit);
         item->SetC2(1);
@@ -172,6 +176,77 @@ void FillPanelRadiators(TCat &cat, const QString &folder)
         }
         AddItem(cat, std::move(item), outputs, row);
     }
+}
+
+// Sectional and towel radiators: one model per row, its sizes numbered from "Von" to "Bis" in
+// steps of "Schritt". A unit is a section ("Glied": the length grows per section) or a decimetre of
+// height ("dm": the height grows, the width is fixed). The output grows with the unit count
+// (F = 0.1 per unit, C2 = 1), C1 chosen so that the engine's law gives the table's output per unit.
+void FillUnitRadiators(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource models = Source(folder, QStringLiteral("Grzejniki_Modelle.tsv"));
+    auto fault = [&models](qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(models.Name()).arg(models.LineOf(row)).arg(what));
+    };
+    for (qint32 row = 0; row < models.RowCount(); ++row) {
+        const QString unitKind = models.Cell(row, QStringLiteral("Einheit"));
+        const bool sections = unitKind == QLatin1String("Glied");
+        if (!sections && unitKind != QLatin1String("dm"))
+            throw fault(row, QStringLiteral("unknown unit \"%1\"").arg(unitKind));
+        const double perUnit = models.Real(row, QStringLiteral("Q"));
+        const double n = models.Real(row, QStringLiteral("n"));
+        const double unit = CalcRadiatorOutput(75, 65, 20, 1, 1, n - 1, 0, 0, 1, 0, 0.1);
+        if (!(perUnit > 0) || !(n >= 1 && n <= 2) || IsUndefinedReal(unit) || !(unit > 0))
+            throw fault(row, QStringLiteral("no output law for this row"));
+        const qint32 from = models.Integer(row, QStringLiteral("Von"));
+        const qint32 to = models.Integer(row, QStringLiteral("Bis"));
+        const qint32 step = models.Integer(row, QStringLiteral("Schritt"));
+        if (from < 1 || to < from || to > KMaxSizeNumber || step < 1)
+            throw fault(row, QStringLiteral("the sizes must run upwards from 1 to at most %1").arg(KMaxSizeNumber));
+        const double height = models.Real(row, QStringLiteral("H")) / 1000.0;
+        const double length = models.Real(row, QStringLiteral("L")) / 1000.0;
+        if (!(length > 0) || (sections && !(height > 0)))
+            throw fault(row, QStringLiteral("a section needs its height and length, a towel radiator its width"));
+        auto item = std::make_unique<TCatRadiatorItem>();
+        item->SetSymbol(models.Cell(row, QStringLiteral("Symbol")));
+        item->SetDescription(models.Cell(row, QStringLiteral("Description")));
+        item->SetTyp(models.Integer(row, QStringLiteral("Typ")));
+        item->SetNC(n);
+        item->SetC1(perUnit / unit);
+        item->SetC2(1);
+        item->SetA0(0);
+        item->SetA1(0);
+        item->SetH(sections ? height : 0);
+        item->SetHel(sections ? 0 : 0.1);
+        item->SetG0(models.Real(row, QStringLiteral("Tiefe")) / 1000.0);
+        item->SetGel(0);
+        item->SetL0(sections ? 0 : length);
+        item->SetLel(sections ? length : 0);
+        item->SetF0(0);
+        item->SetFel(0.1);
+        item->SetV0L(0);
+        item->SetVelL(models.Real(row, QStringLiteral("Wasser")));
+        item->SetM0(0);
+        item->SetMel(models.Real(row, QStringLiteral("Masse")));
+        item->SetPrefL(false);
+        const double basePrice = models.Real(row, QStringLiteral("Grundpreis"));
+        const double unitPrice = models.Real(row, QStringLiteral("Einheitspreis"));
+        for (qint32 count = from; count <= to; count += step) {
+            auto size = std::make_unique<TRadNItem>();
+            size->SetNel(count);
+            size->SetSymbol(QString::number(sections ? count : count * 100));
+            size->SetD_CatSymbol(QStringLiteral("%1-%2").arg(item->GetSymbol()).arg(sections ? count : count * 100));
+            size->SetItemPrice(std::round((basePrice + unitPrice * count) * 100) / 100);
+            item->InsertSizeRow(item->SizeCount(), std::move(size));
+        }
+        AddItem(cat, std::move(item), models, row);
+    }
+}
+
+void FillRadiators(TCat &cat, const QString &folder)
+{
+    FillPanelRadiators(cat, folder);
+    FillUnitRadiators(cat, folder);
 }
 
 // Pipes: the items with their diameter rows, and in each pipe's valve catalogue the fittings of the
@@ -435,8 +510,9 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
          FillMaterials},
         {QStringLiteral("Izolacje.insu"), {QStringLiteral("Izolacje.tsv"), QStringLiteral("Izolacje_Groessen.tsv")},
          &InsulationCatalogueVerInfo, FillInsulations},
-        {QStringLiteral("Grzejniki.rad"), {QStringLiteral("Grzejniki_Leistung.tsv"), QStringLiteral("Grzejniki_Laengen.tsv")},
-         &RadiatorCatalogueVerInfo, FillPanelRadiators},
+        {QStringLiteral("Grzejniki.rad"),
+         {QStringLiteral("Grzejniki_Leistung.tsv"), QStringLiteral("Grzejniki_Modelle.tsv"), QStringLiteral("Grzejniki_Laengen.tsv")},
+         &RadiatorCatalogueVerInfo, FillRadiators, 2},
         {QStringLiteral("Rury.pipe"),
          {QStringLiteral("Rury.tsv"), QStringLiteral("Rury_Wymiary.tsv"), QStringLiteral("Rury_Armatura.tsv")},
          &PipeCatalogueVerInfo, FillPipes},

@@ -1,13 +1,32 @@
 #include "TemplateProject.h"
 #include "CatalogueSource.h"
 
+#include "project/DatCatPart.h"
 #include "project/DMDat.h"
 #include "records/fields/QXFieldCore.h"
-#include "records/groups/RecordsGroups.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+
+namespace {
+
+// The part of the project with that module name (a catalogue part by its module), never one of
+// another project alive at the same time.
+QObject *FindProjectModule(const TDM_Dat &root, const QString &name)
+{
+    for (int i = 0; i < root.PartCount(); ++i) {
+        TDM_CustomDatItem *part = root.Part(i);
+        QObject *component = part;
+        if (auto *catPart = qobject_cast<TDatCatPart *>(part); catPart && catPart->Module())
+            component = catPart->Module();
+        if (component && component->objectName() == name)
+            return component;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 QString TemplateProjectFileName() { return QStringLiteral("Standard.zrg"); }
 
@@ -23,7 +42,7 @@ void ApplyTemplateValues(const QString &sourceFolder, TDM_Dat &root)
         const QString moduleName = values.Cell(row, QStringLiteral("Modul"));
         const QString fieldName = values.Cell(row, QStringLiteral("Feld"));
         const QString value = values.Cell(row, QStringLiteral("Wert"));
-        QObject *module = FindGlobalComponent(moduleName);
+        QObject *module = FindProjectModule(root, moduleName);
         if (!module)
             throw fault(row, QStringLiteral("no project module \"%1\"").arg(moduleName));
         auto *field = module->findChild<TCustomQXField *>(fieldName, Qt::FindDirectChildrenOnly);
