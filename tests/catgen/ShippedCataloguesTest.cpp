@@ -30,6 +30,14 @@
 #include "rooms/RadiatorRows.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/DMCatBCMatLam.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatAutomationSystems.h"
+#include "underfloor/DMCatAutomationSystemsElements.h"
+#include "underfloor/DMCatBCMatR.h"
+#include "underfloor/DMCatUFPlates.h"
+#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/DMCatUFSystems.h"
+#include "underfloor/UFSystemCatalogueSeam.h"
 
 #include <QDir>
 #include <QFile>
@@ -256,6 +264,57 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
              return module.StationCount();
          },
          0},
+        // The neutral underfloor system; the seam of the coil design finds it by display symbol.
+        {"Systemy ogrzewania podlogowego.ufs", "STANDARD",
+         [](const QString &symbol, bool &found) {
+             TDM_CatUFSystems module;
+             module.OpenIndexedCatalogue(true, false, true, true);
+             found = module.FindSystem(symbol) != nullptr && UFSystemCatalogue()
+                     && UFSystemCatalogue()->FindSystem(symbol) == module.FindSystem(symbol);
+             return module.IndCat()->GetCount();
+         },
+         0},
+        // Shipped empty; their modules open them at start-up.
+        {"Plytki UF.ufp", nullptr,
+         [](const QString &, bool &found) {
+             TDM_CatUFPlates module;
+             module.OpenIndexedCatalogue(true, false, true, false);
+             found = true;
+             return module.IndCat()->GetCount();
+         },
+         0},
+        {"Elementy systemow ogrzewania podlogowego.ufse", nullptr,
+         [](const QString &, bool &found) {
+             TDM_CatUFSystemElements module;
+             module.OpenIndexedCatalogue(true, false, true, true);
+             found = true;
+             return module.IndCat()->GetCount();
+         },
+         0},
+        {"Systemy automatyki ogrzewania podlogowego.ufas", nullptr,
+         [](const QString &, bool &found) {
+             TDM_CatAutomationSystems module;
+             module.OpenIndexedCatalogue(true, false, true, true);
+             found = true;
+             return module.IndCat()->GetCount();
+         },
+         0},
+        {"Elementy systemow automatyki ogrzewania podlogowego.ufase", nullptr,
+         [](const QString &, bool &found) {
+             TDM_CatAutomationSystemsElements module;
+             module.OpenIndexedCatalogue(true, false, true, true);
+             found = true;
+             return module.IndCat()->GetCount();
+         },
+         0},
+        {"Materialy_R.mr", nullptr,
+         [](const QString &, bool &found) {
+             TDM_CatBCMatR module;
+             module.LoadCatalogue(true, true, false);
+             found = true;
+             return module.Cat()->GetCount();
+         },
+         0},
         {"Zestawy.set", nullptr,
          [](const QString &, bool &found) {
              TDM_CatDzt valves;
@@ -323,6 +382,20 @@ TEST_F(ShippedCataloguesTest, WeatherStationsHoldTheirMonthlyNormals)
         EXPECT_LT(station->GetYAmplMDBT(), 15);
         EXPECT_EQ(module.NearestStMeteo(station->GetGeoN() + 0.01, station->GetGeoE() - 0.01), station);
     }
+}
+
+// The neutral underfloor system: no manufacturer's elements, EN 1264 type A, pipes of any producer.
+TEST_F(ShippedCataloguesTest, TheNeutralUnderfloorSystemTakesAnyPipe)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Systemy ogrzewania podlogowego.ufs")), &UFSystemsVerInfo(), false, false));
+    auto *system = dynamic_cast<TCatUFSystemItem *>(cat.FindBySymbol(QStringLiteral("STANDARD"), false));
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->GetTyp(), TCatUFSystemItem::KTypeNoSystem);
+    EXPECT_EQ(system->GetENRadiatorType(), 0) << "type A";
+    EXPECT_TRUE(system->GetForAnyPipes());
+    EXPECT_EQ(system->GetSlotCount(), 0);
+    EXPECT_TRUE(system->GetCompleted());
 }
 
 // Values arrive in the item as the source gives them, in the item's units.
@@ -458,6 +531,21 @@ TEST_F(ShippedCataloguesTest, SectionalAndTowelRadiatorsFollowTheTablePerUnit)
                         table.Real(i, QStringLiteral("Grundpreis")) + table.Real(i, QStringLiteral("Einheitspreis")) * units, 0.005);
         }
     }
+}
+
+// A catalogue shipped empty refuses rows in its source: they would silently not be shipped.
+TEST(CatalogueSourceTest, RowsForAnEmptyCatalogueAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    QTemporaryDir folder;
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("Plytki_UF.tsv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# Platten\nSymbol\tDescription\nP1\tNoppenplatte\n");
+    file.close();
+    TCat cat;
+    const QString message = MessageOf<ECatalogueSource>(
+        [&] { BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Plytki UF.ufp")), folder.path(), cat); });
+    EXPECT_TRUE(message.contains(QStringLiteral("Plytki_UF.tsv:3: this catalogue is shipped empty"))) << message.toStdString();
 }
 
 // A unit radiator row that could not give a model is refused with its line.

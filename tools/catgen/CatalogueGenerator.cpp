@@ -24,6 +24,11 @@
 #include "rooms/RoomsRegistration.h"
 #include "tables/TablesRegistration.h"
 #include "underfloor/CatBCMatItems.h"
+#include "underfloor/CatUFPlateItem.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatAutomationSystems.h"
+#include "underfloor/DMCatAutomationSystemsElements.h"
+#include "underfloor/DMCatBCMatR.h"
 #include "underfloor/DMCatBCMatLam.h"
 #include "underfloor/UnderfloorRegistration.h"
 #include "valves/CatDztDnItemsItem.h"
@@ -480,6 +485,31 @@ void FillStations(TCat &cat, const QString &folder)
     }
 }
 
+// Underfloor systems: one item per row, its construction type set before the other values (a type
+// brings its fixed element slots).
+void FillUFSystems(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource systems = Source(folder, QStringLiteral("Systemy_UF.tsv"));
+    for (qint32 row = 0; row < systems.RowCount(); ++row) {
+        auto system = std::make_unique<TCatUFSystemItem>();
+        system->SetTyp(systems.Integer(row, QStringLiteral("Typ")));
+        systems.Apply(row, *system, {QStringLiteral("Typ")});
+        AddItem(cat, std::move(system), systems, row);
+    }
+}
+
+// A catalogue shipped empty so that its module opens it: its source names the columns only.
+std::function<void(TCat &, const QString &)> ShippedEmpty(const QString &sourceName)
+{
+    return [sourceName](TCat &, const QString &folder) {
+        const TCatalogueSource source = Source(folder, sourceName);
+        if (source.RowCount() > 0)
+            throw ECatalogueSource(QStringLiteral("%1:%2: this catalogue is shipped empty; its items are not generated")
+                                       .arg(source.Name())
+                                       .arg(source.LineOf(0)));
+    };
+}
+
 } // namespace
 
 QString ShippedProducer() { return QStringLiteral("Standard"); }
@@ -526,6 +556,19 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
         {QStringLiteral("StacjeMeteorologiczneNowe.smn"),
          {QStringLiteral("StacjeMeteorologiczne.tsv"), QStringLiteral("StacjeMeteorologiczne_Monate.tsv")},
          &TCatStMeteoNewItem::FileVerInfo, FillStations},
+        {QStringLiteral("Systemy ogrzewania podlogowego.ufs"), {QStringLiteral("Systemy_UF.tsv")}, &UFSystemsVerInfo,
+         FillUFSystems},
+        {QStringLiteral("Plytki UF.ufp"), {QStringLiteral("Plytki_UF.tsv")}, &UFPlatesVerInfo,
+         ShippedEmpty(QStringLiteral("Plytki_UF.tsv"))},
+        {QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse"), {QStringLiteral("Elementy_UF.tsv")},
+         &UFSystemElementsVerInfo, ShippedEmpty(QStringLiteral("Elementy_UF.tsv"))},
+        {QStringLiteral("Systemy automatyki ogrzewania podlogowego.ufas"), {QStringLiteral("Automatyka_UF.tsv")},
+         &CatAutomationSystemsVerInfo, ShippedEmpty(QStringLiteral("Automatyka_UF.tsv"))},
+        {QStringLiteral("Elementy systemow automatyki ogrzewania podlogowego.ufase"),
+         {QStringLiteral("Elementy_Automatyki_UF.tsv")}, &CatAutomationSystemsElementsVerInfo,
+         ShippedEmpty(QStringLiteral("Elementy_Automatyki_UF.tsv"))},
+        {QStringLiteral("Materialy_R.mr"), {QStringLiteral("Materialy_R.tsv")}, &CatBCMatRVerInfo,
+         ShippedEmpty(QStringLiteral("Materialy_R.tsv"))},
     };
     return list;
 }
