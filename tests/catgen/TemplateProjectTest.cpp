@@ -6,7 +6,12 @@
 #include "TemplateProject.h"
 
 #include "catalogue/CatDataModule.h"
+#include "pipes/CatPipeItem.h"
+#include "pipes/CatPipesModule.h"
 #include "project/CatStMeteoNew.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatDztDnItemsItem.h"
 #include "project/CatStMeteoNewItem.h"
 #include "project/DatClimat.h"
 #include "project/DMDat.h"
@@ -20,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <map>
 #include <memory>
 #include <QTemporaryDir>
 
@@ -75,8 +81,10 @@ protected:
         }
         FSavedHook = ProjectHooks().CatalogueDataFolder;
         FSavedData = CatalogueDataFolder();
+        FSavedUser = UserCatalogueFolder();
         ProjectHooks().CatalogueDataFolder = [this] { return Folder.path() + QLatin1Char('/'); };
         SetCatalogueDataFolder(Folder.path());
+        SetUserCatalogueFolder(User.path());
         Root = std::make_unique<TDM_Dat>();
         Root->CreateParts(&Owner);
         Root->RegisterParts();
@@ -87,17 +95,19 @@ protected:
         Root.reset();
         ProjectHooks().CatalogueDataFolder = FSavedHook;
         SetCatalogueDataFolder(FSavedData);
+        SetUserCatalogueFolder(FSavedUser);
     }
     QString Template() const { return QDir(Folder.path()).filePath(TemplateProjectFileName()); }
 
     QTemporaryDir Folder;
     QTemporaryDir Projects;
+    QTemporaryDir User;
     QObject Owner;
     std::unique_ptr<TDM_Dat> Root;
 
 private:
     std::function<QString()> FSavedHook;
-    QString FSavedData;
+    QString FSavedData, FSavedUser;
 };
 
 } // namespace
@@ -156,6 +166,13 @@ TEST_F(TemplateProjectTest, TheClimateFindsItsStation)
 // check reports nothing, so every default the template brings passes.
 TEST_F(TemplateProjectTest, ANewProjectPassesItsDataCheckOnceNamed)
 {
+    // The default items are looked up in the shipped catalogues, as the program has them.
+    TDM_CatPipes pipes;
+    pipes.LoadCatalogues(true);
+    TDM_CatDzt valves;
+    valves.LoadCatalogues(true);
+    TDM_CatRadiators radiators;
+    radiators.LoadRadiatorCatalogues(true, true);
     ASSERT_TRUE(Root->FileNew(true));
     TListsShell shell;
     TRootModuleServices services;
@@ -182,6 +199,48 @@ TEST_F(TemplateProjectTest, ANewProjectPassesItsDataCheckOnceNamed)
     }
     Root->CheckAllData(false);
     EXPECT_EQ(shell.Project.Count(), 0) << Listed(shell.Project).toStdString();
+
+}
+
+// Each default item the template names is an item of the shipped catalogues, found as the program
+// finds it.
+TEST_F(TemplateProjectTest, TheDefaultItemsAreShippedItems)
+{
+    TDM_CatPipes pipes;
+    pipes.LoadCatalogues(true);
+    TDM_CatDzt valves;
+    valves.LoadCatalogues(true);
+    TDM_CatRadiators radiators;
+    radiators.LoadRadiatorCatalogues(true, true);
+    const auto pipe = [&pipes](const QString &symbol) {
+        TCatPipeItem *item = nullptr;
+        return pipes.FindPipeCatItemBySymbol(symbol, item);
+    };
+    const auto valve = [&valves](const QString &symbol) {
+        TCatDztOrFittItem0 *item = nullptr;
+        return valves.FindDztCatItem(symbol, item);
+    };
+    const auto radiator = [&radiators](const QString &symbol) {
+        TCatItem *item = nullptr;
+        return radiators.FindRadiatorBySymbol(symbol, item);
+    };
+    const std::map<QString, std::function<bool(const QString &)>> catalogueOf = {
+        {QStringLiteral("PF_DefDisplaySymbol"), radiator},      {QStringLiteral("PF_DefSVDisplaySymbol"), valve},
+        {QStringLiteral("PF_DefRVDisplaySymbol"), valve},       {QStringLiteral("PF_DefPipesDisplaySymbol"), pipe},
+        {QStringLiteral("PF_DefManifofdDisplaySymbol"), valve},
+    };
+    const TCatalogueSource values = TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("Standard.tsv")));
+    int checked = 0;
+    for (qint32 row = 0; row < values.RowCount(); ++row) {
+        const QString field = values.Cell(row, QStringLiteral("Feld"));
+        const auto lookup = catalogueOf.find(field);
+        if (values.Cell(row, QStringLiteral("Modul")) != QLatin1String("DM_DatRadiatorsCommon") || lookup == catalogueOf.end())
+            continue;
+        EXPECT_TRUE(lookup->second(values.Cell(row, QStringLiteral("Wert")))) << field.toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, int(catalogueOf.size())) << "every default item of the radiator settings is given";
+    EXPECT_FALSE(radiator(QStringLiteral("NIRGENDS")));
 }
 
 // A template source that names what the project does not have, or a value a field does not keep,
