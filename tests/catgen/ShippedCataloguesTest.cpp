@@ -30,6 +30,9 @@
 #include "rooms/RadiatorRows.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/DMCatBCMatLam.h"
+#include "underfloor/AutomationElements.h"
+#include "underfloor/AutomationSystemElementItem.h"
+#include "underfloor/CatAutomationSystemsItem.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DMCatAutomationSystems.h"
 #include "underfloor/DMCatAutomationSystemsElements.h"
@@ -291,19 +294,19 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
              return module.IndCat()->GetCount();
          },
          0},
-        {"Systemy automatyki ogrzewania podlogowego.ufas", nullptr,
-         [](const QString &, bool &found) {
+        {"Systemy automatyki ogrzewania podlogowego.ufas", "STANDARD-230",
+         [](const QString &symbol, bool &found) {
              TDM_CatAutomationSystems module;
              module.OpenIndexedCatalogue(true, false, true, true);
-             found = true;
+             found = module.FindSystem(symbol) != nullptr;
              return module.IndCat()->GetCount();
          },
          0},
-        {"Elementy systemow automatyki ogrzewania podlogowego.ufase", nullptr,
-         [](const QString &, bool &found) {
+        {"Elementy systemow automatyki ogrzewania podlogowego.ufase", "AL-230",
+         [](const QString &symbol, bool &found) {
              TDM_CatAutomationSystemsElements module;
              module.OpenIndexedCatalogue(true, false, true, true);
-             found = true;
+             found = module.FindElement(symbol) != nullptr;
              return module.IndCat()->GetCount();
          },
          0},
@@ -396,6 +399,40 @@ TEST_F(ShippedCataloguesTest, TheNeutralUnderfloorSystemTakesAnyPipe)
     EXPECT_TRUE(system->GetForAnyPipes());
     EXPECT_EQ(system->GetSlotCount(), 0);
     EXPECT_TRUE(system->GetCompleted());
+}
+
+// The neutral control system names one default element of each kind it needs, each found in the
+// element catalogue with its kind and price; the connection bar offers its sizes, smallest first.
+TEST_F(ShippedCataloguesTest, TheControlSystemNamesShippedElements)
+{
+    TDM_CatAutomationSystemsElements elements;
+    elements.OpenIndexedCatalogue(true, false, true, true);
+    TDM_CatAutomationSystems systems;
+    systems.OpenIndexedCatalogue(true, false, true, true);
+    TCatAutomationSystemsItem *system = systems.FindSystem(QStringLiteral("STANDARD-230"));
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->GetTyp(), 1) << "cable-controlled 230 V";
+    EXPECT_TRUE(system->HasProgrammer());
+    const struct {
+        qint32 Kind;
+        const char *Symbol;
+    } kinds[] = {{aetConnectionStrip, "AL-230"}, {aetActuator, "SA-230"}, {aetRoomThermostat, "RT-230"}, {aetProgrammer, "ZU-230"}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.Symbol);
+        EXPECT_EQ(system->GetDefaultElementSymbol(k.Kind), QString::fromLatin1(k.Symbol));
+        TCustomAutomationSystemElementItem *element = elements.FindElement(QString::fromLatin1(k.Symbol));
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->ElementType(), k.Kind);
+        EXPECT_EQ(element->GetSystemZasilania(), 2) << "230 V";
+        if (k.Kind != aetConnectionStrip)
+            EXPECT_GT(element->GetItemPrice(), 0);
+    }
+    auto *bar = dynamic_cast<TListwaPolaczeniowa *>(elements.FindElement(QStringLiteral("AL-230")));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetSizeCount(), 2);
+    EXPECT_EQ(bar->GetSizeRow(0)->GetLiczbaSekcjiTermostatow(), 6);
+    EXPECT_EQ(bar->GetSizeRow(1)->GetMaxLiczbaSilownikow(), 20);
+    EXPECT_GT(bar->GetSizeRow(0)->GetPrice(), 0);
 }
 
 // Values arrive in the item as the source gives them, in the item's units.
@@ -546,6 +583,66 @@ TEST(CatalogueSourceTest, RowsForAnEmptyCatalogueAreRefused)
     const QString message = MessageOf<ECatalogueSource>(
         [&] { BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Plytki UF.ufp")), folder.path(), cat); });
     EXPECT_TRUE(message.contains(QStringLiteral("Plytki_UF.tsv:3: this catalogue is shipped empty"))) << message.toStdString();
+}
+
+// Control sources that do not fit together are refused with their line: an element of an unknown
+// kind, bar sizes for an element that is no bar or is missing, a slot naming an element not shipped
+// or of another kind, a system without elements.
+TEST(CatalogueSourceTest, FaultyControlSourcesAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    const QByteArray elements = "Symbol\tArt\tDescription\nL\t1\tLeiste\nS\t4\tAntrieb\n";
+    const QByteArray bars = "Item\tD_LiczbaSekcjiTermostatow\tD_LiczbaSilownikowSekcjiTermostatu\tD_MaxLiczbaSilownikow\n"
+                            "L\t6\t2\t12\n";
+    const QByteArray systems = "Symbol\tTyp\tDescription\nA\t1\tSystem\n";
+    const QByteArray slotRows = "Item\tTyp\tSymbol\tD_DefaultElement\nA\t1\tL\t1\nA\t4\tS\t1\n";
+    struct TCase {
+        QByteArray Elements, Bars, Systems, Slots;
+        const char *File;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {elements, bars, systems, slotRows, "Elementy systemow automatyki ogrzewania podlogowego.ufase", ""},
+        {elements, bars, systems, slotRows, "Systemy automatyki ogrzewania podlogowego.ufas", ""},
+        {"Symbol\tArt\tDescription\nL\t9\tLeiste\n", "Item\n", systems, slotRows,
+         "Elementy systemow automatyki ogrzewania podlogowego.ufase", "Elementy_Automatyki_UF.tsv:2: unknown kind 9"},
+        {elements, bars + "S\t6\t2\t12\n", systems, slotRows, "Elementy systemow automatyki ogrzewania podlogowego.ufase",
+         "Elementy_Automatyki_UF_Listwy.tsv:3: \"S\" is no connection bar"},
+        {elements, bars + "X\t6\t2\t12\n", systems, slotRows, "Elementy systemow automatyki ogrzewania podlogowego.ufase",
+         "Elementy_Automatyki_UF_Listwy.tsv:3: no element \"X\""},
+        {elements, bars + "L\t0\t2\t0\n", systems, slotRows, "Elementy systemow automatyki ogrzewania podlogowego.ufase",
+         "Elementy_Automatyki_UF_Listwy.tsv:3: a bar size needs"},
+        {elements, bars, systems, slotRows + "A\t5\tS\t0\n", "Systemy automatyki ogrzewania podlogowego.ufas",
+         "Automatyka_UF_Elemente.tsv:4: no element \"S\" of kind 5"},
+        {elements, bars, systems, slotRows + "B\t4\tS\t0\n", "Systemy automatyki ogrzewania podlogowego.ufas",
+         "Automatyka_UF_Elemente.tsv:4: no system \"B\""},
+        {elements, bars, systems + "C\t1\tLeer\n", slotRows, "Systemy automatyki ogrzewania podlogowego.ufas",
+         "Automatyka_UF.tsv:3: the system has no elements"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Message);
+        QTemporaryDir folder;
+        for (const auto &[name, text] :
+             {std::pair{"Elementy_Automatyki_UF.tsv", c.Elements}, std::pair{"Elementy_Automatyki_UF_Listwy.tsv", c.Bars},
+              std::pair{"Automatyka_UF.tsv", c.Systems}, std::pair{"Automatyka_UF_Elemente.tsv", c.Slots}}) {
+            QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        TCat cat;
+        QString message;
+        try {
+            BuildShippedCatalogue(*FindShippedCatalogue(QString::fromLatin1(c.File)), folder.path(), cat);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_GT(cat.GetCount(), 0);
+        } else {
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+        }
+    }
 }
 
 // A unit radiator row that could not give a model is refused with its line.

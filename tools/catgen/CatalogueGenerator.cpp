@@ -23,6 +23,9 @@
 #include "rooms/RadiatorRows.h"
 #include "rooms/RoomsRegistration.h"
 #include "tables/TablesRegistration.h"
+#include "underfloor/AutomationElements.h"
+#include "underfloor/AutomationSystemElementItem.h"
+#include "underfloor/CatAutomationSystemsItem.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/CatUFPlateItem.h"
 #include "underfloor/CatUFSystemItem.h"
@@ -498,6 +501,85 @@ void FillUFSystems(TCat &cat, const QString &folder)
     }
 }
 
+// Automation elements: one element per row of the class its kind ("Art") names; a connection bar
+// takes its sizes from the size table.
+void FillAutomationElements(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource elements = Source(folder, QStringLiteral("Elementy_Automatyki_UF.tsv"));
+    const TCatalogueSource bars = Source(folder, QStringLiteral("Elementy_Automatyki_UF_Listwy.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    QStringList symbols;
+    for (qint32 row = 0; row < elements.RowCount(); ++row)
+        symbols << elements.Cell(row, QStringLiteral("Symbol"));
+    for (qint32 b = 0; b < bars.RowCount(); ++b)
+        if (!symbols.contains(bars.Cell(b, QStringLiteral("Item"))))
+            throw fault(bars, b, QStringLiteral("no element \"%1\" in %2").arg(bars.Cell(b, QStringLiteral("Item")), elements.Name()));
+    for (qint32 row = 0; row < elements.RowCount(); ++row) {
+        const qint32 kind = elements.Integer(row, QStringLiteral("Art"));
+        std::unique_ptr<TCustomAutomationSystemElementItem> element(kind >= aetConnectionStrip && kind <= aetActuatorModule
+                                                                        ? NewAutomationElement(kind)
+                                                                        : nullptr);
+        if (!element)
+            throw fault(elements, row, QStringLiteral("unknown kind %1").arg(kind));
+        elements.Apply(row, *element, {QStringLiteral("Art")});
+        auto *bar = dynamic_cast<TListwaPolaczeniowa *>(element.get());
+        for (qint32 b = 0; b < bars.RowCount(); ++b) {
+            if (bars.Cell(b, QStringLiteral("Item")) != element->GetSymbol())
+                continue;
+            if (!bar)
+                throw fault(bars, b, QStringLiteral("\"%1\" is no connection bar").arg(element->GetSymbol()));
+            auto size = std::make_unique<TWielkoscListwy>();
+            bars.Apply(b, *size, {QStringLiteral("Item")});
+            if (!(size->GetMaxLiczbaSilownikow() > 0) || !(size->GetLiczbaSekcjiTermostatow() > 0))
+                throw fault(bars, b, QStringLiteral("a bar size needs its zones and actuators"));
+            bar->AddSize(std::move(size));
+        }
+        AddItem(cat, std::move(element), elements, row);
+    }
+}
+
+// Automation systems: one per row, each with its element slots from the slot table; every slot
+// names an element of the element table.
+void FillAutomationSystems(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource systems = Source(folder, QStringLiteral("Automatyka_UF.tsv"));
+    const TCatalogueSource slotRows = Source(folder, QStringLiteral("Automatyka_UF_Elemente.tsv"));
+    const TCatalogueSource elements = Source(folder, QStringLiteral("Elementy_Automatyki_UF.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    QStringList known;
+    for (qint32 e = 0; e < elements.RowCount(); ++e)
+        known << elements.Cell(e, QStringLiteral("Symbol")) + QLatin1Char('|') + elements.Cell(e, QStringLiteral("Art"));
+    QStringList systemSymbols;
+    for (qint32 row = 0; row < systems.RowCount(); ++row)
+        systemSymbols << systems.Cell(row, QStringLiteral("Symbol"));
+    for (qint32 s = 0; s < slotRows.RowCount(); ++s) {
+        if (!systemSymbols.contains(slotRows.Cell(s, QStringLiteral("Item"))))
+            throw fault(slotRows, s, QStringLiteral("no system \"%1\" in %2").arg(slotRows.Cell(s, QStringLiteral("Item")), systems.Name()));
+        if (!known.contains(slotRows.Cell(s, QStringLiteral("Symbol")) + QLatin1Char('|') + slotRows.Cell(s, QStringLiteral("Typ"))))
+            throw fault(slotRows, s, QStringLiteral("no element \"%1\" of kind %2 in %3")
+                                      .arg(slotRows.Cell(s, QStringLiteral("Symbol")), slotRows.Cell(s, QStringLiteral("Typ")), elements.Name()));
+    }
+    for (qint32 row = 0; row < systems.RowCount(); ++row) {
+        auto system = std::make_unique<TCatAutomationSystemsItem>();
+        system->SetTyp(systems.Integer(row, QStringLiteral("Typ")));
+        systems.Apply(row, *system, {QStringLiteral("Typ")});
+        for (qint32 s = 0; s < slotRows.RowCount(); ++s) {
+            if (slotRows.Cell(s, QStringLiteral("Item")) != system->GetSymbol())
+                continue;
+            auto slot = std::make_unique<TAutomationSystemElementItem>();
+            slotRows.Apply(s, *slot, {QStringLiteral("Item")});
+            system->AddSlot(std::move(slot));
+        }
+        if (system->GetSlotCount() == 0)
+            throw fault(systems, row, QStringLiteral("the system has no elements in %1").arg(slotRows.Name()));
+        AddItem(cat, std::move(system), systems, row);
+    }
+}
+
 // A catalogue shipped empty so that its module opens it: its source names the columns only.
 std::function<void(TCat &, const QString &)> ShippedEmpty(const QString &sourceName)
 {
@@ -562,11 +644,13 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
          ShippedEmpty(QStringLiteral("Plytki_UF.tsv"))},
         {QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse"), {QStringLiteral("Elementy_UF.tsv")},
          &UFSystemElementsVerInfo, ShippedEmpty(QStringLiteral("Elementy_UF.tsv"))},
-        {QStringLiteral("Systemy automatyki ogrzewania podlogowego.ufas"), {QStringLiteral("Automatyka_UF.tsv")},
-         &CatAutomationSystemsVerInfo, ShippedEmpty(QStringLiteral("Automatyka_UF.tsv"))},
+        {QStringLiteral("Systemy automatyki ogrzewania podlogowego.ufas"),
+         {QStringLiteral("Automatyka_UF.tsv"), QStringLiteral("Automatyka_UF_Elemente.tsv"),
+          QStringLiteral("Elementy_Automatyki_UF.tsv")},
+         &CatAutomationSystemsVerInfo, FillAutomationSystems},
         {QStringLiteral("Elementy systemow automatyki ogrzewania podlogowego.ufase"),
-         {QStringLiteral("Elementy_Automatyki_UF.tsv")}, &CatAutomationSystemsElementsVerInfo,
-         ShippedEmpty(QStringLiteral("Elementy_Automatyki_UF.tsv"))},
+         {QStringLiteral("Elementy_Automatyki_UF.tsv"), QStringLiteral("Elementy_Automatyki_UF_Listwy.tsv")},
+         &CatAutomationSystemsElementsVerInfo, FillAutomationElements},
         {QStringLiteral("Materialy_R.mr"), {QStringLiteral("Materialy_R.tsv")}, &CatBCMatRVerInfo,
          ShippedEmpty(QStringLiteral("Materialy_R.tsv"))},
     };
