@@ -33,6 +33,7 @@
 #include "underfloor/AutomationElements.h"
 #include "underfloor/AutomationSystemElementItem.h"
 #include "underfloor/CatAutomationSystemsItem.h"
+#include "underfloor/CatUFPlateItem.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DMCatAutomationSystems.h"
 #include "underfloor/DMCatAutomationSystemsElements.h"
@@ -278,11 +279,11 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
          },
          0},
         // Shipped empty; their modules open them at start-up.
-        {"Plytki UF.ufp", nullptr,
-         [](const QString &, bool &found) {
+        {"Plytki UF.ufp", "WLB-AL-05",
+         [](const QString &symbol, bool &found) {
              TDM_CatUFPlates module;
              module.OpenIndexedCatalogue(true, false, true, false);
-             found = true;
+             found = module.FindBySymbol(symbol) != nullptr;
              return module.IndCat()->GetCount();
          },
          0},
@@ -399,6 +400,39 @@ TEST_F(ShippedCataloguesTest, TheNeutralUnderfloorSystemTakesAnyPipe)
     EXPECT_TRUE(system->GetForAnyPipes());
     EXPECT_EQ(system->GetSlotCount(), 0);
     EXPECT_TRUE(system->GetCompleted());
+}
+
+// Heat-distribution plates carry their thickness, conductivity and the sizes of the size table, in
+// its order.
+TEST_F(ShippedCataloguesTest, PlatesCarryTheirSizes)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Plytki UF.ufp")), &UFPlatesVerInfo(), false, false));
+    const TCatalogueSource sizes =
+        TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("Plytki_UF_Groessen.tsv")));
+    qint32 total = 0;
+    for (qint32 i = 0; i < cat.GetCount(); ++i) {
+        auto *plate = dynamic_cast<TCatUFPlateItem *>(cat.GetCatItem(i));
+        ASSERT_NE(plate, nullptr);
+        SCOPED_TRACE(plate->GetSymbol().toStdString());
+        EXPECT_GT(plate->GetLambdaWL(), 10);
+        EXPECT_NEAR(plate->GetsWLmm(), plate->GetsWL() * 1000, 1e-12);
+        qint32 index = 0;
+        for (qint32 r = 0; r < sizes.RowCount(); ++r) {
+            if (sizes.Cell(r, QStringLiteral("Item")) != plate->GetSymbol())
+                continue;
+            ASSERT_LT(index, plate->GetItemSizesCount());
+            EXPECT_DOUBLE_EQ(plate->GetItemSize(index)->Getd(), sizes.Real(r, QStringLiteral("d")));
+            EXPECT_EQ(plate->GetItemSize(index)->GetCatSymbol(), sizes.Cell(r, QStringLiteral("CatSymbol")));
+            ++index;
+        }
+        EXPECT_EQ(plate->GetItemSizesCount(), index);
+        total += index;
+    }
+    EXPECT_EQ(total, sizes.RowCount());
+    auto *aluminium = dynamic_cast<TCatUFPlateItem *>(cat.FindBySymbol(QStringLiteral("WLB-AL-05"), false));
+    ASSERT_NE(aluminium, nullptr);
+    EXPECT_DOUBLE_EQ(aluminium->GetLambdaWL(), 160);
 }
 
 // The neutral control system names one default element of each kind it needs, each found in the
@@ -575,14 +609,16 @@ TEST(CatalogueSourceTest, RowsForAnEmptyCatalogueAreRefused)
 {
     RegisterCatalogueGeneratorClasses();
     QTemporaryDir folder;
-    QFile file(QDir(folder.path()).filePath(QStringLiteral("Plytki_UF.tsv")));
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("Elementy_UF.tsv")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("# Platten\nSymbol\tDescription\nP1\tNoppenplatte\n");
+    file.write("# Elemente\nSymbol\tDescription\nE1\tRandstreifen\n");
     file.close();
     TCat cat;
-    const QString message = MessageOf<ECatalogueSource>(
-        [&] { BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Plytki UF.ufp")), folder.path(), cat); });
-    EXPECT_TRUE(message.contains(QStringLiteral("Plytki_UF.tsv:3: this catalogue is shipped empty"))) << message.toStdString();
+    const QString message = MessageOf<ECatalogueSource>([&] {
+        BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse")),
+                              folder.path(), cat);
+    });
+    EXPECT_TRUE(message.contains(QStringLiteral("Elementy_UF.tsv:3: this catalogue is shipped empty"))) << message.toStdString();
 }
 
 // Control sources that do not fit together are refused with their line: an element of an unknown

@@ -580,6 +580,37 @@ void FillAutomationSystems(TCat &cat, const QString &folder)
     }
 }
 
+// Heat-distribution plates with their sizes; a size must name a positive width, length and pipe.
+void FillUFPlates(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource plates = Source(folder, QStringLiteral("Plytki_UF.tsv"));
+    const TCatalogueSource sizes = Source(folder, QStringLiteral("Plytki_UF_Groessen.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    QStringList symbols;
+    for (qint32 p = 0; p < plates.RowCount(); ++p)
+        symbols << plates.Cell(p, QStringLiteral("Symbol"));
+    for (qint32 r = 0; r < sizes.RowCount(); ++r)
+        if (!symbols.contains(sizes.Cell(r, QStringLiteral("Item"))))
+            throw fault(sizes, r, QStringLiteral("no plate \"%1\" in %2").arg(sizes.Cell(r, QStringLiteral("Item")), plates.Name()));
+    for (qint32 p = 0; p < plates.RowCount(); ++p) {
+        auto plate = std::make_unique<TCatUFPlateItem>();
+        plates.Apply(p, *plate);
+        if (!(plate->GetsWL() > 0) || !(plate->GetLambdaWL() > 0))
+            throw fault(plates, p, QStringLiteral("a plate needs its thickness and conductivity"));
+        for (qint32 r = 0; r < sizes.RowCount(); ++r) {
+            if (sizes.Cell(r, QStringLiteral("Item")) != plate->GetSymbol())
+                continue;
+            TUFPlateItemSize *size = plate->InsertItemSize(plate->GetItemSizesCount());
+            sizes.Apply(r, *size, {QStringLiteral("Item")});
+            if (!(size->GetLWL() > 0) || !(size->GetL() > 0) || !(size->Getd() > 0))
+                throw fault(sizes, r, QStringLiteral("a size needs its width, length and pipe diameter"));
+        }
+        AddItem(cat, std::move(plate), plates, p);
+    }
+}
+
 // A catalogue shipped empty so that its module opens it: its source names the columns only.
 std::function<void(TCat &, const QString &)> ShippedEmpty(const QString &sourceName)
 {
@@ -640,8 +671,8 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
          &TCatStMeteoNewItem::FileVerInfo, FillStations},
         {QStringLiteral("Systemy ogrzewania podlogowego.ufs"), {QStringLiteral("Systemy_UF.tsv")}, &UFSystemsVerInfo,
          FillUFSystems},
-        {QStringLiteral("Plytki UF.ufp"), {QStringLiteral("Plytki_UF.tsv")}, &UFPlatesVerInfo,
-         ShippedEmpty(QStringLiteral("Plytki_UF.tsv"))},
+        {QStringLiteral("Plytki UF.ufp"), {QStringLiteral("Plytki_UF.tsv"), QStringLiteral("Plytki_UF_Groessen.tsv")},
+         &UFPlatesVerInfo, FillUFPlates},
         {QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse"), {QStringLiteral("Elementy_UF.tsv")},
          &UFSystemElementsVerInfo, ShippedEmpty(QStringLiteral("Elementy_UF.tsv"))},
         {QStringLiteral("Systemy automatyki ogrzewania podlogowego.ufas"),
