@@ -8,6 +8,8 @@
 #include "lib/messages/MessageBoxes.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <stdexcept>
 
@@ -30,6 +32,10 @@ int main(int argc, char **argv)
         RegisterGraphClasses();
         if (!WriteSystemCatalogues(args[2]))
             throw std::runtime_error("the system catalogues could not be written");
+        // Writing over the files of an earlier build leaves their backups ("x.~ext"): not shipped.
+        const QDir target(args[2]);
+        for (const QString &backup : target.entryList({QStringLiteral("*.~*")}, QDir::Files))
+            QFile::remove(target.filePath(backup));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "catgen: %s\n", e.what());
         return 1;
