@@ -33,7 +33,9 @@
 #include "underfloor/AutomationElements.h"
 #include "underfloor/AutomationSystemElementItem.h"
 #include "underfloor/CatAutomationSystemsItem.h"
+#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
 #include "underfloor/CatUFPlateItem.h"
+#include "underfloor/UFSystemElementItem.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DMCatAutomationSystems.h"
 #include "underfloor/DMCatAutomationSystemsElements.h"
@@ -287,11 +289,11 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
              return module.IndCat()->GetCount();
          },
          0},
-        {"Elementy systemow ogrzewania podlogowego.ufse", nullptr,
-         [](const QString &, bool &found) {
+        {"Elementy systemow ogrzewania podlogowego.ufse", "VS-UP",
+         [](const QString &symbol, bool &found) {
              TDM_CatUFSystemElements module;
              module.OpenIndexedCatalogue(true, false, true, true);
-             found = true;
+             found = module.FindBySymbol(symbol) != nullptr;
              return module.IndCat()->GetCount();
          },
          0},
@@ -388,18 +390,55 @@ TEST_F(ShippedCataloguesTest, WeatherStationsHoldTheirMonthlyNormals)
     }
 }
 
-// The neutral underfloor system: no manufacturer's elements, EN 1264 type A, pipes of any producer.
+// The neutral underfloor system: no manufacturer's fixing elements, EN 1264 type A, pipes of any
+// producer; its slots name the shipped edge strip, cabinet and layer elements, through which it
+// offers the screeds, insulation and damp-proofing of the material catalogue.
 TEST_F(ShippedCataloguesTest, TheNeutralUnderfloorSystemTakesAnyPipe)
 {
-    TCat cat;
-    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Systemy ogrzewania podlogowego.ufs")), &UFSystemsVerInfo(), false, false));
-    auto *system = dynamic_cast<TCatUFSystemItem *>(cat.FindBySymbol(QStringLiteral("STANDARD"), false));
+    TDM_CatBCMatLam materials;
+    materials.LoadCatalogue(true);
+    TDM_CatUFSystemElements elements;
+    elements.OpenIndexedCatalogue(true, false, true, true);
+    TDM_CatUFSystems systems;
+    systems.OpenIndexedCatalogue(true, false, true, true);
+    TCatUFSystemItem *system = systems.FindSystem(QStringLiteral("STANDARD"));
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->GetTyp(), TCatUFSystemItem::KTypeNoSystem);
     EXPECT_EQ(system->GetENRadiatorType(), 0) << "type A";
     EXPECT_TRUE(system->GetForAnyPipes());
-    EXPECT_EQ(system->GetSlotCount(), 0);
-    EXPECT_TRUE(system->GetCompleted());
+    EXPECT_EQ(system->GetSlotCount(), 5);
+    for (qint32 i = 0; i < system->GetSlotCount(); ++i)
+        EXPECT_NE(system->GetSlot(i)->GetElement(), nullptr) << system->GetSlot(i)->GetD_Symbol().toStdString();
+    EXPECT_EQ(system->ScreedMaterials(), (QStringList{QStringLiteral("ZE"), QStringLiteral("CAF")}));
+    EXPECT_TRUE(system->InsulationMaterials().contains(QStringLiteral("EPS-035")));
+    EXPECT_TRUE(system->DampProofMaterials().contains(QStringLiteral("PE-FOLIE")));
+    for (const QString &material : system->ScreedMaterials() + QStringList{QStringLiteral("EPS-035"), QStringLiteral("PE-FOLIE")})
+        EXPECT_NE(materials.FindMaterialBySymbol(material), nullptr) << material.toStdString();
+}
+
+// The manifold cabinets offer a size for every circuit count up to twelve, the smallest that fits
+// first; every size has its order number and price.
+TEST_F(ShippedCataloguesTest, ManifoldCabinetsCoverTheManifolds)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse")),
+                                 &UFSystemElementsVerInfo(), false, false));
+    for (const char *symbol : {"VS-UP", "VS-AP"}) {
+        SCOPED_TRACE(symbol);
+        auto *cabinet = dynamic_cast<TCatSzafkaDoRozdzielaczyItem *>(cat.FindBySymbol(QString::fromLatin1(symbol), false));
+        ASSERT_NE(cabinet, nullptr);
+        EXPECT_EQ(cabinet->GetTyp(), TCatSzafkaDoRozdzielaczyItem::KTyp);
+        qint32 previous = 0;
+        for (qint32 r = 0; r < cabinet->GetSizeCount(); ++r) {
+            auto *size = dynamic_cast<TSzafkaDoRozdzielaczySizeItem *>(cabinet->GetSize(r));
+            ASSERT_NE(size, nullptr);
+            EXPECT_GT(size->GetD_LiczbaObwGrzBezUklMiesz(), previous);
+            previous = size->GetD_LiczbaObwGrzBezUklMiesz();
+            EXPECT_FALSE(size->GetCatSymbol().isEmpty());
+            EXPECT_GT(size->GetPrice(), 0);
+        }
+        EXPECT_EQ(previous, 12);
+    }
 }
 
 // Heat-distribution plates carry their thickness, conductivity and the sizes of the size table, in
@@ -609,16 +648,14 @@ TEST(CatalogueSourceTest, RowsForAnEmptyCatalogueAreRefused)
 {
     RegisterCatalogueGeneratorClasses();
     QTemporaryDir folder;
-    QFile file(QDir(folder.path()).filePath(QStringLiteral("Elementy_UF.tsv")));
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("Materialy_R.tsv")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("# Elemente\nSymbol\tDescription\nE1\tRandstreifen\n");
+    file.write("# Schichten\nSymbol\tDescription\nHBD\tHohlblockdecke\n");
     file.close();
     TCat cat;
-    const QString message = MessageOf<ECatalogueSource>([&] {
-        BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse")),
-                              folder.path(), cat);
-    });
-    EXPECT_TRUE(message.contains(QStringLiteral("Elementy_UF.tsv:3: this catalogue is shipped empty"))) << message.toStdString();
+    const QString message = MessageOf<ECatalogueSource>(
+        [&] { BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Materialy_R.mr")), folder.path(), cat); });
+    EXPECT_TRUE(message.contains(QStringLiteral("Materialy_R.tsv:3: this catalogue is shipped empty"))) << message.toStdString();
 }
 
 // Control sources that do not fit together are refused with their line: an element of an unknown

@@ -11,6 +11,9 @@
 #include "project/CatStMeteoNew.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "valves/CatDztModule.h"
+#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/ElementMatItems.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "project/CatStMeteoNewItem.h"
 #include "project/DatClimat.h"
@@ -224,10 +227,16 @@ TEST_F(TemplateProjectTest, TheDefaultItemsAreShippedItems)
         TCatItem *item = nullptr;
         return radiators.FindRadiatorBySymbol(symbol, item);
     };
+    TDM_CatUFSystemElements elements;
+    elements.OpenIndexedCatalogue(true, false, true, true);
+    const auto cabinet = [&elements](const QString &symbol) {
+        TCustomCatElementMatItem *item = elements.FindElement(symbol);
+        return item && item->GetTyp() == TCatSzafkaDoRozdzielaczyItem::KTyp;
+    };
     const std::map<QString, std::function<bool(const QString &)>> catalogueOf = {
         {QStringLiteral("PF_DefDisplaySymbol"), radiator},      {QStringLiteral("PF_DefSVDisplaySymbol"), valve},
         {QStringLiteral("PF_DefRVDisplaySymbol"), valve},       {QStringLiteral("PF_DefPipesDisplaySymbol"), pipe},
-        {QStringLiteral("PF_DefManifofdDisplaySymbol"), valve},
+        {QStringLiteral("PF_DefManifofdDisplaySymbol"), valve}, {QStringLiteral("PF_DefManifofdBoxDisplaySymbol"), cabinet},
     };
     const TCatalogueSource values = TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("Standard.tsv")));
     int checked = 0;
@@ -241,6 +250,19 @@ TEST_F(TemplateProjectTest, TheDefaultItemsAreShippedItems)
     }
     EXPECT_EQ(checked, int(catalogueOf.size())) << "every default item of the radiator settings is given";
     EXPECT_FALSE(radiator(QStringLiteral("NIRGENDS")));
+    EXPECT_FALSE(cabinet(QStringLiteral("EST"))) << "an element of another kind is no cabinet";
+
+    // The underfloor settings name a shipped manifold and cabinet as well.
+    for (qint32 row = 0; row < values.RowCount(); ++row) {
+        if (values.Cell(row, QStringLiteral("Modul")) != QLatin1String("DM_DatUFRadiatorsCommon"))
+            continue;
+        const QString field = values.Cell(row, QStringLiteral("Feld"));
+        const QString value = values.Cell(row, QStringLiteral("Wert"));
+        if (field == QLatin1String("PF_DefManifofdDisplaySymbol"))
+            EXPECT_TRUE(valve(value)) << value.toStdString();
+        else if (field == QLatin1String("PF_DefManifofdBoxDisplaySymbol"))
+            EXPECT_TRUE(cabinet(value)) << value.toStdString();
+    }
 }
 
 // A template source that names what the project does not have, or a value a field does not keep,

@@ -28,6 +28,7 @@
 #include "underfloor/CatAutomationSystemsItem.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/CatUFPlateItem.h"
+#include "underfloor/CatUFSystemElementItems.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DMCatAutomationSystems.h"
 #include "underfloor/DMCatAutomationSystemsElements.h"
@@ -488,15 +489,63 @@ void FillStations(TCat &cat, const QString &folder)
     }
 }
 
+void FillUFSystemElements(TCat &cat, const QString &folder);
+
+// The elements built from their sources, found by symbol as the element catalogue finds them: a
+// slot takes an element only when the catalogue holds it.
+class TBuiltUFSystemElements : public TUFSystemElementCatalogue {
+public:
+    explicit TBuiltUFSystemElements(const QString &folder) { FillUFSystemElements(FCat, folder); }
+    TCustomCatElementMatItem *FindElement(const QString &symbol) override
+    {
+        return dynamic_cast<TCustomCatElementMatItem *>(FCat.FindBySymbol(symbol.trimmed(), false));
+    }
+
+private:
+    TCat FCat;
+};
+
 // Underfloor systems: one item per row, its construction type set before the other values (a type
-// brings its fixed element slots).
+// brings its fixed element slots), then its element slots from the slot table; every slot names an
+// element of the element table of its kind.
 void FillUFSystems(TCat &cat, const QString &folder)
 {
     const TCatalogueSource systems = Source(folder, QStringLiteral("Systemy_UF.tsv"));
+    const TCatalogueSource slotRows = Source(folder, QStringLiteral("Systemy_UF_Elemente.tsv"));
+    const TCatalogueSource elements = Source(folder, QStringLiteral("Elementy_UF.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    QStringList known;
+    for (qint32 e = 0; e < elements.RowCount(); ++e)
+        known << elements.Cell(e, QStringLiteral("Symbol")) + QLatin1Char('|') + elements.Cell(e, QStringLiteral("Typ"));
+    QStringList systemSymbols;
+    for (qint32 row = 0; row < systems.RowCount(); ++row)
+        systemSymbols << systems.Cell(row, QStringLiteral("Symbol"));
+    for (qint32 s = 0; s < slotRows.RowCount(); ++s) {
+        if (!systemSymbols.contains(slotRows.Cell(s, QStringLiteral("Item"))))
+            throw fault(slotRows, s,
+                        QStringLiteral("no system \"%1\" in %2").arg(slotRows.Cell(s, QStringLiteral("Item")), systems.Name()));
+        if (!known.contains(slotRows.Cell(s, QStringLiteral("D_Symbol")) + QLatin1Char('|') + slotRows.Cell(s, QStringLiteral("Typ"))))
+            throw fault(slotRows, s, QStringLiteral("no element \"%1\" of kind %2 in %3")
+                                         .arg(slotRows.Cell(s, QStringLiteral("D_Symbol")), slotRows.Cell(s, QStringLiteral("Typ")),
+                                              elements.Name()));
+    }
+    TBuiltUFSystemElements built(folder);
+    const TUFSystemElementCatalogueScope scope(&built);
     for (qint32 row = 0; row < systems.RowCount(); ++row) {
         auto system = std::make_unique<TCatUFSystemItem>();
         system->SetTyp(systems.Integer(row, QStringLiteral("Typ")));
         systems.Apply(row, *system, {QStringLiteral("Typ")});
+        for (qint32 s = 0; s < slotRows.RowCount(); ++s) {
+            if (slotRows.Cell(s, QStringLiteral("Item")) != system->GetSymbol())
+                continue;
+            TUFSystemElementItem *slot = system->InsertSlot(system->GetSlotCount());
+            slot->SetTyp(slotRows.Integer(s, QStringLiteral("Typ")));
+            slotRows.Apply(s, *slot, {QStringLiteral("Item"), QStringLiteral("Typ")});
+            if (slot->GetD_Symbol().isEmpty())
+                throw fault(slotRows, s, QStringLiteral("the slot does not take \"%1\"").arg(slotRows.Cell(s, QStringLiteral("D_Symbol"))));
+        }
         AddItem(cat, std::move(system), systems, row);
     }
 }
@@ -611,6 +660,42 @@ void FillUFPlates(TCat &cat, const QString &folder)
     }
 }
 
+// Underfloor system elements: one element per row of the class its kind ("Typ") names, each with
+// the rows of the size table that name it (a size cell of a column the kind has not is a fault).
+void FillUFSystemElements(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource elements = Source(folder, QStringLiteral("Elementy_UF.tsv"));
+    const TCatalogueSource sizes = Source(folder, QStringLiteral("Elementy_UF_Groessen.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    QStringList symbols;
+    for (qint32 e = 0; e < elements.RowCount(); ++e)
+        symbols << elements.Cell(e, QStringLiteral("Symbol"));
+    for (qint32 r = 0; r < sizes.RowCount(); ++r)
+        if (!symbols.contains(sizes.Cell(r, QStringLiteral("Item"))))
+            throw fault(sizes, r, QStringLiteral("no element \"%1\" in %2").arg(sizes.Cell(r, QStringLiteral("Item")), elements.Name()));
+    for (qint32 e = 0; e < elements.RowCount(); ++e) {
+        const qint32 kind = elements.Integer(e, QStringLiteral("Typ"));
+        std::unique_ptr<TCatItem> made(NewUFSystemElement(kind));
+        auto *element = dynamic_cast<TCustomCatElementMatWithSizesItem *>(made.get());
+        if (!element)
+            throw fault(elements, e, QStringLiteral("no element with sizes of kind %1").arg(kind));
+        elements.Apply(e, *element, {QStringLiteral("Typ")});
+        for (qint32 r = 0; r < sizes.RowCount(); ++r) {
+            if (sizes.Cell(r, QStringLiteral("Item")) != element->GetSymbol())
+                continue;
+            TCustomElementMatItemSize *size = element->InsertSize(element->GetSizeCount());
+            sizes.Apply(r, *size, {QStringLiteral("Item")});
+            if (size->IsEmpty() || !(size->GetPrice() > 0))
+                throw fault(sizes, r, QStringLiteral("a size needs its data and a price"));
+        }
+        if (element->GetSizeCount() == 0)
+            throw fault(elements, e, QStringLiteral("the element has no size in %1").arg(sizes.Name()));
+        AddItem(cat, std::move(made), elements, e);
+    }
+}
+
 // A catalogue shipped empty so that its module opens it: its source names the columns only.
 std::function<void(TCat &, const QString &)> ShippedEmpty(const QString &sourceName)
 {
@@ -669,12 +754,14 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
         {QStringLiteral("StacjeMeteorologiczneNowe.smn"),
          {QStringLiteral("StacjeMeteorologiczne.tsv"), QStringLiteral("StacjeMeteorologiczne_Monate.tsv")},
          &TCatStMeteoNewItem::FileVerInfo, FillStations},
-        {QStringLiteral("Systemy ogrzewania podlogowego.ufs"), {QStringLiteral("Systemy_UF.tsv")}, &UFSystemsVerInfo,
-         FillUFSystems},
+        {QStringLiteral("Systemy ogrzewania podlogowego.ufs"),
+         {QStringLiteral("Systemy_UF.tsv"), QStringLiteral("Systemy_UF_Elemente.tsv"), QStringLiteral("Elementy_UF.tsv")},
+         &UFSystemsVerInfo, FillUFSystems},
         {QStringLiteral("Plytki UF.ufp"), {QStringLiteral("Plytki_UF.tsv"), QStringLiteral("Plytki_UF_Groessen.tsv")},
          &UFPlatesVerInfo, FillUFPlates},
-        {QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse"), {QStringLiteral("Elementy_UF.tsv")},
-         &UFSystemElementsVerInfo, ShippedEmpty(QStringLiteral("Elementy_UF.tsv"))},
+        {QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse"),
+         {QStringLiteral("Elementy_UF.tsv"), QStringLiteral("Elementy_UF_Groessen.tsv")}, &UFSystemElementsVerInfo,
+         FillUFSystemElements},
         {QStringLiteral("Systemy automatyki ogrzewania podlogowego.ufas"),
          {QStringLiteral("Automatyka_UF.tsv"), QStringLiteral("Automatyka_UF_Elemente.tsv"),
           QStringLiteral("Elementy_Automatyki_UF.tsv")},
