@@ -718,6 +718,77 @@ TEST(CatalogueSourceTest, FaultyControlSourcesAreRefused)
     }
 }
 
+// Underfloor sources that do not fit together are refused with their line: an element kind without
+// sizes, a size of no element or without a price, an element without sizes, a slot naming an element
+// not shipped or of another kind, a plate without its thickness or a size without its pipe.
+TEST(CatalogueSourceTest, FaultyUnderfloorSourcesAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    const QByteArray elements = "Symbol\tTyp\tDescription\nRS\t12\tRandstreifen\nE\t26\tEstrich\n";
+    const QByteArray sizes = "Item\tD_CatSymbol\tD_H\tD_D\tD_L\tBCMatSymbol\tPrice\n"
+                             "RS\tRS-1\t0.15\t0.008\t50\t\t20\nE\tE-1\t\t0.045\t\tZE\t10\n";
+    const QByteArray systems = "Symbol\tTyp\tD_ENRadiatorType\tDescription\nS\t6\t0\tSystem\n";
+    const QByteArray slotRows = "Item\tTyp\tD_Symbol\nS\t12\tRS\nS\t26\tE\n";
+    const QByteArray plates = "Symbol\tDescription\tsWL\tLambdaWL\nP\tBlech\t0.0005\t160\n";
+    const QByteArray plateSizes = "Item\tLWL\tL\td\tCatSymbol\nP\t0.12\t1\t0.016\tP-1\n";
+    struct TCase {
+        QByteArray Elements, Sizes, Slots, Plates, PlateSizes;
+        const char *File;
+        const char *Message;
+    };
+    const char *elementFile = "Elementy systemow ogrzewania podlogowego.ufse";
+    const char *systemFile = "Systemy ogrzewania podlogowego.ufs";
+    const char *plateFile = "Plytki UF.ufp";
+    const TCase cases[] = {
+        {elements, sizes, slotRows, plates, plateSizes, elementFile, ""},
+        {elements, sizes, slotRows, plates, plateSizes, systemFile, ""},
+        {elements, sizes, slotRows, plates, plateSizes, plateFile, ""},
+        {elements + "X\t99\tUnbekannt\n", sizes, slotRows, plates, plateSizes, elementFile,
+         "Elementy_UF.tsv:4: no element with sizes of kind 99"},
+        {elements, sizes + "Y\tY-1\t\t0.01\t\tZE\t1\n", slotRows, plates, plateSizes, elementFile,
+         "Elementy_UF_Groessen.tsv:4: no element \"Y\""},
+        {elements, sizes + "E\tE-2\t\t0.065\t\tZE\t\n", slotRows, plates, plateSizes, elementFile,
+         "Elementy_UF_Groessen.tsv:4: a size needs its data and a price"},
+        {elements + "F\t28\tFolie\n", sizes, slotRows, plates, plateSizes, elementFile,
+         "Elementy_UF.tsv:4: the element has no size"},
+        {elements, sizes, slotRows + "S\t27\tE\n", plates, plateSizes, systemFile,
+         "Systemy_UF_Elemente.tsv:4: no element \"E\" of kind 27"},
+        {elements, sizes, slotRows + "T\t12\tRS\n", plates, plateSizes, systemFile,
+         "Systemy_UF_Elemente.tsv:4: no system \"T\""},
+        {elements, sizes, slotRows, "Symbol\tDescription\tsWL\tLambdaWL\nP\tBlech\t\t160\n", plateSizes, plateFile,
+         "Plytki_UF.tsv:2: a plate needs"},
+        {elements, sizes, slotRows, plates, plateSizes + "P\t0.12\t1\t\tP-2\n", plateFile,
+         "Plytki_UF_Groessen.tsv:3: a size needs"},
+        {elements, sizes, slotRows, plates, plateSizes + "Q\t0.12\t1\t0.02\tQ-1\n", plateFile,
+         "Plytki_UF_Groessen.tsv:3: no plate \"Q\""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Message);
+        QTemporaryDir folder;
+        for (const auto &[name, text] :
+             {std::pair{"Elementy_UF.tsv", c.Elements}, std::pair{"Elementy_UF_Groessen.tsv", c.Sizes},
+              std::pair{"Systemy_UF.tsv", systems}, std::pair{"Systemy_UF_Elemente.tsv", c.Slots},
+              std::pair{"Plytki_UF.tsv", c.Plates}, std::pair{"Plytki_UF_Groessen.tsv", c.PlateSizes}}) {
+            QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        TCat cat;
+        QString message;
+        try {
+            BuildShippedCatalogue(*FindShippedCatalogue(QString::fromLatin1(c.File)), folder.path(), cat);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_GT(cat.GetCount(), 0);
+        } else {
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+        }
+    }
+}
+
 // A unit radiator row that could not give a model is refused with its line.
 TEST(CatalogueSourceTest, FaultyUnitRadiatorSourcesAreRefused)
 {
