@@ -570,6 +570,10 @@ TEST_F(ShippedCataloguesTest, RadiatorOutputsFollowTheTablePerMetre)
         EXPECT_NEAR(radiator->GetMC() + 1, table.Real(i, QStringLiteral("n")), 1e-12);
         EXPECT_DOUBLE_EQ(radiator->GetH(), table.Real(i, QStringLiteral("H")) / 1000);
         EXPECT_EQ(radiator->GetTyp(), 2) << "Plattenheizkörper";
+        // The program's standard connection is offered, with the table's output.
+        EXPECT_TRUE(radiator->HasConnVariant(0));
+        EXPECT_DOUBLE_EQ(radiator->GetConnRow(0)->Beta3, 1.0);
+        EXPECT_EQ(radiator->GetDefConn(), 0);
         ASSERT_GT(radiator->SizeCount(), 10);
         double previous = 0;
         for (qint32 row = 0; row < radiator->SizeCount(); ++row) {
@@ -618,6 +622,7 @@ TEST_F(ShippedCataloguesTest, SectionalAndTowelRadiatorsFollowTheTablePerUnit)
         const bool sections = table.Cell(i, QStringLiteral("Einheit")) == QLatin1String("Glied");
         EXPECT_EQ(radiator->GetTyp(), table.Integer(i, QStringLiteral("Typ")));
         EXPECT_EQ(radiator->GetTyp(), sections ? 1 : 6);
+        EXPECT_TRUE(radiator->HasConnVariant(0));
         EXPECT_NEAR(radiator->GetMC() + 1, table.Real(i, QStringLiteral("n")), 1e-12);
         const qint32 from = table.Integer(i, QStringLiteral("Von"));
         const qint32 to = table.Integer(i, QStringLiteral("Bis"));
@@ -789,6 +794,51 @@ TEST(CatalogueSourceTest, FaultyUnderfloorSourcesAreRefused)
     }
 }
 
+// A connection variant the radiators cannot offer is refused with its line: an unknown code, factors
+// outside their ranges.
+TEST(CatalogueSourceTest, FaultyConnectionVariantsAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    struct TCase {
+        const char *Row;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {"CD\t1.1\t0.9\n", ""},
+        {"ZZ\t1.0\t1.0\n", "Grzejniki_Anschluesse.tsv:2: no connection variant \"ZZ\""},
+        {"AB\t0.9\t1.0\n", "Grzejniki_Anschluesse.tsv:2: Beta3 must lie"},
+        {"AB\t1.0\t3.0\n", "Grzejniki_Anschluesse.tsv:2: Beta3 must lie"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Row);
+        QTemporaryDir folder;
+        for (const char *name : {"Grzejniki_Leistung.tsv", "Grzejniki_Modelle.tsv", "Grzejniki_Laengen.tsv"})
+            ASSERT_TRUE(QFile::copy(QDir(SourceFolder()).filePath(QString::fromLatin1(name)),
+                                    QDir(folder.path()).filePath(QString::fromLatin1(name))));
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Anschluesse.tsv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("Variante\tBeta3\tKvCor\n") + c.Row);
+        file.close();
+        TCat cat;
+        QString message;
+        try {
+            BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Grzejniki.rad")), folder.path(), cat);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0) {
+            ASSERT_TRUE(message.isEmpty()) << message.toStdString();
+            auto *radiator = dynamic_cast<TCatRadiatorItem *>(cat.FindBySymbol(QStringLiteral("PK22-600"), false));
+            ASSERT_NE(radiator, nullptr);
+            EXPECT_TRUE(radiator->HasConnVariant(18)) << "CD";
+            EXPECT_FALSE(radiator->HasConnVariant(0));
+            EXPECT_DOUBLE_EQ(radiator->GetConnRow(18)->KvCor, 0.9);
+        } else {
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+        }
+    }
+}
+
 // A unit radiator row that could not give a model is refused with its line.
 TEST(CatalogueSourceTest, FaultyUnitRadiatorSourcesAreRefused)
 {
@@ -814,6 +864,8 @@ TEST(CatalogueSourceTest, FaultyUnitRadiatorSourcesAreRefused)
         QTemporaryDir folder;
         ASSERT_TRUE(QFile::copy(panels, QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Leistung.tsv"))));
         ASSERT_TRUE(QFile::copy(lengths, QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Laengen.tsv"))));
+        ASSERT_TRUE(QFile::copy(QDir(SourceFolder()).filePath(QStringLiteral("Grzejniki_Anschluesse.tsv")),
+                                QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Anschluesse.tsv"))));
         QFile file(QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Modelle.tsv")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(header + c.Row);

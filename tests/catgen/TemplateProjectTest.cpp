@@ -88,6 +88,8 @@ protected:
         ProjectHooks().CatalogueDataFolder = [this] { return Folder.path() + QLatin1Char('/'); };
         SetCatalogueDataFolder(Folder.path());
         SetUserCatalogueFolder(User.path());
+        // The catalogue modules the program has when New runs.
+        Modules = std::make_unique<TTemplateCatalogueModules>();
         Root = std::make_unique<TDM_Dat>();
         Root->CreateParts(&Owner);
         Root->RegisterParts();
@@ -96,6 +98,7 @@ protected:
     void TearDown() override
     {
         Root.reset();
+        Modules.reset();
         ProjectHooks().CatalogueDataFolder = FSavedHook;
         SetCatalogueDataFolder(FSavedData);
         SetUserCatalogueFolder(FSavedUser);
@@ -106,6 +109,7 @@ protected:
     QTemporaryDir Projects;
     QTemporaryDir User;
     QObject Owner;
+    std::unique_ptr<TTemplateCatalogueModules> Modules;
     std::unique_ptr<TDM_Dat> Root;
 
 private:
@@ -169,14 +173,16 @@ TEST_F(TemplateProjectTest, TheClimateFindsItsStation)
 // check reports nothing, so every default the template brings passes.
 TEST_F(TemplateProjectTest, ANewProjectPassesItsDataCheckOnceNamed)
 {
-    // The default items are looked up in the shipped catalogues, as the program has them.
-    TDM_CatPipes pipes;
-    pipes.LoadCatalogues(true);
-    TDM_CatDzt valves;
-    valves.LoadCatalogues(true);
-    TDM_CatRadiators radiators;
-    radiators.LoadRadiatorCatalogues(true, true);
+    // The catalogue modules are alive, as in the program: the template is read with them.
+    ASSERT_NE(DM_CatRadiators(), nullptr);
     ASSERT_TRUE(Root->FileNew(true));
+    {
+        QObject *settings = FindGlobalComponent(QStringLiteral("DM_DatRadiatorsCommon"));
+        ASSERT_NE(settings, nullptr);
+        auto *field = settings->findChild<TCustomQXField *>(QStringLiteral("PF_DefDisplaySymbol"), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetAsString(), QStringLiteral("PK22-600")) << "the template was read with the modules alive";
+    }
     TListsShell shell;
     TRootModuleServices services;
     services.Shell = &shell;
@@ -209,23 +215,19 @@ TEST_F(TemplateProjectTest, ANewProjectPassesItsDataCheckOnceNamed)
 // finds it.
 TEST_F(TemplateProjectTest, TheDefaultItemsAreShippedItems)
 {
-    TDM_CatPipes pipes;
-    pipes.LoadCatalogues(true);
-    TDM_CatDzt valves;
-    valves.LoadCatalogues(true);
-    TDM_CatRadiators radiators;
-    radiators.LoadRadiatorCatalogues(true, true);
-    const auto pipe = [&pipes](const QString &symbol) {
+    // The modules of the fixture hold the shipped catalogues, as in the program.
+    ASSERT_TRUE(DM_CatPipes() && DM_CatDzt() && DM_CatRadiators());
+    const auto pipe = [](const QString &symbol) {
         TCatPipeItem *item = nullptr;
-        return pipes.FindPipeCatItemBySymbol(symbol, item);
+        return DM_CatPipes()->FindPipeCatItemBySymbol(symbol, item);
     };
-    const auto valve = [&valves](const QString &symbol) {
+    const auto valve = [](const QString &symbol) {
         TCatDztOrFittItem0 *item = nullptr;
-        return valves.FindDztCatItem(symbol, item);
+        return DM_CatDzt()->FindDztCatItem(symbol, item);
     };
-    const auto radiator = [&radiators](const QString &symbol) {
+    const auto radiator = [](const QString &symbol) {
         TCatItem *item = nullptr;
-        return radiators.FindRadiatorBySymbol(symbol, item);
+        return DM_CatRadiators()->FindRadiatorBySymbol(symbol, item);
     };
     TDM_CatUFSystemElements elements;
     elements.OpenIndexedCatalogue(true, false, true, true);

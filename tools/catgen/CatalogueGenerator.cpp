@@ -128,6 +128,30 @@ void FillInsulations(TCat &cat, const QString &folder)
         [](TCatInsulItem &item, std::unique_ptr<TInsulDnItem> row) { item.InsertDnItem(item.GetDnCount(), std::move(row)); });
 }
 
+// The connection variants every shipped radiator offers, by code, with their output and kv factors.
+void ApplyConnections(TCatRadiatorItem &item, const TCatalogueSource &connections)
+{
+    for (qint32 row = 0; row < connections.RowCount(); ++row) {
+        const QString code = connections.Cell(row, QStringLiteral("Variante"));
+        qint32 variant = -1;
+        for (int v = 0; v < KConnVariantCount; ++v)
+            if (ConnVariantCode(v) == code)
+                variant = v;
+        const double beta3 = connections.Real(row, QStringLiteral("Beta3"));
+        const double kvCor = connections.Real(row, QStringLiteral("KvCor"));
+        TRadConnItem *connection = variant >= 0 ? item.GetConnRow(variant) : nullptr;
+        if (!connection)
+            throw ECatalogueSource(
+                QStringLiteral("%1:%2: no connection variant \"%3\"").arg(connections.Name()).arg(connections.LineOf(row)).arg(code));
+        if (beta3 < 1 || beta3 > 1.5 || kvCor < 0.05 || kvCor > 2.5)
+            throw ECatalogueSource(QStringLiteral("%1:%2: Beta3 must lie in 1 to 1.5 and KvCor in 0.05 to 2.5")
+                                       .arg(connections.Name())
+                                       .arg(connections.LineOf(row)));
+        connection->Beta3 = beta3;
+        connection->KvCor = kvCor;
+    }
+}
+
 // Panel radiators: one model per type and height from the table of outputs per metre, each in the
 // lengths of the length table. The size number is the length in decimetres; the heat transfer
 // capacity grows with the length (F = 0.1 m per size number, C2 = 1), and C1 is chosen so that the
@@ -136,6 +160,7 @@ void FillPanelRadiators(TCat &cat, const QString &folder)
 {
     const TCatalogueSource outputs = Source(folder, QStringLiteral("Grzejniki_Leistung.tsv"));
     const TCatalogueSource lengths = Source(folder, QStringLiteral("Grzejniki_Laengen.tsv"));
+    const TCatalogueSource connections = Source(folder, QStringLiteral("Grzejniki_Anschluesse.tsv"));
     for (qint32 row = 0; row < outputs.RowCount(); ++row) {
         const qint32 type = outputs.Integer(row, QStringLiteral("Typ"));
         const qint32 height = outputs.Integer(row, QStringLiteral("H"));
@@ -168,6 +193,7 @@ void FillPanelRadiators(TCat &cat, const QString &folder)
         item->SetM0(0);
         item->SetMel(outputs.Real(row, QStringLiteral("Masse")) / 10.0);
         item->SetPrefL(true);
+        ApplyConnections(*item, connections);
         const double basePrice = outputs.Real(row, QStringLiteral("Grundpreis"));
         const double metrePrice = outputs.Real(row, QStringLiteral("Meterpreis"));
         for (qint32 l = 0; l < lengths.RowCount(); ++l) {
@@ -183,6 +209,8 @@ void FillPanelRadiators(TCat &cat, const QString &folder)
             size->SetItemPrice(std::round((basePrice + metrePrice * length / 1000.0) * 100) / 100);
             item->InsertSizeRow(item->SizeCount(), std::move(size));
         }
+        // Works out the masks of the connection variants and kv rows the item stores.
+        item->Compact();
         AddItem(cat, std::move(item), outputs, row);
     }
 }
@@ -194,6 +222,7 @@ void FillPanelRadiators(TCat &cat, const QString &folder)
 void FillUnitRadiators(TCat &cat, const QString &folder)
 {
     const TCatalogueSource models = Source(folder, QStringLiteral("Grzejniki_Modelle.tsv"));
+    const TCatalogueSource connections = Source(folder, QStringLiteral("Grzejniki_Anschluesse.tsv"));
     auto fault = [&models](qint32 row, const QString &what) {
         return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(models.Name()).arg(models.LineOf(row)).arg(what));
     };
@@ -238,6 +267,7 @@ void FillUnitRadiators(TCat &cat, const QString &folder)
         item->SetM0(0);
         item->SetMel(models.Real(row, QStringLiteral("Masse")));
         item->SetPrefL(false);
+        ApplyConnections(*item, connections);
         const double basePrice = models.Real(row, QStringLiteral("Grundpreis"));
         const double unitPrice = models.Real(row, QStringLiteral("Einheitspreis"));
         for (qint32 count = from; count <= to; count += step) {
@@ -248,6 +278,7 @@ void FillUnitRadiators(TCat &cat, const QString &folder)
             size->SetItemPrice(std::round((basePrice + unitPrice * count) * 100) / 100);
             item->InsertSizeRow(item->SizeCount(), std::move(size));
         }
+        item->Compact();
         AddItem(cat, std::move(item), models, row);
     }
 }
@@ -739,7 +770,8 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
         {QStringLiteral("Izolacje.insu"), {QStringLiteral("Izolacje.tsv"), QStringLiteral("Izolacje_Groessen.tsv")},
          &InsulationCatalogueVerInfo, FillInsulations},
         {QStringLiteral("Grzejniki.rad"),
-         {QStringLiteral("Grzejniki_Leistung.tsv"), QStringLiteral("Grzejniki_Modelle.tsv"), QStringLiteral("Grzejniki_Laengen.tsv")},
+         {QStringLiteral("Grzejniki_Leistung.tsv"), QStringLiteral("Grzejniki_Modelle.tsv"), QStringLiteral("Grzejniki_Laengen.tsv"),
+          QStringLiteral("Grzejniki_Anschluesse.tsv")},
          &RadiatorCatalogueVerInfo, FillRadiators, 2},
         {QStringLiteral("Rury.pipe"),
          {QStringLiteral("Rury.tsv"), QStringLiteral("Rury_Wymiary.tsv"), QStringLiteral("Rury_Armatura.tsv")},

@@ -1,13 +1,20 @@
 #include "TemplateProject.h"
 #include "CatalogueSource.h"
 
+#include "catalogue/CatDataModule.h"
+#include "pipes/CatPipesModule.h"
 #include "project/DatCatPart.h"
+#include "rooms/CatHeatSourcesModule.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatFittModule.h"
 #include "project/DMDat.h"
 #include "records/fields/QXFieldCore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -27,6 +34,30 @@ QObject *FindProjectModule(const TDM_Dat &root, const QString &name)
 }
 
 } // namespace
+
+// In the order the program makes and loads them; the user's own catalogues are left out.
+struct TTemplateCatalogueModules::TModules {
+    TModules()
+    {
+        FSavedUser = UserCatalogueFolder();
+        SetUserCatalogueFolder(FNoUserCatalogues.path());
+        Pipes.LoadCatalogues(true);
+        Fittings.LoadCatalogues(true);
+        Valves.LoadCatalogues(true);
+        Radiators.LoadRadiatorCatalogues(true, true);
+    }
+    ~TModules() { SetUserCatalogueFolder(FSavedUser); }
+    QTemporaryDir FNoUserCatalogues;
+    QString FSavedUser;
+    TDM_CatPipes Pipes;
+    TDM_CatDzt Valves;
+    TDM_CatFitt Fittings;
+    TDM_CatRadiators Radiators;
+    TDM_CatHeatSourcesCO HeatSources;
+};
+
+TTemplateCatalogueModules::TTemplateCatalogueModules() : FModules(std::make_unique<TModules>()) {}
+TTemplateCatalogueModules::~TTemplateCatalogueModules() = default;
 
 QString TemplateProjectFileName() { return QStringLiteral("Standard.zrg"); }
 
@@ -61,6 +92,11 @@ void WriteTemplateProject(const QString &sourceFolder, const QString &targetFold
 {
     if (!QDir().mkpath(targetFolder))
         throw ECatalogueSource(QStringLiteral("%1: the folder cannot be made").arg(targetFolder));
+    // The modules read the catalogues just written beside the template.
+    const QString savedData = CatalogueDataFolder();
+    SetCatalogueDataFolder(targetFolder);
+    const auto restore = qScopeGuard([&savedData] { SetCatalogueDataFolder(savedData); });
+    TTemplateCatalogueModules modules;
     QObject owner;
     TDM_Dat root;
     root.CreateParts(&owner);
