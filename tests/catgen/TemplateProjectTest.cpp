@@ -215,8 +215,10 @@ TEST_F(TemplateProjectTest, ANewProjectPassesItsDataCheckOnceNamed)
 // finds it.
 TEST_F(TemplateProjectTest, TheDefaultItemsAreShippedItems)
 {
-    // The modules of the fixture hold the shipped catalogues, as in the program.
+    // The modules of the fixture hold the shipped catalogues, as in the program; a new project keeps
+    // offering them.
     ASSERT_TRUE(DM_CatPipes() && DM_CatDzt() && DM_CatRadiators());
+    ASSERT_TRUE(Root->FileNew(true));
     const auto pipe = [](const QString &symbol) {
         TCatPipeItem *item = nullptr;
         return DM_CatPipes()->FindPipeCatItemBySymbol(symbol, item);
