@@ -11,6 +11,9 @@
 #include "lib/streams/FileVerInfo.h"
 #include "records/values/ErrorsWriter.h"
 #include "pipes/CatInsulItem.h"
+#include "project/CatStMeteoNew.h"
+#include "project/CatStMeteoNewItem.h"
+#include "project/DatClimat.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
@@ -27,6 +30,20 @@
 #include "rooms/RadiatorRows.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/DMCatBCMatLam.h"
+#include "underfloor/AutomationElements.h"
+#include "underfloor/AutomationSystemElementItem.h"
+#include "underfloor/CatAutomationSystemsItem.h"
+#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/CatUFPlateItem.h"
+#include "underfloor/UFSystemElementItem.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatAutomationSystems.h"
+#include "underfloor/DMCatAutomationSystemsElements.h"
+#include "underfloor/DMCatBCMatR.h"
+#include "underfloor/DMCatUFPlates.h"
+#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/DMCatUFSystems.h"
+#include "underfloor/UFSystemCatalogueSeam.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,10 +60,13 @@ QByteArray ReadAll(const QString &file)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-// One item per row of the item table.
+// One item per row of the item tables.
 qint32 SourceRows(const TShippedCatalogue &shipped)
 {
-    return TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(shipped.Sources.first())).RowCount();
+    qint32 rows = 0;
+    for (int t = 0; t < shipped.ItemTables; ++t)
+        rows += TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(shipped.Sources[t])).RowCount();
+    return rows;
 }
 
 // The catalogues written once for the whole suite, as the build writes them.
@@ -116,10 +136,12 @@ TEST_F(ShippedCataloguesTest, EveryCatalogueLoadsWholeAndStoresItsOwnBytes)
             ASSERT_NE(item, nullptr);
             EXPECT_FALSE(item->GetSymbol().isEmpty());
             EXPECT_FALSE(item->GetDescription().isEmpty()) << item->GetSymbol().toStdString();
-            if (shipped.FileName != QLatin1String("Producenci.pro"))
-                // Valve items keep their producer upper-cased.
+            // Valve items keep their producer upper-cased; producers and stations have none.
+            if (shipped.FileName != QLatin1String("Producenci.pro")
+                && shipped.FileName != QLatin1String("StacjeMeteorologiczneNowe.smn")) {
                 EXPECT_EQ(item->GetProducer().compare(ShippedProducer(), Qt::CaseInsensitive), 0)
                     << item->GetSymbol().toStdString();
+            }
         }
         const QString again = File(QStringLiteral("again.") + shipped.FileName.section(QLatin1Char('.'), -1));
         ASSERT_TRUE(cat.StoreToFile(again, &shipped.Info(), true));
@@ -238,6 +260,67 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
              return module.IndCatConn()->GetCount();
          },
          0},
+        // The project's climate names its station by display symbol.
+        {"StacjeMeteorologiczneNowe.smn", "Warszawa Okęcie",
+         [](const QString &symbol, bool &found) {
+             TDM_CatStMeteoNew module;
+             module.LoadCatalogue(true);
+             found = module.FindStationByDisplaySymbol(symbol) != nullptr
+                     && module.FindStationByDisplaySymbol(TDatClimat().GetMeteoStationSymbol()) != nullptr;
+             return module.StationCount();
+         },
+         0},
+        // The neutral underfloor system; the seam of the coil design finds it by display symbol.
+        {"Systemy ogrzewania podlogowego.ufs", "STANDARD",
+         [](const QString &symbol, bool &found) {
+             TDM_CatUFSystems module;
+             module.OpenIndexedCatalogue(true, false, true, true);
+             found = module.FindSystem(symbol) != nullptr && UFSystemCatalogue()
+                     && UFSystemCatalogue()->FindSystem(symbol) == module.FindSystem(symbol);
+             return module.IndCat()->GetCount();
+         },
+         0},
+        // Shipped empty; their modules open them at start-up.
+        {"Plytki UF.ufp", "WLB-AL-05",
+         [](const QString &symbol, bool &found) {
+             TDM_CatUFPlates module;
+             module.OpenIndexedCatalogue(true, false, true, false);
+             found = module.FindBySymbol(symbol) != nullptr;
+             return module.IndCat()->GetCount();
+         },
+         0},
+        {"Elementy systemow ogrzewania podlogowego.ufse", "VS-UP",
+         [](const QString &symbol, bool &found) {
+             TDM_CatUFSystemElements module;
+             module.OpenIndexedCatalogue(true, false, true, true);
+             found = module.FindBySymbol(symbol) != nullptr;
+             return module.IndCat()->GetCount();
+         },
+         0},
+        {"Systemy automatyki ogrzewania podlogowego.ufas", "STANDARD-230",
+         [](const QString &symbol, bool &found) {
+             TDM_CatAutomationSystems module;
+             module.OpenIndexedCatalogue(true, false, true, true);
+             found = module.FindSystem(symbol) != nullptr;
+             return module.IndCat()->GetCount();
+         },
+         0},
+        {"Elementy systemow automatyki ogrzewania podlogowego.ufase", "AL-230",
+         [](const QString &symbol, bool &found) {
+             TDM_CatAutomationSystemsElements module;
+             module.OpenIndexedCatalogue(true, false, true, true);
+             found = module.FindElement(symbol) != nullptr;
+             return module.IndCat()->GetCount();
+         },
+         0},
+        {"Materialy_R.mr", nullptr,
+         [](const QString &, bool &found) {
+             TDM_CatBCMatR module;
+             module.LoadCatalogue(true, true, false);
+             found = true;
+             return module.Cat()->GetCount();
+         },
+         0},
         {"Zestawy.set", nullptr,
          [](const QString &, bool &found) {
              TDM_CatDzt valves;
@@ -262,6 +345,167 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
         EXPECT_TRUE(boxes.Requests.isEmpty()) << boxes.LastText().toStdString();
         EXPECT_EQ(diagnostics.Count(), 0);
     }
+}
+
+// Each station holds its twelve monthly means and humidities as the month table gives them; the
+// annual figures agree with them, and the nearest-station search finds the stations at their places.
+TEST_F(ShippedCataloguesTest, WeatherStationsHoldTheirMonthlyNormals)
+{
+    const TCatalogueSource stations =
+        TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("StacjeMeteorologiczne.tsv")));
+    const TCatalogueSource months =
+        TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("StacjeMeteorologiczne_Monate.tsv")));
+    TDM_CatStMeteoNew module;
+    module.LoadCatalogue(true);
+    ASSERT_EQ(module.StationCount(), stations.RowCount());
+    for (qint32 s = 0; s < stations.RowCount(); ++s) {
+        const QString symbol = stations.Cell(s, QStringLiteral("Symbol"));
+        SCOPED_TRACE(symbol.toStdString());
+        TCatStMeteoNewItem *station = module.FindStationByDisplaySymbol(symbol);
+        ASSERT_NE(station, nullptr);
+        EXPECT_TRUE(station->GetPredefinied()) << "user stations may name it as their parent";
+        EXPECT_EQ(station->GetActiCountry(), stations.Cell(s, QStringLiteral("D_ActiCountry")));
+        EXPECT_EQ(station->GetStNum(), stations.Real(s, QStringLiteral("StNum")));
+        qint32 given = 0;
+        double sum = 0;
+        for (qint32 m = 0; m < months.RowCount(); ++m) {
+            if (months.Cell(m, QStringLiteral("Item")) != symbol)
+                continue;
+            const qint32 month = months.Integer(m, QStringLiteral("Monat"));
+            EXPECT_DOUBLE_EQ(station->MDBT(month), months.Real(m, QStringLiteral("MDBT"))) << month;
+            EXPECT_DOUBLE_EQ(station->MonthValue(TCatStMeteoNewItem::maAverMDRH, month),
+                             months.Real(m, QStringLiteral("AverMDRH")))
+                << month;
+            sum += station->MDBT(month);
+            ++given;
+        }
+        EXPECT_EQ(given, 12);
+        EXPECT_NEAR(station->GetYearAverDBT(), sum / 12, 0.05 + 1e-9);
+        EXPECT_DOUBLE_EQ(station->GetYAmplMDBT(), (station->GetMaxAverMDBT() - station->GetMinAverMDBT()) / 2);
+        // Winter below summer, and a plausible annual swing for a central European station.
+        EXPECT_LT(station->MDBT(1), station->MDBT(7));
+        EXPECT_GT(station->GetYAmplMDBT(), 5);
+        EXPECT_LT(station->GetYAmplMDBT(), 15);
+        EXPECT_EQ(module.NearestStMeteo(station->GetGeoN() + 0.01, station->GetGeoE() - 0.01), station);
+    }
+}
+
+// The neutral underfloor system: no manufacturer's fixing elements, EN 1264 type A, pipes of any
+// producer; its slots name the shipped edge strip, cabinet and layer elements, through which it
+// offers the screeds, insulation and damp-proofing of the material catalogue.
+TEST_F(ShippedCataloguesTest, TheNeutralUnderfloorSystemTakesAnyPipe)
+{
+    TDM_CatBCMatLam materials;
+    materials.LoadCatalogue(true);
+    TDM_CatUFSystemElements elements;
+    elements.OpenIndexedCatalogue(true, false, true, true);
+    TDM_CatUFSystems systems;
+    systems.OpenIndexedCatalogue(true, false, true, true);
+    TCatUFSystemItem *system = systems.FindSystem(QStringLiteral("STANDARD"));
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->GetTyp(), TCatUFSystemItem::KTypeNoSystem);
+    EXPECT_EQ(system->GetENRadiatorType(), 0) << "type A";
+    EXPECT_TRUE(system->GetForAnyPipes());
+    EXPECT_EQ(system->GetSlotCount(), 5);
+    for (qint32 i = 0; i < system->GetSlotCount(); ++i)
+        EXPECT_NE(system->GetSlot(i)->GetElement(), nullptr) << system->GetSlot(i)->GetD_Symbol().toStdString();
+    EXPECT_EQ(system->ScreedMaterials(), (QStringList{QStringLiteral("ZE"), QStringLiteral("CAF")}));
+    EXPECT_TRUE(system->InsulationMaterials().contains(QStringLiteral("EPS-035")));
+    EXPECT_TRUE(system->DampProofMaterials().contains(QStringLiteral("PE-FOLIE")));
+    for (const QString &material : system->ScreedMaterials() + QStringList{QStringLiteral("EPS-035"), QStringLiteral("PE-FOLIE")})
+        EXPECT_NE(materials.FindMaterialBySymbol(material), nullptr) << material.toStdString();
+}
+
+// The manifold cabinets offer a size for every circuit count up to twelve, the smallest that fits
+// first; every size has its order number and price.
+TEST_F(ShippedCataloguesTest, ManifoldCabinetsCoverTheManifolds)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse")),
+                                 &UFSystemElementsVerInfo(), false, false));
+    for (const char *symbol : {"VS-UP", "VS-AP"}) {
+        SCOPED_TRACE(symbol);
+        auto *cabinet = dynamic_cast<TCatSzafkaDoRozdzielaczyItem *>(cat.FindBySymbol(QString::fromLatin1(symbol), false));
+        ASSERT_NE(cabinet, nullptr);
+        EXPECT_EQ(cabinet->GetTyp(), TCatSzafkaDoRozdzielaczyItem::KTyp);
+        qint32 previous = 0;
+        for (qint32 r = 0; r < cabinet->GetSizeCount(); ++r) {
+            auto *size = dynamic_cast<TSzafkaDoRozdzielaczySizeItem *>(cabinet->GetSize(r));
+            ASSERT_NE(size, nullptr);
+            EXPECT_GT(size->GetD_LiczbaObwGrzBezUklMiesz(), previous);
+            previous = size->GetD_LiczbaObwGrzBezUklMiesz();
+            EXPECT_FALSE(size->GetCatSymbol().isEmpty());
+            EXPECT_GT(size->GetPrice(), 0);
+        }
+        EXPECT_EQ(previous, 12);
+    }
+}
+
+// Heat-distribution plates carry their thickness, conductivity and the sizes of the size table, in
+// its order.
+TEST_F(ShippedCataloguesTest, PlatesCarryTheirSizes)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Plytki UF.ufp")), &UFPlatesVerInfo(), false, false));
+    const TCatalogueSource sizes =
+        TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("Plytki_UF_Groessen.tsv")));
+    qint32 total = 0;
+    for (qint32 i = 0; i < cat.GetCount(); ++i) {
+        auto *plate = dynamic_cast<TCatUFPlateItem *>(cat.GetCatItem(i));
+        ASSERT_NE(plate, nullptr);
+        SCOPED_TRACE(plate->GetSymbol().toStdString());
+        EXPECT_GT(plate->GetLambdaWL(), 10);
+        EXPECT_NEAR(plate->GetsWLmm(), plate->GetsWL() * 1000, 1e-12);
+        qint32 index = 0;
+        for (qint32 r = 0; r < sizes.RowCount(); ++r) {
+            if (sizes.Cell(r, QStringLiteral("Item")) != plate->GetSymbol())
+                continue;
+            ASSERT_LT(index, plate->GetItemSizesCount());
+            EXPECT_DOUBLE_EQ(plate->GetItemSize(index)->Getd(), sizes.Real(r, QStringLiteral("d")));
+            EXPECT_EQ(plate->GetItemSize(index)->GetCatSymbol(), sizes.Cell(r, QStringLiteral("CatSymbol")));
+            ++index;
+        }
+        EXPECT_EQ(plate->GetItemSizesCount(), index);
+        total += index;
+    }
+    EXPECT_EQ(total, sizes.RowCount());
+    auto *aluminium = dynamic_cast<TCatUFPlateItem *>(cat.FindBySymbol(QStringLiteral("WLB-AL-05"), false));
+    ASSERT_NE(aluminium, nullptr);
+    EXPECT_DOUBLE_EQ(aluminium->GetLambdaWL(), 160);
+}
+
+// The neutral control system names one default element of each kind it needs, each found in the
+// element catalogue with its kind and price; the connection bar offers its sizes, smallest first.
+TEST_F(ShippedCataloguesTest, TheControlSystemNamesShippedElements)
+{
+    TDM_CatAutomationSystemsElements elements;
+    elements.OpenIndexedCatalogue(true, false, true, true);
+    TDM_CatAutomationSystems systems;
+    systems.OpenIndexedCatalogue(true, false, true, true);
+    TCatAutomationSystemsItem *system = systems.FindSystem(QStringLiteral("STANDARD-230"));
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->GetTyp(), 1) << "cable-controlled 230 V";
+    EXPECT_TRUE(system->HasProgrammer());
+    const struct {
+        qint32 Kind;
+        const char *Symbol;
+    } kinds[] = {{aetConnectionStrip, "AL-230"}, {aetActuator, "SA-230"}, {aetRoomThermostat, "RT-230"}, {aetProgrammer, "ZU-230"}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.Symbol);
+        EXPECT_EQ(system->GetDefaultElementSymbol(k.Kind), QString::fromLatin1(k.Symbol));
+        TCustomAutomationSystemElementItem *element = elements.FindElement(QString::fromLatin1(k.Symbol));
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->ElementType(), k.Kind);
+        EXPECT_EQ(element->GetSystemZasilania(), 2) << "230 V";
+        if (k.Kind != aetConnectionStrip)
+            EXPECT_GT(element->GetItemPrice(), 0);
+    }
+    auto *bar = dynamic_cast<TListwaPolaczeniowa *>(elements.FindElement(QStringLiteral("AL-230")));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetSizeCount(), 2);
+    EXPECT_EQ(bar->GetSizeRow(0)->GetLiczbaSekcjiTermostatow(), 6);
+    EXPECT_EQ(bar->GetSizeRow(1)->GetMaxLiczbaSilownikow(), 20);
+    EXPECT_GT(bar->GetSizeRow(0)->GetPrice(), 0);
 }
 
 // Values arrive in the item as the source gives them, in the item's units.
@@ -313,7 +557,7 @@ TEST_F(ShippedCataloguesTest, RadiatorOutputsFollowTheTablePerMetre)
     TCat cat;
     ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Grzejniki.rad")), &RadiatorCatalogueVerInfo(), false, false));
     const TCatalogueSource table = TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("Grzejniki_Leistung.tsv")));
-    ASSERT_EQ(cat.GetCount(), table.RowCount());
+    ASSERT_EQ(cat.GetCount(), SourceRows(*FindShippedCatalogue(QStringLiteral("Grzejniki.rad"))));
     auto output = [](const TCatRadiatorItem &r, qint32 row, double ts, double tr, double ti) {
         return CalcRadiatorOutput(ts, tr, ti, r.GetC1(), r.GetC2(), r.GetMC(), r.GetA0(), r.GetA1(), r.GetSizeNel(row),
                                   r.GetF0(), r.GetFel());
@@ -325,6 +569,11 @@ TEST_F(ShippedCataloguesTest, RadiatorOutputsFollowTheTablePerMetre)
         ASSERT_NE(radiator, nullptr);
         EXPECT_NEAR(radiator->GetMC() + 1, table.Real(i, QStringLiteral("n")), 1e-12);
         EXPECT_DOUBLE_EQ(radiator->GetH(), table.Real(i, QStringLiteral("H")) / 1000);
+        EXPECT_EQ(radiator->GetTyp(), 2) << "Plattenheizkörper";
+        // The program's standard connection is offered, with the table's output.
+        EXPECT_TRUE(radiator->HasConnVariant(0));
+        EXPECT_DOUBLE_EQ(radiator->GetConnRow(0)->Beta3, 1.0);
+        EXPECT_EQ(radiator->GetDefConn(), 0);
         ASSERT_GT(radiator->SizeCount(), 10);
         double previous = 0;
         for (qint32 row = 0; row < radiator->SizeCount(); ++row) {
@@ -352,6 +601,287 @@ TEST_F(ShippedCataloguesTest, RadiatorOutputsFollowTheTablePerMetre)
             const double q = output(*radiator, 6, 75, 65, 20);
             EXPECT_GT(q, previous) << type << "-" << h;
             previous = q;
+        }
+    }
+}
+
+// Sectional radiators give the table's output per section times the sections, towel radiators per
+// decimetre of height times the height; the sizes run as the table gives them, and a section model
+// grows in length, a towel radiator in height.
+TEST_F(ShippedCataloguesTest, SectionalAndTowelRadiatorsFollowTheTablePerUnit)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Grzejniki.rad")), &RadiatorCatalogueVerInfo(), false, false));
+    const TCatalogueSource table = TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("Grzejniki_Modelle.tsv")));
+    ASSERT_GT(table.RowCount(), 0);
+    for (qint32 i = 0; i < table.RowCount(); ++i) {
+        const QString symbol = table.Cell(i, QStringLiteral("Symbol"));
+        SCOPED_TRACE(symbol.toStdString());
+        auto *radiator = dynamic_cast<TCatRadiatorItem *>(cat.FindBySymbol(symbol, false));
+        ASSERT_NE(radiator, nullptr);
+        const bool sections = table.Cell(i, QStringLiteral("Einheit")) == QLatin1String("Glied");
+        EXPECT_EQ(radiator->GetTyp(), table.Integer(i, QStringLiteral("Typ")));
+        EXPECT_EQ(radiator->GetTyp(), sections ? 1 : 6);
+        EXPECT_TRUE(radiator->HasConnVariant(0));
+        EXPECT_NEAR(radiator->GetMC() + 1, table.Real(i, QStringLiteral("n")), 1e-12);
+        const qint32 from = table.Integer(i, QStringLiteral("Von"));
+        const qint32 to = table.Integer(i, QStringLiteral("Bis"));
+        const qint32 step = table.Integer(i, QStringLiteral("Schritt"));
+        ASSERT_EQ(radiator->SizeCount(), (to - from) / step + 1);
+        EXPECT_EQ(radiator->GetSizeNel(0), from);
+        EXPECT_EQ(radiator->GetSizeNel(radiator->SizeCount() - 1), to);
+        for (qint32 row = 0; row < radiator->SizeCount(); ++row) {
+            const qint32 units = radiator->GetSizeNel(row);
+            const double q = CalcRadiatorOutput(75, 65, 20, radiator->GetC1(), radiator->GetC2(), radiator->GetMC(),
+                                                radiator->GetA0(), radiator->GetA1(), units, radiator->GetF0(), radiator->GetFel());
+            EXPECT_NEAR(q, table.Real(i, QStringLiteral("Q")) * units, 0.5) << units;
+            if (sections) {
+                EXPECT_NEAR(radiator->GetLength(row), units * table.Real(i, QStringLiteral("L")) / 1000, 1e-9);
+                EXPECT_NEAR(radiator->GetHeight(row), table.Real(i, QStringLiteral("H")) / 1000, 1e-9);
+            } else {
+                EXPECT_NEAR(radiator->GetLength(row), table.Real(i, QStringLiteral("L")) / 1000, 1e-9);
+                EXPECT_NEAR(radiator->GetHeight(row), units / 10.0, 1e-9);
+            }
+            EXPECT_NEAR(radiator->GetRowPrice(row),
+                        table.Real(i, QStringLiteral("Grundpreis")) + table.Real(i, QStringLiteral("Einheitspreis")) * units, 0.005);
+        }
+    }
+}
+
+// A catalogue shipped empty refuses rows in its source: they would silently not be shipped.
+TEST(CatalogueSourceTest, RowsForAnEmptyCatalogueAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    QTemporaryDir folder;
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("Materialy_R.tsv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# Schichten\nSymbol\tDescription\nHBD\tHohlblockdecke\n");
+    file.close();
+    TCat cat;
+    const QString message = MessageOf<ECatalogueSource>(
+        [&] { BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Materialy_R.mr")), folder.path(), cat); });
+    EXPECT_TRUE(message.contains(QStringLiteral("Materialy_R.tsv:3: this catalogue is shipped empty"))) << message.toStdString();
+}
+
+// Control sources that do not fit together are refused with their line: an element of an unknown
+// kind, bar sizes for an element that is no bar or is missing, a slot naming an element not shipped
+// or of another kind, a system without elements.
+TEST(CatalogueSourceTest, FaultyControlSourcesAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    const QByteArray elements = "Symbol\tArt\tDescription\nL\t1\tLeiste\nS\t4\tAntrieb\n";
+    const QByteArray bars = "Item\tD_LiczbaSekcjiTermostatow\tD_LiczbaSilownikowSekcjiTermostatu\tD_MaxLiczbaSilownikow\n"
+                            "L\t6\t2\t12\n";
+    const QByteArray systems = "Symbol\tTyp\tDescription\nA\t1\tSystem\n";
+    const QByteArray slotRows = "Item\tTyp\tSymbol\tD_DefaultElement\nA\t1\tL\t1\nA\t4\tS\t1\n";
+    struct TCase {
+        QByteArray Elements, Bars, Systems, Slots;
+        const char *File;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {elements, bars, systems, slotRows, "Elementy systemow automatyki ogrzewania podlogowego.ufase", ""},
+        {elements, bars, systems, slotRows, "Systemy automatyki ogrzewania podlogowego.ufas", ""},
+        {"Symbol\tArt\tDescription\nL\t9\tLeiste\n", "Item\n", systems, slotRows,
+         "Elementy systemow automatyki ogrzewania podlogowego.ufase", "Elementy_Automatyki_UF.tsv:2: unknown kind 9"},
+        {elements, bars + "S\t6\t2\t12\n", systems, slotRows, "Elementy systemow automatyki ogrzewania podlogowego.ufase",
+         "Elementy_Automatyki_UF_Listwy.tsv:3: \"S\" is no connection bar"},
+        {elements, bars + "X\t6\t2\t12\n", systems, slotRows, "Elementy systemow automatyki ogrzewania podlogowego.ufase",
+         "Elementy_Automatyki_UF_Listwy.tsv:3: no element \"X\""},
+        {elements, bars + "L\t0\t2\t0\n", systems, slotRows, "Elementy systemow automatyki ogrzewania podlogowego.ufase",
+         "Elementy_Automatyki_UF_Listwy.tsv:3: a bar size needs"},
+        {elements, bars, systems, slotRows + "A\t5\tS\t0\n", "Systemy automatyki ogrzewania podlogowego.ufas",
+         "Automatyka_UF_Elemente.tsv:4: no element \"S\" of kind 5"},
+        {elements, bars, systems, slotRows + "B\t4\tS\t0\n", "Systemy automatyki ogrzewania podlogowego.ufas",
+         "Automatyka_UF_Elemente.tsv:4: no system \"B\""},
+        {elements, bars, systems + "C\t1\tLeer\n", slotRows, "Systemy automatyki ogrzewania podlogowego.ufas",
+         "Automatyka_UF.tsv:3: the system has no elements"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Message);
+        QTemporaryDir folder;
+        for (const auto &[name, text] :
+             {std::pair{"Elementy_Automatyki_UF.tsv", c.Elements}, std::pair{"Elementy_Automatyki_UF_Listwy.tsv", c.Bars},
+              std::pair{"Automatyka_UF.tsv", c.Systems}, std::pair{"Automatyka_UF_Elemente.tsv", c.Slots}}) {
+            QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        TCat cat;
+        QString message;
+        try {
+            BuildShippedCatalogue(*FindShippedCatalogue(QString::fromLatin1(c.File)), folder.path(), cat);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_GT(cat.GetCount(), 0);
+        } else {
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+        }
+    }
+}
+
+// Underfloor sources that do not fit together are refused with their line: an element kind without
+// sizes, a size of no element or without a price, an element without sizes, a slot naming an element
+// not shipped or of another kind, a plate without its thickness or a size without its pipe.
+TEST(CatalogueSourceTest, FaultyUnderfloorSourcesAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    const QByteArray elements = "Symbol\tTyp\tDescription\nRS\t12\tRandstreifen\nE\t26\tEstrich\n";
+    const QByteArray sizes = "Item\tD_CatSymbol\tD_H\tD_D\tD_L\tBCMatSymbol\tPrice\n"
+                             "RS\tRS-1\t0.15\t0.008\t50\t\t20\nE\tE-1\t\t0.045\t\tZE\t10\n";
+    const QByteArray systems = "Symbol\tTyp\tD_ENRadiatorType\tDescription\nS\t6\t0\tSystem\n";
+    const QByteArray slotRows = "Item\tTyp\tD_Symbol\nS\t12\tRS\nS\t26\tE\n";
+    const QByteArray plates = "Symbol\tDescription\tsWL\tLambdaWL\nP\tBlech\t0.0005\t160\n";
+    const QByteArray plateSizes = "Item\tLWL\tL\td\tCatSymbol\nP\t0.12\t1\t0.016\tP-1\n";
+    struct TCase {
+        QByteArray Elements, Sizes, Slots, Plates, PlateSizes;
+        const char *File;
+        const char *Message;
+    };
+    const char *elementFile = "Elementy systemow ogrzewania podlogowego.ufse";
+    const char *systemFile = "Systemy ogrzewania podlogowego.ufs";
+    const char *plateFile = "Plytki UF.ufp";
+    const TCase cases[] = {
+        {elements, sizes, slotRows, plates, plateSizes, elementFile, ""},
+        {elements, sizes, slotRows, plates, plateSizes, systemFile, ""},
+        {elements, sizes, slotRows, plates, plateSizes, plateFile, ""},
+        {elements + "X\t99\tUnbekannt\n", sizes, slotRows, plates, plateSizes, elementFile,
+         "Elementy_UF.tsv:4: no element with sizes of kind 99"},
+        {elements, sizes + "Y\tY-1\t\t0.01\t\tZE\t1\n", slotRows, plates, plateSizes, elementFile,
+         "Elementy_UF_Groessen.tsv:4: no element \"Y\""},
+        {elements, sizes + "E\tE-2\t\t0.065\t\tZE\t\n", slotRows, plates, plateSizes, elementFile,
+         "Elementy_UF_Groessen.tsv:4: a size needs its data and a price"},
+        {elements + "F\t28\tFolie\n", sizes, slotRows, plates, plateSizes, elementFile,
+         "Elementy_UF.tsv:4: the element has no size"},
+        {elements, sizes, slotRows + "S\t27\tE\n", plates, plateSizes, systemFile,
+         "Systemy_UF_Elemente.tsv:4: no element \"E\" of kind 27"},
+        {elements, sizes, slotRows + "T\t12\tRS\n", plates, plateSizes, systemFile,
+         "Systemy_UF_Elemente.tsv:4: no system \"T\""},
+        {elements, sizes, slotRows, "Symbol\tDescription\tsWL\tLambdaWL\nP\tBlech\t\t160\n", plateSizes, plateFile,
+         "Plytki_UF.tsv:2: a plate needs"},
+        {elements, sizes, slotRows, plates, plateSizes + "P\t0.12\t1\t\tP-2\n", plateFile,
+         "Plytki_UF_Groessen.tsv:3: a size needs"},
+        {elements, sizes, slotRows, plates, plateSizes + "Q\t0.12\t1\t0.02\tQ-1\n", plateFile,
+         "Plytki_UF_Groessen.tsv:3: no plate \"Q\""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Message);
+        QTemporaryDir folder;
+        for (const auto &[name, text] :
+             {std::pair{"Elementy_UF.tsv", c.Elements}, std::pair{"Elementy_UF_Groessen.tsv", c.Sizes},
+              std::pair{"Systemy_UF.tsv", systems}, std::pair{"Systemy_UF_Elemente.tsv", c.Slots},
+              std::pair{"Plytki_UF.tsv", c.Plates}, std::pair{"Plytki_UF_Groessen.tsv", c.PlateSizes}}) {
+            QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        TCat cat;
+        QString message;
+        try {
+            BuildShippedCatalogue(*FindShippedCatalogue(QString::fromLatin1(c.File)), folder.path(), cat);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_GT(cat.GetCount(), 0);
+        } else {
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+        }
+    }
+}
+
+// A connection variant the radiators cannot offer is refused with its line: an unknown code, factors
+// outside their ranges.
+TEST(CatalogueSourceTest, FaultyConnectionVariantsAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    struct TCase {
+        const char *Row;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {"CD\t1.1\t0.9\n", ""},
+        {"ZZ\t1.0\t1.0\n", "Grzejniki_Anschluesse.tsv:2: no connection variant \"ZZ\""},
+        {"AB\t0.9\t1.0\n", "Grzejniki_Anschluesse.tsv:2: Beta3 must lie"},
+        {"AB\t1.0\t3.0\n", "Grzejniki_Anschluesse.tsv:2: Beta3 must lie"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Row);
+        QTemporaryDir folder;
+        for (const char *name : {"Grzejniki_Leistung.tsv", "Grzejniki_Modelle.tsv", "Grzejniki_Laengen.tsv"})
+            ASSERT_TRUE(QFile::copy(QDir(SourceFolder()).filePath(QString::fromLatin1(name)),
+                                    QDir(folder.path()).filePath(QString::fromLatin1(name))));
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Anschluesse.tsv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("Variante\tBeta3\tKvCor\n") + c.Row);
+        file.close();
+        TCat cat;
+        QString message;
+        try {
+            BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Grzejniki.rad")), folder.path(), cat);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0) {
+            ASSERT_TRUE(message.isEmpty()) << message.toStdString();
+            auto *radiator = dynamic_cast<TCatRadiatorItem *>(cat.FindBySymbol(QStringLiteral("PK22-600"), false));
+            ASSERT_NE(radiator, nullptr);
+            EXPECT_TRUE(radiator->HasConnVariant(18)) << "CD";
+            EXPECT_FALSE(radiator->HasConnVariant(0));
+            EXPECT_DOUBLE_EQ(radiator->GetConnRow(18)->KvCor, 0.9);
+        } else {
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+        }
+    }
+}
+
+// A unit radiator row that could not give a model is refused with its line.
+TEST(CatalogueSourceTest, FaultyUnitRadiatorSourcesAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    const QByteArray header = "Symbol\tTyp\tDescription\tEinheit\tH\tL\tTiefe\tQ\tn\tWasser\tMasse\tVon\tBis\tSchritt\tGrundpreis\tEinheitspreis\n";
+    struct TCase {
+        QByteArray Row;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {"G\t1\tGlied\tGlied\t580\t80\t80\t160\t1.3\t0.3\t1.3\t3\t10\t1\t10\t9\n", ""},
+        {"G\t1\tGlied\tStück\t580\t80\t80\t160\t1.3\t0.3\t1.3\t3\t10\t1\t10\t9\n", "Grzejniki_Modelle.tsv:2: unknown unit"},
+        {"G\t1\tGlied\tGlied\t580\t80\t80\t0\t1.3\t0.3\t1.3\t3\t10\t1\t10\t9\n", "Grzejniki_Modelle.tsv:2: no output law"},
+        {"G\t1\tGlied\tGlied\t580\t80\t80\t160\t2.5\t0.3\t1.3\t3\t10\t1\t10\t9\n", "Grzejniki_Modelle.tsv:2: no output law"},
+        {"G\t1\tGlied\tGlied\t580\t80\t80\t160\t1.3\t0.3\t1.3\t10\t3\t1\t10\t9\n", "Grzejniki_Modelle.tsv:2: the sizes"},
+        {"G\t1\tGlied\tGlied\t580\t80\t80\t160\t1.3\t0.3\t1.3\t3\t10\t0\t10\t9\n", "Grzejniki_Modelle.tsv:2: the sizes"},
+        {"G\t1\tGlied\tGlied\t0\t80\t80\t160\t1.3\t0.3\t1.3\t3\t10\t1\t10\t9\n", "Grzejniki_Modelle.tsv:2: a section needs"},
+    };
+    const QString panels = QDir(SourceFolder()).filePath(QStringLiteral("Grzejniki_Leistung.tsv"));
+    const QString lengths = QDir(SourceFolder()).filePath(QStringLiteral("Grzejniki_Laengen.tsv"));
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Message);
+        QTemporaryDir folder;
+        ASSERT_TRUE(QFile::copy(panels, QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Leistung.tsv"))));
+        ASSERT_TRUE(QFile::copy(lengths, QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Laengen.tsv"))));
+        ASSERT_TRUE(QFile::copy(QDir(SourceFolder()).filePath(QStringLiteral("Grzejniki_Anschluesse.tsv")),
+                                QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Anschluesse.tsv"))));
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("Grzejniki_Modelle.tsv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(header + c.Row);
+        file.close();
+        TCat cat;
+        QString message;
+        try {
+            BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Grzejniki.rad")), folder.path(), cat);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_NE(cat.FindBySymbol(QStringLiteral("G"), false), nullptr);
+        } else {
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
         }
     }
 }
@@ -609,6 +1139,55 @@ TEST(CatalogueSourceTest, FaultyValveSourcesAreRefused)
         if (*c.Message == 0) {
             EXPECT_TRUE(message.isEmpty()) << message.toStdString();
             EXPECT_EQ(cat.GetCount(), 2);
+        } else {
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+        }
+    }
+}
+
+// A station source that disagrees with itself is refused with its line: a month missing or given
+// twice, a month out of range, an annual figure that does not follow from the months.
+TEST(CatalogueSourceTest, FaultyStationSourcesAreRefused)
+{
+    RegisterCatalogueGeneratorClasses();
+    const QByteArray header = "Symbol\tD_ActiCountry\tStNum\tD_GeoN\tD_GeoE\tD_YearAverDBT\tD_MinAverMDBT\tD_MaxAverMDBT\n";
+    QByteArray months = "Item\tMonat\tMDBT\tAverMDRH\n";
+    for (int m = 1; m <= 12; ++m)
+        months += "A\t" + QByteArray::number(m) + "\t" + QByteArray::number(m) + "\t80\n";
+    const QByteArray station = header + "A\tPL\t1\t52\t21\t6.5\t1\t12\n";
+    struct TCase {
+        QByteArray Stations, Months;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {station, months, ""},
+        {header + "A\tPL\t1\t52\t21\t6.5\t0\t12\n", months, "StacjeMeteorologiczne.tsv:2: the annual mean"},
+        {header + "A\tPL\t1\t52\t21\t7\t1\t12\n", months, "StacjeMeteorologiczne.tsv:2: the annual mean"},
+        {station, months + "A\t12\t3\t80\n", "StacjeMeteorologiczne_Monate.tsv:14: month 12 repeated"},
+        {station, months + "A\t13\t3\t80\n", "StacjeMeteorologiczne_Monate.tsv:14: no month 13"},
+        {station, months + "B\t1\t3\t80\n", "StacjeMeteorologiczne_Monate.tsv:14: no station \"B\""},
+        {station, months.left(months.lastIndexOf("A\t12")), "StacjeMeteorologiczne.tsv:2: month 12 missing"},
+        {station, "Item\tMonat\tMDBT\tAverMDRH\nA\t1\t1\t120\n", "StacjeMeteorologiczne_Monate.tsv:2: a temperature"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Message);
+        QTemporaryDir folder;
+        for (const auto &[name, text] : {std::pair{"StacjeMeteorologiczne.tsv", c.Stations},
+                                         std::pair{"StacjeMeteorologiczne_Monate.tsv", c.Months}}) {
+            QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        TCat cat;
+        QString message;
+        try {
+            BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("StacjeMeteorologiczneNowe.smn")), folder.path(), cat);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_EQ(cat.GetCount(), 1);
         } else {
             EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
         }

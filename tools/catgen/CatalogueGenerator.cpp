@@ -15,13 +15,24 @@
 #include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipeHydraulics.h"
 #include "pipes/PipesRegistration.h"
+#include "project/CatStMeteoNewItem.h"
 #include "project/ProjectRegistration.h"
 #include "records/RecordsRegistration.h"
+#include "results/ResultsRegistration.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/RadiatorRows.h"
 #include "rooms/RoomsRegistration.h"
 #include "tables/TablesRegistration.h"
+#include "underfloor/AutomationElements.h"
+#include "underfloor/AutomationSystemElementItem.h"
+#include "underfloor/CatAutomationSystemsItem.h"
 #include "underfloor/CatBCMatItems.h"
+#include "underfloor/CatUFPlateItem.h"
+#include "underfloor/CatUFSystemElementItems.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatAutomationSystems.h"
+#include "underfloor/DMCatAutomationSystemsElements.h"
+#include "underfloor/DMCatBCMatR.h"
 #include "underfloor/DMCatBCMatLam.h"
 #include "underfloor/UnderfloorRegistration.h"
 #include "valves/CatDztDnItemsItem.h"
@@ -39,6 +50,9 @@
 #include <cmath>
 
 namespace {
+
+// The radiator kind "Plattenheizkörper" of the radiator catalogue's type list.
+constexpr qint32 KPanelRadiatorType = 2;
 
 TCatalogueSource Source(const QString &folder, const QString &name)
 {
@@ -114,6 +128,30 @@ void FillInsulations(TCat &cat, const QString &folder)
         [](TCatInsulItem &item, std::unique_ptr<TInsulDnItem> row) { item.InsertDnItem(item.GetDnCount(), std::move(row)); });
 }
 
+// The connection variants every shipped radiator offers, by code, with their output and kv factors.
+void ApplyConnections(TCatRadiatorItem &item, const TCatalogueSource &connections)
+{
+    for (qint32 row = 0; row < connections.RowCount(); ++row) {
+        const QString code = connections.Cell(row, QStringLiteral("Variante"));
+        qint32 variant = -1;
+        for (int v = 0; v < KConnVariantCount; ++v)
+            if (ConnVariantCode(v) == code)
+                variant = v;
+        const double beta3 = connections.Real(row, QStringLiteral("Beta3"));
+        const double kvCor = connections.Real(row, QStringLiteral("KvCor"));
+        TRadConnItem *connection = variant >= 0 ? item.GetConnRow(variant) : nullptr;
+        if (!connection)
+            throw ECatalogueSource(
+                QStringLiteral("%1:%2: no connection variant \"%3\"").arg(connections.Name()).arg(connections.LineOf(row)).arg(code));
+        if (beta3 < 1 || beta3 > 1.5 || kvCor < 0.05 || kvCor > 2.5)
+            throw ECatalogueSource(QStringLiteral("%1:%2: Beta3 must lie in 1 to 1.5 and KvCor in 0.05 to 2.5")
+                                       .arg(connections.Name())
+                                       .arg(connections.LineOf(row)));
+        connection->Beta3 = beta3;
+        connection->KvCor = kvCor;
+    }
+}
+
 // Panel radiators: one model per type and height from the table of outputs per metre, each in the
 // lengths of the length table. The size number is the length in decimetres; the heat transfer
 // capacity grows with the length (F = 0.1 m per size number, C2 = 1), and C1 is chosen so that the
@@ -122,6 +160,7 @@ void FillPanelRadiators(TCat &cat, const QString &folder)
 {
     const TCatalogueSource outputs = Source(folder, QStringLiteral("Grzejniki_Leistung.tsv"));
     const TCatalogueSource lengths = Source(folder, QStringLiteral("Grzejniki_Laengen.tsv"));
+    const TCatalogueSource connections = Source(folder, QStringLiteral("Grzejniki_Anschluesse.tsv"));
     for (qint32 row = 0; row < outputs.RowCount(); ++row) {
         const qint32 type = outputs.Integer(row, QStringLiteral("Typ"));
         const qint32 height = outputs.Integer(row, QStringLiteral("H"));
@@ -135,6 +174,7 @@ void FillPanelRadiators(TCat &cat, const QString &folder)
         const QString symbol = QStringLiteral("PK%1-%2").arg(type).arg(height);
         item->SetSymbol(symbol);
         item->SetDescription(QStringLiteral("Plattenheizkörper Typ %1, Bauhöhe %2 mm").arg(type).arg(height));
+        item->SetTyp(KPanelRadiatorType);
         item->SetNC(n);
         item->SetC1(perMetre / unit);
         item->SetC2(1);
@@ -153,6 +193,7 @@ void FillPanelRadiators(TCat &cat, const QString &folder)
         item->SetM0(0);
         item->SetMel(outputs.Real(row, QStringLiteral("Masse")) / 10.0);
         item->SetPrefL(true);
+        ApplyConnections(*item, connections);
         const double basePrice = outputs.Real(row, QStringLiteral("Grundpreis"));
         const double metrePrice = outputs.Real(row, QStringLiteral("Meterpreis"));
         for (qint32 l = 0; l < lengths.RowCount(); ++l) {
@@ -168,8 +209,84 @@ void FillPanelRadiators(TCat &cat, const QString &folder)
             size->SetItemPrice(std::round((basePrice + metrePrice * length / 1000.0) * 100) / 100);
             item->InsertSizeRow(item->SizeCount(), std::move(size));
         }
+        // Works out the masks of the connection variants and kv rows the item stores.
+        item->Compact();
         AddItem(cat, std::move(item), outputs, row);
     }
+}
+
+// Sectional and towel radiators: one model per row, its sizes numbered from "Von" to "Bis" in
+// steps of "Schritt". A unit is a section ("Glied": the length grows per section) or a decimetre of
+// height ("dm": the height grows, the width is fixed). The output grows with the unit count
+// (F = 0.1 per unit, C2 = 1), C1 chosen so that the engine's law gives the table's output per unit.
+void FillUnitRadiators(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource models = Source(folder, QStringLiteral("Grzejniki_Modelle.tsv"));
+    const TCatalogueSource connections = Source(folder, QStringLiteral("Grzejniki_Anschluesse.tsv"));
+    auto fault = [&models](qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(models.Name()).arg(models.LineOf(row)).arg(what));
+    };
+    for (qint32 row = 0; row < models.RowCount(); ++row) {
+        const QString unitKind = models.Cell(row, QStringLiteral("Einheit"));
+        const bool sections = unitKind == QLatin1String("Glied");
+        if (!sections && unitKind != QLatin1String("dm"))
+            throw fault(row, QStringLiteral("unknown unit \"%1\"").arg(unitKind));
+        const double perUnit = models.Real(row, QStringLiteral("Q"));
+        const double n = models.Real(row, QStringLiteral("n"));
+        const double unit = CalcRadiatorOutput(75, 65, 20, 1, 1, n - 1, 0, 0, 1, 0, 0.1);
+        if (!(perUnit > 0) || !(n >= 1 && n <= 2) || IsUndefinedReal(unit) || !(unit > 0))
+            throw fault(row, QStringLiteral("no output law for this row"));
+        const qint32 from = models.Integer(row, QStringLiteral("Von"));
+        const qint32 to = models.Integer(row, QStringLiteral("Bis"));
+        const qint32 step = models.Integer(row, QStringLiteral("Schritt"));
+        if (from < 1 || to < from || to > KMaxSizeNumber || step < 1)
+            throw fault(row, QStringLiteral("the sizes must run upwards from 1 to at most %1").arg(KMaxSizeNumber));
+        const double height = models.Real(row, QStringLiteral("H")) / 1000.0;
+        const double length = models.Real(row, QStringLiteral("L")) / 1000.0;
+        if (!(length > 0) || (sections && !(height > 0)))
+            throw fault(row, QStringLiteral("a section needs its height and length, a towel radiator its width"));
+        auto item = std::make_unique<TCatRadiatorItem>();
+        item->SetSymbol(models.Cell(row, QStringLiteral("Symbol")));
+        item->SetDescription(models.Cell(row, QStringLiteral("Description")));
+        item->SetTyp(models.Integer(row, QStringLiteral("Typ")));
+        item->SetNC(n);
+        item->SetC1(perUnit / unit);
+        item->SetC2(1);
+        item->SetA0(0);
+        item->SetA1(0);
+        item->SetH(sections ? height : 0);
+        item->SetHel(sections ? 0 : 0.1);
+        item->SetG0(models.Real(row, QStringLiteral("Tiefe")) / 1000.0);
+        item->SetGel(0);
+        item->SetL0(sections ? 0 : length);
+        item->SetLel(sections ? length : 0);
+        item->SetF0(0);
+        item->SetFel(0.1);
+        item->SetV0L(0);
+        item->SetVelL(models.Real(row, QStringLiteral("Wasser")));
+        item->SetM0(0);
+        item->SetMel(models.Real(row, QStringLiteral("Masse")));
+        item->SetPrefL(false);
+        ApplyConnections(*item, connections);
+        const double basePrice = models.Real(row, QStringLiteral("Grundpreis"));
+        const double unitPrice = models.Real(row, QStringLiteral("Einheitspreis"));
+        for (qint32 count = from; count <= to; count += step) {
+            auto size = std::make_unique<TRadNItem>();
+            size->SetNel(count);
+            size->SetSymbol(QString::number(sections ? count : count * 100));
+            size->SetD_CatSymbol(QStringLiteral("%1-%2").arg(item->GetSymbol()).arg(sections ? count : count * 100));
+            size->SetItemPrice(std::round((basePrice + unitPrice * count) * 100) / 100);
+            item->InsertSizeRow(item->SizeCount(), std::move(size));
+        }
+        item->Compact();
+        AddItem(cat, std::move(item), models, row);
+    }
+}
+
+void FillRadiators(TCat &cat, const QString &folder)
+{
+    FillPanelRadiators(cat, folder);
+    FillUnitRadiators(cat, folder);
 }
 
 // Pipes: the items with their diameter rows, and in each pipe's valve catalogue the fittings of the
@@ -350,6 +467,278 @@ void FillApproachSets(TCat &cat, const QString &folder)
     FillPlain<TCatWaterSupplyRecApproachSetItem>(cat, Source(folder, QStringLiteral("Zestawy.tsv")));
 }
 
+// Weather stations: one predefined station per row with its monthly values from the month table.
+// The annual mean and the extremes of the monthly means must agree with the months given.
+void FillStations(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource stations = Source(folder, QStringLiteral("StacjeMeteorologiczne.tsv"));
+    const TCatalogueSource months = Source(folder, QStringLiteral("StacjeMeteorologiczne_Monate.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    QStringList symbols;
+    for (qint32 s = 0; s < stations.RowCount(); ++s)
+        symbols << stations.Cell(s, QStringLiteral("Symbol"));
+    for (qint32 m = 0; m < months.RowCount(); ++m)
+        if (!symbols.contains(months.Cell(m, QStringLiteral("Item"))))
+            throw fault(months, m, QStringLiteral("no station \"%1\" in %2").arg(months.Cell(m, QStringLiteral("Item")), stations.Name()));
+    for (qint32 s = 0; s < stations.RowCount(); ++s) {
+        auto station = std::make_unique<TCatStMeteoNewItem>();
+        stations.Apply(s, *station, {QStringLiteral("StNum")});
+        station->SetStNum(stations.Integer(s, QStringLiteral("StNum")));
+        station->SetPredefinied(true);
+        for (qint32 m = 0; m < months.RowCount(); ++m) {
+            if (months.Cell(m, QStringLiteral("Item")) != station->GetSymbol())
+                continue;
+            const qint32 month = months.Integer(m, QStringLiteral("Monat"));
+            if (month < 1 || month > 12)
+                throw fault(months, m, QStringLiteral("no month %1").arg(month));
+            if (!IsUndefinedReal(station->StoredMonthValue(TCatStMeteoNewItem::maMDBT, month)))
+                throw fault(months, m, QStringLiteral("month %1 repeated").arg(month));
+            const double temperature = months.Real(m, QStringLiteral("MDBT"));
+            const double humidity = months.Real(m, QStringLiteral("AverMDRH"));
+            if (temperature < -60 || temperature > 60 || humidity < 0 || humidity > 100)
+                throw fault(months, m, QStringLiteral("a temperature or humidity out of range"));
+            station->SetMonthValue(TCatStMeteoNewItem::maMDBT, month, temperature);
+            station->SetMonthValue(TCatStMeteoNewItem::maAverMDRH, month, humidity);
+        }
+        double sum = 0;
+        double lowest = 1e9;
+        double highest = -1e9;
+        for (qint32 month = 1; month <= 12; ++month) {
+            const double value = station->StoredMonthValue(TCatStMeteoNewItem::maMDBT, month);
+            if (IsUndefinedReal(value))
+                throw fault(stations, s, QStringLiteral("month %1 missing in %2").arg(month).arg(months.Name()));
+            sum += value;
+            lowest = std::min(lowest, value);
+            highest = std::max(highest, value);
+        }
+        if (std::abs(station->GetD_MinAverMDBT() - lowest) > 1e-9 || std::abs(station->GetD_MaxAverMDBT() - highest) > 1e-9
+            || std::abs(station->GetD_YearAverDBT() - sum / 12) > 0.05 + 1e-9)
+            throw fault(stations, s, QStringLiteral("the annual mean or the extremes do not follow from the months"));
+        AddItem(cat, std::move(station), stations, s);
+    }
+}
+
+void FillUFSystemElements(TCat &cat, const QString &folder);
+
+// The elements built from their sources, found by symbol as the element catalogue finds them: a
+// slot takes an element only when the catalogue holds it.
+class TBuiltUFSystemElements : public TUFSystemElementCatalogue {
+public:
+    explicit TBuiltUFSystemElements(const QString &folder) { FillUFSystemElements(FCat, folder); }
+    TCustomCatElementMatItem *FindElement(const QString &symbol) override
+    {
+        return dynamic_cast<TCustomCatElementMatItem *>(FCat.FindBySymbol(symbol.trimmed(), false));
+    }
+
+private:
+    TCat FCat;
+};
+
+// Underfloor systems: one item per row, its construction type set before the other values (a type
+// brings its fixed element slots), then its element slots from the slot table; every slot names an
+// element of the element table of its kind.
+void FillUFSystems(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource systems = Source(folder, QStringLiteral("Systemy_UF.tsv"));
+    const TCatalogueSource slotRows = Source(folder, QStringLiteral("Systemy_UF_Elemente.tsv"));
+    const TCatalogueSource elements = Source(folder, QStringLiteral("Elementy_UF.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    QStringList known;
+    for (qint32 e = 0; e < elements.RowCount(); ++e)
+        known << elements.Cell(e, QStringLiteral("Symbol")) + QLatin1Char('|') + elements.Cell(e, QStringLiteral("Typ"));
+    QStringList systemSymbols;
+    for (qint32 row = 0; row < systems.RowCount(); ++row)
+        systemSymbols << systems.Cell(row, QStringLiteral("Symbol"));
+    for (qint32 s = 0; s < slotRows.RowCount(); ++s) {
+        if (!systemSymbols.contains(slotRows.Cell(s, QStringLiteral("Item"))))
+            throw fault(slotRows, s,
+                        QStringLiteral("no system \"%1\" in %2").arg(slotRows.Cell(s, QStringLiteral("Item")), systems.Name()));
+        if (!known.contains(slotRows.Cell(s, QStringLiteral("D_Symbol")) + QLatin1Char('|') + slotRows.Cell(s, QStringLiteral("Typ"))))
+            throw fault(slotRows, s, QStringLiteral("no element \"%1\" of kind %2 in %3")
+                                         .arg(slotRows.Cell(s, QStringLiteral("D_Symbol")), slotRows.Cell(s, QStringLiteral("Typ")),
+                                              elements.Name()));
+    }
+    TBuiltUFSystemElements built(folder);
+    const TUFSystemElementCatalogueScope scope(&built);
+    for (qint32 row = 0; row < systems.RowCount(); ++row) {
+        auto system = std::make_unique<TCatUFSystemItem>();
+        system->SetTyp(systems.Integer(row, QStringLiteral("Typ")));
+        systems.Apply(row, *system, {QStringLiteral("Typ")});
+        for (qint32 s = 0; s < slotRows.RowCount(); ++s) {
+            if (slotRows.Cell(s, QStringLiteral("Item")) != system->GetSymbol())
+                continue;
+            TUFSystemElementItem *slot = system->InsertSlot(system->GetSlotCount());
+            slot->SetTyp(slotRows.Integer(s, QStringLiteral("Typ")));
+            slotRows.Apply(s, *slot, {QStringLiteral("Item"), QStringLiteral("Typ")});
+            if (slot->GetD_Symbol().isEmpty())
+                throw fault(slotRows, s, QStringLiteral("the slot does not take \"%1\"").arg(slotRows.Cell(s, QStringLiteral("D_Symbol"))));
+        }
+        AddItem(cat, std::move(system), systems, row);
+    }
+}
+
+// Automation elements: one element per row of the class its kind ("Art") names; a connection bar
+// takes its sizes from the size table.
+void FillAutomationElements(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource elements = Source(folder, QStringLiteral("Elementy_Automatyki_UF.tsv"));
+    const TCatalogueSource bars = Source(folder, QStringLiteral("Elementy_Automatyki_UF_Listwy.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    QStringList symbols;
+    for (qint32 row = 0; row < elements.RowCount(); ++row)
+        symbols << elements.Cell(row, QStringLiteral("Symbol"));
+    for (qint32 b = 0; b < bars.RowCount(); ++b)
+        if (!symbols.contains(bars.Cell(b, QStringLiteral("Item"))))
+            throw fault(bars, b, QStringLiteral("no element \"%1\" in %2").arg(bars.Cell(b, QStringLiteral("Item")), elements.Name()));
+    for (qint32 row = 0; row < elements.RowCount(); ++row) {
+        const qint32 kind = elements.Integer(row, QStringLiteral("Art"));
+        std::unique_ptr<TCustomAutomationSystemElementItem> element(kind >= aetConnectionStrip && kind <= aetActuatorModule
+                                                                        ? NewAutomationElement(kind)
+                                                                        : nullptr);
+        if (!element)
+            throw fault(elements, row, QStringLiteral("unknown kind %1").arg(kind));
+        elements.Apply(row, *element, {QStringLiteral("Art")});
+        auto *bar = dynamic_cast<TListwaPolaczeniowa *>(element.get());
+        for (qint32 b = 0; b < bars.RowCount(); ++b) {
+            if (bars.Cell(b, QStringLiteral("Item")) != element->GetSymbol())
+                continue;
+            if (!bar)
+                throw fault(bars, b, QStringLiteral("\"%1\" is no connection bar").arg(element->GetSymbol()));
+            auto size = std::make_unique<TWielkoscListwy>();
+            bars.Apply(b, *size, {QStringLiteral("Item")});
+            if (!(size->GetMaxLiczbaSilownikow() > 0) || !(size->GetLiczbaSekcjiTermostatow() > 0))
+                throw fault(bars, b, QStringLiteral("a bar size needs its zones and actuators"));
+            bar->AddSize(std::move(size));
+        }
+        AddItem(cat, std::move(element), elements, row);
+    }
+}
+
+// Automation systems: one per row, each with its element slots from the slot table; every slot
+// names an element of the element table.
+void FillAutomationSystems(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource systems = Source(folder, QStringLiteral("Automatyka_UF.tsv"));
+    const TCatalogueSource slotRows = Source(folder, QStringLiteral("Automatyka_UF_Elemente.tsv"));
+    const TCatalogueSource elements = Source(folder, QStringLiteral("Elementy_Automatyki_UF.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    QStringList known;
+    for (qint32 e = 0; e < elements.RowCount(); ++e)
+        known << elements.Cell(e, QStringLiteral("Symbol")) + QLatin1Char('|') + elements.Cell(e, QStringLiteral("Art"));
+    QStringList systemSymbols;
+    for (qint32 row = 0; row < systems.RowCount(); ++row)
+        systemSymbols << systems.Cell(row, QStringLiteral("Symbol"));
+    for (qint32 s = 0; s < slotRows.RowCount(); ++s) {
+        if (!systemSymbols.contains(slotRows.Cell(s, QStringLiteral("Item"))))
+            throw fault(slotRows, s, QStringLiteral("no system \"%1\" in %2").arg(slotRows.Cell(s, QStringLiteral("Item")), systems.Name()));
+        if (!known.contains(slotRows.Cell(s, QStringLiteral("Symbol")) + QLatin1Char('|') + slotRows.Cell(s, QStringLiteral("Typ"))))
+            throw fault(slotRows, s, QStringLiteral("no element \"%1\" of kind %2 in %3")
+                                      .arg(slotRows.Cell(s, QStringLiteral("Symbol")), slotRows.Cell(s, QStringLiteral("Typ")), elements.Name()));
+    }
+    for (qint32 row = 0; row < systems.RowCount(); ++row) {
+        auto system = std::make_unique<TCatAutomationSystemsItem>();
+        system->SetTyp(systems.Integer(row, QStringLiteral("Typ")));
+        systems.Apply(row, *system, {QStringLiteral("Typ")});
+        for (qint32 s = 0; s < slotRows.RowCount(); ++s) {
+            if (slotRows.Cell(s, QStringLiteral("Item")) != system->GetSymbol())
+                continue;
+            auto slot = std::make_unique<TAutomationSystemElementItem>();
+            slotRows.Apply(s, *slot, {QStringLiteral("Item")});
+            system->AddSlot(std::move(slot));
+        }
+        if (system->GetSlotCount() == 0)
+            throw fault(systems, row, QStringLiteral("the system has no elements in %1").arg(slotRows.Name()));
+        AddItem(cat, std::move(system), systems, row);
+    }
+}
+
+// Heat-distribution plates with their sizes; a size must name a positive width, length and pipe.
+void FillUFPlates(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource plates = Source(folder, QStringLiteral("Plytki_UF.tsv"));
+    const TCatalogueSource sizes = Source(folder, QStringLiteral("Plytki_UF_Groessen.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    QStringList symbols;
+    for (qint32 p = 0; p < plates.RowCount(); ++p)
+        symbols << plates.Cell(p, QStringLiteral("Symbol"));
+    for (qint32 r = 0; r < sizes.RowCount(); ++r)
+        if (!symbols.contains(sizes.Cell(r, QStringLiteral("Item"))))
+            throw fault(sizes, r, QStringLiteral("no plate \"%1\" in %2").arg(sizes.Cell(r, QStringLiteral("Item")), plates.Name()));
+    for (qint32 p = 0; p < plates.RowCount(); ++p) {
+        auto plate = std::make_unique<TCatUFPlateItem>();
+        plates.Apply(p, *plate);
+        if (!(plate->GetsWL() > 0) || !(plate->GetLambdaWL() > 0))
+            throw fault(plates, p, QStringLiteral("a plate needs its thickness and conductivity"));
+        for (qint32 r = 0; r < sizes.RowCount(); ++r) {
+            if (sizes.Cell(r, QStringLiteral("Item")) != plate->GetSymbol())
+                continue;
+            TUFPlateItemSize *size = plate->InsertItemSize(plate->GetItemSizesCount());
+            sizes.Apply(r, *size, {QStringLiteral("Item")});
+            if (!(size->GetLWL() > 0) || !(size->GetL() > 0) || !(size->Getd() > 0))
+                throw fault(sizes, r, QStringLiteral("a size needs its width, length and pipe diameter"));
+        }
+        AddItem(cat, std::move(plate), plates, p);
+    }
+}
+
+// Underfloor system elements: one element per row of the class its kind ("Typ") names, each with
+// the rows of the size table that name it (a size cell of a column the kind has not is a fault).
+void FillUFSystemElements(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource elements = Source(folder, QStringLiteral("Elementy_UF.tsv"));
+    const TCatalogueSource sizes = Source(folder, QStringLiteral("Elementy_UF_Groessen.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    QStringList symbols;
+    for (qint32 e = 0; e < elements.RowCount(); ++e)
+        symbols << elements.Cell(e, QStringLiteral("Symbol"));
+    for (qint32 r = 0; r < sizes.RowCount(); ++r)
+        if (!symbols.contains(sizes.Cell(r, QStringLiteral("Item"))))
+            throw fault(sizes, r, QStringLiteral("no element \"%1\" in %2").arg(sizes.Cell(r, QStringLiteral("Item")), elements.Name()));
+    for (qint32 e = 0; e < elements.RowCount(); ++e) {
+        const qint32 kind = elements.Integer(e, QStringLiteral("Typ"));
+        std::unique_ptr<TCatItem> made(NewUFSystemElement(kind));
+        auto *element = dynamic_cast<TCustomCatElementMatWithSizesItem *>(made.get());
+        if (!element)
+            throw fault(elements, e, QStringLiteral("no element with sizes of kind %1").arg(kind));
+        elements.Apply(e, *element, {QStringLiteral("Typ")});
+        for (qint32 r = 0; r < sizes.RowCount(); ++r) {
+            if (sizes.Cell(r, QStringLiteral("Item")) != element->GetSymbol())
+                continue;
+            TCustomElementMatItemSize *size = element->InsertSize(element->GetSizeCount());
+            sizes.Apply(r, *size, {QStringLiteral("Item")});
+            if (size->IsEmpty() || !(size->GetPrice() > 0))
+                throw fault(sizes, r, QStringLiteral("a size needs its data and a price"));
+        }
+        if (element->GetSizeCount() == 0)
+            throw fault(elements, e, QStringLiteral("the element has no size in %1").arg(sizes.Name()));
+        AddItem(cat, std::move(made), elements, e);
+    }
+}
+
+// A catalogue shipped empty so that its module opens it: its source names the columns only.
+std::function<void(TCat &, const QString &)> ShippedEmpty(const QString &sourceName)
+{
+    return [sourceName](TCat &, const QString &folder) {
+        const TCatalogueSource source = Source(folder, sourceName);
+        if (source.RowCount() > 0)
+            throw ECatalogueSource(QStringLiteral("%1:%2: this catalogue is shipped empty; its items are not generated")
+                                       .arg(source.Name())
+                                       .arg(source.LineOf(0)));
+    };
+}
+
 } // namespace
 
 QString ShippedProducer() { return QStringLiteral("Standard"); }
@@ -369,6 +758,7 @@ void RegisterCatalogueGeneratorClasses()
     RegisterRoomsClasses();
     RegisterPipesClasses();
     RegisterValvesClasses();
+    RegisterResultsClasses();
 }
 
 const std::vector<TShippedCatalogue> &ShippedCatalogues()
@@ -379,8 +769,10 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
          FillMaterials},
         {QStringLiteral("Izolacje.insu"), {QStringLiteral("Izolacje.tsv"), QStringLiteral("Izolacje_Groessen.tsv")},
          &InsulationCatalogueVerInfo, FillInsulations},
-        {QStringLiteral("Grzejniki.rad"), {QStringLiteral("Grzejniki_Leistung.tsv"), QStringLiteral("Grzejniki_Laengen.tsv")},
-         &RadiatorCatalogueVerInfo, FillPanelRadiators},
+        {QStringLiteral("Grzejniki.rad"),
+         {QStringLiteral("Grzejniki_Leistung.tsv"), QStringLiteral("Grzejniki_Modelle.tsv"), QStringLiteral("Grzejniki_Laengen.tsv"),
+          QStringLiteral("Grzejniki_Anschluesse.tsv")},
+         &RadiatorCatalogueVerInfo, FillRadiators, 2},
         {QStringLiteral("Rury.pipe"),
          {QStringLiteral("Rury.tsv"), QStringLiteral("Rury_Wymiary.tsv"), QStringLiteral("Rury_Armatura.tsv")},
          &PipeCatalogueVerInfo, FillPipes},
@@ -391,6 +783,26 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
          &FittingCatalogueVerInfo, FillFittings},
         {QStringLiteral("Polaczenia.con"), {QStringLiteral("Polaczenia.tsv")}, &ConnectionCatalogueVerInfo, FillConnections},
         {QStringLiteral("Zestawy.set"), {QStringLiteral("Zestawy.tsv")}, &SetCatalogueVerInfo, FillApproachSets},
+        {QStringLiteral("StacjeMeteorologiczneNowe.smn"),
+         {QStringLiteral("StacjeMeteorologiczne.tsv"), QStringLiteral("StacjeMeteorologiczne_Monate.tsv")},
+         &TCatStMeteoNewItem::FileVerInfo, FillStations},
+        {QStringLiteral("Systemy ogrzewania podlogowego.ufs"),
+         {QStringLiteral("Systemy_UF.tsv"), QStringLiteral("Systemy_UF_Elemente.tsv"), QStringLiteral("Elementy_UF.tsv")},
+         &UFSystemsVerInfo, FillUFSystems},
+        {QStringLiteral("Plytki UF.ufp"), {QStringLiteral("Plytki_UF.tsv"), QStringLiteral("Plytki_UF_Groessen.tsv")},
+         &UFPlatesVerInfo, FillUFPlates},
+        {QStringLiteral("Elementy systemow ogrzewania podlogowego.ufse"),
+         {QStringLiteral("Elementy_UF.tsv"), QStringLiteral("Elementy_UF_Groessen.tsv")}, &UFSystemElementsVerInfo,
+         FillUFSystemElements},
+        {QStringLiteral("Systemy automatyki ogrzewania podlogowego.ufas"),
+         {QStringLiteral("Automatyka_UF.tsv"), QStringLiteral("Automatyka_UF_Elemente.tsv"),
+          QStringLiteral("Elementy_Automatyki_UF.tsv")},
+         &CatAutomationSystemsVerInfo, FillAutomationSystems},
+        {QStringLiteral("Elementy systemow automatyki ogrzewania podlogowego.ufase"),
+         {QStringLiteral("Elementy_Automatyki_UF.tsv"), QStringLiteral("Elementy_Automatyki_UF_Listwy.tsv")},
+         &CatAutomationSystemsElementsVerInfo, FillAutomationElements},
+        {QStringLiteral("Materialy_R.mr"), {QStringLiteral("Materialy_R.tsv")}, &CatBCMatRVerInfo,
+         ShippedEmpty(QStringLiteral("Materialy_R.tsv"))},
     };
     return list;
 }

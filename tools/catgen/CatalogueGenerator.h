@@ -18,6 +18,8 @@ struct TShippedCatalogue {
     TFileVerInfo &(*Info)();     // the format its module reads and writes
     // Fills the catalogue from the source folder; raises ECatalogueSource on a bad source.
     std::function<void(TCat &cat, const QString &sourceFolder)> Fill;
+    // How many of the sources, from the first, are tables of items (one item per row).
+    int ItemTables = 1;
 };
 
 // The neutral producer every shipped item names.

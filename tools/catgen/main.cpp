@@ -1,12 +1,15 @@
 // Writes the shipped catalogues: catgen <source folder> <catalogue data folder>.
 #include "CatalogueGenerator.h"
 #include "CatalogueSource.h"
+#include "TemplateProject.h"
 
 #include "graph/GraphRegistration.h"
 #include "graph/SystemCatalogueGenerator.h"
 #include "lib/messages/MessageBoxes.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <stdexcept>
 
@@ -24,10 +27,15 @@ int main(int argc, char **argv)
     try {
         RegisterCatalogueGeneratorClasses();
         GenerateShippedCatalogues(args[1], args[2]);
+        WriteTemplateProject(args[1], args[2]);
         // The editor's system blocks and colours are drawn by the program itself.
         RegisterGraphClasses();
         if (!WriteSystemCatalogues(args[2]))
             throw std::runtime_error("the system catalogues could not be written");
+        // Writing over the files of an earlier build leaves their backups ("x.~ext"): not shipped.
+        const QDir target(args[2]);
+        for (const QString &backup : target.entryList({QStringLiteral("*.~*")}, QDir::Files))
+            QFile::remove(target.filePath(backup));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "catgen: %s\n", e.what());
         return 1;

@@ -1,0 +1,305 @@
+#include "MessageCapture.h"
+#include "TestSupport.h"
+
+#include "CatalogueGenerator.h"
+#include "CatalogueSource.h"
+#include "TemplateProject.h"
+
+#include "catalogue/CatDataModule.h"
+#include "pipes/CatPipeItem.h"
+#include "pipes/CatPipesModule.h"
+#include "project/CatStMeteoNew.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "valves/CatDztModule.h"
+#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/ElementMatItems.h"
+#include "valves/CatDztDnItemsItem.h"
+#include "project/CatStMeteoNewItem.h"
+#include "project/DatClimat.h"
+#include "project/DMDat.h"
+#include "project/ProjectHooks.h"
+#include "project/RootModuleSeam.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/groups/RecordsGroups.h"
+#include "records/values/ErrorsWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <map>
+#include <memory>
+#include <QTemporaryDir>
+
+namespace {
+
+QString SourceFolder() { return QStringLiteral(ZRG_CATALOGUE_SOURCES); }
+
+QByteArray ReadAll(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// The shell's two diagnostics lists, nothing more.
+class TListsShell : public TProjectCheckShell {
+public:
+    TCustomErrorsWriter &ItemErrorsWriter() override { return Item; }
+    void ClearItemErrors() override { Item.Reset(); }
+    void RefreshItemErrors() override {}
+    TCustomErrorsWriter &ProjectErrorsWriter() override { return Project; }
+    void ClearProjectErrors() override { Project.Reset(); }
+    void RefreshProjectErrors() override {}
+    void SuspendErrorListRefresh() override {}
+    void ResumeErrorListRefresh() override {}
+    void ShowWorstItemErrorLevel() override {}
+    qint32 CheckMode() const override { return Mode; }
+    void SetCheckMode(qint32 mode) override { Mode = mode; }
+    TErrorsWriter Item;
+    TErrorsWriter Project;
+    qint32 Mode = 0;
+};
+
+QString Listed(const TErrorsWriter &writer)
+{
+    QString text;
+    for (int i = 0; i < writer.Count(); ++i)
+        text += QString::number(writer.Item(i)->GetLevel()) + QLatin1Char(' ') + writer.Item(i)->GetText() + QLatin1Char('\n');
+    return text;
+}
+
+// The template and the catalogues written into a folder that stands for the catalogue data folder,
+// and a project of every part, as the program makes it at start-up.
+class TemplateProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterCatalogueGeneratorClasses();
+        try {
+            GenerateShippedCatalogues(SourceFolder(), Folder.path());
+            WriteTemplateProject(SourceFolder(), Folder.path());
+        } catch (const ECatalogueSource &e) {
+            FAIL() << e.what();
+        }
+        FSavedHook = ProjectHooks().CatalogueDataFolder;
+        FSavedData = CatalogueDataFolder();
+        FSavedUser = UserCatalogueFolder();
+        ProjectHooks().CatalogueDataFolder = [this] { return Folder.path() + QLatin1Char('/'); };
+        SetCatalogueDataFolder(Folder.path());
+        SetUserCatalogueFolder(User.path());
+        // The catalogue modules the program has when New runs.
+        Modules = std::make_unique<TTemplateCatalogueModules>();
+        Root = std::make_unique<TDM_Dat>();
+        Root->CreateParts(&Owner);
+        Root->RegisterParts();
+        Root->ResolveFieldGroups();
+    }
+    void TearDown() override
+    {
+        Root.reset();
+        Modules.reset();
+        ProjectHooks().CatalogueDataFolder = FSavedHook;
+        SetCatalogueDataFolder(FSavedData);
+        SetUserCatalogueFolder(FSavedUser);
+    }
+    QString Template() const { return QDir(Folder.path()).filePath(TemplateProjectFileName()); }
+
+    QTemporaryDir Folder;
+    QTemporaryDir Projects;
+    QTemporaryDir User;
+    QObject Owner;
+    std::unique_ptr<TTemplateCatalogueModules> Modules;
+    std::unique_ptr<TDM_Dat> Root;
+
+private:
+    std::function<QString()> FSavedHook;
+    QString FSavedData, FSavedUser;
+};
+
+} // namespace
+
+// New opens the template silently: the entered values are there, the project is untitled, and
+// saved again it gives the template's own bytes.
+TEST_F(TemplateProjectTest, NewOpensTheTemplateWithItsValues)
+{
+    const QByteArray bytes = ReadAll(Template());
+    ASSERT_FALSE(bytes.isEmpty());
+    TMessageCapture boxes;
+    ASSERT_TRUE(Root->FileNew(true));
+    EXPECT_TRUE(Root->Untitled());
+    EXPECT_EQ(QFileInfo(Root->GetFileName()).fileName(), QStringLiteral("unbenannt 1.zrg"));
+
+    const TCatalogueSource values = TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("Standard.tsv")));
+    ASSERT_GT(values.RowCount(), 0);
+    for (qint32 row = 0; row < values.RowCount(); ++row) {
+        const QString field = values.Cell(row, QStringLiteral("Feld"));
+        SCOPED_TRACE(field.toStdString());
+        QObject *module = FindGlobalComponent(values.Cell(row, QStringLiteral("Modul")));
+        ASSERT_NE(module, nullptr);
+        auto *found = module->findChild<TCustomQXField *>(field, Qt::FindDirectChildrenOnly);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->GetAsString(), values.Cell(row, QStringLiteral("Wert")));
+    }
+
+    const QString copy = QDir(Projects.path()).filePath(QStringLiteral("Kopie.zrg"));
+    Root->SetFileName(copy);
+    ASSERT_TRUE(Root->SaveDocument());
+    EXPECT_EQ(ReadAll(copy), bytes);
+    EXPECT_TRUE(boxes.Requests.isEmpty()) << boxes.LastText().toStdString();
+
+    // The same source writes the same template again.
+    QTemporaryDir second;
+    WriteTemplateProject(SourceFolder(), second.path());
+    EXPECT_EQ(ReadAll(QDir(second.path()).filePath(TemplateProjectFileName())), bytes);
+}
+
+// The template's climate names the default station, which the shipped station catalogue holds.
+TEST_F(TemplateProjectTest, TheClimateFindsItsStation)
+{
+    TDM_CatStMeteoNew stations;
+    stations.LoadCatalogue(true);
+    ASSERT_TRUE(Root->FileNew(true));
+    auto *climate = qobject_cast<TDM_DatClimat *>(FindGlobalComponent(QStringLiteral("DM_DatClimat")));
+    ASSERT_NE(climate, nullptr);
+    ASSERT_NE(climate->Climat(), nullptr);
+    EXPECT_EQ(climate->Climat()->GetMeteoStationSymbol(), QStringLiteral("Warszawa Okęcie"));
+    ASSERT_NE(climate->Climat()->Station(), nullptr);
+    EXPECT_EQ(climate->Climat()->Station()->GetDisplaySymbol(), QStringLiteral("Warszawa Okęcie"));
+}
+
+// A new project from the template asks only for what identifies it (the designer, the project's
+// name, its place and address: blocking until entered); once those are entered, the whole-project
+// check reports nothing, so every default the template brings passes.
+TEST_F(TemplateProjectTest, ANewProjectPassesItsDataCheckOnceNamed)
+{
+    // The catalogue modules are alive, as in the program: the template is read with them.
+    ASSERT_NE(DM_CatRadiators(), nullptr);
+    ASSERT_TRUE(Root->FileNew(true));
+    {
+        QObject *settings = FindGlobalComponent(QStringLiteral("DM_DatRadiatorsCommon"));
+        ASSERT_NE(settings, nullptr);
+        auto *field = settings->findChild<TCustomQXField *>(QStringLiteral("PF_DefDisplaySymbol"), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetAsString(), QStringLiteral("PK22-600")) << "the template was read with the modules alive";
+    }
+    TListsShell shell;
+    TRootModuleServices services;
+    services.Shell = &shell;
+    TRootModuleServicesScope scope(services);
+    const std::vector<std::pair<const char *, const char *>> identity = {
+        {"DM_DatDesigner", "PF_Designer"},
+        {"DM_DatProject", "PF_ProjectName1"},
+        {"DM_DatBuilding", "PF_City"},
+        {"DM_DatBuilding", "PF_Address"},
+    };
+    Root->CheckAllData(false);
+    ASSERT_EQ(shell.Project.Count(), qint32(identity.size())) << Listed(shell.Project).toStdString();
+    for (int i = 0; i < shell.Project.Count(); ++i)
+        EXPECT_TRUE(shell.Project.Item(i)->GetText().contains(QStringLiteral("darf nicht leer sein")))
+            << shell.Project.Item(i)->GetText().toStdString();
+
+    for (const auto &[module, field] : identity) {
+        QObject *component = FindGlobalComponent(QString::fromLatin1(module));
+        ASSERT_NE(component, nullptr) << module;
+        auto *found = component->findChild<TCustomQXField *>(QString::fromLatin1(field), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(found, nullptr) << field;
+        found->SetAsString(QStringLiteral("Wohnhaus"));
+    }
+    Root->CheckAllData(false);
+    EXPECT_EQ(shell.Project.Count(), 0) << Listed(shell.Project).toStdString();
+
+}
+
+// Each default item the template names is an item of the shipped catalogues, found as the program
+// finds it.
+TEST_F(TemplateProjectTest, TheDefaultItemsAreShippedItems)
+{
+    // The modules of the fixture hold the shipped catalogues, as in the program; a new project keeps
+    // offering them.
+    ASSERT_TRUE(DM_CatPipes() && DM_CatDzt() && DM_CatRadiators());
+    ASSERT_TRUE(Root->FileNew(true));
+    const auto pipe = [](const QString &symbol) {
+        TCatPipeItem *item = nullptr;
+        return DM_CatPipes()->FindPipeCatItemBySymbol(symbol, item);
+    };
+    const auto valve = [](const QString &symbol) {
+        TCatDztOrFittItem0 *item = nullptr;
+        return DM_CatDzt()->FindDztCatItem(symbol, item);
+    };
+    const auto radiator = [](const QString &symbol) {
+        TCatItem *item = nullptr;
+        return DM_CatRadiators()->FindRadiatorBySymbol(symbol, item);
+    };
+    TDM_CatUFSystemElements elements;
+    elements.OpenIndexedCatalogue(true, false, true, true);
+    const auto cabinet = [&elements](const QString &symbol) {
+        TCustomCatElementMatItem *item = elements.FindElement(symbol);
+        return item && item->GetTyp() == TCatSzafkaDoRozdzielaczyItem::KTyp;
+    };
+    const std::map<QString, std::function<bool(const QString &)>> catalogueOf = {
+        {QStringLiteral("PF_DefDisplaySymbol"), radiator},      {QStringLiteral("PF_DefSVDisplaySymbol"), valve},
+        {QStringLiteral("PF_DefRVDisplaySymbol"), valve},       {QStringLiteral("PF_DefPipesDisplaySymbol"), pipe},
+        {QStringLiteral("PF_DefManifofdDisplaySymbol"), valve}, {QStringLiteral("PF_DefManifofdBoxDisplaySymbol"), cabinet},
+    };
+    const TCatalogueSource values = TCatalogueSource::FromFile(QDir(SourceFolder()).filePath(QStringLiteral("Standard.tsv")));
+    int checked = 0;
+    for (qint32 row = 0; row < values.RowCount(); ++row) {
+        const QString field = values.Cell(row, QStringLiteral("Feld"));
+        const auto lookup = catalogueOf.find(field);
+        if (values.Cell(row, QStringLiteral("Modul")) != QLatin1String("DM_DatRadiatorsCommon") || lookup == catalogueOf.end())
+            continue;
+        EXPECT_TRUE(lookup->second(values.Cell(row, QStringLiteral("Wert")))) << field.toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, int(catalogueOf.size())) << "every default item of the radiator settings is given";
+    EXPECT_FALSE(radiator(QStringLiteral("NIRGENDS")));
+    EXPECT_FALSE(cabinet(QStringLiteral("EST"))) << "an element of another kind is no cabinet";
+
+    // The underfloor settings name a shipped manifold and cabinet as well.
+    for (qint32 row = 0; row < values.RowCount(); ++row) {
+        if (values.Cell(row, QStringLiteral("Modul")) != QLatin1String("DM_DatUFRadiatorsCommon"))
+            continue;
+        const QString field = values.Cell(row, QStringLiteral("Feld"));
+        const QString value = values.Cell(row, QStringLiteral("Wert"));
+        if (field == QLatin1String("PF_DefManifofdDisplaySymbol"))
+            EXPECT_TRUE(valve(value)) << value.toStdString();
+        else if (field == QLatin1String("PF_DefManifofdBoxDisplaySymbol"))
+            EXPECT_TRUE(cabinet(value)) << value.toStdString();
+    }
+}
+
+// A template source that names what the project does not have, or a value a field does not keep,
+// is refused with its line.
+TEST_F(TemplateProjectTest, FaultyTemplateSourcesAreRefused)
+{
+    struct TCase {
+        const char *Row;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {"DM_DatClimat\tPF_MeteoStationSymbol\tKraków Balice", ""},
+        {"DM_Nirgends\tPF_X\t1", "Standard.tsv:2: no project module \"DM_Nirgends\""},
+        {"DM_DatClimat\tPF_Nirgends\t1", "Standard.tsv:2: no field \"PF_Nirgends\" in DM_DatClimat"},
+        {"DM_DatFloorsCommon\tPF_DefRoomHeight\tdrei", "Standard.tsv:2: the field \"PF_DefRoomHeight\" keeps"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Row);
+        QTemporaryDir folder;
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("Standard.tsv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("Modul\tFeld\tWert\n") + c.Row + "\n");
+        file.close();
+        TMessageCapture boxes;
+        QString message;
+        try {
+            ApplyTemplateValues(folder.path(), *Root);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0)
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        else
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+    }
+}

@@ -1,0 +1,113 @@
+#include "TemplateProject.h"
+#include "CatalogueSource.h"
+
+#include "catalogue/CatDataModule.h"
+#include "pipes/CatPipesModule.h"
+#include "project/DatCatPart.h"
+#include "rooms/CatHeatSourcesModule.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatFittModule.h"
+#include "project/DMDat.h"
+#include "records/fields/QXFieldCore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+namespace {
+
+// The part of the project with that module name (a catalogue part by its module), never one of
+// another project alive at the same time.
+QObject *FindProjectModule(const TDM_Dat &root, const QString &name)
+{
+    for (int i = 0; i < root.PartCount(); ++i) {
+        TDM_CustomDatItem *part = root.Part(i);
+        QObject *component = part;
+        if (auto *catPart = qobject_cast<TDatCatPart *>(part); catPart && catPart->Module())
+            component = catPart->Module();
+        if (component && component->objectName() == name)
+            return component;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// In the order the program makes and loads them; the user's own catalogues are left out.
+struct TTemplateCatalogueModules::TModules {
+    TModules()
+    {
+        FSavedUser = UserCatalogueFolder();
+        SetUserCatalogueFolder(FNoUserCatalogues.path());
+        Pipes.LoadCatalogues(true);
+        Fittings.LoadCatalogues(true);
+        Valves.LoadCatalogues(true);
+        Radiators.LoadRadiatorCatalogues(true, true);
+    }
+    ~TModules() { SetUserCatalogueFolder(FSavedUser); }
+    QTemporaryDir FNoUserCatalogues;
+    QString FSavedUser;
+    TDM_CatPipes Pipes;
+    TDM_CatDzt Valves;
+    TDM_CatFitt Fittings;
+    TDM_CatRadiators Radiators;
+    TDM_CatHeatSourcesCO HeatSources;
+};
+
+TTemplateCatalogueModules::TTemplateCatalogueModules() : FModules(std::make_unique<TModules>()) {}
+TTemplateCatalogueModules::~TTemplateCatalogueModules() = default;
+
+QString TemplateProjectFileName() { return QStringLiteral("Standard.zrg"); }
+
+void ApplyTemplateValues(const QString &sourceFolder, TDM_Dat &root)
+{
+    const TCatalogueSource values = TCatalogueSource::FromFile(QDir(sourceFolder).filePath(QStringLiteral("Standard.tsv")));
+    auto fault = [&values](qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(values.Name()).arg(values.LineOf(row)).arg(what));
+    };
+    root.BeginUpdate();
+    const auto ended = qScopeGuard([&root] { root.EndUpdate(); });
+    for (qint32 row = 0; row < values.RowCount(); ++row) {
+        const QString moduleName = values.Cell(row, QStringLiteral("Modul"));
+        const QString fieldName = values.Cell(row, QStringLiteral("Feld"));
+        const QString value = values.Cell(row, QStringLiteral("Wert"));
+        QObject *module = FindProjectModule(root, moduleName);
+        if (!module)
+            throw fault(row, QStringLiteral("no project module \"%1\"").arg(moduleName));
+        auto *field = module->findChild<TCustomQXField *>(fieldName, Qt::FindDirectChildrenOnly);
+        if (!field)
+            throw fault(row, QStringLiteral("no field \"%1\" in %2").arg(fieldName, moduleName));
+        if (field->GetReadOnly())
+            throw fault(row, QStringLiteral("the field \"%1\" is read-only").arg(fieldName));
+        field->SetAsString(value);
+        // A value the field turns into something else (or refuses) is a fault of the source.
+        if (field->GetAsString() != value)
+            throw fault(row, QStringLiteral("the field \"%1\" keeps \"%2\", not \"%3\"").arg(fieldName, field->GetAsString(), value));
+    }
+}
+
+void WriteTemplateProject(const QString &sourceFolder, const QString &targetFolder)
+{
+    if (!QDir().mkpath(targetFolder))
+        throw ECatalogueSource(QStringLiteral("%1: the folder cannot be made").arg(targetFolder));
+    // The modules read the catalogues just written beside the template.
+    const QString savedData = CatalogueDataFolder();
+    SetCatalogueDataFolder(targetFolder);
+    const auto restore = qScopeGuard([&savedData] { SetCatalogueDataFolder(savedData); });
+    TTemplateCatalogueModules modules;
+    QObject owner;
+    TDM_Dat root;
+    root.CreateParts(&owner);
+    root.RegisterParts();
+    root.ResolveFieldGroups();
+    ApplyTemplateValues(sourceFolder, root);
+    const QString file = QDir(targetFolder).filePath(TemplateProjectFileName());
+    QFile::remove(file);
+    root.SetFileName(file);
+    if (!root.SaveDocument())
+        throw ECatalogueSource(QStringLiteral("%1: cannot be written").arg(file));
+    for (const QString &leftover : QDir(targetFolder).entryList({QStringLiteral("Standard.~zrg"), TemplateProjectFileName() + QStringLiteral(".*")}, QDir::Files))
+        QFile::remove(QDir(targetFolder).filePath(leftover));
+}

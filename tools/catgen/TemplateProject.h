@@ -1,0 +1,38 @@
+#pragma once
+// The project template "Standard.zrg" that New opens: a project of every part as the layers hand
+// them in, with the values of the source "Standard.tsv" entered into the parts' fields (one row per
+// field: the module, the field and the value as the designer would type it), written by the
+// project document itself.
+#include <QString>
+#include <memory>
+
+class TDM_Dat;
+
+// The catalogue modules whose data the project parts write into every project file (pipes,
+// valves, fittings, radiators, heat sources), made as the program makes them at start-up and given
+// the catalogues of the catalogue data folder. A project file written without them has another
+// layout than one the program writes and reads, so the template is written, and tested, with them.
+class TTemplateCatalogueModules {
+public:
+    TTemplateCatalogueModules();
+    ~TTemplateCatalogueModules();
+    TTemplateCatalogueModules(const TTemplateCatalogueModules &) = delete;
+    TTemplateCatalogueModules &operator=(const TTemplateCatalogueModules &) = delete;
+
+private:
+    struct TModules;
+    std::unique_ptr<TModules> FModules;
+};
+
+// The file name of the template in the catalogue data folder.
+QString TemplateProjectFileName();
+
+// Enters the values of the template source into the fields of a project's parts. Raises
+// ECatalogueSource for an unknown module or field, a read-only field or a value the field does not
+// keep.
+void ApplyTemplateValues(const QString &sourceFolder, TDM_Dat &root);
+
+// Writes the template into the target folder with a project of its own (the project layers'
+// classes registered) and the catalogue modules above, which read the catalogues already written
+// there. Raises ECatalogueSource on a bad source or a file that cannot be written.
+void WriteTemplateProject(const QString &sourceFolder, const QString &targetFolder);
