@@ -6,8 +6,10 @@
 #include "graph/DrawConfig.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingRoutines.h"
+#include "graph/DrawUndoItems.h"
 #include "graph/DrawnBlock.h"
 #include "graph/Layer.h"
+#include "graph/PictureUndo.h"
 #include "graph/RelativePointObjects.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
@@ -585,12 +587,72 @@ bool TConnectableBlockObject::ConnectEnds(TUpdateRegion *)
     return true;
 }
 
+bool FollowPartner(TGraphObject &object, const QPoint &insertOffset, double partnerAngle,
+                   const std::function<void(double)> &rotateTo, TUpdateRegion &region)
+{
+    const QPoint old(object.GetX(), object.GetY());
+    const QPoint insertion = old + insertOffset;
+    const double oldAngle = object.GetTotalAngle();
+    object.AddToUpdateRegion(region);
+    rotateTo(partnerAngle);
+    const double a = object.GetTotalAngle(), c = std::cos(a), s = std::sin(a);
+    const QPoint now = insertion - QPoint(RoundReal(insertOffset.x() * c + insertOffset.y() * s),
+                                          RoundReal(-insertOffset.x() * s + insertOffset.y() * c));
+    if (now == old && a == oldAngle)
+        return false;
+    TVectPicture *picture = VectPictureOf(&object);
+    if (now != old && picture) {
+        if (picture->CanRecordUndo()) {
+            auto move = std::make_unique<TUndoMove>();
+            move->AddObject(&object);
+            move->DX = old.x() - now.x();
+            move->DY = old.y() - now.y();
+            picture->Undo()->AddToLast(std::move(move));
+        }
+        const bool executing = (picture->Undo() && picture->Undo()->Busy) || (picture->Redo() && picture->Redo()->Busy);
+        if (!executing)
+            object.MoveWithLabels(now.x(), now.y(), now.x() - old.x(), now.y() - old.y());
+    } else if (now != old) {
+        object.MoveWithLabels(now.x(), now.y(), now.x() - old.x(), now.y() - old.y());
+    }
+    object.AddToUpdateRegion(region);
+    return true;
+}
+
+void TConnectableBlockObject::AfterConnect(TGraphObject *partner)
+{
+    if (!partner)
+        return;
+    TUpdateRegion region(true);
+    if (FollowPartner(*this, FInsertOffset, partner->GetTotalAngle(), [this](double angle) { RotateTo(angle); },
+                      region))
+        InvalidateArea(region);
+}
+
 void TConnectableBlockObject::AfterInsert()
 {
     if (TVectPicture *picture = VectPictureOf(this))
         picture->QueueConnection(this);
     TCustomLinkedBlockObject::AfterInsert();
 }
+
+void TConnectableBlockObject::DetachFromPicture()
+{
+    if (TVectPicture *picture = VectPictureOf(this))
+        picture->UnqueueConnection(this);
+    TCustomLinkedBlockObject::DetachFromPicture();
+}
+
+TGraphObject::TObjClassSet LinkableBlockClasses(const TGraphObject &object)
+{
+    TGraphObject::TObjClassSet classes;
+    classes.set(130);
+    if (const qint32 own = object.GetObjClass() + 70; own >= 0 && own < 256)
+        classes.set(size_t(own));
+    return classes;
+}
+
+TGraphObject::TObjClassSet TConnectableBlockObject::GetLinkableClasses() const { return LinkableBlockClasses(*this); }
 
 void TConnectableBlockObject::UpdateFromOwner()
 {

@@ -12,8 +12,11 @@
 // angle in Param1 (millionths of a radian).
 #include "graph/SimpleBlockObject.h"
 
+#include <functional>
+
 class TCatBlockItem;
 class TCustomCat;
+class TUpdateRegion;
 
 class TCustomBlockObject : public TSimpleBlockObject {
     Q_GADGET
@@ -176,8 +179,13 @@ public:
     TGraphObject *FindConnectionPoint(double scale, bool &noConnect, QPoint &offset);
     // Attaches the block to what its insertion points find (nothing when it already has an owner).
     bool ConnectEnds(TUpdateRegion *region) override;
+    void AfterConnect(TGraphObject *partner) override;
+    // Waits in the drawing's connection queue from AfterInsert until connected or gone.
     void AfterInsert() override;
+    void DetachFromPicture() override;
     void UpdateFromOwner() override;
+    // Class 130 and the own class + 70.
+    TObjClassSet GetLinkableClasses() const override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
@@ -187,5 +195,15 @@ private:
     double FAddedRotation = 0;
     qint32 FStoredOwnerId = -1;
 };
+
+// After an object attached to a partner: it turns to the partner's total angle (rotateTo) and
+// moves so that its insertion offset (in its own frame) lies where its insertion point was. The
+// move joins the last undo step when the drawing records undo, and is not made while an undo
+// stack runs. The old and new areas go into the region. False when nothing changed.
+bool FollowPartner(TGraphObject &object, const QPoint &insertOffset, double partnerAngle,
+                   const std::function<void(double)> &rotateTo, TUpdateRegion &region);
+
+// Class 130 and the object's class + 70: what connectable blocks and groups attach to.
+TGraphObject::TObjClassSet LinkableBlockClasses(const TGraphObject &object);
 
 void RegisterBlockObjectClasses();

@@ -549,3 +549,33 @@ void TConnectableBlocksGroup::CopyFieldsTo(TStreamableObject &target)
     copy.FInsertOffset = FInsertOffset;
     copy.FAddedRotation = FAddedRotation;
 }
+
+TGraphObject::TObjClassSet TConnectableBlocksGroup::GetLinkableClasses() const { return LinkableBlockClasses(*this); }
+
+void TConnectableBlocksGroup::AfterInsert()
+{
+    if (TVectPicture *picture = VectPictureOf(this))
+        picture->QueueConnection(this);
+    TCustomBlocksGroup::AfterInsert();
+}
+
+void TConnectableBlocksGroup::DetachFromPicture()
+{
+    if (TVectPicture *picture = VectPictureOf(this))
+        picture->UnqueueConnection(this);
+    TCustomBlocksGroup::DetachFromPicture();
+}
+
+void TConnectableBlocksGroup::UpdateFromOwner()
+{
+    const TGraphObject *owner = GetOwnerObject();
+    const double wanted = NormalizedAngle(owner ? owner->GetTotalAngle() - FAddedRotation : FAngle);
+    if (wanted == FAngle)
+        return;
+    TUpdateRegion region(true);
+    AddToUpdateRegion(region);
+    SetRotation(wanted);
+    AddToUpdateRegion(region);
+    if (GetState() != stMoving)
+        InvalidateArea(region);
+}

@@ -112,6 +112,13 @@ public:
     double GetAddedRotation() const override { return FAddedRotation; }
     void SetAddedRotation(double value);
     qint32 GetStoredOwnerId() const { return FStoredOwnerId; }
+    // Class 130 and the own class + 70.
+    TObjClassSet GetLinkableClasses() const override;
+    // Waits in the drawing's connection queue from AfterInsert until connected or gone.
+    void AfterInsert() override;
+    void DetachFromPicture() override;
+    // The own rotation becomes the owner's total angle less AddedRotation (kept without owner).
+    void UpdateFromOwner() override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;

@@ -1,8 +1,11 @@
 #include "catalogue/CustomCat.h"
 #include "graph/BlockObject.h"
+#include "graph/BlocksGroup.h"
 #include "graph/CatBlockItem.h"
 #include "graph/DrawConfig.h"
+#include "graph/DrawUndoItems.h"
 #include "graph/Layer.h"
+#include "graph/PictureUndo.h"
 #include "graph/LineObject.h"
 #include "graph/RelativePointObjects.h"
 #include "graph/VectPicture.h"
@@ -10,6 +13,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -215,6 +219,120 @@ TEST_F(BlockObjectTest, BlockRecordRoundTrips)
     back->Recalculate();
     EXPECT_TRUE(back->GetMirrorH());
     EXPECT_EQ(back->GetBlockEntry()->GetMirrorKind(), TCatBlockItem::mkV);
+}
+
+// A connectable block at (x, y) whose record carries the insert offset, read back.
+std::unique_ptr<TConnectableBlockObject> ConnectableWithOffset(qint32 x, qint32 y, QPoint offset)
+{
+    TConnectableBlockObject block(x, y);
+    TObjectStream stream;
+    stream.WriteObject(&block);
+    // The record ends with X, Y of the offset, the owner id and the added rotation.
+    stream.SetPosition(stream.GetSize() - 20);
+    stream.WriteInteger(offset.x());
+    stream.WriteInteger(offset.y());
+    stream.SetPosition(0);
+    std::unique_ptr<TStreamableObject> read(stream.ReadObject());
+    auto *back = dynamic_cast<TConnectableBlockObject *>(read.get());
+    if (!back)
+        return nullptr;
+    read.release();
+    return std::unique_ptr<TConnectableBlockObject>(back);
+}
+
+// Attached to a partner, the block turns to the partner's angle and moves so that its insertion
+// offset, turned with it, starts from where its insertion point was; the move joins the last undo
+// step and is undone with it.
+TEST_F(BlockObjectTest, ConnectableBlockFollowsThePartnerItAttachesTo)
+{
+    TCatBlockItem *entry = Entry(QStringLiteral("K"), TCatBlockItem::bfSmoothRotation, QRect(QPoint(0, 0), QPoint(10, 10)));
+    Cat.AddItem(entry, true);
+    const struct {
+        QPoint PartnerEnd;
+        QPoint Position;
+        double Angle;
+    } cases[] = {
+        {QPoint(100, 0), QPoint(100, 100), 0},         // along the block: nothing changes
+        {QPoint(0, 100), QPoint(110, 110), M_PI / 2},  // turned a right angle
+        {QPoint(-100, 0), QPoint(120, 100), M_PI},     // turned back
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Angle);
+        TVectPicture picture;
+        picture.CatalogueLink = &Cat;
+        auto *partner = new TLineObject(0, 0, c.PartnerEnd.x(), c.PartnerEnd.y());
+        picture.FindDefaultLayer()->AddObject(partner);
+        std::unique_ptr<TConnectableBlockObject> made = ConnectableWithOffset(100, 100, QPoint(10, 0));
+        ASSERT_TRUE(made);
+        TConnectableBlockObject *block = made.release();
+        picture.FindDefaultLayer()->AddObject(block);
+        block->SetBlock(entry);
+        ASSERT_EQ(block->GetInsertOffset(), QPoint(10, 0));
+        auto step = std::make_unique<TUndoMove>();
+        step->AddObject(partner);
+        picture.Undo()->Add(std::move(step));
+        partner->AttachChild(block);
+        EXPECT_EQ(QPoint(block->GetX(), block->GetY()), c.Position);
+        EXPECT_NEAR(block->GetTotalAngle(), c.Angle, 1e-9);
+        EXPECT_EQ(picture.Undo()->Count(), 1) << "joined the last step";
+        picture.UndoLast();
+        EXPECT_EQ(QPoint(block->GetX(), block->GetY()), QPoint(100, 100));
+        partner->DetachChild(block);
+    }
+}
+
+// Connectable blocks and groups wait in the connection queue while they are inserted and attach
+// to class 130 and to their own class + 70.
+TEST_F(BlockObjectTest, ConnectableBlocksAndGroupsQueueAndLinkTheirClasses)
+{
+    auto *block = new TConnectableBlockObject(0, 0);
+    auto *group = new TConnectableBlocksGroup(50, 0);
+    for (TGraphObject *object : std::initializer_list<TGraphObject *>{block, group}) {
+        SCOPED_TRACE(object->GetObjClass());
+        Picture.FindDefaultLayer()->AddObject(object);
+        object->AfterInsert();
+        EXPECT_NE(std::find(Picture.ConnectionQueue().begin(), Picture.ConnectionQueue().end(), object),
+                  Picture.ConnectionQueue().end());
+        object->DetachFromPicture();
+        EXPECT_EQ(std::find(Picture.ConnectionQueue().begin(), Picture.ConnectionQueue().end(), object),
+                  Picture.ConnectionQueue().end());
+        const TGraphObject::TObjClassSet classes = object->GetLinkableClasses();
+        EXPECT_EQ(classes.count(), 2u);
+        EXPECT_TRUE(classes.test(130));
+        EXPECT_TRUE(classes.test(size_t(object->GetObjClass() + 70)));
+    }
+}
+
+// A connectable group takes its rotation from its owner less the added rotation.
+TEST_F(BlockObjectTest, ConnectableGroupTurnsWithItsOwner)
+{
+    TCatBlockItem *smooth = Entry(QStringLiteral("S"), TCatBlockItem::bfSmoothRotation, QRect(QPoint(0, 0), QPoint(10, 10)));
+    TCatBlockItem *fixed = Entry(QStringLiteral("F"), 0, QRect(QPoint(0, 0), QPoint(10, 10)));
+    Cat.AddItem(smooth, true);
+    Cat.AddItem(fixed, true);
+    const struct {
+        TCatBlockItem *First;
+        bool Owned;
+        double Angle;
+    } cases[] = {{smooth, true, M_PI / 2 - 0.25}, {smooth, false, 0.1}, {fixed, true, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Angle);
+        auto *owner = new TLineObject(0, 0, 0, 100);
+        Picture.FindDefaultLayer()->AddObject(owner);
+        auto *group = new TConnectableBlocksGroup(0, 0);
+        auto *member = new TCustomLinkedBlockObject(0, 0);
+        member->SetBlock(c.First);
+        group->AddMember(member);
+        Picture.FindDefaultLayer()->AddObject(group);
+        group->SetRotation(0.1);
+        group->SetAddedRotation(0.25);
+        if (c.Owned)
+            owner->AttachChild(group);
+        group->UpdateFromOwner();
+        EXPECT_NEAR(group->GetRotation(), c.Angle, 1e-9);
+        if (c.Owned)
+            owner->DetachChild(group);
+    }
 }
 
 } // namespace
