@@ -535,7 +535,7 @@ bool TConnectableBlockObject::ConnectEnds(TUpdateRegion *)
     TVectPicture *picture = VectPictureOf(this);
     if (GetOwnerObject() || !picture || !GetBlockEntry())
         return true;
-    const double oldAngle = GetTotalAngle(), oldAdded = FAddedRotation;
+    const double oldAngle = GetTotalAngle(), oldAdded = FAddedRotation, oldOwn = GetRotation();
     const qint32 d = GlobalDrawConfig().GetSnapConnectDistance();
     TGraphObject *found = nullptr;
     TRelativeInsertionPointObject *point = nullptr;
@@ -582,8 +582,12 @@ bool TConnectableBlockObject::ConnectEnds(TUpdateRegion *)
         FInsertOffset = QPoint();
         SetOwnerObject(nullptr);
     }
-    Q_UNUSED(oldAngle);
-    Q_UNUSED(oldAdded);
+    // The turn joins the last undo step (the own rotation is kept: with the added rotation it
+    // gives the old total angle back).
+    constexpr double KChanged = 0.00001;
+    if ((std::abs(GetTotalAngle() - oldAngle) > KChanged || std::abs(FAddedRotation - oldAdded) > KChanged) &&
+        picture->CanRecordUndo())
+        picture->Undo()->AddToLast(std::make_unique<TUndoRotate>(this, oldOwn, oldAdded));
     return true;
 }
 

@@ -170,7 +170,7 @@ public:
     QPoint GetInsertOffset() const { return FInsertOffset; }
     double GetAddedRotation() const override { return FAddedRotation; }
     // Normalised when the entry allows smooth rotation, else 0.
-    void SetAddedRotation(double value);
+    void SetAddedRotation(double value) override;
     qint32 GetStoredOwnerId() const { return FStoredOwnerId; }
     bool UsesPreciseDistance() const;
 

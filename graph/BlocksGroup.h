@@ -110,7 +110,7 @@ public:
     void Store(TObjectStream &stream) override;
     QPoint GetInsertionPoint() const override { return QPoint(GetX(), GetY()) + FInsertOffset; }
     double GetAddedRotation() const override { return FAddedRotation; }
-    void SetAddedRotation(double value);
+    void SetAddedRotation(double value) override;
     qint32 GetStoredOwnerId() const { return FStoredOwnerId; }
     // Class 130 and the own class + 70.
     TObjClassSet GetLinkableClasses() const override;

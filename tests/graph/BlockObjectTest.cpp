@@ -335,4 +335,40 @@ TEST_F(BlockObjectTest, ConnectableGroupTurnsWithItsOwner)
     }
 }
 
+// Dropped on a block whose connection point is turned, the block takes that turn as its added
+// rotation; the turn joins the last undo step, and undoing it gives the old angles back.
+TEST_F(BlockObjectTest, ConnectingTurnsTheBlockAndTheTurnIsUndone)
+{
+    TCatBlockItem *target = Entry(QStringLiteral("P"), 0, QRect(QPoint(0, 0), QPoint(10, 10)));
+    target->RestoreRefPoints();
+    auto *socket = new TRelativeConnectionPointObject(0, 0);
+    socket->SetRotAngleRad(0.5);
+    target->GetVectPicture()->FindDefaultLayer()->AddObject(socket);
+    target->ExtractRefPoints();
+    Cat.AddItem(target, true);
+    TCatBlockItem *entry = Entry(QStringLiteral("K"), TCatBlockItem::bfSmoothRotation, QRect(QPoint(0, 0), QPoint(10, 10)));
+    entry->RestoreRefPoints();
+    auto *plug = new TRelativeInsertionPointObject(5, 0);
+    plug->SetLayerId(Picture.FindDefaultLayer()->GetId());
+    entry->GetVectPicture()->FindDefaultLayer()->AddObject(plug);
+    entry->ExtractRefPoints();
+    Cat.AddItem(entry, true);
+
+    TBlockObject *partner = Place(QStringLiteral("P"), 1005, 1000);
+    auto *block = new TConnectableBlockObject(1000, 1000);
+    Picture.FindDefaultLayer()->AddObject(block);
+    block->SetBlock(entry);
+    auto step = std::make_unique<TUndoMove>();
+    step->AddObject(partner);
+    Picture.Undo()->Add(std::move(step));
+    EXPECT_TRUE(block->ConnectEnds(nullptr));
+    ASSERT_EQ(block->GetOwnerObject(), partner);
+    EXPECT_DOUBLE_EQ(block->GetAddedRotation(), 0.5);
+    EXPECT_EQ(Picture.Undo()->Count(), 1) << "joined the last step";
+    Picture.UndoLast();
+    EXPECT_EQ(block->GetAddedRotation(), 0);
+    EXPECT_NEAR(block->GetTotalAngle(), 0, 1e-12);
+    block->SetOwnerObject(nullptr);
+}
+
 } // namespace
