@@ -6,6 +6,7 @@
 #include "graph/DrawConfig.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingRoutines.h"
+#include "graph/GraphClipBoard.h"
 #include "graph/DrawUndoItems.h"
 #include "graph/DrawnBlock.h"
 #include "graph/Layer.h"
@@ -375,6 +376,22 @@ void TCustomLinkedBlockObject::ObjectNotification(TStreamableObject *object, qin
         FEntry = nullptr;
         FBlock = nullptr;
     }
+}
+
+bool TCustomLinkedBlockObject::PasteBlockDrawing(TVectPicture *picture)
+{
+    TCatBlockItem *entry = GetBlockEntry();
+    TVectPicture *drawing = entry ? entry->GetVectPicture() : nullptr;
+    TVectPicture *into = picture ? picture : VectPictureOf(this);
+    if (!drawing || !into)
+        return false;
+    std::unique_ptr<TGraphClipBoard> &board = TVectPicture::ClipBoard();
+    board = std::make_unique<TGraphClipBoard>();
+    board->CopyAll(*drawing);
+    board->PasteOffsetX = GetX();
+    board->PasteOffsetY = GetY();
+    board->PasteInto(*into, false, false, false);
+    return true;
 }
 
 bool TCustomLinkedBlockObject::DontCreateSelector() const

@@ -17,6 +17,7 @@
 class TCatBlockItem;
 class TCustomCat;
 class TUpdateRegion;
+class TVectPicture;
 
 class TCustomBlockObject : public TSimpleBlockObject {
     Q_GADGET
@@ -112,6 +113,9 @@ public:
     // kept when the new one is its mirrored copy.
     void SetBlock(TDrawnBlock *block);
     bool DontCreateSelector() const;
+    // Copies the entry's drawing through the drawing clipboard into the picture (the block's own
+    // when none) at the block position, as one paste step; false without entry or picture.
+    bool PasteBlockDrawing(TVectPicture *picture);
     // An entry that goes (code 1) is forgotten.
     void ObjectNotification(TStreamableObject *object, qint32 operation) override;
 

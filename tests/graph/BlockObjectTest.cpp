@@ -4,6 +4,7 @@
 #include "graph/CatBlockItem.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawUndoItems.h"
+#include "graph/GraphClipBoard.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
 #include "graph/LineObject.h"
@@ -369,6 +370,34 @@ TEST_F(BlockObjectTest, ConnectingTurnsTheBlockAndTheTurnIsUndone)
     EXPECT_EQ(block->GetAddedRotation(), 0);
     EXPECT_NEAR(block->GetTotalAngle(), 0, 1e-12);
     block->SetOwnerObject(nullptr);
+}
+
+// The entry's drawing is pasted at the block's place as one undo step.
+TEST_F(BlockObjectTest, PastingTheBlockDrawingPutsItsShapesAtTheBlock)
+{
+    TCatBlockItem *entry = Entry(QStringLiteral("D"), 0, QRect(QPoint(0, 0), QPoint(40, 20)));
+    entry->GetVectPicture()->FindDefaultLayer()->AddObject(new TLineObject(0, 20, 40, 0));
+    Cat.AddItem(entry, true);
+    TBlockObject *block = Place(QStringLiteral("D"), 100, 50);
+    TLayer *layer = Picture.FindDefaultLayer();
+    const qint32 before = layer->Count();
+    const qint32 steps = Picture.Undo()->Count();
+    ASSERT_TRUE(block->PasteBlockDrawing(nullptr));
+    ASSERT_EQ(layer->Count(), before + 2);
+    std::vector<std::pair<QPoint, QPoint>> ends;
+    for (qint32 i = before; i < layer->Count(); ++i)
+        if (auto *line = dynamic_cast<TLineObject *>(layer->At(i)))
+            ends.emplace_back(QPoint(line->GetX(), line->GetY()), QPoint(line->GetEndX(), line->GetEndY()));
+    EXPECT_EQ(ends, (std::vector<std::pair<QPoint, QPoint>>{{QPoint(100, 50), QPoint(140, 70)},
+                                                            {QPoint(100, 70), QPoint(140, 50)}}));
+    EXPECT_EQ(Picture.Undo()->Count(), steps + 1);
+    Picture.UndoLast();
+    EXPECT_EQ(layer->Count(), before);
+    // Without an entry or a drawing there is nothing to paste.
+    TCustomLinkedBlockObject loose(0, 0);
+    EXPECT_FALSE(loose.PasteBlockDrawing(&Picture));
+    EXPECT_FALSE(TCustomLinkedBlockObject(0, 0).PasteBlockDrawing(nullptr));
+    TVectPicture::ClipBoard().reset();
 }
 
 } // namespace
