@@ -9,6 +9,7 @@
 #include "graph/VectPicture.h"
 #include "graph/UpdateRegion.h"
 #include "lib/collections/ObjectCollection.h"
+#include "lib/messages/Exceptions.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
@@ -261,6 +262,31 @@ void TCustomBlocksGroup::CreateGrips(TVectPicture &picture)
         if (TCustomLinkedBlockObject *member = Member(i); member && !member->DontCreateSelector())
             picture.SetGrip(picture.GetGripCount() + 1,
                             new TSelector(this, 0, 0, i + 1, GetX() + member->GetX(), GetY() + member->GetY()));
+}
+
+QPoint TCustomBlocksGroup::GetPoint(qint32 index) const
+{
+    const auto *member = index >= 0 && index < MemberCount() ? dynamic_cast<TGraphObject *>(FMembers->At(index)) : nullptr;
+    if (!member)
+        throw EListError(QStringLiteral("Index out of range"));
+    return QPoint(member->GetX(), member->GetY());
+}
+
+void TCustomBlocksGroup::SetPoint(qint32 index, const QPoint &point)
+{
+    auto *member = index >= 0 && index < MemberCount() ? dynamic_cast<TGraphObject *>(FMembers->At(index)) : nullptr;
+    if (!member)
+        throw EListError(QStringLiteral("Index out of range"));
+    member->SetX(point.x());
+    member->SetY(point.y());
+    RecomputeBounds();
+}
+
+void TCustomBlocksGroup::HandleBroadcast(void *argument)
+{
+    for (qint32 i = 0; i < MemberCount(); ++i)
+        if (TCustomLinkedBlockObject *member = Member(i))
+            member->HandleBroadcast(argument);
 }
 
 void TCustomBlocksGroup::SetLayer(TCustomLayer *layer)

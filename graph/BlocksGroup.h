@@ -61,6 +61,12 @@ public:
     // shown one plain grip per member (id index + 1).
     void CreateGrips(TVectPicture &picture) override;
     void SetLayer(TCustomLayer *layer) override;
+    // One vertex per member: its place in the group; others raise "Index out of range".
+    qint32 GetPointCount() const override { return MemberCount(); }
+    QPoint GetPoint(qint32 index) const override;
+    void SetPoint(qint32 index, const QPoint &point) override;
+    // Passed on to every member.
+    void HandleBroadcast(void *argument) override;
     void ScaleBy(double fx, double fy) override;
     // The group's point, its bounds or any member meets the rectangle.
     bool IntersectsRect(const QRect &rect, bool withLabels) const override;

@@ -8,6 +8,7 @@
 #include "graph/RelativePointObjects.h"
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
+#include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "TestSupport.h"
@@ -270,6 +271,29 @@ TEST_F(BlocksGroupTest, NearestConnectionPointComesFromTheNearestMember)
     EXPECT_EQ(QPoint(group.Member(1)->GetX(), group.Member(1)->GetY()), QPoint(200, 0));
     EXPECT_TRUE(group.Member(1)->HasRelativeBlockPoints());
     GlobalDrawConfig().SetConnSupportField(support, distance);
+}
+
+// One vertex per member at its place in the group; a broadcast reaches every member's block.
+TEST_F(BlocksGroupTest, VerticesAreTheMembersPlacesAndBroadcastsReachTheirBlocks)
+{
+    TCatBlockItem *a = Entry(Cat, QStringLiteral("A"), 0, {});
+    TCatBlockItem *b = Entry(Cat, QStringLiteral("B"), 0, {});
+    TCustomBlocksGroup group(100, 100);
+    group.AddMember(Member(a, 10, 0));
+    group.AddMember(Member(b, 50, 5));
+    ASSERT_EQ(group.GetPointCount(), 2);
+    EXPECT_EQ(group.GetPoint(0), QPoint(10, 0));
+    EXPECT_EQ(group.GetPoint(1), QPoint(50, 5));
+    group.SetPoint(1, QPoint(70, -5));
+    EXPECT_EQ(QPoint(group.Member(1)->GetX(), group.Member(1)->GetY()), QPoint(70, -5));
+    EXPECT_TRUE(group.GetBounds().contains(QPoint(175, 100))) << "the bounds follow the member";
+    for (qint32 index : {2, -1}) {
+        EXPECT_THROW(group.GetPoint(index), EListError) << index;
+        EXPECT_THROW(group.SetPoint(index, QPoint()), EListError) << index;
+    }
+    QList<TCatBlockItem *> used;
+    group.HandleBroadcast(&used);
+    EXPECT_EQ(used, (QList<TCatBlockItem *>{a, b}));
 }
 
 } // namespace
