@@ -178,6 +178,8 @@ TEST_F(BlockObjectTest, ConnectableBlockDroppedOnNothing)
     entry->GetVectPicture()->FindDefaultLayer()->AddObject(point);
     entry->ExtractRefPoints();
     Cat.AddItem(entry, true);
+    // Something far away on the same layer is not what the block was dropped on.
+    Picture.FindDefaultLayer()->AddObject(new TLineObject(0, 0, 100, 0));
     auto *block = new TConnectableBlockObject(3000, 3000);
     Picture.FindDefaultLayer()->AddObject(block);
     block->SetBlock(entry);
