@@ -6,8 +6,11 @@
 #include "graph/DrawConfig.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingRoutines.h"
+#include "graph/GraphClipBoard.h"
+#include "graph/DrawUndoItems.h"
 #include "graph/DrawnBlock.h"
 #include "graph/Layer.h"
+#include "graph/PictureUndo.h"
 #include "graph/RelativePointObjects.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
@@ -375,6 +378,22 @@ void TCustomLinkedBlockObject::ObjectNotification(TStreamableObject *object, qin
     }
 }
 
+bool TCustomLinkedBlockObject::PasteBlockDrawing(TVectPicture *picture)
+{
+    TCatBlockItem *entry = GetBlockEntry();
+    TVectPicture *drawing = entry ? entry->GetVectPicture() : nullptr;
+    TVectPicture *into = picture ? picture : VectPictureOf(this);
+    if (!drawing || !into)
+        return false;
+    std::unique_ptr<TGraphClipBoard> &board = TVectPicture::ClipBoard();
+    board = std::make_unique<TGraphClipBoard>();
+    board->CopyAll(*drawing);
+    board->PasteOffsetX = GetX();
+    board->PasteOffsetY = GetY();
+    board->PasteInto(*into, false, false, false);
+    return true;
+}
+
 bool TCustomLinkedBlockObject::DontCreateSelector() const
 {
     const TCatBlockItem *entry = GetBlockEntry();
@@ -533,7 +552,7 @@ bool TConnectableBlockObject::ConnectEnds(TUpdateRegion *)
     TVectPicture *picture = VectPictureOf(this);
     if (GetOwnerObject() || !picture || !GetBlockEntry())
         return true;
-    const double oldAngle = GetTotalAngle(), oldAdded = FAddedRotation;
+    const double oldAngle = GetTotalAngle(), oldAdded = FAddedRotation, oldOwn = GetRotation();
     const qint32 d = GlobalDrawConfig().GetSnapConnectDistance();
     TGraphObject *found = nullptr;
     TRelativeInsertionPointObject *point = nullptr;
@@ -580,9 +599,55 @@ bool TConnectableBlockObject::ConnectEnds(TUpdateRegion *)
         FInsertOffset = QPoint();
         SetOwnerObject(nullptr);
     }
-    Q_UNUSED(oldAngle);
-    Q_UNUSED(oldAdded);
+    // The turn joins the last undo step (the own rotation is kept: with the added rotation it
+    // gives the old total angle back).
+    constexpr double KChanged = 0.00001;
+    if ((std::abs(GetTotalAngle() - oldAngle) > KChanged || std::abs(FAddedRotation - oldAdded) > KChanged) &&
+        picture->CanRecordUndo())
+        picture->Undo()->AddToLast(std::make_unique<TUndoRotate>(this, oldOwn, oldAdded));
     return true;
+}
+
+bool FollowPartner(TGraphObject &object, const QPoint &insertOffset, double partnerAngle,
+                   const std::function<void(double)> &rotateTo, TUpdateRegion &region)
+{
+    const QPoint old(object.GetX(), object.GetY());
+    const QPoint insertion = old + insertOffset;
+    const double oldAngle = object.GetTotalAngle();
+    object.AddToUpdateRegion(region);
+    rotateTo(partnerAngle);
+    const double a = object.GetTotalAngle(), c = std::cos(a), s = std::sin(a);
+    const QPoint now = insertion - QPoint(RoundReal(insertOffset.x() * c + insertOffset.y() * s),
+                                          RoundReal(-insertOffset.x() * s + insertOffset.y() * c));
+    if (now == old && a == oldAngle)
+        return false;
+    TVectPicture *picture = VectPictureOf(&object);
+    if (now != old && picture) {
+        if (picture->CanRecordUndo()) {
+            auto move = std::make_unique<TUndoMove>();
+            move->AddObject(&object);
+            move->DX = old.x() - now.x();
+            move->DY = old.y() - now.y();
+            picture->Undo()->AddToLast(std::move(move));
+        }
+        const bool executing = (picture->Undo() && picture->Undo()->Busy) || (picture->Redo() && picture->Redo()->Busy);
+        if (!executing)
+            object.MoveWithLabels(now.x(), now.y(), now.x() - old.x(), now.y() - old.y());
+    } else if (now != old) {
+        object.MoveWithLabels(now.x(), now.y(), now.x() - old.x(), now.y() - old.y());
+    }
+    object.AddToUpdateRegion(region);
+    return true;
+}
+
+void TConnectableBlockObject::AfterConnect(TGraphObject *partner)
+{
+    if (!partner)
+        return;
+    TUpdateRegion region(true);
+    if (FollowPartner(*this, FInsertOffset, partner->GetTotalAngle(), [this](double angle) { RotateTo(angle); },
+                      region))
+        InvalidateArea(region);
 }
 
 void TConnectableBlockObject::AfterInsert()
@@ -591,6 +656,24 @@ void TConnectableBlockObject::AfterInsert()
         picture->QueueConnection(this);
     TCustomLinkedBlockObject::AfterInsert();
 }
+
+void TConnectableBlockObject::DetachFromPicture()
+{
+    if (TVectPicture *picture = VectPictureOf(this))
+        picture->UnqueueConnection(this);
+    TCustomLinkedBlockObject::DetachFromPicture();
+}
+
+TGraphObject::TObjClassSet LinkableBlockClasses(const TGraphObject &object)
+{
+    TGraphObject::TObjClassSet classes;
+    classes.set(130);
+    if (const qint32 own = object.GetObjClass() + 70; own >= 0 && own < 256)
+        classes.set(size_t(own));
+    return classes;
+}
+
+TGraphObject::TObjClassSet TConnectableBlockObject::GetLinkableClasses() const { return LinkableBlockClasses(*this); }
 
 void TConnectableBlockObject::UpdateFromOwner()
 {

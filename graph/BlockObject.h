@@ -12,8 +12,12 @@
 // angle in Param1 (millionths of a radian).
 #include "graph/SimpleBlockObject.h"
 
+#include <functional>
+
 class TCatBlockItem;
 class TCustomCat;
+class TUpdateRegion;
+class TVectPicture;
 
 class TCustomBlockObject : public TSimpleBlockObject {
     Q_GADGET
@@ -109,6 +113,9 @@ public:
     // kept when the new one is its mirrored copy.
     void SetBlock(TDrawnBlock *block);
     bool DontCreateSelector() const;
+    // Copies the entry's drawing through the drawing clipboard into the picture (the block's own
+    // when none) at the block position, as one paste step; false without entry or picture.
+    bool PasteBlockDrawing(TVectPicture *picture);
     // An entry that goes (code 1) is forgotten.
     void ObjectNotification(TStreamableObject *object, qint32 operation) override;
 
@@ -167,7 +174,7 @@ public:
     QPoint GetInsertOffset() const { return FInsertOffset; }
     double GetAddedRotation() const override { return FAddedRotation; }
     // Normalised when the entry allows smooth rotation, else 0.
-    void SetAddedRotation(double value);
+    void SetAddedRotation(double value) override;
     qint32 GetStoredOwnerId() const { return FStoredOwnerId; }
     bool UsesPreciseDistance() const;
 
@@ -176,8 +183,13 @@ public:
     TGraphObject *FindConnectionPoint(double scale, bool &noConnect, QPoint &offset);
     // Attaches the block to what its insertion points find (nothing when it already has an owner).
     bool ConnectEnds(TUpdateRegion *region) override;
+    void AfterConnect(TGraphObject *partner) override;
+    // Waits in the drawing's connection queue from AfterInsert until connected or gone.
     void AfterInsert() override;
+    void DetachFromPicture() override;
     void UpdateFromOwner() override;
+    // Class 130 and the own class + 70.
+    TObjClassSet GetLinkableClasses() const override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
@@ -187,5 +199,15 @@ private:
     double FAddedRotation = 0;
     qint32 FStoredOwnerId = -1;
 };
+
+// After an object attached to a partner: it turns to the partner's total angle (rotateTo) and
+// moves so that its insertion offset (in its own frame) lies where its insertion point was. The
+// move joins the last undo step when the drawing records undo, and is not made while an undo
+// stack runs. The old and new areas go into the region. False when nothing changed.
+bool FollowPartner(TGraphObject &object, const QPoint &insertOffset, double partnerAngle,
+                   const std::function<void(double)> &rotateTo, TUpdateRegion &region);
+
+// Class 130 and the object's class + 70: what connectable blocks and groups attach to.
+TGraphObject::TObjClassSet LinkableBlockClasses(const TGraphObject &object);
 
 void RegisterBlockObjectClasses();

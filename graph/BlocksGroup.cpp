@@ -4,8 +4,12 @@
 #include "graph/DrawConfig.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingRoutines.h"
+#include "graph/RelativePointObjects.h"
+#include "graph/Selector.h"
+#include "graph/VectPicture.h"
 #include "graph/UpdateRegion.h"
 #include "lib/collections/ObjectCollection.h"
+#include "lib/messages/Exceptions.h"
 #include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
@@ -208,6 +212,117 @@ void TCustomBlocksGroup::RecomputeBounds()
                                : QRect(QPoint(region.Left, region.Top), QPoint(region.Right, region.Bottom));
 }
 
+void TCustomBlocksGroup::SetTyp(qint32 value)
+{
+    if (value < 0 || value == UndefInt)
+        value = 0xFFFF;
+    if (qint16(value) == GetStoredTyp())
+        return;
+    TUpdateRegion region(true);
+    AddToUpdateRegion(region);
+    StoreTyp(value == 0xFFFF ? -1 : value);
+    if (GetDataObject())
+        GetDataObject()->SetTyp(value);
+    Recalculate();
+    if (TGraphObject *partner = GetSynchroObject()) {
+        partner->AddToUpdateRegion(region);
+        partner->Recalculate();
+        partner->AddToUpdateRegion(region);
+    }
+    AddToUpdateRegion(region);
+    InvalidateArea(region);
+    TypChanged();
+}
+
+void TCustomBlocksGroup::CreateGrips(TVectPicture &picture)
+{
+    const double angle = GetTotalAngle();
+    for (qint32 i = 0; i < MemberCount(); ++i) {
+        TCustomLinkedBlockObject *member = Member(i);
+        TDrawnBlock *block = member ? member->GetBlock() : nullptr;
+        if (!block)
+            continue;
+        const qint32 before = picture.GetGripCount();
+        TCustomLayer *const layer = member->GetLayer();
+        if (!layer)
+            member->SetLayerField(GetLayer());
+        WithPlacedMember(*member, [&] { block->CreateGrips(*member, picture, std::cos(angle), std::sin(angle), angle); });
+        if (!layer)
+            member->SetLayerField(nullptr);
+        // The group answers the drags of its members' grips.
+        for (qint32 place = before + 1; place <= picture.GetGripCount(); ++place)
+            if (auto *grip = dynamic_cast<TSelector *>(picture.GetGrip(place)))
+                grip->OwnerObject = this;
+    }
+    if (!ShowsMemberGrips()) {
+        picture.SetGrip(picture.GetGripCount() + 1, new TSelector(this, angle, 0, 1, GetX(), GetY()));
+        return;
+    }
+    for (qint32 i = 0; i < MemberCount(); ++i)
+        if (TCustomLinkedBlockObject *member = Member(i); member && !member->DontCreateSelector())
+            picture.SetGrip(picture.GetGripCount() + 1,
+                            new TSelector(this, 0, 0, i + 1, GetX() + member->GetX(), GetY() + member->GetY()));
+}
+
+QPoint TCustomBlocksGroup::GetPoint(qint32 index) const
+{
+    const auto *member = index >= 0 && index < MemberCount() ? dynamic_cast<TGraphObject *>(FMembers->At(index)) : nullptr;
+    if (!member)
+        throw EListError(QStringLiteral("Index out of range"));
+    return QPoint(member->GetX(), member->GetY());
+}
+
+void TCustomBlocksGroup::SetPoint(qint32 index, const QPoint &point)
+{
+    auto *member = index >= 0 && index < MemberCount() ? dynamic_cast<TGraphObject *>(FMembers->At(index)) : nullptr;
+    if (!member)
+        throw EListError(QStringLiteral("Index out of range"));
+    member->SetX(point.x());
+    member->SetY(point.y());
+    RecomputeBounds();
+}
+
+void TCustomBlocksGroup::HandleBroadcast(void *argument)
+{
+    for (qint32 i = 0; i < MemberCount(); ++i)
+        if (TCustomLinkedBlockObject *member = Member(i))
+            member->HandleBroadcast(argument);
+}
+
+void TCustomBlocksGroup::SetLayer(TCustomLayer *layer)
+{
+    TPointObject::SetLayer(layer);
+    RecomputeBounds();
+}
+
+void TCustomBlocksGroup::ScaleBy(double fx, double fy)
+{
+    TPointObject::ScaleBy(fx, fy);
+    for (qint32 i = 0; i < MemberCount(); ++i)
+        if (TCustomLinkedBlockObject *member = Member(i))
+            member->ScaleBy(fx, fy);
+    RecomputeBounds();
+}
+
+bool TCustomBlocksGroup::IntersectsRect(const QRect &rect, bool withLabels) const
+{
+    if (TPointObject::IntersectsRect(rect, withLabels))
+        return true;
+    if (FBounds != QRect(QPoint(0, 0), QPoint(0, 0)) && FBounds.intersects(rect.normalized()))
+        return true;
+    bool meets = false;
+    for (qint32 i = 0; i < MemberCount() && !meets; ++i)
+        if (TCustomLinkedBlockObject *member = Member(i); member && member->GetBlock())
+            WithPlacedMember(*member, [&] { meets = member->IntersectsRect(rect, false); });
+    return meets;
+}
+
+bool TCustomBlocksGroup::HitRect(const QRect &rect) const
+{
+    const QRect r = rect.normalized();
+    return TPointObject::HitRect(rect) && r.contains(FBounds.topLeft()) && r.contains(FBounds.bottomRight());
+}
+
 void TCustomBlocksGroup::MoveBy(qint32 dx, qint32 dy)
 {
     TPointObject::MoveBy(dx, dy);
@@ -304,6 +419,51 @@ void TCustomBlocksGroup::DragHandle(qint32 index, qint32 x, qint32 param1, qint3
     }
     Q_UNUSED(param2);
     RecomputeBounds();
+}
+
+TGraphObject *TCustomBlocksGroup::NearestConnectionPoint(TGraphObject *asking, QPoint &p, double &angle)
+{
+    angle = GetTotalAngle();
+    if (!asking)
+        return nullptr;
+    // The connection places of insertion references count only for an asking insertion reference.
+    const auto *reference = dynamic_cast<const TRelativeInsertionPointObject *>(asking);
+    const bool includeAll = reference && reference->IsInsertionReference();
+    const qint32 reach = GlobalDrawConfig().GetSnapConnectDistance();
+    TCustomLinkedBlockObject *chosen = nullptr;
+    qint32 best = reach;
+    for (qint32 i = 0; i < MemberCount(); ++i) {
+        TCustomLinkedBlockObject *member = Member(i);
+        const TCatBlockItem *entry = member ? member->GetBlockEntry() : nullptr;
+        if (!entry || !member->HasMatchingConnectionPoint(asking))
+            continue;
+        WithPlacedMember(*member, [&] {
+            const double a = member->GetTotalAngle();
+            const qint32 d = entry->DistanceRotated(p.x(), p.y(), includeAll, member->GetX(), member->GetY(),
+                                                    std::cos(a), std::sin(a));
+            if (d < best) {
+                best = d;
+                chosen = member;
+            }
+        });
+    }
+    if (!chosen)
+        return nullptr;
+    TGraphObject *found = nullptr;
+    QPoint at = p;
+    QPoint place;
+    WithPlacedMember(*chosen, [&] {
+        double memberAngle = 0;
+        found = chosen->NearestConnectionPoint(asking, at, memberAngle);
+        place = QPoint(chosen->GetX(), chosen->GetY());
+    });
+    angle = GetTotalAngle();
+    if (!found)
+        return nullptr;
+    p = at;
+    FFoundPointCopy.reset(static_cast<TGraphObject *>(found->MakeCopy()));
+    FFoundPointCopy->MoveRaw(place.x(), place.y());
+    return FFoundPointCopy.get();
 }
 
 bool TCustomBlocksGroup::GetBlockPoints(qint32 group, TBlockPointsRecord &record) const
@@ -414,4 +574,34 @@ void TConnectableBlocksGroup::CopyFieldsTo(TStreamableObject &target)
     auto &copy = static_cast<TConnectableBlocksGroup &>(target);
     copy.FInsertOffset = FInsertOffset;
     copy.FAddedRotation = FAddedRotation;
+}
+
+TGraphObject::TObjClassSet TConnectableBlocksGroup::GetLinkableClasses() const { return LinkableBlockClasses(*this); }
+
+void TConnectableBlocksGroup::AfterInsert()
+{
+    if (TVectPicture *picture = VectPictureOf(this))
+        picture->QueueConnection(this);
+    TCustomBlocksGroup::AfterInsert();
+}
+
+void TConnectableBlocksGroup::DetachFromPicture()
+{
+    if (TVectPicture *picture = VectPictureOf(this))
+        picture->UnqueueConnection(this);
+    TCustomBlocksGroup::DetachFromPicture();
+}
+
+void TConnectableBlocksGroup::UpdateFromOwner()
+{
+    const TGraphObject *owner = GetOwnerObject();
+    const double wanted = NormalizedAngle(owner ? owner->GetTotalAngle() - FAddedRotation : FAngle);
+    if (wanted == FAngle)
+        return;
+    TUpdateRegion region(true);
+    AddToUpdateRegion(region);
+    SetRotation(wanted);
+    AddToUpdateRegion(region);
+    if (GetState() != stMoving)
+        InvalidateArea(region);
 }

@@ -54,15 +54,39 @@ public:
 
     QRect GetBounds() const { return FBounds; }
     void RecomputeBounds();
+    // A negative or undefined type is 65535 (stored as none); a change repaints the group and its
+    // diagram/plan partner and runs TypChanged.
+    void SetTyp(qint32 value) override;
+    // The members' grips (owned by the group) and then the group's own grip, or with member grips
+    // shown one plain grip per member (id index + 1).
+    void CreateGrips(TVectPicture &picture) override;
+    void SetLayer(TCustomLayer *layer) override;
+    // One vertex per member: its place in the group; others raise "Index out of range".
+    qint32 GetPointCount() const override { return MemberCount(); }
+    QPoint GetPoint(qint32 index) const override;
+    void SetPoint(qint32 index, const QPoint &point) override;
+    // Passed on to every member.
+    void HandleBroadcast(void *argument) override;
+    void ScaleBy(double fx, double fy) override;
+    // The group's point, its bounds or any member meets the rectangle.
+    bool IntersectsRect(const QRect &rect, bool withLabels) const override;
+    // The drawing object's test and the bounds wholly inside.
+    bool HitRect(const QRect &rect) const override;
     void MoveBy(qint32 dx, qint32 dy) override;
     void Draw(TDrawDevice &device, double scale) const override;
     qint32 DistanceTo(qint32 x, qint32 y) const override;
     void AddToUpdateRegion(TUpdateRegion &region) const override;
     void DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y) override;
+    // The nearest connection point of the member whose block lies nearest to p (strictly within
+    // the snap connect distance) among those offering a point to the asking object: p moves onto
+    // it, the answer is a copy of the point moved by the member's place; angle is the group's.
+    TGraphObject *NearestConnectionPoint(TGraphObject *asking, QPoint &p, double &angle) override;
     // Reference points of the connection group through the members (see the record).
     bool GetBlockPoints(qint32 group, TBlockPointsRecord &record) const;
 
 protected:
+    // Called by SetTyp after a change.
+    virtual void TypChanged() {}
     void CopyFieldsTo(TStreamableObject &target) override;
     // Runs the action with the member placed in drawing coordinates (restored afterwards, also on
     // failure); a member that is not relative is used as it is.
@@ -76,6 +100,8 @@ protected:
     bool FMirroredH = false;
     std::unique_ptr<TObjectCollection> FMembers;
     QRect FBounds;
+    // The copy of the connection point found last through a member.
+    std::unique_ptr<TGraphObject> FFoundPointCopy;
 };
 
 class TConnectableBlocksGroup : public TCustomBlocksGroup {
@@ -90,8 +116,15 @@ public:
     void Store(TObjectStream &stream) override;
     QPoint GetInsertionPoint() const override { return QPoint(GetX(), GetY()) + FInsertOffset; }
     double GetAddedRotation() const override { return FAddedRotation; }
-    void SetAddedRotation(double value);
+    void SetAddedRotation(double value) override;
     qint32 GetStoredOwnerId() const { return FStoredOwnerId; }
+    // Class 130 and the own class + 70.
+    TObjClassSet GetLinkableClasses() const override;
+    // Waits in the drawing's connection queue from AfterInsert until connected or gone.
+    void AfterInsert() override;
+    void DetachFromPicture() override;
+    // The own rotation becomes the owner's total angle less AddedRotation (kept without owner).
+    void UpdateFromOwner() override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;

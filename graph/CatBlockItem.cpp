@@ -1004,7 +1004,8 @@ TRelativeInsertionPointObject *TCatBlockItem::FindInsertionPoint(TGraphObject &b
         if (!layer)
             continue;
         TGraphObject *object = layer->FindNearestObject(at.x(), at.y(), false, radius, &blockObject);
-        if (!object || object == &blockObject)
+        // The nearest object counts only within the search radius.
+        if (!object || object == &blockObject || object->DistanceTo(at.x(), at.y()) > radius)
             continue;
         if (point->GetRelatedClass() >= 0 && object->GetObjClass() != point->RelatedClassByte()
             && object->GetObjClass() != point->GetRelatedClass())

@@ -6,6 +6,7 @@
 #include "graph/DimAidGrid.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawSettingsLinks.h"
+#include "graph/DrawUndoItems.h"
 #include "graph/DrawingActions.h"
 #include "graph/DrawnBlock.h"
 #include "graph/GraphCatalogues.h"
@@ -219,9 +220,57 @@ TDM_Graph *DM_Graph() { return GModule.data(); }
 
 // ------------------------------------------------------------------ creation
 
+// The four object tables of the module seen as the open table of drawn objects. The table that
+// lists an object is taken for the row asked about next (an object is listed in one of them).
+class TObjectTablesLink : public TDrawnObjectTable {
+public:
+    explicit TObjectTablesLink(TDM_Graph &module) : FModule(module) {}
+    qint32 RowOf(const TGraphObject *object) const override
+    {
+        const std::pair<const std::vector<TGraphObject *> *, TDBTabData *> lists[] = {
+            {&FModule.TextItems(), FModule.TD_TxtItems},
+            {&FModule.GraphItems(), FModule.TD_GraphItems},
+            {&FModule.RefPoints(), FModule.TD_RefPoints},
+            {&FModule.DrawAidItems(), FModule.TD_DrawAidGraphItems}};
+        for (const auto &[list, table] : lists)
+            if (const auto at = std::find(list->begin(), list->end(), object); object && at != list->end()) {
+                FTable = table;
+                return qint32(at - list->begin());
+            }
+        return -1;
+    }
+    qint32 CurrentColumn() const override { return FColumn; }
+    QString CellText(qint32 row, qint32 col) const override
+    {
+        QString text;
+        if (FTable)
+            FTable->GetCellEditText(row, col, text);
+        return text;
+    }
+    void WriteCell(qint32 row, qint32 col, const QString &text) override
+    {
+        if (!FTable)
+            return;
+        FTable->CheckCell(row, col, text.toUpper(), text);
+        FTable->InvalidateCells(col, row, col, row, false);
+    }
+    // The table and data column last entered or changed.
+    void Entered(TDBTabData *table, qint32 col)
+    {
+        FTable = table;
+        FColumn = col;
+    }
+
+private:
+    TDM_Graph &FModule;
+    mutable TDBTabData *FTable = nullptr;
+    qint32 FColumn = 0;
+};
+
 TDM_Graph::TDM_Graph(QObject *owner)
     : QObject(owner), FGlobalLink(std::make_unique<TGlobalDrawConfigLink>()),
-      FWndLink(std::make_unique<TDrawWndConfigLink>()), FPlotLink(std::make_unique<TPictureLayOutLink>())
+      FWndLink(std::make_unique<TDrawWndConfigLink>()), FPlotLink(std::make_unique<TPictureLayOutLink>()),
+      FTablesLink(std::make_unique<TObjectTablesLink>(*this))
 {
     setObjectName(QStringLiteral("DM_Graph"));
     for (int i = 0; i < 16; ++i)
@@ -308,6 +357,8 @@ TDM_Graph::~TDM_Graph()
     if (Cat_RipProg->IsModified())
         StoreRipPrograms();
     ResetTables();
+    if (OpenDrawnObjectTable() == FTablesLink.get())
+        OpenDrawnObjectTable() = nullptr;
     for (TQXDBRecord *record : {R_GlobalDrawConfig, R_DrawWndConfig, R_PLO_Plot})
         record->LinkObjectQuiet(nullptr);
     if (GModule == this) {
@@ -1185,7 +1236,10 @@ TDBTabData *TDM_Graph::NewTable(const char *name, const QString &caption, TQXDBR
         Q_UNUSED(table);
     };
     table->OnCompareKeyChange = [this, table](TCompare *, qint32) { SortTable(table); };
-    table->OnCellEnter = [this, list](QObject *, qint32 row, qint32) {
+    table->OnCellEnter = [this, list, table](QObject *, qint32 row, qint32 col) {
+        // The table being edited is the open one for undo and redo of its cells.
+        FTablesLink->Entered(table, col);
+        OpenDrawnObjectTable() = FTablesLink.get();
         if (row < 0 || size_t(row) >= list->size() || SuppressShowObject)
             return;
         TGraphObject *object = (*list)[size_t(row)];
@@ -1195,10 +1249,12 @@ TDBTabData *TDM_Graph::NewTable(const char *name, const QString &caption, TQXDBR
             object->Select();
         }
     };
-    table->OnChangeCell = [this, list](QObject *, qint32 row, qint32 col, const QString &oldCell, const QString &,
-                                       const QString &) {
+    table->OnChangeCell = [this, list, table](QObject *, qint32 row, qint32 col, const QString &oldCell,
+                                              const QString &, const QString &) {
         if (!Editing || row < 0 || size_t(row) >= list->size())
             return;
+        FTablesLink->Entered(table, col);
+        OpenDrawnObjectTable() = FTablesLink.get();
         TGraphObject *object = (*list)[size_t(row)];
         if (TVectPicture *picture = VectPictureOf(object))
             picture->RecordChangeCellUndo(object, oldCell, col, false);

@@ -70,6 +70,8 @@ struct TPictureWindows {
 };
 TPictureWindows &PictureWindows();
 
+class TObjectTablesLink;
+
 class TDM_Graph : public QObject {
     Q_OBJECT
 public:
@@ -223,6 +225,9 @@ private:
     std::unique_ptr<TGlobalDrawConfigLink> FGlobalLink;
     std::unique_ptr<TDrawWndConfigLink> FWndLink;
     std::unique_ptr<TPictureLayOutLink> FPlotLink;
+    // The object tables as the open table of drawn objects: undo and redo of a cell edit write
+    // the cell back through it.
+    std::unique_ptr<TObjectTablesLink> FTablesLink;
     QPointer<TCustomLookUp> FLayerTypeLookUp;
     TCustomLayer *FLinkedLayer = nullptr;
     qint32 FUpdateCount = 0;

@@ -595,10 +595,16 @@ std::unique_ptr<TDrawUndoItem> TUndoRotate::CreateInverse(TVectPicture &)
                                          Object ? Object->GetAddedRotation() : 0);
 }
 
-void TUndoRotate::Execute(bool, TVectPicture &)
+void TUndoRotate::Execute(bool, TVectPicture &document)
 {
-    if (Object)
-        Object->SetRotation(Rotation);
+    if (!Object)
+        return;
+    TUpdateRegion region(true);
+    Object->AddToUpdateRegion(region);
+    Object->SetRotation(Rotation);
+    Object->SetAddedRotation(AddedRotation);
+    Object->AddToUpdateRegion(region);
+    region.InvalidatePicture(&document);
 }
 
 void TUndoRotate::Forget(const TGraphObject *object)

@@ -410,6 +410,8 @@ public:
 
     // ---- rotation
     virtual double GetAddedRotation() const { return 0; }
+    // Objects that take a rotation from their owner store it; nothing here.
+    virtual void SetAddedRotation(double) {}
     virtual double GetBaseAlfaNatural() const { return 0; }
     // The added rotation in degrees plus BaseAlfaNatural, from -180 to 180.
     double GetAlfaNaturalAll() const;

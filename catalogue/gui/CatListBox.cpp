@@ -20,6 +20,15 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        if (FList->OnDrawRow) {
+            if (TCatItem *item = FList->CatModel()->ItemAt(index.row())) {
+                painter->save();
+                FList->OnDrawRow(*painter, item, quint32(option.state), option.state & QStyle::State_MouseOver,
+                                 option.rect);
+                painter->restore();
+                return;
+            }
+        }
         QStyleOptionViewItem row(option);
         if (const TCatItem *item = FList->CatModel()->ItemAt(index.row())) {
             const QVariant background = index.data(Qt::BackgroundRole);
@@ -31,7 +40,7 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 18);
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), FList->RowHeight);
     }
 
 private:

@@ -11,6 +11,8 @@
 #include <memory>
 
 class QLineEdit;
+class QPainter;
+class QRect;
 class QPlainTextEdit;
 class TCatItem;
 class TCatListModel;
@@ -54,6 +56,11 @@ public:
     std::function<void(QObject *sender)> OnChange;
     std::function<void(QObject *sender)> OnListUpdateEnd;
     std::function<void(QObject *sender, TCatItem *newItem)> OnChangeItem;
+    // Owner-drawn rows: paints the item's row into the rectangle (state: QStyle state bits, hot
+    // when the mouse is over it); the plain painting when none.
+    std::function<void(QPainter &painter, TCatItem *item, quint32 state, bool hot, const QRect &rect)> OnDrawRow;
+    // The row height in pixels.
+    int RowHeight = 18;
 
 protected:
     virtual void DoChangeItem(int oldIndex);

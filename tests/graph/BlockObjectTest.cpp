@@ -1,8 +1,12 @@
 #include "catalogue/CustomCat.h"
 #include "graph/BlockObject.h"
+#include "graph/BlocksGroup.h"
 #include "graph/CatBlockItem.h"
 #include "graph/DrawConfig.h"
+#include "graph/DrawUndoItems.h"
+#include "graph/GraphClipBoard.h"
 #include "graph/Layer.h"
+#include "graph/PictureUndo.h"
 #include "graph/LineObject.h"
 #include "graph/RelativePointObjects.h"
 #include "graph/VectPicture.h"
@@ -10,6 +14,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -173,6 +178,8 @@ TEST_F(BlockObjectTest, ConnectableBlockDroppedOnNothing)
     entry->GetVectPicture()->FindDefaultLayer()->AddObject(point);
     entry->ExtractRefPoints();
     Cat.AddItem(entry, true);
+    // Something far away on the same layer is not what the block was dropped on.
+    Picture.FindDefaultLayer()->AddObject(new TLineObject(0, 0, 100, 0));
     auto *block = new TConnectableBlockObject(3000, 3000);
     Picture.FindDefaultLayer()->AddObject(block);
     block->SetBlock(entry);
@@ -215,6 +222,184 @@ TEST_F(BlockObjectTest, BlockRecordRoundTrips)
     back->Recalculate();
     EXPECT_TRUE(back->GetMirrorH());
     EXPECT_EQ(back->GetBlockEntry()->GetMirrorKind(), TCatBlockItem::mkV);
+}
+
+// A connectable block at (x, y) whose record carries the insert offset, read back.
+std::unique_ptr<TConnectableBlockObject> ConnectableWithOffset(qint32 x, qint32 y, QPoint offset)
+{
+    TConnectableBlockObject block(x, y);
+    TObjectStream stream;
+    stream.WriteObject(&block);
+    // The record ends with X, Y of the offset, the owner id and the added rotation.
+    stream.SetPosition(stream.GetSize() - 20);
+    stream.WriteInteger(offset.x());
+    stream.WriteInteger(offset.y());
+    stream.SetPosition(0);
+    std::unique_ptr<TStreamableObject> read(stream.ReadObject());
+    auto *back = dynamic_cast<TConnectableBlockObject *>(read.get());
+    if (!back)
+        return nullptr;
+    read.release();
+    return std::unique_ptr<TConnectableBlockObject>(back);
+}
+
+// Attached to a partner, the block turns to the partner's angle and moves so that its insertion
+// offset, turned with it, starts from where its insertion point was; the move joins the last undo
+// step and is undone with it.
+TEST_F(BlockObjectTest, ConnectableBlockFollowsThePartnerItAttachesTo)
+{
+    TCatBlockItem *entry = Entry(QStringLiteral("K"), TCatBlockItem::bfSmoothRotation, QRect(QPoint(0, 0), QPoint(10, 10)));
+    Cat.AddItem(entry, true);
+    const struct {
+        QPoint PartnerEnd;
+        QPoint Position;
+        double Angle;
+    } cases[] = {
+        {QPoint(100, 0), QPoint(100, 100), 0},         // along the block: nothing changes
+        {QPoint(0, 100), QPoint(110, 110), M_PI / 2},  // turned a right angle
+        {QPoint(-100, 0), QPoint(120, 100), M_PI},     // turned back
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Angle);
+        TVectPicture picture;
+        picture.CatalogueLink = &Cat;
+        auto *partner = new TLineObject(0, 0, c.PartnerEnd.x(), c.PartnerEnd.y());
+        picture.FindDefaultLayer()->AddObject(partner);
+        std::unique_ptr<TConnectableBlockObject> made = ConnectableWithOffset(100, 100, QPoint(10, 0));
+        ASSERT_TRUE(made);
+        TConnectableBlockObject *block = made.release();
+        picture.FindDefaultLayer()->AddObject(block);
+        block->SetBlock(entry);
+        ASSERT_EQ(block->GetInsertOffset(), QPoint(10, 0));
+        auto step = std::make_unique<TUndoMove>();
+        step->AddObject(partner);
+        picture.Undo()->Add(std::move(step));
+        partner->AttachChild(block);
+        EXPECT_EQ(QPoint(block->GetX(), block->GetY()), c.Position);
+        EXPECT_NEAR(block->GetTotalAngle(), c.Angle, 1e-9);
+        EXPECT_EQ(picture.Undo()->Count(), 1) << "joined the last step";
+        picture.UndoLast();
+        EXPECT_EQ(QPoint(block->GetX(), block->GetY()), QPoint(100, 100));
+        partner->DetachChild(block);
+    }
+}
+
+// Connectable blocks and groups wait in the connection queue while they are inserted and attach
+// to class 130 and to their own class + 70.
+TEST_F(BlockObjectTest, ConnectableBlocksAndGroupsQueueAndLinkTheirClasses)
+{
+    auto *block = new TConnectableBlockObject(0, 0);
+    auto *group = new TConnectableBlocksGroup(50, 0);
+    for (TGraphObject *object : std::initializer_list<TGraphObject *>{block, group}) {
+        SCOPED_TRACE(object->GetObjClass());
+        Picture.FindDefaultLayer()->AddObject(object);
+        object->AfterInsert();
+        EXPECT_NE(std::find(Picture.ConnectionQueue().begin(), Picture.ConnectionQueue().end(), object),
+                  Picture.ConnectionQueue().end());
+        object->DetachFromPicture();
+        EXPECT_EQ(std::find(Picture.ConnectionQueue().begin(), Picture.ConnectionQueue().end(), object),
+                  Picture.ConnectionQueue().end());
+        const TGraphObject::TObjClassSet classes = object->GetLinkableClasses();
+        EXPECT_EQ(classes.count(), 2u);
+        EXPECT_TRUE(classes.test(130));
+        EXPECT_TRUE(classes.test(size_t(object->GetObjClass() + 70)));
+    }
+}
+
+// A connectable group takes its rotation from its owner less the added rotation.
+TEST_F(BlockObjectTest, ConnectableGroupTurnsWithItsOwner)
+{
+    TCatBlockItem *smooth = Entry(QStringLiteral("S"), TCatBlockItem::bfSmoothRotation, QRect(QPoint(0, 0), QPoint(10, 10)));
+    TCatBlockItem *fixed = Entry(QStringLiteral("F"), 0, QRect(QPoint(0, 0), QPoint(10, 10)));
+    Cat.AddItem(smooth, true);
+    Cat.AddItem(fixed, true);
+    const struct {
+        TCatBlockItem *First;
+        bool Owned;
+        double Angle;
+    } cases[] = {{smooth, true, M_PI / 2 - 0.25}, {smooth, false, 0.1}, {fixed, true, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Angle);
+        auto *owner = new TLineObject(0, 0, 0, 100);
+        Picture.FindDefaultLayer()->AddObject(owner);
+        auto *group = new TConnectableBlocksGroup(0, 0);
+        auto *member = new TCustomLinkedBlockObject(0, 0);
+        member->SetBlock(c.First);
+        group->AddMember(member);
+        Picture.FindDefaultLayer()->AddObject(group);
+        group->SetRotation(0.1);
+        group->SetAddedRotation(0.25);
+        if (c.Owned)
+            owner->AttachChild(group);
+        group->UpdateFromOwner();
+        EXPECT_NEAR(group->GetRotation(), c.Angle, 1e-9);
+        if (c.Owned)
+            owner->DetachChild(group);
+    }
+}
+
+// Dropped on a block whose connection point is turned, the block takes that turn as its added
+// rotation; the turn joins the last undo step, and undoing it gives the old angles back.
+TEST_F(BlockObjectTest, ConnectingTurnsTheBlockAndTheTurnIsUndone)
+{
+    TCatBlockItem *target = Entry(QStringLiteral("P"), 0, QRect(QPoint(0, 0), QPoint(10, 10)));
+    target->RestoreRefPoints();
+    auto *socket = new TRelativeConnectionPointObject(0, 0);
+    socket->SetRotAngleRad(0.5);
+    target->GetVectPicture()->FindDefaultLayer()->AddObject(socket);
+    target->ExtractRefPoints();
+    Cat.AddItem(target, true);
+    TCatBlockItem *entry = Entry(QStringLiteral("K"), TCatBlockItem::bfSmoothRotation, QRect(QPoint(0, 0), QPoint(10, 10)));
+    entry->RestoreRefPoints();
+    auto *plug = new TRelativeInsertionPointObject(5, 0);
+    plug->SetLayerId(Picture.FindDefaultLayer()->GetId());
+    entry->GetVectPicture()->FindDefaultLayer()->AddObject(plug);
+    entry->ExtractRefPoints();
+    Cat.AddItem(entry, true);
+
+    TBlockObject *partner = Place(QStringLiteral("P"), 1005, 1000);
+    auto *block = new TConnectableBlockObject(1000, 1000);
+    Picture.FindDefaultLayer()->AddObject(block);
+    block->SetBlock(entry);
+    auto step = std::make_unique<TUndoMove>();
+    step->AddObject(partner);
+    Picture.Undo()->Add(std::move(step));
+    EXPECT_TRUE(block->ConnectEnds(nullptr));
+    ASSERT_EQ(block->GetOwnerObject(), partner);
+    EXPECT_DOUBLE_EQ(block->GetAddedRotation(), 0.5);
+    EXPECT_EQ(Picture.Undo()->Count(), 1) << "joined the last step";
+    Picture.UndoLast();
+    EXPECT_EQ(block->GetAddedRotation(), 0);
+    EXPECT_NEAR(block->GetTotalAngle(), 0, 1e-12);
+    block->SetOwnerObject(nullptr);
+}
+
+// The entry's drawing is pasted at the block's place as one undo step.
+TEST_F(BlockObjectTest, PastingTheBlockDrawingPutsItsShapesAtTheBlock)
+{
+    TCatBlockItem *entry = Entry(QStringLiteral("D"), 0, QRect(QPoint(0, 0), QPoint(40, 20)));
+    entry->GetVectPicture()->FindDefaultLayer()->AddObject(new TLineObject(0, 20, 40, 0));
+    Cat.AddItem(entry, true);
+    TBlockObject *block = Place(QStringLiteral("D"), 100, 50);
+    TLayer *layer = Picture.FindDefaultLayer();
+    const qint32 before = layer->Count();
+    const qint32 steps = Picture.Undo()->Count();
+    ASSERT_TRUE(block->PasteBlockDrawing(nullptr));
+    ASSERT_EQ(layer->Count(), before + 2);
+    std::vector<std::pair<QPoint, QPoint>> ends;
+    for (qint32 i = before; i < layer->Count(); ++i)
+        if (auto *line = dynamic_cast<TLineObject *>(layer->At(i)))
+            ends.emplace_back(QPoint(line->GetX(), line->GetY()), QPoint(line->GetEndX(), line->GetEndY()));
+    EXPECT_EQ(ends, (std::vector<std::pair<QPoint, QPoint>>{{QPoint(100, 50), QPoint(140, 70)},
+                                                            {QPoint(100, 70), QPoint(140, 50)}}));
+    EXPECT_EQ(Picture.Undo()->Count(), steps + 1);
+    Picture.UndoLast();
+    EXPECT_EQ(layer->Count(), before);
+    // Without an entry or a drawing there is nothing to paste.
+    TCustomLinkedBlockObject loose(0, 0);
+    EXPECT_FALSE(loose.PasteBlockDrawing(&Picture));
+    EXPECT_FALSE(TCustomLinkedBlockObject(0, 0).PasteBlockDrawing(nullptr));
+    TVectPicture::ClipBoard().reset();
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 #include "graph/BlockObject.h"
 #include "graph/BlocksGroup.h"
 #include "graph/CatBlockItem.h"
+#include "graph/DrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObject.h"
 #include "graph/RelativePointObjects.h"
+#include "graph/Selector.h"
 #include "graph/VectPicture.h"
+#include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "TestSupport.h"
@@ -138,6 +141,159 @@ TEST_F(BlocksGroupTest, ConnectableGroupRecordRoundTrips)
     EXPECT_DOUBLE_EQ(back->GetRotation(), 0.25);
     EXPECT_EQ(back->GetStoredOwnerId(), -1);
     EXPECT_EQ(back->Member(1)->GetX(), -30) << "mirrored members keep negated X";
+}
+
+// A group that may show its members' grips and counts its type changes.
+class TTestGroup : public TCustomBlocksGroup {
+public:
+    using TCustomBlocksGroup::TCustomBlocksGroup;
+    bool MemberGrips = false;
+    int TypChanges = 0;
+    bool ShowsMemberGrips() const override { return MemberGrips; }
+
+protected:
+    void TypChanged() override { ++TypChanges; }
+};
+
+TEST_F(BlocksGroupTest, TypeIsStoredAsNoneForNegativeOrUndefinedValues)
+{
+    TTestGroup group(0, 0);
+    const struct {
+        qint32 Value, Stored;
+        int Changes; // counted so far
+    } cases[] = {{7, 7, 1}, {7, 7, 1}, {-5, -1, 2}, {UndefInt, -1, 2}, {0xFFFF, -1, 2}, {3, 3, 3}};
+    for (const auto &c : cases) {
+        group.SetTyp(c.Value);
+        EXPECT_EQ(group.GetStoredTyp(), c.Stored) << c.Value;
+        EXPECT_EQ(group.TypChanges, c.Changes) << c.Value;
+    }
+}
+
+// The members' grips are answered by the group; then the group's own grip, or one grip per member.
+TEST_F(BlocksGroupTest, GripsOfTheMembersBelongToTheGroup)
+{
+    TCatBlockItem *entry = Entry(Cat, QStringLiteral("ROT"), TCatBlockItem::bfSmoothRotation, {});
+    entry->RestoreRefPoints();
+    entry->GetVectPicture()->FindDefaultLayer()->AddObject(new TRelativeRotatePointObject(30, 0));
+    entry->ExtractRefPoints();
+    TCatBlockItem *plain = Entry(Cat, QStringLiteral("PLAIN"), TCatBlockItem::bfDontCreateSelector, {});
+    for (bool memberGrips : {false, true}) {
+        SCOPED_TRACE(memberGrips);
+        TVectPicture picture;
+        auto *group = new TTestGroup(100, 200);
+        group->MemberGrips = memberGrips;
+        group->AddMember(Member(entry, 10, 0));
+        group->AddMember(Member(plain, 50, 5));
+        picture.FindDefaultLayer()->AddObject(group);
+        group->CreateGrips(picture);
+        struct Grip {
+            qint32 Kind, Index;
+            QPoint At;
+        };
+        std::vector<Grip> expected{{4, TCustomBlockObject::KRotateGrip, QPoint(140, 200)}};
+        if (memberGrips)
+            expected.push_back({0, 1, QPoint(110, 200)}); // the second member's entry makes none
+        else
+            expected.push_back({0, 1, QPoint(100, 200)});
+        ASSERT_EQ(picture.GetGripCount(), qint32(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            auto *grip = dynamic_cast<TSelector *>(picture.GetGrip(qint32(i) + 1));
+            ASSERT_TRUE(grip) << i;
+            EXPECT_EQ(grip->OwnerObject, group) << i;
+            EXPECT_EQ(grip->Kind(), expected[i].Kind) << i;
+            EXPECT_EQ(grip->Index, expected[i].Index) << i;
+            EXPECT_EQ(QPoint(grip->GetX(), grip->GetY()), expected[i].At) << i;
+        }
+        // The members are back in the group's frame.
+        EXPECT_EQ(QPoint(group->Member(0)->GetX(), group->Member(0)->GetY()), QPoint(10, 0));
+        EXPECT_TRUE(group->Member(0)->HasRelativeBlockPoints());
+        EXPECT_EQ(group->Member(0)->GetLayer(), nullptr);
+    }
+}
+
+// Frame tests: a frame meeting a member selects by touching, one holding the bounds by enclosing.
+TEST_F(BlocksGroupTest, FramesMeetOrHoldTheGroupByItsMembers)
+{
+    TCatBlockItem *entry = Entry(Cat, QStringLiteral("E"), 0, {}); // a line (0, 0)-(20, 10)
+    TCustomBlocksGroup group(100, 100);
+    group.AddMember(Member(entry, 10, 0));
+    const struct {
+        QRect Frame;
+        bool Meets, Holds;
+    } cases[] = {
+        {QRect(QPoint(90, 90), QPoint(140, 120)), true, true},
+        {QRect(QPoint(140, 120), QPoint(90, 90)), true, true}, // drawn the other way
+        {QRect(QPoint(115, 102), QPoint(125, 108)), true, false},
+        {QRect(QPoint(200, 200), QPoint(240, 240)), false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(group.IntersectsRect(c.Frame, false), c.Meets) << c.Frame.x() << "," << c.Frame.y();
+        EXPECT_EQ(group.HitRect(c.Frame), c.Holds) << c.Frame.x() << "," << c.Frame.y();
+    }
+    // Scaling scales the members' places in the group with the group.
+    group.ScaleBy(2, 2);
+    EXPECT_EQ(QPoint(group.GetX(), group.GetY()), QPoint(200, 200));
+    EXPECT_EQ(QPoint(group.Member(0)->GetX(), group.Member(0)->GetY()), QPoint(20, 0));
+    EXPECT_TRUE(group.GetBounds().contains(QPoint(225, 205)));
+}
+
+// A pipe end asks the group: the member whose block lies nearest answers with its point.
+TEST_F(BlocksGroupTest, NearestConnectionPointComesFromTheNearestMember)
+{
+    const qint32 distance = GlobalDrawConfig().GetConnectDistance();
+    const bool support = GlobalDrawConfig().GetStoredConnSupport();
+    GlobalDrawConfig().SetConnSupportField(true, 15);
+    TCatBlockItem *entry = Entry(Cat, QStringLiteral("E"), 0, {{20, 0, 5}}); // a line (0, 0)-(20, 10)
+    TCustomBlocksGroup group(100, 200);
+    group.AddMember(Member(entry, 0, 0));
+    group.AddMember(Member(entry, 200, 0));
+    TLineObject pipe(0, 0, 10, 0);
+    const struct {
+        QPoint Asked;
+        bool Found;
+        QPoint Answered;
+    } cases[] = {
+        {QPoint(305, 205), true, QPoint(320, 200)},  // on the second member's block
+        {QPoint(98, 200), true, QPoint(120, 200)},   // beside the first one
+        {QPoint(200, 205), false, QPoint(200, 205)}, // between them, out of reach of both
+        {QPoint(330, 230), false, QPoint(330, 230)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Asked.x() << ", " << c.Asked.y());
+        QPoint p = c.Asked;
+        double angle = -1;
+        TGraphObject *found = group.NearestConnectionPoint(&pipe, p, angle);
+        EXPECT_EQ(found != nullptr, c.Found);
+        EXPECT_EQ(p, c.Answered);
+        EXPECT_EQ(angle, 0);
+    }
+    // The members stay in the group's frame.
+    EXPECT_EQ(QPoint(group.Member(1)->GetX(), group.Member(1)->GetY()), QPoint(200, 0));
+    EXPECT_TRUE(group.Member(1)->HasRelativeBlockPoints());
+    GlobalDrawConfig().SetConnSupportField(support, distance);
+}
+
+// One vertex per member at its place in the group; a broadcast reaches every member's block.
+TEST_F(BlocksGroupTest, VerticesAreTheMembersPlacesAndBroadcastsReachTheirBlocks)
+{
+    TCatBlockItem *a = Entry(Cat, QStringLiteral("A"), 0, {});
+    TCatBlockItem *b = Entry(Cat, QStringLiteral("B"), 0, {});
+    TCustomBlocksGroup group(100, 100);
+    group.AddMember(Member(a, 10, 0));
+    group.AddMember(Member(b, 50, 5));
+    ASSERT_EQ(group.GetPointCount(), 2);
+    EXPECT_EQ(group.GetPoint(0), QPoint(10, 0));
+    EXPECT_EQ(group.GetPoint(1), QPoint(50, 5));
+    group.SetPoint(1, QPoint(70, -5));
+    EXPECT_EQ(QPoint(group.Member(1)->GetX(), group.Member(1)->GetY()), QPoint(70, -5));
+    EXPECT_TRUE(group.GetBounds().contains(QPoint(175, 100))) << "the bounds follow the member";
+    for (qint32 index : {2, -1}) {
+        EXPECT_THROW(group.GetPoint(index), EListError) << index;
+        EXPECT_THROW(group.SetPoint(index, QPoint()), EListError) << index;
+    }
+    QList<TCatBlockItem *> used;
+    group.HandleBroadcast(&used);
+    EXPECT_EQ(used, (QList<TCatBlockItem *>{a, b}));
 }
 
 } // namespace

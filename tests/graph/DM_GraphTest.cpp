@@ -1,6 +1,7 @@
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawSettingsLinks.h"
+#include "graph/DrawUndoItems.h"
 #include "graph/GraphRegistration.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
@@ -256,6 +257,39 @@ TEST_F(DMGraphTableTest, ABlankPenColourIsTheLayersAndRecordsOneUndoStep)
     EXPECT_TRUE(table->SetCellText(0, col, QString(), QString()));
     EXPECT_EQ(rect->GetPenColor(), -1);
     EXPECT_EQ(Picture.Undo()->Count(), before + 1);
+    // The step writes the cell back, and its redo blanks it again.
+    Picture.UndoLast();
+    EXPECT_EQ(rect->GetPenColor(), 0x0000FF);
+    EXPECT_EQ(Picture.Undo()->Count(), before);
+    Picture.RedoLast();
+    EXPECT_EQ(rect->GetPenColor(), -1);
+    EXPECT_EQ(Picture.Undo()->Count(), before + 1);
+}
+
+// Undoing a cell edit writes the cell of the table that lists the object, whichever of the
+// module's tables was entered last.
+TEST_F(DMGraphTableTest, UndoingACellEditWritesTheCellOfTheTableListingTheObject)
+{
+    TTextObject *text = Add<TTextObject>(0, 0);
+    text->SetFontSize(12);
+    TRectangleObject *rect = Add<TRectangleObject>(0, 0, 10, 10);
+    Module->ListObject(text);
+    Module->ListObject(rect);
+    const qint32 size = Column(Module->R_TextItem, F(Module->R_TextItem, "PF_TFontSize"));
+    const qint32 pen = Column(Module->R_GraphItem, F(Module->R_GraphItem, "PF_GPenColor"));
+    ASSERT_TRUE(Module->TD_TxtItems->SetCellText(0, size, QStringLiteral("40"), QStringLiteral("40")));
+    rect->SetPenColor(0x00FF00);
+    ASSERT_TRUE(Module->TD_GraphItems->SetCellText(0, pen, QString(), QString()));
+    ASSERT_EQ(text->GetFontSize(), 40);
+    Picture.UndoLast();
+    EXPECT_EQ(rect->GetPenColor(), 0x00FF00);
+    EXPECT_EQ(text->GetFontSize(), 40);
+    Picture.UndoLast();
+    EXPECT_EQ(text->GetFontSize(), 12);
+    EXPECT_EQ(rect->GetPenColor(), 0x00FF00);
+    // Once the module is gone, no table of it stays open.
+    Module.reset();
+    EXPECT_EQ(OpenDrawnObjectTable(), nullptr);
 }
 
 TEST_F(DMGraphTableTest, AFontSizeCellTakesTheLayersSizeAndTwoToFiveHundred)

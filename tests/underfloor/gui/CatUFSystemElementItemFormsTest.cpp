@@ -124,6 +124,7 @@ TEST_F(UFSystemElementFormsTest, EachKindOpensItsEditor)
         // Opening again keeps one entry row, not another.
         form->ItemSelChange(Module.Cat(), item, false);
         EXPECT_EQ(item->GetSizeCount(), rows);
+        Screenshot(*form, QStringLiteral("uf-element-%1").arg(kind.typ));
     }
 }
 

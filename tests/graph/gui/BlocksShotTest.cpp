@@ -1,0 +1,188 @@
+// Placed blocks, a block group and a block catalogue list as a user sees them.
+#include "catalogue/CustomCat.h"
+#include "catalogue/gui/CatListBox.h"
+#include "graph/BlockObject.h"
+#include "graph/BlocksGroup.h"
+#include "graph/CatBlockItem.h"
+#include "graph/LineObject.h"
+#include "graph/RelativePointObjects.h"
+#include "graph/gui/CatBlockListRows.h"
+#include "DrawWndShot.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+// A hook: a line 60 long to the right of the origin, bent 30 upwards at its end.
+TCatBlockItem *Hook(const QString &symbol, qint32 flags)
+{
+    TCatBlockItem *entry = TCatBlockItem::CreateNew(0);
+    entry->SetSymbol(symbol);
+    entry->SetBlockFlags(flags);
+    TLayer *layer = entry->GetVectPicture()->FindDefaultLayer();
+    layer->AddObject(new TLineObject(0, 0, 60, 0));
+    layer->AddObject(new TLineObject(60, 0, 60, -30));
+    return entry;
+}
+
+struct TBlocksShotTest : TDrawWndShotTest {
+    TBlocksShotTest() : TDrawWndShotTest(QStringLiteral("Blöcke"), 0xFFFFFF) {}
+    void SetUp() override
+    {
+        TDrawWndShotTest::SetUp();
+        Picture.CatalogueLink = &Cat;
+        Entry = Hook(QStringLiteral("HAKEN"),
+                     TCatBlockItem::bfSmoothRotation | TCatBlockItem::bfHasMirrorV | TCatBlockItem::bfHasMirrorH);
+        Cat.AddItem(Entry, true);
+    }
+    TBlockObject *Place(qint32 x, qint32 y)
+    {
+        auto *block = new TBlockObject(x, y);
+        Layer->AddObject(block);
+        block->SetBlockSymbol(QStringLiteral("HAKEN"));
+        return block;
+    }
+    int Ink(const QImage &shot, const QRect &area) const
+    {
+        return Count(shot, area, [](QRgb c) { return qGray(c) < 60; });
+    }
+    TCat Cat;
+    TCatBlockItem *Entry = nullptr;
+};
+
+// A group that shows its members' grips.
+class TGrippedGroup : public TCustomBlocksGroup {
+public:
+    using TCustomBlocksGroup::TCustomBlocksGroup;
+    bool ShowsMemberGrips() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(TBlocksShotTest, BlocksTurnedAndMirroredBothWays)
+{
+    TBlockObject *plain = Place(-300, -150);
+    TBlockObject *turned = Place(-100, -150);
+    turned->SetRotation(M_PI / 2);
+    TBlockObject *mirroredH = Place(100, -150);
+    mirroredH->MirrorH(100);
+    TBlockObject *mirroredV = Place(250, -150);
+    mirroredV->MirrorV(-150);
+    const QImage shot = Shot("blocks-turned-mirrored");
+    // As drawn: the long arm to the right, the bend upwards.
+    EXPECT_GT(Ink(shot, QRect(QPoint(-290, -151), QPoint(-250, -149))), 30);
+    EXPECT_GT(Ink(shot, QRect(QPoint(-241, -175), QPoint(-239, -160))), 10);
+    // Turned by a right angle the long arm leaves the horizontal.
+    EXPECT_EQ(Ink(shot, QRect(QPoint(-85, -151), QPoint(-45, -149))), 0);
+    EXPECT_GT(Ink(shot, turned->BlockBounds()), 40);
+    // Mirrored about its vertical axis the arm points left; about its horizontal axis the bend
+    // points downwards.
+    EXPECT_GT(Ink(shot, QRect(QPoint(50, -151), QPoint(90, -149))), 30);
+    EXPECT_EQ(Ink(shot, QRect(QPoint(110, -151), QPoint(150, -149))), 0);
+    EXPECT_GT(Ink(shot, QRect(QPoint(309, -135), QPoint(311, -125))), 8);
+    EXPECT_EQ(Ink(shot, QRect(QPoint(309, -175), QPoint(311, -165))), 0);
+    EXPECT_EQ(plain->GetRotation(), 0);
+}
+
+TEST_F(TBlocksShotTest, ResizingAcrossTheGripMirrorsTheBlock)
+{
+    TCatBlockItem *box = Hook(QStringLiteral("BOX"), TCatBlockItem::bfHasMirrorV | TCatBlockItem::bfHasMirrorH);
+    box->RestoreRefPoints();
+    const QPoint corners[4] = {QPoint(0, 0), QPoint(60, 0), QPoint(0, -30), QPoint(60, -30)};
+    for (int i = 0; i < 4; ++i) {
+        auto *selector = new TRelativeSelectorPointObject(corners[i].x(), corners[i].y());
+        selector->SetOrder(-1 - i);
+        box->GetVectPicture()->FindDefaultLayer()->AddObject(selector);
+    }
+    box->ExtractRefPoints();
+    Cat.AddItem(box, true);
+    auto *block = new TBlockObject(0, 100);
+    Layer->AddObject(block);
+    block->SetBlockSymbol(QStringLiteral("BOX"));
+    // The right-hand grip dragged to the left of the opposite side.
+    block->DragHandle(-4, -80, 0, 0, 0, 0, 70);
+    EXPECT_TRUE(block->GetMirrorH());
+    Picture.Select(block, false);
+    const QImage shot = Shot("block-resized");
+    const QRect bounds = block->BlockBounds();
+    EXPECT_GT(Ink(shot, bounds), 40);
+    EXPECT_GT(Picture.GetGripCount(), 0);
+}
+
+TEST_F(TBlocksShotTest, ABlockGroupShowsAGripOnEveryMember)
+{
+    auto *group = new TGrippedGroup(-100, 150);
+    for (qint32 x : {0, 120}) {
+        auto *member = new TCustomLinkedBlockObject(x, 0);
+        member->SetBlock(Entry);
+        group->AddMember(member);
+    }
+    Layer->AddObject(group);
+    const QImage before = Shot("block-group");
+    Picture.Select(group, false);
+    const QImage after = Shot("block-group-selected");
+    ASSERT_EQ(Picture.GetGripCount(), 2);
+    // Both members are painted, and a grip appears on each member's place.
+    EXPECT_GT(Ink(before, QRect(QPoint(-90, 149), QPoint(-50, 151))), 30);
+    EXPECT_GT(Ink(before, QRect(QPoint(30, 149), QPoint(70, 151))), 30);
+    for (qint32 x : {-100, 20}) {
+        const QRect around(QPoint(x - 6, 144), QPoint(x + 6, 156));
+        int differing = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int px = around.left(); px <= around.right(); ++px) {
+                const QPoint at = Wnd.viewport()->mapTo(&Wnd, QPoint(px + 400, y + 300));
+                differing += before.pixel(at) != after.pixel(at);
+            }
+        EXPECT_GT(differing, 10) << x;
+    }
+}
+
+TEST(BlockListRowsTest, RowsShowTheirBlocksBelowTheSymbol)
+{
+    TCat cat;
+    cat.AddItem(Hook(QStringLiteral("HAKEN"), 0), true);
+    TCatBlockItem *empty = TCatBlockItem::CreateNew(0);
+    empty->SetSymbol(QStringLiteral("LEER"));
+    cat.AddItem(empty, true);
+    TCustomCatListBox list;
+    list.SetCat(&cat);
+    ShowBlocksInRows(list);
+    list.resize(220, 230);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.SetItemIndex(1);
+    QApplication::processEvents();
+    ASSERT_EQ(list.Count(), 2);
+    const QImage shot = list.viewport()->grab().toImage();
+    if (const QByteArray dir = qgetenv("ZRG_SHOT_DIR"); !dir.isEmpty())
+        list.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/block-list-rows.png"));
+    const QRect first = list.visualRect(list.model()->index(0, 0));
+    const QRect second = list.visualRect(list.model()->index(1, 0));
+    EXPECT_EQ(first.height(), BlockListRowHeight());
+    const int band = QFontMetrics(list.font()).height();
+    const auto dark = [&](const QRect &area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += shot.rect().contains(x, y) && qGray(shot.pixel(x, y)) < 100;
+        return n;
+    };
+    // The hook fills the width below the band; the symbol stands in the band.
+    EXPECT_GT(dark(first.adjusted(2, band + 2, -2, -2)), 100);
+    EXPECT_GT(dark(QRect(first.left() + 2, first.top() + 1, 60, band)), 5);
+    // The selected row of an empty drawing: its selection colour under the band, and its symbol.
+    const QColor highlight = list.palette().color(QPalette::Active, QPalette::Highlight);
+    const auto other = [&](const QRect &area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += QColor(shot.pixel(x, y)) != highlight;
+        return n;
+    };
+    EXPECT_EQ(other(second.adjusted(2, band + 2, -2, -3)), 0);
+    EXPECT_GT(other(QRect(second.left() + 2, second.top() + 1, 60, band)), 5);
+}
