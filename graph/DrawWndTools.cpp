@@ -7,6 +7,8 @@
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
+#include "graph/PolyLineObject.h"
+#include "graph/RectangleObject.h"
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -34,6 +36,13 @@ bool IsPlacingMode(quint8 mode)
 {
     return mode != TGlobalDrawConfig::smSelect && mode != smCopy && !IsTemporaryZoom(mode) && mode != smPaste &&
            mode != TGlobalDrawConfig::smLink && mode != smLinkPartner && mode != smCut && mode != smGlue;
+}
+
+// The vertex the mouse moves while an object is drawn: the corner opposite the position of a
+// rectangle-type object, else the last vertex.
+qint32 DrawnVertex(const TGraphObject &object)
+{
+    return dynamic_cast<const TRectangleObject *>(&object) ? 2 : object.GetPointCount() - 1;
 }
 
 class TSteadyDrawClock : public TDrawClock {
@@ -222,7 +231,7 @@ void TDrawWndTools::MousePress(const TDrawMouse &event)
         MoveCursorTo(DrawingToClient(point));
         FMoved = true;
     } else if (drawing) {
-        FAnchor = drawing->GetAbsPoint(drawing->GetPointCount() - 1);
+        FAnchor = drawing->GetAbsPoint(DrawnVertex(*drawing));
     } else {
         FAnchor = pt.Raw;
     }
@@ -277,6 +286,8 @@ void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
         delete object;
         return;
     }
+    if (TGraphObject *inserting = g.GetInsertingObject())
+        g.ParkInsertingObject(inserting, true);
     MoveCursorTo(DrawingToClient(QPoint(object->GetX(), object->GetY())));
     object->SetObjOptions(object->GetObjOptions() | 0x20000);
     if (!layer->AddObject(object)) {
@@ -295,6 +306,8 @@ void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
     if (extended) {
         g.SetDrawingObject(object);
         g.DrawingPlaced = false;
+        g.NextVertexPending = dynamic_cast<TPolyLineObject *>(object) != nullptr;
+        g.VertexFixedByClick = false;
     } else {
         g.SetDrawingObject(nullptr);
     }
@@ -386,7 +399,14 @@ void TDrawWndTools::DrawStep(const QPoint &point)
 {
     auto &g = GlobalDrawConfig();
     TGraphObject *drawing = g.GetDrawingObject();
-    const qint32 last = drawing->GetPointCount() - 1;
+    if (g.NextVertexPending) {
+        // A polyline waiting for its next vertex gets a rubber vertex at its last one.
+        if (auto *chain = dynamic_cast<TPolyLineObject *>(drawing))
+            chain->AppendPoint(chain->GetAbsPoint(chain->GetPointCount() - 1));
+        g.NextVertexPending = false;
+        g.VertexFixedByClick = false;
+    }
+    const qint32 last = DrawnVertex(*drawing);
     if (last < 1)
         return;
     if (drawing->GetAbsPoint(last) == point && g.DrawingPlaced)
@@ -524,17 +544,34 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
             if (drawing) {
                 if (OrthoActive(event.Modifiers) && FAnchor && !g.GetCropSelMode())
                     point = OrthoPoint(point, *FAnchor);
-                const qint32 last = drawing->GetPointCount() - 1;
-                const bool zeroSize = last < 1 || drawing->GetAbsPoint(last) == drawing->GetAbsPoint(0);
+                const qint32 last = DrawnVertex(*drawing);
+                auto *chain = dynamic_cast<TPolyLineObject *>(drawing);
+                // The segment or the extent just drawn: for a polyline its last segment; a
+                // rectangle-type object needs a width and a height.
+                const qint32 from = chain ? std::max(0, last - 1) : 0;
+                const QPoint span = last < 1 ? QPoint() : drawing->GetAbsPoint(last) - drawing->GetAbsPoint(from);
+                const bool zeroSize = dynamic_cast<TRectangleObject *>(drawing) ? span.x() == 0 || span.y() == 0
+                                                                                : span.isNull();
                 if (zeroSize) {
                     // A single click: the object stays being drawn until the next release.
                     g.DrawingPlaced = false;
+                    StartRedrawDelay();
+                } else if (chain) {
+                    // A polyline fixes its vertex and goes on with the next one.
+                    g.NextVertexPending = true;
+                    g.VertexFixedByClick = true;
+                    g.DrawingPlaced = false;
+                    FAnchor = drawing->GetAbsPoint(last);
+                    MoveCursorTo(DrawingToClient(*FAnchor));
                     StartRedrawDelay();
                 } else {
                     if (drawing->GetState() == TGraphObject::stMoving)
                         drawing->StoreState(TGraphObject::stNormal);
                     g.SetDrawingObject(nullptr);
                     g.DrawingPlaced = false;
+                    if (drawing->GetObjOptions() & TGraphObject::goInserting)
+                        drawing->AfterInsert();
+                    Picture->ClearMoving();
                     Picture->DeselectAll(nullptr, true);
                     Picture->Select(drawing, false);
                     Picture->InvalidateViews();
@@ -572,6 +609,10 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
             if (!ViewOnly)
                 Picture->SelectInRect(FAnchor->x(), FAnchor->y(), 1, FLastPoint.x(), FLastPoint.y());
         }
+        // An object placed by a single click is in place now.
+        if (FJustPlaced && FCurrent && FCurrent != g.GetDrawingObject() && FCurrent->GetObjClass() != 40 &&
+            (FCurrent->GetObjOptions() & TGraphObject::goInserting))
+            FCurrent->AfterInsert();
         if (Picture->MultiSelectOpen())
             Picture->EndMulSelect();
         FMoved = false;

@@ -3,6 +3,7 @@
 #include "catalogue/CatBlockSeam.h"
 #include "controls/gui/ApplProgress.h"
 #include "graph/DrawingContext.h"
+#include "graph/DrawToolObjects.h"
 #include "graph/DrawingCursors.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
@@ -160,7 +161,7 @@ TDrawWnd::TDrawWnd(QWidget *parent) : TWindow(parent), FTools(std::make_unique<T
         if (OnScaleChange)
             OnScaleChange(this, fx, fy, x, y);
     };
-    FTools->OnGetNewGraphObject = nullptr;
+    FTools->OnGetNewGraphObject = DefaultNewGraphObjectHandler();
     FReleaseFilter = new TRightButtonReleaseFilter(this);
     MenuRunner = [](TDrawWnd *, QMenu *menu, const QPoint &global) {
         if (menu)
@@ -219,7 +220,7 @@ void TDrawWnd::SetFPicture(TVectPicture *picture)
     }
     FTools->Picture = picture;
     FTools->ReadOnly = GetReadOnly();
-    FTools->OnGetNewGraphObject = nullptr;
+    FTools->OnGetNewGraphObject = DefaultNewGraphObjectHandler();
     if (picture) {
         picture->AddWindow(this);
         picture->SnapStepSource = [this] { return EffectiveSnapStep(); };
