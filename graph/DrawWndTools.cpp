@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr qint64 KNoObjectText = 2594;
@@ -288,6 +289,7 @@ void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
     }
     if (TGraphObject *inserting = g.GetInsertingObject())
         g.ParkInsertingObject(inserting, true);
+    FInsertingShown = false;
     MoveCursorTo(DrawingToClient(QPoint(object->GetX(), object->GetY())));
     object->SetObjOptions(object->GetObjOptions() | 0x20000);
     if (!layer->AddObject(object)) {
@@ -329,6 +331,7 @@ void TDrawWndTools::MouseMove(const TDrawMouse &event)
             ClearCrosshair();
     }
     QPoint point = pt.Snapped;
+    FollowInserting(point);
     TGraphObject *drawing = g.GetDrawingObject();
     if ((FButtonDown || drawing) && !g.GetCropSelMode() && OrthoActive(event.Modifiers) && FAnchor &&
         !IsTemporaryZoom(mode))
@@ -903,7 +906,29 @@ void TDrawWndTools::TempZoomEnd(const QPoint &client)
     ViewChanged();
 }
 
-void TDrawWndTools::MouseLeave() { ClearCrosshair(); }
+void TDrawWndTools::FollowInserting(const QPoint &point)
+{
+    auto &g = GlobalDrawConfig();
+    const bool show = !ReadOnly && Picture && !FButtonDown && g.GetDrawInsertingObject() &&
+                      (g.GetInsertingObject() || g.GetInsertingAttachedObject());
+    if (!show) {
+        if (std::exchange(FInsertingShown, false))
+            OverlayChanged();
+        return;
+    }
+    for (TGraphObject *object : {g.GetInsertingObject(), g.GetInsertingAttachedObject()})
+        if (object && QPoint(object->GetX(), object->GetY()) != point)
+            object->MoveBy(point.x() - object->GetX(), point.y() - object->GetY());
+    FInsertingShown = true;
+    OverlayChanged();
+}
+
+void TDrawWndTools::MouseLeave()
+{
+    ClearCrosshair();
+    if (std::exchange(FInsertingShown, false))
+        OverlayChanged();
+}
 
 void TDrawWndTools::FocusLost()
 {

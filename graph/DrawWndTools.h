@@ -81,6 +81,8 @@ public:
     // The cursor number the window shows.
     qint32 CursorShape() const { return FCursorShape; }
     bool TempZoomActive() const { return FTempZoomActive; }
+    // The object being inserted (and the attached one) follows the cursor in this window.
+    bool InsertingShown() const { return FInsertingShown; }
     bool RedrawDelayRunning() const;
     qint32 PickDist() const;
     qint32 SnapStep() const;
@@ -151,6 +153,7 @@ private:
     void TempZoomStart(const QPoint &client);
     void TempZoomEnd(const QPoint &client);
     void KeyMove(qint32 dx, qint32 dy);
+    void FollowInserting(const QPoint &point);
 
     std::optional<QPoint> FAnchor;
     QPoint FLastPoint;
@@ -164,6 +167,7 @@ private:
     bool FSwallowPress = false;
     bool FDragStarted = false;
     bool FJustPlaced = false;
+    bool FInsertingShown = false;
     qint64 FDelayStart = -1;
     QPoint FDragStart;
     QPoint FMovedBy;

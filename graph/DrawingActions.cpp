@@ -217,6 +217,7 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
         GlobalDrawConfig().SetSelMode(KModeBlock);
         if (symbol.isEmpty()) {
             GlobalDrawConfig().ResetDrawTool();
+            UpdateActions();
             return;
         }
         auto *block = new TBlockObject(0, 0);

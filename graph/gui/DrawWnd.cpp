@@ -532,6 +532,22 @@ void TDrawWnd::PaintOverlay(QPainter &painter)
             object->PaintObject(device, -t.Scale);
         painter.restore();
     }
+    // The object being inserted where the cursor is.
+    if (t.InsertingShown()) {
+        painter.save();
+        painter.setWorldTransform(map);
+        TDrawDevice device(painter);
+        // Drawn as an outline in the colour of moving objects.
+        for (TGraphObject *object : {g.GetInsertingObject(), g.GetInsertingAttachedObject()}) {
+            if (!object)
+                continue;
+            const qint32 state = object->GetState();
+            object->StoreState(TGraphObject::stMoving);
+            object->PaintObject(device, -t.Scale);
+            object->StoreState(state);
+        }
+        painter.restore();
+    }
     // The rubber frame.
     if (const auto frame = t.RubberFrame()) {
         const QPoint a = t.DrawingToClient(QPoint(frame->Left, frame->Top));

@@ -227,7 +227,18 @@ TEST_F(NewUserDrawingTest, AFirstFloorPlanDrawnWithTheMouseIsStoredAndReadBack)
     block->SetBlockSymbol(QStringLiteral("HK"));
     block->ResolveBlock(&Cat); // the entry chosen in the catalogue's drop-down
     GlobalDrawConfig().SetInsertingObject(block);
+    MoveTo({120, 150});
+    EXPECT_EQ(QPoint(block->GetX(), block->GetY()), QPoint(120, 150));
+    const QImage following = Shot(Frame, "04-block-follows-the-cursor");
+    // The symbol shows where the cursor is: the top edge of its box is a line.
+    const QPoint left = Frame.DrawWindow->mapTo(&Frame, ClientOf({120 - 50, 150 - 15}));
+    const QPoint right = Frame.DrawWindow->mapTo(&Frame, ClientOf({120 + 50, 150 - 15}));
+    int edge = 0;
+    for (int x = left.x(); x <= right.x(); ++x)
+        edge += qGray(following.pixel(x, left.y())) < 128;
+    EXPECT_GT(edge, (right.x() - left.x()) * 9 / 10);
     Click({200, 200});
+    EXPECT_NE(QPoint(block->GetX(), block->GetY()), QPoint(200, 200)); // parked again until the next move
     Shot(Frame, "04-block");
     ASSERT_EQ(Layer->Count(), 6);
     auto *placed = dynamic_cast<TBlockObject *>(Layer->At(5));
