@@ -388,7 +388,7 @@ void TDrawWndTools::MouseMove(const TDrawMouse &event)
         if (mode == TGlobalDrawConfig::smZoomWindow)
             RefreshCursor(event.Modifiers);
         else
-            Hover(pt.Raw);
+            Hover(pt.Raw, event.Client);
         RefreshCursor(event.Modifiers);
     }
     if (Config && Config->GetShowCords() && Picture)
@@ -453,8 +453,10 @@ void TDrawWndTools::DragStep(const QPoint &point)
     OverlayChanged();
 }
 
-void TDrawWndTools::Hover(const QPoint &point)
+void TDrawWndTools::Hover(const QPoint &point, const QPoint &client)
 {
+    if (!DrawToolOptions().ShowGraphObjectHint)
+        HintDisplayOff();
     auto &g = GlobalDrawConfig();
     const quint8 mode = g.GetSelMode();
     TGraphObject *object = nullptr;
@@ -472,12 +474,14 @@ void TDrawWndTools::Hover(const QPoint &point)
     FUnderCursorValid = true;
     if (!Picture)
         return;
+    CancelHint();
     const bool drawing = g.GetDrawingObject() != nullptr;
     if (object) {
         const QString hint = object->GetHint();
-        if (!hint.isEmpty())
+        if (!hint.isEmpty()) {
             StatusText(hint);
-        else if (!drawing)
+            ObjectHint(hint, DrawToolOptions().ShowGraphObjectHint, client);
+        } else if (!drawing)
             StatusText(LoadNumberedText(KNoObjectText));
         if (!ViewOnly)
             Picture->SetHotObject(object);

@@ -130,6 +130,11 @@ protected:
     virtual void CoordsText(const QString &text) {}
     virtual void MoveCursorTo(const QPoint &client) {}
     virtual void ContextMenuSuppressed() {}
+    // The hint of the object under the cursor becomes the window's hint, shown at the cursor
+    // when asked; CancelHint takes it away; HintDisplayOff hides a shown hint.
+    virtual void ObjectHint(const QString &text, bool atCursor, const QPoint &client) {}
+    virtual void CancelHint() {}
+    virtual void HintDisplayOff() {}
     void ClearCrosshair() override;
     void RedrawCrosshair() override;
 
@@ -147,7 +152,7 @@ private:
     void BeginDrag(const QPoint &point);
     void PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers modifiers);
     void DrawStep(const QPoint &point);
-    void Hover(const QPoint &point);
+    void Hover(const QPoint &point, const QPoint &client);
     void RefreshCursor(Qt::KeyboardModifiers modifiers);
     void SaveTool();
     void TempZoomStart(const QPoint &client);

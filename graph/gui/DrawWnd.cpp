@@ -17,10 +17,12 @@
 #include "graph/gui/RightButtonReleaseFilter.h"
 #include "graph/DM_Graph.h"
 #include "graph/gui/DrawPropertiesForm.h"
+#include "lib/text/TextMarkup.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QToolTip>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -106,6 +108,22 @@ protected:
             QCursor::setPos(FWnd->viewport()->mapToGlobal(client));
     }
     void ContextMenuSuppressed() override { FWnd->FSuppressMenu = true; }
+    void ObjectHint(const QString &text, bool atCursor, const QPoint &client) override
+    {
+        FWnd->FObjectHint = text;
+        if (atCursor)
+            QToolTip::showText(FWnd->viewport()->mapToGlobal(client), MarkupToUnicode(text, true), FWnd->viewport());
+    }
+    void CancelHint() override
+    {
+        FWnd->FObjectHint.clear();
+        QToolTip::hideText();
+    }
+    void HintDisplayOff() override
+    {
+        if (QToolTip::isVisible())
+            QToolTip::hideText();
+    }
 
 private:
     TDrawWnd *FWnd;

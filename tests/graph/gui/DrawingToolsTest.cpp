@@ -3,12 +3,14 @@
 #include "graph/DrawingActions.h"
 #include "graph/GraphRegistration.h"
 #include "graph/Layer.h"
+#include "graph/LineObject.h"
 #include "graph/PolyLineObject.h"
 #include "graph/ShapeHints.h"
 #include "graph/TextObject.h"
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
 #include "graph/gui/F_DrawWnd.h"
+#include "lib/text/TextMarkup.h"
 #include "project/ProjectItemServices.h"
 #include "records/lookups/LookUpAction.h"
 #include "TestSupport.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -219,6 +222,32 @@ TEST_F(DrawingToolsTest, OnlyTheRunningToolIsShownChecked)
     EXPECT_TRUE(a.act_DrawSelect->isChecked());
     for (QAction *tool : a.ToolActions())
         EXPECT_FALSE(tool->isChecked()) << tool->objectName().toStdString();
+}
+
+// Over an object its hint becomes the window's hint and shows at the cursor while the hints
+// for drawing objects are on; over empty space it goes.
+TEST_F(DrawingToolsTest, TheHintOfTheObjectUnderTheCursorShowsAtTheCursorWhenSwitchedOn)
+{
+    TScopedValue<bool> option{DrawToolOptions().ShowGraphObjectHint};
+    auto *line = new TLineObject(-100, 0, 100, 0);
+    Layer->AddObject(line);
+    ASSERT_FALSE(line->GetHint().isEmpty());
+    for (bool atCursor : {true, false}) {
+        SCOPED_TRACE(atCursor);
+        DrawToolOptions().ShowGraphObjectHint = atCursor;
+        MoveTo({0, 150});
+        EXPECT_TRUE(Frame.DrawWindow->ObjectHint().isEmpty());
+        // A hidden hint fades out.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        MoveTo({0, 1});
+        EXPECT_EQ(Frame.DrawWindow->ObjectHint(), line->GetHint());
+        if (atCursor) {
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), MarkupToUnicode(line->GetHint(), true));
+        } else {
+            EXPECT_FALSE(QToolTip::isVisible());
+        }
+    }
 }
 
 // A read-only drawing takes no objects from the tools.
