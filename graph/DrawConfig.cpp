@@ -171,17 +171,16 @@ void TGlobalDrawConfig::SetSelMode(quint8 mode)
 }
 
 namespace {
-// The object shows something: a chain has two distinct vertices (three for a closed ring), any
-// other object a point away from its first.
-bool HasExtent(const TGraphObject &object)
+// The chain shows something: two distinct vertices, three for a closed ring.
+bool ChainHasExtent(const TPolyLineObject &chain)
 {
     std::vector<QPoint> distinct;
-    for (qint32 i = 0; i < object.GetPointCount(); ++i) {
-        const QPoint p = object.GetAbsPoint(i);
+    for (qint32 i = 0; i < chain.GetPointCount(); ++i) {
+        const QPoint p = chain.GetAbsPoint(i);
         if (std::find(distinct.begin(), distinct.end(), p) == distinct.end())
             distinct.push_back(p);
     }
-    return distinct.size() >= (dynamic_cast<const TPolygonObject *>(&object) ? 3u : 2u);
+    return distinct.size() >= (dynamic_cast<const TPolygonObject *>(&chain) ? 3u : 2u);
 }
 } // namespace
 
@@ -192,7 +191,8 @@ void TGlobalDrawConfig::FinishDrawing()
         return;
     DrawingPlaced = false;
     NextVertexPending = false;
-    if (auto *chain = dynamic_cast<TPolyLineObject *>(object)) {
+    auto *chain = dynamic_cast<TPolyLineObject *>(object);
+    if (chain) {
         // The rubber vertex that follows the mouse goes unless a click fixed it.
         const qint32 count = chain->GetPointCount();
         if (count > 2 && !VertexFixedByClick)
@@ -202,7 +202,9 @@ void TGlobalDrawConfig::FinishDrawing()
     TVectPicture *picture = VectPictureOf(object);
     if (object->GetState() == TGraphObject::stMoving)
         object->StoreState(TGraphObject::stNormal);
-    if (HasExtent(*object)) {
+    // A polyline keeps its vertices; any other object still being drawn is only the rubber
+    // image of its first click.
+    if (chain && ChainHasExtent(*chain)) {
         // What was drawn stays: in place and selected, as after the last click.
         if (object->GetObjOptions() & TGraphObject::goInserting)
             object->AfterInsert();

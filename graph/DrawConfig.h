@@ -305,8 +305,8 @@ public:
     bool PendingTool = false;
     void ClearPending() { PendingTool = false; }
     // Ends the object being drawn (not in the temporary modes 43, 45, 46): a polyline drops its
-    // rubber vertex unless a click fixed it; what was drawn stays selected, an object without
-    // extent (a polyline of fewer than two distinct vertices) goes with its placing step.
+    // rubber vertex unless a click fixed it and stays selected; a polyline of fewer than two
+    // distinct vertices (a polygon: three) and any other object go with their placing step.
     void FinishDrawing();
     // Called with the new tool mode after every SetSelMode.
     std::function<void(quint8 mode)> OnToolChange;

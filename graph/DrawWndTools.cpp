@@ -582,6 +582,13 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
                     Picture->DeselectAll(nullptr, true);
                     Picture->Select(drawing, false);
                     Picture->InvalidateViews();
+                    // The repeat flag: the tool goes on with a new object from here.
+                    const auto &repeats = DrawToolOptions().ContinuesWithNewObject;
+                    if (repeats && repeats(*drawing) && OnGetNewGraphObject) {
+                        const QPoint end = drawing->GetAbsPoint(last);
+                        PlaceNewObject(end, event.Modifiers);
+                        FAnchor = end;
+                    }
                 }
             } else if (FDragStarted) {
                 if (Picture->DragFrame) {

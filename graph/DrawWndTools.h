@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <bitset>
+#include <functional>
 #include <optional>
 
 class TDrawView;
@@ -42,6 +43,9 @@ struct TDrawToolOptions {
     qint32 TempZoomState = 1;
     qint32 TempZoomSpeed = 75;
     bool ShowGraphObjectHint = true;
+    // Asked when an object drawn with the mouse is finished: true when the tool goes on with a
+    // new object from its end (the repeat flag). Unset: no object repeats.
+    std::function<bool(const TGraphObject &drawn)> ContinuesWithNewObject;
 };
 TDrawToolOptions &DrawToolOptions();
 

@@ -157,9 +157,10 @@ TEST(DrawToolObjectsTest, TheWindowsHandlerDrawsOnlyOnWritableDrawingsWithALayer
     EXPECT_EQ(asked, 1);
 }
 
-// Ending the object being drawn keeps what was drawn: a polyline without its rubber vertex, a
-// line with extent; what shows nothing goes with its placing step.
-TEST(FinishDrawingTest, WhatWasDrawnStaysAndAnObjectWithoutExtentGoes)
+// Ending the object being drawn keeps what was drawn: a polyline without its rubber vertex; a
+// polyline that shows nothing, and any other object still following the mouse from its first
+// click, go with their placing step.
+TEST(FinishDrawingTest, APolylineKeepsItsVerticesAndARubberImageGoes)
 {
     RegisterGraphClasses();
     struct TCase {
@@ -207,7 +208,7 @@ TEST(FinishDrawingTest, WhatWasDrawnStaysAndAnObjectWithoutExtentGoes)
              return p;
          },
          false, {}},
-        {"line", [] { return new TLineObject(0, 0, 40, 30); }, false, {{0, 0}, {40, 30}}},
+        {"line stretched from its first click", [] { return new TLineObject(0, 0, 40, 30); }, false, {}},
         {"line without length", [] { return new TLineObject(5, 5, 5, 5); }, false, {}},
     };
     for (const TCase &c : cases) {

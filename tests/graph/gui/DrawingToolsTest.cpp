@@ -207,6 +207,30 @@ TEST_F(DrawingToolsTest, APolylineOfManyVerticesSurvivesTheToolChange)
     EXPECT_EQ(VerticesOf(*line), clicks);
 }
 
+// With the repeat flag a finished line starts the next one at its end; the right click drops the
+// line just started and keeps the chain. Each line is its own undo step.
+TEST_F(DrawingToolsTest, ARepeatingToolStartsTheNextObjectAtTheEndOfTheLast)
+{
+    TScopedValue<std::function<bool(const TGraphObject &)>> repeat{DrawToolOptions().ContinuesWithNewObject};
+    DrawToolOptions().ContinuesWithNewObject = [](const TGraphObject &drawn) { return drawn.GetObjClass() == 2; };
+    Choose(DrawingActions()->act_DrawLine, {});
+    const QPoint p1(-150, -100), p2(50, -100), p3(50, 120);
+    Drag(p1, p2);
+    ASSERT_EQ(Layer->Count(), 2);
+    EXPECT_EQ(GlobalDrawConfig().GetDrawingObject(), Layer->At(1));
+    MoveTo(p3);
+    Click(p3);
+    ASSERT_EQ(Layer->Count(), 3);
+    RightClick({200, 150});
+    EXPECT_EQ(GlobalDrawConfig().GetDrawingObject(), nullptr);
+    ASSERT_EQ(Layer->Count(), 2);
+    EXPECT_EQ(VerticesOf(*Layer->At(0)), (std::vector<QPoint>{p1, p2}));
+    EXPECT_EQ(VerticesOf(*Layer->At(1)), (std::vector<QPoint>{p2, p3}));
+    Picture.UndoLast();
+    ASSERT_EQ(Layer->Count(), 1);
+    EXPECT_EQ(VerticesOf(*Layer->At(0)), (std::vector<QPoint>{p1, p2}));
+}
+
 // The tool bar shows the running tool, and only that one, checked.
 TEST_F(DrawingToolsTest, OnlyTheRunningToolIsShownChecked)
 {
