@@ -690,6 +690,9 @@ void TDrawWnd::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     FTools->MouseDoubleClick(MouseOf(event));
+    // The double-click event stands for the second press of the pair: it is the press the tools
+    // swallow, not the next one the user makes.
+    FTools->MousePress(MouseOf(event));
 }
 
 void TDrawWnd::wheelEvent(QWheelEvent *event)

@@ -274,6 +274,20 @@ TEST_F(DrawingToolsTest, TheHintOfTheObjectUnderTheCursorShowsAtTheCursorWhenSwi
     }
 }
 
+// The press after a double click starts the next action: only the double click's own second
+// press is swallowed.
+TEST_F(DrawingToolsTest, APressAfterADoubleClickIsNotLost)
+{
+    const QPoint empty = ClientOf({0, 150});
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, empty);
+    QTest::mouseDClick(Port(), Qt::LeftButton, {}, empty);
+    QTest::mouseRelease(Port(), Qt::LeftButton, {}, empty);
+    Choose(DrawingActions()->act_DrawLine, {});
+    Drag({-100, -100}, {100, -50});
+    ASSERT_EQ(Layer->Count(), 1);
+    EXPECT_EQ(VerticesOf(*Layer->At(0)), (std::vector<QPoint>{{-100, -100}, {100, -50}}));
+}
+
 // A read-only drawing takes no objects from the tools.
 TEST_F(DrawingToolsTest, AReadOnlyDrawingGetsNothing)
 {

@@ -21,6 +21,7 @@
 #include "graph/gui/F_DrawWnd.h"
 #include "lib/streams/ObjectStream.h"
 #include "project/ProjectItemServices.h"
+#include "records/fields/FieldHelpWindows.h"
 #include "records/lookups/LookUpAction.h"
 #include "TestSupport.h"
 
@@ -207,14 +208,32 @@ TEST_F(NewUserDrawingTest, AFirstFloorPlanDrawnWithTheMouseIsStoredAndReadBack)
     ASSERT_EQ(Layer->Count(), 3);
     EXPECT_EQ(Summary(*Layer)[2].Vertices, run);
 
-    // A room name: the text tool places a text, the user types the name.
+    // A room name: the text tool places a text; a double click with the select tool opens the
+    // text editor, where the user types the name.
     a.act_DrawText->trigger();
     Click({150, -200});
     ASSERT_EQ(Layer->Count(), 4);
     auto *text = dynamic_cast<TTextObject *>(Layer->At(3));
     ASSERT_NE(text, nullptr);
-    text->SetText(QStringLiteral("Wohnzimmer"));
-    // The horizontal dimension of the outer wall below the plan.
+    Shot(Frame, "03-text-placed");
+    a.act_DrawSelect->trigger();
+    TScopedValue<TTextEditorOpener> editor{TextEditorOpener()};
+    QString shownText;
+    TextEditorOpener() = [&shownText](const TTextEditorRequest &request) {
+        shownText = request.Text;
+        request.SetText(QStringLiteral("Wohnzimmer"));
+        return true;
+    };
+    const QPoint inText = ClientOf(text->ShiftedBox().center());
+    Clock.Now += 1000;
+    QTest::mouseMove(Port(), inText);
+    ASSERT_EQ(Frame.DrawWindow->Tools().ObjectUnderCursor(), text);
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, inText);
+    QTest::mouseDClick(Port(), Qt::LeftButton, {}, inText);
+    QTest::mouseRelease(Port(), Qt::LeftButton, {}, inText);
+    EXPECT_EQ(shownText, QStringLiteral("???"));
+    EXPECT_EQ(text->GetText(), QStringLiteral("Wohnzimmer"));
+    // The horizontal dimension of the outer wall, below the plan.
     a.act_DrawDimH->trigger();
     Drag({-400, 280}, {400, 280});
     Shot(Frame, "03-text-and-dimension");
