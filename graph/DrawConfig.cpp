@@ -193,10 +193,11 @@ void TGlobalDrawConfig::FinishDrawing()
     NextVertexPending = false;
     auto *chain = dynamic_cast<TPolyLineObject *>(object);
     if (chain) {
-        // The rubber vertex that follows the mouse goes unless a click fixed it.
+        // The rubber vertex that follows the mouse goes unless a click fixed it; a ring of two
+        // clicks becomes the rectangle they span.
         const qint32 count = chain->GetPointCount();
         if (count > 2 && !VertexFixedByClick)
-            chain->DeletePoint(count - 1, false);
+            chain->DeletePoint(count - 1, true);
     }
     FDrawingObject = nullptr;
     TVectPicture *picture = VectPictureOf(object);
@@ -206,12 +207,15 @@ void TGlobalDrawConfig::FinishDrawing()
     // image of its first click.
     if (chain && ChainHasExtent(*chain)) {
         // What was drawn stays: in place and selected, as after the last click.
-        if (object->GetObjOptions() & TGraphObject::goInserting)
-            object->AfterInsert();
         if (picture) {
             picture->ClearMoving();
             picture->DeselectAll(nullptr, true);
-            picture->Select(object, false);
+        }
+        if (object->GetObjOptions() & TGraphObject::goInserting)
+            object->AfterInsert();
+        if (picture) {
+            if (picture->ContainsObject(object))
+                picture->Select(object, false);
             picture->InvalidateViews();
         } else {
             object->SetState(TGraphObject::stSelected);

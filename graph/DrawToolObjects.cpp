@@ -60,9 +60,8 @@ TGraphObject *NewToolObject(quint8 selMode, const QPoint &point, bool &extendedD
     case 2: extendedDrawing = true; return new TLineObject(x, y, x, y);
     case 3:
     case 4: {
+        // The mouse draws its base; the apex stays 10 units off the start for its grip.
         auto *triangle = new TTriangleObject(x, y);
-        triangle->SetDX3(0);
-        triangle->SetDY3(0);
         triangle->SetFilled(selMode == 4);
         extendedDrawing = true;
         return triangle;

@@ -10,6 +10,7 @@
 #include "graph/PolyLineObject.h"
 #include "graph/RectangleObject.h"
 #include "graph/Selector.h"
+#include "graph/TriangleObject.h"
 #include "graph/VectPicture.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
@@ -40,10 +41,15 @@ bool IsPlacingMode(quint8 mode)
 }
 
 // The vertex the mouse moves while an object is drawn: the corner opposite the position of a
-// rectangle-type object, else the last vertex.
+// rectangle-type object, the end of a triangle's base (its apex is moved by its grip), else the
+// last vertex.
 qint32 DrawnVertex(const TGraphObject &object)
 {
-    return dynamic_cast<const TRectangleObject *>(&object) ? 2 : object.GetPointCount() - 1;
+    if (dynamic_cast<const TRectangleObject *>(&object))
+        return 2;
+    if (dynamic_cast<const TTriangleObject *>(&object))
+        return 1;
+    return object.GetPointCount() - 1;
 }
 
 class TSteadyDrawClock : public TDrawClock {
@@ -576,19 +582,25 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
                         drawing->StoreState(TGraphObject::stNormal);
                     g.SetDrawingObject(nullptr);
                     g.DrawingPlaced = false;
-                    if (drawing->GetObjOptions() & TGraphObject::goInserting)
-                        drawing->AfterInsert();
                     Picture->ClearMoving();
                     Picture->DeselectAll(nullptr, true);
-                    Picture->Select(drawing, false);
-                    Picture->InvalidateViews();
-                    // The repeat flag: the tool goes on with a new object from here.
-                    const auto &repeats = DrawToolOptions().ContinuesWithNewObject;
-                    if (repeats && repeats(*drawing) && OnGetNewGraphObject) {
-                        const QPoint end = drawing->GetAbsPoint(last);
-                        PlaceNewObject(end, event.Modifiers);
-                        FAnchor = end;
+                    const QPoint end = drawing->GetAbsPoint(last);
+                    // In place now; an object that shows nothing deletes itself here.
+                    if (drawing->GetObjOptions() & TGraphObject::goInserting)
+                        drawing->AfterInsert();
+                    if (!Picture->ContainsObject(drawing)) {
+                        if (FCurrent == drawing)
+                            FCurrent = nullptr;
+                    } else {
+                        Picture->Select(drawing, false);
+                        // The repeat flag: the tool goes on with a new object from its end.
+                        const auto &repeats = DrawToolOptions().ContinuesWithNewObject;
+                        if (repeats && repeats(*drawing) && OnGetNewGraphObject) {
+                            PlaceNewObject(end, event.Modifiers);
+                            FAnchor = end;
+                        }
                     }
+                    Picture->InvalidateViews();
                 }
             } else if (FDragStarted) {
                 if (Picture->DragFrame) {
@@ -625,8 +637,11 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
         }
         // An object placed by a single click is in place now.
         if (FJustPlaced && FCurrent && FCurrent != g.GetDrawingObject() && FCurrent->GetObjClass() != 40 &&
-            (FCurrent->GetObjOptions() & TGraphObject::goInserting))
-            FCurrent->AfterInsert();
+            (FCurrent->GetObjOptions() & TGraphObject::goInserting)) {
+            TGraphObject *placed = FCurrent;
+            FCurrent = nullptr;
+            placed->AfterInsert();
+        }
         if (Picture->MultiSelectOpen())
             Picture->EndMulSelect();
         FMoved = false;

@@ -52,10 +52,11 @@ TEST(DrawToolObjectsTest, EachDrawingModeMakesItsClassAtThePoint)
             EXPECT_EQ(QPoint(object->GetX(), object->GetY()), at + QPoint(0, 10));
         else
             EXPECT_EQ(QPoint(object->GetX(), object->GetY()), at);
-        // Drawn objects start without extent: every vertex lies on the press point.
+        // Drawn objects start without extent: every vertex lies on the press point, but for the
+        // triangle's third one, 10 units off.
         if (c.Extended)
             for (qint32 i = 0; i < object->GetPointCount(); ++i)
-                EXPECT_EQ(object->GetAbsPoint(i), at) << i;
+                EXPECT_EQ(object->GetAbsPoint(i), (c.Mode <= 4 && i == 2) ? at + QPoint(10, 10) : at) << i;
     }
     // Modes that place nothing here: the installation item's label, commands, the select tool,
     // the insert tools without an object being inserted.
@@ -208,6 +209,14 @@ TEST(FinishDrawingTest, APolylineKeepsItsVerticesAndARubberImageGoes)
              return p;
          },
          false, {}},
+        {"polygon of two clicks and its rubber vertex: the rectangle they span",
+         [] {
+             auto *p = new TPolygonObject(0, 0);
+             for (QPoint v : {QPoint(100, -100), QPoint(300, 50)})
+                 p->AppendPoint(v);
+             return p;
+         },
+         false, {{0, 0}, {100, 0}, {100, -100}, {0, -100}}},
         {"line stretched from its first click", [] { return new TLineObject(0, 0, 40, 30); }, false, {}},
         {"line without length", [] { return new TLineObject(5, 5, 5, 5); }, false, {}},
     };

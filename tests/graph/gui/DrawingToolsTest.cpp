@@ -142,6 +142,10 @@ TEST_F(DrawingToolsTest, EachToolDrawsItsObjectOnTheActiveLayer)
         {"text", a.act_DrawText, {}, Clicked, 19, {}},
         {"framed text", a.act_DrawText, QStringLiteral("Eingerahmter Text"), Clicked, 20, {}},
         {"point", a.act_DrawPoint, {}, Clicked, 1, {p1}},
+        // A triangle's base is drawn; its apex stays 10 units off its start for the grip.
+        {"triangle", a.act_DrawTriangle, {}, Dragged, 3, {p1, p2, p1 + QPoint(10, 10)}},
+        {"filled triangle", a.act_DrawTriangle, QStringLiteral("Gefülltes Dreieck"), TwoClicks, 4,
+         {p1, p2, p1 + QPoint(10, 10)}},
         {"polyline", a.act_DrawPolyLine, {}, ClicksThenRightClick, 7, {p1, p2, p3}},
         {"filled polyline", a.act_DrawPolyLine, QStringLiteral("Gebrochene Linie, gefüllt"), ClicksThenRightClick, 8,
          {p1, p2, p3}},
