@@ -249,7 +249,8 @@ void TDrawWndTools::MousePress(const TDrawMouse &event)
         }
         if (mode == smPaste) {
             Picture->PasteAt(point.x(), point.y());
-        } else if (OnGetNewGraphObject && !(event.Modifiers & Qt::ControlModifier) && IsPlacingMode(mode)) {
+        } else if (OnGetNewGraphObject && !ReadOnly && !(event.Modifiers & Qt::ControlModifier) &&
+                   IsPlacingMode(mode)) {
             PlaceNewObject(point, event.Modifiers);
         }
         Picture->DragFrame = Picture->ActiveGrip;

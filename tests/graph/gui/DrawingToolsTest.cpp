@@ -292,14 +292,18 @@ TEST_F(DrawingToolsTest, APressAfterADoubleClickIsNotLost)
     EXPECT_EQ(VerticesOf(*Layer->At(0)), (std::vector<QPoint>{{-100, -100}, {100, -50}}));
 }
 
-// A read-only drawing takes no objects from the tools.
-TEST_F(DrawingToolsTest, AReadOnlyDrawingGetsNothing)
+// A read-only drawing, or a drawing in a read-only window, takes no objects from the tools.
+TEST_F(DrawingToolsTest, AReadOnlyDrawingOrWindowGetsNothing)
 {
     Choose(DrawingActions()->act_DrawLine, {});
-    Picture.SetReadOnly(true);
-    Drag({-100, -100}, {100, 100});
-    EXPECT_EQ(Layer->Count(), 0);
-    EXPECT_EQ(GlobalDrawConfig().GetDrawingObject(), nullptr);
+    for (const bool readOnlyPicture : {true, false}) {
+        SCOPED_TRACE(readOnlyPicture);
+        Picture.SetReadOnly(readOnlyPicture);
+        Frame.DrawWindow->SetReadOnly(!readOnlyPicture);
+        Drag({-100, -100}, {100, 100});
+        EXPECT_EQ(Layer->Count(), 0);
+        EXPECT_EQ(GlobalDrawConfig().GetDrawingObject(), nullptr);
+    }
 }
 
 } // namespace
