@@ -4,6 +4,9 @@
 #include "graph/DrawingCursors.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
+#include "graph/PictureUndo.h"
+#include "graph/PolygonObject.h"
+#include "graph/VectPicture.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFunctions.h"
@@ -167,21 +170,69 @@ void TGlobalDrawConfig::SetSelMode(quint8 mode)
         OnToolChange(mode);
 }
 
+namespace {
+// The chain shows something: two distinct vertices, three for a closed ring.
+bool ChainHasExtent(const TPolyLineObject &chain)
+{
+    std::vector<QPoint> distinct;
+    for (qint32 i = 0; i < chain.GetPointCount(); ++i) {
+        const QPoint p = chain.GetAbsPoint(i);
+        if (std::find(distinct.begin(), distinct.end(), p) == distinct.end())
+            distinct.push_back(p);
+    }
+    return distinct.size() >= (dynamic_cast<const TPolygonObject *>(&chain) ? 3u : 2u);
+}
+} // namespace
+
 void TGlobalDrawConfig::FinishDrawing()
 {
     TGraphObject *object = FDrawingObject;
     if (!object || FSelMode == smZoomWindow || FSelMode == smZoomDynamic || FSelMode == smPan)
         return;
     DrawingPlaced = false;
-    if (object->GetPointCount() == 2) {
-        object->SetState(TGraphObject::stSelected);
+    NextVertexPending = false;
+    auto *chain = dynamic_cast<TPolyLineObject *>(object);
+    if (chain) {
+        // The rubber vertex that follows the mouse goes unless a click fixed it; a ring of two
+        // clicks becomes the rectangle they span.
+        const qint32 count = chain->GetPointCount();
+        if (count > 2 && !VertexFixedByClick)
+            chain->DeletePoint(count - 1, true);
+    }
+    FDrawingObject = nullptr;
+    TVectPicture *picture = VectPictureOf(object);
+    if (object->GetState() == TGraphObject::stMoving)
+        object->StoreState(TGraphObject::stNormal);
+    // A polyline keeps its vertices; any other object still being drawn is only the rubber
+    // image of its first click.
+    if (chain && ChainHasExtent(*chain)) {
+        // What was drawn stays: in place and selected, as after the last click.
+        if (picture) {
+            picture->ClearMoving();
+            picture->DeselectAll(nullptr, true);
+        }
+        if (object->GetObjOptions() & TGraphObject::goInserting)
+            object->AfterInsert();
+        if (picture) {
+            if (picture->ContainsObject(object))
+                picture->Select(object, false);
+            picture->InvalidateViews();
+        } else {
+            object->SetState(TGraphObject::stSelected);
+        }
     } else {
-        FDrawingObject = nullptr;
+        // Nothing drawn: the object and its placing step go without undo.
         ForgetObject(object);
-        delete object;
+        if (picture) {
+            if (picture->Undo())
+                picture->Undo()->RemoveItemOf(object);
+            picture->ClearMoving();
+            picture->DeleteObject(object, false, true, false);
+        } else {
+            delete object;
+        }
     }
     SetHighlightedObject(nullptr);
-    FDrawingObject = nullptr;
     VertexFixedByClick = false;
 }
 

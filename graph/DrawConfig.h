@@ -304,8 +304,9 @@ public:
     // The pending state of a tool (a click awaited) and its clearing.
     bool PendingTool = false;
     void ClearPending() { PendingTool = false; }
-    // Ends the object being drawn (not in the temporary modes 43, 45, 46): an object of two
-    // vertices is completed and selected, any other is freed without undo.
+    // Ends the object being drawn (not in the temporary modes 43, 45, 46): a polyline drops its
+    // rubber vertex unless a click fixed it and stays selected; a polyline of fewer than two
+    // distinct vertices (a polygon: three) and any other object go with their placing step.
     void FinishDrawing();
     // Called with the new tool mode after every SetSelMode.
     std::function<void(quint8 mode)> OnToolChange;

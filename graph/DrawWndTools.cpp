@@ -7,7 +7,10 @@
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
+#include "graph/PolyLineObject.h"
+#include "graph/RectangleObject.h"
 #include "graph/Selector.h"
+#include "graph/TriangleObject.h"
 #include "graph/VectPicture.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr qint64 KNoObjectText = 2594;
@@ -34,6 +38,18 @@ bool IsPlacingMode(quint8 mode)
 {
     return mode != TGlobalDrawConfig::smSelect && mode != smCopy && !IsTemporaryZoom(mode) && mode != smPaste &&
            mode != TGlobalDrawConfig::smLink && mode != smLinkPartner && mode != smCut && mode != smGlue;
+}
+
+// The vertex the mouse moves while an object is drawn: the corner opposite the position of a
+// rectangle-type object, the end of a triangle's base (its apex is moved by its grip), else the
+// last vertex.
+qint32 DrawnVertex(const TGraphObject &object)
+{
+    if (dynamic_cast<const TRectangleObject *>(&object))
+        return 2;
+    if (dynamic_cast<const TTriangleObject *>(&object))
+        return 1;
+    return object.GetPointCount() - 1;
 }
 
 class TSteadyDrawClock : public TDrawClock {
@@ -222,7 +238,7 @@ void TDrawWndTools::MousePress(const TDrawMouse &event)
         MoveCursorTo(DrawingToClient(point));
         FMoved = true;
     } else if (drawing) {
-        FAnchor = drawing->GetAbsPoint(drawing->GetPointCount() - 1);
+        FAnchor = drawing->GetAbsPoint(DrawnVertex(*drawing));
     } else {
         FAnchor = pt.Raw;
     }
@@ -233,7 +249,8 @@ void TDrawWndTools::MousePress(const TDrawMouse &event)
         }
         if (mode == smPaste) {
             Picture->PasteAt(point.x(), point.y());
-        } else if (OnGetNewGraphObject && !(event.Modifiers & Qt::ControlModifier) && IsPlacingMode(mode)) {
+        } else if (OnGetNewGraphObject && !ReadOnly && !(event.Modifiers & Qt::ControlModifier) &&
+                   IsPlacingMode(mode)) {
             PlaceNewObject(point, event.Modifiers);
         }
         Picture->DragFrame = Picture->ActiveGrip;
@@ -277,6 +294,9 @@ void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
         delete object;
         return;
     }
+    if (TGraphObject *inserting = g.GetInsertingObject())
+        g.ParkInsertingObject(inserting, true);
+    FInsertingShown = false;
     MoveCursorTo(DrawingToClient(QPoint(object->GetX(), object->GetY())));
     object->SetObjOptions(object->GetObjOptions() | 0x20000);
     if (!layer->AddObject(object)) {
@@ -295,6 +315,8 @@ void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
     if (extended) {
         g.SetDrawingObject(object);
         g.DrawingPlaced = false;
+        g.NextVertexPending = dynamic_cast<TPolyLineObject *>(object) != nullptr;
+        g.VertexFixedByClick = false;
     } else {
         g.SetDrawingObject(nullptr);
     }
@@ -316,6 +338,7 @@ void TDrawWndTools::MouseMove(const TDrawMouse &event)
             ClearCrosshair();
     }
     QPoint point = pt.Snapped;
+    FollowInserting(point);
     TGraphObject *drawing = g.GetDrawingObject();
     if ((FButtonDown || drawing) && !g.GetCropSelMode() && OrthoActive(event.Modifiers) && FAnchor &&
         !IsTemporaryZoom(mode))
@@ -372,7 +395,7 @@ void TDrawWndTools::MouseMove(const TDrawMouse &event)
         if (mode == TGlobalDrawConfig::smZoomWindow)
             RefreshCursor(event.Modifiers);
         else
-            Hover(pt.Raw);
+            Hover(pt.Raw, event.Client);
         RefreshCursor(event.Modifiers);
     }
     if (Config && Config->GetShowCords() && Picture)
@@ -386,7 +409,14 @@ void TDrawWndTools::DrawStep(const QPoint &point)
 {
     auto &g = GlobalDrawConfig();
     TGraphObject *drawing = g.GetDrawingObject();
-    const qint32 last = drawing->GetPointCount() - 1;
+    if (g.NextVertexPending) {
+        // A polyline waiting for its next vertex gets a rubber vertex at its last one.
+        if (auto *chain = dynamic_cast<TPolyLineObject *>(drawing))
+            chain->AppendPoint(chain->GetAbsPoint(chain->GetPointCount() - 1));
+        g.NextVertexPending = false;
+        g.VertexFixedByClick = false;
+    }
+    const qint32 last = DrawnVertex(*drawing);
     if (last < 1)
         return;
     if (drawing->GetAbsPoint(last) == point && g.DrawingPlaced)
@@ -430,8 +460,10 @@ void TDrawWndTools::DragStep(const QPoint &point)
     OverlayChanged();
 }
 
-void TDrawWndTools::Hover(const QPoint &point)
+void TDrawWndTools::Hover(const QPoint &point, const QPoint &client)
 {
+    if (!DrawToolOptions().ShowGraphObjectHint)
+        HintDisplayOff();
     auto &g = GlobalDrawConfig();
     const quint8 mode = g.GetSelMode();
     TGraphObject *object = nullptr;
@@ -449,12 +481,14 @@ void TDrawWndTools::Hover(const QPoint &point)
     FUnderCursorValid = true;
     if (!Picture)
         return;
+    CancelHint();
     const bool drawing = g.GetDrawingObject() != nullptr;
     if (object) {
         const QString hint = object->GetHint();
-        if (!hint.isEmpty())
+        if (!hint.isEmpty()) {
             StatusText(hint);
-        else if (!drawing)
+            ObjectHint(hint, DrawToolOptions().ShowGraphObjectHint, client);
+        } else if (!drawing)
             StatusText(LoadNumberedText(KNoObjectText));
         if (!ViewOnly)
             Picture->SetHotObject(object);
@@ -524,19 +558,49 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
             if (drawing) {
                 if (OrthoActive(event.Modifiers) && FAnchor && !g.GetCropSelMode())
                     point = OrthoPoint(point, *FAnchor);
-                const qint32 last = drawing->GetPointCount() - 1;
-                const bool zeroSize = last < 1 || drawing->GetAbsPoint(last) == drawing->GetAbsPoint(0);
+                const qint32 last = DrawnVertex(*drawing);
+                auto *chain = dynamic_cast<TPolyLineObject *>(drawing);
+                // The segment or the extent just drawn: for a polyline its last segment; a
+                // rectangle-type object needs a width and a height.
+                const qint32 from = chain ? std::max(0, last - 1) : 0;
+                const QPoint span = last < 1 ? QPoint() : drawing->GetAbsPoint(last) - drawing->GetAbsPoint(from);
+                const bool zeroSize = dynamic_cast<TRectangleObject *>(drawing) ? span.x() == 0 || span.y() == 0
+                                                                                : span.isNull();
                 if (zeroSize) {
                     // A single click: the object stays being drawn until the next release.
                     g.DrawingPlaced = false;
+                    StartRedrawDelay();
+                } else if (chain) {
+                    // A polyline fixes its vertex and goes on with the next one.
+                    g.NextVertexPending = true;
+                    g.VertexFixedByClick = true;
+                    g.DrawingPlaced = false;
+                    FAnchor = drawing->GetAbsPoint(last);
+                    MoveCursorTo(DrawingToClient(*FAnchor));
                     StartRedrawDelay();
                 } else {
                     if (drawing->GetState() == TGraphObject::stMoving)
                         drawing->StoreState(TGraphObject::stNormal);
                     g.SetDrawingObject(nullptr);
                     g.DrawingPlaced = false;
+                    Picture->ClearMoving();
                     Picture->DeselectAll(nullptr, true);
-                    Picture->Select(drawing, false);
+                    const QPoint end = drawing->GetAbsPoint(last);
+                    // In place now; an object that shows nothing deletes itself here.
+                    if (drawing->GetObjOptions() & TGraphObject::goInserting)
+                        drawing->AfterInsert();
+                    if (!Picture->ContainsObject(drawing)) {
+                        if (FCurrent == drawing)
+                            FCurrent = nullptr;
+                    } else {
+                        Picture->Select(drawing, false);
+                        // The repeat flag: the tool goes on with a new object from its end.
+                        const auto &repeats = DrawToolOptions().ContinuesWithNewObject;
+                        if (repeats && repeats(*drawing) && OnGetNewGraphObject) {
+                            PlaceNewObject(end, event.Modifiers);
+                            FAnchor = end;
+                        }
+                    }
                     Picture->InvalidateViews();
                 }
             } else if (FDragStarted) {
@@ -571,6 +635,13 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
                 Picture->DeselectAll(nullptr, true);
             if (!ViewOnly)
                 Picture->SelectInRect(FAnchor->x(), FAnchor->y(), 1, FLastPoint.x(), FLastPoint.y());
+        }
+        // An object placed by a single click is in place now.
+        if (FJustPlaced && FCurrent && FCurrent != g.GetDrawingObject() && FCurrent->GetObjClass() != 40 &&
+            (FCurrent->GetObjOptions() & TGraphObject::goInserting)) {
+            TGraphObject *placed = FCurrent;
+            FCurrent = nullptr;
+            placed->AfterInsert();
         }
         if (Picture->MultiSelectOpen())
             Picture->EndMulSelect();
@@ -862,7 +933,29 @@ void TDrawWndTools::TempZoomEnd(const QPoint &client)
     ViewChanged();
 }
 
-void TDrawWndTools::MouseLeave() { ClearCrosshair(); }
+void TDrawWndTools::FollowInserting(const QPoint &point)
+{
+    auto &g = GlobalDrawConfig();
+    const bool show = !ReadOnly && Picture && !FButtonDown && g.GetDrawInsertingObject() &&
+                      (g.GetInsertingObject() || g.GetInsertingAttachedObject());
+    if (!show) {
+        if (std::exchange(FInsertingShown, false))
+            OverlayChanged();
+        return;
+    }
+    for (TGraphObject *object : {g.GetInsertingObject(), g.GetInsertingAttachedObject()})
+        if (object && QPoint(object->GetX(), object->GetY()) != point)
+            object->MoveBy(point.x() - object->GetX(), point.y() - object->GetY());
+    FInsertingShown = true;
+    OverlayChanged();
+}
+
+void TDrawWndTools::MouseLeave()
+{
+    ClearCrosshair();
+    if (std::exchange(FInsertingShown, false))
+        OverlayChanged();
+}
 
 void TDrawWndTools::FocusLost()
 {

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <bitset>
+#include <functional>
 #include <optional>
 
 class TDrawView;
@@ -42,6 +43,9 @@ struct TDrawToolOptions {
     qint32 TempZoomState = 1;
     qint32 TempZoomSpeed = 75;
     bool ShowGraphObjectHint = true;
+    // Asked when an object drawn with the mouse is finished: true when the tool goes on with a
+    // new object from its end (the repeat flag). Unset: no object repeats.
+    std::function<bool(const TGraphObject &drawn)> ContinuesWithNewObject;
 };
 TDrawToolOptions &DrawToolOptions();
 
@@ -81,6 +85,8 @@ public:
     // The cursor number the window shows.
     qint32 CursorShape() const { return FCursorShape; }
     bool TempZoomActive() const { return FTempZoomActive; }
+    // The object being inserted (and the attached one) follows the cursor in this window.
+    bool InsertingShown() const { return FInsertingShown; }
     bool RedrawDelayRunning() const;
     qint32 PickDist() const;
     qint32 SnapStep() const;
@@ -128,6 +134,11 @@ protected:
     virtual void CoordsText(const QString &text) {}
     virtual void MoveCursorTo(const QPoint &client) {}
     virtual void ContextMenuSuppressed() {}
+    // The hint of the object under the cursor becomes the window's hint, shown at the cursor
+    // when asked; CancelHint takes it away; HintDisplayOff hides a shown hint.
+    virtual void ObjectHint(const QString &text, bool atCursor, const QPoint &client) {}
+    virtual void CancelHint() {}
+    virtual void HintDisplayOff() {}
     void ClearCrosshair() override;
     void RedrawCrosshair() override;
 
@@ -145,12 +156,13 @@ private:
     void BeginDrag(const QPoint &point);
     void PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers modifiers);
     void DrawStep(const QPoint &point);
-    void Hover(const QPoint &point);
+    void Hover(const QPoint &point, const QPoint &client);
     void RefreshCursor(Qt::KeyboardModifiers modifiers);
     void SaveTool();
     void TempZoomStart(const QPoint &client);
     void TempZoomEnd(const QPoint &client);
     void KeyMove(qint32 dx, qint32 dy);
+    void FollowInserting(const QPoint &point);
 
     std::optional<QPoint> FAnchor;
     QPoint FLastPoint;
@@ -164,6 +176,7 @@ private:
     bool FSwallowPress = false;
     bool FDragStarted = false;
     bool FJustPlaced = false;
+    bool FInsertingShown = false;
     qint64 FDelayStart = -1;
     QPoint FDragStart;
     QPoint FMovedBy;

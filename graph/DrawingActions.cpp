@@ -164,10 +164,14 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
     act_DrawSelect = AddAction("act_DrawSelect", "Draw", QStringLiteral("Zeigen von Objekten"));
     act_DrawSelect->setCheckable(true);
     act_DrawSelect->setChecked(true);
-    connect(act_DrawSelect, &QAction::triggered, this, [] { GlobalDrawConfig().ResetDrawTool(); });
+    connect(act_DrawSelect, &QAction::triggered, this, [this] {
+        GlobalDrawConfig().ResetDrawTool();
+        UpdateActions();
+    });
 
     const auto plainTool = [this](const char *name, const QString &caption, qint32 code) {
         QAction *action = AddAction(name, "Draw", caption);
+        action->setCheckable(true);
         FToolActions.push_back(action);
         connect(action, &QAction::triggered, this, [this, action, code] {
             GraphicsDrawMode();
@@ -228,6 +232,7 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
         GlobalDrawConfig().SetSelMode(KModeBlock);
         if (symbol.isEmpty()) {
             GlobalDrawConfig().ResetDrawTool();
+            UpdateActions();
             return;
         }
         auto *block = new TBlockObject(0, 0);
@@ -236,6 +241,7 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
         if (auto *blocks = qobject_cast<TCatLookUp *>(act_DrawInsertBlock->LookUp()))
             block->ResolveBlock(qobject_cast<TCustomCat *>(blocks->Cat()));
         GlobalDrawConfig().SetInsertingObject(block);
+        UpdateActions();
     });
 
     act_DrawCrop = AddAction("act_DrawCrop", "Draw", QStringLiteral("Zuschneiden"));
@@ -265,6 +271,7 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
     act_DrawInsertPicture = AddAction("act_DrawInsertPicture", "Draw", QStringLiteral("Zeichnung einfügen"));
     const auto pictureSource = [this](const char *name, const QString &caption, int source) {
         QAction *action = AddAction(name, "Draw", caption);
+        action->setCheckable(true);
         FToolActions.push_back(action);
         connect(action, &QAction::triggered, this, [this, action, source] { InsertPictureFrom(action, source); });
         return action;
@@ -383,6 +390,7 @@ QAction *TDrawingActions::Find(const QString &name) const
 
 void TDrawingActions::PrepareTool(QAction *action)
 {
+    FCurrentTool = action;
     TGlobalDrawConfig &config = GlobalDrawConfig();
     config.SetInsertingObject(nullptr);
     config.SetInsertingAttachedObject(nullptr, true);
@@ -494,8 +502,12 @@ TGraphObject *TDrawingActions::CurrentObject() const
 void TDrawingActions::UpdateActions()
 {
     const bool draw = CanDraw();
-    for (QAction *action : FToolActions)
+    const quint8 mode = GlobalDrawConfig().GetSelMode();
+    for (QAction *action : FToolActions) {
         action->setEnabled(draw);
+        if (action->isCheckable())
+            action->setChecked(action == FCurrentTool && mode != TGlobalDrawConfig::smSelect);
+    }
     act_DrawInsertPicture->setEnabled(draw);
     TPictureEditHooks &hooks = PictureEditHooks();
     const bool metafile = hooks.ClipboardHasMetafile ? hooks.ClipboardHasMetafile() : ClipboardOffers(false);
@@ -512,7 +524,6 @@ void TDrawingActions::UpdateActions()
     act_ContinueWallsDraw->setChecked(FieldOn("PF_ContinueWallsDraw"));
     act_SynchroDataRes->setChecked(FieldOn("PF_SynchroDataRes"));
     act_ViewMagnifier->setChecked(hooks.MagnifierOpen && hooks.MagnifierOpen());
-    const quint8 mode = GlobalDrawConfig().GetSelMode();
     act_DrawSelect->setChecked(mode == TGlobalDrawConfig::smSelect);
 }
 

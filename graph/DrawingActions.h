@@ -163,6 +163,8 @@ private:
 
     TDM_Graph *FModule;
     std::vector<QAction *> FToolActions;
+    // The tool action chosen last: shown checked while its tool runs.
+    QAction *FCurrentTool = nullptr;
 };
 
 // The drawing module's actions while they live; none before the module is made.

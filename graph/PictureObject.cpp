@@ -235,6 +235,32 @@ void TPictureObject::TakeRatio()
     AspectRatio = size.width() > 0 && size.height() > 0 ? std::abs(double(size.width()) / size.height()) : 1.0;
 }
 
+void TPictureObject::CopyFieldsTo(TStreamableObject &target)
+{
+    TRectangleObject::CopyFieldsTo(target);
+    auto &t = static_cast<TPictureObject &>(target);
+    t.ClearGraphic();
+    if (FRaster) {
+        t.FRaster = std::make_unique<TRIPImage>();
+        t.FRaster->Assign(*FRaster);
+        if (GetObjOptions() & 0x10)
+            t.FRaster->DirectPaint = false;
+    }
+    if (FBitmap)
+        t.FBitmap = std::make_unique<TNewBitmap>(*FBitmap);
+    if (FMetafile)
+        t.FMetafile = std::make_unique<TNewMetaFile>(*FMetafile);
+    t.NaturalSize = NaturalSize;
+    t.FreeProportions = FreeProportions;
+    t.ShowFrame = ShowFrame;
+    t.ZeroPenWidth = ZeroPenWidth;
+    t.ColorModeF = ColorModeF;
+    t.RipPaintModeF = RipPaintModeF;
+    t.MonoColorF = MonoColorF;
+    t.AspectRatio = AspectRatio;
+    t.DateTime = DateTime;
+}
+
 void TPictureObject::SetRaster(const TRIPImage *image)
 {
     ClearGraphic();

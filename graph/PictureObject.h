@@ -109,6 +109,11 @@ public:
     quint8 RipPaintMode() const;
     quint32 MonoColor() const;
 
+protected:
+    // The graphic is copied (a raster copied while the drawing copies objects paints through the
+    // cache); the rectangle and the display fields follow.
+    void CopyFieldsTo(TStreamableObject &target) override;
+
 private:
     void ClearGraphic();
     void TakeRatio();

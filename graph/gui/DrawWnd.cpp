@@ -3,6 +3,7 @@
 #include "catalogue/CatBlockSeam.h"
 #include "controls/gui/ApplProgress.h"
 #include "graph/DrawingContext.h"
+#include "graph/DrawToolObjects.h"
 #include "graph/DrawingCursors.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
@@ -16,10 +17,12 @@
 #include "graph/gui/RightButtonReleaseFilter.h"
 #include "graph/DM_Graph.h"
 #include "graph/gui/DrawPropertiesForm.h"
+#include "lib/text/TextMarkup.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QToolTip>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -105,6 +108,22 @@ protected:
             QCursor::setPos(FWnd->viewport()->mapToGlobal(client));
     }
     void ContextMenuSuppressed() override { FWnd->FSuppressMenu = true; }
+    void ObjectHint(const QString &text, bool atCursor, const QPoint &client) override
+    {
+        FWnd->FObjectHint = text;
+        if (atCursor)
+            QToolTip::showText(FWnd->viewport()->mapToGlobal(client), MarkupToUnicode(text, true), FWnd->viewport());
+    }
+    void CancelHint() override
+    {
+        FWnd->FObjectHint.clear();
+        QToolTip::hideText();
+    }
+    void HintDisplayOff() override
+    {
+        if (QToolTip::isVisible())
+            QToolTip::hideText();
+    }
 
 private:
     TDrawWnd *FWnd;
@@ -160,7 +179,7 @@ TDrawWnd::TDrawWnd(QWidget *parent) : TWindow(parent), FTools(std::make_unique<T
         if (OnScaleChange)
             OnScaleChange(this, fx, fy, x, y);
     };
-    FTools->OnGetNewGraphObject = nullptr;
+    FTools->OnGetNewGraphObject = DefaultNewGraphObjectHandler();
     FReleaseFilter = new TRightButtonReleaseFilter(this);
     MenuRunner = [](TDrawWnd *, QMenu *menu, const QPoint &global) {
         if (menu)
@@ -219,7 +238,7 @@ void TDrawWnd::SetFPicture(TVectPicture *picture)
     }
     FTools->Picture = picture;
     FTools->ReadOnly = GetReadOnly();
-    FTools->OnGetNewGraphObject = nullptr;
+    FTools->OnGetNewGraphObject = DefaultNewGraphObjectHandler();
     if (picture) {
         picture->AddWindow(this);
         picture->SnapStepSource = [this] { return EffectiveSnapStep(); };
@@ -531,6 +550,22 @@ void TDrawWnd::PaintOverlay(QPainter &painter)
             object->PaintObject(device, -t.Scale);
         painter.restore();
     }
+    // The object being inserted where the cursor is.
+    if (t.InsertingShown()) {
+        painter.save();
+        painter.setWorldTransform(map);
+        TDrawDevice device(painter);
+        // Drawn as an outline in the colour of moving objects.
+        for (TGraphObject *object : {g.GetInsertingObject(), g.GetInsertingAttachedObject()}) {
+            if (!object)
+                continue;
+            const qint32 state = object->GetState();
+            object->StoreState(TGraphObject::stMoving);
+            object->PaintObject(device, -t.Scale);
+            object->StoreState(state);
+        }
+        painter.restore();
+    }
     // The rubber frame.
     if (const auto frame = t.RubberFrame()) {
         const QPoint a = t.DrawingToClient(QPoint(frame->Left, frame->Top));
@@ -655,6 +690,9 @@ void TDrawWnd::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     FTools->MouseDoubleClick(MouseOf(event));
+    // The double-click event stands for the second press of the pair: it is the press the tools
+    // swallow, not the next one the user makes.
+    FTools->MousePress(MouseOf(event));
 }
 
 void TDrawWnd::wheelEvent(QWheelEvent *event)

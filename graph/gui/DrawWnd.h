@@ -85,6 +85,8 @@ public:
     std::function<void(TDrawWnd *sender)> OnDrawParamsChange;
     // The cursor position as "X ... Y ..." while ShowCords is on.
     std::function<void(TDrawWnd *sender, const QString &text)> OnCoords;
+    // The hint of the object under the cursor (the window's hint; empty over empty space).
+    QString ObjectHint() const { return FObjectHint; }
     // Opens the context menu at a screen point (tests replace it).
     std::function<void(TDrawWnd *sender, QMenu *menu, const QPoint &global)> MenuRunner;
 
@@ -227,6 +229,7 @@ private:
     bool FCacheDirty = true;
     QPoint FLastMouse;
     bool FSuppressMenu = false;
+    QString FObjectHint;
     TRightButtonReleaseFilter *FReleaseFilter = nullptr;
     bool FInScrollSync = false;
 };

@@ -2,6 +2,8 @@
 #include "graph/DrawConfig.h"
 #include "graph/DrawWndTools.h"
 #include "graph/Layer.h"
+#include "graph/LineObject.h"
+#include "graph/PolyLineObject.h"
 #include "graph/PictureUndo.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
@@ -26,25 +28,6 @@ protected:
     void StatusText(const QString &text) override { Status = text; }
     void CoordsText(const QString &text) override { Coords = text; }
     void ContextMenuSuppressed() override { ++MenusSuppressed; }
-};
-
-// A line from its position to its end: the tools draw it by dragging its last vertex.
-class TTestLine : public TGraphObject {
-public:
-    using TGraphObject::TGraphObject;
-    QPoint End;
-    qint32 GetPointCount() const override { return 2; }
-    QPoint GetPoint(qint32 index) const override { return index == 0 ? QPoint() : End; }
-    void SetPoint(qint32 index, const QPoint &point) override
-    {
-        if (index == 1)
-            End = point;
-    }
-    void AddToUpdateRegion(TUpdateRegion &region) const override
-    {
-        region.AddRect(std::min(GetX(), GetX() + End.x()), std::min(GetY(), GetY() + End.y()),
-                       std::max(GetX(), GetX() + End.x()), std::max(GetY(), GetY() + End.y()));
-    }
 };
 
 // A 1000 x 500 window at 100 % showing (-500, -250) .. (500, 250): client = drawing + (500, 250).
@@ -224,19 +207,25 @@ TEST_F(TDrawWndToolsTest, ZoomWindowShowsTheFrameAndReturnsToTheToolBefore)
     EXPECT_EQ(Wnd.VisibleRect(), (TDrawRect{-500, -250, 500, 250}));
 }
 
+// A line ends on its second click, a polyline on the right button.
 TEST_F(TDrawWndToolsTest, DrawingStretchesTheLastVertexAndEndsOnAClickOrTheRightButton)
 {
-    Wnd.OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
-                                 bool &extended) {
-        object = new TTestLine(point.x(), point.y());
+    bool rightButton = false;
+    Wnd.OnGetNewGraphObject = [&rightButton](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                             bool &extended) {
+        if (rightButton)
+            object = new TPolyLineObject(point.x(), point.y());
+        else
+            object = new TLineObject(point.x(), point.y(), point.x(), point.y());
         extended = true;
     };
-    for (const bool rightButton : {false, true}) {
+    for (const bool right : {false, true}) {
+        rightButton = right;
         SCOPED_TRACE(rightButton);
         GlobalDrawConfig().SetSelModeField(7);
         Press({-300, -200});
         Release({-300, -200});
-        auto *line = dynamic_cast<TTestLine *>(GlobalDrawConfig().GetDrawingObject());
+        TGraphObject *line = GlobalDrawConfig().GetDrawingObject();
         ASSERT_NE(line, nullptr); // a single click keeps it being drawn
         EXPECT_EQ(UndoCount(), 1);
         Clock.Now += 200;

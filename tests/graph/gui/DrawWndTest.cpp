@@ -2,6 +2,7 @@
 #include "graph/DrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
+#include "graph/PolyLineObject.h"
 #include "graph/Selector.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
@@ -16,25 +17,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-// A line from its position to its end, drawn by dragging its last vertex.
-class TWndTestLine : public TGraphObject {
-public:
-    using TGraphObject::TGraphObject;
-    QPoint End;
-    qint32 GetPointCount() const override { return 2; }
-    QPoint GetPoint(qint32 index) const override { return index == 0 ? QPoint() : End; }
-    void SetPoint(qint32 index, const QPoint &point) override
-    {
-        if (index == 1)
-            End = point;
-    }
-    void AddToUpdateRegion(TUpdateRegion &region) const override
-    {
-        region.AddRect(std::min(GetX(), GetX() + End.x()), std::min(GetY(), GetY() + End.y()),
-                       std::max(GetX(), GetX() + End.x()), std::max(GetY(), GetY() + End.y()));
-    }
-};
 
 // A shown window of 600 x 400 client pixels at 100 % over a riser diagram with two boxes; the
 // drawing point (0, 0) lies at the client's centre.
@@ -153,12 +135,12 @@ TEST_F(TDrawWndTest, ARightClickWhileDrawingFinishesTheObjectAndOpensNoMenu)
 {
     Wnd.Tools().OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
                                          bool &extended) {
-        object = new TWndTestLine(point.x(), point.y());
+        object = new TPolyLineObject(point.x(), point.y());
         extended = true;
     };
     GlobalDrawConfig().SetSelModeField(7);
     QTest::mouseClick(Port(), Qt::LeftButton, {}, ClientOf({-200, -150}));
-    auto *line = dynamic_cast<TWndTestLine *>(GlobalDrawConfig().GetDrawingObject());
+    auto *line = dynamic_cast<TPolyLineObject *>(GlobalDrawConfig().GetDrawingObject());
     ASSERT_NE(line, nullptr);
     QTest::qWait(200); // the redraw delay
     QTest::mouseMove(Port(), ClientOf({100, 120}));
