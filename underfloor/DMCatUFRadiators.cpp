@@ -118,6 +118,8 @@ void AddSystemFields(QObject *owner, TQXDBRecord *record, const char *prefix, bo
         case TKind::Float: {
             auto *field = NewPartField<TPropertyFloatField>(owner, record, name.constData(), {});
             field->SetValuePropertyName(value);
+            // Thicknesses and spacings in metres, resistances: a whole number would hide them.
+            field->SetNumFp(3);
             if (!formula.isEmpty())
                 field->SetFormulaPropertyName(formula);
             made = field;
@@ -229,12 +231,29 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     CreateDnRecord(R_DatSystemDn, "R_DatSystemDn", "PF_UFSystem");
     CreateDnRecord(R_DefDatSystemDn, "R_DefDatSystemDn", "PF_DefUFSystem");
     CreateLookUps();
+    // The coverings are picked from their list; the field keeps storing the entry's id.
+    for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
+        const QString name = record == R_DatSystem ? QStringLiteral("PF_UFSystemFloorCovering")
+                                                   : QStringLiteral("PF_DefUFSystemFloorCovering");
+        if (auto *covering = qobject_cast<TQXIntegerField0 *>(record->FindFieldByName(name))) {
+            covering->SetLookUp(LUp_FloorCovering);
+            covering->SetValueMode(TValueMode::vmItemId);
+        }
+    }
     CreateCalcRecords();
     TD_Print = new TUFConstructionPrint(this);
 
     CurrentModule() = this;
     DataModuleCreate();
     EnsureStandard();
+    if (FormsInstaller())
+        FormsInstaller()(*this);
+}
+
+std::function<void(TDM_CatUFRadiators &)> &TDM_CatUFRadiators::FormsInstaller()
+{
+    static std::function<void(TDM_CatUFRadiators &)> installer;
+    return installer;
 }
 
 TDM_CatUFRadiators::~TDM_CatUFRadiators()

@@ -30,6 +30,7 @@
 #include "underfloor/UFConstructionTrial.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 class TCatItem;
@@ -60,6 +61,8 @@ public:
 
     TFileVerInfo &GetFileVerInfo() const override;
     qint32 GetClipboardFormatCode() const override { return 10049; }
+    // Set by the window layer: gives each new module its construction editor.
+    static std::function<void(TDM_CatUFRadiators &module)> &FormsInstaller();
 
     // The construction of a symbol (case ignored); false and none when absent.
     bool FindConstruction(const QString &symbol, TCatUFRadiatorItem *&item) const;

@@ -1,6 +1,7 @@
 #include "app/gui/ProgramModules.h"
 
 #include "app/DiagnosticsShell.h"
+#include "app/UFSettingsCataloguesInstaller.h"
 #include "catalogue/CatDocItems.h"
 #include "catalogue/CatDocModule.h"
 #include "catalogue/CatProducersModule.h"
@@ -139,7 +140,12 @@ const QList<TModuleMaker> &Makers()
         {"TDM_CatUFSystemElements", Once<TDM_CatUFSystemElements>(DM_CatUFSystemElements)},
         {"TDM_CatAutomationSystemsElements", Once<TDM_CatAutomationSystemsElements>(DM_CatAutomationSystemsElements)},
         {"TDM_CatAutomationSystems", Once<TDM_CatAutomationSystems>(DM_CatAutomationSystems)},
-        {"TDM_CatUFRadiators", Once<TDM_CatUFRadiators>(DM_CatUFRadiators)},
+        {"TDM_CatUFRadiators", [](QObject *owner) {
+             if (!DM_CatUFRadiators())
+                 new TDM_CatUFRadiators(owner);
+             // The underfloor settings reach the constructions, plates and their project parts.
+             InstallUFSettingsCatalogues();
+         }},
         {"TDM_DocItem", [](QObject *) { DM_DocItem(); }},
         {"TDM_CatDoc", [](QObject *owner) {
              if (!DM_CatDoc())

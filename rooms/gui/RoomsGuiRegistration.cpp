@@ -3,6 +3,7 @@
 #include "project/DesignWindowSeam.h"
 #include "rooms/CatRadiatorFamilies.h"
 #include "rooms/DatRoomsZRG.h"
+#include "rooms/DesignWindowSettingsSteps.h"
 #include "rooms/gui/DatRadiatorsParamsForm.h"
 #include "rooms/gui/DatRoomItemForm.h"
 #include "rooms/gui/CatFamiliesItemForm.h"
@@ -24,4 +25,5 @@ void RegisterRoomsWindows()
     DesignWindowServices().CreateSettingsWindow = [](QWidget *parent) -> QWidget * {
         return new TF_DatRadiatorsParams(parent);
     };
+    InstallDesignWindowSettingsSteps();
 }

@@ -619,3 +619,32 @@ TEST_F(UFConstructionCatalogueTest, RecalculationRefreshesEveryConstruction)
 }
 
 } // namespace
+
+TEST_F(UFConstructionCatalogueTest, CoveringsArePickedFromTheirListAndKeptAsTheirId)
+{
+    Module->LinkConstruction(AddConstruction(QStringLiteral("BELAG")));
+    for (const char *prefix : {"PF_UFSystem", "PF_DefUFSystem"}) {
+        SCOPED_TRACE(prefix);
+        TQXDBRecord *record = QByteArray(prefix) == "PF_UFSystem" ? Module->R_DatSystem : Module->R_DefDatSystem;
+        TCustomQXField *covering = record->FindFieldByName(QString::fromLatin1(prefix) + QStringLiteral("FloorCovering"));
+        ASSERT_NE(covering, nullptr);
+        const struct {
+            const char *Picked;
+            qint32 Id;
+        } cases[] = {{"Keine", 0}, {"Eichenparkett 0.105 m!+2!-·K/W", 13}, {"PVC auf Filz 0.086 m!+2!-·K/W", 10}};
+        for (const auto &c : cases) {
+            covering->SetAsString(QString::fromUtf8(c.Picked));
+            EXPECT_EQ(covering->GetAsInteger(), c.Id) << c.Picked;
+            covering->SetAsInteger(c.Id);
+            EXPECT_EQ(covering->GetDisplayText().trimmed(), QString::fromUtf8(c.Picked));
+        }
+        // The stored value is the entry's id, as before the list.
+        covering->SetAsInteger(13);
+        TObjectStream stream;
+        record->StoreFieldValues(stream);
+        covering->SetAsInteger(0);
+        stream.SetPosition(0);
+        record->LoadFieldValues(stream);
+        EXPECT_EQ(covering->GetAsInteger(), 13);
+    }
+}

@@ -1,0 +1,113 @@
+#include "TestSupport.h"
+#include "UFPictureTestFloor.h"
+
+#include "graph/Layer.h"
+#include "graph/UFRadiatorPicture.h"
+#include "graph/gui/CatUFRadiatorPicForm.h"
+#include "project/DMDat.h"
+#include "project/SimpleProjectParts.h"
+#include "records/fields/LookUpFields.h"
+#include "records/groups/RecordsGroups.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/QXFieldCore.h"
+#include "rooms/gui/DatRadiatorsParamsForm.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadSystem.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <utility>
+
+namespace {
+
+// The design window's settings page over the program's parts, with the real picture window and a
+// default construction on a tacker system: screed, insulation and ceiling.
+class SettingsPagePictureTest : public ::testing::Test {
+protected:
+    SettingsPagePictureTest()
+    {
+        InstallUFRadiatorPictureWindows();
+        Root.CreateParts(&Owner);
+        for (int i = 0; i < KProjectPartCount; ++i)
+            if (!Root.PartAt(TProjectPartPlace(i)))
+                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
+        Root.RegisterParts();
+        RegisterGlobalComponent(Floor.Module.get());
+        Root.ResolveFieldGroups();
+        // The tacker system offers the screed and the insulation of the floor.
+        TCatUFSystemItem *tacker = Floor.Systems.Add(QStringLiteral("TACKER"), TUFRadiatorPicture::skTacker);
+        TUFSystemElementSlot screed;
+        screed.Kind = UFElementKind::Screed;
+        screed.Symbol = QStringLiteral("EST");
+        screed.Materials = {QStringLiteral("ESTRICH")};
+        screed.IsScreed = true;
+        tacker->AddElement(screed);
+        TUFSystemElementSlot insulation;
+        insulation.Kind = UFElementKind::Insulation;
+        insulation.Symbol = QStringLiteral("DAE");
+        insulation.Materials = {QStringLiteral("DAEMM")};
+        tacker->AddElement(insulation);
+        TDatUFRadSystem *system = Floor.Module->DefaultSystem();
+        system->SetD_DisplaySymbol(QStringLiteral("TACKER"));
+        system->SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
+        system->SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM"));
+        system->SetD_CeilingDisplaySymbol(QStringLiteral("BETON"));
+        // The thicknesses as the designer types them.
+        for (const auto &[name, text] : {std::pair{"PF_DefUFSystemScreedD", "0,045"}, {"PF_DefUFSystemInsulationD", "0,03"},
+                                         {"PF_DefUFSystemCeilingD", "0,15"}})
+            Floor.Module->R_DefDatSystem->FindFieldByName(QString::fromLatin1(name))->SetAsString(QString::fromLatin1(text));
+    }
+    ~SettingsPagePictureTest() override
+    {
+        Page.reset();
+        UnregisterGlobalComponent(Floor.Module.get());
+    }
+    void Shot(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            Page->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+
+    TUFPictureFloor Floor;
+    QObject Owner;
+    TDM_Dat Root;
+    std::unique_ptr<TF_DatRadiatorsParams> Page;
+};
+
+} // namespace
+
+TEST_F(SettingsPagePictureTest, TheUnderfloorTabDrawsTheDefaultConstruction)
+{
+    Page = std::make_unique<TF_DatRadiatorsParams>();
+    Page->resize(1100, 700);
+    Page->show();
+    auto *window = qobject_cast<TF_CatUFRadiatorPic *>(Page->PictureWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), Page->P_UFRadiatorPicture);
+    TUFRadiatorPicture *picture = window->GetUFRadiatorPicture();
+    // The thickness shows as typed, in metres.
+    auto *screed = qobject_cast<QLineEdit *>(
+        Page->ControlOf(Floor.Module->R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemScreedD"))));
+    ASSERT_NE(screed, nullptr);
+    EXPECT_EQ(screed->text().trimmed(), QStringLiteral("0,045"));
+    // Tab by tab: the default construction only on the underfloor tab, nothing elsewhere.
+    struct TCase {
+        int Tab;
+        bool Shown;
+        const char *Shot;
+    };
+    for (const TCase &c : {TCase{TF_DatRadiatorsParams::tabUnderfloor, true, "design-settings-picture"},
+                           TCase{TF_DatRadiatorsParams::tabRadiators, false, nullptr},
+                           TCase{TF_DatRadiatorsParams::tabUnderfloor, true, nullptr}}) {
+        SCOPED_TRACE(c.Tab);
+        Page->SetTabIndex(c.Tab);
+        EXPECT_EQ(picture->GetConstruction(), c.Shown ? Floor.Module->DefaultConstruction() : nullptr);
+        EXPECT_EQ(picture->PipesLayer()->Count(), c.Shown ? 6 : 0);
+        EXPECT_EQ(window->isVisible(), c.Tab == TF_DatRadiatorsParams::tabUnderfloor);
+        if (c.Shot)
+            Shot(c.Shot);
+    }
+}
