@@ -10,6 +10,7 @@
 #include "catalogue/SynchroCat.h"
 #include "controls/gui/ControlWindows.h"
 #include "graph/DM_Graph.h"
+#include "graph/DM_GraphAppl.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipesModule.h"
 #include "project/CatStMeteoNew.h"
@@ -114,7 +115,7 @@ const QList<TModuleMaker> &Makers()
         {"TDM_Errors", [](QObject *owner) { CreateDiagnosticsModule(owner); }},
         {"TDM_VisibilityFormat", [](QObject *) { VisibilityFormatModule(); }},
         {"TDM_Graph", Once<TDM_Graph>(DM_Graph)},
-        {"TDM_GraphAppl", {}},
+        {"TDM_GraphAppl", Once<TDM_GraphAppl>(DM_GraphAppl)},
         {"TDM_dxBarPopUpMenus", [](QObject *) { InstallControlWindows(); }},
         {"TDM_CatStyles", [](QObject *owner) {
              if (!CatStyles())

@@ -155,6 +155,10 @@ TEST(StartOrderTest, ModulesAreMadeInTheFixedOrderAndPartsRegisteredInTheirs)
         if (BuiltModuleNames().contains(name))
             expected.append(name);
     EXPECT_EQ(log.Modules, expected);
+    // The drawing modules stand in their places.
+    for (const char *module : {"TDM_Graph", "TDM_GraphAppl"})
+        EXPECT_TRUE(log.Modules.contains(QString::fromLatin1(module))) << module;
+    EXPECT_EQ(log.Modules.indexOf(QStringLiteral("TDM_GraphAppl")), log.Modules.indexOf(QStringLiteral("TDM_Graph")) + 1);
     // Every project part is built: none of them may be left out.
     for (const char *part : {"TDM_DatVar", "TDM_DatClimat", "TDM_Dat", "TDM_DatUFRadiators", "TDM_PrnZRGResults"})
         EXPECT_TRUE(log.Modules.contains(QString::fromLatin1(part))) << part;
