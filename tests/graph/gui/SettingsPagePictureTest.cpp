@@ -4,7 +4,10 @@
 #include "graph/Layer.h"
 #include "graph/UFRadiatorPicture.h"
 #include "graph/gui/CatUFRadiatorPicForm.h"
+#include "lib/gui/BoxAnswers.h"
 #include "project/DMDat.h"
+#include "project/DesignWindowSeam.h"
+#include "project/gui/ZRGForm.h"
 #include "project/SimpleProjectParts.h"
 #include "records/fields/LookUpFields.h"
 #include "records/groups/RecordsGroups.h"
@@ -15,6 +18,9 @@
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
+#include "records/values/ErrorsWriter.h"
+#include "records/fields/FloatFields.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -110,4 +116,32 @@ TEST_F(SettingsPagePictureTest, TheUnderfloorTabDrawsTheDefaultConstruction)
         if (c.Shot)
             Shot(c.Shot);
     }
+}
+
+TEST_F(SettingsPagePictureTest, TheDesignWindowShowsTheSectionOnItsSettingsTab)
+{
+    TDesignWindowServices services;
+    services.CreateSettingsWindow = [](QWidget *parent) -> QWidget * { return new TF_DatRadiatorsParams(parent); };
+    TDesignWindowServicesScope scope(services);
+    TBoxAnswers answers({});
+    TF_ZRG window;
+    window.resize(1200, 760);
+    window.show();
+    // A diagnostic of the underfloor settings brings the designer to the settings' underfloor tab.
+    auto *settings = dynamic_cast<TDM_DatUFRadiatorsCommon *>(Root.PartAt(TProjectPartPlace::UFRadiatorsCommon));
+    ASSERT_NE(settings, nullptr);
+    TErrorItem item(0xFFFF, 1, 0, settings->PF_DefLconnPipe->GetFieldKey(), 0);
+    item.Ref4 = 124;
+    item.Level = 8;
+    Root.GoToErrorItem(nullptr, &item);
+    ASSERT_EQ(window.TabIndex(), TF_ZRG::tabSettings);
+    auto *page = qobject_cast<TF_DatRadiatorsParams *>(window.SettingsWindow());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->TabIndex(), TF_DatRadiatorsParams::tabUnderfloor);
+    auto *picture = qobject_cast<TF_CatUFRadiatorPic *>(page->PictureWindow());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->GetUFRadiatorPicture()->GetConstruction(), Floor.Module->DefaultConstruction());
+    if (const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR"); !folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QStringLiteral("design-window-settings-picture.png")));
 }
