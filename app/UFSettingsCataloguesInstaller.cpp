@@ -43,7 +43,7 @@ public:
     void UpdateDefaultSystemLayerFields() override
     {
         if (TDM_CatUFRadiators *constructions = DM_CatUFRadiators())
-            constructions->UpdateCoveringResistanceField(constructions->R_DefDatSystem);
+            constructions->UpdateLayerFields(constructions->R_DefDatSystem);
     }
 };
 

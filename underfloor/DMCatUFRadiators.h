@@ -121,6 +121,10 @@ public:
     // The covering resistance field of the record's system is read-only unless the covering is
     // the own resistance.
     void UpdateCoveringResistanceField(TQXDBRecord *record);
+    // The thickness (and the ceiling's conductivity) of each layer of the record's system (screed,
+    // system board, insulation, damp-proof insulation, ceiling): hidden while the system names no
+    // manufacturer's system, read-only while the layer has no element, else editable.
+    void UpdateLayerFields(TQXDBRecord *record);
     // Fills LUp_B with one entry per whole kelvin from the project's PF_dTmin to PF_dTmax (after
     // "Auswahl der Größe" when asked), the caption the calling field's; drops the list down under
     // the control when one is given.

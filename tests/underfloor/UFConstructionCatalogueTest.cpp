@@ -648,3 +648,33 @@ TEST_F(UFConstructionCatalogueTest, CoveringsArePickedFromTheirListAndKeptAsThei
         EXPECT_EQ(covering->GetAsInteger(), 13);
     }
 }
+
+TEST_F(UFConstructionCatalogueTest, LayerValuesAreEditedOnlyForAnElementOfAManufacturersSystem)
+{
+    TQXDBRecord *record = Module->R_DefDatSystem;
+    const auto field = [record](const char *name) {
+        TCustomQXField *found = record->FindFieldByName(QStringLiteral("PF_DefUFSystem") + QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    const struct {
+        const char *System, *Screed, *Ceiling;
+        bool Shown, ScreedEdited, CeilingEdited;
+    } cases[] = {{"", "", "", false, false, false},
+                 {"KEIN", "", "", true, false, false},
+                 {"KEIN", "ESTRICH", "", true, true, false},
+                 {"KEIN", "ESTRICH", "BETON", true, true, true},
+                 {"", "ESTRICH", "BETON", false, true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.System << "' '" << c.Screed << "' '" << c.Ceiling << "'");
+        field("DisplaySymbol")->SetAsString(QString::fromLatin1(c.System));
+        field("ScreedDisplaySymbol")->SetAsString(QString::fromLatin1(c.Screed));
+        field("CeilingDisplaySymbol")->SetAsString(QString::fromLatin1(c.Ceiling));
+        for (const char *name : {"ScreedD", "InsulationD", "CeilingD", "CeilingLambda"})
+            EXPECT_EQ(field(name)->GetVisible(), c.Shown) << name;
+        EXPECT_EQ(field("ScreedD")->GetReadOnly(), !c.ScreedEdited);
+        EXPECT_TRUE(field("InsulationD")->GetReadOnly()) << "no insulation chosen";
+        EXPECT_EQ(field("CeilingD")->GetReadOnly(), !c.CeilingEdited);
+        EXPECT_EQ(field("CeilingLambda")->GetReadOnly(), !c.CeilingEdited);
+    }
+}

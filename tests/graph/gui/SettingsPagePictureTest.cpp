@@ -55,14 +55,12 @@ protected:
         insulation.Symbol = QStringLiteral("DAE");
         insulation.Materials = {QStringLiteral("DAEMM")};
         tacker->AddElement(insulation);
-        TDatUFRadSystem *system = Floor.Module->DefaultSystem();
-        system->SetD_DisplaySymbol(QStringLiteral("TACKER"));
-        system->SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
-        system->SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM"));
-        system->SetD_CeilingDisplaySymbol(QStringLiteral("BETON"));
-        // The thicknesses as the designer types them.
-        for (const auto &[name, text] : {std::pair{"PF_DefUFSystemScreedD", "0,045"}, {"PF_DefUFSystemInsulationD", "0,03"},
-                                         {"PF_DefUFSystemCeilingD", "0,15"}})
+        // The system, its layers and their thicknesses as the designer enters them.
+        for (const auto &[name, text] :
+             {std::pair{"PF_DefUFSystemDisplaySymbol", "TACKER"}, {"PF_DefUFSystemScreedDisplaySymbol", "ESTRICH"},
+              {"PF_DefUFSystemInsulationDisplaySymbol", "DAEMM"}, {"PF_DefUFSystemCeilingDisplaySymbol", "BETON"},
+              {"PF_DefUFSystemScreedD", "0,045"}, {"PF_DefUFSystemInsulationD", "0,03"},
+              {"PF_DefUFSystemCeilingD", "0,15"}})
             Floor.Module->R_DefDatSystem->FindFieldByName(QString::fromLatin1(name))->SetAsString(QString::fromLatin1(text));
     }
     ~SettingsPagePictureTest() override

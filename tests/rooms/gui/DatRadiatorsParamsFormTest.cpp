@@ -365,12 +365,14 @@ TEST_F(SettingsTabStepsTest, LeavingTheTabKeepsTheTextStillBeingTyped)
         const char *Typed;
         double Value;
     };
-    // The calculation and default records of both settings and the default system's record.
+    // The calculation and default records of both settings and the default system's record (a text
+    // where no number is typed).
     const QList<TCase> cases{
         {Radiators->PF_ZRGDefdT, 122, "17", 17},
         {Radiators->PF_DefLmax, 122, "3", 3},
         {UF->PF_DefLconnPipe, 124, "7", 7},
-        {Constructions.R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemScreedD")), 124, "0,07", 0.07},
+        {Constructions.R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemPipesDisplaySymbol")), 124, "PEX",
+         UndefReal},
     };
     for (const TCase &c : cases) {
         ASSERT_NE(c.Field, nullptr);
@@ -388,7 +390,10 @@ TEST_F(SettingsTabStepsTest, LeavingTheTabKeepsTheTextStillBeingTyped)
         QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
         window.SetTabIndex(TF_ZRG::tabGeneral);
         ASSERT_EQ(window.SettingsWindow(), nullptr);
-        EXPECT_NEAR(c.Field->GetAsFloat(), c.Value, 1e-9);
+        if (IsUndefinedReal(c.Value))
+            EXPECT_EQ(c.Field->GetAsString().trimmed(), QString::fromLatin1(c.Typed));
+        else
+            EXPECT_NEAR(c.Field->GetAsFloat(), c.Value, 1e-9);
     }
     EXPECT_EQ(Constructions.Cat()->GetDisplayMode(), cdmEditandSelectItems)
         << "the constructions are edited and picked on the other tabs";
