@@ -31,6 +31,7 @@
 #include "graph/TrapeziumObject.h"
 #include "graph/TriangleObject.h"
 #include "graph/UFRadiatorConstructionTabObject.h"
+#include "graph/UFRadiatorPicture.h"
 #include "graph/ZoneWithBorderArea.h"
 #include "lib/streams/StreamRegistry.h"
 
@@ -83,6 +84,7 @@ void RegisterGraphClasses()
     RegisterStreamClass<TGraphTabObject>();
     RegisterStreamClass<TTabLabelObject>();
     RegisterStreamClass<TUFRadiatorConstructionTabObject>();
+    InstallUFConstructionPictureHooks();
     InstallLabelStyleServices();
     RegisterStreamClass<TRipCommand>();
     RegisterStreamClass<TRipProgram>();

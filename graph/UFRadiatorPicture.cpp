@@ -8,6 +8,8 @@
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextFunctions.h"
+#include "project/DesignWindowSeam.h"
+#include "underfloor/UFConstructionPictureSeam.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/CatUFSystemItem.h"
@@ -500,4 +502,14 @@ void FreeSharedUFRadiatorPicture()
 {
     delete SharedPicture().data();
     SharedPicture() = nullptr;
+}
+
+void InstallUFConstructionPictureHooks()
+{
+    UFConstructionPictureHooks().LinkSharedPicture = [](TCatUFRadiatorItem *construction) -> QObject * {
+        TUFRadiatorPicture *picture = GetSharedUFRadiatorPicture();
+        picture->SetConstruction(construction);
+        return picture;
+    };
+    DesignWindowServices().FreeSharedPicture = FreeSharedUFRadiatorPicture;
 }

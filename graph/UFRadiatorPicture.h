@@ -76,3 +76,6 @@ private:
 // The program-wide picture the constructions draw themselves into (made at the first request).
 TUFRadiatorPicture *GetSharedUFRadiatorPicture();
 void FreeSharedUFRadiatorPicture();
+// The constructions link the shared picture through it (Get_VectPicture) and the design window
+// frees it when its tab changes.
+void InstallUFConstructionPictureHooks();

@@ -28,6 +28,9 @@ struct TDesignWindowServices {
     std::function<void()> SettingsPageEntered;
     // The rooms tab is entered: the underfloor constructions refresh.
     std::function<void()> RoomsPageEntered;
+    // Frees the shared construction picture at the end of every tab change (made again when next
+    // asked for).
+    std::function<void()> FreeSharedPicture;
 };
 
 TDesignWindowServices &DesignWindowServices();

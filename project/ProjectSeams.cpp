@@ -55,8 +55,9 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, DesignWindowServices, BuildResultsPreview);
     ZRG_SEAM(list, DesignWindowServices, BuildMaterialsPreview);
     ZRG_SEAM(list, DesignWindowServices, CatalogueModule);
-    ZRG_SEAM_PENDING(list, DesignWindowServices, SettingsPageLeft, "underfloor settings");
-    ZRG_SEAM_PENDING(list, DesignWindowServices, SettingsPageEntered, "underfloor settings");
-    ZRG_SEAM_PENDING(list, DesignWindowServices, RoomsPageEntered, "underfloor settings");
+    ZRG_SEAM(list, DesignWindowServices, SettingsPageLeft);
+    ZRG_SEAM(list, DesignWindowServices, SettingsPageEntered);
+    ZRG_SEAM(list, DesignWindowServices, RoomsPageEntered);
+    ZRG_SEAM(list, DesignWindowServices, FreeSharedPicture);
     list.Add("ReceiverSettings", "Settings", ReceiverSettings() != nullptr);
 }

@@ -1,4 +1,5 @@
 #include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/UFConstructionPictureSeam.h"
 
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -367,6 +368,12 @@ TStreamableObject *TCatUFRadiatorItem::GetTabRowObject(qint32 row) const
 }
 
 // ------------------------------------------------------------------ protocol
+
+QObject *TCatUFRadiatorItem::Get_VectPicture()
+{
+    const auto &link = UFConstructionPictureHooks().LinkSharedPicture;
+    return link ? link(this) : nullptr;
+}
 
 bool TCatUFRadiatorItem::CanCalc()
 {

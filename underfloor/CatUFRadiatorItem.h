@@ -101,6 +101,10 @@ public:
     // The object a row shows; none outside the rows.
     TStreamableObject *GetTabRowObject(qint32 row) const;
 
+    // The shared cross-section picture linked to this construction (it rebuilds itself when it
+    // showed another); none without drawings.
+    QObject *Get_VectPicture();
+
     // ---- catalogue item protocol
     bool CanCalc() override;
     void UpdateLinks() override;

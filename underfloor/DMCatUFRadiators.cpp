@@ -118,6 +118,8 @@ void AddSystemFields(QObject *owner, TQXDBRecord *record, const char *prefix, bo
         case TKind::Float: {
             auto *field = NewPartField<TPropertyFloatField>(owner, record, name.constData(), {});
             field->SetValuePropertyName(value);
+            // Thicknesses and spacings in metres, resistances: a whole number would hide them.
+            field->SetNumFp(3);
             if (!formula.isEmpty())
                 field->SetFormulaPropertyName(formula);
             made = field;
@@ -187,6 +189,16 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
                                                    : QStringLiteral("PF_DefUFSystemFloorCovering");
         if (TCustomQXField *covering = record->FindFieldByName(name))
             covering->OnChange = [this, record](TCustomQXField *) { UpdateCoveringResistanceField(record); };
+        // A layer's element decides whether its values are edited.
+        const QString prefix = record == R_DatSystem ? QStringLiteral("PF_UFSystem") : QStringLiteral("PF_DefUFSystem");
+        for (const char *layer : {"Screed", "Board", "Insulation", "DPC", "Ceiling"})
+            if (TCustomQXField *symbol =
+                    record->FindFieldByName(prefix + QString::fromLatin1(layer) + QStringLiteral("DisplaySymbol")))
+                symbol->OnChange = [this, record, own = symbol->OnChange](TCustomQXField *sender) {
+                    if (own)
+                        own(sender);
+                    UpdateLayerFields(record);
+                };
     }
     // Every default-system field, after its own handler, reaches the settings page and the picture.
     for (int i = 0; i < R_DefDatSystem->GetFieldCount(); ++i) {
@@ -229,12 +241,31 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     CreateDnRecord(R_DatSystemDn, "R_DatSystemDn", "PF_UFSystem");
     CreateDnRecord(R_DefDatSystemDn, "R_DefDatSystemDn", "PF_DefUFSystem");
     CreateLookUps();
+    // The coverings are picked from their list; the field keeps storing the entry's id.
+    for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
+        const QString name = record == R_DatSystem ? QStringLiteral("PF_UFSystemFloorCovering")
+                                                   : QStringLiteral("PF_DefUFSystemFloorCovering");
+        if (auto *covering = qobject_cast<TQXIntegerField0 *>(record->FindFieldByName(name))) {
+            covering->SetLookUp(LUp_FloorCovering);
+            covering->SetValueMode(TValueMode::vmItemId);
+        }
+    }
     CreateCalcRecords();
     TD_Print = new TUFConstructionPrint(this);
 
+    UpdateLayerFields(R_DatSystem);
+    UpdateLayerFields(R_DefDatSystem);
     CurrentModule() = this;
     DataModuleCreate();
     EnsureStandard();
+    if (FormsInstaller())
+        FormsInstaller()(*this);
+}
+
+std::function<void(TDM_CatUFRadiators &)> &TDM_CatUFRadiators::FormsInstaller()
+{
+    static std::function<void(TDM_CatUFRadiators &)> installer;
+    return installer;
 }
 
 TDM_CatUFRadiators::~TDM_CatUFRadiators()
@@ -364,6 +395,25 @@ void TDM_CatUFRadiators::CreateLookUps()
                                        covering("Eichenparkett", "0.105", 13)});
 }
 
+void TDM_CatUFRadiators::UpdateLayerFields(TQXDBRecord *record)
+{
+    if (!record)
+        return;
+    const auto *system = dynamic_cast<const TDatUFRadSystem *>(record->LinkedObject());
+    const bool shown = system && system->GetUFSystemItem();
+    const QString prefix = record == R_DefDatSystem ? QStringLiteral("PF_DefUFSystem") : QStringLiteral("PF_UFSystem");
+    for (const char *layer : {"Screed", "Board", "Insulation", "DPC", "Ceiling"}) {
+        const QString base = prefix + QString::fromLatin1(layer);
+        TCustomQXField *symbol = record->FindFieldByName(base + QStringLiteral("DisplaySymbol"));
+        const bool element = symbol && !IsBlankText(symbol->GetAsString());
+        for (const char *value : {"D", "Lambda"})
+            if (TCustomQXField *field = record->FindFieldByName(base + QString::fromLatin1(value))) {
+                field->SetVisible(shown);
+                field->SetReadOnly(!element);
+            }
+    }
+}
+
 void TDM_CatUFRadiators::UpdateCoveringResistanceField(TQXDBRecord *record)
 {
     const QString prefix = record == R_DefDatSystem ? QStringLiteral("PF_DefUFSystem") : QStringLiteral("PF_UFSystem");
@@ -451,6 +501,7 @@ void TDM_CatUFRadiators::LoadSelections(TObjectStream &stream)
     R_DefDatSystem->LinkObject(DefaultSystem());
     R_DefDatAtomationSystem->LinkObject(FDefaultControlSet.get());
     UpdateCoveringResistanceField(R_DefDatSystem);
+    UpdateLayerFields(R_DefDatSystem);
     RebuildSpacingColumns(true);
     EnsureStandard();
 }
@@ -468,6 +519,7 @@ void TDM_CatUFRadiators::ClearData(bool emptySelections)
     R_DefDatSystem->LinkObject(DefaultSystem());
     R_DefDatAtomationSystem->LinkObject(FDefaultControlSet.get());
     UpdateCoveringResistanceField(R_DefDatSystem);
+    UpdateLayerFields(R_DefDatSystem);
 }
 
 void TDM_CatUFRadiators::DefaultDataChanged()
@@ -689,6 +741,7 @@ void TDM_CatUFRadiators::LinkConstruction(TCatUFRadiatorItem *item)
     R_CatItem()->LinkObject(item);
     R_DatSystem->LinkObject(item ? item->GetUFRadSystem() : nullptr);
     UpdateCoveringResistanceField(R_DatSystem);
+    UpdateLayerFields(R_DatSystem);
     RebuildSpacingColumns(false);
     if (TProjectPipe *pipe = item ? item->GetCatPipeItem() : nullptr; pipe && pipe->GetDnCount() > 0) {
         const qint32 dn = PF_Dn->IsEmpty() ? UndefInt : PF_Dn->GetAsInteger();
@@ -854,6 +907,7 @@ void TDM_CatUFRadiators::DefaultSystemSymbolChanged()
     }
     if (system)
         system->RebuildPipeList();
+    UpdateLayerFields(R_DefDatSystem);
     R_DefDatSystem->RefreshViews(-1, false);
     RebuildSpacingColumns(true);
 }

@@ -30,6 +30,7 @@
 #include "underfloor/UFConstructionTrial.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 class TCatItem;
@@ -60,6 +61,8 @@ public:
 
     TFileVerInfo &GetFileVerInfo() const override;
     qint32 GetClipboardFormatCode() const override { return 10049; }
+    // Set by the window layer: gives each new module its construction editor.
+    static std::function<void(TDM_CatUFRadiators &module)> &FormsInstaller();
 
     // The construction of a symbol (case ignored); false and none when absent.
     bool FindConstruction(const QString &symbol, TCatUFRadiatorItem *&item) const;
@@ -118,6 +121,10 @@ public:
     // The covering resistance field of the record's system is read-only unless the covering is
     // the own resistance.
     void UpdateCoveringResistanceField(TQXDBRecord *record);
+    // The thickness (and the ceiling's conductivity) of each layer of the record's system (screed,
+    // system board, insulation, damp-proof insulation, ceiling): hidden while the system names no
+    // manufacturer's system, read-only while the layer has no element, else editable.
+    void UpdateLayerFields(TQXDBRecord *record);
     // Fills LUp_B with one entry per whole kelvin from the project's PF_dTmin to PF_dTmax (after
     // "Auswahl der Größe" when asked), the caption the calling field's; drops the list down under
     // the control when one is given.

@@ -3,6 +3,7 @@
 #include "lib/system/SeamList.h"
 #include "underfloor/CatUFSystemElementItems.h"
 #include "underfloor/UFCoilMaterialsSeam.h"
+#include "underfloor/UFConstructionPictureSeam.h"
 #include "underfloor/UFPrintBlocksSeam.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
 #include "underfloor/UFSystemCatalogueSeam.h"
@@ -10,11 +11,11 @@
 void ListUnderfloorSeams(TSeamList &list)
 {
     list.BeginLayer(QStringLiteral("underfloor"));
-    list.AddPending("UFSettingsCatalogues", "Catalogues", UFSettingsCatalogues() != nullptr,
-                    "underfloor systems and valve modules");
+    list.Add("UFSettingsCatalogues", "Catalogues", UFSettingsCatalogues() != nullptr);
     list.AddPending("UFSystemCatalogue", "FindSystem", UFSystemCatalogue() != nullptr, "underfloor systems");
     list.Add("UFCoilMaterials", "Materials", UFCoilMaterials() != nullptr);
     list.AddPending("UFSystemElementCatalogue", "FindElement", UFSystemElementCatalogue() != nullptr,
                     "underfloor system elements");
+    list.Add("UFConstructionPicture", "LinkSharedPicture", bool(UFConstructionPictureHooks().LinkSharedPicture));
     list.AddPending("UFPrintBlocks", "Blocks", UFPrintBlocks() != nullptr, "drawings");
 }

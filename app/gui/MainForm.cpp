@@ -4,10 +4,12 @@
 #include "app/ProgramEnvironment.h"
 #include "app/SystemModule.h"
 #include "app/gui/AboutBox.h"
+#include "app/gui/DM_Actions.h"
 #include "app/gui/HtmlHelp.h"
 #include "app/gui/SilentModeLog.h"
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatProducersModule.h"
+#include "controls/gui/ControlWindows.h"
 #include "controls/gui/HelpWindow.h"
 #include "graph/DrawConfig.h"
 #include "lib/messages/MessageBoxes.h"
@@ -126,6 +128,14 @@ TF_Main::TF_Main(QObject *owner) : TF_CustomMainWithData(owner)
     QXShape1->setStyleSheet(QStringLiteral("background-color: palette(mid);"));
     if (auto *box = qobject_cast<QBoxLayout *>(layout()))
         box->insertWidget(0, QXShape1);
+    PM_Picture = new QMenu(this);
+    PM_Picture->setObjectName(QStringLiteral("PM_Picture"));
+    if (const TDM_Actions *actions = DM_Actions())
+        for (const char *name : {"act_FileCopyEMFToClipboard", "act_FileSaveEMF", "act_FileSaveDXF"})
+            if (auto *action = actions->findChild<QAction *>(QString::fromLatin1(name)))
+                PM_Picture->addAction(action);
+    if (TDM_dxBarPopUpMenus *menus = DM_dxBarPopUpMenus())
+        menus->PMC_Picture->OrdinaryMenu = PM_Picture;
     setWindowTitle(ProgramEnvironment().ProgramCaption);
     qApp->installEventFilter(this);
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class QFrame;
+class QMenu;
 class TF_About;
 
 class TF_Main : public TF_CustomMainWithData {
@@ -16,6 +17,9 @@ public:
     ~TF_Main() override;
 
     QFrame *QXShape1 = nullptr;
+    // The picture windows' pop-up (the shared picture container shows it): copy as metafile,
+    // save as EMF/WMF, save as DXF/DWG.
+    QMenu *PM_Picture = nullptr;
     QAction *act_ResErrList = nullptr;
     TF_ZRG *F_ZRG = nullptr;
 

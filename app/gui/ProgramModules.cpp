@@ -1,6 +1,7 @@
 #include "app/gui/ProgramModules.h"
 
 #include "app/DiagnosticsShell.h"
+#include "app/UFSettingsCataloguesInstaller.h"
 #include "catalogue/CatDocItems.h"
 #include "catalogue/CatDocModule.h"
 #include "catalogue/CatProducersModule.h"
@@ -9,6 +10,7 @@
 #include "catalogue/SynchroCat.h"
 #include "controls/gui/ControlWindows.h"
 #include "graph/DM_Graph.h"
+#include "graph/DM_GraphAppl.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipesModule.h"
 #include "project/CatStMeteoNew.h"
@@ -113,7 +115,7 @@ const QList<TModuleMaker> &Makers()
         {"TDM_Errors", [](QObject *owner) { CreateDiagnosticsModule(owner); }},
         {"TDM_VisibilityFormat", [](QObject *) { VisibilityFormatModule(); }},
         {"TDM_Graph", Once<TDM_Graph>(DM_Graph)},
-        {"TDM_GraphAppl", {}},
+        {"TDM_GraphAppl", Once<TDM_GraphAppl>(DM_GraphAppl)},
         {"TDM_dxBarPopUpMenus", [](QObject *) { InstallControlWindows(); }},
         {"TDM_CatStyles", [](QObject *owner) {
              if (!CatStyles())
@@ -139,7 +141,12 @@ const QList<TModuleMaker> &Makers()
         {"TDM_CatUFSystemElements", Once<TDM_CatUFSystemElements>(DM_CatUFSystemElements)},
         {"TDM_CatAutomationSystemsElements", Once<TDM_CatAutomationSystemsElements>(DM_CatAutomationSystemsElements)},
         {"TDM_CatAutomationSystems", Once<TDM_CatAutomationSystems>(DM_CatAutomationSystems)},
-        {"TDM_CatUFRadiators", Once<TDM_CatUFRadiators>(DM_CatUFRadiators)},
+        {"TDM_CatUFRadiators", [](QObject *owner) {
+             if (!DM_CatUFRadiators())
+                 new TDM_CatUFRadiators(owner);
+             // The underfloor settings reach the constructions, plates and their project parts.
+             InstallUFSettingsCatalogues();
+         }},
         {"TDM_DocItem", [](QObject *) { DM_DocItem(); }},
         {"TDM_CatDoc", [](QObject *owner) {
              if (!DM_CatDoc())

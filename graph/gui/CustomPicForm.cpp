@@ -1,10 +1,13 @@
 #include "graph/gui/CustomPicForm.h"
 
+#include "controls/gui/ControlWindows.h"
 #include "graph/CustomBC0Picture.h"
 #include "graph/DrawConfig.h"
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,6 +32,19 @@ TF_CustomPic::TF_CustomPic(QWidget *parent) : QWidget(parent)
     FDrawWindow->SetReadOnly(true);
     FDrawWindow->SetScale(1.25);
     layout->addWidget(FDrawWindow);
+    // The picture windows' shared pop-up menu, when the pop-up module exists.
+    if (TDM_dxBarPopUpMenus *menus = DM_dxBarPopUpMenus()) {
+        QPointer<TdxBarPopupMenuContainer> container = menus->PMC_Picture;
+        FDrawWindow->setProperty("zrgPopupMenu", QVariant::fromValue<QObject *>(container.data()));
+        FDrawWindow->MenuRunner = [container](TDrawWnd *window, QMenu *menu, const QPoint &global) {
+            if (container && (container->dxBarPopupMenu() || container->OrdinaryMenu)) {
+                container->PopupComponent = window;
+                container->Popup(global.x(), global.y());
+            } else if (menu) {
+                menu->popup(global);
+            }
+        };
+    }
     FRepaintTimer = new QTimer(this);
     FRepaintTimer->setInterval(300);
     FRepaintTimer->setSingleShot(false);

@@ -35,7 +35,9 @@ QList<QWidget *> AddFieldRows(QGridLayout *grid, const QList<TCustomQXField *> &
         auto *units = new TQXDBUnitsLabel(parent);
         units->SetBoundField(field);
         QWidget *control = nullptr;
-        if (dynamic_cast<TCustomLookUpField *>(field)) {
+        // Look-up fields, and number fields that keep a pick list's entry, are picked from their list.
+        if (dynamic_cast<TCustomLookUpField *>(field) ||
+            (field->LookUp() && field->ValueMode() != TValueMode::vmDefault)) {
             auto *combo = new TQXDBLookUpComboBox(parent);
             combo->SetBoundField(field);
             combo->setObjectName(QStringLiteral("CB_") + field->objectName().mid(3));

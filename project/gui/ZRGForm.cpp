@@ -212,6 +212,11 @@ void TF_ZRG::QXTabSetExtChange(int tab)
         return;
     setUpdatesEnabled(false);
     const auto unlock = qScopeGuard([this] { setUpdatesEnabled(true); });
+    // The constructions' shared picture goes with every change, also a refused or failing one.
+    const auto freePicture = qScopeGuard([] {
+        if (const auto &free = DesignWindowServices().FreeSharedPicture)
+            free();
+    });
     const int page = PageIndex();
     if (page == tabGeneral || page == tabSettings || page == tabRooms)
         FRecalc = true;

@@ -4,6 +4,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/TextHelpers.h"
+#include "records/fields/LookUpFields.h"
 #include "records/values/FieldChecks.h"
 
 bool IsEmptyNumericText(const QString &text)
@@ -57,6 +58,10 @@ quint8 TQXNumericField::CheckTextByType(const QString &text, bool strict, bool s
 {
     ClearCheckResult();
     TCheckNestingScope nesting(*this);
+    // A number kept as a pick list's entry takes the entries' texts as well.
+    if (TCustomLookUp *lookUp = LookUp(); lookUp && ValueMode() != TValueMode::vmDefault && !IsBlankText(text) &&
+                                          IndexOfLookUpText(lookUp, LookUpReturnStr(), text, false) >= 0)
+        return 0;
     quint8 result = 0;
     {
         TShowMessagesScope quiet(false);

@@ -33,6 +33,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/DatUFRadAttomationSystem.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
 #include <QLabel>
@@ -272,15 +273,16 @@ void TF_DatRadiatorsParams::BuildUnderfloorPage(QWidget *page)
     GB_UFDefaults = NewBox(page, column, "GB_UFDefaults", QStringLiteral("Standarddaten der Fußbodenheizflächen"));
     GB_UFAdditional =
         NewBox(page, column, "GB_UFAdditional", QStringLiteral("Zusätzliche Angaben der Heizungsanlage"));
-    column->addStretch(1);
     GB_UFConstruction = NewBox(page, second, "GB_UFConstruction", QStringLiteral("Standardaufbau"));
     GB_UFAutomation = NewBox(page, second, "GB_UFAutomation", QStringLiteral("Regelungssystem"));
+    second->addStretch(1);
+    // The default construction's section takes the room under the settings.
     P_UFRadiatorPicture = new QWidget(page);
     P_UFRadiatorPicture->setObjectName(QStringLiteral("P_UFRadiatorPicture"));
-    P_UFRadiatorPicture->setMinimumHeight(80);
+    P_UFRadiatorPicture->setMinimumHeight(200);
     auto *pictureLayout = new QVBoxLayout(P_UFRadiatorPicture);
     pictureLayout->setContentsMargins(0, 0, 0, 0);
-    second->addWidget(P_UFRadiatorPicture, 1);
+    column->addWidget(P_UFRadiatorPicture, 1);
     if (UFPictureWindowHooks().CreateWindow) {
         FPictureWindow = UFPictureWindowHooks().CreateWindow(P_UFRadiatorPicture);
         FPictureWindow->setObjectName(QStringLiteral("UFRadiatorPicture"));
@@ -377,8 +379,9 @@ void TF_DatRadiatorsParams::TabSetChange(int tab)
     }
     FCurrent = tab;
     P_Help1->setVisible(tab != tabConstructions);
-    ShowDefaultConstruction(tab == tabUnderfloor);
     Notebook->setCurrentIndex(tab);
+    // After the page is shown, so that the picture fits the window it gets.
+    ShowDefaultConstruction(tab == tabUnderfloor);
     if (tab == tabConstructions) {
         Btn_ErrList->hide();
         S_Error->clear();
@@ -394,13 +397,18 @@ void TF_DatRadiatorsParams::TabSetChange(int tab)
 
 void TF_DatRadiatorsParams::ShowDefaultConstruction(bool show)
 {
-    if (!FPictureWindow || !UFPictureWindowHooks().ShowConstruction)
-        return;
     TDM_CatUFRadiators *module = DM_CatUFRadiators();
     TCatUFRadiatorItem *construction = show && module ? module->DefaultConstruction() : nullptr;
-    if (construction)
+    if (construction) {
+        // The default system and the control set may have changed elsewhere.
         construction->UpdateLinks();
-    UFPictureWindowHooks().ShowConstruction(FPictureWindow, construction);
+        if (TDefDatUFRadAttomationSystem *controls = module->DefaultControlSet())
+            controls->UpdateLinks();
+        if (module->R_DefDatAtomationSystem)
+            module->R_DefDatAtomationSystem->RefreshViews(-1, false);
+    }
+    if (FPictureWindow && UFPictureWindowHooks().ShowConstruction)
+        UFPictureWindowHooks().ShowConstruction(FPictureWindow, construction);
 }
 
 void TF_DatRadiatorsParams::ShowConstructionsWindow()

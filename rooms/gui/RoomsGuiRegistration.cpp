@@ -4,6 +4,7 @@
 #include "rooms/CatRadiatorFamilies.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "rooms/DatRoomsZRG.h"
+#include "rooms/DesignWindowSettingsSteps.h"
 #include "rooms/gui/DatRadiatorsParamsForm.h"
 #include "rooms/gui/DatRoomItemForm.h"
 #include "rooms/gui/CatFamiliesItemForm.h"
@@ -29,4 +30,5 @@ void RegisterRoomsWindows()
     DesignWindowServices().CreateSettingsWindow = [](QWidget *parent) -> QWidget * {
         return new TF_DatRadiatorsParams(parent);
     };
+    InstallDesignWindowSettingsSteps();
 }

@@ -8,6 +8,7 @@
 #include "graph/PolyBezierObject.h"
 #include "graph/UFRadiatorConstructionTabObject.h"
 #include "graph/UFRadiatorPicture.h"
+#include "project/DesignWindowSeam.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextFunctions.h"
@@ -22,6 +23,7 @@
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadSystem.h"
+#include "underfloor/UFConstructionPictureSeam.h"
 #include "underfloor/UFSystemCatalogueSeam.h"
 #include "underfloor/UnderfloorRegistration.h"
 
@@ -408,4 +410,35 @@ TEST_F(UFRadiatorPictureTest, TheSharedPictureLivesUntilItIsFreed)
     shared = GetSharedUFRadiatorPicture();
     EXPECT_TRUE(shared);
     FreeSharedUFRadiatorPicture();
+}
+
+TEST_F(UFRadiatorPictureTest, AConstructionDrawsItselfIntoTheSharedPicture)
+{
+    RegisterGraphClasses();
+    TCatUFRadiatorItem &first = Tacker();
+    TCatUFRadiatorItem &second = Tacker(TUFRadiatorPicture::skVPK);
+    // Each construction links the one shared picture to itself.
+    QPointer<TUFRadiatorPicture> picture = qobject_cast<TUFRadiatorPicture *>(first.Get_VectPicture());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture.data(), GetSharedUFRadiatorPicture());
+    EXPECT_EQ(picture->GetConstruction(), &first);
+    EXPECT_EQ(second.Get_VectPicture(), picture.data());
+    EXPECT_EQ(picture->GetConstruction(), &second);
+    // The design window frees it on a tab change; the next construction asking makes it again.
+    ASSERT_TRUE(DesignWindowServices().FreeSharedPicture);
+    DesignWindowServices().FreeSharedPicture();
+    EXPECT_TRUE(picture.isNull());
+    auto *again = qobject_cast<TUFRadiatorPicture *>(first.Get_VectPicture());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetConstruction(), &first);
+    qint32 drawn = 0;
+    for (qint32 i = 0; i < again->LayerCount(); ++i)
+        drawn += again->Layer(i)->Count();
+    EXPECT_GT(drawn, 0) << "the new picture is drawn";
+    FreeSharedUFRadiatorPicture();
+    // Without the drawings a construction has no picture.
+    const TUFConstructionPictureHooks saved = UFConstructionPictureHooks();
+    UFConstructionPictureHooks() = {};
+    EXPECT_EQ(first.Get_VectPicture(), nullptr);
+    UFConstructionPictureHooks() = saved;
 }

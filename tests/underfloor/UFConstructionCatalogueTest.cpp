@@ -619,3 +619,62 @@ TEST_F(UFConstructionCatalogueTest, RecalculationRefreshesEveryConstruction)
 }
 
 } // namespace
+
+TEST_F(UFConstructionCatalogueTest, CoveringsArePickedFromTheirListAndKeptAsTheirId)
+{
+    Module->LinkConstruction(AddConstruction(QStringLiteral("BELAG")));
+    for (const char *prefix : {"PF_UFSystem", "PF_DefUFSystem"}) {
+        SCOPED_TRACE(prefix);
+        TQXDBRecord *record = QByteArray(prefix) == "PF_UFSystem" ? Module->R_DatSystem : Module->R_DefDatSystem;
+        TCustomQXField *covering = record->FindFieldByName(QString::fromLatin1(prefix) + QStringLiteral("FloorCovering"));
+        ASSERT_NE(covering, nullptr);
+        const struct {
+            const char *Picked;
+            qint32 Id;
+        } cases[] = {{"Keine", 0}, {"Eichenparkett 0.105 m!+2!-·K/W", 13}, {"PVC auf Filz 0.086 m!+2!-·K/W", 10}};
+        for (const auto &c : cases) {
+            covering->SetAsString(QString::fromUtf8(c.Picked));
+            EXPECT_EQ(covering->GetAsInteger(), c.Id) << c.Picked;
+            covering->SetAsInteger(c.Id);
+            EXPECT_EQ(covering->GetDisplayText().trimmed(), QString::fromUtf8(c.Picked));
+        }
+        // The stored value is the entry's id, as before the list.
+        covering->SetAsInteger(13);
+        TObjectStream stream;
+        record->StoreFieldValues(stream);
+        covering->SetAsInteger(0);
+        stream.SetPosition(0);
+        record->LoadFieldValues(stream);
+        EXPECT_EQ(covering->GetAsInteger(), 13);
+    }
+}
+
+TEST_F(UFConstructionCatalogueTest, LayerValuesAreEditedOnlyForAnElementOfAManufacturersSystem)
+{
+    TQXDBRecord *record = Module->R_DefDatSystem;
+    const auto field = [record](const char *name) {
+        TCustomQXField *found = record->FindFieldByName(QStringLiteral("PF_DefUFSystem") + QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    const struct {
+        const char *System, *Screed, *Ceiling;
+        bool Shown, ScreedEdited, CeilingEdited;
+    } cases[] = {{"", "", "", false, false, false},
+                 {"KEIN", "", "", true, false, false},
+                 {"KEIN", "ESTRICH", "", true, true, false},
+                 {"KEIN", "ESTRICH", "BETON", true, true, true},
+                 {"", "ESTRICH", "BETON", false, true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.System << "' '" << c.Screed << "' '" << c.Ceiling << "'");
+        field("DisplaySymbol")->SetAsString(QString::fromLatin1(c.System));
+        field("ScreedDisplaySymbol")->SetAsString(QString::fromLatin1(c.Screed));
+        field("CeilingDisplaySymbol")->SetAsString(QString::fromLatin1(c.Ceiling));
+        for (const char *name : {"ScreedD", "InsulationD", "CeilingD", "CeilingLambda"})
+            EXPECT_EQ(field(name)->GetVisible(), c.Shown) << name;
+        EXPECT_EQ(field("ScreedD")->GetReadOnly(), !c.ScreedEdited);
+        EXPECT_TRUE(field("InsulationD")->GetReadOnly()) << "no insulation chosen";
+        EXPECT_EQ(field("CeilingD")->GetReadOnly(), !c.CeilingEdited);
+        EXPECT_EQ(field("CeilingLambda")->GetReadOnly(), !c.CeilingEdited);
+    }
+}

@@ -1,6 +1,9 @@
 #include "underfloor/gui/CatUFRadiatorItemForm.h"
 
+#include "catalogue/CustomCat.h"
+#include "catalogue/gui/CatItemEditors.h"
 #include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "lib/messages/MessageBoxes.h"
 #include "records/fields/QXFieldCore.h"
@@ -13,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -199,9 +203,20 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QWidget *
     auto *construction = new QHBoxLayout(TS_Construction);
     auto *fields = new QGridLayout;
     int row = 0;
-    for (const char *name : {"PF_UFSystemDisplaySymbol", "PF_UFSystemPipesDisplaySymbol", "PF_UFSystemDn",
-                             "PF_UFSystemFloorCovering", "PF_UFSystemFloorCoveringResistance"})
+    for (const char *name : {"PF_UFSystemDisplaySymbol", "PF_UFSystemPipesDisplaySymbol", "PF_UFSystemDn"})
         BoundEdit(TS_Construction, fields, row++, 0, module->R_DatSystem, QString::fromLatin1(name), FBound, 200);
+    // The covering is picked from its list.
+    if (TCustomQXField *covering = module->R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemFloorCovering"))) {
+        auto *combo = new TQXDBLookUpComboBox(TS_Construction);
+        combo->setObjectName(QStringLiteral("CB_UFSystemFloorCovering"));
+        combo->SetBoundField(covering);
+        combo->setFixedWidth(200);
+        fields->addWidget(new QLabel(covering->GetCaption(), TS_Construction), row, 0);
+        fields->addWidget(combo, row++, 1, Qt::AlignLeft);
+        FBound.append(combo);
+    }
+    BoundEdit(TS_Construction, fields, row++, 0, module->R_DatSystem, QStringLiteral("PF_UFSystemFloorCoveringResistance"),
+              FBound, 200);
     BoundEdit(TS_Construction, fields, row++, 0, item, QStringLiteral("PF_DefLocation"), FBound, 200);
     auto *layers = new QGroupBox(QStringLiteral("Schichten"), TS_Construction);
     auto *layerGrid = new QGridLayout(layers);
@@ -305,5 +320,28 @@ void TF_CatUFRadiatorItem::UpdateControls()
             e->UpdateFromField();
         else if (auto *c = qobject_cast<TQXDBCheckBox *>(widget))
             c->UpdateFromField();
+        else if (auto *combo = qobject_cast<TQXDBLookUpComboBox *>(widget))
+            combo->UpdateFromField();
     }
+}
+
+void InstallUFRadiatorItemForms(TDM_CatUFRadiators &module)
+{
+    QPointer<TDM_CatUFRadiators> moduleRef(&module);
+    LinkCatItemForms(*module.Cat(), *module.R_CatItem());
+    module.Cat()->OnGetFormEx = [moduleRef](QObject *, qint32, QObject *&form, TCatItem *item) {
+        form = nullptr;
+        auto *construction = dynamic_cast<TCatUFRadiatorItem *>(item);
+        if (!moduleRef || !construction)
+            return;
+        QObject *shown = moduleRef->Cat()->GetItemForm();
+        auto *editor = qobject_cast<TF_CatUFRadiatorItem *>(shown);
+        if (!editor) {
+            delete shown;
+            editor = new TF_CatUFRadiatorItem(moduleRef);
+            QObject::connect(moduleRef.data(), &QObject::destroyed, editor, [editor] { delete editor; });
+        }
+        editor->ShowItem(construction);
+        form = editor;
+    };
 }

@@ -74,3 +74,8 @@ private:
     QList<QWidget *> FBound;
     int FPage = tsConstruction;
 };
+
+// The construction catalogue's item window: a construction is edited in TF_CatUFRadiatorItem (one
+// window while it is shown, freed with the module), which then shows that construction; other
+// items get no window.
+void InstallUFRadiatorItemForms(TDM_CatUFRadiators &module);

@@ -3,12 +3,14 @@
 #include "underfloor/DMCatAutomationSystems.h"
 #include "underfloor/DMCatBCMatLam.h"
 #include "underfloor/DMCatBCMatR.h"
+#include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DMCatAutomationSystemsElements.h"
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DMCatUFSystems.h"
 #include "underfloor/gui/CatAutomationSystemsElementsItemForms.h"
 #include "underfloor/gui/CatAutomationSystemsItemForm.h"
 #include "underfloor/gui/CatBCMatItemForms.h"
+#include "underfloor/gui/CatUFRadiatorItemForm.h"
 #include "underfloor/gui/CatUFSystemItemForm.h"
 #include "underfloor/gui/NewCatUFSystemElementItemForm.h"
 
@@ -24,6 +26,7 @@ void RegisterUnderfloorWindows()
         InstallUFSystemElementForms(module);
     };
     TDM_CatUFSystems::FormsInstaller() = [](TDM_CatUFSystems &module) { InstallUFSystemForms(module); };
+    TDM_CatUFRadiators::FormsInstaller() = [](TDM_CatUFRadiators &module) { InstallUFRadiatorItemForms(module); };
     TDM_CustomCatBCMat::FormsInstaller() = [](TDM_CustomCatBCMat &module) { InstallBCMatForms(module); };
     if (TDM_CatBCMatLam *materials = DM_CatBCMatLam())
         InstallBCMatForms(*materials);
@@ -37,4 +40,6 @@ void RegisterUnderfloorWindows()
         InstallAutomationSystemForms(*systems);
     if (TDM_CatUFSystems *systems = DM_CatUFSystems())
         InstallUFSystemForms(*systems);
+    if (TDM_CatUFRadiators *constructions = DM_CatUFRadiators())
+        InstallUFRadiatorItemForms(*constructions);
 }

@@ -14,13 +14,23 @@
 #include "app/gui/MainBlock.h"
 #include "app/gui/MainForm.h"
 #include "app/gui/ProgramModules.h"
+#include "controls/gui/ControlWindows.h"
 #include "controls/gui/HelpWindow.h"
+#include "lib/streams/ObjectStream.h"
 #include "lib/settings/InternetSettings.h"
 #include "lib/text/NumberedTexts.h"
 #include "project/CustomDat.h"
 #include "project/DMDat.h"
 #include "project/ProjectHooks.h"
 #include "project/gui/ZRGForm.h"
+#include "project/ProjectPartPlaces.h"
+#include "underfloor/CatUFPlateItem.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/DMCatUFPlates.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
+#include "underfloor/UFSettingsCatalogueSeam.h"
+#include "catalogue/CustomCat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,6 +155,10 @@ TEST(StartOrderTest, ModulesAreMadeInTheFixedOrderAndPartsRegisteredInTheirs)
         if (BuiltModuleNames().contains(name))
             expected.append(name);
     EXPECT_EQ(log.Modules, expected);
+    // The drawing modules stand in their places.
+    for (const char *module : {"TDM_Graph", "TDM_GraphAppl"})
+        EXPECT_TRUE(log.Modules.contains(QString::fromLatin1(module))) << module;
+    EXPECT_EQ(log.Modules.indexOf(QStringLiteral("TDM_GraphAppl")), log.Modules.indexOf(QStringLiteral("TDM_Graph")) + 1);
     // Every project part is built: none of them may be left out.
     for (const char *part : {"TDM_DatVar", "TDM_DatClimat", "TDM_Dat", "TDM_DatUFRadiators", "TDM_PrnZRGResults"})
         EXPECT_TRUE(log.Modules.contains(QString::fromLatin1(part))) << part;
@@ -470,4 +484,54 @@ TEST(MainWindowSilentTest, TheHeaderLineCarriesTitleDateAndTime)
     const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
     EXPECT_EQ(TF_Main::SilentRunHeader(QStringLiteral("Tov ZRG 2.0 "), now),
               QStringLiteral("!G16755285¤******** Tov ZRG 2.0  DOZ  2026-03-04 05:06:07 ********!g"));
+}
+
+TEST_F(MainWindowTest, PictureWindowsOpenThePicturePopUpOfTheMainWindow)
+{
+    ASSERT_NE(Main->PM_Picture, nullptr);
+    EXPECT_EQ(Captions(Main->PM_Picture->actions()),
+              (QStringList{"Als Metadatei kopieren", "Als EMF/WMF speichern...", "Als DXF/DWG speichern..."}));
+    ASSERT_NE(DM_dxBarPopUpMenus(), nullptr);
+    EXPECT_EQ(DM_dxBarPopUpMenus()->PMC_Picture->OrdinaryMenu.data(), Main->PM_Picture);
+}
+
+TEST(StartOrderTest, TheUnderfloorSettingsKeepTheProjectsConstructionsAndPlates)
+{
+    QObject owner;
+    {
+        TSilentMessageCapture boxes;
+        CreateProgramModules(&owner);
+    }
+    TUFSettingsCatalogues *catalogues = UFSettingsCatalogues();
+    ASSERT_NE(catalogues, nullptr);
+    TDM_CatUFRadiators *constructions = DM_CatUFRadiators();
+    TDM_CatUFPlates *plates = DM_CatUFPlates();
+    ASSERT_NE(constructions, nullptr);
+    ASSERT_NE(plates, nullptr);
+    EXPECT_EQ(catalogues->ConstructionModule(), constructions);
+    EXPECT_EQ(catalogues->PlatesModule(), plates);
+    EXPECT_NE(catalogues->FindConstruction(QStringLiteral(" standard ")), nullptr);
+    EXPECT_EQ(catalogues->DefaultSystem(), nullptr) << "no manufacturer's system chosen";
+
+    // A project's own construction and plate go into the project file with the settings.
+    auto *own = new TCatUFRadiatorItem;
+    own->SetSymbol(QStringLiteral("BAD"));
+    constructions->Cat()->AddItem(own, false);
+    auto *plate = new TCatUFPlateItem;
+    plate->SetSymbol(QStringLiteral("AL"));
+    plate->SetsWL(0.0005);
+    plate->InsertItemSize(0)->SetCatSymbol(QStringLiteral("AL-16"));
+    plates->Cat()->AddItem(plate, false);
+    auto *settings = dynamic_cast<TDM_DatUFRadiatorsCommon *>(DM_Dat()->PartAt(TProjectPartPlace::UFRadiatorsCommon));
+    ASSERT_NE(settings, nullptr);
+    TObjectStream stream;
+    settings->StorePart(stream);
+    settings->ClearData(0);
+    ASSERT_EQ(catalogues->FindConstruction(QStringLiteral("BAD")), nullptr) << "a new project";
+    ASSERT_EQ(plates->FindBySymbol(QStringLiteral("AL")), nullptr);
+    stream.SetPosition(0);
+    settings->LoadPart(stream);
+    EXPECT_EQ(stream.BytesLeft(), 0);
+    EXPECT_NE(catalogues->FindConstruction(QStringLiteral("BAD")), nullptr);
+    EXPECT_NE(plates->FindBySymbol(QStringLiteral("AL")), nullptr);
 }

@@ -2,6 +2,7 @@
 #include "DrawWndShot.h"
 #include "UFPictureTestFloor.h"
 
+#include "controls/gui/ControlWindows.h"
 #include "graph/UFRadiatorPicture.h"
 #include "graph/gui/CatUFRadiatorPicForm.h"
 #include "graph/gui/DrawWnd.h"
@@ -12,6 +13,10 @@
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -114,4 +119,41 @@ TEST_F(CatUFRadiatorPicFormTest, SectionsOfTheSystemKindsAsShown)
                     ++red;
         EXPECT_GT(red, 20) << c.Name;
     }
+}
+
+TEST_F(CatUFRadiatorPicFormTest, ARightClickOpensThePictureWindowsPopUp)
+{
+    InstallControlWindows();
+    TDM_dxBarPopUpMenus *menus = DM_dxBarPopUpMenus();
+    ASSERT_NE(menus, nullptr);
+    TdxBarPopupMenuContainer *container = menus->PMC_Picture;
+    const QPointer<QMenu> saved = container->OrdinaryMenu;
+    auto *form = qobject_cast<TF_CatUFRadiatorPic *>(Open(Floor.Standard(TUFRadiatorPicture::skTacker)));
+    ASSERT_NE(form, nullptr);
+    TDrawWnd *draw = form->DrawWindow();
+    EXPECT_EQ(draw->property("zrgPopupMenu").value<QObject *>(), container);
+    QMenu shared, own;
+    shared.addAction(QStringLiteral("Als Metadatei kopieren"));
+    own.addAction(QStringLiteral("Eigenes"));
+    draw->PopUpMenu = &own;
+    // The shared menu when the main window gave it one, else the drawing window's own.
+    struct TCase {
+        QMenu *Given;
+        QMenu *Shown;
+    };
+    for (const TCase &c : {TCase{&shared, &shared}, TCase{nullptr, &own}}) {
+        container->OrdinaryMenu = c.Given;
+        const QPoint at(20, 20);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, draw->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(draw->viewport(), &event);
+        EXPECT_TRUE(c.Shown->isVisible());
+        if (c.Given) {
+            EXPECT_EQ(container->ShownMenu(), c.Given);
+            EXPECT_EQ(container->PopupComponent.data(), draw);
+        }
+        shared.close();
+        own.close();
+    }
+    draw->PopUpMenu = nullptr;
+    container->OrdinaryMenu = saved;
 }

@@ -406,3 +406,45 @@ TEST_F(ZRGFormTest, TheProducerPageShowsTheProgramsProducerOrTheProducersTree)
 }
 
 } // namespace
+
+TEST_F(ZRGFormTest, TheUnderfloorStepsAndTheSharedPictureFollowTheTabChanges)
+{
+    QStringList steps;
+    TDesignWindowServices &services = DesignWindowServices();
+    services.SettingsPageLeft = [&steps] { steps << QStringLiteral("settings left"); };
+    services.SettingsPageEntered = [&steps] { steps << QStringLiteral("settings entered"); };
+    services.RoomsPageEntered = [&steps] { steps << QStringLiteral("rooms entered"); };
+    services.FreeSharedPicture = [&steps] { steps << QStringLiteral("picture freed"); };
+    TBoxAnswers answers({});
+    struct TCase {
+        const char *Name;
+        std::function<void(ZRGFormTest &)> Before;
+        int Target;
+        QStringList Steps;
+    };
+    const QList<TCase> cases{
+        {"to the settings", {}, 1, {"settings entered", "picture freed"}},
+        {"on to the rooms", {}, 2, {"settings left", "rooms entered", "picture freed"}},
+        {"back to the general data", {}, 0, {"picture freed"}},
+        // The refused change and the change back to the general data.
+        {"refused", [](ZRGFormTest &t) { t.MakeGeneralDataFaulty(); }, 3, {"picture freed", "picture freed"}},
+        {"failing calculation",
+         [](ZRGFormTest &t) {
+             t.Common.PF_DefRoomHeight->SetAsString(QStringLiteral("3"));
+             t.RaiseInCalculation = true;
+         },
+         3, {"picture freed"}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Before)
+            c.Before(*this);
+        steps.clear();
+        try {
+            Window->SetTabIndex(c.Target);
+        } catch (const std::exception &) {
+            // The failing calculation goes on to the caller after its report.
+        }
+        EXPECT_EQ(steps, c.Steps);
+    }
+}

@@ -159,6 +159,30 @@ TEST(IntegerFieldTest, LookUpEntriesByIdPositionOrNumber)
     EXPECT_EQ(field.GetAsInteger(), -1);
 }
 
+TEST(IntegerFieldTest, ANumberKeptAsAnEntryPassesItsCheckWithTheEntrysText)
+{
+    TLookUp list;
+    list.AddNewItem(QStringLiteral("Standardwert"), QStringLiteral("-1e17"), UndefInt);
+    list.AddNewItem(QStringLiteral("Eichenparkett"), QStringLiteral("0.105"), 13);
+    TDataIntegerField field;
+    field.SetLookUp(&list);
+    struct TCase {
+        TValueMode Mode;
+        const char *Text;
+        bool Passes;
+    };
+    // The entries' texts pass only while the number stands for an entry; digits always do.
+    for (const TCase &c : {TCase{TValueMode::vmItemId, "Eichenparkett", true},
+                           TCase{TValueMode::vmItemId, "Standardwert", true},
+                           TCase{TValueMode::vmItemId, "Birke", false}, TCase{TValueMode::vmItemId, "13", true},
+                           TCase{TValueMode::vmDefault, "Eichenparkett", false},
+                           TCase{TValueMode::vmDefault, "13", true}}) {
+        field.SetValueMode(c.Mode);
+        EXPECT_EQ(field.CheckTextByType(QString::fromLatin1(c.Text), false, false) == 0, c.Passes)
+            << c.Text << " mode " << int(c.Mode);
+    }
+}
+
 TEST(IntegerFieldTest, FormulaFieldKeepsItsFormula)
 {
     TDataIntegerField field;

@@ -4,6 +4,7 @@
 
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatDlg.h"
+#include "catalogue/CustomCat.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "project/DMDat.h"
 #include "project/DesignWindowSeam.h"
@@ -16,15 +17,19 @@
 #include "records/fields/StringFields.h"
 #include "records/values/ErrorsWriter.h"
 #include "rooms/DatRadiatorsCommon.h"
+#include "rooms/DesignWindowSettingsSteps.h"
 #include "rooms/gui/DatRadiatorsParamsForm.h"
 #include "rooms/gui/RadBeta4Form.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QPointer>
 #include <QDir>
 #include <QStackedWidget>
@@ -329,3 +334,85 @@ TEST(RadBeta4Test, APickHandsBackItsFactorOrTheIdentifierTextOfStandard)
         delete form.data();
     }
 }
+
+// The design window around its settings tab, with the underfloor steps the rooms windows install.
+class SettingsTabStepsTest : public SettingsPageTest {
+protected:
+    SettingsTabStepsTest()
+    {
+        FSaved = DesignWindowServices();
+        InstallDesignWindowSettingsSteps();
+        DesignWindowServices().CreateSettingsWindow = [](QWidget *parent) -> QWidget * {
+            return new TF_DatRadiatorsParams(parent);
+        };
+    }
+    ~SettingsTabStepsTest() override { DesignWindowServices() = FSaved; }
+    TDesignWindowServices FSaved;
+};
+
+TEST_F(SettingsTabStepsTest, LeavingTheTabKeepsTheTextStillBeingTyped)
+{
+    ASSERT_NE(UF, nullptr);
+    ASSERT_NE(Radiators, nullptr);
+    TBoxAnswers answers({});
+    TF_ZRG window;
+    window.resize(1000, 650);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    struct TCase {
+        TCustomQXField *Field;
+        qint32 Page;
+        const char *Typed;
+        double Value;
+    };
+    // The calculation and default records of both settings and the default system's record (a text
+    // where no number is typed).
+    const QList<TCase> cases{
+        {Radiators->PF_ZRGDefdT, 122, "17", 17},
+        {Radiators->PF_DefLmax, 122, "3", 3},
+        {UF->PF_DefLconnPipe, 124, "7", 7},
+        {Constructions.R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemPipesDisplaySymbol")), 124, "PEX",
+         UndefReal},
+    };
+    for (const TCase &c : cases) {
+        ASSERT_NE(c.Field, nullptr);
+        SCOPED_TRACE(c.Field->objectName().toStdString());
+        // The diagnostic brings the settings tab and focuses the field's edit.
+        const auto item = Diagnostic(c.Page, c.Field);
+        Root.GoToErrorItem(nullptr, item.get());
+        ASSERT_EQ(window.TabIndex(), TF_ZRG::tabSettings);
+        auto *page = qobject_cast<TF_DatRadiatorsParams *>(window.SettingsWindow());
+        ASSERT_NE(page, nullptr);
+        auto *edit = qobject_cast<QLineEdit *>(page->ControlOf(c.Field));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
+        window.SetTabIndex(TF_ZRG::tabGeneral);
+        ASSERT_EQ(window.SettingsWindow(), nullptr);
+        if (IsUndefinedReal(c.Value))
+            EXPECT_EQ(c.Field->GetAsString().trimmed(), QString::fromLatin1(c.Typed));
+        else
+            EXPECT_NEAR(c.Field->GetAsFloat(), c.Value, 1e-9);
+    }
+    EXPECT_EQ(Constructions.Cat()->GetDisplayMode(), cdmEditandSelectItems)
+        << "the constructions are edited and picked on the other tabs";
+}
+
+TEST_F(SettingsTabStepsTest, EnteringTheTabShowsTheDefaultSystemOnItsFields)
+{
+    TQXDBRecord *record = Constructions.R_DefDatSystem;
+    // Whatever the record showed before, entering the tab links the current default system.
+    for (TStreamableObject *before : {static_cast<TStreamableObject *>(nullptr),
+                                      static_cast<TStreamableObject *>(Constructions.DefaultSystem())}) {
+        record->LinkObject(before);
+        SettingsPageEntered();
+        EXPECT_EQ(record->LinkedObject(), static_cast<TStreamableObject *>(Constructions.DefaultSystem()));
+    }
+    // A new project makes a new default system; the tab shows it.
+    Constructions.ClearData(true);
+    record->LinkObjectSilently(nullptr);
+    SettingsPageEntered();
+    EXPECT_EQ(record->LinkedObject(), static_cast<TStreamableObject *>(Constructions.DefaultSystem()));
+}
+

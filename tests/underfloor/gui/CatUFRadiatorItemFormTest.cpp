@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 #include "MessageCapture.h"
 
+#include "catalogue/CatItemLayers.h"
+#include "catalogue/CustomCat.h"
 #include "controls/gui/QXDBEdit.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatBCMat.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QTabWidget>
 
 namespace {
@@ -79,4 +82,60 @@ TEST_F(CatUFRadiatorItemFormTest, TheEnteredQuantityIsGivenTheOthersFollow)
     Enter(page.E_Qop);
     EXPECT_EQ(Module.BorderDriving, TUFTrialDriving::Output);
     EXPECT_EQ(Module.MainDriving, TUFTrialDriving::Output);
+}
+
+TEST_F(CatUFRadiatorItemFormTest, TheCatalogueEditsEachConstructionInOneEditorWindow)
+{
+    InstallUFRadiatorItemForms(Module);
+    auto *first = new TCatUFRadiatorItem;
+    first->SetSymbol(QStringLiteral("ERSTE"));
+    auto *second = new TCatUFRadiatorItem;
+    second->SetSymbol(QStringLiteral("ZWEITE"));
+    Module.Cat()->AddItem(first, false);
+    Module.Cat()->AddItem(second, false);
+    ASSERT_TRUE(Module.Cat()->OnGetFormEx);
+    QObject sender;
+    // Each selection asks for the item's window; the catalogue keeps the one it shows.
+    struct TCase {
+        TCatItem *Item;
+        bool Editor;
+    };
+    TSDPCatItem other;
+    QPointer<QObject> editor;
+    for (const TCase &c : {TCase{first, true}, TCase{second, true}, TCase{&other, false}}) {
+        SCOPED_TRACE(c.Item->GetSymbol().toStdString());
+        QObject *form = nullptr;
+        Module.Cat()->OnGetFormEx(&sender, cdmEditItems, form, c.Item);
+        if (!c.Editor) {
+            EXPECT_EQ(form, nullptr);
+            continue;
+        }
+        ASSERT_NE(qobject_cast<TF_CatUFRadiatorItem *>(form), nullptr);
+        if (editor)
+            EXPECT_EQ(form, editor.data()) << "one editor for every construction";
+        editor = form;
+        Module.Cat()->SetItemForm(form);
+        EXPECT_EQ(Module.CurrentConstruction(), c.Item) << "the editor shows the selected construction";
+    }
+    Module.Cat()->SetItemForm(nullptr);
+    delete editor.data();
+}
+
+TEST_F(CatUFRadiatorItemFormTest, AModuleMadeAfterTheWindowsStartGetsTheEditor)
+{
+    const auto saved = TDM_CatUFRadiators::FormsInstaller();
+    TDM_CatUFRadiators::FormsInstaller() = [](TDM_CatUFRadiators &module) { InstallUFRadiatorItemForms(module); };
+    QPointer<QObject> made;
+    {
+        auto module = std::make_unique<TDM_CatUFRadiators>();
+        TCatUFRadiatorItem construction;
+        QObject *form = nullptr;
+        ASSERT_TRUE(module->Cat()->OnGetFormEx);
+        module->Cat()->OnGetFormEx(module.get(), cdmEditItems, form, &construction);
+        EXPECT_NE(qobject_cast<TF_CatUFRadiatorItem *>(form), nullptr);
+        made = form;
+        module->Cat()->SetItemForm(nullptr);
+    }
+    EXPECT_TRUE(made.isNull()) << "the editor goes with its module";
+    TDM_CatUFRadiators::FormsInstaller() = saved;
 }

@@ -1,0 +1,56 @@
+#include "app/UFSettingsCataloguesInstaller.h"
+
+#include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatUFPlates.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/UFSettingsCatalogueSeam.h"
+#include "valves/CatDztItem0.h"
+#include "valves/CatDztModule.h"
+
+namespace {
+
+class TProgramUFSettingsCatalogues : public TUFSettingsCatalogues {
+public:
+    TCatItem *FindValve(const QString &symbol) override
+    {
+        TCatDztOrFittItem0 *item = nullptr;
+        TDM_CatDzt *valves = DM_CatDzt();
+        return valves && valves->FindDztCatItem(symbol.trimmed(), item) ? item : nullptr;
+    }
+    TCatItem *FindManifoldCabinet(const QString &symbol) override
+    {
+        TDM_CatUFSystemElements *elements = DM_CatUFSystemElements();
+        return elements ? dynamic_cast<TCatSzafkaDoRozdzielaczyItem *>(elements->FindElement(symbol.trimmed())) : nullptr;
+    }
+    TCatItem *FindConstruction(const QString &symbol) override
+    {
+        TCatUFRadiatorItem *item = nullptr;
+        TDM_CatUFRadiators *constructions = DM_CatUFRadiators();
+        return constructions && constructions->FindConstruction(symbol, item) ? item : nullptr;
+    }
+    TCatItem *DefaultSystem() override
+    {
+        TDM_CatUFRadiators *constructions = DM_CatUFRadiators();
+        TDatUFRadSystem *system = constructions ? constructions->DefaultSystem() : nullptr;
+        return system ? system->GetUFSystemItem() : nullptr;
+    }
+    TDM_CustomDatCat *ConstructionModule() override { return DM_CatUFRadiators(); }
+    TDM_CustomDatCat *PlatesModule() override { return DM_CatUFPlates(); }
+    void UpdateDefaultSystemLayerFields() override
+    {
+        if (TDM_CatUFRadiators *constructions = DM_CatUFRadiators())
+            constructions->UpdateLayerFields(constructions->R_DefDatSystem);
+    }
+};
+
+} // namespace
+
+void InstallUFSettingsCatalogues()
+{
+    static TProgramUFSettingsCatalogues catalogues;
+    SetUFSettingsCatalogues(&catalogues);
+}

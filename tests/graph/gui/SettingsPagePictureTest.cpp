@@ -1,0 +1,145 @@
+#include "TestSupport.h"
+#include "UFPictureTestFloor.h"
+
+#include "graph/Layer.h"
+#include "graph/UFRadiatorPicture.h"
+#include "graph/gui/CatUFRadiatorPicForm.h"
+#include "lib/gui/BoxAnswers.h"
+#include "project/DMDat.h"
+#include "project/DesignWindowSeam.h"
+#include "project/gui/ZRGForm.h"
+#include "project/SimpleProjectParts.h"
+#include "records/fields/LookUpFields.h"
+#include "records/groups/RecordsGroups.h"
+#include "records/record/QXDBRecord.h"
+#include "records/fields/QXFieldCore.h"
+#include "rooms/gui/DatRadiatorsParamsForm.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
+#include "records/values/ErrorsWriter.h"
+#include "records/fields/FloatFields.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <utility>
+
+namespace {
+
+// The design window's settings page over the program's parts, with the real picture window and a
+// default construction on a tacker system: screed, insulation and ceiling.
+class SettingsPagePictureTest : public ::testing::Test {
+protected:
+    SettingsPagePictureTest()
+    {
+        InstallUFRadiatorPictureWindows();
+        Root.CreateParts(&Owner);
+        for (int i = 0; i < KProjectPartCount; ++i)
+            if (!Root.PartAt(TProjectPartPlace(i)))
+                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
+        Root.RegisterParts();
+        RegisterGlobalComponent(Floor.Module.get());
+        Root.ResolveFieldGroups();
+        // The tacker system offers the screed and the insulation of the floor.
+        TCatUFSystemItem *tacker = Floor.Systems.Add(QStringLiteral("TACKER"), TUFRadiatorPicture::skTacker);
+        TUFSystemElementSlot screed;
+        screed.Kind = UFElementKind::Screed;
+        screed.Symbol = QStringLiteral("EST");
+        screed.Materials = {QStringLiteral("ESTRICH")};
+        screed.IsScreed = true;
+        tacker->AddElement(screed);
+        TUFSystemElementSlot insulation;
+        insulation.Kind = UFElementKind::Insulation;
+        insulation.Symbol = QStringLiteral("DAE");
+        insulation.Materials = {QStringLiteral("DAEMM")};
+        tacker->AddElement(insulation);
+        // The system, its layers and their thicknesses as the designer enters them.
+        for (const auto &[name, text] :
+             {std::pair{"PF_DefUFSystemDisplaySymbol", "TACKER"}, {"PF_DefUFSystemScreedDisplaySymbol", "ESTRICH"},
+              {"PF_DefUFSystemInsulationDisplaySymbol", "DAEMM"}, {"PF_DefUFSystemCeilingDisplaySymbol", "BETON"},
+              {"PF_DefUFSystemScreedD", "0,045"}, {"PF_DefUFSystemInsulationD", "0,03"},
+              {"PF_DefUFSystemCeilingD", "0,15"}})
+            Floor.Module->R_DefDatSystem->FindFieldByName(QString::fromLatin1(name))->SetAsString(QString::fromLatin1(text));
+    }
+    ~SettingsPagePictureTest() override
+    {
+        Page.reset();
+        UnregisterGlobalComponent(Floor.Module.get());
+    }
+    void Shot(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            Page->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+
+    TUFPictureFloor Floor;
+    QObject Owner;
+    TDM_Dat Root;
+    std::unique_ptr<TF_DatRadiatorsParams> Page;
+};
+
+} // namespace
+
+TEST_F(SettingsPagePictureTest, TheUnderfloorTabDrawsTheDefaultConstruction)
+{
+    Page = std::make_unique<TF_DatRadiatorsParams>();
+    Page->resize(1100, 700);
+    Page->show();
+    auto *window = qobject_cast<TF_CatUFRadiatorPic *>(Page->PictureWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), Page->P_UFRadiatorPicture);
+    TUFRadiatorPicture *picture = window->GetUFRadiatorPicture();
+    // The thickness shows as typed, in metres.
+    auto *screed = qobject_cast<QLineEdit *>(
+        Page->ControlOf(Floor.Module->R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemScreedD"))));
+    ASSERT_NE(screed, nullptr);
+    EXPECT_EQ(screed->text().trimmed(), QStringLiteral("0,045"));
+    // Tab by tab: the default construction only on the underfloor tab, nothing elsewhere.
+    struct TCase {
+        int Tab;
+        bool Shown;
+        const char *Shot;
+    };
+    for (const TCase &c : {TCase{TF_DatRadiatorsParams::tabUnderfloor, true, "design-settings-picture"},
+                           TCase{TF_DatRadiatorsParams::tabRadiators, false, nullptr},
+                           TCase{TF_DatRadiatorsParams::tabUnderfloor, true, nullptr}}) {
+        SCOPED_TRACE(c.Tab);
+        Page->SetTabIndex(c.Tab);
+        EXPECT_EQ(picture->GetConstruction(), c.Shown ? Floor.Module->DefaultConstruction() : nullptr);
+        EXPECT_EQ(picture->PipesLayer()->Count(), c.Shown ? 6 : 0);
+        EXPECT_EQ(window->isVisible(), c.Tab == TF_DatRadiatorsParams::tabUnderfloor);
+        if (c.Shot)
+            Shot(c.Shot);
+    }
+}
+
+TEST_F(SettingsPagePictureTest, TheDesignWindowShowsTheSectionOnItsSettingsTab)
+{
+    TDesignWindowServices services;
+    services.CreateSettingsWindow = [](QWidget *parent) -> QWidget * { return new TF_DatRadiatorsParams(parent); };
+    TDesignWindowServicesScope scope(services);
+    TBoxAnswers answers({});
+    TF_ZRG window;
+    window.resize(1200, 760);
+    window.show();
+    // A diagnostic of the underfloor settings brings the designer to the settings' underfloor tab.
+    auto *settings = dynamic_cast<TDM_DatUFRadiatorsCommon *>(Root.PartAt(TProjectPartPlace::UFRadiatorsCommon));
+    ASSERT_NE(settings, nullptr);
+    TErrorItem item(0xFFFF, 1, 0, settings->PF_DefLconnPipe->GetFieldKey(), 0);
+    item.Ref4 = 124;
+    item.Level = 8;
+    Root.GoToErrorItem(nullptr, &item);
+    ASSERT_EQ(window.TabIndex(), TF_ZRG::tabSettings);
+    auto *page = qobject_cast<TF_DatRadiatorsParams *>(window.SettingsWindow());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->TabIndex(), TF_DatRadiatorsParams::tabUnderfloor);
+    auto *picture = qobject_cast<TF_CatUFRadiatorPic *>(page->PictureWindow());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->GetUFRadiatorPicture()->GetConstruction(), Floor.Module->DefaultConstruction());
+    if (const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR"); !folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QStringLiteral("design-window-settings-picture.png")));
+}

@@ -1,0 +1,7 @@
+#include "underfloor/UFConstructionPictureSeam.h"
+
+TUFConstructionPictureHooks &UFConstructionPictureHooks()
+{
+    static TUFConstructionPictureHooks hooks;
+    return hooks;
+}
