@@ -8,6 +8,11 @@
 #include "rooms/CatRadiatorsModule.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatFittModule.h"
+#include "app/UFSettingsCataloguesInstaller.h"
+#include "underfloor/DMCatUFPlates.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/DMCatUFSystems.h"
 #include "project/DMDat.h"
 #include "records/fields/QXFieldCore.h"
 
@@ -45,6 +50,8 @@ struct TTemplateCatalogueModules::TModules {
         Fittings.LoadCatalogues(true);
         Valves.LoadCatalogues(true);
         Radiators.LoadRadiatorCatalogues(true, true);
+        // The underfloor settings keep the project's constructions and plates, as at start-up.
+        InstallUFSettingsCatalogues();
     }
     ~TModules() { SetUserCatalogueFolder(FSavedUser); }
     QTemporaryDir FNoUserCatalogues;
@@ -54,6 +61,10 @@ struct TTemplateCatalogueModules::TModules {
     TDM_CatFitt Fittings;
     TDM_CatRadiators Radiators;
     TDM_CatHeatSourcesCO HeatSources;
+    TDM_CatUFPlates Plates;
+    TDM_CatUFSystems Systems;
+    TDM_CatUFSystemElements SystemElements;
+    TDM_CatUFRadiators Constructions;
 };
 
 TTemplateCatalogueModules::TTemplateCatalogueModules() : FModules(std::make_unique<TModules>()) {}

@@ -9,7 +9,7 @@
 class TDM_Dat;
 
 // The catalogue modules whose data the project parts write into every project file (pipes,
-// valves, fittings, radiators, heat sources), made as the program makes them at start-up and given
+// valves, fittings, radiators, heat sources, underfloor plates, systems and constructions), made as the program makes them at start-up and given
 // the catalogues of the catalogue data folder. A project file written without them has another
 // layout than one the program writes and reads, so the template is written, and tested, with them.
 class TTemplateCatalogueModules {
