@@ -2,6 +2,7 @@
 
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
+#include "lib/text/TextMarkup.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/ConnectionDescriptors.h"
@@ -24,6 +25,7 @@
 #include "valves/CatDztTVCyrKvItem.h"
 #include "valves/DztRows.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +49,14 @@ template <class F> F *Computed(QObject *owner, TQXDBRecord *record, const char *
 }
 
 } // namespace
+
+void GiveColumnWidths(TQXDBRecord *record)
+{
+    constexpr qint32 KLeast = 8;
+    for (int i = 0; i < record->GetFieldCount(); ++i)
+        if (TCustomQXField *field = record->GetField(i); field && field->TabDisplayLength() <= 0)
+            field->SetTabDisplayLength(std::max(KLeast, qint32(StripMarkup(field->GetCaption()).size()) + 2));
+}
 
 TCatDztItemRecords::TCatDztItemRecords(QObject *owner) : QObject(owner)
 {
@@ -173,8 +183,11 @@ TCatDztItemRecords::TCatDztItemRecords(QObject *owner) : QObject(owner)
     R_DnItemGroup->setObjectName(QStringLiteral("R_DnItemGroup"));
     BuildTables();
     BuildSeriesRecords();
-    for (TQXDBRecord *record : AllRecords())
+    for (TQXDBRecord *record : AllRecords()) {
         FinishPartRecord(record);
+        if (record != R_CatItem && record != R_SeriesCatItem && record != R_Manifold2CatItem)
+            GiveColumnWidths(record);
+    }
     SetMode(0);
 }
 
@@ -238,6 +251,7 @@ void TCatDztItemRecords::BuildTables()
     // The DN rows: the size of each row, its order number and price.
     R_DnTabItem = NewPartRecord(this, "R_DnTabItem");
     auto *dn = Computed<TEventIntegerField>(this, R_DnTabItem, "PF_TabDn", QStringLiteral("dn"));
+    dn->SetUnits(QStringLiteral("mm"));
     dn->OnGetValue = [this](TCustomQXField *, qint32 &value) {
         value = UndefInt;
         const auto *item = dynamic_cast<const TCatDztDnItemsItem *>(FItem);

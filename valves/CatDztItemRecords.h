@@ -27,6 +27,9 @@ class TPropertyStringField;
 class TQXDBRecord;
 class TQXDBRecordsGroup;
 
+// Table columns of a record without a width of their own take their caption's, at least 8 characters.
+void GiveColumnWidths(TQXDBRecord *record);
+
 class TCatDztItemRecords : public QObject {
     Q_OBJECT
 public:
@@ -144,8 +147,10 @@ public:
     TPropertyFloatField *PF_OrificeDninsmm = nullptr;
     TPropertyFloatField *PF_DNSDPKvopt = nullptr;
 
-private:
+    // Every record, R_CatItem first.
     QList<TQXDBRecord *> AllRecords() const;
+
+private:
     void BuildItemFields();
     void BuildTables();
     void BuildSeriesRecords();

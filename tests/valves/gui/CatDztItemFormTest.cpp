@@ -41,6 +41,7 @@ std::unique_ptr<TCatDztRKvItem> PresetValve()
     item->SetProducer(QStringLiteral("HERSTELLER"));
     item->SetDescription(QStringLiteral("Strangregulierventil"));
     item->SetConn1Type(110);
+    item->SetDnSet(0b11);
     for (int dn = 0; dn < 2; ++dn) {
         auto *row = static_cast<TDztDNPresetItem0 *>(item->InsertDnRow(dn));
         row->SetCatSymbol(QStringLiteral("RV-%1").arg(dn));
