@@ -71,8 +71,9 @@ TCatDztItemRecords::TCatDztItemRecords(QObject *owner) : QObject(owner)
         field->SetCharCase(TEditCharCase::ecUpperCase);
     PF_Description = Bound<TPropertyStringField>(this, R_CatItem, "PF_Description", QStringLiteral("Beschreibung"),
                                                  "D_Description");
+    // The temperatures are whole degrees: an integer field shows an undefined one empty.
     PF_TRmax =
-        Bound<TPropertyFloatField>(this, R_CatItem, "PF_TRmax", QStringLiteral("Max. Betriebstemp."), "TRmax", "°C");
+        Bound<TPropertyIntegerField>(this, R_CatItem, "PF_TRmax", QStringLiteral("Max. Betriebstemp."), "TRmax", "°C");
     PF_TRmax->SetMinValue(20);
     PF_TRmax->SetMaxValue(300);
     PF_PRmax = Bound<TPropertyFloatField>(this, R_CatItem, "PF_PRmax", QStringLiteral("Max. Betriebsdruck"), "PRmax",
@@ -212,16 +213,19 @@ void TCatDztItemRecords::BuildItemFields()
     const struct {
         const char *Name, *Caption, *Property, *Units;
         double Min, Max;
-    } limits[] = {{"PF_Tmax", "Max. zeitw. Temp.", "Tmax", "°C", 20, 300},
-                  {"PF_TRmin", "Min. Betriebstemp.", "TRmin", "°C", -100, 100},
-                  {"PF_Tmin", "Min. zeitw. Temp.", "Tmin", "°C", -100, 100},
-                  {"PF_Pmax", "Max. zeitw. Druck", "Pmax", "MPa", 0.1, 10}};
-    for (const auto &l : limits) {
-        auto *field = Bound<TPropertyFloatField>(this, R_CatItem, l.Name, QString::fromUtf8(l.Caption), l.Property,
-                                                 l.Units);
-        field->SetMinValue(l.Min);
-        field->SetMaxValue(l.Max);
+    } temperatures[] = {{"PF_Tmax", "Max. zeitw. Temp.", "Tmax", "°C", 20, 300},
+                        {"PF_TRmin", "Min. Betriebstemp.", "TRmin", "°C", -100, 100},
+                        {"PF_Tmin", "Min. zeitw. Temp.", "Tmin", "°C", -100, 100}};
+    for (const auto &t : temperatures) {
+        auto *field = Bound<TPropertyIntegerField>(this, R_CatItem, t.Name, QString::fromUtf8(t.Caption),
+                                                   t.Property, t.Units);
+        field->SetMinValue(qint32(t.Min));
+        field->SetMaxValue(qint32(t.Max));
     }
+    auto *pmax = Bound<TPropertyFloatField>(this, R_CatItem, "PF_Pmax", QStringLiteral("Max. zeitw. Druck"), "Pmax",
+                                            "MPa");
+    pmax->SetMinValue(0.1);
+    pmax->SetMaxValue(10);
     const struct {
         const char *Name;
         qint64 Caption;

@@ -124,7 +124,7 @@ public:
     TPropertyStringField *PF_Symbol = nullptr;
     TPropertyStringField *PF_Producer = nullptr;
     TPropertyStringField *PF_Description = nullptr;
-    TPropertyFloatField *PF_TRmax = nullptr;
+    TPropertyIntegerField *PF_TRmax = nullptr;
     TPropertyFloatField *PF_PRmax = nullptr;
     TEventIntegerField *PF_Dn = nullptr;
     TPropertyFloatField *PF_DnKv = nullptr;
