@@ -107,10 +107,10 @@ TDM_CatRadiatorFamilies::TDM_CatRadiatorFamilies(QObject *owner) : TDM_CatCustom
     level->SetMinValue(0);
     level->SetMaxValue(255);
     level->SetHint(QStringLiteral("Tiefe der Einrückung in der Liste"));
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Widoczny"), "Visible");
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Predefiniowany"), "Predefinied");
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QString::fromUtf8("Na zamówienie"), "NeedOrder");
-    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Removed", QStringLiteral("Wycofany z produkcji"), "Removed");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Visible", QStringLiteral("Sichtbar"), "Visible");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Predefinied", QStringLiteral("Vordefiniert"), "Predefinied");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_NeedOrder", QStringLiteral("Auf Bestellung"), "NeedOrder");
+    NewPropertyPartField<TPropertyBooleanField>(this, item, "PF_Removed", QStringLiteral("Aus Produktion zurückgezogen"), "Removed");
     FinishPartRecord(item);
 
     R_Items = NewPartRecord(this, "R_Items");

@@ -2,6 +2,7 @@
 
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
+#include "lib/text/TextMarkup.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/ConnectionDescriptors.h"
@@ -24,6 +25,7 @@
 #include "valves/CatDztTVCyrKvItem.h"
 #include "valves/DztRows.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,6 +50,14 @@ template <class F> F *Computed(QObject *owner, TQXDBRecord *record, const char *
 
 } // namespace
 
+void GiveColumnWidths(TQXDBRecord *record)
+{
+    constexpr qint32 KLeast = 8;
+    for (int i = 0; i < record->GetFieldCount(); ++i)
+        if (TCustomQXField *field = record->GetField(i); field && field->TabDisplayLength() <= 0)
+            field->SetTabDisplayLength(std::max(KLeast, qint32(StripMarkup(field->GetCaption()).size()) + 2));
+}
+
 TCatDztItemRecords::TCatDztItemRecords(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("CatDztItemRecords"));
@@ -61,8 +71,9 @@ TCatDztItemRecords::TCatDztItemRecords(QObject *owner) : QObject(owner)
         field->SetCharCase(TEditCharCase::ecUpperCase);
     PF_Description = Bound<TPropertyStringField>(this, R_CatItem, "PF_Description", QStringLiteral("Beschreibung"),
                                                  "D_Description");
+    // The temperatures are whole degrees: an integer field shows an undefined one empty.
     PF_TRmax =
-        Bound<TPropertyFloatField>(this, R_CatItem, "PF_TRmax", QStringLiteral("Max. Betriebstemp."), "TRmax", "°C");
+        Bound<TPropertyIntegerField>(this, R_CatItem, "PF_TRmax", QStringLiteral("Max. Betriebstemp."), "TRmax", "°C");
     PF_TRmax->SetMinValue(20);
     PF_TRmax->SetMaxValue(300);
     PF_PRmax = Bound<TPropertyFloatField>(this, R_CatItem, "PF_PRmax", QStringLiteral("Max. Betriebsdruck"), "PRmax",
@@ -173,8 +184,11 @@ TCatDztItemRecords::TCatDztItemRecords(QObject *owner) : QObject(owner)
     R_DnItemGroup->setObjectName(QStringLiteral("R_DnItemGroup"));
     BuildTables();
     BuildSeriesRecords();
-    for (TQXDBRecord *record : AllRecords())
+    for (TQXDBRecord *record : AllRecords()) {
         FinishPartRecord(record);
+        if (record != R_CatItem && record != R_SeriesCatItem && record != R_Manifold2CatItem)
+            GiveColumnWidths(record);
+    }
     SetMode(0);
 }
 
@@ -199,16 +213,19 @@ void TCatDztItemRecords::BuildItemFields()
     const struct {
         const char *Name, *Caption, *Property, *Units;
         double Min, Max;
-    } limits[] = {{"PF_Tmax", "Max. zeitw. Temp.", "Tmax", "°C", 20, 300},
-                  {"PF_TRmin", "Min. Betriebstemp.", "TRmin", "°C", -100, 100},
-                  {"PF_Tmin", "Min. zeitw. Temp.", "Tmin", "°C", -100, 100},
-                  {"PF_Pmax", "Max. zeitw. Druck", "Pmax", "MPa", 0.1, 10}};
-    for (const auto &l : limits) {
-        auto *field = Bound<TPropertyFloatField>(this, R_CatItem, l.Name, QString::fromUtf8(l.Caption), l.Property,
-                                                 l.Units);
-        field->SetMinValue(l.Min);
-        field->SetMaxValue(l.Max);
+    } temperatures[] = {{"PF_Tmax", "Max. zeitw. Temp.", "Tmax", "°C", 20, 300},
+                        {"PF_TRmin", "Min. Betriebstemp.", "TRmin", "°C", -100, 100},
+                        {"PF_Tmin", "Min. zeitw. Temp.", "Tmin", "°C", -100, 100}};
+    for (const auto &t : temperatures) {
+        auto *field = Bound<TPropertyIntegerField>(this, R_CatItem, t.Name, QString::fromUtf8(t.Caption),
+                                                   t.Property, t.Units);
+        field->SetMinValue(qint32(t.Min));
+        field->SetMaxValue(qint32(t.Max));
     }
+    auto *pmax = Bound<TPropertyFloatField>(this, R_CatItem, "PF_Pmax", QStringLiteral("Max. zeitw. Druck"), "Pmax",
+                                            "MPa");
+    pmax->SetMinValue(0.1);
+    pmax->SetMaxValue(10);
     const struct {
         const char *Name;
         qint64 Caption;
@@ -238,6 +255,7 @@ void TCatDztItemRecords::BuildTables()
     // The DN rows: the size of each row, its order number and price.
     R_DnTabItem = NewPartRecord(this, "R_DnTabItem");
     auto *dn = Computed<TEventIntegerField>(this, R_DnTabItem, "PF_TabDn", QStringLiteral("dn"));
+    dn->SetUnits(QStringLiteral("mm"));
     dn->OnGetValue = [this](TCustomQXField *, qint32 &value) {
         value = UndefInt;
         const auto *item = dynamic_cast<const TCatDztDnItemsItem *>(FItem);

@@ -27,6 +27,9 @@ class TPropertyStringField;
 class TQXDBRecord;
 class TQXDBRecordsGroup;
 
+// Table columns of a record without a width of their own take their caption's, at least 8 characters.
+void GiveColumnWidths(TQXDBRecord *record);
+
 class TCatDztItemRecords : public QObject {
     Q_OBJECT
 public:
@@ -121,7 +124,7 @@ public:
     TPropertyStringField *PF_Symbol = nullptr;
     TPropertyStringField *PF_Producer = nullptr;
     TPropertyStringField *PF_Description = nullptr;
-    TPropertyFloatField *PF_TRmax = nullptr;
+    TPropertyIntegerField *PF_TRmax = nullptr;
     TPropertyFloatField *PF_PRmax = nullptr;
     TEventIntegerField *PF_Dn = nullptr;
     TPropertyFloatField *PF_DnKv = nullptr;
@@ -144,8 +147,10 @@ public:
     TPropertyFloatField *PF_OrificeDninsmm = nullptr;
     TPropertyFloatField *PF_DNSDPKvopt = nullptr;
 
-private:
+    // Every record, R_CatItem first.
     QList<TQXDBRecord *> AllRecords() const;
+
+private:
     void BuildItemFields();
     void BuildTables();
     void BuildSeriesRecords();

@@ -10,6 +10,7 @@
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
+#include "valves/CatDztItemRecords.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatFittItems.h"
 #include "valves/CatFittModule.h"
@@ -45,7 +46,8 @@ TCatFittItemRecords::TCatFittItemRecords(TDM_CatFitt *module)
     for (const auto &t : texts)
         Property<TPropertyStringField>(this, item, t.Name, QString::fromUtf8(t.Caption), t.Property)
             ->SetMaxLength(t.Length);
-    auto *typ = Property<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Typ"), "D_ConstructionTyp");
+    auto *typ = Property<TPropertyLookUpField>(this, item, "PF_Typ", QStringLiteral("Basistyp"), "D_ConstructionTyp");
+    typ->SetVisible(false);
     if (TDM_CatDzt *valves = DM_CatDzt())
         typ->SetLookUp(valves->LUp_Types);
     const struct {
@@ -82,6 +84,7 @@ TCatFittItemRecords::TCatFittItemRecords(TDM_CatFitt *module)
     Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnCatSymbol", QStringLiteral("Bestellnummer"), "CatSymbol");
     Property<TPropertyFloatField>(this, R_FittDnItem, "PF_DnPrice", QStringLiteral("Preis"), "ItemPrice")->SetNumFp(2);
     FinishPartRecord(R_FittDnItem);
+    GiveColumnWidths(R_FittDnItem);
     TD_DnItems = new TDBTabData(this);
     TD_DnItems->setObjectName(QStringLiteral("TD_DnItems"));
     TD_DnItems->OnGetCount = [this](QObject *, qint32 &count) {

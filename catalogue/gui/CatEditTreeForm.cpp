@@ -10,10 +10,13 @@
 #include "lib/text/Symbols.h"
 #include "catalogue/CatItemsFile.h"
 #include "catalogue/CatListModel.h"
+#include "controls/ErrListData.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFrame>
+#include <QSignalBlocker>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -44,6 +47,18 @@ QAction *NewCommand(QObject *parent, const char *name, const QString &caption, c
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
     return action;
+}
+
+const QString KDiagnosisHint = QStringLiteral("Diagnose der aktuellen Daten");
+
+QToolButton *NewPanelButton(QWidget *parent, const char *name, QStyle::StandardPixmap glyph, const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setToolTip(hint);
+    return button;
 }
 
 QPushButton *NewBottomButton(QWidget *parent, const char *name, const QString &caption)
@@ -190,6 +205,43 @@ TF_CatEditTreeForm::TF_CatEditTreeForm(QObject *owner, TCatDlg *dlg)
         TL_Items->viewport()->update();
         RepaintTimer->start();
     });
+    P_Error = new QFrame(this);
+    P_Error->setObjectName(QStringLiteral("P_Error"));
+    // The error level colours it once bound; until then the window's colour and the button's hint.
+    P_Error->setToolTip(KDiagnosisHint);
+    P_Error->setGeometry(0, 2, 24, 22);
+    P_Error->hide();
+    S_Error = new QFrame(P_Error);
+    S_Error->setObjectName(QStringLiteral("S_Error"));
+    S_Error->setGeometry(2, 2, 18, 18);
+    QXSpeedButton1 = NewPanelButton(P_Error, "QXSpeedButton1", QStyle::SP_MessageBoxWarning, KDiagnosisHint);
+    QXSpeedButton1->setGeometry(2, 1, 20, 20);
+    P_Help = new QFrame(this);
+    P_Help->setObjectName(QStringLiteral("P_Help"));
+    P_Help->setGeometry(0, 2, 46, 22);
+    P_Help->hide();
+    Sbtn_ErrList = NewPanelButton(P_Help, "Sbtn_ErrList", QStyle::SP_MessageBoxWarning, KDiagnosisHint);
+    Sbtn_ErrList->setCheckable(true);
+    Sbtn_ErrList->setGeometry(0, 0, 22, 22);
+    SB_Help = NewPanelButton(P_Help, "SB_Help", QStyle::SP_DialogHelpButton,
+                             QStringLiteral("Hilfe zu den aktuell eingegebenen Daten."));
+    SB_Help->setIcon(QIcon());
+    SB_Help->setText(QStringLiteral("?"));
+    SB_Help->setGeometry(24, 0, 22, 22);
+    connect(QXSpeedButton1, &QToolButton::clicked, this, [this] {
+        if (Sbtn_ErrList)
+            Sbtn_ErrList->setChecked(true);
+    });
+    connect(Sbtn_ErrList, &QToolButton::toggled, this, [this](bool down) { Sbtn_ErrListClick(down); });
+    connect(SB_Help, &QToolButton::clicked, this, [this] { TdxBar_Form::RequestContextHelp(this); });
+    P_Help->setVisible(!(dlg && dlg->HasOption(voHideErrorAndHelpItems)));
+    // A diagnostics window already open moves to this window's button.
+    if (ErrListWindowHooks().ErrListShown && ErrListWindowHooks().ErrListShown()) {
+        const QSignalBlocker quiet(Sbtn_ErrList.data());
+        Sbtn_ErrList->setChecked(true);
+        Sbtn_ErrListClick(true);
+    }
+
     connect(QXTabControl, &QTabBar::currentChanged, this, [this](int tab) {
         if (FTabChanging)
             return;
@@ -472,9 +524,67 @@ bool TF_CatEditTreeForm::TabChangeAllowed()
     return allowed;
 }
 
+void TF_CatEditTreeForm::Sbtn_ErrListClick(bool down)
+{
+    TErrListWindowHooks &hooks = ErrListWindowHooks();
+    if (!down) {
+        if (hooks.CloseErrList)
+            hooks.CloseErrList();
+        return;
+    }
+    if (!hooks.ShowErrList)
+        return;
+    QPointer<QToolButton> button = Sbtn_ErrList;
+    hooks.ShowErrList(this, button.data(), nullptr, nullptr, 0, {}, {}, [button] {
+        // The window went: the button comes up without closing anything again.
+        if (button) {
+            const QSignalBlocker quiet(button.data());
+            button->setChecked(false);
+        }
+    });
+}
+
+void TF_CatEditTreeForm::FormResize()
+{
+    TF_CustomCatTreeForm::FormResize();
+    PlaceDiagnosticsPanels();
+}
+
+void TF_CatEditTreeForm::PlaceDiagnosticsPanels()
+{
+    if (!P_Error && !P_Help)
+        return;
+    if (Created && QXTabControl->isHidden()) {
+        // No tabs, no room beside them.
+        delete P_Error.data();
+        delete P_Help.data();
+        return;
+    }
+    const int helpWidth = P_Help && !P_Help->isHidden() ? P_Help->width() : 0;
+    const int top = P_Error ? P_Error->y() : 2;
+    // The tabs end where the panels begin.
+    const int right = width() - top - helpWidth;
+    if (helpWidth > 0)
+        QXTabControl->resize(std::max(0, right - 2 - QXTabControl->x()), QXTabControl->height());
+    int left = right;
+    if (P_Error) {
+        const int tabsEnd = QXTabControl->count() > 0 ? QXTabControl->x() + QXTabControl->tabRect(QXTabControl->count() - 1).right() + 4 : 2;
+        left = std::min(tabsEnd, right);
+        P_Error->setGeometry(left, top, right - left, P_Error->height());
+        P_Error->raise();
+    }
+    if (P_Help) {
+        P_Help->move(right, top);
+        P_Help->raise();
+    }
+}
+
 void TF_CatEditTreeForm::showEvent(QShowEvent *event)
 {
     TF_CustomCatTreeForm::showEvent(event);
+    if (P_Help)
+        P_Help->setVisible(!(CatDlg && CatDlg->HasOption(voHideErrorAndHelpItems)));
+    PlaceDiagnosticsPanels();
     RepaintTimer->start();
     M_CopyOldShortCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
     M_PasteOldShortCut->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));

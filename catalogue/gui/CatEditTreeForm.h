@@ -6,6 +6,7 @@
 // posted keeps the window open and the tab where it is.
 #include "catalogue/gui/CustomCatForm.h"
 
+class QFrame;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -42,6 +43,15 @@ public:
     QAction *M_CutOldShortCut = nullptr;
     QList<QAction *> InsertClassActions;
     QTimer *RepaintTimer = nullptr;
+    // Diagnostics and help at the top right beside the tabs; freed for good when the tabs are hidden.
+    QPointer<QFrame> P_Error;
+    QPointer<QFrame> S_Error;
+    QPointer<QToolButton> QXSpeedButton1;
+    QPointer<QFrame> P_Help;
+    QPointer<QToolButton> Sbtn_ErrList;
+    QPointer<QToolButton> SB_Help;
+    // Pressed: the diagnostics window anchored to the button; released: it closes.
+    void Sbtn_ErrListClick(bool down);
 
     virtual void InsertItem();
     virtual void DeleteSelectedItems();
@@ -69,6 +79,8 @@ public:
 protected:
     void FormCreate() override;
     void showEvent(QShowEvent *event) override;
+    void FormResize() override;
+    void PlaceDiagnosticsPanels();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void BuildInsertMenu();
     void UpdateInsertModeButton();

@@ -49,10 +49,10 @@ TF_CatFamiliesItem::TF_CatFamiliesItem(QObject *owner, qint32 mode, TDM_CatRadia
     }
     top->addStretch(1);
     grid->addLayout(top, 0, 0, 1, 2);
-    grid->addLayout(NewCatalogueFlagsRow({"Widoczny", "Predefiniowany", "Na zamówienie", "Wycofany z produkcji"}), 1, 0,
-                    1, 2);
+    grid->addLayout(NewCatalogueFlagsRow(), 1, 0, 1, 2);
 
-    auto *heading = new QLabel(QStringLiteral("Elementy rodziny"), P_Data);
+    auto *heading = new QLabel(QStringLiteral("Elemente der Familie"), P_Data);
+    heading->setObjectName(QStringLiteral("L_Items"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);

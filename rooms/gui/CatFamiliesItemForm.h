@@ -1,6 +1,6 @@
 #pragma once
 // The edit window of a product family: symbol, description, producer, type, indentation and the
-// catalogue flags over "Elementy rodziny", the member table and the chosen member's product
+// catalogue flags over "Elemente der Familie", the member table and the chosen member's product
 // (symbol, producer with its information button, description, type, on order, removed and the
 // not-updated marker). The member's on-order box turns fuchsia while checked, its removed box red.
 #include "catalogue/gui/DataPanelCatItemForm.h"

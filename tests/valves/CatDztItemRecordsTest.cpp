@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/TextMarkup.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
@@ -157,4 +158,20 @@ TEST_F(CatDztItemRecordsTest, WhileEditingTheDnFollowsTheSizeSeries)
     EXPECT_EQ(Records.PF_Dn->GetAsInteger(), GetNominalDn(1));
     valve.SetConn1Type(KCopper);
     EXPECT_TRUE(IsUndefinedInt(Records.PF_Dn->GetAsInteger()));
+}
+
+TEST_F(CatDztItemRecordsTest, EveryTableColumnIsWideEnoughForItsCaption)
+{
+    // A column without a width was drawn a few pixels wide in the DN-row and preset tables.
+    for (TQXDBRecord *record : Records.AllRecords()) {
+        if (record == Records.R_CatItem || record == Records.R_SeriesCatItem || record == Records.R_Manifold2CatItem)
+            continue;
+        for (int i = 0; i < record->GetFieldCount(); ++i) {
+            const TCustomQXField *field = record->GetField(i);
+            const QString caption = StripMarkup(field->GetCaption());
+            EXPECT_GE(field->TabDisplayLength(), std::max<qint32>(8, qint32(caption.size())))
+                << record->objectName().toStdString() << "." << field->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(Records.PF_DnCatSymbol->TabDisplayLength(), 15) << "\"Bestellnummer\" and a little room";
 }

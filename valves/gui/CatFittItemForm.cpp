@@ -26,6 +26,7 @@
 #include "valves/CatFittModule.h"
 #include "valves/gui/NewDztCatItemForm.h"
 
+#include <algorithm>
 #include <QGridLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -185,23 +186,26 @@ TF_CatFittItem::TF_CatFittItem(QObject *owner, qint32 mode, TDM_CatFitt *module)
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setVerticalSpacing(2);
     auto *typeLabel = new TQXDBCaptionLabel(general);
-    typeLabel->SetBoundField(field("PF_Typ"));
+    typeLabel->setObjectName(QStringLiteral("L_TypExt"));
+    typeLabel->SetBoundField(field("PF_TypExt"));
     CB_Typ = new TQXDBLookUpComboBox(general);
     CB_Typ->setObjectName(QStringLiteral("CB_Typ"));
     CB_Typ->SetBoundField(field("PF_Typ"));
     CB_TypExt = new TQXDBLookUpComboBox(general);
     CB_TypExt->setObjectName(QStringLiteral("CB_TypExt"));
     CB_TypExt->SetBoundField(field("PF_TypExt"));
-    // The extended type stands over the base type.
-    CB_Typ->hide();
     FBound << CB_Typ << CB_TypExt;
     grid->addWidget(typeLabel, 0, 0);
+    // The extended type lies over the base type, whose field the module hides.
+    grid->addWidget(CB_Typ, 0, 1, 1, 3);
     grid->addWidget(CB_TypExt, 0, 1, 1, 3);
     auto box = [&](const char *objectName, const char *name) {
         auto *b = new TQXDBCheckBox(general);
         b->setObjectName(QLatin1String(objectName));
-        b->setMinimumSize(150, 18);
         b->SetBoundField(field(name));
+        // Wide enough for the field's caption.
+        b->AdjustSize();
+        b->setMinimumSize(std::max(150, b->width()), 18);
         FBound.append(b);
         return b;
     };

@@ -9,6 +9,7 @@
 #include "catalogue/gui/CatEditTreeList.h"
 #include "catalogue/gui/CatIncSearchForm.h"
 #include "catalogue/gui/CatTreeList.h"
+#include "controls/ErrListData.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/Symbols.h"
 
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QFrame>
 #include <QVBoxLayout>
 
 namespace {
@@ -330,4 +333,99 @@ TEST_F(CatEditTreeFormTest, ExtendedTreeWindowOpensTheEditableWindowOrTheNamedCl
     EXPECT_EQ(asked, 1);
     EXPECT_NE(qobject_cast<TF_CatTreeEx *>(embedded), nullptr) << "no class named: the editable tree window";
     delete embedded;
+}
+
+TEST_F(CatEditTreeFormTest, DiagnosticsAndHelpPanelsStandBesideTheTabsOnly)
+{
+    TCat user;
+    user.SetCaption("Benutzer");
+    auto *own = new TSDPCatItem();
+    own->SetSymbol("U-1");
+    user.AddItem(own, true);
+    const qint64 options = Dlg->GetOptions();
+    const struct {
+        bool Tabs;
+        bool HideOption;
+        bool HelpShown;
+    } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "tabs " << c.Tabs << ", hidden by option " << c.HideOption);
+        Cat.SetNextCat(c.Tabs ? &user : nullptr);
+        Dlg->SetOptions(c.HideOption ? options | CatOption(voHideErrorAndHelpItems) : options);
+        auto form = NewWindow();
+        if (!c.Tabs) {
+            EXPECT_TRUE(form->P_Help.isNull()) << "without tabs both panels are freed";
+            EXPECT_TRUE(form->P_Error.isNull());
+            continue;
+        }
+        ASSERT_FALSE(form->P_Help.isNull());
+        ASSERT_FALSE(form->P_Error.isNull());
+        EXPECT_EQ(form->P_Help->isVisible(), c.HelpShown);
+        EXPECT_TRUE(form->P_Error->isHidden()) << "no error level is shown before diagnostics run";
+        if (!c.HelpShown)
+            continue;
+        SaveScreenshot(*form, "zrg_cat_edit_tree_tabs");
+        for (int width : {760, 900}) {
+            form->resize(width, 480);
+            const QRect help = form->P_Help->geometry();
+            EXPECT_EQ(help.right() + 1, width - help.top()) << "the top right corner";
+            EXPECT_LE(form->QXTabControl->geometry().right(), help.left()) << "the tabs end before it";
+            EXPECT_EQ(form->P_Error->geometry().right() + 1, help.left()) << "the error panel reaches the help panel";
+        }
+    }
+    Cat.SetNextCat(nullptr);
+    Dlg->SetOptions(options);
+}
+
+TEST_F(CatEditTreeFormTest, DiagnosticsButtonOpensAndClosesItsWindowAndHelpTakesTheDialogsContext)
+{
+    TCat user;
+    user.SetCaption("Benutzer");
+    auto *own = new TSDPCatItem();
+    own->SetSymbol("U-1");
+    user.AddItem(own, true);
+    Cat.SetNextCat(&user);
+    Dlg->SetHelpContext(4711);
+    const TErrListWindowHooks savedHooks = ErrListWindowHooks();
+    const auto savedHelp = ContextHelpHandler;
+    QObject *anchor = nullptr;
+    int tab = -1, closed = 0, help = 0;
+    bool shown = false;
+    std::function<void()> gone;
+    ErrListWindowHooks().ShowErrList = [&](QObject *, QObject *button, TErrListData *, TErrListData *, int t,
+                                          std::function<void()>, std::function<void()>, std::function<void()> g) {
+        anchor = button;
+        tab = t;
+        gone = std::move(g);
+    };
+    ErrListWindowHooks().CloseErrList = [&] { ++closed; };
+    ErrListWindowHooks().ErrListShown = [&] { return shown; };
+    ContextHelpHandler = [&](int context) { help = context; };
+    {
+        auto form = NewWindow();
+        EXPECT_EQ(anchor, nullptr) << "no diagnostics window was open";
+        form->Sbtn_ErrList->click();
+        EXPECT_EQ(anchor, form->Sbtn_ErrList.data());
+        EXPECT_EQ(tab, 0) << "the item's list";
+        EXPECT_EQ(closed, 0);
+        form->Sbtn_ErrList->click();
+        EXPECT_EQ(closed, 1) << "released, the window closes";
+        form->Sbtn_ErrList->click();
+        ASSERT_TRUE(gone);
+        gone();
+        EXPECT_FALSE(form->Sbtn_ErrList->isChecked()) << "the window went by itself: the button comes up";
+        EXPECT_EQ(closed, 1) << "without closing it again";
+        form->SB_Help->click();
+        EXPECT_EQ(help, 4711);
+    }
+    shown = true;
+    anchor = nullptr;
+    {
+        auto form = NewWindow();
+        EXPECT_EQ(anchor, form->Sbtn_ErrList.data()) << "an open diagnostics window moves to the new window";
+        EXPECT_TRUE(form->Sbtn_ErrList->isChecked());
+    }
+    ErrListWindowHooks() = savedHooks;
+    ContextHelpHandler = savedHelp;
+    Cat.SetNextCat(nullptr);
 }

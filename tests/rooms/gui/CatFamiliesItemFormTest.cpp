@@ -13,6 +13,7 @@
 #include "tables/gui/TabEdit.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QToolButton>
 
 namespace {
@@ -88,6 +89,35 @@ TEST_F(CatFamiliesItemFormTest, MemberProductIsShownWithItsMarks)
     EXPECT_NE(window->CB_CatNeedOrder->Color, KColorFuchsia);
     EXPECT_FALSE(window->SB_CatProducerInfo->isEnabled());
     delete window;
+}
+
+TEST_F(CatFamiliesItemFormTest, FlagsAndMembersAreCaptionedInGerman)
+{
+    QObject *form = nullptr;
+    Module.Cat()->OnGetFormEx(nullptr, 1, form, Family);
+    std::unique_ptr<TF_CatFamiliesItem> window(qobject_cast<TF_CatFamiliesItem *>(form));
+    ASSERT_NE(window, nullptr);
+    Module.Cat()->SetItemForm(window.get());
+    window->show();
+    Module.Cat()->ItemSelChange(Family, false);
+    QApplication::processEvents();
+    const struct {
+        TQXDBCheckBox *Box;
+        const char *Caption;
+    } flags[] = {{window->CB_psVisible, "Sichtbar"},
+                 {window->CB_psPredefinied, "Vordefiniert"},
+                 {window->CB_psNeedOrder, "Auf Bestellung"},
+                 {window->CB_psRemoved, "Aus Produktion zurückgezogen"}};
+    for (const auto &f : flags) {
+        ASSERT_NE(f.Box, nullptr);
+        EXPECT_EQ(f.Box->Caption(), QString::fromUtf8(f.Caption)) << f.Box->objectName().toStdString();
+        ASSERT_NE(f.Box->GetField(), nullptr);
+        EXPECT_EQ(f.Box->GetField()->GetCaption(), QString::fromUtf8(f.Caption)) << "the field's caption";
+    }
+    auto *heading = window->findChild<QLabel *>(QStringLiteral("L_Items"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), QStringLiteral("Elemente der Familie"));
+    Module.Cat()->SetItemForm(nullptr);
 }
 
 } // namespace

@@ -41,6 +41,7 @@ std::unique_ptr<TCatDztRKvItem> PresetValve()
     item->SetProducer(QStringLiteral("HERSTELLER"));
     item->SetDescription(QStringLiteral("Strangregulierventil"));
     item->SetConn1Type(110);
+    item->SetDnSet(0b11);
     for (int dn = 0; dn < 2; ++dn) {
         auto *row = static_cast<TDztDNPresetItem0 *>(item->InsertDnRow(dn));
         row->SetCatSymbol(QStringLiteral("RV-%1").arg(dn));
@@ -190,6 +191,9 @@ TEST_F(CatDztItemFormTest, PresetsPanelAndSelectorFollowTheItem)
     EXPECT_EQ(Form->P_Presets->height(), c);
     EXPECT_EQ(Form->P_Presets->y(), Form->P_DnItems->geometry().bottom() + 1 + 4);
     Screenshot("valve-window-presets.png");
+    Form->QXTabSet->SetTabIndex(0);
+    Screenshot("valve-window-general.png");
+    Form->QXTabSet->SetTabIndex(TF_CatDztItem::KFlowTab);
 
     // Entering the second row lists its presets (none).
     Form->T_DnItems->OnCellEnter(Form->T_DnItems, 1, 0);
@@ -201,6 +205,7 @@ TEST_F(CatDztItemFormTest, PresetsPanelAndSelectorFollowTheItem)
     EXPECT_FALSE(Form->TS_Presets->isHidden());
     Form->TS_Presets->SetTabIndex(1);
     EXPECT_EQ(Form->T_Presets->TabData(), Module->ItemRecords->TD_PresetsAdd);
+    Screenshot("valve-window-selector.png");
 
     // Any other item hides it, back on its first tab with the presets of the listed row.
     Show(Valve.get());
@@ -220,6 +225,23 @@ TEST_F(CatDztItemFormTest, BlankProducerDisablesTheProducerCard)
     EXPECT_TRUE(Form->SB_ProducerInfo->isEnabled());
     Form->ED_Producer->setText(QStringLiteral("  "));
     EXPECT_FALSE(Form->SB_ProducerInfo->isEnabled());
+}
+
+TEST_F(CatDztItemFormTest, StrengthLimitsShowUndefinedValuesEmpty)
+{
+    Valve->SetTRmax(110);
+    Valve->SetTmin(-10);
+    Open(Valve.get());
+    Form->show();
+    const struct {
+        const char *Edit;
+        const char *Text;
+    } limits[] = {{"ED_TRmax", "110"}, {"ED_Tmax", ""}, {"ED_TRmin", ""}, {"ED_Tmin", "-10"}, {"ED_PRmax", ""}, {"ED_Pmax", ""}};
+    for (const auto &l : limits) {
+        const auto *edit = Form->findChild<TQXDBEdit *>(QString::fromLatin1(l.Edit));
+        ASSERT_NE(edit, nullptr) << l.Edit;
+        EXPECT_EQ(edit->text().trimmed(), QString::fromLatin1(l.Text)) << l.Edit;
+    }
 }
 
 TEST_F(CatDztItemFormTest, ViewModeLeavesTheFieldsReadOnly)

@@ -4,10 +4,13 @@
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
 #include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "lib/settings/SettingsStore.h"
 #include "pipes/PipesRegistration.h"
+#include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
@@ -19,6 +22,7 @@
 #include "valves/ValvesRegistration.h"
 #include "valves/gui/CatFittItemForm.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QStackedWidget>
@@ -101,6 +105,43 @@ TEST_F(CatFittItemFormTest, TheSubWindowFollowsTheFittingKind)
     const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
     if (!folder.isEmpty())
         Form->grab().save(QDir(folder).filePath(QStringLiteral("fitting-window.png")));
+}
+
+TEST_F(CatFittItemFormTest, DnTableColumnsAreWideEnoughForTheirCaptions)
+{
+    const TQXDBRecord *record = TCatFittItemRecords::Of(Fittings.get())->R_FittDnItem;
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetFieldCount(), 3);
+    for (int i = 0; i < record->GetFieldCount(); ++i) {
+        const TCustomQXField *field = record->GetField(i);
+        EXPECT_GE(field->TabDisplayLength(), std::max<qint32>(8, qint32(field->GetCaption().size())))
+            << field->objectName().toStdString();
+    }
+}
+
+TEST_F(CatFittItemFormTest, TypeAndMarksStandBesideTheirCaptionsUnclipped)
+{
+    Form = std::make_unique<TF_CatFittItem>(nullptr, cdmEditItems, Fittings.get());
+    Form->resize(680, 520);
+    Form->show();
+    Show(&Elbow);
+    QApplication::processEvents();
+    // The base type's field is hidden: its combo stays under the extended type's, never beside it.
+    EXPECT_FALSE(Form->CB_Typ->isVisible());
+    ASSERT_TRUE(Form->CB_TypExt->isVisible());
+    const auto *label = Form->findChild<TQXDBCaptionLabel *>(QStringLiteral("L_TypExt"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_LT(label->geometry().right(), Form->CB_TypExt->geometry().left()) << "the caption stands left of the combo";
+    const TQXDBCheckBox *marks[] = {Form->CB_psNeedOrder, Form->CB_psRemoved, Form->QXDBCheckBox1, Form->QXDBCheckBox2};
+    for (const TQXDBCheckBox *mark : marks) {
+        SCOPED_TRACE(mark->objectName().toStdString());
+        EXPECT_FALSE(mark->Caption().isEmpty());
+        EXPECT_GE(mark->width(), mark->fontMetrics().horizontalAdvance(mark->Caption()) + 16) << "caption clipped";
+        for (const TQXDBCheckBox *other : marks)
+            if (other != mark)
+                EXPECT_FALSE(mark->geometry().intersects(other->geometry()));
+    }
 }
 
 TEST_F(CatFittItemFormTest, DocumentationIsHiddenAndViewModeIsReadOnly)
