@@ -13,6 +13,7 @@
 #include "records/record/QXDBRecord.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -88,14 +89,15 @@ TF_DrawWnd::TF_DrawWnd(QObject *owner) : TdxBar_Form(owner)
 
     auto *grid = new QGridLayout;
     grid->setSpacing(0);
-    RulerH = new TCustomQXRuler(this);
+    RulerH = new TQXRuler(this);
     RulerH->setObjectName(QStringLiteral("RulerH"));
     RulerH->SetStyle(TQXRulerStyle::rlHorizontal);
     RulerH->setFixedHeight(20);
-    RulerV = new TCustomQXRuler(this);
+    RulerV = new TQXRuler(this);
     RulerV->setObjectName(QStringLiteral("RulerV"));
     RulerV->SetStyle(TQXRulerStyle::rlVertical);
-    RulerV->setFixedWidth(20);
+    // Wide enough for the longest number of the drawing area ("-160") beside its tick.
+    RulerV->setFixedWidth(std::max(20, RulerV->fontMetrics().horizontalAdvance(QStringLiteral("-888")) + 8));
     DrawWindow = new TDrawWnd(this);
     DrawWindow->setObjectName(QStringLiteral("DrawWindow"));
     DrawWindow->setToolTip(LoadNumberedText(KDrawingAreaText));
