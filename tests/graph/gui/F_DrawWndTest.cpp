@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <optional>
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(F_DrawWndTest, ScrollBarsAndRulersFollowTheWindow)
 }
 
 // Every number on the rulers stands where that many metres from the zero point lie in the window,
-// at several zooms; at least three numbers show.
+// at several zooms and zoomed all; at least three numbers show and neighbours do not overlap.
 TEST_F(F_DrawWndTest, TheRulersNumberMetresWhereTheyLieInTheWindow)
 {
     Picture.SetZeroPoint(120, -80);
@@ -138,21 +139,30 @@ TEST_F(F_DrawWndTest, TheRulersNumberMetresWhereTheyLieInTheWindow)
     Frame.resize(640, 480);
     Show();
     TDrawWnd &wnd = *Frame.DrawWindow;
-    for (double scale : {1.0, 0.8, 4.0, 20.0}) {
+    for (double zoom : {1.0, 0.8, 4.0, 20.0, 0.0}) { // 0: zoom all
         wnd.Tools().ShowRect(TDrawRect{-200, -200, 200, 200});
-        wnd.SetScale(scale);
+        zoom > 0 ? wnd.SetScale(zoom) : wnd.ZoomAll();
         QApplication::processEvents();
+        const double scale = wnd.Scale();
         const TDrawWndTools &t = wnd.Tools();
         wnd.RepaintNow();
-        KeepShot(Frame.grab().toImage(), QStringLiteral("f_drawwnd_rulers_%1").arg(scale).toLatin1().constData());
+        KeepShot(Frame.grab().toImage(), QStringLiteral("f_drawwnd_rulers_%1").arg(zoom).toLatin1().constData());
         for (TCustomQXRuler *ruler : {Frame.RulerH, Frame.RulerV}) {
             const bool horizontal = ruler == Frame.RulerH;
             const int length = horizontal ? ruler->width() : ruler->height();
             int numbers = 0;
+            std::optional<TRulerMark> previous;
             for (const TRulerMark &mark : ruler->Marks()) {
                 if (mark.Number.isEmpty() || mark.Offset < 0 || mark.Offset > length)
                     continue;
                 ++numbers;
+                if (horizontal && previous) {
+                    const QFontMetrics metrics = ruler->fontMetrics();
+                    EXPECT_GT(mark.Offset - previous->Offset, (metrics.horizontalAdvance(mark.Number) +
+                                                               metrics.horizontalAdvance(previous->Number)) / 2)
+                        << scale << " " << previous->Number.toStdString() << " " << mark.Number.toStdString();
+                }
+                previous = mark;
                 if (!horizontal) { // the number stands beside its tick, inside the ruler
                     EXPECT_LT(ruler->fontMetrics().horizontalAdvance(mark.Number) + 4, ruler->width())
                         << mark.Number.toStdString();
