@@ -139,8 +139,16 @@ TEST_F(F_DrawWndTest, TheRulersNumberMetresWhereTheyLieInTheWindow)
     Frame.resize(640, 480);
     Show();
     TDrawWnd &wnd = *Frame.DrawWindow;
-    for (double zoom : {1.0, 0.8, 4.0, 20.0, 0.0}) { // 0: zoom all
-        wnd.Tools().ShowRect(TDrawRect{-200, -200, 200, 200});
+    const struct {
+        double zoom; // 0: zoom all
+        QPoint centre;
+    } views[] = {{1.0, {0, 0}},   {0.8, {0, 0}}, {4.0, {0, 0}}, {20.0, {0, 0}},
+                 {19.9, {-14000, -14000}}, // numbers of four characters, 25 pixels apart
+                 {0.0, {0, 0}}};
+    for (const auto &view : views) {
+        const double zoom = view.zoom;
+        const QPoint c = view.centre;
+        wnd.Tools().ShowRect(TDrawRect{c.x() - 200, c.y() - 200, c.x() + 200, c.y() + 200});
         zoom > 0 ? wnd.SetScale(zoom) : wnd.ZoomAll();
         QApplication::processEvents();
         const double scale = wnd.Scale();

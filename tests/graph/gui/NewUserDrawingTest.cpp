@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 
@@ -260,9 +261,13 @@ TEST_F(NewUserDrawingTest, AFirstFloorPlanDrawnWithTheMouseIsStoredAndReadBack)
     // The symbol shows where the cursor is: the top edge of its box is a line.
     const QPoint left = Frame.DrawWindow->mapTo(&Frame, ClientOf({120 - 50, 150 - 15}));
     const QPoint right = Frame.DrawWindow->mapTo(&Frame, ClientOf({120 + 50, 150 - 15}));
-    int edge = 0;
-    for (int x = left.x(); x <= right.x(); ++x)
-        edge += qGray(following.pixel(x, left.y())) < 128;
+    int edge = 0; // the best of the rows around the edge: the line may round to a neighbour
+    for (int dy = -1; dy <= 1; ++dy) {
+        int row = 0;
+        for (int x = left.x(); x <= right.x(); ++x)
+            row += qGray(following.pixel(x, left.y() + dy)) < 128;
+        edge = std::max(edge, row);
+    }
     EXPECT_GT(edge, (right.x() - left.x()) * 9 / 10);
     Click({200, 200});
     EXPECT_NE(QPoint(block->GetX(), block->GetY()), QPoint(200, 200)); // parked again until the next move
