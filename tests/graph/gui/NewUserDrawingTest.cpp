@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,10 +135,18 @@ protected:
     }
     QWidget *Port() { return Frame.DrawWindow->viewport(); }
     QPoint ClientOf(QPoint drawing) { return Frame.DrawWindow->Tools().DrawingToClient(drawing); }
+    // A move with no button held, delivered at once (QTest would move the real cursor, whose event
+    // comes late under a real window system).
+    void Hover(QPoint client)
+    {
+        QMouseEvent move(QEvent::MouseMove, client, Port()->mapToGlobal(client), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(Port(), &move);
+    }
     void MoveTo(QPoint p)
     {
         Clock.Now += 1000;
-        QTest::mouseMove(Port(), ClientOf(p));
+        Hover(ClientOf(p));
     }
     void Drag(QPoint from, QPoint to)
     {
@@ -231,7 +240,7 @@ TEST_F(NewUserDrawingTest, AFirstFloorPlanDrawnWithTheMouseIsStoredAndReadBack)
     };
     const QPoint inText = ClientOf(text->ShiftedBox().center());
     Clock.Now += 1000;
-    QTest::mouseMove(Port(), inText);
+    Hover(inText);
     ASSERT_EQ(Frame.DrawWindow->Tools().ObjectUnderCursor(), text);
     QTest::mouseClick(Port(), Qt::LeftButton, {}, inText);
     QTest::mouseDClick(Port(), Qt::LeftButton, {}, inText);
@@ -287,6 +296,7 @@ TEST_F(NewUserDrawingTest, AFirstFloorPlanDrawnWithTheMouseIsStoredAndReadBack)
     a.act_DrawFilePicture->trigger();
     ASSERT_EQ(GlobalDrawConfig().GetSelMode(), 24);
     Click({150, -100});
+    Hover(ClientOf({150, -100})); // the mouse rests: the placed scan stays as it is
     const QImage withScan = Shot(Frame, "05-scanned-plan");
     ASSERT_EQ(Layer->Count(), 7);
     auto *scanObject = dynamic_cast<TPictureObject *>(Layer->At(6));
