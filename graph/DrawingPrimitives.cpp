@@ -86,7 +86,11 @@ QPen SelectDrawPen(TDrawDevice &device, const TDrawPen &pen)
 {
     QPen p(MappedQColor(pen.Color, false));
     p.setStyle(QtPenStyle(pen.Style));
-    p.setWidth(DrawingContext().ZeroPenWidth ? 0 : std::max(0, pen.Width));
+    qint32 width = DrawingContext().ZeroPenWidth ? 0 : std::max(0, pen.Width);
+    // A pen narrower than one device pixel draws one full pixel (Qt would fade it instead).
+    if (width > 0 && width * std::sqrt(std::abs(device.Painter().combinedTransform().determinant())) < 1)
+        width = 0;
+    p.setWidth(width);
     p.setCapStyle(Qt::RoundCap);
     p.setJoinStyle(Qt::RoundJoin);
     device.Painter().setPen(p);

@@ -114,6 +114,32 @@ void TCustomQXRuler::DrawMarker(QPainter &painter)
     painter.restore();
 }
 
+std::vector<TRulerMark> TCustomQXRuler::Marks() const
+{
+    std::vector<TRulerMark> marks;
+    if (MinorStep <= 0 || MajorStep <= 0 || HalfStep <= 0)
+        return marks;
+    const int length = FStyle == TQXRulerStyle::rlHorizontal ? width() : height();
+    qint64 v = qint64(MinorStep) * (qint64(std::trunc(double(FPos - FZeroPos) / MinorStep)) - 1);
+    for (; v < qint64(FPos) + FRange; v += MinorStep) {
+        const int offset = int(std::nearbyint(double(v + FZeroPos - FPos) * FScale));
+        if (offset > length + MajorStep)
+            break;
+        TRulerMark mark{offset, 3, {}};
+        if (v % MajorStep == 0) {
+            mark.Tick = 8;
+            qint64 n = qint64(std::nearbyint(double(v) / GetUnitDivisor() / 100.0));
+            if (FStyle == TQXRulerStyle::rlHorizontal ? Negate : !Negate)
+                n = -n;
+            mark.Number = QString::number(n);
+        } else if (v % HalfStep == 0) {
+            mark.Tick = 5;
+        }
+        marks.push_back(mark);
+    }
+    return marks;
+}
+
 void TCustomQXRuler::paintEvent(QPaintEvent *)
 {
     if (PaintSuspended)
@@ -133,44 +159,24 @@ void TCustomQXRuler::paintEvent(QPaintEvent *)
     painter.setFont(font());
     const QFontMetrics metrics(font());
     const int th = metrics.height();
-    if (MinorStep <= 0)
-        return;
-    const int length = horizontal ? w : h;
-    qint64 v = qint64(MinorStep) * (qint64(std::trunc(double(FPos - FZeroPos) / MinorStep)) - 1);
-    for (; v < qint64(FPos) + FRange; v += MinorStep) {
-        const int offset = int(std::nearbyint(double(v + FZeroPos - FPos) * FScale));
-        if (offset > length + MajorStep)
-            break;
-        int tick = 0;
-        bool number = false;
-        if (v % MajorStep == 0) {
-            tick = 8;
-            number = true;
-        } else if (v % HalfStep == 0) {
-            tick = 5;
-        } else {
-            tick = 3;
-        }
+    for (const TRulerMark &mark : Marks()) {
+        const int offset = mark.Offset;
         if (horizontal) {
-            painter.drawLine(offset, h - 1, offset, h - 1 - tick);
+            painter.drawLine(offset, h - 1, offset, h - 1 - mark.Tick);
         } else if (FStyle == TQXRulerStyle::rlVertical) {
-            painter.drawLine(w - 1, offset, w - 1 - tick, offset);
+            painter.drawLine(w - 1, offset, w - 1 - mark.Tick, offset);
         } else {
-            painter.drawLine(0, offset, tick, offset);
+            painter.drawLine(0, offset, mark.Tick, offset);
         }
-        if (!number)
+        if (mark.Number.isEmpty())
             continue;
-        qint64 n = qint64(std::nearbyint(double(v) / GetUnitDivisor() / 100.0));
-        if (horizontal ? Negate : !Negate)
-            n = -n;
-        const QString text = QString::number(n);
-        const int tw = metrics.horizontalAdvance(text);
+        const int tw = metrics.horizontalAdvance(mark.Number);
         if (horizontal) {
-            painter.drawText(offset - tw / 2, h - 1 - th - 5 + metrics.ascent(), text);
+            painter.drawText(offset - tw / 2, h - 1 - th - 5 + metrics.ascent(), mark.Number);
         } else if (FStyle == TQXRulerStyle::rlVertical) {
-            painter.drawText(w - 1 - 4 - tw, offset - th + metrics.ascent(), text);
+            painter.drawText(w - 1 - 4 - tw, offset - th + metrics.ascent(), mark.Number);
         } else {
-            painter.drawText(4, offset - th + metrics.ascent(), text);
+            painter.drawText(4, offset - th + metrics.ascent(), mark.Number);
         }
     }
     DrawMarker(painter);
@@ -196,4 +202,10 @@ void TCustomQXRuler::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (OnVisibleChanged)
         OnVisibleChanged(this, false);
+}
+
+TQXRuler::TQXRuler(QWidget *parent) : TCustomQXRuler(parent)
+{
+    // The base constructor computed the steps with its own divisor.
+    ComputeSteps();
 }

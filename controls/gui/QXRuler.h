@@ -3,9 +3,20 @@
 // scroll position and zoom, and a marker line drawn by inverting the pixels under it.
 #include <QPointer>
 #include <QWidget>
+#include <QString>
 #include <functional>
+#include <vector>
 
 enum class TQXRulerStyle : quint8 { rlHorizontal, rlVertical, rlVerticalRight };
+
+// One tick of the scale: its pixel offset along the ruler, its length and its number (empty
+// for ticks without one).
+struct TRulerMark {
+    int Offset = 0;
+    int Tick = 0;
+    QString Number;
+    bool operator==(const TRulerMark &) const = default;
+};
 
 class TCustomQXRuler : public QWidget {
     Q_OBJECT
@@ -38,6 +49,8 @@ public:
     // Units per numbered unit: 10 here.
     virtual qint32 GetUnitDivisor() const { return 10; }
     void ComputeSteps();
+    // The ticks and numbers painted over the ruler's current length.
+    std::vector<TRulerMark> Marks() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -56,4 +69,13 @@ private:
     qint32 FRange = 100;
     TQXRulerStyle FStyle = TQXRulerStyle::rlHorizontal;
     double FScale = 1.0;
+};
+
+// The drawing window's ruler: one numbered unit per unit, so that the numbers count metres of a
+// drawing in centimetres.
+class TQXRuler : public TCustomQXRuler {
+    Q_OBJECT
+public:
+    explicit TQXRuler(QWidget *parent = nullptr);
+    qint32 GetUnitDivisor() const override { return 1; }
 };

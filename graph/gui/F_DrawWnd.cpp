@@ -13,8 +13,10 @@
 #include "records/record/QXDBRecord.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -88,14 +90,23 @@ TF_DrawWnd::TF_DrawWnd(QObject *owner) : TdxBar_Form(owner)
 
     auto *grid = new QGridLayout;
     grid->setSpacing(0);
-    RulerH = new TCustomQXRuler(this);
+    RulerH = new TQXRuler(this);
     RulerH->setObjectName(QStringLiteral("RulerH"));
     RulerH->SetStyle(TQXRulerStyle::rlHorizontal);
     RulerH->setFixedHeight(20);
-    RulerV = new TCustomQXRuler(this);
+    RulerV = new TQXRuler(this);
     RulerV->setObjectName(QStringLiteral("RulerV"));
     RulerV->SetStyle(TQXRulerStyle::rlVertical);
-    RulerV->setFixedWidth(20);
+    // A small font: four-character numbers stand 25 pixels apart at some zooms.
+    QFont rulerFont = RulerH->font();
+    if (rulerFont.pointSizeF() > 0)
+        rulerFont.setPointSizeF(rulerFont.pointSizeF() * 0.8);
+    else
+        rulerFont.setPixelSize(std::max(8, rulerFont.pixelSize() * 4 / 5));
+    RulerH->setFont(rulerFont);
+    RulerV->setFont(rulerFont);
+    // Wide enough for the longest number of the drawing area ("-160") beside its tick.
+    RulerV->setFixedWidth(std::max(20, RulerV->fontMetrics().horizontalAdvance(QStringLiteral("-888")) + 8));
     DrawWindow = new TDrawWnd(this);
     DrawWindow->setObjectName(QStringLiteral("DrawWindow"));
     DrawWindow->setToolTip(LoadNumberedText(KDrawingAreaText));

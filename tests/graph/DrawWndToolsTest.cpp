@@ -383,6 +383,16 @@ TEST_F(TDrawWndToolsTest, TheWheelZoomsOverTheWindowAndScrollsOverARuler)
     // Ctrl turns the scrolling wheel into the zoom again.
     Wnd.Wheel(1, cursor, Qt::ControlModifier);
     EXPECT_NEAR(Wnd.Scale, scale * 0.8, 1e-3);
+    // At 800 % a notch up neither zooms nor moves the view; a notch down still zooms out.
+    g.SetMouseWheelScroll(false);
+    Wnd.WheelOrientation = 0;
+    Wnd.SetScale(0.125);
+    const TDrawRect largest = Wnd.VisibleRect();
+    Wnd.Wheel(1, cursor, {});
+    EXPECT_DOUBLE_EQ(Wnd.Scale, 0.125);
+    EXPECT_EQ(Wnd.VisibleRect(), largest);
+    Wnd.Wheel(-1, cursor, {});
+    EXPECT_GT(Wnd.Scale, 0.125);
     g.SetMouseWheelScroll(wheelScroll);
 }
 

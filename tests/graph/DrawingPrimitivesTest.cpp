@@ -96,6 +96,30 @@ TEST(DrawingPrimitivesTest, ZeroPenWidthDrawsOnePixel)
     EXPECT_EQ(LineWidthAt(paint()), 1);
 }
 
+// Zoomed out, a pen never gets thinner than one pixel and keeps its full colour, as on the
+// original devices; a pen that maps to a pixel or more keeps its mapped width.
+TEST(DrawingPrimitivesTest, APenThinnerThanAPixelAfterZoomingDrawsOneFullPixel)
+{
+    const struct {
+        double pixelsPerUnit;
+        qint32 penWidth;
+        int columns;
+    } cases[] = {{1, 1, 1}, {0.25, 1, 1}, {0.05, 1, 1}, {0.05, 10, 1}, {0.25, 12, 3}, {2, 1, 2}, {0.5, 0, 1}};
+    for (const auto &c : cases) {
+        QImage image = Canvas();
+        QPainter painter(&image);
+        painter.setWorldTransform(QTransform::fromScale(c.pixelsPerUnit, c.pixelsPerUnit));
+        TDrawDevice device(painter);
+        SelectDrawPen(device, TDrawPen{0xFFFFFF, c.penWidth, 0});
+        // A vertical line through pixel column 20.
+        const double x = 20.5 / c.pixelsPerUnit;
+        painter.drawLine(QPointF(x, 2 / c.pixelsPerUnit), QPointF(x, 38 / c.pixelsPerUnit));
+        painter.end();
+        EXPECT_EQ(LineWidthAt(image), c.columns) << c.pixelsPerUnit << " " << c.penWidth;
+        EXPECT_EQ(image.pixelColor(20, 20), QColor(Qt::white)) << c.pixelsPerUnit << " " << c.penWidth;
+    }
+}
+
 TEST(DrawingPrimitivesTest, DeviceRestoresThePainterAndRotatedTextTheOrientation)
 {
     QImage image(120, 60, QImage::Format_RGB32);

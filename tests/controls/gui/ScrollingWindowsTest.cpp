@@ -166,6 +166,74 @@ TEST(Ruler, StepsFollowTheScale)
     EXPECT_EQ(ruler.Pos(), 100);
 }
 
+// The drawing window's ruler numbers every metre (100 units) at 100 %, fewer when zoomed out;
+// the vertical one counts upwards, as the displayed Y values do.
+TEST(Ruler, TheDrawingRulerNumbersMetresFromItsZeroPoint)
+{
+    struct Numbered {
+        int offset;
+        const char *number;
+    };
+    const struct {
+        TQXRulerStyle style;
+        double scale;
+        qint32 pixels; // scroll position given to the ruler
+        int length;
+        std::vector<Numbered> numbers; // those within the ruler's length
+    } cases[] = {
+        // 100 %: the view starts 150 units left of the zero point.
+        {TQXRulerStyle::rlHorizontal, 1.0, 15850, 400, {{50, "-1"}, {150, "0"}, {250, "1"}, {350, "2"}}},
+        // 200 %: 2 pixels per unit, still one number per metre.
+        {TQXRulerStyle::rlHorizontal, 2.0, 32000, 450, {{0, "0"}, {200, "1"}, {400, "2"}}},
+        // Zoomed out to 40 units per pixel: a number every 10 metres, 25 pixels apart.
+        {TQXRulerStyle::rlHorizontal, 0.025, 400, 60, {{0, "0"}, {25, "10"}, {50, "20"}}},
+        {TQXRulerStyle::rlVertical, 1.0, 15900, 300, {{0, "1"}, {100, "0"}, {200, "-1"}, {300, "-2"}}},
+    };
+    for (const auto &c : cases) {
+        TQXRuler ruler;
+        ruler.SetStyle(c.style);
+        c.style == TQXRulerStyle::rlHorizontal ? ruler.resize(c.length, 20) : ruler.resize(20, c.length);
+        ruler.SetScale(c.scale);
+        ruler.SetZeroPos(16000);
+        ruler.SetRange(32000);
+        ruler.SetPos(c.pixels);
+        std::vector<std::pair<int, QString>> shown;
+        for (const TRulerMark &mark : ruler.Marks())
+            if (!mark.Number.isEmpty() && mark.Offset >= 0 && mark.Offset <= c.length)
+                shown.emplace_back(mark.Offset, mark.Number);
+        std::vector<std::pair<int, QString>> expected;
+        for (const Numbered &n : c.numbers)
+            expected.emplace_back(n.offset, QString::fromLatin1(n.number));
+        EXPECT_EQ(shown, expected) << c.scale << " " << c.pixels;
+    }
+    // The general ruler keeps ten units per numbered unit.
+    TCustomQXRuler general;
+    general.SetScale(1.0);
+    EXPECT_EQ(general.MajorStep, 1000);
+    EXPECT_EQ(TQXRuler().MajorStep, 100);
+}
+
+// The numbers are painted inside the ruler, above their ticks; a half tick carries none.
+TEST(Ruler, NumbersArePaintedAboveTheirTicks)
+{
+    TQXRuler ruler;
+    ruler.resize(400, 20);
+    ruler.SetZeroPos(16000);
+    ruler.SetRange(32000);
+    ruler.SetPos(15850);
+    const QImage image = ruler.grab().toImage();
+    const auto darkAround = [&image](int x) {
+        int dark = 0;
+        for (int y = 0; y < 11; ++y)
+            for (int dx = -6; dx <= 6; ++dx)
+                dark += qGray(image.pixel(x + dx, y)) < 100;
+        return dark;
+    };
+    for (int x : {50, 150, 250, 350})
+        EXPECT_GT(darkAround(x), 4) << x;
+    EXPECT_EQ(darkAround(200), 0);
+}
+
 TEST(Ruler, PaintsTicksAndMarker)
 {
     TCustomQXRuler ruler;

@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <optional>
 
 namespace {
 
@@ -129,6 +130,67 @@ TEST_F(F_DrawWndTest, ScrollBarsAndRulersFollowTheWindow)
     EXPECT_EQ(t.XPos, t.XRange);
 }
 
+// Every number on the rulers stands where that many metres from the zero point lie in the window,
+// at several zooms and zoomed all; at least three numbers show and neighbours do not overlap.
+TEST_F(F_DrawWndTest, TheRulersNumberMetresWhereTheyLieInTheWindow)
+{
+    Picture.SetZeroPoint(120, -80);
+    Layer->AddObject(new TRectangleObject(-150, -100, 150, 100));
+    Frame.resize(640, 480);
+    Show();
+    TDrawWnd &wnd = *Frame.DrawWindow;
+    const struct {
+        double zoom; // 0: zoom all
+        QPoint centre;
+    } views[] = {{1.0, {0, 0}},   {0.8, {0, 0}}, {4.0, {0, 0}}, {20.0, {0, 0}},
+                 {19.9, {-14000, -14000}}, // numbers of four characters, 25 pixels apart
+                 {0.0, {0, 0}}};
+    for (const auto &view : views) {
+        const double zoom = view.zoom;
+        const QPoint c = view.centre;
+        wnd.Tools().ShowRect(TDrawRect{c.x() - 200, c.y() - 200, c.x() + 200, c.y() + 200});
+        zoom > 0 ? wnd.SetScale(zoom) : wnd.ZoomAll();
+        QApplication::processEvents();
+        const double scale = wnd.Scale();
+        const TDrawWndTools &t = wnd.Tools();
+        wnd.RepaintNow();
+        KeepShot(Frame.grab().toImage(), QStringLiteral("f_drawwnd_rulers_%1").arg(zoom).toLatin1().constData());
+        for (TCustomQXRuler *ruler : {Frame.RulerH, Frame.RulerV}) {
+            const bool horizontal = ruler == Frame.RulerH;
+            const int length = horizontal ? ruler->width() : ruler->height();
+            int numbers = 0;
+            std::optional<TRulerMark> previous;
+            for (const TRulerMark &mark : ruler->Marks()) {
+                if (mark.Number.isEmpty() || mark.Offset < 0 || mark.Offset > length)
+                    continue;
+                ++numbers;
+                if (horizontal && previous) {
+                    const QFontMetrics metrics = ruler->fontMetrics();
+                    EXPECT_GT(mark.Offset - previous->Offset, (metrics.horizontalAdvance(mark.Number) +
+                                                               metrics.horizontalAdvance(previous->Number)) / 2)
+                        << scale << " " << previous->Number.toStdString() << " " << mark.Number.toStdString();
+                }
+                previous = mark;
+                if (!horizontal) { // the number stands beside its tick, inside the ruler
+                    EXPECT_LT(ruler->fontMetrics().horizontalAdvance(mark.Number) + 4, ruler->width())
+                        << mark.Number.toStdString();
+                }
+                const qint32 metres = mark.Number.toInt() * 100;
+                const QPoint drawing = horizontal ? QPoint(Picture.GetZeroX() + metres, 0)
+                                                  : QPoint(0, Picture.GetZeroY() - metres);
+                const QPoint inWindow = wnd.viewport()->mapTo(&Frame, t.DrawingToClient(drawing));
+                const QPoint onRuler =
+                    ruler->mapTo(&Frame, horizontal ? QPoint(mark.Offset, 0) : QPoint(0, mark.Offset));
+                // The ruler keeps its position in whole units: half a unit of pixels on top of rounding.
+                EXPECT_NEAR(horizontal ? onRuler.x() : onRuler.y(), horizontal ? inWindow.x() : inWindow.y(),
+                            1.5 + 0.5 / scale)
+                    << scale << " " << mark.Number.toStdString();
+            }
+            EXPECT_GE(numbers, 3) << scale << (horizontal ? " horizontal" : " vertical");
+        }
+    }
+}
+
 TEST_F(F_DrawWndTest, AFloorPlanWithToolsAsTheUserSeesIt)
 {
     Layer->AddObject(new TRectangleObject(-300, -200, 300, 200));
@@ -152,11 +214,12 @@ TEST_F(F_DrawWndTest, AFloorPlanWithToolsAsTheUserSeesIt)
     const QImage shot = Frame.grab().toImage();
     KeepShot(shot, "f_drawwnd_plan");
     shot.save(QStringLiteral("/tmp/w4-mag-f_drawwnd.png"));
-    // The plan is drawn: dark pixels inside the window's area.
+    // The plan is drawn: dark pixels inside the window's area (every pixel counted: its lines are
+    // one pixel wide).
     const QRect area(Frame.DrawWindow->mapTo(&Frame, QPoint(0, 0)), Frame.DrawWindow->size());
     int dark = 0;
-    for (int y = area.top(); y < area.bottom(); y += 2)
-        for (int x = area.left(); x < area.right(); x += 2)
+    for (int y = area.top(); y < area.bottom(); ++y)
+        for (int x = area.left(); x < area.right(); ++x)
             dark += qGray(shot.pixel(x, y)) < 80;
     EXPECT_GT(dark, 100);
 }

@@ -1,7 +1,7 @@
 // A new user's first floor plan, drawn with the mouse through the tools of the drawing frame:
-// a line, a rectangle, a polyline, a text and a dimension, a block from a block catalogue and a
-// scanned plan read from a file; two undos and a redo; the drawing stored, read into a new
-// picture and shown again. Each step is kept as a screenshot (ZRG_SHOT_DIR, else /tmp) for
+// a line, a rectangle, a polyline, a text and a dimension, a block chosen in the block drop-down
+// and a scanned plan read from a file; two undos and a redo; the drawing saved to a file, read
+// into a new picture and shown again. Each step is kept as a screenshot (ZRG_SHOT_DIR, else /tmp) for
 // looking at.
 #include "catalogue/CustomCat.h"
 #include "graph/BlockObject.h"
@@ -9,6 +9,7 @@
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawingActions.h"
+#include "graph/GraphCatalogues.h"
 #include "graph/GraphRegistration.h"
 #include "graph/Layer.h"
 #include "graph/LineObject.h"
@@ -22,16 +23,20 @@
 #include "lib/streams/ObjectStream.h"
 #include "project/ProjectItemServices.h"
 #include "records/fields/FieldHelpWindows.h"
+#include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpAction.h"
 #include "TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 
@@ -130,10 +135,18 @@ protected:
     }
     QWidget *Port() { return Frame.DrawWindow->viewport(); }
     QPoint ClientOf(QPoint drawing) { return Frame.DrawWindow->Tools().DrawingToClient(drawing); }
+    // A move with no button held, delivered at once (QTest would move the real cursor, whose event
+    // comes late under a real window system).
+    void Hover(QPoint client)
+    {
+        QMouseEvent move(QEvent::MouseMove, client, Port()->mapToGlobal(client), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(Port(), &move);
+    }
     void MoveTo(QPoint p)
     {
         Clock.Now += 1000;
-        QTest::mouseMove(Port(), ClientOf(p));
+        Hover(ClientOf(p));
     }
     void Drag(QPoint from, QPoint to)
     {
@@ -166,7 +179,8 @@ protected:
     TScopedValue<std::function<QString(qint32)>> Captions{ObjClassCaptionLookup()};
     std::unique_ptr<TDM_Graph> Module = std::make_unique<TDM_Graph>();
     TManualDrawClock Clock;
-    TCat Cat;
+    // The system blocks that the block drop-down offers.
+    TCat &Cat = *Module->Catalogues->Cat_SystemBlocks;
     TVectPicture Picture;
     TDrawWndConfig Config;
     TLayer *Layer = nullptr;
@@ -226,7 +240,7 @@ TEST_F(NewUserDrawingTest, AFirstFloorPlanDrawnWithTheMouseIsStoredAndReadBack)
     };
     const QPoint inText = ClientOf(text->ShiftedBox().center());
     Clock.Now += 1000;
-    QTest::mouseMove(Port(), inText);
+    Hover(inText);
     ASSERT_EQ(Frame.DrawWindow->Tools().ObjectUnderCursor(), text);
     QTest::mouseClick(Port(), Qt::LeftButton, {}, inText);
     QTest::mouseDClick(Port(), Qt::LeftButton, {}, inText);
@@ -239,22 +253,30 @@ TEST_F(NewUserDrawingTest, AFirstFloorPlanDrawnWithTheMouseIsStoredAndReadBack)
     Shot(Frame, "03-text-and-dimension");
     ASSERT_EQ(Layer->Count(), 5);
 
-    // A radiator from the block catalogue follows the cursor and is placed by a click.
-    a.act_DrawInsertBlock->trigger();
-    GlobalDrawConfig().SetSelMode(27);
-    auto *block = new TBlockObject(0, 0);
-    block->SetBlockSymbol(QStringLiteral("HK"));
-    block->ResolveBlock(&Cat); // the entry chosen in the catalogue's drop-down
-    GlobalDrawConfig().SetInsertingObject(block);
+    // A radiator chosen in the block drop-down follows the cursor and is placed by a click.
+    TCatLookUp *blocks = Module->CLUP_Blocks;
+    ASSERT_EQ(a.act_DrawInsertBlock->LookUp(), blocks);
+    blocks->UpdateItems();
+    blocks->LastPickedIndex = blocks->IndexOfCaption(QStringLiteral("HK"));
+    ASSERT_GE(blocks->LastPickedIndex, 0);
+    a.act_DrawInsertBlock->SetSymbolText(nullptr, QStringLiteral("HK"), QString());
+    ASSERT_EQ(GlobalDrawConfig().GetSelMode(), 27);
+    auto *block = dynamic_cast<TBlockObject *>(GlobalDrawConfig().GetInsertingObject());
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetBlockEntry(), Cat.FindBySymbol(QStringLiteral("HK"), false));
     MoveTo({120, 150});
     EXPECT_EQ(QPoint(block->GetX(), block->GetY()), QPoint(120, 150));
     const QImage following = Shot(Frame, "04-block-follows-the-cursor");
     // The symbol shows where the cursor is: the top edge of its box is a line.
     const QPoint left = Frame.DrawWindow->mapTo(&Frame, ClientOf({120 - 50, 150 - 15}));
     const QPoint right = Frame.DrawWindow->mapTo(&Frame, ClientOf({120 + 50, 150 - 15}));
-    int edge = 0;
-    for (int x = left.x(); x <= right.x(); ++x)
-        edge += qGray(following.pixel(x, left.y())) < 128;
+    int edge = 0; // the best of the rows around the edge: the line may round to a neighbour
+    for (int dy = -1; dy <= 1; ++dy) {
+        int row = 0;
+        for (int x = left.x(); x <= right.x(); ++x)
+            row += qGray(following.pixel(x, left.y() + dy)) < 128;
+        edge = std::max(edge, row);
+    }
     EXPECT_GT(edge, (right.x() - left.x()) * 9 / 10);
     Click({200, 200});
     EXPECT_NE(QPoint(block->GetX(), block->GetY()), QPoint(200, 200)); // parked again until the next move
@@ -274,6 +296,7 @@ TEST_F(NewUserDrawingTest, AFirstFloorPlanDrawnWithTheMouseIsStoredAndReadBack)
     a.act_DrawFilePicture->trigger();
     ASSERT_EQ(GlobalDrawConfig().GetSelMode(), 24);
     Click({150, -100});
+    Hover(ClientOf({150, -100})); // the mouse rests: the placed scan stays as it is
     const QImage withScan = Shot(Frame, "05-scanned-plan");
     ASSERT_EQ(Layer->Count(), 7);
     auto *scanObject = dynamic_cast<TPictureObject *>(Layer->At(6));
@@ -295,10 +318,18 @@ TEST_F(NewUserDrawingTest, AFirstFloorPlanDrawnWithTheMouseIsStoredAndReadBack)
     Shot(Frame, "06-undo-redo");
     const QImage before = Frame.DrawWindow->viewport()->grab().toImage();
 
-    // Stored and read into a new picture, shown in a second frame: the same drawing.
+    // Saved to a file, read from it into a new picture, shown in a second frame: the same drawing.
     TObjectStream out;
     Picture.StoreToStream(out);
-    std::unique_ptr<TVectPicture> read(TVectPicture::LoadFromStream(nullptr, *StreamOf(out.MemoryData())));
+    const QString saved = dir.filePath(QStringLiteral("plan.bin"));
+    {
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(out.MemoryData()), out.MemoryData().size());
+    }
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::unique_ptr<TVectPicture> read(TVectPicture::LoadFromStream(nullptr, *StreamOf(file.readAll())));
     ASSERT_TRUE(read);
     read->AfterLoad();
     read->ResolveAfterLoad();
