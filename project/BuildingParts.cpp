@@ -138,12 +138,16 @@ TCatItem *TDatCustomSimpleBuildingPart::GetTreeParentItem() const
     const TCustomCat *cat = GetOwnerCat();
     if (!cat)
         return nullptr;
-    qint32 own = -1;
-    for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
-        if (cat->GetCatItem(i) == this) {
+    // Whole-project passes ask every part for its parent: the last position is tried first.
+    qint32 own = FTreePosition >= 0 && FTreePosition < cat->GetCount() && cat->GetCatItem(FTreePosition) == this
+                     ? FTreePosition
+                     : -1;
+    for (qint32 i = cat->GetCount() - 1; own < 0 && i >= 0; --i)
+        if (cat->GetCatItem(i) == this)
             own = i;
-            break;
-        }
+    FTreePosition = own;
+    if (own < 0)
+        return nullptr;
     const quint16 level = GetTreeLevel();
     for (qint32 i = own - 1; i >= 0; --i)
         if (TCatItem *item = cat->GetCatItem(i); item && item->GetTreeLevel() < level)

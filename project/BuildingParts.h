@@ -154,6 +154,8 @@ protected:
 private:
     friend class TDatCustomBuildingPartWithChildItems;
     qint16 FTreeLevel = 0;
+    // Where this part stood in its catalogue when last looked up (tried first, checked).
+    mutable qint32 FTreePosition = -1;
     QString FRemarks;
     double FValues[svCount];
 };

@@ -30,6 +30,8 @@
 #include "underfloor/DatUFRadiatorsCommon.h"
 
 #include <QScopeGuard>
+#include <algorithm>
+#include <limits>
 
 ZRG_STREAM_CLASS(TDatRoomGroup, TDatCustomBuildingPartWithChildItems, 632)
 
@@ -182,12 +184,18 @@ QList<TDatRoomZRG *> TDatRoomGroup::GetRooms() const
     if (own < 0)
         return rooms;
     const quint16 level = GetTreeLevel();
+    // An item of the subtree is a child of this group when nothing between them stands on a lower
+    // level than the item itself (the parent is the nearest item before it on a lower level).
+    quint16 lowestBetween = std::numeric_limits<quint16>::max();
     for (qint32 i = own + 1; i < cat->GetCount(); ++i) {
         TCatItem *item = cat->GetCatItem(i);
         if (!item || item->GetTreeLevel() <= level)
             break;
-        if (auto *room = dynamic_cast<TDatRoomZRG *>(item); room && room->GetRoomGroup() == this)
-            rooms.append(room);
+        const quint16 itemLevel = item->GetTreeLevel();
+        if (lowestBetween >= itemLevel)
+            if (auto *room = dynamic_cast<TDatRoomZRG *>(item))
+                rooms.append(room);
+        lowestBetween = std::min(lowestBetween, itemLevel);
     }
     return rooms;
 }
