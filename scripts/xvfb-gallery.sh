@@ -14,7 +14,7 @@ rm -f "$gallery"/*.png
 export QT_QPA_PLATFORM=xcb
 export ZRG_GALLERY_DIR="$PWD/$gallery"
 # Sanitizer builds: leaks of the X libraries are not the program's.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfb-run -a -s "-screen 0 1280x800x24" "$test_exe" --gtest_filter='DesignerJobTest.*'
 
 # The steps, in the order the test takes them.

@@ -141,6 +141,14 @@ protected:
         if (Main)
             Main->CloseWithoutQuestions();
         delete Main.data();
+        // The printout previews outlive their pages as hidden top-level windows; freed here, not
+        // when the application's modules go after the window system (that fails under X).
+        QList<QPointer<QWidget>> previews;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<TF_PrintPreviewKelvo *>(window))
+                previews.append(window);
+        for (const QPointer<QWidget> &preview : previews)
+            delete preview.data();
     }
 
     // Saves the picture of a window under the step's name when a gallery folder is named.
@@ -203,9 +211,13 @@ protected:
         tree->setFocus();
         tree->edit(index);
         QApplication::processEvents();
-        QWidget *editor = QApplication::focusWidget();
-        ASSERT_NE(editor, nullptr);
-        ASSERT_NE(editor, tree) << "the symbol cell opens no editor";
+        // The cell's editor (without a window manager the window may not take the focus).
+        QWidget *editor = nullptr;
+        for (QWidget *child : tree->viewport()->findChildren<QWidget *>())
+            if (child->isVisible() && qobject_cast<QLineEdit *>(child))
+                editor = child;
+        ASSERT_NE(editor, nullptr) << "the symbol cell opens no editor";
+        editor->setFocus();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
