@@ -348,10 +348,10 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         << roomsModule->Cat()->GetCount();
     MoveTreeNode(NodeOf(group), NodeOf(storey), tlamAddChild);
     struct TRoomEntry {
-        const char *Symbol, *Name, *Area;
+        const char *Symbol, *Name, *Area, *Load;
     };
     QList<TCatItem *> newRooms;
-    for (const TRoomEntry &entry : {TRoomEntry{"R1", "Wohnzimmer", "28"}, TRoomEntry{"R2", "Bad", "8,5"}}) {
+    for (const TRoomEntry &entry : {TRoomEntry{"R1", "Wohnzimmer", "28", "1800"}, TRoomEntry{"R2", "Bad", "8,5", "750"}}) {
         SCOPED_TRACE(entry.Symbol);
         Focus(rooms, group);
         ASSERT_TRUE(InsertOfClass(rooms, QStringLiteral("Raum")));
@@ -360,7 +360,7 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         ASSERT_NE(dynamic_cast<TDatRoomZRG *>(room), nullptr);
         room->SetSymbol(QString::fromLatin1(entry.Symbol));
         room->SetDescription(QString::fromLatin1(entry.Name));
-        TypeOnItemPage({{"ED_A", QString::fromLatin1(entry.Area)}});
+        TypeOnItemPage({{"ED_A", QString::fromLatin1(entry.Area)}, {"ED_QHLC", QString::fromLatin1(entry.Load)}});
         ChooseOnItemPage("CB_HeatingSystem", QStringLiteral("Nur Konvektionsheizkörper"));
         MoveTreeNode(NodeOf(room), NodeOf(group), tlamAddChild);
         newRooms.append(room);
@@ -373,6 +373,14 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         tree.append(item->GetDisplaySymbol() + QLatin1Char('/') + QString::number(item->GetTreeLevel()));
     }
     EXPECT_EQ(tree, (QStringList{"EG/0", "G1/1", "R1/2", "R2/2"}));
+    // What was typed on each room's page is the room's.
+    ASSERT_EQ(newRooms.size(), 2);
+    const auto *living = dynamic_cast<TDatRoomZRG *>(newRooms[0]);
+    const auto *bath = dynamic_cast<TDatRoomZRG *>(newRooms[1]);
+    EXPECT_DOUBLE_EQ(living->GetD_A(), 28);
+    EXPECT_DOUBLE_EQ(living->GetD_QHLc(), 1800);
+    EXPECT_DOUBLE_EQ(bath->GetD_A(), 8.5);
+    EXPECT_DOUBLE_EQ(bath->GetD_QHLc(), 750);
     Focus(rooms, newRooms.value(0));
     Shot(Main, "03-rooms");
 
