@@ -31,7 +31,7 @@ captions=(
 {
   echo "# Gallery: a designer's job through the menus"
   echo
-  echo "Made by \`scripts/xvfb-gallery.sh\`: the gui test \`DesignerJobTest\` (tests/app/gui) runs the"
+  echo "Made by \`scripts/xvfb-gallery.sh\`: the gui test \`DesignerJobTest\` (tests/app/gui/WholeJobTest.cpp) runs the"
   echo "program's main window on a virtual X screen of 1280 x 800 and saves a picture of each step."
   echo
   echo "| Step | Picture |"
