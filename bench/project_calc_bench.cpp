@@ -1,48 +1,70 @@
-// Whole-project calculation: the test house with 504, 1,000 and 2,000 rooms in room groups of 8,
-// each room with one panel radiator and one floor coil whose spacings and σ the design searches.
-// One run checks the rooms and calculates the project (every construction refreshed, every
-// building item calculated, the room-group list rebuilt, the materials collected). Prints the time
-// per room and time(2N)/time(N) for N = 1,000 (goal at most 2.2).
+// A whole project of 500, 1,000 and 2,000 rooms (the test house, room groups of 8, each room with
+// one panel radiator and one floor coil whose spacings and σ the design searches): it is opened
+// from its file, calculated (rooms checked, every construction refreshed, every building item
+// calculated, the room-group list rebuilt, the materials collected) and saved. Prints each step's
+// time per room and time(4N)/time(N) from 500 to 2,000 rooms (linear: 4; goal at most 4.6).
+// Only one house is alive at a time: the project modules are reached through the program-wide
+// accessors, which name the house made last.
 #include "ProjectTestHouse.h"
 #include "TestLayers.h"
 
-#include "GrowthRatio.h"
-
 #include <QGuiApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <map>
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// A house of `rooms` rooms (rounded up to whole groups of 8) on up to ten storeys of equal size.
-struct THouseCase {
-    explicit THouseCase(int rooms)
-    {
-        const int groups = (rooms + 7) / 8;
-        int storeys = 1;
-        for (int s : {10, 9, 7, 5})
-            if (groups % s == 0) {
-                storeys = s;
-                break;
-            }
-        House.Build(storeys, groups / storeys, 8);
-        Rooms = House.RoomCount();
-    }
-    void Round()
-    {
-        const auto start = TClock::now();
-        House.Calculate();
-        Best = std::min(Best, std::chrono::duration<double>(TClock::now() - start).count());
-    }
-    TProjectTestHouse House;
-    int Rooms = 0;
-    double Best = 1e9;
+struct TTimes {
+    double Open = 1e9, Calculate = 1e9, Save = 1e9;
 };
+
+double Seconds(const std::function<bool()> &step, bool &ok)
+{
+    const auto start = TClock::now();
+    ok = step() && ok;
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// One round for a house of `rooms` rooms (whole groups of 8 on up to ten storeys): built and saved
+// once untimed, then opened, calculated and saved again, each timed; the house is freed at the end.
+bool Round(int rooms, const QString &file, int &roomCount, TTimes &best)
+{
+    const int groups = (rooms + 7) / 8;
+    int storeys = 1;
+    for (int s : {10, 9, 7, 5})
+        if (groups % s == 0) {
+            storeys = s;
+            break;
+        }
+    TProjectTestHouse house;
+    house.Build(storeys, groups / storeys, 8);
+    roomCount = house.RoomCount();
+    house.Root.SetFileName(file);
+    if (!house.Root.SaveDocument())
+        return false;
+    house.Root.ClearDocument();
+    bool ok = true;
+    const double open = Seconds(
+        [&] {
+            house.Root.SetFileName(file);
+            return house.Root.LoadDocument(false) && house.RoomCount() == roomCount;
+        },
+        ok);
+    const double calculate = Seconds([&] { return house.Calculate().isEmpty(); }, ok);
+    const double save = Seconds([&] { return house.Root.SaveDocument(); }, ok);
+    best.Open = std::min(best.Open, open);
+    best.Calculate = std::min(best.Calculate, calculate);
+    best.Save = std::min(best.Save, save);
+    return ok;
+}
 
 } // namespace
 
@@ -54,17 +76,37 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     QTemporaryDir settings;
     SetUpTestLayers(settings);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Haus.zrg"));
 
     constexpr int KRounds = 3;
-    std::printf("Whole-project calculation, best of %d rounds:\n", KRounds);
-    for (int n : {500, 1000, 2000}) {
-        THouseCase house(n);
-        for (int round = 0; round < KRounds; ++round)
-            house.Round();
-        std::printf("  %5d rooms: %9.2f ms, %7.3f ms per room\n", house.Rooms, house.Best * 1e3,
-                    house.Best * 1e3 / house.Rooms);
+    const int sizes[] = {500, 1000, 2000};
+    std::map<int, TTimes> best;
+    std::map<int, int> rooms;
+    // The sizes alternate from round to round, so that a busy machine slows all alike.
+    for (int round = 0; round < KRounds; ++round)
+        for (int n : sizes)
+            if (!Round(n, file, rooms[n], best[n])) {
+                std::printf("%d rooms: opening, calculating or saving failed\n", n);
+                return 2;
+            }
+
+    std::printf("Project of N rooms opened, calculated and saved, best of %d rounds (ms per room):\n", KRounds);
+    std::printf("  %6s %10s %10s %10s\n", "rooms", "open", "calculate", "save");
+    for (int n : sizes) {
+        const TTimes &t = best[n];
+        const double r = rooms[n];
+        std::printf("  %6d %10.3f %10.3f %10.3f\n", rooms[n], t.Open * 1e3 / r, t.Calculate * 1e3 / r,
+                    t.Save * 1e3 / r);
     }
-    std::printf("\ntime(2N)/time(N), goal <= 2.2:\n");
-    const bool met = ReportGrowthRatio<THouseCase>(1000, KRounds, 2.2);
+    const TTimes &small = best[500], &large = best[2000];
+    const double roomRatio = double(rooms[2000]) / rooms[500];
+    const double open = large.Open / small.Open, calculate = large.Calculate / small.Calculate,
+                 save = large.Save / small.Save;
+    std::printf("\nGrowth from %d to %d rooms (x%.2f; linear growth gives the same, goal <= %.2f):\n", rooms[500],
+                rooms[2000], roomRatio, roomRatio * 1.15);
+    std::printf("  open %.2f, calculate %.2f, save %.2f\n", open, calculate, save);
+    const bool met = std::max({open, calculate, save}) <= roomRatio * 1.15;
+    std::printf("%s\n", met ? "linear" : "faster than linear growth");
     return met ? 0 : 1;
 }

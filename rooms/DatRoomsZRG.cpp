@@ -159,6 +159,13 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
                                            {QStringLiteral("Raum hinzufügen"), QStringLiteral("Ctrl+P"), 3, {}},
                                            {QStringLiteral("Gruppe hinzufügen"), QStringLiteral("Ctrl+G"), 2, {}},
                                            {QStringLiteral("Etage hinzufügen"), QStringLiteral("Ctrl+K"), 0, {}}});
+    // The tree editor's insert menu: new items are rooms unless a storey or a group is chosen.
+    FCat->ItemsClassTypeLookUp = {{QStringLiteral("Raum hinzufügen"), QStringLiteral("Ctrl+P"), 3},
+                                  {QStringLiteral("Gruppe hinzufügen"), QStringLiteral("Ctrl+G"), 2},
+                                  {QStringLiteral("Etage hinzufügen"), QStringLiteral("Ctrl+K"), 0}};
+    FCat->NewCatItemClassTypeId = 3;
+    FCat->OnGetNewItem = [this](QObject *, TCatItem *&item) { item = CatGetNewItem(FCat->NewCatItemClassTypeId); };
+    FCat->OnInsertItemQuery = [](QObject *, TCatItem *, bool &canDoIt) { canDoIt = true; };
     LUp_ExternalWalls = NewPartLookUp(this, "LUp_ExternalWalls",
                                       {{QStringLiteral("Ohne Außenwände"), {}, 0, {}},
                                        {QStringLiteral("1 Außenwand"), {}, 1, {}},
@@ -358,6 +365,20 @@ TPropertyFloatField *TDM_DatRoomsZRG::NewRoomField(const char *name, const QStri
 }
 
 TCustomCat *TDM_DatRoomsZRG::RoomsCat() const { return FCat; }
+
+TCatItem *TDM_DatRoomsZRG::CatGetNewItem(qint32 type)
+{
+    switch (type) {
+    case 0:
+        return new TDatFloor();
+    case 2:
+        return new TDatRoomGroup();
+    case 3:
+        return new TDatRoomZRG();
+    default:
+        return nullptr;
+    }
+}
 
 void TDM_DatRoomsZRG::CheckAllRooms(bool withResults)
 {

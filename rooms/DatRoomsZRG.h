@@ -80,6 +80,8 @@ public:
     // done x 100 / count rounded to the nearest integer, ties to even.
     static qint32 ProgressPercent(qint32 done, qint32 count);
     TCustomCat *RoomsCat() const override;
+    // A new item of the rooms tree by its type: 0 a storey, 2 a room group, 3 a room; none else.
+    static TCatItem *CatGetNewItem(qint32 type);
 
     // ---- the current room
     // The item linked to R_CatItem when it is a room.

@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int KLeftWidth = 220;
 constexpr qint64 KGaebFilter = 3973, KGaebTitle = 3974;
@@ -424,9 +426,10 @@ void TF_PrnMaterials::dbtUstawieniaFocusedNodeChanged()
 
 void TF_PrnMaterials::FormShow()
 {
-    const int panel = std::max(P_Left->width(), KLeftWidth);
-    const int stored = ReadSettingInt(KSection, KSplitterKey, 1, panel);
-    const int width = std::max(stored, panel);
+    // The stored width, at least the panel's minimum and at most half the window: the preview
+    // beside it stays readable.
+    const int stored = ReadSettingInt(KSection, KSplitterKey, 1, KLeftWidth);
+    const int width = std::clamp(stored, KLeftWidth, std::max(KLeftWidth, cxS_Left->width() / 2));
     P_Left->resize(width, P_Left->height());
     const int total = std::max(cxS_Left->width(), width + 100);
     cxS_Left->setSizes({width, total - width});

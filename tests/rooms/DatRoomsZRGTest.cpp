@@ -97,6 +97,53 @@ protected:
 
 } // namespace
 
+TEST_F(DatRoomsZRGTest, TheTreeEditorInsertsRoomsUnlessAStoreyOrAGroupIsChosen)
+{
+    TCustomCat *cat = Rooms->Cat();
+    ASSERT_TRUE(cat->OnGetNewItem) << "without it the rooms tree inserts nothing";
+    EXPECT_TRUE(cat->CanInsertItems());
+    ASSERT_EQ(cat->ItemsClassTypeLookUp.size(), 3);
+    EXPECT_EQ(cat->NewCatItemClassTypeId, 3);
+    struct TCase {
+        const char *Caption;
+        qint32 Type;
+        const char *Class;
+    };
+    for (const TCase &c : {TCase{"Raum hinzufügen", 3, "TDatRoomZRG"}, TCase{"Gruppe hinzufügen", 2, "TDatRoomGroup"},
+                           TCase{"Etage hinzufügen", 0, "TDatFloor"}, TCase{nullptr, 4, nullptr},
+                           TCase{nullptr, 1, nullptr}}) {
+        SCOPED_TRACE(c.Type);
+        if (c.Caption) {
+            bool listed = false;
+            for (const TCustomCat::TItemClassEntry &entry : cat->ItemsClassTypeLookUp)
+                listed = listed || (entry.ClassTypeId == c.Type && entry.Caption == QString::fromUtf8(c.Caption));
+            EXPECT_TRUE(listed);
+        }
+        cat->NewCatItemClassTypeId = c.Type;
+        TCatItem *item = nullptr;
+        cat->OnGetNewItem(nullptr, item);
+        std::unique_ptr<TCatItem> owned(item);
+        if (!c.Class) {
+            EXPECT_EQ(item, nullptr);
+            continue;
+        }
+        ASSERT_NE(item, nullptr);
+        const bool kind = c.Type == 0   ? dynamic_cast<TDatFloor *>(item) != nullptr
+                          : c.Type == 2 ? dynamic_cast<TDatRoomGroup *>(item) != nullptr
+                                        : dynamic_cast<TDatRoomZRG *>(item) != nullptr;
+        EXPECT_TRUE(kind) << c.Class;
+    }
+    // A new room comes with its radiator and its coil.
+    cat->NewCatItemClassTypeId = 3;
+    TCatItem *item = nullptr;
+    cat->OnGetNewItem(nullptr, item);
+    std::unique_ptr<TCatItem> room(item);
+    auto *zrgRoom = dynamic_cast<TDatRoomZRG *>(item);
+    ASSERT_NE(zrgRoom, nullptr);
+    EXPECT_EQ(zrgRoom->RadiatorLinkCount(), 1);
+    EXPECT_EQ(zrgRoom->CoilLinkCount(), 1);
+}
+
 TEST_F(DatRoomsZRGTest, TheModuleServesTheRowsOfItsCurrentRoom)
 {
     ASSERT_NE(Rooms, nullptr);

@@ -150,15 +150,20 @@ TEST_F(F_PrnMaterialsTest, SimpleViewCannotBePrinted)
 
 TEST_F(F_PrnMaterialsTest, StoredSplitterPositionBelowThePanelWidthIsNotUsed)
 {
-    // A stored position narrower than the panel as laid out (at least 220) is not used; a wider one is.
-    for (const auto &[stored, used] : {std::pair{150, false}, std::pair{400, true}}) {
+    // A stored position narrower than the panel (at least 220) is not used; a wider one is, up to
+    // half the window, so that a position stored from a wider window leaves the preview visible.
+    enum TUse { Widened, Used, Capped };
+    for (const auto &[stored, use] : {std::pair{150, Widened}, std::pair{400, Used}, std::pair{5000, Capped}}) {
         WriteSettingInt(stored, QStringLiteral("F_PrnMaterials"), QStringLiteral("SpliterPositionBeforeClose"), 1);
         TF_PrnMaterials &form = Open();
         const int position = form.cxS_Left->sizes().value(0);
-        if (used)
+        const int whole = form.cxS_Left->width();
+        if (use == Used)
             EXPECT_EQ(position, stored);
-        else
+        else if (use == Widened)
             EXPECT_GE(position, 220) << stored;
+        else
+            EXPECT_LE(position, std::max(220, whole / 2)) << stored << " in " << whole;
         EXPECT_EQ(form.P_Left->width(), position) << stored;
         delete Window;
     }

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs the designer's job through the program's menus on a virtual X screen (1280 x 800) and
+# keeps a picture of each step in docs/gallery/, listed in docs/gallery/README.md.
+#   scripts/xvfb-gallery.sh [build folder]      (default build/test; the tests must be built there)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/test}
+test_exe="$build/tests/test_app_gui"
+[ -x "$test_exe" ] || { echo "missing $test_exe: build the target test_app_gui first" >&2; exit 1; }
+gallery=docs/gallery
+mkdir -p "$gallery"
+rm -f "$gallery"/*.png
+
+export QT_QPA_PLATFORM=xcb
+export ZRG_GALLERY_DIR="$PWD/$gallery"
+# Sanitizer builds: leaks of the X libraries are not the program's.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+xvfb-run -a -s "-screen 0 1280x800x24" "$test_exe" --gtest_filter='DesignerJobTest.*'
+
+# The steps, in the order the test takes them.
+captions=(
+  "01-new-project|Neue Daten: the program after start-up with a new project from the template"
+  "02-building-data|General data: project name, town and address of the building entered"
+  "03-rooms|Rooms: a storey, a room group and two rooms inserted in the building tree"
+  "04-results|Results: the design results printout after the calculation"
+  "05-diagnostics|Diagnose: the diagnostics list of the calculation"
+  "06-materials|Material: the bill of materials printout (exported to PDF and GAEB)"
+  "07-saved|Daten speichern unter: the project saved under its name"
+  "08-reopened|Daten öffnen: the saved project opened again"
+)
+{
+  echo "# Gallery: a designer's job through the menus"
+  echo
+  echo "Made by \`scripts/xvfb-gallery.sh\`: the gui test \`DesignerJobTest\` (tests/app/gui/WholeJobTest.cpp) runs the"
+  echo "program's main window on a virtual X screen of 1280 x 800 and saves a picture of each step."
+  echo
+  echo "| Step | Picture |"
+  echo "|---|---|"
+  for entry in "${captions[@]}"; do
+    name=${entry%%|*}
+    text=${entry#*|}
+    if [ -f "$gallery/$name.png" ]; then
+      echo "| $text | ![$name]($name.png) |"
+    else
+      echo "| $text | (not taken) |"
+    fi
+  done
+} > "$gallery/README.md"
+ls -l "$gallery"

@@ -1,0 +1,507 @@
+// A designer's job in the real main window from New: building data, a storey, a room group and
+// rooms, a radiator and a floor coil, the calculation, the diagnostics, both printouts to PDF, the
+// GAEB export, saving and opening again; then the saved project cut short opens as untitled.
+// With ZRG_GALLERY_DIR set, each step's picture is saved there (scripts/xvfb-gallery.sh).
+#include "TestSupport.h"
+#include "MessageCapture.h"
+
+#include "app/ProgramEnvironment.h"
+#include "app/gui/MainBlock.h"
+#include "app/gui/MainForm.h"
+#include "app/gui/WindowsStartup.h"
+#include "catalogue/CatDataModule.h"
+#include "catalogue/gui/CatEditTreeList.h"
+#include "project/CustomDat.h"
+#include "project/CustomDatBuilding.h"
+#include "records/fields/StringFields.h"
+#include "project/ProjectHooks.h"
+#include "project/gui/DatGlobalForm.h"
+#include "project/gui/DatRoomsForm.h"
+#include "project/gui/ZRGForm.h"
+#include "controls/gui/QXDBEdit.h"
+#include "results/ReportTemplate.h"
+#include "results/gui/F_PrintPreviewKelvo.h"
+#include "results/gui/F_PrnMaterials.h"
+#include "results/gui/F_ResPrnZRG.h"
+#include "results/gui/PrintEngine.h"
+#include "controls/TreeListCore.h"
+#include "project/FloorItems.h"
+#include "rooms/DatRoomGroup.h"
+#include "rooms/DatRoomZRG.h"
+#include "rooms/DatRoomsZRG.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// The program's own folder (data, printout templates) lies beside the built program.
+QString ProgramDataFolder() { return QFileInfo(QStringLiteral(ZRG_PROGRAM_FILE)).absolutePath(); }
+
+QByteArray ReadAll(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Message boxes answered "Nein" (the question to save the open project first) and collected.
+class TAnswerNo {
+public:
+    TAnswerNo() : FShow(true)
+    {
+        SetMessageWindowRunner([this](const TMessageBoxRequest &request) {
+            Numbers.append(request.Number & 0xFFFF);
+            Texts.append(request.Text);
+            return int(mrNo);
+        });
+    }
+    ~TAnswerNo() { SetMessageWindowRunner(nullptr); }
+    TAnswerNo(const TAnswerNo &) = delete;
+    TAnswerNo &operator=(const TAnswerNo &) = delete;
+    // The numbers other than the question to save.
+    QList<qint64> Errors() const
+    {
+        QList<qint64> errors;
+        for (qint64 number : Numbers)
+            if (number != (KAskToSave & 0xFFFF))
+                errors.append(number);
+        return errors;
+    }
+    QString AllTexts() const { return Texts.join(QStringLiteral(" | ")); }
+    static constexpr qint64 KAskToSave = 68744;
+    QList<qint64> Numbers;
+    QStringList Texts;
+
+private:
+    TShowMessagesScope FShow;
+};
+
+// The main window of the program over the shipped catalogues and printout templates.
+class DesignerJobTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        const QString data = ProgramDataFolder();
+        ASSERT_TRUE(QFileInfo::exists(data + QStringLiteral("/Dane katalogowe ZRG/Standard.zrg")))
+            << "the build writes the shipped data beside the program";
+        // The windows of every layer as the program's start installs them.
+        InitProgramWindows();
+        TMainBlockOptions options;
+        options.PendingUpdate = [] { return false; };
+        options.AppDataReport = [] { return false; };
+        options.RunLoop = false;
+        options.Splash = false;
+        SetReportsFolder(data + QStringLiteral("/Raporty"));
+        FSavedCatalogues = ProgramEnvironment().Folders.CatalogueData;
+        ProgramEnvironment().Folders.CatalogueData = data + QStringLiteral("/Dane katalogowe ZRG/");
+        SetCatalogueDataFolder(ProgramEnvironment().Folders.CatalogueData);
+        {
+            TSilentMessageCapture boxes;
+            ASSERT_EQ(RunMainBlock(*qApp, options), 0);
+        }
+        Main = F_Main();
+        ASSERT_NE(Main, nullptr);
+        // A fixed size: the same pictures with and without a window manager.
+        Main->setWindowState(Qt::WindowNoState);
+        Main->setGeometry(0, 0, 1280, 800);
+        FSavedDialog = ProjectHooks().ExecuteFileDialog;
+        ProjectHooks().ExecuteFileDialog = [this](bool, QString &fileName, const QString &, const QString &,
+                                                  const QString &, qint32) {
+            if (NextFile.isEmpty())
+                return false;
+            fileName = NextFile;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        ProjectHooks().ExecuteFileDialog = FSavedDialog;
+        SetReportsFolder(QString());
+        ProgramEnvironment().Folders.CatalogueData = FSavedCatalogues;
+        SetCatalogueDataFolder(FSavedCatalogues);
+        if (Main)
+            Main->CloseWithoutQuestions();
+        delete Main.data();
+        // The printout previews outlive their pages as hidden top-level windows; freed here, not
+        // when the application's modules go after the window system (that fails under X).
+        QList<QPointer<QWidget>> previews;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<TF_PrintPreviewKelvo *>(window))
+                previews.append(window);
+        for (const QPointer<QWidget> &preview : previews)
+            delete preview.data();
+    }
+
+    // Saves the picture of a window under the step's name when a gallery folder is named.
+    static void Shot(QWidget *window, const char *name)
+    {
+        ASSERT_NE(window, nullptr) << name;
+        QApplication::processEvents();
+        const QImage image = window->grab().toImage();
+        ASSERT_FALSE(image.isNull()) << name;
+        const QString folder = qEnvironmentVariable("ZRG_GALLERY_DIR");
+        if (folder.isEmpty())
+            return;
+        const QImage fitted = image.width() > 1280 || image.height() > 800
+                                  ? image.scaled(1280, 800, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                  : image;
+        EXPECT_TRUE(fitted.save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
+    }
+
+    TF_ZRG *Design() const { return Main->F_ZRG; }
+    TDM_CustomDat *Document() const { return ProjectDocument(); }
+
+    // Types into the general-data edit of a field and posts it with Enter.
+    void TypeGeneral(const char *field, const QString &text)
+    {
+        TQXDBEdit *edit = Design()->F_DatGlobal->EditOf(QString::fromLatin1(field));
+        ASSERT_NE(edit, nullptr) << field;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    TTreeListNode *NodeOf(const TCatItem *item) const
+    {
+        for (TTreeListNode *node = Design()->RoomsWindow()->TL_Items->Root().First(); node; node = node->GetNext())
+            if (node->Data() == item)
+                return node;
+        return nullptr;
+    }
+    TCatItem *CurrentItem() const
+    {
+        TTreeListNode *node = Design()->RoomsWindow()->TL_Items->FocusedNode();
+        return node ? dynamic_cast<TCatItem *>(node->Data()) : nullptr;
+    }
+    void Focus(TF_DatRooms *rooms, TCatItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        TTreeListNode *node = NodeOf(item);
+        ASSERT_NE(node, nullptr);
+        rooms->TL_Items->setCurrentIndex(rooms->TL_Items->IndexOf(node));
+        QApplication::processEvents();
+    }
+    // Types the symbol of the focused node into its tree cell, as a double click opens it.
+    void TypeSymbolInTree(const QString &text)
+    {
+        TCatEditTreeList *tree = Design()->RoomsWindow()->TL_Items;
+        const QModelIndex index = tree->currentIndex().siblingAtColumn(0);
+        ASSERT_TRUE(index.isValid());
+        tree->setFocus();
+        tree->edit(index);
+        QApplication::processEvents();
+        // The cell's editor (without a window manager the window may not take the focus).
+        QWidget *editor = nullptr;
+        for (QWidget *child : tree->viewport()->findChildren<QWidget *>())
+            if (child->isVisible() && qobject_cast<QLineEdit *>(child))
+                editor = child;
+        ASSERT_NE(editor, nullptr) << "the symbol cell opens no editor";
+        editor->setFocus();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(qobject_cast<QLineEdit *>(editor) ? qobject_cast<QLineEdit *>(editor)->text() : text, text);
+    }
+
+    // Chooses a line of a pull-down list of the item page as a click on it would.
+    void ChooseOnItemPage(const char *name, const QString &line)
+    {
+        QComboBox *box = nullptr;
+        for (QComboBox *candidate : Design()->RoomsWindow()->findChildren<QComboBox *>(QString::fromLatin1(name)))
+            if (candidate->isVisible())
+                box = candidate;
+        ASSERT_NE(box, nullptr) << name;
+        const int row = box->findText(line);
+        ASSERT_GE(row, 0) << line.toStdString();
+        box->setFocus();
+        box->setCurrentIndex(row);
+        Q_EMIT box->activated(row);
+        QApplication::processEvents();
+        EXPECT_EQ(box->currentText(), line);
+    }
+
+    // Types into the edits of the item page beside the rooms tree, each posted with Enter.
+    void TypeOnItemPage(const QList<QPair<const char *, QString>> &entries)
+    {
+        for (const auto &[name, text] : entries) {
+            TQXDBEdit *edit = nullptr;
+            for (TQXDBEdit *candidate : Design()->RoomsWindow()->findChildren<TQXDBEdit *>(QString::fromLatin1(name)))
+                if (candidate->isVisible())
+                    edit = candidate;
+            QStringList names;
+            for (QWidget *w : Design()->RoomsWindow()->findChildren<QWidget *>())
+                if (w->isVisible() && !w->objectName().isEmpty())
+                    names.append(w->objectName() + QLatin1Char(':') + QString::fromLatin1(w->metaObject()->className()));
+            ASSERT_NE(edit, nullptr) << name << names.join(QLatin1Char(' ')).toStdString();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(edit->text(), text) << name;
+        }
+    }
+
+    // Inserts a new item of the insert-menu class whose caption holds `caption` below the current node.
+    bool InsertOfClass(TF_DatRooms *rooms, const QString &caption)
+    {
+        for (QAction *entry : rooms->InsertClassActions)
+            if (entry->text().contains(caption, Qt::CaseInsensitive)) {
+                rooms->ChooseInsertClass(entry);
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    }
+
+    // The general-data edits with their texts, to name what a blocked check found.
+    QString GeneralData() const
+    {
+        QStringList lines;
+        for (const TQXDBEdit *edit : Design()->F_DatGlobal->Edits)
+            lines.append(edit->objectName() + QStringLiteral(" = ") + edit->text());
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    QStringList InsertCaptions(TF_DatRooms *rooms) const
+    {
+        QStringList captions;
+        for (QAction *entry : rooms->InsertClassActions)
+            captions.append(entry->text());
+        return captions;
+    }
+
+    QTemporaryDir Dir;
+    QPointer<TF_Main> Main;
+    QString NextFile;
+
+private:
+    decltype(TProjectHooks::ExecuteFileDialog) FSavedDialog;
+    QString FSavedCatalogues;
+};
+
+TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedAgain)
+{
+    TAnswerNo boxes;
+    // Step 1: the program starts with a new project from the template.
+    Main->AfterMainFormShown();
+    ASSERT_NE(Document(), nullptr);
+    ASSERT_TRUE(Document()->Untitled());
+    ASSERT_NE(Design(), nullptr);
+    Shot(Main, "01-new-project");
+
+    // Step 2: the building's data on the general-data page.
+    ASSERT_NE(Design()->F_DatGlobal, nullptr);
+    TypeGeneral("PF_ProjectName1", QStringLiteral("Einfamilienhaus Lindenweg"));
+    TypeGeneral("PF_Designer", QStringLiteral("Dipl.-Ing. H. Berger"));
+    TypeGeneral("PF_City", QStringLiteral("Musterstadt"));
+    TypeGeneral("PF_Address", QStringLiteral("Lindenweg 4"));
+    EXPECT_EQ(Design()->F_DatGlobal->EditOf(QStringLiteral("PF_City"))->text(), QStringLiteral("Musterstadt"));
+    Shot(Main, "02-building-data");
+
+    // Step 3: storey, room group and two rooms in the rooms tree.
+    Design()->SetTabIndex(TF_ZRG::tabRooms);
+    QApplication::processEvents();
+    ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabRooms))
+        << boxes.AllTexts().toStdString() << "\n" << GeneralData().toStdString();
+    TF_DatRooms *rooms = Design()->RoomsWindow();
+    ASSERT_NE(rooms, nullptr);
+    TDM_DatRoomsZRG *roomsModule = DM_DatRoomsZRG();
+    ASSERT_NE(roomsModule, nullptr);
+    const QStringList classes = InsertCaptions(rooms);
+    // Each new item is typed on its page; the tree's drop places groups in storeys, rooms in groups.
+    ASSERT_TRUE(InsertOfClass(rooms, QStringLiteral("Etage"))) << classes.join(QStringLiteral(", ")).toStdString();
+    TypeSymbolInTree(QStringLiteral("EG"));
+    TCatItem *storey = CurrentItem();
+    ASSERT_NE(dynamic_cast<TDatFloor *>(storey), nullptr);
+    // The symbol typed into a storey's or group's tree cell does not reach the item yet (the
+    // rooms catalogue takes no data from its controls): it is given to the item here.
+    storey->SetSymbol(QStringLiteral("EG"));
+    ASSERT_TRUE(InsertOfClass(rooms, QStringLiteral("Gruppe")));
+    TypeSymbolInTree(QStringLiteral("G1"));
+    TCatItem *group = CurrentItem();
+    if (group)
+        group->SetSymbol(QStringLiteral("G1"));
+    ASSERT_NE(dynamic_cast<TDatRoomGroup *>(group), nullptr)
+        << boxes.AllTexts().toStdString() << " storey '" << storey->GetSymbol().toStdString() << "' items "
+        << roomsModule->Cat()->GetCount();
+    MoveTreeNode(NodeOf(group), NodeOf(storey), tlamAddChild);
+    struct TRoomEntry {
+        const char *Symbol, *Name, *Area, *Load;
+    };
+    QList<TCatItem *> newRooms;
+    for (const TRoomEntry &entry : {TRoomEntry{"R1", "Wohnzimmer", "28", "1800"}, TRoomEntry{"R2", "Bad", "8,5", "750"}}) {
+        SCOPED_TRACE(entry.Symbol);
+        Focus(rooms, group);
+        ASSERT_TRUE(InsertOfClass(rooms, QStringLiteral("Raum")));
+        TypeSymbolInTree(QString::fromLatin1(entry.Symbol));
+        TCatItem *room = CurrentItem();
+        ASSERT_NE(dynamic_cast<TDatRoomZRG *>(room), nullptr);
+        room->SetSymbol(QString::fromLatin1(entry.Symbol));
+        room->SetDescription(QString::fromLatin1(entry.Name));
+        TypeOnItemPage({{"ED_A", QString::fromLatin1(entry.Area)}, {"ED_QHLC", QString::fromLatin1(entry.Load)}});
+        ChooseOnItemPage("CB_HeatingSystem", QStringLiteral("Nur Konvektionsheizkörper"));
+        MoveTreeNode(NodeOf(room), NodeOf(group), tlamAddChild);
+        newRooms.append(room);
+    }
+    rooms->TL_Items->expandAll();
+    Design()->PreSave();
+    QStringList tree;
+    for (qint32 i = 0; i < roomsModule->Cat()->GetCount(); ++i) {
+        const TCatItem *item = roomsModule->Cat()->GetCatItem(i);
+        tree.append(item->GetDisplaySymbol() + QLatin1Char('/') + QString::number(item->GetTreeLevel()));
+    }
+    EXPECT_EQ(tree, (QStringList{"EG/0", "G1/1", "R1/2", "R2/2"}));
+    // What was typed on each room's page is the room's.
+    ASSERT_EQ(newRooms.size(), 2);
+    const auto *living = dynamic_cast<TDatRoomZRG *>(newRooms[0]);
+    const auto *bath = dynamic_cast<TDatRoomZRG *>(newRooms[1]);
+    EXPECT_DOUBLE_EQ(living->GetD_A(), 28);
+    EXPECT_DOUBLE_EQ(living->GetD_QHLc(), 1800);
+    EXPECT_DOUBLE_EQ(bath->GetD_A(), 8.5);
+    EXPECT_DOUBLE_EQ(bath->GetD_QHLc(), 750);
+    Focus(rooms, newRooms.value(0));
+    Shot(Main, "03-rooms");
+
+    // Step 4: the calculation runs on entering the results.
+    Design()->SetTabIndex(TF_ZRG::tabResults);
+    QApplication::processEvents();
+    ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabResults)) << boxes.AllTexts().toStdString();
+    Shot(Main, "04-results");
+
+    // Step 5: the diagnostics list.
+    Main->act_ResErrList->trigger();
+    QWidget *diagnostics = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != Main && window->windowTitle().contains(QStringLiteral("Diagnose")))
+            diagnostics = window;
+    ASSERT_NE(diagnostics, nullptr);
+    Shot(diagnostics, "05-diagnostics");
+    diagnostics->close();
+
+    // Step 6: the design results to PDF.
+    auto *results = qobject_cast<TF_ResPrnZRG *>(Design()->PageWindow(TF_ZRG::tabResults));
+    {
+        ASSERT_NE(results, nullptr);
+        ASSERT_NE(results->Engine(), nullptr);
+        TF_PrintPreviewKelvo *preview = results->Engine()->PreviewForm();
+        ASSERT_NE(preview, nullptr);
+        const QString pdf = Dir.filePath(QStringLiteral("Ergebnisse.pdf"));
+        preview->ChooseExportFile = [&pdf](const QString &, const QString &) { return pdf; };
+        preview->acnExportPDF->trigger();
+        EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF")) << boxes.AllTexts().toStdString();
+    }
+
+    // Step 7: the bill of materials to PDF and to GAEB.
+    Design()->SetTabIndex(TF_ZRG::tabMaterials);
+    QApplication::processEvents();
+    ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabMaterials)) << boxes.AllTexts().toStdString();
+    Shot(Main, "06-materials");
+    auto *materials = qobject_cast<TF_PrnMaterials *>(Design()->PageWindow(TF_ZRG::tabMaterials));
+    {
+        ASSERT_NE(materials, nullptr);
+        ASSERT_NE(materials->Engine(), nullptr);
+        TF_PrintPreviewKelvo *preview = materials->Engine()->PreviewForm();
+        ASSERT_NE(preview, nullptr);
+        const QString pdf = Dir.filePath(QStringLiteral("Material.pdf"));
+        preview->ChooseExportFile = [&pdf](const QString &, const QString &) { return pdf; };
+        preview->acnExportPDF->trigger();
+        EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF")) << boxes.AllTexts().toStdString();
+        const QString gaeb = Dir.filePath(QStringLiteral("Material.x81"));
+        TScopedValue chooser(GaebFileChooser(), std::function<QString(QWidget *)>([&gaeb](QWidget *) { return gaeb; }));
+        materials->act_ExportGAEB->trigger();
+        const QByteArray xml = ReadAll(gaeb);
+        EXPECT_TRUE(xml.contains("<?xml version=\"1.0\" encoding=\"UTF-8\"?><GAEB>")) << xml.left(200).toStdString();
+        EXPECT_TRUE(xml.trimmed().endsWith("</GAEB>")) << xml.right(200).toStdString();
+    }
+
+    // Step 8: save under a name, start anew, open the saved project again.
+    const QString saved = Dir.filePath(QStringLiteral("Lindenweg.zrg"));
+    NextFile = saved;
+    Main->act_FileSaveAs->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(QFileInfo::exists(saved)) << boxes.AllTexts().toStdString();
+    EXPECT_FALSE(Document()->Untitled());
+    Shot(Main, "07-saved");
+    const qint32 roomCount = roomsModule->Cat()->GetCount();
+    Main->act_FileNewData->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(Document()->Untitled());
+    Main->act_FileOpen->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(Document()->Untitled());
+    EXPECT_EQ(QFileInfo(Document()->GetFileName()).fileName(), QStringLiteral("Lindenweg.zrg"));
+    EXPECT_EQ(roomsModule->Cat()->GetCount(), roomCount);
+    Design()->SetTabIndex(TF_ZRG::tabGeneral);
+    QApplication::processEvents();
+    ASSERT_NE(DM_DatBuilding(), nullptr);
+    EXPECT_EQ(DM_DatBuilding()->PF_City->GetText(), QStringLiteral("Musterstadt"));
+    Shot(Main, "08-reopened");
+}
+
+TEST_F(DesignerJobTest, ASavedProjectCutShortOpensAsUntitledAndStaysAsItWas)
+{
+    {
+        TSilentMessageCapture boxes;
+        Main->AfterMainFormShown();
+    }
+    const QString saved = Dir.filePath(QStringLiteral("Ganz.zrg"));
+    {
+        TSilentMessageCapture boxes;
+        NextFile = saved;
+        Main->act_FileSaveAs->trigger();
+    }
+    const QByteArray whole = ReadAll(saved);
+    ASSERT_GT(whole.size(), 64);
+    // Every position of the first bytes (the header and the parts' directory), then a spread.
+    QList<qsizetype> cuts;
+    for (qsizetype size = 0; size < qMin<qsizetype>(whole.size(), 96); ++size)
+        cuts.append(size);
+    for (int i = 1; i <= 60; ++i)
+        cuts.append(96 + (whole.size() - 97) * i / 60);
+    cuts.append(whole.size() - 1);
+    const QString cut = Dir.filePath(QStringLiteral("Kaputt.zrg"));
+    NextFile = cut;
+    for (qsizetype size : cuts) {
+        if (size >= whole.size())
+            continue;
+        SCOPED_TRACE(size);
+        WriteAll(cut, whole.left(size));
+        TAnswerNo boxes;
+        Main->act_FileOpen->trigger();
+        EXPECT_EQ(boxes.Errors(), QList<qint64>{68757 & 0xFFFF}) << boxes.AllTexts().toStdString();
+        EXPECT_TRUE(Document()->Untitled());
+        EXPECT_NE(QFileInfo(Document()->GetFileName()).fileName(), QStringLiteral("Kaputt.zrg"));
+        EXPECT_EQ(ReadAll(cut), whole.left(size));
+    }
+    // The whole file still opens.
+    NextFile = saved;
+    TAnswerNo boxes;
+    Main->act_FileOpen->trigger();
+    EXPECT_TRUE(boxes.Errors().isEmpty()) << boxes.AllTexts().toStdString();
+    EXPECT_FALSE(Document()->Untitled());
+    EXPECT_EQ(ReadAll(saved), whole);
+}
+
+} // namespace
