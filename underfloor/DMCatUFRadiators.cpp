@@ -690,6 +690,8 @@ void TDM_CatUFRadiators::LinkConstruction(TCatUFRadiatorItem *item)
     R_DatSystem->LinkObject(item ? item->GetUFRadSystem() : nullptr);
     UpdateCoveringResistanceField(R_DatSystem);
     RebuildSpacingColumns(false);
+    // A DN still in its edit counts as entered.
+    R_CalcData->PostControlEdits();
     if (TProjectPipe *pipe = item ? item->GetCatPipeItem() : nullptr; pipe && pipe->GetDnCount() > 0) {
         const qint32 dn = PF_Dn->IsEmpty() ? UndefInt : PF_Dn->GetAsInteger();
         if (IsUndefinedInt(dn) || pipe->IndexOfDn(dn) == 255) {

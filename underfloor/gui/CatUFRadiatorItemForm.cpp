@@ -291,6 +291,8 @@ void TF_CatUFRadiatorItem::PageEntered(int index)
     if (!StandardCalc) {
         StandardCalc = new TF_CatUFRadiatorStandardCalc(FModule, TS_Calc);
         TS_Calc->layout()->addWidget(StandardCalc);
+        // The new edits show their fields before the calculation posts them.
+        StandardCalc->UpdateControls();
     }
     // The calculation DN becomes the pipe's first when the pipe lacks it; then the calculation.
     if (TCatUFRadiatorItem *current = FModule->CurrentConstruction())
