@@ -4,6 +4,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
 #include "lib/streams/StreamableObject.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
@@ -17,7 +18,10 @@
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/gui/CatUFRadiatorItemForm.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTabWidget>
 
 namespace {
@@ -70,7 +74,35 @@ TEST(CatUFRadiatorCalcPageTest, EnteringTheCalculationsTakesTheFirstDnOfThePipe)
     form.show();
     form.ShowItem(construction.get());
     ASSERT_TRUE(construction->CanCalc());
+    QApplication::processEvents();
     Screenshot(form, "uf-editor-construction");
+    // Every field of the construction page is there under its caption.
+    for (TCustomDBCaptionLabel *label : form.findChildren<TCustomDBCaptionLabel *>()) {
+        const QString text = label->GetLabelText();
+        EXPECT_FALSE(text.isEmpty() || text.startsWith(QLatin1String("PF_"))) << label->objectName().toStdString();
+        if (label->isVisible())
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(text)) << label->objectName().toStdString();
+    }
+    auto *location = form.findChild<QWidget *>(QStringLiteral("L_DefLocation"));
+    ASSERT_NE(location, nullptr);
+    EXPECT_FALSE(location->isVisible()) << "the hidden default location shows no caption";
+    for (const char *box : {"CB_Predefinied", "CB_NeedOrder", "CB_Removed", "CB_Visible"}) {
+        auto *widget = form.findChild<QWidget *>(QString::fromLatin1(box));
+        ASSERT_NE(widget, nullptr) << box;
+        EXPECT_TRUE(widget->isVisible()) << box;
+        EXPECT_GE(widget->width(), widget->fontMetrics().horizontalAdvance(QStringLiteral("Sichtbar"))) << box;
+        EXPECT_GE(widget->height(), widget->fontMetrics().height()) << box;
+    }
+    for (TQXDBEdit *edit : form.findChildren<TQXDBEdit *>())
+        EXPECT_NE(edit->GetField(), nullptr) << edit->objectName().toStdString();
+    const struct {
+        const char *Edit, *Text;
+    } shown[] = {{"E_Symbol", "PROBE"}, {"E_UFSystemDisplaySymbol", "KEIN"}, {"E_UFSystemScreedDisplaySymbol", "ESTRICH"}};
+    for (const auto &c : shown) {
+        auto *edit = form.findChild<TQXDBEdit *>(QString::fromLatin1(c.Edit));
+        ASSERT_NE(edit, nullptr) << c.Edit;
+        EXPECT_EQ(edit->text().trimmed(), QString::fromLatin1(c.Text)) << c.Edit;
+    }
     form.PC_Main->setTabVisible(TF_CatUFRadiatorItem::tsCalc, true);
     // First entry: the page's new edits show the calculation data, and the DN the pipe lacks
     // gives way to the pipe's first.
@@ -82,6 +114,15 @@ TEST(CatUFRadiatorCalcPageTest, EnteringTheCalculationsTakesTheFirstDnOfThePipe)
     ASSERT_NE(dn, nullptr);
     EXPECT_EQ(dn->text().trimmed(), QStringLiteral("16"));
     EXPECT_GT(module->PF_Qtop->GetAsFloat(), 0);
+    // The page reads in German and shows its border-zone box.
+    QStringList groups;
+    for (QGroupBox *group : form.StandardCalc->findChildren<QGroupBox *>())
+        groups << group->title();
+    EXPECT_EQ(groups, (QStringList{QString::fromUtf8("Daten für die vorläufigen Berechnungen"),
+                                   QString::fromUtf8("Ergebnisse der vorläufigen Berechnungen")}));
+    auto *border = form.StandardCalc->findChild<QWidget *>(QStringLiteral("CB_BorderZone"));
+    ASSERT_NE(border, nullptr);
+    EXPECT_GE(border->width(), border->fontMetrics().horizontalAdvance(QStringLiteral("Randzone")));
     // Later entries: the DN typed on the page, also while still in its edit.
     struct TCase {
         const char *Typed;
@@ -96,6 +137,7 @@ TEST(CatUFRadiatorCalcPageTest, EnteringTheCalculationsTakesTheFirstDnOfThePipe)
         EXPECT_GT(module->PF_Qtop->GetAsFloat(), 0);
     }
     EXPECT_FALSE(boxes.Numbers.contains(461110));
+    QApplication::processEvents();
     Screenshot(form, "uf-editor-calculations");
     form.close();
     module->LinkConstruction(nullptr);
