@@ -136,6 +136,62 @@ void AddSystemFields(QObject *owner, TQXDBRecord *record, const char *prefix, bo
     }
     FinishPartRecord(record);
 }
+// The construction's catalogue item fields the item editor shows.
+void AddConstructionItemFields(QObject *owner, TQXDBRecord *item)
+{
+    NewPropertyPartField<TPropertyStringField>(owner, item, "PF_Symbol", QStringLiteral("Symbol"), "D_DisplaySymbol",
+                                               "DisplaySymbol");
+    NewPropertyPartField<TPropertyStringField>(owner, item, "PF_Description", QStringLiteral("Beschreibung"),
+                                               "Description");
+    const struct {
+        const char *Name, *Caption, *Property;
+    } flags[] = {{"PF_Predefinied", "Vordefiniert", "Predefinied"},
+                 {"PF_NeedOrder", "Auf Bestellung", "NeedOrder"},
+                 {"PF_Removed", "Aus Produktion zurückgezogen", "Removed"},
+                 {"PF_Visible", "Sichtbar", "Visible"}};
+    for (const auto &flag : flags) {
+        auto *field = NewPropertyPartField<TPropertyBooleanField>(owner, item, flag.Name,
+                                                                  QString::fromUtf8(flag.Caption), flag.Property);
+        if (qstrcmp(flag.Name, "PF_Predefinied") == 0)
+            field->SetReadOnly(true);
+    }
+    auto *location = NewPropertyPartField<TPropertyIntegerField>(
+        owner, item, "PF_DefLocation", QString::fromUtf8("Standard Standort des Heizkörpers"), "D_DefLocation",
+        "DefLocation");
+    location->SetVisible(false);
+}
+
+// The current construction's system symbol and the captions of its system fields.
+void NameSystemFields(QObject *owner, TQXDBRecord *record)
+{
+    auto *symbol = NewPropertyPartField<TPropertyStringField>(
+        owner, record, "PF_UFSystemDisplaySymbol", QString::fromUtf8("Befestigungssystem für die Leitungen"),
+        "D_DisplaySymbol", "DisplaySymbol");
+    symbol->SetStoreEnabled(false);
+    const struct {
+        const char *Name, *Caption;
+    } captions[] = {
+        {"PipesDisplaySymbol", "Rohr"},
+        {"Dn", "Standard-Nenndurchmesser DN"},
+        {"FloorCovering", "Fußbodenbelag"},
+        {"FloorCoveringResistance", "Wärmeleitwiderstand des Belags R"},
+        {"ScreedDisplaySymbol", "Estrich"},
+        {"ScreedD", "Stärke d"},
+        {"BoardDisplaySymbol", "Systemplatte"},
+        {"BoardD", "Stärke d"},
+        {"InsulationDisplaySymbol", "Zusätzliche Wärmedämmung"},
+        {"InsulationD", "Stärke d"},
+        {"DPCDisplaySymbol", "Feuchtigkeitsdämmung"},
+        {"DPCD", "Stärke d"},
+        {"CeilingDisplaySymbol", "Decke"},
+        {"CeilingD", "Stärke d"},
+        {"CeilingLambda", "Wärmeleitfähigkeit λ"},
+        {"CalcMethod", "Berechnungsmethode"},
+    };
+    for (const auto &entry : captions)
+        if (TCustomQXField *field = record->FindFieldByName(QStringLiteral("PF_UFSystem") + QString::fromLatin1(entry.Name)))
+            field->SetCaption(QString::fromUtf8(entry.Caption));
+}
 } // namespace
 
 TFileVerInfo &CatUFRadiatorsVerInfo()
@@ -158,8 +214,10 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
 
     PF_CatSymbol = NewPartField<TPropertyStringField>(this, R_CatItem(), "PF_CatSymbol", QStringLiteral("Katalognummer"));
     PF_CatSymbol->SetValuePropertyName(QStringLiteral("CatSymbol"));
+    AddConstructionItemFields(this, R_CatItem());
     R_DatSystem = NewPartRecord(this, "R_DatSystem");
     AddSystemFields(this, R_DatSystem, "PF_UFSystem", true);
+    NameSystemFields(this, R_DatSystem);
     R_DefDatSystem = NewPartRecord(this, "R_DefDatSystem");
     AddSystemFields(this, R_DefDatSystem, "PF_DefUFSystem", false);
     PF_DefUFSystemDisplaySymbol = NewPartField<TPropertyStringField>(
@@ -743,6 +801,8 @@ void TDM_CatUFRadiators::LinkConstruction(TCatUFRadiatorItem *item)
     UpdateCoveringResistanceField(R_DatSystem);
     UpdateLayerFields(R_DatSystem);
     RebuildSpacingColumns(false);
+    // A DN still in its edit counts as entered.
+    R_CalcData->PostControlEdits();
     if (TProjectPipe *pipe = item ? item->GetCatPipeItem() : nullptr; pipe && pipe->GetDnCount() > 0) {
         const qint32 dn = PF_Dn->IsEmpty() ? UndefInt : PF_Dn->GetAsInteger();
         if (IsUndefinedInt(dn) || pipe->IndexOfDn(dn) == 255) {

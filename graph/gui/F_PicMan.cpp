@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -204,6 +205,8 @@ void TF_PicMan::BuildWindow()
         }
     };
     body->addWidget(FDrawWnd, 1);
+    FDrawWnd->viewport()->setMouseTracking(true);
+    FDrawWnd->viewport()->installEventFilter(this);
     FMagnifiers = new QWidget(this);
     auto *zooms = new QVBoxLayout(FMagnifiers);
     zooms->setContentsMargins(0, 0, 0, 0);
@@ -404,18 +407,33 @@ void TF_PicMan::UpdateControls()
     FToTif->setEnabled(format == 3 || format == 4 || format == 6 || format == 7 || format == 8);
 }
 
+void TF_PicMan::CentreMagnifier(TDrawWnd *magnifier, const QPoint &point)
+{
+    const double zoom = MagnifierZoom() / 100.0;
+    const qint32 half = qRound(KMagnifierSize / zoom / 2);
+    magnifier->Tools().ShowRect(TDrawRect{point.x() - half, point.y() - half, point.x() + half, point.y() + half});
+}
+
 void TF_PicMan::UpdateMagnifiers()
 {
     TPicManCommandObject *line = CommandLine();
     if (!line)
         return;
-    const double zoom = MagnifierZoom() / 100.0;
-    const qint32 half = qRound(KMagnifierSize / zoom / 2);
-    const QPoint ends[2] = {QPoint(line->GetX(), line->GetY()), QPoint(line->GetEndX(), line->GetEndY())};
-    TDrawWnd *wnds[2] = {FStartZoom, FEndZoom};
-    for (int i = 0; i < 2; ++i)
-        wnds[i]->Tools().ShowRect(TDrawRect{ends[i].x() - half, ends[i].y() - half, ends[i].x() + half,
-                                            ends[i].y() + half});
+    CentreMagnifier(FStartZoom, QPoint(line->GetX(), line->GetY()));
+    CentreMagnifier(FEndZoom, QPoint(line->GetEndX(), line->GetEndY()));
+}
+
+void TF_PicMan::FollowMouse(const QPoint &point)
+{
+    if (UsesLine(FCommand) && !CommandLine())
+        CentreMagnifier(FStartZoom, point);
+}
+
+bool TF_PicMan::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && FDrawWnd && watched == FDrawWnd->viewport())
+        FollowMouse(FDrawWnd->Tools().ClientToDrawing(static_cast<QMouseEvent *>(event)->position().toPoint()));
+    return QDialog::eventFilter(watched, event);
 }
 
 void TF_PicMan::done(int result)

@@ -36,6 +36,7 @@ public:
 protected:
     // Shown at its size, the window shows the whole picture.
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
 
@@ -58,6 +59,8 @@ public:
     TDrawWnd *EndMagnifier() const { return FEndZoom; }
     // Centres the magnifiers on the line's ends.
     void UpdateMagnifiers();
+    // While a command waits for its line, the first magnifier follows the mouse (drawing units).
+    void FollowMouse(const QPoint &point);
 
     void done(int result) override;
 
@@ -67,6 +70,7 @@ private:
     void AfterChange();
     void UpdateControls();
     TGraphObject *NewObject(const QPoint &point);
+    void CentreMagnifier(TDrawWnd *magnifier, const QPoint &point);
 
     TPictureObject *FPicture;
     quint8 FSavedColorMode = 0;

@@ -202,8 +202,10 @@ TF_PictureProp::TF_PictureProp(TPictureObject *picture, QObject *owner)
         fields->addWidget(box, row++, 1);
     };
     lookUpRow(CB_ColorMode, "PF_PictureColorMode", "CB_ColorMode", 47176);
-    fields->addWidget(new QLabel(Text(47177), this), row, 0);
+    L_MonoColor = Named(new QLabel(Text(47177), this), "L_MonoColor");
+    fields->addWidget(L_MonoColor, row, 0);
     ED_MonoColor = Named(new TQXDBEdit(this), "ED_MonoColor");
+    ED_MonoColor->installEventFilter(this);
     if (TCustomQXField *f = PropField("PF_MonoColor"))
         ED_MonoColor->SetBoundField(f);
     fields->addWidget(ED_MonoColor, row++, 1);
@@ -211,6 +213,8 @@ TF_PictureProp::TF_PictureProp(TPictureObject *picture, QObject *owner)
     CB_Filled = Named(new TQXDBCheckBox(this), "CB_Filled");
     if (TCustomQXField *f = PropField("PF_PctureFilled"))
         CB_Filled->SetBoundField(f);
+    // The box sizes itself to its caption; the layout keeps that height.
+    CB_Filled->setMinimumHeight(CB_Filled->height());
     fields->addWidget(CB_Filled, row++, 0, 1, 2);
     right->addLayout(fields);
     right->addStretch(1);
@@ -271,7 +275,16 @@ void TF_PictureProp::RefreshControls()
     if (TCustomQXField *mode = PropField("PF_PictureColorMode"))
         if (TCustomQXField *mono = PropField("PF_MonoColor"))
             mono->SetVisible(mode->GetAsInteger() == 7 || mode->GetAsInteger() == 8);
+    L_MonoColor->setVisible(!ED_MonoColor->isHidden());
     Preview->update();
+}
+
+bool TF_PictureProp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ED_MonoColor && L_MonoColor &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        L_MonoColor->setVisible(event->type() == QEvent::ShowToParent);
+    return TdxBar_Form::eventFilter(watched, event);
 }
 
 void TF_PictureProp::PreviewChanged()

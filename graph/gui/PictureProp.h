@@ -31,6 +31,7 @@ public:
     TQXDBEdit *ED_MonoColor = nullptr;
     TQXDBCheckBox *CB_Filled = nullptr;
     QLabel *L_FormatName = nullptr, *L_FileName = nullptr, *L_DateTime = nullptr, *L_Scanned = nullptr;
+    QLabel *L_MonoColor = nullptr;
     QPushButton *Btn_Open = nullptr, *Btn_Paste = nullptr, *Btn_Save = nullptr, *Btn_Update = nullptr,
                 *Btn_Manage = nullptr, *Btn_Correct = nullptr, *Btn_Scan = nullptr, *Btn_EditLayers = nullptr,
                 *Btn_Ok = nullptr, *Btn_Cancel = nullptr;
@@ -59,6 +60,8 @@ public:
     static std::function<QString(const QString &defaultName, const QString &extension)> &ChooseSaveFile();
 
 protected:
+    // The mono colour's caption is shown and hidden with its edit.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

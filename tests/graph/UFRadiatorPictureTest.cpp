@@ -137,7 +137,8 @@ TEST_F(UFRadiatorPictureTest, PipeHeightAndHoldersFollowTheSystemKind)
     const qint32 undefinedKind = UndefInt;
     for (const TCase &c : {TCase{1, 34, 6, 0, 0}, TCase{3, 34, 0, 0, 0}, TCase{2, 28, 0, 0, 1}, TCase{5, 30, 0, 1, 0},
                            TCase{11001, 30, 6, 1, 0}, TCase{11005, 28, 6, 1, 0}, TCase{4, 11, 12, 0, 0},
-                           TCase{6, -1, 0, 0, 0}, TCase{0, -1, 0, 0, 0}, TCase{undefinedKind, -1, 0, 0, 0}}) {
+                           TCase{7, -1, 0, 0, 0}, TCase{6, -1, 0, 0, 0}, TCase{0, -1, 0, 0, 0},
+                           TCase{undefinedKind, -1, 0, 0, 0}}) {
         Picture->SetConstruction(&Tacker(c.Kind));
         const auto pipes = Objects<TEllipseObject>(Picture->PipesLayer());
         if (c.CentreY < 0)

@@ -23,7 +23,11 @@
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DMCatUFPlates.h"
+#include "underfloor/CatUFLayerElementItems.h"
+#include "underfloor/CustomBCMatSystemElementItemSize.h"
 #include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/DMCatUFSystems.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadSystemDnItem.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
@@ -70,22 +74,30 @@ protected:
         SetUserCatalogueFolder(Path(QStringLiteral("user")));
         Module = DM_CatUFRadiators();
         ASSERT_NE(Module, nullptr);
-        // The system offers the test floor's screed and insulation.
-        TUFSystemElementSlot screed;
-        screed.Kind = UFElementKind::Screed;
-        screed.Symbol = QStringLiteral("EST");
-        screed.Materials = {QStringLiteral("ESTRICH")};
-        screed.IsScreed = true;
-        Floor.System->AddElement(screed);
-        TUFSystemElementSlot insulation;
-        insulation.Kind = UFElementKind::Insulation;
-        insulation.Symbol = QStringLiteral("DAE");
-        insulation.Materials = {QStringLiteral("DAEMM")};
-        Floor.System->AddElement(insulation);
+        // The systems catalogue holds the test floor's system "KEIN", whose screed and insulation
+        // elements offer the floor's materials.
+        Elements = std::make_unique<TDM_CatUFSystemElements>();
+        Systems = std::make_unique<TDM_CatUFSystems>();
+        auto *screed = new TCatJastrychItem;
+        screed->SetSymbol(QStringLiteral("EST"));
+        static_cast<TCustomBCMatSystemElementItemSize *>(screed->InsertSize(0))->SetBCMatSymbol(QStringLiteral("ESTRICH"));
+        Elements->Cat()->AddItem(screed, false);
+        auto *insulation = new TCatIzolacjaDodatkowaItem;
+        insulation->SetSymbol(QStringLiteral("DAE"));
+        static_cast<TCustomBCMatSystemElementItemSize *>(insulation->InsertSize(0))->SetBCMatSymbol(QStringLiteral("DAEMM"));
+        Elements->Cat()->AddItem(insulation, false);
+        std::unique_ptr<TCatUFSystemItem> system(CopyOf(*Floor.System));
+        for (const char *element : {"EST", "DAE"})
+            system->InsertSlot(system->GetSlotCount())->SetD_Symbol(QString::fromLatin1(element));
+        TCatUFSystemItem *kept = system.get();
+        Systems->Cat()->AddItem(system.release(), false);
+        ASSERT_EQ(UFSystemCatalogue()->FindSystem(QStringLiteral("KEIN")), kept);
     }
     void TearDown() override
     {
         ClearCheckResult();
+        Systems.reset();
+        Elements.reset();
         SetCatalogueDataFolder(FSavedData);
         SetUserCatalogueFolder(FSavedUser);
     }
@@ -111,6 +123,8 @@ protected:
     TBoxCapture Boxes;
     TUFCoilTestFloor Floor;
     TDM_CatUFRadiators *Module = nullptr;
+    std::unique_ptr<TDM_CatUFSystemElements> Elements;
+    std::unique_ptr<TDM_CatUFSystems> Systems;
 
 private:
     QString FSavedData, FSavedUser;

@@ -824,8 +824,9 @@ TEST_F(UFConstructionTest, SystemRecordsNameTheirFieldsByKind)
     EXPECT_TRUE(contains(def.MemoryData(), "PF_DefUFSystemPipesDisplaySymbol"));
     EXPECT_TRUE(contains(def.MemoryData(), "PF_DefUFSystem_Dnmax"));
     EXPECT_FALSE(contains(def.MemoryData(), "PF_DefUFSystem_DetailedConstruction"));
-    EXPECT_EQ(Module->R_DatSystem->GetFieldCount(), 28);
     // The stored fields and the manufacturer's system, which the system keeps in its own part.
+    EXPECT_EQ(Module->R_DatSystem->GetFieldCount(), 29);
+    EXPECT_FALSE(contains(own.MemoryData(), "PF_UFSystemDisplaySymbol"));
     EXPECT_EQ(Module->R_DefDatSystem->GetFieldCount(), 28);
     EXPECT_FALSE(contains(def.MemoryData(), "PF_DefUFSystemDisplaySymbol"));
 }

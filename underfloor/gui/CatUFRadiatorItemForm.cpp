@@ -5,7 +5,9 @@
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
 #include "lib/messages/MessageBoxes.h"
+#include "lib/text/NumberedTexts.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 #include "underfloor/CatUFRadiatorItem.h"
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr qint64 KIncompleteConstructionText = 461110;
+constexpr qint64 KCalcDataCaption = 461122;    // the group of the calculation's data
+constexpr qint64 KCalcResultsCaption = 461123; // the group of its results
 
 // An edit bound to a field of the record, labelled with the field's caption.
 TQXDBEdit *BoundEdit(QWidget *parent, QGridLayout *grid, int row, int col, TCustomQXDBRecord *record,
@@ -33,7 +37,12 @@ TQXDBEdit *BoundEdit(QWidget *parent, QGridLayout *grid, int row, int col, TCust
     edit->setObjectName(QStringLiteral("E_") + name.mid(3));
     edit->SetBoundField(field);
     edit->setFixedWidth(width);
-    grid->addWidget(new QLabel(field ? field->GetCaption() : name, parent), row, col);
+    // The caption follows the field (its markup and its visibility).
+    auto *label = new TQXDBCaptionLabel(parent);
+    label->setObjectName(QStringLiteral("L_") + name.mid(3));
+    label->SetBoundField(field);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->GetLabelText()) + 4);
+    grid->addWidget(label, row, col);
     grid->addWidget(edit, row, col + 1, Qt::AlignLeft);
     bound.append(edit);
     return edit;
@@ -68,7 +77,7 @@ TF_CatUFRadiatorStandardCalc::TF_CatUFRadiatorStandardCalc(TDM_CatUFRadiators *m
     setObjectName(QStringLiteral("F_CatUFRadiatorStandardCalc"));
     setWindowTitle(QString::fromUtf8("Obliczenia grzejnika podłogowego"));
     QList<QWidget *> bound;
-    auto *data = new QGroupBox(QString::fromUtf8("Dane do wstępnych obliczeń"), this);
+    auto *data = new QGroupBox(LoadNumberedText(KCalcDataCaption), this);
     auto *dataGrid = new QGridLayout(data);
     int row = 0;
     for (const char *name : {"PF_Ts", "PF_dT", "PF_TiTop", "PF_Tibottom", "PF_T", "PF_Dn"})
@@ -81,6 +90,7 @@ TF_CatUFRadiatorStandardCalc::TF_CatUFRadiatorStandardCalc(TDM_CatUFRadiators *m
     border->setObjectName(QStringLiteral("CB_BorderZone"));
     border->SetCaption(QStringLiteral("Randzone"));
     border->SetBoundField(module->R_CalcData->FindFieldByName(QStringLiteral("PF_BorderZone")));
+    border->setMinimumSize(border->size());
     dataGrid->addWidget(border, row++, 0, 1, 2);
     BoundEdit(data, dataGrid, row++, 0, module->R_CalcData, QStringLiteral("PF_Tp"), bound);
     E_Qop = BoundEdit(data, dataGrid, row++, 0, module->R_CalcData, QStringLiteral("PF_Qop"), bound);
@@ -88,7 +98,7 @@ TF_CatUFRadiatorStandardCalc::TF_CatUFRadiatorStandardCalc(TDM_CatUFRadiators *m
     E_Lp = BoundEdit(data, dataGrid, row++, 0, module->R_CalcData, QStringLiteral("PF_Lp"), bound);
     dataGrid->setRowStretch(row, 1);
 
-    auto *results = new QGroupBox(QString::fromUtf8("Wyniki wstępnych obliczeń"), this);
+    auto *results = new QGroupBox(LoadNumberedText(KCalcResultsCaption), this);
     auto *resultGrid = new QGridLayout(results);
     row = 0;
     int col = 0;
@@ -189,6 +199,7 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QWidget *
         box->setObjectName(QStringLiteral("CB_") + QString::fromLatin1(name).mid(3));
         box->SetCaption(field->GetCaption());
         box->SetBoundField(field);
+        box->setMinimumSize(box->size());
         header->addWidget(box, 0, col++);
         FBound.append(box);
     }
@@ -221,7 +232,7 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QWidget *
     auto *layers = new QGroupBox(QStringLiteral("Schichten"), TS_Construction);
     auto *layerGrid = new QGridLayout(layers);
     int layerRow = 0;
-    for (const char *layer : {"Screed", "SystemBoard", "Insulation", "DPC", "Ceiling"}) {
+    for (const char *layer : {"Screed", "Board", "Insulation", "DPC", "Ceiling"}) {
         const QString base = QStringLiteral("PF_UFSystem") + QString::fromLatin1(layer);
         BoundEdit(layers, layerGrid, layerRow, 0, module->R_DatSystem, base + QStringLiteral("DisplaySymbol"), FBound,
                   140);
@@ -306,6 +317,8 @@ void TF_CatUFRadiatorItem::PageEntered(int index)
     if (!StandardCalc) {
         StandardCalc = new TF_CatUFRadiatorStandardCalc(FModule, TS_Calc);
         TS_Calc->layout()->addWidget(StandardCalc);
+        // The new edits show their fields before the calculation posts them.
+        StandardCalc->UpdateControls();
     }
     // The calculation DN becomes the pipe's first when the pipe lacks it; then the calculation.
     if (TCatUFRadiatorItem *current = FModule->CurrentConstruction())

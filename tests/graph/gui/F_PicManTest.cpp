@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -139,6 +140,56 @@ TEST_F(F_PicManTest, MagnifiersShowTheLineEndsAtTheDefaultZoomSetting)
         window.reject();
     }
     zoom->SetAsInteger(400);
+}
+
+TEST_F(F_PicManTest, TheFirstMagnifierFollowsTheMouseUntilTheLineIsDrawn)
+{
+    auto picture = Picture(200, 150, 2000, 1500);
+    TF_PicMan window(picture.get());
+    window.resize(900, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto centre = [](TDrawWnd *magnifier) {
+        const TDrawRect r = magnifier->Tools().VisibleRect();
+        return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    };
+    QWidget *viewport = window.DrawWnd()->viewport();
+    const auto move = [viewport](const QPoint &client) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(client), QPointF(viewport->mapToGlobal(client)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    const QPoint client(viewport->width() / 3, viewport->height() / 2);
+    const QPoint drawing = window.DrawWnd()->Tools().ClientToDrawing(client);
+    ASSERT_TRUE(QRect(0, 0, 2000, 1500).contains(drawing));
+    struct TCase {
+        qint32 Command;
+        bool Follows;
+    };
+    for (const TCase &c : {TCase{TF_PicMan::pmScaleH, true}, TCase{TF_PicMan::pmAlignV, true},
+                           TCase{TF_PicMan::pmCrop, false}, TCase{TF_PicMan::pmRotate, false},
+                           TCase{TF_PicMan::pmNone, false}}) {
+        SCOPED_TRACE(c.Command);
+        window.StartCommand(c.Command);
+        move(QPoint(5, 5));
+        const QPoint start = centre(window.StartMagnifier()), end = centre(window.EndMagnifier());
+        move(client);
+        if (c.Follows) {
+            EXPECT_NEAR(centre(window.StartMagnifier()).x(), drawing.x(), 20);
+            EXPECT_NEAR(centre(window.StartMagnifier()).y(), drawing.y(), 20);
+        } else {
+            EXPECT_EQ(centre(window.StartMagnifier()), start);
+        }
+        EXPECT_EQ(centre(window.EndMagnifier()), end);
+        window.CancelCommand();
+    }
+    // Once the line is there, the magnifiers stay on its ends.
+    window.StartCommand(TF_PicMan::pmScaleH);
+    ASSERT_NE(window.PlaceLine(QPoint(300, 700), QPoint(1700, 700)), nullptr);
+    move(client);
+    EXPECT_NEAR(centre(window.StartMagnifier()).x(), 300, 20);
+    EXPECT_NEAR(centre(window.EndMagnifier()).x(), 1700, 20);
+    window.reject();
 }
 
 TEST_F(F_PicManTest, ScreenshotWithAScalingLineAndMagnifiers)

@@ -155,12 +155,30 @@ TEST_F(GraphPicturesGluerTest, ScreenshotsOfTheGluerAndTheResult)
     EXPECT_EQ(Gluer.Sheet(1)->State(), TCatPictureForGlueBlockItem::gsGlued);
     EXPECT_EQ(next->GetX(), base->GetX() + 290);
     window.close();
+    // Scanned finely: a hundred drawing units to the pixel, so that the sheets carry 254 dpi.
+    for (TPictureForGlueObject *sheet : Gluer.PlacedSheets()) {
+        sheet->SetX(sheet->GetX() * 100);
+        sheet->SetY(sheet->GetY() * 100);
+        sheet->SetDX(sheet->GetDX() * 100);
+        sheet->SetDY(sheet->GetDY() * 100);
+    }
     TF_GlueResult result(&Manager, Gluer.PlacedSheets());
     result.resize(900, 480);
     result.show();
     ASSERT_TRUE(result.UpdatePreview());
     QApplication::processEvents();
     result.grab().save(QStringLiteral("/tmp/zrg_glue_result.png"));
+    // The preview shows the sheets' white paper with their walls, not a block of one colour.
+    const QImage preview = result.Preview->grab().toImage();
+    qint64 light = 0, dark = 0;
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x) {
+            const int grey = qGray(preview.pixel(x, y));
+            light += grey > 200;
+            dark += grey < 60;
+        }
+    EXPECT_GT(light, preview.width() * preview.height() / 2);
+    EXPECT_GT(dark, 0);
     ASSERT_TRUE(result.Result()->HasGraphic());
     EXPECT_EQ(result.Result()->GetDX(), Manager.Union.width());
     result.close();

@@ -11,6 +11,9 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QClipboard>
@@ -186,6 +189,25 @@ TEST_F(PicturePropTest, ScreenshotOfAScannedPlan)
         for (int x = 0; x < preview.width() && !yellow; x += 3)
             yellow = preview.pixelColor(x, y) == QColor(250, 230, 80);
     EXPECT_TRUE(yellow);
+    // In colour the mono colour is hidden with its caption; the fill choice shows its caption.
+    const auto shown = [&dialog](const QString &text) {
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->text() == text && label->isVisible())
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(dialog.ED_MonoColor->isVisible());
+    EXPECT_FALSE(shown(QString::fromUtf8("Einfarbige Farbe")));
+    EXPECT_TRUE(dialog.CB_Filled->isVisible());
+    EXPECT_GE(dialog.CB_Filled->height(), dialog.CB_Filled->fontMetrics().height());
+    EXPECT_EQ(dialog.CB_Filled->Caption(), QString::fromUtf8("Mit Füllung zeichnen"));
+    // Painted in one colour, the mono colour shows with its caption.
+    TCustomQXField *mode = Graph.R_PictureProp->FindFieldByName(QStringLiteral("PF_PictureColorMode"));
+    ASSERT_NE(mode, nullptr);
+    mode->SetAsInteger(7);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.ED_MonoColor->isVisible());
+    EXPECT_TRUE(shown(QString::fromUtf8("Einfarbige Farbe")));
     dialog.close();
 }
 
