@@ -126,6 +126,12 @@ void CentreOnActiveScreen(QWidget *window, QWidget *active)
 
 int RunMessageWindow(const TMessageBoxRequest &request)
 {
+    // A message raised while the program ends (a module storing its files as it is freed) has no
+    // window system left to show it in: it goes to the log instead of taking the program down.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || QCoreApplication::closingDown()) {
+        qWarning("%s: %s", qUtf8Printable(request.Caption), qUtf8Printable(request.Text));
+        return 0;
+    }
     QPointer<QWidget> focused = request.RestoreFocus ? QApplication::focusWidget() : nullptr;
     QPointer<QWidget> active = QApplication::activeWindow();
     quint32 flags = request.Flags;
