@@ -10,7 +10,9 @@
 #include "project/SimpleProjectParts.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/QXField.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
@@ -20,6 +22,7 @@
 #include "rooms/CatRadiatorsModule.h"
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/DatRadiator.h"
+#include "rooms/DatRadiatorsCommon.h"
 
 #include <QDir>
 #include <QPointer>
@@ -212,12 +215,103 @@ void TDM_CustomDatRadiators::CreateItemFields()
     PF_RL = NewValueField("PF_RL", QStringLiteral("L"), "R_L", "m", UndefReal, UndefReal, 3);
     PF_RH = NewValueField("PF_RH", QStringLiteral("H"), "R_H", "m", UndefReal, UndefReal, 3);
     PF_RG = NewValueField("PF_RG", QStringLiteral("G"), "R_G", "m", UndefReal, UndefReal, 3);
-    InstallItemCellPainter();
 
+    PF_DTyp = new TPropertyLookUpField(this);
+    PF_DTyp->setObjectName(QStringLiteral("PF_DTyp"));
+    PF_DTyp->SetCaption(QStringLiteral("Typ"));
+    PF_DTyp->SetRecord(R_Item);
+    PF_DTyp->SetValuePropertyName(QStringLiteral("Typ"));
+    PF_DTyp->SetReadOnly(true);
+    if (TDM_CatRadiators *catalogue = DM_CatRadiators())
+        PF_DTyp->SetLookUp(catalogue->LUp_Types);
+    PF_DState = new TPropertyLookUpField(this);
+    PF_DState->setObjectName(QStringLiteral("PF_DState"));
+    PF_DState->SetCaption(QStringLiteral("Zustand"));
+    PF_DState->SetRecord(R_Item);
+    PF_DState->SetValuePropertyName(QStringLiteral("D_State"));
+    PF_DState->SetDefaultValuePropertyName(QStringLiteral("State"));
+    if (TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon())
+        PF_DState->SetLookUp(settings->LUp_ItemState);
+    const auto resultText = [this](const char *name, const QString &caption, const char *value) {
+        auto *field = new TPropertyStringField(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->SetCaption(caption);
+        field->SetRecord(R_Item);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetReadOnly(true);
+        return field;
+    };
+    PF_RDisplaySymbol = resultText("PF_RDisplaySymbol", QStringLiteral("Symbol"), "R_DisplaySymbol");
+    PF_RNit = new TPropertyIntegerField(this);
+    PF_RNit->setObjectName(QStringLiteral("PF_RNit"));
+    PF_RNit->SetCaption(QStringLiteral("n!-it!="));
+    PF_RNit->SetRecord(R_Item);
+    PF_RNit->SetValuePropertyName(QStringLiteral("R_Nit"));
+    PF_RNit->SetUnits(QStringLiteral("el."));
+    PF_RNit->SetReadOnly(true);
+    PF_RCatSymbol = resultText("PF_RCatSymbol", QStringLiteral("Bestellnummer"), "R_CatSymbol");
+    PF_RTs = NewValueField("PF_RTs", QStringLiteral("!^q!~!-s,r!="), "R_TsPrim", "°C", 25, 150, 2);
+    PF_RdT = NewValueField("PF_RdT", QStringLiteral("!^Dq!~!-r!="), "R_dTPrim", "K", UndefReal, UndefReal, 2);
+    PF_RM = NewValueField("PF_RM", QStringLiteral("M"), "R_MPrim", "kg/s", UndefReal, UndefReal, 5);
+    PF_DRemarks = new TPropertyStringField(this);
+    PF_DRemarks->setObjectName(QStringLiteral("PF_DRemarks"));
+    PF_DRemarks->SetCaption(QStringLiteral("Bemerkungen"));
+    PF_DRemarks->SetRecord(R_Item);
+    PF_DRemarks->SetValuePropertyName(QStringLiteral("D_Remarks"));
+    PF_DRemarks->SetDefaultValuePropertyName(QStringLiteral("Remarks"));
+    PF_DRemarks->SetRequired(false);
+    InstallItemCellPainter();
+    CreateRoomRecord();
+}
+
+void TDM_CustomDatRadiators::AddRoomColumns(std::initializer_list<TCustomQXField *> fields)
+{
+    for (TCustomQXField *field : fields) {
+        auto *container = new TQXFieldContainer(this);
+        container->setObjectName(QStringLiteral("PFC_") + field->objectName().mid(3));
+        container->SetQXField(field);
+        container->SetRecord(R_Data_Room);
+    }
+}
+
+void TDM_CustomDatRadiators::CreateRoomRecord()
+{
     R_Data_Room = new TQXDBRecord(this);
     R_Data_Room->setObjectName(QStringLiteral("R_Data_Room"));
     R_Data_Room->OnFLinkObject = [this](TCustomQXDBRecord *record) { R_Item->LinkObjectF(record->LinkedObject()); };
     TD_RadInRoom->SetQXDBRecord(R_Data_Room);
+
+    PF_NeedSelection = new TPropertyBooleanField(this);
+    PF_NeedSelection->setObjectName(QStringLiteral("PF_NeedSelection"));
+    PF_NeedSelection->SetCaption(QStringLiteral("Auslegen"));
+    PF_NeedSelection->SetRecord(R_Data_Room);
+    PF_NeedSelection->SetValuePropertyName(QStringLiteral("D_NeedSelection"));
+    PF_NeedSelection_EXT = new TPropertyIntegerField(this);
+    PF_NeedSelection_EXT->setObjectName(QStringLiteral("PF_NeedSelection_EXT"));
+    PF_NeedSelection_EXT->SetCaption(QStringLiteral("Auslegen"));
+    PF_NeedSelection_EXT->SetRecord(R_Data_Room);
+    PF_NeedSelection_EXT->SetTabDisplayLength(4);
+    // The program's own choices (2 and -2) are no missing entry and show no text.
+    PF_NeedSelection_EXT->SetRequired(false);
+    PF_NeedSelection_EXT->SetValuePropertyName(QStringLiteral("D_NeedSelectionExt"));
+    PF_NeedSelection_EXT->SetDefaultValuePropertyName(QStringLiteral("NeedSelectionExt"));
+    PF_NeedSelection_EXT->OnGetText = [](TCustomQXField *sender, QString &text, bool displayText,
+                                         bool &useDefaultProc) {
+        useDefaultProc = true;
+        if (displayText) {
+            text.clear();
+            useDefaultProc = false;
+            return;
+        }
+        const qint32 value = static_cast<TPropertyIntegerField *>(sender)->GetAsInteger();
+        if (value == 2 || value == -2) {
+            text.clear();
+            useDefaultProc = false;
+        }
+    };
+
+    AddRoomColumns({PF_DTyp, PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLconnPipe, PF_DLmax});
+
     PF_DConn = new TPropertyLookUpField(this);
     PF_DConn->setObjectName(QStringLiteral("PF_DConn"));
     PF_DConn->SetCaption(QStringLiteral("Anschl."));
@@ -236,6 +330,9 @@ void TDM_CustomDatRadiators::CreateItemFields()
     PF_DHasTV->SetDefaultValue(-128);
     if (TDM_CatRadiators *catalogue = DM_CatRadiators())
         PF_DHasTV->SetLookUp(catalogue->LUp_TVCheck);
+
+    AddRoomColumns({PF_DState, PF_DTs, PF_DdT, PF_RDisplaySymbol, PF_RNit, PF_RL, PF_RH, PF_RG, PF_RCatSymbol, PF_RQp,
+                    PF_RQr, PF_RQdef, PF_RTs, PF_RdT, PF_RM, PF_DRemarks});
 }
 
 const TStreamClass *TDM_CustomDatRadiators::GetDefaultItemClass() const { return &TDatRadiator::StaticClass(); }
@@ -353,7 +450,12 @@ void TDM_CustomDatRadiators::StoreLabelStyleCatalogues()
 
 // ------------------------------------------------------------------ TDM_DatRadiators
 
-TDM_DatRadiators::TDM_DatRadiators(QObject *owner) : TDM_CustomDatRadiators(owner) { GRadiators = this; }
+TDM_DatRadiators::TDM_DatRadiators(QObject *owner) : TDM_CustomDatRadiators(owner)
+{
+    GRadiators = this;
+    PF_NeedSelection->SetVisible(false);
+    PF_DState->SetVisible(false);
+}
 
 TDM_DatRadiators::~TDM_DatRadiators() = default;
 

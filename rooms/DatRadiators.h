@@ -10,7 +10,9 @@ class TCustomCat;
 class TDatRadiatorCustom;
 class TEventFloatField;
 class TPropertyBooleanExtField;
+class TPropertyBooleanField;
 class TPropertyFloatField;
+class TPropertyIntegerField;
 class TPropertyLookUpField;
 class TPropertyStringField;
 class TRoomEntriesTable;
@@ -70,14 +72,27 @@ public:
     TPropertyFloatField *PF_RL = nullptr;
     TPropertyFloatField *PF_RH = nullptr;
     TPropertyFloatField *PF_RG = nullptr;
+    TPropertyLookUpField *PF_DTyp = nullptr;
+    TPropertyLookUpField *PF_DState = nullptr;
+    TPropertyStringField *PF_RDisplaySymbol = nullptr;
+    TPropertyIntegerField *PF_RNit = nullptr;
+    TPropertyStringField *PF_RCatSymbol = nullptr;
+    TPropertyFloatField *PF_RTs = nullptr;
+    TPropertyFloatField *PF_RdT = nullptr;
+    TPropertyFloatField *PF_RM = nullptr;
+    TPropertyStringField *PF_DRemarks = nullptr;
 
-    // ---- the room's radiator rows
+    // ---- the room's radiator rows: own fields and containers of R_Item's fields, in column order
     TQXDBRecord *R_Data_Room = nullptr;
+    TPropertyBooleanField *PF_NeedSelection = nullptr;
+    TPropertyIntegerField *PF_NeedSelection_EXT = nullptr;
     TPropertyLookUpField *PF_DConn = nullptr;
     TPropertyBooleanExtField *PF_DHasTV = nullptr;
 
 private:
     void CreateItemFields();
+    void CreateRoomRecord();
+    void AddRoomColumns(std::initializer_list<TCustomQXField *> fields);
     TPropertyFloatField *NewValueField(const char *name, const QString &caption, const char *value, const char *units,
                                        double min, double max, int decimals);
     // The field's own check, then Extra when it passed.

@@ -7,7 +7,9 @@
 #include "lib/streams/FileVerInfo.h"
 #include "project/ProjectHooks.h"
 #include "project/ProjectItemServices.h"
+#include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
@@ -124,6 +126,41 @@ TEST_F(DatRadiatorsModuleTest, EmptyEntriesShowWhatTheProgramDoes)
     EXPECT_DOUBLE_EQ(Module->PF_RQdef->GetAsFloat(), -100);
     Radiator.SetR_Qr(UndefReal);
     EXPECT_TRUE(IsUndefinedReal(Module->PF_RQdef->GetAsFloat()));
+}
+
+TEST_F(DatRadiatorsModuleTest, TheRoomRowsShowTheRadiatorColumnsInTheirOrder)
+{
+    // The plain switch and the state are hidden in the program's module.
+    const char *const shown[] = {"PF_NeedSelection_EXT", "PF_DTyp", "PF_DSymbol", "PF_DNL", "PF_DQpr", "PF_DBeta2",
+                                 "PF_DBeta4", "PF_DLconnPipe", "PF_DLmax", "PF_DConn", "PF_DHasTV", "PF_DTs",
+                                 "PF_DdT", "PF_RDisplaySymbol", "PF_RNit", "PF_RL", "PF_RH", "PF_RG",
+                                 "PF_RCatSymbol", "PF_RQp", "PF_RQr", "PF_RQdef", "PF_RTs", "PF_RdT", "PF_RM",
+                                 "PF_DRemarks"};
+    TQXDBRecord *rows = Module->R_Data_Room;
+    ASSERT_EQ(rows->GetShownCount(), int(std::size(shown)));
+    for (int i = 0; i < int(std::size(shown)); ++i)
+        EXPECT_EQ(rows->GetShownField(i)->objectName(), QString::fromLatin1(shown[i])) << i;
+    EXPECT_FALSE(Module->PF_NeedSelection->GetVisible());
+    EXPECT_FALSE(Module->PF_DState->GetVisible());
+
+    // A row shows its radiator: linking the row links the radiator record too.
+    Radiator.SetD_DisplaySymbol(QStringLiteral("CZL600"));
+    Radiator.SetD_ForQpr(QStringLiteral("50"));
+    Radiator.SetD_Qpr(50);
+    Radiator.SetD_Remarks(QStringLiteral("Fenster"));
+    Radiator.SetR_Nit(6);
+    rows->LinkObject(&Radiator);
+    EXPECT_EQ(Module->R_Item->LinkedObject(), &Radiator);
+    EXPECT_EQ(rows->GetShownField(2)->GetDisplayText().trimmed(), QStringLiteral("CZL600"));
+    EXPECT_DOUBLE_EQ(rows->GetShownField(4)->GetAsFloat(), 50);
+    EXPECT_EQ(rows->GetShownField(14)->GetAsInteger(), 6);
+    EXPECT_EQ(rows->GetShownField(25)->GetDisplayText().trimmed(), QStringLiteral("Fenster"));
+    // The program's own design choice (a share entered: 2) shows no text; an entered one does.
+    ASSERT_EQ(Radiator.GetNeedSelectionExt(), 2);
+    EXPECT_TRUE(Module->PF_NeedSelection_EXT->GetText().isEmpty());
+    Radiator.SetD_NeedSelectionExt(0);
+    EXPECT_EQ(Module->PF_NeedSelection_EXT->GetText().trimmed(), QStringLiteral("0"));
+    rows->LinkObjectSilently(nullptr);
 }
 
 TEST_F(DatRadiatorsModuleTest, TheDataCheckReportsUnderTheRadiatorPrefix)
