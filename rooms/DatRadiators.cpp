@@ -267,6 +267,9 @@ void TDM_CustomDatRadiators::CreateItemFields()
 void TDM_CustomDatRadiators::AddRoomColumns(std::initializer_list<TCustomQXField *> fields)
 {
     for (TCustomQXField *field : fields) {
+        // Column widths in characters: texts and remarks wider than numbers.
+        if (field->TabDisplayLength() <= 0)
+            field->SetTabDisplayLength(field == PF_DRemarks ? 20 : field == PF_DSymbol || field == PF_RCatSymbol ? 9 : 7);
         auto *container = new TQXFieldContainer(this);
         container->setObjectName(QStringLiteral("PFC_") + field->objectName().mid(3));
         container->SetQXField(field);
@@ -316,6 +319,7 @@ void TDM_CustomDatRadiators::CreateRoomRecord()
     PF_DConn->setObjectName(QStringLiteral("PF_DConn"));
     PF_DConn->SetCaption(QStringLiteral("Anschl."));
     PF_DConn->SetRecord(R_Data_Room);
+    PF_DConn->SetTabDisplayLength(6);
     PF_DConn->SetValuePropertyName(QStringLiteral("D_Conn"));
     PF_DConn->SetDefaultValuePropertyName(QStringLiteral("Conn"));
     PF_DConn->SetLookUp(PF_Conn->LookUp());
@@ -325,6 +329,7 @@ void TDM_CustomDatRadiators::CreateRoomRecord()
     PF_DHasTV->setObjectName(QStringLiteral("PF_DHasTV"));
     PF_DHasTV->SetCaption(QStringLiteral("T.V."));
     PF_DHasTV->SetRecord(R_Data_Room);
+    PF_DHasTV->SetTabDisplayLength(4);
     PF_DHasTV->SetValuePropertyName(QStringLiteral("D_HasTV"));
     PF_DHasTV->SetDefaultValuePropertyName(QStringLiteral("HasTV"));
     PF_DHasTV->SetDefaultValue(-128);

@@ -138,8 +138,10 @@ TEST_F(DatRadiatorsModuleTest, TheRoomRowsShowTheRadiatorColumnsInTheirOrder)
                                  "PF_DRemarks"};
     TQXDBRecord *rows = Module->R_Data_Room;
     ASSERT_EQ(rows->GetShownCount(), int(std::size(shown)));
-    for (int i = 0; i < int(std::size(shown)); ++i)
+    for (int i = 0; i < int(std::size(shown)); ++i) {
         EXPECT_EQ(rows->GetShownField(i)->objectName(), QString::fromLatin1(shown[i])) << i;
+        EXPECT_GT(rows->GetShownField(i)->TabDisplayLength(), 0) << shown[i] << ": a column the user can see";
+    }
     EXPECT_FALSE(Module->PF_NeedSelection->GetVisible());
     EXPECT_FALSE(Module->PF_DState->GetVisible());
 
