@@ -85,12 +85,13 @@ TDM_CustomDatRadiators::~TDM_CustomDatRadiators()
 }
 
 TPropertyFloatField *TDM_CustomDatRadiators::NewValueField(const char *name, const QString &caption, const char *value,
-                                                           const char *units, double min, double max, int decimals)
+                                                           const char *units, double min, double max, int decimals,
+                                                           TQXDBRecord *record)
 {
     auto *field = new TPropertyFloatField(this);
     field->setObjectName(QString::fromLatin1(name));
     field->SetCaption(caption);
-    field->SetRecord(R_Item);
+    field->SetRecord(record ? record : R_Item);
     const QString property = QString::fromLatin1(value);
     if (property.startsWith(QLatin1String("R_"))) {
         field->SetValuePropertyName(property);
@@ -262,6 +263,60 @@ void TDM_CustomDatRadiators::CreateItemFields()
     PF_DRemarks->SetRequired(false);
     InstallItemCellPainter();
     CreateRoomRecord();
+    CreateDefaultItemFields();
+}
+
+void TDM_CustomDatRadiators::CreateDefaultItemFields()
+{
+    TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon();
+    PF_DefBeta2 = NewValueField("PF_DefBeta2", QStringLiteral("Stndo"), "Beta2", "", 1.0, 1.1, 2, R_DefItemsTyp);
+    PF_DefBeta4 = NewValueField("PF_DefBeta4", QStringLiteral("Abd."), "Beta4", "", 1.0, 1.4, 2, R_DefItemsTyp);
+    PF_DefLmax = NewValueField("PF_DefLmax", QStringLiteral("L!-max"), "Lmax", "m", UndefReal, 100, 2, R_DefItemsTyp);
+    PF_DefLmax->OnCheckText = PF_DLmax->OnCheckText;
+    PF_DefBeta1Pipe =
+        NewValueField("PF_DefBeta1Pipe", QStringLiteral("!^b"), "Beta1Pipe", "", 0.05, 0.95, 2, R_DefItemsTyp);
+    PF_DefConnectionSystem = new TPropertyLookUpField(this);
+    PF_DefConnectionSystem->setObjectName(QStringLiteral("PF_DefConnectionSystem"));
+    PF_DefConnectionSystem->SetCaption(QStringLiteral("Anschl."));
+    PF_DefConnectionSystem->SetRecord(R_DefItemsTyp);
+    PF_DefConnectionSystem->SetValuePropertyName(QStringLiteral("D_ConnectionSystem"));
+    PF_DefConnectionSystem->SetDefaultValuePropertyName(QStringLiteral("ConnectionSystem"));
+    if (settings)
+        PF_DefConnectionSystem->SetLookUp(settings->LUp_ConnectionSystem);
+    PF_DefDdT = NewValueField("PF_DefDdT", QStringLiteral("!^Dq!~!="), "dTPrim", "K", 5, 99.9, 1, R_DefItemsTyp);
+    PF_DefDdT->SetFormulaPropertyName(QStringLiteral("D_FordTPrim"));
+    PF_DefState = new TPropertyLookUpField(this);
+    PF_DefState->setObjectName(QStringLiteral("PF_DefState"));
+    PF_DefState->SetCaption(QStringLiteral("Zustand"));
+    PF_DefState->SetRecord(R_DefItemsTyp);
+    PF_DefState->SetValuePropertyName(QStringLiteral("D_State"));
+    PF_DefState->SetDefaultValuePropertyName(QStringLiteral("State"));
+    if (settings)
+        PF_DefState->SetLookUp(settings->LUp_ItemState);
+    const auto text = [this](const char *name, const QString &caption, const char *value, const char *fallback) {
+        auto *field = new TPropertyStringField(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->SetCaption(caption);
+        field->SetRecord(R_DefItemsTyp);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        if (fallback)
+            field->SetDefaultValuePropertyName(QString::fromLatin1(fallback));
+        else
+            field->SetReadOnly(true);
+        field->SetRequired(false);
+        return field;
+    };
+    PF_DefRemarks = text("PF_DefRemarks", QStringLiteral("Bemerkungen"), "D_Remarks", "Remarks");
+    PF_DefProducer = text("PF_DefProducer", QStringLiteral("Hersteller"), "ProducerDisplaySymbol", nullptr);
+    PF_DefDescription = text("PF_DefDescription", QStringLiteral("Beschreibung"), "Description", nullptr);
+    // A changed default reaches every radiator that takes it: the settings are checked again.
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
+             PF_DefBeta2, PF_DefBeta4, PF_DefLmax, PF_DefBeta1Pipe, PF_DefConnectionSystem, PF_DefDdT, PF_DefState,
+             PF_DefRemarks})
+        field->OnChange = [](TCustomQXField *) {
+            if (TDM_DatRadiatorsCommon *common = DM_DatRadiatorsCommon())
+                common->RecheckPage();
+        };
 }
 
 void TDM_CustomDatRadiators::AddRoomColumns(std::initializer_list<TCustomQXField *> fields)

@@ -82,6 +82,18 @@ public:
     TPropertyFloatField *PF_RM = nullptr;
     TPropertyStringField *PF_DRemarks = nullptr;
 
+    // ---- fields of R_DefItemsTyp (the default radiators per kind) beside the inherited type and symbol
+    TPropertyFloatField *PF_DefBeta2 = nullptr;
+    TPropertyFloatField *PF_DefBeta4 = nullptr;
+    TPropertyFloatField *PF_DefLmax = nullptr;
+    TPropertyFloatField *PF_DefBeta1Pipe = nullptr;
+    TPropertyLookUpField *PF_DefConnectionSystem = nullptr;
+    TPropertyFloatField *PF_DefDdT = nullptr;
+    TPropertyLookUpField *PF_DefState = nullptr;
+    TPropertyStringField *PF_DefRemarks = nullptr;
+    TPropertyStringField *PF_DefProducer = nullptr;
+    TPropertyStringField *PF_DefDescription = nullptr;
+
     // ---- the room's radiator rows: own fields and containers of R_Item's fields, in column order
     TQXDBRecord *R_Data_Room = nullptr;
     TPropertyBooleanField *PF_NeedSelection = nullptr;
@@ -92,9 +104,10 @@ public:
 private:
     void CreateItemFields();
     void CreateRoomRecord();
+    void CreateDefaultItemFields();
     void AddRoomColumns(std::initializer_list<TCustomQXField *> fields);
     TPropertyFloatField *NewValueField(const char *name, const QString &caption, const char *value, const char *units,
-                                       double min, double max, int decimals);
+                                       double min, double max, int decimals, TQXDBRecord *record = nullptr);
     // The field's own check, then Extra when it passed.
     quint8 FieldCheck(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
     quint8 Refuse(qint32 number, const QVariantList &args, bool showErrMsg);

@@ -20,6 +20,10 @@
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/DatRadiator.h"
 #include "rooms/DatRadiators.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextFormat.h"
+#include "rooms/DatRadiatorsCommon.h"
+#include "project/CustomDat.h"
 #include "project/RoomEntriesTable.h"
 
 #include <QFileInfo>
@@ -163,6 +167,68 @@ TEST_F(DatRadiatorsModuleTest, TheRoomRowsShowTheRadiatorColumnsInTheirOrder)
     Radiator.SetD_NeedSelectionExt(0);
     EXPECT_EQ(Module->PF_NeedSelection_EXT->GetText().trimmed(), QStringLiteral("0"));
     rows->LinkObjectSilently(nullptr);
+}
+
+class TCountingDocument : public TDM_CustomDat {
+public:
+    void CheckSettingsData() override { ++Rechecks; }
+    int Rechecks = 0;
+};
+
+TEST_F(DatRadiatorsModuleTest, TheDefaultItemsTableEditsTheKindsDefaultAndRechecksTheSettings)
+{
+    TDM_DatRadiatorsCommon settings;
+    TCountingDocument document;
+    auto *kinds = static_cast<TLookUp *>(Module->SLUp_DefItemsTyp);
+    kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
+    kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
+    Module->SyncDefaultItems();
+    auto *sectional = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(1));
+    auto *bathroom = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(6));
+    ASSERT_NE(sectional, nullptr);
+    ASSERT_NE(bathroom, nullptr);
+    TObjectStream untouched;
+    sectional->Store(untouched);
+    Module->R_DefItemsTyp->LinkObject(bathroom);
+
+    const struct {
+        TPropertyFloatField *Field;
+        double Value;
+        double (TDatRadiatorCustom::*Entered)() const;
+    } numbers[] = {{Module->PF_DefBeta2, 1.05, &TDatRadiatorCustom::GetD_Beta2},
+                   {Module->PF_DefBeta4, 1.2, &TDatRadiatorCustom::GetD_Beta4},
+                   {Module->PF_DefLmax, 1.6, &TDatRadiatorCustom::GetD_Lmax},
+                   {Module->PF_DefBeta1Pipe, 0.4, &TDatRadiatorCustom::GetD_Beta1Pipe},
+                   {Module->PF_DefDdT, 15, &TDatRadiatorCustom::GetD_dTPrim}};
+    for (const auto &c : numbers) {
+        const int before = document.Rechecks;
+        c.Field->SetAsFloat(c.Value);
+        EXPECT_DOUBLE_EQ((bathroom->*c.Entered)(), c.Value) << c.Field->objectName().toStdString();
+        EXPECT_GT(document.Rechecks, before) << c.Field->objectName().toStdString();
+    }
+    int before = document.Rechecks;
+    Module->PF_DefConnectionSystem->SetAsInteger(1);
+    EXPECT_EQ(bathroom->GetD_ConnectionSystem(), 1);
+    Module->PF_DefState->SetAsInteger(1);
+    EXPECT_EQ(bathroom->GetD_State(), 1);
+    Module->PF_DefRemarks->SetAsString(QStringLiteral("Bad"));
+    EXPECT_EQ(bathroom->GetD_Remarks(), QStringLiteral("Bad"));
+    EXPECT_GE(document.Rechecks, before + 3);
+
+    // The limits of the radiator's own fields hold; producer and description only show.
+    const auto local = [](const char *text) { return QString::fromLatin1(text).replace(u'.', DecimalSeparator()); };
+    EXPECT_NE(Module->PF_DefBeta4->CheckText(local("1.5"), false, false), 0);
+    EXPECT_EQ(Module->PF_DefBeta4->CheckText(local("1.3"), false, false), 0);
+    EXPECT_NE(Module->PF_DefDdT->CheckText(local("4"), false, false), 0);
+    EXPECT_EQ(Module->PF_DefLmax->CheckText(QStringLiteral("MANGEL"), false, false), 0);
+    EXPECT_TRUE(Module->PF_DefProducer->GetReadOnly());
+    EXPECT_TRUE(Module->PF_DefDescription->GetReadOnly());
+
+    // The other kind's default stays as it was.
+    TObjectStream after;
+    sectional->Store(after);
+    EXPECT_EQ(ToHex(after.MemoryData()), ToHex(untouched.MemoryData()));
+    Module->R_DefItemsTyp->LinkObjectSilently(nullptr);
 }
 
 TEST_F(DatRadiatorsModuleTest, TheDataCheckReportsUnderTheRadiatorPrefix)
