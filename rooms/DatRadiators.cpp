@@ -3,6 +3,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "project/DMDat.h"
 #include "project/ProjectHooks.h"
@@ -31,6 +32,14 @@ namespace {
 constexpr qint32 KTextNLRequired = 460538;
 constexpr qint32 KTextNoSeries = 460537;
 constexpr qint32 KTextWrongConn = 461031;
+constexpr qint64 KTextCalculatedShort = 3447; // "Ber."
+
+// "-1" or "Ber." (any case) leaves the spreading factor to the calculation.
+bool IsCalculatedBeta1PipeText(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t == QLatin1String("-1") || t.compare(LoadNumberedText(KTextCalculatedShort), Qt::CaseInsensitive) == 0;
+}
 
 QPointer<TDM_DatRadiators> GRadiators;
 
@@ -157,6 +166,7 @@ void TDM_CustomDatRadiators::CreateItemFields()
         }
     };
     PF_DBeta1Pipe = NewValueField("PF_DBeta1Pipe", QStringLiteral("!^b"), "Beta1Pipe", "", 0.05, 0.95, 2);
+    InstallCalculatedBeta1Pipe(PF_DBeta1Pipe);
 
     PF_Conn = new TPropertyLookUpField(this);
     PF_Conn->setObjectName(QStringLiteral("PF_Conn"));
@@ -275,6 +285,7 @@ void TDM_CustomDatRadiators::CreateDefaultItemFields()
     PF_DefLmax->OnCheckText = PF_DLmax->OnCheckText;
     PF_DefBeta1Pipe =
         NewValueField("PF_DefBeta1Pipe", QStringLiteral("!^b"), "Beta1Pipe", "", 0.05, 0.95, 2, R_DefItemsTyp);
+    InstallCalculatedBeta1Pipe(PF_DefBeta1Pipe);
     PF_DefConnectionSystem = new TPropertyLookUpField(this);
     PF_DefConnectionSystem->setObjectName(QStringLiteral("PF_DefConnectionSystem"));
     PF_DefConnectionSystem->SetCaption(QStringLiteral("Anschl."));
@@ -309,14 +320,41 @@ void TDM_CustomDatRadiators::CreateDefaultItemFields()
     PF_DefRemarks = text("PF_DefRemarks", QStringLiteral("Bemerkungen"), "D_Remarks", "Remarks");
     PF_DefProducer = text("PF_DefProducer", QStringLiteral("Hersteller"), "ProducerDisplaySymbol", nullptr);
     PF_DefDescription = text("PF_DefDescription", QStringLiteral("Beschreibung"), "Description", nullptr);
-    // A changed default reaches every radiator that takes it: the settings are checked again.
+    // A blank default leaves the value to the settings; a changed one reaches every radiator that takes
+    // it, so the settings are checked again.
     for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
              PF_DefBeta2, PF_DefBeta4, PF_DefLmax, PF_DefBeta1Pipe, PF_DefConnectionSystem, PF_DefDdT, PF_DefState,
-             PF_DefRemarks})
+             PF_DefRemarks}) {
+        field->SetRequired(false);
         field->OnChange = [](TCustomQXField *) {
             if (TDM_DatRadiatorsCommon *common = DM_DatRadiatorsCommon())
                 common->RecheckPage();
         };
+    }
+}
+
+void TDM_CustomDatRadiators::InstallCalculatedBeta1Pipe(TPropertyFloatField *field)
+{
+    field->OnCheckText = [this](TCustomQXField *sender, bool showErrMsg, bool strict, const QString &text,
+                                quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        if (IsCalculatedBeta1PipeText(text)) {
+            ClearCheckResult();
+            result = 0;
+            return;
+        }
+        result = FieldCheck(sender, text, strict, showErrMsg);
+    };
+    field->OnSetText = [field](TCustomQXField *, const QString &text, bool &useDefaultProc) {
+        useDefaultProc = !IsCalculatedBeta1PipeText(text);
+        if (!useDefaultProc)
+            field->SetAsFloat(-1);
+    };
+    field->OnGetText = [field](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = field->GetAsFloat() != -1;
+        if (!useDefaultProc)
+            text = LoadNumberedText(KTextCalculatedShort);
+    };
 }
 
 void TDM_CustomDatRadiators::AddRoomColumns(std::initializer_list<TCustomQXField *> fields)

@@ -105,6 +105,8 @@ private:
     void CreateItemFields();
     void CreateRoomRecord();
     void CreateDefaultItemFields();
+    // "-1" and "Ber." pass and set -1, which shows as "Ber."; other texts are checked as numbers.
+    void InstallCalculatedBeta1Pipe(TPropertyFloatField *field);
     void AddRoomColumns(std::initializer_list<TCustomQXField *> fields);
     TPropertyFloatField *NewValueField(const char *name, const QString &caption, const char *value, const char *units,
                                        double min, double max, int decimals, TQXDBRecord *record = nullptr);

@@ -5,6 +5,7 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
+#include "lib/text/NumberedTexts.h"
 #include "project/ProjectHooks.h"
 #include "project/ProjectItemServices.h"
 #include "records/fields/BooleanFields.h"
@@ -251,6 +252,81 @@ TEST_F(DatRadiatorsModuleTest, TheDataCheckReportsUnderTheRadiatorPrefix)
     EXPECT_EQ(number, 7);
     // The position key names the radiator; the texts are its room and the column.
     EXPECT_EQ(item->GetStr(0), Radiator.GetRoomDisplaySymbol());
+}
+
+TEST_F(DatRadiatorsModuleTest, TheDefaultItemCheckReportsUnderItsOwnPrefix)
+{
+    TDM_DatRadiatorsCommon settings;
+    const QString calculated = LoadNumberedText(3447);
+    const struct {
+        const char *Beta4, *dT, *Beta1Pipe;
+        const char *Column; // the column reported; none when the item passes
+    } cases[] = {{"", "", "", nullptr},          {"1.3", "", "", nullptr},       {"", "", "-1", nullptr},
+                 {"", "", "Ber.", nullptr},      {"", "", "0.3", nullptr},       {"1.6", "", "", "Abd."},
+                 {"", "4", "", "!^Dq!~!="},      {"", "", "0.99", "!^b"}, {"", "", "", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Beta4 << "/" << c.dT << "/" << c.Beta1Pipe);
+        TErrorsWriter writer;
+        TErrorsWriterScope scope(&writer);
+        TDatRadiator item;
+        item.SetTyp(6);
+        Module->R_DefItemsTyp->LinkObject(&item);
+        if (*c.Beta4)
+            Module->PF_DefBeta4->SetText(QString::fromLatin1(c.Beta4).replace(u'.', DecimalSeparator()));
+        if (*c.dT)
+            Module->PF_DefDdT->SetText(QString::fromLatin1(c.dT));
+        if (*c.Beta1Pipe) {
+            const QString text = QString::fromLatin1(c.Beta1Pipe);
+            Module->PF_DefBeta1Pipe->SetText(text.at(0).isDigit() ? QString(text).replace(u'.', DecimalSeparator()) : text);
+        }
+        Module->R_DefItemsTyp->LinkObjectSilently(nullptr);
+        EXPECT_EQ(item.CheckTypeData(), c.Column == nullptr);
+        if (!c.Column) {
+            EXPECT_EQ(writer.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(writer.Count(), 1);
+        EXPECT_EQ(writer.Item(0)->MsgId(), 460528);
+        EXPECT_TRUE(writer.Item(0)->GetStr(0).startsWith(QString::fromLatin1(c.Column))) << writer.Item(0)->GetStr(0).toStdString();
+    }
+    // "Ber." and "-1" leave the factor to the calculation, shown as "Ber.".
+    TDatRadiator item;
+    Module->R_DefItemsTyp->LinkObject(&item);
+    Module->PF_DefBeta1Pipe->SetText(QStringLiteral("ber."));
+    EXPECT_DOUBLE_EQ(item.GetD_Beta1Pipe(), -1);
+    EXPECT_EQ(Module->PF_DefBeta1Pipe->GetDisplayText().trimmed(), calculated);
+    Module->R_DefItemsTyp->LinkObjectSilently(nullptr);
+
+    // The project's default radiators, nothing entered: the module's check passes them all.
+    auto *kinds = static_cast<TLookUp *>(Module->SLUp_DefItemsTyp);
+    kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
+    kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
+    Module->SyncDefaultItems();
+    ASSERT_EQ(Module->DefaultItemCount(), 2);
+    TErrorsWriter writer;
+    TErrorsWriterScope scope(&writer);
+    EXPECT_EQ(Module->CheckData(), 1);
+    EXPECT_EQ(writer.Count(), 0);
+}
+
+// A radiator that takes the calculated spreading factor of the settings (-1) passes its data check.
+TEST_F(DatRadiatorsModuleTest, TheCalculatedSpreadingFactorPassesTheRadiatorsCheck)
+{
+    TDM_DatRadiatorsCommon settings;
+    ASSERT_DOUBLE_EQ(settings.PF_DefBeta1Pipe->GetAsFloat(), -1);
+    Show(QStringLiteral("CZL600"));
+    EXPECT_DOUBLE_EQ(Radiator.GetBeta1Pipe(), -1);
+    EXPECT_EQ(Module->PF_DBeta1Pipe->GetDisplayText().trimmed(), LoadNumberedText(3447));
+    TErrorsWriter writer;
+    TErrorsWriterScope scope(&writer);
+    bool ok = true;
+    TCheckCounts counts;
+    Radiator.CheckData(ok, counts);
+    for (int i = 0; i < writer.Count(); ++i)
+        EXPECT_FALSE(writer.Item(i)->GetStr(0).startsWith(QStringLiteral("!^b"))) << writer.Item(i)->GetText().toStdString();
+    // A typed number still meets the limits.
+    EXPECT_NE(Module->PF_DBeta1Pipe->CheckText(QStringLiteral("2"), false, false), 0);
+    EXPECT_EQ(Module->PF_DBeta1Pipe->CheckText(QStringLiteral("BER."), false, false), 0);
 }
 
 TEST_F(DatRadiatorsModuleTest, TheRadiatorReachesItsModuleRecordsAndLabelStyles)
