@@ -3,6 +3,7 @@
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "project/DMDat.h"
 #include "project/ProjectHooks.h"
@@ -10,7 +11,9 @@
 #include "project/SimpleProjectParts.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/QXField.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
@@ -20,6 +23,7 @@
 #include "rooms/CatRadiatorsModule.h"
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/DatRadiator.h"
+#include "rooms/DatRadiatorsCommon.h"
 
 #include <QDir>
 #include <QPointer>
@@ -28,6 +32,14 @@ namespace {
 constexpr qint32 KTextNLRequired = 460538;
 constexpr qint32 KTextNoSeries = 460537;
 constexpr qint32 KTextWrongConn = 461031;
+constexpr qint64 KTextCalculatedShort = 3447; // "Ber."
+
+// "-1" or "Ber." (any case) leaves the spreading factor to the calculation.
+bool IsCalculatedBeta1PipeText(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t == QLatin1String("-1") || t.compare(LoadNumberedText(KTextCalculatedShort), Qt::CaseInsensitive) == 0;
+}
 
 QPointer<TDM_DatRadiators> GRadiators;
 
@@ -82,12 +94,13 @@ TDM_CustomDatRadiators::~TDM_CustomDatRadiators()
 }
 
 TPropertyFloatField *TDM_CustomDatRadiators::NewValueField(const char *name, const QString &caption, const char *value,
-                                                           const char *units, double min, double max, int decimals)
+                                                           const char *units, double min, double max, int decimals,
+                                                           TQXDBRecord *record)
 {
     auto *field = new TPropertyFloatField(this);
     field->setObjectName(QString::fromLatin1(name));
     field->SetCaption(caption);
-    field->SetRecord(R_Item);
+    field->SetRecord(record ? record : R_Item);
     const QString property = QString::fromLatin1(value);
     if (property.startsWith(QLatin1String("R_"))) {
         field->SetValuePropertyName(property);
@@ -153,6 +166,7 @@ void TDM_CustomDatRadiators::CreateItemFields()
         }
     };
     PF_DBeta1Pipe = NewValueField("PF_DBeta1Pipe", QStringLiteral("!^b"), "Beta1Pipe", "", 0.05, 0.95, 2);
+    InstallCalculatedBeta1Pipe(PF_DBeta1Pipe);
 
     PF_Conn = new TPropertyLookUpField(this);
     PF_Conn->setObjectName(QStringLiteral("PF_Conn"));
@@ -212,16 +226,193 @@ void TDM_CustomDatRadiators::CreateItemFields()
     PF_RL = NewValueField("PF_RL", QStringLiteral("L"), "R_L", "m", UndefReal, UndefReal, 3);
     PF_RH = NewValueField("PF_RH", QStringLiteral("H"), "R_H", "m", UndefReal, UndefReal, 3);
     PF_RG = NewValueField("PF_RG", QStringLiteral("G"), "R_G", "m", UndefReal, UndefReal, 3);
-    InstallItemCellPainter();
 
+    PF_DTyp = new TPropertyLookUpField(this);
+    PF_DTyp->setObjectName(QStringLiteral("PF_DTyp"));
+    PF_DTyp->SetCaption(QStringLiteral("Typ"));
+    PF_DTyp->SetRecord(R_Item);
+    PF_DTyp->SetValuePropertyName(QStringLiteral("Typ"));
+    PF_DTyp->SetReadOnly(true);
+    if (TDM_CatRadiators *catalogue = DM_CatRadiators())
+        PF_DTyp->SetLookUp(catalogue->LUp_Types);
+    PF_DState = new TPropertyLookUpField(this);
+    PF_DState->setObjectName(QStringLiteral("PF_DState"));
+    PF_DState->SetCaption(QStringLiteral("Zustand"));
+    PF_DState->SetRecord(R_Item);
+    PF_DState->SetValuePropertyName(QStringLiteral("D_State"));
+    PF_DState->SetDefaultValuePropertyName(QStringLiteral("State"));
+    if (TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon())
+        PF_DState->SetLookUp(settings->LUp_ItemState);
+    const auto resultText = [this](const char *name, const QString &caption, const char *value) {
+        auto *field = new TPropertyStringField(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->SetCaption(caption);
+        field->SetRecord(R_Item);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetReadOnly(true);
+        return field;
+    };
+    PF_RDisplaySymbol = resultText("PF_RDisplaySymbol", QStringLiteral("Symbol"), "R_DisplaySymbol");
+    PF_RNit = new TPropertyIntegerField(this);
+    PF_RNit->setObjectName(QStringLiteral("PF_RNit"));
+    PF_RNit->SetCaption(QStringLiteral("n!-it!="));
+    PF_RNit->SetRecord(R_Item);
+    PF_RNit->SetValuePropertyName(QStringLiteral("R_Nit"));
+    PF_RNit->SetUnits(QStringLiteral("el."));
+    PF_RNit->SetReadOnly(true);
+    PF_RCatSymbol = resultText("PF_RCatSymbol", QStringLiteral("Bestellnummer"), "R_CatSymbol");
+    PF_RTs = NewValueField("PF_RTs", QStringLiteral("!^q!~!-s,r!="), "R_TsPrim", "°C", 25, 150, 2);
+    PF_RdT = NewValueField("PF_RdT", QStringLiteral("!^Dq!~!-r!="), "R_dTPrim", "K", UndefReal, UndefReal, 2);
+    PF_RM = NewValueField("PF_RM", QStringLiteral("M"), "R_MPrim", "kg/s", UndefReal, UndefReal, 5);
+    PF_DRemarks = new TPropertyStringField(this);
+    PF_DRemarks->setObjectName(QStringLiteral("PF_DRemarks"));
+    PF_DRemarks->SetCaption(QStringLiteral("Bemerkungen"));
+    PF_DRemarks->SetRecord(R_Item);
+    PF_DRemarks->SetValuePropertyName(QStringLiteral("D_Remarks"));
+    PF_DRemarks->SetDefaultValuePropertyName(QStringLiteral("Remarks"));
+    PF_DRemarks->SetRequired(false);
+    InstallItemCellPainter();
+    CreateRoomRecord();
+    CreateDefaultItemFields();
+}
+
+void TDM_CustomDatRadiators::CreateDefaultItemFields()
+{
+    TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon();
+    PF_DefBeta2 = NewValueField("PF_DefBeta2", QStringLiteral("Stndo"), "Beta2", "", 1.0, 1.1, 2, R_DefItemsTyp);
+    PF_DefBeta4 = NewValueField("PF_DefBeta4", QStringLiteral("Abd."), "Beta4", "", 1.0, 1.4, 2, R_DefItemsTyp);
+    PF_DefLmax = NewValueField("PF_DefLmax", QStringLiteral("L!-max"), "Lmax", "m", UndefReal, 100, 2, R_DefItemsTyp);
+    PF_DefLmax->OnCheckText = PF_DLmax->OnCheckText;
+    PF_DefBeta1Pipe =
+        NewValueField("PF_DefBeta1Pipe", QStringLiteral("!^b"), "Beta1Pipe", "", 0.05, 0.95, 2, R_DefItemsTyp);
+    InstallCalculatedBeta1Pipe(PF_DefBeta1Pipe);
+    PF_DefConnectionSystem = new TPropertyLookUpField(this);
+    PF_DefConnectionSystem->setObjectName(QStringLiteral("PF_DefConnectionSystem"));
+    PF_DefConnectionSystem->SetCaption(QStringLiteral("Anschl."));
+    PF_DefConnectionSystem->SetRecord(R_DefItemsTyp);
+    PF_DefConnectionSystem->SetValuePropertyName(QStringLiteral("D_ConnectionSystem"));
+    PF_DefConnectionSystem->SetDefaultValuePropertyName(QStringLiteral("ConnectionSystem"));
+    if (settings)
+        PF_DefConnectionSystem->SetLookUp(settings->LUp_ConnectionSystem);
+    PF_DefDdT = NewValueField("PF_DefDdT", QStringLiteral("!^Dq!~!="), "dTPrim", "K", 5, 99.9, 1, R_DefItemsTyp);
+    PF_DefDdT->SetFormulaPropertyName(QStringLiteral("D_FordTPrim"));
+    PF_DefState = new TPropertyLookUpField(this);
+    PF_DefState->setObjectName(QStringLiteral("PF_DefState"));
+    PF_DefState->SetCaption(QStringLiteral("Zustand"));
+    PF_DefState->SetRecord(R_DefItemsTyp);
+    PF_DefState->SetValuePropertyName(QStringLiteral("D_State"));
+    PF_DefState->SetDefaultValuePropertyName(QStringLiteral("State"));
+    if (settings)
+        PF_DefState->SetLookUp(settings->LUp_ItemState);
+    const auto text = [this](const char *name, const QString &caption, const char *value, const char *fallback) {
+        auto *field = new TPropertyStringField(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->SetCaption(caption);
+        field->SetRecord(R_DefItemsTyp);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        if (fallback)
+            field->SetDefaultValuePropertyName(QString::fromLatin1(fallback));
+        else
+            field->SetReadOnly(true);
+        field->SetRequired(false);
+        return field;
+    };
+    PF_DefRemarks = text("PF_DefRemarks", QStringLiteral("Bemerkungen"), "D_Remarks", "Remarks");
+    PF_DefProducer = text("PF_DefProducer", QStringLiteral("Hersteller"), "ProducerDisplaySymbol", nullptr);
+    PF_DefDescription = text("PF_DefDescription", QStringLiteral("Beschreibung"), "Description", nullptr);
+    // A blank default leaves the value to the settings; a changed one reaches every radiator that takes
+    // it, so the settings are checked again.
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
+             PF_DefBeta2, PF_DefBeta4, PF_DefLmax, PF_DefBeta1Pipe, PF_DefConnectionSystem, PF_DefDdT, PF_DefState,
+             PF_DefRemarks}) {
+        field->SetRequired(false);
+        field->OnChange = [](TCustomQXField *) {
+            if (TDM_DatRadiatorsCommon *common = DM_DatRadiatorsCommon())
+                common->RecheckPage();
+        };
+    }
+}
+
+void TDM_CustomDatRadiators::InstallCalculatedBeta1Pipe(TPropertyFloatField *field)
+{
+    field->OnCheckText = [this](TCustomQXField *sender, bool showErrMsg, bool strict, const QString &text,
+                                quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        if (IsCalculatedBeta1PipeText(text)) {
+            ClearCheckResult();
+            result = 0;
+            return;
+        }
+        result = FieldCheck(sender, text, strict, showErrMsg);
+    };
+    field->OnSetText = [field](TCustomQXField *, const QString &text, bool &useDefaultProc) {
+        useDefaultProc = !IsCalculatedBeta1PipeText(text);
+        if (!useDefaultProc)
+            field->SetAsFloat(-1);
+    };
+    field->OnGetText = [field](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = field->GetAsFloat() != -1;
+        if (!useDefaultProc)
+            text = LoadNumberedText(KTextCalculatedShort);
+    };
+}
+
+void TDM_CustomDatRadiators::AddRoomColumns(std::initializer_list<TCustomQXField *> fields)
+{
+    for (TCustomQXField *field : fields) {
+        // Column widths in characters: texts and remarks wider than numbers.
+        if (field->TabDisplayLength() <= 0)
+            field->SetTabDisplayLength(field == PF_DRemarks ? 20 : field == PF_DSymbol || field == PF_RCatSymbol ? 9 : 7);
+        auto *container = new TQXFieldContainer(this);
+        container->setObjectName(QStringLiteral("PFC_") + field->objectName().mid(3));
+        container->SetQXField(field);
+        container->SetRecord(R_Data_Room);
+    }
+}
+
+void TDM_CustomDatRadiators::CreateRoomRecord()
+{
     R_Data_Room = new TQXDBRecord(this);
     R_Data_Room->setObjectName(QStringLiteral("R_Data_Room"));
     R_Data_Room->OnFLinkObject = [this](TCustomQXDBRecord *record) { R_Item->LinkObjectF(record->LinkedObject()); };
     TD_RadInRoom->SetQXDBRecord(R_Data_Room);
+
+    PF_NeedSelection = new TPropertyBooleanField(this);
+    PF_NeedSelection->setObjectName(QStringLiteral("PF_NeedSelection"));
+    PF_NeedSelection->SetCaption(QStringLiteral("Auslegen"));
+    PF_NeedSelection->SetRecord(R_Data_Room);
+    PF_NeedSelection->SetValuePropertyName(QStringLiteral("D_NeedSelection"));
+    PF_NeedSelection_EXT = new TPropertyIntegerField(this);
+    PF_NeedSelection_EXT->setObjectName(QStringLiteral("PF_NeedSelection_EXT"));
+    PF_NeedSelection_EXT->SetCaption(QStringLiteral("Auslegen"));
+    PF_NeedSelection_EXT->SetRecord(R_Data_Room);
+    PF_NeedSelection_EXT->SetTabDisplayLength(4);
+    // The program's own choices (2 and -2) are no missing entry and show no text.
+    PF_NeedSelection_EXT->SetRequired(false);
+    PF_NeedSelection_EXT->SetValuePropertyName(QStringLiteral("D_NeedSelectionExt"));
+    PF_NeedSelection_EXT->SetDefaultValuePropertyName(QStringLiteral("NeedSelectionExt"));
+    PF_NeedSelection_EXT->OnGetText = [](TCustomQXField *sender, QString &text, bool displayText,
+                                         bool &useDefaultProc) {
+        useDefaultProc = true;
+        if (displayText) {
+            text.clear();
+            useDefaultProc = false;
+            return;
+        }
+        const qint32 value = static_cast<TPropertyIntegerField *>(sender)->GetAsInteger();
+        if (value == 2 || value == -2) {
+            text.clear();
+            useDefaultProc = false;
+        }
+    };
+
+    AddRoomColumns({PF_DTyp, PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLconnPipe, PF_DLmax});
+
     PF_DConn = new TPropertyLookUpField(this);
     PF_DConn->setObjectName(QStringLiteral("PF_DConn"));
     PF_DConn->SetCaption(QStringLiteral("Anschl."));
     PF_DConn->SetRecord(R_Data_Room);
+    PF_DConn->SetTabDisplayLength(6);
     PF_DConn->SetValuePropertyName(QStringLiteral("D_Conn"));
     PF_DConn->SetDefaultValuePropertyName(QStringLiteral("Conn"));
     PF_DConn->SetLookUp(PF_Conn->LookUp());
@@ -231,11 +422,15 @@ void TDM_CustomDatRadiators::CreateItemFields()
     PF_DHasTV->setObjectName(QStringLiteral("PF_DHasTV"));
     PF_DHasTV->SetCaption(QStringLiteral("T.V."));
     PF_DHasTV->SetRecord(R_Data_Room);
+    PF_DHasTV->SetTabDisplayLength(4);
     PF_DHasTV->SetValuePropertyName(QStringLiteral("D_HasTV"));
     PF_DHasTV->SetDefaultValuePropertyName(QStringLiteral("HasTV"));
     PF_DHasTV->SetDefaultValue(-128);
     if (TDM_CatRadiators *catalogue = DM_CatRadiators())
         PF_DHasTV->SetLookUp(catalogue->LUp_TVCheck);
+
+    AddRoomColumns({PF_DState, PF_DTs, PF_DdT, PF_RDisplaySymbol, PF_RNit, PF_RL, PF_RH, PF_RG, PF_RCatSymbol, PF_RQp,
+                    PF_RQr, PF_RQdef, PF_RTs, PF_RdT, PF_RM, PF_DRemarks});
 }
 
 const TStreamClass *TDM_CustomDatRadiators::GetDefaultItemClass() const { return &TDatRadiator::StaticClass(); }
@@ -353,7 +548,12 @@ void TDM_CustomDatRadiators::StoreLabelStyleCatalogues()
 
 // ------------------------------------------------------------------ TDM_DatRadiators
 
-TDM_DatRadiators::TDM_DatRadiators(QObject *owner) : TDM_CustomDatRadiators(owner) { GRadiators = this; }
+TDM_DatRadiators::TDM_DatRadiators(QObject *owner) : TDM_CustomDatRadiators(owner)
+{
+    GRadiators = this;
+    PF_NeedSelection->SetVisible(false);
+    PF_DState->SetVisible(false);
+}
 
 TDM_DatRadiators::~TDM_DatRadiators() = default;
 

@@ -10,7 +10,9 @@ class TCustomCat;
 class TDatRadiatorCustom;
 class TEventFloatField;
 class TPropertyBooleanExtField;
+class TPropertyBooleanField;
 class TPropertyFloatField;
+class TPropertyIntegerField;
 class TPropertyLookUpField;
 class TPropertyStringField;
 class TRoomEntriesTable;
@@ -70,16 +72,44 @@ public:
     TPropertyFloatField *PF_RL = nullptr;
     TPropertyFloatField *PF_RH = nullptr;
     TPropertyFloatField *PF_RG = nullptr;
+    TPropertyLookUpField *PF_DTyp = nullptr;
+    TPropertyLookUpField *PF_DState = nullptr;
+    TPropertyStringField *PF_RDisplaySymbol = nullptr;
+    TPropertyIntegerField *PF_RNit = nullptr;
+    TPropertyStringField *PF_RCatSymbol = nullptr;
+    TPropertyFloatField *PF_RTs = nullptr;
+    TPropertyFloatField *PF_RdT = nullptr;
+    TPropertyFloatField *PF_RM = nullptr;
+    TPropertyStringField *PF_DRemarks = nullptr;
 
-    // ---- the room's radiator rows
+    // ---- fields of R_DefItemsTyp (the default radiators per kind) beside the inherited type and symbol
+    TPropertyFloatField *PF_DefBeta2 = nullptr;
+    TPropertyFloatField *PF_DefBeta4 = nullptr;
+    TPropertyFloatField *PF_DefLmax = nullptr;
+    TPropertyFloatField *PF_DefBeta1Pipe = nullptr;
+    TPropertyLookUpField *PF_DefConnectionSystem = nullptr;
+    TPropertyFloatField *PF_DefDdT = nullptr;
+    TPropertyLookUpField *PF_DefState = nullptr;
+    TPropertyStringField *PF_DefRemarks = nullptr;
+    TPropertyStringField *PF_DefProducer = nullptr;
+    TPropertyStringField *PF_DefDescription = nullptr;
+
+    // ---- the room's radiator rows: own fields and containers of R_Item's fields, in column order
     TQXDBRecord *R_Data_Room = nullptr;
+    TPropertyBooleanField *PF_NeedSelection = nullptr;
+    TPropertyIntegerField *PF_NeedSelection_EXT = nullptr;
     TPropertyLookUpField *PF_DConn = nullptr;
     TPropertyBooleanExtField *PF_DHasTV = nullptr;
 
 private:
     void CreateItemFields();
+    void CreateRoomRecord();
+    void CreateDefaultItemFields();
+    // "-1" and "Ber." pass and set -1, which shows as "Ber."; other texts are checked as numbers.
+    void InstallCalculatedBeta1Pipe(TPropertyFloatField *field);
+    void AddRoomColumns(std::initializer_list<TCustomQXField *> fields);
     TPropertyFloatField *NewValueField(const char *name, const QString &caption, const char *value, const char *units,
-                                       double min, double max, int decimals);
+                                       double min, double max, int decimals, TQXDBRecord *record = nullptr);
     // The field's own check, then Extra when it passed.
     quint8 FieldCheck(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
     quint8 Refuse(qint32 number, const QVariantList &args, bool showErrMsg);

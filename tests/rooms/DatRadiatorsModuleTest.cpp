@@ -5,9 +5,12 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
+#include "lib/text/NumberedTexts.h"
 #include "project/ProjectHooks.h"
 #include "project/ProjectItemServices.h"
+#include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
@@ -18,6 +21,10 @@
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/DatRadiator.h"
 #include "rooms/DatRadiators.h"
+#include "lib/streams/ObjectStream.h"
+#include "lib/text/TextFormat.h"
+#include "rooms/DatRadiatorsCommon.h"
+#include "project/CustomDat.h"
 #include "project/RoomEntriesTable.h"
 
 #include <QFileInfo>
@@ -126,6 +133,105 @@ TEST_F(DatRadiatorsModuleTest, EmptyEntriesShowWhatTheProgramDoes)
     EXPECT_TRUE(IsUndefinedReal(Module->PF_RQdef->GetAsFloat()));
 }
 
+TEST_F(DatRadiatorsModuleTest, TheRoomRowsShowTheRadiatorColumnsInTheirOrder)
+{
+    // The plain switch and the state are hidden in the program's module.
+    const char *const shown[] = {"PF_NeedSelection_EXT", "PF_DTyp", "PF_DSymbol", "PF_DNL", "PF_DQpr", "PF_DBeta2",
+                                 "PF_DBeta4", "PF_DLconnPipe", "PF_DLmax", "PF_DConn", "PF_DHasTV", "PF_DTs",
+                                 "PF_DdT", "PF_RDisplaySymbol", "PF_RNit", "PF_RL", "PF_RH", "PF_RG",
+                                 "PF_RCatSymbol", "PF_RQp", "PF_RQr", "PF_RQdef", "PF_RTs", "PF_RdT", "PF_RM",
+                                 "PF_DRemarks"};
+    TQXDBRecord *rows = Module->R_Data_Room;
+    ASSERT_EQ(rows->GetShownCount(), int(std::size(shown)));
+    for (int i = 0; i < int(std::size(shown)); ++i) {
+        EXPECT_EQ(rows->GetShownField(i)->objectName(), QString::fromLatin1(shown[i])) << i;
+        EXPECT_GT(rows->GetShownField(i)->TabDisplayLength(), 0) << shown[i] << ": a column the user can see";
+    }
+    EXPECT_FALSE(Module->PF_NeedSelection->GetVisible());
+    EXPECT_FALSE(Module->PF_DState->GetVisible());
+
+    // A row shows its radiator: linking the row links the radiator record too.
+    Radiator.SetD_DisplaySymbol(QStringLiteral("CZL600"));
+    Radiator.SetD_ForQpr(QStringLiteral("50"));
+    Radiator.SetD_Qpr(50);
+    Radiator.SetD_Remarks(QStringLiteral("Fenster"));
+    Radiator.SetR_Nit(6);
+    rows->LinkObject(&Radiator);
+    EXPECT_EQ(Module->R_Item->LinkedObject(), &Radiator);
+    EXPECT_EQ(rows->GetShownField(2)->GetDisplayText().trimmed(), QStringLiteral("CZL600"));
+    EXPECT_DOUBLE_EQ(rows->GetShownField(4)->GetAsFloat(), 50);
+    EXPECT_EQ(rows->GetShownField(14)->GetAsInteger(), 6);
+    EXPECT_EQ(rows->GetShownField(25)->GetDisplayText().trimmed(), QStringLiteral("Fenster"));
+    // The program's own design choice (a share entered: 2) shows no text; an entered one does.
+    ASSERT_EQ(Radiator.GetNeedSelectionExt(), 2);
+    EXPECT_TRUE(Module->PF_NeedSelection_EXT->GetText().isEmpty());
+    Radiator.SetD_NeedSelectionExt(0);
+    EXPECT_EQ(Module->PF_NeedSelection_EXT->GetText().trimmed(), QStringLiteral("0"));
+    rows->LinkObjectSilently(nullptr);
+}
+
+class TCountingDocument : public TDM_CustomDat {
+public:
+    void CheckSettingsData() override { ++Rechecks; }
+    int Rechecks = 0;
+};
+
+TEST_F(DatRadiatorsModuleTest, TheDefaultItemsTableEditsTheKindsDefaultAndRechecksTheSettings)
+{
+    TDM_DatRadiatorsCommon settings;
+    TCountingDocument document;
+    auto *kinds = static_cast<TLookUp *>(Module->SLUp_DefItemsTyp);
+    kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
+    kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
+    Module->SyncDefaultItems();
+    auto *sectional = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(1));
+    auto *bathroom = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(6));
+    ASSERT_NE(sectional, nullptr);
+    ASSERT_NE(bathroom, nullptr);
+    TObjectStream untouched;
+    sectional->Store(untouched);
+    Module->R_DefItemsTyp->LinkObject(bathroom);
+
+    const struct {
+        TPropertyFloatField *Field;
+        double Value;
+        double (TDatRadiatorCustom::*Entered)() const;
+    } numbers[] = {{Module->PF_DefBeta2, 1.05, &TDatRadiatorCustom::GetD_Beta2},
+                   {Module->PF_DefBeta4, 1.2, &TDatRadiatorCustom::GetD_Beta4},
+                   {Module->PF_DefLmax, 1.6, &TDatRadiatorCustom::GetD_Lmax},
+                   {Module->PF_DefBeta1Pipe, 0.4, &TDatRadiatorCustom::GetD_Beta1Pipe},
+                   {Module->PF_DefDdT, 15, &TDatRadiatorCustom::GetD_dTPrim}};
+    for (const auto &c : numbers) {
+        const int before = document.Rechecks;
+        c.Field->SetAsFloat(c.Value);
+        EXPECT_DOUBLE_EQ((bathroom->*c.Entered)(), c.Value) << c.Field->objectName().toStdString();
+        EXPECT_GT(document.Rechecks, before) << c.Field->objectName().toStdString();
+    }
+    int before = document.Rechecks;
+    Module->PF_DefConnectionSystem->SetAsInteger(1);
+    EXPECT_EQ(bathroom->GetD_ConnectionSystem(), 1);
+    Module->PF_DefState->SetAsInteger(1);
+    EXPECT_EQ(bathroom->GetD_State(), 1);
+    Module->PF_DefRemarks->SetAsString(QStringLiteral("Bad"));
+    EXPECT_EQ(bathroom->GetD_Remarks(), QStringLiteral("Bad"));
+    EXPECT_GE(document.Rechecks, before + 3);
+
+    // The limits of the radiator's own fields hold; producer and description only show.
+    const auto local = [](const char *text) { return QString::fromLatin1(text).replace(u'.', DecimalSeparator()); };
+    EXPECT_NE(Module->PF_DefBeta4->CheckText(local("1.5"), false, false), 0);
+    EXPECT_EQ(Module->PF_DefBeta4->CheckText(local("1.3"), false, false), 0);
+    EXPECT_NE(Module->PF_DefDdT->CheckText(local("4"), false, false), 0);
+    EXPECT_EQ(Module->PF_DefLmax->CheckText(QStringLiteral("MANGEL"), false, false), 0);
+    EXPECT_TRUE(Module->PF_DefProducer->GetReadOnly());
+    EXPECT_TRUE(Module->PF_DefDescription->GetReadOnly());
+
+    // The other kind's default stays as it was.
+    TObjectStream after;
+    sectional->Store(after);
+    EXPECT_EQ(ToHex(after.MemoryData()), ToHex(untouched.MemoryData()));
+    Module->R_DefItemsTyp->LinkObjectSilently(nullptr);
+}
+
 TEST_F(DatRadiatorsModuleTest, TheDataCheckReportsUnderTheRadiatorPrefix)
 {
     TErrorsWriter writer;
@@ -146,6 +252,81 @@ TEST_F(DatRadiatorsModuleTest, TheDataCheckReportsUnderTheRadiatorPrefix)
     EXPECT_EQ(number, 7);
     // The position key names the radiator; the texts are its room and the column.
     EXPECT_EQ(item->GetStr(0), Radiator.GetRoomDisplaySymbol());
+}
+
+TEST_F(DatRadiatorsModuleTest, TheDefaultItemCheckReportsUnderItsOwnPrefix)
+{
+    TDM_DatRadiatorsCommon settings;
+    const QString calculated = LoadNumberedText(3447);
+    const struct {
+        const char *Beta4, *dT, *Beta1Pipe;
+        const char *Column; // the column reported; none when the item passes
+    } cases[] = {{"", "", "", nullptr},          {"1.3", "", "", nullptr},       {"", "", "-1", nullptr},
+                 {"", "", "Ber.", nullptr},      {"", "", "0.3", nullptr},       {"1.6", "", "", "Abd."},
+                 {"", "4", "", "!^Dq!~!="},      {"", "", "0.99", "!^b"}, {"", "", "", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Beta4 << "/" << c.dT << "/" << c.Beta1Pipe);
+        TErrorsWriter writer;
+        TErrorsWriterScope scope(&writer);
+        TDatRadiator item;
+        item.SetTyp(6);
+        Module->R_DefItemsTyp->LinkObject(&item);
+        if (*c.Beta4)
+            Module->PF_DefBeta4->SetText(QString::fromLatin1(c.Beta4).replace(u'.', DecimalSeparator()));
+        if (*c.dT)
+            Module->PF_DefDdT->SetText(QString::fromLatin1(c.dT));
+        if (*c.Beta1Pipe) {
+            const QString text = QString::fromLatin1(c.Beta1Pipe);
+            Module->PF_DefBeta1Pipe->SetText(text.at(0).isDigit() ? QString(text).replace(u'.', DecimalSeparator()) : text);
+        }
+        Module->R_DefItemsTyp->LinkObjectSilently(nullptr);
+        EXPECT_EQ(item.CheckTypeData(), c.Column == nullptr);
+        if (!c.Column) {
+            EXPECT_EQ(writer.Count(), 0);
+            continue;
+        }
+        ASSERT_EQ(writer.Count(), 1);
+        EXPECT_EQ(writer.Item(0)->MsgId(), 460528);
+        EXPECT_TRUE(writer.Item(0)->GetStr(0).startsWith(QString::fromLatin1(c.Column))) << writer.Item(0)->GetStr(0).toStdString();
+    }
+    // "Ber." and "-1" leave the factor to the calculation, shown as "Ber.".
+    TDatRadiator item;
+    Module->R_DefItemsTyp->LinkObject(&item);
+    Module->PF_DefBeta1Pipe->SetText(QStringLiteral("ber."));
+    EXPECT_DOUBLE_EQ(item.GetD_Beta1Pipe(), -1);
+    EXPECT_EQ(Module->PF_DefBeta1Pipe->GetDisplayText().trimmed(), calculated);
+    Module->R_DefItemsTyp->LinkObjectSilently(nullptr);
+
+    // The project's default radiators, nothing entered: the module's check passes them all.
+    auto *kinds = static_cast<TLookUp *>(Module->SLUp_DefItemsTyp);
+    kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
+    kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
+    Module->SyncDefaultItems();
+    ASSERT_EQ(Module->DefaultItemCount(), 2);
+    TErrorsWriter writer;
+    TErrorsWriterScope scope(&writer);
+    EXPECT_EQ(Module->CheckData(), 1);
+    EXPECT_EQ(writer.Count(), 0);
+}
+
+// A radiator that takes the calculated spreading factor of the settings (-1) passes its data check.
+TEST_F(DatRadiatorsModuleTest, TheCalculatedSpreadingFactorPassesTheRadiatorsCheck)
+{
+    TDM_DatRadiatorsCommon settings;
+    ASSERT_DOUBLE_EQ(settings.PF_DefBeta1Pipe->GetAsFloat(), -1);
+    Show(QStringLiteral("CZL600"));
+    EXPECT_DOUBLE_EQ(Radiator.GetBeta1Pipe(), -1);
+    EXPECT_EQ(Module->PF_DBeta1Pipe->GetDisplayText().trimmed(), LoadNumberedText(3447));
+    TErrorsWriter writer;
+    TErrorsWriterScope scope(&writer);
+    bool ok = true;
+    TCheckCounts counts;
+    Radiator.CheckData(ok, counts);
+    for (int i = 0; i < writer.Count(); ++i)
+        EXPECT_FALSE(writer.Item(i)->GetStr(0).startsWith(QStringLiteral("!^b"))) << writer.Item(i)->GetText().toStdString();
+    // A typed number still meets the limits.
+    EXPECT_NE(Module->PF_DBeta1Pipe->CheckText(QStringLiteral("2"), false, false), 0);
+    EXPECT_EQ(Module->PF_DBeta1Pipe->CheckText(QStringLiteral("BER."), false, false), 0);
 }
 
 TEST_F(DatRadiatorsModuleTest, TheRadiatorReachesItsModuleRecordsAndLabelStyles)

@@ -16,7 +16,9 @@
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/lookups/LookUp.h"
 #include "rooms/CatRadiatorItem.h"
+#include "rooms/DatRadiator.h"
 #include "rooms/DatRadiators.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
@@ -487,4 +489,57 @@ TEST_F(DatRoomsZRGTest, TheActuatorFieldIsHiddenAndTheThermostatFieldBindsTheRoo
     EXPECT_EQ(Room->GetD_HasUFSystemThermostatExt(), 0);
     Rooms->PF_HasUFSystemServomotorExt->SetAsBooleanExt(1);
     EXPECT_EQ(Room->GetD_HasUFSystemServomotorExt(), 1);
+}
+
+// The project file keeps the radiators' default items per kind beside the rooms' own radiators.
+TEST_F(DatRoomsZRGTest, DefaultRadiatorsAndRoomRadiatorsSaveAndReopenWithTheProject)
+{
+    TDM_DatRadiators *radiators = DM_DatRadiators();
+    ASSERT_NE(radiators, nullptr);
+    auto *kinds = static_cast<TLookUp *>(radiators->SLUp_DefItemsTyp);
+    kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
+    kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
+    radiators->SyncDefaultItems();
+    ASSERT_EQ(radiators->DefaultItemCount(), 2);
+    auto *sectional = dynamic_cast<TDatRadiator *>(radiators->FindDefaultItem(1));
+    auto *bathroom = dynamic_cast<TDatRadiator *>(radiators->FindDefaultItem(6));
+    ASSERT_NE(sectional, nullptr);
+    ASSERT_NE(bathroom, nullptr);
+    sectional->SetD_ForLmax(QStringLiteral("MANGEL"));
+    sectional->SetD_Conn(2);
+    bathroom->SetD_ForHmax(QStringLiteral("1,8"));
+    bathroom->SetD_HasTV(0);
+    BuildTree();
+    Room->InsertRadiatorLink(1);
+    Room->Radiator(1)->SetD_ForNL(QStringLiteral("900"));
+    Room->Radiator(1)->SetD_ForQpr(QStringLiteral("40"));
+    const auto parts = [&] {
+        TObjectStream stream;
+        radiators->StorePart(stream);
+        Rooms->StorePart(stream);
+        return stream.MemoryData();
+    };
+    const QByteArray before = parts();
+
+    const QString file = Path(QStringLiteral("Heizkoerper.zrg"));
+    Root.SetFileName(file);
+    ASSERT_TRUE(Root.SaveDocument());
+    Root.ClearDocument();
+    ASSERT_EQ(Rooms->Cat()->GetCount(), 0);
+    auto *cleared = dynamic_cast<TDatRadiator *>(radiators->FindDefaultItem(1));
+    ASSERT_NE(cleared, nullptr) << "a new project keeps a default item per kind";
+    ASSERT_TRUE(cleared->GetD_ForLmax().isEmpty()) << "but not the last project's entries";
+    Root.SetFileName(file);
+    ASSERT_TRUE(Root.LoadDocument(false));
+
+    auto *loaded = dynamic_cast<TDatRadiator *>(radiators->FindDefaultItem(1));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetD_ForLmax(), QStringLiteral("MANGEL"));
+    EXPECT_EQ(loaded->GetD_Conn(), 2);
+    auto *room = dynamic_cast<TDatRoomZRG *>(Rooms->Cat()->GetCatItem(2));
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->RadiatorLinkCount(), 2);
+    EXPECT_EQ(room->Radiator(1)->GetD_ForNL(), QStringLiteral("900"));
+    EXPECT_EQ(room->Radiator(1)->GetD_ForQpr(), QStringLiteral("40"));
+    EXPECT_EQ(ToHex(parts()), ToHex(before));
 }

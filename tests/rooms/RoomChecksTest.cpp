@@ -13,6 +13,7 @@
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
 #include "rooms/DatRadiators.h"
+#include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
@@ -41,6 +42,8 @@ protected:
         Room->SetD_HeatingSystem(3);
         Room->SetD_AutoModeForCalcUFRad(false);
         Room->SetDirty(false);
+        // Radiators left to the program take the settings' model.
+        DM_DatRadiatorsCommon()->PF_DefDisplaySymbol->SetAsString(QStringLiteral("CZL600"));
     }
     template <class T> T *Add(const QString &symbol, quint16 level)
     {
@@ -179,8 +182,9 @@ TEST_F(RoomChecksTest, TheRadiatorSharesMustMakeAHundredUnlessOneIsMissing)
             EXPECT_EQ(message->ErrNo, TDatRoomZRG::KSourceRadiators);
             EXPECT_NEAR(message->GetReal(0), 90, 1e-9);
             TDM_DatRadiators *radiators = DM_DatRadiators();
-            if (radiators->R_Data_Room->GetShownCount() > TDatRoomZRG::KColRadiatorShare)
-                EXPECT_EQ(Column(radiators->R_Data_Room, *message), TDatRoomZRG::KColRadiatorShare);
+            ASSERT_GT(radiators->R_Data_Room->GetShownCount(), TDatRoomZRG::KColRadiatorShare);
+            EXPECT_EQ(Column(radiators->R_Data_Room, *message), TDatRoomZRG::KColRadiatorShare);
+            EXPECT_EQ(radiators->R_Data_Room->GetShownField(TDatRoomZRG::KColRadiatorShare), radiators->PF_DQpr);
         }
         ExpectContextReset();
     }
@@ -366,4 +370,33 @@ TEST_F(RoomChecksTest, EntriesLeftToTheProgramPassTheReceiverRowChecksAndWrongOn
     EXPECT_TRUE(area->GetText().startsWith(QStringLiteral("Fußbodenheizfläche !B!B[/]!b!b im Raum !B!BR1!b!b, Spalte !B!BA!_!b!b")))
         << area->GetText().toStdString();
     EXPECT_TRUE(coil.HasDataErrors());
+}
+
+// A radiator left to the program takes the settings' model; with none there the row reports its
+// symbol column.
+TEST_F(RoomChecksTest, ADesignedRadiatorWithoutAnyModelIsReportedAtItsSymbolColumn)
+{
+    TDM_DatRadiators *radiators = DM_DatRadiators();
+    TDatRadItemZRG &radiator = *Room->Radiator(0);
+    radiator.SetD_NeedSelectionExt(1);
+    EnterShare(radiator, 100);
+    const struct {
+        const char *Default, *Own;
+        bool Reported;
+    } cases[] = {{"CZL600", "", false}, {"", "PLY22", false}, {"", "", true}};
+    for (const auto &c : cases) {
+        DM_DatRadiatorsCommon()->PF_DefDisplaySymbol->SetAsString(QString::fromLatin1(c.Default));
+        radiator.SetD_DisplaySymbol(QString::fromLatin1(c.Own));
+        Writer.Reset();
+        Room->CheckRadiatorTable();
+        const TErrorItem *symbol = nullptr;
+        for (qint32 i = 0; i < Writer.Count(); ++i)
+            if (Writer.Item(i)->FieldKey() == radiators->PF_DSymbol->GetFieldKey())
+                symbol = Writer.Item(i);
+        EXPECT_EQ(symbol != nullptr, c.Reported) << c.Default << "/" << c.Own;
+        EXPECT_EQ(radiator.HasDataErrors(), c.Reported) << c.Default << "/" << c.Own;
+        if (symbol)
+            EXPECT_EQ(Column(radiators->R_Data_Room, *symbol), 2);
+        ExpectContextReset();
+    }
 }

@@ -28,6 +28,7 @@
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DMCatUFSystems.h"
+#include "underfloor/DatUFRadAttomationSystem.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadSystemDnItem.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
@@ -457,7 +458,7 @@ public:
     void UpdateDefaultSystemLayerFields() override {}
 };
 
-TEST_F(UFConstructionCatalogueTest, ProjectKeepsDefaultSystemConstructionsAndPlates)
+TEST_F(UFConstructionCatalogueTest, ProjectKeepsDefaultSystemControlSetConstructionsAndPlates)
 {
     RegisterMaterialClasses();
     TModulesOnly catalogues;
@@ -476,6 +477,10 @@ TEST_F(UFConstructionCatalogueTest, ProjectKeepsDefaultSystemConstructionsAndPla
     plate->SetsWL(0.0005);
     plate->InsertItemSize(0)->SetCatSymbol(QStringLiteral("AL-16"));
     plates.Cat()->AddItem(plate, false);
+    TDefDatUFRadAttomationSystem *controls = Module->DefaultControlSet();
+    ASSERT_NE(controls, nullptr);
+    controls->SetD_DisplaySymbol(QStringLiteral("REGEL-A"));
+    controls->SetD_ProgramatorDisplaySymbol(QStringLiteral("P2"));
 
     TObjectStream stream;
     settings.StorePart(stream);
@@ -485,6 +490,7 @@ TEST_F(UFConstructionCatalogueTest, ProjectKeepsDefaultSystemConstructionsAndPla
     TCatUFRadiatorItem *found = nullptr;
     ASSERT_FALSE(Module->FindConstruction(QStringLiteral("BAD"), found));
     ASSERT_EQ(plates.Cat()->GetCount(), 0);
+    ASSERT_TRUE(controls->IsEmpty());
 
     stream.SetPosition(0);
     settings.LoadPart(stream);
@@ -500,6 +506,9 @@ TEST_F(UFConstructionCatalogueTest, ProjectKeepsDefaultSystemConstructionsAndPla
     EXPECT_DOUBLE_EQ(readPlate->GetsWL(), 0.0005);
     ASSERT_EQ(readPlate->GetItemSizesCount(), 1);
     EXPECT_EQ(readPlate->GetItemSize(0)->GetCatSymbol(), QStringLiteral("AL-16"));
+    EXPECT_EQ(Module->DefaultControlSet(), controls);
+    EXPECT_EQ(controls->GetD_DisplaySymbol(), QStringLiteral("REGEL-A"));
+    EXPECT_EQ(controls->GetD_ProgramatorDisplaySymbol(), QStringLiteral("P2"));
 }
 
 // ------------------------------------------------------------------ floor coverings

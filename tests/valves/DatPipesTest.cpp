@@ -9,19 +9,25 @@
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
 #include "pipes/DatPipeType.h"
+#include "pipes/DatPipesCommon.h"
 #include "pipes/PipeSeams.h"
 #include "pipes/PipesRegistration.h"
 #include "PipeTestItems.h"
+#include "project/DMDat.h"
+#include "project/ProjectPartPlaces.h"
+#include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
+#include "valves/DatDZTCommon.h"
 #include "valves/DatPipes.h"
 #include "valves/PipeRun.h"
 #include "valves/ValvesRegistration.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -328,4 +334,61 @@ TEST_F(DatPipesTest, FixedPipeTypesAreShownByTheirLetters)
     EXPECT_EQ(Module->PF_DPipeType->GetDisplayText(), QStringLiteral("R"));
     Catalogue->BlockEditingMode = true;
     EXPECT_NE(CellStyle(Module->PF_DPipeType), QChar(TDM_CustomDatPipes::KStyleFixed));
+}
+
+// ------------------------------------------------------------------ project file
+
+// The project file with the pipe settings (and the project's pipe types), the valve settings and the
+// run table at their places; the parts of the layers above keep empty lists.
+TEST_F(DatPipesTest, PipeAndValveSettingsSaveAndReopenWithTheProject)
+{
+    QObject owner;
+    TDM_Dat root;
+    root.CreateParts(&owner);
+    for (int i = 0; i < KProjectPartCount; ++i)
+        if (!root.PartAt(TProjectPartPlace(i)))
+            root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&owner));
+    root.RegisterParts();
+    auto *pipes = dynamic_cast<TDM_DatPipesCommon *>(root.PartAt(TProjectPartPlace::PipesCommon));
+    auto *valves = dynamic_cast<TDM_DatDZTCommon *>(root.PartAt(TProjectPartPlace::DZTCommon));
+    ASSERT_NE(pipes, nullptr);
+    ASSERT_NE(valves, nullptr);
+    EXPECT_NE(dynamic_cast<TDM_DatPipes *>(root.PartAt(TProjectPartPlace::Pipes)), nullptr);
+
+    pipes->PF_GravPressureProc->SetAsFloat(60);
+    pipes->PF_OnePipeBypassWmax->SetAsFloat(1.5);
+    pipes->PF_MultiPipeLinkLength->SetAsInteger(20);
+    valves->PF_SelectDZTDnAsPipe->SetAsBoolean(false);
+    valves->PF_MindpOnBalancingV->SetAsFloat(4500);
+    valves->PF_MaxDZTDnReduction->SetAsInteger(4);
+    Catalogue->GetProjectPipeType(2)->SetDisplaySymbol(QStringLiteral("FE"));
+    Catalogue->GetProjectPipeType(2)->SetRemarks(QStringLiteral("Keller"));
+
+    const QString first = Path(QStringLiteral("Leitungen.zrg"));
+    root.SetFileName(first);
+    ASSERT_TRUE(root.SaveDocument());
+    root.ClearDocument();
+    ASSERT_NE(pipes->PF_GravPressureProc->GetAsFloat(), 60);
+    ASSERT_TRUE(valves->GetSelectDnAsPipe());
+    ASSERT_TRUE(Catalogue->GetProjectPipeType(2)->GetDisplaySymbol().isEmpty());
+
+    root.SetFileName(first);
+    ASSERT_TRUE(root.LoadDocument(false));
+    EXPECT_DOUBLE_EQ(pipes->PF_GravPressureProc->GetAsFloat(), 60);
+    EXPECT_DOUBLE_EQ(pipes->PF_OnePipeBypassWmax->GetAsFloat(), 1.5);
+    EXPECT_EQ(pipes->PF_MultiPipeLinkLength->GetAsInteger(), 20);
+    EXPECT_FALSE(valves->GetSelectDnAsPipe());
+    EXPECT_DOUBLE_EQ(valves->GetMinDpOnBalancingValves(), 4500);
+    EXPECT_EQ(valves->GetMaxDnReduction(), 4);
+    EXPECT_EQ(Catalogue->GetProjectPipeType(2)->GetDisplaySymbol(), QStringLiteral("FE"));
+    EXPECT_EQ(Catalogue->GetProjectPipeType(2)->GetRemarks(), QStringLiteral("Keller"));
+
+    // Every value: the file is written again byte for byte.
+    const QString second = Path(QStringLiteral("Kopie.zrg"));
+    root.SetFileName(second);
+    ASSERT_TRUE(root.SaveDocument());
+    QFile a(first), b(second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ToHex(b.readAll()), ToHex(a.readAll()));
 }
