@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -106,7 +107,13 @@ int main(int argc, char **argv)
     std::printf("\nGrowth from %d to %d rooms (x%.2f; linear growth gives the same, goal <= %.2f):\n", rooms[500],
                 rooms[2000], roomRatio, roomRatio * 1.15);
     std::printf("  open %.2f, calculate %.2f, save %.2f\n", open, calculate, save);
-    const bool met = std::max({open, calculate, save}) <= roomRatio * 1.15;
+    bool met = std::max({open, calculate, save}) <= roomRatio * 1.15;
+    std::printf("\nWhole-project calculation, time(2N)/time(N), goal <= 2.2:\n");
+    for (const auto &[from, to] : {std::pair(500, 1000), std::pair(1000, 2000)}) {
+        const double ratio = best[to].Calculate / best[from].Calculate;
+        std::printf("  N = %5d: ratio %.2f\n", rooms[from], ratio);
+        met = met && ratio <= 2.2;
+    }
     std::printf("%s\n", met ? "linear" : "faster than linear growth");
     return met ? 0 : 1;
 }
