@@ -13,6 +13,7 @@
 #include "project/DMDat.h"
 #include "project/FloorItems.h"
 #include "project/ProjectHooks.h"
+#include "records/fields/LookUpFields.h"
 #include "records/values/ErrorsWriter.h"
 #include "results/MatRows.h"
 #include "results/PrnMaterials.h"
@@ -24,6 +25,10 @@
 #include "results/ResMatSetUFRadiators.h"
 #include "results/ResMatSets.h"
 #include "rooms/CatRadiatorsModule.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatDztOrFittItem0.h"
+#include "valves/CatFittGroups.h"
+#include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
@@ -45,6 +50,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -106,6 +112,8 @@ protected:
         ASSERT_TRUE(Root->FileNew(true));
         // The project's underfloor control: the shipped room-by-room control.
         DefaultControlSet()->SetD_DisplaySymbol(QStringLiteral("STANDARD-230"));
+        // The radiators hang on the storey's manifold.
+        DM_DatRadiatorsCommon()->PF_DefPipelinesSystem->SetAsInteger(1);
     }
     void TearDown() override
     {
@@ -251,6 +259,12 @@ private:
 // their catalogue prices.
 TEST_F(SmallHouseTest, CalculatesOnTheShippedDataAndBillsTheShippedProducts)
 {
+    // The template's manifold has its bars, from which the groups' manifold bodies are made.
+    for (const char *symbol : {"VT", "VTV"}) {
+        TCatDztOrFittItem0 *manifold = nullptr;
+        ASSERT_TRUE(DM_CatDzt()->FindDztCatItem(QString::fromLatin1(symbol), manifold)) << symbol;
+        EXPECT_TRUE(dynamic_cast<TCatFittManifoldItem *>(manifold->GetMatSetItem())) << symbol;
+    }
     AddFloorConstruction();
     EnterHouse();
     ASSERT_EQ(HouseRooms().size(), qsizetype(std::size(KRooms)));
@@ -279,6 +293,8 @@ TEST_F(SmallHouseTest, CalculatesOnTheShippedDataAndBillsTheShippedProducts)
             EXPECT_TRUE(DM_CatRadiators()->FindRadiatorBySymbol(radiator->GetR_DisplaySymbol(), model))
                 << radiator->GetR_DisplaySymbol().toStdString();
             radiatorModels.insert(radiator->GetR_DisplaySymbol());
+            // Its connection run from the manifold has a diameter of the template's pipe.
+            EXPECT_NE(radiator->GetR_DnIndexPrim(), TCustomDatDnInstItem::KNoDn);
         } else {
             ASSERT_GE(room->CoilLinkCount(), 1);
             EXPECT_FALSE(room->HasActiveRadiators());
@@ -320,6 +336,27 @@ TEST_F(SmallHouseTest, CalculatesOnTheShippedDataAndBillsTheShippedProducts)
     const QStringList cabinets = Column(Prn.mdElementyUF_RozmiaryElementow, "NR_KATALOGOWY");
     EXPECT_TRUE(cabinets.contains(QStringLiteral("VS-UP-450")) || cabinets.contains(QStringLiteral("VS-UP-600")))
         << cabinets.join(',').toStdString();
+    // Valves and manifold bodies, rows of the building and of the upper storey's group: one
+    // thermostatic valve and one lockshield per radiator (the rooms heated by coils install none),
+    // DN 15 for the radiators' flows, and the body of the template's manifold with four outlets.
+    {
+        const TReportMemTable *sizes = Prn.mdArmatura_RozmiaryElementow;
+        std::map<QString, QStringList> quantities;
+        for (int row = 0; row < sizes->RecordCount(); ++row) {
+            const QString number = sizes->ValueAt(row, sizes->FieldIndex(QStringLiteral("NR_KATALOGOWY"))).toString();
+            quantities[number] << sizes->ValueAt(row, sizes->FieldIndex(QStringLiteral("ILOSC_OBLICZONA"))).toString();
+            EXPECT_GT(sizes->ValueAt(row, sizes->FieldIndex(QStringLiteral("CENA_ZA_JEDNOSTKE"))).toDouble(), 0) << number.toStdString();
+        }
+        EXPECT_EQ(quantities[QStringLiteral("TV-D-15")], QStringList({"4", "4"}));
+        EXPECT_EQ(quantities[QStringLiteral("RLV-D-15")], QStringList({"4", "4"}));
+        EXPECT_FALSE(quantities[QStringLiteral("VB-20-4")].isEmpty());
+        quantities.erase(QStringLiteral("VB-20-4"));
+        EXPECT_EQ(quantities.size(), 2u) << "no valves of other sizes: the coil rooms' radiators install none";
+    }
+    // The connection pipes of the radiators and the coils' pipes.
+    const QStringList pipes = Column(Prn.mdRury_RozmiaryElementow, "NR_KATALOGOWY");
+    EXPECT_TRUE(pipes.contains(QStringLiteral("PEX-16"))) << pipes.join(',').toStdString();
+    EXPECT_TRUE(pipes.contains(QStringLiteral("PEX-14"))) << pipes.join(',').toStdString();
     for (const QString &price : Column(Prn.mdElementyUF_RozmiaryElementow, "PACKAGE_PRICE"))
         EXPECT_GT(price.toDouble(), 0);
     // The project's room-by-room control: the shipped control system's elements with their prices.

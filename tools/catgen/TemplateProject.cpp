@@ -8,6 +8,7 @@
 #include "rooms/CatRadiatorsModule.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatFittModule.h"
+#include "app/SettingsCataloguesInstaller.h"
 #include "app/UFSettingsCataloguesInstaller.h"
 #include "underfloor/DMCatUFPlates.h"
 #include "underfloor/DMCatUFRadiators.h"
@@ -52,6 +53,7 @@ struct TTemplateCatalogueModules::TModules {
         Radiators.LoadRadiatorCatalogues(true, true);
         // The underfloor settings keep the project's constructions and plates, as at start-up.
         InstallUFSettingsCatalogues();
+        InstallSettingsCatalogues();
     }
     ~TModules() { SetUserCatalogueFolder(FSavedUser); }
     QTemporaryDir FNoUserCatalogues;
