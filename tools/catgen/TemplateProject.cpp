@@ -76,7 +76,12 @@ QString TemplateProjectFileName() { return QStringLiteral("Standard.zrg"); }
 
 void ApplyTemplateValues(const QString &sourceFolder, TDM_Dat &root)
 {
-    const TCatalogueSource values = TCatalogueSource::FromFile(QDir(sourceFolder).filePath(QStringLiteral("Standard.tsv")));
+    ApplyProjectValues(QDir(sourceFolder).filePath(QStringLiteral("Standard.tsv")), root);
+}
+
+void ApplyProjectValues(const QString &fileName, TDM_Dat &root)
+{
+    const TCatalogueSource values = TCatalogueSource::FromFile(fileName);
     auto fault = [&values](qint32 row, const QString &what) {
         return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(values.Name()).arg(values.LineOf(row)).arg(what));
     };

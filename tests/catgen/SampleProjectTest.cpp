@@ -1,0 +1,212 @@
+#include "MessageCapture.h"
+#include "TestSupport.h"
+
+#include "CatalogueGenerator.h"
+#include "CatalogueSource.h"
+#include "SampleProject.h"
+#include "TemplateProject.h"
+
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CustomCat.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "project/DMDat.h"
+#include "project/ProjectHooks.h"
+#include "records/values/ErrorsWriter.h"
+#include "rooms/DatRoomZRG.h"
+#include "rooms/DatRoomsZRG.h"
+#include "rooms/RoomReceivers.h"
+
+#include <QDir>
+#include <QHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString SourceFolder() { return QStringLiteral(ZRG_CATALOGUE_SOURCES); }
+
+class SampleProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterCatalogueGeneratorClasses();
+        try {
+            GenerateShippedCatalogues(SourceFolder(), Folder.path());
+            WriteTemplateProject(SourceFolder(), Folder.path());
+            WriteSampleProject(SourceFolder(), Folder.path());
+        } catch (const ECatalogueSource &e) {
+            FAIL() << e.what();
+        }
+        FSavedHook = ProjectHooks().CatalogueDataFolder;
+        FSavedData = CatalogueDataFolder();
+        FSavedUser = UserCatalogueFolder();
+        ProjectHooks().CatalogueDataFolder = [this] { return Folder.path() + QLatin1Char('/'); };
+        SetCatalogueDataFolder(Folder.path());
+        SetUserCatalogueFolder(User.path());
+        Modules = std::make_unique<TTemplateCatalogueModules>();
+        Calculation = std::make_unique<TCalculationModules>();
+        Root = std::make_unique<TDM_Dat>();
+        Root->CreateParts(&Owner);
+        Root->RegisterParts();
+        Root->ResolveFieldGroups();
+    }
+    void TearDown() override
+    {
+        Root.reset();
+        Calculation.reset();
+        Modules.reset();
+        ProjectHooks().CatalogueDataFolder = FSavedHook;
+        SetCatalogueDataFolder(FSavedData);
+        SetUserCatalogueFolder(FSavedUser);
+    }
+    QString Sample() const { return QDir(Folder.path()).filePath(SampleProjectFileName()); }
+    bool Open(const QString &file)
+    {
+        Root->SetFileName(file);
+        return Root->LoadDocument(true);
+    }
+    static QList<TDatRoomZRG *> Rooms()
+    {
+        QList<TDatRoomZRG *> list;
+        TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG();
+        for (qint32 i = 0; rooms && i < rooms->Cat()->GetCount(); ++i)
+            if (auto *room = dynamic_cast<TDatRoomZRG *>(rooms->Cat()->GetCatItem(i)))
+                list << room;
+        return list;
+    }
+    // One line per room: the design results of the room and its receivers in use.
+    static QStringList Results()
+    {
+        auto number = [](double value) { return IsUndefinedReal(value) ? QStringLiteral("-") : QString::number(value, 'g', 12); };
+        QStringList lines;
+        for (TDatRoomZRG *room : Rooms()) {
+            QStringList line{room->GetDisplaySymbol(), number(room->GetR_QHLc())};
+            if (room->HasActiveRadiators())
+                for (qint32 r = 0; r < room->RadiatorLinkCount(); ++r) {
+                    const TDatRadItemZRG *radiator = room->Radiator(r);
+                    line << radiator->GetR_DisplaySymbol() << number(radiator->GetR_Qr()) << number(radiator->GetR_L())
+                         << QString::number(radiator->GetR_Nind()) << number(radiator->GetR_MPrim())
+                         << number(radiator->GetR_TsPrim()) << QString::number(radiator->GetR_DnIndexPrim());
+                }
+            if (room->HasActiveCoils())
+                for (qint32 c = 0; c < room->CoilLinkCount(); ++c) {
+                    const TDatUFRadItemZRG *coil = room->Coil(c);
+                    line << number(coil->GetR_Qr()) << number(coil->GetR_A()) << number(coil->GetR_T())
+                         << QString::number(coil->GetDnPrim()) << number(coil->GetR_TsPrim()) << number(coil->GetR_LCoilPipe());
+                }
+            lines << line.join(QLatin1Char(' '));
+        }
+        return lines;
+    }
+    QStringList Calculate()
+    {
+        TErrorsWriter writer;
+        {
+            const TErrorsWriterScope scope(&writer);
+            DM_DatRoomsZRG()->CheckAllItems();
+        }
+        QStringList messages;
+        for (qint32 i = 0; i < writer.Count(); ++i)
+            messages << writer.Item(i)->GetText();
+        DM_DatRoomsZRG()->CalculateProject();
+        return messages;
+    }
+
+    QTemporaryDir Folder;
+    QTemporaryDir Projects;
+    QTemporaryDir User;
+    QObject Owner;
+    TMessageCapture Boxes;
+    std::unique_ptr<TTemplateCatalogueModules> Modules;
+    std::unique_ptr<TCalculationModules> Calculation;
+    std::unique_ptr<TDM_Dat> Root;
+
+private:
+    std::function<QString()> FSavedHook;
+    QString FSavedData, FSavedUser;
+};
+
+} // namespace
+
+// The sample opens silently with its twelve rooms: six on the ground floor heated by coils, six
+// upstairs by radiators. It calculates without a diagnostic; saved and opened again it keeps its
+// entries, and calculated again it gives the same results to the last digit.
+TEST_F(SampleProjectTest, OpensCalculatesAndKeepsItsValues)
+{
+    ASSERT_TRUE(Open(Sample()));
+    ASSERT_EQ(Rooms().size(), 12);
+    int radiators = 0, coils = 0;
+    for (TDatRoomZRG *room : Rooms()) {
+        radiators += room->HasActiveRadiators() ? 1 : 0;
+        coils += room->HasActiveCoils() ? 1 : 0;
+    }
+    EXPECT_EQ(radiators, 6);
+    EXPECT_EQ(coils, 6);
+    EXPECT_EQ(Calculate(), QStringList());
+    const QStringList first = Results();
+
+    const QString copy = QDir(Projects.path()).filePath(QStringLiteral("Kopie.zrg"));
+    Root->SetFileName(copy);
+    ASSERT_TRUE(Root->SaveDocument());
+    ASSERT_TRUE(Open(copy));
+    ASSERT_EQ(Rooms().size(), 12);
+    EXPECT_EQ(Calculate(), QStringList());
+    EXPECT_EQ(Results(), first);
+    EXPECT_TRUE(Boxes.Requests.isEmpty()) << Boxes.LastText().toStdString();
+}
+
+// Values worked out by hand for representative rooms and runs.
+TEST_F(SampleProjectTest, DesignValuesFollowTheFormulas)
+{
+    ASSERT_TRUE(Open(Sample()));
+    ASSERT_EQ(Calculate(), QStringList());
+    QHash<QString, TDatRoomZRG *> rooms;
+    for (TDatRoomZRG *room : Rooms())
+        rooms.insert(room->GetDisplaySymbol(), room);
+
+    // Radiators: supply 80 °C and cooling 20 K from the template's radiator settings. A room heated
+    // by radiators alone gives its whole load to its radiator, so the primary mass flow is
+    // M = Q / (ΔT · 4186 J/(kg·K)):
+    //   Eltern 1050 W: 1050 / (20 · 4186) = 0.012541806 kg/s
+    //   Bad     760 W:  760 / 83720       = 0.009077879 kg/s
+    //   Flur    380 W:  380 / 83720       = 0.004538939 kg/s
+    struct TRadiatorCase {
+        const char *Room;
+        double Load, Flow;
+    };
+    for (const TRadiatorCase &c : {TRadiatorCase{"Eltern", 1050, 0.012541806}, TRadiatorCase{"Bad", 760, 0.009077879},
+                                   TRadiatorCase{"Flur", 380, 0.004538939}}) {
+        SCOPED_TRACE(c.Room);
+        TDatRoomZRG *room = rooms.value(QString::fromUtf8(c.Room));
+        ASSERT_NE(room, nullptr);
+        ASSERT_TRUE(room->HasActiveRadiators());
+        const TDatRadItemZRG *radiator = room->Radiator(0);
+        EXPECT_DOUBLE_EQ(room->GetR_QHLc(), c.Load);
+        EXPECT_NEAR(radiator->GetR_MPrim(), c.Flow, 1e-9);
+        EXPECT_DOUBLE_EQ(radiator->GetR_TsPrim(), 80);
+        // The template's model, its size covering the load, and a connection diameter chosen.
+        EXPECT_EQ(radiator->GetR_DisplaySymbol(), QStringLiteral("PK22-600"));
+        EXPECT_GE(radiator->GetR_Qr(), c.Load);
+        EXPECT_NE(radiator->GetR_DnIndexPrim(), TCustomDatDnInstItem::KNoDn);
+    }
+    // Coils: supply 45 °C from the template's underfloor settings, the construction's smallest pipe
+    // (16 mm), a spacing on the construction's grid 0.10, 0.15, ... 0.30 m, and the coil's area is
+    // the room's (no edge zone entered).
+    for (const char *name : {"Wohnen", "Essen", "WC"}) {
+        SCOPED_TRACE(name);
+        TDatRoomZRG *room = rooms.value(QString::fromUtf8(name));
+        ASSERT_NE(room, nullptr);
+        ASSERT_TRUE(room->HasActiveCoils());
+        const TDatUFRadItemZRG *coil = room->Coil(0);
+        EXPECT_DOUBLE_EQ(coil->GetR_TsPrim(), 45);
+        EXPECT_EQ(coil->GetDnPrim(), 16);
+        const double steps = (coil->GetR_T() - 0.10) / 0.05;
+        EXPECT_NEAR(steps, std::round(steps), 1e-9) << coil->GetR_T();
+        EXPECT_GE(coil->GetR_T(), 0.10 - 1e-9);
+        EXPECT_LE(coil->GetR_T(), 0.30 + 1e-9);
+        EXPECT_DOUBLE_EQ(coil->GetR_A(), room->GetR_A());
+    }
+}
