@@ -14,11 +14,17 @@
 #include "records/values/ErrorsWriter.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
+#include "results/GaebWriter.h"
+#include "results/PrnZRGResults.h"
+#include "results/Report.h"
+#include "results/ReportTemplate.h"
 #include "rooms/RoomReceivers.h"
 
 #include <QDir>
 #include <QHash>
+#include <QXmlStreamReader>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 #include <cmath>
@@ -209,4 +215,83 @@ TEST_F(SampleProjectTest, DesignValuesFollowTheFormulas)
         EXPECT_LE(coil->GetR_T(), 0.30 + 1e-9);
         EXPECT_DOUBLE_EQ(coil->GetR_A(), room->GetR_A());
     }
+}
+
+// The two printouts of the sample to PDF, read back as text, and its bill as a GAEB file: well
+// formed, its parts in the order of the format, every item with quantity, unit, unit price and
+// total in that order, and the shipped products named.
+TEST_F(SampleProjectTest, PrintsItsResultsAndBillAndExportsTheBill)
+{
+    if (FindTool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    ASSERT_TRUE(Open(Sample()));
+    ASSERT_EQ(Calculate(), QStringList());
+    const QString savedReports = ReportsFolder();
+    SetReportsFolder(Projects.path());
+    const auto restore = qScopeGuard([&savedReports] { SetReportsFolder(savedReports); });
+    for (const char *name : {"PrintoutZRGresults", "Rep_Materials"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/reports/%1.json").arg(QLatin1String(name)),
+                                QDir(Projects.path()).filePath(QStringLiteral("%1.json").arg(QLatin1String(name)))));
+    auto pdfText = [this](TReport &report, const char *name) {
+        const QString pdf = QDir(Projects.path()).filePath(QString::fromLatin1(name));
+        if (!report.PrepareReport() || !report.ExportToPDF(pdf))
+            return QString();
+        return RunTool(FindTool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+    };
+    QString missing;
+
+    TReport results;
+    TDM_PrnZRGResults *module = DM_PrnZRGResults();
+    ASSERT_NE(module, nullptr);
+    module->Report = &results;
+    ASSERT_TRUE(module->FillResultsPrintout());
+    module->MapOptions();
+    const QString resultsText = pdfText(results, "Ergebnisse.pdf");
+    EXPECT_TRUE(TextInOrder(resultsText, {QStringLiteral("Einfamilienhaus Beispiel"), QStringLiteral("Musterstadt"),
+                                          QStringLiteral("EG"), QStringLiteral("OG"), QStringLiteral("Wohnen"),
+                                          QStringLiteral("Flur"), QStringLiteral("FB-EG")},
+                            missing))
+        << missing.toStdString() << "\n" << resultsText.toStdString();
+
+    TReport bill;
+    Calculation->Prn.SetTablesFiltered();
+    ASSERT_TRUE(Calculation->Prn.LoadTemplate(bill, false));
+    const QString billText = pdfText(bill, "Material.pdf");
+    for (const char *product : {"PK22-600", "TV-D-15", "RLV-D-15", "PEX-16", "VS-UP"})
+        EXPECT_TRUE(billText.contains(QString::fromLatin1(product))) << product << "\n" << billText.toStdString();
+
+    TGaebWriter gaeb(Calculation->Prn);
+    const QByteArray document = gaeb.Document();
+    QXmlStreamReader xml(document);
+    QStringList top, item;
+    QStringList itemOrders;
+    int depth = 0, itemDepth = -1;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            ++depth;
+            const QString name = xml.name().toString();
+            if (depth == 2)
+                top << name;
+            if (name == QLatin1String("Item")) {
+                itemDepth = depth;
+                item.clear();
+            } else if (itemDepth > 0 && depth == itemDepth + 1) {
+                item << name;
+            }
+        } else if (xml.isEndElement()) {
+            if (depth == itemDepth) {
+                itemOrders << item.join(QLatin1Char(','));
+                itemDepth = -1;
+            }
+            --depth;
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(top, QStringList({"GAEBInfo", "PrjInfo", "Award"}));
+    ASSERT_FALSE(itemOrders.isEmpty());
+    for (const QString &order : itemOrders)
+        EXPECT_EQ(order, QStringLiteral("Qty,QU,UP,IT,Description"));
+    for (const char *product : {"PK22-600", "TV-D-15", "PEX-16"})
+        EXPECT_TRUE(document.contains(product)) << product;
 }
