@@ -338,7 +338,9 @@ TEST_F(SmallHouseTest, CalculatesOnTheShippedDataAndBillsTheShippedProducts)
         << cabinets.join(',').toStdString();
     // Valves and manifold bodies, rows of the building and of the upper storey's group: one
     // thermostatic valve and one lockshield per radiator (the rooms heated by coils install none),
-    // DN 15 for the radiators' flows, and the body of the template's manifold with four outlets.
+    // DN 15 for the radiators' flows, and on each storey a body of the template's manifold with
+    // four outlets (building row 2, each group's row 1), the coils' one billed although no valve
+    // shares its pipe.
     {
         const TReportMemTable *sizes = Prn.mdArmatura_RozmiaryElementow;
         std::map<QString, QStringList> quantities;
@@ -349,9 +351,9 @@ TEST_F(SmallHouseTest, CalculatesOnTheShippedDataAndBillsTheShippedProducts)
         }
         EXPECT_EQ(quantities[QStringLiteral("TV-D-15")], QStringList({"4", "4"}));
         EXPECT_EQ(quantities[QStringLiteral("RLV-D-15")], QStringList({"4", "4"}));
-        EXPECT_FALSE(quantities[QStringLiteral("VB-20-4")].isEmpty());
-        quantities.erase(QStringLiteral("VB-20-4"));
-        EXPECT_EQ(quantities.size(), 2u) << "no valves of other sizes: the coil rooms' radiators install none";
+        // A body for each storey's manifold: four radiators upstairs, four coils downstairs.
+        EXPECT_EQ(quantities[QStringLiteral("VB-20-4")], QStringList({"2", "1", "1"}));
+        EXPECT_EQ(quantities.size(), 3u) << "no valves of other sizes: the coil rooms' radiators install none";
     }
     // The connection pipes of the radiators and the coils' pipes.
     const QStringList pipes = Column(Prn.mdRury_RozmiaryElementow, "NR_KATALOGOWY");
