@@ -173,18 +173,31 @@ TEST_F(SampleProjectTest, DesignValuesFollowTheFormulas)
     for (TDatRoomZRG *room : Rooms())
         rooms.insert(room->GetDisplaySymbol(), room);
 
-    // Radiators: supply 80 °C and cooling 20 K from the template's radiator settings. A room heated
-    // by radiators alone gives its whole load to its radiator, so the primary mass flow is
-    // M = Q / (ΔT · 4186 J/(kg·K)):
-    //   Eltern 1050 W: 1050 / (20 · 4186) = 0.012541806 kg/s
-    //   Bad     760 W:  760 / 83720       = 0.009077879 kg/s
-    //   Flur    380 W:  380 / 83720       = 0.004538939 kg/s
+    // Radiators: supply Ts 80 °C and cooling 20 K from the template's radiator settings, room
+    // temperature ti 20 °C. A room heated by radiators alone gives its whole load Q to its radiator,
+    // so the primary mass flow is G = Q / (20 K · 4186 J/(kg·K)).
+    // The model PK22-600 gives 1860 W per metre at 75/65/20 °C with n = 1.33 (m = n - 1 = 0.33),
+    // a local output proportional to (t - ti)^n. Calibrated at 75/65/20 (X = 45/55):
+    //   C1 = 1860 / [m·(1 - X)·55^n / (X^-m - 1)] = 10.28339 W/K^n per metre.
+    // With the flow fixed, the output of length L is the exponent law integrated along the water:
+    //   Q(L) = c·G·Δ·(1 - (1 + m·x)^(-1/m)),  x = C1·L·Δ^m / (c·G·β),  Δ = Ts - ti = 60 K,
+    // β = 1.15 (the settings' thermostatic-valve surcharge of 15 %). The chosen length is the
+    // shortest catalogue length (0.4, 0.5, ... m) whose output covers Q:
+    //   Eltern 1050 W: G = 0.012541806; Q(0.6) = 976.3 < 1050, Q(0.7) = 1098.1
+    //   Kind 1  880 W: G = 0.010511228; Q(0.5) = 814.7 <  880, Q(0.6) =  935.8
+    //   Bad     760 W: G = 0.009077879; Q(0.4) = 662.5 <  760, Q(0.5) =  787.0
+    //   Flur    380 W: G = 0.004538939; Q(0.4) = 545.8 (the shortest length)
     struct TRadiatorCase {
         const char *Room;
-        double Load, Flow;
+        double Load, Flow, Length, Output;
     };
-    for (const TRadiatorCase &c : {TRadiatorCase{"Eltern", 1050, 0.012541806}, TRadiatorCase{"Bad", 760, 0.009077879},
-                                   TRadiatorCase{"Flur", 380, 0.004538939}}) {
+    const TRadiatorCase radiatorCases[] = {
+        {"Eltern", 1050, 0.012541806, 0.7, 1098.1},
+        {"Kind 1", 880, 0.010511228, 0.6, 935.8},
+        {"Bad", 760, 0.009077879, 0.5, 787.0},
+        {"Flur", 380, 0.004538939, 0.4, 545.8},
+    };
+    for (const TRadiatorCase &c : radiatorCases) {
         SCOPED_TRACE(c.Room);
         TDatRoomZRG *room = rooms.value(QString::fromUtf8(c.Room));
         ASSERT_NE(room, nullptr);
@@ -193,9 +206,10 @@ TEST_F(SampleProjectTest, DesignValuesFollowTheFormulas)
         EXPECT_DOUBLE_EQ(room->GetR_QHLc(), c.Load);
         EXPECT_NEAR(radiator->GetR_MPrim(), c.Flow, 1e-9);
         EXPECT_DOUBLE_EQ(radiator->GetR_TsPrim(), 80);
-        // The template's model, its size covering the load, and a connection diameter chosen.
         EXPECT_EQ(radiator->GetR_DisplaySymbol(), QStringLiteral("PK22-600"));
-        EXPECT_GE(radiator->GetR_Qr(), c.Load);
+        EXPECT_NEAR(radiator->GetR_L(), c.Length, 1e-9);
+        EXPECT_NEAR(radiator->GetR_Qr(), c.Output, 0.6);
+        // A connection diameter is chosen for the flow.
         EXPECT_NE(radiator->GetR_DnIndexPrim(), TCustomDatDnInstItem::KNoDn);
     }
     // Coils: supply 45 °C from the template's underfloor settings, the construction's smallest pipe
