@@ -137,28 +137,42 @@ private:
 
 } // namespace
 
-// The sample opens silently with its twelve rooms: six on the ground floor heated by coils, six
-// upstairs by radiators. It calculates without a diagnostic; saved and opened again it keeps its
-// entries, and calculated again it gives the same results to the last digit.
+// The sample opens silently with its thirteen rooms: seven on the ground floor heated by coils, six
+// upstairs by radiators. It calculates without a diagnostic; its results check finds no fault of
+// the design (no entry above level 6: only notes of radiators larger than needed, the catalogue's
+// size steps); saved and opened again it keeps its entries, and calculated again it gives the
+// same results to the last digit.
 TEST_F(SampleProjectTest, OpensCalculatesAndKeepsItsValues)
 {
     ASSERT_TRUE(Open(Sample()));
-    ASSERT_EQ(Rooms().size(), 12);
+    ASSERT_EQ(Rooms().size(), 13);
     int radiators = 0, coils = 0;
     for (TDatRoomZRG *room : Rooms()) {
         radiators += room->HasActiveRadiators() ? 1 : 0;
         coils += room->HasActiveCoils() ? 1 : 0;
     }
     EXPECT_EQ(radiators, 6);
-    EXPECT_EQ(coils, 6);
+    EXPECT_EQ(coils, 7);
     EXPECT_EQ(Calculate(), QStringList());
+    {
+        TErrorsWriter writer;
+        {
+            const TErrorsWriterScope scope(&writer);
+            DM_DatRoomsZRG()->CheckAllItemsWithResults();
+        }
+        QStringList faults;
+        for (qint32 i = 0; i < writer.Count(); ++i)
+            if (writer.Item(i)->GetLevel() > 6)
+                faults << writer.Item(i)->GetText();
+        EXPECT_EQ(faults, QStringList());
+    }
     const QStringList first = Results();
 
     const QString copy = QDir(Projects.path()).filePath(QStringLiteral("Kopie.zrg"));
     Root->SetFileName(copy);
     ASSERT_TRUE(Root->SaveDocument());
     ASSERT_TRUE(Open(copy));
-    ASSERT_EQ(Rooms().size(), 12);
+    ASSERT_EQ(Rooms().size(), 13);
     EXPECT_EQ(Calculate(), QStringList());
     EXPECT_EQ(Results(), first);
     EXPECT_TRUE(Boxes.Requests.isEmpty()) << Boxes.LastText().toStdString();

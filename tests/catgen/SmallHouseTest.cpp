@@ -67,7 +67,7 @@ struct TRoomRow {
     double Load;
 };
 constexpr TRoomRow KRooms[] = {
-    {"EG", "Wohnen", 28.0, 1650}, {"EG", "Kochen", 12.5, 720}, {"EG", "Bad EG", 6.0, 480}, {"EG", "Flur", 9.0, 380},
+    {"EG", "Wohnen", 20.0, 1150}, {"EG", "Kochen", 12.5, 720}, {"EG", "Bad EG", 6.0, 480}, {"EG", "Flur", 9.0, 380},
     {"OG", "Eltern", 16.0, 1050}, {"OG", "Kind 1", 12.0, 860}, {"OG", "Kind 2", 11.0, 800}, {"OG", "Bad OG", 8.0, 620},
 };
 
@@ -127,8 +127,8 @@ protected:
         SetUserCatalogueFolder(FSavedUser);
     }
 
-    // The project's floor construction on the shipped neutral system: PE-X pipes, 45 mm of cement
-    // screed above them and 30 mm of EPS below, spacings 0.10-0.30 m.
+    // The project's floor construction on the shipped neutral system: PE-X pipes, 65 mm of cement
+    // screed (49 mm above the pipes) and 50 mm of EPS below (R 1.43 m²K/W), spacings 0.10-0.30 m.
     void AddFloorConstruction()
     {
         auto item = std::make_unique<TCatUFRadiatorItem>();
@@ -144,11 +144,11 @@ protected:
         system.SetD_ENRadiatorType(0);
         system.SetD_FloorCovering(1);
         system.SetD_ScreedDisplaySymbol(QStringLiteral("ZE"));
-        system.SetD_ForScreedD(QStringLiteral("0.045"));
-        system.SetD_ScreedD(0.045);
+        system.SetD_ForScreedD(QStringLiteral("0.065"));
+        system.SetD_ScreedD(0.065);
         system.SetD_InsulationDisplaySymbol(QStringLiteral("EPS-035"));
-        system.SetD_ForInsulationD(QStringLiteral("0.03"));
-        system.SetD_InsulationD(0.03);
+        system.SetD_ForInsulationD(QStringLiteral("0.05"));
+        system.SetD_InsulationD(0.05);
         DM_CatUFRadiators()->Cat()->AddItem(item.release(), false);
     }
 
@@ -270,6 +270,20 @@ TEST_F(SmallHouseTest, CalculatesOnTheShippedDataAndBillsTheShippedProducts)
     ASSERT_EQ(HouseRooms().size(), qsizetype(std::size(KRooms)));
     EXPECT_EQ(Calculate(), QStringList()) << Messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Messages, QStringList()) << "not even a warning";
+    // The results check finds no fault of the design: nothing above level 6 (notes of receivers
+    // larger than needed).
+    {
+        TErrorsWriter writer;
+        {
+            const TErrorsWriterScope scope(&writer);
+            DM_DatRoomsZRG()->CheckAllItemsWithResults();
+        }
+        QStringList faults;
+        for (qint32 i = 0; i < writer.Count(); ++i)
+            if (writer.Item(i)->GetLevel() > 6)
+                faults << writer.Item(i)->GetText();
+        EXPECT_EQ(faults, QStringList());
+    }
 
     std::set<QString> radiatorModels;
     for (TDatRoomZRG *room : HouseRooms()) {
