@@ -323,3 +323,25 @@ TEST_F(SampleProjectTest, PrintsItsResultsAndBillAndExportsTheBill)
     for (const char *product : {"PK22-600", "TV-D-15", "PEX-16"})
         EXPECT_TRUE(document.contains(product)) << product;
 }
+
+// The sources write the same sample again, byte for byte (as the build does, with no other project
+// alive).
+TEST(SampleProjectSources, WriteTheSameSampleAgain)
+{
+    RegisterCatalogueGeneratorClasses();
+    QByteArray bytes[2];
+    for (QByteArray &written : bytes) {
+        QTemporaryDir folder;
+        try {
+            GenerateShippedCatalogues(SourceFolder(), folder.path());
+            WriteSampleProject(SourceFolder(), folder.path());
+        } catch (const ECatalogueSource &e) {
+            FAIL() << e.what();
+        }
+        QFile file(QDir(folder.path()).filePath(SampleProjectFileName()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        written = file.readAll();
+    }
+    EXPECT_FALSE(bytes[0].isEmpty());
+    EXPECT_EQ(bytes[0], bytes[1]);
+}
