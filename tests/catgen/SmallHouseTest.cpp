@@ -33,6 +33,7 @@
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
+#include "rooms/SettingsCatalogueSeam.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatAutomationSystems.h"
 #include "underfloor/DMCatAutomationSystemsElements.h"
@@ -381,4 +382,31 @@ TEST_F(SmallHouseTest, CalculatesOnTheShippedDataAndBillsTheShippedProducts)
     for (const QString &price : Column(Prn.mdAutomatyka_RozmiaryElementow, "CENA_ZA_JEDNOSTKE"))
         EXPECT_GT(price.toDouble(), 0) << control.join(',').toStdString();
     EXPECT_TRUE(Boxes.Requests.isEmpty()) << Boxes.LastText().toStdString();
+}
+
+// The settings catalogues the program installs find the shipped items by symbol in their own
+// catalogue, and nothing of another kind.
+TEST_F(SmallHouseTest, SettingsCataloguesFindTheShippedItems)
+{
+    TSettingsCatalogues *catalogues = SettingsCatalogues();
+    ASSERT_NE(catalogues, nullptr);
+    struct TCase {
+        const char *Symbol;
+        TCatItem *(TSettingsCatalogues::*Find)(const QString &);
+        bool Found;
+    };
+    const TCase cases[] = {
+        {"PEX", &TSettingsCatalogues::FindPipe, true},     {"TV-D", &TSettingsCatalogues::FindPipe, false},
+        {"VT", &TSettingsCatalogues::FindValve, true},     {"TV-D", &TSettingsCatalogues::FindValve, true},
+        {"PEX", &TSettingsCatalogues::FindValve, false},   {"VS-UP", &TSettingsCatalogues::FindManifoldCabinet, true},
+        {"EST", &TSettingsCatalogues::FindManifoldCabinet, false}, {"VT", &TSettingsCatalogues::FindManifoldCabinet, false},
+    };
+    for (const TCase &c : cases) {
+        TCatItem *item = (catalogues->*c.Find)(QString::fromLatin1(c.Symbol));
+        EXPECT_EQ(item != nullptr, c.Found) << c.Symbol;
+        if (item)
+            EXPECT_EQ(item->GetSymbol(), QString::fromLatin1(c.Symbol));
+    }
+    EXPECT_TRUE(catalogues->HasVisibleManifoldCabinet(ShippedProducer()));
+    EXPECT_FALSE(catalogues->HasVisibleManifoldCabinet(QStringLiteral("Nirgends")));
 }
