@@ -558,8 +558,10 @@ void TDatRoomGroup::CollectRadiatorConnections(TConnectionSizing &sizing)
                                     : QString();
     QList<TDatRadItemZRG *> radiators;
     QList<TDatRoomZRG *> owners;
+    // Only rooms heated by radiators: the radiator links of a room heated otherwise are not designed,
+    // so their valves and connections are not installed.
     for (TDatRoomZRG *room : GetRooms())
-        for (qint32 i = 0; i < room->RadiatorLinkCount(); ++i)
+        for (qint32 i = 0; room->HasActiveRadiators() && i < room->RadiatorLinkCount(); ++i)
             if (TDatRadItemZRG *radiator = room->Radiator(i); radiator && radiator->GetNeedSelection()) {
                 radiators.append(radiator);
                 owners.append(room);

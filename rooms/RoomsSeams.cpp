@@ -25,5 +25,5 @@ void ListRoomsSeams(TSeamList &list)
     list.Add("ConnectionSizing", "Sizing", ConnectionSizing() != nullptr);
     ZRG_SEAM(list, ProjectResults, Clear);
     ZRG_SEAM(list, ProjectResults, Collect);
-    list.AddPending("SettingsCatalogues", "Catalogues", SettingsCatalogues() != nullptr, "pipe and valve modules");
+    list.Add("SettingsCatalogues", "Catalogues", SettingsCatalogues() != nullptr);
 }

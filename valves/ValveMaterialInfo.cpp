@@ -1,4 +1,5 @@
 #include "valves/ValveMaterialInfo.h"
+#include "valves/DataFittItems.h"
 
 QString TValveMaterialInfo::PipeSymbol() const
 {
@@ -6,5 +7,9 @@ QString TValveMaterialInfo::PipeSymbol() const
     if (!own.isEmpty())
         return own;
     const TProjectPipe *pipe = Item.GetValvePipe();
-    return pipe ? pipe->PipeDisplaySymbol() : QString();
+    if (pipe)
+        return pipe->PipeDisplaySymbol();
+    // A fitting of a take-off (a manifold body, a joint) sits on no run: the pipe it was listed with.
+    const auto *fitting = dynamic_cast<const TDataFittItem *>(&Item);
+    return fitting ? fitting->GetMatPipeSymbol() : QString();
 }

@@ -14,8 +14,8 @@ struct TValveMaterialInfo {
     qint32 NominalSize() const { return Item.GetNominalSize(); }
     // Pieces the item stands for (at least 1 is not enforced: an undefined count adds nothing).
     qint32 Quantity() const { return Item.GetCount(); }
-    // The item's own pipe display symbol, else that of the catalogue pipe of the run it sits on;
-    // empty when it sits on none.
+    // The item's own pipe display symbol, else that of the catalogue pipe of the run it sits on,
+    // else (a fitting of a take-off) the pipe it was listed with; empty when none.
     QString PipeSymbol() const;
 
     const TCustomDatDztItem &Item;

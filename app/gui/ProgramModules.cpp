@@ -1,6 +1,7 @@
 #include "app/gui/ProgramModules.h"
 
 #include "app/DiagnosticsShell.h"
+#include "app/SettingsCataloguesInstaller.h"
 #include "app/UFSettingsCataloguesInstaller.h"
 #include "catalogue/CatDocItems.h"
 #include "catalogue/CatDocModule.h"
@@ -146,6 +147,8 @@ const QList<TModuleMaker> &Makers()
                  new TDM_CatUFRadiators(owner);
              // The underfloor settings reach the constructions, plates and their project parts.
              InstallUFSettingsCatalogues();
+             // The radiator settings and room groups reach pipes, valves, manifolds and cabinets.
+             InstallSettingsCatalogues();
          }},
         {"TDM_DocItem", [](QObject *) { DM_DocItem(); }},
         {"TDM_CatDoc", [](QObject *owner) {

@@ -1100,19 +1100,35 @@ TEST(CatalogueSourceTest, RepeatedSymbolIsRefused)
 }
 
 // A valve source that would give a wrong item is refused with its line: an unknown kind or DN, a
-// kv given twice or not at all, presets whose kv does not fall, a DN without presets.
+// kv given twice or not at all, presets whose kv does not fall, a DN without presets, a manifold
+// whose bars are not a manifold body listed before it, a body without rows, with a row repeated,
+// an outlet count out of range or a row without order number or price.
 TEST(CatalogueSourceTest, FaultyValveSourcesAreRefused)
 {
     RegisterCatalogueGeneratorClasses();
     const QByteArray items = "Symbol\tArt\tTyp\tDescription\nA\tKv\t5\tHahn\nB\tVoreinstellung\t117\tVentil\n";
     const QByteArray sizes = "Item\tDN\tCatSymbol\tZeta\tKv\nA\t15\tA-15\t0.2\t\nB\t15\tB-15\t\t\n";
     const QByteArray presets = "Item\tDN\tSymbol\tKv\nB\t15\tN\t0.6\nB\t15\t1\t0.05\n";
+    const QByteArray noBodies = "Item\tDN1\tDN2\tN\tCatSymbol\tItemPrice\n";
+    const QByteArray manifold = "Symbol\tArt\tTyp\tDescription\tMatSetSymbol\nK\tVerteilerbalken\t0\tBalken\t\n"
+                                "M\tVerteiler\t31\tVerteiler\tK\n";
+    const QByteArray manifoldSizes = "Item\tDN\tCatSymbol\tZeta\tKv\tD_Nmin\tD_Nmax\nM\t20\tM-20\t1.5\t\t2\t12\n";
+    const QByteArray bodies = "Item\tDN1\tDN2\tN\tCatSymbol\tItemPrice\nK\t20\t15\t2\tK-2\t60\nK\t20\t15\t3\tK-3\t70\n";
     struct TCase {
         QByteArray Items, Sizes, Presets;
         const char *Message;
+        QByteArray Bodies = "Item\tDN1\tDN2\tN\tCatSymbol\tItemPrice\n";
     };
     const TCase cases[] = {
         {items, sizes, presets, ""},
+        {manifold, manifoldSizes, presets, "", bodies},
+        {"Symbol\tArt\tTyp\tDescription\tMatSetSymbol\nM\tVerteiler\t31\tVerteiler\tK\nK\tVerteilerbalken\t0\tBalken\t\n",
+         manifoldSizes, presets, "Armatura.tsv:2: \"K\" is no manifold body listed before the item", bodies},
+        {manifold, manifoldSizes, presets, "Armatura.tsv:2: the manifold body has no rows", noBodies},
+        {manifold, manifoldSizes, presets, "Armatura_Verteilerbalken.tsv:3: row repeated", noBodies + "K\t20\t15\t2\tK-2\t60\nK\t20\t15\t2\tK-2\t60\n"},
+        {manifold, manifoldSizes, presets, "Armatura_Verteilerbalken.tsv:2: the number of outlets", noBodies + "K\t20\t15\t1\tK-1\t60\n"},
+        {manifold, manifoldSizes, presets, "Armatura_Verteilerbalken.tsv:2: no nominal diameter", noBodies + "K\t17\t15\t2\tK-2\t60\n"},
+        {manifold, manifoldSizes, presets, "Armatura_Verteilerbalken.tsv:2: a body row needs", noBodies + "K\t20\t15\t2\tK-2\t\n"},
         {"Symbol\tArt\tTyp\tDescription\nA\tKlappe\t5\tHahn\n", sizes, presets, "Armatura.tsv:2: unknown kind \"Klappe\""},
         {items, "Item\tDN\tCatSymbol\tZeta\tKv\nA\t17\tA-17\t0.2\t\n", presets, "Armatura_DN.tsv:2: no nominal diameter DN 17"},
         {items, "Item\tDN\tCatSymbol\tZeta\tKv\nA\t15\tA-15\t0.2\t3\n", presets, "Armatura_DN.tsv:2: give either"},
@@ -1124,7 +1140,8 @@ TEST(CatalogueSourceTest, FaultyValveSourcesAreRefused)
         SCOPED_TRACE(c.Message);
         QTemporaryDir folder;
         for (const auto &[name, text] : {std::pair{"Armatura.tsv", c.Items}, std::pair{"Armatura_DN.tsv", c.Sizes},
-                                         std::pair{"Armatura_Voreinstellung.tsv", c.Presets}}) {
+                                         std::pair{"Armatura_Voreinstellung.tsv", c.Presets},
+                                         std::pair{"Armatura_Verteilerbalken.tsv", c.Bodies}}) {
             QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(text);

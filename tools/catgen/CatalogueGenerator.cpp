@@ -39,6 +39,7 @@
 #include "valves/CatDztModule.h"
 #include "valves/CatDztRKvItem.h"
 #include "valves/CatConnItems.h"
+#include "valves/CatFittGroups.h"
 #include "valves/CatFittItems.h"
 #include "valves/CatFittModule.h"
 #include "valves/DztRows.h"
@@ -350,16 +351,58 @@ void FillPipes(TCat &cat, const QString &folder)
 // Valves and manifolds: one item per row of the item table, of the class its kind ("Art") names; each
 // DN row sits at the position of its nominal diameter. A kv row takes its kv as given or from its
 // loss coefficient at the nominal bore; a preset row takes its presets, most open first.
+// A manifold body (a pair of bars) with one row per bar DN, outlet DN and number of outlets.
+std::unique_ptr<TCatItem> ManifoldBody(const TCatalogueSource &items, qint32 i, const TCatalogueSource &rows)
+{
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    auto item = std::make_unique<TCatFittManifoldItem>();
+    items.Apply(i, *item, {QStringLiteral("Art"), QStringLiteral("Typ")});
+    item->SetTyp(items.Integer(i, QStringLiteral("Typ")));
+    for (qint32 r = 0; r < rows.RowCount(); ++r) {
+        if (rows.Cell(r, QStringLiteral("Item")) != item->GetSymbol())
+            continue;
+        const quint8 dn1 = IndexOfNominalDn(rows.Integer(r, QStringLiteral("DN1")));
+        const quint8 dn2 = IndexOfNominalDn(rows.Integer(r, QStringLiteral("DN2")));
+        const qint32 n = rows.Integer(r, QStringLiteral("N"));
+        if (dn1 == 255 || dn2 == 255)
+            throw fault(rows, r, QStringLiteral("no nominal diameter"));
+        if (n < 2 || n > 32)
+            throw fault(rows, r, QStringLiteral("the number of outlets must lie between 2 and 32"));
+        for (int k = 0; k < item->GetDnCount(); ++k)
+            if (const TFittManifoldItem *other = item->GetManifoldRow(k);
+                other && other->GetDn1Index() == dn1 && other->GetDn2Index() == dn2 && other->GetN() == n)
+                throw fault(rows, r, QStringLiteral("row repeated"));
+        auto row = std::unique_ptr<TFittDn1Item>(item->NewRow());
+        rows.Apply(r, *row, {QStringLiteral("Item"), QStringLiteral("DN1"), QStringLiteral("DN2")});
+        row->SetDn1Index(dn1);
+        static_cast<TFittManifoldItem *>(row.get())->SetDn2Index(dn2);
+        if (row->GetCatSymbol().isEmpty() || !(row->GetItemPrice() > 0))
+            throw fault(rows, r, QStringLiteral("a body row needs an order number and a price"));
+        item->AddRow(row.release());
+    }
+    if (item->GetDnCount() == 0)
+        throw fault(items, i, QStringLiteral("the manifold body has no rows in %1").arg(rows.Name()));
+    item->Compact();
+    return item;
+}
+
 void FillValves(TCat &cat, const QString &folder)
 {
     const TCatalogueSource items = Source(folder, QStringLiteral("Armatura.tsv"));
     const TCatalogueSource sizes = Source(folder, QStringLiteral("Armatura_DN.tsv"));
     const TCatalogueSource presets = Source(folder, QStringLiteral("Armatura_Voreinstellung.tsv"));
+    const TCatalogueSource bodies = Source(folder, QStringLiteral("Armatura_Verteilerbalken.tsv"));
     auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
         return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
     };
     for (qint32 i = 0; i < items.RowCount(); ++i) {
         const QString kind = items.Cell(i, QStringLiteral("Art"));
+        if (kind == QLatin1String("Verteilerbalken")) {
+            AddItem(cat, ManifoldBody(items, i, bodies), items, i);
+            continue;
+        }
         std::unique_ptr<TCatDztDnItemsItem> item;
         if (kind == QLatin1String("Kv"))
             item = std::make_unique<TCatDztKvItem>();
@@ -413,6 +456,9 @@ void FillValves(TCat &cat, const QString &folder)
         if (item->GetDnCount() == 0)
             throw fault(items, i, QStringLiteral("the item has no nominal diameter in %1").arg(sizes.Name()));
         item->Compact();
+        const QString body = item->GetMatSetSymbol();
+        if (!body.isEmpty() && !dynamic_cast<TCatFittManifoldItem *>(cat.FindBySymbol(body, false)))
+            throw fault(items, i, QStringLiteral("\"%1\" is no manifold body listed before the item").arg(body));
         AddItem(cat, std::move(item), items, i);
     }
 }
@@ -777,7 +823,8 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
          {QStringLiteral("Rury.tsv"), QStringLiteral("Rury_Wymiary.tsv"), QStringLiteral("Rury_Armatura.tsv")},
          &PipeCatalogueVerInfo, FillPipes},
         {QStringLiteral("Armatura.dzt"),
-         {QStringLiteral("Armatura.tsv"), QStringLiteral("Armatura_DN.tsv"), QStringLiteral("Armatura_Voreinstellung.tsv")},
+         {QStringLiteral("Armatura.tsv"), QStringLiteral("Armatura_DN.tsv"), QStringLiteral("Armatura_Voreinstellung.tsv"),
+          QStringLiteral("Armatura_Verteilerbalken.tsv")},
          &ValveCatalogueVerInfo, FillValves},
         {QStringLiteral("Ksztaltki.fit"), {QStringLiteral("Ksztaltki.tsv"), QStringLiteral("Ksztaltki_DN.tsv")},
          &FittingCatalogueVerInfo, FillFittings},
@@ -833,6 +880,14 @@ void GenerateShippedCatalogues(const QString &sourceFolder, const QString &targe
         // A fresh file: storing over an old one would leave its backup beside it.
         QFile::remove(file);
         if (!cat.StoreToFile(file, &shipped.Info(), true))
+            throw ECatalogueSource(QStringLiteral("%1: cannot be written").arg(file));
+        // Written once more as the program writes it after reading it: a collection filled row by
+        // row keeps spare room that a read one does not.
+        TCat reread;
+        if (!reread.LoadFromFile(file, &shipped.Info(), false, true))
+            throw ECatalogueSource(QStringLiteral("%1: cannot be read back").arg(file));
+        QFile::remove(file);
+        if (!reread.StoreToFile(file, &shipped.Info(), true))
             throw ECatalogueSource(QStringLiteral("%1: cannot be written").arg(file));
         for (const QString &leftover : QDir(targetFolder).entryList({shipped.FileName + QStringLiteral(".*")}, QDir::Files))
             QFile::remove(QDir(targetFolder).filePath(leftover));

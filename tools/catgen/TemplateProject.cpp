@@ -8,6 +8,7 @@
 #include "rooms/CatRadiatorsModule.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatFittModule.h"
+#include "app/SettingsCataloguesInstaller.h"
 #include "app/UFSettingsCataloguesInstaller.h"
 #include "underfloor/DMCatUFPlates.h"
 #include "underfloor/DMCatUFRadiators.h"
@@ -52,6 +53,7 @@ struct TTemplateCatalogueModules::TModules {
         Radiators.LoadRadiatorCatalogues(true, true);
         // The underfloor settings keep the project's constructions and plates, as at start-up.
         InstallUFSettingsCatalogues();
+        InstallSettingsCatalogues();
     }
     ~TModules() { SetUserCatalogueFolder(FSavedUser); }
     QTemporaryDir FNoUserCatalogues;
@@ -74,7 +76,12 @@ QString TemplateProjectFileName() { return QStringLiteral("Standard.zrg"); }
 
 void ApplyTemplateValues(const QString &sourceFolder, TDM_Dat &root)
 {
-    const TCatalogueSource values = TCatalogueSource::FromFile(QDir(sourceFolder).filePath(QStringLiteral("Standard.tsv")));
+    ApplyProjectValues(QDir(sourceFolder).filePath(QStringLiteral("Standard.tsv")), root);
+}
+
+void ApplyProjectValues(const QString &fileName, TDM_Dat &root)
+{
+    const TCatalogueSource values = TCatalogueSource::FromFile(fileName);
     auto fault = [&values](qint32 row, const QString &what) {
         return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(values.Name()).arg(values.LineOf(row)).arg(what));
     };

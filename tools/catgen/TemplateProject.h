@@ -31,6 +31,8 @@ QString TemplateProjectFileName();
 // ECatalogueSource for an unknown module or field, a read-only field or a value the field does not
 // keep.
 void ApplyTemplateValues(const QString &sourceFolder, TDM_Dat &root);
+// The same for a table of such rows in a file of its own.
+void ApplyProjectValues(const QString &fileName, TDM_Dat &root);
 
 // Writes the template into the target folder with a project of its own (the project layers'
 // classes registered) and the catalogue modules above, which read the catalogues already written

@@ -1,6 +1,7 @@
 // Writes the shipped catalogues: catgen <source folder> <catalogue data folder>.
 #include "CatalogueGenerator.h"
 #include "CatalogueSource.h"
+#include "SampleProject.h"
 #include "TemplateProject.h"
 
 #include "graph/GraphRegistration.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
         RegisterCatalogueGeneratorClasses();
         GenerateShippedCatalogues(args[1], args[2]);
         WriteTemplateProject(args[1], args[2]);
+        WriteSampleProject(args[1], args[2]);
         // The editor's system blocks and colours are drawn by the program itself.
         RegisterGraphClasses();
         if (!WriteSystemCatalogues(args[2]))
