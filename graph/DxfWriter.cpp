@@ -26,6 +26,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -123,6 +124,23 @@ public:
             FBrush = state.brush();
         if (flags & DirtyTransform)
             FTransform = state.transform();
+        // Clips arrive in the coordinates of the transform in force; kept in device coordinates.
+        if (flags & DirtyClipPath)
+            SetClip(FTransform.map(state.clipPath()), state.clipOperation());
+        if (flags & DirtyClipRegion) {
+            QPainterPath path;
+            path.addRegion(state.clipRegion());
+            SetClip(FTransform.map(path), state.clipOperation());
+        }
+        if (flags & DirtyClipEnabled)
+            FClipOn = state.isClipEnabled() && FHasClip;
+    }
+
+    // Clears the clip between objects.
+    void ResetClip()
+    {
+        FHasClip = FClipOn = false;
+        FClip = QPainterPath();
     }
 
     void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
@@ -149,9 +167,11 @@ public:
             const QPointF a = FTransform.map(lines[i].p1()), b = FTransform.map(lines[i].p2());
             if (a == b)
                 continue;
-            Begin("LINE", Layer);
-            Target->Point(10, Flip(a));
-            Target->Point(11, Flip(b));
+            for (const QLineF &piece : Clipped(QLineF(a, b))) {
+                Begin("LINE", Layer);
+                Target->Point(10, Flip(piece.p1()));
+                Target->Point(11, Flip(piece.p2()));
+            }
         }
     }
 
@@ -239,6 +259,48 @@ public:
 private:
     double Scale() const { return std::sqrt(std::abs(FTransform.determinant())); }
 
+    void SetClip(const QPainterPath &path, Qt::ClipOperation operation)
+    {
+        if (operation == Qt::NoClip) {
+            FHasClip = FClipOn = false;
+            return;
+        }
+        FClip = operation == Qt::IntersectClip && FHasClip ? FClip.intersected(path) : path;
+        FHasClip = FClipOn = true;
+    }
+
+    // The parts of a segment inside the clip.
+    std::vector<QLineF> Clipped(const QLineF &line) const
+    {
+        if (!FClipOn)
+            return {line};
+        std::vector<double> cuts{0.0, 1.0};
+        for (const QPolygonF &ring : FClip.toSubpathPolygons()) {
+            for (qsizetype i = 0; i + 1 < ring.size(); ++i) {
+                QPointF at;
+                if (line.intersects(QLineF(ring[i], ring[i + 1]), &at) != QLineF::BoundedIntersection)
+                    continue;
+                const QPointF d = line.p2() - line.p1();
+                const double length2 = d.x() * d.x() + d.y() * d.y();
+                cuts.push_back(QPointF::dotProduct(at - line.p1(), d) / length2);
+            }
+        }
+        std::sort(cuts.begin(), cuts.end());
+        std::vector<QLineF> pieces;
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+            if (cuts[i + 1] - cuts[i] < 1e-9)
+                continue;
+            if (!FClip.contains(line.pointAt((cuts[i] + cuts[i + 1]) / 2)))
+                continue;
+            const QPointF from = line.pointAt(cuts[i]), to = line.pointAt(cuts[i + 1]);
+            if (!pieces.empty() && pieces.back().p2() == from)
+                pieces.back().setP2(to);
+            else
+                pieces.emplace_back(from, to);
+        }
+        return pieces;
+    }
+
     void Begin(const char *kind, const QString &layer)
     {
         Target->Put(0, kind);
@@ -255,6 +317,41 @@ private:
     }
 
     void Poly(QPolygonF polygon, bool closed)
+    {
+        if (FClipOn) {
+            QPainterPath inside;
+            inside.addPolygon(polygon);
+            if (closed)
+                inside.closeSubpath();
+            if (!FClip.contains(inside.boundingRect())) {
+                if (closed) {
+                    for (const QPolygonF &part : inside.intersected(FClip).toSubpathPolygons())
+                        PolyUnclipped(part, true);
+                } else {
+                    for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
+                        const QLineF segment(polygon[i], polygon[i + 1]);
+                        drawLinesMapped(segment);
+                    }
+                }
+                return;
+            }
+        }
+        PolyUnclipped(polygon, closed);
+    }
+
+    // A segment already in device coordinates.
+    void drawLinesMapped(const QLineF &segment)
+    {
+        if (FPen.style() == Qt::NoPen || segment.p1() == segment.p2())
+            return;
+        for (const QLineF &piece : Clipped(segment)) {
+            Begin("LINE", Layer);
+            Target->Point(10, Flip(piece.p1()));
+            Target->Point(11, Flip(piece.p2()));
+        }
+    }
+
+    void PolyUnclipped(QPolygonF polygon, bool closed)
     {
         // Repeated points are dropped; a closed ring does not repeat its first point.
         QPolygonF points;
@@ -296,6 +393,8 @@ private:
     QPen FPen;
     QBrush FBrush;
     QTransform FTransform;
+    QPainterPath FClip;
+    bool FHasClip = false, FClipOn = false;
 };
 
 class TDxfDevice : public QPaintDevice {
@@ -460,6 +559,8 @@ private:
             FEngine().FillLayer = object->GetFilled() ? fillName : QString();
             const auto *text = dynamic_cast<const TTextObject *>(object);
             FEngine().TextAlign = text ? text->GetAlign() : 1;
+            device.Painter().setClipping(false);
+            FEngine().ResetClip();
             const quint8 state = quint8(object->GetState());
             object->StoreState(TGraphObject::stNormal);
             try {
@@ -484,6 +585,8 @@ private:
         FEngine().Layer = QStringLiteral("0");
         FEngine().FillLayer.clear();
         FEngine().TextAlign = 1;
+        device.Painter().setClipping(false);
+        FEngine().ResetClip();
         entry.Draw(device, 0, 0, -1);
         FBlocks.Put(0, "BLOCK");
         FBlocks.Put(8, "0");
@@ -600,6 +703,9 @@ QString DxfName(const QString &name)
 
 qint32 NearestDwgColor(qint32 color)
 {
+    // Black takes colour 7, which CAD programs show in the contrast of their background.
+    if ((color & 0xFFFFFF) == 0)
+        return 7;
     const int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
     qint32 best = 7;
     qint64 bestDistance = std::numeric_limits<qint64>::max();

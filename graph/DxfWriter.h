@@ -32,5 +32,6 @@ bool SaveDrawingAsDxf(TVectPicture &picture, QString &fileName, const TDxfOption
 
 // Layer and block names as DXF accepts them: characters DXF refuses become "_"; empty gives "0".
 QString DxfName(const QString &name);
-// The DWG colour number 1..255 nearest to a 0x00BBGGRR colour.
+// The DWG colour number 1..255 nearest to a 0x00BBGGRR colour; black gives 7 (black or white by the
+// CAD program's background).
 qint32 NearestDwgColor(qint32 color);

@@ -22,6 +22,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -229,7 +231,7 @@ TEST_F(DxfWriterTest, TheDrawingReadsBackWithItsLayersEntitiesAndBlocks)
 
     // Layers: the pen colour's nearest DWG colour; the non-printable layer off.
     const QJsonObject layers = dxf[QStringLiteral("layers")].toObject();
-    EXPECT_EQ(layers[walls][QStringLiteral("color")].toInt(), NearestDwgColor(0));
+    EXPECT_EQ(layers[walls][QStringLiteral("color")].toInt(), 7);
     EXPECT_EQ(layers[QStringLiteral("Rohre")][QStringLiteral("color")].toInt(), 1);
     EXPECT_EQ(layers[QStringLiteral("Hilfe")][QStringLiteral("color")].toInt(), 3);
     EXPECT_FALSE(layers[walls][QStringLiteral("off")].toBool());
@@ -252,6 +254,22 @@ TEST_F(DxfWriterTest, TheDrawingReadsBackWithItsLayersEntitiesAndBlocks)
         EXPECT_NEAR(box[2].toDouble(), bounds.right(), 1.5);
         EXPECT_NEAR(box[1].toDouble(), -bounds.bottom(), 1.5);
         EXPECT_NEAR(box[3].toDouble(), -bounds.top(), 1.5);
+    }
+    // For looking at: the file beside the drawing as it paints.
+    const QString shots = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        QFile::remove(QDir(shots).filePath(QStringLiteral("dxf-fixture.dxf")));
+        QFile::copy(Dir.filePath(QStringLiteral("plan.dxf")), QDir(shots).filePath(QStringLiteral("dxf-fixture.dxf")));
+        const QRect extents = Picture.ExportExtents(false);
+        const double k = 700.0 / std::max(extents.width(), extents.height());
+        QImage image(int(extents.width() * k) + 20, int(extents.height() * k) + 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(10, 10);
+        painter.scale(k * 10, k * 10);
+        Picture.PaintExported(painter, false);
+        painter.end();
+        image.save(QDir(shots).filePath(QStringLiteral("dxf-fixture-drawing.png")));
     }
 }
 
@@ -344,6 +362,8 @@ TEST(DxfNames, RefusedCharactersAndNearestColours)
     // Every numbered DWG colour is its own nearest one; pure red, green and blue are 1, 3 and 5.
     for (qint32 index : {1, 2, 3, 4, 5, 6, 7, 8, 9, 30, 250})
         EXPECT_EQ(DwgColor(NearestDwgColor(DwgColor(index))), DwgColor(index)) << index;
+    EXPECT_EQ(NearestDwgColor(0x000000), 7);
+    EXPECT_EQ(NearestDwgColor(0xFFFFFF), 7);
     EXPECT_EQ(NearestDwgColor(0x0000FF), 1);
     EXPECT_EQ(NearestDwgColor(0x00FF00), 3);
     EXPECT_EQ(NearestDwgColor(0xFF0000), 5);
