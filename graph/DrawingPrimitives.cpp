@@ -86,7 +86,12 @@ QPen SelectDrawPen(TDrawDevice &device, const TDrawPen &pen)
 {
     QPen p(MappedQColor(pen.Color, false));
     p.setStyle(QtPenStyle(pen.Style));
-    p.setWidth(DrawingContext().ZeroPenWidth ? 0 : std::max(0, pen.Width));
+    // A pen narrower than one device pixel draws one pixel wide (a zoomed-out view or preview
+    // would otherwise show it faint).
+    const QTransform &t = device.Painter().worldTransform();
+    const double perUnit = std::sqrt(std::abs(t.determinant()));
+    const bool belowPixel = pen.Width > 0 && pen.Width * perUnit < 1;
+    p.setWidth(DrawingContext().ZeroPenWidth || belowPixel ? 0 : std::max(0, pen.Width));
     p.setCapStyle(Qt::RoundCap);
     p.setJoinStyle(Qt::RoundJoin);
     device.Painter().setPen(p);
