@@ -87,6 +87,9 @@ struct TParsed {
 };
 
 constexpr int KMaxRecords = 1 << 20;
+// Device pixels per logical unit at most; font heights and pen widths in logical units at most.
+constexpr double KMaxZoom = 1e4;
+constexpr int KMaxLogicalSize = 1 << 16;
 
 bool ParseEmf(const QByteArray &bytes, TParsed &out)
 {
@@ -343,7 +346,7 @@ private:
     static QFont MakeFont(qint32 height, qint32 weight, bool italic, bool underline, bool strike, const QString &face)
     {
         QFont font(face.isEmpty() ? QStringLiteral("Arial") : face);
-        font.setPixelSize(std::clamp(std::abs(height), 1, 1 << 20));
+        font.setPixelSize(int(std::clamp<qint64>(std::abs(qint64(height)), 1, KMaxLogicalSize)));
         font.setWeight(QFont::Weight(std::clamp(weight == 0 ? 400 : weight, 1, 1000)));
         font.setItalic(italic);
         font.setUnderline(underline);
@@ -363,7 +366,7 @@ private:
             const quint32 colour = r.U32();
             TObj obj;
             obj.Kind = TObj::Pen;
-            obj.PenValue = QPen(Mapped(colour, false), std::max(0, width), PenStyle(style));
+            obj.PenValue = QPen(Mapped(colour, false), std::clamp(width, 0, KMaxLogicalSize), PenStyle(style));
             if (!r.Bad)
                 FObjects[handle] = obj;
             break;
@@ -624,9 +627,13 @@ bool PlayMetafile(QPainter &painter, const QByteArray &bytes, const QRectF &targ
     const QRectF frame = FrameOf(parsed);
     if (frame.isEmpty() || target.width() == 0 || target.height() == 0)
         return parsed.Complete;
+    // A mapping that blows a logical unit up beyond reason is a lie of the data.
+    const double sx = target.width() / frame.width(), sy = target.height() / frame.height();
+    if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > KMaxZoom || std::abs(sy) > KMaxZoom)
+        return false;
     painter.save();
     painter.translate(target.left(), target.top());
-    painter.scale(target.width() / frame.width(), target.height() / frame.height());
+    painter.scale(sx, sy);
     painter.translate(-frame.left(), -frame.top());
     TPlayer player(painter, parsed.Emf, options.Fills);
     for (const TRec &rec : parsed.Records)

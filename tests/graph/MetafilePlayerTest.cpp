@@ -124,6 +124,23 @@ QByteArray WithUnknownWmfRecord(const QByteArray &wmf)
     return wmf.left(22 + 18) + record + wmf.mid(22 + 18);
 }
 
+// The EMF with its viewport extent replaced: a logical unit then covers that many device pixels.
+QByteArray WithViewportExtent(QByteArray emf, qint32 extent)
+{
+    qsizetype at = 0;
+    while (at + 8 <= emf.size()) {
+        const quint32 type = qFromLittleEndian<quint32>(emf.constData() + at);
+        const quint32 size = qFromLittleEndian<quint32>(emf.constData() + at + 4);
+        if (type == 11) { // SetViewportExtEx
+            qToLittleEndian<qint32>(extent, emf.data() + at + 8);
+            qToLittleEndian<qint32>(extent, emf.data() + at + 12);
+            break;
+        }
+        at += size;
+    }
+    return emf;
+}
+
 QImage Played(const QByteArray &bytes, QSize size, bool *complete = nullptr)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -152,6 +169,7 @@ TEST_F(MetafilePlayerTest, UnknownRecordsAreSkippedAndBrokenDataStopsThePlaying)
     const struct {
         const char *Name;
         QByteArray Bytes;
+        bool NoFrame = true;
     } refused[] = {
         {"empty", {}},
         {"text", QByteArrayLiteral("no metafile at all, just some text")},
@@ -161,12 +179,13 @@ TEST_F(MetafilePlayerTest, UnknownRecordsAreSkippedAndBrokenDataStopsThePlaying)
              b[40] = 'X';
              return b;
          }()},
+        {"a mapping that shrinks the frame to nothing", WithViewportExtent(emf, 2000000000), false},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Played(c.Bytes, size, &complete), White(size));
         EXPECT_FALSE(complete);
-        EXPECT_TRUE(MetafileFrame(c.Bytes).isEmpty());
+        EXPECT_EQ(MetafileFrame(c.Bytes).isEmpty(), c.NoFrame);
     }
 }
 
