@@ -461,3 +461,29 @@ void TF_CatLabelStyleItem::RemoveControlFromStyle(TLabelFieldControl *control)
     FStyle->RemoveControl(control);
     LayoutPreview();
 }
+
+void InstallLabelStyleEditor()
+{
+    LabelStyleEditorInstaller() = [](TCustomCat *cat) {
+        QPointer<TCustomCat> ref(cat);
+        cat->OnGetFormEx = [ref](QObject *sender, qint32, QObject *&form, TCatItem *item) {
+            form = nullptr;
+            if (!ref)
+                return;
+            auto *shown = qobject_cast<TF_CatLabelStyleItem *>(ref->GetItemForm());
+            if (!shown) {
+                delete ref->GetItemForm();
+                shown = new TF_CatLabelStyleItem(sender, ref);
+                ref->SetItemForm(shown);
+            }
+            shown->SetStyle(dynamic_cast<TCatLabelStyleItem *>(item));
+            form = shown;
+        };
+        cat->OnItemSelChange = [ref](QObject *, TCatItem *item, bool store) {
+            if (!ref || store)
+                return;
+            if (auto *form = qobject_cast<TF_CatLabelStyleItem *>(ref->GetItemForm()))
+                form->SetStyle(dynamic_cast<TCatLabelStyleItem *>(item));
+        };
+    };
+}

@@ -108,3 +108,6 @@ private:
     TLabelLayoutConstants FConstants;
     qint32 FOx = 40, FOy = 100;
 };
+
+// Makes every label-style catalogue set up from now on edit its styles in TF_CatLabelStyleItem.
+void InstallLabelStyleEditor();

@@ -1,6 +1,8 @@
 // The label style editor as a user works it: fields dragged from the list into the preview,
 // preview controls dropped on the list, the mouse over the preview.
+#include "catalogue/CustomCat.h"
 #include "graph/CatLabelStyleItem.h"
+#include "graph/DM_CatLabelStyles.h"
 #include "graph/GraphRegistration.h"
 #include "graph/gui/CatLabelStyleItemForm.h"
 #include "controls/gui/QXDBCheckBoxes.h"
@@ -172,6 +174,35 @@ TEST_F(TLabelEditorWindow, EveryFrameStyleInTheEditor)
         EXPECT_GT(ink, 200) << kind;
         Shot(window, QStringLiteral("label-style-editor-frame%1").arg(kind));
     }
+}
+
+TEST_F(TLabelEditorWindow, LabelStyleCataloguesEditTheirStylesInTheEditor)
+{
+    InstallLabelStyleEditor();
+    struct TReset {
+        ~TReset() { LabelStyleEditorInstaller() = nullptr; }
+    } reset;
+    TCustomCat cat;
+    SetupStyleCatalogue(nullptr, &cat, Record);
+    ASSERT_TRUE(cat.OnGetFormEx);
+    QObject *form = nullptr;
+    cat.OnGetFormEx(nullptr, 0, form, Style.get());
+    auto *editor = qobject_cast<TF_CatLabelStyleItem *>(form);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Style(), Style.get());
+    EXPECT_EQ(cat.GetItemForm(), editor);
+    // The next style goes into the same window.
+    TCatLabelStyleItem other;
+    other.ResetForRecord(Record);
+    QObject *again = nullptr;
+    cat.OnGetFormEx(nullptr, 0, again, &other);
+    EXPECT_EQ(again, editor);
+    EXPECT_EQ(editor->Style(), &other);
+    cat.OnItemSelChange(&cat, Style.get(), false);
+    EXPECT_EQ(editor->Style(), Style.get());
+    editor->SetStyle(nullptr);
+    cat.SetItemForm(nullptr);
+    delete editor;
 }
 
 } // namespace
