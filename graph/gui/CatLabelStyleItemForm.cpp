@@ -31,6 +31,26 @@ namespace {
 
 constexpr qint64 KCaption = 3406, KItems = 3407, KPreview = 3411, KItemLook = 3412, KRowLook = 3420;
 
+// Texts are composed from the sample fields while the guard lives (not for an orphaned style).
+class TSampleFields {
+public:
+    explicit TSampleFields(TCatLabelStyleItem *style) : FStyle(style && !style->IsOrphan() ? style : nullptr)
+    {
+        if (FStyle)
+            FStyle->SwapFields();
+    }
+    ~TSampleFields()
+    {
+        if (FStyle)
+            FStyle->SwapFields();
+    }
+    TSampleFields(const TSampleFields &) = delete;
+    TSampleFields &operator=(const TSampleFields &) = delete;
+
+private:
+    TCatLabelStyleItem *FStyle;
+};
+
 bool FromList(const QMimeData *data) { return data && data->hasFormat(QLatin1String(TF_CatLabelStyleItem::KFieldMime)); }
 bool FromPreview(const QMimeData *data)
 {
@@ -273,6 +293,7 @@ TF_CatLabelStyleItem::TF_CatLabelStyleItem(QObject *owner, TCustomCat *cat) : TC
 
 TF_CatLabelStyleItem::~TF_CatLabelStyleItem()
 {
+    ReleaseStyle();
     TDM_CatLabelStyles &dm = DM_CatLabelStyles();
     dm.R_Item->LinkObjectQuiet(nullptr);
     dm.R_Row->LinkObjectQuiet(nullptr);
@@ -285,23 +306,54 @@ void TF_CatLabelStyleItem::SetStyle(TCatLabelStyleItem *style)
     dm.R_Row->LinkObjectQuiet(nullptr);
     FMarks = TLabelEditorMarks();
     FCurrentRow = nullptr;
+    ReleaseStyle();
     FStyle = style;
     LB_Items->clear();
-    if (style) {
+    if (style && style->GetItemRecord()) {
+        // One string field per field of the style's record, showing its sample text.
+        FSampleOwner = std::make_unique<QObject>();
+        auto *sample = new TQXDBRecord(FSampleOwner.get());
+        sample->setObjectName(QStringLiteral("R_Sample"));
+        TCustomQXDBRecord *real = style->GetItemRecord();
+        for (int i = 0; i < real->GetFieldCount(); ++i) {
+            TCustomQXField *field = real->GetField(i);
+            auto *copy = new TEventStringField(FSampleOwner.get());
+            copy->setObjectName(field->objectName());
+            copy->SetCaption(field->GetCaption());
+            copy->SetTabCaption(field->GetTabCaption());
+            copy->SetUnits(field->Units());
+            copy->SetHint(field->Hint());
+            const QString text = field->SampleText().trimmed().isEmpty() ? field->GetCaption() : field->SampleText();
+            copy->OnGetText = [text](TCustomQXField *, QString &out, bool, bool &) { out = text; };
+            copy->SetRecord(sample);
+        }
         for (qint32 i = 0; i < style->GetItemCount(); ++i) {
             TLabelFieldItem *item = style->GetItem(i);
-            TCustomQXField *field = item->GetField();
+            item->SetTempField(item->GetField() ? sample->FindFieldByName(item->GetField()->objectName()) : nullptr);
+        }
+        style->UseSampleRecord(sample);
+        for (qint32 i = 0; i < style->GetItemCount(); ++i) {
+            TCustomQXField *field = style->GetItem(i)->GetTempField();
             if (!field)
                 continue;
-            const QString caption = field->GetCaption();
-            const QString sample = field->SampleText().trimmed().isEmpty() ? caption : field->SampleText();
-            auto *entry = new QListWidgetItem(LabelFieldListText(caption, sample), LB_Items);
+            auto *entry = new QListWidgetItem(LabelFieldListText(field->GetCaption(), field->GetText()), LB_Items);
             entry->setData(Qt::UserRole, i);
         }
     }
     LayoutPreview();
     if (LB_Items->count() > 0)
         LB_Items->setCurrentRow(0);
+}
+
+void TF_CatLabelStyleItem::ReleaseStyle()
+{
+    if (!FStyle)
+        return;
+    for (qint32 i = 0; i < FStyle->GetItemCount(); ++i)
+        FStyle->GetItem(i)->SetTempField(nullptr);
+    FStyle->RestoreRecord();
+    FStyle = nullptr;
+    FSampleOwner.reset();
 }
 
 TLabelFieldItem *TF_CatLabelStyleItem::ListItem(int row) const
@@ -369,6 +421,7 @@ void TF_CatLabelStyleItem::LayoutPreview()
             DM_CatLabelStyles().R_Row->LinkObjectQuiet(nullptr);
         }
     }
+    TSampleFields samples(FStyle);
     QImage measure(1, 1, QImage::Format_RGB32);
     QPainter painter(&measure);
     painter.setFont(QFont(QStringLiteral("Tahoma"), 12, QFont::Bold));
@@ -388,6 +441,7 @@ void TF_CatLabelStyleItem::PaintPreview(QPainter &painter)
     painter.fillRect(PaintBox->rect(), PaintBox->palette().base());
     if (!FStyle)
         return;
+    TSampleFields samples(FStyle);
     painter.setFont(QFont(QStringLiteral("Tahoma"), 12, QFont::Bold));
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(PaintBox->palette().base());

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QGroupBox;
 class QLabel;
 class QScrollArea;
@@ -102,7 +104,11 @@ private:
     void ListClicked();
     void SetCurrentRow(TLabelRow *row);
 
+    // Gives the style back its real record and fields.
+    void ReleaseStyle();
     TCatLabelStyleItem *FStyle = nullptr;
+    // The sample record the preview composes its texts from (one string field per field).
+    std::unique_ptr<QObject> FSampleOwner;
     TLabelEditorMarks FMarks;
     TLabelRow *FCurrentRow = nullptr;
     TLabelLayoutConstants FConstants;

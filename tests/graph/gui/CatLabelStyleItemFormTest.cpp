@@ -42,8 +42,8 @@ struct TLabelEditorWindow : ::testing::Test {
             field->SetCaption(QString::fromUtf8(f.Caption));
             field->SetSampleText(QString::fromUtf8(f.Sample));
             field->SetRecord(Record);
-            field->OnGetText = [sample = QString::fromUtf8(*f.Sample ? f.Sample : f.Caption)](TCustomQXField *, QString &text,
-                                                                                               bool, bool &) { text = sample; };
+            // The item being labelled has no values yet: the preview shows the sample texts.
+            field->OnGetText = [](TCustomQXField *, QString &text, bool, bool &) { text.clear(); };
         }
         Style = std::make_unique<TCatLabelStyleItem>();
         Style->ResetForRecord(Record);
@@ -96,6 +96,11 @@ TEST_F(TLabelEditorWindow, TheListNamesFieldsWithADifferingSampleOnly)
     // The first entry is current: its control in the preview and its row.
     EXPECT_EQ(window.Marks().Current(), Style->TopRows()[0]->GetControl(0));
     EXPECT_EQ(window.CurrentRow(), Style->TopRows()[0].get());
+    // The preview composes its texts from the samples, and the style gets its record back.
+    EXPECT_NE(Style->GetItemRecord(), Record);
+    window.SetStyle(nullptr);
+    EXPECT_EQ(Style->GetItemRecord(), Record);
+    EXPECT_EQ(Style->FindFieldItem(QStringLiteral("PF_DN"))->GetTempField(), nullptr);
 }
 
 TEST_F(TLabelEditorWindow, AFieldDraggedAboveTheFirstRowMakesANewTopRow)
