@@ -135,6 +135,14 @@ void SetupStyleCatalogue(QObject *module, TCustomCat *cat, TCustomQXDBRecord *re
         }
         return true;
     };
+    if (LabelStyleEditorInstaller())
+        LabelStyleEditorInstaller()(cat);
+}
+
+std::function<void(TCustomCat *cat)> &LabelStyleEditorInstaller()
+{
+    static std::function<void(TCustomCat *cat)> installer;
+    return installer;
 }
 
 void LoadStyleCatalogue(const QString &fileName, TCustomCat *cat, TCustomQXDBRecord *record)

@@ -4,6 +4,8 @@
 // catalogues of label styles.
 #include <QObject>
 
+#include <functional>
+
 class TCatLabelStyleItem;
 class TCustomCat;
 class TCustomQXDBRecord;
@@ -37,6 +39,8 @@ void MakeStandardStyle(TCatLabelStyleItem &style, TCustomQXDBRecord *record);
 // The catalogue's events: predefined styles cannot be deleted (text 198935), new styles are bound
 // to the record, taking the edits puts back the style's real record and binds its items again.
 void SetupStyleCatalogue(QObject *module, TCustomCat *cat, TCustomQXDBRecord *record);
+// Run for every catalogue SetupStyleCatalogue sets up: the window half installs its style editor.
+std::function<void(TCustomCat *cat)> &LabelStyleEditorInstaller();
 // Reads the file (only while label-style files are enabled) with the record as loading record,
 // then makes sure of a standard style and makes "STANDARD" (else the first style) current.
 void LoadStyleCatalogue(const QString &fileName, TCustomCat *cat, TCustomQXDBRecord *record);

@@ -4,6 +4,7 @@
 #include "graph/DrawingContext.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphError.h"
+#include "graph/MetafilePlayer.h"
 #include "graph/RIPLibrary.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
@@ -703,6 +704,11 @@ void TPictureObject::Draw(TDrawDevice &device, double scale) const
         p.scale(w < 0 ? -1 : 1, h < 0 ? -1 : 1);
         p.drawImage(QRectF(0, 0, std::abs(w), std::abs(h)), FBitmap->Image);
         p.restore();
+    } else if (FMetafile) {
+        // The metafile's colours go through the picture's colour mode; fills only when filled.
+        TDrawingSwitch<quint8> colours(&TDrawingContext::ColorMode, mode);
+        TDrawingSwitch<quint32> single(&TDrawingContext::SingleColor, mono);
+        PlayMetafile(p, FMetafile->Bytes, QRectF(x, y, w, h), {GetFilled()});
     }
     if (ShowFrame || !(context.PlainDrawing || context.Printing || context.Exporting)) {
         p.save();

@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   xvfb xauth desktop-file-utils shared-mime-info
   libqt6sql6-ibase firebird3.0-server-core firebird3.0-utils
-  poppler-utils libwmf-bin gsfonts libxml2-utils
+  poppler-utils libwmf-bin gsfonts libxml2-utils python3-ezdxf
   qt6-pdf-dev qt6-image-formats-plugins libopencv-imgproc-dev
   clang libclang-rt-dev)
 missing=()

@@ -1,4 +1,5 @@
 #include "graph/gui/DrawingModuleDialogsGui.h"
+#include "graph/gui/CatLabelStyleItemForm.h"
 
 #include "graph/DM_Graph.h"
 #include "graph/gui/F_Magnifier.h"
@@ -70,6 +71,7 @@ bool EditSingleLayer(TCustomLayer &layer)
 
 void InstallDrawingModuleDialogs()
 {
+    InstallLabelStyleEditor();
     DrawingModuleDialogs().ChooseColor = ChooseColor;
     DrawingModuleDialogs().ChooseFont = ChooseFont;
     DrawingModuleDialogs().EditLayers = EditLayers;

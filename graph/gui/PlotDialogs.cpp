@@ -505,6 +505,8 @@ TF_PlotFormat::TF_PlotFormat(TPictureLayOut *layout, bool windowChoice, QObject 
     scale->addWidget(CB_StandardScale, 1);
     scale->addWidget(L_Scale);
     scale->addWidget(ED_PlotScale);
+    L_Scale->setVisible(!ED_PlotScale->isHidden());
+    ED_PlotScale->installEventFilter(this);
     layoutBox->addWidget(GB_Scale);
 
     GB_Plot = Named(new QGroupBox(Text(4940), this), "GB_Plot");
@@ -626,6 +628,9 @@ bool TF_PlotFormat::eventFilter(QObject *watched, QEvent *event)
         button->setFocus();
         return true;
     }
+    // The "1:" label shows and hides with the scale edit.
+    if (watched == ED_PlotScale && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        L_Scale->setVisible(event->type() == QEvent::ShowToParent);
     return TdxBar_Form::eventFilter(watched, event);
 }
 

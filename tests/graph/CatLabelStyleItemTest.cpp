@@ -4,6 +4,7 @@
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphRegistration.h"
 #include "graph/LabelObject.h"
+#include "graph/LabelStyleEditing.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
@@ -672,4 +673,173 @@ TEST_F(LabelStyleTest, EveryFrameStyleDrawsAroundItsRowOnADrawing)
     painter.end();
     if (const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS"); !dir.isEmpty())
         image.save(QDir(dir).filePath(QStringLiteral("label-styles-frames.png")));
+}
+
+// ------------------------------------------------------------------ editor rules
+
+struct LabelEditorTest : LabelStyleTest {
+    std::unique_ptr<TCatLabelStyleItem> Style = NewStyle();
+    TLabelLayoutConstants C;
+    static constexpr qint32 Ox = 40, Oy = 100;
+    QImage Image = WhiteImage();
+    LabelEditorTest()
+    {
+        Style->TopRows().clear();
+        Style->BottomRows().clear();
+        Style->SideRows().clear();
+        AddControl(*Style, TCatLabelStyleItem::grTop, 0, "PF_DN");
+        AddControl(*Style, TCatLabelStyleItem::grTop, 0, "PF_Flow");
+        AddControl(*Style, TCatLabelStyleItem::grTop, 1, "PF_Length");
+        AddControl(*Style, TCatLabelStyleItem::grBottom, 0, "PF_Flow");
+        Style->TopRows()[0]->SetAlign(TLabelRow::alRight);
+        Style->TopRows()[1]->SetAlign(TLabelRow::alLeft);
+        Style->BottomRows()[0]->SetAlign(TLabelRow::alRight);
+        Sample.Values = {{"PF_DN", "DN20"}, {"PF_Flow", "0,25"}, {"PF_Length", "3,5"}};
+        Layout();
+    }
+    void Layout()
+    {
+        NormalizeLabelRows(*Style);
+        QPainter painter(&Image);
+        C = Style->Layout(painter, Ox, Oy);
+    }
+    TLabelDropPlace At(const QPoint &p) const { return FindLabelDropPlace(*Style, C, Ox, Oy, p); }
+    TLabelFieldItem *Field(const char *name) const { return Style->FindFieldItem(QString::fromLatin1(name)); }
+};
+
+TEST_F(LabelEditorTest, DropPlacesFollowRowsControlsAndTheGapsAroundThem)
+{
+    const TLabelRow &first = *Style->TopRows()[0], &bottom = *Style->BottomRows()[0];
+    const QRect dn = first.GetControl(0)->Bounds;
+    const struct {
+        const char *Name;
+        QPoint Point;
+        bool Valid;
+        TCatLabelStyleItem::TGroup Group;
+        qint32 Row, Insert;
+    } cases[] = {
+        {"left half of the first control", QPoint(dn.left() + 1, dn.center().y()), true, TCatLabelStyleItem::grTop, 0, 0},
+        {"right half of the first control", QPoint(dn.right() - 1, dn.center().y()), true, TCatLabelStyleItem::grTop, 0, 1},
+        {"just above the first top row", QPoint(first.TextLeft + 2, first.Top - 2), true, TCatLabelStyleItem::grTop, -1, 0},
+        {"just below the last bottom row", QPoint(bottom.TextLeft + 2, bottom.Top + bottom.Height + 2), true,
+         TCatLabelStyleItem::grBottom, 1, 0},
+        {"far above the rows", QPoint(first.TextLeft + 2, first.Top - 3 * C.H), false, TCatLabelStyleItem::grTop, 0, 0},
+        {"right of the side column", QPoint(Ox + C.W + 6 * C.G + C.S + 5, Oy), false, TCatLabelStyleItem::grTop, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TLabelDropPlace place = At(c.Point);
+        EXPECT_EQ(place.Valid, c.Valid);
+        if (!c.Valid)
+            continue;
+        EXPECT_EQ(place.Group, c.Group);
+        EXPECT_EQ(place.Row, c.Row);
+        EXPECT_EQ(place.Insert, c.Insert);
+    }
+}
+
+TEST_F(LabelEditorTest, AFieldDroppedAboveTheFirstTopRowMakesARowWithTheSecondRowsAlignment)
+{
+    const TLabelRow &first = *Style->TopRows()[0];
+    const TLabelDropPlace place = At(QPoint(first.TextLeft + 2, first.Top - 2));
+    TLabelFieldControl *added = DropLabelControl(*Style, place, nullptr, Field("PF_Length"));
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(Style->TopRows().size(), 3u);
+    const TLabelRow &row = *Style->TopRows()[0];
+    EXPECT_EQ(row.GetControlCount(), 1);
+    EXPECT_EQ(row.GetControl(0), added);
+    EXPECT_EQ(row.GetAlign(), TLabelRow::alRight);
+    EXPECT_EQ(added->DisplayState, TLabelFieldControl::dsNormal);
+    // Below the last bottom row: a new last row aligned like the row before it.
+    Layout();
+    const TLabelRow &bottom = *Style->BottomRows()[0];
+    DropLabelControl(*Style, At(QPoint(bottom.TextLeft + 2, bottom.Top + bottom.Height + 2)), nullptr, Field("PF_DN"));
+    ASSERT_EQ(Style->BottomRows().size(), 2u);
+    EXPECT_EQ(Style->BottomRows()[1]->GetAlign(), TLabelRow::alRight);
+}
+
+TEST_F(LabelEditorTest, APreviewControlMovesOrLeavesTheLabel)
+{
+    // Moved behind the other control of its row.
+    TLabelFieldControl *dn = Style->TopRows()[0]->GetControl(0);
+    const QRect flow = Style->TopRows()[0]->GetControl(1)->Bounds;
+    TLabelFieldControl *moved = DropLabelControl(*Style, At(QPoint(flow.right() - 1, flow.center().y())), dn, nullptr);
+    ASSERT_EQ(Style->TopRows()[0]->GetControlCount(), 2);
+    EXPECT_EQ(Style->TopRows()[0]->GetControl(1), moved);
+    EXPECT_EQ(moved->GetLabelField(), Field("PF_DN"));
+    // Dropped outside any drop place, or on the field list (no place), it leaves the label.
+    const struct {
+        const char *Name;
+        TLabelDropPlace Place;
+    } cases[] = {
+        {"outside", At(QPoint(Ox + C.W + 6 * C.G + C.S + 5, Oy))},
+        {"field list", TLabelDropPlace{}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_FALSE(c.Place.Valid);
+        Layout();
+        TLabelFieldControl *control = Style->FindControlOfField(Sample.Field("PF_Length"));
+        if (!control)
+            control = AddControl(*Style, TCatLabelStyleItem::grTop, 1, "PF_Length");
+        TLabelEditorMarks marks;
+        marks.SetCurrent(control);
+        EXPECT_EQ(DropLabelControl(*Style, c.Place, control, nullptr), nullptr);
+        marks.Forget(control);
+        EXPECT_EQ(Style->FindControlOfField(Sample.Field("PF_Length")), nullptr);
+        EXPECT_EQ(marks.Current(), nullptr);
+    }
+}
+
+TEST_F(LabelEditorTest, EmptyRowsGoAtTheNextLayoutAndEveryGroupKeepsARow)
+{
+    Style->RemoveControl(Style->TopRows()[1]->GetControl(0));
+    Style->RemoveControl(Style->BottomRows()[0]->GetControl(0));
+    ASSERT_EQ(Style->TopRows().size(), 2u);
+    EXPECT_TRUE(NormalizeLabelRows(*Style));
+    EXPECT_EQ(Style->TopRows().size(), 1u);
+    for (const auto group : {TCatLabelStyleItem::grTop, TCatLabelStyleItem::grBottom, TCatLabelStyleItem::grSide})
+        EXPECT_EQ(Style->Rows(group).size(), 1u) << int(group);
+    EXPECT_EQ(Style->BottomRows()[0]->GetControlCount(), 0);
+    // Laid out again, the groups keep one row each.
+    Layout();
+    for (const auto group : {TCatLabelStyleItem::grTop, TCatLabelStyleItem::grBottom, TCatLabelStyleItem::grSide})
+        EXPECT_EQ(Style->Rows(group).size(), 1u) << int(group);
+    EXPECT_EQ(Style->TopRows()[0]->GetControlCount(), 2);
+}
+
+TEST(LabelEditorRules, FieldListEntriesShowADifferingSampleOnly)
+{
+    const struct {
+        const char *Caption, *Sample, *Entry;
+    } cases[] = {{"DN", "DN", "DN"}, {"DN", "DN 20", "DN - (DN 20)"}, {"Länge", "", "Länge - ()"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(LabelFieldListText(QString::fromUtf8(c.Caption), QString::fromUtf8(c.Sample)), QString::fromUtf8(c.Entry));
+}
+
+TEST_F(LabelEditorTest, TheMouseHighlightsControlsWithoutChangingTheCurrentOne)
+{
+    TLabelFieldControl *a = Style->TopRows()[0]->GetControl(0), *b = Style->TopRows()[0]->GetControl(1);
+    TLabelEditorMarks marks;
+    marks.SetCurrent(a);
+    const struct {
+        TLabelFieldControl *Under;
+        quint8 A, B;
+    } moves[] = {
+        {b, TLabelFieldControl::dsCurrent, TLabelFieldControl::dsUnderMouse},
+        {a, TLabelFieldControl::dsCurrentUnderMouse, TLabelFieldControl::dsNormal},
+        {nullptr, TLabelFieldControl::dsCurrent, TLabelFieldControl::dsNormal},
+    };
+    for (const auto &m : moves) {
+        marks.SetUnderMouse(m.Under);
+        EXPECT_EQ(marks.Current(), a);
+        EXPECT_EQ(marks.UnderMouse(), m.Under);
+        EXPECT_EQ(a->DisplayState, m.A);
+        EXPECT_EQ(b->DisplayState, m.B);
+    }
+    // A new current control under the mouse.
+    marks.SetUnderMouse(b);
+    marks.SetCurrent(b);
+    EXPECT_EQ(a->DisplayState, TLabelFieldControl::dsNormal);
+    EXPECT_EQ(b->DisplayState, TLabelFieldControl::dsCurrentUnderMouse);
 }

@@ -120,6 +120,32 @@ TEST(DrawingPrimitivesTest, APenThinnerThanAPixelAfterZoomingDrawsOneFullPixel)
     }
 }
 
+TEST(DrawingPrimitivesTest, APenNarrowerThanAPixelDrawsOneFullPixel)
+{
+    const struct {
+        qint32 Width;
+        double Scale;
+        int Columns; // painted columns of a vertical line
+    } cases[] = {{1, 0.1, 1}, {5, 0.1, 1}, {3, 1, 3}, {20, 0.1, 2}, {1, 1, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Width << " at " << c.Scale);
+        QImage image = Canvas();
+        QPainter painter(&image);
+        painter.scale(c.Scale, c.Scale);
+        TDrawDevice device(painter);
+        SelectDrawPen(device, TDrawPen{0xFFFFFF, c.Width, 0});
+        const int x = int(20.5 / c.Scale);
+        DrawSegment(device, x, int(2 / c.Scale), int(38 / c.Scale), x);
+        painter.end();
+        EXPECT_EQ(LineWidthAt(image), c.Columns);
+        // Drawn in its own colour, not faded.
+        int brightest = 0;
+        for (int col = 0; col < image.width(); ++col)
+            brightest = std::max(brightest, qGray(image.pixel(col, 20)));
+        EXPECT_EQ(brightest, 255);
+    }
+}
+
 TEST(DrawingPrimitivesTest, DeviceRestoresThePainterAndRotatedTextTheOrientation)
 {
     QImage image(120, 60, QImage::Format_RGB32);

@@ -1,4 +1,5 @@
 #include "graph/LineObject.h"
+#include "graph/CropObject.h"
 #include "graph/PictureObject.h"
 #include "graph/RIPImage.h"
 #include "DrawWndShot.h"
@@ -89,6 +90,22 @@ TEST_F(TPlacedPictureShotTest, ScannedPlanUnderPipesInColourGreyAndOneColour)
     EXPECT_EQ(Blue(mono), 0);
     EXPECT_GT(Green(mono), 500);
     EXPECT_GT(Pipe(mono), 200);
+}
+
+TEST_F(TPlacedPictureShotTest, ACropFrameOverThePlanStopsAtItsEdge)
+{
+    // The frame round the upper left rooms, dragged past the plan's left edge.
+    auto *crop = new TCropObject(-300, -200, 300, 200, Plan, false);
+    Layer->AddObject(crop);
+    crop->DragHandle(1, -600, 0, 0, 0, 0, -220);
+    Picture.Select(crop, false);
+    const QImage shot = Shot("placed-plan-crop-frame");
+    EXPECT_EQ(crop->GetX(), -350);
+    const auto red = [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 80 && qBlue(c) < 80; };
+    // Its red top side runs from the plan's edge to the frame's right; nothing red left of the plan.
+    EXPECT_GT(Count(shot, QRect(QPoint(-340, crop->GetY() - 1), QPoint(-100, crop->GetY() + 1)), red), 150);
+    EXPECT_EQ(Count(shot, QRect(QPoint(-399, -299), QPoint(-355, 299)), red), 0);
+    EXPECT_GT(Pipe(shot), 100);
 }
 
 TEST_F(TPlacedPictureShotTest, MirroredPlanAndFrame)

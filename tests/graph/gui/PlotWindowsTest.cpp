@@ -1,6 +1,8 @@
 // The plot dialog, the plot format dialog, the abort window and the plot preview.
 #include "controls/gui/NumEdit.h"
 #include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "records/fields/QXFieldCore.h"
 #include "graph/CustomPicturePlotData.h"
 #include "graph/DM_Graph.h"
 #include "graph/Layer.h"
@@ -232,6 +234,30 @@ TEST_F(PlotWindows, CancellingTheFormatDialogKeepsPrinterPaperAndSource)
     EXPECT_EQ(layout.PaperSize, 8);
     EXPECT_EQ(layout.PaperSource(), 1);
     dialog.hide();
+}
+
+TEST_F(PlotWindows, TheScaleLabelShowsOnlyWithTheScaleEdit)
+{
+    ASSERT_NE(DM_Graph(), nullptr);
+    TCustomQXField *standard = DM_Graph()->Field(DM_Graph()->R_PLO_Plot, "PF_StandardScale");
+    ASSERT_NE(standard, nullptr);
+    for (qint32 start : {100, -1}) {
+        SCOPED_TRACE(start);
+        layout.StandardScale = start;
+        TF_PlotFormat dialog(&layout, true);
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.ED_PlotScale->isVisible(), start == -1);
+        EXPECT_EQ(dialog.L_Scale->isVisible(), start == -1);
+        // Choosing the other kind of scale switches both.
+        standard->SetAsInteger(start == -1 ? 50 : -1);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.ED_PlotScale->isVisible(), start != -1);
+        EXPECT_EQ(dialog.L_Scale->isVisible(), start != -1);
+        dialog.SetModalResult(mrCancel);
+        dialog.CloseQuery();
+        dialog.hide();
+    }
 }
 
 TEST_F(PlotWindows, FormatDialogOffersTheWindowChoiceOnlyForTheCurrentDrawing)

@@ -1,0 +1,60 @@
+#include "graph/VectPictureTarget.h"
+
+#include "graph/DxfWriter.h"
+#include "graph/VectPicture.h"
+#include "graph/VectPicturesPlotData.h"
+
+#include <QFileInfo>
+
+TVectPictureTarget::TVectPictureTarget(TVectPicture *picture) : FPicture(picture) {}
+
+TVectPicture *TVectPictureTarget::Drawing() const { return FPicture.data(); }
+
+QString TVectPictureTarget::PictureName() const { return FPicture ? FPicture->GetNameStr() : QString(); }
+
+bool TVectPictureTarget::IsResultsPicture() const { return TVectPicturesPlotData::IsResultsDrawing(FPicture); }
+
+bool TVectPictureTarget::CanPlot() const { return TVectPicturesPlotData::PlotDataOf(FPicture) != nullptr; }
+
+bool TVectPictureTarget::PlotDataHasPages() const
+{
+    TVectPicturesPlotData *data = TVectPicturesPlotData::PlotDataOf(FPicture);
+    return data && data->GetPictureCount() > 0;
+}
+
+bool TVectPictureTarget::HasSelection() const { return FPicture && !FPicture->Selection().empty(); }
+
+void TVectPictureTarget::Plot()
+{
+    if (TVectPicturesPlotData *data = TVectPicturesPlotData::PlotDataOf(FPicture)) {
+        data->SetCurrentIndex(data->IndexOfPicture(FPicture));
+        data->Plot();
+    }
+}
+
+void TVectPictureTarget::PlotFormatDialog()
+{
+    if (TVectPicturesPlotData *data = TVectPicturesPlotData::PlotDataOf(FPicture))
+        data->PlotFormat();
+}
+
+void TVectPictureTarget::Export(TExportFormat format, const QString &fileName)
+{
+    FWritten = false;
+    if (!FPicture)
+        return;
+    QString name = fileName;
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (format == TExportFormat::DXF || format == TExportFormat::DWG || suffix == QLatin1String("dxf")
+        || suffix == QLatin1String("dwg")) {
+        FWritten = SaveDrawingAsDxf(*FPicture, name, DxfOptionsFromConfig(), true);
+        return;
+    }
+    FWritten = FPicture->SaveAsMetafile(name, true);
+}
+
+void TVectPictureTarget::CopyAsMetafileToClipboard(bool selectionOnly)
+{
+    if (FPicture)
+        FPicture->CopyMetafileToClipboard(selectionOnly);
+}
