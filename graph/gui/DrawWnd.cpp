@@ -890,3 +890,13 @@ void TDrawWnd::MarkRulers(const std::optional<QPoint> &client)
     if (FVRuler)
         FVRuler->SetMarker(point.y() + KDrawHalfWidth);
 }
+
+TDrawingPictureTarget *TDrawWnd::Picture() const
+{
+    TVectPicture *picture = GetPicture();
+    if (!picture)
+        return nullptr;
+    if (!FPictureTarget || FPictureTarget->Drawing() != picture)
+        FPictureTarget = std::make_unique<TVectPictureTarget>(picture);
+    return FPictureTarget.get();
+}

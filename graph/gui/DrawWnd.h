@@ -19,6 +19,7 @@
 #include "graph/DrawingActionTargets.h"
 #include "graph/PictureViews.h"
 #include "graph/VectPicture.h"
+#include "graph/VectPictureTarget.h"
 
 #include <QImage>
 #include <QPointer>
@@ -120,7 +121,8 @@ public:
     void RepaintWindow() override { Repaint(); }
 
     // ---- TDrawWindowTarget (the application's actions)
-    TDrawingPictureTarget *Picture() const override { return nullptr; }
+    // The drawing shown, as the drawing actions plot and export it; none without a drawing.
+    TDrawingPictureTarget *Picture() const override;
     bool HasFocus() const override { return hasFocus() || viewport()->hasFocus(); }
     bool CanFocus() const override { return isEnabled() && isVisible(); }
     double Scale() const override { return FTools->Scale; }
@@ -223,6 +225,7 @@ private:
     QPointer<TDrawWndScrollBar> FHBar, FVBar;
     QPointer<TCustomQXRuler> FHRuler, FVRuler;
     std::unique_ptr<TDrawWndTools> FTools;
+    mutable std::unique_ptr<TVectPictureTarget> FPictureTarget;
     QPointer<TDrawWndConfig> FDrawConfig;
     bool FOwnReadOnly = false;
     QImage FCache;

@@ -194,6 +194,26 @@ TEST(DrawWndLifetimeTest, AWindowThatGoesLeavesNothingOfItselfInItsPicture)
 }
 
 
+// The drawing actions plot and export the drawing a window shows, and follow it to another one.
+TEST(DrawWndLifetimeTest, TheWindowHandsItsDrawingToTheActions)
+{
+    TDrawToolStateScope tools;
+    TVectPicture plan;
+    plan.SetNameStr(QStringLiteral("Erdgeschoss"));
+    TVectPicture other;
+    other.SetNameStr(QStringLiteral("Obergeschoss"));
+    TDrawWnd wnd;
+    EXPECT_EQ(wnd.Picture(), nullptr);
+    wnd.SetPicture(&plan);
+    ASSERT_NE(wnd.Picture(), nullptr);
+    EXPECT_EQ(wnd.Picture()->PictureName(), QStringLiteral("Erdgeschoss"));
+    wnd.SetPicture(&other);
+    ASSERT_NE(wnd.Picture(), nullptr);
+    EXPECT_EQ(wnd.Picture()->PictureName(), QStringLiteral("Obergeschoss"));
+    wnd.SetPicture(nullptr);
+    EXPECT_EQ(wnd.Picture(), nullptr);
+}
+
 bool IsWhite(const QImage &image, QPoint p) { return image.pixelColor(p) == QColor(Qt::white); }
 
 TEST_F(TDrawWndTest, PaintsGridCrosshairFrameGripsAndTheObjectBeingPlaced)
