@@ -98,6 +98,11 @@ TDM_Errors::~TDM_Errors()
 void TDM_Errors::ReadDiagnosticsFile()
 {
     const QString name = DiagnosticsFileName(CurrentProjectFileName());
+    if (FCalculated && name == FCalculatedFor) {
+        ErrFileData->Refresh();
+        return;
+    }
+    FCalculated = false;
     if (name != ErrFileData->Filename())
         ErrFileData->SetFilename(name);
     else
@@ -176,11 +181,18 @@ int TDM_Errors::CheckWholeProject(const std::function<void(TCustomErrorsWriter &
         EndListUpdate();
         ActivityMode() = activity;
     });
-    ErrFileData->Clear();
+    BeginProjectCalculation();
     return ErrFileData->Writer.CheckBy(false, [&](void *, TCustomErrorsWriter &writer) {
         if (checks)
             checks(writer);
     });
+}
+
+void TDM_Errors::BeginProjectCalculation()
+{
+    ErrFileData->Clear();
+    FCalculated = true;
+    FCalculatedFor = DiagnosticsFileName(CurrentProjectFileName());
 }
 
 void TDM_Errors::RefreshLists()

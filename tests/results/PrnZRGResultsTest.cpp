@@ -431,6 +431,10 @@ TEST_F(PrnZRGResultsData, ThePrintoutShowsTheBuildingItsStoreysGroupsAndRooms)
                                    QStringLiteral("Fußbodenheizung"), QStringLiteral("FB1"), QStringLiteral("Legende")},
                             missing))
         << missing.toStdString() << "\n" << text.toStdString();
+    // The sections' markers are found by the window's search but never printed.
+    EXPECT_FALSE(text.contains(QStringLiteral("PP_"))) << text.toStdString();
+    for (const char *marker : {"PP_BUDYNEK", "PP_BUDYNEK_PODSTAWOWE_INFORMACJE", "PP_KONDYGNACJA", "PP_LEGENDA"})
+        EXPECT_GT(Report.PreparedPages().FindText(QLatin1String(marker)), 0) << marker;
     // Each room with its area (two decimals) and heat load (whole watts) in the summary.
     const TReportMemTable &rooms = *Module->mdPomieszczenia;
     for (int row = 0; row < rooms.RecordCount(); ++row) {
