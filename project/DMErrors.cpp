@@ -1,5 +1,6 @@
 #include "project/DMErrors.h"
 
+#include "lib/items/DatObject.h"
 #include "lib/items/LinesItem.h"
 #include "lib/system/ProgramFonts.h"
 #include "project/CustomDat.h"
@@ -98,7 +99,7 @@ TDM_Errors::~TDM_Errors()
 void TDM_Errors::ReadDiagnosticsFile()
 {
     const QString name = DiagnosticsFileName(CurrentProjectFileName());
-    if (FCalculated && name == FCalculatedFor) {
+    if (FCalculated && name == FCalculatedFor && CalculationStamp() == FCalculatedStamp) {
         ErrFileData->Refresh();
         return;
     }
@@ -193,6 +194,7 @@ void TDM_Errors::BeginProjectCalculation()
     ErrFileData->Clear();
     FCalculated = true;
     FCalculatedFor = DiagnosticsFileName(CurrentProjectFileName());
+    FCalculatedStamp = CalculationStamp();
 }
 
 void TDM_Errors::RefreshLists()

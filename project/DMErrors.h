@@ -33,7 +33,7 @@ public:
     std::function<void()> OnErrorLevelChanged;
 
     // "<project>.zre" of the project's file name, read (again); the diagnostics of a calculation
-    // of that project run since are kept instead (no calculation writes the file).
+    // of that project run since it was opened are kept instead (no calculation writes the file).
     void ReadDiagnosticsFile();
     // Empties the project's set for a calculation of the current project, which fills it.
     void BeginProjectCalculation();
@@ -55,9 +55,11 @@ public:
 private:
     void ShowErrList(QObject *owner, QObject *anchor, int tab);
     qint32 FErrorLevel = qint32(0x80000001);
-    // The project's set holds the calculation's diagnostics of the project whose ".zre" this is.
+    // The project's set holds the calculation's diagnostics of the project whose ".zre" this is,
+    // made at that calculation stamp (opening or resetting a project raises it).
     bool FCalculated = false;
     QString FCalculatedFor;
+    quint32 FCalculatedStamp = 0;
     quint32 FErrorLevelColor = 0xFFFFFF;
     std::function<void(QObject *, const TErrorItem *)> FRowEntered;
     std::function<void(QObject *, const TErrorItem *)> FGoToItem;

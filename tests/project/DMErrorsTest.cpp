@@ -1,6 +1,7 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
+#include "lib/items/DatObject.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/system/ProgramFonts.h"
 #include "project/CustomDat.h"
@@ -82,6 +83,13 @@ TEST_F(DMErrorsTest, ReadingTheFileAfterACalculationKeepsTheCalculationsDiagnost
         module.ReadDiagnosticsFile();
         ASSERT_EQ(module.ErrListData->RowCount(), 1);
         EXPECT_EQ(module.ErrListData->LinkAt(0)->Item->MsgId(), 265433);
+        // So do those of the same project opened again after its calculation.
+        document.SetFileName(project);
+        module.CheckWholeProject([](TCustomErrorsWriter &writer) { writer.AddError(121, 1, 0, 0, 0x7061D); });
+        RaiseCalculationStamp();
+        module.ReadDiagnosticsFile();
+        ASSERT_EQ(module.ErrListData->RowCount(), 1);
+        EXPECT_NE(module.ErrListData->LinkAt(0)->Item->MsgId(), 121);
     }
     EXPECT_TRUE(Boxes.Requests.isEmpty());
 }
