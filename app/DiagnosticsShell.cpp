@@ -46,7 +46,7 @@ TCustomErrorsWriter &TDiagnosticsShell::ProjectErrorsWriter()
 void TDiagnosticsShell::ClearProjectErrors()
 {
     if (FErrors)
-        FErrors->ErrFileData->Clear();
+        FErrors->BeginProjectCalculation();
 }
 
 void TDiagnosticsShell::RefreshProjectErrors()

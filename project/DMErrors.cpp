@@ -1,5 +1,6 @@
 #include "project/DMErrors.h"
 
+#include "lib/items/DatObject.h"
 #include "lib/items/LinesItem.h"
 #include "lib/system/ProgramFonts.h"
 #include "project/CustomDat.h"
@@ -98,6 +99,11 @@ TDM_Errors::~TDM_Errors()
 void TDM_Errors::ReadDiagnosticsFile()
 {
     const QString name = DiagnosticsFileName(CurrentProjectFileName());
+    if (FCalculated && name == FCalculatedFor && CalculationStamp() == FCalculatedStamp) {
+        ErrFileData->Refresh();
+        return;
+    }
+    FCalculated = false;
     if (name != ErrFileData->Filename())
         ErrFileData->SetFilename(name);
     else
@@ -176,11 +182,19 @@ int TDM_Errors::CheckWholeProject(const std::function<void(TCustomErrorsWriter &
         EndListUpdate();
         ActivityMode() = activity;
     });
-    ErrFileData->Clear();
+    BeginProjectCalculation();
     return ErrFileData->Writer.CheckBy(false, [&](void *, TCustomErrorsWriter &writer) {
         if (checks)
             checks(writer);
     });
+}
+
+void TDM_Errors::BeginProjectCalculation()
+{
+    ErrFileData->Clear();
+    FCalculated = true;
+    FCalculatedFor = DiagnosticsFileName(CurrentProjectFileName());
+    FCalculatedStamp = CalculationStamp();
 }
 
 void TDM_Errors::RefreshLists()

@@ -32,8 +32,11 @@ public:
     // Told after the error level changed (the editing windows refresh their error panels).
     std::function<void()> OnErrorLevelChanged;
 
-    // "<project>.zre" of the project's file name, read (again).
+    // "<project>.zre" of the project's file name, read (again); the diagnostics of a calculation
+    // of that project run since it was opened are kept instead (no calculation writes the file).
     void ReadDiagnosticsFile();
+    // Empties the project's set for a calculation of the current project, which fills it.
+    void BeginProjectCalculation();
     void ShowWorstItemErrorLevel();
     void ShowItemErrList(QObject *owner, QObject *anchor);
     void ShowGlobalErrList(QObject *owner, QObject *anchor);
@@ -52,6 +55,11 @@ public:
 private:
     void ShowErrList(QObject *owner, QObject *anchor, int tab);
     qint32 FErrorLevel = qint32(0x80000001);
+    // The project's set holds the calculation's diagnostics of the project whose ".zre" this is,
+    // made at that calculation stamp (opening or resetting a project raises it).
+    bool FCalculated = false;
+    QString FCalculatedFor;
+    quint32 FCalculatedStamp = 0;
     quint32 FErrorLevelColor = 0xFFFFFF;
     std::function<void(QObject *, const TErrorItem *)> FRowEntered;
     std::function<void(QObject *, const TErrorItem *)> FGoToItem;

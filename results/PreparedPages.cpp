@@ -16,7 +16,7 @@ QString TPreparedPages::PageText(int index) const
 {
     QStringList lines;
     for (const TPreparedItem &item : Page(index).Items)
-        if (item.Kind == TPreparedItem::KindText)
+        if (item.Kind == TPreparedItem::KindText || item.Kind == TPreparedItem::KindMarker)
             lines << item.Text;
     return lines.join(QLatin1Char('\n'));
 }
@@ -31,7 +31,7 @@ int TPreparedPages::FindText(const QString &text) const
     const bool numbered = wanted.back().isDigit();
     for (int i = 0; i < Count(); ++i)
         for (const TPreparedItem &item : Page(i).Items) {
-            if (item.Kind != TPreparedItem::KindText)
+            if (item.Kind != TPreparedItem::KindText && item.Kind != TPreparedItem::KindMarker)
                 continue;
             const QString itemText = item.Text.toUpper();
             for (qsizetype at = itemText.indexOf(wanted); at >= 0; at = itemText.indexOf(wanted, at + 1)) {
@@ -77,6 +77,8 @@ void TPreparedPages::PaintPage(QPainter &painter, int index, const QRectF &targe
             }
             break;
         }
+        case TPreparedItem::KindMarker:
+            break;
         case TPreparedItem::KindPicture:
             if (!item.Image.isNull() && item.Rect.width() > 0 && item.Rect.height() > 0) {
                 QSizeF size = QSizeF(item.Image.size()).scaled(item.Rect.size(), Qt::KeepAspectRatio);

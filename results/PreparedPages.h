@@ -13,7 +13,8 @@ class QPagedPaintDevice;
 class QPainter;
 
 struct TPreparedItem {
-    enum TKind { KindText, KindPicture, KindLine, KindFrame };
+    // A marker is searched and listed with the texts but not painted.
+    enum TKind { KindText, KindMarker, KindPicture, KindLine, KindFrame };
     TKind Kind = KindText;
     QRectF Rect; // mm; a line runs from the top left to the bottom right corner
     QString Text;
@@ -39,7 +40,7 @@ public:
     TPreparedPage &AddPage(const QSizeF &size);
     TPreparedPage &LastPage() { return FPages.back(); }
     void Clear() { FPages.clear(); }
-    // The texts of a page, one item a line.
+    // The texts and markers of a page, one item a line.
     QString PageText(int index) const;
     // The first page (1-based) with a text holding Text without regard to case; 0 when none.
     int FindText(const QString &text) const;

@@ -85,7 +85,8 @@ struct TReportRenderer::TPass {
             item.LineWidth = object.LineWidth;
             switch (object.Type) {
             case TReportObjectType::Text:
-                item.Kind = TPreparedItem::KindText;
+            case TReportObjectType::Marker:
+                item.Kind = object.Type == TReportObjectType::Marker ? TPreparedItem::KindMarker : TPreparedItem::KindText;
                 Context.Decimals = object.Decimals;
                 item.Text = ExpandReportText(object.Text, Context);
                 Context.Decimals = -1;

@@ -123,6 +123,8 @@ struct TReader {
         const QString type = Text(o, "type");
         if (type == QLatin1String("text"))
             object.Type = TReportObjectType::Text;
+        else if (type == QLatin1String("marker"))
+            object.Type = TReportObjectType::Marker;
         else if (type == QLatin1String("picture"))
             object.Type = TReportObjectType::Picture;
         else if (type == QLatin1String("line"))

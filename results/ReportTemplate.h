@@ -10,11 +10,13 @@
 //             "height": mm, "dataSet": "Name" (data bands), "visible": "DataSet.BooleanColumn",
 //             "masterFields": "ID", "detailFields": "RoomID" (a detail's link to its master),
 //             "objects": [ object, ... ], "bands": [ detailData and groupFooter bands ] }
-//   object: { "type": "text" | "picture" | "line" | "frame", "left", "top", "width", "height" (mm),
+//   object: { "type": "text" | "marker" | "picture" | "line" | "frame", "left", "top", "width", "height" (mm),
 //             "text": "Raum [Rooms.Name], [Strona_X_z_Y([Page#], [TotalPages#], 1)]",
 //             "picture": "DataSet.PictureColumn", "font": { "name", "size", "bold", "italic" },
 //             "align": "left" | "right" | "center", "frame": true, "lineWidth": mm }
 //
+// A marker is a text that is placed on the page for searching but never painted (the section and
+// group markers the printout windows look for).
 // Sizes are millimetres. A master band's inner bands print once per master row: its detail bands
 // over their data sets (following the master's current row), then its group footers. The page
 // footer sits at the page's bottom margin. A band whose "visible" column is false is left out.
@@ -37,7 +39,7 @@ public:
 };
 
 enum class TBandType { ReportTitle, PageHeader, MasterData, DetailData, GroupFooter, ReportSummary, PageFooter };
-enum class TReportObjectType { Text, Picture, Line, Frame };
+enum class TReportObjectType { Text, Marker, Picture, Line, Frame };
 
 struct TReportObject {
     TReportObjectType Type = TReportObjectType::Text;

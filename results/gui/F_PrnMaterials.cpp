@@ -453,9 +453,8 @@ void TF_PrnMaterials::FormDestroy()
         WriteSettingInt(cxS_Left->sizes().first(), KSection, KSplitterKey, 1);
     if (TF_PrintPreviewKelvo *preview = FEngine ? FEngine->PreviewForm() : nullptr) {
         WriteSettingReal(preview->GetZoom(), QStringLiteral("PrintEnerChar"), QStringLiteral("Zoom"), 1);
-        // The preview is the engine's: it leaves with the engine, not with this window.
-        preview->hide();
-        preview->setParent(nullptr);
+        // The engine frees it: left as a hidden window it would outlive the window system.
+        FEngine->FreePreview();
     }
 }
 

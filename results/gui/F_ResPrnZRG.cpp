@@ -24,6 +24,7 @@
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -39,6 +40,31 @@ constexpr int KIdRole = Qt::UserRole;
 constexpr int KFindTextRole = Qt::UserRole + 1;
 
 QString WaitText() { return LoadNumberedText(TF_ResPrnZRG::KWaitText) + QStringLiteral("..."); }
+
+// With word wrap on, a row is as high as its caption needs in the width its indentation leaves
+// (the plain delegate measures the whole column and so cuts indented captions).
+class TWrappedCaptionDelegate : public QStyledItemDelegate {
+public:
+    explicit TWrappedCaptionDelegate(QTreeView *view) : QStyledItemDelegate(view), FView(view) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!FView->wordWrap() || index.column() != KNameColumn)
+            return QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        int level = FView->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            ++level;
+        // A valid rect: the style wraps only in one.
+        opt.rect = QRect(0, 0, std::max(1, FView->columnWidth(KNameColumn) - level * FView->indentation()), 1 << 16);
+        opt.features |= QStyleOptionViewItem::WrapText;
+        const QStyle *style = FView->style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), FView);
+    }
+
+private:
+    QTreeView *FView;
+};
 
 QColor StyleQColor(const char *style)
 {
@@ -80,6 +106,12 @@ TF_ResPrnZRG::TF_ResPrnZRG(QObject *owner, TPrintEngine *engine, TDM_PrnZRGResul
     dbtUstawienia->header()->setSectionResizeMode(KValueColumn, QHeaderView::Fixed);
     dbtUstawienia->setColumnWidth(KValueColumn, 24);
     dbtUstawienia->setWordWrap(true);
+    dbtUstawienia->setItemDelegateForColumn(KNameColumn, new TWrappedCaptionDelegate(dbtUstawienia));
+    // Row heights follow the column's width.
+    connect(dbtUstawienia->header(), &QHeaderView::sectionResized, dbtUstawienia, [this](int column) {
+        if (column == KNameColumn && dbtUstawienia->wordWrap())
+            dbtUstawienia->doItemsLayout();
+    });
     dbtUstawienia->setContextMenuPolicy(Qt::CustomContextMenu);
     left->addWidget(dbtUstawienia, 1);
     pnlDock = new QWidget(cxS_Left);
@@ -182,7 +214,10 @@ TF_ResPrnZRG::TF_ResPrnZRG(QObject *owner, TPrintEngine *engine, TDM_PrnZRGResul
         if (QTreeWidgetItem *node = dbtUstawienia->currentItem())
             collapse(node);
     });
-    connect(act_MultiLine, &QAction::triggered, this, [this](bool on) { dbtUstawienia->setWordWrap(on); });
+    connect(act_MultiLine, &QAction::triggered, this, [this](bool on) {
+        dbtUstawienia->setWordWrap(on);
+        dbtUstawienia->doItemsLayout();
+    });
     connect(act_ColumnAutoWidth, &QAction::triggered, this, [this](bool on) {
         dbtUstawienia->header()->setSectionResizeMode(KNameColumn, on ? QHeaderView::Stretch : QHeaderView::Interactive);
     });
@@ -243,9 +278,8 @@ TF_ResPrnZRG::~TF_ResPrnZRG()
     WriteSettingInt(FPanelWidth, objectName(), KSplitterKey, skUserVersion);
     if (TF_PrintPreviewKelvo *preview = FEngine ? FEngine->PreviewForm() : nullptr) {
         WriteSettingReal(preview->GetZoom(), KSection, KZoom, skUserVersion);
-        preview->hide();
-        preview->setParent(nullptr);
-        preview->close();
+        // Left as a hidden window it would outlive the window system with the module.
+        FEngine->FreePreview();
     }
     if (TReport *report = FEngine ? FEngine->Report() : nullptr)
         report->OnProgress = nullptr;

@@ -3,6 +3,8 @@
 #include "results/gui/F_PrintPreviewKelvo.h"
 #include "results/gui/ReportPreviewControl.h"
 
+#include <QCoreApplication>
+
 TPrintEngine::TPrintEngine(QObject *owner, TDM_PrintEngineKelvo::TCopyValueEvent copyValue,
                            TDM_PrintEngineKelvo::TEditValueEvent editValue, QWidget *previewParent)
     : QObject(owner), FCopyValue(std::move(copyValue)), FEditValue(std::move(editValue))
@@ -18,9 +20,15 @@ TPrintEngine::TPrintEngine(QObject *owner, TDM_PrintEngineKelvo::TCopyValueEvent
     FDataModule->OnEditValue = FEditValue;
     FDataModule->OnCopyValue = FCopyValue;
     Prepared = false;
+    // A widget must not outlive the window system: engines owned by the application's modules
+    // are freed only after it, so the preview goes when the event loop ends.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &TPrintEngine::FreePreview);
 }
 
-TPrintEngine::~TPrintEngine()
+TPrintEngine::~TPrintEngine() { FreePreview(); }
+
+void TPrintEngine::FreePreview()
 {
     if (FReport)
         FReport->SetPreview(nullptr);

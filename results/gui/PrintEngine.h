@@ -23,6 +23,9 @@ public:
     void SetEditMode(bool on);
     void SetCopyMode(bool on);
     void RepaintPreview();
+    // Frees the preview window; its printout window calls it when it goes (the preview has no
+    // use without it), and so does the end of the event loop.
+    void FreePreview();
     // The report was prepared for the current settings (kept by the printout windows).
     bool Prepared = false;
 

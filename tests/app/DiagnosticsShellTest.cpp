@@ -40,6 +40,11 @@ TEST(DiagnosticsShell, TheRootModuleReportsIntoTheDiagnosticsModule)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Number(), TDM_Dat::KGeneralDataPage);
     EXPECT_EQ(ActivityMode(), 0) << "the check mode is back";
+    // Opening the whole-project list afterwards keeps what the calculation found.
+    DM_Errors()->ReadDiagnosticsFile();
+    EXPECT_NE(reported(DM_Errors()->ErrFileData->Writer), nullptr);
+    for (int i = 0; i < DM_Errors()->ErrFileData->Count(); ++i)
+        EXPECT_NE(DM_Errors()->ErrFileData->ItemAt(i)->MsgId(), 265433);
 }
 
 // The project start-up makes the pump, pump-module and water-source catalogues once, as the

@@ -1,6 +1,7 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
+#include "lib/items/DatObject.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/system/ProgramFonts.h"
 #include "project/CustomDat.h"
@@ -61,6 +62,36 @@ TEST_F(DMErrorsTest, TheWholeProjectCheckHoldsTheListsAndCollectsInMemory)
     EXPECT_EQ(module.ErrListData->RowCount(), 2);
     EXPECT_EQ(module.LPD_ErrList->Header(), QStringLiteral("Diagnostyka"));
     EXPECT_EQ(module.LUp_ErrLevel->GetCount(), 4);
+}
+
+TEST_F(DMErrorsTest, ReadingTheFileAfterACalculationKeepsTheCalculationsDiagnostics)
+{
+    // A named and an untitled project: neither has a diagnostics file after its calculation.
+    for (const QString &project : {Path(QStringLiteral("Haus.zrg")), QString()}) {
+        SCOPED_TRACE(project.toStdString());
+        TDM_Errors module;
+        TListedDocument document;
+        document.SetFileName(project);
+        module.CheckWholeProject([](TCustomErrorsWriter &writer) { writer.AddError(121, 1, 0, 0, 0x7061D); });
+        // The first opening of the whole-project tab reads the file.
+        module.ReadDiagnosticsFile();
+        ASSERT_EQ(module.ErrFileData->Count(), 1);
+        EXPECT_EQ(module.ErrFileData->ItemAt(0)->ErrNo, 121);
+        EXPECT_EQ(module.ErrListData->RowCount(), 1);
+        // Another project's diagnostics come from its own file.
+        document.SetFileName(Path(QStringLiteral("Andere.zrg")));
+        module.ReadDiagnosticsFile();
+        ASSERT_EQ(module.ErrListData->RowCount(), 1);
+        EXPECT_EQ(module.ErrListData->LinkAt(0)->Item->MsgId(), 265433);
+        // So do those of the same project opened again after its calculation.
+        document.SetFileName(project);
+        module.CheckWholeProject([](TCustomErrorsWriter &writer) { writer.AddError(121, 1, 0, 0, 0x7061D); });
+        RaiseCalculationStamp();
+        module.ReadDiagnosticsFile();
+        ASSERT_EQ(module.ErrListData->RowCount(), 1);
+        EXPECT_NE(module.ErrListData->LinkAt(0)->Item->MsgId(), 121);
+    }
+    EXPECT_TRUE(Boxes.Requests.isEmpty());
 }
 
 TEST_F(DMErrorsTest, TheItemsErrorLevelAndTheDocumentsCallBacks)

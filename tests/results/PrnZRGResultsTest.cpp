@@ -10,6 +10,7 @@
 #include "project/DMDat.h"
 #include "project/ProjectPartPlaces.h"
 #include "project/SimpleProjectParts.h"
+#include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "results/ItemViewFormat.h"
 #include "results/PrnZRGResults.h"
@@ -17,6 +18,7 @@
 #include "results/ReportFunctions.h"
 #include "results/ReportMemTable.h"
 #include "results/ReportTemplate.h"
+#include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
@@ -411,6 +413,30 @@ QString Squeezed(const QString &text) { return text.simplified(); }
 bool HaveTools() { return !FindTool("pdftotext").isEmpty() && !FindTool("pdftoppm").isEmpty(); }
 } // namespace
 
+TEST_F(PrnZRGResultsData, TheBuildingsPipeRowIsPrintedForTheManifoldSystemOnly)
+{
+    ASSERT_NE(Module, nullptr);
+    ASSERT_NE(DM_DatRadiatorsCommon(), nullptr);
+    House.Calculate();
+    // 0: T-piece system, 1: manifolds (the pipe named by the defaults).
+    const struct {
+        qint32 System;
+        bool PipeRow;
+    } cases[] = {{0, false}, {1, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.System);
+        DM_DatRadiatorsCommon()->PF_DefPipelinesSystem->SetAsInteger(c.System);
+        ASSERT_TRUE(Module->FillResultsPrintout());
+        Module->MapOptions();
+        ASSERT_TRUE(Report.PrepareReport());
+        const int page = Report.PreparedPages().FindText(QStringLiteral("PP_BUDYNEK_SYSTEM_PODLACZENIA"));
+        ASSERT_GT(page, 0);
+        const QStringList lines = Report.PreparedPages().PageText(page - 1).split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Anschlusssystem")));
+        EXPECT_EQ(lines.contains(QStringLiteral("Leitung")), c.PipeRow);
+    }
+}
+
 TEST_F(PrnZRGResultsData, ThePrintoutShowsTheBuildingItsStoreysGroupsAndRooms)
 {
     if (!HaveTools())
@@ -431,6 +457,10 @@ TEST_F(PrnZRGResultsData, ThePrintoutShowsTheBuildingItsStoreysGroupsAndRooms)
                                    QStringLiteral("Fußbodenheizung"), QStringLiteral("FB1"), QStringLiteral("Legende")},
                             missing))
         << missing.toStdString() << "\n" << text.toStdString();
+    // The sections' markers are found by the window's search but never printed.
+    EXPECT_FALSE(text.contains(QStringLiteral("PP_"))) << text.toStdString();
+    for (const char *marker : {"PP_BUDYNEK", "PP_BUDYNEK_PODSTAWOWE_INFORMACJE", "PP_KONDYGNACJA", "PP_LEGENDA"})
+        EXPECT_GT(Report.PreparedPages().FindText(QLatin1String(marker)), 0) << marker;
     // Each room with its area (two decimals) and heat load (whole watts) in the summary.
     const TReportMemTable &rooms = *Module->mdPomieszczenia;
     for (int row = 0; row < rooms.RecordCount(); ++row) {

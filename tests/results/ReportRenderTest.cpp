@@ -200,6 +200,37 @@ TEST(ReportPages, FindTextAnswersTheFirstPageWithoutRegardToCaseNotInsideALonger
     EXPECT_EQ(pages.FindText(QString()), 0);
 }
 
+TEST(ReportPages, MarkersAreFoundAndListedButNeverPainted)
+{
+    // The same title as a text and as a marker: only the text leaves ink on the page.
+    const struct {
+        const char *Type;
+        bool Painted;
+    } cases[] = {{"text", true}, {"marker", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Type);
+        TReport report;
+        report.LoadFromText(QStringLiteral(R"({"bands": [{"type": "reportTitle", "height": 20, "objects": [
+            {"type": "%1", "left": 0, "top": 0, "width": 150, "height": 15, "text": "PP_BUDYNEK",
+             "font": {"size": 24, "bold": true}}]}]})")
+                                .arg(QLatin1String(c.Type))
+                                .toUtf8());
+        ASSERT_TRUE(report.PrepareReport());
+        const TPreparedPages &pages = report.PreparedPages();
+        ASSERT_EQ(pages.Count(), 1);
+        EXPECT_EQ(pages.FindText(QStringLiteral("pp_budynek")), 1);
+        EXPECT_TRUE(pages.PageText(0).contains(QStringLiteral("PP_BUDYNEK")));
+        const QImage image = pages.PageImage(0, 50);
+        ASSERT_FALSE(image.isNull());
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    ++ink;
+        EXPECT_EQ(ink > 0, c.Painted) << ink;
+    }
+}
+
 TEST_F(ReportRender, RunLinksAreUndoneAndLinksInACircleEnd)
 {
     // The items' own link stays what it was before the run.

@@ -13,6 +13,7 @@
 #include "catalogue/gui/CatEditTreeList.h"
 #include "project/CustomDat.h"
 #include "project/CustomDatBuilding.h"
+#include "project/DMErrors.h"
 #include "records/fields/StringFields.h"
 #include "project/ProjectHooks.h"
 #include "project/gui/DatGlobalForm.h"
@@ -141,14 +142,10 @@ protected:
         if (Main)
             Main->CloseWithoutQuestions();
         delete Main.data();
-        // The printout previews outlive their pages as hidden top-level windows; freed here, not
-        // when the application's modules go after the window system (that fails under X).
-        QList<QPointer<QWidget>> previews;
+        // The printout previews go with their pages: none may be left for the application's
+        // modules to free after the window system (that fails under X).
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (qobject_cast<TF_PrintPreviewKelvo *>(window))
-                previews.append(window);
-        for (const QPointer<QWidget> &preview : previews)
-            delete preview.data();
+            EXPECT_EQ(qobject_cast<TF_PrintPreviewKelvo *>(window), nullptr) << "a preview outlived its page";
     }
 
     // Saves the picture of a window under the step's name when a gallery folder is named.
@@ -398,6 +395,11 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
             diagnostics = window;
     ASSERT_NE(diagnostics, nullptr);
     Shot(diagnostics, "05-diagnostics");
+    // The whole project's list shows what the calculation found, not a missing file.
+    ASSERT_NE(DM_Errors(), nullptr);
+    ASSERT_GT(DM_Errors()->ErrListData->RowCount(), 0);
+    for (int row = 0; row < DM_Errors()->ErrListData->RowCount(); ++row)
+        EXPECT_NE(DM_Errors()->ErrListData->LinkAt(row)->Item->MsgId(), 265433) << row;
     diagnostics->close();
 
     // Step 6: the design results to PDF.

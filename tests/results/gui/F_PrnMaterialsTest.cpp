@@ -13,6 +13,7 @@
 #include "results/gui/ReportPreviewControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -93,6 +94,19 @@ TEST_F(F_PrnMaterialsTest, OpeningPreparesTheReportOnceAndShowsEveryGroup)
 }
 
 // Checking a group checks the building; unchecking leaves it; applying prints what is checked.
+TEST_F(F_PrnMaterialsTest, LeavingThePageFreesItsPreviewAndLeavesNoHiddenWindow)
+{
+    Open();
+    QPointer<TPrintEngine> engine = Window->Engine();
+    QPointer<TF_PrintPreviewKelvo> preview = &Preview();
+    delete Window.data();
+    ASSERT_FALSE(engine.isNull());
+    EXPECT_TRUE(preview.isNull());
+    EXPECT_EQ(engine->Report()->Preview(), nullptr);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TF_PrintPreviewKelvo *>(top), nullptr);
+}
+
 TEST_F(F_PrnMaterialsTest, CheckMarksSelectGroupsToPrint)
 {
     TF_PrnMaterials &form = Open();

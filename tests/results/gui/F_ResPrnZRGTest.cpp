@@ -104,6 +104,51 @@ TEST_F(ResPrnZRGPage, ShowingThePagePreparesTheReportWithTheTreeBeside)
         Host.grab().save(shots + QStringLiteral("/F_ResPrnZRG.png"));
 }
 
+TEST_F(ResPrnZRGPage, LeavingThePageFreesItsPreviewAndLeavesNoHiddenWindow)
+{
+    TF_ResPrnZRG *window = Open();
+    ASSERT_NE(window, nullptr);
+    QPointer<TPrintEngine> engine = window->Engine();
+    QPointer<TF_PrintPreviewKelvo> preview = engine->PreviewForm();
+    ASSERT_FALSE(preview.isNull());
+    // The design window frees the page when another tab opens; the engine stays with the module.
+    delete window;
+    ASSERT_FALSE(engine.isNull());
+    EXPECT_TRUE(preview.isNull());
+    EXPECT_EQ(engine->Report()->Preview(), nullptr);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TF_PrintPreviewKelvo *>(top), nullptr);
+}
+
+TEST_F(ResPrnZRGPage, WrappedCaptionsGetTheHeightTheirIndentedWidthNeeds)
+{
+    TF_ResPrnZRG *window = Open();
+    ASSERT_NE(window, nullptr);
+    QTreeWidget *tree = window->dbtUstawienia;
+    tree->expandAll();
+    QApplication::processEvents();
+    ASSERT_TRUE(tree->wordWrap());
+    const QFontMetrics metrics(tree->font());
+    int wrapped = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QString caption = (*it)->text(0);
+        // The row's rect leaves out the indentation; without the check column it is still more
+        // than the text gets (the cell has margins).
+        const QRect cell = tree->visualItemRect(*it);
+        const int width = cell.width() - tree->columnWidth(1);
+        const int needed = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, caption).height();
+        if (needed > metrics.height())
+            ++wrapped;
+        EXPECT_GE(cell.height(), needed) << caption.toStdString() << " in " << width;
+    }
+    EXPECT_GT(wrapped, 0) << "the panel's width leaves some captions more than one line";
+    // Without word wrap every row has one line again.
+    window->act_MultiLine->trigger();
+    QApplication::processEvents();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        EXPECT_LT(tree->visualItemRect(*it).height(), 2 * metrics.height()) << (*it)->text(0).toStdString();
+}
+
 TEST_F(ResPrnZRGPage, ChangingAnOptionEnablesApplyAndApplyingDropsTheSection)
 {
     TF_ResPrnZRG *window = Open();

@@ -17,6 +17,8 @@
 #include <QWheelEvent>
 #include <QScrollBar>
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -271,6 +273,19 @@ TEST_F(PrintPreview, EngineWiresModesAndRepaintToItsModule)
     engine.DataModule()->OnCopyValue(QStringLiteral("x"));
     EXPECT_EQ(copied, QStringList{QStringLiteral("x")});
     EXPECT_EQ(engine.Report()->Preview(), static_cast<TReportPreviewTarget *>(engine.PreviewForm()));
+}
+
+TEST_F(PrintPreview, TheEndOfTheEventLoopFreesThePreviewWhileTheWindowSystemLives)
+{
+    QPointer<TF_PrintPreviewKelvo> preview = Engine.PreviewForm();
+    ASSERT_FALSE(preview.isNull());
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_TRUE(preview.isNull());
+    EXPECT_EQ(Engine.PreviewForm(), nullptr);
+    EXPECT_EQ(Report().Preview(), nullptr);
+    // The engine still repaints safely without it.
+    Engine.RepaintPreview();
 }
 
 TEST_F(PrintPreview, ScreenshotShowsToolbarAndTheFirstPage)
