@@ -90,6 +90,8 @@ constexpr int KMaxRecords = 1 << 20;
 // Device pixels per logical unit at most; font heights and pen widths in logical units at most.
 constexpr double KMaxZoom = 1e4;
 constexpr int KMaxLogicalSize = 1 << 16;
+// The largest text height on the device drawn through the glyph cache.
+constexpr double KMaxGlyphPixels = 2048;
 
 bool ParseEmf(const QByteArray &bytes, TParsed &out)
 {
@@ -339,7 +341,18 @@ private:
             dy = metrics.ascent();
         else if ((FTextAlign & 24) == 8)
             dy = -metrics.descent();
-        FPainter.drawText(QPointF(dx, dy), text);
+        // Glyphs are cached as bitmaps of their size on the device: a text far larger than any screen
+        // (or not invertible) is filled as outlines instead, which needs no glyph bitmaps.
+        const QTransform device = FPainter.combinedTransform();
+        const double stretch = std::max(std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()));
+        const bool drawable = std::isfinite(stretch) && device.isInvertible();
+        if (drawable && metrics.height() * stretch <= KMaxGlyphPixels) {
+            FPainter.drawText(QPointF(dx, dy), text);
+        } else if (drawable) {
+            QPainterPath outline;
+            outline.addText(QPointF(dx, dy), FFont, text);
+            FPainter.fillPath(outline, FTextColor);
+        }
         FPainter.restore();
     }
 
