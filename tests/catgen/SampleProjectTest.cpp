@@ -4,6 +4,7 @@
 #include "CatalogueGenerator.h"
 #include "CatalogueSource.h"
 #include "SampleProject.h"
+#include "ShippedDataFolder.h"
 #include "TemplateProject.h"
 
 #include "catalogue/CatDataModule.h"
@@ -38,20 +39,7 @@ class SampleProjectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterCatalogueGeneratorClasses();
-        try {
-            GenerateShippedCatalogues(SourceFolder(), Folder.path());
-            WriteTemplateProject(SourceFolder(), Folder.path());
-            WriteSampleProject(SourceFolder(), Folder.path());
-        } catch (const ECatalogueSource &e) {
-            FAIL() << e.what();
-        }
-        FSavedHook = ProjectHooks().CatalogueDataFolder;
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        ProjectHooks().CatalogueDataFolder = [this] { return Folder.path() + QLatin1Char('/'); };
-        SetCatalogueDataFolder(Folder.path());
-        SetUserCatalogueFolder(User.path());
+        ASSERT_TRUE(Data.Fault.isEmpty()) << Data.Fault.toStdString();
         Modules = std::make_unique<TTemplateCatalogueModules>();
         Calculation = std::make_unique<TCalculationModules>();
         Root = std::make_unique<TDM_Dat>();
@@ -64,11 +52,8 @@ protected:
         Root.reset();
         Calculation.reset();
         Modules.reset();
-        ProjectHooks().CatalogueDataFolder = FSavedHook;
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
-    QString Sample() const { return QDir(Folder.path()).filePath(SampleProjectFileName()); }
+    QString Sample() const { return QDir(Data.Folder.path()).filePath(SampleProjectFileName()); }
     bool Open(const QString &file)
     {
         Root->SetFileName(file);
@@ -121,18 +106,14 @@ protected:
         return messages;
     }
 
-    QTemporaryDir Folder;
+    TShippedDataFolder Data{TShippedDataFolder::WithSampleProject};
     QTemporaryDir Projects;
-    QTemporaryDir User;
     QObject Owner;
     TMessageCapture Boxes;
     std::unique_ptr<TTemplateCatalogueModules> Modules;
     std::unique_ptr<TCalculationModules> Calculation;
     std::unique_ptr<TDM_Dat> Root;
 
-private:
-    std::function<QString()> FSavedHook;
-    QString FSavedData, FSavedUser;
 };
 
 } // namespace

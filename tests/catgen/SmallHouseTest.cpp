@@ -3,6 +3,7 @@
 
 #include "CatalogueGenerator.h"
 #include "CatalogueSource.h"
+#include "ShippedDataFolder.h"
 #include "TemplateProject.h"
 
 #include "catalogue/CatDataModule.h"
@@ -78,19 +79,7 @@ class SmallHouseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterCatalogueGeneratorClasses();
-        try {
-            GenerateShippedCatalogues(SourceFolder(), Folder.path());
-            WriteTemplateProject(SourceFolder(), Folder.path());
-        } catch (const ECatalogueSource &e) {
-            FAIL() << e.what();
-        }
-        FSavedHook = ProjectHooks().CatalogueDataFolder;
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        ProjectHooks().CatalogueDataFolder = [this] { return Folder.path() + QLatin1Char('/'); };
-        SetCatalogueDataFolder(Folder.path());
-        SetUserCatalogueFolder(User.path());
+        ASSERT_TRUE(Data.Fault.isEmpty()) << Data.Fault.toStdString();
         Modules = std::make_unique<TTemplateCatalogueModules>();
         TDM_CatProducers::Instance().OpenCatalogues(CatalogueDataFolder(), true);
         CreateMaterialModules(&Owner);
@@ -123,9 +112,6 @@ protected:
         Automation.reset();
         AutomationElements.reset();
         Modules.reset();
-        ProjectHooks().CatalogueDataFolder = FSavedHook;
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
 
     // The project's floor construction on the shipped neutral system: PE-X pipes, 65 mm of cement
@@ -227,8 +213,7 @@ protected:
         return values;
     }
 
-    QTemporaryDir Folder;
-    QTemporaryDir User;
+    TShippedDataFolder Data;
     QObject Owner;
     TMessageCapture Boxes;
     std::unique_ptr<TTemplateCatalogueModules> Modules;
@@ -246,9 +231,6 @@ protected:
     std::unique_ptr<TDM_Dat> Root;
     QStringList Messages;
 
-private:
-    std::function<QString()> FSavedHook;
-    QString FSavedData, FSavedUser;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "CatalogueGenerator.h"
 #include "CatalogueSource.h"
+#include "ShippedDataFolder.h"
 #include "TemplateProject.h"
 
 #include "catalogue/CatDataModule.h"
@@ -75,19 +76,7 @@ class TemplateProjectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterCatalogueGeneratorClasses();
-        try {
-            GenerateShippedCatalogues(SourceFolder(), Folder.path());
-            WriteTemplateProject(SourceFolder(), Folder.path());
-        } catch (const ECatalogueSource &e) {
-            FAIL() << e.what();
-        }
-        FSavedHook = ProjectHooks().CatalogueDataFolder;
-        FSavedData = CatalogueDataFolder();
-        FSavedUser = UserCatalogueFolder();
-        ProjectHooks().CatalogueDataFolder = [this] { return Folder.path() + QLatin1Char('/'); };
-        SetCatalogueDataFolder(Folder.path());
-        SetUserCatalogueFolder(User.path());
+        ASSERT_TRUE(Data.Fault.isEmpty()) << Data.Fault.toStdString();
         // The catalogue modules the program has when New runs.
         Modules = std::make_unique<TTemplateCatalogueModules>();
         Root = std::make_unique<TDM_Dat>();
@@ -99,22 +88,15 @@ protected:
     {
         Root.reset();
         Modules.reset();
-        ProjectHooks().CatalogueDataFolder = FSavedHook;
-        SetCatalogueDataFolder(FSavedData);
-        SetUserCatalogueFolder(FSavedUser);
     }
-    QString Template() const { return QDir(Folder.path()).filePath(TemplateProjectFileName()); }
+    QString Template() const { return QDir(Data.Folder.path()).filePath(TemplateProjectFileName()); }
 
-    QTemporaryDir Folder;
+    TShippedDataFolder Data;
     QTemporaryDir Projects;
-    QTemporaryDir User;
     QObject Owner;
     std::unique_ptr<TTemplateCatalogueModules> Modules;
     std::unique_ptr<TDM_Dat> Root;
 
-private:
-    std::function<QString()> FSavedHook;
-    QString FSavedData, FSavedUser;
 };
 
 } // namespace
