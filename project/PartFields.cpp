@@ -1,5 +1,6 @@
 #include "project/PartFields.h"
 
+#include "records/fields/IntegerFields.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
@@ -39,4 +40,22 @@ TSubLookUp *NewPartSubLookUp(QObject *owner, const char *name, TLookUp *source, 
     for (qint32 id : ids)
         subLookUp->IncludeId(id);
     return subLookUp;
+}
+
+TPropertyIntegerField *NewNeedSelectionExtField(QObject *owner, TCustomQXDBRecord *record)
+{
+    auto *field = NewPropertyPartField<TPropertyIntegerField>(owner, record, "PF_NeedSelection_EXT",
+                                                              QStringLiteral("Auslegen"), "D_NeedSelectionExt",
+                                                              "NeedSelectionExt");
+    field->SetTabDisplayLength(4);
+    field->SetRequired(false);
+    field->OnGetText = [](TCustomQXField *sender, QString &text, bool displayText, bool &useDefaultProc) {
+        useDefaultProc = true;
+        const qint32 value = static_cast<TPropertyIntegerField *>(sender)->GetAsInteger();
+        if (displayText || value == 2 || value == -2) {
+            text.clear();
+            useDefaultProc = false;
+        }
+    };
+    return field;
 }

@@ -49,3 +49,8 @@ F *NewPropertyPartField(QObject *owner, TCustomQXDBRecord *record, const char *n
         field->SetDefaultValuePropertyName(QString::fromLatin1(defaultProperty));
     return field;
 }
+
+class TPropertyIntegerField;
+// "Auslegen" of a room's receiver row (radiators and coils alike): the item's selection switch,
+// whose edit text is empty for the program's own choices (2 and -2), which are no missing entry.
+TPropertyIntegerField *NewNeedSelectionExtField(QObject *owner, TCustomQXDBRecord *record);

@@ -5,6 +5,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
+#include "project/PartFields.h"
 #include "project/DMDat.h"
 #include "project/ProjectHooks.h"
 #include "project/RoomEntriesTable.h"
@@ -382,29 +383,7 @@ void TDM_CustomDatRadiators::CreateRoomRecord()
     PF_NeedSelection->SetCaption(QStringLiteral("Auslegen"));
     PF_NeedSelection->SetRecord(R_Data_Room);
     PF_NeedSelection->SetValuePropertyName(QStringLiteral("D_NeedSelection"));
-    PF_NeedSelection_EXT = new TPropertyIntegerField(this);
-    PF_NeedSelection_EXT->setObjectName(QStringLiteral("PF_NeedSelection_EXT"));
-    PF_NeedSelection_EXT->SetCaption(QStringLiteral("Auslegen"));
-    PF_NeedSelection_EXT->SetRecord(R_Data_Room);
-    PF_NeedSelection_EXT->SetTabDisplayLength(4);
-    // The program's own choices (2 and -2) are no missing entry and show no text.
-    PF_NeedSelection_EXT->SetRequired(false);
-    PF_NeedSelection_EXT->SetValuePropertyName(QStringLiteral("D_NeedSelectionExt"));
-    PF_NeedSelection_EXT->SetDefaultValuePropertyName(QStringLiteral("NeedSelectionExt"));
-    PF_NeedSelection_EXT->OnGetText = [](TCustomQXField *sender, QString &text, bool displayText,
-                                         bool &useDefaultProc) {
-        useDefaultProc = true;
-        if (displayText) {
-            text.clear();
-            useDefaultProc = false;
-            return;
-        }
-        const qint32 value = static_cast<TPropertyIntegerField *>(sender)->GetAsInteger();
-        if (value == 2 || value == -2) {
-            text.clear();
-            useDefaultProc = false;
-        }
-    };
+    PF_NeedSelection_EXT = NewNeedSelectionExtField(this, R_Data_Room);
 
     AddRoomColumns({PF_DTyp, PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLconnPipe, PF_DLmax});
 

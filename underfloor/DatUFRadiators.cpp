@@ -6,6 +6,7 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextHelpers.h"
+#include "project/PartFields.h"
 #include "project/ProjectItemServices.h"
 #include "project/RoomEntriesTable.h"
 #include "records/fields/FloatFields.h"
@@ -499,27 +500,7 @@ void TDM_CustomDatUFRadiators::CreateRoomRecord()
     R_Data_Room->OnFLinkObject = [this](TCustomQXDBRecord *record) { R_Item->LinkObjectF(record->LinkedObject()); };
     TD_RadInRoom->SetQXDBRecord(R_Data_Room);
 
-    PF_NeedSelection_EXT = new TPropertyIntegerField(this);
-    NameField(PF_NeedSelection_EXT, "PF_NeedSelection_EXT", QStringLiteral("Auslegen"), R_Data_Room);
-    PF_NeedSelection_EXT->SetTabDisplayLength(4);
-    // Its edit text is empty for the program's own choices (2 and -2), which are no missing entry.
-    PF_NeedSelection_EXT->SetRequired(false);
-    PF_NeedSelection_EXT->SetValuePropertyName(QStringLiteral("D_NeedSelectionExt"));
-    PF_NeedSelection_EXT->SetDefaultValuePropertyName(QStringLiteral("NeedSelectionExt"));
-    PF_NeedSelection_EXT->OnGetText = [](TCustomQXField *sender, QString &text, bool displayText,
-                                         bool &useDefaultProc) {
-        useDefaultProc = true;
-        if (displayText) {
-            text.clear();
-            useDefaultProc = false;
-            return;
-        }
-        const qint32 value = static_cast<TPropertyIntegerField *>(sender)->GetAsInteger();
-        if (value == 2 || value == -2) {
-            text.clear();
-            useDefaultProc = false;
-        }
-    };
+    PF_NeedSelection_EXT = NewNeedSelectionExtField(this, R_Data_Room);
 
     const std::initializer_list<TCustomQXField *> columns{
         PF_DSymbol, PF_Location, PF_DApr, PF_DA, PF_DAp, PF_ACoverAll, PF_DQpr, PF_DT, PF_DTp, PF_DLconnPipe,
