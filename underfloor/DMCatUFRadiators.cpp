@@ -18,6 +18,7 @@
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "records/groups/RecordsGroups.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
@@ -136,6 +137,19 @@ void AddSystemFields(QObject *owner, TQXDBRecord *record, const char *prefix, bo
     }
     FinishPartRecord(record);
 }
+// The ceiling's thermal resistance of the record's system: derived, shown only, never stored.
+void AddCeilingResistanceField(QObject *owner, TQXDBRecord *record, const char *prefix)
+{
+    auto *field = NewPartField<TPropertyFloatField>(owner, record, (QByteArray(prefix) + "CeilingR").constData(),
+                                                    QString::fromUtf8("Wärmeleitwiderstand der Decke R"));
+    field->SetValuePropertyName(QStringLiteral("CeilingR"));
+    field->SetUnits(QStringLiteral("m!+2!=·K/W"));
+    field->SetNumFp(3);
+    field->SetReadOnly(true);
+    field->SetStoreEnabled(false);
+    field->Loaded();
+}
+
 // The construction's catalogue item fields the item editor shows.
 void AddConstructionItemFields(QObject *owner, TQXDBRecord *item)
 {
@@ -205,6 +219,8 @@ TDM_CatUFRadiators *DM_CatUFRadiators() { return CurrentModule().data(); }
 TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
 {
     setObjectName(QStringLiteral("DM_CatUFRadiators"));
+    // The project document's underfloor field group names the default system's fields by this name.
+    RegisterGlobalComponent(this);
     for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
         cat->SetCaption(QStringLiteral("Katalog des Aufbaus der Fußbodenheizflächen"));
         cat->SetFileName(QStringLiteral("Grzejniki_Podlogowe.ufr"));
@@ -220,6 +236,8 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     NameSystemFields(this, R_DatSystem);
     R_DefDatSystem = NewPartRecord(this, "R_DefDatSystem");
     AddSystemFields(this, R_DefDatSystem, "PF_DefUFSystem", false);
+    AddCeilingResistanceField(this, R_DatSystem, "PF_UFSystem");
+    AddCeilingResistanceField(this, R_DefDatSystem, "PF_DefUFSystem");
     PF_DefUFSystemDisplaySymbol = NewPartField<TPropertyStringField>(
         this, R_DefDatSystem, "PF_DefUFSystemDisplaySymbol", QStringLiteral("Befestigungssystem für die Leitungen"));
     PF_DefUFSystemDisplaySymbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
@@ -333,6 +351,7 @@ TDM_CatUFRadiators::~TDM_CatUFRadiators()
         record->LinkObjectSilently(nullptr);
     if (CurrentModule() == this)
         CurrentModule() = nullptr;
+    UnregisterGlobalComponent(this);
 }
 
 TFileVerInfo &TDM_CatUFRadiators::GetFileVerInfo() const { return CatUFRadiatorsVerInfo(); }
@@ -470,6 +489,8 @@ void TDM_CatUFRadiators::UpdateLayerFields(TQXDBRecord *record)
                 field->SetReadOnly(!element);
             }
     }
+    if (TCustomQXField *resistance = record->FindFieldByName(prefix + QStringLiteral("CeilingR")))
+        resistance->SetVisible(shown);
 }
 
 void TDM_CatUFRadiators::UpdateCoveringResistanceField(TQXDBRecord *record)
@@ -685,7 +706,7 @@ void TDM_CatUFRadiators::CreateCalcRecords()
     R_CalcRes = NewPartRecord(this, "R_CalcRes");
     const auto resistance = [this](const char *name, const QString &caption, bool top) {
         auto *field = NewPartField<TCalculatedField>(this, R_CalcRes, name, caption);
-        field->SetUnits(QString::fromUtf8("m²K/W"));
+        field->SetUnits(QStringLiteral("m!+2!=·K/W"));
         field->SetNumFp(4);
         field->OnCalculate = [this, top](TCustomQXField *, double &result) {
             const TCatUFRadiatorItem *construction = CurrentConstruction();
