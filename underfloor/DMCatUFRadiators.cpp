@@ -146,6 +146,7 @@ void AddCeilingResistanceField(QObject *owner, TQXDBRecord *record, const char *
     field->SetUnits(QStringLiteral("m!+2!=·K/W"));
     field->SetNumFp(3);
     field->SetReadOnly(true);
+    field->SetRequired(false);
     field->SetStoreEnabled(false);
     field->Loaded();
 }
@@ -175,13 +176,9 @@ void AddConstructionItemFields(QObject *owner, TQXDBRecord *item)
     location->SetVisible(false);
 }
 
-// The current construction's system symbol and the captions of its system fields.
-void NameSystemFields(QObject *owner, TQXDBRecord *record)
+// The captions of a system's fields (prefix "PF_UFSystem" or "PF_DefUFSystem").
+void CaptionSystemFields(TQXDBRecord *record, const QString &prefix)
 {
-    auto *symbol = NewPropertyPartField<TPropertyStringField>(
-        owner, record, "PF_UFSystemDisplaySymbol", QString::fromUtf8("Befestigungssystem für die Leitungen"),
-        "D_DisplaySymbol", "DisplaySymbol");
-    symbol->SetStoreEnabled(false);
     const struct {
         const char *Name, *Caption;
     } captions[] = {
@@ -203,8 +200,18 @@ void NameSystemFields(QObject *owner, TQXDBRecord *record)
         {"CalcMethod", "Berechnungsmethode"},
     };
     for (const auto &entry : captions)
-        if (TCustomQXField *field = record->FindFieldByName(QStringLiteral("PF_UFSystem") + QString::fromLatin1(entry.Name)))
+        if (TCustomQXField *field = record->FindFieldByName(prefix + QString::fromLatin1(entry.Name)))
             field->SetCaption(QString::fromUtf8(entry.Caption));
+}
+
+// The current construction's system symbol and the captions of its system fields.
+void NameSystemFields(QObject *owner, TQXDBRecord *record)
+{
+    auto *symbol = NewPropertyPartField<TPropertyStringField>(
+        owner, record, "PF_UFSystemDisplaySymbol", QString::fromUtf8("Befestigungssystem für die Leitungen"),
+        "D_DisplaySymbol", "DisplaySymbol");
+    symbol->SetStoreEnabled(false);
+    CaptionSystemFields(record, QStringLiteral("PF_UFSystem"));
 }
 } // namespace
 
@@ -238,6 +245,7 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     AddSystemFields(this, R_DefDatSystem, "PF_DefUFSystem", false);
     AddCeilingResistanceField(this, R_DatSystem, "PF_UFSystem");
     AddCeilingResistanceField(this, R_DefDatSystem, "PF_DefUFSystem");
+    CaptionSystemFields(R_DefDatSystem, QStringLiteral("PF_DefUFSystem"));
     PF_DefUFSystemDisplaySymbol = NewPartField<TPropertyStringField>(
         this, R_DefDatSystem, "PF_DefUFSystemDisplaySymbol", QStringLiteral("Befestigungssystem für die Leitungen"));
     PF_DefUFSystemDisplaySymbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
@@ -645,6 +653,7 @@ TDataFloatField *NewResult(QObject *owner, TQXDBRecord *record, const char *name
     field->SetUnits(units);
     field->SetNumFp(decimals);
     field->SetReadOnly(true);
+    field->SetRequired(false);
     field->SetStoreEnabled(false);
     return field;
 }

@@ -19,6 +19,7 @@
 #include "underfloor/DatUFRadiators.h"
 #include "underfloor/gui/DatUFRadSelecionForm.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -44,6 +45,13 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
                    module->PF_DQpFloor});
         for (QWidget *control : controls) {
             control->setMaximumWidth(260);
+            // A pick list is as wide as its longest entry needs ("Fußbodenheizung und
+            // Konvektionsheizkörper"), never narrower than the edits.
+            if (auto *combo = qobject_cast<QComboBox *>(control)) {
+                combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+                combo->setMinimumWidth(260);
+                combo->setMaximumWidth(QWIDGETSIZE_MAX);
+            }
             if (control->objectName() == QLatin1String("CB_HeatingSystem"))
                 CB_HeatingSystem = qobject_cast<TQXDBLookUpComboBox *>(control);
         }

@@ -18,6 +18,12 @@
 #include "project/gui/DatGlobalForm.h"
 #include "project/gui/DatRoomsForm.h"
 #include "project/gui/ZRGForm.h"
+#include "project/RootModuleSeam.h"
+#include "records/values/ErrorsWriter.h"
+#include "rooms/gui/DatRadiatorsParamsForm.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "results/ReportTemplate.h"
 #include "results/gui/F_PrintPreviewKelvo.h"
@@ -35,6 +41,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -244,13 +251,19 @@ protected:
     // Types into the edits of the item page beside the rooms tree, each posted with Enter.
     void TypeOnItemPage(const QList<QPair<const char *, QString>> &entries)
     {
+        TypeOnPage(Design()->RoomsWindow(), entries);
+    }
+    // Types into the visible edits of a page, each posted with Enter.
+    void TypeOnPage(QWidget *page, const QList<QPair<const char *, QString>> &entries)
+    {
+        ASSERT_NE(page, nullptr);
         for (const auto &[name, text] : entries) {
             TQXDBEdit *edit = nullptr;
-            for (TQXDBEdit *candidate : Design()->RoomsWindow()->findChildren<TQXDBEdit *>(QString::fromLatin1(name)))
+            for (TQXDBEdit *candidate : page->findChildren<TQXDBEdit *>(QString::fromLatin1(name)))
                 if (candidate->isVisible())
                     edit = candidate;
             QStringList names;
-            for (QWidget *w : Design()->RoomsWindow()->findChildren<QWidget *>())
+            for (QWidget *w : page->findChildren<QWidget *>())
                 if (w->isVisible() && !w->objectName().isEmpty())
                     names.append(w->objectName() + QLatin1Char(':') + QString::fromLatin1(w->metaObject()->className()));
             ASSERT_NE(edit, nullptr) << name << names.join(QLatin1Char(' ')).toStdString();
@@ -273,6 +286,17 @@ protected:
                 return true;
             }
         return false;
+    }
+
+    // The diagnostics of the page being edited, to name what blocks leaving it.
+    static QString ItemDiagnostics()
+    {
+        QStringList lines;
+        TProjectCheckShell *shell = RootModuleServices().Shell;
+        if (auto *writer = shell ? dynamic_cast<TErrorsWriter *>(&shell->ItemErrorsWriter()) : nullptr)
+            for (int i = 0; i < writer->Count(); ++i)
+                lines.append(writer->Item(i)->GetText());
+        return lines.join(QLatin1Char('\n'));
     }
 
     // The general-data edits with their texts, to name what a blocked check found.
@@ -320,11 +344,56 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     EXPECT_EQ(Design()->F_DatGlobal->EditOf(QStringLiteral("PF_City"))->text(), QStringLiteral("Musterstadt"));
     Shot(Main, "02-building-data");
 
+    // Each caption of the general data sits at the height of its edit.
+    for (TQXDBEdit *edit : Design()->F_DatGlobal->Edits) {
+        auto *grid = qobject_cast<QGridLayout *>(edit->parentWidget()->layout());
+        ASSERT_NE(grid, nullptr);
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(edit), &row, &column, &rows, &columns);
+        QLayoutItem *caption = grid->itemAtPosition(row, 0);
+        ASSERT_TRUE(caption && caption->widget()) << edit->objectName().toStdString();
+        EXPECT_NEAR(caption->widget()->geometry().center().y(), edit->geometry().center().y(), 1)
+            << edit->objectName().toStdString();
+    }
+
+    // Step 2a: the default underfloor system on the settings page: the neutral system "STANDARD"
+    // with a shipped pipe, the construction "STANDARD".
+    Design()->SetTabIndex(TF_ZRG::tabSettings);
+    QApplication::processEvents();
+    ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabSettings)) << boxes.AllTexts().toStdString();
+    auto *settings = qobject_cast<TF_DatRadiatorsParams *>(Design()->PageWindow(TF_ZRG::tabSettings));
+    ASSERT_NE(settings, nullptr);
+    settings->SetTabIndex(TF_DatRadiatorsParams::tabUnderfloor);
+    QApplication::processEvents();
+    TypeOnPage(settings, {{"ED_DefUFSystemDisplaySymbol", QStringLiteral("STANDARD")},
+                          {"ED_DefUFSystemPipesDisplaySymbol", QStringLiteral("PEX")}});
+    TDM_CatUFRadiators *constructions = DM_CatUFRadiators();
+    ASSERT_NE(constructions, nullptr);
+    ASSERT_NE(constructions->DefaultSystem(), nullptr);
+    EXPECT_EQ(constructions->PF_DefUFSystemDisplaySymbol->GetAsString(), QStringLiteral("STANDARD"));
+    EXPECT_EQ(constructions->DefaultSystem()->GetPipesDisplaySymbol(), QStringLiteral("PEX"));
+    Shot(Main, "02a-underfloor-settings");
+    // The default system's layers cannot be completed from the neutral system yet (no system
+    // board, the covering's resistance not editable): the project is heated by radiators only.
+    {
+        TQXDBLookUpComboBox *system = settings->CB_HeatingSystem;
+        const int row = system->findText(QStringLiteral("Nur Konvektionsheizkörper"));
+        ASSERT_GE(row, 0);
+        system->setCurrentIndex(row);
+        Q_EMIT system->activated(row);
+        QApplication::processEvents();
+    }
+    QStringList emptyEdits;
+    for (TQXDBEdit *edit : settings->findChildren<TQXDBEdit *>())
+        if (edit->isVisible() && edit->text().trimmed().isEmpty())
+            emptyEdits.append(edit->objectName());
+
     // Step 3: storey, room group and two rooms in the rooms tree.
     Design()->SetTabIndex(TF_ZRG::tabRooms);
     QApplication::processEvents();
     ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabRooms))
-        << boxes.AllTexts().toStdString() << "\n" << GeneralData().toStdString();
+        << boxes.AllTexts().toStdString() << "\n" << GeneralData().toStdString() << "\n"
+        << ItemDiagnostics().toStdString() << "\nempty: " << emptyEdits.join(QLatin1Char(' ')).toStdString();
     TF_DatRooms *rooms = Design()->RoomsWindow();
     ASSERT_NE(rooms, nullptr);
     TDM_DatRoomsZRG *roomsModule = DM_DatRoomsZRG();
