@@ -44,14 +44,11 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
                    module->PF_QHLC, module->PF_DQconvProc, module->PF_DQFloorProc, module->PF_DQpConv,
                    module->PF_DQpFloor});
         for (QWidget *control : controls) {
-            control->setMaximumWidth(260);
-            // A pick list is as wide as its longest entry needs ("Fußbodenheizung und
-            // Konvektionsheizkörper"), never narrower than the edits.
-            if (auto *combo = qobject_cast<QComboBox *>(control)) {
+            // The column is as wide as the longest entry of a pick list needs ("Fußbodenheizung
+            // und Konvektionsheizkörper"), and every control fills it.
+            control->setMinimumWidth(260);
+            if (auto *combo = qobject_cast<QComboBox *>(control))
                 combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-                combo->setMinimumWidth(260);
-                combo->setMaximumWidth(QWIDGETSIZE_MAX);
-            }
             if (control->objectName() == QLatin1String("CB_HeatingSystem"))
                 CB_HeatingSystem = qobject_cast<TQXDBLookUpComboBox *>(control);
         }

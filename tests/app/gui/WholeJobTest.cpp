@@ -344,7 +344,8 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     EXPECT_EQ(Design()->F_DatGlobal->EditOf(QStringLiteral("PF_City"))->text(), QStringLiteral("Musterstadt"));
     Shot(Main, "02-building-data");
 
-    // Each caption of the general data sits at the height of its edit.
+    // Each caption of the general data sits at the height of its edit (a caption label draws from
+    // its top, so it is no higher than its text).
     for (TQXDBEdit *edit : Design()->F_DatGlobal->Edits) {
         auto *grid = qobject_cast<QGridLayout *>(edit->parentWidget()->layout());
         ASSERT_NE(grid, nullptr);
@@ -353,6 +354,8 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         QLayoutItem *caption = grid->itemAtPosition(row, 0);
         ASSERT_TRUE(caption && caption->widget()) << edit->objectName().toStdString();
         EXPECT_NEAR(caption->widget()->geometry().center().y(), edit->geometry().center().y(), 1)
+            << edit->objectName().toStdString();
+        EXPECT_LE(caption->widget()->height(), caption->widget()->sizeHint().height() + 2)
             << edit->objectName().toStdString();
     }
 

@@ -285,7 +285,8 @@ TEST_F(RoomPagesTest, EveryEntryOfTheRoomPagesPickListsFitsItsBoxAndEveryCaption
         }
     }
     EXPECT_TRUE(longSystem) << "the heating system's list offers the longest entry";
-    // Each caption's middle is its control's middle.
+    // Each caption's middle is its control's middle; a caption label draws from its top, so it
+    // is no higher than its text.
     auto *grid = qobject_cast<QGridLayout *>(page->P_Fields->layout());
     ASSERT_NE(grid, nullptr);
     for (int row = 0; row < grid->rowCount(); ++row) {
@@ -295,6 +296,7 @@ TEST_F(RoomPagesTest, EveryEntryOfTheRoomPagesPickListsFitsItsBoxAndEveryCaption
             continue;
         SCOPED_TRACE(control->widget()->objectName().toStdString());
         EXPECT_NEAR(caption->widget()->geometry().center().y(), control->widget()->geometry().center().y(), 1);
+        EXPECT_LE(caption->widget()->height(), caption->widget()->sizeHint().height() + 2);
     }
 }
 
