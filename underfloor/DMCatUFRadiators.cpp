@@ -495,6 +495,8 @@ void TDM_CatUFRadiators::UpdateLayerFields(TQXDBRecord *record)
             if (TCustomQXField *field = record->FindFieldByName(base + QString::fromLatin1(value))) {
                 field->SetVisible(shown);
                 field->SetReadOnly(!element);
+                // A value the designer cannot enter is not asked for.
+                field->SetRequired(element);
             }
     }
     if (TCustomQXField *resistance = record->FindFieldByName(prefix + QStringLiteral("CeilingR")))
@@ -510,6 +512,8 @@ void TDM_CatUFRadiators::UpdateCoveringResistanceField(TQXDBRecord *record)
         return;
     const bool own = record->LinkedObject() && !covering->IsEmpty() && covering->GetAsInteger() == KOwnCovering;
     resistance->SetReadOnly(!own);
+    // Only an own resistance is entered, so only then is one asked for.
+    resistance->SetRequired(own);
 }
 
 void TDM_CatUFRadiators::ShowCoolingList(QObject *control, bool withChoose, const QString &caption)

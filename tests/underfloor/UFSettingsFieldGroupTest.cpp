@@ -103,4 +103,34 @@ TEST_F(UFSettingsFieldGroupTest, AFreedConstructionModuleIsNoLongerFoundByName)
     EXPECT_EQ(FindGlobalComponent(QStringLiteral("DM_CatUFRadiators")), nullptr);
 }
 
+TEST_F(UFSettingsFieldGroupTest, OnlyValuesTheDesignerCanEnterAreAskedFor)
+{
+    TDM_CatUFRadiators constructions;
+    TQXDBRecord *record = constructions.R_DefDatSystem;
+    TCustomQXField *covering = record->FindFieldByName(QStringLiteral("PF_DefUFSystemFloorCovering"));
+    TCustomQXField *resistance = record->FindFieldByName(QStringLiteral("PF_DefUFSystemFloorCoveringResistance"));
+    TCustomQXField *screed = record->FindFieldByName(QStringLiteral("PF_DefUFSystemScreedDisplaySymbol"));
+    TCustomQXField *thickness = record->FindFieldByName(QStringLiteral("PF_DefUFSystemScreedD"));
+    ASSERT_TRUE(covering && resistance && screed && thickness);
+    // Each step: the covering kind, the screed's symbol; whether the covering's resistance and the
+    // screed's thickness are edited and asked for.
+    struct TCase {
+        qint32 Covering;
+        const char *Screed;
+        bool Resistance, Thickness;
+    };
+    for (const TCase &c : {TCase{3, "", false, false}, TCase{TDM_CatUFRadiators::KOwnCovering, "EST", true, true},
+                           TCase{5, "EST", false, true}, TCase{TDM_CatUFRadiators::KOwnCovering, "", true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.Covering << " " << c.Screed);
+        covering->SetAsInteger(c.Covering);
+        constructions.UpdateCoveringResistanceField(record);
+        screed->SetAsString(QString::fromLatin1(c.Screed));
+        constructions.UpdateLayerFields(record);
+        EXPECT_EQ(resistance->GetReadOnly(), !c.Resistance);
+        EXPECT_EQ(resistance->GetRequired(), c.Resistance);
+        EXPECT_EQ(thickness->GetReadOnly(), !c.Thickness);
+        EXPECT_EQ(thickness->GetRequired(), c.Thickness);
+    }
+}
+
 } // namespace
