@@ -487,9 +487,20 @@ void TDM_CatUFRadiators::UpdateLayerFields(TQXDBRecord *record)
     const auto *system = dynamic_cast<const TDatUFRadSystem *>(record->LinkedObject());
     const bool shown = system && system->GetUFSystemItem();
     const QString prefix = record == R_DefDatSystem ? QStringLiteral("PF_DefUFSystem") : QStringLiteral("PF_UFSystem");
-    for (const char *layer : {"Screed", "Board", "Insulation", "DPC", "Ceiling"}) {
-        const QString base = prefix + QString::fromLatin1(layer);
+    // The materials the system offers for each layer: a layer it offers none for is not asked for.
+    const struct {
+        const char *Layer;
+        QStringList (TDatUFRadSystem::*List)() const;
+    } layers[] = {{"Screed", &TDatUFRadSystem::ScreedList},
+                  {"Board", &TDatUFRadSystem::SystemBoardList},
+                  {"Insulation", &TDatUFRadSystem::InsulationList},
+                  {"DPC", &TDatUFRadSystem::DPCList},
+                  {"Ceiling", &TDatUFRadSystem::CeilingList}};
+    for (const auto &entry : layers) {
+        const QString base = prefix + QString::fromLatin1(entry.Layer);
         TCustomQXField *symbol = record->FindFieldByName(base + QStringLiteral("DisplaySymbol"));
+        if (symbol && shown)
+            symbol->SetRequired(!(system->*entry.List)().isEmpty());
         const bool element = symbol && !IsBlankText(symbol->GetAsString());
         for (const char *value : {"D", "Lambda"})
             if (TCustomQXField *field = record->FindFieldByName(base + QString::fromLatin1(value))) {

@@ -376,16 +376,19 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     EXPECT_EQ(constructions->PF_DefUFSystemDisplaySymbol->GetAsString(), QStringLiteral("STANDARD"));
     EXPECT_EQ(constructions->DefaultSystem()->GetPipesDisplaySymbol(), QStringLiteral("PEX"));
     Shot(Main, "02a-underfloor-settings");
-    // The default system's layers cannot be completed from the neutral system yet (no system
-    // board, the covering's resistance not editable): the project is heated by radiators only.
-    {
-        TQXDBLookUpComboBox *system = settings->CB_HeatingSystem;
-        const int row = system->findText(QStringLiteral("Nur Konvektionsheizkörper"));
-        ASSERT_GE(row, 0);
-        system->setCurrentIndex(row);
-        Q_EMIT system->activated(row);
-        QApplication::processEvents();
-    }
+    // The rest of the default construction from the shipped catalogues: the neutral system offers
+    // cement screed, polystyrene insulation and polyethylene foil, no system board; the ceiling is
+    // of reinforced concrete; the neutral 230 V control set.
+    for (const auto &entry : QList<QPair<const char *, QString>>{
+             {"ED_DefUFSystemDn", "16"}, {"ED_DefUFSystemScreedDisplaySymbol", "ZE"}, {"ED_DefUFSystemScreedD", "0,065"},
+             {"ED_DefUFSystemInsulationDisplaySymbol", "EPS-035"}, {"ED_DefUFSystemInsulationD", "0,03"},
+             {"ED_DefUFSystemDPCDisplaySymbol", "PE-FOLIE"}, {"ED_DefUFSystemDPCD", "0,0002"},
+             {"ED_DefUFSystemCeilingDisplaySymbol", "STB-2300"}, {"ED_DefUFSystemCeilingD", "0,2"},
+             {"ED_DefUFSystemCeilingLambda", "2,3"}, {"ED_DefUFAutomationSystemDisplaySymbol", "STANDARD-230"},
+             {"ED_DefUFListwaPolaczeniowaDisplaySymbol", "AL-230"}, {"ED_DefUFSilownikDisplaySymbol", "SA-230"},
+             {"ED_DefUFTermostatPokojowyDisplaySymbol", "RT-230"}})
+        TypeOnPage(settings, {entry});
+    EXPECT_EQ(boxes.Errors(), QList<qint64>()) << boxes.AllTexts().toStdString();
     QStringList emptyEdits;
     for (TQXDBEdit *edit : settings->findChildren<TQXDBEdit *>())
         if (edit->isVisible() && edit->text().trimmed().isEmpty())
@@ -419,11 +422,13 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         << boxes.AllTexts().toStdString() << " storey '" << storey->GetSymbol().toStdString() << "' items "
         << roomsModule->Cat()->GetCount();
     MoveTreeNode(NodeOf(group), NodeOf(storey), tlamAddChild);
-    struct TRoomEntry {
-        const char *Symbol, *Name, *Area, *Load;
-    };
     QList<TCatItem *> newRooms;
-    for (const TRoomEntry &entry : {TRoomEntry{"R1", "Wohnzimmer", "28", "1800"}, TRoomEntry{"R2", "Bad", "8,5", "750"}}) {
+    struct TRoomEntry {
+        const char *Symbol, *Name, *Area, *Load, *System;
+    };
+    // The bath is heated by its floor only.
+    for (const TRoomEntry &entry : {TRoomEntry{"R1", "Wohnzimmer", "28", "1800", "Nur Konvektionsheizkörper"},
+                                    TRoomEntry{"R2", "Bad", "8,5", "750", "Nur Fußbodenheizung"}}) {
         SCOPED_TRACE(entry.Symbol);
         Focus(rooms, group);
         ASSERT_TRUE(InsertOfClass(rooms, QStringLiteral("Raum")));
@@ -433,7 +438,7 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         room->SetSymbol(QString::fromLatin1(entry.Symbol));
         room->SetDescription(QString::fromLatin1(entry.Name));
         TypeOnItemPage({{"ED_A", QString::fromLatin1(entry.Area)}, {"ED_QHLC", QString::fromLatin1(entry.Load)}});
-        ChooseOnItemPage("CB_HeatingSystem", QStringLiteral("Nur Konvektionsheizkörper"));
+        ChooseOnItemPage("CB_HeatingSystem", QString::fromUtf8(entry.System));
         MoveTreeNode(NodeOf(room), NodeOf(group), tlamAddChild);
         newRooms.append(room);
     }
@@ -453,6 +458,7 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     EXPECT_DOUBLE_EQ(living->GetD_QHLc(), 1800);
     EXPECT_DOUBLE_EQ(bath->GetD_A(), 8.5);
     EXPECT_DOUBLE_EQ(bath->GetD_QHLc(), 750);
+    EXPECT_EQ(bath->GetD_HeatingSystem(), 5);
     Focus(rooms, newRooms.value(0));
     Shot(Main, "03-rooms");
 
@@ -461,6 +467,8 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     QApplication::processEvents();
     ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabResults)) << boxes.AllTexts().toStdString();
     Shot(Main, "04-results");
+    // The bath's floor coil of the default construction.
+    EXPECT_TRUE(bath->HasActiveCoils());
 
     // Step 5: the diagnostics list.
     Main->act_ResErrList->trigger();
