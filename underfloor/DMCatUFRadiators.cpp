@@ -18,6 +18,7 @@
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "records/groups/RecordsGroups.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
@@ -136,6 +137,20 @@ void AddSystemFields(QObject *owner, TQXDBRecord *record, const char *prefix, bo
     }
     FinishPartRecord(record);
 }
+// The ceiling's thermal resistance of the record's system: derived, shown only, never stored.
+void AddCeilingResistanceField(QObject *owner, TQXDBRecord *record, const char *prefix)
+{
+    auto *field = NewPartField<TPropertyFloatField>(owner, record, (QByteArray(prefix) + "CeilingR").constData(),
+                                                    QString::fromUtf8("Wärmeleitwiderstand der Decke R"));
+    field->SetValuePropertyName(QStringLiteral("CeilingR"));
+    field->SetUnits(QStringLiteral("m!+2!=·K/W"));
+    field->SetNumFp(3);
+    field->SetReadOnly(true);
+    field->SetRequired(false);
+    field->SetStoreEnabled(false);
+    field->Loaded();
+}
+
 // The construction's catalogue item fields the item editor shows.
 void AddConstructionItemFields(QObject *owner, TQXDBRecord *item)
 {
@@ -161,13 +176,9 @@ void AddConstructionItemFields(QObject *owner, TQXDBRecord *item)
     location->SetVisible(false);
 }
 
-// The current construction's system symbol and the captions of its system fields.
-void NameSystemFields(QObject *owner, TQXDBRecord *record)
+// The captions of a system's fields (prefix "PF_UFSystem" or "PF_DefUFSystem").
+void CaptionSystemFields(TQXDBRecord *record, const QString &prefix)
 {
-    auto *symbol = NewPropertyPartField<TPropertyStringField>(
-        owner, record, "PF_UFSystemDisplaySymbol", QString::fromUtf8("Befestigungssystem für die Leitungen"),
-        "D_DisplaySymbol", "DisplaySymbol");
-    symbol->SetStoreEnabled(false);
     const struct {
         const char *Name, *Caption;
     } captions[] = {
@@ -189,8 +200,18 @@ void NameSystemFields(QObject *owner, TQXDBRecord *record)
         {"CalcMethod", "Berechnungsmethode"},
     };
     for (const auto &entry : captions)
-        if (TCustomQXField *field = record->FindFieldByName(QStringLiteral("PF_UFSystem") + QString::fromLatin1(entry.Name)))
+        if (TCustomQXField *field = record->FindFieldByName(prefix + QString::fromLatin1(entry.Name)))
             field->SetCaption(QString::fromUtf8(entry.Caption));
+}
+
+// The current construction's system symbol and the captions of its system fields.
+void NameSystemFields(QObject *owner, TQXDBRecord *record)
+{
+    auto *symbol = NewPropertyPartField<TPropertyStringField>(
+        owner, record, "PF_UFSystemDisplaySymbol", QString::fromUtf8("Befestigungssystem für die Leitungen"),
+        "D_DisplaySymbol", "DisplaySymbol");
+    symbol->SetStoreEnabled(false);
+    CaptionSystemFields(record, QStringLiteral("PF_UFSystem"));
 }
 } // namespace
 
@@ -205,6 +226,8 @@ TDM_CatUFRadiators *DM_CatUFRadiators() { return CurrentModule().data(); }
 TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
 {
     setObjectName(QStringLiteral("DM_CatUFRadiators"));
+    // The project document's underfloor field group names the default system's fields by this name.
+    RegisterGlobalComponent(this);
     for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
         cat->SetCaption(QStringLiteral("Katalog des Aufbaus der Fußbodenheizflächen"));
         cat->SetFileName(QStringLiteral("Grzejniki_Podlogowe.ufr"));
@@ -220,6 +243,9 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     NameSystemFields(this, R_DatSystem);
     R_DefDatSystem = NewPartRecord(this, "R_DefDatSystem");
     AddSystemFields(this, R_DefDatSystem, "PF_DefUFSystem", false);
+    AddCeilingResistanceField(this, R_DatSystem, "PF_UFSystem");
+    AddCeilingResistanceField(this, R_DefDatSystem, "PF_DefUFSystem");
+    CaptionSystemFields(R_DefDatSystem, QStringLiteral("PF_DefUFSystem"));
     PF_DefUFSystemDisplaySymbol = NewPartField<TPropertyStringField>(
         this, R_DefDatSystem, "PF_DefUFSystemDisplaySymbol", QStringLiteral("Befestigungssystem für die Leitungen"));
     PF_DefUFSystemDisplaySymbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
@@ -333,6 +359,7 @@ TDM_CatUFRadiators::~TDM_CatUFRadiators()
         record->LinkObjectSilently(nullptr);
     if (CurrentModule() == this)
         CurrentModule() = nullptr;
+    UnregisterGlobalComponent(this);
 }
 
 TFileVerInfo &TDM_CatUFRadiators::GetFileVerInfo() const { return CatUFRadiatorsVerInfo(); }
@@ -460,16 +487,31 @@ void TDM_CatUFRadiators::UpdateLayerFields(TQXDBRecord *record)
     const auto *system = dynamic_cast<const TDatUFRadSystem *>(record->LinkedObject());
     const bool shown = system && system->GetUFSystemItem();
     const QString prefix = record == R_DefDatSystem ? QStringLiteral("PF_DefUFSystem") : QStringLiteral("PF_UFSystem");
-    for (const char *layer : {"Screed", "Board", "Insulation", "DPC", "Ceiling"}) {
-        const QString base = prefix + QString::fromLatin1(layer);
+    // The materials the system offers for each layer: a layer it offers none for is not asked for.
+    const struct {
+        const char *Layer;
+        QStringList (TDatUFRadSystem::*List)() const;
+    } layers[] = {{"Screed", &TDatUFRadSystem::ScreedList},
+                  {"Board", &TDatUFRadSystem::SystemBoardList},
+                  {"Insulation", &TDatUFRadSystem::InsulationList},
+                  {"DPC", &TDatUFRadSystem::DPCList},
+                  {"Ceiling", &TDatUFRadSystem::CeilingList}};
+    for (const auto &entry : layers) {
+        const QString base = prefix + QString::fromLatin1(entry.Layer);
         TCustomQXField *symbol = record->FindFieldByName(base + QStringLiteral("DisplaySymbol"));
+        if (symbol && shown)
+            symbol->SetRequired(!(system->*entry.List)().isEmpty());
         const bool element = symbol && !IsBlankText(symbol->GetAsString());
         for (const char *value : {"D", "Lambda"})
             if (TCustomQXField *field = record->FindFieldByName(base + QString::fromLatin1(value))) {
                 field->SetVisible(shown);
                 field->SetReadOnly(!element);
+                // A value the designer cannot enter is not asked for.
+                field->SetRequired(element);
             }
     }
+    if (TCustomQXField *resistance = record->FindFieldByName(prefix + QStringLiteral("CeilingR")))
+        resistance->SetVisible(shown);
 }
 
 void TDM_CatUFRadiators::UpdateCoveringResistanceField(TQXDBRecord *record)
@@ -481,6 +523,8 @@ void TDM_CatUFRadiators::UpdateCoveringResistanceField(TQXDBRecord *record)
         return;
     const bool own = record->LinkedObject() && !covering->IsEmpty() && covering->GetAsInteger() == KOwnCovering;
     resistance->SetReadOnly(!own);
+    // Only an own resistance is entered, so only then is one asked for.
+    resistance->SetRequired(own);
 }
 
 void TDM_CatUFRadiators::ShowCoolingList(QObject *control, bool withChoose, const QString &caption)
@@ -624,6 +668,7 @@ TDataFloatField *NewResult(QObject *owner, TQXDBRecord *record, const char *name
     field->SetUnits(units);
     field->SetNumFp(decimals);
     field->SetReadOnly(true);
+    field->SetRequired(false);
     field->SetStoreEnabled(false);
     return field;
 }
@@ -685,7 +730,7 @@ void TDM_CatUFRadiators::CreateCalcRecords()
     R_CalcRes = NewPartRecord(this, "R_CalcRes");
     const auto resistance = [this](const char *name, const QString &caption, bool top) {
         auto *field = NewPartField<TCalculatedField>(this, R_CalcRes, name, caption);
-        field->SetUnits(QString::fromUtf8("m²K/W"));
+        field->SetUnits(QStringLiteral("m!+2!=·K/W"));
         field->SetNumFp(4);
         field->OnCalculate = [this, top](TCustomQXField *, double &result) {
             const TCatUFRadiatorItem *construction = CurrentConstruction();

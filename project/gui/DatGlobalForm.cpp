@@ -79,7 +79,8 @@ TF_DatGlobal::TF_DatGlobal(QObject *owner) : TF_CustomErrorHandlingForm(owner)
             edit->setObjectName(QStringLiteral("ED_") + field->objectName().mid(3));
             edit->SetBoundField(field);
             const int row = grid->rowCount();
-            grid->addWidget(label, row, 0);
+            // Every caption sits at the height of its edit, whatever kind of label shows it.
+            grid->addWidget(label, row, 0, Qt::AlignVCenter);
             grid->addWidget(edit, row, 1);
             if (field->objectName() == QLatin1String("PF_Address"))
                 grid->addWidget(QXDBSpeedButton2, row, 2);

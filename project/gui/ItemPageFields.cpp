@@ -49,9 +49,10 @@ QList<QWidget *> AddFieldRows(QGridLayout *grid, const QList<TCustomQXField *> &
             control = edit;
         }
         const int row = grid->rowCount();
-        grid->addWidget(label, row, 0);
+        // Every caption sits at the height of its control, whatever kind of label shows it.
+        grid->addWidget(label, row, 0, Qt::AlignVCenter);
         grid->addWidget(control, row, 1);
-        grid->addWidget(units, row, 2);
+        grid->addWidget(units, row, 2, Qt::AlignVCenter);
         controls.append(control);
     }
     return controls;

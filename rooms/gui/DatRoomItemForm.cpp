@@ -19,6 +19,7 @@
 #include "underfloor/DatUFRadiators.h"
 #include "underfloor/gui/DatUFRadSelecionForm.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -43,7 +44,11 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
                    module->PF_QHLC, module->PF_DQconvProc, module->PF_DQFloorProc, module->PF_DQpConv,
                    module->PF_DQpFloor});
         for (QWidget *control : controls) {
-            control->setMaximumWidth(260);
+            // The column is as wide as the longest entry of a pick list needs ("Fußbodenheizung
+            // und Konvektionsheizkörper"), and every control fills it.
+            control->setMinimumWidth(260);
+            if (auto *combo = qobject_cast<QComboBox *>(control))
+                combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             if (control->objectName() == QLatin1String("CB_HeatingSystem"))
                 CB_HeatingSystem = qobject_cast<TQXDBLookUpComboBox *>(control);
         }

@@ -701,3 +701,23 @@ TEST_F(UFConstructionCatalogueTest, LayerValuesAreEditedOnlyForAnElementOfAManuf
         EXPECT_EQ(field("CeilingLambda")->GetReadOnly(), !c.CeilingEdited);
     }
 }
+
+TEST_F(UFConstructionCatalogueTest, ALayerTheSystemOffersNoMaterialForIsNotAskedFor)
+{
+    TQXDBRecord *record = Module->R_DefDatSystem;
+    record->FindFieldByName(QStringLiteral("PF_DefUFSystemDisplaySymbol"))->SetAsString(QStringLiteral("KEIN"));
+    Module->UpdateLayerFields(record);
+    // "KEIN" offers a screed and an insulation (and always "no material" for the insulation and the
+    // damp-proof layer), no system board.
+    const struct {
+        const char *Layer;
+        bool Required;
+    } cases[] = {{"Screed", true}, {"Board", false}, {"Insulation", true}, {"DPC", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Layer);
+        TCustomQXField *symbol = record->FindFieldByName(QStringLiteral("PF_DefUFSystem") + QString::fromLatin1(c.Layer) +
+                                                         QStringLiteral("DisplaySymbol"));
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->GetRequired(), c.Required);
+    }
+}

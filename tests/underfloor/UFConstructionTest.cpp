@@ -824,11 +824,14 @@ TEST_F(UFConstructionTest, SystemRecordsNameTheirFieldsByKind)
     EXPECT_TRUE(contains(def.MemoryData(), "PF_DefUFSystemPipesDisplaySymbol"));
     EXPECT_TRUE(contains(def.MemoryData(), "PF_DefUFSystem_Dnmax"));
     EXPECT_FALSE(contains(def.MemoryData(), "PF_DefUFSystem_DetailedConstruction"));
-    // The stored fields and the manufacturer's system, which the system keeps in its own part.
-    EXPECT_EQ(Module->R_DatSystem->GetFieldCount(), 29);
+    // The stored fields, the manufacturer's system, which the system keeps in its own part, and
+    // the ceiling's resistance, which is only shown.
+    EXPECT_EQ(Module->R_DatSystem->GetFieldCount(), 30);
     EXPECT_FALSE(contains(own.MemoryData(), "PF_UFSystemDisplaySymbol"));
-    EXPECT_EQ(Module->R_DefDatSystem->GetFieldCount(), 28);
+    EXPECT_FALSE(contains(own.MemoryData(), "PF_UFSystemCeilingR"));
+    EXPECT_EQ(Module->R_DefDatSystem->GetFieldCount(), 29);
     EXPECT_FALSE(contains(def.MemoryData(), "PF_DefUFSystemDisplaySymbol"));
+    EXPECT_FALSE(contains(def.MemoryData(), "PF_DefUFSystemCeilingR"));
 }
 
 TEST_F(UFConstructionTest, SixteenBitFormKeepsNoLayers)

@@ -19,6 +19,12 @@
 #include "project/gui/DatGlobalForm.h"
 #include "project/gui/DatRoomsForm.h"
 #include "project/gui/ZRGForm.h"
+#include "project/RootModuleSeam.h"
+#include "records/values/ErrorsWriter.h"
+#include "rooms/gui/DatRadiatorsParamsForm.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "results/ReportTemplate.h"
 #include "results/gui/F_PrintPreviewKelvo.h"
@@ -36,6 +42,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -241,13 +248,19 @@ protected:
     // Types into the edits of the item page beside the rooms tree, each posted with Enter.
     void TypeOnItemPage(const QList<QPair<const char *, QString>> &entries)
     {
+        TypeOnPage(Design()->RoomsWindow(), entries);
+    }
+    // Types into the visible edits of a page, each posted with Enter.
+    void TypeOnPage(QWidget *page, const QList<QPair<const char *, QString>> &entries)
+    {
+        ASSERT_NE(page, nullptr);
         for (const auto &[name, text] : entries) {
             TQXDBEdit *edit = nullptr;
-            for (TQXDBEdit *candidate : Design()->RoomsWindow()->findChildren<TQXDBEdit *>(QString::fromLatin1(name)))
+            for (TQXDBEdit *candidate : page->findChildren<TQXDBEdit *>(QString::fromLatin1(name)))
                 if (candidate->isVisible())
                     edit = candidate;
             QStringList names;
-            for (QWidget *w : Design()->RoomsWindow()->findChildren<QWidget *>())
+            for (QWidget *w : page->findChildren<QWidget *>())
                 if (w->isVisible() && !w->objectName().isEmpty())
                     names.append(w->objectName() + QLatin1Char(':') + QString::fromLatin1(w->metaObject()->className()));
             ASSERT_NE(edit, nullptr) << name << names.join(QLatin1Char(' ')).toStdString();
@@ -270,6 +283,17 @@ protected:
                 return true;
             }
         return false;
+    }
+
+    // The diagnostics of the page being edited, to name what blocks leaving it.
+    static QString ItemDiagnostics()
+    {
+        QStringList lines;
+        TProjectCheckShell *shell = RootModuleServices().Shell;
+        if (auto *writer = shell ? dynamic_cast<TErrorsWriter *>(&shell->ItemErrorsWriter()) : nullptr)
+            for (int i = 0; i < writer->Count(); ++i)
+                lines.append(writer->Item(i)->GetText());
+        return lines.join(QLatin1Char('\n'));
     }
 
     // The general-data edits with their texts, to name what a blocked check found.
@@ -317,11 +341,62 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     EXPECT_EQ(Design()->F_DatGlobal->EditOf(QStringLiteral("PF_City"))->text(), QStringLiteral("Musterstadt"));
     Shot(Main, "02-building-data");
 
+    // Each caption of the general data sits at the height of its edit (a caption label draws from
+    // its top, so it is no higher than its text).
+    for (TQXDBEdit *edit : Design()->F_DatGlobal->Edits) {
+        auto *grid = qobject_cast<QGridLayout *>(edit->parentWidget()->layout());
+        ASSERT_NE(grid, nullptr);
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(edit), &row, &column, &rows, &columns);
+        QLayoutItem *caption = grid->itemAtPosition(row, 0);
+        ASSERT_TRUE(caption && caption->widget()) << edit->objectName().toStdString();
+        EXPECT_NEAR(caption->widget()->geometry().center().y(), edit->geometry().center().y(), 1)
+            << edit->objectName().toStdString();
+        EXPECT_LE(caption->widget()->height(), caption->widget()->sizeHint().height() + 2)
+            << edit->objectName().toStdString();
+    }
+
+    // Step 2a: the default underfloor system on the settings page: the neutral system "STANDARD"
+    // with a shipped pipe, the construction "STANDARD".
+    Design()->SetTabIndex(TF_ZRG::tabSettings);
+    QApplication::processEvents();
+    ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabSettings)) << boxes.AllTexts().toStdString();
+    auto *settings = qobject_cast<TF_DatRadiatorsParams *>(Design()->PageWindow(TF_ZRG::tabSettings));
+    ASSERT_NE(settings, nullptr);
+    settings->SetTabIndex(TF_DatRadiatorsParams::tabUnderfloor);
+    QApplication::processEvents();
+    TypeOnPage(settings, {{"ED_DefUFSystemDisplaySymbol", QStringLiteral("STANDARD")},
+                          {"ED_DefUFSystemPipesDisplaySymbol", QStringLiteral("PEX")}});
+    TDM_CatUFRadiators *constructions = DM_CatUFRadiators();
+    ASSERT_NE(constructions, nullptr);
+    ASSERT_NE(constructions->DefaultSystem(), nullptr);
+    EXPECT_EQ(constructions->PF_DefUFSystemDisplaySymbol->GetAsString(), QStringLiteral("STANDARD"));
+    EXPECT_EQ(constructions->DefaultSystem()->GetPipesDisplaySymbol(), QStringLiteral("PEX"));
+    Shot(Main, "02a-underfloor-settings");
+    // The rest of the default construction from the shipped catalogues: the neutral system offers
+    // cement screed, polystyrene insulation and polyethylene foil, no system board; the ceiling is
+    // of reinforced concrete; the neutral 230 V control set.
+    for (const auto &entry : QList<QPair<const char *, QString>>{
+             {"ED_DefUFSystemDn", "16"}, {"ED_DefUFSystemScreedDisplaySymbol", "ZE"}, {"ED_DefUFSystemScreedD", "0,065"},
+             {"ED_DefUFSystemInsulationDisplaySymbol", "EPS-035"}, {"ED_DefUFSystemInsulationD", "0,03"},
+             {"ED_DefUFSystemDPCDisplaySymbol", "PE-FOLIE"}, {"ED_DefUFSystemDPCD", "0,0002"},
+             {"ED_DefUFSystemCeilingDisplaySymbol", "STB-2300"}, {"ED_DefUFSystemCeilingD", "0,2"},
+             {"ED_DefUFSystemCeilingLambda", "2,3"}, {"ED_DefUFAutomationSystemDisplaySymbol", "STANDARD-230"},
+             {"ED_DefUFListwaPolaczeniowaDisplaySymbol", "AL-230"}, {"ED_DefUFSilownikDisplaySymbol", "SA-230"},
+             {"ED_DefUFTermostatPokojowyDisplaySymbol", "RT-230"}})
+        TypeOnPage(settings, {entry});
+    EXPECT_EQ(boxes.Errors(), QList<qint64>()) << boxes.AllTexts().toStdString();
+    QStringList emptyEdits;
+    for (TQXDBEdit *edit : settings->findChildren<TQXDBEdit *>())
+        if (edit->isVisible() && edit->text().trimmed().isEmpty())
+            emptyEdits.append(edit->objectName());
+
     // Step 3: storey, room group and two rooms in the rooms tree.
     Design()->SetTabIndex(TF_ZRG::tabRooms);
     QApplication::processEvents();
     ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabRooms))
-        << boxes.AllTexts().toStdString() << "\n" << GeneralData().toStdString();
+        << boxes.AllTexts().toStdString() << "\n" << GeneralData().toStdString() << "\n"
+        << ItemDiagnostics().toStdString() << "\nempty: " << emptyEdits.join(QLatin1Char(' ')).toStdString();
     TF_DatRooms *rooms = Design()->RoomsWindow();
     ASSERT_NE(rooms, nullptr);
     TDM_DatRoomsZRG *roomsModule = DM_DatRoomsZRG();
@@ -344,11 +419,13 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         << boxes.AllTexts().toStdString() << " storey '" << storey->GetSymbol().toStdString() << "' items "
         << roomsModule->Cat()->GetCount();
     MoveTreeNode(NodeOf(group), NodeOf(storey), tlamAddChild);
-    struct TRoomEntry {
-        const char *Symbol, *Name, *Area, *Load;
-    };
     QList<TCatItem *> newRooms;
-    for (const TRoomEntry &entry : {TRoomEntry{"R1", "Wohnzimmer", "28", "1800"}, TRoomEntry{"R2", "Bad", "8,5", "750"}}) {
+    struct TRoomEntry {
+        const char *Symbol, *Name, *Area, *Load, *System;
+    };
+    // The bath is heated by its floor only.
+    for (const TRoomEntry &entry : {TRoomEntry{"R1", "Wohnzimmer", "28", "1800", "Nur Konvektionsheizkörper"},
+                                    TRoomEntry{"R2", "Bad", "8,5", "750", "Nur Fußbodenheizung"}}) {
         SCOPED_TRACE(entry.Symbol);
         Focus(rooms, group);
         ASSERT_TRUE(InsertOfClass(rooms, QStringLiteral("Raum")));
@@ -358,7 +435,7 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         room->SetSymbol(QString::fromLatin1(entry.Symbol));
         room->SetDescription(QString::fromLatin1(entry.Name));
         TypeOnItemPage({{"ED_A", QString::fromLatin1(entry.Area)}, {"ED_QHLC", QString::fromLatin1(entry.Load)}});
-        ChooseOnItemPage("CB_HeatingSystem", QStringLiteral("Nur Konvektionsheizkörper"));
+        ChooseOnItemPage("CB_HeatingSystem", QString::fromUtf8(entry.System));
         MoveTreeNode(NodeOf(room), NodeOf(group), tlamAddChild);
         newRooms.append(room);
     }
@@ -378,6 +455,7 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     EXPECT_DOUBLE_EQ(living->GetD_QHLc(), 1800);
     EXPECT_DOUBLE_EQ(bath->GetD_A(), 8.5);
     EXPECT_DOUBLE_EQ(bath->GetD_QHLc(), 750);
+    EXPECT_EQ(bath->GetD_HeatingSystem(), 5);
     Focus(rooms, newRooms.value(0));
     Shot(Main, "03-rooms");
 
@@ -386,6 +464,8 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     QApplication::processEvents();
     ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabResults)) << boxes.AllTexts().toStdString();
     Shot(Main, "04-results");
+    // The bath's floor coil of the default construction.
+    EXPECT_TRUE(bath->HasActiveCoils());
 
     // Step 5: the diagnostics list.
     Main->act_ResErrList->trigger();

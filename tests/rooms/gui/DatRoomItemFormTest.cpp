@@ -29,7 +29,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QSignalSpy>
+#include <QGridLayout>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 namespace {
@@ -254,6 +257,46 @@ TEST_F(RoomPagesTest, TheReceiverTabsHoldTheRadiatorAndCoilPagesOfTheRoom)
         SCOPED_TRACE(c.Symbol);
         radiators->ED_RadSymbol->setText(QString::fromLatin1(c.Symbol));
         EXPECT_EQ(radiators->Sbtn_RadChar->isEnabled(), c.Enabled);
+    }
+}
+
+TEST_F(RoomPagesTest, EveryEntryOfTheRoomPagesPickListsFitsItsBoxAndEveryCaptionItsRow)
+{
+    ASSERT_NE(RoomsWindow(), nullptr);
+    Select(QStringLiteral("R1"));
+    auto *page = qobject_cast<TF_DatRoomItem *>(Rooms->Cat()->GetItemForm());
+    ASSERT_NE(page, nullptr);
+    QApplication::processEvents();
+    Screenshot(*Window, "design-rooms-pick-lists");
+    const QList<TQXDBLookUpComboBox *> boxes = page->P_Fields->findChildren<TQXDBLookUpComboBox *>();
+    ASSERT_FALSE(boxes.isEmpty());
+    bool longSystem = false;
+    for (TQXDBLookUpComboBox *box : boxes) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        const int room =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+        for (int i = 0; i < box->count(); ++i) {
+            SCOPED_TRACE((box->objectName() + QLatin1Char(' ') + box->itemText(i)).toStdString());
+            longSystem |= box->itemText(i) == QStringLiteral("Fußbodenheizung und Konvektionsheizkörper");
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), room);
+        }
+    }
+    EXPECT_TRUE(longSystem) << "the heating system's list offers the longest entry";
+    // Each caption's middle is its control's middle; a caption label draws from its top, so it
+    // is no higher than its text.
+    auto *grid = qobject_cast<QGridLayout *>(page->P_Fields->layout());
+    ASSERT_NE(grid, nullptr);
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QLayoutItem *caption = grid->itemAtPosition(row, 0);
+        QLayoutItem *control = grid->itemAtPosition(row, 1);
+        if (!caption || !control || !caption->widget() || !control->widget())
+            continue;
+        SCOPED_TRACE(control->widget()->objectName().toStdString());
+        EXPECT_NEAR(caption->widget()->geometry().center().y(), control->widget()->geometry().center().y(), 1);
+        EXPECT_LE(caption->widget()->height(), caption->widget()->sizeHint().height() + 2);
     }
 }
 
