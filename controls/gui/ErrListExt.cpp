@@ -97,6 +97,10 @@ TF_ErrListExt::TF_ErrListExt(QObject *owner, QAbstractButton *anchor, TErrListDa
 
 TF_ErrListExt::~TF_ErrListExt()
 {
+    // Closing the window moves the focus out of a list, which must not call back into this
+    // window's handlers once they are gone.
+    ErrListGlobal->OnExit = nullptr;
+    ErrListCurrentData->OnExit = nullptr;
     if (FAnchorGone)
         disconnect(FAnchorGone);
     if (FAnchor && FAnchor->isVisible() && FAnchor->isCheckable())

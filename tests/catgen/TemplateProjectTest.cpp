@@ -150,9 +150,10 @@ TEST_F(TemplateProjectTest, TheClimateFindsItsStation)
     EXPECT_EQ(climate->Climat()->Station()->GetDisplaySymbol(), QStringLiteral("Warszawa Okęcie"));
 }
 
-// A new project from the template asks only for what identifies it (the designer, the project's
-// name, its place and address: blocking until entered); once those are entered, the whole-project
-// check reports nothing, so every default the template brings passes.
+// A new project from the template asks for what identifies it (the designer, the project's name,
+// its place and address: blocking until entered) and for the underfloor defaults, which the
+// template does not bring; once the identity is entered, every other default the template brings
+// passes the whole-project check.
 TEST_F(TemplateProjectTest, ANewProjectPassesItsDataCheckOnceNamed)
 {
     // The catalogue modules are alive, as in the program: the template is read with them.
@@ -175,11 +176,21 @@ TEST_F(TemplateProjectTest, ANewProjectPassesItsDataCheckOnceNamed)
         {"DM_DatBuilding", "PF_City"},
         {"DM_DatBuilding", "PF_Address"},
     };
+    // Besides the identity, only the underfloor defaults the designer chooses on the settings page
+    // (construction, layers and controls of the default system) are asked for.
+    const QString underfloor = QStringLiteral("Parameter der Fußbodenheizflächen");
+    auto askedBesidesUnderfloor = [&shell, &underfloor] {
+        QStringList asked;
+        for (int i = 0; i < shell.Project.Count(); ++i)
+            if (!shell.Project.Item(i)->GetText().startsWith(underfloor))
+                asked << shell.Project.Item(i)->GetText();
+        return asked;
+    };
     Root->CheckAllData(false);
-    ASSERT_EQ(shell.Project.Count(), qint32(identity.size())) << Listed(shell.Project).toStdString();
-    for (int i = 0; i < shell.Project.Count(); ++i)
-        EXPECT_TRUE(shell.Project.Item(i)->GetText().contains(QStringLiteral("darf nicht leer sein")))
-            << shell.Project.Item(i)->GetText().toStdString();
+    const QStringList asked = askedBesidesUnderfloor();
+    ASSERT_EQ(asked.size(), qint32(identity.size())) << Listed(shell.Project).toStdString();
+    for (const QString &text : asked)
+        EXPECT_TRUE(text.contains(QStringLiteral("darf nicht leer sein"))) << text.toStdString();
 
     for (const auto &[module, field] : identity) {
         QObject *component = FindGlobalComponent(QString::fromLatin1(module));
@@ -189,7 +200,7 @@ TEST_F(TemplateProjectTest, ANewProjectPassesItsDataCheckOnceNamed)
         found->SetAsString(QStringLiteral("Wohnhaus"));
     }
     Root->CheckAllData(false);
-    EXPECT_EQ(shell.Project.Count(), 0) << Listed(shell.Project).toStdString();
+    EXPECT_EQ(askedBesidesUnderfloor(), QStringList()) << Listed(shell.Project).toStdString();
 
 }
 

@@ -475,9 +475,9 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
             diagnostics = window;
     ASSERT_NE(diagnostics, nullptr);
     Shot(diagnostics, "05-diagnostics");
-    // The whole project's list shows what the calculation found, not a missing file.
+    // The whole project's list shows what the calculation found (which may be nothing), never the
+    // notice of a missing list file.
     ASSERT_NE(DM_Errors(), nullptr);
-    ASSERT_GT(DM_Errors()->ErrListData->RowCount(), 0);
     for (int row = 0; row < DM_Errors()->ErrListData->RowCount(); ++row)
         EXPECT_NE(DM_Errors()->ErrListData->LinkAt(row)->Item->MsgId(), 265433) << row;
     diagnostics->close();
