@@ -1,0 +1,143 @@
+#include "TestSupport.h"
+
+#include "RadiatorTestItems.h"
+#include "catalogue/CustomCat.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "project/DMDat.h"
+#include "project/FloorItems.h"
+#include "project/ProjectPartPlaces.h"
+#include "project/RoomEntriesTable.h"
+#include "rooms/CatRadiatorItem.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "rooms/DatRadiators.h"
+#include "rooms/DatRoomGroup.h"
+#include "rooms/DatRoomZRG.h"
+#include "rooms/DatRoomsZRG.h"
+#include "rooms/RadiatorMaterialsSeam.h"
+#include "rooms/RadiatorSettingsSeam.h"
+#include "rooms/RoomReceivers.h"
+
+#include <QMap>
+
+namespace {
+
+constexpr double KCooling = 20; // the cooling without radiator settings
+constexpr double KWaterHeat = 4186;
+
+// Counts the radiators handed to the bill of materials, by symbol.
+class TCountingRadiatorMaterials : public TRadiatorMaterials {
+public:
+    void AddInstItemBySymbol(const QString &symbol, TDatRadiatorCustom &) override { ++Counts[symbol]; }
+    QMap<QString, int> Counts;
+};
+
+// Storey E0 > group G1 > rooms R1 (1800 W) and R2 (750 W), radiators only, panel radiators PLY22
+// at most 1 m long by default.
+class RoomRadiatorTableTest : public ::testing::Test {
+protected:
+    RoomRadiatorTableTest() : Settings(&Panel)
+    {
+        Root.CreateParts(&Owner);
+        for (int i = 0; i < KProjectPartCount; ++i)
+            if (!Root.PartAt(TProjectPartPlace(i)))
+                Root.SetPart(TProjectPartPlace(i), new TDM_CustomDatItem(&Owner));
+        Root.RegisterParts();
+        Rooms = DM_DatRoomsZRG();
+        Catalogue.Cat()->AddItem(PanelRadiator().release(), false);
+        Add<TDatFloor>(QStringLiteral("E0"), 0);
+        Add<TDatRoomGroup>(QStringLiteral("G1"), 1);
+        Living = AddRoom(QStringLiteral("R1"), 1800);
+        Bath = AddRoom(QStringLiteral("R2"), 750);
+    }
+    template <class T> T *Add(const QString &symbol, quint16 level)
+    {
+        auto *item = new T();
+        item->SetSymbol(symbol);
+        item->SetTreeLevel(level);
+        Rooms->Cat()->AddItem(item, true);
+        return item;
+    }
+    TDatRoomZRG *AddRoom(const QString &symbol, double load)
+    {
+        auto *room = Add<TDatRoomZRG>(symbol, 2);
+        room->SetD_RoomType(1);
+        room->SetD_ForA(QStringLiteral("20"));
+        room->SetD_A(20);
+        room->SetD_HeatingSystem(4);
+        room->SetD_ForQHLc(QString::number(load));
+        room->SetD_QHLc(load);
+        room->SetCanCalc(true);
+        room->SetRadiatorDataOk(true);
+        return room;
+    }
+    // The room shown on the room page, its radiator table filled with rows as a window higher
+    // than the table fills itself.
+    void ShowWithRows(TDatRoomZRG *room, qint32 rows)
+    {
+        Rooms->SetCurrentItem(room);
+        TRoomEntriesTable *table = DM_DatRadiators()->TD_RadInRoom;
+        while (table->GetRowCount() < rows)
+            ASSERT_TRUE(table->InsertRow(table->GetRowCount()));
+    }
+    static qint32 Designed(const TDatRoomZRG &room)
+    {
+        qint32 count = 0;
+        for (qint32 i = 0; i < room.RadiatorLinkCount(); ++i)
+            count += room.Radiator(i)->GetNeedSelection() ? 1 : 0;
+        return count;
+    }
+
+    TPanelRadiatorSettings Panel;
+    TRadiatorSettingsScope Settings;
+    QObject Owner;
+    TDM_Dat Root;
+    TDM_CatRadiators Catalogue;
+    TDM_DatRoomsZRG *Rooms = nullptr;
+    TDatRoomZRG *Living = nullptr;
+    TDatRoomZRG *Bath = nullptr;
+};
+
+} // namespace
+
+TEST_F(RoomRadiatorTableTest, RowsTheTableAddsAreDesignedOnlyOnceTheyHoldARadiator)
+{
+    struct Case {
+        qint32 Rows;         // rows of the room table on the page
+        bool TypeSecond;     // the designer names a radiator in the second row
+        qint32 Designed;     // radiators designed in R1
+        double FirstLoad;    // W, R1's first radiator: its share of 1800 W
+    };
+    // Two radiators of the same model and the same Lmax share the load half and half.
+    for (const Case &c : {Case{1, false, 1, 1800}, Case{9, false, 1, 1800}, Case{9, true, 2, 900}}) {
+        SCOPED_TRACE(testing::Message() << c.Rows << " rows, second typed " << c.TypeSecond);
+        ShowWithRows(Living, c.Rows);
+        ShowWithRows(Bath, c.Rows);
+        ASSERT_EQ(Living->RadiatorLinkCount(), c.Rows);
+        for (qint32 i = 1; i < c.Rows; ++i)
+            EXPECT_FALSE(Living->Radiator(i)->GetNeedSelection()) << i;
+        if (c.TypeSecond)
+            Living->Radiator(1)->SetD_DisplaySymbol(QStringLiteral("PLY22"));
+        Living->CalcItem();
+        Bath->CalcItem();
+        EXPECT_EQ(Designed(*Living), c.Designed);
+        EXPECT_EQ(Designed(*Bath), 1);
+        const TDatRadItemZRG &first = *Living->Radiator(0);
+        EXPECT_DOUBLE_EQ(first.GetR_Q(), c.FirstLoad);
+        EXPECT_DOUBLE_EQ(first.GetR_MPrim(), c.FirstLoad / (KCooling * KWaterHeat));
+        EXPECT_DOUBLE_EQ(Bath->Radiator(0)->GetR_Q(), 750);
+        for (qint32 i = c.Designed; i < c.Rows; ++i)
+            EXPECT_TRUE(IsUndefinedReal(Living->Radiator(i)->GetR_Q())) << i;
+
+        // The bill of materials gets one radiator per designed radiator, not one per row.
+        TCountingRadiatorMaterials bill;
+        {
+            TRadiatorMaterialsScope scope(&bill);
+            Living->CollectMaterials();
+            Bath->CollectMaterials();
+        }
+        int total = 0;
+        for (int count : bill.Counts)
+            total += count;
+        EXPECT_EQ(total, c.Designed + 1);
+    }
+}
