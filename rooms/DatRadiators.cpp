@@ -10,7 +10,9 @@
 #include "project/SimpleProjectParts.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
+#include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/QXField.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
@@ -97,7 +99,7 @@ TPropertyFloatField *TDM_CustomDatRadiators::NewValueField(const char *name, con
         field->SetDefaultValuePropertyName(property);
         field->SetFormulaPropertyName(QStringLiteral("D_For") + property);
     }
-    field->SetUnits(QString::fromLatin1(units));
+    field->SetUnits(QString::fromUtf8(units));
     if (!IsUndefinedReal(min))
         field->SetMinValue(min);
     if (!IsUndefinedReal(max))
@@ -214,10 +216,86 @@ void TDM_CustomDatRadiators::CreateItemFields()
     PF_RG = NewValueField("PF_RG", QStringLiteral("G"), "R_G", "m", UndefReal, UndefReal, 3);
     InstallItemCellPainter();
 
+    PF_DTyp = new TPropertyLookUpField(this);
+    PF_DTyp->setObjectName(QStringLiteral("PF_DTyp"));
+    PF_DTyp->SetCaption(QStringLiteral("Typ"));
+    PF_DTyp->SetRecord(R_Item);
+    PF_DTyp->SetValuePropertyName(QStringLiteral("TypExt"));
+    PF_DTyp->SetReadOnly(true);
+    if (TDM_CatRadiators *catalogue = DM_CatRadiators())
+        PF_DTyp->SetLookUp(catalogue->LUp_Types);
+    auto result = [this](auto *field, const char *name, const QString &caption, const char *value) {
+        field->setObjectName(QString::fromLatin1(name));
+        field->SetCaption(caption);
+        field->SetRecord(R_Item);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetReadOnly(true);
+        return field;
+    };
+    PF_RDisplaySymbol = result(new TPropertyStringField(this), "PF_RDisplaySymbol", QStringLiteral("Symbol"),
+                               "R_DisplaySymbol");
+    PF_RNit = result(new TPropertyIntegerField(this), "PF_RNit", QStringLiteral("n!-it!="), "R_Nit");
+    PF_RNit->SetUnits(QStringLiteral("el."));
+    PF_RCatSymbol = result(new TPropertyStringField(this), "PF_RCatSymbol", QStringLiteral("Bestellnummer"),
+                           "R_CatSymbol");
+    PF_RTs = NewValueField("PF_RTs", QStringLiteral("!^q!~!-s,r!="), "R_TsPrim", "°C", 25, 150, 2);
+    PF_RdT = NewValueField("PF_RdT", QStringLiteral("!^Dq!~!-r!="), "R_dTPrim", "K", UndefReal, UndefReal, 2);
+    PF_RM = NewValueField("PF_RM", QStringLiteral("M"), "R_MPrim", "kg/s", UndefReal, UndefReal, 5);
+    PF_DRemarks = new TPropertyStringField(this);
+    PF_DRemarks->setObjectName(QStringLiteral("PF_DRemarks"));
+    PF_DRemarks->SetCaption(QStringLiteral("Bemerkungen"));
+    PF_DRemarks->SetRecord(R_Item);
+    PF_DRemarks->SetValuePropertyName(QStringLiteral("D_Remarks"));
+    PF_DRemarks->SetDefaultValuePropertyName(QStringLiteral("Remarks"));
+    PF_DRemarks->SetMaxLength(512);
+    PF_DRemarks->SetRequired(false);
+    CreateRoomRecord();
+}
+
+void TDM_CustomDatRadiators::CreateRoomRecord()
+{
     R_Data_Room = new TQXDBRecord(this);
     R_Data_Room->setObjectName(QStringLiteral("R_Data_Room"));
     R_Data_Room->OnFLinkObject = [this](TCustomQXDBRecord *record) { R_Item->LinkObjectF(record->LinkedObject()); };
     TD_RadInRoom->SetQXDBRecord(R_Data_Room);
+    PF_NeedSelection_EXT = new TPropertyIntegerField(this);
+    PF_NeedSelection_EXT->setObjectName(QStringLiteral("PF_NeedSelection_EXT"));
+    PF_NeedSelection_EXT->SetCaption(QStringLiteral("Auslegen"));
+    PF_NeedSelection_EXT->SetRecord(R_Data_Room);
+    PF_NeedSelection_EXT->SetTabDisplayLength(8);
+    PF_NeedSelection_EXT->SetRequired(false);
+    PF_NeedSelection_EXT->SetValuePropertyName(QStringLiteral("D_NeedSelectionExt"));
+    PF_NeedSelection_EXT->SetDefaultValuePropertyName(QStringLiteral("NeedSelectionExt"));
+    // The program's own choices (2 and -2) are no missing entry: their edit text is empty.
+    PF_NeedSelection_EXT->OnGetText = [](TCustomQXField *sender, QString &text, bool displayText,
+                                         bool &useDefaultProc) {
+        useDefaultProc = true;
+        if (displayText) {
+            text.clear();
+            useDefaultProc = false;
+            return;
+        }
+        const qint32 value = static_cast<TPropertyIntegerField *>(sender)->GetAsInteger();
+        if (value == 2 || value == -2) {
+            text.clear();
+            useDefaultProc = false;
+        }
+    };
+    // Columns showing the radiator's fields (R_Item follows R_Data_Room), widths in characters.
+    auto show = [this](std::initializer_list<TCustomQXField *> fields) {
+        for (TCustomQXField *field : fields) {
+            if (field->TabDisplayLength() <= 0)
+                field->SetTabDisplayLength(field == PF_DRemarks ? 20
+                                           : field == PF_DSymbol || field == PF_RDisplaySymbol || field == PF_RCatSymbol
+                                               ? 13
+                                               : 7);
+            auto *container = new TQXFieldContainer(this);
+            container->setObjectName(QStringLiteral("PFC_") + field->objectName().mid(3));
+            container->SetQXField(field);
+            container->SetRecord(R_Data_Room);
+        }
+    };
+    show({PF_DTyp, PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLconnPipe, PF_DLmax});
     PF_DConn = new TPropertyLookUpField(this);
     PF_DConn->setObjectName(QStringLiteral("PF_DConn"));
     PF_DConn->SetCaption(QStringLiteral("Anschl."));
@@ -236,6 +314,10 @@ void TDM_CustomDatRadiators::CreateItemFields()
     PF_DHasTV->SetDefaultValue(-128);
     if (TDM_CatRadiators *catalogue = DM_CatRadiators())
         PF_DHasTV->SetLookUp(catalogue->LUp_TVCheck);
+    for (TCustomQXField *own : std::initializer_list<TCustomQXField *>{PF_DConn, PF_DHasTV})
+        own->SetTabDisplayLength(7);
+    show({PF_DTs, PF_DdT, PF_RDisplaySymbol, PF_RNit, PF_RL, PF_RH, PF_RG, PF_RCatSymbol, PF_RQp, PF_RQr, PF_RQdef,
+          PF_RTs, PF_RdT, PF_RM, PF_DRemarks});
 }
 
 const TStreamClass *TDM_CustomDatRadiators::GetDefaultItemClass() const { return &TDatRadiator::StaticClass(); }

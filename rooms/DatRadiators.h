@@ -11,6 +11,7 @@ class TDatRadiatorCustom;
 class TEventFloatField;
 class TPropertyBooleanExtField;
 class TPropertyFloatField;
+class TPropertyIntegerField;
 class TPropertyLookUpField;
 class TPropertyStringField;
 class TRoomEntriesTable;
@@ -70,14 +71,26 @@ public:
     TPropertyFloatField *PF_RL = nullptr;
     TPropertyFloatField *PF_RH = nullptr;
     TPropertyFloatField *PF_RG = nullptr;
+    TPropertyLookUpField *PF_DTyp = nullptr;
+    TPropertyStringField *PF_RDisplaySymbol = nullptr;
+    TPropertyIntegerField *PF_RNit = nullptr;
+    TPropertyStringField *PF_RCatSymbol = nullptr;
+    TPropertyFloatField *PF_RTs = nullptr;
+    TPropertyFloatField *PF_RdT = nullptr;
+    TPropertyFloatField *PF_RM = nullptr;
+    TPropertyStringField *PF_DRemarks = nullptr;
 
     // ---- the room's radiator rows
     TQXDBRecord *R_Data_Room = nullptr;
+    TPropertyIntegerField *PF_NeedSelection_EXT = nullptr;
     TPropertyLookUpField *PF_DConn = nullptr;
     TPropertyBooleanExtField *PF_DHasTV = nullptr;
 
 private:
     void CreateItemFields();
+    // The row record of a room's radiator table: its own fields and the radiator's fields, in
+    // column order.
+    void CreateRoomRecord();
     TPropertyFloatField *NewValueField(const char *name, const QString &caption, const char *value, const char *units,
                                        double min, double max, int decimals);
     // The field's own check, then Extra when it passed.

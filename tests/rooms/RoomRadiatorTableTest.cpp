@@ -7,6 +7,7 @@
 #include "project/FloorItems.h"
 #include "project/ProjectPartPlaces.h"
 #include "project/RoomEntriesTable.h"
+#include "records/fields/QXFieldCore.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "rooms/DatRadiators.h"
@@ -140,4 +141,67 @@ TEST_F(RoomRadiatorTableTest, RowsTheTableAddsAreDesignedOnlyOnceTheyHoldARadiat
             total += count;
         EXPECT_EQ(total, c.Designed + 1);
     }
+}
+
+TEST_F(RoomRadiatorTableTest, ARadiatorSwitchedOffByASmallLoadComesBackWithTheLoadUnlessTheDesignerChose)
+{
+    struct Case {
+        qint32 Entered;  // the designer's switch of the first radiator, undefined: none
+        double Load;     // W, R1's first radiator once the load is back
+    };
+    // 1800 W back: the program's own choice follows the load, the designer's "no" stays.
+    for (const Case &c : {Case{UndefInt, 1800}, Case{1, 1800}, Case{0, UndefReal}}) {
+        SCOPED_TRACE(c.Entered);
+        TDatRadItemZRG &first = *Living->Radiator(0);
+        if (!IsUndefinedInt(c.Entered))
+            first.SetD_NeedSelectionExt(c.Entered);
+        // Below the 20 W the radiators are designed from.
+        Living->SetD_ForQHLc(QStringLiteral("10"));
+        Living->SetD_QHLc(10);
+        Living->CalcItem();
+        if (IsUndefinedInt(c.Entered)) {
+            EXPECT_EQ(first.GetReceiverD_NeedSelectionExt(), -2);
+            EXPECT_FALSE(first.GetNeedSelection());
+        }
+        Living->SetD_ForQHLc(QStringLiteral("1800"));
+        Living->SetD_QHLc(1800);
+        Living->CalcItem();
+        EXPECT_EQ(first.GetNeedSelection(), !IsUndefinedReal(c.Load));
+        if (IsUndefinedReal(c.Load))
+            EXPECT_TRUE(IsUndefinedReal(first.GetR_Q()));
+        else
+            EXPECT_DOUBLE_EQ(first.GetR_Q(), c.Load);
+    }
+}
+
+TEST_F(RoomRadiatorTableTest, TheRadiatorTableShowsTheEntriesAndResultsOfEachRadiatorInColumns)
+{
+    ShowWithRows(Living, 1);
+    Living->CalcItem();
+    TDM_DatRadiators *radiators = DM_DatRadiators();
+    TRoomEntriesTable *table = radiators->TD_RadInRoom;
+    table->ResetViews();
+    QStringList columns;
+    QStringList cells;
+    for (qint32 c = 0; c < 64; ++c)
+        if (TCustomQXField *field = table->CellField(0, c)) {
+            columns << field->objectName();
+            QString text;
+            table->GetCellEditText(0, c, text);
+            cells << text.trimmed();
+        }
+    EXPECT_EQ(columns, (QStringList{"PF_NeedSelection_EXT", "PF_DTyp", "PF_DSymbol", "PF_DNL", "PF_DQpr", "PF_DBeta2",
+                                    "PF_DBeta4", "PF_DLconnPipe", "PF_DLmax", "PF_DConn", "PF_DHasTV", "PF_DTs", "PF_DdT",
+                                    "PF_RDisplaySymbol", "PF_RNit", "PF_RL", "PF_RH", "PF_RG", "PF_RCatSymbol", "PF_RQp",
+                                    "PF_RQr", "PF_RQdef", "PF_RTs", "PF_RdT", "PF_RM", "PF_DRemarks"}));
+    // The row shows the chosen model, its order number and its share of the room's load.
+    const auto at = [&](const char *name) { return cells.value(columns.indexOf(QString::fromLatin1(name))); };
+    EXPECT_FALSE(at("PF_RCatSymbol").isEmpty());
+    EXPECT_EQ(at("PF_RDisplaySymbol"), QStringLiteral("PLY22"));
+    EXPECT_EQ(at("PF_RQp"), QStringLiteral("1800"));
+    // Every column is wide enough for its caption.
+    QString header;
+    table->GetHeaderText(0, header);
+    for (const char *caption : {"Symbol", "n/L", "Anschl.", "T.V.", "Bestellnummer", "Bemerkungen"})
+        EXPECT_TRUE(header.contains(QString::fromLatin1(caption))) << caption << " in '" << header.toStdString() << "'";
 }

@@ -29,6 +29,7 @@
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
+#include "rooms/RoomReceivers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -388,6 +389,16 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     Design()->SetTabIndex(TF_ZRG::tabResults);
     QApplication::processEvents();
     ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabResults)) << boxes.AllTexts().toStdString();
+    // Each room is heated by the one radiator it was given, for its whole load.
+    for (const TDatRoomZRG *room : {living, bath}) {
+        SCOPED_TRACE(room->GetDisplaySymbol().toStdString());
+        QList<double> designed;
+        for (qint32 i = 0; i < room->RadiatorLinkCount(); ++i)
+            if (room->Radiator(i)->GetNeedSelection())
+                designed << room->Radiator(i)->GetR_Q();
+        EXPECT_EQ(designed, QList<double>{room->GetD_QHLc()})
+            << room->RadiatorLinkCount() << " links, first switch " << room->Radiator(0)->GetReceiverD_NeedSelectionExt();
+    }
     Shot(Main, "04-results");
 
     // Step 5: the diagnostics list.
