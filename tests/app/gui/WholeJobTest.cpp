@@ -264,6 +264,24 @@ protected:
         }
     }
 
+    // Moves an item's node under another as a drop does: the move inside the tree's update.
+    void DropNode(TF_DatRooms *rooms, TCatItem *item, TCatItem *parent)
+    {
+        rooms->TL_Items->BeginUpdate();
+        MoveTreeNode(NodeOf(item), NodeOf(parent), tlamAddChild);
+        rooms->TL_Items->EndUpdate();
+        QApplication::processEvents();
+    }
+    // The text of the visible edit of that name on the item page.
+    QString ShownOnItemPage(const char *name) const
+    {
+        for (TQXDBEdit *candidate : Design()->RoomsWindow()->findChildren<TQXDBEdit *>(QString::fromLatin1(name)))
+            if (candidate->isVisible())
+                return candidate->text();
+        return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+    }
+    static QString FormatFloat(double value) { return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
     // Inserts a new item of the insert-menu class whose caption holds `caption` below the current node.
     bool InsertOfClass(TF_DatRooms *rooms, const QString &caption)
     {
@@ -347,7 +365,7 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     ASSERT_NE(dynamic_cast<TDatRoomGroup *>(group), nullptr)
         << boxes.AllTexts().toStdString() << " storey '" << storey->GetSymbol().toStdString() << "' items "
         << roomsModule->Cat()->GetCount();
-    MoveTreeNode(NodeOf(group), NodeOf(storey), tlamAddChild);
+    DropNode(rooms, group, storey);
     struct TRoomEntry {
         const char *Symbol, *Name, *Area, *Load;
     };
@@ -363,7 +381,7 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         room->SetDescription(QString::fromLatin1(entry.Name));
         TypeOnItemPage({{"ED_A", QString::fromLatin1(entry.Area)}, {"ED_QHLC", QString::fromLatin1(entry.Load)}});
         ChooseOnItemPage("CB_HeatingSystem", QStringLiteral("Nur Konvektionsheizkörper"));
-        MoveTreeNode(NodeOf(room), NodeOf(group), tlamAddChild);
+        DropNode(rooms, room, group);
         newRooms.append(room);
     }
     rooms->TL_Items->expandAll();
@@ -382,7 +400,13 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     EXPECT_DOUBLE_EQ(living->GetD_QHLc(), 1800);
     EXPECT_DOUBLE_EQ(bath->GetD_A(), 8.5);
     EXPECT_DOUBLE_EQ(bath->GetD_QHLc(), 750);
-    Focus(rooms, newRooms.value(0));
+    // Choosing a room again shows its own values on the room page.
+    for (const TDatRoomZRG *room : {living, bath, living}) {
+        SCOPED_TRACE(room->GetDisplaySymbol().toStdString());
+        Focus(rooms, const_cast<TDatRoomZRG *>(room));
+        EXPECT_EQ(roomsModule->GetCurrentRoom(), room);
+        EXPECT_EQ(ShownOnItemPage("ED_QHLC"), FormatFloat(room->GetD_QHLc()));
+    }
     Shot(Main, "03-rooms");
 
     // Step 4: the calculation runs on entering the results.
