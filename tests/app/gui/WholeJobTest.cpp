@@ -492,6 +492,9 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     QApplication::processEvents();
     ASSERT_NE(DM_DatBuilding(), nullptr);
     EXPECT_EQ(DM_DatBuilding()->PF_City->GetText(), QStringLiteral("Musterstadt"));
+    // The page of the general data shows the opened project's values.
+    ASSERT_NE(Design()->F_DatGlobal->EditOf(QStringLiteral("PF_City")), nullptr);
+    EXPECT_EQ(Design()->F_DatGlobal->EditOf(QStringLiteral("PF_City"))->text(), QStringLiteral("Musterstadt"));
     Shot(Main, "08-reopened");
 }
 
