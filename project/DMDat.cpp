@@ -314,6 +314,9 @@ void TDM_Dat::LoadParts1(TObjectStream &stream)
     if (TDesignWindowLink *window = DesignWindow())
         window->ShowFirstTab(false);
     TDM_CustomDat::LoadParts1(stream);
+    // The parts read their fields without refreshing: the pages show the opened values.
+    for (TQXFieldsGroup *group : {FG_Global, FG_Radiators, FG_RadiatorsManifodSystemVisible, FG_UFRadiators})
+        group->RefreshControls(false);
     if (TRoomsModuleLink *rooms = RoomsModule())
         if (TCustomCat *cat = rooms->RoomsCat(); cat && cat->HasCollection())
             for (qint32 i = 0; i < cat->GetCount(); ++i)

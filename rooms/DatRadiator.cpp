@@ -314,7 +314,7 @@ qint32 TDatRadiatorCustom::GetR_HMaxFulfilled() const
 
 TCatRadiatorItem0 *TDatRadiatorCustom::GetLinkedModel() const
 {
-    if (!GetCatItem() && !FLinked)
+    if (!GetCatItem() && (!FLinked || FLinkedSymbol != GetDisplaySymbol()))
         const_cast<TDatRadiatorCustom *>(this)->LinkCatalogueItem();
     return dynamic_cast<TCatRadiatorItem0 *>(GetCatItem());
 }
@@ -355,9 +355,10 @@ bool TDatRadiatorCustom::LinkCatalogueItem()
 {
     TDatAllReceiversCustom::LinkCatalogueItem();
     FLinked = true; // no second look-up from the accessors below
+    FLinkedSymbol = GetDisplaySymbol();
     TCatItem *found = nullptr;
     if (TDM_CatRadiators *module = DM_CatRadiators())
-        module->FindRadiatorByDisplaySymbol(GetDisplaySymbol(), found);
+        module->FindRadiatorByDisplaySymbol(FLinkedSymbol, found);
     auto *model = dynamic_cast<TCatRadiatorItem0 *>(found);
     SetCatItem(model);
     if (!model)
@@ -614,6 +615,7 @@ void TDatRadiatorCustom::CopyFieldsTo(TStreamableObject &target)
     t.FLconVK = FLconVK;
     t.SetCatItem(GetCatItem());
     t.FLinked = FLinked;
+    t.FLinkedSymbol = FLinkedSymbol;
     t.FChosenSymbol = FChosenSymbol;
 }
 

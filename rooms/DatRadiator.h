@@ -230,6 +230,9 @@ private:
     double FR_G = UndefRealValue;
     QString FChosenSymbol;
     mutable bool FLinked = false;
+    // The display symbol of the last look-up: one that found nothing is retried once the symbol
+    // changes (the default symbol shows only while the radiator is designed).
+    QString FLinkedSymbol;
 };
 
 // The radiator placed in a room (registration code 805).

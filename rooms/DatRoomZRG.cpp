@@ -782,20 +782,22 @@ TDatUFRadItemZRG *TDatRoomZRG::Coil(qint32 index) const
     return link ? link->Receiver() : nullptr;
 }
 
-TDatRad_InRoom *TDatRoomZRG::InsertRadiatorLink(qint32 index)
+TDatRad_InRoom *TDatRoomZRG::InsertRadiatorLink(qint32 index, bool designed)
 {
     auto *link = new TDatRad_InRoom();
     link->Receiver()->SetRoom(this);
-    link->Receiver()->SetD_NeedSelectionExt(2);
+    if (designed)
+        link->Receiver()->SetD_NeedSelectionExt(2);
     FRadiatorLinks->InsertAt(std::clamp(index, 0, RadiatorLinkCount()), link);
     return link;
 }
 
-TDatUFRad_InRoom *TDatRoomZRG::InsertCoilLink(qint32 index)
+TDatUFRad_InRoom *TDatRoomZRG::InsertCoilLink(qint32 index, bool designed)
 {
     auto *link = new TDatUFRad_InRoom();
     link->Receiver()->SetRoom(this);
-    link->Receiver()->SetD_NeedSelectionExt(2);
+    if (designed)
+        link->Receiver()->SetD_NeedSelectionExt(2);
     FCoilLinks->InsertAt(std::clamp(index, 0, CoilLinkCount()), link);
     return link;
 }

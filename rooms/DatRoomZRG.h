@@ -325,9 +325,11 @@ public:
     TDatUFRad_InRoom *GetCoilLink(qint32 index) const;
     TDatRadItemZRG *Radiator(qint32 index) const;
     TDatUFRadItemZRG *Coil(qint32 index) const;
-    // Inserts a link with a new receiver (designed by default) at an index (cut to the ends).
-    TDatRad_InRoom *InsertRadiatorLink(qint32 index);
-    TDatUFRad_InRoom *InsertCoilLink(qint32 index);
+    // Inserts a link with a new receiver at an index (cut to the ends). A designed receiver is
+    // designed by default (2); otherwise its switch stays not entered, so that it is designed only
+    // once it holds data (a row the room's table adds).
+    TDatRad_InRoom *InsertRadiatorLink(qint32 index, bool designed = true);
+    TDatUFRad_InRoom *InsertCoilLink(qint32 index, bool designed = true);
     void FreeRadiatorLink(qint32 index);
     void FreeCoilLink(qint32 index);
     // While SelectRad: a first radiator when the room has none.

@@ -74,10 +74,11 @@ public:
     void InsertNewEntry(int row) override
     {
         if (TDatRoomZRG *room = FModule.GetCurrentRoom()) {
+            // A row of the table is designed once the designer enters something in it.
             if (FKind == TRoomEntryKind::Radiators)
-                room->InsertRadiatorLink(row);
+                room->InsertRadiatorLink(row, false);
             else
-                room->InsertCoilLink(row);
+                room->InsertCoilLink(row, false);
         }
     }
     void FreeEntry(int row) override

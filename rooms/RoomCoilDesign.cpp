@@ -14,6 +14,9 @@
 
 namespace {
 
+// A design switch the program set (2 on, -2 off) or nobody entered; 1 and 0 are the designer's.
+bool ProgramChoice(qint32 value) { return IsUndefinedInt(value) || value > 1 || value < -1; }
+
 bool Defined(double value) { return !IsUndefinedReal(value); }
 
 // Undefined reals compare as the large negative number they are, as the design rules expect.
@@ -50,7 +53,7 @@ void TRoomCoilDesign::CalcCoils()
     const bool tooSmall = FRoom.HasSplitEntry() && !(Defined(floorLoad) && floorLoad >= MinQForAutoSelection());
     if (FRoom.UnderfloorAllowed() && FRoom.CoilDataOk() && !tooSmall) {
         FRoom.EnsureCoilLinks(1);
-        if (TDatUFRadItemZRG *first = FRoom.Coil(0); first && first->GetReceiverD_NeedSelectionExt() > 1)
+        if (TDatUFRadItemZRG *first = FRoom.Coil(0); first && ProgramChoice(first->GetReceiverD_NeedSelectionExt()))
             first->SetD_NeedSelectionExt(2);
         FRoom.CheckCoilTable();
     } else {

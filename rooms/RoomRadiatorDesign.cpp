@@ -10,6 +10,9 @@
 
 namespace {
 
+// A design switch the program set (2 on, -2 off) or nobody entered; 1 and 0 are the designer's.
+bool ProgramChoice(qint32 value) { return IsUndefinedInt(value) || value > 1 || value < -1; }
+
 bool Defined(double value) { return !IsUndefinedReal(value); }
 
 // The weight of a radiator without an entered share: its LHGmax; one without a model and without
@@ -36,7 +39,7 @@ void TRoomRadiatorDesign::CalcRadiators()
     const double load = FRoom.GetR_Qpconv();
     if (FRoom.RadiatorsAllowed() && Defined(load) && load >= minLoad && FRoom.RadiatorDataOk()) {
         FRoom.EnsureRadiatorLink();
-        if (TDatRadItemZRG *first = FRoom.Radiator(0); first && first->GetReceiverD_NeedSelectionExt() > 1)
+        if (TDatRadItemZRG *first = FRoom.Radiator(0); first && ProgramChoice(first->GetReceiverD_NeedSelectionExt()))
             first->SetD_NeedSelectionExt(2);
         FRoom.CheckRadiatorTable();
     } else {

@@ -375,8 +375,10 @@ void TCustomCatTreeList::FocusedNodeChanged()
         return;
     FInFocusChange = true;
     const int focused = FocusedAbsoluteIndex();
+    const TTreeListNode *node = FocusedNode();
+    const void *data = node ? node->Data() : nullptr;
     try {
-        if (focused != FLastIndex)
+        if (focused != FLastIndex || data != FLastData)
             DoChangeItem(FLastIndex, false);
         UpdateLinkedControls();
     } catch (...) {
@@ -384,6 +386,7 @@ void TCustomCatTreeList::FocusedNodeChanged()
         throw;
     }
     FLastIndex = focused;
+    FLastData = data;
     FInFocusChange = false;
     if (OnChange)
         OnChange(this);

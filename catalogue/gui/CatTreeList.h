@@ -120,6 +120,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // The focused index whose change was processed last.
     int FLastIndex = -1;
+    // The item of that node (compared only): a move in the tree can bring another item to the
+    // same index.
+    const void *FLastData = nullptr;
 
 private:
     void MirrorNodes();

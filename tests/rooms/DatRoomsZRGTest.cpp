@@ -5,6 +5,7 @@
 #include "lib/collections/ObjectCollection.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/streams/StreamRegistry.h"
 #include "lib/system/CustomClipboard.h"
@@ -165,7 +166,9 @@ TEST_F(DatRoomsZRGTest, TheModuleServesTheRowsOfItsCurrentRoom)
     ASSERT_TRUE(radiators->TD_RadInRoom->InsertRow(1));
     ASSERT_EQ(Room->RadiatorLinkCount(), 2);
     EXPECT_EQ(Room->Radiator(1)->GetRoom(), Room);
-    EXPECT_EQ(Room->Radiator(1)->GetReceiverD_NeedSelectionExt(), 2);
+    // An added row is designed once it holds a radiator: its switch stays not entered.
+    EXPECT_TRUE(IsUndefinedInt(Room->Radiator(1)->GetReceiverD_NeedSelectionExt()));
+    EXPECT_FALSE(Room->Radiator(1)->GetNeedSelection());
     ASSERT_TRUE(radiators->TD_RadInRoom->DeleteRow(0));
     EXPECT_EQ(Room->RadiatorLinkCount(), 1);
 

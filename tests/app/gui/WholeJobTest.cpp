@@ -36,6 +36,7 @@
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
+#include "rooms/RoomReceivers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -273,6 +274,24 @@ protected:
         }
     }
 
+    // Moves an item's node under another as a drop does: the move inside the tree's update.
+    void DropNode(TF_DatRooms *rooms, TCatItem *item, TCatItem *parent)
+    {
+        rooms->TL_Items->BeginUpdate();
+        MoveTreeNode(NodeOf(item), NodeOf(parent), tlamAddChild);
+        rooms->TL_Items->EndUpdate();
+        QApplication::processEvents();
+    }
+    // The text of the visible edit of that name on the item page.
+    QString ShownOnItemPage(const char *name) const
+    {
+        for (TQXDBEdit *candidate : Design()->RoomsWindow()->findChildren<TQXDBEdit *>(QString::fromLatin1(name)))
+            if (candidate->isVisible())
+                return candidate->text();
+        return QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+    }
+    static QString FormatFloat(double value) { return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
     // Inserts a new item of the insert-menu class whose caption holds `caption` below the current node.
     bool InsertOfClass(TF_DatRooms *rooms, const QString &caption)
     {
@@ -418,7 +437,7 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     ASSERT_NE(dynamic_cast<TDatRoomGroup *>(group), nullptr)
         << boxes.AllTexts().toStdString() << " storey '" << storey->GetSymbol().toStdString() << "' items "
         << roomsModule->Cat()->GetCount();
-    MoveTreeNode(NodeOf(group), NodeOf(storey), tlamAddChild);
+    DropNode(rooms, group, storey);
     QList<TCatItem *> newRooms;
     struct TRoomEntry {
         const char *Symbol, *Name, *Area, *Load, *System;
@@ -436,7 +455,7 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         room->SetDescription(QString::fromLatin1(entry.Name));
         TypeOnItemPage({{"ED_A", QString::fromLatin1(entry.Area)}, {"ED_QHLC", QString::fromLatin1(entry.Load)}});
         ChooseOnItemPage("CB_HeatingSystem", QString::fromUtf8(entry.System));
-        MoveTreeNode(NodeOf(room), NodeOf(group), tlamAddChild);
+        DropNode(rooms, room, group);
         newRooms.append(room);
     }
     rooms->TL_Items->expandAll();
@@ -456,6 +475,13 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     EXPECT_DOUBLE_EQ(bath->GetD_A(), 8.5);
     EXPECT_DOUBLE_EQ(bath->GetD_QHLc(), 750);
     EXPECT_EQ(bath->GetD_HeatingSystem(), 5);
+    // Choosing a room again shows its own values on the room page.
+    for (const TDatRoomZRG *room : {living, bath, living}) {
+        SCOPED_TRACE(room->GetDisplaySymbol().toStdString());
+        Focus(rooms, const_cast<TDatRoomZRG *>(room));
+        EXPECT_EQ(roomsModule->GetCurrentRoom(), room);
+        EXPECT_EQ(ShownOnItemPage("ED_QHLC"), FormatFloat(room->GetD_QHLc()));
+    }
     Focus(rooms, newRooms.value(0));
     Shot(Main, "03-rooms");
 
@@ -463,6 +489,16 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     Design()->SetTabIndex(TF_ZRG::tabResults);
     QApplication::processEvents();
     ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabResults)) << boxes.AllTexts().toStdString();
+    // The living room is heated by the one radiator it was given, for its whole load.
+    for (const TDatRoomZRG *room : {living}) {
+        SCOPED_TRACE(room->GetDisplaySymbol().toStdString());
+        QList<double> designed;
+        for (qint32 i = 0; i < room->RadiatorLinkCount(); ++i)
+            if (room->Radiator(i)->GetNeedSelection())
+                designed << room->Radiator(i)->GetR_Q();
+        EXPECT_EQ(designed, QList<double>{room->GetD_QHLc()})
+            << room->RadiatorLinkCount() << " links, first switch " << room->Radiator(0)->GetReceiverD_NeedSelectionExt();
+    }
     Shot(Main, "04-results");
     // The bath's floor coil of the default construction.
     EXPECT_TRUE(bath->HasActiveCoils());
@@ -539,6 +575,9 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     QApplication::processEvents();
     ASSERT_NE(DM_DatBuilding(), nullptr);
     EXPECT_EQ(DM_DatBuilding()->PF_City->GetText(), QStringLiteral("Musterstadt"));
+    // The page of the general data shows the opened project's values.
+    ASSERT_NE(Design()->F_DatGlobal->EditOf(QStringLiteral("PF_City")), nullptr);
+    EXPECT_EQ(Design()->F_DatGlobal->EditOf(QStringLiteral("PF_City"))->text(), QStringLiteral("Musterstadt"));
     Shot(Main, "08-reopened");
 }
 

@@ -301,3 +301,45 @@ TEST_F(RoomPagesTest, EveryEntryOfTheRoomPagesPickListsFitsItsBoxAndEveryCaption
 }
 
 } // namespace
+
+TEST_F(RoomPagesTest, ChoosingAnotherRoomShowsItsOwnValuesAfterTypingInTheLastAndMovingIt)
+{
+    ASSERT_NE(RoomsWindow(), nullptr);
+    const auto edit = [this](const char *name) -> TQXDBEdit * {
+        for (TQXDBEdit *candidate : RoomsWindow()->findChildren<TQXDBEdit *>(QString::fromLatin1(name)))
+            if (candidate->isVisible())
+                return candidate;
+        return nullptr;
+    };
+    struct TEntry {
+        const char *Room, *Load, *LoadShown;
+    };
+    const TEntry entries[] = {{"R1", "1800", "1800,00"}, {"R2", "750", "750,00"}};
+    QApplication::setActiveWindow(Window.get());
+    for (const TEntry &e : entries) {
+        SCOPED_TRACE(e.Room);
+        Select(QString::fromLatin1(e.Room));
+        TQXDBEdit *field = edit("ED_QHLC");
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(e.Load));
+        QTest::keyClick(field, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // R2, the room being edited, is dropped before R1: R1 takes the row R2 had.
+    TCatEditTreeList *tree = RoomsWindow()->TL_Items;
+    tree->BeginUpdate();
+    MoveTreeNode(NodeOf(QStringLiteral("R2")), NodeOf(QStringLiteral("R1")), tlamInsert);
+    tree->EndUpdate();
+    QApplication::processEvents();
+    // Back and forth: each room's page shows what was typed for it.
+    for (const TEntry &e : {entries[0], entries[1], entries[0]}) {
+        SCOPED_TRACE(e.Room);
+        Select(QString::fromLatin1(e.Room));
+        EXPECT_EQ(Rooms->GetCurrentRoom()->GetDisplaySymbol(), QString::fromLatin1(e.Room));
+        ASSERT_NE(edit("ED_QHLC"), nullptr);
+        EXPECT_EQ(edit("ED_QHLC")->text(), QString::fromLatin1(e.LoadShown));
+    }
+    Screenshot(*Window, "room-page-after-switch");
+}
