@@ -221,6 +221,7 @@ int TF_CustomAbout::ShowAbout()
 
 void TF_CustomAbout::ShowSplash()
 {
+    FShownAsSplash = true;
     SetModalControlsVisible(false);
     show();
 }

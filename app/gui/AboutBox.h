@@ -54,6 +54,8 @@ public:
     void ShowSplash();
     // Whether the 2-second timer has fired (the splash window may then be freed).
     bool WaitTimerFired() const { return FWaitTimerFired; }
+    // Whether the window was shown as the start-up splash (only that one is freed after start-up).
+    bool ShownAsSplash() const { return FShownAsSplash; }
 
     // Opens addresses (web, "mailto:"); the desktop's handler by default. Tests replace it.
     static std::function<void(const QString &address)> &OpenAddress();
@@ -66,6 +68,7 @@ protected:
 
 private:
     bool FWaitTimerFired = false;
+    bool FShownAsSplash = false;
 };
 
 class TF_ProgramAbout : public TF_CustomAbout {

@@ -234,7 +234,9 @@ void TF_Main::LoadProductCatalogues()
 void TF_Main::FreeSplashWindow()
 {
     QPointer<TF_About> &splash = SplashWindow();
-    if (!splash)
+    // The about box shown from the menu stands in the same place while it is open: it is the
+    // command's own window and is not freed here.
+    if (!splash || !splash->ShownAsSplash())
         return;
     // The splash window stays at least its two seconds.
     while (splash && !splash->WaitTimerFired())
