@@ -111,7 +111,7 @@ TPropertyFloatField *TDM_CustomDatRadiators::NewValueField(const char *name, con
         field->SetDefaultValuePropertyName(property);
         field->SetFormulaPropertyName(QStringLiteral("D_For") + property);
     }
-    field->SetUnits(QString::fromLatin1(units));
+    field->SetUnits(QString::fromUtf8(units));
     if (!IsUndefinedReal(min))
         field->SetMinValue(min);
     if (!IsUndefinedReal(max))
@@ -363,7 +363,7 @@ void TDM_CustomDatRadiators::AddRoomColumns(std::initializer_list<TCustomQXField
     for (TCustomQXField *field : fields) {
         // Column widths in characters: texts and remarks wider than numbers.
         if (field->TabDisplayLength() <= 0)
-            field->SetTabDisplayLength(field == PF_DRemarks ? 20 : field == PF_DSymbol || field == PF_RCatSymbol ? 9 : 7);
+            field->SetTabDisplayLength(field == PF_DRemarks ? 20 : field == PF_RCatSymbol ? 13 : field == PF_DSymbol ? 9 : 7);
         auto *container = new TQXFieldContainer(this);
         container->setObjectName(QStringLiteral("PFC_") + field->objectName().mid(3));
         container->SetQXField(field);
@@ -391,7 +391,7 @@ void TDM_CustomDatRadiators::CreateRoomRecord()
     PF_DConn->setObjectName(QStringLiteral("PF_DConn"));
     PF_DConn->SetCaption(QStringLiteral("Anschl."));
     PF_DConn->SetRecord(R_Data_Room);
-    PF_DConn->SetTabDisplayLength(6);
+    PF_DConn->SetTabDisplayLength(7);
     PF_DConn->SetValuePropertyName(QStringLiteral("D_Conn"));
     PF_DConn->SetDefaultValuePropertyName(QStringLiteral("Conn"));
     PF_DConn->SetLookUp(PF_Conn->LookUp());

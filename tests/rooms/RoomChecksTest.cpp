@@ -1,7 +1,5 @@
 #include "TestSupport.h"
 
-#include "RadiatorTestItems.h"
-
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "project/DMDat.h"
@@ -14,8 +12,6 @@
 #include "records/fields/LookUpFields.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
-#include "rooms/CatRadiatorItem.h"
-#include "rooms/CatRadiatorsModule.h"
 #include "rooms/DatRadiators.h"
 #include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomZRG.h"
@@ -28,12 +24,11 @@
 namespace {
 
 // Every project part as the layers hand them in, a storey E0 with room R1 (20 m2, heating system
-// 3, manual coil design, panel radiators by default) and a writer that collects the diagnostics.
+// 3, manual coil design) and a writer that collects the diagnostics.
 class RoomChecksTest : public ::testing::Test {
 protected:
-    RoomChecksTest() : Scope(&Writer), Settings(&Panel)
+    RoomChecksTest() : Scope(&Writer)
     {
-        Radiators.Cat()->AddItem(PanelRadiator().release(), false);
         Root.CreateParts(&Owner);
         for (int i = 0; i < KProjectPartCount; ++i)
             if (!Root.PartAt(TProjectPartPlace(i)))
@@ -129,9 +124,6 @@ protected:
     TDM_Dat Root;
     TErrorsWriter Writer;
     TErrorsWriterScope Scope;
-    TPanelRadiatorSettings Panel;
-    TRadiatorSettingsScope Settings;
-    TDM_CatRadiators Radiators;
     TDM_DatRoomsZRG *Rooms = nullptr;
     TDatFloor *Storey = nullptr;
     TDatRoomZRG *Room = nullptr;
