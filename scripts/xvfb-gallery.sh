@@ -21,6 +21,7 @@ xvfb-run -a -s "-screen 0 1280x800x24" "$test_exe" --gtest_filter='DesignerJobTe
 captions=(
   "01-new-project|Neue Daten: the program after start-up with a new project from the template"
   "02-building-data|General data: project name, town and address of the building entered"
+  "02a-underfloor-settings|Settings: the default underfloor construction and control set from the shipped catalogues"
   "03-rooms|Rooms: a storey, a room group and two rooms inserted in the building tree"
   "04-results|Results: the design results printout after the calculation"
   "05-diagnostics|Diagnose: the diagnostics list of the calculation"
