@@ -214,24 +214,8 @@ void TCustomBlocksGroup::RecomputeBounds()
 
 void TCustomBlocksGroup::SetTyp(qint32 value)
 {
-    if (value < 0 || value == UndefInt)
-        value = 0xFFFF;
-    if (qint16(value) == GetStoredTyp())
-        return;
-    TUpdateRegion region(true);
-    AddToUpdateRegion(region);
-    StoreTyp(value == 0xFFFF ? -1 : value);
-    if (GetDataObject())
-        GetDataObject()->SetTyp(value);
-    Recalculate();
-    if (TGraphObject *partner = GetSynchroObject()) {
-        partner->AddToUpdateRegion(region);
-        partner->Recalculate();
-        partner->AddToUpdateRegion(region);
-    }
-    AddToUpdateRegion(region);
-    InvalidateArea(region);
-    TypChanged();
+    if (ChangeBlockTyp(value))
+        TypChanged();
 }
 
 void TCustomBlocksGroup::CreateGrips(TVectPicture &picture)

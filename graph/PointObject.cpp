@@ -6,7 +6,9 @@
 #include "graph/Selector.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
+#include "lib/items/DatObject.h"
 #include "lib/numbers/NumericFunctions.h"
+#include "lib/numbers/UndefinedValues.h"
 
 #include <QPainter>
 
@@ -88,4 +90,26 @@ QString TPointObject::GetBaseHint() const
         return {};
     return ObjClassCaption(GetObjClass()) + QStringLiteral("  X=") + MetresText(ShownX(*this, GetX())) +
            QStringLiteral("  Y=") + MetresText(ShownY(*this, GetY())) + LayerHintTail(*this);
+}
+
+bool TPointObject::ChangeBlockTyp(qint32 value)
+{
+    if (value < 0 || value == UndefInt)
+        value = 0xFFFF;
+    if (qint16(value) == GetStoredTyp())
+        return false;
+    TUpdateRegion region(true);
+    AddToUpdateRegion(region);
+    StoreTyp(value == 0xFFFF ? -1 : value);
+    if (GetDataObject())
+        GetDataObject()->SetTyp(value);
+    Recalculate();
+    if (TGraphObject *partner = GetSynchroObject()) {
+        partner->AddToUpdateRegion(region);
+        partner->Recalculate();
+        partner->AddToUpdateRegion(region);
+    }
+    AddToUpdateRegion(region);
+    InvalidateArea(region);
+    return true;
 }

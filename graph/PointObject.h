@@ -29,4 +29,9 @@ public:
     void DragHandle(qint32 index, qint32 x, qint32 param1, qint32 param2, qint32 dx, qint32 dy, qint32 y) override;
     // "<class>  X=..  Y=..  Ebene: !B<layer>!b" in metres from the zero point; empty without a layer.
     QString GetBaseHint() const override;
+
+protected:
+    // A block's type: negative or undefined is none (stored as -1); the data object and the synchro
+    // partner follow and both are recalculated and repainted. False when the type was already set.
+    bool ChangeBlockTyp(qint32 value);
 };

@@ -37,27 +37,7 @@ TSimpleBlockObject::TSimpleBlockObject(qint32 x, qint32 y, bool relative) : TPoi
 
 TGraphObject *TSimpleBlockObject::GetParent() const { return FParentOverride ? FParentOverride : GetParentLink(); }
 
-void TSimpleBlockObject::SetTyp(qint32 value)
-{
-    if (value < 0 || value == UndefInt)
-        value = 0xFFFF;
-    if (qint16(value) == GetStoredTyp())
-        return;
-    TUpdateRegion region(true);
-    AddToUpdateRegion(region);
-    StoreTyp(value == 0xFFFF ? -1 : value);
-    if (GetDataObject())
-        GetDataObject()->SetTyp(value);
-    Recalculate();
-    TGraphObject *partner = GetSynchroObject();
-    if (partner) {
-        partner->AddToUpdateRegion(region);
-        partner->Recalculate();
-        partner->AddToUpdateRegion(region);
-    }
-    AddToUpdateRegion(region);
-    InvalidateArea(region);
-}
+void TSimpleBlockObject::SetTyp(qint32 value) { ChangeBlockTyp(value); }
 
 void TSimpleBlockObject::Draw(TDrawDevice &device, double scale) const
 {
