@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -276,6 +277,17 @@ QByteArray FormatName(const char *format)
 // Largest decoded image accepted, in MB (a 10,000 x 7,000 colour scan fits).
 constexpr int KAllocationLimitMb = 400;
 
+// A bitmap whose header names more palette entries than the whole file could hold is damaged; the
+// image reader would walk such a palette for seconds.
+bool BmpPaletteBeyondData(const QByteArray &bytes)
+{
+    constexpr qsizetype KHeaders = 54, KColoursUsed = 46;
+    if (bytes.size() < KHeaders || !bytes.startsWith("BM") || qFromLittleEndian<quint32>(bytes.constData() + 14) < 40)
+        return false;
+    const quint32 coloursUsed = qFromLittleEndian<quint32>(bytes.constData() + KColoursUsed);
+    return coloursUsed > quint32((bytes.size() - KHeaders) / 4);
+}
+
 } // namespace
 
 int RIPReadMemory(const void *data, qint32 count, const char *format)
@@ -284,6 +296,8 @@ int RIPReadMemory(const void *data, qint32 count, const char *format)
     if (!data || count <= 0 || !qtFormat)
         return 0;
     QByteArray bytes = QByteArray::fromRawData(static_cast<const char *>(data), count);
+    if (BmpPaletteBeyondData(bytes))
+        return 0;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader::setAllocationLimit(KAllocationLimitMb);

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <QPainter>
+#include <QtEndian>
 
 #include <functional>
 
@@ -73,12 +74,16 @@ TEST(RIPLibrary, DamagedOrUnknownDataFailAndKeepTheCurrentImage)
     Load(Sample());
     const QByteArray png = Save("PNG");
     const QByteArray tif = Save("TIF");
+    // A bitmap naming more palette entries than the file holds (the reader would walk them).
+    QByteArray hugePalette = Save("BMP");
+    qToLittleEndian<quint32>(0x80000001u, hugePalette.data() + 46);
     struct Case {
         QByteArray Bytes;
         const char *Format;
     };
     const Case cases[] = {{png.left(40), "PNG"}, {tif.left(12), "TIF"}, {QByteArray(200, 'x'), "BMP"},
-                          {png, "No "},           {png, "DXF"},         {QByteArray(), "PNG"}};
+                          {png, "No "},           {png, "DXF"},         {QByteArray(), "PNG"},
+                          {hugePalette, "BMP"}};
     Load(Sample(17, 11));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Format);
