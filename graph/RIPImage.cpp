@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -345,8 +346,12 @@ void TRIPImage::PaintScaled(QPainter &dc, qint32 x, qint32 y, qint32 width, qint
             drawMode = 1;
         else if (state.PaintMode == 3)
             drawMode = mode >= 5 && transparent ? 1 : 4;
-        RIPDraw(dc, dx, dy, dw, dh, qRound(startX * sx), qRound(startY * sy), qMax(1, qRound((endX - startX) * sx)),
-                qMax(1, qRound((endY - startY) * sy)), drawMode);
+        // The source part in the picture's pixels (a damaged extent may map outside the picture).
+        const auto pixels = [](double value, qint32 low, qint32 high) {
+            return qint32(std::clamp(std::round(value), double(low), double(std::max(low, high))));
+        };
+        RIPDraw(dc, dx, dy, dw, dh, pixels(startX * sx, 0, FWidth), pixels(startY * sy, 0, FHeight),
+                pixels((endX - startX) * sx, 1, FWidth), pixels((endY - startY) * sy, 1, FHeight), drawMode);
     } catch (...) {
         // A damaged picture paints nothing.
     }
