@@ -1,5 +1,7 @@
 #include "graph/DM_Graph.h"
 
+#include "graph/DrawingActionTargets.h"
+
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
 #include "graph/CustomLayer.h"
@@ -1040,8 +1042,18 @@ void TDM_Graph::CreateGlobalDrawConfigRecord()
         field->OnSetText = [this, value](TCustomQXField *, const QString &text, bool &) { this->*value = text; };
     };
     fileName("PF_WinPicFileName", "Datei mit Zeichnung", &TDM_Graph::LastPictureFileName);
-    fileName("PF_DXFDWGFileName", "Datei für DXF oder DWG-Zeichnungen", &TDM_Graph::LastDXFDWGFileName);
-    fileName("PF_EMFWMFFileName", "Datei für EMF oder WMF-Zeichnungen", &TDM_Graph::LastEMFWMFFileName);
+    // The export names are the ones the drawing actions remember.
+    const auto exportName = [this, r](const char *name, const char *caption, QString TDrawingActionServices::*value) {
+        auto *field = AddField<TEventStringField>(this, r, name, QString::fromUtf8(caption));
+        field->OnGetText = [value](TCustomQXField *, QString &text, bool, bool &) {
+            text = DrawingActionServices().*value;
+        };
+        field->OnSetText = [value](TCustomQXField *, const QString &text, bool &) {
+            DrawingActionServices().*value = text;
+        };
+    };
+    exportName("PF_DXFDWGFileName", "Datei für DXF oder DWG-Zeichnungen", &TDrawingActionServices::PF_DXFDWGFileName);
+    exportName("PF_EMFWMFFileName", "Datei für EMF oder WMF-Zeichnungen", &TDrawingActionServices::PF_EMFWMFFileName);
     dataFlag("PF_DiagramPlanSynchro", "Synchronisation des Grundrisses mit dem Strangschema", true);
     dataFlag("PF_SynchroPanDataSelect", "Daten der im Grundriss markierten Elemente in die Tabelle aufnehmen", true);
     dataFlag("PF_SynchroDiagrams", "Strangschema synchronisieren", true);

@@ -126,7 +126,7 @@ public:
     // Module-wide values behind event fields.
     bool PaintPipeFlowDir = true, PaintPipeInsul = true, PaintCritItems = true;
     bool PlotPipeFlowDir = false, PlotPipeInsul = false, PlotCritItems = false;
-    QString LastPictureFileName, LastDXFDWGFileName, LastEMFWMFFileName, LastPlotFileName;
+    QString LastPictureFileName, LastPlotFileName;
     // 1 - log10((0.9 t + 10) / 10) of the transparency t in per cent.
     double TransparencyFactor = 0.2;
     // Repaints every diagram and plan window after a painting switch changed.

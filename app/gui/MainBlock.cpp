@@ -20,6 +20,7 @@
 #include "graph/DM_Graph.h"
 #include "graph/gui/CatUFRadiatorPicForm.h"
 #include "graph/gui/DrawingClipboardGui.h"
+#include "graph/gui/DrawingActionServicesGui.h"
 #include "graph/gui/DrawingFileDialogsGui.h"
 #include "graph/gui/DrawingModuleDialogsGui.h"
 #include "graph/gui/F_PicMan.h"
@@ -114,6 +115,7 @@ int RunMainBlock(QApplication &application, const TMainBlockOptions &options)
         InstallProjectShellHooks(system);
         InstallProjectFileDialogs();
         InstallDrawingFileDialogs();
+        InstallDrawingActionServices();
         InstallDrawingClipboardSvg();
         InstallDrawingModuleDialogs();
         InstallPlotWindows();

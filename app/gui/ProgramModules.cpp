@@ -3,6 +3,7 @@
 #include "app/DiagnosticsShell.h"
 #include "app/SettingsCataloguesInstaller.h"
 #include "app/UFSettingsCataloguesInstaller.h"
+#include "catalogue/CatVarModule.h"
 #include "catalogue/CatDocItems.h"
 #include "catalogue/CatDocModule.h"
 #include "catalogue/CatProducersModule.h"
@@ -122,7 +123,7 @@ const QList<TModuleMaker> &Makers()
              if (!CatStyles())
                  (new TDM_CatStyles(owner))->InstallAsStyleCatalogue();
          }},
-        {"TDM_CatVar", {}},
+        {"TDM_CatVar", Once<TDM_CatVar>(DM_CatVar)},
         PartMaker("TDM_DatVar", TPlace::Var),
         {"TDM_SynchroCat", Once<TDM_SynchroCat>(DM_SynchroCat)},
         {"TDM_CatStMeteoNew", Once<TDM_CatStMeteoNew>(DM_CatStMeteoNew)},

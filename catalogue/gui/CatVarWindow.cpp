@@ -1,149 +1,207 @@
 #include "catalogue/gui/CatVarWindow.h"
 
 #include "catalogue/CatVarItem.h"
+#include "catalogue/CatVarModule.h"
 #include "catalogue/VarCat.h"
-#include "lib/numbers/UndefinedValues.h"
+#include "lib/gui/FormPlacement.h"
+#include "lib/settings/SettingsStore.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScreen>
 #include <QVBoxLayout>
 
-TF_CatVar::TF_CatVar(TVarCat &cat, qint32 mode, const QString &helpText, QWidget *parent)
+TF_CatVar::TF_CatVar(TVarCat &cat, qint32 mode, const QString &helpText, QWidget *parent, TTabPos startCell)
     : QDialog(parent)
     , FCat(&cat)
+    , FStartCell(startCell)
 {
     setObjectName(QStringLiteral("F_CatVar"));
     setWindowTitle(cat.GetCaption().isEmpty() ? QStringLiteral("Variablen - Allgemein") : cat.GetCaption());
+    setProperty("HelpContext", KHelpContext);
     setMinimumSize(492, 296);
+    // The program's module, else one of the window's own; a window opened from another one
+    // gives the catalogue back when it ends.
+    FModule = DM_CatVar();
+    if (!FModule)
+        FModule = new TDM_CatVar(this);
+    FPreviousCat = FModule->VarCat();
+    FModule->SetVarCat(&cat);
+
     auto *layout = new QVBoxLayout(this);
     FHelp = new QLabel(helpText, this);
+    FHelp->setObjectName(QStringLiteral("P_Help"));
     FHelp->setWordWrap(true);
     FHelp->setVisible(!helpText.trimmed().isEmpty());
     layout->addWidget(FHelp);
-    FTable = new QTableWidget(0, 3, this);
+    FTable = new TTab(this);
     FTable->setObjectName(QStringLiteral("Tab_Var"));
-    FTable->setHorizontalHeaderLabels({QStringLiteral("Symbol"), QStringLiteral("Wert"), QStringLiteral("Beschreibung")});
-    FTable->horizontalHeader()->setStretchLastSection(true);
     QFont font(QStringLiteral("Courier New"));
     font.setBold(true);
     FTable->setFont(font);
-    layout->addWidget(FTable);
+    FTable->SetTabData(FModule->TD_Var);
+    layout->addWidget(FTable, 1);
     auto *buttons = new QHBoxLayout;
-    auto *apply = new QPushButton(QStringLiteral("Anwenden"), this);
-    apply->setObjectName(QStringLiteral("Btn_Apply"));
+    FApply = new QPushButton(QStringLiteral("Anwenden"), this);
+    FApply->setObjectName(QStringLiteral("Btn_Apply"));
     FSelect = new QPushButton(QStringLiteral("Wählen"), this);
     FSelect->setObjectName(QStringLiteral("Btn_Select"));
     FSelect->setVisible(mode != 2);
-    auto *cancel = new QPushButton(QStringLiteral("Schließen"), this);
-    cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    auto *help = new QPushButton(QStringLiteral("Hilfe"), this);
-    help->setObjectName(QStringLiteral("Btn_Help"));
+    FCancel = new QPushButton(QStringLiteral("Schließen"), this);
+    FCancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    FHelpButton = new QPushButton(QStringLiteral("Hilfe"), this);
+    FHelpButton->setObjectName(QStringLiteral("Btn_Help"));
     buttons->addStretch();
-    for (QPushButton *b : {apply, FSelect, cancel, help})
+    for (QPushButton *b : {FApply, FSelect, FCancel, FHelpButton}) {
+        b->setAutoDefault(false);
         buttons->addWidget(b);
+    }
     layout->addLayout(buttons);
-    connect(apply, &QPushButton::clicked, this, [this] {
-        if (FCat)
-            FCat->VariablesChanged();
-    });
+    connect(FApply, &QPushButton::clicked, this, &TF_CatVar::Apply);
     connect(FSelect, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(FTable, &QTableWidget::cellChanged, this, [this](int row, int column) { CellChanged(row, column); });
+    connect(FCancel, &QPushButton::clicked, this, [this] {
+        DropEmptyVariables();
+        reject();
+    });
+    LoadFormPlacement(this, skUserVersion);
+    // Enter and Escape reach the window before the table and its editor (key preview).
+    qApp->installEventFilter(this);
     RefreshTable();
 }
 
 TF_CatVar::~TF_CatVar()
 {
-    // Empty variables are dropped whichever way the window ends.
-    if (TVarCat *cat = FCat)
-        for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
-            if (TCatItem *item = cat->GetCatItem(i); item && item->IsEmpty())
-                cat->DeleteItem(item);
+    qApp->removeEventFilter(this);
+    // The table lets go of the module's table first (a module of the window's own goes with it).
+    FTable->SetTabData(nullptr);
+    if (!FClosed)
+        DropEmptyVariables();
+    if (FModule && FModule->VarCat() == FCat.data())
+        FModule->SetVarCat(FPreviousCat);
 }
 
 void TF_CatVar::RefreshTable()
 {
-    FFilling = true;
-    TVarCat *cat = FCat;
-    FTable->setRowCount(cat ? cat->GetCount() : 0);
-    for (qint32 row = 0; cat && row < cat->GetCount(); ++row) {
-        auto *item = dynamic_cast<TCatVarItem *>(cat->GetCatItem(row));
-        const QString value = item && item->GetValue() != UndefReal ? QString::number(item->GetValue()) : QString();
-        const QStringList texts = {item ? item->GetDisplaySymbol() : QString(), item ? item->GetFormula() : QString(),
-                                   item ? item->GetDescription() : QString()};
-        for (int column = 0; column < 3; ++column) {
-            auto *cell = new QTableWidgetItem(texts[column]);
-            if (column == 1)
-                cell->setToolTip(value);
-            if (item && item->GetPredefinied())
-                cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-            FTable->setItem(row, column, cell);
-        }
-    }
-    FFilling = false;
+    FModule->TD_Var->ResetViews();
+    FTable->update();
 }
 
-void TF_CatVar::CellChanged(int row, int column)
+void TF_CatVar::Apply()
 {
-    TVarCat *cat = FCat;
-    if (FFilling || !cat || row >= cat->GetCount())
-        return;
-    auto *item = dynamic_cast<TCatVarItem *>(cat->GetCatItem(row));
-    if (!item)
-        return;
-    const QString text = FTable->item(row, column)->text();
-    switch (column) {
-    case 0:
-        if (cat->CheckVariableSymbol(text.toUpper(), item, true) == 0)
-            item->SetSymbol(text);
-        break;
-    case 1: {
-        double value = UndefReal;
-        if (cat->TextToNumber(text, value)) {
-            item->SetFormula(text);
-            item->SetValue(value);
-        }
-        break;
-    }
-    default: item->SetDescription(text); break;
-    }
-    cat->SetModified(true);
+    FTable->CommitEdit();
+    if (FCat)
+        FCat->VariablesChanged();
     RefreshTable();
 }
 
-void TF_CatVar::InsertRow()
-{
-    if (TVarCat *cat = FCat) {
-        cat->InsertVariable(FTable->currentRow() < 0 ? cat->GetCount() : FTable->currentRow());
-        RefreshTable();
-    }
-}
-
-void TF_CatVar::DeleteRow()
+QString TF_CatVar::CurrentSymbol() const
 {
     TVarCat *cat = FCat;
-    const int row = FTable->currentRow();
-    if (cat && row >= 0 && row < cat->GetCount() && cat->DeleteVariable(cat->GetCatItem(row), true))
-        RefreshTable();
+    const qint32 row = FTable->CurrentRow();
+    const TCatItem *item = cat && row >= 0 && row < cat->GetCount() ? cat->GetCatItem(row) : nullptr;
+    return item ? item->GetDisplaySymbol().trimmed() : QString();
 }
 
-QString TF_CatVar::ChosenSymbol() const
+QString TF_CatVar::ChosenSymbol() const { return FClosed ? FChosen : CurrentSymbol(); }
+
+void TF_CatVar::DropEmptyVariables()
 {
-    const int row = FTable->currentRow();
-    const QTableWidgetItem *cell = row >= 0 ? FTable->item(row, 0) : nullptr;
-    return cell ? cell->text().trimmed() : QString();
+    TVarCat *cat = FCat;
+    if (!cat)
+        return;
+    FModule->R_CatItem->LinkObjectSilently(nullptr);
+    for (qint32 i = cat->GetCount() - 1; i >= 0; --i)
+        if (TCatItem *item = cat->GetCatItem(i); item && item->IsEmpty())
+            cat->DeleteItem(item);
 }
 
-void TF_CatVar::keyPressEvent(QKeyEvent *event)
+void TF_CatVar::done(int result)
 {
-    switch (event->key()) {
-    case Qt::Key_Insert: InsertRow(); return;
-    case Qt::Key_Delete: DeleteRow(); return;
-    default: QDialog::keyPressEvent(event); return;
+    if (FClosed) {
+        QDialog::done(result);
+        return;
+    }
+    TVarCat *cat = FCat;
+    if (result != QDialog::Rejected) {
+        // A pending cell edit is taken over first; a refused one keeps the window open.
+        if (!FTable->CommitEdit()) {
+            FEnter = false;
+            return;
+        }
+        FChosen = CurrentSymbol();
+    }
+    if (cat && FModule->TD_Var->Changed())
+        cat->SetModified(true);
+    DropEmptyVariables();
+    FClosed = true;
+    SaveFormPlacement(this, skUserVersion);
+    QDialog::done(result);
+}
+
+bool TF_CatVar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !isVisible())
+        return QDialog::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        FEnter = true;
+        accept();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_CatVar::FitHeight()
+{
+    // Room for the help panel, the buttons and five rows of the table.
+    const int rows = FTable->GetRowsBottom(5) + FTable->frameWidth() * 2 + 4;
+    const int help = FHelp->isVisible() ? FHelp->heightForWidth(width() - 24) + 6 : 0;
+    const int needed = help + rows + FCancel->sizeHint().height() + 36;
+    setMinimumHeight(std::max(296, needed));
+    if (height() >= needed)
+        return;
+    const QScreen *screen = this->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    int w = width();
+    if (needed > available.height() * 9 / 10 && w < available.width() * 9 / 10)
+        w = w * 11 / 10;
+    resize(w, needed);
+}
+
+void TF_CatVar::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    RefreshTable();
+    FitHeight();
+}
+
+void TF_CatVar::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (isVisible())
+        FitHeight();
+}
+
+void TF_CatVar::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && FStartCell.Row >= 0 &&
+        FStartCell.Col >= 0) {
+        FTable->SetCurrentCell(FStartCell.Row, FStartCell.Col);
+        FStartCell = {-1, -1};
     }
 }
 

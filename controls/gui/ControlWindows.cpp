@@ -135,11 +135,22 @@ TdxBarPopupMenu *TDM_dxBarPopUpMenus::FilledSystemMenu() const
 
 TDM_dxBarPopUpMenus *DM_dxBarPopUpMenus() { return GModule.data(); }
 
+namespace {
+QPointer<QWidget> &LastPopupControl()
+{
+    static QPointer<QWidget> control;
+    return control;
+}
+} // namespace
+
+QWidget *LastSharedPopupControl() { return LastPopupControl().data(); }
+
 bool ShowSharedPopup(QWidget *control, const QPoint &globalPos)
 {
     auto *container = qobject_cast<TdxBarPopupMenuContainer *>(control->property("zrgPopupMenu").value<QObject *>());
-    if (!container || !container->dxBarPopupMenu())
+    if (!container || (!container->dxBarPopupMenu() && !container->OrdinaryMenu))
         return false;
+    LastPopupControl() = control;
     container->PopupComponent = control;
     container->Popup(globalPos.x(), globalPos.y());
     return true;

@@ -45,8 +45,10 @@ extern QPointer<TdxBarPopupMenu> SystemMenuPopup;
 extern QPointer<TdxBarPopupMenuContainer> DynamicPopupContainer;
 
 // Shows the shared pop-up container a control took at creation (property "zrgPopupMenu") at a
-// screen position; false when it has none or its container has no toolbar-style menu.
+// screen position; false when it has none or its container has no menu.
 bool ShowSharedPopup(QWidget *control, const QPoint &globalPos);
+// The control the last shared pop-up was shown for (none once it is freed).
+QWidget *LastSharedPopupControl();
 
 // The module of the shared pop-ups (made by InstallControlWindows).
 TDM_dxBarPopUpMenus *DM_dxBarPopUpMenus();
