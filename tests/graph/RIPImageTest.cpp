@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 
@@ -341,6 +342,82 @@ TEST_F(RIPImageTest, DisplayCopyOnlyForLargePicturesAtSmallZoom)
             EXPECT_EQ(image->DisplayCopy(), nullptr);
             EXPECT_TRUE(image->DirectPaint);
         }
+    }
+}
+
+// A one-bit plan: walls 8 pixels thick every 100 pixels and one-pixel diagonals.
+QImage WallPlan(int w, int h)
+{
+    QImage plan(w, h, QImage::Format_Mono);
+    plan.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    plan.fill(1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x % 100 < 8 || y % 100 < 8 || (x + y) % 97 == 0)
+                plan.setPixel(x, y, 0);
+    return plan;
+}
+
+// Zoomed out further, the display copy is halved again (once, and kept) while it still gives two
+// or more pixels per screen pixel; the painted pixels stay those of the picture painted directly.
+TEST_F(RIPImageTest, CopiesHalvedAgainFarOutPaintThePicturesPixels)
+{
+    TRIPImage source;
+    source.LoadFromBitmapHandle(WallPlan(2000, 1400));
+    struct Case {
+        double Scale;
+        QSize Second, Third; // empty: no such copy
+    };
+    const Case cases[] = {
+        {4.0 / 3.0, {}, {}}, {2.0, {}, {}}, {3.9, {}, {}}, {4.0, {500, 350}, {}}, {8.0, {500, 350}, {250, 175}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.Scale);
+        auto image = FromStream(source);
+        const auto paint = [&](quint8 mode, bool fullQuality) {
+            const QSize size(qCeil(2000 / c.Scale), qCeil(1400 / c.Scale));
+            QImage target(size, QImage::Format_RGB32);
+            target.fill(Qt::white);
+            QPainter p(&target);
+            p.scale(1 / c.Scale, 1 / c.Scale);
+            TRIPPaintState state;
+            state.ClipRect = QRect(0, 0, 2000, 1400);
+            state.ColorMode = mode;
+            state.MonoColor = 0x008000;
+            state.FullQuality = fullQuality;
+            image->PaintScaled(p, 0, 0, 2000, 1400, c.Scale, state);
+            p.end();
+            return target.convertToFormat(QImage::Format_Grayscale8);
+        };
+        for (const quint8 mode : {quint8(1), quint8(7)}) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(mode));
+            const QImage viaCopies = paint(mode, false), direct = paint(mode, true);
+            qint64 sum = 0, far = 0;
+            for (int y = 0; y < direct.height(); ++y)
+                for (int x = 0; x < direct.width(); ++x) {
+                    const int d = std::abs(int(viaCopies.constScanLine(y)[x]) - int(direct.constScanLine(y)[x]));
+                    sum += d;
+                    far += d > 100;
+                }
+            const double pixels = double(direct.width()) * direct.height();
+            EXPECT_LT(sum / pixels, 6.0);
+            EXPECT_LT(far / pixels, 0.01);
+        }
+        const TRIPImage *first = image->DisplayCopy();
+        ASSERT_NE(first, nullptr);
+        const TRIPImage *second = first->DisplayCopy();
+        ASSERT_EQ(second != nullptr, !c.Second.isEmpty());
+        if (!second)
+            continue;
+        EXPECT_EQ(QSize(second->Width(), second->Height()), c.Second);
+        EXPECT_TRUE(second->DirectPaint);
+        const TRIPImage *third = second->DisplayCopy();
+        ASSERT_EQ(third != nullptr, !c.Third.isEmpty());
+        if (third)
+            EXPECT_EQ(QSize(third->Width(), third->Height()), c.Third);
+        // Dropped with the first copy.
+        image->DropDisplayCopy();
+        EXPECT_EQ(image->DisplayCopy(), nullptr);
     }
 }
 
