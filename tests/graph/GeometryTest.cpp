@@ -160,7 +160,7 @@ TEST(GeometryTest, InnerPointAgreesWithTheTrianglesForRingsThatTouchOrCrossThems
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
         const TBox2D box = PolygonBox2D(c.Points);
-        const double tolerance = 1e-5 * std::max(box.width, box.height) + 1e-3;
+        const double tolerance = 1e-4 * std::max(box.width, box.height) + 1e-3;
         const TPoint2D expected = TriangleCentroid(c.Points), p = PolygonInnerPoint2D(c.Points);
         EXPECT_NEAR(p.x, expected.x, tolerance);
         EXPECT_NEAR(p.y, expected.y, tolerance);

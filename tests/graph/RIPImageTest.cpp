@@ -367,14 +367,16 @@ TEST_F(RIPImageTest, CopiesHalvedAgainFarOutPaintThePicturesPixels)
     struct Case {
         double Scale;
         QSize Second, Third; // empty: no such copy
+        double MaxDifference;  // mean grey difference from the plan shrunk by averaging
     };
     const Case cases[] = {
-        {4.0 / 3.0, {}, {}}, {2.0, {}, {}}, {3.9, {}, {}}, {4.0, {500, 350}, {}}, {8.0, {500, 350}, {250, 175}},
+        {4.0 / 3.0, {}, {}, 3},         {2.0, {}, {}, 1}, {3.9, {}, {}, 12}, {4.0, {500, 350}, {}, 1},
+        {8.0, {500, 350}, {250, 175}, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.Scale);
         auto image = FromStream(source);
-        const auto paint = [&](quint8 mode, bool fullQuality) {
+        const auto paint = [&](bool fullQuality) {
             const QSize size(qCeil(2000 / c.Scale), qCeil(1400 / c.Scale));
             QImage target(size, QImage::Format_RGB32);
             target.fill(Qt::white);
@@ -382,27 +384,32 @@ TEST_F(RIPImageTest, CopiesHalvedAgainFarOutPaintThePicturesPixels)
             p.scale(1 / c.Scale, 1 / c.Scale);
             TRIPPaintState state;
             state.ClipRect = QRect(0, 0, 2000, 1400);
-            state.ColorMode = mode;
-            state.MonoColor = 0x008000;
             state.FullQuality = fullQuality;
             image->PaintScaled(p, 0, 0, 2000, 1400, c.Scale, state);
             p.end();
             return target.convertToFormat(QImage::Format_Grayscale8);
         };
-        for (const quint8 mode : {quint8(1), quint8(7)}) {
-            SCOPED_TRACE(testing::Message() << "mode " << int(mode));
-            const QImage viaCopies = paint(mode, false), direct = paint(mode, true);
-            qint64 sum = 0, far = 0;
-            for (int y = 0; y < direct.height(); ++y)
-                for (int x = 0; x < direct.width(); ++x) {
-                    const int d = std::abs(int(viaCopies.constScanLine(y)[x]) - int(direct.constScanLine(y)[x]));
-                    sum += d;
-                    far += d > 100;
-                }
-            const double pixels = double(direct.width()) * direct.height();
-            EXPECT_LT(sum / pixels, 6.0);
-            EXPECT_LT(far / pixels, 0.01);
+        // What the plan looks like at that size: each screen pixel the mean of its picture pixels.
+        const QImage plan = WallPlan(2000, 1400).convertToFormat(QImage::Format_Grayscale8);
+        const QImage expected = plan.scaled(qCeil(2000 / c.Scale), qCeil(1400 / c.Scale), Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation);
+        const auto meanDifference = [&](const QImage &painted) {
+            qint64 sum = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    sum += std::abs(int(painted.constScanLine(y)[x]) - int(expected.constScanLine(y)[x]));
+            return double(sum) / (double(expected.width()) * expected.height());
+        };
+        const QImage viaCopies = paint(false), direct = paint(true);
+        if (const QString folder = qEnvironmentVariable("ZRG_SHOT_DIR"); !folder.isEmpty()) {
+            const QString name = QStringLiteral("rip-scale%1-").arg(c.Scale, 0, 'f', 2);
+            viaCopies.save(folder + QLatin1Char('/') + name + QStringLiteral("copies.png"));
+            direct.save(folder + QLatin1Char('/') + name + QStringLiteral("direct.png"));
+            expected.save(folder + QLatin1Char('/') + name + QStringLiteral("expected.png"));
         }
+        // Never further from it than the picture painted itself, close where a copy fits the zoom.
+        EXPECT_LE(meanDifference(viaCopies), meanDifference(direct));
+        EXPECT_LT(meanDifference(viaCopies), c.MaxDifference);
         const TRIPImage *first = image->DisplayCopy();
         ASSERT_NE(first, nullptr);
         const TRIPImage *second = first->DisplayCopy();
