@@ -228,6 +228,179 @@ TTriangle2DArray TriangulatePolygon2D(const TPoint2DArray &points)
     return triangles;
 }
 
+// ------------------------------------------------------------------------------- simple rings
+
+namespace {
+
+// Ring coordinates as exact integers; below 2^24 every float vertex of a drawing is one.
+struct TIntPoint {
+    qint64 x;
+    qint64 y;
+    bool operator==(const TIntPoint &) const = default;
+};
+
+constexpr double KExactLimit = 16777216.0;
+// Small rings test every pair of edges; larger ones only the pairs sharing a grid cell.
+constexpr size_t KAllPairsEdges = 48;
+
+qint64 Orientation(const TIntPoint &a, const TIntPoint &b, const TIntPoint &c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+int Sign(qint64 v) { return (v > 0) - (v < 0); }
+
+// p on the closed segment ab, given that the three are collinear.
+bool WithinBox(const TIntPoint &a, const TIntPoint &b, const TIntPoint &p)
+{
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+// The closed segments ab and cd meet (crossing, touching or overlapping).
+bool SegmentsMeet(const TIntPoint &a, const TIntPoint &b, const TIntPoint &c, const TIntPoint &d)
+{
+    const int d1 = Sign(Orientation(c, d, a)), d2 = Sign(Orientation(c, d, b));
+    const int d3 = Sign(Orientation(a, b, c)), d4 = Sign(Orientation(a, b, d));
+    if (d1 * d2 < 0 && d3 * d4 < 0)
+        return true;
+    return (d1 == 0 && WithinBox(c, d, a)) || (d2 == 0 && WithinBox(c, d, b)) || (d3 == 0 && WithinBox(a, b, c)) ||
+           (d4 == 0 && WithinBox(a, b, d));
+}
+
+class TSimpleRingTest {
+public:
+    explicit TSimpleRingTest(const std::vector<TIntPoint> &ring) : FRing(ring), FN(ring.size()) {}
+
+    // True when no two edges meet except neighbours at their common vertex; false also when the
+    // test would take too long (the caller then treats the ring as not simple).
+    bool Simple() const
+    {
+        for (size_t i = 0; i < FN; ++i) {
+            // Neighbouring edges folding back onto each other overlap.
+            const TIntPoint &a = FRing[(i + FN - 1) % FN], &v = FRing[i], &b = FRing[(i + 1) % FN];
+            if (Orientation(a, v, b) == 0 && (a.x - v.x) * (b.x - v.x) + (a.y - v.y) * (b.y - v.y) > 0)
+                return false;
+        }
+        return FN <= KAllPairsEdges ? AllPairsApart() : CellPairsApart();
+    }
+
+private:
+    bool Neighbours(size_t i, size_t j) const
+    {
+        const size_t d = i > j ? i - j : j - i;
+        return d <= 1 || d == FN - 1;
+    }
+    bool EdgesMeet(size_t i, size_t j) const
+    {
+        return SegmentsMeet(FRing[i], FRing[(i + 1) % FN], FRing[j], FRing[(j + 1) % FN]);
+    }
+    bool AllPairsApart() const
+    {
+        for (size_t i = 0; i < FN; ++i)
+            for (size_t j = i + 1; j < FN; ++j)
+                if (!Neighbours(i, j) && EdgesMeet(i, j))
+                    return false;
+        return true;
+    }
+    // Edges are filed in the square cells of a grid as large as an average edge, each in the cells
+    // it passes through; two edges can meet only when they share a cell.
+    bool CellPairsApart() const
+    {
+        qint64 minX = FRing[0].x, minY = FRing[0].y;
+        double length = 0;
+        for (size_t i = 0; i < FN; ++i) {
+            const TIntPoint &a = FRing[i], &b = FRing[(i + 1) % FN];
+            minX = std::min(minX, a.x);
+            minY = std::min(minY, a.y);
+            length += std::hypot(double(b.x - a.x), double(b.y - a.y));
+        }
+        const double side = std::max(1.0, length / double(FN));
+        const double slack = 1e-6;
+        const qint64 budget = 8 * qint64(FN) + 1024;
+        // (cell, edge) pairs; a cell is its column and row packed into one number.
+        std::vector<std::pair<qint64, quint32>> filed;
+        filed.reserve(3 * FN);
+        for (size_t i = 0; i < FN; ++i) {
+            const TIntPoint &a = FRing[i], &b = FRing[(i + 1) % FN];
+            const double ax = double(a.x - minX) / side, ay = double(a.y - minY) / side;
+            const double bx = double(b.x - minX) / side, by = double(b.y - minY) / side;
+            const double loX = std::min(ax, bx), hiX = std::max(ax, bx);
+            for (qint64 column = qint64(std::max(0.0, loX - slack)); double(column) <= hiX + slack; ++column) {
+                // The part of the edge over this column, widened a little against rounding.
+                const double x0 = std::max(loX, double(column)), x1 = std::min(hiX, double(column + 1));
+                double y0 = ay, y1 = by;
+                if (bx != ax) {
+                    y0 = ay + (by - ay) * (x0 - ax) / (bx - ax);
+                    y1 = ay + (by - ay) * (x1 - ax) / (bx - ax);
+                }
+                const qint64 rowLow = qint64(std::max(0.0, std::min(y0, y1) - slack));
+                const qint64 rowHigh = qint64(std::max(y0, y1) + slack);
+                for (qint64 row = rowLow; row <= rowHigh; ++row)
+                    filed.emplace_back((column << 32) | row, quint32(i));
+                if (qint64(filed.size()) > budget)
+                    return false;
+            }
+        }
+        std::sort(filed.begin(), filed.end());
+        qint64 pairs = 0;
+        for (size_t first = 0, last; first < filed.size(); first = last) {
+            for (last = first + 1; last < filed.size() && filed[last].first == filed[first].first; ++last) {
+            }
+            pairs += qint64(last - first) * qint64(last - first - 1) / 2;
+            if (pairs > 4 * budget)
+                return false;
+            for (size_t p = first; p < last; ++p)
+                for (size_t q = p + 1; q < last; ++q) {
+                    const size_t i = filed[p].second, j = filed[q].second;
+                    if (!Neighbours(i, j) && EdgesMeet(i, j))
+                        return false;
+                }
+        }
+        return true;
+    }
+
+    const std::vector<TIntPoint> &FRing;
+    size_t FN;
+};
+
+// The area centroid of a ring that does not touch itself, exactly from the outline: the region
+// the tessellator fills is then the ring's inside, so its triangles' weighted centroid is this
+// one. False (nothing known) for other rings, rings without area and coordinates that are not
+// small integers.
+bool SimpleRingCentroid(const TPoint2DArray &points, TPoint2D &centroid)
+{
+    std::vector<TIntPoint> ring;
+    ring.reserve(points.size());
+    for (const TPoint2D &p : points) {
+        if (!(std::fabs(p.x) < KExactLimit && std::fabs(p.y) < KExactLimit) || p.x != std::trunc(p.x) ||
+            p.y != std::trunc(p.y))
+            return false;
+        const TIntPoint q{qint64(p.x), qint64(p.y)};
+        if (ring.empty() || !(ring.back() == q))
+            ring.push_back(q);
+    }
+    while (ring.size() > 1 && ring.back() == ring.front())
+        ring.pop_back();
+    if (ring.size() < 3 || !TSimpleRingTest(ring).Simple())
+        return false;
+    __int128 area2 = 0, sumX = 0, sumY = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const TIntPoint &a = ring[i], &b = ring[(i + 1) % ring.size()];
+        const qint64 cross = a.x * b.y - b.x * a.y;
+        area2 += cross;
+        sumX += __int128(a.x + b.x) * cross;
+        sumY += __int128(a.y + b.y) * cross;
+    }
+    if (area2 == 0)
+        return false;
+    centroid = {float((long double)sumX / (3.0L * (long double)area2)),
+                float((long double)sumY / (3.0L * (long double)area2))};
+    return true;
+}
+
+} // namespace
+
 TPoint2D PolygonInnerPoint2D(const TPoint2DArray &points)
 {
     if (points.empty())
@@ -236,6 +409,8 @@ TPoint2D PolygonInnerPoint2D(const TPoint2DArray &points)
         return points.front();
     if (points.size() == 2)
         return SegmentMidpoint2D({points[0], points[1]});
+    if (TPoint2D c; SimpleRingCentroid(points, c))
+        return c;
     const TBox2D box = PolygonBox2D(points);
     const TPoint2D centre{(Box2DLeft(box) + Box2DRight(box)) / 2, (Box2DTop(box) + Box2DBottom(box)) / 2};
     long double sumA = 0, sumX = 0, sumY = 0;

@@ -3,6 +3,10 @@
 // area-weighted centroid of its triangulation), the point-in-polygon test, the nearest outline
 // point, boxes and segments. Coordinates are relative to the polygon object's position.
 //
+// A ring of integer vertices that does not touch itself is filled exactly by its inside, so its
+// label point is taken from the outline directly (exact integer sums, linear time); other rings
+// are triangulated.
+//
 // Triangulation goes through the GLU tessellator (NONZERO winding, crossings of the outline get
 // new vertices). The tessellator needs no GL context; every call keeps its own state, so calls do
 // not share buffers. A tessellator error gives no triangles.
@@ -95,6 +99,7 @@ TPoint2D TriangleCentroid2D(const TTriangle2D &t);
 // when it fails.
 TVectorListArray TessellatePolygon2D(const TPoint2DArray &points);
 TTriangle2DArray TriangulatePolygon2D(const TPoint2DArray &points);
-// One vertex: itself; two: their midpoint; else the area-weighted centroid of the triangles. Without
+// One vertex: itself; two: their midpoint; else the area-weighted centroid of the triangles (for a
+// ring that does not touch itself, the same point from its outline). Without
 // triangles, or when they have no area, the centre of the bounding box. No vertices: undefined.
 TPoint2D PolygonInnerPoint2D(const TPoint2DArray &points);

@@ -314,7 +314,13 @@ void TRIPImage::PaintScaled(QPainter &dc, qint32 x, qint32 y, qint32 width, qint
                 }
             }
             if (FDisplayCopy && !DirectPaint) {
-                FDisplayCopy->PaintScaled(dc, x, y, width, height, scale, state);
+                TRIPImage *copy = FDisplayCopy.get();
+                // Far out, copies halved again (each made once, kept by the one before) keep the
+                // pixels read per screen pixel below two.
+                while (copy->PixelsPerScreenPixel(width, height, scale) >= 2 &&
+                       std::max(copy->FWidth, copy->FHeight) >= KDirectPaintPixels && copy->MakeHalfCopy())
+                    copy = copy->FDisplayCopy.get();
+                copy->PaintScaled(dc, x, y, width, height, scale, state);
                 return;
             }
         }
@@ -355,6 +361,28 @@ void TRIPImage::PaintScaled(QPainter &dc, qint32 x, qint32 y, qint32 width, qint
     } catch (...) {
         // A damaged picture paints nothing.
     }
+}
+
+double TRIPImage::PixelsPerScreenPixel(qint32 width, qint32 height, double scale) const
+{
+    return std::max(FWidth / std::max(1.0, std::abs(double(width))), FHeight / std::max(1.0, std::abs(double(height)))) *
+           scale;
+}
+
+bool TRIPImage::MakeHalfCopy()
+{
+    if (FDisplayCopy)
+        return true;
+    if (!LoadIntoLibrary())
+        return false;
+    TWaitCursor wait;
+    auto copy = std::make_unique<TRIPImage>();
+    copy->FFormat = FFormat;
+    if (!RIPResample(qMax(1, qRound(FWidth / 2.0)), qMax(1, qRound(FHeight / 2.0)), 1) || !copy->StoreFromLibrary())
+        return false;
+    copy->DirectPaint = true;
+    FDisplayCopy = std::move(copy);
+    return true;
 }
 
 void TRIPImage::Draw(QPainter &dc, const QRect &rect)

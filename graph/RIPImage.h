@@ -3,7 +3,9 @@
 // of its file format in a shared buffer with the file name and a time stamp; decoding, editing
 // and drawing go through the imaging library (RIPLibrary), whose current image the picture loads
 // right before each use. Every edit stores a new TIF encoding (JPG stays JPG). For painting at
-// small zoom a reduced display copy is built once and kept.
+// small zoom a reduced display copy is built once and kept; zoomed out further, the copy keeps a
+// copy of half its size in turn, and so on, so that a repaint reads about one picture pixel per
+// screen pixel.
 //
 // Stream record: width, height, Resolution (int32), OrgScale (double), format code (byte), then
 // the buffer: byte count, bytes, name, time stamp.
@@ -106,6 +108,10 @@ public:
 
 private:
     void SetBytes(const char *data, qint32 count);
+    // Pixels of this picture per screen pixel along the limiting axis when it covers the extent.
+    double PixelsPerScreenPixel(qint32 width, qint32 height, double scale) const;
+    // A display copy's own copy at half its size; false when it cannot be made.
+    bool MakeHalfCopy();
 
     quint8 FFormat = pfNone;
     qint32 FWidth = 10, FHeight = 10;

@@ -27,6 +27,11 @@ struct TRIPState {
     quint32 TransparentColour = 0xFFFFFF;
     bool Mono = false;
     quint32 MonoColour = 0;
+    // The bytes and format of the last read, and the key of the image it gave: reading the same
+    // bytes again while the image is unchanged keeps it instead of decoding it again.
+    QByteArray ReadBytes;
+    QByteArray ReadFormat;
+    qint64 ReadKey = 0;
 };
 
 TRIPState &State()
@@ -296,17 +301,27 @@ int RIPReadMemory(const void *data, qint32 count, const char *format)
     if (!data || count <= 0 || !qtFormat)
         return 0;
     QByteArray bytes = QByteArray::fromRawData(static_cast<const char *>(data), count);
-    if (BmpPaletteBeyondData(bytes))
-        return 0;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader::setAllocationLimit(KAllocationLimitMb);
-    QImageReader reader(&buffer, qtFormat);
-    QImage image = reader.read();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-        return 0;
     TRIPState &s = State();
-    SetImage(std::move(image));
+    const bool again = HasImage() && s.Image.cacheKey() == s.ReadKey && s.ReadFormat == qtFormat &&
+                       s.ReadBytes.size() == count && std::memcmp(s.ReadBytes.constData(), data, size_t(count)) == 0;
+    if (again) {
+        SetImage(s.Image);
+    } else {
+        s.ReadBytes.clear();
+        if (BmpPaletteBeyondData(bytes))
+            return 0;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader::setAllocationLimit(KAllocationLimitMb);
+        QImageReader reader(&buffer, qtFormat);
+        QImage image = reader.read();
+        if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+            return 0;
+        SetImage(std::move(image));
+        s.ReadBytes = QByteArray(static_cast<const char *>(data), count);
+        s.ReadFormat = qtFormat;
+        s.ReadKey = s.Image.cacheKey();
+    }
     s.XDpi = qRound(s.Image.dotsPerMeterX() / KInchPerMetre);
     s.YDpi = qRound(s.Image.dotsPerMeterY() / KInchPerMetre);
     s.Transparent = s.Mono = false;

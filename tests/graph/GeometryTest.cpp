@@ -19,6 +19,57 @@ double CoveredArea(const TTriangle2DArray &triangles)
     return sum;
 }
 
+// The area-weighted centroid of the tessellator's triangles, in double precision: what the label
+// point is defined as.
+TPoint2D TriangleCentroid(const TPoint2DArray &points)
+{
+    double sumA = 0, sumX = 0, sumY = 0;
+    for (const TTriangle2D &t : TriangulatePolygon2D(points)) {
+        const double a = CoveredArea({t});
+        sumA += a;
+        sumX += a * (double(t.p[0].x) + t.p[1].x + t.p[2].x) / 3;
+        sumY += a * (double(t.p[0].y) + t.p[1].y + t.p[2].y) / 3;
+    }
+    return {float(sumX / sumA), float(sumY / sumA)};
+}
+
+// Teeth 10 wide and 100 high every 20 units on a base 50 high.
+TPoint2DArray Comb(int teeth)
+{
+    TPoint2DArray ring{{0, 0}, {float(20 * teeth), 0}};
+    for (int i = teeth - 1; i >= 0; --i) {
+        const float x = float(20 * i);
+        ring.insert(ring.end(), {{x + 20, 50}, {x + 15, 50}, {x + 15, 150}, {x + 5, 150}, {x + 5, 50}});
+    }
+    ring.push_back({0, 50});
+    return ring;
+}
+
+// The ring of the label-point benchmark: a U of two arms and two half circles.
+TPoint2DArray URing(int vertices)
+{
+    const int arc = vertices / 4, arm = vertices / 8;
+    TPoint2DArray ring;
+    const auto add = [&](double x, double y) {
+        const TPoint2D p{float(std::lround(x)), float(std::lround(y))};
+        if (ring.empty() || !(ring.back() == p))
+            ring.push_back(p);
+    };
+    for (int i = 0; i < arm; ++i)
+        add(-10000, 10000 - 10000.0 * i / arm);
+    for (int i = 0; i <= arc; ++i)
+        add(-10000 * std::cos(M_PI * i / arc), -10000 * std::sin(M_PI * i / arc));
+    for (int i = 1; i <= arm; ++i)
+        add(10000, 10000.0 * i / arm);
+    for (int i = 0; i < arm; ++i)
+        add(6000, 10000 - 10000.0 * i / arm);
+    for (int i = 0; i <= arc; ++i)
+        add(6000 * std::cos(M_PI * i / arc), -6000 * std::sin(M_PI * i / arc));
+    for (int i = 1; i < arm; ++i)
+        add(-6000, 10000.0 * i / arm);
+    return ring;
+}
+
 } // namespace
 
 TEST(GeometryTest, InnerPointOfFewVerticesAndOfAreas)
@@ -46,6 +97,74 @@ TEST(GeometryTest, InnerPointOfFewVerticesAndOfAreas)
         EXPECT_NEAR(p.y, c.Expected.y, 0.01);
     }
     EXPECT_TRUE(IsUndefinedPoint2D(PolygonInnerPoint2D({})));
+}
+
+TEST(GeometryTest, InnerPointIsTheAreaCentroidOfConcaveThinAndHoledRings)
+{
+    struct TCase {
+        const char *Name;
+        TPoint2DArray Points;
+        TPoint2D Expected;
+    };
+    const TCase cases[] = {
+        // Triangle (0,0) (100,50) (0,100) less (0,0) (50,50) (0,100): the centroid is the notch.
+        {"chevron", Ring({{0, 0}, {100, 50}, {0, 100}, {50, 50}}), {50, 50}},
+        // Side lengths of 300,000 against a height of 2: Heron's formula loses the area.
+        {"thin triangle", Ring({{0, 0}, {300000, 1}, {0, 2}}), {100000, 1}},
+        {"thin triangle, other turn", Ring({{0, 2}, {300000, 1}, {0, 0}}), {100000, 1}},
+        // Square 100 x 100 with the hole (60..80, 20..40) reached over a bridge from (0,0).
+        {"hole turned back",
+         Ring({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}, {60, 20}, {60, 40}, {80, 40}, {80, 20}, {60, 20}}),
+         {(500000.0f - 28000) / 9600, (500000.0f - 12000) / 9600}},
+        // The hole in the same turn is wound twice and filled once.
+        {"hole in the same turn",
+         Ring({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}, {60, 20}, {80, 20}, {80, 40}, {60, 40}, {60, 20}}),
+         {50, 50}},
+        // Repeated vertices, also the first one at the end, change nothing.
+        {"repeated vertices", Ring({{0, 0}, {0, 0}, {100, 0}, {100, -100}, {100, -100}, {0, -100}, {0, 0}}), {50, -50}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TPoint2D p = PolygonInnerPoint2D(c.Points);
+        EXPECT_NEAR(p.x, c.Expected.x, 0.01);
+        EXPECT_NEAR(p.y, c.Expected.y, 0.01);
+    }
+}
+
+TEST(GeometryTest, InnerPointAgreesWithTheTrianglesForRingsThatTouchOrCrossThemselves)
+{
+    // A crossing wound once each way, a vertex touched twice, an edge running back over its
+    // neighbour; large rings (their edges are compared cell by cell) simple, with a twisted
+    // tooth far from the start, and going round twice.
+    TPoint2DArray twisted = Comb(60);
+    std::swap(twisted[twisted.size() - 4], twisted[twisted.size() - 3]);
+    TPoint2DArray twice = Comb(60);
+    for (int i = 0; i < 40; ++i)
+        twice.push_back({float(100 + 20 * i), 10});
+    twice.insert(twice.end(), {{900, 10}, {900, 40}, {100, 40}});
+    struct TCase {
+        const char *Name;
+        TPoint2DArray Points;
+    };
+    const TCase cases[] = {
+        {"crossing, loops of both turns", Ring({{0, 0}, {200, 200}, {200, 0}, {0, 100}})},
+        {"vertex touched twice", Ring({{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100},
+                                       {0, 100}})},
+        {"edge running back", Ring({{0, 0}, {100, 0}, {100, 100}, {100, 50}, {150, 50}, {0, 100}})},
+        {"square", Ring({{0, 0}, {100, 0}, {100, 100}, {0, 100}})},
+        {"comb", Comb(60)},
+        {"U of 2000 vertices", URing(2000)},
+        {"comb with a twisted tooth", twisted},
+        {"comb going round twice", twice},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TBox2D box = PolygonBox2D(c.Points);
+        const double tolerance = 1e-4 * std::max(box.width, box.height) + 1e-3;
+        const TPoint2D expected = TriangleCentroid(c.Points), p = PolygonInnerPoint2D(c.Points);
+        EXPECT_NEAR(p.x, expected.x, tolerance);
+        EXPECT_NEAR(p.y, expected.y, tolerance);
+    }
 }
 
 TEST(GeometryTest, BowTieIsTriangulatedByTheNonzeroRuleWithAVertexAtTheCrossing)

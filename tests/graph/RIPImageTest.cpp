@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 
@@ -341,6 +342,89 @@ TEST_F(RIPImageTest, DisplayCopyOnlyForLargePicturesAtSmallZoom)
             EXPECT_EQ(image->DisplayCopy(), nullptr);
             EXPECT_TRUE(image->DirectPaint);
         }
+    }
+}
+
+// A one-bit plan: walls 8 pixels thick every 100 pixels and one-pixel diagonals.
+QImage WallPlan(int w, int h)
+{
+    QImage plan(w, h, QImage::Format_Mono);
+    plan.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    plan.fill(1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x % 100 < 8 || y % 100 < 8 || (x + y) % 97 == 0)
+                plan.setPixel(x, y, 0);
+    return plan;
+}
+
+// Zoomed out further, the display copy is halved again (once, and kept) while it still gives two
+// or more pixels per screen pixel; the painted pixels stay those of the picture painted directly.
+TEST_F(RIPImageTest, CopiesHalvedAgainFarOutPaintThePicturesPixels)
+{
+    TRIPImage source;
+    source.LoadFromBitmapHandle(WallPlan(2000, 1400));
+    struct Case {
+        double Scale;
+        QSize Second, Third; // empty: no such copy
+        double MaxDifference;  // mean grey difference from the plan shrunk by averaging
+    };
+    const Case cases[] = {
+        {4.0 / 3.0, {}, {}, 3},         {2.0, {}, {}, 1}, {3.9, {}, {}, 12}, {4.0, {500, 350}, {}, 1},
+        {8.0, {500, 350}, {250, 175}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.Scale);
+        auto image = FromStream(source);
+        const auto paint = [&](bool fullQuality) {
+            const QSize size(qCeil(2000 / c.Scale), qCeil(1400 / c.Scale));
+            QImage target(size, QImage::Format_RGB32);
+            target.fill(Qt::white);
+            QPainter p(&target);
+            p.scale(1 / c.Scale, 1 / c.Scale);
+            TRIPPaintState state;
+            state.ClipRect = QRect(0, 0, 2000, 1400);
+            state.FullQuality = fullQuality;
+            image->PaintScaled(p, 0, 0, 2000, 1400, c.Scale, state);
+            p.end();
+            return target.convertToFormat(QImage::Format_Grayscale8);
+        };
+        // What the plan looks like at that size: each screen pixel the mean of its picture pixels.
+        const QImage plan = WallPlan(2000, 1400).convertToFormat(QImage::Format_Grayscale8);
+        const QImage expected = plan.scaled(qCeil(2000 / c.Scale), qCeil(1400 / c.Scale), Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation);
+        const auto meanDifference = [&](const QImage &painted) {
+            qint64 sum = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    sum += std::abs(int(painted.constScanLine(y)[x]) - int(expected.constScanLine(y)[x]));
+            return double(sum) / (double(expected.width()) * expected.height());
+        };
+        const QImage viaCopies = paint(false), direct = paint(true);
+        if (const QString folder = qEnvironmentVariable("ZRG_SHOT_DIR"); !folder.isEmpty()) {
+            const QString name = QStringLiteral("rip-scale%1-").arg(c.Scale, 0, 'f', 2);
+            viaCopies.save(folder + QLatin1Char('/') + name + QStringLiteral("copies.png"));
+            direct.save(folder + QLatin1Char('/') + name + QStringLiteral("direct.png"));
+            expected.save(folder + QLatin1Char('/') + name + QStringLiteral("expected.png"));
+        }
+        // Never further from it than the picture painted itself, close where a copy fits the zoom.
+        EXPECT_LE(meanDifference(viaCopies), meanDifference(direct));
+        EXPECT_LT(meanDifference(viaCopies), c.MaxDifference);
+        const TRIPImage *first = image->DisplayCopy();
+        ASSERT_NE(first, nullptr);
+        const TRIPImage *second = first->DisplayCopy();
+        ASSERT_EQ(second != nullptr, !c.Second.isEmpty());
+        if (!second)
+            continue;
+        EXPECT_EQ(QSize(second->Width(), second->Height()), c.Second);
+        EXPECT_TRUE(second->DirectPaint);
+        const TRIPImage *third = second->DisplayCopy();
+        ASSERT_EQ(third != nullptr, !c.Third.isEmpty());
+        if (third)
+            EXPECT_EQ(QSize(third->Width(), third->Height()), c.Third);
+        // Dropped with the first copy.
+        image->DropDisplayCopy();
+        EXPECT_EQ(image->DisplayCopy(), nullptr);
     }
 }
 

@@ -96,6 +96,50 @@ TEST(RIPLibrary, DamagedOrUnknownDataFailAndKeepTheCurrentImage)
     EXPECT_EQ(RIPSaveMemory(&data, &count, "EMF"), 0);
 }
 
+// Reading the bytes of the last read again may keep the decoded image, but only while nothing
+// changed it: after an edit, or for changed bytes in the same place, the bytes are what counts.
+TEST(RIPLibrary, ReadingAgainGivesTheBytesPictureWhateverHappenedBetween)
+{
+    Load(Sample());
+    RIPSetXDPI(120);
+    RIPSetYDPI(120);
+    QByteArray bmp = Save("BMP");
+    struct Case {
+        const char *Name;
+        std::function<void()> Between;
+        QRgb TopLeft;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, qRgb(255, 0, 0)},
+        {"negative", [] { RIPNegative(); }, qRgb(255, 0, 0)},
+        {"grey", [] { RIPGrayScale(); }, qRgb(255, 0, 0)},
+        {"one bit", [] { RIPDecreaseBpp(1, 1); }, qRgb(255, 0, 0)},
+        {"turned", [] { RIPRotate(90, 0xFFFFFF, 0); }, qRgb(255, 0, 0)},
+        {"resolution", [] { RIPSetXDPI(600); }, qRgb(255, 0, 0)},
+        {"another picture", [] { Load(Halves()); }, qRgb(255, 0, 0)},
+        // The same buffer, now all black pixels.
+        {"bytes changed in place",
+         [&bmp] {
+             const quint32 pixels = qFromLittleEndian<quint32>(bmp.constData() + 10);
+             std::fill(bmp.begin() + pixels, bmp.end(), '\0');
+         },
+         qRgb(0, 0, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(RIPReadMemory(bmp.constData(), qint32(bmp.size()), "BMP"));
+        c.Between();
+        ASSERT_TRUE(RIPReadMemory(bmp.constData(), qint32(bmp.size()), "BMP"));
+        EXPECT_EQ(RIPGetWidth(), 40);
+        EXPECT_EQ(RIPGetHeight(), 30);
+        EXPECT_EQ(RIPGetBpp(), RIPCurrentImage().depth());
+        EXPECT_EQ(RIPGetXDPI(), 120);
+        EXPECT_EQ(RIPCurrentImage().pixel(2, 2) & 0xFFFFFF, c.TopLeft & 0xFFFFFF);
+    }
+    // The same bytes under a name they do not match are still refused.
+    EXPECT_EQ(RIPReadMemory(bmp.constData(), qint32(bmp.size()), "PNG"), 0);
+}
+
 TEST(RIPLibrary, ResolutionIsStoredWithTheImage)
 {
     Load(Sample());
