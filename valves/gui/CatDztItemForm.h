@@ -47,6 +47,14 @@ public:
     TQXDBEdit *ED_Material = nullptr;
     TQXDBEdit *ED_PrefConnSymbol = nullptr;
     TQXDBEdit *ED_SRSymbol = nullptr;
+    // The connection types of ends 1 to 4.
+    std::array<TQXDBLookUpComboBox *, 4> QXDBLookUpComboBoxes = {};
+    TQXDBEdit *QXDBEdit4 = nullptr;
+    TQXDBEdit *QXDBEdit5 = nullptr;
+    TQXDBEdit *QXDBEdit6 = nullptr;
+    QWidget *P_AddDztCatItems = nullptr;
+    TTab *Tab1 = nullptr;
+    TCatPictureWnd *Pic_AddCatDztItems = nullptr;
     TCatPictureWnd *Pic_CatItem = nullptr;
     QGroupBox *G_PropEndur = nullptr;
     QGroupBox *GB_UsageRange = nullptr;

@@ -20,6 +20,7 @@
 #include "valves/CatFittItems.h"
 #include "valves/CatFittModule.h"
 #include "valves/ValvesRegistration.h"
+#include "valves/gui/CatFittGroupForms.h"
 #include "valves/gui/CatFittItemForm.h"
 
 #include <QApplication>
@@ -158,7 +159,7 @@ TEST_F(CatFittItemFormTest, DocumentationIsHiddenAndViewModeIsReadOnly)
     }
 }
 
-TEST_F(CatFittItemFormTest, TheModuleOpensFittingsButNotSeriesInThisWindow)
+TEST_F(CatFittItemFormTest, TheModuleOpensFittingsHereAndSeriesInTheirOwnWindow)
 {
     InstallFittForms(*Fittings);
     QObject *form = nullptr;
@@ -167,5 +168,7 @@ TEST_F(CatFittItemFormTest, TheModuleOpensFittingsButNotSeriesInThisWindow)
     delete form;
     TCatFittSeriesItem series;
     Fittings->Cat()->OnGetFormEx(nullptr, cdmViewItems, form, &series);
-    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(qobject_cast<TF_CatFittItem *>(form), nullptr);
+    EXPECT_NE(qobject_cast<TF_CatFittSeriesItem *>(form), nullptr);
+    delete form;
 }
