@@ -509,9 +509,10 @@ void TCatFittItemRecords::BuildSetRecords()
 
 TCatFittItemRecords::~TCatFittItemRecords()
 {
-    for (TQXDBRecord *record : AllRecords())
-        if (record != FModule->R_CatItem())
-            record->LinkObjectSilently(nullptr);
+    // Runs while the module is being freed: its own record is not touched.
+    for (TQXDBRecord *record : {R_FittDnItem, R_AddFittItem, R_FittSetItem, R_Series, R_SeriesCatItem, R_CatConnItem,
+                                R_CatSetItem, R_Set, R_SetItem, R_CommonSetItem})
+        record->LinkObjectSilently(nullptr);
 }
 
 TCatFittItemRecords *TCatFittItemRecords::Of(TDM_CatFitt *module)

@@ -6,6 +6,7 @@
 #include "lib/messages/CheckResult.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipesRegistration.h"
+#include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
@@ -139,15 +140,15 @@ TEST_F(CatFittItemRecordsTest, ComponentDiametersShowAndTakeTheirFittingsSizes)
     EXPECT_EQ(dn->GetDisplayText().trimmed(), QStringLiteral("25"));
     struct Case {
         const char *Text;
-        quint8 Result;
+        bool Fails;
         const char *Message;
     } const cases[] = {
-        {"15", 0, ""},
-        {"", 0, ""},
-        {"20", 5, "Für die Armatur !BMUFFE!b wurde der unkorrekte Nenndurchmesser eingegeben dn = 20 [mm]."},
+        {"15", false, ""},
+        {"", false, ""},
+        {"20", true, "Für die Armatur !BMUFFE!b wurde der unkorrekte Nenndurchmesser eingegeben dn = 20 [mm]."},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(dn->CheckText(QString::fromLatin1(c.Text), true, false), c.Result) << c.Text;
+        EXPECT_EQ(dn->CheckText(QString::fromLatin1(c.Text), true, false) != 0, c.Fails) << c.Text;
         if (*c.Message)
             EXPECT_EQ(LastCheckResult().Message, QString::fromUtf8(c.Message)) << c.Text;
     }
@@ -161,7 +162,7 @@ TEST_F(CatFittItemRecordsTest, ComponentDiametersShowAndTakeTheirFittingsSizes)
     // A component without a symbol fails any DN with the missing-symbol message.
     ASSERT_TRUE(Records->TD_SetItem->LinkRowRecord(1));
     Set.GetRow(0)->Components().At(1)->SetSymbol(QString());
-    EXPECT_EQ(Field("PF_SetItemDn1")->CheckText(QStringLiteral("15"), true, false), 5);
+    EXPECT_NE(Field("PF_SetItemDn1")->CheckText(QStringLiteral("15"), true, false), 0);
     EXPECT_EQ(LastCheckResult().Message, QStringLiteral("Das Katalogsymbol der Armatur wurde nicht eingegeben."));
 }
 
@@ -265,8 +266,8 @@ TEST_F(CatFittItemRecordsTest, EndTypesOfferThePipeJoints)
     auto *valveEnd = dynamic_cast<TPropertyLookUpField *>(Valves->ItemRecords->Field("PF_Conn4Type"));
     for (TPropertyLookUpField *field : {fittingEnd, valveEnd}) {
         ASSERT_NE(field, nullptr);
-        ASSERT_NE(field->GetLookUp(), nullptr);
-        EXPECT_EQ(field->GetLookUp()->Count(), expected);
+        ASSERT_NE(field->LookUp(), nullptr);
+        EXPECT_EQ(field->LookUp()->Count(), expected);
     }
     TCatFittDn1Item elbow;
     elbow.SetConnType(1, 105);

@@ -3,6 +3,7 @@
 #include "catalogue/CatColors.h"
 #include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
+#include "catalogue/IndCatItem.h"
 #include "catalogue/gui/CatPictureWnd.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
@@ -23,6 +24,7 @@
 #include "valves/CatFittItemRecords.h"
 #include "valves/CatFittModule.h"
 #include "valves/gui/CatFittItemForm.h"
+#include "valves/gui/CatMatItemForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -635,6 +637,10 @@ void InstallFittGroupForms(TDM_CatFitt &module)
             form = nullptr;
             if (!moduleRef || !item)
                 return;
+            if (dynamic_cast<TCustomMatCatItem *>(item)) {
+                form = MatItemForm(cat, moduleRef->R_CatItem(), sender);
+                return;
+            }
             TCatFittItemRecords::Of(moduleRef)->SetMode(mode);
             QObject *shown = cat->GetItemForm();
             if (shown && shown->metaObject() == wanted) {

@@ -25,7 +25,9 @@
 #include "valves/CatFittItems.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatFittModule.h"
+#include "catalogue/IndCatItem.h"
 #include "valves/gui/CatFittGroupForms.h"
+#include "valves/gui/CatMatItemForm.h"
 #include "valves/gui/NewDztCatItemForm.h"
 
 #include <algorithm>
@@ -490,6 +492,10 @@ void InstallFittForms(TDM_CatFitt &module)
     };
     module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
         form = nullptr;
+        if (moduleRef && dynamic_cast<TCustomMatCatItem *>(item)) {
+            form = MatItemForm(moduleRef->Cat(), moduleRef->R_CatItem(), sender);
+            return;
+        }
         if (!moduleRef || !dynamic_cast<TCatFittItem00 *>(item))
             return;
         // Series of fittings have a window of their own.
