@@ -18,6 +18,7 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "valves/CatConnItems.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatFittGroups.h"
@@ -502,7 +503,7 @@ void TF_CatWaterSupplyRecSetItem::resizeEvent(QResizeEvent *event)
 
 void TF_CatWaterSupplyRecSetItem::Arrange()
 {
-    const int labelHeight = std::max(L_Set->sizeHint().height(), L_ActiveSetTypeAndDn->sizeHint().height());
+    const int labelHeight = std::max(L_Set->sizeHint().height(), L_ActiveSetTypeAndDn->fontMetrics().height() + 2);
     const int rest = std::max(0, height() - 3 * labelHeight - 26);
     const int common = rest * 28 / 100;
     const int rows = rest * 45 / 100;

@@ -4,6 +4,7 @@
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/SeriesItems.h"
+#include "catalogue/gui/CatPictureWnd.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
@@ -14,6 +15,7 @@
 #include "pipes/PipesRegistration.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "valves/CatConnItems.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatFittGroups.h"
@@ -198,7 +200,8 @@ TEST_F(CatFittGroupFormsTest, ConnectionWindowShowsTheConnectorsWithoutProducer)
 
 TEST_F(CatFittGroupFormsTest, SetWindowEmbedsTheWaterReceiverTablesOnce)
 {
-    auto *window = new TF_CatSetItem(nullptr, cdmEditItems, Fittings.get());
+    // In view mode the tables show the rows alone, without rows to type into.
+    auto *window = new TF_CatSetItem(nullptr, cdmViewItems, Fittings.get());
     Form.reset(window);
     Form->resize(900, 640);
     Form->show();
@@ -209,7 +212,7 @@ TEST_F(CatFittGroupFormsTest, SetWindowEmbedsTheWaterReceiverTablesOnce)
     EXPECT_EQ(sub->T_CommonSetItems->GetRowCount(), 1);
     EXPECT_EQ(sub->T_Set->GetRowCount(), 2);
     EXPECT_EQ(sub->T_SetItems->GetRowCount(), 1);
-    EXPECT_TRUE(sub->L_ActiveSetTypeAndDn->text().startsWith(QStringLiteral("90"))) << qPrintable(sub->L_ActiveSetTypeAndDn->text());
+    EXPECT_TRUE(sub->L_ActiveSetTypeAndDn->GetLabelText().startsWith(QStringLiteral("90"))) << qPrintable(sub->L_ActiveSetTypeAndDn->GetLabelText());
     // The general page, with the tables, stays reachable; the documentation is hidden.
     EXPECT_TRUE(window->QXTabSet->TabObjectOfIndex(TF_CatSetItem::KGeneralTab)->Visible());
     EXPECT_FALSE(window->QXTabSet->TabObjectOfIndex(TF_CatSetItem::KDocTab)->Visible());
@@ -220,7 +223,7 @@ TEST_F(CatFittGroupFormsTest, SetWindowEmbedsTheWaterReceiverTablesOnce)
     sub->T_Set->OnCellEnter(sub->T_Set, 1, 0);
     EXPECT_EQ(Records->CurrentSetRowIndex(), 1);
     EXPECT_EQ(sub->T_SetItems->GetRowCount(), 2);
-    EXPECT_TRUE(sub->L_ActiveSetTypeAndDn->text().startsWith(QStringLiteral("0"))) << qPrintable(sub->L_ActiveSetTypeAndDn->text());
+    EXPECT_TRUE(sub->L_ActiveSetTypeAndDn->GetLabelText().startsWith(QStringLiteral("0"))) << qPrintable(sub->L_ActiveSetTypeAndDn->GetLabelText());
 
     // Showing the set again keeps the one sub-window.
     Show(&Set, Records->R_CatSetItem);
@@ -266,7 +269,7 @@ TEST_F(CatFittGroupFormsTest, FittingSetListsTheComponentsOfTheEnteredRow)
             row->Components().Insert(-1, Component("MUFFE 15"), row);
         fittingSet.AddRow(row);
     }
-    auto fitting = std::make_unique<TF_CatFittItem>(nullptr, cdmEditItems, Fittings.get());
+    auto fitting = std::make_unique<TF_CatFittItem>(nullptr, cdmViewItems, Fittings.get());
     fitting->resize(680, 560);
     Fittings->R_CatItem()->LinkObject(&fittingSet);
     fitting->ItemSelChange(nullptr, &fittingSet, false);
@@ -276,7 +279,7 @@ TEST_F(CatFittGroupFormsTest, FittingSetListsTheComponentsOfTheEnteredRow)
     EXPECT_EQ(sub->T_SetItems->GetRowCount(), 1);
     sub->T_DnItems->OnCellEnter(sub->T_DnItems, 1, 0);
     EXPECT_EQ(sub->T_SetItems->GetRowCount(), 2);
-    EXPECT_EQ(sub->L_ActiveSetTypeAndDn->text(), fittingSet.GetRow(1)->GetSize());
+    EXPECT_EQ(sub->L_ActiveSetTypeAndDn->GetLabelText(), fittingSet.GetRow(1)->GetSize());
     // Additional fittings of fittings are not edited here.
     EXPECT_TRUE(sub->P_AddFittItems == nullptr || sub->P_AddFittItems->isHidden());
     const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
