@@ -587,6 +587,13 @@ void TCatFittItemRecords::BindItem(TCatItem *item)
     }
     if (auto *series = dynamic_cast<TCatFittSeriesItem *>(item))
         SetCurrentSeriesRow(series->GetSubItemCount() > 0 ? 0 : -1);
+    // A fitting set is bought by its components: no visibility, status, order number or price.
+    if (dynamic_cast<TCatFittItem00 *>(item)) {
+        const bool set = dynamic_cast<TCatFittSetDn2Item *>(item) || dynamic_cast<TCatFittSetDn3Item *>(item);
+        for (const char *name : {"PF_Visible", "PF_NeedOrder", "PF_Removed", "PF_DnCatSymbol", "PF_DnPrice"})
+            if (TCustomQXField *field = AnyField(name))
+                field->SetVisible(!set);
+    }
     // A fitting set lists the components of its first row.
     if (const TCatFittDnItem0 *fitting = CurrentDnFitting();
         fitting && fitting == item && fitting->GetDnCount() > 0 && ComponentsOfRow(fitting->GetRow(0)))

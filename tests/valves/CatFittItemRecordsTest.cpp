@@ -223,6 +223,9 @@ TEST_F(CatFittItemRecordsTest, FittingSetListsTheComponentsOfTheChosenRow)
     Records->SetCurrentFittSetRow(1);
     EXPECT_EQ(Rows(Records->TD_FittSetItem), 2);
     EXPECT_EQ(Records->ActiveSetTypeAndDnText(), fittingSet.GetRow(1)->GetSize());
+    // A set is bought by its components: its status, order number and price are not shown.
+    for (const char *name : {"PF_Visible", "PF_NeedOrder", "PF_Removed", "PF_DnCatSymbol", "PF_DnPrice"})
+        EXPECT_FALSE(Field(name)->GetVisible()) << name;
     // A plain fitting has no components.
     TCatFittDn2Item plain;
     plain.AddRow(plain.NewRow());
@@ -230,6 +233,8 @@ TEST_F(CatFittItemRecordsTest, FittingSetListsTheComponentsOfTheChosenRow)
     Records->BindItem(&plain);
     EXPECT_EQ(Records->CurrentFittSetRowIndex(), -1);
     EXPECT_EQ(Rows(Records->TD_FittSetItem), 0);
+    for (const char *name : {"PF_Visible", "PF_NeedOrder", "PF_Removed", "PF_DnCatSymbol", "PF_DnPrice"})
+        EXPECT_TRUE(Field(name)->GetVisible()) << name;
     Module->R_CatItem()->LinkObject(nullptr);
 }
 

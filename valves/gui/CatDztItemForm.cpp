@@ -208,12 +208,17 @@ QWidget *TF_CatDztItem::NewGeneralPage()
         endurance->addWidget(caption(G_PropEndur, name), line, 0);
         auto *edit = NewEdit(G_PropEndur, (QByteArray("ED_") + (name + 3)).constData(), name);
         edit->setMaximumWidth(70);
+        edit->setMinimumHeight(19);
         endurance->addWidget(edit, line, 1);
         auto *units = new TQXDBUnitsLabel(G_PropEndur);
         units->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
         endurance->addWidget(units, line++, 2);
     }
-    grid->addWidget(G_PropEndur, row++, 0, 1, 2);
+    // The strength limits and the usage range side by side.
+    auto *groups = new QHBoxLayout;
+    groups->setContentsMargins(0, 0, 0, 0);
+    groups->addWidget(G_PropEndur, 0);
+    grid->addLayout(groups, row++, 0, 1, 2);
 
     GB_UsageRange = new QGroupBox(QStringLiteral("Anwendungsbereich"), page);
     GB_UsageRange->setObjectName(QStringLiteral("GB_UsageRange"));
@@ -234,10 +239,10 @@ QWidget *TF_CatDztItem::NewGeneralPage()
                                          NewBox(GB_UsageRange, "CB_GlicolEtyl", "PF_coGlicolEtyl"), CB_NeedOrder,
                                          CB_Removed, CB_Recommended};
     for (int i = 0; i < usageBoxes.size(); ++i)
-        usage->addWidget(usageBoxes.at(i), i % 3, i / 3);
+        usage->addWidget(usageBoxes.at(i), i, 0);
     for (TQXDBCheckBox *status : {CB_NeedOrder, CB_Removed, CB_Recommended})
         status->OnChange = [this](QObject *, bool) { UpdateStatusColours(); };
-    grid->addWidget(GB_UsageRange, row++, 0, 1, 2);
+    groups->addWidget(GB_UsageRange, 1);
 
     GB_Localization = new QGroupBox(QStringLiteral("Standort"), page);
     GB_Localization->setObjectName(QStringLiteral("GB_Localization"));
