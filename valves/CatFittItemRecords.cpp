@@ -13,6 +13,7 @@
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "valves/AddFittItem.h"
@@ -421,6 +422,12 @@ void TCatFittItemRecords::BuildSetRecords()
                 return;
             sender->SetAsInteger(descriptor);
         };
+        // Greyed where the row's approach does not use the connection.
+        data->OnGetTabCellStyle = [this, connection](TCustomQXField *sender, QChar &style) {
+            if (const auto *row = dynamic_cast<const TApproachSetDnItem *>(sender->GetLinkedObject());
+                row && SetDnGreyed(*row, connection))
+                style = QChar(KGreyedCellStyle);
+        };
         data->OnCheckText = [this](TCustomQXField *, bool show, bool, const QString &text, quint8 &result,
                                    bool &useDefaultProc) {
             useDefaultProc = false;
@@ -627,6 +634,18 @@ QString TCatFittItemRecords::TypeBlockSymbolOf(const TApproachSetDnItem &row) co
     if (IsUndefinedInt(row.GetTyp()) || !FModule->LUp_PATypes->ContainsId(row.GetTyp()))
         return {};
     return QStringLiteral("BATCONN_") + TCustomLookUp::LookUpCaptionOfId(row.GetTyp(), FModule->LUp_PATypes);
+}
+
+bool TCatFittItemRecords::SetDnGreyed(const TApproachSetDnItem &row, int connection) const
+{
+    const qint32 typ = row.GetTyp();
+    const bool defined = !IsUndefinedInt(typ) && FModule->LUp_PATypes->ContainsId(typ);
+    switch (connection) {
+    case 1: return !defined;
+    case 2: return !(defined && (FModule->SLUp_1PA->ContainsId(typ) || FModule->SLUp_2PA->ContainsId(typ)));
+    case 3: return !(defined && FModule->SLUp_2PA->ContainsId(typ));
+    default: return true;
+    }
 }
 
 QString TCatFittItemRecords::ActiveSetTypeAndDnText() const

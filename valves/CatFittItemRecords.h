@@ -86,6 +86,11 @@ public:
     // The type of the approach, a blank and the three connection texts of the chosen set row;
     // else the size text of the chosen row of a fitting set; else empty.
     QString ActiveSetTypeAndDnText() const;
+    // The cell style of connections a set row's approach does not use.
+    static constexpr char16_t KGreyedCellStyle = 45;
+    // Connection 1 is greyed while the row has no approach type, 2 unless the approach has one or
+    // two pipes, 3 unless it has two.
+    bool SetDnGreyed(const TApproachSetDnItem &row, int connection) const;
     // "BATCONN_" and the caption of the approach type of a set row; empty without a type.
     QString TypeBlockSymbolOf(const TApproachSetDnItem &row) const;
     // The DN text of connection 1..3 that a component's index stands for in its fitting; the

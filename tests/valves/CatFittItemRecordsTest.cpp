@@ -4,6 +4,7 @@
 #include "catalogue/CustomCat.h"
 #include "catalogue/SeriesItems.h"
 #include "lib/messages/CheckResult.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipesRegistration.h"
 #include "records/fields/FloatFields.h"
@@ -321,4 +322,32 @@ TEST(CatDztItemRecordsAdditionalTest, AdditionalDataFollowTheClassAndPressuresSh
     records.SetMode(TCatDztItemRecords::KEditMode);
     EXPECT_FALSE(records.TD_AddDztCatItems->InsertRow(0));
     records.BindItem(nullptr);
+}
+
+TEST_F(CatFittItemRecordsTest, SetRowConnectionsAreGreyedWhereTheApproachUsesNone)
+{
+    struct Case {
+        qint32 Typ;
+        bool Greyed[3];
+    } const cases[] = {{UndefInt, {true, true, true}},
+                       {0, {false, false, true}},
+                       {90, {false, false, false}},
+                       {180, {false, false, false}}};
+    TApproachSetDnItem row;
+    Records->BindItem(&Set);
+    for (const Case &c : cases) {
+        row.SetTyp(c.Typ);
+        for (int connection = 1; connection <= 3; ++connection)
+            EXPECT_EQ(Records->SetDnGreyed(row, connection), c.Greyed[connection - 1])
+                << "type " << c.Typ << " connection " << connection;
+    }
+    // The table cell takes the greyed style.
+    Set.GetRow(1)->SetTyp(0);
+    ASSERT_TRUE(Records->TD_Set->LinkRowRecord(1));
+    QChar style;
+    Field("PF_SetDn3Data")->OnGetTabCellStyle(Field("PF_SetDn3Data"), style);
+    EXPECT_EQ(style, QChar(TCatFittItemRecords::KGreyedCellStyle));
+    style = QChar();
+    Field("PF_SetDn2Data")->OnGetTabCellStyle(Field("PF_SetDn2Data"), style);
+    EXPECT_EQ(style, QChar());
 }
