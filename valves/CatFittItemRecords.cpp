@@ -202,7 +202,30 @@ void TCatFittItemRecords::BuildFittingTables()
 {
     R_FittDnItem = NewPartRecord(this, "R_FittDnItem");
     R_FittDnItem->BeginLoading();
-    Property<TPropertyIntegerField>(this, R_FittDnItem, "PF_Dn1Index", QStringLiteral("Idn"), "Dn1Index");
+    for (int end = 1; end <= 3; ++end) {
+        const QByteArray index = "Dn" + QByteArray::number(end) + "Index";
+        auto *dn = Property<TPropertyIntegerField>(this, R_FittDnItem, ("PF_Dn" + QByteArray::number(end)).constData(),
+                                                   QStringLiteral("dn%1").arg(end), index.constData());
+        dn->SetUnits(QStringLiteral("mm"));
+        // The index stands for the fitting's size at that end.
+        dn->OnGetText = [this, end](TCustomQXField *sender, QString &text, bool, bool &) {
+            const auto *row = dynamic_cast<const TFittDn1Item *>(sender->GetLinkedObject());
+            const TCatFittDnItem0 *fitting = CurrentDnFitting();
+            const quint8 value = !row ? 255 : end == 1 ? row->GetDn1Index() : end == 2 ? row->GetDn2Index() : row->GetDn3Index();
+            text.clear();
+            if (value == 255 || !fitting)
+                return;
+            const qint32 size = end == 1   ? fitting->GetConn1Size(value)
+                                : end == 2 ? fitting->GetConn2Size(value)
+                                           : fitting->GetConn3Size(value);
+            text = IsUndefinedInt(size) ? QString::number(value) : QString::number(size);
+        };
+        dn->OnSetText = [this, end](TCustomQXField *sender, const QString &text, bool &) {
+            const TCatFittDnItem0 *fitting = CurrentDnFitting();
+            if (fitting)
+                sender->SetAsInteger(IsBlankText(text) ? 255 : fitting->DnIndexOfSizeText(end, text));
+        };
+    }
     Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnCatSymbol", QStringLiteral("Bestellnummer"), "CatSymbol");
     Property<TPropertyFloatField>(this, R_FittDnItem, "PF_DnPrice", QStringLiteral("Preis"), "ItemPrice")->SetNumFp(2);
     TD_DnItems = NewTable("TD_DnItems", R_FittDnItem);
@@ -597,9 +620,17 @@ void TCatFittItemRecords::BindItem(TCatItem *item)
     // A fitting set is bought by its components: no visibility, status, order number or price.
     if (dynamic_cast<TCatFittItem00 *>(item)) {
         const bool set = dynamic_cast<TCatFittSetDn2Item *>(item) || dynamic_cast<TCatFittSetDn3Item *>(item);
+        const bool shown = AnyField("PF_DnPrice")->GetVisible();
         for (const char *name : {"PF_Visible", "PF_NeedOrder", "PF_Removed", "PF_DnCatSymbol", "PF_DnPrice"})
             if (TCustomQXField *field = AnyField(name))
                 field->SetVisible(!set);
+        // The diameters the class has.
+        AnyField("PF_Dn2")->SetVisible(dynamic_cast<TCatFittDn2Item *>(item) || dynamic_cast<TCatFittDn3Item *>(item) ||
+                                       dynamic_cast<TCatFittManifoldItem *>(item));
+        AnyField("PF_Dn3")->SetVisible(dynamic_cast<TCatFittDn3Item *>(item) != nullptr);
+        Q_UNUSED(shown);
+        // The row table takes its columns anew.
+        TD_DnItems->Refresh();
     }
     // A fitting set lists the components of its first row.
     if (const TCatFittDnItem0 *fitting = CurrentDnFitting();

@@ -224,6 +224,18 @@ TEST_F(CatFittItemRecordsTest, FittingSetListsTheComponentsOfTheChosenRow)
     Records->SetCurrentFittSetRow(1);
     EXPECT_EQ(Rows(Records->TD_FittSetItem), 2);
     EXPECT_EQ(Records->ActiveSetTypeAndDnText(), fittingSet.GetRow(1)->GetSize());
+    // The rows show the sizes of both ends, not their indexes.
+    ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(1));
+    EXPECT_EQ(Field("PF_Dn1")->GetDisplayText().trimmed(), QStringLiteral("2")) << "no end type: the index";
+    fittingSet.SetConnType(1, 110);
+    fittingSet.SetConnType(2, 110);
+    // The DN set follows the rows once packed.
+    fittingSet.Compact();
+    ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(1));
+    EXPECT_EQ(Field("PF_Dn1")->GetDisplayText().trimmed(), QStringLiteral("20"));
+    EXPECT_EQ(Field("PF_Dn2")->GetDisplayText().trimmed(), QStringLiteral("15"));
+    EXPECT_TRUE(Field("PF_Dn2")->GetVisible());
+    EXPECT_FALSE(Field("PF_Dn3")->GetVisible());
     // A set is bought by its components: its status, order number and price are not shown.
     for (const char *name : {"PF_Visible", "PF_NeedOrder", "PF_Removed", "PF_DnCatSymbol", "PF_DnPrice"})
         EXPECT_FALSE(Field(name)->GetVisible()) << name;
