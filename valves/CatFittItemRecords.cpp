@@ -128,8 +128,16 @@ void TCatFittItemRecords::BuildFittingFields()
     auto *size = Property<TPropertyFloatField>(this, item, "PF_Size", QStringLiteral("Größe"), "Size");
     size->SetNumFp(3);
     Property<TPropertyIntegerField>(this, item, "PF_Units", QStringLiteral("Einheit"), "Units");
-    Property<TPropertyIntegerField>(this, item, "PF_NConn16", QStringLiteral("Verbindungen (16 Bit)"), "NConn16")
-        ->SetReadOnly(true);
+    auto *nConn16 =
+        Property<TPropertyIntegerField>(this, item, "PF_NConn16", QStringLiteral("Verbindungen (16 Bit)"), "NConn16");
+    nConn16->SetReadOnly(true);
+    // 255 is the old edition's "none".
+    nConn16->OnGetText = [](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+        if (!sender->GetLinkedObject() || sender->GetAsInteger() == 255)
+            text.clear();
+        else
+            useDefaultProc = true;
+    };
     const char *const conns[][3] = {{"PF_Conn1Type", "Erster Anschluss", "Conn1Type"},
                                     {"PF_Conn2Type", "Zweiter Anschluss", "Conn2Type"},
                                     {"PF_Conn3Type", "Dritter Anschluss", "Conn3Type"},

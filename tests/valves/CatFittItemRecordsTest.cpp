@@ -291,6 +291,10 @@ TEST_F(CatFittItemRecordsTest, EndTypesOfferThePipeJoints)
     elbow.SetConnType(1, 105);
     Module->R_CatItem()->LinkObject(&elbow);
     EXPECT_EQ(Records->Field("PF_Conn1Type")->GetDisplayText().trimmed(), ConnTypeCaption(105));
+    // The old edition's "no count" shows empty, a count as it is.
+    EXPECT_TRUE(Records->Field("PF_NConn16")->GetDisplayText().trimmed().isEmpty());
+    elbow.SetD_NConn16(3);
+    EXPECT_EQ(Records->Field("PF_NConn16")->GetDisplayText().trimmed(), QStringLiteral("3"));
     Module->R_CatItem()->LinkObject(nullptr);
 }
 
