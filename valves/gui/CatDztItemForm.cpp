@@ -303,6 +303,7 @@ QWidget *TF_CatDztItem::NewFlowPage()
         if (!FRecords || row == FRecords->CurrentDnRowIndex())
             return;
         FRecords->SetCurrentDnRow(row);
+        L_ActivePresetsDnValue->UpdateControlState();
         ShowPresetsPanel();
     };
     dnLayout->addWidget(T_DnItems);
@@ -316,6 +317,15 @@ QWidget *TF_CatDztItem::NewFlowPage()
     L_ActivePresetsDn->setObjectName(QStringLiteral("L_ActivePresetsDn"));
     L_ActivePresetsDn->SetBoundField(FRecords ? FRecords->PF_ActivePresetsDn : nullptr);
     head->addWidget(L_ActivePresetsDn);
+    // The DN of the listed row and its units.
+    L_ActivePresetsDnValue = new TQXDBTextLabel(P_Presets);
+    L_ActivePresetsDnValue->setObjectName(QStringLiteral("L_ActivePresetsDnValue"));
+    L_ActivePresetsDnValue->SetBoundField(FRecords ? FRecords->PF_ActivePresetsDn : nullptr);
+    L_ActivePresetsDnValue->setMinimumWidth(40);
+    head->addWidget(L_ActivePresetsDnValue);
+    auto *units = new TQXDBUnitsLabel(P_Presets);
+    units->SetBoundField(FRecords ? FRecords->PF_ActivePresetsDn : nullptr);
+    head->addWidget(units);
     head->addStretch(1);
     TS_Presets = new TQXTabSetExt(P_Presets);
     TS_Presets->setObjectName(QStringLiteral("TS_Presets"));
@@ -594,6 +604,7 @@ void TF_CatDztItem::UpdateBoundControls()
     SBtn_NotUpdated->setVisible(notUpdated);
     for (TTab *table : {T_DnItems, T_Presets, T_TcyrItems, Tab1})
         table->viewport()->update();
+    L_ActivePresetsDnValue->UpdateControlState();
     UpdateStatusColours();
 }
 

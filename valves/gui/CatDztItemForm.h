@@ -14,6 +14,7 @@ class TCatDztItemRecords;
 class TCatPictureWnd;
 class TDM_CatDzt;
 class TQXDBLookUpComboBox;
+class TQXDBTextLabel;
 class TTab;
 
 class TF_CatDztItem : public TF_CustomCatItem {
@@ -72,6 +73,7 @@ public:
     TTab *T_DnItems = nullptr;
     QWidget *P_Presets = nullptr;
     TQXDBCaptionLabel *L_ActivePresetsDn = nullptr;
+    TQXDBTextLabel *L_ActivePresetsDnValue = nullptr;
     TQXTabSetExt *TS_Presets = nullptr;
     TTab *T_Presets = nullptr;
     // Page 2

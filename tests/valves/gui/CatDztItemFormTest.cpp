@@ -6,6 +6,7 @@
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "lib/settings/SettingsStore.h"
 #include "pipes/ConnectionDescriptors.h"
@@ -198,9 +199,12 @@ TEST_F(CatDztItemFormTest, PresetsPanelAndSelectorFollowTheItem)
     Screenshot("valve-window-general.png");
     Form->QXTabSet->SetTabIndex(TF_CatDztItem::KFlowTab);
 
+    // The panel names the DN of the listed row.
+    EXPECT_EQ(Form->L_ActivePresetsDnValue->GetLabelText().trimmed(), QString::number(Valve->GetConn1SizeAny(0)));
     // Entering the second row lists its presets (none).
     Form->T_DnItems->OnCellEnter(Form->T_DnItems, 1, 0);
     EXPECT_EQ(Module->ItemRecords->CurrentDnRowIndex(), 1);
+    EXPECT_EQ(Form->L_ActivePresetsDnValue->GetLabelText().trimmed(), QString::number(Valve->GetConn1SizeAny(1)));
     EXPECT_EQ(Form->T_Presets->GetRowCount(), 0);
 
     // A controller with kv presets shows the selector; its second tab lists the kv presets.
