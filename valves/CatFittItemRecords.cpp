@@ -234,7 +234,17 @@ void TCatFittItemRecords::BuildFittingTables()
                 sender->SetAsInteger(IsBlankText(text) ? 255 : fitting->DnIndexOfSizeText(end, text));
         };
     }
+    // The outlets of a manifold body's row.
+    auto *outlets = Property<TPropertyIntegerField>(this, R_FittDnItem, "PF_N", QStringLiteral("N"), "N");
+    outlets->SetMinValue(1);
     Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnCatSymbol", QStringLiteral("Bestellnummer"), "CatSymbol");
+    // Kept with the row, hidden like the module hides them.
+    Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnUseItemSymbol", QStringLiteral("Element verwenden"),
+                                   "UseItemSymbol")
+        ->SetVisible(false);
+    Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnUseConnSymbol", QStringLiteral("Verbindung verwenden"),
+                                   "UseConnSymbol")
+        ->SetVisible(false);
     Property<TPropertyFloatField>(this, R_FittDnItem, "PF_DnPrice", QStringLiteral("Preis"), "ItemPrice")->SetNumFp(2);
     TD_DnItems = NewTable("TD_DnItems", R_FittDnItem);
     TD_DnItems->OnGetCount = [this](QObject *, qint32 &count) {
@@ -636,6 +646,7 @@ void TCatFittItemRecords::BindItem(TCatItem *item)
         AnyField("PF_Dn2")->SetVisible(dynamic_cast<TCatFittDn2Item *>(item) || dynamic_cast<TCatFittDn3Item *>(item) ||
                                        dynamic_cast<TCatFittManifoldItem *>(item));
         AnyField("PF_Dn3")->SetVisible(dynamic_cast<TCatFittDn3Item *>(item) != nullptr);
+        AnyField("PF_N")->SetVisible(dynamic_cast<TCatFittManifoldItem *>(item) != nullptr);
         Q_UNUSED(shown);
         // The row table takes its columns anew.
         TD_DnItems->Refresh();

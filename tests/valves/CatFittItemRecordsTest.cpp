@@ -236,6 +236,7 @@ TEST_F(CatFittItemRecordsTest, FittingSetListsTheComponentsOfTheChosenRow)
     EXPECT_EQ(Field("PF_Dn2")->GetDisplayText().trimmed(), QStringLiteral("15"));
     EXPECT_TRUE(Field("PF_Dn2")->GetVisible());
     EXPECT_FALSE(Field("PF_Dn3")->GetVisible());
+    EXPECT_FALSE(Field("PF_N")->GetVisible());
     // A set is bought by its components: its status, order number and price are not shown.
     for (const char *name : {"PF_Visible", "PF_NeedOrder", "PF_Removed", "PF_DnCatSymbol", "PF_DnPrice"})
         EXPECT_FALSE(Field(name)->GetVisible()) << name;
@@ -366,4 +367,23 @@ TEST_F(CatFittItemRecordsTest, SetRowConnectionsAreGreyedWhereTheApproachUsesNon
     style = QChar();
     Field("PF_SetDn2Data")->OnGetTabCellStyle(Field("PF_SetDn2Data"), style);
     EXPECT_EQ(style, QChar());
+}
+
+TEST_F(CatFittItemRecordsTest, ManifoldBodyRowsShowTheirOutlets)
+{
+    TCatFittManifoldItem body;
+    auto *row = static_cast<TFittManifoldItem *>(body.NewRow());
+    row->SetDn1Index(IndexOfNominalDn(25));
+    row->SetDn2Index(IndexOfNominalDn(15));
+    row->SetN(4);
+    body.AddRow(row);
+    Module->R_CatItem()->LinkObject(&body);
+    Records->BindItem(&body);
+    for (const char *name : {"PF_Dn1", "PF_Dn2", "PF_N"})
+        EXPECT_TRUE(Field(name)->GetVisible()) << name;
+    EXPECT_FALSE(Field("PF_Dn3")->GetVisible());
+    ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(0));
+    EXPECT_EQ(Field("PF_N")->GetAsInteger(), 4);
+    Records->BindItem(nullptr);
+    Module->R_CatItem()->LinkObject(nullptr);
 }

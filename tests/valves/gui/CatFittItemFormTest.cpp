@@ -112,7 +112,7 @@ TEST_F(CatFittItemFormTest, DnTableColumnsAreWideEnoughForTheirCaptions)
 {
     const TQXDBRecord *record = TCatFittItemRecords::Of(Fittings.get())->R_FittDnItem;
     ASSERT_NE(record, nullptr);
-    ASSERT_EQ(record->GetFieldCount(), 5);
+    ASSERT_EQ(record->GetFieldCount(), 8);
     for (int i = 0; i < record->GetFieldCount(); ++i) {
         const TCustomQXField *field = record->GetField(i);
         EXPECT_GE(field->TabDisplayLength(), std::max<qint32>(8, qint32(field->GetCaption().size())))
