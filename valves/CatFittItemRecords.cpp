@@ -237,11 +237,24 @@ void TCatFittItemRecords::BuildFittingTables()
     // The outlets of a manifold body's row.
     auto *outlets = Property<TPropertyIntegerField>(this, R_FittDnItem, "PF_N", QStringLiteral("N"), "N");
     outlets->SetMinValue(1);
-    Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnCatSymbol", QStringLiteral("Bestellnummer"), "CatSymbol");
+    auto *number =
+        Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnCatSymbol", QStringLiteral("Bestellnummer"), "CatSymbol");
     // Kept with the row, hidden like the module hides them.
-    Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnUseItemSymbol", QStringLiteral("Element verwenden"),
-                                   "UseItemSymbol")
-        ->SetVisible(false);
+    auto *use = Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnUseItemSymbol",
+                                               QStringLiteral("Element verwenden"), "UseItemSymbol");
+    use->SetVisible(false);
+    // A number ">SYMBOL" names the element the row uses: the number cell is greyed; a real number greys
+    // the element cell.
+    const auto greyWhen = [](bool usesElement) {
+        return [usesElement](TCustomQXField *sender, QChar &style) {
+            const auto *row = dynamic_cast<const TFittDn1Item *>(sender->GetLinkedObject());
+            const QString text = row ? row->GetCatSymbol() : QString();
+            if (!text.isEmpty() && text.startsWith(QLatin1Char('>')) == usesElement)
+                style = QChar(KGreyedCellStyle);
+        };
+    };
+    number->OnGetTabCellStyle = greyWhen(true);
+    use->OnGetTabCellStyle = greyWhen(false);
     Property<TPropertyStringField>(this, R_FittDnItem, "PF_DnUseConnSymbol", QStringLiteral("Verbindung verwenden"),
                                    "UseConnSymbol")
         ->SetVisible(false);

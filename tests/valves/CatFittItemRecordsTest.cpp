@@ -387,3 +387,30 @@ TEST_F(CatFittItemRecordsTest, ManifoldBodyRowsShowTheirOutlets)
     Records->BindItem(nullptr);
     Module->R_CatItem()->LinkObject(nullptr);
 }
+
+TEST_F(CatFittItemRecordsTest, OrderNumberNamingAnElementGreysTheNumberCell)
+{
+    TCatFittDn1Item elbow;
+    struct Case {
+        const char *Number;
+        bool NumberGreyed, ElementGreyed;
+    } const cases[] = {{"", false, false}, {">MUFFE", true, false}, {"B90-15", false, true}};
+    for (const Case &c : cases) {
+        auto *row = elbow.NewRow();
+        row->SetCatSymbol(QString::fromUtf8(c.Number));
+        elbow.AddRow(row);
+    }
+    Module->R_CatItem()->LinkObject(&elbow);
+    Records->BindItem(&elbow);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(i));
+        const Case &c = cases[i];
+        QChar number, element;
+        Field("PF_DnCatSymbol")->OnGetTabCellStyle(Field("PF_DnCatSymbol"), number);
+        Field("PF_DnUseItemSymbol")->OnGetTabCellStyle(Field("PF_DnUseItemSymbol"), element);
+        EXPECT_EQ(number == QChar(TCatFittItemRecords::KGreyedCellStyle), c.NumberGreyed) << c.Number;
+        EXPECT_EQ(element == QChar(TCatFittItemRecords::KGreyedCellStyle), c.ElementGreyed) << c.Number;
+    }
+    Records->BindItem(nullptr);
+    Module->R_CatItem()->LinkObject(nullptr);
+}
