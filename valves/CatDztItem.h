@@ -21,6 +21,7 @@ class TCatDztItem : public TCatDztItemCommon {
     Q_GADGET
     Q_PROPERTY(qint32 NConn16 READ GetNConn16)
     Q_PROPERTY(qint32 D_NConn16 READ GetD_NConn16 WRITE SetD_NConn16)
+    Q_PROPERTY(QString PrefConnSymbol16 READ GetPrefConnSymbol16)
     ZRG_LINES_ITEM()
 public:
     // Temperatures and pressures undefined, no ends.

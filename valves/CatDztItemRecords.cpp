@@ -80,6 +80,8 @@ TCatDztItemRecords::TCatDztItemRecords(QObject *owner) : QObject(owner)
                                           "MPa");
     PF_PRmax->SetMinValue(0.1);
     PF_PRmax->SetMaxValue(10);
+    // Stored in Pa, shown in MPa.
+    PF_PRmax->SetDisplayScale(1e-06);
     BuildItemFields();
 
     R_DnItem0 = NewPartRecord(this, "R_DnItem0");
@@ -226,6 +228,47 @@ void TCatDztItemRecords::BuildItemFields()
                                             "MPa");
     pmax->SetMinValue(0.1);
     pmax->SetMaxValue(10);
+    pmax->SetDisplayScale(1e-06);
+    LUp_PipeConnTypes = new TLookUp(this);
+    LUp_PipeConnTypes->setObjectName(QStringLiteral("LUp_PipeConnTypes"));
+    FillConnTypesLookUp(*LUp_PipeConnTypes);
+    for (int end = 1; end <= 4; ++end) {
+        const QByteArray name = "PF_Conn" + QByteArray::number(end) + "Type";
+        auto *conn = Bound<TPropertyLookUpField>(this, R_CatItem, name.constData(),
+                                                 QStringLiteral("Anschluss %1").arg(end),
+                                                 ("Conn" + QByteArray::number(end) + "Type").constData());
+        conn->SetLookUp(LUp_PipeConnTypes);
+        // The DN texts of the rows follow the type of the first end.
+        conn->OnChange = [this](TCustomQXField *) { RowsChanged(); };
+    }
+    // The fields of the 16-bit edition: kept with the item, hidden in the window.
+    const struct {
+        const char *Name, *Caption, *Property;
+    } hidden[] = {{"PF_PrefConnSymbol16", "Bevorzugter Anschluss (16 Bit)", "PrefConnSymbol16"},
+                  {"PF_SRSymbol", "Symbol des symmetrischen Elements", "SRSymbol"}};
+    for (const auto &h : hidden)
+        Bound<TPropertyStringField>(this, R_CatItem, h.Name, QString::fromUtf8(h.Caption), h.Property)
+            ->SetVisible(false);
+    Bound<TPropertyIntegerField>(this, R_CatItem, "PF_NConn16", QStringLiteral("Verbindungen (16 Bit)"), "D_NConn16")
+        ->SetVisible(false);
+    // Additional data of circulation and mixing valves; shown by the class of the item.
+    const struct {
+        const char *Name, *Caption, *Property, *Units;
+        double Min, Max, Scale;
+    } additional[] = {
+        {"PF_TdisStart", "Temperature above which the valve will open for disinfection", "TdisStart", "°C", 50, 90, 1},
+        {"PF_Tdis", "Desinfektionstemperatur", "Tdis", "°C", 60, 95, 1},
+        {"PF_Xpo", "Abweichung Xp, bei der die Temperatureinstellung nicht korrigiert werden muss.", "Xpo", "K", 0,
+         40, 1},
+        {"PF_dPcwhwmax", "Maximale zulässige Abweichung zwischen KW und WW", "dPcwhwmax", "MPa", 0.05, 0.6, 1e-06}};
+    for (const auto &a : additional) {
+        auto *field = Bound<TPropertyFloatField>(this, R_CatItem, a.Name, QString::fromUtf8(a.Caption), a.Property,
+                                                 a.Units);
+        field->SetMinValue(a.Min);
+        field->SetMaxValue(a.Max);
+        field->SetDisplayScale(a.Scale);
+        field->SetNumFp(a.Scale == 1 ? 1 : 3);
+    }
     const struct {
         const char *Name;
         qint64 Caption;
@@ -327,6 +370,18 @@ void TCatDztItemRecords::BuildTables()
     for (TDBTabData *table : {TD_DnItems, TD_Presets, TD_PresetsAdd, TD_TPresetItems})
         table->SetReadOnly(true);
 
+    // The additional catalogue valves of a manifold: no item class keeps such a list, so the table
+    // has no rows and refuses inserts.
+    R_AddDztCatItem = NewPartRecord(this, "R_AddDztCatItem");
+    Bound<TPropertyStringField>(this, R_AddDztCatItem, "PF_ManifoldAddDztCatItemSymbol", QStringLiteral("Symbol"),
+                                "Symbol")
+        ->SetHint(QStringLiteral("Symbol dodatkowej armatury montowanej na wyjściach z rozdzielacza"));
+    TD_AddDztCatItems = new TDBTabData(this);
+    TD_AddDztCatItems->setObjectName(QStringLiteral("TD_AddDztCatItems"));
+    TD_AddDztCatItems->OnGetCount = [](QObject *, qint32 &count) { count = 0; };
+    TD_AddDztCatItems->OnInsRow = [](QObject *, qint32, bool &isOk) { isOk = false; };
+    TD_AddDztCatItems->SetQXDBRecord(R_AddDztCatItem);
+
     PF_ActivePresetsDn = Computed<TEventIntegerField>(this, R_CatItem, "PF_ActivePresetsDn",
                                                       QStringLiteral("Einstellungen für dn"));
     PF_ActivePresetsDn->SetUnits(QStringLiteral("mm"));
@@ -420,7 +475,7 @@ TCustomQXField *TCatDztItemRecords::Field(const char *name) const
 
 void TCatDztItemRecords::RowsChanged()
 {
-    for (TDBTabData *table : {TD_DnItems, TD_Presets, TD_PresetsAdd, TD_TPresetItems, TD_Series})
+    for (TDBTabData *table : {TD_DnItems, TD_Presets, TD_PresetsAdd, TD_TPresetItems, TD_Series, TD_AddDztCatItems})
         table->ResetViews();
 }
 
@@ -435,7 +490,7 @@ QList<TQXDBRecord *> TCatDztItemRecords::AllRecords() const
     return {R_CatItem,  R_DnItem0,  R_DnKvItem,          R_DnKvFQItem,     R_DnFMItem, R_DnRKvItem,
             R_DnItemQ,  R_DnItemPreg, R_DnTVCyrItem,     R_DnRQItem,       R_DnCompensatorItem,
             R_DnManifoldItem, R_DnItem, R_DnOrificeItem, R_DnSDPItem, R_DnTabItem, R_Presets,
-            R_PresetsAdd, R_TPresetItem, R_Series, R_SeriesCatItem, R_Manifold2CatItem};
+            R_PresetsAdd, R_TPresetItem, R_Series, R_SeriesCatItem, R_Manifold2CatItem, R_AddDztCatItem};
 }
 
 QList<TQXDBRecord *> TCatDztItemRecords::DnRecordsFor(const TCatDztOrFittItem0 *item) const
@@ -480,6 +535,7 @@ void TCatDztItemRecords::BindItem(TCatDztOrFittItem0 *item)
         SetCurrentSeriesRow(0);
     for (TQXDBRecord *record : DnRecordsFor(item))
         R_DnItemGroup->AddRecord(record);
+    ShowFieldsOfClass();
     R_CatItem->LinkObject(item);
     SetCurrentDnRow(DnRowCount() > 0 ? 0 : -1);
 }
@@ -508,6 +564,20 @@ void TCatDztItemRecords::LinkDnRecords()
             record->LinkObject(row);
 }
 
+void TCatDztItemRecords::ShowFieldsOfClass()
+{
+    const bool circulation = dynamic_cast<const TCatDztTVCyrKvItem *>(FItem) != nullptr;
+    const bool mixing = dynamic_cast<const TCatDztTVMixCWUKvItem *>(FItem) != nullptr;
+    for (const char *name : {"PF_TdisStart", "PF_Tdis", "PF_Xpo"})
+        Field(name)->SetVisible(circulation);
+    Field("PF_dPcwhwmax")->SetVisible(mixing);
+    // Outside editing only the ends the item has are shown.
+    for (int end = 1; end <= 4; ++end) {
+        const QByteArray name = "PF_Conn" + QByteArray::number(end) + "Type";
+        Field(name.constData())->SetVisible(FMode == KEditMode || (FItem && FItem->IsValidEnd(end)));
+    }
+}
+
 void TCatDztItemRecords::SetMode(qint32 mode)
 {
     FMode = mode;
@@ -525,6 +595,7 @@ void TCatDztItemRecords::SetMode(qint32 mode)
                                                  Field("PF_NotUpdated")})
         field->SetReadOnly(true);
     PF_DNSDPKvopt->SetVisible(editing);
+    ShowFieldsOfClass();
 }
 
 int TCatDztItemRecords::DnRowCount() const

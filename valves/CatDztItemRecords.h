@@ -112,6 +112,11 @@ public:
     // Links R_SeriesCatItem to the item of member row index (none outside the rows).
     void SetCurrentSeriesRow(int index);
     int CurrentSeriesRowIndex() const { return FSeriesRow; }
+    // The additional catalogue valves of a manifold (never rows: no item keeps such a list).
+    TQXDBRecord *R_AddDztCatItem = nullptr;
+    TDBTabData *TD_AddDztCatItems = nullptr;
+    // The connection types of the pipe module's joints, the look-up of PF_Conn1Type .. PF_Conn4Type.
+    TLookUp *LUp_PipeConnTypes = nullptr;
     // A two-part manifold: its manifolds, their distance and the pump module.
     TQXDBRecord *R_Manifold2CatItem = nullptr;
     // The field of any of the records of the name; none when there is none.
@@ -151,6 +156,8 @@ public:
     QList<TQXDBRecord *> AllRecords() const;
 
 private:
+    // The additional data of circulation or mixing valves and the ends the item has.
+    void ShowFieldsOfClass();
     void BuildItemFields();
     void BuildTables();
     void BuildSeriesRecords();

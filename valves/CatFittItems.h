@@ -215,6 +215,7 @@ private:
 class TCatFittDnItem0 : public TCatFittItem0 {
     Q_GADGET
     Q_PROPERTY(qint32 NConn16 READ GetNConn16)
+    Q_PROPERTY(QString PrefConnSymbol16 READ GetPrefConnSymbol16 WRITE SetPrefConnSymbol16)
     ZRG_LINES_ITEM()
 public:
     TCatFittDnItem0();

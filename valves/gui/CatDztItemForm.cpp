@@ -178,6 +178,25 @@ QWidget *TF_CatDztItem::NewGeneralPage()
         grid->addWidget(caption(page, name), row, 0);
         grid->addWidget(control, row++, 1);
     }
+    // The connection types of the ends, two to a line.
+    auto *ends = new QGridLayout;
+    ends->setContentsMargins(0, 0, 0, 0);
+    for (int end = 1; end <= 4; ++end) {
+        const QByteArray field = "PF_Conn" + QByteArray::number(end) + "Type";
+        TQXDBLookUpComboBox *box = combo(("QXDBLookUpComboBox" + QByteArray::number(end)).constData(), field.constData());
+        QXDBLookUpComboBoxes[end - 1] = box;
+        ends->addWidget(caption(page, field.constData()), (end - 1) / 2, (end - 1) % 2 * 2);
+        ends->addWidget(box, (end - 1) / 2, (end - 1) % 2 * 2 + 1);
+    }
+    ends->setColumnStretch(1, 1);
+    ends->setColumnStretch(3, 1);
+    grid->addLayout(ends, row++, 0, 1, 2);
+    // The fields of the 16-bit edition, hidden with their fields.
+    QXDBEdit4 = NewEdit(page, "QXDBEdit4", "PF_PrefConnSymbol16");
+    QXDBEdit5 = NewEdit(page, "QXDBEdit5", "PF_SRSymbol");
+    QXDBEdit6 = NewEdit(page, "QXDBEdit6", "PF_NConn16");
+    for (TQXDBEdit *edit : {QXDBEdit4, QXDBEdit5, QXDBEdit6})
+        edit->setGeometry(0, 0, 0, 0);
 
     G_PropEndur = new QGroupBox(QStringLiteral("Festigkeitseigenschaften"), page);
     G_PropEndur->setObjectName(QStringLiteral("G_PropEndur"));
@@ -189,12 +208,17 @@ QWidget *TF_CatDztItem::NewGeneralPage()
         endurance->addWidget(caption(G_PropEndur, name), line, 0);
         auto *edit = NewEdit(G_PropEndur, (QByteArray("ED_") + (name + 3)).constData(), name);
         edit->setMaximumWidth(70);
+        edit->setMinimumHeight(19);
         endurance->addWidget(edit, line, 1);
         auto *units = new TQXDBUnitsLabel(G_PropEndur);
         units->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
         endurance->addWidget(units, line++, 2);
     }
-    grid->addWidget(G_PropEndur, row++, 0, 1, 2);
+    // The strength limits and the usage range side by side.
+    auto *groups = new QHBoxLayout;
+    groups->setContentsMargins(0, 0, 0, 0);
+    groups->addWidget(G_PropEndur, 0);
+    grid->addLayout(groups, row++, 0, 1, 2);
 
     GB_UsageRange = new QGroupBox(QStringLiteral("Anwendungsbereich"), page);
     GB_UsageRange->setObjectName(QStringLiteral("GB_UsageRange"));
@@ -215,10 +239,10 @@ QWidget *TF_CatDztItem::NewGeneralPage()
                                          NewBox(GB_UsageRange, "CB_GlicolEtyl", "PF_coGlicolEtyl"), CB_NeedOrder,
                                          CB_Removed, CB_Recommended};
     for (int i = 0; i < usageBoxes.size(); ++i)
-        usage->addWidget(usageBoxes.at(i), i % 3, i / 3);
+        usage->addWidget(usageBoxes.at(i), i, 0);
     for (TQXDBCheckBox *status : {CB_NeedOrder, CB_Removed, CB_Recommended})
         status->OnChange = [this](QObject *, bool) { UpdateStatusColours(); };
-    grid->addWidget(GB_UsageRange, row++, 0, 1, 2);
+    groups->addWidget(GB_UsageRange, 1);
 
     GB_Localization = new QGroupBox(QStringLiteral("Standort"), page);
     GB_Localization->setObjectName(QStringLiteral("GB_Localization"));
@@ -244,6 +268,21 @@ QWidget *TF_CatDztItem::NewGeneralPage()
     CB_CHReturn->OnClick = [this](QObject *) { CB_CHSupplyClick(CB_CHReturn); };
     grid->addWidget(GB_Localization, row++, 0, 1, 2);
 
+    // The additional catalogue valves of a manifold with the picture of the chosen one.
+    P_AddDztCatItems = NewPanel(page, "P_AddDztCatItems");
+    auto *additional = new QHBoxLayout(P_AddDztCatItems);
+    additional->setContentsMargins(0, 0, 0, 0);
+    Tab1 = NewTable(P_AddDztCatItems, "Tab1", FRecords ? FRecords->TD_AddDztCatItems : nullptr);
+    additional->addWidget(Tab1, 1);
+    Pic_AddCatDztItems = NewDrawingWindow(P_AddDztCatItems, "Pic_AddCatDztItems");
+    Pic_AddCatDztItems->setFixedSize(96, 96);
+    if (FRecords)
+        if (TCustomQXField *symbol = FRecords->AnyField("PF_ManifoldAddDztCatItemSymbol"))
+            Pic_AddCatDztItems->setToolTip(symbol->GetOwnHint());
+    additional->addWidget(Pic_AddCatDztItems, 0, Qt::AlignTop);
+    P_AddDztCatItems->hide();
+    grid->addWidget(P_AddDztCatItems, row++, 0, 1, 3);
+
     Pic_CatItem = NewDrawingWindow(page, "Pic_CatItem");
     Pic_CatItem->setFixedSize(96, 96);
     Pic_CatItem->setToolTip(LoadNumberedText(KPictureHintText));
@@ -264,6 +303,7 @@ QWidget *TF_CatDztItem::NewFlowPage()
         if (!FRecords || row == FRecords->CurrentDnRowIndex())
             return;
         FRecords->SetCurrentDnRow(row);
+        L_ActivePresetsDnValue->UpdateControlState();
         ShowPresetsPanel();
     };
     dnLayout->addWidget(T_DnItems);
@@ -277,6 +317,15 @@ QWidget *TF_CatDztItem::NewFlowPage()
     L_ActivePresetsDn->setObjectName(QStringLiteral("L_ActivePresetsDn"));
     L_ActivePresetsDn->SetBoundField(FRecords ? FRecords->PF_ActivePresetsDn : nullptr);
     head->addWidget(L_ActivePresetsDn);
+    // The DN of the listed row and its units.
+    L_ActivePresetsDnValue = new TQXDBTextLabel(P_Presets);
+    L_ActivePresetsDnValue->setObjectName(QStringLiteral("L_ActivePresetsDnValue"));
+    L_ActivePresetsDnValue->SetBoundField(FRecords ? FRecords->PF_ActivePresetsDn : nullptr);
+    L_ActivePresetsDnValue->setMinimumWidth(40);
+    head->addWidget(L_ActivePresetsDnValue);
+    auto *units = new TQXDBUnitsLabel(P_Presets);
+    units->SetBoundField(FRecords ? FRecords->PF_ActivePresetsDn : nullptr);
+    head->addWidget(units);
     head->addStretch(1);
     TS_Presets = new TQXTabSetExt(P_Presets);
     TS_Presets->setObjectName(QStringLiteral("TS_Presets"));
@@ -308,16 +357,19 @@ QWidget *TF_CatDztItem::NewAdditionalPage()
         layout->addWidget(label, line, 0);
         auto *edit = NewEdit(page, (QByteArray("ED_") + (name + 3)).constData(), name);
         edit->setMaximumWidth(70);
-        layout->addWidget(edit, line++, 1);
+        layout->addWidget(edit, line, 1);
+        auto *units = new TQXDBUnitsLabel(page);
+        units->SetBoundField(FRecords ? FRecords->Field(name) : nullptr);
+        layout->addWidget(units, line++, 2);
     }
     P_TcyrItems = NewPanel(page, "P_TcyrItems");
     auto *tables = new QVBoxLayout(P_TcyrItems);
     tables->setContentsMargins(0, 0, 0, 0);
     T_TcyrItems = NewTable(P_TcyrItems, "T_TcyrItems", FRecords ? FRecords->TD_TPresetItems : nullptr);
     tables->addWidget(T_TcyrItems);
-    layout->addWidget(P_TcyrItems, line, 0, 1, 3);
+    layout->addWidget(P_TcyrItems, line, 0, 1, 4);
     layout->setRowStretch(line, 1);
-    layout->setColumnStretch(2, 1);
+    layout->setColumnStretch(3, 1);
     return page;
 }
 
@@ -461,6 +513,8 @@ void TF_CatDztItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
         T_Presets->SetTabData(FRecords ? FRecords->TD_Presets : nullptr);
     }
     ShowDrawings(item);
+    // No item keeps additional catalogue valves: the table stays hidden while it is empty.
+    P_AddDztCatItems->setVisible(Tab1->GetRowCount() > 0);
     if (TTabObject *tab = QXTabSet->TabObjectOfIndex(KAdditionalTab);
         tab && !tab->Visible() && Notebook->currentIndex() == KAdditionalTab) {
         QXTabSet->SetTabIndex(KFlowTab);
@@ -548,8 +602,9 @@ void TF_CatDztItem::UpdateBoundControls()
     const bool notUpdated = marker && marker->GetLinkedObject() && marker->GetAsBoolean();
     L_NotUpdated->setVisible(notUpdated);
     SBtn_NotUpdated->setVisible(notUpdated);
-    for (TTab *table : {T_DnItems, T_Presets, T_TcyrItems})
+    for (TTab *table : {T_DnItems, T_Presets, T_TcyrItems, Tab1})
         table->viewport()->update();
+    L_ActivePresetsDnValue->UpdateControlState();
     UpdateStatusColours();
 }
 

@@ -14,6 +14,7 @@ class TCatDztItemRecords;
 class TCatPictureWnd;
 class TDM_CatDzt;
 class TQXDBLookUpComboBox;
+class TQXDBTextLabel;
 class TTab;
 
 class TF_CatDztItem : public TF_CustomCatItem {
@@ -47,6 +48,14 @@ public:
     TQXDBEdit *ED_Material = nullptr;
     TQXDBEdit *ED_PrefConnSymbol = nullptr;
     TQXDBEdit *ED_SRSymbol = nullptr;
+    // The connection types of ends 1 to 4.
+    std::array<TQXDBLookUpComboBox *, 4> QXDBLookUpComboBoxes = {};
+    TQXDBEdit *QXDBEdit4 = nullptr;
+    TQXDBEdit *QXDBEdit5 = nullptr;
+    TQXDBEdit *QXDBEdit6 = nullptr;
+    QWidget *P_AddDztCatItems = nullptr;
+    TTab *Tab1 = nullptr;
+    TCatPictureWnd *Pic_AddCatDztItems = nullptr;
     TCatPictureWnd *Pic_CatItem = nullptr;
     QGroupBox *G_PropEndur = nullptr;
     QGroupBox *GB_UsageRange = nullptr;
@@ -64,6 +73,7 @@ public:
     TTab *T_DnItems = nullptr;
     QWidget *P_Presets = nullptr;
     TQXDBCaptionLabel *L_ActivePresetsDn = nullptr;
+    TQXDBTextLabel *L_ActivePresetsDnValue = nullptr;
     TQXTabSetExt *TS_Presets = nullptr;
     TTab *T_Presets = nullptr;
     // Page 2

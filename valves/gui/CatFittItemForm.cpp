@@ -23,11 +23,16 @@
 #include "valves/CatFittGroups.h"
 #include "valves/CatFittItemRecords.h"
 #include "valves/CatFittItems.h"
+#include "valves/CatDztModule.h"
 #include "valves/CatFittModule.h"
+#include "catalogue/IndCatItem.h"
+#include "valves/gui/CatFittGroupForms.h"
+#include "valves/gui/CatMatItemForm.h"
 #include "valves/gui/NewDztCatItemForm.h"
 
 #include <algorithm>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -36,6 +41,7 @@ namespace {
 
 constexpr qint64 KSetItemsText = 198975;
 constexpr qint64 KNewFittingCaptionText = 198976;
+constexpr qint64 KAddFittItemsText = 198998;
 
 const char *const KTabs[] = {"Allgemeine Daten|Allgemeine Daten", "Zeichnungen|Zeichnungen",
                              "Dokumentation|Dokumentation"};
@@ -120,13 +126,60 @@ TF_CatFittSubItem::TF_CatFittSubItem(QWidget *parent, TCatFittItemRecords *recor
         grid->addWidget(Pic_Item, 0, 2, row, 1, Qt::AlignTop);
     }
     if (parts & pSetItems) {
-        auto *label = new QLabel(LoadNumberedText(KSetItemsText), this);
-        label->setObjectName(QStringLiteral("L_SetItems"));
-        grid->addWidget(label, row++, 0, 1, 2);
+        L_SetItems = new QLabel(LoadNumberedText(KSetItemsText), this);
+        L_SetItems->setObjectName(QStringLiteral("L_SetItems"));
+        grid->addWidget(L_SetItems, row, 0);
+        L_ActiveSetTypeAndDn = new TQXDBTextLabel(this);
+        L_ActiveSetTypeAndDn->setObjectName(QStringLiteral("L_ActiveSetTypeAndDn"));
+        L_ActiveSetTypeAndDn->SetBoundField(FRecords ? FRecords->AnyField("PF_ActiveSetTypeAndDn") : nullptr);
+        grid->addWidget(L_ActiveSetTypeAndDn, row++, 1, 1, 2);
         P_SetItems = new QWidget(this);
         P_SetItems->setObjectName(QStringLiteral("P_SetItems"));
+        auto *components = new QHBoxLayout(P_SetItems);
+        components->setContentsMargins(0, 0, 0, 0);
+        T_SetItems = new TTab(P_SetItems);
+        T_SetItems->setObjectName(QStringLiteral("T_SetItems"));
+        if (FRecords)
+            T_SetItems->SetTabData(FRecords->TD_FittSetItem);
+        T_SetItems->OnCellEnter = [this](QObject *, qint32, qint32) { ShowSetPictures(); };
+        components->addWidget(T_SetItems, 1);
+        Pic_SetItems = NewDrawingWindow(P_SetItems, "Pic_SetItems");
+        Pic_SetItems2 = NewDrawingWindow(P_SetItems, "Pic_SetItems2");
+        for (TCatPictureWnd *picture : {Pic_SetItems, Pic_SetItems2}) {
+            picture->setFixedWidth(110);
+            components->addWidget(picture);
+        }
         grid->addWidget(P_SetItems, row, 0, 1, 3);
         grid->setRowStretch(row++, 2);
+        if (T_DnItems)
+            // Entering a row of a set lists its components.
+            T_DnItems->OnCellEnter = [this](QObject *, qint32 dnRow, qint32) {
+                if (!FRecords || dnRow == FRecords->CurrentFittSetRowIndex())
+                    return;
+                FRecords->SetCurrentFittSetRow(dnRow);
+                L_ActiveSetTypeAndDn->UpdateControlState();
+                ShowSetPictures();
+            };
+    }
+    if (parts & pAddFitts) {
+        // Additional fittings of fittings are not edited here: made hidden.
+        L_AddFittItems = new QLabel(LoadNumberedText(KAddFittItemsText), this);
+        L_AddFittItems->setObjectName(QStringLiteral("L_AddFittItems"));
+        P_AddFittItems = new QWidget(this);
+        P_AddFittItems->setObjectName(QStringLiteral("P_AddFittItems"));
+        auto *additional = new QHBoxLayout(P_AddFittItems);
+        additional->setContentsMargins(0, 0, 0, 0);
+        T_AddFittItems = new TTab(P_AddFittItems);
+        T_AddFittItems->setObjectName(QStringLiteral("T_AddFittItems"));
+        if (FRecords)
+            T_AddFittItems->SetTabData(FRecords->TD_AddFittItems);
+        additional->addWidget(T_AddFittItems, 1);
+        Pic_AddItems = NewDrawingWindow(P_AddFittItems, "Pic_AddItems");
+        additional->addWidget(Pic_AddItems);
+        grid->addWidget(L_AddFittItems, row++, 0, 1, 2);
+        grid->addWidget(P_AddFittItems, row++, 0, 1, 3);
+        L_AddFittItems->hide();
+        P_AddFittItems->hide();
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
@@ -139,23 +192,59 @@ void TF_CatFittSubItem::ItemChanged()
     for (QWidget *widget : std::as_const(FBound))
         if (auto *binding = dynamic_cast<TDBEditBinding *>(widget))
             binding->UpdateFromField();
-    if (T_DnItems)
-        T_DnItems->viewport()->update();
+    for (TTab *table : {T_DnItems, T_SetItems, T_AddFittItems})
+        if (table)
+            table->viewport()->update();
+    if (L_ActiveSetTypeAndDn)
+        L_ActiveSetTypeAndDn->UpdateControlState();
+    ShowSetPictures();
+}
+
+void TF_CatFittSubItem::ShowSetPictures()
+{
+    if (!Pic_SetItems || !FRecords)
+        return;
+    // The component under the table's cursor, else the first one.
+    const TSetComponents *components = FRecords->CurrentFittSetComponents();
+    const int row = T_SetItems->CurrentRow();
+    const TSetItem *component =
+        components && components->Count() > 0 ? components->At(row >= 0 && row < components->Count() ? row : 0)
+                                              : nullptr;
+    ShowFittingPicture(Pic_SetItems, component ? component->GetSymbol() : QString());
+    const TCatFittDnItem0 *fitting = dynamic_cast<const TCatFittDnItem0 *>(FRecords->CurrentFitting());
+    const int dnRow = FRecords->CurrentFittSetRowIndex();
+    const TFittDn1Item *used = fitting && dnRow >= 0 ? fitting->GetRow(dnRow) : nullptr;
+    ShowFittingPicture(Pic_SetItems2, used ? used->GetUseItemSymbol() : QString());
+}
+
+void ShowFittingPicture(TCatPictureWnd *window, const QString &fittingSymbol)
+{
+    TCatItem *item = nullptr;
+    TDM_CatFitt *fittings = DM_CatFitt();
+    TDM_CatDzt *valves = DM_CatDzt();
+    if (!window)
+        return;
+    if (fittingSymbol.trimmed().isEmpty() || !fittings || !valves || !fittings->FindFittItem(fittingSymbol, item) ||
+        !item) {
+        window->Clear();
+        return;
+    }
+    window->SetBlock(valves->CatPictures(), item->GetPictureSymbol());
 }
 
 TF_CatFittDn0::TF_CatFittDn0(QWidget *parent, TCatFittItemRecords *records)
-    : TF_CatFittSubItem(parent, records, "F_CatFittDn0", pOrder)
+    : TF_CatFittSubItem(parent, records, "F_CatFittDn0", pOrder | pAddFitts)
 {
 }
 
 TF_CatFittDn1::TF_CatFittDn1(QWidget *parent, TCatFittItemRecords *records)
-    : TF_CatFittSubItem(parent, records, "F_CatFittDn1", pConn2 | pPrefConn | p16 | pDnRows)
+    : TF_CatFittSubItem(parent, records, "F_CatFittDn1", pConn2 | pPrefConn | p16 | pDnRows | pAddFitts)
 {
 }
 
 // Two- and three-diameter fittings show no preferred connection.
 TF_CatFittDn2::TF_CatFittDn2(QWidget *parent, TCatFittItemRecords *records)
-    : TF_CatFittSubItem(parent, records, "F_CatFittDn2", pConn2 | pConn3 | p16 | pDnRows)
+    : TF_CatFittSubItem(parent, records, "F_CatFittDn2", pConn2 | pConn3 | p16 | pDnRows | pAddFitts)
 {
 }
 
@@ -326,8 +415,12 @@ void TF_CatFittItem::QXTabSetChange(int index)
 void TF_CatFittItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
 {
     TF_CustomCatItem::ItemSelChange(sender, item, flag);
+    if (FRecords && FRecords->BoundItem() != item)
+        FRecords->BindItem(item);
     // The picture, shown only when there is one.
-    DWnd_Picture->SetBlock(item && FModule ? FModule->Cat() : nullptr, item ? item->GetPictureSymbol() : QString());
+    TDM_CatDzt *valves = DM_CatDzt();
+    TCustomCat *pictures = valves ? static_cast<TCustomCat *>(valves->CatPictures()) : nullptr;
+    DWnd_Picture->SetBlock(item ? pictures : nullptr, item ? item->GetPictureSymbol() : QString());
     P_Picture->setVisible(DWnd_Picture->BlockItem() != nullptr);
     if (FDocItems && (Notebook->currentIndex() == KDocTab || !FDocItems->parent()))
         SetWindowDocItems(FDocItems, item ? item->GetDocItems() : nullptr);
@@ -361,7 +454,7 @@ void TF_CatFittItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
     if (FRecords)
         FRecords->RowsChanged();
     if (FSub) {
-        FSub->Pic_Item->SetBlock(item && FModule ? FModule->Cat() : nullptr, item ? item->GetPictureSymbol() : QString());
+        FSub->Pic_Item->SetBlock(item ? pictures : nullptr, item ? item->GetPictureSymbol() : QString());
         FSub->ItemChanged();
     }
     UpdateBoundControls();
@@ -392,15 +485,24 @@ void InstallFittForms(TDM_CatFitt &module)
     QPointer<TDM_CatFitt> moduleRef(&module);
     TCatFittItemRecords::Of(&module);
     LinkCatItemForms(*module.Cat(), *module.R_CatItem());
+    InstallFittGroupForms(module);
     module.NewItemChooser = [](const QString &, const QList<TNewCatItemRow> &rows) {
         return ChooseNewDztCatItem(nullptr, LoadNumberedText(KNewFittingCaptionText), rows,
                                    QStringLiteral("F_NewFittCatItem"));
     };
     module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
         form = nullptr;
-        // Series of fittings have a window of their own, not made here.
-        if (!moduleRef || !dynamic_cast<TCatFittItem00 *>(item) || dynamic_cast<TCatFittSeriesItem *>(item))
+        if (moduleRef && dynamic_cast<TCustomMatCatItem *>(item)) {
+            form = MatItemForm(moduleRef->Cat(), moduleRef->R_CatItem(), sender);
             return;
+        }
+        if (!moduleRef || !dynamic_cast<TCatFittItem00 *>(item))
+            return;
+        // Series of fittings have a window of their own.
+        if (dynamic_cast<TCatFittSeriesItem *>(item)) {
+            form = FittSeriesForm(*moduleRef, sender, displayMode);
+            return;
+        }
         QObject *shown = moduleRef->Cat()->GetItemForm();
         if (qobject_cast<TF_CatFittItem *>(shown)) {
             form = shown;

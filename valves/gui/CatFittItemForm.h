@@ -13,6 +13,7 @@ class TCatFittItemRecords;
 class TCatPictureWnd;
 class TDM_CatFitt;
 class TQXDBLookUpComboBox;
+class TQXDBTextLabel;
 class TTab;
 
 // What the sub-windows share: the controls a kind shows, built by the flags given.
@@ -27,19 +28,34 @@ public:
         p16 = 0x10,         // the 16-bit connection count
         pDnRows = 0x20,     // the DN rows
         pSetItems = 0x40,   // the components of a set
+        pAddFitts = 0x80,   // the additional fittings (hidden: not edited here)
     };
     TF_CatFittSubItem(QWidget *parent, TCatFittItemRecords *records, const char *name, quint32 parts);
     // Shows the fields of the current fitting again.
     void ItemChanged();
+    // The pictures of the chosen component and of the element the chosen row uses.
+    void ShowSetPictures();
 
     TTab *T_DnItems = nullptr;
     QWidget *P_SetItems = nullptr;
+    QLabel *L_SetItems = nullptr;
+    TQXDBTextLabel *L_ActiveSetTypeAndDn = nullptr;
+    TTab *T_SetItems = nullptr;
+    TCatPictureWnd *Pic_SetItems = nullptr;
+    TCatPictureWnd *Pic_SetItems2 = nullptr;
+    QLabel *L_AddFittItems = nullptr;
+    QWidget *P_AddFittItems = nullptr;
+    TTab *T_AddFittItems = nullptr;
+    TCatPictureWnd *Pic_AddItems = nullptr;
     TCatPictureWnd *Pic_Item = nullptr;
 
 private:
     TCatFittItemRecords *FRecords;
     QList<QWidget *> FBound;
 };
+
+// The picture block of a fitting's picture symbol among the valve module's pictures.
+void ShowFittingPicture(TCatPictureWnd *window, const QString &fittingSymbol);
 
 class TF_CatFittDn0 : public TF_CatFittSubItem {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "valves/gui/CatMatItemForm.h"
 
 #include "records/fields/QXFieldCore.h"
+#include "catalogue/CustomCat.h"
 #include "records/record/QXDBRecord.h"
 
 #include <QFormLayout>
@@ -42,4 +43,15 @@ void TF_CatMatItem::BindRecord(TCustomQXDBRecord *record)
         p.Edit->setText(field ? field->GetDisplayText() : QString());
         p.Edit->setEnabled(field != nullptr);
     }
+}
+
+QObject *MatItemForm(TCustomCat *cat, TCustomQXDBRecord *record, QObject *owner)
+{
+    auto *shown = qobject_cast<TF_CatMatItem *>(cat->GetItemForm());
+    if (!shown) {
+        delete cat->GetItemForm();
+        shown = new TF_CatMatItem(owner);
+    }
+    shown->BindRecord(record);
+    return shown;
 }

@@ -26,3 +26,7 @@ public:
 private:
     QPointer<TCustomQXDBRecord> FRecord;
 };
+
+class TCustomCat;
+// The material item window of a catalogue, bound to the record; the open one is kept.
+QObject *MatItemForm(TCustomCat *cat, TCustomQXDBRecord *record, QObject *owner);

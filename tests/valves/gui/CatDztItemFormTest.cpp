@@ -4,9 +4,12 @@
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
 #include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "lib/settings/SettingsStore.h"
+#include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipesRegistration.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
@@ -16,6 +19,7 @@
 #include "valves/CatDztItemRecords.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatDztRKvItem.h"
+#include "valves/CatDztTVCyrKvItem.h"
 #include "valves/DztRows.h"
 #include "valves/ValvesRegistration.h"
 #include "valves/gui/CatDztItemForm.h"
@@ -195,9 +199,12 @@ TEST_F(CatDztItemFormTest, PresetsPanelAndSelectorFollowTheItem)
     Screenshot("valve-window-general.png");
     Form->QXTabSet->SetTabIndex(TF_CatDztItem::KFlowTab);
 
+    // The panel names the DN of the listed row.
+    EXPECT_EQ(Form->L_ActivePresetsDnValue->GetLabelText().trimmed(), QString::number(Valve->GetConn1SizeAny(0)));
     // Entering the second row lists its presets (none).
     Form->T_DnItems->OnCellEnter(Form->T_DnItems, 1, 0);
     EXPECT_EQ(Module->ItemRecords->CurrentDnRowIndex(), 1);
+    EXPECT_EQ(Form->L_ActivePresetsDnValue->GetLabelText().trimmed(), QString::number(Valve->GetConn1SizeAny(1)));
     EXPECT_EQ(Form->T_Presets->GetRowCount(), 0);
 
     // A controller with kv presets shows the selector; its second tab lists the kv presets.
@@ -284,4 +291,39 @@ TEST(NewDztCatItemFormTest, OpensOnTheLastChosenRow)
     dialog.LB_Items->setCurrentRow(int(rows.size()) - 1);
     EXPECT_LT(dialog.Choice(), 0);
     WriteSettingInt(0, QStringLiteral("F_NewDztCatItem"), QStringLiteral("Index"), skUserVersion);
+}
+
+TEST_F(CatDztItemFormTest, EndTypesSixteenBitFieldsAndAdditionalValves)
+{
+    Valve->SetConn2Type(110);
+    Open(Valve.get());
+    Form->show();
+    // The ends pick from the pipe joints; the combos show the item's types.
+    for (int end = 0; end < 4; ++end) {
+        TQXDBLookUpComboBox *box = Form->QXDBLookUpComboBoxes[end];
+        ASSERT_NE(box, nullptr) << end;
+        EXPECT_EQ(box->GetField(), Module->ItemRecords->Field(("PF_Conn" + QByteArray::number(end + 1) + "Type").constData()));
+    }
+    EXPECT_EQ(Form->QXDBLookUpComboBoxes[0]->currentText(), ConnTypeCaption(110));
+    EXPECT_EQ(Form->QXDBLookUpComboBoxes[1]->currentText(), ConnTypeCaption(110));
+    // The fields of the 16-bit edition are hidden with their fields.
+    for (TQXDBEdit *edit : {Form->QXDBEdit4, Form->QXDBEdit5, Form->QXDBEdit6})
+        EXPECT_FALSE(edit->isVisible()) << qPrintable(edit->objectName());
+    // No item keeps additional catalogue valves: their table stays hidden.
+    EXPECT_TRUE(Form->P_AddDztCatItems->isHidden());
+    EXPECT_EQ(Form->Tab1->TabData(), Module->ItemRecords->TD_AddDztCatItems);
+}
+
+TEST_F(CatDztItemFormTest, AdditionalDataPageBindsTheCirculationFields)
+{
+    auto circulation = std::make_unique<TCatDztTVCyrKvItem>();
+    circulation->SetSymbol(QStringLiteral("ZIRK"));
+    circulation->SetTdis(70);
+    Open(circulation.get());
+    const auto *tdis = Form->findChild<TQXDBEdit *>(QStringLiteral("ED_Tdis"));
+    ASSERT_NE(tdis, nullptr);
+    EXPECT_EQ(tdis->GetField(), Module->ItemRecords->Field("PF_Tdis"));
+    EXPECT_EQ(tdis->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 70.0);
+    // The page itself stays hidden in this edition.
+    EXPECT_FALSE(Form->QXTabSet->TabObjectOfIndex(TF_CatDztItem::KAdditionalTab)->Visible());
 }

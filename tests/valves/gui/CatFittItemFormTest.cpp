@@ -20,6 +20,7 @@
 #include "valves/CatFittItems.h"
 #include "valves/CatFittModule.h"
 #include "valves/ValvesRegistration.h"
+#include "valves/gui/CatFittGroupForms.h"
 #include "valves/gui/CatFittItemForm.h"
 
 #include <QApplication>
@@ -111,7 +112,7 @@ TEST_F(CatFittItemFormTest, DnTableColumnsAreWideEnoughForTheirCaptions)
 {
     const TQXDBRecord *record = TCatFittItemRecords::Of(Fittings.get())->R_FittDnItem;
     ASSERT_NE(record, nullptr);
-    ASSERT_EQ(record->GetFieldCount(), 3);
+    ASSERT_EQ(record->GetFieldCount(), 8);
     for (int i = 0; i < record->GetFieldCount(); ++i) {
         const TCustomQXField *field = record->GetField(i);
         EXPECT_GE(field->TabDisplayLength(), std::max<qint32>(8, qint32(field->GetCaption().size())))
@@ -158,7 +159,7 @@ TEST_F(CatFittItemFormTest, DocumentationIsHiddenAndViewModeIsReadOnly)
     }
 }
 
-TEST_F(CatFittItemFormTest, TheModuleOpensFittingsButNotSeriesInThisWindow)
+TEST_F(CatFittItemFormTest, TheModuleOpensFittingsHereAndSeriesInTheirOwnWindow)
 {
     InstallFittForms(*Fittings);
     QObject *form = nullptr;
@@ -167,5 +168,7 @@ TEST_F(CatFittItemFormTest, TheModuleOpensFittingsButNotSeriesInThisWindow)
     delete form;
     TCatFittSeriesItem series;
     Fittings->Cat()->OnGetFormEx(nullptr, cdmViewItems, form, &series);
-    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(qobject_cast<TF_CatFittItem *>(form), nullptr);
+    EXPECT_NE(qobject_cast<TF_CatFittSeriesItem *>(form), nullptr);
+    delete form;
 }

@@ -1,0 +1,416 @@
+#include "TestSupport.h"
+
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CustomCat.h"
+#include "catalogue/SeriesItems.h"
+#include "lib/messages/CheckResult.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "pipes/ConnectionDescriptors.h"
+#include "pipes/PipesRegistration.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/lookups/LookUp.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
+#include "valves/CatConnItems.h"
+#include "valves/CatDztItemRecords.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatDztTVCyrKvItem.h"
+#include "valves/CatFittGroups.h"
+#include "valves/CatFittItemRecords.h"
+#include "valves/CatFittItems.h"
+#include "valves/CatFittModule.h"
+#include "valves/ValvesRegistration.h"
+
+#include <QDir>
+
+namespace {
+
+// A fitting with one nominal diameter per row.
+TCatFittDn1Item *Fitting(const QString &symbol, std::initializer_list<qint32> dns)
+{
+    auto *item = new TCatFittDn1Item;
+    item->SetSymbol(symbol);
+    item->SetConnType(1, 105);
+    for (const qint32 dn : dns) {
+        auto *row = new TFittDn1Item;
+        row->SetDn1Index(IndexOfNominalDn(dn));
+        item->AddRow(row);
+    }
+    item->Compact();
+    return item;
+}
+
+TSetItem *Component(const char *symbol, qint32 dn1 = 255)
+{
+    auto *component = new TSetItem(QString::fromUtf8(symbol));
+    component->SetDn1Index(dn1);
+    return component;
+}
+
+class CatFittItemRecordsTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        RegisterPipesClasses();
+        RegisterValvesClasses();
+        QDir().mkpath(Path(QStringLiteral("data")));
+        SetCatalogueDataFolder(Path(QStringLiteral("data")));
+        Valves = std::make_unique<TDM_CatDzt>();
+        Module = std::make_unique<TDM_CatFitt>();
+        Module->Cat()->SetSorted(false);
+        Module->Cat()->AddItem(Fitting(QStringLiteral("MUFFE"), {15, 25}), false);
+        Module->Cat()->AddItem(Fitting(QStringLiteral("ROSETTE"), {15}), false);
+        Records = TCatFittItemRecords::Of(Module.get());
+
+        // An approach set: one common component, a 90° row with two components and a single row.
+        Set.SetSymbol(QStringLiteral("WASCHTISCH"));
+        Set.CommonComponents().Insert(-1, Component("ROSETTE"), &Set);
+        auto *angled = new TApproachSetDnItem;
+        angled->SetTyp(90);
+        angled->SetDn1Data(MakeConnection(105, IndexOfNominalDn(15)));
+        angled->Components().Insert(-1, Component("MUFFE", IndexOfNominalDn(25)), angled);
+        angled->Components().Insert(-1, Component("ROSETTE"), angled);
+        Set.InsertRow(-1, angled);
+        auto *single = new TApproachSetDnItem;
+        single->SetTyp(0);
+        single->Components().Insert(-1, Component("MUFFE"), single);
+        Set.InsertRow(-1, single);
+    }
+    void TearDown() override
+    {
+        Records->BindItem(nullptr);
+        Module.reset();
+        Valves.reset();
+        SetCatalogueDataFolder(FSavedData);
+    }
+    static int Rows(TDBTabData *table)
+    {
+        qint32 count = 0;
+        table->OnGetCount(table, count);
+        return count;
+    }
+    TCustomQXField *Field(const char *name) const { return Records->AnyField(name); }
+
+    QString FSavedData = CatalogueDataFolder();
+    std::unique_ptr<TDM_CatDzt> Valves;
+    std::unique_ptr<TDM_CatFitt> Module;
+    TCatFittItemRecords *Records = nullptr;
+    TCatWaterSupplyRecApproachSetItem Set;
+};
+
+} // namespace
+
+TEST_F(CatFittItemRecordsTest, ApproachSetRowsListTheirComponentsAndBlock)
+{
+    Records->BindItem(&Set);
+    EXPECT_EQ(Rows(Records->TD_Set), 2);
+    EXPECT_EQ(Rows(Records->TD_CommonSetItem), 1);
+    // The first row is chosen: its two components, its type and connection, its block.
+    ASSERT_EQ(Records->CurrentSetRowIndex(), 0);
+    EXPECT_EQ(Rows(Records->TD_SetItem), 2);
+    EXPECT_EQ(Records->ActiveSetTypeAndDnText(), QStringLiteral("90 ") + FormatConnection(Set.GetRow(0)->GetDn1Data(), nullptr, false));
+    ASSERT_TRUE(Records->TD_Set->LinkRowRecord(0));
+    EXPECT_EQ(Field("PF_TypeBlockSymbol")->GetDisplayText().trimmed(), QStringLiteral("BATCONN_90"));
+    EXPECT_EQ(Field("PF_SetDn1Data")->GetDisplayText().trimmed(),
+              FormatConnection(Set.GetRow(0)->GetDn1Data(), nullptr, false));
+    EXPECT_TRUE(Field("PF_SetDn2Data")->GetDisplayText().trimmed().isEmpty());
+
+    // The second row: one component, the single approach's block.
+    Records->SetCurrentSetRow(1);
+    EXPECT_EQ(Rows(Records->TD_SetItem), 1);
+    ASSERT_TRUE(Records->TD_Set->LinkRowRecord(1));
+    EXPECT_EQ(Field("PF_TypeBlockSymbol")->GetDisplayText().trimmed(), QStringLiteral("BATCONN_0"));
+    EXPECT_EQ(Records->ActiveSetTypeAndDnText(), QStringLiteral("0"));
+
+    // Another item forgets the chosen row.
+    Records->BindItem(nullptr);
+    EXPECT_EQ(Records->CurrentSetRowIndex(), -1);
+    EXPECT_EQ(Rows(Records->TD_SetItem), 0);
+    EXPECT_TRUE(Records->ActiveSetTypeAndDnText().isEmpty());
+}
+
+TEST_F(CatFittItemRecordsTest, ComponentDiametersShowAndTakeTheirFittingsSizes)
+{
+    Records->SetMode(TCatFittItemRecords::KEditMode);
+    Records->BindItem(&Set);
+    ASSERT_TRUE(Records->TD_SetItem->LinkRowRecord(0));
+    TCustomQXField *dn = Field("PF_SetItemDn1");
+    // The stored index stands for the fitting's DN.
+    EXPECT_EQ(dn->GetDisplayText().trimmed(), QStringLiteral("25"));
+    struct Case {
+        const char *Text;
+        bool Fails;
+        const char *Message;
+    } const cases[] = {
+        {"15", false, ""},
+        {"", false, ""},
+        {"20", true, "Für die Armatur !BMUFFE!b wurde der unkorrekte Nenndurchmesser eingegeben dn = 20 [mm]."},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(dn->CheckText(QString::fromLatin1(c.Text), true, false) != 0, c.Fails) << c.Text;
+        if (*c.Message)
+            EXPECT_EQ(LastCheckResult().Message, QString::fromUtf8(c.Message)) << c.Text;
+    }
+    // A typed DN is stored as the fitting's row index.
+    dn->SetText(QStringLiteral("15"));
+    const TSetItem *component = Set.GetRow(0)->Components().At(0);
+    EXPECT_EQ(component->GetDn1Index(), IndexOfNominalDn(15));
+    dn->SetText(QString());
+    EXPECT_EQ(component->GetDn1Index(), 255);
+
+    // A component without a symbol fails any DN with the missing-symbol message.
+    ASSERT_TRUE(Records->TD_SetItem->LinkRowRecord(1));
+    Set.GetRow(0)->Components().At(1)->SetSymbol(QString());
+    EXPECT_NE(Field("PF_SetItemDn1")->CheckText(QStringLiteral("15"), true, false), 0);
+    EXPECT_EQ(LastCheckResult().Message, QStringLiteral("Das Katalogsymbol der Armatur wurde nicht eingegeben."));
+}
+
+TEST_F(CatFittItemRecordsTest, RowsAreInsertedAndDeletedOnlyWhileEditing)
+{
+    TCatFittSeriesItem series;
+    series.InsertMember(-1, new TSeriesItem(&series));
+    TCatFittSetDn2Item fittingSet;
+    fittingSet.AddRow(fittingSet.NewRow());
+    struct Case {
+        const char *Name;
+        TCatItem *Item;
+        std::function<TDBTabData *()> Table;
+    };
+    const Case cases[] = {
+        {"set rows", &Set, [this] { return Records->TD_Set; }},
+        {"set components", &Set, [this] { return Records->TD_SetItem; }},
+        {"common components", &Set, [this] { return Records->TD_CommonSetItem; }},
+        {"series members", &series, [this] { return Records->TD_Series; }},
+        {"fitting set components", &fittingSet, [this] { return Records->TD_FittSetItem; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Module->R_CatItem()->LinkObject(c.Item);
+        Records->BindItem(c.Item);
+        TDBTabData *table = c.Table();
+        const int before = Rows(table);
+        Records->SetMode(0);
+        EXPECT_FALSE(table->InsertRow(0));
+        if (before > 0)
+            EXPECT_FALSE(table->DeleteRow(0));
+        EXPECT_EQ(Rows(table), before);
+        Records->SetMode(TCatFittItemRecords::KEditMode);
+        EXPECT_TRUE(table->InsertRow(0));
+        EXPECT_EQ(Rows(table), before + 1);
+        EXPECT_TRUE(table->DeleteRow(0));
+        EXPECT_EQ(Rows(table), before);
+    }
+    Module->R_CatItem()->LinkObject(nullptr);
+}
+
+TEST_F(CatFittItemRecordsTest, FittingSetListsTheComponentsOfTheChosenRow)
+{
+    TCatFittSetDn2Item fittingSet;
+    for (int i = 0; i < 2; ++i) {
+        auto *row = static_cast<TFittSetDn2Item *>(fittingSet.NewRow());
+        row->SetDn1Index(IndexOfNominalDn(15) + i);
+        row->SetDn2Index(IndexOfNominalDn(15));
+        for (int k = 0; k <= i; ++k)
+            row->Components().Insert(-1, Component("MUFFE"), row);
+        fittingSet.AddRow(row);
+    }
+    Module->R_CatItem()->LinkObject(&fittingSet);
+    Records->BindItem(&fittingSet);
+    EXPECT_EQ(Records->CurrentFittSetRowIndex(), 0);
+    EXPECT_EQ(Rows(Records->TD_FittSetItem), 1);
+    EXPECT_EQ(Records->ActiveSetTypeAndDnText(), fittingSet.GetRow(0)->GetSize());
+    Records->SetCurrentFittSetRow(1);
+    EXPECT_EQ(Rows(Records->TD_FittSetItem), 2);
+    EXPECT_EQ(Records->ActiveSetTypeAndDnText(), fittingSet.GetRow(1)->GetSize());
+    // The rows show the sizes of both ends, not their indexes.
+    ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(1));
+    EXPECT_EQ(Field("PF_Dn1")->GetDisplayText().trimmed(), QStringLiteral("2")) << "no end type: the index";
+    fittingSet.SetConnType(1, 110);
+    fittingSet.SetConnType(2, 110);
+    // The DN set follows the rows once packed.
+    fittingSet.Compact();
+    ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(1));
+    EXPECT_EQ(Field("PF_Dn1")->GetDisplayText().trimmed(), QStringLiteral("20"));
+    EXPECT_EQ(Field("PF_Dn2")->GetDisplayText().trimmed(), QStringLiteral("15"));
+    EXPECT_TRUE(Field("PF_Dn2")->GetVisible());
+    EXPECT_FALSE(Field("PF_Dn3")->GetVisible());
+    EXPECT_FALSE(Field("PF_N")->GetVisible());
+    // A set is bought by its components: its status, order number and price are not shown.
+    for (const char *name : {"PF_Visible", "PF_NeedOrder", "PF_Removed", "PF_DnCatSymbol", "PF_DnPrice"})
+        EXPECT_FALSE(Field(name)->GetVisible()) << name;
+    // A plain fitting has no components.
+    TCatFittDn2Item plain;
+    plain.AddRow(plain.NewRow());
+    Module->R_CatItem()->LinkObject(&plain);
+    Records->BindItem(&plain);
+    EXPECT_EQ(Records->CurrentFittSetRowIndex(), -1);
+    EXPECT_EQ(Rows(Records->TD_FittSetItem), 0);
+    for (const char *name : {"PF_Visible", "PF_NeedOrder", "PF_Removed", "PF_DnCatSymbol", "PF_DnPrice"})
+        EXPECT_TRUE(Field(name)->GetVisible()) << name;
+    Module->R_CatItem()->LinkObject(nullptr);
+}
+
+TEST_F(CatFittItemRecordsTest, SeriesMemberAndConnectionElementFields)
+{
+    TCatFittSeriesItem series;
+    series.SetOwnerCat(Module->Cat());
+    auto *member = new TSeriesItem(&series);
+    series.InsertMember(-1, member);
+    member->SetSymbol(QStringLiteral("MUFFE"));
+    Records->SetMode(TCatFittItemRecords::KEditMode);
+    Records->BindItem(&series);
+    EXPECT_EQ(Rows(Records->TD_Series), 1);
+    ASSERT_EQ(Records->CurrentSeriesRowIndex(), 0);
+    EXPECT_EQ(Field("PF_SeriesSymbol")->GetDisplayText().trimmed(), QStringLiteral("MUFFE"));
+    // The member is shown, never edited here, even while editing.
+    EXPECT_TRUE(Field("PF_SeriesSymbol")->GetReadOnly());
+
+    TCatConnItem conn;
+    Records->BindItem(&conn);
+    EXPECT_EQ(Records->R_CatConnItem->LinkedObject(), &conn);
+    Field("PF_ConnSymbol2")->SetText(QStringLiteral(" muffe "));
+    EXPECT_EQ(conn.GetConnSymbol2(), QStringLiteral("MUFFE"));
+    Records->SetMode(0);
+    EXPECT_TRUE(Field("PF_ConnSymbol1")->GetReadOnly());
+}
+
+TEST_F(CatFittItemRecordsTest, EndTypesOfferThePipeJoints)
+{
+    // The ends of fittings and valves pick from the sixteen joint types, not from the (empty) item
+    // types of the connection catalogue.
+    const qint32 expected = qint32(ConnTypes().size());
+    auto *fittingEnd = dynamic_cast<TPropertyLookUpField *>(Records->Field("PF_Conn1Type"));
+    auto *valveEnd = dynamic_cast<TPropertyLookUpField *>(Valves->ItemRecords->Field("PF_Conn4Type"));
+    for (TPropertyLookUpField *field : {fittingEnd, valveEnd}) {
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(field->LookUp(), nullptr);
+        EXPECT_EQ(field->LookUp()->Count(), expected);
+    }
+    TCatFittDn1Item elbow;
+    elbow.SetConnType(1, 105);
+    Module->R_CatItem()->LinkObject(&elbow);
+    EXPECT_EQ(Records->Field("PF_Conn1Type")->GetDisplayText().trimmed(), ConnTypeCaption(105));
+    // The old edition's "no count" shows empty, a count as it is.
+    EXPECT_TRUE(Records->Field("PF_NConn16")->GetDisplayText().trimmed().isEmpty());
+    elbow.SetD_NConn16(3);
+    EXPECT_EQ(Records->Field("PF_NConn16")->GetDisplayText().trimmed(), QStringLiteral("3"));
+    Module->R_CatItem()->LinkObject(nullptr);
+}
+
+TEST(CatDztItemRecordsAdditionalTest, AdditionalDataFollowTheClassAndPressuresShowInMPa)
+{
+    RegisterPipesClasses();
+    RegisterValvesClasses();
+    TCatDztItemRecords records;
+    TCatDztTVCyrKvItem circulation;
+    circulation.SetXpo(4);
+    TCatDztTVMixCWUKvItem mixing;
+    mixing.SetdPcwhwmax(100000);
+    mixing.SetPRmax(1000000);
+    TCatDztKvItem plain;
+    struct Case {
+        const char *Name;
+        TCatDztOrFittItem0 *Item;
+        bool Circulation, Mixing;
+    } const cases[] = {{"circulation", &circulation, true, false},
+                       {"mixing", &mixing, false, true},
+                       {"kv valve", &plain, false, false}};
+    for (const Case &c : cases) {
+        records.BindItem(c.Item);
+        for (const char *name : {"PF_TdisStart", "PF_Tdis", "PF_Xpo"})
+            EXPECT_EQ(records.Field(name)->GetVisible(), c.Circulation) << c.Name << " " << name;
+        EXPECT_EQ(records.Field("PF_dPcwhwmax")->GetVisible(), c.Mixing) << c.Name;
+    }
+    const auto shown = [](TCustomQXField *field) {
+        return field->GetAsString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    records.BindItem(&circulation);
+    EXPECT_DOUBLE_EQ(shown(records.Field("PF_Xpo")), 4.0);
+    records.BindItem(&mixing);
+    // Stored in Pa, shown in MPa.
+    EXPECT_DOUBLE_EQ(shown(records.Field("PF_dPcwhwmax")), 0.1);
+    EXPECT_DOUBLE_EQ(shown(records.PF_PRmax), 1.0);
+    // No item keeps additional catalogue valves.
+    qint32 count = -1;
+    records.TD_AddDztCatItems->OnGetCount(records.TD_AddDztCatItems, count);
+    EXPECT_EQ(count, 0);
+    records.SetMode(TCatDztItemRecords::KEditMode);
+    EXPECT_FALSE(records.TD_AddDztCatItems->InsertRow(0));
+    records.BindItem(nullptr);
+}
+
+TEST_F(CatFittItemRecordsTest, SetRowConnectionsAreGreyedWhereTheApproachUsesNone)
+{
+    struct Case {
+        qint32 Typ;
+        bool Greyed[3];
+    } const cases[] = {{UndefInt, {true, true, true}},
+                       {0, {false, false, true}},
+                       {90, {false, false, false}},
+                       {180, {false, false, false}}};
+    TApproachSetDnItem row;
+    Records->BindItem(&Set);
+    for (const Case &c : cases) {
+        row.SetTyp(c.Typ);
+        for (int connection = 1; connection <= 3; ++connection)
+            EXPECT_EQ(Records->SetDnGreyed(row, connection), c.Greyed[connection - 1])
+                << "type " << c.Typ << " connection " << connection;
+    }
+    // The table cell takes the greyed style.
+    Set.GetRow(1)->SetTyp(0);
+    ASSERT_TRUE(Records->TD_Set->LinkRowRecord(1));
+    QChar style;
+    Field("PF_SetDn3Data")->OnGetTabCellStyle(Field("PF_SetDn3Data"), style);
+    EXPECT_EQ(style, QChar(TCatFittItemRecords::KGreyedCellStyle));
+    style = QChar();
+    Field("PF_SetDn2Data")->OnGetTabCellStyle(Field("PF_SetDn2Data"), style);
+    EXPECT_EQ(style, QChar());
+}
+
+TEST_F(CatFittItemRecordsTest, ManifoldBodyRowsShowTheirOutlets)
+{
+    TCatFittManifoldItem body;
+    auto *row = static_cast<TFittManifoldItem *>(body.NewRow());
+    row->SetDn1Index(IndexOfNominalDn(25));
+    row->SetDn2Index(IndexOfNominalDn(15));
+    row->SetN(4);
+    body.AddRow(row);
+    Module->R_CatItem()->LinkObject(&body);
+    Records->BindItem(&body);
+    for (const char *name : {"PF_Dn1", "PF_Dn2", "PF_N"})
+        EXPECT_TRUE(Field(name)->GetVisible()) << name;
+    EXPECT_FALSE(Field("PF_Dn3")->GetVisible());
+    ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(0));
+    EXPECT_EQ(Field("PF_N")->GetAsInteger(), 4);
+    Records->BindItem(nullptr);
+    Module->R_CatItem()->LinkObject(nullptr);
+}
+
+TEST_F(CatFittItemRecordsTest, OrderNumberNamingAnElementGreysTheNumberCell)
+{
+    TCatFittDn1Item elbow;
+    struct Case {
+        const char *Number;
+        bool NumberGreyed, ElementGreyed;
+    } const cases[] = {{"", false, false}, {">MUFFE", true, false}, {"B90-15", false, true}};
+    for (const Case &c : cases) {
+        auto *row = elbow.NewRow();
+        row->SetCatSymbol(QString::fromUtf8(c.Number));
+        elbow.AddRow(row);
+    }
+    Module->R_CatItem()->LinkObject(&elbow);
+    Records->BindItem(&elbow);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(i));
+        const Case &c = cases[i];
+        QChar number, element;
+        Field("PF_DnCatSymbol")->OnGetTabCellStyle(Field("PF_DnCatSymbol"), number);
+        Field("PF_DnUseItemSymbol")->OnGetTabCellStyle(Field("PF_DnUseItemSymbol"), element);
+        EXPECT_EQ(number == QChar(TCatFittItemRecords::KGreyedCellStyle), c.NumberGreyed) << c.Number;
+        EXPECT_EQ(element == QChar(TCatFittItemRecords::KGreyedCellStyle), c.ElementGreyed) << c.Number;
+    }
+    Records->BindItem(nullptr);
+    Module->R_CatItem()->LinkObject(nullptr);
+}

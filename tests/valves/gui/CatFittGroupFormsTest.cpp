@@ -1,0 +1,290 @@
+#include "TestSupport.h"
+
+#include "MessageCapture.h"
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CustomCat.h"
+#include "catalogue/SeriesItems.h"
+#include "catalogue/gui/CatPictureWnd.h"
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBComboBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/TabSetDrawing.h"
+#include "lib/settings/SettingsStore.h"
+#include "pipes/ConnectionDescriptors.h"
+#include "pipes/PipesRegistration.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+#include "valves/CatConnItems.h"
+#include "valves/CatDztModule.h"
+#include "valves/CatFittGroups.h"
+#include "valves/CatFittItemRecords.h"
+#include "valves/CatFittItems.h"
+#include "valves/CatFittModule.h"
+#include "valves/ValvesRegistration.h"
+#include "valves/gui/CatFittGroupForms.h"
+#include "valves/gui/CatFittItemForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+
+TCatFittDn1Item *Fitting(const QString &symbol, const QString &producer)
+{
+    auto *item = new TCatFittDn1Item;
+    item->SetSymbol(symbol);
+    item->SetProducer(producer);
+    item->SetConnType(1, 105);
+    auto *row = new TFittDn1Item;
+    row->SetDn1Index(IndexOfNominalDn(15));
+    item->AddRow(row);
+    item->Compact();
+    return item;
+}
+
+TSetItem *Component(const char *symbol) { return new TSetItem(QString::fromUtf8(symbol)); }
+
+class CatFittGroupFormsTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        RegisterPipesClasses();
+        RegisterValvesClasses();
+        QDir().mkpath(Path(QStringLiteral("data")));
+        QDir().mkpath(Path(QStringLiteral("user")));
+        SetCatalogueDataFolder(Path(QStringLiteral("data")));
+        SetUserCatalogueFolder(Path(QStringLiteral("user")));
+        for (const char *window : {"F_CatFittSeriesItem", "F_CatConnItem", "F_CatSetItem"})
+            WriteSettingByte(0, QString::fromLatin1(window), QStringLiteral("TabIndex"), skUserVersion);
+        Valves = std::make_unique<TDM_CatDzt>();
+        Fittings = std::make_unique<TDM_CatFitt>();
+        Fittings->Cat()->SetSorted(false);
+        Fittings->Cat()->AddItem(Fitting(QStringLiteral("MUFFE 15"), QStringLiteral("HERSTELLER")), false);
+        Fittings->Cat()->AddItem(Fitting(QStringLiteral("MUFFE 20"), QString()), false);
+        Records = TCatFittItemRecords::Of(Fittings.get());
+
+        Series.SetSymbol(QStringLiteral("MUFFEN"));
+        Series.SetOwnerCat(Fittings->Cat());
+        for (const char *member : {"MUFFE 15", "MUFFE 20"}) {
+            auto *row = new TSeriesItem(&Series);
+            Series.InsertMember(-1, row);
+            row->SetSymbol(QString::fromUtf8(member));
+        }
+        Conn.SetSymbol(QStringLiteral("PRESS"));
+        Conn.SetConnSymbol1(QStringLiteral("MUFFE 15"));
+        Conn.SetConnSymbol2(QStringLiteral("S"));
+
+        Set.SetSymbol(QStringLiteral("WASCHTISCH"));
+        Set.SetProducer(QStringLiteral("HERSTELLER"));
+        Set.CommonComponents().Insert(-1, Component("MUFFE 15"), &Set);
+        for (int i = 0; i < 2; ++i) {
+            auto *row = new TApproachSetDnItem;
+            row->SetTyp(i == 0 ? 90 : 0);
+            row->SetDn1Data(MakeConnection(105, IndexOfNominalDn(15)));
+            for (int k = 0; k <= i; ++k)
+                row->Components().Insert(-1, Component("MUFFE 20"), row);
+            Set.InsertRow(-1, row);
+        }
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        Records->BindItem(nullptr);
+        Fittings.reset();
+        Valves.reset();
+        SetCatalogueDataFolder(FSavedData);
+        SetUserCatalogueFolder(FSavedUser);
+    }
+    // The catalogue's selection: the record of the item's catalogue, then the window.
+    void Show(TCatItem *item, TQXDBRecord *record)
+    {
+        record->LinkObject(item);
+        Form->ItemSelChange(nullptr, item, false);
+    }
+    void Screenshot(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
+        if (!folder.isEmpty())
+            Form->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+    }
+
+    QString FSavedData = CatalogueDataFolder();
+    QString FSavedUser = UserCatalogueFolder();
+    TMessageCapture Messages;
+    std::unique_ptr<TDM_CatDzt> Valves;
+    std::unique_ptr<TDM_CatFitt> Fittings;
+    TCatFittItemRecords *Records = nullptr;
+    TCatFittSeriesItem Series;
+    TCatConnItem Conn;
+    TCatWaterSupplyRecApproachSetItem Set;
+    std::unique_ptr<TF_CustomCatFittGroupItem> Form;
+};
+
+} // namespace
+
+TEST_F(CatFittGroupFormsTest, TheModuleOpensEachKindInItsWindowAndKeepsIt)
+{
+    InstallFittForms(*Fittings);
+    TCatFittDn1Item elbow;
+    struct Case {
+        const char *Name;
+        TCustomCat *Cat;
+        TCatItem *Item;
+        const char *Window;
+    } const cases[] = {{"series", Fittings->Cat(), &Series, "TF_CatFittSeriesItem"},
+                       {"fitting", Fittings->Cat(), &elbow, "TF_CatFittItem"},
+                       {"connection element", Fittings->CatConn(), &Conn, "TF_CatConnItem"},
+                       {"approach set", Fittings->CatSet(), &Set, "TF_CatSetItem"}};
+    for (const Case &c : cases) {
+        QObject *form = nullptr;
+        c.Cat->OnGetFormEx(nullptr, cdmViewItems, form, c.Item);
+        ASSERT_NE(form, nullptr) << c.Name;
+        EXPECT_STREQ(form->metaObject()->className(), c.Window) << c.Name;
+        // The catalogue keeps the window while it serves the item's kind.
+        c.Cat->SetItemForm(form);
+        QObject *again = nullptr;
+        c.Cat->OnGetFormEx(nullptr, cdmViewItems, again, c.Item);
+        EXPECT_EQ(again, form) << c.Name;
+        c.Cat->SetItemForm(nullptr);
+        delete form;
+    }
+}
+
+TEST_F(CatFittGroupFormsTest, SeriesWindowShowsTheChosenMember)
+{
+    auto *window = new TF_CatFittSeriesItem(nullptr, cdmViewItems, Fittings.get());
+    Form.reset(window);
+    Form->resize(680, 520);
+    Show(&Series, Fittings->R_CatItem());
+    EXPECT_EQ(window->T_SerieItems->GetRowCount(), 2);
+    EXPECT_TRUE(window->T_SerieItems->ReadOnly());
+    EXPECT_EQ(window->ED_Symbol->text().trimmed(), QStringLiteral("MUFFEN"));
+    EXPECT_EQ(window->ED_Symbol0->text().trimmed(), QStringLiteral("MUFFE 15"));
+    // The member's producer decides about the producer card.
+    EXPECT_TRUE(window->SB_ProducerInfo->isEnabled());
+    Screenshot("fitting-series-window.png");
+    window->T_SerieItems->OnCellEnter(window->T_SerieItems, 1, 0);
+    EXPECT_EQ(window->ED_Symbol0->text().trimmed(), QStringLiteral("MUFFE 20"));
+    EXPECT_FALSE(window->SB_ProducerInfo->isEnabled());
+    EXPECT_TRUE(window->ED_Symbol0->isReadOnly());
+    EXPECT_FALSE(window->QXTabSet->TabObjectOfIndex(TF_CatFittSeriesItem::KDocTab)->Visible());
+    // The tab shown is kept under the window's name.
+    window->QXTabSet->SetTabIndex(TF_CatFittSeriesItem::KDrawingsTab);
+    Form.reset();
+    EXPECT_EQ(ReadSettingByte(QStringLiteral("F_CatFittSeriesItem"), QStringLiteral("TabIndex"), skUserVersion, 0),
+              TF_CatFittSeriesItem::KDrawingsTab);
+}
+
+TEST_F(CatFittGroupFormsTest, ConnectionWindowShowsTheConnectorsWithoutProducer)
+{
+    for (const qint32 mode : {qint32(cdmViewItems), qint32(cdmEditItems)}) {
+        auto *window = new TF_CatConnItem(nullptr, mode, Fittings.get());
+        Form.reset(window);
+        Form->resize(600, 420);
+        Show(&Conn, Records->R_CatConnItem);
+        EXPECT_EQ(window->ED_Symbol->text().trimmed(), QStringLiteral("PRESS"));
+        EXPECT_EQ(window->ED_ConnSymbols[0]->text().trimmed(), QStringLiteral("MUFFE 15"));
+        EXPECT_EQ(window->ED_ConnSymbols[1]->text().trimmed(), QStringLiteral("S"));
+        EXPECT_TRUE(window->ED_Producer->isHidden());
+        EXPECT_TRUE(window->SB_ProducerInfo->isHidden());
+        EXPECT_FALSE(window->QXTabSet->TabObjectOfIndex(TF_CatConnItem::KDocTab)->Visible());
+        EXPECT_EQ(window->ED_ConnSymbols[2]->isReadOnly(), mode != cdmEditItems) << mode;
+    }
+    Screenshot("connection-element-window.png");
+}
+
+TEST_F(CatFittGroupFormsTest, SetWindowEmbedsTheWaterReceiverTablesOnce)
+{
+    // In view mode the tables show the rows alone, without rows to type into.
+    auto *window = new TF_CatSetItem(nullptr, cdmViewItems, Fittings.get());
+    Form.reset(window);
+    Form->resize(900, 640);
+    Form->show();
+    Show(&Set, Records->R_CatSetItem);
+    TF_CatWaterSupplyRecSetItem *sub = window->SubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(window->P_Globaldata->findChildren<TF_CatWaterSupplyRecSetItem *>().size(), 1);
+    EXPECT_EQ(sub->T_CommonSetItems->GetRowCount(), 1);
+    EXPECT_EQ(sub->T_Set->GetRowCount(), 2);
+    EXPECT_EQ(sub->T_SetItems->GetRowCount(), 1);
+    EXPECT_TRUE(sub->L_ActiveSetTypeAndDn->GetLabelText().startsWith(QStringLiteral("90"))) << qPrintable(sub->L_ActiveSetTypeAndDn->GetLabelText());
+    // The general page, with the tables, stays reachable; the documentation is hidden.
+    EXPECT_TRUE(window->QXTabSet->TabObjectOfIndex(TF_CatSetItem::KGeneralTab)->Visible());
+    EXPECT_FALSE(window->QXTabSet->TabObjectOfIndex(TF_CatSetItem::KDocTab)->Visible());
+    QApplication::processEvents();
+    Screenshot("approach-set-window.png");
+
+    // Entering the second row lists its two components.
+    sub->T_Set->OnCellEnter(sub->T_Set, 1, 0);
+    EXPECT_EQ(Records->CurrentSetRowIndex(), 1);
+    EXPECT_EQ(sub->T_SetItems->GetRowCount(), 2);
+    EXPECT_TRUE(sub->L_ActiveSetTypeAndDn->GetLabelText().startsWith(QStringLiteral("0"))) << qPrintable(sub->L_ActiveSetTypeAndDn->GetLabelText());
+
+    // Showing the set again keeps the one sub-window.
+    Show(&Set, Records->R_CatSetItem);
+    EXPECT_EQ(window->SubWindow(), sub);
+    EXPECT_EQ(window->P_Globaldata->findChildren<TF_CatWaterSupplyRecSetItem *>().size(), 1);
+}
+
+TEST_F(CatFittGroupFormsTest, WaterReceiverTablesShareTheHeightAndKeepTheirWidth)
+{
+    TF_CatWaterSupplyRecSetItem sub(nullptr, Records);
+    struct Case {
+        int Width, TableWidth, PictureWidth;
+    } const cases[] = {{900, 610, 278}, {700, 538, 150}, {772, 610, 150}};
+    for (const Case &c : cases) {
+        sub.resize(c.Width, 500);
+        sub.ItemChanged();
+        SCOPED_TRACE(c.Width);
+        for (TTab *table : {sub.T_CommonSetItems, sub.T_Set, sub.T_SetItems})
+            EXPECT_EQ(table->width(), c.TableWidth);
+        for (QWidget *picture : {static_cast<QWidget *>(sub.Pic_CommonSetItems), static_cast<QWidget *>(sub.Pic_Set),
+                                 static_cast<QWidget *>(sub.Pic_SetItems)}) {
+            EXPECT_EQ(picture->width(), c.PictureWidth);
+            EXPECT_EQ(picture->x(), sub.T_Set->geometry().right() + 1 + 4);
+        }
+        // 28 % and 45 % of what the labels leave, the components the rest.
+        const int rest = 500 - 3 * sub.L_Set->height() - 26;
+        EXPECT_EQ(sub.T_CommonSetItems->height(), rest * 28 / 100);
+        EXPECT_EQ(sub.T_Set->height(), rest * 45 / 100);
+        EXPECT_EQ(sub.T_SetItems->height(), rest - rest * 28 / 100 - rest * 45 / 100);
+        EXPECT_EQ(sub.L_Set->y(), sub.T_CommonSetItems->geometry().bottom() + 1 + 4);
+    }
+}
+
+TEST_F(CatFittGroupFormsTest, FittingSetListsTheComponentsOfTheEnteredRow)
+{
+    TCatFittSetDn2Item fittingSet;
+    fittingSet.SetSymbol(QStringLiteral("ANBINDESATZ"));
+    for (int i = 0; i < 2; ++i) {
+        auto *row = static_cast<TFittSetDn2Item *>(fittingSet.NewRow());
+        row->SetDn1Index(IndexOfNominalDn(15) + i);
+        row->SetDn2Index(IndexOfNominalDn(15));
+        for (int k = 0; k <= i; ++k)
+            row->Components().Insert(-1, Component("MUFFE 15"), row);
+        fittingSet.AddRow(row);
+    }
+    auto fitting = std::make_unique<TF_CatFittItem>(nullptr, cdmViewItems, Fittings.get());
+    fitting->resize(680, 560);
+    Fittings->R_CatItem()->LinkObject(&fittingSet);
+    fitting->ItemSelChange(nullptr, &fittingSet, false);
+    TF_CatFittSubItem *sub = fitting->SubWindow();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(sub->T_SetItems, nullptr);
+    EXPECT_EQ(sub->T_SetItems->GetRowCount(), 1);
+    sub->T_DnItems->OnCellEnter(sub->T_DnItems, 1, 0);
+    EXPECT_EQ(sub->T_SetItems->GetRowCount(), 2);
+    EXPECT_EQ(sub->L_ActiveSetTypeAndDn->GetLabelText(), fittingSet.GetRow(1)->GetSize());
+    // Additional fittings of fittings are not edited here.
+    EXPECT_TRUE(sub->P_AddFittItems == nullptr || sub->P_AddFittItems->isHidden());
+    const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!folder.isEmpty())
+        fitting->grab().save(QDir(folder).filePath(QStringLiteral("fitting-set-window.png")));
+    fitting.reset();
+    Fittings->R_CatItem()->LinkObject(nullptr);
+}
