@@ -81,7 +81,8 @@ TDM_CatLabelStyles::TDM_CatLabelStyles(QObject *owner) : QObject(owner)
     PF_Predefinied = AddField<TPropertyBooleanField>(this, R_CatItem, "PF_Predefinied", QStringLiteral("Vordefiniert"));
     for (TPropertyLookUpField *field : {PF_Align, PF_BorderStyle, PF_DisplayStyle})
         field->SetValueMode(TValueMode::vmItemId);
-    R_CatItem->OnLinkObject = [this](TCustomQXDBRecord *) { AttachLookUps(); };
+    for (TQXDBRecord *record : {R_Row, R_CatItem})
+        record->OnLinkObject = [this](TCustomQXDBRecord *) { AttachLookUps(); };
     AttachLookUps();
 }
 

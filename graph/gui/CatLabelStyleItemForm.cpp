@@ -61,6 +61,9 @@ private:
     TCatLabelStyleItem *FStyle;
 };
 
+// A hint as plain text: without glossary links and inline codes.
+QString PlainHint(const QString &hint) { return MarkupToUnicode(StripMarkup(hint), true); }
+
 bool FromList(const QMimeData *data) { return data && data->hasFormat(QLatin1String(TF_CatLabelStyleItem::KFieldMime)); }
 bool FromPreview(const QMimeData *data)
 {
@@ -159,11 +162,12 @@ void TLabelPreview::mouseMoveEvent(QMouseEvent *event)
             control = row->ControlAt(at);
     FForm->SetControlUnderMouse(control);
     const TLabelFieldItem *item = control ? control->GetLabelField() : nullptr;
-    setToolTip(item && item->GetField() ? StripMarkup(item->GetField()->GetHint()) : QString());
+    setToolTip(item && item->GetField() ? PlainHint(item->GetField()->GetHint()) : QString());
 }
 
 void TLabelPreview::mousePressEvent(QMouseEvent *event)
 {
+    FPressed = false;
     if (event->button() != Qt::LeftButton)
         return;
     mouseMoveEvent(event);
@@ -172,6 +176,13 @@ void TLabelPreview::mousePressEvent(QMouseEvent *event)
         FPressAt = event->position().toPoint();
         FPressed = true;
     }
+}
+
+void TLabelPreview::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A drag starts only while the button that chose the control is held.
+    FPressed = false;
+    QWidget::mouseReleaseEvent(event);
 }
 
 void TLabelPreview::dragEnterEvent(QDragEnterEvent *event)
@@ -273,6 +284,8 @@ TF_CatLabelStyleItem::TF_CatLabelStyleItem(QObject *owner, TCustomCat *cat) : TC
     const auto check = [](QWidget *parent, TCustomQXField *field, const char *name, qint64 caption) {
         auto *c = new TQXDBCheckBox(parent);
         c->setObjectName(QLatin1String(name));
+        // The window's own caption, not the field's.
+        c->SetFieldCaption(false);
         c->SetCaption(LoadNumberedText(caption));
         c->SetBoundField(field);
         c->setMinimumHeight(c->fontMetrics().height() + 6);
@@ -443,7 +456,7 @@ void TF_CatLabelStyleItem::SetStyle(TCatLabelStyleItem *style)
             auto *entry = new QListWidgetItem(LabelFieldListText(field->GetCaption(), field->GetText()), LB_Items);
             entry->setData(Qt::UserRole, i);
             if (!field->Hint().trimmed().isEmpty())
-                entry->setToolTip(StripMarkup(field->Hint()));
+                entry->setToolTip(PlainHint(field->Hint()));
         }
         dm.R_CatItem->LinkObject(style);
     }
@@ -500,7 +513,7 @@ void TF_CatLabelStyleItem::ShowFieldHint(const TLabelFieldItem *item)
 {
     // While the editor works, the item's field is the sample field (which carries the hint).
     const TCustomQXField *field = item ? (item->GetTempField() ? item->GetTempField() : item->GetField()) : nullptr;
-    L_Hint->setText(field ? StripMarkup(field->Hint()) : QString());
+    L_Hint->setText(field ? PlainHint(field->Hint()) : QString());
 }
 
 void TF_CatLabelStyleItem::SelectControl(TLabelFieldControl *control)

@@ -2,6 +2,7 @@
 #include "graph/CatLabelStyleItem.h"
 #include "graph/DM_CatLabelStyles.h"
 #include "graph/DM_Graph.h"
+#include "records/lookups/SubLookUp.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphRegistration.h"
 #include "graph/LabelObject.h"

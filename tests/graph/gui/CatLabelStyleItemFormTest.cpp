@@ -371,7 +371,9 @@ TEST_F(TLabelEditorWindow, TypedTextsAndSpecialCharactersGoIntoTheFieldAndThePre
     window.ED_TextAfter->setText(QStringLiteral("mm"));
     window.ED_TextAfter->setCursorPosition(0);
     const QRect plusMinus = window.LookUpList1->ItemRect(1);
-    QTest::mouseMove(window.LookUpList1, plusMinus.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(plusMinus.center()), QPointF(), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(window.LookUpList1, &move);
     QTest::mouseClick(window.LookUpList1, Qt::LeftButton, Qt::NoModifier, plusMinus.center());
     EXPECT_EQ(item->GetTextAfter(), QStringLiteral("±mm"));
     EXPECT_TRUE(window.ED_TextAfter->hasFocus());
@@ -419,18 +421,19 @@ TEST_F(TLabelEditorWindow, TheLeaderPreviewFollowsTheDisplayStyle)
     window.resize(1000, 700);
     window.show();
     // Ink around the leader's start and halfway along it, per display style.
-    const auto inkAt = [&window](int style) {
+    const auto inkAt = [this, &window](int style) {
         Style->SetDisplayStyle(style);
         window.SetStyle(Style.get());
         QApplication::processEvents();
         const QImage image = window.PaintBox->grab().toImage();
+        const QRgb background = image.pixel(0, 0);
         const QPoint start(10, window.Origin().y() + window.Origin().x());
         const QPoint middle = (start + window.Origin()) / 2;
-        const auto ink = [&image](const QPoint &at) {
+        const auto ink = [&image, background](const QPoint &at) {
             int count = 0;
             for (int y = at.y() - 4; y <= at.y() + 4; ++y)
                 for (int x = at.x() - 4; x <= at.x() + 4; ++x)
-                    count += image.valid(x, y) && qGray(image.pixel(x, y)) < 128;
+                    count += image.valid(x, y) && image.pixel(x, y) != background;
             return count;
         };
         return std::pair{ink(start), ink(middle)};
