@@ -353,8 +353,12 @@ TF_CatLabelStyleItem::TF_CatLabelStyleItem(QObject *owner, TCustomCat *cat) : TC
     LookUpList1->setFocusPolicy(Qt::NoFocus);
     LookUpList1->SetLookUp(LabelSpecialCharacters());
     LookUpList1->SetColumns(24);
+    LookUpList1->SetDisplayStyle(TDisplayStyle::dsCaption);
     LookUpList1->OnSetText = [this](QObject *, const QString &text, const QString &) { InsertSpecialCharacter(text); };
     LookUpList1->setVisible(LabelSpecialCharacters() != nullptr);
+    // The grid keeps the size its cells need.
+    LookUpList1->Recreate();
+    LookUpList1->setMinimumSize(LookUpList1->size());
     item->addWidget(LookUpList1, 2, 0, 1, 3);
     QXDBCheckBox1 = check(GB_Item, dm.PF_HideIfEmpty, "QXDBCheckBox1", KHideIfEmpty);
     QXDBCheckBox2 = check(GB_Item, dm.PF_AddTabCaption, "QXDBCheckBox2", KTabCaption);

@@ -346,8 +346,8 @@ TEST_F(TLabelEditorWindow, ControlsAreEnabledOnlyWhileTheyHaveSomethingToEdit)
 TEST_F(TLabelEditorWindow, TypedTextsAndSpecialCharactersGoIntoTheFieldAndThePreview)
 {
     TLookUp characters;
-    for (const QString &c : {QStringLiteral("°"), QStringLiteral("±")})
-        characters.AddNewItem(c, c, 0);
+    for (const QChar c : QStringLiteral("°±ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧαβγδεζηθικλμνξοπρστυφχψω€§÷×²³"))
+        characters.AddNewItem(QString(c), QString(c), 0);
     LabelSpecialCharacters() = &characters;
     TF_CatLabelStyleItem window(nullptr, nullptr);
     LabelSpecialCharacters() = nullptr;
@@ -358,6 +358,7 @@ TEST_F(TLabelEditorWindow, TypedTextsAndSpecialCharactersGoIntoTheFieldAndThePre
     window.SetStyle(Style.get());
     QApplication::processEvents();
     ASSERT_TRUE(window.LookUpList1->isVisible());
+    EXPECT_GE(window.LookUpList1->height(), window.LookUpList1->ItemRect(1).bottom());
     TLabelFieldControl *dn = Style->TopRows()[0]->GetControl(0);
     TLabelFieldItem *item = dn->GetLabelField();
     const int width = dn->Bounds.width();
