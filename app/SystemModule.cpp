@@ -1,6 +1,7 @@
 #include "app/SystemModule.h"
 
 #include "controls/DBControlProtocol.h"
+#include "graph/DM_CatLabelStyles.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"
@@ -614,6 +615,18 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
                                   {"Aus ZRG eingelesen", "ZRG", 4},
                                   {"Aus HEATING eingelesen", "HEATING", 5},
                                   {"Aus WATER eingelesen", "WATER", 6}});
+
+    // Special characters for the label styles' texts, 24 to a row.
+    LUp_NonStandardChar = AddLookUp(this, "LUp_NonStandardChar");
+    LUp_NonStandardChar->SetColumns(24);
+    const QString specials = QString::fromUtf8("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ"
+                                               "αβγδεζηθικλμνξοπρστυφχψω"
+                                               "€§°±÷×²³¹½¼¾µ∅≈≠≤≥∞√∑∆‰·"
+                                               "«»„“”–—…†‡•¶©®™←→↑↓↔⌀Øø£");
+    qint32 special = 0;
+    for (const QChar c : specials)
+        LUp_NonStandardChar->AddNewItem(QString(c), QString(c), special++);
+    LabelSpecialCharacters() = LUp_NonStandardChar;
 
     // ---- creation
     ResetOptions();

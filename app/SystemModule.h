@@ -133,6 +133,7 @@ public:
     TLookUp *LUp_Regions = nullptr;
     TLookUp *LUp_DataEnterSource = nullptr;
     TLookUp *LUp_FontStyle = nullptr;
+    TLookUp *LUp_NonStandardChar = nullptr;
 
 private:
     // Whether every stored value of a record's fields reads as what its field keeps.

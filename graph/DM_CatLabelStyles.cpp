@@ -2,12 +2,14 @@
 
 #include "catalogue/CustomCat.h"
 #include "graph/CatLabelStyleItem.h"
+#include "graph/DM_Graph.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
 #include "project/ProjectItemServices.h"
 #include "records/fields/BooleanFields.h"
-#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/SubLookUp.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 
@@ -66,11 +68,40 @@ TDM_CatLabelStyles::TDM_CatLabelStyles(QObject *owner) : QObject(owner)
     PF_DisplayText->SetStoreEnabled(false);
 
     R_Row = AddRecord(this, "R_Row");
-    PF_Align = AddField<TPropertyIntegerField>(this, R_Row, "PF_Align", QStringLiteral("Ausrichtung"));
-    PF_BorderStyle = AddField<TPropertyIntegerField>(this, R_Row, "PF_BorderStyle", QStringLiteral("Rahmen"));
+    PF_Align = AddField<TPropertyLookUpField>(this, R_Row, "PF_Align", QStringLiteral("Ausrichtung"));
+    PF_BorderStyle = AddField<TPropertyLookUpField>(this, R_Row, "PF_BorderStyle", QStringLiteral("Rahmen"));
     PF_WholeRowBorder = AddField<TPropertyBooleanField>(this, R_Row, "PF_WholeRowBorder", QStringLiteral("Rahmen über die ganze Breite"));
     PF_DelBeginAndEndSpaces =
         AddField<TPropertyBooleanField>(this, R_Row, "PF_DelBeginAndEndSpaces", QStringLiteral("Leerzeichen am Rand entfernen"));
+
+    R_CatItem = AddRecord(this, "R_CatItem");
+    PF_Symbol = AddField<TPropertyStringField>(this, R_CatItem, "PF_Symbol", QStringLiteral("Symbol"));
+    PF_Description = AddField<TPropertyStringField>(this, R_CatItem, "PF_Description", QStringLiteral("Beschreibung"));
+    PF_DisplayStyle = AddField<TPropertyLookUpField>(this, R_CatItem, "PF_DisplayStyle", QStringLiteral("Anzeigestil"));
+    PF_Predefinied = AddField<TPropertyBooleanField>(this, R_CatItem, "PF_Predefinied", QStringLiteral("Vordefiniert"));
+    for (TPropertyLookUpField *field : {PF_Align, PF_BorderStyle, PF_DisplayStyle})
+        field->SetValueMode(TValueMode::vmItemId);
+    for (TQXDBRecord *record : {R_Row, R_CatItem})
+        record->OnLinkObject = [this](TCustomQXDBRecord *) { AttachLookUps(); };
+    AttachLookUps();
+}
+
+void TDM_CatLabelStyles::AttachLookUps()
+{
+    TDM_Graph *graph = DM_Graph();
+    if (!graph)
+        return;
+    PF_Align->SetLookUp(graph->LUp_Allign);
+    PF_BorderStyle->SetLookUp(graph->LUp_LabelRowStyle);
+    const auto *style = dynamic_cast<const TCatItem *>(R_CatItem->LinkedObject());
+    PF_DisplayStyle->SetLookUp(style && style->GetTyp() == 1 ? static_cast<TCustomLookUp *>(graph->SLUp_RoomLabelStyle)
+                                                             : graph->LUp_LabelStyle);
+}
+
+QPointer<TCustomLookUp> &LabelSpecialCharacters()
+{
+    static QPointer<TCustomLookUp> lookUp;
+    return lookUp;
 }
 
 TDM_CatLabelStyles::~TDM_CatLabelStyles() = default;

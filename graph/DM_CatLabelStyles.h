@@ -3,15 +3,17 @@
 // items (R_Item) and rows (R_Row), and the catalogue wiring the project modules call for their
 // catalogues of label styles.
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
 class TCatLabelStyleItem;
 class TCustomCat;
+class TCustomLookUp;
 class TCustomQXDBRecord;
 class TObjectStream;
 class TPropertyBooleanField;
-class TPropertyIntegerField;
+class TPropertyLookUpField;
 class TPropertyStringField;
 class TQXDBRecord;
 
@@ -26,9 +28,23 @@ public:
     TPropertyBooleanField *PF_HideIfEmpty = nullptr, *PF_AddTabCaption = nullptr, *PF_AddUnits = nullptr;
 
     TQXDBRecord *R_Row = nullptr;
-    TPropertyIntegerField *PF_Align = nullptr, *PF_BorderStyle = nullptr;
+    TPropertyLookUpField *PF_Align = nullptr, *PF_BorderStyle = nullptr;
     TPropertyBooleanField *PF_WholeRowBorder = nullptr, *PF_DelBeginAndEndSpaces = nullptr;
+
+    // The style itself.
+    TQXDBRecord *R_CatItem = nullptr;
+    TPropertyLookUpField *PF_DisplayStyle = nullptr;
+    TPropertyStringField *PF_Symbol = nullptr, *PF_Description = nullptr;
+    TPropertyBooleanField *PF_Predefinied = nullptr;
+
+    // The row look-ups of the drawing module (alignment, frame) and the display styles a style
+    // offers: all of them, or for a style of type 1 (room labels) the room subset.
+    void AttachLookUps();
 };
+
+// The special characters the style editor inserts into the texts before and after a field
+// (the program options module sets it).
+QPointer<TCustomLookUp> &LabelSpecialCharacters();
 
 // The one label-style module, made on first use.
 TDM_CatLabelStyles &DM_CatLabelStyles();

@@ -3,6 +3,8 @@
 #include "app/ProjectShell.h"
 #include "app/SystemModule.h"
 #include "controls/DBControlProtocol.h"
+#include "graph/DM_CatLabelStyles.h"
+#include "records/lookups/LookUp.h"
 #include "project/ProjectHooks.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/IntegerFields.h"
@@ -221,6 +223,26 @@ TEST(SystemOptionsTest, SharedLookUps)
     EXPECT_EQ(TriStateLookUp(), system.LUp_CheckExtGreen) << "tri-state combo boxes offer its states";
     // Look-up lists take their columns from the module.
     EXPECT_EQ(system.LUp_Check->GetQXDBColumnsRecord(), system.R_CatLookTreeListColumns);
+}
+
+TEST(SystemOptionsTest, SpecialCharactersForLabelStylesLiveWithTheModule)
+{
+    TCleanOptions clean;
+    {
+        TDM_System system;
+        TLookUp *characters = system.LUp_NonStandardChar;
+        EXPECT_EQ(LabelSpecialCharacters(), characters) << "the label style editor finds them";
+        EXPECT_EQ(characters->Columns(), 24);
+        EXPECT_GE(characters->Count(), 96);
+        QString all;
+        for (int i = 0; i < characters->Count(); ++i) {
+            EXPECT_EQ(characters->GetItem(i)->GetCaption().size(), 1) << i;
+            all += characters->GetItem(i)->GetCaption();
+        }
+        for (const QChar c : QStringLiteral("ΑΩαω€§°±÷×"))
+            EXPECT_TRUE(all.contains(c)) << QString(c).toStdString();
+    }
+    EXPECT_EQ(LabelSpecialCharacters(), nullptr);
 }
 
 TEST(CompareHiLoTest, TableOfCases)

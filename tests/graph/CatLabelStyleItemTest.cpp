@@ -1,6 +1,8 @@
 #include "catalogue/CustomCat.h"
 #include "graph/CatLabelStyleItem.h"
 #include "graph/DM_CatLabelStyles.h"
+#include "graph/DM_Graph.h"
+#include "records/lookups/SubLookUp.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphRegistration.h"
 #include "graph/LabelObject.h"
@@ -11,6 +13,7 @@
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/TextMarkup.h"
 #include "project/ProjectItemServices.h"
+#include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 #include "TestSupport.h"
@@ -843,3 +846,61 @@ TEST_F(LabelEditorTest, TheMouseHighlightsControlsWithoutChangingTheCurrentOne)
     EXPECT_EQ(a->DisplayState, TLabelFieldControl::dsNormal);
     EXPECT_EQ(b->DisplayState, TLabelFieldControl::dsCurrentUnderMouse);
 }
+
+namespace {
+
+// The style editor's records name rows' alignments and frames and the style's display style by
+// their captions, through the drawing module's look-ups.
+TEST_F(LabelStyleTest, ModuleRecordsShowRowsAndStylesByTheirCaptions)
+{
+    const auto graph = std::make_unique<TDM_Graph>();
+    TDM_CatLabelStyles &dm = DM_CatLabelStyles();
+    struct TUnlink {
+        ~TUnlink()
+        {
+            for (TQXDBRecord *record : {DM_CatLabelStyles().R_Row, DM_CatLabelStyles().R_CatItem})
+                record->LinkObjectQuiet(nullptr);
+        }
+    } unlink;
+    TLabelRow row;
+    row.SetAlign(TLabelRow::alRight);
+    row.SetBorderStyle(6);
+    dm.R_Row->LinkObject(&row);
+    EXPECT_EQ(dm.PF_Align->GetText(), QStringLiteral("Rechtsbündig"));
+    EXPECT_EQ(dm.PF_BorderStyle->GetText(), QStringLiteral("Oben abger."));
+    // A caption chosen in the box becomes the row's value.
+    const struct {
+        TPropertyLookUpField *Field;
+        const char *Caption;
+        qint32 Align, Border;
+    } choices[] = {{dm.PF_Align, "Linksbündig", TLabelRow::alLeft, 6}, {dm.PF_BorderStyle, "Unter. Rahment. abger.", 1, 9},
+                   {dm.PF_BorderStyle, "Ohne Rahmen", 1, 0}};
+    for (const auto &choice : choices) {
+        choice.Field->SetAsString(QString::fromUtf8(choice.Caption));
+        EXPECT_EQ(row.GetAlign(), choice.Align) << choice.Caption;
+        EXPECT_EQ(row.GetBorderStyle(), choice.Border) << choice.Caption;
+    }
+
+    // Room label styles offer the room subset of display styles; the others all six.
+    auto style = NewStyle();
+    for (const auto &[typ, lookUp, count] :
+         {std::tuple{0, static_cast<TCustomLookUp *>(graph->LUp_LabelStyle), 6},
+          std::tuple{1, static_cast<TCustomLookUp *>(graph->SLUp_RoomLabelStyle), 3}}) {
+        style->SetTyp(typ);
+        dm.R_CatItem->LinkObjectQuiet(nullptr);
+        dm.R_CatItem->LinkObject(style.get());
+        EXPECT_EQ(dm.PF_DisplayStyle->LookUp(), lookUp) << typ;
+        EXPECT_EQ(dm.PF_DisplayStyle->LookUp()->GetCount(), count) << typ;
+    }
+    style->SetDisplayStyle(5);
+    style->SetSymbol(QStringLiteral("KURZ"));
+    EXPECT_EQ(dm.PF_DisplayStyle->GetText(), QStringLiteral("5"));
+    EXPECT_EQ(dm.PF_Symbol->GetText(), QStringLiteral("KURZ"));
+    dm.PF_DisplayStyle->SetAsString(QStringLiteral("1"));
+    EXPECT_EQ(style->GetDisplayStyle(), 1);
+    // A style without display style shows none.
+    style->SetDisplayStyle(300);
+    EXPECT_TRUE(dm.PF_DisplayStyle->GetText().isEmpty());
+}
+
+} // namespace

@@ -3,10 +3,16 @@
 #include "catalogue/CustomCat.h"
 #include "graph/CatLabelStyleItem.h"
 #include "graph/DM_CatLabelStyles.h"
+#include "graph/DM_Graph.h"
+#include "graph/Layer.h"
 #include "graph/GraphRegistration.h"
 #include "graph/gui/CatLabelStyleItemForm.h"
 #include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBMemo.h"
+#include "records/gui/LookUpList.h"
+#include "records/lookups/LookUp.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 #include "TestSupport.h"
@@ -16,6 +22,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 
@@ -24,6 +31,8 @@
 namespace {
 
 struct TLabelEditorWindow : ::testing::Test {
+    // The drawing module's look-ups name alignments, frames and display styles.
+    std::unique_ptr<TDM_Graph> Graph = std::make_unique<TDM_Graph>();
     QObject Module;
     TQXDBRecord *Record = nullptr;
     std::unique_ptr<TCatLabelStyleItem> Style;
@@ -34,13 +43,16 @@ struct TLabelEditorWindow : ::testing::Test {
         Record = new TQXDBRecord(&Module);
         Record->setObjectName(QStringLiteral("R_Item"));
         const struct {
-            const char *Name, *Caption, *Sample;
-        } fields[] = {{"PF_DN", "DN", "DN 20"}, {"PF_Flow", "Durchfluss", ""}, {"PF_Length", "Länge", "12,5 m"}};
+            const char *Name, *Caption, *Sample, *Hint;
+        } fields[] = {{"PF_DN", "DN", "DN 20", "!BNennweite!b der Leitung"},
+                      {"PF_Flow", "Durchfluss", "", ""},
+                      {"PF_Length", "Länge", "12,5 m", "Länge der Leitung"}};
         for (const auto &f : fields) {
             auto *field = new TEventStringField(&Module);
             field->setObjectName(QString::fromLatin1(f.Name));
             field->SetCaption(QString::fromUtf8(f.Caption));
             field->SetSampleText(QString::fromUtf8(f.Sample));
+            field->SetHint(QString::fromUtf8(f.Hint));
             field->SetRecord(Record);
             // The item being labelled has no values yet: the preview shows the sample texts.
             field->OnGetText = [](TCustomQXField *, QString &text, bool, bool &) { text.clear(); };
@@ -208,6 +220,254 @@ TEST_F(TLabelEditorWindow, LabelStyleCataloguesEditTheirStylesInTheEditor)
     editor->SetStyle(nullptr);
     cat.SetItemForm(nullptr);
     delete editor;
+}
+
+// A window shown and laid out with the fixture's style.
+struct TShownLabelEditor : TLabelEditorWindow {
+    TF_CatLabelStyleItem Window{nullptr, nullptr};
+    TShownLabelEditor()
+    {
+        Window.resize(1000, 700);
+        Window.show();
+        Window.SetStyle(Style.get());
+        QApplication::processEvents();
+    }
+    ~TShownLabelEditor() override { Window.SetStyle(nullptr); }
+    void Click(TLabelFieldControl *control)
+    {
+        QTest::mouseClick(Window.PaintBox, Qt::LeftButton, Qt::NoModifier, control->Bounds.center());
+        QApplication::processEvents();
+    }
+    static void Choose(TQXDBLookUpComboBox *box, const QString &caption)
+    {
+        const int index = box->findText(caption);
+        ASSERT_GE(index, 0) << caption.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(TShownLabelEditor, TheHintPanelShowsTheChosenFieldAndFollowsClicksInThePreview)
+{
+    // The first entry (DN) is chosen: its hint without markup.
+    EXPECT_EQ(Window.L_Hint->text(), QStringLiteral("Nennweite der Leitung"));
+    EXPECT_EQ(Window.LB_Items->item(0)->toolTip(), QStringLiteral("Nennweite der Leitung"));
+    EXPECT_TRUE(Window.LB_Items->item(1)->toolTip().isEmpty());
+    // A click on a control: the list chooses its field and the panel its hint.
+    TLabelFieldControl *length = Style->BottomRows()[0]->GetControl(0);
+    Click(length);
+    EXPECT_EQ(Window.Marks().Current(), length);
+    EXPECT_EQ(Window.LB_Items->currentRow(), 2);
+    EXPECT_EQ(Window.L_Hint->text(), QStringLiteral("Länge der Leitung"));
+    EXPECT_EQ(Window.CurrentRow(), Style->BottomRows()[0].get());
+    // The field's second appearance stays the one clicked (the list does not pick the first).
+    TLabelFieldControl *secondDN = Style->TopRows()[2]->GetControl(1);
+    Click(secondDN);
+    EXPECT_EQ(Window.Marks().Current(), secondDN);
+    EXPECT_EQ(Window.CurrentRow(), Style->TopRows()[2].get());
+    EXPECT_EQ(Window.LB_Items->currentRow(), 0);
+    EXPECT_EQ(Window.L_Hint->text(), QStringLiteral("Nennweite der Leitung"));
+    // A field without hint empties the panel.
+    Window.LB_Items->setCurrentRow(1);
+    EXPECT_TRUE(Window.L_Hint->text().isEmpty());
+}
+
+TEST_F(TShownLabelEditor, AlignmentFrameAndDisplayStyleAreChosenByName)
+{
+    // The current row (the first top row) is right-aligned without frame.
+    EXPECT_EQ(Window.CB_Align->currentText(), QStringLiteral("Rechtsbündig"));
+    EXPECT_EQ(Window.ED_BorderStyle->currentText(), QStringLiteral("Ohne Rahmen"));
+    EXPECT_EQ(Window.ED_BorderStyle->count(), 10);
+    EXPECT_EQ(Window.CB_Align->count(), 3);
+    EXPECT_EQ(Window.CB_DisplayStyle->count(), 6);
+    TLabelRow &row = *Style->TopRows()[0];
+    const int rightLeft = row.GetControl(0)->Bounds.left();
+    Choose(Window.CB_Align, QStringLiteral("Linksbündig"));
+    EXPECT_EQ(row.GetAlign(), TLabelRow::alLeft);
+    // The preview follows: the control moved to the left.
+    EXPECT_LT(row.GetControl(0)->Bounds.left(), rightLeft);
+    Choose(Window.ED_BorderStyle, QStringLiteral("Ger. Rahmen"));
+    EXPECT_EQ(row.GetBorderStyle(), 5);
+    Choose(Window.CB_DisplayStyle, QStringLiteral("4"));
+    EXPECT_EQ(Style->GetDisplayStyle(), 4);
+    // A control of another row shows that row's values.
+    Click(Style->TopRows()[1]->GetControl(0));
+    EXPECT_EQ(Window.CB_Align->currentText(), QStringLiteral("Linksbündig"));
+    EXPECT_EQ(Window.ED_BorderStyle->currentText(), QStringLiteral("Ohne Rahmen"));
+    Click(Style->BottomRows()[0]->GetControl(0));
+    EXPECT_EQ(Window.CB_Align->currentText(), QStringLiteral("Zentriert"));
+}
+
+TEST_F(TLabelEditorWindow, RoomLabelStylesOfferTheRoomDisplayStylesOnly)
+{
+    Style->SetTyp(1);
+    TF_CatLabelStyleItem window(nullptr, nullptr);
+    window.SetStyle(Style.get());
+    QStringList offered;
+    for (int i = 0; i < window.CB_DisplayStyle->count(); ++i)
+        offered << window.CB_DisplayStyle->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")}));
+    window.SetStyle(nullptr);
+}
+
+TEST_F(TLabelEditorWindow, ControlsAreEnabledOnlyWhileTheyHaveSomethingToEdit)
+{
+    TF_CatLabelStyleItem window(nullptr, nullptr);
+    window.resize(1000, 700);
+    window.show();
+    const QWidget *controls[] = {window.ED_TextBefore, window.QXDBCheckBox1, window.CB_Align,
+                                 window.CB_WholeRowBorder, window.ED_Symbol, window.CB_DisplayStyle,
+                                 window.MB_Description};
+    for (const QWidget *control : controls)
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    Style->SetSymbol(QStringLiteral("KURZ"));
+    Style->SetDescription(QStringLiteral("Nennweite und Länge"));
+    window.SetStyle(Style.get());
+    QApplication::processEvents();
+    for (const QWidget *control : controls)
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_EQ(window.ED_Symbol->text(), QStringLiteral("KURZ"));
+    EXPECT_TRUE(window.MB_Description->toPlainText().startsWith(QStringLiteral("Nennweite und Länge")));
+    // A field that is not in the label: its texts can be edited, there is no row.
+    Style->RemoveControl(Style->BottomRows()[0]->GetControl(0));
+    Style->RemoveControl(Style->TopRows()[2]->GetControl(0));
+    Style->RemoveControl(Style->SideRows()[1]->GetControl(0));
+    window.SetStyle(Style.get());
+    window.LB_Items->setCurrentRow(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.ED_TextBefore->isEnabled());
+    EXPECT_FALSE(window.CB_Align->isEnabled());
+    window.SetStyle(nullptr);
+    for (const QWidget *control : controls)
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+}
+
+TEST_F(TLabelEditorWindow, TypedTextsAndSpecialCharactersGoIntoTheFieldAndThePreview)
+{
+    TLookUp characters;
+    for (const QChar c : QStringLiteral("°±ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧαβγδεζηθικλμνξοπρστυφχψω€§÷×²³"))
+        characters.AddNewItem(QString(c), QString(c), 0);
+    LabelSpecialCharacters() = &characters;
+    TF_CatLabelStyleItem window(nullptr, nullptr);
+    LabelSpecialCharacters() = nullptr;
+    window.resize(1000, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.SetStyle(Style.get());
+    QApplication::processEvents();
+    ASSERT_TRUE(window.LookUpList1->isVisible());
+    EXPECT_GE(window.LookUpList1->height(), window.LookUpList1->ItemRect(1).bottom());
+    TLabelFieldControl *dn = Style->TopRows()[0]->GetControl(0);
+    TLabelFieldItem *item = dn->GetLabelField();
+    const int width = dn->Bounds.width();
+    window.ED_TextBefore->setFocus();
+    QTest::keyClicks(window.ED_TextBefore, QStringLiteral("Ø"));
+    QApplication::processEvents();
+    EXPECT_EQ(item->GetTextBefore(), QStringLiteral("Ø"));
+    EXPECT_GT(dn->Bounds.width(), width);
+    // A character goes in at the caret of the text after the field while it has the focus ...
+    window.ED_TextAfter->setFocus();
+    window.ED_TextAfter->setText(QStringLiteral("mm"));
+    window.ED_TextAfter->setCursorPosition(0);
+    const QRect plusMinus = window.LookUpList1->ItemRect(1);
+    QMouseEvent move(QEvent::MouseMove, QPointF(plusMinus.center()), QPointF(), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(window.LookUpList1, &move);
+    QTest::mouseClick(window.LookUpList1, Qt::LeftButton, Qt::NoModifier, plusMinus.center());
+    EXPECT_EQ(item->GetTextAfter(), QStringLiteral("±mm"));
+    EXPECT_TRUE(window.ED_TextAfter->hasFocus());
+    // ... else into the text before it, which takes the focus.
+    window.ED_Symbol->setFocus();
+    window.LookUpList1->SelectIndex(0);
+    EXPECT_EQ(item->GetTextBefore(), QStringLiteral("Ø°"));
+    EXPECT_TRUE(window.ED_TextBefore->hasFocus());
+    Shot(window, QStringLiteral("label-style-editor-texts"));
+    window.SetStyle(nullptr);
+}
+
+TEST_F(TLabelEditorWindow, TheLayerButtonEditsTheLabelLayerAndThePreviewTakesItsFont)
+{
+    TF_CatLabelStyleItem window(nullptr, nullptr);
+    window.resize(1000, 700);
+    window.show();
+    window.SetStyle(Style.get());
+    QApplication::processEvents();
+    EXPECT_FALSE(window.Btn_EditLayer->isEnabled());
+    TLayer layer;
+    layer.SetFontName(QStringLiteral("DejaVu Sans"));
+    const auto saved = DrawingModuleDialogs().EditSingleLayer;
+    TCustomLayer *edited = nullptr;
+    DrawingModuleDialogs().EditSingleLayer = [&edited](TCustomLayer &l) {
+        edited = &l;
+        // A much narrower font: the preview is laid out again with it.
+        l.SetFontName(QStringLiteral("Nimbus Sans Narrow"));
+        return true;
+    };
+    window.SetLabelLayer(&layer);
+    ASSERT_TRUE(window.Btn_EditLayer->isEnabled());
+    const int before = Style->TopRows()[1]->GetControl(0)->Bounds.width();
+    QTest::mouseClick(window.Btn_EditLayer, Qt::LeftButton);
+    DrawingModuleDialogs().EditSingleLayer = saved;
+    EXPECT_EQ(edited, &layer);
+    EXPECT_NE(Style->TopRows()[1]->GetControl(0)->Bounds.width(), before);
+    window.SetLabelLayer(nullptr);
+    window.SetStyle(nullptr);
+}
+
+TEST_F(TLabelEditorWindow, TheLeaderPreviewFollowsTheDisplayStyle)
+{
+    TF_CatLabelStyleItem window(nullptr, nullptr);
+    window.resize(1000, 700);
+    window.show();
+    // Ink around the leader's start and halfway along it, per display style.
+    const auto inkAt = [this, &window](int style) {
+        Style->SetDisplayStyle(style);
+        window.SetStyle(Style.get());
+        QApplication::processEvents();
+        const QImage image = window.PaintBox->grab().toImage();
+        const QRgb background = image.pixel(0, 0);
+        const QPoint start(10, window.Origin().y() + window.Origin().x());
+        const QPoint middle = (start + window.Origin()) / 2;
+        const auto ink = [&image, background](const QPoint &at) {
+            int count = 0;
+            for (int y = at.y() - 4; y <= at.y() + 4; ++y)
+                for (int x = at.x() - 4; x <= at.x() + 4; ++x)
+                    count += image.valid(x, y) && image.pixel(x, y) != background;
+            return count;
+        };
+        return std::pair{ink(start), ink(middle)};
+    };
+    const auto [dotStart, dotMiddle] = inkAt(5);
+    const auto [lineStart, lineMiddle] = inkAt(1);
+    const auto [noneStart, noneMiddle] = inkAt(2);
+    EXPECT_GT(dotStart, lineStart);
+    EXPECT_GT(lineMiddle, 0);
+    EXPECT_GT(dotMiddle, 0);
+    EXPECT_EQ(noneStart + noneMiddle, 0);
+    window.SetStyle(nullptr);
+}
+
+TEST_F(TShownLabelEditor, TheWholeEditorWithAStyleOfThreeTopRows)
+{
+    Style->SetSymbol(QStringLiteral("LEITUNG"));
+    Style->SetDescription(QStringLiteral("Nennweite, Durchfluss und Länge"));
+    Style->SetDisplayStyle(4);
+    for (auto &row : Style->TopRows())
+        row->SetBorderStyle(1);
+    Window.SetStyle(Style.get());
+    QApplication::processEvents();
+    // Every control of the window shows within it, none cut to nothing.
+    for (const QWidget *control : std::initializer_list<const QWidget *>{
+             Window.ED_Symbol, Window.CB_DisplayStyle, Window.CB_Predefinied, Window.MB_Description, Window.P_Hint,
+             Window.CB_Align, Window.ED_BorderStyle, Window.Btn_EditLayer, Window.CB_DelBeginAndEndSpaces}) {
+        EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+        EXPECT_GE(control->width(), control->minimumSizeHint().width()) << control->objectName().toStdString();
+        EXPECT_TRUE(Window.rect().contains(QRect(control->mapTo(&Window, QPoint(0, 0)), control->size())))
+            << control->objectName().toStdString();
+    }
+    Shot(Window, QStringLiteral("label-style-editor-whole"));
 }
 
 } // namespace
