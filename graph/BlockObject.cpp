@@ -46,6 +46,12 @@ constexpr qint64 KLayerText = 68181;
 
 double GripAngle(qint32 param1) { return param1 / 1e6; }
 
+// The group carrying a block: its searches look past it.
+const TGraphObject *CarryingGroup(const TSimpleBlockObject &block)
+{
+    return dynamic_cast<const TCustomBlocksGroup *>(block.GetParent());
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ custom block
@@ -536,9 +542,11 @@ TGraphObject *TConnectableBlockObject::FindConnectionPoint(double scale, bool &n
         return nullptr;
     TGraphObject *found = nullptr;
     const qint32 distance = GlobalDrawConfig().GetSnapConnectDistance();
-    TRelativeInsertionPointObject *point = entry->FindInsertionPoint(*this, distance, scale, found);
+    const TGraphObject *carrier = CarryingGroup(*this);
+    TRelativeInsertionPointObject *point = entry->FindInsertionPoint(*this, distance, scale, found, carrier);
     if (!found && distance < GlobalDrawConfig().GetDefaultAutoConnectDist())
-        point = entry->FindInsertionPoint(*this, GlobalDrawConfig().GetDefaultAutoConnectDist(), scale, found);
+        point = entry->FindInsertionPoint(*this, GlobalDrawConfig().GetDefaultAutoConnectDist(), scale, found,
+                                          carrier);
     if (!found || !point)
         return nullptr;
     noConnect = point->GetOptions() & TRelativeInsertionPointObject::poNoConnect;
@@ -562,7 +570,7 @@ bool TConnectableBlockObject::ConnectEnds(TUpdateRegion *)
                                 : -1}) {
         if (distance < 0)
             continue;
-        point = GetBlockEntry()->FindInsertionPoint(*this, distance, UndefReal, found);
+        point = GetBlockEntry()->FindInsertionPoint(*this, distance, UndefReal, found, CarryingGroup(*this));
         if (found)
             break;
     }
@@ -648,6 +656,39 @@ void TConnectableBlockObject::AfterConnect(TGraphObject *partner)
     if (FollowPartner(*this, FInsertOffset, partner->GetTotalAngle(), [this](double angle) { RotateTo(angle); },
                       region))
         InvalidateArea(region);
+}
+
+bool TrackInsertPlace(TGraphObject &object, TVectPicture &picture, const QPoint &point, double angle,
+                      const std::function<void(double)> &turnTo)
+{
+    TGlobalDrawConfig &config = GlobalDrawConfig();
+    if (config.GetDrawingObject() && config.GetDrawingObject() != &object)
+        return false;
+    const bool turns = !IsUndefinedReal(angle) && std::isfinite(angle) && angle != object.GetTotalAngle();
+    if (!turns && point == QPoint(object.GetX(), object.GetY()))
+        return false;
+    object.TGraphObject::TrackInsertPosition(picture, point, angle);
+    // Painted on the current layer while it has none of its own.
+    const bool bound = !object.GetLayer() && picture.GetCurLayer();
+    if (bound)
+        object.SetLayerField(picture.GetCurLayer());
+    object.PaintOnViews();
+    picture.BeginUpdate();
+    config.LastInsertPoint = point;
+    if (point != QPoint(object.GetX(), object.GetY()))
+        object.MoveRaw(point.x() - object.GetX(), point.y() - object.GetY());
+    if (turns)
+        turnTo(angle);
+    picture.EndUpdate();
+    object.PaintOnViews();
+    if (bound)
+        object.SetLayerField(nullptr);
+    return true;
+}
+
+void TConnectableBlockObject::TrackInsertPosition(TVectPicture &picture, const QPoint &point, double angle)
+{
+    TrackInsertPlace(*this, picture, point, angle, [this](double total) { RotateTo(total - GetAddedRotation()); });
 }
 
 void TConnectableBlockObject::AfterInsert()

@@ -374,6 +374,49 @@ TEST_F(BlockObjectTest, ConnectingTurnsTheBlockAndTheTurnIsUndone)
     block->SetOwnerObject(nullptr);
 }
 
+// Being inserted, a connectable block follows the mouse and reaches the total angle asked through
+// its own rotation (the angle is kept when none is given); an entry that does not turn keeps 0.
+TEST_F(BlockObjectTest, TrackingTheInsertPositionMovesAndTurnsAConnectableBlock)
+{
+    TCatBlockItem *smooth = Entry(QStringLiteral("S"), TCatBlockItem::bfSmoothRotation, QRect(QPoint(0, 0), QPoint(10, 10)));
+    TCatBlockItem *fixed = Entry(QStringLiteral("F"), 0, QRect(QPoint(0, 0), QPoint(10, 10)));
+    Cat.AddItem(smooth, true);
+    Cat.AddItem(fixed, true);
+    const struct {
+        TCatBlockItem *Block;
+        double Added;
+        std::vector<std::pair<QPoint, double>> Steps;
+        double Own;
+    } cases[] = {
+        {smooth, 0.25, {{QPoint(50, 60), 1.0}}, 0.75},
+        {smooth, 0.25, {{QPoint(50, 60), 1.0}, {QPoint(70, 80), UndefReal}}, 0.75},
+        {smooth, 0.0, {{QPoint(0, 0), -0.5}}, -0.5}, // turned in place
+        {fixed, 0.0, {{QPoint(50, 60), 1.0}}, 0.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Block->GetSymbol().toStdString() << " " << c.Steps.size());
+        TConnectableBlockObject block(0, 0);
+        block.SetBlock(c.Block);
+        block.SetAddedRotation(c.Added);
+        for (const auto &[to, angle] : c.Steps)
+            block.TrackInsertPosition(Picture, to, angle);
+        EXPECT_EQ(QPoint(block.GetX(), block.GetY()), c.Steps.back().first);
+        EXPECT_EQ(GlobalDrawConfig().LastInsertPoint, c.Steps.back().first);
+        EXPECT_NEAR(block.GetRotation(), c.Own, 1e-12);
+        EXPECT_NEAR(block.GetTotalAngle(), c.Own + c.Added, 1e-12);
+        EXPECT_EQ(block.GetLayer(), nullptr);
+    }
+    // Nothing follows while the editor draws another object.
+    TConnectableBlockObject block(0, 0);
+    block.SetBlock(smooth);
+    TLineObject drawn(0, 0, 10, 0);
+    GlobalDrawConfig().SetDrawingObject(&drawn);
+    block.TrackInsertPosition(Picture, QPoint(30, 30), 1.0);
+    GlobalDrawConfig().SetDrawingObject(nullptr);
+    EXPECT_EQ(QPoint(block.GetX(), block.GetY()), QPoint(0, 0));
+    EXPECT_EQ(block.GetRotation(), 0);
+}
+
 // The entry's drawing is pasted at the block's place as one undo step.
 TEST_F(BlockObjectTest, PastingTheBlockDrawingPutsItsShapesAtTheBlock)
 {
