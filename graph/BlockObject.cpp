@@ -718,12 +718,26 @@ TGraphObject::TObjClassSet TConnectableBlockObject::GetLinkableClasses() const {
 
 void TConnectableBlockObject::UpdateFromOwner()
 {
-    double wanted = FAngle;
-    if (TGraphObject *owner = GetOwnerObject())
-        wanted = owner->GetTotalAngle() + FAddedRotation;
-    wanted = NormalizedAngle(wanted);
-    if (wanted != NormalizedAngle(GetTotalAngle())) {
-        SetTotalRotationRaw(wanted);
-        ComputeSinCos();
+    // On a drawing of labels only the block turns with its parent, else with its owner. Without
+    // either it keeps its angle: turning it to its own rotation would turn it by its added
+    // rotation at every call.
+    const TVectPicture *picture = VectPictureOf(this);
+    const TGraphObject *leader = GetParent();
+    if (!leader || !picture || !picture->LabelsOnly)
+        leader = GetOwnerObject();
+    if (!leader)
+        return;
+    const double wanted = NormalizedAngle(leader->GetTotalAngle() + FAddedRotation);
+    if (wanted == NormalizedAngle(GetTotalAngle()))
+        return;
+    const bool moving = GetState() == stMoving;
+    TUpdateRegion region(true);
+    if (!moving)
+        AddToUpdateRegion(region);
+    SetTotalRotationRaw(wanted);
+    ComputeSinCos();
+    if (!moving) {
+        AddToUpdateRegion(region);
+        InvalidateArea(region);
     }
 }

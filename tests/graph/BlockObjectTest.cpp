@@ -338,6 +338,51 @@ TEST_F(BlockObjectTest, ConnectableGroupTurnsWithItsOwner)
     }
 }
 
+// A point turned by a fixed angle.
+class TTurnedPoint : public TPointObject {
+public:
+    explicit TTurnedPoint(double angle) : Angle(angle) {}
+    double Angle;
+    double GetRotation() const override { return Angle; }
+};
+
+// A connectable block turns with its owner, on a drawing of labels only with its parent; without
+// either it keeps its angle however often it is asked (no drift by its added rotation).
+TEST_F(BlockObjectTest, ConnectableBlockTurnsWithItsOwnerOrOnLabelsWithItsParent)
+{
+    TCatBlockItem *smooth = Entry(QStringLiteral("S"), TCatBlockItem::bfSmoothRotation, QRect(QPoint(0, 0), QPoint(10, 10)));
+    Cat.AddItem(smooth, true);
+    TTurnedPoint owner(0.5), parent(1.0);
+    const struct {
+        bool LabelsOnly, Owned, WithParent;
+        double Total;
+    } cases[] = {
+        {false, true, true, 0.5 + 0.25}, {false, false, true, 0.25 + 0.25}, {true, false, false, 0.25 + 0.25},
+        {true, true, true, 1.0 + 0.25},  {true, true, false, 0.5 + 0.25},   {true, false, true, 1.0 + 0.25},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.LabelsOnly << c.Owned << c.WithParent);
+        Picture.LabelsOnly = c.LabelsOnly;
+        auto *block = new TConnectableBlockObject(0, 0);
+        Picture.FindDefaultLayer()->AddObject(block);
+        block->SetBlock(smooth);
+        block->SetRotation(0.25);
+        block->SetAddedRotation(0.25);
+        if (c.WithParent)
+            block->SetParentOverride(&parent);
+        if (c.Owned)
+            owner.AttachChild(block);
+        for (int call = 0; call < 2; ++call) {
+            block->UpdateFromOwner();
+            EXPECT_NEAR(block->GetTotalAngle(), c.Total, 1e-9) << call;
+        }
+        if (c.Owned)
+            owner.DetachChild(block);
+        delete block;
+    }
+    Picture.LabelsOnly = false;
+}
+
 // Dropped on a block whose connection point is turned, the block takes that turn as its added
 // rotation; the turn joins the last undo step, and undoing it gives the old angles back.
 TEST_F(BlockObjectTest, ConnectingTurnsTheBlockAndTheTurnIsUndone)
