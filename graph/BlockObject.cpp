@@ -52,6 +52,14 @@ const TGraphObject *CarryingGroup(const TSimpleBlockObject &block)
     return dynamic_cast<const TCustomBlocksGroup *>(block.GetParent());
 }
 
+// A block carried by a group records no undo steps of its own: it connects placed on the drawing
+// and is put back into the group's frame afterwards, and a step would outlive it with the group.
+bool RecordsUndo(const TGraphObject &object, const TVectPicture &picture)
+{
+    const auto *block = dynamic_cast<const TSimpleBlockObject *>(&object);
+    return picture.CanRecordUndo() && !(block && CarryingGroup(*block));
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ custom block
@@ -611,7 +619,7 @@ bool TConnectableBlockObject::ConnectEnds(TUpdateRegion *)
     // gives the old total angle back).
     constexpr double KChanged = 0.00001;
     if ((std::abs(GetTotalAngle() - oldAngle) > KChanged || std::abs(FAddedRotation - oldAdded) > KChanged) &&
-        picture->CanRecordUndo())
+        RecordsUndo(*this, *picture))
         picture->Undo()->AddToLast(std::make_unique<TUndoRotate>(this, oldOwn, oldAdded));
     return true;
 }
@@ -631,7 +639,7 @@ bool FollowPartner(TGraphObject &object, const QPoint &insertOffset, double part
         return false;
     TVectPicture *picture = VectPictureOf(&object);
     if (now != old && picture) {
-        if (picture->CanRecordUndo()) {
+        if (RecordsUndo(object, *picture)) {
             auto move = std::make_unique<TUndoMove>();
             move->AddObject(&object);
             move->DX = old.x() - now.x();

@@ -412,6 +412,27 @@ TEST_F(ConnectableGroupTest, ConnectingLetsEachMemberAttachInDrawingCoordinates)
     Plugged->SetOwnerObject(nullptr);
 }
 
+// A member that connects to a turned partner is turned and moved on the drawing meanwhile, but it
+// records no undo step: a step holding a member would outlive it once the group is freed.
+TEST_F(ConnectableGroupTest, MembersConnectWithoutUndoStepsOfTheirOwn)
+{
+    auto *partner = new TCustomLinkedBlockObject(1107, 995);
+    partner->SetBlock(Entry(Cat, QStringLiteral("PARTNER"), TCatBlockItem::bfSmoothRotation, {}));
+    partner->SetRotation(0.3);
+    Picture.FindDefaultLayer()->AddObject(partner);
+    auto step = std::make_unique<TUndoMove>();
+    step->AddObject(Group);
+    Picture.Undo()->Add(std::move(step));
+    EXPECT_TRUE(Group->ConnectEnds(nullptr));
+    ASSERT_EQ(Plugged->GetOwnerObject(), partner);
+    EXPECT_EQ(Picture.Undo()->Count(), 1);
+    delete Group;
+    Group = nullptr;
+    EXPECT_EQ(partner->GetLabelCount(), 0) << "the freed member left its owner";
+    Picture.UndoLast(); // touches nothing of the freed members
+    EXPECT_EQ(Picture.Undo()->Count(), 0);
+}
+
 // A partner answering its direction 0.7 at the insertion point while turned by 0.2 itself.
 class TTurnedPartner : public TPointObject {
 public:
