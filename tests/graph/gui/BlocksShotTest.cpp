@@ -188,6 +188,29 @@ TEST_F(TBlocksShotTest, AConnectedGroupShowsWhichMembersSitOnAPipe)
         member->SetOwnerObject(nullptr);
 }
 
+// A group connected to a block turned by 30 degrees turns with it about its insertion point.
+TEST_F(TBlocksShotTest, AGroupConnectedToATurnedBlockTurnsWithIt)
+{
+    TBlockObject *partner = Place(-250, 150);
+    partner->SetRotation(M_PI / 6);
+    auto *group = new TConnectableBlocksGroup(0, 150);
+    for (qint32 x : {0, 120}) {
+        auto *member = new TCustomLinkedBlockObject(x, 0);
+        member->SetBlock(Entry);
+        group->AddMember(member);
+    }
+    Layer->AddObject(group);
+    group->AfterConnect(partner);
+    const QImage shot = Shot("block-group-turned-with-partner");
+    EXPECT_NEAR(group->GetTotalAngle(), M_PI / 6, 1e-12);
+    EXPECT_EQ(QPoint(group->GetX(), group->GetY()), QPoint(0, 150));
+    // The first member's arm runs at 30 degrees: through (43, 175), not along the horizontal.
+    EXPECT_GT(Ink(shot, QRect(QPoint(40, 172), QPoint(46, 178))), 3);
+    EXPECT_EQ(Ink(shot, QRect(QPoint(20, 149), QPoint(50, 151))), 0);
+    // The second member turned about the group's origin: its place is (104, 210).
+    EXPECT_GT(Ink(shot, QRect(QPoint(101, 207), QPoint(107, 213))), 0);
+}
+
 TEST(BlockListRowsTest, RowsShowTheirBlocksBelowTheSymbol)
 {
     TCat cat;
