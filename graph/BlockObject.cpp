@@ -46,6 +46,20 @@ constexpr qint64 KLayerText = 68181;
 
 double GripAngle(qint32 param1) { return param1 / 1e6; }
 
+// The group carrying a block: its searches look past it.
+const TGraphObject *CarryingGroup(const TSimpleBlockObject &block)
+{
+    return dynamic_cast<const TCustomBlocksGroup *>(block.GetParent());
+}
+
+// A block carried by a group records no undo steps of its own: it connects placed on the drawing
+// and is put back into the group's frame afterwards, and a step would outlive it with the group.
+bool RecordsUndo(const TGraphObject &object, const TVectPicture &picture)
+{
+    const auto *block = dynamic_cast<const TSimpleBlockObject *>(&object);
+    return picture.CanRecordUndo() && !(block && CarryingGroup(*block));
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ custom block
@@ -536,9 +550,11 @@ TGraphObject *TConnectableBlockObject::FindConnectionPoint(double scale, bool &n
         return nullptr;
     TGraphObject *found = nullptr;
     const qint32 distance = GlobalDrawConfig().GetSnapConnectDistance();
-    TRelativeInsertionPointObject *point = entry->FindInsertionPoint(*this, distance, scale, found);
+    const TGraphObject *carrier = CarryingGroup(*this);
+    TRelativeInsertionPointObject *point = entry->FindInsertionPoint(*this, distance, scale, found, carrier);
     if (!found && distance < GlobalDrawConfig().GetDefaultAutoConnectDist())
-        point = entry->FindInsertionPoint(*this, GlobalDrawConfig().GetDefaultAutoConnectDist(), scale, found);
+        point = entry->FindInsertionPoint(*this, GlobalDrawConfig().GetDefaultAutoConnectDist(), scale, found,
+                                          carrier);
     if (!found || !point)
         return nullptr;
     noConnect = point->GetOptions() & TRelativeInsertionPointObject::poNoConnect;
@@ -562,7 +578,7 @@ bool TConnectableBlockObject::ConnectEnds(TUpdateRegion *)
                                 : -1}) {
         if (distance < 0)
             continue;
-        point = GetBlockEntry()->FindInsertionPoint(*this, distance, UndefReal, found);
+        point = GetBlockEntry()->FindInsertionPoint(*this, distance, UndefReal, found, CarryingGroup(*this));
         if (found)
             break;
     }
@@ -603,7 +619,7 @@ bool TConnectableBlockObject::ConnectEnds(TUpdateRegion *)
     // gives the old total angle back).
     constexpr double KChanged = 0.00001;
     if ((std::abs(GetTotalAngle() - oldAngle) > KChanged || std::abs(FAddedRotation - oldAdded) > KChanged) &&
-        picture->CanRecordUndo())
+        RecordsUndo(*this, *picture))
         picture->Undo()->AddToLast(std::make_unique<TUndoRotate>(this, oldOwn, oldAdded));
     return true;
 }
@@ -623,7 +639,7 @@ bool FollowPartner(TGraphObject &object, const QPoint &insertOffset, double part
         return false;
     TVectPicture *picture = VectPictureOf(&object);
     if (now != old && picture) {
-        if (picture->CanRecordUndo()) {
+        if (RecordsUndo(object, *picture)) {
             auto move = std::make_unique<TUndoMove>();
             move->AddObject(&object);
             move->DX = old.x() - now.x();
@@ -648,6 +664,39 @@ void TConnectableBlockObject::AfterConnect(TGraphObject *partner)
     if (FollowPartner(*this, FInsertOffset, partner->GetTotalAngle(), [this](double angle) { RotateTo(angle); },
                       region))
         InvalidateArea(region);
+}
+
+bool TrackInsertPlace(TGraphObject &object, TVectPicture &picture, const QPoint &point, double angle,
+                      const std::function<void(double)> &turnTo)
+{
+    TGlobalDrawConfig &config = GlobalDrawConfig();
+    if (config.GetDrawingObject() && config.GetDrawingObject() != &object)
+        return false;
+    const bool turns = !IsUndefinedReal(angle) && std::isfinite(angle) && angle != object.GetTotalAngle();
+    if (!turns && point == QPoint(object.GetX(), object.GetY()))
+        return false;
+    object.TGraphObject::TrackInsertPosition(picture, point, angle);
+    // Painted on the current layer while it has none of its own.
+    const bool bound = !object.GetLayer() && picture.GetCurLayer();
+    if (bound)
+        object.SetLayerField(picture.GetCurLayer());
+    object.PaintOnViews();
+    picture.BeginUpdate();
+    config.LastInsertPoint = point;
+    if (point != QPoint(object.GetX(), object.GetY()))
+        object.MoveRaw(point.x() - object.GetX(), point.y() - object.GetY());
+    if (turns)
+        turnTo(angle);
+    picture.EndUpdate();
+    object.PaintOnViews();
+    if (bound)
+        object.SetLayerField(nullptr);
+    return true;
+}
+
+void TConnectableBlockObject::TrackInsertPosition(TVectPicture &picture, const QPoint &point, double angle)
+{
+    TrackInsertPlace(*this, picture, point, angle, [this](double total) { RotateTo(total - GetAddedRotation()); });
 }
 
 void TConnectableBlockObject::AfterInsert()
@@ -677,12 +726,26 @@ TGraphObject::TObjClassSet TConnectableBlockObject::GetLinkableClasses() const {
 
 void TConnectableBlockObject::UpdateFromOwner()
 {
-    double wanted = FAngle;
-    if (TGraphObject *owner = GetOwnerObject())
-        wanted = owner->GetTotalAngle() + FAddedRotation;
-    wanted = NormalizedAngle(wanted);
-    if (wanted != NormalizedAngle(GetTotalAngle())) {
-        SetTotalRotationRaw(wanted);
-        ComputeSinCos();
+    // On a drawing of labels only the block turns with its parent, else with its owner. Without
+    // either it keeps its angle: turning it to its own rotation would turn it by its added
+    // rotation at every call.
+    const TVectPicture *picture = VectPictureOf(this);
+    const TGraphObject *leader = GetParent();
+    if (!leader || !picture || !picture->LabelsOnly)
+        leader = GetOwnerObject();
+    if (!leader)
+        return;
+    const double wanted = NormalizedAngle(leader->GetTotalAngle() + FAddedRotation);
+    if (wanted == NormalizedAngle(GetTotalAngle()))
+        return;
+    const bool moving = GetState() == stMoving;
+    TUpdateRegion region(true);
+    if (!moving)
+        AddToUpdateRegion(region);
+    SetTotalRotationRaw(wanted);
+    ComputeSinCos();
+    if (!moving) {
+        AddToUpdateRegion(region);
+        InvalidateArea(region);
     }
 }

@@ -179,10 +179,15 @@ public:
     bool UsesPreciseDistance() const;
 
     // Through the entry's relative insertion points: the object to attach to, with the answer point's
-    // option N and offset; none without entry.
+    // option N and offset; none without entry. The block's parent (a group carrying it) is never
+    // found.
     TGraphObject *FindConnectionPoint(double scale, bool &noConnect, QPoint &offset);
     // Attaches the block to what its insertion points find (nothing when it already has an owner).
     bool ConnectEnds(TUpdateRegion *region) override;
+    // Nothing while the editor draws another object or when place and angle are unchanged; else
+    // the block moves there and takes the total angle (undefined: kept), painted on the current
+    // layer while it has none.
+    void TrackInsertPosition(TVectPicture &picture, const QPoint &point, double angle = UndefReal) override;
     void AfterConnect(TGraphObject *partner) override;
     // Waits in the drawing's connection queue from AfterInsert until connected or gone.
     void AfterInsert() override;
@@ -206,6 +211,13 @@ private:
 // stack runs. The old and new areas go into the region. False when nothing changed.
 bool FollowPartner(TGraphObject &object, const QPoint &insertOffset, double partnerAngle,
                    const std::function<void(double)> &rotateTo, TUpdateRegion &region);
+
+// An object being inserted follows the mouse: nothing while the editor draws another object or
+// when point and total angle (undefined: kept) are unchanged; else it moves to the point and
+// turnTo takes the total angle, painted away and back on the drawing's current layer while it
+// has no layer, and the editor's insert position becomes the point. False when nothing changed.
+bool TrackInsertPlace(TGraphObject &object, TVectPicture &picture, const QPoint &point, double angle,
+                      const std::function<void(double)> &turnTo);
 
 // Class 130 and the object's class + 70: what connectable blocks and groups attach to.
 TGraphObject::TObjClassSet LinkableBlockClasses(const TGraphObject &object);

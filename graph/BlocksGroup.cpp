@@ -1,6 +1,7 @@
 #include "graph/BlocksGroup.h"
 
 #include "graph/BlockObject.h"
+#include "graph/Connector.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingRoutines.h"
@@ -143,6 +144,18 @@ void TCustomBlocksGroup::WithPlacedMember(TCustomLinkedBlockObject &member, cons
     member.StoreAngle(GetTotalAngle() + savedAngle);
     member.SetRelativeBlockPoints(false);
     action();
+}
+
+void TCustomBlocksGroup::WithConnectingMember(TCustomLinkedBlockObject &member,
+                                              const std::function<void()> &action) const
+{
+    struct TRestoreLayer {
+        TCustomLinkedBlockObject &Member;
+        TCustomLayer *Layer;
+        ~TRestoreLayer() { Member.SetLayerField(Layer); }
+    } restore{member, member.GetLayer()};
+    member.SetLayerField(GetLayer());
+    WithPlacedMember(member, action);
 }
 
 void TCustomBlocksGroup::MakeRelative(TCustomLinkedBlockObject &member)
@@ -450,6 +463,39 @@ TGraphObject *TCustomBlocksGroup::NearestConnectionPoint(TGraphObject *asking, Q
     return FFoundPointCopy.get();
 }
 
+TGraphObject *TCustomBlocksGroup::FindBlockPoint(TGraphObject *asking, QPoint &p)
+{
+    if (!asking)
+        return nullptr;
+    const QPoint local = ToLocal(p);
+    TGraphObject *best = nullptr;
+    QPoint bestAt;
+    qint64 bestDistance = 0;
+    for (qint32 i = 0; i < MemberCount(); ++i) {
+        TCustomLinkedBlockObject *member = Member(i);
+        if (!member || !member->HasMatchingConnectionPoint(asking))
+            continue;
+        // A relative member answers in the group's frame, another one on the drawing.
+        const bool relative = member->HasRelativeBlockPoints();
+        QPoint at = relative ? local : p;
+        TGraphObject *found = member->FindBlockPoint(asking, at);
+        if (!found)
+            continue;
+        if (relative)
+            at = ToGlobal(at);
+        const qint64 dx = qint64(at.x()) - p.x(), dy = qint64(at.y()) - p.y();
+        const qint64 distance = dx * dx + dy * dy;
+        if (!best || distance < bestDistance) {
+            best = found;
+            bestAt = at;
+            bestDistance = distance;
+        }
+    }
+    if (best)
+        p = bestAt;
+    return best;
+}
+
 bool TCustomBlocksGroup::GetBlockPoints(qint32 group, TBlockPointsRecord &record) const
 {
     const auto askMember = [&](TCustomLinkedBlockObject &member, TBlockPointsRecord &into) {
@@ -588,4 +634,88 @@ void TConnectableBlocksGroup::UpdateFromOwner()
     AddToUpdateRegion(region);
     if (GetState() != stMoving)
         InvalidateArea(region);
+}
+
+TGraphObject *TConnectableBlocksGroup::FindConnectionPoint(double scale, bool &noConnect, QPoint &offset)
+{
+    noConnect = false;
+    for (qint32 i = 0; i < MemberCount(); ++i) {
+        auto *member = dynamic_cast<TConnectableBlockObject *>(Member(i));
+        if (!member)
+            continue;
+        TGraphObject *found = nullptr;
+        WithConnectingMember(*member, [&] { found = member->FindConnectionPoint(scale, noConnect, offset); });
+        if (found)
+            return found;
+    }
+    noConnect = false;
+    return nullptr;
+}
+
+bool TConnectableBlocksGroup::ConnectEnds(TUpdateRegion *region)
+{
+    for (qint32 i = 0; i < MemberCount(); ++i)
+        if (TCustomLinkedBlockObject *member = Member(i))
+            WithConnectingMember(*member, [&] { member->ConnectEnds(region); });
+    MembersConnected();
+    return true;
+}
+
+void TConnectableBlocksGroup::AfterConnect(TGraphObject *partner)
+{
+    if (!partner || partner == GetOwnerObject())
+        return;
+    // The partner's direction where the insertion point lies.
+    QPoint at = GetInsertionPoint();
+    double there = partner->GetTotalAngle();
+    partner->NearestConnectionPoint(this, at, there);
+    TUpdateRegion region(true);
+    AddToUpdateRegion(region);
+    const double oldTotal = GetTotalAngle();
+    SetAddedRotation(there - partner->GetTotalAngle());
+    const bool moved = FollowPartner(*this, FInsertOffset, partner->GetTotalAngle(),
+                                     [this](double angle) { SetRotation(angle); }, region);
+    RecomputeBounds();
+    if (moved || GetTotalAngle() != oldTotal) {
+        AddToUpdateRegion(region);
+        InvalidateArea(region);
+    }
+}
+
+void TConnectableBlocksGroup::TrackInsertPosition(TVectPicture &picture, const QPoint &point, double angle)
+{
+    TrackInsertPlace(*this, picture, point, angle,
+                     [this](double total) { SetRotation(total - GetAddedRotation()); });
+    RecomputeBounds();
+}
+
+void TConnectableBlocksGroup::MoveFinished()
+{
+    TCustomBlocksGroup::MoveFinished();
+    TVectPicture *picture = VectPictureOf(this);
+    const bool fewSelected =
+        !picture || qint64(picture->Selection().size()) < GlobalDrawConfig().GetStartInvalidateNo();
+    TUpdateRegion region(true);
+    for (qint32 i = 0; i < GetConnectionCount(); ++i) {
+        TGraphObject *old = GetConnection(i);
+        if (!old)
+            continue;
+        // What stays where it was goes to a connector of its own at the same place.
+        auto fresh = std::make_unique<TConnector>(old->GetX(), old->GetY());
+        for (TGraphObject *object : std::vector<TGraphObject *>(old->Labels()))
+            if (object != this && object->GetState() != stMoving)
+                object->Disconnect(old, fresh.get());
+        if (old->HoldsTooFewObjects()) {
+            if (fewSelected)
+                old->AddToUpdateRegion(region);
+            delete old;
+        }
+        if (picture && !fresh->HoldsTooFewObjects()) {
+            fresh->AddToUpdateRegion(region);
+            picture->AddConnector(fresh.release());
+        }
+        // A connector holding too few objects is freed here; its objects forget it.
+    }
+    if (picture && !region.IsEmpty())
+        region.InvalidatePicture(picture);
 }

@@ -81,17 +81,24 @@ public:
     // the snap connect distance) among those offering a point to the asking object: p moves onto
     // it, the answer is a copy of the point moved by the member's place; angle is the group's.
     TGraphObject *NearestConnectionPoint(TGraphObject *asking, QPoint &p, double &angle) override;
+    // The block point nearest to p among the members offering a connection point to the asking
+    // object, each asked in the group's frame; p moves onto it (drawing coordinates).
+    TGraphObject *FindBlockPoint(TGraphObject *asking, QPoint &p) override;
     // Reference points of the connection group through the members (see the record).
-    bool GetBlockPoints(qint32 group, TBlockPointsRecord &record) const;
+    bool GetBlockPoints(qint32 group, TBlockPointsRecord &record) const override;
 
 protected:
     // Called by SetTyp after a change.
     virtual void TypChanged() {}
+    // Called after the members have connected their ends.
+    virtual void MembersConnected() {}
     void CopyFieldsTo(TStreamableObject &target) override;
     // Runs the action with the member placed in drawing coordinates (restored afterwards, also on
     // failure); a member that is not relative is used as it is.
     void WithPlacedMember(TCustomLinkedBlockObject &member, const std::function<void()> &action) const;
     void MakeRelative(TCustomLinkedBlockObject &member);
+    // As WithPlacedMember, with a member without layer on the group's layer meanwhile.
+    void WithConnectingMember(TCustomLinkedBlockObject &member, const std::function<void()> &action) const;
 
     double FAngle = 0;
     double FAngleSin = 0;
@@ -125,12 +132,27 @@ public:
     void DetachFromPicture() override;
     // The own rotation becomes the owner's total angle less AddedRotation (kept without owner).
     void UpdateFromOwner() override;
+    // The first member (in drawing coordinates) whose insertion points find an object to attach
+    // to answers: that object, the answer point's option N and offset.
+    TGraphObject *FindConnectionPoint(double scale, bool &noConnect, QPoint &offset);
+    // Every member connects its ends in drawing coordinates; then MembersConnected. True.
+    bool ConnectEnds(TUpdateRegion *region) override;
+    // Unless the partner is the owner: the added rotation becomes the partner's angle at the
+    // insertion point less its total angle, the group turns to the partner's total angle and
+    // moves so that its insertion point stays (the move joins the last undo step).
+    void AfterConnect(TGraphObject *partner) override;
+    // As for connectable blocks; the bounds follow.
+    void TrackInsertPosition(TVectPicture &picture, const QPoint &point, double angle = UndefReal) override;
+    // The connector at each connection place is split: objects attached there that stay where
+    // they are go to a new connector; a connector left with too few objects is freed.
+    void MoveFinished() override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;
 
-private:
     QPoint FInsertOffset;
+
+private:
     double FAddedRotation = 0;
     qint32 FStoredOwnerId = -1;
 };

@@ -984,7 +984,8 @@ TRelativeSelectorPointObject *TCatBlockItem::FindGripPoint(qint32 order) const
 }
 
 TRelativeInsertionPointObject *TCatBlockItem::FindInsertionPoint(TGraphObject &blockObject, qint32 distance,
-                                                                 double scale, TGraphObject *&found) const
+                                                                 double scale, TGraphObject *&found,
+                                                                 const TGraphObject *excluded) const
 {
     found = nullptr;
     TVectPicture *picture = VectPictureOf(&blockObject);
@@ -1003,9 +1004,11 @@ TRelativeInsertionPointObject *TCatBlockItem::FindInsertionPoint(TGraphObject &b
         TLayer *layer = point->FindLayer(*picture);
         if (!layer)
             continue;
-        TGraphObject *object = layer->FindNearestObject(at.x(), at.y(), false, radius, &blockObject);
+        // A group carrying the block lies on the layer around it: it is looked past.
+        TGraphObject *object = layer->FindNearestObject(at.x(), at.y(), false, radius,
+                                                        excluded ? excluded : &blockObject);
         // The nearest object counts only within the search radius.
-        if (!object || object == &blockObject || object->DistanceTo(at.x(), at.y()) > radius)
+        if (!object || object == &blockObject || object == excluded || object->DistanceTo(at.x(), at.y()) > radius)
             continue;
         if (point->GetRelatedClass() >= 0 && object->GetObjClass() != point->RelatedClassByte()
             && object->GetObjClass() != point->GetRelatedClass())
@@ -1071,14 +1074,6 @@ bool TCatBlockItem::FindConnectionPoint(TGraphObject &instance, TGraphObject *as
     p = RotatePoint(chosen->GetX(), chosen->GetY(), c, s);
     point = chosen;
     return true;
-}
-
-void ClearBlockPointsRecord(TBlockPointsRecord &record)
-{
-    for (int i = 0; i < 5; ++i)
-        record.X[i] = record.Y[i] = UndefInt;
-    record.Side[0] = record.Side[1] = 0;
-    record.Found = false;
 }
 
 bool TCatBlockItem::GetBlockPoints(const TGraphObject &blockObject, qint32 group, TBlockPointsRecord &record,

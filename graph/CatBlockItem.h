@@ -31,16 +31,6 @@ class TSimpleBlockObject;
 class TUpdateRegion;
 class TVectPicture;
 
-// The reference points a block or group answers for a connection group: five coordinate pairs
-// (undefined when not set) and the pipe side codes of pairs 1 and 2.
-struct TBlockPointsRecord {
-    qint32 X[5];
-    qint32 Y[5];
-    qint32 Side[2];
-    bool Found;
-};
-void ClearBlockPointsRecord(TBlockPointsRecord &record);
-
 class TCatBlockItem : public TSDPCatItem, public ICatBlockItem, public TDrawnBlock {
     Q_GADGET
     Q_PROPERTY(QString DXFDWGName READ GetDXFDWGName WRITE SetDXFDWGName)
@@ -188,9 +178,11 @@ public:
     // ---- connection support
     void CreateGrips(TGraphObject &instance, TVectPicture &picture, double c, double s, double angle) override;
     TRelativeSelectorPointObject *FindGripPoint(qint32 order) const;
-    // The first relative insertion point whose place finds an object to attach to; found: that object.
+    // The first relative insertion point whose place finds an object to attach to; found: that object
+    // (never the block object nor the excluded one).
     TRelativeInsertionPointObject *FindInsertionPoint(TGraphObject &blockObject, qint32 distance, double scale,
-                                                      TGraphObject *&found) const;
+                                                      TGraphObject *&found,
+                                                      const TGraphObject *excluded = nullptr) const;
     bool AcceptsConnection(const TRelativeInsertionPointObject &point, const TGraphObject &instance,
                            const TGraphObject &asking) const;
     bool HasMatchingConnectionPoint(const TGraphObject &instance, const TGraphObject &other) const override;
@@ -199,7 +191,7 @@ public:
     // The connection points of the group (all for the undefined group) placed for the block:
     // PointId 5/105 pair 1, 6/106 pair 2, 10/110 pair 4, RelatedClass 64 pair 5.
     bool GetBlockPoints(const TGraphObject &blockObject, qint32 group, TBlockPointsRecord &record,
-                        bool clearFirst) const;
+                        bool clearFirst) const override;
 
     // ---- catalogue list rows
     // The drawing fitted into the rectangle with the margin in per cent; a diagonal without one.

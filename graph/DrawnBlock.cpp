@@ -1,5 +1,7 @@
 #include "graph/DrawnBlock.h"
 
+#include "lib/numbers/UndefinedValues.h"
+
 TDrawnBlock::~TDrawnBlock() = default;
 
 std::function<TDrawnBlock *(const QString &symbol)> &SystemBlockLookup()
@@ -18,4 +20,12 @@ bool &BlockEditingDrawing()
 {
     static bool editing = false;
     return editing;
+}
+
+void ClearBlockPointsRecord(TBlockPointsRecord &record)
+{
+    for (int i = 0; i < 5; ++i)
+        record.X[i] = record.Y[i] = UndefInt;
+    record.Side[0] = record.Side[1] = 0;
+    record.Found = false;
 }

@@ -11,6 +11,16 @@ class TDrawDevice;
 class TGraphObject;
 class TVectPicture;
 
+// The reference points a block or group answers for a connection group: five coordinate pairs
+// (undefined when not set) and the pipe side codes of pairs 1 and 2.
+struct TBlockPointsRecord {
+    qint32 X[5];
+    qint32 Y[5];
+    qint32 Side[2];
+    bool Found;
+};
+void ClearBlockPointsRecord(TBlockPointsRecord &record);
+
 class TDrawnBlock {
 public:
     virtual ~TDrawnBlock();
@@ -38,6 +48,12 @@ public:
         return false;
     }
     virtual bool HasMatchingConnectionPoint(const TGraphObject &instance, const TGraphObject &other) const
+    {
+        return false;
+    }
+    // The reference points of the connection group placed for the instance (see the record).
+    virtual bool GetBlockPoints(const TGraphObject &instance, qint32 group, TBlockPointsRecord &record,
+                                bool clearFirst) const
     {
         return false;
     }

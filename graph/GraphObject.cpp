@@ -6,6 +6,7 @@
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/DrawUndoItems.h"
+#include "graph/DrawnBlock.h"
 #include "graph/GraphError.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
@@ -1751,10 +1752,27 @@ TVectPicture *TGraphObject::PictureForEdit() const
     return nullptr;
 }
 
-void TGraphObject::TrackInsertPosition(TVectPicture &, const QPoint &point)
+void TGraphObject::TrackInsertPosition(TVectPicture &, const QPoint &point, double)
 {
     if (point != QPoint(FX, FY))
         MoveRaw(point.x() - FX, point.y() - FY);
+}
+
+bool TGraphObject::GetBlockPointValue(TGraphObject *asking, const QPoint &p, TBlockPointsRecord &record)
+{
+    QPoint at = p;
+    const TGraphObject *point = FindBlockPoint(asking, at);
+    if (!point) {
+        ClearBlockPointsRecord(record);
+        return false;
+    }
+    return GetBlockPoints(point->GetConnPointsGroup(), record);
+}
+
+bool TGraphObject::GetBlockPoints(qint32, TBlockPointsRecord &record) const
+{
+    ClearBlockPointsRecord(record);
+    return false;
 }
 
 qint32 TGraphObject::GetZoneLabelDX() const { return UndefInt; }

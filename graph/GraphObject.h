@@ -16,6 +16,7 @@
 // object that is no data or result item, a label that is no owned label.
 #include "graph/PenFontBrush.h"
 #include "lib/items/LinesItem.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "project/ProjectItemServices.h"
 
 #include <QPoint>
@@ -34,6 +35,7 @@ class TResProjectGraphItem;
 class TDrawDevice;
 class TPictureViews;
 class TUpdateRegion;
+struct TBlockPointsRecord;
 class TGraphObject;
 class TVectPicture;
 struct TDrawBrush;
@@ -515,6 +517,15 @@ public:
         angle = GetTotalAngle();
         return nullptr;
     }
+    // The block reference point near p for the asking object: p moves onto it (absolute); none
+    // without a block.
+    virtual TGraphObject *FindBlockPoint(TGraphObject *asking, QPoint &p) { return nullptr; }
+    // The reference points of the connection group of the block point found near p; false when
+    // no point is found.
+    virtual bool GetBlockPointValue(TGraphObject *asking, const QPoint &p, TBlockPointsRecord &record);
+    // The block's reference points of a connection group placed for the object (all for the
+    // undefined group); the record's found flag. Cleared and false without a block.
+    virtual bool GetBlockPoints(qint32 group, TBlockPointsRecord &record) const;
 
     // ---- painting
     // Draws the shape with the pen, brush and font selected (empty here); scale is drawing units
@@ -563,8 +574,9 @@ public:
         double angle = 0;
         return NearestConnectionPoint(asking, p, angle);
     }
-    // Moves an object being inserted to the mouse (relative move of its position).
-    virtual void TrackInsertPosition(TVectPicture &picture, const QPoint &point);
+    // Moves an object being inserted to the mouse (relative move of its position); objects that
+    // turn take the total angle as well (undefined: the angle is kept).
+    virtual void TrackInsertPosition(TVectPicture &picture, const QPoint &point, double angle = UndefReal);
 
     // ---- owned sub-object (a zone's label) and leaving or coming back to the drawing
     virtual TGraphObject *GetOwnedObject() const { return nullptr; }

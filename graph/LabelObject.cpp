@@ -488,7 +488,7 @@ bool TCustomLabelObject::Edit(TDrawView *)
     return true;
 }
 
-void TCustomLabelObject::TrackInsertPosition(TVectPicture &picture, const QPoint &point)
+void TCustomLabelObject::TrackInsertPosition(TVectPicture &picture, const QPoint &point, double)
 {
     TGlobalDrawConfig &config = GlobalDrawConfig();
     if (config.GetDrawingObject() || point == QPoint(GetX(), GetY()))

@@ -87,7 +87,7 @@ public:
     // The drawing (the label's, else its parent's, else its owner's) edits the labels.
     bool Edit(TDrawView *window) override;
     // Follows the mouse while it is inserted (not while an object is drawn by clicks).
-    void TrackInsertPosition(TVectPicture &picture, const QPoint &point) override;
+    void TrackInsertPosition(TVectPicture &picture, const QPoint &point, double angle = UndefReal) override;
     // The label-style catalogue of the owner's data item; none without.
     TCustomCat *GetLabelStyles() const;
     // Which of its owner's labels this is, for the label styles (-1: not an owned label).

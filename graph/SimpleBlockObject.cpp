@@ -186,6 +186,28 @@ TGraphObject *TSimpleBlockObject::NearestConnectionPoint(TGraphObject *asking, Q
     return nullptr;
 }
 
+TGraphObject *TSimpleBlockObject::FindBlockPoint(TGraphObject *asking, QPoint &p)
+{
+    TDrawnBlock *block = GetBlock();
+    if (!asking || !block)
+        return nullptr;
+    const double angle = GetTotalAngle();
+    QPoint relative = p - QPoint(GetX(), GetY());
+    TGraphObject *found = nullptr;
+    if (!block->FindConnectionPoint(*this, asking, relative, std::cos(angle), std::sin(angle), false, found) || !found)
+        return nullptr;
+    p = relative + QPoint(GetX(), GetY());
+    return found;
+}
+
+bool TSimpleBlockObject::GetBlockPoints(qint32 group, TBlockPointsRecord &record) const
+{
+    ClearBlockPointsRecord(record);
+    if (const TDrawnBlock *block = GetBlock())
+        block->GetBlockPoints(*this, group, record, true);
+    return record.Found;
+}
+
 void TSimpleBlockObject::HandleBroadcast(void *argument)
 {
     if (TDrawnBlock *block = GetBlock())

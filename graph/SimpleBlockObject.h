@@ -41,6 +41,10 @@ public:
     QRect BlockBounds() const;
     bool HasMatchingConnectionPoint(const TGraphObject *other) const;
     TGraphObject *NearestConnectionPoint(TGraphObject *asking, QPoint &p, double &angle) override;
+    // The block's connection point for the asking object nearest to p, searched in the block's
+    // frame (turned by the total angle); p moves onto it.
+    TGraphObject *FindBlockPoint(TGraphObject *asking, QPoint &p) override;
+    bool GetBlockPoints(qint32 group, TBlockPointsRecord &record) const override;
 
 private:
     TGraphObject *FParentOverride = nullptr;

@@ -338,6 +338,51 @@ TEST_F(BlockObjectTest, ConnectableGroupTurnsWithItsOwner)
     }
 }
 
+// A point turned by a fixed angle.
+class TTurnedPoint : public TPointObject {
+public:
+    explicit TTurnedPoint(double angle) : Angle(angle) {}
+    double Angle;
+    double GetRotation() const override { return Angle; }
+};
+
+// A connectable block turns with its owner, on a drawing of labels only with its parent; without
+// either it keeps its angle however often it is asked (no drift by its added rotation).
+TEST_F(BlockObjectTest, ConnectableBlockTurnsWithItsOwnerOrOnLabelsWithItsParent)
+{
+    TCatBlockItem *smooth = Entry(QStringLiteral("S"), TCatBlockItem::bfSmoothRotation, QRect(QPoint(0, 0), QPoint(10, 10)));
+    Cat.AddItem(smooth, true);
+    TTurnedPoint owner(0.5), parent(1.0);
+    const struct {
+        bool LabelsOnly, Owned, WithParent;
+        double Total;
+    } cases[] = {
+        {false, true, true, 0.5 + 0.25}, {false, false, true, 0.25 + 0.25}, {true, false, false, 0.25 + 0.25},
+        {true, true, true, 1.0 + 0.25},  {true, true, false, 0.5 + 0.25},   {true, false, true, 1.0 + 0.25},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.LabelsOnly << c.Owned << c.WithParent);
+        Picture.LabelsOnly = c.LabelsOnly;
+        auto *block = new TConnectableBlockObject(0, 0);
+        Picture.FindDefaultLayer()->AddObject(block);
+        block->SetBlock(smooth);
+        block->SetRotation(0.25);
+        block->SetAddedRotation(0.25);
+        if (c.WithParent)
+            block->SetParentOverride(&parent);
+        if (c.Owned)
+            owner.AttachChild(block);
+        for (int call = 0; call < 2; ++call) {
+            block->UpdateFromOwner();
+            EXPECT_NEAR(block->GetTotalAngle(), c.Total, 1e-9) << call;
+        }
+        if (c.Owned)
+            owner.DetachChild(block);
+        delete block;
+    }
+    Picture.LabelsOnly = false;
+}
+
 // Dropped on a block whose connection point is turned, the block takes that turn as its added
 // rotation; the turn joins the last undo step, and undoing it gives the old angles back.
 TEST_F(BlockObjectTest, ConnectingTurnsTheBlockAndTheTurnIsUndone)
@@ -372,6 +417,49 @@ TEST_F(BlockObjectTest, ConnectingTurnsTheBlockAndTheTurnIsUndone)
     EXPECT_EQ(block->GetAddedRotation(), 0);
     EXPECT_NEAR(block->GetTotalAngle(), 0, 1e-12);
     block->SetOwnerObject(nullptr);
+}
+
+// Being inserted, a connectable block follows the mouse and reaches the total angle asked through
+// its own rotation (the angle is kept when none is given); an entry that does not turn keeps 0.
+TEST_F(BlockObjectTest, TrackingTheInsertPositionMovesAndTurnsAConnectableBlock)
+{
+    TCatBlockItem *smooth = Entry(QStringLiteral("S"), TCatBlockItem::bfSmoothRotation, QRect(QPoint(0, 0), QPoint(10, 10)));
+    TCatBlockItem *fixed = Entry(QStringLiteral("F"), 0, QRect(QPoint(0, 0), QPoint(10, 10)));
+    Cat.AddItem(smooth, true);
+    Cat.AddItem(fixed, true);
+    const struct {
+        TCatBlockItem *Block;
+        double Added;
+        std::vector<std::pair<QPoint, double>> Steps;
+        double Own;
+    } cases[] = {
+        {smooth, 0.25, {{QPoint(50, 60), 1.0}}, 0.75},
+        {smooth, 0.25, {{QPoint(50, 60), 1.0}, {QPoint(70, 80), UndefReal}}, 0.75},
+        {smooth, 0.0, {{QPoint(0, 0), -0.5}}, -0.5}, // turned in place
+        {fixed, 0.0, {{QPoint(50, 60), 1.0}}, 0.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Block->GetSymbol().toStdString() << " " << c.Steps.size());
+        TConnectableBlockObject block(0, 0);
+        block.SetBlock(c.Block);
+        block.SetAddedRotation(c.Added);
+        for (const auto &[to, angle] : c.Steps)
+            block.TrackInsertPosition(Picture, to, angle);
+        EXPECT_EQ(QPoint(block.GetX(), block.GetY()), c.Steps.back().first);
+        EXPECT_EQ(GlobalDrawConfig().LastInsertPoint, c.Steps.back().first);
+        EXPECT_NEAR(block.GetRotation(), c.Own, 1e-12);
+        EXPECT_NEAR(block.GetTotalAngle(), c.Own + c.Added, 1e-12);
+        EXPECT_EQ(block.GetLayer(), nullptr);
+    }
+    // Nothing follows while the editor draws another object.
+    TConnectableBlockObject block(0, 0);
+    block.SetBlock(smooth);
+    TLineObject drawn(0, 0, 10, 0);
+    GlobalDrawConfig().SetDrawingObject(&drawn);
+    block.TrackInsertPosition(Picture, QPoint(30, 30), 1.0);
+    GlobalDrawConfig().SetDrawingObject(nullptr);
+    EXPECT_EQ(QPoint(block.GetX(), block.GetY()), QPoint(0, 0));
+    EXPECT_EQ(block.GetRotation(), 0);
 }
 
 // The entry's drawing is pasted at the block's place as one undo step.

@@ -2,8 +2,11 @@
 #include "graph/BlockObject.h"
 #include "graph/BlocksGroup.h"
 #include "graph/CatBlockItem.h"
+#include "graph/Connector.h"
+#include "graph/DrawUndoItems.h"
 #include "graph/DrawConfig.h"
 #include "graph/Layer.h"
+#include "graph/PictureUndo.h"
 #include "graph/LineObject.h"
 #include "graph/RelativePointObjects.h"
 #include "graph/Selector.h"
@@ -12,6 +15,8 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "TestSupport.h"
+
+#include <cmath>
 
 namespace {
 
@@ -294,6 +299,378 @@ TEST_F(BlocksGroupTest, VerticesAreTheMembersPlacesAndBroadcastsReachTheirBlocks
     QList<TCatBlockItem *> used;
     group.HandleBroadcast(&used);
     EXPECT_EQ(used, (QList<TCatBlockItem *>{a, b}));
+}
+
+
+// The connect distance for the duration of a test.
+class TConnectDistanceScope {
+public:
+    explicit TConnectDistanceScope(qint32 distance)
+        : FDistance(GlobalDrawConfig().GetConnectDistance()), FSupport(GlobalDrawConfig().GetStoredConnSupport())
+    {
+        GlobalDrawConfig().SetConnSupportField(true, distance);
+    }
+    ~TConnectDistanceScope() { GlobalDrawConfig().SetConnSupportField(FSupport, FDistance); }
+
+private:
+    qint32 FDistance;
+    bool FSupport;
+};
+
+// A connectable group that counts MembersConnected and sets its insertion offset.
+class TCountingGroup : public TConnectableBlocksGroup {
+public:
+    using TConnectableBlocksGroup::TConnectableBlocksGroup;
+    int Connected = 0;
+    void SetInsertOffset(const QPoint &offset) { FInsertOffset = offset; }
+
+protected:
+    void MembersConnected() override { ++Connected; }
+};
+
+// Two connectable members at (0, 0) and (100, 0) of a group at (1000, 1000); only the second has
+// an insertion point (5, 0) on the drawing's layer "0". A pipe (a line) stands across the drawing
+// where the test puts it.
+class ConnectableGroupTest : public BlocksGroupTest {
+protected:
+    TVectPicture Picture;
+    TConnectDistanceScope Distance{15};
+    TCountingGroup *Group = nullptr;
+    TConnectableBlockObject *Plain = nullptr;
+    TConnectableBlockObject *Plugged = nullptr;
+
+    void SetUp() override
+    {
+        TCatBlockItem *plain = Entry(Cat, QStringLiteral("PLAIN"), TCatBlockItem::bfSmoothRotation, {});
+        TCatBlockItem *plugged = Entry(Cat, QStringLiteral("PLUG"), TCatBlockItem::bfSmoothRotation, {});
+        plugged->RestoreRefPoints();
+        auto *plug = new TRelativeInsertionPointObject(5, 0);
+        plug->SetLayerId(Picture.FindDefaultLayer()->GetId());
+        plugged->GetVectPicture()->FindDefaultLayer()->AddObject(plug);
+        plugged->ExtractRefPoints();
+        Group = new TCountingGroup(1000, 1000);
+        Plain = new TConnectableBlockObject(0, 0);
+        Plain->SetBlock(plain);
+        Plugged = new TConnectableBlockObject(100, 0);
+        Plugged->SetBlock(plugged);
+        Group->AddMember(Plain);
+        Group->AddMember(Plugged);
+        Picture.FindDefaultLayer()->AddObject(Group);
+    }
+
+    TLineObject *Pipe(qint32 x)
+    {
+        auto *pipe = new TLineObject(x, 900, x, 1100);
+        Picture.FindDefaultLayer()->AddObject(pipe);
+        return pipe;
+    }
+
+    // Both members are back in the group's frame, without layer.
+    void ExpectMembersInTheGroupsFrame()
+    {
+        EXPECT_EQ(QPoint(Plain->GetX(), Plain->GetY()), QPoint(0, 0));
+        EXPECT_EQ(QPoint(Plugged->GetX(), Plugged->GetY()), QPoint(100, 0));
+        for (TConnectableBlockObject *member : {Plain, Plugged}) {
+            EXPECT_TRUE(member->HasRelativeBlockPoints());
+            EXPECT_EQ(member->GetLayer(), nullptr);
+        }
+    }
+};
+
+// The plug lies inside the group's own bounds: the search looks past the group to the pipe 3
+// units away, and only the member with the plug finds it.
+TEST_F(ConnectableGroupTest, FindsThroughTheFirstMemberThatFinds)
+{
+    TLineObject *pipe = Pipe(1108);
+    bool noConnect = true;
+    QPoint offset;
+    EXPECT_EQ(Group->FindConnectionPoint(UndefReal, noConnect, offset), pipe);
+    EXPECT_FALSE(noConnect);
+    EXPECT_EQ(offset, QPoint(5, 0));
+    ExpectMembersInTheGroupsFrame();
+    // Turned by a right angle the plug lies at (1000, 1105): the pipe is out of reach.
+    Group->SetRotation(M_PI / 2);
+    EXPECT_EQ(Group->FindConnectionPoint(UndefReal, noConnect, offset), nullptr);
+    auto *across = new TLineObject(900, 1107, 1100, 1107);
+    Picture.FindDefaultLayer()->AddObject(across);
+    EXPECT_EQ(Group->FindConnectionPoint(UndefReal, noConnect, offset), across);
+}
+
+TEST_F(ConnectableGroupTest, ConnectingLetsEachMemberAttachInDrawingCoordinates)
+{
+    TLineObject *pipe = Pipe(1108);
+    EXPECT_TRUE(Group->ConnectEnds(nullptr));
+    EXPECT_EQ(Plugged->GetOwnerObject(), pipe);
+    EXPECT_EQ(Plain->GetOwnerObject(), nullptr);
+    EXPECT_EQ(Group->GetOwnerObject(), nullptr);
+    EXPECT_EQ(Group->Connected, 1);
+    ExpectMembersInTheGroupsFrame();
+    // A member already attached stays as it is; the hook runs every time.
+    EXPECT_TRUE(Group->ConnectEnds(nullptr));
+    EXPECT_EQ(Plugged->GetOwnerObject(), pipe);
+    EXPECT_EQ(Group->Connected, 2);
+    Plugged->SetOwnerObject(nullptr);
+}
+
+// A member that connects to a turned partner is turned and moved on the drawing meanwhile, but it
+// records no undo step: a step holding a member would outlive it once the group is freed.
+TEST_F(ConnectableGroupTest, MembersConnectWithoutUndoStepsOfTheirOwn)
+{
+    auto *partner = new TCustomLinkedBlockObject(1107, 995);
+    partner->SetBlock(Entry(Cat, QStringLiteral("PARTNER"), TCatBlockItem::bfSmoothRotation, {}));
+    partner->SetRotation(0.3);
+    Picture.FindDefaultLayer()->AddObject(partner);
+    auto step = std::make_unique<TUndoMove>();
+    step->AddObject(Group);
+    Picture.Undo()->Add(std::move(step));
+    EXPECT_TRUE(Group->ConnectEnds(nullptr));
+    ASSERT_EQ(Plugged->GetOwnerObject(), partner);
+    EXPECT_EQ(Picture.Undo()->Count(), 1);
+    delete Group;
+    Group = nullptr;
+    EXPECT_EQ(partner->GetLabelCount(), 0) << "the freed member left its owner";
+    Picture.UndoLast(); // touches nothing of the freed members
+    EXPECT_EQ(Picture.Undo()->Count(), 0);
+}
+
+// A partner answering its direction 0.7 at the insertion point while turned by 0.2 itself.
+class TTurnedPartner : public TPointObject {
+public:
+    double GetRotation() const override { return 0.2; }
+    TGraphObject *NearestConnectionPoint(TGraphObject *, QPoint &, double &angle) override
+    {
+        angle = 0.7;
+        return nullptr;
+    }
+};
+
+// After connecting, the group takes the partner's turn, keeps the difference as added rotation
+// and moves so that its insertion point stays; the move joins the last undo step.
+TEST_F(ConnectableGroupTest, AfterConnectTurnsTheGroupAboutItsInsertionPoint)
+{
+    Group->SetInsertOffset(QPoint(10, 0));
+    TTurnedPartner partner;
+    auto step = std::make_unique<TUndoMove>();
+    step->AddObject(Group);
+    Picture.Undo()->Add(std::move(step));
+    Group->AfterConnect(&partner);
+    EXPECT_NEAR(Group->GetAddedRotation(), 0.5, 1e-12);
+    EXPECT_NEAR(Group->GetRotation(), 0.2, 1e-12);
+    EXPECT_NEAR(Group->GetTotalAngle(), 0.7, 1e-12);
+    // (1010, 1000) - (round(10 cos 0.7), round(-10 sin 0.7)) = (1010 - 8, 1000 + 6)
+    EXPECT_EQ(QPoint(Group->GetX(), Group->GetY()), QPoint(1002, 1006));
+    EXPECT_EQ(Picture.Undo()->Count(), 1) << "joined the last step";
+    Picture.UndoLast();
+    EXPECT_EQ(QPoint(Group->GetX(), Group->GetY()), QPoint(1000, 1000));
+}
+
+TEST_F(ConnectableGroupTest, AfterConnectLeavesTheGroupAloneForItsOwner)
+{
+    TTurnedPartner partner;
+    partner.AttachChild(Group); // the owner's attach tells the group
+    EXPECT_EQ(Group->GetOwnerObject(), &partner);
+    EXPECT_EQ(Group->GetAddedRotation(), 0);
+    EXPECT_EQ(QPoint(Group->GetX(), Group->GetY()), QPoint(1000, 1000));
+    Group->AfterConnect(&partner);
+    EXPECT_EQ(Group->GetAddedRotation(), 0);
+    partner.DetachChild(Group);
+}
+
+// Being inserted, the group follows the mouse and takes the angle asked (kept when none is given);
+// nothing happens while the editor draws another object.
+TEST_F(ConnectableGroupTest, TrackingTheInsertPositionMovesAndTurnsTheGroup)
+{
+    TCountingGroup group(0, 0);
+    group.AddMember(Member(Entry(Cat, QStringLiteral("T"), TCatBlockItem::bfSmoothRotation, {}), 0, 0));
+    group.SetAddedRotation(0.25);
+    TLineObject drawn(0, 0, 10, 0);
+    const struct {
+        QPoint To;
+        double Angle;
+        bool OtherDrawn;
+        QPoint Expected;
+        double Total;
+    } cases[] = {
+        {QPoint(50, 60), 1.0, false, QPoint(50, 60), 1.0},
+        {QPoint(70, 80), UndefReal, false, QPoint(70, 80), 1.0},
+        {QPoint(70, 80), 0.5, false, QPoint(70, 80), 0.5},
+        {QPoint(90, 90), 0.0, true, QPoint(70, 80), 0.5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.To.x() << ", " << c.To.y());
+        GlobalDrawConfig().SetDrawingObject(c.OtherDrawn ? &drawn : nullptr);
+        group.TrackInsertPosition(Picture, c.To, c.Angle);
+        GlobalDrawConfig().SetDrawingObject(nullptr);
+        EXPECT_EQ(QPoint(group.GetX(), group.GetY()), c.Expected);
+        EXPECT_NEAR(group.GetTotalAngle(), c.Total, 1e-12);
+        EXPECT_NEAR(group.GetRotation(), c.Total - 0.25, 1e-12);
+        EXPECT_EQ(group.GetLayer(), nullptr);
+        EXPECT_TRUE(group.GetBounds().contains(c.Expected + QPoint(1, 1))) << "the bounds follow";
+    }
+    EXPECT_EQ(GlobalDrawConfig().LastInsertPoint, QPoint(70, 80));
+}
+
+// A point object with one connection place, standing for a pipe end.
+class TPipeEnd : public TPointObject {
+public:
+    using TPointObject::TPointObject;
+    TGraphObject *Place = nullptr;
+    qint32 GetConnectionCount() const override { return 1; }
+    TGraphObject *GetConnection(qint32) const override { return Place; }
+    void SetConnection(qint32, TGraphObject *connector) override { Place = connector; }
+};
+
+// A connectable group with one connection place.
+class TPlacedGroup : public TConnectableBlocksGroup {
+public:
+    using TConnectableBlocksGroup::TConnectableBlocksGroup;
+    TGraphObject *Place = nullptr;
+    qint32 GetConnectionCount() const override { return 1; }
+    TGraphObject *GetConnection(qint32) const override { return Place; }
+    void SetConnection(qint32, TGraphObject *connector) override { Place = connector; }
+};
+
+// At the end of a move the connector at the group's place is split: what stays where it was
+// goes to a new connector, and a connector left with too few objects goes.
+TEST_F(BlocksGroupTest, EndOfAMoveSplitsTheConnectorsAtTheGroup)
+{
+    const struct {
+        const char *Name;
+        int Pipes;       // pipe ends at the connector besides the group
+        bool FirstMoves; // the first pipe moves with the group
+        bool GroupKeepsOld;
+        int StayingTogether; // pipe ends sharing the new connector (0: none)
+        int Connectors;      // connectors left on the drawing
+    } cases[] = {
+        {"two pipes stay", 2, false, false, 2, 1},
+        {"one pipe moves along, one stays", 2, true, true, 0, 1},
+        {"the only pipe stays", 1, false, false, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVectPicture picture;
+        auto *connector = new TConnector(100, 100);
+        picture.AddConnector(connector);
+        auto *group = new TPlacedGroup(100, 100);
+        picture.FindDefaultLayer()->AddObject(group);
+        std::vector<TPipeEnd *> pipes;
+        connector->AttachChild(group);
+        group->Place = connector;
+        for (int i = 0; i < c.Pipes; ++i) {
+            auto *pipe = new TPipeEnd(100, 100);
+            picture.FindDefaultLayer()->AddObject(pipe);
+            connector->AttachChild(pipe);
+            pipe->Place = connector;
+            pipes.push_back(pipe);
+        }
+        group->StoreState(TGraphObject::stMoving);
+        if (c.FirstMoves)
+            pipes[0]->StoreState(TGraphObject::stMoving);
+        group->MoveFinished();
+        EXPECT_EQ(group->Place == connector, c.GroupKeepsOld);
+        if (c.FirstMoves)
+            EXPECT_EQ(pipes[0]->Place, connector) << "moves with the group";
+        const TPipeEnd *staying = c.FirstMoves ? pipes[1] : pipes[0];
+        if (c.StayingTogether > 0) {
+            ASSERT_NE(staying->Place, nullptr);
+            EXPECT_NE(staying->Place, connector);
+            EXPECT_EQ(staying->Place->GetConnectionCount(), c.StayingTogether);
+            EXPECT_EQ(QPoint(staying->Place->GetX(), staying->Place->GetY()), QPoint(100, 100));
+            EXPECT_EQ(pipes.back()->Place, staying->Place);
+        } else {
+            EXPECT_EQ(staying->Place, nullptr) << "alone at its place: no connector";
+        }
+        EXPECT_EQ(picture.ConnectorLayer()->Count(), c.Connectors);
+        group->StoreState(TGraphObject::stNormal);
+    }
+}
+
+// Moved alone through the drawing, the group leaves the pipes it was connected with.
+TEST_F(BlocksGroupTest, MovingTheGroupAloneLeavesItsPipesConnectedToEachOther)
+{
+    TVectPicture picture;
+    auto *connector = new TConnector(100, 100);
+    picture.AddConnector(connector);
+    auto *group = new TPlacedGroup(100, 100);
+    picture.FindDefaultLayer()->AddObject(group);
+    connector->AttachChild(group);
+    group->Place = connector;
+    TPipeEnd *pipes[2];
+    for (TPipeEnd *&pipe : pipes) {
+        pipe = new TPipeEnd(100, 100);
+        picture.FindDefaultLayer()->AddObject(pipe);
+        connector->AttachChild(pipe);
+        pipe->Place = connector;
+    }
+    picture.Select(group, false);
+    picture.MoveSelectionBy(40, 0);
+    EXPECT_EQ(QPoint(group->GetX(), group->GetY()), QPoint(140, 100));
+    EXPECT_EQ(group->Place, nullptr);
+    ASSERT_NE(pipes[0]->Place, nullptr);
+    EXPECT_EQ(pipes[0]->Place, pipes[1]->Place);
+    EXPECT_EQ(pipes[0]->Place->GetConnectionCount(), 2);
+}
+
+// The block point nearest to the asked point among the members that offer one to the asking
+// object, in drawing coordinates of a turned group; its connection group gives the points.
+TEST_F(BlocksGroupTest, BlockPointsAreFoundThroughTheMembers)
+{
+    const auto entry = [&](const QString &symbol, qint32 connGroup, qint32 relatedClass) {
+        TCatBlockItem *e = TCatBlockItem::CreateNew(0);
+        e->SetSymbol(symbol);
+        e->SetBlockFlags(TCatBlockItem::bfSmoothRotation);
+        TLayer *layer = e->GetVectPicture()->FindDefaultLayer();
+        layer->AddObject(new TLineObject(0, 0, 20, 10));
+        e->RestoreRefPoints();
+        auto *point = new TRelativeConnectionPointObject(20, 0);
+        point->SetPointId(5);
+        point->SetD_ConnPointsGroup(connGroup);
+        point->SetRelatedClass(relatedClass);
+        layer->AddObject(point);
+        e->ExtractRefPoints();
+        Cat.AddItem(e, true);
+        return e;
+    };
+    TLineObject asking(0, 0, 10, 0);
+    const qint32 other = asking.GetObjClass() + 1;
+    TCatBlockItem *a = entry(QStringLiteral("A"), 1, -1);
+    TCatBlockItem *b = entry(QStringLiteral("B"), 2, -1);
+    TCatBlockItem *refusing = entry(QStringLiteral("R"), 2, other);
+    const struct {
+        TCatBlockItem *Second;
+        QPoint Asked;
+        QPoint At;
+        qint32 ConnGroup;
+    } cases[] = {
+        {b, QPoint(103, 215), QPoint(100, 220), 2},
+        {b, QPoint(98, 118), QPoint(100, 120), 1},
+        {refusing, QPoint(103, 215), QPoint(100, 120), 1}, // the second offers nothing to a line
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Second->GetSymbol().toStdString() << " " << c.Asked.y());
+        // Turned by a right angle: the members' (20, 0) and (120, 0) lie at (100, 120) and (100, 220).
+        TCustomBlocksGroup group(100, 100);
+        group.AddMember(Member(a, 0, 0));
+        group.AddMember(Member(c.Second, 100, 0));
+        group.SetRotation(M_PI / 2);
+        QPoint p = c.Asked;
+        TGraphObject *point = group.FindBlockPoint(&asking, p);
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(p, c.At);
+        EXPECT_EQ(point->GetConnPointsGroup(), c.ConnGroup);
+        TBlockPointsRecord record;
+        ASSERT_TRUE(group.GetBlockPointValue(&asking, c.Asked, record));
+        EXPECT_EQ(QPoint(record.X[0], record.Y[0]), c.At);
+        EXPECT_EQ(QPoint(group.Member(1)->GetX(), group.Member(1)->GetY()), QPoint(100, 0));
+    }
+    // Nothing is found without an asking object; then there are no values either.
+    TCustomBlocksGroup group(0, 0);
+    group.AddMember(Member(a, 0, 0));
+    QPoint p(20, 0);
+    EXPECT_EQ(group.FindBlockPoint(nullptr, p), nullptr);
+    TBlockPointsRecord record;
+    EXPECT_FALSE(group.GetBlockPointValue(nullptr, p, record));
+    EXPECT_EQ(record.X[0], UndefInt);
 }
 
 } // namespace

@@ -141,6 +141,76 @@ TEST_F(TBlocksShotTest, ABlockGroupShowsAGripOnEveryMember)
     }
 }
 
+// A group of three valves over two pipes: connecting it attaches the valves standing on a pipe,
+// which then lose the grey of an unattached block.
+TEST_F(TBlocksShotTest, AConnectedGroupShowsWhichMembersSitOnAPipe)
+{
+    TCatBlockItem *valve = Hook(QStringLiteral("VENTIL"), TCatBlockItem::bfSmoothRotation | TCatBlockItem::bfDrawGrayed);
+    valve->RestoreRefPoints();
+    auto *plug = new TRelativeInsertionPointObject(0, 0);
+    plug->SetLayerId(Layer->GetId());
+    valve->GetVectPicture()->FindDefaultLayer()->AddObject(plug);
+    valve->ExtractRefPoints();
+    Cat.AddItem(valve, true);
+    for (qint32 x : {-250, 150})
+        Layer->AddObject(new TLineObject(x, -120, x, 120));
+    auto *group = new TConnectableBlocksGroup(-250, 0);
+    std::vector<TConnectableBlockObject *> members;
+    for (qint32 x : {0, 200, 400}) {
+        auto *member = new TConnectableBlockObject(x, 0);
+        member->SetBlock(valve);
+        group->AddMember(member);
+        members.push_back(member);
+    }
+    Layer->AddObject(group);
+    const auto grey = [](QRgb c) { return qGray(c) >= 60 && qGray(c) < 230; };
+    const QRect arms[3] = {QRect(QPoint(-240, -1), QPoint(-200, 1)), QRect(QPoint(-40, -1), QPoint(0, 1)),
+                           QRect(QPoint(160, -1), QPoint(200, 1))};
+    const QImage before = Shot("block-group-unconnected");
+    for (const QRect &arm : arms) {
+        EXPECT_EQ(Ink(before, arm), 0);
+        EXPECT_GT(Count(before, arm, grey), 30);
+    }
+    // Placed as the editor places it: after inserting, the drawing runs its connections.
+    group->AfterInsert();
+    Picture.RunPendingConnections(nullptr);
+    const QImage after = Shot("block-group-connected");
+    EXPECT_NE(members[0]->GetOwnerObject(), nullptr);
+    EXPECT_EQ(members[1]->GetOwnerObject(), nullptr);
+    EXPECT_NE(members[2]->GetOwnerObject(), nullptr);
+    EXPECT_GT(Ink(after, arms[0]), 30);
+    EXPECT_EQ(Ink(after, arms[1]), 0);
+    EXPECT_GT(Count(after, arms[1], grey), 30);
+    EXPECT_GT(Ink(after, arms[2]), 30);
+    // The members stay where they were in the group.
+    EXPECT_EQ(QPoint(members[2]->GetX(), members[2]->GetY()), QPoint(400, 0));
+    for (TConnectableBlockObject *member : members)
+        member->SetOwnerObject(nullptr);
+}
+
+// A group connected to a block turned by 30 degrees turns with it about its insertion point.
+TEST_F(TBlocksShotTest, AGroupConnectedToATurnedBlockTurnsWithIt)
+{
+    TBlockObject *partner = Place(-250, 150);
+    partner->SetRotation(M_PI / 6);
+    auto *group = new TConnectableBlocksGroup(0, 150);
+    for (qint32 x : {0, 120}) {
+        auto *member = new TCustomLinkedBlockObject(x, 0);
+        member->SetBlock(Entry);
+        group->AddMember(member);
+    }
+    Layer->AddObject(group);
+    group->AfterConnect(partner);
+    const QImage shot = Shot("block-group-turned-with-partner");
+    EXPECT_NEAR(group->GetTotalAngle(), M_PI / 6, 1e-12);
+    EXPECT_EQ(QPoint(group->GetX(), group->GetY()), QPoint(0, 150));
+    // The first member's arm runs at 30 degrees: through (43, 175), not along the horizontal.
+    EXPECT_GT(Ink(shot, QRect(QPoint(40, 172), QPoint(46, 178))), 3);
+    EXPECT_EQ(Ink(shot, QRect(QPoint(20, 149), QPoint(50, 151))), 0);
+    // The second member turned about the group's origin: its place is (104, 210).
+    EXPECT_GT(Ink(shot, QRect(QPoint(101, 207), QPoint(107, 213))), 0);
+}
+
 TEST(BlockListRowsTest, RowsShowTheirBlocksBelowTheSymbol)
 {
     TCat cat;
