@@ -3,6 +3,7 @@
 #include "graph/DrawConfig.h"
 #include "graph/DrawPointRules.h"
 #include "graph/DrawUndoItems.h"
+#include "graph/DrawingCursors.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
@@ -12,6 +13,7 @@
 #include "graph/Selector.h"
 #include "graph/TriangleObject.h"
 #include "graph/VectPicture.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 
@@ -24,6 +26,7 @@
 
 namespace {
 constexpr qint64 KNoObjectText = 2594;
+constexpr qint64 KRelinkQuestion = 2584;
 constexpr quint8 smPaste = 44, smCopy = 47, smLinkPartner = 49, smCut = 50, smGlue = 51;
 constexpr qint32 kindPaste = 8, kindPan = 9, kindZoomWindow = 10, kindZoomDynamic = 11;
 
@@ -203,6 +206,50 @@ QPoint TDrawWndTools::AutoScrollStep(const QPoint &client) const
     return {step(client.x(), Client.width()), step(client.y(), Client.height())};
 }
 
+// ------------------------------------------------------------------------------------ link tool
+
+TGraphObject *TDrawWndTools::LinkStep(TGraphObject *picked)
+{
+    if (!picked || !Picture)
+        return nullptr;
+    auto &g = GlobalDrawConfig();
+    if (g.CanPickClass(picked->GetObjClass())) {
+        if (picked->GetSynchroObject()) {
+            if (ConfirmBox(KRelinkQuestion) != mrYes)
+                return nullptr;
+        }
+        picked->SetSynchroObject(nullptr);
+    } else {
+        if (picked->GetLinkableClasses().none())
+            picked = nullptr;
+        g.StartLinkTool();
+        if (!picked)
+            return nullptr;
+    }
+    if (g.GetSelMode() == TGlobalDrawConfig::smLink) {
+        // The picked object is the source: the partner is picked next among its linkable classes.
+        g.SetSelMode(smLinkPartner);
+        g.SetLinkSource(picked);
+        g.SetPickSet(picked->GetLinkableClasses());
+        g.SetCursorKind(14);
+        SetToolCursorKind(14);
+        return picked;
+    }
+    TGraphObject *source = g.GetLinkSource();
+    if (!source || source == picked) {
+        g.StartLinkTool();
+        return nullptr;
+    }
+    picked->SetSynchroObject(source);
+    if (Picture->CanRecordUndo())
+        Picture->Undo()->Add(std::make_unique<TUndoSynchroObject>(picked, source));
+    if (auto *sourcePicture = dynamic_cast<TVectPicture *>(source->GetPicture()))
+        sourcePicture->DeselectAll(nullptr, true);
+    Picture->SetModified(true);
+    g.StartLinkTool();
+    return nullptr;
+}
+
 // ------------------------------------------------------------------------------------ press
 
 void TDrawWndTools::MousePress(const TDrawMouse &event)
@@ -258,6 +305,8 @@ void TDrawWndTools::MousePress(const TDrawMouse &event)
             FCurrent = Picture->Selection().empty() ? nullptr : Picture->Selection().front();
         } else if (!Picture->ActiveGrip && !FJustPlaced && !IsTemporaryZoom(mode)) {
             TGraphObject *object = HitTest(pt.Raw);
+            if (mode == TGlobalDrawConfig::smLink || mode == smLinkPartner)
+                object = LinkStep(object);
             if (object && object->GetState() == TGraphObject::stSelected)
                 object->SetState(TGraphObject::stSelectedHighlighted);
             FCurrent = object;
@@ -670,6 +719,8 @@ void TDrawWndTools::MouseDoubleClick(const TDrawMouse &event)
             target = object;
             break;
         }
+    if (!target && Picture->InPlaceObject && !Picture->Selection().empty())
+        target = Picture->Selection().front();
     if (target) {
         // The nearest child or attached object under the cursor edits instead.
         const QPoint point = ClientToDrawing(event.Client);
@@ -714,7 +765,9 @@ bool TDrawWndTools::RightPress(const TDrawMouse &event)
         return true;
     }
     ClearCrosshair();
-    FUnderCursor = HitTest(ClientToDrawing(event.Client));
+    const QPoint point = ClientToDrawing(event.Client);
+    FUnderCursor = HitTest(point);
+    g.SetMenuObject(FUnderCursor, point);
     return false;
 }
 
@@ -822,7 +875,11 @@ bool TDrawWndTools::KeyPress(int key, Qt::KeyboardModifiers modifiers, const QPo
             g.ResetDrawTool();
         break;
     case Qt::Key_Space:
-        if (!ctrl && !autoRepeat)
+        if (autoRepeat)
+            break;
+        if (ctrl)
+            ShowPartner();
+        else
             TempZoomStart(cursorClient);
         break;
     case Qt::Key_Left:
@@ -839,6 +896,13 @@ bool TDrawWndTools::KeyPress(int key, Qt::KeyboardModifiers modifiers, const QPo
         }
         break;
     }
+    case Qt::Key_F1:
+        // The object being edited in place runs its edit operation.
+        if (Picture && Picture->InPlaceObject)
+            Picture->InPlaceObject->Edit(Window);
+        else
+            handled = false;
+        break;
     case Qt::Key_A:
         if (ctrl)
             SelectAll();
@@ -865,11 +929,38 @@ bool TDrawWndTools::KeyPress(int key, Qt::KeyboardModifiers modifiers, const QPo
 
 bool TDrawWndTools::KeyRelease(int key, Qt::KeyboardModifiers, const QPoint &cursorClient, bool autoRepeat)
 {
+    if (key == Qt::Key_Space && !autoRepeat && FPartnerShown) {
+        EndPartner();
+        return true;
+    }
     if (key == Qt::Key_Space && !autoRepeat && FTempZoomActive) {
         TempZoomEnd(cursorClient);
         return true;
     }
     return false;
+}
+
+void TDrawWndTools::ShowPartner()
+{
+    if (FPartnerShown || !Picture || FButtonDown || GlobalDrawConfig().GetDrawingObject())
+        return;
+    TVectPicture *partner = Picture->GetUnderlay();
+    if (!partner || partner == Picture)
+        return;
+    ClearCrosshair();
+    FOwnPicture = Picture;
+    FPartnerShown = true;
+    ShowPicture(partner);
+}
+
+void TDrawWndTools::EndPartner()
+{
+    if (!FPartnerShown)
+        return;
+    FPartnerShown = false;
+    ClearCrosshair();
+    ShowPicture(FOwnPicture.data());
+    FOwnPicture = nullptr;
 }
 
 void TDrawWndTools::TempZoomStart(const QPoint &client)
@@ -959,6 +1050,7 @@ void TDrawWndTools::MouseLeave()
 
 void TDrawWndTools::FocusLost()
 {
+    EndPartner();
     FRubber.reset();
     FButtonDown = false;
     OverlayChanged();

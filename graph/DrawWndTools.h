@@ -85,6 +85,9 @@ public:
     // The cursor number the window shows.
     qint32 CursorShape() const { return FCursorShape; }
     bool TempZoomActive() const { return FTempZoomActive; }
+    // Ctrl+Space held: the window shows its drawing's partner (the plan of a riser diagram, the
+    // diagram of a plan); the window's own drawing comes back on release or when it loses the focus.
+    bool PartnerShown() const { return FPartnerShown; }
     // The object being inserted (and the attached one) follows the cursor in this window.
     bool InsertingShown() const { return FInsertingShown; }
     bool RedrawDelayRunning() const;
@@ -139,6 +142,12 @@ protected:
     virtual void ObjectHint(const QString &text, bool atCursor, const QPoint &client) {}
     virtual void CancelHint() {}
     virtual void HintDisplayOff() {}
+    // Shows another drawing in the window for a while (the partner view).
+    virtual void ShowPicture(TVectPicture *picture)
+    {
+        Picture = picture;
+        PictureChanged();
+    }
     void ClearCrosshair() override;
     void RedrawCrosshair() override;
 
@@ -163,6 +172,11 @@ private:
     void TempZoomEnd(const QPoint &client);
     void KeyMove(qint32 dx, qint32 dy);
     void FollowInserting(const QPoint &point);
+    void ShowPartner();
+    void EndPartner();
+    // The link tool's step on the object picked in mode 48 or 49: answers the object that stays
+    // picked (none when the pick is dropped or used up by a new link).
+    TGraphObject *LinkStep(TGraphObject *picked);
 
     std::optional<QPoint> FAnchor;
     QPoint FLastPoint;
@@ -189,6 +203,9 @@ private:
     qint32 FSavedKind = 6;
     std::bitset<256> FSavedPickSet;
     bool FToolSaved = false;
+    // The partner view and the drawing it stands in for.
+    bool FPartnerShown = false;
+    QPointer<TVectPicture> FOwnPicture;
     // Temporary zoom.
     bool FTempZoomActive = false;
     TDrawRect FTempZoomSaved;

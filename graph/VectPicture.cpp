@@ -518,6 +518,8 @@ void TVectPicture::ForgetObject(TGraphObject *object, bool fromSelection)
         DragFrame = nullptr;
     if (ActiveGrip == object)
         ActiveGrip = nullptr;
+    if (InPlaceObject == object)
+        InPlaceObject = nullptr;
     std::replace(FGrips.begin(), FGrips.end(), static_cast<TGraphObject *>(object), static_cast<TGraphObject *>(nullptr));
     if (!FConnectionQueue.empty())
         Erase(FConnectionQueue, object);

@@ -87,6 +87,8 @@ public:
     qint64 KindStatusTextNumber() const;
     // Kind 0 and not LabelsOnly.
     virtual bool IsDiagramDrawing() const { return !LabelsOnly && FKind == pkRiserDiagram; }
+    // The partner drawing (the plan under a riser diagram, the diagram of a plan); none here.
+    virtual TVectPicture *GetUnderlay() const { return nullptr; }
     quint32 GetState() const { return FState; }
     bool IsLoading() const { return FState & psLoading; }
     qint32 GetReserved() const { return FReserved; }
@@ -103,6 +105,8 @@ public:
     bool LabelsOnly = false;
     quint8 EditLock = 0;
     bool SuppressRefresh = false;
+    // The group or block being edited in place (none while nothing is); forgotten when it goes.
+    TGraphObject *InPlaceObject = nullptr;
 
     // ---- limits and zero point
     qint32 GetXLimit() const { return FXLimit; }

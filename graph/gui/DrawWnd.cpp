@@ -108,6 +108,7 @@ protected:
             QCursor::setPos(FWnd->viewport()->mapToGlobal(client));
     }
     void ContextMenuSuppressed() override { FWnd->FSuppressMenu = true; }
+    void ShowPicture(TVectPicture *picture) override { FWnd->SetPicture(picture); }
     void ObjectHint(const QString &text, bool atCursor, const QPoint &client) override
     {
         FWnd->FObjectHint = text;
@@ -736,7 +737,48 @@ void TDrawWnd::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     if (MenuRunner)
-        MenuRunner(this, PopUpMenu, event->globalPos());
+        MenuRunner(this, ContextMenuFor(GlobalDrawConfig().GetMenuObject()), event->globalPos());
+}
+
+std::function<QMenu *(TGraphObject *)> &TDrawWnd::ObjectMenuSource()
+{
+    static std::function<QMenu *(TGraphObject *)> source;
+    return source;
+}
+
+std::function<QList<QAction *>(TDrawWnd *)> &TDrawWnd::StoreyCopyActions()
+{
+    static std::function<QList<QAction *>(TDrawWnd *)> actions;
+    return actions;
+}
+
+QMenu *TDrawWnd::ContextMenuFor(TGraphObject *object)
+{
+    QMenu *own = object && ObjectMenuSource() ? ObjectMenuSource()(object) : nullptr;
+    const QList<QAction *> design = PopUpMenu ? PopUpMenu->actions() : QList<QAction *>();
+    QList<QAction *> storey;
+    if (StoreyCopyActions())
+        for (QAction *action : StoreyCopyActions()(this))
+            if (action && action->isEnabled())
+                storey.prepend(action);
+    if (!FContextMenu)
+        FContextMenu = new QMenu(this);
+    // Separators made here are the menu's own; the shared actions only leave it.
+    FContextMenu->clear();
+    FContextMenu->addActions(storey);
+    const auto groupStart = [this] {
+        if (!FContextMenu->actions().isEmpty())
+            FContextMenu->addSeparator();
+    };
+    if (own && !own->actions().isEmpty()) {
+        groupStart();
+        FContextMenu->addActions(own->actions());
+    }
+    if (!design.isEmpty()) {
+        groupStart();
+        FContextMenu->addActions(design);
+    }
+    return FContextMenu->actions().isEmpty() ? nullptr : FContextMenu;
 }
 
 void TDrawWnd::FocusChanged()

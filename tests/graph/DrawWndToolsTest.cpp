@@ -7,6 +7,7 @@
 #include "graph/PictureUndo.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
+#include "lib/messages/MessageBoxes.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 
@@ -28,6 +29,42 @@ protected:
     void StatusText(const QString &text) override { Status = text; }
     void CoordsText(const QString &text) override { Coords = text; }
     void ContextMenuSuppressed() override { ++MenusSuppressed; }
+};
+
+// A box that links with the classes it names.
+class TLinkBox : public TTestBox {
+public:
+    TLinkBox(qint32 x, qint32 classCode, std::initializer_list<qint32> linkable) : TTestBox(x, 0, 20, 20)
+    {
+        SetObjClass(classCode);
+        for (qint32 code : linkable)
+            Linkable.set(size_t(code));
+    }
+    TObjClassSet Linkable;
+    TObjClassSet GetLinkableClasses() const override { return Linkable; }
+};
+
+// Message boxes answer with a fixed button and are counted.
+class TBoxAnswers {
+public:
+    explicit TBoxAnswers(int answer) : FSaved(MessageSwitches())
+    {
+        MessageSwitches().SilentMode = false;
+        SetMessageWindowRunner([this, answer](const TMessageBoxRequest &request) {
+            Numbers.append(request.Number & 0xFFFF);
+            return answer;
+        });
+    }
+    ~TBoxAnswers()
+    {
+        SetMessageWindowRunner(nullptr);
+        MessageSwitches() = FSaved;
+    }
+    QList<qint64> Numbers;
+
+private:
+    TShowMessagesScope FOn{true};
+    TMessageSwitches FSaved;
 };
 
 // A 1000 x 500 window at 100 % showing (-500, -250) .. (500, 250): client = drawing + (500, 250).
@@ -429,6 +466,201 @@ TEST_F(TDrawWndToolsTest, CtrlArrowsMoveTheSelectionByTheSnapStepAndArrowsScroll
     Wnd.KeyPress(Qt::Key_Down, {}, {});
     EXPECT_EQ(Wnd.YPos, y + Wnd.YLine);
     EXPECT_EQ(QPoint(Box->GetX(), Box->GetY()), QPoint(5, 5));
+}
+
+// A riser diagram (the window's drawing) and a plan shown in a second window, each with an object
+// that links with the other's class.
+struct TLinkToolTest : TDrawWndToolsTest {
+    static constexpr qint32 KDiagramClass = 60, KPlanClass = 61;
+    TLinkBox *Source = new TLinkBox(-200, KDiagramClass, {KPlanClass});
+    TVectPicture Plan;
+    TLayer *PlanLayer = BoxLayer(Plan, QStringLiteral("P"), 0x00FF00);
+    TLinkBox *Partner = new TLinkBox(0, KPlanClass, {KDiagramClass});
+    TRecordingTools PlanWnd;
+
+    void SetUp() override
+    {
+        TDrawWndToolsTest::SetUp();
+        Layer->AddObject(Source);
+        PlanLayer->AddObject(Partner);
+        Plan.SetKind(1);
+        Plan.SetUndoEnabled(true);
+        PlanWnd.Picture = &Plan;
+        PlanWnd.Config = &Config;
+        PlanWnd.Clock = &Clock;
+        PlanWnd.Resize(QSize(1000, 500));
+        PlanWnd.ShowRect(TDrawRect{-500, -250, 500, 250});
+        GlobalDrawConfig().StartLinkTool();
+    }
+    void Click(TRecordingTools &wnd, QPoint at)
+    {
+        wnd.MousePress({ClientOf(at), Qt::LeftButton, Qt::LeftButton, {}});
+        wnd.MouseRelease({ClientOf(at), Qt::LeftButton, Qt::NoButton, {}});
+    }
+};
+
+TEST_F(TLinkToolTest, ASourceThenItsPartnerAreLinkedBothWaysWithOneUndoStep)
+{
+    auto &g = GlobalDrawConfig();
+    Click(Wnd, {-190, 10});
+    EXPECT_EQ(g.GetSelMode(), 49);
+    EXPECT_EQ(g.GetLinkSource(), Source);
+    EXPECT_EQ(g.GetCursorKind(), 14);
+    EXPECT_TRUE(g.CanPickClass(KPlanClass));
+    EXPECT_FALSE(g.CanPickClass(KDiagramClass));
+    EXPECT_TRUE(Source->GetSelected());
+
+    Plan.SetModified(false);
+    Click(PlanWnd, {10, 10});
+    EXPECT_EQ(Source->GetSynchroObject(), Partner);
+    EXPECT_EQ(Partner->GetSynchroObject(), Source);
+    EXPECT_EQ(g.GetSelMode(), 48);
+    EXPECT_EQ(g.GetLinkSource(), nullptr);
+    EXPECT_FALSE(g.CanPickClass(KPlanClass));
+    EXPECT_TRUE(Picture.Selection().empty());
+    EXPECT_TRUE(Plan.GetModified());
+    ASSERT_EQ(Plan.Undo()->Count(), 1);
+
+    Plan.UndoLast();
+    EXPECT_EQ(Source->GetSynchroObject(), nullptr);
+    EXPECT_EQ(Partner->GetSynchroObject(), nullptr);
+}
+
+TEST_F(TLinkToolTest, AnObjectThatLinksWithNothingIsNotPicked)
+{
+    Click(Wnd, {210, 10}); // a plain box
+    EXPECT_EQ(GlobalDrawConfig().GetSelMode(), 48);
+    EXPECT_EQ(GlobalDrawConfig().GetLinkSource(), nullptr);
+    EXPECT_FALSE(Other->GetSelected());
+    // A second object of the source's own drawing while the partner is awaited starts over from it.
+    Click(Wnd, {-190, 10});
+    auto *second = new TLinkBox(100, KDiagramClass, {KPlanClass});
+    Layer->AddObject(second);
+    Click(Wnd, {110, 10});
+    EXPECT_EQ(GlobalDrawConfig().GetSelMode(), 49);
+    EXPECT_EQ(GlobalDrawConfig().GetLinkSource(), second);
+    EXPECT_EQ(Source->GetSynchroObject(), nullptr);
+}
+
+TEST_F(TLinkToolTest, APartnerLinkedAlreadyIsRelinkedOnlyWhenTheUserAgrees)
+{
+    struct TCase {
+        int Answer;
+        bool Relinked;
+    };
+    for (const TCase c : {TCase{mrNo, false}, TCase{mrYes, true}}) {
+        auto *third = new TLinkBox(300, KDiagramClass, {KPlanClass});
+        Layer->AddObject(third);
+        Partner->SetSynchroObject(third);
+        GlobalDrawConfig().StartLinkTool();
+        Click(Wnd, {-190, 10});
+        TBoxAnswers answers(c.Answer);
+        Click(PlanWnd, {10, 10});
+        EXPECT_EQ(answers.Numbers, QList<qint64>{2584}) << c.Answer;
+        EXPECT_EQ(Partner->GetSynchroObject(), c.Relinked ? static_cast<TGraphObject *>(Source) : third) << c.Answer;
+        EXPECT_EQ(third->GetSynchroObject(), c.Relinked ? nullptr : static_cast<TGraphObject *>(Partner)) << c.Answer;
+        EXPECT_EQ(GlobalDrawConfig().GetSelMode(), c.Relinked ? 48 : 49) << c.Answer;
+        EXPECT_EQ(Plan.Undo()->Count(), c.Relinked ? 1 : 0) << c.Answer;
+        Partner->SetSynchroObject(nullptr);
+        Source->SetSynchroObject(nullptr);
+        Plan.ClearUndo();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A drawing with a partner drawing of its own.
+class TPartnered : public TVectPicture {
+public:
+    TVectPicture *Partner = nullptr;
+    TVectPicture *GetUnderlay() const override { return Partner; }
+};
+
+// A box that counts the windows it was edited with.
+class TEditedBox : public TTestBox {
+public:
+    using TTestBox::TTestBox;
+    QList<TDrawView *> EditedWith;
+    bool Edit(TDrawView *window) override
+    {
+        EditedWith.append(window);
+        return true;
+    }
+};
+
+TEST_F(TDrawWndToolsTest, CtrlSpaceShowsThePartnerDrawingWhileHeld)
+{
+    TPartnered diagram;
+    TVectPicture plan;
+    Wnd.Picture = &diagram;
+    // Without a partner nothing changes.
+    EXPECT_TRUE(Wnd.KeyPress(Qt::Key_Space, Qt::ControlModifier, {}));
+    EXPECT_EQ(Wnd.Picture, &diagram);
+    EXPECT_FALSE(Wnd.PartnerShown());
+    Wnd.KeyRelease(Qt::Key_Space, Qt::ControlModifier, {});
+
+    diagram.Partner = &plan;
+    struct TCase {
+        const char *Ending;
+        std::function<void()> End;
+    };
+    const TCase cases[] = {
+        {"space released", [this] { Wnd.KeyRelease(Qt::Key_Space, Qt::ControlModifier, {}); }},
+        {"ctrl released first", [this] { Wnd.KeyRelease(Qt::Key_Space, Qt::NoModifier, {}); }},
+        {"focus lost", [this] { Wnd.FocusLost(); }},
+    };
+    for (const auto &c : cases) {
+        Wnd.KeyPress(Qt::Key_Space, Qt::ControlModifier, {});
+        EXPECT_EQ(Wnd.Picture, &plan) << c.Ending;
+        EXPECT_TRUE(Wnd.PartnerShown()) << c.Ending;
+        // Held keys repeat: the partner stays, and the own drawing is not lost.
+        Wnd.KeyPress(Qt::Key_Space, Qt::ControlModifier, {}, true);
+        Wnd.KeyRelease(Qt::Key_Space, Qt::ControlModifier, {}, true);
+        EXPECT_EQ(Wnd.Picture, &plan) << c.Ending;
+        c.End();
+        EXPECT_EQ(Wnd.Picture, &diagram) << c.Ending;
+        EXPECT_FALSE(Wnd.PartnerShown()) << c.Ending;
+    }
+    // Space alone is the temporary zoom, not the partner.
+    TScopedValue options(DrawToolOptions(), TDrawToolOptions{});
+    Wnd.KeyPress(Qt::Key_Space, Qt::NoModifier, {});
+    EXPECT_EQ(Wnd.Picture, &diagram);
+    Wnd.KeyRelease(Qt::Key_Space, Qt::NoModifier, {});
+    Wnd.Picture = &Picture;
+}
+
+TEST_F(TDrawWndToolsTest, FOneEditsTheObjectEditedInPlace)
+{
+    auto *edited = new TEditedBox(-300, 0, 20, 20);
+    Layer->AddObject(edited);
+    struct TQuietView : TDrawView {
+        bool IsShowing() const override { return false; }
+        bool PaintingEnabled() const override { return false; }
+        QSize PixelSize() const override { return {}; }
+        double ScaleX() const override { return 1; }
+        double ScaleY() const override { return 1; }
+        QPoint ScrollPosition() const override { return {}; }
+        QPoint ScrollUnit() const override { return {1, 1}; }
+        void InvalidatePixels(const QRect &, bool) override {}
+        void RepaintNow() override {}
+        void RepaintObject(TGraphObject *) override {}
+    } view;
+    TDrawView *window = &view;
+    Wnd.Window = window;
+    EXPECT_FALSE(Wnd.KeyPress(Qt::Key_F1, {}, {}));
+    EXPECT_TRUE(edited->EditedWith.isEmpty());
+    Picture.InPlaceObject = edited;
+    EXPECT_TRUE(Wnd.KeyPress(Qt::Key_F1, {}, {}));
+    EXPECT_EQ(edited->EditedWith, QList<TDrawView *>{window});
+    // While it is edited, a double click edits the first selected object even when not highlighted.
+    Picture.Select(edited, false);
+    Wnd.MouseDoubleClick({ClientOf({-290, 10}), Qt::LeftButton, Qt::LeftButton, {}});
+    EXPECT_EQ(edited->EditedWith.size(), 2);
+    delete edited;
+    EXPECT_EQ(Picture.InPlaceObject, nullptr);
+    Wnd.Window = nullptr;
 }
 
 } // namespace

@@ -157,6 +157,59 @@ TEST_F(TDrawWndTest, ARightClickWhileDrawingFinishesTheObjectAndOpensNoMenu)
     EXPECT_GE(MenusOpened, 1);
 }
 
+TEST_F(TDrawWndTest, TheRightButtonMenuPutsTheEnabledStoreyCopiesAboveTheObjectsAndTheWindowsItems)
+{
+    QMenu design;
+    design.addAction(QStringLiteral("Eigenschaften"));
+    Wnd.PopUpMenu = &design;
+    QMenu boxMenu;
+    boxMenu.addAction(QStringLiteral("Box"));
+    QAction right(QStringLiteral("R")), left(QStringLiteral("L")), next(QStringLiteral("N"));
+    TScopedValue objectMenus(TDrawWnd::ObjectMenuSource(), std::function<QMenu *(TGraphObject *)>(
+                                                               [&](TGraphObject *object) {
+                                                                   return object == Box ? &boxMenu : nullptr;
+                                                               }));
+    TScopedValue storey(TDrawWnd::StoreyCopyActions(),
+                        std::function<QList<QAction *>(TDrawWnd *)>([&](TDrawWnd *) {
+                            return QList<QAction *>{&right, &left, &next};
+                        }));
+    QMenu *shown = nullptr;
+    Wnd.MenuRunner = [&](TDrawWnd *, QMenu *menu, const QPoint &) { shown = menu; };
+    struct TCase {
+        QPoint At;
+        TGraphObject *Object;
+        bool Right, Left, Next;
+        QStringList Items;
+    };
+    const TCase cases[] = {
+        {{-60, -20}, Box, true, true, true, {"N", "L", "R", "-", "Box", "-", "Eigenschaften"}},
+        {{-250, 150}, nullptr, true, false, true, {"N", "R", "-", "Eigenschaften"}},
+        {{100, 40}, Other, false, false, false, {"Eigenschaften"}},
+    };
+    for (const auto &c : cases) {
+        right.setEnabled(c.Right);
+        left.setEnabled(c.Left);
+        next.setEnabled(c.Next);
+        shown = nullptr;
+        QTest::mouseClick(Port(), Qt::RightButton, {}, ClientOf(c.At));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, ClientOf(c.At), Port()->mapToGlobal(ClientOf(c.At)));
+        QApplication::sendEvent(Port(), &menu);
+        EXPECT_EQ(GlobalDrawConfig().GetMenuObject(), c.Object) << c.At.x();
+        EXPECT_EQ(GlobalDrawConfig().GetMenuPoint(), c.At) << c.At.x();
+        QStringList items;
+        if (shown)
+            for (QAction *action : shown->actions())
+                items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        EXPECT_EQ(items, c.Items) << c.At.x();
+    }
+    // The shared items stay in their own menus.
+    EXPECT_EQ(boxMenu.actions().size(), 1);
+    EXPECT_EQ(design.actions().size(), 1);
+    // Nothing to offer: no menu.
+    Wnd.PopUpMenu = nullptr;
+    EXPECT_EQ(Wnd.ContextMenuFor(Other), nullptr);
+}
+
 TEST_F(TDrawWndTest, SpaceHeldZoomsInAtTheCursorDownToScaleFour)
 {
     TScopedValue options(DrawToolOptions(), TDrawToolOptions{});
