@@ -5,6 +5,7 @@
 #include "graph/DrawUndoItems.h"
 #include "graph/DrawingCursors.h"
 #include "graph/DrawingGeometry.h"
+#include "graph/DrawingRoutines.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
@@ -380,6 +381,7 @@ void TDrawWndTools::MouseMove(const TDrawMouse &event)
 {
     auto &g = GlobalDrawConfig();
     const quint8 mode = g.GetSelMode();
+    FModifiers = event.Modifiers;
     const TPointInfo pt = Convert(event.Client, event.Modifiers);
     if (!FButtonDown && Picture && (mode == TGlobalDrawConfig::smSelect || mode == smGlue)) {
         Picture->ActiveGrip = GripAt(pt.Raw);
@@ -474,10 +476,66 @@ void TDrawWndTools::DrawStep(const QPoint &point)
         ClearCrosshair();
         drawing->BeginMove();
     }
-    drawing->SetAbsPoint(last, point);
+    drawing->SetAbsPoint(last, SnapDrawnEnd(*drawing, point));
     g.DrawingPlaced = true;
     FMoved = true;
     OverlayChanged();
+}
+
+TGraphObject *TDrawWndTools::ConnectionTarget(TGraphObject &object, QPoint &point) const
+{
+    auto &g = GlobalDrawConfig();
+    if (!Picture)
+        return nullptr;
+    const qint32 distance = RoundReal(ZoomSearchDistance(g.GetSnapConnectDistance(), Scale));
+    if (distance <= 0)
+        return nullptr;
+    TGraphObject *found = Picture->FindConnectionPartner(point.x(), point.y(), distance, false, &object);
+    if (!found || !g.CanPickClass(found->GetObjClass()))
+        return nullptr;
+    QPoint at = point;
+    double angle = 0;
+    if (!found->NearestConnectionPoint(&object, at, angle))
+        return nullptr;
+    point = at;
+    return found;
+}
+
+QPoint TDrawWndTools::SnapDrawnEnd(TGraphObject &drawing, const QPoint &point)
+{
+    auto &g = GlobalDrawConfig();
+    FGuides.clear();
+    FConnectionMark.reset();
+    QPoint end = point;
+    if (TGraphObject *target = ConnectionTarget(drawing, end)) {
+        if (target->GetState() != TGraphObject::stMoving)
+            g.SetHighlightedObject(target);
+        // A connection onto the object's own start would give it no length.
+        if (end == drawing.GetAbsPoint(0))
+            end = point;
+        else
+            FConnectionMark = end;
+        return end;
+    }
+    g.SetHighlightedObject(nullptr);
+    // Alignment with the object's own vertices; ortho keeps its axis.
+    TGraphObject *xObject = nullptr, *yObject = nullptr;
+    QPoint xVertex, yVertex, relative;
+    if (!drawing.AlignToObjectVertices(end, EndSnapDistance(Scale), xObject, yObject, xVertex, yVertex, relative))
+        return point;
+    if (FAnchor && OrthoActive(FModifiers) && !g.GetCropSelMode()) {
+        const QPoint ortho = OrthoPoint(end, *FAnchor);
+        if (ortho.x() != end.x())
+            xObject = nullptr;
+        if (ortho.y() != end.y())
+            yObject = nullptr;
+        end = ortho;
+    }
+    if (xObject)
+        FGuides.push_back(QLine(xVertex, end));
+    if (yObject)
+        FGuides.push_back(QLine(yVertex, end));
+    return end;
 }
 
 void TDrawWndTools::BeginDrag(const QPoint &point)
@@ -703,7 +761,16 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
     }
     FDragStarted = false;
     FMovedBy = {};
+    if (!g.GetDrawingObject())
+        ClearSnapMarks();
     OverlayChanged();
+}
+
+void TDrawWndTools::ClearSnapMarks()
+{
+    FConnectionMark.reset();
+    FGuides.clear();
+    GlobalDrawConfig().SetHighlightedObject(nullptr);
 }
 
 void TDrawWndTools::MouseDoubleClick(const TDrawMouse &event)
@@ -758,6 +825,7 @@ bool TDrawWndTools::RightPress(const TDrawMouse &event)
     if (g.GetDrawingObject()) {
         ClearCrosshair();
         g.FinishDrawing();
+        ClearSnapMarks();
         if (Picture)
             Picture->InvalidateViews();
         ContextMenuSuppressed();

@@ -10,10 +10,12 @@
 // press; while it runs, drag steps and the placing of an object being drawn wait.
 #include "graph/DrawWndView.h"
 
+#include <QLine>
 #include <QString>
 #include <bitset>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TDrawView;
 class TGraphObject;
@@ -88,6 +90,10 @@ public:
     // Ctrl+Space held: the window shows its drawing's partner (the plan of a riser diagram, the
     // diagram of a plan); the window's own drawing comes back on release or when it loses the focus.
     bool PartnerShown() const { return FPartnerShown; }
+    // While an object is drawn: the connection point its end snapped to, and the alignment guides
+    // from the vertices its end lines up with (drawing units).
+    std::optional<QPoint> ConnectionMark() const { return FConnectionMark; }
+    const std::vector<QLine> &AlignmentGuides() const { return FGuides; }
     // The object being inserted (and the attached one) follows the cursor in this window.
     bool InsertingShown() const { return FInsertingShown; }
     bool RedrawDelayRunning() const;
@@ -173,6 +179,13 @@ private:
     void KeyMove(qint32 dx, qint32 dy);
     void FollowInserting(const QPoint &point);
     void ShowPartner();
+    // The object that offers the object a connection near the point (in the pick set): the point
+    // moves onto the connection point. None without one.
+    TGraphObject *ConnectionTarget(TGraphObject &object, QPoint &point) const;
+    // Where the moved vertex of the object being drawn goes for the mouse point: a connection
+    // point, else the point aligned with the object's own vertices (guides), else the point.
+    QPoint SnapDrawnEnd(TGraphObject &drawing, const QPoint &point);
+    void ClearSnapMarks();
     void EndPartner();
     // The link tool's step on the object picked in mode 48 or 49: answers the object that stays
     // picked (none when the pick is dropped or used up by a new link).
@@ -203,6 +216,9 @@ private:
     qint32 FSavedKind = 6;
     std::bitset<256> FSavedPickSet;
     bool FToolSaved = false;
+    std::optional<QPoint> FConnectionMark;
+    Qt::KeyboardModifiers FModifiers;
+    std::vector<QLine> FGuides;
     // The partner view and the drawing it stands in for.
     bool FPartnerShown = false;
     QPointer<TVectPicture> FOwnPicture;

@@ -1805,6 +1805,34 @@ TGraphObject *TVectPicture::FindObjectAt(qint32 x, qint32 y, qint32 precision, b
     return best;
 }
 
+TGraphObject *TVectPicture::FindConnectionPartner(qint32 x, qint32 y, qint32 precision, bool activeOnly,
+                                                  const TGraphObject *object) const
+{
+    if (!object)
+        return nullptr;
+    const TGraphObject::TObjClassSet classes = object->GetConnectionClasses();
+    if (classes.none())
+        return nullptr;
+    TGraphObject *best = nullptr;
+    qint32 bestDistance = precision;
+    for (TLayer *layer : FLayers) {
+        if (!layer->GetFVisible() || (activeOnly && !layer->GetFActive()))
+            continue;
+        for (qint32 i = 0; i < layer->Count(); ++i) {
+            TGraphObject *candidate = layer->At(i);
+            const qint32 code = candidate->GetObjClass();
+            if (candidate == object || code < 0 || code > 255 || !classes.test(size_t(code)))
+                continue;
+            const qint32 d = candidate->DistanceTo(x, y);
+            if (d == UndefInt || d > bestDistance)
+                continue;
+            best = candidate;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 qint32 TVectPicture::NearestDistance(qint32 x, qint32 y, qint32 precision) const
 {
     Q_UNUSED(precision);

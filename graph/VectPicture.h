@@ -350,6 +350,10 @@ public:
     TGraphObject *FindObjectAt(qint32 x, qint32 y, qint32 precision, bool preferInside, bool activeOnly,
                                const TGraphObject *exclude) const;
     qint32 NearestDistance(qint32 x, qint32 y, qint32 precision) const;
+    // The nearest object within precision that the object may connect to (its connection classes);
+    // the later of equally near ones; none without one.
+    TGraphObject *FindConnectionPartner(qint32 x, qint32 y, qint32 precision, bool activeOnly,
+                                        const TGraphObject *object) const;
 
     // ---- grips: places 1, 2, 3 ... (a place may be empty); every grip lies on layer "S"
     // Frees the grips and empties the places and layer "S"; the found object is dropped.

@@ -567,6 +567,23 @@ void TDrawWnd::PaintOverlay(QPainter &painter)
         }
         painter.restore();
     }
+    // Alignment guides from the vertices the drawn end lines up with, and the connection mark.
+    if (!t.AlignmentGuides().empty()) {
+        painter.save();
+        painter.setPen(QPen(QColor(0, 0x80, 0xC0), 0, Qt::DashLine));
+        for (const QLine &guide : t.AlignmentGuides())
+            painter.drawLine(t.DrawingToClient(guide.p1()), t.DrawingToClient(guide.p2()));
+        painter.restore();
+    }
+    if (const auto mark = t.ConnectionMark()) {
+        const QPoint c = t.DrawingToClient(*mark);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xD0, 0, 0), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRect(c - QPoint(6, 6), QSize(13, 13)), 3, 3);
+        painter.restore();
+    }
     // The rubber frame.
     if (const auto frame = t.RubberFrame()) {
         const QPoint a = t.DrawingToClient(QPoint(frame->Left, frame->Top));

@@ -664,3 +664,110 @@ TEST_F(TDrawWndToolsTest, FOneEditsTheObjectEditedInPlace)
 }
 
 } // namespace
+
+namespace {
+
+// A polyline that connects to objects of class 70.
+class TConnectingChain : public TPolyLineObject {
+public:
+    using TPolyLineObject::TPolyLineObject;
+    TObjClassSet GetConnectionClasses() const override { return TObjClassSet().set(70); }
+};
+
+// A box of class 70 whose one connection point is its centre.
+class TSocketBox : public TTestBox {
+public:
+    TSocketBox(qint32 x, qint32 y) : TTestBox(x, y, 20, 20) { SetObjClass(70); }
+    TGraphObject *NearestConnectionPoint(TGraphObject *, QPoint &p, double &angle) override
+    {
+        angle = 0;
+        p = QPoint(GetX() + 10, GetY() + 10);
+        return this;
+    }
+};
+
+struct TDrawnEndTest : TDrawWndToolsTest {
+    TSocketBox *Socket = new TSocketBox(100, 100); // centre (110, 110)
+    TGraphObject *Drawn = nullptr;
+
+    void SetUp() override
+    {
+        TDrawWndToolsTest::SetUp();
+        Layer->AddObject(Socket);
+        Wnd.OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                     bool &extended) {
+            object = new TConnectingChain(point.x(), point.y());
+            extended = true;
+        };
+        GlobalDrawConfig().SetSelModeField(7);
+        GlobalDrawConfig().SetPickSet({255});
+    }
+    // Starts a chain at the point; the first segment is being drawn.
+    void Start(QPoint at)
+    {
+        Press(at);
+        Release(at);
+        Drawn = GlobalDrawConfig().GetDrawingObject();
+        ASSERT_NE(Drawn, nullptr);
+        Clock.Now += 200;
+    }
+    QPoint End() const { return Drawn->GetAbsPoint(Drawn->GetPointCount() - 1); }
+};
+
+TEST_F(TDrawnEndTest, TheDrawnEndSnapsToAConnectionPointNearby)
+{
+    Start({-200, -150});
+    Move({114, 106}, {}, false);
+    EXPECT_EQ(End(), QPoint(110, 110));
+    EXPECT_EQ(Wnd.ConnectionMark(), QPoint(110, 110));
+    EXPECT_EQ(GlobalDrawConfig().GetHighlightedObject(), Socket);
+    // Away from it the end follows the mouse and the mark goes.
+    Move({-20, 60}, {}, false);
+    EXPECT_EQ(End(), QPoint(-20, 60));
+    EXPECT_FALSE(Wnd.ConnectionMark());
+    EXPECT_EQ(GlobalDrawConfig().GetHighlightedObject(), nullptr);
+    // A class the tool may not pick is not connected to.
+    GlobalDrawConfig().SetPickSet({71});
+    Move({114, 106}, {}, false);
+    EXPECT_EQ(End(), QPoint(114, 106));
+    // Connecting switched off (connect distance 0) neither.
+    GlobalDrawConfig().SetPickSet({255});
+    GlobalDrawConfig().SetConnSupport(false);
+    Move({113, 106}, {}, false);
+    EXPECT_EQ(End(), QPoint(113, 106));
+    GlobalDrawConfig().SetConnSupport(true);
+    // Finishing clears the mark and the highlight.
+    Move({114, 106}, {}, false);
+    ASSERT_TRUE(Wnd.ConnectionMark());
+    Wnd.RightPress({ClientOf({114, 106}), Qt::RightButton, Qt::RightButton, {}});
+    EXPECT_FALSE(Wnd.ConnectionMark());
+    EXPECT_EQ(GlobalDrawConfig().GetHighlightedObject(), nullptr);
+}
+
+TEST_F(TDrawnEndTest, TheDrawnEndLinesUpWithTheObjectsOwnVerticesAndShowsGuides)
+{
+    Start({-300, -200});
+    Move({-100, -200}, {}, false);
+    Press({-100, -200});
+    Release({-100, -200}); // the second vertex is fixed
+    Clock.Now += 200;
+    struct TCase {
+        QPoint Mouse, End;
+        std::vector<QLine> Guides;
+    };
+    const TCase cases[] = {
+        // 5 below the line of the first two vertices: back onto it, guided from the nearer one.
+        {{0, -195}, {0, -200}, {QLine(QPoint(-100, -200), QPoint(0, -200))}},
+        // 4 beside the first vertex's X: onto it, guided from it.
+        {{-296, -150}, {-300, -150}, {QLine(QPoint(-300, -200), QPoint(-300, -150))}},
+        // Far from both axes: no guide.
+        {{-200, 0}, {-200, 0}, {}},
+    };
+    for (const auto &c : cases) {
+        Move(c.Mouse, {}, false);
+        EXPECT_EQ(End(), c.End) << c.Mouse.x() << "," << c.Mouse.y();
+        EXPECT_EQ(Wnd.AlignmentGuides(), c.Guides) << c.Mouse.x() << "," << c.Mouse.y();
+    }
+}
+
+} // namespace

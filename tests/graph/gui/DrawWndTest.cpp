@@ -202,6 +202,7 @@ TEST_F(TDrawWndTest, TheRightButtonMenuPutsTheEnabledStoreyCopiesAboveTheObjects
                 items << (action->isSeparator() ? QStringLiteral("-") : action->text());
         EXPECT_EQ(items, c.Items) << c.At.x();
     }
+    KeepShot(Wnd.ContextMenuFor(Box)->grab().toImage(), "drawwnd_contextmenu");
     // The shared items stay in their own menus.
     EXPECT_EQ(boxMenu.actions().size(), 1);
     EXPECT_EQ(design.actions().size(), 1);
@@ -225,6 +226,48 @@ TEST_F(TDrawWndTest, SpaceHeldZoomsInAtTheCursorDownToScaleFour)
     EXPECT_NEAR(back.y(), cursor.y(), 1);
     QTest::keyRelease(&Wnd, Qt::Key_Space);
     EXPECT_DOUBLE_EQ(Wnd.Scale(), 20);
+}
+
+// A riser diagram whose plan lies under it.
+class TDiagramWithPlan : public TVectPicture {
+public:
+    TVectPicture *Plan = nullptr;
+    TVectPicture *GetUnderlay() const override { return Plan; }
+};
+
+TEST(DrawWndPartnerTest, CtrlSpaceHeldShowsThePlanUnderTheDiagramAndReleasingBringsTheDiagramBack)
+{
+    TDrawToolStateScope tools;
+    TDiagramWithPlan diagram;
+    TVectPicture plan;
+    diagram.Plan = &plan;
+    BoxOn(*BoxLayer(diagram, QStringLiteral("D"), 0x0000FF), -100, -50, 80, 60);   // red
+    BoxOn(*BoxLayer(plan, QStringLiteral("P"), 0x00FF00), 40, 20, 120, 40);        // green
+    TDrawWndConfig config;
+    config.SetSnapOn(false);
+    TDrawWnd wnd;
+    wnd.SetDrawConfig(&config);
+    wnd.SetPicture(&diagram);
+    wnd.resize(640, 480);
+    wnd.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    wnd.Tools().ShowRect(TDrawRect{-300, -200, 300, 200});
+    wnd.setFocus();
+    const auto colourAt = [&wnd](QPoint drawing) {
+        const QImage shot = wnd.grab().toImage();
+        return shot.pixelColor(wnd.viewport()->mapTo(&wnd, wnd.Tools().DrawingToClient(drawing)));
+    };
+    const QPoint inDiagramBox(-60, -20), inPlanBox(100, 40);
+    EXPECT_EQ(colourAt(inDiagramBox), QColor(Qt::red));
+    QTest::keyPress(&wnd, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(wnd.GetPicture(), &plan);
+    EXPECT_EQ(colourAt(inPlanBox), QColor(Qt::green));
+    EXPECT_EQ(colourAt(inDiagramBox), QColor(Qt::white));
+    KeepShot(wnd.grab().toImage(), "drawwnd_partner");
+    QTest::keyRelease(&wnd, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(wnd.GetPicture(), &diagram);
+    EXPECT_EQ(colourAt(inDiagramBox), QColor(Qt::red));
+    EXPECT_EQ(plan.ViewCount(), 0);
 }
 
 TEST(DrawWndLifetimeTest, AWindowThatGoesLeavesNothingOfItselfInItsPicture)
