@@ -742,6 +742,8 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
                 Picture->DeselectAll(nullptr, true);
             if (!ViewOnly)
                 Picture->SelectInRect(FAnchor->x(), FAnchor->y(), 1, FLastPoint.x(), FLastPoint.y());
+            if ((mode == TGlobalDrawConfig::smLink || mode == smLinkPartner) && Picture->InPlaceObject)
+                LinkStep(Picture->InPlaceObject);
         }
         // An object placed by a single click is in place now.
         if (FJustPlaced && FCurrent && FCurrent != g.GetDrawingObject() && FCurrent->GetObjClass() != 40 &&
@@ -1006,6 +1008,12 @@ bool TDrawWndTools::KeyRelease(int key, Qt::KeyboardModifiers, const QPoint &cur
         return true;
     }
     return false;
+}
+
+void TDrawWndTools::ShowPicture(TVectPicture *picture)
+{
+    Picture = picture;
+    PictureChanged();
 }
 
 void TDrawWndTools::ShowPartner()

@@ -149,11 +149,7 @@ protected:
     virtual void CancelHint() {}
     virtual void HintDisplayOff() {}
     // Shows another drawing in the window for a while (the partner view).
-    virtual void ShowPicture(TVectPicture *picture)
-    {
-        Picture = picture;
-        PictureChanged();
-    }
+    virtual void ShowPicture(TVectPicture *picture);
     void ClearCrosshair() override;
     void RedrawCrosshair() override;
 

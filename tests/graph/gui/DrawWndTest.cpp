@@ -398,4 +398,68 @@ TEST_F(TDrawWndTest, PaintsGridCrosshairFrameGripsAndTheObjectBeingPlaced)
     EXPECT_EQ(placed->GetState(), TGraphObject::stSelected);
 }
 
+// A box of class 70 whose connection point is its centre, and a chain that connects to class 70.
+class TSocket : public TTestBox {
+public:
+    TSocket(qint32 x, qint32 y) : TTestBox(x, y, 40, 40) { SetObjClass(70); }
+    TGraphObject *NearestConnectionPoint(TGraphObject *, QPoint &p, double &angle) override
+    {
+        angle = 0;
+        p = QPoint(GetX() + 20, GetY() + 20);
+        return this;
+    }
+};
+class TChain : public TPolyLineObject {
+public:
+    using TPolyLineObject::TPolyLineObject;
+    TObjClassSet GetConnectionClasses() const override { return TObjClassSet().set(70); }
+};
+
+TEST_F(TDrawWndTest, ADrawnLineShowsItsConnectionMarkAndItsAlignmentGuide)
+{
+    auto *socket = new TSocket(100, -120); // centre (120, -100)
+    Layer->AddObject(socket);
+    Wnd.Tools().OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                         bool &extended) {
+        object = new TChain(point.x(), point.y());
+        extended = true;
+    };
+    GlobalDrawConfig().SetSelModeField(7);
+    GlobalDrawConfig().SetPickSet({255});
+    Wnd.activateWindow();
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, ClientOf({-250, -100}));
+    QTest::qWait(200); // the redraw delay
+    // Near the socket's centre: the end jumps onto it and the mark rings it.
+    QTest::mouseMove(Port(), ClientOf({126, -95}));
+    auto *chain = dynamic_cast<TChain *>(GlobalDrawConfig().GetDrawingObject());
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->GetAbsPoint(chain->GetPointCount() - 1), QPoint(120, -100));
+    QImage shot = Wnd.grab().toImage();
+    KeepShot(shot, "drawwnd_connectionmark");
+    const auto reddish = [](QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+    int ring = 0;
+    for (int d = -8; d <= 8; ++d)
+        for (const QPoint p : {QPoint(d, -6), QPoint(d, 6), QPoint(-6, d), QPoint(6, d)})
+            ring += reddish(shot.pixelColor(Wnd.viewport()->mapTo(&Wnd, ClientOf({120, -100}) + p))) ? 1 : 0;
+    EXPECT_GT(ring, 20);
+    // A vertex away from it; then nearly under the start: the end lines up with the start and a
+    // dashed guide runs up to it.
+    QTest::mouseMove(Port(), ClientOf({-100, 50}));
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, ClientOf({-100, 50}));
+    QTest::qWait(200);
+    QTest::mouseMove(Port(), ClientOf({-246, 120}));
+    EXPECT_EQ(chain->GetAbsPoint(chain->GetPointCount() - 1), QPoint(-250, 120));
+    shot = Wnd.grab().toImage();
+    KeepShot(shot, "drawwnd_guide");
+    ASSERT_EQ(Wnd.Tools().AlignmentGuides().size(), 1u);
+    int dashes = 0;
+    for (int y = -80; y < 100; ++y)
+        dashes += IsWhite(shot, Wnd.viewport()->mapTo(&Wnd, ClientOf({-250, y}))) ? 0 : 1;
+    EXPECT_GT(dashes, 60);
+    EXPECT_LT(dashes, 180);
+    QTest::mouseClick(Port(), Qt::RightButton, {}, ClientOf({-246, 120}));
+    QApplication::processEvents();
+    EXPECT_TRUE(Wnd.Tools().AlignmentGuides().empty());
+}
+
 } // namespace
