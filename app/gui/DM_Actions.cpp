@@ -262,10 +262,10 @@ void TDM_Actions::FillZoomLookUp(TActionsLookUp &lookUp) const
 {
     lookUp.Clear();
     for (int value : {800, 600, 400, 200, 150, 100, 75, 50, 25, 10, 5, 1})
-        if (TCustomAction *action = self->Find(QStringLiteral("act_ViewZoom%1").arg(value)))
+        if (TCustomAction *action = Find(QStringLiteral("act_ViewZoom%1").arg(value)))
             lookUp.AddAction(action);
     for (const char *name : {"act_ViewZoomIn", "act_ViewZoomOut", "act_ViewZoomExt", "act_ViewZoomAll",
                              "act_ViewZoomWindow", "act_ViewZoomDynamic", "act_ViewZoomPrev", "act_ViewDrawProperties"})
-        if (TCustomAction *action = self->Find(QString::fromLatin1(name)))
+        if (TCustomAction *action = Find(QString::fromLatin1(name)))
             lookUp.AddAction(action);
 }

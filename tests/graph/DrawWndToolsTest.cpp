@@ -730,11 +730,15 @@ TEST_F(TDrawnEndTest, TheDrawnEndSnapsToAConnectionPointNearby)
     GlobalDrawConfig().SetPickSet({71});
     Move({114, 106}, {}, false);
     EXPECT_EQ(End(), QPoint(114, 106));
-    // Connecting switched off (connect distance 0) neither.
+    // 3 beside the box it connects; with connecting switched off only a hit (distance 1) does.
     GlobalDrawConfig().SetPickSet({255});
+    Move({123, 106}, {}, false);
+    EXPECT_EQ(End(), QPoint(110, 110));
     GlobalDrawConfig().SetConnSupport(false);
-    Move({113, 106}, {}, false);
-    EXPECT_EQ(End(), QPoint(113, 106));
+    Move({123, 105}, {}, false);
+    EXPECT_EQ(End(), QPoint(123, 105));
+    Move({119, 105}, {}, false);
+    EXPECT_EQ(End(), QPoint(110, 110));
     GlobalDrawConfig().SetConnSupport(true);
     // Finishing clears the mark and the highlight.
     Move({114, 106}, {}, false);

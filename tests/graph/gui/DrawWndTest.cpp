@@ -202,11 +202,15 @@ TEST_F(TDrawWndTest, TheRightButtonMenuPutsTheEnabledStoreyCopiesAboveTheObjects
                 items << (action->isSeparator() ? QStringLiteral("-") : action->text());
         EXPECT_EQ(items, c.Items) << c.At.x();
     }
+    for (QAction *action : {&right, &left, &next})
+        action->setEnabled(true);
     KeepShot(Wnd.ContextMenuFor(Box)->grab().toImage(), "drawwnd_contextmenu");
     // The shared items stay in their own menus.
     EXPECT_EQ(boxMenu.actions().size(), 1);
     EXPECT_EQ(design.actions().size(), 1);
     // Nothing to offer: no menu.
+    for (QAction *action : {&right, &left, &next})
+        action->setEnabled(false);
     Wnd.PopUpMenu = nullptr;
     EXPECT_EQ(Wnd.ContextMenuFor(Other), nullptr);
 }
@@ -257,7 +261,7 @@ TEST(DrawWndPartnerTest, CtrlSpaceHeldShowsThePlanUnderTheDiagramAndReleasingBri
         const QImage shot = wnd.grab().toImage();
         return shot.pixelColor(wnd.viewport()->mapTo(&wnd, wnd.Tools().DrawingToClient(drawing)));
     };
-    const QPoint inDiagramBox(-60, -20), inPlanBox(100, 40);
+    const QPoint inDiagramBox(-55, -25), inPlanBox(105, 35); // between grid dots
     EXPECT_EQ(colourAt(inDiagramBox), QColor(Qt::red));
     QTest::keyPress(&wnd, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(wnd.GetPicture(), &plan);
