@@ -518,10 +518,38 @@ QPoint TDrawWndTools::SnapDrawnEnd(TGraphObject &drawing, const QPoint &point)
         return end;
     }
     g.SetHighlightedObject(nullptr);
-    // Alignment with the object's own vertices; ortho keeps its axis.
+    // Alignment with the vertices of the objects it may connect to, one axis each; ortho keeps its
+    // axis.
+    const TGraphObject::TObjClassSet classes = drawing.GetConnectionClasses();
+    if (classes.none() || !Picture)
+        return point;
+    const qint32 d = EndSnapDistance(Scale);
     TGraphObject *xObject = nullptr, *yObject = nullptr;
     QPoint xVertex, yVertex, relative;
-    if (!drawing.AlignToObjectVertices(end, EndSnapDistance(Scale), xObject, yObject, xVertex, yVertex, relative))
+    for (qint32 l = 0; l < Picture->LayerCount() && !(xObject && yObject); ++l) {
+        TLayer *layer = Picture->Layer(l);
+        if (!layer->GetFVisible())
+            continue;
+        for (qint32 i = 0; i < layer->Count() && !(xObject && yObject); ++i) {
+            TGraphObject *other = layer->At(i);
+            const qint32 code = other->GetObjClass();
+            if (other == &drawing || code < 0 || code > 255 || !classes.test(size_t(code)) || !g.CanPickClass(code))
+                continue;
+            TGraphObject *x = xObject, *y = yObject;
+            QPoint xv, yv;
+            if (!other->AlignToObjectVertices(end, d, x, y, xv, yv, relative))
+                continue;
+            if (!xObject && x) {
+                xObject = x;
+                xVertex = xv;
+            }
+            if (!yObject && y) {
+                yObject = y;
+                yVertex = yv;
+            }
+        }
+    }
+    if (!xObject && !yObject)
         return point;
     if (FAnchor && OrthoActive(FModifiers) && !g.GetCropSelMode()) {
         const QPoint ortho = OrthoPoint(end, *FAnchor);

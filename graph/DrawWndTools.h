@@ -91,7 +91,7 @@ public:
     // diagram of a plan); the window's own drawing comes back on release or when it loses the focus.
     bool PartnerShown() const { return FPartnerShown; }
     // While an object is drawn: the connection point its end snapped to, and the alignment guides
-    // from the vertices its end lines up with (drawing units).
+    // from the vertices of other objects its end lines up with (drawing units).
     std::optional<QPoint> ConnectionMark() const { return FConnectionMark; }
     const std::vector<QLine> &AlignmentGuides() const { return FGuides; }
     // The object being inserted (and the attached one) follows the cursor in this window.
@@ -179,7 +179,8 @@ private:
     // moves onto the connection point. None without one.
     TGraphObject *ConnectionTarget(TGraphObject &object, QPoint &point) const;
     // Where the moved vertex of the object being drawn goes for the mouse point: a connection
-    // point, else the point aligned with the object's own vertices (guides), else the point.
+    // point, else the point aligned with vertices of the objects it may connect to (guides), else
+    // the point.
     QPoint SnapDrawnEnd(TGraphObject &drawing, const QPoint &point);
     void ClearSnapMarks();
     void EndPartner();

@@ -778,6 +778,9 @@ QMenu *TDrawWnd::ContextMenuFor(TGraphObject *object)
         for (QAction *action : StoreyCopyActions()(this))
             if (action && action->isEnabled())
                 storey.prepend(action);
+    // Nothing to add: the design-time menu itself.
+    if (storey.isEmpty() && (!own || own->actions().isEmpty()))
+        return design.isEmpty() ? nullptr : PopUpMenu.data();
     if (!FContextMenu)
         FContextMenu = new QMenu(this);
     // Separators made here are the menu's own; the shared actions only leave it.

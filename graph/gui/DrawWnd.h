@@ -93,7 +93,8 @@ public:
     std::function<void(TDrawWnd *sender, QMenu *menu, const QPoint &global)> MenuRunner;
     // The menu a right click opens for the object under it (none: empty space): the application's
     // storey copy actions that are enabled (next floor, left, right), then the object's own menu
-    // followed by the design-time menu, or the design-time menu alone. None when it has no items.
+    // followed by the design-time menu; with nothing to add the design-time menu itself. None when
+    // it has no items.
     QMenu *ContextMenuFor(TGraphObject *object);
     // The object's own context menu (none when it has none); the program installs the source.
     static std::function<QMenu *(TGraphObject *object)> &ObjectMenuSource();

@@ -748,30 +748,37 @@ TEST_F(TDrawnEndTest, TheDrawnEndSnapsToAConnectionPointNearby)
     EXPECT_EQ(GlobalDrawConfig().GetHighlightedObject(), nullptr);
 }
 
-TEST_F(TDrawnEndTest, TheDrawnEndLinesUpWithTheObjectsOwnVerticesAndShowsGuides)
+TEST_F(TDrawnEndTest, TheDrawnEndLinesUpWithTheVerticesOfObjectsItConnectsToAndShowsGuides)
 {
-    Start({-300, -200});
-    Move({-100, -200}, {}, false);
-    Press({-100, -200});
-    Release({-100, -200}); // the second vertex is fixed
-    Clock.Now += 200;
+    // A chain of the class the drawn one connects to; its last vertex does not align.
+    auto *rail = new TPolyLineObject(-300, -200);
+    rail->AppendPoint({-100, -200});
+    rail->AppendPoint({-100, 100});
+    rail->SetObjClass(70);
+    Layer->AddObject(rail);
+    Start({200, 150});
     struct TCase {
         QPoint Mouse, End;
         std::vector<QLine> Guides;
     };
     const TCase cases[] = {
-        // 5 below the line of the first two vertices: back onto it, guided from the nearer one.
-        {{0, -195}, {0, -200}, {QLine(QPoint(-100, -200), QPoint(0, -200))}},
-        // 4 beside the first vertex's X: onto it, guided from it.
-        {{-296, -150}, {-300, -150}, {QLine(QPoint(-300, -200), QPoint(-300, -150))}},
-        // Far from both axes: no guide.
-        {{-200, 0}, {-200, 0}, {}},
+        // 8 below the rail's first two vertices: level with them, guided from the nearer one.
+        {{0, -192}, {0, -200}, {QLine(QPoint(-100, -200), QPoint(0, -200))}},
+        // 8 beside the first vertex's X: under it.
+        {{-292, 0}, {-300, 0}, {QLine(QPoint(-300, -200), QPoint(-300, 0))}},
+        // Level with the last vertex only (it does not count), far from the others: no guide.
+        {{-200, 96}, {-200, 96}, {}},
     };
     for (const auto &c : cases) {
         Move(c.Mouse, {}, false);
         EXPECT_EQ(End(), c.End) << c.Mouse.x() << "," << c.Mouse.y();
         EXPECT_EQ(Wnd.AlignmentGuides(), c.Guides) << c.Mouse.x() << "," << c.Mouse.y();
     }
+    // A class the tool may not pick gives no alignment.
+    GlobalDrawConfig().SetPickSet({71});
+    Move({0, -192}, {}, false);
+    EXPECT_EQ(End(), QPoint(0, -192));
+    EXPECT_TRUE(Wnd.AlignmentGuides().empty());
 }
 
 } // namespace

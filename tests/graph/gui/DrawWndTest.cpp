@@ -428,6 +428,12 @@ TEST_F(TDrawWndTest, ADrawnLineShowsItsConnectionMarkAndItsAlignmentGuide)
         object = new TChain(point.x(), point.y());
         extended = true;
     };
+    // A chain the drawn one may connect to: its first vertices give alignment.
+    auto *rail = new TPolyLineObject(-250, -160);
+    rail->AppendPoint({-150, -160});
+    rail->AppendPoint({-150, -150});
+    rail->SetObjClass(70);
+    Layer->AddObject(rail);
     GlobalDrawConfig().SetSelModeField(7);
     GlobalDrawConfig().SetPickSet({255});
     Wnd.activateWindow();
@@ -446,7 +452,7 @@ TEST_F(TDrawWndTest, ADrawnLineShowsItsConnectionMarkAndItsAlignmentGuide)
         for (const QPoint p : {QPoint(d, -6), QPoint(d, 6), QPoint(-6, d), QPoint(6, d)})
             ring += reddish(shot.pixelColor(Wnd.viewport()->mapTo(&Wnd, ClientOf({120, -100}) + p))) ? 1 : 0;
     EXPECT_GT(ring, 20);
-    // A vertex away from it; then nearly under the start: the end lines up with the start and a
+    // A vertex away from it; then nearly under the rail's start: the end lines up with it and a
     // dashed guide runs up to it.
     QTest::mouseMove(Port(), ClientOf({-100, 50}));
     QTest::mouseClick(Port(), Qt::LeftButton, {}, ClientOf({-100, 50}));
