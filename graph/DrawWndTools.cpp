@@ -971,6 +971,9 @@ bool TDrawWndTools::KeyPress(int key, Qt::KeyboardModifiers modifiers, const QPo
             ReturnFromTemporaryTool();
         else
             g.ResetDrawTool();
+        // In-place editing ends.
+        if (Picture && !ReadOnly)
+            Picture->InPlaceObject = nullptr;
         break;
     case Qt::Key_Space:
         if (autoRepeat)

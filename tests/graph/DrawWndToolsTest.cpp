@@ -658,6 +658,15 @@ TEST_F(TDrawWndToolsTest, FOneEditsTheObjectEditedInPlace)
     Picture.Select(edited, false);
     Wnd.MouseDoubleClick({ClientOf({-290, 10}), Qt::LeftButton, Qt::LeftButton, {}});
     EXPECT_EQ(edited->EditedWith.size(), 2);
+    // Esc ends in-place editing, but not in a read-only window.
+    Wnd.ReadOnly = true;
+    Wnd.KeyPress(Qt::Key_Escape, {}, {});
+    EXPECT_EQ(Picture.InPlaceObject, edited);
+    Wnd.ReadOnly = false;
+    Wnd.KeyPress(Qt::Key_Escape, {}, {});
+    EXPECT_EQ(Picture.InPlaceObject, nullptr);
+    // A freed object is no longer edited.
+    Picture.InPlaceObject = edited;
     delete edited;
     EXPECT_EQ(Picture.InPlaceObject, nullptr);
     Wnd.Window = nullptr;
