@@ -37,6 +37,13 @@ bool IsTemporaryZoom(quint8 mode)
            mode == TGlobalDrawConfig::smPan;
 }
 
+// Classes of plain drawing objects: never snapped to connection points when placed.
+bool IsPlainDrawingClass(qint32 code)
+{
+    return (code >= 1 && code <= 21) || code == 23 || code == 24 || (code >= 28 && code <= 32) || code == 54 ||
+           code == 55;
+}
+
 // Modes whose press asks the picture for a new object.
 bool IsPlacingMode(quint8 mode)
 {
@@ -347,6 +354,7 @@ void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
     if (TGraphObject *inserting = g.GetInsertingObject())
         g.ParkInsertingObject(inserting, true);
     FInsertingShown = false;
+    SnapPlacedObject(*object, point);
     MoveCursorTo(DrawingToClient(QPoint(object->GetX(), object->GetY())));
     object->SetObjOptions(object->GetObjOptions() | 0x20000);
     if (!layer->AddObject(object)) {
@@ -499,6 +507,19 @@ TGraphObject *TDrawWndTools::ConnectionTarget(TGraphObject &object, QPoint &poin
         return nullptr;
     point = at;
     return found;
+}
+
+void TDrawWndTools::SnapPlacedObject(TGraphObject &object, const QPoint &point)
+{
+    if (IsPlainDrawingClass(object.GetObjClass()))
+        return;
+    QPoint at = point;
+    TGraphObject *target = ConnectionTarget(object, at);
+    if (!target || IsPlainDrawingClass(target->GetObjClass()))
+        return;
+    // The object's insertion point goes onto the connection point.
+    const QPoint offset = object.GetInsertionPoint() - QPoint(object.GetX(), object.GetY());
+    object.MoveBy(at.x() - offset.x() - object.GetX(), at.y() - offset.y() - object.GetY());
 }
 
 QPoint TDrawWndTools::SnapDrawnEnd(TGraphObject &drawing, const QPoint &point)

@@ -790,4 +790,38 @@ TEST_F(TDrawnEndTest, TheDrawnEndLinesUpWithTheVerticesOfObjectsItConnectsToAndS
     EXPECT_TRUE(Wnd.AlignmentGuides().empty());
 }
 
+// A box that connects to class 70 and is placed by its centre.
+class TPlug : public TTestBox {
+public:
+    TPlug(qint32 x, qint32 y, qint32 classCode) : TTestBox(x, y, 10, 10) { SetObjClass(classCode); }
+    TObjClassSet GetConnectionClasses() const override { return TObjClassSet().set(70); }
+    QPoint GetInsertionPoint() const override { return QPoint(GetX() + 5, GetY() + 5); }
+};
+
+TEST_F(TDrawnEndTest, APlacedObjectGoesOntoAConnectionPointUnlessItIsAPlainDrawingObject)
+{
+    struct TCase {
+        qint32 ClassCode;
+        QPoint Press, Position;
+    };
+    const TCase cases[] = {
+        {80, {113, 106}, {105, 105}},  // its centre onto the socket's centre (110, 110)
+        {80, {-150, -150}, {-150, -150}}, // nothing near: where pressed
+        {24, {113, 106}, {113, 106}},  // a plain drawing object (a picture) stays where pressed
+    };
+    for (const auto &c : cases) {
+        TGraphObject *placed = nullptr;
+        Wnd.OnGetNewGraphObject = [&c, &placed](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                                bool &extended) {
+            placed = object = new TPlug(point.x(), point.y(), c.ClassCode);
+            extended = false;
+        };
+        GlobalDrawConfig().SetSelModeField(27);
+        Press(c.Press);
+        Release(c.Press);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(QPoint(placed->GetX(), placed->GetY()), c.Position) << c.ClassCode << " " << c.Press.x();
+    }
+}
+
 } // namespace
