@@ -509,17 +509,18 @@ TGraphObject *TDrawWndTools::ConnectionTarget(TGraphObject &object, QPoint &poin
     return found;
 }
 
-void TDrawWndTools::SnapPlacedObject(TGraphObject &object, const QPoint &point)
+bool TDrawWndTools::SnapPlacedObject(TGraphObject &object, const QPoint &point)
 {
     if (IsPlainDrawingClass(object.GetObjClass()))
-        return;
+        return false;
     QPoint at = point;
     TGraphObject *target = ConnectionTarget(object, at);
     if (!target || IsPlainDrawingClass(target->GetObjClass()))
-        return;
+        return false;
     // The object's insertion point goes onto the connection point.
     const QPoint offset = object.GetInsertionPoint() - QPoint(object.GetX(), object.GetY());
     object.MoveBy(at.x() - offset.x() - object.GetX(), at.y() - offset.y() - object.GetY());
+    return true;
 }
 
 QPoint TDrawWndTools::SnapDrawnEnd(TGraphObject &drawing, const QPoint &point)
@@ -1165,6 +1166,10 @@ void TDrawWndTools::FollowInserting(const QPoint &point)
     for (TGraphObject *object : {g.GetInsertingObject(), g.GetInsertingAttachedObject()})
         if (object && QPoint(object->GetX(), object->GetY()) != point)
             object->MoveBy(point.x() - object->GetX(), point.y() - object->GetY());
+    // The object being inserted shows where it would connect.
+    FConnectionMark.reset();
+    if (TGraphObject *inserting = g.GetInsertingObject(); inserting && SnapPlacedObject(*inserting, point))
+        FConnectionMark = inserting->GetInsertionPoint();
     FInsertingShown = true;
     OverlayChanged();
 }

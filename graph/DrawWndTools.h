@@ -184,8 +184,8 @@ private:
     QPoint SnapDrawnEnd(TGraphObject &drawing, const QPoint &point);
     void ClearSnapMarks();
     // A placed object that is not a plain drawing object moves its insertion point onto the
-    // connection point of an object nearby that it may connect to.
-    void SnapPlacedObject(TGraphObject &object, const QPoint &point);
+    // connection point of an object nearby that it may connect to; true when it did.
+    bool SnapPlacedObject(TGraphObject &object, const QPoint &point);
     void EndPartner();
     // The link tool's step on the object picked in mode 48 or 49: answers the object that stays
     // picked (none when the pick is dropped or used up by a new link).

@@ -824,4 +824,19 @@ TEST_F(TDrawnEndTest, APlacedObjectGoesOntoAConnectionPointUnlessItIsAPlainDrawi
     }
 }
 
+TEST_F(TDrawnEndTest, AnObjectBeingInsertedFollowsTheCursorOntoAConnectionPointWithItsMark)
+{
+    auto &g = GlobalDrawConfig();
+    auto *plug = new TPlug(0, 0, 80);
+    g.SetInsertingObject(plug);
+    Move({113, 106}, {}, false);
+    EXPECT_TRUE(Wnd.InsertingShown());
+    EXPECT_EQ(QPoint(plug->GetX(), plug->GetY()), QPoint(105, 105));
+    EXPECT_EQ(Wnd.ConnectionMark(), QPoint(110, 110));
+    Move({-150, -150}, {}, false);
+    EXPECT_EQ(QPoint(plug->GetX(), plug->GetY()), QPoint(-150, -150));
+    EXPECT_FALSE(Wnd.ConnectionMark());
+    g.SetInsertingObject(nullptr);
+}
+
 } // namespace
