@@ -12,6 +12,7 @@
 #include "lib/text/TextFunctions.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 // ------------------------------------------------------------------------------------- keyboard
@@ -387,7 +388,9 @@ void TGlobalDrawConfig::StartLinkTool()
     SetSelMode(smLink);
     FCursorKind = 13;
     SetToolCursorKind(13);
-    FLinkSource = nullptr;
+    if (TGraphObject *source = std::exchange(FLinkSource, nullptr))
+        if (auto *picture = dynamic_cast<TVectPicture *>(source->GetPicture()))
+            picture->DeselectAll(nullptr, true);
     FPickSet.reset();
 }
 
@@ -408,7 +411,7 @@ void TGlobalDrawConfig::ForgetObject(const TGraphObject *object)
     if (!object)
         return;
     for (TGraphObject **reference : {&FToolObject, &FDrawingObject, &FInsertingObject, &FAttachedObject,
-                                     &FHighlightedObject, &FFoundObject, &FLinkSource})
+                                     &FHighlightedObject, &FFoundObject, &FLinkSource, &FMenuObject})
         if (*reference == object)
             *reference = nullptr;
     if (OnForgetObject)

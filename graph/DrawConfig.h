@@ -279,7 +279,8 @@ public:
     void ResetDrawTool();
     // The select tool as crop-frame tool (or not).
     void ResetCropTool(bool crop);
-    // Linking tool: mode 48, cursor kind 13, the remembered link source forgotten, nothing pickable.
+    // Linking tool: mode 48, cursor kind 13, the remembered link source forgotten (its drawing
+    // clears its selection), nothing pickable.
     void StartLinkTool();
     TGraphObject *GetLinkSource() const { return FLinkSource; }
     void SetLinkSource(TGraphObject *object) { FLinkSource = object; }
@@ -291,12 +292,21 @@ public:
     // The classes the current tool may pick or connect to; 255 in the set stands for every class.
     bool CanPickClass(qint32 classCode) const;
     void SetPickSet(std::initializer_list<quint8> codes);
+    void SetPickSet(const std::bitset<256> &codes) { FPickSet = codes; }
     // The highlighted object (a connection target); the old one repaints itself.
     TGraphObject *GetHighlightedObject() const { return FHighlightedObject; }
     void SetHighlightedObject(TGraphObject *object);
     // The object the last connection search found.
     TGraphObject *GetFoundObject() const { return FFoundObject; }
     void SetFoundObject(TGraphObject *object) { FFoundObject = object; }
+    // The object under the right mouse button and the drawing point of the press (the context menu's).
+    TGraphObject *GetMenuObject() const { return FMenuObject; }
+    QPoint GetMenuPoint() const { return FMenuPoint; }
+    void SetMenuObject(TGraphObject *object, const QPoint &point)
+    {
+        FMenuObject = object;
+        FMenuPoint = point;
+    }
     // The current connect distance (6 at start; set by ConnSupport).
     qint32 GetConnectDistance() const { return FConnectDistance; }
     // The connect distance while ConnSupport reads true and the right Alt key is up, else 1.
@@ -404,6 +414,8 @@ private:
     TDrawConfigClient *FRoles[wrCount] = {};
     TGraphObject *FHighlightedObject = nullptr;
     TGraphObject *FFoundObject = nullptr;
+    TGraphObject *FMenuObject = nullptr;
+    QPoint FMenuPoint;
 };
 
 // The one editor-wide configuration (made on first use).

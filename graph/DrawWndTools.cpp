@@ -3,7 +3,9 @@
 #include "graph/DrawConfig.h"
 #include "graph/DrawPointRules.h"
 #include "graph/DrawUndoItems.h"
+#include "graph/DrawingCursors.h"
 #include "graph/DrawingGeometry.h"
+#include "graph/DrawingRoutines.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
@@ -12,6 +14,7 @@
 #include "graph/Selector.h"
 #include "graph/TriangleObject.h"
 #include "graph/VectPicture.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 
@@ -24,6 +27,7 @@
 
 namespace {
 constexpr qint64 KNoObjectText = 2594;
+constexpr qint64 KRelinkQuestion = 2584;
 constexpr quint8 smPaste = 44, smCopy = 47, smLinkPartner = 49, smCut = 50, smGlue = 51;
 constexpr qint32 kindPaste = 8, kindPan = 9, kindZoomWindow = 10, kindZoomDynamic = 11;
 
@@ -31,6 +35,13 @@ bool IsTemporaryZoom(quint8 mode)
 {
     return mode == TGlobalDrawConfig::smZoomWindow || mode == TGlobalDrawConfig::smZoomDynamic ||
            mode == TGlobalDrawConfig::smPan;
+}
+
+// Classes of plain drawing objects: never snapped to connection points when placed.
+bool IsPlainDrawingClass(qint32 code)
+{
+    return (code >= 1 && code <= 21) || code == 23 || code == 24 || (code >= 28 && code <= 32) || code == 54 ||
+           code == 55;
 }
 
 // Modes whose press asks the picture for a new object.
@@ -203,6 +214,50 @@ QPoint TDrawWndTools::AutoScrollStep(const QPoint &client) const
     return {step(client.x(), Client.width()), step(client.y(), Client.height())};
 }
 
+// ------------------------------------------------------------------------------------ link tool
+
+TGraphObject *TDrawWndTools::LinkStep(TGraphObject *picked)
+{
+    if (!picked || !Picture)
+        return nullptr;
+    auto &g = GlobalDrawConfig();
+    if (g.CanPickClass(picked->GetObjClass())) {
+        if (picked->GetSynchroObject()) {
+            if (ConfirmBox(KRelinkQuestion) != mrYes)
+                return nullptr;
+        }
+        picked->SetSynchroObject(nullptr);
+    } else {
+        if (picked->GetLinkableClasses().none())
+            picked = nullptr;
+        g.StartLinkTool();
+        if (!picked)
+            return nullptr;
+    }
+    if (g.GetSelMode() == TGlobalDrawConfig::smLink) {
+        // The picked object is the source: the partner is picked next among its linkable classes.
+        g.SetSelMode(smLinkPartner);
+        g.SetLinkSource(picked);
+        g.SetPickSet(picked->GetLinkableClasses());
+        g.SetCursorKind(14);
+        SetToolCursorKind(14);
+        return picked;
+    }
+    TGraphObject *source = g.GetLinkSource();
+    if (!source || source == picked) {
+        g.StartLinkTool();
+        return nullptr;
+    }
+    picked->SetSynchroObject(source);
+    if (Picture->CanRecordUndo())
+        Picture->Undo()->Add(std::make_unique<TUndoSynchroObject>(picked, source));
+    if (auto *sourcePicture = dynamic_cast<TVectPicture *>(source->GetPicture()))
+        sourcePicture->DeselectAll(nullptr, true);
+    Picture->SetModified(true);
+    g.StartLinkTool();
+    return nullptr;
+}
+
 // ------------------------------------------------------------------------------------ press
 
 void TDrawWndTools::MousePress(const TDrawMouse &event)
@@ -258,6 +313,8 @@ void TDrawWndTools::MousePress(const TDrawMouse &event)
             FCurrent = Picture->Selection().empty() ? nullptr : Picture->Selection().front();
         } else if (!Picture->ActiveGrip && !FJustPlaced && !IsTemporaryZoom(mode)) {
             TGraphObject *object = HitTest(pt.Raw);
+            if (mode == TGlobalDrawConfig::smLink || mode == smLinkPartner)
+                object = LinkStep(object);
             if (object && object->GetState() == TGraphObject::stSelected)
                 object->SetState(TGraphObject::stSelectedHighlighted);
             FCurrent = object;
@@ -297,6 +354,7 @@ void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
     if (TGraphObject *inserting = g.GetInsertingObject())
         g.ParkInsertingObject(inserting, true);
     FInsertingShown = false;
+    SnapPlacedObject(*object, point);
     MoveCursorTo(DrawingToClient(QPoint(object->GetX(), object->GetY())));
     object->SetObjOptions(object->GetObjOptions() | 0x20000);
     if (!layer->AddObject(object)) {
@@ -331,6 +389,7 @@ void TDrawWndTools::MouseMove(const TDrawMouse &event)
 {
     auto &g = GlobalDrawConfig();
     const quint8 mode = g.GetSelMode();
+    FModifiers = event.Modifiers;
     const TPointInfo pt = Convert(event.Client, event.Modifiers);
     if (!FButtonDown && Picture && (mode == TGlobalDrawConfig::smSelect || mode == smGlue)) {
         Picture->ActiveGrip = GripAt(pt.Raw);
@@ -425,10 +484,108 @@ void TDrawWndTools::DrawStep(const QPoint &point)
         ClearCrosshair();
         drawing->BeginMove();
     }
-    drawing->SetAbsPoint(last, point);
+    drawing->SetAbsPoint(last, SnapDrawnEnd(*drawing, point));
     g.DrawingPlaced = true;
     FMoved = true;
     OverlayChanged();
+}
+
+TGraphObject *TDrawWndTools::ConnectionTarget(TGraphObject &object, QPoint &point) const
+{
+    auto &g = GlobalDrawConfig();
+    if (!Picture)
+        return nullptr;
+    const qint32 distance = RoundReal(ZoomSearchDistance(g.GetSnapConnectDistance(), Scale));
+    if (distance <= 0)
+        return nullptr;
+    TGraphObject *found = Picture->FindConnectionPartner(point.x(), point.y(), distance, false, &object);
+    if (!found || !g.CanPickClass(found->GetObjClass()))
+        return nullptr;
+    QPoint at = point;
+    double angle = 0;
+    if (!found->NearestConnectionPoint(&object, at, angle))
+        return nullptr;
+    point = at;
+    return found;
+}
+
+bool TDrawWndTools::SnapPlacedObject(TGraphObject &object, const QPoint &point)
+{
+    if (IsPlainDrawingClass(object.GetObjClass()))
+        return false;
+    QPoint at = point;
+    TGraphObject *target = ConnectionTarget(object, at);
+    if (!target || IsPlainDrawingClass(target->GetObjClass()))
+        return false;
+    // The object's insertion point goes onto the connection point.
+    const QPoint offset = object.GetInsertionPoint() - QPoint(object.GetX(), object.GetY());
+    object.MoveBy(at.x() - offset.x() - object.GetX(), at.y() - offset.y() - object.GetY());
+    return true;
+}
+
+QPoint TDrawWndTools::SnapDrawnEnd(TGraphObject &drawing, const QPoint &point)
+{
+    auto &g = GlobalDrawConfig();
+    FGuides.clear();
+    FConnectionMark.reset();
+    QPoint end = point;
+    if (TGraphObject *target = ConnectionTarget(drawing, end)) {
+        if (target->GetState() != TGraphObject::stMoving)
+            g.SetHighlightedObject(target);
+        // A connection onto the object's own start would give it no length.
+        if (end == drawing.GetAbsPoint(0))
+            end = point;
+        else
+            FConnectionMark = end;
+        return end;
+    }
+    g.SetHighlightedObject(nullptr);
+    // Alignment with the vertices of the objects it may connect to, one axis each; ortho keeps its
+    // axis.
+    const TGraphObject::TObjClassSet classes = drawing.GetConnectionClasses();
+    if (classes.none() || !Picture)
+        return point;
+    const qint32 d = EndSnapDistance(Scale);
+    TGraphObject *xObject = nullptr, *yObject = nullptr;
+    QPoint xVertex, yVertex, relative;
+    for (qint32 l = 0; l < Picture->LayerCount() && !(xObject && yObject); ++l) {
+        TLayer *layer = Picture->Layer(l);
+        if (!layer->GetFVisible())
+            continue;
+        for (qint32 i = 0; i < layer->Count() && !(xObject && yObject); ++i) {
+            TGraphObject *other = layer->At(i);
+            const qint32 code = other->GetObjClass();
+            if (other == &drawing || code < 0 || code > 255 || !classes.test(size_t(code)) || !g.CanPickClass(code))
+                continue;
+            TGraphObject *x = xObject, *y = yObject;
+            QPoint xv, yv;
+            if (!other->AlignToObjectVertices(end, d, x, y, xv, yv, relative))
+                continue;
+            if (!xObject && x) {
+                xObject = x;
+                xVertex = xv;
+            }
+            if (!yObject && y) {
+                yObject = y;
+                yVertex = yv;
+            }
+        }
+    }
+    if (!xObject && !yObject)
+        return point;
+    if (FAnchor && OrthoActive(FModifiers) && !g.GetCropSelMode()) {
+        const QPoint ortho = OrthoPoint(end, *FAnchor);
+        if (ortho.x() != end.x())
+            xObject = nullptr;
+        if (ortho.y() != end.y())
+            yObject = nullptr;
+        end = ortho;
+    }
+    if (xObject)
+        FGuides.push_back(QLine(xVertex, end));
+    if (yObject)
+        FGuides.push_back(QLine(yVertex, end));
+    return end;
 }
 
 void TDrawWndTools::BeginDrag(const QPoint &point)
@@ -635,6 +792,8 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
                 Picture->DeselectAll(nullptr, true);
             if (!ViewOnly)
                 Picture->SelectInRect(FAnchor->x(), FAnchor->y(), 1, FLastPoint.x(), FLastPoint.y());
+            if ((mode == TGlobalDrawConfig::smLink || mode == smLinkPartner) && Picture->InPlaceObject)
+                LinkStep(Picture->InPlaceObject);
         }
         // An object placed by a single click is in place now.
         if (FJustPlaced && FCurrent && FCurrent != g.GetDrawingObject() && FCurrent->GetObjClass() != 40 &&
@@ -654,7 +813,16 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
     }
     FDragStarted = false;
     FMovedBy = {};
+    if (!g.GetDrawingObject())
+        ClearSnapMarks();
     OverlayChanged();
+}
+
+void TDrawWndTools::ClearSnapMarks()
+{
+    FConnectionMark.reset();
+    FGuides.clear();
+    GlobalDrawConfig().SetHighlightedObject(nullptr);
 }
 
 void TDrawWndTools::MouseDoubleClick(const TDrawMouse &event)
@@ -670,6 +838,8 @@ void TDrawWndTools::MouseDoubleClick(const TDrawMouse &event)
             target = object;
             break;
         }
+    if (!target && Picture->InPlaceObject && !Picture->Selection().empty())
+        target = Picture->Selection().front();
     if (target) {
         // The nearest child or attached object under the cursor edits instead.
         const QPoint point = ClientToDrawing(event.Client);
@@ -707,6 +877,7 @@ bool TDrawWndTools::RightPress(const TDrawMouse &event)
     if (g.GetDrawingObject()) {
         ClearCrosshair();
         g.FinishDrawing();
+        ClearSnapMarks();
         if (Picture)
             Picture->InvalidateViews();
         ContextMenuSuppressed();
@@ -714,7 +885,9 @@ bool TDrawWndTools::RightPress(const TDrawMouse &event)
         return true;
     }
     ClearCrosshair();
-    FUnderCursor = HitTest(ClientToDrawing(event.Client));
+    const QPoint point = ClientToDrawing(event.Client);
+    FUnderCursor = HitTest(point);
+    g.SetMenuObject(FUnderCursor, point);
     return false;
 }
 
@@ -820,9 +993,16 @@ bool TDrawWndTools::KeyPress(int key, Qt::KeyboardModifiers modifiers, const QPo
             ReturnFromTemporaryTool();
         else
             g.ResetDrawTool();
+        // In-place editing ends.
+        if (Picture && !ReadOnly)
+            Picture->InPlaceObject = nullptr;
         break;
     case Qt::Key_Space:
-        if (!ctrl && !autoRepeat)
+        if (autoRepeat)
+            break;
+        if (ctrl)
+            ShowPartner();
+        else
             TempZoomStart(cursorClient);
         break;
     case Qt::Key_Left:
@@ -839,6 +1019,13 @@ bool TDrawWndTools::KeyPress(int key, Qt::KeyboardModifiers modifiers, const QPo
         }
         break;
     }
+    case Qt::Key_F1:
+        // The object being edited in place runs its edit operation.
+        if (Picture && Picture->InPlaceObject)
+            Picture->InPlaceObject->Edit(Window);
+        else
+            handled = false;
+        break;
     case Qt::Key_A:
         if (ctrl)
             SelectAll();
@@ -865,11 +1052,44 @@ bool TDrawWndTools::KeyPress(int key, Qt::KeyboardModifiers modifiers, const QPo
 
 bool TDrawWndTools::KeyRelease(int key, Qt::KeyboardModifiers, const QPoint &cursorClient, bool autoRepeat)
 {
+    if (key == Qt::Key_Space && !autoRepeat && FPartnerShown) {
+        EndPartner();
+        return true;
+    }
     if (key == Qt::Key_Space && !autoRepeat && FTempZoomActive) {
         TempZoomEnd(cursorClient);
         return true;
     }
     return false;
+}
+
+void TDrawWndTools::ShowPicture(TVectPicture *picture)
+{
+    Picture = picture;
+    PictureChanged();
+}
+
+void TDrawWndTools::ShowPartner()
+{
+    if (FPartnerShown || !Picture || FButtonDown || GlobalDrawConfig().GetDrawingObject())
+        return;
+    TVectPicture *partner = Picture->GetUnderlay();
+    if (!partner || partner == Picture)
+        return;
+    ClearCrosshair();
+    FOwnPicture = Picture;
+    FPartnerShown = true;
+    ShowPicture(partner);
+}
+
+void TDrawWndTools::EndPartner()
+{
+    if (!FPartnerShown)
+        return;
+    FPartnerShown = false;
+    ClearCrosshair();
+    ShowPicture(FOwnPicture.data());
+    FOwnPicture = nullptr;
 }
 
 void TDrawWndTools::TempZoomStart(const QPoint &client)
@@ -946,6 +1166,10 @@ void TDrawWndTools::FollowInserting(const QPoint &point)
     for (TGraphObject *object : {g.GetInsertingObject(), g.GetInsertingAttachedObject()})
         if (object && QPoint(object->GetX(), object->GetY()) != point)
             object->MoveBy(point.x() - object->GetX(), point.y() - object->GetY());
+    // The object being inserted shows where it would connect.
+    FConnectionMark.reset();
+    if (TGraphObject *inserting = g.GetInsertingObject(); inserting && SnapPlacedObject(*inserting, point))
+        FConnectionMark = inserting->GetInsertionPoint();
     FInsertingShown = true;
     OverlayChanged();
 }
@@ -959,6 +1183,7 @@ void TDrawWndTools::MouseLeave()
 
 void TDrawWndTools::FocusLost()
 {
+    EndPartner();
     FRubber.reset();
     FButtonDown = false;
     OverlayChanged();

@@ -10,10 +10,12 @@
 // press; while it runs, drag steps and the placing of an object being drawn wait.
 #include "graph/DrawWndView.h"
 
+#include <QLine>
 #include <QString>
 #include <bitset>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class TDrawView;
 class TGraphObject;
@@ -85,6 +87,13 @@ public:
     // The cursor number the window shows.
     qint32 CursorShape() const { return FCursorShape; }
     bool TempZoomActive() const { return FTempZoomActive; }
+    // Ctrl+Space held: the window shows its drawing's partner (the plan of a riser diagram, the
+    // diagram of a plan); the window's own drawing comes back on release or when it loses the focus.
+    bool PartnerShown() const { return FPartnerShown; }
+    // While an object is drawn: the connection point its end snapped to, and the alignment guides
+    // from the vertices of other objects its end lines up with (drawing units).
+    std::optional<QPoint> ConnectionMark() const { return FConnectionMark; }
+    const std::vector<QLine> &AlignmentGuides() const { return FGuides; }
     // The object being inserted (and the attached one) follows the cursor in this window.
     bool InsertingShown() const { return FInsertingShown; }
     bool RedrawDelayRunning() const;
@@ -139,6 +148,8 @@ protected:
     virtual void ObjectHint(const QString &text, bool atCursor, const QPoint &client) {}
     virtual void CancelHint() {}
     virtual void HintDisplayOff() {}
+    // Shows another drawing in the window for a while (the partner view).
+    virtual void ShowPicture(TVectPicture *picture);
     void ClearCrosshair() override;
     void RedrawCrosshair() override;
 
@@ -163,6 +174,22 @@ private:
     void TempZoomEnd(const QPoint &client);
     void KeyMove(qint32 dx, qint32 dy);
     void FollowInserting(const QPoint &point);
+    void ShowPartner();
+    // The object that offers the object a connection near the point (in the pick set): the point
+    // moves onto the connection point. None without one.
+    TGraphObject *ConnectionTarget(TGraphObject &object, QPoint &point) const;
+    // Where the moved vertex of the object being drawn goes for the mouse point: a connection
+    // point, else the point aligned with vertices of the objects it may connect to (guides), else
+    // the point.
+    QPoint SnapDrawnEnd(TGraphObject &drawing, const QPoint &point);
+    void ClearSnapMarks();
+    // A placed object that is not a plain drawing object moves its insertion point onto the
+    // connection point of an object nearby that it may connect to; true when it did.
+    bool SnapPlacedObject(TGraphObject &object, const QPoint &point);
+    void EndPartner();
+    // The link tool's step on the object picked in mode 48 or 49: answers the object that stays
+    // picked (none when the pick is dropped or used up by a new link).
+    TGraphObject *LinkStep(TGraphObject *picked);
 
     std::optional<QPoint> FAnchor;
     QPoint FLastPoint;
@@ -189,6 +216,12 @@ private:
     qint32 FSavedKind = 6;
     std::bitset<256> FSavedPickSet;
     bool FToolSaved = false;
+    std::optional<QPoint> FConnectionMark;
+    Qt::KeyboardModifiers FModifiers;
+    std::vector<QLine> FGuides;
+    // The partner view and the drawing it stands in for.
+    bool FPartnerShown = false;
+    QPointer<TVectPicture> FOwnPicture;
     // Temporary zoom.
     bool FTempZoomActive = false;
     TDrawRect FTempZoomSaved;

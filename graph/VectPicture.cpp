@@ -518,6 +518,8 @@ void TVectPicture::ForgetObject(TGraphObject *object, bool fromSelection)
         DragFrame = nullptr;
     if (ActiveGrip == object)
         ActiveGrip = nullptr;
+    if (InPlaceObject == object)
+        InPlaceObject = nullptr;
     std::replace(FGrips.begin(), FGrips.end(), static_cast<TGraphObject *>(object), static_cast<TGraphObject *>(nullptr));
     if (!FConnectionQueue.empty())
         Erase(FConnectionQueue, object);
@@ -1797,6 +1799,34 @@ TGraphObject *TVectPicture::FindObjectAt(qint32 x, qint32 y, qint32 precision, b
                 bestInside = inside;
             }
             best = object;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+TGraphObject *TVectPicture::FindConnectionPartner(qint32 x, qint32 y, qint32 precision, bool activeOnly,
+                                                  const TGraphObject *object) const
+{
+    if (!object)
+        return nullptr;
+    const TGraphObject::TObjClassSet classes = object->GetConnectionClasses();
+    if (classes.none())
+        return nullptr;
+    TGraphObject *best = nullptr;
+    qint32 bestDistance = precision;
+    for (TLayer *layer : FLayers) {
+        if (!layer->GetFVisible() || (activeOnly && !layer->GetFActive()))
+            continue;
+        for (qint32 i = 0; i < layer->Count(); ++i) {
+            TGraphObject *candidate = layer->At(i);
+            const qint32 code = candidate->GetObjClass();
+            if (candidate == object || code < 0 || code > 255 || !classes.test(size_t(code)))
+                continue;
+            const qint32 d = candidate->DistanceTo(x, y);
+            if (d == UndefInt || d > bestDistance)
+                continue;
+            best = candidate;
             bestDistance = d;
         }
     }

@@ -87,6 +87,8 @@ public:
     qint64 KindStatusTextNumber() const;
     // Kind 0 and not LabelsOnly.
     virtual bool IsDiagramDrawing() const { return !LabelsOnly && FKind == pkRiserDiagram; }
+    // The partner drawing (the plan under a riser diagram, the diagram of a plan); none here.
+    virtual TVectPicture *GetUnderlay() const { return nullptr; }
     quint32 GetState() const { return FState; }
     bool IsLoading() const { return FState & psLoading; }
     qint32 GetReserved() const { return FReserved; }
@@ -103,6 +105,8 @@ public:
     bool LabelsOnly = false;
     quint8 EditLock = 0;
     bool SuppressRefresh = false;
+    // The group or block being edited in place (none while nothing is); forgotten when it goes.
+    TGraphObject *InPlaceObject = nullptr;
 
     // ---- limits and zero point
     qint32 GetXLimit() const { return FXLimit; }
@@ -346,6 +350,10 @@ public:
     TGraphObject *FindObjectAt(qint32 x, qint32 y, qint32 precision, bool preferInside, bool activeOnly,
                                const TGraphObject *exclude) const;
     qint32 NearestDistance(qint32 x, qint32 y, qint32 precision) const;
+    // The nearest object within precision that the object may connect to (its connection classes);
+    // the later of equally near ones; none without one.
+    TGraphObject *FindConnectionPartner(qint32 x, qint32 y, qint32 precision, bool activeOnly,
+                                        const TGraphObject *object) const;
 
     // ---- grips: places 1, 2, 3 ... (a place may be empty); every grip lies on layer "S"
     // Frees the grips and empties the places and layer "S"; the found object is dropped.

@@ -1,6 +1,7 @@
 #include "app/gui/DM_Actions.h"
 
 #include "app/gui/HtmlHelp.h"
+#include "graph/gui/DrawWnd.h"
 #include "records/lookups/DrawingLookUps.h"
 
 #include <QAbstractScrollArea>
@@ -211,6 +212,19 @@ TDM_Actions::TDM_Actions(QObject *owner)
     // The switches of the diagnostics list are stored checked.
     for (const char *name : {"act_ErrListShowCheckBox", "act_ErrListShowHelpBtn", "act_ErrListShowUnderline"})
         Find(QString::fromLatin1(name))->setChecked(true);
+
+    // A drawing window's right-button menu offers the storey copies that its drawing allows.
+    TDrawWnd::StoreyCopyActions() = [self = QPointer<TDM_Actions>(this)](TDrawWnd *window) {
+        QList<QAction *> actions;
+        if (!self)
+            return actions;
+        for (const char *name : {"act_EditBlockCopyRight", "act_EditBlockCopyLeft", "act_EditBlockCopyNextFlor"})
+            if (TCustomAction *action = self->Find(QString::fromLatin1(name))) {
+                action->UpdateFor(window);
+                actions.append(action);
+            }
+        return actions;
+    };
 }
 
 TDM_Actions::~TDM_Actions()

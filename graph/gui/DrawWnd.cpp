@@ -108,6 +108,7 @@ protected:
             QCursor::setPos(FWnd->viewport()->mapToGlobal(client));
     }
     void ContextMenuSuppressed() override { FWnd->FSuppressMenu = true; }
+    void ShowPicture(TVectPicture *picture) override { FWnd->SetPicture(picture); }
     void ObjectHint(const QString &text, bool atCursor, const QPoint &client) override
     {
         FWnd->FObjectHint = text;
@@ -566,6 +567,23 @@ void TDrawWnd::PaintOverlay(QPainter &painter)
         }
         painter.restore();
     }
+    // Alignment guides from the vertices the drawn end lines up with, and the connection mark.
+    if (!t.AlignmentGuides().empty()) {
+        painter.save();
+        painter.setPen(QPen(QColor(0, 0x80, 0xC0), 0, Qt::DashLine));
+        for (const QLine &guide : t.AlignmentGuides())
+            painter.drawLine(t.DrawingToClient(guide.p1()), t.DrawingToClient(guide.p2()));
+        painter.restore();
+    }
+    if (const auto mark = t.ConnectionMark()) {
+        const QPoint c = t.DrawingToClient(*mark);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xD0, 0, 0), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRect(c - QPoint(6, 6), QSize(13, 13)), 3, 3);
+        painter.restore();
+    }
     // The rubber frame.
     if (const auto frame = t.RubberFrame()) {
         const QPoint a = t.DrawingToClient(QPoint(frame->Left, frame->Top));
@@ -736,7 +754,51 @@ void TDrawWnd::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     if (MenuRunner)
-        MenuRunner(this, PopUpMenu, event->globalPos());
+        MenuRunner(this, ContextMenuFor(GlobalDrawConfig().GetMenuObject()), event->globalPos());
+}
+
+std::function<QMenu *(TGraphObject *)> &TDrawWnd::ObjectMenuSource()
+{
+    static std::function<QMenu *(TGraphObject *)> source;
+    return source;
+}
+
+std::function<QList<QAction *>(TDrawWnd *)> &TDrawWnd::StoreyCopyActions()
+{
+    static std::function<QList<QAction *>(TDrawWnd *)> actions;
+    return actions;
+}
+
+QMenu *TDrawWnd::ContextMenuFor(TGraphObject *object)
+{
+    QMenu *own = object && ObjectMenuSource() ? ObjectMenuSource()(object) : nullptr;
+    const QList<QAction *> design = PopUpMenu ? PopUpMenu->actions() : QList<QAction *>();
+    QList<QAction *> storey;
+    if (StoreyCopyActions())
+        for (QAction *action : StoreyCopyActions()(this))
+            if (action && action->isEnabled())
+                storey.prepend(action);
+    // Nothing to add: the design-time menu itself.
+    if (storey.isEmpty() && (!own || own->actions().isEmpty()))
+        return design.isEmpty() ? nullptr : PopUpMenu.data();
+    if (!FContextMenu)
+        FContextMenu = new QMenu(this);
+    // Separators made here are the menu's own; the shared actions only leave it.
+    FContextMenu->clear();
+    FContextMenu->addActions(storey);
+    const auto groupStart = [this] {
+        if (!FContextMenu->actions().isEmpty())
+            FContextMenu->addSeparator();
+    };
+    if (own && !own->actions().isEmpty()) {
+        groupStart();
+        FContextMenu->addActions(own->actions());
+    }
+    if (!design.isEmpty()) {
+        groupStart();
+        FContextMenu->addActions(design);
+    }
+    return FContextMenu->actions().isEmpty() ? nullptr : FContextMenu;
 }
 
 void TDrawWnd::FocusChanged()

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 class TCustomQXRuler;
 class TDrawWnd;
@@ -90,6 +91,16 @@ public:
     QString ObjectHint() const { return FObjectHint; }
     // Opens the context menu at a screen point (tests replace it).
     std::function<void(TDrawWnd *sender, QMenu *menu, const QPoint &global)> MenuRunner;
+    // The menu a right click opens for the object under it (none: empty space): the application's
+    // storey copy actions that are enabled (next floor, left, right), then the object's own menu
+    // followed by the design-time menu; with nothing to add the design-time menu itself. None when
+    // it has no items.
+    QMenu *ContextMenuFor(TGraphObject *object);
+    // The object's own context menu (none when it has none); the program installs the source.
+    static std::function<QMenu *(TGraphObject *object)> &ObjectMenuSource();
+    // The application's actions that copy to the next storey, in the order right, left, next floor,
+    // brought up to date for the window.
+    static std::function<QList<QAction *>(TDrawWnd *window)> &StoreyCopyActions();
 
     // ---- TDrawView
     bool IsShowing() const override { return isVisible(); }
@@ -232,6 +243,7 @@ private:
     bool FCacheDirty = true;
     QPoint FLastMouse;
     bool FSuppressMenu = false;
+    QMenu *FContextMenu = nullptr;
     QString FObjectHint;
     TRightButtonReleaseFilter *FReleaseFilter = nullptr;
     bool FInScrollSync = false;

@@ -7,6 +7,7 @@
 #include "graph/PictureUndo.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
+#include "lib/messages/MessageBoxes.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 
@@ -28,6 +29,42 @@ protected:
     void StatusText(const QString &text) override { Status = text; }
     void CoordsText(const QString &text) override { Coords = text; }
     void ContextMenuSuppressed() override { ++MenusSuppressed; }
+};
+
+// A box that links with the classes it names.
+class TLinkBox : public TTestBox {
+public:
+    TLinkBox(qint32 x, qint32 classCode, std::initializer_list<qint32> linkable) : TTestBox(x, 0, 20, 20)
+    {
+        SetObjClass(classCode);
+        for (qint32 code : linkable)
+            Linkable.set(size_t(code));
+    }
+    TObjClassSet Linkable;
+    TObjClassSet GetLinkableClasses() const override { return Linkable; }
+};
+
+// Message boxes answer with a fixed button and are counted.
+class TBoxAnswers {
+public:
+    explicit TBoxAnswers(int answer) : FSaved(MessageSwitches())
+    {
+        MessageSwitches().SilentMode = false;
+        SetMessageWindowRunner([this, answer](const TMessageBoxRequest &request) {
+            Numbers.append(request.Number & 0xFFFF);
+            return answer;
+        });
+    }
+    ~TBoxAnswers()
+    {
+        SetMessageWindowRunner(nullptr);
+        MessageSwitches() = FSaved;
+    }
+    QList<qint64> Numbers;
+
+private:
+    TShowMessagesScope FOn{true};
+    TMessageSwitches FSaved;
 };
 
 // A 1000 x 500 window at 100 % showing (-500, -250) .. (500, 250): client = drawing + (500, 250).
@@ -429,6 +466,377 @@ TEST_F(TDrawWndToolsTest, CtrlArrowsMoveTheSelectionByTheSnapStepAndArrowsScroll
     Wnd.KeyPress(Qt::Key_Down, {}, {});
     EXPECT_EQ(Wnd.YPos, y + Wnd.YLine);
     EXPECT_EQ(QPoint(Box->GetX(), Box->GetY()), QPoint(5, 5));
+}
+
+// A riser diagram (the window's drawing) and a plan shown in a second window, each with an object
+// that links with the other's class.
+struct TLinkToolTest : TDrawWndToolsTest {
+    static constexpr qint32 KDiagramClass = 60, KPlanClass = 61;
+    TLinkBox *Source = new TLinkBox(-200, KDiagramClass, {KPlanClass});
+    TVectPicture Plan;
+    TLayer *PlanLayer = BoxLayer(Plan, QStringLiteral("P"), 0x00FF00);
+    TLinkBox *Partner = new TLinkBox(0, KPlanClass, {KDiagramClass});
+    TRecordingTools PlanWnd;
+
+    void SetUp() override
+    {
+        TDrawWndToolsTest::SetUp();
+        Layer->AddObject(Source);
+        PlanLayer->AddObject(Partner);
+        Plan.SetKind(1);
+        Plan.SetUndoEnabled(true);
+        PlanWnd.Picture = &Plan;
+        PlanWnd.Config = &Config;
+        PlanWnd.Clock = &Clock;
+        PlanWnd.Resize(QSize(1000, 500));
+        PlanWnd.ShowRect(TDrawRect{-500, -250, 500, 250});
+        GlobalDrawConfig().StartLinkTool();
+    }
+    void Click(TRecordingTools &wnd, QPoint at)
+    {
+        wnd.MousePress({ClientOf(at), Qt::LeftButton, Qt::LeftButton, {}});
+        wnd.MouseRelease({ClientOf(at), Qt::LeftButton, Qt::NoButton, {}});
+    }
+};
+
+TEST_F(TLinkToolTest, ASourceThenItsPartnerAreLinkedBothWaysWithOneUndoStep)
+{
+    auto &g = GlobalDrawConfig();
+    Click(Wnd, {-190, 10});
+    EXPECT_EQ(g.GetSelMode(), 49);
+    EXPECT_EQ(g.GetLinkSource(), Source);
+    EXPECT_EQ(g.GetCursorKind(), 14);
+    EXPECT_TRUE(g.CanPickClass(KPlanClass));
+    EXPECT_FALSE(g.CanPickClass(KDiagramClass));
+    EXPECT_TRUE(Source->GetSelected());
+
+    Plan.SetModified(false);
+    Click(PlanWnd, {10, 10});
+    EXPECT_EQ(Source->GetSynchroObject(), Partner);
+    EXPECT_EQ(Partner->GetSynchroObject(), Source);
+    EXPECT_EQ(g.GetSelMode(), 48);
+    EXPECT_EQ(g.GetLinkSource(), nullptr);
+    EXPECT_FALSE(g.CanPickClass(KPlanClass));
+    EXPECT_TRUE(Picture.Selection().empty());
+    EXPECT_TRUE(Plan.GetModified());
+    ASSERT_EQ(Plan.Undo()->Count(), 1);
+
+    Plan.UndoLast();
+    EXPECT_EQ(Source->GetSynchroObject(), nullptr);
+    EXPECT_EQ(Partner->GetSynchroObject(), nullptr);
+}
+
+TEST_F(TLinkToolTest, AnObjectThatLinksWithNothingIsNotPicked)
+{
+    Click(Wnd, {210, 10}); // a plain box
+    EXPECT_EQ(GlobalDrawConfig().GetSelMode(), 48);
+    EXPECT_EQ(GlobalDrawConfig().GetLinkSource(), nullptr);
+    EXPECT_FALSE(Other->GetSelected());
+    // A second object of the source's own drawing while the partner is awaited starts over from it.
+    Click(Wnd, {-190, 10});
+    auto *second = new TLinkBox(100, KDiagramClass, {KPlanClass});
+    Layer->AddObject(second);
+    Click(Wnd, {110, 10});
+    EXPECT_EQ(GlobalDrawConfig().GetSelMode(), 49);
+    EXPECT_EQ(GlobalDrawConfig().GetLinkSource(), second);
+    EXPECT_EQ(Source->GetSynchroObject(), nullptr);
+}
+
+TEST_F(TLinkToolTest, APartnerLinkedAlreadyIsRelinkedOnlyWhenTheUserAgrees)
+{
+    struct TCase {
+        int Answer;
+        bool Relinked;
+    };
+    for (const TCase c : {TCase{mrNo, false}, TCase{mrYes, true}}) {
+        auto *third = new TLinkBox(300, KDiagramClass, {KPlanClass});
+        Layer->AddObject(third);
+        Partner->SetSynchroObject(third);
+        GlobalDrawConfig().StartLinkTool();
+        Click(Wnd, {-190, 10});
+        TBoxAnswers answers(c.Answer);
+        Click(PlanWnd, {10, 10});
+        EXPECT_EQ(answers.Numbers, QList<qint64>{2584}) << c.Answer;
+        EXPECT_EQ(Partner->GetSynchroObject(), c.Relinked ? static_cast<TGraphObject *>(Source) : third) << c.Answer;
+        EXPECT_EQ(third->GetSynchroObject(), c.Relinked ? nullptr : static_cast<TGraphObject *>(Partner)) << c.Answer;
+        EXPECT_EQ(GlobalDrawConfig().GetSelMode(), c.Relinked ? 48 : 49) << c.Answer;
+        EXPECT_EQ(Plan.Undo()->Count(), c.Relinked ? 1 : 0) << c.Answer;
+        Partner->SetSynchroObject(nullptr);
+        Source->SetSynchroObject(nullptr);
+        Plan.ClearUndo();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A drawing with a partner drawing of its own.
+class TPartnered : public TVectPicture {
+public:
+    TVectPicture *Partner = nullptr;
+    TVectPicture *GetUnderlay() const override { return Partner; }
+};
+
+// A box that counts the windows it was edited with.
+class TEditedBox : public TTestBox {
+public:
+    using TTestBox::TTestBox;
+    QList<TDrawView *> EditedWith;
+    bool Edit(TDrawView *window) override
+    {
+        EditedWith.append(window);
+        return true;
+    }
+};
+
+TEST_F(TDrawWndToolsTest, CtrlSpaceShowsThePartnerDrawingWhileHeld)
+{
+    TPartnered diagram;
+    TVectPicture plan;
+    Wnd.Picture = &diagram;
+    // Without a partner nothing changes.
+    EXPECT_TRUE(Wnd.KeyPress(Qt::Key_Space, Qt::ControlModifier, {}));
+    EXPECT_EQ(Wnd.Picture, &diagram);
+    EXPECT_FALSE(Wnd.PartnerShown());
+    Wnd.KeyRelease(Qt::Key_Space, Qt::ControlModifier, {});
+
+    diagram.Partner = &plan;
+    struct TCase {
+        const char *Ending;
+        std::function<void()> End;
+    };
+    const TCase cases[] = {
+        {"space released", [this] { Wnd.KeyRelease(Qt::Key_Space, Qt::ControlModifier, {}); }},
+        {"ctrl released first", [this] { Wnd.KeyRelease(Qt::Key_Space, Qt::NoModifier, {}); }},
+        {"focus lost", [this] { Wnd.FocusLost(); }},
+    };
+    for (const auto &c : cases) {
+        Wnd.KeyPress(Qt::Key_Space, Qt::ControlModifier, {});
+        EXPECT_EQ(Wnd.Picture, &plan) << c.Ending;
+        EXPECT_TRUE(Wnd.PartnerShown()) << c.Ending;
+        // Held keys repeat: the partner stays, and the own drawing is not lost.
+        Wnd.KeyPress(Qt::Key_Space, Qt::ControlModifier, {}, true);
+        Wnd.KeyRelease(Qt::Key_Space, Qt::ControlModifier, {}, true);
+        EXPECT_EQ(Wnd.Picture, &plan) << c.Ending;
+        c.End();
+        EXPECT_EQ(Wnd.Picture, &diagram) << c.Ending;
+        EXPECT_FALSE(Wnd.PartnerShown()) << c.Ending;
+    }
+    // Space alone is the temporary zoom, not the partner.
+    TScopedValue options(DrawToolOptions(), TDrawToolOptions{});
+    Wnd.KeyPress(Qt::Key_Space, Qt::NoModifier, {});
+    EXPECT_EQ(Wnd.Picture, &diagram);
+    Wnd.KeyRelease(Qt::Key_Space, Qt::NoModifier, {});
+    Wnd.Picture = &Picture;
+}
+
+TEST_F(TDrawWndToolsTest, FOneEditsTheObjectEditedInPlace)
+{
+    auto *edited = new TEditedBox(-300, 0, 20, 20);
+    Layer->AddObject(edited);
+    struct TQuietView : TDrawView {
+        bool IsShowing() const override { return false; }
+        bool PaintingEnabled() const override { return false; }
+        QSize PixelSize() const override { return {}; }
+        double ScaleX() const override { return 1; }
+        double ScaleY() const override { return 1; }
+        QPoint ScrollPosition() const override { return {}; }
+        QPoint ScrollUnit() const override { return {1, 1}; }
+        void InvalidatePixels(const QRect &, bool) override {}
+        void RepaintNow() override {}
+        void RepaintObject(TGraphObject *) override {}
+    } view;
+    TDrawView *window = &view;
+    Wnd.Window = window;
+    EXPECT_FALSE(Wnd.KeyPress(Qt::Key_F1, {}, {}));
+    EXPECT_TRUE(edited->EditedWith.isEmpty());
+    Picture.InPlaceObject = edited;
+    EXPECT_TRUE(Wnd.KeyPress(Qt::Key_F1, {}, {}));
+    EXPECT_EQ(edited->EditedWith, QList<TDrawView *>{window});
+    // While it is edited, a double click edits the first selected object even when not highlighted.
+    Picture.Select(edited, false);
+    Wnd.MouseDoubleClick({ClientOf({-290, 10}), Qt::LeftButton, Qt::LeftButton, {}});
+    EXPECT_EQ(edited->EditedWith.size(), 2);
+    // Esc ends in-place editing, but not in a read-only window.
+    Wnd.ReadOnly = true;
+    Wnd.KeyPress(Qt::Key_Escape, {}, {});
+    EXPECT_EQ(Picture.InPlaceObject, edited);
+    Wnd.ReadOnly = false;
+    Wnd.KeyPress(Qt::Key_Escape, {}, {});
+    EXPECT_EQ(Picture.InPlaceObject, nullptr);
+    // A freed object is no longer edited.
+    Picture.InPlaceObject = edited;
+    delete edited;
+    EXPECT_EQ(Picture.InPlaceObject, nullptr);
+    Wnd.Window = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// A polyline that connects to objects of class 70.
+class TConnectingChain : public TPolyLineObject {
+public:
+    using TPolyLineObject::TPolyLineObject;
+    TObjClassSet GetConnectionClasses() const override { return TObjClassSet().set(70); }
+};
+
+// A box of class 70 whose one connection point is its centre.
+class TSocketBox : public TTestBox {
+public:
+    TSocketBox(qint32 x, qint32 y) : TTestBox(x, y, 20, 20) { SetObjClass(70); }
+    TGraphObject *NearestConnectionPoint(TGraphObject *, QPoint &p, double &angle) override
+    {
+        angle = 0;
+        p = QPoint(GetX() + 10, GetY() + 10);
+        return this;
+    }
+};
+
+struct TDrawnEndTest : TDrawWndToolsTest {
+    TSocketBox *Socket = new TSocketBox(100, 100); // centre (110, 110)
+    TGraphObject *Drawn = nullptr;
+
+    void SetUp() override
+    {
+        TDrawWndToolsTest::SetUp();
+        Layer->AddObject(Socket);
+        Wnd.OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                     bool &extended) {
+            object = new TConnectingChain(point.x(), point.y());
+            extended = true;
+        };
+        GlobalDrawConfig().SetSelModeField(7);
+        GlobalDrawConfig().SetPickSet({255});
+    }
+    // Starts a chain at the point; the first segment is being drawn.
+    void Start(QPoint at)
+    {
+        Press(at);
+        Release(at);
+        Drawn = GlobalDrawConfig().GetDrawingObject();
+        ASSERT_NE(Drawn, nullptr);
+        Clock.Now += 200;
+    }
+    QPoint End() const { return Drawn->GetAbsPoint(Drawn->GetPointCount() - 1); }
+};
+
+TEST_F(TDrawnEndTest, TheDrawnEndSnapsToAConnectionPointNearby)
+{
+    Start({-200, -150});
+    Move({114, 106}, {}, false);
+    EXPECT_EQ(End(), QPoint(110, 110));
+    EXPECT_EQ(Wnd.ConnectionMark(), QPoint(110, 110));
+    EXPECT_EQ(GlobalDrawConfig().GetHighlightedObject(), Socket);
+    // Away from it the end follows the mouse and the mark goes.
+    Move({-20, 60}, {}, false);
+    EXPECT_EQ(End(), QPoint(-20, 60));
+    EXPECT_FALSE(Wnd.ConnectionMark());
+    EXPECT_EQ(GlobalDrawConfig().GetHighlightedObject(), nullptr);
+    // A class the tool may not pick is not connected to.
+    GlobalDrawConfig().SetPickSet({71});
+    Move({114, 106}, {}, false);
+    EXPECT_EQ(End(), QPoint(114, 106));
+    // 3 beside the box it connects; with connecting switched off only a hit (distance 1) does.
+    GlobalDrawConfig().SetPickSet({255});
+    Move({123, 106}, {}, false);
+    EXPECT_EQ(End(), QPoint(110, 110));
+    GlobalDrawConfig().SetConnSupport(false);
+    Move({123, 105}, {}, false);
+    EXPECT_EQ(End(), QPoint(123, 105));
+    Move({119, 105}, {}, false);
+    EXPECT_EQ(End(), QPoint(110, 110));
+    GlobalDrawConfig().SetConnSupport(true);
+    // Finishing clears the mark and the highlight.
+    Move({114, 106}, {}, false);
+    ASSERT_TRUE(Wnd.ConnectionMark());
+    Wnd.RightPress({ClientOf({114, 106}), Qt::RightButton, Qt::RightButton, {}});
+    EXPECT_FALSE(Wnd.ConnectionMark());
+    EXPECT_EQ(GlobalDrawConfig().GetHighlightedObject(), nullptr);
+}
+
+TEST_F(TDrawnEndTest, TheDrawnEndLinesUpWithTheVerticesOfObjectsItConnectsToAndShowsGuides)
+{
+    // A chain of the class the drawn one connects to; its last vertex does not align.
+    auto *rail = new TPolyLineObject(-300, -200);
+    rail->AppendPoint({-100, -200});
+    rail->AppendPoint({-100, 100});
+    rail->SetObjClass(70);
+    Layer->AddObject(rail);
+    Start({200, 150});
+    struct TCase {
+        QPoint Mouse, End;
+        std::vector<QLine> Guides;
+    };
+    const TCase cases[] = {
+        // 8 below the rail's first two vertices: level with them, guided from the nearer one.
+        {{0, -192}, {0, -200}, {QLine(QPoint(-100, -200), QPoint(0, -200))}},
+        // 8 beside the first vertex's X: under it.
+        {{-292, 0}, {-300, 0}, {QLine(QPoint(-300, -200), QPoint(-300, 0))}},
+        // Level with the last vertex only (it does not count), far from the others: no guide.
+        {{-200, 96}, {-200, 96}, {}},
+    };
+    for (const auto &c : cases) {
+        Move(c.Mouse, {}, false);
+        EXPECT_EQ(End(), c.End) << c.Mouse.x() << "," << c.Mouse.y();
+        EXPECT_EQ(Wnd.AlignmentGuides(), c.Guides) << c.Mouse.x() << "," << c.Mouse.y();
+    }
+    // A class the tool may not pick gives no alignment.
+    GlobalDrawConfig().SetPickSet({71});
+    Move({0, -192}, {}, false);
+    EXPECT_EQ(End(), QPoint(0, -192));
+    EXPECT_TRUE(Wnd.AlignmentGuides().empty());
+}
+
+// A box that connects to class 70 and is placed by its centre.
+class TPlug : public TTestBox {
+public:
+    TPlug(qint32 x, qint32 y, qint32 classCode) : TTestBox(x, y, 10, 10) { SetObjClass(classCode); }
+    TObjClassSet GetConnectionClasses() const override { return TObjClassSet().set(70); }
+    QPoint GetInsertionPoint() const override { return QPoint(GetX() + 5, GetY() + 5); }
+};
+
+TEST_F(TDrawnEndTest, APlacedObjectGoesOntoAConnectionPointUnlessItIsAPlainDrawingObject)
+{
+    struct TCase {
+        qint32 ClassCode;
+        QPoint Press, Position;
+    };
+    const TCase cases[] = {
+        {80, {113, 106}, {105, 105}},  // its centre onto the socket's centre (110, 110)
+        {80, {-150, -150}, {-150, -150}}, // nothing near: where pressed
+        {24, {113, 106}, {113, 106}},  // a plain drawing object (a picture) stays where pressed
+    };
+    for (const auto &c : cases) {
+        TGraphObject *placed = nullptr;
+        Wnd.OnGetNewGraphObject = [&c, &placed](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                                bool &extended) {
+            placed = object = new TPlug(point.x(), point.y(), c.ClassCode);
+            extended = false;
+        };
+        GlobalDrawConfig().SetSelModeField(27);
+        Press(c.Press);
+        Release(c.Press);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(QPoint(placed->GetX(), placed->GetY()), c.Position) << c.ClassCode << " " << c.Press.x();
+    }
+}
+
+TEST_F(TDrawnEndTest, AnObjectBeingInsertedFollowsTheCursorOntoAConnectionPointWithItsMark)
+{
+    auto &g = GlobalDrawConfig();
+    auto *plug = new TPlug(0, 0, 80);
+    g.SetInsertingObject(plug);
+    Move({113, 106}, {}, false);
+    EXPECT_TRUE(Wnd.InsertingShown());
+    EXPECT_EQ(QPoint(plug->GetX(), plug->GetY()), QPoint(105, 105));
+    EXPECT_EQ(Wnd.ConnectionMark(), QPoint(110, 110));
+    Move({-150, -150}, {}, false);
+    EXPECT_EQ(QPoint(plug->GetX(), plug->GetY()), QPoint(-150, -150));
+    EXPECT_FALSE(Wnd.ConnectionMark());
+    g.SetInsertingObject(nullptr);
 }
 
 } // namespace

@@ -157,6 +157,64 @@ TEST_F(TDrawWndTest, ARightClickWhileDrawingFinishesTheObjectAndOpensNoMenu)
     EXPECT_GE(MenusOpened, 1);
 }
 
+TEST_F(TDrawWndTest, TheRightButtonMenuPutsTheEnabledStoreyCopiesAboveTheObjectsAndTheWindowsItems)
+{
+    QMenu design;
+    design.addAction(QStringLiteral("Eigenschaften"));
+    Wnd.PopUpMenu = &design;
+    QMenu boxMenu;
+    boxMenu.addAction(QStringLiteral("Box"));
+    QAction right(QStringLiteral("R")), left(QStringLiteral("L")), next(QStringLiteral("N"));
+    TScopedValue objectMenus(TDrawWnd::ObjectMenuSource(), std::function<QMenu *(TGraphObject *)>(
+                                                               [&](TGraphObject *object) {
+                                                                   return object == Box ? &boxMenu : nullptr;
+                                                               }));
+    TScopedValue storey(TDrawWnd::StoreyCopyActions(),
+                        std::function<QList<QAction *>(TDrawWnd *)>([&](TDrawWnd *) {
+                            return QList<QAction *>{&right, &left, &next};
+                        }));
+    QMenu *shown = nullptr;
+    Wnd.MenuRunner = [&](TDrawWnd *, QMenu *menu, const QPoint &) { shown = menu; };
+    struct TCase {
+        QPoint At;
+        TGraphObject *Object;
+        bool Right, Left, Next;
+        QStringList Items;
+    };
+    const TCase cases[] = {
+        {{-60, -20}, Box, true, true, true, {"N", "L", "R", "-", "Box", "-", "Eigenschaften"}},
+        {{-250, 150}, nullptr, true, false, true, {"N", "R", "-", "Eigenschaften"}},
+        {{100, 40}, Other, false, false, false, {"Eigenschaften"}},
+    };
+    for (const auto &c : cases) {
+        right.setEnabled(c.Right);
+        left.setEnabled(c.Left);
+        next.setEnabled(c.Next);
+        shown = nullptr;
+        QTest::mouseClick(Port(), Qt::RightButton, {}, ClientOf(c.At));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, ClientOf(c.At), Port()->mapToGlobal(ClientOf(c.At)));
+        QApplication::sendEvent(Port(), &menu);
+        EXPECT_EQ(GlobalDrawConfig().GetMenuObject(), c.Object) << c.At.x();
+        EXPECT_EQ(GlobalDrawConfig().GetMenuPoint(), c.At) << c.At.x();
+        QStringList items;
+        if (shown)
+            for (QAction *action : shown->actions())
+                items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        EXPECT_EQ(items, c.Items) << c.At.x();
+    }
+    for (QAction *action : {&right, &left, &next})
+        action->setEnabled(true);
+    KeepShot(Wnd.ContextMenuFor(Box)->grab().toImage(), "drawwnd_contextmenu");
+    // The shared items stay in their own menus.
+    EXPECT_EQ(boxMenu.actions().size(), 1);
+    EXPECT_EQ(design.actions().size(), 1);
+    // Nothing to offer: no menu.
+    for (QAction *action : {&right, &left, &next})
+        action->setEnabled(false);
+    Wnd.PopUpMenu = nullptr;
+    EXPECT_EQ(Wnd.ContextMenuFor(Other), nullptr);
+}
+
 TEST_F(TDrawWndTest, SpaceHeldZoomsInAtTheCursorDownToScaleFour)
 {
     TScopedValue options(DrawToolOptions(), TDrawToolOptions{});
@@ -172,6 +230,48 @@ TEST_F(TDrawWndTest, SpaceHeldZoomsInAtTheCursorDownToScaleFour)
     EXPECT_NEAR(back.y(), cursor.y(), 1);
     QTest::keyRelease(&Wnd, Qt::Key_Space);
     EXPECT_DOUBLE_EQ(Wnd.Scale(), 20);
+}
+
+// A riser diagram whose plan lies under it.
+class TDiagramWithPlan : public TVectPicture {
+public:
+    TVectPicture *Plan = nullptr;
+    TVectPicture *GetUnderlay() const override { return Plan; }
+};
+
+TEST(DrawWndPartnerTest, CtrlSpaceHeldShowsThePlanUnderTheDiagramAndReleasingBringsTheDiagramBack)
+{
+    TDrawToolStateScope tools;
+    TDiagramWithPlan diagram;
+    TVectPicture plan;
+    diagram.Plan = &plan;
+    BoxOn(*BoxLayer(diagram, QStringLiteral("D"), 0x0000FF), -100, -50, 80, 60);   // red
+    BoxOn(*BoxLayer(plan, QStringLiteral("P"), 0x00FF00), 40, 20, 120, 40);        // green
+    TDrawWndConfig config;
+    config.SetSnapOn(false);
+    TDrawWnd wnd;
+    wnd.SetDrawConfig(&config);
+    wnd.SetPicture(&diagram);
+    wnd.resize(640, 480);
+    wnd.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    wnd.Tools().ShowRect(TDrawRect{-300, -200, 300, 200});
+    wnd.setFocus();
+    const auto colourAt = [&wnd](QPoint drawing) {
+        const QImage shot = wnd.grab().toImage();
+        return shot.pixelColor(wnd.viewport()->mapTo(&wnd, wnd.Tools().DrawingToClient(drawing)));
+    };
+    const QPoint inDiagramBox(-55, -25), inPlanBox(105, 35); // between grid dots
+    EXPECT_EQ(colourAt(inDiagramBox), QColor(Qt::red));
+    QTest::keyPress(&wnd, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(wnd.GetPicture(), &plan);
+    EXPECT_EQ(colourAt(inPlanBox), QColor(Qt::green));
+    EXPECT_EQ(colourAt(inDiagramBox), QColor(Qt::white));
+    KeepShot(wnd.grab().toImage(), "drawwnd_partner");
+    QTest::keyRelease(&wnd, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(wnd.GetPicture(), &diagram);
+    EXPECT_EQ(colourAt(inDiagramBox), QColor(Qt::red));
+    EXPECT_EQ(plan.ViewCount(), 0);
 }
 
 TEST(DrawWndLifetimeTest, AWindowThatGoesLeavesNothingOfItselfInItsPicture)
@@ -300,6 +400,76 @@ TEST_F(TDrawWndTest, PaintsGridCrosshairFrameGripsAndTheObjectBeingPlaced)
     QTest::mouseRelease(Port(), Qt::LeftButton, {}, ClientOf({-200, 120}));
     EXPECT_EQ(QPoint(placed->GetX(), placed->GetY()), QPoint(-200, 120));
     EXPECT_EQ(placed->GetState(), TGraphObject::stSelected);
+}
+
+// A box of class 70 whose connection point is its centre, and a chain that connects to class 70.
+class TSocket : public TTestBox {
+public:
+    TSocket(qint32 x, qint32 y) : TTestBox(x, y, 40, 40) { SetObjClass(70); }
+    TGraphObject *NearestConnectionPoint(TGraphObject *, QPoint &p, double &angle) override
+    {
+        angle = 0;
+        p = QPoint(GetX() + 20, GetY() + 20);
+        return this;
+    }
+};
+class TChain : public TPolyLineObject {
+public:
+    using TPolyLineObject::TPolyLineObject;
+    TObjClassSet GetConnectionClasses() const override { return TObjClassSet().set(70); }
+};
+
+TEST_F(TDrawWndTest, ADrawnLineShowsItsConnectionMarkAndItsAlignmentGuide)
+{
+    auto *socket = new TSocket(100, -120); // centre (120, -100)
+    Layer->AddObject(socket);
+    Wnd.Tools().OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                         bool &extended) {
+        object = new TChain(point.x(), point.y());
+        extended = true;
+    };
+    // A chain the drawn one may connect to: its first vertices give alignment.
+    auto *rail = new TPolyLineObject(-250, -160);
+    rail->AppendPoint({-150, -160});
+    rail->AppendPoint({-150, -150});
+    rail->SetObjClass(70);
+    Layer->AddObject(rail);
+    GlobalDrawConfig().SetSelModeField(7);
+    GlobalDrawConfig().SetPickSet({255});
+    Wnd.activateWindow();
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, ClientOf({-250, -100}));
+    QTest::qWait(200); // the redraw delay
+    // Near the socket's centre: the end jumps onto it and the mark rings it.
+    QTest::mouseMove(Port(), ClientOf({126, -95}));
+    auto *chain = dynamic_cast<TChain *>(GlobalDrawConfig().GetDrawingObject());
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->GetAbsPoint(chain->GetPointCount() - 1), QPoint(120, -100));
+    QImage shot = Wnd.grab().toImage();
+    KeepShot(shot, "drawwnd_connectionmark");
+    const auto reddish = [](QColor c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+    int ring = 0;
+    for (int d = -8; d <= 8; ++d)
+        for (const QPoint p : {QPoint(d, -6), QPoint(d, 6), QPoint(-6, d), QPoint(6, d)})
+            ring += reddish(shot.pixelColor(Wnd.viewport()->mapTo(&Wnd, ClientOf({120, -100}) + p))) ? 1 : 0;
+    EXPECT_GT(ring, 20);
+    // A vertex away from it; then nearly under the rail's start: the end lines up with it and a
+    // dashed guide runs up to it.
+    QTest::mouseMove(Port(), ClientOf({-100, 50}));
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, ClientOf({-100, 50}));
+    QTest::qWait(200);
+    QTest::mouseMove(Port(), ClientOf({-246, 120}));
+    EXPECT_EQ(chain->GetAbsPoint(chain->GetPointCount() - 1), QPoint(-250, 120));
+    shot = Wnd.grab().toImage();
+    KeepShot(shot, "drawwnd_guide");
+    ASSERT_EQ(Wnd.Tools().AlignmentGuides().size(), 1u);
+    int dashes = 0;
+    for (int y = -80; y < 100; ++y)
+        dashes += IsWhite(shot, Wnd.viewport()->mapTo(&Wnd, ClientOf({-250, y}))) ? 0 : 1;
+    EXPECT_GT(dashes, 60);
+    EXPECT_LT(dashes, 180);
+    QTest::mouseClick(Port(), Qt::RightButton, {}, ClientOf({-246, 120}));
+    QApplication::processEvents();
+    EXPECT_TRUE(Wnd.Tools().AlignmentGuides().empty());
 }
 
 } // namespace
