@@ -69,7 +69,11 @@ TF_DatGlobal::TF_DatGlobal(QObject *owner) : TF_CustomErrorHandlingForm(owner)
             QGridLayout *grid = roomDefault ? defaults : building;
             QLabel *label = nullptr;
             if (field->GetCaption().isEmpty()) {
-                label = new QLabel(FallbackCaption(field->objectName()), box);
+                // The page's own caption still hides and shows with its field.
+                auto *own = new TQXDBLabel(box);
+                own->SetCaption(FallbackCaption(field->objectName()));
+                own->SetBoundField(field);
+                label = own;
             } else {
                 auto *bound = new TQXDBCaptionLabel(box);
                 bound->SetBoundField(field);
@@ -121,7 +125,7 @@ TF_DatGlobal::TF_DatGlobal(QObject *owner) : TF_CustomErrorHandlingForm(owner)
     right->addWidget(P_Error);
     right->addWidget(P_Help1, 1);
     layout->addLayout(right);
-    S_Error->installEventFilter(this);
+    InstallPageErrorClicks(this, P_Error, S_Error);
     ShowErrorLevel();
 }
 

@@ -26,7 +26,11 @@ QList<QWidget *> AddFieldRows(QGridLayout *grid, const QList<TCustomQXField *> &
         QLabel *label = nullptr;
         if (const QString caption = fallback && field->GetCaption().isEmpty() ? fallback(field) : QString();
             !caption.isEmpty()) {
-            label = new QLabel(caption, parent);
+            // The page's own caption still hides and shows with its field.
+            auto *own = new TQXDBLabel(parent);
+            own->SetCaption(caption);
+            own->SetBoundField(field);
+            label = own;
         } else {
             auto *bound = new TQXDBCaptionLabel(parent);
             bound->SetBoundField(field);

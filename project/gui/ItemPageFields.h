@@ -1,7 +1,7 @@
 #pragma once
 // The field rows of the building item pages (storey, room group, room): a caption label and a
 // bound control per field, look-up fields in a look-up combo, and its units; fields that do not
-// exist are left out.
+// exist are left out. Every part of a row hides, shows and locks with its field.
 #include <QList>
 #include <QString>
 #include <functional>

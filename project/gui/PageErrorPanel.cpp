@@ -2,7 +2,10 @@
 
 #include "project/DMErrors.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 
 void ShowPageErrorLevel(QLabel *label)
@@ -27,4 +30,32 @@ void ShowPageErrorList(QObject *page, QObject *anchor)
 {
     if (TDM_Errors *errors = DM_Errors())
         errors->ShowItemErrList(page, anchor);
+}
+
+namespace {
+class TPageErrorClicks : public QObject {
+public:
+    TPageErrorClicks(QObject *page, QWidget *panel) : QObject(panel), FPage(page), FPanel(panel) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && FPage)
+            ShowPageErrorList(FPage, FPanel);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QObject> FPage;
+    QWidget *FPanel;
+};
+} // namespace
+
+void InstallPageErrorClicks(QObject *page, QWidget *panel, QWidget *shape)
+{
+    auto *clicks = new TPageErrorClicks(page, panel);
+    panel->installEventFilter(clicks);
+    if (shape)
+        shape->installEventFilter(clicks);
 }

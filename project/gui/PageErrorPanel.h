@@ -3,6 +3,7 @@
 class QLabel;
 class QObject;
 class QToolButton;
+class QWidget;
 
 // The worst level in the label while the diagnostics show levels; blank otherwise.
 void ShowPageErrorLevel(QLabel *label);
@@ -10,3 +11,5 @@ void ShowPageErrorLevel(QLabel *label);
 void TogglePageErrorList(QObject *page, QToolButton *button);
 // The list opens under the given anchor (a click on the panel).
 void ShowPageErrorList(QObject *page, QObject *anchor);
+// A left-button press on the panel or on its level shape opens the page's list under the panel.
+void InstallPageErrorClicks(QObject *page, QWidget *panel, QWidget *shape);
