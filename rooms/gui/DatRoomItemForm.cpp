@@ -9,6 +9,7 @@
 #include "project/gui/ItemPagePanels.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomGroups.h"

@@ -172,6 +172,8 @@ TEST_F(RoomPagesTest, EachPageShowsAndTakesTheSymbolAndDescriptionOfItsItem)
         ASSERT_NE(node, nullptr);
         auto *item = dynamic_cast<TCatItem *>(node->Data());
         item->SetDescription(QString::fromUtf8(c.Description));
+        // From another node, so that the page is refreshed for the item.
+        Select(QStringLiteral("R2"));
         Select(QString::fromLatin1(c.Symbol));
         auto *page = qobject_cast<QWidget *>(Rooms->Cat()->GetItemForm());
         ASSERT_NE(page, nullptr);
