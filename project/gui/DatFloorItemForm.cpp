@@ -26,6 +26,7 @@ TF_DatFloorItem::TF_DatFloorItem(QObject *owner, qint32 mode, TCustomCat *cat, T
     for (QWidget *control : controls)
         control->setMaximumWidth(260);
     grid->setColumnStretch(3, 1);
+    LetCaptionsGiveWay(grid);
     left->addWidget(P_Fields);
     left->addStretch(1);
     layout->addLayout(left, 1);

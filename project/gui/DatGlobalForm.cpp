@@ -91,6 +91,9 @@ TF_DatGlobal::TF_DatGlobal(QObject *owner) : TF_CustomErrorHandlingForm(owner)
             Edits.append(edit);
         }
     }
+    // Without an address row the map has nothing to show.
+    if (GB_Building->layout()->indexOf(QXDBSpeedButton2) < 0)
+        QXDBSpeedButton2->hide();
     left->addWidget(GB_Building);
     left->addWidget(GB_RoomDefaults);
     left->addStretch(1);

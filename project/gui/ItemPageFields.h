@@ -18,3 +18,6 @@ using TFieldCaptionFallback = std::function<QString(const TCustomQXField *field)
 // Adds a row per field below the rows of the grid; answers the controls made, in order.
 QList<QWidget *> AddFieldRows(QGridLayout *grid, const QList<TCustomQXField *> &fields,
                               const TFieldCaptionFallback &fallback = {});
+// Captions give way to the controls when the page is narrow; a caption cut short shows in full as
+// its tip.
+void LetCaptionsGiveWay(QGridLayout *grid);

@@ -6,6 +6,7 @@
 #include "project/gui/PageErrorPanel.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -64,9 +65,11 @@ TItemPagePanels::TItemPagePanels(QWidget *page) : QObject(page), FPage(page)
     helpRow->addWidget(SB_Help);
     P_Help->hide();
 
-    P_Help1 = new QWidget(Column);
+    auto *help = new QFrame(Column);
+    help->setFrameShape(QFrame::StyledPanel);
+    P_Help1 = help;
     P_Help1->setObjectName(QStringLiteral("P_Help1"));
-    P_Help1->setMinimumWidth(200);
+    P_Help1->setMinimumWidth(160);
     auto *helpLayout = new QVBoxLayout(P_Help1);
     helpLayout->setContentsMargins(0, 0, 0, 0);
 

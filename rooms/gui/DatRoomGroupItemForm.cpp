@@ -29,6 +29,7 @@ TF_DatRoomGroupItem::TF_DatRoomGroupItem(QObject *owner, qint32 mode, TCustomCat
     for (QWidget *control : AddFieldRows(grid, fields))
         control->setMaximumWidth(260);
     grid->setColumnStretch(3, 1);
+    LetCaptionsGiveWay(grid);
     left->addWidget(P_Fields);
     left->addStretch(1);
     layout->addLayout(left, 1);

@@ -56,6 +56,7 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
                 CB_HeatingSystem = qobject_cast<TQXDBLookUpComboBox *>(control);
         }
         grid->setColumnStretch(3, 1);
+        LetCaptionsGiveWay(grid);
     }
     if (CB_HeatingSystem)
         CB_HeatingSystem->OnChange = [this](QObject *) { PF_HeatingSystemChange(); };

@@ -284,6 +284,7 @@ TEST_F(SettingsPageTest, TheDesignWindowShowsThePageAndHandsItsDiagnostics)
     Screenshot(window, "design-settings-radiators");
     window.SetTabIndex(TF_ZRG::tabGeneral);
     EXPECT_EQ(window.SettingsWindow(), nullptr) << "the page goes when another tab is entered";
+    Screenshot(window, "design-general");
 }
 
 } // namespace

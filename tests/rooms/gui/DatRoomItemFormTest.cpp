@@ -210,6 +210,11 @@ TEST_F(RoomPagesTest, EachPageHasTheErrorAndHelpPanels)
         EXPECT_FALSE(panels->P_Help->isVisible()) << "docked in the design window: no buttons row";
         EXPECT_TRUE(panels->Sbtn_ErrList->isCheckable());
         EXPECT_EQ(panels->SB_Help->toolTip(), QStringLiteral("Hilfe zu den aktuell eingegebenen Daten."));
+        // The whole column fits beside the fields.
+        QApplication::processEvents();
+        const QRect column(panels->Column->mapTo(Window.get(), QPoint(0, 0)), panels->Column->size());
+        EXPECT_TRUE(Window->rect().contains(column)) << "the side column is cut off";
+        Screenshot(*Window, (QByteArray("design-rooms-panels-") + symbol).constData());
     }
     // A page in a window of the multi-document area shows the buttons row.
     QMdiArea area;
