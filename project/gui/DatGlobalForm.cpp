@@ -125,6 +125,7 @@ TF_DatGlobal::TF_DatGlobal(QObject *owner) : TF_CustomErrorHandlingForm(owner)
     P_Help1->setMinimumWidth(220);
     new QVBoxLayout(P_Help1);
     P_Help1->layout()->setContentsMargins(0, 0, 0, 0);
+    PaintHelpPanel(P_Help1);
     right->addWidget(P_Error);
     right->addWidget(P_Help1, 1);
     layout->addLayout(right);

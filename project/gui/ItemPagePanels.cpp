@@ -69,9 +69,10 @@ TItemPagePanels::TItemPagePanels(QWidget *page) : QObject(page), FPage(page)
     help->setFrameShape(QFrame::StyledPanel);
     P_Help1 = help;
     P_Help1->setObjectName(QStringLiteral("P_Help1"));
-    P_Help1->setMinimumWidth(160);
+    P_Help1->setMinimumWidth(130);
     auto *helpLayout = new QVBoxLayout(P_Help1);
     helpLayout->setContentsMargins(0, 0, 0, 0);
+    PaintHelpPanel(P_Help1);
 
     column->addWidget(P_Error);
     column->addWidget(P_Help);

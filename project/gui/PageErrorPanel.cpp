@@ -1,5 +1,7 @@
 #include "project/gui/PageErrorPanel.h"
 
+#include "controls/VisualServices.h"
+#include "platform/SystemColors.h"
 #include "project/DMErrors.h"
 
 #include <QEvent>
@@ -58,4 +60,12 @@ void InstallPageErrorClicks(QObject *page, QWidget *panel, QWidget *shape)
     panel->installEventFilter(clicks);
     if (shape)
         shape->installEventFilter(clicks);
+}
+
+void PaintHelpPanel(QWidget *panel)
+{
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, ToQColor(qint32(StyleColor(QStringLiteral("St_Help")))));
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
 }

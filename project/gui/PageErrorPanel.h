@@ -1,5 +1,6 @@
 #pragma once
-// The error panel of a data page: the worst error level and the list of the page's errors.
+// The error panel of a data page: the worst error level and the list of the page's errors; and
+// the colour of a page's help panel.
 class QLabel;
 class QObject;
 class QToolButton;
@@ -13,3 +14,5 @@ void TogglePageErrorList(QObject *page, QToolButton *button);
 void ShowPageErrorList(QObject *page, QObject *anchor);
 // A left-button press on the panel or on its level shape opens the page's list under the panel.
 void InstallPageErrorClicks(QObject *page, QWidget *panel, QWidget *shape);
+// The help panel takes the help colour of the styles (before the help window docks into it).
+void PaintHelpPanel(QWidget *panel);

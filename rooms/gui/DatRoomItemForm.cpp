@@ -69,6 +69,8 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
                      QStringLiteral("Fußbodenheizung|Fußbodenheizung")});
     Notebook = new QStackedWidget(this);
     Notebook->setObjectName(QStringLiteral("Notebook"));
+    // The tables of the pages scroll: their full size does not widen or lengthen the page.
+    Notebook->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     P_Radiators = new QWidget(Notebook);
     P_Radiators->setObjectName(QStringLiteral("P_Radiators"));
     P_Underfloor = new QWidget(Notebook);

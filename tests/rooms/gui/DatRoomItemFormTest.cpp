@@ -13,6 +13,7 @@
 #include "project/gui/DatRoomsForm.h"
 #include "project/gui/ItemPagePanels.h"
 #include "controls/gui/HelpWindow.h"
+#include "controls/VisualServices.h"
 #include "project/gui/ZRGForm.h"
 #include "records/fields/LookUpFields.h"
 #include "records/values/ErrorsWriter.h"
@@ -197,7 +198,13 @@ TEST_F(RoomPagesTest, EachPageShowsAndTakesTheSymbolAndDescriptionOfItsItem)
 TEST_F(RoomPagesTest, EachPageHasTheErrorAndHelpPanels)
 {
     ASSERT_NE(RoomsWindow(), nullptr);
-    for (const char *symbol : {"E0", "G1", "R1"}) {
+    // The styles' help colour (0x00BBGGRR).
+    const TVisualServices saved = VisualServices();
+    VisualServices().StyleColor = [](const QString &style) -> quint32 {
+        return style == QLatin1String("St_Help") ? 0x00F4FDFD : 0x00FFFFFF;
+    };
+    // Each page made after the colour is set (the storey page of E0 is there from the start).
+    for (const char *symbol : {"R1", "E0", "G1"}) {
         SCOPED_TRACE(symbol);
         Select(QString::fromLatin1(symbol));
         auto *page = qobject_cast<QWidget *>(Rooms->Cat()->GetItemForm());
@@ -206,6 +213,7 @@ TEST_F(RoomPagesTest, EachPageHasTheErrorAndHelpPanels)
         ASSERT_NE(panels, nullptr);
         EXPECT_TRUE(panels->P_Error->isVisible());
         EXPECT_TRUE(panels->P_Help1->isVisible());
+        EXPECT_EQ(panels->P_Help1->palette().color(QPalette::Window), QColor(253, 253, 244));
         EXPECT_NE(panels->P_Help1->findChild<TF_Help *>(), nullptr) << "the help window sits in the help panel";
         EXPECT_FALSE(panels->P_Help->isVisible()) << "docked in the design window: no buttons row";
         EXPECT_TRUE(panels->Sbtn_ErrList->isCheckable());
@@ -214,6 +222,7 @@ TEST_F(RoomPagesTest, EachPageHasTheErrorAndHelpPanels)
         QApplication::processEvents();
         const QRect column(panels->Column->mapTo(Window.get(), QPoint(0, 0)), panels->Column->size());
         EXPECT_TRUE(Window->rect().contains(column)) << "the side column is cut off";
+        EXPECT_EQ(Window->size(), QSize(1000, 650)) << "the page fits the window";
         Screenshot(*Window, (QByteArray("design-rooms-panels-") + symbol).constData());
     }
     // A page in a window of the multi-document area shows the buttons row.
@@ -226,6 +235,7 @@ TEST_F(RoomPagesTest, EachPageHasTheErrorAndHelpPanels)
     auto *panels = page->findChild<TItemPagePanels *>();
     ASSERT_NE(panels, nullptr);
     EXPECT_TRUE(panels->P_Help->isVisible());
+    VisualServices() = saved;
 }
 
 TEST_F(RoomPagesTest, ARoomsDiagnosticSelectsTheRoomsTabAndTheNodeOfItsItem)
