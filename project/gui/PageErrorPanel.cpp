@@ -43,8 +43,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseButtonPress &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && FPage)
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && FPage) {
             ShowPageErrorList(FPage, FPanel);
+            // Taken here: a press on the shape would otherwise reach the panel as well.
+            return true;
+        }
         return QObject::eventFilter(watched, event);
     }
 
