@@ -30,11 +30,14 @@ QList<QWidget *> AddFieldRows(QGridLayout *grid, const QList<TCustomQXField *> &
             !caption.isEmpty()) {
             // The page's own caption still hides and shows with its field.
             auto *own = new TQXDBLabel(parent);
+            // The layout sizes the caption; sized to its text it would reach under the control.
+            own->AutoSize = false;
             own->SetCaption(caption);
             own->SetBoundField(field);
             label = own;
         } else {
             auto *bound = new TQXDBCaptionLabel(parent);
+            bound->AutoSize = false;
             bound->SetBoundField(field);
             label = bound;
         }

@@ -118,3 +118,39 @@ TEST_F(ItemPageRowsTest, AFieldHiddenBeforeThePageIsMadeLeavesItsWholeRowHidden)
 }
 
 } // namespace
+
+namespace {
+
+// A long caption on a narrow page keeps to its column: it neither reaches under its control nor
+// pushes the control out of the page, and a caption cut short shows in full as its tip.
+TEST(ItemPageRowsLayout, CaptionsKeepToTheirColumnOnANarrowPage)
+{
+    QWidget page;
+    auto *grid = new QGridLayout(&page);
+    auto *own = new TDataFloatField(&page);
+    own->setObjectName(QStringLiteral("PF_Long"));
+    own->SetCaption(QStringLiteral("Mit der Anschlussleiste zusammenwirkendes Programmiergerät"));
+    auto *bare = new TDataFloatField(&page);
+    bare->setObjectName(QStringLiteral("PF_Bare"));
+    const QList<QWidget *> controls = AddFieldRows(grid, {own, bare}, [](const TCustomQXField *field) {
+        return field->GetCaption().isEmpty() ? QStringLiteral("Wärmeleitwiderstand des Bodenbelags") : QString();
+    });
+    LetCaptionsGiveWay(grid);
+    page.resize(260, 120);
+    page.show();
+    QApplication::processEvents();
+    // A later refresh of the fields (as after linking another item) keeps the laid-out sizes.
+    for (TCustomQXField *field : {static_cast<TCustomQXField *>(own), static_cast<TCustomQXField *>(bare)})
+        field->UpdateControls(TControlUpdate::cuSettings);
+    for (QWidget *control : controls) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(control), &row, &column, &rows, &columns);
+        QWidget *caption = grid->itemAtPosition(row, 0)->widget();
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_LT(caption->geometry().right(), control->geometry().left());
+        EXPECT_LE(control->geometry().right(), page.width());
+        EXPECT_FALSE(caption->toolTip().isEmpty());
+    }
+}
+
+} // namespace

@@ -396,6 +396,7 @@ TEST_F(SettingsPageTest, EveryRowFollowsItsFieldWhenTheFieldIsHiddenOrLockedLate
     // A new project puts the module's own states back; the page follows.
     Constructions.ClearData(true);
     EXPECT_EQ(ControlsOutOfStep(*Page), QStringList{});
+    QApplication::processEvents();
     Screenshot(*Page, "settings-underfloor-rows");
 }
 
