@@ -8,6 +8,7 @@
 #include "project/PartFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
 #include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/SubLookUp.h"
@@ -224,6 +225,14 @@ TDM_DatFloors::TDM_DatFloors(QObject *owner)
 
     TQXDBRecord *record = R_CatItem();
     record->BeginLoading();
+    // The storey's own symbol and description; a storey may stay without either.
+    PF_Symbol = NewPartField<TPropertyStringField>(this, record, "PF_Symbol", QStringLiteral("Symbol"));
+    PF_Symbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
+    PF_Symbol->SetDefaultValuePropertyName(QStringLiteral("DisplaySymbol"));
+    PF_Symbol->SetRequired(false);
+    PF_Description = NewPartField<TPropertyStringField>(this, record, "PF_Description", QStringLiteral("Beschreibung"));
+    PF_Description->SetValuePropertyName(QStringLiteral("Description"));
+    PF_Description->SetRequired(false);
     PF_StoreyTyp = NewPartField<TPropertyLookUpField>(this, record, "PF_StoreyTyp", QStringLiteral("Etagentyp"));
     PF_StoreyTyp->SetValuePropertyName(QStringLiteral("D_StoreyTyp"));
     PF_StoreyTyp->SetDefaultValuePropertyName(QStringLiteral("StoreyTyp"));

@@ -22,6 +22,7 @@ class TLookUp;
 class TNumLookUp;
 class TPropertyFloatField;
 class TPropertyLookUpField;
+class TPropertyStringField;
 class TQXDBRecord;
 class TSubLookUp;
 
@@ -97,6 +98,8 @@ public:
 
     // The storey types and the look-up of storey kinds (one kind, 0 "Etage").
     TLookUp *LUp_Types = nullptr;
+    TPropertyStringField *PF_Symbol = nullptr;
+    TPropertyStringField *PF_Description = nullptr;
     TPropertyLookUpField *PF_StoreyTyp = nullptr;
     TPropertyFloatField *PF_DefRoomHeight = nullptr;
     TPropertyFloatField *PF_DefHpar = nullptr;

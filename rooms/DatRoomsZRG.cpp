@@ -186,6 +186,14 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
         field->SetRequired(false);
         return field;
     };
+    // The item's own symbol and description (storeys and groups show theirs through their modules).
+    PF_Symbol = NewPartField<TPropertyStringField>(this, R_CatItem, "PF_Symbol", QStringLiteral("Symbol"));
+    PF_Symbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
+    PF_Symbol->SetDefaultValuePropertyName(QStringLiteral("DisplaySymbol"));
+    PF_Symbol->SetRequired(false);
+    PF_Description = NewPartField<TPropertyStringField>(this, R_CatItem, "PF_Description", QStringLiteral("Beschreibung"));
+    PF_Description->SetValuePropertyName(QStringLiteral("Description"));
+    PF_Description->SetRequired(false);
     PF_RoomType = lookUpField("PF_RoomType", QStringLiteral("Raumtyp"), "D_RoomType", "RoomType");
     PF_RoomType->SetLookUp(LUp_RoomType);
     PF_RoomType->OnChange = recalc;
@@ -409,6 +417,8 @@ void TDM_DatRoomsZRG::SetCurrentItem(TCatItem *item)
     if (auto *coils = DM_DatUFRadiators())
         coils->R_Item->LinkObjectSilently(nullptr);
     R_CatItem->LinkObject(item);
+    if (TDM_DatFloors *floors = DM_DatFloors())
+        floors->LinkCatItem(dynamic_cast<TDatFloor *>(item));
     if (TDM_DatRoomGroups *groups = DM_DatRoomGroups())
         groups->LinkCatItem(dynamic_cast<TDatRoomGroup *>(item));
     RefreshReceiverTables();

@@ -131,6 +131,8 @@ public:
     TLookUp *LUp_ExternalWalls = nullptr;
     TLookUp *LUp_CatItemTypes = nullptr;
     TLookUp *LUp_NewItemClassTypes = nullptr;
+    TPropertyStringField *PF_Symbol = nullptr;
+    TPropertyStringField *PF_Description = nullptr;
     TPropertyLookUpField *PF_RoomType = nullptr;
     TPropertyLookUpField *PF_HeatingSystem = nullptr;
     TPropertyFloatField *PF_A = nullptr;

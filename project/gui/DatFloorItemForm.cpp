@@ -1,9 +1,11 @@
 #include "project/gui/DatFloorItemForm.h"
 
 #include "project/gui/ItemPageFields.h"
+#include "project/gui/ItemPagePanels.h"
 #include "records/record/QXDBRecord.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -12,19 +14,24 @@ TF_DatFloorItem::TF_DatFloorItem(QObject *owner, qint32 mode, TCustomCat *cat, T
 {
     setObjectName(QStringLiteral("F_DatFloorItem"));
     setWindowTitle(QStringLiteral("Etagendaten"));
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
     P_Fields = new QWidget(this);
     P_Fields->setObjectName(QStringLiteral("P_Fields"));
     auto *grid = new QGridLayout(P_Fields);
     const QList<QWidget *> controls =
-        AddFieldRows(grid, {RecordField(record, "PF_DisplaySymbol"), RecordField(record, "PF_Description"),
+        AddFieldRows(grid, {RecordField(record, "PF_Symbol"), RecordField(record, "PF_Description"),
                             RecordField(record, "PF_StoreyTyp"), RecordField(record, "PF_DefRoomHeight"),
                             RecordField(record, "PF_DefHpar")});
     for (QWidget *control : controls)
         control->setMaximumWidth(260);
     grid->setColumnStretch(3, 1);
-    layout->addWidget(P_Fields);
-    layout->addStretch(1);
+    LetCaptionsGiveWay(grid);
+    left->addWidget(P_Fields);
+    left->addStretch(1);
+    layout->addLayout(left, 1);
+    Panels = new TItemPagePanels(this);
+    layout->addWidget(Panels->Column);
 }
 
 TF_DatFloorItem::~TF_DatFloorItem() = default;

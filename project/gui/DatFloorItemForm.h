@@ -1,10 +1,11 @@
 #pragma once
 // The storey page of the rooms window: symbol, description, storey type, default room height and
-// window-sill height of the storey.
+// window-sill height of the storey (the storeys module's record), with the error and help panels.
 #include "catalogue/gui/CatItemForm.h"
 
 class QGridLayout;
 class QLabel;
+class TItemPagePanels;
 class TQXDBRecord;
 
 class TF_DatFloorItem : public TCustomCatItemForm0 {
@@ -14,5 +15,5 @@ public:
     ~TF_DatFloorItem() override;
 
     QWidget *P_Fields = nullptr;
-    QLabel *S_Error = nullptr;
+    TItemPagePanels *Panels = nullptr;
 };

@@ -69,7 +69,11 @@ TF_DatGlobal::TF_DatGlobal(QObject *owner) : TF_CustomErrorHandlingForm(owner)
             QGridLayout *grid = roomDefault ? defaults : building;
             QLabel *label = nullptr;
             if (field->GetCaption().isEmpty()) {
-                label = new QLabel(FallbackCaption(field->objectName()), box);
+                // The page's own caption still hides and shows with its field.
+                auto *own = new TQXDBLabel(box);
+                own->SetCaption(FallbackCaption(field->objectName()));
+                own->SetBoundField(field);
+                label = own;
             } else {
                 auto *bound = new TQXDBCaptionLabel(box);
                 bound->SetBoundField(field);
@@ -87,6 +91,9 @@ TF_DatGlobal::TF_DatGlobal(QObject *owner) : TF_CustomErrorHandlingForm(owner)
             Edits.append(edit);
         }
     }
+    // Without an address row the map has nothing to show.
+    if (GB_Building->layout()->indexOf(QXDBSpeedButton2) < 0)
+        QXDBSpeedButton2->hide();
     left->addWidget(GB_Building);
     left->addWidget(GB_RoomDefaults);
     left->addStretch(1);
@@ -118,10 +125,11 @@ TF_DatGlobal::TF_DatGlobal(QObject *owner) : TF_CustomErrorHandlingForm(owner)
     P_Help1->setMinimumWidth(220);
     new QVBoxLayout(P_Help1);
     P_Help1->layout()->setContentsMargins(0, 0, 0, 0);
+    PaintHelpPanel(P_Help1);
     right->addWidget(P_Error);
     right->addWidget(P_Help1, 1);
     layout->addLayout(right);
-    S_Error->installEventFilter(this);
+    InstallPageErrorClicks(this, P_Error, S_Error);
     ShowErrorLevel();
 }
 

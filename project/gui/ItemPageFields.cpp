@@ -10,6 +10,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 TCustomQXField *RecordField(const TQXDBRecord *record, const char *name)
 {
     return record ? record->FindFieldByName(QString::fromLatin1(name)) : nullptr;
@@ -26,9 +28,16 @@ QList<QWidget *> AddFieldRows(QGridLayout *grid, const QList<TCustomQXField *> &
         QLabel *label = nullptr;
         if (const QString caption = fallback && field->GetCaption().isEmpty() ? fallback(field) : QString();
             !caption.isEmpty()) {
-            label = new QLabel(caption, parent);
+            // The page's own caption still hides and shows with its field.
+            auto *own = new TQXDBLabel(parent);
+            // The layout sizes the caption; sized to its text it would reach under the control.
+            own->AutoSize = false;
+            own->SetCaption(caption);
+            own->SetBoundField(field);
+            label = own;
         } else {
             auto *bound = new TQXDBCaptionLabel(parent);
+            bound->AutoSize = false;
             bound->SetBoundField(field);
             label = bound;
         }
@@ -56,4 +65,22 @@ QList<QWidget *> AddFieldRows(QGridLayout *grid, const QList<TCustomQXField *> &
         controls.append(control);
     }
     return controls;
+}
+
+void LetCaptionsGiveWay(QGridLayout *grid)
+{
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QLayoutItem *item = grid->itemAtPosition(row, 0);
+        auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+        if (!label)
+            continue;
+        label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+        label->setMinimumWidth(std::min(label->sizeHint().width(), 120));
+        if (auto *own = qobject_cast<TQXLabel *>(label); own && label->toolTip().isEmpty())
+            label->setToolTip(own->GetLabelText());
+    }
+    // The room left over goes to the captions first.
+    for (int column = 1; column < grid->columnCount(); ++column)
+        grid->setColumnStretch(column, 0);
+    grid->setColumnStretch(0, 1);
 }

@@ -219,6 +219,7 @@ TF_DatRadiatorsParams::TF_DatRadiatorsParams(QObject *owner) : TF_CustomErrorHan
     P_Help1->setMinimumWidth(220);
     new QVBoxLayout(P_Help1);
     P_Help1->layout()->setContentsMargins(0, 0, 0, 0);
+    PaintHelpPanel(P_Help1);
     right->addWidget(P_Help);
     right->addWidget(P_Help1, 1);
     // Keeps the buttons at the top while the help panel is hidden.

@@ -6,8 +6,10 @@
 #include "project/FloorItems.h"
 #include "project/gui/DatFloorItemForm.h"
 #include "project/gui/ItemPageFields.h"
+#include "project/gui/ItemPagePanels.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomGroups.h"
@@ -21,6 +23,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -30,15 +33,15 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
 {
     setObjectName(QStringLiteral("F_DatRoomItem"));
     setWindowTitle(QStringLiteral("Raumdaten"));
-    auto *layout = new QVBoxLayout(this);
+    auto *outer = new QHBoxLayout(this);
+    auto *layout = new QVBoxLayout;
     P_Fields = new QWidget(this);
     P_Fields->setObjectName(QStringLiteral("P_Fields"));
     auto *grid = new QGridLayout(P_Fields);
     grid->setContentsMargins(0, 0, 0, 0);
     if (module) {
-        const TQXDBRecord *record = module->R_CatItem;
         const QList<QWidget *> controls = AddFieldRows(
-            grid, {RecordField(record, "PF_DisplaySymbol"), RecordField(record, "PF_Description"), module->PF_RoomType,
+            grid, {module->PF_Symbol, module->PF_Description, module->PF_RoomType,
                    module->PF_StoreyTyp, module->PF_Height, module->PF_Hpar, module->PF_A, module->PF_V,
                    module->PF_ExternalWalls, module->PF_Glazing, module->PF_WindowConditions, module->PF_HeatingSystem,
                    module->PF_QHLC, module->PF_DQconvProc, module->PF_DQFloorProc, module->PF_DQpConv,
@@ -53,6 +56,7 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
                 CB_HeatingSystem = qobject_cast<TQXDBLookUpComboBox *>(control);
         }
         grid->setColumnStretch(3, 1);
+        LetCaptionsGiveWay(grid);
     }
     if (CB_HeatingSystem)
         CB_HeatingSystem->OnChange = [this](QObject *) { PF_HeatingSystemChange(); };
@@ -65,6 +69,8 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
                      QStringLiteral("Fußbodenheizung|Fußbodenheizung")});
     Notebook = new QStackedWidget(this);
     Notebook->setObjectName(QStringLiteral("Notebook"));
+    // The tables of the pages scroll: their full size does not widen or lengthen the page.
+    Notebook->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     P_Radiators = new QWidget(Notebook);
     P_Radiators->setObjectName(QStringLiteral("P_Radiators"));
     P_Underfloor = new QWidget(Notebook);
@@ -86,6 +92,9 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
     layout->addWidget(P_Fields);
     layout->addWidget(TabSet);
     layout->addWidget(Notebook, 1);
+    outer->addLayout(layout, 1);
+    Panels = new TItemPagePanels(this);
+    outer->addWidget(Panels->Column);
     OnItemSelChange = [this](QObject *sender, TCatItem *item, bool flag) { ItemSelChange(sender, item, flag); };
 }
 
@@ -179,9 +188,10 @@ void InstallRoomItemForms(TDM_DatRoomsZRG &module)
         if (wanted == &TF_DatRoomItem::staticMetaObject)
             made = new TF_DatRoomItem(sender, displayMode, ref);
         else if (wanted == &TF_DatRoomGroupItem::staticMetaObject)
-            made = new TF_DatRoomGroupItem(sender, displayMode, ref->Cat(), ref->R_CatItem, DM_DatRoomGroups());
+            made = new TF_DatRoomGroupItem(sender, displayMode, ref->Cat(), DM_DatRoomGroups());
         else
-            made = new TF_DatFloorItem(sender, displayMode, ref->Cat(), ref->R_CatItem);
+            made = new TF_DatFloorItem(sender, displayMode, ref->Cat(),
+                                       DM_DatFloors() ? DM_DatFloors()->R_CatItem() : nullptr);
         QObject::connect(ref.data(), &QObject::destroyed, made, [made] { delete made; });
         ref->Cat()->SetItemForm(made);
         form = made;

@@ -1,13 +1,15 @@
 #pragma once
 // The room page of the rooms window: the room's fields of the rooms module and, below them, the
 // tab row "Konvektionsheizkörper" / "Fußbodenheizung" over the pages of the radiator and the
-// underfloor selection. The room's heating system decides which tabs are offered. Also the
-// installation of the storey, room-group and room pages on the rooms catalogue.
+// underfloor selection, and the error and help panels at the side. The room's heating system
+// decides which tabs are offered. Also the installation of the storey, room-group and room pages
+// on the rooms catalogue.
 #include "catalogue/gui/CatItemForm.h"
 
 class QStackedWidget;
 class TF_DatRadSelecion;
 class TF_DatUFRadSelecion;
+class TItemPagePanels;
 class TDM_DatRoomsZRG;
 class TQXDBLookUpComboBox;
 class TQXTabSetExt;
@@ -29,6 +31,7 @@ public:
     QWidget *P_Underfloor = nullptr;
     TF_DatRadSelecion *F_RadSelecion = nullptr;
     TF_DatUFRadSelecion *F_UFRadSelecion = nullptr;
+    TItemPagePanels *Panels = nullptr;
 
     void TabSetChange(int tab);
     // The heating system of the current room changed: system 6 hides the tab row, 4 offers only

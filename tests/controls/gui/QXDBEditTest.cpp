@@ -197,3 +197,39 @@ TEST(DBEditTest, FieldSettingsReachTheEdit)
 }
 
 } // namespace
+
+namespace {
+
+// A field switched hidden, read-only or disabled after binding: both edits follow at once, and a
+// read-only edit takes no typing.
+TEST_F(DBEditFixture, FieldStatesSwitchedAtRunTimeReachTheEdits)
+{
+    First->SetBoundField(Field);
+    Second->SetBoundField(Field);
+    Field->SetAsFloat(21);
+    struct TCase {
+        bool Visible, ReadOnly, Enabled;
+    };
+    for (const TCase &c : {TCase{true, true, true}, TCase{false, true, true}, TCase{true, false, true},
+                           TCase{true, false, false}, TCase{false, false, false}, TCase{true, false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.Visible << c.ReadOnly << c.Enabled);
+        Field->SetVisible(c.Visible);
+        Field->SetReadOnly(c.ReadOnly);
+        Field->SetEnabled(c.Enabled);
+        for (TQXDBEdit *edit : {First, Second}) {
+            EXPECT_EQ(edit->isVisible(), c.Visible);
+            EXPECT_EQ(edit->isReadOnly(), c.ReadOnly);
+            EXPECT_EQ(edit->isEnabled(), c.Enabled);
+        }
+        if (c.Visible && c.Enabled) {
+            Focus(First);
+            First->selectAll();
+            QTest::keyClicks(First, QStringLiteral("35"));
+            Focus(Other);
+            EXPECT_DOUBLE_EQ(Field->GetAsFloat(), c.ReadOnly ? 21 : 35);
+            Field->SetAsFloat(21);
+        }
+    }
+}
+
+} // namespace

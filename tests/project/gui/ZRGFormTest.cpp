@@ -21,6 +21,7 @@
 #include "project/RootModuleSeam.h"
 #include "project/SimpleProjectParts.h"
 #include "project/gui/DatGlobalForm.h"
+#include "project/gui/ItemPagePanels.h"
 #include "project/gui/ZRGForm.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/FloatFields.h"
@@ -32,6 +33,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTest>
+#include <QToolButton>
 #include <QPointer>
 #include <QStackedWidget>
 #include <stdexcept>
@@ -326,6 +329,50 @@ TEST_F(ZRGFormTest, AGeneralDataDiagnosticFocusesItsField)
     QWidget *edit = Window->F_DatGlobal->EditOf(QStringLiteral("PF_DefRoomHeight"));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(QApplication::focusWidget(), edit);
+}
+
+TEST_F(ZRGFormTest, TheErrorPanelsOpenTheDiagnosticsUnderTheirAnchor)
+{
+    QList<QObject *> anchors;
+    int closed = 0;
+    ErrListWindowHooks().ShowErrList = [&](QObject *, QObject *anchor, TErrListData *, TErrListData *, int,
+                                           std::function<void()>, std::function<void()>,
+                                           std::function<void()>) { anchors.append(anchor); };
+    ErrListWindowHooks().CloseErrList = [&] { ++closed; };
+    QWidget page;
+    auto *panels = new TItemPagePanels(&page);
+    page.resize(300, 300);
+    page.show();
+    struct TCase {
+        const char *Name;
+        QWidget *Error, *Shape;
+        QToolButton *List;
+    };
+    for (const TCase &c : {TCase{"general data", Window->F_DatGlobal->P_Error, Window->F_DatGlobal->S_Error,
+                                 Window->F_DatGlobal->Sbtn_ErrList},
+                           TCase{"item page", panels->P_Error, panels->S_Error, panels->Sbtn_ErrList}}) {
+        SCOPED_TRACE(c.Name);
+        anchors.clear();
+        closed = 0;
+        // A left press on the level shape or on the panel; a right press does nothing.
+        QTest::mousePress(c.Shape, Qt::LeftButton);
+        QTest::mouseRelease(c.Shape, Qt::LeftButton);
+        QTest::mousePress(c.Shape, Qt::RightButton);
+        QTest::mouseRelease(c.Shape, Qt::RightButton);
+        QTest::mousePress(c.Error, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseRelease(c.Error, Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_EQ(anchors, (QList<QObject *>{c.Error, c.Error}));
+        // The list button opens the list while down and closes it when up.
+        anchors.clear();
+        c.List->click();
+        EXPECT_EQ(anchors, QList<QObject *>{c.List});
+        c.List->click();
+        EXPECT_EQ(closed, 1);
+    }
+    panels->QXSpeedButton1->click();
+    EXPECT_EQ(anchors.size(), 2);
+    EXPECT_EQ(anchors.value(1), panels->P_Error);
+    ErrListWindowHooks().CloseErrList = nullptr;
 }
 
 TEST_F(ZRGFormTest, ResetToFirstTabSelectsTheGeneralData)

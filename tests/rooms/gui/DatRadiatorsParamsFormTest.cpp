@@ -5,6 +5,9 @@
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
+#include "controls/DBControlProtocol.h"
+#include "controls/gui/QXDBBinding.h"
+#include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "project/DMDat.h"
 #include "project/DesignWindowSeam.h"
@@ -32,6 +35,7 @@
 #include <QTest>
 #include <QPointer>
 #include <QDir>
+#include <QGridLayout>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -280,6 +284,7 @@ TEST_F(SettingsPageTest, TheDesignWindowShowsThePageAndHandsItsDiagnostics)
     Screenshot(window, "design-settings-radiators");
     window.SetTabIndex(TF_ZRG::tabGeneral);
     EXPECT_EQ(window.SettingsWindow(), nullptr) << "the page goes when another tab is entered";
+    Screenshot(window, "design-general");
 }
 
 } // namespace
@@ -311,6 +316,88 @@ TEST_F(SettingsPageTest, ThePictureShowsTheDefaultConstructionOnlyOnTheUnderfloo
     EXPECT_EQ(shown.Constructions[1], nullptr);
     Page.reset();
     UFPictureWindowHooks() = saved;
+}
+
+// The bound controls of a page whose visibility, read-only or enabled state differs from their
+// field's (by object name).
+QStringList ControlsOutOfStep(QWidget &page)
+{
+    QStringList names;
+    for (QWidget *widget : page.findChildren<QWidget *>()) {
+        auto *binding = dynamic_cast<TQXDBBinding *>(widget);
+        TCustomQXField *field = binding ? binding->GetField() : nullptr;
+        if (!field)
+            continue;
+        bool inStep = widget->isVisibleTo(widget->parentWidget()) == FieldControlVisible(field);
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            inStep = inStep && edit->isReadOnly() == field->GetReadOnly() && edit->isEnabled() == field->GetEnabled();
+        else if (qobject_cast<TQXDBLookUpComboBox *>(widget))
+            inStep = inStep && widget->isEnabled() == (field->GetEnabled() && !field->GetReadOnly());
+        if (!inStep)
+            names << widget->objectName() + QLatin1Char('/') + field->objectName();
+    }
+    return names;
+}
+
+// The caption, control and units of the row that holds a control.
+QList<QWidget *> RowOf(QWidget *control)
+{
+    QList<QWidget *> parts;
+    auto *grid = control ? qobject_cast<QGridLayout *>(control->parentWidget()->layout()) : nullptr;
+    if (!grid)
+        return parts;
+    int row = -1, column = -1, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(control), &row, &column, &rows, &columns);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (QLayoutItem *item = grid->itemAtPosition(row, c); item && item->widget())
+            parts << item->widget();
+    return parts;
+}
+
+TEST_F(SettingsPageTest, EveryRowFollowsItsFieldWhenTheFieldIsHiddenOrLockedLater)
+{
+    MakePage();
+    SetSystem(3);
+    Page->SetTabIndex(TF_DatRadiatorsParams::tabUnderfloor);
+    EXPECT_EQ(ControlsOutOfStep(*Page), QStringList{});
+    TQXDBRecord *system = Constructions.R_DefDatSystem;
+    TCustomQXField *screed = system->FindFieldByName(QStringLiteral("PF_DefUFSystemScreedD"));
+    TCustomQXField *covering = system->FindFieldByName(QStringLiteral("PF_DefUFSystemFloorCoveringResistance"));
+    ASSERT_NE(screed, nullptr);
+    ASSERT_NE(covering, nullptr);
+    // Caption, edit and units of a row show exactly while the field does.
+    QWidget *screedEdit = Page->ControlOf(screed);
+    ASSERT_NE(screedEdit, nullptr);
+    const QList<QWidget *> screedRow = RowOf(screedEdit);
+    ASSERT_EQ(screedRow.size(), 3);
+    for (QWidget *part : screedRow)
+        EXPECT_EQ(part->isVisibleTo(part->parentWidget()), screed->GetVisible()) << part->metaObject()->className();
+    struct TStep {
+        TCustomQXField *Field;
+        bool Visible, ReadOnly;
+    };
+    // Switched while the page is shown, as the module does when the designer picks a system, a
+    // layer or a covering.
+    for (const TStep &step : {TStep{screed, true, true}, TStep{screed, true, false}, TStep{covering, true, false},
+                              TStep{covering, true, true}, TStep{Radiators->PF_DefLmax, false, false},
+                              TStep{Radiators->PF_DefLmax, true, true}, TStep{screed, false, true}}) {
+        SCOPED_TRACE((step.Field->objectName() + QStringLiteral(" %1 %2").arg(step.Visible).arg(step.ReadOnly)).toStdString());
+        step.Field->SetVisible(step.Visible);
+        step.Field->SetReadOnly(step.ReadOnly);
+        QWidget *control = Page->ControlOf(step.Field);
+        ASSERT_NE(control, nullptr);
+        for (QWidget *part : RowOf(control))
+            EXPECT_EQ(part->isVisibleTo(part->parentWidget()), step.Visible) << part->metaObject()->className();
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            EXPECT_EQ(edit->isReadOnly(), step.ReadOnly);
+        EXPECT_EQ(ControlsOutOfStep(*Page), QStringList{});
+    }
+    Radiators->PF_DefLmax->SetReadOnly(false);
+    // A new project puts the module's own states back; the page follows.
+    Constructions.ClearData(true);
+    EXPECT_EQ(ControlsOutOfStep(*Page), QStringList{});
+    QApplication::processEvents();
+    Screenshot(*Page, "settings-underfloor-rows");
 }
 
 TEST(RadBeta4Test, APickHandsBackItsFactorOrTheIdentifierTextOfStandard)

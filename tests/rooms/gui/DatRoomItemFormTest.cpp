@@ -11,8 +11,12 @@
 #include "project/FloorItems.h"
 #include "project/gui/DatFloorItemForm.h"
 #include "project/gui/DatRoomsForm.h"
+#include "project/gui/ItemPagePanels.h"
+#include "controls/gui/HelpWindow.h"
+#include "controls/VisualServices.h"
 #include "project/gui/ZRGForm.h"
 #include "records/fields/LookUpFields.h"
+#include "records/values/ErrorsWriter.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
@@ -28,6 +32,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QGridLayout>
 #include <QStackedWidget>
@@ -150,6 +156,110 @@ TEST_F(RoomPagesTest, EveryRowOfTheTreeShowsSymbolAndDescription)
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(CellText(*RoomsWindow()->TL_Items, node, 0), QString::fromLatin1(symbol));
         EXPECT_TRUE(CellText(*RoomsWindow()->TL_Items, node, 1).contains(QString::fromLatin1(symbol)));
+    }
+}
+
+TEST_F(RoomPagesTest, EachPageShowsAndTakesTheSymbolAndDescriptionOfItsItem)
+{
+    ASSERT_NE(RoomsWindow(), nullptr);
+    QApplication::setActiveWindow(Window.get());
+    struct TCase {
+        const char *Symbol, *Description, *Typed;
+    };
+    for (const TCase &c : {TCase{"E0", "Erdgeschoss", "Keller"}, TCase{"G1", "Wohnung", "Praxis"},
+                           TCase{"R1", "Küche", "Bad"}, TCase{"E1", "Obergeschoss", "Dach"}}) {
+        SCOPED_TRACE(c.Symbol);
+        TTreeListNode *node = NodeOf(QString::fromLatin1(c.Symbol));
+        ASSERT_NE(node, nullptr);
+        auto *item = dynamic_cast<TCatItem *>(node->Data());
+        item->SetDescription(QString::fromUtf8(c.Description));
+        // From another node, so that the page is refreshed for the item.
+        Select(QStringLiteral("R2"));
+        Select(QString::fromLatin1(c.Symbol));
+        auto *page = qobject_cast<QWidget *>(Rooms->Cat()->GetItemForm());
+        ASSERT_NE(page, nullptr);
+        auto *symbol = page->findChild<TQXDBEdit *>(QStringLiteral("ED_Symbol"));
+        auto *description = page->findChild<TQXDBEdit *>(QStringLiteral("ED_Description"));
+        ASSERT_NE(symbol, nullptr);
+        ASSERT_NE(description, nullptr);
+        EXPECT_TRUE(symbol->isVisible());
+        EXPECT_EQ(symbol->text(), QString::fromLatin1(c.Symbol));
+        EXPECT_EQ(description->text(), QString::fromUtf8(c.Description));
+        // What the designer types goes to the selected item, not to one selected before.
+        description->setFocus();
+        description->selectAll();
+        QTest::keyClicks(description, QString::fromLatin1(c.Typed));
+        QTest::keyClick(description, Qt::Key_Return);
+        EXPECT_EQ(item->GetDescription(), QString::fromLatin1(c.Typed));
+    }
+    Screenshot(*Window, "design-rooms-storey-page");
+}
+
+TEST_F(RoomPagesTest, EachPageHasTheErrorAndHelpPanels)
+{
+    ASSERT_NE(RoomsWindow(), nullptr);
+    // The styles' help colour (0x00BBGGRR).
+    const TVisualServices saved = VisualServices();
+    VisualServices().StyleColor = [](const QString &style) -> quint32 {
+        return style == QLatin1String("St_Help") ? 0x00F4FDFD : 0x00FFFFFF;
+    };
+    // Each page made after the colour is set (the storey page of E0 is there from the start).
+    for (const char *symbol : {"R1", "E0", "G1"}) {
+        SCOPED_TRACE(symbol);
+        Select(QString::fromLatin1(symbol));
+        auto *page = qobject_cast<QWidget *>(Rooms->Cat()->GetItemForm());
+        ASSERT_NE(page, nullptr);
+        auto *panels = page->findChild<TItemPagePanels *>();
+        ASSERT_NE(panels, nullptr);
+        EXPECT_TRUE(panels->P_Error->isVisible());
+        EXPECT_TRUE(panels->P_Help1->isVisible());
+        EXPECT_EQ(panels->P_Help1->palette().color(QPalette::Window), QColor(253, 253, 244));
+        EXPECT_NE(panels->P_Help1->findChild<TF_Help *>(), nullptr) << "the help window sits in the help panel";
+        EXPECT_FALSE(panels->P_Help->isVisible()) << "docked in the design window: no buttons row";
+        EXPECT_TRUE(panels->Sbtn_ErrList->isCheckable());
+        EXPECT_EQ(panels->SB_Help->toolTip(), QStringLiteral("Hilfe zu den aktuell eingegebenen Daten."));
+        // The whole column fits beside the fields.
+        QApplication::processEvents();
+        const QRect column(panels->Column->mapTo(Window.get(), QPoint(0, 0)), panels->Column->size());
+        EXPECT_TRUE(Window->rect().contains(column)) << "the side column is cut off";
+        EXPECT_EQ(Window->size(), QSize(1000, 650)) << "the page fits the window";
+        Screenshot(*Window, (QByteArray("design-rooms-panels-") + symbol).constData());
+    }
+    // A page in a window of the multi-document area shows the buttons row.
+    QMdiArea area;
+    auto *page = new TF_DatFloorItem(nullptr, 0, Rooms->Cat(), nullptr);
+    QMdiSubWindow *child = area.addSubWindow(page);
+    area.resize(700, 400);
+    area.show();
+    child->show();
+    auto *panels = page->findChild<TItemPagePanels *>();
+    ASSERT_NE(panels, nullptr);
+    EXPECT_TRUE(panels->P_Help->isVisible());
+    VisualServices() = saved;
+}
+
+TEST_F(RoomPagesTest, ARoomsDiagnosticSelectsTheRoomsTabAndTheNodeOfItsItem)
+{
+    struct TCase {
+        qint32 Page;
+        const char *Symbol;
+    };
+    TBoxAnswers answers({});
+    for (const TCase &c : {TCase{175, "R2"}, TCase{180, "E1"}, TCase{190, "G1"}, TCase{210, "R3"}, TCase{213, "R1"}}) {
+        SCOPED_TRACE(c.Page);
+        Window->SetTabIndex(TF_ZRG::tabGeneral);
+        ASSERT_EQ(Window->TabIndex(), TF_ZRG::tabGeneral);
+        TCatItem *target = Rooms->Cat()->FindByDisplaySymbol(QString::fromLatin1(c.Symbol), true);
+        ASSERT_NE(target, nullptr);
+        TErrorItem item(0xFFFF, target->GetIdent(), 0, 0, 0);
+        item.Ref4 = c.Page;
+        Root.GoToErrorItem(nullptr, &item);
+        QApplication::processEvents();
+        EXPECT_EQ(Window->TabIndex(), TF_ZRG::tabRooms);
+        ASSERT_NE(RoomsWindow(), nullptr);
+        TTreeListNode *focused = RoomsWindow()->TL_Items->FocusedNode();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->Data(), static_cast<TStreamableObject *>(target));
     }
 }
 
