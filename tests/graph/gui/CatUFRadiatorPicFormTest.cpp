@@ -11,6 +11,7 @@
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadSystem.h"
+#include "underfloor/gui/CatUFRadiatorItemForm.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
 #include <QApplication>
@@ -156,4 +157,26 @@ TEST_F(CatUFRadiatorPicFormTest, ARightClickOpensThePictureWindowsPopUp)
     }
     draw->PopUpMenu = nullptr;
     container->OrdinaryMenu = saved;
+}
+
+// The construction editor embeds two picture windows: after a change of the edited construction
+// the small one on the construction page rebuilds too, not only the newest (the large) one.
+TEST_F(CatUFRadiatorPicFormTest, TheEditorsSmallPictureFollowsConstructionChanges)
+{
+    TCatUFRadiatorItem &item = Floor.Standard(TUFRadiatorPicture::skTacker);
+    TF_CatUFRadiatorItem editor(Floor.Module.get());
+    editor.show();
+    editor.ShowItem(&item);
+    auto *small = qobject_cast<TF_CatUFRadiatorPic *>(editor.SmallPicture);
+    auto *large = qobject_cast<TF_CatUFRadiatorPic *>(editor.LargePicture);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(small->GetUFRadiatorPicture()->GetConstruction(), &item);
+    EXPECT_EQ(large->GetUFRadiatorPicture()->GetConstruction(), &item);
+    QTest::qWait(20);
+    KeepShot(editor.grab().toImage(), "uf-editor-with-picture");
+    emit Floor.Module->ConstructionPictureChanged();
+    EXPECT_TRUE(small->RepaintTimer()->isActive());
+    EXPECT_TRUE(large->RepaintTimer()->isActive());
+    editor.close();
 }
