@@ -782,7 +782,7 @@ TEST_F(UFConstructionCatalogueTest, DnTableListsTheDnRowsOfTheCurrentConstructio
         EXPECT_EQ(object, system->GetDnItem(row));
         dns << object->GetDnStr();
     }
-    EXPECT_EQ(dns, QStringList({QStringLiteral("16"), QStringLiteral("20")}));
+    EXPECT_EQ(dns, QStringList({QStringLiteral("16x2"), QStringLiteral("20x2")}));
     EXPECT_TRUE(dn->GetVisible());
     EXPECT_TRUE(label->GetVisible());
     // The default system's table is another one: it lists the default system's rows.
