@@ -1077,6 +1077,9 @@ void TDM_CatUFRadiators::DefaultSystemSymbolChanged()
 // ------------------------------------------------------------------ DN rows and spacing columns
 
 namespace {
+// A spacing column: room for its caption, the spacing with three decimals.
+constexpr qint32 KSpacingColumnLength = 6;
+
 TDatUFRadSystemDnItem *DnRowOf(TCustomQXField *field)
 {
     return dynamic_cast<TDatUFRadSystemDnItem *>(field->GetLinkedObject());
@@ -1112,6 +1115,10 @@ void TDM_CatUFRadiators::CreateDnRecord(TQXDBRecord *&record, const char *name, 
     BindSpacingColumn(column);
     for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{enabled, dn, column})
         field->SetStoreEnabled(false);
+    // Every column at least as wide as its caption.
+    enabled->SetTabDisplayLength(9);
+    dn->SetTabDisplayLength(7);
+    column->SetTabDisplayLength(KSpacingColumnLength);
     FinishPartRecord(record);
 }
 
@@ -1166,6 +1173,7 @@ void TDM_CatUFRadiators::RebuildSpacingColumns(bool defaultSystem)
                                                       QString::number(spacings[i], 'f', 3));
         copy->setProperty("Tag", int(i));
         copy->SetStoreEnabled(false);
+        copy->SetTabDisplayLength(KSpacingColumnLength);
         BindSpacingColumn(copy);
         copy->Loaded();
     }

@@ -22,9 +22,13 @@
 #include "lib/settings/SettingsStore.h"
 #include "project/DMErrors.h"
 #include "project/gui/PageErrorPanel.h"
+#include "lib/text/TextMarkup.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "tables/gui/PrintPrev.h"
+#include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -325,7 +329,12 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QObject *
         auto *combo = new TQXDBLookUpComboBox(TS_Construction);
         combo->setObjectName(QStringLiteral("CB_UFSystemFloorCovering"));
         combo->SetBoundField(covering);
-        combo->setFixedWidth(200);
+        // Wide enough for the longest covering.
+        int width = 200;
+        for (int i = 0; i < module->LUp_FloorCovering->Count(); ++i)
+            if (TCustomLookUpItem *entry = module->LUp_FloorCovering->GetItem(i))
+                width = std::max(width, combo->fontMetrics().horizontalAdvance(MarkupToUnicode(entry->GetCaption(), true)) + 40);
+        combo->setFixedWidth(width);
         fields->addWidget(new QLabel(covering->GetCaption(), TS_Construction), row, 0);
         fields->addWidget(combo, row++, 1, Qt::AlignLeft);
         FBound.append(combo);
@@ -351,7 +360,7 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QObject *
     }
     CB_DetailedConstruction->setMinimumSize(CB_DetailedConstruction->size());
     // Another kind of construction: its page and the pictures again.
-    CB_DetailedConstruction->OnChange = [this](QObject *) {
+    CB_DetailedConstruction->OnChange = [this](QObject *, bool) {
         ChooseConstructionPage();
         if (FModule)
             emit FModule->ConstructionPictureChanged();

@@ -18,7 +18,7 @@ QString Heading(TCustomQXField *field)
         return QString();
     QString text = MarkupToUnicode(field->GetCaption(), true);
     if (const QString units = MarkupToUnicode(field->GetUnits(), true); !units.isEmpty())
-        text += QStringLiteral(" [") + units + QLatin1Char(']');
+        text += QStringLiteral("\n[") + units + QLatin1Char(']');
     return text;
 }
 } // namespace

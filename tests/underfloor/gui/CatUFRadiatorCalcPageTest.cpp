@@ -23,9 +23,14 @@
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/text/TextMarkup.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 
+#include <QComboBox>
 #include <QListWidget>
 
 #include <QApplication>
@@ -139,8 +144,8 @@ TEST(CatUFRadiatorCalcPageTest, EnteringTheCalculationsTakesTheFirstDnOfThePipe)
     for (QGroupBox *group : form.StandardCalc->findChildren<QGroupBox *>())
         groups << group->title();
     EXPECT_EQ(groups, (QStringList{QString::fromUtf8("Daten für die vorläufigen Berechnungen"),
-                                   QString::fromUtf8("Ergebnisse der vorläufigen Berechnungen"),
-                                   QString::fromUtf8("Daten für den Ausdruck")}));
+                                   QString::fromUtf8("Daten für den Ausdruck"),
+                                   QString::fromUtf8("Ergebnisse der vorläufigen Berechnungen")}));
     auto *border = form.StandardCalc->findChild<QWidget *>(QStringLiteral("CB_BorderZone"));
     ASSERT_NE(border, nullptr);
     EXPECT_GE(border->width(), border->fontMetrics().horizontalAdvance(QStringLiteral("Randzone")));
@@ -208,8 +213,16 @@ TEST(CatUFRadiatorCalcPageTest, TheConstructionPageShowsDnRowsLayerValuesAndTheM
     for (const char *name : {"L_D", "L_Lambda", "L_R"})
         if (auto *label = form.findChild<QLabel *>(QString::fromLatin1(name)))
             headings << label->text();
-    EXPECT_EQ(headings, (QStringList{QString::fromUtf8("Stärke d [m]"), QString::fromUtf8("Wärmeleitfähigkeit λ [W/(m·K)]"),
-                                     QString::fromUtf8("Wärmeleitwiderstand R [m²·K/W]")}));
+    EXPECT_EQ(headings, (QStringList{QString::fromUtf8("Stärke d\n[m]"), QString::fromUtf8("Wärmeleitfähigkeit λ\n[W/(m·K)]"),
+                                     QString::fromUtf8("Wärmeleitwiderstand R\n[m²·K/W]")}));
+    // The covering's pull-down shows its longest entry whole.
+    auto *covering = form.findChild<QComboBox *>(QStringLiteral("CB_UFSystemFloorCovering"));
+    ASSERT_NE(covering, nullptr);
+    ASSERT_GT(module->LUp_FloorCovering->Count(), 10);
+    for (int i = 0; i < module->LUp_FloorCovering->Count(); ++i) {
+        const QString text = MarkupToUnicode(module->LUp_FloorCovering->GetItem(i)->GetCaption(), true);
+        EXPECT_LT(covering->fontMetrics().horizontalAdvance(text), covering->width() - 20) << text.toStdString();
+    }
 
     EXPECT_TRUE(form.L_CalcMethod->isVisible());
     EXPECT_EQ(form.L_CalcMethod->GetLabelText(), QStringLiteral("Berechnungsmethode"));
