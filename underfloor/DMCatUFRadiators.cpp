@@ -1103,9 +1103,17 @@ void BindSpacingColumn(TEventBooleanField *column)
 void TDM_CatUFRadiators::CreateDnRecord(TQXDBRecord *&record, const char *name, const char *prefix)
 {
     record = NewPartRecord(this, name);
-    auto *enabled = NewPartField<TPropertyIntegerField>(this, record, (QByteArray(prefix) + "DnEnabled").constData(),
-                                                        QStringLiteral("Verfügbar"));
-    enabled->SetValuePropertyName(QStringLiteral("D_EnabledExt"));
+    // Whether the DN is available: entered, or following the default row (shown as it follows).
+    auto *enabled = NewPartField<TEventBooleanField>(this, record, (QByteArray(prefix) + "DnEnabled").constData(),
+                                                     QStringLiteral("Verfügbar"));
+    enabled->OnGetValue = [enabled](TCustomQXField *, bool &value) {
+        const TDatUFRadSystemDnItem *row = DnRowOf(enabled);
+        value = row && row->GetEnabled();
+    };
+    enabled->OnSetValue = [enabled](TCustomQXField *, bool value) {
+        if (TDatUFRadSystemDnItem *row = DnRowOf(enabled))
+            row->SetD_EnabledExt(value ? 1 : 0);
+    };
     auto *dn = NewPartField<TPropertyStringField>(this, record, (QByteArray(prefix) + "DnStr").constData(),
                                                   QStringLiteral("DN"));
     dn->SetValuePropertyName(QStringLiteral("DnStr"));

@@ -783,6 +783,20 @@ TEST_F(UFConstructionCatalogueTest, DnTableListsTheDnRowsOfTheCurrentConstructio
         dns << object->GetDnStr();
     }
     EXPECT_EQ(dns, QStringList({QStringLiteral("16x2"), QStringLiteral("20x2")}));
+    // "Verfügbar" shows whether the DN is available, also while it follows the default, and
+    // switches it.
+    TCustomQXField *enabled = Module->R_DatSystemDn->FindFieldByName(QStringLiteral("PF_UFSystemDnEnabled"));
+    ASSERT_NE(enabled, nullptr);
+    TDatUFRadSystemDnItem *second = system->GetDnItem(1);
+    Module->R_DatSystemDn->LinkObject(second);
+    EXPECT_TRUE(enabled->GetAsBoolean());
+    EXPECT_EQ(enabled->GetAsString(), enabled->GetAsString().trimmed());
+    EXPECT_FALSE(enabled->GetAsString().contains(QLatin1Char('-'))) << "no raw tri-state value";
+    enabled->SetAsBoolean(false);
+    EXPECT_FALSE(second->GetEnabled());
+    EXPECT_FALSE(enabled->GetAsBoolean());
+    enabled->SetAsBoolean(true);
+    EXPECT_TRUE(second->GetEnabled());
     EXPECT_TRUE(dn->GetVisible());
     EXPECT_TRUE(label->GetVisible());
     // The default system's table is another one: it lists the default system's rows.

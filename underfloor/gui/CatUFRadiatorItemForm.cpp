@@ -374,6 +374,7 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QObject *
     T_DnItems = new TTab(TS_Construction);
     T_DnItems->setObjectName(QStringLiteral("T_DnItems"));
     T_DnItems->SetTabData(module->TD_DatSystemDn);
+    T_DnItems->SetShowUnits(false);
     T_DnItems->setMinimumSize(380, 110);
     left->addWidget(T_DnItems, 1);
     P_Construction = new QWidget(TS_Construction);
