@@ -637,6 +637,9 @@ void TF_CatUFRadiatorItem::UpdateControls()
     }
     for (TQXDBCaptionLabel *label : {L_CalcMethod, L_DnItems})
         label->UpdateControlState();
+    // The DN rows' table shows with its label, while the system offers DN rows.
+    const TCustomQXField *rows = L_DnItems->GetField();
+    T_DnItems->setVisible(rows && rows->GetVisible());
     PaintStatusBox(CB_NeedOrder, KColorFuchsia);
     PaintStatusBox(CB_Removed, KColorRed);
     UpdateCalcMethodName();

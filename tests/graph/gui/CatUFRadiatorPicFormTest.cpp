@@ -11,6 +11,8 @@
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadSystem.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 #include "underfloor/gui/CatUFRadiatorItemForm.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
@@ -173,8 +175,28 @@ TEST_F(CatUFRadiatorPicFormTest, TheEditorsSmallPictureFollowsConstructionChange
     ASSERT_NE(large, nullptr);
     EXPECT_EQ(small->GetUFRadiatorPicture()->GetConstruction(), &item);
     EXPECT_EQ(large->GetUFRadiatorPicture()->GetConstruction(), &item);
-    QTest::qWait(20);
+    editor.resize(1040, 660);
+    QTest::qWait(100);
     KeepShot(editor.grab().toImage(), "uf-editor-with-picture");
+    EXPECT_FALSE(editor.T_DnItems->isVisible()) << "the system offers no DN rows";
+    // Each picture fills its window, on the page shown first and on the drawing page shown later:
+    // the construction, linked in the editor, keeps the layers its system gives (none here), so the
+    // wall's dark red covers a good part of the window.
+    const auto redShare = [](QWidget *window) {
+        const QImage shot = window->grab().toImage();
+        qint32 red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (const QColor p = shot.pixelColor(x, y); p.red() > 90 && p.green() < 90 && p.blue() < 90)
+                    ++red;
+        return double(red) / std::max(1, shot.width() * shot.height());
+    };
+    EXPECT_GT(redShare(small), 0.05);
+    ASSERT_TRUE(editor.SelectPage(TF_CatUFRadiatorItem::tsPicture));
+    QTest::qWait(100);
+    KeepShot(editor.grab().toImage(), "uf-editor-drawing-page");
+    EXPECT_GT(redShare(large), 0.05);
+    ASSERT_TRUE(editor.SelectPage(TF_CatUFRadiatorItem::tsConstruction));
     emit Floor.Module->ConstructionPictureChanged();
     EXPECT_TRUE(small->RepaintTimer()->isActive());
     EXPECT_TRUE(large->RepaintTimer()->isActive());
