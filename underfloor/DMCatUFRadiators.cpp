@@ -1152,6 +1152,8 @@ TDBTabData *TDM_CatUFRadiators::CreateDnTable(TQXDBRecord *record, const char *n
         object = system && row >= 0 && row < system->GetDnItemCount() ? system->GetDnItem(row) : nullptr;
     };
     table->SetQXDBRecord(record);
+    // The columns have no units: no units line under the captions.
+    table->SetShowUnits(false);
     return table;
 }
 
