@@ -7,6 +7,7 @@
 #include "graph/UFRadiatorConstructionTabObject.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 #include "lib/text/TextFunctions.h"
 #include "project/DesignWindowSeam.h"
 #include "underfloor/UFConstructionPictureSeam.h"
@@ -510,6 +511,24 @@ void InstallUFConstructionPictureHooks()
         TUFRadiatorPicture *picture = GetSharedUFRadiatorPicture();
         picture->SetConstruction(construction);
         return picture;
+    };
+    UFConstructionPictureHooks().StorePictureAsResult = [](TCatUFRadiatorItem *construction, TObjectStream &stream) {
+        TUFRadiatorPicture *picture = GetSharedUFRadiatorPicture();
+        picture->SetConstruction(construction);
+        struct TRestore {
+            TObjectStream &Stream;
+            bool ResultForm;
+            QPointer<TUFRadiatorPicture> Picture;
+            ~TRestore()
+            {
+                Stream.SetResultForm(ResultForm);
+                if (Picture)
+                    Picture->SetConstruction(nullptr);
+            }
+        } restore{stream, stream.ResultForm(), picture};
+        stream.SetResultForm(true);
+        qint32 counter = 1;
+        picture->NumberAndStore(stream, counter);
     };
     DesignWindowServices().FreeSharedPicture = FreeSharedUFRadiatorPicture;
 }

@@ -479,6 +479,21 @@ void TCatUFRadiatorItem::Store(TObjectStream &stream)
     FBottom->Store(stream);
 }
 
+void TCatUFRadiatorItem::StoreAsResult(TObjectStream &stream)
+{
+    UpdateLinks();
+    TCustomCatBCItem::StoreAsResult(stream);
+    FSystem->StoreAsResult(stream);
+    if (TDM_CatUFRadiators *module = DM_CatUFRadiators())
+        module->StoreCatItemResultValues(stream, this);
+    else
+        TCustomQXDBRecord::StoreEmptyFieldValues(stream);
+    FTop->StoreAsResult(stream);
+    FBottom->StoreAsResult(stream);
+    if (const auto &write = UFConstructionPictureHooks().StorePictureAsResult)
+        write(this, stream);
+}
+
 void TCatUFRadiatorItem::Load16(TObjectStream &stream)
 {
     stream.ReadInteger();

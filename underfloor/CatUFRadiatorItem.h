@@ -14,6 +14,7 @@
 //
 // Stream: the TCustomCatBCItem part, the system, the one-entry R_CatItem list (PF_CatSymbol),
 // MatLayersTop and MatLayersBottom as collections. The 16-bit catalogue form keeps no layers.
+// The result form ends with the construction's cross-section picture.
 #include "underfloor/CatBCMatItems.h"
 
 #include <memory>
@@ -114,6 +115,9 @@ public:
     void Load(TObjectStream &stream) override;
     void Load16(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
+    // The result form: links refreshed, the base part, the system, PF_CatSymbol, both layer lists
+    // and the cross-section picture (when the drawings are installed).
+    void StoreAsResult(TObjectStream &stream) override;
 
 protected:
     void CopyFieldsTo(TStreamableObject &target) override;

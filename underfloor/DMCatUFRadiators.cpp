@@ -137,18 +137,35 @@ void AddSystemFields(QObject *owner, TQXDBRecord *record, const char *prefix, bo
     }
     FinishPartRecord(record);
 }
-// The ceiling's thermal resistance of the record's system: derived, shown only, never stored.
-void AddCeilingResistanceField(QObject *owner, TQXDBRecord *record, const char *prefix)
+// The conductivities and resistances of the record's layers that follow from their materials
+// (the ceiling's resistance; the others' conductivity too): shown only, never stored.
+void AddLayerValueFields(QObject *owner, TQXDBRecord *record, const char *prefix, bool allLayers)
 {
-    auto *field = NewPartField<TPropertyFloatField>(owner, record, (QByteArray(prefix) + "CeilingR").constData(),
-                                                    QString::fromUtf8("Wärmeleitwiderstand der Decke R"));
-    field->SetValuePropertyName(QStringLiteral("CeilingR"));
-    field->SetUnits(QStringLiteral("m!+2!=·K/W"));
-    field->SetNumFp(3);
-    field->SetReadOnly(true);
-    field->SetRequired(false);
-    field->SetStoreEnabled(false);
-    field->Loaded();
+    const struct {
+        const char *Name, *Property;
+        bool Lambda;
+    } fields[] = {{"ScreedLambda", "ScreedLambda", true},       {"ScreedR", "ScreedR", false},
+                  {"BoardLambda", "SystemBoardLambda", true},   {"BoardR", "SystemBoardR", false},
+                  {"InsulationLambda", "InsulationLambda", true}, {"InsulationR", "InsulationR", false},
+                  {"DPCLambda", "DPCLambda", true},             {"DPCR", "DPCR", false},
+                  {"CeilingR", "CeilingR", false}};
+    for (const auto &entry : fields) {
+        const bool ceiling = qstrcmp(entry.Name, "CeilingR") == 0;
+        if (!allLayers && !ceiling)
+            continue;
+        auto *field = NewPartField<TPropertyFloatField>(
+            owner, record, (QByteArray(prefix) + entry.Name).constData(),
+            QString::fromUtf8(entry.Lambda ? "Wärmeleitfähigkeit λ"
+                              : ceiling    ? "Wärmeleitwiderstand der Decke R"
+                                           : "Wärmeleitwiderstand R"));
+        field->SetValuePropertyName(QString::fromLatin1(entry.Property));
+        field->SetUnits(entry.Lambda ? QStringLiteral("W/(m·K)") : QStringLiteral("m!+2!=·K/W"));
+        field->SetNumFp(3);
+        field->SetReadOnly(true);
+        field->SetRequired(false);
+        field->SetStoreEnabled(false);
+        field->Loaded();
+    }
 }
 
 // The construction's catalogue item fields the item editor shows.
@@ -198,6 +215,7 @@ void CaptionSystemFields(TQXDBRecord *record, const QString &prefix)
         {"CeilingD", "Stärke d"},
         {"CeilingLambda", "Wärmeleitfähigkeit λ"},
         {"CalcMethod", "Berechnungsmethode"},
+        {"_DetailedConstruction", "Ausführlicher Aufbau"},
     };
     for (const auto &entry : captions)
         if (TCustomQXField *field = record->FindFieldByName(prefix + QString::fromLatin1(entry.Name)))
@@ -243,8 +261,22 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     NameSystemFields(this, R_DatSystem);
     R_DefDatSystem = NewPartRecord(this, "R_DefDatSystem");
     AddSystemFields(this, R_DefDatSystem, "PF_DefUFSystem", false);
-    AddCeilingResistanceField(this, R_DatSystem, "PF_UFSystem");
-    AddCeilingResistanceField(this, R_DefDatSystem, "PF_DefUFSystem");
+    AddLayerValueFields(this, R_DatSystem, "PF_UFSystem", true);
+    // The detailed construction is never offered: its switches stay hidden.
+    for (const char *name : {"PF_UFSystem_DetailedConstruction", "PF_UFSystem_DetailedConstructionExt"})
+        if (TCustomQXField *field = R_DatSystem->FindFieldByName(QLatin1String(name)))
+            field->SetVisible(false);
+    // The construction page heads its columns with these captions and units.
+    for (const char *layer : {"Screed", "Board", "Insulation", "DPC", "Ceiling"})
+        if (TCustomQXField *d = R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystem") + QLatin1String(layer) +
+                                                              QLatin1Char('D')))
+            d->SetUnits(QStringLiteral("m"));
+    if (TCustomQXField *lambda = R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemCeilingLambda")))
+        lambda->SetUnits(QStringLiteral("W/(m·K)"));
+    auto *dnItems = NewPartField<TLabelField>(this, R_DatSystem, "PFL_UFSystemDnItems",
+                                              QString::fromUtf8("Verfügbare Durchmesser [mm] und Rohrleitungsabstände [m]"));
+    dnItems->Loaded();
+    AddLayerValueFields(this, R_DefDatSystem, "PF_DefUFSystem", false);
     CaptionSystemFields(R_DefDatSystem, QStringLiteral("PF_DefUFSystem"));
     PF_DefUFSystemDisplaySymbol = NewPartField<TPropertyStringField>(
         this, R_DefDatSystem, "PF_DefUFSystemDisplaySymbol", QStringLiteral("Befestigungssystem für die Leitungen"));
@@ -324,6 +356,8 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     R_DefDatSystem->LinkObjectSilently(DefaultSystem());
     CreateDnRecord(R_DatSystemDn, "R_DatSystemDn", "PF_UFSystem");
     CreateDnRecord(R_DefDatSystemDn, "R_DefDatSystemDn", "PF_DefUFSystem");
+    TD_DatSystemDn = CreateDnTable(R_DatSystemDn, "TD_DatSystemDn", false);
+    TD_DefDatSystemDn = CreateDnTable(R_DefDatSystemDn, "TD_DefDatSystemDn", true);
     CreateLookUps();
     // The coverings are picked from their list; the field keeps storing the entry's id.
     for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
@@ -389,6 +423,22 @@ void TDM_CatUFRadiators::StoreCatItemValues(TObjectStream &stream, TCatUFRadiato
         stream.WriteInteger(1);
         stream.WriteInteger(PF_CatSymbol->GetNameId());
         PF_CatSymbol->WriteValue(stream);
+    } catch (...) {
+        record->RestoreLinkedObject();
+        throw;
+    }
+    record->RestoreLinkedObject();
+}
+
+void TDM_CatUFRadiators::StoreCatItemResultValues(TObjectStream &stream, TCatUFRadiatorItem *item)
+{
+    TQXDBRecord *record = R_CatItem();
+    record->PushLinkedObject();
+    record->LinkObjectSilently(item);
+    try {
+        stream.WriteInteger(1);
+        stream.WriteInteger(PF_CatSymbol->GetNameId());
+        PF_CatSymbol->WriteResultValue(stream);
     } catch (...) {
         record->RestoreLinkedObject();
         throw;
@@ -502,16 +552,23 @@ void TDM_CatUFRadiators::UpdateLayerFields(TQXDBRecord *record)
         if (symbol && shown)
             symbol->SetRequired(!(system->*entry.List)().isEmpty());
         const bool element = symbol && !IsBlankText(symbol->GetAsString());
-        for (const char *value : {"D", "Lambda"})
+        const bool ceiling = qstrcmp(entry.Layer, "Ceiling") == 0;
+        for (const char *value : {"D", "Lambda"}) {
+            // Only the ceiling's conductivity is entered; the others follow from the material.
+            if (!ceiling && qstrcmp(value, "Lambda") == 0)
+                continue;
             if (TCustomQXField *field = record->FindFieldByName(base + QString::fromLatin1(value))) {
                 field->SetVisible(shown);
                 field->SetReadOnly(!element);
                 // A value the designer cannot enter is not asked for.
                 field->SetRequired(element);
             }
+        }
+        for (const char *value : {"Lambda", "R"})
+            if (!(ceiling && qstrcmp(value, "Lambda") == 0))
+                if (TCustomQXField *field = record->FindFieldByName(base + QString::fromLatin1(value)))
+                    field->SetVisible(shown);
     }
-    if (TCustomQXField *resistance = record->FindFieldByName(prefix + QStringLiteral("CeilingR")))
-        resistance->SetVisible(shown);
 }
 
 void TDM_CatUFRadiators::UpdateCoveringResistanceField(TQXDBRecord *record)
@@ -1020,6 +1077,9 @@ void TDM_CatUFRadiators::DefaultSystemSymbolChanged()
 // ------------------------------------------------------------------ DN rows and spacing columns
 
 namespace {
+// A spacing column: room for its caption, the spacing with three decimals.
+constexpr qint32 KSpacingColumnLength = 6;
+
 TDatUFRadSystemDnItem *DnRowOf(TCustomQXField *field)
 {
     return dynamic_cast<TDatUFRadSystemDnItem *>(field->GetLinkedObject());
@@ -1043,9 +1103,17 @@ void BindSpacingColumn(TEventBooleanField *column)
 void TDM_CatUFRadiators::CreateDnRecord(TQXDBRecord *&record, const char *name, const char *prefix)
 {
     record = NewPartRecord(this, name);
-    auto *enabled = NewPartField<TPropertyIntegerField>(this, record, (QByteArray(prefix) + "DnEnabled").constData(),
-                                                        QStringLiteral("Verfügbar"));
-    enabled->SetValuePropertyName(QStringLiteral("D_EnabledExt"));
+    // Whether the DN is available: entered, or following the default row (shown as it follows).
+    auto *enabled = NewPartField<TEventBooleanField>(this, record, (QByteArray(prefix) + "DnEnabled").constData(),
+                                                     QStringLiteral("Verfügbar"));
+    enabled->OnGetValue = [enabled](TCustomQXField *, bool &value) {
+        const TDatUFRadSystemDnItem *row = DnRowOf(enabled);
+        value = row && row->GetEnabled();
+    };
+    enabled->OnSetValue = [enabled](TCustomQXField *, bool value) {
+        if (TDatUFRadSystemDnItem *row = DnRowOf(enabled))
+            row->SetD_EnabledExt(value ? 1 : 0);
+    };
     auto *dn = NewPartField<TPropertyStringField>(this, record, (QByteArray(prefix) + "DnStr").constData(),
                                                   QStringLiteral("DN"));
     dn->SetValuePropertyName(QStringLiteral("DnStr"));
@@ -1055,7 +1123,38 @@ void TDM_CatUFRadiators::CreateDnRecord(TQXDBRecord *&record, const char *name, 
     BindSpacingColumn(column);
     for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{enabled, dn, column})
         field->SetStoreEnabled(false);
+    // Every column at least as wide as its caption.
+    enabled->SetTabDisplayLength(9);
+    dn->SetTabDisplayLength(7);
+    column->SetTabDisplayLength(KSpacingColumnLength);
     FinishPartRecord(record);
+}
+
+TDatUFRadSystem *TDM_CatUFRadiators::DnTableSystem(bool defaultSystem) const
+{
+    if (defaultSystem)
+        return DefaultSystem();
+    TCatUFRadiatorItem *construction = CurrentConstruction();
+    return construction ? construction->GetUFRadSystem() : nullptr;
+}
+
+TDBTabData *TDM_CatUFRadiators::CreateDnTable(TQXDBRecord *record, const char *name, bool defaultSystem)
+{
+    auto *table = new TDBTabData(this);
+    table->setObjectName(QLatin1String(name));
+    table->SetCaption(QStringLiteral("Verfügbare Durchmesser [mm] und Rohrleitungsabstände [m]"));
+    table->OnGetCount = [this, defaultSystem](QObject *, qint32 &count) {
+        const TDatUFRadSystem *system = DnTableSystem(defaultSystem);
+        count = system ? system->GetDnItemCount() : 0;
+    };
+    table->OnGetRecordLinkedObject = [this, defaultSystem](QObject *, qint32 row, TStreamableObject *&object) {
+        const TDatUFRadSystem *system = DnTableSystem(defaultSystem);
+        object = system && row >= 0 && row < system->GetDnItemCount() ? system->GetDnItem(row) : nullptr;
+    };
+    table->SetQXDBRecord(record);
+    // The columns have no units: no units line under the captions.
+    table->SetShowUnits(false);
+    return table;
 }
 
 void TDM_CatUFRadiators::RebuildSpacingColumns(bool defaultSystem)
@@ -1084,9 +1183,19 @@ void TDM_CatUFRadiators::RebuildSpacingColumns(bool defaultSystem)
                                                       QString::number(spacings[i], 'f', 3));
         copy->setProperty("Tag", int(i));
         copy->SetStoreEnabled(false);
+        copy->SetTabDisplayLength(KSpacingColumnLength);
         BindSpacingColumn(copy);
         copy->Loaded();
     }
     record->LinkObject(system && system->GetDnItemCount() > 0 ? system->GetDnItem(0) : nullptr);
     record->RefreshViews(-1, false);
+    // The construction's DN field and the rows' label only while its system offers DN rows.
+    if (!defaultSystem) {
+        const bool rows = system && system->GetDnItemCount() > 0;
+        for (const QString &name : {QStringLiteral("PF_UFSystemDn"), QStringLiteral("PFL_UFSystemDnItems")})
+            if (TCustomQXField *field = R_DatSystem->FindFieldByName(name))
+                field->SetVisible(rows);
+    }
+    if (TDBTabData *table = defaultSystem ? TD_DefDatSystemDn : TD_DatSystemDn)
+        table->ResetViews();
 }

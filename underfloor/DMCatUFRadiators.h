@@ -50,6 +50,7 @@ class TDataStringField;
 class TCalculatedField;
 class TLookUp;
 class TUFConstructionPrint;
+class TDBTabData;
 class TDBTabDataEx;
 class TStreamableObject;
 
@@ -74,6 +75,8 @@ public:
     TQXDBRecord *SystemRecord(const TDatUFRadSystem *system) const;
     // The one-entry list of R_CatItem: PF_CatSymbol of the construction.
     void StoreCatItemValues(TObjectStream &stream, TCatUFRadiatorItem *item);
+    // The result-flagged values of R_CatItem (again PF_CatSymbol alone) in their result form.
+    void StoreCatItemResultValues(TObjectStream &stream, TCatUFRadiatorItem *item);
     void LoadCatItemValues(TObjectStream &stream, TCatUFRadiatorItem *item);
 
     TPropertyStringField *PF_CatSymbol = nullptr;
@@ -175,6 +178,11 @@ public:
     // column's "Tag" property its index.
     TQXDBRecord *R_DatSystemDn = nullptr;
     TQXDBRecord *R_DefDatSystemDn = nullptr;
+    // The tables of those rows (one row per DN row of the system; none without system).
+    TDBTabData *TD_DatSystemDn = nullptr;
+    TDBTabData *TD_DefDatSystemDn = nullptr;
+    // The system whose DN rows a table lists: the current construction's or the default one.
+    TDatUFRadSystem *DnTableSystem(bool defaultSystem) const;
     void RebuildSpacingColumns(bool defaultSystem);
     // A new default manufacturer's system with a producer clears the default manifold and cabinet
     // of the underfloor settings that come from another producer; the pipe list follows.
@@ -206,6 +214,7 @@ signals:
 private:
     void CreateLookUps();
     void CreateDnRecord(TQXDBRecord *&record, const char *name, const char *prefix);
+    TDBTabData *CreateDnTable(TQXDBRecord *record, const char *name, bool defaultSystem);
     void CreateCalcRecords();
     void BorderZoneChanged();
 

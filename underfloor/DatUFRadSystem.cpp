@@ -758,18 +758,24 @@ double TDatUFRadSystem::GetCeilingR() const
     return material ? material->GetR(KPartitionHeatUp, OwnerHumCond(), GetCeilingD(), nullptr, -1) : UndefReal;
 }
 
-double TDatUFRadSystem::GetScreedLambda() const
+double TDatUFRadSystem::LayerLambda(TCatBCMatItem0 *material, double d) const
 {
-    TCatBCMatItem0 *material = GetScreedMaterial();
-    return material && Def(GetScreedD()) ? material->GetLambda(OwnerHumCond()) : UndefReal;
+    return material && Def(d) ? material->GetLambda(OwnerHumCond()) : UndefReal;
 }
 
-double TDatUFRadSystem::GetScreedR() const
+double TDatUFRadSystem::LayerR(TCatBCMatItem0 *material, double d) const
 {
-    TCatBCMatItem0 *material = GetScreedMaterial();
-    const double d = GetScreedD();
     return material && Def(d) ? material->GetR(KPartitionHeatUp, OwnerHumCond(), d, nullptr, -1) : UndefReal;
 }
+
+double TDatUFRadSystem::GetScreedLambda() const { return LayerLambda(GetScreedMaterial(), GetScreedD()); }
+double TDatUFRadSystem::GetScreedR() const { return LayerR(GetScreedMaterial(), GetScreedD()); }
+double TDatUFRadSystem::GetSystemBoardLambda() const { return LayerLambda(GetSystemBoardMaterial(), GetSystemBoardD()); }
+double TDatUFRadSystem::GetSystemBoardR() const { return LayerR(GetSystemBoardMaterial(), GetSystemBoardD()); }
+double TDatUFRadSystem::GetInsulationLambda() const { return LayerLambda(GetInsulationMaterial(), GetInsulationD()); }
+double TDatUFRadSystem::GetInsulationR() const { return LayerR(GetInsulationMaterial(), GetInsulationD()); }
+double TDatUFRadSystem::GetDPCLambda() const { return LayerLambda(GetDPCMaterial(), GetDPCD()); }
+double TDatUFRadSystem::GetDPCR() const { return LayerR(GetDPCMaterial(), GetDPCD()); }
 
 bool TDatUFRadSystem::GetScreedIsAnhydrite() const
 {

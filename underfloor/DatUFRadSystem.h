@@ -86,6 +86,14 @@ class TDatUFRadSystem : public TDatProjectItem {
     Q_PROPERTY(QString D_ForCeilingLambda READ GetD_ForCeilingLambda WRITE SetD_ForCeilingLambda)
     Q_PROPERTY(double CeilingLambda READ GetCeilingLambda)
     Q_PROPERTY(double CeilingR READ GetCeilingR)
+    Q_PROPERTY(double ScreedLambda READ GetScreedLambda)
+    Q_PROPERTY(double ScreedR READ GetScreedR)
+    Q_PROPERTY(double SystemBoardLambda READ GetSystemBoardLambda)
+    Q_PROPERTY(double SystemBoardR READ GetSystemBoardR)
+    Q_PROPERTY(double InsulationLambda READ GetInsulationLambda)
+    Q_PROPERTY(double InsulationR READ GetInsulationR)
+    Q_PROPERTY(double DPCLambda READ GetDPCLambda)
+    Q_PROPERTY(double DPCR READ GetDPCR)
     Q_PROPERTY(qint32 D_CalcMethod READ GetD_CalcMethod WRITE SetD_CalcMethod)
     Q_PROPERTY(qint32 CalcMethod READ GetCalcMethod)
     Q_PROPERTY(qint32 D_ENRadiatorType READ GetD_ENRadiatorType WRITE SetD_ENRadiatorType)
@@ -214,8 +222,16 @@ public:
     double GetCeilingD() const;
     double GetCeilingLambda() const;
     double GetCeilingR() const;
+    // Conductivity and resistance (heat flowing up) of a layer's material at its thickness;
+    // undefined without material or thickness.
     double GetScreedLambda() const;
     double GetScreedR() const;
+    double GetSystemBoardLambda() const;
+    double GetSystemBoardR() const;
+    double GetInsulationLambda() const;
+    double GetInsulationR() const;
+    double GetDPCLambda() const;
+    double GetDPCR() const;
     TCatBCMatItem0 *GetScreedMaterial() const;
     TCatBCMatItem0 *GetSystemBoardMaterial() const;
     TCatBCMatItem0 *GetInsulationMaterial() const;
@@ -317,6 +333,8 @@ private:
     void Calc() const;
     TCatBCMatItem0 *FindMaterial(const QString &symbol) const;
     qint32 OwnerHumCond() const;
+    double LayerLambda(TCatBCMatItem0 *material, double d) const;
+    double LayerR(TCatBCMatItem0 *material, double d) const;
     // Sets a layer symbol: the material's own thickness clears the entered thickness texts.
     void SetLayerSymbol(QString &field, const QString &value, QString *thicknessText, bool ceiling);
     double LayerThickness(const QString &symbol, TCatBCMatItem0 *material, const QString &forD, double d,

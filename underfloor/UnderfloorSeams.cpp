@@ -17,5 +17,6 @@ void ListUnderfloorSeams(TSeamList &list)
     list.AddPending("UFSystemElementCatalogue", "FindElement", UFSystemElementCatalogue() != nullptr,
                     "underfloor system elements");
     list.Add("UFConstructionPicture", "LinkSharedPicture", bool(UFConstructionPictureHooks().LinkSharedPicture));
+    list.Add("UFConstructionPicture", "StorePictureAsResult", bool(UFConstructionPictureHooks().StorePictureAsResult));
     list.AddPending("UFPrintBlocks", "Blocks", UFPrintBlocks() != nullptr, "drawings");
 }

@@ -60,6 +60,10 @@ void InstallUFRadiatorPictureWindows()
         if (auto *form = qobject_cast<TF_CatUFRadiatorPic *>(window))
             form->ShowConstruction(construction);
     };
+    hooks.RestartRepaint = [](QWidget *window) {
+        if (auto *form = qobject_cast<TF_CatUFRadiatorPic *>(window))
+            form->RestartRepaint();
+    };
     hooks.HighlightLayer = [](QWidget *window, TDatBCMatLayer *layer) {
         if (auto *form = qobject_cast<TF_CatUFRadiatorPic *>(window))
             form->GetUFRadiatorPicture()->SetHighlightedLayer(layer);

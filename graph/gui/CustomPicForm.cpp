@@ -8,6 +8,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +33,7 @@ TF_CustomPic::TF_CustomPic(QWidget *parent) : QWidget(parent)
     FDrawWindow->SetReadOnly(true);
     FDrawWindow->SetScale(1.25);
     layout->addWidget(FDrawWindow);
+    FDrawWindow->installEventFilter(this);
     // The picture windows' shared pop-up menu, when the pop-up module exists.
     if (TDM_dxBarPopUpMenus *menus = DM_dxBarPopUpMenus()) {
         QPointer<TdxBarPopupMenuContainer> container = menus->PMC_Picture;
@@ -104,4 +106,13 @@ void TF_CustomPic::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     ZoomToExtents();
+}
+
+bool TF_CustomPic::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window on a hidden page gets its size only when the page is shown; the drawing window
+    // takes it in its own handler, after which the zoom fits.
+    if (watched == FDrawWindow && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QMetaObject::invokeMethod(this, &TF_CustomPic::ZoomToExtents, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A window that shows a read-only picture it makes itself (the class's picture class, without
-// owner) in a drawing window. A resize zooms to the picture's extents; RestartRepaint rebuilds
+// owner) in a drawing window. A resize of the window or of its drawing window (a page shown)
+// zooms to the picture's extents; RestartRepaint rebuilds
 // the picture 300 ms after the last request.
 #include <QWidget>
 
@@ -28,6 +29,8 @@ protected:
     // Builds the picture: to be called by the most derived constructor.
     void Init();
     void resizeEvent(QResizeEvent *event) override;
+    // The drawing window zooms again once it has its real size (shown or resized on a page).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void RepaintTimerFired();

@@ -10,6 +10,7 @@
 #include "graph/UFRadiatorPicture.h"
 #include "project/DesignWindowSeam.h"
 #include "lib/collections/ObjectCollection.h"
+#include "lib/streams/ObjectStream.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextFunctions.h"
 #include "records/record/QXDBRecord.h"
@@ -442,4 +443,42 @@ TEST_F(UFRadiatorPictureTest, AConstructionDrawsItselfIntoTheSharedPicture)
     UFConstructionPictureHooks() = {};
     EXPECT_EQ(first.Get_VectPicture(), nullptr);
     UFConstructionPictureHooks() = saved;
+}
+
+TEST_F(UFRadiatorPictureTest, TheResultFormEndsWithTheConstructionsPictureNumberedFromOne)
+{
+    RegisterGraphClasses();
+    TCatUFRadiatorItem &item = Tacker();
+    ASSERT_TRUE(UFConstructionPictureHooks().StorePictureAsResult);
+    // Where the picture starts: the result form written without it.
+    qint64 start = 0;
+    {
+        TObjectStream bare;
+        const auto saved = UFConstructionPictureHooks().StorePictureAsResult;
+        UFConstructionPictureHooks().StorePictureAsResult = {};
+        item.StoreAsResult(bare);
+        UFConstructionPictureHooks().StorePictureAsResult = saved;
+        start = bare.GetPosition();
+    }
+    TObjectStream stream;
+    item.StoreAsResult(stream);
+    EXPECT_FALSE(stream.ResultForm()) << "the stream's result flag is given back";
+    TUFRadiatorPicture *shared = GetSharedUFRadiatorPicture();
+    EXPECT_EQ(shared->GetConstruction(), nullptr) << "the shared picture is unlinked after writing";
+    ASSERT_GT(stream.GetPosition(), start);
+
+    // The tail reads back as the construction's picture, its objects numbered from 1.
+    stream.SetPosition(start);
+    stream.SetResultForm(true);
+    std::unique_ptr<TVectPicture> read(TVectPicture::LoadFromStream(nullptr, stream));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(stream.BytesLeft(), 0);
+    EXPECT_EQ(read->IndexFirst(), 1);
+    Picture->SetConstruction(&item);
+    qint32 drawn = ObjectCount(), readCount = 0;
+    for (qint32 i = 0; i < read->LayerCount(); ++i)
+        readCount += read->Layer(i)->Count();
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(readCount, drawn);
+    FreeSharedUFRadiatorPicture();
 }

@@ -36,7 +36,9 @@
 #include "underfloor/UFPrintBlocksSeam.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "tables/DBTabData.h"
 #include "tables/PageLayOut.h"
+#include "underfloor/UFConstructionPictureSeam.h"
 
 #include <QDir>
 #include <cmath>
@@ -719,5 +721,119 @@ TEST_F(UFConstructionCatalogueTest, ALayerTheSystemOffersNoMaterialForIsNotAsked
                                                          QStringLiteral("DisplaySymbol"));
         ASSERT_NE(symbol, nullptr);
         EXPECT_EQ(symbol->GetRequired(), c.Required);
+    }
+}
+
+TEST_F(UFConstructionCatalogueTest, ConstructionPageShowsEachLayersConductivityAndResistance)
+{
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("ERSTE"));
+    Module->LinkConstruction(item);
+    TQXDBRecord *record = Module->R_DatSystem;
+    // Screed 0.061 m of λ 1.2, insulation 0.03 m of λ 0.04, no system board.
+    const struct {
+        const char *Name;
+        double Value; // undefined: empty
+    } cases[] = {{"ScreedLambda", 1.2},      {"ScreedR", 0.061 / 1.2}, {"InsulationLambda", 0.04},
+                 {"InsulationR", 0.03 / 0.04}, {"BoardLambda", UndefReal}, {"BoardR", UndefReal},
+                 {"DPCLambda", UndefReal},     {"DPCR", UndefReal}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCustomQXField *field = record->FindFieldByName(QStringLiteral("PF_UFSystem") + QString::fromLatin1(c.Name));
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->GetVisible()) << "the system names a manufacturer's system";
+        EXPECT_TRUE(field->GetReadOnly());
+        EXPECT_FALSE(field->GetRequired());
+        EXPECT_FALSE(field->GetStoreEnabled()) << "derived values are not stored";
+        if (IsUndefinedReal(c.Value))
+            EXPECT_TRUE(field->IsEmpty());
+        else
+            EXPECT_NEAR(field->GetAsFloat(), c.Value, 1e-9);
+    }
+    // Without a manufacturer's system the values are hidden like the thicknesses.
+    item->GetUFRadSystem()->SetD_DisplaySymbol(QString());
+    Module->UpdateLayerFields(record);
+    for (const char *name : {"ScreedLambda", "ScreedR", "CeilingR", "ScreedD"})
+        EXPECT_FALSE(record->FindFieldByName(QStringLiteral("PF_UFSystem") + QString::fromLatin1(name))->GetVisible())
+            << name;
+    Module->LinkConstruction(nullptr);
+}
+
+TEST_F(UFConstructionCatalogueTest, DnTableListsTheDnRowsOfTheCurrentConstructionsSystem)
+{
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("ERSTE"));
+    TDBTabData *table = Module->TD_DatSystemDn;
+    ASSERT_NE(table, nullptr);
+    TCustomQXField *dn = Module->R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemDn"));
+    TCustomQXField *label = Module->R_DatSystem->FindFieldByName(QStringLiteral("PFL_UFSystemDnItems"));
+    ASSERT_NE(dn, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetCaption(), QString::fromUtf8("Verfügbare Durchmesser [mm] und Rohrleitungsabstände [m]"));
+
+    Module->LinkConstruction(item);
+    TDatUFRadSystem *system = item->GetUFRadSystem();
+    system->RebuildDnTable();
+    Module->RebuildSpacingColumns(false);
+    ASSERT_GT(system->GetDnItemCount(), 0) << "the pipe PEX offers DN 16 and 20";
+    EXPECT_EQ(table->GetRowCount(), system->GetDnItemCount());
+    QStringList dns;
+    for (int row = 0; row < table->GetRowCount(); ++row) {
+        auto *object = dynamic_cast<TDatUFRadSystemDnItem *>(table->RowObject(row));
+        ASSERT_NE(object, nullptr) << row;
+        EXPECT_EQ(object, system->GetDnItem(row));
+        dns << object->GetDnStr();
+    }
+    EXPECT_EQ(dns, QStringList({QStringLiteral("16x2"), QStringLiteral("20x2")}));
+    // "Verfügbar" shows whether the DN is available, also while it follows the default, and
+    // switches it.
+    TCustomQXField *enabled = Module->R_DatSystemDn->FindFieldByName(QStringLiteral("PF_UFSystemDnEnabled"));
+    ASSERT_NE(enabled, nullptr);
+    TDatUFRadSystemDnItem *second = system->GetDnItem(1);
+    Module->R_DatSystemDn->LinkObject(second);
+    EXPECT_TRUE(enabled->GetAsBoolean());
+    EXPECT_EQ(enabled->GetAsString(), enabled->GetAsString().trimmed());
+    EXPECT_FALSE(enabled->GetAsString().contains(QLatin1Char('-'))) << "no raw tri-state value";
+    enabled->SetAsBoolean(false);
+    EXPECT_FALSE(second->GetEnabled());
+    EXPECT_FALSE(enabled->GetAsBoolean());
+    enabled->SetAsBoolean(true);
+    EXPECT_TRUE(second->GetEnabled());
+    EXPECT_TRUE(dn->GetVisible());
+    EXPECT_TRUE(label->GetVisible());
+    // The default system's table is another one: it lists the default system's rows.
+    EXPECT_EQ(Module->TD_DefDatSystemDn->GetRowCount(), Module->DefaultSystem()->GetDnItemCount());
+
+    // No construction: no rows, and the DN and the rows' label are not shown.
+    Module->LinkConstruction(nullptr);
+    EXPECT_EQ(table->GetRowCount(), 0);
+    EXPECT_EQ(table->RowObject(0), nullptr);
+    EXPECT_FALSE(dn->GetVisible());
+    EXPECT_FALSE(label->GetVisible());
+}
+
+TEST_F(UFConstructionCatalogueTest, ResultFormEndsWithThePictureTheDrawingsWrite)
+{
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("ERSTE"));
+    const auto resultForm = [item]() {
+        TObjectStream stream;
+        item->StoreAsResult(stream);
+        stream.SetPosition(0);
+        return stream.ReadBytes(qint32(stream.BytesLeft()));
+    };
+    TCatUFRadiatorItem *asked = nullptr;
+    {
+        TScopedValue<std::function<void(TCatUFRadiatorItem *, TObjectStream &)>> hook(
+            UFConstructionPictureHooks().StorePictureAsResult, {});
+        const QByteArray bare = resultForm();
+        // The picture the drawings write follows everything else.
+        UFConstructionPictureHooks().StorePictureAsResult = [&asked](TCatUFRadiatorItem *construction,
+                                                                     TObjectStream &stream) {
+            asked = construction;
+            stream.WriteInteger(0x5A5A5A5A);
+        };
+        const QByteArray full = resultForm();
+        EXPECT_EQ(asked, item);
+        ASSERT_EQ(full.size(), bare.size() + 4);
+        EXPECT_TRUE(full.startsWith(bare));
+        EXPECT_EQ(full.right(4), QByteArray(4, '\x5A'));
     }
 }

@@ -824,11 +824,13 @@ TEST_F(UFConstructionTest, SystemRecordsNameTheirFieldsByKind)
     EXPECT_TRUE(contains(def.MemoryData(), "PF_DefUFSystemPipesDisplaySymbol"));
     EXPECT_TRUE(contains(def.MemoryData(), "PF_DefUFSystem_Dnmax"));
     EXPECT_FALSE(contains(def.MemoryData(), "PF_DefUFSystem_DetailedConstruction"));
-    // The stored fields, the manufacturer's system, which the system keeps in its own part, and
-    // the ceiling's resistance, which is only shown.
-    EXPECT_EQ(Module->R_DatSystem->GetFieldCount(), 30);
+    // The stored fields, the manufacturer's system, which the system keeps in its own part, the
+    // ceiling's resistance and (construction page only) the other layers' conductivities and
+    // resistances and the DN rows' label, which are only shown.
+    EXPECT_EQ(Module->R_DatSystem->GetFieldCount(), 39);
     EXPECT_FALSE(contains(own.MemoryData(), "PF_UFSystemDisplaySymbol"));
-    EXPECT_FALSE(contains(own.MemoryData(), "PF_UFSystemCeilingR"));
+    for (const char *shown : {"PF_UFSystemCeilingR", "PF_UFSystemScreedLambda", "PF_UFSystemDPCR", "PFL_UFSystemDnItems"})
+        EXPECT_FALSE(contains(own.MemoryData(), shown)) << shown;
     EXPECT_EQ(Module->R_DefDatSystem->GetFieldCount(), 29);
     EXPECT_FALSE(contains(def.MemoryData(), "PF_DefUFSystemDisplaySymbol"));
     EXPECT_FALSE(contains(def.MemoryData(), "PF_DefUFSystemCeilingR"));

@@ -12,9 +12,31 @@
 #include "records/record/QXDBRecord.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/UFConstructionPrint.h"
+#include "underfloor/gui/CatUFRadiatorSimpleConstructionForm.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
+#include "catalogue/gui/CatItemEditors.h"
+#include "controls/gui/HelpWindow.h"
+#include "lib/gui/WindowHelpers.h"
+#include "lib/settings/SettingsStore.h"
+#include "project/DMErrors.h"
+#include "project/gui/PageErrorPanel.h"
+#include "lib/text/TextMarkup.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "tables/gui/PrintPrev.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
 
 #include <QEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +49,9 @@ namespace {
 constexpr qint64 KIncompleteConstructionText = 461110;
 constexpr qint64 KCalcDataCaption = 461122;    // the group of the calculation's data
 constexpr qint64 KCalcResultsCaption = 461123; // the group of its results
+constexpr qint64 KPrintDataCaption = 461131;   // the group of the printout's texts
+constexpr qint64 KCalcPageCaption = 461138;
+constexpr qint64 KPrintCaption = 4860;         // "Drucken"
 
 // An edit bound to a field of the record, labelled with the field's caption.
 TQXDBEdit *BoundEdit(QWidget *parent, QGridLayout *grid, int row, int col, TCustomQXDBRecord *record,
@@ -75,7 +100,7 @@ TF_CatUFRadiatorStandardCalc::TF_CatUFRadiatorStandardCalc(TDM_CatUFRadiators *m
     : QWidget(parent), FModule(module)
 {
     setObjectName(QStringLiteral("F_CatUFRadiatorStandardCalc"));
-    setWindowTitle(QString::fromUtf8("Obliczenia grzejnika podłogowego"));
+    setWindowTitle(LoadNumberedText(KCalcPageCaption));
     QList<QWidget *> bound;
     auto *data = new QGroupBox(LoadNumberedText(KCalcDataCaption), this);
     auto *dataGrid = new QGridLayout(data);
@@ -98,6 +123,26 @@ TF_CatUFRadiatorStandardCalc::TF_CatUFRadiatorStandardCalc(TDM_CatUFRadiators *m
     E_Lp = BoundEdit(data, dataGrid, row++, 0, module->R_CalcData, QStringLiteral("PF_Lp"), bound);
     dataGrid->setRowStretch(row, 1);
 
+    // The texts of the printout and the button that shows it.
+    auto *print = new QGroupBox(LoadNumberedText(KPrintDataCaption), this);
+    print->setObjectName(QStringLiteral("GB_Print"));
+    auto *printGrid = new QGridLayout(print);
+    E_RoomSymbol = BoundEdit(print, printGrid, 0, 0, module->R_CalcData, QStringLiteral("PF_RoomSymbol"), bound, 120);
+    E_RoomDescription =
+        BoundEdit(print, printGrid, 1, 0, module->R_CalcData, QStringLiteral("PF_RoomDescription"), bound, 300);
+    E_Remarks = BoundEdit(print, printGrid, 2, 0, module->R_CalcData, QStringLiteral("PF_Remarks"), bound, 300);
+    E_RoomSymbol->setMaxLength(12);
+    E_RoomDescription->setMaxLength(40);
+    E_Remarks->setMaxLength(40);
+    Btn_Print = new QPushButton(LoadNumberedText(KPrintCaption), print);
+    Btn_Print->setObjectName(QStringLiteral("Btn_Print"));
+    printGrid->addWidget(Btn_Print, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    printGrid->setColumnStretch(2, 1);
+    connect(Btn_Print, &QPushButton::clicked, this, [this] {
+        if (FModule && FModule->TD_Print)
+            RunDocumentPreview(*FModule->TD_Print);
+    });
+
     auto *results = new QGroupBox(LoadNumberedText(KCalcResultsCaption), this);
     auto *resultGrid = new QGridLayout(results);
     row = 0;
@@ -113,10 +158,12 @@ TF_CatUFRadiatorStandardCalc::TF_CatUFRadiatorStandardCalc(TDM_CatUFRadiators *m
     }
     resultGrid->setRowStretch(11, 1);
 
-    auto *layout = new QHBoxLayout(this);
+    auto *layout = new QGridLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(data);
-    layout->addWidget(results, 1);
+    layout->addWidget(data, 0, 0);
+    layout->addWidget(results, 0, 1);
+    layout->addWidget(print, 1, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
 
     for (QWidget *widget : bound)
         FEdits.append(static_cast<TQXDBEdit *>(widget));
@@ -181,29 +228,88 @@ void TF_CatUFRadiatorStandardCalc::UpdateDrivings()
 
 // ------------------------------------------------------------------ item editor
 
-TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QWidget *parent)
-    : QWidget(parent), FModule(module)
+namespace {
+const QString KTabIndex = QStringLiteral("TabIndex");
+} // namespace
+
+TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QObject *owner, qint32 mode)
+    : TCustomCatItemForm0(owner, mode, module ? module->Cat() : nullptr), FModule(module)
 {
     setObjectName(QStringLiteral("F_CatUFRadiatorItem"));
     setWindowTitle(QString::fromUtf8("Aufbau der Fußbodenheizfläche"));
     TQXDBRecord *item = module->R_CatItem();
-    auto *header = new QGridLayout;
-    BoundEdit(this, header, 0, 0, item, QStringLiteral("PF_Symbol"), FBound, 200);
-    BoundEdit(this, header, 1, 0, item, QStringLiteral("PF_Description"), FBound, 420);
-    int col = 2;
+
+    // ---- header: symbol, description, flags, diagnostics and help
+    P_Header = new QWidget(this);
+    P_Header->setObjectName(QStringLiteral("P_Header"));
+    auto *header = new QGridLayout(P_Header);
+    header->setContentsMargins(0, 0, 0, 0);
+    ED_Symbol = BoundEdit(P_Header, header, 0, 0, item, QStringLiteral("PF_Symbol"), FBound, 200);
+    auto *flags = new QHBoxLayout;
     for (const char *name : {"PF_Predefinied", "PF_NeedOrder", "PF_Removed", "PF_Visible"}) {
         TCustomQXField *field = item->FindFieldByName(QString::fromLatin1(name));
-        if (!field)
-            continue;
-        auto *box = new TQXDBCheckBox(this);
+        auto *box = new TQXDBCheckBox(P_Header);
         box->setObjectName(QStringLiteral("CB_") + QString::fromLatin1(name).mid(3));
-        box->SetCaption(field->GetCaption());
+        if (field)
+            box->SetCaption(field->GetCaption());
         box->SetBoundField(field);
         box->setMinimumSize(box->size());
-        header->addWidget(box, 0, col++);
+        flags->addWidget(box);
         FBound.append(box);
+        (qstrcmp(name, "PF_Predefinied") == 0 ? CB_Predefinied
+         : qstrcmp(name, "PF_NeedOrder") == 0 ? CB_NeedOrder
+         : qstrcmp(name, "PF_Removed") == 0   ? CB_Removed
+                                              : CB_Visible) = box;
     }
-    header->setColumnStretch(col, 1);
+    // Withdrawn red and on order fuchsia while checked; the other two repaint the withdrawn box.
+    CB_NeedOrder->OnClick = [this](QObject *) { PaintStatusBox(CB_NeedOrder, KColorFuchsia); };
+    CB_Removed->OnClick = [this](QObject *) { PaintStatusBox(CB_Removed, KColorRed); };
+    CB_Predefinied->OnClick = [this](QObject *) { PaintStatusBox(CB_Removed, KColorRed); };
+    CB_Visible->OnClick = [this](QObject *) { PaintStatusBox(CB_Removed, KColorRed); };
+    flags->addStretch(1);
+    header->addLayout(flags, 0, 2);
+    P_Error = new QFrame(P_Header);
+    P_Error->setObjectName(QStringLiteral("P_Error"));
+    P_Error->setFrameShape(QFrame::StyledPanel);
+    P_Error->setToolTip(QStringLiteral("Diagnose der aktuellen Daten"));
+    auto *errorRow = new QHBoxLayout(P_Error);
+    errorRow->setContentsMargins(2, 2, 2, 2);
+    S_Error = new QLabel(P_Error);
+    S_Error->setObjectName(QStringLiteral("S_Error"));
+    S_Error->setAlignment(Qt::AlignCenter);
+    S_Error->setMinimumWidth(24);
+    errorRow->addWidget(S_Error);
+    P_Error->installEventFilter(this);
+    S_Error->installEventFilter(this);
+    P_Help = new QWidget(P_Header);
+    P_Help->setObjectName(QStringLiteral("P_Help"));
+    auto *helpRow = new QHBoxLayout(P_Help);
+    helpRow->setContentsMargins(0, 0, 0, 0);
+    helpRow->setSpacing(2);
+    Sbtn_ErrList = new QToolButton(P_Help);
+    Sbtn_ErrList->setObjectName(QStringLiteral("Sbtn_ErrList"));
+    Sbtn_ErrList->setText(QStringLiteral("D"));
+    Sbtn_ErrList->setToolTip(QStringLiteral("Diagnose der aktuellen Daten"));
+    Sbtn_ErrList->setCheckable(true);
+    SB_Help = new QToolButton(P_Help);
+    SB_Help->setObjectName(QStringLiteral("SB_Help"));
+    SB_Help->setText(QStringLiteral("?"));
+    SB_Help->setToolTip(QStringLiteral("Hilfe zu den aktuell eingegebenen Daten."));
+    helpRow->addWidget(Sbtn_ErrList);
+    helpRow->addWidget(SB_Help);
+    connect(Sbtn_ErrList, &QToolButton::toggled, this, [this] { TogglePageErrorList(this, Sbtn_ErrList); });
+    connect(SB_Help, &QToolButton::clicked, this, [this] { TdxBar_Form::RequestContextHelp(this); });
+    auto *panels = new QHBoxLayout;
+    panels->addWidget(P_Error);
+    panels->addWidget(P_Help);
+    header->addLayout(panels, 0, 3, Qt::AlignRight);
+    // The description reaches to the window's right edge.
+    ED_Description = BoundEdit(P_Header, header, 1, 0, item, QStringLiteral("PF_Description"), FBound, 420);
+    ED_Description->setMinimumWidth(420);
+    ED_Description->setMaximumWidth(QWIDGETSIZE_MAX);
+    header->removeWidget(ED_Description);
+    header->addWidget(ED_Description, 1, 1, 1, 3);
+    header->setColumnStretch(2, 1);
 
     PC_Main = new QTabWidget(this);
     PC_Main->setObjectName(QStringLiteral("PC_Main"));
@@ -211,7 +317,9 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QWidget *
 
     // ---- Konstruktionsdaten
     TS_Construction = new QWidget(PC_Main);
+    TS_Construction->setObjectName(QStringLiteral("TS_Construction"));
     auto *construction = new QHBoxLayout(TS_Construction);
+    auto *left = new QVBoxLayout;
     auto *fields = new QGridLayout;
     int row = 0;
     for (const char *name : {"PF_UFSystemDisplaySymbol", "PF_UFSystemPipesDisplaySymbol", "PF_UFSystemDn"})
@@ -221,7 +329,12 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QWidget *
         auto *combo = new TQXDBLookUpComboBox(TS_Construction);
         combo->setObjectName(QStringLiteral("CB_UFSystemFloorCovering"));
         combo->SetBoundField(covering);
-        combo->setFixedWidth(200);
+        // Wide enough for the longest covering.
+        int width = 200;
+        for (int i = 0; i < module->LUp_FloorCovering->Count(); ++i)
+            if (TCustomLookUpItem *entry = module->LUp_FloorCovering->GetItem(i))
+                width = std::max(width, combo->fontMetrics().horizontalAdvance(MarkupToUnicode(entry->GetCaption(), true)) + 40);
+        combo->setFixedWidth(width);
         fields->addWidget(new QLabel(covering->GetCaption(), TS_Construction), row, 0);
         fields->addWidget(combo, row++, 1, Qt::AlignLeft);
         FBound.append(combo);
@@ -229,33 +342,73 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QWidget *
     BoundEdit(TS_Construction, fields, row++, 0, module->R_DatSystem, QStringLiteral("PF_UFSystemFloorCoveringResistance"),
               FBound, 200);
     BoundEdit(TS_Construction, fields, row++, 0, item, QStringLiteral("PF_DefLocation"), FBound, 200);
-    auto *layers = new QGroupBox(QStringLiteral("Schichten"), TS_Construction);
-    auto *layerGrid = new QGridLayout(layers);
-    int layerRow = 0;
-    for (const char *layer : {"Screed", "Board", "Insulation", "DPC", "Ceiling"}) {
-        const QString base = QStringLiteral("PF_UFSystem") + QString::fromLatin1(layer);
-        BoundEdit(layers, layerGrid, layerRow, 0, module->R_DatSystem, base + QStringLiteral("DisplaySymbol"), FBound,
-                  140);
-        BoundEdit(layers, layerGrid, layerRow++, 2, module->R_DatSystem, base + QStringLiteral("D"), FBound, 70);
+    // The method is fixed: its caption and name, no selector.
+    L_CalcMethod = new TQXDBCaptionLabel(TS_Construction);
+    L_CalcMethod->setObjectName(QStringLiteral("L_UFSystemCalcMethod"));
+    L_CalcMethod->SetBoundField(module->R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemCalcMethod")));
+    L_CalcMethodName = new QLabel(TS_Construction);
+    L_CalcMethodName->setObjectName(QStringLiteral("L_UFSystemCalcMethodName"));
+    fields->addWidget(L_CalcMethod, row, 0);
+    fields->addWidget(L_CalcMethodName, row++, 1);
+    left->addLayout(fields);
+    CB_DetailedConstruction = new TQXDBCheckBox(TS_Construction);
+    CB_DetailedConstruction->setObjectName(QStringLiteral("CB_UFSystem_DetailedConstruction"));
+    if (TCustomQXField *detailed =
+            module->R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystem_DetailedConstruction"))) {
+        CB_DetailedConstruction->SetCaption(detailed->GetCaption());
+        CB_DetailedConstruction->SetBoundField(detailed);
     }
-    fields->addWidget(layers, row++, 0, 1, 2);
-    fields->setRowStretch(row, 1);
-    construction->addLayout(fields);
+    CB_DetailedConstruction->setMinimumSize(CB_DetailedConstruction->size());
+    // Another kind of construction: its page and the pictures again.
+    CB_DetailedConstruction->OnChange = [this](QObject *, bool) {
+        ChooseConstructionPage();
+        if (FModule)
+            emit FModule->ConstructionPictureChanged();
+    };
+    FBound.append(CB_DetailedConstruction);
+    left->addWidget(CB_DetailedConstruction);
+    L_DnItems = new TQXDBCaptionLabel(TS_Construction);
+    L_DnItems->setObjectName(QStringLiteral("L_UFSystemDnItems"));
+    L_DnItems->SetBoundField(module->R_DatSystem->FindFieldByName(QStringLiteral("PFL_UFSystemDnItems")));
+    left->addWidget(L_DnItems);
+    T_DnItems = new TTab(TS_Construction);
+    T_DnItems->setObjectName(QStringLiteral("T_DnItems"));
+    T_DnItems->SetTabData(module->TD_DatSystemDn);
+    T_DnItems->SetShowUnits(false);
+    T_DnItems->setMinimumSize(380, 110);
+    left->addWidget(T_DnItems, 1);
+    P_Construction = new QWidget(TS_Construction);
+    P_Construction->setObjectName(QStringLiteral("P_Construction"));
+    new QVBoxLayout(P_Construction);
+    P_Construction->layout()->setContentsMargins(0, 6, 0, 0);
+    left->addWidget(P_Construction);
+    construction->addLayout(left);
+    auto *right = new QVBoxLayout;
     SmallPicture = PictureWindow(TS_Construction);
     SmallPicture->setObjectName(QStringLiteral("SmallPicture"));
     SmallPicture->setMinimumSize(320, 220);
-    construction->addWidget(SmallPicture, 1);
+    right->addWidget(SmallPicture, 1);
+    P_Help1 = new QFrame(TS_Construction);
+    P_Help1->setObjectName(QStringLiteral("P_Help1"));
+    P_Help1->setFrameShape(QFrame::StyledPanel);
+    P_Help1->setMinimumHeight(70);
+    P_Help1->setAutoFillBackground(true);
+    right->addWidget(P_Help1);
+    construction->addLayout(right, 1);
     PC_Main->addTab(TS_Construction, QStringLiteral("Konstruktionsdaten"));
 
     // ---- Vorläufige Berechnungen, made when first entered
     TS_Calc = new QWidget(PC_Main);
+    TS_Calc->setObjectName(QStringLiteral("TS_Calc"));
     new QVBoxLayout(TS_Calc);
     PC_Main->addTab(TS_Calc, QString::fromUtf8("Vorläufige Berechnungen"));
-    // ---- Dokumentation
+    // ---- Dokumentation, its window made when first shown
     TS_Documents = new QWidget(PC_Main);
+    TS_Documents->setObjectName(QStringLiteral("TS_Documents"));
     PC_Main->addTab(TS_Documents, QStringLiteral("Dokumentation"));
     // ---- Zeichnung
     TS_Picture = new QWidget(PC_Main);
+    TS_Picture->setObjectName(QStringLiteral("TS_Picture"));
     auto *pictureLayout = new QVBoxLayout(TS_Picture);
     LargePicture = PictureWindow(TS_Picture);
     LargePicture->setObjectName(QStringLiteral("LargePicture"));
@@ -265,6 +418,8 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QWidget *
     PC_Main->setTabVisible(tsCalc, false);
     PC_Main->setTabVisible(tsDocuments, false);
     PC_Main->setCurrentIndex(tsConstruction);
+    PC_Main->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PC_Main->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) { ShowTabMenu(at); });
     connect(PC_Main, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == FPage)
             return;
@@ -283,15 +438,44 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QWidget *
     });
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addLayout(header);
-    layout->addSpacing(6);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(6);
+    layout->addWidget(P_Header);
     layout->addWidget(PC_Main, 1);
-    resize(980, 600);
+    resize(1040, 660);
+
+    // The small picture redraws after every change of the edited construction; while the window
+    // lives it holds the program's docked help window.
+    connect(module, &TDM_CatUFRadiators::ConstructionPictureChanged, this, [this] {
+        if (UFPictureWindowHooks().RestartRepaint)
+            UFPictureWindowHooks().RestartRepaint(SmallPicture);
+    });
+    if (QWidget *help = DockedHelp()) {
+        FHelp = help;
+        FHelpHome = help->parentWidget();
+        EmbedForm(help, P_Help1, true);
+    }
+    OnItemSelChange = [this](QObject *sender, TCatItem *item, bool flag) { ItemSelChange(sender, item, flag); };
+    ChooseConstructionPage();
     UpdateControls();
 }
 
-TF_CatUFRadiatorItem::~TF_CatUFRadiatorItem() = default;
+TF_CatUFRadiatorItem::~TF_CatUFRadiatorItem()
+{
+    WriteSettingByte(quint8(std::max(0, PC_Main->currentIndex())), objectName(), KTabIndex, skUserVersion);
+    // The help window goes back where it came from (or out of this window).
+    if (FHelp && FHelp->parentWidget() == P_Help1) {
+        if (FHelpHome)
+            EmbedForm(FHelp, FHelpHome, true);
+        else
+            FHelp->setParent(nullptr);
+    }
+}
+
+TCatItem *TF_CatUFRadiatorItem::GetEditedItem() const
+{
+    return FModule ? FModule->CurrentConstruction() : nullptr;
+}
 
 bool TF_CatUFRadiatorItem::SelectPage(int index)
 {
@@ -299,19 +483,63 @@ bool TF_CatUFRadiatorItem::SelectPage(int index)
     return PC_Main->currentIndex() == index;
 }
 
+void TF_CatUFRadiatorItem::SetTabShown(int index, bool shown)
+{
+    // The page shown stays.
+    if (!shown && index == PC_Main->currentIndex())
+        return;
+    PC_Main->setTabVisible(index, shown);
+}
+
+void TF_CatUFRadiatorItem::ShowTabMenu(const QPoint &at)
+{
+    QMenu menu(this);
+    for (int i = 0; i < PC_Main->count(); ++i) {
+        QAction *action = menu.addAction(PC_Main->tabText(i));
+        action->setCheckable(true);
+        action->setChecked(PC_Main->isTabVisible(i));
+        action->setEnabled(i != PC_Main->currentIndex());
+        connect(action, &QAction::toggled, this, [this, i](bool on) { SetTabShown(i, on); });
+    }
+    menu.exec(PC_Main->tabBar()->mapToGlobal(at));
+}
+
+void TF_CatUFRadiatorItem::ItemSelChange(QObject *, TCatItem *item, bool)
+{
+    ShowItem(dynamic_cast<TCatUFRadiatorItem *>(item));
+}
+
 void TF_CatUFRadiatorItem::ShowItem(TCatUFRadiatorItem *construction)
 {
     if (FModule)
         FModule->LinkConstruction(construction);
+    ChooseConstructionPage();
     if (UFPictureWindowHooks().ShowConstruction) {
         UFPictureWindowHooks().ShowConstruction(SmallPicture, construction);
         UFPictureWindowHooks().ShowConstruction(LargePicture, construction);
     }
     UpdateControls();
+    UpdateDocuments();
+}
+
+void TF_CatUFRadiatorItem::ChooseConstructionPage()
+{
+    // A detailed construction is never reported: the simple page serves every construction.
+    if (!SimpleConstruction && FModule) {
+        SimpleConstruction = new TF_CatUFRadiatorSimpleConstruction(FModule, P_Construction);
+        P_Construction->layout()->addWidget(SimpleConstruction);
+    }
+    if (SimpleConstruction)
+        SimpleConstruction->UpdateControls();
 }
 
 void TF_CatUFRadiatorItem::PageEntered(int index)
 {
+    ArrangeControls();
+    if (index == tsDocuments) {
+        UpdateDocuments();
+        return;
+    }
     if (index != tsCalc || !FModule)
         return;
     if (!StandardCalc) {
@@ -326,9 +554,80 @@ void TF_CatUFRadiatorItem::PageEntered(int index)
     StandardCalc->UpdateControls();
 }
 
+void TF_CatUFRadiatorItem::UpdateDocuments()
+{
+    if (PC_Main->currentIndex() != tsDocuments)
+        return;
+    if (!FDocItems) {
+        FDocItems = NewDocItemsWindow(TS_Documents);
+        auto *box = new QVBoxLayout(TS_Documents);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(FDocItems);
+    }
+    TObjectCollection *docs = nullptr;
+    if (TCatItem *item = GetEditedItem(); item && Cat() && Cat()->OnGetDocItems)
+        Cat()->OnGetDocItems(item, docs);
+    SetWindowDocItems(FDocItems, docs);
+    FDocItems->show();
+}
+
+void TF_CatUFRadiatorItem::ArrangeControls()
+{
+    if (!PC_Main)
+        return;
+    // The documents take the whole window above the tabs; the other pages have the header, the
+    // error panel while the diagnostics show a level, and the help buttons.
+    const bool documents = PC_Main->currentIndex() == tsDocuments;
+    P_Header->setVisible(!documents);
+    P_Help->setVisible(!documents);
+    UpdateErrorPanel();
+}
+
+void TF_CatUFRadiatorItem::UpdateErrorPanel()
+{
+    const TDM_Errors *errors = DM_Errors();
+    const bool shown = PC_Main->currentIndex() != tsDocuments && errors && errors->ErrorLevelVisible();
+    P_Error->setVisible(shown);
+    if (shown) {
+        ShowPageErrorLevel(S_Error);
+        const quint32 color = errors->ErrorLevelColor();
+        QPalette palette = P_Error->palette();
+        palette.setColor(QPalette::Window, QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+        P_Error->setPalette(palette);
+        P_Error->setAutoFillBackground(true);
+    }
+}
+
+void TF_CatUFRadiatorItem::showEvent(QShowEvent *event)
+{
+    TCustomCatItemForm0::showEvent(event);
+    ArrangeControls();
+}
+
+bool TF_CatUFRadiatorItem::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click on the error panel lists the item's diagnostics under it.
+    if ((watched == P_Error || watched == S_Error) && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        ShowPageErrorList(this, P_Error);
+        return true;
+    }
+    return TCustomCatItemForm0::eventFilter(watched, event);
+}
+
+void TF_CatUFRadiatorItem::UpdateCalcMethodName()
+{
+    const auto *system = FModule ? dynamic_cast<const TDatUFRadSystem *>(FModule->R_DatSystem->LinkedObject()) : nullptr;
+    const QString name = system ? TCustomLookUp::LookUpCaptionOfId(system->GetCalcMethod(), FModule->LUp_CalcMethod)
+                                : QString();
+    L_CalcMethodName->setText(name);
+    L_CalcMethod->setVisible(system);
+    L_CalcMethodName->setVisible(system);
+}
+
 void TF_CatUFRadiatorItem::UpdateControls()
 {
-    for (QWidget *widget : FBound) {
+    for (QWidget *widget : std::as_const(FBound)) {
         if (auto *e = qobject_cast<TQXDBEdit *>(widget))
             e->UpdateFromField();
         else if (auto *c = qobject_cast<TQXDBCheckBox *>(widget))
@@ -336,13 +635,24 @@ void TF_CatUFRadiatorItem::UpdateControls()
         else if (auto *combo = qobject_cast<TQXDBLookUpComboBox *>(widget))
             combo->UpdateFromField();
     }
+    for (TQXDBCaptionLabel *label : {L_CalcMethod, L_DnItems})
+        label->UpdateControlState();
+    // The DN rows' table shows with its label, while the system offers DN rows.
+    const TCustomQXField *rows = L_DnItems->GetField();
+    T_DnItems->setVisible(rows && rows->GetVisible());
+    PaintStatusBox(CB_NeedOrder, KColorFuchsia);
+    PaintStatusBox(CB_Removed, KColorRed);
+    UpdateCalcMethodName();
+    if (SimpleConstruction)
+        SimpleConstruction->UpdateControls();
+    T_DnItems->viewport()->update();
 }
 
 void InstallUFRadiatorItemForms(TDM_CatUFRadiators &module)
 {
     QPointer<TDM_CatUFRadiators> moduleRef(&module);
     LinkCatItemForms(*module.Cat(), *module.R_CatItem());
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *, qint32, QObject *&form, TCatItem *item) {
+    module.Cat()->OnGetFormEx = [moduleRef](QObject *, qint32 mode, QObject *&form, TCatItem *item) {
         form = nullptr;
         auto *construction = dynamic_cast<TCatUFRadiatorItem *>(item);
         if (!moduleRef || !construction)
@@ -351,7 +661,7 @@ void InstallUFRadiatorItemForms(TDM_CatUFRadiators &module)
         auto *editor = qobject_cast<TF_CatUFRadiatorItem *>(shown);
         if (!editor) {
             delete shown;
-            editor = new TF_CatUFRadiatorItem(moduleRef);
+            editor = new TF_CatUFRadiatorItem(moduleRef, nullptr, mode);
             QObject::connect(moduleRef.data(), &QObject::destroyed, editor, [editor] { delete editor; });
         }
         editor->ShowItem(construction);

@@ -12,6 +12,8 @@ struct TUFPictureWindowHooks {
     std::function<QWidget *(QWidget *parent)> CreateWindow;
     // The window shows the construction with the drawing parameters as at creation.
     std::function<void(QWidget *window, TCatUFRadiatorItem *construction)> ShowConstruction;
+    // The window rebuilds its picture after a short delay (the construction changed).
+    std::function<void(QWidget *window)> RestartRepaint;
     // The window highlights the material layer (none: no layer).
     std::function<void(QWidget *window, TDatBCMatLayer *layer)> HighlightLayer;
 };

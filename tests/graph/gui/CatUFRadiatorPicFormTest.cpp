@@ -11,6 +11,9 @@
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadSystem.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+#include "underfloor/gui/CatUFRadiatorItemForm.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
 #include <QApplication>
@@ -156,4 +159,46 @@ TEST_F(CatUFRadiatorPicFormTest, ARightClickOpensThePictureWindowsPopUp)
     }
     draw->PopUpMenu = nullptr;
     container->OrdinaryMenu = saved;
+}
+
+// The construction editor embeds two picture windows: after a change of the edited construction
+// the small one on the construction page rebuilds too, not only the newest (the large) one.
+TEST_F(CatUFRadiatorPicFormTest, TheEditorsSmallPictureFollowsConstructionChanges)
+{
+    TCatUFRadiatorItem &item = Floor.Standard(TUFRadiatorPicture::skTacker);
+    TF_CatUFRadiatorItem editor(Floor.Module.get());
+    editor.show();
+    editor.ShowItem(&item);
+    auto *small = qobject_cast<TF_CatUFRadiatorPic *>(editor.SmallPicture);
+    auto *large = qobject_cast<TF_CatUFRadiatorPic *>(editor.LargePicture);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(small->GetUFRadiatorPicture()->GetConstruction(), &item);
+    EXPECT_EQ(large->GetUFRadiatorPicture()->GetConstruction(), &item);
+    editor.resize(1040, 660);
+    QTest::qWait(100);
+    KeepShot(editor.grab().toImage(), "uf-editor-with-picture");
+    EXPECT_FALSE(editor.T_DnItems->isVisible()) << "the system offers no DN rows";
+    // Each picture fills its window, on the page shown first and on the drawing page shown later:
+    // the construction, linked in the editor, keeps the layers its system gives (none here), so the
+    // wall's dark red covers a good part of the window.
+    const auto redShare = [](QWidget *window) {
+        const QImage shot = window->grab().toImage();
+        qint32 red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (const QColor p = shot.pixelColor(x, y); p.red() > 90 && p.green() < 90 && p.blue() < 90)
+                    ++red;
+        return double(red) / std::max(1, shot.width() * shot.height());
+    };
+    EXPECT_GT(redShare(small), 0.05);
+    ASSERT_TRUE(editor.SelectPage(TF_CatUFRadiatorItem::tsPicture));
+    QTest::qWait(100);
+    KeepShot(editor.grab().toImage(), "uf-editor-drawing-page");
+    EXPECT_GT(redShare(large), 0.05);
+    ASSERT_TRUE(editor.SelectPage(TF_CatUFRadiatorItem::tsConstruction));
+    emit Floor.Module->ConstructionPictureChanged();
+    EXPECT_TRUE(small->RepaintTimer()->isActive());
+    EXPECT_TRUE(large->RepaintTimer()->isActive());
+    editor.close();
 }

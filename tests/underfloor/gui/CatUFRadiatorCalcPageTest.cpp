@@ -17,6 +17,21 @@
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/gui/CatUFRadiatorItemForm.h"
+#include "catalogue/DocItem.h"
+#include "catalogue/gui/CatItemEditors.h"
+#include "controls/gui/HelpWindow.h"
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "lib/collections/ObjectCollection.h"
+#include "lib/settings/SettingsStore.h"
+#include "lib/text/TextMarkup.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+
+#include <QComboBox>
+#include <QListWidget>
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +47,42 @@ void Screenshot(QWidget &window, const char *name)
         window.grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
+// The floor's system "KEIN" from the systems catalogue, whose screed and insulation elements
+// offer the floor's layers, so that they stay when the construction is linked; the construction
+// "PROBE" on it (screed 0.061 m, insulation 0.03 m).
+struct TProbeFloor {
+    TProbeFloor()
+    {
+        const struct {
+            TCustomCatUFBoardElementItem *Element;
+            const char *Symbol, *Material;
+        } layers[] = {{new TCatJastrychItem, "EST", "ESTRICH"}, {new TCatIzolacjaDodatkowaItem, "DAE", "DAEMM"}};
+        std::unique_ptr<TCatUFSystemItem> system(CopyOf(*Floor.System));
+        for (const auto &layer : layers) {
+            layer.Element->SetSymbol(QString::fromLatin1(layer.Symbol));
+            static_cast<TCustomBCMatSystemElementItemSize *>(layer.Element->InsertSize(0))
+                ->SetBCMatSymbol(QString::fromLatin1(layer.Material));
+            Elements.Cat()->AddItem(layer.Element, false);
+            system->InsertSlot(system->GetSlotCount())->SetD_Symbol(QString::fromLatin1(layer.Symbol));
+        }
+        Systems.Cat()->AddItem(system.release(), false);
+        Construction = Floor.NewConstruction();
+        Construction->SetSymbol(QStringLiteral("PROBE"));
+        TDatUFRadSystem &layerData = *Construction->GetUFRadSystem();
+        layerData.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
+        layerData.SetD_ForScreedD(QStringLiteral("0.061"));
+        layerData.SetD_ScreedD(0.061);
+        layerData.SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM"));
+        layerData.SetD_ForInsulationD(QStringLiteral("0.03"));
+        layerData.SetD_InsulationD(0.03);
+        Construction->UpdateLinks();
+    }
+    TUFCoilTestFloor Floor;
+    TDM_CatUFSystemElements Elements;
+    TDM_CatUFSystems Systems;
+    std::unique_ptr<TCatUFRadiatorItem> Construction;
+};
+
 } // namespace
 
 // Entering the calculations of a complete construction: a DN the pipe lacks gives way to the
@@ -39,36 +90,10 @@ void Screenshot(QWidget &window, const char *name)
 TEST(CatUFRadiatorCalcPageTest, EnteringTheCalculationsTakesTheFirstDnOfThePipe)
 {
     TBoxCapture boxes;
-    TUFCoilTestFloor floor;
+    TProbeFloor probe;
     TDM_CatUFRadiators *module = DM_CatUFRadiators();
     ASSERT_NE(module, nullptr);
-    // The floor's system "KEIN" from the systems catalogue, whose screed and insulation elements
-    // offer the floor's layers, so that they stay when the construction is linked.
-    TDM_CatUFSystemElements elements;
-    TDM_CatUFSystems systems;
-    const struct {
-        TCustomCatUFBoardElementItem *Element;
-        const char *Symbol, *Material;
-    } layers[] = {{new TCatJastrychItem, "EST", "ESTRICH"}, {new TCatIzolacjaDodatkowaItem, "DAE", "DAEMM"}};
-    std::unique_ptr<TCatUFSystemItem> system(CopyOf(*floor.System));
-    for (const auto &layer : layers) {
-        layer.Element->SetSymbol(QString::fromLatin1(layer.Symbol));
-        static_cast<TCustomBCMatSystemElementItemSize *>(layer.Element->InsertSize(0))
-            ->SetBCMatSymbol(QString::fromLatin1(layer.Material));
-        elements.Cat()->AddItem(layer.Element, false);
-        system->InsertSlot(system->GetSlotCount())->SetD_Symbol(QString::fromLatin1(layer.Symbol));
-    }
-    systems.Cat()->AddItem(system.release(), false);
-    auto construction = floor.NewConstruction();
-    construction->SetSymbol(QStringLiteral("PROBE"));
-    TDatUFRadSystem &layerData = *construction->GetUFRadSystem();
-    layerData.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
-    layerData.SetD_ForScreedD(QStringLiteral("0.061"));
-    layerData.SetD_ScreedD(0.061);
-    layerData.SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM"));
-    layerData.SetD_ForInsulationD(QStringLiteral("0.03"));
-    layerData.SetD_InsulationD(0.03);
-    construction->UpdateLinks();
+    std::unique_ptr<TCatUFRadiatorItem> &construction = probe.Construction;
     TF_CatUFRadiatorItem form(module);
     form.resize(900, 700);
     form.show();
@@ -119,6 +144,7 @@ TEST(CatUFRadiatorCalcPageTest, EnteringTheCalculationsTakesTheFirstDnOfThePipe)
     for (QGroupBox *group : form.StandardCalc->findChildren<QGroupBox *>())
         groups << group->title();
     EXPECT_EQ(groups, (QStringList{QString::fromUtf8("Daten für die vorläufigen Berechnungen"),
+                                   QString::fromUtf8("Daten für den Ausdruck"),
                                    QString::fromUtf8("Ergebnisse der vorläufigen Berechnungen")}));
     auto *border = form.StandardCalc->findChild<QWidget *>(QStringLiteral("CB_BorderZone"));
     ASSERT_NE(border, nullptr);
@@ -140,5 +166,147 @@ TEST(CatUFRadiatorCalcPageTest, EnteringTheCalculationsTakesTheFirstDnOfThePipe)
     QApplication::processEvents();
     Screenshot(form, "uf-editor-calculations");
     form.close();
+    module->LinkConstruction(nullptr);
+}
+
+// The construction page: the DN rows of the system in their table, each layer's thickness,
+// conductivity and resistance, the fixed calculation method by name; no detailed construction.
+TEST(CatUFRadiatorCalcPageTest, TheConstructionPageShowsDnRowsLayerValuesAndTheMethod)
+{
+    TBoxCapture boxes;
+    TProbeFloor probe;
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    TF_CatUFRadiatorItem form(module);
+    form.show();
+    form.ShowItem(probe.Construction.get());
+    QApplication::processEvents();
+    Screenshot(form, "uf-editor-construction-table");
+
+    ASSERT_NE(form.T_DnItems, nullptr);
+    EXPECT_EQ(form.T_DnItems->TabData(), module->TD_DatSystemDn);
+    EXPECT_TRUE(form.T_DnItems->isVisible());
+    EXPECT_EQ(module->TD_DatSystemDn->GetRowCount(), 2) << "DN 16 and 20 of the pipe";
+    EXPECT_TRUE(form.L_DnItems->isVisible());
+    EXPECT_EQ(form.L_DnItems->GetLabelText(), QString::fromUtf8("Verfügbare Durchmesser [mm] und Rohrleitungsabstände [m]"));
+
+    const struct {
+        const char *Edit;
+        double Value; // 0: empty
+    } values[] = {{"E_UFSystemScreedD", 0.061},       {"E_UFSystemScreedLambda", 1.2},
+                  {"E_UFSystemScreedR", 0.061 / 1.2}, {"E_UFSystemInsulationLambda", 0.04},
+                  {"E_UFSystemInsulationR", 0.75},    {"E_UFSystemBoardR", 0}};
+    for (const auto &c : values) {
+        SCOPED_TRACE(c.Edit);
+        auto *edit = form.findChild<TQXDBEdit *>(QString::fromLatin1(c.Edit));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->isVisible());
+        const QString text = edit->text().trimmed();
+        if (c.Value == 0)
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+        else
+            EXPECT_NEAR(QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), c.Value, 0.0005)
+                << text.toStdString();
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(text));
+    }
+    // The column headings name the values with their units.
+    QStringList headings;
+    for (const char *name : {"L_D", "L_Lambda", "L_R"})
+        if (auto *label = form.findChild<QLabel *>(QString::fromLatin1(name)))
+            headings << label->text();
+    EXPECT_EQ(headings, (QStringList{QString::fromUtf8("Stärke d\n[m]"), QString::fromUtf8("Wärmeleitfähigkeit λ\n[W/(m·K)]"),
+                                     QString::fromUtf8("Wärmeleitwiderstand R\n[m²·K/W]")}));
+    // The covering's pull-down shows its longest entry whole.
+    auto *covering = form.findChild<QComboBox *>(QStringLiteral("CB_UFSystemFloorCovering"));
+    ASSERT_NE(covering, nullptr);
+    ASSERT_GT(module->LUp_FloorCovering->Count(), 10);
+    for (int i = 0; i < module->LUp_FloorCovering->Count(); ++i) {
+        const QString text = MarkupToUnicode(module->LUp_FloorCovering->GetItem(i)->GetCaption(), true);
+        EXPECT_LT(covering->fontMetrics().horizontalAdvance(text), covering->width() - 20) << text.toStdString();
+    }
+
+    EXPECT_TRUE(form.L_CalcMethod->isVisible());
+    EXPECT_EQ(form.L_CalcMethod->GetLabelText(), QStringLiteral("Berechnungsmethode"));
+    EXPECT_TRUE(QStringList({QStringLiteral("Trapezmethode"), QStringLiteral("EN 1264/15377")})
+                    .contains(form.L_CalcMethodName->text()))
+        << form.L_CalcMethodName->text().toStdString();
+    EXPECT_FALSE(form.CB_DetailedConstruction->isVisible()) << "a detailed construction is never offered";
+    EXPECT_TRUE(boxes.Numbers.isEmpty());
+    form.close();
+    module->LinkConstruction(nullptr);
+}
+
+// The documents page lists the edited construction's documents over the whole window: no header,
+// no diagnostics or help buttons; the other pages have them again.
+TEST(CatUFRadiatorCalcPageTest, TheDocumentsPageListsTheItemsDocumentsOverTheWholeWindow)
+{
+    TBoxCapture boxes;
+    TProbeFloor probe;
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    TObjectCollection docs;
+    auto *doc = new TDocItem0;
+    doc->SetCaption(QStringLiteral("Verlegeanleitung"));
+    docs.Add(doc);
+    TCatItem *asked = nullptr;
+    TScopedValue<std::function<void(TCatItem *, TObjectCollection *&)>> source(
+        module->Cat()->OnGetDocItems, [&](TCatItem *item, TObjectCollection *&list) {
+            asked = item;
+            list = &docs;
+        });
+    TF_CatUFRadiatorItem form(module);
+    form.show();
+    form.ShowItem(probe.Construction.get());
+    EXPECT_EQ(form.DocItemsWindow(), nullptr) << "made on first use";
+    form.SetTabShown(TF_CatUFRadiatorItem::tsDocuments, true);
+    ASSERT_TRUE(form.SelectPage(TF_CatUFRadiatorItem::tsDocuments));
+    QApplication::processEvents();
+    Screenshot(form, "uf-editor-documents");
+    EXPECT_EQ(asked, probe.Construction.get());
+    auto *list = qobject_cast<TF_CatDocList *>(form.DocItemsWindow());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(list->LB_Docs->count(), 1);
+    EXPECT_EQ(list->LB_Docs->item(0)->text(), QStringLiteral("Verlegeanleitung"));
+    EXPECT_FALSE(form.P_Header->isVisible());
+    EXPECT_FALSE(form.P_Help->isVisible());
+    EXPECT_FALSE(form.P_Error->isVisible());
+    EXPECT_GE(list->height(), form.PC_Main->height() - 60) << "the documents fill the page";
+
+    ASSERT_TRUE(form.SelectPage(TF_CatUFRadiatorItem::tsConstruction));
+    EXPECT_TRUE(form.P_Header->isVisible());
+    EXPECT_TRUE(form.P_Help->isVisible());
+    form.close();
+    module->LinkConstruction(nullptr);
+}
+
+// Withdrawn red and on order fuchsia while checked; the program's docked help window moves into
+// the window's help panel and back home when the window goes; the page is kept in the settings.
+TEST(CatUFRadiatorCalcPageTest, StatusColoursDockedHelpAndTheKeptPage)
+{
+    TBoxCapture boxes;
+    TProbeFloor probe;
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    QWidget home;
+    QPointer<TF_Help> help = ShowHelpInPanel(&home, &home);
+    ASSERT_TRUE(help);
+    probe.Construction->SetRemoved(true);
+    probe.Construction->SetNeedOrder(true);
+    {
+        TF_CatUFRadiatorItem form(module);
+        form.show();
+        form.ShowItem(probe.Construction.get());
+        EXPECT_EQ(form.CB_Removed->Color, KColorRed);
+        EXPECT_EQ(form.CB_NeedOrder->Color, KColorFuchsia);
+        form.CB_NeedOrder->Click();
+        EXPECT_FALSE(probe.Construction->GetNeedOrder());
+        EXPECT_EQ(form.CB_NeedOrder->Color, KColorBtnFace);
+        EXPECT_EQ(help->parentWidget(), form.P_Help1);
+        ASSERT_TRUE(form.SelectPage(TF_CatUFRadiatorItem::tsPicture));
+        form.close();
+    }
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->parentWidget(), &home);
+    EXPECT_EQ(ReadSettingByte(QStringLiteral("F_CatUFRadiatorItem"), QStringLiteral("TabIndex"), skUserVersion, 0),
+              TF_CatUFRadiatorItem::tsPicture);
+    delete help.data();
     module->LinkConstruction(nullptr);
 }
