@@ -74,7 +74,7 @@ class TCatItem : public TDatObjectWithCatItemsReferences {
     Q_PROPERTY(QString DisplaySymbol READ GetDisplaySymbol)
     Q_PROPERTY(QString Description READ GetDescription WRITE SetDescription)
     Q_PROPERTY(QString AddDescription READ GetAddDescription)
-    Q_PROPERTY(QString D_Description READ GetD_Description)
+    Q_PROPERTY(QString D_Description READ GetD_Description WRITE SetD_Description)
     Q_PROPERTY(QString D_AddDescription READ GetD_AddDescription WRITE SetD_AddDescription)
     Q_PROPERTY(QString Producer READ GetProducer WRITE SetProducer)
     Q_PROPERTY(QString DisplayProducer READ GetDisplayProducer WRITE SetDisplayProducer)
@@ -233,6 +233,8 @@ public:
     virtual void SetDescription(const QString &) {}
     virtual QString GetAddDescription() const { return GetD_AddDescription(); }
     virtual QString GetD_Description() const { return {}; }
+    // Written through Description.
+    void SetD_Description(const QString &value) { SetDescription(value); }
     virtual QString GetD_AddDescription() const { return {}; }
     virtual void SetD_AddDescription(const QString &) {}
     virtual QString GetProducer() const { return {}; }

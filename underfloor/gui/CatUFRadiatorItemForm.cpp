@@ -49,8 +49,8 @@ namespace {
 constexpr qint64 KIncompleteConstructionText = 461110;
 constexpr qint64 KCalcDataCaption = 461122;    // the group of the calculation's data
 constexpr qint64 KCalcResultsCaption = 461123; // the group of its results
-constexpr qint64 KPrintDataCaption = 461131;   // the group of the printout's texts
-constexpr qint64 KCalcPageCaption = 461138;
+constexpr qint64 KPrintDataCaption = 461141;   // the group of the printout's texts
+constexpr qint64 KCalcPageCaption = 461143;
 constexpr qint64 KPrintCaption = 4860;         // "Drucken"
 
 // An edit bound to a field of the record, labelled with the field's caption.

@@ -89,8 +89,12 @@ struct DrawingExportActionTest : ::testing::Test {
 
 TEST_F(DrawingExportActionTest, TheDrawingWindowThatHadTheFocusLastIsTheCurrentOne)
 {
-    EXPECT_EQ(Services.CurrentDrawWindow(), nullptr);
+    // Services made after the last focus change know no drawing window yet.
+    TDrawingModuleActionServices fresh;
+    EXPECT_EQ(fresh.CurrentDrawWindow(), nullptr);
+    FocusOn(Edit);
     FocusOn(Draw);
+    EXPECT_EQ(fresh.CurrentDrawWindow(), static_cast<TDrawWindowTarget *>(Draw));
     EXPECT_EQ(Services.CurrentDrawWindow(), static_cast<TDrawWindowTarget *>(Draw));
     // Leaving it for a text box keeps it current.
     FocusOn(Edit);
