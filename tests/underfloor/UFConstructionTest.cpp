@@ -491,6 +491,42 @@ TEST_F(UFConstructionTest, RowsFollowTheDefaultRowOfTheSameSystemAndPipe)
     EXPECT_EQ(alone.FindDnItem(20)->GetEnabledExt(), -2);
 }
 
+// A construction whose own DN and spacing ranges differ from the default system's (same system and
+// pipe) follows the default row of its own DN and, per spacing, the default's state of that same
+// spacing, not the row and entry at the same position.
+TEST_F(UFConstructionTest, RowsFollowTheDefaultOfTheSameDnAndSpacing)
+{
+    AddSystem(QStringLiteral("KEIN"), 6);
+    AddPipe(QStringLiteral("PEX"), {{14, 0.014}, {16, 0.016}, {20, 0.02}});
+    const auto range = [](TDatUFRadSystem &system, const char *tmin, const char *dnMin) {
+        system.SetD_ForTmin(QString::fromLatin1(tmin));
+        system.SetD_ForTmax(QStringLiteral("0.30"));
+        system.SetD_ForTstep(QStringLiteral("0.05"));
+        system.SetD_ForDnMin(QString::fromLatin1(dnMin));
+        system.SetD_ForDnMax(QStringLiteral("20"));
+        system.SetD_DisplaySymbol(QStringLiteral("KEIN"));
+        system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    };
+    // The default: DN 14, 16, 20 at 0.05 ... 0.30; the construction: DN 16, 20 at 0.10 ... 0.30.
+    range(Default(), "0.05", "14");
+    TCatUFRadiatorItem construction;
+    TDatUFRadSystem &own = *construction.GetUFRadSystem();
+    range(own, "0.10", "16");
+    own.RebuildDnTable();
+    ASSERT_EQ(own.GetDnItemCount(), 2);
+    const TDatUFRadSystemDnItem &row16 = *own.FindDnItem(16);
+    // 0.05 m of the default is off (below 0.06 m): 0.10 m stays on.
+    EXPECT_EQ(row16.GetTItemsState(), std::vector<bool>(5, true));
+    Default().FindDnItem(16)->SetState(1, 0); // the default's 0.10 m
+    EXPECT_EQ(row16.GetTItemsState(), (std::vector<bool>{false, true, true, true, true}));
+    // DN 14 off in the default leaves DN 16; DN 16 off takes it.
+    Default().FindDnItem(14)->SetD_EnabledExt(0);
+    EXPECT_EQ(row16.GetEnabledExt(), 2);
+    Default().FindDnItem(16)->SetD_EnabledExt(0);
+    EXPECT_EQ(row16.GetEnabledExt(), -2);
+    EXPECT_EQ(own.FindDnItem(20)->GetEnabledExt(), 2);
+}
+
 TEST_F(UFConstructionTest, SpacingQueriesOfTheConstruction)
 {
     // DN 16 at 0.10 to 0.20, DN 20 at 0.15 and 0.20.
