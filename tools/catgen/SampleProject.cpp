@@ -155,6 +155,7 @@ void WriteSampleProject(const QString &sourceFolder, const QString &targetFolder
     const auto restore = qScopeGuard([&savedData] { SetCatalogueDataFolder(savedData); });
     TTemplateCatalogueModules modules;
     TCalculationModules calculation;
+    const TNewDocumentStamp stamp;
     QObject owner;
     TDM_Dat root;
     root.CreateParts(&owner);

@@ -24,6 +24,22 @@ private:
     std::unique_ptr<TModules> FModules;
 };
 
+// While it lives, the program-wide calculation stamp stands as in a new document of the program (1:
+// every item of a new project counts as not calculated, so its links are resolved when read), and
+// the earlier stamp is put back at the end. Without it a project written by the generator depended
+// on what ran before it in the same process: at the stamp 0 of a fresh start no item was ever
+// linked to its catalogue item.
+class TNewDocumentStamp {
+public:
+    TNewDocumentStamp();
+    ~TNewDocumentStamp();
+    TNewDocumentStamp(const TNewDocumentStamp &) = delete;
+    TNewDocumentStamp &operator=(const TNewDocumentStamp &) = delete;
+
+private:
+    quint32 FSaved;
+};
+
 // The file name of the template in the catalogue data folder.
 QString TemplateProjectFileName();
 
