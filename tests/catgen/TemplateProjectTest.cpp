@@ -15,7 +15,9 @@
 #include "rooms/CatRadiatorsModule.h"
 #include "valves/CatDztModule.h"
 #include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DatUFRadAttomationSystem.h"
 #include "underfloor/DatUFRadSystem.h"
@@ -171,7 +173,8 @@ TEST_F(TemplateProjectTest, WritingAgainInTheSameRunGivesTheSameTemplate)
 // A new project gets the template's underfloor defaults from the shipped catalogues: the neutral
 // system "STANDARD" with the PE-X pipe, whose DN 14, 16, 17, 20 and 25 lie within the settings'
 // DN 10 to 30 (DN 32 does not), each at the settings' spacings 0.05 to 0.30 m in steps of 0.05 m;
-// DN 16 chosen; 65 mm cement screed on 50 mm polystyrene; the 230 V control set.
+// DN 16 chosen; 65 mm cement screed on 50 mm polystyrene; the 230 V control set; and the default
+// construction.
 TEST_F(TemplateProjectTest, NewProjectsGetTheUnderfloorDefaults)
 {
     ASSERT_TRUE(Root->FileNew(true));
@@ -197,6 +200,26 @@ TEST_F(TemplateProjectTest, NewProjectsGetTheUnderfloorDefaults)
     EXPECT_DOUBLE_EQ(system->GetInsulationD(), 0.05);
     ASSERT_NE(constructions->DefaultControlSet(), nullptr);
     EXPECT_EQ(constructions->DefaultControlSet()->GetDisplaySymbol(), QStringLiteral("STANDARD-230"));
+
+    // The settings' default construction "STANDARD" is the template's: DN 16, 17 and 20 at 0.10 to
+    // 0.30 m, every spacing available as in the default system's rows of the same DN.
+    TCatUFRadiatorItem *construction = nullptr;
+    ASSERT_TRUE(constructions->FindConstruction(QStringLiteral("STANDARD"), construction));
+    ASSERT_NE(DM_DatUFRadiatorsCommon(), nullptr);
+    EXPECT_EQ(DM_DatUFRadiatorsCommon()->DefConstruction(), construction);
+    TDatUFRadSystem &own = *construction->GetUFRadSystem();
+    dns.clear();
+    for (qint32 i = 0; i < own.GetDnItemCount(); ++i)
+        dns << own.GetDnItem(i)->GetDn();
+    EXPECT_EQ(dns, (QList<qint32>{16, 17, 20}));
+    ASSERT_EQ(own.GetTItems().size(), 5u);
+    EXPECT_DOUBLE_EQ(own.GetTItems().front(), 0.10);
+    for (qint32 i = 0; i < own.GetDnItemCount(); ++i) {
+        EXPECT_EQ(own.GetDnItem(i)->GetTItemsState(), std::vector<bool>(5, true)) << own.GetDnItem(i)->GetDn();
+        EXPECT_TRUE(own.GetDnItem(i)->GetEnabled()) << own.GetDnItem(i)->GetDn();
+    }
+    EXPECT_EQ(own.GetScreedDisplaySymbol(), QStringLiteral("ZE"));
+    EXPECT_DOUBLE_EQ(own.GetInsulationD(), 0.05);
 }
 
 // The template's climate names the default station, which the shipped station catalogue holds.

@@ -84,6 +84,11 @@ TNewDocumentStamp::~TNewDocumentStamp() { SetCalculationStamp(FSaved); }
 
 QString TemplateProjectFileName() { return QStringLiteral("Standard.zrg"); }
 
+void EnterTemplateConstructions(const QString &sourceFolder)
+{
+    EnterFloorConstructions(QDir(sourceFolder).filePath(QStringLiteral("Standard_Fussboden.tsv")));
+}
+
 void ApplyTemplateValues(const QString &sourceFolder, TDM_Dat &root)
 {
     ApplyProjectValues(QDir(sourceFolder).filePath(QStringLiteral("Standard.tsv")), root);
@@ -134,6 +139,7 @@ void WriteTemplateProject(const QString &sourceFolder, const QString &targetFold
     root.RegisterParts();
     root.ResolveFieldGroups();
     ApplyTemplateValues(sourceFolder, root);
+    EnterTemplateConstructions(sourceFolder);
     const QString file = QDir(targetFolder).filePath(TemplateProjectFileName());
     QFile::remove(file);
     root.SetFileName(file);
