@@ -9,9 +9,6 @@
 // Stream after the TSDPPicBloCatItem part: D_ENRadiatorType (byte, 255 not entered), the slot
 // count (int32) and the slots. Catalogue file "Systemy ogrzewania podlogowego.ufs": signatures
 // "TOVCDUFS1.61" (written) and "TOVCDUFS1.60".
-//
-// Element descriptors (TUFSystemElementSlot) stand in for slots whose elements the element
-// catalogue does not hold yet: the DN lines and material lists read them beside the slots.
 #include "catalogue/CatItemLayers.h"
 #include "underfloor/UFSystemElementItem.h"
 
@@ -42,21 +39,6 @@ constexpr qint32 Screed = 26;
 constexpr qint32 Insulation = 27;
 constexpr qint32 DampProof = 28;
 } // namespace UFElementKind
-
-// One element of a manufacturer's system.
-struct TUFSystemElementSlot {
-    qint32 Kind = 0;
-    QString Symbol;
-    // The material display symbols of the element's size rows.
-    QStringList Materials;
-    // Fixing elements: the DNs the element fits and the spacings (m) it holds, as texts.
-    QList<qint32> Dns;
-    QStringList Spacings;
-    // Screed elements.
-    bool IsScreed = false;
-    bool IsAnhydrite = false;
-    bool NeedPlastyfikator = false;
-};
 
 class TCatUFSystemItem : public TSDPPicBloCatItem {
     Q_GADGET
@@ -131,24 +113,14 @@ public:
     double ENTypeG_b = -1e17;
     double ENTypeG_d = -1e17;
 
-    // ---- element slots
-    const std::vector<TUFSystemElementSlot> &GetElements() const { return FElements; }
-    void AddElement(const TUFSystemElementSlot &slot) { FElements.push_back(slot); }
-    // The first slot of one of the kinds whose element has a size row of that material; none
-    // for a blank symbol.
-    const TUFSystemElementSlot *FindElementOfMaterial(std::initializer_list<qint32> kinds,
-                                                      const QString &material) const;
     // The element of the first slot of one of the kinds that has a size row of that material
     // (FindScreedElement, FindBoardElement ...); none for a blank symbol.
     TCustomCatElementMatItem *FindSlotElementOfMaterial(std::initializer_list<qint32> kinds,
                                                         const QString &material) const;
 
-    // ---- DN and spacing lines: "DN|s1,s2,..." for every row of the pipe whose DN the system
-    // supports, nothing unless the pipe suits floor heating (type 7: also hook-and-loop).
-    // Types 5 and 7 offer the fixed spacings 0.05 ... 0.30. True when a line was added.
+    // ---- DN and spacing lines: those of ListPipeSpacings appended to the lines. True when a
+    // line was added.
     bool GetDnSpacingLines(const TProjectPipe *pipe, QStringList &lines) const;
-    // The fixing element kind of the system's type; 0 for none.
-    qint32 FixingElementKind() const;
 
     // ---- allowed materials of the layers
     QStringList ScreedMaterials() const;
@@ -175,7 +147,6 @@ private:
     quint8 FENRadiatorType = 255;
     std::vector<std::unique_ptr<TUFSystemElementItem>> FSlots;
     const TElementMatSetSelectionParams *FCurrentParams = nullptr;
-    std::vector<TUFSystemElementSlot> FElements;
 };
 
 // The text that stands for "no layer" in the insulation and damp-proof lists.

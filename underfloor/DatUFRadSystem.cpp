@@ -785,8 +785,7 @@ bool TDatUFRadSystem::GetScreedIsAnhydrite() const
     if (const auto *screed = dynamic_cast<const TCatJastrychItem *>(
             system->FindSlotElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol())))
         return screed->GetIsAnhydrite();
-    const TUFSystemElementSlot *slot = system->FindElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol());
-    return slot && slot->IsScreed && slot->IsAnhydrite;
+    return false;
 }
 
 bool TDatUFRadSystem::GetScreedNeedsPlasticiser() const
@@ -797,8 +796,7 @@ bool TDatUFRadSystem::GetScreedNeedsPlasticiser() const
     if (const auto *screed = dynamic_cast<const TCatJastrychItem *>(
             system->FindSlotElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol())))
         return screed->GetNeedPlastyfikator();
-    const TUFSystemElementSlot *slot = system->FindElementOfMaterial({UFElementKind::Screed}, GetScreedDisplaySymbol());
-    return slot && slot->IsScreed && slot->NeedPlastyfikator;
+    return false;
 }
 
 QStringList TDatUFRadSystem::ScreedList() const

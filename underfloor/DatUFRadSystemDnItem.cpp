@@ -7,6 +7,8 @@
 #include "project/ProjectItemServices.h"
 #include "underfloor/DatUFRadSystem.h"
 
+#include <cmath>
+
 ZRG_STREAM_CLASS_INHERITED(TDatUFRadSystemDnItem, TDatOrResObject)
 
 namespace {
@@ -81,8 +83,14 @@ TDatUFRadSystemDnItem *TDatUFRadSystemDnItem::GetDefaultRow() const
     TDatUFRadSystem *def = FOwner->SameSystemAndPipeDefault();
     if (!def || def == FOwner || IsBlankText(def->GetDisplaySymbol()) || IsBlankText(def->GetPipesDisplaySymbol()))
         return nullptr;
-    const int index = FOwner->IndexOfDnItem(this);
-    return index >= 0 ? def->GetDnItem(index) : nullptr;
+    // The row of the same DN: the two tables need not hold the same DNs in the same places.
+    const qint32 dn = GetDn();
+    if (IsUndefinedInt(dn))
+        return nullptr;
+    for (int i = 0; i < def->GetDnItemCount(); ++i)
+        if (TDatUFRadSystemDnItem *row = def->GetDnItem(i); row && row->GetDn() == dn)
+            return row;
+    return nullptr;
 }
 
 qint32 TDatUFRadSystemDnItem::GetEnabledExt() const
@@ -116,19 +124,34 @@ std::vector<bool> TDatUFRadSystemDnItem::StatesOf(int depth) const
     if (def == this)
         def = nullptr;
     std::vector<bool> defStates;
-    if (def)
+    std::vector<double> defSpacings;
+    if (def) {
         defStates = def->StatesOf(depth + 1);
+        if (def->FOwner)
+            defSpacings = def->FOwner->GetTItemsWithoutCalc();
+    }
     const std::vector<double> spacings = FOwner ? FOwner->GetTItemsWithoutCalc() : std::vector<double>{};
+    // The default's state of the same spacing (the two lists need not start alike); -1 when the
+    // default does not list it.
+    const auto defaultState = [&](size_t i) -> int {
+        if (i >= spacings.size())
+            return -1;
+        for (size_t j = 0; j < defSpacings.size() && j < defStates.size(); ++j)
+            if (std::abs(defSpacings[j] - spacings[i]) < 0.0005)
+                return defStates[j] ? 1 : 0;
+        return -1;
+    };
     for (size_t i = 0; i < FStates.size(); ++i) {
         const qint8 state = FStates[i];
         if (state == KStateNotOffered || state == 0)
             continue;
-        if (state == KStateUndefined && !def) {
-            result[i] = !(i < spacings.size() && spacings[i] < KSmallSpacing);
+        const int followed = state < 1 && def ? defaultState(i) : -1;
+        if (followed >= 0) {
+            result[i] = followed == 1;
             continue;
         }
-        if (state < 1 && def) {
-            result[i] = i < defStates.size() && defStates[i];
+        if (state == KStateUndefined) {
+            result[i] = !(i < spacings.size() && spacings[i] < KSmallSpacing);
             continue;
         }
         result[i] = true;

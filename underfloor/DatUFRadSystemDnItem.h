@@ -5,9 +5,10 @@
 //
 // Spacing states: -127 not offered by the manufacturer's system for this DN (never changed),
 // -128 undefined (follow the default row), above 0 available, 0 switched off. The default row is
-// the row at the same position of the project's default system when that names the same
-// manufacturer's system and pipe (both not blank). It is asked at every read, so later changes of
-// the default system show without a rebuild.
+// the row of the same DN of the project's default system when that names the same manufacturer's
+// system and pipe (both not blank); a spacing follows the default row's state of the same spacing
+// (one the default does not list is judged as without a default row). It is asked at every read,
+// so later changes of the default system show without a rebuild.
 //
 // Stream (no registration code, inside the system): int32 Dn, int8 D_EnabledExt, int32 n,
 // n × int8 states. The count is checked against the bytes left.

@@ -4,16 +4,24 @@
 #include "CatalogueGenerator.h"
 #include "CatalogueSource.h"
 #include "ShippedDataFolder.h"
+#include "SampleProject.h"
 #include "TemplateProject.h"
 
 #include "catalogue/CatDataModule.h"
+#include "lib/items/DatObject.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
 #include "project/CatStMeteoNew.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "valves/CatDztModule.h"
 #include "underfloor/CatSzafkaDoRozdzielaczyItem.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadiatorsCommon.h"
 #include "underfloor/DMCatUFSystemElements.h"
+#include "underfloor/DatUFRadAttomationSystem.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DatUFRadSystemDnItem.h"
 #include "underfloor/ElementMatItems.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "project/CatStMeteoNewItem.h"
@@ -77,8 +85,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Data.Fault.isEmpty()) << Data.Fault.toStdString();
-        // The catalogue modules the program has when New runs.
+        // The catalogue modules the program has when New runs, their catalogues open.
         Modules = std::make_unique<TTemplateCatalogueModules>();
+        Catalogues = std::make_unique<TCalculationModules>();
         Root = std::make_unique<TDM_Dat>();
         Root->CreateParts(&Owner);
         Root->RegisterParts();
@@ -87,6 +96,7 @@ protected:
     void TearDown() override
     {
         Root.reset();
+        Catalogues.reset();
         Modules.reset();
     }
     QString Template() const { return QDir(Data.Folder.path()).filePath(TemplateProjectFileName()); }
@@ -95,6 +105,7 @@ protected:
     QTemporaryDir Projects;
     QObject Owner;
     std::unique_ptr<TTemplateCatalogueModules> Modules;
+    std::unique_ptr<TCalculationModules> Catalogues;
     std::unique_ptr<TDM_Dat> Root;
 
 };
@@ -130,10 +141,85 @@ TEST_F(TemplateProjectTest, NewOpensTheTemplateWithItsValues)
     EXPECT_EQ(ReadAll(copy), bytes);
     EXPECT_TRUE(boxes.Requests.isEmpty()) << boxes.LastText().toStdString();
 
-    // The same source writes the same template again.
+    // The same source writes the same template again (beside the same catalogues).
     QTemporaryDir second;
+    GenerateShippedCatalogues(SourceFolder(), second.path());
     WriteTemplateProject(SourceFolder(), second.path());
     EXPECT_EQ(ReadAll(QDir(second.path()).filePath(TemplateProjectFileName())), bytes);
+}
+
+// Written again in one program run, at the program-wide calculation stamp of a fresh start (0) and
+// at one raised as opening or saving any project raises it, with no project or catalogue module of
+// the earlier runs alive, the template keeps its bytes: nothing of what ran before leaks into it.
+TEST_F(TemplateProjectTest, WritingAgainInTheSameRunGivesTheSameTemplate)
+{
+    const QByteArray bytes = ReadAll(Template());
+    ASSERT_FALSE(bytes.isEmpty());
+    Root.reset();
+    Catalogues.reset();
+    Modules.reset();
+    const quint32 stamp = CalculationStamp();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        SetCalculationStamp(run == 0 ? 0 : 5);
+        QTemporaryDir again;
+        GenerateShippedCatalogues(SourceFolder(), again.path());
+        WriteTemplateProject(SourceFolder(), again.path());
+        EXPECT_EQ(ReadAll(QDir(again.path()).filePath(TemplateProjectFileName())), bytes);
+    }
+    SetCalculationStamp(stamp);
+}
+
+// A new project gets the template's underfloor defaults from the shipped catalogues: the neutral
+// system "STANDARD" with the PE-X pipe, whose DN 14, 16, 17, 20 and 25 lie within the settings'
+// DN 10 to 30 (DN 32 does not), each at the settings' spacings 0.05 to 0.30 m in steps of 0.05 m;
+// DN 16 chosen; 65 mm cement screed on 50 mm polystyrene; the 230 V control set; and the default
+// construction.
+TEST_F(TemplateProjectTest, NewProjectsGetTheUnderfloorDefaults)
+{
+    ASSERT_TRUE(Root->FileNew(true));
+    TDM_CatUFRadiators *constructions = DM_CatUFRadiators();
+    ASSERT_NE(constructions, nullptr);
+    TDatUFRadSystem *system = constructions->DefaultSystem();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->GetDisplaySymbol(), QStringLiteral("STANDARD"));
+    ASSERT_NE(system->GetUFSystemItem(), nullptr);
+    EXPECT_EQ(system->GetPipesDisplaySymbol(), QStringLiteral("PEX"));
+    QList<qint32> dns;
+    for (qint32 i = 0; i < system->GetDnItemCount(); ++i)
+        dns << system->GetDnItem(i)->GetDn();
+    EXPECT_EQ(dns, (QList<qint32>{14, 16, 17, 20, 25}));
+    const std::vector<double> spacings = system->GetTItems();
+    ASSERT_EQ(spacings.size(), 6u);
+    for (size_t i = 0; i < spacings.size(); ++i)
+        EXPECT_NEAR(spacings[i], 0.05 * double(i + 1), 1e-9) << i;
+    EXPECT_EQ(system->GetDefDn(), 16);
+    EXPECT_EQ(system->GetScreedDisplaySymbol(), QStringLiteral("ZE"));
+    EXPECT_DOUBLE_EQ(system->GetScreedD(), 0.065);
+    EXPECT_EQ(system->GetInsulationDisplaySymbol(), QStringLiteral("EPS-035"));
+    EXPECT_DOUBLE_EQ(system->GetInsulationD(), 0.05);
+    ASSERT_NE(constructions->DefaultControlSet(), nullptr);
+    EXPECT_EQ(constructions->DefaultControlSet()->GetDisplaySymbol(), QStringLiteral("STANDARD-230"));
+
+    // The settings' default construction "STANDARD" is the template's: DN 16, 17 and 20 at 0.10 to
+    // 0.30 m, every spacing available as in the default system's rows of the same DN.
+    TCatUFRadiatorItem *construction = nullptr;
+    ASSERT_TRUE(constructions->FindConstruction(QStringLiteral("STANDARD"), construction));
+    ASSERT_NE(DM_DatUFRadiatorsCommon(), nullptr);
+    EXPECT_EQ(DM_DatUFRadiatorsCommon()->DefConstruction(), construction);
+    TDatUFRadSystem &own = *construction->GetUFRadSystem();
+    dns.clear();
+    for (qint32 i = 0; i < own.GetDnItemCount(); ++i)
+        dns << own.GetDnItem(i)->GetDn();
+    EXPECT_EQ(dns, (QList<qint32>{16, 17, 20}));
+    ASSERT_EQ(own.GetTItems().size(), 5u);
+    EXPECT_DOUBLE_EQ(own.GetTItems().front(), 0.10);
+    for (qint32 i = 0; i < own.GetDnItemCount(); ++i) {
+        EXPECT_EQ(own.GetDnItem(i)->GetTItemsState(), std::vector<bool>(5, true)) << own.GetDnItem(i)->GetDn();
+        EXPECT_TRUE(own.GetDnItem(i)->GetEnabled()) << own.GetDnItem(i)->GetDn();
+    }
+    EXPECT_EQ(own.GetScreedDisplaySymbol(), QStringLiteral("ZE"));
+    EXPECT_DOUBLE_EQ(own.GetInsulationD(), 0.05);
 }
 
 // The template's climate names the default station, which the shipped station catalogue holds.
@@ -150,13 +236,12 @@ TEST_F(TemplateProjectTest, TheClimateFindsItsStation)
     EXPECT_EQ(climate->Climat()->Station()->GetDisplaySymbol(), QStringLiteral("Warszawa Okęcie"));
 }
 
-// A new project from the template asks for what identifies it (the designer, the project's name,
-// its place and address: blocking until entered) and for the underfloor defaults, which the
-// template does not bring; once the identity is entered, every other default the template brings
-// passes the whole-project check.
+// A new project from the template asks only for what identifies it (the designer, the project's
+// name, its place and address: blocking until entered); once that is entered, every default the
+// template brings, the underfloor ones included, passes the whole-project check.
 TEST_F(TemplateProjectTest, ANewProjectPassesItsDataCheckOnceNamed)
 {
-    // The catalogue modules are alive, as in the program: the template is read with them.
+    // The catalogue modules are alive and open, as in the program: the template is read with them.
     ASSERT_NE(DM_CatRadiators(), nullptr);
     ASSERT_TRUE(Root->FileNew(true));
     {
@@ -176,18 +261,14 @@ TEST_F(TemplateProjectTest, ANewProjectPassesItsDataCheckOnceNamed)
         {"DM_DatBuilding", "PF_City"},
         {"DM_DatBuilding", "PF_Address"},
     };
-    // Besides the identity, only the underfloor defaults the designer chooses on the settings page
-    // (construction, layers and controls of the default system) are asked for.
-    const QString underfloor = QStringLiteral("Parameter der Fußbodenheizflächen");
-    auto askedBesidesUnderfloor = [&shell, &underfloor] {
+    auto askedFor = [&shell] {
         QStringList asked;
         for (int i = 0; i < shell.Project.Count(); ++i)
-            if (!shell.Project.Item(i)->GetText().startsWith(underfloor))
-                asked << shell.Project.Item(i)->GetText();
+            asked << shell.Project.Item(i)->GetText();
         return asked;
     };
     Root->CheckAllData(false);
-    const QStringList asked = askedBesidesUnderfloor();
+    const QStringList asked = askedFor();
     ASSERT_EQ(asked.size(), qint32(identity.size())) << Listed(shell.Project).toStdString();
     for (const QString &text : asked)
         EXPECT_TRUE(text.contains(QStringLiteral("darf nicht leer sein"))) << text.toStdString();
@@ -200,7 +281,7 @@ TEST_F(TemplateProjectTest, ANewProjectPassesItsDataCheckOnceNamed)
         found->SetAsString(QStringLiteral("Wohnhaus"));
     }
     Root->CheckAllData(false);
-    EXPECT_EQ(askedBesidesUnderfloor(), QStringList()) << Listed(shell.Project).toStdString();
+    EXPECT_EQ(askedFor(), QStringList()) << Listed(shell.Project).toStdString();
 
 }
 

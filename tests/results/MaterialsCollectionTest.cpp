@@ -2,7 +2,6 @@
 
 #include "MessageCapture.h"
 #include "ProjectTestHouse.h"
-#include "UFElementShelf.h"
 #include "catalogue/CustomCat.h"
 #include "lib/messages/Exceptions.h"
 #include "results/MatItems.h"
@@ -86,19 +85,19 @@ protected:
             row->SetD_LiczbaObwGrzUklMiesz(with);
             row->SetCatSymbol(QStringLiteral("C%1/%2").arg(without).arg(with));
         }
-        Shelf.Add(std::move(cabinet));
+        AddElement(std::move(cabinet));
         auto strip = std::make_unique<TCatTasmaBrzegowaItem>();
         strip->SetSymbol(QStringLiteral("RAND"));
         auto *roll = static_cast<TTasmaBrzegowaSizeItem *>(strip->InsertSize(0));
         roll->SetD_L(25);
         roll->SetCatSymbol(QStringLiteral("R25"));
-        Shelf.Add(std::move(strip));
+        AddElement(std::move(strip));
         auto coilElement = std::make_unique<TNotingElement>();
         coilElement->SetSymbol(QStringLiteral("KLIPS"));
-        CoilElement = Shelf.Add(std::move(coilElement));
+        CoilElement = AddElement(std::move(coilElement));
         auto board = std::make_unique<TNotingElement>();
         board->SetSymbol(QStringLiteral("GLATT"));
-        Board = Shelf.Add(std::move(board));
+        Board = AddElement(std::move(board));
         for (const auto &[typ, symbol] : {std::pair{12, "RAND"}, std::pair{1, "KLIPS"}, std::pair{29, "GLATT"}}) {
             TUFSystemElementItem *slot = House.Floor.System->InsertSlot(House.Floor.System->GetSlotCount());
             slot->SetD_Symbol(QString::fromLatin1(symbol));
@@ -106,6 +105,13 @@ protected:
         }
         Sets.SetSets(&Producers, &Valves, &Fittings, &Radiators, &Pipes, &UF);
         Sets.RegisterSets();
+    }
+    // An element of the house's elements catalogue.
+    template <class T> T *AddElement(std::unique_ptr<T> item)
+    {
+        T *raw = item.release();
+        DM_CatUFSystemElements()->Cat()->AddItem(raw, false);
+        return raw;
     }
     QList<TDatRoomGroup *> Groups() const
     {
@@ -141,7 +147,6 @@ protected:
     }
 
     TMessageCapture Boxes;
-    TElementShelf Shelf;
     TNotingElement *CoilElement = nullptr;
     TNotingElement *Board = nullptr;
     TProjectTestHouse House;

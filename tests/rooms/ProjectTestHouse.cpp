@@ -12,7 +12,9 @@
 #include "rooms/RoomReceivers.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/CatUFLayerElementItems.h"
 #include "underfloor/CatUFSystemItem.h"
+#include "underfloor/CustomBCMatSystemElementItemSize.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadAttomationSystem.h"
 
@@ -23,13 +25,13 @@ TProjectTestHouse::TProjectTestHouse() : FDefaults(1.6), FSettings(&FDefaults)
     auto construction = Floor.NewConstruction();
     construction->SetSymbol(QStringLiteral("FB1"));
     // The layers as the system names them: the calculation rebuilds a construction's layers from
-    // its system, which offers the screed.
-    TUFSystemElementSlot screed;
-    screed.Kind = UFElementKind::Screed;
-    screed.Symbol = QStringLiteral("EST");
-    screed.Materials = {QStringLiteral("ESTRICH")};
-    screed.IsScreed = true;
-    Floor.System->AddElement(screed);
+    // its system, whose screed element of the elements catalogue offers the cement screed.
+    auto *screed = new TCatJastrychItem;
+    screed->SetSymbol(QStringLiteral("EST"));
+    screed->SetNeedPlastyfikator(true);
+    static_cast<TCustomBCMatSystemElementItemSize *>(screed->InsertSize(0))->SetBCMatSymbol(QStringLiteral("ESTRICH"));
+    FElements.Cat()->AddItem(screed, false);
+    Floor.System->InsertSlot(Floor.System->GetSlotCount())->SetD_Symbol(QStringLiteral("EST"));
     TDatUFRadSystem &system = *construction->GetUFRadSystem();
     system.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
     system.SetD_ForScreedD(QStringLiteral("0.061"));

@@ -1,7 +1,8 @@
 #pragma once
 // A whole project for the calculation tests and the benchmark: every project part, storeys with
 // room groups of rooms, each room heated by one panel radiator and one floor coil (heating system
-// 3) whose size, spacing and σ the design searches; the project's underfloor control is the test
+// 3) whose size, spacing and σ the design searches; the floor system's screed is an element of
+// the elements catalogue; the project's underfloor control is the test
 // catalogue's system SYS-B. Loads and areas vary from room to room.
 #include "AutomationTestCatalogue.h"
 #include "RadiatorTestItems.h"
@@ -10,6 +11,7 @@
 #include "project/DMDat.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "rooms/RadiatorSettingsSeam.h"
+#include "underfloor/DMCatUFSystemElements.h"
 
 #include <QObject>
 #include <QStringList>
@@ -42,4 +44,6 @@ private:
     TPanelRadiatorSettings FDefaults; // radiators at most 1.6 m long
     TRadiatorSettingsScope FSettings;
     TDM_CatRadiators FRadiators;
+    // The floor system's elements.
+    TDM_CatUFSystemElements FElements;
 };

@@ -12,6 +12,7 @@
 #include "records/values/ErrorsWriter.h"
 #include "underfloor/CatAutomationSystemsItem.h"
 #include "underfloor/CatBCMatItems.h"
+#include "underfloor/CatKlipsDoTakeraItem.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/CatUFSystemItem.h"
 #include "underfloor/DMCatBCMat.h"
@@ -26,7 +27,6 @@
 #include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadSystemDnItem.h"
-#include "underfloor/UFSystemCatalogueSeam.h"
 #include "underfloor/UnderfloorRegistration.h"
 
 #include <QtEndian>
@@ -79,44 +79,6 @@ public:
     qint32 DefaultUFDn = 16;
 };
 
-class TSystems : public TUFSystemCatalogue {
-public:
-    TCatUFSystemItem *FindSystem(const QString &symbol) override
-    {
-        for (auto &system : Items)
-            if (system->GetDisplaySymbol().compare(symbol, Qt::CaseInsensitive) == 0)
-                return system.get();
-        return nullptr;
-    }
-    TCatUFSystemItem *Add(const QString &symbol, qint32 typ)
-    {
-        auto system = std::make_unique<TCatUFSystemItem>();
-        system->SetSymbol(symbol);
-        system->SetTyp(typ);
-        system->SetDisplayProducer(QStringLiteral("P"));
-        Items.push_back(std::move(system));
-        return Items.back().get();
-    }
-    std::vector<std::unique_ptr<TCatUFSystemItem>> Items;
-};
-
-TUFSystemElementSlot Fixing(qint32 kind, QList<qint32> dns, QStringList spacings)
-{
-    TUFSystemElementSlot slot;
-    slot.Kind = kind;
-    slot.Dns = std::move(dns);
-    slot.Spacings = std::move(spacings);
-    return slot;
-}
-
-TUFSystemElementSlot Layer(qint32 kind, QStringList materials)
-{
-    TUFSystemElementSlot slot;
-    slot.Kind = kind;
-    slot.Materials = std::move(materials);
-    return slot;
-}
-
 std::vector<double> Spacings(const TDatUFRadSystem &system) { return system.GetTItems(); }
 
 std::vector<qint8> States(const TDatUFRadSystem &system, qint32 dn)
@@ -163,9 +125,13 @@ protected:
         AddMaterial(QStringLiteral("DECKE"), 1.0, UndefInt);
         AddMaterial(QStringLiteral("MANGEL"), 1.0, 0);
         Module = std::make_unique<TDM_CatUFRadiators>();
+        Elements = std::make_unique<TDM_CatUFSystemElements>();
+        Catalogue = std::make_unique<TDM_CatUFSystems>();
     }
     void TearDown() override
     {
+        Catalogue.reset();
+        Elements.reset();
         Module.reset();
         Mat.reset();
         R.reset();
@@ -185,14 +151,84 @@ protected:
         Pipes.push_back(std::make_unique<TUFPipe>(symbol, std::move(rows)));
         return Pipes.back().get();
     }
-    // A tacker system: DN 16 at 0.10 and 0.15, DN 20 at 0.15 and 0.20, with its layers.
+    // A system of the systems catalogue, of the producer of the pipes.
+    TCatUFSystemItem *AddSystem(const QString &symbol, qint32 typ)
+    {
+        auto *system = static_cast<TCatUFSystemItem *>(Catalogue->CatGetNewItem());
+        system->SetSymbol(symbol);
+        system->SetTyp(typ);
+        system->SetDisplayProducer(QStringLiteral("P"));
+        Catalogue->Cat()->AddItem(system, false);
+        return system;
+    }
+    // A tacker system whose clips "<symbol>-K" hold pipes of the outer diameters given (±0.5 mm),
+    // two clips a metre.
+    TCatUFSystemItem *AddTackerSystem(const QString &symbol, std::initializer_list<double> douts)
+    {
+        auto *clips = new TCatKlipsDoTakeraItem;
+        clips->SetSymbol(symbol + QStringLiteral("-K"));
+        for (double dout : douts) {
+            auto *row = static_cast<TKlipsDoTakeraSizeItem *>(clips->InsertSize(clips->GetSizeCount()));
+            row->SetD_DnzMin(dout - 0.0005);
+            row->SetD_DnzMax(dout + 0.0005);
+            row->SetD_UsageUnitsCount(2);
+        }
+        Elements->Cat()->AddItem(clips, false);
+        TCatUFSystemItem *system = AddSystem(symbol, 1);
+        system->FindSlotByType(TCatKlipsDoTakeraItem::KTyp)->SetD_Symbol(clips->GetSymbol());
+        return system;
+    }
+    // A layer element of the kind with one size row per material, in the system's slot of the kind.
+    void AddLayerElement(TCatUFSystemItem *system, TCustomCatUFSystemElementSizesItem *element,
+                         const QString &symbol, QStringList materials)
+    {
+        element->SetSymbol(symbol);
+        for (const QString &material : materials)
+            static_cast<TCustomBCMatSystemElementItemSize *>(element->InsertSize(element->GetSizeCount()))
+                ->SetBCMatSymbol(material);
+        Elements->Cat()->AddItem(element, false);
+        TUFSystemElementItem *slot = system->FindSlotByType(element->GetTyp());
+        if (!slot)
+            slot = system->InsertSlot(system->GetSlotCount());
+        slot->SetD_Symbol(symbol);
+    }
+    // A tacker system for DN 16 and DN 20 (the clips allow 0.05 to 0.30 m), a cement screed
+    // "ESTRICH" and an insulation of "DAEMM" or "DAEMM2".
     TCatUFSystemItem *AddTacker(const QString &symbol)
     {
-        TCatUFSystemItem *system = Systems.Add(symbol, 1);
-        system->AddElement(Fixing(UFElementKind::Tacker, {16}, {QStringLiteral("0.10"), QStringLiteral("0.15")}));
-        system->AddElement(Fixing(UFElementKind::Tacker, {20}, {QStringLiteral("0.15"), QStringLiteral("0.2")}));
-        system->AddElement(Layer(UFElementKind::Screed, {QStringLiteral("ESTRICH")}));
-        system->AddElement(Layer(UFElementKind::Insulation, {QStringLiteral("DAEMM"), QStringLiteral("DAEMM2")}));
+        TCatUFSystemItem *system = AddTackerSystem(symbol, {0.016, 0.020});
+        auto *screed = new TCatJastrychItem;
+        screed->SetNeedPlastyfikator(true);
+        AddLayerElement(system, screed, symbol + QStringLiteral("-J"), {QStringLiteral("ESTRICH")});
+        AddLayerElement(system, new TCatIzolacjaDodatkowaItem, symbol + QStringLiteral("-I"),
+                        {QStringLiteral("DAEMM"), QStringLiteral("DAEMM2")});
+        return system;
+    }
+    // The rail system "RAIL": rails "R1" for DN 16 at 0.10 to 0.20 and DN 20 at 0.15 to 0.20, a
+    // screed "J1" of "ESTRICH" that needs a plasticiser and an insulation "I1" of "DAEMM" and
+    // "DAEMM2". The rail is no fixed element of the type: it gets a slot of its own.
+    TCatUFSystemItem *AddRail()
+    {
+        auto *rail = new TCatListwaItem;
+        rail->SetSymbol(QStringLiteral("R1"));
+        for (const auto &[dnzMin, dnzMax, tMin] : {std::tuple{0.015, 0.017, 0.10}, std::tuple{0.019, 0.021, 0.15}}) {
+            auto *row = static_cast<TListwaSizeItem *>(rail->InsertSize(rail->GetSizeCount()));
+            row->SetD_L(2);
+            row->SetD_DnzMin(dnzMin);
+            row->SetD_DnzMax(dnzMax);
+            row->SetD_TMin(tMin);
+            row->SetD_TMax(0.20);
+            row->SetD_TStep(0.05);
+            RailRows.push_back(row);
+        }
+        Elements->Cat()->AddItem(rail, false);
+        TCatUFSystemItem *system = AddSystem(QStringLiteral("RAIL"), 2);
+        system->InsertSlot(system->GetSlotCount())->SetD_Symbol(QStringLiteral("R1"));
+        auto *screed = new TCatJastrychItem;
+        screed->SetNeedPlastyfikator(true);
+        AddLayerElement(system, screed, QStringLiteral("J1"), {QStringLiteral("ESTRICH")});
+        AddLayerElement(system, new TCatIzolacjaDodatkowaItem, QStringLiteral("I1"),
+                        {QStringLiteral("DAEMM"), QStringLiteral("DAEMM2")});
         return system;
     }
     TDatUFRadSystem &Default() { return *Module->DefaultSystem(); }
@@ -200,13 +236,15 @@ protected:
     TProjectItemServices FSavedServices;
     TPipeSelectionOptions Options;
     std::vector<std::unique_ptr<TUFPipe>> Pipes;
-    TSystems Systems;
-    TUFSystemCatalogueScope SystemsScope{&Systems};
     TBoxCapture Boxes;
     std::unique_ptr<TDM_CatBCMatLam> Lam;
     std::unique_ptr<TDM_CatBCMatR> R;
     std::unique_ptr<TDM_CatBCMat> Mat;
     std::unique_ptr<TDM_CatUFRadiators> Module;
+    std::unique_ptr<TDM_CatUFSystemElements> Elements;
+    std::unique_ptr<TDM_CatUFSystems> Catalogue;
+    // The rows of the rail "R1": DN 16, DN 20.
+    std::vector<TListwaSizeItem *> RailRows;
 };
 
 // ------------------------------------------------------------------ floor temperature limits
@@ -308,22 +346,25 @@ TEST_F(ResistanceTest, WithoutMaterialsOnlyTheCoveringCounts)
 
 TEST_F(UFConstructionTest, LinesOfTheManufacturersSystemMakeTheTable)
 {
+    // Clips hold DN 16 and DN 20, not DN 14; any DN they hold may be laid at 0.05 to 0.30 m.
     AddTacker(QStringLiteral("TACK"));
     AddPipe(QStringLiteral("PEX"), {{14, 0.014}, {16, 0.016}, {20, 0.020}});
     TDatUFRadSystem system;
     system.SetD_DisplaySymbol(QStringLiteral("TACK"));
     system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
-    ExpectSpacings(system, {0.10, 0.15, 0.20});
+    ExpectSpacings(system, {0.05, 0.10, 0.15, 0.20, 0.25, 0.30});
     ASSERT_EQ(system.GetDnItemCount(), 2);
-    EXPECT_EQ(States(system, 16), (std::vector<qint8>{-128, -128, -127}));
-    EXPECT_EQ(States(system, 20), (std::vector<qint8>{-127, -128, -128}));
+    EXPECT_EQ(States(system, 16), std::vector<qint8>(6, -128));
+    EXPECT_EQ(States(system, 20), std::vector<qint8>(6, -128));
+    EXPECT_EQ(system.FindDnItem(14), nullptr);
+    EXPECT_EQ(system.GetDnItem(0)->GetRowIndex(), 1);
     EXPECT_EQ(system.GetDnItem(1)->GetRowIndex(), 2);
     EXPECT_EQ(system.GetDnItem(1)->GetDnStr(), QStringLiteral("20x2"));
 }
 
 TEST_F(UFConstructionTest, SystemWithoutManufacturersElementsBuildsItsSpacingsFromItsRange)
 {
-    Systems.Add(QStringLiteral("KEIN"), 6);
+    AddSystem(QStringLiteral("KEIN"), 6);
     AddPipe(QStringLiteral("PEX"), {{14, 0.014}, {16, 0.016}, {17, 0.017}, {20, 0.02}, {25, 0.025}});
     struct TCase {
         const char *Tmin, *Tmax, *Tstep;
@@ -359,7 +400,7 @@ TEST_F(UFConstructionTest, SystemWithoutManufacturersElementsBuildsItsSpacingsFr
 
 TEST_F(UFConstructionTest, UnusableSpacingRangeFailsTheConstructionCheck)
 {
-    Systems.Add(QStringLiteral("KEIN"), 6);
+    AddSystem(QStringLiteral("KEIN"), 6);
     AddPipe(QStringLiteral("PEX"), {{16, 0.016}});
     TCatUFRadiatorItem item;
     item.SetSymbol(QStringLiteral("B2"));
@@ -386,30 +427,32 @@ TEST_F(UFConstructionTest, UnusableSpacingRangeFailsTheConstructionCheck)
 
 TEST_F(UFConstructionTest, ChoicesSurviveARebuildAndDropOutWithTheirSpacing)
 {
-    TCatUFSystemItem *tacker = AddTacker(QStringLiteral("TACK"));
+    AddRail();
     AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
     TDatUFRadSystem system;
-    system.SetD_DisplaySymbol(QStringLiteral("TACK"));
+    system.SetD_DisplaySymbol(QStringLiteral("RAIL"));
     system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    // Spacings 0.10, 0.15, 0.20; DN 20 is not offered 0.10.
     system.FindDnItem(16)->SetState(1, 0);
-    system.FindDnItem(16)->SetState(2, 5); // not offered: stays
+    system.FindDnItem(20)->SetState(0, 5); // not offered: stays so
     system.FindDnItem(20)->SetD_EnabledExt(0);
     system.RebuildDnTable();
-    EXPECT_EQ(States(system, 16), (std::vector<qint8>{-128, 0, -127}));
+    EXPECT_EQ(States(system, 16), (std::vector<qint8>{-128, 0, -128}));
+    EXPECT_EQ(States(system, 20), (std::vector<qint8>{-127, -128, -128}));
     EXPECT_FALSE(system.FindDnItem(20)->GetEnabled());
     EXPECT_EQ(system.GetDnList(), QList<qint32>{16});
 
-    // The manufacturer no longer offers 0.10 m for DN 16.
-    const_cast<TUFSystemElementSlot &>(tacker->GetElements()[0]).Spacings = {QStringLiteral("0.15")};
+    // The manufacturer's rails for DN 16 no longer hold 0.10 m.
+    RailRows[0]->SetD_TMin(0.15);
     system.RebuildDnTable();
     ExpectSpacings(system, {0.15, 0.20});
-    EXPECT_EQ(States(system, 16), (std::vector<qint8>{0, -127}));
+    EXPECT_EQ(States(system, 16), (std::vector<qint8>{0, -128}));
     EXPECT_EQ(system.FindDnItem(20)->GetD_EnabledExt(), 0);
 }
 
 TEST_F(UFConstructionTest, RowsFollowTheDefaultRowOfTheSameSystemAndPipe)
 {
-    Systems.Add(QStringLiteral("KEIN"), 6);
+    AddSystem(QStringLiteral("KEIN"), 6);
     AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.02}});
     for (TDatUFRadSystem *system : {&Default(), static_cast<TDatUFRadSystem *>(nullptr)}) {
         if (!system)
@@ -448,15 +491,53 @@ TEST_F(UFConstructionTest, RowsFollowTheDefaultRowOfTheSameSystemAndPipe)
     EXPECT_EQ(alone.FindDnItem(20)->GetEnabledExt(), -2);
 }
 
+// A construction whose own DN and spacing ranges differ from the default system's (same system and
+// pipe) follows the default row of its own DN and, per spacing, the default's state of that same
+// spacing, not the row and entry at the same position.
+TEST_F(UFConstructionTest, RowsFollowTheDefaultOfTheSameDnAndSpacing)
+{
+    AddSystem(QStringLiteral("KEIN"), 6);
+    AddPipe(QStringLiteral("PEX"), {{14, 0.014}, {16, 0.016}, {20, 0.02}});
+    const auto range = [](TDatUFRadSystem &system, const char *tmin, const char *dnMin) {
+        system.SetD_ForTmin(QString::fromLatin1(tmin));
+        system.SetD_ForTmax(QStringLiteral("0.30"));
+        system.SetD_ForTstep(QStringLiteral("0.05"));
+        system.SetD_ForDnMin(QString::fromLatin1(dnMin));
+        system.SetD_ForDnMax(QStringLiteral("20"));
+        system.SetD_DisplaySymbol(QStringLiteral("KEIN"));
+        system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    };
+    // The default: DN 14, 16, 20 at 0.05 ... 0.30; the construction: DN 16, 20 at 0.10 ... 0.30.
+    range(Default(), "0.05", "14");
+    TCatUFRadiatorItem construction;
+    TDatUFRadSystem &own = *construction.GetUFRadSystem();
+    range(own, "0.10", "16");
+    own.RebuildDnTable();
+    ASSERT_EQ(own.GetDnItemCount(), 2);
+    const TDatUFRadSystemDnItem &row16 = *own.FindDnItem(16);
+    // 0.05 m of the default is off (below 0.06 m): 0.10 m stays on.
+    EXPECT_EQ(row16.GetTItemsState(), std::vector<bool>(5, true));
+    Default().FindDnItem(16)->SetState(1, 0); // the default's 0.10 m
+    EXPECT_EQ(row16.GetTItemsState(), (std::vector<bool>{false, true, true, true, true}));
+    // DN 14 off in the default leaves DN 16; DN 16 off takes it.
+    Default().FindDnItem(14)->SetD_EnabledExt(0);
+    EXPECT_EQ(row16.GetEnabledExt(), 2);
+    Default().FindDnItem(16)->SetD_EnabledExt(0);
+    EXPECT_EQ(row16.GetEnabledExt(), -2);
+    EXPECT_EQ(own.FindDnItem(20)->GetEnabledExt(), 2);
+}
+
 TEST_F(UFConstructionTest, SpacingQueriesOfTheConstruction)
 {
-    AddTacker(QStringLiteral("TACK"));
+    // DN 16 at 0.10 to 0.20, DN 20 at 0.15 and 0.20.
+    AddRail();
     AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
     TCatUFRadiatorItem item;
-    item.GetUFRadSystem()->SetD_DisplaySymbol(QStringLiteral("TACK"));
+    item.GetUFRadSystem()->SetD_DisplaySymbol(QStringLiteral("RAIL"));
     item.GetUFRadSystem()->SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
     EXPECT_DOUBLE_EQ(item.GetMinSpacing(16), 0.10);
-    EXPECT_DOUBLE_EQ(item.GetMaxSpacing(16), 0.15);
+    EXPECT_DOUBLE_EQ(item.GetMaxSpacing(16), 0.20);
+    EXPECT_DOUBLE_EQ(item.GetMinSpacing(20), 0.15);
     EXPECT_EQ(item.GetSpacingCount(20), 2);
     EXPECT_EQ(item.GetSpacingIndex(20, 0.20), 1);
     EXPECT_EQ(item.GetSpacingIndex(20, 0.15), 0);
@@ -471,8 +552,7 @@ TEST_F(UFConstructionTest, SpacingQueriesOfTheConstruction)
 TEST_F(UFConstructionTest, EmptySystemFollowsTheDefaultOfTheSameManufacturersSystem)
 {
     AddTacker(QStringLiteral("TACK"));
-    TCatUFSystemItem *other = Systems.Add(QStringLiteral("OTHER"), 1);
-    other->AddElement(Fixing(UFElementKind::Tacker, {16}, {QStringLiteral("0.1")}));
+    AddTackerSystem(QStringLiteral("OTHER"), {0.016});
     AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
     AddPipe(QStringLiteral("ALU"), {{20, 0.020}})->Producer = QStringLiteral("Q");
     TDatUFRadSystem &def = Default();
@@ -513,11 +593,8 @@ TEST_F(UFConstructionTest, EmptySystemFollowsTheDefaultOfTheSameManufacturersSys
 TEST_F(UFConstructionTest, ChangingTheSystemKeepsOnlyAnAcceptedPipe)
 {
     AddTacker(QStringLiteral("TACK"));
-    TCatUFSystemItem *any = Systems.Add(QStringLiteral("ANY"), 1);
-    any->SetForAnyPipes(true);
-    any->AddElement(Fixing(UFElementKind::Tacker, {20}, {QStringLiteral("0.1")}));
-    TCatUFSystemItem *narrow = Systems.Add(QStringLiteral("NARROW"), 1);
-    narrow->AddElement(Fixing(UFElementKind::Tacker, {25}, {QStringLiteral("0.1")}));
+    AddTackerSystem(QStringLiteral("ANY"), {0.020})->SetForAnyPipes(true);
+    AddTackerSystem(QStringLiteral("NARROW"), {0.025});
     AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
     TDatUFRadSystem system;
     system.SetD_DisplaySymbol(QStringLiteral("TACK"));
@@ -610,56 +687,14 @@ TEST_F(UFConstructionTest, LayerEntriesAreJudgedOnlyWhenTheManufacturersSystemIs
 
 // ------------------------------------------------------------------ the real systems catalogue
 
-// A rail system "RAIL" of the systems catalogue built from the elements catalogue: rails for
-// DN 16 at 0.10 to 0.20 and DN 20 at 0.15 to 0.20, a screed of "ESTRICH" that needs a
-// plasticiser and an insulation of "DAEMM" and "DAEMM2".
+// The rail system "RAIL" of the systems catalogue built from the elements catalogue.
 class UFConstructionOnCataloguesTest : public UFConstructionTest {
 protected:
     void SetUp() override
     {
         UFConstructionTest::SetUp();
-        Elements = std::make_unique<TDM_CatUFSystemElements>();
-        Catalogue = std::make_unique<TDM_CatUFSystems>();
-        auto *rail = new TCatListwaItem;
-        rail->SetSymbol(QStringLiteral("R1"));
-        for (const auto &[dnzMin, dnzMax, tMin] : {std::tuple{0.015, 0.017, 0.10}, std::tuple{0.019, 0.021, 0.15}}) {
-            auto *row = static_cast<TListwaSizeItem *>(rail->InsertSize(rail->GetSizeCount()));
-            row->SetD_L(2);
-            row->SetD_DnzMin(dnzMin);
-            row->SetD_DnzMax(dnzMax);
-            row->SetD_TMin(tMin);
-            row->SetD_TMax(0.20);
-            row->SetD_TStep(0.05);
-        }
-        Elements->Cat()->AddItem(rail, false);
-        auto *screed = new TCatJastrychItem;
-        screed->SetSymbol(QStringLiteral("J1"));
-        screed->SetNeedPlastyfikator(true);
-        static_cast<TCustomBCMatSystemElementItemSize *>(screed->InsertSize(0))->SetBCMatSymbol(QStringLiteral("ESTRICH"));
-        Elements->Cat()->AddItem(screed, false);
-        auto *insulation = new TCatIzolacjaDodatkowaItem;
-        insulation->SetSymbol(QStringLiteral("I1"));
-        for (const char *material : {"DAEMM", "DAEMM2"})
-            static_cast<TCustomBCMatSystemElementItemSize *>(insulation->InsertSize(insulation->GetSizeCount()))
-                ->SetBCMatSymbol(QString::fromLatin1(material));
-        Elements->Cat()->AddItem(insulation, false);
-        auto *system = static_cast<TCatUFSystemItem *>(Catalogue->CatGetNewItem());
-        system->SetSymbol(QStringLiteral("RAIL"));
-        system->SetTyp(2);
-        // The rail is no fixed element of the type: it gets a slot of its own.
-        system->InsertSlot(system->GetSlotCount())->SetD_Symbol(QStringLiteral("R1"));
-        system->FindSlotByType(TCatJastrychItem::KTyp)->SetD_Symbol(QStringLiteral("J1"));
-        system->FindSlotByType(TCatIzolacjaDodatkowaItem::KTyp)->SetD_Symbol(QStringLiteral("I1"));
-        Catalogue->Cat()->AddItem(system, false);
+        AddRail();
     }
-    void TearDown() override
-    {
-        Catalogue.reset();
-        Elements.reset();
-        UFConstructionTest::TearDown();
-    }
-    std::unique_ptr<TDM_CatUFSystemElements> Elements;
-    std::unique_ptr<TDM_CatUFSystems> Catalogue;
 };
 
 TEST_F(UFConstructionOnCataloguesTest, ConstructionTakesTableAndLayersFromTheSystemsElements)
@@ -735,8 +770,9 @@ TEST_F(UFConstructionTest, DnSpacingAndLayerChecks)
         return found;
     };
     EXPECT_TRUE(warnings().empty());
-    system.FindDnItem(20)->SetState(1, 0);
-    system.FindDnItem(20)->SetState(2, 0);
+    // Every spacing of DN 20 switched off (the clips offer six).
+    for (qint32 i = 0; i < 6; ++i)
+        system.FindDnItem(20)->SetState(i, 0);
     auto found = warnings();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].first, 1);
@@ -753,14 +789,14 @@ TEST_F(UFConstructionTest, DnSpacingAndLayerChecks)
 
 TEST_F(UFConstructionTest, ConstructionRoundTripsAndReadingCarriesTheChoices)
 {
-    AddTacker(QStringLiteral("TACK"));
+    AddRail();
     AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
     TCatUFRadiatorItem item;
     item.SetSymbol(QStringLiteral("A1"));
     item.SetCatSymbol(QStringLiteral("K-77"));
     item.SetD_DefLocation(1);
     TDatUFRadSystem &system = *item.GetUFRadSystem();
-    system.SetD_DisplaySymbol(QStringLiteral("TACK"));
+    system.SetD_DisplaySymbol(QStringLiteral("RAIL"));
     system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
     system.SetD_DefDn(16);
     system.SetD_ForScreedD(QStringLiteral("0.07"));
@@ -790,20 +826,21 @@ TEST_F(UFConstructionTest, ConstructionRoundTripsAndReadingCarriesTheChoices)
     EXPECT_EQ(read.GetD_ForTmax(), QStringLiteral("0.3"));
     EXPECT_EQ(read.GetFloorCovering(), 5);
     EXPECT_EQ(read.GetENRadiatorType(), 1);
-    EXPECT_EQ(States(read, 16), (std::vector<qint8>{-128, 0, -127}));
+    EXPECT_EQ(States(read, 16), (std::vector<qint8>{-128, 0, -128}));
     EXPECT_EQ(read.FindDnItem(20)->GetD_EnabledExt(), 0);
     EXPECT_EQ(read.FindDnItem(16)->GetOwnerSystem(), &read);
     EXPECT_EQ(back.GetHumCond(), 0);
     EXPECT_EQ(back.GetMatLayersTop()->Count(), 1);
     EXPECT_TRUE(IsUndefinedReal(back.GetD_PipeDe()));
 
-    // The manufacturer changed its table meanwhile: the rows read only carry the choices.
-    const_cast<TUFSystemElementSlot &>(Systems.Items[0]->GetElements()[0]).Spacings = {QStringLiteral("0.15")};
+    // The manufacturer changed its rails meanwhile (DN 16 no longer at 0.10 m): the rows read only
+    // carry the choices.
+    RailRows[0]->SetD_TMin(0.15);
     TCatUFRadiatorItem rebuilt;
     auto in2 = StreamOf(bytes);
     rebuilt.Load(*in2);
     ExpectSpacings(*rebuilt.GetUFRadSystem(), {0.15, 0.20});
-    EXPECT_EQ(States(*rebuilt.GetUFRadSystem(), 16), (std::vector<qint8>{0, -127}));
+    EXPECT_EQ(States(*rebuilt.GetUFRadSystem(), 16), (std::vector<qint8>{0, -128}));
 }
 
 TEST_F(UFConstructionTest, SystemRecordsNameTheirFieldsByKind)

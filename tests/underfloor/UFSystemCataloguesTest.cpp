@@ -1,7 +1,9 @@
 #include "MessageCapture.h"
 #include "TestSupport.h"
 
+#include "catalogue/CatBlockSeam.h"
 #include "catalogue/CatDataModule.h"
+#include "catalogue/CatItemLayers.h"
 #include "catalogue/CustomCat.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/SubLookUp.h"
@@ -43,6 +45,16 @@ protected:
         return std::make_unique<TCustomBCMatSystemElementItemSize>();
     }
 };
+
+// A picture block of the elements catalogue.
+class TElementBlock : public TSDPCatItem, public ICatBlockItem {
+    ZRG_STREAMABLE()
+public:
+    TElementBlock() { SetTyp(1); }
+    QRectF PictureExtents() const override { return QRectF(0, 0, 1, 1); }
+    void DrawPicture(QPainter &, const QRectF &) const override {}
+};
+ZRG_STREAM_CLASS_INHERITED(TElementBlock, TSDPCatItem)
 
 TCustomBCMatSystemElementItemSize *Row(TCustomCatElementMatWithSizesItem &element, qint32 index)
 {
@@ -117,6 +129,43 @@ TEST_F(BoardRowTest, SizeMaterialIsMadeOnceFromAHomogeneousBase)
     row->CreateSizeMaterial();
     EXPECT_EQ(Lam->Cat()->GetCount(), before + 1);
     EXPECT_EQ(row->GetBCMatSymbol(), QStringLiteral("E 30"));
+}
+
+// The element's picture block goes into the materials' pictures with the first material made,
+// which takes its symbol; a block already there is not copied again.
+TEST_F(BoardRowTest, SizeMaterialBringsTheElementsPictureBlockAlong)
+{
+    TDM_CatUFSystemElements elements;
+    auto *block = new TElementBlock;
+    block->SetSymbol(QStringLiteral("BLK"));
+    elements.CatPictures()->AddItem(block, false);
+    auto *element = new TBoardElement;
+    element->SetSymbol(QStringLiteral("P"));
+    element->SetPictureSymbol(QStringLiteral("BLK"));
+    elements.Cat()->AddItem(element, false);
+    ASSERT_EQ(element->GetPictureItem(), block);
+    const qint32 pictures = Lam->CatPictures->GetCount();
+    const auto made = [&](double d) {
+        auto *row = static_cast<TCustomBCMatSystemElementItemSize *>(element->InsertSize(element->GetSizeCount()));
+        row->SetBCMatSymbol(QStringLiteral("EPS"));
+        row->SetD_D(d);
+        row->CreateSizeMaterial();
+        return Mat->FindMaterialItem(row->GetBCMatSymbol());
+    };
+    TCatBCMatItem *first = made(0.03);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetSymbol(), QStringLiteral("P 30"));
+    EXPECT_EQ(first->GetPictureSymbol(), QStringLiteral("BLK"));
+    ASSERT_EQ(Lam->CatPictures->GetCount(), pictures + 1);
+    TCatItem *copy = Lam->CatPictures->FindByDisplaySymbol(QStringLiteral("BLK"), false);
+    EXPECT_TRUE(IsCatBlockItem(copy));
+    EXPECT_NE(copy, block);
+    // The next thickness finds the block there.
+    TCatBCMatItem *second = made(0.05);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetSymbol(), QStringLiteral("P 50"));
+    EXPECT_EQ(Lam->CatPictures->GetCount(), pictures + 1);
+    EXPECT_EQ(second->GetPictureSymbol(), QString());
 }
 
 TEST_F(BoardRowTest, SizeMaterialNamesAndTargets)

@@ -44,9 +44,11 @@ QString Typed(const TCatalogueSource &source, qint32 row, const QString &column)
     return source.Cell(row, column);
 }
 
-void EnterConstructions(const QString &sourceFolder)
+} // namespace
+
+void EnterFloorConstructions(const QString &fileName)
 {
-    const TCatalogueSource floors = TCatalogueSource::FromFile(QDir(sourceFolder).filePath(QStringLiteral("Beispiel_Fussboden.tsv")));
+    const TCatalogueSource floors = TCatalogueSource::FromFile(fileName);
     TDM_CatUFRadiators *constructions = DM_CatUFRadiators();
     if (!constructions)
         throw ECatalogueSource(QStringLiteral("no construction catalogue"));
@@ -71,6 +73,10 @@ void EnterConstructions(const QString &sourceFolder)
         system.SetD_InsulationDisplaySymbol(floors.Cell(row, QStringLiteral("Daemmung")));
         system.SetD_ForInsulationD(Typed(floors, row, QStringLiteral("dDaemmung")));
         system.SetD_InsulationD(floors.Real(row, QStringLiteral("dDaemmung")));
+        // The DN and spacing table of the ranges entered (built when the pipe was chosen, from the
+        // default's ranges) and the layers of the materials entered, as reading the project gives.
+        system.RebuildDnTable();
+        item->UpdateLinks();
         if (constructions->Cat()->AddItem(item.get(), false) < 0)
             throw Fault(floors, row, QStringLiteral("the construction catalogue refused the item"));
         item.release();
@@ -78,8 +84,6 @@ void EnterConstructions(const QString &sourceFolder)
             control->SetD_DisplaySymbol(floors.Cell(row, QStringLiteral("Regelung")));
     }
 }
-
-} // namespace
 
 TCalculationModules::TCalculationModules()
 {
@@ -101,7 +105,7 @@ QString SampleProjectFileName() { return QStringLiteral("Beispiel.zrg"); }
 void EnterSampleProject(const QString &sourceFolder, TDM_Dat &root)
 {
     ApplyProjectValues(QDir(sourceFolder).filePath(QStringLiteral("Beispiel_Werte.tsv")), root);
-    EnterConstructions(sourceFolder);
+    EnterFloorConstructions(QDir(sourceFolder).filePath(QStringLiteral("Beispiel_Fussboden.tsv")));
     const TCatalogueSource rooms = TCatalogueSource::FromFile(QDir(sourceFolder).filePath(QStringLiteral("Beispiel.tsv")));
     TDM_DatRoomsZRG *part = DM_DatRoomsZRG();
     if (!part)
@@ -155,12 +159,14 @@ void WriteSampleProject(const QString &sourceFolder, const QString &targetFolder
     const auto restore = qScopeGuard([&savedData] { SetCatalogueDataFolder(savedData); });
     TTemplateCatalogueModules modules;
     TCalculationModules calculation;
+    const TNewDocumentStamp stamp;
     QObject owner;
     TDM_Dat root;
     root.CreateParts(&owner);
     root.RegisterParts();
     root.ResolveFieldGroups();
     ApplyTemplateValues(sourceFolder, root);
+    EnterTemplateConstructions(sourceFolder);
     EnterSampleProject(sourceFolder, root);
     TErrorsWriter writer;
     {

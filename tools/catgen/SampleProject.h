@@ -44,6 +44,12 @@ struct TCalculationModules {
     TDM_ResMatSets Sets;
 };
 
+// Enters the floor constructions of a source (one row per construction: symbol, system, pipe,
+// spacing and DN ranges, screed and insulation with their thicknesses, control set) into the
+// project's construction catalogue; the control set becomes the project's. Raises ECatalogueSource
+// on a bad source or a system that is not shipped.
+void EnterFloorConstructions(const QString &fileName);
+
 // The file name of the sample in the catalogue data folder.
 QString SampleProjectFileName();
 

@@ -1,5 +1,6 @@
 #include "TemplateProject.h"
 #include "CatalogueSource.h"
+#include "SampleProject.h"
 
 #include "catalogue/CatDataModule.h"
 #include "pipes/CatPipesModule.h"
@@ -14,6 +15,8 @@
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DMCatUFSystems.h"
+#include "underfloor/UFSettingsCatalogueSeam.h"
+#include "lib/items/DatObject.h"
 #include "project/DMDat.h"
 #include "records/fields/QXFieldCore.h"
 
@@ -25,7 +28,8 @@
 namespace {
 
 // The part of the project with that module name (a catalogue part by its module), never one of
-// another project alive at the same time.
+// another project alive at the same time; else the underfloor construction module, whose default
+// system and control set the underfloor settings part carries in the project file.
 QObject *FindProjectModule(const TDM_Dat &root, const QString &name)
 {
     for (int i = 0; i < root.PartCount(); ++i) {
@@ -36,6 +40,9 @@ QObject *FindProjectModule(const TDM_Dat &root, const QString &name)
         if (component && component->objectName() == name)
             return component;
     }
+    if (TUFSettingsCatalogues *catalogues = UFSettingsCatalogues())
+        if (QObject *constructions = catalogues->ConstructionModule(); constructions && constructions->objectName() == name)
+            return constructions;
     return nullptr;
 }
 
@@ -72,7 +79,15 @@ struct TTemplateCatalogueModules::TModules {
 TTemplateCatalogueModules::TTemplateCatalogueModules() : FModules(std::make_unique<TModules>()) {}
 TTemplateCatalogueModules::~TTemplateCatalogueModules() = default;
 
+TNewDocumentStamp::TNewDocumentStamp() : FSaved(CalculationStamp()) { SetCalculationStamp(1); }
+TNewDocumentStamp::~TNewDocumentStamp() { SetCalculationStamp(FSaved); }
+
 QString TemplateProjectFileName() { return QStringLiteral("Standard.zrg"); }
+
+void EnterTemplateConstructions(const QString &sourceFolder)
+{
+    EnterFloorConstructions(QDir(sourceFolder).filePath(QStringLiteral("Standard_Fussboden.tsv")));
+}
 
 void ApplyTemplateValues(const QString &sourceFolder, TDM_Dat &root)
 {
@@ -115,12 +130,16 @@ void WriteTemplateProject(const QString &sourceFolder, const QString &targetFold
     SetCatalogueDataFolder(targetFolder);
     const auto restore = qScopeGuard([&savedData] { SetCatalogueDataFolder(savedData); });
     TTemplateCatalogueModules modules;
+    // The underfloor defaults name shipped materials, systems and controls.
+    TCalculationModules calculation;
+    const TNewDocumentStamp stamp;
     QObject owner;
     TDM_Dat root;
     root.CreateParts(&owner);
     root.RegisterParts();
     root.ResolveFieldGroups();
     ApplyTemplateValues(sourceFolder, root);
+    EnterTemplateConstructions(sourceFolder);
     const QString file = QDir(targetFolder).filePath(TemplateProjectFileName());
     QFile::remove(file);
     root.SetFileName(file);

@@ -1,8 +1,8 @@
 #pragma once
 // The project template "Standard.zrg" that New opens: a project of every part as the layers hand
-// them in, with the values of the source "Standard.tsv" entered into the parts' fields (one row per
-// field: the module, the field and the value as the designer would type it), written by the
-// project document itself.
+// them in, with the floor constructions of "Standard_Fussboden.tsv" and the values of the source
+// "Standard.tsv" entered into the parts' fields (one row per field: the module, the field and the
+// value as the designer would type it), written by the project document itself.
 #include <QString>
 #include <memory>
 
@@ -24,9 +24,29 @@ private:
     std::unique_ptr<TModules> FModules;
 };
 
+// While it lives, the program-wide calculation stamp stands as in a new document of the program (1:
+// every item of a new project counts as not calculated, so its links are resolved when read), and
+// the earlier stamp is put back at the end. Without it a project written by the generator depended
+// on what ran before it in the same process: at the stamp 0 of a fresh start no item was ever
+// linked to its catalogue item.
+class TNewDocumentStamp {
+public:
+    TNewDocumentStamp();
+    ~TNewDocumentStamp();
+    TNewDocumentStamp(const TNewDocumentStamp &) = delete;
+    TNewDocumentStamp &operator=(const TNewDocumentStamp &) = delete;
+
+private:
+    quint32 FSaved;
+};
+
 // The file name of the template in the catalogue data folder.
 QString TemplateProjectFileName();
 
+// Enters the template's floor constructions ("Standard_Fussboden.tsv") into the project's
+// construction catalogue; after the template values, since a construction takes what it leaves
+// open (the ceiling, for one) from the default system.
+void EnterTemplateConstructions(const QString &sourceFolder);
 // Enters the values of the template source into the fields of a project's parts. Raises
 // ECatalogueSource for an unknown module or field, a read-only field or a value the field does not
 // keep.

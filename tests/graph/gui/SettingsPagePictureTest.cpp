@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "UFPictureTestFloor.h"
 
+#include "catalogue/CustomCat.h"
 #include "graph/Layer.h"
 #include "graph/UFRadiatorPicture.h"
 #include "graph/gui/CatUFRadiatorPicForm.h"
@@ -15,7 +16,10 @@
 #include "records/fields/QXFieldCore.h"
 #include "rooms/gui/DatRadiatorsParamsForm.h"
 #include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFLayerElementItems.h"
 #include "underfloor/CatUFSystemItem.h"
+#include "underfloor/CustomBCMatSystemElementItemSize.h"
+#include "underfloor/DMCatUFSystemElements.h"
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
@@ -44,17 +48,8 @@ protected:
         Root.ResolveFieldGroups();
         // The tacker system offers the screed and the insulation of the floor.
         TCatUFSystemItem *tacker = Floor.Systems.Add(QStringLiteral("TACKER"), TUFRadiatorPicture::skTacker);
-        TUFSystemElementSlot screed;
-        screed.Kind = UFElementKind::Screed;
-        screed.Symbol = QStringLiteral("EST");
-        screed.Materials = {QStringLiteral("ESTRICH")};
-        screed.IsScreed = true;
-        tacker->AddElement(screed);
-        TUFSystemElementSlot insulation;
-        insulation.Kind = UFElementKind::Insulation;
-        insulation.Symbol = QStringLiteral("DAE");
-        insulation.Materials = {QStringLiteral("DAEMM")};
-        tacker->AddElement(insulation);
+        AddLayerElement(tacker, new TCatJastrychItem, QStringLiteral("EST"), QStringLiteral("ESTRICH"));
+        AddLayerElement(tacker, new TCatIzolacjaDodatkowaItem, QStringLiteral("DAE"), QStringLiteral("DAEMM"));
         // The system, its layers and their thicknesses as the designer enters them.
         for (const auto &[name, text] :
              {std::pair{"PF_DefUFSystemDisplaySymbol", "TACKER"}, {"PF_DefUFSystemScreedDisplaySymbol", "ESTRICH"},
@@ -68,6 +63,17 @@ protected:
         Page.reset();
         UnregisterGlobalComponent(Floor.Module.get());
     }
+    // An element of the elements catalogue with one size row of the material, in the system's slot
+    // of its kind.
+    void AddLayerElement(TCatUFSystemItem *system, TCustomCatElementMatWithSizesItem *element, const QString &symbol,
+                         const QString &material)
+    {
+        element->SetSymbol(symbol);
+        static_cast<TCustomBCMatSystemElementItemSize *>(element->InsertSize(0))->SetBCMatSymbol(material);
+        Elements.Cat()->AddItem(element, false);
+        TUFSystemElementItem *slot = system->FindSlotByType(element->GetTyp());
+        (slot ? slot : system->InsertSlot(system->GetSlotCount()))->SetD_Symbol(symbol);
+    }
     void Shot(const char *name)
     {
         const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR");
@@ -76,6 +82,7 @@ protected:
     }
 
     TUFPictureFloor Floor;
+    TDM_CatUFSystemElements Elements;
     QObject Owner;
     TDM_Dat Root;
     std::unique_ptr<TF_DatRadiatorsParams> Page;
