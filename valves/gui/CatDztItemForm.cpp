@@ -28,6 +28,7 @@
 #include "valves/CatDztSeriesItem.h"
 #include "valves/gui/CatDztSeriesItemForm.h"
 #include "valves/gui/NewDztCatItemForm.h"
+#include "valves/gui/ItemWindowParts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -58,27 +59,6 @@ QWidget *NewPanel(QWidget *parent, const char *objectName)
     auto *panel = new QWidget(parent);
     panel->setObjectName(QLatin1String(objectName));
     return panel;
-}
-
-TCatPictureWnd *NewDrawingWindow(QWidget *parent, const char *objectName)
-{
-    auto *window = new TCatPictureWnd(parent);
-    window->setObjectName(QLatin1String(objectName));
-    window->setAutoFillBackground(true);
-    QPalette white = window->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    window->setPalette(white);
-    return window;
-}
-
-TTab *NewTable(QWidget *parent, const char *objectName, TDBTabData *data)
-{
-    auto *table = new TTab(parent);
-    table->setObjectName(QLatin1String(objectName));
-    if (data)
-        table->SetTabData(data);
-    table->SetReadOnly(true);
-    return table;
 }
 
 } // namespace
@@ -272,7 +252,7 @@ QWidget *TF_CatDztItem::NewGeneralPage()
     P_AddDztCatItems = NewPanel(page, "P_AddDztCatItems");
     auto *additional = new QHBoxLayout(P_AddDztCatItems);
     additional->setContentsMargins(0, 0, 0, 0);
-    Tab1 = NewTable(P_AddDztCatItems, "Tab1", FRecords ? FRecords->TD_AddDztCatItems : nullptr);
+    Tab1 = NewTable(P_AddDztCatItems, "Tab1", FRecords ? FRecords->TD_AddDztCatItems : nullptr, true);
     additional->addWidget(Tab1, 1);
     Pic_AddCatDztItems = NewDrawingWindow(P_AddDztCatItems, "Pic_AddCatDztItems");
     Pic_AddCatDztItems->setFixedSize(96, 96);
@@ -298,7 +278,7 @@ QWidget *TF_CatDztItem::NewFlowPage()
     P_DnItems = NewPanel(page, "P_DnItems");
     auto *dnLayout = new QVBoxLayout(P_DnItems);
     dnLayout->setContentsMargins(0, 0, 0, 0);
-    T_DnItems = NewTable(P_DnItems, "T_DnItems", FRecords ? FRecords->TD_DnItems : nullptr);
+    T_DnItems = NewTable(P_DnItems, "T_DnItems", FRecords ? FRecords->TD_DnItems : nullptr, true);
     T_DnItems->OnCellEnter = [this](QObject *, qint32 row, qint32) {
         if (!FRecords || row == FRecords->CurrentDnRowIndex())
             return;
@@ -338,7 +318,7 @@ QWidget *TF_CatDztItem::NewFlowPage()
     TS_Presets->OnChange = [this](QObject *, int index) { QXTabSetExt1Change(index); };
     head->addWidget(TS_Presets);
     presets->addLayout(head);
-    T_Presets = NewTable(P_Presets, "T_Presets", FRecords ? FRecords->TD_Presets : nullptr);
+    T_Presets = NewTable(P_Presets, "T_Presets", FRecords ? FRecords->TD_Presets : nullptr, true);
     presets->addWidget(T_Presets);
     P_Presets->hide();
     return page;
@@ -365,7 +345,7 @@ QWidget *TF_CatDztItem::NewAdditionalPage()
     P_TcyrItems = NewPanel(page, "P_TcyrItems");
     auto *tables = new QVBoxLayout(P_TcyrItems);
     tables->setContentsMargins(0, 0, 0, 0);
-    T_TcyrItems = NewTable(P_TcyrItems, "T_TcyrItems", FRecords ? FRecords->TD_TPresetItems : nullptr);
+    T_TcyrItems = NewTable(P_TcyrItems, "T_TcyrItems", FRecords ? FRecords->TD_TPresetItems : nullptr, true);
     tables->addWidget(T_TcyrItems);
     layout->addWidget(P_TcyrItems, line, 0, 1, 4);
     layout->setRowStretch(line, 1);

@@ -1,4 +1,5 @@
 #include "valves/gui/CatDztSeriesItemForm.h"
+#include "valves/gui/ItemWindowParts.h"
 
 #include "catalogue/CatColors.h"
 #include "catalogue/CatItem.h"
@@ -38,17 +39,6 @@ const char *const KStatusColour = "StatusColour";
 
 const char *const KTabs[] = {"Allgemeine Daten|Allgemeine Daten", "Zeichnungen|Zeichnungen",
                              "Dokumentation|Dokumentation"};
-
-TCatPictureWnd *NewDrawingWindow(QWidget *parent, const char *objectName)
-{
-    auto *window = new TCatPictureWnd(parent);
-    window->setObjectName(QLatin1String(objectName));
-    window->setAutoFillBackground(true);
-    QPalette white = window->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    window->setPalette(white);
-    return window;
-}
 
 } // namespace
 

@@ -26,6 +26,7 @@
 #include "valves/CatFittModule.h"
 #include "valves/gui/CatFittItemForm.h"
 #include "valves/gui/CatMatItemForm.h"
+#include "valves/gui/ItemWindowParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,26 +46,6 @@ constexpr qint64 KSetItemsText = 198975;
 constexpr qint64 KPictureHintText = 198972;
 // The picture of a connection element whose symbol has none.
 const QString KDefaultConnPicture = QStringLiteral("RÓŻNE DN1/DN3/DN2");
-
-TCatPictureWnd *NewDrawingWindow(QWidget *parent, const char *objectName)
-{
-    auto *window = new TCatPictureWnd(parent);
-    window->setObjectName(QLatin1String(objectName));
-    window->setAutoFillBackground(true);
-    QPalette white = window->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    window->setPalette(white);
-    return window;
-}
-
-TTab *NewTable(QWidget *parent, const char *objectName, TDBTabData *data)
-{
-    auto *table = new TTab(parent);
-    table->setObjectName(QLatin1String(objectName));
-    if (data)
-        table->SetTabData(data);
-    return table;
-}
 
 TCustomCat *ValvePictures()
 {
@@ -164,24 +145,7 @@ void TF_CustomCatFittGroupItem::ArrangeControls()
 {
     if (!FCreated || !Notebook)
         return;
-    const int tabHeight = QXTabSet->isHidden() ? 0 : QXTabSet->EffectiveSelTabHeight() + 1;
-    QXTabSet->setGeometry(0, height() - tabHeight, width(), tabHeight);
-    const int bottom = height() - tabHeight;
-    MB_Description->setGeometry(MB_Description->x(), MB_Description->y(),
-                                std::max(40, width() - MB_Description->x() - 4), MB_Description->height());
-    if (Notebook->currentIndex() == FDocTab) {
-        Notebook->setGeometry(0, 0, width(), bottom);
-        if (FDocItems) {
-            FDocItems->setGeometry(4, 2, Notebook->width() - 6, Notebook->height() - 6);
-            FDocItems->show();
-        }
-    } else {
-        NotifyOwnerForm(0);
-        const int top = MB_Description->geometry().bottom() + 2;
-        Notebook->setGeometry(0, top, width(), std::max(0, bottom - top));
-        if (FDocItems)
-            FDocItems->hide();
-    }
+    ArrangeItemPages(*this, QXTabSet, Notebook, MB_Description, FDocTab, FDocItems, [this] { NotifyOwnerForm(0); });
     ArrangePages();
 }
 

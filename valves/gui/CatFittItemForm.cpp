@@ -29,6 +29,7 @@
 #include "valves/gui/CatFittGroupForms.h"
 #include "valves/gui/CatMatItemForm.h"
 #include "valves/gui/NewDztCatItemForm.h"
+#include "valves/gui/ItemWindowParts.h"
 
 #include <algorithm>
 #include <QGridLayout>
@@ -45,17 +46,6 @@ constexpr qint64 KAddFittItemsText = 198998;
 
 const char *const KTabs[] = {"Allgemeine Daten|Allgemeine Daten", "Zeichnungen|Zeichnungen",
                              "Dokumentation|Dokumentation"};
-
-TCatPictureWnd *NewDrawingWindow(QWidget *parent, const char *objectName)
-{
-    auto *window = new TCatPictureWnd(parent);
-    window->setObjectName(QLatin1String(objectName));
-    window->setAutoFillBackground(true);
-    QPalette white = window->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    window->setPalette(white);
-    return window;
-}
 
 } // namespace
 
@@ -377,24 +367,7 @@ void TF_CatFittItem::ArrangeControls()
 {
     if (!FCreated || !Notebook)
         return;
-    const int tabHeight = QXTabSet->isHidden() ? 0 : QXTabSet->EffectiveSelTabHeight() + 1;
-    QXTabSet->setGeometry(0, height() - tabHeight, width(), tabHeight);
-    const int bottom = height() - tabHeight;
-    MB_Description->setGeometry(MB_Description->x(), MB_Description->y(),
-                                std::max(40, width() - MB_Description->x() - 4), MB_Description->height());
-    if (Notebook->currentIndex() == KDocTab) {
-        Notebook->setGeometry(0, 0, width(), bottom);
-        if (FDocItems) {
-            FDocItems->setGeometry(4, 2, Notebook->width() - 6, Notebook->height() - 6);
-            FDocItems->show();
-        }
-    } else {
-        NotifyOwnerForm(0);
-        const int top = MB_Description->geometry().bottom() + 2;
-        Notebook->setGeometry(0, top, width(), std::max(0, bottom - top));
-        if (FDocItems)
-            FDocItems->hide();
-    }
+    ArrangeItemPages(*this, QXTabSet, Notebook, MB_Description, KDocTab, FDocItems, [this] { NotifyOwnerForm(0); });
 }
 
 void TF_CatFittItem::QXTabSetChange(int index)

@@ -1,0 +1,19 @@
+#pragma once
+// Controls the valve and fitting item windows make alike.
+#include <functional>
+
+class QStackedWidget;
+class QWidget;
+class TQXTabSetExt;
+class TCatPictureWnd;
+class TDBTabData;
+class TTab;
+
+// A drawing view on a white background.
+TCatPictureWnd *NewDrawingWindow(QWidget *parent, const char *objectName);
+// A table over a module's table (none: an empty table).
+TTab *NewTable(QWidget *parent, const char *objectName, TDBTabData *data, bool readOnly = false);
+// The tab set along the bottom of the window; the documents page over the rest of the window with
+// its documents window, any other page under the description (after beforePage has run).
+void ArrangeItemPages(QWidget &window, TQXTabSetExt *tabs, QStackedWidget *notebook, QWidget *description,
+                      int documentsTab, QWidget *documents, const std::function<void()> &beforePage);
