@@ -64,7 +64,8 @@ bool Small() { return qint64(RIPGetWidth()) * RIPGetHeight() <= KEditPixels; }
 
 void Edit()
 {
-    if (!Small())
+    // A thin strip turned by 30 degrees spans a large square: the edits run on sheets small both ways.
+    if (!Small() || RIPGetWidth() > 256 || RIPGetHeight() > 256)
         return;
     RIPRotate(30.0f, 0xFFFFFF, 0);
     RIPCrop(1, 1, RIPGetWidth() - 1, RIPGetHeight() - 1, 0);
