@@ -91,8 +91,12 @@ void Run(const QByteArray &data)
         out.WriteObject(picture);
         const QSize size = picture->GraphicSize();
         qint64 pixels = qint64(size.width()) * size.height();
-        if (const TRIPImage *raster = picture->Raster())
+        if (const TRIPImage *raster = picture->Raster()) {
             pixels = std::max(pixels, qint64(raster->Width()) * raster->Height());
+            // The bytes may decode to a picture far larger than the record says.
+            if (raster->LoadIntoLibrary())
+                pixels = std::max(pixels, qint64(RIPGetWidth()) * RIPGetHeight());
+        }
         // Drawing is tried on small sheets only: a large one takes seconds under the sanitizers.
         if (pixels <= (1 << 16)) {
             QImage target(64, 64, QImage::Format_RGB32);

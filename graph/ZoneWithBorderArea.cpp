@@ -19,12 +19,14 @@ namespace {
 
 constexpr qint64 KInvalidCountText = 199660; // stored count does not fit the data
 
-qint64 Cross(const QPoint &o, const QPoint &a, const QPoint &b)
+// Exact for any two points of the integer plane (the products need more than 64 bits).
+__int128 Cross(const QPoint &o, const QPoint &a, const QPoint &b)
 {
-    return (qint64(a.x()) - o.x()) * (qint64(b.y()) - o.y()) - (qint64(a.y()) - o.y()) * (qint64(b.x()) - o.x());
+    return __int128(qint64(a.x()) - o.x()) * (qint64(b.y()) - o.y()) -
+           __int128(qint64(a.y()) - o.y()) * (qint64(b.x()) - o.x());
 }
 
-int Sign(qint64 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int Sign(__int128 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 bool OnBox(const QPoint &a, const QPoint &b, const QPoint &p)
 {
