@@ -99,7 +99,10 @@ void Run(const QByteArray &data)
         QPainter p(&target);
         TRIPPaintState state;
         state.ClipRect = QRect(0, 0, 64, 64);
-        if (qint64(image.Width()) * image.Height() <= KEditPixels && image.Width() > 0 && image.Height() > 0) {
+        // Painted only when small by the record and by the picture its bytes decode to.
+        const bool small = qint64(image.Width()) * image.Height() <= KEditPixels && image.Width() > 0 &&
+                           image.Height() > 0 && (!image.LoadIntoLibrary() || Small());
+        if (small) {
             for (quint8 mode : {1, 2, 7}) {
                 state.ColorMode = mode;
                 image.PaintScaled(p, 0, 0, 64, -64, 1.0, state);
