@@ -71,7 +71,8 @@ class TCatItem : public TDatObjectWithCatItemsReferences {
     Q_GADGET
     Q_PROPERTY(QString Symbol READ GetSymbol WRITE SetSymbol)
     Q_PROPERTY(QString D_DisplaySymbol READ GetD_DisplaySymbol WRITE SetD_DisplaySymbol)
-    Q_PROPERTY(QString DisplaySymbol READ GetDisplaySymbol)
+    // Written as the entered symbol, so that a field bound to the shown symbol edits it.
+    Q_PROPERTY(QString DisplaySymbol READ GetDisplaySymbol WRITE SetD_DisplaySymbol)
     Q_PROPERTY(QString Description READ GetDescription WRITE SetDescription)
     Q_PROPERTY(QString AddDescription READ GetAddDescription)
     Q_PROPERTY(QString D_Description READ GetD_Description WRITE SetD_Description)

@@ -2,6 +2,7 @@
 
 #include "controls/TreeListData.h"
 #include "lib/text/TextMarkup.h"
+#include "records/fields/FieldBinding.h"
 #include "records/fields/QXField.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/fields/StringFields.h"
@@ -83,6 +84,26 @@ QString CellText(const TTreeListCore &tree, const TTreeListNode *node, int colum
     if (!value)
         return field->GetDisplayText().trimmed();
     return StripMarkup(MarkupToUnicode(field->GetText().trimmed(), true));
+}
+
+bool CellWritable(const TTreeListCore &tree, const TTreeListNode *node, int columnIndex)
+{
+    if (!node || columnIndex < 0 || columnIndex >= tree.ColumnCount() || !node->Item())
+        return false;
+    const TTreeListColumn *column = tree.Column(columnIndex);
+    TCustomQXDBRecord *record = GetCellRecord(tree, column, node);
+    if (!record)
+        return false;
+    TRecordLinkScope link(record);
+    TCustomQXField *field = LinkCellField(record, column, node);
+    if (!field || field->GetReadOnly())
+        return false;
+    // A set-text handler may take the text wherever the property leads.
+    if (field->OnSetText)
+        return true;
+    if (const auto *bound = dynamic_cast<const TPropertyFieldNames *>(field))
+        return bound->ValuePropertyWritable(*field);
+    return true;
 }
 
 int ColumnOfField(const TTreeListCore &tree, int fieldIndex)

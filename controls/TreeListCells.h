@@ -43,6 +43,10 @@ TStreamableObject *NodeLinkObject(const TTreeListNode *node);
 // is the same afterwards.
 QString CellText(const TTreeListCore &tree, const TTreeListNode *node, int column, bool value = false);
 
+// Whether the cell takes an edit: its field is not read-only and, when it is bound to a published
+// property, the node's item can write that property (a symbol that only reads stays shown).
+bool CellWritable(const TTreeListCore &tree, const TTreeListNode *node, int column);
+
 // The column that shows field Index; none when no column does.
 int ColumnOfField(const TTreeListCore &tree, int fieldIndex);
 // Extra width of the cell of field F over the columns of the following fields that have no

@@ -141,7 +141,7 @@ Qt::ItemFlags TQXcxTreeListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return {};
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (FTree->Column(index.column())->Editing)
+    if (FTree->Column(index.column())->Editing && CellWritable(*FTree, NodeOfIndex(index), index.column()))
         flags |= Qt::ItemIsEditable;
     return flags;
 }

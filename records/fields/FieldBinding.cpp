@@ -111,3 +111,12 @@ void TPropertyBinding::Write(TCustomQXField &field, TBoundProperty which, const 
         ReportWrongName(field, which, name, ExceptionText(e));
     }
 }
+
+bool TPropertyBinding::CanWrite(const TCustomQXField &field, TBoundProperty which) const
+{
+    const TLinesItem *item = LinkedItem(field);
+    if (!item)
+        return false;
+    const QMetaProperty property = item->PublishedProperty(PropertyName(which));
+    return property.isValid() && property.isWritable();
+}

@@ -30,6 +30,8 @@ public:
     // Writes through the item's property setter; nothing without a linked item or such a property.
     // A failing setter is reported, not raised.
     void Write(TCustomQXField &field, TBoundProperty which, const QVariant &value) const;
+    // Whether Write can reach the linked item: it has the property and the property has a setter.
+    bool CanWrite(const TCustomQXField &field, TBoundProperty which) const;
 };
 
 // The names of the bound properties and their accessors, shared by every property field; each
@@ -44,6 +46,11 @@ public:
     QString DefaultValueProperty() const { return FBinding.DefaultValueProperty; }
     void SetDefaultValuePropertyName(const QString &name) { FBinding.DefaultValueProperty = name; }
     QString FormulaProperty() const { return FBinding.FormulaProperty; }
+    // Whether the entered value can be written to the item the field's record is linked to.
+    bool ValuePropertyWritable(const TCustomQXField &field) const
+    {
+        return FBinding.CanWrite(field, TBoundProperty::bpValue);
+    }
 
 protected:
     TPropertyBinding FBinding;

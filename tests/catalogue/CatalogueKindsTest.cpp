@@ -223,6 +223,33 @@ public:
     TFileVerInfo &GetFileVerInfo() const override { return RecivCOFileVerInfo(); }
 };
 
+// Fields bound to the shown symbol and description edit what was entered for the item: the
+// symbol columns of catalogue trees and the symbol edits of item windows are bound so.
+TEST(CatalogueItemFields, TheShownSymbolAndDescriptionWriteTheEnteredValues)
+{
+    QObject module;
+    auto *record = new TQXDBRecord(&module);
+    struct TBound {
+        const char *Property;
+        QString (TCatItem::*Entered)() const;
+    } const cases[] = {{"DisplaySymbol", &TCatItem::GetD_DisplaySymbol}, {"D_Description", &TCatItem::GetD_Description}};
+    for (const TBound &bound : cases) {
+        SCOPED_TRACE(bound.Property);
+        auto *field = new TPropertyStringField(&module);
+        field->setObjectName(QStringLiteral("PF_") + QString::fromLatin1(bound.Property));
+        field->SetValuePropertyName(QString::fromLatin1(bound.Property));
+        field->SetRecord(record);
+        TCatRecivCOItem item;
+        item.SetSymbol(QStringLiteral("ALT"));
+        record->LinkObjectF(&item);
+        field->SetText(QStringLiteral("  LH-3 "));
+        EXPECT_EQ((item.*bound.Entered)(), QStringLiteral("LH-3"));
+        EXPECT_EQ(field->GetText(), QStringLiteral("LH-3"));
+        record->LinkObjectSilently(nullptr);
+        delete field;
+    }
+}
+
 TEST(HeatReceivers, ItemRoundTrips)
 {
     TCatRecivCOItem item;

@@ -426,17 +426,15 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
     TypeSymbolInTree(QStringLiteral("EG"));
     TCatItem *storey = CurrentItem();
     ASSERT_NE(dynamic_cast<TDatFloor *>(storey), nullptr);
-    // The symbol typed into a storey's or group's tree cell does not reach the item yet (the
-    // rooms catalogue takes no data from its controls): it is given to the item here.
-    storey->SetSymbol(QStringLiteral("EG"));
+    // The symbol typed into the tree cell is the item's.
+    EXPECT_EQ(storey->GetDisplaySymbol(), QStringLiteral("EG"));
     ASSERT_TRUE(InsertOfClass(rooms, QStringLiteral("Gruppe")));
     TypeSymbolInTree(QStringLiteral("G1"));
     TCatItem *group = CurrentItem();
-    if (group)
-        group->SetSymbol(QStringLiteral("G1"));
     ASSERT_NE(dynamic_cast<TDatRoomGroup *>(group), nullptr)
         << boxes.AllTexts().toStdString() << " storey '" << storey->GetSymbol().toStdString() << "' items "
         << roomsModule->Cat()->GetCount();
+    EXPECT_EQ(group->GetDisplaySymbol(), QStringLiteral("G1"));
     DropNode(rooms, group, storey);
     QList<TCatItem *> newRooms;
     struct TRoomEntry {
@@ -451,7 +449,7 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         TypeSymbolInTree(QString::fromLatin1(entry.Symbol));
         TCatItem *room = CurrentItem();
         ASSERT_NE(dynamic_cast<TDatRoomZRG *>(room), nullptr);
-        room->SetSymbol(QString::fromLatin1(entry.Symbol));
+        EXPECT_EQ(room->GetDisplaySymbol(), QString::fromLatin1(entry.Symbol));
         room->SetDescription(QString::fromLatin1(entry.Name));
         TypeOnItemPage({{"ED_A", QString::fromLatin1(entry.Area)}, {"ED_QHLC", QString::fromLatin1(entry.Load)}});
         ChooseOnItemPage("CB_HeatingSystem", QString::fromUtf8(entry.System));
