@@ -392,6 +392,7 @@ void TCatDztItemRecords::BuildTables()
                                                 QStringLiteral("Symbol"), "Symbol");
     builtIn->SetHint(QStringLiteral("Symbol dodatkowej armatury montowanej na wyjściach z rozdzielacza"));
     builtIn->SetMaxLength(20);
+    builtIn->SetTabDisplayLength(20);
     builtIn->SetCharCase(TEditCharCase::ecUpperCase);
     TD_AddDztCatItems = new TDBTabData(this);
     TD_AddDztCatItems->setObjectName(QStringLiteral("TD_AddDztCatItems"));

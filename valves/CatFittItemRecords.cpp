@@ -70,6 +70,15 @@ void WireRows(TDBTabData *table, const TCatFittItemRecords *records, std::functi
     };
 }
 
+// A count of an entry without symbol is the byte's "none" (255): shown empty.
+void EmptyWhenNoCount(TCustomQXField *sender, QString &text, bool, bool &useDefaultProc)
+{
+    if (sender->GetLinkedObject() && sender->GetAsInteger() == 255)
+        text.clear();
+    else
+        useDefaultProc = true;
+}
+
 // The size of entry index of the size table of an end; undefined outside the table.
 qint32 EndTableSize(const TCatDztOrFittItem0 &fitting, int end, int index)
 {
@@ -352,11 +361,13 @@ void TCatFittItemRecords::AddComponentFields(TQXDBRecord *record, const char *pr
     if (pipeTypeName)
         Property<TPropertyLookUpField>(this, record, pipeTypeName, QStringLiteral("Leitung"), "PipeType")
             ->SetLookUp(FModule->LUp_PipeTypes);
-    Property<TPropertyStringField>(this, record, Named(prefix, "Symbol").constData(), QStringLiteral("Symbol"),
-                                   "Symbol")
-        ->SetMaxLength(20);
+    auto *symbol = Property<TPropertyStringField>(this, record, Named(prefix, "Symbol").constData(),
+                                                  QStringLiteral("Symbol"), "Symbol");
+    symbol->SetMaxLength(20);
+    symbol->SetTabDisplayLength(14);
     auto *n = Property<TPropertyIntegerField>(this, record, Named(prefix, "N").constData(), QStringLiteral("N"), "N");
     n->SetMinValue(1);
+    n->OnGetText = EmptyWhenNoCount;
     for (int connection = 1; connection <= 3; ++connection) {
         const QByteArray suffix = "Dn" + QByteArray::number(connection);
         auto *dn = Property<TPropertyIntegerField>(this, record, Named(prefix, suffix.constData()).constData(),
@@ -460,7 +471,9 @@ void TCatFittItemRecords::BuildFittingTables()
         ->SetLookUp(FModule->Lup_DnIndex);
     Property<TPropertyStringField>(this, R_AddFittItem, "PF_AddFittItemSymbol", QStringLiteral("Symbol"), "Symbol")
         ->SetMaxLength(20);
-    Property<TPropertyIntegerField>(this, R_AddFittItem, "PF_AddFittItemN", QStringLiteral("N"), "N")->SetMinValue(1);
+    auto *addN = Property<TPropertyIntegerField>(this, R_AddFittItem, "PF_AddFittItemN", QStringLiteral("N"), "N");
+    addN->SetMinValue(1);
+    addN->OnGetText = EmptyWhenNoCount;
     TD_AddFittItems = NewTable("TD_AddFittItems", R_AddFittItem);
     const auto additional = [this]() -> TObjectCollection * {
         const TCatFittItem00 *fitting = CurrentFitting();

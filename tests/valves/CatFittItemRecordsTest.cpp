@@ -562,3 +562,19 @@ TEST_F(CatFittItemRecordsTest, DiameterPullDownsListTheSizesTheFittingOffers)
     Records->BindItem(nullptr);
     Module->R_CatItem()->LinkObject(nullptr);
 }
+
+TEST_F(CatFittItemRecordsTest, CountOfAnEntryWithoutSymbolShowsEmpty)
+{
+    // A new component holds no count (255); one with a symbol counts once.
+    Set.CommonComponents().Insert(-1, new TSetItem(), &Set);
+    Records->BindItem(&Set);
+    struct Case {
+        int Row;
+        const char *Shown;
+    } const cases[] = {{0, "1"}, {1, ""}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Records->TD_CommonSetItem->LinkRowRecord(c.Row));
+        EXPECT_EQ(Field("PF_CommonSetItemN")->GetDisplayText().trimmed(), QString::fromLatin1(c.Shown)) << c.Row;
+    }
+    Records->BindItem(nullptr);
+}
