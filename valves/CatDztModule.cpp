@@ -116,6 +116,7 @@ TDM_CatDzt::TDM_CatDzt(QObject *owner)
     ItemRecords->Field("PF_BlockForDiagramSymbol")->SetCat(CatBlocks());
     ItemRecords->Field("PF_PictureSymbol")->SetCat(CatPictures());
     ItemRecords->AnyField("PF_ManifoldAddDztCatItemSymbol")->SetCat(Cat());
+    ItemRecords->AnyField("PF_SeriesItemSymbol")->SetCat(Cat());
     BuildCalcParams();
     for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
         cat->SetItemsTypeLookUp(LUp_Types);

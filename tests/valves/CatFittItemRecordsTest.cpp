@@ -483,6 +483,8 @@ TEST_F(CatFittItemRecordsTest, FittingSymbolsPickFromTheFittingsSelection)
     EXPECT_EQ(Valves->ItemRecords->Field("PF_MatSetSymbol")->Cat(), Module->Cat());
     EXPECT_EQ(Valves->ItemRecords->Field("PF_PrefConnSymbol")->Cat(), Module->CatConn());
     EXPECT_EQ(Valves->ItemRecords->Field("PF_PictureSymbol")->Cat(), Valves->CatPictures());
+    EXPECT_EQ(Valves->ItemRecords->AnyField("PF_SeriesItemSymbol")->Cat(), Valves->Cat());
+    EXPECT_EQ(Valves->ItemRecords->AnyField("PF_ManifoldAddDztCatItemSymbol")->Cat(), Valves->Cat());
 }
 
 TEST_F(CatFittItemRecordsTest, DiameterPullDownsListTheSizesTheFittingOffers)
