@@ -33,6 +33,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QTimer>
+
+#include <functional>
 #include <QToolButton>
 
 namespace {
@@ -327,6 +330,40 @@ template <class W> W *NewTopLevel(const QWidgetList &before)
     return nullptr;
 }
 
+// Runs open, looks at the modal window it opens (saved beside the window), closes it; answers its
+// title, empty when none opened.
+QString TitleOfModalWindow(QWidget *window, const char *name, const std::function<void()> &open)
+{
+    QString seen;
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal && ++ticks < 250)
+            return;
+        poll.stop();
+        if (!modal)
+            return;
+        seen = modal->windowTitle().isEmpty() ? modal->objectName() : modal->windowTitle();
+        const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            const QPixmap form = window->grab(), list = modal->grab();
+            QImage image(form.width() + list.width() + 8, std::max(form.height(), list.height()), QImage::Format_RGB32);
+            image.fill(Qt::darkGray);
+            QPainter painter(&image);
+            painter.drawPixmap(0, 0, form);
+            painter.drawPixmap(form.width() + 8, 0, list);
+            painter.end();
+            image.save(QDir(folder).filePath(QString::fromLatin1(name)));
+        }
+        modal->close();
+    });
+    poll.start(20);
+    open();
+    poll.stop();
+    return seen;
+}
+
 } // namespace
 
 TEST_F(CatFittGroupFormsTest, SetComponentDiameterOpensTheFittingsSizesInAList)
@@ -373,6 +410,17 @@ TEST_F(CatFittGroupFormsTest, SetComponentDiameterOpensTheFittingsSizesInAList)
     EXPECT_EQ(Records->LUp_DnChoices->Count(), 2);
     list->close();
     QApplication::processEvents();
+
+    // A component's symbol opens the plain list of fittings, whatever the catalogue's own choice.
+    Fittings->Cat()->SetSelectEx(true);
+    const int symbolCol = ColumnOf(table, Records->AnyField("PF_SetItemSymbol"));
+    ASSERT_GE(symbolCol, 0);
+    table->SetCurrentCell(1, symbolCol);
+    ASSERT_NE(table->Editor(), nullptr);
+    TTabEdit *editor = table->Editor();
+    EXPECT_FALSE(TitleOfModalWindow(Form.get(), "approach-set-symbol-selection.png", [editor] { editor->PullDown(); })
+                     .isEmpty());
+    EXPECT_TRUE(Fittings->Cat()->GetSelectEx());
 }
 
 TEST_F(CatFittGroupFormsTest, ConnectorPullDownOpensTheFittingsSelection)
@@ -389,10 +437,18 @@ TEST_F(CatFittGroupFormsTest, ConnectorPullDownOpensTheFittingsSelection)
         EXPECT_EQ(symbol, QStringLiteral("S"));
         return TCatWindowRun{KCatOk, QStringLiteral("MUFFE 20")};
     };
-    TScopedValue simple(CatWindowRunners().Simple, decltype(TCatWindowRunners::Simple)(runner));
-    TScopedValue extended(CatWindowRunners().Extended, decltype(TCatWindowRunners::Extended)(runner));
     TQXDBEdit *edit = window->ED_ConnSymbols[1];
-    edit->PullDownNow();
+    {
+        TScopedValue simple(CatWindowRunners().Simple, decltype(TCatWindowRunners::Simple)(runner));
+        TScopedValue extended(CatWindowRunners().Extended, decltype(TCatWindowRunners::Extended)(runner));
+        edit->PullDownNow();
+    }
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(edit->text().trimmed(), QStringLiteral("MUFFE 20"));
+
+    // The program's own selection window, looked at while it stands open, then cancelled.
+    const QString seen = TitleOfModalWindow(Form.get(), "connection-element-selection.png", [edit] { edit->PullDownNow(); });
+    EXPECT_FALSE(seen.isEmpty()) << "no selection window opened";
+    // Cancelled: the text stays.
     EXPECT_EQ(edit->text().trimmed(), QStringLiteral("MUFFE 20"));
 }
