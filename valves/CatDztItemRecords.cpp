@@ -1,5 +1,7 @@
 #include "valves/CatDztItemRecords.h"
 
+#include "catalogue/DocItem.h"
+#include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextMarkup.h"
@@ -19,6 +21,7 @@
 #include "valves/CatDZTdPContrItem.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztFMItem.h"
+#include "valves/CatDztItemCommon.h"
 #include "valves/CatDztOrificeItem.h"
 #include "valves/CatDztRKvItem.h"
 #include "valves/CatDztSeriesItem.h"
@@ -49,6 +52,19 @@ template <class F> F *Computed(QObject *owner, TQXDBRecord *record, const char *
 }
 
 } // namespace
+
+int DocumentCountOf(const TCatItem *item)
+{
+    const TObjectCollection *docs = item ? item->GetDocItems() : nullptr;
+    return docs ? docs->Count() : 0;
+}
+
+QString DocumentCaptionOf(const TCatItem *item)
+{
+    const TObjectCollection *docs = item ? item->GetDocItems() : nullptr;
+    const auto *first = docs && docs->Count() > 0 ? dynamic_cast<const TDocItem0 *>(docs->At(0)) : nullptr;
+    return first ? first->GetCaption() : QString();
+}
 
 void GiveColumnWidths(TQXDBRecord *record)
 {
@@ -370,17 +386,42 @@ void TCatDztItemRecords::BuildTables()
     for (TDBTabData *table : {TD_DnItems, TD_Presets, TD_PresetsAdd, TD_TPresetItems})
         table->SetReadOnly(true);
 
-    // The additional catalogue valves of a manifold: no item class keeps such a list, so the table
-    // has no rows and refuses inserts.
+    // The valves built into a manifold, by symbol.
     R_AddDztCatItem = NewPartRecord(this, "R_AddDztCatItem");
-    Bound<TPropertyStringField>(this, R_AddDztCatItem, "PF_ManifoldAddDztCatItemSymbol", QStringLiteral("Symbol"),
-                                "Symbol")
-        ->SetHint(QStringLiteral("Symbol dodatkowej armatury montowanej na wyjściach z rozdzielacza"));
+    auto *builtIn = Bound<TPropertyStringField>(this, R_AddDztCatItem, "PF_ManifoldAddDztCatItemSymbol",
+                                                QStringLiteral("Symbol"), "Symbol");
+    builtIn->SetHint(QStringLiteral("Symbol dodatkowej armatury montowanej na wyjściach z rozdzielacza"));
+    builtIn->SetMaxLength(20);
+    builtIn->SetTabDisplayLength(20);
+    builtIn->SetCharCase(TEditCharCase::ecUpperCase);
     TD_AddDztCatItems = new TDBTabData(this);
     TD_AddDztCatItems->setObjectName(QStringLiteral("TD_AddDztCatItems"));
-    TD_AddDztCatItems->OnGetCount = [](QObject *, qint32 &count) { count = 0; };
-    TD_AddDztCatItems->OnInsRow = [](QObject *, qint32, bool &isOk) { isOk = false; };
+    TD_AddDztCatItems->OnGetCount = [this](QObject *, qint32 &count) {
+        const auto *item = dynamic_cast<const TCatDztItemCommon *>(FItem);
+        count = item ? item->GetBuiltInCount() : 0;
+    };
+    TD_AddDztCatItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
+        const auto *item = dynamic_cast<const TCatDztItemCommon *>(FItem);
+        object = item ? item->GetBuiltInItem(row) : nullptr;
+    };
+    // Done only when the list grew (an item without a list takes nothing).
+    TD_AddDztCatItems->OnInsRow = [this](QObject *, qint32 row, bool &isOk) {
+        auto *item = dynamic_cast<TCatDztItemCommon *>(FItem);
+        isOk = false;
+        if (!item || FMode != KEditMode)
+            return;
+        const int before = item->GetBuiltInCount();
+        item->InsertBuiltInItem(row);
+        isOk = item->GetBuiltInCount() > before;
+    };
+    TD_AddDztCatItems->OnDelRow = [this](QObject *, qint32 row, bool &isOk) {
+        auto *item = dynamic_cast<TCatDztItemCommon *>(FItem);
+        isOk = item && FMode == KEditMode && row >= 0 && row < item->GetBuiltInCount();
+        if (isOk)
+            item->DeleteBuiltInItem(row);
+    };
     TD_AddDztCatItems->SetQXDBRecord(R_AddDztCatItem);
+    TD_AddDztCatItems->SetVisible(false);
 
     PF_ActivePresetsDn = Computed<TEventIntegerField>(this, R_CatItem, "PF_ActivePresetsDn",
                                                       QStringLiteral("Einstellungen für dn"));
@@ -388,6 +429,17 @@ void TCatDztItemRecords::BuildTables()
     PF_ActivePresetsDn->OnGetValue = [this](TCustomQXField *, qint32 &value) {
         const auto *item = dynamic_cast<const TCatDztDnItemsItem *>(FItem);
         value = item && CurrentDnRow() ? item->GetConn1SizeAny(quint8(FDnRow)) : UndefInt;
+    };
+
+    // The caption of the item's first document; a cell of an item with several is marked.
+    auto *doc = Computed<TEventStringField>(this, R_CatItem, "PF_DocItem", QStringLiteral("Dokumentation"));
+    doc->OnGetText = [](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = false;
+        text = DocumentCaptionOf(dynamic_cast<const TCatItem *>(sender->GetLinkedObject()));
+    };
+    doc->OnGetTabCellStyle = [](TCustomQXField *sender, QChar &style) {
+        if (DocumentCountOf(dynamic_cast<const TCatItem *>(sender->GetLinkedObject())) > 1)
+            style = QChar(KSeveralDocumentsCellStyle);
     };
 }
 
@@ -566,6 +618,9 @@ void TCatDztItemRecords::LinkDnRecords()
 
 void TCatDztItemRecords::ShowFieldsOfClass()
 {
+    const auto *common = dynamic_cast<const TCatDztItemCommon *>(FItem);
+    TD_AddDztCatItems->SetVisible(common && common->GetBuiltInItems()
+                                  && !AnyField("PF_ManifoldAddDztCatItemSymbol")->GetReadOnly());
     const bool circulation = dynamic_cast<const TCatDztTVCyrKvItem *>(FItem) != nullptr;
     const bool mixing = dynamic_cast<const TCatDztTVMixCWUKvItem *>(FItem) != nullptr;
     for (const char *name : {"PF_TdisStart", "PF_Tdis", "PF_Xpo"})
@@ -592,7 +647,7 @@ void TCatDztItemRecords::SetMode(qint32 mode)
             field->SetReadOnly(true);
     for (TCustomQXField *field :
          std::initializer_list<TCustomQXField *>{PF_Dn, PF_dL, PF_KvMin, PF_KvMax, PF_ActivePresetsDn,
-                                                 Field("PF_NotUpdated")})
+                                                 Field("PF_NotUpdated"), Field("PF_DocItem")})
         field->SetReadOnly(true);
     PF_DNSDPKvopt->SetVisible(editing);
     ShowFieldsOfClass();

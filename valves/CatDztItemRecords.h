@@ -8,9 +8,11 @@
 // size series of the item's first connection has room: the owning pipe's rows for pipe sizes, 32
 // nominal sizes, 10 metric threads; copper sizes set no limit here.
 #include <QList>
+#include <QString>
 #include <QObject>
 
 class TCatDztDnItemsItem;
+class TCatItem;
 class TCatDztOrFittItem0;
 class TCustomQXField;
 class TDBTabData;
@@ -29,6 +31,9 @@ class TQXDBRecordsGroup;
 
 // Table columns of a record without a width of their own take their caption's, at least 8 characters.
 void GiveColumnWidths(TQXDBRecord *record);
+// The documents of a catalogue item: how many, and the caption of the first (empty without one).
+int DocumentCountOf(const TCatItem *item);
+QString DocumentCaptionOf(const TCatItem *item);
 
 class TCatDztItemRecords : public QObject {
     Q_OBJECT
@@ -112,9 +117,12 @@ public:
     // Links R_SeriesCatItem to the item of member row index (none outside the rows).
     void SetCurrentSeriesRow(int index);
     int CurrentSeriesRowIndex() const { return FSeriesRow; }
-    // The additional catalogue valves of a manifold (never rows: no item keeps such a list).
+    // The valves built into a manifold. The table is visible only for an item that keeps such a
+    // list while its symbols can be edited; rows are inserted and deleted only then.
     TQXDBRecord *R_AddDztCatItem = nullptr;
     TDBTabData *TD_AddDztCatItems = nullptr;
+    // The cell style of a documentation cell whose item has several documents.
+    static constexpr char16_t KSeveralDocumentsCellStyle = 45;
     // The connection types of the pipe module's joints, the look-up of PF_Conn1Type .. PF_Conn4Type.
     TLookUp *LUp_PipeConnTypes = nullptr;
     // A two-part manifold: its manifolds, their distance and the pump module.

@@ -23,6 +23,7 @@
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztFMItem.h"
 #include "valves/CatDztItem0.h"
+#include "records/fields/QXFieldCore.h"
 #include "valves/CatDztItemRecords.h"
 #include "valves/CatDztOrificeItem.h"
 #include "valves/CatDztRQItem.h"
@@ -110,6 +111,12 @@ TDM_CatDzt::TDM_CatDzt(QObject *owner)
 
     BuildLookUps();
     ItemRecords->SetTypeLookUps(LUp_Types, LUp_TypesExt);
+    // Block and picture symbols pick from their catalogues, built-in valves from this one.
+    ItemRecords->Field("PF_BlockForPlanSymbol")->SetCat(CatBlocks());
+    ItemRecords->Field("PF_BlockForDiagramSymbol")->SetCat(CatBlocks());
+    ItemRecords->Field("PF_PictureSymbol")->SetCat(CatPictures());
+    ItemRecords->AnyField("PF_ManifoldAddDztCatItemSymbol")->SetCat(Cat());
+    ItemRecords->AnyField("PF_SeriesItemSymbol")->SetCat(Cat());
     BuildCalcParams();
     for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
         cat->SetItemsTypeLookUp(LUp_Types);

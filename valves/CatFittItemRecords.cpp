@@ -1,6 +1,8 @@
 #include "valves/CatFittItemRecords.h"
 
+#include "catalogue/CatDlg.h"
 #include "catalogue/SeriesItems.h"
+#include "pipes/CatPipeItem.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
@@ -68,6 +70,40 @@ void WireRows(TDBTabData *table, const TCatFittItemRecords *records, std::functi
     };
 }
 
+// A count of an entry without symbol is the byte's "none" (255): shown empty.
+void EmptyWhenNoCount(TCustomQXField *sender, QString &text, bool, bool &useDefaultProc)
+{
+    if (sender->GetLinkedObject() && sender->GetAsInteger() == 255)
+        text.clear();
+    else
+        useDefaultProc = true;
+}
+
+// The size of entry index of the size table of an end; undefined outside the table.
+qint32 EndTableSize(const TCatDztOrFittItem0 &fitting, int end, int index)
+{
+    const TCatPipeItem *pipe = fitting.GetOwnerPipe();
+    switch (fitting.GetEndTableKind(end)) {
+    case TDnTableKind::PipeRows: return pipe && index >= 0 && index < pipe->GetDnCount() ? pipe->GetDn(index) : UndefInt;
+    case TDnTableKind::Metric: return index >= 0 && index < KMetricThreadCount ? GetMetricThreadSize(index) : UndefInt;
+    case TDnTableKind::Copper: return index >= 0 && index < KCopperSizeCount ? GetCopperSize(index) : UndefInt;
+    case TDnTableKind::Nominal: break;
+    }
+    return index >= 0 && index < KNominalDnCount ? GetNominalDn(index) : UndefInt;
+}
+
+int EndTableCount(const TCatDztOrFittItem0 &fitting, int end)
+{
+    const TCatPipeItem *pipe = fitting.GetOwnerPipe();
+    switch (fitting.GetEndTableKind(end)) {
+    case TDnTableKind::PipeRows: return pipe ? pipe->GetDnCount() : 0;
+    case TDnTableKind::Metric: return KMetricThreadCount;
+    case TDnTableKind::Copper: return KCopperSizeCount;
+    case TDnTableKind::Nominal: break;
+    }
+    return KNominalDnCount;
+}
+
 } // namespace
 
 TCatFittItemRecords::TCatFittItemRecords(TDM_CatFitt *module)
@@ -83,7 +119,164 @@ TCatFittItemRecords::TCatFittItemRecords(TDM_CatFitt *module)
     BuildSeriesRecords();
     BuildConnRecord();
     BuildSetRecords();
+    LUp_DnChoices = new TLookUp(this);
+    LUp_DnChoices->setObjectName(QStringLiteral("LUp_DnChoices"));
+    WirePickLists();
     SetMode(0);
+}
+
+void TCatFittItemRecords::PickFitting(TCustomQXField *field, bool plain)
+{
+    const auto pick = [this, field, plain](const QString &text, const TCustomQXField::TSetTextEvent &setText) {
+        if (field->GetReadOnly()) {
+            FModule->Cat()->ShowItem(text);
+            return;
+        }
+        QString chosen;
+        if (SelectFitting(text, chosen, plain) && setText)
+            setText(chosen);
+    };
+    field->OnPullDown = [pick](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text, int, int, int,
+                               int) { pick(text, setText); };
+    field->OnHelp = [pick](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text) {
+        pick(text, setText);
+    };
+}
+
+void TCatFittItemRecords::PickFromList(TCustomQXField *field, std::function<QStringList(TCustomQXField *)> texts)
+{
+    const auto open = [this, field, texts](QObject *control, const TCustomQXField::TSetTextEvent &setText) {
+        if (field->GetReadOnly())
+            return;
+        LUp_DnChoices->BeginUpdate();
+        LUp_DnChoices->Clear();
+        const QStringList list = texts(field);
+        for (int i = 0; i < list.size(); ++i)
+            LUp_DnChoices->AddNewItem(list[i], list[i], i, {});
+        LUp_DnChoices->EndUpdate();
+        LUp_DnChoices->PullDown(
+            control, TReturnStr::rsCaption,
+            [setText](QObject *, const QString &text, const QString &) {
+                if (setText)
+                    setText(text);
+            },
+            field->GetDisplayText().trimmed(), nullptr);
+    };
+    field->OnPullDown = [open](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &, int, int, int,
+                               int) { open(control, setText); };
+    field->OnHelp = [open](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &) {
+        open(control, setText);
+    };
+}
+
+void TCatFittItemRecords::WirePickLists()
+{
+    TCat *fittings = FModule->Cat();
+    // Components, additional fittings and the element a row uses: the selection without the
+    // information button and the extended window.
+    for (const char *name : {"PF_SetItemSymbol", "PF_CommonSetItemSymbol", "PF_FittSetItemSymbol",
+                             "PF_AddFittItemSymbol", "PF_DnUseItemSymbol"}) {
+        TCustomQXField *field = AnyField(name);
+        field->SetCat(fittings);
+        PickFitting(field, false);
+    }
+    // Members of a series name fittings of the catalogue.
+    AnyField("PF_SeriesItemSymbol")->SetCat(fittings);
+    // The connectors of a connection element: "S", "R" and "X" are no fittings, so the field is
+    // not bound to the catalogue; its pull-down opens the selection as it is.
+    for (int end = 1; end <= 4; ++end)
+        PickFitting(AnyField(("PF_ConnSymbol" + QByteArray::number(end)).constData()), true);
+    for (const char *name : {"PF_DnUseConnSymbol", "PF_SetPrefConnSymbol", "PF_PrefConnSymbol"})
+        AnyField(name)->SetCat(FModule->CatConn());
+    if (TDM_CatDzt *valves = DM_CatDzt()) {
+        AnyField("PF_PictureSymbol")->SetCat(valves->CatPictures());
+        // The valve window's material set names a fitting, its preferred connection an element.
+        if (TCatDztItemRecords *valveRecords = valves->ItemRecords) {
+            valveRecords->Field("PF_MatSetSymbol")->SetCat(fittings);
+            valveRecords->Field("PF_PrefConnSymbol")->SetCat(FModule->CatConn());
+        }
+    }
+
+    // The DNs a component's fitting offers, given the earlier connections.
+    for (const char *prefix : {"PF_SetItemDn", "PF_CommonSetItemDn", "PF_FittSetItemDn"})
+        for (int connection = 1; connection <= 3; ++connection)
+            PickFromList(AnyField((QByteArray(prefix) + QByteArray::number(connection)).constData()),
+                         [this, connection](TCustomQXField *sender) {
+                             const auto *component = dynamic_cast<const TSetItem *>(sender->GetLinkedObject());
+                             if (!component)
+                                 return QStringList();
+                             return ComponentDnChoices(component->GetSymbol(), connection,
+                                                       connection > 1 ? component->GetDn1Index() : 255,
+                                                       connection > 2 ? component->GetDn2Index() : 255);
+                         });
+    // A row of a fitting: the sizes of the end's table.
+    for (int end = 1; end <= 3; ++end)
+        PickFromList(AnyField(("PF_Dn" + QByteArray::number(end)).constData()),
+                     [this, end](TCustomQXField *) { return FittingDnChoices(end); });
+}
+
+bool TCatFittItemRecords::SelectFitting(const QString &text, QString &result, bool plain) const
+{
+    TCat *cat = FModule->Cat();
+    if (plain)
+        return cat->ExecuteSelectDlg(text, nullptr, result, 0, 0, nullptr);
+    TCatDlg *dlg = FModule->CatDlg();
+    const bool extended = cat->GetSelectEx();
+    // Set back also when the window throws.
+    struct TRestore {
+        TCat *Cat;
+        TCatDlg *Dlg;
+        bool Extended;
+        ~TRestore()
+        {
+            if (Dlg)
+                Dlg->SetOptions(Dlg->GetOptions() | CatOption(voInfoItemBtn));
+            if (Extended)
+                Cat->SetSelectEx(true);
+        }
+    } const restore{cat, dlg, extended};
+    if (dlg)
+        dlg->SetOptions(dlg->GetOptions() & ~CatOption(voInfoItemBtn));
+    cat->SetSelectEx(false);
+    return cat->ExecuteSelectDlg(text, nullptr, result, 0, 0, nullptr);
+}
+
+QStringList TCatFittItemRecords::ComponentDnChoices(const QString &fittingSymbol, int connection, quint8 dn1,
+                                                    quint8 dn2) const
+{
+    TCatItem *item = nullptr;
+    const auto *fitting =
+        FModule->FindFittItem(fittingSymbol, item) ? dynamic_cast<const TCatFittDnItem0 *>(item) : nullptr;
+    if (!fitting)
+        return {};
+    QList<quint8> indexes;
+    for (int i = 0; i < fitting->GetDnCount(); ++i) {
+        const TFittDn1Item *row = fitting->GetRow(i);
+        if (!row || (dn1 != 255 && row->GetDn1Index() != dn1) || (dn2 != 255 && row->GetDn2Index() != dn2))
+            continue;
+        const quint8 index = connection == 1   ? row->GetDn1Index()
+                             : connection == 2 ? row->GetDn2Index()
+                                               : row->GetDn3Index();
+        if (index != 255 && !indexes.contains(index))
+            indexes << index;
+    }
+    std::sort(indexes.begin(), indexes.end());
+    QStringList texts;
+    for (const quint8 index : indexes)
+        texts << ComponentDnText(fittingSymbol, connection, index);
+    return texts;
+}
+
+QStringList TCatFittItemRecords::FittingDnChoices(int end) const
+{
+    const TCatFittDnItem0 *fitting = CurrentDnFitting();
+    if (!fitting)
+        return {};
+    QStringList texts;
+    for (int i = 0; i < EndTableCount(*fitting, end); ++i)
+        if (const qint32 size = EndTableSize(*fitting, end, i); !IsUndefinedInt(size))
+            texts << QString::number(size);
+    return texts;
 }
 
 void TCatFittItemRecords::BuildFittingFields()
@@ -168,11 +361,13 @@ void TCatFittItemRecords::AddComponentFields(TQXDBRecord *record, const char *pr
     if (pipeTypeName)
         Property<TPropertyLookUpField>(this, record, pipeTypeName, QStringLiteral("Leitung"), "PipeType")
             ->SetLookUp(FModule->LUp_PipeTypes);
-    Property<TPropertyStringField>(this, record, Named(prefix, "Symbol").constData(), QStringLiteral("Symbol"),
-                                   "Symbol")
-        ->SetMaxLength(20);
+    auto *symbol = Property<TPropertyStringField>(this, record, Named(prefix, "Symbol").constData(),
+                                                  QStringLiteral("Symbol"), "Symbol");
+    symbol->SetMaxLength(20);
+    symbol->SetTabDisplayLength(14);
     auto *n = Property<TPropertyIntegerField>(this, record, Named(prefix, "N").constData(), QStringLiteral("N"), "N");
     n->SetMinValue(1);
+    n->OnGetText = EmptyWhenNoCount;
     for (int connection = 1; connection <= 3; ++connection) {
         const QByteArray suffix = "Dn" + QByteArray::number(connection);
         auto *dn = Property<TPropertyIntegerField>(this, record, Named(prefix, suffix.constData()).constData(),
@@ -276,7 +471,9 @@ void TCatFittItemRecords::BuildFittingTables()
         ->SetLookUp(FModule->Lup_DnIndex);
     Property<TPropertyStringField>(this, R_AddFittItem, "PF_AddFittItemSymbol", QStringLiteral("Symbol"), "Symbol")
         ->SetMaxLength(20);
-    Property<TPropertyIntegerField>(this, R_AddFittItem, "PF_AddFittItemN", QStringLiteral("N"), "N")->SetMinValue(1);
+    auto *addN = Property<TPropertyIntegerField>(this, R_AddFittItem, "PF_AddFittItemN", QStringLiteral("N"), "N");
+    addN->SetMinValue(1);
+    addN->OnGetText = EmptyWhenNoCount;
     TD_AddFittItems = NewTable("TD_AddFittItems", R_AddFittItem);
     const auto additional = [this]() -> TObjectCollection * {
         const TCatFittItem00 *fitting = CurrentFitting();
@@ -738,9 +935,12 @@ QString TCatFittItemRecords::ComponentDnText(const QString &fittingSymbol, int c
         FModule->FindFittItem(fittingSymbol, item) ? dynamic_cast<const TCatDztOrFittItem0 *>(item) : nullptr;
     if (!fitting)
         return QString::number(index);
-    const qint32 size = connection == 1   ? fitting->GetConn1Size(quint8(index))
-                        : connection == 2 ? fitting->GetConn2Size(quint8(index))
-                                          : fitting->GetConn3Size(quint8(index));
+    qint32 size = connection == 1   ? fitting->GetConn1Size(quint8(index))
+                  : connection == 2 ? fitting->GetConn2Size(quint8(index))
+                                    : fitting->GetConn3Size(quint8(index));
+    // The item answers only DNs of its first diameters; a reducer's smaller end is still a size.
+    if (IsUndefinedInt(size))
+        size = EndTableSize(*fitting, connection, index);
     return IsUndefinedInt(size) ? QString::number(index) : QString::number(size);
 }
 

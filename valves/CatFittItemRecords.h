@@ -6,6 +6,9 @@
 // common components. Made once as a child of the module; every field is read-only and no row is
 // inserted or deleted outside the editing mode (2).
 #include <QObject>
+#include <QStringList>
+
+#include <functional>
 
 class TApproachSetDnItem;
 class TCatApproachSetItem0;
@@ -99,6 +102,19 @@ public:
 
     QList<TQXDBRecord *> AllRecords() const;
 
+    // ---- pick lists
+    // The selection window of the fittings catalogue. Unless plain, the window's item-information
+    // button and the catalogue's extended selection are off while it is open and set back after.
+    // True with the chosen symbol.
+    bool SelectFitting(const QString &text, QString &result, bool plain) const;
+    // The DN texts the fitting of a component offers at a connection among its rows whose earlier
+    // connections have the indexes given (255 matches any); none for an unknown fitting.
+    QStringList ComponentDnChoices(const QString &fittingSymbol, int connection, quint8 dn1, quint8 dn2) const;
+    // The sizes of the size table of an end of the current fitting.
+    QStringList FittingDnChoices(int end) const;
+    // The list the DN pull-downs fill and open.
+    TLookUp *LUp_DnChoices = nullptr;
+
 private:
     explicit TCatFittItemRecords(TDM_CatFitt *module);
     void BuildFittingFields();
@@ -109,6 +125,12 @@ private:
     // The fields of a component record (set element, common element, fitting set element).
     void AddComponentFields(TQXDBRecord *record, const char *prefix, const char *pipeTypeName);
     TDBTabData *NewTable(const char *name, TQXDBRecord *record);
+    // Help and pull-down of a fitting symbol open the fittings selection.
+    void PickFitting(TCustomQXField *field, bool plain);
+    // Help and pull-down of a DN field open the list of texts.
+    void PickFromList(TCustomQXField *field, std::function<QStringList(TCustomQXField *)> texts);
+    // Symbol fields that name fittings, connection elements or pictures pick from their catalogue.
+    void WirePickLists();
     TCatFittDnItem0 *CurrentDnFitting() const;
     TCatFittSeriesItem *CurrentSeries() const;
     TFittDn1Item *CurrentFittSetRow() const;

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "catalogue/CustomCat.h"
+#include "catalogue/CatDocItems.h"
+#include "lib/collections/ObjectCollection.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextMarkup.h"
 #include "pipes/ConnectionDescriptors.h"
@@ -8,6 +11,7 @@
 #include "records/fields/StringFields.h"
 #include "records/groups/RecordsGroups.h"
 #include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
 #include "valves/CatDZTdPContrItem.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztFMItem.h"
@@ -20,6 +24,8 @@
 #include "valves/ValvesRegistration.h"
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -109,7 +115,8 @@ TEST_F(CatDztItemRecordsTest, OutsideEditModeEverythingIsReadOnly)
             for (int i = 0; i < record->GetFieldCount(); ++i) {
                 TCustomQXField *field = record->GetField(i);
                 const bool alwaysReadOnly = field == Records.PF_Dn || field == Records.PF_ActivePresetsDn ||
-                                            field == Records.Field("PF_NotUpdated");
+                                            field == Records.Field("PF_NotUpdated") ||
+                                            field == Records.Field("PF_DocItem");
                 EXPECT_EQ(field->GetReadOnly(), !editing || alwaysReadOnly)
                     << mode << " " << field->objectName().toStdString();
             }
@@ -174,4 +181,102 @@ TEST_F(CatDztItemRecordsTest, EveryTableColumnIsWideEnoughForItsCaption)
         }
     }
     EXPECT_EQ(Records.PF_DnCatSymbol->TabDisplayLength(), 15) << "\"Bestellnummer\" and a little room";
+}
+
+TEST_F(CatDztItemRecordsTest, BuiltInValvesOfAManifoldAreItsAdditionalValveRows)
+{
+    TCatDztManifoldItem manifold;
+    manifold.InsertBuiltInItem(0);
+    manifold.InsertBuiltInItem(1);
+    manifold.GetBuiltInItem(0)->SetSymbol(QStringLiteral("V1"));
+    manifold.GetBuiltInItem(1)->SetSymbol(QStringLiteral("V2"));
+    TCatDztKvItem plain;
+    TDBTabData *table = Records.TD_AddDztCatItems;
+    const auto rows = [table] {
+        qint32 count = 0;
+        table->OnGetCount(table, count);
+        return count;
+    };
+    // The table is shown for an item that keeps the list while its symbols can be edited; rows
+    // come and go only then.
+    struct Case {
+        const char *Name;
+        TCatDztOrFittItem0 *Item;
+        qint32 Mode;
+        bool Visible;
+        int Rows;
+        bool Inserts;
+    } const cases[] = {
+        {"manifold, viewing", &manifold, 0, false, 2, false},
+        {"manifold, editing", &manifold, TCatDztItemRecords::KEditMode, true, 2, true},
+        {"kv valve, editing", &plain, TCatDztItemRecords::KEditMode, false, 0, false},
+        {"nothing", nullptr, TCatDztItemRecords::KEditMode, false, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Records.SetMode(c.Mode);
+        Records.BindItem(c.Item);
+        EXPECT_EQ(table->Visible(), c.Visible);
+        ASSERT_EQ(rows(), c.Rows);
+        EXPECT_EQ(table->InsertRow(1), c.Inserts);
+        EXPECT_EQ(rows(), c.Rows + (c.Inserts ? 1 : 0));
+        if (c.Inserts) {
+            // The new entry stands between the two.
+            ASSERT_TRUE(table->LinkRowRecord(2));
+            EXPECT_EQ(Records.AnyField("PF_ManifoldAddDztCatItemSymbol")->GetDisplayText().trimmed(),
+                      QStringLiteral("V2"));
+            EXPECT_TRUE(table->DeleteRow(1));
+        } else if (c.Rows > 0) {
+            EXPECT_FALSE(table->DeleteRow(0));
+        }
+        EXPECT_EQ(rows(), c.Rows);
+    }
+    // A symbol typed into a row lands in the manifold, upper case.
+    Records.SetMode(TCatDztItemRecords::KEditMode);
+    Records.BindItem(&manifold);
+    ASSERT_TRUE(table->LinkRowRecord(0));
+    Records.AnyField("PF_ManifoldAddDztCatItemSymbol")->SetText(QStringLiteral("v3"));
+    EXPECT_EQ(manifold.GetBuiltInItem(0)->GetSymbol(), QStringLiteral("V3"));
+    Records.BindItem(nullptr);
+}
+
+TEST_F(CatDztItemRecordsTest, DocumentationShowsTheFirstDocumentAndMarksSeveral)
+{
+    // The documents of an item come from its catalogue.
+    TCat cat;
+    std::map<const TCatItem *, std::unique_ptr<TObjectCollection>> documents;
+    cat.OnGetDocItems = [&documents](TCatItem *item, TObjectCollection *&docs) {
+        const auto found = documents.find(item);
+        docs = found == documents.end() ? nullptr : found->second.get();
+    };
+    struct Case {
+        QStringList Captions;
+        const char *Shown;
+        bool Marked;
+    } const cases[] = {{{}, "", false},
+                       {{QStringLiteral("Datenblatt")}, "Datenblatt", false},
+                       {{QStringLiteral("Prospekt"), QStringLiteral("Einbau")}, "Prospekt", true}};
+    TCustomQXField *field = Records.Field("PF_DocItem");
+    ASSERT_NE(field, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Shown);
+        auto *valve = new TCatDztKvItem;
+        valve->SetSymbol(QStringLiteral("V%1").arg(c.Captions.size()));
+        cat.AddItem(valve, false);
+        if (!c.Captions.isEmpty()) {
+            auto docs = std::make_unique<TObjectCollection>();
+            for (const QString &caption : c.Captions) {
+                auto *doc = new TDocItem;
+                doc->SetCaption(caption);
+                docs->Insert(doc);
+            }
+            documents[valve] = std::move(docs);
+        }
+        Records.BindItem(valve);
+        EXPECT_EQ(field->GetDisplayText().trimmed(), QString::fromUtf8(c.Shown));
+        QChar style;
+        field->OnGetTabCellStyle(field, style);
+        EXPECT_EQ(style == QChar(TCatDztItemRecords::KSeveralDocumentsCellStyle), c.Marked);
+    }
+    Records.BindItem(nullptr);
 }

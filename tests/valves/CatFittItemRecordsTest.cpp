@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatDataModule.h"
+#include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/SeriesItems.h"
 #include "lib/messages/CheckResult.h"
@@ -11,6 +12,8 @@
 #include "records/fields/LookUpFields.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/lookups/LookUpListOpener.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "valves/CatConnItems.h"
@@ -413,4 +416,167 @@ TEST_F(CatFittItemRecordsTest, OrderNumberNamingAnElementGreysTheNumberCell)
     }
     Records->BindItem(nullptr);
     Module->R_CatItem()->LinkObject(nullptr);
+}
+
+TEST_F(CatFittItemRecordsTest, FittingSymbolsPickFromTheFittingsSelection)
+{
+    // What each window run saw: the extended window or the list, and the information button.
+    struct Seen {
+        bool Extended = false;
+        bool InfoButton = false;
+        int Runs = 0;
+    } seen;
+    const auto runner = [&seen](bool extended) {
+        return [&seen, extended](TCatDlg &dlg, const QString &) {
+            seen.Extended = extended;
+            seen.InfoButton = dlg.HasOption(voInfoItemBtn);
+            ++seen.Runs;
+            return TCatWindowRun{KCatOk, QStringLiteral("MUFFE")};
+        };
+    };
+    TScopedValue extended(CatWindowRunners().Extended, decltype(TCatWindowRunners::Extended)(runner(true)));
+    TScopedValue simple(CatWindowRunners().Simple, decltype(TCatWindowRunners::Simple)(runner(false)));
+    TCatDlg *dlg = Module->CatDlg();
+    dlg->SetOptions(dlg->GetOptions() | CatOption(voInfoItemBtn));
+    Module->Cat()->SetSelectEx(true);
+    Records->SetMode(TCatFittItemRecords::KEditMode);
+    // Components, additional fittings and the element a row uses pick in the plain list without the
+    // information button; the connectors of a connection element in the catalogue's own window.
+    struct Case {
+        const char *Field;
+        bool Plain;
+    } const cases[] = {{"PF_SetItemSymbol", false},    {"PF_CommonSetItemSymbol", false},
+                       {"PF_FittSetItemSymbol", false}, {"PF_AddFittItemSymbol", false},
+                       {"PF_DnUseItemSymbol", false},   {"PF_ConnSymbol1", true},
+                       {"PF_ConnSymbol4", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Field);
+        seen = {};
+        QString chosen;
+        TCustomQXField *field = Field(c.Field);
+        ASSERT_TRUE(field->PullDown(nullptr, QString(), 0, 0, 0, 0, [&chosen](const QString &text) { chosen = text; },
+                                    nullptr));
+        EXPECT_EQ(seen.Runs, 1);
+        EXPECT_EQ(chosen, QStringLiteral("MUFFE"));
+        EXPECT_EQ(seen.Extended, c.Plain);
+        EXPECT_EQ(seen.InfoButton, c.Plain);
+        // Both are set back.
+        EXPECT_TRUE(Module->Cat()->GetSelectEx());
+        EXPECT_TRUE(dlg->HasOption(voInfoItemBtn));
+        // Help opens the same selection.
+        seen = {};
+        chosen.clear();
+        field->ShowHelp(nullptr, QString(), [&chosen](const QString &text) { chosen = text; }, nullptr);
+        EXPECT_EQ(seen.Runs, 1);
+        EXPECT_EQ(chosen, QStringLiteral("MUFFE"));
+    }
+    // Outside editing nothing is chosen.
+    Records->SetMode(0);
+    seen = {};
+    QString chosen;
+    Field("PF_SetItemSymbol")->PullDown(nullptr, QStringLiteral("MUFFE"), 0, 0, 0, 0,
+                                        [&chosen](const QString &text) { chosen = text; }, nullptr);
+    EXPECT_TRUE(chosen.isEmpty());
+    // Fields that name fittings, connection elements and pictures know their catalogues.
+    EXPECT_EQ(Field("PF_SeriesItemSymbol")->Cat(), Module->Cat());
+    EXPECT_EQ(Field("PF_SetPrefConnSymbol")->Cat(), Module->CatConn());
+    EXPECT_EQ(Valves->ItemRecords->Field("PF_MatSetSymbol")->Cat(), Module->Cat());
+    EXPECT_EQ(Valves->ItemRecords->Field("PF_PrefConnSymbol")->Cat(), Module->CatConn());
+    EXPECT_EQ(Valves->ItemRecords->Field("PF_PictureSymbol")->Cat(), Valves->CatPictures());
+    EXPECT_EQ(Valves->ItemRecords->AnyField("PF_SeriesItemSymbol")->Cat(), Valves->Cat());
+    EXPECT_EQ(Valves->ItemRecords->AnyField("PF_ManifoldAddDztCatItemSymbol")->Cat(), Valves->Cat());
+}
+
+TEST_F(CatFittItemRecordsTest, DiameterPullDownsListTheSizesTheFittingOffers)
+{
+    // A tee: DN 15 x 15, 15 x 20 and 25 x 20.
+    auto *tee = new TCatFittDn2Item;
+    tee->SetSymbol(QStringLiteral("T-STUECK"));
+    tee->SetConnType(1, 105);
+    tee->SetConnType(2, 105);
+    for (const auto &[dn1, dn2] : {std::pair{15, 15}, std::pair{15, 20}, std::pair{25, 20}}) {
+        auto *row = static_cast<TFittDn2Item *>(tee->NewRow());
+        row->SetDn1Index(IndexOfNominalDn(dn1));
+        row->SetDn2Index(IndexOfNominalDn(dn2));
+        tee->AddRow(row);
+    }
+    tee->Compact();
+    Module->Cat()->AddItem(tee, false);
+    struct Case {
+        const char *Symbol;
+        int Connection;
+        qint32 Dn1;
+        QStringList Expected;
+    } const cases[] = {
+        {"T-STUECK", 1, 255, {QStringLiteral("15"), QStringLiteral("25")}},
+        {"T-STUECK", 2, 255, {QStringLiteral("15"), QStringLiteral("20")}},
+        {"T-STUECK", 2, 15, {QStringLiteral("15"), QStringLiteral("20")}},
+        {"T-STUECK", 2, 25, {QStringLiteral("20")}},
+        {"T-STUECK", 3, 255, {}},
+        {"UNBEKANNT", 1, 255, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Records->ComponentDnChoices(QString::fromUtf8(c.Symbol), c.Connection,
+                                              c.Dn1 == 255 ? quint8(255) : IndexOfNominalDn(c.Dn1), 255),
+                  c.Expected)
+            << c.Symbol << " " << c.Connection << " " << c.Dn1;
+
+    // The pull-down of a component's second DN opens that list for the component's first DN; the
+    // chosen text becomes the index of the fitting's size.
+    TLookUpListRequest opened;
+    int opens = 0;
+    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
+                            opened = request;
+                            ++opens;
+                        }));
+    auto *component = Component("T-STUECK", IndexOfNominalDn(25));
+    Set.GetRow(0)->Components().Insert(-1, component, Set.GetRow(0));
+    Records->SetMode(TCatFittItemRecords::KEditMode);
+    Records->BindItem(&Set);
+    ASSERT_TRUE(Records->TD_SetItem->LinkRowRecord(2));
+    TCustomQXField *dn2 = Field("PF_SetItemDn2");
+    ASSERT_TRUE(dn2->PullDown(nullptr, QString(), 0, 0, 0, 0, [dn2](const QString &text) { dn2->SetText(text); },
+                              nullptr));
+    ASSERT_EQ(opens, 1);
+    ASSERT_NE(opened.LookUp, nullptr);
+    ASSERT_EQ(opened.LookUp->Count(), 1);
+    EXPECT_EQ(opened.LookUp->GetItem(0)->GetCaption(), QStringLiteral("20"));
+    opened.OnSetText(nullptr, QStringLiteral("20"), QString());
+    EXPECT_EQ(component->GetDn2Index(), IndexOfNominalDn(20));
+    // The smaller end shows its size, though no row has it as first DN.
+    EXPECT_EQ(dn2->GetDisplayText().trimmed(), QStringLiteral("20"));
+
+    // A fitting's own row offers every size of the end's table: 32 nominal sizes, 10 metric threads.
+    Module->R_CatItem()->LinkObject(tee);
+    Records->BindItem(tee);
+    ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(0));
+    Field("PF_Dn1")->PullDown(nullptr, QString(), 0, 0, 0, 0, [](const QString &) {}, nullptr);
+    ASSERT_EQ(opens, 2);
+    EXPECT_EQ(opened.LookUp->Count(), KNominalDnCount);
+    tee->SetConnType(2, 200);
+    EXPECT_EQ(Records->FittingDnChoices(2).size(), KMetricThreadCount);
+    EXPECT_EQ(Records->FittingDnChoices(2).first(), QString::number(GetMetricThreadSize(0)));
+
+    // Outside editing no list opens.
+    Records->SetMode(0);
+    Field("PF_Dn1")->PullDown(nullptr, QString(), 0, 0, 0, 0, [](const QString &) {}, nullptr);
+    EXPECT_EQ(opens, 2);
+    Records->BindItem(nullptr);
+    Module->R_CatItem()->LinkObject(nullptr);
+}
+
+TEST_F(CatFittItemRecordsTest, CountOfAnEntryWithoutSymbolShowsEmpty)
+{
+    // A new component holds no count (255); one with a symbol counts once.
+    Set.CommonComponents().Insert(-1, new TSetItem(), &Set);
+    Records->BindItem(&Set);
+    struct Case {
+        int Row;
+        const char *Shown;
+    } const cases[] = {{0, "1"}, {1, ""}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Records->TD_CommonSetItem->LinkRowRecord(c.Row));
+        EXPECT_EQ(Field("PF_CommonSetItemN")->GetDisplayText().trimmed(), QString::fromLatin1(c.Shown)) << c.Row;
+    }
+    Records->BindItem(nullptr);
 }

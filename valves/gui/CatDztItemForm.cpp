@@ -22,6 +22,7 @@
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "valves/CatDZTdPContrItem.h"
+#include "valves/CatDztItemCommon.h"
 #include "valves/CatDztItemRecords.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatDztOrFittItem0.h"
@@ -100,7 +101,7 @@ TF_CatDztItem::TF_CatDztItem(QObject *owner, qint32 mode, TDM_CatDzt *module)
     FormCreate();
 }
 
-TF_CatDztItem::~TF_CatDztItem() = default;
+TF_CatDztItem::~TF_CatDztItem() { DisconnectEditsFrom(this); }
 
 TQXDBCheckBox *TF_CatDztItem::NewBox(QWidget *parent, const char *objectName, const char *field)
 {
@@ -254,6 +255,9 @@ QWidget *TF_CatDztItem::NewGeneralPage()
     additional->setContentsMargins(0, 0, 0, 0);
     Tab1 = NewTable(P_AddDztCatItems, "Tab1", FRecords ? FRecords->TD_AddDztCatItems : nullptr, true);
     additional->addWidget(Tab1, 1);
+    // A few rows and the picture's height.
+    Tab1->setMinimumHeight(96);
+    Tab1->OnCellEnter = [this](QObject *, qint32 row, qint32) { ShowAddDztCatItem(row); };
     Pic_AddCatDztItems = NewDrawingWindow(P_AddDztCatItems, "Pic_AddCatDztItems");
     Pic_AddCatDztItems->setFixedSize(96, 96);
     if (FRecords)
@@ -493,8 +497,9 @@ void TF_CatDztItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
         T_Presets->SetTabData(FRecords ? FRecords->TD_Presets : nullptr);
     }
     ShowDrawings(item);
-    // No item keeps additional catalogue valves: the table stays hidden while it is empty.
-    P_AddDztCatItems->setVisible(Tab1->GetRowCount() > 0);
+    // The built-in valves of a manifold, while they can be edited.
+    P_AddDztCatItems->setVisible(FRecords && FRecords->TD_AddDztCatItems->Visible());
+    ShowAddDztCatItem(0);
     if (TTabObject *tab = QXTabSet->TabObjectOfIndex(KAdditionalTab);
         tab && !tab->Visible() && Notebook->currentIndex() == KAdditionalTab) {
         QXTabSet->SetTabIndex(KFlowTab);
@@ -523,6 +528,19 @@ void TF_CatDztItem::ShowDrawings(TCatItem *item)
         P_Picture->setVisible(picture);
         ArrangeControls();
     }
+}
+
+void TF_CatDztItem::ShowAddDztCatItem(int row)
+{
+    const auto *entry = FRecords ? dynamic_cast<const TSymbolAndDztCatItem *>(FRecords->TD_AddDztCatItems->RowObject(row))
+                                 : nullptr;
+    TCatItem *valve = entry ? entry->GetItem() : nullptr;
+    if (valve && FModule)
+        Pic_AddCatDztItems->SetBlock(FModule->CatPictures(), valve->GetPictureSymbol());
+    else
+        Pic_AddCatDztItems->Clear();
+    // Hidden while there is nothing to show.
+    Pic_AddCatDztItems->setVisible(Pic_AddCatDztItems->BlockItem() != nullptr);
 }
 
 void TF_CatDztItem::QXTabSetExt1Change(int index)

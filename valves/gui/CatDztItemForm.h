@@ -105,6 +105,8 @@ private:
     void UpdateBoundControls();
     void UpdateStatusColours();
     void ShowDrawings(TCatItem *item);
+    // The picture of the built-in valve of a row of Tab1.
+    void ShowAddDztCatItem(int row);
     void ShowPresetsPanel();
     QPointer<TDM_CatDzt> FModule;
     TCatDztItemRecords *FRecords = nullptr;

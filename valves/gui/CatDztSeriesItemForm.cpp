@@ -345,7 +345,7 @@ TF_CatDztSeriesItem::TF_CatDztSeriesItem(QObject *owner, qint32 mode, TDM_CatDzt
     FormCreate();
 }
 
-TF_CatDztSeriesItem::~TF_CatDztSeriesItem() = default;
+TF_CatDztSeriesItem::~TF_CatDztSeriesItem() { DisconnectEditsFrom(this); }
 
 void TF_CatDztSeriesItem::UpdateBoundControls()
 {
@@ -411,4 +411,4 @@ TF_CatDztManifold2Item::TF_CatDztManifold2Item(QObject *owner, qint32 mode, TDM_
     FormCreate();
 }
 
-TF_CatDztManifold2Item::~TF_CatDztManifold2Item() = default;
+TF_CatDztManifold2Item::~TF_CatDztManifold2Item() { DisconnectEditsFrom(this); }

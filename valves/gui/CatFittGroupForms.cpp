@@ -307,7 +307,7 @@ TF_CatFittSeriesItem::TF_CatFittSeriesItem(QObject *owner, qint32 mode, TDM_CatF
     FormCreate();
 }
 
-TF_CatFittSeriesItem::~TF_CatFittSeriesItem() = default;
+TF_CatFittSeriesItem::~TF_CatFittSeriesItem() { DisconnectEditsFrom(this); }
 
 void TF_CatFittSeriesItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
 {
@@ -381,7 +381,7 @@ TF_CatConnItem::TF_CatConnItem(QObject *owner, qint32 mode, TDM_CatFitt *module)
     FormCreate();
 }
 
-TF_CatConnItem::~TF_CatConnItem() = default;
+TF_CatConnItem::~TF_CatConnItem() { DisconnectEditsFrom(this); }
 
 void TF_CatConnItem::ArrangePages() {}
 
@@ -547,7 +547,7 @@ TF_CatSetItem::TF_CatSetItem(QObject *owner, qint32 mode, TDM_CatFitt *module)
     FormCreate();
 }
 
-TF_CatSetItem::~TF_CatSetItem() = default;
+TF_CatSetItem::~TF_CatSetItem() { DisconnectEditsFrom(this); }
 
 void TF_CatSetItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
 {

@@ -342,7 +342,7 @@ TF_CatFittItem::TF_CatFittItem(QObject *owner, qint32 mode, TDM_CatFitt *module)
     FormCreate();
 }
 
-TF_CatFittItem::~TF_CatFittItem() = default;
+TF_CatFittItem::~TF_CatFittItem() { DisconnectEditsFrom(this); }
 
 void TF_CatFittItem::FormCreate()
 {

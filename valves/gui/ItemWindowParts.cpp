@@ -7,6 +7,7 @@
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 
+#include <QLineEdit>
 #include <QPalette>
 #include <QStackedWidget>
 #include <algorithm>
@@ -54,4 +55,10 @@ void ArrangeItemPages(QWidget &window, TQXTabSetExt *tabs, QStackedWidget *noteb
         if (documents)
             documents->hide();
     }
+}
+
+void DisconnectEditsFrom(QWidget *window)
+{
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        QObject::disconnect(edit, &QLineEdit::editingFinished, window, nullptr);
 }

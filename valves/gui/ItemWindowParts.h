@@ -17,3 +17,6 @@ TTab *NewTable(QWidget *parent, const char *objectName, TDBTabData *data, bool r
 // its documents window, any other page under the description (after beforePage has run).
 void ArrangeItemPages(QWidget &window, TQXTabSetExt *tabs, QStackedWidget *notebook, QWidget *description,
                       int documentsTab, QWidget *documents, const std::function<void()> &beforePage);
+// Drops the edits' end-of-editing handlers of a window; its destructor calls it first, since an edit
+// that loses the focus while the window goes would run them on a half-destroyed window.
+void DisconnectEditsFrom(QWidget *window);

@@ -22,9 +22,11 @@
 #include "valves/CatDztTVCyrKvItem.h"
 #include "valves/DztRows.h"
 #include "valves/ValvesRegistration.h"
+#include "catalogue/gui/CatPictureWnd.h"
 #include "valves/gui/CatDztItemForm.h"
 #include "valves/gui/NewDztCatItemForm.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <cmath>
@@ -326,4 +328,38 @@ TEST_F(CatDztItemFormTest, AdditionalDataPageBindsTheCirculationFields)
     EXPECT_EQ(tdis->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 70.0);
     // The page itself stays hidden in this edition.
     EXPECT_FALSE(Form->QXTabSet->TabObjectOfIndex(TF_CatDztItem::KAdditionalTab)->Visible());
+}
+
+TEST_F(CatDztItemFormTest, ManifoldListsItsBuiltInValvesWhileEditing)
+{
+    TCatDztManifoldItem manifold;
+    manifold.SetSymbol(QStringLiteral("VERTEILER"));
+    for (const char *symbol : {"KUGELHAHN", "ENTLUEFTER"}) {
+        manifold.InsertBuiltInItem(manifold.GetBuiltInCount());
+        manifold.GetBuiltInItem(manifold.GetBuiltInCount() - 1)->SetSymbol(QString::fromLatin1(symbol));
+    }
+    struct Case {
+        qint32 Mode;
+        TCatItem *Item;
+        bool Shown;
+    } const cases[] = {{cdmEditItems, &manifold, true}, {cdmViewItems, &manifold, false},
+                       {cdmEditItems, Valve.get(), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Mode);
+        Open(c.Item, c.Mode);
+        Form->show();
+        EXPECT_EQ(Form->P_AddDztCatItems->isVisible(), c.Shown);
+        if (c.Shown) {
+            // The two valves, and a row to type a new one into.
+            EXPECT_EQ(Form->Tab1->GetRowCount(), 3);
+            ASSERT_TRUE(Module->ItemRecords->TD_AddDztCatItems->LinkRowRecord(1));
+            EXPECT_EQ(Module->ItemRecords->AnyField("PF_ManifoldAddDztCatItemSymbol")->GetDisplayText().trimmed(),
+                      QStringLiteral("ENTLUEFTER"));
+            // No valve of the catalogue stands behind the symbols: no picture.
+            EXPECT_FALSE(Form->Pic_AddCatDztItems->isVisible());
+            Form->resize(720, 760);
+            QApplication::processEvents();
+            Screenshot("valve-window-built-in-valves.png");
+        }
+    }
 }

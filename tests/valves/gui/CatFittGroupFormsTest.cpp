@@ -2,6 +2,7 @@
 
 #include "MessageCapture.h"
 #include "catalogue/CatDataModule.h"
+#include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/SeriesItems.h"
 #include "catalogue/gui/CatPictureWnd.h"
@@ -13,6 +14,7 @@
 #include "lib/settings/SettingsStore.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipesRegistration.h"
+#include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
@@ -29,7 +31,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QStackedWidget>
+#include <QTimer>
+
+#include <functional>
 #include <QToolButton>
 
 namespace {
@@ -287,4 +293,162 @@ TEST_F(CatFittGroupFormsTest, FittingSetListsTheComponentsOfTheEnteredRow)
         fitting->grab().save(QDir(folder).filePath(QStringLiteral("fitting-set-window.png")));
     fitting.reset();
     Fittings->R_CatItem()->LinkObject(nullptr);
+}
+
+namespace {
+
+// The column of a table that shows a field; -1 when none does.
+int ColumnOf(TTab *table, TCustomQXField *field)
+{
+    TCustomTabData *data = table->TabData();
+    for (int col = 0; col < data->GetDataColumnCount(); ++col)
+        if (data->GetCellField(0, col) == field)
+            return col;
+    return -1;
+}
+
+// The window with the pop-up drawn over it where it stands on the screen.
+void SaveWithPopUp(QWidget *window, QWidget *popUp, const char *name)
+{
+    const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QImage image = window->grab().toImage();
+    if (popUp) {
+        QPainter painter(&image);
+        painter.drawPixmap(window->mapFromGlobal(popUp->mapToGlobal(QPoint(0, 0))), popUp->grab());
+    }
+    image.save(QDir(folder).filePath(QString::fromLatin1(name)));
+}
+
+// The visible top-level window of a class made after the given ones; none when there is none.
+template <class W> W *NewTopLevel(const QWidgetList &before)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<W *>(widget); found && found->isVisible() && !before.contains(widget))
+            return found;
+    return nullptr;
+}
+
+// Runs open, looks at the modal window it opens (saved beside the window), closes it; answers its
+// title, empty when none opened.
+QString TitleOfModalWindow(QWidget *window, const char *name, const std::function<void()> &open)
+{
+    QString seen;
+    QTimer poll;
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal && ++ticks < 250)
+            return;
+        poll.stop();
+        if (!modal)
+            return;
+        seen = modal->windowTitle().isEmpty() ? modal->objectName() : modal->windowTitle();
+        const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            const QPixmap form = window->grab(), list = modal->grab();
+            QImage image(form.width() + list.width() + 8, std::max(form.height(), list.height()), QImage::Format_RGB32);
+            image.fill(Qt::darkGray);
+            QPainter painter(&image);
+            painter.drawPixmap(0, 0, form);
+            painter.drawPixmap(form.width() + 8, 0, list);
+            painter.end();
+            image.save(QDir(folder).filePath(QString::fromLatin1(name)));
+        }
+        modal->close();
+    });
+    poll.start(20);
+    open();
+    poll.stop();
+    return seen;
+}
+
+} // namespace
+
+TEST_F(CatFittGroupFormsTest, SetComponentDiameterOpensTheFittingsSizesInAList)
+{
+    // A reducer whose rows pair DN 15 with 15 and 20.
+    auto *reducer = new TCatFittDn2Item;
+    reducer->SetSymbol(QStringLiteral("REDUZIERUNG"));
+    reducer->SetConnType(1, 105);
+    reducer->SetConnType(2, 105);
+    for (const qint32 dn2 : {15, 20}) {
+        auto *row = static_cast<TFittDn2Item *>(reducer->NewRow());
+        row->SetDn1Index(IndexOfNominalDn(15));
+        row->SetDn2Index(IndexOfNominalDn(dn2));
+        reducer->AddRow(row);
+    }
+    reducer->Compact();
+    Fittings->Cat()->AddItem(reducer, false);
+    auto *component = new TSetItem(QStringLiteral("REDUZIERUNG"));
+    component->SetDn1Index(IndexOfNominalDn(15));
+    Set.GetRow(0)->Components().Insert(-1, component, Set.GetRow(0));
+
+    auto *window = new TF_CatSetItem(nullptr, cdmEditItems, Fittings.get());
+    Form.reset(window);
+    Form->resize(900, 640);
+    Form->show();
+    Show(&Set, Records->R_CatSetItem);
+    TF_CatWaterSupplyRecSetItem *sub = window->SubWindow();
+    ASSERT_NE(sub, nullptr);
+    TTab *table = sub->T_SetItems;
+    // The set row holds two components (editing adds rows to type into).
+    ASSERT_GE(table->GetRowCount(), 2);
+    const int col = ColumnOf(table, Records->AnyField("PF_SetItemDn2"));
+    ASSERT_GE(col, 0);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    table->SetCurrentCell(1, col);
+    ASSERT_NE(table->Editor(), nullptr);
+    table->Editor()->PullDown();
+    QApplication::processEvents();
+    auto *list = NewTopLevel<QWidget>(before);
+    ASSERT_NE(list, nullptr) << "no list opened";
+    SaveWithPopUp(Form.get(), list, "approach-set-dn-pull-down.png");
+    // The list holds the reducer's second sizes for its first DN; choosing one stores its index.
+    ASSERT_NE(Records->LUp_DnChoices, nullptr);
+    EXPECT_EQ(Records->LUp_DnChoices->Count(), 2);
+    list->close();
+    QApplication::processEvents();
+
+    // A component's symbol opens the plain list of fittings, whatever the catalogue's own choice.
+    Fittings->Cat()->SetSelectEx(true);
+    const int symbolCol = ColumnOf(table, Records->AnyField("PF_SetItemSymbol"));
+    ASSERT_GE(symbolCol, 0);
+    table->SetCurrentCell(1, symbolCol);
+    ASSERT_NE(table->Editor(), nullptr);
+    TTabEdit *editor = table->Editor();
+    EXPECT_FALSE(TitleOfModalWindow(Form.get(), "approach-set-symbol-selection.png", [editor] { editor->PullDown(); })
+                     .isEmpty());
+    EXPECT_TRUE(Fittings->Cat()->GetSelectEx());
+}
+
+TEST_F(CatFittGroupFormsTest, ConnectorPullDownOpensTheFittingsSelection)
+{
+    auto *window = new TF_CatConnItem(nullptr, cdmEditItems, Fittings.get());
+    Form.reset(window);
+    Form->resize(600, 420);
+    Form->show();
+    Show(&Conn, Records->R_CatConnItem);
+    // The selection window of the fittings catalogue, captured as it stands open.
+    int runs = 0;
+    const auto runner = [&](TCatDlg &, const QString &symbol) {
+        ++runs;
+        EXPECT_EQ(symbol, QStringLiteral("S"));
+        return TCatWindowRun{KCatOk, QStringLiteral("MUFFE 20")};
+    };
+    TQXDBEdit *edit = window->ED_ConnSymbols[1];
+    {
+        TScopedValue simple(CatWindowRunners().Simple, decltype(TCatWindowRunners::Simple)(runner));
+        TScopedValue extended(CatWindowRunners().Extended, decltype(TCatWindowRunners::Extended)(runner));
+        edit->PullDownNow();
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(edit->text().trimmed(), QStringLiteral("MUFFE 20"));
+
+    // The program's own selection window, looked at while it stands open, then cancelled.
+    const QString seen = TitleOfModalWindow(Form.get(), "connection-element-selection.png", [edit] { edit->PullDownNow(); });
+    EXPECT_FALSE(seen.isEmpty()) << "no selection window opened";
+    // Cancelled: the text stays.
+    EXPECT_EQ(edit->text().trimmed(), QStringLiteral("MUFFE 20"));
 }
