@@ -383,7 +383,8 @@ bool TCatUFRadiatorItem::CanCalc()
 void TCatUFRadiatorItem::UpdateLinks()
 {
     FSystem->UpdateLinks();
-    BuildLayersFromSystem();
+    if (!FSystem->GetDetailedConstruction())
+        BuildLayersFromSystem();
     for (TObjectCollection *list : {FTop.get(), FBottom.get()})
         for (qint32 i = 0; i < list->Count(); ++i)
             if (TDatBCMatLayer *layer = LayerAt(list, i))

@@ -3,7 +3,11 @@
 #include "UFPictureTestFloor.h"
 
 #include "controls/gui/ControlWindows.h"
+#include "graph/GraphCatalogues.h"
+#include "graph/SystemCatalogueGenerator.h"
 #include "graph/UFRadiatorPicture.h"
+#include "records/fields/BooleanFields.h"
+#include "records/lookups/LookUp.h"
 #include "graph/gui/CatUFRadiatorPicForm.h"
 #include "graph/gui/DrawWnd.h"
 #include "lib/collections/ObjectCollection.h"
@@ -17,6 +21,8 @@
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
@@ -201,4 +207,37 @@ TEST_F(CatUFRadiatorPicFormTest, TheEditorsSmallPictureFollowsConstructionChange
     EXPECT_TRUE(small->RepaintTimer()->isActive());
     EXPECT_TRUE(large->RepaintTimer()->isActive());
     editor.close();
+}
+
+// The calculation page draws its pictures with the drawings' blocks: the system blocks hold
+// neither "GP_RES" nor "GP_RES_B", so the default block (the red crossed frame) stands in for both.
+TEST_F(CatUFRadiatorPicFormTest, TheCalculationPagePicturesShowTheDefaultBlock)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteSystemCatalogues(dir.path()));
+    TLookUp selectors;
+    TGraphCatalogues catalogues(nullptr, nullptr, &selectors);
+    catalogues.LoadSystemBlocks(QDir(dir.path()).filePath(QString::fromLatin1(KSystemBlocksFile)));
+    ASSERT_NE(catalogues.SpecialBlock(QStringLiteral("NOBLOCK")), nullptr);
+    TDM_CatUFRadiators &module = *Floor.Module;
+    module.PF_BorderZone->SetAsBoolean(true);
+    TF_CatUFRadiatorStandardCalc page(&module);
+    page.resize(1000, 640);
+    page.UpdateControls();
+    page.show();
+    QTest::qWait(50);
+    KeepShot(page.grab().toImage(), "uf-calc-page-default-blocks");
+    for (QWidget *picture : {static_cast<QWidget *>(page.P_SectionPicture), static_cast<QWidget *>(page.P_BorderPicture)}) {
+        ASSERT_TRUE(picture->isVisible()) << picture->objectName().toStdString();
+        const QImage shot = picture->grab().toImage();
+        qint32 red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (const QColor p = shot.pixelColor(x, y); p.red() > 180 && p.green() < 90 && p.blue() < 90)
+                    ++red;
+        EXPECT_GT(red, 100) << picture->objectName().toStdString();
+    }
+    module.PF_BorderZone->SetAsBoolean(false);
+    page.UpdateControls();
+    EXPECT_FALSE(page.P_BorderPicture->isVisible());
 }
