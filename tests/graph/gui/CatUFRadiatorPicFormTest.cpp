@@ -3,6 +3,7 @@
 #include "UFPictureTestFloor.h"
 
 #include "controls/gui/ControlWindows.h"
+#include "controls/gui/QXDBCheckBoxes.h"
 #include "graph/GraphCatalogues.h"
 #include "graph/SystemCatalogueGenerator.h"
 #include "graph/UFRadiatorPicture.h"
@@ -237,7 +238,9 @@ TEST_F(CatUFRadiatorPicFormTest, TheCalculationPagePicturesShowTheDefaultBlock)
                     ++red;
         EXPECT_GT(red, 100) << picture->objectName().toStdString();
     }
-    module.PF_BorderZone->SetAsBoolean(false);
-    page.UpdateControls();
+    auto *border = page.findChild<TQXDBCheckBox *>(QStringLiteral("CB_BorderZone"));
+    ASSERT_NE(border, nullptr);
+    border->Click();
+    EXPECT_FALSE(module.PF_BorderZone->GetAsBoolean());
     EXPECT_FALSE(page.P_BorderPicture->isVisible());
 }
