@@ -18,7 +18,9 @@
 #include "underfloor/DatUFRadSystem.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
+#include "underfloor/gui/CatUFRadiatorDetailedConstructionForm.h"
 #include "underfloor/gui/CatUFRadiatorItemForm.h"
+#include "tables/DBTabData.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
 #include <QApplication>
@@ -243,4 +245,31 @@ TEST_F(CatUFRadiatorPicFormTest, TheCalculationPagePicturesShowTheDefaultBlock)
     border->Click();
     EXPECT_FALSE(module.PF_BorderZone->GetAsBoolean());
     EXPECT_FALSE(page.P_BorderPicture->isVisible());
+}
+
+// Turning the construction detailed shows its layer tables beside the picture and rebuilds the
+// pictures; the layers drawn stay the construction's own.
+TEST_F(CatUFRadiatorPicFormTest, ADetailedConstructionShowsItsLayerTablesBesideThePicture)
+{
+    TCatUFRadiatorItem &item = Floor.Standard(TUFRadiatorPicture::skTacker);
+    TF_CatUFRadiatorItem editor(Floor.Module.get());
+    editor.resize(1040, 660);
+    editor.show();
+    editor.ShowItem(&item);
+    auto *small = qobject_cast<TF_CatUFRadiatorPic *>(editor.SmallPicture);
+    ASSERT_NE(small, nullptr);
+    QTest::qWait(400);
+    EXPECT_FALSE(small->RepaintTimer()->isActive());
+    editor.CB_DetailedConstruction->Click();
+    EXPECT_TRUE(item.GetUFRadSystem()->GetDetailedConstruction());
+    EXPECT_TRUE(small->RepaintTimer()->isActive()) << "the picture rebuilds";
+    ASSERT_NE(editor.DetailedConstruction, nullptr);
+    EXPECT_TRUE(editor.DetailedConstruction->isVisible());
+    EXPECT_EQ(Floor.Module->TD_MatLayersTop->GetRowCount(), item.GetMatLayersTop()->Count());
+    EXPECT_EQ(Floor.Module->TD_MatLayersBottom->GetRowCount(), item.GetMatLayersBottom()->Count());
+    QTest::qWait(400);
+    KeepShot(editor.grab().toImage(), "uf-editor-detailed-with-picture");
+    editor.CB_DetailedConstruction->Click();
+    EXPECT_FALSE(item.GetUFRadSystem()->GetDetailedConstruction());
+    editor.close();
 }
