@@ -128,6 +128,11 @@ void TCatUFRadiatorItem::RelinkLayers()
 
 void TCatUFRadiatorItem::BuildLayersFromSystem()
 {
+    // The module's layer record lets go of a layer about to be freed.
+    if (TDM_CatUFRadiators *module = DM_CatUFRadiators(); module && module->R_MatLayer)
+        if (TStreamableObject *shown = module->R_MatLayer->LinkedObject();
+            shown && (FTop->IndexOf(shown) >= 0 || FBottom->IndexOf(shown) >= 0))
+            module->R_MatLayer->LinkObjectSilently(nullptr);
     FTop->FreeAll();
     FBottom->FreeAll();
     TDatUFRadSystem &system = *FSystem;

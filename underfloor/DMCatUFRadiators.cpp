@@ -389,8 +389,8 @@ std::function<void(TDM_CatUFRadiators &)> &TDM_CatUFRadiators::FormsInstaller()
 
 TDM_CatUFRadiators::~TDM_CatUFRadiators()
 {
-    for (TQXDBRecord *record :
-         {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem, R_DefDatAtomationSystem, R_CatItem()})
+    for (TQXDBRecord *record : {R_MatLayer, R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem,
+                                R_DefDatAtomationSystem, R_CatItem()})
         record->LinkObjectSilently(nullptr);
     if (CurrentModule() == this)
         CurrentModule() = nullptr;
@@ -653,7 +653,7 @@ void TDM_CatUFRadiators::LoadSelections(TObjectStream &stream)
 {
     R_CalcParams()->LoadFieldValues(stream);
     TDM_CustomDatCat::LoadSelections(stream);
-    for (TQXDBRecord *record : {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_CatItem()})
+    for (TQXDBRecord *record : {R_MatLayer, R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_CatItem()})
         record->LinkObjectSilently(nullptr);
     DefaultSystem()->Load(stream);
     FDefaultControlSet->Load(stream);
@@ -668,7 +668,7 @@ void TDM_CatUFRadiators::LoadSelections(TObjectStream &stream)
 
 void TDM_CatUFRadiators::ClearData(bool emptySelections)
 {
-    for (TQXDBRecord *record : {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem, R_CatItem()})
+    for (TQXDBRecord *record : {R_MatLayer, R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem, R_CatItem()})
         record->LinkObjectSilently(nullptr);
     TDM_CustomDatCat::ClearData(emptySelections);
     EnsureStandard();
@@ -992,6 +992,7 @@ void TDM_CatUFRadiators::LinkConstruction(TCatUFRadiatorItem *item)
 {
     R_CatItem()->LinkObject(item);
     R_DatSystem->LinkObject(item ? item->GetUFRadSystem() : nullptr);
+    R_MatLayer->LinkObjectSilently(nullptr);
     for (TDBTabData *layers : {TD_MatLayersTop, TD_MatLayersBottom})
         layers->ResetViews();
     UpdateCoveringResistanceField(R_DatSystem);

@@ -1038,7 +1038,10 @@ TEST_F(UFConstructionTest, LayerTablesListTheCurrentConstructionsLayers)
     EXPECT_DOUBLE_EQ(insulation->GetD(), 0.06);
     EXPECT_NEAR(insulation->GetR(), 0.06 / 0.04, 1e-9);
     EXPECT_GT(pictures, 0);
-    Module->R_MatLayer->LinkObject(nullptr);
+    // Layers rebuilt from the system free the old ones: the record no longer shows one of them.
+    item.GetUFRadSystem()->SetDetailedConstruction(false);
+    EXPECT_EQ(Module->R_MatLayer->LinkedObject(), nullptr);
+    EXPECT_EQ(Module->TD_MatLayersBottom->GetRowCount(), 0);
     Module->LinkConstruction(nullptr);
     EXPECT_EQ(Module->TD_MatLayersTop->GetRowCount(), 0);
 }
