@@ -30,6 +30,7 @@
 #include "graph/TextObject.h"
 #include "graph/TrapeziumObject.h"
 #include "graph/TriangleObject.h"
+#include "graph/UFCalcBlocks.h"
 #include "graph/UFRadiatorConstructionTabObject.h"
 #include "graph/UFRadiatorPicture.h"
 #include "graph/ZoneWithBorderArea.h"
@@ -85,6 +86,7 @@ void RegisterGraphClasses()
     RegisterStreamClass<TTabLabelObject>();
     RegisterStreamClass<TUFRadiatorConstructionTabObject>();
     InstallUFConstructionPictureHooks();
+    InstallUFPrintBlocks();
     InstallLabelStyleServices();
     RegisterStreamClass<TRipCommand>();
     RegisterStreamClass<TRipProgram>();

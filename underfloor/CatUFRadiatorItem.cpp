@@ -128,6 +128,11 @@ void TCatUFRadiatorItem::RelinkLayers()
 
 void TCatUFRadiatorItem::BuildLayersFromSystem()
 {
+    // The module's layer record lets go of a layer about to be freed.
+    if (TDM_CatUFRadiators *module = DM_CatUFRadiators(); module && module->R_MatLayer)
+        if (TStreamableObject *shown = module->R_MatLayer->LinkedObject();
+            shown && (FTop->IndexOf(shown) >= 0 || FBottom->IndexOf(shown) >= 0))
+            module->R_MatLayer->LinkObjectSilently(nullptr);
     FTop->FreeAll();
     FBottom->FreeAll();
     TDatUFRadSystem &system = *FSystem;
@@ -383,7 +388,8 @@ bool TCatUFRadiatorItem::CanCalc()
 void TCatUFRadiatorItem::UpdateLinks()
 {
     FSystem->UpdateLinks();
-    BuildLayersFromSystem();
+    if (!FSystem->GetDetailedConstruction())
+        BuildLayersFromSystem();
     for (TObjectCollection *list : {FTop.get(), FBottom.get()})
         for (qint32 i = 0; i < list->Count(); ++i)
             if (TDatBCMatLayer *layer = LayerAt(list, i))

@@ -23,6 +23,7 @@
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
+#include "underfloor/DMCatBCMat.h"
 #include "underfloor/DatBCMatLayer.h"
 #include "records/values/FieldValueList.h"
 #include "underfloor/CatProjectItems.h"
@@ -262,10 +263,9 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     R_DefDatSystem = NewPartRecord(this, "R_DefDatSystem");
     AddSystemFields(this, R_DefDatSystem, "PF_DefUFSystem", false);
     AddLayerValueFields(this, R_DatSystem, "PF_UFSystem", true);
-    // The detailed construction is never offered: its switches stay hidden.
-    for (const char *name : {"PF_UFSystem_DetailedConstruction", "PF_UFSystem_DetailedConstructionExt"})
-        if (TCustomQXField *field = R_DatSystem->FindFieldByName(QLatin1String(name)))
-            field->SetVisible(false);
+    // The check box of a detailed construction serves the switch; its raw value stays hidden.
+    if (TCustomQXField *field = R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystem_DetailedConstructionExt")))
+        field->SetVisible(false);
     // The construction page heads its columns with these captions and units.
     for (const char *layer : {"Screed", "Board", "Insulation", "DPC", "Ceiling"})
         if (TCustomQXField *d = R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystem") + QLatin1String(layer) +
@@ -358,6 +358,7 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     CreateDnRecord(R_DefDatSystemDn, "R_DefDatSystemDn", "PF_DefUFSystem");
     TD_DatSystemDn = CreateDnTable(R_DatSystemDn, "TD_DatSystemDn", false);
     TD_DefDatSystemDn = CreateDnTable(R_DefDatSystemDn, "TD_DefDatSystemDn", true);
+    CreateLayerTables();
     CreateLookUps();
     // The coverings are picked from their list; the field keeps storing the entry's id.
     for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
@@ -388,8 +389,8 @@ std::function<void(TDM_CatUFRadiators &)> &TDM_CatUFRadiators::FormsInstaller()
 
 TDM_CatUFRadiators::~TDM_CatUFRadiators()
 {
-    for (TQXDBRecord *record :
-         {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem, R_DefDatAtomationSystem, R_CatItem()})
+    for (TQXDBRecord *record : {R_MatLayer, R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem,
+                                R_DefDatAtomationSystem, R_CatItem()})
         record->LinkObjectSilently(nullptr);
     if (CurrentModule() == this)
         CurrentModule() = nullptr;
@@ -652,7 +653,7 @@ void TDM_CatUFRadiators::LoadSelections(TObjectStream &stream)
 {
     R_CalcParams()->LoadFieldValues(stream);
     TDM_CustomDatCat::LoadSelections(stream);
-    for (TQXDBRecord *record : {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_CatItem()})
+    for (TQXDBRecord *record : {R_MatLayer, R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_CatItem()})
         record->LinkObjectSilently(nullptr);
     DefaultSystem()->Load(stream);
     FDefaultControlSet->Load(stream);
@@ -667,7 +668,7 @@ void TDM_CatUFRadiators::LoadSelections(TObjectStream &stream)
 
 void TDM_CatUFRadiators::ClearData(bool emptySelections)
 {
-    for (TQXDBRecord *record : {R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem, R_CatItem()})
+    for (TQXDBRecord *record : {R_MatLayer, R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem, R_CatItem()})
         record->LinkObjectSilently(nullptr);
     TDM_CustomDatCat::ClearData(emptySelections);
     EnsureStandard();
@@ -896,10 +897,104 @@ TCatUFRadiatorItem *TDM_CatUFRadiators::CurrentConstruction() const
     return dynamic_cast<TCatUFRadiatorItem *>(R_CatItem()->LinkedObject());
 }
 
+void TDM_CatUFRadiators::CreateLayerTables()
+{
+    R_MatLayer = NewPartRecord(this, "R_MatLayer");
+    const auto text = [this](const char *name, const QString &caption, const char *value, const char *fallback,
+                             qint32 length) {
+        auto *field = NewPartField<TPropertyStringField>(this, R_MatLayer, name, caption);
+        field->SetValuePropertyName(QLatin1String(value));
+        if (fallback)
+            field->SetDefaultValuePropertyName(QLatin1String(fallback));
+        field->SetTabDisplayLength(length);
+        field->SetStoreEnabled(false);
+        return field;
+    };
+    const auto number = [this](const char *name, const QString &caption, const char *value, const QString &units,
+                               int decimals) {
+        auto *field = NewPartField<TPropertyFloatField>(this, R_MatLayer, name, caption);
+        field->SetValuePropertyName(QLatin1String(value));
+        field->SetUnits(units);
+        field->SetNumFp(decimals);
+        field->SetTabDisplayLength(9);
+        field->SetStoreEnabled(false);
+        return field;
+    };
+    TPropertyStringField *symbol = text("PF_MatLayerSymbol", QStringLiteral("Symbol"), "D_DisplaySymbol", "DisplaySymbol", 14);
+    symbol->SetMaxLength(100);
+    symbol->SetCharCase(TEditCharCase::ecUpperCase);
+    symbol->OnCheckText = [](TCustomQXField *, bool showErrMsg, bool, const QString &entered, quint8 &result,
+                             bool &useDefaultProc) {
+        TDM_CatBCMat *materials = DM_CatBCMat();
+        if (!materials)
+            return;
+        useDefaultProc = false;
+        result = materials->CheckLayerSymbol(entered, false, showErrMsg) ? 0 : quint8(LastCheckResult().Kind());
+    };
+    TPropertyFloatField *d = number("PF_MatLayerD", QStringLiteral("d"), "D_D", QStringLiteral("m"), 4);
+    d->SetFormulaPropertyName(QStringLiteral("D_ForD"));
+    d->SetDefaultValuePropertyName(QStringLiteral("D"));
+    d->SetMinValue(0);
+    d->SetMaxValue(9.9999);
+    TPropertyStringField *description =
+        text("PF_MatLayerDescription", QStringLiteral("Materialbeschreibung"), "ModelDescription", nullptr, 28);
+    description->SetCalculated(true);
+    description->SetReadOnly(true);
+    for (const auto &[name, caption, property, units, decimals] :
+         {std::tuple{"PF_MatLayerLambda", QStringLiteral("!^l"), "Lambda", QStringLiteral("W/(m·K)"), 3},
+          std::tuple{"PF_MatLayerRo", QStringLiteral("!^r"), "Ro", QStringLiteral("kg/m!+3!="), 0},
+          std::tuple{"PF_MatLayerR", QStringLiteral("R"), "R", QStringLiteral("m!+2!=·K/W"), 3}}) {
+        TPropertyFloatField *value = number(name, caption, property, units, decimals);
+        value->SetCalculated(true);
+        value->SetReadOnly(true);
+    }
+    TPropertyStringField *remarks = text("PF_MatLayerRemarks", QStringLiteral("Bemerkungen"), "D_Remarks", "Remarks", 30);
+    remarks->SetMaxLength(512);
+    for (TCustomQXField *field : {static_cast<TCustomQXField *>(symbol), static_cast<TCustomQXField *>(d),
+                                  static_cast<TCustomQXField *>(remarks)})
+        field->OnChange = [this](TCustomQXField *) { LayerChanged(); };
+    FinishPartRecord(R_MatLayer);
+
+    const auto table = [this](const char *name, bool top) {
+        auto *layers = new TDBTabData(this);
+        layers->setObjectName(QLatin1String(name));
+        const auto list = [this, top]() -> TObjectCollection * {
+            TCatUFRadiatorItem *construction = CurrentConstruction();
+            return construction ? (top ? construction->GetMatLayersTop() : construction->GetMatLayersBottom()) : nullptr;
+        };
+        layers->OnGetCount = [list](QObject *, qint32 &count) {
+            const TObjectCollection *layerList = list();
+            count = layerList ? layerList->Count() : 0;
+        };
+        layers->OnGetRecordLinkedObject = [list](QObject *, qint32 row, TStreamableObject *&object) {
+            TObjectCollection *layerList = list();
+            object = layerList && row >= 0 && row < layerList->Count()
+                         ? layerList->At(row)
+                         : nullptr;
+        };
+        layers->SetQXDBRecord(R_MatLayer);
+        return layers;
+    };
+    TD_MatLayersTop = table("TD_MatLayersTop", true);
+    TD_MatLayersBottom = table("TD_MatLayersBottom", false);
+}
+
+void TDM_CatUFRadiators::LayerChanged()
+{
+    for (TDBTabData *layers : {TD_MatLayersTop, TD_MatLayersBottom})
+        layers->InvalidateViews();
+    CalcConstruction();
+    if (!PictureRefreshSuspended())
+        emit ConstructionPictureChanged();
+}
+
 void TDM_CatUFRadiators::LinkConstruction(TCatUFRadiatorItem *item)
 {
     R_CatItem()->LinkObject(item);
     R_DatSystem->LinkObject(item ? item->GetUFRadSystem() : nullptr);
+    R_MatLayer->LinkObjectSilently(nullptr);
+    for (TDBTabData *layers : {TD_MatLayersTop, TD_MatLayersBottom})
+        layers->ResetViews();
     UpdateCoveringResistanceField(R_DatSystem);
     UpdateLayerFields(R_DatSystem);
     RebuildSpacingColumns(false);

@@ -181,6 +181,13 @@ public:
     // The tables of those rows (one row per DN row of the system; none without system).
     TDBTabData *TD_DatSystemDn = nullptr;
     TDBTabData *TD_DefDatSystemDn = nullptr;
+    // The layers of the current construction: R_MatLayer shows one (symbol, thickness and remarks
+    // entered; description, conductivity, density and resistance from the material),
+    // TD_MatLayersTop lists the layers above the pipes, TD_MatLayersBottom those below. A change
+    // of a layer repaints both tables, recalculates and announces a new picture.
+    TQXDBRecord *R_MatLayer = nullptr;
+    TDBTabData *TD_MatLayersTop = nullptr;
+    TDBTabData *TD_MatLayersBottom = nullptr;
     // The system whose DN rows a table lists: the current construction's or the default one.
     TDatUFRadSystem *DnTableSystem(bool defaultSystem) const;
     void RebuildSpacingColumns(bool defaultSystem);
@@ -225,6 +232,8 @@ private:
     qint32 FPictureSuspended = 0;
     TStreamableObject *FTabRowObject = nullptr;
     void CreateTabData();
+    void CreateLayerTables();
+    void LayerChanged();
 };
 
 // The module made last (none when there is none).

@@ -533,7 +533,8 @@ void TDatUFRadSystem::SetD_DetailedConstructionExt(qint32 value)
     if (stored == FD_DetailedConstructionExt)
         return;
     FD_DetailedConstructionExt = stored;
-    if (FOwnerItem && !FLoading)
+    // Turning detailed keeps the layers as they are; turning simple takes the system's again.
+    if (FOwnerItem && !FLoading && !GetDetailedConstruction())
         FOwnerItem->BuildLayersFromSystem();
 }
 

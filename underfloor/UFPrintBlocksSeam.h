@@ -16,8 +16,8 @@ public:
     virtual ~TUFPrintBlocks();
     // The block's size (any unit, only the proportions count); empty for a missing block.
     virtual QSizeF BlockSize(const QString &name) = 0;
-    // Draws the block fitted into the rectangle; TextOf answers the text of a field name (empty
-    // for an unknown name).
+    // Draws the block fitted into the rectangle, a missing one as the drawings' default block;
+    // TextOf answers the text of a field name (empty for an unknown name).
     virtual void DrawBlock(const QString &name, QPainter &painter, const QRect &rect,
                            const std::function<QString(const QString &fieldName)> &textOf) = 0;
 };

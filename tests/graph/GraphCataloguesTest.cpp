@@ -8,6 +8,7 @@
 #include "graph/PlainDrawingServices.h"
 #include "graph/QXColor.h"
 #include "graph/SystemCatalogueGenerator.h"
+#include "graph/UFCalcBlocks.h"
 #include "graph/VectPicture.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectIds.h"
@@ -22,6 +23,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 
 namespace {
@@ -339,3 +342,49 @@ TEST(FieldFromReferenceTest, OnlyIdsOfLiveFieldsResolve)
 }
 
 } // namespace
+
+// The underfloor calculation's blocks: a block of the system blocks has its size and draws
+// itself; a missing one has no size (the printout writes its fields instead) and draws the
+// drawing module's default block, "NOBLOCK" unless another default block is installed.
+TEST_F(GraphCataloguesTest, TheCalculationBlocksStandTheDefaultBlockInForAMissingOne)
+{
+    ASSERT_TRUE(WriteSystemCatalogues(Dir.path()));
+    Catalogues->LoadFromDataFolder();
+    TCatBlockItem *noBlock = Catalogues->SpecialBlock(QStringLiteral("NOBLOCK"));
+    TCatBlockItem *halign = Catalogues->SpecialBlock(QStringLiteral("HALIGN"));
+    ASSERT_NE(noBlock, nullptr);
+    ASSERT_NE(halign, nullptr);
+    ASSERT_NE(UFPrintBlocks(), nullptr) << "the drawing layer installs the blocks";
+    TUFPrintBlocks &blocks = *UFPrintBlocks();
+    const auto drawn = [](const std::function<void(QPainter &, const QRect &)> &draw) {
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        draw(painter, QRect(0, 0, 120, 80));
+        return image;
+    };
+    const auto blockImage = [&drawn](TCatBlockItem *block) {
+        return drawn([block](QPainter &p, const QRect &r) { block->DrawPicture(p, QRectF(r)); });
+    };
+    const auto calcImage = [&drawn, &blocks](const QString &name) {
+        return drawn([&blocks, name](QPainter &p, const QRect &r) {
+            blocks.DrawBlock(name, p, r, [](const QString &) { return QString(); });
+        });
+    };
+    QImage blank(120, 80, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+
+    EXPECT_FALSE(blocks.BlockSize(QStringLiteral("HALIGN")).isEmpty());
+    EXPECT_EQ(calcImage(QStringLiteral("HALIGN")), blockImage(halign));
+    for (const char *missing : {"GP_RES", "GP_RES_B", ""}) {
+        EXPECT_TRUE(blocks.BlockSize(QLatin1String(missing)).isEmpty()) << missing;
+        const QImage image = calcImage(QLatin1String(missing));
+        EXPECT_NE(image, blank) << missing;
+        EXPECT_EQ(image, blockImage(noBlock)) << missing;
+    }
+    // An installed default block comes first.
+    TCatBlockServices saved = CatBlockServices();
+    CatBlockServices().DefaultBlock = [halign]() -> TLinesItem * { return halign; };
+    EXPECT_EQ(calcImage(QStringLiteral("GP_RES")), blockImage(halign));
+    CatBlockServices() = saved;
+}

@@ -9,6 +9,8 @@
 #include "lib/text/TextChecksums.h"
 #include "project/ProjectItemServices.h"
 #include "records/record/QXDBRecord.h"
+#include "records/fields/QXFieldCore.h"
+#include "tables/DBTabData.h"
 #include "records/values/ErrorsWriter.h"
 #include "underfloor/CatAutomationSystemsItem.h"
 #include "underfloor/CatBCMatItems.h"
@@ -942,3 +944,104 @@ TEST_F(UFConstructionTest, ModuleFindsConstructionsAndOwnsTheHiddenDefault)
 }
 
 } // namespace
+
+// ------------------------------------------------------------------ detailed constructions
+
+// A detailed construction keeps the layers entered in its lists through its links, storing and
+// reading; turning it simple again takes the system's layers.
+TEST_F(UFConstructionTest, DetailedConstructionKeepsItsOwnLayers)
+{
+    TCatUFRadiatorItem item;
+    TDatUFRadSystem &system = *item.GetUFRadSystem();
+    system.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
+    system.SetD_ForScreedD(QStringLiteral("0.07"));
+    system.SetD_ScreedD(0.07);
+    system.SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM"));
+    system.SetD_ForInsulationD(QStringLiteral("0.03"));
+    system.SetD_InsulationD(0.03);
+    item.UpdateLinks();
+    ASSERT_EQ(item.GetMatLayersTop()->Count(), 1);
+    ASSERT_EQ(item.GetMatLayersBottom()->Count(), 1);
+    const auto top = [](TCatUFRadiatorItem &owner, qint32 i) {
+        return static_cast<TDatBCMatLayer *>(owner.GetMatLayersTop()->At(i));
+    };
+    // Not detailed: an entered thickness gives way to the system's at the next links.
+    EXPECT_FALSE(system.GetDetailedConstruction());
+    top(item, 0)->SetD_ForD(QStringLiteral("0.05"));
+    item.UpdateLinks();
+    EXPECT_DOUBLE_EQ(top(item, 0)->GetD(), 0.07);
+
+    TDatBCMatLayer *screed = top(item, 0);
+    system.SetDetailedConstruction(true);
+    EXPECT_TRUE(system.GetDetailedConstruction());
+    EXPECT_EQ(system.GetD_DetailedConstructionExt(), 1);
+    EXPECT_EQ(top(item, 0), screed) << "turning detailed keeps the layers";
+    screed->SetD_ForD(QStringLiteral("0.05"));
+    TDatBCMatLayer *concrete = item.AddLayerBottom();
+    concrete->SetD_DisplaySymbol(QStringLiteral("BETON"));
+    concrete->SetD_ForD(QStringLiteral("0.1"));
+    item.UpdateLinks();
+    EXPECT_DOUBLE_EQ(top(item, 0)->GetD(), 0.05);
+    ASSERT_EQ(item.GetMatLayersBottom()->Count(), 2);
+
+    TObjectStream out;
+    item.Store(out);
+    TCatUFRadiatorItem back;
+    auto in = StreamOf(out.MemoryData());
+    back.Load(*in);
+    EXPECT_EQ(in->BytesLeft(), 0);
+    back.UpdateLinks();
+    EXPECT_TRUE(back.GetUFRadSystem()->GetDetailedConstruction());
+    ASSERT_EQ(back.GetMatLayersTop()->Count(), 1);
+    EXPECT_DOUBLE_EQ(top(back, 0)->GetD(), 0.05);
+    ASSERT_EQ(back.GetMatLayersBottom()->Count(), 2);
+    EXPECT_EQ(static_cast<TDatBCMatLayer *>(back.GetMatLayersBottom()->At(1))->GetD_DisplaySymbol(),
+              QStringLiteral("BETON"));
+
+    system.SetDetailedConstruction(false);
+    EXPECT_EQ(system.GetD_DetailedConstructionExt(), 0);
+    EXPECT_DOUBLE_EQ(top(item, 0)->GetD(), 0.07);
+    EXPECT_EQ(item.GetMatLayersBottom()->Count(), 1);
+}
+
+// The module's two layer tables list the current construction's layers above and below the
+// pipes; the layer record shows a layer and takes its thickness, which announces a new picture.
+TEST_F(UFConstructionTest, LayerTablesListTheCurrentConstructionsLayers)
+{
+    TCatUFRadiatorItem item;
+    item.GetUFRadSystem()->SetDetailedConstruction(true);
+    for (const auto &[onTop, symbol, d] : {std::tuple{true, "ESTRICH", "0.05"}, std::tuple{true, "BETON", "0.02"},
+                                           std::tuple{false, "DAEMM", "0.03"}}) {
+        TDatBCMatLayer *layer = onTop ? item.AddLayerTop() : item.AddLayerBottom();
+        layer->SetD_DisplaySymbol(QLatin1String(symbol));
+        layer->SetD_ForD(QLatin1String(d));
+    }
+    EXPECT_EQ(Module->TD_MatLayersTop->GetRowCount(), 0) << "no construction, no rows";
+    Module->LinkConstruction(&item);
+    ASSERT_EQ(Module->TD_MatLayersTop->GetRowCount(), 2);
+    ASSERT_EQ(Module->TD_MatLayersBottom->GetRowCount(), 1);
+    EXPECT_EQ(Module->TD_MatLayersTop->RowObject(1), item.GetMatLayersTop()->At(1));
+    EXPECT_EQ(Module->TD_MatLayersBottom->RowObject(0), item.GetMatLayersBottom()->At(0));
+    EXPECT_EQ(Module->TD_MatLayersBottom->RowObject(1), nullptr);
+
+    int pictures = 0;
+    QObject::connect(Module.get(), &TDM_CatUFRadiators::ConstructionPictureChanged, [&pictures] { ++pictures; });
+    auto *insulation = static_cast<TDatBCMatLayer *>(item.GetMatLayersBottom()->At(0));
+    Module->R_MatLayer->LinkObject(insulation);
+    TCustomQXField *d = Module->R_MatLayer->FindFieldByName(QStringLiteral("PF_MatLayerD"));
+    TCustomQXField *r = Module->R_MatLayer->FindFieldByName(QStringLiteral("PF_MatLayerR"));
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->GetAsFloat(), 0.03 / 0.04, 1e-9);
+    EXPECT_TRUE(r->GetReadOnly());
+    d->SetAsFloat(0.06);
+    EXPECT_DOUBLE_EQ(insulation->GetD(), 0.06);
+    EXPECT_NEAR(insulation->GetR(), 0.06 / 0.04, 1e-9);
+    EXPECT_GT(pictures, 0);
+    // Layers rebuilt from the system free the old ones: the record no longer shows one of them.
+    item.GetUFRadSystem()->SetDetailedConstruction(false);
+    EXPECT_EQ(Module->R_MatLayer->LinkedObject(), nullptr);
+    EXPECT_EQ(Module->TD_MatLayersBottom->GetRowCount(), 0);
+    Module->LinkConstruction(nullptr);
+    EXPECT_EQ(Module->TD_MatLayersTop->GetRowCount(), 0);
+}

@@ -8,13 +8,16 @@
 #include "controls/gui/QXDBLabels.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
+#include "records/fields/BooleanFields.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/UFConstructionPrint.h"
+#include "underfloor/gui/CatUFRadiatorDetailedConstructionForm.h"
 #include "underfloor/gui/CatUFRadiatorSimpleConstructionForm.h"
+#include "underfloor/UFPrintBlocksSeam.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 #include "catalogue/gui/CatItemEditors.h"
 #include "controls/gui/HelpWindow.h"
@@ -34,6 +37,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -158,12 +162,26 @@ TF_CatUFRadiatorStandardCalc::TF_CatUFRadiatorStandardCalc(TDM_CatUFRadiators *m
     }
     resultGrid->setRowStretch(11, 1);
 
+    // The floor section and, with the peripheral zone on, that zone.
+    auto *pictures = new QHBoxLayout;
+    P_SectionPicture = new TUFCalcBlockPicture(module, QStringLiteral("GP_RES"), this);
+    P_SectionPicture->setObjectName(QStringLiteral("P_SectionPicture"));
+    P_BorderPicture = new TUFCalcBlockPicture(module, QStringLiteral("GP_RES_B"), this);
+    P_BorderPicture->setObjectName(QStringLiteral("P_BorderPicture"));
+    for (TUFCalcBlockPicture *picture : {P_SectionPicture, P_BorderPicture}) {
+        picture->setMinimumSize(200, 120);
+        pictures->addWidget(picture, 1);
+    }
+    border->OnChange = [this](QObject *, bool) { UpdateControls(); };
+
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(data, 0, 0);
+    layout->addWidget(data, 0, 0, 2, 1);
     layout->addWidget(results, 0, 1);
-    layout->addWidget(print, 1, 0, 1, 2);
+    layout->addLayout(pictures, 1, 1);
+    layout->addWidget(print, 2, 0, 1, 2);
     layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
 
     for (QWidget *widget : bound)
         FEdits.append(static_cast<TQXDBEdit *>(widget));
@@ -185,6 +203,33 @@ void TF_CatUFRadiatorStandardCalc::UpdateControls()
 {
     for (TQXDBEdit *edit : FEdits)
         edit->UpdateFromField();
+    P_BorderPicture->setVisible(FModule && FModule->PF_BorderZone->GetAsBoolean());
+    P_SectionPicture->update();
+    P_BorderPicture->update();
+}
+
+TUFCalcBlockPicture::TUFCalcBlockPicture(TDM_CatUFRadiators *module, const QString &block, QWidget *parent)
+    : QWidget(parent), FModule(module), FBlock(block)
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+}
+
+void TUFCalcBlockPicture::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect area = rect().adjusted(4, 4, -5, -5);
+    if (TUFPrintBlocks *blocks = UFPrintBlocks()) {
+        const QPointer<TDM_CatUFRadiators> module = FModule;
+        blocks->DrawBlock(FBlock, painter, area, [module](const QString &name) {
+            return module && module->TD_Print ? module->TD_Print->FieldText(name) : QString();
+        });
+        return;
+    }
+    painter.drawRect(area);
+    painter.drawLine(area.topLeft(), area.bottomRight());
 }
 
 bool TF_CatUFRadiatorStandardCalc::eventFilter(QObject *watched, QEvent *event)
@@ -524,13 +569,25 @@ void TF_CatUFRadiatorItem::ShowItem(TCatUFRadiatorItem *construction)
 
 void TF_CatUFRadiatorItem::ChooseConstructionPage()
 {
-    // A detailed construction is never reported: the simple page serves every construction.
-    if (!SimpleConstruction && FModule) {
+    if (!FModule)
+        return;
+    const auto *system = dynamic_cast<const TDatUFRadSystem *>(FModule->R_DatSystem->LinkedObject());
+    const bool detailed = system && system->GetDetailedConstruction();
+    if (detailed && !DetailedConstruction) {
+        DetailedConstruction = new TF_CatUFRadiatorDetailedConstruction(FModule, P_Construction);
+        P_Construction->layout()->addWidget(DetailedConstruction);
+    } else if (!detailed && !SimpleConstruction) {
         SimpleConstruction = new TF_CatUFRadiatorSimpleConstruction(FModule, P_Construction);
         P_Construction->layout()->addWidget(SimpleConstruction);
     }
-    if (SimpleConstruction)
+    if (SimpleConstruction) {
+        SimpleConstruction->setVisible(!detailed);
         SimpleConstruction->UpdateControls();
+    }
+    if (DetailedConstruction) {
+        DetailedConstruction->setVisible(detailed);
+        DetailedConstruction->UpdateControls();
+    }
 }
 
 void TF_CatUFRadiatorItem::PageEntered(int index)
@@ -645,6 +702,8 @@ void TF_CatUFRadiatorItem::UpdateControls()
     UpdateCalcMethodName();
     if (SimpleConstruction)
         SimpleConstruction->UpdateControls();
+    if (DetailedConstruction)
+        DetailedConstruction->UpdateControls();
     T_DnItems->viewport()->update();
 }
 

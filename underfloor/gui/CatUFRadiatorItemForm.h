@@ -3,7 +3,8 @@
 // symbol, description, the catalogue flags (withdrawn red, on order fuchsia while checked) and the
 // diagnostics and help buttons, and the pages "Konstruktionsdaten" (the system's fields, the
 // calculation method, the DN/spacing table, the construction page with its five layers, a small
-// cross-section and the docked help panel), "Vorläufige Berechnungen"
+// cross-section and the docked help panel; a detailed construction shows its two layer tables instead
+// of the five layers), "Vorläufige Berechnungen"
 // (TF_CatUFRadiatorStandardCalc), "Dokumentation" (the item's documents over the whole window)
 // and "Zeichnung" (the large cross-section). The calculation and documentation pages are hidden at
 // creation (the tab bar's menu shows them); the tab index is kept in the settings under the
@@ -22,11 +23,29 @@ class QTabWidget;
 class QToolButton;
 class TCatUFRadiatorItem;
 class TDM_CatUFRadiators;
+class TF_CatUFRadiatorDetailedConstruction;
 class TF_CatUFRadiatorSimpleConstruction;
 class TQXDBCaptionLabel;
 class TQXDBCheckBox;
 class TQXDBEdit;
 class TTab;
+
+// A block picture of the calculation page: the drawings' block of the name (the default block in
+// place of a missing one) fitted into the widget, its texts from the calculation; a framed
+// diagonal while no drawings are installed.
+class TUFCalcBlockPicture : public QWidget {
+    Q_OBJECT
+public:
+    TUFCalcBlockPicture(TDM_CatUFRadiators *module, const QString &block, QWidget *parent = nullptr);
+    QString BlockName() const { return FBlock; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPointer<TDM_CatUFRadiators> FModule;
+    QString FBlock;
+};
 
 // The page of preliminary calculations: of output, area and length of the main zone the edit
 // entered last is the given quantity (window colour), the other two follow (KCalculatedColor).
@@ -44,6 +63,8 @@ public:
     // The texts of the printout and its button (the module's TD_Print in the preview).
     TQXDBEdit *E_RoomSymbol = nullptr, *E_RoomDescription = nullptr, *E_Remarks = nullptr;
     QPushButton *Btn_Print = nullptr;
+    // The floor section ("GP_RES") and the peripheral zone ("GP_RES_B", shown with that zone on).
+    TUFCalcBlockPicture *P_SectionPicture = nullptr, *P_BorderPicture = nullptr;
     void UpdateControls();
 
 protected:
@@ -103,6 +124,7 @@ public:
     // The host of the construction page and the page, made on first use.
     QWidget *P_Construction = nullptr;
     TF_CatUFRadiatorSimpleConstruction *SimpleConstruction = nullptr;
+    TF_CatUFRadiatorDetailedConstruction *DetailedConstruction = nullptr;
     // The docked help panel.
     QFrame *P_Help1 = nullptr;
     QWidget *SmallPicture = nullptr;
@@ -116,7 +138,8 @@ protected:
 private:
     void PageEntered(int index);
     void UpdateControls();
-    // The construction page for the system's kind of construction, made on first use.
+    // The construction page for the system's kind of construction (simple or detailed), each made
+    // on first use.
     void ChooseConstructionPage();
     void UpdateDocuments();
     void UpdateCalcMethodName();

@@ -3,7 +3,12 @@
 #include "UFPictureTestFloor.h"
 
 #include "controls/gui/ControlWindows.h"
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "graph/GraphCatalogues.h"
+#include "graph/SystemCatalogueGenerator.h"
 #include "graph/UFRadiatorPicture.h"
+#include "records/fields/BooleanFields.h"
+#include "records/lookups/LookUp.h"
 #include "graph/gui/CatUFRadiatorPicForm.h"
 #include "graph/gui/DrawWnd.h"
 #include "lib/collections/ObjectCollection.h"
@@ -13,10 +18,14 @@
 #include "underfloor/DatUFRadSystem.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
+#include "underfloor/gui/CatUFRadiatorDetailedConstructionForm.h"
 #include "underfloor/gui/CatUFRadiatorItemForm.h"
+#include "tables/DBTabData.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
@@ -200,5 +209,67 @@ TEST_F(CatUFRadiatorPicFormTest, TheEditorsSmallPictureFollowsConstructionChange
     emit Floor.Module->ConstructionPictureChanged();
     EXPECT_TRUE(small->RepaintTimer()->isActive());
     EXPECT_TRUE(large->RepaintTimer()->isActive());
+    editor.close();
+}
+
+// The calculation page draws its pictures with the drawings' blocks: the system blocks hold
+// neither "GP_RES" nor "GP_RES_B", so the default block (the red crossed frame) stands in for both.
+TEST_F(CatUFRadiatorPicFormTest, TheCalculationPagePicturesShowTheDefaultBlock)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteSystemCatalogues(dir.path()));
+    TLookUp selectors;
+    TGraphCatalogues catalogues(nullptr, nullptr, &selectors);
+    catalogues.LoadSystemBlocks(QDir(dir.path()).filePath(QString::fromLatin1(KSystemBlocksFile)));
+    ASSERT_NE(catalogues.SpecialBlock(QStringLiteral("NOBLOCK")), nullptr);
+    TDM_CatUFRadiators &module = *Floor.Module;
+    module.PF_BorderZone->SetAsBoolean(true);
+    TF_CatUFRadiatorStandardCalc page(&module);
+    page.resize(1000, 640);
+    page.UpdateControls();
+    page.show();
+    QTest::qWait(50);
+    KeepShot(page.grab().toImage(), "uf-calc-page-default-blocks");
+    for (QWidget *picture : {static_cast<QWidget *>(page.P_SectionPicture), static_cast<QWidget *>(page.P_BorderPicture)}) {
+        ASSERT_TRUE(picture->isVisible()) << picture->objectName().toStdString();
+        const QImage shot = picture->grab().toImage();
+        qint32 red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (const QColor p = shot.pixelColor(x, y); p.red() > 180 && p.green() < 90 && p.blue() < 90)
+                    ++red;
+        EXPECT_GT(red, 100) << picture->objectName().toStdString();
+    }
+    auto *border = page.findChild<TQXDBCheckBox *>(QStringLiteral("CB_BorderZone"));
+    ASSERT_NE(border, nullptr);
+    border->Click();
+    EXPECT_FALSE(module.PF_BorderZone->GetAsBoolean());
+    EXPECT_FALSE(page.P_BorderPicture->isVisible());
+}
+
+// Turning the construction detailed shows its layer tables beside the picture and rebuilds the
+// pictures; the layers drawn stay the construction's own.
+TEST_F(CatUFRadiatorPicFormTest, ADetailedConstructionShowsItsLayerTablesBesideThePicture)
+{
+    TCatUFRadiatorItem &item = Floor.Standard(TUFRadiatorPicture::skTacker);
+    TF_CatUFRadiatorItem editor(Floor.Module.get());
+    editor.resize(1040, 660);
+    editor.show();
+    editor.ShowItem(&item);
+    auto *small = qobject_cast<TF_CatUFRadiatorPic *>(editor.SmallPicture);
+    ASSERT_NE(small, nullptr);
+    QTest::qWait(400);
+    EXPECT_FALSE(small->RepaintTimer()->isActive());
+    editor.CB_DetailedConstruction->Click();
+    EXPECT_TRUE(item.GetUFRadSystem()->GetDetailedConstruction());
+    EXPECT_TRUE(small->RepaintTimer()->isActive()) << "the picture rebuilds";
+    ASSERT_NE(editor.DetailedConstruction, nullptr);
+    EXPECT_TRUE(editor.DetailedConstruction->isVisible());
+    EXPECT_EQ(Floor.Module->TD_MatLayersTop->GetRowCount(), item.GetMatLayersTop()->Count());
+    EXPECT_EQ(Floor.Module->TD_MatLayersBottom->GetRowCount(), item.GetMatLayersBottom()->Count());
+    QTest::qWait(400);
+    KeepShot(editor.grab().toImage(), "uf-editor-detailed-with-picture");
+    editor.CB_DetailedConstruction->Click();
+    EXPECT_FALSE(item.GetUFRadSystem()->GetDetailedConstruction());
     editor.close();
 }

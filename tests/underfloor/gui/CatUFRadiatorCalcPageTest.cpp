@@ -16,7 +16,14 @@
 #include "underfloor/DMCatUFSystems.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/gui/CatUFRadiatorDetailedConstructionForm.h"
+#include "underfloor/gui/CatUFRadiatorSimpleConstructionForm.h"
 #include "underfloor/gui/CatUFRadiatorItemForm.h"
+#include "underfloor/DatBCMatLayer.h"
+#include "underfloor/UFPrintBlocksSeam.h"
+#include "tables/gui/TabScroller.h"
+#include "lib/text/NumberedTexts.h"
+#include "records/fields/BooleanFields.h"
 #include "catalogue/DocItem.h"
 #include "catalogue/gui/CatItemEditors.h"
 #include "controls/gui/HelpWindow.h"
@@ -31,6 +38,7 @@
 #include "tables/gui/TabEdit.h"
 
 #include <QComboBox>
+#include <QSet>
 #include <QListWidget>
 
 #include <QApplication>
@@ -170,7 +178,7 @@ TEST(CatUFRadiatorCalcPageTest, EnteringTheCalculationsTakesTheFirstDnOfThePipe)
 }
 
 // The construction page: the DN rows of the system in their table, each layer's thickness,
-// conductivity and resistance, the fixed calculation method by name; no detailed construction.
+// conductivity and resistance, the fixed calculation method by name and the detailed-construction box.
 TEST(CatUFRadiatorCalcPageTest, TheConstructionPageShowsDnRowsLayerValuesAndTheMethod)
 {
     TBoxCapture boxes;
@@ -229,7 +237,7 @@ TEST(CatUFRadiatorCalcPageTest, TheConstructionPageShowsDnRowsLayerValuesAndTheM
     EXPECT_TRUE(QStringList({QStringLiteral("Trapezmethode"), QStringLiteral("EN 1264/15377")})
                     .contains(form.L_CalcMethodName->text()))
         << form.L_CalcMethodName->text().toStdString();
-    EXPECT_FALSE(form.CB_DetailedConstruction->isVisible()) << "a detailed construction is never offered";
+    EXPECT_TRUE(form.CB_DetailedConstruction->isVisible()) << "a construction may be detailed";
     EXPECT_TRUE(boxes.Numbers.isEmpty());
     form.close();
     module->LinkConstruction(nullptr);
@@ -308,5 +316,168 @@ TEST(CatUFRadiatorCalcPageTest, StatusColoursDockedHelpAndTheKeptPage)
     EXPECT_EQ(ReadSettingByte(QStringLiteral("F_CatUFRadiatorItem"), QStringLiteral("TabIndex"), skUserVersion, 0),
               TF_CatUFRadiatorItem::tsPicture);
     delete help.data();
+    module->LinkConstruction(nullptr);
+}
+
+namespace {
+// The shown column of the table whose field has the name; -1 when none.
+int ColumnOf(TDBTabData &table, const QString &fieldName)
+{
+    for (int col = 0; col < table.GetDataColumnCount(); ++col)
+        if (TCustomQXField *field = table.CellField(0, col); field && field->objectName() == fieldName)
+            return col;
+    return -1;
+}
+} // namespace
+
+// The detailed-construction box turns the construction page into the two layer tables, whose
+// cells edit the construction's own layers; clearing it brings the five layers and the system's
+// layers back.
+TEST(CatUFRadiatorCalcPageTest, TheDetailedBoxShowsLayerTablesWhoseEditsReachTheConstruction)
+{
+    TBoxCapture boxes;
+    TProbeFloor probe;
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    ASSERT_NE(module, nullptr);
+    TCatUFRadiatorItem &construction = *probe.Construction;
+    TF_CatUFRadiatorItem form(module);
+    form.resize(1040, 700);
+    form.show();
+    form.ShowItem(&construction);
+    QApplication::processEvents();
+    ASSERT_TRUE(form.CB_DetailedConstruction->isVisible());
+    EXPECT_EQ(MarkupToUnicode(form.CB_DetailedConstruction->Caption(), true), QString::fromUtf8("Ausführlicher Aufbau"));
+    ASSERT_NE(form.SimpleConstruction, nullptr);
+    EXPECT_TRUE(form.SimpleConstruction->isVisible());
+    EXPECT_EQ(form.DetailedConstruction, nullptr) << "the detailed page is made on first use";
+    int pictures = 0;
+    QObject::connect(module, &TDM_CatUFRadiators::ConstructionPictureChanged, &form, [&pictures] { ++pictures; });
+
+    form.CB_DetailedConstruction->Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(construction.GetUFRadSystem()->GetDetailedConstruction());
+    ASSERT_NE(form.DetailedConstruction, nullptr);
+    EXPECT_TRUE(form.DetailedConstruction->isVisible());
+    EXPECT_FALSE(form.SimpleConstruction->isVisible());
+    EXPECT_GT(pictures, 0);
+    TF_CatUFRadiatorDetailedConstruction &page = *form.DetailedConstruction;
+    EXPECT_EQ(page.L_MatLayersTop->text(), LoadNumberedText(461144));
+    EXPECT_EQ(page.L_MatLayersBottom->text(), LoadNumberedText(461145));
+    EXPECT_EQ(page.T_MatLayersTop->TabData(), module->TD_MatLayersTop);
+    EXPECT_EQ(page.T_MatLayersBottom->TabData(), module->TD_MatLayersBottom);
+    // One row per layer: the screed above, the insulation below.
+    TDBTabData &top = *module->TD_MatLayersTop;
+    ASSERT_EQ(top.GetRowCount(), construction.GetMatLayersTop()->Count());
+    ASSERT_EQ(top.GetRowCount(), 1);
+    ASSERT_EQ(module->TD_MatLayersBottom->GetRowCount(), construction.GetMatLayersBottom()->Count());
+    ASSERT_GE(module->TD_MatLayersBottom->GetRowCount(), 1);
+    EXPECT_EQ(page.T_MatLayersTop->GetCellText(0, ColumnOf(top, QStringLiteral("PF_MatLayerSymbol"))),
+              QStringLiteral("ESTRICH"));
+    EXPECT_EQ(page.T_MatLayersBottom->GetCellText(0, ColumnOf(top, QStringLiteral("PF_MatLayerSymbol"))),
+              QStringLiteral("DAEMM"));
+    Screenshot(form, "uf-editor-detailed");
+
+    // A thickness typed into the screed's row reaches the layer and the picture and stays there
+    // when the construction refreshes its links.
+    const int dCol = ColumnOf(top, QStringLiteral("PF_MatLayerD"));
+    ASSERT_GE(dCol, 0);
+    auto *screed = static_cast<TDatBCMatLayer *>(construction.GetMatLayersTop()->At(0));
+    const double rTop = construction.GetRTop();
+    const int picturesBefore = pictures;
+    ASSERT_TRUE(page.T_MatLayersTop->SetCellText(0, dCol, true, QStringLiteral("0.045")));
+    EXPECT_DOUBLE_EQ(screed->GetD(), 0.045);
+    EXPECT_LT(construction.GetRTop(), rTop);
+    EXPECT_GT(pictures, picturesBefore);
+    construction.UpdateLinks();
+    EXPECT_DOUBLE_EQ(static_cast<TDatBCMatLayer *>(construction.GetMatLayersTop()->At(0))->GetD(), 0.045);
+
+    // Scrolling one table sideways takes the other along; each keeps its row.
+    form.resize(760, 700);
+    QApplication::processEvents();
+    TTabScroller *topScroll = page.T_MatLayersTop->TabScroller();
+    TTabScroller *bottomScroll = page.T_MatLayersBottom->TabScroller();
+    ASSERT_NE(topScroll, nullptr);
+    ASSERT_NE(bottomScroll, nullptr);
+    ASSERT_GT(topScroll->XRange, 1) << "the columns are wider than the table";
+    topScroll->ScrollTo(2, topScroll->YPos);
+    EXPECT_EQ(bottomScroll->XPos, 2);
+    bottomScroll->ScrollTo(1, bottomScroll->YPos);
+    EXPECT_EQ(topScroll->XPos, 1);
+    EXPECT_EQ(bottomScroll->YPos, 0);
+
+    // Cleared: the five layers again, and the layers come from the system.
+    form.CB_DetailedConstruction->Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(construction.GetUFRadSystem()->GetDetailedConstruction());
+    EXPECT_TRUE(form.SimpleConstruction->isVisible());
+    EXPECT_FALSE(form.DetailedConstruction->isVisible());
+    EXPECT_DOUBLE_EQ(static_cast<TDatBCMatLayer *>(construction.GetMatLayersTop()->At(0))->GetD(), 0.061);
+    EXPECT_TRUE(boxes.Numbers.isEmpty());
+    form.close();
+    module->LinkConstruction(nullptr);
+}
+
+namespace {
+// Blocks that only note which names were drawn; "GP_RES" alone has a size.
+class TNotedBlocks : public TUFPrintBlocks {
+public:
+    QSizeF BlockSize(const QString &name) override
+    {
+        return name == QLatin1String("GP_RES") ? QSizeF(100, 40) : QSizeF();
+    }
+    void DrawBlock(const QString &name, QPainter &, const QRect &rect,
+                   const std::function<QString(const QString &)> &textOf) override
+    {
+        Drawn.insert(name);
+        EXPECT_FALSE(rect.isEmpty()) << name.toStdString();
+        Ts = textOf(QStringLiteral("PF_Ts"));
+    }
+    QSet<QString> Drawn;
+    QString Ts;
+};
+} // namespace
+
+// The calculation page shows the floor section and, only with the peripheral zone on, the zone;
+// each draws its block through the drawings (which stand the default block in for a missing one),
+// with the calculation's values for its texts.
+TEST(CatUFRadiatorCalcPageTest, TheCalculationPageDrawsTheSectionAndWithTheZoneItsBlock)
+{
+    TBoxCapture boxes;
+    TProbeFloor probe;
+    TNotedBlocks blocks;
+    TUFPrintBlocksScope installed(&blocks);
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    ASSERT_NE(module, nullptr);
+    module->PF_BorderZone->SetAsBoolean(false);
+    TF_CatUFRadiatorItem form(module);
+    form.resize(1040, 760);
+    form.show();
+    form.ShowItem(probe.Construction.get());
+    form.SetTabShown(TF_CatUFRadiatorItem::tsCalc, true);
+    ASSERT_TRUE(form.SelectPage(TF_CatUFRadiatorItem::tsCalc));
+    QApplication::processEvents();
+    TF_CatUFRadiatorStandardCalc &page = *form.StandardCalc;
+    EXPECT_EQ(page.P_SectionPicture->BlockName(), QStringLiteral("GP_RES"));
+    EXPECT_EQ(page.P_BorderPicture->BlockName(), QStringLiteral("GP_RES_B"));
+    EXPECT_TRUE(page.P_SectionPicture->isVisible());
+    EXPECT_FALSE(page.P_BorderPicture->isVisible());
+    page.P_SectionPicture->grab();
+    EXPECT_EQ(blocks.Drawn, QSet<QString>{QStringLiteral("GP_RES")});
+    EXPECT_EQ(blocks.Ts, module->PF_Ts->GetDisplayText().trimmed());
+    EXPECT_FALSE(blocks.Ts.isEmpty());
+
+    auto *border = page.findChild<TQXDBCheckBox *>(QStringLiteral("CB_BorderZone"));
+    ASSERT_NE(border, nullptr);
+    border->Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(module->PF_BorderZone->GetAsBoolean());
+    EXPECT_TRUE(page.P_BorderPicture->isVisible());
+    page.P_BorderPicture->grab();
+    EXPECT_TRUE(blocks.Drawn.contains(QStringLiteral("GP_RES_B")));
+    border->Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(page.P_BorderPicture->isVisible());
+    form.close();
+    module->PF_BorderZone->SetAsBoolean(false);
     module->LinkConstruction(nullptr);
 }
