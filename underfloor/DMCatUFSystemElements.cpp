@@ -22,11 +22,12 @@
 #include <QPointer>
 #include <algorithm>
 #include <vector>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_CatUFSystemElements> &CurrentModule()
+TLiveInstancesOf<TDM_CatUFSystemElements> &CurrentModule()
 {
-    static QPointer<TDM_CatUFSystemElements> module;
+    static TLiveInstancesOf<TDM_CatUFSystemElements> module;
     return module;
 }
 
@@ -219,7 +220,7 @@ QStringList UFSizeRowKeys(qint32 typ)
     return table ? table->Keys : QStringList();
 }
 
-TDM_CatUFSystemElements *DM_CatUFSystemElements() { return CurrentModule().data(); }
+TDM_CatUFSystemElements *DM_CatUFSystemElements() { return CurrentModule().Current(); }
 
 std::function<void(TDM_CatUFSystemElements &)> &TDM_CatUFSystemElements::FormsInstaller()
 {
@@ -309,7 +310,7 @@ TDM_CatUFSystemElements::TDM_CatUFSystemElements(QObject *owner) : TDM_CatCustom
     MakeSizeTables();
 
     ChooseCompanionFileNames();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     FSavedCatalogue = UFSystemElementCatalogue();
     SetUFSystemElementCatalogue(this);
     DataModuleCreate();
@@ -325,8 +326,7 @@ TDM_CatUFSystemElements::~TDM_CatUFSystemElements()
     R_PlytaVPKGladkaUsageParamsItem->LinkObjectSilently(nullptr);
     if (UFSystemElementCatalogue() == this)
         SetUFSystemElementCatalogue(FSavedCatalogue);
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 void TDM_CatUFSystemElements::MakeSizeTables()

@@ -23,11 +23,12 @@
 
 #include <QPointer>
 #include <algorithm>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_CatUFSystems> &CurrentModule()
+TLiveInstancesOf<TDM_CatUFSystems> &CurrentModule()
 {
-    static QPointer<TDM_CatUFSystems> module;
+    static TLiveInstancesOf<TDM_CatUFSystems> module;
     return module;
 }
 
@@ -47,7 +48,7 @@ TDBTabData *NewTable(QObject *owner, const char *name)
 }
 } // namespace
 
-TDM_CatUFSystems *DM_CatUFSystems() { return CurrentModule().data(); }
+TDM_CatUFSystems *DM_CatUFSystems() { return CurrentModule().Current(); }
 
 TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     : TDM_CatCustomWithBloAndPic(owner), FOwnGroup(std::make_unique<TZRGSingleGroupResult>())
@@ -192,7 +193,7 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     TD_DatZRGSummaryResult->SetQXDBRecord(R_DatZRGSummaryResult);
 
     ChooseCompanionFileNames();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     FSavedCatalogue = UFSystemCatalogue();
     SetUFSystemCatalogue(this);
     DataModuleCreate();
@@ -236,8 +237,7 @@ TDM_CatUFSystems::~TDM_CatUFSystems()
         record->LinkObjectSilently(nullptr);
     if (UFSystemCatalogue() == this)
         SetUFSystemCatalogue(FSavedCatalogue);
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatUFSystems::GetFileVerInfo() const { return UFSystemsVerInfo(); }
