@@ -312,6 +312,7 @@ TDM_CatUFSystemElements::TDM_CatUFSystemElements(QObject *owner) : TDM_CatCustom
     ChooseCompanionFileNames();
     CurrentModule().Add(this);
     FSavedCatalogue = UFSystemElementCatalogue();
+    FSavedIsModule = dynamic_cast<TDM_CatUFSystemElements *>(FSavedCatalogue) != nullptr;
     SetUFSystemElementCatalogue(this);
     DataModuleCreate();
     LoadBlocksCat();
@@ -324,9 +325,11 @@ TDM_CatUFSystemElements::~TDM_CatUFSystemElements()
     for (TQXDBRecord *record : FRecords)
         record->LinkObjectSilently(nullptr);
     R_PlytaVPKGladkaUsageParamsItem->LinkObjectSilently(nullptr);
-    if (UFSystemElementCatalogue() == this)
-        SetUFSystemElementCatalogue(FSavedCatalogue);
     CurrentModule().Remove(this);
+    // A module installed before this one may be gone meanwhile: the latest module still alive
+    // takes the place; a catalogue of another kind comes back as it was.
+    if (UFSystemElementCatalogue() == this)
+        SetUFSystemElementCatalogue(FSavedIsModule ? CurrentModule().Current() : FSavedCatalogue);
 }
 
 void TDM_CatUFSystemElements::MakeSizeTables()

@@ -195,6 +195,7 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     ChooseCompanionFileNames();
     CurrentModule().Add(this);
     FSavedCatalogue = UFSystemCatalogue();
+    FSavedIsModule = dynamic_cast<TDM_CatUFSystems *>(FSavedCatalogue) != nullptr;
     SetUFSystemCatalogue(this);
     DataModuleCreate();
     LoadBlocksCat();
@@ -235,9 +236,11 @@ TDM_CatUFSystems::~TDM_CatUFSystems()
     R_DatUfSystemElementItem->LinkObjectSilently(nullptr);
     for (TQXDBRecord *record : {R_DatZRGGroupResult, R_DatZRGResult, R_DatZRGSummaryResult})
         record->LinkObjectSilently(nullptr);
-    if (UFSystemCatalogue() == this)
-        SetUFSystemCatalogue(FSavedCatalogue);
     CurrentModule().Remove(this);
+    // A module installed before this one may be gone meanwhile: the latest module still alive
+    // takes the place; a catalogue of another kind comes back as it was.
+    if (UFSystemCatalogue() == this)
+        SetUFSystemCatalogue(FSavedIsModule ? CurrentModule().Current() : FSavedCatalogue);
 }
 
 TFileVerInfo &TDM_CatUFSystems::GetFileVerInfo() const { return UFSystemsVerInfo(); }
