@@ -11,10 +11,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 constexpr qint64 TextUnknownProducer = 2306; // "Keine Angaben über den Hersteller !B%S!b."
-QPointer<TDM_CatProducers> GInstance;
+TLiveInstancesOf<TDM_CatProducers> GInstance;
 } // namespace
 
 TFileVerInfo &ProducerFileVerInfo()
@@ -46,13 +47,14 @@ TDM_CatProducers::TDM_CatProducers(QObject *owner)
     BuildRecord();
     // The module made last is the one the items ask.
     {
-        GInstance = this;
+        GInstance.Add(this);
         ProducerCatalogueHooks().FindProducer = [](const QString &producer) {
-            return GInstance ? GInstance->FindProducerBySymbol(producer) : nullptr;
+            TDM_CatProducers *module = GInstance.Current();
+            return module ? module->FindProducerBySymbol(producer) : nullptr;
         };
         ProducerCatalogueHooks().ShowProducerCard = [](const QString &producer) {
-            if (GInstance)
-                GInstance->ShowProducerInfo(nullptr, producer);
+            if (TDM_CatProducers *module = GInstance.Current())
+                module->ShowProducerInfo(nullptr, producer);
         };
     }
     if (FormsInstaller())
@@ -61,13 +63,12 @@ TDM_CatProducers::TDM_CatProducers(QObject *owner)
 
 TDM_CatProducers::~TDM_CatProducers()
 {
-    if (GInstance == this) {
+    GInstance.Remove(this);
+    if (!GInstance.Current())
         ProducerCatalogueHooks() = {};
-        GInstance = nullptr;
-    }
 }
 
-TDM_CatProducers *TDM_CatProducers::Existing() { return GInstance.data(); }
+TDM_CatProducers *TDM_CatProducers::Existing() { return GInstance.Current(); }
 
 std::function<void(TDM_CatProducers &)> &TDM_CatProducers::FormsInstaller()
 {
@@ -77,9 +78,9 @@ std::function<void(TDM_CatProducers &)> &TDM_CatProducers::FormsInstaller()
 
 TDM_CatProducers &TDM_CatProducers::Instance()
 {
-    if (!GInstance)
+    if (!GInstance.Current())
         new TDM_CatProducers(QCoreApplication::instance());
-    return *GInstance;
+    return *GInstance.Current();
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ constexpr qint32 TextWrongThickness = 198785; // "Es wurde eine falsche Stärke 
 constexpr qint32 TextAutomatic = 67714;      // "Auswahl d"
 constexpr qint32 TextMm = 69201;             // "[mm]"
 
-QPointer<TDM_CatInsulations> &CurrentModule()
+TLiveInstancesOf<TDM_CatInsulations> &CurrentModule()
 {
-    static QPointer<TDM_CatInsulations> module;
+    static TLiveInstancesOf<TDM_CatInsulations> module;
     return module;
 }
 
@@ -80,7 +81,7 @@ TPropertyIntegerField *IntField(QObject *owner, TQXDBRecord *record, const char 
 
 } // namespace
 
-TDM_CatInsulations *DM_CatInsulations() { return CurrentModule().data(); }
+TDM_CatInsulations *DM_CatInsulations() { return CurrentModule().Current(); }
 
 TDM_CatInsulations::TDM_CatInsulations(QObject *owner)
     : TDM_CustomDatCat(owner)
@@ -228,14 +229,13 @@ TDM_CatInsulations::TDM_CatInsulations(QObject *owner)
         flag("PF_NoSelNotRecommend", "Keine vom Produzenten nicht empfohlenen Rohrisolierungen auswählen");
     FinishPartRecord(params);
 
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
 }
 
 TDM_CatInsulations::~TDM_CatInsulations()
 {
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatInsulations::GetFileVerInfo() const { return InsulationCatalogueVerInfo(); }

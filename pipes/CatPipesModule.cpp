@@ -33,6 +33,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ constexpr quint16 KDnTableError = 51;
 constexpr double KRoughnessFactor = 0.24999;
 constexpr double KRoughnessMaxMm = 3;
 
-QPointer<TDM_CatPipes> &CurrentModule()
+TLiveInstancesOf<TDM_CatPipes> &CurrentModule()
 {
-    static QPointer<TDM_CatPipes> module;
+    static TLiveInstancesOf<TDM_CatPipes> module;
     return module;
 }
 
@@ -138,7 +139,7 @@ void InstallInsulationCheck(TCustomQXField *field)
 
 } // namespace
 
-TDM_CatPipes *DM_CatPipes() { return CurrentModule().data(); }
+TDM_CatPipes *DM_CatPipes() { return CurrentModule().Current(); }
 
 void InstallPipeProjectServices()
 {
@@ -226,7 +227,7 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     BuildLookUps();
     BuildProjectRecords();
     PassSelectionOptions();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
     InstallPipeProjectServices();
     ClearProjectPipeTypes(false);
@@ -247,8 +248,7 @@ TDM_CatPipes::~TDM_CatPipes()
     FCurrentType = nullptr;
     for (auto &type : FTypes)
         type.reset();
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatPipes::GetFileVerInfo() const { return PipeCatalogueVerInfo(); }

@@ -15,11 +15,12 @@
 #include "tables/DBTabData.h"
 
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_CatPumps> &CurrentModule()
+TLiveInstancesOf<TDM_CatPumps> &CurrentModule()
 {
-    static QPointer<TDM_CatPumps> module;
+    static TLiveInstancesOf<TDM_CatPumps> module;
     return module;
 }
 
@@ -30,7 +31,7 @@ QString NotUpdatedHint()
     return QString::fromUtf8("Hersteller aktualisiert die Katalogdaten für seine Produkte nicht.") + QStringLiteral("\n ");
 }
 
-TDM_CatPumps *DM_CatPumps() { return CurrentModule().data(); }
+TDM_CatPumps *DM_CatPumps() { return CurrentModule().Current(); }
 
 std::function<void(TDM_CatPumps &)> &TDM_CatPumps::FormsInstaller()
 {
@@ -176,7 +177,7 @@ TDM_CatPumps::TDM_CatPumps(QObject *owner)
         R_CurrentPump->GetField(i)->SetRequired(false);
 
     ChooseCompanionFileNames();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
     if (FormsInstaller())
         FormsInstaller()(*this);
@@ -186,8 +187,7 @@ TDM_CatPumps::~TDM_CatPumps()
 {
     R_PumpCharacteristic->LinkObjectSilently(nullptr);
     R_PumpSpeedCharacteristic->LinkObjectSilently(nullptr);
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatPumps::GetFileVerInfo() const { return PumpCatalogueVerInfo(); }

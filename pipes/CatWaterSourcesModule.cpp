@@ -10,17 +10,18 @@
 #include "records/record/QXDBRecord.h"
 
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_CatWaterSources> &CurrentModule()
+TLiveInstancesOf<TDM_CatWaterSources> &CurrentModule()
 {
-    static QPointer<TDM_CatWaterSources> module;
+    static TLiveInstancesOf<TDM_CatWaterSources> module;
     return module;
 }
 
 } // namespace
 
-TDM_CatWaterSources *DM_CatWaterSources() { return CurrentModule().data(); }
+TDM_CatWaterSources *DM_CatWaterSources() { return CurrentModule().Current(); }
 
 TDM_CatWaterSources::TDM_CatWaterSources(QObject *owner)
     : TDM_CatCustomWithBloAndPic(owner)
@@ -59,14 +60,13 @@ TDM_CatWaterSources::TDM_CatWaterSources(QObject *owner)
     FinishPartRecord(item);
 
     ChooseCompanionFileNames();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
 }
 
 TDM_CatWaterSources::~TDM_CatWaterSources()
 {
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatWaterSources::GetFileVerInfo() const { return WaterSourceCatalogueVerInfo(); }

@@ -14,11 +14,12 @@
 #include "records/record/QXDBRecord.h"
 
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_DatPipesCommon> &CurrentModule()
+TLiveInstancesOf<TDM_DatPipesCommon> &CurrentModule()
 {
-    static QPointer<TDM_DatPipesCommon> module;
+    static TLiveInstancesOf<TDM_DatPipesCommon> module;
     return module;
 }
 
@@ -36,7 +37,7 @@ TDataIntegerField *NewInteger(QObject *owner, TQXDBRecord *record, const char *n
 }
 } // namespace
 
-TDM_DatPipesCommon *DM_DatPipesCommon() { return CurrentModule().data(); }
+TDM_DatPipesCommon *DM_DatPipesCommon() { return CurrentModule().Current(); }
 
 TDM_DatPipesCommon::TDM_DatPipesCommon(QObject *owner) : TDM_CustomDatItem(owner)
 {
@@ -110,10 +111,10 @@ TDM_DatPipesCommon::TDM_DatPipesCommon(QObject *owner) : TDM_CustomDatItem(owner
     // DataModuleCreate: links on, the fitting list read-only (only a loaded project turns it on).
     PF_MultiPipeUseLinks->SetAsBoolean(true);
     PF_FittingList->SetReadOnly(true);
-    CurrentModule() = this;
+    CurrentModule().Add(this);
 }
 
-TDM_DatPipesCommon::~TDM_DatPipesCommon() = default;
+TDM_DatPipesCommon::~TDM_DatPipesCommon() { CurrentModule().Remove(this); }
 
 void TDM_DatPipesCommon::JoinCataloguePipeFields()
 {

@@ -6,16 +6,17 @@
 #include "records/record/QXDBRecord.h"
 
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_PumpSelection> &CurrentModule()
+TLiveInstancesOf<TDM_PumpSelection> &CurrentModule()
 {
-    static QPointer<TDM_PumpSelection> module;
+    static TLiveInstancesOf<TDM_PumpSelection> module;
     return module;
 }
 } // namespace
 
-TDM_PumpSelection *DM_PumpSelection() { return CurrentModule().data(); }
+TDM_PumpSelection *DM_PumpSelection() { return CurrentModule().Current(); }
 
 TPumpSelectionWeights CurrentPumpSelectionWeights()
 {
@@ -42,13 +43,12 @@ TDM_PumpSelection::TDM_PumpSelection(QObject *owner)
     PF_MP_SystemPointDistanceWeight = weight("PF_MP_SystemPointDistanceWeight", "U!-PPU-PPI!=!+MP!=", UndefInt);
     PF_MP_EfficiencyDistanceWeight = weight("PF_MP_EfficiencyDistanceWeight", "U!-PPU-ŚPPP!=!+MP!=", UndefInt);
     FinishPartRecord(R_PumpSelectionWeights);
-    CurrentModule() = this;
+    CurrentModule().Add(this);
 }
 
 TDM_PumpSelection::~TDM_PumpSelection()
 {
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TPumpSelectionWeights TDM_PumpSelection::Weights() const

@@ -21,9 +21,10 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <cmath>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_CatStMeteoNew> GModule;
+TLiveInstancesOf<TDM_CatStMeteoNew> GModule;
 
 const char *const KMonthFieldNames[] = {"PF_MDBT", "PF_MDBTh", "PF_MINDBT", "PF_MAXDBT", "PF_MSKYT",
                                         "PF_AverMDRH", "PF_ITH", "PF_IDH", "PF_ISH", "PF_I_N_0"};
@@ -34,7 +35,7 @@ const char *const KTiltNames[] = {"30", "45", "60", "90"};
 QString ColumnCaption(const char *name) { return QString::fromLatin1(name).mid(3); }
 } // namespace
 
-TDM_CatStMeteoNew *DM_CatStMeteoNew() { return GModule.data(); }
+TDM_CatStMeteoNew *DM_CatStMeteoNew() { return GModule.Current(); }
 
 TDM_CatStMeteoNew::TDM_CatStMeteoNew(QObject *owner) : TDM_CustomDatCat(owner)
 {
@@ -136,7 +137,7 @@ TDM_CatStMeteoNew::TDM_CatStMeteoNew(QObject *owner) : TDM_CustomDatCat(owner)
         FillMonthRecord(CurrentStation(), row);
     };
     TD_Month->SetQXDBRecord(R_Month);
-    GModule = this;
+    GModule.Add(this);
     DataModuleCreate();
     if (FormsInstaller())
         FormsInstaller()(*this);
@@ -148,7 +149,7 @@ std::function<void(TDM_CatStMeteoNew &)> &TDM_CatStMeteoNew::FormsInstaller()
     return installer;
 }
 
-TDM_CatStMeteoNew::~TDM_CatStMeteoNew() = default;
+TDM_CatStMeteoNew::~TDM_CatStMeteoNew() { GModule.Remove(this); }
 
 TFileVerInfo &TDM_CatStMeteoNew::GetFileVerInfo() const { return TCatStMeteoNewItem::FileVerInfo(); }
 

@@ -18,12 +18,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 
-QPointer<TDM_CatHeatSourcesCO> &CurrentModule()
+TLiveInstancesOf<TDM_CatHeatSourcesCO> &CurrentModule()
 {
-    static QPointer<TDM_CatHeatSourcesCO> module;
+    static TLiveInstancesOf<TDM_CatHeatSourcesCO> module;
     return module;
 }
 
@@ -64,7 +65,7 @@ TPropertyIntegerField *NewItemInteger(QObject *owner, TQXDBRecord *record, const
 
 } // namespace
 
-TDM_CatHeatSourcesCO *DM_CatHeatSourcesCO() { return CurrentModule().data(); }
+TDM_CatHeatSourcesCO *DM_CatHeatSourcesCO() { return CurrentModule().Current(); }
 
 TDM_CatHeatSourcesCO::TDM_CatHeatSourcesCO(QObject *owner)
     : TDM_CustomDatCat(owner)
@@ -140,14 +141,13 @@ TDM_CatHeatSourcesCO::TDM_CatHeatSourcesCO(QObject *owner)
     FinishPartRecord(R_Series);
 
     ChooseFileNames();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
 }
 
 TDM_CatHeatSourcesCO::~TDM_CatHeatSourcesCO()
 {
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 void TDM_CatHeatSourcesCO::CreateItemFields(TQXDBRecord *record, bool readOnly)

@@ -17,19 +17,20 @@
 #include "tables/DBTabData.h"
 
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 ZRG_STREAM_CLASS(TCatRadiatorFamilyItem, TCatFamilyItem, 643)
 
 namespace {
-QPointer<TDM_CatRadiatorFamilies> &CurrentModule()
+TLiveInstancesOf<TDM_CatRadiatorFamilies> &CurrentModule()
 {
-    static QPointer<TDM_CatRadiatorFamilies> module;
+    static TLiveInstancesOf<TDM_CatRadiatorFamilies> module;
     return module;
 }
 
 } // namespace
 
-TDM_CatRadiatorFamilies *DM_CatRadiatorFamilies() { return CurrentModule().data(); }
+TDM_CatRadiatorFamilies *DM_CatRadiatorFamilies() { return CurrentModule().Current(); }
 
 TFileVerInfo &CatRadiatorFamiliesVerInfo()
 {
@@ -178,7 +179,7 @@ TDM_CatRadiatorFamilies::TDM_CatRadiatorFamilies(QObject *owner) : TDM_CatCustom
     Cat()->OnItemSelChange = [this](QObject *, TCatItem *item, bool) { CatItemSelChange(item); };
 
     ChooseCompanionFileNames();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
     LoadBlocksCat();
     if (FormsInstaller())
@@ -189,8 +190,7 @@ TDM_CatRadiatorFamilies::~TDM_CatRadiatorFamilies()
 {
     R_Items->LinkObjectSilently(nullptr);
     R_FamilyCatItem->LinkObjectSilently(nullptr);
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatRadiatorFamilies::GetFileVerInfo() const { return CatRadiatorFamiliesVerInfo(); }

@@ -34,6 +34,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ constexpr qint64 TextWrongElements = 198886;   // "Es wurde eine falsche Anzahl 
 constexpr qint64 TextFieldRequired = 199735;   // "Dieses Feld darf nicht leer sein."
 constexpr qint64 TextChooseSize = 461026;      // "Auswahl der Größe"
 
-QPointer<TDM_CatRadiators> &CurrentModule()
+TLiveInstancesOf<TDM_CatRadiators> &CurrentModule()
 {
-    static QPointer<TDM_CatRadiators> module;
+    static TLiveInstancesOf<TDM_CatRadiators> module;
     return module;
 }
 
@@ -100,7 +101,7 @@ QString LengthText(double length) { return FormatReal(0, 3, length).trimmed(); }
 
 } // namespace
 
-TDM_CatRadiators *DM_CatRadiators() { return CurrentModule().data(); }
+TDM_CatRadiators *DM_CatRadiators() { return CurrentModule().Current(); }
 
 TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
     : TDM_CustomDatCat(owner)
@@ -255,7 +256,7 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
         cat->SetInitialDir(ReadSettingStr(section, QStringLiteral("InitialDir"), skUserVersion, UserCatalogueFolder()));
     }
     CreateItemRecords();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
     if (FormsInstaller())
         FormsInstaller()(*this);
@@ -264,8 +265,7 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
 TDM_CatRadiators::~TDM_CatRadiators()
 {
     UnlinkItemRecords();
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatRadiators::GetFileVerInfo() const { return RadiatorCatalogueVerInfo(); }

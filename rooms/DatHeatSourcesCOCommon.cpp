@@ -20,14 +20,15 @@
 #include <QPointer>
 
 #include <cmath>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 
 constexpr qint64 TextCalculate = 3524; // "Berechnen"
 
-QPointer<TDM_DatHeatSourcesCOCommon> &CurrentModule()
+TLiveInstancesOf<TDM_DatHeatSourcesCOCommon> &CurrentModule()
 {
-    static QPointer<TDM_DatHeatSourcesCOCommon> module;
+    static TLiveInstancesOf<TDM_DatHeatSourcesCOCommon> module;
     return module;
 }
 
@@ -55,7 +56,7 @@ TDataFloatField *NewReal(QObject *owner, TQXDBRecord *record, const char *name, 
 
 } // namespace
 
-TDM_DatHeatSourcesCOCommon *DM_DatHeatSourcesCOCommon() { return CurrentModule().data(); }
+TDM_DatHeatSourcesCOCommon *DM_DatHeatSourcesCOCommon() { return CurrentModule().Current(); }
 
 TDM_DatHeatSourcesCOCommon::TDM_DatHeatSourcesCOCommon(QObject *owner)
     : TDM_CustomDatItem(owner)
@@ -178,13 +179,12 @@ TDM_DatHeatSourcesCOCommon::TDM_DatHeatSourcesCOCommon(QObject *owner)
     // Empty settings are allowed; the root module asks for the values a heating system needs.
     for (int i = 0; i < R_DefData->GetFieldCount(); ++i)
         R_DefData->GetField(i)->SetRequired(false);
-    CurrentModule() = this;
+    CurrentModule().Add(this);
 }
 
 TDM_DatHeatSourcesCOCommon::~TDM_DatHeatSourcesCOCommon()
 {
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 double TDM_DatHeatSourcesCOCommon::DefSupplyTemperature() const { return PF_DefTsSec->GetAsFloat(); }

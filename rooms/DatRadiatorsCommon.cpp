@@ -26,6 +26,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ constexpr qint64 TextCalculatedShort = 3447;   // "Ber."
 constexpr qint64 TextWrongConnVariant = 461031; // "Es wurde eine falsche Anschlussvariante ..."
 constexpr qint64 TextManifoldProducer = 460549; // "Das Element !B%S!b der Firma !B%S!b entspricht nicht ..."
 
-QPointer<TDM_DatRadiatorsCommon> &CurrentModule()
+TLiveInstancesOf<TDM_DatRadiatorsCommon> &CurrentModule()
 {
-    static QPointer<TDM_DatRadiatorsCommon> module;
+    static TLiveInstancesOf<TDM_DatRadiatorsCommon> module;
     return module;
 }
 
@@ -105,7 +106,7 @@ bool SameProducer(const QString &a, const QString &b) { return a.trimmed().compa
 
 } // namespace
 
-TDM_DatRadiatorsCommon *DM_DatRadiatorsCommon() { return CurrentModule().data(); }
+TDM_DatRadiatorsCommon *DM_DatRadiatorsCommon() { return CurrentModule().Current(); }
 
 TDM_DatRadiatorsCommon::TDM_DatRadiatorsCommon(QObject *owner)
     : TDM_CustomDatItem(owner)
@@ -183,13 +184,12 @@ TDM_DatRadiatorsCommon::TDM_DatRadiatorsCommon(QObject *owner)
     R_DrawData = NewPartRecord(this, "R_DrawData");
     FinishPartRecord(R_DrawData);
     CacheAll();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
 }
 
 TDM_DatRadiatorsCommon::~TDM_DatRadiatorsCommon()
 {
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 void TDM_DatRadiatorsCommon::CreateCalcData()

@@ -13,17 +13,18 @@
 #include "underfloor/CatAutomationSystemsItem.h"
 
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_CatAutomationSystems> &CurrentModule()
+TLiveInstancesOf<TDM_CatAutomationSystems> &CurrentModule()
 {
-    static QPointer<TDM_CatAutomationSystems> module;
+    static TLiveInstancesOf<TDM_CatAutomationSystems> module;
     return module;
 }
 
 } // namespace
 
-TDM_CatAutomationSystems *DM_CatAutomationSystems() { return CurrentModule().data(); }
+TDM_CatAutomationSystems *DM_CatAutomationSystems() { return CurrentModule().Current(); }
 
 TFileVerInfo &CatAutomationSystemsVerInfo()
 {
@@ -104,7 +105,7 @@ TDM_CatAutomationSystems::TDM_CatAutomationSystems(QObject *owner) : TDM_CatCust
     TD_Slots->SetQXDBRecord(R_Slot);
 
     ChooseCompanionFileNames();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
     LoadBlocksCat();
     if (FormsInstaller())
@@ -114,8 +115,7 @@ TDM_CatAutomationSystems::TDM_CatAutomationSystems(QObject *owner) : TDM_CatCust
 TDM_CatAutomationSystems::~TDM_CatAutomationSystems()
 {
     R_Slot->LinkObjectSilently(nullptr);
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatAutomationSystems::GetFileVerInfo() const { return CatAutomationSystemsVerInfo(); }

@@ -15,11 +15,12 @@
 #include "underfloor/AutomationElements.h"
 
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_CatAutomationSystemsElements> &CurrentModule()
+TLiveInstancesOf<TDM_CatAutomationSystemsElements> &CurrentModule()
 {
-    static QPointer<TDM_CatAutomationSystemsElements> module;
+    static TLiveInstancesOf<TDM_CatAutomationSystemsElements> module;
     return module;
 }
 
@@ -32,7 +33,7 @@ TPropertyLookUpField *LookUpField(QObject *owner, TQXDBRecord *record, const cha
 }
 } // namespace
 
-TDM_CatAutomationSystemsElements *DM_CatAutomationSystemsElements() { return CurrentModule().data(); }
+TDM_CatAutomationSystemsElements *DM_CatAutomationSystemsElements() { return CurrentModule().Current(); }
 
 TFileVerInfo &CatAutomationSystemsElementsVerInfo()
 {
@@ -168,7 +169,7 @@ TDM_CatAutomationSystemsElements::TDM_CatAutomationSystemsElements(QObject *owne
     TD_DatWielkoscListwyItem->SetQXDBRecord(R_WielkoscListwy);
 
     ChooseCompanionFileNames();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
     LoadBlocksCat();
     if (FormsInstaller())
@@ -178,8 +179,7 @@ TDM_CatAutomationSystemsElements::TDM_CatAutomationSystemsElements(QObject *owne
 TDM_CatAutomationSystemsElements::~TDM_CatAutomationSystemsElements()
 {
     R_WielkoscListwy->LinkObjectSilently(nullptr);
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatAutomationSystemsElements::GetFileVerInfo() const { return CatAutomationSystemsElementsVerInfo(); }

@@ -19,6 +19,7 @@
 #include "underfloor/DMCatBCMatLam.h"
 #include "underfloor/DMCatBCMatR.h"
 #include "underfloor/DatBCMatLayer.h"
+#include "lib/system/LiveInstances.h"
 
 namespace {
 constexpr qint64 TextMaterialsCatalogue = 67459; // "Baumaterialienkatalog"
@@ -37,9 +38,9 @@ TPropertyFloatField *LayerValue(QObject *owner, TQXDBRecord *record, const char 
     return field;
 }
 
-QPointer<TDM_CatBCMat> &CurrentModule()
+TLiveInstancesOf<TDM_CatBCMat> &CurrentModule()
 {
-    static QPointer<TDM_CatBCMat> module;
+    static TLiveInstancesOf<TDM_CatBCMat> module;
     return module;
 }
 
@@ -69,7 +70,7 @@ double ReadPart(const QString &text)
 }
 } // namespace
 
-TDM_CatBCMat *DM_CatBCMat() { return CurrentModule().data(); }
+TDM_CatBCMat *DM_CatBCMat() { return CurrentModule().Current(); }
 
 qint32 CurrentUNorm()
 {
@@ -310,13 +311,12 @@ TDM_CatBCMat::TDM_CatBCMat(QObject *owner)
         FLam->Cat()->SetNextCat(FR->Cat());
         FLam->IndCat()->SetNextCat(FR->IndCat());
     }
-    CurrentModule() = this;
+    CurrentModule().Add(this);
 }
 
 TDM_CatBCMat::~TDM_CatBCMat()
 {
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 void CreateMaterialModules(QObject *owner)

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 constexpr qint32 KTextLambdaOrder = 460678;
@@ -20,9 +21,9 @@ constexpr double KTolerance = 0.00001;
 constexpr double KStillAirDelta = 720;
 constexpr double KMaxMi = 9999999;
 
-QPointer<TDM_CatBCMatLam> &CurrentModule()
+TLiveInstancesOf<TDM_CatBCMatLam> &CurrentModule()
 {
-    static QPointer<TDM_CatBCMatLam> module;
+    static TLiveInstancesOf<TDM_CatBCMatLam> module;
     return module;
 }
 } // namespace
@@ -33,7 +34,7 @@ TFileVerInfo &CatBCMatLamVerInfo()
     return info;
 }
 
-TDM_CatBCMatLam *DM_CatBCMatLam() { return CurrentModule().data(); }
+TDM_CatBCMatLam *DM_CatBCMatLam() { return CurrentModule().Current(); }
 
 TDM_CatBCMatLam::TDM_CatBCMatLam(QObject *owner)
     : TDM_CustomCatBCMat(owner)
@@ -115,14 +116,13 @@ TDM_CatBCMatLam::TDM_CatBCMatLam(QObject *owner)
     PF_CW->SetUnits(QStringLiteral("kJ/(kg·K)"));
     PF_D->SetUnits(QStringLiteral("m"));
 
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     FinishItemRecord();
 }
 
 TDM_CatBCMatLam::~TDM_CatBCMatLam()
 {
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatBCMatLam::GetFileVerInfo() const { return CatBCMatLamVerInfo(); }

@@ -11,14 +11,15 @@
 #include "underfloor/CatBCMatItems.h"
 
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 constexpr qint32 KTextResistanceOrder = 460679;
 constexpr double KTolerance = 0.00001;
 
-QPointer<TDM_CatBCMatR> &CurrentModule()
+TLiveInstancesOf<TDM_CatBCMatR> &CurrentModule()
 {
-    static QPointer<TDM_CatBCMatR> module;
+    static TLiveInstancesOf<TDM_CatBCMatR> module;
     return module;
 }
 } // namespace
@@ -29,7 +30,7 @@ TFileVerInfo &CatBCMatRVerInfo()
     return info;
 }
 
-TDM_CatBCMatR *DM_CatBCMatR() { return CurrentModule().data(); }
+TDM_CatBCMatR *DM_CatBCMatR() { return CurrentModule().Current(); }
 
 TDM_CatBCMatR::TDM_CatBCMatR(QObject *owner)
     : TDM_CustomCatBCMat(owner)
@@ -73,14 +74,13 @@ TDM_CatBCMatR::TDM_CatBCMatR(QObject *owner)
     PF_CW->SetUnits(QStringLiteral("kJ/(kg·K)"));
     PF_D->SetUnits(QStringLiteral("m"));
 
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     FinishItemRecord();
 }
 
 TDM_CatBCMatR::~TDM_CatBCMatR()
 {
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatBCMatR::GetFileVerInfo() const { return CatBCMatRVerInfo(); }

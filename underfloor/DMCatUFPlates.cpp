@@ -13,11 +13,12 @@
 #include "underfloor/CatUFPlateItem.h"
 
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_CatUFPlates> &CurrentModule()
+TLiveInstancesOf<TDM_CatUFPlates> &CurrentModule()
 {
-    static QPointer<TDM_CatUFPlates> module;
+    static TLiveInstancesOf<TDM_CatUFPlates> module;
     return module;
 }
 
@@ -41,7 +42,7 @@ TPropertyFloatField *FloatField(QObject *owner, TQXDBRecord *record, const char 
 }
 } // namespace
 
-TDM_CatUFPlates *DM_CatUFPlates() { return CurrentModule().data(); }
+TDM_CatUFPlates *DM_CatUFPlates() { return CurrentModule().Current(); }
 
 TDM_CatUFPlates::TDM_CatUFPlates(QObject *owner) : TDM_CatCustomWithPic(owner)
 {
@@ -120,15 +121,14 @@ TDM_CatUFPlates::TDM_CatUFPlates(QObject *owner) : TDM_CatCustomWithPic(owner)
     TD_ItemSizes->SetQXDBRecord(R_ItemSize);
 
     ChooseCompanionFileNames();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
 }
 
 TDM_CatUFPlates::~TDM_CatUFPlates()
 {
     R_ItemSize->LinkObjectSilently(nullptr);
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatUFPlates::GetFileVerInfo() const { return UFPlatesVerInfo(); }

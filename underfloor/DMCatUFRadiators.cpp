@@ -43,11 +43,12 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_CatUFRadiators> &CurrentModule()
+TLiveInstancesOf<TDM_CatUFRadiators> &CurrentModule()
 {
-    static QPointer<TDM_CatUFRadiators> module;
+    static TLiveInstancesOf<TDM_CatUFRadiators> module;
     return module;
 }
 
@@ -240,7 +241,7 @@ TFileVerInfo &CatUFRadiatorsVerInfo()
     return info;
 }
 
-TDM_CatUFRadiators *DM_CatUFRadiators() { return CurrentModule().data(); }
+TDM_CatUFRadiators *DM_CatUFRadiators() { return CurrentModule().Current(); }
 
 TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
 {
@@ -374,7 +375,7 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
 
     UpdateLayerFields(R_DatSystem);
     UpdateLayerFields(R_DefDatSystem);
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
     EnsureStandard();
     if (FormsInstaller())
@@ -392,8 +393,7 @@ TDM_CatUFRadiators::~TDM_CatUFRadiators()
     for (TQXDBRecord *record : {R_MatLayer, R_DatSystemDn, R_DefDatSystemDn, R_DatSystem, R_DefDatSystem,
                                 R_DefDatAtomationSystem, R_CatItem()})
         record->LinkObjectSilently(nullptr);
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
     UnregisterGlobalComponent(this);
 }
 

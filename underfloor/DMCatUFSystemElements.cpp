@@ -22,11 +22,12 @@
 #include <QPointer>
 #include <algorithm>
 #include <vector>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_CatUFSystemElements> &CurrentModule()
+TLiveInstancesOf<TDM_CatUFSystemElements> &CurrentModule()
 {
-    static QPointer<TDM_CatUFSystemElements> module;
+    static TLiveInstancesOf<TDM_CatUFSystemElements> module;
     return module;
 }
 
@@ -219,7 +220,7 @@ QStringList UFSizeRowKeys(qint32 typ)
     return table ? table->Keys : QStringList();
 }
 
-TDM_CatUFSystemElements *DM_CatUFSystemElements() { return CurrentModule().data(); }
+TDM_CatUFSystemElements *DM_CatUFSystemElements() { return CurrentModule().Current(); }
 
 std::function<void(TDM_CatUFSystemElements &)> &TDM_CatUFSystemElements::FormsInstaller()
 {
@@ -309,8 +310,9 @@ TDM_CatUFSystemElements::TDM_CatUFSystemElements(QObject *owner) : TDM_CatCustom
     MakeSizeTables();
 
     ChooseCompanionFileNames();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     FSavedCatalogue = UFSystemElementCatalogue();
+    FSavedIsModule = dynamic_cast<TDM_CatUFSystemElements *>(FSavedCatalogue) != nullptr;
     SetUFSystemElementCatalogue(this);
     DataModuleCreate();
     LoadBlocksCat();
@@ -323,10 +325,11 @@ TDM_CatUFSystemElements::~TDM_CatUFSystemElements()
     for (TQXDBRecord *record : FRecords)
         record->LinkObjectSilently(nullptr);
     R_PlytaVPKGladkaUsageParamsItem->LinkObjectSilently(nullptr);
+    CurrentModule().Remove(this);
+    // A module installed before this one may be gone meanwhile: the latest module still alive
+    // takes the place; a catalogue of another kind comes back as it was.
     if (UFSystemElementCatalogue() == this)
-        SetUFSystemElementCatalogue(FSavedCatalogue);
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+        SetUFSystemElementCatalogue(FSavedIsModule ? CurrentModule().Current() : FSavedCatalogue);
 }
 
 void TDM_CatUFSystemElements::MakeSizeTables()

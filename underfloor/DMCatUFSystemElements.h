@@ -76,6 +76,7 @@ private:
     QHash<qint32, TDBTabData *> FTables;
     QHash<qint32, TQXDBRecord *> FRecords;
     TUFSystemElementCatalogue *FSavedCatalogue = nullptr;
+    bool FSavedIsModule = false;
 };
 
 // The module made last; none when there is none.

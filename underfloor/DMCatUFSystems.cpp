@@ -23,11 +23,12 @@
 
 #include <QPointer>
 #include <algorithm>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_CatUFSystems> &CurrentModule()
+TLiveInstancesOf<TDM_CatUFSystems> &CurrentModule()
 {
-    static QPointer<TDM_CatUFSystems> module;
+    static TLiveInstancesOf<TDM_CatUFSystems> module;
     return module;
 }
 
@@ -47,7 +48,7 @@ TDBTabData *NewTable(QObject *owner, const char *name)
 }
 } // namespace
 
-TDM_CatUFSystems *DM_CatUFSystems() { return CurrentModule().data(); }
+TDM_CatUFSystems *DM_CatUFSystems() { return CurrentModule().Current(); }
 
 TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     : TDM_CatCustomWithBloAndPic(owner), FOwnGroup(std::make_unique<TZRGSingleGroupResult>())
@@ -192,8 +193,9 @@ TDM_CatUFSystems::TDM_CatUFSystems(QObject *owner)
     TD_DatZRGSummaryResult->SetQXDBRecord(R_DatZRGSummaryResult);
 
     ChooseCompanionFileNames();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     FSavedCatalogue = UFSystemCatalogue();
+    FSavedIsModule = dynamic_cast<TDM_CatUFSystems *>(FSavedCatalogue) != nullptr;
     SetUFSystemCatalogue(this);
     DataModuleCreate();
     LoadBlocksCat();
@@ -234,10 +236,11 @@ TDM_CatUFSystems::~TDM_CatUFSystems()
     R_DatUfSystemElementItem->LinkObjectSilently(nullptr);
     for (TQXDBRecord *record : {R_DatZRGGroupResult, R_DatZRGResult, R_DatZRGSummaryResult})
         record->LinkObjectSilently(nullptr);
+    CurrentModule().Remove(this);
+    // A module installed before this one may be gone meanwhile: the latest module still alive
+    // takes the place; a catalogue of another kind comes back as it was.
     if (UFSystemCatalogue() == this)
-        SetUFSystemCatalogue(FSavedCatalogue);
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+        SetUFSystemCatalogue(FSavedIsModule ? CurrentModule().Current() : FSavedCatalogue);
 }
 
 TFileVerInfo &TDM_CatUFSystems::GetFileVerInfo() const { return UFSystemsVerInfo(); }

@@ -104,6 +104,7 @@ private:
     std::unique_ptr<TZRGSingleGroupResult> FOwnGroup;
     qint32 FChosenGroup = -1;
     TUFSystemCatalogue *FSavedCatalogue = nullptr;
+    bool FSavedIsModule = false;
 };
 
 // The module made last; none when there is none.

@@ -15,12 +15,13 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <cmath>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 
-QPointer<TDM_UFRadTsOpt> &CurrentModule()
+TLiveInstancesOf<TDM_UFRadTsOpt> &CurrentModule()
 {
-    static QPointer<TDM_UFRadTsOpt> module;
+    static TLiveInstancesOf<TDM_UFRadTsOpt> module;
     return module;
 }
 
@@ -97,7 +98,7 @@ private:
 
 } // namespace
 
-TDM_UFRadTsOpt *DM_UFRadTsOpt() { return CurrentModule().data(); }
+TDM_UFRadTsOpt *DM_UFRadTsOpt() { return CurrentModule().Current(); }
 
 TDM_UFRadTsOpt::TDM_UFRadTsOpt(QObject *owner) : QObject(owner), FOptymalizator(std::make_unique<TUFRadTsOptymalizator>())
 {
@@ -140,14 +141,13 @@ TDM_UFRadTsOpt::TDM_UFRadTsOpt(QObject *owner) : QObject(owner), FOptymalizator(
     PF_UFRadOverQG = NewPartField<TDataIntegerField>(this, R_UFRadGroupTestCalcResults, "PF_UFRadOverQG",
                                                      QStringLiteral("Anzahl der Heizkörper (Q>Q!-g!+)"));
     FinishPartRecord(R_UFRadGroupTestCalcResults);
-    CurrentModule() = this;
+    CurrentModule().Add(this);
 }
 
 TDM_UFRadTsOpt::~TDM_UFRadTsOpt()
 {
     R_UFRadTsOptymalizatorItem->LinkObjectSilently(nullptr);
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 void TDM_UFRadTsOpt::TestConstructionDisplaySymbolChange(const QString &symbol)

@@ -245,7 +245,7 @@ bool TDatUFRadSystem::LinkCatalogueItem()
             FD_DisplaySymbol = system->GetDisplaySymbol();
         RebuildPipeList();
         RebuildDnTable();
-    } else if (FDnItems.empty()) {
+    } else if (FDnItems.empty() || FKeepReadTable) {
         RebuildDnTable();
     }
     return true;
@@ -292,6 +292,7 @@ void TDatUFRadSystem::SetD_DisplaySymbol(const QString &value)
     FD_PipesDisplaySymbol.clear();
     FD_DefDn = UndefInt;
     FHasLinkedSystem = false;
+    FKeepReadTable = false;
     SetDirty(true);
     FD_DisplaySymbol = value.trimmed();
     FD_PipesDisplaySymbol.clear();
@@ -310,6 +311,7 @@ void TDatUFRadSystem::SetD_PipesDisplaySymbol(const QString &value)
     if (FLoading)
         return;
     FD_DefDn = UndefInt;
+    FKeepReadTable = false;
     SetDirty(true);
     RebuildDnTable();
 }
@@ -1035,14 +1037,17 @@ int TDatUFRadSystem::IndexOfDnItem(const TDatUFRadSystemDnItem *row) const
 
 void TDatUFRadSystem::RebuildDnTable()
 {
+    TCatUFSystemItem *system = FindUFSystem(GetDisplaySymbol());
+    TProjectPipe *pipe = FindProjectPipe(GetPipesDisplaySymbol());
+    if (FKeepReadTable && !(system && pipe))
+        return;
+    FKeepReadTable = false;
     // The old table only carries the designer's choices into the new one.
     std::vector<double> oldItems = std::move(FTItems);
     std::vector<std::unique_ptr<TDatUFRadSystemDnItem>> oldRows = std::move(FDnItems);
     FTItems.clear();
     FDnItems.clear();
     FTableFault = TDnTableFault::None;
-    TCatUFSystemItem *system = FindUFSystem(GetDisplaySymbol());
-    TProjectPipe *pipe = FindProjectPipe(GetPipesDisplaySymbol());
     if (system && pipe) {
         if (system->GetTyp() == TCatUFSystemItem::KTypeNoSystem) {
             const double tmin = GetTmin();
@@ -1214,6 +1219,7 @@ void TDatUFRadSystem::Clear()
     FTItems.clear();
     FHasLinkedSystem = false;
     FLinkedSystem.clear();
+    FKeepReadTable = false;
     FTableFault = TDnTableFault::None;
 }
 
@@ -1254,6 +1260,7 @@ void TDatUFRadSystem::Load(TObjectStream &stream)
     for (auto &row : FDnItems)
         row->SetOwnerSystem(this);
     RebuildPipeList();
+    FKeepReadTable = true;
     RebuildDnTable();
 }
 
@@ -1335,6 +1342,7 @@ void TDatUFRadSystem::CopyFieldsTo(TStreamableObject &target)
         copy->SetOwnerSystem(&system);
         system.FDnItems.push_back(std::move(copy));
     }
+    system.FKeepReadTable = FKeepReadTable;
     system.FTableFault = FTableFault;
     system.SetDirty(false);
 }

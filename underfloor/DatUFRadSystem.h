@@ -266,6 +266,8 @@ public:
     TDatUFRadSystemDnItem *GetDnItem(int index) const;
     TDatUFRadSystemDnItem *FindDnItem(qint32 dn) const;
     int IndexOfDnItem(const TDatUFRadSystemDnItem *row) const;
+    // Without the manufacturer's system or the pipe, a table just read stays as read (so that it is
+    // stored back unchanged) until both are found; any other table empties.
     void RebuildDnTable();
     TDnTableFault GetDnTableFault() const { return FTableFault; }
     // The DNs of the enabled rows.
@@ -384,6 +386,8 @@ private:
     QString FLinkedSystem;
     bool FHasLinkedSystem = false;
     bool FLoading = false;
+    // The table is the one read, not yet rebuilt from a manufacturer's system and pipe.
+    bool FKeepReadTable = false;
     TDnTableFault FTableFault = TDnTableFault::None;
 };
 

@@ -25,6 +25,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ constexpr qint64 TextSystemProducer = 460617; // "Das Element !B%S!b der Firma !
 // The level code of fatal errors.
 constexpr quint8 KFatalLevel = 8;
 
-QPointer<TDM_DatUFRadiatorsCommon> &CurrentModule()
+TLiveInstancesOf<TDM_DatUFRadiatorsCommon> &CurrentModule()
 {
-    static QPointer<TDM_DatUFRadiatorsCommon> module;
+    static TLiveInstancesOf<TDM_DatUFRadiatorsCommon> module;
     return module;
 }
 
@@ -97,7 +98,7 @@ QString WholeText(double value) { return FormatReal(0, 0, value).trimmed(); }
 
 } // namespace
 
-TDM_DatUFRadiatorsCommon *DM_DatUFRadiatorsCommon() { return CurrentModule().data(); }
+TDM_DatUFRadiatorsCommon *DM_DatUFRadiatorsCommon() { return CurrentModule().Current(); }
 
 TDM_DatUFRadiatorsCommon::TDM_DatUFRadiatorsCommon(QObject *owner)
     : TDM_CustomDatItem(owner)
@@ -147,13 +148,12 @@ TDM_DatUFRadiatorsCommon::TDM_DatUFRadiatorsCommon(QObject *owner)
     R_DrawData = NewPartRecord(this, "R_DrawData");
     FinishPartRecord(R_DrawData);
     MirrorAll();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
 }
 
 TDM_DatUFRadiatorsCommon::~TDM_DatUFRadiatorsCommon()
 {
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 void TDM_DatUFRadiatorsCommon::CreateCalcData()

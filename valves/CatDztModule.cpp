@@ -37,6 +37,7 @@
 #include "valves/ValveTypes.h"
 
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ constexpr qint32 KTypKv = 106;
 constexpr qint32 KTypDp = 121;
 constexpr qint32 KTypZeta = 122;
 
-QPointer<TDM_CatDzt> &CurrentModule()
+TLiveInstancesOf<TDM_CatDzt> &CurrentModule()
 {
-    static QPointer<TDM_CatDzt> module;
+    static TLiveInstancesOf<TDM_CatDzt> module;
     return module;
 }
 
@@ -80,7 +81,7 @@ TFileVerInfo &ValveCatalogueVerInfo()
     return info;
 }
 
-TDM_CatDzt *DM_CatDzt() { return CurrentModule().data(); }
+TDM_CatDzt *DM_CatDzt() { return CurrentModule().Current(); }
 
 std::function<void(TDM_CatDzt &)> &TDM_CatDzt::FormsInstaller()
 {
@@ -129,7 +130,7 @@ TDM_CatDzt::TDM_CatDzt(QObject *owner)
     FDztItem = std::make_unique<TCatDztSetKvItem>(KTypZeta);
     FDirectEntryDefault = ValveTypeTextId(KTypKv);
 
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
     // The extended windows are off unless the user's settings say otherwise.
     for (const auto &[cat, section] : {std::pair<TCustomCat *, QString>{Cat(), CatSettingsSection()},
@@ -151,17 +152,23 @@ TValveBlocks TDM_CatDzt::Blocks() const { return TValveBlocks(CatBlocks(), CatPi
 
 TDM_CatDzt::~TDM_CatDzt()
 {
-    if (CurrentModule() == this) {
-        CurrentModule() = nullptr;
-        // Without the module the valve items read the defaults again.
-        const TValveCatalogueOptions defaults;
-        TValveCatalogueOptions &options = ValveCatalogueOptions();
-        options.NoSelNeedOrder = defaults.NoSelNeedOrder;
-        options.NoSelRemoved = defaults.NoSelRemoved;
-        options.NoSelNotRecommend = defaults.NoSelNotRecommend;
-        options.XpTvcyrMax = defaults.XpTvcyrMax;
-        options.dPmaxRadValveNoiseErr = defaults.dPmaxRadValveNoiseErr;
+    const bool wasCurrent = CurrentModule().IsCurrent(this);
+    CurrentModule().Remove(this);
+    if (!wasCurrent)
+        return;
+    // An earlier module still alive is current again.
+    if (const auto *earlier = CurrentModule().Current()) {
+        earlier->PassCalcParams();
+        return;
     }
+    // Without the module the valve items read the defaults again.
+    const TValveCatalogueOptions defaults;
+    TValveCatalogueOptions &options = ValveCatalogueOptions();
+    options.NoSelNeedOrder = defaults.NoSelNeedOrder;
+    options.NoSelRemoved = defaults.NoSelRemoved;
+    options.NoSelNotRecommend = defaults.NoSelNotRecommend;
+    options.XpTvcyrMax = defaults.XpTvcyrMax;
+    options.dPmaxRadValveNoiseErr = defaults.dPmaxRadValveNoiseErr;
 }
 
 TFileVerInfo &TDM_CatDzt::GetFileVerInfo() const { return ValveCatalogueVerInfo(); }
@@ -241,7 +248,7 @@ TCatLookUp *TDM_CatDzt::SelectionList(const QString &name) const
 
 void TDM_CatDzt::PassCalcParams() const
 {
-    if (CurrentModule() != this)
+    if (!CurrentModule().IsCurrent(this))
         return;
     TValveCatalogueOptions &options = ValveCatalogueOptions();
     options.NoSelNeedOrder = PF_NoSelNeedOrder->GetAsBoolean();

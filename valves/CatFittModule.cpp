@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ constexpr qint32 TextNoFittingSymbol = 198725; // "Das Katalogsymbol der Armatur
 constexpr qint32 TextUnknownFitting = 198726;  // "Die Armatur mit dem Symbol !B%S!b ist nicht ..."
 constexpr qint32 TextWrongFittingDn = 198727;  // "Für die Armatur !B%S!b wurde der unkorrekte ..."
 
-QPointer<TDM_CatFitt> &CurrentModule()
+TLiveInstancesOf<TDM_CatFitt> &CurrentModule()
 {
-    static QPointer<TDM_CatFitt> module;
+    static TLiveInstancesOf<TDM_CatFitt> module;
     return module;
 }
 
@@ -100,7 +101,7 @@ TFileVerInfo &SetCatalogueVerInfo()
     return info;
 }
 
-TDM_CatFitt *DM_CatFitt() { return CurrentModule().data(); }
+TDM_CatFitt *DM_CatFitt() { return CurrentModule().Current(); }
 
 std::function<void(TDM_CatFitt &)> &TDM_CatFitt::FormsInstaller()
 {
@@ -141,7 +142,7 @@ TDM_CatFitt::TDM_CatFitt(QObject *owner)
         FindSetItem(symbol, item);
     };
     WireValveModule();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
     // The connection and set catalogues keep their window settings under their own names.
     const QString name = objectName();
@@ -159,8 +160,7 @@ TDM_CatFitt::TDM_CatFitt(QObject *owner)
 
 TDM_CatFitt::~TDM_CatFitt()
 {
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatFitt::GetFileVerInfo() const { return FittingCatalogueVerInfo(); }

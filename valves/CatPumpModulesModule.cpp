@@ -14,11 +14,12 @@
 #include "valves/CatPumpModuleItem.h"
 
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
-QPointer<TDM_CatPumpModules> &CurrentModule()
+TLiveInstancesOf<TDM_CatPumpModules> &CurrentModule()
 {
-    static QPointer<TDM_CatPumpModules> module;
+    static TLiveInstancesOf<TDM_CatPumpModules> module;
     return module;
 }
 
@@ -62,7 +63,7 @@ void AddKinds(TLookUp *lookUp, const TKind *kinds, size_t count)
 }
 } // namespace
 
-TDM_CatPumpModules *DM_CatPumpModules() { return CurrentModule().data(); }
+TDM_CatPumpModules *DM_CatPumpModules() { return CurrentModule().Current(); }
 
 std::function<void(TDM_CatPumpModules &)> &TDM_CatPumpModules::FormsInstaller()
 {
@@ -139,7 +140,7 @@ TDM_CatPumpModules::TDM_CatPumpModules(QObject *owner)
     TD_COPumps->SetQXDBRecord(R_COPump);
 
     ChooseCompanionFileNames();
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     DataModuleCreate();
     if (FormsInstaller())
         FormsInstaller()(*this);
@@ -148,8 +149,7 @@ TDM_CatPumpModules::TDM_CatPumpModules(QObject *owner)
 TDM_CatPumpModules::~TDM_CatPumpModules()
 {
     R_COPump->LinkObjectSilently(nullptr);
-    if (CurrentModule() == this)
-        CurrentModule() = nullptr;
+    CurrentModule().Remove(this);
 }
 
 TFileVerInfo &TDM_CatPumpModules::GetFileVerInfo() const { return PumpModuleCatalogueVerInfo(); }

@@ -19,12 +19,13 @@
 #include "valves/ValveCatalogueOptions.h"
 
 #include <QPointer>
+#include "lib/system/LiveInstances.h"
 
 namespace {
 
-QPointer<TDM_DatDZTCommon> &CurrentModule()
+TLiveInstancesOf<TDM_DatDZTCommon> &CurrentModule()
 {
-    static QPointer<TDM_DatDZTCommon> module;
+    static TLiveInstancesOf<TDM_DatDZTCommon> module;
     return module;
 }
 
@@ -45,7 +46,7 @@ TDataFloatField *NewReal(QObject *owner, TQXDBRecord *record, const char *name, 
 
 } // namespace
 
-TDM_DatDZTCommon *DM_DatDZTCommon() { return CurrentModule().data(); }
+TDM_DatDZTCommon *DM_DatDZTCommon() { return CurrentModule().Current(); }
 
 TDM_DatDZTCommon::TDM_DatDZTCommon(QObject *owner)
     : TDM_CustomDatItem(owner)
@@ -147,23 +148,29 @@ TDM_DatDZTCommon::TDM_DatDZTCommon(QObject *owner)
     for (TQXDBRecord *record : {R_CalcData, R_DefData})
         for (int i = 0; i < record->GetFieldCount(); ++i)
             record->GetField(i)->SetRequired(false);
-    CurrentModule() = this;
+    CurrentModule().Add(this);
     ClearData(0);
 }
 
 TDM_DatDZTCommon::~TDM_DatDZTCommon()
 {
-    if (CurrentModule() == this) {
-        CurrentModule() = nullptr;
-        // Without the settings the valve items read the defaults again.
-        const TValveCatalogueOptions defaults;
-        TValveCatalogueOptions &options = ValveCatalogueOptions();
-        options.SelectDZTDnAsPipe = defaults.SelectDZTDnAsPipe;
-        options.SelectDZTDnAsPipeDnMaxIndex = defaults.SelectDZTDnAsPipeDnMaxIndex;
-        options.MindpOnBalancingV = defaults.MindpOnBalancingV;
-        options.MindpOndPContrV = defaults.MindpOndPContrV;
-        options.DztNoTVKvReduction = defaults.DztNoTVKvReduction;
+    const bool wasCurrent = CurrentModule().IsCurrent(this);
+    CurrentModule().Remove(this);
+    if (!wasCurrent)
+        return;
+    // An earlier module still alive is current again.
+    if (const auto *earlier = CurrentModule().Current()) {
+        earlier->PassOptions();
+        return;
     }
+    // Without the settings the valve items read the defaults again.
+    const TValveCatalogueOptions defaults;
+    TValveCatalogueOptions &options = ValveCatalogueOptions();
+    options.SelectDZTDnAsPipe = defaults.SelectDZTDnAsPipe;
+    options.SelectDZTDnAsPipeDnMaxIndex = defaults.SelectDZTDnAsPipeDnMaxIndex;
+    options.MindpOnBalancingV = defaults.MindpOnBalancingV;
+    options.MindpOndPContrV = defaults.MindpOndPContrV;
+    options.DztNoTVKvReduction = defaults.DztNoTVKvReduction;
 }
 
 double TDM_DatDZTCommon::GetMinAuthorityTV() const { return PF_MinAuthorityTV->GetAsFloat(); }
@@ -275,7 +282,7 @@ void TDM_DatDZTCommon::StorePart(TObjectStream &stream)
 
 void TDM_DatDZTCommon::PassOptions() const
 {
-    if (CurrentModule() != this)
+    if (!CurrentModule().IsCurrent(this))
         return;
     TValveCatalogueOptions &options = ValveCatalogueOptions();
     options.SelectDZTDnAsPipe = GetSelectDnAsPipe();

@@ -22,7 +22,9 @@
 #include "rooms/CatRadiatorItem.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "valves/CatDztDnItemsItem.h"
+#include "valves/CatDZTdPContrItem.h"
 #include "valves/CatDztModule.h"
+#include "valves/CatDztRQItem.h"
 #include "valves/CatDztRKvItem.h"
 #include "valves/CatFittItems.h"
 #include "valves/CatFittModule.h"
@@ -1010,6 +1012,52 @@ TEST_F(ShippedCataloguesTest, ValvesAnswerTheirSizes)
     EXPECT_EQ(row->GetNmax(), 12);
 }
 
+// The differential-pressure controller offers its set values at each size, labelled in kPa, with
+// its kv range; the flow regulator its nominal flows, labelled in l/h, each with the kv of the open
+// regulator at a starting pressure difference of 15 kPa.
+TEST_F(ShippedCataloguesTest, ControllersAndFlowRegulatorsAnswerTheirSizes)
+{
+    TCat cat;
+    ASSERT_TRUE(cat.LoadFromFile(File(QStringLiteral("Armatura.dzt")), &ValveCatalogueVerInfo(), false, false));
+    auto *controller = dynamic_cast<TCatDZTdPContrItem *>(cat.FindBySymbol(QStringLiteral("DPR"), false));
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->GetTyp(), 7);
+    const struct {
+        qint32 Dn;
+        double Kvmax;
+    } sizes[] = {{15, 1.6}, {20, 2.5}, {25, 4.0}, {32, 6.3}};
+    for (const auto &size : sizes) {
+        SCOPED_TRACE(size.Dn);
+        auto *row = dynamic_cast<TdPContrDnItem *>(controller->GetDnItem(IndexOfNominalDn(size.Dn)));
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->HasData());
+        EXPECT_DOUBLE_EQ(row->GetKvmax(), size.Kvmax);
+        EXPECT_NEAR(row->GetKvmin(), 0.02 * size.Kvmax, 1e-9);
+        ASSERT_EQ(row->DpPresets().Count(), 6);
+        EXPECT_DOUBLE_EQ(row->DpPresets().First()->GetdPst(), 5);
+        EXPECT_DOUBLE_EQ(row->LastPresetDpst(), 30);
+        for (int i = 0; i < row->DpPresets().Count(); ++i)
+            EXPECT_EQ(row->DpPresets().At(i)->GetPresetUnit(), 7) << i;
+        EXPECT_GT(controller->GetPriceForDn(IndexOfNominalDn(size.Dn), 255, 255), 0);
+    }
+
+    auto *regulator = dynamic_cast<TCatDztRQItem *>(cat.FindBySymbol(QStringLiteral("DFR"), false));
+    ASSERT_NE(regulator, nullptr);
+    EXPECT_EQ(regulator->GetTyp(), 9);
+    const quint8 dn15 = IndexOfNominalDn(15);
+    auto *row = dynamic_cast<TRQDnItem *>(regulator->GetDnItem(dn15));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->RQPresets().Count(), 6);
+    EXPECT_DOUBLE_EQ(row->GetQmin(), 0.1);
+    EXPECT_DOUBLE_EQ(row->GetQmax(), 0.6);
+    for (int i = 0; i < row->RQPresets().Count(); ++i)
+        EXPECT_EQ(row->RQPresets().At(i)->GetPresetUnit(), 1) << i;
+    // At a nominal flow the regulator has that preset's kv; a flow between two takes the larger.
+    EXPECT_NEAR(regulator->GetKv(dn15, 0.3), 0.3 / std::sqrt(0.15), 5e-4);
+    EXPECT_NEAR(regulator->GetKv(dn15, 0.25), 0.3 / std::sqrt(0.15), 5e-4);
+    EXPECT_EQ(regulator->GetDnItem(IndexOfNominalDn(32)), nullptr);
+}
+
 // Every fitting comes in the threaded sizes DN 10 to 50, dearer with the size.
 TEST_F(ShippedCataloguesTest, FittingsComeInTheThreadSizes)
 {
@@ -1114,6 +1162,10 @@ TEST(CatalogueSourceTest, FaultyValveSourcesAreRefused)
                                 "M\tVerteiler\t31\tVerteiler\tK\n";
     const QByteArray manifoldSizes = "Item\tDN\tCatSymbol\tZeta\tKv\tD_Nmin\tD_Nmax\nM\t20\tM-20\t1.5\t\t2\t12\n";
     const QByteArray bodies = "Item\tDN1\tDN2\tN\tCatSymbol\tItemPrice\nK\t20\t15\t2\tK-2\t60\nK\t20\t15\t3\tK-3\t70\n";
+    const QByteArray controller = "Symbol\tArt\tTyp\tDescription\nD\tDifferenzdruckregler\t7\tRegler\n";
+    const QByteArray controllerSizes = "Item\tDN\tCatSymbol\tZeta\tKv\tKvmin\tKvmax\nD\t15\tD-15\t\t\t0.032\t1.6\n";
+    const QByteArray regulator = "Symbol\tArt\tTyp\tDescription\nF\tDurchflussregler\t9\tRegler\n";
+    const QByteArray regulatorSizes = "Item\tDN\tCatSymbol\tZeta\tKv\nF\t15\tF-15\t\t\n";
     struct TCase {
         QByteArray Items, Sizes, Presets;
         const char *Message;
@@ -1129,6 +1181,15 @@ TEST(CatalogueSourceTest, FaultyValveSourcesAreRefused)
         {manifold, manifoldSizes, presets, "Armatura_Verteilerbalken.tsv:2: the number of outlets", noBodies + "K\t20\t15\t1\tK-1\t60\n"},
         {manifold, manifoldSizes, presets, "Armatura_Verteilerbalken.tsv:2: no nominal diameter", noBodies + "K\t17\t15\t2\tK-2\t60\n"},
         {manifold, manifoldSizes, presets, "Armatura_Verteilerbalken.tsv:2: a body row needs", noBodies + "K\t20\t15\t2\tK-2\t\n"},
+        {controller, controllerSizes, "Item\tDN\tSymbol\tKv\tdPst\nD\t15\t5\t\t5\nD\t15\t10\t\t10\n", ""},
+        {controller, controllerSizes, "Item\tDN\tSymbol\tKv\tdPst\nD\t15\t10\t\t10\nD\t15\t5\t\t5\n",
+         "Armatura_Voreinstellung.tsv:3: the set value must"},
+        {controller, controllerSizes, "Item\tDN\tSymbol\tKv\tdPst\n", "Armatura_DN.tsv:2: DN 15 has no presets"},
+        {regulator, regulatorSizes, "Item\tDN\tSymbol\tKv\tD_Qmax\nF\t15\t100\t0.26\t0.1\nF\t15\t200\t0.52\t0.2\n", ""},
+        {regulator, regulatorSizes, "Item\tDN\tSymbol\tKv\tD_Qmax\nF\t15\t200\t0.52\t0.2\nF\t15\t100\t0.26\t0.1\n",
+         "Armatura_Voreinstellung.tsv:3: the kv must be positive and the nominal flow"},
+        {regulator, regulatorSizes, "Item\tDN\tSymbol\tKv\tD_Qmax\nF\t15\t100\t\t0.1\n",
+         "Armatura_Voreinstellung.tsv:2: the kv must be positive"},
         {"Symbol\tArt\tTyp\tDescription\nA\tKlappe\t5\tHahn\n", sizes, presets, "Armatura.tsv:2: unknown kind \"Klappe\""},
         {items, "Item\tDN\tCatSymbol\tZeta\tKv\nA\t17\tA-17\t0.2\t\n", presets, "Armatura_DN.tsv:2: no nominal diameter DN 17"},
         {items, "Item\tDN\tCatSymbol\tZeta\tKv\nA\t15\tA-15\t0.2\t3\n", presets, "Armatura_DN.tsv:2: give either"},
@@ -1155,7 +1216,7 @@ TEST(CatalogueSourceTest, FaultyValveSourcesAreRefused)
         }
         if (*c.Message == 0) {
             EXPECT_TRUE(message.isEmpty()) << message.toStdString();
-            EXPECT_EQ(cat.GetCount(), 2);
+            EXPECT_EQ(cat.GetCount(), c.Items.count('\n') - 1) << "one item per source row";
         } else {
             EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
         }

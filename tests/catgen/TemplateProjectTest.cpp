@@ -11,6 +11,16 @@
 #include "lib/items/DatObject.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
+#include "rooms/CatHeatSourcesModule.h"
+#include "rooms/DatRadiatorsCommon.h"
+#include "pipes/DatPipesCommon.h"
+#include "valves/CatFittModule.h"
+#include "valves/DatDZTCommon.h"
+#include "underfloor/DMCatAutomationSystems.h"
+#include "underfloor/DMCatAutomationSystemsElements.h"
+#include "underfloor/DMCatUFPlates.h"
+#include "underfloor/DMCatUFSystems.h"
+#include "underfloor/DMUFRadTsOpt.h"
 #include "project/CatStMeteoNew.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "valves/CatDztModule.h"
@@ -168,6 +178,47 @@ TEST_F(TemplateProjectTest, WritingAgainInTheSameRunGivesTheSameTemplate)
         EXPECT_EQ(ReadAll(QDir(again.path()).filePath(TemplateProjectFileName())), bytes);
     }
     SetCalculationStamp(stamp);
+}
+
+// Writing the template makes catalogue modules of its own beside those of the running program
+// (here the fixture's); once they go, the program's modules are the ones every item asks again, and a
+// construction read afterwards keeps the values its module reads for it.
+TEST_F(TemplateProjectTest, WritingTheTemplateHandsTheModulesBack)
+{
+    const std::vector<std::pair<const char *, std::function<QObject *()>>> modules = {
+        {"DM_CatPipes", [] { return DM_CatPipes(); }},
+        {"DM_CatDzt", [] { return DM_CatDzt(); }},
+        {"DM_CatFitt", [] { return DM_CatFitt(); }},
+        {"DM_CatRadiators", [] { return DM_CatRadiators(); }},
+        {"DM_CatHeatSourcesCO", [] { return DM_CatHeatSourcesCO(); }},
+        {"DM_CatUFPlates", [] { return DM_CatUFPlates(); }},
+        {"DM_CatUFSystems", [] { return DM_CatUFSystems(); }},
+        {"DM_CatUFSystemElements", [] { return DM_CatUFSystemElements(); }},
+        {"DM_CatUFRadiators", [] { return DM_CatUFRadiators(); }},
+        {"DM_CatAutomationSystems", [] { return DM_CatAutomationSystems(); }},
+        {"DM_CatAutomationSystemsElements", [] { return DM_CatAutomationSystemsElements(); }},
+        {"DM_UFRadTsOpt", [] { return DM_UFRadTsOpt(); }},
+        {"DM_DatRadiatorsCommon", [] { return DM_DatRadiatorsCommon(); }},
+        {"DM_DatUFRadiatorsCommon", [] { return DM_DatUFRadiatorsCommon(); }},
+        {"DM_DatPipesCommon", [] { return DM_DatPipesCommon(); }},
+        {"DM_DatDZTCommon", [] { return DM_DatDZTCommon(); }},
+    };
+    std::vector<QObject *> before;
+    for (const auto &[name, current] : modules) {
+        before.push_back(current());
+        EXPECT_NE(before.back(), nullptr) << name;
+    }
+    QTemporaryDir again;
+    GenerateShippedCatalogues(SourceFolder(), again.path());
+    WriteTemplateProject(SourceFolder(), again.path());
+    for (size_t i = 0; i < modules.size(); ++i)
+        EXPECT_EQ(modules[i].second(), before[i]) << modules[i].first;
+
+    ASSERT_TRUE(Root->FileNew(true));
+    TCatUFRadiatorItem *construction = nullptr;
+    ASSERT_TRUE(DM_CatUFRadiators()->FindConstruction(QStringLiteral("STANDARD"), construction));
+    ASSERT_NE(construction, nullptr);
+    EXPECT_GT(construction->GetUFRadSystem()->GetDnItemCount(), 0);
 }
 
 // A new project gets the template's underfloor defaults from the shipped catalogues: the neutral

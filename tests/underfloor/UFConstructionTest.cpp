@@ -32,6 +32,7 @@
 #include "underfloor/UnderfloorRegistration.h"
 
 #include <QtEndian>
+#include <functional>
 
 namespace {
 
@@ -843,6 +844,67 @@ TEST_F(UFConstructionTest, ConstructionRoundTripsAndReadingCarriesTheChoices)
     rebuilt.Load(*in2);
     ExpectSpacings(*rebuilt.GetUFRadSystem(), {0.15, 0.20});
     EXPECT_EQ(States(*rebuilt.GetUFRadSystem(), 16), (std::vector<qint8>{0, -128}));
+}
+
+// A construction read while its manufacturer's system or its pipe is not in the open catalogues
+// keeps its DN rows and spacings as read: a check rebuilds nothing away, stored again it gives the
+// same bytes, and once the catalogues hold both again the rebuilt table carries the choices.
+TEST_F(UFConstructionTest, ReadingWithoutTheSystemOrThePipeKeepsTheChoices)
+{
+    AddRail();
+    TUFPipe *pex = AddPipe(QStringLiteral("PEX"), {{16, 0.016}, {20, 0.020}});
+    TCatUFRadiatorItem item;
+    item.SetSymbol(QStringLiteral("A1"));
+    TDatUFRadSystem &system = *item.GetUFRadSystem();
+    system.SetD_DisplaySymbol(QStringLiteral("RAIL"));
+    system.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    system.FindDnItem(16)->SetState(1, 0);
+    system.FindDnItem(20)->SetD_EnabledExt(0);
+    item.UpdateLinks();
+    TObjectStream out;
+    item.Store(out);
+    const QByteArray bytes = out.MemoryData();
+
+    // A later systems module with an empty catalogue stands for a project opened without the
+    // manufacturer's catalogue; once it goes, the earlier catalogue is the one asked again.
+    std::unique_ptr<TDM_CatUFSystems> emptySystems;
+    const struct {
+        const char *Missing;
+        std::function<void(bool)> Hide;
+    } cases[] = {
+        {"system", [&emptySystems](bool hide) { emptySystems = hide ? std::make_unique<TDM_CatUFSystems>() : nullptr; }},
+        {"pipe", [pex](bool hide) { pex->Symbol = hide ? QStringLiteral("PEX-ALT") : QStringLiteral("PEX"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Missing);
+        c.Hide(true);
+        TCatUFRadiatorItem back;
+        auto in = StreamOf(bytes);
+        back.Load(*in);
+        TDatUFRadSystem &read = *back.GetUFRadSystem();
+        read.UpdateLinks();
+        read.RebuildDnTable();
+        EXPECT_EQ(read.GetDnItemCount(), 2);
+        ExpectSpacings(read, {0.10, 0.15, 0.20});
+        TObjectStream again;
+        back.Store(again);
+        EXPECT_EQ(ToHex(again.MemoryData()), ToHex(bytes));
+
+        c.Hide(false);
+        read.UpdateLinks();
+        ExpectSpacings(read, {0.10, 0.15, 0.20});
+        EXPECT_EQ(States(read, 16), (std::vector<qint8>{-128, 0, -128}));
+        ASSERT_NE(read.FindDnItem(20), nullptr);
+        EXPECT_EQ(read.FindDnItem(20)->GetD_EnabledExt(), 0);
+        EXPECT_EQ(read.GetDnList(), QList<qint32>{16});
+    }
+
+    // A system the designer names anew that no catalogue holds has no table.
+    TCatUFRadiatorItem renamed;
+    auto in = StreamOf(bytes);
+    renamed.Load(*in);
+    renamed.GetUFRadSystem()->SetD_DisplaySymbol(QStringLiteral("NIRGENDS"));
+    EXPECT_EQ(renamed.GetUFRadSystem()->GetDnItemCount(), 0);
 }
 
 TEST_F(UFConstructionTest, SystemRecordsNameTheirFieldsByKind)

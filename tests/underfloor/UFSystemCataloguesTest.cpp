@@ -24,11 +24,13 @@
 #include "underfloor/DMCatUFSystems.h"
 #include "underfloor/ElementMatSetResults.h"
 #include "underfloor/UFSystemElementItem.h"
+#include "underfloor/UFSystemCatalogueSeam.h"
 #include "underfloor/UnderfloorRegistration.h"
 
 #include <QDir>
 #include <algorithm>
 #include <QFile>
+#include <memory>
 
 namespace {
 
@@ -713,3 +715,50 @@ TEST_F(UFSystemsModuleTest, ProjectSystemsFindTheirSystemHere)
 }
 
 } // namespace
+
+// The systems and element modules are the catalogues their items ask. Freed in any order, the place
+// goes to the latest module still alive and never to one already gone; a stand-in catalogue installed
+// before a module comes back when it goes.
+TEST(UFCatalogueModulesTest, FreedModulesHandTheCatalogueToOnesStillAlive)
+{
+    RegisterUnderfloorClasses();
+    const struct {
+        const char *Order;
+        bool FirstGoesFirst;
+    } orders[] = {{"later first", false}, {"earlier first", true}};
+    for (const auto &order : orders) {
+        SCOPED_TRACE(order.Order);
+        auto systems1 = std::make_unique<TDM_CatUFSystems>();
+        auto elements1 = std::make_unique<TDM_CatUFSystemElements>();
+        auto systems2 = std::make_unique<TDM_CatUFSystems>();
+        auto elements2 = std::make_unique<TDM_CatUFSystemElements>();
+        EXPECT_EQ(UFSystemCatalogue(), systems2.get());
+        EXPECT_EQ(UFSystemElementCatalogue(), elements2.get());
+        if (order.FirstGoesFirst) {
+            systems1.reset();
+            elements1.reset();
+            EXPECT_EQ(UFSystemCatalogue(), systems2.get());
+            EXPECT_EQ(UFSystemElementCatalogue(), elements2.get());
+        }
+        systems2.reset();
+        elements2.reset();
+        EXPECT_EQ(UFSystemCatalogue(), systems1.get());
+        EXPECT_EQ(UFSystemElementCatalogue(), elements1.get());
+        EXPECT_EQ(DM_CatUFSystems(), systems1.get());
+        EXPECT_EQ(DM_CatUFSystemElements(), elements1.get());
+        systems1.reset();
+        elements1.reset();
+        EXPECT_EQ(UFSystemCatalogue(), nullptr);
+        EXPECT_EQ(UFSystemElementCatalogue(), nullptr);
+    }
+
+    // A stand-in installed before a module is put back when the module goes.
+    struct TStandIn : TUFSystemCatalogue {
+        TCatUFSystemItem *FindSystem(const QString &) override { return nullptr; }
+    } standIn;
+    TUFSystemCatalogueScope scope(&standIn);
+    auto systems = std::make_unique<TDM_CatUFSystems>();
+    EXPECT_EQ(UFSystemCatalogue(), systems.get());
+    systems.reset();
+    EXPECT_EQ(UFSystemCatalogue(), &standIn);
+}

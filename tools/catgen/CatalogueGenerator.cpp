@@ -35,9 +35,11 @@
 #include "underfloor/DMCatBCMatR.h"
 #include "underfloor/DMCatBCMatLam.h"
 #include "underfloor/UnderfloorRegistration.h"
+#include "valves/CatDZTdPContrItem.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatDztRKvItem.h"
+#include "valves/CatDztRQItem.h"
 #include "valves/CatConnItems.h"
 #include "valves/CatFittGroups.h"
 #include "valves/CatFittItems.h"
@@ -410,6 +412,10 @@ void FillValves(TCat &cat, const QString &folder)
             item = std::make_unique<TCatDztRKvItem>();
         else if (kind == QLatin1String("Verteiler"))
             item = std::make_unique<TCatDztManifoldItem>();
+        else if (kind == QLatin1String("Differenzdruckregler"))
+            item = std::make_unique<TCatDZTdPContrItem>();
+        else if (kind == QLatin1String("Durchflussregler"))
+            item = std::make_unique<TCatDztRQItem>();
         else
             throw fault(items, i, QStringLiteral("unknown kind \"%1\"").arg(kind));
         items.Apply(i, *item, {QStringLiteral("Art"), QStringLiteral("Typ")});
@@ -436,6 +442,34 @@ void FillValves(TCat &cat, const QString &folder)
                 if (hasKv == hasZeta || !(kv > 0) || IsUndefinedReal(kv))
                     throw fault(sizes, r, QStringLiteral("give either a positive kv or a positive loss coefficient"));
                 kvRow->SetKv(kv);
+            } else if (auto *dpRow = dynamic_cast<TdPContrDnItem *>(row)) {
+                // Set values of the controller, rising.
+                for (qint32 p = 0; p < presets.RowCount(); ++p) {
+                    if (presets.Cell(p, QStringLiteral("Item")) != item->GetSymbol() || presets.Integer(p, QStringLiteral("DN")) != dn)
+                        continue;
+                    auto preset = std::make_unique<TdPContrPresetItem>();
+                    presets.Apply(p, *preset, {QStringLiteral("Item"), QStringLiteral("DN")});
+                    const TdPContrPresetItem *last = dpRow->DpPresets().Last();
+                    if (!(preset->GetdPst() > 0) || (last && !(preset->GetdPst() > last->GetdPst())))
+                        throw fault(presets, p, QStringLiteral("the set value must be positive and rise from preset to preset"));
+                    dpRow->DpPresets().Append(std::move(preset), item.get());
+                }
+                if (dpRow->DpPresets().Count() == 0)
+                    throw fault(sizes, r, QStringLiteral("DN %1 has no presets in %2").arg(dn).arg(presets.Name()));
+            } else if (auto *flowRow = dynamic_cast<TRQDnItem *>(row)) {
+                // Nominal flows of the regulator, rising, each with the kv of the open regulator.
+                for (qint32 p = 0; p < presets.RowCount(); ++p) {
+                    if (presets.Cell(p, QStringLiteral("Item")) != item->GetSymbol() || presets.Integer(p, QStringLiteral("DN")) != dn)
+                        continue;
+                    std::unique_ptr<TRQPresetItem> preset = flowRow->NewPreset();
+                    presets.Apply(p, *preset, {QStringLiteral("Item"), QStringLiteral("DN")});
+                    const TRQPresetItem *last = flowRow->RQPresets().Last();
+                    if (!(preset->GetKv() > 0) || !(preset->GetD_Qmax() > 0) || (last && !(preset->GetD_Qmax() > last->GetD_Qmax())))
+                        throw fault(presets, p, QStringLiteral("the kv must be positive and the nominal flow rise from preset to preset"));
+                    flowRow->RQPresets().Append(std::move(preset), item.get());
+                }
+                if (flowRow->RQPresets().Count() == 0)
+                    throw fault(sizes, r, QStringLiteral("DN %1 has no presets in %2").arg(dn).arg(presets.Name()));
             } else if (auto *presetRow = dynamic_cast<TDztDNPresetItem0 *>(row)) {
                 for (qint32 p = 0; p < presets.RowCount(); ++p) {
                     if (presets.Cell(p, QStringLiteral("Item")) != item->GetSymbol() || presets.Integer(p, QStringLiteral("DN")) != dn)
