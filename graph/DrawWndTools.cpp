@@ -725,6 +725,23 @@ void TDrawWndTools::Hover(const QPoint &point, const QPoint &client)
             if (object && mode != TGlobalDrawConfig::smSelect && !g.CanPickClass(object->GetBaseObjClass()))
                 object = nullptr;
         }
+        // Outside the select tool an object counts only when it offers a connection; its
+        // connection point near the cursor is marked (not while something is drawn or inserted,
+        // which mark their own).
+        std::optional<QPoint> mark;
+        if (object && mode != TGlobalDrawConfig::smSelect) {
+            QPoint at = point;
+            double angle = 0;
+            if (object->NearestConnectionPoint(g.GetInsertingObject(), at, angle))
+                mark = at;
+            else
+                object = nullptr;
+        }
+        if (!g.GetDrawingObject() && !g.GetInsertingObject() && !g.GetInsertingAttachedObject() &&
+            mode != smPaste && mark != FConnectionMark) {
+            FConnectionMark = mark;
+            OverlayChanged();
+        }
     }
     if (FUnderCursorValid && object == FUnderCursor)
         return;

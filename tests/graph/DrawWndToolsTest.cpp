@@ -865,6 +865,38 @@ TEST_F(TDrawnEndTest, AnObjectBeingInsertedFollowsTheCursorOntoAConnectionPointW
     g.SetInsertingObject(nullptr);
 }
 
+TEST_F(TDrawnEndTest, HoveringInAToolModeMarksTheConnectionPointOfAnObjectThatOffersOne)
+{
+    auto &g = GlobalDrawConfig();
+    struct TCase {
+        quint8 Mode;
+        QPoint Mouse;
+        TGraphObject *Under;
+        std::optional<QPoint> Mark;
+    };
+    const TCase cases[] = {
+        {7, {104, 103}, Socket, QPoint(110, 110)}, // the socket's centre is marked
+        {7, {5, 5}, nullptr, {}},                   // a box offers no connection: not kept
+        {7, {-150, -150}, nullptr, {}},             // nothing there
+        {44, {104, 103}, Socket, {}},               // pasting marks nothing
+        {TGlobalDrawConfig::smSelect, {104, 103}, Socket, {}}, // nor does the select tool
+        {TGlobalDrawConfig::smSelect, {5, 5}, Box, {}},
+    };
+    for (const auto &c : cases) {
+        g.SetSelModeField(c.Mode);
+        Move({-300, 200}, {}, false);
+        Move(c.Mouse, {}, false);
+        EXPECT_EQ(Wnd.ObjectUnderCursor(), c.Under) << int(c.Mode) << " " << c.Mouse.x();
+        EXPECT_EQ(Wnd.ConnectionMark(), c.Mark) << int(c.Mode) << " " << c.Mouse.x();
+    }
+    // A class outside the pick set is not kept.
+    g.SetSelModeField(7);
+    g.SetPickSet({71});
+    Move({104, 103}, {}, false);
+    EXPECT_EQ(Wnd.ObjectUnderCursor(), nullptr);
+    EXPECT_FALSE(Wnd.ConnectionMark());
+}
+
 TEST_F(TDrawnEndTest, AnObjectBeingInsertedLinesUpWithVerticesBeforeItLooksForAConnection)
 {
     auto &g = GlobalDrawConfig();
