@@ -145,6 +145,7 @@ TEST_F(TDrawWndTest, ARightClickWhileDrawingFinishesTheObjectAndOpensNoMenu)
     ASSERT_NE(line, nullptr);
     QTest::qWait(200); // the redraw delay
     QTest::mouseMove(Port(), ClientOf({100, 120}));
+    QTest::qWait(50); // a real X server delivers the move later
     EXPECT_EQ(line->GetAbsPoint(1), QPoint(100, 120));
     QTest::mouseClick(Port(), Qt::RightButton, {}, ClientOf({100, 120}));
     QApplication::processEvents();
@@ -442,6 +443,7 @@ TEST_F(TDrawWndTest, ADrawnLineShowsItsConnectionMarkAndItsAlignmentGuide)
     QTest::qWait(200); // the redraw delay
     // Near the socket's centre: the end jumps onto it and the mark rings it.
     QTest::mouseMove(Port(), ClientOf({126, -95}));
+    QTest::qWait(50); // a real X server delivers the move later
     auto *chain = dynamic_cast<TChain *>(GlobalDrawConfig().GetDrawingObject());
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(chain->GetAbsPoint(chain->GetPointCount() - 1), QPoint(120, -100));
@@ -456,9 +458,11 @@ TEST_F(TDrawWndTest, ADrawnLineShowsItsConnectionMarkAndItsAlignmentGuide)
     // A vertex away from it; then nearly under the rail's start: the end lines up with it and a
     // dashed guide runs up to it.
     QTest::mouseMove(Port(), ClientOf({-100, 50}));
+    QTest::qWait(50); // a real X server delivers the move later
     QTest::mouseClick(Port(), Qt::LeftButton, {}, ClientOf({-100, 50}));
     QTest::qWait(200);
     QTest::mouseMove(Port(), ClientOf({-246, 120}));
+    QTest::qWait(50); // a real X server delivers the move later
     EXPECT_EQ(chain->GetAbsPoint(chain->GetPointCount() - 1), QPoint(-250, 120));
     shot = Wnd.grab().toImage();
     KeepShot(shot, "drawwnd_guide");
