@@ -358,6 +358,7 @@ void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
         g.ParkInsertingObject(inserting, true);
     FInsertingShown = false;
     SnapPlacedObject(*object, point);
+    FStartTarget = extended ? FPlacedTarget : nullptr;
     MoveCursorTo(DrawingToClient(QPoint(object->GetX(), object->GetY())));
     object->SetObjOptions(object->GetObjOptions() | 0x20000);
     if (!layer->AddObject(object)) {
@@ -517,6 +518,7 @@ bool TDrawWndTools::SnapPlacedObject(TGraphObject &object, const QPoint &point)
 {
     FConnectionMark.reset();
     FGuides.clear();
+    FPlacedTarget = nullptr;
     if (IsPlainDrawingClass(object.GetObjClass()))
         return false;
     // The point lines up with vertices first; the connection is searched from there.
@@ -530,6 +532,7 @@ bool TDrawWndTools::SnapPlacedObject(TGraphObject &object, const QPoint &point)
         object.MoveBy(at.x() - offset.x() - object.GetX(), at.y() - offset.y() - object.GetY());
         FGuides.clear();
         FConnectionMark = at;
+        FPlacedTarget = target;
         return true;
     }
     if (!isAligned)
@@ -580,7 +583,12 @@ QPoint TDrawWndTools::SnapEnd(TGraphObject &object, const QPoint &point, const s
     FGuides.clear();
     FConnectionMark.reset();
     QPoint end = point;
-    if (TGraphObject *target = ConnectionTarget(object, end)) {
+    TGraphObject *target = ConnectionTarget(object, end);
+    if (target && &object == GlobalDrawConfig().GetDrawingObject() && target == FStartTarget) {
+        target = nullptr;
+        end = point;
+    }
+    if (target) {
         if (target->GetState() != TGraphObject::stMoving)
             g.SetHighlightedObject(target);
         if (except && end == *except)

@@ -246,6 +246,10 @@ private:
     Qt::KeyboardModifiers FModifiers;
     std::vector<QLine> FGuides;
     std::vector<TConnectionBox> FBoxes;
+    // The object the last placed or inserted object connected to; an object being drawn does
+    // not connect its end to the object its start connected to (only compared, never used).
+    const TGraphObject *FPlacedTarget = nullptr;
+    const TGraphObject *FStartTarget = nullptr;
     // A grip drag: where the grip started and the offset its snapping adds to the mouse travel.
     QPoint FGripStart;
     QPoint FGripSnap;

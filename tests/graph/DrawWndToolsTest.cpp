@@ -897,6 +897,51 @@ TEST_F(TDrawnEndTest, HoveringInAToolModeMarksTheConnectionPointOfAnObjectThatOf
     EXPECT_FALSE(Wnd.ConnectionMark());
 }
 
+// A chain of a class of its own (not a plain drawing object) that connects to class 70.
+class TPipeChain : public TConnectingChain {
+public:
+    TPipeChain(qint32 x, qint32 y) : TConnectingChain(x, y) { SetObjClass(80); }
+};
+
+// A box of class 70, 60 wide, with a connection point at the middle of each side.
+class TTwoPortBox : public TTestBox {
+public:
+    TTwoPortBox(qint32 x, qint32 y) : TTestBox(x, y, 60, 20) { SetObjClass(70); }
+    TGraphObject *NearestConnectionPoint(TGraphObject *, QPoint &p, double &angle) override
+    {
+        angle = 0;
+        const QPoint left(GetX(), GetY() + 10), right(GetX() + 60, GetY() + 10);
+        p = (p - left).manhattanLength() <= (p - right).manhattanLength() ? left : right;
+        return this;
+    }
+};
+
+TEST_F(TDrawnEndTest, ADrawnEndDoesNotConnectBackToTheObjectItsStartConnectedTo)
+{
+    auto *twoPorts = new TTwoPortBox(-200, -200); // ports (-200, -190) and (-140, -190)
+    Layer->AddObject(twoPorts);
+    Wnd.OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                 bool &extended) {
+        object = new TPipeChain(point.x(), point.y());
+        extended = true;
+    };
+    // Started at the left port.
+    Start({-203, -187});
+    EXPECT_EQ(Drawn->GetAbsPoint(0), QPoint(-200, -190));
+    struct TCase {
+        QPoint Mouse, End;
+    };
+    const TCase cases[] = {
+        {{-137, -187}, {-137, -187}}, // the other port of the same box: no connection
+        {{114, 106}, {110, 110}},     // another object connects
+    };
+    for (const auto &c : cases) {
+        Move(c.Mouse, {}, false);
+        EXPECT_EQ(End(), c.End) << c.Mouse.x();
+    }
+    Wnd.RightPress({ClientOf({114, 106}), Qt::RightButton, Qt::RightButton, {}});
+}
+
 TEST_F(TDrawnEndTest, AnObjectBeingInsertedLinesUpWithVerticesBeforeItLooksForAConnection)
 {
     auto &g = GlobalDrawConfig();
