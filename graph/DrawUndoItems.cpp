@@ -561,10 +561,11 @@ QString TUndoMovePoint::GetCaption() const { return LoadNumberedText(KMovePointT
 std::unique_ptr<TDrawUndoItem> TUndoMovePoint::CreateInverse(TVectPicture &)
 {
     auto inverse = std::make_unique<TUndoMovePoint>(*this);
+    // The redo drags from where the recorded drag ended.
     inverse->DX = -DX;
     inverse->DY = -DY;
-    inverse->X = X + DX;
-    inverse->Y = Y + DY;
+    inverse->X = X - DX;
+    inverse->Y = Y - DY;
     return inverse;
 }
 

@@ -12,6 +12,7 @@
 #include "graph/PolyLineObject.h"
 #include "graph/RectangleObject.h"
 #include "graph/Selector.h"
+#include "graph/SimpleBlockObject.h"
 #include "graph/TriangleObject.h"
 #include "graph/VectPicture.h"
 #include "lib/messages/MessageBoxes.h"
@@ -298,6 +299,8 @@ void TDrawWndTools::MousePress(const TDrawMouse &event)
         FAnchor = pt.Raw;
     }
     if (!drawing && Picture) {
+        if (mode == smCut || mode == smGlue)
+            CutOrGlue(mode, pt);
         if (!IsTemporaryZoom(mode)) {
             StartRedrawDelay();
             Picture->ActiveGrip = GripAt(pt.Raw);
@@ -355,6 +358,7 @@ void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
         g.ParkInsertingObject(inserting, true);
     FInsertingShown = false;
     SnapPlacedObject(*object, point);
+    FStartTarget = extended ? FPlacedTarget : nullptr;
     MoveCursorTo(DrawingToClient(QPoint(object->GetX(), object->GetY())));
     object->SetObjOptions(object->GetObjOptions() | 0x20000);
     if (!layer->AddObject(object)) {
@@ -397,13 +401,14 @@ void TDrawWndTools::MouseMove(const TDrawMouse &event)
             ClearCrosshair();
     }
     QPoint point = pt.Snapped;
-    FollowInserting(point);
+    const QPoint followAt = point;
     TGraphObject *drawing = g.GetDrawingObject();
     if ((FButtonDown || drawing) && !g.GetCropSelMode() && OrthoActive(event.Modifiers) && FAnchor &&
         !IsTemporaryZoom(mode))
         point = OrthoPoint(point, *FAnchor);
     if (drawing && !IsTemporaryZoom(mode) && (g.DrawingPlaced || !RedrawDelayRunning()))
         DrawStep(point);
+    FollowInserting(followAt);
     const bool middleTool = mode == TGlobalDrawConfig::smZoomDynamic || mode == TGlobalDrawConfig::smPan;
     if (FButtonDown && Picture) {
         if (drawing && !RedrawDelayRunning())
@@ -511,40 +516,102 @@ TGraphObject *TDrawWndTools::ConnectionTarget(TGraphObject &object, QPoint &poin
 
 bool TDrawWndTools::SnapPlacedObject(TGraphObject &object, const QPoint &point)
 {
+    FConnectionMark.reset();
+    FGuides.clear();
+    FPlacedTarget = nullptr;
     if (IsPlainDrawingClass(object.GetObjClass()))
         return false;
-    QPoint at = point;
+    // The point lines up with vertices first; the connection is searched from there.
+    QPoint aligned = point;
+    const bool isAligned = AlignPoint(object, aligned);
+    QPoint at = aligned;
     TGraphObject *target = ConnectionTarget(object, at);
-    if (!target || IsPlainDrawingClass(target->GetObjClass()))
+    if (target && !IsPlainDrawingClass(target->GetObjClass())) {
+        // The object's insertion point goes onto the connection point.
+        const QPoint offset = object.GetInsertionPoint() - QPoint(object.GetX(), object.GetY());
+        object.MoveBy(at.x() - offset.x() - object.GetX(), at.y() - offset.y() - object.GetY());
+        FGuides.clear();
+        FConnectionMark = at;
+        FPlacedTarget = target;
+        return true;
+    }
+    if (!isAligned)
         return false;
-    // The object's insertion point goes onto the connection point.
-    const QPoint offset = object.GetInsertionPoint() - QPoint(object.GetX(), object.GetY());
-    object.MoveBy(at.x() - offset.x() - object.GetX(), at.y() - offset.y() - object.GetY());
+    object.MoveBy(aligned.x() - point.x(), aligned.y() - point.y());
     return true;
 }
 
+bool TDrawWndTools::CanCutOrGlueAt(const TGraphObject *object, quint8 mode, const QPoint &point) const
+{
+    const auto *chain = dynamic_cast<const TPolyLineObject *>(object);
+    if (!chain)
+        return false;
+    return mode == smCut ? chain->CanCut() : chain->HasGlueVertexAt(point);
+}
+
+bool TDrawWndTools::CutOrGlue(quint8 mode, const TPointInfo &pt)
+{
+    TGraphObject *object = nullptr;
+    if (auto *grip = dynamic_cast<TSelector *>(Picture->ActiveGrip))
+        object = grip->OwnerObject;
+    else
+        object = HitTest(pt.Raw);
+    Picture->DeselectAll(nullptr, true);
+    Picture->ActiveGrip = nullptr;
+    const QPoint at = mode == smCut ? pt.Snapped : pt.Raw;
+    if (!object || ReadOnly || !CanCutOrGlueAt(object, mode, at))
+        return false;
+    auto *chain = static_cast<TPolyLineObject *>(object);
+    object->Erase(nullptr);
+    const bool changed = mode == smCut ? chain->CutAt(at) : chain->GlueAt(at);
+    if (changed)
+        Picture->SetModified(true);
+    object->Repaint();
+    Picture->Select(object, false);
+    return changed;
+}
+
 QPoint TDrawWndTools::SnapDrawnEnd(TGraphObject &drawing, const QPoint &point)
+{
+    // A connection onto the object's own start would give it no length.
+    return SnapEnd(drawing, point, drawing.GetAbsPoint(0));
+}
+
+QPoint TDrawWndTools::SnapEnd(TGraphObject &object, const QPoint &point, const std::optional<QPoint> &except)
 {
     auto &g = GlobalDrawConfig();
     FGuides.clear();
     FConnectionMark.reset();
     QPoint end = point;
-    if (TGraphObject *target = ConnectionTarget(drawing, end)) {
+    TGraphObject *target = ConnectionTarget(object, end);
+    if (target && &object == GlobalDrawConfig().GetDrawingObject() && target == FStartTarget) {
+        target = nullptr;
+        end = point;
+    }
+    if (target) {
         if (target->GetState() != TGraphObject::stMoving)
             g.SetHighlightedObject(target);
-        // A connection onto the object's own start would give it no length.
-        if (end == drawing.GetAbsPoint(0))
+        if (except && end == *except)
             end = point;
         else
             FConnectionMark = end;
         return end;
     }
     g.SetHighlightedObject(nullptr);
+    AlignPoint(object, end);
+    return end;
+}
+
+bool TDrawWndTools::AlignPoint(TGraphObject &object, QPoint &point)
+{
+    auto &g = GlobalDrawConfig();
+    FGuides.clear();
     // Alignment with the vertices of the objects it may connect to, one axis each; ortho keeps its
     // axis.
-    const TGraphObject::TObjClassSet classes = drawing.GetConnectionClasses();
+    const TGraphObject::TObjClassSet classes = object.GetConnectionClasses();
     if (classes.none() || !Picture)
-        return point;
+        return false;
+    QPoint end = point;
     const qint32 d = EndSnapDistance(Scale);
     TGraphObject *xObject = nullptr, *yObject = nullptr;
     QPoint xVertex, yVertex, relative;
@@ -555,7 +622,7 @@ QPoint TDrawWndTools::SnapDrawnEnd(TGraphObject &drawing, const QPoint &point)
         for (qint32 i = 0; i < layer->Count() && !(xObject && yObject); ++i) {
             TGraphObject *other = layer->At(i);
             const qint32 code = other->GetObjClass();
-            if (other == &drawing || code < 0 || code > 255 || !classes.test(size_t(code)) || !g.CanPickClass(code))
+            if (other == &object || code < 0 || code > 255 || !classes.test(size_t(code)) || !g.CanPickClass(code))
                 continue;
             TGraphObject *x = xObject, *y = yObject;
             QPoint xv, yv;
@@ -572,7 +639,7 @@ QPoint TDrawWndTools::SnapDrawnEnd(TGraphObject &drawing, const QPoint &point)
         }
     }
     if (!xObject && !yObject)
-        return point;
+        return false;
     if (FAnchor && OrthoActive(FModifiers) && !g.GetCropSelMode()) {
         const QPoint ortho = OrthoPoint(end, *FAnchor);
         if (ortho.x() != end.x())
@@ -585,13 +652,17 @@ QPoint TDrawWndTools::SnapDrawnEnd(TGraphObject &drawing, const QPoint &point)
         FGuides.push_back(QLine(xVertex, end));
     if (yObject)
         FGuides.push_back(QLine(yVertex, end));
-    return end;
+    point = end;
+    return xObject || yObject;
 }
 
 void TDrawWndTools::BeginDrag(const QPoint &point)
 {
     FDragStarted = true;
     FDragStart = FAnchor.value_or(point);
+    FGripSnap = {};
+    if (TGraphObject *frame = Picture->DragFrame)
+        FGripStart = QPoint(frame->GetX(), frame->GetY());
     ClearCrosshair();
     if (!Picture->DragFrame && !GlobalDrawConfig().GetInsertingObject() && Picture->CanMoveSelection())
         Picture->BeginMoveSelection();
@@ -603,16 +674,42 @@ void TDrawWndTools::BeginDrag(const QPoint &point)
 
 void TDrawWndTools::DragStep(const QPoint &point)
 {
+    if (Picture->DragFrame) {
+        FrameStep(point);
+        return;
+    }
     qint32 dx = point.x() - FLastPoint.x(), dy = point.y() - FLastPoint.y();
     FLastPoint = point;
-    if (TGraphObject *frame = Picture->DragFrame) {
-        frame->MoveWithLabels(point.x(), point.y(), dx, dy);
-    } else {
-        Picture->ClampMove(dx, dy);
-        for (TGraphObject *object : std::vector<TGraphObject *>(Picture->Moving()))
-            object->MoveBy(dx, dy);
-    }
+    Picture->ClampMove(dx, dy);
+    for (TGraphObject *object : std::vector<TGraphObject *>(Picture->Moving()))
+        object->MoveBy(dx, dy);
     FMovedBy += QPoint(dx, dy);
+    FMoved = true;
+    OverlayChanged();
+}
+
+void TDrawWndTools::FrameStep(const QPoint &point)
+{
+    TGraphObject *frame = Picture->DragFrame;
+    auto *grip = dynamic_cast<TSelector *>(frame);
+    TGraphObject *owner = grip ? grip->OwnerObject : nullptr;
+    const QPoint from(frame->GetX(), frame->GetY());
+    // Where the mouse travel alone takes the grip; a connection or an alignment moves it on.
+    const QPoint unsnapped = from - FGripSnap + (point - FLastPoint);
+    FLastPoint = point;
+    QPoint end = unsnapped;
+    if (owner && !dynamic_cast<TSimpleBlockObject *>(owner) && (grip->Kind() < 1 || grip->Kind() > 6)) {
+        auto &g = GlobalDrawConfig();
+        const std::bitset<256> pickSet = PickSetOf(g);
+        SetPickSetOf(g, owner->GetConnectionClasses());
+        end = SnapEnd(*owner, unsnapped, std::nullopt);
+        SetPickSetOf(g, pickSet);
+    }
+    FGripSnap = end - unsnapped;
+    // Handles that take the point get the mouse point moved as the grip was.
+    const QPoint to = point + FGripSnap;
+    frame->MoveWithLabels(to.x(), to.y(), end.x() - from.x(), end.y() - from.y());
+    FMovedBy += QPoint(frame->GetX(), frame->GetY()) - from;
     FMoved = true;
     OverlayChanged();
 }
@@ -624,12 +721,34 @@ void TDrawWndTools::Hover(const QPoint &point, const QPoint &client)
     auto &g = GlobalDrawConfig();
     const quint8 mode = g.GetSelMode();
     TGraphObject *object = nullptr;
-    if (Picture && !Picture->ActiveGrip) {
+    if (Picture && !Picture->ActiveGrip && (mode == smCut || mode == smGlue)) {
+        // Only what the tool can cut or glue here.
+        object = HitTest(point);
+        if (!CanCutOrGlueAt(object, mode, point))
+            object = nullptr;
+    } else if (Picture && !Picture->ActiveGrip) {
         if (ReadOnly || !g.GetInsertingObject() || g.CanPickClass(255) || mode == TGlobalDrawConfig::smSelect ||
             mode == TGlobalDrawConfig::smLink || mode == smLinkPartner) {
             object = HitTest(point);
             if (object && mode != TGlobalDrawConfig::smSelect && !g.CanPickClass(object->GetBaseObjClass()))
                 object = nullptr;
+        }
+        // Outside the select tool an object counts only when it offers a connection; its
+        // connection point near the cursor is marked (not while something is drawn or inserted,
+        // which mark their own).
+        std::optional<QPoint> mark;
+        if (object && mode != TGlobalDrawConfig::smSelect) {
+            QPoint at = point;
+            double angle = 0;
+            if (object->NearestConnectionPoint(g.GetInsertingObject(), at, angle))
+                mark = at;
+            else
+                object = nullptr;
+        }
+        if (!g.GetDrawingObject() && !g.GetInsertingObject() && !g.GetInsertingAttachedObject() &&
+            mode != smPaste && mark != FConnectionMark) {
+            FConnectionMark = mark;
+            OverlayChanged();
         }
     }
     if (FUnderCursorValid && object == FUnderCursor)
@@ -771,8 +890,8 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
                             step->Param1 = grip->Param1;
                             step->Param2 = grip->Param2;
                         }
-                        step->X = point.x();
-                        step->Y = point.y();
+                        step->X = FGripStart.x();
+                        step->Y = FGripStart.y();
                         step->DX = -FMovedBy.x();
                         step->DY = -FMovedBy.y();
                         if (step->Object)
@@ -1159,6 +1278,7 @@ void TDrawWndTools::FollowInserting(const QPoint &point)
     const bool show = !ReadOnly && Picture && !FButtonDown && g.GetDrawInsertingObject() &&
                       (g.GetInsertingObject() || g.GetInsertingAttachedObject());
     if (!show) {
+        FBoxes.clear();
         if (std::exchange(FInsertingShown, false))
             OverlayChanged();
         return;
@@ -1166,17 +1286,53 @@ void TDrawWndTools::FollowInserting(const QPoint &point)
     for (TGraphObject *object : {g.GetInsertingObject(), g.GetInsertingAttachedObject()})
         if (object && QPoint(object->GetX(), object->GetY()) != point)
             object->MoveBy(point.x() - object->GetX(), point.y() - object->GetY());
-    // The object being inserted shows where it would connect.
-    FConnectionMark.reset();
-    if (TGraphObject *inserting = g.GetInsertingObject(); inserting && SnapPlacedObject(*inserting, point))
-        FConnectionMark = inserting->GetInsertionPoint();
+    // The object being inserted shows where it would connect or line up; the end of an object
+    // being drawn moves along with it.
+    TGraphObject *drawing = g.GetDrawingObject();
+    if (TGraphObject *inserting = g.GetInsertingObject()) {
+        const std::optional<QPoint> mark = FConnectionMark;
+        const std::vector<QLine> guides = FGuides;
+        if (SnapPlacedObject(*inserting, point)) {
+            const QPoint moved = QPoint(inserting->GetX(), inserting->GetY()) - point;
+            if (drawing && drawing != inserting && !moved.isNull()) {
+                const qint32 last = DrawnVertex(*drawing);
+                if (last >= 1)
+                    drawing->SetAbsPoint(last, drawing->GetAbsPoint(last) + moved);
+            }
+        } else if (drawing) {
+            FConnectionMark = mark;
+            FGuides = guides;
+        }
+    } else if (!drawing) {
+        FConnectionMark.reset();
+        FGuides.clear();
+    }
+    FBoxes.clear();
+    for (TGraphObject *object : {g.GetInsertingObject(), g.GetInsertingAttachedObject()}) {
+        qint32 second = 0;
+        const qint32 radius = object ? object->GetConnectionRadius(second) : 0;
+        if (radius <= 0)
+            continue;
+        // The object's own pen colour, else the pen of the layer it is placed on, else black.
+        qint32 color = object->GetPenColor();
+        if (color < 0 && Picture->GetCurLayer())
+            color = Picture->GetCurLayer()->GetPenColor();
+        FBoxes.push_back({QPoint(object->GetX(), object->GetY()), radius, second, std::max(0, color)});
+    }
     FInsertingShown = true;
     OverlayChanged();
+}
+
+void TDrawWndTools::CopyDragAnchor(const TDrawWndTools &from)
+{
+    FAnchor = from.FAnchor;
+    FLastPoint = from.FLastPoint;
 }
 
 void TDrawWndTools::MouseLeave()
 {
     ClearCrosshair();
+    FBoxes.clear();
     if (std::exchange(FInsertingShown, false))
         OverlayChanged();
 }

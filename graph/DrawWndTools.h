@@ -96,6 +96,18 @@ public:
     const std::vector<QLine> &AlignmentGuides() const { return FGuides; }
     // The object being inserted (and the attached one) follows the cursor in this window.
     bool InsertingShown() const { return FInsertingShown; }
+    // The connection box of an inserted object that reports a connection radius: a square of
+    // twice the radius about its point in the object's pen colour, with an outer reach.
+    struct TConnectionBox {
+        QPoint Centre;
+        qint32 Radius = 0;
+        qint32 Second = 0;
+        qint32 Color = 0;
+    };
+    const std::vector<TConnectionBox> &ConnectionBoxes() const { return FBoxes; }
+    // Takes over the anchor of the drag or drawing step running in another window (the
+    // magnifier and the window it follows hand it to each other).
+    void CopyDragAnchor(const TDrawWndTools &from);
     bool RedrawDelayRunning() const;
     qint32 PickDist() const;
     qint32 SnapStep() const;
@@ -164,6 +176,9 @@ private:
     TGraphObject *GripAt(const QPoint &point) const;
     TGraphObject *HitTest(const QPoint &point) const;
     void DragStep(const QPoint &point);
+    // Moves the dragged grip: the end it drags snaps to connection points and lines up with
+    // vertices as a drawn end does.
+    void FrameStep(const QPoint &point);
     void BeginDrag(const QPoint &point);
     void PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers modifiers);
     void DrawStep(const QPoint &point);
@@ -182,10 +197,21 @@ private:
     // point, else the point aligned with vertices of the objects it may connect to (guides), else
     // the point.
     QPoint SnapDrawnEnd(TGraphObject &drawing, const QPoint &point);
+    // Aligns the point with vertices of the objects the object may connect to (one axis each,
+    // ortho keeping its axis); the guides go to FGuides. True when an axis aligned.
+    bool AlignPoint(TGraphObject &object, QPoint &point);
+    // Where the end of the object dragged or drawn goes for the point (connection point, aligned
+    // point or the point); the mark and the guides are set. The end equal to except keeps the point.
+    QPoint SnapEnd(TGraphObject &object, const QPoint &point, const std::optional<QPoint> &except);
     void ClearSnapMarks();
     // A placed object that is not a plain drawing object moves its insertion point onto the
     // connection point of an object nearby that it may connect to; true when it did.
     bool SnapPlacedObject(TGraphObject &object, const QPoint &point);
+    // Cuts (mode 50, at the snapped point) or glues (51, at the raw point) the object under the
+    // press, or the object of the active grip; true when it changed.
+    bool CutOrGlue(quint8 mode, const TPointInfo &pt);
+    // The object under the point can be cut (50) or glued (51) there.
+    bool CanCutOrGlueAt(const TGraphObject *object, quint8 mode, const QPoint &point) const;
     void EndPartner();
     // The link tool's step on the object picked in mode 48 or 49: answers the object that stays
     // picked (none when the pick is dropped or used up by a new link).
@@ -219,6 +245,14 @@ private:
     std::optional<QPoint> FConnectionMark;
     Qt::KeyboardModifiers FModifiers;
     std::vector<QLine> FGuides;
+    std::vector<TConnectionBox> FBoxes;
+    // The object the last placed or inserted object connected to; an object being drawn does
+    // not connect its end to the object its start connected to (only compared, never used).
+    const TGraphObject *FPlacedTarget = nullptr;
+    const TGraphObject *FStartTarget = nullptr;
+    // A grip drag: where the grip started and the offset its snapping adds to the mouse travel.
+    QPoint FGripStart;
+    QPoint FGripSnap;
     // The partner view and the drawing it stands in for.
     bool FPartnerShown = false;
     QPointer<TVectPicture> FOwnPicture;

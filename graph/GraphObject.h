@@ -566,6 +566,13 @@ public:
     virtual TObjClassSet GetLinkableClasses() const { return {}; }
     virtual TObjClassSet GetConnectionClasses() const { return GetLinkableClasses(); }
     virtual TObjClassSet GetAttachClasses() const { return {}; }
+    // The reach (drawing units) within which the object, while it is inserted, looks for a
+    // connection, and a second, outer reach (0 for none); none here.
+    virtual qint32 GetConnectionRadius(qint32 &second) const
+    {
+        second = 0;
+        return 0;
+    }
     // The object that stands for this one in connections (itself).
     virtual TGraphObject *GetConnectionOwner() const { return const_cast<TGraphObject *>(this); }
     // The connection point nearest to p without option or size limit.

@@ -567,6 +567,39 @@ void TDrawWnd::PaintOverlay(QPainter &painter)
         }
         painter.restore();
     }
+    // The connection boxes of inserted objects: a square with rounded corners, lines from it to
+    // the edges of the view and dotted lines at three times the outer reach.
+    for (const TDrawWndTools::TConnectionBox &box : t.ConnectionBoxes()) {
+        const auto lighter = [](const QColor &c) {
+            return QColor(std::min(255, c.red() + 30), std::min(255, c.green() + 30), std::min(255, c.blue() + 30));
+        };
+        const QColor color = ColorOf(box.Color);
+        const QRect r = viewport()->rect();
+        const QPoint c = t.DrawingToClient(box.Centre);
+        const QRectF square(t.DrawingToClient(box.Centre - QPoint(box.Radius, box.Radius)),
+                            t.DrawingToClient(box.Centre + QPoint(box.Radius, box.Radius)));
+        painter.save();
+        if (box.Radius >= t.Scale) {
+            painter.setPen(QPen(lighter(color), 0));
+            painter.drawLine(QPointF(r.left(), c.y()), QPointF(square.left(), c.y()));
+            painter.drawLine(QPointF(square.right(), c.y()), QPointF(r.right(), c.y()));
+            painter.drawLine(QPointF(c.x(), r.top()), QPointF(c.x(), square.top()));
+            painter.drawLine(QPointF(c.x(), square.bottom()), QPointF(c.x(), r.bottom()));
+        }
+        if (box.Second > 0) {
+            const qint32 reach = qMax(1, qRound(3.0 * box.Second / t.Scale));
+            painter.setPen(QPen(lighter(ColorOf(g.GetThreadCursorColor())), 0, Qt::DotLine));
+            for (const int x : {c.x() - reach, c.x() + reach})
+                painter.drawLine(QPoint(x, r.top()), QPoint(x, r.bottom()));
+            for (const int y : {c.y() - reach, c.y() + reach})
+                painter.drawLine(QPoint(r.left(), y), QPoint(r.right(), y));
+        }
+        painter.setPen(QPen(color, 0));
+        painter.setBrush(Qt::NoBrush);
+        const qreal corner = qMax<qreal>(1, square.width() / 4);
+        painter.drawRoundedRect(square.normalized(), corner, corner);
+        painter.restore();
+    }
     // Alignment guides from the vertices the drawn end lines up with, and the connection mark.
     if (!t.AlignmentGuides().empty()) {
         painter.save();
@@ -579,9 +612,13 @@ void TDrawWnd::PaintOverlay(QPainter &painter)
         const QPoint c = t.DrawingToClient(*mark);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0xD0, 0, 0), 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRect(c - QPoint(6, 6), QSize(13, 13)), 3, 3);
+        // A white rim keeps the ring visible on objects of its own colour.
+        const QRect ring(c - QPoint(6, 6), QSize(13, 13));
+        painter.setPen(QPen(Qt::white, 5));
+        painter.drawRoundedRect(ring, 3, 3);
+        painter.setPen(QPen(QColor(0xD0, 0, 0), 2));
+        painter.drawRoundedRect(ring, 3, 3);
         painter.restore();
     }
     // The rubber frame.
@@ -729,8 +766,9 @@ void TDrawWnd::wheelEvent(QWheelEvent *event)
 
 void TDrawWnd::keyPressEvent(QKeyEvent *event)
 {
+    // Tab belongs to the magnifier (it watches the keys of every window); the focus stays.
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-        TWindow::keyPressEvent(event);
+        event->accept();
         return;
     }
     if (!FTools->KeyPress(event->key(), event->modifiers(), FLastMouse, event->isAutoRepeat()))

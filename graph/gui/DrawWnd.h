@@ -212,6 +212,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // Tab does not move the focus out of a drawing window.
+    bool focusNextPrevChild(bool) override { return false; }
     void FocusChanged() override;
 
 private:

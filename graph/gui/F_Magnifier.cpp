@@ -175,6 +175,7 @@ void TF_Magnifier::TakeOver()
     const QPoint client = followed->viewport()->mapFromGlobal(QCursor::pos());
     const QPoint point = followed->Tools().ClientToDrawing(client);
     FActive = true;
+    DrawWnd->Tools().CopyDragAnchor(followed->Tools());
     DrawWnd->setFocus();
     QCursor::setPos(DrawWnd->viewport()->mapToGlobal(DrawWnd->Tools().DrawingToClient(point)));
 }
@@ -187,6 +188,7 @@ void TF_Magnifier::HandBack()
     const QPoint client = DrawWnd->viewport()->mapFromGlobal(QCursor::pos());
     const QPoint point = DrawWnd->Tools().ClientToDrawing(client);
     FActive = false;
+    followed->Tools().CopyDragAnchor(DrawWnd->Tools());
     followed->activateWindow();
     followed->setFocus();
     QCursor::setPos(followed->viewport()->mapToGlobal(followed->Tools().DrawingToClient(point)));

@@ -5,6 +5,7 @@
 #include "graph/LineObject.h"
 #include "graph/PolyLineObject.h"
 #include "graph/PictureUndo.h"
+#include "graph/RectangleObject.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
 #include "lib/messages/MessageBoxes.h"
@@ -306,6 +307,31 @@ TEST_F(TDrawWndToolsTest, APlacedArcFollowsTheMouseThroughItsInsertGrip)
     EXPECT_EQ(QRect(arc->GetX(), arc->GetY(), arc->GetDX(), arc->GetDY()), QRect(-360, -200, 61, 80));
     Release({-360, -120});
     EXPECT_EQ(arc->GetLayer(), Picture.GetCurLayer());
+}
+
+TEST_F(TDrawWndToolsTest, ACornerDraggedByItsGripUndoesAndRedoesToItsTwoPlaces)
+{
+    auto *rect = new TRectangleObject(-300, -200, -200, -100);
+    Layer->AddObject(rect);
+    const auto extent = [rect] { return QRect(rect->GetX(), rect->GetY(), rect->GetDX(), rect->GetDY()); };
+    const QRect before = extent();
+    Picture.Select(rect, false);
+    TGraphObject *grip = Picture.GetGrip(3);
+    ASSERT_NE(grip, nullptr);
+    // The corner is placed by its point: undo and redo put it back exactly.
+    const QPoint at(grip->GetX(), grip->GetY());
+    Move(at, {}, false);
+    ASSERT_EQ(Picture.ActiveGrip, grip);
+    Press(at);
+    Clock.Now += 200;
+    Move(at + QPoint(-60, 80));
+    Release(at + QPoint(-60, 80));
+    const QRect after = extent();
+    ASSERT_NE(after, before);
+    Wnd.Undo();
+    EXPECT_EQ(extent(), before);
+    Wnd.Redo();
+    EXPECT_EQ(extent(), after);
 }
 
 TEST_F(TDrawWndToolsTest, PressesSnapToTheGridUnlessAltIsHeld)
@@ -837,6 +863,342 @@ TEST_F(TDrawnEndTest, AnObjectBeingInsertedFollowsTheCursorOntoAConnectionPointW
     EXPECT_EQ(QPoint(plug->GetX(), plug->GetY()), QPoint(-150, -150));
     EXPECT_FALSE(Wnd.ConnectionMark());
     g.SetInsertingObject(nullptr);
+}
+
+TEST_F(TDrawnEndTest, HoveringInAToolModeMarksTheConnectionPointOfAnObjectThatOffersOne)
+{
+    auto &g = GlobalDrawConfig();
+    struct TCase {
+        quint8 Mode;
+        QPoint Mouse;
+        TGraphObject *Under;
+        std::optional<QPoint> Mark;
+    };
+    const TCase cases[] = {
+        {7, {104, 103}, Socket, QPoint(110, 110)}, // the socket's centre is marked
+        {7, {5, 5}, nullptr, {}},                   // a box offers no connection: not kept
+        {7, {-150, -150}, nullptr, {}},             // nothing there
+        {44, {104, 103}, Socket, {}},               // pasting marks nothing
+        {TGlobalDrawConfig::smSelect, {104, 103}, Socket, {}}, // nor does the select tool
+        {TGlobalDrawConfig::smSelect, {5, 5}, Box, {}},
+    };
+    for (const auto &c : cases) {
+        g.SetSelModeField(c.Mode);
+        Move({-300, 200}, {}, false);
+        Move(c.Mouse, {}, false);
+        EXPECT_EQ(Wnd.ObjectUnderCursor(), c.Under) << int(c.Mode) << " " << c.Mouse.x();
+        EXPECT_EQ(Wnd.ConnectionMark(), c.Mark) << int(c.Mode) << " " << c.Mouse.x();
+    }
+    // A class outside the pick set is not kept.
+    g.SetSelModeField(7);
+    g.SetPickSet({71});
+    Move({104, 103}, {}, false);
+    EXPECT_EQ(Wnd.ObjectUnderCursor(), nullptr);
+    EXPECT_FALSE(Wnd.ConnectionMark());
+}
+
+// A chain of a class of its own (not a plain drawing object) that connects to class 70.
+class TPipeChain : public TConnectingChain {
+public:
+    TPipeChain(qint32 x, qint32 y) : TConnectingChain(x, y) { SetObjClass(80); }
+};
+
+// A box of class 70, 60 wide, with a connection point at the middle of each side.
+class TTwoPortBox : public TTestBox {
+public:
+    TTwoPortBox(qint32 x, qint32 y) : TTestBox(x, y, 60, 20) { SetObjClass(70); }
+    TGraphObject *NearestConnectionPoint(TGraphObject *, QPoint &p, double &angle) override
+    {
+        angle = 0;
+        const QPoint left(GetX(), GetY() + 10), right(GetX() + 60, GetY() + 10);
+        p = (p - left).manhattanLength() <= (p - right).manhattanLength() ? left : right;
+        return this;
+    }
+};
+
+TEST_F(TDrawnEndTest, ADrawnEndDoesNotConnectBackToTheObjectItsStartConnectedTo)
+{
+    auto *twoPorts = new TTwoPortBox(-200, -200); // ports (-200, -190) and (-140, -190)
+    Layer->AddObject(twoPorts);
+    Wnd.OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                 bool &extended) {
+        object = new TPipeChain(point.x(), point.y());
+        extended = true;
+    };
+    // Started at the left port.
+    Start({-203, -187});
+    EXPECT_EQ(Drawn->GetAbsPoint(0), QPoint(-200, -190));
+    struct TCase {
+        QPoint Mouse, End;
+    };
+    const TCase cases[] = {
+        {{-137, -187}, {-137, -187}}, // the other port of the same box: no connection
+        {{114, 106}, {110, 110}},     // another object connects
+    };
+    for (const auto &c : cases) {
+        Move(c.Mouse, {}, false);
+        EXPECT_EQ(End(), c.End) << c.Mouse.x();
+    }
+    Wnd.RightPress({ClientOf({114, 106}), Qt::RightButton, Qt::RightButton, {}});
+}
+
+TEST_F(TDrawnEndTest, AnObjectBeingInsertedLinesUpWithVerticesBeforeItLooksForAConnection)
+{
+    auto &g = GlobalDrawConfig();
+    auto *rail = new TPolyLineObject(-300, -200);
+    rail->AppendPoint({-100, -200});
+    rail->AppendPoint({-100, 100});
+    rail->SetObjClass(70);
+    Layer->AddObject(rail);
+    struct TCase {
+        qint32 ClassCode;
+        QPoint Mouse, Position;
+        std::vector<QLine> Guides;
+        std::optional<QPoint> Mark;
+    };
+    const TCase cases[] = {
+        // 8 below the rail's first vertices: level with them, the guide from the nearer one.
+        {80, {0, -192}, {0, -200}, {QLine(QPoint(-100, -200), QPoint(0, -200))}, {}},
+        // Near the socket: onto its centre with the mark and no guide.
+        {80, {113, 106}, {105, 105}, {}, QPoint(110, 110)},
+        // Nothing in reach.
+        {80, {-150, -150}, {-150, -150}, {}, {}},
+        // A plain drawing object neither lines up nor connects.
+        {24, {0, -192}, {0, -192}, {}, {}},
+    };
+    for (const auto &c : cases) {
+        auto *plug = new TPlug(0, 0, c.ClassCode);
+        g.SetInsertingObject(plug);
+        Move(c.Mouse, {}, false);
+        EXPECT_EQ(QPoint(plug->GetX(), plug->GetY()), c.Position) << c.ClassCode << " " << c.Mouse.x();
+        EXPECT_EQ(Wnd.AlignmentGuides(), c.Guides) << c.ClassCode << " " << c.Mouse.x();
+        EXPECT_EQ(Wnd.ConnectionMark(), c.Mark) << c.ClassCode << " " << c.Mouse.x();
+        g.SetInsertingObject(nullptr); // frees it
+    }
+}
+
+// A plug that reports a connection reach.
+class TReachingPlug : public TPlug {
+public:
+    TReachingPlug(qint32 radius, qint32 second) : TPlug(0, 0, 80), Radius(radius), Second(second) {}
+    qint32 Radius, Second;
+    qint32 GetConnectionRadius(qint32 &second) const override
+    {
+        second = Second;
+        return Radius;
+    }
+};
+
+TEST_F(TDrawnEndTest, InsertedObjectsWithAConnectionReachShowTheirBoxAtTheirPoint)
+{
+    // The tool state owns and frees what is inserted.
+    auto &g = GlobalDrawConfig();
+    auto *plug = new TReachingPlug(30, 10);
+    plug->SetPenColor(0x00FF00);
+    g.SetInsertingObject(plug);
+    g.SetInsertingAttachedObject(new TReachingPlug(0, 0));
+    Move({-150, -150}, {}, false);
+    ASSERT_EQ(Wnd.ConnectionBoxes().size(), 1u);
+    const auto box = Wnd.ConnectionBoxes().front();
+    EXPECT_EQ(box.Centre, QPoint(-150, -150));
+    EXPECT_EQ(box.Radius, 30);
+    EXPECT_EQ(box.Second, 10);
+    EXPECT_EQ(box.Color, 0x00FF00);
+    // The box goes with the object onto a connection point.
+    Move({113, 106}, {}, false);
+    ASSERT_EQ(Wnd.ConnectionBoxes().size(), 1u);
+    EXPECT_EQ(Wnd.ConnectionBoxes().front().Centre, QPoint(105, 105));
+    // A second reach alone does not count.
+    g.SetInsertingObject(new TReachingPlug(0, 5));
+    Move({0, 0}, {}, false);
+    EXPECT_TRUE(Wnd.ConnectionBoxes().empty());
+    // Leaving the window or inserting nothing takes the box away.
+    g.SetInsertingObject(new TReachingPlug(30, 0));
+    Move({10, 0}, {}, false);
+    EXPECT_EQ(Wnd.ConnectionBoxes().size(), 1u);
+    Wnd.MouseLeave();
+    EXPECT_TRUE(Wnd.ConnectionBoxes().empty());
+    Move({15, 0}, {}, false);
+    EXPECT_EQ(Wnd.ConnectionBoxes().size(), 1u);
+    g.SetInsertingObject(nullptr);
+    Move({20, 0}, {}, false);
+    EXPECT_TRUE(Wnd.ConnectionBoxes().empty());
+}
+
+TEST_F(TDrawnEndTest, TheEndOfTheObjectBeingDrawnMovesWithTheInsertedObjectOntoItsConnection)
+{
+    // A plain chain is drawn (it connects to nothing itself) with a plug at its end.
+    Wnd.OnGetNewGraphObject = [](TVectPicture *, quint8, QPoint point, TLayer *&, TGraphObject *&object,
+                                 bool &extended) {
+        object = new TPolyLineObject(point.x(), point.y());
+        extended = true;
+    };
+    Start({-200, -150});
+    auto &g = GlobalDrawConfig();
+    auto *plug = new TPlug(0, 0, 80);
+    g.SetInsertingObject(plug);
+    // The plug goes by (-8, -1) onto the socket; the end goes along.
+    Move({113, 106}, {}, false);
+    EXPECT_EQ(QPoint(plug->GetX(), plug->GetY()), QPoint(105, 105));
+    EXPECT_EQ(End(), QPoint(105, 105));
+    // Away from it both follow the mouse.
+    Move({-20, 60}, {}, false);
+    EXPECT_EQ(QPoint(plug->GetX(), plug->GetY()), QPoint(-20, 60));
+    EXPECT_EQ(End(), QPoint(-20, 60));
+    g.SetInsertingObject(nullptr);
+    Wnd.RightPress({ClientOf({-20, 60}), Qt::RightButton, Qt::RightButton, {}});
+}
+
+// A selected chain whose last vertex is dragged by its grip.
+struct TGripDragTest : TDrawnEndTest {
+    TPolyLineObject *Chain = nullptr;
+
+    void Take(TPolyLineObject *chain)
+    {
+        Chain = chain;
+        Chain->AppendPoint({-100, -150});
+        Layer->AddObject(Chain);
+        GlobalDrawConfig().SetSelModeField(TGlobalDrawConfig::smSelect);
+        Press({-150, -150});
+        Release({-150, -150});
+        ASSERT_TRUE(Chain->GetSelected());
+        Clock.Now += 200;
+    }
+    QPoint ChainEnd() const { return Chain->GetAbsPoint(Chain->GetPointCount() - 1); }
+    // Presses on the end grip; the drag starts after the redraw delay.
+    void Grab()
+    {
+        Move({-100, -150}, {}, false);
+        ASSERT_NE(Picture.ActiveGrip, nullptr);
+        Press({-100, -150});
+        Clock.Now += 200;
+    }
+};
+
+TEST_F(TGripDragTest, AnEndDraggedByItsGripSnapsToConnectionPointsAndUndoesInOneStep)
+{
+    Take(new TConnectingChain(-200, -150));
+    // The tool's pick set does not matter: the chain's own connection classes are searched.
+    GlobalDrawConfig().SetPickSet({71});
+    const qint32 steps = UndoCount();
+    Grab();
+    struct TCase {
+        QPoint Mouse, End;
+        bool Marked;
+    };
+    const TCase cases[] = {
+        {{114, 106}, {110, 110}, true}, // onto the socket's centre
+        {{0, 0}, {0, 0}, false},        // away: with the mouse again
+        {{30, 20}, {30, 20}, false},
+        {{107, 112}, {110, 110}, true}, // back onto it from the other side
+    };
+    for (const auto &c : cases) {
+        Move(c.Mouse);
+        EXPECT_EQ(ChainEnd(), c.End) << c.Mouse.x();
+        EXPECT_EQ(Wnd.ConnectionMark().has_value(), c.Marked) << c.Mouse.x();
+        EXPECT_EQ(GlobalDrawConfig().GetHighlightedObject(), c.Marked ? Socket : nullptr) << c.Mouse.x();
+    }
+    EXPECT_TRUE(GlobalDrawConfig().CanPickClass(71));
+    EXPECT_FALSE(GlobalDrawConfig().CanPickClass(70));
+    Release({107, 112});
+    EXPECT_EQ(ChainEnd(), QPoint(110, 110));
+    EXPECT_FALSE(Wnd.ConnectionMark());
+    ASSERT_EQ(UndoCount(), steps + 1);
+    Wnd.Undo();
+    EXPECT_EQ(ChainEnd(), QPoint(-100, -150));
+    EXPECT_EQ(Chain->GetAbsPoint(0), QPoint(-200, -150));
+    Wnd.Redo();
+    EXPECT_EQ(ChainEnd(), QPoint(110, 110));
+}
+
+TEST_F(TGripDragTest, AnEndThatConnectsToNothingFollowsTheMouse)
+{
+    Take(new TPolyLineObject(-200, -150));
+    Grab();
+    Move({114, 106});
+    EXPECT_EQ(ChainEnd(), QPoint(114, 106));
+    EXPECT_FALSE(Wnd.ConnectionMark());
+    Release({114, 106});
+    Wnd.Undo();
+    EXPECT_EQ(ChainEnd(), QPoint(-100, -150));
+}
+
+// A chain of three vertices along y = -100 and the cut and glue tools.
+struct TCutGlueTest : TDrawWndToolsTest {
+    TPolyLineObject *Chain = new TPolyLineObject(-200, -100);
+
+    void SetUp() override
+    {
+        TDrawWndToolsTest::SetUp();
+        Chain->AppendPoint({200, -100});
+        Layer->AddObject(Chain);
+        Config.SetSnapOn(true);
+        Config.SetSnap_cm(5);
+    }
+    std::vector<QPoint> Points() const
+    {
+        std::vector<QPoint> points;
+        for (qint32 i = 0; i < Chain->GetPointCount(); ++i)
+            points.push_back(Chain->GetAbsPoint(i));
+        return points;
+    }
+    void Click(QPoint at)
+    {
+        Move(at, {}, false);
+        Press(at);
+        Release(at);
+        Clock.Now += 200;
+    }
+};
+
+TEST_F(TCutGlueTest, TheCutToolAddsAVertexAtTheSnappedPointAndTheGlueToolTakesItAwayEachWithUndo)
+{
+    auto &g = GlobalDrawConfig();
+    g.SetSelModeField(50);
+    // Only what can be cut is offered under the cursor.
+    Move({3, -98}, {}, false);
+    EXPECT_EQ(Wnd.ObjectUnderCursor(), Chain);
+    Move({10, 10}, {}, false); // the box
+    EXPECT_EQ(Wnd.ObjectUnderCursor(), nullptr);
+    const qint32 steps = UndoCount();
+    Click({10, 10});
+    EXPECT_EQ(UndoCount(), steps);
+    Picture.SetModified(false);
+    // The raw point (3, -98) snaps to (5, -100): the new vertex is the foot from there.
+    Click({3, -98});
+    EXPECT_EQ(Points(), (std::vector<QPoint>{{-200, -100}, {5, -100}, {200, -100}}));
+    EXPECT_TRUE(Chain->GetSelected());
+    EXPECT_TRUE(Picture.GetModified());
+    EXPECT_EQ(UndoCount(), steps + 1);
+    // Gluing is offered only near an inner vertex, and takes the raw point.
+    g.SetSelModeField(51);
+    Picture.DeselectAll(nullptr, true);
+    Move({100, -100}, {}, false);
+    EXPECT_EQ(Wnd.ObjectUnderCursor(), nullptr);
+    Move({13, -100}, {}, false);
+    EXPECT_EQ(Wnd.ObjectUnderCursor(), Chain);
+    Click({13, -100});
+    EXPECT_EQ(Points(), (std::vector<QPoint>{{-200, -100}, {200, -100}}));
+    EXPECT_EQ(UndoCount(), steps + 2);
+    Wnd.Undo();
+    EXPECT_EQ(Points().size(), 3u);
+    Wnd.Undo();
+    EXPECT_EQ(Points().size(), 2u);
+}
+
+TEST_F(TCutGlueTest, TheGlueToolTakesTheVertexOfTheGripUnderTheCursor)
+{
+    Chain->InsertPoint(1, {0, -100});
+    auto &g = GlobalDrawConfig();
+    Picture.Select(Chain, false);
+    g.SetSelModeField(51);
+    // The grip 4 units off the vertex is the active grip; the press glues its vertex.
+    Move({4, -96}, {}, false);
+    ASSERT_NE(Picture.ActiveGrip, nullptr);
+    Press({4, -96});
+    Release({4, -96});
+    EXPECT_EQ(Points(), (std::vector<QPoint>{{-200, -100}, {200, -100}}));
+    EXPECT_TRUE(Chain->GetSelected());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -144,6 +145,7 @@ TEST_F(TDrawWndTest, ARightClickWhileDrawingFinishesTheObjectAndOpensNoMenu)
     ASSERT_NE(line, nullptr);
     QTest::qWait(200); // the redraw delay
     QTest::mouseMove(Port(), ClientOf({100, 120}));
+    QTest::qWait(50); // a real X server delivers the move later
     EXPECT_EQ(line->GetAbsPoint(1), QPoint(100, 120));
     QTest::mouseClick(Port(), Qt::RightButton, {}, ClientOf({100, 120}));
     QApplication::processEvents();
@@ -441,6 +443,7 @@ TEST_F(TDrawWndTest, ADrawnLineShowsItsConnectionMarkAndItsAlignmentGuide)
     QTest::qWait(200); // the redraw delay
     // Near the socket's centre: the end jumps onto it and the mark rings it.
     QTest::mouseMove(Port(), ClientOf({126, -95}));
+    QTest::qWait(50); // a real X server delivers the move later
     auto *chain = dynamic_cast<TChain *>(GlobalDrawConfig().GetDrawingObject());
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(chain->GetAbsPoint(chain->GetPointCount() - 1), QPoint(120, -100));
@@ -455,9 +458,11 @@ TEST_F(TDrawWndTest, ADrawnLineShowsItsConnectionMarkAndItsAlignmentGuide)
     // A vertex away from it; then nearly under the rail's start: the end lines up with it and a
     // dashed guide runs up to it.
     QTest::mouseMove(Port(), ClientOf({-100, 50}));
+    QTest::qWait(50); // a real X server delivers the move later
     QTest::mouseClick(Port(), Qt::LeftButton, {}, ClientOf({-100, 50}));
     QTest::qWait(200);
     QTest::mouseMove(Port(), ClientOf({-246, 120}));
+    QTest::qWait(50); // a real X server delivers the move later
     EXPECT_EQ(chain->GetAbsPoint(chain->GetPointCount() - 1), QPoint(-250, 120));
     shot = Wnd.grab().toImage();
     KeepShot(shot, "drawwnd_guide");
@@ -470,6 +475,134 @@ TEST_F(TDrawWndTest, ADrawnLineShowsItsConnectionMarkAndItsAlignmentGuide)
     QTest::mouseClick(Port(), Qt::RightButton, {}, ClientOf({-246, 120}));
     QApplication::processEvents();
     EXPECT_TRUE(Wnd.Tools().AlignmentGuides().empty());
+}
+
+// A small box being inserted that connects to class 70 and reports a connection reach of 30
+// and an outer reach of 12.
+class TReachingBox : public TTestBox {
+public:
+    TReachingBox() : TTestBox(0, 0, 6, 6) { SetObjClass(80); }
+    TObjClassSet GetConnectionClasses() const override { return TObjClassSet().set(70); }
+    qint32 GetConnectionRadius(qint32 &second) const override
+    {
+        second = 12;
+        return 30;
+    }
+};
+
+TEST_F(TDrawWndTest, AnInsertedObjectShowsItsConnectionBoxWithLinesToTheEdges)
+{
+    Layer->AddObject(new TSocket(100, -120)); // centre (120, -100)
+    GlobalDrawConfig().SetPickSet({255});
+    auto *box = new TReachingBox;
+    box->SetPenColor(0x0000FF); // red
+    GlobalDrawConfig().SetInsertingObject(box); // the tool state frees it
+    Wnd.activateWindow();
+    // The box goes onto the socket's centre, away from the crosshair at the mouse.
+    QTest::mouseMove(Port(), ClientOf({128, -93}));
+    QApplication::processEvents();
+    ASSERT_EQ(Wnd.Tools().ConnectionBoxes().size(), 1u);
+    ASSERT_EQ(Wnd.Tools().ConnectionBoxes().front().Centre, QPoint(120, -100));
+    const QImage shot = Wnd.grab().toImage();
+    KeepShot(shot, "drawwnd_connectionbox");
+    const auto at = [&](QPoint p) { return shot.pixelColor(Wnd.viewport()->mapTo(&Wnd, ClientOf(p))); };
+    const auto red = [](QColor c) { return c.red() > 200 && c.green() < 20 && c.blue() < 20; };
+    const auto lightRed = [](QColor c) { return c.red() > 200 && c.green() >= 20 && c.green() < 90; };
+    // The square's sides 30 from the point, its corners rounded.
+    int side = 0;
+    for (int d = -10; d <= 10; ++d)
+        for (const QPoint p : {QPoint(d, -30), QPoint(d, 30), QPoint(-30, d), QPoint(30, d)})
+            side += red(at(QPoint(120, -100) + p)) ? 1 : 0;
+    EXPECT_GT(side, 70);
+    EXPECT_FALSE(red(at({90, -130})));
+    // Lines from the box to the view's edges, lightened.
+    for (const QPoint p : {QPoint(-280, -100), QPoint(250, -100), QPoint(120, -180), QPoint(120, 180)})
+        EXPECT_TRUE(lightRed(at(p))) << p.x() << "," << p.y();
+    // A dotted line at three times the outer reach across the view (the grid alone marks about
+    // one pixel in ten).
+    int marked = 0;
+    for (int x = -280; x < 60; ++x)
+        marked += IsWhite(shot, Wnd.viewport()->mapTo(&Wnd, ClientOf({x, -136}))) ? 0 : 1;
+    EXPECT_GT(marked, 100);
+    EXPECT_LT(marked, 300);
+    GlobalDrawConfig().SetInsertingObject(nullptr);
+}
+
+TEST_F(TDrawWndTest, AnEndDraggedByItsGripShowsTheConnectionMarkAndStaysConnected)
+{
+    auto *socket = new TSocket(100, -120); // centre (120, -100)
+    Layer->AddObject(socket);
+    auto *chain = new TChain(-250, 150);
+    chain->AppendPoint({-150, 150});
+    Layer->AddObject(chain);
+    Wnd.activateWindow();
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, ClientOf({-200, 150}));
+    ASSERT_TRUE(chain->GetSelected());
+    QTest::mouseMove(Port(), ClientOf({-150, 150}));
+    ASSERT_NE(Picture.ActiveGrip, nullptr);
+    QTest::mousePress(Port(), Qt::LeftButton, {}, ClientOf({-150, 150}));
+    QTest::qWait(200); // the redraw delay
+    QTest::mouseMove(Port(), ClientOf({0, 0}));
+    QTest::mouseMove(Port(), ClientOf({126, -95}));
+    EXPECT_EQ(chain->GetAbsPoint(1), QPoint(120, -100));
+    EXPECT_EQ(Wnd.Tools().ConnectionMark(), QPoint(120, -100));
+    EXPECT_EQ(GlobalDrawConfig().GetHighlightedObject(), socket);
+    const QImage shot = Wnd.grab().toImage();
+    KeepShot(shot, "drawwnd_gripconnection");
+    // The mark rings the point in red with a white rim, visible on the red socket.
+    int rim = 0;
+    for (int dy = -9; dy <= 9; ++dy)
+        for (int dx = -9; dx <= 9; ++dx)
+            rim += IsWhite(shot, Wnd.viewport()->mapTo(&Wnd, ClientOf({120 + dx, -100 + dy}))) ? 1 : 0;
+    EXPECT_GT(rim, 30);
+    QTest::mouseRelease(Port(), Qt::LeftButton, {}, ClientOf({126, -95}));
+    EXPECT_EQ(chain->GetAbsPoint(1), QPoint(120, -100));
+    EXPECT_FALSE(Wnd.Tools().ConnectionMark());
+}
+
+TEST_F(TDrawWndTest, TheCutToolPutsAVertexWithItsGripWhereTheLineIsClicked)
+{
+    auto *line = new TPolyLineObject(-250, 150);
+    line->AppendPoint({250, 150});
+    Layer->AddObject(line);
+    GlobalDrawConfig().SetSelModeField(50);
+    Wnd.activateWindow();
+    QTest::mouseMove(Port(), ClientOf({40, 152}));
+    QTest::mouseClick(Port(), Qt::LeftButton, {}, ClientOf({40, 152}));
+    QApplication::processEvents();
+    ASSERT_EQ(line->GetPointCount(), 3);
+    EXPECT_EQ(line->GetAbsPoint(1), QPoint(40, 150));
+    const QImage shot = Wnd.grab().toImage();
+    KeepShot(shot, "drawwnd_cut");
+    // The grip of the new vertex in the grips' orange.
+    const auto orange = [](QColor c) { return c.red() > 200 && c.green() > 140 && c.green() < 220 && c.blue() < 100; };
+    int grip = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx)
+            grip += orange(shot.pixelColor(Wnd.viewport()->mapTo(&Wnd, ClientOf({40 + dx, 150 + dy})))) ? 1 : 0;
+    EXPECT_GT(grip, 10);
+}
+
+TEST(DrawWndTabTest, TabLeavesTheFocusInTheDrawingWindow)
+{
+    TDrawToolStateScope tools;
+    TVectPicture picture;
+    QWidget frame;
+    auto *wnd = new TDrawWnd(&frame);
+    auto *edit = new QLineEdit(&frame);
+    wnd->setGeometry(0, 0, 200, 150);
+    edit->setGeometry(0, 160, 200, 20);
+    wnd->SetPicture(&picture);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    wnd->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(wnd->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(wnd->hasFocus());
+    EXPECT_FALSE(edit->hasFocus());
+    wnd->SetPicture(nullptr);
 }
 
 } // namespace

@@ -235,6 +235,32 @@ TEST_F(F_MagnifierTest, TabHandsTheCursorOverOnTheSameDrawingPoint)
     EXPECT_LE(std::abs(back.y() - point.y()), 3);
 }
 
+TEST_F(F_MagnifierTest, TabCarriesTheAnchorOfTheRunningStepToTheMagnifierAndBack)
+{
+    TF_Magnifier magnifier;
+    magnifier.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&magnifier));
+    magnifier.FollowPoint(Window.get(), QPoint(0, 0));
+    TDrawWndTools &window = Window->Tools();
+    TDrawWndTools &magnified = magnifier.DrawWnd->Tools();
+    // A press in the window starts a step anchored at its point.
+    const QPoint client(Window->PixelSize().width() / 2 - 30, Window->PixelSize().height() / 2 + 20);
+    window.MousePress({client, Qt::LeftButton, Qt::LeftButton, {}});
+    ASSERT_TRUE(window.Anchor());
+    ASSERT_NE(magnified.Anchor(), window.Anchor());
+    QTest::keyClick(Window->viewport(), Qt::Key_Tab);
+    EXPECT_TRUE(magnifier.Active());
+    EXPECT_EQ(magnified.Anchor(), window.Anchor());
+    // The step goes on in the magnifier from another point; Tab hands that anchor back.
+    magnified.MousePress({QPoint(10, 10), Qt::LeftButton, Qt::LeftButton, {}});
+    ASSERT_NE(magnified.Anchor(), window.Anchor());
+    QTest::keyClick(magnifier.DrawWnd->viewport(), Qt::Key_Tab);
+    EXPECT_FALSE(magnifier.Active());
+    EXPECT_EQ(window.Anchor(), magnified.Anchor());
+    magnified.MouseRelease({QPoint(10, 10), Qt::LeftButton, Qt::NoButton, {}});
+    window.MouseRelease({client, Qt::LeftButton, Qt::NoButton, {}});
+}
+
 TEST_F(F_MagnifierTest, ANewZoomChoiceShowsThePointAgain)
 {
     TF_Magnifier magnifier;
