@@ -4,6 +4,7 @@
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "results/MatCat.h"
 #include "results/ResMatSet.h"
@@ -41,6 +42,19 @@ TCustomQXField *NewColumnField(TDM_CustomResMatSet &set, const TMatColumn &colum
             text = IsUndefinedInt(value) ? QString() : cat->GetTypCaption(value);
         };
         field = typ;
+        break;
+    }
+    case TMatColumnKind::Caption: {
+        auto *value = new TPropertyIntegerField(&set);
+        value->SetValuePropertyName(property);
+        value->SetReadOnly(true);
+        TCustomLookUp *(*lookUp)() = column.LookUp;
+        value->OnGetText = [lookUp](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+            useDefaultProc = false;
+            TCustomLookUp *source = lookUp ? lookUp() : nullptr;
+            text = source ? TCustomLookUp::LookUpCaptionOfId(sender->GetAsInteger(), source) : QString();
+        };
+        field = value;
         break;
     }
     case TMatColumnKind::Text: {

@@ -8,11 +8,13 @@
 
 class TDM_CustomResMatSet;
 class TCustomQXField;
+class TCustomLookUp;
 
 enum TMatColumnPlace : unsigned { mcSub = 1, mcLine = 2, mcTotal = 4, mcAll = 7, mcSubLine = 3 };
 // Typ: a whole number shown as the caption of that type in the material catalogue's type look-up
-// (empty for a type the look-up lacks).
-enum class TMatColumnKind { Text, Real, Integer, Typ };
+// (empty for a type the look-up lacks). Caption: a whole number shown as its caption in the
+// column's look-up (empty without the look-up or for a value it lacks).
+enum class TMatColumnKind { Text, Real, Integer, Typ, Caption };
 
 struct TMatColumn {
     const char *Name;
@@ -23,6 +25,8 @@ struct TMatColumn {
     const char *Units = "";
     double Scale = 1;
     const char *Hint = "";
+    // The look-up of a Caption column, asked when the cell is shown.
+    TCustomLookUp *(*LookUp)() = nullptr;
 };
 
 // Adds the columns to the set's records (read-only); the totals line starts with the label

@@ -1,6 +1,8 @@
 #include "results/ResMatSet.h"
 
 #include "catalogue/CatItem.h"
+#include "controls/VisualServices.h"
+#include "records/fields/QXFieldCore.h"
 #include "lib/collections/Compare.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -20,6 +22,7 @@
 #include "tables/DBTabData.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <QDir>
 #include <QFile>
 
@@ -35,6 +38,24 @@ template <class T> T *Named(QObject *owner, const char *name)
 
 TLookUp *UsedTypesLookUp(QObject *owner, const char *name) { return Named<TLookUp>(owner, name); }
 } // namespace
+
+void ForwardCatalogueHandlers(TCustomCat &target, TCustomCat *source, bool documents)
+{
+    const QPointer<TCustomCat> from(source);
+    target.OnGetFormEx = [from](QObject *sender, qint32 mode, QObject *&form, TCatItem *item) {
+        if (from && from->OnGetFormEx)
+            from->OnGetFormEx(sender, mode, form, item);
+    };
+    target.OnItemSelChange = [from](QObject *sender, TCatItem *item, bool getData) {
+        if (from && from->OnItemSelChange)
+            from->OnItemSelChange(sender, item, getData);
+    };
+    if (documents)
+        target.OnGetDocItems = [from](TCatItem *item, TObjectCollection *&docs) {
+            if (from && from->OnGetDocItems)
+                from->OnGetDocItems(item, docs);
+        };
+}
 
 void RenameResultGroups(QObject *module, const QString &oldName)
 {
@@ -68,7 +89,10 @@ TDM_CustomResMatSet::TDM_CustomResMatSet(QObject *owner, const QString &name) : 
     RG_CosntrItemAll = Named<TQXDBRecordsGroup>(this, "RG_CosntrItemAll");
     RG_CosntrItemAll->SetCaption(QStringLiteral("Zeilen"));
 
-    TD_ResMatItems = Named<TDBTabDataEx>(this, "TD_ResMatItems");
+    auto *rowTable = Named<TResMatItemsTabData>(this, "TD_ResMatItems");
+    rowTable->OnFormatChange = [this](quint8) { FitLineRecords(); };
+    TD_ResMatItems = rowTable;
+    R_ResmatSymbolProducer->SetBackGroundColor(qint32(StyleColor(QStringLiteral("St_MatItemHeader"))));
     TD_ResMatItems->SetQXDBRecord(R_ResMatHeader);
     TD_ResMatItems->SetQXDBRowRecord(R_ResMatHeader);
     TD_ResMatItems->QXDBRecordsGroup = RG_AnaliseResMatItems;
@@ -344,6 +368,79 @@ void TDM_CustomResMatSet::StoreViewSettings(TObjectStream &stream)
 {
     TD_ResMatItems->StoreCompareKey(stream);
     TD_ResMatSubItems->StoreCompareKey(stream);
+}
+
+void TResMatItemsTabData::FormatChanged(quint8 kind)
+{
+    if (OnFormatChange)
+        OnFormatChange(kind);
+    TDBTabDataEx::FormatChanged(kind);
+}
+
+qint32 TDM_CustomResMatSet::LineRecordsWidth()
+{
+    return TCustomQXDBRecord::GetMaxRecordWidth({R_ResMatHeader, R_ResmatSymbolProducer, R_ResMatTotal});
+}
+
+void TDM_CustomResMatSet::FitLineRecords()
+{
+    const qint32 width = LineRecordsWidth();
+    for (TQXDBRecord *record : {R_ResMatHeader, R_ResmatSymbolProducer, R_ResMatDescription, R_ResMatEmptyLine})
+        record->FitToWidth(width, {});
+    AlignTotals();
+    ResMatItems->UpdateLineCount();
+}
+
+void TDM_CustomResMatSet::AlignTotals()
+{
+    const QString linePrefix = QStringLiteral("PF_M");
+    const QString totalPrefix = QStringLiteral("PF_MT");
+    TCustomQXField *label = nullptr;
+    QSet<QString> totalled;
+    for (int i = 0; i < R_ResMatTotal->GetFieldCount(); ++i) {
+        TCustomQXField *total = R_ResMatTotal->GetField(i);
+        const QString name = total->objectName();
+        if (!name.startsWith(totalPrefix)) {
+            if (!label)
+                label = total;
+            continue;
+        }
+        const QString lineName = linePrefix + name.mid(totalPrefix.size());
+        totalled.insert(lineName);
+        for (int j = 0; j < R_ResMatHeader->GetFieldCount(); ++j) {
+            TCustomQXField *line = R_ResMatHeader->GetField(j);
+            if (line->objectName() != lineName)
+                continue;
+            total->SetVisibleFlag(line->GetVisible());
+            total->SetColumnVisible(line->GetColumnVisible());
+            total->SetCurrentColumnWidth(line->TabDisplayLength());
+        }
+    }
+    if (label) {
+        // The label covers the shown columns before the first column with a total, with their
+        // separators.
+        qint32 span = -1;
+        for (int j = 0; j < R_ResMatHeader->GetShownCount(); ++j) {
+            TCustomQXField *line = R_ResMatHeader->GetShownField(j);
+            if (!line || totalled.contains(line->objectName()))
+                break;
+            span += line->TabDisplayLength() + 1;
+        }
+        if (span > 0)
+            label->SetCurrentColumnWidth(span);
+    }
+    R_ResMatTotal->BuildVisibleFieldLists();
+}
+
+void TDM_CustomResMatSet::BindSourceCat(TCustomCat *cat)
+{
+    Cat_Mat->SetSourceCat(cat);
+    if (!cat)
+        return;
+    if (!Cat_Mat->OnGetFormEx)
+        Cat_Mat->OnGetFormEx = cat->OnGetFormEx;
+    if (!Cat_Mat->OnItemSelChange)
+        Cat_Mat->OnItemSelChange = cat->OnItemSelChange;
 }
 
 qint32 TDM_CustomResMatSet::GetRowCount() const { return ResMatItems->GetCount(); }

@@ -6,10 +6,12 @@
 // history; afterwards the tables sort by the user's keys. Concrete sets add columns and bind the
 // six events of ResMatItems. TDM_CustomResMatSets runs one collection over all registered sets.
 #include "results/ResultModules.h"
+#include "tables/DBTabData.h"
 
 #include <QPointer>
 #include <functional>
 
+class TCustomCat;
 class TDBTabData;
 class TDBTabDataEx;
 class TLookUp;
@@ -40,6 +42,9 @@ public:
     void LoadViewSettings(TObjectStream &stream) override;
     void StoreViewSettings(TObjectStream &stream) override;
 
+    // Binds the material catalogue to its product catalogue; the material catalogue takes over the
+    // product catalogue's item windows and item-selection handler where it has none of its own.
+    void BindSourceCat(TCustomCat *cat);
     // Refills the three used-types look-ups from the rows.
     void UpdateUsedTypes();
     qint32 GetRowCount() const;
@@ -69,7 +74,18 @@ public:
     TReportMemTable *mdParametry = nullptr;
     qint32 CurrentElementID() const { return FCurrentElementID; }
 
+    // The line records of the row table take the width of the widest of the row, the sub-row line
+    // and the totals line; the totals line follows the sub-row line's columns; the lines are
+    // counted again. Run on every format change of the row table.
+    virtual void FitLineRecords();
+
 protected:
+    // The widest of the records the row table's lines fit to.
+    virtual qint32 LineRecordsWidth();
+    // The totals line's columns take the visibility and width of the sub-row line's columns of the
+    // same name ("PF_MT" + name against "PF_M" + name); the label before them spans the sub-row
+    // line's columns that have no total.
+    void AlignTotals();
     // The common printout of a concrete set: the template "<templateName>.json" of the reports
     // folder (missing or damaged: "Brak wzorca wydruku!" and false), the title record, one element
     // per row and one size per sub-row, quantities by occurrence.
@@ -89,6 +105,19 @@ private:
     bool FDestroying = false;
     qint32 FCurrentElementID = 0;
 };
+
+// The row table of a material set: a format change first lets the set fit its line records.
+class TResMatItemsTabData : public TDBTabDataEx {
+    Q_OBJECT
+public:
+    using TDBTabDataEx::TDBTabDataEx;
+    void FormatChanged(quint8 kind) override;
+    std::function<void(quint8 kind)> OnFormatChange;
+};
+
+// The target catalogue's item windows, documents (when asked) and item-selection handler call
+// those the source catalogue has at the time of the call; nothing once the source is gone.
+void ForwardCatalogueHandlers(TCustomCat &target, TCustomCat *source, bool documents);
 
 // Every records group of the module that still names members of "DM_CustomResMatSet" names the
 // module's own instead (nothing when the module has that very name).

@@ -13,6 +13,7 @@
 
 class TDBTabData;
 class TDBTabDataEx;
+class TCustomCat;
 class TCustomQXDBRecord;
 class TLabelField;
 class TMatCat;
@@ -44,6 +45,10 @@ public:
     void StoreViewSettings(TObjectStream &stream) override;
     // "PrintoutProducers" (missing: "Kein Druckmuster" and false); one record per symbol.
     bool PreparePrintout(TReport *report, qint32 occurrenceType) override;
+
+    // The producers catalogue becomes the material catalogue's source; its item windows and item
+    // selection serve the material catalogue.
+    void BindProducersCatalogue(TCustomCat *producers);
 
     qint32 GetRowCount() const;
     TMatProducerItem *GetRow(qint32 index) const;
