@@ -384,6 +384,10 @@ qint32 TDM_CustomResMatSet::LineRecordsWidth()
 
 void TDM_CustomResMatSet::FitLineRecords()
 {
+    // Fields shown or hidden since the last change count.
+    for (TQXDBRecord *record : {R_ResMatHeader, R_ResmatSymbolProducer, R_ResMatDescription, R_ResMatEmptyLine,
+                                R_ResMatTotal})
+        record->BuildVisibleFieldLists();
     const qint32 width = LineRecordsWidth();
     for (TQXDBRecord *record : {R_ResMatHeader, R_ResmatSymbolProducer, R_ResMatDescription, R_ResMatEmptyLine})
         record->FitToWidth(width, {});

@@ -297,6 +297,7 @@ qint32 TDM_ResMatSetDZTorFittingsCommon::LineRecordsWidth()
 
 void TDM_ResMatSetDZTorFittingsCommon::FitLineRecords()
 {
+    R_MatItemsHeader->BuildVisibleFieldLists();
     TDM_CustomResMatSet::FitLineRecords();
     R_MatItemsHeader->FitToWidth(LineRecordsWidth(), {PFL_MatItemsHeaderEnd});
     ResMatItemsArray->UpdateLineCount();
