@@ -405,16 +405,30 @@ qint32 TDM_ResMatSetProducers::DescriptionLines(const TMatProducerItem &row) con
     return qMax(1, CountWrappedLines(row.GetDescription(), KProducerDescriptionWidth));
 }
 
+QList<TQXDBRecord *> TDM_ResMatSetProducers::ShownMembers() const
+{
+    QList<TQXDBRecord *> shown;
+    for (TQXDBRecord *record : Members())
+        if (record->IsShown())
+            shown.append(record);
+    return shown;
+}
+
+qint32 TDM_ResMatSetProducers::ShownDescriptionLines(const TMatProducerItem &row) const
+{
+    return R_ResMatDescription->IsShown() ? DescriptionLines(row) : 1;
+}
+
 qint32 TDM_ResMatSetProducers::RowLineCount(const TMatProducerItem &row) const
 {
-    return qint32(Members().size()) + DescriptionLines(row) - 1;
+    return qint32(ShownMembers().size()) + ShownDescriptionLines(row) - 1;
 }
 
 TCustomQXDBRecord *TDM_ResMatSetProducers::LineRecord(qint32 line, TMatProducerItem *&row, qint32 &descriptionLine) const
 {
     row = nullptr;
     descriptionLine = -1;
-    const QList<TQXDBRecord *> members = Members();
+    const QList<TQXDBRecord *> members = ShownMembers();
     for (qint32 i = 0; i < GetRowCount(); ++i) {
         TMatProducerItem *candidate = GetRow(i);
         const qint32 lines = RowLineCount(*candidate);
@@ -423,8 +437,9 @@ TCustomQXDBRecord *TDM_ResMatSetProducers::LineRecord(qint32 line, TMatProducerI
             continue;
         }
         row = candidate;
-        const qint32 d = DescriptionLines(*candidate);
-        if (line >= 1 && line <= d) {
+        // Without a shown description of several lines, every line is one shown member.
+        const qint32 d = ShownDescriptionLines(*candidate);
+        if (d > 1 && line >= 1 && line <= d) {
             descriptionLine = line - 1;
             FCurrentDescription = WrappedLine(candidate->GetDescription(), descriptionLine, KProducerDescriptionWidth);
             return members[1];

@@ -352,3 +352,39 @@ TEST_F(ResMatSetProducersTest, TheProducerCellsDrawInTheirStyles)
     for (const auto &c : cases)
         EXPECT_EQ(styleOf(c.Field), c.Style) << c.Field;
 }
+
+// A producer's lines are the records shown on the current device: a hidden record takes no line,
+// and a hidden description takes none however long it is.
+TEST_F(ResMatSetProducersTest, HiddenRecordsTakeNoLinesOfAProducer)
+{
+    QString description;
+    while (description.size() < 2 * KProducerDescriptionWidth + 10)
+        description += QStringLiteral("Heizung ");
+    auto *producer = dynamic_cast<TCatProdItem *>(ProducerCatalogueHooks().FindProducer("Firma R"));
+    ASSERT_NE(producer, nullptr);
+    producer->SetDescription(description.trimmed());
+    TMatTestRadiator r("C22", 2, UndefInt, 1.2);
+    Collect({&r}, {});
+    ASSERT_EQ(Set.GetRowCount(), 1);
+    const struct {
+        TQXDBRecord *Hidden;
+        QStringList Expected; // the records of the lines, description lines as "D"
+    } cases[] = {
+        {Set.R_ResMatFax,
+         {"R_ResMatHeader", "D", "D", "D", "R_ResMatAddres", "R_ResMatPostCodeAndLocality", "R_ResMatPhone",
+          "R_ResMatEmail", "R_ResMatWWW", "R_ResMatEmptyLine"}},
+        {Set.R_ResMatDescription,
+         {"R_ResMatHeader", "R_ResMatAddres", "R_ResMatPostCodeAndLocality", "R_ResMatPhone", "R_ResMatFax",
+          "R_ResMatEmail", "R_ResMatWWW", "R_ResMatEmptyLine"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Hidden->objectName().toStdString());
+        c.Hidden->SetVisible(false);
+        QStringList lines;
+        for (const QString &line : LineRecords())
+            lines << (line.startsWith(QStringLiteral("R_ResMatDescription:")) ? QStringLiteral("D") : line);
+        EXPECT_EQ(lines, c.Expected);
+        EXPECT_EQ(Set.RowLineCount(*Set.GetRow(0)), c.Expected.size());
+        c.Hidden->SetVisible(true);
+    }
+}
