@@ -10,6 +10,7 @@
 #include "pipes/CatPipesModule.h"
 #include "pipes/DatPipeType.h"
 #include "pipes/PipeDnItem.h"
+#include "project/DatDnInstItem.h"
 #include "results/InstallationMaterials.h"
 #include "results/MatItems.h"
 #include "results/MatSetRows.h"
@@ -17,6 +18,7 @@
 #include "results/ResMatSetPipes.h"
 #include "results/ResMatSetProducers.h"
 #include "results/ResMatSets.h"
+#include "valves/ConnectionSizing.h"
 #include "valves/DatDztOnPipe.h"
 #include "valves/MaterialListsSeam.h"
 #include "valves/PipeRun.h"
@@ -27,6 +29,12 @@
 // pipes set and the valve set of the program's container.
 
 namespace {
+
+// A radiator with a mass flow.
+class TFlowRadiator : public TDatDnInstItem {
+public:
+    double GetR_MPrim() const override { return 0.0; }
+};
 
 class PipeRunMaterialsTest : public TempDirTest {
 protected:
@@ -197,4 +205,33 @@ TEST_F(PipeRunMaterialsTest, WithoutInstalledListsNothingIsListed)
     });
     EXPECT_EQ(Valves.GetRowCount(), 0);
     EXPECT_EQ(Pipes.GetRowCount(), 0);
+}
+
+// A room group's radiator connection: the connection pipe, listed under the default pipe with the
+// connection length, reaches the pipes set; the radiator valves go to the valve set's list of the
+// connection pipe.
+TEST_F(PipeRunMaterialsTest, ARadiatorConnectionListsItsPipeAndValves)
+{
+    TFlowRadiator radiator;
+    TRadiatorConnection connection;
+    connection.Radiator = &radiator;
+    connection.PipeSymbol = QStringLiteral("FE");
+    connection.ValveSymbols = {QStringLiteral("KV=2")};
+    connection.ListPipe = true;
+    connection.ListPipeSymbol = QStringLiteral("CU");
+    connection.Length = 2.5;
+    Collect([&] { EXPECT_TRUE(PipeConnectionSizing().SizeRadiatorConnection(connection)); });
+    ASSERT_EQ(Pipes.GetRowCount(), 1);
+    auto *row = dynamic_cast<TMatPipeItem *>(Pipes.GetRow(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetDisplaySymbol(), "CU");
+    EXPECT_DOUBLE_EQ(row->FLPro, 2.5);
+    EXPECT_EQ(row->GetCountPro(), 1);
+    QStringList lists;
+    for (qint32 i = 0; i < Valves.ResMatItemsArray->GetCount(); ++i) {
+        TMatItems *list = Valves.ResMatItemsArray->GetItem(i);
+        if (list->GetCount() > 0)
+            lists << list->GetMatItemsHeaderItemDisplaySymbol() + QStringLiteral(": ") + list->GetItem(0)->GetDisplaySymbol();
+    }
+    EXPECT_EQ(lists, QStringList{QStringLiteral("FE: KV=2")});
 }
