@@ -65,6 +65,14 @@ TCustomQXField *NewColumnField(TDM_CustomResMatSet &set, const TMatColumn &colum
         break;
     }
     }
+    // Table columns are as wide as their kind of value needs.
+    switch (column.Kind) {
+    case TMatColumnKind::Real: field->SetTabDisplayLength(9); break;
+    case TMatColumnKind::Integer: field->SetTabDisplayLength(6); break;
+    case TMatColumnKind::Typ: field->SetTabDisplayLength(12); break;
+    case TMatColumnKind::Caption: field->SetTabDisplayLength(8); break;
+    case TMatColumnKind::Text: field->SetTabDisplayLength(14); break;
+    }
     field->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(column.Name));
     field->SetCaption(QString::fromUtf8(column.Caption));
     field->SetHint(QString::fromUtf8(column.Hint));

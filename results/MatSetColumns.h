@@ -29,6 +29,6 @@ struct TMatColumn {
     TCustomLookUp *(*LookUp)() = nullptr;
 };
 
-// Adds the columns to the set's records (read-only); the totals line starts with the label
-// "Insgesamt".
+// Adds the columns to the set's records (read-only, as wide as their kind of value needs); the
+// totals line starts with the label "Insgesamt".
 void AddMatColumns(TDM_CustomResMatSet &set, std::initializer_list<TMatColumn> columns);

@@ -7,6 +7,8 @@
 #include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/text/TextLayout.h"
+#include "records/fields/StringFields.h"
 #include "records/groups/FieldGroups.h"
 #include "records/groups/RecordsGroups.h"
 #include "records/lookups/LookUp.h"
@@ -117,16 +119,69 @@ TDM_CustomResMatSet::TDM_CustomResMatSet(QObject *owner, const QString &name) : 
         result = CompareTextLocale(a->GetSymbol(), b->GetSymbol());
     };
     ResortOnCompareKeyChange(ResMatItems, TD_ResMatItems, TD_ResMatSubItems);
-    TD_ResMatItems->OnGetCount = [this](QObject *, qint32 &count) { count = ResMatItems->GetLineCount() - 1; };
+    TD_ResMatItems->OnGetCount = [this](QObject *, qint32 &count) { count = ListLineCount(*ResMatItems) - 1; };
     TD_ResMatItems->OnGetRowRecordAndObject = [this](QObject *, qint32 row, TCustomQXDBRecord *&record,
                                                       TStreamableObject *&object) {
-        ResMatItems->GetRowRecordAndObject(row, record, object);
+        object = nullptr;
+        record = ListLineRecord(*ResMatItems, row, object);
     };
     TD_ResMatSubItems->OnGetCount = [this](QObject *, qint32 &count) { count = ResMatItems->AllSubItems().Count(); };
     TD_ResMatSubItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
         TCustomSortedCollection &all = ResMatItems->AllSubItems();
         object = row >= 0 && row < all.Count() ? all.At(row) : nullptr;
     };
+
+    // The header lines of a row: symbol and producer, then the description's lines.
+    auto *symbolLabel = Named<TLabelField>(this, "PFL_MSymbol2");
+    symbolLabel->SetCaption(QStringLiteral("Symbol:"));
+    symbolLabel->SetHint(QStringLiteral("Katalogbezeichnung des Elements."));
+    symbolLabel->SetTabDisplayLength(7);
+    symbolLabel->SetRecord(R_ResmatSymbolProducer);
+    PF_MSymbol2 = Named<TPropertyStringField>(this, "PF_MSymbol2");
+    PF_MSymbol2->SetCaption(QStringLiteral("Symbol"));
+    PF_MSymbol2->SetHint(QStringLiteral("Katalogbezeichnung des Elements."));
+    PF_MSymbol2->SetValuePropertyName(QStringLiteral("DisplaySymbol"));
+    PF_MSymbol2->SetCharCase(TEditCharCase::ecUpperCase);
+    PF_MSymbol2->SetTabDisplayLength(22);
+    PF_MSymbol2->SetReadOnly(true);
+    PF_MSymbol2->SetRecord(R_ResmatSymbolProducer);
+    auto *producerLabel = Named<TLabelField>(this, "PFL_MProducer");
+    producerLabel->SetCaption(QStringLiteral("Hersteller:"));
+    producerLabel->SetHint(QStringLiteral("Symbol des Elementherstellers."));
+    producerLabel->SetTabDisplayLength(10);
+    producerLabel->SetRecord(R_ResmatSymbolProducer);
+    PF_MProducer = Named<TPropertyStringField>(this, "PF_MProducer");
+    PF_MProducer->SetCaption(QStringLiteral("Hersteller"));
+    PF_MProducer->SetHint(QStringLiteral("Symbol des Elementherstellers."));
+    PF_MProducer->SetValuePropertyName(QStringLiteral("DisplayProducer"));
+    PF_MProducer->SetTabDisplayLength(22);
+    PF_MProducer->SetReadOnly(true);
+    PF_MProducer->SetRecord(R_ResmatSymbolProducer);
+    PFL_PF_MProducer2 = Named<TLabelField>(this, "PFL_PF_MProducer2");
+    PFL_PF_MProducer2->SetDisplayLength(1);
+    PFL_PF_MProducer2->SetTabDisplayLength(1);
+    PFL_PF_MProducer2->SetRecord(R_ResmatSymbolProducer);
+    R_ResMatDescription->SetCaption(QStringLiteral("Beschreibung"));
+    PF_MDescription = Named<TEventStringField>(this, "PF_MDescription");
+    PF_MDescription->SetCaption(QStringLiteral("Beschreibung"));
+    PF_MDescription->SetHint(QStringLiteral("Beschreibung des Elements."));
+    PF_MDescription->SetTabDisplayLength(KMatDescriptionWidth);
+    PF_MDescription->SetReadOnly(true);
+    PF_MDescription->SetRecord(R_ResMatDescription);
+    PF_MDescription->OnGetText = [this](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = false;
+        text = sender->GetLinkedObject() ? FCurrentDescription : QString();
+    };
+    // Every description line but the last draws in style 66.
+    PF_MDescription->OnGetTabCellStyle = [this](TCustomQXField *, QChar &style) {
+        if (!FCurrentDescriptionIsLast)
+            style = QChar(char16_t(66));
+    };
+    auto *emptyLine = Named<TLabelField>(this, "PF_MEmptyLine");
+    emptyLine->SetTabDisplayLength(KMatDescriptionWidth);
+    emptyLine->SetRecord(R_ResMatEmptyLine);
+    RG_ResMatItemHeader->AddRecord(R_ResmatSymbolProducer);
+    RG_ResMatItemHeader->AddRecord(R_ResMatDescription);
 
     LUp_UsedItemsTypes = UsedTypesLookUp(this, "LUp_UsedItemsTypes");
     LUp_UsedProItemsTypes = UsedTypesLookUp(this, "LUp_UsedProItemsTypes");
@@ -372,9 +427,9 @@ void TDM_CustomResMatSet::StoreViewSettings(TObjectStream &stream)
 
 void TResMatItemsTabData::FormatChanged(quint8 kind)
 {
+    TDBTabDataEx::FormatChanged(kind);
     if (OnFormatChange)
         OnFormatChange(kind);
-    TDBTabDataEx::FormatChanged(kind);
 }
 
 qint32 TDM_CustomResMatSet::LineRecordsWidth()
@@ -445,6 +500,88 @@ void TDM_CustomResMatSet::BindSourceCat(TCustomCat *cat)
         Cat_Mat->OnGetFormEx = cat->OnGetFormEx;
     if (!Cat_Mat->OnItemSelChange)
         Cat_Mat->OnItemSelChange = cat->OnItemSelChange;
+}
+
+qint32 TDM_CustomResMatSet::DescriptionLines(const TCustomMatItem &row) const
+{
+    return qMax(1, CountWrappedLines(row.GetDescription(), PF_MDescription->TabDisplayLength()));
+}
+
+qint32 TDM_CustomResMatSet::RowLineCount(const TCustomMatItem &row) const
+{
+    const auto *withSubs = dynamic_cast<const TCustomMatItemWithSubitems *>(&row);
+    qint32 lines = 1;
+    if (R_ResmatSymbolProducer->IsShown())
+        ++lines;
+    if (R_ResMatDescription->IsShown())
+        lines += DescriptionLines(row);
+    if (withSubs)
+        lines += withSubs->SubItems().Count();
+    if (R_ResMatTotal->IsShown())
+        ++lines;
+    return lines;
+}
+
+TCustomQXDBRecord *TDM_CustomResMatSet::RowLineRecord(TCustomMatItem *row, qint32 line, TStreamableObject *&object)
+{
+    object = row;
+    if (!row || line < 0)
+        return nullptr;
+    if (R_ResmatSymbolProducer->IsShown() && line-- == 0)
+        return R_ResmatSymbolProducer;
+    if (R_ResMatDescription->IsShown()) {
+        const qint32 lines = DescriptionLines(*row);
+        if (line < lines) {
+            FCurrentDescription = WrappedLine(row->GetDescription(), line, PF_MDescription->TabDisplayLength());
+            FCurrentDescriptionIsLast = line == lines - 1;
+            return R_ResMatDescription;
+        }
+        line -= lines;
+    }
+    if (auto *withSubs = dynamic_cast<TCustomMatItemWithSubitems *>(row)) {
+        if (line < withSubs->SubItems().Count()) {
+            object = withSubs->SubItems().ItemAs<TCustomMatSubItem>(line);
+            return R_ResMatHeader;
+        }
+        line -= withSubs->SubItems().Count();
+    }
+    if (R_ResMatTotal->IsShown() && line-- == 0)
+        return R_ResMatTotal;
+    if (line == 0)
+        return R_ResMatEmptyLine;
+    object = nullptr;
+    return nullptr;
+}
+
+qint32 TDM_CustomResMatSet::ListLineCount(const TMatItems &list) const
+{
+    qint32 lines = 0;
+    for (qint32 i = 0; i < list.GetCount(); ++i)
+        lines += RowLineCount(*list.GetItem(i));
+    return lines > 0 && list.GetMatItemsHeaderRecord() ? lines + 1 : lines;
+}
+
+TCustomQXDBRecord *TDM_CustomResMatSet::ListLineRecord(TMatItems &list, qint32 &line, TStreamableObject *&object)
+{
+    object = nullptr;
+    if (list.GetCount() == 0)
+        return nullptr;
+    if (TCustomQXDBRecord *header = list.GetMatItemsHeaderRecord()) {
+        if (line == 0) {
+            // The header's fields read the list's symbol from its first row.
+            object = list.GetItem(0);
+            return header;
+        }
+        --line;
+    }
+    for (qint32 i = 0; i < list.GetCount(); ++i) {
+        TCustomMatItem *row = list.GetItem(i);
+        const qint32 lines = RowLineCount(*row);
+        if (line < lines)
+            return RowLineRecord(row, line, object);
+        line -= lines;
+    }
+    return nullptr;
 }
 
 qint32 TDM_CustomResMatSet::GetRowCount() const { return ResMatItems->GetCount(); }

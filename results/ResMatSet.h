@@ -13,6 +13,11 @@
 
 class TCustomCat;
 class TDBTabData;
+class TEventStringField;
+class TLabelField;
+class TPropertyStringField;
+class TStreamableObject;
+class TCustomQXDBRecord;
 class TDBTabDataEx;
 class TLookUp;
 class TMatCat;
@@ -49,6 +54,24 @@ public:
     void UpdateUsedTypes();
     qint32 GetRowCount() const;
     TCustomMatItemWithSubitems *GetRow(qint32 index) const;
+
+    // ---- lines of the row table
+    // The lines of a row: its shown header lines (symbol and producer, then its description's
+    // lines wrapped at the description column), one line per sub-row, the totals line when shown
+    // and an empty line.
+    qint32 RowLineCount(const TCustomMatItem &row) const;
+    // The record and object of line Line of a row (0-based): the row on its header, description,
+    // totals and empty lines, the sub-row on a sub-row line. A description line becomes the current
+    // description line. None beyond the row's lines.
+    TCustomQXDBRecord *RowLineRecord(TCustomMatItem *row, qint32 line, TStreamableObject *&object);
+    // The lines of a list: its header line when it has a header record and rows, then its rows'.
+    qint32 ListLineCount(const TMatItems &list) const;
+    // Line Line of a list; Line is reduced by the list's lines when the list does not hold it (none
+    // answered then).
+    TCustomQXDBRecord *ListLineRecord(TMatItems &list, qint32 &line, TStreamableObject *&object);
+    // The description line the description record shows, and whether it is the row's last.
+    QString CurrentDescriptionLine() const { return FCurrentDescription; }
+    bool CurrentDescriptionIsLast() const { return FCurrentDescriptionIsLast; }
     bool Collecting() const { return FCollecting; }
 
     TMatCat *Cat_Mat = nullptr;
@@ -62,6 +85,10 @@ public:
     TQXDBRecordsGroup *RG_ResMatItemHeader = nullptr;
     TQXDBRecordsGroup *RG_AnaliseResMatItems = nullptr;
     TQXDBRecordsGroup *RG_CosntrItemAll = nullptr;
+    TPropertyStringField *PF_MSymbol2 = nullptr;
+    TPropertyStringField *PF_MProducer = nullptr;
+    TLabelField *PFL_PF_MProducer2 = nullptr;
+    TEventStringField *PF_MDescription = nullptr;
     TDBTabDataEx *TD_ResMatItems = nullptr;
     TDBTabData *TD_ResMatSubItems = nullptr;
     TLookUp *LUp_UsedItemsTypes = nullptr;
@@ -101,12 +128,15 @@ protected:
     virtual qint32 CompareRows(const TCustomMatItem *a, const TCustomMatItem *b, qint32 key) const;
 
 private:
+    qint32 DescriptionLines(const TCustomMatItem &row) const;
     bool FCollecting = false;
     bool FDestroying = false;
     qint32 FCurrentElementID = 0;
+    QString FCurrentDescription;
+    bool FCurrentDescriptionIsLast = true;
 };
 
-// The row table of a material set: a format change first lets the set fit its line records.
+// The row table of a material set: after a format change the set fits its line records.
 class TResMatItemsTabData : public TDBTabDataEx {
     Q_OBJECT
 public:
@@ -114,6 +144,9 @@ public:
     void FormatChanged(quint8 kind) override;
     std::function<void(quint8 kind)> OnFormatChange;
 };
+
+// The width at which descriptions wrap in the row tables of the sets.
+constexpr int KMatDescriptionWidth = 64;
 
 // The target catalogue's item windows, documents (when asked) and item-selection handler call
 // those the source catalogue has at the time of the call; nothing once the source is gone.

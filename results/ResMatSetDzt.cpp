@@ -110,13 +110,18 @@ TDM_ResMatSetDZTorFittingsCommon::TDM_ResMatSetDZTorFittingsCommon(QObject *owne
             result = CompareTextLocale(static_cast<const TCustomMatItem *>(key1)->GetPipeSymbol(),
                                        static_cast<const TCustomMatItem *>(key2)->GetPipeSymbol());
     };
+    // The row table walks the lists: each list's header line, then its rows' lines.
     TD_ResMatItems->OnGetCount = [this](QObject *, qint32 &count) {
-        ResMatItemsArray->UpdateLineCount();
-        count = ResMatItemsArray->GetLineCount() - 1;
+        count = -1;
+        for (qint32 i = 0; i < ResMatItemsArray->GetCount(); ++i)
+            count += ListLineCount(*ResMatItemsArray->GetItem(i));
     };
     TD_ResMatItems->OnGetRowRecordAndObject = [this](QObject *, qint32 row, TCustomQXDBRecord *&record,
                                                       TStreamableObject *&object) {
-        ResMatItemsArray->GetRowRecordAndObject(row, record, object);
+        record = nullptr;
+        object = nullptr;
+        for (qint32 i = 0; i < ResMatItemsArray->GetCount() && !record && row >= 0; ++i)
+            record = ListLineRecord(*ResMatItemsArray->GetItem(i), row, object);
     };
 
     ResMatItems->OnCompareInstItemAndSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub,
