@@ -1,0 +1,55 @@
+#include "TestSupport.h"
+
+#include "MatSetFakes.h"
+#include "MatTestSet.h"
+#include "controls/VisualServices.h"
+#include "results/MatItems.h"
+#include "results/ResMatSetPipes.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+
+// The pipes set's row table in a table window: each pipe starts with its symbol-and-producer line
+// on the colour of "St_MatItemHeader", then its description, its diameters and its totals.
+TEST(MatSetTablesWindowTest, APipeStartsWithItsHeaderLineOnTheHeaderColour)
+{
+    const TVisualServices saved = VisualServices();
+    const auto restore = qScopeGuard([&saved] { VisualServices() = saved; });
+    VisualServices().StyleColor = [](const QString &style) -> quint32 {
+        return style == QStringLiteral("St_MatItemHeader") ? 0x00C0F1FFu : 0x00FFFFFFu;
+    };
+    TCustomCat source;
+    source.AddItem(NewProduct("PE-X 16", "Firma R", "Rohr aus vernetztem Polyethylen", 4), true);
+    TMatTestPipe pex(QStringLiteral("PE-X 16"), 4);
+    TFakePipeType type(&pex, QStringLiteral("Typ 1"));
+    TDM_ResMatSetPipes set;
+    set.Cat_Mat->SetSourceCat(&source);
+    TMatTestPipeRun a(&type, 1, 3.0), b(&type, 2, 4.5);
+    a.UnitPrice = b.UnitPrice = 2.0;
+    set.PrepareCollection();
+    for (TMatTestPipeRun *run : {&a, &b})
+        set.ResMatItems->AddInstItemBySymbol(run->GetR_DisplaySymbol(), run);
+    set.FinishCollection();
+    set.TD_ResMatItems->FormatChanged(2);
+
+    TTab window;
+    window.resize(900, 260);
+    window.SetTabData(set.TD_ResMatItems);
+    window.show();
+    // The current line is tinted: stand on a diameter line.
+    window.SetCurrentCell(2, 0);
+    QApplication::processEvents();
+    const QImage image = window.viewport()->grab().toImage();
+    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!dir.isEmpty())
+        window.grab().save(dir + QStringLiteral("/pipes-set-table.png"));
+    EXPECT_EQ(set.TD_ResMatItems->GetRowCount(), 5) << "header, description, two diameters, totals (the closing empty line is not shown)";
+    // Inside the symbol's cell, right of its text.
+    const int x = 30 * window.CharWidth;
+    const int headerY = window.GetHeaderHeight() + window.LineHeight / 2;
+    EXPECT_EQ(image.pixelColor(x, headerY), QColor(255, 241, 192)) << "the symbol-and-producer line";
+    EXPECT_NE(image.pixelColor(x, headerY + 3 * window.LineHeight), QColor(255, 241, 192)) << "a diameter line";
+}
