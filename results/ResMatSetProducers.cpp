@@ -444,7 +444,13 @@ TCustomQXDBRecord *TDM_ResMatSetProducers::LineRecord(qint32 line, TMatProducerI
             FCurrentDescription = WrappedLine(candidate->GetDescription(), descriptionLine, KProducerDescriptionWidth);
             return members[1];
         }
-        return members[line > d ? line - (d - 1) : line];
+        TQXDBRecord *record = members[line > d ? line - (d - 1) : line];
+        if (record == R_ResMatDescription) {
+            // A description of one line.
+            descriptionLine = 0;
+            FCurrentDescription = WrappedLine(candidate->GetDescription(), 0, KProducerDescriptionWidth);
+        }
+        return record;
     }
     return nullptr;
 }
