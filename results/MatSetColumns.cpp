@@ -8,6 +8,7 @@
 #include "records/record/QXDBRecord.h"
 #include "results/MatCat.h"
 #include "results/ResMatSet.h"
+#include "tables/DBTabData.h"
 
 namespace {
 TCustomQXField *NewColumnField(TDM_CustomResMatSet &set, const TMatColumn &column, const char *prefix,
@@ -96,4 +97,6 @@ void AddMatColumns(TDM_CustomResMatSet &set, std::initializer_list<TMatColumn> c
         if (column.Places & mcTotal)
             NewColumnField(set, column, "PF_MT", set.R_ResMatTotal);
     }
+    // The row table's line records fit the columns.
+    set.TD_ResMatItems->FormatChanged(2);
 }

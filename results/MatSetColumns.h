@@ -30,5 +30,5 @@ struct TMatColumn {
 };
 
 // Adds the columns to the set's records (read-only, as wide as their kind of value needs); the
-// totals line starts with the label "Insgesamt".
+// totals line starts with the label "Insgesamt". The row table's line records are then fitted.
 void AddMatColumns(TDM_CustomResMatSet &set, std::initializer_list<TMatColumn> columns);

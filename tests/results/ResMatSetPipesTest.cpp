@@ -157,18 +157,23 @@ TEST_F(ResMatSetPipesTest, TheResultsPartStoresAndLoadsThroughTheResultsRoot)
 }
 
 // The row table shows a pipe as its symbol-and-producer line, its description's lines (wrapped at
-// the description column; every line but the last in style 66), one line per diameter, its totals
-// and an empty line; a hidden totals record takes no line.
+// the description column, which spans the row; every line but the last in style 66), one line per
+// diameter, its totals and an empty line; a hidden totals record takes no line.
 TEST_F(ResMatSetPipesTest, TheRowTableShowsAPipeWithItsDiametersTotalsAndAnEmptyLine)
 {
+    const int width = Set.PF_MDescription->TabDisplayLength();
+    ASSERT_GE(width, KMatDescriptionWidth);
     QString description;
-    while (description.size() < KMatDescriptionWidth + 10)
+    while (description.size() < width + 10)
         description += QStringLiteral("Rohr aus vernetztem Polyethylen ");
     for (qint32 i = 0; i < Source.GetItems().Count(); ++i) {
         auto *product = static_cast<TCatItem *>(Source.GetItems().At(i));
         if (product->GetSymbol() == QStringLiteral("PE-X 16"))
             product->SetDescription(description.trimmed());
     }
+    // Made with its columns, the set's header lines are as wide as its sub-row lines.
+    EXPECT_EQ(Set.R_ResmatSymbolProducer->GetCurrentTotalWidth(), Set.R_ResMatHeader->GetCurrentTotalWidth());
+    EXPECT_EQ(Set.R_ResMatDescription->GetCurrentTotalWidth(), Set.R_ResMatHeader->GetCurrentTotalWidth());
     TMatTestPipeRun wide(&PeXType, 3, 1.0), narrow(&PeXType, 0, 2.0), copper(&CuType, 2, 1.0);
     Collect({&wide, &copper, &narrow});
     const auto lines = [this] {
@@ -201,8 +206,8 @@ TEST_F(ResMatSetPipesTest, TheRowTableShowsAPipeWithItsDiametersTotalsAndAnEmpty
         }
         return shown;
     };
-    const QString first = WrappedLine(description.trimmed(), 0, KMatDescriptionWidth);
-    const QString second = WrappedLine(description.trimmed(), 1, KMatDescriptionWidth);
+    const QString first = WrappedLine(description.trimmed(), 0, width);
+    const QString second = WrappedLine(description.trimmed(), 1, width);
     ASSERT_FALSE(second.isEmpty());
     const QStringList copperLines{"CU/Firma K", QStringLiteral("%1 0").arg(QStringLiteral("Kupferrohr").size()), "20",
                                   "Insgesamt", ""};

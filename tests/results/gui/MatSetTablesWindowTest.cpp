@@ -36,7 +36,6 @@ TEST(MatSetTablesWindowTest, APipeStartsWithItsHeaderLineOnTheHeaderColour)
     for (TMatTestPipeRun *run : {&a, &b})
         set.ResMatItems->AddInstItemBySymbol(run->GetR_DisplaySymbol(), run);
     set.FinishCollection();
-    set.TD_ResMatItems->FormatChanged(2);
 
     TTab window;
     window.resize(900, 260);
