@@ -182,6 +182,8 @@ TDM_CustomResMatSet::TDM_CustomResMatSet(QObject *owner, const QString &name) : 
     emptyLine->SetRecord(R_ResMatEmptyLine);
     RG_ResMatItemHeader->AddRecord(R_ResmatSymbolProducer);
     RG_ResMatItemHeader->AddRecord(R_ResMatDescription);
+    TD_ResMatItems->SortColTitlesSource = TColTitlesSource::cts_UseSortTitles;
+    RebuildSortTitles();
 
     LUp_UsedItemsTypes = UsedTypesLookUp(this, "LUp_UsedItemsTypes");
     LUp_UsedProItemsTypes = UsedTypesLookUp(this, "LUp_UsedProItemsTypes");
@@ -500,6 +502,15 @@ void TDM_CustomResMatSet::BindSourceCat(TCustomCat *cat)
         Cat_Mat->OnGetFormEx = cat->OnGetFormEx;
     if (!Cat_Mat->OnItemSelChange)
         Cat_Mat->OnItemSelChange = cat->OnItemSelChange;
+}
+
+void TDM_CustomResMatSet::RebuildSortTitles()
+{
+    QStringList titles;
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{PF_MDescription, PF_MProducer, PF_MSymbol2})
+        if (field->GetVisible())
+            titles << QStringLiteral("!B") + field->GetCaption() + QStringLiteral("!b - ") + field->GetHint();
+    TD_ResMatItems->ColSortTitles = titles;
 }
 
 qint32 TDM_CustomResMatSet::DescriptionLines(const TCustomMatItem &row) const

@@ -50,6 +50,9 @@ public:
     // Binds the material catalogue to its product catalogue; the material catalogue takes over the
     // product catalogue's item windows and item-selection handler where it has none of its own.
     void BindSourceCat(TCustomCat *cat);
+    // The row table's sort titles, one per sort column (description, producer, symbol) that is
+    // shown: "!B" caption "!b - " hint.
+    void RebuildSortTitles();
     // Refills the three used-types look-ups from the rows.
     void UpdateUsedTypes();
     qint32 GetRowCount() const;

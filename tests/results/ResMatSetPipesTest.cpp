@@ -220,3 +220,35 @@ TEST_F(ResMatSetPipesTest, TheRowTableShowsAPipeWithItsDiametersTotalsAndAnEmpty
     EXPECT_EQ(lines(), withoutTotals);
     Set.R_ResMatTotal->SetVisible(true);
 }
+
+// The row table sorts by description, producer or symbol; its sort titles name them with the pipes'
+// hints. A collection leaves the rows in symbol order; each change of key re-sorts them.
+TEST_F(ResMatSetPipesTest, TheRowTableSortsByDescriptionProducerOrSymbol)
+{
+    EXPECT_EQ(Set.TD_ResMatItems->ColSortTitles,
+              (QStringList{"!BBeschreibung!b - Beschreibung des Elements.", "!BHersteller!b - Symbol des Rohrherstellers.",
+                           "!BSymbol!b - Katalogbezeichnung der Rohre."}));
+    for (qint32 i = 0; i < Source.GetItems().Count(); ++i) {
+        auto *product = static_cast<TCatItem *>(Source.GetItems().At(i));
+        if (product->GetSymbol() == QStringLiteral("PE-X 16")) {
+            product->SetDescription(QStringLiteral("Abwasserrohr"));
+            product->SetProducer(QStringLiteral("Firma Z"));
+        }
+    }
+    TMatTestPipeRun pex(&PeXType, 1, 1.0), copper(&CuType, 1, 1.0);
+    Collect({&pex, &copper});
+    const auto order = [this] {
+        QStringList symbols;
+        for (qint32 i = 0; i < Set.GetRowCount(); ++i)
+            symbols << Set.GetRow(i)->GetDisplaySymbol();
+        return symbols;
+    };
+    const struct {
+        qint32 Key;
+        QStringList Expected;
+    } cases[] = {{1, {"CU", "PE-X 16"}}, {0, {"PE-X 16", "CU"}}, {2, {"CU", "PE-X 16"}}, {0, {"PE-X 16", "CU"}}};
+    for (const auto &c : cases) {
+        Set.TD_ResMatItems->SetCompareKey(c.Key);
+        EXPECT_EQ(order(), c.Expected) << c.Key;
+    }
+}
