@@ -145,6 +145,14 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
     TD_ResMatSubItems = new TDBTabData(this);
     TD_ResMatSubItems->setObjectName(QStringLiteral("TD_ResMatSubItems"));
     TD_ResMatSubItems->SetCaption(QStringLiteral("!BMaterial - Hersteller - Sammeltabelle"));
+    // Both tables are read-only and without units; the producer table also without header.
+    TD_ResMatItems->HelpContext = 50011;
+    TD_ResMatSubItems->HelpContext = 50012;
+    for (TCustomDBTabData *table : {static_cast<TCustomDBTabData *>(TD_ResMatItems), static_cast<TCustomDBTabData *>(TD_ResMatSubItems)}) {
+        table->SetReadOnly(true);
+        table->SetShowUnits(false);
+    }
+    TD_ResMatItems->SetShowheader(false);
     ResMatItems->SetItemsCompare(TD_ResMatItems);
     ResMatItems->SetSubItemsCompare(TD_ResMatSubItems);
     auto bySymbol = [](const void *a, const void *b) {

@@ -56,8 +56,8 @@ TEST(MatSetTablesWindowTest, APipeStartsWithItsHeaderLineOnTheHeaderColour)
     EXPECT_NE(image.pixelColor(x, headerY + 3 * window.LineHeight), QColor(255, 241, 192)) << "a diameter line";
 }
 
-// The producer table: a producer's symbol line on the header colour, then its description, address,
-// town, phone, fax, e-mail and web lines.
+// The producer table, without header: a producer's symbol line on the header colour, then its
+// description, address, town, phone, fax, e-mail and web lines.
 TEST(MatSetTablesWindowTest, AProducerShowsItsContactsUnderItsSymbolLine)
 {
     const TVisualServices saved = VisualServices();
@@ -97,6 +97,7 @@ TEST(MatSetTablesWindowTest, AProducerShowsItsContactsUnderItsSymbolLine)
     if (!dir.isEmpty())
         window.grab().save(dir + QStringLiteral("/producers-set-table.png"));
     EXPECT_EQ(set.TD_ResMatItems->GetRowCount(), 8) << "nine lines, the closing empty line not shown";
+    EXPECT_EQ(window.GetHeaderHeight(), 0) << "the producer table has no header";
     const int headerY = window.GetHeaderHeight() + window.LineHeight / 2;
     EXPECT_EQ(image.pixelColor(30 * window.CharWidth, headerY), QColor(255, 241, 192));
     // The description, from the producers catalogue the set is bound to, shows on its one line.
