@@ -63,7 +63,8 @@ TDM_ResMatSetPipes::TDM_ResMatSetPipes(QObject *owner) : TDM_CustomResMatSet(own
             sub->SetItemPrice(pipe.ItemPrice());
     };
     for (const char *name : {"PFL_MSymbol2", "PF_MSymbol2"})
-        findChild<TCustomQXField *>(QString::fromLatin1(name))->SetHint(QStringLiteral("Katalogbezeichnung der Rohre."));
+        findChild<TCustomQXField *>(QString::fromLatin1(name))
+            ->SetHint(QStringLiteral("Katalogbezeichnung der Rohre."));
     for (const char *name : {"PFL_MProducer", "PF_MProducer"})
         findChild<TCustomQXField *>(QString::fromLatin1(name))->SetHint(QStringLiteral("Symbol des Rohrherstellers."));
     RebuildSortTitles();

@@ -148,7 +148,8 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
     // Both tables are read-only and without units; the producer table also without header.
     TD_ResMatItems->HelpContext = 50011;
     TD_ResMatSubItems->HelpContext = 50012;
-    for (TCustomDBTabData *table : {static_cast<TCustomDBTabData *>(TD_ResMatItems), static_cast<TCustomDBTabData *>(TD_ResMatSubItems)}) {
+    for (TCustomDBTabData *table :
+         {static_cast<TCustomDBTabData *>(TD_ResMatItems), static_cast<TCustomDBTabData *>(TD_ResMatSubItems)}) {
         table->SetReadOnly(true);
         table->SetShowUnits(false);
     }

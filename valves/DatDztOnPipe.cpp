@@ -340,7 +340,8 @@ void TDatDztOnPipeCommon::CollectMaterials()
 {
     TDatDztCommon::CollectMaterials();
     if (TMaterialLists *lists = MaterialLists())
-        lists->AddInstItem(TMaterialSetKind::Valves, TValveMaterialInfo(*this).PipeSymbol(), GetR_DisplaySymbol(), this);
+        lists->AddInstItem(TMaterialSetKind::Valves, TValveMaterialInfo(*this).PipeSymbol(), GetR_DisplaySymbol(),
+                           this);
 }
 
 void TDatDztOnPipeCommon::Load(TObjectStream &stream)

@@ -231,7 +231,8 @@ TEST_F(PipeRunMaterialsTest, ARadiatorConnectionListsItsPipeAndValves)
     for (qint32 i = 0; i < Valves.ResMatItemsArray->GetCount(); ++i) {
         TMatItems *list = Valves.ResMatItemsArray->GetItem(i);
         if (list->GetCount() > 0)
-            lists << list->GetMatItemsHeaderItemDisplaySymbol() + QStringLiteral(": ") + list->GetItem(0)->GetDisplaySymbol();
+            lists << list->GetMatItemsHeaderItemDisplaySymbol() + QStringLiteral(": ")
+                         + list->GetItem(0)->GetDisplaySymbol();
     }
     EXPECT_EQ(lists, QStringList{QStringLiteral("FE: KV=2")});
 }

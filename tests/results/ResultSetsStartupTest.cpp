@@ -91,7 +91,8 @@ TEST(ResultSetsStartupTest, SetsAreBoundToTheirCataloguesAndRegisteredInOrder)
     EXPECT_EQ(valveCalls.Forms, 1);
     EXPECT_EQ(valveCalls.Selections, 1);
     EXPECT_EQ(pipes.Cat_Mat->GetSourceCat(), pipesModule.Cat());
-    for (TDM_CustomResMatSet *set : {static_cast<TDM_CustomResMatSet *>(&valves), static_cast<TDM_CustomResMatSet *>(&fittings)})
+    for (TDM_CustomResMatSet *set :
+         {static_cast<TDM_CustomResMatSet *>(&valves), static_cast<TDM_CustomResMatSet *>(&fittings)})
         EXPECT_EQ(set->Cat_Mat->GetMatItemsHeaderMatCat(), pipesModule.Cat()) << set->objectName().toStdString();
 
     const QList<TDM_CustomResItem *> order{&producers, &valves, &fittings, &radiators, &pipes};

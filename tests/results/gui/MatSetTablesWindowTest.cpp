@@ -48,7 +48,8 @@ TEST(MatSetTablesWindowTest, APipeStartsWithItsHeaderLineOnTheHeaderColour)
     const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
     if (!dir.isEmpty())
         window.grab().save(dir + QStringLiteral("/pipes-set-table.png"));
-    EXPECT_EQ(set.TD_ResMatItems->GetRowCount(), 5) << "header, description, two diameters, totals (the closing empty line is not shown)";
+    EXPECT_EQ(set.TD_ResMatItems->GetRowCount(), 5)
+        << "header, description, two diameters, totals (the closing empty line is not shown)";
     // Inside the symbol's cell, right of its text.
     const int x = 30 * window.CharWidth;
     const int headerY = window.GetHeaderHeight() + window.LineHeight / 2;
