@@ -39,19 +39,35 @@ void TResultsMaterialLists::AddInstItemBySymbol(TMaterialSetKind kind, const QSt
         pipes->ResMatItems->AddInstItemBySymbol(symbol, item);
 }
 
+namespace {
+// The valve or the fitting set of the program's container; none for other kinds.
+TDM_ResMatSetDZTorFittingsCommon *ValveOrFittingSet(TMaterialSetKind kind)
+{
+    TDM_ResMatSets *sets = ResMatSets();
+    if (!sets)
+        return nullptr;
+    if (kind == TMaterialSetKind::Valves)
+        return sets->Valves();
+    if (kind == TMaterialSetKind::Fittings)
+        return sets->Fittings();
+    return nullptr;
+}
+} // namespace
+
 void TResultsMaterialLists::AddInstItemToGroup(TMaterialSetKind kind, const QString &pipeSymbol,
                                                const QString &symbol, TCustomDatInstItem *item)
 {
-    TDM_ResMatSets *sets = ResMatSets();
-    if (!sets || !item)
-        return;
-    TDM_ResMatSetDZTorFittingsCommon *set = nullptr;
-    if (kind == TMaterialSetKind::Valves)
-        set = sets->Valves();
-    else if (kind == TMaterialSetKind::Fittings)
-        set = sets->Fittings();
-    if (set)
+    TDM_ResMatSetDZTorFittingsCommon *set = ValveOrFittingSet(kind);
+    if (set && item)
         set->ResMatItemsArray->AddInstItemToGroup(pipeSymbol, symbol, item);
+}
+
+void TResultsMaterialLists::AddInstItem(TMaterialSetKind kind, const QString &pipeSymbol, const QString &symbol,
+                                        TCustomDatInstItem *item)
+{
+    TDM_ResMatSetDZTorFittingsCommon *set = ValveOrFittingSet(kind);
+    if (set && item)
+        set->ResMatItems->AddInstItem(pipeSymbol, symbol, item);
 }
 
 TResultsUFCoilMaterials &ResultsUFCoilMaterials()

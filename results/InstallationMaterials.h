@@ -18,13 +18,16 @@ public:
     void AddInstItemBySymbol(const QString &symbol, TDatUFRadiatorCustom &coil) override;
 };
 
-// Pipe runs go to the pipes set, valves and fittings to the lists of their pipe in the valve and
+// Pipe runs go to the pipes set; valves on runs to the valve set's own list, with their pipe's
+// symbol; valves and fittings of the room groups to the lists of their pipe in the valve and
 // fitting sets; insulations have no set and are not listed.
 class TResultsMaterialLists : public TMaterialLists {
 public:
     void AddInstItemBySymbol(TMaterialSetKind set, const QString &symbol, TCustomDatInstItem *item) override;
     void AddInstItemToGroup(TMaterialSetKind set, const QString &pipeSymbol, const QString &symbol,
                             TCustomDatInstItem *item) override;
+    void AddInstItem(TMaterialSetKind set, const QString &pipeSymbol, const QString &symbol,
+                     TCustomDatInstItem *item) override;
 };
 
 // The adapters of the program (made once).

@@ -4,9 +4,11 @@
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "results/MatCat.h"
 #include "results/ResMatSet.h"
+#include "tables/DBTabData.h"
 
 namespace {
 TCustomQXField *NewColumnField(TDM_CustomResMatSet &set, const TMatColumn &column, const char *prefix,
@@ -43,6 +45,19 @@ TCustomQXField *NewColumnField(TDM_CustomResMatSet &set, const TMatColumn &colum
         field = typ;
         break;
     }
+    case TMatColumnKind::Caption: {
+        auto *value = new TPropertyIntegerField(&set);
+        value->SetValuePropertyName(property);
+        value->SetReadOnly(true);
+        TCustomLookUp *(*lookUp)() = column.LookUp;
+        value->OnGetText = [lookUp](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+            useDefaultProc = false;
+            TCustomLookUp *source = lookUp ? lookUp() : nullptr;
+            text = source ? TCustomLookUp::LookUpCaptionOfId(sender->GetAsInteger(), source) : QString();
+        };
+        field = value;
+        break;
+    }
     case TMatColumnKind::Text: {
         auto *text = new TPropertyStringField(&set);
         text->SetValuePropertyName(property);
@@ -50,6 +65,14 @@ TCustomQXField *NewColumnField(TDM_CustomResMatSet &set, const TMatColumn &colum
         field = text;
         break;
     }
+    }
+    // Table columns are as wide as their kind of value needs.
+    switch (column.Kind) {
+    case TMatColumnKind::Real: field->SetTabDisplayLength(9); break;
+    case TMatColumnKind::Integer: field->SetTabDisplayLength(6); break;
+    case TMatColumnKind::Typ: field->SetTabDisplayLength(12); break;
+    case TMatColumnKind::Caption: field->SetTabDisplayLength(8); break;
+    case TMatColumnKind::Text: field->SetTabDisplayLength(14); break;
     }
     field->setObjectName(QString::fromLatin1(prefix) + QString::fromLatin1(column.Name));
     field->SetCaption(QString::fromUtf8(column.Caption));
@@ -74,4 +97,6 @@ void AddMatColumns(TDM_CustomResMatSet &set, std::initializer_list<TMatColumn> c
         if (column.Places & mcTotal)
             NewColumnField(set, column, "PF_MT", set.R_ResMatTotal);
     }
+    // The row table's line records fit the columns.
+    set.TD_ResMatItems->FormatChanged(2);
 }

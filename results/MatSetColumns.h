@@ -8,11 +8,13 @@
 
 class TDM_CustomResMatSet;
 class TCustomQXField;
+class TCustomLookUp;
 
 enum TMatColumnPlace : unsigned { mcSub = 1, mcLine = 2, mcTotal = 4, mcAll = 7, mcSubLine = 3 };
 // Typ: a whole number shown as the caption of that type in the material catalogue's type look-up
-// (empty for a type the look-up lacks).
-enum class TMatColumnKind { Text, Real, Integer, Typ };
+// (empty for a type the look-up lacks). Caption: a whole number shown as its caption in the
+// column's look-up (empty without the look-up or for a value it lacks).
+enum class TMatColumnKind { Text, Real, Integer, Typ, Caption };
 
 struct TMatColumn {
     const char *Name;
@@ -23,8 +25,10 @@ struct TMatColumn {
     const char *Units = "";
     double Scale = 1;
     const char *Hint = "";
+    // The look-up of a Caption column, asked when the cell is shown.
+    TCustomLookUp *(*LookUp)() = nullptr;
 };
 
-// Adds the columns to the set's records (read-only); the totals line starts with the label
-// "Insgesamt".
+// Adds the columns to the set's records (read-only, as wide as their kind of value needs); the
+// totals line starts with the label "Insgesamt". The row table's line records are then fitted.
 void AddMatColumns(TDM_CustomResMatSet &set, std::initializer_list<TMatColumn> columns);

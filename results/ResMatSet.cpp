@@ -1,10 +1,14 @@
 #include "results/ResMatSet.h"
 
 #include "catalogue/CatItem.h"
+#include "controls/VisualServices.h"
+#include "records/fields/QXFieldCore.h"
 #include "lib/collections/Compare.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/text/TextLayout.h"
+#include "records/fields/StringFields.h"
 #include "records/groups/FieldGroups.h"
 #include "records/groups/RecordsGroups.h"
 #include "records/lookups/LookUp.h"
@@ -20,6 +24,7 @@
 #include "tables/DBTabData.h"
 
 #include <QScopeGuard>
+#include <QSet>
 #include <QDir>
 #include <QFile>
 
@@ -35,6 +40,24 @@ template <class T> T *Named(QObject *owner, const char *name)
 
 TLookUp *UsedTypesLookUp(QObject *owner, const char *name) { return Named<TLookUp>(owner, name); }
 } // namespace
+
+void ForwardCatalogueHandlers(TCustomCat &target, TCustomCat *source, bool documents)
+{
+    const QPointer<TCustomCat> from(source);
+    target.OnGetFormEx = [from](QObject *sender, qint32 mode, QObject *&form, TCatItem *item) {
+        if (from && from->OnGetFormEx)
+            from->OnGetFormEx(sender, mode, form, item);
+    };
+    target.OnItemSelChange = [from](QObject *sender, TCatItem *item, bool getData) {
+        if (from && from->OnItemSelChange)
+            from->OnItemSelChange(sender, item, getData);
+    };
+    if (documents)
+        target.OnGetDocItems = [from](TCatItem *item, TObjectCollection *&docs) {
+            if (from && from->OnGetDocItems)
+                from->OnGetDocItems(item, docs);
+        };
+}
 
 void RenameResultGroups(QObject *module, const QString &oldName)
 {
@@ -68,7 +91,10 @@ TDM_CustomResMatSet::TDM_CustomResMatSet(QObject *owner, const QString &name) : 
     RG_CosntrItemAll = Named<TQXDBRecordsGroup>(this, "RG_CosntrItemAll");
     RG_CosntrItemAll->SetCaption(QStringLiteral("Zeilen"));
 
-    TD_ResMatItems = Named<TDBTabDataEx>(this, "TD_ResMatItems");
+    auto *rowTable = Named<TResMatItemsTabData>(this, "TD_ResMatItems");
+    rowTable->OnFormatChange = [this](quint8) { FitLineRecords(); };
+    TD_ResMatItems = rowTable;
+    R_ResmatSymbolProducer->SetBackGroundColor(qint32(StyleColor(QStringLiteral("St_MatItemHeader"))));
     TD_ResMatItems->SetQXDBRecord(R_ResMatHeader);
     TD_ResMatItems->SetQXDBRowRecord(R_ResMatHeader);
     TD_ResMatItems->QXDBRecordsGroup = RG_AnaliseResMatItems;
@@ -93,16 +119,71 @@ TDM_CustomResMatSet::TDM_CustomResMatSet(QObject *owner, const QString &name) : 
         result = CompareTextLocale(a->GetSymbol(), b->GetSymbol());
     };
     ResortOnCompareKeyChange(ResMatItems, TD_ResMatItems, TD_ResMatSubItems);
-    TD_ResMatItems->OnGetCount = [this](QObject *, qint32 &count) { count = ResMatItems->GetLineCount() - 1; };
+    TD_ResMatItems->OnGetCount = [this](QObject *, qint32 &count) { count = ListLineCount(*ResMatItems) - 1; };
     TD_ResMatItems->OnGetRowRecordAndObject = [this](QObject *, qint32 row, TCustomQXDBRecord *&record,
                                                       TStreamableObject *&object) {
-        ResMatItems->GetRowRecordAndObject(row, record, object);
+        object = nullptr;
+        record = ListLineRecord(*ResMatItems, row, object);
     };
     TD_ResMatSubItems->OnGetCount = [this](QObject *, qint32 &count) { count = ResMatItems->AllSubItems().Count(); };
     TD_ResMatSubItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
         TCustomSortedCollection &all = ResMatItems->AllSubItems();
         object = row >= 0 && row < all.Count() ? all.At(row) : nullptr;
     };
+
+    // The header lines of a row: symbol and producer, then the description's lines.
+    auto *symbolLabel = Named<TLabelField>(this, "PFL_MSymbol2");
+    symbolLabel->SetCaption(QStringLiteral("Symbol:"));
+    symbolLabel->SetHint(QStringLiteral("Katalogbezeichnung des Elements."));
+    symbolLabel->SetTabDisplayLength(7);
+    symbolLabel->SetRecord(R_ResmatSymbolProducer);
+    PF_MSymbol2 = Named<TPropertyStringField>(this, "PF_MSymbol2");
+    PF_MSymbol2->SetCaption(QStringLiteral("Symbol"));
+    PF_MSymbol2->SetHint(QStringLiteral("Katalogbezeichnung des Elements."));
+    PF_MSymbol2->SetValuePropertyName(QStringLiteral("DisplaySymbol"));
+    PF_MSymbol2->SetCharCase(TEditCharCase::ecUpperCase);
+    PF_MSymbol2->SetTabDisplayLength(22);
+    PF_MSymbol2->SetReadOnly(true);
+    PF_MSymbol2->SetRecord(R_ResmatSymbolProducer);
+    auto *producerLabel = Named<TLabelField>(this, "PFL_MProducer");
+    producerLabel->SetCaption(QStringLiteral("Hersteller:"));
+    producerLabel->SetHint(QStringLiteral("Symbol des Elementherstellers."));
+    producerLabel->SetTabDisplayLength(10);
+    producerLabel->SetRecord(R_ResmatSymbolProducer);
+    PF_MProducer = Named<TPropertyStringField>(this, "PF_MProducer");
+    PF_MProducer->SetCaption(QStringLiteral("Hersteller"));
+    PF_MProducer->SetHint(QStringLiteral("Symbol des Elementherstellers."));
+    PF_MProducer->SetValuePropertyName(QStringLiteral("DisplayProducer"));
+    PF_MProducer->SetTabDisplayLength(22);
+    PF_MProducer->SetReadOnly(true);
+    PF_MProducer->SetRecord(R_ResmatSymbolProducer);
+    PFL_PF_MProducer2 = Named<TLabelField>(this, "PFL_PF_MProducer2");
+    PFL_PF_MProducer2->SetDisplayLength(1);
+    PFL_PF_MProducer2->SetTabDisplayLength(1);
+    PFL_PF_MProducer2->SetRecord(R_ResmatSymbolProducer);
+    R_ResMatDescription->SetCaption(QStringLiteral("Beschreibung"));
+    PF_MDescription = Named<TEventStringField>(this, "PF_MDescription");
+    PF_MDescription->SetCaption(QStringLiteral("Beschreibung"));
+    PF_MDescription->SetHint(QStringLiteral("Beschreibung des Elements."));
+    PF_MDescription->SetTabDisplayLength(KMatDescriptionWidth);
+    PF_MDescription->SetReadOnly(true);
+    PF_MDescription->SetRecord(R_ResMatDescription);
+    PF_MDescription->OnGetText = [this](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = false;
+        text = sender->GetLinkedObject() ? FCurrentDescription : QString();
+    };
+    // Every description line but the last draws in style 66.
+    PF_MDescription->OnGetTabCellStyle = [this](TCustomQXField *, QChar &style) {
+        if (!FCurrentDescriptionIsLast)
+            style = QChar(char16_t(66));
+    };
+    auto *emptyLine = Named<TLabelField>(this, "PF_MEmptyLine");
+    emptyLine->SetTabDisplayLength(KMatDescriptionWidth);
+    emptyLine->SetRecord(R_ResMatEmptyLine);
+    RG_ResMatItemHeader->AddRecord(R_ResmatSymbolProducer);
+    RG_ResMatItemHeader->AddRecord(R_ResMatDescription);
+    TD_ResMatItems->SortColTitlesSource = TColTitlesSource::cts_UseSortTitles;
+    RebuildSortTitles();
 
     LUp_UsedItemsTypes = UsedTypesLookUp(this, "LUp_UsedItemsTypes");
     LUp_UsedProItemsTypes = UsedTypesLookUp(this, "LUp_UsedProItemsTypes");
@@ -344,6 +425,174 @@ void TDM_CustomResMatSet::StoreViewSettings(TObjectStream &stream)
 {
     TD_ResMatItems->StoreCompareKey(stream);
     TD_ResMatSubItems->StoreCompareKey(stream);
+}
+
+void TResMatItemsTabData::FormatChanged(quint8 kind)
+{
+    TDBTabDataEx::FormatChanged(kind);
+    if (OnFormatChange)
+        OnFormatChange(kind);
+}
+
+qint32 TDM_CustomResMatSet::LineRecordsWidth()
+{
+    return TCustomQXDBRecord::GetMaxRecordWidth({R_ResMatHeader, R_ResmatSymbolProducer, R_ResMatTotal});
+}
+
+void TDM_CustomResMatSet::FitLineRecords()
+{
+    // Fields shown or hidden since the last change count.
+    for (TQXDBRecord *record : {R_ResMatHeader, R_ResmatSymbolProducer, R_ResMatDescription, R_ResMatEmptyLine,
+                                R_ResMatTotal})
+        record->BuildVisibleFieldLists();
+    const qint32 width = LineRecordsWidth();
+    for (TQXDBRecord *record : {R_ResMatHeader, R_ResmatSymbolProducer, R_ResMatDescription, R_ResMatEmptyLine})
+        record->FitToWidth(width, {});
+    AlignTotals();
+    ResMatItems->UpdateLineCount();
+}
+
+void TDM_CustomResMatSet::AlignTotals()
+{
+    const QString linePrefix = QStringLiteral("PF_M");
+    const QString totalPrefix = QStringLiteral("PF_MT");
+    TCustomQXField *label = nullptr;
+    QSet<QString> totalled;
+    for (int i = 0; i < R_ResMatTotal->GetFieldCount(); ++i) {
+        TCustomQXField *total = R_ResMatTotal->GetField(i);
+        const QString name = total->objectName();
+        if (!name.startsWith(totalPrefix)) {
+            if (!label)
+                label = total;
+            continue;
+        }
+        const QString lineName = linePrefix + name.mid(totalPrefix.size());
+        totalled.insert(lineName);
+        for (int j = 0; j < R_ResMatHeader->GetFieldCount(); ++j) {
+            TCustomQXField *line = R_ResMatHeader->GetField(j);
+            if (line->objectName() != lineName)
+                continue;
+            total->SetVisibleFlag(line->GetVisible());
+            total->SetColumnVisible(line->GetColumnVisible());
+            total->SetCurrentColumnWidth(line->TabDisplayLength());
+        }
+    }
+    if (label) {
+        // The label covers the shown columns before the first column with a total, with their
+        // separators.
+        qint32 span = -1;
+        for (int j = 0; j < R_ResMatHeader->GetShownCount(); ++j) {
+            TCustomQXField *line = R_ResMatHeader->GetShownField(j);
+            if (!line || totalled.contains(line->objectName()))
+                break;
+            span += line->TabDisplayLength() + 1;
+        }
+        if (span > 0)
+            label->SetCurrentColumnWidth(span);
+    }
+    R_ResMatTotal->BuildVisibleFieldLists();
+}
+
+void TDM_CustomResMatSet::BindSourceCat(TCustomCat *cat)
+{
+    Cat_Mat->SetSourceCat(cat);
+    if (!cat)
+        return;
+    if (!Cat_Mat->OnGetFormEx)
+        Cat_Mat->OnGetFormEx = cat->OnGetFormEx;
+    if (!Cat_Mat->OnItemSelChange)
+        Cat_Mat->OnItemSelChange = cat->OnItemSelChange;
+}
+
+void TDM_CustomResMatSet::RebuildSortTitles()
+{
+    QStringList titles;
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{PF_MDescription, PF_MProducer, PF_MSymbol2})
+        if (field->GetVisible())
+            titles << QStringLiteral("!B") + field->GetCaption() + QStringLiteral("!b - ") + field->GetHint();
+    TD_ResMatItems->ColSortTitles = titles;
+}
+
+qint32 TDM_CustomResMatSet::DescriptionLines(const TCustomMatItem &row) const
+{
+    return qMax(1, CountWrappedLines(row.GetDescription(), PF_MDescription->TabDisplayLength()));
+}
+
+qint32 TDM_CustomResMatSet::RowLineCount(const TCustomMatItem &row) const
+{
+    const auto *withSubs = dynamic_cast<const TCustomMatItemWithSubitems *>(&row);
+    qint32 lines = 1;
+    if (R_ResmatSymbolProducer->IsShown())
+        ++lines;
+    if (R_ResMatDescription->IsShown())
+        lines += DescriptionLines(row);
+    if (withSubs)
+        lines += withSubs->SubItems().Count();
+    if (R_ResMatTotal->IsShown())
+        ++lines;
+    return lines;
+}
+
+TCustomQXDBRecord *TDM_CustomResMatSet::RowLineRecord(TCustomMatItem *row, qint32 line, TStreamableObject *&object)
+{
+    object = row;
+    if (!row || line < 0)
+        return nullptr;
+    if (R_ResmatSymbolProducer->IsShown() && line-- == 0)
+        return R_ResmatSymbolProducer;
+    if (R_ResMatDescription->IsShown()) {
+        const qint32 lines = DescriptionLines(*row);
+        if (line < lines) {
+            FCurrentDescription = WrappedLine(row->GetDescription(), line, PF_MDescription->TabDisplayLength());
+            FCurrentDescriptionIsLast = line == lines - 1;
+            return R_ResMatDescription;
+        }
+        line -= lines;
+    }
+    if (auto *withSubs = dynamic_cast<TCustomMatItemWithSubitems *>(row)) {
+        if (line < withSubs->SubItems().Count()) {
+            object = withSubs->SubItems().ItemAs<TCustomMatSubItem>(line);
+            return R_ResMatHeader;
+        }
+        line -= withSubs->SubItems().Count();
+    }
+    if (R_ResMatTotal->IsShown() && line-- == 0)
+        return R_ResMatTotal;
+    if (line == 0)
+        return R_ResMatEmptyLine;
+    object = nullptr;
+    return nullptr;
+}
+
+qint32 TDM_CustomResMatSet::ListLineCount(const TMatItems &list) const
+{
+    qint32 lines = 0;
+    for (qint32 i = 0; i < list.GetCount(); ++i)
+        lines += RowLineCount(*list.GetItem(i));
+    return lines > 0 && list.GetMatItemsHeaderRecord() ? lines + 1 : lines;
+}
+
+TCustomQXDBRecord *TDM_CustomResMatSet::ListLineRecord(TMatItems &list, qint32 &line, TStreamableObject *&object)
+{
+    object = nullptr;
+    if (list.GetCount() == 0)
+        return nullptr;
+    if (TCustomQXDBRecord *header = list.GetMatItemsHeaderRecord()) {
+        if (line == 0) {
+            // The header's fields read the list's symbol from its first row.
+            object = list.GetItem(0);
+            return header;
+        }
+        --line;
+    }
+    for (qint32 i = 0; i < list.GetCount(); ++i) {
+        TCustomMatItem *row = list.GetItem(i);
+        const qint32 lines = RowLineCount(*row);
+        if (line < lines)
+            return RowLineRecord(row, line, object);
+        line -= lines;
+    }
+    return nullptr;
 }
 
 qint32 TDM_CustomResMatSet::GetRowCount() const { return ResMatItems->GetCount(); }

@@ -6,11 +6,18 @@
 // history; afterwards the tables sort by the user's keys. Concrete sets add columns and bind the
 // six events of ResMatItems. TDM_CustomResMatSets runs one collection over all registered sets.
 #include "results/ResultModules.h"
+#include "tables/DBTabData.h"
 
 #include <QPointer>
 #include <functional>
 
+class TCustomCat;
 class TDBTabData;
+class TEventStringField;
+class TLabelField;
+class TPropertyStringField;
+class TStreamableObject;
+class TCustomQXDBRecord;
 class TDBTabDataEx;
 class TLookUp;
 class TMatCat;
@@ -40,10 +47,34 @@ public:
     void LoadViewSettings(TObjectStream &stream) override;
     void StoreViewSettings(TObjectStream &stream) override;
 
+    // Binds the material catalogue to its product catalogue; the material catalogue takes over the
+    // product catalogue's item windows and item-selection handler where it has none of its own.
+    void BindSourceCat(TCustomCat *cat);
+    // The row table's sort titles, one per sort column (description, producer, symbol) that is
+    // shown: "!B" caption "!b - " hint.
+    void RebuildSortTitles();
     // Refills the three used-types look-ups from the rows.
     void UpdateUsedTypes();
     qint32 GetRowCount() const;
     TCustomMatItemWithSubitems *GetRow(qint32 index) const;
+
+    // ---- lines of the row table
+    // The lines of a row: its shown header lines (symbol and producer, then its description's
+    // lines wrapped at the description column), one line per sub-row, the totals line when shown
+    // and an empty line.
+    qint32 RowLineCount(const TCustomMatItem &row) const;
+    // The record and object of line Line of a row (0-based): the row on its header, description,
+    // totals and empty lines, the sub-row on a sub-row line. A description line becomes the current
+    // description line. None beyond the row's lines.
+    TCustomQXDBRecord *RowLineRecord(TCustomMatItem *row, qint32 line, TStreamableObject *&object);
+    // The lines of a list: its header line when it has a header record and rows, then its rows'.
+    qint32 ListLineCount(const TMatItems &list) const;
+    // Line Line of a list; Line is reduced by the list's lines when the list does not hold it (none
+    // answered then).
+    TCustomQXDBRecord *ListLineRecord(TMatItems &list, qint32 &line, TStreamableObject *&object);
+    // The description line the description record shows, and whether it is the row's last.
+    QString CurrentDescriptionLine() const { return FCurrentDescription; }
+    bool CurrentDescriptionIsLast() const { return FCurrentDescriptionIsLast; }
     bool Collecting() const { return FCollecting; }
 
     TMatCat *Cat_Mat = nullptr;
@@ -57,6 +88,10 @@ public:
     TQXDBRecordsGroup *RG_ResMatItemHeader = nullptr;
     TQXDBRecordsGroup *RG_AnaliseResMatItems = nullptr;
     TQXDBRecordsGroup *RG_CosntrItemAll = nullptr;
+    TPropertyStringField *PF_MSymbol2 = nullptr;
+    TPropertyStringField *PF_MProducer = nullptr;
+    TLabelField *PFL_PF_MProducer2 = nullptr;
+    TEventStringField *PF_MDescription = nullptr;
     TDBTabDataEx *TD_ResMatItems = nullptr;
     TDBTabData *TD_ResMatSubItems = nullptr;
     TLookUp *LUp_UsedItemsTypes = nullptr;
@@ -69,7 +104,18 @@ public:
     TReportMemTable *mdParametry = nullptr;
     qint32 CurrentElementID() const { return FCurrentElementID; }
 
+    // The line records of the row table take the width of the widest of the row, the sub-row line
+    // and the totals line; the totals line follows the sub-row line's columns; the lines are
+    // counted again. Run on every format change of the row table.
+    virtual void FitLineRecords();
+
 protected:
+    // The widest of the records the row table's lines fit to.
+    virtual qint32 LineRecordsWidth();
+    // The totals line's columns take the visibility and width of the sub-row line's columns of the
+    // same name ("PF_MT" + name against "PF_M" + name); the label before them spans the sub-row
+    // line's columns that have no total.
+    void AlignTotals();
     // The common printout of a concrete set: the template "<templateName>.json" of the reports
     // folder (missing or damaged: "Brak wzorca wydruku!" and false), the title record, one element
     // per row and one size per sub-row, quantities by occurrence.
@@ -85,10 +131,29 @@ protected:
     virtual qint32 CompareRows(const TCustomMatItem *a, const TCustomMatItem *b, qint32 key) const;
 
 private:
+    qint32 DescriptionLines(const TCustomMatItem &row) const;
     bool FCollecting = false;
     bool FDestroying = false;
     qint32 FCurrentElementID = 0;
+    QString FCurrentDescription;
+    bool FCurrentDescriptionIsLast = true;
 };
+
+// The row table of a material set: after a format change the set fits its line records.
+class TResMatItemsTabData : public TDBTabDataEx {
+    Q_OBJECT
+public:
+    using TDBTabDataEx::TDBTabDataEx;
+    void FormatChanged(quint8 kind) override;
+    std::function<void(quint8 kind)> OnFormatChange;
+};
+
+// The width at which descriptions wrap in the row tables of the sets.
+constexpr int KMatDescriptionWidth = 64;
+
+// The target catalogue's item windows, documents (when asked) and item-selection handler call
+// those the source catalogue has at the time of the call; nothing once the source is gone.
+void ForwardCatalogueHandlers(TCustomCat &target, TCustomCat *source, bool documents);
 
 // Every records group of the module that still names members of "DM_CustomResMatSet" names the
 // module's own instead (nothing when the module has that very name).

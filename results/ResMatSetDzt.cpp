@@ -1,5 +1,6 @@
 #include "results/ResMatSetDzt.h"
 
+#include "controls/VisualServices.h"
 #include "lib/collections/Compare.h"
 #include "records/fields/StringFields.h"
 #include "records/record/QXDBRecord.h"
@@ -89,6 +90,10 @@ TDM_ResMatSetDZTorFittingsCommon::TDM_ResMatSetDZTorFittingsCommon(QObject *owne
     PFL_MatItemsHeaderEnd = new TLabelField(this);
     PFL_MatItemsHeaderEnd->setObjectName(QStringLiteral("PFL_MatItemsHeaderEnd"));
     PFL_MatItemsHeaderEnd->SetRecord(R_MatItemsHeader);
+    // The filler takes the spare width of the line.
+    PFL_MatItemsHeaderEnd->SetDisplayLength(1);
+    PFL_MatItemsHeaderEnd->SetTabDisplayLength(1);
+    R_MatItemsHeader->SetBackGroundColor(qint32(StyleColor(QStringLiteral("St_MatItemsHeader"))));
 
     ResMatItems->SetMatItemsHeaderRecord(R_MatItemsHeader);
     ResMatItemsArray = new TMatItemsArray(this);
@@ -105,13 +110,18 @@ TDM_ResMatSetDZTorFittingsCommon::TDM_ResMatSetDZTorFittingsCommon(QObject *owne
             result = CompareTextLocale(static_cast<const TCustomMatItem *>(key1)->GetPipeSymbol(),
                                        static_cast<const TCustomMatItem *>(key2)->GetPipeSymbol());
     };
+    // The row table walks the lists: each list's header line, then its rows' lines.
     TD_ResMatItems->OnGetCount = [this](QObject *, qint32 &count) {
-        ResMatItemsArray->UpdateLineCount();
-        count = ResMatItemsArray->GetLineCount() - 1;
+        count = -1;
+        for (qint32 i = 0; i < ResMatItemsArray->GetCount(); ++i)
+            count += ListLineCount(*ResMatItemsArray->GetItem(i));
     };
     TD_ResMatItems->OnGetRowRecordAndObject = [this](QObject *, qint32 row, TCustomQXDBRecord *&record,
                                                       TStreamableObject *&object) {
-        ResMatItemsArray->GetRowRecordAndObject(row, record, object);
+        record = nullptr;
+        object = nullptr;
+        for (qint32 i = 0; i < ResMatItemsArray->GetCount() && !record && row >= 0; ++i)
+            record = ListLineRecord(*ResMatItemsArray->GetItem(i), row, object);
     };
 
     ResMatItems->OnCompareInstItemAndSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub,
@@ -283,4 +293,22 @@ TDM_ResMatSetFittings::TDM_ResMatSetFittings(QObject *owner)
 bool TDM_ResMatSetFittings::PreparePrintout(TReport *report, qint32 occurrenceType)
 {
     return PreparePrintoutFrom(report, occurrenceType, QStringLiteral("Rep_ResMatSetFittings"));
+}
+
+qint32 TDM_ResMatSetDZTorFittingsCommon::LineRecordsWidth()
+{
+    return qMax(TDM_CustomResMatSet::LineRecordsWidth(), TCustomQXDBRecord::GetMaxRecordWidth({R_MatItemsHeader}));
+}
+
+void TDM_ResMatSetDZTorFittingsCommon::FitLineRecords()
+{
+    R_MatItemsHeader->BuildVisibleFieldLists();
+    TDM_CustomResMatSet::FitLineRecords();
+    R_MatItemsHeader->FitToWidth(LineRecordsWidth(), {PFL_MatItemsHeaderEnd});
+    ResMatItemsArray->UpdateLineCount();
+}
+
+void TDM_ResMatSetFittings::BindFittingsCatalogue(TCustomCat *fittings)
+{
+    ForwardCatalogueHandlers(*Cat_Mat, fittings, true);
 }

@@ -21,6 +21,9 @@ public:
 
     // The base clear, then the array holds only the own list again, empty.
     void ClearResultData() override;
+    // Also the lists' header line, its spare width to its end filler; the array's lines counted
+    // again.
+    void FitLineRecords() override;
 
     TMatItemsArray *ResMatItemsArray = nullptr;
     TQXDBRecord *R_MatItemsHeader = nullptr;
@@ -29,6 +32,7 @@ public:
     TLabelField *PFL_MatItemsHeaderEnd = nullptr;
 
 protected:
+    qint32 LineRecordsWidth() override;
     void FillElement(const TCustomMatItem *row) override;
     void FillSize(const TCustomMatSubItem *sub) override;
 };
@@ -47,6 +51,9 @@ class TDM_ResMatSetFittings : public TDM_ResMatSetDZTorFittingsCommon {
 public:
     explicit TDM_ResMatSetFittings(QObject *owner = nullptr);
     QString GetParamsTreeName() override { return QStringLiteral("Kształtki"); }
+    // The material catalogue opens the fittings module's item windows and documents and follows its
+    // item selection.
+    void BindFittingsCatalogue(TCustomCat *fittings);
     // "Rep_ResMatSetFittings".
     bool PreparePrintout(TReport *report, qint32 occurrenceType) override;
 };

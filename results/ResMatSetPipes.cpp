@@ -1,6 +1,7 @@
 #include "results/ResMatSetPipes.h"
 
 #include "lib/collections/Compare.h"
+#include "records/fields/QXFieldCore.h"
 #include "results/MatCat.h"
 #include "results/MatInstItemReads.h"
 #include "results/MatItems.h"
@@ -61,6 +62,12 @@ TDM_ResMatSetPipes::TDM_ResMatSetPipes(QObject *owner) : TDM_CustomResMatSet(own
         if (IsUndefinedReal(sub->GetItemPrice()))
             sub->SetItemPrice(pipe.ItemPrice());
     };
+    for (const char *name : {"PFL_MSymbol2", "PF_MSymbol2"})
+        findChild<TCustomQXField *>(QString::fromLatin1(name))
+            ->SetHint(QStringLiteral("Katalogbezeichnung der Rohre."));
+    for (const char *name : {"PFL_MProducer", "PF_MProducer"})
+        findChild<TCustomQXField *>(QString::fromLatin1(name))->SetHint(QStringLiteral("Symbol des Rohrherstellers."));
+    RebuildSortTitles();
     TD_ResMatItems->SetCaption(QStringLiteral("!BMaterial - Rohre"));
     TD_ResMatSubItems->SetCaption(QStringLiteral("!BMaterial - Rohre - Sammeltabelle"));
     using K = TMatColumnKind;

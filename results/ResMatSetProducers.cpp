@@ -2,9 +2,12 @@
 
 #include "catalogue/CatItem.h"
 #include "catalogue/CatProdItem.h"
+#include "catalogue/ProducerLinks.h"
+#include "controls/VisualServices.h"
 #include "lib/collections/Compare.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"
+#include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "lib/text/TextLayout.h"
@@ -18,6 +21,7 @@
 #include "results/Report.h"
 #include "results/ReportMemTable.h"
 #include "results/ReportTemplate.h"
+#include "results/ResMatSet.h"
 #include "tables/DBTabData.h"
 
 #include <QDir>
@@ -54,6 +58,47 @@ void NewLabel(QObject *owner, const QString &name, const QString &caption, TQXDB
     label->SetRecord(record);
 }
 
+// Cell styles of the producer tables: the summary table's text columns and the lines of a producer,
+// and the description lines.
+constexpr char16_t KProducerCellStyle = 67;
+constexpr char16_t KDescriptionCellStyle = 66;
+
+void SetCellStyle(TCustomQXField *field, char16_t style)
+{
+    field->OnGetTabCellStyle = [style](TCustomQXField *, QChar &code) { code = QChar(style); };
+}
+
+// The producer a field's record shows; none when it shows none.
+const TMatProducerItem *LinkedProducer(const TCustomQXField *field)
+{
+    return dynamic_cast<const TMatProducerItem *>(field->GetLinkedObject());
+}
+
+// The pull-downs open the web page, an e-mail to the address, or the map search for the producer's
+// town and address, through the program's link opener.
+void OpenWebPagePullDown(TCustomQXField *field)
+{
+    field->OnPullDown = [](QObject *, TCustomQXField::TSetTextEvent, const QString &text, int, int, int, int) {
+        OpenAllowedLink(ProducerWebUrl(text));
+    };
+}
+
+void OpenMailPullDown(TCustomQXField *field)
+{
+    field->OnPullDown = [](QObject *, TCustomQXField::TSetTextEvent, const QString &text, int, int, int, int) {
+        OpenAllowedLink(ProducerMailUrl(text, QStringLiteral(" ")), true);
+    };
+}
+
+void OpenMapSearchPullDown(TCustomQXField *field)
+{
+    field->SetBtnStyle(TBtnStyle::btnsDots);
+    field->OnPullDown = [field](QObject *, TCustomQXField::TSetTextEvent, const QString &, int, int, int, int) {
+        if (const TMatProducerItem *row = LinkedProducer(field))
+            OpenMapSearchLink(row->FLocality, row->FAddress);
+    };
+}
+
 // A web or e-mail field gets its button only when it has something to open.
 void SetLinkButton(TPropertyStringField *field, const TStreamableObject *object, const QString &property)
 {
@@ -70,6 +115,8 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
     Cat_Mat = new TMatCat(this);
     Cat_Mat->setObjectName(QStringLiteral("Cat_Mat"));
     Cat_Mat->SetCaption(caption);
+    Cat_Mat->SetViewEx(ReadSettingBool(QStringLiteral("Cat_Mat\\") + objectName(), QStringLiteral("ViewEx"),
+                                       skUserVersion, true));
     ResMatItems = new TMatItems(this);
     ResMatItems->setObjectName(QStringLiteral("ResMatItems"));
     ResMatItems->SetMatCat(Cat_Mat);
@@ -98,6 +145,15 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
     TD_ResMatSubItems = new TDBTabData(this);
     TD_ResMatSubItems->setObjectName(QStringLiteral("TD_ResMatSubItems"));
     TD_ResMatSubItems->SetCaption(QStringLiteral("!BMaterial - Hersteller - Sammeltabelle"));
+    // Both tables are read-only and without units; the producer table also without header.
+    TD_ResMatItems->HelpContext = 50011;
+    TD_ResMatSubItems->HelpContext = 50012;
+    for (TCustomDBTabData *table :
+         {static_cast<TCustomDBTabData *>(TD_ResMatItems), static_cast<TCustomDBTabData *>(TD_ResMatSubItems)}) {
+        table->SetReadOnly(true);
+        table->SetShowUnits(false);
+    }
+    TD_ResMatItems->SetShowheader(false);
     ResMatItems->SetItemsCompare(TD_ResMatItems);
     ResMatItems->SetSubItemsCompare(TD_ResMatSubItems);
     auto bySymbol = [](const void *a, const void *b) {
@@ -121,24 +177,43 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
     R_ResMatSubItem = NewRecord(this, "R_ResMatSubItem", QString());
     struct TColumn {
         const char *Name, *Caption, *Property;
+        qint32 Width, MaxLength;
     };
-    const TColumn columns[] = {{"Symbol", "Symbol", "DisplaySymbol"},   {"Description", "Beschreibung", "Description"},
-                               {"Address", "Anschrift", "Address"},      {"PostCode", "Postleitzahl", "PostCode"},
-                               {"Locality", "Ort", "Locality"},          {"Phone", "Telefon", "Phone"},
-                               {"Fax", "Fax", "Fax"},                    {"WWW", "WWW", "WWW"},
-                               {"Email", "E-Mail", "Email"},             {"Remarks", "Bemerkungen", "Remarks"}};
+    const TColumn columns[] = {{"Symbol", "Symbol", "DisplaySymbol", 20, 22},
+                               {"Description", "Beschreibung", "Description", 32, 0},
+                               {"Address", "Anschrift", "Address", 30, 512},
+                               {"PostCode", "Postleitzahl", "PostCode", 12, 0},
+                               {"Locality", "Ort", "Locality", 30, 0},
+                               {"Phone", "Telefon", "Phone", 20, 512},
+                               {"Fax", "Fax", "Fax", 20, 512},
+                               {"WWW", "WWW", "WWW", 20, 512},
+                               {"Email", "E-Mail", "Email", 20, 512},
+                               {"Remarks", "Bemerkungen", "Remarks", 20, 0}};
     FG_Sort = new TQXFieldsGroup(this);
     FG_Sort->setObjectName(QStringLiteral("FG_Sort"));
     for (const TColumn &column : columns) {
         TPropertyStringField *field = NewField(this, QStringLiteral("PF_MS") + QLatin1String(column.Name),
                                                QString::fromUtf8(column.Caption), column.Property, R_ResMatSubItem);
+        field->SetTabDisplayLength(column.Width);
+        if (column.MaxLength > 0)
+            field->SetMaxLength(column.MaxLength);
+        const QByteArray name(column.Name);
         // Every column but the remarks sorts the producer table.
-        if (qstrcmp(column.Name, "Remarks") != 0)
+        if (name != "Remarks")
             FG_Sort->AddMember(field);
-        if (qstrcmp(column.Name, "WWW") == 0)
+        if (name == "Symbol" || name == "Description" || name == "Remarks")
+            SetCellStyle(field, KProducerCellStyle);
+        if (name == "Symbol")
+            field->SetCharCase(TEditCharCase::ecUpperCase);
+        if (name == "Address" || name == "PostCode" || name == "Locality")
+            OpenMapSearchPullDown(field);
+        if (name == "WWW") {
             PF_MSWWW = field;
-        else if (qstrcmp(column.Name, "Email") == 0)
+            OpenWebPagePullDown(field);
+        } else if (name == "Email") {
             PF_MSEmail = field;
+            OpenMailPullDown(field);
+        }
     }
     R_ResMatSubItem->OnLinkObject = [this](TCustomQXDBRecord *record) {
         SetLinkButton(PF_MSWWW, record->LinkedObject(), QStringLiteral("WWW"));
@@ -149,6 +224,7 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
     RG_ResMatItem->setObjectName(QStringLiteral("RG_ResMatItem"));
     RG_ResMatItem->SetCaption(QStringLiteral("Angaben des Herstellers"));
     R_ResMatHeader = NewRecord(this, "R_ResMatHeader", QStringLiteral("Symbol"));
+    R_ResMatHeader->SetBackGroundColor(qint32(StyleColor(QStringLiteral("St_MatItemHeader"))));
     NewLabel(this, QStringLiteral("PF_LSymbol"), QStringLiteral("Symbol:"), R_ResMatHeader);
     NewField(this, QStringLiteral("PF_MSymbol"), QStringLiteral("Symbol"), "DisplaySymbol", R_ResMatHeader);
     R_ResMatDescription = NewRecord(this, "R_ResMatDescription", QStringLiteral("Beschreibung"));
@@ -156,6 +232,8 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
     description->setObjectName(QStringLiteral("PF_MDescription"));
     description->SetCaption(QStringLiteral("Beschreibung"));
     description->SetRecord(R_ResMatDescription);
+    description->SetTabDisplayLength(KProducerDescriptionWidth);
+    SetCellStyle(description, KDescriptionCellStyle);
     description->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
         useDefaultProc = false;
         text = FCurrentDescription;
@@ -178,11 +256,30 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
         NewLabel(this, QStringLiteral("PFL_") + QLatin1String(line.Field + 3), QString::fromUtf8(line.Label), *line.Record);
         TPropertyStringField *field = NewField(this, QString::fromLatin1(line.Field), QString::fromUtf8(line.Caption),
                                                line.Property, *line.Record);
-        if (*line.Record == R_ResMatWWW)
+        if (*line.Record == R_ResMatWWW) {
             PF_MWWW = field;
-        else if (*line.Record == R_ResMatEmail)
+            OpenWebPagePullDown(field);
+        } else if (*line.Record == R_ResMatEmail) {
             PF_MEmail = field;
+            OpenMailPullDown(field);
+        } else if (*line.Record == R_ResMatAddres) {
+            OpenMapSearchPullDown(field);
+        } else if (*line.Record == R_ResMatPostCodeAndLocality) {
+            field->OnGetText = [](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+                useDefaultProc = false;
+                const TMatProducerItem *row = LinkedProducer(sender);
+                text = row ? row->FPostCode + QLatin1Char(' ') + row->FLocality : QString();
+            };
+        }
     }
+    // Labels 11 and values 66 characters wide, all in the producer cell style.
+    for (TQXDBRecord *record : {R_ResMatHeader, R_ResMatAddres, R_ResMatPostCodeAndLocality, R_ResMatPhone,
+                                R_ResMatFax, R_ResMatEmail, R_ResMatWWW})
+        for (int i = 0; i < record->GetFieldCount(); ++i) {
+            TCustomQXField *field = record->GetField(i);
+            field->SetTabDisplayLength(i == 0 ? 11 : 66);
+            SetCellStyle(field, KProducerCellStyle);
+        }
     R_ResMatWWW->OnLinkObject = [this](TCustomQXDBRecord *record) {
         SetLinkButton(PF_MWWW, record->LinkedObject(), QStringLiteral("WWW"));
         SetLinkButton(PF_MEmail, record->LinkedObject(), QStringLiteral("Email"));
@@ -299,6 +396,12 @@ void TDM_ResMatSetProducers::RebuildSortTitles()
     TD_ResMatItems->ColSortTitles = titles;
 }
 
+void TDM_ResMatSetProducers::BindProducersCatalogue(TCustomCat *producers)
+{
+    Cat_Mat->SetSourceCat(producers);
+    ForwardCatalogueHandlers(*Cat_Mat, producers, false);
+}
+
 qint32 TDM_ResMatSetProducers::GetRowCount() const { return ResMatItems->GetCount(); }
 
 TMatProducerItem *TDM_ResMatSetProducers::GetRow(qint32 index) const
@@ -311,16 +414,30 @@ qint32 TDM_ResMatSetProducers::DescriptionLines(const TMatProducerItem &row) con
     return qMax(1, CountWrappedLines(row.GetDescription(), KProducerDescriptionWidth));
 }
 
+QList<TQXDBRecord *> TDM_ResMatSetProducers::ShownMembers() const
+{
+    QList<TQXDBRecord *> shown;
+    for (TQXDBRecord *record : Members())
+        if (record->IsShown())
+            shown.append(record);
+    return shown;
+}
+
+qint32 TDM_ResMatSetProducers::ShownDescriptionLines(const TMatProducerItem &row) const
+{
+    return R_ResMatDescription->IsShown() ? DescriptionLines(row) : 1;
+}
+
 qint32 TDM_ResMatSetProducers::RowLineCount(const TMatProducerItem &row) const
 {
-    return qint32(Members().size()) + DescriptionLines(row) - 1;
+    return qint32(ShownMembers().size()) + ShownDescriptionLines(row) - 1;
 }
 
 TCustomQXDBRecord *TDM_ResMatSetProducers::LineRecord(qint32 line, TMatProducerItem *&row, qint32 &descriptionLine) const
 {
     row = nullptr;
     descriptionLine = -1;
-    const QList<TQXDBRecord *> members = Members();
+    const QList<TQXDBRecord *> members = ShownMembers();
     for (qint32 i = 0; i < GetRowCount(); ++i) {
         TMatProducerItem *candidate = GetRow(i);
         const qint32 lines = RowLineCount(*candidate);
@@ -329,13 +446,20 @@ TCustomQXDBRecord *TDM_ResMatSetProducers::LineRecord(qint32 line, TMatProducerI
             continue;
         }
         row = candidate;
-        const qint32 d = DescriptionLines(*candidate);
-        if (line >= 1 && line <= d) {
+        // Without a shown description of several lines, every line is one shown member.
+        const qint32 d = ShownDescriptionLines(*candidate);
+        if (d > 1 && line >= 1 && line <= d) {
             descriptionLine = line - 1;
             FCurrentDescription = WrappedLine(candidate->GetDescription(), descriptionLine, KProducerDescriptionWidth);
             return members[1];
         }
-        return members[line > d ? line - (d - 1) : line];
+        TQXDBRecord *record = members[line > d ? line - (d - 1) : line];
+        if (record == R_ResMatDescription) {
+            // A description of one line.
+            descriptionLine = 0;
+            FCurrentDescription = WrappedLine(candidate->GetDescription(), 0, KProducerDescriptionWidth);
+        }
+        return record;
     }
     return nullptr;
 }

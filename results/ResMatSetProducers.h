@@ -6,13 +6,15 @@
 // (the module installs its list as ProducersMatItems). A producer the producers catalogue does not
 // know still gets a row, with the producer text as symbol and no contacts.
 //
-// A row's lines in the producer table: the members of RG_ResMatItem in order (symbol, description,
-// address, post code and town, phone, fax, e-mail, web, empty line), the description taking as
-// many lines as it wraps to at the description column's width.
+// A row's lines in the producer table: the members of RG_ResMatItem shown on the current device,
+// in order (symbol, description, address, post code and town, phone, fax, e-mail, web, empty
+// line), a shown description taking as many lines as it wraps to at the description column's
+// width.
 #include "results/ResultModules.h"
 
 class TDBTabData;
 class TDBTabDataEx;
+class TCustomCat;
 class TCustomQXDBRecord;
 class TLabelField;
 class TMatCat;
@@ -44,6 +46,10 @@ public:
     void StoreViewSettings(TObjectStream &stream) override;
     // "PrintoutProducers" (missing: "Kein Druckmuster" and false); one record per symbol.
     bool PreparePrintout(TReport *report, qint32 occurrenceType) override;
+
+    // The producers catalogue becomes the material catalogue's source; its item windows and item
+    // selection serve the material catalogue.
+    void BindProducersCatalogue(TCustomCat *producers);
 
     qint32 GetRowCount() const;
     TMatProducerItem *GetRow(qint32 index) const;
@@ -83,6 +89,10 @@ public:
 
 private:
     QList<TQXDBRecord *> Members() const;
+    // The members shown on the current device, in order.
+    QList<TQXDBRecord *> ShownMembers() const;
+    // The description lines a row takes: 1 while the description is not shown.
+    qint32 ShownDescriptionLines(const TMatProducerItem &row) const;
     qint32 DescriptionLines(const TMatProducerItem &row) const;
     bool FCollecting = false;
     mutable QString FCurrentDescription;

@@ -17,10 +17,16 @@ namespace {
 
 const TDatRadiatorCustom *Radiator(const TLinesItem *item) { return dynamic_cast<const TDatRadiatorCustom *>(item); }
 
-QString ConnectionCaption(qint32 conn)
+TCustomLookUp *ConnectionTypes()
 {
     const TDM_CatRadiators *module = DM_CatRadiators();
-    return module && module->LUp_ConnTypes ? TCustomLookUp::LookUpCaptionOfId(conn, module->LUp_ConnTypes) : QString();
+    return module ? module->LUp_ConnTypes : nullptr;
+}
+
+QString ConnectionCaption(qint32 conn)
+{
+    TCustomLookUp *types = ConnectionTypes();
+    return types ? TCustomLookUp::LookUpCaptionOfId(conn, types) : QString();
 }
 
 // The fields of a radiator as a sub-row keeps them.
@@ -149,7 +155,8 @@ TDM_ResMatSetRadiators::TDM_ResMatSetRadiators(QObject *owner)
         {"Nit", "n!-el!=", "Nit", K::Integer, mcSubLine, "szt."},
         {"L", "L", "L", K::Real, mcSubLine, "m", 1, "Heizkörperlänge, [%U]."},
         {"Dn", "dn", "DN", K::Integer, mcSubLine, "mm", 1, "Nenndurchmesser der Heizkörperanschlüsse."},
-        {"ConnectionType", "Anschl.", "Conn", K::Integer, mcSubLine, "", 1, "Anschlussmethode des Heizkörpers."},
+        {"ConnectionType", "Anschl.", "Conn", K::Caption, mcSubLine, "", 1, "Anschlussmethode des Heizkörpers.",
+         ConnectionTypes},
         {"CatSymbol", "Bestellnummer", "CatSymbol", K::Text, mcSubLine},
         {"VPro", "V!-pro", "VPro", K::Real, mcAll, "l", 1000, "Volumen der geplanten Heizkörper."},
         {"VExi", "V!-istn", "VExi", K::Real, mcAll, "l", 1000, "Volumen der vorhandenen Heizkörper."},

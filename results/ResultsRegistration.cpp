@@ -16,6 +16,7 @@
 #include "results/ResMatSetUFRadiators.h"
 #include "results/ResMatSets.h"
 #include "results/MatCat.h"
+#include "catalogue/CatProducersModule.h"
 #include "pipes/CatPipesModule.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "underfloor/DMCatUFRadiators.h"
@@ -68,7 +69,7 @@ namespace {
 template <class TModule> void BindSource(TDM_CustomResMatSet *set, TModule *module, bool index = false)
 {
     if (set && module)
-        set->Cat_Mat->SetSourceCat(index ? static_cast<TCustomCat *>(module->IndCat()) : module->Cat());
+        set->BindSourceCat(index ? static_cast<TCustomCat *>(module->IndCat()) : module->Cat());
 }
 } // namespace
 
@@ -95,8 +96,18 @@ void RegisterResultSets(TDM_ResMatSets *sets, TDM_ResMatSetProducers *producers,
                         TDM_ResMatSetFittings *fittings, TDM_ResMatSetRadiators *radiators, TDM_ResMatSetPipes *pipes,
                         TDM_ResMatSetUFRadiators *underfloor)
 {
+    if (producers)
+        if (TDM_CatProducers *module = TDM_CatProducers::Existing())
+            producers->BindProducersCatalogue(module->Cat());
     BindSource(valves, DM_CatDzt());
     BindSource(fittings, DM_CatFitt());
+    if (fittings && DM_CatFitt())
+        fittings->BindFittingsCatalogue(DM_CatFitt()->Cat());
+    // Rows of valves and fittings reach the catalogues embedded in their pipe.
+    if (TDM_CatPipes *pipesModule = DM_CatPipes())
+        for (TDM_CustomResMatSet *set : std::initializer_list<TDM_CustomResMatSet *>{valves, fittings})
+            if (set)
+                set->Cat_Mat->SetMatItemsHeaderMatCat(pipesModule->Cat());
     BindSource(radiators, DM_CatRadiators());
     BindSource(pipes, DM_CatPipes());
     BindSource(underfloor, DM_CatUFRadiators(), true);

@@ -5,8 +5,10 @@
 #include "pipes/CatPipeItem.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/DirectEntries.h"
+#include "valves/MaterialListsSeam.h"
 #include "valves/PipeRun.h"
 #include "valves/PlacedValveServices.h"
+#include "valves/ValveMaterialInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -332,6 +334,14 @@ bool TDatDztOnPipeCommon::IncludeInMaterials() const
         return false;
     TDatPipeCustom *run = GetPipeRunItem();
     return !run || run->CountsInMaterials();
+}
+
+void TDatDztOnPipeCommon::CollectMaterials()
+{
+    TDatDztCommon::CollectMaterials();
+    if (TMaterialLists *lists = MaterialLists())
+        lists->AddInstItem(TMaterialSetKind::Valves, TValveMaterialInfo(*this).PipeSymbol(), GetR_DisplaySymbol(),
+                           this);
 }
 
 void TDatDztOnPipeCommon::Load(TObjectStream &stream)

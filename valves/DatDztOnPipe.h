@@ -111,6 +111,9 @@ public:
     // pressure-signal element (coAddPTodPStS), on a return run ('W', 'Z') likewise (coAddPTodPStR).
     bool AddsPressureToSignal() const;
     bool IncludeInMaterials() const override;
+    // Offers the element to the valve set's own list under its display symbol, with the symbol of
+    // the pipe it sits on.
+    void CollectMaterials() override;
 
     void Load(TObjectStream &stream) override;
     void StoreAsResult(TObjectStream &stream) override;

@@ -10,6 +10,8 @@ TMaterialLists *&Installed()
 
 TMaterialLists::~TMaterialLists() = default;
 
+void TMaterialLists::AddInstItem(TMaterialSetKind, const QString &, const QString &, TCustomDatInstItem *) {}
+
 TMaterialLists *MaterialLists() { return Installed(); }
 
 TMaterialLists *SetMaterialLists(TMaterialLists *lists)

@@ -1,9 +1,9 @@
 #pragma once
 // What pipe runs and their valves ask of the material sets of the results layer above: adding an
-// installation item to a set's list under a symbol (pipe runs: length summed; insulations), and
-// adding it to the list of its group, named by a pipe's display symbol (valves and fittings; the
-// set skips items whose IncludeInMaterials is false). Without an installed implementation nothing
-// is listed.
+// installation item to a set's list under a symbol (pipe runs: length summed; insulations), adding
+// a valve on a run to the valve set's own list with its pipe's symbol, and adding an item to the
+// list of its group, named by a pipe's display symbol (valves and fittings; the set skips items
+// whose IncludeInMaterials is false). Without an installed implementation nothing is listed.
 #include <QString>
 
 class TCustomDatInstItem;
@@ -16,6 +16,9 @@ public:
     virtual void AddInstItemBySymbol(TMaterialSetKind set, const QString &symbol, TCustomDatInstItem *item) = 0;
     virtual void AddInstItemToGroup(TMaterialSetKind set, const QString &pipeSymbol, const QString &symbol,
                                     TCustomDatInstItem *item) = 0;
+    // The set's own list, the row keyed by the pipe symbol too; nothing here.
+    virtual void AddInstItem(TMaterialSetKind set, const QString &pipeSymbol, const QString &symbol,
+                             TCustomDatInstItem *item);
 };
 
 // The installed lists; none while nothing is installed.

@@ -168,3 +168,51 @@ TEST_F(ResMatSetDztTest, TheTypeColumnsShowTheTypeCaption)
         }
     }
 }
+
+namespace {
+// Where each shown field of a record starts and how wide it is, by name.
+QMap<QString, QPair<qint32, qint32>> ColumnPlaces(TQXDBRecord *record)
+{
+    QMap<QString, QPair<qint32, qint32>> places;
+    qint32 x = 0;
+    for (int i = 0; i < record->GetShownCount(); ++i) {
+        TCustomQXField *field = record->GetShownField(i);
+        places[field->objectName()] = {x, field->TabDisplayLength()};
+        x += field->TabDisplayLength() + 1;
+    }
+    return places;
+}
+} // namespace
+
+// A format change of the row table fits its line records to the widest of them: the pipe lists'
+// header line gives its spare width to its end filler, each totals column sits under the line's
+// column of its name with the label "Insgesamt" spanning the columns before them, and a column
+// hidden in the line is hidden in the totals too.
+TEST_F(ResMatSetDztTest, AFormatChangeFitsTheLineRecordsAndAlignsTheTotals)
+{
+    for (bool hideColumn : {false, true}) {
+        SCOPED_TRACE(hideColumn);
+        auto *hidden = Set.findChild<TCustomQXField *>(QStringLiteral("PF_MVExi"));
+        ASSERT_NE(hidden, nullptr);
+        hidden->SetVisibleFlag(!hideColumn);
+        Set.TD_ResMatItems->FormatChanged(2);
+        const qint32 width = Set.R_ResMatHeader->GetCurrentTotalWidth();
+        EXPECT_EQ(Set.R_MatItemsHeader->GetCurrentTotalWidth(), width);
+        EXPECT_GT(Set.PFL_MatItemsHeaderEnd->TabDisplayLength(), 1) << "the filler took the spare width";
+        const auto line = ColumnPlaces(Set.R_ResMatHeader);
+        const auto totals = ColumnPlaces(Set.R_ResMatTotal);
+        ASSERT_TRUE(totals.contains(QStringLiteral("PFL_MTTotal")));
+        EXPECT_EQ(totals.value(QStringLiteral("PFL_MTTotal")).first, 0);
+        qint32 aligned = 0;
+        for (auto it = totals.begin(); it != totals.end(); ++it) {
+            if (!it.key().startsWith(QStringLiteral("PF_MT")))
+                continue;
+            const QString name = QStringLiteral("PF_M") + it.key().mid(5);
+            ASSERT_TRUE(line.contains(name)) << name.toStdString();
+            EXPECT_EQ(it.value(), line.value(name)) << name.toStdString();
+            ++aligned;
+        }
+        EXPECT_EQ(aligned, hideColumn ? 11 : 12) << "V, M, N and price columns, three each";
+        EXPECT_EQ(totals.contains(QStringLiteral("PF_MTVExi")), !hideColumn);
+    }
+}

@@ -10,6 +10,11 @@
 #include "results/ReportMemTable.h"
 #include "results/ReportTemplate.h"
 #include "results/ResMatSetPipes.h"
+#include "catalogue/CatItem.h"
+#include "lib/text/TextLayout.h"
+#include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
+#include "tables/DBTabData.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -149,4 +154,101 @@ TEST_F(ResMatSetPipesTest, TheResultsPartStoresAndLoadsThroughTheResultsRoot)
     TObjectStream again;
     other.StoreModules(again);
     EXPECT_EQ(again.MemoryData(), stored);
+}
+
+// The row table shows a pipe as its symbol-and-producer line, its description's lines (wrapped at
+// the description column, which spans the row; every line but the last in style 66), one line per
+// diameter, its totals and an empty line; a hidden totals record takes no line.
+TEST_F(ResMatSetPipesTest, TheRowTableShowsAPipeWithItsDiametersTotalsAndAnEmptyLine)
+{
+    const int width = Set.PF_MDescription->TabDisplayLength();
+    ASSERT_GE(width, KMatDescriptionWidth);
+    QString description;
+    while (description.size() < width + 10)
+        description += QStringLiteral("Rohr aus vernetztem Polyethylen ");
+    for (qint32 i = 0; i < Source.GetItems().Count(); ++i) {
+        auto *product = static_cast<TCatItem *>(Source.GetItems().At(i));
+        if (product->GetSymbol() == QStringLiteral("PE-X 16"))
+            product->SetDescription(description.trimmed());
+    }
+    // Made with its columns, the set's header lines are as wide as its sub-row lines.
+    EXPECT_EQ(Set.R_ResmatSymbolProducer->GetCurrentTotalWidth(), Set.R_ResMatHeader->GetCurrentTotalWidth());
+    EXPECT_EQ(Set.R_ResMatDescription->GetCurrentTotalWidth(), Set.R_ResMatHeader->GetCurrentTotalWidth());
+    TMatTestPipeRun wide(&PeXType, 3, 1.0), narrow(&PeXType, 0, 2.0), copper(&CuType, 2, 1.0);
+    Collect({&wide, &copper, &narrow});
+    const auto lines = [this] {
+        qint32 last = 0;
+        Set.TD_ResMatItems->OnGetCount(nullptr, last);
+        QStringList shown;
+        for (qint32 line = 0; line <= last; ++line) {
+            TCustomQXDBRecord *record = nullptr;
+            TStreamableObject *object = nullptr;
+            Set.TD_ResMatItems->OnGetRowRecordAndObject(nullptr, line, record, object);
+            if (!record) {
+                shown << QStringLiteral("-");
+                continue;
+            }
+            record->LinkObject(object);
+            QString text;
+            if (record == Set.R_ResmatSymbolProducer)
+                text = Set.PF_MSymbol2->GetText() + QLatin1Char('/') + Set.PF_MProducer->GetText();
+            else if (record == Set.R_ResMatDescription) {
+                QChar style;
+                Set.PF_MDescription->OnGetTabCellStyle(Set.PF_MDescription, style);
+                text = QString::number(Set.PF_MDescription->GetText().size()) + QLatin1Char(' ')
+                       + QString::number(style.unicode());
+            } else if (record == Set.R_ResMatHeader)
+                text = QString::number(static_cast<TMatPipeSubItem *>(object)->FDN);
+            else if (record == Set.R_ResMatTotal)
+                text = QStringLiteral("Insgesamt");
+            shown << text;
+            record->LinkObject(nullptr);
+        }
+        return shown;
+    };
+    const QString first = WrappedLine(description.trimmed(), 0, width);
+    const QString second = WrappedLine(description.trimmed(), 1, width);
+    ASSERT_FALSE(second.isEmpty());
+    const QStringList copperLines{"CU/Firma K", QStringLiteral("%1 0").arg(QStringLiteral("Kupferrohr").size()), "20",
+                                  "Insgesamt", ""};
+    const QStringList pexLines{"PE-X 16/Firma R", QStringLiteral("%1 66").arg(first.size()),
+                               QStringLiteral("%1 0").arg(second.size()), "10", "25", "Insgesamt", ""};
+    EXPECT_EQ(lines(), copperLines + pexLines) << "by description: the copper pipe first";
+    Set.R_ResMatTotal->SetVisible(false);
+    QStringList withoutTotals = copperLines + pexLines;
+    withoutTotals.removeAll(QStringLiteral("Insgesamt"));
+    EXPECT_EQ(lines(), withoutTotals);
+    Set.R_ResMatTotal->SetVisible(true);
+}
+
+// The row table sorts by description, producer or symbol; its sort titles name them with the pipes'
+// hints. A collection leaves the rows in symbol order; each change of key re-sorts them.
+TEST_F(ResMatSetPipesTest, TheRowTableSortsByDescriptionProducerOrSymbol)
+{
+    EXPECT_EQ(Set.TD_ResMatItems->ColSortTitles,
+              (QStringList{"!BBeschreibung!b - Beschreibung des Elements.", "!BHersteller!b - Symbol des Rohrherstellers.",
+                           "!BSymbol!b - Katalogbezeichnung der Rohre."}));
+    for (qint32 i = 0; i < Source.GetItems().Count(); ++i) {
+        auto *product = static_cast<TCatItem *>(Source.GetItems().At(i));
+        if (product->GetSymbol() == QStringLiteral("PE-X 16")) {
+            product->SetDescription(QStringLiteral("Abwasserrohr"));
+            product->SetProducer(QStringLiteral("Firma Z"));
+        }
+    }
+    TMatTestPipeRun pex(&PeXType, 1, 1.0), copper(&CuType, 1, 1.0);
+    Collect({&pex, &copper});
+    const auto order = [this] {
+        QStringList symbols;
+        for (qint32 i = 0; i < Set.GetRowCount(); ++i)
+            symbols << Set.GetRow(i)->GetDisplaySymbol();
+        return symbols;
+    };
+    const struct {
+        qint32 Key;
+        QStringList Expected;
+    } cases[] = {{1, {"CU", "PE-X 16"}}, {0, {"PE-X 16", "CU"}}, {2, {"CU", "PE-X 16"}}, {0, {"PE-X 16", "CU"}}};
+    for (const auto &c : cases) {
+        Set.TD_ResMatItems->SetCompareKey(c.Key);
+        EXPECT_EQ(order(), c.Expected) << c.Key;
+    }
 }

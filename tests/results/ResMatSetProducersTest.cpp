@@ -16,6 +16,7 @@
 #include "results/ResMatSetPipes.h"
 #include "results/ResMatSetProducers.h"
 #include "results/ResMatSetRadiators.h"
+#include "lib/text/TextHelpers.h"
 #include "tables/DBTabData.h"
 
 #include <QFile>
@@ -265,4 +266,125 @@ TEST_F(ResMatSetProducersTest, TheSortTitlesNameTheSortColumns)
     QString title;
     Set.TD_ResMatItems->GetSortColTitle(4, title);
     EXPECT_TRUE(title.contains("Ort")) << title.toStdString();
+}
+
+// The pull-downs of the producer tables open, through the program's link opener, the web page
+// ("http://" before an address without scheme), an e-mail to the address and the map search for
+// the producer's town and address; a text that makes no web or mail link opens nothing.
+TEST_F(ResMatSetProducersTest, ThePullDownsOpenTheWebPageMailAndMapSearch)
+{
+    ASSERT_TRUE(SetWebServiceAddresses(QString(), QStringLiteral("https://karten.example/suche"), QString()));
+    QList<QUrl> opened;
+    const TUrlOpener savedOpener = SetUrlOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    auto restore = qScopeGuard([&savedOpener] {
+        SetUrlOpener(savedOpener);
+        SetWebServiceAddresses(QString(), QString(), QString());
+    });
+    TMatTestRadiator r("C22", 2, UndefInt, 1.2);
+    Collect({&r}, {});
+    ASSERT_EQ(Set.GetRowCount(), 1);
+    TMatProducerItem *row = Set.GetRow(0);
+    for (TQXDBRecord *record : {Set.R_ResMatSubItem, Set.R_ResMatAddres, Set.R_ResMatPostCodeAndLocality,
+                                Set.R_ResMatWWW, Set.R_ResMatEmail})
+        record->LinkObject(row);
+    const QString map = MapSearchUrl(QStringLiteral("Berlin"), QStringLiteral("Hauptstraße 1"));
+    ASSERT_FALSE(map.isEmpty());
+    const struct {
+        const char *Field;
+        const char *Text;
+        QString Expected; // empty: nothing opened
+    } cases[] = {
+        {"PF_MSWWW", " www.firma-r.de ", QStringLiteral("http://www.firma-r.de")},
+        {"PF_MWWW", "https://firma-r.de/kontakt", QStringLiteral("https://firma-r.de/kontakt")},
+        {"PF_MWWW", "javascript:alert(1)", QString()},
+        {"PF_MSEmail", "info@heizung.de", QStringLiteral("mailto:info@heizung.de?subject=%20&body=%20")},
+        {"PF_MEmail", " info@heizung.de ", QStringLiteral("mailto:info@heizung.de?subject=%20&body=%20")},
+        {"PF_MEmail", "info@heizung.de?cc=x@y.de", QString()},
+        {"PF_MSAddress", "", map},
+        {"PF_MSPostCode", "", map},
+        {"PF_MSLocality", "", map},
+        {"PF_MAddress", "", map},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " " + c.Text);
+        auto *field = Set.findChild<TCustomQXField *>(QString::fromLatin1(c.Field));
+        ASSERT_NE(field, nullptr);
+        opened.clear();
+        field->PullDown(nullptr, QString::fromUtf8(c.Text), 0, 0, 0, 0, {}, nullptr);
+        if (c.Expected.isEmpty()) {
+            EXPECT_TRUE(opened.isEmpty());
+        } else {
+            ASSERT_EQ(opened.size(), 1);
+            EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded), c.Expected);
+        }
+    }
+    // The town line shows the post code before the town.
+    auto *town = Set.findChild<TCustomQXField *>(QStringLiteral("PF_MLocality"));
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->GetText(), "10115 Berlin");
+    for (TQXDBRecord *record : {Set.R_ResMatSubItem, Set.R_ResMatAddres, Set.R_ResMatPostCodeAndLocality,
+                                Set.R_ResMatWWW, Set.R_ResMatEmail})
+        record->LinkObject(nullptr);
+}
+
+// Cell styles of the producer tables: the summary table's symbol, description and remarks and every
+// label and value of a producer's lines draw in style 67, the description lines in style 66; the
+// other columns keep the table's own.
+TEST_F(ResMatSetProducersTest, TheProducerCellsDrawInTheirStyles)
+{
+    const auto styleOf = [this](const char *name) {
+        auto *field = Set.findChild<TCustomQXField *>(QString::fromLatin1(name));
+        QChar style;
+        if (field && field->OnGetTabCellStyle)
+            field->OnGetTabCellStyle(field, style);
+        return style.unicode();
+    };
+    const struct {
+        const char *Field;
+        char16_t Style;
+    } cases[] = {{"PF_MSSymbol", 67},  {"PF_MSDescription", 67}, {"PF_MSRemarks", 67}, {"PF_MSAddress", 0},
+                 {"PF_MSWWW", 0},      {"PF_LSymbol", 67},       {"PF_MSymbol", 67},   {"PFL_MAddress", 67},
+                 {"PF_MAddress", 67},  {"PF_MLocality", 67},     {"PF_MPhone", 67},    {"PF_MFax", 67},
+                 {"PF_MEmail", 67},    {"PF_MWWW", 67},          {"PF_MDescription", 66}};
+    for (const auto &c : cases)
+        EXPECT_EQ(styleOf(c.Field), c.Style) << c.Field;
+}
+
+// A producer's lines are the records shown on the current device: a hidden record takes no line,
+// and a hidden description takes none however long it is.
+TEST_F(ResMatSetProducersTest, HiddenRecordsTakeNoLinesOfAProducer)
+{
+    QString description;
+    while (description.size() < 2 * KProducerDescriptionWidth + 10)
+        description += QStringLiteral("Heizung ");
+    auto *producer = dynamic_cast<TCatProdItem *>(ProducerCatalogueHooks().FindProducer("Firma R"));
+    ASSERT_NE(producer, nullptr);
+    producer->SetDescription(description.trimmed());
+    TMatTestRadiator r("C22", 2, UndefInt, 1.2);
+    Collect({&r}, {});
+    ASSERT_EQ(Set.GetRowCount(), 1);
+    const struct {
+        TQXDBRecord *Hidden;
+        QStringList Expected; // the records of the lines, description lines as "D"
+    } cases[] = {
+        {Set.R_ResMatFax,
+         {"R_ResMatHeader", "D", "D", "D", "R_ResMatAddres", "R_ResMatPostCodeAndLocality", "R_ResMatPhone",
+          "R_ResMatEmail", "R_ResMatWWW", "R_ResMatEmptyLine"}},
+        {Set.R_ResMatDescription,
+         {"R_ResMatHeader", "R_ResMatAddres", "R_ResMatPostCodeAndLocality", "R_ResMatPhone", "R_ResMatFax",
+          "R_ResMatEmail", "R_ResMatWWW", "R_ResMatEmptyLine"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Hidden->objectName().toStdString());
+        c.Hidden->SetVisible(false);
+        QStringList lines;
+        for (const QString &line : LineRecords())
+            lines << (line.startsWith(QStringLiteral("R_ResMatDescription:")) ? QStringLiteral("D") : line);
+        EXPECT_EQ(lines, c.Expected);
+        EXPECT_EQ(Set.RowLineCount(*Set.GetRow(0)), c.Expected.size());
+        c.Hidden->SetVisible(true);
+    }
 }

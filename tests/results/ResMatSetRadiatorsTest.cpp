@@ -11,6 +11,8 @@
 #include "results/ReportMemTable.h"
 #include "results/ReportTemplate.h"
 #include "results/ResMatSetRadiators.h"
+#include "rooms/CatRadiatorItem.h"
+#include "rooms/CatRadiatorsModule.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -157,4 +159,36 @@ TEST_F(ResMatSetRadiatorsPrintoutTest, ASizeCountedZeroTimesGetsNoUnitPriceAndAn
             EXPECT_EQ(sizes.Value("PF_MSN_L").toString(), panelRow ? "1,200 [m]" : "10 szt.");
         }
     }
+}
+
+// The connection columns show the connection's caption in the radiator catalogue's connection
+// look-up ("Standard" for a radiator without a chosen variant); without the radiator catalogue they
+// stay empty.
+TEST_F(ResMatSetRadiatorsTest, TheConnectionColumnsShowTheConnectionCaption)
+{
+    TMatTestRadiator radiator("C22", 2, UndefInt, 1.2);
+    auto *module = new TDM_CatRadiators;
+    Collect({&radiator});
+    TMatRadiatorSubItem *sub = Sub(0, 0);
+    const struct {
+        quint8 Conn;
+        QString Expected;
+    } cases[] = {{3, ConnVariantCode(3)}, {0, ConnVariantCode(0)}, {255, QStringLiteral("Standard")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Expected.toStdString());
+        ASSERT_FALSE(c.Expected.isEmpty());
+        sub->SetConnByte(c.Conn);
+        for (auto [record, name] : {std::pair{Set.R_ResMatSubItem, "PF_MSConnectionType"},
+                                    std::pair{Set.R_ResMatHeader, "PF_MConnectionType"}}) {
+            TCustomQXField *field = record->FindFieldByName(QString::fromLatin1(name));
+            ASSERT_NE(field, nullptr) << name;
+            record->LinkObject(sub);
+            EXPECT_EQ(field->GetText(), c.Expected) << name;
+            delete std::exchange(module, nullptr);
+            EXPECT_EQ(field->GetText(), QString()) << name;
+            module = new TDM_CatRadiators;
+            record->LinkObject(nullptr);
+        }
+    }
+    delete module;
 }

@@ -31,6 +31,11 @@
 #include "underfloor/DatUFRadiatorsCommon.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
 #include "catalogue/CustomCat.h"
+#include "catalogue/CatDataModule.h"
+#include "catalogue/CatProducersModule.h"
+#include "pipes/CatPipesModule.h"
+#include "results/MatCat.h"
+#include "results/ResMatSets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -172,6 +177,15 @@ TEST(StartOrderTest, ModulesAreMadeInTheFixedOrderAndPartsRegisteredInTheirs)
     // The material sets in their order: producers, valves, fittings, radiators, pipes, underfloor.
     EXPECT_EQ(log.Sets, (QStringList{"DM_ResMatSetProducers", "DM_ResMatSetDzt", "DM_ResMatSetFittings",
                                      "DM_ResMatSetRadiators", "DM_ResMatSetPipes", "DM_ResMatSetUFRadiators"}));
+    // The producers set stands for the producers catalogue; valve and fitting rows reach the pipes.
+    TDM_ResMatSets *sets = ResMatSets();
+    ASSERT_NE(sets, nullptr);
+    ASSERT_NE(TDM_CatProducers::Existing(), nullptr);
+    ASSERT_NE(DM_CatPipes(), nullptr);
+    EXPECT_EQ(sets->Producers()->Cat_Mat->GetSourceCat(), TDM_CatProducers::Existing()->Cat());
+    for (TDM_CustomResMatSet *set : {static_cast<TDM_CustomResMatSet *>(sets->Valves()),
+                                     static_cast<TDM_CustomResMatSet *>(sets->Fittings())})
+        EXPECT_EQ(set->Cat_Mat->GetMatItemsHeaderMatCat(), DM_CatPipes()->Cat()) << set->objectName().toStdString();
     // The pump, pump-module and water-source catalogues come after the fixed order, owned alike.
     for (QObject *module : {static_cast<QObject *>(DM_CatPumps()), static_cast<QObject *>(DM_CatPumpModules()),
                             static_cast<QObject *>(DM_CatWaterSources())}) {

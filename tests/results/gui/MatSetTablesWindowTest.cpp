@@ -1,0 +1,111 @@
+#include "TestSupport.h"
+
+#include "MatSetFakes.h"
+#include "MatTestSet.h"
+#include "controls/VisualServices.h"
+#include "results/MatItems.h"
+#include "results/MatSetRows.h"
+#include "results/ResMatSetPipes.h"
+#include "results/ResMatSetProducers.h"
+#include "catalogue/CatProdItem.h"
+#include "tables/DBTabData.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+
+// The pipes set's row table in a table window: each pipe starts with its symbol-and-producer line
+// on the colour of "St_MatItemHeader", then its description, its diameters and its totals.
+TEST(MatSetTablesWindowTest, APipeStartsWithItsHeaderLineOnTheHeaderColour)
+{
+    const TVisualServices saved = VisualServices();
+    const auto restore = qScopeGuard([&saved] { VisualServices() = saved; });
+    VisualServices().StyleColor = [](const QString &style) -> quint32 {
+        return style == QStringLiteral("St_MatItemHeader") ? 0x00C0F1FFu : 0x00FFFFFFu;
+    };
+    TCustomCat source;
+    source.AddItem(NewProduct("PE-X 16", "Firma R", "Rohr aus vernetztem Polyethylen", 4), true);
+    TMatTestPipe pex(QStringLiteral("PE-X 16"), 4);
+    TFakePipeType type(&pex, QStringLiteral("Typ 1"));
+    TDM_ResMatSetPipes set;
+    set.Cat_Mat->SetSourceCat(&source);
+    TMatTestPipeRun a(&type, 1, 3.0), b(&type, 2, 4.5);
+    a.UnitPrice = b.UnitPrice = 2.0;
+    set.PrepareCollection();
+    for (TMatTestPipeRun *run : {&a, &b})
+        set.ResMatItems->AddInstItemBySymbol(run->GetR_DisplaySymbol(), run);
+    set.FinishCollection();
+
+    TTab window;
+    window.resize(900, 260);
+    window.SetTabData(set.TD_ResMatItems);
+    window.show();
+    // The current line is tinted: stand on a diameter line.
+    window.SetCurrentCell(2, 0);
+    QApplication::processEvents();
+    const QImage image = window.viewport()->grab().toImage();
+    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!dir.isEmpty())
+        window.grab().save(dir + QStringLiteral("/pipes-set-table.png"));
+    EXPECT_EQ(set.TD_ResMatItems->GetRowCount(), 5)
+        << "header, description, two diameters, totals (the closing empty line is not shown)";
+    // Inside the symbol's cell, right of its text.
+    const int x = 30 * window.CharWidth;
+    const int headerY = window.GetHeaderHeight() + window.LineHeight / 2;
+    EXPECT_EQ(image.pixelColor(x, headerY), QColor(255, 241, 192)) << "the symbol-and-producer line";
+    EXPECT_NE(image.pixelColor(x, headerY + 3 * window.LineHeight), QColor(255, 241, 192)) << "a diameter line";
+}
+
+// The producer table, without header: a producer's symbol line on the header colour, then its
+// description, address, town, phone, fax, e-mail and web lines.
+TEST(MatSetTablesWindowTest, AProducerShowsItsContactsUnderItsSymbolLine)
+{
+    const TVisualServices saved = VisualServices();
+    const auto restore = qScopeGuard([&saved] { VisualServices() = saved; });
+    VisualServices().StyleColor = [](const QString &style) -> quint32 {
+        return style == QStringLiteral("St_MatItemHeader") ? 0x00C0F1FFu : 0x00FFFFFFu;
+    };
+    TCustomCat producers;
+    auto *producer = new TCatProdItem;
+    producer->SetSymbol(QStringLiteral("Firma R"));
+    producer->SetDescription(QStringLiteral("Heizungstechnik GmbH"));
+    producer->SetD_Address(QStringLiteral("Hauptstraße 1"));
+    producer->SetD_PostCode(QStringLiteral("10115"));
+    producer->SetD_Locality(QStringLiteral("Berlin"));
+    producer->SetD_Phone(QStringLiteral("030 100"));
+    producer->SetD_WWW(QStringLiteral("www.firma-r.de"));
+    producer->SetD_Email(QStringLiteral("info@firma-r.de"));
+    producers.AddItem(producer, true);
+    TScopedValue<std::function<TCatItem *(const QString &)>> find(
+        ProducerCatalogueHooks().FindProducer, [producer](const QString &) -> TCatItem * { return producer; });
+    TDM_ResMatSetProducers set;
+    set.BindProducersCatalogue(&producers);
+    std::unique_ptr<TCatItem> product(NewProduct("C22", "Firma R", "Plattenheizkörper", 2));
+    set.PrepareCollection();
+    set.ResMatItems->AddInstItemBySymbol(QStringLiteral("Firma R"), product.get());
+    set.FinishCollection();
+    ASSERT_EQ(set.GetRowCount(), 1);
+
+    TTab window;
+    window.resize(700, 260);
+    window.SetTabData(set.TD_ResMatItems);
+    window.show();
+    window.SetCurrentCell(2, 0);
+    QApplication::processEvents();
+    const QImage image = window.viewport()->grab().toImage();
+    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!dir.isEmpty())
+        window.grab().save(dir + QStringLiteral("/producers-set-table.png"));
+    EXPECT_EQ(set.TD_ResMatItems->GetRowCount(), 8) << "nine lines, the closing empty line not shown";
+    EXPECT_EQ(window.GetHeaderHeight(), 0) << "the producer table has no header";
+    const int headerY = window.GetHeaderHeight() + window.LineHeight / 2;
+    EXPECT_EQ(image.pixelColor(30 * window.CharWidth, headerY), QColor(255, 241, 192));
+    // The description, from the producers catalogue the set is bound to, shows on its one line.
+    EXPECT_EQ(set.GetRow(0)->GetDescription(), "Heizungstechnik GmbH");
+    TMatProducerItem *row = nullptr;
+    qint32 descriptionLine = -1;
+    TCustomQXDBRecord *record = set.LineRecord(1, row, descriptionLine);
+    EXPECT_EQ(record, set.R_ResMatDescription);
+    EXPECT_EQ(set.CurrentDescriptionLine(), "Heizungstechnik GmbH");
+}
