@@ -215,6 +215,25 @@ TEST_F(TBlocksShotTest, AGroupConnectedToATurnedBlockTurnsWithIt)
     EXPECT_GT(Ink(shot, QRect(QPoint(101, 207), QPoint(107, 213))), 0);
 }
 
+// On a red layer a block drawn by layer is red where its drawing takes its layer's pen; the same
+// drawing painted plainly keeps its own layer's black.
+TEST_F(TBlocksShotTest, ABlockDrawnByLayerTakesThePlacingLayersPen)
+{
+    Layer->SetPenColor(0x0000FF);
+    TCatBlockItem *byLayer = Hook(QStringLiteral("HAKEN-EBENE"), TCatBlockItem::bfDrawByLayer);
+    Cat.AddItem(byLayer, true);
+    TBlockObject *plain = Place(-200, 0);
+    auto *layered = new TBlockObject(100, 0);
+    Layer->AddObject(layered);
+    layered->SetBlockSymbol(QStringLiteral("HAKEN-EBENE"));
+    const QImage shot = Shot("block-drawn-by-layer");
+    const auto red = [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90; };
+    EXPECT_GT(Ink(shot, QRect(QPoint(-190, -1), QPoint(-150, 1))), 30);
+    EXPECT_EQ(Count(shot, plain->BlockBounds(), red), 0);
+    EXPECT_GT(Count(shot, QRect(QPoint(110, -1), QPoint(150, 1)), red), 30);
+    EXPECT_EQ(Ink(shot, layered->BlockBounds()), 0);
+}
+
 // A catalogue whose rows show their blocks, painted by the drawing layer's services.
 struct BlockListRowsTest : testing::Test {
     BlockListRowsTest() : Saved(InstallDrawingServices(std::make_unique<TPlainDrawingServices>())) {}
