@@ -249,6 +249,7 @@ TDM_CatCustomWithPic::TDM_CatCustomWithPic(QObject *owner)
 {
     SetUpCompanion(FCatPictures, FIndCatPictures, "CatPictures", "IndCatPictures", KPicturesId);
     FCatPictures->SetAllowDuplicates(false);
+    DrawRowsWithBlocks(*FCatPictures);
     FCatPicturesDlg->setObjectName(QStringLiteral("CatPicturesDlg"));
     FCatPicturesDlg->SetListCaption(QStringLiteral("Obrazki"));
     FCatPicturesDlg->SetOptions(CatOption(voSelProd) | CatOption(voSeltyp) | CatOption(voProd));
@@ -368,6 +369,7 @@ TDM_CatCustomWithBloAndPic::TDM_CatCustomWithBloAndPic(QObject *owner)
     SetUpCompanion(FCatBlocks, FIndCatBlocks, "CatBlocks", "IndCatBlocks", KBlocksId);
     FCatBlocks->SetCaption(QStringLiteral("Blöcke"));
     FCatBlocks->SetAllowDuplicates(true);
+    DrawRowsWithBlocks(*FCatBlocks);
     FCatBlocksDlg->setObjectName(QStringLiteral("CatBlocksDlg"));
     FCatBlocksDlg->SetListCaption(QStringLiteral("Bloki"));
     FCatBlocksDlg->SetOptions(CatOption(voInfoItemBtn) | CatOption(voSelProd) | CatOption(voSeltyp));

@@ -94,8 +94,6 @@ public:
     // A new picture or block item: in block-editing mode a block item of drawing kind 1, else none.
     TCatItem *CatPicturesGetNewItem() const;
     bool CatPicturesInsertItemQuery() const { return true; }
-    // Rows of block lists are 100 pixels high.
-    static constexpr qint32 KBlockRowHeight = 100;
     // The default SQL export of pictures is refused.
     bool CatPicturesBeginSQLExport() const { return false; }
 

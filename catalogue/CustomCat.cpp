@@ -6,6 +6,7 @@
 #include "catalogue/CatDlg.h"
 #include "catalogue/IndCatItem.h"
 #include "catalogue/ReplaceItems.h"
+#include "controls/DrawingServices.h"
 #include "lib/collections/IntSets.h"
 #include "lib/items/CastLikeLast.h"
 #include "lib/messages/MessageBoxes.h"
@@ -1665,4 +1666,15 @@ bool TIndCat::GetCachedIndCatItem(const QString &symbol, TCat &cache, TIndCat &i
     while (cache.GetCount() > KCacheSize)
         cache.DeleteItem(cache.GetCatItem(0));
     return true;
+}
+
+void DrawRowsWithBlocks(TCustomCat &cat)
+{
+    cat.OnDrawCatItem = [](QObject *control, QPainter &canvas, TCatItem *item, const QRect &rect, quint32 state,
+                           TCatControlType, bool &) {
+        DrawingServices().DrawCatItemRowWithBlock(control, canvas, item, state, rect);
+    };
+    cat.OnMeasureCatItem = [](QObject *, QPainter *, TCatItem *, qint32 &height, TCatControlType) {
+        height = DrawingServices().BlockRowHeight;
+    };
 }

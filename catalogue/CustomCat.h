@@ -30,12 +30,24 @@ class TIntSet;
 class QPixmap;
 class TImageList;
 class QWidget;
+class QPainter;
+class QRect;
 
 // How a catalogue is being shown.
 enum TCatDisplayMode : quint8 { cdmSelectItem, cdmViewItems, cdmEditItems, cdmEditandSelectItems };
 
 // The item-selection event of the catalogue windows.
 using TCatItemSelChangeFunc = std::function<void(QObject *sender, TCatItem *newItem, bool getDataFromItem)>;
+
+// The controls that paint and measure catalogue rows.
+enum TCatControlType : quint8 { ct_CatListBox, ct_Hint, ct_TreeList };
+// Paints a row of a list control (state: TItemDrawState bits); setting useDefault lets the control
+// paint the row its own way afterwards.
+using TDrawCatItemFunc = std::function<void(QObject *control, QPainter &canvas, TCatItem *item, const QRect &rect,
+                                            quint32 state, TCatControlType controlType, bool &useDefault)>;
+// The height of a row (a tree asks once, without item, for its least row height).
+using TMeasureCatItemFunc = std::function<void(QObject *control, QPainter *canvas, TCatItem *item, qint32 &height,
+                                               TCatControlType controlType)>;
 
 class TCustomCat : public TFieldCatalogue {
     Q_OBJECT
@@ -126,6 +138,9 @@ public:
     // Gathers the pending edits of the item form into the current item and sets modified when
     // something changed; false when the edits could not be taken.
     std::function<bool(QObject *sender, bool &modified)> OnGetDataFromControls;
+    // Owner-drawn rows of the list and tree controls.
+    TDrawCatItemFunc OnDrawCatItem;
+    TMeasureCatItemFunc OnMeasureCatItem;
 
     // ---- items
     // The item collection, made empty and sorted on first use.
@@ -530,6 +545,10 @@ public:
 private:
     QList<QPair<QPointer<TCustomCat>, TCatDisplayMode>> FSaved;
 };
+
+// The catalogue's list rows show their items' blocks (the drawing services' row painter) at the
+// program's block row height.
+void DrawRowsWithBlocks(TCustomCat &cat);
 
 // The ordinary, editable catalogue.
 class TCat : public TCustomCat {

@@ -30,6 +30,12 @@ public:
     // The rectangle shrunk to the proportions of the block's drawing.
     virtual QRect FitRectToBlock(const TLinesItem *item, const QRect &rect) const { return rect; }
     virtual void DrawBlockItem(const TLinesItem *item, QPainter &painter, const QRect &rect) const {}
+    // Paints a row of a catalogue list (control: the list; state: TItemDrawState bits) with the
+    // item's block below its symbol; the base paints nothing.
+    virtual void DrawCatItemRowWithBlock(const QObject *control, QPainter &canvas, TLinesItem *item, quint32 state,
+                                         const QRect &rect) const
+    {
+    }
     // A catalogue picture item that is a graphic: its image; a null image otherwise.
     virtual QImage ItemGraphic(const TLinesItem *item) const { return {}; }
     // Opens the item's information window.
@@ -49,6 +55,8 @@ public:
 
     // The drawing module's picture-preview switch.
     bool PicturePreviewActive = false;
+    // The row height of lists that show blocks, in pixels.
+    int BlockRowHeight = 100;
 };
 
 // The installed services (the base until the drawing layer installs its own).

@@ -12,6 +12,7 @@
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
 #include "graph/RelativePointObjects.h"
+#include "graph/ShapeHints.h"
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -482,10 +483,9 @@ void TBlockObject::Recalculate()
 
 QString TBlockObject::GetBaseHint() const
 {
-    // The class hints are not built yet: the hint starts with the block's own part.
-    return QStringLiteral(" \"") + FBlockSymbol + QStringLiteral("\"  X=") + QString::number(GetX() / 100.0, 'f', 2)
-           + QStringLiteral("  Y=") + QString::number(GetY() / 100.0, 'f', 2) + QStringLiteral("  ")
-           + LoadNumberedText(KLayerText) + QStringLiteral(": ") + LayerNameAndState();
+    return ObjClassHint(GetObjClass()) + QStringLiteral(" \"") + FBlockSymbol + QStringLiteral("\"  X=") +
+           MetresText(ShownX(*this, GetX())) + QStringLiteral("  Y=") + MetresText(ShownY(*this, GetY())) +
+           QStringLiteral("  ") + LoadNumberedText(KLayerText) + QStringLiteral(": ") + LayerNameAndState();
 }
 
 // ------------------------------------------------------------------ connectable block

@@ -17,9 +17,14 @@
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
+#include "lib/system/DrawingHelpers.h"
 #include "lib/text/NumberedTexts.h"
+#include "platform/SystemColors.h"
+#include "records/lookups/LookUpEnvironment.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <cmath>
 
@@ -1118,6 +1123,40 @@ void TCatBlockItem::DrawCatItemBlock(const TLinesItem *item, QPainter &painter, 
         return;
     }
     painter.drawLine(rect.topLeft(), rect.bottomRight());
+}
+
+void TCatBlockItem::DrawCatItemRowWithBlock(QPainter &canvas, TLinesItem *item, quint32 state, const QRect &rect)
+{
+    if (!item)
+        return;
+    canvas.save();
+    struct TRestore {
+        QPainter &Canvas;
+        ~TRestore() { Canvas.restore(); }
+    } restore{canvas};
+    const bool selected = state & idsSelected;
+    // System colours: 5 window, 8 window text, 14 highlight text, 15 button face, 22 light 3D.
+    if (selected) {
+        canvas.setPen(ToQColor(GetItemBackColor(true, true, false)));
+    } else {
+        canvas.setPen(SysQColor(15));
+        canvas.drawLine(rect.left(), rect.bottom() + 1, rect.right(), rect.bottom() + 1);
+        canvas.setPen(SysQColor(state & idsHot ? 22 : 5));
+    }
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawRect(rect.adjusted(0, 0, -1, -1));
+    const QRect inner = rect.adjusted(1, 1, -1, -1);
+    const QPixmap *glyph = item->GetGlyph();
+    const int band = std::max(QFontMetrics(canvas.font()).size(0, QStringLiteral("Wy")).height(),
+                              glyph && !glyph->isNull() ? glyph->height() + 2 : 0);
+    DrawCatItemBlock(item, canvas, QRect(inner.left(), inner.top() + band, inner.width(), std::max(0, inner.height() - band)),
+                     10);
+    canvas.setPen(SysQColor(selected ? 14 : 8));
+    const auto *catItem = dynamic_cast<const TCatItem *>(item);
+    DrawTextWithGlyph(canvas, 2, QRect(inner.left(), inner.top(), inner.width(), band), 0, 0,
+                      state & (idsSelected | idsGrayed | idsDisabled), iaLeft,
+                      catItem ? catItem->GetListText() : item->GetSymbolText(),
+                      glyph ? glyph->toImage() : QImage());
 }
 
 QRect TCatBlockItem::FitRect(const QRect &rect, qint32 margin) const

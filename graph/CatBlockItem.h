@@ -93,6 +93,7 @@ public:
     bool GetSmoothRotation() const { return FBlockFlags & bfSmoothRotation; }
     void SetSmoothRotation(bool v) { SetBlockFlag(bfSmoothRotation, v); }
     bool DrawGrayed() const override { return FBlockFlags & bfDrawGrayed; }
+    bool DrawByLayer() const override { return GetDrawByLayer(); }
     void SetDrawGrayed(bool v) { SetBlockFlag(bfDrawGrayed, v); }
     bool ForDiagram() const override { return FBlockFlags & bfForDiagram; }
     void SetForDiagram(bool v) { SetBlockFlag(bfForDiagram, v); }
@@ -196,6 +197,12 @@ public:
     // ---- catalogue list rows
     // The drawing fitted into the rectangle with the margin in per cent; a diagonal without one.
     static void DrawCatItemBlock(const TLinesItem *item, QPainter &painter, const QRect &rect, qint32 margin);
+    // A catalogue list row (state: TItemDrawState bits) framed in the list selection colour when
+    // selected, else in the window colour (the light 3D colour while hot) with a button-face line
+    // below; inside the frame a band of the symbol with the item's glyph (the text height of "Wy",
+    // or the glyph's height + 2) and the block below it with a margin of 10 %. The painter's pen,
+    // brush and font come back, also when painting fails.
+    static void DrawCatItemRowWithBlock(QPainter &canvas, TLinesItem *item, quint32 state, const QRect &rect);
     QRect FitRect(const QRect &rect, qint32 margin) const;
 
     // ---- ICatBlockItem

@@ -295,6 +295,7 @@ TDM_Graph::TDM_Graph(QObject *owner)
     // The class look-up names the objects' classes and the drawn project items' kinds.
     QPointer<TDM_Graph> self = this;
     ObjClassCaptionLookup() = [self](qint32 code) { return self ? self->ClassCaption(code) : QString(); };
+    ObjClassHintLookup() = [self](qint32 code) { return self ? self->ClassHint(code) : QString(); };
     ProjectItemServices().DrawnKindCaption = [self](qint32 code) {
         return self ? self->ClassCaption(code) : QString();
     };
@@ -365,6 +366,7 @@ TDM_Graph::~TDM_Graph()
         record->LinkObjectQuiet(nullptr);
     if (GModule == this) {
         ObjClassCaptionLookup() = nullptr;
+        ObjClassHintLookup() = nullptr;
         ProjectItemServices().DrawnKindCaption = nullptr;
         GlobalDrawConfig().OnForgetObject = nullptr;
         GModule = nullptr;

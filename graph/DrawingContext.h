@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QtGlobal>
 
+class TCustomLayer;
+
 struct TDrawingContext {
     // Colour mode of pens, brushes and fonts (0 .. 12; other values act as 1).
     quint8 ColorMode = 1;
@@ -59,6 +61,9 @@ struct TDrawingContext {
     QPoint PrintOffset;
     // A drawing is painted fitted into a rectangle (previews, symbols).
     bool FittedPainting = false;
+    // While a block drawn by layer is painted: the layer it is placed on, whose style its drawing's
+    // objects take where they take their layer's.
+    const TCustomLayer *ByLayerStyle = nullptr;
     // Connectors draw small marks.
     bool SmallMarks = false;
     // State changes are not passed on to an object's children.

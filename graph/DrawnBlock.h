@@ -28,6 +28,8 @@ public:
     virtual QRect Extents() const = 0;
     // The block asks to be drawn greyed when its instance has no owner.
     virtual bool DrawGrayed() const { return false; }
+    // The drawing takes the style of the layer the block is placed on where it takes its layer's.
+    virtual bool DrawByLayer() const { return false; }
     virtual void Draw(TDrawDevice &device, qint32 x, qint32 y, double scale) const = 0;
     // Turned by c, s (the instance's total rotation is angle) about the insertion point (x, y).
     virtual void DrawTransformed(TDrawDevice &device, qint32 x, qint32 y, bool withoutOwner, qint32 state,

@@ -1,6 +1,7 @@
 #include "graph/GraphCatalogues.h"
 
 #include "catalogue/CatDataModule.h"
+#include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
 #include "controls/DrawingServices.h"
 #include "graph/CatBlockItem.h"
@@ -94,6 +95,14 @@ TGraphCatalogues::TGraphCatalogues(QObject *owner, TCustomLookUp *colorLookUp, T
     Cat_SystemBlocks->SetAllowDuplicates(true);
     Cat_SystemBlocks->SetAllowEmptySymbols(true);
     Cat_SystemBlocks->SetFileName(QString::fromLatin1(KSystemBlocksFile));
+    DrawRowsWithBlocks(*Cat_SystemBlocks);
+    CatBlocksDlg = new TCatDlg(this);
+    CatBlocksDlg->setObjectName(QStringLiteral("CatBlocksDlg"));
+    CatBlocksDlg->SetCaption(QStringLiteral("Systemblöcke"));
+    CatBlocksDlg->SetOptions(CatOption(voSelProd) | CatOption(voSeltyp));
+    Cat_SystemBlocks->SetEditCatDlg(CatBlocksDlg);
+    Cat_SystemBlocks->SetSelectCatDlg(CatBlocksDlg);
+    Cat_SystemBlocks->SetViewCatDlg(CatBlocksDlg);
 
     CatSystemColors = new TCat(this);
     CatSystemColors->setObjectName(QStringLiteral("CatSystemColors"));

@@ -22,6 +22,7 @@ class TCatItem;
 class TCatScaledBlockItem;
 class TCustomCat;
 class TCustomLookUp;
+class TCatDlg;
 class TCustomQXField;
 class TDBTabData;
 class TFileVerInfo;
@@ -39,6 +40,8 @@ public:
     ~TGraphCatalogues() override;
 
     TCat *Cat_SystemBlocks = nullptr;
+    // The view, select and edit window of the system blocks.
+    TCatDlg *CatBlocksDlg = nullptr;
     TCat *CatSystemColors = nullptr;
     TCat *CatPicturesCats = nullptr;
     TQXDBRecord *R_QXColor = nullptr;

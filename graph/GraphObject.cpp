@@ -1228,10 +1228,17 @@ void TGraphObject::SetPenWidth_cm(qint32 value) { SetPenWidth(CmWritten(value));
 qint32 TGraphObject::GetFontSize_cm() const { return CmRead(GetFontSize()); }
 void TGraphObject::SetFontSize_cm(qint32 value) { SetFontSize(CmWritten(value)); }
 
+const TCustomLayer *TGraphObject::StyleLayer() const
+{
+    const TCustomLayer *byLayer = DrawingContext().ByLayerStyle;
+    return byLayer ? byLayer : FLayer;
+}
+
 qint32 TGraphObject::GetFontCharSet() const
 {
+    const TCustomLayer *layer = StyleLayer();
     qint32 value = FPenFontBrush && FPenFontBrush->FontCharSet != -1 ? FPenFontBrush->FontCharSet
-                                                                      : (FLayer ? FLayer->GetFontCharSet() : 1);
+                                                                      : (layer ? layer->GetFontCharSet() : 1);
     return value < 0 || value > 255 ? 1 : value;
 }
 
@@ -1239,21 +1246,24 @@ qint32 TGraphObject::GetEffectivePenWidth() const
 {
     if (FPenFontBrush && FPenFontBrush->PenWidth != -1)
         return FPenFontBrush->PenWidth;
-    return FLayer ? FLayer->GetPenWidth() : 1;
+    const TCustomLayer *layer = StyleLayer();
+    return layer ? layer->GetPenWidth() : 1;
 }
 
 qint32 TGraphObject::GetEffectivePenStyle() const
 {
     if (FPenFontBrush && FPenFontBrush->PenStyle != -1)
         return FPenFontBrush->PenStyle;
-    return FLayer ? FLayer->GetPenStyle() : 0;
+    const TCustomLayer *layer = StyleLayer();
+    return layer ? layer->GetPenStyle() : 0;
 }
 
 TDrawPen TGraphObject::DrawPen() const
 {
+    const TCustomLayer *layer = StyleLayer();
     TDrawPen pen;
     const qint32 own = GetPenColor();
-    pen.Color = own != -1 ? own : (FLayer ? FLayer->GetPenColor() : 0);
+    pen.Color = own != -1 ? own : (layer ? layer->GetPenColor() : 0);
     pen.Width = GetEffectivePenWidth();
     pen.Style = GetEffectivePenStyle();
     return pen;
@@ -1261,28 +1271,30 @@ TDrawPen TGraphObject::DrawPen() const
 
 TDrawBrush TGraphObject::DrawBrush() const
 {
+    const TCustomLayer *layer = StyleLayer();
     TDrawBrush brush;
     const qint32 own = GetBrushColor();
     if (own == -2)
         brush.Color = DrawPen().Color;
     else
-        brush.Color = own != -1 ? own : (FLayer ? FLayer->GetBrushColor() : 0xFFFFFF);
+        brush.Color = own != -1 ? own : (layer ? layer->GetBrushColor() : 0xFFFFFF);
     const qint32 style = GetBrushstyle();
-    brush.Style = style != -1 ? style : (FLayer ? FLayer->GetBrushStyle() : 0);
+    brush.Style = style != -1 ? style : (layer ? layer->GetBrushStyle() : 0);
     return brush;
 }
 
 TDrawFont TGraphObject::DrawFont() const
 {
+    const TCustomLayer *layer = StyleLayer();
     TDrawFont font;
     const QString name = GetFontName();
-    font.Name = !name.isEmpty() ? name : (FLayer ? FLayer->GetFontName() : font.Name);
+    font.Name = !name.isEmpty() ? name : (layer ? layer->GetFontName() : font.Name);
     const qint32 size = GetFontSize();
-    font.Height = size != -1 ? size : (FLayer ? FLayer->GetFontSize() : 10);
+    font.Height = size != -1 ? size : (layer ? layer->GetFontSize() : 10);
     const qint32 style = GetFontStyle();
-    font.Style = style != -1 ? style : (FLayer ? FLayer->GetFontStyle() : 0);
+    font.Style = style != -1 ? style : (layer ? layer->GetFontStyle() : 0);
     const qint32 colour = GetFontColor();
-    font.Color = colour != -1 ? colour : (FLayer ? FLayer->GetPenColor() : 0);
+    font.Color = colour != -1 ? colour : (layer ? layer->GetPenColor() : 0);
     return font;
 }
 
@@ -1675,7 +1687,7 @@ void TGraphObject::PaintObject(TDrawDevice &device, double scale)
     if (own)
         ApplyOwnRecord(device, drawState, reselect);
     else if (reselect)
-        SelectLayerStyle(device, FLayer, drawState, IsLocked(), scale);
+        SelectLayerStyle(device, StyleLayer(), drawState, IsLocked(), scale);
     Draw(device, scale);
     const bool labels = DrawOwnedLabels(device, scale);
     context.LastPaintedState = (own || modeChanged || labels) ? -1 : drawState;

@@ -399,6 +399,9 @@ public:
     void SetPenWidth_cm(qint32 value);
     qint32 GetFontSize_cm() const;
     void SetFontSize_cm(qint32 value);
+    // The layer whose style the by-layer values take: the object's own, or, while a block drawn by
+    // layer is painted, the layer the block is placed on.
+    const TCustomLayer *StyleLayer() const;
     // The own character set, else the layer's; outside 0 .. 255 gives 1.
     qint32 GetFontCharSet() const;
     qint32 GetEffectivePenWidth() const;

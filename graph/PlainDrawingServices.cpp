@@ -96,4 +96,10 @@ void TPlainDrawingServices::DrawBlockItem(const TLinesItem *item, QPainter &pain
     TCatBlockItem::DrawCatItemBlock(item, painter, rect, 10);
 }
 
+void TPlainDrawingServices::DrawCatItemRowWithBlock(const QObject *, QPainter &canvas, TLinesItem *item,
+                                                    quint32 state, const QRect &rect) const
+{
+    TCatBlockItem::DrawCatItemRowWithBlock(canvas, item, state, rect);
+}
+
 void InstallGraphServices() { InstallDrawingServices(std::make_unique<TPlainDrawingServices>()); }

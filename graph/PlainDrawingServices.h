@@ -36,6 +36,9 @@ public:
     bool IsBlockItem(const TLinesItem *item) const override;
     QRect FitRectToBlock(const TLinesItem *item, const QRect &rect) const override;
     void DrawBlockItem(const TLinesItem *item, QPainter &painter, const QRect &rect) const override;
+    // Catalogue list rows with their blocks.
+    void DrawCatItemRowWithBlock(const QObject *control, QPainter &canvas, TLinesItem *item, quint32 state,
+                                 const QRect &rect) const override;
 };
 
 // Installs the drawing layer's services (start-up).

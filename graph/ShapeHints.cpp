@@ -28,6 +28,18 @@ QString ObjClassCaption(qint32 objClass)
     return lookup ? lookup(objClass) : QString();
 }
 
+std::function<QString(qint32)> &ObjClassHintLookup()
+{
+    static std::function<QString(qint32)> lookup;
+    return lookup;
+}
+
+QString ObjClassHint(qint32 objClass)
+{
+    const auto &lookup = ObjClassHintLookup();
+    return lookup ? lookup(objClass) : QString();
+}
+
 QString MetresText(double units) { return FormatReal(0, 2, units / 100.0).trimmed(); }
 
 qint32 ShownX(const TGraphObject &object, qint32 x)

@@ -10,6 +10,9 @@ class TGraphObject;
 // The class look-up; none gives empty captions.
 std::function<QString(qint32 objClass)> &ObjClassCaptionLookup();
 QString ObjClassCaption(qint32 objClass);
+// The hint of a class from the same look-up (its caption when it has no hint); empty without one.
+std::function<QString(qint32 objClass)> &ObjClassHintLookup();
+QString ObjClassHint(qint32 objClass);
 // value / 100 with two decimals and the settings' decimal separator.
 QString MetresText(double units);
 // The shown X and Y: relative to the drawing's zero point.

@@ -47,6 +47,8 @@ void TSimpleBlockObject::Draw(TDrawDevice &device, double scale) const
         return;
     }
     TColorModeKeeper keeper;
+    const TDrawingSwitch<const TCustomLayer *> byLayer(&TDrawingContext::ByLayerStyle,
+                                                      block->DrawByLayer() ? StyleLayer() : nullptr);
     if (GetDrawState() == stNormal && !GetOwnerObject() && block->DrawGrayed())
         DrawingContext().ColorMode = 10;
     if (IsRotated()) {
@@ -67,6 +69,8 @@ void TSimpleBlockObject::DrawTransformed(TDrawDevice &device, qint32 x0, double 
         return;
     }
     const double angle = GetTotalAngle() + std::atan2(n, c);
+    const TDrawingSwitch<const TCustomLayer *> byLayer(&TDrawingContext::ByLayerStyle,
+                                                      block->DrawByLayer() ? StyleLayer() : nullptr);
     block->DrawTransformed(device, at.x(), at.y(), !GetOwnerObject(), GetDrawState(), scale, std::cos(angle),
                            std::sin(angle), angle);
 }

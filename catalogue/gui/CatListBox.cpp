@@ -3,6 +3,7 @@
 #include "catalogue/CatListModel.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/IndCatItem.h"
+#include "lib/system/DrawingHelpers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +21,23 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        TCustomCat *cat = FList->Cat();
+        TCatItem *rowItem = FList->CatModel()->ItemAt(index.row());
+        if (cat && cat->OnDrawCatItem && rowItem) {
+            // The catalogue paints the row inside a margin of 2 pixels, on the row's colour.
+            painter->save();
+            const bool selected = option.state & QStyle::State_Selected;
+            const QVariant background = index.data(Qt::BackgroundRole);
+            painter->fillRect(option.rect, selected                ? option.palette.color(QPalette::Highlight)
+                                            : background.isValid() ? background.value<QColor>()
+                                                                   : option.palette.color(QPalette::Base));
+            bool useDefault = false;
+            cat->OnDrawCatItem(FList, *painter, rowItem, option.rect.adjusted(2, 2, -2, -2), RowState(option),
+                               ct_CatListBox, useDefault);
+            painter->restore();
+            if (!useDefault)
+                return;
+        }
         if (FList->OnDrawRow) {
             if (TCatItem *item = FList->CatModel()->ItemAt(index.row())) {
                 painter->save();
@@ -40,7 +58,24 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), FList->RowHeight);
+        qint32 height = FList->RowHeight;
+        if (TCustomCat *cat = FList->Cat(); cat && cat->OnMeasureCatItem)
+            cat->OnMeasureCatItem(FList, nullptr, FList->CatModel()->ItemAt(index.row()), height, ct_CatListBox);
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height);
+    }
+
+    static quint32 RowState(const QStyleOptionViewItem &option)
+    {
+        quint32 state = 0;
+        if (option.state & QStyle::State_Selected)
+            state |= idsSelected;
+        if (!(option.state & QStyle::State_Enabled))
+            state |= idsDisabled;
+        if (option.state & QStyle::State_HasFocus)
+            state |= idsFocused;
+        if (option.state & QStyle::State_MouseOver)
+            state |= idsHot;
+        return state;
     }
 
 private:
@@ -79,6 +114,8 @@ void TCustomCatListBox::SetCat(TCustomCat *cat)
     if (cat == Cat())
         return;
     FLastIndex = -1;
+    // Rows measured by the catalogue may differ in height.
+    setUniformItemSizes(!(cat && cat->OnMeasureCatItem));
     FModel->SetCat(cat);
     FRememberedText.clear();
 }

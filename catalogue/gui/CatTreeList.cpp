@@ -149,6 +149,12 @@ void TCustomCatTreeList::SetCat(TCustomCat *cat)
 {
     if (cat == Cat())
         return;
+    // A catalogue that measures its rows sets the least row height.
+    if (cat && cat->OnMeasureCatItem) {
+        qint32 height = GetMinRowHeight();
+        cat->OnMeasureCatItem(this, nullptr, nullptr, height, ct_TreeList);
+        SetMinRowHeight(height);
+    }
     const auto *dlg = cat ? qobject_cast<const TCatDlgTreeList *>(cat->GetDialogForMode()) : nullptr;
     const int maxLevel = dlg ? dlg->GetMaxDisplayTreeLevel() : 0;
     FData->SetMaxDisplayLevel(maxLevel);

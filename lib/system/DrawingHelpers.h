@@ -94,6 +94,8 @@ enum TItemDrawState : quint32 {
     idsSelected = 0x1,
     idsGrayed = 0x2,
     idsDisabled = 0x4,
+    idsFocused = 0x10,
+    idsHot = 0x40, // the mouse is over the item
     idsSquareGlyph = 0x400, // the glyph in a square of 0.7 times the row height
 };
 // Alignment of DrawTextWithGlyph: 1 right, 2 centre, anything else left.

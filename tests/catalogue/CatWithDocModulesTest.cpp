@@ -5,6 +5,7 @@
 #include "catalogue/CatDocItems.h"
 #include "catalogue/CatWithDocModules.h"
 #include "catalogue/CustomCat.h"
+#include "controls/DrawingServices.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <map>
 
@@ -221,6 +223,54 @@ TEST_F(CatWithDocModulesTest, NewPicturesOnlyInBlockEditingMode)
     EXPECT_EQ(kinds, QList<qint32>{1});
     EXPECT_TRUE(Module.CatPicturesInsertItemQuery());
     EXPECT_FALSE(Module.CatPicturesBeginSQLExport());
+}
+
+// The picture and block catalogues paint their list rows through the drawing services' row
+// painter and measure them at the program's block row height.
+TEST_F(CatWithDocModulesTest, PictureAndBlockRowsArePaintedWithTheirBlocks)
+{
+    class TRowServices : public TDrawingServices {
+    public:
+        void DrawCatItemRowWithBlock(const QObject *control, QPainter &, TLinesItem *item, quint32 state,
+                                     const QRect &rect) const override
+        {
+            Rows.append({control, item, state, rect});
+        }
+        struct TRow {
+            const QObject *Control;
+            TLinesItem *Item;
+            quint32 State;
+            QRect Rect;
+        };
+        mutable QList<TRow> Rows;
+    };
+    auto *services = new TRowServices;
+    services->BlockRowHeight = 77;
+    auto saved = InstallDrawingServices(std::unique_ptr<TDrawingServices>(services));
+    TFakeBlock block(QStringLiteral("BLK"));
+    QObject control;
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const QList<TCustomCat *> cats{Module.CatPictures(), Module.CatBlocks()};
+    for (TCustomCat *cat : cats) {
+        SCOPED_TRACE(cat->objectName().toStdString());
+        services->Rows.clear();
+        ASSERT_TRUE(cat->OnDrawCatItem);
+        ASSERT_TRUE(cat->OnMeasureCatItem);
+        bool useDefault = false;
+        cat->OnDrawCatItem(&control, painter, &block, QRect(1, 2, 3, 4), 5, ct_CatListBox, useDefault);
+        ASSERT_EQ(services->Rows.size(), 1);
+        EXPECT_EQ(services->Rows[0].Control, &control);
+        EXPECT_EQ(services->Rows[0].Item, &block);
+        EXPECT_EQ(services->Rows[0].State, 5u);
+        EXPECT_EQ(services->Rows[0].Rect, QRect(1, 2, 3, 4));
+        EXPECT_FALSE(useDefault);
+        qint32 height = 20;
+        cat->OnMeasureCatItem(&control, &painter, &block, height, ct_CatListBox);
+        EXPECT_EQ(height, 77);
+    }
+    painter.end();
+    InstallDrawingServices(std::move(saved));
 }
 
 // The blocks of item types: the type look-up's entries stand for their default blocks.

@@ -3,18 +3,26 @@
 #include "graph/BlocksGroup.h"
 #include "graph/CatBlockItem.h"
 #include "graph/DrawConfig.h"
+#include "graph/DrawingContext.h"
 #include "graph/DrawUndoItems.h"
 #include "graph/GraphClipBoard.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
 #include "graph/LineObject.h"
 #include "graph/RelativePointObjects.h"
+#include "graph/ShapeHints.h"
 #include "graph/VectPicture.h"
 #include "lib/collections/SortedCollection.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/text/TextFormat.h"
 #include "TestSupport.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -491,3 +499,86 @@ TEST_F(BlockObjectTest, PastingTheBlockDrawingPutsItsShapesAtTheBlock)
 }
 
 } // namespace
+
+// The hint of a placed block: the hint of its class, the symbol, the position as shown (relative
+// to the drawing's zero point, in metres) and the layer.
+TEST_F(BlockObjectTest, HintStartsWithTheClassHint)
+{
+    Cat.AddItem(Entry(QStringLiteral("PUMPE"), 0, QRect(QPoint(-10, -10), QPoint(10, 10))), true);
+    std::vector<qint32> asked;
+    TScopedValue<std::function<QString(qint32)>> hints(ObjClassHintLookup(), [&](qint32 code) {
+        asked.push_back(code);
+        return QStringLiteral("Block");
+    });
+    TScopedValue<std::function<QString(qint32)>> captions(ObjClassCaptionLookup(),
+                                                          [](qint32) { return QStringLiteral("Beschriftung"); });
+    ASSERT_TRUE(Picture.SetZeroPoint(100, -200));
+    TBlockObject *block = Place(QStringLiteral("PUMPE"), 350, 1234);
+    const QChar separator = DecimalSeparator();
+    SetDecimalSeparator(QLatin1Char(','));
+    const QString hint = block->GetBaseHint();
+    SetDecimalSeparator(separator);
+    // The numbers use the settings' decimal separator.
+    EXPECT_EQ(hint, QStringLiteral("Block \"PUMPE\"  X=2,50  Y=14,34  Ebene: ") + block->LayerNameAndState());
+    EXPECT_EQ(asked, std::vector<qint32>{27});
+}
+
+// A block drawn by layer: its drawing's objects that take their layer's pen take the pen of the
+// layer the block is placed on; objects with a pen of their own keep it. Drawn plainly, they take
+// the pen of the block drawing's own layer.
+TEST_F(BlockObjectTest, DrawingByLayerTakesThePenOfThePlacingLayer)
+{
+    constexpr qint32 KRed = 0x0000FF, KBlue = 0xFF0000, KGreen = 0x00FF00;
+    struct Case {
+        bool ByLayer;
+        bool Turned;
+        QRgb LayerLine;
+    } cases[] = {{true, false, qRgb(255, 0, 0)},
+                 {true, true, qRgb(255, 0, 0)},
+                 {false, false, qRgb(0, 0, 255)},
+                 {false, true, qRgb(0, 0, 255)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ByLayer << c.Turned);
+        TCat cat;
+        TVectPicture picture;
+        picture.CatalogueLink = &cat;
+        TCatBlockItem *entry = TCatBlockItem::CreateNew(0);
+        entry->SetSymbol(QStringLiteral("B"));
+        entry->SetDrawByLayer(c.ByLayer);
+        entry->SetSmoothRotation(true);
+        TLayer *own = entry->GetVectPicture()->FindDefaultLayer();
+        own->SetPenColor(KBlue);
+        own->AddObject(new TLineObject(0, 0, 60, 0));  // the layer's pen
+        auto *green = new TLineObject(0, 20, 60, 20); // its own pen
+        green->SetPenColor(KGreen);
+        own->AddObject(green);
+        cat.AddItem(entry, true);
+        TLayer *placing = picture.FindDefaultLayer();
+        placing->SetPenColor(KRed);
+        auto *block = new TBlockObject(20, 20);
+        placing->AddObject(block);
+        block->SetBlockSymbol(QStringLiteral("B"));
+        if (c.Turned)
+            block->SetRotation(M_PI); // the lines run from x = 20 to -40
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.translate(100, 30);
+            picture.Paint(painter, false, 1);
+        }
+        // The line near the row y in the column x has the colour.
+        const auto lineAt = [&](int x, int y, QRgb colour) {
+            for (int d = -1; d <= 1; ++d)
+                if (image.pixel(x, y + d) == colour)
+                    return true;
+            return false;
+        };
+        const int x = c.Turned ? 90 : 150;
+        const int dy = c.Turned ? -20 : 20;
+        EXPECT_TRUE(lineAt(x, 50, c.LayerLine));
+        EXPECT_TRUE(lineAt(x, 50 + dy, qRgb(0, 255, 0)));
+        // Nothing of the block's style stays with the objects painted after it.
+        EXPECT_EQ(DrawingContext().ByLayerStyle, nullptr);
+    }
+}

@@ -96,6 +96,7 @@ protected:
     TDrawToolStateScope Tools;
     TScopedValue<TProjectItemServices> Services{ProjectItemServices()};
     TScopedValue<std::function<QString(qint32)>> Captions{ObjClassCaptionLookup()};
+    TScopedValue<std::function<QString(qint32)>> Hints{ObjClassHintLookup()};
     std::unique_ptr<TDM_Graph> Module = std::make_unique<TDM_Graph>();
 };
 
@@ -121,10 +122,12 @@ TEST_F(DMGraphTest, ClassCaptionsServeObjectsAndDrawnItemsWhileTheModuleLives)
     EXPECT_EQ(Module->ClassHint(35), QStringLiteral("Einfügepunkt des Objekts")); // hint falls back to the caption
     EXPECT_EQ(Module->ClassHint(99), QString());
     EXPECT_EQ(ObjClassCaption(2), QStringLiteral("Linie"));
+    EXPECT_EQ(ObjClassHint(27), QStringLiteral("Block"));
     ASSERT_TRUE(ProjectItemServices().DrawnKindCaption);
     EXPECT_EQ(ProjectItemServices().DrawnKindCaption(27), QStringLiteral("Block"));
     Module.reset();
     EXPECT_EQ(ObjClassCaption(2), QString());
+    EXPECT_EQ(ObjClassHint(27), QString());
     EXPECT_FALSE(ProjectItemServices().DrawnKindCaption);
 }
 

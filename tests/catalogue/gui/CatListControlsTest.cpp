@@ -6,8 +6,11 @@
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatListBox.h"
 #include "catalogue/gui/CatTreeList.h"
+#include "lib/system/DrawingHelpers.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -270,4 +273,78 @@ TEST_F(CatListControlsTest, ListBoxSelectsAllRowsOnlyInMultiSelect)
     EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1) << "locating deselects the others";
     list.DeselectAll();
     EXPECT_TRUE(list.selectionModel()->selectedRows().isEmpty());
+}
+
+// A catalogue that paints and measures its own rows: the list box gives it the row rectangle less
+// 2 pixels on every side, the row's state and its own kind, and paints nothing more unless asked;
+// row heights and a tree's least row height come from the catalogue.
+TEST_F(CatListControlsTest, CatalogueRowPaintingAndMeasuringReachTheControls)
+{
+    struct TCall {
+        QObject *control;
+        QString symbol;
+        QRect rect;
+        quint32 state;
+        TCatControlType type;
+    };
+    QList<TCall> calls;
+    bool askDefault = false;
+    Cat.OnDrawCatItem = [&](QObject *control, QPainter &canvas, TCatItem *item, const QRect &rect, quint32 state,
+                            TCatControlType type, bool &useDefault) {
+        calls.append({control, item->GetDisplaySymbol(), rect, state, type});
+        canvas.fillRect(rect, Qt::green);
+        useDefault = askDefault;
+    };
+    Cat.OnMeasureCatItem = [](QObject *, QPainter *, TCatItem *item, qint32 &height, TCatControlType type) {
+        // A tree asks without item; list rows are as high as their symbol is long, times 10.
+        height = type == ct_TreeList ? 33 : item->GetDisplaySymbol().size() * 10;
+    };
+    TCatListBox list;
+    list.SetCat(&Cat);
+    list.resize(200, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.SetItemIndex(0);
+    QApplication::processEvents();
+    const QRect first = list.visualRect(list.model()->index(0, 0));
+    const QRect second = list.visualRect(list.model()->index(1, 0));
+    EXPECT_EQ(first.height(), 30);  // "A-1"
+    EXPECT_EQ(second.height(), 50); // "A-1-1"
+
+    calls.clear();
+    QImage shot = list.viewport()->grab().toImage();
+    ASSERT_FALSE(calls.isEmpty());
+    const auto callFor = [&](const QString &symbol) {
+        for (const TCall &c : calls)
+            if (c.symbol == symbol)
+                return c;
+        return TCall{nullptr, QString(), QRect(), 0, ct_Hint};
+    };
+    const TCall a = callFor(QStringLiteral("A-1"));
+    EXPECT_EQ(a.control, &list);
+    EXPECT_EQ(a.type, ct_CatListBox);
+    EXPECT_EQ(a.rect, first.adjusted(2, 2, -2, -2));
+    EXPECT_TRUE(a.state & idsSelected);
+    EXPECT_FALSE(callFor(QStringLiteral("A-1-1")).state & idsSelected);
+    // Only the catalogue painted: no row text over the green, the row's colour in the margin.
+    const auto greenIn = [&](const QRect &area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += shot.pixel(x, y) == qRgb(0, 255, 0);
+        return n;
+    };
+    const QRect inner = second.adjusted(2, 2, -2, -2);
+    EXPECT_EQ(greenIn(inner), inner.width() * inner.height());
+    EXPECT_EQ(greenIn(QRect(second.left(), second.top(), second.width(), 2)), 0);
+
+    // Asked for the default painting, the list draws the row text over the catalogue's painting.
+    askDefault = true;
+    list.viewport()->update();
+    shot = list.viewport()->grab().toImage();
+    EXPECT_LT(greenIn(inner), inner.width() * inner.height());
+
+    TCatTreeList tree;
+    tree.SetCat(&Cat);
+    EXPECT_EQ(tree.GetMinRowHeight(), 33);
 }

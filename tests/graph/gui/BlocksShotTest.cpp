@@ -6,12 +6,16 @@
 #include "graph/CatBlockItem.h"
 #include "graph/LineObject.h"
 #include "graph/RelativePointObjects.h"
-#include "graph/gui/CatBlockListRows.h"
+#include "graph/PlainDrawingServices.h"
+#include "platform/SystemColors.h"
+#include "records/lookups/LookUpEnvironment.h"
 #include "DrawWndShot.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 #include <cmath>
 
@@ -211,16 +215,42 @@ TEST_F(TBlocksShotTest, AGroupConnectedToATurnedBlockTurnsWithIt)
     EXPECT_GT(Ink(shot, QRect(QPoint(101, 207), QPoint(107, 213))), 0);
 }
 
-TEST(BlockListRowsTest, RowsShowTheirBlocksBelowTheSymbol)
+// On a red layer a block drawn by layer is red where its drawing takes its layer's pen; the same
+// drawing painted plainly keeps its own layer's black.
+TEST_F(TBlocksShotTest, ABlockDrawnByLayerTakesThePlacingLayersPen)
+{
+    Layer->SetPenColor(0x0000FF);
+    TCatBlockItem *byLayer = Hook(QStringLiteral("HAKEN-EBENE"), TCatBlockItem::bfDrawByLayer);
+    Cat.AddItem(byLayer, true);
+    TBlockObject *plain = Place(-200, 0);
+    auto *layered = new TBlockObject(100, 0);
+    Layer->AddObject(layered);
+    layered->SetBlockSymbol(QStringLiteral("HAKEN-EBENE"));
+    const QImage shot = Shot("block-drawn-by-layer");
+    const auto red = [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90; };
+    EXPECT_GT(Ink(shot, QRect(QPoint(-190, -1), QPoint(-150, 1))), 30);
+    EXPECT_EQ(Count(shot, plain->BlockBounds(), red), 0);
+    EXPECT_GT(Count(shot, QRect(QPoint(110, -1), QPoint(150, 1)), red), 30);
+    EXPECT_EQ(Ink(shot, layered->BlockBounds()), 0);
+}
+
+// A catalogue whose rows show their blocks, painted by the drawing layer's services.
+struct BlockListRowsTest : testing::Test {
+    BlockListRowsTest() : Saved(InstallDrawingServices(std::make_unique<TPlainDrawingServices>())) {}
+    ~BlockListRowsTest() override { InstallDrawingServices(std::move(Saved)); }
+    std::unique_ptr<TDrawingServices> Saved;
+};
+
+TEST_F(BlockListRowsTest, RowsShowTheirBlocksBelowTheSymbol)
 {
     TCat cat;
     cat.AddItem(Hook(QStringLiteral("HAKEN"), 0), true);
     TCatBlockItem *empty = TCatBlockItem::CreateNew(0);
     empty->SetSymbol(QStringLiteral("LEER"));
     cat.AddItem(empty, true);
+    DrawRowsWithBlocks(cat);
     TCustomCatListBox list;
     list.SetCat(&cat);
-    ShowBlocksInRows(list);
     list.resize(220, 230);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
@@ -232,27 +262,80 @@ TEST(BlockListRowsTest, RowsShowTheirBlocksBelowTheSymbol)
         list.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/block-list-rows.png"));
     const QRect first = list.visualRect(list.model()->index(0, 0));
     const QRect second = list.visualRect(list.model()->index(1, 0));
-    EXPECT_EQ(first.height(), BlockListRowHeight());
+    EXPECT_EQ(first.height(), DrawingServices().BlockRowHeight);
+    EXPECT_EQ(second.top(), first.bottom() + 1);
+    // The row painter works 2 pixels inside the row, draws its frame there and its band inside.
     const int band = QFontMetrics(list.font()).height();
-    const auto dark = [&](const QRect &area) {
+    const auto count = [&](const QRect &area, const auto &test) {
         int n = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)
-                n += shot.rect().contains(x, y) && qGray(shot.pixel(x, y)) < 100;
+                n += shot.rect().contains(x, y) && test(QColor(shot.pixel(x, y)));
         return n;
     };
+    const auto dark = [](const QColor &c) { return qGray(c.rgb()) < 100; };
     // The hook fills the width below the band; the symbol stands in the band.
-    EXPECT_GT(dark(first.adjusted(2, band + 2, -2, -2)), 100);
-    EXPECT_GT(dark(QRect(first.left() + 2, first.top() + 1, 60, band)), 5);
-    // The selected row of an empty drawing: its selection colour under the band, and its symbol.
+    EXPECT_GT(count(first.adjusted(4, band + 4, -4, -4), dark), 100);
+    EXPECT_GT(count(QRect(first.left() + 4, first.top() + 3, 60, band), dark), 5);
+    // The unselected row: a button-face line just below its painting rectangle.
+    const QColor buttonFace = SysQColor(15);
+    EXPECT_GT(count(QRect(first.left() + 4, first.bottom() - 1, first.width() - 8, 1),
+                    [&](const QColor &c) { return c == buttonFace; }),
+              first.width() - 12);
+    // The selected row of an empty drawing: the selection colour under the band, the symbol in
+    // the band, and a frame in the program's list selection colour.
     const QColor highlight = list.palette().color(QPalette::Active, QPalette::Highlight);
-    const auto other = [&](const QRect &area) {
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                n += QColor(shot.pixel(x, y)) != highlight;
-        return n;
+    EXPECT_EQ(count(second.adjusted(4, band + 4, -4, -4), [&](const QColor &c) { return c != highlight; }), 0);
+    EXPECT_GT(count(QRect(second.left() + 4, second.top() + 3, 60, band), [&](const QColor &c) { return c != highlight; }),
+              5);
+    const QColor selectionFrame = ToQColor(GetItemBackColor(true, true, false));
+    ASSERT_NE(selectionFrame, highlight);
+    EXPECT_GT(count(QRect(second.left() + 2, second.top() + 2, 1, second.height() - 4),
+                    [&](const QColor &c) { return c == selectionFrame; }),
+              second.height() - 8);
+}
+
+// The rows of a glyph taller than the text: the band grows to the glyph's height + 2 and the block
+// starts below it.
+TEST_F(BlockListRowsTest, ATallGlyphWidensTheBand)
+{
+    class TGlyphBlock : public TCatBlockItem {
+    public:
+        QPixmap *GetGlyph() const override { return &Glyph; }
+        mutable QPixmap Glyph;
     };
-    EXPECT_EQ(other(second.adjusted(2, band + 2, -2, -3)), 0);
-    EXPECT_GT(other(QRect(second.left() + 2, second.top() + 1, 60, band)), 5);
+    auto *entry = new TGlyphBlock();
+    entry->InitNew(0);
+    entry->SetSymbol(QStringLiteral("BALKEN"));
+    // A bar across the whole drawing: the block fills the width below the band.
+    TLayer *layer = entry->GetVectPicture()->FindDefaultLayer();
+    layer->AddObject(new TLineObject(0, 0, 100, 0));
+    layer->AddObject(new TLineObject(0, 5, 100, 5));
+    // A red glyph on the white that its corner pixel makes transparent.
+    QImage glyph(16, 40, QImage::Format_RGB32);
+    glyph.fill(Qt::white);
+    for (int y = 1; y < 39; ++y)
+        for (int x = 1; x < 15; ++x)
+            glyph.setPixel(x, y, qRgb(255, 0, 0));
+    entry->Glyph = QPixmap::fromImage(glyph);
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TCatBlockItem::DrawCatItemRowWithBlock(painter, entry, 0, image.rect());
+    painter.end();
+    // The glyph stands in the band.
+    int red = 0;
+    for (int y = 0; y < 42; ++y)
+        for (int x = 0; x < 40; ++x)
+            red += image.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(red, 14 * 30);
+    // Nothing of the block lies in the band of 42 pixels (right of the symbol); it is drawn below.
+    int dark = 0, darkInBand = 0;
+    for (int y = 1; y < 99; ++y)
+        for (int x = 120; x < 199; ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                (y < 43 ? darkInBand : dark)++;
+    EXPECT_EQ(darkInBand, 0);
+    EXPECT_GT(dark, 50);
+    delete entry;
 }

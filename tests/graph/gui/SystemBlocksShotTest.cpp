@@ -11,6 +11,14 @@
 #include "graph/SystemCatalogueGenerator.h"
 #include "records/lookups/LookUp.h"
 #include "DrawWndShot.h"
+#include "catalogue/gui/CatListBox.h"
+#include "catalogue/gui/CatSelectionForms.h"
+#include "catalogue/CatListModel.h"
+#include "controls/DrawingServices.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTest>
 
 #include <QTemporaryDir>
 
@@ -127,6 +135,44 @@ TEST_F(TSystemBlocksShotTest, ASelectedBlockShowsItsGrips)
             differing += before.pixel(x, y) != after.pixel(x, y);
     EXPECT_GT(differing, 20);
     Picture.CatalogueLink = nullptr;
+}
+
+// The window of the system blocks as a user opens it: a list whose rows show each block below
+// its symbol, at the program's block row height.
+TEST_F(TSystemBlocksShotTest, TheSystemBlocksWindowShowsEveryRowWithItsBlock)
+{
+    ASSERT_GT(Catalogues->Cat_SystemBlocks->GetCount(), 3);
+    ASSERT_EQ(Catalogues->Cat_SystemBlocks->GetViewCatDlg(), Catalogues->CatBlocksDlg);
+    TF_Cat form(Catalogues->CatBlocksDlg, Catalogues->CatBlocksDlg);
+    form.resize(700, 520);
+    form.show();
+    form.FormActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    TCatListBox &list = *form.LB_Items;
+    ASSERT_TRUE(list.isVisible());
+    list.SetItemIndex(1);
+    list.ChangeItem();
+    QApplication::processEvents();
+    KeepShot(form.grab().toImage(), "system-blocks-window");
+    const QImage rows = list.viewport()->grab().toImage();
+    const int band = QFontMetrics(list.font()).height();
+    int shown = 0;
+    for (int row = 0; row < list.Count(); ++row) {
+        const QRect rect = list.visualRect(list.model()->index(row, 0));
+        if (!rows.rect().contains(rect))
+            continue;
+        SCOPED_TRACE(list.CatModel()->ItemAt(row)->GetSymbol().toStdString());
+        ++shown;
+        EXPECT_EQ(rect.height(), DrawingServices().BlockRowHeight);
+        // Something of the block lies below the band: pixels neither white nor the selection.
+        const QColor background = rows.pixel(rect.left() + 1, rect.bottom() - 1);
+        int drawn = 0;
+        for (int y = rect.top() + band + 4; y < rect.bottom() - 3; ++y)
+            for (int x = rect.left() + 4; x < rect.right() - 3; ++x)
+                drawn += QColor(rows.pixel(x, y)) != background;
+        EXPECT_GT(drawn, 10);
+    }
+    EXPECT_GE(shown, 3);
 }
 
 } // namespace
