@@ -2,7 +2,6 @@
 // all, moves the selection, deletes it with undo, undoes and redoes the deletion, and selects by a
 // frame over half of the drawing. Prints the time per object of each step and time(2N)/time(N)
 // of the whole sequence (goal at most 2.2).
-#include "GrowthRatio.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/GraphObject.h"
 #include "graph/GraphRegistration.h"
@@ -114,19 +113,36 @@ void BM_EditSequence(benchmark::State &state)
 }
 BENCHMARK(BM_EditSequence)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
+void PrintSteps(const TEditCase &c)
+{
+    std::printf("  %d objects, us per object:", c.Objects);
+    for (int s = 0; s < StepCount; ++s)
+        std::printf(" %s %.3f%s", KStepNames[s], c.Steps[s] * 1e6 / c.Objects, s + 1 < StepCount ? "," : "\n");
+}
+
+// The whole sequence must grow at most by the goal; each step's ratio is printed beside it, so that
+// a step that grows faster than the others shows.
 bool ReportGrowth()
 {
     constexpr int KRounds = 3;
+    constexpr double KGoal = 2.2;
     bool met = true;
-    std::printf("\nediting a drawing: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", KRounds);
+    std::printf("\nediting a drawing: time(2N)/time(N), best of %d rounds, goal at most %.1f\n", KRounds, KGoal);
     for (int n : {5000, 10000, 20000}) {
-        TEditCase c(n);
-        for (int r = 0; r < KRounds; ++r)
-            c.Round();
-        std::printf("  %d objects, us per object:", n);
+        TEditCase single(n), twice(2 * n);
+        for (int r = 0; r < KRounds; ++r) {
+            single.Round();
+            twice.Round();
+        }
+        if (n == 5000)
+            PrintSteps(single);
+        PrintSteps(twice);
+        const double ratio = twice.Best / single.Best;
+        std::printf("  N = %6d: %7.2f ms -> %7.2f ms, ratio %.2f; per step:", n, single.Best * 1e3, twice.Best * 1e3,
+                    ratio);
         for (int s = 0; s < StepCount; ++s)
-            std::printf(" %s %.3f%s", KStepNames[s], c.Steps[s] * 1e6 / n, s + 1 < StepCount ? "," : "\n");
-        met = ReportGrowthRatio<TEditCase>(n, KRounds, 2.2) && met;
+            std::printf(" %s %.2f%s", KStepNames[s], twice.Steps[s] / single.Steps[s], s + 1 < StepCount ? "," : "\n");
+        met = ratio <= KGoal && met;
     }
     return met;
 }

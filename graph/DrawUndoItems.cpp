@@ -88,18 +88,18 @@ bool TUndoObjectRefs::Add(TGraphObject *object)
 {
     if (!object || Contains(object))
         return false;
-    FIndex.emplace(object, FList.size());
+    FIndex.insert(object, FList.size());
     FList.push_back(object);
     return true;
 }
 
 void TUndoObjectRefs::Forget(const TGraphObject *object)
 {
-    const auto at = FIndex.find(object);
-    if (at == FIndex.end())
+    const size_t *at = FIndex.find(object);
+    if (!at)
         return;
-    FList[at->second] = nullptr;
-    FIndex.erase(at);
+    FList[*at] = nullptr;
+    FIndex.erase(object);
 }
 
 std::vector<TGraphObject *> TUndoObjectRefs::Objects() const
@@ -485,19 +485,19 @@ void TUndoDelete::AddDetached(TGraphObject *object, TLayer *layer, qint32 index)
         object->DetachFromPicture();
     }
     object->SetObjOptions(object->GetObjOptions() | TGraphObject::goBeingDeleted);
-    FIndex.emplace(object, FEntries.size());
+    FIndex.insert(object, FEntries.size());
     FEntries.push_back({object, layer, index, FBatch});
 }
 
 void TUndoDelete::Forget(const TGraphObject *object)
 {
-    const auto at = FIndex.find(object);
-    if (at == FIndex.end())
+    const size_t *at = FIndex.find(object);
+    if (!at)
         return;
-    FEntries.erase(FEntries.begin() + qint64(at->second));
+    FEntries.erase(FEntries.begin() + qint64(*at));
     FIndex.clear();
     for (size_t i = 0; i < FEntries.size(); ++i)
-        FIndex.emplace(FEntries[i].Object, i);
+        FIndex.insert(FEntries[i].Object, i);
 }
 
 std::unique_ptr<TDrawUndoItem> TUndoDelete::CreateInverse(TVectPicture &)

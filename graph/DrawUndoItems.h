@@ -3,11 +3,11 @@
 // keep references in TUndoObjectRefs, whose look-up is by hash, so that forgetting an object does
 // not scan long lists. Only TUndoDelete owns objects (those taken out of the drawing), and
 // TUndoUnGroup owns the dissolved groups that lie on no layer.
+#include "graph/ObjectSet.h"
 #include "graph/PictureUndo.h"
 
 #include <QPoint>
 #include <QString>
-#include <unordered_map>
 #include <vector>
 
 class TCustomLayer;
@@ -29,7 +29,7 @@ public:
 
 private:
     std::vector<TGraphObject *> FList;
-    std::unordered_map<const TGraphObject *, size_t> FIndex;
+    TObjectMap<size_t> FIndex;
 };
 
 class TUndoSynchroObject : public TDrawUndoItem {
@@ -156,7 +156,7 @@ private:
     qint32 FBatchCount = 0;
     QPointer<TVectPicture> FDocument;
     std::vector<TEntry> FEntries;
-    std::unordered_map<const TGraphObject *, size_t> FIndex;
+    TObjectMap<size_t> FIndex;
 };
 
 class TUndoMovePoint : public TDrawUndoItem {

@@ -162,6 +162,11 @@ public:
     // ---- state (1 normal, 2 hidden, 4 selected, 8 highlighted, 16 highlighted while selected,
     // 32 moving)
     qint32 GetState() const override { return FState; }
+    // The editing lists of its drawing that hold the object (kept by the drawing; never copied or
+    // stored): the selection and the moving list.
+    enum : quint8 { elSelection = 1, elMoving = 2 };
+    bool InEditList(quint8 list) const { return FEditLists & list; }
+    void SetInEditList(quint8 list, bool value) { FEditLists = value ? quint8(FEditLists | list) : quint8(FEditLists & ~list); }
     // Changes the state with its repaints: leaving 4 or 16 deselects; a selected object does not
     // become found (4 to 8 keeps 4); the children follow unless the drawing context keeps them.
     void SetState(qint32 state) override;
@@ -634,6 +639,7 @@ private:
     qint32 FY = 0;
     quint32 FOptions = 0;
     quint8 FState = stNormal;
+    quint8 FEditLists = 0;
     TCustomLayer *FLayer = nullptr;
     TDatOrResObject *FDataObject = nullptr;
     qint32 FRefNumber = -1;

@@ -27,6 +27,22 @@ constexpr qint32 KInitialCapacity = 50;
 
 TGraphObject *TGraphObjectList::Object(qint32 index) const { return static_cast<TGraphObject *>(At(index)); }
 
+void TGraphObjectList::Append(TGraphObject *object)
+{
+    if (!IsSorted() || !object) {
+        Insert(object);
+        return;
+    }
+    AppendNotified(object);
+    MarkChanged();
+}
+
+void TGraphObjectList::Reserve(qint32 count)
+{
+    if (count > Capacity())
+        SetCapacity(count);
+}
+
 namespace {
 TStreamableObject *CheckedObject(TObjectStream &stream, TStreamableObject *item)
 {
@@ -249,18 +265,19 @@ bool TLayer::InsertObject(TGraphObject *object, qint32 index)
     return true;
 }
 
-std::vector<std::pair<TGraphObject *, qint32>> TLayer::TakeObjects(const std::unordered_set<const TGraphObject *> &objects)
+std::vector<std::pair<TGraphObject *, qint32>> TLayer::TakeObjects(const TObjectSet &objects)
 {
     std::vector<std::pair<TGraphObject *, qint32>> taken;
     const std::vector<TGraphObject *> all = Snapshot();
     FObjects->DeleteAll();
+    FObjects->Reserve(qint32(all.size()));
     for (size_t i = 0; i < all.size(); ++i) {
-        if (objects.count(all[i])) {
+        if (objects.contains(all[i])) {
             taken.emplace_back(all[i], qint32(i));
             if (all[i]->GetLayer() == this)
                 all[i]->SetLayerField(nullptr);
         } else {
-            FObjects->Insert(all[i]);
+            FObjects->Append(all[i]);
         }
     }
     return taken;
@@ -274,17 +291,18 @@ void TLayer::RestoreObjects(std::vector<std::pair<TGraphObject *, qint32>> entri
         std::stable_sort(entries.begin(), entries.end(), byPlace);
     const std::vector<TGraphObject *> kept = Snapshot();
     FObjects->DeleteAll();
+    FObjects->Reserve(qint32(kept.size() + entries.size()));
     size_t k = 0, e = 0;
     for (qint32 place = 0; k < kept.size() || e < entries.size(); ++place) {
         TGraphObject *next;
         if (e < entries.size() && (entries[e].second <= place || k == kept.size())) {
             next = entries[e++].first;
             next->SetLayerField(nullptr);
-            FObjects->Insert(next);
+            FObjects->Append(next);
             next->SetLayer(this);
         } else {
             next = kept[k++];
-            FObjects->Insert(next);
+            FObjects->Append(next);
         }
     }
 }

@@ -16,10 +16,10 @@
 // the older collection when StoreGraphObjects was true. The flags start from 0x004D and each true
 // Boolean sets its bit; the Id is -1000 and the character set 1.
 #include "graph/CustomLayer.h"
+#include "graph/ObjectSet.h"
 #include "lib/collections/SortedCollection.h"
 
 #include <memory>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,6 +33,10 @@ class TGraphObjectList : public TCustomSortedCollection {
 public:
     using TCustomSortedCollection::TCustomSortedCollection;
     TGraphObject *Object(qint32 index) const;
+    // Appends where Insert puts every object (the list keeps insertion order), without its search.
+    void Append(TGraphObject *object);
+    // Room for count objects.
+    void Reserve(qint32 count);
     TStreamableObject *ReadItem(TObjectStream &stream) override;
     TStreamableObject *ReadItemAsResult(TObjectStream &stream) override;
     TStreamableObject *ReadItem16(TObjectStream &stream) override;
@@ -79,7 +83,7 @@ public:
     bool InsertObject(TGraphObject *object, qint32 index);
     // Takes every listed object out in one pass (the drawing is not told); answers each with its
     // place before the pass, in list order.
-    std::vector<std::pair<TGraphObject *, qint32>> TakeObjects(const std::unordered_set<const TGraphObject *> &objects);
+    std::vector<std::pair<TGraphObject *, qint32>> TakeObjects(const TObjectSet &objects);
     // Puts objects back at the places they had before one such pass (ascending places).
     void RestoreObjects(std::vector<std::pair<TGraphObject *, qint32>> entries);
     // The same for an editable object only.

@@ -332,8 +332,9 @@ bool TPolygonObject::SplitBy(TPolyLineObject &cutter, std::vector<TGraphObject *
         made.push_back(copy.release());
     }
     parts.insert(parts.end(), made.rbegin(), made.rend());
+    // The cutter leaves the selection with its layer: the caller frees it.
     if (auto *cutterLayer = dynamic_cast<TLayer *>(cutter.GetLayer()))
-        cutterLayer->RemoveObject(&cutter);
+        cutterLayer->RemoveObject(&cutter, true);
     ReplaceZoneLabel();
     return true;
 }

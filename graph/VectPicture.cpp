@@ -8,8 +8,8 @@
 #include "lib/streams/SafeSaving.h"
 #include "controls/VisualServices.h"
 #include "platform/WaitCursor.h"
-#include <unordered_set>
 #include <tuple>
+#include <unordered_set>
 #include "tables/PageLayOut.h"
 
 #include "graph/DrawingContext.h"
@@ -106,10 +106,8 @@ TVectPicture::~TVectPicture()
     FRedo.reset();
     FCurLayer = FActiveLayer = FDefaultLayer = nullptr;
     FHotObject = FFoundObject = FLastSelected = nullptr;
-    FSelection.clear();
-    FSelectedSet.clear();
-    FMoving.clear();
-    FMovingSet.clear();
+    ClearSelectionList();
+    ClearMovingList();
     // Lists are emptied before their members go, so that nothing reports into a half-freed drawing.
     if (FConnectorLayer) {
         FConnectorLayer->SetPictureField(nullptr);
@@ -277,10 +275,8 @@ void TVectPicture::RemoveLayer(TLayer *layer)
         FCurLayer = nullptr;
     if (FDefaultLayer == layer)
         FDefaultLayer = nullptr;
-    FSelection.clear();
-    FSelectedSet.clear();
-    FMoving.clear();
-    FMovingSet.clear();
+    ClearSelectionList();
+    ClearMovingList();
     if (FGripLayer)
         FGripLayer->FreeObjects();
     layer->SetPictureField(nullptr);
@@ -506,8 +502,10 @@ void TVectPicture::ForgetObject(TGraphObject *object, bool fromSelection)
     // A selected object is in the selection list; one that is not selected is not there.
     if (fromSelection)
         EraseFromSelection(object);
-    if (FMovingSet.erase(object))
+    if (object->InEditList(TGraphObject::elMoving)) {
+        object->SetInEditList(TGraphObject::elMoving, false);
         Erase(FMoving, object);
+    }
     if (FHotObject == object)
         FHotObject = nullptr;
     if (FFoundObject == object)
@@ -533,10 +531,30 @@ void TVectPicture::ForgetObject(TGraphObject *object, bool fromSelection)
     }
 }
 
+bool TVectPicture::IsInSelection(const TGraphObject *object) const
+{
+    return object && object->InEditList(TGraphObject::elSelection);
+}
+
+void TVectPicture::ClearSelectionList()
+{
+    for (TGraphObject *object : FSelection)
+        object->SetInEditList(TGraphObject::elSelection, false);
+    FSelection.clear();
+}
+
+void TVectPicture::ClearMovingList()
+{
+    for (TGraphObject *object : FMoving)
+        object->SetInEditList(TGraphObject::elMoving, false);
+    FMoving.clear();
+}
+
 void TVectPicture::EraseFromSelection(const TGraphObject *object)
 {
-    if (!FSelectedSet.erase(object))
+    if (!IsInSelection(object))
         return;
+    const_cast<TGraphObject *>(object)->SetInEditList(TGraphObject::elSelection, false);
     // Searched from the end: the selection is emptied last first.
     for (auto at = FSelection.rbegin(); at != FSelection.rend(); ++at)
         if (*at == object) {
@@ -680,8 +698,7 @@ void TVectPicture::UnlinkDataObjects()
 
 qint32 TVectPicture::Clear(bool freeLayers)
 {
-    FSelection.clear();
-    FSelectedSet.clear();
+    ClearSelectionList();
     FHotObject = nullptr;
     if (freeLayers)
         for (TLayer *layer : std::vector<TLayer *>(FLayers))
@@ -697,10 +714,8 @@ void TVectPicture::Reset()
 {
     FGripLayer->FreeObjects();
     FLastSelected = FHotObject = FFoundObject = nullptr;
-    FSelection.clear();
-    FSelectedSet.clear();
-    FMoving.clear();
-    FMovingSet.clear();
+    ClearSelectionList();
+    ClearMovingList();
     ForEachUserLayer([](TLayer &layer) { layer.ClearObjects(); });
     FGroupLayer->ClearObjects();
     FConnectorLayer->FreeObjects();
@@ -713,10 +728,8 @@ void TVectPicture::FreeAll()
 {
     FGripLayer->FreeObjects();
     FLastSelected = FHotObject = FFoundObject = nullptr;
-    FSelection.clear();
-    FSelectedSet.clear();
-    FMoving.clear();
-    FMovingSet.clear();
+    ClearSelectionList();
+    ClearMovingList();
     ForEachUserLayer([](TLayer &layer) { layer.FreeObjects(); });
     FGroupLayer->FreeObjects();
     FConnectorLayer->FreeObjects();
@@ -1025,14 +1038,18 @@ constexpr qint64 KClipboardCopyFailed = 3410;
 
 void TVectPicture::AddToSelection(TGraphObject *object)
 {
-    if (object && !object->IsGrip() && FSelectedSet.insert(object).second)
+    if (object && !object->IsGrip() && !object->InEditList(TGraphObject::elSelection)) {
+        object->SetInEditList(TGraphObject::elSelection, true);
         FSelection.push_back(object);
+    }
 }
 
 void TVectPicture::AddToMoving(TGraphObject *object)
 {
-    if (object && FMovingSet.insert(object).second)
+    if (object && !object->InEditList(TGraphObject::elMoving)) {
+        object->SetInEditList(TGraphObject::elMoving, true);
         FMoving.push_back(object);
+    }
 }
 
 void TVectPicture::DeselectAll()
@@ -1040,8 +1057,7 @@ void TVectPicture::DeselectAll()
     const std::vector<TGraphObject *> selected(FSelection);
     for (auto at = selected.rbegin(); at != selected.rend(); ++at)
         (*at)->Deselect();
-    FSelection.clear();
-    FSelectedSet.clear();
+    ClearSelectionList();
 }
 
 void TVectPicture::ReportSelChange(TGraphObject *object, bool selected)
@@ -1689,8 +1705,7 @@ void TVectPicture::DeselectAll(TGraphObject *keep, bool repaint)
         region.InvalidatePicture(this);
     if (many)
         EndMulSelect();
-    FSelection.clear();
-    FSelectedSet.clear();
+    ClearSelectionList();
     if (kept)
         AddToSelection(keep);
 }
@@ -1954,8 +1969,7 @@ void TVectPicture::ClearMoving()
     for (TGraphObject *object : FMoving)
         if (object->GetState() == TGraphObject::stMoving)
             object->StoreState(IsInSelection(object) ? TGraphObject::stSelected : TGraphObject::stNormal);
-    FMoving.clear();
-    FMovingSet.clear();
+    ClearMovingList();
 }
 
 void TVectPicture::BeginMoveSelection()
@@ -2202,15 +2216,22 @@ void TVectPicture::DeleteObject(TGraphObject *object, bool addToLast, bool clear
 
 bool TVectPicture::DeleteTakenObjects(std::vector<TGraphObject *> objects, TUpdateRegion &region)
 {
-    // Groups take their members along.
-    std::unordered_set<const TGraphObject *> taken(objects.begin(), objects.end());
-    for (size_t i = 0; i < objects.size(); ++i)
-        if (auto *group = dynamic_cast<TGroupObject *>(objects[i]))
+    // Groups take their members along; the layers that hold any of them are noted in the same walk.
+    TObjectSet taken(objects.begin(), objects.end());
+    std::unordered_set<const TCustomLayer *> holding;
+    const TCustomLayer *last = nullptr;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        TGraphObject *object = objects[i];
+        if (auto *group = dynamic_cast<TGroupObject *>(object))
             for (TGraphObject *member : group->Members())
-                if (!LayerFrozen(member) && taken.insert(member).second)
+                if (!LayerFrozen(member) && taken.insert(member))
                     objects.push_back(member);
-    for (TGraphObject *object : objects)
         object->AddToUpdateRegion(region);
+        if (object->GetLayer() != last) {
+            last = object->GetLayer();
+            holding.insert(last);
+        }
+    }
     // Every layer lets go of its objects in one pass.
     std::vector<TLayer *> layers(FLayers);
     layers.push_back(FGroupLayer.get());
@@ -2218,13 +2239,7 @@ bool TVectPicture::DeleteTakenObjects(std::vector<TGraphObject *> objects, TUpda
     std::vector<std::tuple<TGraphObject *, TLayer *, qint32>> detached;
     detached.reserve(objects.size());
     for (TLayer *layer : layers) {
-        bool any = false;
-        for (const TGraphObject *object : objects)
-            if (object->GetLayer() == layer) {
-                any = true;
-                break;
-            }
-        if (!any)
+        if (!layer || !holding.count(layer))
             continue;
         for (const auto &[object, index] : layer->TakeObjects(taken))
             detached.emplace_back(object, layer, index);
@@ -2276,8 +2291,9 @@ void TVectPicture::DeleteSelection()
             if (LayerFrozen(object) && !frozen.contains(object->GetLayerName()))
                 frozen.append(object->GetLayerName());
         }
-        FSelection = remaining;
-        FSelectedSet = std::unordered_set<const TGraphObject *>(remaining.begin(), remaining.end());
+        ClearSelectionList();
+        for (TGraphObject *object : remaining)
+            AddToSelection(object);
         progress.Percent(50);
         DeleteTakenObjects(taken, region);
         FlushReplaceList();

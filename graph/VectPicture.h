@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class QMimeData;
@@ -221,7 +220,7 @@ public:
     // Appends an object that is not listed (grips never are).
     void AddToSelection(TGraphObject *object);
     void AddToMoving(TGraphObject *object);
-    bool IsInSelection(const TGraphObject *object) const { return FSelectedSet.count(object) != 0; }
+    bool IsInSelection(const TGraphObject *object) const;
     // Every selected object is deselected, without repaint.
     void DeselectAll();
     // The command: keep (or its owner of base class 125) stays selected.
@@ -518,14 +517,15 @@ private:
     TLayer *FActiveLayer = nullptr;
     TLayer *FDefaultLayer = nullptr;
     void EraseFromSelection(const TGraphObject *object);
+    // Empty the lists; their objects no longer count as listed.
+    void ClearSelectionList();
+    void ClearMovingList();
     bool DeleteTakenObjects(std::vector<TGraphObject *> objects, TUpdateRegion &region);
     bool MirrorCopy(qint32 side, qint32 grid);
     TGraphObject *OutermostGroup(TGraphObject *object) const;
 
     std::unique_ptr<TPictureUndo> FUndo;
     std::unique_ptr<TPictureUndo> FRedo;
-    std::unordered_set<const TGraphObject *> FSelectedSet;
-    std::unordered_set<const TGraphObject *> FMovingSet;
     std::vector<TGraphObject *> FConnectionQueue;
     std::vector<TGraphObject *> FReplaceList;
     std::vector<TGraphObject *> FPendingDeletions;

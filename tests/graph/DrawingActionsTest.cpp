@@ -23,6 +23,7 @@
 #include "TestBox.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QImage>
 
@@ -469,6 +470,10 @@ TEST_F(DrawingActionsTest, DivideSplitsEverySelectedPolygonByTheFirstDividingPol
         Picture.AddToSelection(object);
 
     EXPECT_EQ(Actions().DivideSelected(Picture), 2);
+    // The freed cutter left the selection with its layer.
+    const std::vector<TGraphObject *> &selection = Picture.Selection();
+    EXPECT_EQ(std::find(selection.begin(), selection.end(), static_cast<TGraphObject *>(first)), selection.end());
+    EXPECT_EQ(selection.size(), 3u);
     // Both are cut at x = 500 (the first divider); each keeps the part at its vertex 0.
     for (TPolygonObject *polygon : {top, bottom}) {
         qint32 right = 0;
