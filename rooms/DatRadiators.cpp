@@ -1,6 +1,7 @@
 #include "rooms/DatRadiators.h"
 
 #include "catalogue/CustomCat.h"
+#include "controls/VisualServices.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
@@ -17,6 +18,7 @@
 #include "records/fields/QXField.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
@@ -25,6 +27,9 @@
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/DatRadiator.h"
 #include "rooms/DatRadiatorsCommon.h"
+#include "underfloor/DatUFRadiators.h"
+
+#include <QAction>
 
 #include <QDir>
 #include <QPointer>
@@ -62,6 +67,26 @@ TCustomCat *NewLabelStyleCat(QObject *owner, const char *name, const QString &ca
     return cat;
 }
 
+TCustomLookUp *SystemLookUp(const char *name)
+{
+    const auto &find = ProjectItemServices().SystemLookUp;
+    return find ? find(QString::fromLatin1(name)) : nullptr;
+}
+
+bool InBlockEditingMode()
+{
+    const auto &mode = ProjectItemServices().BlockEditingMode;
+    return mode && mode();
+}
+
+// The cell colours are set while the table draws its rows: the bound controls are not refreshed
+// then.
+void SetCellColour(TCustomQXField *field, quint32 colour)
+{
+    TRecordRefreshSuspension suspended;
+    field->SetBackGroundColor(qint32(colour));
+}
+
 TCatRadiatorItem0 *ModelOf(const TDatRadiatorCustom *radiator) { return radiator ? radiator->GetLinkedModel() : nullptr; }
 bool IsSeries(const TCatRadiatorItem0 *model) { return dynamic_cast<const TCatRadiatorsSeriesItem *>(model) != nullptr; }
 } // namespace
@@ -86,6 +111,33 @@ TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatFo
                                            QStringLiteral("Etikett des Heizkörpers im Grundriss"),
                                            QStringLiteral("Grzejniki_Rzut_Etykieta_Dane.lab"));
     CreateItemFields();
+    CreateRemainingItemFields();
+    InstallPickLists();
+    InstallCellStyles();
+
+    act_AutRadiatorConnection = new QAction(QStringLiteral("Den Heizkörper mit dem Leitungsnetz verbinden."), this);
+    act_AutRadiatorConnection->setObjectName(QStringLiteral("act_AutRadiatorConnection"));
+    act_AutRadiatorConnection->setToolTip(
+        QStringLiteral("Den Heizkörper automatisch mit dem vorhandenen Leitungsnetz verbinden."));
+    act_AutRadiatorsCreation = new QAction(QStringLiteral("Heizkörper unter Außenfenstern automatisch erstellen"), this);
+    act_AutRadiatorsCreation->setObjectName(QStringLiteral("act_AutRadiatorsCreation"));
+    for (QAction *action : {act_AutRadiatorConnection, act_AutRadiatorsCreation})
+        action->setProperty("Category", QStringLiteral("Draw"));
+    UpdateActions(false);
+    if (const auto &install = WindowsInstaller())
+        install(*this);
+}
+
+std::function<void(TDM_CustomDatRadiators &module)> &TDM_CustomDatRadiators::WindowsInstaller()
+{
+    static std::function<void(TDM_CustomDatRadiators &module)> installer;
+    return installer;
+}
+
+void TDM_CustomDatRadiators::UpdateActions(bool canEditActivePlan)
+{
+    act_AutRadiatorsCreation->setEnabled(canEditActivePlan);
+    act_AutRadiatorConnection->setEnabled(false);
 }
 
 TDM_CustomDatRadiators::~TDM_CustomDatRadiators()
@@ -275,6 +327,194 @@ void TDM_CustomDatRadiators::CreateItemFields()
     InstallItemCellPainter();
     CreateRoomRecord();
     CreateDefaultItemFields();
+}
+
+void TDM_CustomDatRadiators::CreateRemainingItemFields()
+{
+    const auto readOnlyText = [this](const char *name, const QString &caption, const char *value) {
+        auto *field = new TPropertyStringField(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->SetCaption(caption);
+        field->SetRecord(R_Item);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetReadOnly(true);
+        field->SetRequired(false);
+        return field;
+    };
+    const auto rating = [this](const char *name, const QString &caption, const char *value, const char *lookUp) {
+        auto *field = new TPropertyLookUpField(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->SetCaption(caption);
+        field->SetRecord(R_Item);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetUnits(QStringLiteral("OK"));
+        field->SetReadOnly(true);
+        field->SetRequired(false);
+        if (TCustomLookUp *marks = SystemLookUp(lookUp))
+            field->SetLookUp(marks);
+        return field;
+    };
+    PF_ShowData = new TPropertyBooleanField(this);
+    PF_ShowData->setObjectName(QStringLiteral("PF_ShowData"));
+    PF_ShowData->SetRecord(R_Item);
+    PF_ShowData->SetValuePropertyName(QStringLiteral("ShowData"));
+    PF_ShowData->SetReadOnly(true);
+    PF_ShowData->SetStoreEnabled(false);
+
+    PF_ConnectionSystem = new TPropertyLookUpField(this);
+    PF_ConnectionSystem->setObjectName(QStringLiteral("PF_ConnectionSystem"));
+    PF_ConnectionSystem->SetCaption(QStringLiteral("Anschl."));
+    PF_ConnectionSystem->SetRecord(R_Item);
+    PF_ConnectionSystem->SetValuePropertyName(QStringLiteral("D_ConnectionSystem"));
+    PF_ConnectionSystem->SetDefaultValuePropertyName(QStringLiteral("ConnectionSystem"));
+    PF_ConnectionSystem->SetRequired(false);
+    if (TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon())
+        PF_ConnectionSystem->SetLookUp(settings->LUp_ConnectionSystem);
+    PF_ConnectionSystem->SetVisible(false);
+
+    PF_R_Nind = new TPropertyIntegerField(this);
+    PF_R_Nind->setObjectName(QStringLiteral("PF_R_Nind"));
+    PF_R_Nind->SetRecord(R_Item);
+    PF_R_Nind->SetValuePropertyName(QStringLiteral("R_Nind"));
+    PF_R_Nind->SetReadOnly(true);
+    PF_R_Nind->SetVisible(false);
+
+    PF_LMaxFulfilled = rating("PF_LMaxFulfilled", QStringLiteral("L!-max!+"), "R_LMaxFulfilled", "LUp_HiLo");
+    PF_HMaxFulfilled = rating("PF_HMaxFulfilled", QStringLiteral("H!-max!+"), "R_HMaxFulfilled", "LUp_HiLo");
+    PF_PowerSuccess = rating("PF_PowerSuccess", QStringLiteral("!^F!~!="), "R_PowerSuccess", "LUp_HiLo2");
+    PF_PowerSuccess->SetStoreEnabled(false);
+    PF_DProducer = readOnlyText("PF_DProducer", QStringLiteral("Hersteller"), "ProducerDisplaySymbol");
+    PF_DDescription = readOnlyText("PF_DDescription", QStringLiteral("Beschreibung"), "Description");
+    PF_NLStr = readOnlyText("PF_NLStr", QString::fromUtf8("Heizkörpergröße"), "NLStr");
+    // The move/scale key exists only while blocks are edited.
+    if (InBlockEditingMode()) {
+        PF_MoveScaleIdStr = readOnlyText("PF_MoveScaleIdStr", QStringLiteral("Kennung Move/Scale"), "MoveScaleIdStr");
+        PF_MoveScaleIdStr->SetVisible(false);
+    }
+
+    // The design switches of the room rows show the shell's pick lists.
+    if (TCustomLookUp *check = SystemLookUp("LUp_Check"))
+        PF_NeedSelection->SetLookUp(check);
+    if (TCustomLookUp *check = SystemLookUp("LUp_CheckExtGreenShort"))
+        PF_NeedSelection_EXT->SetLookUp(check);
+}
+
+void TDM_CustomDatRadiators::InstallPickLists()
+{
+    TDM_CatRadiators *catalogue = DM_CatRadiators();
+    if (catalogue) {
+        const auto pickList = [](TCustomQXField *field, TCustomLookUp *lookUp) {
+            field->SetLookUp(lookUp);
+            field->SetLookUpReturnStr(TReturnStr::rsIdStr);
+        };
+        pickList(PF_DQpr, catalogue->LUp_Qpr);
+        pickList(PF_DBeta2, catalogue->LUp_Beta2Def);
+        pickList(PF_DefBeta2, catalogue->LUp_Beta2Def);
+        pickList(PF_DLmax, catalogue->LUp_Lmax);
+        pickList(PF_DefLmax, catalogue->LUp_Lmax);
+        // F1 on the symbol opens the radiator catalogue (no help handler of its own).
+        PF_DSymbol->SetCat(catalogue->Cat());
+        PF_DSymbol->OnHelp = nullptr;
+    }
+    // The models of the current radiator's type.
+    PF_DSymbol->OnPullDown = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text, int,
+                                    int, int, int) {
+        TDM_CatRadiators *radiators = DM_CatRadiators();
+        if (!radiators)
+            return;
+        const TDatRadiatorCustom *radiator = CurrentRadiator();
+        radiators->RadiatorSymbolPullDown(control, radiator ? radiator->GetTyp() : UndefInt, setText, text);
+    };
+    // The sizes of the current model, after "Auswahl der Größe" (the program chooses).
+    PF_DNL->OnPullDown = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &, int, int,
+                                int, int) {
+        TDM_CatRadiators *radiators = DM_CatRadiators();
+        const TDatRadiatorCustom *radiator = CurrentRadiator();
+        if (!radiators || !radiator)
+            return;
+        radiators->SizePullDown(
+            control, true,
+            [setText](QObject *, const QString &chosen, const QString &) {
+                if (setText)
+                    setText(chosen);
+            },
+            radiator->GetDisplaySymbol());
+    };
+    // The connection list offers the variants of the current model (all without a model).
+    for (TPropertyLookUpField *connection : {PF_Conn, PF_DConn}) {
+        connection->SetLookUpReturnStr(TReturnStr::rsIdStr);
+        connection->OnBeforePullDown = [this](TCustomQXField *, const QString &) {
+            TDM_CatRadiators *radiators = DM_CatRadiators();
+            if (!radiators)
+                return;
+            const TCatRadiatorItem0 *model = ModelOf(CurrentRadiator());
+            radiators->EnableConnVariants(model, model == nullptr);
+        };
+        // Nothing shows (text or glyph) for a radiator that shows no data or has no connection.
+        connection->OnGetText = [this](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+            const TDatRadiatorCustom *radiator = CurrentRadiator();
+            if (radiator && (!radiator->GetShowData() || IsUndefinedInt(static_cast<TPropertyLookUpField *>(sender)->GetAsInteger()))) {
+                text.clear();
+                useDefaultProc = false;
+            }
+        };
+        connection->OnGetGlyph = [this](TCustomQXField *sender, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
+            const TDatRadiatorCustom *radiator = CurrentRadiator();
+            if (radiator && (!radiator->GetShowData() || IsUndefinedInt(static_cast<TPropertyLookUpField *>(sender)->GetAsInteger()))) {
+                glyph = nullptr;
+                id = -1;
+                useDefaultProc = false;
+            }
+        };
+    }
+}
+
+void TDM_CustomDatRadiators::StyleEntryCell(TCustomQXField *field, QChar &style)
+{
+    const TDatRadiatorCustom *radiator = CurrentRadiator();
+    if (field == PF_DNL && IsSeries(ModelOf(radiator)))
+        style = QChar(KStyleSeriesSize);
+    else if (field->IsEmpty())
+        style = QChar(KStyleEmpty);
+    if (radiator && radiator->GetShowData() && !radiator->GetNeedSelection())
+        SetCellColour(field, StyleColor(QStringLiteral("St_Grayed")));
+    else
+        field->ResetBackGroundColor();
+}
+
+void TDM_CustomDatRadiators::InstallCellStyles()
+{
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
+             PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLmax, PF_DBeta1Pipe, PF_Conn, PF_DRoomSymbol, PF_DTs,
+             PF_DdT, PF_DState, PF_DLconnPipe, PF_DRemarks, PF_DConn, PF_DHasTV})
+        field->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) { StyleEntryCell(sender, style); };
+
+    // Results: the length and height marked by their limits, the output by its rating.
+    const auto mark = [this](TPropertyFloatField *field, qint32 (TDatRadiatorCustom::*rating)() const, bool lowToo) {
+        const auto value = [this, rating]() {
+            const TDatRadiatorCustom *radiator = CurrentRadiator();
+            return radiator ? (radiator->*rating)() : qint32(255);
+        };
+        field->SetDisplayStyle(TDisplayStyle::dsCaptionGlyph);
+        field->OnGetGlyph = [value](TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
+            const qint32 v = value();
+            glyph = TDM_CustomDatUFRadiators::RatingGlyph(v);
+            id = glyph ? v : -1;
+            useDefaultProc = false;
+        };
+        field->OnGetTabCellStyle = [value, lowToo](TCustomQXField *sender, QChar &) {
+            const qint32 v = value();
+            if (v == 2)
+                SetCellColour(sender, StyleColor(QString::fromLatin1(lowToo ? "St_QTooHi" : "St_SizeTooHi")));
+            else if (v == 1 && lowToo)
+                SetCellColour(sender, StyleColor(QStringLiteral("St_QTooLow")));
+            else
+                sender->ResetBackGroundColor();
+        };
+    };
+    mark(PF_RL, &TDatRadiatorCustom::GetR_LMaxFulfilled, false);
+    mark(PF_RH, &TDatRadiatorCustom::GetR_HMaxFulfilled, false);
+    mark(PF_RQr, &TDatRadiatorCustom::GetR_PowerSuccess, true);
 }
 
 void TDM_CustomDatRadiators::CreateDefaultItemFields()
