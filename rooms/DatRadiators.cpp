@@ -87,6 +87,13 @@ void SetCellColour(TCustomQXField *field, quint32 colour)
     field->SetBackGroundColor(qint32(colour));
 }
 
+// A radiator shows its connection (text and glyph) only while it shows data and has one.
+bool ShowsConnection(const TDatRadiatorCustom &radiator)
+{
+    const qint32 conn = radiator.GetConn();
+    return radiator.GetShowData() && !IsUndefinedInt(conn) && conn >= 0 && conn < 255;
+}
+
 TCatRadiatorItem0 *ModelOf(const TDatRadiatorCustom *radiator) { return radiator ? radiator->GetLinkedModel() : nullptr; }
 bool IsSeries(const TCatRadiatorItem0 *model) { return dynamic_cast<const TCatRadiatorsSeriesItem *>(model) != nullptr; }
 } // namespace
@@ -193,6 +200,7 @@ void TDM_CustomDatRadiators::CreateItemFields()
         result = CheckNLText(field, text, strict, showErrMsg);
     };
     PF_DNL->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+        useDefaultProc = true;
         const TDatRadiatorCustom *radiator = CurrentRadiator();
         if (displayText && radiator && radiator->GetShowData() && IsBlankText(radiator->GetD_ForNL())) {
             text = QStringLiteral("Ber.");
@@ -209,6 +217,7 @@ void TDM_CustomDatRadiators::CreateItemFields()
         result = CheckLmaxText(field, text, strict, showErrMsg);
     };
     PF_DLmax->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+        useDefaultProc = true;
         const TDatRadiatorCustom *radiator = CurrentRadiator();
         if (!displayText || !radiator)
             return;
@@ -242,6 +251,7 @@ void TDM_CustomDatRadiators::CreateItemFields()
     PF_DRoomSymbol->SetValuePropertyName(QStringLiteral("D_RoomDisplaySymbol"));
     PF_DRoomSymbol->SetDefaultValuePropertyName(QStringLiteral("RoomDisplaySymbol"));
     PF_DRoomSymbol->OnGetText = [](TCustomQXField *field, QString &text, bool displayText, bool &useDefaultProc) {
+        useDefaultProc = true;
         auto *own = static_cast<TPropertyStringField *>(field);
         if (displayText && IsBlankText(own->GetOwnAsString())) {
             text = QStringLiteral("Auto.");
@@ -255,6 +265,7 @@ void TDM_CustomDatRadiators::CreateItemFields()
     // Room radiators show the temperatures the design takes and refuse entries in the room table.
     for (TPropertyFloatField *primary : {PF_DTs, PF_DdT})
         primary->OnGetText = [this, primary](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+            useDefaultProc = true;
             const TDatRadiatorCustom *radiator = CurrentRadiator();
             if (!radiator || !radiator->PrimaryFromSettings())
                 return;
@@ -451,16 +462,17 @@ void TDM_CustomDatRadiators::InstallPickLists()
             radiators->EnableConnVariants(model, model == nullptr);
         };
         // Nothing shows (text or glyph) for a radiator that shows no data or has no connection.
-        connection->OnGetText = [this](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+        connection->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+            useDefaultProc = true;
             const TDatRadiatorCustom *radiator = CurrentRadiator();
-            if (radiator && (!radiator->GetShowData() || IsUndefinedInt(static_cast<TPropertyLookUpField *>(sender)->GetAsInteger()))) {
+            if (radiator && !ShowsConnection(*radiator)) {
                 text.clear();
                 useDefaultProc = false;
             }
         };
-        connection->OnGetGlyph = [this](TCustomQXField *sender, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
+        connection->OnGetGlyph = [this](TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
             const TDatRadiatorCustom *radiator = CurrentRadiator();
-            if (radiator && (!radiator->GetShowData() || IsUndefinedInt(static_cast<TPropertyLookUpField *>(sender)->GetAsInteger()))) {
+            if (radiator && !ShowsConnection(*radiator)) {
                 glyph = nullptr;
                 id = -1;
                 useDefaultProc = false;
