@@ -636,6 +636,8 @@ void TDM_CustomDatRadiators::CreateRoomRecord()
     PF_NeedSelection->SetRecord(R_Data_Room);
     PF_NeedSelection->SetValuePropertyName(QStringLiteral("D_NeedSelection"));
     PF_NeedSelection_EXT = NewNeedSelectionExtField(this, R_Data_Room);
+    // The column shows its whole caption.
+    PF_NeedSelection_EXT->SetTabDisplayLength(8);
 
     AddRoomColumns({PF_DTyp, PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLconnPipe, PF_DLmax});
 

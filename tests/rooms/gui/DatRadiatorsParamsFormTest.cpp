@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "platform/SystemColors.h"
+#include "controls/VisualServices.h"
 #include "MessageCapture.h"
 #include "lib/gui/BoxAnswers.h"
 
@@ -420,6 +422,27 @@ TEST(RadBeta4Test, APickHandsBackItsFactorOrTheIdentifierTextOfStandard)
         QApplication::processEvents();
         delete form.data();
     }
+}
+
+TEST(RadBeta4Test, TheWindowTakesThePullDownColourOrTheWindowColour)
+{
+    QWidget field;
+    const TVisualServices saved = VisualServices();
+    const struct {
+        bool Styles;
+        QColor Expected;
+    } cases[] = {{true, QColor(250, 240, 200)}, {false, ToQColor(SysColorValue(5))}};
+    for (const auto &c : cases) {
+        VisualServices().StyleColor = nullptr;
+        if (c.Styles)
+            VisualServices().StyleColor = [](const QString &style) -> quint32 {
+                return style == QLatin1String("St_PullDown") ? 0x00C8F0FA : 0x00FFFFFF;
+            };
+        QPointer<TF_RadBeta4> form = new TF_RadBeta4(&field, nullptr);
+        EXPECT_EQ(form->palette().color(QPalette::Window), c.Expected) << c.Styles;
+        delete form.data();
+    }
+    VisualServices() = saved;
 }
 
 // The design window around its settings tab, with the underfloor steps the rooms windows install.
