@@ -20,6 +20,7 @@
 #include "records/lookups/LookUp.h"
 #include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/LookUpItems.h"
+#include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "rooms/CatRadiatorItem.h"
@@ -100,12 +101,27 @@ bool IsSeries(const TCatRadiatorItem0 *model) { return dynamic_cast<const TCatRa
 
 TDM_DatRadiators *DM_DatRadiators() { return GRadiators.data(); }
 
+const QList<qint32> &TDM_CustomDatRadiators::DefaultItemKinds()
+{
+    static const QList<qint32> kinds{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 19, 20, 21, 22, 23, 24};
+    return kinds;
+}
+
 // ------------------------------------------------------------------ TDM_CustomDatRadiators
 
 TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatForGraphItem(owner)
 {
     setObjectName(QStringLiteral("DM_DatRadiators"));
-    SLUp_DefItemsTyp = new TLookUp(this);
+    // The kinds of default radiators: the radiator types the catalogue's selections offer.
+    if (TDM_CatRadiators *catalogue = DM_CatRadiators()) {
+        auto *kinds = new TSubLookUp(this);
+        kinds->SetLookUp(catalogue->LUp_Types);
+        for (qint32 kind : DefaultItemKinds())
+            kinds->IncludeId(kind);
+        SLUp_DefItemsTyp = kinds;
+    } else {
+        SLUp_DefItemsTyp = new TLookUp(this);
+    }
     SLUp_DefItemsTyp->setObjectName(QStringLiteral("SLUp_DefItemsTyp"));
     TD_RadInRoom = new TRoomEntriesTable(TRoomEntryKind::Radiators, this);
     Cat_LabelStyles->SetCaption(QStringLiteral("Heizkörper"));

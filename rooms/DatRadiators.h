@@ -69,8 +69,10 @@ public:
     // label-style file format is installed.
     void StoreLabelStyleCatalogues();
 
-    // The radiator kinds offered for default items.
+    // The radiator kinds offered for default items: a subset of the catalogue's radiator types
+    // (DefaultItemKinds), empty without a radiator catalogue module.
     TCustomLookUp *SLUp_DefItemsTyp = nullptr;
+    static const QList<qint32> &DefaultItemKinds();
     TRoomEntriesTable *TD_RadInRoom = nullptr;
     TCustomCat *Cat_LabelStylesInsidePart = nullptr;
     TCustomCat *Cat_LabelStylesTopPart = nullptr;

@@ -33,6 +33,7 @@
 #include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/lookups/LookUpListOpener.h"
+#include "records/lookups/SubLookUp.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -211,9 +212,6 @@ TEST_F(DatRadiatorsModuleTest, TheDefaultItemsTableEditsTheKindsDefaultAndRechec
 {
     TDM_DatRadiatorsCommon settings;
     TCountingDocument document;
-    auto *kinds = static_cast<TLookUp *>(Module->SLUp_DefItemsTyp);
-    kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
-    kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
     Module->SyncDefaultItems();
     auto *sectional = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(1));
     auto *bathroom = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(6));
@@ -329,11 +327,8 @@ TEST_F(DatRadiatorsModuleTest, TheDefaultItemCheckReportsUnderItsOwnPrefix)
     Module->R_DefItemsTyp->LinkObjectSilently(nullptr);
 
     // The project's default radiators, nothing entered: the module's check passes them all.
-    auto *kinds = static_cast<TLookUp *>(Module->SLUp_DefItemsTyp);
-    kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
-    kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
     Module->SyncDefaultItems();
-    ASSERT_EQ(Module->DefaultItemCount(), 2);
+    ASSERT_EQ(Module->DefaultItemCount(), TDM_CustomDatRadiators::DefaultItemKinds().size());
     TErrorsWriter writer;
     TErrorsWriterScope scope(&writer);
     EXPECT_EQ(Module->CheckData(), 1);
@@ -403,14 +398,9 @@ TEST_F(DatRadiatorsModuleTest, DestroyingTheModuleWritesTheThreeLabelStyleCatalo
 
 TEST_F(DatRadiatorsModuleTest, DefaultRadiatorsPerTypeSaveAndLoadWithEveryValue)
 {
-    auto addKinds = [](TDM_CustomDatRadiators &module) {
-        auto *kinds = static_cast<TLookUp *>(module.SLUp_DefItemsTyp);
-        kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
-        kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
-        module.SyncDefaultItems();
-    };
-    addKinds(*Module);
-    ASSERT_EQ(Module->DefaultItemCount(), 2);
+    Module->SyncDefaultItems();
+    const int kinds = int(TDM_CustomDatRadiators::DefaultItemKinds().size());
+    ASSERT_EQ(Module->DefaultItemCount(), kinds);
     auto *sectional = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(1));
     auto *bathroom = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(6));
     ASSERT_NE(sectional, nullptr);
@@ -427,10 +417,10 @@ TEST_F(DatRadiatorsModuleTest, DefaultRadiatorsPerTypeSaveAndLoadWithEveryValue)
     Module->StorePart(stream);
     stream.SetPosition(0);
     TTestRadiators reopened;
-    addKinds(reopened);
+    reopened.SyncDefaultItems();
     reopened.LoadPart(stream);
-    ASSERT_EQ(reopened.DefaultItemCount(), 2);
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(reopened.DefaultItemCount(), kinds);
+    for (int i = 0; i < kinds; ++i) {
         TObjectStream before, after;
         Module->DefaultItem(i)->Store(before);
         reopened.DefaultItem(i)->Store(after);
@@ -722,6 +712,28 @@ TEST_F(DatRadiatorsModuleTest, ResultCellsAreMarkedByTheirRatings)
     EXPECT_NE(marked(Module->PF_RL), 0x03u);
     EXPECT_NE(marked(Module->PF_RH), 0x03u);
     VisualServices() = saved;
+}
+
+TEST_F(DatRadiatorsModuleTest, DefaultRadiatorsAreKeptForTheCataloguesRadiatorTypes)
+{
+    // Every type of the catalogue's selections has its default radiator; the switch and the
+    // vertical pipes have none.
+    Module->SyncDefaultItems();
+    TCustomLookUp *kinds = Module->SLUp_DefItemsTyp;
+    ASSERT_EQ(kinds->GetCount(), TDM_CustomDatRadiators::DefaultItemKinds().size());
+    for (qint32 kind : TDM_CustomDatRadiators::DefaultItemKinds()) {
+        EXPECT_TRUE(kinds->HasId(kind)) << kind;
+        EXPECT_TRUE(Catalogue.SLUp_All->HasId(kind)) << kind;
+        EXPECT_NE(Module->FindDefaultItem(kind), nullptr) << kind;
+    }
+    for (qint32 kind : {255, 15, 16, 17, 18}) {
+        EXPECT_FALSE(kinds->HasId(kind)) << kind;
+        EXPECT_EQ(Module->FindDefaultItem(kind), nullptr) << kind;
+    }
+    // The captions are the catalogue's type names.
+    const int bathroom = kinds->IndexOfId(6);
+    ASSERT_GE(bathroom, 0);
+    EXPECT_EQ(kinds->GetItem(bathroom)->GetCaption(), QString::fromUtf8("Badezimmer-Heizkörper"));
 }
 
 TEST_F(DatRadiatorsModuleTest, TheDrawingActionsFollowTheActivePlan)

@@ -499,11 +499,13 @@ TEST_F(DatRoomsZRGTest, DefaultRadiatorsAndRoomRadiatorsSaveAndReopenWithTheProj
 {
     TDM_DatRadiators *radiators = DM_DatRadiators();
     ASSERT_NE(radiators, nullptr);
-    auto *kinds = static_cast<TLookUp *>(radiators->SLUp_DefItemsTyp);
-    kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
-    kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
+    // The kinds of the radiator types; a module made without a radiator catalogue is given two.
+    if (auto *kinds = dynamic_cast<TLookUp *>(radiators->SLUp_DefItemsTyp); kinds && kinds->GetCount() == 0) {
+        kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
+        kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
+    }
     radiators->SyncDefaultItems();
-    ASSERT_EQ(radiators->DefaultItemCount(), 2);
+    ASSERT_GE(radiators->DefaultItemCount(), 2);
     auto *sectional = dynamic_cast<TDatRadiator *>(radiators->FindDefaultItem(1));
     auto *bathroom = dynamic_cast<TDatRadiator *>(radiators->FindDefaultItem(6));
     ASSERT_NE(sectional, nullptr);
