@@ -113,16 +113,12 @@ TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatFo
 {
     setObjectName(QStringLiteral("DM_DatRadiators"));
     // The kinds of default radiators: the radiator types the catalogue's selections offer.
-    if (TDM_CatRadiators *catalogue = DM_CatRadiators()) {
-        auto *kinds = new TSubLookUp(this);
-        kinds->SetLookUp(catalogue->LUp_Types);
-        for (qint32 kind : DefaultItemKinds())
-            kinds->IncludeId(kind);
-        SLUp_DefItemsTyp = kinds;
-    } else {
-        SLUp_DefItemsTyp = new TLookUp(this);
-    }
-    SLUp_DefItemsTyp->setObjectName(QStringLiteral("SLUp_DefItemsTyp"));
+    // The types come from the radiator catalogue module, reached when they are first asked for.
+    auto *kinds = new TSubLookUp(this);
+    kinds->setObjectName(QStringLiteral("SLUp_DefItemsTyp"));
+    for (qint32 kind : DefaultItemKinds())
+        kinds->IncludeId(kind);
+    SLUp_DefItemsTyp = kinds;
     TD_RadInRoom = new TRoomEntriesTable(TRoomEntryKind::Radiators, this);
     Cat_LabelStyles->SetCaption(QStringLiteral("Heizkörper"));
     Cat_LabelStyles->setProperty("FileName", QStringLiteral("Grzejniki_Dane.lab"));
@@ -137,6 +133,7 @@ TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatFo
     CreateRemainingItemFields();
     InstallPickLists();
     InstallCellStyles();
+    InstallChangeHandlers();
 
     act_AutRadiatorConnection = new QAction(QStringLiteral("Den Heizkörper mit dem Leitungsnetz verbinden."), this);
     act_AutRadiatorConnection->setObjectName(QStringLiteral("act_AutRadiatorConnection"));
@@ -147,6 +144,8 @@ TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatFo
     for (QAction *action : {act_AutRadiatorConnection, act_AutRadiatorsCreation})
         action->setProperty("Category", QStringLiteral("Draw"));
     UpdateActions(false);
+    // A project made now (before any New or Open) has its default radiators too.
+    SyncDefaultItems();
     if (const auto &install = WindowsInstaller())
         install(*this);
 }
@@ -684,12 +683,43 @@ void TDM_CustomDatRadiators::CreateRoomRecord()
 
 const TStreamClass *TDM_CustomDatRadiators::GetDefaultItemClass() const { return &TDatRadiator::StaticClass(); }
 
-TCustomLookUp *TDM_CustomDatRadiators::GetKindLookUp() const { return SLUp_DefItemsTyp; }
+TCustomLookUp *TDM_CustomDatRadiators::GetKindLookUp() const
+{
+    if (!SLUp_DefItemsTyp->LookUp())
+        if (TDM_CatRadiators *catalogue = DM_CatRadiators()) {
+            SLUp_DefItemsTyp->SetLookUp(catalogue->LUp_Types);
+            for (qint32 kind : DefaultItemKinds())
+                SLUp_DefItemsTyp->IncludeId(kind);
+        }
+    return SLUp_DefItemsTyp;
+}
 
 void TDM_CustomDatRadiators::ClearDrawnItems()
 {
     TDM_CustomDatForGraphItem::ClearDrawnItems();
+    R_Data_Room->LinkObjectSilently(nullptr);
     TD_RadInRoom->ResetViews();
+}
+
+void TDM_CustomDatRadiators::CheckCurrentItem()
+{
+    TDatRadiatorCustom *radiator = CurrentRadiator();
+    if (!radiator)
+        return;
+    bool ok = true;
+    TCheckCounts counts;
+    radiator->CheckData(ok, counts);
+}
+
+void TDM_CustomDatRadiators::InstallChangeHandlers()
+{
+    // Entries the design depends on recalculate the radiator's room; the others are checked.
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
+             PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLmax, PF_DBeta1Pipe, PF_Conn, PF_DTs, PF_DdT,
+             PF_DState, PF_DLconnPipe, PF_DConn, PF_DHasTV, PF_NeedSelection, PF_NeedSelection_EXT})
+        field->OnChange = [this](TCustomQXField *) { CalcCurrentItem(); };
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{PF_DRoomSymbol, PF_DRemarks})
+        field->OnChange = [this](TCustomQXField *) { CheckCurrentItem(); };
 }
 
 TDatRadiatorCustom *TDM_CustomDatRadiators::CurrentRadiator() const

@@ -31,7 +31,10 @@ public:
 
     const TStreamClass *GetDefaultItemClass() const override;
     TCustomLookUp *GetKindLookUp() const override;
+    // Also drops the room table's row.
     void ClearDrawnItems() override;
+    // Checks the radiator R_Item shows into the current diagnostics.
+    void CheckCurrentItem() override;
 
     // The radiator R_Item shows; none when it shows none.
     TDatRadiatorCustom *CurrentRadiator() const;
@@ -70,8 +73,8 @@ public:
     void StoreLabelStyleCatalogues();
 
     // The radiator kinds offered for default items: a subset of the catalogue's radiator types
-    // (DefaultItemKinds), empty without a radiator catalogue module.
-    TCustomLookUp *SLUp_DefItemsTyp = nullptr;
+    // (DefaultItemKinds), empty while there is no radiator catalogue module.
+    TSubLookUp *SLUp_DefItemsTyp = nullptr;
     static const QList<qint32> &DefaultItemKinds();
     TRoomEntriesTable *TD_RadInRoom = nullptr;
     TCustomCat *Cat_LabelStylesInsidePart = nullptr;
@@ -142,6 +145,7 @@ private:
     void CreateRemainingItemFields();
     void InstallPickLists();
     void InstallCellStyles();
+    void InstallChangeHandlers();
     void CreateRoomRecord();
     void CreateDefaultItemFields();
     // "-1" and "Ber." pass and set -1, which shows as "Ber."; other texts are checked as numbers.

@@ -736,6 +736,45 @@ TEST_F(DatRadiatorsModuleTest, DefaultRadiatorsAreKeptForTheCataloguesRadiatorTy
     EXPECT_EQ(kinds->GetItem(bathroom)->GetCaption(), QString::fromUtf8("Badezimmer-Heizkörper"));
 }
 
+TEST_F(DatRadiatorsModuleTest, DesignEntriesRecalculateTheRoomAndOtherEntriesCheckTheRadiator)
+{
+    TProjectItemServices saved = ProjectItemServices();
+    int calculations = 0;
+    ProjectItemServices().CalcCurrentRoom = [&calculations] { ++calculations; };
+    Show(QStringLiteral("CZL600"));
+    const struct {
+        TCustomQXField *Field;
+        const char *Text;
+        bool Calculates;
+    } cases[] = {{Module->PF_DQpr, "50", true},       {Module->PF_DNL, "6", true},
+                 {Module->PF_DBeta2, "1", true},      {Module->PF_DSymbol, "PLY22", true},
+                 {Module->PF_DRemarks, "Fenster", false}, {Module->PF_DRoomSymbol, "R1", false}};
+    for (const auto &c : cases) {
+        const int before = calculations;
+        c.Field->SetText(QString::fromLatin1(c.Text));
+        EXPECT_EQ(calculations > before, c.Calculates) << c.Field->objectName().toStdString();
+    }
+    // A remark checks the radiator into the diagnostics: its size does not fit its model.
+    Radiator.SetD_DisplaySymbol(QStringLiteral("CZL600"));
+    Radiator.SetD_ForNL(QStringLiteral("7"));
+    TErrorsWriter writer;
+    TErrorsWriterScope scope(&writer);
+    const int before = calculations;
+    Module->PF_DRemarks->SetText(QStringLiteral("Nische"));
+    EXPECT_EQ(calculations, before);
+    ASSERT_GE(writer.Count(), 1);
+    EXPECT_EQ(writer.Item(0)->MsgId(), 460530);
+    ProjectItemServices() = saved;
+}
+
+TEST_F(DatRadiatorsModuleTest, EmptyingTheItemsDropsTheRoomTablesRow)
+{
+    Module->R_Data_Room->LinkObject(&Radiator);
+    ASSERT_EQ(Module->R_Item->LinkedObject(), &Radiator);
+    Module->ClearDrawnItems();
+    EXPECT_EQ(Module->R_Data_Room->LinkedObject(), nullptr);
+}
+
 TEST_F(DatRadiatorsModuleTest, TheDrawingActionsFollowTheActivePlan)
 {
     QAction *creation = Module->act_AutRadiatorsCreation;
