@@ -31,6 +31,7 @@
 #include "underfloor/DatUFRadiators.h"
 
 #include <QAction>
+#include <QGuiApplication>
 
 #include <QDir>
 #include <QPointer>
@@ -135,14 +136,17 @@ TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatFo
     InstallCellStyles();
     InstallChangeHandlers();
 
-    act_AutRadiatorConnection = new QAction(QStringLiteral("Den Heizkörper mit dem Leitungsnetz verbinden."), this);
-    act_AutRadiatorConnection->setObjectName(QStringLiteral("act_AutRadiatorConnection"));
-    act_AutRadiatorConnection->setToolTip(
-        QStringLiteral("Den Heizkörper automatisch mit dem vorhandenen Leitungsnetz verbinden."));
-    act_AutRadiatorsCreation = new QAction(QStringLiteral("Heizkörper unter Außenfenstern automatisch erstellen"), this);
-    act_AutRadiatorsCreation->setObjectName(QStringLiteral("act_AutRadiatorsCreation"));
-    for (QAction *action : {act_AutRadiatorConnection, act_AutRadiatorsCreation})
-        action->setProperty("Category", QStringLiteral("Draw"));
+    // Actions need the gui application (the catalogue generator runs without one).
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        act_AutRadiatorConnection = new QAction(QStringLiteral("Den Heizkörper mit dem Leitungsnetz verbinden."), this);
+        act_AutRadiatorConnection->setObjectName(QStringLiteral("act_AutRadiatorConnection"));
+        act_AutRadiatorConnection->setToolTip(
+            QStringLiteral("Den Heizkörper automatisch mit dem vorhandenen Leitungsnetz verbinden."));
+        act_AutRadiatorsCreation = new QAction(QStringLiteral("Heizkörper unter Außenfenstern automatisch erstellen"), this);
+        act_AutRadiatorsCreation->setObjectName(QStringLiteral("act_AutRadiatorsCreation"));
+        for (QAction *action : {act_AutRadiatorConnection, act_AutRadiatorsCreation})
+            action->setProperty("Category", QStringLiteral("Draw"));
+    }
     UpdateActions(false);
     // A project made now (before any New or Open) has its default radiators too.
     SyncDefaultItems();
@@ -158,6 +162,8 @@ std::function<void(TDM_CustomDatRadiators &module)> &TDM_CustomDatRadiators::Win
 
 void TDM_CustomDatRadiators::UpdateActions(bool canEditActivePlan)
 {
+    if (!act_AutRadiatorsCreation)
+        return;
     act_AutRadiatorsCreation->setEnabled(canEditActivePlan);
     act_AutRadiatorConnection->setEnabled(false);
 }

@@ -56,7 +56,8 @@ public:
     // the program gets the background of cells the program leaves alone.
     void StyleEntryCell(TCustomQXField *field, QChar &style);
 
-    // ---- actions (category "Draw") and the pop-up menu of radiators on drawings
+    // ---- actions (category "Draw"; none without a gui application) and the pop-up menu of radiators
+    // on drawings
     QAction *act_AutRadiatorConnection = nullptr;
     QAction *act_AutRadiatorsCreation = nullptr;
     // Set by the windows half; none without it.

@@ -31,8 +31,9 @@ void InstallRadiatorModuleWindows(TDM_CustomDatRadiators &module)
     auto *container = new TdxBarPopupMenuContainer(&module, QStringLiteral("PMC_Radiator"));
     auto *menu = new QMenu;
     menu->setObjectName(QStringLiteral("PM_Radiator"));
-    menu->addAction(module.act_AutRadiatorsCreation);
-    menu->addAction(module.act_AutRadiatorConnection);
+    for (QAction *action : {module.act_AutRadiatorsCreation, module.act_AutRadiatorConnection})
+        if (action)
+            menu->addAction(action);
     container->OrdinaryMenu = menu;
     QObject::connect(container, &QObject::destroyed, menu, &QObject::deleteLater);
     module.PMC_Radiator = container;
