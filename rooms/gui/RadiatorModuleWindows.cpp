@@ -3,6 +3,7 @@
 #include "controls/gui/BarControls.h"
 #include "records/fields/FloatFields.h"
 #include "rooms/DatRadiators.h"
+#include "rooms/DatRadiatorsCommon.h"
 #include "rooms/gui/RadBeta4Form.h"
 
 #include <QAction>
@@ -20,11 +21,22 @@ TF_RadBeta4 *ShowBeta4PullDown(QWidget *control, const std::function<void(const 
     return form;
 }
 
+namespace {
+void DropBeta4(QObject *control, TCustomQXField::TSetTextEvent setText, const QString &, int, int, int, int)
+{
+    ShowBeta4PullDown(qobject_cast<QWidget *>(control), setText);
+}
+} // namespace
+
+void InstallRadiatorSettingsWindows(TDM_DatRadiatorsCommon &settings) { settings.PF_DefBeta4->OnPullDown = DropBeta4; }
+
 void InstallRadiatorModuleWindows(TDM_CustomDatRadiators &module)
 {
     for (TPropertyFloatField *field : {module.PF_DBeta4, module.PF_DefBeta4})
-        field->OnPullDown = [](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &, int, int, int,
-                               int) { ShowBeta4PullDown(qobject_cast<QWidget *>(control), setText); };
+        field->OnPullDown = DropBeta4;
+    // The settings are made before the radiators.
+    if (TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon())
+        InstallRadiatorSettingsWindows(*settings);
 
     if (module.PMC_Radiator)
         return;

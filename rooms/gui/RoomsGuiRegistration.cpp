@@ -4,6 +4,7 @@
 #include "rooms/CatRadiatorFamilies.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "rooms/DatRadiators.h"
+#include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/DesignWindowSettingsSteps.h"
 #include "rooms/gui/DatRadiatorsParamsForm.h"
@@ -25,6 +26,8 @@ void RegisterRoomsWindows()
     };
     if (TDM_DatRadiators *radiators = DM_DatRadiators())
         InstallRadiatorModuleWindows(*radiators);
+    if (TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon())
+        InstallRadiatorSettingsWindows(*settings);
     // The design window calculates through the rooms module and shows its item pages.
     DesignWindowServices().CalculateProject = [] {
         if (TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG())

@@ -573,6 +573,16 @@ TEST_F(RadiatorPullDownTest, TheSymbolListOffersTheModelsOfTheRadiatorsType)
     EXPECT_EQ(Module->PF_DSymbol->GetEffectiveCat(), Catalogue.Cat());
 }
 
+TEST_F(RadiatorPullDownTest, TheSettingsDefaultSymbolOffersTheRadiatorsOfEveryType)
+{
+    TDM_DatRadiatorsCommon settings;
+    PullDown(settings.PF_DefDisplaySymbol);
+    ASSERT_EQ(Opened.size(), 1);
+    EXPECT_EQ(Opened[0].LookUp, Catalogue.CatLUp_All1);
+    Opened[0].OnSetText(nullptr, QStringLiteral("PLY22"), QString());
+    EXPECT_EQ(settings.PF_DefDisplaySymbol->GetAsString(), QStringLiteral("PLY22"));
+}
+
 TEST_F(RadiatorPullDownTest, TheConnectionListOffersTheVariantsOfTheModel)
 {
     const auto enabled = [this](qint32 id) {

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "rooms/gui/RadiatorModuleWindows.h"
 #include "platform/SystemColors.h"
 #include "controls/VisualServices.h"
 #include "MessageCapture.h"
@@ -422,6 +423,21 @@ TEST(RadBeta4Test, APickHandsBackItsFactorOrTheIdentifierTextOfStandard)
         QApplication::processEvents();
         delete form.data();
     }
+}
+
+TEST(RadBeta4Test, TheSettingsDefaultCoverDropsTheWindowDownAndTakesItsPick)
+{
+    TDM_DatRadiatorsCommon settings;
+    InstallRadiatorSettingsWindows(settings);
+    QWidget field;
+    TCustomQXField *cover = settings.PF_DefBeta4;
+    cover->PullDown(&field, QString(), 0, 0, 0, 0, [cover](const QString &text) { cover->SetText(text); }, nullptr);
+    QPointer<TF_RadBeta4> form = qobject_cast<TF_RadBeta4 *>(TPullDownForm::CurrentPullDown());
+    ASSERT_NE(form.data(), nullptr);
+    form->Choose(2, 3); // variant 3 at 150 mm and more: 1.10
+    QApplication::processEvents();
+    EXPECT_NEAR(settings.PF_DefBeta4->GetAsFloat(), 1.1, 1e-9);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
 }
 
 TEST(RadBeta4Test, TheWindowTakesThePullDownColourOrTheWindowColour)
