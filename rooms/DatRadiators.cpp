@@ -49,6 +49,12 @@ bool IsCalculatedBeta1PipeText(const QString &text)
     return t == QLatin1String("-1") || t.compare(LoadNumberedText(KTextCalculatedShort), Qt::CaseInsensitive) == 0;
 }
 
+// "Ber." (any case): the program chooses the size.
+bool IsCalculatedSizeText(const QString &text)
+{
+    return text.trimmed().compare(LoadNumberedText(KTextCalculatedShort), Qt::CaseInsensitive) == 0;
+}
+
 QPointer<TDM_DatRadiators> GRadiators;
 
 // The text of a missing Lmax, in capitals as it may be typed.
@@ -220,13 +226,20 @@ void TDM_CustomDatRadiators::CreateItemFields()
         useDefaultProc = false;
         result = CheckNLText(field, text, strict, showErrMsg);
     };
-    PF_DNL->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+    // Shown and edited alike, so that the room table shows it too; taken back it leaves the size to
+    // the program.
+    PF_DNL->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
         useDefaultProc = true;
         const TDatRadiatorCustom *radiator = CurrentRadiator();
-        if (displayText && radiator && radiator->GetShowData() && IsBlankText(radiator->GetD_ForNL())) {
-            text = QStringLiteral("Ber.");
+        if (radiator && radiator->GetShowData() && IsBlankText(radiator->GetD_ForNL())) {
+            text = LoadNumberedText(KTextCalculatedShort);
             useDefaultProc = false;
         }
+    };
+    PF_DNL->OnSetText = [](TCustomQXField *sender, const QString &text, bool &useDefaultProc) {
+        useDefaultProc = !IsCalculatedSizeText(text);
+        if (!useDefaultProc)
+            sender->Clear();
     };
     PF_DQpr = NewValueField("PF_DQpr", QStringLiteral("!^F!~!-pr."), "Qpr", "%", 0.1, 100, 1);
     PF_DBeta2 = NewValueField("PF_DBeta2", QStringLiteral("Sta."), "Beta2", "", 1.0, 1.1, 2);
@@ -769,8 +782,8 @@ quint8 TDM_CustomDatRadiators::CheckNLText(TCustomQXField *field, const QString 
         return 0;
     TCatRadiatorItem0 *model = ModelOf(radiator);
     const bool series = IsSeries(model);
-    const QString trimmed = text.trimmed();
-    if (trimmed != QLatin1String("0") && !series) {
+    const QString trimmed = IsCalculatedSizeText(text) ? QString() : text.trimmed();
+    if (!trimmed.isEmpty() && trimmed != QLatin1String("0") && !series) {
         double size = UndefReal;
         if (EvaluateNumberText(text, size) != TNumberEvaluation::neOk) {
             LastCheckResult().SetCode(ckInvalidValue);

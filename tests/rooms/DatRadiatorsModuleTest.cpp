@@ -23,6 +23,7 @@
 #include "rooms/DatRadiators.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextFormat.h"
+#include "lib/text/TextHelpers.h"
 #include "rooms/DatRadiatorsCommon.h"
 #include "project/CustomDat.h"
 #include "project/RoomEntriesTable.h"
@@ -140,6 +141,23 @@ TEST_F(DatRadiatorsModuleTest, EmptyEntriesShowWhatTheProgramDoes)
     EXPECT_DOUBLE_EQ(Module->PF_RQdef->GetAsFloat(), -100);
     Radiator.SetR_Qr(UndefReal);
     EXPECT_TRUE(IsUndefinedReal(Module->PF_RQdef->GetAsFloat()));
+}
+
+// The room table shows and edits "Ber." for a size the program chooses; taken back it stays so.
+TEST_F(DatRadiatorsModuleTest, TheCalculatedSizeTextIsEditedAndTakenBack)
+{
+    Show(QStringLiteral("CZL600"));
+    EXPECT_EQ(Module->PF_DNL->GetText().trimmed(), QStringLiteral("Ber."));
+    for (const char *text : {"Ber.", "ber.", " BER. "})
+        EXPECT_EQ(Module->CheckNLText(Module->PF_DNL, QString::fromLatin1(text), false, false), 0) << text;
+    Module->PF_DNL->SetText(QStringLiteral("6"));
+    ASSERT_DOUBLE_EQ(Radiator.GetD_NL(), 6);
+    Module->PF_DNL->SetText(QStringLiteral("Ber."));
+    EXPECT_TRUE(IsBlankText(Radiator.GetD_ForNL()));
+    EXPECT_TRUE(IsUndefinedReal(Radiator.GetD_NL()));
+    // In the regulation variant "Ber." is as empty as a blank entry.
+    Module->Regulation = true;
+    EXPECT_EQ(Module->CheckNLText(Module->PF_DNL, QStringLiteral("Ber."), false, false), ckCustomMessage);
 }
 
 // Entries with texts of their own for the empty case still show what was typed.

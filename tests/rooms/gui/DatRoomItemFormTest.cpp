@@ -544,6 +544,41 @@ TEST_F(RadiatorTablePageTest, TheCoverCellOpensTheCoverFactorWindowAndTakesItsPi
     EXPECT_NEAR(radiator->GetD_Beta4(), 1.35, 1e-9);
 }
 
+// A radiator left to the designer is drawn on the grey of cells the program leaves alone.
+TEST_F(RadiatorTablePageTest, ARadiatorLeftToTheDesignerIsDrawnGrey)
+{
+    const TVisualServices saved = VisualServices();
+    VisualServices().StyleColor = [](const QString &style) -> quint32 {
+        return style == QLatin1String("St_Grayed") ? 0x00E2E2E2 : 0x00FFFFFF;
+    };
+    TDatRadiator *radiator = ShowRadiator(QStringLiteral("CZL600"));
+    ASSERT_NE(radiator, nullptr);
+    radiator->SetD_ForQpr(QStringLiteral("50"));
+    radiator->SetD_Qpr(50);
+    // The current row elsewhere, so that the radiator's row shows its own colours.
+    ASSERT_GT(Table()->GetRowCount(), 1);
+    Table()->SetCurrentCell(1, 0);
+    Table()->CloseEditor();
+    Radiators->TD_RadInRoom->ResetViews();
+    QApplication::processEvents();
+    const auto pixelOf = [this](TCustomQXField *field) {
+        int column = 0;
+        while (column < Radiators->R_Data_Room->GetShownCount() && Radiators->R_Data_Room->GetShownField(column) != field)
+            ++column;
+        const QRect cell = Table()->GetRangeRect({column, 0}, {column, 0});
+        return Table()->viewport()->grab().toImage().pixelColor(cell.left() + 3, cell.center().y());
+    };
+    // Designed: the share on the window colour.
+    EXPECT_NE(pixelOf(Radiators->PF_DQpr), QColor(0xE2, 0xE2, 0xE2));
+    ShotWithPopup(nullptr, "w8-rad-room-radiators-designed");
+    radiator->SetD_NeedSelectionExt(0);
+    Radiators->TD_RadInRoom->ResetViews();
+    QApplication::processEvents();
+    EXPECT_EQ(pixelOf(Radiators->PF_DQpr), QColor(0xE2, 0xE2, 0xE2));
+    ShotWithPopup(nullptr, "w8-rad-room-radiators-not-designed");
+    VisualServices() = saved;
+}
+
 TEST_F(RadiatorTablePageTest, ThePopUpMenuOfRadiatorsOffersTheDrawingActions)
 {
     Radiators = DM_DatRadiators();
