@@ -1,5 +1,7 @@
 #include "app/ProgramEnvironment.h"
 
+#include "project/ProjectItemServices.h"
+
 #include "app/DM_Languages.h"
 #include "app/EditionModules.h"
 #include "graph/DrawnBlock.h"
@@ -124,6 +126,7 @@ void SetupProgramEnvironment()
     }
     env.BlockEditingMode = FindCmdLineSwitch(QStringLiteral("/EB"), value);
     BlockEditingDrawing() = env.BlockEditingMode;
+    ProjectItemServices().BlockEditingMode = [] { return ProgramEnvironment().BlockEditingMode; };
     env.EditionKey = QStringLiteral("ZRG_2_00_Tov_GER");
     env.VersionKey = QStringLiteral("ZRG_2_00_GER");
     CreateSettingsStores(env.EditionKey, env.VersionKey);

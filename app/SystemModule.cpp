@@ -17,6 +17,8 @@
 #include "records/record/QXDBRecord.h"
 #include "valves/FittingUnitsSeam.h"
 
+#include "project/ProjectItemServices.h"
+
 #include <QSettings>
 #include <cmath>
 
@@ -464,6 +466,10 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
     LUp_HiLo2 = AddLookUp(this, "LUp_HiLo2");
     for (TLookUp *lookUp : {LUp_HiLo, LUp_HiLo2})
         AddRows(lookUp, {{"OK", "OK", 0, "Passender Wert"}, {"Zu niedrig", "Low", 1}, {"Zu hoch", "High", 2}, {"", "Empty", 255}});
+    // The project modules below the shell find these look-ups by name.
+    ProjectItemServices().SystemLookUp = [self = QPointer<TDM_System>(this)](const QString &name) -> TCustomLookUp * {
+        return self ? self->findChild<TCustomLookUp *>(name, Qt::FindDirectChildrenOnly) : nullptr;
+    };
     LUp_Ti = AddLookUp(this, "LUp_Ti");
     for (int t : {5, 8, 12, 16, 18, 20, 24, 32})
         LUp_Ti->AddNewItem(QString::number(t) + QStringLiteral(" °C"), QString(), t);

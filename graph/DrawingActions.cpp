@@ -30,6 +30,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QIcon>
+#include "rooms/DatRadiators.h"
+
 #include <QImage>
 #include <QMimeData>
 #include <QPixmap>
@@ -525,6 +527,8 @@ void TDrawingActions::UpdateActions()
     act_SynchroDataRes->setChecked(FieldOn("PF_SynchroDataRes"));
     act_ViewMagnifier->setChecked(hooks.MagnifierOpen && hooks.MagnifierOpen());
     act_DrawSelect->setChecked(mode == TGlobalDrawConfig::smSelect);
+    if (TDM_DatRadiators *radiators = DM_DatRadiators())
+        radiators->UpdateActions(CanEditActivePlan());
 }
 
 bool TDrawingActions::FieldOn(const char *name) const

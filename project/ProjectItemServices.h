@@ -230,6 +230,11 @@ struct TProjectItemServices {
     std::function<TProjectDrawnObject *()> EditorOtherObject;
     std::function<void(TProjectDrawnObject *object)> MakeEditorObjectCurrent;
     std::function<void(QPainter &painter, const QRect &rect)> PaintEditorSelectionMarking;
+    // A look-up of the program's system module by name ("LUp_Check", "LUp_HiLo" ...); none while
+    // the shell is not there.
+    std::function<TCustomLookUp *(const QString &name)> SystemLookUp;
+    // The program runs in the block-editing mode; false while nothing answers.
+    std::function<bool()> BlockEditingMode;
 };
 
 TProjectItemServices &ProjectItemServices();

@@ -17,6 +17,8 @@
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/ComputedLookUps.h"
+#include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpItems.h"
 #include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
@@ -184,6 +186,23 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
     LUp_TVCheck->AddNewItem(QStringLiteral("Ja"), QStringLiteral("T"), 1);
     LUp_TVCheck->AddNewItem(QStringLiteral("Nein"), QStringLiteral("N"), 0);
     LUp_NL = AddLookUp(this, "LUp_NL");
+    const auto numbers = [this](const char *name, double from, double to, double step, quint8 decimals) {
+        auto *lookUp = new TNumLookUp(this);
+        lookUp->setObjectName(QString::fromLatin1(name));
+        lookUp->SetMinValue(from);
+        lookUp->SetMaxValue(to);
+        lookUp->SetIncrement(step);
+        lookUp->NumFp = decimals;
+        return lookUp;
+    };
+    LUp_Lmax = numbers("LUp_Lmax", 0.1, 10, 0.1, 2);
+    LUp_Lmax->SetCaptionMask(QStringLiteral("%s m"));
+    LUp_Hmax = numbers("LUp_Hmax", 0.1, 10, 0.1, 2);
+    LUp_Gmax = numbers("LUp_Gmax", 0.1, 10, 0.1, 2);
+    LUp_LByH = numbers("LUp_LByH", 0.1, 10, 0.1, 2);
+    LUp_Qpr = numbers("LUp_Qpr", 5, 100, 5, 0);
+    LUp_dT = numbers("LUp_dT", 5, 100, 5, 0);
+    LUp_Beta1Pipe = numbers("LUp_Beta1Pipe", 0.05, 0.95, 0.05, 2);
     SLUp_All = AddSubLookUp(this, "SLUp_All", LUp_Types,
                             {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 19, 20, 21, 22, 23, 24});
     SLUp_LeftConnTypes = AddSubLookUp(this, "SLUp_LeftConnTypes", LUp_ConnTypes,
@@ -422,6 +441,25 @@ bool TDM_CatRadiators::SizePullDown(QObject *control, bool withAutomatic, const 
     }
     LUp_NL->PullDown(control, TReturnStr::rsIdStr, onSetText, QString(), nullptr);
     return true;
+}
+
+TCatLookUp *TDM_CatRadiators::SelectionOfType(qint32 typ) const
+{
+    if (!IsUndefinedInt(typ))
+        for (TCatLookUp *kind : {CatLUp_Plytowe, CatLUp_PlytoweVK, CatLUp_Konwektorowe, CatLUp_KonwektoroweVK,
+                                 CatLUp_Czlonowe, CatLUp_Lazienkowe, CatLUp_RuryH, CatLUp_RuryOzebrH, CatLUp_Scienne}) {
+            const TCustomLookUp *types = kind->GetSubLookUp();
+            if (types && types->HasId(typ))
+                return kind;
+        }
+    return CatLUp_All1;
+}
+
+void TDM_CatRadiators::RadiatorSymbolPullDown(QObject *control, qint32 typ,
+                                              const std::function<void(const QString &)> &setText, const QString &text)
+{
+    if (TCatLookUp *selection = SelectionOfType(typ))
+        selection->PullDownSelection(control, text, setText);
 }
 
 void TDM_CatRadiators::EnableConnVariants(const TCatRadiatorItem0 *item, bool all)

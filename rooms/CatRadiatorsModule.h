@@ -19,6 +19,7 @@ class TQXDBRecord;
 class TRadConnItem;
 class TRadKvDnItem;
 class TRadNItem;
+class TNumLookUp;
 class TSubLookUp;
 
 class TDM_CatRadiators : public TDM_CustomDatCat {
@@ -43,6 +44,11 @@ public:
     TLookUp *LUp_Beta2Def = nullptr;
     TLookUp *LUp_TVCheck = nullptr;
     TLookUp *LUp_NL = nullptr;
+    // Numeric pick lists: lengths, heights, depths and ratios 0.1 to 10 (2 decimals; LUp_Lmax with
+    // "m"), shares and coolings 5 to 100, spreading factors 0.05 to 0.95.
+    TNumLookUp *LUp_Lmax = nullptr, *LUp_Hmax = nullptr, *LUp_Gmax = nullptr, *LUp_LByH = nullptr;
+    TNumLookUp *LUp_Qpr = nullptr, *LUp_dT = nullptr;
+    TNumLookUp *LUp_Beta1Pipe = nullptr;
     TSubLookUp *SLUp_All = nullptr;
     TSubLookUp *SLUp_LeftConnTypes = nullptr;
     TSubLookUp *SLUp_RightConnTypes = nullptr;
@@ -146,6 +152,13 @@ public:
     // Fills LUp_NL with the sizes of the radiator and drops it down under the control; an empty or
     // unknown symbol or a series gives its error box and opens nothing (false).
     bool SizePullDown(QObject *control, bool withAutomatic, const TSetTextEvent &onSetText, const QString &symbol);
+    // The catalogue look-up whose types hold the radiator type (CatLUp_All1 for an undefined or
+    // unknown type).
+    TCatLookUp *SelectionOfType(qint32 typ) const;
+    // Drops down the radiators of the type under the control (the catalogue's selection dialog
+    // when the project chose too many); the chosen display symbol goes to setText.
+    void RadiatorSymbolPullDown(QObject *control, qint32 typ, const std::function<void(const QString &)> &setText,
+                                const QString &text);
     // Enables the entries of LUp_ConnTypes the item has ("Standard" always); every entry with all,
     // none without an item.
     void EnableConnVariants(const TCatRadiatorItem0 *item, bool all);

@@ -1,6 +1,7 @@
 #include "rooms/DatRadiators.h"
 
 #include "catalogue/CustomCat.h"
+#include "controls/VisualServices.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
@@ -17,7 +18,9 @@
 #include "records/fields/QXField.h"
 #include "records/fields/StringFields.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/LookUpItems.h"
+#include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "rooms/CatRadiatorItem.h"
@@ -25,6 +28,10 @@
 #include "rooms/CatRadiatorsSeriesItem.h"
 #include "rooms/DatRadiator.h"
 #include "rooms/DatRadiatorsCommon.h"
+#include "underfloor/DatUFRadiators.h"
+
+#include <QAction>
+#include <QGuiApplication>
 
 #include <QDir>
 #include <QPointer>
@@ -40,6 +47,12 @@ bool IsCalculatedBeta1PipeText(const QString &text)
 {
     const QString t = text.trimmed();
     return t == QLatin1String("-1") || t.compare(LoadNumberedText(KTextCalculatedShort), Qt::CaseInsensitive) == 0;
+}
+
+// "Ber." (any case): the program chooses the size.
+bool IsCalculatedSizeText(const QString &text)
+{
+    return text.trimmed().compare(LoadNumberedText(KTextCalculatedShort), Qt::CaseInsensitive) == 0;
 }
 
 QPointer<TDM_DatRadiators> GRadiators;
@@ -62,19 +75,57 @@ TCustomCat *NewLabelStyleCat(QObject *owner, const char *name, const QString &ca
     return cat;
 }
 
+TCustomLookUp *SystemLookUp(const char *name)
+{
+    const auto &find = ProjectItemServices().SystemLookUp;
+    return find ? find(QString::fromLatin1(name)) : nullptr;
+}
+
+bool InBlockEditingMode()
+{
+    const auto &mode = ProjectItemServices().BlockEditingMode;
+    return mode && mode();
+}
+
+// The cell colours are set while the table draws its rows: the bound controls are not refreshed
+// then.
+void SetCellColour(TCustomQXField *field, quint32 colour)
+{
+    TRecordRefreshSuspension suspended;
+    field->SetBackGroundColor(qint32(colour));
+}
+
+// A radiator shows its connection (text and glyph) only while it shows data and has one.
+bool ShowsConnection(const TDatRadiatorCustom &radiator)
+{
+    const qint32 conn = radiator.GetConn();
+    return radiator.GetShowData() && !IsUndefinedInt(conn) && conn >= 0 && conn < 255;
+}
+
 TCatRadiatorItem0 *ModelOf(const TDatRadiatorCustom *radiator) { return radiator ? radiator->GetLinkedModel() : nullptr; }
 bool IsSeries(const TCatRadiatorItem0 *model) { return dynamic_cast<const TCatRadiatorsSeriesItem *>(model) != nullptr; }
 } // namespace
 
 TDM_DatRadiators *DM_DatRadiators() { return GRadiators.data(); }
 
+const QList<qint32> &TDM_CustomDatRadiators::DefaultItemKinds()
+{
+    static const QList<qint32> kinds{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 19, 20, 21, 22, 23, 24};
+    return kinds;
+}
+
 // ------------------------------------------------------------------ TDM_CustomDatRadiators
 
 TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatForGraphItem(owner)
 {
     setObjectName(QStringLiteral("DM_DatRadiators"));
-    SLUp_DefItemsTyp = new TLookUp(this);
-    SLUp_DefItemsTyp->setObjectName(QStringLiteral("SLUp_DefItemsTyp"));
+    // The kinds of default radiators: the radiator types the catalogue's selections offer.
+    // The types come from the radiator catalogue module, reached when they are first asked for.
+    auto *kinds = new TSubLookUp(this);
+    kinds->setObjectName(QStringLiteral("SLUp_DefItemsTyp"));
+    for (qint32 kind : DefaultItemKinds())
+        kinds->IncludeId(kind);
+    SLUp_DefItemsTyp = kinds;
     TD_RadInRoom = new TRoomEntriesTable(TRoomEntryKind::Radiators, this);
     Cat_LabelStyles->SetCaption(QStringLiteral("Heizkörper"));
     Cat_LabelStyles->setProperty("FileName", QStringLiteral("Grzejniki_Dane.lab"));
@@ -86,6 +137,41 @@ TDM_CustomDatRadiators::TDM_CustomDatRadiators(QObject *owner) : TDM_CustomDatFo
                                            QStringLiteral("Etikett des Heizkörpers im Grundriss"),
                                            QStringLiteral("Grzejniki_Rzut_Etykieta_Dane.lab"));
     CreateItemFields();
+    CreateRemainingItemFields();
+    InstallPickLists();
+    InstallCellStyles();
+    InstallChangeHandlers();
+
+    // Actions need the gui application (the catalogue generator runs without one).
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        act_AutRadiatorConnection = new QAction(QStringLiteral("Den Heizkörper mit dem Leitungsnetz verbinden."), this);
+        act_AutRadiatorConnection->setObjectName(QStringLiteral("act_AutRadiatorConnection"));
+        act_AutRadiatorConnection->setToolTip(
+            QStringLiteral("Den Heizkörper automatisch mit dem vorhandenen Leitungsnetz verbinden."));
+        act_AutRadiatorsCreation = new QAction(QStringLiteral("Heizkörper unter Außenfenstern automatisch erstellen"), this);
+        act_AutRadiatorsCreation->setObjectName(QStringLiteral("act_AutRadiatorsCreation"));
+        for (QAction *action : {act_AutRadiatorConnection, act_AutRadiatorsCreation})
+            action->setProperty("Category", QStringLiteral("Draw"));
+    }
+    UpdateActions(false);
+    // A project made now (before any New or Open) has its default radiators too.
+    SyncDefaultItems();
+    if (const auto &install = WindowsInstaller())
+        install(*this);
+}
+
+std::function<void(TDM_CustomDatRadiators &module)> &TDM_CustomDatRadiators::WindowsInstaller()
+{
+    static std::function<void(TDM_CustomDatRadiators &module)> installer;
+    return installer;
+}
+
+void TDM_CustomDatRadiators::UpdateActions(bool canEditActivePlan)
+{
+    if (!act_AutRadiatorsCreation)
+        return;
+    act_AutRadiatorsCreation->setEnabled(canEditActivePlan);
+    act_AutRadiatorConnection->setEnabled(false);
 }
 
 TDM_CustomDatRadiators::~TDM_CustomDatRadiators()
@@ -140,12 +226,20 @@ void TDM_CustomDatRadiators::CreateItemFields()
         useDefaultProc = false;
         result = CheckNLText(field, text, strict, showErrMsg);
     };
-    PF_DNL->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+    // Shown and edited alike, so that the room table shows it too; taken back it leaves the size to
+    // the program.
+    PF_DNL->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = true;
         const TDatRadiatorCustom *radiator = CurrentRadiator();
-        if (displayText && radiator && radiator->GetShowData() && IsBlankText(radiator->GetD_ForNL())) {
-            text = QStringLiteral("Ber.");
+        if (radiator && radiator->GetShowData() && IsBlankText(radiator->GetD_ForNL())) {
+            text = LoadNumberedText(KTextCalculatedShort);
             useDefaultProc = false;
         }
+    };
+    PF_DNL->OnSetText = [](TCustomQXField *sender, const QString &text, bool &useDefaultProc) {
+        useDefaultProc = !IsCalculatedSizeText(text);
+        if (!useDefaultProc)
+            sender->Clear();
     };
     PF_DQpr = NewValueField("PF_DQpr", QStringLiteral("!^F!~!-pr."), "Qpr", "%", 0.1, 100, 1);
     PF_DBeta2 = NewValueField("PF_DBeta2", QStringLiteral("Sta."), "Beta2", "", 1.0, 1.1, 2);
@@ -157,6 +251,7 @@ void TDM_CustomDatRadiators::CreateItemFields()
         result = CheckLmaxText(field, text, strict, showErrMsg);
     };
     PF_DLmax->OnGetText = [this](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+        useDefaultProc = true;
         const TDatRadiatorCustom *radiator = CurrentRadiator();
         if (!displayText || !radiator)
             return;
@@ -190,6 +285,7 @@ void TDM_CustomDatRadiators::CreateItemFields()
     PF_DRoomSymbol->SetValuePropertyName(QStringLiteral("D_RoomDisplaySymbol"));
     PF_DRoomSymbol->SetDefaultValuePropertyName(QStringLiteral("RoomDisplaySymbol"));
     PF_DRoomSymbol->OnGetText = [](TCustomQXField *field, QString &text, bool displayText, bool &useDefaultProc) {
+        useDefaultProc = true;
         auto *own = static_cast<TPropertyStringField *>(field);
         if (displayText && IsBlankText(own->GetOwnAsString())) {
             text = QStringLiteral("Auto.");
@@ -203,6 +299,7 @@ void TDM_CustomDatRadiators::CreateItemFields()
     // Room radiators show the temperatures the design takes and refuse entries in the room table.
     for (TPropertyFloatField *primary : {PF_DTs, PF_DdT})
         primary->OnGetText = [this, primary](TCustomQXField *, QString &text, bool displayText, bool &useDefaultProc) {
+            useDefaultProc = true;
             const TDatRadiatorCustom *radiator = CurrentRadiator();
             if (!radiator || !radiator->PrimaryFromSettings())
                 return;
@@ -275,6 +372,195 @@ void TDM_CustomDatRadiators::CreateItemFields()
     InstallItemCellPainter();
     CreateRoomRecord();
     CreateDefaultItemFields();
+}
+
+void TDM_CustomDatRadiators::CreateRemainingItemFields()
+{
+    const auto readOnlyText = [this](const char *name, const QString &caption, const char *value) {
+        auto *field = new TPropertyStringField(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->SetCaption(caption);
+        field->SetRecord(R_Item);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetReadOnly(true);
+        field->SetRequired(false);
+        return field;
+    };
+    const auto rating = [this](const char *name, const QString &caption, const char *value, const char *lookUp) {
+        auto *field = new TPropertyLookUpField(this);
+        field->setObjectName(QString::fromLatin1(name));
+        field->SetCaption(caption);
+        field->SetRecord(R_Item);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetUnits(QStringLiteral("OK"));
+        field->SetReadOnly(true);
+        field->SetRequired(false);
+        if (TCustomLookUp *marks = SystemLookUp(lookUp))
+            field->SetLookUp(marks);
+        return field;
+    };
+    PF_ShowData = new TPropertyBooleanField(this);
+    PF_ShowData->setObjectName(QStringLiteral("PF_ShowData"));
+    PF_ShowData->SetRecord(R_Item);
+    PF_ShowData->SetValuePropertyName(QStringLiteral("ShowData"));
+    PF_ShowData->SetReadOnly(true);
+    PF_ShowData->SetStoreEnabled(false);
+
+    PF_ConnectionSystem = new TPropertyLookUpField(this);
+    PF_ConnectionSystem->setObjectName(QStringLiteral("PF_ConnectionSystem"));
+    PF_ConnectionSystem->SetCaption(QStringLiteral("Anschl."));
+    PF_ConnectionSystem->SetRecord(R_Item);
+    PF_ConnectionSystem->SetValuePropertyName(QStringLiteral("D_ConnectionSystem"));
+    PF_ConnectionSystem->SetDefaultValuePropertyName(QStringLiteral("ConnectionSystem"));
+    PF_ConnectionSystem->SetRequired(false);
+    if (TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon())
+        PF_ConnectionSystem->SetLookUp(settings->LUp_ConnectionSystem);
+    PF_ConnectionSystem->SetVisible(false);
+
+    PF_R_Nind = new TPropertyIntegerField(this);
+    PF_R_Nind->setObjectName(QStringLiteral("PF_R_Nind"));
+    PF_R_Nind->SetRecord(R_Item);
+    PF_R_Nind->SetValuePropertyName(QStringLiteral("R_Nind"));
+    PF_R_Nind->SetReadOnly(true);
+    PF_R_Nind->SetVisible(false);
+
+    PF_LMaxFulfilled = rating("PF_LMaxFulfilled", QStringLiteral("L!-max!+"), "R_LMaxFulfilled", "LUp_HiLo");
+    PF_HMaxFulfilled = rating("PF_HMaxFulfilled", QStringLiteral("H!-max!+"), "R_HMaxFulfilled", "LUp_HiLo");
+    PF_PowerSuccess = rating("PF_PowerSuccess", QStringLiteral("!^F!~!="), "R_PowerSuccess", "LUp_HiLo2");
+    PF_PowerSuccess->SetStoreEnabled(false);
+    PF_DProducer = readOnlyText("PF_DProducer", QStringLiteral("Hersteller"), "ProducerDisplaySymbol");
+    PF_DDescription = readOnlyText("PF_DDescription", QStringLiteral("Beschreibung"), "Description");
+    PF_NLStr = readOnlyText("PF_NLStr", QString::fromUtf8("Heizkörpergröße"), "NLStr");
+    // The move/scale key exists only while blocks are edited.
+    if (InBlockEditingMode()) {
+        PF_MoveScaleIdStr = readOnlyText("PF_MoveScaleIdStr", QStringLiteral("Kennung Move/Scale"), "MoveScaleIdStr");
+        PF_MoveScaleIdStr->SetVisible(false);
+    }
+
+    // The design switches of the room rows show the shell's pick lists.
+    if (TCustomLookUp *check = SystemLookUp("LUp_Check"))
+        PF_NeedSelection->SetLookUp(check);
+    if (TCustomLookUp *check = SystemLookUp("LUp_CheckExtGreenShort"))
+        PF_NeedSelection_EXT->SetLookUp(check);
+}
+
+void TDM_CustomDatRadiators::InstallPickLists()
+{
+    TDM_CatRadiators *catalogue = DM_CatRadiators();
+    if (catalogue) {
+        const auto pickList = [](TCustomQXField *field, TCustomLookUp *lookUp) {
+            field->SetLookUp(lookUp);
+            field->SetLookUpReturnStr(TReturnStr::rsIdStr);
+        };
+        pickList(PF_DQpr, catalogue->LUp_Qpr);
+        pickList(PF_DBeta2, catalogue->LUp_Beta2Def);
+        pickList(PF_DefBeta2, catalogue->LUp_Beta2Def);
+        pickList(PF_DLmax, catalogue->LUp_Lmax);
+        pickList(PF_DefLmax, catalogue->LUp_Lmax);
+        // F1 on the symbol opens the radiator catalogue (no help handler of its own).
+        PF_DSymbol->SetCat(catalogue->Cat());
+        PF_DSymbol->OnHelp = nullptr;
+    }
+    // The models of the current radiator's type.
+    PF_DSymbol->OnPullDown = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text, int,
+                                    int, int, int) {
+        TDM_CatRadiators *radiators = DM_CatRadiators();
+        if (!radiators)
+            return;
+        const TDatRadiatorCustom *radiator = CurrentRadiator();
+        radiators->RadiatorSymbolPullDown(control, radiator ? radiator->GetTyp() : UndefInt, setText, text);
+    };
+    // The sizes of the current model, after "Auswahl der Größe" (the program chooses).
+    PF_DNL->OnPullDown = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &, int, int,
+                                int, int) {
+        TDM_CatRadiators *radiators = DM_CatRadiators();
+        const TDatRadiatorCustom *radiator = CurrentRadiator();
+        if (!radiators || !radiator)
+            return;
+        radiators->SizePullDown(
+            control, true,
+            [setText](QObject *, const QString &chosen, const QString &) {
+                if (setText)
+                    setText(chosen);
+            },
+            radiator->GetDisplaySymbol());
+    };
+    // The connection list offers the variants of the current model (all without a model).
+    for (TPropertyLookUpField *connection : {PF_Conn, PF_DConn}) {
+        connection->SetLookUpReturnStr(TReturnStr::rsIdStr);
+        connection->OnBeforePullDown = [this](TCustomQXField *, const QString &) {
+            TDM_CatRadiators *radiators = DM_CatRadiators();
+            if (!radiators)
+                return;
+            const TCatRadiatorItem0 *model = ModelOf(CurrentRadiator());
+            radiators->EnableConnVariants(model, model == nullptr);
+        };
+        // Nothing shows (text or glyph) for a radiator that shows no data or has no connection.
+        connection->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+            useDefaultProc = true;
+            const TDatRadiatorCustom *radiator = CurrentRadiator();
+            if (radiator && !ShowsConnection(*radiator)) {
+                text.clear();
+                useDefaultProc = false;
+            }
+        };
+        connection->OnGetGlyph = [this](TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
+            const TDatRadiatorCustom *radiator = CurrentRadiator();
+            if (radiator && !ShowsConnection(*radiator)) {
+                glyph = nullptr;
+                id = -1;
+                useDefaultProc = false;
+            }
+        };
+    }
+}
+
+void TDM_CustomDatRadiators::StyleEntryCell(TCustomQXField *field, QChar &style)
+{
+    const TDatRadiatorCustom *radiator = CurrentRadiator();
+    if (field == PF_DNL && IsSeries(ModelOf(radiator)))
+        style = QChar(KStyleSeriesSize);
+    else if (field->IsEmpty())
+        style = QChar(KStyleEmpty);
+    if (radiator && radiator->GetShowData() && !radiator->GetNeedSelection())
+        SetCellColour(field, StyleColor(QStringLiteral("St_Grayed")));
+    else
+        field->ResetBackGroundColor();
+}
+
+void TDM_CustomDatRadiators::InstallCellStyles()
+{
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
+             PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLmax, PF_DBeta1Pipe, PF_Conn, PF_DRoomSymbol, PF_DTs,
+             PF_DdT, PF_DState, PF_DLconnPipe, PF_DRemarks, PF_DConn, PF_DHasTV})
+        field->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) { StyleEntryCell(sender, style); };
+
+    // Results: the length and height marked by their limits, the output by its rating.
+    const auto mark = [this](TPropertyFloatField *field, qint32 (TDatRadiatorCustom::*rating)() const, bool lowToo) {
+        const auto value = [this, rating]() {
+            const TDatRadiatorCustom *radiator = CurrentRadiator();
+            return radiator ? (radiator->*rating)() : qint32(255);
+        };
+        field->SetDisplayStyle(TDisplayStyle::dsCaptionGlyph);
+        field->OnGetGlyph = [value](TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
+            const qint32 v = value();
+            glyph = TDM_CustomDatUFRadiators::RatingGlyph(v);
+            id = glyph ? v : -1;
+            useDefaultProc = false;
+        };
+        field->OnGetTabCellStyle = [value, lowToo](TCustomQXField *sender, QChar &) {
+            const qint32 v = value();
+            if (v == 2)
+                SetCellColour(sender, StyleColor(QString::fromLatin1(lowToo ? "St_QTooHi" : "St_SizeTooHi")));
+            else if (v == 1 && lowToo)
+                SetCellColour(sender, StyleColor(QStringLiteral("St_QTooLow")));
+            else
+                sender->ResetBackGroundColor();
+        };
+    };
+    mark(PF_RL, &TDatRadiatorCustom::GetR_LMaxFulfilled, false);
+    mark(PF_RH, &TDatRadiatorCustom::GetR_HMaxFulfilled, false);
+    mark(PF_RQr, &TDatRadiatorCustom::GetR_PowerSuccess, true);
 }
 
 void TDM_CustomDatRadiators::CreateDefaultItemFields()
@@ -384,6 +670,8 @@ void TDM_CustomDatRadiators::CreateRoomRecord()
     PF_NeedSelection->SetRecord(R_Data_Room);
     PF_NeedSelection->SetValuePropertyName(QStringLiteral("D_NeedSelection"));
     PF_NeedSelection_EXT = NewNeedSelectionExtField(this, R_Data_Room);
+    // The column shows its whole caption.
+    PF_NeedSelection_EXT->SetTabDisplayLength(8);
 
     AddRoomColumns({PF_DTyp, PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLconnPipe, PF_DLmax});
 
@@ -414,12 +702,43 @@ void TDM_CustomDatRadiators::CreateRoomRecord()
 
 const TStreamClass *TDM_CustomDatRadiators::GetDefaultItemClass() const { return &TDatRadiator::StaticClass(); }
 
-TCustomLookUp *TDM_CustomDatRadiators::GetKindLookUp() const { return SLUp_DefItemsTyp; }
+TCustomLookUp *TDM_CustomDatRadiators::GetKindLookUp() const
+{
+    if (!SLUp_DefItemsTyp->LookUp())
+        if (TDM_CatRadiators *catalogue = DM_CatRadiators()) {
+            SLUp_DefItemsTyp->SetLookUp(catalogue->LUp_Types);
+            for (qint32 kind : DefaultItemKinds())
+                SLUp_DefItemsTyp->IncludeId(kind);
+        }
+    return SLUp_DefItemsTyp;
+}
 
 void TDM_CustomDatRadiators::ClearDrawnItems()
 {
     TDM_CustomDatForGraphItem::ClearDrawnItems();
+    R_Data_Room->LinkObjectSilently(nullptr);
     TD_RadInRoom->ResetViews();
+}
+
+void TDM_CustomDatRadiators::CheckCurrentItem()
+{
+    TDatRadiatorCustom *radiator = CurrentRadiator();
+    if (!radiator)
+        return;
+    bool ok = true;
+    TCheckCounts counts;
+    radiator->CheckData(ok, counts);
+}
+
+void TDM_CustomDatRadiators::InstallChangeHandlers()
+{
+    // Entries the design depends on recalculate the radiator's room; the others are checked.
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
+             PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLmax, PF_DBeta1Pipe, PF_Conn, PF_DTs, PF_DdT,
+             PF_DState, PF_DLconnPipe, PF_DConn, PF_DHasTV, PF_NeedSelection, PF_NeedSelection_EXT})
+        field->OnChange = [this](TCustomQXField *) { CalcCurrentItem(); };
+    for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{PF_DRoomSymbol, PF_DRemarks})
+        field->OnChange = [this](TCustomQXField *) { CheckCurrentItem(); };
 }
 
 TDatRadiatorCustom *TDM_CustomDatRadiators::CurrentRadiator() const
@@ -463,8 +782,8 @@ quint8 TDM_CustomDatRadiators::CheckNLText(TCustomQXField *field, const QString 
         return 0;
     TCatRadiatorItem0 *model = ModelOf(radiator);
     const bool series = IsSeries(model);
-    const QString trimmed = text.trimmed();
-    if (trimmed != QLatin1String("0") && !series) {
+    const QString trimmed = IsCalculatedSizeText(text) ? QString() : text.trimmed();
+    if (!trimmed.isEmpty() && trimmed != QLatin1String("0") && !series) {
         double size = UndefReal;
         if (EvaluateNumberText(text, size) != TNumberEvaluation::neOk) {
             LastCheckResult().SetCode(ckInvalidValue);

@@ -6,6 +6,10 @@
 // the catalogue data folder when the module goes. One concrete module exists (DM_DatRadiators()).
 #include "project/CustomDatItemWithLabelStyles.h"
 
+#include <functional>
+
+class QAction;
+
 class TCustomCat;
 class TDatRadiatorCustom;
 class TEventFloatField;
@@ -27,7 +31,10 @@ public:
 
     const TStreamClass *GetDefaultItemClass() const override;
     TCustomLookUp *GetKindLookUp() const override;
+    // Also drops the room table's row.
     void ClearDrawnItems() override;
+    // Checks the radiator R_Item shows into the current diagnostics.
+    void CheckCurrentItem() override;
 
     // The radiator R_Item shows; none when it shows none.
     TDatRadiatorCustom *CurrentRadiator() const;
@@ -42,12 +49,34 @@ public:
     // Required less delivered output, W; undefined when either is.
     static double Deficit(const TDatRadiatorCustom &radiator);
 
+    // ---- cell styles of the radiator tables
+    static constexpr char16_t KStyleEmpty = 71;
+    static constexpr char16_t KStyleSeriesSize = 45;
+    // An empty entry takes style 71 (the n/L of a series 45); a radiator shown but not designed by
+    // the program gets the background of cells the program leaves alone.
+    void StyleEntryCell(TCustomQXField *field, QChar &style);
+
+    // ---- actions (category "Draw"; none without a gui application) and the pop-up menu of radiators
+    // on drawings
+    QAction *act_AutRadiatorConnection = nullptr;
+    QAction *act_AutRadiatorsCreation = nullptr;
+    // Set by the windows half; none without it.
+    QObject *PMC_Radiator = nullptr;
+    // Creating radiators needs an editable floor plan in the active drawing window; connecting
+    // them is never offered.
+    void UpdateActions(bool canEditActivePlan);
+    // What the windows half adds to every module made after it is installed (pull-down windows,
+    // the pop-up menu).
+    static std::function<void(TDM_CustomDatRadiators &module)> &WindowsInstaller();
+
     // Writes the three label-style catalogues to the catalogue data folder; nothing while no
     // label-style file format is installed.
     void StoreLabelStyleCatalogues();
 
-    // The radiator kinds offered for default items.
-    TCustomLookUp *SLUp_DefItemsTyp = nullptr;
+    // The radiator kinds offered for default items: a subset of the catalogue's radiator types
+    // (DefaultItemKinds), empty while there is no radiator catalogue module.
+    TSubLookUp *SLUp_DefItemsTyp = nullptr;
+    static const QList<qint32> &DefaultItemKinds();
     TRoomEntriesTable *TD_RadInRoom = nullptr;
     TCustomCat *Cat_LabelStylesInsidePart = nullptr;
     TCustomCat *Cat_LabelStylesTopPart = nullptr;
@@ -81,6 +110,17 @@ public:
     TPropertyFloatField *PF_RdT = nullptr;
     TPropertyFloatField *PF_RM = nullptr;
     TPropertyStringField *PF_DRemarks = nullptr;
+    TPropertyBooleanField *PF_ShowData = nullptr;
+    TPropertyLookUpField *PF_ConnectionSystem = nullptr;
+    TPropertyIntegerField *PF_R_Nind = nullptr;
+    TPropertyLookUpField *PF_LMaxFulfilled = nullptr;
+    TPropertyLookUpField *PF_HMaxFulfilled = nullptr;
+    TPropertyLookUpField *PF_PowerSuccess = nullptr;
+    TPropertyStringField *PF_DProducer = nullptr;
+    TPropertyStringField *PF_DDescription = nullptr;
+    // Only in the block-editing mode; none otherwise.
+    TPropertyStringField *PF_MoveScaleIdStr = nullptr;
+    TPropertyStringField *PF_NLStr = nullptr;
 
     // ---- fields of R_DefItemsTyp (the default radiators per kind) beside the inherited type and symbol
     TPropertyFloatField *PF_DefBeta2 = nullptr;
@@ -103,6 +143,10 @@ public:
 
 private:
     void CreateItemFields();
+    void CreateRemainingItemFields();
+    void InstallPickLists();
+    void InstallCellStyles();
+    void InstallChangeHandlers();
     void CreateRoomRecord();
     void CreateDefaultItemFields();
     // "-1" and "Ber." pass and set -1, which shows as "Ber."; other texts are checked as numbers.

@@ -287,6 +287,12 @@ void TDM_DatRadiatorsCommon::CreateDefData()
     PF_DefDisplaySymbol = NewPartField<TDataStringField>(this, R_DefData, "PF_DefDisplaySymbol",
                                                          QStringLiteral("Heizkörpersymbol"));
     PF_DefDisplaySymbol->OnChange = [this](TCustomQXField *) { DefDisplaySymbolChange(); };
+    // The radiators of every type of the catalogue's selections.
+    PF_DefDisplaySymbol->OnPullDown = [](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text,
+                                         int, int, int, int) {
+        if (TDM_CatRadiators *radiators = DM_CatRadiators())
+            radiators->RadiatorSymbolPullDown(control, UndefInt, setText, text);
+    };
     PF_DefNL = NewReal(this, R_DefData, "PF_DefNL", QStringLiteral("n/L"), QStringLiteral("el./m"), UndefReal, 1, 1.1e17, 2);
     PF_DefNL->OnChange = cached([this] { FDefNL = PF_DefNL->GetAsFloat(); });
     PF_DefBeta2 = NewReal(this, R_DefData, "PF_DefBeta2", QStringLiteral("Einbauort"), {}, 1.0, 1.0, 1.1, 2);

@@ -2,6 +2,7 @@
 
 #include "controls/VisualServices.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "platform/SystemColors.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,11 +18,8 @@ const std::vector<QStringList> &Factors()
     return factors;
 }
 
-QColor StyleQColor(const QString &style)
-{
-    const quint32 c = StyleColor(style);
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
+// System colours (the window colour without a styles module) resolve to their RGB value.
+QColor StyleQColor(const QString &style) { return ToQColor(qint32(StyleColor(style))); }
 
 } // namespace
 
@@ -37,15 +35,26 @@ TF_RadBeta4::TF_RadBeta4(QObject *owner, TSetTextEvent onSetText)
     grid->setContentsMargins(6, 6, 6, 6);
     grid->addWidget(new QLabel(QStringLiteral("L"), this), 0, 0);
     const QStringList gaps{"50", "70", "100", ">=150"};
-    for (int i = 0; i < gaps.size(); ++i)
-        grid->addWidget(new QLabel(gaps[i], this), 0, i + 1, Qt::AlignCenter);
+    // Each factor stands under its gap: labels and list cells share one width.
+    constexpr int KCell = 52;
+    grid->setHorizontalSpacing(0);
+    for (int i = 0; i < gaps.size(); ++i) {
+        auto *gap = new QLabel(gaps[i], this);
+        gap->setFixedWidth(KCell);
+        gap->setAlignment(Qt::AlignCenter);
+        grid->addWidget(gap, 0, i + 1);
+    }
     grid->addWidget(new QLabel(QStringLiteral("[mm]"), this), 0, gaps.size() + 1);
     // One row per cover variant: its factors under the gaps.
-    const auto addList = [this](const QStringList &entries) {
+    const auto addList = [this](const QStringList &entries, int cell) {
         auto *list = new QListWidget(this);
         list->setObjectName(QStringLiteral("LB_Beta4_%1").arg(FLists.size() + 1));
         list->setFlow(QListView::LeftToRight);
+        list->setGridSize(QSize(cell, list->fontMetrics().height() + 4));
+        list->setFixedWidth(KCell * 4 + 2);
         list->addItems(entries);
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setTextAlignment(Qt::AlignCenter);
         list->setFixedHeight(list->sizeHintForRow(0) + 6);
         list->setFrameShape(QFrame::NoFrame);
         const int index = int(FLists.size());
@@ -57,10 +66,10 @@ TF_RadBeta4::TF_RadBeta4(QObject *owner, TSetTextEvent onSetText)
     int row = 1;
     for (const QStringList &factors : Factors()) {
         grid->addWidget(new QLabel(QStringLiteral("%1.").arg(row), this), row, 0);
-        grid->addWidget(addList(factors), row, 1, 1, gaps.size());
+        grid->addWidget(addList(factors, KCell), row, 1, 1, gaps.size());
         ++row;
     }
-    grid->addWidget(addList({QStringLiteral("Standard")}), row, 1, 1, gaps.size());
+    grid->addWidget(addList({QStringLiteral("Standard")}, KCell * 2), row, 1, 1, gaps.size());
 }
 
 TF_RadBeta4::~TF_RadBeta4() = default;

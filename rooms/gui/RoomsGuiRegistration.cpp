@@ -3,12 +3,15 @@
 #include "project/DesignWindowSeam.h"
 #include "rooms/CatRadiatorFamilies.h"
 #include "rooms/CatRadiatorsModule.h"
+#include "rooms/DatRadiators.h"
+#include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/DesignWindowSettingsSteps.h"
 #include "rooms/gui/DatRadiatorsParamsForm.h"
 #include "rooms/gui/DatRoomItemForm.h"
 #include "rooms/gui/CatFamiliesItemForm.h"
 #include "rooms/gui/CatRadiatorItemForms.h"
+#include "rooms/gui/RadiatorModuleWindows.h"
 
 void RegisterRoomsWindows()
 {
@@ -18,6 +21,13 @@ void RegisterRoomsWindows()
     TDM_CatRadiators::FormsInstaller() = [](TDM_CatRadiators &module) { InstallRadiatorForms(module); };
     if (TDM_CatRadiators *radiators = DM_CatRadiators())
         InstallRadiatorForms(*radiators);
+    TDM_CustomDatRadiators::WindowsInstaller() = [](TDM_CustomDatRadiators &module) {
+        InstallRadiatorModuleWindows(module);
+    };
+    if (TDM_DatRadiators *radiators = DM_DatRadiators())
+        InstallRadiatorModuleWindows(*radiators);
+    if (TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon())
+        InstallRadiatorSettingsWindows(*settings);
     // The design window calculates through the rooms module and shows its item pages.
     DesignWindowServices().CalculateProject = [] {
         if (TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG())

@@ -20,6 +20,7 @@
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUpAction.h"
 #include "records/record/QXDBRecord.h"
+#include "rooms/DatRadiators.h"
 #include "TestBox.h"
 #include "TestSupport.h"
 
@@ -170,6 +171,27 @@ TEST_F(DrawingActionsTest, ActivePlanIsEditableOnlyForFloorPlanKinds)
     Window.ReadOnly = true;
     Picture.SetKind(1);
     EXPECT_FALSE(Actions().CanEditActivePlan());
+}
+
+// Creating radiators under windows is offered exactly while a floor plan can be edited; connecting
+// them never.
+TEST_F(DrawingActionsTest, TheRadiatorActionsFollowTheEditablePlan)
+{
+    TDM_DatRadiators radiators;
+    Activate(true);
+    const struct {
+        quint8 Kind;
+        bool ReadOnly;
+        bool Creation;
+    } cases[] = {{1, false, true}, {2, false, false}, {4, false, true}, {1, true, false}};
+    for (const auto &c : cases) {
+        Picture.SetKind(c.Kind);
+        Window.ReadOnly = c.ReadOnly;
+        Actions().UpdateActions();
+        EXPECT_EQ(radiators.act_AutRadiatorsCreation->isEnabled(), c.Creation) << int(c.Kind) << c.ReadOnly;
+        EXPECT_FALSE(radiators.act_AutRadiatorConnection->isEnabled());
+    }
+    Window.ReadOnly = false;
 }
 
 // ------------------------------------------------------------------ tools

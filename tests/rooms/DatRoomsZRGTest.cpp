@@ -20,6 +20,7 @@
 #include "records/lookups/LookUp.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/DatRadiator.h"
+#include "rooms/CatRadiatorsModule.h"
 #include "rooms/DatRadiators.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
@@ -499,11 +500,10 @@ TEST_F(DatRoomsZRGTest, DefaultRadiatorsAndRoomRadiatorsSaveAndReopenWithTheProj
 {
     TDM_DatRadiators *radiators = DM_DatRadiators();
     ASSERT_NE(radiators, nullptr);
-    auto *kinds = static_cast<TLookUp *>(radiators->SLUp_DefItemsTyp);
-    kinds->AddNewItem(QStringLiteral("Gliederheizkörper"), QString(), 1);
-    kinds->AddNewItem(QStringLiteral("Badheizkörper"), QString(), 6);
+    // The kinds are the radiator catalogue's types, found once it is there.
+    TDM_CatRadiators catalogue;
     radiators->SyncDefaultItems();
-    ASSERT_EQ(radiators->DefaultItemCount(), 2);
+    ASSERT_EQ(radiators->DefaultItemCount(), TDM_CustomDatRadiators::DefaultItemKinds().size());
     auto *sectional = dynamic_cast<TDatRadiator *>(radiators->FindDefaultItem(1));
     auto *bathroom = dynamic_cast<TDatRadiator *>(radiators->FindDefaultItem(6));
     ASSERT_NE(sectional, nullptr);

@@ -1,4 +1,7 @@
 #include "TestSupport.h"
+#include "rooms/gui/RadiatorModuleWindows.h"
+#include "platform/SystemColors.h"
+#include "controls/VisualServices.h"
 #include "MessageCapture.h"
 #include "lib/gui/BoxAnswers.h"
 
@@ -420,6 +423,42 @@ TEST(RadBeta4Test, APickHandsBackItsFactorOrTheIdentifierTextOfStandard)
         QApplication::processEvents();
         delete form.data();
     }
+}
+
+TEST(RadBeta4Test, TheSettingsDefaultCoverDropsTheWindowDownAndTakesItsPick)
+{
+    TDM_DatRadiatorsCommon settings;
+    InstallRadiatorSettingsWindows(settings);
+    QWidget field;
+    TCustomQXField *cover = settings.PF_DefBeta4;
+    cover->PullDown(&field, QString(), 0, 0, 0, 0, [cover](const QString &text) { cover->SetText(text); }, nullptr);
+    QPointer<TF_RadBeta4> form = qobject_cast<TF_RadBeta4 *>(TPullDownForm::CurrentPullDown());
+    ASSERT_NE(form.data(), nullptr);
+    form->Choose(2, 3); // variant 3 at 150 mm and more: 1.10
+    QApplication::processEvents();
+    EXPECT_NEAR(settings.PF_DefBeta4->GetAsFloat(), 1.1, 1e-9);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+}
+
+TEST(RadBeta4Test, TheWindowTakesThePullDownColourOrTheWindowColour)
+{
+    QWidget field;
+    const TVisualServices saved = VisualServices();
+    const struct {
+        bool Styles;
+        QColor Expected;
+    } cases[] = {{true, QColor(250, 240, 200)}, {false, ToQColor(SysColorValue(5))}};
+    for (const auto &c : cases) {
+        VisualServices().StyleColor = nullptr;
+        if (c.Styles)
+            VisualServices().StyleColor = [](const QString &style) -> quint32 {
+                return style == QLatin1String("St_PullDown") ? 0x00C8F0FA : 0x00FFFFFF;
+            };
+        QPointer<TF_RadBeta4> form = new TF_RadBeta4(&field, nullptr);
+        EXPECT_EQ(form->palette().color(QPalette::Window), c.Expected) << c.Styles;
+        delete form.data();
+    }
+    VisualServices() = saved;
 }
 
 // The design window around its settings tab, with the underfloor steps the rooms windows install.

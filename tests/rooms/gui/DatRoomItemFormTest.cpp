@@ -26,6 +26,24 @@
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "underfloor/gui/DatUFRadSelecionForm.h"
+#include "RadiatorTestItems.h"
+#include "controls/gui/BarControls.h"
+#include "project/RoomEntriesTable.h"
+#include "records/fields/FloatFields.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/record/QXDBRecord.h"
+#include "rooms/CatRadiatorItem.h"
+#include "rooms/CatRadiatorsModule.h"
+#include "rooms/DatRadiator.h"
+#include "rooms/DatRadiators.h"
+#include "rooms/gui/RadBeta4Form.h"
+#include "rooms/gui/RadiatorModuleWindows.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TabEdit.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
 
 #include <QToolButton>
 
@@ -408,6 +426,176 @@ TEST_F(RoomPagesTest, EveryEntryOfTheRoomPagesPickListsFitsItsBoxAndEveryCaption
         EXPECT_NEAR(caption->widget()->geometry().center().y(), control->widget()->geometry().center().y(), 1);
         EXPECT_LE(caption->widget()->height(), caption->widget()->sizeHint().height() + 2);
     }
+}
+
+// ---------------------------------------------------------------- the room's radiator table
+
+// The radiator catalogue is there before the project modules, as at start-up.
+struct TRadiatorCatalogueFirst {
+    TRadiatorCatalogueFirst()
+    {
+        Catalogue.Cat()->AddItem(SectionalRadiator().release(), false);
+        Catalogue.Cat()->AddItem(PanelRadiator().release(), false);
+    }
+    TDM_CatRadiators Catalogue;
+};
+
+class RadiatorTablePageTest : public TRadiatorCatalogueFirst, public RoomPagesTest {
+protected:
+    RadiatorTablePageTest()
+    {
+        if (TDM_DatRadiators *radiators = DM_DatRadiators())
+            InstallRadiatorModuleWindows(*radiators);
+    }
+    // Room R1's radiator page with one radiator of the model, its table's cell of the field in edit.
+    TDatRadiator *ShowRadiator(const QString &symbol)
+    {
+        Window->resize(1100, 900);
+        Select(QStringLiteral("R1"));
+        Page = qobject_cast<TF_DatRoomItem *>(Rooms->Cat()->GetItemForm());
+        if (!Page)
+            return nullptr;
+        Page->TabSet->SetTabIndex(TF_DatRoomItem::pgRadiators);
+        Radiators = DM_DatRadiators();
+        TRoomEntriesTable *table = Radiators->TD_RadInRoom;
+        bool done = false;
+        table->OnInsRow(table, 0, done);
+        TStreamableObject *row = nullptr;
+        table->OnGetRecordLinkedObject(table, 0, row);
+        auto *radiator = dynamic_cast<TDatRadiator *>(row);
+        if (!radiator)
+            return nullptr;
+        radiator->SetD_DisplaySymbol(symbol);
+        radiator->SetD_NeedSelectionExt(1);
+        table->ResetViews();
+        QApplication::processEvents();
+        return radiator;
+    }
+    TTab *Table() const { return Page->F_RadSelecion->TabRad; }
+    void EditCell(TCustomQXField *field)
+    {
+        int column = 0;
+        while (column < Radiators->R_Data_Room->GetShownCount() && Radiators->R_Data_Room->GetShownField(column) != field)
+            ++column;
+        Table()->SetCurrentCell(0, column);
+        QApplication::processEvents();
+    }
+    // The window with the open pop-up drawn where it stands, saved for looking at.
+    void ShotWithPopup(QWidget *popup, const char *name)
+    {
+        QImage image = Window->grab().toImage();
+        if (popup) {
+            QPainter painter(&image);
+            painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - Window->mapToGlobal(QPoint(0, 0)), popup->grab());
+        }
+        const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            image.save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
+    }
+    // The visible top-level window other than the design window; none when none.
+    static QWidget *OpenPopup(QWidget *except)
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget != except && widget->isVisible() && !widget->isAncestorOf(except))
+                return widget;
+        return nullptr;
+    }
+    TF_DatRoomItem *Page = nullptr;
+    TDM_DatRadiators *Radiators = nullptr;
+};
+
+TEST_F(RadiatorTablePageTest, TheSizeCellDropsDownTheSizesOfTheRowsModelUnderTheCell)
+{
+    TDatRadiator *radiator = ShowRadiator(QStringLiteral("CZL600"));
+    ASSERT_NE(radiator, nullptr);
+    EditCell(Radiators->PF_DNL);
+    ASSERT_NE(Table()->Editor(), nullptr);
+    Table()->Editor()->PullDown();
+    QApplication::processEvents();
+    QWidget *list = OpenPopup(Window.get());
+    ASSERT_NE(list, nullptr) << "no list dropped down";
+    // "Auswahl der Größe" and the three sizes, under the cell.
+    ASSERT_EQ(Catalogue.LUp_NL->GetCount(), 4);
+    const QPoint cell = Table()->Editor()->mapToGlobal(QPoint(0, 0));
+    EXPECT_GE(list->mapToGlobal(QPoint(0, 0)).y(), cell.y());
+    EXPECT_NEAR(list->mapToGlobal(QPoint(0, 0)).x(), cell.x(), 40);
+    ShotWithPopup(list, "w8-rad-room-radiators-size-pulldown");
+    list->close();
+    QApplication::processEvents();
+}
+
+TEST_F(RadiatorTablePageTest, TheCoverCellOpensTheCoverFactorWindowAndTakesItsPick)
+{
+    TDatRadiator *radiator = ShowRadiator(QStringLiteral("CZL600"));
+    ASSERT_NE(radiator, nullptr);
+    EditCell(Radiators->PF_DBeta4);
+    ASSERT_NE(Table()->Editor(), nullptr);
+    Table()->Editor()->PullDown();
+    QApplication::processEvents();
+    auto *cover = qobject_cast<TF_RadBeta4 *>(TPullDownForm::CurrentPullDown());
+    ASSERT_NE(cover, nullptr) << "the cover factors did not open";
+    ShotWithPopup(cover, "w8-rad-room-radiators-cover-pulldown");
+    cover->Choose(3, 1); // variant 4 at a gap of 70 mm: 1.35
+    QApplication::processEvents();
+    ASSERT_NE(Table()->Editor(), nullptr);
+    EXPECT_EQ(Table()->Editor()->GetText(), QStringLiteral("1.35"));
+    EXPECT_TRUE(Table()->CommitEdit());
+    QApplication::processEvents();
+    EXPECT_NEAR(radiator->GetD_Beta4(), 1.35, 1e-9);
+}
+
+// A radiator left to the designer is drawn on the grey of cells the program leaves alone.
+TEST_F(RadiatorTablePageTest, ARadiatorLeftToTheDesignerIsDrawnGrey)
+{
+    const TVisualServices saved = VisualServices();
+    VisualServices().StyleColor = [](const QString &style) -> quint32 {
+        return style == QLatin1String("St_Grayed") ? 0x00E2E2E2 : 0x00FFFFFF;
+    };
+    TDatRadiator *radiator = ShowRadiator(QStringLiteral("CZL600"));
+    ASSERT_NE(radiator, nullptr);
+    radiator->SetD_ForQpr(QStringLiteral("50"));
+    radiator->SetD_Qpr(50);
+    // The current row elsewhere, so that the radiator's row shows its own colours.
+    ASSERT_GT(Table()->GetRowCount(), 1);
+    Table()->SetCurrentCell(1, 0);
+    Table()->CloseEditor();
+    Radiators->TD_RadInRoom->ResetViews();
+    QApplication::processEvents();
+    const auto pixelOf = [this](TCustomQXField *field) {
+        int column = 0;
+        while (column < Radiators->R_Data_Room->GetShownCount() && Radiators->R_Data_Room->GetShownField(column) != field)
+            ++column;
+        const QRect cell = Table()->GetRangeRect({column, 0}, {column, 0});
+        return Table()->viewport()->grab().toImage().pixelColor(cell.left() + 3, cell.center().y());
+    };
+    // Designed: the share on the window colour.
+    EXPECT_NE(pixelOf(Radiators->PF_DQpr), QColor(0xE2, 0xE2, 0xE2));
+    ShotWithPopup(nullptr, "w8-rad-room-radiators-designed");
+    radiator->SetD_NeedSelectionExt(0);
+    Radiators->TD_RadInRoom->ResetViews();
+    QApplication::processEvents();
+    EXPECT_EQ(pixelOf(Radiators->PF_DQpr), QColor(0xE2, 0xE2, 0xE2));
+    ShotWithPopup(nullptr, "w8-rad-room-radiators-not-designed");
+    VisualServices() = saved;
+}
+
+TEST_F(RadiatorTablePageTest, ThePopUpMenuOfRadiatorsOffersTheDrawingActions)
+{
+    Radiators = DM_DatRadiators();
+    ASSERT_NE(Radiators, nullptr);
+    InstallRadiatorModuleWindows(*Radiators); // a second installation keeps the one menu
+    EXPECT_EQ(Radiators->findChildren<TdxBarPopupMenuContainer *>().size(), 1);
+    auto *container = qobject_cast<TdxBarPopupMenuContainer *>(Radiators->PMC_Radiator);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->objectName(), QStringLiteral("PMC_Radiator"));
+    ASSERT_NE(container->OrdinaryMenu, nullptr);
+    const QList<QAction *> actions = container->OrdinaryMenu->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0], Radiators->act_AutRadiatorsCreation);
+    EXPECT_EQ(actions[1], Radiators->act_AutRadiatorConnection);
+    Radiators->UpdateActions(true);
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_FALSE(actions[1]->isEnabled());
 }
 
 } // namespace
