@@ -388,8 +388,7 @@ bool TCatUFRadiatorItem::CanCalc()
 void TCatUFRadiatorItem::UpdateLinks()
 {
     FSystem->UpdateLinks();
-    if (!FSystem->GetDetailedConstruction())
-        BuildLayersFromSystem();
+    BuildLayersFromSystem();
     for (TObjectCollection *list : {FTop.get(), FBottom.get()})
         for (qint32 i = 0; i < list->Count(); ++i)
             if (TDatBCMatLayer *layer = LayerAt(list, i))

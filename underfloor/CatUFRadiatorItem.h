@@ -3,7 +3,7 @@
 // covering, the layers above the pipes (top to bottom) and below them (from the pipes down), the
 // pipe and the EN 1264 type. Nearly everything is chosen on the construction's own project
 // underfloor system (TDatUFRadSystem, owned, never none); the layer lists are rebuilt from it at
-// every UpdateLinks, except for a detailed construction, whose lists are its own. The hidden "DEFAULT" construction of the construction module owns the
+// every UpdateLinks. The hidden "DEFAULT" construction of the construction module owns the
 // project's default system instead (CreateDefault).
 //
 // While the layers above the pipes are summed the construction's Typ is 8 (heat flowing up),

@@ -264,7 +264,7 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     R_DefDatSystem = NewPartRecord(this, "R_DefDatSystem");
     AddSystemFields(this, R_DefDatSystem, "PF_DefUFSystem", false);
     AddLayerValueFields(this, R_DatSystem, "PF_UFSystem", true);
-    // The check box of a detailed construction serves the switch; its raw value stays hidden.
+    // The page shows the detailed-construction box; the switch's raw value stays hidden.
     if (TCustomQXField *field = R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystem_DetailedConstructionExt")))
         field->SetVisible(false);
     // The construction page heads its columns with these captions and units.
@@ -981,9 +981,9 @@ void TDM_CatUFRadiators::CreateLayerTables()
 
 void TDM_CatUFRadiators::LayerChanged()
 {
+    // No calculation here: its UpdateLinks rebuilds the layers and would free the one being edited.
     for (TDBTabData *layers : {TD_MatLayersTop, TD_MatLayersBottom})
         layers->InvalidateViews();
-    CalcConstruction();
     if (!PictureRefreshSuspended())
         emit ConstructionPictureChanged();
 }

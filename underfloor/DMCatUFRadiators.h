@@ -184,7 +184,7 @@ public:
     // The layers of the current construction: R_MatLayer shows one (symbol, thickness and remarks
     // entered; description, conductivity, density and resistance from the material),
     // TD_MatLayersTop lists the layers above the pipes, TD_MatLayersBottom those below. A change
-    // of a layer repaints both tables, recalculates and announces a new picture.
+    // of a layer repaints both tables and announces a new picture.
     TQXDBRecord *R_MatLayer = nullptr;
     TDBTabData *TD_MatLayersTop = nullptr;
     TDBTabData *TD_MatLayersBottom = nullptr;

@@ -535,8 +535,7 @@ void TDatUFRadSystem::SetD_DetailedConstructionExt(qint32 value)
     if (stored == FD_DetailedConstructionExt)
         return;
     FD_DetailedConstructionExt = stored;
-    // Turning detailed keeps the layers as they are; turning simple takes the system's again.
-    if (FOwnerItem && !FLoading && !GetDetailedConstruction())
+    if (FOwnerItem && !FLoading)
         FOwnerItem->BuildLayersFromSystem();
 }
 

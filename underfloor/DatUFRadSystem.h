@@ -189,10 +189,10 @@ public:
     double GetENTypeG_d() const;
     qint32 GetD_DetailedConstructionExt() const { return FD_DetailedConstructionExt; }
     void SetD_DetailedConstructionExt(qint32 value);
-    // A detailed construction (switch set to 1) keeps the layers entered in its lists; any other
-    // construction takes its layers from the system.
-    bool GetDetailedConstruction() const { return FD_DetailedConstructionExt == 1; }
-    void SetDetailedConstruction(bool value) { SetD_DetailedConstructionExt(value ? 1 : 0); }
+    // A construction is never detailed: its layers always come from the system, whatever the
+    // stored switch says.
+    bool GetDetailedConstruction() const { return false; }
+    void SetDetailedConstruction(bool) {}
     qint32 GetDetailedConstructionExt() const { return -2; }
 
     // ---- wall distances and floor covering

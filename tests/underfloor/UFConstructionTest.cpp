@@ -1009,9 +1009,10 @@ TEST_F(UFConstructionTest, ModuleFindsConstructionsAndOwnsTheHiddenDefault)
 
 // ------------------------------------------------------------------ detailed constructions
 
-// A detailed construction keeps the layers entered in its lists through its links, storing and
-// reading; turning it simple again takes the system's layers.
-TEST_F(UFConstructionTest, DetailedConstructionKeepsItsOwnLayers)
+// The detailed-construction switch is stored and read back, but the construction is never
+// detailed: setting another value rebuilds the layers from the system, and every UpdateLinks
+// replaces layers entered directly in the lists, whatever the switch holds.
+TEST_F(UFConstructionTest, TheSwitchIsStoredButTheLayersAlwaysComeFromTheSystem)
 {
     TCatUFRadiatorItem item;
     TDatUFRadSystem &system = *item.GetUFRadSystem();
@@ -1027,43 +1028,54 @@ TEST_F(UFConstructionTest, DetailedConstructionKeepsItsOwnLayers)
     const auto top = [](TCatUFRadiatorItem &owner, qint32 i) {
         return static_cast<TDatBCMatLayer *>(owner.GetMatLayersTop()->At(i));
     };
-    // Not detailed: an entered thickness gives way to the system's at the next links.
-    EXPECT_FALSE(system.GetDetailedConstruction());
-    top(item, 0)->SetD_ForD(QStringLiteral("0.05"));
-    item.UpdateLinks();
-    EXPECT_DOUBLE_EQ(top(item, 0)->GetD(), 0.07);
+    // Edits the lists directly: a thinner screed and an extra layer below the pipes.
+    const auto editLayers = [&] {
+        top(item, 0)->SetD_ForD(QStringLiteral("0.05"));
+        TDatBCMatLayer *concrete = item.AddLayerBottom();
+        concrete->SetD_DisplaySymbol(QStringLiteral("BETON"));
+        concrete->SetD_ForD(QStringLiteral("0.1"));
+        ASSERT_DOUBLE_EQ(top(item, 0)->GetD(), 0.05);
+        ASSERT_EQ(item.GetMatLayersBottom()->Count(), 2);
+    };
+    const auto expectSystemLayers = [&](TCatUFRadiatorItem &owner, const char *when) {
+        ASSERT_EQ(owner.GetMatLayersTop()->Count(), 1) << when;
+        EXPECT_DOUBLE_EQ(top(owner, 0)->GetD(), 0.07) << when;
+        EXPECT_EQ(owner.GetMatLayersBottom()->Count(), 1) << when;
+    };
 
-    TDatBCMatLayer *screed = top(item, 0);
+    for (const qint32 value : {1, 0, 2, -1, 1}) {
+        SCOPED_TRACE(value);
+        // Setting another value stores it and rebuilds at once.
+        editLayers();
+        system.SetD_DetailedConstructionExt(value);
+        EXPECT_EQ(system.GetD_DetailedConstructionExt(), value);
+        EXPECT_FALSE(system.GetDetailedConstruction());
+        EXPECT_EQ(system.GetDetailedConstructionExt(), -2);
+        expectSystemLayers(item, "after setting the switch");
+        // The same value again changes nothing; the next UpdateLinks rebuilds anyway.
+        editLayers();
+        system.SetD_DetailedConstructionExt(value);
+        EXPECT_DOUBLE_EQ(top(item, 0)->GetD(), 0.05) << "the same value does not rebuild";
+        item.UpdateLinks();
+        expectSystemLayers(item, "after UpdateLinks");
+    }
+    // The box's property changes nothing.
     system.SetDetailedConstruction(true);
-    EXPECT_TRUE(system.GetDetailedConstruction());
+    EXPECT_FALSE(system.GetDetailedConstruction());
     EXPECT_EQ(system.GetD_DetailedConstructionExt(), 1);
-    EXPECT_EQ(top(item, 0), screed) << "turning detailed keeps the layers";
-    screed->SetD_ForD(QStringLiteral("0.05"));
-    TDatBCMatLayer *concrete = item.AddLayerBottom();
-    concrete->SetD_DisplaySymbol(QStringLiteral("BETON"));
-    concrete->SetD_ForD(QStringLiteral("0.1"));
-    item.UpdateLinks();
-    EXPECT_DOUBLE_EQ(top(item, 0)->GetD(), 0.05);
-    ASSERT_EQ(item.GetMatLayersBottom()->Count(), 2);
 
+    // The switch travels with the construction; the layers read back give way to the system's.
+    editLayers();
     TObjectStream out;
     item.Store(out);
     TCatUFRadiatorItem back;
     auto in = StreamOf(out.MemoryData());
     back.Load(*in);
     EXPECT_EQ(in->BytesLeft(), 0);
+    EXPECT_EQ(back.GetUFRadSystem()->GetD_DetailedConstructionExt(), 1);
+    EXPECT_FALSE(back.GetUFRadSystem()->GetDetailedConstruction());
     back.UpdateLinks();
-    EXPECT_TRUE(back.GetUFRadSystem()->GetDetailedConstruction());
-    ASSERT_EQ(back.GetMatLayersTop()->Count(), 1);
-    EXPECT_DOUBLE_EQ(top(back, 0)->GetD(), 0.05);
-    ASSERT_EQ(back.GetMatLayersBottom()->Count(), 2);
-    EXPECT_EQ(static_cast<TDatBCMatLayer *>(back.GetMatLayersBottom()->At(1))->GetD_DisplaySymbol(),
-              QStringLiteral("BETON"));
-
-    system.SetDetailedConstruction(false);
-    EXPECT_EQ(system.GetD_DetailedConstructionExt(), 0);
-    EXPECT_DOUBLE_EQ(top(item, 0)->GetD(), 0.07);
-    EXPECT_EQ(item.GetMatLayersBottom()->Count(), 1);
+    expectSystemLayers(back, "read back");
 }
 
 // The module's two layer tables list the current construction's layers above and below the
@@ -1071,18 +1083,26 @@ TEST_F(UFConstructionTest, DetailedConstructionKeepsItsOwnLayers)
 TEST_F(UFConstructionTest, LayerTablesListTheCurrentConstructionsLayers)
 {
     TCatUFRadiatorItem item;
-    item.GetUFRadSystem()->SetDetailedConstruction(true);
-    for (const auto &[onTop, symbol, d] : {std::tuple{true, "ESTRICH", "0.05"}, std::tuple{true, "BETON", "0.02"},
-                                           std::tuple{false, "DAEMM", "0.03"}}) {
-        TDatBCMatLayer *layer = onTop ? item.AddLayerTop() : item.AddLayerBottom();
-        layer->SetD_DisplaySymbol(QLatin1String(symbol));
-        layer->SetD_ForD(QLatin1String(d));
-    }
+    TDatUFRadSystem &system = *item.GetUFRadSystem();
+    system.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
+    system.SetD_ForScreedD(QStringLiteral("0.05"));
+    system.SetD_ScreedD(0.05);
+    system.SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM"));
+    system.SetD_ForInsulationD(QStringLiteral("0.03"));
+    system.SetD_InsulationD(0.03);
+    // A second layer above the pipes, entered in the list itself.
+    TDatBCMatLayer *concrete = item.AddLayerTop();
+    concrete->SetD_DisplaySymbol(QStringLiteral("BETON"));
+    concrete->SetD_ForD(QStringLiteral("0.02"));
     EXPECT_EQ(Module->TD_MatLayersTop->GetRowCount(), 0) << "no construction, no rows";
     Module->LinkConstruction(&item);
-    ASSERT_EQ(Module->TD_MatLayersTop->GetRowCount(), 2);
+    EXPECT_EQ(item.GetMatLayersTop()->Count(), 1) << "the layer entered in the list gives way to the system's";
+    ASSERT_EQ(Module->TD_MatLayersTop->GetRowCount(), item.GetMatLayersTop()->Count());
     ASSERT_EQ(Module->TD_MatLayersBottom->GetRowCount(), 1);
-    EXPECT_EQ(Module->TD_MatLayersTop->RowObject(1), item.GetMatLayersTop()->At(1));
+    ASSERT_EQ(item.GetMatLayersBottom()->Count(), 1);
+    const qint32 topRows = Module->TD_MatLayersTop->GetRowCount();
+    ASSERT_GE(topRows, 1);
+    EXPECT_EQ(Module->TD_MatLayersTop->RowObject(topRows - 1), item.GetMatLayersTop()->At(topRows - 1));
     EXPECT_EQ(Module->TD_MatLayersBottom->RowObject(0), item.GetMatLayersBottom()->At(0));
     EXPECT_EQ(Module->TD_MatLayersBottom->RowObject(1), nullptr);
 
@@ -1101,9 +1121,10 @@ TEST_F(UFConstructionTest, LayerTablesListTheCurrentConstructionsLayers)
     EXPECT_NEAR(insulation->GetR(), 0.06 / 0.04, 1e-9);
     EXPECT_GT(pictures, 0);
     // Layers rebuilt from the system free the old ones: the record no longer shows one of them.
-    item.GetUFRadSystem()->SetDetailedConstruction(false);
+    item.UpdateLinks();
     EXPECT_EQ(Module->R_MatLayer->LinkedObject(), nullptr);
-    EXPECT_EQ(Module->TD_MatLayersBottom->GetRowCount(), 0);
+    EXPECT_DOUBLE_EQ(static_cast<TDatBCMatLayer *>(item.GetMatLayersBottom()->At(0))->GetD(), 0.03);
+    EXPECT_EQ(Module->TD_MatLayersBottom->RowObject(0), item.GetMatLayersBottom()->At(0));
     Module->LinkConstruction(nullptr);
     EXPECT_EQ(Module->TD_MatLayersTop->GetRowCount(), 0);
 }

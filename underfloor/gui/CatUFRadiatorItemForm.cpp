@@ -15,7 +15,6 @@
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/UFConstructionPrint.h"
-#include "underfloor/gui/CatUFRadiatorDetailedConstructionForm.h"
 #include "underfloor/gui/CatUFRadiatorSimpleConstructionForm.h"
 #include "underfloor/UFPrintBlocksSeam.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
@@ -404,8 +403,9 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TDM_CatUFRadiators *module, QObject *
         CB_DetailedConstruction->SetBoundField(detailed);
     }
     CB_DetailedConstruction->setMinimumSize(CB_DetailedConstruction->size());
-    // Another kind of construction: its page and the pictures again.
+    // The page and the pictures again; the mark shows the system's answer, which stays "not detailed".
     CB_DetailedConstruction->OnChange = [this](QObject *, bool) {
+        CB_DetailedConstruction->UpdateFromField();
         ChooseConstructionPage();
         if (FModule)
             emit FModule->ConstructionPictureChanged();
@@ -569,25 +569,13 @@ void TF_CatUFRadiatorItem::ShowItem(TCatUFRadiatorItem *construction)
 
 void TF_CatUFRadiatorItem::ChooseConstructionPage()
 {
-    if (!FModule)
-        return;
-    const auto *system = dynamic_cast<const TDatUFRadSystem *>(FModule->R_DatSystem->LinkedObject());
-    const bool detailed = system && system->GetDetailedConstruction();
-    if (detailed && !DetailedConstruction) {
-        DetailedConstruction = new TF_CatUFRadiatorDetailedConstruction(FModule, P_Construction);
-        P_Construction->layout()->addWidget(DetailedConstruction);
-    } else if (!detailed && !SimpleConstruction) {
+    // A construction is never detailed: the simple page serves every construction.
+    if (!SimpleConstruction && FModule) {
         SimpleConstruction = new TF_CatUFRadiatorSimpleConstruction(FModule, P_Construction);
         P_Construction->layout()->addWidget(SimpleConstruction);
     }
-    if (SimpleConstruction) {
-        SimpleConstruction->setVisible(!detailed);
+    if (SimpleConstruction)
         SimpleConstruction->UpdateControls();
-    }
-    if (DetailedConstruction) {
-        DetailedConstruction->setVisible(detailed);
-        DetailedConstruction->UpdateControls();
-    }
 }
 
 void TF_CatUFRadiatorItem::PageEntered(int index)
@@ -702,8 +690,6 @@ void TF_CatUFRadiatorItem::UpdateControls()
     UpdateCalcMethodName();
     if (SimpleConstruction)
         SimpleConstruction->UpdateControls();
-    if (DetailedConstruction)
-        DetailedConstruction->UpdateControls();
     T_DnItems->viewport()->update();
 }
 

@@ -3,8 +3,7 @@
 // symbol, description, the catalogue flags (withdrawn red, on order fuchsia while checked) and the
 // diagnostics and help buttons, and the pages "Konstruktionsdaten" (the system's fields, the
 // calculation method, the DN/spacing table, the construction page with its five layers, a small
-// cross-section and the docked help panel; a detailed construction shows its two layer tables instead
-// of the five layers), "Vorläufige Berechnungen"
+// cross-section and the docked help panel), "Vorläufige Berechnungen"
 // (TF_CatUFRadiatorStandardCalc), "Dokumentation" (the item's documents over the whole window)
 // and "Zeichnung" (the large cross-section). The calculation and documentation pages are hidden at
 // creation (the tab bar's menu shows them); the tab index is kept in the settings under the
@@ -23,7 +22,6 @@ class QTabWidget;
 class QToolButton;
 class TCatUFRadiatorItem;
 class TDM_CatUFRadiators;
-class TF_CatUFRadiatorDetailedConstruction;
 class TF_CatUFRadiatorSimpleConstruction;
 class TQXDBCaptionLabel;
 class TQXDBCheckBox;
@@ -124,7 +122,6 @@ public:
     // The host of the construction page and the page, made on first use.
     QWidget *P_Construction = nullptr;
     TF_CatUFRadiatorSimpleConstruction *SimpleConstruction = nullptr;
-    TF_CatUFRadiatorDetailedConstruction *DetailedConstruction = nullptr;
     // The docked help panel.
     QFrame *P_Help1 = nullptr;
     QWidget *SmallPicture = nullptr;
@@ -138,8 +135,7 @@ protected:
 private:
     void PageEntered(int index);
     void UpdateControls();
-    // The construction page for the system's kind of construction (simple or detailed), each made
-    // on first use.
+    // The construction page for the system's kind of construction, made on first use.
     void ChooseConstructionPage();
     void UpdateDocuments();
     void UpdateCalcMethodName();

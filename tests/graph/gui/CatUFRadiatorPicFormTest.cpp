@@ -19,6 +19,7 @@
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
 #include "underfloor/gui/CatUFRadiatorDetailedConstructionForm.h"
+#include "underfloor/gui/CatUFRadiatorSimpleConstructionForm.h"
 #include "underfloor/gui/CatUFRadiatorItemForm.h"
 #include "tables/DBTabData.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
@@ -247,9 +248,9 @@ TEST_F(CatUFRadiatorPicFormTest, TheCalculationPagePicturesShowTheDefaultBlock)
     EXPECT_FALSE(page.P_BorderPicture->isVisible());
 }
 
-// Turning the construction detailed shows its layer tables beside the picture and rebuilds the
-// pictures; the layers drawn stay the construction's own.
-TEST_F(CatUFRadiatorPicFormTest, ADetailedConstructionShowsItsLayerTablesBesideThePicture)
+// The detailed-construction box rebuilds the pictures, but the construction stays simple: the
+// simple page stays beside the picture and no layer tables appear.
+TEST_F(CatUFRadiatorPicFormTest, TheDetailedBoxRebuildsThePictureAndKeepsTheSimplePage)
 {
     TCatUFRadiatorItem &item = Floor.Standard(TUFRadiatorPicture::skTacker);
     TF_CatUFRadiatorItem editor(Floor.Module.get());
@@ -261,15 +262,13 @@ TEST_F(CatUFRadiatorPicFormTest, ADetailedConstructionShowsItsLayerTablesBesideT
     QTest::qWait(400);
     EXPECT_FALSE(small->RepaintTimer()->isActive());
     editor.CB_DetailedConstruction->Click();
-    EXPECT_TRUE(item.GetUFRadSystem()->GetDetailedConstruction());
-    EXPECT_TRUE(small->RepaintTimer()->isActive()) << "the picture rebuilds";
-    ASSERT_NE(editor.DetailedConstruction, nullptr);
-    EXPECT_TRUE(editor.DetailedConstruction->isVisible());
-    EXPECT_EQ(Floor.Module->TD_MatLayersTop->GetRowCount(), item.GetMatLayersTop()->Count());
-    EXPECT_EQ(Floor.Module->TD_MatLayersBottom->GetRowCount(), item.GetMatLayersBottom()->Count());
-    QTest::qWait(400);
-    KeepShot(editor.grab().toImage(), "uf-editor-detailed-with-picture");
-    editor.CB_DetailedConstruction->Click();
     EXPECT_FALSE(item.GetUFRadSystem()->GetDetailedConstruction());
+    EXPECT_FALSE(editor.CB_DetailedConstruction->Checked());
+    EXPECT_TRUE(small->RepaintTimer()->isActive()) << "the picture rebuilds";
+    ASSERT_NE(editor.SimpleConstruction, nullptr);
+    EXPECT_TRUE(editor.SimpleConstruction->isVisible());
+    EXPECT_EQ(editor.findChild<TF_CatUFRadiatorDetailedConstruction *>(), nullptr);
+    QTest::qWait(400);
+    KeepShot(editor.grab().toImage(), "uf-editor-detailed-box-with-picture");
     editor.close();
 }

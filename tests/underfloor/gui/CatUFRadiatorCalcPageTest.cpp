@@ -237,7 +237,7 @@ TEST(CatUFRadiatorCalcPageTest, TheConstructionPageShowsDnRowsLayerValuesAndTheM
     EXPECT_TRUE(QStringList({QStringLiteral("Trapezmethode"), QStringLiteral("EN 1264/15377")})
                     .contains(form.L_CalcMethodName->text()))
         << form.L_CalcMethodName->text().toStdString();
-    EXPECT_TRUE(form.CB_DetailedConstruction->isVisible()) << "a construction may be detailed";
+    EXPECT_TRUE(form.CB_DetailedConstruction->isVisible());
     EXPECT_TRUE(boxes.Numbers.isEmpty());
     form.close();
     module->LinkConstruction(nullptr);
@@ -330,16 +330,17 @@ int ColumnOf(TDBTabData &table, const QString &fieldName)
 }
 } // namespace
 
-// The detailed-construction box turns the construction page into the two layer tables, whose
-// cells edit the construction's own layers; clearing it brings the five layers and the system's
-// layers back.
-TEST(CatUFRadiatorCalcPageTest, TheDetailedBoxShowsLayerTablesWhoseEditsReachTheConstruction)
+// The detailed-construction box is shown but a construction never becomes detailed: a click leaves
+// the mark clear and the switch as it was, keeps the simple page with the system's layers and
+// refreshes the pictures.
+TEST(CatUFRadiatorCalcPageTest, TheDetailedBoxStaysClearAndKeepsTheSimplePage)
 {
     TBoxCapture boxes;
     TProbeFloor probe;
     TDM_CatUFRadiators *module = DM_CatUFRadiators();
     ASSERT_NE(module, nullptr);
     TCatUFRadiatorItem &construction = *probe.Construction;
+    const qint32 switchBefore = construction.GetUFRadSystem()->GetD_DetailedConstructionExt();
     TF_CatUFRadiatorItem form(module);
     form.resize(1040, 700);
     form.show();
@@ -347,20 +348,48 @@ TEST(CatUFRadiatorCalcPageTest, TheDetailedBoxShowsLayerTablesWhoseEditsReachThe
     QApplication::processEvents();
     ASSERT_TRUE(form.CB_DetailedConstruction->isVisible());
     EXPECT_EQ(MarkupToUnicode(form.CB_DetailedConstruction->Caption(), true), QString::fromUtf8("Ausführlicher Aufbau"));
+    EXPECT_FALSE(form.CB_DetailedConstruction->Checked());
     ASSERT_NE(form.SimpleConstruction, nullptr);
-    EXPECT_TRUE(form.SimpleConstruction->isVisible());
-    EXPECT_EQ(form.DetailedConstruction, nullptr) << "the detailed page is made on first use";
     int pictures = 0;
     QObject::connect(module, &TDM_CatUFRadiators::ConstructionPictureChanged, &form, [&pictures] { ++pictures; });
 
-    form.CB_DetailedConstruction->Click();
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        const int picturesBefore = pictures;
+        form.CB_DetailedConstruction->Click();
+        QApplication::processEvents();
+        EXPECT_FALSE(form.CB_DetailedConstruction->Checked());
+        EXPECT_FALSE(construction.GetUFRadSystem()->GetDetailedConstruction());
+        EXPECT_EQ(construction.GetUFRadSystem()->GetD_DetailedConstructionExt(), switchBefore);
+        EXPECT_TRUE(form.SimpleConstruction->isVisible());
+        EXPECT_EQ(form.findChild<TF_CatUFRadiatorDetailedConstruction *>(), nullptr);
+        EXPECT_GT(pictures, picturesBefore);
+        ASSERT_EQ(construction.GetMatLayersTop()->Count(), 1);
+        EXPECT_DOUBLE_EQ(static_cast<TDatBCMatLayer *>(construction.GetMatLayersTop()->At(0))->GetD(), 0.061);
+    }
+    EXPECT_TRUE(boxes.Numbers.isEmpty());
+    form.close();
+    module->LinkConstruction(nullptr);
+}
+
+// The detailed page over a construction's layer lists: its tables list the layers, a typed
+// thickness reaches the layer, the construction and the picture (until the next UpdateLinks takes
+// the system's layers again), and scrolling one table sideways takes the other along.
+TEST(CatUFRadiatorCalcPageTest, TheDetailedPageEditsTheConstructionsLayers)
+{
+    TBoxCapture boxes;
+    TProbeFloor probe;
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    ASSERT_NE(module, nullptr);
+    TCatUFRadiatorItem &construction = *probe.Construction;
+    module->LinkConstruction(&construction);
+    TF_CatUFRadiatorDetailedConstruction page(module);
+    page.resize(1000, 420);
+    page.show();
+    page.UpdateControls();
     QApplication::processEvents();
-    EXPECT_TRUE(construction.GetUFRadSystem()->GetDetailedConstruction());
-    ASSERT_NE(form.DetailedConstruction, nullptr);
-    EXPECT_TRUE(form.DetailedConstruction->isVisible());
-    EXPECT_FALSE(form.SimpleConstruction->isVisible());
-    EXPECT_GT(pictures, 0);
-    TF_CatUFRadiatorDetailedConstruction &page = *form.DetailedConstruction;
+    int pictures = 0;
+    QObject::connect(module, &TDM_CatUFRadiators::ConstructionPictureChanged, &page, [&pictures] { ++pictures; });
     EXPECT_EQ(page.L_MatLayersTop->text(), LoadNumberedText(461144));
     EXPECT_EQ(page.L_MatLayersBottom->text(), LoadNumberedText(461145));
     EXPECT_EQ(page.T_MatLayersTop->TabData(), module->TD_MatLayersTop);
@@ -371,28 +400,29 @@ TEST(CatUFRadiatorCalcPageTest, TheDetailedBoxShowsLayerTablesWhoseEditsReachThe
     ASSERT_EQ(top.GetRowCount(), 1);
     ASSERT_EQ(module->TD_MatLayersBottom->GetRowCount(), construction.GetMatLayersBottom()->Count());
     ASSERT_GE(module->TD_MatLayersBottom->GetRowCount(), 1);
-    EXPECT_EQ(page.T_MatLayersTop->GetCellText(0, ColumnOf(top, QStringLiteral("PF_MatLayerSymbol"))),
-              QStringLiteral("ESTRICH"));
-    EXPECT_EQ(page.T_MatLayersBottom->GetCellText(0, ColumnOf(top, QStringLiteral("PF_MatLayerSymbol"))),
-              QStringLiteral("DAEMM"));
-    Screenshot(form, "uf-editor-detailed");
+    const int symbolCol = ColumnOf(top, QStringLiteral("PF_MatLayerSymbol"));
+    EXPECT_EQ(page.T_MatLayersTop->GetCellText(0, symbolCol), QStringLiteral("ESTRICH"));
+    EXPECT_EQ(page.T_MatLayersBottom->GetCellText(0, symbolCol), QStringLiteral("DAEMM"));
+    Screenshot(page, "uf-detailed-page");
 
-    // A thickness typed into the screed's row reaches the layer and the picture and stays there
-    // when the construction refreshes its links.
+    // A thickness typed into the screed's row reaches the layer, the construction and the picture.
     const int dCol = ColumnOf(top, QStringLiteral("PF_MatLayerD"));
     ASSERT_GE(dCol, 0);
     auto *screed = static_cast<TDatBCMatLayer *>(construction.GetMatLayersTop()->At(0));
     const double rTop = construction.GetRTop();
-    const int picturesBefore = pictures;
     ASSERT_TRUE(page.T_MatLayersTop->SetCellText(0, dCol, true, QStringLiteral("0.045")));
     EXPECT_DOUBLE_EQ(screed->GetD(), 0.045);
     EXPECT_LT(construction.GetRTop(), rTop);
-    EXPECT_GT(pictures, picturesBefore);
+    EXPECT_GT(pictures, 0);
+    // The construction's next links take the system's layers again; the table shows them.
     construction.UpdateLinks();
-    EXPECT_DOUBLE_EQ(static_cast<TDatBCMatLayer *>(construction.GetMatLayersTop()->At(0))->GetD(), 0.045);
+    page.UpdateControls();
+    ASSERT_EQ(top.GetRowCount(), 1);
+    EXPECT_DOUBLE_EQ(static_cast<TDatBCMatLayer *>(construction.GetMatLayersTop()->At(0))->GetD(), 0.061);
+    EXPECT_EQ(top.RowObject(0), construction.GetMatLayersTop()->At(0));
 
     // Scrolling one table sideways takes the other along; each keeps its row.
-    form.resize(760, 700);
+    page.resize(420, 420);
     QApplication::processEvents();
     TTabScroller *topScroll = page.T_MatLayersTop->TabScroller();
     TTabScroller *bottomScroll = page.T_MatLayersBottom->TabScroller();
@@ -404,16 +434,8 @@ TEST(CatUFRadiatorCalcPageTest, TheDetailedBoxShowsLayerTablesWhoseEditsReachThe
     bottomScroll->ScrollTo(1, bottomScroll->YPos);
     EXPECT_EQ(topScroll->XPos, 1);
     EXPECT_EQ(bottomScroll->YPos, 0);
-
-    // Cleared: the five layers again, and the layers come from the system.
-    form.CB_DetailedConstruction->Click();
-    QApplication::processEvents();
-    EXPECT_FALSE(construction.GetUFRadSystem()->GetDetailedConstruction());
-    EXPECT_TRUE(form.SimpleConstruction->isVisible());
-    EXPECT_FALSE(form.DetailedConstruction->isVisible());
-    EXPECT_DOUBLE_EQ(static_cast<TDatBCMatLayer *>(construction.GetMatLayersTop()->At(0))->GetD(), 0.061);
     EXPECT_TRUE(boxes.Numbers.isEmpty());
-    form.close();
+    page.close();
     module->LinkConstruction(nullptr);
 }
 
