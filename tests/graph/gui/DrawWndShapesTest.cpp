@@ -259,3 +259,36 @@ TEST_F(TDrawWndShapesTest, ADoubleClickOnAPlainLabelEditsTheDrawingsLabels)
     QApplication::processEvents();
     EXPECT_EQ(labelsEdited, std::vector<TGraphObject *>{label});
 }
+
+TEST_F(TDrawWndShapesTest, ATextBoxDraggedAboveItsEndTurnsUpAndShowsItsOutlineOnTheWay)
+{
+    Picture.SetUndoEnabled(true);
+    auto *label = new TTextLabelObject(-200, 0, -100, 0);
+    label->SetText(QStringLiteral("Heizkörper 3"));
+    Layer->AddObject(label);
+    Shot("label_before"); // the drawing sizes the box by the text
+    const QRect right = label->GetTextRect();
+    const QRect inside = right.adjusted(2, 2, -2, -2);
+    ASSERT_GT(right.width(), 40);
+    QWidget *port = Wnd.viewport();
+    const auto client = [](QPoint drawing) { return drawing + QPoint(400, 300); };
+    const QPoint from = right.center(), to(-100, -150);
+    QTest::mousePress(port, Qt::LeftButton, {}, client(from));
+    ASSERT_TRUE(label->GetSelected());
+    QTest::qWait(200); // the redraw delay
+    QTest::mouseMove(port, client(from + QPoint(3, 0)));
+    QTest::mouseMove(port, client(to));
+    EXPECT_EQ(label->GetPosition(), TCustomLabelObject::lpAbove);
+    const QImage moving = Shot("label_dragging");
+    // On the way the box above the end shows as an outline.
+    EXPECT_GT(Ink(moving, label->GetTextRect()), 20);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, client(to));
+    const QImage turned = Shot("label_turned");
+    EXPECT_EQ(label->GetPosition(), TCustomLabelObject::lpAbove);
+    EXPECT_EQ(QPoint(label->GetEndX(), label->GetEndY()), QPoint(-100, 0));
+    EXPECT_GT(Ink(turned, label->GetTextRect().adjusted(1, 1, -1, -1)), 20);
+    EXPECT_EQ(Ink(turned, inside), 0);
+    Picture.UndoLast();
+    EXPECT_EQ(label->GetPosition(), TCustomLabelObject::lpRight);
+    EXPECT_GT(Ink(Shot("label_undone"), inside), 20);
+}
