@@ -675,8 +675,7 @@ void TDrawWndTools::BeginDrag(const QPoint &point)
     FLabelDragged = nullptr;
     auto &g = GlobalDrawConfig();
     const auto &selection = Picture->Selection();
-    if (!Picture->DragFrame && !FJustPlaced && g.GetSelMode() != smCopy && Picture->CanRecordUndo() &&
-        selection.size() == 1) {
+    if (!Picture->DragFrame && !FJustPlaced && g.GetSelMode() != smCopy && selection.size() == 1) {
         if (auto *label = dynamic_cast<TCustomLabelObject *>(selection.front())) {
             FLabelDragged = label;
             FLabelStart = QPoint(label->GetX(), label->GetY());
@@ -722,7 +721,7 @@ void TDrawWndTools::RecordLabelUndo()
 {
     auto *label = dynamic_cast<TCustomLabelObject *>(FLabelDragged);
     FLabelDragged = nullptr;
-    if (!label || !Picture->ContainsObject(label))
+    if (!label || !Picture->ContainsObject(label) || !Picture->CanRecordUndo())
         return;
     const QPoint back = FLabelStart - QPoint(label->GetX(), label->GetY());
     if (back.isNull() && label->GetPosition() == FLabelSide)
@@ -968,6 +967,14 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
                         Picture->RecordMoveUndo(FMovedBy.x(), FMovedBy.y());
                     if (!FMoved)
                         Picture->SetModified(modified);
+                }
+                // A label whose text was turned by its frame grip leaves the moving state.
+                if (FLabelDragged && FLabelPart == TCustomLabelObject::ppText &&
+                    FLabelDragged->GetState() == TGraphObject::stMoving) {
+                    FLabelDragged->MoveFinished();
+                    Picture->ClearMoving();
+                    FLabelDragged->StoreState(TGraphObject::stSelected);
+                    FLabelDragged->Repaint();
                 }
                 RecordLabelUndo();
             }

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cstdlib>
 
 namespace {
 
@@ -268,7 +269,12 @@ TEST_F(TDrawWndShapesTest, ATextBoxDraggedAboveItsEndTurnsUpAndShowsItsOutlineOn
     Layer->AddObject(label);
     Shot("label_before"); // the drawing sizes the box by the text
     const QRect right = label->GetTextRect();
-    const QRect inside = right.adjusted(2, 2, -2, -2);
+    // Clear of the end's grip.
+    const QRect inside = right.adjusted(8, 2, -2, -2);
+    // The selected and the moving label are drawn in colour; the grid dots are grey.
+    const auto coloured = [this](const QImage &shot, const QRect &area) {
+        return Count(shot, area, [](QRgb c) { return std::abs(qRed(c) - qGreen(c)) + std::abs(qGreen(c) - qBlue(c)) > 60; });
+    };
     ASSERT_GT(right.width(), 40);
     QWidget *port = Wnd.viewport();
     const auto client = [](QPoint drawing) { return drawing + QPoint(400, 300); };
@@ -281,14 +287,14 @@ TEST_F(TDrawWndShapesTest, ATextBoxDraggedAboveItsEndTurnsUpAndShowsItsOutlineOn
     EXPECT_EQ(label->GetPosition(), TCustomLabelObject::lpAbove);
     const QImage moving = Shot("label_dragging");
     // On the way the box above the end shows as an outline.
-    EXPECT_GT(Ink(moving, label->GetTextRect()), 20);
+    EXPECT_GT(coloured(moving, label->GetTextRect()), 20);
     QTest::mouseRelease(port, Qt::LeftButton, {}, client(to));
     const QImage turned = Shot("label_turned");
     EXPECT_EQ(label->GetPosition(), TCustomLabelObject::lpAbove);
     EXPECT_EQ(QPoint(label->GetEndX(), label->GetEndY()), QPoint(-100, 0));
-    EXPECT_GT(Ink(turned, label->GetTextRect().adjusted(1, 1, -1, -1)), 20);
-    EXPECT_EQ(Ink(turned, inside), 0);
+    EXPECT_GT(coloured(turned, label->GetTextRect().adjusted(1, 1, -1, -1)), 20);
+    EXPECT_EQ(coloured(turned, inside), 0);
     Picture.UndoLast();
     EXPECT_EQ(label->GetPosition(), TCustomLabelObject::lpRight);
-    EXPECT_GT(Ink(Shot("label_undone"), inside), 20);
+    EXPECT_GT(coloured(Shot("label_undone"), inside), 20);
 }
