@@ -1228,12 +1228,15 @@ TEST_F(TLabelDragTest, DraggingTheTextBoxTurnsTheTextToTheSideOfTheMouseWithOneU
         QPoint To;
         quint8 Side;
         qint32 UndoSteps;
+        Qt::KeyboardModifiers Keys = Qt::NoModifier;
     };
     const TCase cases[] = {
         {{-200, -260}, TCustomLabelObject::lpAbove, 1},
         {{-200, 60}, TCustomLabelObject::lpBelow, 1},
         {{-350, -90}, TCustomLabelObject::lpLeft, 1},
         {{-40, -110}, TCustomLabelObject::lpRight, 0},
+        // Shift (ortho) does not hold the turning grip to the press point's axes.
+        {{-200, -85}, TCustomLabelObject::lpBelow, 1, Qt::ShiftModifier},
     };
     const QPoint inBox = Label->GetTextRect().center();
     for (const auto &c : cases) {
@@ -1245,8 +1248,8 @@ TEST_F(TLabelDragTest, DraggingTheTextBoxTurnsTheTextToTheSideOfTheMouseWithOneU
         ASSERT_EQ(Picture.ActiveGrip, nullptr); // no grip under the press
         Clock.Now += 200;
         Move(inBox + QPoint(3, 0));
-        Move(c.To);
-        Release(c.To);
+        Move(c.To, c.Keys);
+        Release(c.To, c.Keys);
         EXPECT_EQ(Label->GetPosition(), c.Side);
         // The leader stays where it was.
         EXPECT_EQ(Start(), QPoint(-300, -100));
