@@ -960,6 +960,14 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
                         if (step->Object)
                             Picture->Undo()->Add(std::move(step));
                     }
+                    // The dragged object, and what moved with it, leave the moving state.
+                    auto *grip = dynamic_cast<TSelector *>(Picture->DragFrame);
+                    if (TGraphObject *owner = grip ? grip->OwnerObject : nullptr;
+                        owner && owner->GetState() == TGraphObject::stMoving) {
+                        owner->MoveFinished();
+                        Picture->ClearMoving();
+                        owner->Repaint();
+                    }
                 } else {
                     const bool modified = Picture->GetModified();
                     Picture->EndMoveSelection();
@@ -967,14 +975,6 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
                         Picture->RecordMoveUndo(FMovedBy.x(), FMovedBy.y());
                     if (!FMoved)
                         Picture->SetModified(modified);
-                }
-                // A label whose text was turned by its frame grip leaves the moving state.
-                if (FLabelDragged && FLabelPart == TCustomLabelObject::ppText &&
-                    FLabelDragged->GetState() == TGraphObject::stMoving) {
-                    FLabelDragged->MoveFinished();
-                    Picture->ClearMoving();
-                    FLabelDragged->StoreState(TGraphObject::stSelected);
-                    FLabelDragged->Repaint();
                 }
                 RecordLabelUndo();
             }

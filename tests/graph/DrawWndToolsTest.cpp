@@ -330,6 +330,8 @@ TEST_F(TDrawWndToolsTest, ACornerDraggedByItsGripUndoesAndRedoesToItsTwoPlaces)
     Release(at + QPoint(-60, 80));
     const QRect after = extent();
     ASSERT_NE(after, before);
+    EXPECT_EQ(rect->GetState(), TGraphObject::stSelected);
+    EXPECT_TRUE(Picture.Moving().empty());
     Wnd.Undo();
     EXPECT_EQ(extent(), before);
     Wnd.Redo();
