@@ -273,7 +273,8 @@ TEST_F(TDrawWndShapesTest, ATextBoxDraggedAboveItsEndTurnsUpAndShowsItsOutlineOn
     const QRect inside = right.adjusted(8, 2, -2, -2);
     // The selected and the moving label are drawn in colour; the grid dots are grey.
     const auto coloured = [this](const QImage &shot, const QRect &area) {
-        return Count(shot, area, [](QRgb c) { return std::abs(qRed(c) - qGreen(c)) + std::abs(qGreen(c) - qBlue(c)) > 60; });
+        return Count(shot, area,
+                     [](QRgb c) { return std::abs(qRed(c) - qGreen(c)) + std::abs(qGreen(c) - qBlue(c)) > 60; });
     };
     ASSERT_GT(right.width(), 40);
     QWidget *port = Wnd.viewport();
