@@ -3,6 +3,7 @@
 #include "controls/VisualServices.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
+#include "graph/LabelObject.h"
 #include "graph/Layer.h"
 #include "graph/PolyBezierObject.h"
 #include "graph/UpdateRegion.h"
@@ -588,6 +589,44 @@ void TUndoMovePoint::Forget(const TGraphObject *object)
 {
     if (object == Object)
         Object = nullptr;
+}
+
+QString TUndoMoveLabel::GetCaption() const { return LoadNumberedText(KMoveText); }
+
+std::unique_ptr<TDrawUndoItem> TUndoMoveLabel::CreateInverse(TVectPicture &)
+{
+    auto inverse = std::make_unique<TUndoMoveLabel>(*this);
+    if (auto *label = dynamic_cast<TCustomLabelObject *>(Label))
+        inverse->Side = label->GetPosition();
+    inverse->DX = -DX;
+    inverse->DY = -DY;
+    return inverse;
+}
+
+void TUndoMoveLabel::Execute(bool, TVectPicture &document)
+{
+    auto *label = dynamic_cast<TCustomLabelObject *>(Label);
+    if (!label)
+        return;
+    document.DeselectAll(nullptr, false);
+    label->Erase(nullptr);
+    label->SetPickedPart(Part);
+    label->BeginMove();
+    if (DX != 0 || DY != 0)
+        label->MoveWithLabels(label->GetX() + DX, label->GetY() + DY, DX, DY);
+    label->StorePosition(Side);
+    label->StoreState(TGraphObject::stNormal);
+    label->GeometryChanged();
+    label->Select();
+    label->MoveFinished();
+    document.ClearMoving();
+    label->Repaint();
+}
+
+void TUndoMoveLabel::Forget(const TGraphObject *object)
+{
+    if (object == Label)
+        Label = nullptr;
 }
 
 std::unique_ptr<TDrawUndoItem> TUndoRotate::CreateInverse(TVectPicture &)

@@ -172,6 +172,21 @@ public:
     qint32 DX = 0, DY = 0;
 };
 
+// A single label dragged: the part taken (0 the whole label, 1 the leader, 2 the text), the side
+// of its text before the drag and the offset that takes it back.
+class TUndoMoveLabel : public TDrawUndoItem {
+public:
+    QString GetCaption() const override;
+    std::unique_ptr<TDrawUndoItem> CreateInverse(TVectPicture &document) override;
+    bool RefersTo(const TGraphObject *object) const override { return object && object == Label; }
+    void Execute(bool fromUndoStack, TVectPicture &document) override;
+    void Forget(const TGraphObject *object) override;
+    TGraphObject *Label = nullptr;
+    quint8 Part = 0;
+    quint8 Side = 0;
+    qint32 DX = 0, DY = 0;
+};
+
 class TUndoRotate : public TDrawUndoItem {
 public:
     TUndoRotate(TGraphObject *object, double rotation, double addedRotation)

@@ -7,6 +7,7 @@
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingRoutines.h"
 #include "graph/GraphObject.h"
+#include "graph/LabelObject.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
 #include "graph/PolyLineObject.h"
@@ -389,6 +390,16 @@ void TDrawWndTools::PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers)
 
 // ------------------------------------------------------------------------------------ move
 
+namespace {
+// Grips that turn, or that move along one way of their own, ignore ortho.
+bool FreeOfOrtho(const TGraphObject *frame)
+{
+    const auto *grip = dynamic_cast<const TSelector *>(frame);
+    const qint32 kind = grip ? grip->Kind() : -1;
+    return kind == 1 || kind == 4 || kind == 17 || kind == 18;
+}
+} // namespace
+
 void TDrawWndTools::MouseMove(const TDrawMouse &event)
 {
     auto &g = GlobalDrawConfig();
@@ -404,7 +415,7 @@ void TDrawWndTools::MouseMove(const TDrawMouse &event)
     const QPoint followAt = point;
     TGraphObject *drawing = g.GetDrawingObject();
     if ((FButtonDown || drawing) && !g.GetCropSelMode() && OrthoActive(event.Modifiers) && FAnchor &&
-        !IsTemporaryZoom(mode))
+        !IsTemporaryZoom(mode) && !(Picture && FreeOfOrtho(Picture->DragFrame)))
         point = OrthoPoint(point, *FAnchor);
     if (drawing && !IsTemporaryZoom(mode) && (g.DrawingPlaced || !RedrawDelayRunning()))
         DrawStep(point);
@@ -661,15 +672,67 @@ void TDrawWndTools::BeginDrag(const QPoint &point)
     FDragStarted = true;
     FDragStart = FAnchor.value_or(point);
     FGripSnap = {};
+    FLabelDragged = nullptr;
+    auto &g = GlobalDrawConfig();
+    const auto &selection = Picture->Selection();
+    if (!Picture->DragFrame && !FJustPlaced && g.GetSelMode() != smCopy && selection.size() == 1) {
+        if (auto *label = dynamic_cast<TCustomLabelObject *>(selection.front())) {
+            FLabelDragged = label;
+            FLabelStart = QPoint(label->GetX(), label->GetY());
+            FLabelSide = label->GetPosition();
+            FLabelPart = 0;
+        }
+    }
+    if (!Picture->DragFrame) {
+        if (TGraphObject *grip = LabelFrameGrip(point)) {
+            Picture->DragFrame = grip;
+            FLabelPart = TCustomLabelObject::ppText;
+        }
+    }
     if (TGraphObject *frame = Picture->DragFrame)
         FGripStart = QPoint(frame->GetX(), frame->GetY());
     ClearCrosshair();
-    if (!Picture->DragFrame && !GlobalDrawConfig().GetInsertingObject() && Picture->CanMoveSelection())
+    if (!Picture->DragFrame && !g.GetInsertingObject() && Picture->CanMoveSelection())
         Picture->BeginMoveSelection();
-    if (!GlobalDrawConfig().GetInsertingObject() && point != FDragStart) {
+    if (!g.GetInsertingObject() && point != FDragStart) {
         FMoved = true;
         DragStep(point);
     }
+}
+
+TGraphObject *TDrawWndTools::LabelFrameGrip(const QPoint &point) const
+{
+    auto *label = dynamic_cast<TCustomLabelObject *>(FCurrent);
+    if (!label || dynamic_cast<TZoneLabelObject *>(label))
+        return nullptr;
+    const qint32 d = PickDist();
+    if (!label->GetTextRect().normalized().adjusted(-d, -d, d, d).contains(point))
+        return nullptr;
+    for (qint32 place = 1; place <= 3; ++place) {
+        auto *grip = dynamic_cast<TSelector *>(Picture->GetGrip(place));
+        if (grip && grip->OwnerObject == label && grip->Index == TCustomLabelObject::KTextGrip)
+            return grip;
+    }
+    return nullptr;
+}
+
+// The label's offset back and its text side before the drag; nothing when neither changed.
+void TDrawWndTools::RecordLabelUndo()
+{
+    auto *label = dynamic_cast<TCustomLabelObject *>(FLabelDragged);
+    FLabelDragged = nullptr;
+    if (!label || !Picture->ContainsObject(label) || !Picture->CanRecordUndo())
+        return;
+    const QPoint back = FLabelStart - QPoint(label->GetX(), label->GetY());
+    if (back.isNull() && label->GetPosition() == FLabelSide)
+        return;
+    auto step = std::make_unique<TUndoMoveLabel>();
+    step->Label = label;
+    step->Part = FLabelPart;
+    step->Side = FLabelSide;
+    step->DX = back.x();
+    step->DY = back.y();
+    Picture->Undo()->Add(std::move(step));
 }
 
 void TDrawWndTools::DragStep(const QPoint &point)
@@ -881,7 +944,7 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
                 }
             } else if (FDragStarted) {
                 if (Picture->DragFrame) {
-                    if (FMovedBy != QPoint() && Picture->CanRecordUndo()) {
+                    if (FMovedBy != QPoint() && Picture->CanRecordUndo() && !FLabelDragged) {
                         auto step = std::make_unique<TUndoMovePoint>();
                         auto *grip = dynamic_cast<TSelector *>(Picture->DragFrame);
                         step->Object = grip ? grip->OwnerObject : nullptr;
@@ -897,14 +960,23 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
                         if (step->Object)
                             Picture->Undo()->Add(std::move(step));
                     }
+                    // The dragged object, and what moved with it, leave the moving state.
+                    auto *grip = dynamic_cast<TSelector *>(Picture->DragFrame);
+                    if (TGraphObject *owner = grip ? grip->OwnerObject : nullptr;
+                        owner && owner->GetState() == TGraphObject::stMoving) {
+                        owner->MoveFinished();
+                        Picture->ClearMoving();
+                        owner->Repaint();
+                    }
                 } else {
                     const bool modified = Picture->GetModified();
                     Picture->EndMoveSelection();
-                    if (mode != smCopy)
+                    if (mode != smCopy && !FLabelDragged)
                         Picture->RecordMoveUndo(FMovedBy.x(), FMovedBy.y());
                     if (!FMoved)
                         Picture->SetModified(modified);
                 }
+                RecordLabelUndo();
             }
         } else if (!FCurrent && hadFrame && FAnchor) {
             if (mode == TGlobalDrawConfig::smLink || mode == smLinkPartner)
@@ -932,6 +1004,7 @@ void TDrawWndTools::MouseRelease(const TDrawMouse &event)
     }
     FDragStarted = false;
     FMovedBy = {};
+    FLabelDragged = nullptr;
     if (!g.GetDrawingObject())
         ClearSnapMarks();
     OverlayChanged();
@@ -1475,6 +1548,7 @@ void TDrawWndTools::PictureChanged()
     FUnderCursorValid = false;
     FCurrent = nullptr;
     FButtonDown = FMoved = FDragStarted = false;
+    FLabelDragged = nullptr;
     FLastPoint = {};
     FAnchor.reset();
     FRubber.reset();

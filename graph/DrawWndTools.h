@@ -180,6 +180,10 @@ private:
     // vertices as a drawn end does.
     void FrameStep(const QPoint &point);
     void BeginDrag(const QPoint &point);
+    // The text grip of the current label when the point lies within its text box widened by the
+    // pick distance; a drag started there turns the text to the side of the mouse.
+    TGraphObject *LabelFrameGrip(const QPoint &point) const;
+    void RecordLabelUndo();
     void PlaceNewObject(const QPoint &point, Qt::KeyboardModifiers modifiers);
     void DrawStep(const QPoint &point);
     void Hover(const QPoint &point, const QPoint &client);
@@ -253,6 +257,11 @@ private:
     // A grip drag: where the grip started and the offset its snapping adds to the mouse travel.
     QPoint FGripStart;
     QPoint FGripSnap;
+    // A single selected label being dragged: where it started, its text side and the part taken.
+    TGraphObject *FLabelDragged = nullptr;
+    QPoint FLabelStart;
+    quint8 FLabelSide = 0;
+    quint8 FLabelPart = 0;
     // The partner view and the drawing it stands in for.
     bool FPartnerShown = false;
     QPointer<TVectPicture> FOwnPicture;

@@ -1,6 +1,8 @@
 #include "graph/ArcObject.h"
 #include "graph/DrawConfig.h"
+#include "graph/DrawUndoItems.h"
 #include "graph/DrawWndTools.h"
+#include "graph/LabelObject.h"
 #include "graph/Layer.h"
 #include "graph/LineObject.h"
 #include "graph/PolyLineObject.h"
@@ -328,6 +330,8 @@ TEST_F(TDrawWndToolsTest, ACornerDraggedByItsGripUndoesAndRedoesToItsTwoPlaces)
     Release(at + QPoint(-60, 80));
     const QRect after = extent();
     ASSERT_NE(after, before);
+    EXPECT_EQ(rect->GetState(), TGraphObject::stSelected);
+    EXPECT_TRUE(Picture.Moving().empty());
     Wnd.Undo();
     EXPECT_EQ(extent(), before);
     Wnd.Redo();
@@ -1199,6 +1203,113 @@ TEST_F(TCutGlueTest, TheGlueToolTakesTheVertexOfTheGripUnderTheCursor)
     Release({4, -96});
     EXPECT_EQ(Points(), (std::vector<QPoint>{{-200, -100}, {200, -100}}));
     EXPECT_TRUE(Chain->GetSelected());
+}
+
+struct TLabelDragTest : TDrawWndToolsTest {
+    // Leader from (-300, -100) to E = (-200, -100); the text box stands right of E.
+    TLabelObject *Label = nullptr;
+    void SetUp() override
+    {
+        TDrawWndToolsTest::SetUp();
+        Label = new TLabelObject(-300, -100, -200, -100, TCustomLabelObject::lpRight);
+        Label->SetWidth(200);
+        Label->SetAbove(40);
+        Layer->AddObject(Label);
+    }
+    QPoint Start() const { return {Label->GetX(), Label->GetY()}; }
+    QPoint End() const { return {Label->GetEndX(), Label->GetEndY()}; }
+    const TUndoMoveLabel *LastLabelStep() const
+    {
+        return dynamic_cast<const TUndoMoveLabel *>(Picture.Undo()->LastItem());
+    }
+};
+
+TEST_F(TLabelDragTest, DraggingTheTextBoxTurnsTheTextToTheSideOfTheMouseWithOneUndoStep)
+{
+    struct TCase {
+        QPoint To;
+        quint8 Side;
+        qint32 UndoSteps;
+        Qt::KeyboardModifiers Keys = Qt::NoModifier;
+    };
+    const TCase cases[] = {
+        {{-200, -260}, TCustomLabelObject::lpAbove, 1},
+        {{-200, 60}, TCustomLabelObject::lpBelow, 1},
+        {{-350, -90}, TCustomLabelObject::lpLeft, 1},
+        {{-40, -110}, TCustomLabelObject::lpRight, 0},
+        // Shift (ortho) does not hold the turning grip to the press point's axes.
+        {{-200, -85}, TCustomLabelObject::lpBelow, 1, Qt::ShiftModifier},
+    };
+    const QPoint inBox = Label->GetTextRect().center();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Side);
+        Label->StorePosition(TCustomLabelObject::lpRight);
+        Picture.DeselectAll(nullptr, true);
+        Press(inBox);
+        ASSERT_TRUE(Label->GetSelected());
+        ASSERT_EQ(Picture.ActiveGrip, nullptr); // no grip under the press
+        Clock.Now += 200;
+        Move(inBox + QPoint(3, 0));
+        Move(c.To, c.Keys);
+        Release(c.To, c.Keys);
+        EXPECT_EQ(Label->GetPosition(), c.Side);
+        // The leader stays where it was.
+        EXPECT_EQ(Start(), QPoint(-300, -100));
+        EXPECT_EQ(End(), QPoint(-200, -100));
+        EXPECT_EQ(UndoCount(), c.UndoSteps);
+        if (c.UndoSteps) {
+            const TUndoMoveLabel *step = LastLabelStep();
+            ASSERT_NE(step, nullptr);
+            EXPECT_EQ(step->Part, TCustomLabelObject::ppText);
+            Wnd.Undo();
+            EXPECT_EQ(Label->GetPosition(), TCustomLabelObject::lpRight);
+            EXPECT_EQ(End(), QPoint(-200, -100));
+            Wnd.Redo();
+            EXPECT_EQ(Label->GetPosition(), c.Side);
+            EXPECT_EQ(End(), QPoint(-200, -100));
+        }
+        Picture.ClearUndo();
+    }
+}
+
+TEST_F(TLabelDragTest, ALabelTakenByItsLeaderMovesWholeAndUndoesAsALabelStep)
+{
+    Press({-250, -100});
+    ASSERT_TRUE(Label->GetSelected());
+    Clock.Now += 200;
+    Move({-240, -90});
+    Move({-220, -60});
+    Release({-220, -60});
+    EXPECT_EQ(Start(), QPoint(-270, -60));
+    EXPECT_EQ(End(), QPoint(-170, -60));
+    EXPECT_EQ(Label->GetPosition(), TCustomLabelObject::lpRight);
+    ASSERT_EQ(UndoCount(), 1);
+    const TUndoMoveLabel *step = LastLabelStep();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->Part, 0);
+    Wnd.Undo();
+    EXPECT_EQ(Start(), QPoint(-300, -100));
+    EXPECT_EQ(End(), QPoint(-200, -100));
+    Wnd.Redo();
+    EXPECT_EQ(Start(), QPoint(-270, -60));
+    EXPECT_EQ(End(), QPoint(-170, -60));
+}
+
+TEST_F(TLabelDragTest, WithAnotherObjectSelectedTooTheTextBoxMovesWithTheSelection)
+{
+    Picture.Select(Box, false);
+    const QPoint inBox = Label->GetTextRect().center();
+    Press(inBox, Qt::ShiftModifier);
+    ASSERT_EQ(Picture.Selection().size(), 2u);
+    Clock.Now += 200;
+    Move(inBox + QPoint(3, 0));
+    Move(inBox + QPoint(40, -200));
+    Release(inBox + QPoint(40, -200));
+    EXPECT_EQ(Label->GetPosition(), TCustomLabelObject::lpRight);
+    EXPECT_EQ(Start(), QPoint(-260, -300));
+    EXPECT_EQ(QPoint(Box->GetX(), Box->GetY()), QPoint(40, -200));
+    ASSERT_EQ(UndoCount(), 1);
+    EXPECT_EQ(LastLabelStep(), nullptr);
 }
 
 } // namespace

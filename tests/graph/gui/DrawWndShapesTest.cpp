@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cstdlib>
 
 namespace {
 
@@ -258,4 +259,43 @@ TEST_F(TDrawWndShapesTest, ADoubleClickOnAPlainLabelEditsTheDrawingsLabels)
     QTest::mouseDClick(Wnd.viewport(), Qt::LeftButton, {}, client);
     QApplication::processEvents();
     EXPECT_EQ(labelsEdited, std::vector<TGraphObject *>{label});
+}
+
+TEST_F(TDrawWndShapesTest, ATextBoxDraggedAboveItsEndTurnsUpAndShowsItsOutlineOnTheWay)
+{
+    Picture.SetUndoEnabled(true);
+    auto *label = new TTextLabelObject(-200, 0, -100, 0);
+    label->SetText(QStringLiteral("Heizkörper 3"));
+    Layer->AddObject(label);
+    Shot("label_before"); // the drawing sizes the box by the text
+    const QRect right = label->GetTextRect();
+    // Clear of the end's grip.
+    const QRect inside = right.adjusted(8, 2, -2, -2);
+    // The selected and the moving label are drawn in colour; the grid dots are grey.
+    const auto coloured = [this](const QImage &shot, const QRect &area) {
+        return Count(shot, area,
+                     [](QRgb c) { return std::abs(qRed(c) - qGreen(c)) + std::abs(qGreen(c) - qBlue(c)) > 60; });
+    };
+    ASSERT_GT(right.width(), 40);
+    QWidget *port = Wnd.viewport();
+    const auto client = [](QPoint drawing) { return drawing + QPoint(400, 300); };
+    const QPoint from = right.center(), to(-100, -150);
+    QTest::mousePress(port, Qt::LeftButton, {}, client(from));
+    ASSERT_TRUE(label->GetSelected());
+    QTest::qWait(200); // the redraw delay
+    QTest::mouseMove(port, client(from + QPoint(3, 0)));
+    QTest::mouseMove(port, client(to));
+    EXPECT_EQ(label->GetPosition(), TCustomLabelObject::lpAbove);
+    const QImage moving = Shot("label_dragging");
+    // On the way the box above the end shows as an outline.
+    EXPECT_GT(coloured(moving, label->GetTextRect()), 20);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, client(to));
+    const QImage turned = Shot("label_turned");
+    EXPECT_EQ(label->GetPosition(), TCustomLabelObject::lpAbove);
+    EXPECT_EQ(QPoint(label->GetEndX(), label->GetEndY()), QPoint(-100, 0));
+    EXPECT_GT(coloured(turned, label->GetTextRect().adjusted(1, 1, -1, -1)), 20);
+    EXPECT_EQ(coloured(turned, inside), 0);
+    Picture.UndoLast();
+    EXPECT_EQ(label->GetPosition(), TCustomLabelObject::lpRight);
+    EXPECT_GT(coloured(Shot("label_undone"), inside), 20);
 }
