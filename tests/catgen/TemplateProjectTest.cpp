@@ -8,6 +8,10 @@
 #include "TemplateProject.h"
 
 #include "catalogue/CatDataModule.h"
+#include "catalogue/CustomCat.h"
+#include "project/CustomDatItemWithDefaultDatItems.h"
+#include "project/DatProjectItem.h"
+#include "rooms/CatRadiatorItem.h"
 #include "lib/items/DatObject.h"
 #include "pipes/CatPipeItem.h"
 #include "pipes/CatPipesModule.h"
@@ -46,6 +50,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <functional>
 #include <map>
 #include <memory>
@@ -426,5 +431,94 @@ TEST_F(TemplateProjectTest, FaultyTemplateSourcesAreRefused)
             EXPECT_TRUE(message.isEmpty()) << message.toStdString();
         else
             EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+    }
+}
+
+// A new project from the template starts each radiator kind the shipped catalogue holds with a model
+// of that kind (and the named ones where the source names them), linked to the catalogue as read;
+// the settings check of the default radiators passes.
+TEST_F(TemplateProjectTest, NewGivesEachShippedRadiatorKindItsDefaultModel)
+{
+    TCat shipped;
+    ASSERT_TRUE(shipped.LoadFromFile(QDir(Data.Folder.path()).filePath(QStringLiteral("Grzejniki.rad")), &RadiatorCatalogueVerInfo(), false, false));
+    QSet<qint32> kinds;
+    for (qint32 i = 0; i < shipped.GetCount(); ++i)
+        kinds << shipped.GetCatItem(i)->GetTyp();
+    ASSERT_EQ(kinds, (QSet<qint32>{1, 2, 6}));
+
+    TMessageCapture boxes;
+    ASSERT_TRUE(Root->FileNew(true));
+    auto *radiators = qobject_cast<TDM_CustomDatItemWithDefaultDatItems *>(FindGlobalComponent(QStringLiteral("DM_DatRadiators")));
+    ASSERT_NE(radiators, nullptr);
+    const std::map<qint32, QString> named = {{1, QStringLiteral("GA-500")}, {2, QStringLiteral("PK22-600")}, {6, QStringLiteral("BH-600")}};
+    for (qint32 kind : kinds) {
+        SCOPED_TRACE(kind);
+        TDatProjectItem *item = radiators->FindDefaultItem(kind);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetDisplaySymbol(), named.at(kind));
+        ASSERT_NE(item->GetLinkedCatItem(), nullptr);
+        EXPECT_EQ(item->GetLinkedCatItem()->GetTyp(), kind);
+        EXPECT_EQ(item->GetTypExt() & ~TDM_CustomDatItemWithDefaultDatItems::KKindVariantBit, kind);
+    }
+    // Kinds the catalogue has no model of keep their empty default item.
+    ASSERT_NE(radiators->FindDefaultItem(3), nullptr);
+    EXPECT_TRUE(radiators->FindDefaultItem(3)->GetDisplaySymbol().isEmpty());
+
+    TListsShell shell;
+    TRootModuleServices services;
+    services.Shell = &shell;
+    TRootModuleServicesScope scope(services);
+    EXPECT_NE(radiators->CheckData(), 0);
+    EXPECT_EQ(shell.Item.Count() + shell.Project.Count(), 0) << Listed(shell.Item).toStdString() << Listed(shell.Project).toStdString();
+    EXPECT_TRUE(boxes.Requests.isEmpty()) << boxes.LastText().toStdString();
+}
+
+// A default-radiator source naming a kind the part has no default item for, a field the record does
+// not have, a product the catalogue lacks or one of another kind, or a kind twice is refused with
+// its line.
+TEST_F(TemplateProjectTest, FaultyDefaultRadiatorSourcesAreRefused)
+{
+    struct TCase {
+        const char *Rows;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {"Typ\tPF_DefSymbol\n2\tPK11-500\n", ""},
+        {"Typ\tPF_DefSymbol\n2\t\n", ""},
+        {"Typ\tPF_DefSymbol\n99\tPK22-600\n", "Standard_Heizkoerper.tsv:2: DM_DatRadiators has no default item of the kind 99"},
+        {"Typ\tPF_Nirgends\n2\tX\n", "Standard_Heizkoerper.tsv:2: no field \"PF_Nirgends\""},
+        {"Typ\tPF_DefSymbol\n2\tNIRGENDS\n", "Standard_Heizkoerper.tsv:2: no product \"NIRGENDS\""},
+        {"Typ\tPF_DefSymbol\n2\tGA-500\n", "Standard_Heizkoerper.tsv:2: \"GA-500\" is a product of the kind 1, not 2"},
+        {"Typ\tPF_DefSymbol\n1\tGA-500\n1\tGA-350\n", "Standard_Heizkoerper.tsv:3: the kind 1 is given twice"},
+        {"Typ\tPF_DefSymbol\nzwei\tPK22-600\n", "Standard_Heizkoerper.tsv:2"},
+        {"Typ\tPF_DefProducer\n2\tX\n", "Standard_Heizkoerper.tsv:2: the field \"PF_DefProducer\" is read-only"},
+    };
+    auto *radiators = qobject_cast<TDM_CustomDatItemWithDefaultDatItems *>(FindGlobalComponent(QStringLiteral("DM_DatRadiators")));
+    ASSERT_NE(radiators, nullptr);
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Rows);
+        QTemporaryDir folder;
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("Standard_Heizkoerper.tsv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.Rows);
+        file.close();
+        TMessageCapture boxes;
+        QString message;
+        try {
+            EnterTemplateDefaultRadiators(folder.path(), *Root);
+        } catch (const ECatalogueSource &e) {
+            message = e.Message();
+        }
+        if (*c.Message == 0)
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        else
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+        EXPECT_TRUE(boxes.Requests.isEmpty()) << boxes.LastText().toStdString();
+        // A refused row leaves every default radiator under its own kind.
+        for (qint32 kind : {1, 2, 6}) {
+            TDatProjectItem *item = radiators->FindDefaultItem(kind);
+            ASSERT_NE(item, nullptr) << kind;
+            EXPECT_EQ(item->GetTypExt() & ~TDM_CustomDatItemWithDefaultDatItems::KKindVariantBit, kind);
+        }
     }
 }

@@ -4,7 +4,9 @@
 
 #include "catalogue/CatDataModule.h"
 #include "pipes/CatPipesModule.h"
+#include "project/CustomDatItemWithDefaultDatItems.h"
 #include "project/DatCatPart.h"
+#include "project/DatProjectItem.h"
 #include "rooms/CatHeatSourcesModule.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "valves/CatDztModule.h"
@@ -19,6 +21,7 @@
 #include "lib/items/DatObject.h"
 #include "project/DMDat.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +97,65 @@ void ApplyTemplateValues(const QString &sourceFolder, TDM_Dat &root)
     ApplyProjectValues(QDir(sourceFolder).filePath(QStringLiteral("Standard.tsv")), root);
 }
 
+void EnterTemplateDefaultRadiators(const QString &sourceFolder, TDM_Dat &root)
+{
+    ApplyDefaultItems(QDir(sourceFolder).filePath(QStringLiteral("Standard_Heizkoerper.tsv")), root,
+                      QStringLiteral("DM_DatRadiators"));
+}
+
+void ApplyDefaultItems(const QString &fileName, TDM_Dat &root, const QString &moduleName)
+{
+    const TCatalogueSource values = TCatalogueSource::FromFile(fileName);
+    auto fault = [&values](qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(values.Name()).arg(values.LineOf(row)).arg(what));
+    };
+    auto *module = qobject_cast<TDM_CustomDatItemWithDefaultDatItems *>(FindProjectModule(root, moduleName));
+    if (!module)
+        throw ECatalogueSource(QStringLiteral("%1: no project module \"%2\" with default items").arg(values.Name(), moduleName));
+    TQXDBRecord &record = *module->R_DefItemsTyp;
+    const auto unlinked = qScopeGuard([&record] { record.LinkObjectSilently(nullptr); });
+    QList<qint32> seen;
+    for (qint32 row = 0; row < values.RowCount(); ++row) {
+        const qint32 kind = values.Integer(row, QStringLiteral("Typ"));
+        if (seen.contains(kind))
+            throw fault(row, QStringLiteral("the kind %1 is given twice").arg(kind));
+        seen << kind;
+        TDatProjectItem *item = module->FindDefaultItem(kind);
+        if (!item)
+            throw fault(row, QStringLiteral("%1 has no default item of the kind %2").arg(moduleName).arg(kind));
+        record.LinkObject(item);
+        for (const QString &column : values.Columns()) {
+            const QString value = values.Cell(row, column);
+            if (column == QLatin1String("Typ") || value.isEmpty())
+                continue;
+            TCustomQXField *field = record.FindFieldByName(column);
+            if (!field)
+                throw fault(row, QStringLiteral("no field \"%1\" in the default items of %2").arg(column, moduleName));
+            if (field->GetReadOnly())
+                throw fault(row, QStringLiteral("the field \"%1\" is read-only").arg(column));
+            if (field->CheckText(value, true, false) != 0)
+                throw fault(row, QStringLiteral("the field \"%1\" refuses \"%2\"").arg(column, value));
+            field->SetAsString(value);
+            if (field->GetAsString() != value)
+                throw fault(row, QStringLiteral("the field \"%1\" keeps \"%2\", not \"%3\"").arg(column, field->GetAsString(), value));
+        }
+        // The product named must be one of the catalogue's, of this kind: reading the project would
+        // otherwise drop it.
+        item->LinkCatalogueItem();
+        if (!item->GetDisplaySymbol().isEmpty() && !item->GetLinkedCatItem())
+            throw fault(row, QStringLiteral("no product \"%1\" in the catalogue").arg(item->GetDisplaySymbol()));
+        const qint32 linkedKind = item->GetTypExt() & ~TDM_CustomDatItemWithDefaultDatItems::KKindVariantBit;
+        if (linkedKind != kind) {
+            // The item keeps its kind, so the part still finds it.
+            const QString symbol = item->GetDisplaySymbol();
+            item->SetD_DisplaySymbol(QString());
+            item->SetTypExt(kind);
+            item->LinkCatalogueItem();
+            throw fault(row, QStringLiteral("\"%1\" is a product of the kind %2, not %3").arg(symbol).arg(linkedKind).arg(kind));
+        }
+    }
+}
+
 void ApplyProjectValues(const QString &fileName, TDM_Dat &root)
 {
     const TCatalogueSource values = TCatalogueSource::FromFile(fileName);
@@ -140,6 +202,7 @@ void WriteTemplateProject(const QString &sourceFolder, const QString &targetFold
     root.ResolveFieldGroups();
     ApplyTemplateValues(sourceFolder, root);
     EnterTemplateConstructions(sourceFolder);
+    EnterTemplateDefaultRadiators(sourceFolder, root);
     const QString file = QDir(targetFolder).filePath(TemplateProjectFileName());
     QFile::remove(file);
     root.SetFileName(file);

@@ -47,6 +47,13 @@ QString TemplateProjectFileName();
 // construction catalogue; after the template values, since a construction takes what it leaves
 // open (the ceiling, for one) from the default system.
 void EnterTemplateConstructions(const QString &sourceFolder);
+// Enters the template's default radiator per radiator kind ("Standard_Heizkoerper.tsv") into the
+// radiators part: one row per kind ("Typ"), the further columns fields of its default-item record.
+void EnterTemplateDefaultRadiators(const QString &sourceFolder, TDM_Dat &root);
+// The same for a table of such rows in a file of its own and the named part. Raises
+// ECatalogueSource for a kind given twice or without default item, an unknown or read-only field, a
+// value the field refuses or does not keep, and a symbol that names no product of the row's kind.
+void ApplyDefaultItems(const QString &fileName, TDM_Dat &root, const QString &moduleName);
 // Enters the values of the template source into the fields of a project's parts. Raises
 // ECatalogueSource for an unknown module or field, a read-only field or a value the field does not
 // keep.
