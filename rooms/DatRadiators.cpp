@@ -37,6 +37,19 @@
 #include <QPointer>
 
 namespace {
+
+// A text of the item the record shows, read-only.
+TPropertyStringField *NewReadOnlyText(QObject *owner, TQXDBRecord *record, const char *name, const QString &caption,
+                                      const char *value)
+{
+    auto *field = new TPropertyStringField(owner);
+    field->setObjectName(QString::fromLatin1(name));
+    field->SetCaption(caption);
+    field->SetRecord(record);
+    field->SetValuePropertyName(QString::fromLatin1(value));
+    field->SetReadOnly(true);
+    return field;
+}
 constexpr qint32 KTextNLRequired = 460538;
 constexpr qint32 KTextNoSeries = 460537;
 constexpr qint32 KTextWrongConn = 461031;
@@ -342,13 +355,7 @@ void TDM_CustomDatRadiators::CreateItemFields()
     if (TDM_DatRadiatorsCommon *settings = DM_DatRadiatorsCommon())
         PF_DState->SetLookUp(settings->LUp_ItemState);
     const auto resultText = [this](const char *name, const QString &caption, const char *value) {
-        auto *field = new TPropertyStringField(this);
-        field->setObjectName(QString::fromLatin1(name));
-        field->SetCaption(caption);
-        field->SetRecord(R_Item);
-        field->SetValuePropertyName(QString::fromLatin1(value));
-        field->SetReadOnly(true);
-        return field;
+        return NewReadOnlyText(this, R_Item, name, caption, value);
     };
     PF_RDisplaySymbol = resultText("PF_RDisplaySymbol", QStringLiteral("Symbol"), "R_DisplaySymbol");
     PF_RNit = new TPropertyIntegerField(this);
@@ -377,12 +384,7 @@ void TDM_CustomDatRadiators::CreateItemFields()
 void TDM_CustomDatRadiators::CreateRemainingItemFields()
 {
     const auto readOnlyText = [this](const char *name, const QString &caption, const char *value) {
-        auto *field = new TPropertyStringField(this);
-        field->setObjectName(QString::fromLatin1(name));
-        field->SetCaption(caption);
-        field->SetRecord(R_Item);
-        field->SetValuePropertyName(QString::fromLatin1(value));
-        field->SetReadOnly(true);
+        TPropertyStringField *field = NewReadOnlyText(this, R_Item, name, caption, value);
         field->SetRequired(false);
         return field;
     };

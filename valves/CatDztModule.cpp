@@ -152,15 +152,9 @@ TValveBlocks TDM_CatDzt::Blocks() const { return TValveBlocks(CatBlocks(), CatPi
 
 TDM_CatDzt::~TDM_CatDzt()
 {
-    const bool wasCurrent = CurrentModule().IsCurrent(this);
-    CurrentModule().Remove(this);
-    if (!wasCurrent)
-        return;
     // An earlier module still alive is current again.
-    if (const auto *earlier = CurrentModule().Current()) {
-        earlier->PassCalcParams();
+    if (!CurrentModule().LeaveLast(this, [](const auto &earlier) { earlier.PassCalcParams(); }))
         return;
-    }
     // Without the module the valve items read the defaults again.
     const TValveCatalogueOptions defaults;
     TValveCatalogueOptions &options = ValveCatalogueOptions();

@@ -154,15 +154,9 @@ TDM_DatDZTCommon::TDM_DatDZTCommon(QObject *owner)
 
 TDM_DatDZTCommon::~TDM_DatDZTCommon()
 {
-    const bool wasCurrent = CurrentModule().IsCurrent(this);
-    CurrentModule().Remove(this);
-    if (!wasCurrent)
-        return;
     // An earlier module still alive is current again.
-    if (const auto *earlier = CurrentModule().Current()) {
-        earlier->PassOptions();
+    if (!CurrentModule().LeaveLast(this, [](const auto &earlier) { earlier.PassOptions(); }))
         return;
-    }
     // Without the settings the valve items read the defaults again.
     const TValveCatalogueOptions defaults;
     TValveCatalogueOptions &options = ValveCatalogueOptions();

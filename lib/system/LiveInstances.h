@@ -22,4 +22,19 @@ template <class T>
 class TLiveInstancesOf : public TLiveInstances {
 public:
     T *Current() const { return static_cast<T *>(TLiveInstances::Current()); }
+    // From the destructor of a current instance that publishes settings: removes it and hands the
+    // place to the earlier instance still alive (Resume on it); true when none is left, so that the
+    // caller puts back the defaults. False, with nothing handed on, when it was not current.
+    template <class F> bool LeaveLast(const T *instance, F &&resume)
+    {
+        const bool wasCurrent = IsCurrent(instance);
+        Remove(const_cast<T *>(instance));
+        if (!wasCurrent)
+            return false;
+        if (const T *earlier = Current()) {
+            resume(*earlier);
+            return false;
+        }
+        return true;
+    }
 };
