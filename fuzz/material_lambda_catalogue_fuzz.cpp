@@ -41,7 +41,9 @@ void Init()
     SetCatalogueDataFolder(FuzzScratchFolder());
     SetUserCatalogueFolder(UserFolder());
     GLam = new TDM_CatBCMatLam();
-    new TDM_CatBCMatR();
+    // Lives for the whole run (held here: the module lists hold it only weakly).
+    static TDM_CatBCMatR *module = new TDM_CatBCMatR;
+    (void)module;
     GMat = new TDM_CatBCMat();
     InstallCatalogueBytes(&CatBCMatLamVerInfo);
 }

@@ -57,7 +57,9 @@ void Init()
     cat.StoreToFile(folder + QStringLiteral("/Rury.pipe"), &PipeCatalogueVerInfo(), true);
     SetCatalogueDataFolder(folder);
     SetUserCatalogueFolder(folder + QStringLiteral("/user"));
-    new TDM_CatInsulations();
+    // Lives for the whole run (held here: the module lists hold it only weakly).
+    static TDM_CatInsulations *module = new TDM_CatInsulations;
+    (void)module;
     GModule = new TDM_CatPipes();
     GModule->LoadCatalogues(false);
 }

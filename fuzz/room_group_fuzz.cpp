@@ -29,7 +29,9 @@ void Init()
     RegisterProjectClasses();
     RegisterUnderfloorClasses();
     RegisterRoomsClasses();
-    new TDM_CatUFRadiators;
+    // Lives for the whole run (held here: the module lists hold it only weakly).
+    static TDM_CatUFRadiators *module = new TDM_CatUFRadiators;
+    (void)module;
 }
 
 void Seeds(TFuzzSeeds &seeds)

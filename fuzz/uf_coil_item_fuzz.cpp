@@ -30,11 +30,13 @@ void Init()
     RegisterCatalogueClasses();
     RegisterProjectClasses();
     RegisterUnderfloorClasses();
-    auto *constructions = new TDM_CatUFRadiators;
+    // The modules live for the whole run (held here: the module lists hold them only weakly).
+    static auto *constructions = new TDM_CatUFRadiators;
     auto construction = std::make_unique<TCatUFRadiatorItem>();
     construction->SetSymbol(QStringLiteral("FH1"));
     constructions->Cat()->AddItem(construction.release(), false);
-    new TDM_DatUFRadiators;
+    static TDM_DatUFRadiators *module = new TDM_DatUFRadiators;
+    (void)module;
 }
 
 void Seeds(TFuzzSeeds &seeds)
