@@ -459,6 +459,8 @@ void TDM_CustomDatRadiators::InstallPickLists()
         pickList(PF_DefBeta2, catalogue->LUp_Beta2Def);
         pickList(PF_DLmax, catalogue->LUp_Lmax);
         pickList(PF_DefLmax, catalogue->LUp_Lmax);
+        // The default radiator of a kind is a model of the radiator catalogue, of that kind.
+        PF_DefSymbol->SetCat(catalogue->Cat());
         // F1 on the symbol opens the radiator catalogue (no help handler of its own).
         PF_DSymbol->SetCat(catalogue->Cat());
         PF_DSymbol->OnHelp = nullptr;

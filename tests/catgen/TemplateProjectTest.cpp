@@ -474,8 +474,8 @@ TEST_F(TemplateProjectTest, NewGivesEachShippedRadiatorKindItsDefaultModel)
 }
 
 // A default-radiator source naming a kind the part has no default item for, a field the record does
-// not have, a product the catalogue lacks or one of another kind, or a kind twice is refused with
-// its line.
+// not have, a product the catalogue lacks or one of another kind (the symbol field itself refuses
+// both), or a kind twice is refused with its line.
 TEST_F(TemplateProjectTest, FaultyDefaultRadiatorSourcesAreRefused)
 {
     struct TCase {
@@ -487,8 +487,8 @@ TEST_F(TemplateProjectTest, FaultyDefaultRadiatorSourcesAreRefused)
         {"Typ\tPF_DefSymbol\n2\t\n", ""},
         {"Typ\tPF_DefSymbol\n99\tPK22-600\n", "Standard_Heizkoerper.tsv:2: DM_DatRadiators has no default item of the kind 99"},
         {"Typ\tPF_Nirgends\n2\tX\n", "Standard_Heizkoerper.tsv:2: no field \"PF_Nirgends\""},
-        {"Typ\tPF_DefSymbol\n2\tNIRGENDS\n", "Standard_Heizkoerper.tsv:2: no product \"NIRGENDS\""},
-        {"Typ\tPF_DefSymbol\n2\tGA-500\n", "Standard_Heizkoerper.tsv:2: \"GA-500\" is a product of the kind 1, not 2"},
+        {"Typ\tPF_DefSymbol\n2\tNIRGENDS\n", "Standard_Heizkoerper.tsv:2: the field \"PF_DefSymbol\" refuses \"NIRGENDS\""},
+        {"Typ\tPF_DefSymbol\n2\tGA-500\n", "Standard_Heizkoerper.tsv:2: the field \"PF_DefSymbol\" refuses \"GA-500\""},
         {"Typ\tPF_DefSymbol\n1\tGA-500\n1\tGA-350\n", "Standard_Heizkoerper.tsv:3: the kind 1 is given twice"},
         {"Typ\tPF_DefSymbol\nzwei\tPK22-600\n", "Standard_Heizkoerper.tsv:2"},
         {"Typ\tPF_DefProducer\n2\tX\n", "Standard_Heizkoerper.tsv:2: the field \"PF_DefProducer\" is read-only"},

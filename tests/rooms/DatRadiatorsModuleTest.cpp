@@ -279,6 +279,21 @@ TEST_F(DatRadiatorsModuleTest, TheDefaultItemsTableEditsTheKindsDefaultAndRechec
     Module->R_DefItemsTyp->LinkObjectSilently(nullptr);
 }
 
+TEST_F(DatRadiatorsModuleTest, TheDefaultRadiatorOfAKindIsAModelOfThatKind)
+{
+    Module->SyncDefaultItems();
+    auto *sectional = dynamic_cast<TDatRadiator *>(Module->FindDefaultItem(1));
+    ASSERT_NE(sectional, nullptr);
+    Module->R_DefItemsTyp->LinkObject(sectional);
+    const struct {
+        const char *Symbol;
+        bool Accepted;
+    } cases[] = {{"CZL600", true}, {"czl600", true}, {"PLY22", false}, {"NIX", false}, {"", true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Module->PF_DefSymbol->CheckText(QString::fromLatin1(c.Symbol), false, false) == 0, c.Accepted) << c.Symbol;
+    Module->R_DefItemsTyp->LinkObjectSilently(nullptr);
+}
+
 TEST_F(DatRadiatorsModuleTest, TheDataCheckReportsUnderTheRadiatorPrefix)
 {
     TErrorsWriter writer;
