@@ -115,6 +115,23 @@ protected:
         Modules.reset();
     }
     QString Template() const { return QDir(Data.Folder.path()).filePath(TemplateProjectFileName()); }
+    // Writes Contents as the source FileName in a folder of its own and runs Enter on that folder;
+    // the refusal's message, empty when the source was taken.
+    template <class F> QString RefusalOf(const QString &fileName, const QByteArray &contents, F &&enter)
+    {
+        QTemporaryDir folder;
+        QFile file(QDir(folder.path()).filePath(fileName));
+        if (!file.open(QIODevice::WriteOnly))
+            return QStringLiteral("cannot write ") + file.fileName();
+        file.write(contents);
+        file.close();
+        try {
+            enter(folder.path());
+        } catch (const ECatalogueSource &e) {
+            return e.Message();
+        }
+        return {};
+    }
 
     TShippedDataFolder Data;
     QTemporaryDir Projects;
@@ -415,18 +432,9 @@ TEST_F(TemplateProjectTest, FaultyTemplateSourcesAreRefused)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Row);
-        QTemporaryDir folder;
-        QFile file(QDir(folder.path()).filePath(QStringLiteral("Standard.tsv")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("Modul\tFeld\tWert\n") + c.Row + "\n");
-        file.close();
         TMessageCapture boxes;
-        QString message;
-        try {
-            ApplyTemplateValues(folder.path(), *Root);
-        } catch (const ECatalogueSource &e) {
-            message = e.Message();
-        }
+        const QString message = RefusalOf(QStringLiteral("Standard.tsv"), QByteArray("Modul\tFeld\tWert\n") + c.Row + "\n",
+                                          [this](const QString &folder) { ApplyTemplateValues(folder, *Root); });
         if (*c.Message == 0)
             EXPECT_TRUE(message.isEmpty()) << message.toStdString();
         else
@@ -497,18 +505,10 @@ TEST_F(TemplateProjectTest, FaultyDefaultRadiatorSourcesAreRefused)
     ASSERT_NE(radiators, nullptr);
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Rows);
-        QTemporaryDir folder;
-        QFile file(QDir(folder.path()).filePath(QStringLiteral("Standard_Heizkoerper.tsv")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.Rows);
-        file.close();
         TMessageCapture boxes;
-        QString message;
-        try {
-            EnterTemplateDefaultRadiators(folder.path(), *Root);
-        } catch (const ECatalogueSource &e) {
-            message = e.Message();
-        }
+        const QString message = RefusalOf(QStringLiteral("Standard_Heizkoerper.tsv"), c.Rows, [this](const QString &folder) {
+            EnterTemplateDefaultRadiators(folder, *Root);
+        });
         if (*c.Message == 0)
             EXPECT_TRUE(message.isEmpty()) << message.toStdString();
         else

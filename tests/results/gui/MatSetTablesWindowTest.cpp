@@ -15,6 +15,25 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+namespace {
+
+// Shows the table in the window at the given width, standing on its third line; the painted rows
+// (kept as Name.png when ZRG_SCREENSHOTS names a folder).
+QImage ShowTable(TTab &window, TCustomTabData *table, int width, const char *name)
+{
+    window.resize(width, 260);
+    window.SetTabData(table);
+    window.show();
+    window.SetCurrentCell(2, 0);
+    QApplication::processEvents();
+    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!dir.isEmpty())
+        window.grab().save(dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
+    return window.viewport()->grab().toImage();
+}
+
+} // namespace
+
 // The pipes set's row table in a table window: each pipe starts with its symbol-and-producer line
 // on the colour of "St_MatItemHeader", then its description, its diameters and its totals.
 TEST(MatSetTablesWindowTest, APipeStartsWithItsHeaderLineOnTheHeaderColour)
@@ -38,16 +57,8 @@ TEST(MatSetTablesWindowTest, APipeStartsWithItsHeaderLineOnTheHeaderColour)
     set.FinishCollection();
 
     TTab window;
-    window.resize(900, 260);
-    window.SetTabData(set.TD_ResMatItems);
-    window.show();
     // The current line is tinted: stand on a diameter line.
-    window.SetCurrentCell(2, 0);
-    QApplication::processEvents();
-    const QImage image = window.viewport()->grab().toImage();
-    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
-    if (!dir.isEmpty())
-        window.grab().save(dir + QStringLiteral("/pipes-set-table.png"));
+    const QImage image = ShowTable(window, set.TD_ResMatItems, 900, "pipes-set-table");
     EXPECT_EQ(set.TD_ResMatItems->GetRowCount(), 5)
         << "header, description, two diameters, totals (the closing empty line is not shown)";
     // Inside the symbol's cell, right of its text.
@@ -88,15 +99,7 @@ TEST(MatSetTablesWindowTest, AProducerShowsItsContactsUnderItsSymbolLine)
     ASSERT_EQ(set.GetRowCount(), 1);
 
     TTab window;
-    window.resize(700, 260);
-    window.SetTabData(set.TD_ResMatItems);
-    window.show();
-    window.SetCurrentCell(2, 0);
-    QApplication::processEvents();
-    const QImage image = window.viewport()->grab().toImage();
-    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
-    if (!dir.isEmpty())
-        window.grab().save(dir + QStringLiteral("/producers-set-table.png"));
+    const QImage image = ShowTable(window, set.TD_ResMatItems, 700, "producers-set-table");
     EXPECT_EQ(set.TD_ResMatItems->GetRowCount(), 8) << "nine lines, the closing empty line not shown";
     EXPECT_EQ(window.GetHeaderHeight(), 0) << "the producer table has no header";
     const int headerY = window.GetHeaderHeight() + window.LineHeight / 2;
