@@ -33,8 +33,11 @@ namespace {
 // Rows by Dn1Index, Dn2Index, Dn3Index; 255 before every index.
 qint32 CompareRows(const void *key1, const void *key2)
 {
-    const auto *a = static_cast<const TFittDn1Item *>(static_cast<const TStreamableObject *>(key1));
-    const auto *b = static_cast<const TFittDn1Item *>(static_cast<const TStreamableObject *>(key2));
+    // A damaged file can put another class among the rows: those sort after every row.
+    const auto *a = dynamic_cast<const TFittDn1Item *>(static_cast<const TStreamableObject *>(key1));
+    const auto *b = dynamic_cast<const TFittDn1Item *>(static_cast<const TStreamableObject *>(key2));
+    if (!a || !b)
+        return a ? -1 : (b ? 1 : 0);
     auto rank = [](quint8 v) { return v == 255 ? -1 : int(v); };
     const int pairs[][2] = {{rank(a->GetDn1Index()), rank(b->GetDn1Index())},
                             {rank(a->GetDn2Index()), rank(b->GetDn2Index())},

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "lib/collections/ObjectCollection.h"
+#include "lib/collections/SortedCollection.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "valves/AddFittItem.h"
@@ -127,6 +128,35 @@ TEST(CatFittItems, EveryClassRoundTripsByteForByte)
         third.WriteObject(copy.get());
         EXPECT_EQ(Bytes(third), Bytes(first)) << qPrintable(item->GetSymbol());
     }
+}
+
+namespace {
+
+// Reaches the rows collection, as a damaged file does.
+struct TRowsOpen : TCatFittDn2Item {
+    using TCatFittDn2Item::Rows;
+};
+
+} // namespace
+
+TEST(CatFittItems, AForeignObjectAmongSortedRowsSortsLastAndIsNoRow)
+{
+    TRowsOpen item;
+    item.Rows().Insert(new TAddFittItem(QStringLiteral("FREMD")));
+    item.AddRow(Row2(5, 3, "C"));
+    item.AddRow(Row2(4, 2, "A"));
+    item.Rows().SetSorted(true);
+    TObjectStream stream;
+    stream.WriteObject(&item);
+    stream.SetPosition(0);
+    std::unique_ptr<TStreamableObject> read(stream.ReadObject());
+    auto *loaded = dynamic_cast<TCatFittDn2Item *>(read.get());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetDnCount(), 3);
+    EXPECT_EQ(loaded->GetRow(0)->GetCatSymbol(), QStringLiteral("A"));
+    EXPECT_EQ(loaded->GetRow(1)->GetCatSymbol(), QStringLiteral("C"));
+    EXPECT_EQ(loaded->GetRow(2), nullptr);
+    EXPECT_EQ(loaded->GetCatSymbolForDn(5, 3, 255), QStringLiteral("C"));
 }
 
 // ------------------------------------------------------------------ 16-bit records
