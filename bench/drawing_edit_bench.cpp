@@ -10,6 +10,7 @@
 #include "graph/UpdateRegion.h"
 #include "graph/VectPicture.h"
 #include "lib/LibRegistration.h"
+#include "platform/HeapSettings.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -153,6 +154,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    KeepHeapForEditing();
     QGuiApplication application(argc, argv);
     RegisterLibClasses();
     RegisterGraphClasses();

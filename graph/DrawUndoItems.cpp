@@ -85,28 +85,59 @@ void ReselectSingle(TVectPicture &document)
 
 // ------------------------------------------------------------------ references
 
+const TObjectMap<size_t> &TUndoObjectRefs::Index() const
+{
+    if (!FIndexed) {
+        FIndex.clear();
+        FIndex.reserve(size_t(FCount));
+        for (size_t i = 0; i < FList.size(); ++i)
+            if (FList[i])
+                FIndex.insert(FList[i], i);
+        FIndexed = true;
+    }
+    return FIndex;
+}
+
+void TUndoObjectRefs::Append(TGraphObject *object)
+{
+    if (FIndexed)
+        FIndex.insert(object, FList.size());
+    FList.push_back(object);
+    ++FCount;
+}
+
 bool TUndoObjectRefs::Add(TGraphObject *object)
 {
     if (!object || Contains(object))
         return false;
-    FIndex.insert(object, FList.size());
-    FList.push_back(object);
+    Append(object);
     return true;
+}
+
+void TUndoObjectRefs::AddDistinct(const std::vector<TGraphObject *> &objects)
+{
+    // Without a look-up made yet, the hash stays unbuilt.
+    for (TGraphObject *object : objects)
+        if (object)
+            Append(object);
 }
 
 void TUndoObjectRefs::Forget(const TGraphObject *object)
 {
-    const size_t *at = FIndex.find(object);
+    if (!object)
+        return;
+    const size_t *at = Index().find(object);
     if (!at)
         return;
     FList[*at] = nullptr;
     FIndex.erase(object);
+    --FCount;
 }
 
 std::vector<TGraphObject *> TUndoObjectRefs::Objects() const
 {
     std::vector<TGraphObject *> objects;
-    objects.reserve(FIndex.size());
+    objects.reserve(size_t(FCount));
     for (TGraphObject *object : FList)
         if (object)
             objects.push_back(object);
@@ -117,13 +148,11 @@ void TUndoObjectRefs::Clear()
 {
     FList.clear();
     FIndex.clear();
+    FIndexed = false;
+    FCount = 0;
 }
 
-void TUndoObjectRefs::Reserve(qint32 count)
-{
-    FList.reserve(size_t(std::max(0, count)));
-    FIndex.reserve(size_t(std::max(0, count)));
-}
+void TUndoObjectRefs::Reserve(qint32 count) { FList.reserve(size_t(std::max(0, count))); }
 
 // ------------------------------------------------------------------ partner link
 
@@ -162,9 +191,7 @@ QString TUndoMove::GetCaption() const { return LoadNumberedText(KMoveText); }
 std::unique_ptr<TDrawUndoItem> TUndoMove::CreateInverse(TVectPicture &)
 {
     auto inverse = std::make_unique<TUndoMove>();
-    inverse->Objects.Reserve(Objects.Count());
-    for (TGraphObject *object : Objects.Objects())
-        inverse->Objects.Add(object);
+    inverse->Objects.AddDistinct(Objects.Objects());
     inverse->DX = -DX;
     inverse->DY = -DY;
     return inverse;
@@ -181,26 +208,31 @@ void TUndoMove::Execute(bool, TVectPicture &document)
     TUpdateRegion before(true), after;
     {
         TMulSelect change(document, true);
-        for (TGraphObject *object : objects) {
+        for (size_t i = 0; i < objects.size(); ++i) {
+            PrefetchAhead(objects, i);
             step();
-            if (OnFrozenLayer(object))
+            if (OnFrozenLayer(objects[i]))
                 continue;
-            object->Select();
-            object->AddToUpdateRegion(before);
+            objects[i]->Select();
+            objects[i]->AddToUpdateRegion(before);
         }
         const std::vector<TGraphObject *> selected = document.Selection();
-        for (TGraphObject *object : selected) {
+        for (size_t i = 0; i < selected.size(); ++i) {
+            PrefetchAhead(selected, i);
             step();
-            object->BeginMove();
+            selected[i]->BeginMove();
         }
-        for (TGraphObject *object : std::vector<TGraphObject *>(document.Moving())) {
+        const std::vector<TGraphObject *> moving(document.Moving());
+        for (size_t i = 0; i < moving.size(); ++i) {
+            PrefetchAhead(moving, i);
             step();
-            object->MoveBy(DX, DY);
+            moving[i]->MoveBy(DX, DY);
         }
-        for (TGraphObject *object : selected) {
+        for (size_t i = 0; i < selected.size(); ++i) {
+            PrefetchAhead(selected, i);
             step();
-            object->MoveFinished();
-            object->AddToUpdateRegion(after);
+            selected[i]->MoveFinished();
+            selected[i]->AddToUpdateRegion(after);
         }
         document.ClearMoving();
         progress.Percent(95);
@@ -214,12 +246,16 @@ void TUndoMove::RecordSelection(TVectPicture &document)
 {
     const std::vector<TGraphObject *> &selected = document.Selection();
     TUndoProgress progress(selected.size() >= 21, KMoveProgressText);
-    Objects.Reserve(qint32(selected.size()));
+    // The selection holds each object once.
+    std::vector<TGraphObject *> moved;
+    moved.reserve(selected.size());
     for (size_t i = 0; i < selected.size(); ++i) {
+        PrefetchAhead(selected, i);
         if (!OnFrozenLayer(selected[i]))
-            Objects.Add(selected[i]);
+            moved.push_back(selected[i]);
         progress.Percent(RoundReal(double(i) / double(selected.size()) * 100));
     }
+    Objects.AddDistinct(moved);
 }
 
 // ------------------------------------------------------------------ groups
@@ -401,7 +437,20 @@ void TDrawUndoPaste::Execute(bool, TVectPicture &document)
 TUndoDelete::TUndoDelete(TVectPicture *document, qint32 capacity) : FDocument(document)
 {
     FEntries.reserve(size_t(std::max(0, capacity)));
-    FIndex.reserve(size_t(std::max(0, capacity)));
+}
+
+bool TUndoDelete::Holds(const TGraphObject *object) const
+{
+    if (!object || !object->InEditList(TGraphObject::elDeleteStep))
+        return false;
+    if (!FIndexed) {
+        FIndex.clear();
+        FIndex.reserve(FEntries.size());
+        for (size_t i = 0; i < FEntries.size(); ++i)
+            FIndex.insert(FEntries[i].Object, i);
+        FIndexed = true;
+    }
+    return FIndex.contains(object);
 }
 
 TUndoDelete::~TUndoDelete()
@@ -411,6 +460,7 @@ TUndoDelete::~TUndoDelete()
     std::vector<TEntry> entries;
     entries.swap(FEntries);
     FIndex.clear();
+    FIndexed = false;
     if (FDocument)
         for (const TEntry &entry : entries)
             FDocument->ObjectFreed(entry.Object);
@@ -437,7 +487,7 @@ void TUndoDelete::TakeChildren(TGraphObject *object)
 {
     for (qint32 i = 0; i < object->GetChildCount(); ++i) {
         TGraphObject *child = object->GetChild(i);
-        if (!child || child->IsOwnedLabel() || FIndex.count(child))
+        if (!child || child->IsOwnedLabel() || Holds(child))
             continue;
         if (child->GetBaseObjClass() == TGraphObject::KConnectorClass) {
             // Connectors are made again by the pending connections.
@@ -461,9 +511,9 @@ void TUndoDelete::TakeChildren(TGraphObject *object)
 
 void TUndoDelete::AddObject(TGraphObject *object)
 {
-    if (!object || FIndex.count(object) || OnFrozenLayer(object))
+    if (!object || Holds(object) || OnFrozenLayer(object))
         return;
-    if (object->GetGroup() && !FIndex.count(object->GetGroup()))
+    if (object->GetGroup() && !Holds(object->GetGroup()))
         return;
     auto *layer = dynamic_cast<TLayer *>(object->GetLayer());
     BeginBatch();
@@ -478,7 +528,7 @@ void TUndoDelete::AddObject(TGraphObject *object)
 
 void TUndoDelete::AddDetached(TGraphObject *object, TLayer *layer, qint32 index)
 {
-    if (!object || FIndex.count(object))
+    if (!object || Holds(object))
         return;
     // A group keeps its members: they are taken along and come back with it.
     if (!dynamic_cast<TGroupObject *>(object)) {
@@ -486,28 +536,31 @@ void TUndoDelete::AddDetached(TGraphObject *object, TLayer *layer, qint32 index)
         object->DetachFromPicture();
     }
     object->SetObjOptions(object->GetObjOptions() | TGraphObject::goBeingDeleted);
-    FIndex.insert(object, FEntries.size());
+    object->SetInEditList(TGraphObject::elDeleteStep, true);
+    if (FIndexed)
+        FIndex.insert(object, FEntries.size());
     FEntries.push_back({object, layer, index, FBatch});
 }
 
 void TUndoDelete::Forget(const TGraphObject *object)
 {
-    const size_t *at = FIndex.find(object);
-    if (!at)
+    if (!Holds(object))
         return;
-    FEntries.erase(FEntries.begin() + qint64(*at));
+    const_cast<TGraphObject *>(object)->SetInEditList(TGraphObject::elDeleteStep, false);
+    FEntries.erase(FEntries.begin() + qint64(*FIndex.find(object)));
     FIndex.clear();
-    for (size_t i = 0; i < FEntries.size(); ++i)
-        FIndex.insert(FEntries[i].Object, i);
+    FIndexed = false;
 }
 
 std::unique_ptr<TDrawUndoItem> TUndoDelete::CreateInverse(TVectPicture &)
 {
     auto inverse = std::make_unique<TDrawUndoPaste>();
-    inverse->Objects.Reserve(Count());
+    std::vector<TGraphObject *> objects;
+    objects.reserve(FEntries.size());
     for (const TEntry &entry : FEntries)
         if (!entry.Object->IsOwnedLabel())
-            inverse->Objects.Add(entry.Object);
+            objects.push_back(entry.Object);
+    inverse->Objects.AddDistinct(objects);
     return inverse;
 }
 
@@ -517,6 +570,7 @@ void TUndoDelete::Execute(bool, TVectPicture &document)
     std::vector<TEntry> entries;
     entries.swap(FEntries);
     FIndex.clear();
+    FIndexed = false;
     TMulSelect change(document, true);
     document.BeginUpdate();
     try {
@@ -524,17 +578,24 @@ void TUndoDelete::Execute(bool, TVectPicture &document)
         // Batches go back last taken first; within a batch every layer takes its objects in one
         // pass, at the places they had before the batch was taken.
         std::map<qint32, std::map<TLayer *, std::vector<std::pair<TGraphObject *, qint32>>>> batches;
-        for (const TEntry &entry : entries) {
+        const auto objectOf = [](const TEntry &entry) { return entry.Object; };
+        for (size_t i = 0; i < entries.size(); ++i) {
+            PrefetchAhead(entries, i, objectOf);
+            const TEntry &entry = entries[i];
             entry.Object->SetObjOptions(entry.Object->GetObjOptions() & ~TGraphObject::goBeingDeleted);
+            entry.Object->SetInEditList(TGraphObject::elDeleteStep, false);
             if (entry.Layer)
                 batches[entry.Batch][entry.Layer].emplace_back(entry.Object, entry.Index);
         }
         for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch)
             for (auto &[layer, list] : batch->second)
                 layer->RestoreObjects(std::move(list));
-        for (const TEntry &entry : entries)
-            entry.Object->OwnerMoved();
         for (size_t i = 0; i < entries.size(); ++i) {
+            PrefetchAhead(entries, i, objectOf);
+            entries[i].Object->OwnerMoved();
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            PrefetchAhead(entries, i, objectOf);
             TGraphObject *object = entries[i].Object;
             if (!object->GetGroup() || !object->GetGroup()->GetLayer())
                 object->Select();
@@ -542,6 +603,7 @@ void TUndoDelete::Execute(bool, TVectPicture &document)
         }
         TUpdateRegion region;
         for (size_t i = 0; i < entries.size(); ++i) {
+            PrefetchAhead(entries, i, objectOf);
             entries[i].Object->AfterInsert();
             entries[i].Object->AddToUpdateRegion(region);
             progress.Percent(50 + double(i) / double(entries.size()) * 50);

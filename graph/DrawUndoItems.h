@@ -1,7 +1,8 @@
 #pragma once
 // The steps of the drawing editor's undo and redo stacks (TPictureUndo). Steps that hold a list
 // keep references in TUndoObjectRefs, whose look-up is by hash, so that forgetting an object does
-// not scan long lists. Only TUndoDelete owns objects (those taken out of the drawing), and
+// not scan long lists; the hash is built at the first look-up, as most steps are recorded and
+// replayed without one. Only TUndoDelete owns objects (those taken out of the drawing), and
 // TUndoUnGroup owns the dissolved groups that lie on no layer.
 #include "graph/ObjectSet.h"
 #include "graph/PictureUndo.h"
@@ -17,19 +18,25 @@ class TLayer;
 // References in the order added; a forgotten entry becomes empty.
 class TUndoObjectRefs {
 public:
-    bool Contains(const TGraphObject *object) const { return FIndex.count(object) != 0; }
+    bool Contains(const TGraphObject *object) const { return object && Index().count(object) != 0; }
     // False when held already.
     bool Add(TGraphObject *object);
+    // Adds the objects of a list that holds each at most once, none of them held already.
+    void AddDistinct(const std::vector<TGraphObject *> &objects);
     void Forget(const TGraphObject *object);
     // The entries left, in order.
     std::vector<TGraphObject *> Objects() const;
-    qint32 Count() const { return qint32(FIndex.size()); }
+    qint32 Count() const { return FCount; }
     void Clear();
     void Reserve(qint32 count);
 
 private:
+    void Append(TGraphObject *object);
+    const TObjectMap<size_t> &Index() const;
     std::vector<TGraphObject *> FList;
-    TObjectMap<size_t> FIndex;
+    qint32 FCount = 0;
+    mutable TObjectMap<size_t> FIndex;
+    mutable bool FIndexed = false;
 };
 
 class TUndoSynchroObject : public TDrawUndoItem {
@@ -130,7 +137,7 @@ public:
     QString GetCaption() const override;
     QString GetReverseCaption() const override;
     std::unique_ptr<TDrawUndoItem> CreateInverse(TVectPicture &document) override;
-    bool RefersTo(const TGraphObject *object) const override { return FIndex.count(object) != 0; }
+    bool RefersTo(const TGraphObject *object) const override { return Holds(object); }
     void Execute(bool fromUndoStack, TVectPicture &document) override;
     void Forget(const TGraphObject *object) override;
     // Takes the object out of the drawing and keeps it (nothing when held already, in a group or on
@@ -141,10 +148,13 @@ public:
     // Objects taken out of their layers in one pass share a batch: their places count in the
     // lists as they were before the pass.
     void BeginBatch() { FBatch = ++FBatchCount; }
-    qint32 Count() const { return qint32(FIndex.size()); }
+    qint32 Count() const { return qint32(FEntries.size()); }
     std::vector<TGraphObject *> Objects() const;
 
 private:
+    // Every object a delete step holds carries the mark, so that the others are told apart without
+    // the hash, which is built at the first object that carries it.
+    bool Holds(const TGraphObject *object) const;
     struct TEntry {
         TGraphObject *Object;
         TLayer *Layer;
@@ -156,7 +166,8 @@ private:
     qint32 FBatchCount = 0;
     QPointer<TVectPicture> FDocument;
     std::vector<TEntry> FEntries;
-    TObjectMap<size_t> FIndex;
+    mutable TObjectMap<size_t> FIndex;
+    mutable bool FIndexed = false;
 };
 
 class TUndoMovePoint : public TDrawUndoItem {

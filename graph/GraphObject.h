@@ -22,6 +22,8 @@
 #include <QPoint>
 #include <QRect>
 #include <bitset>
+#include <cstddef>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -162,9 +164,9 @@ public:
     // ---- state (1 normal, 2 hidden, 4 selected, 8 highlighted, 16 highlighted while selected,
     // 32 moving)
     qint32 GetState() const override { return FState; }
-    // The editing lists of its drawing that hold the object (kept by the drawing; never copied or
-    // stored): the selection and the moving list.
-    enum : quint8 { elSelection = 1, elMoving = 2 };
+    // The editing lists that hold the object (never copied or stored): its drawing's selection and
+    // moving list, and the delete step of an undo stack that keeps it.
+    enum : quint8 { elSelection = 1, elMoving = 2, elDeleteStep = 4 };
     bool InEditList(quint8 list) const { return FEditLists & list; }
     void SetInEditList(quint8 list, bool value) { FEditLists = value ? quint8(FEditLists | list) : quint8(FEditLists & ~list); }
     // Changes the state with its repaints: leaving 4 or 16 deselects; a selected object does not
@@ -634,26 +636,52 @@ private:
     // Frees the data object, or for a drawn item lets it forget this object and frees it.
     void ReleaseDrawnItem();
 
-    qint32 FId = 0;
+    // What every edit of many objects reads comes first and the rest packed: an edit walks
+    // thousands of objects, and each cache line an object spreads over is read for each of them.
     qint32 FX = 0;
     qint32 FY = 0;
     quint32 FOptions = 0;
     quint8 FState = stNormal;
     quint8 FEditLists = 0;
-    TCustomLayer *FLayer = nullptr;
-    TDatOrResObject *FDataObject = nullptr;
-    qint32 FRefNumber = -1;
-    std::vector<TGraphObject *> FLabels;
-    bool FFilled = false;
     quint8 FObjClass = 0;
+    bool FFilled = false;
+    TCustomLayer *FLayer = nullptr;
     TGraphObject *FOwner = nullptr;
     TGroupObject *FGroup = nullptr;
+    std::vector<TGraphObject *> FLabels;
+    quint16 FFlags = 0;
     qint16 FTyp = -1;
+    qint32 FId = 0;
+    TDatOrResObject *FDataObject = nullptr;
     TGraphObject *FSynchroObject = nullptr;
     TGraphObject *FParentLink = nullptr;
+    qint32 FRefNumber = -1;
     qint32 FConnPointsGroup = qint32(0x80000001);
     qint32 FCalcTag = 0;
-    quint16 FFlags = 0;
     qint32 FStoredGroupId = -1;
     mutable std::unique_ptr<TPenFontBrush> FPenFontBrush;
 };
+
+// Walks over the objects of an edit touch thousands of objects scattered over the heap: without
+// asking for the next ones early, every object is a cache miss waited for on its own.
+constexpr size_t KPrefetchAhead = 8;
+
+inline void PrefetchObject(const void *object)
+{
+    const char *bytes = static_cast<const char *>(object);
+    for (size_t offset = 0; offset < sizeof(TGraphObject); offset += 64)
+        __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + sizeof(TGraphObject) - 1);
+}
+
+// Asks early for the object KPrefetchAhead places after index i of a list.
+template <class T, class TGet = std::nullptr_t>
+inline void PrefetchAhead(const std::vector<T> &list, size_t i, TGet get = nullptr)
+{
+    if (i + KPrefetchAhead >= list.size())
+        return;
+    if constexpr (std::is_null_pointer_v<TGet>)
+        PrefetchObject(list[i + KPrefetchAhead]);
+    else
+        PrefetchObject(get(list[i + KPrefetchAhead]));
+}

@@ -538,15 +538,19 @@ bool TVectPicture::IsInSelection(const TGraphObject *object) const
 
 void TVectPicture::ClearSelectionList()
 {
-    for (TGraphObject *object : FSelection)
-        object->SetInEditList(TGraphObject::elSelection, false);
+    for (size_t i = 0; i < FSelection.size(); ++i) {
+        PrefetchAhead(FSelection, i);
+        FSelection[i]->SetInEditList(TGraphObject::elSelection, false);
+    }
     FSelection.clear();
 }
 
 void TVectPicture::ClearMovingList()
 {
-    for (TGraphObject *object : FMoving)
-        object->SetInEditList(TGraphObject::elMoving, false);
+    for (size_t i = 0; i < FMoving.size(); ++i) {
+        PrefetchAhead(FMoving, i);
+        FMoving[i]->SetInEditList(TGraphObject::elMoving, false);
+    }
     FMoving.clear();
 }
 
@@ -1638,6 +1642,8 @@ void TVectPicture::SelectInRect(qint32 x1, qint32 y1, quint8 options, qint32 x2,
         for (size_t l = 0; l < layers.size() && !done; ++l) {
             TLayer *layer = layers[l];
             for (qint32 i = 0; i < layer->Count() && !done; ++i) {
+                if (i + qint32(KPrefetchAhead) < layer->Count())
+                    PrefetchObject(layer->At(i + qint32(KPrefetchAhead)));
                 TGraphObject *object = layer->At(i);
                 if (object->GetGroup())
                     continue;
@@ -1697,9 +1703,11 @@ void TVectPicture::DeselectAll(TGraphObject *keep, bool repaint)
         BeginMulSelect();
     TUpdateRegion region;
     const std::vector<TGraphObject *> selected(FSelection);
-    for (auto at = selected.rbegin(); at != selected.rend(); ++at) {
-        (*at)->Deselect();
-        (*at)->AddToUpdateRegion(region);
+    for (size_t i = selected.size(); i-- > 0;) {
+        if (i >= KPrefetchAhead)
+            PrefetchObject(selected[i - KPrefetchAhead]);
+        selected[i]->Deselect();
+        selected[i]->AddToUpdateRegion(region);
     }
     if (repaint && !FWindows.empty())
         region.InvalidatePicture(this);
@@ -1991,7 +1999,10 @@ void TVectPicture::BeginMoveSelection()
         drawing->BeginMove();
         drawing->AddToUpdateRegion(region);
     } else {
-        for (TGraphObject *object : std::vector<TGraphObject *>(FSelection)) {
+        const std::vector<TGraphObject *> selected(FSelection);
+        for (size_t i = 0; i < selected.size(); ++i) {
+            PrefetchAhead(selected, i);
+            TGraphObject *object = selected[i];
             if (LayerFrozen(object))
                 continue;
             object->BeginMove();
@@ -2062,7 +2073,9 @@ void TVectPicture::EndMoveSelection()
             objects.push_back(drawing);
         else
             objects = FSelection;
-        for (TGraphObject *object : objects) {
+        for (size_t i = 0; i < objects.size(); ++i) {
+            PrefetchAhead(objects, i);
+            TGraphObject *object = objects[i];
             if (LayerFrozen(object))
                 continue;
             object->AddToUpdateRegion(region);
@@ -2071,9 +2084,11 @@ void TVectPicture::EndMoveSelection()
         if (objects.size() == 1)
             objects.front()->MoveFinished();
         ClearMoving();
-        for (TGraphObject *object : objects)
-            if (!LayerFrozen(object) && IsInSelection(object))
-                object->StoreState(TGraphObject::stSelected);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            PrefetchAhead(objects, i);
+            if (!LayerFrozen(objects[i]) && IsInSelection(objects[i]))
+                objects[i]->StoreState(TGraphObject::stSelected);
+        }
         SuppressRefresh = massMove;
         RunPendingConnections(&region);
         SuppressRefresh = false;
@@ -2097,8 +2112,11 @@ void TVectPicture::MoveSelectionBy(qint32 dx, qint32 dy)
 {
     BeginMoveSelection();
     ClampMove(dx, dy);
-    for (TGraphObject *object : std::vector<TGraphObject *>(FMoving))
-        object->MoveBy(dx, dy);
+    const std::vector<TGraphObject *> moving(FMoving);
+    for (size_t i = 0; i < moving.size(); ++i) {
+        PrefetchAhead(moving, i);
+        moving[i]->MoveBy(dx, dy);
+    }
     EndMoveSelection();
     RecordMoveUndo(dx, dy);
 }
@@ -2221,6 +2239,7 @@ bool TVectPicture::DeleteTakenObjects(std::vector<TGraphObject *> objects, TUpda
     std::unordered_set<const TCustomLayer *> holding;
     const TCustomLayer *last = nullptr;
     for (size_t i = 0; i < objects.size(); ++i) {
+        PrefetchAhead(objects, i);
         TGraphObject *object = objects[i];
         if (auto *group = dynamic_cast<TGroupObject *>(object))
             for (TGraphObject *member : group->Members())
@@ -2247,7 +2266,9 @@ bool TVectPicture::DeleteTakenObjects(std::vector<TGraphObject *> objects, TUpda
     auto *collecting = dynamic_cast<TUndoDelete *>(CurrentUndoItem());
     if (collecting)
         collecting->BeginBatch();
-    for (const auto &[object, layer, index] : detached) {
+    for (size_t i = 0; i < detached.size(); ++i) {
+        PrefetchAhead(detached, i, [](const auto &entry) { return std::get<0>(entry); });
+        const auto &[object, layer, index] = detached[i];
         ForgetObject(object, true);
         if (collecting)
             collecting->AddDetached(object, layer, index);
@@ -2278,7 +2299,9 @@ void TVectPicture::DeleteSelection()
     try {
         // Sub-objects and the objects taken leave the selection; the others stay counted.
         std::vector<TGraphObject *> remaining;
-        for (TGraphObject *object : selected) {
+        for (size_t i = 0; i < selected.size(); ++i) {
+            PrefetchAhead(selected, i);
+            TGraphObject *object = selected[i];
             if (IsSubObject(object))
                 continue;
             if (!FReplaceList.empty())

@@ -5,12 +5,14 @@
 #include "app/gui/WindowsStartup.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/system/SeamList.h"
+#include "platform/HeapSettings.h"
 
 #include <QApplication>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
 {
+    KeepHeapForEditing();
     QApplication application(argc, argv);
     // Decided before anything else: whether this is the first running copy.
     FirstInstance().Decide(FirstInstanceName());
