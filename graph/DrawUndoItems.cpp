@@ -209,7 +209,6 @@ void TUndoMove::Execute(bool, TVectPicture &document)
     {
         TMulSelect change(document, true);
         for (size_t i = 0; i < objects.size(); ++i) {
-            PrefetchAhead(objects, i);
             step();
             if (OnFrozenLayer(objects[i]))
                 continue;
@@ -218,18 +217,15 @@ void TUndoMove::Execute(bool, TVectPicture &document)
         }
         const std::vector<TGraphObject *> selected = document.Selection();
         for (size_t i = 0; i < selected.size(); ++i) {
-            PrefetchAhead(selected, i);
             step();
             selected[i]->BeginMove();
         }
         const std::vector<TGraphObject *> moving(document.Moving());
         for (size_t i = 0; i < moving.size(); ++i) {
-            PrefetchAhead(moving, i);
             step();
             moving[i]->MoveBy(DX, DY);
         }
         for (size_t i = 0; i < selected.size(); ++i) {
-            PrefetchAhead(selected, i);
             step();
             selected[i]->MoveFinished();
             selected[i]->AddToUpdateRegion(after);
@@ -250,7 +246,6 @@ void TUndoMove::RecordSelection(TVectPicture &document)
     std::vector<TGraphObject *> moved;
     moved.reserve(selected.size());
     for (size_t i = 0; i < selected.size(); ++i) {
-        PrefetchAhead(selected, i);
         if (!OnFrozenLayer(selected[i]))
             moved.push_back(selected[i]);
         progress.Percent(RoundReal(double(i) / double(selected.size()) * 100));
@@ -578,9 +573,7 @@ void TUndoDelete::Execute(bool, TVectPicture &document)
         // Batches go back last taken first; within a batch every layer takes its objects in one
         // pass, at the places they had before the batch was taken.
         std::map<qint32, std::map<TLayer *, std::vector<std::pair<TGraphObject *, qint32>>>> batches;
-        const auto objectOf = [](const TEntry &entry) { return entry.Object; };
         for (size_t i = 0; i < entries.size(); ++i) {
-            PrefetchAhead(entries, i, objectOf);
             const TEntry &entry = entries[i];
             entry.Object->SetObjOptions(entry.Object->GetObjOptions() & ~TGraphObject::goBeingDeleted);
             entry.Object->SetInEditList(TGraphObject::elDeleteStep, false);
@@ -591,11 +584,9 @@ void TUndoDelete::Execute(bool, TVectPicture &document)
             for (auto &[layer, list] : batch->second)
                 layer->RestoreObjects(std::move(list));
         for (size_t i = 0; i < entries.size(); ++i) {
-            PrefetchAhead(entries, i, objectOf);
             entries[i].Object->OwnerMoved();
         }
         for (size_t i = 0; i < entries.size(); ++i) {
-            PrefetchAhead(entries, i, objectOf);
             TGraphObject *object = entries[i].Object;
             if (!object->GetGroup() || !object->GetGroup()->GetLayer())
                 object->Select();
@@ -603,7 +594,6 @@ void TUndoDelete::Execute(bool, TVectPicture &document)
         }
         TUpdateRegion region;
         for (size_t i = 0; i < entries.size(); ++i) {
-            PrefetchAhead(entries, i, objectOf);
             entries[i].Object->AfterInsert();
             entries[i].Object->AddToUpdateRegion(region);
             progress.Percent(50 + double(i) / double(entries.size()) * 50);

@@ -22,8 +22,6 @@
 #include <QPoint>
 #include <QRect>
 #include <bitset>
-#include <cstddef>
-#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -662,26 +660,3 @@ private:
     mutable std::unique_ptr<TPenFontBrush> FPenFontBrush;
 };
 
-// Walks over the objects of an edit touch thousands of objects scattered over the heap: without
-// asking for the next ones early, every object is a cache miss waited for on its own.
-constexpr size_t KPrefetchAhead = 8;
-
-inline void PrefetchObject(const void *object)
-{
-    const char *bytes = static_cast<const char *>(object);
-    for (size_t offset = 0; offset < sizeof(TGraphObject); offset += 64)
-        __builtin_prefetch(bytes + offset);
-    __builtin_prefetch(bytes + sizeof(TGraphObject) - 1);
-}
-
-// Asks early for the object KPrefetchAhead places after index i of a list.
-template <class T, class TGet = std::nullptr_t>
-inline void PrefetchAhead(const std::vector<T> &list, size_t i, TGet get = nullptr)
-{
-    if (i + KPrefetchAhead >= list.size())
-        return;
-    if constexpr (std::is_null_pointer_v<TGet>)
-        PrefetchObject(list[i + KPrefetchAhead]);
-    else
-        PrefetchObject(get(list[i + KPrefetchAhead]));
-}

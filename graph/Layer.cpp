@@ -272,7 +272,6 @@ std::vector<std::pair<TGraphObject *, qint32>> TLayer::TakeObjects(const TObject
     FObjects->DeleteAll();
     FObjects->Reserve(qint32(all.size()));
     for (size_t i = 0; i < all.size(); ++i) {
-        PrefetchAhead(all, i);
         if (objects.contains(all[i])) {
             taken.emplace_back(all[i], qint32(i));
             if (all[i]->GetLayer() == this)
@@ -297,7 +296,6 @@ void TLayer::RestoreObjects(std::vector<std::pair<TGraphObject *, qint32>> entri
     for (qint32 place = 0; k < kept.size() || e < entries.size(); ++place) {
         TGraphObject *next;
         if (e < entries.size() && (entries[e].second <= place || k == kept.size())) {
-            PrefetchAhead(entries, e, [](const auto &entry) { return entry.first; });
             next = entries[e++].first;
             next->SetLayerField(nullptr);
             FObjects->Append(next);

@@ -539,7 +539,6 @@ bool TVectPicture::IsInSelection(const TGraphObject *object) const
 void TVectPicture::ClearSelectionList()
 {
     for (size_t i = 0; i < FSelection.size(); ++i) {
-        PrefetchAhead(FSelection, i);
         FSelection[i]->SetInEditList(TGraphObject::elSelection, false);
     }
     FSelection.clear();
@@ -548,7 +547,6 @@ void TVectPicture::ClearSelectionList()
 void TVectPicture::ClearMovingList()
 {
     for (size_t i = 0; i < FMoving.size(); ++i) {
-        PrefetchAhead(FMoving, i);
         FMoving[i]->SetInEditList(TGraphObject::elMoving, false);
     }
     FMoving.clear();
@@ -1642,8 +1640,6 @@ void TVectPicture::SelectInRect(qint32 x1, qint32 y1, quint8 options, qint32 x2,
         for (size_t l = 0; l < layers.size() && !done; ++l) {
             TLayer *layer = layers[l];
             for (qint32 i = 0; i < layer->Count() && !done; ++i) {
-                if (i + qint32(KPrefetchAhead) < layer->Count())
-                    PrefetchObject(layer->At(i + qint32(KPrefetchAhead)));
                 TGraphObject *object = layer->At(i);
                 if (object->GetGroup())
                     continue;
@@ -1704,8 +1700,6 @@ void TVectPicture::DeselectAll(TGraphObject *keep, bool repaint)
     TUpdateRegion region;
     const std::vector<TGraphObject *> selected(FSelection);
     for (size_t i = selected.size(); i-- > 0;) {
-        if (i >= KPrefetchAhead)
-            PrefetchObject(selected[i - KPrefetchAhead]);
         selected[i]->Deselect();
         selected[i]->AddToUpdateRegion(region);
     }
@@ -2001,7 +1995,6 @@ void TVectPicture::BeginMoveSelection()
     } else {
         const std::vector<TGraphObject *> selected(FSelection);
         for (size_t i = 0; i < selected.size(); ++i) {
-            PrefetchAhead(selected, i);
             TGraphObject *object = selected[i];
             if (LayerFrozen(object))
                 continue;
@@ -2074,7 +2067,6 @@ void TVectPicture::EndMoveSelection()
         else
             objects = FSelection;
         for (size_t i = 0; i < objects.size(); ++i) {
-            PrefetchAhead(objects, i);
             TGraphObject *object = objects[i];
             if (LayerFrozen(object))
                 continue;
@@ -2085,7 +2077,6 @@ void TVectPicture::EndMoveSelection()
             objects.front()->MoveFinished();
         ClearMoving();
         for (size_t i = 0; i < objects.size(); ++i) {
-            PrefetchAhead(objects, i);
             if (!LayerFrozen(objects[i]) && IsInSelection(objects[i]))
                 objects[i]->StoreState(TGraphObject::stSelected);
         }
@@ -2114,7 +2105,6 @@ void TVectPicture::MoveSelectionBy(qint32 dx, qint32 dy)
     ClampMove(dx, dy);
     const std::vector<TGraphObject *> moving(FMoving);
     for (size_t i = 0; i < moving.size(); ++i) {
-        PrefetchAhead(moving, i);
         moving[i]->MoveBy(dx, dy);
     }
     EndMoveSelection();
@@ -2239,7 +2229,6 @@ bool TVectPicture::DeleteTakenObjects(std::vector<TGraphObject *> objects, TUpda
     std::unordered_set<const TCustomLayer *> holding;
     const TCustomLayer *last = nullptr;
     for (size_t i = 0; i < objects.size(); ++i) {
-        PrefetchAhead(objects, i);
         TGraphObject *object = objects[i];
         if (auto *group = dynamic_cast<TGroupObject *>(object))
             for (TGraphObject *member : group->Members())
@@ -2267,7 +2256,6 @@ bool TVectPicture::DeleteTakenObjects(std::vector<TGraphObject *> objects, TUpda
     if (collecting)
         collecting->BeginBatch();
     for (size_t i = 0; i < detached.size(); ++i) {
-        PrefetchAhead(detached, i, [](const auto &entry) { return std::get<0>(entry); });
         const auto &[object, layer, index] = detached[i];
         ForgetObject(object, true);
         if (collecting)
@@ -2300,7 +2288,6 @@ void TVectPicture::DeleteSelection()
         // Sub-objects and the objects taken leave the selection; the others stay counted.
         std::vector<TGraphObject *> remaining;
         for (size_t i = 0; i < selected.size(); ++i) {
-            PrefetchAhead(selected, i);
             TGraphObject *object = selected[i];
             if (IsSubObject(object))
                 continue;
