@@ -208,27 +208,26 @@ void TUndoMove::Execute(bool, TVectPicture &document)
     TUpdateRegion before(true), after;
     {
         TMulSelect change(document, true);
-        for (size_t i = 0; i < objects.size(); ++i) {
+        for (TGraphObject *object : objects) {
             step();
-            if (OnFrozenLayer(objects[i]))
+            if (OnFrozenLayer(object))
                 continue;
-            objects[i]->Select();
-            objects[i]->AddToUpdateRegion(before);
+            object->Select();
+            object->AddToUpdateRegion(before);
         }
         const std::vector<TGraphObject *> selected = document.Selection();
-        for (size_t i = 0; i < selected.size(); ++i) {
+        for (TGraphObject *object : selected) {
             step();
-            selected[i]->BeginMove();
+            object->BeginMove();
         }
-        const std::vector<TGraphObject *> moving(document.Moving());
-        for (size_t i = 0; i < moving.size(); ++i) {
+        for (TGraphObject *object : std::vector<TGraphObject *>(document.Moving())) {
             step();
-            moving[i]->MoveBy(DX, DY);
+            object->MoveBy(DX, DY);
         }
-        for (size_t i = 0; i < selected.size(); ++i) {
+        for (TGraphObject *object : selected) {
             step();
-            selected[i]->MoveFinished();
-            selected[i]->AddToUpdateRegion(after);
+            object->MoveFinished();
+            object->AddToUpdateRegion(after);
         }
         document.ClearMoving();
         progress.Percent(95);
@@ -573,8 +572,7 @@ void TUndoDelete::Execute(bool, TVectPicture &document)
         // Batches go back last taken first; within a batch every layer takes its objects in one
         // pass, at the places they had before the batch was taken.
         std::map<qint32, std::map<TLayer *, std::vector<std::pair<TGraphObject *, qint32>>>> batches;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const TEntry &entry = entries[i];
+        for (const TEntry &entry : entries) {
             entry.Object->SetObjOptions(entry.Object->GetObjOptions() & ~TGraphObject::goBeingDeleted);
             entry.Object->SetInEditList(TGraphObject::elDeleteStep, false);
             if (entry.Layer)
@@ -583,9 +581,8 @@ void TUndoDelete::Execute(bool, TVectPicture &document)
         for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch)
             for (auto &[layer, list] : batch->second)
                 layer->RestoreObjects(std::move(list));
-        for (size_t i = 0; i < entries.size(); ++i) {
-            entries[i].Object->OwnerMoved();
-        }
+        for (const TEntry &entry : entries)
+            entry.Object->OwnerMoved();
         for (size_t i = 0; i < entries.size(); ++i) {
             TGraphObject *object = entries[i].Object;
             if (!object->GetGroup() || !object->GetGroup()->GetLayer())

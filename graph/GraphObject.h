@@ -163,8 +163,9 @@ public:
     // 32 moving)
     qint32 GetState() const override { return FState; }
     // The editing lists that hold the object (never copied or stored): its drawing's selection and
-    // moving list, and the delete step of an undo stack that keeps it.
-    enum : quint8 { elSelection = 1, elMoving = 2, elDeleteStep = 4 };
+    // moving list, the objects its drawing is taking out, and the delete step of an undo stack
+    // that keeps it.
+    enum : quint8 { elSelection = 1, elMoving = 2, elDeleteStep = 4, elTaking = 8 };
     bool InEditList(quint8 list) const { return FEditLists & list; }
     void SetInEditList(quint8 list, bool value) { FEditLists = value ? quint8(FEditLists | list) : quint8(FEditLists & ~list); }
     // Changes the state with its repaints: leaving 4 or 16 deselects; a selected object does not

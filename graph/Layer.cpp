@@ -265,14 +265,15 @@ bool TLayer::InsertObject(TGraphObject *object, qint32 index)
     return true;
 }
 
-std::vector<std::pair<TGraphObject *, qint32>> TLayer::TakeObjects(const TObjectSet &objects)
+std::vector<std::pair<TGraphObject *, qint32>> TLayer::TakeMarkedObjects(quint8 mark)
 {
     std::vector<std::pair<TGraphObject *, qint32>> taken;
     const std::vector<TGraphObject *> all = Snapshot();
     FObjects->DeleteAll();
     FObjects->Reserve(qint32(all.size()));
     for (size_t i = 0; i < all.size(); ++i) {
-        if (objects.contains(all[i])) {
+        if (all[i]->InEditList(mark)) {
+            all[i]->SetInEditList(mark, false);
             taken.emplace_back(all[i], qint32(i));
             if (all[i]->GetLayer() == this)
                 all[i]->SetLayerField(nullptr);

@@ -16,7 +16,6 @@
 // the older collection when StoreGraphObjects was true. The flags start from 0x004D and each true
 // Boolean sets its bit; the Id is -1000 and the character set 1.
 #include "graph/CustomLayer.h"
-#include "graph/ObjectSet.h"
 #include "lib/collections/SortedCollection.h"
 
 #include <memory>
@@ -81,9 +80,9 @@ public:
     qint32 IndexOfObject(const TGraphObject *object) const;
     // Binds the object at the place (appended beyond the end); refused as AddObject.
     bool InsertObject(TGraphObject *object, qint32 index);
-    // Takes every listed object out in one pass (the drawing is not told); answers each with its
-    // place before the pass, in list order.
-    std::vector<std::pair<TGraphObject *, qint32>> TakeObjects(const TObjectSet &objects);
+    // Takes every object that carries the edit-list mark out in one pass and clears its mark (the
+    // drawing is not told); answers each with its place before the pass, in list order.
+    std::vector<std::pair<TGraphObject *, qint32>> TakeMarkedObjects(quint8 mark);
     // Puts objects back at the places they had before one such pass (ascending places).
     void RestoreObjects(std::vector<std::pair<TGraphObject *, qint32>> entries);
     // The same for an editable object only.

@@ -1,7 +1,7 @@
 #pragma once
-// Sets and maps keyed by drawing objects, kept in one flat table. The selection, the moving list,
-// the layers taking objects out and the undo steps look up every object of an edit: a table of
-// its own per node would cost an allocation and a second memory access per object.
+// Maps keyed by drawing objects, kept in one flat table. The undo steps look up every object of
+// an edit they are asked about: a table of its own per node would cost an allocation and a second
+// memory access per object.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -139,19 +139,4 @@ private:
     std::vector<TSlot> FSlots;
     size_t FCount = 0;
     unsigned FBits = 0;
-};
-
-struct TObjectSetNoValue {};
-
-class TObjectSet : public TObjectMap<TObjectSetNoValue> {
-public:
-    TObjectSet() = default;
-    template <class TIterator>
-    TObjectSet(TIterator first, TIterator last)
-    {
-        reserve(size_t(std::distance(first, last)));
-        for (; first != last; ++first)
-            insert(*first);
-    }
-    bool insert(const TGraphObject *key) { return TObjectMap::insert(key); }
 };

@@ -538,17 +538,15 @@ bool TVectPicture::IsInSelection(const TGraphObject *object) const
 
 void TVectPicture::ClearSelectionList()
 {
-    for (size_t i = 0; i < FSelection.size(); ++i) {
-        FSelection[i]->SetInEditList(TGraphObject::elSelection, false);
-    }
+    for (TGraphObject *object : FSelection)
+        object->SetInEditList(TGraphObject::elSelection, false);
     FSelection.clear();
 }
 
 void TVectPicture::ClearMovingList()
 {
-    for (size_t i = 0; i < FMoving.size(); ++i) {
-        FMoving[i]->SetInEditList(TGraphObject::elMoving, false);
-    }
+    for (TGraphObject *object : FMoving)
+        object->SetInEditList(TGraphObject::elMoving, false);
     FMoving.clear();
 }
 
@@ -1699,9 +1697,9 @@ void TVectPicture::DeselectAll(TGraphObject *keep, bool repaint)
         BeginMulSelect();
     TUpdateRegion region;
     const std::vector<TGraphObject *> selected(FSelection);
-    for (size_t i = selected.size(); i-- > 0;) {
-        selected[i]->Deselect();
-        selected[i]->AddToUpdateRegion(region);
+    for (auto at = selected.rbegin(); at != selected.rend(); ++at) {
+        (*at)->Deselect();
+        (*at)->AddToUpdateRegion(region);
     }
     if (repaint && !FWindows.empty())
         region.InvalidatePicture(this);
@@ -1968,10 +1966,13 @@ TGraphObject *TVectPicture::GetGrip(qint32 place) const
 
 void TVectPicture::ClearMoving()
 {
-    for (TGraphObject *object : FMoving)
+    // One walk: the states and the marks.
+    for (TGraphObject *object : FMoving) {
         if (object->GetState() == TGraphObject::stMoving)
             object->StoreState(IsInSelection(object) ? TGraphObject::stSelected : TGraphObject::stNormal);
-    ClearMovingList();
+        object->SetInEditList(TGraphObject::elMoving, false);
+    }
+    FMoving.clear();
 }
 
 void TVectPicture::BeginMoveSelection()
@@ -1993,9 +1994,7 @@ void TVectPicture::BeginMoveSelection()
         drawing->BeginMove();
         drawing->AddToUpdateRegion(region);
     } else {
-        const std::vector<TGraphObject *> selected(FSelection);
-        for (size_t i = 0; i < selected.size(); ++i) {
-            TGraphObject *object = selected[i];
+        for (TGraphObject *object : std::vector<TGraphObject *>(FSelection)) {
             if (LayerFrozen(object))
                 continue;
             object->BeginMove();
@@ -2066,8 +2065,7 @@ void TVectPicture::EndMoveSelection()
             objects.push_back(drawing);
         else
             objects = FSelection;
-        for (size_t i = 0; i < objects.size(); ++i) {
-            TGraphObject *object = objects[i];
+        for (TGraphObject *object : objects) {
             if (LayerFrozen(object))
                 continue;
             object->AddToUpdateRegion(region);
@@ -2076,10 +2074,9 @@ void TVectPicture::EndMoveSelection()
         if (objects.size() == 1)
             objects.front()->MoveFinished();
         ClearMoving();
-        for (size_t i = 0; i < objects.size(); ++i) {
-            if (!LayerFrozen(objects[i]) && IsInSelection(objects[i]))
-                objects[i]->StoreState(TGraphObject::stSelected);
-        }
+        for (TGraphObject *object : objects)
+            if (!LayerFrozen(object) && IsInSelection(object))
+                object->StoreState(TGraphObject::stSelected);
         SuppressRefresh = massMove;
         RunPendingConnections(&region);
         SuppressRefresh = false;
@@ -2103,10 +2100,8 @@ void TVectPicture::MoveSelectionBy(qint32 dx, qint32 dy)
 {
     BeginMoveSelection();
     ClampMove(dx, dy);
-    const std::vector<TGraphObject *> moving(FMoving);
-    for (size_t i = 0; i < moving.size(); ++i) {
-        moving[i]->MoveBy(dx, dy);
-    }
+    for (TGraphObject *object : std::vector<TGraphObject *>(FMoving))
+        object->MoveBy(dx, dy);
     EndMoveSelection();
     RecordMoveUndo(dx, dy);
 }
@@ -2224,39 +2219,51 @@ void TVectPicture::DeleteObject(TGraphObject *object, bool addToLast, bool clear
 
 bool TVectPicture::DeleteTakenObjects(std::vector<TGraphObject *> objects, TUpdateRegion &region)
 {
-    // Groups take their members along; the layers that hold any of them are noted in the same walk.
-    TObjectSet taken(objects.begin(), objects.end());
+    // The objects taken carry a mark until their layers let go of them. Groups take their
+    // members along; the layers that hold any of them are noted in the same walk.
+    const auto clearMarks = [&objects] {
+        for (TGraphObject *object : objects)
+            object->SetInEditList(TGraphObject::elTaking, false);
+    };
     std::unordered_set<const TCustomLayer *> holding;
-    const TCustomLayer *last = nullptr;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        TGraphObject *object = objects[i];
-        if (auto *group = dynamic_cast<TGroupObject *>(object))
-            for (TGraphObject *member : group->Members())
-                if (!LayerFrozen(member) && taken.insert(member))
-                    objects.push_back(member);
-        object->AddToUpdateRegion(region);
-        if (object->GetLayer() != last) {
-            last = object->GetLayer();
-            holding.insert(last);
-        }
-    }
-    // Every layer lets go of its objects in one pass.
-    std::vector<TLayer *> layers(FLayers);
-    layers.push_back(FGroupLayer.get());
-    layers.push_back(FConnectorLayer.get());
     std::vector<std::tuple<TGraphObject *, TLayer *, qint32>> detached;
-    detached.reserve(objects.size());
-    for (TLayer *layer : layers) {
-        if (!layer || !holding.count(layer))
-            continue;
-        for (const auto &[object, index] : layer->TakeObjects(taken))
-            detached.emplace_back(object, layer, index);
+    try {
+        const TCustomLayer *last = nullptr;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            TGraphObject *object = objects[i];
+            object->SetInEditList(TGraphObject::elTaking, true);
+            if (auto *group = dynamic_cast<TGroupObject *>(object))
+                for (TGraphObject *member : group->Members())
+                    if (!LayerFrozen(member) && !member->InEditList(TGraphObject::elTaking))
+                        objects.push_back(member);
+            object->AddToUpdateRegion(region);
+            if (object->GetLayer() != last) {
+                last = object->GetLayer();
+                holding.insert(last);
+            }
+        }
+        // Every layer lets go of its objects in one pass.
+        std::vector<TLayer *> layers(FLayers);
+        layers.push_back(FGroupLayer.get());
+        layers.push_back(FConnectorLayer.get());
+        detached.reserve(objects.size());
+        for (TLayer *layer : layers) {
+            if (!layer || !holding.count(layer))
+                continue;
+            for (const auto &[object, index] : layer->TakeMarkedObjects(TGraphObject::elTaking))
+                detached.emplace_back(object, layer, index);
+        }
+    } catch (...) {
+        clearMarks();
+        throw;
     }
+    // Objects listed twice or on none of the layers keep no mark.
+    if (detached.size() != objects.size())
+        clearMarks();
     auto *collecting = dynamic_cast<TUndoDelete *>(CurrentUndoItem());
     if (collecting)
         collecting->BeginBatch();
-    for (size_t i = 0; i < detached.size(); ++i) {
-        const auto &[object, layer, index] = detached[i];
+    for (const auto &[object, layer, index] : detached) {
         ForgetObject(object, true);
         if (collecting)
             collecting->AddDetached(object, layer, index);
@@ -2287,8 +2294,7 @@ void TVectPicture::DeleteSelection()
     try {
         // Sub-objects and the objects taken leave the selection; the others stay counted.
         std::vector<TGraphObject *> remaining;
-        for (size_t i = 0; i < selected.size(); ++i) {
-            TGraphObject *object = selected[i];
+        for (TGraphObject *object : selected) {
             if (IsSubObject(object))
                 continue;
             if (!FReplaceList.empty())

@@ -69,14 +69,16 @@ TEST(ObjectMap, AgreesWithAnOrderedMapThroughInsertsErasesAndClears)
 
 TEST(ObjectMap, NoObjectIsNeverHeldAndAClearedTableTakesKeysAgain)
 {
-    TObjectSet set;
+    TObjectMap<int> set;
     EXPECT_FALSE(set.insert(nullptr));
     EXPECT_FALSE(set.contains(nullptr));
     EXPECT_FALSE(set.erase(Key(1)));
     std::vector<const TGraphObject *> keys;
     for (std::uintptr_t n = 0; n < 5000; ++n)
         keys.push_back(Key(n));
-    TObjectSet full(keys.begin(), keys.end());
+    TObjectMap<int> full;
+    for (const TGraphObject *key : keys)
+        full.insert(key);
     EXPECT_EQ(full.size(), 5000u);
     // Mostly emptied, then cleared: the table starts small again and still works.
     for (std::uintptr_t n = 0; n < 4900; ++n)

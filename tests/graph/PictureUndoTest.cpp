@@ -245,6 +245,32 @@ TEST_F(TPictureUndoTest, UngroupingKeepsTheGroupInItsStepAndFreesItWithoutOne)
     EXPECT_EQ(Picture.GroupLayer()->Count(), 0);
 }
 
+TEST_F(TPictureUndoTest, AGroupDeletedAndBroughtBackLeavesNoMarkForTheNextDeletion)
+{
+    TTestBox *first = BoxOn(*Layer, 0, 0, 10, 10);
+    TTestBox *second = BoxOn(*Layer, 20, 0, 10, 10);
+    TTestBox *third = BoxOn(*Layer, 40, 0, 10, 10);
+    Picture.Select(first, false);
+    Picture.Select(second, true);
+    Picture.Group();
+    TGraphObject *group = Picture.GroupLayer()->At(0);
+    DeleteWithUndo(group);
+    EXPECT_EQ(Layer->Count(), 1);
+    EXPECT_EQ(Picture.GroupLayer()->Count(), 0);
+    Picture.UndoLast();
+    ASSERT_EQ(Layer->Count(), 3);
+    ASSERT_EQ(Picture.GroupLayer()->Count(), 1);
+    for (TGraphObject *object : {static_cast<TGraphObject *>(first), static_cast<TGraphObject *>(second), group})
+        EXPECT_FALSE(object->InEditList(TGraphObject::elTaking | TGraphObject::elDeleteStep));
+    DeleteWithUndo(third);
+    EXPECT_EQ(Layer->Count(), 2);
+    EXPECT_EQ(Picture.GroupLayer()->Count(), 1);
+    EXPECT_EQ(Layer->IndexOfObject(first), 0);
+    EXPECT_EQ(Layer->IndexOfObject(second), 1);
+    Picture.UndoLast();
+    EXPECT_EQ(Layer->IndexOfObject(third), 2);
+}
+
 TEST_F(TPictureUndoTest, DeletionsAddedToTheLastStepUndoAsOne)
 {
     TTestBox *first = BoxOn(*Layer, 0, 0, 10, 10);
