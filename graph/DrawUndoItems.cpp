@@ -571,16 +571,23 @@ void TUndoDelete::Execute(bool, TVectPicture &document)
         TUndoProgress progress(entries.size() > 100, KUndoProgressText);
         // Batches go back last taken first; within a batch every layer takes its objects in one
         // pass, at the places they had before the batch was taken.
+        // An object leaves the step just before its layer takes it, while it is still at hand.
+        const auto release = [](TGraphObject *object) {
+            object->SetObjOptions(object->GetObjOptions() & ~TGraphObject::goBeingDeleted);
+            object->SetInEditList(TGraphObject::elDeleteStep, false);
+        };
         std::map<qint32, std::map<TLayer *, std::vector<std::pair<TGraphObject *, qint32>>>> batches;
-        for (const TEntry &entry : entries) {
-            entry.Object->SetObjOptions(entry.Object->GetObjOptions() & ~TGraphObject::goBeingDeleted);
-            entry.Object->SetInEditList(TGraphObject::elDeleteStep, false);
+        for (const TEntry &entry : entries)
             if (entry.Layer)
                 batches[entry.Batch][entry.Layer].emplace_back(entry.Object, entry.Index);
-        }
+            else
+                release(entry.Object);
         for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch)
-            for (auto &[layer, list] : batch->second)
+            for (auto &[layer, list] : batch->second) {
+                for (const auto &taken : list)
+                    release(taken.first);
                 layer->RestoreObjects(std::move(list));
+            }
         for (const TEntry &entry : entries)
             entry.Object->OwnerMoved();
         for (size_t i = 0; i < entries.size(); ++i) {
