@@ -9,6 +9,7 @@
 #include "graph/DrawnBlock.h"
 #include "graph/GraphError.h"
 #include "graph/GroupObject.h"
+#include "graph/ObjectArena.h"
 #include "graph/Layer.h"
 #include "graph/MoveScaleObjects.h"
 #include "graph/UpdateRegion.h"
@@ -52,6 +53,24 @@ private:
 } // namespace
 
 TGraphObject::TGraphObject(qint32 x, qint32 y) : FX(x), FY(y) {}
+
+void *TGraphObject::operator new(size_t size)
+{
+#ifdef ZRG_OBJECTS_ON_PLAIN_HEAP
+    return ::operator new(size);
+#else
+    return TObjectArena::Shared().Allocate(size);
+#endif
+}
+
+void TGraphObject::operator delete(void *place, size_t size)
+{
+#ifdef ZRG_OBJECTS_ON_PLAIN_HEAP
+    ::operator delete(place, size);
+#else
+    TObjectArena::Shared().Free(place, size);
+#endif
+}
 
 TGraphObject::~TGraphObject()
 {

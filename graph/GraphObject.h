@@ -107,6 +107,12 @@ public:
                     stMoving = 32 };
 
     explicit TGraphObject(qint32 x = 0, qint32 y = 0);
+    // Drawing objects live in the object arena (graph/ObjectArena); made in place where the
+    // caller holds the memory (the meta-type system).
+    static void *operator new(size_t size);
+    static void operator delete(void *place, size_t size);
+    static void *operator new(size_t, void *place) noexcept { return place; }
+    static void operator delete(void *, void *) noexcept {}
     ~TGraphObject() override;
 
     // ---- stored forms
