@@ -66,7 +66,8 @@ void *TGraphObject::operator new(size_t size)
 void TGraphObject::operator delete(void *place, size_t size)
 {
 #ifdef ZRG_OBJECTS_ON_PLAIN_HEAP
-    ::operator delete(place, size);
+    Q_UNUSED(size);
+    ::operator delete(place);
 #else
     TObjectArena::Shared().Free(place, size);
 #endif
