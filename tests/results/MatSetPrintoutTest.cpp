@@ -158,14 +158,7 @@ TEST_F(MatSetPrintoutTest, ProducersPrintTheirContacts)
     if (!HaveTools())
         GTEST_SKIP() << "poppler tools missing";
     TCustomCat producers;
-    auto *producer = new TCatProdItem;
-    producer->SetSymbol(QStringLiteral("Firma R"));
-    producer->SetDescription(QStringLiteral("Heizungstechnik GmbH"));
-    producer->SetD_Address(QStringLiteral("Hauptstraße 1"));
-    producer->SetD_PostCode(QStringLiteral("10115"));
-    producer->SetD_Locality(QStringLiteral("Berlin"));
-    producer->SetD_Phone(QStringLiteral("030 100"));
-    producer->SetD_WWW(QStringLiteral("www.heizung-r.de"));
+    TCatProdItem *producer = NewProducer("Firma R", "www.heizung-r.de");
     producers.AddItem(producer, true);
     TScopedValue<std::function<TCatItem *(const QString &)>> find(
         ProducerCatalogueHooks().FindProducer, [producer](const QString &name) -> TCatItem * {

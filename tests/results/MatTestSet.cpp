@@ -1,6 +1,7 @@
 #include "MatTestSet.h"
 
 #include "catalogue/CatItemLayers.h"
+#include "catalogue/CatProdItem.h"
 
 namespace {
 class TTypedProduct : public TSDPCatItem {
@@ -9,6 +10,23 @@ public:
     QString GetTypText() const override { return TypText; }
 };
 } // namespace
+
+TCatProdItem *NewProducer(const QString &symbol, const QString &www, const QString &email, const QString &fax)
+{
+    auto *item = new TCatProdItem;
+    item->SetSymbol(symbol);
+    item->SetDescription(QStringLiteral("Heizungstechnik GmbH"));
+    item->SetD_Address(QStringLiteral("Hauptstraße 1"));
+    item->SetD_PostCode(QStringLiteral("10115"));
+    item->SetD_Locality(QStringLiteral("Berlin"));
+    item->SetD_Phone(QStringLiteral("030 100"));
+    if (!fax.isEmpty())
+        item->SetD_Fax(fax);
+    item->SetD_WWW(www);
+    if (!email.isEmpty())
+        item->SetD_Email(email);
+    return item;
+}
 
 TFakeItems MakeItems(std::initializer_list<TItemSpec> specs)
 {

@@ -43,6 +43,11 @@ using TFakeItems = std::vector<std::unique_ptr<TFakeInstItem>>;
 TFakeItems MakeItems(std::initializer_list<TItemSpec> specs);
 
 // A product catalogue item: symbol, producer, description and type.
+class TCatProdItem;
+// A producer "Heizungstechnik GmbH", Hauptstraße 1, 10115 Berlin, phone 030 100, with the web page
+// given and an e-mail address and fax number where given.
+TCatProdItem *NewProducer(const QString &symbol, const QString &www, const QString &email = {},
+                          const QString &fax = {});
 TCatItem *NewProduct(const QString &symbol, const QString &producer, const QString &description, qint32 typ,
                      const QString &typText = {});
 

@@ -25,21 +25,6 @@
 
 namespace {
 
-TCatProdItem *NewProducer(const QString &symbol, const QString &www)
-{
-    auto *item = new TCatProdItem;
-    item->SetSymbol(symbol);
-    item->SetDescription(QStringLiteral("Heizungstechnik GmbH"));
-    item->SetD_Address(QStringLiteral("Hauptstraße 1"));
-    item->SetD_PostCode(QStringLiteral("10115"));
-    item->SetD_Locality(QStringLiteral("Berlin"));
-    item->SetD_Phone(QStringLiteral("030 100"));
-    item->SetD_Fax(QStringLiteral("030 101"));
-    item->SetD_WWW(www);
-    item->SetD_Email(QStringLiteral("info@heizung.de"));
-    return item;
-}
-
 class ResMatSetProducersTest : public ::testing::Test {
 protected:
     ResMatSetProducersTest()
@@ -52,8 +37,8 @@ protected:
               return nullptr;
           })
     {
-        Producers.AddItem(NewProducer("Firma R", "www.firma-r.de"), true);
-        Producers.AddItem(NewProducer("Firma K", ""), true);
+        Producers.AddItem(NewProducer("Firma R", "www.firma-r.de", "info@heizung.de", "030 101"), true);
+        Producers.AddItem(NewProducer("Firma K", "", "info@heizung.de", "030 101"), true);
         Set.Cat_Mat->SetSourceCat(&Producers);
         RadiatorSource.AddItem(NewProduct("C22", "Firma R", "Plattenheizkörper", 2), true);
         RadiatorSource.AddItem(NewProduct("G500", "FIRMA R", "Gliederheizkörper", 1), true);

@@ -1009,6 +1009,21 @@ TEST_F(UFConstructionTest, ModuleFindsConstructionsAndOwnsTheHiddenDefault)
 
 // ------------------------------------------------------------------ detailed constructions
 
+namespace {
+
+// A screed of the thickness over 3 cm of insulation.
+void SetScreedOverInsulation(TDatUFRadSystem &system, const char *screedD)
+{
+    system.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
+    system.SetD_ForScreedD(QString::fromLatin1(screedD));
+    system.SetD_ScreedD(QString::fromLatin1(screedD).toDouble());
+    system.SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM"));
+    system.SetD_ForInsulationD(QStringLiteral("0.03"));
+    system.SetD_InsulationD(0.03);
+}
+
+} // namespace
+
 // The detailed-construction switch is stored and read back, but the construction is never
 // detailed: setting another value rebuilds the layers from the system, and every UpdateLinks
 // replaces layers entered directly in the lists, whatever the switch holds.
@@ -1016,12 +1031,7 @@ TEST_F(UFConstructionTest, TheSwitchIsStoredButTheLayersAlwaysComeFromTheSystem)
 {
     TCatUFRadiatorItem item;
     TDatUFRadSystem &system = *item.GetUFRadSystem();
-    system.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
-    system.SetD_ForScreedD(QStringLiteral("0.07"));
-    system.SetD_ScreedD(0.07);
-    system.SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM"));
-    system.SetD_ForInsulationD(QStringLiteral("0.03"));
-    system.SetD_InsulationD(0.03);
+    SetScreedOverInsulation(system, "0.07");
     item.UpdateLinks();
     ASSERT_EQ(item.GetMatLayersTop()->Count(), 1);
     ASSERT_EQ(item.GetMatLayersBottom()->Count(), 1);
@@ -1084,12 +1094,7 @@ TEST_F(UFConstructionTest, LayerTablesListTheCurrentConstructionsLayers)
 {
     TCatUFRadiatorItem item;
     TDatUFRadSystem &system = *item.GetUFRadSystem();
-    system.SetD_ScreedDisplaySymbol(QStringLiteral("ESTRICH"));
-    system.SetD_ForScreedD(QStringLiteral("0.05"));
-    system.SetD_ScreedD(0.05);
-    system.SetD_InsulationDisplaySymbol(QStringLiteral("DAEMM"));
-    system.SetD_ForInsulationD(QStringLiteral("0.03"));
-    system.SetD_InsulationD(0.03);
+    SetScreedOverInsulation(system, "0.05");
     // A second layer above the pipes, entered in the list itself.
     TDatBCMatLayer *concrete = item.AddLayerTop();
     concrete->SetD_DisplaySymbol(QStringLiteral("BETON"));

@@ -78,15 +78,7 @@ TEST(MatSetTablesWindowTest, AProducerShowsItsContactsUnderItsSymbolLine)
         return style == QStringLiteral("St_MatItemHeader") ? 0x00C0F1FFu : 0x00FFFFFFu;
     };
     TCustomCat producers;
-    auto *producer = new TCatProdItem;
-    producer->SetSymbol(QStringLiteral("Firma R"));
-    producer->SetDescription(QStringLiteral("Heizungstechnik GmbH"));
-    producer->SetD_Address(QStringLiteral("Hauptstraße 1"));
-    producer->SetD_PostCode(QStringLiteral("10115"));
-    producer->SetD_Locality(QStringLiteral("Berlin"));
-    producer->SetD_Phone(QStringLiteral("030 100"));
-    producer->SetD_WWW(QStringLiteral("www.firma-r.de"));
-    producer->SetD_Email(QStringLiteral("info@firma-r.de"));
+    TCatProdItem *producer = NewProducer("Firma R", "www.firma-r.de", "info@firma-r.de");
     producers.AddItem(producer, true);
     TScopedValue<std::function<TCatItem *(const QString &)>> find(
         ProducerCatalogueHooks().FindProducer, [producer](const QString &) -> TCatItem * { return producer; });

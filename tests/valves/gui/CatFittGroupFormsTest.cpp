@@ -112,6 +112,16 @@ protected:
         record->LinkObject(item);
         Form->ItemSelChange(nullptr, item, false);
     }
+    // The set window in the mode, showing the approach set.
+    TF_CatSetItem *ShowSetWindow(qint32 mode)
+    {
+        auto *window = new TF_CatSetItem(nullptr, mode, Fittings.get());
+        Form.reset(window);
+        Form->resize(900, 640);
+        Form->show();
+        Show(&Set, Records->R_CatSetItem);
+        return window;
+    }
     void Screenshot(const char *name)
     {
         const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS");
@@ -207,11 +217,7 @@ TEST_F(CatFittGroupFormsTest, ConnectionWindowShowsTheConnectorsWithoutProducer)
 TEST_F(CatFittGroupFormsTest, SetWindowEmbedsTheWaterReceiverTablesOnce)
 {
     // In view mode the tables show the rows alone, without rows to type into.
-    auto *window = new TF_CatSetItem(nullptr, cdmViewItems, Fittings.get());
-    Form.reset(window);
-    Form->resize(900, 640);
-    Form->show();
-    Show(&Set, Records->R_CatSetItem);
+    TF_CatSetItem *window = ShowSetWindow(cdmViewItems);
     TF_CatWaterSupplyRecSetItem *sub = window->SubWindow();
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(window->P_Globaldata->findChildren<TF_CatWaterSupplyRecSetItem *>().size(), 1);
@@ -385,11 +391,7 @@ TEST_F(CatFittGroupFormsTest, SetComponentDiameterOpensTheFittingsSizesInAList)
     component->SetDn1Index(IndexOfNominalDn(15));
     Set.GetRow(0)->Components().Insert(-1, component, Set.GetRow(0));
 
-    auto *window = new TF_CatSetItem(nullptr, cdmEditItems, Fittings.get());
-    Form.reset(window);
-    Form->resize(900, 640);
-    Form->show();
-    Show(&Set, Records->R_CatSetItem);
+    TF_CatSetItem *window = ShowSetWindow(cdmEditItems);
     TF_CatWaterSupplyRecSetItem *sub = window->SubWindow();
     ASSERT_NE(sub, nullptr);
     TTab *table = sub->T_SetItems;
