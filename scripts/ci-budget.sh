@@ -1,36 +1,30 @@
 #!/usr/bin/env bash
-# Measures what a cold CI run costs on 2 cores: a build from nothing (no compiler cache) and the test
-# run, both pinned to two cores as on CI's smallest machine, and projects both to the program's
-# expected size. Usage: scripts/ci-budget.sh [build folder, default build/budget]
+# Measures what a cold CI run costs on CI's smallest machine: the whole of .ci/run's work (packages,
+# layer check, the one sanitizer build of tests, benchmarks and fuzz targets, the tests, the fuzz
+# pass) in a fresh clone of the committed HEAD, without the compiler cache, pinned to two cores.
+# Prints each phase's time and the total; CI's limit is 90 minutes, the budget 60.
+# Usage: scripts/ci-budget.sh [cores for taskset, default 0,1] [clone folder, default a new one in /tmp]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-dir=${1:-build/budget}
-rm -rf "$dir"
-export CCACHE_DISABLE=1 QT_QPA_PLATFORM=offscreen
-# The leak scan of GCC 12 misreads the dynamic TLS of plugins loaded at run time and crashes
-# itself; plugin TLS holds none of our allocations, so it is left out of the scan.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-pin=(taskset -c 0,1)
-now() { date +%s.%N; }
+cores=${1:-0,1}
+clone=${2:-$(mktemp -d /tmp/zrg-budget.XXXXXX)/zrg}
+rm -rf "$clone"
+git clone -q "$PWD" "$clone"
+cd "$clone"
+export CCACHE_DISABLE=1 ZRG_PHASE_LOG="$clone/phases.log"
+: >"$ZRG_PHASE_LOG"
+start=$(date +%s.%N)
+status=0
+taskset -c "$cores" bash .ci/run >"$clone/ci.log" 2>&1 || status=$?
+end=$(date +%s.%N)
+echo "$end end" >>"$ZRG_PHASE_LOG"
 
-t0=$(now)
-"${pin[@]}" cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRG_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" >/dev/null
-"${pin[@]}" cmake --build "$dir" -j 2 >/dev/null
-t1=$(now)
-"${pin[@]}" ctest --test-dir "$dir" -j 2 --output-on-failure >"$dir/ctest.log" || { tail -30 "$dir/ctest.log"; exit 1; }
-t2=$(now)
-
-product=$(git ls-files '*.cpp' '*.h' | grep -v -e '^tests/' -e '^bench/' | xargs cat | wc -l)
-tests=$(git ls-files 'tests/*.cpp' 'tests/*.h' | xargs cat | wc -l)
-build=$(awk -v a="$t0" -v b="$t1" 'BEGIN{print b-a}')
-run=$(awk -v a="$t1" -v b="$t2" 'BEGIN{print b-a}')
-printf 'lines: %d product, %d test\n' "$product" "$tests"
-printf 'cold build on 2 cores: %.0f s\n' "$build"
-printf 'test run on 2 cores:   %.0f s\n' "$run"
-# The program is expected to reach about 300,000 product lines (six to seven times its size when
-# this budget was set); tests grow with it.
-awk -v b="$build" -v r="$run" -v n="$product" 'BEGIN{f = 300000 / n;
-  printf "projected at 300,000 product lines (x%.1f): build %.0f min, tests %.0f min, total %.0f min\n", f, b*f/60, r*f/60, (b+r)*f/60}'
-grep -E 'tests passed|tests failed' "$dir/ctest.log" || true
+echo "cold CI run in $clone on cores $cores (log: $clone/ci.log)"
+awk '{ t = $1; $1 = ""; sub(/^ /, ""); if (NR > 1) printf "  %-14s %7.0f s\n", name, t - last; last = t; name = $0 }' "$ZRG_PHASE_LOG"
+awk -v a="$start" -v b="$end" 'BEGIN { printf "  %-14s %7.0f s (%.1f min)\n", "total", b - a, (b - a) / 60 }'
+grep -E 'tests passed|tests failed' "$clone/ci.log" || true
+if ((status)); then
+  echo "CI failed (exit $status): the end of its log follows" >&2
+  tail -30 "$clone/ci.log" >&2
+fi
+exit "$status"

@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ ccache pkg-config
   libqt6sql6-ibase firebird3.0-server-core firebird3.0-utils
   poppler-utils libwmf-bin gsfonts libxml2-utils python3-ezdxf
   qt6-pdf-dev qt6-image-formats-plugins libopencv-imgproc-dev
-  clang libclang-rt-dev)
+  clang libclang-rt-dev lld)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

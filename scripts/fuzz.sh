@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, build/fuzz) and runs each for the given seconds (default 30), on
-# its corpus fuzz/corpus/<target>/ (seeds and regression inputs) with its dictionary
-# fuzz/dict/<target>.dict. A finding (a foreign exception, a sanitizer report, a leak, more than
-# 2 s for one input, an allocation over 512 MiB) is saved as a reproducer under
-# build/fuzz/findings/<target>/ and fails the script; after its mend it goes into the target's
-# corpus as a regression input.
+# Builds the fuzz targets (in the tests' sanitizer build, build/test) and runs each for the given
+# seconds (default 30), on its corpus fuzz/corpus/<target>/ (seeds and regression inputs) with its
+# dictionary fuzz/dict/<target>.dict. A finding (a foreign exception, a sanitizer report, a leak,
+# more than 2 s for one input, an allocation over 512 MiB) is saved as a reproducer under
+# build/test/fuzz-runs/findings/<target>/ and fails the script; after its mend it goes into the
+# target's corpus as a regression input. An input that timed out is run again alone first: only
+# one that is slow again is a finding (a loaded machine stalls an input now and then).
 #
 # Usage: scripts/fuzz.sh [-b] [-j jobs] [-k] [seconds-per-target] [target ...]
 #   -b    build the targets only
@@ -32,13 +33,10 @@ seconds=${1:-30}
 shift || true
 
 scripts/deps.sh
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-build=build/fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRG_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" >/dev/null
-find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake --build "$build" --target zrg_fuzz_targets ${ZRG_BUILD_JOBS:+-j "$ZRG_BUILD_JOBS"}
+. scripts/build-env.sh
+zrg_phase fuzz build
+zrg_configure_test_build
+cmake --build "$ZRG_TEST_BUILD" --target zrg_fuzz_targets ${ZRG_BUILD_JOBS:+-j "$ZRG_BUILD_JOBS"}
 ((build_only)) && exit 0
 
 if (($# == 0)); then
@@ -53,11 +51,14 @@ export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 # Image operations on the fuzzing thread alone (worker threads stall in the sanitizer allocator).
 export OPENCV_FOR_THREADS_NUM=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+build=$ZRG_TEST_BUILD/fuzz-runs
+targets=$ZRG_TEST_BUILD/fuzz
+zrg_phase fuzz pass
 logs=$build/logs
 rm -rf "$logs"
 mkdir -p "$logs"
 
-# One target: its corpus grows in build/fuzz/corpus/<target>, from the committed one.
+# One target: its corpus grows in build/test/fuzz-runs/corpus/<target>, from the committed one.
 run_target() {
   local name=$1
   local work=$build/corpus/$name findings=$build/findings/$name
@@ -70,8 +71,19 @@ run_target() {
   if ((keep_going)); then
     options+=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
   fi
-  if "$build/fuzz/fuzz_$name" "${options[@]}" "$work" >"$logs/$name.log" 2>&1 \
-    && [ -z "$(ls -A "$findings")" ]; then
+  local status=0 cleared=0 artifact
+  "$targets/fuzz_$name" "${options[@]}" "$work" >"$logs/$name.log" 2>&1 || status=$?
+  # A timeout counts only when the input is slow again alone.
+  for artifact in "$findings"/timeout-*; do
+    [ -e "$artifact" ] || continue
+    if "$targets/fuzz_$name" -timeout=2 -rss_limit_mb=2048 -malloc_limit_mb=512 "$artifact" \
+      >>"$logs/$name.rerun.log" 2>&1; then
+      echo "timeout of $(basename "$artifact") did not reproduce alone" >>"$logs/$name.log"
+      rm -f "$artifact"
+      cleared=1
+    fi
+  done
+  if [ -z "$(ls -A "$findings")" ] && { ((status == 0)) || ((cleared)); }; then
     echo ok >"$logs/$name.result"
   else
     echo finding >"$logs/$name.result"
@@ -80,7 +92,7 @@ run_target() {
 
 running=0
 for name in "$@"; do
-  if [ ! -x "$build/fuzz/fuzz_$name" ]; then
+  if [ ! -x "$targets/fuzz_$name" ]; then
     echo "no fuzz target $name" >&2
     exit 2
   fi
@@ -110,7 +122,7 @@ for name in "$@"; do
     failed=1
     for artifact in "$build/findings/$name"/*; do
       [ -e "$artifact" ] || continue
-      echo "  reproducer: $artifact   (rerun: $build/fuzz/fuzz_$name $artifact)"
+      echo "  reproducer: $artifact   (rerun: $targets/fuzz_$name $artifact)"
     done
     grep -m1 -E 'ERROR: |FINDING: |runtime error: ' "$log" | sed 's/^/  /' || tail -5 "$log" | sed 's/^/  /'
   fi

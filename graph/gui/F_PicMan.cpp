@@ -137,7 +137,9 @@ void TF_PicMan::BuildWindow()
     FToJpg->setObjectName(QStringLiteral("BB_ToJPG"));
     FToTif = new QPushButton(LoadNumberedText(27456), this);
     FToTif->setObjectName(QStringLiteral("BB_ToTIF"));
-    for (auto [button, format] : {std::pair{FToJpg, quint8(pfJPG)}, std::pair{FToTif, quint8(pfTIF)}}) {
+    for (auto [pictureButton, pictureFormat] : {std::pair{FToJpg, quint8(pfJPG)}, std::pair{FToTif, quint8(pfTIF)}}) {
+        QPushButton *button = pictureButton;
+        const quint8 format = pictureFormat;
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, button, format] {
             TWaitCursor wait;

@@ -249,6 +249,8 @@ void TCheckResult::SetMessage(quint8 valueKind, qint32 number, const QVariantLis
 {
     SetCode(ckCustomMessage);
     ValueKind = valueKind;
+    // The message takes only its own arguments: none left from an earlier check trail after it.
+    TParamsObject::Clear();
     AddArgs(args);
     TParamIndexes indexes;
     Message = FormatMessage(number, QStringLiteral("!B"), QStringLiteral("!b"), true, indexes);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -108,7 +109,10 @@ void SetMessageCaption(TMessageCaptionKind kind, const QString &caption) { GCapt
 
 QString MessageCaption(TMessageCaptionKind kind) { return GCaptions[kind]; }
 
-void SetMessageWindowRunner(TMessageWindowRunner runner) { GWindowRunner = std::move(runner); }
+TMessageWindowRunner SetMessageWindowRunner(TMessageWindowRunner runner)
+{
+    return std::exchange(GWindowRunner, std::move(runner));
+}
 bool HasMessageWindowRunner() { return bool(GWindowRunner); }
 
 TMessageCaptureHook SetMessageCaptureHook(TMessageCaptureHook hook)

@@ -101,7 +101,8 @@ TMessageCaptureHook SetMessageCaptureHook(TMessageCaptureHook hook);
 // pressed button (2 for Esc). The window layer installs it at start-up; without one nothing is
 // shown and boxes answer 0.
 using TMessageWindowRunner = std::function<int(const TMessageBoxRequest &request)>;
-void SetMessageWindowRunner(TMessageWindowRunner runner);
+// Installs the window that shows boxes and answers the one it replaces.
+TMessageWindowRunner SetMessageWindowRunner(TMessageWindowRunner runner);
 bool HasMessageWindowRunner();
 
 // The core: the code of the pressed button, 2 for Esc, 0 when nothing was shown (silent mode);

@@ -39,13 +39,13 @@ TF_DatRooms::TF_DatRooms(QObject *owner, TCatDlg *dlg) : TF_CatTreeEx(owner, dlg
     act_ExpandRoom = NewTreeAction(this, "act_ExpandRoom", QStringLiteral("Bis zur Ebene Räume aufklappen"),
                                    QKeySequence(Qt::CTRL | Qt::Key_4));
     act_CollapseAll = NewTreeAction(this, "act_CollapseAll", QStringLiteral("Alles einklappen"),
-                                    QKeySequence(Qt::SHIFT | Qt::KeypadModifier | Qt::Key_Minus));
+                                    QKeySequence(Qt::ShiftModifier | Qt::KeypadModifier | Qt::Key_Minus));
     act_ExpandAll = NewTreeAction(this, "act_ExpandAll", QStringLiteral("Alles aufklappen"),
-                                  QKeySequence(Qt::SHIFT | Qt::KeypadModifier | Qt::Key_Plus));
+                                  QKeySequence(Qt::ShiftModifier | Qt::KeypadModifier | Qt::Key_Plus));
     act_CollapseNode = NewTreeAction(this, "act_CollapseNode", QStringLiteral("Knoten einklappen"),
-                                     QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus));
+                                     QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus));
     act_ExpandNode = NewTreeAction(this, "act_ExpandNode", QStringLiteral("Knoten ausklappen"),
-                                   QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus));
+                                   QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus));
     act_NextFloor = NewTreeAction(this, "act_NextFloor", QStringLiteral("Nächste Etage"), {});
     addActions({act_ExpandFloor, act_ExpandZone, act_ExpandGroup, act_ExpandRoom, act_CollapseAll, act_ExpandAll,
                 act_CollapseNode, act_ExpandNode, act_NextFloor});

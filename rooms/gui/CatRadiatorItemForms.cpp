@@ -166,10 +166,11 @@ void TF_CustomCatRadiatorItem::FormCreate(int documentationTab)
     Notebook->setCurrentIndex(std::clamp(shown, 0, Notebook->count() - 1));
     OnItemSelChange = [this](QObject *sender, TCatItem *item, bool flag) { ItemSelChange(sender, item, flag); };
     if (FModule) {
-        QPointer<TF_CustomCatRadiatorItem> self(this);
-        FModule->OnItemChanged = [self](TCatItem *) {
-            if (self)
-                self->UpdateControls();
+        // A window being destroyed is no longer one of ours (a focus-out while its children go
+        // still reaches the module): qobject_cast tells.
+        FModule->OnItemChanged = [self = QPointer<QObject>(this)](TCatItem *) {
+            if (auto *form = qobject_cast<TF_CustomCatRadiatorItem *>(self.data()))
+                form->UpdateControls();
         };
     }
     FCreated = true;
@@ -426,9 +427,9 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(QObject *owner, qint32 mode, TDM_CatRadia
 
     FTables = {T_ConnNew, T_KvDn, T_Sizes};
     if (module)
-        module->OnCalcOptionsChanged = [self = QPointer<TF_CatRadiatorItem>(this)] {
-            if (self)
-                self->CalcOptionsChanged();
+        module->OnCalcOptionsChanged = [self = QPointer<QObject>(this)] {
+            if (auto *form = qobject_cast<TF_CatRadiatorItem *>(self.data()))
+                form->CalcOptionsChanged();
         };
     // Creation: the older connection table goes, the characteristic groups and two tabs are hidden.
     delete T_Conn.data();

@@ -53,14 +53,14 @@ public:
     explicit TBoxAnswers(int answer) : FSaved(MessageSwitches())
     {
         MessageSwitches().SilentMode = false;
-        SetMessageWindowRunner([this, answer](const TMessageBoxRequest &request) {
+        FPreviousRunner = SetMessageWindowRunner([this, answer](const TMessageBoxRequest &request) {
             Numbers.append(request.Number & 0xFFFF);
             return answer;
         });
     }
     ~TBoxAnswers()
     {
-        SetMessageWindowRunner(nullptr);
+        SetMessageWindowRunner(std::move(FPreviousRunner));
         MessageSwitches() = FSaved;
     }
     QList<qint64> Numbers;
@@ -68,6 +68,7 @@ public:
 private:
     TShowMessagesScope FOn{true};
     TMessageSwitches FSaved;
+    TMessageWindowRunner FPreviousRunner;
 };
 
 // A 1000 x 500 window at 100 % showing (-500, -250) .. (500, 250): client = drawing + (500, 250).

@@ -22,7 +22,8 @@ struct TSampleTable {
     TSampleTable()
     {
         Record->setObjectName(QStringLiteral("R_Layers"));
-        for (auto [name, caption, text] : {std::tuple{"PF_Layer", "Schicht", "Estrich"}, {"PF_D", "d", "45"}}) {
+        for (auto [name, caption, cellText] : {std::tuple{"PF_Layer", "Schicht", "Estrich"}, {"PF_D", "d", "45"}}) {
+            const char *text = cellText;
             auto *field = new TEventStringField(&Module);
             field->setObjectName(QString::fromLatin1(name));
             field->SetTabCaption(QString::fromLatin1(caption));

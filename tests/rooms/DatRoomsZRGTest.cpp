@@ -35,13 +35,13 @@ class TBoxAnswer {
 public:
     explicit TBoxAnswer(int answer) : FShow(true)
     {
-        SetMessageWindowRunner([this, answer](const TMessageBoxRequest &request) {
+        FPreviousRunner = SetMessageWindowRunner([this, answer](const TMessageBoxRequest &request) {
             Numbers.append(request.Number);
             Texts.append(request.Text);
             return answer;
         });
     }
-    ~TBoxAnswer() { SetMessageWindowRunner(nullptr); }
+    ~TBoxAnswer() { SetMessageWindowRunner(std::move(FPreviousRunner)); }
     TBoxAnswer(const TBoxAnswer &) = delete;
     TBoxAnswer &operator=(const TBoxAnswer &) = delete;
     QList<qint64> Numbers;
@@ -49,6 +49,7 @@ public:
 
 private:
     TShowMessagesScope FShow;
+    TMessageWindowRunner FPreviousRunner;
 };
 
 // Every project part as the layers hand them in, with a tree of a storey, a group and rooms.

@@ -54,18 +54,19 @@ class TBoxAnswer {
 public:
     explicit TBoxAnswer(int answer) : FShow(true)
     {
-        SetMessageWindowRunner([this, answer](const TMessageBoxRequest &request) {
+        FPreviousRunner = SetMessageWindowRunner([this, answer](const TMessageBoxRequest &request) {
             Numbers.append(request.Number);
             return answer;
         });
     }
-    ~TBoxAnswer() { SetMessageWindowRunner(nullptr); }
+    ~TBoxAnswer() { SetMessageWindowRunner(std::move(FPreviousRunner)); }
     TBoxAnswer(const TBoxAnswer &) = delete;
     TBoxAnswer &operator=(const TBoxAnswer &) = delete;
     QList<qint64> Numbers;
 
 private:
     TShowMessagesScope FShow;
+    TMessageWindowRunner FPreviousRunner;
 };
 
 // Closes every modal dialog that opens while the scope lives, remembering its class.

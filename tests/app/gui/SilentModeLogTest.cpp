@@ -73,12 +73,12 @@ TEST_F(SilentModeLogTest, ShowsEarlierLinesThenEveryNewLineUntilItIsFreed)
 TEST_F(SilentModeLogTest, AMissingLogGivesAnEmptyMemoAndNoMessage)
 {
     int boxes = 0;
-    SetMessageWindowRunner([&](const TMessageBoxRequest &) {
+    TMessageWindowRunner previous = SetMessageWindowRunner([&](const TMessageBoxRequest &) {
         ++boxes;
         return int(mrOk);
     });
     TF_SilentModeLog window(Dir.filePath(QStringLiteral("fehlt/test.log")));
-    SetMessageWindowRunner(nullptr);
+    SetMessageWindowRunner(std::move(previous));
     EXPECT_TRUE(window.Memo->toPlainText().isEmpty());
     EXPECT_EQ(boxes, 0);
 }

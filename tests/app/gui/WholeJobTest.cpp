@@ -76,13 +76,13 @@ class TAnswerNo {
 public:
     TAnswerNo() : FShow(true)
     {
-        SetMessageWindowRunner([this](const TMessageBoxRequest &request) {
+        FPreviousRunner = SetMessageWindowRunner([this](const TMessageBoxRequest &request) {
             Numbers.append(request.Number & 0xFFFF);
             Texts.append(request.Text);
             return int(mrNo);
         });
     }
-    ~TAnswerNo() { SetMessageWindowRunner(nullptr); }
+    ~TAnswerNo() { SetMessageWindowRunner(std::move(FPreviousRunner)); }
     TAnswerNo(const TAnswerNo &) = delete;
     TAnswerNo &operator=(const TAnswerNo &) = delete;
     // The numbers other than the question to save.
@@ -101,6 +101,7 @@ public:
 
 private:
     TShowMessagesScope FShow;
+    TMessageWindowRunner FPreviousRunner;
 };
 
 // The main window of the program over the shipped catalogues and printout templates.
@@ -123,6 +124,7 @@ protected:
         FSavedCatalogues = ProgramEnvironment().Folders.CatalogueData;
         ProgramEnvironment().Folders.CatalogueData = data + QStringLiteral("/Dane katalogowe ZRG/");
         SetCatalogueDataFolder(ProgramEnvironment().Folders.CatalogueData);
+        FBeforeStart = qApp->children();
         {
             TSilentMessageCapture boxes;
             ASSERT_EQ(RunMainBlock(*qApp, options), 0);
@@ -150,6 +152,14 @@ protected:
         if (Main)
             Main->CloseWithoutQuestions();
         delete Main.data();
+        // The program's modules go as at its end (in the order they were made), so that a later
+        // test of this executable starts without them.
+        QList<QPointer<QObject>> made;
+        for (QObject *child : qApp->children())
+            if (!FBeforeStart.contains(child))
+                made.append(child);
+        for (const QPointer<QObject> &module : made)
+            delete module.data();
         // The printout previews go with their pages: none may be left for the application's
         // modules to free after the window system (that fails under X).
         for (QWidget *window : QApplication::topLevelWidgets())
@@ -339,6 +349,7 @@ protected:
 private:
     decltype(TProjectHooks::ExecuteFileDialog) FSavedDialog;
     QString FSavedCatalogues;
+    QObjectList FBeforeStart;
 };
 
 TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedAgain)

@@ -31,14 +31,14 @@ protected:
         QDir(Dir.path()).mkpath(QStringLiteral("top"));
         qputenv("HOME", Dir.filePath(QStringLiteral("home")).toLocal8Bit());
         qputenv("XDG_DATA_HOME", Dir.filePath(QStringLiteral("home/data")).toLocal8Bit());
-        SetMessageWindowRunner([this](const TMessageBoxRequest &request) {
+        FPreviousRunner = SetMessageWindowRunner([this](const TMessageBoxRequest &request) {
             Boxes.append(request);
             return (request.Flags & 0xF) == MB_OK ? int(mrOk) : Answer;
         });
     }
     ~ShellFolders() override
     {
-        SetMessageWindowRunner(nullptr);
+        SetMessageWindowRunner(std::move(FPreviousRunner));
         qputenv("HOME", FHome);
         qputenv("XDG_DATA_HOME", FData);
     }
@@ -99,4 +99,5 @@ protected:
         TMessageSwitches Saved;
         ~TRestore() { Slot = Saved; }
     } FRestore{MessageSwitches(), FSwitches};
+    TMessageWindowRunner FPreviousRunner;
 };

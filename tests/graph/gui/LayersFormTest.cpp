@@ -38,7 +38,7 @@ public:
     explicit TAnswers(int answer) : Answer(answer), FSaved(MessageSwitches())
     {
         MessageSwitches().SilentMode = false;
-        SetMessageWindowRunner([this](const TMessageBoxRequest &request) {
+        FPreviousRunner = SetMessageWindowRunner([this](const TMessageBoxRequest &request) {
             Numbers.append(request.Number & 0xFFFF);
             Texts.append(request.Text);
             return Answer;
@@ -46,7 +46,7 @@ public:
     }
     ~TAnswers()
     {
-        SetMessageWindowRunner(nullptr);
+        SetMessageWindowRunner(std::move(FPreviousRunner));
         MessageSwitches() = FSaved;
     }
     int Answer;
@@ -56,6 +56,7 @@ public:
 private:
     TShowMessagesScope FOn{true};
     TMessageSwitches FSaved;
+    TMessageWindowRunner FPreviousRunner;
 };
 
 // A drawing with the default layer "0" (not removable) and two user layers.

@@ -16,12 +16,12 @@ public:
     {
         MessageSwitches().ShowMessages = true;
         MessageSwitches().SilentMode = false;
-        SetMessageWindowRunner([this](const TMessageBoxRequest &request) {
+        FPreviousRunner = SetMessageWindowRunner([this](const TMessageBoxRequest &request) {
             Asked.append(request.Number & 0xFFFF);
             return FAnswers.isEmpty() ? 2 : FAnswers.takeFirst();
         });
     }
-    ~TBoxAnswers() { SetMessageWindowRunner(nullptr); }
+    ~TBoxAnswers() { SetMessageWindowRunner(std::move(FPreviousRunner)); }
     TBoxAnswers(const TBoxAnswers &) = delete;
     TBoxAnswers &operator=(const TBoxAnswers &) = delete;
 
@@ -30,6 +30,7 @@ public:
 private:
     TScopedValue<TMessageSwitches> FSaved{MessageSwitches()};
     QList<int> FAnswers;
+    TMessageWindowRunner FPreviousRunner;
 };
 
 // Runs step on the shown top-level window of class W once the modal loop has started; a test

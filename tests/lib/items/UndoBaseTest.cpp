@@ -47,11 +47,11 @@ TEST(UndoBase, Captions)
 
 TEST(UndoBase, CanUndoFollowsTheSteps)
 {
+    int freed = 0; // outlives the list, whose steps count into it when it frees them
     QObject document;
     TCustomUndoRedo list(&document);
     EXPECT_FALSE(list.CanUndo());
     EXPECT_EQ(list.Owner(), &document);
-    int freed = 0;
     list.Add(std::make_unique<TPasteStep>(&freed));
     EXPECT_TRUE(list.CanUndo());
     list.Add(std::make_unique<TPasteStep>(&freed));

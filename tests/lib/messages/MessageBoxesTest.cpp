@@ -128,7 +128,7 @@ TEST(MessageBoxesTest, ShownBoxesGoToTheInstalledWindow)
     const TScopedValue restoreSaved(MessageSwitches());
     MessageSwitches().SilentMode = false;
     QList<TMessageBoxRequest> shown;
-    SetMessageWindowRunner([&](const TMessageBoxRequest &request) {
+    TMessageWindowRunner previous = SetMessageWindowRunner([&](const TMessageBoxRequest &request) {
         shown.append(request);
         return mrYes;
     });
@@ -137,6 +137,7 @@ TEST(MessageBoxesTest, ShownBoxesGoToTheInstalledWindow)
     SetMessageWindowRunner(nullptr);
     // Without a window nothing is shown and the answer is "nothing pressed".
     EXPECT_EQ(ShowMessageBox(QStringLiteral("t"), QStringLiteral("c"), MB_OK), mrNone);
+    SetMessageWindowRunner(std::move(previous));
 
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0].Text, QStringLiteral("a\nb"));

@@ -169,10 +169,12 @@ TEST_F(CatRadiatorItemFormsTest, ATemperatureChangeRefreshesTheOutputAtOnce)
     window->QXTabSet->SetTabIndex(TF_CatRadiatorItem::KSizesTab);
     const double before = Module.SizeOutput(*Sectional, 2);
     int refreshes = 0;
-    const auto previous = Module.OnCalcOptionsChanged;
-    Module.OnCalcOptionsChanged = [&] {
+    // The window outlives the test body: its later focus-out must not reach this test's counter.
+    const TScopedValue refresh(Module.OnCalcOptionsChanged);
+    Module.OnCalcOptionsChanged = [&refreshes, previous = refresh.Saved()] {
         ++refreshes;
-        previous();
+        if (previous)
+            previous();
     };
     window->ED_OptSupply->setFocus();
     window->ED_OptSupply->selectAll();

@@ -413,7 +413,7 @@ TEST_F(CommandFixture, ReplaceUndoRecordsDataColumnsAndAsksAtItsLimit)
     MessageSwitches().SilentMode = false;
     int answer = 7; // no
     QList<qint64> asked;
-    SetMessageWindowRunner([&](const TMessageBoxRequest &request) {
+    TMessageWindowRunner previous = SetMessageWindowRunner([&](const TMessageBoxRequest &request) {
         asked.append(request.Number & 0xFFFF);
         return answer;
     });
@@ -423,7 +423,7 @@ TEST_F(CommandFixture, ReplaceUndoRecordsDataColumnsAndAsksAtItsLimit)
     EXPECT_FALSE(replace.Confirmed);
     answer = 6; // yes: the oldest entry makes room from now on
     EXPECT_TRUE(replace.AddReplace(window));
-    SetMessageWindowRunner(nullptr);
+    SetMessageWindowRunner(std::move(previous));
     EXPECT_EQ(asked, (QList<qint64>{3141, 3141}));
     EXPECT_TRUE(replace.Confirmed);
     ASSERT_EQ(replace.Count(), 2);
