@@ -4,8 +4,8 @@
 // writer. A target is one source fuzz/<name>_fuzz.cpp ending in ZRG_FUZZ_TARGET(init, seeds, run).
 //
 // Every reader of outside data has a target, added in the same change as the reader. A target is
-// built with clang in build/fuzz (-DZRG_FUZZ=ON: engine libraries with fuzzer-no-link, address and
-// undefined sanitizers; no windows, tests or benchmarks), listed in fuzz/CMakeLists.txt
+// built by clang in the tests' sanitizer build, build/test (-DZRG_FUZZ=ON: every library with
+// fuzzer-no-link, address and undefined sanitizers; the targets link libFuzzer), listed in fuzz/CMakeLists.txt
 // (zrg_add_fuzz_target with only the engine libraries the reader needs) and feeds its input to the
 // reader from memory: OpenBytesAsFile for a file of a format, TObjectXMLStream::LoadFromData, or the
 // reader's own file opener (the catalogue file hook, an override of OpenProjectStream). Success, the
@@ -17,7 +17,7 @@
 // scripts/fuzz-seeds.sh) and one regression input per mended finding (regress-<what>);
 // fuzz/dict/<name>.dict holds the format's signatures, codes, tags and magic numbers.
 // scripts/fuzz.sh [-j N] [-k] [seconds] [names] builds and runs the targets (new inputs to
-// build/fuzz/corpus/, reproducers to build/fuzz/findings/); CI runs every target 10 s. A finding is
+// build/test/fuzz-runs/corpus/, reproducers to build/test/fuzz-runs/findings/); CI runs every target 10 s. A finding is
 // mended in the reader, with a unit test. The address sanitizer keeps freed pages
 // (allocator_release_to_os_interval_ms=-1): returning them stalled for seconds on a busy machine
 // and showed as 2-s timeouts of inputs that take milliseconds alone.

@@ -40,30 +40,33 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Prints "<layer> <half>" of a path (half: engine or gui), nothing for a path outside the layers.
+# Sets LAYER and HALF (engine or gui) of a path; LAYER is empty for a path outside the layers.
+# (A function that sets variables: a subshell per include line made the check take minutes.)
 layer_of() {
-  local path=$1 layer half=engine
-  path=${path#tests/}
+  local path=${1#tests/}
+  LAYER="" HALF=engine
   case $path in
-    bench/gui/*) echo "${LAYERS[-1]} gui"; return ;;
-    bench/* | fuzz/* | tools/* | catgen/*) echo "${LAYERS[-1]} engine"; return ;;
+    bench/gui/*) LAYER=${LAYERS[-1]} HALF=gui; return ;;
+    bench/* | fuzz/* | tools/* | catgen/*) LAYER=${LAYERS[-1]}; return ;;
   esac
-  layer=${path%%/*}
-  [ -n "${RANK[$layer]+x}" ] || return 0
-  case $path in "$layer"/gui/*) half=gui ;; esac
-  echo "$layer $half"
+  local first=${path%%/*}
+  [ -n "${RANK[$first]+x}" ] || return 0
+  LAYER=$first
+  case $path in "$first"/gui/*) HALF=gui ;; esac
 }
 
 while IFS= read -r file; do
-  read -r layer half <<<"$(layer_of "$file")" || true
-  [ -n "${layer:-}" ] || continue
+  layer_of "$file"
+  layer=$LAYER half=$HALF
+  [ -n "$layer" ] || continue
   while IFS= read -r line; do
     number=${line%%:*}
     include=${line#*:}
     if [[ $include =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
       target=${BASH_REMATCH[1]}
-      read -r tlayer thalf <<<"$(layer_of "$target")" || true
-      [ -n "${tlayer:-}" ] || continue
+      layer_of "$target"
+      tlayer=$LAYER thalf=$HALF
+      [ -n "$tlayer" ] || continue
       if [ "${RANK[$tlayer]}" -gt "${RANK[$layer]}" ]; then
         fail "$file:$number: $layer includes the higher layer $tlayer (\"$target\")"
       elif [ "$half" = engine ] && [ "$thalf" = gui ]; then
@@ -95,8 +98,9 @@ if [ "${1:-}" != "--no-build" ]; then
   # Every compile command of an engine file: a Qt Widgets include path means that its library
   # links Qt Widgets (directly or through a library it links).
   while IFS=$'\t' read -r file command; do
-    read -r layer half <<<"$(layer_of "$file")" || true
-    [ -n "${layer:-}" ] && [ "$half" = engine ] || continue
+    layer_of "$file"
+    layer=$LAYER half=$HALF
+    [ -n "$layer" ] && [ "$half" = engine ] || continue
     case $command in *QtWidgets* | *QtPrintSupport* | *QtSvg*)
       fail "$file: built with Qt Widgets: the library or test of layer $layer links it" ;;
     esac

@@ -14,6 +14,6 @@ for name in "$@"; do
   folder=fuzz/corpus/$name
   mkdir -p "$folder"
   rm -f "$folder"/seed-*
-  ZRG_FUZZ_SEEDS="$folder" "build/fuzz/fuzz/fuzz_$name"
+  ZRG_FUZZ_SEEDS="$folder" "build/test/fuzz/fuzz_$name"
   echo "$name: $(ls "$folder" | grep -c '^seed-') seeds"
 done
