@@ -137,6 +137,17 @@ QString TParamsObject::FormatTemplate(const QString &templ, const QString &prefi
         }
         const QChar conversion = templ[i];
         pos = i + 1;
+        // "%F0.1" is "%0.1F" written backwards.
+        if (width < 0 && conversion.toUpper() == QLatin1Char('F')) {
+            const qsizetype after = BackwardsFieldEnd(templ, pos);
+            if (after > pos) {
+                const QStringView field = QStringView(templ).mid(pos, after - pos);
+                const qsizetype dot = field.indexOf(QLatin1Char('.'));
+                width = qMin(99, field.left(dot).left(2).toInt());
+                precision = qMin(99, field.mid(dot + 1).left(2).toInt());
+                pos = after;
+            }
+        }
         switch (conversion.toUpper().unicode()) {
         case u'%':
             text += QLatin1Char('%');

@@ -150,6 +150,19 @@ QString FloatToGeneral(double value, int precision)
     return WithSeparator(mantissa) + QLatin1Char('E') + exp;
 }
 
+qsizetype BackwardsFieldEnd(QStringView text, qsizetype pos)
+{
+    qsizetype i = pos;
+    while (i < text.size() && text[i].isDigit())
+        ++i;
+    if (i == pos || i + 1 >= text.size() || text[i] != QLatin1Char('.') || !text[i + 1].isDigit())
+        return pos;
+    ++i;
+    while (i < text.size() && text[i].isDigit())
+        ++i;
+    return i;
+}
+
 QString Format(const QString &format, const QVariantList &args)
 {
     QString out;
@@ -219,6 +232,17 @@ QString Format(const QString &format, const QVariantList &args)
         }
         const char type = char(format[i].toLower().unicode());
         ++i;
+        // "%F0.1" is "%0.1F" written backwards.
+        if (type == 'f' && width == 0 && precision < 0) {
+            const qsizetype after = BackwardsFieldEnd(format, i);
+            if (after > i) {
+                const QStringView field = QStringView(format).mid(i, after - i);
+                const qsizetype dot = field.indexOf(QLatin1Char('.'));
+                width = qMin(field.left(dot).left(6).toInt(), 100000);
+                precision = qMin(field.mid(dot + 1).left(6).toInt(), 100000);
+                i = after;
+            }
+        }
         const QVariant arg = argIndex < args.size() ? args[argIndex] : QVariant();
         const bool haveArg = argIndex < args.size();
         ++argIndex;

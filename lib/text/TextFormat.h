@@ -5,6 +5,7 @@
 // Mismatched or missing arguments never raise: the argument is shown as text, a missing one as nothing.
 #include <QChar>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QVariantList>
 
@@ -14,6 +15,10 @@ void SetDecimalSeparator(QChar separator);
 QChar ThousandSeparator();
 
 QString Format(const QString &format, const QVariantList &args);
+
+// A real's format written after its type, "%F0.1" for "%0.1F": the end of the "<digits>.<digits>"
+// field that starts at pos, or pos when none starts there.
+qsizetype BackwardsFieldEnd(QStringView text, qsizetype pos);
 
 // Shortest general form of a real with up to the given significant digits ("1,5", "1E20").
 QString FloatToGeneral(double value, int precision = 15);

@@ -1,8 +1,14 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
+#include "lib/text/TextFormat.h"
 #include "MessageCapture.h"
 #include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -47,6 +53,62 @@ TEST(ParamsObjectTest, FormatsTheParameterLanguage)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Formatted(c.Texts, c.Reals, c.Ints), QString::fromUtf8(c.Result)) << c.Texts.value(0).toStdString();
+}
+
+TEST(ParamsObjectTest, RealFormatWrittenAfterTheType)
+{
+    const struct {
+        const char *Templ;
+        std::vector<double> Reals;
+        const char *Result;
+    } cases[] = {
+        {"%F0.0 W", {70}, "!B70!b W"},
+        {"%F0.1%%", {10.04}, "!B10,0!b%"},
+        {"%F0.3 m", {1.5}, "!B1,500!b m"},
+        {"N = %F2.0 el.", {12}, "N = !B12!b el."},
+        {"%f5.3|", {1.25}, "!B1,250!b|"},
+        {"%F6.2|", {3.14159}, "!B  3,14!b|"},
+        {"%F0. x", {1}, "!B1!b0. x"},      // no precision digits: not a format
+        {"%0.1F0.3", {1}, "!B1,0!b0.3"},   // written before the type: the digits after stay text
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Formatted({c.Templ}, c.Reals), QString::fromUtf8(c.Result)) << c.Templ;
+}
+
+// Every numbered text writing "%F<width>.<precision>" shows each number without digits after it.
+TEST(ParamsObjectTest, NumberedTextsWithRealFormatsAfterTheType)
+{
+    const QRegularExpression backwards(QStringLiteral("%[Ff]\\d+\\.\\d"));
+    const QRegularExpression stray(QStringLiteral("!b\\.?[0-9]"));
+    int checked = 0;
+    const QDir dir(QStringLiteral(":/texts"));
+    for (const QString &name : dir.entryList({QStringLiteral("*.tsv")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+            if (line.startsWith(QLatin1Char('#')) || tab <= 0 || !line.contains(backwards))
+                continue;
+            const qint32 number = line.left(tab).toInt();
+            TParamsObject p;
+            p.SetCode(number);
+            for (int i = 0; i < 6; ++i) {
+                p.AddStr(QStringLiteral("X"));
+                p.AddReal(70);
+            }
+            TParamsObject::TParamIndexes indexes;
+            const QString text = p.FormatMessage(number, QStringLiteral("!B"), QStringLiteral("!b"), false, indexes);
+            EXPECT_FALSE(text.contains(stray)) << number << ": " << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("%F"))) << number;
+            // The plain formatter reads it like the format written before the type.
+            QString forward = LoadNumberedText(number);
+            forward.replace(QRegularExpression(QStringLiteral("%([Ff])(\\d+\\.\\d+)")), QStringLiteral("%\\2\\1"));
+            const QVariantList args(12, QVariant(70.25));
+            EXPECT_EQ(LoadNumberedTextFmt(number, args), Format(forward, args)) << number;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST(ParamsObjectTest, FormatsSymbols)

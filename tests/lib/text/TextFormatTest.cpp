@@ -35,6 +35,26 @@ TEST(TextFormatTest, Specifiers)
         EXPECT_EQ(Format(QString::fromUtf8(c.format), c.args), QString::fromUtf8(c.expected)) << c.format;
 }
 
+TEST(TextFormatTest, RealFormatWrittenAfterTheType)
+{
+    struct Case {
+        const char *format;
+        QVariantList args;
+        const char *expected;
+    } cases[] = {
+        {"%F0.0 W", {70.0}, "70 W"},
+        {"%F0.1%%", {10.04}, "10,0%"},
+        {"%f0.3 m", {1.5}, "1,500 m"},
+        {"%F6.2|", {3.14159}, "  3,14|"},
+        {"%F2.0 el.", {12.0}, "12 el."},
+        {"%F0. x", {1.0}, "1,000. x"},     // no precision digits: not a format
+        {"%F.5 x", {1.0}, "1,00.5 x"},     // no width digits: not a format
+        {"%.1F0.3", {1.0}, "1,00.3"},      // written before the type: the digits after stay text
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Format(QString::fromUtf8(c.format), c.args), QString::fromUtf8(c.expected)) << c.format;
+}
+
 TEST(TextFormatTest, DecimalSeparatorIsTheProgramsSetting)
 {
     SetDecimalSeparator(QLatin1Char('.'));
