@@ -148,36 +148,42 @@ QString TParamsObject::FormatTemplate(const QString &templ, const QString &prefi
                 pos = after;
             }
         }
+        // A value the template marks itself ("!B%S!b") is not enclosed a second time.
+        const bool marked = !prefix.isEmpty() && QStringView(templ).left(percent).endsWith(prefix)
+                            && QStringView(templ).mid(pos).startsWith(suffix);
+        const QString &before = marked ? QString() : prefix;
+        const QString &after = marked ? QString() : suffix;
         switch (conversion.toUpper().unicode()) {
         case u'%':
             text += QLatin1Char('%');
             break;
         case u'S':
-            text += prefix + GetStr(indexes.Text++) + suffix;
+            text += before + GetStr(indexes.Text++) + after;
             break;
         case u'D': {
             const qint32 v = GetInt(indexes.Int++);
-            text += prefix
+            text += before
                     + (width >= 0 ? FormatReal(width, precision, IntToReal(v)) : IntToText(v, 0))
-                    + suffix;
+                    + after;
             break;
         }
         case u'F': {
             const double v = GetReal(indexes.Real++);
-            text += prefix + (width >= 0 ? FormatReal(width, precision, v) : FormatReal(0, 0, v)) + suffix;
+            text += before + (width >= 0 ? FormatReal(width, precision, v) : FormatReal(0, 0, v)) + after;
             break;
         }
         case u'G': {
             const double v = GetReal(indexes.Real++);
             if (v != UndefReal)
-                text += prefix + FloatToGeneral(v, 15) + suffix;
+                text += before + FloatToGeneral(v, 15) + after;
             break;
         }
         case u'I': {
             const TSymbolParam s = GetSymbol(indexes.Symbol++);
-            text += QStringLiteral("!B[") + (s.ShortSymbol == UndefWord ? QString() : WordToBase36(s.ShortSymbol, 0))
-                    + QLatin1Char('/') + (s.Number == UndefInt ? QString() : IntToBase36(s.Number, 0))
-                    + QStringLiteral("]!b");
+            const QString symbol = QLatin1Char('[') + (s.ShortSymbol == UndefWord ? QString() : WordToBase36(s.ShortSymbol, 0))
+                                   + QLatin1Char('/') + (s.Number == UndefInt ? QString() : IntToBase36(s.Number, 0))
+                                   + QLatin1Char(']');
+            text += marked ? symbol : QStringLiteral("!B") + symbol + QStringLiteral("!b");
             break;
         }
         default:

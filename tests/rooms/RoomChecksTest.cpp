@@ -367,7 +367,7 @@ TEST_F(RoomChecksTest, EntriesLeftToTheProgramPassTheReceiverRowChecksAndWrongOn
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->MsgId(), 460556);
     EXPECT_EQ(area->GetStr(0), QStringLiteral("R1"));
-    EXPECT_TRUE(area->GetText().startsWith(QStringLiteral("Fußbodenheizfläche !B!B[/]!b!b im Raum !B!BR1!b!b, Spalte !B!BA!_!b!b")))
+    EXPECT_TRUE(area->GetText().startsWith(QStringLiteral("Fußbodenheizfläche !B[/]!b im Raum !BR1!b, Spalte !BA!_!b")))
         << area->GetText().toStdString();
     EXPECT_TRUE(coil.HasDataErrors());
 }

@@ -755,7 +755,7 @@ TEST_F(UFConstructionTest, DnSpacingAndLayerChecks)
     EXPECT_TRUE(system.CheckScreedSymbol(QStringLiteral("estrich"), false));
     EXPECT_FALSE(system.CheckInsulationSymbol(QStringLiteral("beton"), false));
     EXPECT_EQ(LastCheckResult().Message,
-              QStringLiteral("Das Element mit dem Symbol !B!BBETON!b!b darf nicht an dieser Stelle angewendet werden."));
+              QStringLiteral("Das Element mit dem Symbol !BBETON!b darf nicht an dieser Stelle angewendet werden."));
     EXPECT_TRUE(system.CheckInsulationSymbol(QStringLiteral("MANGEL"), false));
 
     const auto warnings = [&]() {
@@ -779,7 +779,7 @@ TEST_F(UFConstructionTest, DnSpacingAndLayerChecks)
     auto found = warnings();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].first, 1);
-    EXPECT_TRUE(found[0].second.contains(QStringLiteral("DN= !B!B20x2!b!b mm"))) << found[0].second.toStdString();
+    EXPECT_TRUE(found[0].second.contains(QStringLiteral("DN= !B20x2!b mm"))) << found[0].second.toStdString();
     EXPECT_TRUE(found[0].second.contains(QStringLiteral("!BA1!b")));
     system.FindDnItem(16)->SetD_EnabledExt(0);
     system.FindDnItem(20)->SetD_EnabledExt(0);

@@ -111,6 +111,33 @@ TEST(ParamsObjectTest, NumberedTextsWithRealFormatsAfterTheType)
     EXPECT_GT(checked, 0);
 }
 
+TEST(ParamsObjectTest, ValuesTheTemplateMarksAreEnclosedOnce)
+{
+    const struct {
+        QStringList Texts;
+        std::vector<double> Reals;
+        std::vector<qint32> Ints;
+        const char *Result;
+    } cases[] = {
+        {{"!B%S!b", "a"}, {}, {}, "!Ba!b"},
+        {{"x !B%S!b und !B%S!b.", "a", "b"}, {}, {}, "x !Ba!b und !Bb!b."},
+        {{"!B%S!b %S", "a", "b"}, {}, {}, "!Ba!b !Bb!b"},
+        {{"!B%0.1F!b/!B%D!b/!B%G!b", }, {1.25, 2.5}, {7}, "!B1,3!b/!B7!b/!B2,5!b"},
+        {{"!B%S", "a"}, {}, {}, "!B!Ba!b"},        // marked on one side only: enclosed
+        {{"%S!b", "a"}, {}, {}, "!Ba!b!b"},
+        {{"!B %S !b", "a"}, {}, {}, "!B !Ba!b !b"},
+        {{"!B%I!b %I", }, {}, {}, "!B[/]!b !B[/]!b"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Formatted(c.Texts, c.Reals, c.Ints), QString::fromUtf8(c.Result)) << c.Texts.value(0).toStdString();
+
+    // Without enclosing texts the marks of the template stay as they are.
+    TParamsObject p;
+    p.AddStr(QStringLiteral("a"));
+    TParamsObject::TParamIndexes indexes;
+    EXPECT_EQ(p.FormatTemplate(QStringLiteral("!B%S!b"), QString(), QString(), false, indexes), QStringLiteral("!Ba!b"));
+}
+
 TEST(ParamsObjectTest, FormatsSymbols)
 {
     EXPECT_EQ(Formatted({"%I %I %I"}, {}, {}, {TSymbolParam{1, UndefWord, 1296}, TSymbolParam{2, 71, UndefInt}}),
@@ -135,8 +162,8 @@ TEST(ParamsObjectTest, SecondMessageContinuesWithoutEmphasis)
     q.SetCode(199742);
     q.AddStr(QStringLiteral("R1"));
     q.AddStr(QStringLiteral("übrig"));
-    // The value is emphasised once more inside the text's own emphasis.
-    EXPECT_EQ(q.GetText(), QStringLiteral("Das Symbol !B!BR1!b!b enthält mehr als 5 Zeichen. übrig"));
+    // The text marks the value itself: it is not emphasised a second time.
+    EXPECT_EQ(q.GetText(), QStringLiteral("Das Symbol !BR1!b enthält mehr als 5 Zeichen. übrig"));
     q.SetCode(-5);
     EXPECT_EQ(q.GetText(), QStringLiteral(" R1 übrig"));
     q.SetCode(65000);
@@ -256,7 +283,7 @@ TEST(CheckResultTest, MessageKindsAndCopies)
     r.SetMessage(vkFloat, 199742, {QStringLiteral("R9"), QStringLiteral("rest")});
     EXPECT_EQ(r.Kind(), ckCustomMessage);
     EXPECT_EQ(r.Level, 4);
-    EXPECT_EQ(r.GetText(), QStringLiteral("Das Symbol !B!BR9!b!b enthält mehr als 5 Zeichen. rest"));
+    EXPECT_EQ(r.GetText(), QStringLiteral("Das Symbol !BR9!b enthält mehr als 5 Zeichen. rest"));
 
     r.SetCode(199741);
     r.AddStr(QStringLiteral("x"));
