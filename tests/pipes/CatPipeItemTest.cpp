@@ -9,6 +9,8 @@
 #include "PipeTestItems.h"
 #include "records/values/ErrorsWriter.h"
 
+#include <QLocale>
+
 namespace {
 
 std::unique_ptr<TCatPipeItem> ReadBack(TCatPipeItem &pipe)
@@ -112,6 +114,18 @@ TEST(PipeDnAccessTest, DnTexts)
     EXPECT_EQ(copper->GetDnText(1, true), QStringLiteral("22x1,2"));
     auto steel = MakePipe(1, {{15, 0.0213, 0.016}});
     EXPECT_EQ(steel->GetDnText(0, true), QStringLiteral("15"));
+}
+
+TEST(PipeDnAccessTest, DnTextsDoNotFollowTheLocale)
+{
+    auto copper = MakePipe(3, {{22, 0.0224, 0.0196}, {18, 0.018, 0.0155}});
+    const QLocale saved;
+    for (const char *name : {"de_DE", "en_US"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        EXPECT_EQ(copper->GetDnText(0, true), QStringLiteral("22x1,4")) << name;
+        EXPECT_EQ(copper->GetDnText(1, true), QStringLiteral("18x1,2")) << name;
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(PipeDnAccessTest, FindingRows)
