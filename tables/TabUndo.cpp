@@ -118,14 +118,15 @@ void TUndoPaste::Measure(const QString &text, qint32 &rows, qint32 &cols)
         any = true;
         if (c == QLatin1Char('\t')) {
             ++cells;
-        } else if (c == QLatin1Char('\r') || c == QChar(0)) {
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) {
+            // A row ends at CR LF, LF or CR; a NUL ends the text.
             cols = qMax(cols, cells);
             ++rows;
             cells = 1;
             any = false;
             if (c == QChar(0))
                 return;
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
         }
     }

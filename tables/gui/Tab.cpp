@@ -33,9 +33,11 @@ constexpr qint32 MaxTableRows = 0x7FFFFFF;
 // Shown cells a line can have: the data columns are counted in a byte.
 constexpr qint32 MaxTableCells = 256;
 
+bool IsRowEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
 bool IsCellEnd(QChar c, QChar separator)
 {
-    return c == QChar(0) || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == separator;
+    return c == QChar(0) || c == QLatin1Char('\t') || IsRowEnd(c) || c == separator;
 }
 
 TTabPos Normalised(TTabPos a, TTabPos b, TTabPos &end)
@@ -973,7 +975,7 @@ bool TTab::SetCellText(qint32 row, qint32 cell, bool force, const QString &text)
         return true;
     if (row >= GetRowCount())
         return InsertRowAt(row);
-    // Cut before the first NUL, TAB, CR or separator; read through a view, so the text is not copied.
+    // Cut before the first NUL, TAB, CR, LF or separator; read through a view, so the text is not copied.
     const QStringView view(text);
     qsizetype length = 0;
     while (length < view.size() && !IsCellEnd(view[length], FTabData->Separator))
@@ -1793,10 +1795,10 @@ qint32 TTab::PasteFromClipboard()
     if (text.isEmpty())
         return 0;
     // A one-line text pasted while the editor has the focus is the editor's; a block (the editor
-    // hands on what holds a TAB, CR or the separator) is pasted as cells.
+    // hands on what holds a TAB, CR, LF or the separator) is pasted as cells.
     const bool windowFocused = hasFocus() || !FEditor;
-    if (!windowFocused && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\t')) &&
-        !text.contains(FTabData->Separator))
+    if (!windowFocused && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\t')) && !text.contains(FTabData->Separator))
         return 0;
     FTabData->MultiEventFlags = text.size() * 2 > 500 ? 1 : 0;
     qint32 rows = 0;
@@ -1863,17 +1865,17 @@ qint32 TTab::PasteText(const QString &text, const TObjectsCollection2 *objects)
                     FTabData->OnPutObject(FTabData, row, cell, object);
                 }
             }
-            // Past the next TAB, CR or NUL (a separator inside a cell only cuts that cell).
+            // Past the next TAB, row end or NUL (a separator inside a cell only cuts that cell).
             pos = end;
-            while (pos < size && all[pos] != QLatin1Char('\t') && all[pos] != QLatin1Char('\r') && all[pos] != QChar(0))
+            while (pos < size && all[pos] != QLatin1Char('\t') && !IsRowEnd(all[pos]) && all[pos] != QChar(0))
                 ++pos;
             if (pos >= size || all[pos] == QChar(0)) {
                 pos = size;
                 break;
             }
-            if (all[pos] == QLatin1Char('\r')) {
-                ++pos;
-                if (pos < size && all[pos] == QLatin1Char('\n'))
+            // A row ends at CR LF, LF or CR.
+            if (IsRowEnd(all[pos])) {
+                if (all[pos++] == QLatin1Char('\r') && pos < size && all[pos] == QLatin1Char('\n'))
                     ++pos;
                 break;
             }

@@ -125,6 +125,27 @@ TEST_F(CommandFixture, PasteWritesCellsRowByRow)
     EXPECT_EQ(Cell(7, 1), QStringLiteral("Raum      "));
 }
 
+TEST_F(CommandFixture, PastedRowsEndAtCrLfLfOrCr)
+{
+    for (const char *end : {"\r\n", "\n", "\r"}) {
+        const QString rowEnd = QString::fromLatin1(end);
+        SCOPED_TRACE(rowEnd.toUtf8().toHex().toStdString());
+        Select({0, 3}, {0, 3});
+        QApplication::clipboard()->setText(QStringLiteral("a\tb") + rowEnd + QStringLiteral("c\td") + rowEnd
+                                           + QStringLiteral("e"));
+        window.setFocus();
+        EXPECT_EQ(window.PasteFromClipboard(), 3);
+        EXPECT_EQ(Cell(3, 0), QStringLiteral("a"));
+        EXPECT_EQ(Cell(3, 1), QStringLiteral("b"));
+        EXPECT_EQ(Cell(4, 0), QStringLiteral("c"));
+        EXPECT_EQ(Cell(4, 1), QStringLiteral("d"));
+        EXPECT_EQ(Cell(5, 0), QStringLiteral("e"));
+        EXPECT_EQ(Cell(6, 0), QStringLiteral("   6"));
+        window.ExecuteCommand(TTabCommand::Undo);
+        EXPECT_EQ(Cell(4, 1), QStringLiteral("Raum      "));
+    }
+}
+
 TEST_F(CommandFixture, PastePastTheEndAddsRowsOrStops)
 {
     const int before = int(rows.size());
@@ -307,13 +328,23 @@ TEST(TabUndoList, StepsThatCannotBeUndoneAsk)
 
 TEST(TabUndoList, PasteMeasuresRowsAndColumns)
 {
-    qint32 rows = 0, cols = 0;
-    TUndoPaste::Measure(QStringLiteral("a\tb\r\nc"), rows, cols);
-    EXPECT_EQ(rows, 2);
-    EXPECT_EQ(cols, 2);
-    TUndoPaste::Measure(QStringLiteral("a\t\tc\r\n"), rows, cols);
-    EXPECT_EQ(rows, 1);
-    EXPECT_EQ(cols, 3);
+    const struct {
+        const char *Text;
+        qint32 Rows, Cols;
+    } cases[] = {
+        {"a\tb\r\nc", 2, 2},
+        {"a\t\tc\r\n", 1, 3},
+        {"a\tb\nc\n", 2, 2},
+        {"a\rb\t\tc", 2, 3},
+        {"a\n\nb", 3, 1},
+        {"a\r\n\r\nb", 3, 1},
+    };
+    for (const auto &c : cases) {
+        qint32 rows = 0, cols = 0;
+        TUndoPaste::Measure(QString::fromLatin1(c.Text), rows, cols);
+        EXPECT_EQ(rows, c.Rows) << QByteArray(c.Text).toHex().constData();
+        EXPECT_EQ(cols, c.Cols) << QByteArray(c.Text).toHex().constData();
+    }
 }
 
 TEST_F(CommandFixture, HeaderButtonsHideShowAndSort)
