@@ -76,6 +76,9 @@ TEST(CatDztSeries, UnresolvedMembersStayWrittenBackAndAreReported)
     EXPECT_EQ(writer.Item(0)->MsgId(), KUnknownMember);
     EXPECT_EQ(writer.Item(0)->GetStr(0), QStringLiteral("S"));
     EXPECT_EQ(writer.Item(0)->GetStr(1), QStringLiteral("M2"));
+    // The series and the unknown member each fill their own place of the text, emphasised once.
+    EXPECT_EQ(writer.Item(0)->GetText(), QStringLiteral("Fehler in den Katalogdaten. Die Armaturenbaureihe !BS!b "
+                                                         "enthält ein unbekanntes Element !BM2!b."));
     // The unbound member is skipped by the look-ups and kept in the stored form.
     EXPECT_EQ(series->GetDnSet(), 0x2u);
     TObjectStream stream;
