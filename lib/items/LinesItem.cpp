@@ -20,11 +20,12 @@ namespace {
 
 TLinesItem::TUnitTextFunc GUnitText = nullptr;
 
-// Unique symbols carry a number from this registry instead of the item's address.
+// Unique symbols carry a number from this registry instead of the item's address. It is never
+// destroyed: items in static collections end after it at exit and still look it up.
 QHash<const TLinesItem *, quint64> &UniqueIds()
 {
-    static QHash<const TLinesItem *, quint64> ids;
-    return ids;
+    static auto *ids = new QHash<const TLinesItem *, quint64>;
+    return *ids;
 }
 quint64 GNextUniqueId = 0;
 

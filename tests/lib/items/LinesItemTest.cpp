@@ -6,6 +6,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/TextFunctions.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -336,6 +337,21 @@ TEST(LinesItemTest, UniqueSymbolsDifferAndCarryNoAddress)
     EXPECT_TRUE(sa.startsWith(QStringLiteral("[\u00A4\u00A9\u00AE")));
     EXPECT_TRUE(sa.endsWith(QStringLiteral("\u00AE\u00A9\u00A4]")));
     EXPECT_FALSE(sa.contains(QString::number(reinterpret_cast<quintptr>(&a))));
+}
+
+// Items that outlive the unique symbols (a collection made before the first symbol was asked for)
+// still end cleanly when the program exits.
+TEST(LinesItemTest, ItemsEndingAtExitAfterTheUniqueSymbols)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static TLinesItem early;
+            TLinesItem late;
+            (void)late.GetUniqueSymbol();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 #include "LinesItemTest.moc"
