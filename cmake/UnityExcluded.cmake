@@ -4,9 +4,12 @@
 set(ZRG_UNITY_EXCLUDED
   app/AutoUpdateOptions.cpp  # GModule
   app/DM_Languages.cpp  # GModule
+  app/gui/ProgressWindow.cpp  # CentreOnScreen
+  catalogue/VarFormula.cpp  # ValueKindText
   catalogue/gui/CatItemBlocks.cpp  # NewLabel
   catalogue/gui/CatItemEditors.cpp  # KDiagnosisHint
   catalogue/gui/CatItemTabEditors.cpp  # KTabIndex
+  catalogue/gui/CatManager.cpp  # KWindowSettings, KButtonHeight, KComboHeight
   catalogue/gui/CatProducerForms.cpp  # KTabIndex
   catalogue/gui/CatSelectionForms.cpp  # KWindowSettings, KButtonHeight, KComboHeight
   catalogue/gui/CustomCatForm.cpp  # KWindowSettings
@@ -17,21 +20,32 @@ set(ZRG_UNITY_EXCLUDED
   controls/gui/PullDownForm.cpp  # KBtnShadow
   controls/gui/PullDownSBtn.cpp  # helpers
   controls/gui/QXControls.cpp  # KFieldEmpty
+  controls/gui/QXDBMemo.cpp  # IsBlank
   controls/gui/QXEdit.cpp  # IsBlank
+  controls/gui/QXHintWindow.cpp  # ColorBtnShadow, ColorBtnHighlight
+  controls/gui/QXShape.cpp  # RoundEven
+  graph/DM_CatLabelStyles.cpp  # KTextStandardStyle, KTextStandardStyleHint
   graph/DM_GraphAppl.cpp  # GModule
   graph/LineObject.cpp  # RaiseIndexOutOfRange
   graph/PictureObject.cpp  # WithSign
   graph/PolygonObject.cpp  # RaiseIndexOutOfRange
+  graph/RIPImage.cpp  # TWaitCursor
+  graph/RectangleObject.cpp  # RaiseIndexOutOfRange, WithSign
+  graph/VectPicture.cpp  # KInvalidCountText
   graph/ZoneWithBorderArea.cpp  # KInvalidCountText
   graph/gui/DrawWnd.cpp  # ColorOf
+  graph/gui/DrawingModuleDialogsGui.cpp  # ColorOf
+  graph/gui/GlueResult.cpp  # Text
   graph/gui/GraphPicturesGluer.cpp  # Text, Named
   graph/gui/LayerForm.cpp  # helpers
+  graph/gui/LayersForm.cpp  # KHelpContext, Text, ColorOf
   graph/gui/PictureProp.cpp  # Text, Named
   graph/gui/PlotDialogs.cpp  # helpers
   graph/gui/PlotPrev.cpp  # Text
   lib/collections/SortedCollection.cpp  # KInvalidCountText
   lib/numbers/FormulaEvaluator.cpp  # IsDigit
   lib/streams/ObjectStream.cpp  # KUndefinedInteger
+  lib/system/SystemHelpers.cpp  # KFuchsia
   lib/text/NumberedTexts.cpp  # helpers
   lib/text/TextHelpers.cpp  # IsBlank
   pipes/CatInsulationsModule.cpp  # Def
@@ -42,9 +56,12 @@ set(ZRG_UNITY_EXCLUDED
   pipes/DatPipeType.cpp  # KInvalidCountText, Def
   pipes/DnPullDownLists.cpp  # IsCopperCode
   pipes/PipeDnItem.cpp  # Def
+  pipes/PumpSelectionSettings.cpp  # helpers
+  project/DatClimat.cpp  # GModule
   project/DatProjectItem.cpp  # KCode1
   project/FloorItems.cpp  # KTextMessage
   project/gui/DatRoomsForm.cpp  # helpers
+  records/fields/IntegerFields.cpp  # SettingsSection
   records/gui/LookUpList.cpp  # KEditEntryHintText, KEditEntryCaptionText
   results/MatSetRows.cpp  # ByOccurrence
   results/PrnZRGResults.cpp  # GModule, FieldText
@@ -65,20 +82,25 @@ set(ZRG_UNITY_EXCLUDED
   tables/gui/SearchDialogs.cpp  # helpers
   tables/gui/TabEdit.cpp  # TwoLineFeeds
   tests/app/AutoUpdateTest.cpp  # WriteFile
+  tests/app/gui/UpdateDialogsTest.cpp  # Screenshot
   tests/catalogue/CatDataModuleTest.cpp  # Product
   tests/catalogue/CatFindIndexTest.cpp  # TestCatInfo
   tests/catalogue/CatFindTest.cpp  # TestCatInfo, SymbolOf
+  tests/catalogue/CatRecordsTest.cpp  # TestCatInfo
   tests/catalogue/gui/CatEditTreeFormTest.cpp  # SaveScreenshot
   tests/catalogue/gui/CatExTest.cpp  # SaveScreenshot
   tests/catalogue/gui/CatItemEditorsTest.cpp  # Product, SaveScreenshot
+  tests/catalogue/gui/CatProducerFormsTest.cpp  # SaveScreenshot
   tests/catalogue/gui/TreeCatPopUpTest.cpp  # SaveScreenshot
   tests/catgen/ShippedCataloguesTest.cpp  # SourceFolder
   tests/catgen/SmallHouseTest.cpp  # SourceFolder
   tests/catgen/TemplateProjectTest.cpp  # ReadAll
   tests/controls/gui/ChoiceControlsTest.cpp  # SaveShot
   tests/controls/gui/HintWindowTest.cpp  # SaveShot
+  tests/controls/gui/QXDBEditTest.cpp  # SaveShot
   tests/controls/gui/QXDBWindowTest.cpp  # SaveShot
   tests/controls/gui/SortFormatTest.cpp  # SaveShot
+  tests/controls/gui/TabSetsTest.cpp  # SaveShot
   tests/controls/gui/TextEditorTest.cpp  # SaveShot, WhenShown
   tests/graph/CatBlockItemTest.cpp  # Entry
   tests/graph/DrawingPrimitivesTest.cpp  # KRed, Canvas
@@ -86,6 +108,8 @@ set(ZRG_UNITY_EXCLUDED
   tests/lib/text/TextMarkupTest.cpp  # U
   tests/pipes/PumpSelectionTest.cpp  # Head
   tests/results/MatSetRowsTest.cpp  # Stored, ReadBack
+  tests/results/MaterialsPrintoutTest.cpp  # HaveTools
+  tests/results/PrnMaterialsTest.cpp  # Cell
   tests/results/PrnZRGResultsTest.cpp  # HaveTools
   tests/rooms/RoomRadiatorTableTest.cpp  # KCooling
   tests/rooms/gui/CatRadiatorItemFormsTest.cpp  # SaveShot
@@ -99,6 +123,7 @@ set(ZRG_UNITY_EXCLUDED
   tests/tables/gui/TabWindowTest.cpp  # S
   tests/underfloor/AutomationSelectionTest.cpp  # BarSize
   tests/underfloor/DatUFRadiatorTest.cpp  # U
+  tests/underfloor/UFCoilSelectionTest.cpp  # U
   tests/underfloor/UFConstructionCalcTest.cpp  # U, Undef
   tests/underfloor/UFConstructionCatalogueTest.cpp  # Undef
   tests/underfloor/UFConstructionTest.cpp  # U
@@ -108,8 +133,10 @@ set(ZRG_UNITY_EXCLUDED
   tests/underfloor/UFRadTsOptymalizatorTest.cpp  # U
   tests/underfloor/gui/CatUFRadiatorCalcPageTest.cpp  # Screenshot
   tests/underfloor/gui/CatUFSystemElementItemFormsTest.cpp  # Screenshot
+  tests/underfloor/gui/DatUFRadSelecionFormTest.cpp  # Screenshot
   tests/underfloor/gui/NewCatUFSystemElementItemFormTest.cpp  # Screenshot
   tests/valves/CatDztFMItemTest.cpp  # Undef
+  tests/valves/CatDztSeriesItemTest.cpp  # Bytes
   tests/valves/CatFittGroupsTest.cpp  # KUnknownMember, Bytes
   tests/valves/CatFittItemsTest.cpp  # Bytes
   tests/valves/CatFittModuleTest.cpp  # Fitting
@@ -119,6 +146,7 @@ set(ZRG_UNITY_EXCLUDED
   underfloor/CatAutomationSystemsItem.cpp  # KInvalidCountText
   underfloor/CatPlastyfikatorItem.cpp  # Def
   underfloor/CatSzafkaDoRozdzielaczyItem.cpp  # Def
+  underfloor/CatUFBoardElementItems.cpp  # KDnzTolerance, Def, Positive
   underfloor/CatUFFixingElementItems.cpp  # KNoSpacingStepWarning, KDnzTolerance, KSpacingTolerance
   underfloor/CatUFFollowerElementItems.cpp  # OrZero
   underfloor/CatUFLayerElementItems.cpp  # Def
@@ -150,17 +178,24 @@ set(ZRG_UNITY_EXCLUDED
   underfloor/UFConstructionTrial.cpp  # Def
   underfloor/UFRadTsOptymalizator.cpp  # Def
   underfloor/gui/CatUFRadiatorItemForm.cpp  # KTabIndex
+  underfloor/gui/NewCatUFSystemElementItemForm.cpp  # KIndex
   valves/CatDzt1PipeKvItem.cpp  # KOldDnRowSize16, Def
   valves/CatDztDnItemsItem.cpp  # ReadOrderNumber16, WriteOrderNumber16
   valves/CatDztFMItem.cpp  # KOldDnRowSize16, WriteOrderNumber16, ReadOrderNumber16
+  valves/CatDztOrificeItem.cpp  # KNoThrottleKv, Def
   valves/CatDztRKvItem.cpp  # KLitresPerMinuteText, Def, KvDrop
   valves/CatDztRQItem.cpp  # KLitresPerMinuteText, KOldDnRowSize16
   valves/CatDztTVCyrKvItem.cpp  # Def, KvDrop
   valves/CatFittGroups.cpp  # KMsgUnknownMember
+  valves/CatFittItemRecords.cpp  # Computed
   valves/CatFittItems.cpp  # AnyOr
+  valves/CatFittModule.cpp  # helpers
   valves/CatPumpModulesModule.cpp  # helpers
+  valves/CustomDatDztItem.cpp  # KvDrop
+  valves/DatDZTCommon.cpp  # helpers
   valves/DatDztOnPipe.cpp  # AlwaysHasElement
   valves/DztRows.cpp  # KInvalidCountText, KOrderNumberBytes16, Def
+  valves/JointFittings.cpp  # KNo
   valves/PipeRunDrawing.cpp  # helpers
   valves/ValveDrawingServices.cpp  # helpers
   valves/gui/CatDztSeriesItemForm.cpp  # KPictureHintText, KTabs

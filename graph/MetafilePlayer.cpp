@@ -92,6 +92,8 @@ constexpr double KMaxZoom = 1e4;
 constexpr int KMaxLogicalSize = 1 << 16;
 // The largest text height on the device drawn through the glyph cache.
 constexpr double KMaxGlyphPixels = 2048;
+// The most uneven stretch of a text drawn through glyph bitmaps.
+constexpr double KMaxGlyphAspect = 16;
 
 bool ParseEmf(const QByteArray &bytes, TParsed &out)
 {
@@ -341,12 +343,15 @@ private:
             dy = metrics.ascent();
         else if ((FTextAlign & 24) == 8)
             dy = -metrics.descent();
-        // Glyphs are cached as bitmaps of their size on the device: a text far larger than any screen
-        // (or not invertible) is filled as outlines instead, which needs no glyph bitmaps.
+        // Glyphs are cached as bitmaps of their size on the device: a text far larger than any screen,
+        // squashed below a pixel in one direction or stretched very unevenly (the glyph cache fails
+        // on such bitmaps) is filled as outlines instead, which needs no glyph bitmaps.
         const QTransform device = FPainter.combinedTransform();
         const double stretch = std::max(std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()));
         const bool drawable = std::isfinite(stretch) && device.isInvertible();
-        if (drawable && metrics.height() * stretch <= KMaxGlyphPixels) {
+        const double squash = drawable ? std::abs(device.m11() * device.m22() - device.m12() * device.m21()) / stretch : 0;
+        if (drawable && metrics.height() * stretch <= KMaxGlyphPixels && metrics.height() * squash >= 1 &&
+            stretch <= KMaxGlyphAspect * squash) {
             FPainter.drawText(QPointF(dx, dy), text);
         } else if (drawable) {
             QPainterPath outline;

@@ -15,7 +15,7 @@ zrg_configure_test_build() {
     rm -rf "$ZRG_TEST_BUILD"
   fi
   CC=clang CXX=clang++ cmake -S . -B "$ZRG_TEST_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DZRG_SANITIZE=ON -DZRG_FUZZ=ON -DZRG_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1" "$@" >/dev/null
+    -DZRG_SANITIZE=ON -DZRG_FUZZ=ON -DZRG_UNITY=ON -DZRG_UNITY_BATCH=16 -DCMAKE_CXX_FLAGS_DEBUG="-O1" "$@" >/dev/null
   # Sources are picked up by glob: make moc look at every source again, so that a file added since
   # the last build gets its generated code.
   find "$ZRG_TEST_BUILD" -path '*_autogen/timestamp' -delete 2>/dev/null || true

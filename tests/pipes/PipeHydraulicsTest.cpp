@@ -248,7 +248,7 @@ class PipeSelectDnTest : public ::testing::Test {
 protected:
     std::unique_ptr<TCatPipeItem> Pipe =
         MakePipe(2, {{16, 0.016, 0.012}, {20, 0.020, 0.016}, {25, 0.025, 0.020}, {32, 0.032, 0.026}});
-    TFakePipeType Type;
+    TFakePipeTypeLimits Type;
     const double Q = 0.0002, T = 60;
     double R(int row) const { return Pipe->UnitPressureLoss(row, Q, T, Type.K, Type.GK); }
 };

@@ -40,7 +40,7 @@ protected:
 void RegisterPipeTestClasses();
 
 // A project pipe type whose rows share one set of limits; rows can be disabled.
-class TFakePipeType : public TPipeTypeLimits {
+class TFakePipeTypeLimits : public TPipeTypeLimits {
 public:
     bool IsRowEnabled(int row) const override { return !Disabled.contains(row); }
     double RowK(int) const override { return K; }
