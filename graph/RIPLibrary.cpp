@@ -32,6 +32,10 @@ struct TRIPState {
     QByteArray ReadBytes;
     QByteArray ReadFormat;
     qint64 ReadKey = 0;
+    // The bytes and format of the last read that failed: asked again, they fail at once (a
+    // picture that does not decode is otherwise decoded again at every paint).
+    QByteArray FailedBytes;
+    QByteArray FailedFormat;
 };
 
 TRIPState &State()
@@ -281,6 +285,9 @@ QByteArray FormatName(const char *format)
 
 // Largest decoded image accepted, in MB (a 10,000 x 7,000 colour scan fits).
 constexpr int KAllocationLimitMb = 400;
+// Pixels a byte of JPEG data can stand for at most (a plain area codes a block of 64 pixels in
+// about two bits).
+constexpr qint64 KMaxJpegPixelsPerByte = 1024;
 
 // A bitmap whose header names more palette entries than the whole file could hold is damaged; the
 // image reader would walk such a palette for seconds.
@@ -308,15 +315,28 @@ int RIPReadMemory(const void *data, qint32 count, const char *format)
         SetImage(s.Image);
     } else {
         s.ReadBytes.clear();
-        if (BmpPaletteBeyondData(bytes))
+        if (s.FailedFormat == qtFormat && s.FailedBytes == bytes)
             return 0;
+        const auto failed = [&s, &bytes, qtFormat] {
+            s.FailedBytes = QByteArray(bytes.constData(), bytes.size());
+            s.FailedFormat = qtFormat;
+            return 0;
+        };
+        if (BmpPaletteBeyondData(bytes))
+            return failed();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader::setAllocationLimit(KAllocationLimitMb);
         QImageReader reader(&buffer, qtFormat);
+        // A JPEG codes an 8 x 8 block in a few bits at the very least: one that declares far more
+        // pixels than its bytes can hold is damaged, and decoding it would take long for nothing.
+        const QSize declared = reader.size();
+        if (qstrcmp(qtFormat, "jpeg") == 0 && declared.isValid() &&
+            qint64(declared.width()) * declared.height() > qint64(count) * KMaxJpegPixelsPerByte)
+            return failed();
         QImage image = reader.read();
         if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-            return 0;
+            return failed();
         SetImage(std::move(image));
         s.ReadBytes = QByteArray(static_cast<const char *>(data), count);
         s.ReadFormat = qtFormat;

@@ -77,16 +77,24 @@ TEST(RIPLibrary, DamagedOrUnknownDataFailAndKeepTheCurrentImage)
     // A bitmap naming more palette entries than the file holds (the reader would walk them).
     QByteArray hugePalette = Save("BMP");
     qToLittleEndian<quint32>(0x80000001u, hugePalette.data() + 46);
+    // A JPEG whose frame header claims 15,128 x 1,040 pixels for its few bytes.
+    QByteArray hugeJpeg = Save("JPG");
+    const qsizetype frame = hugeJpeg.indexOf(QByteArrayLiteral("\xFF\xC0"));
+    ASSERT_GT(frame, 0);
+    qToBigEndian<quint16>(1040, hugeJpeg.data() + frame + 5);
+    qToBigEndian<quint16>(15128, hugeJpeg.data() + frame + 7);
     struct Case {
         QByteArray Bytes;
         const char *Format;
     };
     const Case cases[] = {{png.left(40), "PNG"}, {tif.left(12), "TIF"}, {QByteArray(200, 'x'), "BMP"},
                           {png, "No "},           {png, "DXF"},         {QByteArray(), "PNG"},
-                          {hugePalette, "BMP"}};
+                          {hugePalette, "BMP"}, {hugeJpeg, "JPG"}};
     Load(Sample(17, 11));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Format);
+        EXPECT_EQ(RIPReadMemory(c.Bytes.constData(), qint32(c.Bytes.size()), c.Format), 0);
+        // Asked again (as every paint asks), the same bytes fail the same way.
         EXPECT_EQ(RIPReadMemory(c.Bytes.constData(), qint32(c.Bytes.size()), c.Format), 0);
         EXPECT_EQ(RIPGetWidth(), 17);
         EXPECT_EQ(RIPGetHeight(), 11);
