@@ -3,6 +3,7 @@
 #include "catalogue/CatItem.h"
 #include "lib/items/LinesItem.h"
 #include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextFunctions.h"
 #include "records/lookups/LookUp.h"
@@ -65,13 +66,7 @@ double PackageCount(double quantity, double size, double stored)
     double n = std::max(0.0, Num(stored));
     if (!(size > 0) || !(quantity > n * size))
         return n;
-    double k = std::ceil(quantity / size);
-    // Exact multiples stay exact however the division rounds.
-    if ((k - 1) * size >= quantity)
-        k -= 1;
-    else if (k * size < quantity)
-        k += 1;
-    return std::max(n, k);
+    return std::max(n, WholePiecesFor(quantity, size));
 }
 
 TBillTablesWriter::TBillTablesWriter(TDM_PrnMaterials &tables) : FTables(tables) {}

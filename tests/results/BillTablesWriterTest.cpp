@@ -88,6 +88,7 @@ TEST(BillPackageCountTest, SmallestCountNotBelowTheStoredOneThatHoldsTheQuantity
     } cases[] = {
         {5, 4, 0, 2},   {8, 4, 0, 2},     {8.01, 4, 0, 3}, {0, 4, 0, 0},  {3, 4, 5, 5},
         {70.01, 60, 1, 2}, {0.3, 0.1, 0, 3}, {7.5, 2.5, 0, 3}, {1e9, 1, 0, 1e9}, {-2, 4, 0, 0},
+        {28.8, 0.96, 0, 30}, {10.8, 1.2, 0, 9}, {10.81, 1.2, 0, 10},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PackageCount(c.Quantity, c.Size, c.Stored), c.Packages)
@@ -244,3 +245,4 @@ TEST_F(BillTablesWriterTest, RadiatorWithoutSymbolAndProducerIsSkipped)
     EXPECT_EQ(Cell(sizes, 0, "LICZBA_ELEMENTOW").toInt(), 10);
     EXPECT_EQ(Cell(sizes, 0, "JEDNOSTKA_SREDNICA").toString(), "mm");
 }
+
