@@ -210,7 +210,9 @@ void TBillTablesWriter::WriteRadiators(const TDM_CustomResMatSet &set, qint32 gr
             sizes.SetValue(QStringLiteral("JEDNOSTKA_SREDNICA"), UnitCaption(6, "mm"));
             sizes.SetValue(QStringLiteral("CENA_RAZEM"), count * price);
             sizes.SetValue(QStringLiteral("TOTAL_CENA_POJEDYNCZNE_SZT"), count * price);
-            sizes.SetValue(QStringLiteral("LICZBA_ELEMENTOW"), Num(radiator->FNit));
+            // An undefined number of sections stays empty.
+            if (!IsUndefinedInt(radiator->FNit))
+                sizes.SetValue(QStringLiteral("LICZBA_ELEMENTOW"), radiator->FNit);
             sizes.SetValue(QStringLiteral("DLUGOSC"), length);
             sizes.SetValue(QStringLiteral("SREDNICA"), double(Num(radiator->FDN)));
             sizes.SetValue(QStringLiteral("SPOSOB_PODLACZENIA_SYMBOL"), ConnectionCaption(radiator->GetConn()));
