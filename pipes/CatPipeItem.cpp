@@ -879,10 +879,14 @@ double TCatPipeItem::CalcPressureDrop(int row, double flow, double t, double len
     const double local = KvPressureDrop(flow, kv);
     if (!Def(local))
         return UndefReal;
-    if (!Def(length) || length <= 0)
+    // A non-finite length is invalid; an undefined or non-positive one means no run.
+    if (!std::isfinite(length))
+        return UndefReal;
+    if (IsUndefinedReal(length) || length <= 0)
         return local;
     const double r = UnitPressureLoss(row, flow, t, k, g);
-    return Def(r) ? local + length * r : UndefReal;
+    const double drop = local + length * r;
+    return Def(r) && std::isfinite(drop) ? drop : UndefReal;
 }
 
 double TCatPipeItem::WaterVolume(int row, double length) const

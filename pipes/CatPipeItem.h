@@ -283,7 +283,8 @@ public:
     double DynamicPressure(int row, double flow, double t, double g) const;
     // Friction loss per metre with the connection surcharge, Pa/m.
     double UnitPressureLoss(int row, double flow, double t, double k, double g) const;
-    // The kv law of the local resistance plus, for a positive length, the friction loss.
+    // The kv law of the local resistance plus, for a positive length, the friction loss; undefined
+    // for a length that is not finite.
     double CalcPressureDrop(int row, double flow, double t, double length, double kv, double k, double g) const override;
     double WaterVolume(int row, double length) const override;
     double PipeMass(int row, double length) const override;

@@ -3,6 +3,7 @@
 #include "catalogue/CatItem.h"
 #include "lib/items/LinesItem.h"
 #include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextFunctions.h"
 #include "records/lookups/LookUp.h"
@@ -65,13 +66,7 @@ double PackageCount(double quantity, double size, double stored)
     double n = std::max(0.0, Num(stored));
     if (!(size > 0) || !(quantity > n * size))
         return n;
-    double k = std::ceil(quantity / size);
-    // Exact multiples stay exact however the division rounds.
-    if ((k - 1) * size >= quantity)
-        k -= 1;
-    else if (k * size < quantity)
-        k += 1;
-    return std::max(n, k);
+    return std::max(n, WholePiecesFor(quantity, size));
 }
 
 TBillTablesWriter::TBillTablesWriter(TDM_PrnMaterials &tables) : FTables(tables) {}
@@ -215,7 +210,9 @@ void TBillTablesWriter::WriteRadiators(const TDM_CustomResMatSet &set, qint32 gr
             sizes.SetValue(QStringLiteral("JEDNOSTKA_SREDNICA"), UnitCaption(6, "mm"));
             sizes.SetValue(QStringLiteral("CENA_RAZEM"), count * price);
             sizes.SetValue(QStringLiteral("TOTAL_CENA_POJEDYNCZNE_SZT"), count * price);
-            sizes.SetValue(QStringLiteral("LICZBA_ELEMENTOW"), Num(radiator->FNit));
+            // An undefined number of sections stays empty.
+            if (!IsUndefinedInt(radiator->FNit))
+                sizes.SetValue(QStringLiteral("LICZBA_ELEMENTOW"), radiator->FNit);
             sizes.SetValue(QStringLiteral("DLUGOSC"), length);
             sizes.SetValue(QStringLiteral("SREDNICA"), double(Num(radiator->FDN)));
             sizes.SetValue(QStringLiteral("SPOSOB_PODLACZENIA_SYMBOL"), ConnectionCaption(radiator->GetConn()));

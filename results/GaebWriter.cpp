@@ -7,6 +7,7 @@
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextFormat.h"
 #include "lib/text/TextHelpers.h"
+#include "lib/text/TextMarkup.h"
 #include "results/PrnMaterials.h"
 #include "results/ReportMemTable.h"
 
@@ -87,6 +88,21 @@ QString GaebNumber(double value)
     return digits;
 }
 
+QString GaebPlainText(const QString &text)
+{
+    QString converted = MarkupToUnicode(text, true);
+    const QString plain = MarkupToUnicode(text, false);
+    if (converted.size() != plain.size())
+        return plain;
+    for (qsizetype i = 0; i < converted.size(); ++i) {
+        const QChar c = converted[i];
+        // Only a raised 2 or 3 keeps its raised form.
+        if (c != plain[i] && plain[i].isDigit() && c != QChar(0x00B2) && c != QChar(0x00B3))
+            converted[i] = plain[i];
+    }
+    return converted;
+}
+
 namespace {
 void TextElement(QXmlStreamWriter &xml, const char *name, const QString &text)
 {
@@ -134,7 +150,7 @@ void BoQBkdn(QXmlStreamWriter &xml, const char *type, const char *label, const c
 void LabelText(QXmlStreamWriter &xml, const QString &text)
 {
     Start(xml, "LblTx");
-    TextElement(xml, "span", text);
+    TextElement(xml, "span", GaebPlainText(text));
     xml.writeEndElement();
 }
 
@@ -279,9 +295,10 @@ void TGaebWriter::WriteItem(QXmlStreamWriter &xml, const TSection &section, cons
     const double total = Number(size, "TOTAL_CENA_POJEDYNCZNE_SZT");
     const double unitPrice =
         section.Underfloor ? (quantity > 0 ? total / quantity : 0.0) : Number(size, "CENA_ZA_JEDNOSTKE");
-    const QString unit = section.Unit ? Cell(size, section.Unit).toString().left(4) : QStringLiteral("Stck");
-    const QString description = Cell(element, "OPIS").toString();
-    const QString catNumber = Cell(size, "NR_KATALOGOWY").toString();
+    const QString unit =
+        section.Unit ? GaebPlainText(Cell(size, section.Unit).toString()).left(4) : QStringLiteral("Stck");
+    const QString description = GaebPlainText(Cell(element, "OPIS").toString());
+    const QString catNumber = GaebPlainText(Cell(size, "NR_KATALOGOWY").toString());
 
     Start(xml, "Item");
     xml.writeAttribute(QStringLiteral("RNoPart"), QString::number(++FItem));
@@ -302,7 +319,8 @@ void TGaebWriter::WriteItem(QXmlStreamWriter &xml, const TSection &section, cons
         xml.writeEmptyElement(QStringLiteral("br"));
         xml.writeEmptyElement(QStringLiteral("br"));
         TextElement(xml, "span",
-                    Text(detail.Label) + QStringLiteral(": ") + value + QString::fromUtf8(detail.Suffix));
+                    GaebPlainText(Text(detail.Label) + QStringLiteral(": ") + value +
+                                  QString::fromUtf8(detail.Suffix)));
     }
     xml.writeEndElement(); // Text
     xml.writeEndElement(); // DetailTxt

@@ -17,6 +17,9 @@ class TReportMemTable;
 
 // A number with at most 6 significant digits and "." as separator (".25", "1.2E-3", "1.00000E8").
 QString GaebNumber(double value);
+// Marked-up program text as plain text: codes removed, raised 2 and 3 as "²" and "³", all other
+// raised or lowered text on the line.
+QString GaebPlainText(const QString &text);
 
 class TGaebWriter {
 public:

@@ -457,7 +457,8 @@ void TDM_PrnMaterials::FillUnderfloorElementTables(TZRGAllGroupsResult &result)
                 sizes.SetValue(QStringLiteral("ROZMIAR"), size + QLatin1Char(' ') + UnitText(unitSize));
                 sizes.SetValue(QStringLiteral("PACKAGE_UNIT"), UnitText(row->Link->SizePackageUnit()));
                 sizes.SetValue(QStringLiteral("TOTAL_CENA_POJEDYNCZNE_SZT"), R2(row->TotalPriceByCountRequired));
-                sizes.SetValue(QStringLiteral("TYP_URZADZENIA"), typ);
+                if (groupId == 0)
+                    sizes.SetValue(QStringLiteral("TYP_URZADZENIA"), typ);
                 sizes.SetValue(QStringLiteral("TYP_URZADZENIA_NAZWA"), UFTypeCaption(*element));
                 sizes.SetValue(QStringLiteral("ILOSC_W_OPAKOWANIU"), row->Link->SizePiecesInPackage());
                 sizes.SetValue(QStringLiteral("GRUPA_ASORTYMENTOWA"), row->GetProductGroup());

@@ -1,6 +1,7 @@
 #include "underfloor/AutomationElements.h"
 
 #include "catalogue/CatWithDocModules.h"
+#include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
@@ -518,8 +519,7 @@ qint32 TUniwersalnyItem::CountFor(const TASESelectionParams &params) const
         count *= perUnit;
     if (!(count > 0))
         return 0;
-    // Whole pieces; a product a hair above a whole number stays that number.
-    const double pieces = std::ceil(count - 1e-9);
+    const double pieces = WholePiecesFor(count, 1.0);
     return pieces >= 2147483647.0 ? 2147483647 : qint32(pieces);
 }
 

@@ -74,10 +74,7 @@ void CalcPackagesByRolls(IElementSizeItem *instance, TElementMatSetResultItem &r
             const TCustomCatElementMatItem *element = instance->SizeElement();
             WarningBoxFmt(KPieceSizeWarning, {element ? element->GetDisplaySymbol() : QString()});
         } else if (byRolls) {
-            double rolls = Def(need) && need > 0 ? std::ceil(need / length) : 0.0;
-            if (rolls > 0 && (rolls - 1) * length >= need)
-                rolls -= 1;
-            k = PackagesFor(rolls, n);
+            k = PackagesFor(WholePiecesFor(need, length), n);
             count = n * k * length;
         } else {
             k = PackagesFor(need, length * n);

@@ -25,6 +25,7 @@
 #include "tables/DBTabData.h"
 #include "underfloor/DMCatBCMat.h"
 #include "underfloor/DatBCMatLayer.h"
+#include "records/values/FieldChecks.h"
 #include "records/values/FieldValueList.h"
 #include "underfloor/CatProjectItems.h"
 #include "underfloor/CatUFRadiatorItem.h"
@@ -368,6 +369,23 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
         if (auto *covering = qobject_cast<TQXIntegerField0 *>(record->FindFieldByName(name))) {
             covering->SetLookUp(LUp_FloorCovering);
             covering->SetValueMode(TValueMode::vmItemId);
+            // An unknown kind reads as no text and gives no resistance: it is refused as a text not
+            // in the list.
+            covering->OnCheckText = [this, record](TCustomQXField *sender, bool show, bool, const QString &text,
+                                                   quint8 &result, bool &useDefaultProc) {
+                useDefaultProc = true;
+                const auto *system = dynamic_cast<const TDatUFRadSystem *>(record->LinkedObject());
+                if (!system || !IsBlankText(text))
+                    return;
+                const qint32 kind = system->GetD_FloorCovering();
+                QString caption, resistance;
+                if (IsUndefinedInt(kind) || FloorCoveringKind(kind, caption, resistance))
+                    return;
+                useDefaultProc = false;
+                result = FailFieldCheck(*sender, ckNotInList, show, [this](TCheckResult &check) {
+                    check.CatalogueName = LUp_FloorCovering->Caption();
+                });
+            };
         }
     }
     CreateCalcRecords();

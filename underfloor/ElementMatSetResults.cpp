@@ -1,6 +1,7 @@
 #include "underfloor/ElementMatSetResults.h"
 
 #include "lib/messages/MessageBoxes.h"
+#include "lib/numbers/NumericFunctions.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "underfloor/ElementMatItems.h"
 
@@ -189,17 +190,7 @@ double PackagesFor(double need, double n)
 {
     if (!Def(need) || !std::isfinite(need) || need <= n || n <= 0)
         return 1.0;
-    double k = std::ceil(need / n);
-    // Past 2^53 whole numbers are no longer exact, so there is nothing to correct (and a step of
-    // one would not move k).
-    if (!std::isfinite(k) || k >= 9007199254740992.0)
-        return k;
-    // The division may land one off at exact multiples.
-    while (k > 1 && (k - 1) * n >= need)
-        k -= 1;
-    while (k * n < need)
-        k += 1;
-    return k;
+    return WholePiecesFor(need, n);
 }
 
 void CalcPackagesByPieces(IElementSizeItem *instance, TElementMatSetResultItem &row, double need)
@@ -227,11 +218,7 @@ void CalcPackagesByUnits(IElementSizeItem *instance, TElementMatSetResultItem &r
             const TCustomCatElementMatItem *element = instance->SizeElement();
             WarningBoxFmt(KPieceSizeWarning, {element ? element->GetDisplaySymbol() : QString()});
         } else {
-            double pieces = Def(need) && need > 0 ? std::ceil(need / pieceSize) : 0.0;
-            // Whole pieces stay whole however the division rounds.
-            if (pieces > 0 && (pieces - 1) * pieceSize >= need)
-                pieces -= 1;
-            k = PackagesFor(pieces, n);
+            k = PackagesFor(WholePiecesFor(need, pieceSize), n);
             count = n * k * pieceSize;
         }
     } else if (packageUnit == itemUnit) {

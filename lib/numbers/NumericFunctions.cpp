@@ -55,6 +55,19 @@ double RoundUpToStep(double value, double step)
     return std::isfinite(q) ? step * q : UndefReal;
 }
 
+double WholePiecesFor(double need, double size)
+{
+    if (need == UndefReal || size == UndefReal || !(need > 0) || !(size > 0))
+        return 0.0;
+    const double q = need / size;
+    if (!std::isfinite(q) || q >= 9007199254740992.0)
+        return std::ceil(q);
+    const double r = std::nearbyint(q);
+    if (r >= 1 && std::fabs(q - r) <= 1e-9 * r)
+        return r;
+    return std::ceil(q);
+}
+
 qint32 RealToIntChecked(double value)
 {
     const double r = std::nearbyint(value);

@@ -16,6 +16,10 @@ double TruncToStep(double value, double step);
 // Value raised to a multiple of Step: Step x trunc(Value / Step + 0.9), so a value less than a
 // tenth of a step above a multiple stays on it.
 double RoundUpToStep(double value, double step);
+// The fewest whole pieces of Size that hold Need; a quotient within a relative 1e-9 of a whole
+// number counts as that number. 0 when Need or Size is not positive (or undefined); quotients
+// beyond 2^53 are rounded up as they are.
+double WholePiecesFor(double need, double size);
 // round(Value) when that lies within -2147483646..2147483646, else 0x80000002.
 qint32 RealToIntChecked(double value);
 // The power of ten of the first significant digit as 12 significant digits show it; 0 for 0.

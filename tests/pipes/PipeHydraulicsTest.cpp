@@ -138,6 +138,25 @@ TEST_F(PipeRowHydraulicsTest, DarcyWeisbachWithTheConnectionSurcharge)
     EXPECT_NEAR(Pipe->CalcPressureDrop(0, 1e-4, t, -3, 1e6, k, g), 1.296e-8, 1e-20);
 }
 
+// Invalid inputs of a run's pressure drop give the undefined real, never the local part alone.
+TEST_F(PipeRowHydraulicsTest, InvalidRunInputsGiveAnUndefinedPressureDrop)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const struct {
+        double Flow, Length, Kv, K;
+    } cases[] = {
+        {1e-4, inf, 1e6, 0.0002}, {1e-4, -inf, 1e6, 0.0002}, {1e-4, nan, 1e6, 0.0002},
+        {1e-4, inf, 2.5, 0.0002}, {1e-3, 1e308, 2.5, 0.0002},
+        {nan, 5, 1e6, 0.0002},    {inf, 5, 1e6, 0.0002},     {-1e-4, 5, 1e6, 0.0002},
+        {1e-4, 5, 0, 0.0002},     {1e-4, 5, -2, 0.0002},     {1e-4, 5, nan, 0.0002},
+        {1e-3, 5, 1e6, -0.001},   {1e-3, 5, 1e6, nan},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Flow << " " << c.Length << " " << c.Kv << " " << c.K);
+        EXPECT_EQ(Pipe->CalcPressureDrop(0, c.Flow, 70, c.Length, c.Kv, c.K, 0), UndefReal);
+    }
+}
+
 // Bores and roughness that made the iteration run on non-numbers now answer undefined, and so does
 // everything built on them.
 TEST_F(PipeRowHydraulicsTest, UndefinedBoresAndRoughnessGiveUndefinedResults)

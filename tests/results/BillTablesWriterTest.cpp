@@ -3,6 +3,7 @@
 #include "MatSetFakes.h"
 #include "MessageCapture.h"
 #include "results/BillTablesWriter.h"
+#include "results/GaebWriter.h"
 #include "results/MatItems.h"
 #include "results/PrnMaterials.h"
 #include "results/ReportMemTable.h"
@@ -88,6 +89,7 @@ TEST(BillPackageCountTest, SmallestCountNotBelowTheStoredOneThatHoldsTheQuantity
     } cases[] = {
         {5, 4, 0, 2},   {8, 4, 0, 2},     {8.01, 4, 0, 3}, {0, 4, 0, 0},  {3, 4, 5, 5},
         {70.01, 60, 1, 2}, {0.3, 0.1, 0, 3}, {7.5, 2.5, 0, 3}, {1e9, 1, 0, 1e9}, {-2, 4, 0, 0},
+        {28.8, 0.96, 0, 30}, {10.8, 1.2, 0, 9}, {10.81, 1.2, 0, 10},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PackageCount(c.Quantity, c.Size, c.Stored), c.Packages)
@@ -243,4 +245,32 @@ TEST_F(BillTablesWriterTest, RadiatorWithoutSymbolAndProducerIsSkipped)
     EXPECT_DOUBLE_EQ(Cell(sizes, 0, "CENA_RAZEM").toDouble(), 400);
     EXPECT_EQ(Cell(sizes, 0, "LICZBA_ELEMENTOW").toInt(), 10);
     EXPECT_EQ(Cell(sizes, 0, "JEDNOSTKA_SREDNICA").toString(), "mm");
+}
+
+// A size row without a number of sections leaves the count empty, and the export writes no line
+// for it.
+TEST_F(BillTablesWriterTest, RadiatorWithoutSectionsKeepsTheCountEmpty)
+{
+    const struct {
+        qint32 Sections;
+        QVariant Cell;
+        bool CountLine;
+    } cases[] = {{10, 10, true}, {UndefInt, QVariant(), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Sections);
+        TDM_PrnMaterials prn;
+        prn.FillRoomGroups();
+        TBillTablesWriter writer{prn};
+        TDM_ResMatSetRadiators radiators;
+        TMatTestRadiator radiator(QStringLiteral("R1"), 1, c.Sections, 1.2);
+        radiator.UnitPrice = 100;
+        CollectPipes(radiators, {&radiator});
+        writer.WriteRadiators(radiators, 0);
+        ASSERT_EQ(prn.mdGrzejniki_RozmiaryElementow->RecordCount(), 1);
+        EXPECT_EQ(Cell(prn.mdGrzejniki_RozmiaryElementow, 0, "LICZBA_ELEMENTOW"), c.Cell);
+        prn.SetTablesFiltered();
+        const QString document = QString::fromUtf8(TGaebWriter(prn).Document());
+        EXPECT_TRUE(document.contains(QStringLiteral("1,2 [m]")));
+        EXPECT_EQ(document.contains(QString::fromUtf8("STÜCKZAHL: ")), c.CountLine);
+    }
 }

@@ -114,6 +114,38 @@ TEST(GaebNumberTest, SixSignificantDigitsWithPointAndExponent)
         EXPECT_EQ(GaebNumber(value), QString::fromLatin1(text)) << value;
 }
 
+TEST(GaebPlainTextTest, MarkupBecomesTheTextAReaderSees)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"DURCHMESSER: 15!C4278190088¤  k!-v!+: 0,160 .. 1,800 m!+3!-/h!c",
+         "DURCHMESSER: 15  kv: 0,160 .. 1,800 m³/h"},
+        {"!BFett!b und !Ikursiv!i", "Fett und kursiv"},
+        {"Fläche m!+2!-", "Fläche m²"},
+        {"H!-2!+O", "H2O"},
+        {"10!+5!-", "105"},
+        {"x!+n+1!-", "xn+1"},
+        {"!+2!- und !+3!-", "² und ³"},
+        {"A !! B", "A ! B"},
+        {"Ohne Codes 2 m", "Ohne Codes 2 m"},
+        {"", ""},
+    };
+    for (const auto &[text, plain] : cases)
+        EXPECT_EQ(GaebPlainText(QString::fromUtf8(text)), QString::fromUtf8(plain)) << text;
+}
+
+TEST_F(GaebWriterTest, MarkupOfTheTablesIsWrittenPlain)
+{
+    FillFixtureBill(Prn, true);
+    AddRow(Prn.mdArmatura_RozmiaryElementow,
+           {{"ID_ARMATURA_ELEMENTY", 1}, {"NR_KATALOGOWY", "V15-2"}, {"ILOSC_OBLICZONA", 1.0},
+            {"ROZMIAR", QString::fromUtf8("15!C4278190088¤  k!-v!+: 0,160 .. 1,800 m!+3!-/h!c")}});
+    Prn.SetTablesFiltered();
+    const QString document = QString::fromUtf8(Writer.Document());
+    EXPECT_TRUE(document.contains(QString::fromUtf8(": 15  kv: 0,160 .. 1,800 m³/h<"))) << document.toStdString();
+    EXPECT_FALSE(document.contains(QLatin1Char('!')));
+    EXPECT_FALSE(document.contains(QChar(0x00A4)));
+}
+
 TEST_F(GaebWriterTest, HeaderIdentifiersAndNumbering)
 {
     const TNode gaeb = Write(true);

@@ -37,6 +37,9 @@ protected:
         TReport report;
         if (!Prn.LoadTemplate(report, simple) || !report.PrepareReport())
             return {};
+        MarkerPages.clear();
+        for (const char *marker : {"FIND_TEXT0", "FIND_TEXT1", "FIND_TEXT2"})
+            MarkerPages << report.PreparedPages().FindText(QLatin1String(marker));
         const QString name = simple ? QStringLiteral("Rep_Materials_Simple") : QStringLiteral("Rep_Materials");
         const QString pdf = Folder.filePath(name + QStringLiteral(".pdf"));
         if (!report.ExportToPDF(pdf))
@@ -75,6 +78,7 @@ protected:
     TMessageCapture Boxes;
     TDM_PrnMaterials Prn;
     QImage Png;
+    QList<int> MarkerPages; // the pages the group markers are found on
 };
 
 bool HaveTools() { return !FindTool("pdftotext").isEmpty() && !FindTool("pdftoppm").isEmpty(); }
@@ -93,8 +97,11 @@ TEST_F(MaterialsPrintoutTest, FullTemplatePrintsEveryGroupWithItsRows)
                          "Erdgeschoss", "Klemmschiene", "9", "R-16", "90,38", "V15-1",
                          "Dachgeschoss", "Klemmschiene", "3", "R-16", "30,13"});
     EXPECT_TRUE(text.contains("Stck./VE"));
-    for (const char *marker : {"FIND_TEXT0", "FIND_TEXT1", "FIND_TEXT2"})
-        EXPECT_TRUE(text.contains(QLatin1String(marker))) << marker;
+    // The group markers are found but not printed.
+    EXPECT_FALSE(text.contains(QLatin1String("FIND_TEXT")));
+    ASSERT_EQ(MarkerPages.size(), 3);
+    for (int page : MarkerPages)
+        EXPECT_GT(page, 0);
     EXPECT_EQ(text.count("K-C22"), 1) << "radiators of the building only";
     ExpectPrintedPage();
     EXPECT_TRUE(Boxes.Requests.isEmpty());
@@ -108,6 +115,8 @@ TEST_F(MaterialsPrintoutTest, SimpleTemplateHasNoPackagesAndPricesHideOnRequest)
     ExpectInOrder(text, {QString::fromUtf8("GEBÄUDE"), "Klemmschiene", "KS-1", "PE-X 16", "R-16", "120,5", "301,25",
                          "Erdgeschoss", "R-16", "90,38", "Dachgeschoss", "R-16", "30,13"});
     EXPECT_FALSE(text.contains("Stck./VE"));
+    EXPECT_FALSE(text.contains(QLatin1String("FIND_TEXT")));
+    EXPECT_FALSE(MarkerPages.contains(0)) << "every group's marker is found";
     ExpectPrintedPage();
 
     Prn.mdParametry->First();

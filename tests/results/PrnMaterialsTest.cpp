@@ -129,7 +129,7 @@ TEST_F(PrnMaterialsTest, UnderfloorRowsInTypeOrderEachResultRowItsOwnSizeRow)
     const TReportMemTable *sizes = Prn.mdElementyUF_RozmiaryElementow;
     EXPECT_EQ(Column(sizes, "ID_ELEMENTYUF_ELEMENTY"), QStringList({"1", "2", "3", "3", "4", "5"}));
     EXPECT_EQ(Column(sizes, "COUNT_REQUIRED"), QStringList({"50", "8", "12", "3", "7", "20"}));
-    EXPECT_EQ(Column(sizes, "TYP_URZADZENIA").mid(0, 4), QStringList({"2", "2", "5", "5"}));
+    EXPECT_EQ(Column(sizes, "TYP_URZADZENIA"), QStringList({"2", "2", "5", "5", "", ""})) << "building rows only";
     EXPECT_FALSE(Column(sizes, "NR_KATALOGOWY").contains("X-30"));
     EXPECT_DOUBLE_EQ(Cell(sizes, 0, "PACKAGE_PRICE").toDouble(), 2.01) << "rounded to 2 decimals, half up";
     EXPECT_EQ(Cell(sizes, 0, "WALUTA").toString(), "PLN");

@@ -461,6 +461,13 @@ TEST_F(PrnZRGResultsData, ThePrintoutShowsTheBuildingItsStoreysGroupsAndRooms)
     EXPECT_FALSE(text.contains(QStringLiteral("PP_"))) << text.toStdString();
     for (const char *marker : {"PP_BUDYNEK", "PP_BUDYNEK_PODSTAWOWE_INFORMACJE", "PP_KONDYGNACJA", "PP_LEGENDA"})
         EXPECT_GT(Report.PreparedPages().FindText(QLatin1String(marker)), 0) << marker;
+    // The coils' flow column and its legend name a volume flow in l/min.
+    QString printed;
+    for (int page = 0; page < Report.PreparedPages().Count(); ++page)
+        printed += Report.PreparedPages().PageText(page) + QLatin1Char('\n');
+    EXPECT_TRUE(printed.contains(QStringLiteral("Durchfl. (l/min)")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Durchfluss des Heizkreises (l/min)")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("m/s")));
     // Each room with its area (two decimals) and heat load (whole watts) in the summary.
     const TReportMemTable &rooms = *Module->mdPomieszczenia;
     for (int row = 0; row < rooms.RecordCount(); ++row) {

@@ -558,6 +558,36 @@ TEST_F(UFConstructionCatalogueTest, CoveringResistanceIsEditedOnlyForAnOwnResist
     }
 }
 
+// A covering kind outside the list is refused like any other entry not in it.
+TEST_F(UFConstructionCatalogueTest, CoveringKindOutsideTheListGetsTheFieldsMessage)
+{
+    TCatUFRadiatorItem *construction = AddConstruction(QStringLiteral("BELAG"));
+    Module->LinkConstruction(construction);
+    for (const char *prefix : {"PF_UFSystem", "PF_DefUFSystem"}) {
+        TQXDBRecord *record = QByteArray(prefix) == "PF_UFSystem" ? Module->R_DatSystem : Module->R_DefDatSystem;
+        auto *system = dynamic_cast<TDatUFRadSystem *>(record->LinkedObject());
+        ASSERT_NE(system, nullptr);
+        TCustomQXField *covering =
+            record->FindFieldByName(QString::fromLatin1(prefix) + QStringLiteral("FloorCovering"));
+        ASSERT_NE(covering, nullptr);
+        const struct {
+            qint32 Kind;
+            bool Accepted;
+        } cases[] = {{3, true}, {0, true}, {TDM_CatUFRadiators::KOwnCovering, true}, {UndefInt, true},
+                     {77, false}, {-5, false}, {253, false}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << prefix << " kind " << c.Kind);
+            system->SetD_FloorCovering(c.Kind);
+            EXPECT_EQ(IsAcceptedCheckResult(covering->CheckText(covering->GetText(), false, false)), c.Accepted);
+            if (!c.Accepted) {
+                EXPECT_EQ(LastCheckResult().Kind(), ckNotInList);
+                EXPECT_TRUE(IsUndefinedReal(system->GetFloorCoveringResistance())) << "no resistance";
+            }
+        }
+        system->SetD_FloorCovering(UndefInt);
+    }
+}
+
 // ------------------------------------------------------------------ settings recheck and picture
 
 class TCountingDocument : public TDM_CustomDat {

@@ -228,6 +228,7 @@ TEST(UFRoomStripsTest, RollsSoldByPiecesArePackedWhole)
         {25, 4, 101, 2, 200},
         {25, UndefReal, 8, 1, 25},
         {25, 0, 8, 1, 25},
+        {2.4, 1, 21.6, 9, 21.6},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.pieces << " " << c.need);

@@ -136,7 +136,7 @@ TEST(UFElementPackagesTest, PiecesRuleFindsTheSmallestPackageCount)
     } cases[] = {
         {250, 100, 3, 300},     {300, 100, 3, 300},     {7.2, UndefReal, 8, 8},   {7.2, 0, 8, 8},
         {7.2, -5, 8, 8},        {0, 100, 1, 100},       {0.3, 0.1, 3, 0.3},      {12000000, 7, 1714286, 12000002},
-        {UndefReal, 10, 1, 10},
+        {UndefReal, 10, 1, 10}, {2.1, 0.7, 3, 2.1},      {10.8, 1.2, 9, 10.8},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.need << " / " << c.pieces);
@@ -186,6 +186,8 @@ TEST(UFElementPackagesTest, UnitsRuleCountsWholePiecesOfTheirSize)
         // Boards of 1.2 × 0.8 m, ten a package, priced per board.
         {UFUnit::M2, UFUnit::Pieces, 20, 0.96, 3, 28.8},
         {UFUnit::M2, UFUnit::Pieces, 9.6, 0.96, 1, 9.6},
+        {UFUnit::M2, UFUnit::Pieces, 28.8, 0.96, 3, 28.8},
+        {UFUnit::M2, UFUnit::Pieces, 28.81, 0.96, 4, 38.4},
         {UFUnit::M2, UFUnit::Pieces, 9.61, 0.96, 2, 19.2},
         // Packages counted in the item's own unit.
         {UFUnit::M2, UFUnit::M2, 25, 0.96, 3, 30},

@@ -68,6 +68,21 @@ TEST(NumericFunctions, RoundUpToStepRaisesToTheNextMultiple)
         }
 }
 
+TEST(NumericFunctions, WholePiecesForANeed)
+{
+    const TStepCase cases[] = {
+        // Exact multiples whose quotient is not exact in binary.
+        {28.8, 0.96, 30}, {2.1, 0.7, 3}, {10.8, 1.2, 9}, {0.3, 0.1, 3}, {1.1, 0.1, 11}, {300, 100, 3},
+        // Just above a multiple.
+        {28.81, 0.96, 31}, {9.61, 0.96, 11}, {2.1000001, 0.7, 4}, {300.001, 100, 4}, {1e-10, 1, 1},
+        // Nothing needed, or no size.
+        {0, 0.96, 0}, {-3, 0.96, 0}, {UndefReal, 0.96, 0}, {std::nan(""), 1, 0}, {5, 0, 0}, {5, -1, 0},
+        {5, UndefReal, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WholePiecesFor(c.Value, c.Step), c.Expected) << c.Value << " size " << c.Step;
+}
+
 TEST(NumericFunctions, RealToIntChecked)
 {
     struct {
