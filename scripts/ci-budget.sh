@@ -3,8 +3,11 @@
 # layer check, the one sanitizer build of tests, benchmarks and fuzz targets, the tests, the fuzz
 # pass) in a fresh clone of the committed HEAD, without the compiler cache, pinned to two cores.
 # Prints each phase's time and the total; CI's limit is 90 minutes, the budget 60. Measured on
-# 2026-12-17: 54.5 minutes (build 42, tests 2.6, fuzz pass 5.2, layer check 4.3 before it was sped up).
+# 2026-12-17: 42.8 minutes (build 33.7, tests 1.8, fuzz pass 5.3, layer check 1.7).
 # Usage: scripts/ci-budget.sh [cores for taskset, default 0,1] [clone folder, default a new one in /tmp]
+# The whole script is read before it runs (a block), so that editing it during a run of an hour
+# cannot shift what the running shell reads next.
+{
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cores=${1:-0,1}
@@ -29,3 +32,4 @@ if ((status)); then
   tail -30 "$clone/ci.log" >&2
 fi
 exit "$status"
+}
