@@ -2,6 +2,7 @@
 
 #include "controls/ErrListData.h"
 #include "graph/DM_Graph.h"
+#include "graph/ProjectDrawings.h"
 #include "lib/system/ProgramFonts.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/CatWaterSourcesModule.h"
@@ -95,6 +96,8 @@ void CreateProjectModules(QObject *owner)
 {
     if (!DM_Graph())
         new TDM_Graph(owner);
+    if (!DM_ProjectDrawings())
+        new TDM_ProjectDrawings(owner);
     CreateDiagnosticsModule(owner);
     CreateMaterialModules(owner);
     auto *root = new TDM_Dat(owner);

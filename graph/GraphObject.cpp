@@ -215,7 +215,9 @@ void TGraphObject::Store(TObjectStream &stream)
     stream.WriteInteger(FX);
     stream.WriteInteger(FY);
     FFlags &= quint16(~gfDataObject);
-    const bool withData = HasDataObjectToStore() && !DrawingContext().SuppressDataObjects;
+    bool withData = HasDataObjectToStore() && !DrawingContext().SuppressDataObjects;
+    if (const auto *storers = DrawingContext().ItemStorers; storers && GetDatProjectItem())
+        withData = storers->count(static_cast<const TProjectDrawnObject *>(this)) != 0;
     if (withData)
         FFlags |= gfDataObject;
     stream.WriteWord(FFlags);

@@ -85,13 +85,14 @@ TLayer::~TLayer()
 {
     if (TVectPicture *picture = GetVectPicture())
         picture->ForgetLayer(this);
-    // The list lets go of every object first, so that no destructor searches it.
-    const std::vector<TGraphObject *> objects = Snapshot();
-    FObjects->DeleteAll();
-    for (TGraphObject *object : objects)
+    // One object at a time, the last first: an object that frees another object of this layer
+    // (an item's plan object its label) finds that one still listed and takes it out.
+    while (Count() > 0) {
+        TGraphObject *object = At(Count() - 1);
+        FObjects->DeleteAt(Count() - 1);
         object->SetLayerField(nullptr);
-    for (TGraphObject *object : objects)
         delete object;
+    }
 }
 
 void TLayer::NewObjectList(bool unsorted)

@@ -13,6 +13,7 @@
 #include "controls/gui/ControlWindows.h"
 #include "graph/DM_Graph.h"
 #include "graph/DM_GraphAppl.h"
+#include "graph/ProjectDrawings.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipesModule.h"
 #include "project/CatStMeteoNew.h"
@@ -118,6 +119,7 @@ const QList<TModuleMaker> &Makers()
         {"TDM_VisibilityFormat", [](QObject *) { VisibilityFormatModule(); }},
         {"TDM_Graph", Once<TDM_Graph>(DM_Graph)},
         {"TDM_GraphAppl", Once<TDM_GraphAppl>(DM_GraphAppl)},
+        {"TDM_ProjectDrawings", Once<TDM_ProjectDrawings>(DM_ProjectDrawings)},
         {"TDM_dxBarPopUpMenus", [](QObject *) { InstallControlWindows(); }},
         {"TDM_CatStyles", [](QObject *owner) {
              if (!CatStyles())
