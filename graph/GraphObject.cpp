@@ -77,6 +77,7 @@ TGraphObject::~TGraphObject()
 {
     // A freed object leaves every list of its drawing, the selection included, and the undo steps
     // forget it.
+    ForgetPendingObject(this);
     if (auto *layer = dynamic_cast<TLayer *>(FLayer)) {
         if (TVectPicture *picture = layer->GetVectPicture())
             picture->ObjectFreed(this);

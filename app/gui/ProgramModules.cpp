@@ -119,7 +119,6 @@ const QList<TModuleMaker> &Makers()
         {"TDM_VisibilityFormat", [](QObject *) { VisibilityFormatModule(); }},
         {"TDM_Graph", Once<TDM_Graph>(DM_Graph)},
         {"TDM_GraphAppl", Once<TDM_GraphAppl>(DM_GraphAppl)},
-        {"TDM_ProjectDrawings", Once<TDM_ProjectDrawings>(DM_ProjectDrawings)},
         {"TDM_dxBarPopUpMenus", [](QObject *) { InstallControlWindows(); }},
         {"TDM_CatStyles", [](QObject *owner) {
              if (!CatStyles())
@@ -258,12 +257,15 @@ void CreateProgramModules(QObject *owner)
             throw EStartupModule(QString::fromLatin1(maker.Name), QString::fromLocal8Bit(e.what()));
         }
     }
-    // The catalogues outside the fixed order (pumps, pump modules, water sources) come after it.
+    // The catalogues outside the fixed order (pumps, pump modules, water sources) come after it,
+    // and the project's drawings.
     try {
         CreatePumpCatalogueModules(owner);
     } catch (const Exception &e) {
         throw EStartupModule(QStringLiteral("TDM_CatPumps"), e.Message());
     }
+    if (!DM_ProjectDrawings())
+        new TDM_ProjectDrawings(owner);
     // The parts are saved and loaded in the order they are registered, whatever order made them.
     TDM_Dat *root = DM_Dat();
     try {
