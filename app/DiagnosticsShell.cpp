@@ -92,7 +92,7 @@ void CreateDiagnosticsModule(QObject *owner)
     RootModuleServices().Shell = holder->Shell.get();
 }
 
-void CreateProjectModules(QObject *owner)
+void CreateProjectModules(QObject *owner, TDM_Dat *root)
 {
     if (!DM_Graph())
         new TDM_Graph(owner);
@@ -100,7 +100,8 @@ void CreateProjectModules(QObject *owner)
         new TDM_ProjectDrawings(owner);
     CreateDiagnosticsModule(owner);
     CreateMaterialModules(owner);
-    auto *root = new TDM_Dat(owner);
+    if (!root)
+        root = new TDM_Dat(owner);
     root->CreateParts(owner);
     root->RegisterParts();
     CreateResultModules(owner);
