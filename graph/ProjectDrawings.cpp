@@ -98,10 +98,21 @@ qint32 ReadCount(TObjectStream &stream, qint64 leastBytes, qint64 most, const QS
     return count;
 }
 
+// The partner drawing: the riser diagram under a plan, the current storey's plan under the riser
+// diagram.
+void SetPartner(TVectPicture &picture)
+{
+    if (picture.GetKind() == TVectPicture::pkRiserDiagram)
+        picture.UnderlaySource = [] { return TDM_ProjectDrawings::StoreyPlan(TDM_ProjectDrawings::CurrentStorey()); };
+    else
+        picture.UnderlaySource = [] { return DM_ProjectDrawings() ? DM_ProjectDrawings()->RiserDiagram() : nullptr; };
+}
+
 std::unique_ptr<TVectPicture> NewPicture(quint8 kind)
 {
     auto picture = std::make_unique<TVectPicture>(nullptr);
     picture->SetKind(kind);
+    SetPartner(*picture);
     return picture;
 }
 
@@ -150,6 +161,27 @@ std::vector<TDatFloor *> TDM_ProjectDrawings::Storeys()
         if (auto *storey = dynamic_cast<TDatFloor *>(cat->GetCatItem(i)))
             storeys.push_back(storey);
     return storeys;
+}
+
+TDatFloor *TDM_ProjectDrawings::CurrentStorey()
+{
+    const TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG();
+    TCustomCat *cat = rooms ? rooms->RoomsCat() : nullptr;
+    if (!cat)
+        return nullptr;
+    TDatFloor *first = nullptr, *last = nullptr;
+    const TCatItem *current = cat->GetCurrentItem();
+    for (qint32 i = 0; i < cat->GetCount(); ++i) {
+        TCatItem *item = cat->GetCatItem(i);
+        if (auto *storey = dynamic_cast<TDatFloor *>(item)) {
+            last = storey;
+            if (!first)
+                first = storey;
+        }
+        if (item == current && last)
+            return last;
+    }
+    return first;
 }
 
 std::vector<TDatProjectGraphItem *> TDM_ProjectDrawings::PartItems()
@@ -342,6 +374,7 @@ void TDM_ProjectDrawings::LoadDrawings(TObjectStream &stream)
         picture->SetUndoEnabled(true);
         picture->SetRedoEnabled(true);
         picture->SetModified(false);
+        SetPartner(*picture);
     }
 
     FRiserDiagram = std::move(pictures.front());

@@ -44,6 +44,9 @@ public:
     static TVectPicture *StoreyPlan(TDatFloor *storey);
     // The project's storeys in the building tree's order.
     static std::vector<TDatFloor *> Storeys();
+    // The storey of the rooms tree's current item (the nearest storey at or before it in the
+    // tree's order), else the first storey; none without storeys.
+    static TDatFloor *CurrentStorey();
     // The items the project's parts hold that may be drawn, in the order the links number them.
     static std::vector<TDatProjectGraphItem *> PartItems();
 
@@ -55,6 +58,9 @@ private:
     std::unique_ptr<TVectPicture> FRiserDiagram;
     TProjectDrawingsSection *FPreviousSection = nullptr;
 };
+
+// The partner drawings (shown under a drawing on request): a plan's is the riser diagram, the riser
+// diagram's the plan of the current storey.
 
 // The module of the run (none before it is made or after it is gone).
 TDM_ProjectDrawings *DM_ProjectDrawings();

@@ -1,6 +1,5 @@
 #include "app/gui/ProjectDrawingWindows.h"
 
-#include "catalogue/CustomCat.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawingActions.h"
 #include "graph/ProjectDrawings.h"
@@ -9,7 +8,6 @@
 #include "graph/gui/F_DrawWnd.h"
 #include "lib/text/NumberedTexts.h"
 #include "project/FloorItems.h"
-#include "rooms/DatRoomsZRG.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,26 +105,7 @@ QString TProjectDrawingWindows::StoreyPlanCaption(const TDatFloor &storey)
     return caption;
 }
 
-TDatFloor *TProjectDrawingWindows::CurrentStorey()
-{
-    const TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG();
-    TCustomCat *cat = rooms ? rooms->RoomsCat() : nullptr;
-    if (!cat)
-        return nullptr;
-    // The current item's storey is the nearest storey at or before it in the tree's order.
-    if (TCatItem *current = cat->GetCurrentItem()) {
-        TDatFloor *storey = nullptr;
-        for (qint32 i = 0; i < cat->GetCount(); ++i) {
-            TCatItem *item = cat->GetCatItem(i);
-            if (auto *found = dynamic_cast<TDatFloor *>(item))
-                storey = found;
-            if (item == current && storey)
-                return storey;
-        }
-    }
-    const std::vector<TDatFloor *> storeys = TDM_ProjectDrawings::Storeys();
-    return storeys.empty() ? nullptr : storeys.front();
-}
+TDatFloor *TProjectDrawingWindows::CurrentStorey() { return TDM_ProjectDrawings::CurrentStorey(); }
 
 TF_ProjectDrawing *TProjectDrawingWindows::OpenRiserDiagram()
 {

@@ -260,6 +260,23 @@ TEST_F(ProjectDrawingsTest, DrawingsComeBackWithTheirItemsAndLinksAndSaveToTheSa
     EXPECT_EQ(FirstDifference(ReadAll(File), second), -1) << "a save of the reopened project writes the same bytes";
 }
 
+TEST_F(ProjectDrawingsTest, ThePartnerOfAPlanIsTheRiserDiagramAndOfTheDiagramTheCurrentStoreysPlan)
+{
+    Draw();
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Open(File).isEmpty());
+    TVectPicture *diagram = Drawings.RiserDiagram();
+    EXPECT_EQ(Plan(0)->GetUnderlay(), diagram);
+    EXPECT_EQ(Plan(1)->GetUnderlay(), diagram);
+    TCustomCat *cat = House.Rooms->RoomsCat();
+    // A room of the second storey is current: its storey's plan lies under the diagram.
+    cat->SetCurrentItem(Room(3));
+    EXPECT_EQ(TDM_ProjectDrawings::CurrentStorey(), Drawings.Storeys().at(1));
+    EXPECT_EQ(diagram->GetUnderlay(), Plan(1));
+    cat->SetCurrentItem(nullptr);
+    EXPECT_EQ(diagram->GetUnderlay(), Plan(0));
+}
+
 TEST_F(ProjectDrawingsTest, AFileWithoutDrawingsOpensWithEmptyDrawings)
 {
     Draw();
