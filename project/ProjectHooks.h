@@ -31,6 +31,8 @@ struct TProjectHooks {
     std::function<void(qint32 percent)> ProgressPosition;
     // The drawing editor returns to its select tool.
     std::function<void()> ResetDrawTool;
+    // Opens the riser diagram (true) or the current storey's plan (false) in its window.
+    std::function<void(bool riserDiagram)> OpenDrawing;
     // The application's main window when no main-window reference was set.
     std::function<QObject *()> GetMainForm;
     // Told of every new project file name (default names of print and export files follow it).

@@ -21,6 +21,7 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectHooks, ProgressEnd);
     ZRG_SEAM(list, ProjectHooks, ProgressPosition);
     ZRG_SEAM(list, ProjectHooks, ResetDrawTool);
+    ZRG_SEAM(list, ProjectHooks, OpenDrawing);
     ZRG_SEAM_PENDING(list, ProjectHooks, GetMainForm, "main window");
     ZRG_SEAM_PENDING(list, ProjectHooks, ProjectFileNameChanged, "main window");
     ZRG_SEAM(list, ProjectHooks, ExecuteFileDialog);

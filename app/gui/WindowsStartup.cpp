@@ -6,8 +6,10 @@
 #include "app/gui/DocItems.h"
 #include "app/gui/HtmlHelp.h"
 #include "app/gui/ProgressWindow.h"
+#include "app/gui/ProjectDrawingWindows.h"
 #include "app/gui/UpdateDialogs.h"
 #include "app/UpdateWindowsSeam.h"
+#include "project/ProjectHooks.h"
 #include "app/Startup.h"
 #include "app/SystemModule.h"
 #include "catalogue/gui/CatEx.h"
@@ -95,6 +97,15 @@ void InitProgramWindows()
     InstallShellProgressServices();
     InstallShellWindowHooks();
     InstallDesignWindowServices();
+    // The storey page opens the drawings through the main window's drawing windows.
+    ProjectHooks().OpenDrawing = [](bool riserDiagram) {
+        if (TProjectDrawingWindows *windows = ProjectDrawingWindows()) {
+            if (riserDiagram)
+                windows->OpenRiserDiagram();
+            else
+                windows->OpenStoreyPlan(TProjectDrawingWindows::CurrentStorey());
+        }
+    };
     // The extended catalogue dialog narrows its list beside a PDF form while that mode is on.
     CatExFormPdfMode() = [] {
         TDM_System *system = DM_System();

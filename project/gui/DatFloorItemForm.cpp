@@ -1,10 +1,13 @@
 #include "project/gui/DatFloorItemForm.h"
 
+#include "lib/text/NumberedTexts.h"
+#include "project/ProjectHooks.h"
 #include "project/gui/ItemPageFields.h"
 #include "project/gui/ItemPagePanels.h"
 #include "records/record/QXDBRecord.h"
 
 #include <QGridLayout>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -28,6 +31,26 @@ TF_DatFloorItem::TF_DatFloorItem(QObject *owner, qint32 mode, TCustomCat *cat, T
     grid->setColumnStretch(3, 1);
     LetCaptionsGiveWay(grid);
     left->addWidget(P_Fields);
+    // The storey's plan and the project's riser diagram, each in its window.
+    auto *drawings = new QHBoxLayout;
+    BT_Plan = new QPushButton(QStringLiteral("Grundriss"), this);
+    BT_Plan->setObjectName(QStringLiteral("BT_Plan"));
+    BT_Plan->setStatusTip(LoadNumberedText(2592));
+    connect(BT_Plan, &QPushButton::clicked, this, [] {
+        if (ProjectHooks().OpenDrawing)
+            ProjectHooks().OpenDrawing(false);
+    });
+    BT_RiserDiagram = new QPushButton(QStringLiteral("Strangschema"), this);
+    BT_RiserDiagram->setObjectName(QStringLiteral("BT_RiserDiagram"));
+    BT_RiserDiagram->setStatusTip(LoadNumberedText(2591));
+    connect(BT_RiserDiagram, &QPushButton::clicked, this, [] {
+        if (ProjectHooks().OpenDrawing)
+            ProjectHooks().OpenDrawing(true);
+    });
+    drawings->addWidget(BT_Plan);
+    drawings->addWidget(BT_RiserDiagram);
+    drawings->addStretch(1);
+    left->addLayout(drawings);
     left->addStretch(1);
     layout->addLayout(left, 1);
     Panels = new TItemPagePanels(this);

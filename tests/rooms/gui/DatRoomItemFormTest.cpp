@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "project/ProjectHooks.h"
+#include <QPushButton>
 #include "lib/gui/BoxAnswers.h"
 
 #include "catalogue/CustomCat.h"
@@ -641,3 +643,21 @@ TEST_F(RoomPagesTest, ChoosingAnotherRoomShowsItsOwnValuesAfterTypingInTheLastAn
     }
     Screenshot(*Window, "room-page-after-switch");
 }
+
+namespace {
+
+TEST_F(RoomPagesTest, TheStoreyPageOpensThePlanAndTheRiserDiagram)
+{
+    ASSERT_NE(RoomsWindow(), nullptr);
+    Select(QStringLiteral("E0"));
+    auto *page = qobject_cast<TF_DatFloorItem *>(Rooms->Cat()->GetItemForm());
+    ASSERT_NE(page, nullptr);
+    QList<bool> opened;
+    TScopedValue<std::function<void(bool)>> open(ProjectHooks().OpenDrawing, [&opened](bool riser) { opened.append(riser); });
+    ASSERT_TRUE(page->BT_Plan->isVisible());
+    QTest::mouseClick(page->BT_Plan, Qt::LeftButton);
+    QTest::mouseClick(page->BT_RiserDiagram, Qt::LeftButton);
+    EXPECT_EQ(opened, (QList<bool>{false, true}));
+}
+
+} // namespace
