@@ -19,5 +19,5 @@ void ListLibSeams(TSeamList &list)
     list.Add("MessageBoxes", "WindowRunner", HasMessageWindowRunner());
     list.Add("MessageBoxes", "HintTextResolver", HasHintTextResolver());
     // Links open through the platform unless a test installs its own opener: not a seam.
-    list.AddPending("TextFunctions", "CurrencyText", HasCurrencyTextHook(), "prices and currencies");
+    list.Add("TextFunctions", "CurrencyText", HasCurrencyTextHook());
 }
