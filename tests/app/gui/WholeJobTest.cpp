@@ -559,7 +559,7 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         TScopedValue chooser(GaebFileChooser(), std::function<QString(QWidget *)>([&gaeb](QWidget *) { return gaeb; }));
         materials->act_ExportGAEB->trigger();
         const QByteArray xml = ReadAll(gaeb);
-        EXPECT_TRUE(xml.contains("<?xml version=\"1.0\" encoding=\"UTF-8\"?><GAEB>")) << xml.left(200).toStdString();
+        EXPECT_TRUE(xml.contains("<?xml version=\"1.0\" encoding=\"UTF-8\"?><GAEB xmlns=\"http://www.gaeb.de/GAEB_DA_XML/200407\">")) << xml.left(200).toStdString();
         EXPECT_TRUE(xml.trimmed().endsWith("</GAEB>")) << xml.right(200).toStdString();
     }
 
