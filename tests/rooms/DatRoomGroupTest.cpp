@@ -582,6 +582,54 @@ TEST_F(DatRoomGroupTest, TheProgrammerFieldIsEnabledAndRequiredOnlyWithAProgramm
     EXPECT_TRUE(Groups->FG_UFRadiators->GetFVisible());
 }
 
+// The room groups write the storeys' layout: the base's list, the field values of R_CalcParams and
+// the look-up group. A file written before held the base's list alone, the rooms part right
+// behind it; it still opens with its tree, whether the tree is empty or not.
+TEST_F(DatRoomGroupTest, TheGroupsPartHasTheStoreysLayoutAndOlderFilesStillOpen)
+{
+    const auto bytesOf = [](auto &&store) {
+        TObjectStream out;
+        store(out);
+        return out.MemoryData();
+    };
+    const QByteArray emptyTree = bytesOf([this](TObjectStream &out) { Rooms->StorePart(out); });
+    BuildTree();
+    const QByteArray tree = bytesOf([this](TObjectStream &out) { Rooms->StorePart(out); });
+    const QByteArray part = bytesOf([this](TObjectStream &out) { Groups->StorePart(out); });
+    const QByteArray tag = QByteArray::fromRawData(reinterpret_cast<const char *>(u"LOOKUP_4.00"), 22);
+    ASSERT_EQ(part.left(8), QByteArray(8, '\0')) << "the base's list and no field value";
+    EXPECT_EQ(part.mid(8, 22), tag);
+    EXPECT_EQ(part.size(), 8 + 24 + 4) << "the tag and no look-up";
+
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+        bool Own;
+        qint32 Items;
+    } cases[] = {
+        {"own layout", part + tree, true, 4},
+        {"own layout, empty tree", part + emptyTree, true, 0},
+        {"older file", QByteArray(4, '\0') + tree, false, 4},
+        {"older file, empty tree", QByteArray(4, '\0') + emptyTree, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TObjectStream in;
+        in.Write(c.Bytes.constData(), c.Bytes.size());
+        in.SetPosition(4);
+        EXPECT_EQ(TDM_DatRoomGroups::HoldsCalcParams(in), c.Own);
+        EXPECT_EQ(in.GetPosition(), 4);
+        in.SetPosition(0);
+        Groups->LoadPart(in);
+        EXPECT_EQ(in.GetPosition(), c.Bytes.size() - (c.Items ? tree : emptyTree).size());
+        Rooms->LoadPart(in);
+        EXPECT_EQ(in.BytesLeft(), 0);
+        EXPECT_EQ(Rooms->Cat()->GetCount(), c.Items);
+    }
+    // The next save writes the own layout again.
+    EXPECT_EQ(bytesOf([this](TObjectStream &out) { Groups->StorePart(out); }), part);
+}
+
 TEST(DatRoomGroupsCommonTest, WritesThreeEmptyFieldValueListsAndReadsThemBack)
 {
     TDM_DatRoomGroupsCommon common;
