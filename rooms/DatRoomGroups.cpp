@@ -210,7 +210,11 @@ bool TDM_DatRoomGroups::HoldsCalcParams(TObjectStream &stream)
             stream.ReadInteger();
             SkipFieldValue(stream);
         }
-        return TCustomLookUpGroup::BlockStartsAt(stream);
+        // An empty group passes over a block and leaves the stream alone without one.
+        TLookUpGroup probe;
+        const qint64 at = stream.GetPosition();
+        probe.LoadFromStream(stream);
+        return stream.GetPosition() != at;
     } catch (const Exception &) {
         return false;
     }

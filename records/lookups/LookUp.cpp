@@ -909,18 +909,6 @@ void TCustomLookUpGroup::StoreToStream(TObjectStream &stream) const
     }
 }
 
-bool TCustomLookUpGroup::BlockStartsAt(TObjectStream &stream)
-{
-    const qint64 start = stream.GetPosition();
-    const qint64 left = stream.BytesLeft();
-    if (left >= 0 && left < KGroupTagBytes)
-        return false;
-    char16_t tag[12];
-    stream.ReadBuffer(tag, KGroupTagBytes);
-    stream.SetPosition(start);
-    return std::equal(std::begin(tag), std::end(tag), std::begin(KGroupTag));
-}
-
 void TCustomLookUpGroup::LoadFromStream(TObjectStream &stream)
 {
     const qint64 start = stream.GetPosition();

@@ -356,8 +356,6 @@ public:
     // Reads the members' data from a block; a stream without the block's tag is left where it was.
     // A damaged block raises EObjectStream and leaves the stream at the block's start.
     void LoadFromStream(TObjectStream &stream);
-    // Whether a block starts at the stream's position (its tag); the position stays.
-    static bool BlockStartsAt(TObjectStream &stream);
 
 private:
     friend class TCustomLookUp;
