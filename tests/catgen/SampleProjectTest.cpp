@@ -15,7 +15,10 @@
 #include "records/values/ErrorsWriter.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
+#include "app/SystemModule.h"
 #include "results/GaebWriter.h"
+#include "results/PrnMaterials.h"
+#include "results/ReportMemTable.h"
 #include "results/PrnZRGResults.h"
 #include "results/Report.h"
 #include "results/ReportTemplate.h"
@@ -229,6 +232,73 @@ TEST_F(SampleProjectTest, DesignValuesFollowTheFormulas)
 // The two printouts of the sample to PDF, read back as text, and its bill as a GAEB file: well
 // formed, its parts in the order of the format, every item with quantity, unit, unit price and
 // total in that order, and the shipped products named.
+// The bill's rows keep the values of the catalogue items they stand for: the descriptions of pipes,
+// radiators and valves, the unit of every underfloor row (insulation by m², screed by m³ too) and
+// its pieces per package; the GAEB items show them (the system module names the units, as at
+// start-up).
+TEST_F(SampleProjectTest, BillRowsKeepTheValuesOfTheirCatalogueItems)
+{
+    const TDM_System system;
+    ASSERT_TRUE(Open(Sample()));
+    ASSERT_EQ(Calculate(), QStringList());
+    TDM_PrnMaterials &prn = Calculation->Prn;
+    const auto column = [](const TReportMemTable *table, const char *name) {
+        QStringList cells;
+        for (int row = 0; row < table->RecordCount(); ++row)
+            cells << table->ValueAt(row, table->FieldIndex(QString::fromLatin1(name))).toString();
+        return cells;
+    };
+    for (const TReportMemTable *items : {prn.mdRury_Elementy, prn.mdGrzejniki_Elementy, prn.mdArmatura_Elementy}) {
+        SCOPED_TRACE(items->objectName().toStdString());
+        ASSERT_GT(items->RecordCount(), 0);
+        const QStringList symbols = column(items, "SYMBOL"), descriptions = column(items, "OPIS");
+        for (int row = 0; row < symbols.size(); ++row)
+            EXPECT_FALSE(descriptions[row].trimmed().isEmpty()) << symbols[row].toStdString();
+    }
+    const TReportMemTable *sizes = prn.mdElementyUF_RozmiaryElementow;
+    ASSERT_GT(sizes->RecordCount(), 0);
+    const QStringList symbols = column(sizes, "ELEMENT_SYMBOL"), units = column(sizes, "ITEM_UNIT"),
+                      pieces = column(sizes, "ILOSC_W_OPAKOWANIU");
+    for (int row = 0; row < symbols.size(); ++row) {
+        SCOPED_TRACE(symbols[row].toStdString());
+        EXPECT_FALSE(units[row].isEmpty());
+        EXPECT_GT(pieces[row].toDouble(), 0);
+    }
+    EXPECT_TRUE(units.contains(QString::fromUtf8("m²"))) << units.join(QLatin1Char(' ')).toStdString();
+
+    // Every GAEB item has its unit and a description.
+    QXmlStreamReader xml(TGaebWriter(prn).Document());
+    QStringList path;
+    int items = 0;
+    QString unit, description;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            path << xml.name().toString();
+            if (path.last() == QLatin1String("Item")) {
+                unit.clear();
+                description.clear();
+            } else if (path.last() == QLatin1String("QU")) {
+                unit = xml.readElementText();
+                path.removeLast();
+            } else if (path.last() == QLatin1String("span") && path.size() >= 2 &&
+                       path[path.size() - 2] == QLatin1String("Text") && description.isEmpty()) {
+                description = xml.readElementText();
+                path.removeLast();
+            }
+        } else if (xml.isEndElement()) {
+            if (path.last() == QLatin1String("Item")) {
+                ++items;
+                EXPECT_FALSE(unit.isEmpty()) << items;
+                EXPECT_FALSE(description.trimmed().isEmpty()) << items;
+            }
+            path.removeLast();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(items, 10);
+}
+
 TEST_F(SampleProjectTest, PrintsItsResultsAndBillAndExportsTheBill)
 {
     if (FindTool("pdftotext").isEmpty())
