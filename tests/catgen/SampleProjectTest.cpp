@@ -162,6 +162,47 @@ TEST_F(SampleProjectTest, OpensCalculatesAndKeepsItsValues)
     EXPECT_TRUE(Boxes.Requests.isEmpty()) << Boxes.LastText().toStdString();
 }
 
+// The sample and the template as the generator wrote them before the room groups had the storeys'
+// layout and the coils part its construction catalogue (and before the header texts were set).
+// Each opens silently; saved, it grows by the two lists of the room groups and their look-up group
+// (32 bytes) and the empty catalogue of the coils part (12 bytes) and nothing else, and opened and
+// saved again it stays as it is; the sample calculates to the same results before and after.
+TEST_F(SampleProjectTest, FilesOfTheEarlierLayoutsOpenWithTheSameValues)
+{
+    const auto resave = [this](const QString &file, const QString &name) {
+        if (!Open(file))
+            return QByteArray();
+        const QString copy = QDir(Projects.path()).filePath(name);
+        Root->SetFileName(copy);
+        if (!Root->SaveDocument())
+            return QByteArray();
+        QFile in(copy);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    const QDir earlier(QStringLiteral(ZRG_EARLIER_FILES));
+    for (const QString &name : {SampleProjectFileName(), TemplateProjectFileName()}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(earlier.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        const QByteArray once = resave(earlier.filePath(name), QStringLiteral("einmal.zrg"));
+        ASSERT_FALSE(once.isEmpty());
+        EXPECT_EQ(once.size(), before.size() + 32 + 12);
+        EXPECT_EQ(once.mid(32, 8), QByteArray("ZRG_2_00"));
+        const QByteArray twice = resave(QDir(Projects.path()).filePath(QStringLiteral("einmal.zrg")), QStringLiteral("zweimal.zrg"));
+        EXPECT_TRUE(twice == once);
+    }
+    ASSERT_TRUE(Open(earlier.filePath(SampleProjectFileName())));
+    ASSERT_EQ(Rooms().size(), 13);
+    ASSERT_EQ(Calculate(), QStringList());
+    const QStringList before = Results();
+    ASSERT_FALSE(resave(earlier.filePath(SampleProjectFileName()), QStringLiteral("beispiel.zrg")).isEmpty());
+    ASSERT_TRUE(Open(QDir(Projects.path()).filePath(QStringLiteral("beispiel.zrg"))));
+    ASSERT_EQ(Calculate(), QStringList());
+    EXPECT_EQ(Results(), before);
+    EXPECT_TRUE(Boxes.Requests.isEmpty()) << Boxes.LastText().toStdString();
+}
+
 // Values worked out by hand for representative rooms and runs.
 TEST_F(SampleProjectTest, DesignValuesFollowTheFormulas)
 {
