@@ -178,7 +178,7 @@ TPropertyStringField *TDM_DatRoomGroups::NewSymbolField(const char *name, const 
     return field;
 }
 
-// ---- current group
+// ---- project file
 
 void TDM_DatRoomGroups::LoadPart(TObjectStream &stream)
 {
@@ -219,6 +219,8 @@ bool TDM_DatRoomGroups::HoldsCalcParams(TObjectStream &stream)
         return false;
     }
 }
+
+// ---- current group
 
 void TDM_DatRoomGroups::LinkCatItem(TDatRoomGroup *group)
 {
