@@ -56,6 +56,16 @@ void SetEditionConstants()
     values.TextE = QStringLiteral(">=2000") + QString(9, QLatin1Char(' '));
 }
 
+void SetFileHeaderTexts()
+{
+    SetEditionConstants();
+    TFileHeaderValues &values = FileHeaderValues();
+    values.TextA = HeaderText15(QStringLiteral("ZRG_2_00"));
+    values.TextB = HeaderText15(QStringLiteral("GERMAN"));
+    values.TextC = HeaderText15(QStringLiteral("GERMAN"));
+    values.TextD = HeaderText15(QStringLiteral("Tov ") + LoadNumberedText(721));
+}
+
 QString DefaultSilentLogFileName() { return QDir::tempPath() + QStringLiteral("/test.log"); }
 
 void CollapseDoubleSeparators(QString &path)
@@ -136,7 +146,7 @@ void SetupProgramEnvironment()
                                       GetCommonFilesFolder(), version);
     CreateProgramFolders(env.Folders);
     env.HelpFile = QStringLiteral("ZRG.chm");
-    SetEditionConstants();
+    SetFileHeaderTexts();
     env.ApplicationTitle = QStringList{firm, program, version, LoadNumberedText(722)}.join(QLatin1Char(' '));
     env.TemplateProjectName = LoadNumberedText(KTextTemplate) + QStringLiteral(".zrg");
     env.ProgramNameWithVersion = QStringList{firm, program, version}.join(QLatin1Char(' '));
@@ -147,12 +157,6 @@ void SetupProgramEnvironment()
     env.DateSeparator = QLatin1Char('-');
     LibHooks().ProgramCaption = [] { return ProgramEnvironment().ProgramCaption; };
     InitMessageCaptions();
-
-    TFileHeaderValues &values = FileHeaderValues();
-    values.TextA = HeaderText15(QStringLiteral("ZRG_2_00"));
-    values.TextB = HeaderText15(QStringLiteral("GERMAN"));
-    values.TextC = HeaderText15(QStringLiteral("GERMAN"));
-    values.TextD = HeaderText15(QStringLiteral("Tov ") + version);
     ProgramIdentifiers() = {UndefInt, UndefInt, UndefInt};
 
     // The machine store is read-only to users: the write may be refused, which is no error.

@@ -50,6 +50,10 @@ TProgramEnvironment &ProgramEnvironment();
 QString HeaderText15(const QString &text);
 // Header version 3 and the minimum-version identifier ">=2000" with nine blanks.
 void SetEditionConstants();
+// The texts A to E and the version of every file header the program writes (the edition
+// constants included); part of SetupProgramEnvironment, and all that a writer of program files
+// without the rest of the environment needs.
+void SetFileHeaderTexts();
 // Command-line switches, edition keys, program folder and folders, titles and the file-header
 // identifiers; the program folder goes to the machine store ("Path", "Program") when it can.
 void SetupProgramEnvironment();

@@ -6,6 +6,8 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/system/ProgramFonts.h"
+#include "lib/items/LinesItem.h"
+#include "lib/text/TextFunctions.h"
 #include "lib/text/TextMarkup.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/IntegerFields.h"
@@ -35,6 +37,14 @@ public:
     }
 };
 TSystemLengthUnits GSystemLengthUnits;
+
+// Unit captions of items and material rows: the entry of the code in LUp_Units.
+QString SystemUnitText(qint32 unit)
+{
+    const TDM_System *system = DM_System();
+    const TCustomLookUpItem *item = system ? system->LUp_Units->FindItemById(unit) : nullptr;
+    return item ? item->GetCaption() : TLinesItem::DefaultUnitText(unit);
+}
 
 constexpr qint32 KStyleSets[8] = {0, 2, 1, 3, 4, 6, 5, 7};
 
@@ -652,6 +662,13 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
     TCustomLookUp::DefaultColumnsRecordHook() = [columns]() -> TCustomQXDBRecord * { return columns.data(); };
     GSystem = this;
     SetFittingUnits(&GSystemLengthUnits);
+    TLinesItem::SetUnitTextHook(&SystemUnitText);
+    // Price columns name their currency by the identifier of its code in LUp_Currency.
+    SetCurrencyTextHook([](int code) {
+        const TDM_System *system = DM_System();
+        const TCustomLookUpItem *item = system ? system->LUp_Currency->FindItemById(code) : nullptr;
+        return item ? item->GetIdStr() : DefaultCurrencyText(code);
+    });
 }
 
 TDM_System::~TDM_System()
@@ -660,6 +677,11 @@ TDM_System::~TDM_System()
         TCustomLookUp::DefaultColumnsRecordHook() = nullptr;
     if (GSystem == this && FittingUnits() == &GSystemLengthUnits)
         SetFittingUnits(nullptr);
+    if (GSystem == this) {
+        SetCurrencyTextHook(nullptr);
+        if (TLinesItem::UnitTextHook() == &SystemUnitText)
+            TLinesItem::SetUnitTextHook(&TLinesItem::DefaultUnitText);
+    }
 }
 
 void TDM_System::ResetOptions()

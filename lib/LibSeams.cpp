@@ -1,5 +1,6 @@
 #include "lib/LibSeams.h"
 
+#include "lib/items/LinesItem.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/system/LibHooks.h"
 #include "lib/system/SeamList.h"
@@ -19,5 +20,7 @@ void ListLibSeams(TSeamList &list)
     list.Add("MessageBoxes", "WindowRunner", HasMessageWindowRunner());
     list.Add("MessageBoxes", "HintTextResolver", HasHintTextResolver());
     // Links open through the platform unless a test installs its own opener: not a seam.
-    list.AddPending("TextFunctions", "CurrencyText", HasCurrencyTextHook(), "prices and currencies");
+    list.Add("TextFunctions", "CurrencyText", HasCurrencyTextHook());
+    // The library's default unit captions stand until the program names its units.
+    list.Add("LinesItem", "UnitText", TLinesItem::UnitTextHook() != &TLinesItem::DefaultUnitText);
 }

@@ -171,6 +171,7 @@ QByteArray TGaebWriter::Document()
     const QString date = Now.date().toString(QStringLiteral("yyyy-MM-dd"));
 
     Start(xml, "GAEB");
+    xml.writeDefaultNamespace(QString::fromLatin1(KGaebNamespace));
     Start(xml, "GAEBInfo");
     TextElement(xml, "Version", QStringLiteral("3.1"));
     TextElement(xml, "VersDate", QStringLiteral("2009-12"));

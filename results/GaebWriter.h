@@ -2,7 +2,9 @@
 // The bill of materials of the whole building as a GAEB DA XML 3.1 bill of quantities (exchange
 // phase 81, ".X81"), read from the tables of DM_PrnMaterials: one first-level category per
 // material kind with building rows, one second-level category per element, one item per size row.
-// The file starts with the UTF-8 byte-order mark; nothing is indented and no line is broken.
+// The file starts with the UTF-8 byte-order mark; nothing is indented and no line is broken. Every
+// element is in the namespace that the 3.1 schemas (editions 2004-07 to 2009-12) declare for the
+// bill-of-quantities phases.
 //
 // UP is the price of one unit of Qty: the unit price of pipes, radiators, control elements,
 // valves and fittings; for underfloor elements the price of the needed quantity divided by it
@@ -50,3 +52,4 @@ private:
 };
 
 constexpr qint64 KGaebWriteError = 200413;
+inline constexpr char KGaebNamespace[] = "http://www.gaeb.de/GAEB_DA_XML/200407";

@@ -460,7 +460,8 @@ void TDM_PrnMaterials::FillUnderfloorElementTables(TZRGAllGroupsResult &result)
                 if (groupId == 0)
                     sizes.SetValue(QStringLiteral("TYP_URZADZENIA"), typ);
                 sizes.SetValue(QStringLiteral("TYP_URZADZENIA_NAZWA"), UFTypeCaption(*element));
-                sizes.SetValue(QStringLiteral("ILOSC_W_OPAKOWANIU"), row->Link->SizePiecesInPackage());
+                const double pieces = row->Link->SizePiecesInPackage();
+                sizes.SetValue(QStringLiteral("ILOSC_W_OPAKOWANIU"), IsUndefinedReal(pieces) ? 0.0 : pieces);
                 sizes.SetValue(QStringLiteral("GRUPA_ASORTYMENTOWA"), row->GetProductGroup());
                 sizes.SetValue(QStringLiteral("WALUTA"), Currency(row->Link->SizePriceCurrency()));
                 sizes.Post();

@@ -65,7 +65,8 @@ void RegisterResultsClasses()
 }
 
 namespace {
-// The set takes its material catalogue's items from the module's catalogue, when the module is made.
+// The set takes its material catalogue's items from the module's catalogue, when the module is made:
+// the shipped products are in the indexed catalogue of pipes, radiators, valves and constructions.
 template <class TModule> void BindSource(TDM_CustomResMatSet *set, TModule *module, bool index = false)
 {
     if (set && module)
@@ -99,7 +100,7 @@ void RegisterResultSets(TDM_ResMatSets *sets, TDM_ResMatSetProducers *producers,
     if (producers)
         if (TDM_CatProducers *module = TDM_CatProducers::Existing())
             producers->BindProducersCatalogue(module->Cat());
-    BindSource(valves, DM_CatDzt());
+    BindSource(valves, DM_CatDzt(), true);
     BindSource(fittings, DM_CatFitt());
     if (fittings && DM_CatFitt())
         fittings->BindFittingsCatalogue(DM_CatFitt()->Cat());
@@ -108,8 +109,8 @@ void RegisterResultSets(TDM_ResMatSets *sets, TDM_ResMatSetProducers *producers,
         for (TDM_CustomResMatSet *set : std::initializer_list<TDM_CustomResMatSet *>{valves, fittings})
             if (set)
                 set->Cat_Mat->SetMatItemsHeaderMatCat(pipesModule->Cat());
-    BindSource(radiators, DM_CatRadiators());
-    BindSource(pipes, DM_CatPipes());
+    BindSource(radiators, DM_CatRadiators(), true);
+    BindSource(pipes, DM_CatPipes(), true);
     BindSource(underfloor, DM_CatUFRadiators(), true);
     if (TDM_CustomRes *root = DM_Res())
         for (TDM_CustomResItem *module :

@@ -2,6 +2,8 @@
 
 #include "catalogue/CatItem.h"
 #include "lib/messages/CheckResult.h"
+#include "lib/messages/Exceptions.h"
+#include "lib/streams/ObjectStream.h"
 #include "lib/text/TextHelpers.h"
 #include "project/PartFields.h"
 #include "records/fields/FloatFields.h"
@@ -10,6 +12,7 @@
 #include "records/lookups/LookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
+#include "records/values/FieldValueList.h"
 #include "rooms/DatRadiatorsCommon.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/SettingsCatalogueSeam.h"
@@ -100,6 +103,10 @@ TDM_DatRoomGroups::TDM_DatRoomGroups(QObject *owner) : TDM_CustomDatItem(owner)
     }
     FinishPartRecord(R_CatItem);
 
+    R_CalcParams = NewPartRecord(this, "R_CalcParams");
+    LUpG_AllSelections = new TLookUpGroup(this);
+    LUpG_AllSelections->setObjectName(QStringLiteral("LUpG_AllSelections"));
+
     R_DatAtomationSystem = NewPartRecord(this, "R_DatAtomationSystem");
     R_DatAtomationSystem->BeginLoading();
     AddControlSetFields(this, R_DatAtomationSystem, "PF_UF");
@@ -169,6 +176,48 @@ TPropertyStringField *TDM_DatRoomGroups::NewSymbolField(const char *name, const 
             ShowSelectList(field, kind, IsUnderfloorKind(kind) ? UnderfloorProducer() : RadiatorProducer());
     };
     return field;
+}
+
+// ---- project file
+
+void TDM_DatRoomGroups::LoadPart(TObjectStream &stream)
+{
+    TDM_CustomDatItem::LoadPart(stream);
+    if (!HoldsCalcParams(stream))
+        return;
+    R_CalcParams->LoadFieldValues(stream);
+    LUpG_AllSelections->LoadFromStream(stream);
+}
+
+void TDM_DatRoomGroups::StorePart(TObjectStream &stream)
+{
+    TDM_CustomDatItem::StorePart(stream);
+    R_CalcParams->PostControlEdits();
+    R_CalcParams->StoreFieldValues(stream);
+    LUpG_AllSelections->StoreToStream(stream);
+}
+
+bool TDM_DatRoomGroups::HoldsCalcParams(TObjectStream &stream)
+{
+    const qint64 start = stream.GetPosition();
+    const auto back = qScopeGuard([&stream, start] { stream.SetPosition(start); });
+    try {
+        const qint32 count = stream.ReadInteger();
+        const qint64 left = stream.BytesLeft();
+        if (count < 0 || (left >= 0 && qint64(count) * KMinFieldValueBytes > left))
+            return false;
+        for (qint32 i = 0; i < count; ++i) {
+            stream.ReadInteger();
+            SkipFieldValue(stream);
+        }
+        // An empty group passes over a block and leaves the stream alone without one.
+        TLookUpGroup probe;
+        const qint64 at = stream.GetPosition();
+        probe.LoadFromStream(stream);
+        return stream.GetPosition() != at;
+    } catch (const Exception &) {
+        return false;
+    }
 }
 
 // ---- current group

@@ -2,8 +2,9 @@
 // The room groups module (DM_DatRoomGroups): the room group selected in the rooms window through
 // R_CatItem (manifolds, cabinets, summed heat-load results) and its underfloor control set through
 // R_DatAtomationSystem (fields PF_UF...), which follows the group. The groups themselves are items
-// of the rooms module's building tree; in the project file this part keeps the base's empty
-// lists.
+// of the rooms module's building tree; in the project file this part has the storeys' layout: the
+// base's empty list, the field values of R_CalcParams (no field yet) and the look-up group of the
+// selections (none yet).
 //
 // Manifold and cabinet entries must come from the producer of the project's pipes (radiator
 // fields: 460549, against the default connection pipe; items without producer pass) or underfloor
@@ -21,6 +22,7 @@ class TDatRoomGroup;
 class TDatUFRadAttomationSystem;
 class TErrorItem;
 class TLookUp;
+class TLookUpGroup;
 class TPropertyStringField;
 class TQXDBRecord;
 class TQXFieldsGroup;
@@ -63,6 +65,15 @@ public:
     // producer; the catalogue windows install it, without them nothing is shown.
     std::function<void(TCustomQXField *field, qint32 kind, const QString &producer)> ShowSelectList;
 
+    // Pass 1 of the project file. Files written before this layout hold the base's list alone; they
+    // are told apart by the look-up group's tag after the field values (see HoldsCalcParams).
+    void LoadPart(TObjectStream &stream) override;
+    void StorePart(TObjectStream &stream) override;
+    // Whether the stream holds, from its position, a field-value list followed by a look-up group:
+    // the part's own layout. Older files hold the rooms part there, a catalogue stream that never
+    // reads as such a list with that tag behind it. The position stays.
+    static bool HoldsCalcParams(TObjectStream &stream);
+
     // The record of a diagnostic's field: R_CatItem when it holds it, else R_DatAtomationSystem.
     TQXDBRecord *RecordOfError(const TErrorItem *item) const;
     // Shows the diagnostic's field (update counter raised meanwhile); true when shown.
@@ -71,6 +82,8 @@ public:
 
     TQXDBRecord *R_CatItem = nullptr;
     TQXDBRecord *R_DatAtomationSystem = nullptr;
+    TQXDBRecord *R_CalcParams = nullptr;
+    TLookUpGroup *LUpG_AllSelections = nullptr;
     TLookUp *LUp_Types = nullptr;
     TQXFieldsGroup *FG_Radiators = nullptr;
     TQXFieldsGroup *FG_RadiatorsMainfoldSystemVisible = nullptr;

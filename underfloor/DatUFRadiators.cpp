@@ -5,6 +5,7 @@
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 #include "lib/text/TextHelpers.h"
 #include "project/PartFields.h"
 #include "project/ProjectItemServices.h"
@@ -91,6 +92,40 @@ TDM_CustomDatUFRadiators::TDM_CustomDatUFRadiators(QObject *owner) : TDM_CustomD
 }
 
 TDM_CustomDatUFRadiators::~TDM_CustomDatUFRadiators() { R_Data_Room->LinkObjectSilently(nullptr); }
+
+void TDM_CustomDatUFRadiators::LoadPart(TObjectStream &stream)
+{
+    TDM_CustomDatForGraphItem::LoadPart(stream);
+    if (!HoldsCatalogue(stream))
+        return;
+    Cat->LoadFromStream(stream);
+    Cat->RefreshIndex();
+}
+
+void TDM_CustomDatUFRadiators::StorePart(TObjectStream &stream)
+{
+    TDM_CustomDatForGraphItem::StorePart(stream);
+    Cat->StoreToStream(stream);
+}
+
+void TDM_CustomDatUFRadiators::ClearData(quint8 flag)
+{
+    TDM_CustomDatForGraphItem::ClearData(flag);
+    Cat->ReleaseItemsWithout(0);
+}
+
+bool TDM_CustomDatUFRadiators::HoldsCatalogue(TObjectStream &stream)
+{
+    const qint64 left = stream.BytesLeft();
+    if (left >= 0 && left < 12)
+        return false;
+    const qint64 start = stream.GetPosition();
+    const qint32 count = stream.ReadInteger();
+    const qint32 capacity = stream.ReadInteger();
+    const qint32 step = stream.ReadInteger();
+    stream.SetPosition(start);
+    return count >= 0 && capacity >= count && step == 10;
+}
 
 void TDM_CustomDatUFRadiators::ClearDrawnItems()
 {

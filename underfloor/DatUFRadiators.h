@@ -32,6 +32,16 @@ public:
     explicit TDM_CustomDatUFRadiators(QObject *owner = nullptr);
     ~TDM_CustomDatUFRadiators() override;
     void ClearDrawnItems() override;
+    // Pass 1 of the project file: the inherited step, then the construction catalogue Cat. Files
+    // written before Cat was stored end the part after the default items (see HoldsCatalogue).
+    void LoadPart(TObjectStream &stream) override;
+    void StorePart(TObjectStream &stream) override;
+    // A new project empties Cat.
+    void ClearData(quint8 flag) override;
+    // Whether a catalogue stream starts at the stream's position: its record count, a capacity not
+    // below it and the growth step 10. Where older files ended the part, the results-printout part
+    // and pass 2 follow, int32 zeros only. The position stays.
+    static bool HoldsCatalogue(TObjectStream &stream);
     const TStreamClass *GetDefaultItemClass() const override;
 
     // The coil R_Item shows; none when it shows none.

@@ -397,5 +397,8 @@ int CalcLimitCurveTypeAC(double &qG, const TEN1264Floor &f, double thetaFMax, do
     }
     qG = std::min(qCurve, qMax);
     dThetaHG = dThetaCurve;
+    // Above T' the curve is the one of T' times a factor that does not depend on θF,max, so θF is
+    // read through the same factor: at q = qG the floor reaches θF,max at any spacing. Without it
+    // (the unscaled inverse) θF would stay below θF,max there, the more the wider the spacing.
     return LimitSurfaceTemperature(q, bG, nG, kh, scale, thetaI, thetaF);
 }

@@ -138,6 +138,17 @@ void TCustomCatElementMatItem::Store(TObjectStream &stream)
     StorePriceBlock(stream, FPrice, FPriceCurrency, FPiecesInPackage);
 }
 
+namespace {
+bool PositivePieces(double n) { return !IsUndefinedReal(n) && n > 0; }
+} // namespace
+
+double TCustomCatElementMatItem::SizePiecesInPackage() const
+{
+    if (PositivePieces(FPiecesInPackage))
+        return FPiecesInPackage;
+    return PositivePieces(FD_PiecesInPackage) ? FD_PiecesInPackage : UndefReal;
+}
+
 void TCustomCatElementMatItem::CopyFieldsTo(TStreamableObject &target)
 {
     TSDPPicBloCatItem::CopyFieldsTo(target);
@@ -319,6 +330,15 @@ void TCustomElementMatItemSize::Store(TObjectStream &stream)
     stream.WriteString(FD_Size);
     stream.WriteInteger(FD_UnitSize);
     StorePriceBlock(stream, FPrice, FPriceCurrency, FPiecesInPackage);
+}
+
+double TCustomElementMatItemSize::SizePiecesInPackage() const
+{
+    if (PositivePieces(FPiecesInPackage))
+        return FPiecesInPackage;
+    if (PositivePieces(FD_PiecesInPackage))
+        return FD_PiecesInPackage;
+    return FElement ? FElement->SizePiecesInPackage() : UndefReal;
 }
 
 void TCustomElementMatItemSize::CopyFieldsTo(TStreamableObject &target)

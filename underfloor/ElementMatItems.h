@@ -150,7 +150,9 @@ public:
     // ---- IElementSizeItem
     double SizePrice() const override { return FPrice; }
     qint32 SizePriceCurrency() const override { return FPriceCurrency; }
-    double SizePiecesInPackage() const override { return FPiecesInPackage; }
+    // The pieces of the priced package when the price block has them, else the entered
+    // D_PiecesInPackage (the catalogue's own entry; undefined when neither is positive).
+    double SizePiecesInPackage() const override;
     qint32 SizeItemUnit() const override { return GetItemUnit(); }
     qint32 SizePackageUnit() const override { return GetPackageUnit(); }
     qint32 SizeUsageUnit() const override { return GetUsageUnit(); }
@@ -283,7 +285,8 @@ public:
     void CalcPackages(IElementSizeItem *, TElementMatSetResultItem &, double) override {}
     double SizePrice() const override { return FPrice; }
     qint32 SizePriceCurrency() const override { return FPriceCurrency; }
-    double SizePiecesInPackage() const override { return FPiecesInPackage; }
+    // As the element's, the row's entry first, then the element's.
+    double SizePiecesInPackage() const override;
     qint32 SizeItemUnit() const override { return GetItemUnit(); }
     qint32 SizePackageUnit() const override { return GetPackageUnit(); }
     qint32 SizeUsageUnit() const override { return GetUsageUnit(); }

@@ -15,7 +15,10 @@
 #include "records/values/ErrorsWriter.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
+#include "app/SystemModule.h"
 #include "results/GaebWriter.h"
+#include "results/PrnMaterials.h"
+#include "results/ReportMemTable.h"
 #include "results/PrnZRGResults.h"
 #include "results/Report.h"
 #include "results/ReportTemplate.h"
@@ -159,6 +162,47 @@ TEST_F(SampleProjectTest, OpensCalculatesAndKeepsItsValues)
     EXPECT_TRUE(Boxes.Requests.isEmpty()) << Boxes.LastText().toStdString();
 }
 
+// The sample and the template as the generator wrote them before the room groups had the storeys'
+// layout and the coils part its construction catalogue (and before the header texts were set).
+// Each opens silently; saved, it grows by the two lists of the room groups and their look-up group
+// (32 bytes) and the empty catalogue of the coils part (12 bytes) and nothing else, and opened and
+// saved again it stays as it is; the sample calculates to the same results before and after.
+TEST_F(SampleProjectTest, FilesOfTheEarlierLayoutsOpenWithTheSameValues)
+{
+    const auto resave = [this](const QString &file, const QString &name) {
+        if (!Open(file))
+            return QByteArray();
+        const QString copy = QDir(Projects.path()).filePath(name);
+        Root->SetFileName(copy);
+        if (!Root->SaveDocument())
+            return QByteArray();
+        QFile in(copy);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    const QDir earlier(QStringLiteral(ZRG_EARLIER_FILES));
+    for (const QString &name : {SampleProjectFileName(), TemplateProjectFileName()}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(earlier.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        const QByteArray once = resave(earlier.filePath(name), QStringLiteral("einmal.zrg"));
+        ASSERT_FALSE(once.isEmpty());
+        EXPECT_EQ(once.size(), before.size() + 32 + 12);
+        EXPECT_EQ(once.mid(32, 8), QByteArray("ZRG_2_00"));
+        const QByteArray twice = resave(QDir(Projects.path()).filePath(QStringLiteral("einmal.zrg")), QStringLiteral("zweimal.zrg"));
+        EXPECT_TRUE(twice == once);
+    }
+    ASSERT_TRUE(Open(earlier.filePath(SampleProjectFileName())));
+    ASSERT_EQ(Rooms().size(), 13);
+    ASSERT_EQ(Calculate(), QStringList());
+    const QStringList before = Results();
+    ASSERT_FALSE(resave(earlier.filePath(SampleProjectFileName()), QStringLiteral("beispiel.zrg")).isEmpty());
+    ASSERT_TRUE(Open(QDir(Projects.path()).filePath(QStringLiteral("beispiel.zrg"))));
+    ASSERT_EQ(Calculate(), QStringList());
+    EXPECT_EQ(Results(), before);
+    EXPECT_TRUE(Boxes.Requests.isEmpty()) << Boxes.LastText().toStdString();
+}
+
 // Values worked out by hand for representative rooms and runs.
 TEST_F(SampleProjectTest, DesignValuesFollowTheFormulas)
 {
@@ -229,6 +273,73 @@ TEST_F(SampleProjectTest, DesignValuesFollowTheFormulas)
 // The two printouts of the sample to PDF, read back as text, and its bill as a GAEB file: well
 // formed, its parts in the order of the format, every item with quantity, unit, unit price and
 // total in that order, and the shipped products named.
+// The bill's rows keep the values of the catalogue items they stand for: the descriptions of pipes,
+// radiators and valves, the unit of every underfloor row (insulation by m², screed by m³ too) and
+// its pieces per package; the GAEB items show them (the system module names the units, as at
+// start-up).
+TEST_F(SampleProjectTest, BillRowsKeepTheValuesOfTheirCatalogueItems)
+{
+    const TDM_System system;
+    ASSERT_TRUE(Open(Sample()));
+    ASSERT_EQ(Calculate(), QStringList());
+    TDM_PrnMaterials &prn = Calculation->Prn;
+    const auto column = [](const TReportMemTable *table, const char *name) {
+        QStringList cells;
+        for (int row = 0; row < table->RecordCount(); ++row)
+            cells << table->ValueAt(row, table->FieldIndex(QString::fromLatin1(name))).toString();
+        return cells;
+    };
+    for (const TReportMemTable *items : {prn.mdRury_Elementy, prn.mdGrzejniki_Elementy, prn.mdArmatura_Elementy}) {
+        SCOPED_TRACE(items->objectName().toStdString());
+        ASSERT_GT(items->RecordCount(), 0);
+        const QStringList symbols = column(items, "SYMBOL"), descriptions = column(items, "OPIS");
+        for (int row = 0; row < symbols.size(); ++row)
+            EXPECT_FALSE(descriptions[row].trimmed().isEmpty()) << symbols[row].toStdString();
+    }
+    const TReportMemTable *sizes = prn.mdElementyUF_RozmiaryElementow;
+    ASSERT_GT(sizes->RecordCount(), 0);
+    const QStringList symbols = column(sizes, "ELEMENT_SYMBOL"), units = column(sizes, "ITEM_UNIT"),
+                      pieces = column(sizes, "ILOSC_W_OPAKOWANIU");
+    for (int row = 0; row < symbols.size(); ++row) {
+        SCOPED_TRACE(symbols[row].toStdString());
+        EXPECT_FALSE(units[row].isEmpty());
+        EXPECT_GT(pieces[row].toDouble(), 0);
+    }
+    EXPECT_TRUE(units.contains(QString::fromUtf8("m²"))) << units.join(QLatin1Char(' ')).toStdString();
+
+    // Every GAEB item has its unit and a description.
+    QXmlStreamReader xml(TGaebWriter(prn).Document());
+    QStringList path;
+    int items = 0;
+    QString unit, description;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            path << xml.name().toString();
+            if (path.last() == QLatin1String("Item")) {
+                unit.clear();
+                description.clear();
+            } else if (path.last() == QLatin1String("QU")) {
+                unit = xml.readElementText();
+                path.removeLast();
+            } else if (path.last() == QLatin1String("span") && path.size() >= 2 &&
+                       path[path.size() - 2] == QLatin1String("Text") && description.isEmpty()) {
+                description = xml.readElementText();
+                path.removeLast();
+            }
+        } else if (xml.isEndElement()) {
+            if (path.last() == QLatin1String("Item")) {
+                ++items;
+                EXPECT_FALSE(unit.isEmpty()) << items;
+                EXPECT_FALSE(description.trimmed().isEmpty()) << items;
+            }
+            path.removeLast();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(items, 10);
+}
+
 TEST_F(SampleProjectTest, PrintsItsResultsAndBillAndExportsTheBill)
 {
     if (FindTool("pdftotext").isEmpty())

@@ -3,6 +3,7 @@
 
 #include "CatalogueGenerator.h"
 #include "CatalogueSource.h"
+#include "ShippedDataFolder.h"
 
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatCollection.h"
@@ -151,6 +152,27 @@ TEST_F(ShippedCataloguesTest, EveryCatalogueLoadsWholeAndStoresItsOwnBytes)
         QFile::remove(again);
         EXPECT_TRUE(boxes.Requests.isEmpty()) << boxes.LastText().toStdString();
         EXPECT_EQ(diagnostics.Count(), 0);
+    }
+}
+
+// Every file the generator writes, catalogues and projects alike, carries the program's header
+// texts A to E, as the program writes them: identifier, the two languages, edition and minimum
+// version, each 15 characters and a zero byte, after the 32 bytes of marker, signature and flags.
+TEST(ShippedFileHeaderTest, EveryWrittenFileCarriesTheHeaderTexts)
+{
+    const TShippedDataFolder data(TShippedDataFolder::WithSampleProject);
+    ASSERT_TRUE(data.Fault.isEmpty()) << data.Fault.toStdString();
+    QByteArray texts;
+    for (const char *text : {"ZRG_2_00       ", "GERMAN         ", "GERMAN         ", "TOV 2.0        ", ">=2000         "})
+        texts += QByteArray(text) + '\0';
+    const QStringList files = QDir(data.Folder.path()).entryList(QDir::Files);
+    ASSERT_GE(files.size(), qsizetype(ShippedCatalogues().size()) + 2) << files.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(files.contains(SampleProjectFileName()));
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray header = ReadAll(data.FilePath(name)).left(112);
+        ASSERT_TRUE(header.startsWith("QXFILEVERINF"));
+        EXPECT_EQ(header.mid(32), texts);
     }
 }
 

@@ -149,7 +149,19 @@ TEST_F(GaebWriterTest, MarkupOfTheTablesIsWrittenPlain)
 TEST_F(GaebWriterTest, HeaderIdentifiersAndNumbering)
 {
     const TNode gaeb = Write(true);
-    ASSERT_TRUE(Bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><GAEB>"));
+    ASSERT_TRUE(Bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                 "<GAEB xmlns=\"http://www.gaeb.de/GAEB_DA_XML/200407\">"));
+    // Every element in the schema's namespace, none with a prefix of its own.
+    QXmlStreamReader reader(Bytes);
+    int elements = 0;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            ++elements;
+            EXPECT_EQ(reader.namespaceUri(), QLatin1String(KGaebNamespace)) << reader.name().toString().toStdString();
+            EXPECT_TRUE(reader.prefix().isEmpty());
+        }
+    ASSERT_FALSE(reader.hasError());
+    EXPECT_GT(elements, 100);
     EXPECT_FALSE(Bytes.contains('\n'));
     EXPECT_FALSE(Bytes.contains('\r'));
     EXPECT_EQ(gaeb.Names(), QStringList({"GAEBInfo", "PrjInfo", "Award"}));

@@ -50,7 +50,8 @@ struct TCatalogueCalls {
 // At start-up every set is bound to the catalogue of its kind: the producers set to the producers
 // catalogue, whose windows and selection it uses; the fitting set to the fittings module's windows,
 // documents and selection (whatever handlers that catalogue has when they are called); the valve
-// set takes over the valve catalogue's own; valve and fitting rows reach the pipe catalogue. The
+// set takes over the valve catalogue's own; pipe and valve rows stand for the products of the indexed
+// catalogues; valve and fitting rows reach the pipe catalogue. The
 // sets join the results root and the container in the fixed order.
 TEST(ResultSetsStartupTest, SetsAreBoundToTheirCataloguesAndRegisteredInOrder)
 {
@@ -61,7 +62,7 @@ TEST(ResultSetsStartupTest, SetsAreBoundToTheirCataloguesAndRegisteredInOrder)
     TDM_CatFitt fittingsModule;
     TCatalogueCalls producerCalls, valveCalls, fittingCalls;
     producerCalls.Install(*producersModule.Cat());
-    valveCalls.Install(*valvesModule.Cat());
+    valveCalls.Install(*valvesModule.IndCat());
 
     TDM_CustomRes root;
     TDM_ResMatSets sets;
@@ -86,11 +87,13 @@ TEST(ResultSetsStartupTest, SetsAreBoundToTheirCataloguesAndRegisteredInOrder)
     EXPECT_EQ(fittingCalls.Documents, 1);
     EXPECT_EQ(fittingCalls.Selections, 1);
 
-    EXPECT_EQ(valves.Cat_Mat->GetSourceCat(), valvesModule.Cat());
+    // Rows of pipes and valves stand for the products of the indexed catalogues, which hold the
+    // shipped items and their descriptions.
+    EXPECT_EQ(valves.Cat_Mat->GetSourceCat(), valvesModule.IndCat());
     TCatalogueCalls::CallAll(*valves.Cat_Mat);
     EXPECT_EQ(valveCalls.Forms, 1);
     EXPECT_EQ(valveCalls.Selections, 1);
-    EXPECT_EQ(pipes.Cat_Mat->GetSourceCat(), pipesModule.Cat());
+    EXPECT_EQ(pipes.Cat_Mat->GetSourceCat(), pipesModule.IndCat());
     for (TDM_CustomResMatSet *set :
          {static_cast<TDM_CustomResMatSet *>(&valves), static_cast<TDM_CustomResMatSet *>(&fittings)})
         EXPECT_EQ(set->Cat_Mat->GetMatItemsHeaderMatCat(), pipesModule.Cat()) << set->objectName().toStdString();

@@ -582,6 +582,60 @@ TEST_F(DatRoomGroupTest, TheProgrammerFieldIsEnabledAndRequiredOnlyWithAProgramm
     EXPECT_TRUE(Groups->FG_UFRadiators->GetFVisible());
 }
 
+// The room groups write the storeys' layout: the base's list, the field values of R_CalcParams and
+// the look-up group. A file written before held the base's list alone, the rooms part right
+// behind it; it still opens with its tree, whether the tree is empty or not.
+TEST_F(DatRoomGroupTest, TheGroupsPartHasTheStoreysLayoutAndOlderFilesStillOpen)
+{
+    // The groups part as written, or as files before the layout held it (the base's list alone),
+    // then the rooms part in the same stream (its records keep positions in the file).
+    const auto write = [this](bool own) {
+        TObjectStream out;
+        if (own)
+            Groups->StorePart(out);
+        else
+            out.WriteInteger(0);
+        const qint64 rooms = out.GetPosition();
+        Rooms->StorePart(out);
+        return std::pair{out.MemoryData(), rooms};
+    };
+    const auto [part, partEnd] = write(true);
+    const QByteArray tag = QByteArray::fromRawData(reinterpret_cast<const char *>(u"LOOKUP_4.00"), 22);
+    ASSERT_EQ(part.left(8), QByteArray(8, '\0')) << "the base's list and no field value";
+    EXPECT_EQ(part.mid(8, 22), tag);
+    EXPECT_EQ(partEnd, 8 + 24 + 4) << "the tag and no look-up";
+
+    struct TCase {
+        const char *Name;
+        bool Own;
+        bool Tree;
+    };
+    for (const TCase &c : {TCase{"own layout, empty tree", true, false}, TCase{"older file, empty tree", false, false},
+                           TCase{"own layout", true, true}, TCase{"older file", false, true}}) {
+        SCOPED_TRACE(c.Name);
+        if (c.Tree && Rooms->Cat()->GetCount() == 0)
+            BuildTree();
+        if (!c.Tree)
+            Rooms->Cat()->Clear(false);
+        const auto [bytes, rooms] = write(c.Own);
+        TObjectStream in;
+        in.Write(bytes.constData(), bytes.size());
+        in.SetPosition(4);
+        EXPECT_EQ(TDM_DatRoomGroups::HoldsCalcParams(in), c.Own);
+        EXPECT_EQ(in.GetPosition(), 4);
+        in.SetPosition(0);
+        Groups->LoadPart(in);
+        EXPECT_EQ(in.GetPosition(), rooms);
+        Rooms->LoadPart(in);
+        EXPECT_EQ(in.BytesLeft(), 0);
+        EXPECT_EQ(Rooms->Cat()->GetCount(), c.Tree ? 4 : 0);
+        // The next save writes the own layout again.
+        TObjectStream again;
+        Groups->StorePart(again);
+        EXPECT_EQ(again.MemoryData(), part.left(partEnd));
+    }
+}
+
 TEST(DatRoomGroupsCommonTest, WritesThreeEmptyFieldValueListsAndReadsThemBack)
 {
     TDM_DatRoomGroupsCommon common;

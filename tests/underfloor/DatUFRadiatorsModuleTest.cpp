@@ -4,7 +4,9 @@
 
 #include "controls/VisualServices.h"
 #include "lib/messages/CheckResult.h"
+#include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/streams/ObjectStream.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
@@ -164,4 +166,52 @@ TEST_F(DatUFRadiatorsModuleTest, CalculatedAndAutomaticValuesReadAsSuch)
     EXPECT_NE(Module.PF_DT->GetDisplayText(), QStringLiteral("Ber."));
     Coil.SetD_RoomUnderDisplaySymbol(QStringLiteral("K1"));
     EXPECT_EQ(Module.PF_DRoomUnderSymbol->GetDisplayText(), QStringLiteral("K1"));
+}
+
+// The coils part ends with the project's construction catalogue. A file written before ended the
+// part after the default items, with the int32 zeros of the results-printout part and of pass 2
+// behind it (or nothing); it still opens, and the next save writes the catalogue.
+TEST_F(DatUFRadiatorsModuleTest, TheCoilsPartEndsWithItsConstructionsAndOlderFilesStillOpen)
+{
+    auto *own = new TCatUFRadiatorItem;
+    own->SetSymbol(QStringLiteral("EIGEN"));
+    ASSERT_GE(Module.Cat->AddItem(own, false), 0);
+    TObjectStream out;
+    Module.StorePart(out);
+    const QByteArray part = out.MemoryData();
+    TObjectStream olderOut;
+    Module.TDM_CustomDatForGraphItem::StorePart(olderOut);
+    const QByteArray older = olderOut.MemoryData();
+    ASSERT_TRUE(part.startsWith(older));
+    ASSERT_GT(part.size(), older.size() + 12);
+    const QByteArray following(5 * 4, '\0');
+
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+        qint64 Left;
+        qint32 Items;
+    } cases[] = {
+        {"own layout", part + following, following.size(), 1},
+        {"own layout at the end", part, 0, 1},
+        {"older file", older + following, following.size(), 0},
+        {"older file at the end", older, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Module.ClearData(1);
+        ASSERT_EQ(Module.Cat->GetCount(), 0) << "a new project has no constructions of its own";
+        TObjectStream in;
+        in.Write(c.Bytes.constData(), c.Bytes.size());
+        in.SetPosition(0);
+        Module.LoadPart(in);
+        EXPECT_EQ(in.BytesLeft(), c.Left);
+        ASSERT_EQ(Module.Cat->GetCount(), c.Items);
+        if (c.Items)
+            EXPECT_EQ(Module.Cat->GetItem(0)->GetSymbol(), QStringLiteral("EIGEN"));
+    }
+    TObjectStream again;
+    Module.StorePart(again);
+    EXPECT_TRUE(again.MemoryData().startsWith(older));
+    EXPECT_GT(again.MemoryData().size(), older.size()) << "the catalogue is written";
 }

@@ -265,6 +265,34 @@ TEST_F(EN1264Test, LimitCurveAboveTheTableSpacingIsScaledConsistently)
     EXPECT_NEAR(Limit(deep, 29, d.QG).ThetaF, 29.0, 1e-9);
 }
 
+// At the limit flux the floor is at θF,max at every spacing: above 0.375 m the surface temperature
+// is read from the same scaled curve. Read from the unscaled curve of 0.375 m it would stay below
+// the maximum the wider the spacing (27.6 °C at 0.45 m, 26.9 °C at 0.5 m).
+TEST_F(EN1264Test, WideSpacingsReachTheMaximumSurfaceTemperatureAtTheLimitFlux)
+{
+    const struct {
+        double T;
+        double Unscaled;
+    } cases[] = {{0.375, 29.0}, {0.45, 27.6}, {0.5, 26.9}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.T);
+        const TEN1264Floor f = TypeA(c.T);
+        ASSERT_LE(f.Su / f.T, 0.173) << "no fG correction here";
+        const TLimit r = Limit(f, 29, 50);
+        ASSERT_EQ(r.Code, EN1264Ok);
+        EXPECT_NEAR(Limit(f, 29, r.QG).ThetaF, 29.0, 1e-9);
+        EXPECT_LT(Limit(f, 29, r.QG * 0.99).ThetaF, 29.0);
+
+        TEN1264Floor atTable = f;
+        atTable.T = 0.375;
+        double bG = 0, nG = 0, kh = 0, unscaled = 0;
+        ASSERT_EQ(LimitParametersTypeAC(f.Su, f.LambdaE, 0.375, bG, nG), EN1264Ok);
+        ASSERT_EQ(CalcEquivalentCoefficientTypeAC(kh, false, false, atTable, false), EN1264Ok);
+        ASSERT_EQ(LimitSurfaceTemperature(r.QG, bG, nG, kh, 1, 20, unscaled), EN1264Ok);
+        EXPECT_NEAR(unscaled, c.Unscaled, 0.05);
+    }
+}
+
 TEST_F(EN1264Test, DegenerateLimitCurvesAreUndefinedWithCodeOne)
 {
     const TEN1264Floor f = TypeA();

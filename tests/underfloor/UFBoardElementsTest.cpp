@@ -139,6 +139,44 @@ TEST(UFSystemBoardTest, ThicknessChoosesExactlyAndNeedIsRounded)
     EXPECT_TRUE(row.Size.isEmpty());
 }
 
+// The pieces of a package: the price block's when it has them, else the catalogue's own entry of
+// the row, else the element's; without any a package holds one piece. The bill shows the same
+// number the packages were counted with.
+TEST(UFSystemBoardTest, PackagesTakeTheEnteredPiecesWhenThePriceBlockHasNone)
+{
+    const struct {
+        double Priced, Row, Element;
+        double Pieces;
+        double Packages;
+    } cases[] = {
+        {8, UndefReal, UndefReal, 8, 7},
+        {0, 8, UndefReal, 8, 7},
+        {0, UndefReal, 8, 8, 7},
+        {10, 8, 4, 10, 6},
+        {0, 0, 4, 4, 14},
+        {0, UndefReal, UndefReal, UndefReal, 53},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Priced << " " << c.Row << " " << c.Element);
+        TCatIzolacjaItem board;
+        board.SetD_PackageUnit(UFUnit::Pieces);
+        board.SetD_PiecesInPackage(c.Element);
+        TIzolacjaSizeItem *size = AddBoard<TIzolacjaSizeItem>(board, {"B", 0.03});
+        size->SetPiecesInPackage(c.Priced);
+        size->SetD_PiecesInPackage(c.Row);
+        if (IsUndefinedReal(c.Pieces))
+            EXPECT_TRUE(IsUndefinedReal(size->SizePiecesInPackage()));
+        else
+            EXPECT_EQ(size->SizePiecesInPackage(), c.Pieces);
+        EXPECT_EQ(size->GetPiecesInPackage(), c.Priced) << "the price block itself stays";
+        TElementMatSetSelectionParams params = Params(0, 0.03);
+        params.Area = 50;
+        TZRGSingleGroupResult group;
+        ASSERT_TRUE(board.MakeResultItem(params, &group));
+        EXPECT_EQ(group.GetRow(0)->PackagesCalculated, c.Packages);
+    }
+}
+
 TEST(UFSystemBoardTest, BoardsSoldByPiecesArePackedWhole)
 {
     TCatIzolacjaItem board;

@@ -1,6 +1,7 @@
 #include "CatalogueGenerator.h"
 #include "CatalogueSource.h"
 
+#include "app/ProgramEnvironment.h"
 #include "catalogue/CatalogueRegistration.h"
 #include "catalogue/CatProdItem.h"
 #include "catalogue/CatProducersModule.h"
@@ -839,6 +840,7 @@ void RegisterCatalogueGeneratorClasses()
     RegisterPipesClasses();
     RegisterValvesClasses();
     RegisterResultsClasses();
+    SetFileHeaderTexts();
 }
 
 const std::vector<TShippedCatalogue> &ShippedCatalogues()

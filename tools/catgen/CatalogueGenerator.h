@@ -25,7 +25,8 @@ struct TShippedCatalogue {
 // The neutral producer every shipped item names.
 QString ShippedProducer();
 
-// Registers the classes of the engine layers the catalogues are made of (once per run).
+// Registers the classes of the engine layers the catalogues are made of and sets the header texts
+// the program writes its files with (once per run).
 void RegisterCatalogueGeneratorClasses();
 
 const std::vector<TShippedCatalogue> &ShippedCatalogues();

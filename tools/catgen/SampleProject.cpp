@@ -8,6 +8,7 @@
 #include "project/DMDat.h"
 #include "project/FloorItems.h"
 #include "records/values/ErrorsWriter.h"
+#include "results/ResultsRegistration.h"
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
@@ -96,8 +97,8 @@ TCalculationModules::TCalculationModules()
     DM_CatUFSystems()->OpenIndexedCatalogue(true, false, true, true);
     Automation.OpenIndexedCatalogue(true, false, true, true);
     AutomationElements.OpenIndexedCatalogue(true, false, true, true);
-    Sets.SetSets(&Producers, &Valves, &Fittings, &Radiators, &Pipes, &UF);
-    Sets.RegisterSets();
+    // The sets bound to their catalogues as at start-up.
+    RegisterResultSets(&Sets, &Producers, &Valves, &Fittings, &Radiators, &Pipes, &UF);
 }
 
 QString SampleProjectFileName() { return QStringLiteral("Beispiel.zrg"); }

@@ -7,6 +7,7 @@
 
 #include "app/AutoUpdate.h"
 #include "app/ProgramEnvironment.h"
+#include "app/SystemModule.h"
 #include "app/UpdateWindowsSeam.h"
 #include "app/gui/UpdateDialogs.h"
 #include "app/gui/AboutBox.h"
@@ -19,6 +20,10 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/settings/InternetSettings.h"
 #include "lib/text/NumberedTexts.h"
+#include "lib/items/LinesItem.h"
+#include "lib/text/TextFunctions.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "project/CustomDat.h"
 #include "project/DMDat.h"
 #include "project/ProjectHooks.h"
@@ -239,6 +244,28 @@ TEST_F(MainWindowTest, TheWindowIsMaximisedWithTheDesignWindowDockedAndTheStatus
     const QString shots = qEnvironmentVariable("ZRG_SHOTS");
     if (!shots.isEmpty())
         Main->grab().save(shots + QStringLiteral("/main_window.png"));
+}
+
+TEST_F(MainWindowTest, CurrencyAndUnitTextsComeFromTheSystemModuleAfterTheStart)
+{
+    // The start installs the currency and unit names of the system module's look-ups; nothing else
+    // does (the library's defaults know "PLN", "m" and "Stck." only).
+    const struct {
+        qint32 Unit;
+        const char *Text;
+    } units[] = {{2, "m"}, {6, "mm"}, {10, "m²"}, {20, "m³"}, {30, "kg"}, {35, "Stck."}, {99, ""}};
+    for (const auto &u : units)
+        EXPECT_EQ(TLinesItem::UnitTextHook()(u.Unit), QString::fromUtf8(u.Text)) << u.Unit;
+    ASSERT_TRUE(HasCurrencyTextHook());
+    ASSERT_NE(DM_System(), nullptr);
+    const TCustomLookUpItem *euro = DM_System()->LUp_Currency->FindItemByIdStr(QStringLiteral("EUR"));
+    ASSERT_NE(euro, nullptr);
+    const struct {
+        qint32 Code;
+        const char *Text;
+    } cases[] = {{0, "PLN"}, {1, "THB"}, {2, "USD"}, {euro->GetId(), "EUR"}, {99999, "PLN"}, {-1, "PLN"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CurrencyText(c.Code), QString::fromLatin1(c.Text)) << c.Code;
 }
 
 TEST_F(MainWindowTest, TheMenusCarryTheCommandsInTheirOrder)

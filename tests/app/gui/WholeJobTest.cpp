@@ -62,6 +62,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -571,8 +572,37 @@ TEST_F(DesignerJobTest, ADesignFromNewIsCalculatedPrintedExportedSavedAndOpenedA
         TScopedValue chooser(GaebFileChooser(), std::function<QString(QWidget *)>([&gaeb](QWidget *) { return gaeb; }));
         materials->act_ExportGAEB->trigger();
         const QByteArray xml = ReadAll(gaeb);
-        EXPECT_TRUE(xml.contains("<?xml version=\"1.0\" encoding=\"UTF-8\"?><GAEB>")) << xml.left(200).toStdString();
+        EXPECT_TRUE(xml.contains("<?xml version=\"1.0\" encoding=\"UTF-8\"?><GAEB xmlns=\"http://www.gaeb.de/GAEB_DA_XML/200407\">")) << xml.left(200).toStdString();
         EXPECT_TRUE(xml.trimmed().endsWith("</GAEB>")) << xml.right(200).toStdString();
+        // Every item names its unit and has the description of its catalogue item.
+        QXmlStreamReader reader(xml);
+        QStringList path;
+        int items = 0;
+        QString unit, description;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement()) {
+                path << reader.name().toString();
+                if (path.last() == QLatin1String("Item")) {
+                    unit.clear();
+                    description.clear();
+                } else if (path.last() == QLatin1String("QU") ||
+                           (path.last() == QLatin1String("span") && path.value(path.size() - 2) == QLatin1String("Text") &&
+                            description.isEmpty())) {
+                    (path.last() == QLatin1String("QU") ? unit : description) = reader.readElementText();
+                    path.removeLast();
+                }
+            } else if (reader.isEndElement()) {
+                if (path.last() == QLatin1String("Item")) {
+                    ++items;
+                    EXPECT_FALSE(unit.isEmpty()) << items;
+                    EXPECT_FALSE(description.trimmed().isEmpty()) << items;
+                }
+                path.removeLast();
+            }
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        EXPECT_GT(items, 0);
     }
 
     // Step 8: save under a name, start anew, open the saved project again.
