@@ -92,9 +92,9 @@ TDM_CustomDatUFRadiators::TDM_CustomDatUFRadiators(QObject *owner) : TDM_CustomD
 
 TDM_CustomDatUFRadiators::~TDM_CustomDatUFRadiators() { R_Data_Room->LinkObjectSilently(nullptr); }
 
-void TDM_CustomDatUFRadiators::ClearDrawnItems()
+void TDM_CustomDatUFRadiators::ResetItemsTable()
 {
-    TDM_CustomDatForGraphItem::ClearDrawnItems();
+    TDM_CustomDatForGraphItem::ResetItemsTable();
     TD_RadInRoom->ResetViews();
 }
 

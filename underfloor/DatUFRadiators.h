@@ -31,7 +31,7 @@ public:
 
     explicit TDM_CustomDatUFRadiators(QObject *owner = nullptr);
     ~TDM_CustomDatUFRadiators() override;
-    void ClearDrawnItems() override;
+    void ResetItemsTable() override;
     const TStreamClass *GetDefaultItemClass() const override;
 
     // The coil R_Item shows; none when it shows none.
