@@ -189,6 +189,8 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     : TDM_CustomDatCat(owner)
 {
     setObjectName(QStringLiteral("DM_CatPipes"));
+    if (const auto &blockEditing = ProjectItemServices().BlockEditingMode)
+        BlockEditingMode = blockEditing();
     const QString caption = QStringLiteral("Rohrkatalog");
     for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
         cat->SetCaption(caption);

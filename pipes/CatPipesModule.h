@@ -150,6 +150,8 @@ public:
     void StoreProjectPipeTypes(TObjectStream &stream);
     void RecalculatePipeTypes();
     bool CheckProjectPipeTypes();
+    // The project's pipe runs as the source of the entries every selection look-up lists first.
+    void SetSelectionItemSource(const TCatLookUp::TDefaultTypeSource &source) { SetSelectionsDefaultItems(source); }
     // Rebuilds LUp_ProjectDataPipes: A to P, then Q and R enabled only in block-editing mode.
     void UpdateProjectDataPipes();
     // The caption over the DN table of the current type.

@@ -2,6 +2,7 @@
 
 #include "lib/numbers/UndefinedValues.h"
 #include "pipes/CatPipesModule.h"
+#include "project/DMDat.h"
 #include "project/PartFields.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
@@ -42,7 +43,11 @@ TDM_DatPipesCommon *DM_DatPipesCommon() { return CurrentModule().Current(); }
 TDM_DatPipesCommon::TDM_DatPipesCommon(QObject *owner) : TDM_CustomDatItem(owner)
 {
     setObjectName(QStringLiteral("DM_DatPipesCommon"));
-    const auto recheck = [this](TCustomQXField *field) { OnChangeCheckGlobalData(field); };
+    // OnChangeCheckGlobalData: the root module checks the general data again.
+    const auto recheck = [](TCustomQXField *) {
+        if (TDM_Dat *root = DM_Dat())
+            root->DataChanged();
+    };
     LUp_MultiPipeDistDrawType = NewPartLookUp(this, "LUp_MultiPipeDistDrawType",
                                               {{QStringLiteral("Auf rechter Seite der Zeichnung"), {}, 0, {}},
                                                {QStringLiteral("auf rechter Seite der Zeichnungsrichtung"), {}, 1, {}},

@@ -146,6 +146,28 @@ void TDM_CustomDatForGraphItem::AddDrawnItem(TProjectDrawnObject *object)
         FDrawnItems.push_back(object->Token());
 }
 
+TCatLookUp::TDefaultTypeSource TDM_CustomDatForGraphItem::DrawnItemsSource() const
+{
+    QPointer<const TDM_CustomDatForGraphItem> self(this);
+    return [self] {
+        QList<TCatLookUp::TDefaultTypeItem> entries;
+        if (!self)
+            return entries;
+        for (int i = 0; i < self->DrawnItemCount(); ++i) {
+            const TDatProjectItem *item = self->ProjectItemOf(self->DrawnItem(i));
+            if (!item)
+                continue;
+            const TCatLookUp::TDefaultTypeItem entry{item->GetTypExt(), item->GetDisplaySymbol()};
+            const bool listed = std::any_of(entries.cbegin(), entries.cend(), [&entry](const auto &e) {
+                return e.ExtType == entry.ExtType && e.DisplaySymbol == entry.DisplaySymbol;
+            });
+            if (!listed)
+                entries.append(entry);
+        }
+        return entries;
+    };
+}
+
 TDatProjectItem *TDM_CustomDatForGraphItem::ProjectItemOf(TProjectDrawnObject *object) const
 {
     return object ? object->GetProjectItem() : nullptr;
@@ -217,9 +239,11 @@ void TDM_CustomDatForGraphItem::ItemCellDraw(QPainter &canvas, const QRect &rect
     useDefaultProc = false;
 }
 
+void TDM_CustomDatForGraphItem::ResetItemsTable() { TD_Items->ResetViews(); }
+
 void TDM_CustomDatForGraphItem::ClearDrawnItems()
 {
-    TD_Items->ResetViews();
+    ResetItemsTable();
     InitDrawnItems();
     FDrawingNumber = 0;
     TD_Items->InvalidateViews();

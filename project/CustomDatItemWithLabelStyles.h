@@ -55,7 +55,9 @@ public:
     ~TDM_CustomDatForGraphItem() override;
 
     virtual bool SelectDrawnItems() { return false; }
-    // Resets the item table's windows and empties the drawn items; the drawing number becomes 0.
+    // Resets the item table's windows (and those of tables that show its rows).
+    virtual void ResetItemsTable();
+    // Resets the tables and empties the drawn items; the drawing number becomes 0.
     virtual void ClearDrawnItems();
     void ClearItems() override;
     void ClearData(quint8 flag) override;
@@ -66,6 +68,9 @@ public:
     int DrawnItemCount() const { return int(FDrawnItems.size()); }
     TProjectDrawnObject *DrawnItem(int index) const;
     void AddDrawnItem(TProjectDrawnObject *object);
+    // The drawn items' project items as entries of catalogue selections (extended type and
+    // display symbol; each pair once), read whenever asked.
+    TCatLookUp::TDefaultTypeSource DrawnItemsSource() const;
 
     // ---- handlers of TD_Items
     qint32 TD_ItemsGetCount() const { return DrawnItemCount(); }

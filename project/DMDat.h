@@ -52,6 +52,8 @@ public:
     // ---- checks
     void CheckGeneralData() override;
     void CheckSettingsData() override;
+    // A value of the general data changed: their check runs again into the diagnostics list.
+    void DataChanged() { CheckGeneralData(); }
     // The whole-project check into the project's diagnostics list; the rooms are checked only when
     // the general data and settings reached no blocking level.
     void CheckAllData(bool withResults);

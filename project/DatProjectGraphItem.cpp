@@ -169,6 +169,37 @@ void TDatProjectGraphItem::RecalculateDrawings()
             object->RecalculateDrawn(true);
 }
 
+TProjectDrawnObject *TDatProjectGraphItem::GetLevelObject() const
+{
+    return FPlanObject ? FPlanObject : GetFirstObject();
+}
+
+double TDatProjectGraphItem::StoredLevel(int place) const
+{
+    const TProjectDrawnObject *object = GetLevelObject();
+    return object ? object->DrawnStoredElevation(place) : UndefReal;
+}
+
+void TDatProjectGraphItem::SetStoredLevel(int place, double value)
+{
+    if (TProjectDrawnObject *object = GetLevelObject())
+        object->SetDrawnElevation(place, value);
+}
+
+double TDatProjectGraphItem::Level(int place) const
+{
+    const TProjectDrawnObject *object = GetLevelObject();
+    return object ? object->DrawnElevation(place) : UndefReal;
+}
+
+double TDatProjectGraphItem::AbsoluteLevel(int place) const
+{
+    const TProjectDrawnObject *object = GetLevelObject();
+    const double level = Level(place);
+    const double base = object ? object->DrawnBaseElevation(place) : UndefReal;
+    return IsUndefinedReal(level) || IsUndefinedReal(base) ? UndefReal : base + level;
+}
+
 qint32 TDatProjectGraphItem::GetRefNumber() const
 {
     TProjectDrawnObject *first = GetFirstObject();

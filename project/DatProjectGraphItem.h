@@ -7,6 +7,10 @@
 //
 // The move-and-scale identifier of the item's drawing is written behind a character of code 1 at
 // the end of the Remarks text; reading accepts it there or behind code 1 in the Symbol text.
+//
+// The levels of the item (start and end, m above the storey) are the heights its level object (the
+// plan object, else the first object) keeps at its connection places 0 and 1; the item stores
+// none itself. LevelStart and LevelEnd add the base height of the place.
 #include "project/DatProjectItem.h"
 #include "project/ResProjectItem.h"
 
@@ -15,6 +19,12 @@ class TProjectDrawnObject;
 
 class TDatProjectGraphItem : public TDatProjectItem {
     Q_GADGET
+    Q_PROPERTY(double D_FRLevel0 READ GetD_FRLevel0 WRITE SetD_FRLevel0)
+    Q_PROPERTY(double FRLevel0 READ GetFRLevel0)
+    Q_PROPERTY(double D_FRLevel1 READ GetD_FRLevel1 WRITE SetD_FRLevel1)
+    Q_PROPERTY(double FRLevel1 READ GetFRLevel1)
+    Q_PROPERTY(double LevelStart READ GetLevelStart)
+    Q_PROPERTY(double LevelEnd READ GetLevelEnd)
     ZRG_LINES_ITEM()
 public:
     TDatProjectGraphItem();
@@ -59,6 +69,18 @@ public:
     void SetHeldByPart(bool value) { FHeldByPart = value; }
     // The item lets its objects recalculate, take its data and re-place their labels.
     void RecalculateDrawings();
+
+    // ---- levels (m; undefined without a level object or a height there)
+    TProjectDrawnObject *GetLevelObject() const;
+    double GetD_FRLevel0() const { return StoredLevel(0); }
+    void SetD_FRLevel0(double value) { SetStoredLevel(0, value); }
+    double GetD_FRLevel1() const { return StoredLevel(1); }
+    void SetD_FRLevel1(double value) { SetStoredLevel(1, value); }
+    // The end takes the start's level when it has none of its own.
+    double GetFRLevel0() const { return Level(0); }
+    double GetFRLevel1() const { return Level(1); }
+    double GetLevelStart() const { return AbsoluteLevel(0); }
+    double GetLevelEnd() const { return AbsoluteLevel(1); }
     virtual bool DrawOwnLabel(QPainter &painter, TProjectDrawnObject *label) { return false; }
 
     // ---- item values taken from the first drawing object
@@ -83,6 +105,10 @@ protected:
 private:
     // An identifier behind code 1 in the entered symbol moves to MoveScaleIdStr.
     void TakeIdentifierFromSymbol();
+    double StoredLevel(int place) const;
+    void SetStoredLevel(int place, double value);
+    double Level(int place) const;
+    double AbsoluteLevel(int place) const;
 
     QString FMoveScaleIdStr;
     TProjectDrawnObject *FDiagramObject = nullptr;

@@ -13,6 +13,14 @@ TRoomEntryList::~TRoomEntryList() = default;
 TProjectDrawnObject::TProjectDrawnObject() : FAlive(std::make_shared<TProjectDrawnObject *>(this)) {}
 TProjectDrawnObject::~TProjectDrawnObject() = default;
 
+double TProjectDrawnObject::DrawnStoredElevation(int) const { return UndefReal; }
+
+double TProjectDrawnObject::DrawnElevation(int place) const
+{
+    const double own = DrawnStoredElevation(place);
+    return place > 0 && IsUndefinedReal(own) ? DrawnStoredElevation(0) : own;
+}
+
 quint8 TProjectPipe::IndexOfDn(qint32 dn) const
 {
     if (dn == 0 || IsUndefinedInt(dn))

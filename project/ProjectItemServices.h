@@ -172,6 +172,13 @@ public:
     virtual void DrawnSymbolChanged() {}
     // Leaves its drawing (before it is freed).
     virtual void DetachDrawnFromPicture() {}
+    // Heights (m) of the object's connection places above its base: the stored one (undefined
+    // when none; objects that keep none ignore a new one) and the base of the place.
+    virtual double DrawnStoredElevation(int place) const;
+    virtual void SetDrawnElevation(int place, double value) {}
+    virtual double DrawnBaseElevation(int place) const { return 0; }
+    // The stored height of the place; a later place without one takes place 0's.
+    double DrawnElevation(int place) const;
 
     std::weak_ptr<TProjectDrawnObject *> Token() const { return FAlive; }
 

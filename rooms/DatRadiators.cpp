@@ -291,6 +291,18 @@ void TDM_CustomDatRadiators::CreateItemFields()
         result = CheckConnText(field, text, strict, showErrMsg);
     };
 
+    PF_FRLevel0 = new TPropertyFloatField(this);
+    PF_FRLevel0->setObjectName(QStringLiteral("PF_FRLevel0"));
+    PF_FRLevel0->SetCaption(QStringLiteral("Poz."));
+    PF_FRLevel0->SetRecord(R_Item);
+    PF_FRLevel0->SetValuePropertyName(QStringLiteral("D_FRLevel0"));
+    PF_FRLevel0->SetDefaultValuePropertyName(QStringLiteral("FRLevel0"));
+    PF_FRLevel0->SetUnits(QStringLiteral("m"));
+    PF_FRLevel0->SetMinValue(-1000);
+    PF_FRLevel0->SetMaxValue(1000);
+    PF_FRLevel0->SetNumFp(2);
+    PF_FRLevel0->SetRequired(false);
+
     PF_DRoomSymbol = new TPropertyStringField(this);
     PF_DRoomSymbol->setObjectName(QStringLiteral("PF_DRoomSymbol"));
     PF_DRoomSymbol->SetCaption(QStringLiteral("Pom."));
@@ -524,6 +536,8 @@ void TDM_CustomDatRadiators::StyleEntryCell(TCustomQXField *field, QChar &style)
     const TDatRadiatorCustom *radiator = CurrentRadiator();
     if (field == PF_DNL && IsSeries(ModelOf(radiator)))
         style = QChar(KStyleSeriesSize);
+    else if (field == PF_FRLevel0 && radiator && radiator->HasNoPlanObject())
+        style = QChar(KStyleSeriesSize);
     else if (field->IsEmpty())
         style = QChar(KStyleEmpty);
     if (radiator && radiator->GetShowData() && !radiator->GetNeedSelection())
@@ -535,8 +549,8 @@ void TDM_CustomDatRadiators::StyleEntryCell(TCustomQXField *field, QChar &style)
 void TDM_CustomDatRadiators::InstallCellStyles()
 {
     for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
-             PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLmax, PF_DBeta1Pipe, PF_Conn, PF_DRoomSymbol, PF_DTs,
-             PF_DdT, PF_DState, PF_DLconnPipe, PF_DRemarks, PF_DConn, PF_DHasTV})
+             PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLmax, PF_DBeta1Pipe, PF_Conn, PF_FRLevel0,
+             PF_DRoomSymbol, PF_DTs, PF_DdT, PF_DState, PF_DLconnPipe, PF_DRemarks, PF_DConn, PF_DHasTV})
         field->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) { StyleEntryCell(sender, style); };
 
     // Results: the length and height marked by their limits, the output by its rating.
@@ -717,9 +731,9 @@ TCustomLookUp *TDM_CustomDatRadiators::GetKindLookUp() const
     return SLUp_DefItemsTyp;
 }
 
-void TDM_CustomDatRadiators::ClearDrawnItems()
+void TDM_CustomDatRadiators::ResetItemsTable()
 {
-    TDM_CustomDatForGraphItem::ClearDrawnItems();
+    TDM_CustomDatForGraphItem::ResetItemsTable();
     R_Data_Room->LinkObjectSilently(nullptr);
     TD_RadInRoom->ResetViews();
 }
@@ -740,10 +754,14 @@ void TDM_CustomDatRadiators::InstallChangeHandlers()
     for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{
              PF_DSymbol, PF_DNL, PF_DQpr, PF_DBeta2, PF_DBeta4, PF_DLmax, PF_DBeta1Pipe, PF_Conn, PF_DTs, PF_DdT,
              PF_DState, PF_DLconnPipe, PF_DConn, PF_DHasTV, PF_NeedSelection, PF_NeedSelection_EXT})
-        field->OnChange = [this](TCustomQXField *) { CalcCurrentItem(); };
+        field->OnChange = [this](TCustomQXField *sender) { OnChangeCalcCurrentItem(sender); };
     for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{PF_DRoomSymbol, PF_DRemarks})
-        field->OnChange = [this](TCustomQXField *) { CheckCurrentItem(); };
+        field->OnChange = [this](TCustomQXField *sender) { OnChangeCheckCurrentItem(sender); };
 }
+
+void TDM_CustomDatRadiators::OnChangeCalcCurrentItem(TCustomQXField *) { CalcCurrentItem(); }
+
+void TDM_CustomDatRadiators::OnChangeCheckCurrentItem(TCustomQXField *) { CheckCurrentItem(); }
 
 TDatRadiatorCustom *TDM_CustomDatRadiators::CurrentRadiator() const
 {

@@ -31,10 +31,14 @@ public:
 
     const TStreamClass *GetDefaultItemClass() const override;
     TCustomLookUp *GetKindLookUp() const override;
-    // Also drops the room table's row.
-    void ClearDrawnItems() override;
+    // Also drops the room table's row and resets the room table.
+    void ResetItemsTable() override;
     // Checks the radiator R_Item shows into the current diagnostics.
     void CheckCurrentItem() override;
+    // Change handlers of R_Item's entries: the design depends on the entry (the current item is
+    // calculated again) or not (it is checked).
+    void OnChangeCalcCurrentItem(TCustomQXField *sender);
+    void OnChangeCheckCurrentItem(TCustomQXField *sender);
 
     // The radiator R_Item shows; none when it shows none.
     TDatRadiatorCustom *CurrentRadiator() const;
@@ -52,8 +56,9 @@ public:
     // ---- cell styles of the radiator tables
     static constexpr char16_t KStyleEmpty = 71;
     static constexpr char16_t KStyleSeriesSize = 45;
-    // An empty entry takes style 71 (the n/L of a series 45); a radiator shown but not designed by
-    // the program gets the background of cells the program leaves alone.
+    // An empty entry takes style 71 (the n/L of a series, and the level of a radiator without plan
+    // object, 45); a radiator shown but not designed by the program gets the background of cells
+    // the program leaves alone.
     void StyleEntryCell(TCustomQXField *field, QChar &style);
 
     // ---- actions (category "Draw"; none without a gui application) and the pop-up menu of radiators
@@ -91,6 +96,8 @@ public:
     TPropertyFloatField *PF_DLmax = nullptr;
     TPropertyFloatField *PF_DBeta1Pipe = nullptr;
     TPropertyLookUpField *PF_Conn = nullptr;
+    // The level of the lower edge above the storey, kept by the plan object.
+    TPropertyFloatField *PF_FRLevel0 = nullptr;
     TPropertyStringField *PF_DRoomSymbol = nullptr;
     TPropertyFloatField *PF_DTs = nullptr;
     TPropertyFloatField *PF_DdT = nullptr;

@@ -127,9 +127,9 @@ bool TDM_CustomDatUFRadiators::HoldsCatalogue(TObjectStream &stream)
     return count >= 0 && capacity >= count && step == 10;
 }
 
-void TDM_CustomDatUFRadiators::ClearDrawnItems()
+void TDM_CustomDatUFRadiators::ResetItemsTable()
 {
-    TDM_CustomDatForGraphItem::ClearDrawnItems();
+    TDM_CustomDatForGraphItem::ResetItemsTable();
     TD_RadInRoom->ResetViews();
 }
 

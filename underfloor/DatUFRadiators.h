@@ -31,7 +31,7 @@ public:
 
     explicit TDM_CustomDatUFRadiators(QObject *owner = nullptr);
     ~TDM_CustomDatUFRadiators() override;
-    void ClearDrawnItems() override;
+    void ResetItemsTable() override;
     // Pass 1 of the project file: the inherited step, then the construction catalogue Cat. Files
     // written before Cat was stored end the part after the default items (see HoldsCatalogue).
     void LoadPart(TObjectStream &stream) override;

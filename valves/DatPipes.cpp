@@ -87,6 +87,8 @@ TDM_CustomDatPipes::TDM_CustomDatPipes(QObject *owner) : TDM_CustomDatForGraphIt
     TD_Items->SetTabTitle(QStringLiteral("!BDaten - Leitungen"));
     TD_Items->SetShowUnits(true);
     CreateItemFields();
+    if (TDM_CatPipes *pipes = DM_CatPipes())
+        pipes->SetSelectionItemSource(DrawnItemsSource());
 }
 
 TDM_CustomDatPipes::~TDM_CustomDatPipes() { R_Item->LinkObjectSilently(nullptr); }
@@ -193,7 +195,7 @@ void TDM_CustomDatPipes::CreateItemFields()
     }
 
     PF_DDN = NewItemField<TPropertyIntegerField>(this, R_Item, "PF_DDN", QStringLiteral("dn"));
-    Bind(PF_DDN, "D_DnPrim", "DnPrim", "D_ForDNPrim");
+    Bind(PF_DDN, "D_DNprim", "DNprim", "D_ForDNprim");
     PF_DDN->SetMinValue(0);
     PF_DDN->SetMaxValue(999);
     PF_DDN->SetUnits(QStringLiteral("mm"));
@@ -315,6 +317,23 @@ void TDM_CustomDatPipes::CreateItemFields()
             style = QChar(KStyleDefault);
     };
 
+    // Levels of the run's ends above the storey, kept by its drawing objects.
+    PF_FRLevel0 = NewItemField<TPropertyFloatField>(this, R_Item, "PF_FRLevel0", QStringLiteral("Poz!-p"));
+    Bind(PF_FRLevel0, "D_FRLevel0", "FRLevel0");
+    PF_FRLevel1 = NewItemField<TPropertyFloatField>(this, R_Item, "PF_FRLevel1", QStringLiteral("Poz!-k"));
+    Bind(PF_FRLevel1, "D_FRLevel1", "FRLevel1");
+    PF_FRLevel1->SetTabCaption(QString::fromUtf8("Poz!-koń"));
+    for (TPropertyFloatField *level : {PF_FRLevel0, PF_FRLevel1}) {
+        level->SetMinValue(-1000);
+        level->SetMaxValue(1000);
+        level->SetNumFp(2);
+        level->SetUnits(QStringLiteral("m"));
+        level->OnGetTabCellStyle = [this](TCustomQXField *, QChar &style) {
+            if (const char16_t own = LevelCellStyle())
+                style = QChar(own);
+        };
+    }
+
     PF_DRoomSymbol = NewItemField<TPropertyStringField>(this, R_Item, "PF_DRoomSymbol", QStringLiteral("Pom."));
     Bind(PF_DRoomSymbol, "D_RoomDisplaySymbol", "RoomDisplaySymbol");
     PF_DRoomSymbol->SetMaxLength(8);
@@ -373,6 +392,23 @@ void TDM_CustomDatPipes::CreateItemFields()
         if (TDatPipeCustom *run = GetCurrentPipe())
             run->SetD_Remarks(text);
     };
+
+    PF_DLevelStart = NewItemField<TPropertyFloatField>(this, R_Item, "PF_DLevelStart", QStringLiteral("Rz!-pocz"));
+    Bind(PF_DLevelStart, "LevelStart");
+    PF_DLevelEnd = NewItemField<TPropertyFloatField>(this, R_Item, "PF_DLevelEnd", QString::fromUtf8("Rz!-koń"));
+    Bind(PF_DLevelEnd, "LevelEnd");
+    for (TPropertyFloatField *level : {PF_DLevelStart, PF_DLevelEnd}) {
+        level->SetReadOnly(true);
+        level->SetNumFp(2);
+        level->SetUnits(QStringLiteral("m"));
+    }
+    // The move/scale key exists only while blocks are edited.
+    if (BlockEditing()) {
+        PF_MoveScaleIdStr =
+            NewItemField<TPropertyStringField>(this, R_Item, "PF_MoveScaleIdStr", QStringLiteral("Kennung Move/Scale"));
+        Bind(PF_MoveScaleIdStr, "MoveScaleIdStr");
+        PF_MoveScaleIdStr->SetVisible(false);
+    }
     InstallItemCellPainter();
 }
 
@@ -555,6 +591,12 @@ char16_t TDM_CustomDatPipes::ThicknessCellStyle() const
     if (!run->IsInsulated() || IsEfficiencyText(run->GetInsulationDisplaySymbol()))
         return KStyleFixed;
     return IsBlankText(run->GetD_ForGInsmm()) && IsUndefinedReal(run->GetD_GInsmm()) ? KStyleDefault : 0;
+}
+
+char16_t TDM_CustomDatPipes::LevelCellStyle() const
+{
+    const TDatPipeCustom *run = GetCurrentPipe();
+    return run && !run->GetFirstObject() ? KStyleFixed : 0;
 }
 
 // ------------------------------------------------------------------ TDM_DatPipes

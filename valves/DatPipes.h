@@ -8,7 +8,11 @@
 // shown as "Ber."); a bare number in the insulation column is an efficiency in percent, stored as
 // "80%", and clears the thickness; "-" means no insulation ("Mangel"). A length beginning with
 // the marker ">" takes the length from the drawing. Riser and item number are base-36 symbols of
-// at most 3 and 5 places.
+// at most 3 and 5 places. The levels of a run live on its drawing objects: a run that is not drawn
+// shows them in the fixed style.
+//
+// The module hands its drawn runs to the pipe catalogue, whose selection look-ups list the runs'
+// pipes first.
 #include "project/CustomDatItemWithLabelStyles.h"
 
 class TDatPipeCustom;
@@ -59,6 +63,7 @@ public:
     char16_t DnCellStyle() const;
     char16_t InsulationCellStyle() const;
     char16_t ThicknessCellStyle() const;
+    char16_t LevelCellStyle() const;
 
     // ---- fields of R_Item
     TPropertyLookUpField *PF_DTyp = nullptr;
@@ -69,11 +74,17 @@ public:
     TPropertyStringField *PF_DInsulationDisplaySymbol = nullptr;
     TPropertyFloatField *PF_DGInsmm = nullptr;
     TPropertyFloatField *PF_DLData = nullptr;
+    TPropertyFloatField *PF_FRLevel0 = nullptr;
+    TPropertyFloatField *PF_FRLevel1 = nullptr;
     TPropertyStringField *PF_DRoomSymbol = nullptr;
     TPropertyLookUpField *PF_DTypOdg = nullptr;
     TPropertyLookUpField *PF_DTypKol = nullptr;
     TPropertyLookUpField *PF_DState = nullptr;
     TEventStringField *PF_DRemarks = nullptr;
+    TPropertyFloatField *PF_DLevelStart = nullptr;
+    TPropertyFloatField *PF_DLevelEnd = nullptr;
+    // Only in the block-editing mode; none otherwise.
+    TPropertyStringField *PF_MoveScaleIdStr = nullptr;
 
 private:
     void CreateItemFields();

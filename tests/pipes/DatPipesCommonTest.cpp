@@ -11,15 +11,43 @@
 #include "pipes/PipeSeams.h"
 #include "pipes/PipesRegistration.h"
 #include "PipeTestItems.h"
+#include "project/DMDat.h"
+#include "project/RootModuleSeam.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/record/QXDBRecord.h"
+#include "records/values/ErrorsWriter.h"
 
 #include <QDir>
+#include <functional>
 
 namespace {
+
+// The shell's diagnostics list, counting the checks of the general data that empty it.
+class TCountingShell : public TProjectCheckShell {
+public:
+    TCustomErrorsWriter &ItemErrorsWriter() override { return Item; }
+    void ClearItemErrors() override
+    {
+        ++Checks;
+        Item.Reset();
+    }
+    void RefreshItemErrors() override {}
+    TCustomErrorsWriter &ProjectErrorsWriter() override { return Project; }
+    void ClearProjectErrors() override { Project.Reset(); }
+    void RefreshProjectErrors() override {}
+    void SuspendErrorListRefresh() override {}
+    void ResumeErrorListRefresh() override {}
+    void ShowWorstItemErrorLevel() override {}
+    qint32 CheckMode() const override { return 0; }
+    void SetCheckMode(qint32) override {}
+
+    TErrorsWriter Item;
+    TErrorsWriter Project;
+    int Checks = 0;
+};
 
 // The pipe catalogue module with FE as type A and the settings module.
 class DatPipesCommonTest : public TempDirTest {
@@ -186,5 +214,30 @@ TEST_F(DatPipesCommonTest, ATruncatedPartFailsWithAStreamError)
     for (const qsizetype cut : {qsizetype(2), bytes.size() / 3, bytes.size() - 1}) {
         auto stream = StreamOf(bytes.left(cut));
         EXPECT_ANY_THROW(Settings->LoadPart(*stream)) << cut;
+    }
+}
+
+TEST_F(DatPipesCommonTest, TheFittingListAndTheHydrostaticShareRecheckTheGeneralData)
+{
+    TCountingShell shell;
+    TRootModuleServices services;
+    services.Shell = &shell;
+    TRootModuleServicesScope scope(services);
+    TDM_Dat root;
+    struct Case {
+        const char *Name;
+        std::function<void()> Change;
+        int Checks;
+    } const cases[] = {
+        {"fitting list", [this] { Settings->SetFittingList(true); }, 1},
+        {"hydrostatic share", [this] { Settings->PF_GravPressureProc->SetAsFloat(55); }, 1},
+        {"bypass velocity", [this] { Settings->PF_OnePipeBypassWmax->SetAsFloat(1.2); }, 0},
+        {"distance", [this] { Settings->PF_MultiPipeDistance->SetAsInteger(30); }, 0},
+        {"link length", [this] { Settings->PF_MultiPipeLinkLength->SetAsInteger(40); }, 0},
+    };
+    for (const Case &c : cases) {
+        const int before = shell.Checks;
+        c.Change();
+        EXPECT_EQ(shell.Checks - before, c.Checks) << c.Name;
     }
 }

@@ -461,6 +461,17 @@ TEST_F(PipeTypesTest, PipeTypeLookUpListsCopperAndSteelOnlyInBlockEditing)
     EXPECT_TRUE(list->GetItem(17)->GetEnabled());
 }
 
+TEST_F(PipeTypesTest, TheCatalogueTakesTheBlockEditingSwitchWhenMade)
+{
+    const TProjectItemServices saved = ProjectItemServices();
+    for (const bool editing : {true, false}) {
+        ProjectItemServices().BlockEditingMode = [editing] { return editing; };
+        MakeModule();
+        EXPECT_EQ(Module->BlockEditingMode, editing);
+    }
+    ProjectItemServices() = saved;
+}
+
 // The bypass velocity was a percentage-like field of default 75 and maximum 100 m/s.
 TEST_F(PipeTypesTest, OnePipeBypassVelocityIsOneFieldInMetresPerSecond)
 {

@@ -180,6 +180,31 @@ TEST_F(DrawnItemsTest, CellsOfTheEditorsObjectsAreMarkedUnlessSelectedOrFocused)
     EXPECT_TRUE(draw(nullptr, 0));
 }
 
+TEST_F(DrawnItemsTest, TheSelectionSourceListsEachDrawnItemOnceAndSkipsGoneObjects)
+{
+    Items[0]->SetTyp(4);
+    Items[1]->SetTyp(5);
+    Items[2]->SetTyp(4);
+    Items[2]->SetD_DisplaySymbol(QStringLiteral("C"));
+    // A second object of the first item.
+    Objects.push_back(std::make_unique<TFakeDrawnObject>(Items[0].get()));
+    Module.AddDrawnItem(Objects.back().get());
+    const TCatLookUp::TDefaultTypeSource source = Module.DrawnItemsSource();
+    const auto listed = [&source] {
+        QStringList entries;
+        for (const TCatLookUp::TDefaultTypeItem &entry : source())
+            entries << QStringLiteral("%1 %2").arg(entry.ExtType).arg(entry.DisplaySymbol);
+        return entries;
+    };
+    // The third item equals the first in type and symbol.
+    EXPECT_EQ(listed(), QStringList({"4 C", "5 A"}));
+    Objects[1].reset();
+    EXPECT_EQ(listed(), QStringList({"4 C"}));
+    // The source reads the list when asked.
+    Module.ClearDrawnItems();
+    EXPECT_TRUE(listed().isEmpty());
+}
+
 TEST_F(DrawnItemsTest, ClearingEmptiesTheDrawnItemsAndSetsTheDrawingNumber)
 {
     Module.SetDrawingNumber(4);

@@ -1,3 +1,4 @@
+#include "LevelDrawnObject.h"
 #include "ProjectTestItems.h"
 #include "TestSupport.h"
 #include "lib/streams/ObjectStream.h"
@@ -159,3 +160,39 @@ TEST(ProjectGraphItemTest, TheLabelIsUnlinkedWhateverItShows)
 }
 
 } // namespace
+
+TEST(ProjectGraphItemTest, TheLevelsAreTheHeightsOfThePlanObjectElseOfTheFirstObject)
+{
+    TTestInstItem item;
+    // Not drawn: no levels, and setting one changes nothing.
+    item.SetD_FRLevel0(1.5);
+    for (const char *name : {"D_FRLevel0", "FRLevel0", "D_FRLevel1", "FRLevel1", "LevelStart", "LevelEnd"})
+        EXPECT_TRUE(IsUndefinedReal(item.ReadPublished(QString::fromLatin1(name)).toDouble())) << name;
+
+    auto *diagram = new TLevelDrawnObject(10);
+    item.SetDiagramObject(diagram);
+    EXPECT_EQ(item.GetLevelObject(), diagram);
+    ASSERT_TRUE(item.WritePublished(QStringLiteral("D_FRLevel0"), 1.5));
+    EXPECT_DOUBLE_EQ(diagram->Heights.at(0), 1.5);
+    // The end without a level of its own lies at the start's.
+    EXPECT_TRUE(IsUndefinedReal(item.GetD_FRLevel1()));
+    EXPECT_DOUBLE_EQ(item.GetFRLevel1(), 1.5);
+    EXPECT_DOUBLE_EQ(item.GetLevelStart(), 11.5);
+    EXPECT_DOUBLE_EQ(item.GetLevelEnd(), 11.5);
+    item.SetD_FRLevel1(-0.25);
+    EXPECT_DOUBLE_EQ(item.GetFRLevel1(), -0.25);
+    EXPECT_DOUBLE_EQ(item.GetLevelEnd(), 9.75);
+
+    // A plan object holds the levels from then on.
+    auto *plan = new TLevelDrawnObject(3);
+    item.SetPlanObject(plan);
+    EXPECT_EQ(item.GetLevelObject(), plan);
+    EXPECT_TRUE(IsUndefinedReal(item.GetFRLevel0()));
+    EXPECT_TRUE(IsUndefinedReal(item.GetLevelStart()));
+    item.SetD_FRLevel0(2);
+    EXPECT_DOUBLE_EQ(item.GetLevelStart(), 5);
+    EXPECT_DOUBLE_EQ(diagram->Heights.at(0), 1.5);
+    // An undefined level clears the height.
+    item.SetD_FRLevel0(UndefReal);
+    EXPECT_TRUE(plan->Heights.empty());
+}

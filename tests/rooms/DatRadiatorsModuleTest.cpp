@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "LevelDrawnObject.h"
 #include "RadiatorTestItems.h"
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
@@ -816,6 +817,44 @@ TEST_F(DatRadiatorsModuleTest, EmptyingTheItemsDropsTheRoomTablesRow)
     ASSERT_EQ(Module->R_Item->LinkedObject(), &Radiator);
     Module->ClearDrawnItems();
     EXPECT_EQ(Module->R_Data_Room->LinkedObject(), nullptr);
+}
+
+TEST_F(DatRadiatorsModuleTest, ResettingTheItemsTableDropsTheRoomTablesRowAndKeepsTheDrawnItems)
+{
+    TLevelDrawnObject object;
+    Module->AddDrawnItem(&object);
+    Module->R_Data_Room->LinkObject(&Radiator);
+    Module->ResetItemsTable();
+    EXPECT_EQ(Module->R_Data_Room->LinkedObject(), nullptr);
+    EXPECT_EQ(Module->DrawnItemCount(), 1);
+    Module->R_Data_Room->LinkObject(&Radiator);
+    Module->ClearDrawnItems();
+    EXPECT_EQ(Module->R_Data_Room->LinkedObject(), nullptr);
+    EXPECT_EQ(Module->DrawnItemCount(), 0);
+}
+
+TEST_F(DatRadiatorsModuleTest, TheLevelIsGreyedWithoutPlanObjectAndKeptByIt)
+{
+    const auto style = [this] {
+        QChar style;
+        Module->PF_FRLevel0->OnGetTabCellStyle(Module->PF_FRLevel0, style);
+        return style;
+    };
+    const QChar greyed(TDM_CustomDatRadiators::KStyleSeriesSize);
+    Show(QStringLiteral("CZL600"));
+    EXPECT_EQ(style(), greyed);
+    // On the riser diagram only: still no plan object.
+    Radiator.SetDiagramObject(new TLevelDrawnObject);
+    EXPECT_EQ(style(), greyed);
+    auto *plan = new TLevelDrawnObject;
+    Radiator.SetPlanObject(plan);
+    EXPECT_EQ(style(), QChar(TDM_CustomDatRadiators::KStyleEmpty));
+    Module->PF_FRLevel0->SetText(QStringLiteral("0.15"));
+    EXPECT_DOUBLE_EQ(plan->Heights.at(0), 0.15);
+    EXPECT_DOUBLE_EQ(Radiator.GetFRLevel0(), 0.15);
+    EXPECT_EQ(style(), QChar());
+    for (const auto &[text, passes] : {std::pair{"-1000", true}, std::pair{"1000.01", false}})
+        EXPECT_EQ(Module->PF_FRLevel0->CheckText(QString::fromLatin1(text), false, false) == 0, passes) << text;
 }
 
 TEST_F(DatRadiatorsModuleTest, TheDrawingActionsFollowTheActivePlan)

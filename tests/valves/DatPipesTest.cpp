@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/CustomCat.h"
+#include "LevelDrawnObject.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "MessageCapture.h"
@@ -20,6 +21,8 @@
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/CatLookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/DatPipes.h"
@@ -334,6 +337,77 @@ TEST_F(DatPipesTest, FixedPipeTypesAreShownByTheirLetters)
     EXPECT_EQ(Module->PF_DPipeType->GetDisplayText(), QStringLiteral("R"));
     Catalogue->BlockEditingMode = true;
     EXPECT_NE(CellStyle(Module->PF_DPipeType), QChar(TDM_CustomDatPipes::KStyleFixed));
+}
+
+// ------------------------------------------------------------------ levels
+
+TEST_F(DatPipesTest, TheLevelsOfARunAreKeptByItsDrawingObject)
+{
+    // A run that is not drawn has no levels: both columns fixed.
+    for (TCustomQXField *level : {Module->PF_FRLevel0, Module->PF_FRLevel1}) {
+        EXPECT_EQ(CellStyle(level), QChar(TDM_CustomDatPipes::KStyleFixed));
+        EXPECT_TRUE(level->GetDisplayText().isEmpty());
+    }
+    auto *plan = new TLevelDrawnObject(100);
+    Run.SetPlanObject(plan);
+    for (TCustomQXField *level : {Module->PF_FRLevel0, Module->PF_FRLevel1})
+        EXPECT_NE(CellStyle(level), QChar(TDM_CustomDatPipes::KStyleFixed));
+
+    Module->PF_FRLevel0->SetText(QStringLiteral("1.25"));
+    EXPECT_DOUBLE_EQ(plan->Heights.at(0), 1.25);
+    // The end shows the start's level until it has one of its own.
+    EXPECT_DOUBLE_EQ(Module->PF_FRLevel1->GetAsFloat(), 1.25);
+    EXPECT_EQ(plan->Heights.count(1), 0u);
+    Module->PF_FRLevel1->SetText(QStringLiteral("-2"));
+    EXPECT_DOUBLE_EQ(plan->Heights.at(1), -2);
+    EXPECT_DOUBLE_EQ(Module->PF_DLevelStart->GetAsFloat(), 101.25);
+    EXPECT_DOUBLE_EQ(Module->PF_DLevelEnd->GetAsFloat(), 98);
+    EXPECT_TRUE(Module->PF_DLevelStart->GetReadOnly());
+    EXPECT_TRUE(Module->PF_DLevelEnd->GetReadOnly());
+
+    struct Case {
+        const char *Text;
+        bool Passes;
+    } const cases[] = {{"1000", true}, {"-1000", true}, {"0.5", true}, {"1000.5", false}, {"-1001", false},
+                       {"hoch", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Check(Module->PF_FRLevel0, QString::fromLatin1(c.Text)) == 0, c.Passes) << c.Text;
+}
+
+TEST_F(DatPipesTest, ThePipeSelectionListsThePipesOfTheDrawnRunsFirst)
+{
+    TCatLookUp *selection = Catalogue->LUp_All;
+    selection->BuildDefaultTypeEntries();
+    EXPECT_EQ(selection->DefaultTypeEntryCount(), 0);
+    // Runs of kinds the selection holds are listed with their pipe, the others are left out.
+    TDatPipe other;
+    other.SetD_PipeType(1);
+    other.SetTyp(4);
+    Run.SetTyp(1);
+    for (TDatPipe *run : {&Run, &other}) {
+        auto *object = new TLevelDrawnObject;
+        run->SetDiagramObject(object);
+        Module->AddDrawnItem(object);
+    }
+    selection->BuildDefaultTypeEntries();
+    ASSERT_EQ(selection->DefaultTypeEntryCount(), 1);
+    EXPECT_TRUE(selection->GetItem(0)->GetCaption().contains(QStringLiteral("FE")))
+        << selection->GetItem(0)->GetCaption().toStdString();
+    EXPECT_EQ(selection->GetItem(0)->GetId(), 1);
+}
+
+TEST_F(DatPipesTest, TheMoveScaleKeyExistsOnlyWhileBlocksAreEdited)
+{
+    EXPECT_EQ(Module->PF_MoveScaleIdStr, nullptr);
+    EXPECT_EQ(Module->R_Item->FindFieldByName(QStringLiteral("PF_MoveScaleIdStr")), nullptr);
+    Catalogue->BlockEditingMode = true;
+    TTestPipes editing;
+    ASSERT_NE(editing.PF_MoveScaleIdStr, nullptr);
+    EXPECT_FALSE(editing.PF_MoveScaleIdStr->GetVisible());
+    Run.SetMoveScaleIdStr(QStringLiteral("M7"));
+    editing.R_Item->LinkObject(&Run);
+    EXPECT_EQ(editing.PF_MoveScaleIdStr->GetAsString(), QStringLiteral("M7"));
+    editing.R_Item->LinkObjectSilently(nullptr);
 }
 
 // ------------------------------------------------------------------ project file
