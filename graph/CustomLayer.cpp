@@ -2,6 +2,7 @@
 
 #include "graph/DrawingColors.h"
 #include "graph/LayerIds.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/text/NumberedTexts.h"
 
@@ -80,6 +81,23 @@ QString TCustomLayer::GetNameAndState() const
     if (GetFrozen())
         text += QStringLiteral(" - !B") + LoadNumberedText(KFrozenText) + QStringLiteral("!b");
     return text;
+}
+
+// Differences wrap as 32-bit integers do.
+qint32 TCustomLayer::DisplayX(qint32 x) const
+{
+    qint32 zeroX = 0, zeroY = 0;
+    if (!DrawingZeroPoint(zeroX, zeroY) || IsUndefinedInt(zeroX))
+        return x;
+    return qint32(qint64(x) - zeroX);
+}
+
+qint32 TCustomLayer::DisplayY(qint32 y) const
+{
+    qint32 zeroX = 0, zeroY = 0;
+    if (!DrawingZeroPoint(zeroX, zeroY) || IsUndefinedInt(zeroY))
+        return qint32(-qint64(y));
+    return qint32(qint64(zeroY) - y);
 }
 
 void TCustomLayer::SetVisible(bool value)

@@ -164,14 +164,17 @@ public:
 
     // A visible setting changed (a layer with objects repaints them).
     virtual void Changed() {}
-    // Coordinates as shown to the user (the Y axis points up): x and -y without a drawing.
-    qint32 DisplayX(qint32 x) const { return x; }
-    qint32 DisplayY(qint32 y) const { return -y; }
+    // Coordinates as shown to the user (the Y axis points up): x minus the drawing's zero X and the
+    // zero Y minus y; x and -y without a drawing or while that zero coordinate is undefined.
+    qint32 DisplayX(qint32 x) const;
+    qint32 DisplayY(qint32 y) const;
 
     // The target takes every setting of the source except Number.
     friend void CopyLayerSettings(const TCustomLayer &source, TCustomLayer &target);
 
 protected:
+    // The zero point of the drawing the layer belongs to; false without one.
+    virtual bool DrawingZeroPoint(qint32 &x, qint32 &y) const { return false; }
     // The fields after Id (and Name).
     void LoadFields(TObjectStream &stream);
     void SetFlag(quint16 bit, bool value) { FFlags = value ? (FFlags | bit) : (FFlags & ~bit); }

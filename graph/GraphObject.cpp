@@ -959,6 +959,10 @@ bool TGraphObject::IsPrimaryObjectOfItem() const
 
 TDatProjectItem *TGraphObject::GetProjectItem() const { return GetDatProjectItem(); }
 
+double TGraphObject::DisplayX() const { return FLayer ? FLayer->DisplayX(FX) : FX; }
+
+double TGraphObject::DisplayY() const { return FLayer ? FLayer->DisplayY(FY) : -double(FY); }
+
 QString TGraphObject::LayerNameAndState() const { return FLayer ? FLayer->GetNameAndState() : QString(); }
 
 void TGraphObject::RecordUndoStep()

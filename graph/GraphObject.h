@@ -325,8 +325,9 @@ public:
 
     // ---- TProjectDrawnObject
     TDatProjectItem *GetProjectItem() const override;
-    double DisplayX() const override { return FX; }
-    double DisplayY() const override { return FY; }
+    // The position as the layer shows it.
+    double DisplayX() const override;
+    double DisplayY() const override;
     QString LayerNameAndState() const override;
     // Records the former text of the object's cell in the open table of drawing objects.
     void RecordUndoStep() override;

@@ -137,6 +137,16 @@ void TLayer::NewObjectList(bool unsorted)
 
 TVectPicture *TLayer::GetVectPicture() const { return dynamic_cast<TVectPicture *>(FPicture); }
 
+bool TLayer::DrawingZeroPoint(qint32 &x, qint32 &y) const
+{
+    const TVectPicture *picture = GetVectPicture();
+    if (!picture)
+        return false;
+    x = picture->GetZeroX();
+    y = picture->GetZeroY();
+    return true;
+}
+
 bool TLayer::IsListed() const
 {
     const TVectPicture *picture = GetVectPicture();

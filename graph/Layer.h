@@ -143,6 +143,7 @@ public:
     void AssignRefNumber(qint32 &counter) override;
 
 protected:
+    bool DrawingZeroPoint(qint32 &x, qint32 &y) const override;
     // A copy of the settings, without objects, belonging to no drawing.
     void CopyFieldsTo(TStreamableObject &target) override;
 

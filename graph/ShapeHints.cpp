@@ -1,20 +1,8 @@
 #include "graph/ShapeHints.h"
 
+#include "graph/CustomLayer.h"
 #include "graph/GraphObject.h"
-#include "graph/Layer.h"
-#include "graph/VectPicture.h"
-#include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
-
-namespace {
-
-const TVectPicture *PictureOf(const TGraphObject &object)
-{
-    const auto *layer = dynamic_cast<const TLayer *>(object.GetLayer());
-    return layer ? layer->GetVectPicture() : nullptr;
-}
-
-} // namespace
 
 std::function<QString(qint32)> &ObjClassCaptionLookup()
 {
@@ -44,14 +32,14 @@ QString MetresText(double units) { return FormatReal(0, 2, units / 100.0).trimme
 
 qint32 ShownX(const TGraphObject &object, qint32 x)
 {
-    const TVectPicture *picture = PictureOf(object);
-    return picture ? x - picture->GetZeroX() : x;
+    const TCustomLayer *layer = object.GetLayer();
+    return layer ? layer->DisplayX(x) : x;
 }
 
 qint32 ShownY(const TGraphObject &object, qint32 y)
 {
-    const TVectPicture *picture = PictureOf(object);
-    return picture ? y - picture->GetZeroY() : y;
+    const TCustomLayer *layer = object.GetLayer();
+    return layer ? layer->DisplayY(y) : qint32(-qint64(y));
 }
 
 QString LayerHintTail(const TGraphObject &object)

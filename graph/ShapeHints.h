@@ -15,7 +15,7 @@ std::function<QString(qint32 objClass)> &ObjClassHintLookup();
 QString ObjClassHint(qint32 objClass);
 // value / 100 with two decimals and the settings' decimal separator.
 QString MetresText(double units);
-// The shown X and Y: relative to the drawing's zero point.
+// The shown X and Y: as the object's layer shows them (TCustomLayer::DisplayX, DisplayY).
 qint32 ShownX(const TGraphObject &object, qint32 x);
 qint32 ShownY(const TGraphObject &object, qint32 y);
 QString LayerHintTail(const TGraphObject &object);

@@ -111,6 +111,16 @@ TVectPicture::~TVectPicture()
     FHotObject = FFoundObject = FLastSelected = nullptr;
     ClearSelectionList();
     ClearMovingList();
+    // Connectors let go of their objects first: an attached object does not hold its connector
+    // back, and a damaged record may put a connector on a layer freed after the objects it holds.
+    std::vector<TLayer *> holding(FLayers);
+    holding.push_back(FConnectorLayer.get());
+    holding.push_back(FGroupLayer.get());
+    for (TLayer *layer : holding)
+        for (TGraphObject *object : layer ? layer->Snapshot() : std::vector<TGraphObject *>())
+            if (object->GetBaseObjClass() == TGraphObject::KConnectorClass)
+                while (!object->Labels().empty())
+                    object->DetachChild(object->Labels().back());
     // Lists are emptied before their members go, so that nothing reports into a half-freed drawing.
     if (FConnectorLayer) {
         FConnectorLayer->SetPictureField(nullptr);
@@ -772,6 +782,38 @@ void TVectPicture::FreeLooseConnectors()
 
 // ------------------------------------------------------------------ numbering and storing
 
+namespace {
+// Objects refer to each other by number: a drawing whose numbers do not rise strictly through
+// "L", "G" and the user layers (never numbered, or objects added since) is numbered from
+// IndexFirst before it is written; a numbering that holds stays.
+void IndexIfUnnumbered(TVectPicture &picture)
+{
+    bool first = true;
+    qint64 last = 0, count = 0;
+    const auto rising = [&](const TLayer *layer) {
+        count += layer->Count();
+        for (qint32 i = 0; i < layer->Count(); ++i) {
+            const qint32 id = layer->At(i)->GetId();
+            if (!first && id <= last)
+                return false;
+            first = false;
+            last = id;
+        }
+        return true;
+    };
+    bool numbered = rising(picture.ConnectorLayer());
+    numbered = rising(picture.GroupLayer()) && numbered;
+    for (qint32 i = 0; i < picture.LayerCount(); ++i)
+        numbered = rising(picture.Layer(i)) && numbered;
+    if (numbered)
+        return;
+    // Numbers are not negative; a first number too high for every object to follow starts at 1.
+    const qint32 start = picture.IndexFirst();
+    qint32 counter = start >= 0 && qint64(start) + count < 0x7FFFFFFF ? start : 1;
+    picture.AssignIndexes(counter);
+}
+} // namespace
+
 void TVectPicture::AssignIndexes(qint32 &counter)
 {
     FIndexFirst = counter;
@@ -823,6 +865,7 @@ void TVectPicture::WriteHead(TObjectStream &stream, bool withViews)
 void TVectPicture::StoreToStream(TObjectStream &stream)
 {
     FreeLooseConnectors();
+    IndexIfUnnumbered(*this);
     WriteHead(stream, true);
     const auto stored = std::count_if(FLayers.begin(), FLayers.end(), [](const TLayer *l) { return !l->GetDontStore(); });
     stream.WriteInteger(qint32(stored));
@@ -842,6 +885,7 @@ void TVectPicture::NumberAndStore(TObjectStream &stream, qint32 &counter)
 
 void TVectPicture::StoreAsResult(TObjectStream &stream)
 {
+    IndexIfUnnumbered(*this);
     WriteHead(stream, false);
     const auto stored =
         std::count_if(FLayers.begin(), FLayers.end(), [](const TLayer *l) { return !l->GetDontStoreForRes(); });

@@ -5,6 +5,8 @@
 TRoomEntriesTable::TRoomEntriesTable(TRoomEntryKind kind, QObject *owner) : TDBTabData(owner), FKind(kind)
 {
     setObjectName(QStringLiteral("TD_RadInRoom"));
+    // Every new row is a receiver of the room: showing the table adds none.
+    FillsWindowWithRows = false;
     OnGetCount = [this](QObject *, qint32 &count) {
         TRoomEntryList *entries = Entries();
         count = entries ? entries->Count() : 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The table of the radiators or underfloor coils of the room being edited. Its rows are the
 // entries of the rooms module's current room (reached through ProjectItemServices().
-// CurrentRoomEntries); without a current room it is empty and refuses inserts. Deleting a coil
+// CurrentRoomEntries); without a current room it is empty and refuses inserts. A window showing
+// it is not filled with new rows: a row is inserted only when the designer asks. Deleting a coil
 // recalculates the room at once; deleting a radiator does not.
 //
 // Room receivers take some values from the design settings whatever is typed into them (their

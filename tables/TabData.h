@@ -107,6 +107,9 @@ public:
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool value);
     bool DisableInsRow = false;
+    // Off: a window higher than the table is not filled with new rows; rows come only from the
+    // user's inserts (tables whose every new row is an item of a document).
+    bool FillsWindowWithRows = true;
     bool UndoEnabled() const { return FUndoList != nullptr; }
     void SetUndoEnabled(bool value);
     bool RedoEnabled() const { return FRedoList != nullptr; }

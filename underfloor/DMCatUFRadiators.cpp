@@ -290,6 +290,18 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
         pipe->OnChange = [this](TCustomQXField *) { RebuildSpacingColumns(true); };
     if (TCustomQXField *pipe = R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemPipesDisplaySymbol")))
         pipe->OnChange = [this](TCustomQXField *) { RebuildSpacingColumns(false); };
+    // The system rebuilt its table with a new spacing or DN range: the DN tables' columns follow.
+    for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
+        const bool defaultSystem = record == R_DefDatSystem;
+        const QString prefix = defaultSystem ? QStringLiteral("PF_DefUFSystem") : QStringLiteral("PF_UFSystem");
+        for (const char *range : {"_Tmin", "_Tmax", "_Tstep", "_Dnmin", "_Dnmax"})
+            if (TCustomQXField *field = record->FindFieldByName(prefix + QLatin1String(range)))
+                field->OnChange = [this, defaultSystem](TCustomQXField *) {
+                    RebuildSpacingColumns(defaultSystem);
+                    if (defaultSystem) // the current construction may take the range over
+                        RebuildSpacingColumns(false);
+                };
+    }
     for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
         const QString name = record == R_DatSystem ? QStringLiteral("PF_UFSystemPipesDisplaySymbol")
                                                    : QStringLiteral("PF_DefUFSystemPipesDisplaySymbol");

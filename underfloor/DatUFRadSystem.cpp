@@ -529,6 +529,12 @@ double TDatUFRadSystem::GetENTypeG_d() const
     return system ? system->ENTypeG_d : UndefReal;
 }
 
+void TDatUFRadSystem::RebuildOwnerLayers()
+{
+    if (FOwnerItem && !GetDetailedConstruction())
+        FOwnerItem->BuildLayersFromSystem();
+}
+
 void TDatUFRadSystem::SetD_DetailedConstructionExt(qint32 value)
 {
     const qint8 stored = DefI(value) && value >= -128 && value <= 127 ? qint8(value) : qint8(-128);
@@ -993,6 +999,43 @@ void TDatUFRadSystem::SetFormulaText(QString &text, qint32 &value, const QString
     text = entered;
     if (const double number = TextNumber(entered); Def(number) && std::abs(number) < 2e9)
         value = qint32(std::nearbyint(number));
+}
+
+template <class T> void TDatUFRadSystem::SetRangeValue(T &field, T value)
+{
+    if (field == value)
+        return;
+    field = value;
+    RangeChanged();
+}
+
+template <class T> void TDatUFRadSystem::SetRangeText(QString &text, T &value, const QString &entered)
+{
+    const QString oldText = text;
+    const T oldValue = value;
+    SetFormulaText(text, value, entered);
+    if (text != oldText || value != oldValue)
+        RangeChanged();
+}
+
+template void TDatUFRadSystem::SetRangeValue(double &, double);
+template void TDatUFRadSystem::SetRangeValue(qint32 &, qint32);
+template void TDatUFRadSystem::SetRangeText(QString &, double &, const QString &);
+template void TDatUFRadSystem::SetRangeText(QString &, qint32 &, const QString &);
+
+void TDatUFRadSystem::RangeChanged()
+{
+    if (FLoading)
+        return;
+    RebuildDnTable();
+    if (!IsDefaultSystem())
+        return;
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    TCat *cat = module ? module->Cat() : nullptr;
+    for (qint32 i = 0; cat && i < cat->GetCount(); ++i)
+        if (auto *construction = dynamic_cast<TCatUFRadiatorItem *>(cat->GetCatItem(i)))
+            if (TDatUFRadSystem *system = construction->GetUFRadSystem(); system && system != this)
+                system->RebuildDnTable();
 }
 
 // ------------------------------------------------------------------ DN table

@@ -258,6 +258,9 @@ public:
     // not found; empty when it is found.
     QStringList UncheckedLayerSymbols() const;
     void ValidateLayerMaterials();
+    // The owning construction builds its layers from the system again (a system never reports a
+    // detailed construction); nothing without an owner.
+    void RebuildOwnerLayers();
 
     // ---- the DN and spacing table
     const std::vector<double> &GetTItems() const;
@@ -293,18 +296,21 @@ public:
     ZRG_UF_ENTERED(CeilingD)
     ZRG_UF_ENTERED(CeilingLambda)
     ZRG_UF_ENTERED(LPipeMax)
-    ZRG_UF_ENTERED(Tmin)
-    ZRG_UF_ENTERED(Tmax)
-    ZRG_UF_ENTERED(Tstep)
 #undef ZRG_UF_ENTERED
-    qint32 GetD_DnMin() const { return FD_DnMin; }
-    void SetD_DnMin(qint32 value) { FD_DnMin = value; }
-    QString GetD_ForDnMin() const { return FD_ForDnMin; }
-    void SetD_ForDnMin(const QString &value) { SetFormulaText(FD_ForDnMin, FD_DnMin, value); }
-    qint32 GetD_DnMax() const { return FD_DnMax; }
-    void SetD_DnMax(qint32 value) { FD_DnMax = value; }
-    QString GetD_ForDnMax() const { return FD_ForDnMax; }
-    void SetD_ForDnMax(const QString &value) { SetFormulaText(FD_ForDnMax, FD_DnMax, value); }
+    // The spacing and DN range of the table: a change rebuilds the DN table at once (not while
+    // reading); a change of the default system's range also rebuilds the tables of the
+    // constructions of the catalogue, which may take it over.
+#define ZRG_UF_RANGE(Type, Name)                                                                                      \
+    Type GetD_##Name() const { return FD_##Name; }                                                                    \
+    void SetD_##Name(Type value) { SetRangeValue(FD_##Name, value); }                                                 \
+    QString GetD_For##Name() const { return FD_For##Name; }                                                           \
+    void SetD_For##Name(const QString &value) { SetRangeText(FD_For##Name, FD_##Name, value); }
+    ZRG_UF_RANGE(double, Tmin)
+    ZRG_UF_RANGE(double, Tmax)
+    ZRG_UF_RANGE(double, Tstep)
+    ZRG_UF_RANGE(qint32, DnMin)
+    ZRG_UF_RANGE(qint32, DnMax)
+#undef ZRG_UF_RANGE
     QString GetD_ScreedDisplaySymbol() const { return FD_ScreedDisplaySymbol; }
     void SetD_ScreedDisplaySymbol(const QString &value);
     QString GetD_SystemBoardDisplaySymbol() const { return FD_SystemBoardDisplaySymbol; }
@@ -334,6 +340,9 @@ protected:
 private:
     static void SetFormulaText(QString &text, double &value, const QString &entered);
     static void SetFormulaText(QString &text, qint32 &value, const QString &entered);
+    template <class T> void SetRangeValue(T &field, T value);
+    template <class T> void SetRangeText(QString &text, T &value, const QString &entered);
+    void RangeChanged();
     void Calc() const;
     TCatBCMatItem0 *FindMaterial(const QString &symbol) const;
     qint32 OwnerHumCond() const;

@@ -30,6 +30,23 @@ QColor KindColour(int kind, const QPalette &palette)
     }
 }
 
+// The serious warning: a red triangle with a white exclamation mark.
+QIcon SeriousWarningIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x80, 0, 0), 1.5));
+    painter.setBrush(QColor(0xE0, 0x10, 0x10));
+    painter.drawPolygon(QPolygonF({QPointF(16, 2), QPointF(30.5, 29), QPointF(1.5, 29)}));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(14.2, 9.5, 3.6, 12), 1.5, 1.5);
+    painter.drawEllipse(QRectF(14, 23, 4, 4));
+    return QIcon(pixmap);
+}
+
 QIcon KindIcon(int kind, QStyle *style)
 {
     switch (kind) {
@@ -38,8 +55,9 @@ QIcon KindIcon(int kind, QStyle *style)
     case 0x20:
         return style->standardIcon(QStyle::SP_MessageBoxQuestion);
     case 0x30:
-    case 0x80:
         return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case 0x80:
+        return SeriousWarningIcon();
     case 0x40:
         return style->standardIcon(QStyle::SP_MessageBoxInformation);
     default:

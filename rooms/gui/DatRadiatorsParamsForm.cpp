@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DatUFRadAttomationSystem.h"
+#include "underfloor/DatUFRadSystem.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
 
 #include <QLabel>
@@ -379,6 +380,10 @@ void TF_DatRadiatorsParams::TabSetChange(int tab)
         return;
     }
     FCurrent = tab;
+    // The default construction shows the layers of the default system as it is now.
+    if (TDM_CatUFRadiators *module = DM_CatUFRadiators())
+        if (TDatUFRadSystem *system = module->DefaultSystem())
+            system->RebuildOwnerLayers();
     P_Help1->setVisible(tab != tabConstructions);
     Notebook->setCurrentIndex(tab);
     // After the page is shown, so that the picture fits the window it gets.

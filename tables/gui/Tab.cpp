@@ -348,7 +348,7 @@ void TTab::RelayoutClient()
     TabScroller()->HeaderRows = GetHeaderLineCount();
     TabScroller()->UpdatePageSizes();
     FPageWidth = qMax(1, int((viewport()->width() - CharWidth / 2.0) / qMax<int>(1, CharWidth)));
-    while (PageRows() >= GetRowCount() && TryInsertRow(GetRowCount())) {
+    while (FillsWindow() && PageRows() >= GetRowCount() && TryInsertRow(GetRowCount())) {
     }
     UpdateRanges();
     FollowEditor();
@@ -434,6 +434,8 @@ bool TTab::LoadLine(qint32 &row)
     return result;
 }
 
+bool TTab::FillsWindow() const { return FTabData && FTabData->FillsWindowWithRows; }
+
 bool TTab::TryInsertRow(qint32 row)
 {
     if (FReadOnly || ThumbTracking || !FTabData)
@@ -469,7 +471,7 @@ bool TTab::DeleteRowAt(qint32 row)
         return false;
     FTabData->Modified = 1;
     CloseEditor();
-    if (PageRows() >= GetRowCount())
+    if (FillsWindow() && PageRows() >= GetRowCount())
         InsertRowAt(GetRowCount());
     if (Scroller())
         Scroller()->SetRange(Scroller()->XRange, GetRowCount() - PageRows());
@@ -707,7 +709,7 @@ void TTab::Paint(QPainter &painter, const QRect &paintRect)
         CloseEditor();
     if (FRecount) {
         FRecount = false;
-        while (PageRows() >= GetRowCount() && TryInsertRow(GetRowCount())) {
+        while (FillsWindow() && PageRows() >= GetRowCount() && TryInsertRow(GetRowCount())) {
         }
         TabScroller()->HeaderRows = GetHeaderLineCount();
         TabScroller()->UpdatePageSizes();
@@ -795,7 +797,8 @@ void TTab::Paint(QPainter &painter, const QRect &paintRect)
     }
     qint32 lastRow = Y + PageRows();
     if (lastRow >= GetRowCount()) {
-        InsertRowAt(GetRowCount());
+        if (FillsWindow())
+            InsertRowAt(GetRowCount());
         lastRow = GetRowCount() - 1;
     }
     qint32 lastDrawn = -1;
@@ -1187,7 +1190,7 @@ void TTab::ViewReset()
 void TTab::ViewRecalc()
 {
     CloseEditor();
-    while (PageRows() >= GetRowCount() && !FReadOnly && TryInsertRow(GetRowCount())) {
+    while (FillsWindow() && PageRows() >= GetRowCount() && !FReadOnly && TryInsertRow(GetRowCount())) {
     }
     if (Scroller() && FTabData) {
         TabScroller()->HeaderRows = GetHeaderLineCount();

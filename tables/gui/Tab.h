@@ -89,6 +89,8 @@ public:
     bool InsertRowAt(qint32 row);
     bool DeleteRowAt(qint32 row);
     bool TryInsertRow(qint32 row);
+    // Whether the table's new rows fill the window below its rows.
+    bool FillsWindow() const;
     bool TryDeleteRow(qint32 row);
     void PlaceEditor();
     void CloseEditor();

@@ -519,7 +519,7 @@ TEST_F(BlockObjectTest, HintStartsWithTheClassHint)
     const QString hint = block->GetBaseHint();
     SetDecimalSeparator(separator);
     // The numbers use the settings' decimal separator.
-    EXPECT_EQ(hint, QStringLiteral("Block \"PUMPE\"  X=2,50  Y=14,34  Ebene: ") + block->LayerNameAndState());
+    EXPECT_EQ(hint, QStringLiteral("Block \"PUMPE\"  X=2,50  Y=-14,34  Ebene: ") + block->LayerNameAndState());
     EXPECT_EQ(asked, std::vector<qint32>{27});
 }
 

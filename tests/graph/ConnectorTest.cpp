@@ -217,7 +217,7 @@ TEST_F(ConnectorTest, LoadingDropsConnectorsThatHoldOneObjectAtMost)
     read->AfterLoad();
     read->ResolveAfterLoad();
     ASSERT_EQ(read->ConnectorLayer()->Count(), 1);
-    EXPECT_EQ(read->ConnectorLayer()->At(0)->GetId(), 1);
+    EXPECT_EQ(read->ConnectorLayer()->At(0)->GetX(), 0) << "the first connector";
     EXPECT_EQ(read->ConnectorLayer()->At(0)->GetConnectionCount(), 2);
     // The object whose connector went holds none.
     qint32 unconnected = 0;

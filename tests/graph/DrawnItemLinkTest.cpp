@@ -218,7 +218,7 @@ TEST_F(DrawnItemServicesTest, TheDrawnItemsTableShowsARealObjectUntilItIsFreed)
     module.AddDrawnItem(object);
     EXPECT_EQ(module.TD_ItemsGetRecordLinkedObject(0), drawn.Item);
     const QString hint = drawn.Item->BuildDrawnItemHint(module.DrawnItem(0), 0);
-    EXPECT_TRUE(hint.contains(QStringLiteral("X=123,45\r\nY=-2,50"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("X=123,45\r\nY=2,50"))) << hint.toStdString();
     EXPECT_TRUE(hint.contains(layer.GetNameAndState())) << hint.toStdString();
 
     // Entering the row makes the object the editor's current one.

@@ -357,8 +357,8 @@ TEST(EllipseObjectTest, HintsShowMetresFromTheZeroPoint)
     layer->AddObject(e);
     layer->AddObject(a);
     const QString tail = QStringLiteral("  Ebene: !B") + e->LayerNameAndState() + QStringLiteral("!b");
-    EXPECT_EQ(e->GetBaseHint(), QStringLiteral("K17  X=2.50  Y=-0.50  dX=2.50  dY=-2.50") + tail);
-    EXPECT_EQ(a->GetBaseHint(), QStringLiteral("K11  X=2.50  Y=-0.50  dX=-2.50  dY=-2.50") + tail);
+    EXPECT_EQ(e->GetBaseHint(), QStringLiteral("K17  X=2.50  Y=0.50  dX=2.50  dY=-2.50") + tail);
+    EXPECT_EQ(a->GetBaseHint(), QStringLiteral("K11  X=2.50  Y=0.50  dX=-2.50  dY=-2.50") + tail);
 }
 
 } // namespace

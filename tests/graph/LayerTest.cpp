@@ -1,6 +1,8 @@
 #include "graph/GraphError.h"
 #include "graph/Layer.h"
 #include "graph/PointObject.h"
+#include "graph/VectPicture.h"
+#include "lib/numbers/UndefinedValues.h"
 #include "TestSupport.h"
 
 namespace {
@@ -56,6 +58,34 @@ TEST(LayerTest, SettersBringValuesIntoRange)
         const QString name = QString::fromLatin1(c.Property);
         ASSERT_TRUE(layer.WritePublished(name, c.Written)) << c.Property;
         EXPECT_EQ(layer.ReadPublished(name).toInt(), c.Stored) << c.Property << " " << c.Written;
+    }
+}
+
+// Shown coordinates: from the drawing's zero point with Y upwards; x and -y without a drawing or
+// for a zero coordinate that is undefined.
+TEST(LayerTest, DisplayCoordinatesCountFromTheDrawingsZeroPointUpwards)
+{
+    struct TCase {
+        qint32 ZeroX, ZeroY, X, Y, ShownX, ShownY;
+    };
+    const TCase cases[] = {
+        {100, 200, 150, 150, 50, 50},          {100, 200, 100, 200, 0, 0},
+        {-30, -40, -50, 60, -20, -100},        {0, 0, 150, 150, 150, -150},
+        {UndefInt, 200, 150, 150, 150, 50},    {100, UndefInt, 150, 150, 50, -150},
+    };
+    for (const TCase &c : cases) {
+        TVectPicture picture;
+        picture.SetZeroPoint(c.ZeroX, c.ZeroY);
+        const TLayer *layer = picture.GetActiveLayer();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->DisplayX(c.X), c.ShownX) << c.ZeroX << " " << c.X;
+        EXPECT_EQ(layer->DisplayY(c.Y), c.ShownY) << c.ZeroY << " " << c.Y;
+    }
+    TLayer alone;
+    TCustomLayer settings;
+    for (const TCustomLayer *layer : std::initializer_list<const TCustomLayer *>{&alone, &settings}) {
+        EXPECT_EQ(layer->DisplayX(150), 150);
+        EXPECT_EQ(layer->DisplayY(150), -150);
     }
 }
 

@@ -48,11 +48,14 @@ private:
     std::function<void()> FRun;
 };
 
+// The drawing as written, its objects numbered from 1 in list order first, so that equal drawings
+// give equal bytes whatever numbers their objects got before.
 QByteArray Stored(TVectPicture &picture)
 {
     RegisterStreamClass<TTestBox>();
     TObjectStream stream;
-    picture.StoreToStream(stream);
+    qint32 counter = 1;
+    picture.NumberAndStore(stream, counter);
     return stream.MemoryData();
 }
 

@@ -22,7 +22,7 @@ struct TPointSeparator {
 
 // Points (and the reference points and connectors built on them) name their class and position;
 // lines add their offset (upwards positive) and length, rectangles their offset; all in metres
-// from the drawing's zero point, then the layer; nothing without a layer.
+// from the drawing's zero point (Y upwards), then the layer; nothing without a layer.
 TEST(ShapeHintsTest, PointsLinesAndRectanglesNameClassPositionAndLayer)
 {
     TPointSeparator separator;
@@ -34,13 +34,13 @@ TEST(ShapeHintsTest, PointsLinesAndRectanglesNameClassPositionAndLayer)
         const char *Hint;
     };
     const Case cases[] = {
-        {new TPointObject(350, 150), "K1  X=2.50  Y=-0.50"},
-        {new TRelativeConnectionPointObject(350, 150), "K34  X=2.50  Y=-0.50"},
-        {new TRelativeRotatePointObject(-50, 1234), "K39  X=-1.50  Y=10.34"},
-        {new TConnector(350, 150), "K41  X=2.50  Y=-0.50"},
-        {new TLineObject(350, 150, 650, -250), "K2  X=2.50  Y=-0.50  dX=3.00  dY=4.00  L=5.00"},
+        {new TPointObject(350, 150), "K1  X=2.50  Y=0.50"},
+        {new TRelativeConnectionPointObject(350, 150), "K34  X=2.50  Y=0.50"},
+        {new TRelativeRotatePointObject(-50, 1234), "K39  X=-1.50  Y=-10.34"},
+        {new TConnector(350, 150), "K41  X=2.50  Y=0.50"},
+        {new TLineObject(350, 150, 650, -250), "K2  X=2.50  Y=0.50  dX=3.00  dY=4.00  L=5.00"},
         {new TLineObject(100, 200, 100, 333), "K2  X=0.00  Y=0.00  dX=0.00  dY=-1.33  L=1.33"},
-        {new TRectangleObject(350, 150, 650, 550), "K5  X=2.50  Y=-0.50  dX=3.00  dY=-4.00"},
+        {new TRectangleObject(350, 150, 650, 550), "K5  X=2.50  Y=0.50  dX=3.00  dY=-4.00"},
     };
     TLayer *layer = picture.GetActiveLayer();
     for (const Case &c : cases) {

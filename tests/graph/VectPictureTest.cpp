@@ -1,3 +1,4 @@
+#include "graph/Connector.h"
 #include "graph/DrawUndoItems.h"
 #include "graph/GraphError.h"
 #include "graph/GraphRegistration.h"
@@ -535,6 +536,41 @@ TEST_F(PictureRoundTripTest, StoresLoadsAndStoresAgainToTheSameBytes)
     EXPECT_FALSE(read->IsLoading());
 }
 
+// Storing numbers the objects itself when they were never numbered, or when objects came after
+// the last numbering, so that a group finds its members again in either form; a numbering that
+// holds stays (the test above stores a read drawing to the same bytes).
+TEST_F(PictureRoundTripTest, StoringObjectsNeverNumberedKeepsEachGroupsMembers)
+{
+    const auto membersAfterStoring = [this](bool resultForm) {
+        TObjectStream stream;
+        stream.SetResultForm(resultForm);
+        if (resultForm)
+            Picture.StoreAsResult(stream);
+        else
+            Picture.StoreToStream(stream);
+        const auto read = Read(stream.MemoryData(), resultForm);
+        std::vector<QPoint> members;
+        const auto *group = read->GroupLayer()->Count() == 1
+                                ? dynamic_cast<TGroupObject *>(read->GroupLayer()->At(0))
+                                : nullptr;
+        if (!group)
+            return members;
+        for (const TGraphObject *member : group->Members())
+            members.push_back({member->GetX(), member->GetY()});
+        return members;
+    };
+    const std::vector<QPoint> kept{{2, 2}, {4, 4}};
+    EXPECT_EQ(membersAfterStoring(false), kept) << "never numbered";
+    EXPECT_EQ(membersAfterStoring(true), kept) << "never numbered, results form";
+
+    NumberedBytes();
+    for (qint32 at : {7, 8})
+        Kept->AddMember(PointOn(*A, at, at));
+    const std::vector<QPoint> grown{{2, 2}, {4, 4}, {7, 7}, {8, 8}};
+    EXPECT_EQ(membersAfterStoring(false), grown) << "objects added since the numbering";
+    EXPECT_EQ(membersAfterStoring(true), grown) << "objects added since the numbering, results form";
+}
+
 TEST_F(PictureRoundTripTest, DamagedRecordsRaiseTheStreamErrorBeforeAllocating)
 {
     const QByteArray bytes = NumberedBytes();
@@ -737,6 +773,85 @@ TEST(OldPictureRecordTest, LaterUserLayersNamedLikeAPredefinedLayerAreRenamed)
     picture.RepairLayerNames();
     EXPECT_EQ(user->GetName(), QStringLiteral("HEIZUNG 1"));
     EXPECT_EQ(zero->GetName(), QStringLiteral("y"));
+}
+
+// An older record may name a connector of layer "G" as the owner of objects of a user layer: they
+// are attached to it. Freed with the drawing, that connector outlives them and must let them go
+// first, not touch them once freed (the picture fuzz target's input regress-connector-outlives-
+// held-objects is this record).
+TEST(OldPictureRecordTest, ObjectsAttachedToAConnectorOfTheGroupLayerAreLetGoWhenTheDrawingGoes)
+{
+    RegisterGraphClasses();
+    TObjectStream s;
+    WriteShort(s, "Altbau");
+    s.WriteInteger(1000);
+    s.WriteInteger(1000);
+    WriteOldLayer(s, "Verbinder", true, false);
+    WriteOldLayer(s, "Gruppen", true, false, true);
+    WriteOldObjectCount(s, 1);
+    WriteOldObjectHead(s, TConnector::StaticClass(), 9, -1, 0, 0);
+    WriteOldObjectsEnd(s);
+    s.WriteInt16(1);
+    s.WriteInteger(0);
+    s.WriteInteger(0);
+    WriteOldLayer(s, "0", true, false, true);
+    WriteOldObjectCount(s, 2);
+    for (const qint32 id : {1, 2})
+        WriteOldObjectHead(s, TPointObject::StaticClass(), id, 9, id * 10, 0);
+    WriteOldObjectsEnd(s);
+    const QByteArray bytes = s.MemoryData();
+    auto in = StreamOf(bytes);
+    std::unique_ptr<TVectPicture> picture(TVectPicture::LoadOldFromStream(nullptr, *in));
+    EXPECT_EQ(in->BytesLeft(), 0);
+    ASSERT_EQ(picture->GroupLayer()->Count(), 1);
+    const TGraphObject *connector = picture->GroupLayer()->At(0);
+    ASSERT_EQ(connector->GetObjClass(), TConnector::KObjClass);
+    ASSERT_EQ(picture->LayerCount(), 1);
+    const TLayer *layer = picture->Layer(0);
+    ASSERT_EQ(layer->Count(), 2);
+    EXPECT_EQ(connector->Labels(), std::vector<TGraphObject *>({layer->At(0), layer->At(1)}));
+    picture.reset();
+}
+
+// Wherever a connector lies and whatever it holds, freeing the drawing lets the held objects go
+// before anything is freed.
+TEST(PictureOwnershipTest, ConnectorsOnAnyLayerLetTheirObjectsGoBeforeTheDrawingIsFreed)
+{
+    RegisterGraphClasses();
+    enum TPlace { OnL, OnG, OnFirstUserLayer, OnSecondUserLayer };
+    struct TCase {
+        const char *Name;
+        TPlace Connector, Held;
+        bool HeldIsConnector;
+    } cases[] = {
+        {"connector of a later user layer, point of an earlier one", OnSecondUserLayer, OnFirstUserLayer, false},
+        {"connector of layer G, point of a user layer", OnG, OnFirstUserLayer, false},
+        {"connector of a user layer, point of layer L", OnFirstUserLayer, OnL, false},
+        {"connector of layer L holding a connector of layer L", OnL, OnL, true},
+        {"connector of layer G holding a connector of layer L", OnG, OnL, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto picture = std::make_unique<TVectPicture>();
+        TLayer *first = UserLayer(*picture, QStringLiteral("Erste"));
+        TLayer *second = UserLayer(*picture, QStringLiteral("Zweite"));
+        const auto layerOf = [&](TPlace place) {
+            switch (place) {
+            case OnL: return picture->ConnectorLayer();
+            case OnG: return picture->GroupLayer();
+            case OnFirstUserLayer: return first;
+            default: return second;
+            }
+        };
+        TGraphObject *held = c.HeldIsConnector ? static_cast<TGraphObject *>(new TConnector(5, 5))
+                                               : static_cast<TGraphObject *>(new TPointObject(5, 5));
+        auto *connector = new TConnector(5, 5);
+        ASSERT_TRUE(layerOf(c.Held)->AddObject(held));
+        ASSERT_TRUE(layerOf(c.Connector)->AddObject(connector));
+        connector->AttachChild(held);
+        ASSERT_EQ(connector->Labels(), std::vector<TGraphObject *>{held});
+        picture.reset();
+    }
 }
 
 } // namespace

@@ -409,8 +409,8 @@ TEST_F(DatRadiatorsModuleTest, DestroyingTheModuleWritesTheThreeLabelStyleCatalo
 {
     QTemporaryDir dir;
     TFileVerInfo format(QStringList{QStringLiteral("TESTLAB1.00")});
-    TProjectItemServices savedServices = ProjectItemServices();
-    auto savedFolder = ProjectHooks().CatalogueDataFolder;
+    TScopedValue savedServices(ProjectItemServices());
+    TScopedValue savedFolder(ProjectHooks().CatalogueDataFolder);
     const QStringList names = {QStringLiteral("Grzejniki_Dolna_Etykieta_Dane.lab"),
                                QStringLiteral("Grzejniki_Gorna_Etykieta_Dane.lab"),
                                QStringLiteral("Grzejniki_Rzut_Etykieta_Dane.lab")};
@@ -426,8 +426,6 @@ TEST_F(DatRadiatorsModuleTest, DestroyingTheModuleWritesTheThreeLabelStyleCatalo
     for (const QString &name : names)
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Grzejniki_Dane.lab"))));
-    ProjectItemServices() = savedServices;
-    ProjectHooks().CatalogueDataFolder = savedFolder;
 }
 
 TEST_F(DatRadiatorsModuleTest, DefaultRadiatorsPerTypeSaveAndLoadWithEveryValue)
@@ -668,7 +666,7 @@ TEST_F(DatRadiatorsModuleTest, TheConnectionShowsNothingForARadiatorWithoutData)
 
 TEST_F(DatRadiatorsModuleTest, EntryCellsAreDrawnByTheirStateAndTheRadiatorsDesign)
 {
-    const TVisualServices saved = VisualServices();
+    TScopedValue saved(VisualServices());
     VisualServices().StyleColor = [](const QString &style) -> quint32 {
         return style == QLatin1String("St_Grayed") ? 0x00E2E2E2 : 0x00FFFFFF;
     };
@@ -700,12 +698,11 @@ TEST_F(DatRadiatorsModuleTest, EntryCellsAreDrawnByTheirStateAndTheRadiatorsDesi
         EXPECT_EQ(cell(field).second, 0x00E2E2E2u) << field->objectName().toStdString();
     Radiator.SetD_NeedSelectionExt(1);
     EXPECT_NE(cell(Module->PF_DQpr).second, 0x00E2E2E2u);
-    VisualServices() = saved;
 }
 
 TEST_F(DatRadiatorsModuleTest, ResultCellsAreMarkedByTheirRatings)
 {
-    const TVisualServices saved = VisualServices();
+    TScopedValue saved(VisualServices());
     VisualServices().StyleColor = [](const QString &style) -> quint32 {
         if (style == QLatin1String("St_QTooHi"))
             return 0x01;
@@ -755,7 +752,6 @@ TEST_F(DatRadiatorsModuleTest, ResultCellsAreMarkedByTheirRatings)
     Radiator.SetR_H(0.4);
     EXPECT_NE(marked(Module->PF_RL), 0x03u);
     EXPECT_NE(marked(Module->PF_RH), 0x03u);
-    VisualServices() = saved;
 }
 
 TEST_F(DatRadiatorsModuleTest, DefaultRadiatorsAreKeptForTheCataloguesRadiatorTypes)
@@ -782,7 +778,7 @@ TEST_F(DatRadiatorsModuleTest, DefaultRadiatorsAreKeptForTheCataloguesRadiatorTy
 
 TEST_F(DatRadiatorsModuleTest, DesignEntriesRecalculateTheRoomAndOtherEntriesCheckTheRadiator)
 {
-    TProjectItemServices saved = ProjectItemServices();
+    TScopedValue saved(ProjectItemServices());
     int calculations = 0;
     ProjectItemServices().CalcCurrentRoom = [&calculations] { ++calculations; };
     Show(QStringLiteral("CZL600"));
@@ -808,7 +804,6 @@ TEST_F(DatRadiatorsModuleTest, DesignEntriesRecalculateTheRoomAndOtherEntriesChe
     EXPECT_EQ(calculations, before);
     ASSERT_GE(writer.Count(), 1);
     EXPECT_EQ(writer.Item(0)->MsgId(), 460530);
-    ProjectItemServices() = saved;
 }
 
 TEST_F(DatRadiatorsModuleTest, EmptyingTheItemsDropsTheRoomTablesRow)
@@ -876,32 +871,33 @@ TEST_F(DatRadiatorsModuleTest, TheDrawingActionsFollowTheActivePlan)
 TEST_F(DatRadiatorsModuleTest, TheRemainingItemFieldsShowTheRadiator)
 {
     // The shell's look-ups, the move/scale key in the block-editing mode only.
-    TProjectItemServices savedServices = ProjectItemServices();
-    TLookUp hiLo, hiLo2, checkExt;
-    hiLo.setObjectName(QStringLiteral("LUp_HiLo"));
-    hiLo2.setObjectName(QStringLiteral("LUp_HiLo2"));
-    checkExt.setObjectName(QStringLiteral("LUp_CheckExtGreenShort"));
-    ProjectItemServices().SystemLookUp = [&](const QString &name) -> TCustomLookUp * {
-        for (TLookUp *lookUp : {&hiLo, &hiLo2, &checkExt})
-            if (lookUp->objectName() == name)
-                return lookUp;
-        return nullptr;
-    };
-    for (bool blockEditing : {false, true}) {
-        ProjectItemServices().BlockEditingMode = [blockEditing] { return blockEditing; };
-        TTestRadiators module;
-        EXPECT_EQ(module.PF_MoveScaleIdStr != nullptr, blockEditing);
-        EXPECT_EQ(module.PF_LMaxFulfilled->LookUp(), &hiLo);
-        EXPECT_EQ(module.PF_HMaxFulfilled->LookUp(), &hiLo);
-        EXPECT_EQ(module.PF_PowerSuccess->LookUp(), &hiLo2);
-        EXPECT_EQ(module.PF_NeedSelection_EXT->LookUp(), &checkExt);
-        EXPECT_FALSE(module.PF_ConnectionSystem->GetVisible());
-        EXPECT_FALSE(module.PF_R_Nind->GetVisible());
-        EXPECT_FALSE(module.PF_ShowData->GetStoreEnabled());
-        EXPECT_FALSE(module.PF_PowerSuccess->GetStoreEnabled());
-        module.R_Item->LinkObjectSilently(nullptr);
+    {
+        TLookUp hiLo, hiLo2, checkExt;
+        TScopedValue savedServices(ProjectItemServices());
+        hiLo.setObjectName(QStringLiteral("LUp_HiLo"));
+        hiLo2.setObjectName(QStringLiteral("LUp_HiLo2"));
+        checkExt.setObjectName(QStringLiteral("LUp_CheckExtGreenShort"));
+        ProjectItemServices().SystemLookUp = [&](const QString &name) -> TCustomLookUp * {
+            for (TLookUp *lookUp : {&hiLo, &hiLo2, &checkExt})
+                if (lookUp->objectName() == name)
+                    return lookUp;
+            return nullptr;
+        };
+        for (bool blockEditing : {false, true}) {
+            ProjectItemServices().BlockEditingMode = [blockEditing] { return blockEditing; };
+            TTestRadiators module;
+            EXPECT_EQ(module.PF_MoveScaleIdStr != nullptr, blockEditing);
+            EXPECT_EQ(module.PF_LMaxFulfilled->LookUp(), &hiLo);
+            EXPECT_EQ(module.PF_HMaxFulfilled->LookUp(), &hiLo);
+            EXPECT_EQ(module.PF_PowerSuccess->LookUp(), &hiLo2);
+            EXPECT_EQ(module.PF_NeedSelection_EXT->LookUp(), &checkExt);
+            EXPECT_FALSE(module.PF_ConnectionSystem->GetVisible());
+            EXPECT_FALSE(module.PF_R_Nind->GetVisible());
+            EXPECT_FALSE(module.PF_ShowData->GetStoreEnabled());
+            EXPECT_FALSE(module.PF_PowerSuccess->GetStoreEnabled());
+            module.R_Item->LinkObjectSilently(nullptr);
+        }
     }
-    ProjectItemServices() = savedServices;
 
     Show(QStringLiteral("CZL600"));
     Radiator.SetD_ForNL(QStringLiteral("6"));

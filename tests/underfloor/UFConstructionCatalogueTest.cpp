@@ -327,7 +327,7 @@ TEST_F(UFConstructionCatalogueTest, PipeTheSystemDoesNotListIsRefused)
     EXPECT_FALSE(IsAcceptedCheckResult(own->CheckText(QStringLiteral("ROHR-X"), true, false)));
 }
 
-TEST_F(UFConstructionCatalogueTest, DnRowGetsOneColumnPerSpacingRebuiltAfterAPipeChange)
+TEST_F(UFConstructionCatalogueTest, DnRowGetsOneColumnPerSpacingRebuiltAfterAPipeOrRangeChange)
 {
     TDatUFRadSystem &system = *Module->DefaultSystem();
     system.SetD_ForTmin(QStringLiteral("0.10"));
@@ -362,10 +362,18 @@ TEST_F(UFConstructionCatalogueTest, DnRowGetsOneColumnPerSpacingRebuiltAfterAPip
 
     // Fewer spacings: the columns behind go with the next rebuild.
     system.SetD_ForTmax(QStringLiteral("0.20"));
+    EXPECT_EQ(system.GetTItemsCount(), 3) << "a new range rebuilds the table at once";
     pipe->SetAsString(QString());
     pipe->SetAsString(QStringLiteral("PEX"));
     EXPECT_EQ(columns(), QStringList({QStringLiteral("PF_DefUFSystemT|0.100|0"), QStringLiteral("PF_DefUFSystemT1|0.150|1"),
                                       QStringLiteral("PF_DefUFSystemT2|0.200|2")}));
+
+    // A range typed into its field rebuilds the table and its columns at once.
+    TCustomQXField *tmax = Module->R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystem_Tmax"));
+    ASSERT_NE(tmax, nullptr);
+    tmax->SetText(QStringLiteral("0.15"));
+    EXPECT_EQ(system.GetTItemsCount(), 2);
+    EXPECT_EQ(columns(), QStringList({QStringLiteral("PF_DefUFSystemT|0.100|0"), QStringLiteral("PF_DefUFSystemT1|0.150|1")}));
 }
 
 // Blocks of the printout: sizes by name; a drawn block records the texts it asked for.

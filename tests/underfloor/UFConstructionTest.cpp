@@ -1088,6 +1088,79 @@ TEST_F(UFConstructionTest, TheSwitchIsStoredButTheLayersAlwaysComeFromTheSystem)
     expectSystemLayers(back, "read back");
 }
 
+// Asked by the system, its construction drops layers entered in its lists for the system's.
+TEST_F(UFConstructionTest, TheSystemHasItsConstructionRebuildItsLayers)
+{
+    TCatUFRadiatorItem item;
+    TDatUFRadSystem &system = *item.GetUFRadSystem();
+    SetScreedOverInsulation(system, "0.07");
+    item.UpdateLinks();
+    ASSERT_EQ(item.GetMatLayersBottom()->Count(), 1);
+    TDatBCMatLayer *concrete = item.AddLayerBottom();
+    concrete->SetD_DisplaySymbol(QStringLiteral("BETON"));
+    ASSERT_EQ(item.GetMatLayersBottom()->Count(), 2);
+    system.RebuildOwnerLayers();
+    EXPECT_EQ(item.GetMatLayersTop()->Count(), 1);
+    EXPECT_EQ(item.GetMatLayersBottom()->Count(), 1);
+}
+
+// A new spacing or DN range, typed or set as a value, rebuilds the table at once and keeps the
+// designer's choices; a construction of the catalogue that takes its range from the default
+// system follows the default's change.
+TEST_F(UFConstructionTest, ANewSpacingOrDnRangeRebuildsTheTableAtOnce)
+{
+    AddSystem(QStringLiteral("KEIN"), 6);
+    AddPipe(QStringLiteral("PEX"), {{14, 0.014}, {16, 0.016}, {20, 0.02}});
+    TDatUFRadSystem &def = Default();
+    def.SetD_ForTmin(QStringLiteral("0.05"));
+    def.SetD_ForTmax(QStringLiteral("0.15"));
+    def.SetD_ForTstep(QStringLiteral("0.05"));
+    def.SetD_ForDnMin(QStringLiteral("16"));
+    def.SetD_ForDnMax(QStringLiteral("20"));
+    def.SetD_DisplaySymbol(QStringLiteral("KEIN"));
+    def.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    ExpectSpacings(def, {0.05, 0.10, 0.15});
+    def.FindDnItem(16)->SetState(1, 0); // 0.10 m off for DN 16
+
+    auto *construction = new TCatUFRadiatorItem;
+    construction->SetSymbol(QStringLiteral("B1"));
+    Module->Cat()->AddItem(construction, false);
+    TDatUFRadSystem &own = *construction->GetUFRadSystem();
+    own.SetD_DisplaySymbol(QStringLiteral("KEIN"));
+    own.SetD_PipesDisplaySymbol(QStringLiteral("PEX"));
+    ExpectSpacings(own, {0.05, 0.10, 0.15});
+
+    const auto dns = [](const TDatUFRadSystem &system) {
+        std::vector<qint32> list;
+        for (int i = 0; i < system.GetDnItemCount(); ++i)
+            list.push_back(system.GetDnItem(i)->GetDn());
+        return list;
+    };
+    struct TCase {
+        const char *Change;
+        std::function<void()> Apply;
+        std::vector<double> Spacings;
+        std::vector<qint32> Dns;
+    } cases[] = {
+        {"Tmax typed", [&] { def.SetD_ForTmax(QStringLiteral("0.25")); }, {0.05, 0.10, 0.15, 0.20, 0.25}, {16, 20}},
+        {"Tmin as a value", [&] { def.SetD_Tmin(0.10); }, {0.10, 0.15, 0.20, 0.25}, {16, 20}},
+        {"Tstep typed", [&] { def.SetD_ForTstep(QStringLiteral("0.075")); }, {0.10, 0.175, 0.25}, {16, 20}},
+        {"DN minimum typed", [&] { def.SetD_ForDnMin(QStringLiteral("14")); }, {0.10, 0.175, 0.25}, {14, 16, 20}},
+        {"DN maximum as a value", [&] { def.SetD_DnMax(16); }, {0.10, 0.175, 0.25}, {14, 16}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Change);
+        c.Apply();
+        for (const TDatUFRadSystem *system : {&def, &own}) {
+            ExpectSpacings(*system, c.Spacings);
+            EXPECT_EQ(dns(*system), c.Dns);
+        }
+    }
+    // The choice made for 0.10 m survived every rebuild that kept the spacing.
+    ASSERT_NE(def.FindDnItem(16), nullptr);
+    EXPECT_EQ(def.FindDnItem(16)->GetStates().front(), 0);
+}
+
 // The module's two layer tables list the current construction's layers above and below the
 // pipes; the layer record shows a layer and takes its thickness, which announces a new picture.
 TEST_F(UFConstructionTest, LayerTablesListTheCurrentConstructionsLayers)

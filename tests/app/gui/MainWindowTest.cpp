@@ -13,6 +13,7 @@
 #include "app/gui/AboutBox.h"
 #include "app/gui/HtmlHelp.h"
 #include "app/gui/MainBlock.h"
+#include "app/gui/DM_Actions.h"
 #include "app/gui/MainForm.h"
 #include "app/gui/ProgramModules.h"
 #include "controls/gui/ControlWindows.h"
@@ -35,6 +36,8 @@
 #include "underfloor/DMCatUFRadiators.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
 #include "underfloor/UFSettingsCatalogueSeam.h"
+#include "tables/gui/Tab.h"
+#include "tables/gui/TableTestModel.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatProducersModule.h"
@@ -45,12 +48,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -356,6 +362,74 @@ TEST_F(MainWindowTest, EveryMenuCommandReachesItsWindow)
         QApplication::processEvents();
         EXPECT_GE(Main->F_ZRG->TabIndex(), 0) << tab;
     }
+}
+
+// The four scroll actions carry the plain arrow keys, yet an arrow typed into an edit or into a
+// table of the main window reaches that control and scrolls nothing.
+TEST_F(MainWindowTest, ArrowKeysReachTheFocusedEditOrTable)
+{
+    const TDM_Actions *actions = DM_Actions();
+    ASSERT_NE(actions, nullptr);
+    const struct {
+        const char *Name;
+        Qt::Key Key;
+    } scrolls[] = {{"act_ViewScrollLeft", Qt::Key_Left},
+                   {"act_ViewScrollRight", Qt::Key_Right},
+                   {"act_ViewScrollUp", Qt::Key_Up},
+                   {"act_ViewScrollDown", Qt::Key_Down}};
+    int scrolled = 0;
+    for (const auto &scroll : scrolls) {
+        TCustomAction *action = actions->Find(QString::fromLatin1(scroll.Name));
+        ASSERT_NE(action, nullptr) << scroll.Name;
+        EXPECT_EQ(action->shortcut(), QKeySequence(scroll.Key)) << scroll.Name;
+        QObject::connect(action, &QAction::triggered, Main, [&scrolled] { ++scrolled; });
+    }
+
+    TableModel model;
+    for (int i = 0; i < 30; ++i)
+        model.rows << Line({QString::number(i + 1).rightJustified(4).toUtf8().constData(), "Raum      ", "  12.50"});
+    auto *probe = new QWidget(Main->P_Main);
+    const auto freeProbe = qScopeGuard([probe] { delete probe; });
+    auto *layout = new QVBoxLayout(probe);
+    auto *edit = new QLineEdit(probe);
+    auto *table = new TTab(probe);
+    layout->addWidget(edit);
+    layout->addWidget(table, 1);
+    table->SetTabData(&model.table);
+    probe->setGeometry(0, 0, 420, 320);
+    probe->show();
+    probe->raise();
+    QApplication::setActiveWindow(Main);
+    QApplication::processEvents();
+
+    edit->setText(QStringLiteral("abcd"));
+    edit->setFocus();
+    edit->setCursorPosition(2);
+    QTest::keyClick(edit, Qt::Key_Left);
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    QTest::keyClick(edit, Qt::Key_Right);
+    QTest::keyClick(edit, Qt::Key_Right);
+    EXPECT_EQ(edit->cursorPosition(), 3);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Down);
+
+    table->setFocus();
+    table->SetCurrentCell(4, 1);
+    QApplication::processEvents();
+    const auto type = [](Qt::Key key) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+        QApplication::processEvents();
+    };
+    type(Qt::Key_Down);
+    EXPECT_EQ(table->CurrentRow(), 5);
+    type(Qt::Key_Up);
+    type(Qt::Key_Up);
+    EXPECT_EQ(table->CurrentRow(), 3);
+    type(Qt::Key_Left);
+    type(Qt::Key_Right);
+    EXPECT_EQ(scrolled, 0) << "no arrow key went to a scroll action";
 }
 
 TEST_F(MainWindowTest, TheStartUpTimerRunsOnceAndStartsANewProject)

@@ -154,7 +154,7 @@ TEST_F(CatManagerTest, ActivatingAgainKeepsTheRowsChosenSoFar)
 
 TEST_F(CatManagerTest, OkHandsTheChosenRowsWithTheirItemsInOrder)
 {
-    const TCatWindowRunners saved = CatWindowRunners();
+    TScopedValue saved(CatWindowRunners());
     InstallCatManagerWindows();
     QStringList target{"V-09", "V-03"};
     Dlg.SetSelection(&target);
@@ -175,5 +175,4 @@ TEST_F(CatManagerTest, OkHandsTheChosenRowsWithTheirItemsInOrder)
         ASSERT_NE(Dlg.SelectionItems[i], nullptr);
         EXPECT_EQ(Dlg.SelectionItems[i]->GetSymbol(), target[i]);
     }
-    CatWindowRunners() = saved;
 }

@@ -2,9 +2,12 @@
 #include "controls/gui/SystemButtons.h"
 #include "TestSupport.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -111,6 +114,7 @@ TEST(SystemButtonsTest, EqualSizeWidensAll)
     EXPECT_GT(creator.Button(0)->width(), 70);
 }
 
+// Each kind shows its own picture (no two alike) and background; other kinds show none.
 TEST(CustomMessageTest, KindSelectsPictureAndBackground)
 {
     TF_CustomMessage panel;
@@ -126,12 +130,20 @@ TEST(CustomMessageTest, KindSelectsPictureAndBackground)
         {0x40, true, QColor()},
         {0x50, false, QColor()},
     };
+    std::vector<std::pair<int, QImage>> pictures;
     for (const auto &c : cases) {
         panel.SetMsgType(c.Kind);
         EXPECT_EQ(!panel.Pic_MsgType->isHidden(), c.Picture) << c.Kind;
         if (c.Colour.isValid()) {
             EXPECT_EQ(panel.palette().color(QPalette::Window), c.Colour) << c.Kind;
         }
+        if (!c.Picture)
+            continue;
+        const QImage image = panel.Pic_MsgType->pixmap().toImage();
+        EXPECT_FALSE(image.isNull()) << c.Kind;
+        for (const auto &[kind, other] : pictures)
+            EXPECT_NE(image, other) << c.Kind << " shows the picture of " << kind;
+        pictures.emplace_back(c.Kind, image);
     }
 }
 

@@ -27,7 +27,9 @@
 #include "rooms/gui/DatRadiatorsParamsForm.h"
 #include "rooms/gui/RadBeta4Form.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadiatorsCommon.h"
 #include "underfloor/gui/UFPictureWindowHooks.h"
@@ -227,6 +229,24 @@ TEST_F(SettingsPageTest, TheConstructionsTreeLivesOnlyOnItsTab)
     EXPECT_TRUE(tree.isNull());
     EXPECT_TRUE(Page->P_Help1->isVisible());
     EXPECT_TRUE(Page->Btn_ErrList->isVisible());
+}
+
+// Every tab change has the default construction take its layers from the default system again,
+// dropping a layer put into its lists directly.
+TEST_F(SettingsPageTest, ATabChangeRebuildsTheDefaultConstructionsLayers)
+{
+    MakePage();
+    SetSystem(3);
+    TCatUFRadiatorItem *construction = Constructions.DefaultConstruction();
+    ASSERT_NE(construction, nullptr);
+    construction->BuildLayersFromSystem();
+    const qint32 fromSystem = construction->GetMatLayersBottom()->Count();
+    for (int tab : {TF_DatRadiatorsParams::tabUnderfloor, TF_DatRadiatorsParams::tabRadiators}) {
+        construction->AddLayerBottom()->SetD_DisplaySymbol(QStringLiteral("BETON"));
+        ASSERT_EQ(construction->GetMatLayersBottom()->Count(), fromSystem + 1);
+        Page->SetTabIndex(tab);
+        EXPECT_EQ(construction->GetMatLayersBottom()->Count(), fromSystem) << tab;
+    }
 }
 
 TEST_F(SettingsPageTest, ADiagnosticFocusesItsFieldOrSelectsTheConstructions)

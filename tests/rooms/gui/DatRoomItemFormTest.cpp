@@ -2,6 +2,7 @@
 #include "project/ProjectHooks.h"
 #include <QPushButton>
 #include "lib/gui/BoxAnswers.h"
+#include "lib/streams/ObjectStream.h"
 
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatEditTreeList.h"
@@ -388,6 +389,34 @@ TEST_F(RoomPagesTest, TheReceiverTabsHoldTheRadiatorAndCoilPagesOfTheRoom)
         radiators->ED_RadSymbol->setText(QString::fromLatin1(c.Symbol));
         EXPECT_EQ(radiators->Sbtn_RadChar->isEnabled(), c.Enabled);
     }
+}
+
+// Showing a room's coil and radiator pages leaves the room as it was: their tables fill the
+// window without adding entries to the room, so the next save stores what was there.
+TEST_F(RoomPagesTest, ShowingTheReceiverPagesAddsNoEntriesToTheRoom)
+{
+    Select(QStringLiteral("R1"));
+    auto *page = qobject_cast<TF_DatRoomItem *>(Rooms->Cat()->GetItemForm());
+    ASSERT_NE(page, nullptr);
+    const qint32 radiators = Room->RadiatorLinkCount();
+    const qint32 coils = Room->CoilLinkCount();
+    TObjectStream before;
+    Room->Store(before);
+    for (int tab : {TF_DatRoomItem::pgUnderfloor, TF_DatRoomItem::pgRadiators, TF_DatRoomItem::pgUnderfloor}) {
+        page->TabSet->SetTabIndex(tab);
+        QApplication::processEvents();
+        Window->resize(1000, 1600); // a taller window has more rows to fill
+        QApplication::processEvents();
+        const bool underfloor = tab == TF_DatRoomItem::pgUnderfloor;
+        const TTab *table = underfloor ? page->F_UFRadSelecion->TabRad : page->F_RadSelecion->TabRad;
+        EXPECT_TRUE(table->isVisible()) << tab;
+        EXPECT_GT(table->PageRows(), underfloor ? coils : radiators) << tab << ": the window has room for more rows";
+    }
+    EXPECT_EQ(Room->CoilLinkCount(), coils);
+    EXPECT_EQ(Room->RadiatorLinkCount(), radiators);
+    TObjectStream after;
+    Room->Store(after);
+    EXPECT_EQ(after.MemoryData(), before.MemoryData());
 }
 
 TEST_F(RoomPagesTest, EveryEntryOfTheRoomPagesPickListsFitsItsBoxAndEveryCaptionItsRow)

@@ -45,6 +45,37 @@ struct TabFixture : ::testing::Test, TableModel {
 };
 } // namespace
 
+// A window higher than its table fills itself with new rows, unless the table's new rows are
+// items of a document: then rows come only when the user asks, by the insert or by moving down
+// from the last row.
+TEST(TabFillTest, TheWindowFillsWithNewRowsUnlessTheTableSaysNo)
+{
+    for (const bool fills : {true, false}) {
+        SCOPED_TRACE(fills);
+        TableModel model;
+        for (int i = 0; i < 3; ++i)
+            model.rows << Line({"   1", "Raum      ", "  12.50"});
+        model.table.FillsWindowWithRows = fills;
+        TTab window;
+        window.resize(420, 300);
+        window.SetTabData(&model.table);
+        window.show();
+        QApplication::processEvents();
+        window.resize(420, 400);
+        QApplication::processEvents();
+        EXPECT_EQ(model.rows.size() > 3, fills);
+        if (fills)
+            continue;
+        window.SetCurrentCell(2, 0);
+        window.HandleKey(Qt::Key_Down, Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(model.rows.size(), 4);
+        EXPECT_EQ(window.CurrentRow(), 3);
+        EXPECT_TRUE(window.InsertRowAt(0));
+        EXPECT_EQ(model.rows.size(), 5);
+    }
+}
+
 TEST_F(TabFixture, ScrollerKeepsHeaderLinesOutOfThePage)
 {
     TTabScroller *scroller = window.TabScroller();

@@ -120,10 +120,9 @@ TEST_F(DatUFRadSelecionFormTest, ThePageShowsTheRoomsCoilsAndTheirResults)
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     EXPECT_EQ(page.windowTitle(), QStringLiteral("Auslegung der Heizkörper"));
-    // The table follows the room's coils (the grid fills its page with new, empty coils).
+    // The table follows the room's coils; showing it adds none to fill its page.
     EXPECT_EQ(Module.TD_RadInRoom->GetRowCount(), Room.Count());
-    ASSERT_GE(Room.Count(), 2);
-    EXPECT_FALSE(Room.Coils[Room.Count() - 1]->GetNeedSelection());
+    ASSERT_EQ(Room.Count(), 2);
 
     page.TabRad->SetCurrentRow(0);
     QCoreApplication::processEvents();
