@@ -234,9 +234,11 @@ QPolygon TCustomLabelObject::TurnedTextBox() const
     const QPoint e(GetEndX(), GetEndY());
     const double angle = GetTextAngle();
     QPolygon box;
+    // In 64 bits and bounded: a text box far from the leader's end stays in range when turned.
     for (const QPoint &corner : {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()}) {
-        const QPoint d = RotateVector(corner.x() - e.x(), corner.y() - e.y(), angle);
-        box << e + d;
+        const QPoint d = RotateVector(BoundedCoordinate(qint64(corner.x()) - e.x()),
+                                      BoundedCoordinate(qint64(corner.y()) - e.y()), angle);
+        box << QPoint(BoundedCoordinate(qint64(e.x()) + d.x()), BoundedCoordinate(qint64(e.y()) + d.y()));
     }
     return box;
 }
@@ -247,9 +249,9 @@ qint32 TCustomLabelObject::TextBoxDistance(qint32 x, qint32 y) const
     const double angle = GetTextAngle();
     if (angle != 0) {
         const QPoint e(GetEndX(), GetEndY());
-        const QPoint d = RotateVector(x - e.x(), y - e.y(), -angle);
-        x = e.x() + d.x();
-        y = e.y() + d.y();
+        const QPoint d = RotateVector(BoundedCoordinate(qint64(x) - e.x()), BoundedCoordinate(qint64(y) - e.y()), -angle);
+        x = BoundedCoordinate(qint64(e.x()) + d.x());
+        y = BoundedCoordinate(qint64(e.y()) + d.y());
     }
     return PointToRectDistance(x, y, r.left(), r.top(), r.right(), r.bottom());
 }

@@ -3,6 +3,7 @@
 #include "graph/DrawingContext.h"
 #include "graph/GroupObject.h"
 #include "graph/LabelObject.h"
+#include "graph/UpdateRegion.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
 #include "graph/PointObject.h"
@@ -686,3 +687,21 @@ TEST(LabelObjectTest, LabelStylesComeFromTheOwnersItemByTheLabelsIndex)
     plain.DetachChild(&other);
     owner->DetachChild(&label);
 }
+
+namespace {
+
+TEST(LabelObjectTest, ATurnedTextBoxFarOutStaysWithinTheStoredRange)
+{
+    // A leader from one end of the stored range to the other, its text box wide and turned.
+    TLabelOwnedByGraphObject label(-1000000000, -1000000000, 1000000000, 1000000000, 2, 0);
+    label.SetWidth(1000000000);
+    label.StoreTextAngle(45);
+    TUpdateRegion region;
+    label.AddToUpdateRegion(region);
+    ASSERT_FALSE(region.IsEmpty());
+    for (qint64 edge : {qint64(region.Left), qint64(region.Top), qint64(region.Right), qint64(region.Bottom)})
+        EXPECT_LE(std::abs(edge), KMaxStoredCoordinate + 100);
+    EXPECT_GE(label.TextBoxDistance(-1000000000, 1000000000), 0);
+}
+
+} // namespace
