@@ -2,6 +2,7 @@
 
 #include "controls/ErrListData.h"
 #include "graph/DM_Graph.h"
+#include "graph/ProjectDrawings.h"
 #include "lib/system/ProgramFonts.h"
 #include "pipes/CatPumpsModule.h"
 #include "pipes/CatWaterSourcesModule.h"
@@ -91,13 +92,16 @@ void CreateDiagnosticsModule(QObject *owner)
     RootModuleServices().Shell = holder->Shell.get();
 }
 
-void CreateProjectModules(QObject *owner)
+void CreateProjectModules(QObject *owner, TDM_Dat *root)
 {
     if (!DM_Graph())
         new TDM_Graph(owner);
+    if (!DM_ProjectDrawings())
+        new TDM_ProjectDrawings(owner);
     CreateDiagnosticsModule(owner);
     CreateMaterialModules(owner);
-    auto *root = new TDM_Dat(owner);
+    if (!root)
+        root = new TDM_Dat(owner);
     root->CreateParts(owner);
     root->RegisterParts();
     CreateResultModules(owner);

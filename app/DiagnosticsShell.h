@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+class TDM_Dat;
 class TDM_Errors;
 
 class TDiagnosticsShell : public TProjectCheckShell {
@@ -34,9 +35,10 @@ private:
 
 // Makes the diagnostics module when there is none; the root module's checks report into it.
 void CreateDiagnosticsModule(QObject *owner);
-// Makes the diagnostics module when there is none, the project's root module and its parts, and
-// registers the parts; the root module's checks then report into the diagnostics module.
-void CreateProjectModules(QObject *owner);
+// Makes the diagnostics module when there is none, the project's root module (the given one, else
+// a new one) and its parts, and registers the parts; the root module's checks then report into
+// the diagnostics module.
+void CreateProjectModules(QObject *owner, TDM_Dat *root = nullptr);
 // Makes the catalogue modules of pumps, pump modules and water sources that are not made yet
 // (their catalogues open on demand); both start-up paths make them after the fixed order.
 void CreatePumpCatalogueModules(QObject *owner);

@@ -1,37 +1,34 @@
-// The project file: the document's load over every project part module the engines have (the
-// general data, the variables, the building, the pipe settings, the radiator and coil parts, a
-// catalogue part with its selections), all or nothing. Only the
-// stream-error family may leave a load pass; a failed load leaves an empty document that writes
-// nothing, not even when saved.
+// The project file: the document's load over the program's project parts (every part the layers
+// make, registered in the program's order) and the drawings section after them, all or nothing.
+// Only the stream-error family may leave a load pass; a failed load leaves an empty document that
+// writes nothing, not even when saved.
 #include "FuzzSupport.h"
 
-#include "catalogue/CatalogueRegistration.h"
-#include "catalogue/CatDataModule.h"
-#include "catalogue/CatItemLayers.h"
+#include "app/DiagnosticsShell.h"
+#include "app/Startup.h"
 #include "catalogue/CatVarItem.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/VarCat.h"
-#include "lib/LibRegistration.h"
+#include "graph/GroupObject.h"
+#include "graph/LabelObject.h"
+#include "graph/Layer.h"
+#include "graph/PointObject.h"
+#include "graph/PolyLineObject.h"
+#include "graph/ProjectDrawings.h"
+#include "graph/VectPicture.h"
+#include "graph/ZoneWithBorderArea.h"
 #include "lib/messages/Exceptions.h"
-#include "lib/streams/FileVerInfo.h"
 #include "lib/streams/MemoryFileStream.h"
 #include "lib/streams/ObjectStream.h"
-#include "pipes/DatPipesCommon.h"
-#include "pipes/PipesRegistration.h"
-#include "project/CustomDat.h"
-#include "project/DatBuilding.h"
-#include "project/DatCatPart.h"
+#include "project/DMDat.h"
 #include "project/DatVar.h"
+#include "project/FloorItems.h"
 #include "project/ProjectHooks.h"
-#include "project/SimpleProjectParts.h"
-#include "records/fields/FloatFields.h"
-#include "records/fields/IntegerFields.h"
-#include "records/fields/StringFields.h"
-#include "records/lookups/CatLookUp.h"
-#include "records/lookups/LookUp.h"
-#include "records/RecordsRegistration.h"
-#include "rooms/DatRadiators.h"
-#include "underfloor/DatUFRadiators.h"
+#include "rooms/DatRoomZRG.h"
+#include "rooms/DatRoomsZRG.h"
+#include "rooms/RoomReceivers.h"
+#include "valves/DatDzt.h"
+#include "valves/PipeRun.h"
 
 #include <QDir>
 
@@ -50,15 +47,17 @@ template <class F> void PassChecked(F &&pass)
     }
 }
 
-class TFuzzDocument : public TDM_CustomDat {
+// The program's root module, reading from memory.
+class TFuzzDocument : public TDM_Dat {
 public:
+    using TDM_Dat::TDM_Dat;
     QByteArray Bytes;
     bool ExecuteSaveDocumentDialog(QString &) override { return false; }
     bool ExecuteOpenDocumentDialog(QString &) override { return false; }
-    void LoadParts1(TObjectStream &stream) override { PassChecked([&] { TDM_CustomDat::LoadParts1(stream); }); }
-    void LoadParts2(TObjectStream &stream) override { PassChecked([&] { TDM_CustomDat::LoadParts2(stream); }); }
-    void LoadParts3(TObjectStream &stream) override { PassChecked([&] { TDM_CustomDat::LoadParts3(stream); }); }
-    void LoadParts4(TObjectStream &stream) override { PassChecked([&] { TDM_CustomDat::LoadParts4(stream); }); }
+    void LoadParts1(TObjectStream &stream) override { PassChecked([&] { TDM_Dat::LoadParts1(stream); }); }
+    void LoadParts2(TObjectStream &stream) override { PassChecked([&] { TDM_Dat::LoadParts2(stream); }); }
+    void LoadParts3(TObjectStream &stream) override { PassChecked([&] { TDM_Dat::LoadParts3(stream); }); }
+    void LoadParts4(TObjectStream &stream) override { PassChecked([&] { TDM_Dat::LoadParts4(stream); }); }
 
 protected:
     std::unique_ptr<TObjectStream> OpenProjectStream(const QString &fileName) override
@@ -67,107 +66,113 @@ protected:
     }
 };
 
-class TDM_FuzzCat : public TDM_CustomDatCat {
-public:
-    TDM_FuzzCat()
-    {
-        setObjectName(QStringLiteral("DM_CatProducts"));
-        Selection = new TCatLookUp(this);
-        Selection->setObjectName(QStringLiteral("LUp_Chosen"));
-        Selection->SetCat(Cat());
-        Selection->SetLookUpGroup(LUpG_AllSelections());
-        for (const char *symbol : {"K1", "K2", "K3"}) {
-            auto *item = new TSDPCatItem;
-            item->SetTyp(1);
-            item->SetSymbol(QString::fromLatin1(symbol));
-            Cat()->AddItem(item, true);
-        }
-    }
-    TFileVerInfo &GetFileVerInfo() const override
-    {
-        static TFileVerInfo info({QStringLiteral("ZRGPRODUKT20")});
-        return info;
-    }
-    TCatLookUp *Selection = nullptr;
-};
-
-// The document with its parts, registered in a fixed order: the general data first, as the root
-// module registers them.
-struct TProject {
-    TFuzzDocument Document;
-    TDM_DatStandards Standards;
-    TDM_DatVar Variables;
-    TDM_DatProject Project;
-    TDM_DatBuilding Building;
-    TDM_DatDesigner Designer;
-    TDM_DatCOCommon Settings;
-    TDM_DatPipesCommon PipeSettings;
-    TDM_DatZRG Design;
-    TDM_FuzzCat Products;
-    TDatCatPart ProductsPart{&Products};
-    TDM_DatRadiators Radiators;
-    TDM_DatUFRadiators Coils;
-
-    TProject()
-    {
-        for (TDM_CustomDatItem *part : std::initializer_list<TDM_CustomDatItem *>{
-                 &Standards, &Variables, &Project, &Building, &Designer, &Settings, &PipeSettings, &Design})
-            Document.RegisterPart(part);
-        Document.RegisterPart(&ProductsPart);
-        Document.RegisterPart(&Radiators);
-        Document.RegisterPart(&Coils);
-    }
-};
+TFuzzDocument *Document()
+{
+    static TFuzzDocument *document = [] {
+        auto *owner = new QObject;
+        auto *root = new TFuzzDocument(owner);
+        CreateProjectModules(owner, root);
+        return root;
+    }();
+    return document;
+}
 
 QString ProjectFolder() { return FuzzScratchFolder() + QStringLiteral("/project"); }
 
 void Init()
 {
-    RegisterLibClasses();
-    RegisterRecordsClasses();
-    RegisterCatalogueClasses();
-    RegisterPipesClasses();
+    RegisterAllClasses();
     ProjectHooks().CatalogueDataFolder = [] { return FuzzScratchFolder() + QStringLiteral("/catalogues/"); };
     ProjectHooks().ExecuteFileDialog = [](bool, QString &, const QString &, const QString &, const QString &,
                                           qint32) { return false; };
     QDir().mkpath(ProjectFolder());
 }
 
+TCatItem *AddToTree(TCatItem *item, const QString &symbol, quint16 level)
+{
+    item->SetSymbol(symbol);
+    item->SetTreeLevel(level);
+    DM_DatRoomsZRG()->RoomsCat()->AddItem(item, true);
+    return item;
+}
+
+// Two storeys with a room each; on the riser diagram a run with a valve and the first room's
+// radiator, on the first plan the run, its label, the radiator and a zone, on the second a group.
+void DrawProject()
+{
+    TDM_CustomDatVar *variables = DM_DatVar();
+    variables->VarTemp->AddItem(new TCatVarItem(QStringLiteral("TE"), QStringLiteral("-20"), -20), true);
+    auto *storey1 = static_cast<TDatFloor *>(AddToTree(new TDatFloor(), QStringLiteral("E1"), 0));
+    auto *room1 = static_cast<TDatRoomZRG *>(AddToTree(new TDatRoomZRG(), QStringLiteral("R1"), 1));
+    auto *storey2 = static_cast<TDatFloor *>(AddToTree(new TDatFloor(), QStringLiteral("E2"), 0));
+    AddToTree(new TDatRoomZRG(), QStringLiteral("R2"), 1);
+    TDM_ProjectDrawings *drawings = DM_ProjectDrawings();
+    TLayer *diagram = drawings->RiserDiagram()->Layer(0);
+    TLayer *plan1 = TDM_ProjectDrawings::StoreyPlan(storey1)->Layer(0);
+    TVectPicture *second = TDM_ProjectDrawings::StoreyPlan(storey2);
+
+    auto *run = new TDatPipe();
+    auto *runLine = new TPolyLineObject(0, 0);
+    runLine->AppendPoint({800, 0});
+    diagram->AddObject(runLine);
+    run->SetDiagramObject(runLine);
+    auto *runPlan = new TPolyLineObject(100, 100);
+    runPlan->AppendPoint({900, 100});
+    plan1->AddObject(runPlan);
+    run->SetPlanObject(runPlan);
+    auto *label = new TLabelObject(100, 100, 300, 300, 0);
+    plan1->AddObject(label);
+    run->SetLabelObject(label);
+    auto *valve = new TDatDzt();
+    auto *valveSymbol = new TPointObject(400, 0);
+    diagram->AddObject(valveSymbol);
+    valve->SetDiagramObject(valveSymbol);
+    TDatRadItemZRG *radiator = room1->InsertRadiatorLink(0)->Receiver();
+    auto *radiatorSymbol = new TPointObject(800, 0);
+    diagram->AddObject(radiatorSymbol);
+    radiator->SetDiagramObject(radiatorSymbol);
+    auto *radiatorPlan = new TPointObject(900, 100);
+    plan1->AddObject(radiatorPlan);
+    radiator->SetPlanObject(radiatorPlan);
+    auto *zone = new TZoneWithBorderArea(0, 0);
+    zone->AppendPoint({2000, 0});
+    zone->AppendPoint({2000, 1500});
+    zone->SetWidth(0, 200);
+    plan1->AddObject(zone);
+    auto *a = new TPointObject(5, 5);
+    auto *b = new TPointObject(50, 50);
+    second->Layer(0)->AddObject(a);
+    second->Layer(0)->AddObject(b);
+    auto *group = new TGroupObject();
+    second->GroupLayer()->AddObject(group);
+    group->AddMember(a);
+    group->AddMember(b);
+}
+
 void Seeds(TFuzzSeeds &seeds)
 {
-    {
-        TProject empty;
-        empty.Document.SetFileName(seeds.ScratchFile(QStringLiteral("empty.zrg")));
-        empty.Document.SaveDocument();
-        seeds.AddFile(QStringLiteral("empty"), seeds.ScratchFile(QStringLiteral("empty.zrg")));
-    }
-    TProject chosen;
-    chosen.Variables.VarTemp->AddItem(new TCatVarItem(QStringLiteral("TE"), QStringLiteral("-20"), -20), true);
-    chosen.Variables.VarGlobal->AddItem(new TCatVarItem(QStringLiteral("K"), QStringLiteral("1.2"), 1.2), true);
-    chosen.Project.PF_ProjectName1->SetAsString(QStringLiteral("Haus"));
-    chosen.Building.PF_City->SetAsString(QStringLiteral("Ort"));
-    chosen.PipeSettings.SetFittingList(true);
-    chosen.PipeSettings.PF_GravPressureProc->SetAsFloat(60);
-    chosen.PipeSettings.PF_MultiPipeMinAngle->SetAsInteger(45);
-    chosen.Products.Selection->AddBySymbol(QStringLiteral("K3"));
-    chosen.Products.Selection->AddBySymbol(QStringLiteral("K1"));
-    chosen.Products.Selection->SetLastSymbol(QStringLiteral("K3"));
-    chosen.Document.SetFileName(seeds.ScratchFile(QStringLiteral("chosen.zrg")));
-    chosen.Document.SaveDocument();
-    seeds.AddFile(QStringLiteral("chosen"), seeds.ScratchFile(QStringLiteral("chosen.zrg")));
+    TFuzzDocument *document = Document();
+    document->InitEmptyDocument();
+    document->SetFileName(seeds.ScratchFile(QStringLiteral("empty.zrg")));
+    document->SaveDocument();
+    seeds.AddFile(QStringLiteral("empty"), seeds.ScratchFile(QStringLiteral("empty.zrg")));
+    DrawProject();
+    document->SetFileName(seeds.ScratchFile(QStringLiteral("drawn.zrg")));
+    document->SaveDocument();
+    seeds.AddFile(QStringLiteral("drawn"), seeds.ScratchFile(QStringLiteral("drawn.zrg")));
 }
 
 void Run(const QByteArray &data)
 {
     // One document for the run, as in the program: every load starts by emptying it.
-    static TProject *project = new TProject;
-    project->Document.Bytes = data;
-    project->Document.SetFileName(ProjectFolder() + QStringLiteral("/Plan.zrg"));
-    if (project->Document.LoadDocument(false))
+    TFuzzDocument *document = Document();
+    document->Bytes = data;
+    document->SetFileName(ProjectFolder() + QStringLiteral("/Plan.zrg"));
+    if (document->LoadDocument(false))
         return;
     // All or nothing: the failed load leaves a document that saves nowhere.
-    project->Document.SaveDocument();
-    project->Document.FileSave();
+    document->SaveDocument();
+    document->FileSave();
     if (!QDir(ProjectFolder()).isEmpty())
         FuzzFinding(QStringLiteral("a project whose load failed wrote a file"));
 }

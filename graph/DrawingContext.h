@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QtGlobal>
+#include <unordered_set>
 
 class TCustomLayer;
 
@@ -26,6 +27,9 @@ struct TDrawingContext {
     bool AddLabelAreas = true;
     // Storing drawing objects leaves out their data objects (a construction's own picture).
     bool SuppressDataObjects = false;
+    // While a project's drawings are written: exactly the objects in this set store the project
+    // item they show (the item's first object that is written, none for items a part stores).
+    const std::unordered_set<const void *> *ItemStorers = nullptr;
     // The rectangle overlap test is false also for a rectangle strictly inside the other.
     bool OutlineOnlyOverlap = false;
     // Objects may be moved into frozen layers.

@@ -77,6 +77,7 @@ TGraphObject::~TGraphObject()
 {
     // A freed object leaves every list of its drawing, the selection included, and the undo steps
     // forget it.
+    ForgetPendingObject(this);
     if (auto *layer = dynamic_cast<TLayer *>(FLayer)) {
         if (TVectPicture *picture = layer->GetVectPicture())
             picture->ObjectFreed(this);
@@ -215,7 +216,9 @@ void TGraphObject::Store(TObjectStream &stream)
     stream.WriteInteger(FX);
     stream.WriteInteger(FY);
     FFlags &= quint16(~gfDataObject);
-    const bool withData = HasDataObjectToStore() && !DrawingContext().SuppressDataObjects;
+    bool withData = HasDataObjectToStore() && !DrawingContext().SuppressDataObjects;
+    if (const auto *storers = DrawingContext().ItemStorers; storers && GetDatProjectItem())
+        withData = storers->count(static_cast<const TProjectDrawnObject *>(this)) != 0;
     if (withData)
         FFlags |= gfDataObject;
     stream.WriteWord(FFlags);

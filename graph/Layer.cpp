@@ -1,5 +1,8 @@
 #include "graph/Layer.h"
 
+#include <QScopeGuard>
+#include <unordered_set>
+
 #include "graph/DrawingContext.h"
 #include "graph/DrawingGeometry.h"
 #include "graph/DrawingPrimitives.h"
@@ -14,7 +17,9 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/NumberedTexts.h"
 
+#include <QScopeGuard>
 #include <algorithm>
+#include <unordered_set>
 
 ZRG_STREAM_CLASS_INHERITED(TLayer, TCustomLayer)
 
@@ -70,6 +75,15 @@ TStreamableObject *TGraphObjectList::ReadItem16(TObjectStream &stream)
     return CheckedObject(stream, stream.ReadObject16());
 }
 
+namespace {
+// The objects that layers being freed are still to free, innermost layer last.
+std::vector<std::unordered_set<const TGraphObject *> *> &PendingFrees()
+{
+    static std::vector<std::unordered_set<const TGraphObject *> *> pending;
+    return pending;
+}
+} // namespace
+
 // ------------------------------------------------------------------ layer
 
 TLayer::TLayer()
@@ -85,13 +99,25 @@ TLayer::~TLayer()
 {
     if (TVectPicture *picture = GetVectPicture())
         picture->ForgetLayer(this);
-    // The list lets go of every object first, so that no destructor searches it.
+    // The list lets go of every object first, so that no destructor searches it. An object may
+    // free another object of this layer (an item's plan object its label): that one leaves the
+    // pending set and is not freed again.
     const std::vector<TGraphObject *> objects = Snapshot();
     FObjects->DeleteAll();
     for (TGraphObject *object : objects)
         object->SetLayerField(nullptr);
+    std::unordered_set<const TGraphObject *> pending(objects.begin(), objects.end());
+    PendingFrees().push_back(&pending);
+    const auto pop = qScopeGuard([] { PendingFrees().pop_back(); });
     for (TGraphObject *object : objects)
-        delete object;
+        if (pending.erase(object))
+            delete object;
+}
+
+void ForgetPendingObject(const TGraphObject *object)
+{
+    for (std::unordered_set<const TGraphObject *> *pending : PendingFrees())
+        pending->erase(object);
 }
 
 void TLayer::NewObjectList(bool unsorted)

@@ -41,6 +41,9 @@ public:
     TStreamableObject *ReadItem16(TObjectStream &stream) override;
 };
 
+// A freed object tells the layers being freed, so that none frees it again.
+void ForgetPendingObject(const TGraphObject *object);
+
 class TLayer : public TCustomLayer {
     Q_GADGET
     ZRG_LINES_ITEM()

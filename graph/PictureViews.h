@@ -8,6 +8,7 @@
 #include <QSize>
 
 class TGraphObject;
+class TVectPicture;
 
 class TDrawView {
 public:
@@ -29,6 +30,8 @@ public:
     virtual void RepaintNow() = 0;
     // Paints one object again at once.
     virtual void RepaintObject(TGraphObject *object) = 0;
+    // The drawing shown is being freed: the window lets go of it. Nothing in the base.
+    virtual void PictureFreeing(TVectPicture *picture) {}
 };
 
 class TPictureViews {

@@ -98,6 +98,9 @@ TVectPicture::TVectPicture(QObject *owner) : TVectPicture(owner, TLoading{})
 
 TVectPicture::~TVectPicture()
 {
+    // The windows that show the drawing let go of it first.
+    for (TDrawView *window : std::vector<TDrawView *>(FWindows))
+        window->PictureFreeing(this);
     FState |= psDestroying;
     delete FRedrawTimer;
     delete FPanTimer;

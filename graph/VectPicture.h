@@ -86,8 +86,10 @@ public:
     qint64 KindStatusTextNumber() const;
     // Kind 0 and not LabelsOnly.
     virtual bool IsDiagramDrawing() const { return !LabelsOnly && FKind == pkRiserDiagram; }
-    // The partner drawing (the plan under a riser diagram, the diagram of a plan); none here.
-    virtual TVectPicture *GetUnderlay() const { return nullptr; }
+    // The partner drawing (the plan under a riser diagram, the diagram of a plan): the owner's
+    // answer through UnderlaySource; none without one.
+    virtual TVectPicture *GetUnderlay() const { return UnderlaySource ? UnderlaySource() : nullptr; }
+    std::function<TVectPicture *()> UnderlaySource;
     quint32 GetState() const { return FState; }
     bool IsLoading() const { return FState & psLoading; }
     qint32 GetReserved() const { return FReserved; }

@@ -15,6 +15,7 @@
 #include "lib/text/TextLayout.h"
 #include "platform/WaitCursor.h"
 #include "project/CustomDatItem.h"
+#include "project/ProjectDrawingsSection.h"
 #include "project/ProjectHooks.h"
 #include "tables/DM_Printing.h"
 
@@ -202,6 +203,9 @@ void TDM_CustomDat::ClearPartsData()
 {
     if (ProjectHooks().ResetDrawTool)
         ProjectHooks().ResetDrawTool();
+    // The riser diagram goes first: its objects let go of the items that parts hold.
+    if (TProjectDrawingsSection *drawings = ProjectDrawingsSection())
+        drawings->ClearDrawings();
     for (const auto &part : std::as_const(FParts))
         if (part)
             part->ClearData(1);
@@ -287,6 +291,10 @@ void TDM_CustomDat::WriteDocument(TObjectStream &stream)
     StoreParts2(stream);
     StoreParts3(stream);
     StoreParts4(stream);
+    if (TProjectDrawingsSection *drawings = ProjectDrawingsSection()) {
+        RegisterPartPosition(TProjectDrawingsSection::KDrawingsPartIdentifier, stream);
+        drawings->StoreDrawings(stream);
+    }
 }
 
 bool TDM_CustomDat::SaveDocument()
@@ -344,14 +352,27 @@ void TDM_CustomDat::ReadDocument(TObjectStream &stream)
     if (count < 0 || (left >= 0 && qint64(count) * 8 > left))
         throw EObjectStream(osTruncated, {stream.GetPosition(), qint64(count) * 8, qMax<qint64>(0, left)});
     FDirectoryPosition = stream.GetPosition();
+    qint64 drawingsPosition = -1;
     for (qint32 i = 0; i < count; ++i) {
-        stream.ReadInteger();
-        stream.ReadInteger();
+        const qint32 identifier = stream.ReadInteger();
+        const qint32 position = stream.ReadInteger();
+        if (identifier == TProjectDrawingsSection::KDrawingsPartIdentifier && drawingsPosition < 0)
+            drawingsPosition = position;
     }
     LoadParts1(stream);
     LoadParts2(stream);
     LoadParts3(stream);
     LoadParts4(stream);
+    // The drawings follow pass 4; a file without them keeps empty drawings.
+    TProjectDrawingsSection *drawings = ProjectDrawingsSection();
+    if (drawingsPosition < 0 || !drawings)
+        return;
+    const qint64 here = stream.GetPosition();
+    const qint64 rest = stream.BytesLeft();
+    if (drawingsPosition < here || (rest >= 0 && drawingsPosition >= here + rest))
+        throw EObjectStream(osBadPosition, {drawingsPosition, here + qMax<qint64>(0, rest)});
+    stream.SetPosition(drawingsPosition);
+    drawings->LoadDrawings(stream);
 }
 
 bool TDM_CustomDat::LoadDocument(bool showErrors)

@@ -157,7 +157,9 @@ void TDatProjectGraphItem::SetLabelObject(TProjectDrawnObject *object)
 
 bool TDatProjectGraphItem::DrawnObjectGone(TProjectDrawnObject *object)
 {
-    return DropGoneObject(this, object, object ? GetFirstObject() : nullptr, FDiagramObject, FPlanObject, FLabelObject);
+    const bool last =
+        DropGoneObject(this, object, object ? GetFirstObject() : nullptr, FDiagramObject, FPlanObject, FLabelObject);
+    return last && !FHeldByPart;
 }
 
 void TDatProjectGraphItem::RecalculateDrawings()

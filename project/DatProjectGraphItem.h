@@ -51,8 +51,12 @@ public:
     void StoreLabelObject(TProjectDrawnObject *object) { FLabelObject = object; }
     // A linked object is being freed: the reference that holds it is cleared, and an object other
     // than the label frees the label too. True when the item must go with it (the object was its
-    // first object, or the item holds none any more).
+    // first object, or the item holds none any more) and no part holds it.
     bool DrawnObjectGone(TProjectDrawnObject *object);
+    // An item that a project part holds (a room's radiator or coil) is stored by that part: its
+    // drawing objects neither store it nor free it when they go. The mark is not copied.
+    bool IsHeldByPart() const { return FHeldByPart; }
+    void SetHeldByPart(bool value) { FHeldByPart = value; }
     // The item lets its objects recalculate, take its data and re-place their labels.
     void RecalculateDrawings();
     virtual bool DrawOwnLabel(QPainter &painter, TProjectDrawnObject *label) { return false; }
@@ -84,6 +88,7 @@ private:
     TProjectDrawnObject *FDiagramObject = nullptr;
     TProjectDrawnObject *FPlanObject = nullptr;
     TProjectDrawnObject *FLabelObject = nullptr;
+    bool FHeldByPart = false;
 };
 
 // The result twin of TDatProjectGraphItem: the result item of a drawn element on a results drawing.

@@ -118,7 +118,18 @@ double TGlobalFloor::GetHpar() const
 // ------------------------------------------------------------------ TDatFloor
 
 TDatFloor::TDatFloor() { SetTyp(0); }
-TDatFloor::~TDatFloor() = default;
+TDatFloor::~TDatFloor()
+{
+    // The plan's objects let go of their items while the storey is still whole.
+    FPlan.reset();
+}
+
+void TDatFloor::SetPlan(std::unique_ptr<QObject> plan)
+{
+    // The old plan goes before the new one takes its place.
+    FPlan.reset();
+    FPlan = std::move(plan);
+}
 
 TDatCustomFloor *TDatFloor::GetDefaultFloor() const
 {

@@ -9,6 +9,9 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "project/BuildingParts.h"
 
+#include <QObject>
+#include <memory>
+
 class TDatCustomFloor : public TDatCustomBuildingPartWithChildItems {
     Q_GADGET
     Q_PROPERTY(qint32 D_StoreyTyp READ GetD_StoreyTyp WRITE SetD_StoreyTyp)
@@ -104,4 +107,12 @@ public:
     // Sets the check flag, then the inherited check and the checks of the storeys record.
     bool CheckData(bool &ok, TCheckCounts &counts) override;
     bool LocateError(TErrorItem *errorItem) override;
+
+    // The storey's plan (a drawing, made by the project's drawings on first use); the storey owns
+    // it and frees it with itself, and a copy of the storey has none.
+    QObject *GetPlan() const { return FPlan.get(); }
+    void SetPlan(std::unique_ptr<QObject> plan);
+
+private:
+    std::unique_ptr<QObject> FPlan;
 };

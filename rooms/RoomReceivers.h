@@ -9,8 +9,9 @@
 //
 // TDatRad_InRoom (code 67109471, short 607) and TDatUFRad_InRoom (code 67109698, short 834) hold
 // exactly one receiver each, owned: the link writes, copies, checks and collects materials
-// through it. A receiver that has an object on a drawing is left to its drawing when its link goes
-// (it forgets its room then).
+// through it. The link marks its receiver as held by a part, so that the receiver's drawing
+// objects neither store nor free it. A receiver that has an object on a drawing is left to its
+// drawing when its link goes (it forgets its room then, and its first object holds it).
 #include "rooms/DatRadiator.h"
 #include "underfloor/DatUFRadiator.h"
 
@@ -106,7 +107,10 @@ protected:
 // What both link records share: one owned receiver of class R.
 template <class R> class TReceiverInRoom : public TDatObject {
 public:
-    explicit TReceiverInRoom(R *receiver = nullptr) : FReceiver(receiver ? receiver : new R()) {}
+    explicit TReceiverInRoom(R *receiver = nullptr) : FReceiver(receiver ? receiver : new R())
+    {
+        FReceiver->SetHeldByPart(true);
+    }
     ~TReceiverInRoom() override { ReleaseReceiver(); }
     TReceiverInRoom(const TReceiverInRoom &) = delete;
     TReceiverInRoom &operator=(const TReceiverInRoom &) = delete;
@@ -119,6 +123,7 @@ public:
         if (auto *receiver = dynamic_cast<R *>(object); receiver && receiver != FReceiver) {
             ReleaseReceiver();
             FReceiver = receiver;
+            FReceiver->SetHeldByPart(true);
         }
     }
 
@@ -126,6 +131,7 @@ public:
     {
         ReleaseReceiver();
         FReceiver = new R();
+        FReceiver->SetHeldByPart(true);
         FReceiver->Load(stream);
     }
     void Store(TObjectStream &stream) override { FReceiver->Store(stream); }
@@ -152,16 +158,19 @@ protected:
         FReceiver->GetCopy(copy);
         link.ReleaseReceiver();
         link.FReceiver = static_cast<R *>(copy);
+        link.FReceiver->SetHeldByPart(true);
     }
 
 private:
     // Frees the receiver unless a drawing shows it; a receiver left to its drawing forgets its room.
     void ReleaseReceiver()
     {
-        if (FReceiver && !LeaveToDrawing(FReceiver))
+        if (FReceiver && !LeaveToDrawing(FReceiver)) {
             delete FReceiver;
-        else if (FReceiver)
+        } else if (FReceiver) {
             FReceiver->SetRoom(nullptr);
+            FReceiver->SetHeldByPart(false);
+        }
         FReceiver = nullptr;
     }
 

@@ -6,6 +6,7 @@
 #include "app/gui/AboutBox.h"
 #include "app/gui/DM_Actions.h"
 #include "app/gui/HtmlHelp.h"
+#include "app/gui/ProjectDrawingWindows.h"
 #include "app/gui/SilentModeLog.h"
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatProducersModule.h"
@@ -118,6 +119,12 @@ TF_Main::TF_Main(QObject *owner) : TF_CustomMainWithData(owner)
     MenuBar->addSeparator();
     MenuBar->addAction(act_ResErrList);
     MenuBar->addSeparator();
+    // The drawings: the riser diagram, the current storey's plan and the window menu.
+    DrawingWindows = new TProjectDrawingWindows(this);
+    MenuBar->addAction(DrawingWindows->act_DrawingRiserDiagram);
+    MenuBar->addAction(DrawingWindows->act_DrawingStoreyPlan);
+    MenuBar->addMenu(M_Window);
+    MenuBar->addSeparator();
     MenuBar->addMenu(M_Help);
     auto *close = new QToolButton(MenuBar);
     close->setObjectName(QStringLiteral("M_Close"));
@@ -142,6 +149,54 @@ TF_Main::TF_Main(QObject *owner) : TF_CustomMainWithData(owner)
         menus->PMC_Picture->OrdinaryMenu = PM_Picture;
     setWindowTitle(ProgramEnvironment().ProgramCaption);
     qApp->installEventFilter(this);
+    if (const TDM_Actions *actions = DM_Actions()) {
+        const auto bind = [this, actions](const char *name, const QString &caption, auto &&run) {
+            if (TCustomAction *action = actions->Find(QString::fromLatin1(name))) {
+                action->setText(caption);
+                connect(action, &QAction::triggered, this, run);
+                M_Window->insertAction(M_WindowMDIList->menuAction(), action);
+            }
+        };
+        bind("act_WindowTile", QStringLiteral("Nebeneinander"), [this] { DrawingWindows->Tile(Qt::Horizontal); });
+        bind("act_WindowTileVertical", QStringLiteral("Untereinander"), [this] { DrawingWindows->Tile(Qt::Vertical); });
+        bind("act_WindowCascade", QStringLiteral("Überlappend"), [this] { DrawingWindows->Cascade(); });
+        bind("act_WindowMinimizeAll", QStringLiteral("Alle minimieren"), [this] {
+            for (TF_ProjectDrawing *window : DrawingWindows->Windows())
+                window->showMinimized();
+        });
+        if (actions->act_WindowCloseAll) {
+            actions->act_WindowCloseAll->setText(QStringLiteral("Alle schließen"));
+            connect(actions->act_WindowCloseAll, &QAction::triggered, this, [this] { DrawingWindows->CloseAll(); });
+        }
+    }
+    connect(DrawingWindows, &TProjectDrawingWindows::WindowsChanged, this, [this] { UpdateWindowActions(); });
+    UpdateWindowActions();
+}
+
+void TF_Main::UpdateWindowActions()
+{
+    const TDM_Actions *actions = DM_Actions();
+    if (!actions || !DrawingWindows)
+        return;
+    const bool any = !DrawingWindows->Windows().isEmpty();
+    for (const char *name : {"act_WindowTile", "act_WindowTileVertical", "act_WindowCascade", "act_WindowMinimizeAll",
+                             "act_WindowCloseAll"})
+        if (TCustomAction *action = actions->Find(QString::fromLatin1(name)))
+            action->setEnabled(any);
+    // The plan needs a storey.
+    DrawingWindows->act_DrawingStoreyPlan->setEnabled(TProjectDrawingWindows::CurrentStorey() != nullptr);
+}
+
+void TF_Main::DocumentReset()
+{
+    if (DrawingWindows)
+        DrawingWindows->CloseAll();
+}
+
+void TF_Main::CloseChildWindows()
+{
+    if (DrawingWindows)
+        DrawingWindows->CloseAll();
 }
 
 TF_Main::~TF_Main()

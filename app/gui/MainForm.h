@@ -9,6 +9,7 @@
 class QFrame;
 class QMenu;
 class TF_About;
+class TProjectDrawingWindows;
 
 class TF_Main : public TF_CustomMainWithData {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
     QMenu *PM_Picture = nullptr;
     QAction *act_ResErrList = nullptr;
     TF_ZRG *F_ZRG = nullptr;
+    // The project's drawing windows and the commands that open them.
+    TProjectDrawingWindows *DrawingWindows = nullptr;
 
     // The creation of every level, the catalogues and the design window.
     void FormCreate() override;
@@ -51,6 +54,11 @@ public:
     void ShowUpdateOptions() override;
     void ShowAboutBox() override;
     void act_ResErrListExecute();
+    // The drawing windows close before their drawings go.
+    void DocumentReset() override;
+    void CloseChildWindows() override;
+    // The window actions follow the drawing windows.
+    void UpdateWindowActions();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -13,6 +13,7 @@
 #include "controls/gui/ControlWindows.h"
 #include "graph/DM_Graph.h"
 #include "graph/DM_GraphAppl.h"
+#include "graph/ProjectDrawings.h"
 #include "pipes/CatInsulationsModule.h"
 #include "pipes/CatPipesModule.h"
 #include "project/CatStMeteoNew.h"
@@ -256,12 +257,15 @@ void CreateProgramModules(QObject *owner)
             throw EStartupModule(QString::fromLatin1(maker.Name), QString::fromLocal8Bit(e.what()));
         }
     }
-    // The catalogues outside the fixed order (pumps, pump modules, water sources) come after it.
+    // The catalogues outside the fixed order (pumps, pump modules, water sources) come after it,
+    // and the project's drawings.
     try {
         CreatePumpCatalogueModules(owner);
     } catch (const Exception &e) {
         throw EStartupModule(QStringLiteral("TDM_CatPumps"), e.Message());
     }
+    if (!DM_ProjectDrawings())
+        new TDM_ProjectDrawings(owner);
     // The parts are saved and loaded in the order they are registered, whatever order made them.
     TDM_Dat *root = DM_Dat();
     try {

@@ -254,6 +254,12 @@ void TDrawWnd::SetFPicture(TVectPicture *picture)
     SyncAttached();
 }
 
+void TDrawWnd::PictureFreeing(TVectPicture *picture)
+{
+    if (picture == GetPicture())
+        SetPicture(nullptr);
+}
+
 void TDrawWnd::SetPicture(TVectPicture *picture)
 {
     SetFPicture(picture);

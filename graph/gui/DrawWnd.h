@@ -106,6 +106,7 @@ public:
     bool IsShowing() const override { return isVisible(); }
     bool PaintingEnabled() const override { return updatesEnabled(); }
     QSize PixelSize() const override { return viewport()->size(); }
+    void PictureFreeing(TVectPicture *picture) override;
     double ScaleX() const override { return FTools->Fx; }
     double ScaleY() const override { return FTools->Fy; }
     QPoint ScrollPosition() const override { return {FTools->XPos, FTools->YPos}; }

@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, TheMenusCarryTheCommandsInTheirOrder)
 {
     EXPECT_EQ(Captions(Main->MenuBar->actions()),
               (QStringList{"Neue Daten", "Daten öffnen...", "Zuletzt verwendet", "Daten speichern",
-                           "Daten speichern unter...", "Diagnose", "Hilfe"}));
+                           "Daten speichern unter...", "Diagnose", "Strangschema", "Grundriss", "Fenster", "Hilfe"}));
     auto *close = qobject_cast<QToolButton *>(Main->MenuBar->cornerWidget(Qt::TopRightCorner));
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->defaultAction()->text(), QStringLiteral("Schließen"));

@@ -8,6 +8,18 @@
 #include "app/ProgramEnvironment.h"
 #include "app/gui/MainBlock.h"
 #include "app/gui/MainForm.h"
+#include "app/gui/DM_Actions.h"
+#include "app/gui/ProjectDrawingWindows.h"
+#include "graph/DrawConfig.h"
+#include "graph/DrawingActions.h"
+#include "records/lookups/LookUpAction.h"
+#include "graph/DrawWndTools.h"
+#include "graph/Layer.h"
+#include "graph/VectPicture.h"
+#include "graph/gui/DrawWnd.h"
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include "app/gui/WindowsStartup.h"
 #include "catalogue/CatDataModule.h"
 #include "catalogue/gui/CatEditTreeList.h"
@@ -632,6 +644,180 @@ TEST_F(DesignerJobTest, ASavedProjectCutShortOpensAsUntitledAndStaysAsItWas)
     EXPECT_TRUE(boxes.Errors().isEmpty()) << boxes.AllTexts().toStdString();
     EXPECT_FALSE(Document()->Untitled());
     EXPECT_EQ(ReadAll(saved), whole);
+}
+
+} // namespace
+
+namespace {
+
+class TStepClock : public TDrawClock {
+public:
+    qint64 Now = 0;
+    qint64 NowMs() const override { return Now; }
+};
+
+// Drives a drawing window with the mouse as a designer does.
+struct TDrawingHand {
+    explicit TDrawingHand(TF_ProjectDrawing *window) : Window(window)
+    {
+        Window->DrawWindow()->Tools().Clock = &Clock;
+    }
+    ~TDrawingHand()
+    {
+        if (Window)
+            Window->DrawWindow()->Tools().Clock = nullptr;
+    }
+    QWidget *Port() const { return Window->DrawWindow()->viewport(); }
+    QPoint ClientOf(QPoint drawing) const { return Window->DrawWindow()->Tools().DrawingToClient(drawing); }
+    void MoveTo(QPoint p)
+    {
+        Clock.Now += 1000;
+        const QPoint client = ClientOf(p);
+        QMouseEvent move(QEvent::MouseMove, client, Port()->mapToGlobal(client), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(Port(), &move);
+    }
+    void Drag(QPoint from, QPoint to)
+    {
+        MoveTo(from);
+        QTest::mousePress(Port(), Qt::LeftButton, {}, ClientOf(from));
+        MoveTo((from + to) / 2);
+        MoveTo(to);
+        QTest::mouseRelease(Port(), Qt::LeftButton, {}, ClientOf(to));
+    }
+    void Click(QPoint p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        MoveTo(p);
+        QTest::mouseClick(Port(), button, {}, ClientOf(p));
+    }
+    QPointer<TF_ProjectDrawing> Window;
+    TStepClock Clock;
+};
+
+qint32 UserObjects(const TVectPicture *picture)
+{
+    qint32 count = 0;
+    for (qint32 i = 0; i < picture->LayerCount(); ++i)
+        count += picture->Layer(i)->Count();
+    return count;
+}
+
+TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProject)
+{
+    TAnswerNo boxes;
+    Main->AfterMainFormShown();
+    TProjectDrawingWindows *windows = Main->DrawingWindows;
+    ASSERT_NE(windows, nullptr);
+    const TDM_Actions *actions = DM_Actions();
+    ASSERT_NE(actions, nullptr);
+    TDrawingActions &tools = *DrawingActions();
+    // Nothing that needs a drawing works without one.
+    GlobalDrawConfig().SetActiveWindow(nullptr);
+    tools.UpdateActions();
+    EXPECT_FALSE(tools.act_DrawRect->isEnabled());
+    EXPECT_FALSE(actions->Find(QStringLiteral("act_WindowTile"))->isEnabled());
+
+    // A storey of the project (the rooms tree's walkthrough is the first test's); the plan command
+    // opens its plan.
+    Main->UpdateWindowActions();
+    EXPECT_FALSE(windows->act_DrawingStoreyPlan->isEnabled()) << "no storey, no plan";
+    auto *storey = new TDatFloor();
+    storey->SetSymbol(QStringLiteral("EG"));
+    storey->SetDescription(QStringLiteral("Erdgeschoss"));
+    DM_DatRoomsZRG()->RoomsCat()->AddItem(storey, true);
+    DM_DatRoomsZRG()->RoomsCat()->SetCurrentItem(storey);
+    Main->UpdateWindowActions();
+    ASSERT_TRUE(windows->act_DrawingStoreyPlan->isEnabled());
+    windows->act_DrawingStoreyPlan->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(windows->Windows().size(), 1);
+    TF_ProjectDrawing *plan = windows->Windows().front();
+    EXPECT_TRUE(plan->windowTitle().startsWith(QStringLiteral("Grundriss EG"))) << plan->windowTitle().toStdString();
+    EXPECT_EQ(plan->Picture()->GetKind(), TVectPicture::pkFloorPlan);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plan));
+    plan->DrawWindow()->Tools().ShowRect(TDrawRect{-600, -400, 600, 400});
+    GlobalDrawConfig().SetActiveWindow(plan->DrawWindow());
+    tools.UpdateActions();
+    ASSERT_TRUE(tools.act_DrawRect->isEnabled());
+    {
+        // The outer walls as a rectangle, a run as a polyline ended by a right click.
+        TDrawingHand hand(plan);
+        tools.act_DrawRect->trigger();
+        hand.Drag({-500, -300}, {500, 300});
+        tools.act_DrawPolyLine->trigger();
+        for (QPoint p : {QPoint(-400, 200), QPoint(0, 200), QPoint(0, -100)})
+            hand.Click(p);
+        hand.Click({100, 0}, Qt::RightButton);
+        QApplication::processEvents();
+    }
+    const qint32 planObjects = UserObjects(plan->Picture());
+    EXPECT_GE(planObjects, 2);
+    Shot(plan, "20-storey-plan");
+
+    // The riser diagram in a window of its own; the same command brings it forward again.
+    windows->act_DrawingRiserDiagram->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(windows->Windows().size(), 2);
+    TF_ProjectDrawing *diagram = windows->OpenRiserDiagram();
+    EXPECT_EQ(windows->Windows().size(), 2);
+    EXPECT_EQ(diagram->windowTitle(), QStringLiteral("Strangschema"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(diagram));
+    diagram->DrawWindow()->Tools().ShowRect(TDrawRect{-600, -400, 600, 400});
+    GlobalDrawConfig().SetActiveWindow(diagram->DrawWindow());
+    tools.UpdateActions();
+    {
+        TDrawingHand hand(diagram);
+        tools.act_DrawLine->trigger();
+        hand.Drag({-300, 0}, {300, 0});
+        QApplication::processEvents();
+    }
+    const qint32 diagramObjects = UserObjects(diagram->Picture());
+    EXPECT_EQ(diagramObjects, 1);
+    Shot(diagram, "21-riser-diagram");
+
+    // The window menu tiles them.
+    QAction *tile = actions->Find(QStringLiteral("act_WindowTile"));
+    ASSERT_TRUE(tile->isEnabled());
+    tile->trigger();
+    QApplication::processEvents();
+    EXPECT_LT(plan->geometry().right(), diagram->geometry().left() + 2);
+    {
+        // The screen as the designer sees it: the two windows side by side.
+        QWidget screen;
+        screen.resize(plan->geometry().united(diagram->geometry()).size());
+        QPainter painter;
+        QImage image(screen.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        painter.begin(&image);
+        const QPoint origin = plan->geometry().united(diagram->geometry()).topLeft();
+        for (TF_ProjectDrawing *window : {plan, diagram})
+            painter.drawPixmap(window->geometry().topLeft() - origin, window->grab());
+        painter.end();
+        auto *label = new QLabel(&screen);
+        label->setPixmap(QPixmap::fromImage(image));
+        label->resize(image.size());
+        Shot(&screen, "22-tiled");
+    }
+
+    // Saved, closed by opening another project, reopened: both drawings come back.
+    const QString saved = Dir.filePath(QStringLiteral("Gezeichnet.zrg"));
+    NextFile = saved;
+    Main->act_FileSaveAs->trigger();
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    Main->act_FileNewData->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(windows->Windows().isEmpty()) << "a new project closes the drawings";
+    EXPECT_FALSE(tile->isEnabled());
+    NextFile = saved;
+    Main->act_FileOpen->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.Errors(), QList<qint64>()) << boxes.AllTexts().toStdString();
+    TF_ProjectDrawing *reopenedPlan = windows->OpenStoreyPlan(TProjectDrawingWindows::CurrentStorey());
+    ASSERT_NE(reopenedPlan, nullptr);
+    EXPECT_EQ(UserObjects(reopenedPlan->Picture()), planObjects);
+    TF_ProjectDrawing *reopenedDiagram = windows->OpenRiserDiagram();
+    EXPECT_EQ(UserObjects(reopenedDiagram->Picture()), diagramObjects);
+    Shot(reopenedPlan, "23-reopened-plan");
 }
 
 } // namespace

@@ -1,0 +1,220 @@
+#include "app/gui/ProjectDrawingWindows.h"
+
+#include "graph/DrawConfig.h"
+#include "graph/DrawingActions.h"
+#include "graph/ProjectDrawings.h"
+#include "graph/VectPicture.h"
+#include "graph/gui/DrawWnd.h"
+#include "graph/gui/F_DrawWnd.h"
+#include "lib/text/NumberedTexts.h"
+#include "project/FloorItems.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QToolBar>
+
+namespace {
+constexpr qint64 KRiserDiagramArea = 2591; // "Zeichnungsbereich Strangschema."
+constexpr qint64 KPlanArea = 2592;         // "Zeichnungsbereich Grundriss."
+
+QPointer<TProjectDrawingWindows> GWindows;
+} // namespace
+
+TProjectDrawingWindows *ProjectDrawingWindows() { return GWindows.data(); }
+
+// ------------------------------------------------------------------ one window
+
+TF_ProjectDrawing::TF_ProjectDrawing(QWidget *main, TVectPicture *picture, const QString &caption)
+    : QMainWindow(main, Qt::Window), FPicture(picture)
+{
+    setObjectName(QStringLiteral("F_ProjectDrawing"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption);
+    FConfig = new TDrawWndConfig(this);
+    auto *host = new QWidget(this);
+    setCentralWidget(host);
+    Frame = new TF_DrawWnd(host);
+    Frame->EmbedInto(host);
+    // The drawing tools of the drawing module, as the frame's tool bar offers them.
+    if (TDrawingActions *actions = DrawingActions())
+        for (QAction *action : actions->ToolActions())
+            Frame->ToolBar->addAction(action);
+    Frame->DrawWindow->SetDrawConfig(FConfig);
+    Frame->DrawWindow->SetPicture(picture);
+    Frame->DrawWindow->setStatusTip(LoadNumberedText(picture && picture->GetKind() == TVectPicture::pkRiserDiagram
+                                                         ? KRiserDiagramArea
+                                                         : KPlanArea));
+    resize(900, 640);
+    // The window goes with its drawing.
+    if (picture)
+        connect(picture, &QObject::destroyed, this, [this] { close(); });
+}
+
+TF_ProjectDrawing::~TF_ProjectDrawing()
+{
+    if (GlobalDrawConfig().GetActiveWindow() == Frame->DrawWindow)
+        GlobalDrawConfig().SetActiveWindow(nullptr);
+}
+
+TDrawWnd *TF_ProjectDrawing::DrawWindow() const { return Frame->DrawWindow; }
+
+void TF_ProjectDrawing::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // The active window's drawing is the one the drawing actions work on.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Picture()) {
+        GlobalDrawConfig().SetActiveWindow(Frame->DrawWindow);
+        if (TDrawingActions *actions = DrawingActions())
+            actions->UpdateActions();
+    }
+}
+
+// ------------------------------------------------------------------ the windows of the project
+
+TProjectDrawingWindows::TProjectDrawingWindows(QWidget *main) : QObject(main), FMain(main)
+{
+    setObjectName(QStringLiteral("ProjectDrawingWindows"));
+    GWindows = this;
+    act_DrawingRiserDiagram = new QAction(RiserDiagramCaption(), this);
+    act_DrawingRiserDiagram->setObjectName(QStringLiteral("act_DrawingRiserDiagram"));
+    act_DrawingRiserDiagram->setStatusTip(LoadNumberedText(KRiserDiagramArea));
+    connect(act_DrawingRiserDiagram, &QAction::triggered, this, [this] { OpenRiserDiagram(); });
+    act_DrawingStoreyPlan = new QAction(QStringLiteral("Grundriss"), this);
+    act_DrawingStoreyPlan->setObjectName(QStringLiteral("act_DrawingStoreyPlan"));
+    act_DrawingStoreyPlan->setStatusTip(LoadNumberedText(KPlanArea));
+    connect(act_DrawingStoreyPlan, &QAction::triggered, this, [this] { OpenStoreyPlan(CurrentStorey()); });
+}
+
+TProjectDrawingWindows::~TProjectDrawingWindows()
+{
+    CloseAll();
+    if (GWindows == this)
+        GWindows = nullptr;
+}
+
+QString TProjectDrawingWindows::RiserDiagramCaption() { return QStringLiteral("Strangschema"); }
+
+QString TProjectDrawingWindows::StoreyPlanCaption(const TDatFloor &storey)
+{
+    QString caption = QStringLiteral("Grundriss ") + storey.GetDisplaySymbol();
+    const QString description = storey.GetDescription().trimmed();
+    if (!description.isEmpty())
+        caption += QStringLiteral(" - ") + description;
+    return caption;
+}
+
+TDatFloor *TProjectDrawingWindows::CurrentStorey() { return TDM_ProjectDrawings::CurrentStorey(); }
+
+TF_ProjectDrawing *TProjectDrawingWindows::OpenRiserDiagram()
+{
+    TDM_ProjectDrawings *drawings = DM_ProjectDrawings();
+    return drawings ? Open(drawings->RiserDiagram(), RiserDiagramCaption()) : nullptr;
+}
+
+TF_ProjectDrawing *TProjectDrawingWindows::OpenStoreyPlan(TDatFloor *storey)
+{
+    if (!storey)
+        return nullptr;
+    return Open(TDM_ProjectDrawings::StoreyPlan(storey), StoreyPlanCaption(*storey));
+}
+
+TF_ProjectDrawing *TProjectDrawingWindows::Open(TVectPicture *picture, const QString &caption)
+{
+    if (!picture)
+        return nullptr;
+    for (TF_ProjectDrawing *window : Windows())
+        if (window->Picture() == picture) {
+            window->setWindowTitle(caption);
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+            window->DrawWindow()->setFocus();
+            return window;
+        }
+    auto *window = new TF_ProjectDrawing(FMain, picture, caption);
+    FWindows.append(window);
+    connect(window, &QObject::destroyed, this, [this] {
+        FWindows.removeAll(nullptr);
+        emit WindowsChanged();
+    });
+    if (FMain) {
+        const QRect area = FMain->geometry();
+        const int step = 24 * int(FWindows.size() - 1);
+        window->move(area.topLeft() + QPoint(40 + step, 80 + step));
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->DrawWindow()->setFocus();
+    GlobalDrawConfig().SetActiveWindow(window->DrawWindow());
+    if (TDrawingActions *actions = DrawingActions())
+        actions->UpdateActions();
+    emit WindowsChanged();
+    return window;
+}
+
+QList<TF_ProjectDrawing *> TProjectDrawingWindows::Windows() const
+{
+    QList<TF_ProjectDrawing *> windows;
+    for (const QPointer<TF_ProjectDrawing> &window : FWindows)
+        if (window && window->Picture())
+            windows.append(window.data());
+    return windows;
+}
+
+TF_ProjectDrawing *TProjectDrawingWindows::ActiveWindow() const
+{
+    const QWidget *active = QApplication::activeWindow();
+    for (TF_ProjectDrawing *window : Windows())
+        if (window == active)
+            return window;
+    // The last drawing window that had the focus.
+    for (TF_ProjectDrawing *window : Windows())
+        if (GlobalDrawConfig().GetActiveWindow() == window->DrawWindow())
+            return window;
+    return nullptr;
+}
+
+void TProjectDrawingWindows::CloseAll()
+{
+    // Closed and freed at once: their drawings may go right after.
+    const QList<QPointer<TF_ProjectDrawing>> windows = FWindows;
+    FWindows.clear();
+    for (const QPointer<TF_ProjectDrawing> &window : windows)
+        delete window.data();
+    if (!windows.isEmpty())
+        emit WindowsChanged();
+}
+
+void TProjectDrawingWindows::Tile(Qt::Orientation orientation)
+{
+    const QList<TF_ProjectDrawing *> windows = Windows();
+    if (windows.isEmpty() || !FMain)
+        return;
+    const QRect area = FMain->screen() ? FMain->screen()->availableGeometry() : FMain->geometry();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        TF_ProjectDrawing *window = windows[i];
+        window->showNormal();
+        const QRect cell = orientation == Qt::Horizontal
+                               ? QRect(area.left() + area.width() * i / n, area.top(), area.width() / n, area.height())
+                               : QRect(area.left(), area.top() + area.height() * i / n, area.width(), area.height() / n);
+        window->setGeometry(cell);
+    }
+}
+
+void TProjectDrawingWindows::Cascade()
+{
+    const QList<TF_ProjectDrawing *> windows = Windows();
+    if (windows.isEmpty() || !FMain)
+        return;
+    const QRect area = FMain->screen() ? FMain->screen()->availableGeometry() : FMain->geometry();
+    const QSize size(area.width() * 2 / 3, area.height() * 2 / 3);
+    for (int i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(QRect(area.topLeft() + QPoint(30 * i, 30 * i), size));
+        windows[i]->raise();
+    }
+}
