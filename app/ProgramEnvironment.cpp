@@ -21,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
 
 namespace {
 constexpr qint64 KTextTemplate = 66552; // "Standard"
@@ -159,11 +158,9 @@ void SetupProgramEnvironment()
     InitMessageCaptions();
     ProgramIdentifiers() = {UndefInt, UndefInt, UndefInt};
 
-    // The machine store is read-only to users: the write may be refused, which is no error.
-    if (QSettings *machine = SettingsStore(skMachineEdition)) {
-        machine->setValue(QStringLiteral("Path/Program"), env.ProgramFolder);
-        machine->sync();
-    }
+    // The machine store lies in the system's configuration and is never written: the program
+    // folder goes to the user's edition store, which is read before the machine's.
+    WriteSettingStr(env.ProgramFolder, QStringLiteral("Path"), QStringLiteral("Program"), skUserEdition);
 }
 
 void InitMessageCaptions()

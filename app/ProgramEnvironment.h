@@ -8,8 +8,9 @@ class TFileVerInfo;
 // The program's folders, each ending in "/" except the two data folders. The program folder's tail
 // names the data folders below the local and common data folders: the user's catalogue data lie in
 // "<user data>/<tail>/Dane katalogowe ZRG/" (not below the application's own local data folder), and
-// its "Formaty/" is the user's formats folder. Tests point XDG_DATA_HOME and the last of
-// XDG_DATA_DIRS at their temporary folder, so start-up makes its folders there.
+// its "Formaty/" is the user's formats folder. The common data folder is the user's data folder too:
+// the system's data folders hold the installation and are never written. Tests point XDG_DATA_HOME
+// at their temporary folder, so start-up makes its folders there.
 struct TProgramFolders {
     QString Tail;                 // the program folder's tail ("ZRG", "Tarvel/DOZ")
     QString UserData;             // local application data + tail
@@ -55,7 +56,7 @@ void SetEditionConstants();
 // without the rest of the environment needs.
 void SetFileHeaderTexts();
 // Command-line switches, edition keys, program folder and folders, titles and the file-header
-// identifiers; the program folder goes to the machine store ("Path", "Program") when it can.
+// identifiers; the program folder goes to the user's edition store ("Path", "Program").
 void SetupProgramEnvironment();
 // The default log file of silent batch runs.
 QString DefaultSilentLogFileName();

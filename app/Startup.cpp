@@ -10,6 +10,7 @@
 #include "app/SystemModule.h"
 #include "catalogue/CatalogueSeams.h"
 #include "controls/ControlsSeams.h"
+#include "lib/system/FontSubstitutes.h"
 #include "lib/LibSeams.h"
 #include "lib/system/SeamList.h"
 #include "pipes/PipeSeams.h"
@@ -95,6 +96,8 @@ void RegisterAllClasses()
 
 void InitProgram()
 {
+    // The Windows fonts the program names stand for chosen free fonts, the same on every machine.
+    InstallFontSubstitutes();
     RegisterAllClasses();
     SetupProgramEnvironment();
     InstallProgramFolders();

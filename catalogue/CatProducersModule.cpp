@@ -39,6 +39,7 @@ TDM_CatProducers::TDM_CatProducers(QObject *owner)
     FCatPictures->setObjectName(QStringLiteral("CatPictures"));
     FCatPictures->SetCaption(QStringLiteral("Hersteller-Bilder"));
     FCatPictures->SetId(120);
+    FCatPictures->SetFileName(QStringLiteral("Producenci.sbl"));
     FIndCatPictures = new TIndCat(this);
     FIndCatPictures->setObjectName(QStringLiteral("IndCatPictures"));
     FCat->SetPicturesCat(FCatPictures);

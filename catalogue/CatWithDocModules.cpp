@@ -1,4 +1,5 @@
 #include "catalogue/CatWithDocModules.h"
+#include "catalogue/CompanionCatalogues.h"
 
 #include "catalogue/CatBlockSeam.h"
 #include "catalogue/CatDlg.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace {
 constexpr quint8 KPicturesId = 121;
@@ -53,7 +53,11 @@ void OpenIndexedCompanion(TCat *cat, TIndCat *indCat, bool sorted)
     if (!format || name.trimmed().isEmpty())
         return;
     indCat->Clear(false);
-    indCat->LoadFromFile(QDir(CatalogueDataFolder()).filePath(name), format, sorted, true);
+    // A missing companion is no error: the start-up names every missing one in a single message.
+    const QString file = QDir(CatalogueDataFolder()).filePath(name);
+    if (!QFile::exists(file))
+        return;
+    indCat->LoadFromFile(file, format, sorted, true);
     cat->SetFileName(name);
     indCat->RefreshIndex();
 }
@@ -275,19 +279,47 @@ void TDM_CatCustomWithPic::ChooseCompanionFileNames()
         SetBlankFileName(FCatPictures, WithExtension(name, QString()) + QStringLiteral("_Obrazki.sbl"));
 }
 
+QString FindCatalogueFile(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return {};
+    for (const QString &folder : {UserCatalogueFolder(), CatalogueDataFolder()}) {
+        const QString file = QDir(folder).filePath(name);
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return {};
+}
+
+bool LoadBlockCatalogue(TCat *cat, TIndCat *index)
+{
+    if (!cat)
+        return false;
+    if (index)
+        index->Clear(false);
+    const QString name = cat->GetFileName();
+    const QString file = FindCatalogueFile(name);
+    if (file.isEmpty())
+        return false;
+    TFileVerInfo *format = BlockFormat();
+    if (!format || !cat->NeedsLoading())
+        return true;
+    cat->LoadFromFile(file, format, cat->GetSorted(), true);
+    cat->SetFileName(name);
+    cat->RefreshIndex();
+    return true;
+}
+
 void TDM_CatCustomWithPic::LoadCompanion(TCat *cat, bool sorted)
 {
     TFileVerInfo *format = BlockFormat();
     if (!format || !cat->NeedsLoading() || cat->GetFileName().trimmed().isEmpty())
         return;
     const QString name = cat->GetFileName();
-    const QString user = QDir(UserCatalogueFolder()).filePath(name);
-    const QString file = QFile::exists(user) ? user : QDir(CatalogueDataFolder()).filePath(name);
     // Blocks and pictures are optional: without their file the catalogue works without them.
-    if (!QFile::exists(file)) {
-        QTextStream(stderr) << "Catalogue missing: " << name << '\n';
+    const QString file = FindCatalogueFile(name);
+    if (file.isEmpty())
         return;
-    }
     cat->LoadFromFile(file, format, sorted, true);
     cat->SetFileName(name);
     cat->RefreshIndex();

@@ -199,6 +199,18 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     }
     Cat()->setObjectName(QStringLiteral("Cat"));
     IndCat()->setObjectName(QStringLiteral("IndCat"));
+    CatPictures = new TCat(this);
+    IndCatPictures = new TIndCat(this);
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(CatPictures), static_cast<TCustomCat *>(IndCatPictures)}) {
+        cat->SetCaption(QStringLiteral("Rohrkatalog - Bilder"));
+        cat->SetId(121);
+        cat->SetFileName(QStringLiteral("Rury_Obrazki.sbl"));
+    }
+    CatPictures->setObjectName(QStringLiteral("CatPictures"));
+    IndCatPictures->setObjectName(QStringLiteral("IndCatPictures"));
+    CatPictures->SetIndCat(IndCatPictures);
+    Cat()->SetPicturesCat(CatPictures);
+    IndCat()->SetPicturesCat(CatPictures);
 
     LUp_Types = NewPartLookUp(this, "LUp_Types",
                               {{QStringLiteral("Austauscher"), QStringLiteral("ZAM"), 255, QStringLiteral("Austauscher")},

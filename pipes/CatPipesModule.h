@@ -41,6 +41,9 @@ public:
     // The windows, installed on every module made after them.
     static std::function<void(TDM_CatPipes &module)> &FormsInstaller();
 
+    // The pictures of the pipes ("Rury_Obrazki.sbl"), loaded by the main window after the catalogues.
+    TCat *CatPictures = nullptr;
+    TIndCat *IndCatPictures = nullptr;
     TLookUp *LUp_Types = nullptr;
     TSubLookUp *SUp_All = nullptr;
     TCatLookUp *LUp_All = nullptr;

@@ -8,6 +8,7 @@
 #include "lib/settings/SettingsStore.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/SafeSaving.h"
+#include "lib/streams/ReadFailure.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
@@ -404,7 +405,7 @@ bool TDM_CustomDat::LoadDocument(bool showErrors)
     if (refused || failure) {
         InitEmptyDocument();
         if (failure && showErrors)
-            ErrorBoxFmt(KTextLoadData, {ExceptionText(failure)});
+            ErrorBoxFmt(KTextLoadData, {FileReadFailureText(failure, fileName)});
     }
     RaiseCalculationStamp();
     SetFileName(GetFileName());

@@ -1,5 +1,6 @@
 #include "rooms/DatRadiators.h"
 
+#include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
 #include "controls/VisualServices.h"
 #include "lib/messages/CheckResult.h"
@@ -861,7 +862,10 @@ void TDM_CustomDatRadiators::StoreLabelStyleCatalogues()
     TFileVerInfo *info = format ? format() : nullptr;
     if (!info)
         return;
-    const QString folder = ProjectCatalogueDataFolder();
+    // The user's catalogue folder: the installed catalogue data are only read.
+    const QString folder = UserCatalogueFolder();
+    if (!QDir().mkpath(folder))
+        return;
     for (TCustomCat *cat : {Cat_LabelStylesTopPart, Cat_LabelStylesInsidePart, Cat_LabelStylesPlan})
         cat->StoreToFile(QDir(folder).filePath(cat->property("FileName").toString()), info, true);
 }

@@ -36,4 +36,22 @@ fi
 # The installed program starts from the link (it finds its folders beside the file the link names).
 report=$(cd / && QT_QPA_PLATFORM=offscreen "$prefix/bin/zrg" getappdata 2>/dev/null) || fail "installed program does not start"
 echo "$report" | grep -q '^program_id=' || fail "installed program gives no application data: $report"
+
+# Started (as root, as here) with its home and the system's data and configuration folders in
+# temporary places, the program writes below the home only: the system folders stay empty and the
+# installation is not changed.
+home=$(mktemp -d) system=$(mktemp -d)
+trap 'rm -rf "$prefix" "$home" "$system"' EXIT
+mkdir -p "$system/share" "$system/etc"
+stamp="$home/.stamp"
+touch "$stamp"
+(cd / && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" XDG_DATA_DIRS="$system/share" \
+  XDG_CONFIG_DIRS="$system/etc" QT_QPA_PLATFORM=offscreen "$prefix/bin/zrg" getappdata >/dev/null 2>&1) \
+  || fail "installed program does not start with another home"
+written=$(find "$system" -mindepth 2)
+[ -z "$written" ] || fail "written in the system's folders: $written"
+changed=$(find "$prefix" -newer "$stamp")
+[ -z "$changed" ] || fail "written in the installation: $changed"
+[ -d "$home/.local/share/$(basename "$folder")/Dane katalogowe ZRG" ] || fail "no user data folder in the home"
+[ -f "$home/.config/Tarvel/ZRG_2_00_Tov_GER.ini" ] || fail "no user settings in the home"
 echo "check-install: ok"

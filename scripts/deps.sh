@@ -8,6 +8,7 @@ packages=(cmake ninja-build g++ ccache pkg-config
   xvfb xauth desktop-file-utils shared-mime-info
   libqt6sql6-ibase firebird3.0-server-core firebird3.0-utils
   poppler-utils libwmf-bin gsfonts libxml2-utils python3-ezdxf
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 qt6-translations-l10n
   qt6-pdf-dev qt6-image-formats-plugins libopencv-imgproc-dev
   clang libclang-rt-dev lld)
 missing=()

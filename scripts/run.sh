@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program (release) and starts it.
 set -euo pipefail
+# A project named by a relative path is the caller's: arguments are resolved before leaving its folder.
+. "$(dirname "$0")/args.sh"
+arguments=()
+if (($#)); then mapfile -d '' -t arguments < <(zrg_resolve_args "$PWD" "$@"); fi
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 # ccache: hits across clones in other folders (relative paths, no working-folder hash).
@@ -11,4 +15,4 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZRG_TESTS=OFF 
 # last build gets its generated code.
 find build/release -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build build/release --target zrg
-exec build/release/zrg "$@"
+exec build/release/zrg "${arguments[@]}"

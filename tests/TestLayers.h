@@ -2,6 +2,7 @@
 // The start-up of the layers a test executable links (ZRG_TEST_LAYER_<layer> and, for window
 // tests, ZRG_TEST_GUI_<layer> are defined for them), in the program's order; the settings of
 // test runs go to a temporary folder.
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -9,6 +10,7 @@
 #include "lib/LibRegistration.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
+#include "lib/system/FontSubstitutes.h"
 #endif
 #ifdef ZRG_TEST_LAYER_records
 #include "records/RecordsRegistration.h"
@@ -59,8 +61,42 @@
 #include "catalogue/gui/CatalogueGuiRegistration.h"
 #endif
 
+// The fonts of the tests are those scripts/deps.sh installs and nothing else the machine has: a
+// font configuration of their own (before the application starts), so that measured texts and
+// pixels do not depend on the machine's other fonts. Families the fonts lack fall back to DejaVu.
+inline void PinTestFonts(const QTemporaryDir &folder)
+{
+    const QString file = folder.filePath(QStringLiteral("fonts.conf"));
+    QFile conf(file);
+    if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const QByteArray cache = folder.filePath(QStringLiteral("fontcache")).toUtf8();
+    conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+               "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+               "  <dir>/usr/share/fonts/truetype/liberation2</dir>\n"
+               "  <cachedir>/var/cache/fontconfig</cachedir>\n"
+               "  <cachedir>" + cache + "</cachedir>\n"
+               "  <alias binding=\"same\"><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>\n"
+               "  <alias binding=\"same\"><family>serif</family><prefer><family>DejaVu Serif</family></prefer></alias>\n"
+               "  <alias binding=\"same\"><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>\n"
+               "  <match target=\"pattern\"><edit name=\"family\" mode=\"append_last\"><string>DejaVu Sans</string></edit></match>\n"
+               // Rendered as the desktop's defaults render: grey antialiasing, slight hinting.
+               "  <match target=\"pattern\"><edit name=\"antialias\" mode=\"append\"><bool>true</bool></edit>"
+               "<edit name=\"hinting\" mode=\"append\"><bool>true</bool></edit>"
+               "<edit name=\"hintstyle\" mode=\"append\"><const>hintslight</const></edit>"
+               "<edit name=\"rgba\" mode=\"append\"><const>none</const></edit>"
+               "<edit name=\"lcdfilter\" mode=\"append\"><const>lcddefault</const></edit></match>\n"
+               "</fontconfig>\n");
+    conf.close();
+    qputenv("FONTCONFIG_FILE", file.toLocal8Bit());
+}
+
 inline void SetUpTestLayers(const QTemporaryDir &settings)
 {
+#ifdef ZRG_TEST_LAYER_lib
+    // The Windows fonts the program names stand for the same free fonts as in the program.
+    InstallFontSubstitutes();
+#endif
 #ifdef ZRG_TEST_LAYER_lib
     SetSettingsFolders(settings.filePath(QStringLiteral("user")), settings.filePath(QStringLiteral("machine")));
 #endif

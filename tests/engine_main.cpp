@@ -12,6 +12,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ::testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir fonts;
+    PinTestFonts(fonts);
     QGuiApplication application(argc, argv);
     QTemporaryDir settings;
     SetUpTestLayers(settings);

@@ -10,7 +10,48 @@
 namespace {
 constexpr qint64 KHelpFileMissing = 519920;
 QString GFolder;
+
+// The help contexts of the windows and commands, by ranges, and the topic each range belongs to.
+struct THelpRange {
+    int From, To;
+    const char *Topic;
+};
+constexpr THelpRange KHelpRanges[] = {
+    {100, 100, "hc-berechnung"},      // the diagnostics file
+    {1000, 1999, "hc-projekt"},       // the file commands
+    {2000, 2999, "hc-kataloge"},      // the catalogue variables
+    {3000, 3999, "hc-programm"},      // window list, help menu, updates
+    {50000, 50999, "hc-ergebnisse"},  // the materials printout and its tables
+    {62000, 62059, "hc-drucken"},     // print dialogs and previews
+    {62060, 62089, "hc-tabellen"},    // find and replace
+    {62090, 62099, "hc-symbole"},     // choosing a symbol
+    {62100, 62139, "hc-tabellen"},    // sorting and columns
+    {62140, 62179, "hc-kataloge"},    // catalogue containers and variables
+    {62180, 62299, "hc-zeichnung"},   // drawing properties, layers, magnifier, plotting
+    {62300, 62399, "hc-einstellungen"}, // the design parameters
+    {62400, 62499, "hc-symbole"},     // the icon browser
+    {62600, 62649, "hc-tabellen"},    // the text editor
+    {62650, 62699, "hc-berechnung"},  // the diagnostics lists
+    {100000, 100999, "hc-ergebnisse"}, // the results printout
+};
 } // namespace
+
+QString HelpTopicOf(int context)
+{
+    for (const THelpRange &range : KHelpRanges)
+        if (context >= range.From && context <= range.To)
+            return QString::fromLatin1(range.Topic);
+    return {};
+}
+
+QStringList HelpTopics()
+{
+    QStringList topics;
+    for (const THelpRange &range : KHelpRanges)
+        if (!topics.contains(QString::fromLatin1(range.Topic)))
+            topics.append(QString::fromLatin1(range.Topic));
+    return topics;
+}
 
 QString HelpFolder()
 {
@@ -28,8 +69,9 @@ void SetHelpFolder(const QString &folder) { GFolder = folder; }
 QUrl HelpContextUrl(int context)
 {
     QUrl url = QUrl::fromLocalFile(QDir(HelpFolder()).filePath(QStringLiteral("index.html")));
-    if (context > 0)
-        url.setFragment(QStringLiteral("hc%1").arg(context));
+    const QString topic = context > 0 ? HelpTopicOf(context) : QString();
+    if (!topic.isEmpty())
+        url.setFragment(topic);
     return url;
 }
 

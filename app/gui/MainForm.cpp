@@ -10,6 +10,8 @@
 #include "app/gui/SilentModeLog.h"
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatProducersModule.h"
+#include "catalogue/CompanionCatalogues.h"
+#include "catalogue/CustomCat.h"
 #include "controls/gui/ControlWindows.h"
 #include "controls/gui/HelpWindow.h"
 #include "graph/DrawConfig.h"
@@ -35,6 +37,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHelpEvent>
@@ -49,6 +52,7 @@
 
 namespace {
 QPointer<TF_Main> GMain;
+constexpr qint64 KTextCompanionsMissing = 519923;
 
 // One catalogue step: a missing file or a failure is reported on standard error and leaves the
 // module empty.
@@ -280,10 +284,65 @@ void TF_Main::LoadProductCatalogues()
         if (DM_CatAutomationSystemsElements())
             DM_CatAutomationSystemsElements()->OpenIndexedCatalogue(true, false, true, true);
     });
-    LoadStep("Ksztaltki.sbl", [] {
-        if (DM_CatDzt())
-            DM_CatDzt()->LoadPicturesCatalogue();
-    });
+    LoadPictureAndBlockCatalogues();
+}
+
+QStringList TF_Main::LoadPictureAndBlockCatalogues()
+{
+    struct TCompanion {
+        TCat *Cat;
+        TIndCat *Index;
+        bool Load; // false: opened with its module; only a missing file is named
+    };
+    std::vector<TCompanion> companions;
+    const auto add = [&companions](TCat *cat, TIndCat *index, bool load) {
+        if (cat)
+            companions.push_back({cat, index, load});
+    };
+    TDM_CatProducers &producers = TDM_CatProducers::Instance();
+    add(producers.CatPictures(), producers.IndCatPictures(), true);
+    if (TDM_CatPipes *pipes = DM_CatPipes())
+        add(pipes->CatPictures, pipes->IndCatPictures, true);
+    if (TDM_CatDzt *valves = DM_CatDzt()) {
+        add(valves->CatPictures(), valves->IndCatPictures(), true);
+        add(valves->CatBlocks(), nullptr, false);
+    }
+    if (TDM_CatRadiators *radiators = DM_CatRadiators()) {
+        add(radiators->CatPictures, radiators->IndCatPictures, true);
+        add(radiators->CatBlocks, radiators->IndCatBlocks, true);
+    }
+    for (TDM_CatCustomWithBloAndPic *module :
+         {static_cast<TDM_CatCustomWithBloAndPic *>(DM_CatUFSystemElements()),
+          static_cast<TDM_CatCustomWithBloAndPic *>(DM_CatUFSystems()),
+          static_cast<TDM_CatCustomWithBloAndPic *>(DM_CatAutomationSystems()),
+          static_cast<TDM_CatCustomWithBloAndPic *>(DM_CatAutomationSystemsElements())})
+        if (module) {
+            add(module->CatPictures(), module->IndCatPictures(), true);
+            add(module->CatBlocks(), nullptr, false);
+        }
+    if (TDM_CatBCMatLam *materials = DM_CatBCMatLam())
+        add(materials->CatPictures, materials->IndCatPictures, true);
+    if (TDM_CatUFPlates *constructions = DM_CatUFPlates())
+        add(constructions->CatPictures(), constructions->IndCatPictures(), true);
+
+    QStringList missing;
+    for (const TCompanion &companion : companions) {
+        const QString name = companion.Cat->GetFileName().trimmed();
+        if (name.isEmpty() || missing.contains(name))
+            continue;
+        try {
+            const bool found = companion.Load ? LoadBlockCatalogue(companion.Cat, companion.Index)
+                                              : !FindCatalogueFile(name).isEmpty();
+            if (!found)
+                missing.append(name);
+        } catch (const Exception &e) {
+            QTextStream(stderr) << "Catalogue " << name << ": " << e.Message() << '\n';
+        }
+    }
+    if (!missing.isEmpty())
+        MessageBoxById(MessageCaption(mcWarning), KTextCompanionsMissing, 0x30,
+                       {QDir::toNativeSeparators(CatalogueDataFolder()), missing.join(QLatin1Char('|'))});
+    return missing;
 }
 
 void TF_Main::FreeSplashWindow()

@@ -35,6 +35,10 @@
 #include "valves/gui/ValvesGuiRegistration.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 #include <QPushButton>
 #include <QWidget>
 
@@ -76,8 +80,38 @@ void InstallShellWindowHooks()
     };
 }
 
+namespace {
+QPointer<QTranslator> GQtTranslator;
+} // namespace
+
+bool InstallQtTranslations()
+{
+    if (GQtTranslator)
+        return true;
+    auto *translator = new QTranslator(qApp);
+    // "qt_de" gathers the German texts of every Qt module.
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    GQtTranslator = translator;
+    return true;
+}
+
+void RemoveQtTranslations()
+{
+    if (GQtTranslator) {
+        QCoreApplication::removeTranslator(GQtTranslator);
+        delete GQtTranslator.data();
+    }
+}
+
 void InitProgramWindows()
 {
+    // The program speaks German: so do Qt's own dialogs and buttons.
+    InstallQtTranslations();
     RegisterLibWindows();
     RegisterRecordsWindows();
     RegisterControlsWindows();

@@ -1,6 +1,11 @@
 #pragma once
-// The window start-up: every folder's window half, then the shell's own window hooks.
+// The window start-up: Qt's German texts, every folder's window half, then the shell's own window
+// hooks.
 void InitProgramWindows();
+// Qt's own German texts (standard buttons, file, colour and font dialogs), from the translations
+// installed with Qt; false when they are not installed. Installed once; removed again for tests.
+bool InstallQtTranslations();
+void RemoveQtTranslations();
 // The shell's parts of the windows: the buttons' captions from the options module, the hints
 // switch, the update check's windows, and bringing the program forward when another copy asks.
 void InstallShellWindowHooks();

@@ -1,4 +1,5 @@
 #include "lib/messages/MessageBoxes.h"
+#include "lib/messages/MessageBoxDetail.h"
 
 #include "lib/messages/AutoTestLogger.h"
 
@@ -175,6 +176,13 @@ int HelpBoxText(const QString &text) { return MessageBoxText(MessageCaption(mcHe
 int ErrorBox(qint64 number) { return MessageBoxById(MessageCaption(mcError), number, 0x10); }
 int ErrorBoxFmt(qint64 number, const QVariantList &args) { return MessageBoxById(MessageCaption(mcError), number, 0x10, args); }
 int ErrorBoxText(const QString &text) { return MessageBoxText(MessageCaption(mcError), text, 0x10); }
+int ErrorBoxFmtWithDetail(qint64 number, const QVariantList &args, const QString &detail)
+{
+    QString text = LoadNumberedTextFmt(number, args);
+    if (!detail.isEmpty())
+        text += QLatin1Char('|') + detail;
+    return MessageBox(MessageCaption(mcError), BarsToLineBreaks(text), number, 0x10, args);
+}
 int ErrorBoxTextFmt(const QString &text, const QVariantList &args) { return MessageBoxText(MessageCaption(mcError), text, 0x10, args); }
 int WarningBox(qint64 number) { return MessageBoxById(MessageCaption(mcWarning), number, 0x31); }
 int WarningBoxFmt(qint64 number, const QVariantList &args) { return MessageBoxById(MessageCaption(mcWarning), number, 0x31, args); }

@@ -17,6 +17,7 @@ namespace {
 constexpr qint32 KUndefinedInteger = UndefInt;
 constexpr qsizetype KMaxStringLength = 65535;
 constexpr qint64 KCompressedEndMissingText = 199639;
+constexpr qint64 KTextNotAFileOfTheProgram = 519921;
 
 enum TObjectForm { ofNormal, ofShort, ofResult };
 
@@ -651,7 +652,10 @@ void TObjectStream::ReadHeader(TFileVerInfo &info, const QString &fileName, bool
     QString d = HeaderTextOf(textD);
     while (d.endsWith(QLatin1Char(' ')))
         d.chop(1);
-    const QString version = d + QLatin1Char(' ') + HeaderTextOf(textA).trimmed();
+    const QString version = (d + QLatin1Char(' ') + HeaderTextOf(textA).trimmed()).trimmed();
+    // Without a version to name, the file is none of this program's.
+    if (version.isEmpty())
+        throw EFVersionError(LoadNumberedTextFmt(KTextNotAFileOfTheProgram, {fileName}));
     throw EFVersionError(LoadNumberedTextFmt(199621, {fileName, version}));
 }
 

@@ -73,12 +73,9 @@ QString GetSpecialFolder(int folderId)
     case 0x0E: return writable(QStandardPaths::MoviesLocation);
     case 0x14: return writable(QStandardPaths::FontsLocation);
     case 0x1A:
-    case 0x1C: return writable(QStandardPaths::GenericDataLocation);
+    case 0x1C:
+    case 0x23: return writable(QStandardPaths::GenericDataLocation); // common data: one the user can write
     case 0x20: return writable(QStandardPaths::GenericCacheLocation);
-    case 0x23: {
-        const QStringList shared = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-        return shared.size() > 1 ? shared.last() : QString();
-    }
     case 0x27: return writable(QStandardPaths::PicturesLocation);
     case 0x28: return writable(QStandardPaths::HomeLocation);
     case 0x2B: return GetCommonFilesFolder();

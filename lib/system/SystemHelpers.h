@@ -31,8 +31,9 @@ const QImage &ColorSwatchBitmap(quint32 color, quint32 defaultColor, int width, 
 
 // The folder that a shell folder number stands for (5 documents, 28 local application data,
 // 35 common application data, ...); empty when there is none on this system. On Linux the numbers
-// map to QStandardPaths: 28 is the user's data folder (GenericDataLocation), 35 the last of the
-// system data folders. Paths use "/", and "//" collapses to "/".
+// map to QStandardPaths: 28 (local application data) and 35 (common application data) are both the
+// user's data folder (GenericDataLocation): the system's data folders are the installation's, never
+// written. Paths use "/", and "//" collapses to "/".
 QString GetSpecialFolder(int folderId);
 // The folder for files shared between programs; created when missing; empty on failure.
 QString GetCommonFilesFolder();

@@ -9,6 +9,7 @@
 #include "catalogue/gui/CatProducerForms.h"
 #include "catalogue/gui/CustomCatForm.h"
 #include "controls/gui/TabSetDrawing.h"
+#include "lib/messages/MessageBoxDetail.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/text/NumberedTexts.h"
 #include "project/CustomDatItem.h"
@@ -62,6 +63,20 @@ int ItemWorstLevel()
 {
     TProjectCheckShell *shell = RootModuleServices().Shell;
     return shell ? shell->ItemErrorsWriter().GetWorstLevel() : 0;
+}
+
+// The refusal of a tab change with the first blocking diagnostic of the writer, which names the
+// field or item at fault; the refusal alone when the writer keeps no list.
+void RefuseTabChange(qint64 number, const QVariantList &caption, TCustomErrorsWriter &writer)
+{
+    QString detail;
+    if (const auto *list = dynamic_cast<const TErrorsWriter *>(&writer))
+        for (const auto &item : list->Items())
+            if (item && IsBlockingLevel(item->GetLevel())) {
+                detail = item->GetText();
+                break;
+            }
+    ErrorBoxFmtWithDetail(number, caption, detail);
 }
 
 // Places a window into a page, filling it.
@@ -183,14 +198,14 @@ bool TF_ZRG::CheckBeforeEntering(int tab)
     const QVariantList caption{TabCaption(tab)};
     root->CheckGeneralData();
     if (IsBlockingLevel(ItemWorstLevel())) {
-        ErrorBoxFmt(KMsgGeneralDataBlock, caption);
+        RefuseTabChange(KMsgGeneralDataBlock, caption, shell->ItemErrorsWriter());
         SetTabIndex(tabGeneral);
         return false;
     }
     if (tab > tabSettings) {
         root->CheckSettingsData();
         if (IsBlockingLevel(ItemWorstLevel())) {
-            ErrorBoxFmt(KMsgSettingsBlock, caption);
+            RefuseTabChange(KMsgSettingsBlock, caption, shell->ItemErrorsWriter());
             SetTabIndex(tabSettings);
             return false;
         }
@@ -198,7 +213,7 @@ bool TF_ZRG::CheckBeforeEntering(int tab)
     if (tab > tabRooms && shell) {
         root->CheckAllData(false);
         if (IsBlockingLevel(shell->ProjectErrorsWriter().GetWorstLevel())) {
-            ErrorBoxFmt(KMsgRoomsBlock, caption);
+            RefuseTabChange(KMsgRoomsBlock, caption, shell->ProjectErrorsWriter());
             SetTabIndex(tabRooms);
             return false;
         }

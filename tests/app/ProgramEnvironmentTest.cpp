@@ -118,9 +118,34 @@ TEST(ProgramEnvironmentTest, SignaturesTitlesAndFormats)
     EXPECT_EQ(env.DateSeparator, QLatin1Char('-'));
     EXPECT_EQ(env.PrintoutCaption, QStringLiteral("Tov ZRG 2.0"));
     EXPECT_EQ(env.HelpFile, QStringLiteral("ZRG.chm"));
-    // The machine store of the tests lies in a folder they may write: the program folder is in it.
-    EXPECT_EQ(ReadSettingStr(QStringLiteral("Path"), QStringLiteral("Program"), skMachineEdition, QString()),
+    EXPECT_EQ(ReadSettingStr(QStringLiteral("Path"), QStringLiteral("Program"), skUserEdition, QString()),
               env.ProgramFolder);
+}
+
+// Started as root, start-up may write where a user may not: it writes only below the user's
+// folders. The tests' machine store and last system data folder are temporary folders that root
+// can write, standing for "/etc/xdg" and "/usr/share".
+TEST(ProgramFoldersTest, StartUpWritesNothingInTheSystemFolders)
+{
+    const TProgramEnvironment &env = ProgramEnvironment();
+    const QString systemData = QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS")).split(QLatin1Char(':')).last();
+    const QString userData = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    ASSERT_FALSE(systemData.isEmpty());
+    ASSERT_FALSE(userData.isEmpty());
+    const auto emptyOrMissing = [](const QString &folder) {
+        return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    };
+    EXPECT_TRUE(emptyOrMissing(systemData)) << systemData.toStdString();
+    EXPECT_TRUE(emptyOrMissing(MachineSettingsFolder())) << MachineSettingsFolder().toStdString();
+    for (const QString *folder : {&env.Folders.CommonData, &env.Folders.CommonCatalogueData, &env.Folders.MakerCommon}) {
+        EXPECT_TRUE(folder->startsWith(userData + QLatin1Char('/'))) << folder->toStdString();
+        EXPECT_TRUE(QDir(*folder).exists()) << folder->toStdString();
+    }
+    // The machine store is read, never written.
+    WriteSettingStr(QStringLiteral("x"), QStringLiteral("Path"), QStringLiteral("Probe"), skMachineEdition);
+    FreeSettingsStores();
+    CreateSettingsStores(env.EditionKey, env.VersionKey);
+    EXPECT_TRUE(emptyOrMissing(MachineSettingsFolder()));
 }
 
 TEST(ProgramEnvironmentTest, CollapseDoubleSeparators)

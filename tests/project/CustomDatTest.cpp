@@ -385,6 +385,11 @@ TEST_F(ProjectDocumentTest, ATruncatedProjectOpensAsAnEmptyUntitledDocument)
         TMessageCapture boxes;
         Doc->OpenDocumentFile(cut, true);
         EXPECT_EQ(boxes.OnlyEntry(), 68757 & 0xFFFF);
+        // A cut file is named damaged (or, cut inside its signature, of no known format), never
+        // by the program's internal names.
+        const QString text = boxes.LastText();
+        EXPECT_TRUE(text.contains(QStringLiteral("beschädigt"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("DM_")) || text.contains(QStringLiteral(" TDat"))) << text.toStdString();
         ExpectEmptyUntitled();
         EXPECT_TRUE(items->Items.empty());
         EXPECT_EQ(ReadAll(cut), whole.left(size));
@@ -426,8 +431,8 @@ TEST_F(ProjectDocumentTest, ACompressedProjectCutAtItsEndOpensAsAnEmptyUntitledD
         TMessageCapture boxes;
         Doc->OpenDocumentFile(cut, true);
         EXPECT_EQ(boxes.OnlyEntry(), 68757 & 0xFFFF);
-        // Cause -23: the end of the compressed data and their checksum are missing.
-        EXPECT_TRUE(boxes.LastText().contains(LoadNumberedText(199639))) << boxes.LastText().toStdString();
+        // The end of the compressed data and their checksum are missing: the file is damaged.
+        EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("beschädigt"))) << boxes.LastText().toStdString();
         ExpectEmptyUntitled();
         EXPECT_TRUE(items->Items.empty());
     }

@@ -7,6 +7,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/text/NumberedTexts.h"
+#include "catalogue/CatDataModule.h"
 #include "project/ProjectHooks.h"
 #include "project/ProjectItemServices.h"
 #include "records/fields/BooleanFields.h"
@@ -410,22 +411,23 @@ TEST_F(DatRadiatorsModuleTest, DestroyingTheModuleWritesTheThreeLabelStyleCatalo
     QTemporaryDir dir;
     TFileVerInfo format(QStringList{QStringLiteral("TESTLAB1.00")});
     TScopedValue savedServices(ProjectItemServices());
-    TScopedValue savedFolder(ProjectHooks().CatalogueDataFolder);
+    const auto restoreFolder = qScopeGuard([saved = UserCatalogueFolder()] { SetUserCatalogueFolder(saved); });
     const QStringList names = {QStringLiteral("Grzejniki_Dolna_Etykieta_Dane.lab"),
                                QStringLiteral("Grzejniki_Gorna_Etykieta_Dane.lab"),
                                QStringLiteral("Grzejniki_Rzut_Etykieta_Dane.lab")};
-    // Without the label-style format nothing is written.
-    ProjectHooks().CatalogueDataFolder = [&dir] { return dir.path(); };
+    // Without the label-style format nothing is written. They go to the user's catalogue folder,
+    // never to the installed catalogue data.
+    SetUserCatalogueFolder(dir.filePath(QStringLiteral("user")));
     Module.reset(new TTestRadiators);
     Module.reset(new TTestRadiators);
     for (const QString &name : names)
-        EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("user/") + name))) << name.toStdString();
 
     ProjectItemServices().LabelStyleFileVerInfo = [&format] { return &format; };
     Module.reset(new TTestRadiators);
     for (const QString &name : names)
-        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Grzejniki_Dane.lab"))));
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("user/") + name))) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("user/Grzejniki_Dane.lab"))));
 }
 
 TEST_F(DatRadiatorsModuleTest, DefaultRadiatorsPerTypeSaveAndLoadWithEveryValue)

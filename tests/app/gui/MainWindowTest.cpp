@@ -11,6 +11,7 @@
 #include "app/UpdateWindowsSeam.h"
 #include "app/gui/UpdateDialogs.h"
 #include "app/gui/AboutBox.h"
+#include "app/gui/Actions.h"
 #include "app/gui/HtmlHelp.h"
 #include "app/gui/MainBlock.h"
 #include "app/gui/DM_Actions.h"
@@ -40,18 +41,25 @@
 #include "tables/gui/TableTestModel.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/CatDataModule.h"
+#include "catalogue/CatBlockSeam.h"
 #include "catalogue/CatProducersModule.h"
 #include "pipes/CatPipesModule.h"
+#include "rooms/CatRadiatorsModule.h"
 #include "results/MatCat.h"
 #include "results/ResMatSets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -650,4 +658,93 @@ TEST(StartOrderTest, TheUnderfloorSettingsKeepTheProjectsConstructionsAndPlates)
     EXPECT_EQ(stream.BytesLeft(), 0);
     EXPECT_NE(catalogues->FindConstruction(QStringLiteral("BAD")), nullptr);
     EXPECT_NE(plates->FindBySymbol(QStringLiteral("AL")), nullptr);
+}
+
+// After the product catalogues, the start-up loads every picture and block catalogue whose file
+// is there; the missing ones are named together in one warning, not in a box each.
+TEST_F(MainWindowTest, PictureAndBlockCataloguesLoadAndTheMissingAreNamedInOneWarning)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString previousData = CatalogueDataFolder(), previousUser = UserCatalogueFolder();
+    SetCatalogueDataFolder(folder.path());
+    SetUserCatalogueFolder(folder.filePath(QStringLiteral("user")));
+    const auto restore = qScopeGuard([&] {
+        SetCatalogueDataFolder(previousData);
+        SetUserCatalogueFolder(previousUser);
+    });
+    // Two of them are there, empty catalogues in the block format.
+    const auto &format = CatBlockServices().BlockCatalogueFormat;
+    ASSERT_TRUE(format);
+    for (const char *name : {"Rury_Obrazki.sbl", "Grzejniki.sbl"}) {
+        TCat empty;
+        ASSERT_TRUE(empty.StoreToFile(folder.filePath(QString::fromUtf8(name)), format(), true)) << name;
+    }
+    TDM_CatPipes *pipes = DM_CatPipes();
+    TDM_CatRadiators *radiators = DM_CatRadiators();
+    ASSERT_NE(pipes, nullptr);
+    ASSERT_NE(radiators, nullptr);
+    pipes->CatPictures->Clear(false);
+    radiators->CatBlocks->Clear(false);
+    ASSERT_TRUE(pipes->CatPictures->NeedsLoading());
+
+    TSilentMessageCapture boxes;
+    const QStringList missing = TF_Main::LoadPictureAndBlockCatalogues();
+    EXPECT_FALSE(pipes->CatPictures->NeedsLoading());
+    EXPECT_FALSE(radiators->CatBlocks->NeedsLoading());
+    const QStringList expected{
+        "Producenci.sbl", "Ksztaltki.sbl", "Armatura.sbl", "Grzejniki_Obrazki.sbl",
+        "Elementy systemow ogrzewania podlogowego_Obrazki.sbl", "Elementy systemow ogrzewania podlogowego.sbl",
+        "Systemy ogrzewania podlogowego_Obrazki.sbl", "Systemy ogrzewania podlogowego.sbl",
+        "Systemy automatyki ogrzewania podlogowego_Obrazki.sbl", "Systemy automatyki ogrzewania podlogowego.sbl",
+        "Elementy systemow automatyki ogrzewania podlogowego_Obrazki.sbl",
+        "Elementy systemow automatyki ogrzewania podlogowego.sbl", "Materialy_Obrazki.sbl", "Plytki UF_Obrazki.sbl"};
+    EXPECT_EQ(QSet<QString>(missing.begin(), missing.end()), QSet<QString>(expected.begin(), expected.end()))
+        << missing.join(QStringLiteral(", ")).toStdString();
+    ASSERT_EQ(boxes.Capture.Requests.size(), 1);
+    const TMessageBoxRequest &box = boxes.Capture.Requests[0];
+    EXPECT_EQ(box.Number, 519923);
+    for (const QString &name : expected)
+        EXPECT_TRUE(box.Text.contains(name)) << name.toStdString();
+    EXPECT_FALSE(box.Text.contains(QStringLiteral("Rury_Obrazki"))) << box.Text.toStdString();
+    EXPECT_FALSE(box.Text.contains(QStringLiteral("such file"))) << box.Text.toStdString();
+
+    // With every file there nothing is said.
+    for (const QString &name : expected) {
+        TCat empty;
+        ASSERT_TRUE(empty.StoreToFile(folder.filePath(name), format(), true)) << name.toStdString();
+    }
+    TSilentMessageCapture quiet;
+    EXPECT_TRUE(TF_Main::LoadPictureAndBlockCatalogues().isEmpty());
+    EXPECT_TRUE(quiet.Capture.Requests.isEmpty());
+}
+
+// F1 on any window or command of the main window reaches a section of the shipped help page.
+TEST_F(MainWindowTest, EveryHelpContextOfTheWindowLandsOnAnAnchorOfTheHelpPage)
+{
+    QFile file(QFileInfo(QStringLiteral(ZRG_PROGRAM_FILE)).dir().filePath(QStringLiteral("Hilfe/index.html")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    QMap<int, QString> contexts; // context -> the object that sets it
+    const auto collect = [&contexts](QObject *object) {
+        int context = HelpContextOf(object);
+        if (const auto *action = qobject_cast<TCustomAction *>(object))
+            context = qMax(context, action->HelpContext());
+        if (context > 0)
+            contexts.insert(context, object->objectName());
+    };
+    QObjectList roots{qApp};
+    for (QWidget *window : QApplication::topLevelWidgets())
+        roots.append(window);
+    for (QObject *root : roots) {
+        collect(root);
+        for (QObject *child : root->findChildren<QObject *>())
+            collect(child);
+    }
+    ASSERT_GE(contexts.size(), 10);
+    for (auto it = contexts.cbegin(); it != contexts.cend(); ++it) {
+        const QString topic = HelpContextUrl(it.key()).fragment();
+        EXPECT_FALSE(topic.isEmpty()) << it.key() << " " << it.value().toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(topic))) << it.key() << " " << topic.toStdString();
+    }
 }

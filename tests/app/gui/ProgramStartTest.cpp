@@ -4,7 +4,10 @@
 #include "app/gui/WindowsStartup.h"
 #include "lib/system/SeamList.h"
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -92,4 +95,25 @@ TEST(ProgramStartTest, EveryListedSlotNamesItsLayerSeamAndSlot)
         EXPECT_FALSE(names.contains(slot.Name())) << "listed twice: " << slot.Name().toStdString();
         names.insert(slot.Name());
     }
+}
+
+// Qt's own texts are German like the program's: the window start-up loads Qt's translations.
+TEST(ProgramStartTest, QtsOwnButtonsAndDialogsSpeakGerman)
+{
+    RemoveQtTranslations();
+    const auto texts = [] {
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open | QDialogButtonBox::Save);
+        return QStringList{buttons.button(QDialogButtonBox::Cancel)->text(),
+                           buttons.button(QDialogButtonBox::Open)->text(),
+                           buttons.button(QDialogButtonBox::Save)->text(),
+                           QCoreApplication::translate("QFileDialog", "File &name:")};
+    };
+    ASSERT_EQ(texts()[0], QStringLiteral("Cancel")) << "without the translations Qt speaks English";
+    InitProgramWindows();
+    const QStringList german = texts();
+    EXPECT_EQ(german[0], QStringLiteral("Abbrechen"));
+    EXPECT_EQ(german[1], QStringLiteral("Öffnen"));
+    EXPECT_EQ(german[2], QStringLiteral("Speichern"));
+    EXPECT_EQ(german[3], QStringLiteral("Datei&name:"));
+    EXPECT_TRUE(InstallQtTranslations());
 }

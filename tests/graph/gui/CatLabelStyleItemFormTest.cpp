@@ -401,8 +401,8 @@ TEST_F(TLabelEditorWindow, TheLayerButtonEditsTheLabelLayerAndThePreviewTakesIts
     TCustomLayer *edited = nullptr;
     DrawingModuleDialogs().EditSingleLayer = [&edited](TCustomLayer &l) {
         edited = &l;
-        // A much narrower font: the preview is laid out again with it.
-        l.SetFontName(QStringLiteral("Nimbus Sans Narrow"));
+        // A narrower font: the preview is laid out again with it.
+        l.SetFontName(QStringLiteral("DejaVu Sans Condensed"));
         return true;
     };
     window.SetLabelLayer(&layer);

@@ -120,8 +120,10 @@ TEST_F(FileHeaderTest, WrongFilesRaiseVersionErrors)
 {
     const QString unknown = Path(QStringLiteral("unknown.dat"));
     WriteAll(unknown, QByteArray("SOMETHINGELS") + Hex("00 00 00 00"));
-    EXPECT_EQ(MessageOf<EFVersionError>([&] { TObjectStream::CreateFile(0, unknown, &Err, fmOpenRead); }),
-              LoadNumberedTextFmt(199621, {unknown, QStringLiteral(" ")}));
+    // Without a version to name, the message says so instead of naming a blank version.
+    const QString foreign = MessageOf<EFVersionError>([&] { TObjectStream::CreateFile(0, unknown, &Err, fmOpenRead); });
+    EXPECT_EQ(foreign, LoadNumberedTextFmt(519921, {unknown}));
+    EXPECT_FALSE(foreign.contains(QStringLiteral("Version"))) << foreign.toStdString();
 
     // A file of another type with a non-blank edition text names that edition.
     const QString other = Path(QStringLiteral("other.pipe"));

@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 
+#include "lib/streams/ReadFailure.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"
+
+#include <new>
 
 namespace {
 
@@ -47,6 +50,33 @@ TEST(StreamErrorsTest, OwnCausesHaveGermanTextsAndTheTableIsConsistent)
     // The level code in the high 16 bits does not change the entry.
     EXPECT_EQ(LoadNumberedText(199621), LoadNumberedText(3013));
     EXPECT_TRUE(LoadNumberedText(65535).isEmpty());
+}
+
+// A file that cannot be read is reported by its own message when it could not be opened or is of
+// another format or version; cut or changed data, whose messages name the program's internals,
+// say that the file is damaged.
+TEST(StreamErrorsTest, ReadFailuresOfDamagedFilesSayTheFileIsDamaged)
+{
+    const QString file = QStringLiteral("/p/Haus.zrg");
+    const QString damaged = LoadNumberedTextFmt(519922, {file});
+    EXPECT_TRUE(damaged.contains(QStringLiteral("beschädigt")));
+    struct Case {
+        const char *What;
+        std::exception_ptr Failure;
+        QString Expected;
+    } cases[] = {
+        {"open", std::make_exception_ptr(EFOpenError(QStringLiteral("nicht geöffnet"))), QStringLiteral("nicht geöffnet")},
+        {"version", std::make_exception_ptr(EFVersionError(QStringLiteral("Version X"))), QStringLiteral("Version X")},
+        {"newer", std::make_exception_ptr(EFSubVersionError(QStringLiteral("neuer"))), QStringLiteral("neuer")},
+        {"truncated", std::make_exception_ptr(EObjectStream(osTruncated, {10, 4, 0})), damaged},
+        {"class", std::make_exception_ptr(EObjectStream(-12, {QStringLiteral("TDatA"), QStringLiteral("TDatB")})), damaged},
+        {"count", std::make_exception_ptr(ECollectionError(QStringLiteral("DM_Dat.R_CalcData"))), damaged},
+        {"stream", std::make_exception_ptr(EStreamError(QStringLiteral("x"))), damaged},
+        {"memory", std::make_exception_ptr(std::bad_alloc()), damaged},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FileReadFailureText(c.Failure, file), c.Expected) << c.What;
+    EXPECT_TRUE(FileReadFailureText(nullptr, file).isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <utility>
 
 namespace {
 
@@ -162,16 +163,20 @@ protected:
     void SetUp() override
     {
         FOld = qgetenv("XDG_DATA_HOME");
+        FOldDirs = qgetenv("XDG_DATA_DIRS");
         qputenv("XDG_DATA_HOME", Path(QStringLiteral("data/home")).toUtf8());
+        qputenv("XDG_DATA_DIRS", Path(QStringLiteral("data/local")).toUtf8() + ':' + Path(QStringLiteral("data/system")).toUtf8());
     }
     void TearDown() override
     {
-        if (FOld.isEmpty())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", FOld);
+        for (const auto &[name, old] : {std::pair{"XDG_DATA_HOME", FOld}, std::pair{"XDG_DATA_DIRS", FOldDirs}}) {
+            if (old.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, old);
+        }
     }
-    QByteArray FOld;
+    QByteArray FOld, FOldDirs;
 };
 
 TEST_F(FoldersTest, CommonFilesFolderIsCreated)
@@ -185,6 +190,8 @@ TEST_F(FoldersTest, SpecialFolders)
 {
     EXPECT_EQ(GetSpecialFolder(28), Path(QStringLiteral("data/home"))); // local application data
     EXPECT_EQ(GetSpecialFolder(0x8000 | 28), GetSpecialFolder(28));   // the create flag changes nothing
+    // Common application data is one every user can write: the user's, not a system data folder.
+    EXPECT_EQ(GetSpecialFolder(35), Path(QStringLiteral("data/home")));
     EXPECT_TRUE(GetSpecialFolder(0x24).isEmpty());                    // the Windows folder: none here
     EXPECT_FALSE(GetSpecialFolder(5).isEmpty());
 }

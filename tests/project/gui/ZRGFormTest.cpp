@@ -198,12 +198,17 @@ TEST_F(ZRGFormTest, ABlockingCheckKeepsTheDesignerOnTheFirstFailingTab)
         int Target;
         qint64 Message;
         int Landing;
+        std::function<QString(ZRGFormTest &)> Names; // what the refusal names
     };
     const QList<TCase> cases{
-        {"general data", [](ZRGFormTest &t) { t.MakeGeneralDataFaulty(); }, 3, TF_ZRG::KMsgGeneralDataBlock, 0},
-        {"settings", [](ZRGFormTest &t) { t.Radiators.PF_DefDisplaySymbol->Clear(); }, 2, TF_ZRG::KMsgSettingsBlock, 1},
-        {"rooms", [](ZRGFormTest &t) { t.Rooms.Level = 8; }, 4, TF_ZRG::KMsgRoomsBlock, 2},
-        {"rooms, serious", [](ZRGFormTest &t) { t.Rooms.Level = 4; }, 3, TF_ZRG::KMsgRoomsBlock, 2},
+        {"general data", [](ZRGFormTest &t) { t.MakeGeneralDataFaulty(); }, 3, TF_ZRG::KMsgGeneralDataBlock, 0,
+         [](ZRGFormTest &t) { return t.Common.PF_DefRoomHeight->GetCaption(); }},
+        {"settings", [](ZRGFormTest &t) { t.Radiators.PF_DefDisplaySymbol->Clear(); }, 2, TF_ZRG::KMsgSettingsBlock, 1,
+         [](ZRGFormTest &t) { return t.Radiators.PF_DefDisplaySymbol->GetCaption(); }},
+        {"rooms", [](ZRGFormTest &t) { t.Rooms.Level = 8; }, 4, TF_ZRG::KMsgRoomsBlock, 2,
+         [](ZRGFormTest &) { return QStringLiteral("Raum R1"); }},
+        {"rooms, serious", [](ZRGFormTest &t) { t.Rooms.Level = 4; }, 3, TF_ZRG::KMsgRoomsBlock, 2,
+         [](ZRGFormTest &) { return QStringLiteral("Raum R1"); }},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -217,6 +222,10 @@ TEST_F(ZRGFormTest, ABlockingCheckKeepsTheDesignerOnTheFirstFailingTab)
         EXPECT_EQ(Calculations, 0) << "nothing is calculated past a blocking check";
         ASSERT_FALSE(capture.Requests.isEmpty());
         EXPECT_TRUE(capture.LastText().contains(TF_ZRG::TabCaption(c.Target))) << capture.LastText().toStdString();
+        // The refusal names the field or item at fault, not only the tab.
+        const QString named = c.Names(*this);
+        ASSERT_FALSE(named.isEmpty());
+        EXPECT_TRUE(capture.LastText().contains(named)) << capture.LastText().toStdString();
         // Back to sound data on the first tab.
         Common.PF_DefRoomHeight->SetAsString(QStringLiteral("3"));
         Radiators.PF_DefDisplaySymbol->SetAsString(QStringLiteral("HK"));

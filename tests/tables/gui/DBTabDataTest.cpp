@@ -288,10 +288,11 @@ TEST_F(DBTableFixture, TypingInTheWindowGoesThroughTheFieldAndUndoes)
     window.SetTabData(&table);
     window.show();
     QApplication::processEvents();
-    // Optional fields are drawn on the not-required colour.
+    // Optional fields are drawn on the not-required colour: a point of the name cell of the second
+    // row past its text ("Küche", five of ten characters), whatever font draws it.
     const QImage before = window.viewport()->grab().toImage();
     const int y = window.GetHeaderHeight() + window.LineHeight + window.LineHeight / 2;
-    const int x = (8 + 1 + 3) * window.CharWidth;
+    const int x = (8 + 1 + 7) * window.CharWidth + window.CharWidth / 2;
     EXPECT_EQ(before.pixelColor(x, y), QColor(234, 255, 234));
     window.SetCurrentCell(0, 1);
     ASSERT_NE(window.Editor(), nullptr);

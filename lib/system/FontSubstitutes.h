@@ -1,0 +1,14 @@
+#pragma once
+// The Windows fonts that the program's windows, tables, drawings and printouts name, and the free
+// fonts that stand for them, chosen so that screens and printouts look the same on every machine:
+// the metric-compatible Liberation fonts for Arial, Times New Roman and Courier New, DejaVu Sans for
+// the interface fonts Tahoma, Verdana and MS Sans Serif. A machine that has the Windows font itself
+// uses it (the metrics are the same).
+#include <QString>
+#include <utility>
+#include <vector>
+
+// Windows name, free font.
+const std::vector<std::pair<QString, QString>> &FontSubstitutes();
+// Makes each free font the substitute of its Windows name (QFont::insertSubstitution).
+void InstallFontSubstitutes();
