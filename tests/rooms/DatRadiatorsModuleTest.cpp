@@ -40,6 +40,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
