@@ -163,6 +163,17 @@ std::vector<TDatFloor *> TDM_ProjectDrawings::Storeys()
     return storeys;
 }
 
+TVectPicture *TDM_ProjectDrawings::NextStoreyPlan(const TVectPicture *plan)
+{
+    if (!plan)
+        return nullptr;
+    const std::vector<TDatFloor *> storeys = Storeys();
+    for (size_t i = 0; i + 1 < storeys.size(); ++i)
+        if (storeys[i]->GetPlan() == plan)
+            return StoreyPlan(storeys[i + 1]);
+    return nullptr;
+}
+
 TDatFloor *TDM_ProjectDrawings::CurrentStorey()
 {
     const TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG();

@@ -42,6 +42,9 @@ public:
     TVectPicture *RiserDiagram();
     // The plan of a storey (made empty, with the floor-plan kind, when it has none).
     static TVectPicture *StoreyPlan(TDatFloor *storey);
+    // The plan of the storey after the one whose plan is given (made when it has none); none for
+    // the last storey's plan and for any drawing that is no storey's plan.
+    static TVectPicture *NextStoreyPlan(const TVectPicture *plan);
     // The project's storeys in the building tree's order.
     static std::vector<TDatFloor *> Storeys();
     // The storey of the rooms tree's current item (the nearest storey at or before it in the

@@ -1,5 +1,8 @@
 #include "graph/gui/DrawWnd.h"
 
+#include "graph/GraphClipBoard.h"
+#include "graph/ProjectDrawings.h"
+
 #include "catalogue/CatBlockSeam.h"
 #include "controls/gui/ApplProgress.h"
 #include "graph/DrawingContext.h"
@@ -252,6 +255,24 @@ void TDrawWnd::SetFPicture(TVectPicture *picture)
         FTools->ApplyScale();
     FCacheDirty = true;
     SyncAttached();
+}
+
+bool TDrawWnd::CanCopyToNextStorey() const
+{
+    const TVectPicture *picture = GetPicture();
+    return picture && !GetReadOnly() && !picture->Selection().empty()
+           && TDM_ProjectDrawings::NextStoreyPlan(picture) != nullptr;
+}
+
+void TDrawWnd::CopyToNextStorey()
+{
+    if (!CanCopyToNextStorey())
+        return;
+    TVectPicture *next = TDM_ProjectDrawings::NextStoreyPlan(GetPicture());
+    TGraphClipBoard copies;
+    copies.CopySelection(*GetPicture(), 0);
+    if (!copies.IsEmpty())
+        copies.PasteInto(*next, false, false, true);
 }
 
 void TDrawWnd::PictureFreeing(TVectPicture *picture)

@@ -171,8 +171,9 @@ public:
     void UnGroup() override;
     bool CanMirror() const override;
     void Mirror(TMirrorSide side) override;
-    bool CanCopyToNextStorey() const override { return false; }
-    void CopyToNextStorey() override {}
+    // The selection into the plan of the next storey (a plan of the project only), at its place.
+    bool CanCopyToNextStorey() const override;
+    void CopyToNextStorey() override;
     bool CanCopySideways() const override { return false; }
     void CopySideways(bool) override {}
     bool HasProperties() const override { return GetPicture() != nullptr; }

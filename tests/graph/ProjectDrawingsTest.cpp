@@ -277,6 +277,15 @@ TEST_F(ProjectDrawingsTest, ThePartnerOfAPlanIsTheRiserDiagramAndOfTheDiagramThe
     EXPECT_EQ(diagram->GetUnderlay(), Plan(0));
 }
 
+TEST_F(ProjectDrawingsTest, TheNextStoreysPlanFollowsTheTreeOrder)
+{
+    EXPECT_EQ(TDM_ProjectDrawings::NextStoreyPlan(Plan(0)), Plan(1));
+    EXPECT_EQ(TDM_ProjectDrawings::NextStoreyPlan(Plan(1)), nullptr) << "the last storey has none above";
+    EXPECT_EQ(TDM_ProjectDrawings::NextStoreyPlan(Drawings.RiserDiagram()), nullptr);
+    TVectPicture loose;
+    EXPECT_EQ(TDM_ProjectDrawings::NextStoreyPlan(&loose), nullptr);
+}
+
 TEST_F(ProjectDrawingsTest, AFileWithoutDrawingsOpensWithEmptyDrawings)
 {
     Draw();
