@@ -1,5 +1,7 @@
 #include "app/gui/ProjectDrawingWindows.h"
 
+#include "app/gui/DM_Actions.h"
+
 #include "graph/DrawConfig.h"
 #include "graph/DrawingActions.h"
 #include "graph/ProjectDrawings.h"
@@ -12,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
 
@@ -41,6 +45,7 @@ TF_ProjectDrawing::TF_ProjectDrawing(QWidget *main, TVectPicture *picture, const
     if (TDrawingActions *actions = DrawingActions())
         for (QAction *action : actions->ToolActions())
             Frame->ToolBar->addAction(action);
+    BuildMenus();
     Frame->DrawWindow->SetDrawConfig(FConfig);
     Frame->DrawWindow->SetPicture(picture);
     Frame->DrawWindow->setStatusTip(LoadNumberedText(picture && picture->GetKind() == TVectPicture::pkRiserDiagram
@@ -50,6 +55,39 @@ TF_ProjectDrawing::TF_ProjectDrawing(QWidget *main, TVectPicture *picture, const
     // The window goes with its drawing.
     if (picture)
         connect(picture, &QObject::destroyed, this, [this] { close(); });
+}
+
+void TF_ProjectDrawing::BuildMenus()
+{
+    const TDM_Actions *actions = DM_Actions();
+    if (!actions)
+        return;
+    // The shared actions follow the focus: here they act on this window's drawing.
+    const auto menu = [this, actions](const char *name, const QString &caption, std::initializer_list<const char *> items) {
+        QMenu *m = menuBar()->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        for (const char *item : items) {
+            if (!*item) {
+                m->addSeparator();
+                continue;
+            }
+            if (QAction *action = actions->Find(QString::fromLatin1(item)))
+                m->addAction(action);
+        }
+        return m;
+    };
+    menu("M_DrawingFile", QStringLiteral("Datei"),
+         {"act_FileCopyEMFToClipboard", "act_FileSaveEMF", "act_FileSaveDXF", "", "act_FilePlotFormat",
+          "act_FilePlotPrev", "act_FilePlot"});
+    menu("M_DrawingEdit", QStringLiteral("Bearbeiten"),
+         {"act_EditExUndo", "act_EditExRedo", "", "act_EditExCut", "act_EditExCopy", "act_EditExPaste",
+          "act_EditExDelete", "", "act_EditExSelectAll", "", "act_DrawChangeLayer", "act_DrawGroup", "act_DrawUnGroup",
+          "", "act_DrawMirrorL", "act_DrawMirrorR", "act_DrawMirrorT", "act_DrawMirrorB", "",
+          "act_EditBlockCopyNextFlor", "act_EditBlockCopyLeft", "act_EditBlockCopyRight"});
+    menu("M_DrawingView", QStringLiteral("Ansicht"),
+         {"act_ViewZoomIn", "act_ViewZoomOut", "act_ViewZoomExt", "act_ViewZoomAll", "act_ViewZoomWindow",
+          "act_ViewZoomPrev", "act_ViewZoomDynamic", "act_ViewPan", "act_ViewRepaint", "", "act_ViewEditLayers",
+          "act_ViewEditLabels", "act_ViewDrawProperties"});
 }
 
 TF_ProjectDrawing::~TF_ProjectDrawing()

@@ -1,7 +1,7 @@
 #pragma once
 // The project's drawings in windows of their own: the riser diagram and the plan of a storey, each
 // in a window of the main window holding the drawing frame (rulers, scroll bars, zoom button) with
-// the drawing tools on its tool bar. Opening a drawing that is open brings its window forward. A
+// the drawing tools on its tool bar and the shared drawing actions in its menus. Opening a drawing that is open brings its window forward. A
 // window goes with its drawing: closing, opening or making a project, deleting a storey. The
 // windows are the main window's child windows, which the window menu's actions tile, cascade,
 // minimise, restore and close.
@@ -30,6 +30,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // "Datei" (metafile, DXF, plotting), "Bearbeiten" (undo, clipboard, layers, groups, mirrors,
+    // storey copies) and "Ansicht" (zoom, layers, labels, properties) over the shared actions.
+    void BuildMenus();
     QPointer<TVectPicture> FPicture;
     TDrawWndConfig *FConfig = nullptr;
 };

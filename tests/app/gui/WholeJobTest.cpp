@@ -8,6 +8,7 @@
 #include "app/ProgramEnvironment.h"
 #include "app/gui/MainBlock.h"
 #include "app/gui/MainForm.h"
+#include "app/gui/Actions.h"
 #include "app/gui/DM_Actions.h"
 #include "app/gui/ProjectDrawingWindows.h"
 #include "graph/DrawConfig.h"
@@ -18,6 +19,7 @@
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include "app/gui/WindowsStartup.h"
@@ -780,8 +782,25 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
         hand.Click({100, 0}, Qt::RightButton);
         QApplication::processEvents();
     }
+    EXPECT_GE(UserObjects(plan->Picture()), 2);
+    // The window's menus carry the shared drawing actions; undo acts on its drawing.
+    QStringList menus;
+    for (QAction *entry : plan->menuBar()->actions())
+        menus.append(entry->text());
+    EXPECT_EQ(menus, (QStringList{"Datei", "Bearbeiten", "Ansicht"}));
+    QApplication::setActiveWindow(plan);
+    plan->DrawWindow()->setFocus();
+    const qint32 beforeUndo = UserObjects(plan->Picture());
+    // The dispatcher keeps the actions current while idle; here it is asked at once.
+    actions->Dispatcher->UpdateActions();
+    actions->act_EditExUndo->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(UserObjects(plan->Picture()), beforeUndo - 1) << "undo takes the run back";
+    actions->Dispatcher->UpdateActions();
+    actions->act_EditExRedo->trigger();
+    QApplication::processEvents();
     const qint32 planObjects = UserObjects(plan->Picture());
-    EXPECT_GE(planObjects, 2);
+    EXPECT_EQ(planObjects, beforeUndo) << "redo puts it back";
     Shot(plan, "20-storey-plan");
 
     // The riser diagram in a window of its own; the same command brings it forward again.
