@@ -3,7 +3,9 @@
 #include "app/gui/DM_Actions.h"
 
 #include "graph/DrawConfig.h"
+#include "graph/DrawWndTools.h"
 #include "graph/DrawingActions.h"
+#include "graph/Layer.h"
 #include "graph/ProjectDrawings.h"
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -97,6 +100,20 @@ TF_ProjectDrawing::~TF_ProjectDrawing()
 }
 
 TDrawWnd *TF_ProjectDrawing::DrawWindow() const { return Frame->DrawWindow; }
+
+void TF_ProjectDrawing::ShowWhole()
+{
+    TVectPicture *picture = Picture();
+    if (!picture)
+        return;
+    bool empty = true;
+    for (qint32 i = 0; i < picture->LayerCount() && empty; ++i)
+        empty = picture->Layer(i)->Count() == 0;
+    if (empty)
+        Frame->DrawWindow->Tools().ShowRect(TDrawRect{-1000, -700, 1000, 700});
+    else
+        Frame->DrawWindow->Tools().ZoomToExtents(0.05);
+}
 
 void TF_ProjectDrawing::changeEvent(QEvent *event)
 {
@@ -183,6 +200,12 @@ TF_ProjectDrawing *TProjectDrawingWindows::Open(TVectPicture *picture, const QSt
         window->move(area.topLeft() + QPoint(40 + step, 80 + step));
     }
     window->show();
+    // A new window shows the whole drawing (an empty one around its zero point).
+    if (QLayout *layout = window->layout())
+        layout->activate();
+    if (QLayout *layout = window->Frame->layout())
+        layout->activate();
+    window->ShowWhole();
     window->raise();
     window->activateWindow();
     window->DrawWindow()->setFocus();

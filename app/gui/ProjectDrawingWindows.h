@@ -25,6 +25,8 @@ public:
     TVectPicture *Picture() const { return FPicture.data(); }
     TF_DrawWnd *Frame = nullptr;
     TDrawWnd *DrawWindow() const;
+    // The whole drawing in view; an empty drawing around its zero point.
+    void ShowWhole();
 
 protected:
     void changeEvent(QEvent *event) override;
