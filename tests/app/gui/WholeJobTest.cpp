@@ -867,6 +867,19 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
     TF_ProjectDrawing *reopenedDiagram = windows->OpenRiserDiagram();
     EXPECT_EQ(UserObjects(reopenedDiagram->Picture()), diagramObjects);
     Shot(reopenedPlan, "23-reopened-plan");
+
+    // A read-only drawing offers no editing: no tool, no undo, cut, paste or delete.
+    QApplication::setActiveWindow(reopenedPlan);
+    reopenedPlan->DrawWindow()->setFocus();
+    reopenedPlan->DrawWindow()->SetReadOnly(true);
+    GlobalDrawConfig().SetActiveWindow(reopenedPlan->DrawWindow());
+    tools.UpdateActions();
+    actions->Dispatcher->UpdateActions();
+    for (QAction *action : std::initializer_list<QAction *>{tools.act_DrawRect, tools.act_DrawLine, tools.act_DrawPolyLine,
+                                                             actions->act_EditExUndo, actions->act_EditExCut,
+                                                             actions->act_EditExPaste, actions->act_EditExDelete})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    reopenedPlan->DrawWindow()->SetReadOnly(false);
 }
 
 } // namespace
