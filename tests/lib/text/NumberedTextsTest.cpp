@@ -10,7 +10,7 @@ namespace {
 // its "sich". Every entry is checked (the low 16 bits select it).
 TEST(NumberedTextsTest, NoTextRepeatsAKnownSlipOfGerman)
 {
-    const QRegularExpression slips(QStringLiteral(R"(\bSei\b|muss in einer \w+ befinden)"));
+    const QRegularExpression slips(QStringLiteral(R"(\bSei\b|muss in einer \w+ befinden|\bde Heizkörper)"));
     for (qint64 number = 0; number <= 0xFFFF; ++number) {
         const QString text = LoadNumberedText(number);
         EXPECT_FALSE(slips.match(text).hasMatch()) << number << ": " << text.toStdString();
