@@ -669,6 +669,7 @@ void TCatCollection::ReadRecords(TObjectStream &stream, TRecordForm form)
             stream.SetPosition(start + 4);
             record.Bytes = stream.ReadBytes(end - start - 4);
             FSkipped.append(record);
+            ++SkippedTally();
             qCWarning(lcCatalogue) << "catalogue record" << i << "at" << start << "of" << FFileName
                                    << "skipped:" << ExceptionText(e);
             MoveTo(stream, end);
@@ -876,4 +877,10 @@ void TCatCollection::WriteEmpty16(TObjectStream &stream)
     stream.WriteWord(0);
     stream.WriteWord(0);
     stream.WriteWord(0);
+}
+
+qint64 &TCatCollection::SkippedTally()
+{
+    static qint64 tally = 0;
+    return tally;
 }

@@ -117,6 +117,8 @@ public:
 
     // ---- records that failed to read
     qint32 SkippedCount() const { return qint32(FSkipped.size()); }
+    // Records skipped by every collection of the run so far (a load compares it before and after).
+    static qint64 &SkippedTally();
     void ClearSkipped() { FSkipped.clear(); }
     // The text width of the file the kept records came from; false when there are none.
     bool SkippedTextWidth(bool &textWidth) const;

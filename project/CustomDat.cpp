@@ -1,5 +1,6 @@
 #include "project/CustomDat.h"
 
+#include "catalogue/CatCollection.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/items/DatObject.h"
 #include "lib/messages/Exceptions.h"
@@ -30,6 +31,7 @@
 namespace {
 constexpr qint64 KTextLoadData = 68757;     // "Laden der Daten. !B%S!b"
 constexpr qint64 KTextSaveData = 68758;     // "Speichern der Daten. !B%S!b"
+constexpr qint64 KTextSkippedRecords = 519924;
 constexpr qint64 KTextAskToSave = 68744;
 constexpr qint64 KTextUntitled = 68960;     // "unbenannt"
 constexpr qint64 KTextTemplate = 66552;     // "Standard"
@@ -383,6 +385,7 @@ bool TDM_CustomDat::LoadDocument(bool showErrors)
     SetFileName(fileName);
 
     bool refused = false;
+    qint64 skipped = 0;
     std::exception_ptr failure;
     try {
         std::unique_ptr<TObjectStream> stream = OpenProjectStream(fileName);
@@ -394,7 +397,9 @@ bool TDM_CustomDat::LoadDocument(bool showErrors)
             && ConfirmQuestionBox(KTextOlderVersion) != mrYes) {
             refused = true;
         } else {
+            const qint64 skippedBefore = TCatCollection::SkippedTally();
             ReadDocument(*stream);
+            skipped = TCatCollection::SkippedTally() - skippedBefore;
             // Closing checks the end mark and checksum of compressed data: a cut file fails here.
             stream->Close();
         }
@@ -406,6 +411,9 @@ bool TDM_CustomDat::LoadDocument(bool showErrors)
         InitEmptyDocument();
         if (failure && showErrors)
             ErrorBoxFmt(KTextLoadData, {FileReadFailureText(failure, fileName)});
+    } else if (skipped > 0 && showErrors) {
+        // Records of embedded catalogues that could not be read are kept as they are, and said.
+        WarningBoxFmt(KTextSkippedRecords, {skipped});
     }
     RaiseCalculationStamp();
     SetFileName(GetFileName());

@@ -10,7 +10,9 @@
 // Saving goes through the safe-saving path: the whole new file is written beside the target and
 // renamed over it in one step; a failure keeps the old file (and the new one, when complete).
 // Loading is all or nothing: any failure, a truncated file among them, leaves an empty untitled
-// document, never a half-loaded one.
+// document, never a half-loaded one. The one exception is a record of an embedded catalogue that
+// cannot be read: it is skipped, kept as it is for writing back, and the load says how many
+// (message 519924).
 //
 // The parts are registered once, in a fixed order, which is also the order of their data in the
 // file. The backup "x.~zrg" is made when the option asks for it; a failed backup or rename keeps
