@@ -11,6 +11,7 @@
 #include "catalogue/CatalogueSeams.h"
 #include "controls/ControlsSeams.h"
 #include "lib/system/FontSubstitutes.h"
+#include "graph/GraphSeams.h"
 #include "lib/LibSeams.h"
 #include "lib/system/SeamList.h"
 #include "pipes/PipeSeams.h"
@@ -145,6 +146,7 @@ void ListEngineSeams(TSeamList &list)
     ListRoomsSeams(list);
     ListPipesSeams(list);
     ListValvesSeams(list);
+    ListGraphSeams(list);
     list.BeginLayer(QStringLiteral("app"));
     list.Add("SystemModule", "StatusLineChanged", bool(StatusLineChanged()));
 }

@@ -12,8 +12,8 @@ void ListCatalogueSeams(TSeamList &list)
     // Catalogue files open from disk unless a test or fuzzer feeds its own bytes: not a seam.
     ZRG_SEAM_PENDING(list, CatalogueFileHooks, DecoderOfLanguage, "languages (code pages other than 1250)");
     ZRG_SEAM(list, CatWindowRunners, Simple);
-    ZRG_SEAM_PENDING(list, CatWindowRunners, Extended, "catalogue windows");
-    ZRG_SEAM_PENDING(list, CatWindowRunners, Manager, "catalogue windows");
+    ZRG_SEAM(list, CatWindowRunners, Extended);
+    ZRG_SEAM(list, CatWindowRunners, Manager);
     ZRG_SEAM(list, CatWindowRunners, TreeSimple);
     ZRG_SEAM(list, CatWindowRunners, TreeExtended);
     ZRG_SEAM(list, CatWindowRunners, FocusList);
@@ -25,10 +25,10 @@ void ListCatalogueSeams(TSeamList &list)
     ZRG_SEAM(list, CatWindowRunners, PopupTree);
     ZRG_SEAM(list, CatItemWindows, ShowInfo);
     ZRG_SEAM(list, CatItemWindows, EditModal);
-    ZRG_SEAM_PENDING(list, ProducerCatalogueHooks, FindProducer, "main window (creates the catalogue modules)");
-    ZRG_SEAM_PENDING(list, ProducerCatalogueHooks, ShowProducerCard, "main window (creates the catalogue modules)");
-    ZRG_SEAM_PENDING(list, CatBlockServices, NewBlockItem, "drawings (block items)");
-    ZRG_SEAM_PENDING(list, CatBlockServices, BlockCatalogueFormat, "drawings (block-catalogue file)");
+    ZRG_SEAM(list, ProducerCatalogueHooks, FindProducer);
+    ZRG_SEAM(list, ProducerCatalogueHooks, ShowProducerCard);
+    ZRG_SEAM(list, CatBlockServices, NewBlockItem);
+    ZRG_SEAM(list, CatBlockServices, BlockCatalogueFormat);
     ZRG_SEAM_PENDING(list, CatBlockServices, TypeDefaultBlock, "drawings (default blocks of types)");
     ZRG_SEAM_PENDING(list, CatBlockServices, DefaultBlock, "drawings (default block)");
 }

@@ -17,6 +17,6 @@ void ListPipesSeams(TSeamList &list)
     list.BeginLayer(QStringLiteral("pipes"));
     ZRG_SEAM(list, PipeCatalogueHooks, FindFitting);
     ZRG_SEAM(list, PipeCatalogueHooks, FindConn);
-    ZRG_SEAM_PENDING(list, PipeCatalogueHooks, FittingKindName, "fittings module");
+    ZRG_SEAM(list, PipeCatalogueHooks, FittingKindName);
     list.Add("PipeValveModules", "Modules", PipeValveModules() != nullptr);
 }

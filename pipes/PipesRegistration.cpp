@@ -8,6 +8,7 @@
 #include "pipes/CatPumpItem.h"
 #include "pipes/CatWaterSourItem.h"
 #include "pipes/DatPipesCommon.h"
+#include "pipes/PipeSeams.h"
 #include "lib/numbers/WaterProperties.h"
 #include "project/ProjectItemServices.h"
 #include "project/ProjectPartPlaces.h"
@@ -20,6 +21,13 @@ void RegisterPipesClasses()
     RadiatorCatalogueServices().PipeCatalogue = []() -> TCustomCat * {
         TDM_CatPipes *module = DM_CatPipes();
         return module ? module->Cat() : nullptr;
+    };
+    // The kind names of the fittings embedded in a pipe type come from the steel pipe's items.
+    PipeCatalogueHooks().FittingKindName = [](qint32 typ) {
+        QString name;
+        if (TDM_CatPipes *module = DM_CatPipes())
+            module->GetFittingKindName(typ, name);
+        return name;
     };
     InstallPipeProjectServices();
     ProjectPartFactories().Install(TProjectPartPlace::PipesCommon,

@@ -156,8 +156,6 @@ void TDM_CustomDat::AnnounceFileName()
     const QString fileName = FFileName;
     if (QObject *main = GetMainForm())
         main->setProperty("windowTitle", ProgramTitleWithBuild() + QStringLiteral(" - ") + ShortenFileName60(fileName));
-    if (ProjectHooks().ProjectFileNameChanged)
-        ProjectHooks().ProjectFileNameChanged(fileName);
     // The next print to a file offers the project's name with the extension ".prn".
     if (TDM_Printing *printing = DM_Printing()) {
         const QFileInfo info(fileName);

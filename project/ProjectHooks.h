@@ -35,8 +35,6 @@ struct TProjectHooks {
     std::function<void(bool riserDiagram)> OpenDrawing;
     // The application's main window when no main-window reference was set.
     std::function<QObject *()> GetMainForm;
-    // Told of every new project file name (default names of print and export files follow it).
-    std::function<void(const QString &fileName)> ProjectFileNameChanged;
     // File dialogs: true when a file was chosen (then in FileName).
     std::function<bool(bool save, QString &fileName, const QString &title, const QString &filter,
                        const QString &defaultExt, qint32 helpContext)>

@@ -83,12 +83,7 @@ bool SameCatalogPipe(TProjectPipeType *a, TProjectPipeType *b)
 
 TCustomLookUp *ItemsTypeLookUpOf(const TCustomCat *cat)
 {
-    if (!cat)
-        return nullptr;
-    const auto &hook = ProjectItemServices().ItemsTypeLookUp;
-    if (hook)
-        return hook(cat);
-    return qobject_cast<TCustomLookUp *>(cat->property("ItemsTypeLookUp").value<QObject *>());
+    return cat ? cat->GetItemsTypeLookUp() : nullptr;
 }
 
 double &DesignMeanWaterTemperature()

@@ -229,8 +229,6 @@ struct TProjectItemServices {
     // the calculation of the current item.
     std::function<void()> RecalculateCurrentRoom;
     std::function<void()> CalcCurrentRoom;
-    // The type look-up of a catalogue.
-    std::function<TCustomLookUp *(const TCustomCat *cat)> ItemsTypeLookUp;
     // The drawing editor: its current object and the other object it remembers, making an object
     // current, and the selection marking it paints into table cells.
     std::function<TProjectDrawnObject *()> EditorCurrentObject;

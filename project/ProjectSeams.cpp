@@ -22,8 +22,7 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectHooks, ProgressPosition);
     ZRG_SEAM(list, ProjectHooks, ResetDrawTool);
     ZRG_SEAM(list, ProjectHooks, OpenDrawing);
-    ZRG_SEAM_PENDING(list, ProjectHooks, GetMainForm, "main window");
-    ZRG_SEAM_PENDING(list, ProjectHooks, ProjectFileNameChanged, "main window");
+    ZRG_SEAM(list, ProjectHooks, GetMainForm);
     ZRG_SEAM(list, ProjectHooks, ExecuteFileDialog);
     ZRG_SEAM(list, ProjectHooks, ExchangeErrorsWriterRow);
     ZRG_SEAM(list, ProjectHooks, InstallErrorListCallbacks);
@@ -40,16 +39,15 @@ void ListProjectSeams(TSeamList &list)
     ZRG_SEAM(list, ProjectItemServices, DrawnObjectClass);
     ZRG_SEAM(list, ProjectItemServices, DrawnOwnerItem);
     ZRG_SEAM(list, ProjectItemServices, DrawnKindCaption);
-    ZRG_SEAM_PENDING(list, ProjectItemServices, NewLabelStyleItem, "drawings");
+    ZRG_SEAM(list, ProjectItemServices, NewLabelStyleItem);
     ZRG_SEAM(list, ProjectItemServices, CurrentRoomEntries);
     ZRG_SEAM(list, ProjectItemServices, RecalculateCurrentRoom);
     ZRG_SEAM(list, ProjectItemServices, CalcCurrentRoom);
-    ZRG_SEAM_PENDING(list, ProjectItemServices, ItemsTypeLookUp, "catalogue windows");
     ZRG_SEAM(list, ProjectItemServices, EditorCurrentObject);
     ZRG_SEAM(list, ProjectItemServices, EditorOtherObject);
     ZRG_SEAM(list, ProjectItemServices, MakeEditorObjectCurrent);
     ZRG_SEAM(list, ProjectItemServices, PaintEditorSelectionMarking);
-    ZRG_SEAM_PENDING(list, ProjectItemServices, LabelStyleFileVerInfo, "drawings");
+    ZRG_SEAM(list, ProjectItemServices, LabelStyleFileVerInfo);
     ZRG_SEAM(list, DesignWindowServices, CalculateProject);
     ZRG_SEAM(list, DesignWindowServices, InstallRoomItemPages);
     ZRG_SEAM(list, DesignWindowServices, CreateSettingsWindow);

@@ -30,6 +30,5 @@ void ListRecordsSeams(TSeamList &list)
     ZRG_SEAM(list, PrinterSource, SelectPrinter);
     ZRG_SEAM(list, PrinterSource, PaperSizes);
     ZRG_SEAM(list, PrinterSource, PaperSources);
-    list.AddPending("SystemLookUps", "DefaultPaperSizesLookUp", bool(DefaultPaperSizesLookUp()),
-                    "main window (creates the printing module)");
+    list.Add("SystemLookUps", "DefaultPaperSizesLookUp", bool(DefaultPaperSizesLookUp()));
 }

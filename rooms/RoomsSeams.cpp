@@ -12,9 +12,9 @@
 void ListRoomsSeams(TSeamList &list)
 {
     list.BeginLayer(QStringLiteral("rooms"));
-    ZRG_SEAM_PENDING(list, RadiatorCatalogueServices, ValveFileVerInfo, "valves module");
-    ZRG_SEAM_PENDING(list, RadiatorCatalogueServices, ValveTypesLookUp, "valves module");
-    ZRG_SEAM_PENDING(list, RadiatorCatalogueServices, AttachValveHandlers, "valves module");
+    ZRG_SEAM_PENDING(list, RadiatorCatalogueServices, ValveFileVerInfo, "radiators' built-in valve file in the catalogue data");
+    ZRG_SEAM(list, RadiatorCatalogueServices, ValveTypesLookUp);
+    ZRG_SEAM(list, RadiatorCatalogueServices, AttachValveHandlers);
     ZRG_SEAM(list, RadiatorCatalogueServices, WaterSpecificHeat);
     ZRG_SEAM(list, RadiatorCatalogueServices, PipeCatalogue);
     ZRG_SEAM(list, RadiatorCatalogueServices, ValveCatalogue);

@@ -12,11 +12,10 @@ void ListUnderfloorSeams(TSeamList &list)
 {
     list.BeginLayer(QStringLiteral("underfloor"));
     list.Add("UFSettingsCatalogues", "Catalogues", UFSettingsCatalogues() != nullptr);
-    list.AddPending("UFSystemCatalogue", "FindSystem", UFSystemCatalogue() != nullptr, "underfloor systems");
+    list.Add("UFSystemCatalogue", "FindSystem", UFSystemCatalogue() != nullptr);
     list.Add("UFCoilMaterials", "Materials", UFCoilMaterials() != nullptr);
-    list.AddPending("UFSystemElementCatalogue", "FindElement", UFSystemElementCatalogue() != nullptr,
-                    "underfloor system elements");
+    list.Add("UFSystemElementCatalogue", "FindElement", UFSystemElementCatalogue() != nullptr);
     list.Add("UFConstructionPicture", "LinkSharedPicture", bool(UFConstructionPictureHooks().LinkSharedPicture));
     list.Add("UFConstructionPicture", "StorePictureAsResult", bool(UFConstructionPictureHooks().StorePictureAsResult));
-    list.AddPending("UFPrintBlocks", "Blocks", UFPrintBlocks() != nullptr, "drawings");
+    list.Add("UFPrintBlocks", "Blocks", UFPrintBlocks() != nullptr);
 }

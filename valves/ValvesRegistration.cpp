@@ -53,6 +53,27 @@ void RegisterValvesClasses()
         TDM_CatDzt *module = DM_CatDzt();
         return module ? module->Cat() : nullptr;
     };
+    RadiatorCatalogueServices().ValveTypesLookUp = []() -> TCustomLookUp * {
+        TDM_CatDzt *module = DM_CatDzt();
+        return module ? module->LUp_Types : nullptr;
+    };
+    // A radiator's built-in valves open, select, insert, load and store like the valve catalogue's.
+    RadiatorCatalogueServices().AttachValveHandlers = [](TCustomCat &cat) {
+        TDM_CatDzt *module = DM_CatDzt();
+        if (!module)
+            return;
+        const TCustomCat &valves = *module->Cat();
+        const auto take = [](auto &slot, const auto &source) {
+            if (!slot)
+                slot = source;
+        };
+        take(cat.OnGetFormEx, valves.OnGetFormEx);
+        take(cat.OnItemSelChange, valves.OnItemSelChange);
+        take(cat.OnGetNewItem, valves.OnGetNewItem);
+        take(cat.OnInsertItemQuery, valves.OnInsertItemQuery);
+        take(cat.OnLoadItems, valves.OnLoadItems);
+        take(cat.OnStoreItems, valves.OnStoreItems);
+    };
     PumpModuleCatalogueVerInfo();
     static bool registered = false;
     if (registered)

@@ -11,7 +11,7 @@ void ListValvesSeams(TSeamList &list)
 {
     list.BeginLayer(QStringLiteral("valves"));
     list.Add("PlacedValveServices", "Services", PlacedValveServices() != nullptr);
-    list.AddPending("ValveDrawingServices", "Services", ValveDrawingServices() != nullptr, "drawings");
+    list.Add("ValveDrawingServices", "Services", ValveDrawingServices() != nullptr);
     list.Add("FittingUnits", "Units", FittingUnits() != nullptr);
     list.Add("MaterialLists", "Lists", MaterialLists() != nullptr);
     list.AddPending("PipeRunDrawing", "DrawnLength", PipeRunDrawing() != nullptr, "drawings");

@@ -201,6 +201,8 @@ void TF_Main::CloseChildWindows()
 
 TF_Main::~TF_Main()
 {
+    // The lower levels' destructors must not reach this window through F_Main.
+    GMain = nullptr;
     qApp->removeEventFilter(this);
     if (TDM_AutoUpdate *update = DM_AutoUpdate(); update && update->RunUpdaterAtExit) {
         try {

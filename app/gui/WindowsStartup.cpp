@@ -10,6 +10,7 @@
 #include "app/gui/UpdateDialogs.h"
 #include "app/UpdateWindowsSeam.h"
 #include "project/ProjectHooks.h"
+#include "app/gui/MainForm.h"
 #include "app/Startup.h"
 #include "app/SystemModule.h"
 #include "catalogue/gui/CatEx.h"
@@ -140,6 +141,8 @@ void InitProgramWindows()
                 windows->OpenStoreyPlan(TProjectDrawingWindows::CurrentStorey());
         }
     };
+    // A document without a main-window reference of its own finds the program's main window.
+    ProjectHooks().GetMainForm = []() -> QObject * { return F_Main(); };
     // The extended catalogue dialog narrows its list beside a PDF form while that mode is on.
     CatExFormPdfMode() = [] {
         TDM_System *system = DM_System();

@@ -31,6 +31,9 @@ int main(int argc, char *argv[])
         ListProgramSeams(seams);
         for (const QString &name : seams.Empty())
             QTextStream(stderr) << "Empty seam: " << name << '\n';
+        // A slot still listed as pending once its installer exists hides a fault: list it as required.
+        for (const QString &name : seams.InstalledPending())
+            QTextStream(stderr) << "Pending seam installed: " << name << '\n';
     };
     return RunMainBlock(application, options);
 }

@@ -20,6 +20,15 @@ QStringList TSeamList::Empty() const
     return names;
 }
 
+QStringList TSeamList::InstalledPending() const
+{
+    QStringList names;
+    for (const TSeamSlot &slot : FSlots)
+        if (slot.Filled && !slot.PendingOn.isEmpty())
+            names.append(slot.Name());
+    return names;
+}
+
 QStringList TSeamList::Pending() const
 {
     QStringList names;

@@ -31,6 +31,8 @@ public:
     QStringList Empty() const;
     // The names of the pending slots still empty, each with its installer.
     QStringList Pending() const;
+    // The names of the pending slots already filled: their installer exists.
+    QStringList InstalledPending() const;
 
 private:
     QString FLayer;

@@ -6,12 +6,15 @@
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/NumberedTexts.h"
+#include "lib/text/TextHelpers.h"
+#include "lib/text/TextLayout.h"
 #include "project/CustomDat.h"
 #include "project/CustomDatItem.h"
 #include "project/ProjectHooks.h"
 #include "tables/DM_Printing.h"
 
 #include <QDir>
+#include <QDynamicPropertyChangeEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -548,8 +551,20 @@ TEST_F(ProjectDocumentTest, OpeningOrMakingADocumentAnnouncesItsNameOnceWhenTheO
 {
     TItemsPart *items = nullptr;
     const QString saved = SaveSampleProject(items);
-    QStringList announced;
-    ProjectHooks().ProjectFileNameChanged = [&announced](const QString &name) { announced << name; };
+    // The name is announced in the title of the program's main window.
+    struct TTitleWatcher : QObject {
+        QStringList Titles;
+        bool event(QEvent *e) override
+        {
+            if (e->type() == QEvent::DynamicPropertyChange
+                && static_cast<QDynamicPropertyChangeEvent *>(e)->propertyName() == "windowTitle")
+                Titles << property("windowTitle").toString();
+            return QObject::event(e);
+        }
+    } window;
+    TScopedValue mainForm(ProjectHooks().GetMainForm, std::function<QObject *()>([&window] { return &window; }));
+    QStringList &announced = window.Titles;
+    const auto title = [](const QString &name) { return ProgramTitleWithBuild() + QStringLiteral(" - ") + ShortenFileName60(name); };
     const std::vector<std::pair<const char *, std::function<void()>>> cases = {
         {"open a project", [&] { Doc->OpenDocumentFile(saved, false); }},
         {"open a missing file", [&] { Doc->OpenDocumentFile(Path(QStringLiteral("missing.zrg")), false); }},
@@ -562,9 +577,9 @@ TEST_F(ProjectDocumentTest, OpeningOrMakingADocumentAnnouncesItsNameOnceWhenTheO
         TMessageCapture boxes;
         run();
         ASSERT_EQ(announced.size(), 1) << announced.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(announced[0], Doc->GetFileName());
+        EXPECT_EQ(announced[0], title(Doc->GetFileName()));
     }
-    EXPECT_EQ(announced[0], QFileInfo(saved).absoluteFilePath());
+    EXPECT_EQ(announced[0], title(QFileInfo(saved).absoluteFilePath()));
 }
 
 TEST_F(ProjectDocumentTest, AClearThatFailsWhileClosingIsShown)

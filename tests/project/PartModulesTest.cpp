@@ -151,7 +151,7 @@ TEST_F(PartModulesTest, ASymbolOfAnotherKindIsRefusedForADefaultItem)
     auto *types = new TLookUp(Cat.get());
     types->AddNewItem(QStringLiteral("Plattenheizkörper"), QStringLiteral("P"), 1);
     types->AddNewItem(QStringLiteral("Konvektor"), QStringLiteral("K"), 2);
-    Cat->setProperty("ItemsTypeLookUp", QVariant::fromValue<QObject *>(types));
+    Cat->SetItemsTypeLookUp(types);
     module.R_DefItemsTyp->LinkObjectSilently(module.FindDefaultItem(2));
 
     EXPECT_EQ(module.CheckDefaultSymbolText(QStringLiteral("  "), Cat.get()), 0);

@@ -48,6 +48,7 @@ TEST(ProgramStartTest, TheReportRunStartsWithEverySeamFilledAndEndsWithoutTheWin
     QString output, errors;
     EXPECT_EQ(RunProgram({QStringLiteral("getappdata")}, output, errors), 0) << errors.toStdString();
     EXPECT_FALSE(errors.contains(QLatin1String("Empty seam:"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QLatin1String("Pending seam installed:"))) << errors.toStdString();
     EXPECT_FALSE(errors.contains(QLatin1String("Start-up failed"))) << errors.toStdString();
     EXPECT_TRUE(output.contains(QLatin1Char('='))) << output.toStdString();
 }
@@ -80,6 +81,7 @@ TEST(ProgramStartTest, SeamListTellsEmptyFromPendingSlots)
     list.AddPending("Services", "Early", true, "upper");
     EXPECT_EQ(list.Empty(), QStringList{QStringLiteral("lower: Services.Needed")});
     EXPECT_EQ(list.Pending(), QStringList{QStringLiteral("lower: Services.Later (upper)")});
+    EXPECT_EQ(list.InstalledPending(), QStringList{QStringLiteral("lower: Services.Early")});
 }
 
 TEST(ProgramStartTest, EveryListedSlotNamesItsLayerSeamAndSlot)

@@ -1,0 +1,5 @@
+#pragma once
+class TSeamList;
+
+// Lists the slots of graph's seams, which the drawing windows (graph/gui) install.
+void ListGraphSeams(TSeamList &list);
