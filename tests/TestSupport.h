@@ -13,6 +13,9 @@
 QByteArray Hex(const char *spaced);
 // bytes -> "03 00 41 62".
 QString ToHex(const QByteArray &bytes);
+// A file's bytes (empty when it cannot be read) and a file written whole (false when it could not).
+QByteArray ReadFileBytes(const QString &fileName);
+bool WriteFileBytes(const QString &fileName, const QByteArray &bytes);
 
 // A memory stream holding the bytes, positioned at the start.
 std::unique_ptr<TObjectStream> StreamOf(const QByteArray &bytes);

@@ -5,6 +5,10 @@
 #include "app/SystemModule.h"
 #include "app/gui/AboutBox.h"
 #include "app/gui/DM_Actions.h"
+#include <QTimer>
+#include "app/gui/Actions.h"
+#include "rooms/DatRoomsZRG.h"
+#include "project/FloorItems.h"
 #include "app/gui/HtmlHelp.h"
 #include "app/gui/ProjectDrawingWindows.h"
 #include "app/gui/SilentModeLog.h"
@@ -170,6 +174,9 @@ TF_Main::TF_Main(QObject *owner) : TF_CustomMainWithData(owner)
         }
     }
     connect(DrawingWindows, &TProjectDrawingWindows::WindowsChanged, this, [this] { UpdateWindowActions(); });
+    // A storey added or removed in the rooms tree changes the plan command too.
+    if (TDM_Actions *actions = DM_Actions(); actions && actions->Dispatcher)
+        connect(actions->Dispatcher->IdleTimer(), &QTimer::timeout, this, [this] { UpdateWindowActions(); });
     UpdateWindowActions();
 }
 
@@ -183,8 +190,11 @@ void TF_Main::UpdateWindowActions()
                              "act_WindowCloseAll"})
         if (TCustomAction *action = actions->Find(QString::fromLatin1(name)))
             action->setEnabled(any);
-    // The plan needs a storey.
-    DrawingWindows->act_DrawingStoreyPlan->setEnabled(TProjectDrawingWindows::CurrentStorey() != nullptr);
+    // The plan needs a storey; storeys come first in the rooms tree, so its first item tells.
+    const TDM_DatRoomsZRG *rooms = DM_DatRoomsZRG();
+    const TCustomCat *cat = rooms ? rooms->RoomsCat() : nullptr;
+    DrawingWindows->act_DrawingStoreyPlan->setEnabled(cat && cat->GetCount() > 0
+                                                      && dynamic_cast<const TDatFloor *>(cat->GetCatItem(0)));
 }
 
 void TF_Main::DocumentReset()

@@ -25,19 +25,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 // The first offset at which two files differ; -1 when they are equal.
 qsizetype FirstDifference(const QByteArray &a, const QByteArray &b)
 {
@@ -197,7 +184,7 @@ TEST_F(ProjectDrawingsTest, DrawingsComeBackWithTheirItemsAndLinksAndSaveToTheSa
 {
     Draw();
     ASSERT_TRUE(Save());
-    const QByteArray first = ReadAll(File);
+    const QByteArray first = ReadFileBytes(File);
     const qint32 diagramObjects = ObjectCount(Drawings.RiserDiagram());
     const qint32 planObjects[2] = {ObjectCount(Plan(0)), ObjectCount(Plan(1))};
 
@@ -249,7 +236,7 @@ TEST_F(ProjectDrawingsTest, DrawingsComeBackWithTheirItemsAndLinksAndSaveToTheSa
     EXPECT_EQ(static_cast<TGroupObject *>(Plan(1)->GroupLayer()->At(0))->Members().size(), 2u);
 
     ASSERT_TRUE(Save());
-    const QByteArray second = ReadAll(File);
+    const QByteArray second = ReadFileBytes(File);
     // The drawings are written as they were read. (A room's new radiator writes some values of its
     // own once it has been read back, so the parts' data are compared from the second save on.)
     const qsizetype section = DrawingsSectionStart(first);
@@ -257,7 +244,7 @@ TEST_F(ProjectDrawingsTest, DrawingsComeBackWithTheirItemsAndLinksAndSaveToTheSa
     EXPECT_EQ(second.mid(DrawingsSectionStart(second)), first.mid(section));
     ASSERT_TRUE(Open(File).isEmpty());
     ASSERT_TRUE(Save());
-    EXPECT_EQ(FirstDifference(ReadAll(File), second), -1) << "a save of the reopened project writes the same bytes";
+    EXPECT_EQ(FirstDifference(ReadFileBytes(File), second), -1) << "a save of the reopened project writes the same bytes";
 }
 
 TEST_F(ProjectDrawingsTest, ThePartnerOfAPlanIsTheRiserDiagramAndOfTheDiagramTheCurrentStoreysPlan)
@@ -298,8 +285,8 @@ TEST_F(ProjectDrawingsTest, AFileWithoutDrawingsOpensWithEmptyDrawings)
         ASSERT_TRUE(QFile::rename(File, old));
     }
     ASSERT_TRUE(Save());
-    const QByteArray without = ReadAll(old);
-    const QByteArray with = ReadAll(File);
+    const QByteArray without = ReadFileBytes(old);
+    const QByteArray with = ReadFileBytes(File);
     ASSERT_GT(with.size(), without.size());
     // The drawings follow the parts' data: only the directory's new entry differs before them.
     qsizetype differing = 0;
@@ -323,9 +310,9 @@ TEST_F(ProjectDrawingsTest, ACutOrDamagedDrawingsSectionLeavesAnUntitledProjectA
         ASSERT_TRUE(Save());
         SetProjectDrawingsSection(kept);
     }
-    const qsizetype sectionStart = ReadAll(File).size();
+    const qsizetype sectionStart = ReadFileBytes(File).size();
     ASSERT_TRUE(Save());
-    const QByteArray whole = ReadAll(File);
+    const QByteArray whole = ReadFileBytes(File);
     const QString cut = Dir.filePath(QStringLiteral("Kaputt.zrg"));
     // Every byte of the section's head and end, every seventh between: the directory names the
     // section, so the file is short.
@@ -335,10 +322,10 @@ TEST_F(ProjectDrawingsTest, ACutOrDamagedDrawingsSectionLeavesAnUntitledProjectA
             cuts.append(size);
     for (qsizetype size : cuts) {
         SCOPED_TRACE(size);
-        WriteAll(cut, whole.left(size));
+        ASSERT_TRUE(WriteFileBytes(cut, whole.left(size)));
         EXPECT_EQ(Open(cut), QList<qint64>{68757 & 0xFFFF});
         EXPECT_TRUE(House.Root.Untitled());
-        ASSERT_EQ(ReadAll(cut), whole.left(size));
+        ASSERT_EQ(ReadFileBytes(cut), whole.left(size));
     }
     // Values that do not fit what was read. Seven objects show items: the run thrice, the valve,
     // the radiator twice, the coil.
@@ -375,7 +362,7 @@ TEST_F(ProjectDrawingsTest, ACutOrDamagedDrawingsSectionLeavesAnUntitledProjectA
         SCOPED_TRACE(c.Name);
         QByteArray damaged = whole;
         qToLittleEndian<qint32>(c.Value, damaged.data() + c.At);
-        WriteAll(cut, damaged);
+        ASSERT_TRUE(WriteFileBytes(cut, damaged));
         EXPECT_EQ(Open(cut), QList<qint64>{68757 & 0xFFFF});
         EXPECT_TRUE(House.Root.Untitled());
     }

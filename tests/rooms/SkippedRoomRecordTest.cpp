@@ -4,16 +4,9 @@
 #include "ProjectTestHouse.h"
 #include "TestSupport.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray ReadAll(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(SkippedRoomRecordTest, TheLoadSaysHowManyRecordsItSkippedAndKeepsThem)
 {
@@ -27,18 +20,14 @@ TEST(SkippedRoomRecordTest, TheLoadSaysHowManyRecordsItSkippedAndKeepsThem)
         ASSERT_TRUE(house.Root.SaveDocument());
     }
     // The symbol of the second room claims more characters than its record holds.
-    QByteArray bytes = ReadAll(name);
+    QByteArray bytes = ReadFileBytes(name);
     const QByteArray symbol = QByteArray("R\0" "1\0" ".\0" "1\0" ".\0" "2\0", 12);
     const qsizetype at = bytes.indexOf(symbol);
     ASSERT_GT(at, 2);
     bytes[at - 2] = char(0xFF);
     bytes[at - 1] = char(0x3F);
     const QString damaged = dir.filePath(QStringLiteral("Teilweise.zrg"));
-    {
-        QFile file(damaged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    ASSERT_TRUE(WriteFileBytes(damaged, bytes));
 
     TMessageCapture boxes;
     house.Root.OpenDocumentFile(damaged, true);
@@ -48,7 +37,7 @@ TEST(SkippedRoomRecordTest, TheLoadSaysHowManyRecordsItSkippedAndKeepsThem)
     EXPECT_EQ(house.RoomCount(), 1);
     // Saved again, the skipped record is written back unchanged.
     ASSERT_TRUE(house.Root.SaveDocument());
-    EXPECT_TRUE(ReadAll(damaged).contains(bytes.mid(at - 2, 14)));
+    EXPECT_TRUE(ReadFileBytes(damaged).contains(bytes.mid(at - 2, 14)));
 }
 
 } // namespace

@@ -758,8 +758,8 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
     storey->SetDescription(QStringLiteral("Erdgeschoss"));
     DM_DatRoomsZRG()->RoomsCat()->AddItem(storey, true);
     DM_DatRoomsZRG()->RoomsCat()->SetCurrentItem(storey);
-    Main->UpdateWindowActions();
-    ASSERT_TRUE(windows->act_DrawingStoreyPlan->isEnabled());
+    // The main window notices the new storey by itself while idle.
+    ASSERT_TRUE(QTest::qWaitFor([windows] { return windows->act_DrawingStoreyPlan->isEnabled(); }, 2000));
     windows->act_DrawingStoreyPlan->trigger();
     QApplication::processEvents();
     ASSERT_EQ(windows->Windows().size(), 1);
