@@ -212,7 +212,7 @@ QRectF FrameOf(const TParsed &parsed)
     const QRect b = parsed.DeviceBounds;
     if (b.right() < b.left() || b.bottom() < b.top())
         return {};
-    const QPointF a = map.ToLogical(QPointF(b.left(), b.top())), z = map.ToLogical(QPointF(b.right() + 1, b.bottom() + 1));
+    const QPointF a = map.ToLogical(QPointF(b.left(), b.top())), z = map.ToLogical(QPointF(double(b.right()) + 1, double(b.bottom()) + 1));
     return QRectF(a, z).normalized();
 }
 
