@@ -39,6 +39,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,6 +56,7 @@ constexpr qint64 KCalcResultsCaption = 461123; // the group of its results
 constexpr qint64 KPrintDataCaption = 461141;   // the group of the printout's texts
 constexpr qint64 KCalcPageCaption = 461143;
 constexpr qint64 KPrintCaption = 4860;         // "Drucken"
+constexpr qint64 TextNoNumber = 199731;        // "In das Feld wurde kein richtiger Zahlenwert eingetragen."
 
 // An edit bound to a field of the record, labelled with the field's caption.
 TQXDBEdit *BoundEdit(QWidget *parent, QGridLayout *grid, int row, int col, TCustomQXDBRecord *record,
@@ -109,7 +111,7 @@ TF_CatUFRadiatorStandardCalc::TF_CatUFRadiatorStandardCalc(TDM_CatUFRadiators *m
     auto *dataGrid = new QGridLayout(data);
     int row = 0;
     for (const char *name : {"PF_Ts", "PF_dT", "PF_TiTop", "PF_Tibottom", "PF_T", "PF_Dn"})
-        BoundEdit(data, dataGrid, row++, 0, module->R_CalcData, QString::fromLatin1(name), bound);
+        FNeededEdits.append(BoundEdit(data, dataGrid, row++, 0, module->R_CalcData, QString::fromLatin1(name), bound));
     E_Qo = BoundEdit(data, dataGrid, row++, 0, module->R_CalcData, QStringLiteral("PF_Qo"), bound);
     E_F = BoundEdit(data, dataGrid, row++, 0, module->R_CalcData, QStringLiteral("PF_F"), bound);
     E_L = BoundEdit(data, dataGrid, row++, 0, module->R_CalcData, QStringLiteral("PF_L"), bound);
@@ -186,6 +188,8 @@ TF_CatUFRadiatorStandardCalc::TF_CatUFRadiatorStandardCalc(TDM_CatUFRadiators *m
         FEdits.append(static_cast<TQXDBEdit *>(widget));
     for (TQXDBEdit *edit : {E_Qo, E_F, E_L, E_Qop, E_Fp, E_Lp, E_Lcon})
         edit->installEventFilter(this);
+    for (TQXDBEdit *edit : std::as_const(FNeededEdits))
+        edit->installEventFilter(this);
     for (TQXDBEdit *edit : FEdits)
         connect(edit, &QLineEdit::textChanged, this, [this] { UpdateDrivings(); });
     // The given quantities as the module keeps them.
@@ -231,8 +235,27 @@ void TUFCalcBlockPicture::paintEvent(QPaintEvent *)
     painter.drawLine(area.topLeft(), area.bottomRight());
 }
 
+bool TF_CatUFRadiatorStandardCalc::IsNeededEdit(const QObject *watched) const
+{
+    if (watched == E_Qo || watched == E_F || watched == E_L) // the given quantity of the main zone
+        return HasWindowColor(static_cast<const TQXDBEdit *>(watched));
+    return FNeededEdits.contains(static_cast<const TQXDBEdit *>(watched));
+}
+
 bool TF_CatUFRadiatorStandardCalc::eventFilter(QObject *watched, QEvent *event)
 {
+    // The calculation needs these values: one left blank gets its entry back and the designer is
+    // told, instead of a calculation that fails without a word.
+    if (IsNeededEdit(watched)) {
+        auto *edit = static_cast<TQXDBEdit *>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            FEnteredText = edit->text();
+        } else if (event->type() == QEvent::FocusOut && edit->text().trimmed().isEmpty()
+                   && !FEnteredText.trimmed().isEmpty() && edit->GetField() && edit->GetField()->GetRequired()) {
+            edit->setText(FEnteredText);
+            QTimer::singleShot(0, this, [] { ErrorBox(TextNoNumber); });
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == E_Qo || watched == E_F || watched == E_L)
             EnterMain(static_cast<TQXDBEdit *>(watched));

@@ -74,9 +74,13 @@ private:
     void EnterBorder(TQXDBEdit *edit);
     // The module's choices follow the edits' colours.
     void UpdateDrivings();
+    // An edit whose value the calculation cannot do without.
+    bool IsNeededEdit(const QObject *watched) const;
 
     QPointer<TDM_CatUFRadiators> FModule;
     QList<TQXDBEdit *> FEdits;
+    QList<TQXDBEdit *> FNeededEdits;
+    QString FEnteredText;
     TQXDBEdit *FBorderEntered = nullptr;
     bool FUpdating = false;
 };

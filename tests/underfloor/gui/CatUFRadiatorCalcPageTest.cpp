@@ -503,3 +503,60 @@ TEST(CatUFRadiatorCalcPageTest, TheCalculationPageDrawsTheSectionAndWithTheZoneI
     module->PF_BorderZone->SetAsBoolean(false);
     module->LinkConstruction(nullptr);
 }
+
+// A value the calculation needs, left blank: the designer is told and the entry comes back (the
+// calculation would otherwise fail without a word and the results stay those of the old value).
+// Values the calculation can do without (the peripheral zone's area) may stay blank.
+TEST(CatUFRadiatorCalcPageTest, ANeededValueLeftBlankIsToldAndComesBack)
+{
+    TMessageCapture messages(true);
+    TSilentMessages silent;
+    TProbeFloor probe;
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    ASSERT_NE(module, nullptr);
+    TF_CatUFRadiatorItem form(module);
+    form.resize(900, 700);
+    form.show();
+    form.ShowItem(probe.Construction.get());
+    form.PC_Main->setTabVisible(TF_CatUFRadiatorItem::tsCalc, true);
+    ASSERT_TRUE(form.SelectPage(TF_CatUFRadiatorItem::tsCalc));
+    form.activateWindow();
+    struct TCase {
+        const char *Edit;
+        TDataFloatField *Field;
+        bool Needed;
+    };
+    auto *other = form.StandardCalc->findChild<TQXDBEdit *>(QStringLiteral("E_RoomSymbol"));
+    ASSERT_NE(other, nullptr);
+    form.StandardCalc->E_Qo->setFocus(); // the output is the given quantity
+    QApplication::processEvents();
+    for (const TCase &c : {TCase{"E_Ts", module->PF_Ts, true}, TCase{"E_T", module->PF_T, true},
+                           TCase{"E_Qo", module->PF_Qo, true}, TCase{"E_Fp", module->PF_Fp, false}}) {
+        SCOPED_TRACE(c.Edit);
+        auto *edit = form.StandardCalc->findChild<TQXDBEdit *>(QString::fromLatin1(c.Edit));
+        ASSERT_NE(edit, nullptr);
+        const double before = c.Field->IsEmpty() ? 5.0 : c.Field->GetAsFloat();
+        c.Field->SetAsFloat(before);
+        messages.Requests.clear();
+        edit->setFocus();
+        QApplication::processEvents();
+        edit->selectAll();
+        edit->del();
+        other->setFocus();
+        QApplication::processEvents();
+        if (c.Needed) {
+            EXPECT_FALSE(c.Field->IsEmpty());
+            EXPECT_DOUBLE_EQ(c.Field->GetAsFloat(), before);
+            EXPECT_FALSE(edit->text().trimmed().isEmpty());
+            ASSERT_EQ(messages.Requests.size(), 1);
+            EXPECT_EQ(messages.Requests[0].Number & 0xFFFFFF, 199731);
+            EXPECT_FALSE(messages.Requests[0].Quiet);
+        } else {
+            EXPECT_TRUE(c.Field->IsEmpty());
+            for (const TMessageBoxRequest &r : messages.Requests)
+                EXPECT_TRUE(r.Quiet) << r.Text.toStdString();
+        }
+    }
+    form.close();
+    module->LinkConstruction(nullptr);
+}
