@@ -416,6 +416,10 @@ public:
     TFileQueryExtFunc OnLoadItemsExt;
     TFileQueryFunc OnStoreItems;
     bool CanInsertItems() const { return bool(OnInsertItemQuery); }
+    // A tree whose items have grades (storey, room group, room): a new item goes where its grade
+    // belongs, under the nearest item of a lower grade at or above the focused one, instead of
+    // simply after the focused node.
+    bool PlaceNewItemsByGrade = false;
     // The classes of new items the insert menu offers (caption, hint, class type code), and the
     // class of the next new item.
     struct TItemClassEntry {

@@ -300,6 +300,31 @@ bool BmpPaletteBeyondData(const QByteArray &bytes)
     return coloursUsed > quint32((bytes.size() - KHeaders) / 4);
 }
 
+// A bitmap whose header declares more pixels than its data can hold is damaged (cut short or
+// with a wrong size); the image reader would allocate and fill the declared size regardless.
+bool BmpDeclaresMoreThanItHolds(const QByteArray &bytes)
+{
+    constexpr qsizetype KHeaders = 54;
+    if (bytes.size() < KHeaders || !bytes.startsWith("BM") || qFromLittleEndian<quint32>(bytes.constData() + 14) < 40)
+        return false;
+    const qint64 width = qFromLittleEndian<qint32>(bytes.constData() + 18);
+    const qint64 height = qAbs(qint64(qFromLittleEndian<qint32>(bytes.constData() + 22)));
+    const qint64 bits = qFromLittleEndian<quint16>(bytes.constData() + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(bytes.constData() + 30);
+    if (width <= 0 || height <= 0)
+        return false;
+    switch (compression) {
+    case 0: // plain rows
+    case 3: // rows with bit masks
+        return (width * bits + 31) / 32 * 4 * height > bytes.size();
+    case 1: // run lengths: at most 255 pixels in two bytes
+    case 2:
+        return width * height > qint64(bytes.size()) * 128;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int RIPReadMemory(const void *data, qint32 count, const char *format)
@@ -322,7 +347,7 @@ int RIPReadMemory(const void *data, qint32 count, const char *format)
             s.FailedFormat = qtFormat;
             return 0;
         };
-        if (BmpPaletteBeyondData(bytes))
+        if (BmpPaletteBeyondData(bytes) || BmpDeclaresMoreThanItHolds(bytes))
             return failed();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);

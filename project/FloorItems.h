@@ -97,6 +97,7 @@ public:
     TDatCustomFloor *GetDefaultFloor() const override;
     // Storeys come first in the building tree: kind number 0.
     qint32 GetRank() const override { return 0; }
+    quint16 GetStructureLevel() const override { return 0; }
     // Without a description of its own: the caption of its type, a blank and its display symbol.
     QString GetDescription() const override;
 

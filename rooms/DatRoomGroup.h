@@ -133,6 +133,7 @@ public:
 
     // ---- building tree
     qint32 GetRank() const override { return 1; }
+    quint16 GetStructureLevel() const override { return 1; }
     // The parent storey; the storey above a parent group; else the building's global storey.
     TDatCustomFloor *GetOwnerFloor() const;
     TDatCustomBuildingPart *GetFloor() const override;

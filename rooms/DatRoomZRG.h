@@ -361,6 +361,7 @@ public:
     TCatItem *GetRoomThermostatItem() const;
     // Rooms come last in the building tree: nesting level 2.
     qint32 GetRank() const override { return 2; }
+    quint16 GetStructureLevel() const override { return 2; }
 
     // Entered; else the room type's caption up to its "(" followed by the display symbol.
     QString GetDescription() const override;

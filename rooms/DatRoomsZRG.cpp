@@ -2,6 +2,7 @@
 
 #include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
+#include "controls/TreeListCore.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/streams/StreamErrors.h"
@@ -96,6 +97,21 @@ private:
     TRoomEntryKind FKind;
 };
 
+// Whether a room or a group inserted at the item would stand outside any storey: the building
+// is empty, or the item's tree node has no storey at or above it. An item no tree shows says nothing.
+bool OutsideAnyStorey(const TCustomCat &cat, const TCatItem *item)
+{
+    if (cat.GetCount() == 0)
+        return true;
+    auto *node = item ? dynamic_cast<const TTreeListNode *>(item->GetTreeNode()) : nullptr;
+    if (!node)
+        return false;
+    for (; node && node->Level() >= 0; node = node->Parent())
+        if (dynamic_cast<const TDatFloor *>(node->Data()))
+            return false;
+    return true;
+}
+
 // The items the building tree takes: storeys (nesting level 0), room groups (1) and rooms (2).
 bool IsBuildingTreeItem(const TStreamableObject *object)
 {
@@ -165,7 +181,15 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
                                   {QStringLiteral("Gruppe hinzufügen"), QStringLiteral("Ctrl+G"), 2},
                                   {QStringLiteral("Etage hinzufügen"), QStringLiteral("Ctrl+K"), 0}};
     FCat->NewCatItemClassTypeId = 3;
-    FCat->OnGetNewItem = [this](QObject *, TCatItem *&item) { item = CatGetNewItem(FCat->NewCatItemClassTypeId); };
+    // A room or a group needs a storey above it: where there is none (a new building's first
+    // item) the new item is a storey. New items go where their grade belongs in the tree.
+    FCat->PlaceNewItemsByGrade = true;
+    FCat->OnGetNewItem = [this](QObject *, TCatItem *&item) {
+        qint32 kind = FCat->NewCatItemClassTypeId;
+        if ((kind == 2 || kind == 3) && OutsideAnyStorey(*FCat, FCat->GetCurrentItem()))
+            kind = 0;
+        item = CatGetNewItem(kind);
+    };
     FCat->OnInsertItemQuery = [](QObject *, TCatItem *, bool &canDoIt) { canDoIt = true; };
     LUp_ExternalWalls = NewPartLookUp(this, "LUp_ExternalWalls",
                                       {{QStringLiteral("Ohne Außenwände"), {}, 0, {}},

@@ -133,6 +133,18 @@ bool TCatEditTreeList::CancelEdit()
         return false;
     if (cat->OnBeforeCancelEdit)
         cat->OnBeforeCancelEdit(cat, FEdited);
+    // A new item that never got its symbol goes again: cancelling its entry leaves no blank row.
+    if (FEdited->GetSymbol().trimmed().isEmpty() && FBackup->GetSymbol().trimmed().isEmpty()) {
+        auto *node = dynamic_cast<TTreeListNode *>(FEdited->GetTreeNode());
+        if (node && AbsoluteIndex(node) >= 0) {
+            for (TTreeListNode *selected : SelectedNodes())
+                SelectNode(selected, false);
+            SelectNode(node, true);
+            DeleteSelected(false);
+            viewport()->update();
+            return true;
+        }
+    }
     TItemTreeNode *node = FEdited->GetTreeNode();
     TStreamableObject *target = FEdited;
     FBackup->GetCopy(target);
@@ -185,6 +197,8 @@ int TCatEditTreeList::InsertItem(int index, TCatItem *item, bool asChild)
         BeginUpdate();
         if (!target) {
             node = Root().AddChild();
+        } else if (!asChild && cat->PlaceNewItemsByGrade) {
+            node = GradedPlace(target, ItemGrade(item));
         } else if (asChild) {
             node = target->AddChild();
         } else if (InsertNewItemBefore()) {
@@ -202,6 +216,23 @@ int TCatEditTreeList::InsertItem(int index, TCatItem *item, bool asChild)
     if (cat->OnAfterInsertItem)
         cat->OnAfterInsertItem(cat, this, item);
     return AbsoluteIndex(node);
+}
+
+TTreeListNode *TCatEditTreeList::GradedPlace(TTreeListNode *focused, int grade)
+{
+    const bool before = InsertNewItemBefore();
+    // Under a focused node of a lower grade: its first or last child.
+    if (NodeGrade(focused) < grade) {
+        focused->Expanded = true; // the new node is shown
+        return before ? focused->InsertChild(0) : focused->AddChild();
+    }
+    // Else beside the nearest node at or above it whose grade is the same or lower.
+    TTreeListNode *anchor = focused;
+    while (anchor && anchor->Level() >= 0 && NodeGrade(anchor) > grade)
+        anchor = anchor->Parent();
+    if (!anchor || anchor->Level() < 0)
+        return before ? Root().InsertChild(0) : Root().AddChild();
+    return anchor->Parent()->InsertChild(before ? anchor->Index() : anchor->Index() + 1);
 }
 
 int TCatEditTreeList::InsertItemAndNotify(int index, TCatItem *item)

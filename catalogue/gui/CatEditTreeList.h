@@ -22,7 +22,8 @@ public:
 
     // Commits the focused item; false when it may not be left (no symbol where one is needed).
     bool CanMoveOn();
-    // Restores the edited item from its backup copy; false when there was nothing to restore.
+    // Restores the edited item from its backup copy; false when there was nothing to restore. A
+    // new item that has no symbol yet is removed instead.
     bool CancelEdit();
     // Inserts the item (none: a new one from OnGetNewItem) before or after the node at the index
     // (past the last node: the focused node); answers the node index or -1.
@@ -60,6 +61,8 @@ protected:
 
 private:
     bool EditMode() const;
+    // The new node of an item of that grade at the focused node (PlaceNewItemsByGrade).
+    TTreeListNode *GradedPlace(TTreeListNode *focused, int grade);
     std::vector<TTreeListNode *> SelectionOrFocus() const;
     void BindEdited();
 

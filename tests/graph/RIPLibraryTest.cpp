@@ -83,13 +83,22 @@ TEST(RIPLibrary, DamagedOrUnknownDataFailAndKeepTheCurrentImage)
     ASSERT_GT(frame, 0);
     qToBigEndian<quint16>(1040, hugeJpeg.data() + frame + 5);
     qToBigEndian<quint16>(15128, hugeJpeg.data() + frame + 7);
+    // A bitmap whose header claims 5.7 million rows for its few bytes (the reader would allocate
+    // and fill 365 MB).
+    QByteArray tallBitmap = Save("BMP");
+    qToLittleEndian<qint32>(5701640, tallBitmap.data() + 22);
+    // One cut short by a row.
+    const QByteArray bitmap = Save("BMP");
+    const qint64 stride = (qFromLittleEndian<qint32>(bitmap.constData() + 18) * 24 + 31) / 32 * 4;
+    ASSERT_EQ(qFromLittleEndian<quint16>(bitmap.constData() + 28), 24);
     struct Case {
         QByteArray Bytes;
         const char *Format;
     };
-    const Case cases[] = {{png.left(40), "PNG"}, {tif.left(12), "TIF"}, {QByteArray(200, 'x'), "BMP"},
-                          {png, "No "},           {png, "DXF"},         {QByteArray(), "PNG"},
-                          {hugePalette, "BMP"}, {hugeJpeg, "JPG"}};
+    const Case cases[] = {{png.left(40), "PNG"},  {tif.left(12), "TIF"},   {QByteArray(200, 'x'), "BMP"},
+                          {png, "No "},           {png, "DXF"},           {QByteArray(), "PNG"},
+                          {hugePalette, "BMP"},   {hugeJpeg, "JPG"},      {tallBitmap, "BMP"},
+                          {bitmap.left(bitmap.size() - stride), "BMP"}};
     Load(Sample(17, 11));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Format);

@@ -105,6 +105,17 @@ protected:
 TEST_F(DatRoomsZRGTest, TheTreeEditorInsertsRoomsUnlessAStoreyOrAGroupIsChosen)
 {
     TCustomCat *cat = Rooms->Cat();
+    // In an empty building a room or a group asked for is its first storey: nothing may stand
+    // outside one.
+    for (const qint32 type : {3, 2}) {
+        cat->NewCatItemClassTypeId = type;
+        TCatItem *item = nullptr;
+        cat->OnGetNewItem(nullptr, item);
+        std::unique_ptr<TCatItem> owned(item);
+        EXPECT_NE(dynamic_cast<TDatFloor *>(item), nullptr) << type;
+    }
+    cat->NewCatItemClassTypeId = 3;
+    BuildTree();
     ASSERT_TRUE(cat->OnGetNewItem) << "without it the rooms tree inserts nothing";
     EXPECT_TRUE(cat->CanInsertItems());
     ASSERT_EQ(cat->ItemsClassTypeLookUp.size(), 3);

@@ -883,3 +883,82 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
 }
 
 } // namespace
+
+// A new user's path with the tree's own commands only: in an empty building the plain insert
+// makes a storey, a group chosen at the storey goes into it, rooms chosen at the group go into it
+// one after the other, a blank new row is cancelled away, and the room is calculated.
+TEST_F(DesignerJobTest, ANewUserBuildsStoreyGroupAndRoomsWithTheTreesCommandsAndCalculates)
+{
+    TAnswerNo boxes;
+    Main->AfterMainFormShown();
+    TypeGeneral("PF_ProjectName1", QStringLiteral("Reihenhaus"));
+    TypeGeneral("PF_Designer", QStringLiteral("H. Berger"));
+    TypeGeneral("PF_City", QStringLiteral("Musterstadt"));
+    TypeGeneral("PF_Address", QStringLiteral("Am Hang 2"));
+    Design()->SetTabIndex(TF_ZRG::tabRooms);
+    QApplication::processEvents();
+    ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabRooms)) << boxes.AllTexts().toStdString();
+    TF_DatRooms *rooms = Design()->RoomsWindow();
+    ASSERT_NE(rooms, nullptr);
+    TCustomCat *cat = DM_DatRoomsZRG()->Cat();
+    ASSERT_EQ(cat->GetCount(), 0);
+
+    // A blank new row is cancelled away.
+    rooms->act_Insert->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(cat->GetCount(), 1);
+    ASSERT_TRUE(rooms->act_Cancel->isEnabled());
+    rooms->act_Cancel->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(cat->GetCount(), 0);
+
+    // The plain insert of an empty building makes its storey (a room would stand outside it).
+    rooms->act_Insert->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(dynamic_cast<TDatFloor *>(CurrentItem()), nullptr);
+    TypeSymbolInTree(QStringLiteral("EG"));
+    ASSERT_TRUE(InsertOfClass(rooms, QStringLiteral("Gruppe")));
+    ASSERT_NE(dynamic_cast<TDatRoomGroup *>(CurrentItem()), nullptr);
+    TypeSymbolInTree(QStringLiteral("G1"));
+    TCatItem *group = CurrentItem();
+    QList<TDatRoomZRG *> made;
+    for (const char *symbol : {"R1", "R2"}) {
+        SCOPED_TRACE(symbol);
+        // The first room is asked for at the group, the second at the first room.
+        ASSERT_TRUE(made.isEmpty() ? InsertOfClass(rooms, QStringLiteral("Raum")) : (rooms->act_Insert->trigger(), true));
+        QApplication::processEvents();
+        auto *room = dynamic_cast<TDatRoomZRG *>(CurrentItem());
+        ASSERT_NE(room, nullptr);
+        TypeSymbolInTree(QString::fromLatin1(symbol));
+        made.append(room);
+    }
+    // A second storey asked for at a room goes after the first storey, at the top.
+    ASSERT_TRUE(InsertOfClass(rooms, QStringLiteral("Etage")));
+    TypeSymbolInTree(QStringLiteral("OG"));
+    QStringList tree;
+    for (TTreeListNode *node = rooms->TL_Items->Root().First(); node; node = node->GetNext())
+        tree.append(dynamic_cast<TCatItem *>(node->Data())->GetDisplaySymbol() + QLatin1Char('/')
+                    + QString::number(node->Level()));
+    EXPECT_EQ(tree, (QStringList{"EG/0", "G1/1", "R1/2", "R2/2", "OG/0"}));
+    EXPECT_EQ(NodeOf(made[0])->Parent(), NodeOf(group));
+    Shot(Main, "03a-new-building-tree");
+
+    // The first room with its area, load and radiators is calculated on entering the results.
+    Focus(rooms, made[0]);
+    TypeOnItemPage({{"ED_A", QStringLiteral("20")}, {"ED_QHLC", QStringLiteral("1200")}});
+    ChooseOnItemPage("CB_HeatingSystem", QString::fromUtf8("Nur Konvektionsheizkörper"));
+    Focus(rooms, made[1]);
+    TypeOnItemPage({{"ED_A", QStringLiteral("12")}, {"ED_QHLC", QStringLiteral("800")}});
+    ChooseOnItemPage("CB_HeatingSystem", QString::fromUtf8("Nur Konvektionsheizkörper"));
+    Design()->SetTabIndex(TF_ZRG::tabResults);
+    QApplication::processEvents();
+    ASSERT_EQ(Design()->TabIndex(), int(TF_ZRG::tabResults)) << boxes.AllTexts().toStdString();
+    for (const TDatRoomZRG *room : made) {
+        SCOPED_TRACE(room->GetDisplaySymbol().toStdString());
+        double designed = 0;
+        for (qint32 i = 0; i < room->RadiatorLinkCount(); ++i)
+            if (room->Radiator(i)->GetNeedSelection())
+                designed += room->Radiator(i)->GetR_Q();
+        EXPECT_DOUBLE_EQ(designed, room->GetD_QHLc());
+    }
+}
