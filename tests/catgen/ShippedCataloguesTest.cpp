@@ -31,6 +31,10 @@
 #include "valves/CatFittModule.h"
 #include "valves/DataFittItems.h"
 #include "valves/JointFittings.h"
+#include "valves/MaterialListsSeam.h"
+#include "valves/PipeRun.h"
+#include "pipes/DatPipesCommon.h"
+#include "project/ProjectItemServices.h"
 #include "lib/messages/CheckResult.h"
 #include "rooms/CatRadiatorsModule.h"
 #include "rooms/CatHeatSourcesModule.h"
@@ -1223,8 +1227,8 @@ TEST_F(ShippedCataloguesTest, PipesFindJointFittingsForTheirSizes)
                 const QStringList numbers = placed(list);
                 EXPECT_EQ(numbers.size(), 1) << numbers.join(' ').toStdString();
                 // The coupling, or the reducer from the larger size to the smaller.
-                const QString expected = a == b ? pipe->GetDnText(a, true)
-                                                : pipe->GetDnText(a, true) + QLatin1Char('-') + pipe->GetDnText(b, true);
+                const QString expected = a == b ? pipe->GetDnItem(a)->GetSymbol()
+                                                : pipe->GetDnItem(a)->GetSymbol() + QLatin1Char('-') + pipe->GetDnItem(b)->GetSymbol();
                 if (pipe->GetPipesConn() != 0 && !numbers.isEmpty())
                     EXPECT_TRUE(numbers[0].endsWith(expected)) << numbers[0].toStdString();
             }
@@ -1246,6 +1250,78 @@ TEST_F(ShippedCataloguesTest, PipesFindJointFittingsForTheirSizes)
     JoinPipes(found["ST"], found["PEX"], DZ, DZ, 2, 1, steelList, plasticList, nullptr, nullptr, 0);
     EXPECT_EQ(placed(steelList), QStringList{QStringLiteral("RED-MUFFE-20-15")});
     EXPECT_EQ(placed(plasticList), QStringList{QStringLiteral("PEX-VS-AG-16x2-15")});
+    EXPECT_EQ(diagnostics.Count(), 0);
+}
+
+// A run of a shipped pipe type in a row, 3 m long, ready for the calculation.
+class TShippedPipeType : public TProjectPipeType {
+public:
+    explicit TShippedPipeType(TCatPipeItem *pipe) : Pipe(pipe) {}
+    TProjectPipe *GetCatPipe() const override { return Pipe; }
+    QString GetDisplaySymbol() const override { return Pipe ? Pipe->GetSymbol() : QString(); }
+    TCatPipeItem *Pipe;
+};
+
+class TShippedRun : public TDatPipe {
+public:
+    TShippedRun(TProjectPipeType *type, quint8 row) : Type(type)
+    {
+        InitCalcData();
+        SetR_DnIndexPrim(row);
+        SetD_ForL(QStringLiteral("3"));
+    }
+    ~TShippedRun() override { FreeCalcData(); }
+    TProjectPipeType *GetPipeTypeItem() const override { return Type; }
+    TProjectPipeType *Type;
+};
+
+// The fittings handed to the bill, as "pipe: order number".
+class TBilledFittings : public TMaterialLists {
+public:
+    void AddInstItemBySymbol(TMaterialSetKind, const QString &, TCustomDatInstItem *) override {}
+    void AddInstItemToGroup(TMaterialSetKind set, const QString &pipeSymbol, const QString &, TCustomDatInstItem *item) override
+    {
+        if (set == TMaterialSetKind::Fittings)
+            if (auto *fitting = dynamic_cast<TDataFittItem *>(item))
+                Billed << pipeSymbol + QStringLiteral(": ") + fitting->GetR_CatSymbol();
+    }
+    QStringList Billed;
+};
+
+// With the fitting list on, the bill of pipe runs lists the shipped fittings that join them: a
+// PE-X run going on smaller gets its reducer, a steel run going on in PE-X its reducing socket and
+// the PE-X its threaded adapter; runs going on in the same size need none.
+TEST_F(ShippedCataloguesTest, PipeRunsBillTheirJointFittings)
+{
+    TDM_CatDzt valves;
+    valves.LoadCatalogues(true);
+    TDM_CatFitt fittings;
+    fittings.LoadCatalogues(true);
+    TDM_CatPipes pipes;
+    pipes.LoadCatalogues(true);
+    pipes.LoadEditableCatalogue(true);
+    TCatPipeItem *steel = nullptr, *plastic = nullptr;
+    ASSERT_TRUE(pipes.FindPipeCatItemBySymbol(QStringLiteral("ST"), steel));
+    ASSERT_TRUE(pipes.FindPipeCatItemBySymbol(QStringLiteral("PEX"), plastic));
+    TDM_DatPipesCommon settings;
+    settings.SetFittingList(true);
+    TErrorsWriter diagnostics;
+    TErrorsWriterScope scope(&diagnostics);
+    TShippedPipeType steelType(steel), plasticType(plastic);
+    // PE-X 25x2.3 on to 16x2, steel DN 20 on to PE-X 16x2, PE-X 20x2 on to 20x2.
+    TShippedRun large(&plasticType, 4), small(&plasticType, 1), fe(&steelType, 2), pe(&plasticType, 1);
+    TShippedRun same(&plasticType, 3), sameNext(&plasticType, 3);
+    large.AddNextItem(&small);
+    fe.AddNextItem(&pe);
+    same.AddNextItem(&sameNext);
+    TBilledFittings bill;
+    TMaterialListsScope lists(&bill);
+    for (TShippedRun *run : {&large, &small, &fe, &pe, &same, &sameNext})
+        run->CollectMaterials();
+    for (TShippedRun *run : {&large, &small, &fe, &pe, &same, &sameNext})
+        run->CollectMaterials2();
+    EXPECT_EQ(bill.Billed, QStringList({QStringLiteral("PEX: PEX-RED-25x2.3-16x2"), QStringLiteral("ST: RED-MUFFE-20-15"),
+                                        QStringLiteral("PEX: PEX-VS-AG-16x2-15")}));
     EXPECT_EQ(diagnostics.Count(), 0);
 }
 

@@ -349,18 +349,20 @@ void AddPipeConnectors(TCatPipeItem &pipe, const TCatalogueSource &connectors, c
             row->SetItemPrice(cents(base + perMm * pipe.GetDout(a) * 1000));
             fitting->AddRow(row.release());
         };
+        // Order numbers carry the rows' own markings ("16x2"), not a text of the shown format.
+        const auto marking = [&pipe](int row) { return pipe.GetDnItem(row)->GetSymbol(); };
         for (int a = 0; a < pipe.GetDnCount(); ++a) {
             if (toThread) {
                 const int nominal = pipe.RowToNominalIndex(a);
                 for (int t = std::max(0, nominal - 1); t <= nominal + 1; ++t)
                     if (GetNominalDn(t) <= 50)
-                        addRow(a, t, pipe.GetDnText(a, true) + QLatin1Char('-') + QString::number(GetNominalDn(t)));
+                        addRow(a, t, marking(a) + QLatin1Char('-') + QString::number(GetNominalDn(t)));
             } else if (reducer) {
                 for (int b = 0; b < a; ++b)
                     if (pipe.GetDnItem(b)->GetDnom() < pipe.GetDnItem(a)->GetDnom())
-                        addRow(a, b, pipe.GetDnText(a, true) + QLatin1Char('-') + pipe.GetDnText(b, true));
+                        addRow(a, b, marking(a) + QLatin1Char('-') + marking(b));
             } else {
-                addRow(a, -1, pipe.GetDnText(a, true));
+                addRow(a, -1, marking(a));
             }
         }
         if (fitting->GetDnCount() == 0)
