@@ -211,6 +211,7 @@ TEST_F(BlockCataloguesTest, EveryItemsPictureAndBlocksAreShipped)
     const TCase cases[] = {
         {"Rury.pipe", "Rury_Obrazki.sbl", nullptr},
         {"Armatura.dzt", "Ksztaltki.sbl", "Armatura.sbl"},
+        {"Ksztaltki.fit", "Ksztaltki.sbl", nullptr},
         {"Grzejniki.rad", "Grzejniki_Obrazki.sbl", nullptr},
         {"Zrodla_Ciepla_CO.hsoCO", "Zrodla_Ciepla_CO_Obrazki.sbl", "Zrodla_Ciepla_CO.sbl"},
         {"Materialy_Lambda.mla", "Materialy_Obrazki.sbl", nullptr},
