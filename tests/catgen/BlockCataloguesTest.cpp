@@ -209,6 +209,7 @@ TEST_F(BlockCataloguesTest, EveryItemsPictureAndBlocksAreShipped)
         const char *Blocks; // none: the items name no blocks
     };
     const TCase cases[] = {
+        {"Producenci.pro", "Producenci.sbl", nullptr},
         {"Rury.pipe", "Rury_Obrazki.sbl", nullptr},
         {"Armatura.dzt", "Ksztaltki.sbl", "Armatura.sbl"},
         {"Ksztaltki.fit", "Ksztaltki.sbl", nullptr},
