@@ -283,6 +283,8 @@ TEST_F(BlockCataloguesTest, RadiatorValveManifoldAndHeatSourceFindTheirBlocks)
         ASSERT_NE(plan, nullptr);
         EXPECT_TRUE(plan->ForPlan());
         EXPECT_NE(BlockIn(radiators.CatPictures, radiator->GetPictureSymbol()), nullptr);
+        // The picture the radiator windows show.
+        EXPECT_FALSE(radiator->GetPictureBMP().isNull());
     }
 
     TDM_CatDzt valves;
