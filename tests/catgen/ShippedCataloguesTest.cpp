@@ -29,7 +29,15 @@
 #include "valves/CatDztRKvItem.h"
 #include "valves/CatFittItems.h"
 #include "valves/CatFittModule.h"
+#include "valves/DataFittItems.h"
+#include "valves/JointFittings.h"
+#include "valves/MaterialListsSeam.h"
+#include "valves/PipeRun.h"
+#include "pipes/DatPipesCommon.h"
+#include "project/ProjectItemServices.h"
+#include "lib/messages/CheckResult.h"
 #include "rooms/CatRadiatorsModule.h"
+#include "rooms/CatHeatSourcesModule.h"
 #include "rooms/RadiatorRows.h"
 #include "underfloor/CatBCMatItems.h"
 #include "underfloor/DMCatBCMatLam.h"
@@ -52,6 +60,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -274,13 +283,14 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
              return module.IndCat()->GetCount();
          },
          0},
-        // Shipped empty; the fittings module opens them with its fittings.
-        {"Polaczenia.con", nullptr,
-         [](const QString &, bool &found) {
+        // The fittings module opens the connection elements and sets with its fittings.
+        {"Polaczenia.con", "TRENNBAR",
+         [](const QString &symbol, bool &found) {
              TDM_CatDzt valves;
              TDM_CatFitt module;
              module.LoadCatalogues(true);
-             found = true;
+             TCatItem *item = nullptr;
+             found = module.FindConnItem(symbol, item);
              return module.IndCatConn()->GetCount();
          },
          0},
@@ -337,20 +347,31 @@ TEST_F(ShippedCataloguesTest, ModulesOfferTheShippedItems)
              return module.IndCat()->GetCount();
          },
          0},
-        {"Materialy_R.mr", nullptr,
-         [](const QString &, bool &found) {
+        {"Materialy_R.mr", "PARKETT-10",
+         [](const QString &symbol, bool &found) {
              TDM_CatBCMatR module;
              module.LoadCatalogue(true, true, false);
-             found = true;
+             found = module.Cat()->FindBySymbol(symbol, false) != nullptr;
              return module.Cat()->GetCount();
          },
          0},
-        {"Zestawy.set", nullptr,
-         [](const QString &, bool &found) {
+        // The heat sources of the water heating, under the current file names.
+        {"Zrodla_Ciepla_CO.hsoCO", "PWT-50",
+         [](const QString &symbol, bool &found) {
+             TDM_CatHeatSourcesCO module;
+             module.OpenIndexedCatalogue(true);
+             found = module.FindHeatSource(symbol) != nullptr
+                     && module.CatBlocks->GetFileName() == QLatin1String("Zrodla_Ciepla_CO.sbl");
+             return module.IndCat()->GetCount();
+         },
+         0},
+        {"Zestawy.set", "ZAPF-KW",
+         [](const QString &symbol, bool &found) {
              TDM_CatDzt valves;
              TDM_CatFitt module;
              module.LoadCatalogues(true);
-             found = true;
+             TCatItem *item = nullptr;
+             found = module.FindSetItem(symbol, item);
              return module.IndCatSet()->GetCount();
          },
          0},
@@ -672,19 +693,61 @@ TEST_F(ShippedCataloguesTest, SectionalAndTowelRadiatorsFollowTheTablePerUnit)
     }
 }
 
-// A catalogue shipped empty refuses rows in its source: they would silently not be shipped.
-TEST(CatalogueSourceTest, RowsForAnEmptyCatalogueAreRefused)
+// The sources copied into a folder, one of them replaced by the given text.
+QString SourcesWith(const QTemporaryDir &folder, const QString &name, const QByteArray &text)
+{
+    const QDir sources(SourceFolder());
+    for (const QString &file : sources.entryList({QStringLiteral("*.tsv")}, QDir::Files))
+        QFile::copy(sources.filePath(file), QDir(folder.path()).filePath(file));
+    QFile out(QDir(folder.path()).filePath(name));
+    QFile::remove(out.fileName());
+    if (out.open(QIODevice::WriteOnly))
+        out.write(text);
+    return folder.path();
+}
+
+// References between the sources that do not hold are refused with their line: a pipe's
+// connector naming a fitting that is nowhere or a connection that does not exist, a connection
+// element naming an unknown fitting, a set part in a size its fitting lacks, a layer without its
+// resistance, a connector that cannot take the pipe.
+TEST(CatalogueSourceTest, FaultyJointAndLayerSourcesAreRefused)
 {
     RegisterCatalogueGeneratorClasses();
-    QTemporaryDir folder;
-    QFile file(QDir(folder.path()).filePath(QStringLiteral("Materialy_R.tsv")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("# Schichten\nSymbol\tDescription\nHBD\tHohlblockdecke\n");
-    file.close();
-    TCat cat;
-    const QString message = MessageOf<ECatalogueSource>(
-        [&] { BuildShippedCatalogue(*FindShippedCatalogue(QStringLiteral("Materialy_R.mr")), folder.path(), cat); });
-    EXPECT_TRUE(message.contains(QStringLiteral("Materialy_R.tsv:3: this catalogue is shipped empty"))) << message.toStdString();
+    struct TCase {
+        const char *Catalogue;
+        const char *Source;
+        const char *Text;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {"Rury.pipe", "Rury_Anschluesse.tsv", "Item\tVerbindung\tSymbol\nPEX\tDzDz\tNIRGENDS\n",
+         "Rury_Anschluesse.tsv:2: \"NIRGENDS\" is neither a connector of the pipe nor a fitting"},
+        {"Rury.pipe", "Rury_Anschluesse.tsv", "Item\tVerbindung\tSymbol\nPEX\tDzQz\tMUFFE\n",
+         "Rury_Anschluesse.tsv:2: no connection \"DzQz\""},
+        {"Rury.pipe", "Rury_Anschluesse.tsv", "Item\tVerbindung\tSymbol\nST\tGzGz\tMUFFE\nST\tGzGz\tNIPPEL\n",
+         "Rury_Anschluesse.tsv:3: connection repeated"},
+        {"Rury.pipe", "Rury_Verbinder.tsv",
+         "Item\tSymbol\tVerbindung\tTyp\tDescription\tConn1Type\tConn2Type\tGrundpreis\tAufpreis\n"
+         "ST\tX\tDzDz\t0\tX\t100\t5\t1\t0.1\n",
+         "Rury_Verbinder.tsv:2: a connector takes the pipe at end 1"},
+        {"Polaczenia.con", "Polaczenia.tsv", "Symbol\tDescription\tConnSymbol1\tConnSymbol2\tConnSymbol3\nA\tB\tS\tKEINS\t\n",
+         "Polaczenia.tsv:2: \"KEINS\" is no fitting of the fittings catalogue"},
+        {"Zestawy.set", "Zestawy_Elemente.tsv", "Item\tZeile\tSymbol\tN\tPipeType\tDN\nZAPF-KW\t1\tGFLANSCH-IG\t1\t253\t10\n",
+         "Zestawy_Elemente.tsv:2: the fitting has no such size"},
+        {"Zestawy.set", "Zestawy_Elemente.tsv", "Item\tZeile\tSymbol\tN\tPipeType\tDN\nZAPF-KW\t7\tMUFFE\t1\t253\t15\n",
+         "Zestawy_Elemente.tsv:2: no row 7 in the set"},
+        {"Materialy_R.mr", "Materialy_R.tsv", "# Schichten\nSymbol\tDescription\tRSW\nHBD\tHohlblockdecke\t0\n",
+         "Materialy_R.tsv:3: the resistance must be at least 0.001"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Message);
+        QTemporaryDir folder;
+        const QString sources = SourcesWith(folder, QString::fromLatin1(c.Source), QByteArray(c.Text));
+        TCat cat;
+        const QString message = MessageOf<ECatalogueSource>(
+            [&] { BuildShippedCatalogue(*FindShippedCatalogue(QString::fromLatin1(c.Catalogue)), sources, cat); });
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Message))) << message.toStdString();
+    }
 }
 
 // Control sources that do not fit together are refused with their line: an element of an unknown
@@ -1080,7 +1143,9 @@ TEST_F(ShippedCataloguesTest, ControllersAndFlowRegulatorsAnswerTheirSizes)
     EXPECT_EQ(regulator->GetDnItem(IndexOfNominalDn(32)), nullptr);
 }
 
-// Every fitting comes in the threaded sizes DN 10 to 50, dearer with the size.
+// Every one-diameter fitting comes in the threaded sizes DN 10 to 50, dearer with the size; a
+// reducer joins each larger thread size to each smaller one, a flange has its thread of the same
+// size, and its ends are of the kinds its symbol names.
 TEST_F(ShippedCataloguesTest, FittingsComeInTheThreadSizes)
 {
     TCat cat;
@@ -1089,11 +1154,27 @@ TEST_F(ShippedCataloguesTest, FittingsComeInTheThreadSizes)
     quint32 sizes = 0;
     for (qint32 dn : {10, 15, 20, 25, 32, 40, 50})
         sizes |= 1u << IndexOfNominalDn(dn);
+    int reducers = 0;
     for (qint32 i = 0; i < cat.GetCount(); ++i) {
+        SCOPED_TRACE(cat.GetCatItem(i)->GetSymbol().toStdString());
+        if (auto *two = dynamic_cast<TCatFittDn2Item *>(cat.GetCatItem(i))) {
+            const bool flange = two->GetConnType(1) == 120;
+            reducers += flange ? 0 : 1;
+            EXPECT_EQ(two->GetDnCount(), flange ? 6 : 21);
+            for (int r = 0; r < two->GetDnCount(); ++r) {
+                auto *row = static_cast<TFittDn2Item *>(two->GetRow(r));
+                if (flange)
+                    EXPECT_EQ(row->GetDn1Index(), row->GetDn2Index());
+                else
+                    EXPECT_GT(row->GetDn1Index(), row->GetDn2Index());
+                EXPECT_GT(row->GetItemPrice(), 0);
+            }
+            continue;
+        }
         auto *fitting = dynamic_cast<TCatFittDn1Item *>(cat.GetCatItem(i));
         ASSERT_NE(fitting, nullptr);
-        SCOPED_TRACE(fitting->GetSymbol().toStdString());
         EXPECT_EQ(fitting->GetDnSet(), sizes);
+        EXPECT_TRUE(fitting->GetConnType(1) == 100 || fitting->GetConnType(1) == 105);
         double previous = 0;
         for (qint32 dn : {10, 15, 20, 25, 32, 40, 50}) {
             const quint8 index = IndexOfNominalDn(dn);
@@ -1102,6 +1183,146 @@ TEST_F(ShippedCataloguesTest, FittingsComeInTheThreadSizes)
             EXPECT_EQ(fitting->GetCatSymbolForDn(index, 255, 255), fitting->GetSymbol() + QStringLiteral("-%1").arg(dn));
         }
     }
+    EXPECT_EQ(reducers, 4);
+}
+
+// Every shipped pipe joins through the real joint-fitting selection with the shipped catalogues:
+// two of its sizes by its coupling or its reducer, its end to a male or female thread of each
+// size near its own, and a pipe of another family through threaded adapters. Each fitting placed
+// is a catalogue item with an order number and a price for the sizes it joins.
+TEST_F(ShippedCataloguesTest, PipesFindJointFittingsForTheirSizes)
+{
+    TDM_CatDzt valves;
+    valves.LoadCatalogues(true);
+    TDM_CatFitt fittings;
+    fittings.LoadCatalogues(true);
+    TDM_CatPipes pipes;
+    pipes.LoadCatalogues(true);
+    pipes.LoadEditableCatalogue(true);
+    TErrorsWriter diagnostics;
+    TErrorsWriterScope scope(&diagnostics);
+    constexpr qint32 DZ = 0, AG = 100, IG = 105;
+    const auto placed = [](const TFittItems &list) {
+        QStringList numbers;
+        for (int i = 0; i < list.Count(); ++i) {
+            const TDataFittItem *fitting = list.Fitting(i);
+            EXPECT_NE(fitting->GetCatItem(), nullptr);
+            EXPECT_GT(fitting->GetR_ItemPrice(), 0) << fitting->GetR_CatSymbol().toStdString();
+            numbers << fitting->GetR_CatSymbol();
+        }
+        return numbers;
+    };
+    std::map<QString, TCatPipeItem *> found;
+    for (const char *symbol : {"ST", "CU", "PEX", "MV"}) {
+        SCOPED_TRACE(symbol);
+        TCatPipeItem *pipe = nullptr;
+        ASSERT_TRUE(pipes.FindPipeCatItemBySymbol(QString::fromLatin1(symbol), pipe));
+        found[QString::fromLatin1(symbol)] = pipe;
+        EXPECT_TRUE(pipe->GetHasConnData());
+        for (quint8 a = 0; a < pipe->GetDnCount(); ++a) {
+            for (quint8 b = 0; b <= a; ++b) {
+                TFittItems list;
+                ClearCheckResult();
+                EXPECT_TRUE(AddJointFittings(*pipe, DZ, DZ, a, b, list, nullptr, JointFlags::Ordinary, 0)) << a << "/" << b;
+                const QStringList numbers = placed(list);
+                EXPECT_EQ(numbers.size(), 1) << numbers.join(' ').toStdString();
+                // The coupling, or the reducer from the larger size to the smaller.
+                const QString expected = a == b ? pipe->GetDnItem(a)->GetSymbol()
+                                                : pipe->GetDnItem(a)->GetSymbol() + QLatin1Char('-') + pipe->GetDnItem(b)->GetSymbol();
+                if (pipe->GetPipesConn() != 0 && !numbers.isEmpty())
+                    EXPECT_TRUE(numbers[0].endsWith(expected)) << numbers[0].toStdString();
+            }
+            const quint8 nominal = pipe->RowToNominalIndex(a);
+            for (qint32 thread : {AG, IG})
+                for (quint8 size : {quint8(nominal > 0 ? nominal - 1 : 0), nominal, quint8(nominal + 1)}) {
+                    if (GetNominalDn(size) > 50) // the threads end at 2 inches
+                        continue;
+                    TFittItems list;
+                    ClearCheckResult();
+                    EXPECT_TRUE(AddJointFittings(*pipe, DZ, thread, a, size, list, nullptr, JointFlags::Ordinary, 0))
+                        << int(a) << " to " << thread << " " << int(size);
+                    EXPECT_LE(placed(list).size(), 2);
+                }
+        }
+    }
+    // Steel DN 20 to PE-X 16x2: a reducing socket on the steel, a detachable adapter on the PE-X.
+    TFittItems steelList, plasticList;
+    JoinPipes(found["ST"], found["PEX"], DZ, DZ, 2, 1, steelList, plasticList, nullptr, nullptr, 0);
+    EXPECT_EQ(placed(steelList), QStringList{QStringLiteral("RED-MUFFE-20-15")});
+    EXPECT_EQ(placed(plasticList), QStringList{QStringLiteral("PEX-VS-AG-16x2-15")});
+    EXPECT_EQ(diagnostics.Count(), 0);
+}
+
+// A run of a shipped pipe type in a row, 3 m long, ready for the calculation.
+class TShippedPipeType : public TProjectPipeType {
+public:
+    explicit TShippedPipeType(TCatPipeItem *pipe) : Pipe(pipe) {}
+    TProjectPipe *GetCatPipe() const override { return Pipe; }
+    QString GetDisplaySymbol() const override { return Pipe ? Pipe->GetSymbol() : QString(); }
+    TCatPipeItem *Pipe;
+};
+
+class TShippedRun : public TDatPipe {
+public:
+    TShippedRun(TProjectPipeType *type, quint8 row) : Type(type)
+    {
+        InitCalcData();
+        SetR_DnIndexPrim(row);
+        SetD_ForL(QStringLiteral("3"));
+    }
+    ~TShippedRun() override { FreeCalcData(); }
+    TProjectPipeType *GetPipeTypeItem() const override { return Type; }
+    TProjectPipeType *Type;
+};
+
+// The fittings handed to the bill, as "pipe: order number".
+class TBilledFittings : public TMaterialLists {
+public:
+    void AddInstItemBySymbol(TMaterialSetKind, const QString &, TCustomDatInstItem *) override {}
+    void AddInstItemToGroup(TMaterialSetKind set, const QString &pipeSymbol, const QString &, TCustomDatInstItem *item) override
+    {
+        if (set == TMaterialSetKind::Fittings)
+            if (auto *fitting = dynamic_cast<TDataFittItem *>(item))
+                Billed << pipeSymbol + QStringLiteral(": ") + fitting->GetR_CatSymbol();
+    }
+    QStringList Billed;
+};
+
+// With the fitting list on, the bill of pipe runs lists the shipped fittings that join them: a
+// PE-X run going on smaller gets its reducer, a steel run going on in PE-X its reducing socket and
+// the PE-X its threaded adapter; runs going on in the same size need none.
+TEST_F(ShippedCataloguesTest, PipeRunsBillTheirJointFittings)
+{
+    TDM_CatDzt valves;
+    valves.LoadCatalogues(true);
+    TDM_CatFitt fittings;
+    fittings.LoadCatalogues(true);
+    TDM_CatPipes pipes;
+    pipes.LoadCatalogues(true);
+    pipes.LoadEditableCatalogue(true);
+    TCatPipeItem *steel = nullptr, *plastic = nullptr;
+    ASSERT_TRUE(pipes.FindPipeCatItemBySymbol(QStringLiteral("ST"), steel));
+    ASSERT_TRUE(pipes.FindPipeCatItemBySymbol(QStringLiteral("PEX"), plastic));
+    TDM_DatPipesCommon settings;
+    settings.SetFittingList(true);
+    TErrorsWriter diagnostics;
+    TErrorsWriterScope scope(&diagnostics);
+    TShippedPipeType steelType(steel), plasticType(plastic);
+    // PE-X 25x2.3 on to 16x2, steel DN 20 on to PE-X 16x2, PE-X 20x2 on to 20x2.
+    TShippedRun large(&plasticType, 4), small(&plasticType, 1), fe(&steelType, 2), pe(&plasticType, 1);
+    TShippedRun same(&plasticType, 3), sameNext(&plasticType, 3);
+    large.AddNextItem(&small);
+    fe.AddNextItem(&pe);
+    same.AddNextItem(&sameNext);
+    TBilledFittings bill;
+    TMaterialListsScope lists(&bill);
+    for (TShippedRun *run : {&large, &small, &fe, &pe, &same, &sameNext})
+        run->CollectMaterials();
+    for (TShippedRun *run : {&large, &small, &fe, &pe, &same, &sameNext})
+        run->CollectMaterials2();
+    EXPECT_EQ(bill.Billed, QStringList({QStringLiteral("PEX: PEX-RED-25x2.3-16x2"), QStringLiteral("ST: RED-MUFFE-20-15"),
+                                        QStringLiteral("PEX: PEX-VS-AG-16x2-15")}));
+    EXPECT_EQ(diagnostics.Count(), 0);
 }
 
 // A faulty source stops the generator with the file, the line and the fault, never a file with a

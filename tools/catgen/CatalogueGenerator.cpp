@@ -18,6 +18,7 @@
 #include "pipes/PipesRegistration.h"
 #include "project/CatStMeteoNewItem.h"
 #include "project/ProjectRegistration.h"
+#include "rooms/CatHeatSourceItem.h"
 #include "records/RecordsRegistration.h"
 #include "results/ResultsRegistration.h"
 #include "rooms/CatRadiatorItem.h"
@@ -51,7 +52,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -197,6 +200,8 @@ void FillPanelRadiators(TCat &cat, const QString &folder)
         item->SetM0(0);
         item->SetMel(outputs.Real(row, QStringLiteral("Masse")) / 10.0);
         item->SetPrefL(true);
+        // The picture of the panel radiator type, named by the type's text id.
+        item->SetPictureSymbol(QStringLiteral("PLY"));
         ApplyConnections(*item, connections);
         const double basePrice = outputs.Real(row, QStringLiteral("Grundpreis"));
         const double metrePrice = outputs.Real(row, QStringLiteral("Meterpreis"));
@@ -271,6 +276,8 @@ void FillUnitRadiators(TCat &cat, const QString &folder)
         item->SetM0(0);
         item->SetMel(models.Real(row, QStringLiteral("Masse")));
         item->SetPrefL(false);
+        if (models.HasColumn(QStringLiteral("PictureSymbol")))
+            item->SetPictureSymbol(models.Cell(row, QStringLiteral("PictureSymbol")));
         ApplyConnections(*item, connections);
         const double basePrice = models.Real(row, QStringLiteral("Grundpreis"));
         const double unitPrice = models.Real(row, QStringLiteral("Einheitspreis"));
@@ -293,6 +300,99 @@ void FillRadiators(TCat &cat, const QString &folder)
     FillUnitRadiators(cat, folder);
 }
 
+QStringList FittingSymbols(const QString &folder);
+
+// The connector fittings of a pipe for the joints of its ends, in its own fittings catalogue: a
+// coupling has a row per pipe row, a reducer one per pair of a larger and a smaller row, an adapter
+// to a thread one per pipe row and thread size from one step below to one step above the row's
+// nominal size. Then the pipe's connector symbols, each naming one of these or a fitting of the
+// fittings catalogue; a pipe with connectors takes part in the joint-fitting selection.
+void AddPipeConnectors(TCatPipeItem &pipe, const TCatalogueSource &connectors, const TCatalogueSource &named,
+                       const QStringList &fittingSymbols)
+{
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    constexpr qint32 KPipeEnd = 5;
+    const auto cents = [](double price) { return std::round(price * 100) / 100; };
+    for (qint32 c = 0; c < connectors.RowCount(); ++c) {
+        if (connectors.Cell(c, QStringLiteral("Item")) != pipe.GetSymbol())
+            continue;
+        const qint32 end1 = connectors.Integer(c, QStringLiteral("Conn1Type"));
+        const qint32 end2 = connectors.Integer(c, QStringLiteral("Conn2Type"));
+        const bool toThread = ConnKindOf(end2) == TConnKind::ckNominal;
+        if (end1 != KPipeEnd || (end2 != KPipeEnd && !toThread))
+            throw fault(connectors, c, QStringLiteral("a connector takes the pipe at end 1 and the pipe or a thread at end 2"));
+        const bool reducer = !toThread && connectors.Cell(c, QStringLiteral("Verbindung")).contains(QLatin1String("Red"));
+        std::unique_ptr<TCatFittDnItem0> fitting;
+        if (toThread || reducer)
+            fitting = std::make_unique<TCatFittDn2Item>();
+        else
+            fitting = std::make_unique<TCatFittDn1Item>();
+        fitting->SetSymbol(connectors.Cell(c, QStringLiteral("Symbol")));
+        fitting->SetDescription(connectors.Cell(c, QStringLiteral("Description")));
+        fitting->SetTyp(connectors.Integer(c, QStringLiteral("Typ")));
+        fitting->SetProducer(ShippedProducer());
+        fitting->SetConnItemsCount(2);
+        fitting->SetConnType(1, end1);
+        fitting->SetConnType(2, end2);
+        const double base = connectors.Real(c, QStringLiteral("Grundpreis"));
+        const double perMm = connectors.Real(c, QStringLiteral("Aufpreis"));
+        if (!(base > 0) || perMm < 0)
+            throw fault(connectors, c, QStringLiteral("a connector needs a positive price"));
+        auto addRow = [&](int a, int b, const QString &sizes) {
+            auto row = std::unique_ptr<TFittDn1Item>(fitting->NewRow());
+            row->SetDn1Index(a);
+            if (b >= 0)
+                static_cast<TFittDn2Item *>(row.get())->SetDn2Index(b);
+            row->SetCatSymbol(fitting->GetSymbol() + QLatin1Char('-') + sizes);
+            row->SetItemPrice(cents(base + perMm * pipe.GetDout(a) * 1000));
+            fitting->AddRow(row.release());
+        };
+        // Order numbers carry the rows' own markings ("16x2"), not a text of the shown format.
+        const auto marking = [&pipe](int row) { return pipe.GetDnItem(row)->GetSymbol(); };
+        for (int a = 0; a < pipe.GetDnCount(); ++a) {
+            if (toThread) {
+                const int nominal = pipe.RowToNominalIndex(a);
+                for (int t = std::max(0, nominal - 1); t <= nominal + 1; ++t)
+                    if (GetNominalDn(t) <= 50)
+                        addRow(a, t, marking(a) + QLatin1Char('-') + QString::number(GetNominalDn(t)));
+            } else if (reducer) {
+                for (int b = 0; b < a; ++b)
+                    if (pipe.GetDnItem(b)->GetDnom() < pipe.GetDnItem(a)->GetDnom())
+                        addRow(a, b, marking(a) + QLatin1Char('-') + marking(b));
+            } else {
+                addRow(a, -1, marking(a));
+            }
+        }
+        if (fitting->GetDnCount() == 0)
+            throw fault(connectors, c, QStringLiteral("the connector has no size for the pipe"));
+        fitting->Compact();
+        if (pipe.GetFittingCat()->FindBySymbol(fitting->GetSymbol(), false))
+            throw fault(connectors, c, QStringLiteral("symbol \"%1\" repeated").arg(fitting->GetSymbol()));
+        pipe.GetFittingCat()->AddItem(fitting.release(), false);
+    }
+    const auto &names = TCatPipeItem::ConnectorSymbolNames();
+    bool any = false;
+    for (qint32 n = 0; n < named.RowCount(); ++n) {
+        if (named.Cell(n, QStringLiteral("Item")) != pipe.GetSymbol())
+            continue;
+        const QString joint = QStringLiteral("SymbolConn") + named.Cell(n, QStringLiteral("Verbindung"));
+        const auto found = std::find_if(names.begin(), names.end(), [&](const char *name) { return joint == QLatin1String(name); });
+        if (found == names.end())
+            throw fault(named, n, QStringLiteral("no connection \"%1\"").arg(named.Cell(n, QStringLiteral("Verbindung"))));
+        const int index = int(found - names.begin());
+        const QString symbol = named.Cell(n, QStringLiteral("Symbol"));
+        if (!pipe.GetConnSymbol(index).isEmpty())
+            throw fault(named, n, QStringLiteral("connection repeated"));
+        if (!pipe.GetFittingCat()->FindBySymbol(symbol, false) && !fittingSymbols.contains(symbol))
+            throw fault(named, n, QStringLiteral("\"%1\" is neither a connector of the pipe nor a fitting").arg(symbol));
+        pipe.SetConnSymbol(index, symbol);
+        any = true;
+    }
+    pipe.SetHasConnData(any);
+}
+
 // Pipes: the items with their diameter rows, and in each pipe's valve catalogue the fittings of the
 // fittings table with a kv per diameter row worked out from their loss coefficient by the pipe's own
 // law. The fittings are in place before the pipe joins the catalogue, which looks up its reducer
@@ -302,6 +402,9 @@ void FillPipes(TCat &cat, const QString &folder)
     const TCatalogueSource pipes = Source(folder, QStringLiteral("Rury.tsv"));
     const TCatalogueSource rows = Source(folder, QStringLiteral("Rury_Wymiary.tsv"));
     const TCatalogueSource fittings = Source(folder, QStringLiteral("Rury_Armatura.tsv"));
+    const TCatalogueSource connectors = Source(folder, QStringLiteral("Rury_Verbinder.tsv"));
+    const TCatalogueSource named = Source(folder, QStringLiteral("Rury_Anschluesse.tsv"));
+    const QStringList fittingSymbols = FittingSymbols(folder);
     for (qint32 p = 0; p < pipes.RowCount(); ++p) {
         auto pipe = std::make_unique<TCatPipeItem>();
         pipes.Apply(p, *pipe, {QStringLiteral("Typ")});
@@ -346,6 +449,7 @@ void FillPipes(TCat &cat, const QString &folder)
                                            .arg(fitting->GetSymbol()));
             pipe->GetValveCat()->AddItem(fitting.release(), false);
         }
+        AddPipeConnectors(*pipe, connectors, named, fittingSymbols);
         pipe->Compact();
         AddItem(cat, std::move(pipe), pipes, p);
     }
@@ -498,54 +602,180 @@ void FillValves(TCat &cat, const QString &folder)
     }
 }
 
-// Fittings with one diameter: one row per nominal diameter of the size table.
-void FillFittings(TCat &cat, const QString &folder)
+// The size index of a size in the series of an end's connection kind (nominal DN, metric thread,
+// copper size); 255 for a pipe-size kind or a size outside the series.
+quint8 IndexOfEndSize(qint32 connType, qint32 size)
 {
-    const TCatalogueSource items = Source(folder, QStringLiteral("Ksztaltki.tsv"));
-    const TCatalogueSource sizes = Source(folder, QStringLiteral("Ksztaltki_DN.tsv"));
+    switch (ConnKindOf(connType)) {
+    case TConnKind::ckNominal: return IndexOfNominalDn(size);
+    case TConnKind::ckMetric: return IndexOfMetricThread(size);
+    case TConnKind::ckCopper: return IndexOfCopperSize(size);
+    case TConnKind::ckPipeSize: break;
+    }
+    return 255;
+}
+
+// Fittings of one item table and its size table: one-diameter fittings (a row per size of end 1)
+// or two-diameter ones (a row per pair of sizes); a size is read in the series of its end's kind.
+template <class T>
+void FillFittingTable(TCat &cat, const TCatalogueSource &items, const TCatalogueSource &sizes, bool twoSizes)
+{
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    const QString first = twoSizes ? QStringLiteral("DN1") : QStringLiteral("DN");
     for (qint32 i = 0; i < items.RowCount(); ++i) {
-        auto item = std::make_unique<TCatFittDn1Item>();
+        auto item = std::make_unique<T>();
         items.Apply(i, *item, {QStringLiteral("Typ")});
         item->SetTyp(items.Integer(i, QStringLiteral("Typ")));
+        const int ends = twoSizes ? 2 : 1;
+        for (int end = 1; end <= ends; ++end)
+            if (ConnKindOf(item->GetConnType(end)) == TConnKind::ckPipeSize)
+                throw fault(items, i, QStringLiteral("end %1 needs a connection kind with its own size series").arg(end));
         for (qint32 r = 0; r < sizes.RowCount(); ++r) {
             if (sizes.Cell(r, QStringLiteral("Item")) != item->GetSymbol())
                 continue;
-            const qint32 dn = sizes.Integer(r, QStringLiteral("DN"));
-            const quint8 index = IndexOfNominalDn(dn);
-            if (index == 255)
-                throw ECatalogueSource(
-                    QStringLiteral("%1:%2: no nominal diameter DN %3").arg(sizes.Name()).arg(sizes.LineOf(r)).arg(dn));
-            if (item->FindRow(index, 255, 255))
-                throw ECatalogueSource(
-                    QStringLiteral("%1:%2: DN %3 repeated").arg(sizes.Name()).arg(sizes.LineOf(r)).arg(dn));
+            const qint32 dn1 = sizes.Integer(r, first);
+            const quint8 index1 = IndexOfEndSize(item->GetConnType(1), dn1);
+            const quint8 index2 = twoSizes ? IndexOfEndSize(item->GetConnType(2), sizes.Integer(r, QStringLiteral("DN2"))) : 255;
+            if (index1 == 255 || (twoSizes && index2 == 255))
+                throw fault(sizes, r, QStringLiteral("a size outside the series of its end"));
+            if (item->FindRow(index1, index2, 255))
+                throw fault(sizes, r, QStringLiteral("size repeated"));
             auto row = std::unique_ptr<TFittDn1Item>(item->NewRow());
-            sizes.Apply(r, *row, {QStringLiteral("Item"), QStringLiteral("DN")});
-            row->SetDn1Index(index);
-            if (row->IsEmpty())
-                throw ECatalogueSource(
-                    QStringLiteral("%1:%2: DN %3 has no order number or price").arg(sizes.Name()).arg(sizes.LineOf(r)).arg(dn));
+            sizes.Apply(r, *row, {QStringLiteral("Item"), first, QStringLiteral("DN2")});
+            row->SetDn1Index(index1);
+            if (twoSizes)
+                static_cast<TFittDn2Item *>(row.get())->SetDn2Index(index2);
+            if (row->IsEmpty() || row->GetCatSymbol().isEmpty() || !(row->GetItemPrice() > 0))
+                throw fault(sizes, r, QStringLiteral("DN %1 has no order number or price").arg(dn1));
             item->AddRow(row.release());
         }
         if (item->GetDnCount() == 0)
-            throw ECatalogueSource(QStringLiteral("%1:%2: the fitting has no nominal diameter in %3")
-                                       .arg(items.Name())
-                                       .arg(items.LineOf(i))
-                                       .arg(sizes.Name()));
+            throw fault(items, i, QStringLiteral("the fitting has no nominal diameter in %1").arg(sizes.Name()));
         item->Compact();
         AddItem(cat, std::move(item), items, i);
     }
 }
 
-// The fittings module opens its connection elements and approach sets beside the fittings; they are
-// shipped as their sources give them (empty at present).
-void FillConnections(TCat &cat, const QString &folder)
+// Fittings with one diameter and with two (reducers, flanges).
+void FillFittings(TCat &cat, const QString &folder)
 {
-    FillPlain<TCatConnItem>(cat, Source(folder, QStringLiteral("Polaczenia.tsv")));
+    FillFittingTable<TCatFittDn1Item>(cat, Source(folder, QStringLiteral("Ksztaltki.tsv")),
+                                      Source(folder, QStringLiteral("Ksztaltki_DN.tsv")), false);
+    FillFittingTable<TCatFittDn2Item>(cat, Source(folder, QStringLiteral("Ksztaltki_Red.tsv")),
+                                      Source(folder, QStringLiteral("Ksztaltki_Red_DN.tsv")), true);
 }
 
+// The symbols of the fittings catalogue, for the references of the other catalogues.
+QStringList FittingSymbols(const QString &folder)
+{
+    QStringList symbols;
+    for (const char *name : {"Ksztaltki.tsv", "Ksztaltki_Red.tsv"}) {
+        const TCatalogueSource items = Source(folder, QString::fromLatin1(name));
+        for (qint32 i = 0; i < items.RowCount(); ++i)
+            symbols << items.Cell(i, QStringLiteral("Symbol"));
+    }
+    return symbols;
+}
+
+// Connection elements: each end names the standard ("S" or empty), the detachable ("R") or no
+// connector ("X"), or a fitting of the fittings catalogue.
+void FillConnections(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource source = Source(folder, QStringLiteral("Polaczenia.tsv"));
+    const QStringList fittings = FittingSymbols(folder);
+    for (qint32 row = 0; row < source.RowCount(); ++row)
+        for (const char *column : {"ConnSymbol1", "ConnSymbol2", "ConnSymbol3"}) {
+            const QString value = source.Cell(row, QString::fromLatin1(column)).trimmed().toUpper();
+            if (!value.isEmpty() && value != QLatin1String("S") && value != QLatin1String("R") && value != QLatin1String("X")
+                && !fittings.contains(value, Qt::CaseInsensitive))
+                throw ECatalogueSource(QStringLiteral("%1:%2: \"%3\" is no fitting of the fittings catalogue")
+                                           .arg(source.Name())
+                                           .arg(source.LineOf(row))
+                                           .arg(value));
+        }
+    FillPlain<TCatConnItem>(cat, source);
+}
+
+// Approach sets: the set table, its rows (numbered per set) with their connections, and the parts
+// of each row (row 0: the parts common to every row); every part names a fitting in a size it has.
 void FillApproachSets(TCat &cat, const QString &folder)
 {
-    FillPlain<TCatWaterSupplyRecApproachSetItem>(cat, Source(folder, QStringLiteral("Zestawy.tsv")));
+    const TCatalogueSource sets = Source(folder, QStringLiteral("Zestawy.tsv"));
+    const TCatalogueSource rows = Source(folder, QStringLiteral("Zestawy_Zeilen.tsv"));
+    const TCatalogueSource parts = Source(folder, QStringLiteral("Zestawy_Elemente.tsv"));
+    auto fault = [](const TCatalogueSource &source, qint32 row, const QString &what) {
+        return ECatalogueSource(QStringLiteral("%1:%2: %3").arg(source.Name()).arg(source.LineOf(row)).arg(what));
+    };
+    TCat fittings;
+    FillFittings(fittings, folder);
+    auto connection = [&](qint32 r, const char *type, const char *size) -> qint32 {
+        if (rows.Cell(r, QString::fromLatin1(type)).isEmpty())
+            return UndefInt;
+        const qint32 code = rows.Integer(r, QString::fromLatin1(type));
+        const quint8 index = IndexOfEndSize(code, rows.Integer(r, QString::fromLatin1(size)));
+        if (index == 255)
+            throw fault(rows, r, QStringLiteral("a connection outside the series of its kind"));
+        return MakeConnection(code, index);
+    };
+    for (qint32 s = 0; s < sets.RowCount(); ++s) {
+        auto set = std::make_unique<TCatWaterSupplyRecApproachSetItem>();
+        sets.Apply(s, *set, {QStringLiteral("Typ")});
+        set->SetTyp(sets.Integer(s, QStringLiteral("Typ")));
+        std::map<qint32, TApproachSetDnItem *> numbered;
+        for (qint32 r = 0; r < rows.RowCount(); ++r) {
+            if (rows.Cell(r, QStringLiteral("Item")) != set->GetSymbol())
+                continue;
+            const qint32 number = rows.Integer(r, QStringLiteral("Zeile"));
+            if (number < 1 || numbered.count(number))
+                throw fault(rows, r, QStringLiteral("the row numbers of a set run from 1 without repeats"));
+            auto *row = new TApproachSetDnItem();
+            row->SetTyp(rows.Integer(r, QStringLiteral("Typ")));
+            row->SetDn1Data(connection(r, "Conn1", "DN1"));
+            row->SetDn2Data(connection(r, "Conn2", "DN2"));
+            set->InsertRow(set->GetRowCount(), row);
+            numbered[number] = row;
+        }
+        if (numbered.empty())
+            throw fault(sets, s, QStringLiteral("the set has no rows in %1").arg(rows.Name()));
+        for (qint32 p = 0; p < parts.RowCount(); ++p) {
+            if (parts.Cell(p, QStringLiteral("Item")) != set->GetSymbol())
+                continue;
+            const qint32 number = parts.Integer(p, QStringLiteral("Zeile"));
+            auto *fitting = dynamic_cast<TCatFittDnItem0 *>(fittings.FindBySymbol(parts.Cell(p, QStringLiteral("Symbol")), false));
+            if (!fitting)
+                throw fault(parts, p, QStringLiteral("no fitting \"%1\"").arg(parts.Cell(p, QStringLiteral("Symbol"))));
+            const quint8 dn = IndexOfEndSize(fitting->GetConnType(1), parts.Integer(p, QStringLiteral("DN")));
+            if (dn == 255 || !fitting->FindRow(dn, 255, 255))
+                throw fault(parts, p, QStringLiteral("the fitting has no such size"));
+            if (number != 0 && !numbered.count(number))
+                throw fault(parts, p, QStringLiteral("no row %1 in the set").arg(number));
+            auto *part = new TSetItem();
+            parts.Apply(p, *part, {QStringLiteral("Item"), QStringLiteral("Zeile"), QStringLiteral("DN")});
+            part->SetDn1Index(dn);
+            if (!(part->GetN() > 0))
+                throw fault(parts, p, QStringLiteral("a part needs its count"));
+            if (number == 0)
+                set->CommonComponents().Insert(set->CommonComponents().Count(), part, set.get());
+            else
+                numbered[number]->Components().Insert(numbered[number]->Components().Count(), part, numbered[number]);
+        }
+        set->Compact();
+        AddItem(cat, std::move(set), sets, s);
+    }
+}
+
+// Inhomogeneous layers: each with a positive resistance.
+void FillResistanceMaterials(TCat &cat, const QString &folder)
+{
+    const TCatalogueSource source = Source(folder, QStringLiteral("Materialy_R.tsv"));
+    for (qint32 row = 0; row < source.RowCount(); ++row)
+        if (!(source.Real(row, QStringLiteral("RSW")) >= 0.001))
+            throw ECatalogueSource(QStringLiteral("%1:%2: the resistance must be at least 0.001 m²·K/W")
+                                       .arg(source.Name())
+                                       .arg(source.LineOf(row)));
+    FillPlain<TCatBCMatRItem>(cat, source);
 }
 
 // Weather stations: one predefined station per row with its monthly values from the month table.
@@ -808,16 +1038,20 @@ void FillUFSystemElements(TCat &cat, const QString &folder)
     }
 }
 
-// A catalogue shipped empty so that its module opens it: its source names the columns only.
-std::function<void(TCat &, const QString &)> ShippedEmpty(const QString &sourceName)
+// Heat sources of the water heating: one item per row with its block and picture symbols.
+void FillHeatSources(TCat &cat, const QString &folder)
 {
-    return [sourceName](TCat &, const QString &folder) {
-        const TCatalogueSource source = Source(folder, sourceName);
-        if (source.RowCount() > 0)
-            throw ECatalogueSource(QStringLiteral("%1:%2: this catalogue is shipped empty; its items are not generated")
+    const TCatalogueSource source = Source(folder, QStringLiteral("Zrodla_Ciepla_CO.tsv"));
+    for (qint32 row = 0; row < source.RowCount(); ++row) {
+        auto item = std::make_unique<TCatHeatSourceCOItem>();
+        item->SetTyp(source.Integer(row, QStringLiteral("Typ")));
+        source.Apply(row, *item, {QStringLiteral("Typ")});
+        if (!(item->GetQmax() >= item->GetQmin()) || !(item->GetQnmax() >= item->GetQnmin()) || !(item->GetPmax() > 0))
+            throw ECatalogueSource(QStringLiteral("%1:%2: the output, flow and pressure ranges must be given and rise")
                                        .arg(source.Name())
-                                       .arg(source.LineOf(0)));
-    };
+                                       .arg(source.LineOf(row)));
+        AddItem(cat, std::move(item), source, row);
+    }
 }
 
 } // namespace
@@ -856,16 +1090,25 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
           QStringLiteral("Grzejniki_Anschluesse.tsv")},
          &RadiatorCatalogueVerInfo, FillRadiators, 2},
         {QStringLiteral("Rury.pipe"),
-         {QStringLiteral("Rury.tsv"), QStringLiteral("Rury_Wymiary.tsv"), QStringLiteral("Rury_Armatura.tsv")},
+         {QStringLiteral("Rury.tsv"), QStringLiteral("Rury_Wymiary.tsv"), QStringLiteral("Rury_Armatura.tsv"),
+          QStringLiteral("Rury_Verbinder.tsv"), QStringLiteral("Rury_Anschluesse.tsv"), QStringLiteral("Ksztaltki.tsv"),
+          QStringLiteral("Ksztaltki_Red.tsv")},
          &PipeCatalogueVerInfo, FillPipes},
         {QStringLiteral("Armatura.dzt"),
          {QStringLiteral("Armatura.tsv"), QStringLiteral("Armatura_DN.tsv"), QStringLiteral("Armatura_Voreinstellung.tsv"),
           QStringLiteral("Armatura_Verteilerbalken.tsv")},
          &ValveCatalogueVerInfo, FillValves},
-        {QStringLiteral("Ksztaltki.fit"), {QStringLiteral("Ksztaltki.tsv"), QStringLiteral("Ksztaltki_DN.tsv")},
-         &FittingCatalogueVerInfo, FillFittings},
-        {QStringLiteral("Polaczenia.con"), {QStringLiteral("Polaczenia.tsv")}, &ConnectionCatalogueVerInfo, FillConnections},
-        {QStringLiteral("Zestawy.set"), {QStringLiteral("Zestawy.tsv")}, &SetCatalogueVerInfo, FillApproachSets},
+        {QStringLiteral("Ksztaltki.fit"),
+         {QStringLiteral("Ksztaltki.tsv"), QStringLiteral("Ksztaltki_Red.tsv"), QStringLiteral("Ksztaltki_DN.tsv"),
+          QStringLiteral("Ksztaltki_Red_DN.tsv")},
+         &FittingCatalogueVerInfo, FillFittings, 2},
+        {QStringLiteral("Polaczenia.con"), {QStringLiteral("Polaczenia.tsv"), QStringLiteral("Ksztaltki.tsv"), QStringLiteral("Ksztaltki_Red.tsv")},
+         &ConnectionCatalogueVerInfo, FillConnections},
+        {QStringLiteral("Zestawy.set"),
+         {QStringLiteral("Zestawy.tsv"), QStringLiteral("Zestawy_Zeilen.tsv"), QStringLiteral("Zestawy_Elemente.tsv"),
+          QStringLiteral("Ksztaltki.tsv"), QStringLiteral("Ksztaltki_DN.tsv"), QStringLiteral("Ksztaltki_Red.tsv"),
+          QStringLiteral("Ksztaltki_Red_DN.tsv")},
+         &SetCatalogueVerInfo, FillApproachSets},
         {QStringLiteral("StacjeMeteorologiczneNowe.smn"),
          {QStringLiteral("StacjeMeteorologiczne.tsv"), QStringLiteral("StacjeMeteorologiczne_Monate.tsv")},
          &TCatStMeteoNewItem::FileVerInfo, FillStations},
@@ -885,7 +1128,9 @@ const std::vector<TShippedCatalogue> &ShippedCatalogues()
          {QStringLiteral("Elementy_Automatyki_UF.tsv"), QStringLiteral("Elementy_Automatyki_UF_Listwy.tsv")},
          &CatAutomationSystemsElementsVerInfo, FillAutomationElements},
         {QStringLiteral("Materialy_R.mr"), {QStringLiteral("Materialy_R.tsv")}, &CatBCMatRVerInfo,
-         ShippedEmpty(QStringLiteral("Materialy_R.tsv"))},
+         FillResistanceMaterials},
+        {QStringLiteral("Zrodla_Ciepla_CO.hsoCO"), {QStringLiteral("Zrodla_Ciepla_CO.tsv")}, &HeatSourceCatalogueVerInfo,
+         FillHeatSources},
     };
     return list;
 }

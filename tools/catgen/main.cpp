@@ -1,4 +1,5 @@
 // Writes the shipped catalogues: catgen <source folder> <catalogue data folder>.
+#include "BlockCatalogues.h"
 #include "CatalogueGenerator.h"
 #include "CatalogueSource.h"
 #include "SampleProject.h"
@@ -34,6 +35,8 @@ int main(int argc, char **argv)
         RegisterGraphClasses();
         if (!WriteSystemCatalogues(args[2]))
             throw std::runtime_error("the system catalogues could not be written");
+        // The pictures and blocks of the catalogue items, drawn likewise.
+        GenerateShippedBlockCatalogues(args[2]);
         // Writing over the files of an earlier build leaves their backups ("x.~ext"): not shipped.
         const QDir target(args[2]);
         for (const QString &backup : target.entryList({QStringLiteral("*.~*")}, QDir::Files))

@@ -143,6 +143,9 @@ protected:
         {
             TSilentMessageCapture boxes;
             ASSERT_EQ(RunMainBlock(*qApp, options), 0);
+            // Every picture and block catalogue the start-up loads is shipped: no warning names one.
+            for (const TMessageBoxRequest &box : boxes.Capture.Requests)
+                EXPECT_NE(box.Number, 519923) << box.Text.toStdString();
         }
         Main = F_Main();
         ASSERT_NE(Main, nullptr);
