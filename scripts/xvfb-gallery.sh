@@ -23,6 +23,7 @@ captions=(
   "02-building-data|General data: project name, town and address of the building entered"
   "02a-underfloor-settings|Settings: the default underfloor construction and control set from the shipped catalogues"
   "03-rooms|Rooms: a storey, a room group and two rooms inserted in the building tree"
+  "03a-new-building-tree|Rooms, a new user's way: the plain insert makes the first storey, a group and rooms go into it by the tree's own commands"
   "04-results|Results: the design results printout after the calculation"
   "05-diagnostics|Diagnose: the diagnostics list of the calculation"
   "06-materials|Material: the bill of materials printout (exported to PDF and GAEB)"
