@@ -56,6 +56,12 @@ void TDiagnosticsShell::RefreshProjectErrors()
         FErrors->ErrFileData->Refresh();
 }
 
+void TDiagnosticsShell::ProjectChecked()
+{
+    if (FErrors)
+        FErrors->WriteDiagnosticsFile();
+}
+
 void TDiagnosticsShell::SuspendErrorListRefresh() { BeginListUpdate(); }
 
 void TDiagnosticsShell::ResumeErrorListRefresh() { EndListUpdate(); }

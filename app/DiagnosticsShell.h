@@ -21,6 +21,7 @@ public:
     TCustomErrorsWriter &ProjectErrorsWriter() override;
     void ClearProjectErrors() override;
     void RefreshProjectErrors() override;
+    void ProjectChecked() override;
     void SuspendErrorListRefresh() override;
     void ResumeErrorListRefresh() override;
     void ShowWorstItemErrorLevel() override;

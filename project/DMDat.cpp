@@ -254,6 +254,7 @@ void TDM_Dat::CheckAllData(bool withResults)
         ResumeRecordRefresh();
         shell->RefreshProjectErrors();
         shell->SetCheckMode(0);
+        shell->ProjectChecked();
     });
     shell->ClearProjectErrors();
     TCustomErrorsWriter &writer = shell->ProjectErrorsWriter();

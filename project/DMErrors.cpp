@@ -1,15 +1,20 @@
 #include "project/DMErrors.h"
 
 #include "lib/items/DatObject.h"
+#include "lib/messages/Exceptions.h"
+#include "lib/messages/MessageBoxes.h"
 #include "lib/items/LinesItem.h"
 #include "lib/system/ProgramFonts.h"
 #include "project/CustomDat.h"
 #include "project/ProjectHooks.h"
 #include "records/lookups/LookUp.h"
+#include "records/values/ErrorsWriter.h"
 #include "tables/LinesPrintData.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <memory>
 
 namespace {
 
@@ -108,6 +113,28 @@ void TDM_Errors::ReadDiagnosticsFile()
         ErrFileData->SetFilename(name);
     else
         ErrFileData->Load();
+}
+
+void TDM_Errors::WriteDiagnosticsFile()
+{
+    TDM_CustomDat *document = ProjectDocument();
+    const QString name = DiagnosticsFileName(CurrentProjectFileName());
+    if (!document || document->Untitled() || name.isEmpty())
+        return;
+    auto file = std::make_unique<TCalcErrorsWriter>();
+    try {
+        if (!file->Open(name))
+            return;
+        for (const auto &item : ErrFileData->Items)
+            file->StoreItem(*item);
+    } catch (const Exception &e) {
+        const QString temp = file->TempName;
+        file.reset(); // the half-written file is not put in place
+        QFile::remove(temp);
+        ShowMessageBox(e.Message(), QString(), 0x10);
+        return;
+    }
+    file->Close(false);
 }
 
 void TDM_Errors::ShowWorstItemErrorLevel()

@@ -33,8 +33,12 @@ public:
     std::function<void()> OnErrorLevelChanged;
 
     // "<project>.zre" of the project's file name, read (again); the diagnostics of a calculation
-    // of that project run since it was opened are kept instead (no calculation writes the file).
+    // of that project run since it was opened are kept instead.
     void ReadDiagnosticsFile();
+    // The project's diagnostics into "<project>.zre" beside a named project (after the
+    // whole-project check); an untitled project has none. A file that cannot be written is
+    // reported (69020) and the diagnostics stay in the list.
+    void WriteDiagnosticsFile();
     // Empties the project's set for a calculation of the current project, which fills it.
     void BeginProjectCalculation();
     void ShowWorstItemErrorLevel();

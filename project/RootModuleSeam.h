@@ -33,6 +33,8 @@ public:
     // 0 normal, 1 while the whole project is checked.
     virtual qint32 CheckMode() const = 0;
     virtual void SetCheckMode(qint32 mode) = 0;
+    // After the whole project was checked: its diagnostics go where they are kept.
+    virtual void ProjectChecked() {}
 };
 
 class TUnderfloorSettingsLink {

@@ -868,6 +868,12 @@ bool TCalcErrorsWriter::Close(bool backup)
     return result.Ok();
 }
 
+void TCalcErrorsWriter::StoreItem(const TErrorItem &item)
+{
+    if (FStream)
+        item.Store(*FStream);
+}
+
 void TCalcErrorsWriter::Commit()
 {
     std::unique_ptr<TErrorItem> item = std::move(TCustomErrorsWriter::Item);

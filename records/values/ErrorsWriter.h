@@ -13,9 +13,9 @@
 //
 // Checks (CheckItem, CheckItemResults, CheckBy, and TErrorsWriterScope for a bracket of one's own)
 // make their writer current, set InCheck and restore both on every exit. The program-wide start-up
-// writer is a TCalcErrorsWriter without a file. The program does not write ".zre" files itself (the
-// whole-project calculation collects its diagnostics in memory); the file writer is there for the
-// format and its tests.
+// writer is a TCalcErrorsWriter without a file. The whole-project calculation collects its
+// diagnostics in memory; the diagnostics module then stores them into "<project>.zre" through a
+// file writer (StoreItem).
 #include "lib/messages/CheckResult.h"
 #include "records/values/MsgLevels.h"
 
@@ -273,6 +273,8 @@ public:
     // stays until the new one is in place and nothing is deleted on failure (69020).
     bool Close(bool backup) override;
     void Reset() override {}
+    // Stores a diagnostic kept elsewhere into the open file (nothing without one).
+    void StoreItem(const TErrorItem &item);
 
 protected:
     void Commit() override;

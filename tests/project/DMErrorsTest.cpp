@@ -10,6 +10,7 @@
 #include "records/lookups/LookUp.h"
 #include "tables/LinesPrintData.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -66,7 +67,7 @@ TEST_F(DMErrorsTest, TheWholeProjectCheckHoldsTheListsAndCollectsInMemory)
 
 TEST_F(DMErrorsTest, ReadingTheFileAfterACalculationKeepsTheCalculationsDiagnostics)
 {
-    // A named and an untitled project: neither has a diagnostics file after its calculation.
+    // A named and an untitled project whose diagnostics were not written to a file.
     for (const QString &project : {Path(QStringLiteral("Haus.zrg")), QString()}) {
         SCOPED_TRACE(project.toStdString());
         TDM_Errors module;
@@ -92,6 +93,48 @@ TEST_F(DMErrorsTest, ReadingTheFileAfterACalculationKeepsTheCalculationsDiagnost
         EXPECT_NE(module.ErrListData->LinkAt(0)->Item->MsgId(), 121);
     }
     EXPECT_TRUE(Boxes.Requests.isEmpty());
+}
+
+// After the whole-project check the diagnostics go into "<project>.zre" beside a named project,
+// which the project opened again shows; an untitled project writes none, and a folder that cannot
+// be written is reported without losing the list.
+TEST_F(DMErrorsTest, TheCalculationsDiagnosticsAreKeptBesideTheProjectAndReadOnOpening)
+{
+    TDM_Errors module;
+    TListedDocument document;
+    document.SetFileName(Path(QStringLiteral("Haus.zrg")));
+    module.CheckWholeProject([](TCustomErrorsWriter &writer) {
+        writer.AddError(121, 1, 0, 0, 0x7061D);
+        writer.AddMsg2(3200, QStringLiteral("a"), QStringLiteral("b"));
+    });
+    module.WriteDiagnosticsFile();
+    ASSERT_TRUE(QFile::exists(Path(QStringLiteral("Haus.zre"))));
+    EXPECT_TRUE(QDir(Dir.path()).entryList({QStringLiteral("*.TMP")}, QDir::Files).isEmpty());
+    // Opened again: the file's diagnostics, level and texts as they were.
+    RaiseCalculationStamp();
+    module.ErrFileData->Clear();
+    module.ReadDiagnosticsFile();
+    ASSERT_EQ(module.ErrFileData->Count(), 2);
+    EXPECT_EQ(module.ErrFileData->ItemAt(0)->ErrNo, 121);
+    EXPECT_EQ(module.ErrFileData->ItemAt(0)->GetLevel(), 8);
+    EXPECT_EQ(module.ErrFileData->ItemAt(1)->GetStr(1), QStringLiteral("b"));
+    EXPECT_EQ(module.ErrListData->RowCount(), 2);
+    EXPECT_TRUE(Boxes.Requests.isEmpty());
+
+    // Untitled: nothing written.
+    document.NewUntitledDocument();
+    ASSERT_TRUE(document.Untitled());
+    const QStringList before = QDir(Dir.path()).entryList(QDir::Files);
+    module.WriteDiagnosticsFile();
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), before);
+    EXPECT_TRUE(Boxes.Requests.isEmpty());
+
+    // A folder that does not exist: reported, the list kept.
+    document.SetFileName(Path(QStringLiteral("fehlt/Haus.zrg")));
+    module.CheckWholeProject([](TCustomErrorsWriter &writer) { writer.AddError(121, 1, 0, 0, 0x7061D); });
+    module.WriteDiagnosticsFile();
+    EXPECT_FALSE(Boxes.Requests.isEmpty());
+    EXPECT_EQ(module.ErrFileData->Count(), 1);
 }
 
 TEST_F(DMErrorsTest, TheItemsErrorLevelAndTheDocumentsCallBacks)
