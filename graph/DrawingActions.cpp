@@ -147,6 +147,10 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
 {
     setObjectName(QStringLiteral("DrawingActions"));
     GLiveActions = this;
+    // A drawing's layer editing ends in the module's layers dialog.
+    TVectPicture::DefaultLayersEditor() = [this](TVectPicture &picture, const QString &layerName, qint32 mode) {
+        return EditPictureLayers(picture, layerName, mode);
+    };
     ActionList = new QObject(this);
     ActionList->setObjectName(QStringLiteral("ActionList"));
 
@@ -335,7 +339,7 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
     UpdateActions();
 }
 
-TDrawingActions::~TDrawingActions() = default;
+TDrawingActions::~TDrawingActions() { TVectPicture::DefaultLayersEditor() = nullptr; }
 
 QAction *TDrawingActions::AddAction(const char *name, const char *category, const QString &caption)
 {
@@ -519,7 +523,12 @@ void TDrawingActions::UpdateActions()
     act_DrawCipboardTIFPicture->setEnabled(draw && bitmap);
     act_DrawCipboardPictureExt->setEnabled(draw && bitmap);
     act_DrawSelect->setEnabled(GlobalDrawConfig().GetActiveWindow() && FModule && FModule->Editing);
-    act_DrawEditObjectProperties->setEnabled(CurrentObject() != nullptr);
+    // A read-only drawing's objects are not edited.
+    const TActionDrawWindow *window = ActionWindow(GlobalDrawConfig().GetActiveWindow());
+    act_DrawEditObjectProperties->setEnabled(CurrentObject() != nullptr && window && !window->WindowReadOnly());
+    // The move command and the magnifier work on a drawing.
+    act_Move->setEnabled(draw);
+    act_ViewMagnifier->setEnabled(GlobalDrawConfig().GetActiveWindow() != nullptr);
     act_ContinuePipesDraw->setEnabled(draw);
     act_ContinueWallsDraw->setEnabled(draw);
     act_ContinuePipesDraw->setChecked(FieldOn("PF_ContinuePipesDraw"));
