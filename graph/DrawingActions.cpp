@@ -213,7 +213,10 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
     act_DrawSelectorPoint->setProperty("Category", QStringLiteral("Draw"));
     act_DrawSelectorPoint->SetCaption(QStringLiteral("Selektor"));
     act_DrawSelectorPoint->DefaultItemType = 0;
+    // Taking the look-up while loading keeps the caption (menus name the tool by it).
+    act_DrawSelectorPoint->Loading = true;
     act_DrawSelectorPoint->SetLookUp(module ? module->LUp_Selectors : nullptr);
+    act_DrawSelectorPoint->Loading = false;
     act_DrawSelectorPoint->Loaded();
     act_DrawSelectorPoint->setCheckable(true);
     FToolActions.push_back(act_DrawSelectorPoint);
@@ -526,9 +529,8 @@ void TDrawingActions::UpdateActions()
     // A read-only drawing's objects are not edited.
     const TActionDrawWindow *window = ActionWindow(GlobalDrawConfig().GetActiveWindow());
     act_DrawEditObjectProperties->setEnabled(CurrentObject() != nullptr && window && !window->WindowReadOnly());
-    // The move command and the magnifier work on a drawing.
+    // The move command works on a drawing that may be edited.
     act_Move->setEnabled(draw);
-    act_ViewMagnifier->setEnabled(GlobalDrawConfig().GetActiveWindow() != nullptr);
     act_ContinuePipesDraw->setEnabled(draw);
     act_ContinueWallsDraw->setEnabled(draw);
     act_ContinuePipesDraw->setChecked(FieldOn("PF_ContinuePipesDraw"));

@@ -174,7 +174,8 @@ protected:
         // test of this executable starts without them.
         QList<QPointer<QObject>> made;
         for (QObject *child : qApp->children())
-            if (!FBeforeStart.contains(child))
+            // Qt's gesture manager (made with the first scroll area) stays: the application keeps it.
+            if (!FBeforeStart.contains(child) && qstrcmp(child->metaObject()->className(), "QGestureManager") != 0)
                 made.append(child);
         for (const QPointer<QObject> &module : made)
             delete module.data();
@@ -958,7 +959,7 @@ const TDrawingActionCase KDrawingActionCases[] = {
     {"act_ViewZoomDynamic", TNeeds::Drawing, true},
     {"act_ViewPan", TNeeds::Drawing, true},
     {"act_ViewRepaint", TNeeds::Drawing, true},
-    {"act_ViewMagnifier", TNeeds::Drawing, true},
+    {"act_ViewMagnifier", TNeeds::Nothing, true},
     {"act_ViewEditLayers", TNeeds::Writable, true},
     {"act_ViewEditLabels", TNeeds::Writable, false},
     {"act_ViewDrawProperties", TNeeds::Drawing, true},
@@ -1045,13 +1046,14 @@ TEST_F(DesignerJobTest, TheDrawingActionsNeedADrawingAndTheEditingOnesAWritableO
     // A writable plan with two walls selected, one of them on the clipboard, one step to undo.
     TVectPicture *picture = plan->Picture();
     auto *first = new TRectangleObject(-400, -200, 300, 200);
-    auto *second = new TRectangleObject(100, 100, 200, 100);
+    auto *second = new TRectangleObject(100, -150, 250, -50);
     picture->Layer(0)->AddObject(first);
     picture->Layer(0)->AddObject(second);
     picture->AddToSelection(first);
     ASSERT_TRUE(picture->Copy());
     picture->AddToSelection(second);
     picture->RecordMoveUndo(10, 0);
+    plan->ShowWhole();
     const auto update = [&] {
         QApplication::setActiveWindow(plan);
         plan->DrawWindow()->setFocus();
