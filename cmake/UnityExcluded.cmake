@@ -105,6 +105,7 @@ set(ZRG_UNITY_EXCLUDED
   tests/graph/CatBlockItemTest.cpp  # Entry
   tests/graph/DrawingPrimitivesTest.cpp  # KRed, Canvas
   tests/graph/EllipseObjectTest.cpp  # KRed
+  tests/graph/PictureObjectTest.cpp  # Plan
   tests/lib/text/TextMarkupTest.cpp  # U
   tests/pipes/PumpSelectionTest.cpp  # Head
   tests/results/MatSetRowsTest.cpp  # Stored, ReadBack

@@ -147,6 +147,10 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
 {
     setObjectName(QStringLiteral("DrawingActions"));
     GLiveActions = this;
+    // A drawing's layer editing ends in the module's layers dialog.
+    TVectPicture::DefaultLayersEditor() = [this](TVectPicture &picture, const QString &layerName, qint32 mode) {
+        return EditPictureLayers(picture, layerName, mode);
+    };
     ActionList = new QObject(this);
     ActionList->setObjectName(QStringLiteral("ActionList"));
 
@@ -209,7 +213,10 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
     act_DrawSelectorPoint->setProperty("Category", QStringLiteral("Draw"));
     act_DrawSelectorPoint->SetCaption(QStringLiteral("Selektor"));
     act_DrawSelectorPoint->DefaultItemType = 0;
+    // Taking the look-up while loading keeps the caption (menus name the tool by it).
+    act_DrawSelectorPoint->Loading = true;
     act_DrawSelectorPoint->SetLookUp(module ? module->LUp_Selectors : nullptr);
+    act_DrawSelectorPoint->Loading = false;
     act_DrawSelectorPoint->Loaded();
     act_DrawSelectorPoint->setCheckable(true);
     FToolActions.push_back(act_DrawSelectorPoint);
@@ -335,7 +342,7 @@ TDrawingActions::TDrawingActions(TDM_Graph *module) : QObject(module), FModule(m
     UpdateActions();
 }
 
-TDrawingActions::~TDrawingActions() = default;
+TDrawingActions::~TDrawingActions() { TVectPicture::DefaultLayersEditor() = nullptr; }
 
 QAction *TDrawingActions::AddAction(const char *name, const char *category, const QString &caption)
 {
@@ -519,7 +526,11 @@ void TDrawingActions::UpdateActions()
     act_DrawCipboardTIFPicture->setEnabled(draw && bitmap);
     act_DrawCipboardPictureExt->setEnabled(draw && bitmap);
     act_DrawSelect->setEnabled(GlobalDrawConfig().GetActiveWindow() && FModule && FModule->Editing);
-    act_DrawEditObjectProperties->setEnabled(CurrentObject() != nullptr);
+    // A read-only drawing's objects are not edited.
+    const TActionDrawWindow *window = ActionWindow(GlobalDrawConfig().GetActiveWindow());
+    act_DrawEditObjectProperties->setEnabled(CurrentObject() != nullptr && window && !window->WindowReadOnly());
+    // The move command works on a drawing that may be edited.
+    act_Move->setEnabled(draw);
     act_ContinuePipesDraw->setEnabled(draw);
     act_ContinueWallsDraw->setEnabled(draw);
     act_ContinuePipesDraw->setChecked(FieldOn("PF_ContinuePipesDraw"));

@@ -63,7 +63,9 @@ TDrawDevice::TDrawDevice(QPainter &painter, QPainter *measure)
 {
 }
 
-TDrawDevice::~TDrawDevice()
+TDrawDevice::~TDrawDevice() { RestoreDrawObjects(); }
+
+void TDrawDevice::RestoreDrawObjects()
 {
     if (!FPainter.isActive())
         return;

@@ -51,6 +51,9 @@ public:
     QPainter *Measure() const { return FMeasure; }
     QColor TextColor() const { return FTextColor; }
     void SetTextColor(const QColor &color) { FTextColor = color; }
+    // The painter's pen, brush and font from before the drawing objects were selected come back
+    // (also when the device goes).
+    void RestoreDrawObjects();
 
 private:
     QPainter &FPainter;

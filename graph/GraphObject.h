@@ -266,6 +266,8 @@ public:
 
     // ---- child places and connection places (none here)
     virtual qint32 GetChildCount() const { return 0; }
+    // The children changed (the drawing's recalculation tells an object that has children).
+    virtual void ChildrenChanged() {}
     virtual TGraphObject *GetChild(qint32 index) const { return nullptr; }
     virtual void SetChildField(qint32 index, TGraphObject *child) {}
     // Attaches the object (unless it is already this object's), marks it a sub-object of this one.

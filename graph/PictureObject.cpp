@@ -1,6 +1,10 @@
 #include "graph/PictureObject.h"
 
+#include "graph/CustomLayer.h"
+#include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
+#include "graph/UpdateRegion.h"
+#include "graph/VectPicture.h"
 #include "graph/DrawingContext.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphError.h"
@@ -718,4 +722,39 @@ void TPictureObject::Draw(TDrawDevice &device, double scale) const
         p.drawRect(QRect(QPoint(std::min(x, x + w), std::min(y, y + h)), QSize(std::abs(w), std::abs(h))));
         p.restore();
     }
+}
+
+// ------------------------------------------------------------------ properties dialog
+
+namespace {
+constexpr qint64 KFrozenPictureText = 2553;
+} // namespace
+
+bool TPictureObject::Edit(TDrawView *)
+{
+    if (const TCustomLayer *layer = GetLayer(); layer && layer->GetFrozen()) {
+        ErrorBoxFmt(KFrozenPictureText, {layer->GetName()});
+        return false;
+    }
+    TVectPicture *picture = VectPictureOf(this);
+    if (picture && picture->GetReadOnly())
+        return false;
+    const auto &dialog = PicturePropertiesDialog();
+    if (!dialog)
+        return false;
+    TUpdateRegion before;
+    AddToUpdateRegion(before);
+    if (!dialog(*this))
+        return false;
+    if (picture) {
+        InvalidateArea(before);
+        picture->SetModified(true);
+        const bool selected = GetSelected();
+        if (selected) {
+            picture->HideGrips(true);
+            picture->ShowGrips();
+        }
+    }
+    Repaint();
+    return true;
 }

@@ -57,6 +57,9 @@ public:
     void Load(TObjectStream &stream) override;
     void Store(TObjectStream &stream) override;
     bool IsEmpty() const override { return !HasGraphic(); }
+    // The properties dialog: refused on a frozen layer (error text 2553) and on a read-only
+    // drawing; after OK the old and new areas repaint, the drawing is changed, grips come anew.
+    bool Edit(TDrawView *window) override;
     // Filling does not change the object class.
     void SetFilled(bool value) override { TGraphObject::SetFilled(value); }
     void Draw(TDrawDevice &device, double scale) const override;

@@ -32,6 +32,8 @@ public:
     virtual void RepaintObject(TGraphObject *object) = 0;
     // The drawing shown is being freed: the window lets go of it. Nothing in the base.
     virtual void PictureFreeing(TVectPicture *picture) {}
+    // Shows the whole drawing with a margin (a fraction of its size). Nothing in the base.
+    virtual void ZoomToExtents(double margin) {}
 };
 
 class TPictureViews {

@@ -2,6 +2,7 @@
 
 #include "catalogue/CustomCat.h"
 #include "graph/DrawingContext.h"
+#include "graph/GraphClipBoard.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
@@ -102,10 +103,21 @@ qint32 ReadCount(TObjectStream &stream, qint64 leastBytes, qint64 most, const QS
 // diagram.
 void SetPartner(TVectPicture &picture)
 {
-    if (picture.GetKind() == TVectPicture::pkRiserDiagram)
+    if (picture.GetKind() == TVectPicture::pkRiserDiagram) {
         picture.UnderlaySource = [] { return TDM_ProjectDrawings::StoreyPlan(TDM_ProjectDrawings::CurrentStorey()); };
-    else
-        picture.UnderlaySource = [] { return DM_ProjectDrawings() ? DM_ProjectDrawings()->RiserDiagram() : nullptr; };
+        return;
+    }
+    picture.UnderlaySource = [] { return DM_ProjectDrawings() ? DM_ProjectDrawings()->RiserDiagram() : nullptr; };
+    // A plan copies its selection to the next storey's plan, at the same place.
+    picture.OnNextTop = [](TVectPicture *plan) {
+        TVectPicture *next = TDM_ProjectDrawings::NextStoreyPlan(plan);
+        if (!next || plan->Selection().empty())
+            return;
+        TGraphClipBoard copies;
+        copies.CopySelection(*plan, 0);
+        if (!copies.IsEmpty())
+            copies.PasteInto(*next, false, false, true);
+    };
 }
 
 std::unique_ptr<TVectPicture> NewPicture(quint8 kind)

@@ -2,6 +2,12 @@
 #include "graph/DrawConfig.h"
 #include "graph/DrawingPrimitives.h"
 #include "graph/Metafile.h"
+#include "graph/DM_Graph.h"
+#include "graph/LabelObject.h"
+#include "graph/PictureObject.h"
+#include "graph/TextObject.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "graph/UpdateRegion.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/messages/MessageBoxes.h"
@@ -1177,6 +1183,7 @@ void TVectPicture::Paint(QPainter &painter, bool splitActive, double scale)
     for (TLayer *layer : layers)
         layer->Paint(scope.Device, scale);
     FGroupLayer->Paint(scope.Device, scale);
+    scope.Device.RestoreDrawObjects();
 }
 
 QRect TVectPicture::GetExtents(bool selectedOnly) const
@@ -2570,9 +2577,12 @@ void TVectPicture::MoveSelectionToLayer(TLayer *target)
 
 void TVectPicture::MoveSelectionToLayer()
 {
-    if (!CanMoveToLayer() || !EditLayers)
+    if (!CanMoveToLayer())
         return;
-    MoveSelectionToLayer(EditLayers(*this, FActiveLayer));
+    BeginUpdate();
+    TCustomLayer *chosen = EditLayers(FActiveLayer ? FActiveLayer->GetName() : QString(), 1);
+    EndUpdate();
+    MoveSelectionToLayer(dynamic_cast<TLayer *>(chosen));
 }
 
 // ------------------------------------------------------------------ editing: connections
@@ -2650,4 +2660,232 @@ void TVectPicture::AddConnector(TGraphObject *connector)
         FConnectorLayer->AddObject(connector);
     if (connector->GetState() != TGraphObject::stHidden)
         connector->Repaint();
+}
+
+// ------------------------------------------------------------------ underlays, kinds, windows
+
+void TVectPicture::CollectUnderlays(std::vector<TVectPicture *> &list) const
+{
+    list.clear();
+    TVectPicture *underlay = GetUnderlay2();
+    if (underlay && underlay != this)
+        list.push_back(underlay);
+}
+
+void TVectPicture::PaintUnderlays(QPainter &painter, double scale)
+{
+    std::vector<TVectPicture *> list;
+    CollectUnderlays(list);
+    for (TVectPicture *underlay : list)
+        underlay->Paint(painter, false, scale);
+}
+
+qint32 TVectPicture::GetKindGlyph() const
+{
+    const TDM_Graph *module = DM_Graph();
+    const TCustomLookUpItem *entry =
+        module && module->LUp_PictureType ? module->LUp_PictureType->FindItemById(FKind) : nullptr;
+    return entry ? entry->GetImageIndex() : -1;
+}
+
+TDrawView *TVectPicture::FindWindow(const TDrawView *excluded) const
+{
+    QList<TDrawView *> windows;
+    for (TDrawView *window : FWindows)
+        windows.append(window);
+    return FindDrawWindow(windows, excluded, dynamic_cast<TDrawView *>(GlobalDrawConfig().GetActiveWindow()));
+}
+
+void TVectPicture::ZoomViewsToExtents(double margin)
+{
+    if (IsUpdating() || SuppressRefresh)
+        return;
+    for (TDrawView *window : std::vector<TDrawView *>(FWindows))
+        if (window->IsShowing())
+            window->ZoomToExtents(margin);
+}
+
+// ------------------------------------------------------------------ layers of another drawing
+
+std::vector<std::unique_ptr<TLayer>> TVectPicture::MatchLayersTo(TVectPicture &other)
+{
+    std::vector<std::unique_ptr<TLayer>> taken;
+    for (TLayer *layer : std::vector<TLayer *>(other.FLayers))
+        if (!FindLayerByName(layer->GetName())) {
+            other.RemoveLayer(layer);
+            taken.emplace_back(layer);
+        }
+    for (const TLayer *layer : FLayers) {
+        TLayer *target = other.FindLayerByName(layer->GetName());
+        if (!target) {
+            // Named and numbered as this layer before it joins (predefined layers take no name).
+            target = new TLayer();
+            CopyLayerSettings(*layer, *target);
+            other.BeginUpdate();
+            other.AddLayer(target);
+            other.EndUpdate();
+        }
+        const qint32 number = target->GetNumber();
+        CopyLayerSettings(*layer, *target);
+        target->SetNumber(number);
+    }
+    // The same order as here.
+    for (size_t k = 0; k < FLayers.size(); ++k) {
+        TLayer *target = other.FindLayerByName(FLayers[k]->GetName());
+        const auto at = std::find(other.FLayers.begin(), other.FLayers.end(), target);
+        if (at == other.FLayers.end() || k >= other.FLayers.size())
+            continue;
+        other.FLayers.erase(at);
+        other.FLayers.insert(other.FLayers.begin() + qsizetype(k), target);
+    }
+    // Ids may have changed: the Id list follows.
+    other.FLayersById.clear();
+    for (TLayer *layer : other.FLayers)
+        other.EnterById(layer);
+    return taken;
+}
+
+std::function<TCustomLayer *(TVectPicture &, const QString &, qint32)> &TVectPicture::DefaultLayersEditor()
+{
+    static std::function<TCustomLayer *(TVectPicture &, const QString &, qint32)> editor;
+    return editor;
+}
+
+TCustomLayer *TVectPicture::EditLayers(const QString &layerName, qint32 selMode)
+{
+    bool useDefaultProc = true;
+    TCustomLayer *chosen = nullptr;
+    if (OnEditLayers)
+        OnEditLayers(this, layerName, selMode, useDefaultProc, chosen);
+    if (useDefaultProc && PlotDataLayersHandler)
+        PlotDataLayersHandler(this, layerName, selMode, useDefaultProc, chosen);
+    if (useDefaultProc && DefaultLayersEditor())
+        chosen = DefaultLayersEditor()(*this, layerName, selMode);
+    if (OnEditLayersEnd)
+        OnEditLayersEnd(this);
+    RefreshViews();
+    return chosen;
+}
+
+// ------------------------------------------------------------------ objects by identifier
+
+bool TVectPicture::SetObjectText(const QString &idStr, const QString &text, bool withGroups, bool show)
+{
+    TGraphObject *object = FindObjectByIdStr(idStr);
+    if (!object)
+        return false;
+    if (auto *textObject = dynamic_cast<TTextObject *>(object))
+        textObject->SetText(text);
+    else if (auto *label = dynamic_cast<TTextLabelObject *>(object))
+        label->SetText(text);
+    std::vector<TGraphObject *> targets{object};
+    if (withGroups)
+        for (TGraphObject *group = object->GetGroup(); group; group = group->GetGroup())
+            targets.push_back(group);
+    for (TGraphObject *target : targets) {
+        if (show) {
+            if (!target->GetVisible())
+                target->ShowRaw();
+            target->PaintOnViews();
+        } else {
+            target->HideInvalidate();
+        }
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ copies beside the selection
+
+namespace {
+bool DiagramOrPlan(quint8 kind) { return kind == 0 || kind == 1 || kind == 4; }
+} // namespace
+
+bool TVectPicture::CanNextTop() const { return DiagramOrPlan(FKind) && CanEditSelection() && bool(OnNextTop); }
+
+bool TVectPicture::CanNextSide() const
+{
+    return DiagramOrPlan(FKind) && CanEditSelection() && (OnNextLeft || OnNextRight);
+}
+
+namespace {
+// Fires a copy event with its state flag set for the time, also when it fails.
+void FireNext(TVectPicture &picture, quint32 &state, quint32 flag,
+              const std::function<void(TVectPicture *)> &event)
+{
+    if (!event || (state & flag))
+        return;
+    state |= flag;
+    try {
+        event(&picture);
+    } catch (...) {
+        state &= ~flag;
+        throw;
+    }
+    state &= ~flag;
+}
+} // namespace
+
+void TVectPicture::NextTop() { FireNext(*this, FState, psNextTop, OnNextTop); }
+void TVectPicture::NextLeft() { FireNext(*this, FState, psNextLeft, OnNextLeft); }
+void TVectPicture::NextRight() { FireNext(*this, FState, psNextRight, OnNextRight); }
+
+// ------------------------------------------------------------------ painting for blocks, recalculation
+
+void TVectPicture::PaintShiftedSafe(QPainter &painter, qint32 dx, qint32 dy, double scale, quint8 state)
+{
+    // PaintShifted puts every object back also when one fails.
+    PaintShifted(painter, dx, dy, scale, state);
+}
+
+void TVectPicture::PaintTransformed(QPainter &painter, qint32 x0, qint32 y0, double c, double s, double scale,
+                                    quint8 state)
+{
+    TPaintScope scope(painter, *this);
+    for (TLayer *layer : FLayers) {
+        if (!layer->GetFVisible() || layer->Count() == 0)
+            continue;
+        DrawingContext().LastPaintedState = -1;
+        for (TGraphObject *object : layer->Snapshot()) {
+            if (object->GetBaseObjClass() == 35)
+                continue;
+            const quint8 old = quint8(object->GetState());
+            object->StoreState(state);
+            try {
+                object->DrawTransformed(scope.Device, x0, scale, c, s, y0);
+            } catch (...) {
+                object->StoreState(old);
+                throw;
+            }
+            object->StoreState(old);
+        }
+    }
+    scope.Device.RestoreDrawObjects();
+}
+
+void TVectPicture::RecalculateAll()
+{
+    for (TLayer *layer : FLayers)
+        for (TGraphObject *object : layer->Snapshot()) {
+            object->Recalculate();
+            if (object->GetChildCount() > 0)
+                object->ChildrenChanged();
+        }
+}
+
+// ------------------------------------------------------------------ metafiles of a drawing
+
+void TVectPicture::DrawToMetafile(TNewMetaFile &metafile)
+{
+    metafile.Bytes = MetafileBytes(metafile.Enhanced, false);
+    metafile.PixelSize = ExportSize(false);
+    metafile.FileName.clear();
+}
+
+TPictureObject *TVectPicture::GetPictureMetafile()
+{
+    static TPictureObject *shared = new TPictureObject();
+    TNewMetaFile metafile;
+    DrawToMetafile(metafile);
+    shared->SetMetafile(&metafile);
+    return shared;
 }

@@ -34,7 +34,9 @@ class TCustomLayer;
 class TGraphClipBoard;
 class TGraphObject;
 class TLayer;
+class TNewMetaFile;
 class TObjectStream;
+class TPictureObject;
 class TPictureUndo;
 class TUndoDelete;
 class TUpdateRegion;
@@ -90,6 +92,13 @@ public:
     // answer through UnderlaySource; none without one.
     virtual TVectPicture *GetUnderlay() const { return UnderlaySource ? UnderlaySource() : nullptr; }
     std::function<TVectPicture *()> UnderlaySource;
+    virtual TVectPicture *GetUnderlay2() const { return GetUnderlay(); }
+    // The drawings painted under this one: the underlay when there is one (never this drawing).
+    virtual void CollectUnderlays(std::vector<TVectPicture *> &list) const;
+    // The drawing may be plotted (the plot commands offer it).
+    virtual bool IsPlottable() const { return true; }
+    // The image index of the picture-type look-up entry of the kind; -1 when there is none.
+    qint32 GetKindGlyph() const;
     quint32 GetState() const { return FState; }
     bool IsLoading() const { return FState & psLoading; }
     qint32 GetReserved() const { return FReserved; }
@@ -165,6 +174,23 @@ public:
     TLayer *FindDefaultLayer();
     // A later user layer named like a predefined layer (ignoring case, not "0") is renamed.
     void RepairLayerNames();
+    // The other drawing's layers follow this drawing's: those this one lacks leave it and come
+    // back to the caller with their objects; each of this drawing's layers finds (or gets) its
+    // namesake there with this layer's settings, Id and edit options, at this layer's position.
+    std::vector<std::unique_ptr<TLayer>> MatchLayersTo(TVectPicture &other);
+    // The layers dialog: OnEditLayers (UseDefaultProc starts true), the plot data's handler, then
+    // the drawing module's layers dialog; OnEditLayersEnd; the windows repaint. The chosen layer.
+    TCustomLayer *EditLayers(const QString &layerName, qint32 selMode);
+    std::function<void(TVectPicture *sender, const QString &layerName, qint32 selMode, bool &useDefaultProc,
+                       TCustomLayer *&selLayer)>
+        OnEditLayers;
+    std::function<void(TVectPicture *sender)> OnEditLayersEnd;
+    std::function<void(TVectPicture *sender, const QString &layerName, qint32 selMode, bool &useDefaultProc,
+                       TCustomLayer *&selLayer)>
+        PlotDataLayersHandler;
+    // The drawing module's layers dialog (the drawing actions install it).
+    static std::function<TCustomLayer *(TVectPicture &picture, const QString &layerName, qint32 selMode)> &
+    DefaultLayersEditor();
     // The layers named like those of a new drawing (only "0") take their settings.
     void ResetDefaultLayerSettings();
     // Called by a layer that is freed while it belongs to the drawing.
@@ -188,6 +214,11 @@ public:
     bool InUpdateBlock() const override { return IsUpdating(); }
     int ViewCount() const override { return int(FWindows.size()); }
     TDrawView *View(int index) const override { return FWindows.at(size_t(index)); }
+    // The window a drawing operation works in, leaving out the given one (FindDrawWindow over
+    // this drawing's windows and the editor's active window).
+    TDrawView *FindWindow(const TDrawView *excluded) const;
+    // Unless updating or SuppressRefresh, every shown window zooms to the extents with the margin.
+    void ZoomViewsToExtents(double margin);
 
     // ---- undo and redo
     bool GetUndoEnabled() const { return FUndo != nullptr; }
@@ -256,6 +287,19 @@ public:
     void PaintForExport(QPainter &painter, bool selectedOnly);
     // Objects of the visible user layers (reference points skipped) in the given state shifted.
     void PaintShifted(QPainter &painter, qint32 dx, qint32 dy, double scale, quint8 state);
+    // As PaintShifted, the positions and states put back also when an object fails.
+    void PaintShiftedSafe(QPainter &painter, qint32 dx, qint32 dy, double scale, quint8 state);
+    // Objects of the visible user layers (reference points skipped) in the given state, each
+    // turned by the angle (cosine c, sine s) about the origin and placed at (x0, y0).
+    void PaintTransformed(QPainter &painter, qint32 x0, qint32 y0, double c, double s, double scale, quint8 state);
+    void PaintTransformed2(QPainter &painter, qint32 x0, qint32 y0, double c, double s, double scale, quint8 state)
+    {
+        PaintTransformed(painter, x0, y0, c, s, scale, state);
+    }
+    // Every drawing CollectUnderlays gathers, in its order, painted without the active split.
+    void PaintUnderlays(QPainter &painter, double scale);
+    // Every object of the user layers recomputes what it derives; one with children tells them.
+    void RecalculateAll();
     // The bounds of the visible (printable while printing) objects, reference points left out;
     // (0, 0, 1, 1) as left, top, right, bottom when there are none.
     QRect GetExtents(bool selectedOnly) const;
@@ -277,6 +321,11 @@ public:
     // Puts the drawing (or the selection) on the clipboard as "image/emf", SVG and PNG; a
     // failure shows an error box and leaves the clipboard as it was.
     bool CopyMetafileToClipboard(bool selectedOnly);
+    // The whole drawing as the metafile's content (its kind kept), sized as the export.
+    void DrawToMetafile(TNewMetaFile &metafile);
+    // The drawing drawn into the metafile of one picture object shared by all drawings (catalogue
+    // entries show their symbols through it); valid until the next call.
+    TPictureObject *GetPictureMetafile();
     // The window half's SVG writer for the clipboard (none: no SVG is offered).
     static std::function<QByteArray(TVectPicture &picture, bool selectedOnly)> &SvgWriter();
     // The clipboard the copy writes to (tests put a fake in; none: the system clipboard).
@@ -293,6 +342,9 @@ public:
     void MirrorAllV();
     TGraphObject *FindObjectById(qint32 id) const;
     TGraphObject *FindObjectByIdStr(const QString &text) const;
+    // The object of that IdStr takes the text; it, and with withGroups each enclosing group,
+    // is then shown and painted (show) or hidden with its area invalidated. False without one.
+    bool SetObjectText(const QString &idStr, const QString &text, bool withGroups, bool show);
     bool ContainsObject(const TGraphObject *object) const;
     void ScaleByMoveScaleId(const QString &idStr, double fx, double fy);
     void UnlinkDataObjects();
@@ -423,8 +475,7 @@ public:
     // The selected objects that may change their layer move to the target layer (the layer
     // dialog's answer); a user or the default layer only. The step is recorded.
     void MoveSelectionToLayer(TLayer *target);
-    // The layer dialog of the command; none: nothing happens.
-    std::function<TLayer *(TVectPicture &picture, TLayer *active)> EditLayers;
+    // The layers dialog (EditLayers with the active layer's name, mode 1) chooses the target.
     void MoveSelectionToLayer();
 
     // ---- pending connections: sorted by ObjClass, a later one before equal ones
@@ -467,6 +518,17 @@ public:
     static std::function<void(TVectPicture &picture)> &PlotPreviewRunner();
     // The drawing being plotted, none outside a plot.
     static TVectPicture *CurrentPlotDrawing();
+
+    // ---- copies of the selection beside it (the owner's events)
+    // Kind 0, 1 or 4 (a diagram or a plan), the selection may be edited and OnNextTop is set.
+    bool CanNextTop() const;
+    // Kind 0, 1 or 4, the selection may be edited and a side's event is set.
+    bool CanNextSide() const;
+    // Fire the event with the matching state flag set for the time.
+    void NextTop();
+    void NextLeft();
+    void NextRight();
+    std::function<void(TVectPicture *sender)> OnNextTop, OnNextLeft, OnNextRight;
 
     // ---- events
     std::function<void(TVectPicture *sender, TLayer *newLayer)> OnCurLayerChange;

@@ -1,6 +1,7 @@
 #include "graph/VectPictureTarget.h"
 
 #include "graph/DxfWriter.h"
+#include "graph/Layer.h"
 #include "graph/VectPicture.h"
 #include "graph/VectPicturesPlotData.h"
 
@@ -14,7 +15,30 @@ QString TVectPictureTarget::PictureName() const { return FPicture ? FPicture->Ge
 
 bool TVectPictureTarget::IsResultsPicture() const { return TVectPicturesPlotData::IsResultsDrawing(FPicture); }
 
-bool TVectPictureTarget::CanPlot() const { return TVectPicturesPlotData::PlotDataOf(FPicture) != nullptr; }
+// A drawing of its own plot data, else one that may be plotted alone.
+bool TVectPictureTarget::CanPlot() const
+{
+    return TVectPicturesPlotData::PlotDataOf(FPicture) != nullptr || (FPicture && FPicture->IsPlottable());
+}
+
+bool TVectPictureTarget::CanPlotFormat() const
+{
+    return TVectPicturesPlotData::PlotDataOf(FPicture) != nullptr ||
+           (FPicture && (FPicture->OnPlotFormat || FPicture->PlotDataFormatHandler));
+}
+
+bool TVectPictureTarget::CanEditLayers() const
+{
+    return FPicture && !FPicture->LabelsOnly && !FPicture->GetReadOnly();
+}
+
+void TVectPictureTarget::LayersDialog()
+{
+    if (!CanEditLayers())
+        return;
+    const TLayer *current = FPicture->GetCurLayer();
+    FPicture->EditLayers(current ? current->GetName() : QString(), 0);
+}
 
 bool TVectPictureTarget::PlotDataHasPages() const
 {
@@ -29,6 +53,8 @@ void TVectPictureTarget::Plot()
     if (TVectPicturesPlotData *data = TVectPicturesPlotData::PlotDataOf(FPicture)) {
         data->SetCurrentIndex(data->IndexOfPicture(FPicture));
         data->Plot();
+    } else if (FPicture && FPicture->IsPlottable()) {
+        FPicture->Plot();
     }
 }
 
@@ -36,6 +62,8 @@ void TVectPictureTarget::PlotFormatDialog()
 {
     if (TVectPicturesPlotData *data = TVectPicturesPlotData::PlotDataOf(FPicture))
         data->PlotFormat();
+    else if (FPicture)
+        FPicture->PlotFormat();
 }
 
 void TVectPictureTarget::Export(TExportFormat format, const QString &fileName)

@@ -17,14 +17,16 @@ public:
     QString PictureName() const override;
     bool IsResultsPicture() const override;
     bool CanPlot() const override;
-    bool CanPlotFormat() const override { return CanPlot(); }
-    bool CanEditLayers() const override { return false; }
+    // Plot data, or a format handler of the drawing's owner.
+    bool CanPlotFormat() const override;
+    // A writable drawing that is no labels-only drawing offers its layers dialog.
+    bool CanEditLayers() const override;
     bool CanEditLabels() const override { return false; }
     bool PlotDataHasPages() const override;
     bool HasSelection() const override;
     void Plot() override;
     void PlotFormatDialog() override;
-    void LayersDialog() override {}
+    void LayersDialog() override;
     void LabelsDialog() override {}
     // Writes nothing without a drawing; the DXF and metafile writers report their own failures.
     void Export(TExportFormat format, const QString &fileName) override;

@@ -29,6 +29,12 @@ captions=(
   "06-materials|Material: the bill of materials printout (exported to PDF and GAEB)"
   "07-saved|Daten speichern unter: the project saved under its name"
   "08-reopened|Daten öffnen: the saved project opened again"
+  "20-storey-plan|Grundriss: the storey's plan opened from the main menu, a room outline and a run drawn with the mouse"
+  "21-riser-diagram|Strangschema: the riser diagram in a window of its own"
+  "22-tiled|Fenster, Nebeneinander: the plan and the riser diagram tiled"
+  "23-reopened-plan|Daten öffnen, Grundriss: the plan of the reopened project with what was drawn"
+  "24-drawing-menu|Grundriss, Zeichnung: the drawing tools and, under Zeichnung einfügen, the picture sources (file, clipboard, sheet gluer)"
+  "25-read-only-edit-menu|Grundriss, Bearbeiten on a read-only plan: copying and selecting stay, every editing command is off"
 )
 {
   echo "# Gallery: a designer's job through the menus"

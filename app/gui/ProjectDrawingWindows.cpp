@@ -25,6 +25,7 @@
 namespace {
 constexpr qint64 KRiserDiagramArea = 2591; // "Zeichnungsbereich Strangschema."
 constexpr qint64 KPlanArea = 2592;         // "Zeichnungsbereich Grundriss."
+constexpr qint64 KDrawingMenu = 2550;      // "Zeichnung"
 
 QPointer<TProjectDrawingWindows> GWindows;
 } // namespace
@@ -63,20 +64,28 @@ TF_ProjectDrawing::TF_ProjectDrawing(QWidget *main, TVectPicture *picture, const
 void TF_ProjectDrawing::BuildMenus()
 {
     const TDM_Actions *actions = DM_Actions();
-    if (!actions)
-        return;
-    // The shared actions follow the focus: here they act on this window's drawing.
-    const auto menu = [this, actions](const char *name, const QString &caption, std::initializer_list<const char *> items) {
-        QMenu *m = menuBar()->addMenu(caption);
-        m->setObjectName(QString::fromLatin1(name));
+    TDrawingActions *drawing = DrawingActions();
+    // The shared actions follow the focus: here they act on this window's drawing. A name is
+    // looked up among the shared actions, then among the drawing module's.
+    const auto find = [actions, drawing](const char *name) -> QAction * {
+        const QString key = QString::fromLatin1(name);
+        if (actions)
+            if (QAction *action = actions->Find(key))
+                return action;
+        return drawing ? drawing->Find(key) : nullptr;
+    };
+    const auto fill = [find](QMenu *m, std::initializer_list<const char *> items) {
         for (const char *item : items) {
-            if (!*item) {
+            if (!*item)
                 m->addSeparator();
-                continue;
-            }
-            if (QAction *action = actions->Find(QString::fromLatin1(item)))
+            else if (QAction *action = find(item))
                 m->addAction(action);
         }
+    };
+    const auto menu = [this, fill](const char *name, const QString &caption, std::initializer_list<const char *> items) {
+        QMenu *m = menuBar()->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        fill(m, items);
         return m;
     };
     menu("M_DrawingFile", QStringLiteral("Datei"),
@@ -84,13 +93,32 @@ void TF_ProjectDrawing::BuildMenus()
           "act_FilePlotPrev", "act_FilePlot"});
     menu("M_DrawingEdit", QStringLiteral("Bearbeiten"),
          {"act_EditExUndo", "act_EditExRedo", "", "act_EditExCut", "act_EditExCopy", "act_EditExPaste",
-          "act_EditExDelete", "", "act_EditExSelectAll", "", "act_DrawChangeLayer", "act_DrawGroup", "act_DrawUnGroup",
-          "", "act_DrawMirrorL", "act_DrawMirrorR", "act_DrawMirrorT", "act_DrawMirrorB", "",
-          "act_EditBlockCopyNextFlor", "act_EditBlockCopyLeft", "act_EditBlockCopyRight"});
+          "act_EditExDelete", "", "act_EditExSelectAll", "", "act_DrawEditObjectProperties", "act_Move", "",
+          "act_DrawChangeLayer", "act_DrawGroup", "act_DrawUnGroup", "", "act_DrawMirrorL", "act_DrawMirrorR",
+          "act_DrawMirrorT", "act_DrawMirrorB", "", "act_EditBlockCopyNextFlor", "act_EditBlockCopyLeft",
+          "act_EditBlockCopyRight"});
     menu("M_DrawingView", QStringLiteral("Ansicht"),
          {"act_ViewZoomIn", "act_ViewZoomOut", "act_ViewZoomExt", "act_ViewZoomAll", "act_ViewZoomWindow",
-          "act_ViewZoomPrev", "act_ViewZoomDynamic", "act_ViewPan", "act_ViewRepaint", "", "act_ViewEditLayers",
-          "act_ViewEditLabels", "act_ViewDrawProperties"});
+          "act_ViewZoomPrev", "act_ViewZoomDynamic", "act_ViewPan", "act_ViewRepaint", "", "act_ViewMagnifier", "",
+          "act_ViewEditLayers", "act_ViewEditLabels", "act_ViewDrawProperties"});
+    // The drawing module's tools, the picture sources under "Zeichnung einfügen" and its switches.
+    QMenu *draw = menu("M_DrawingDraw", LoadNumberedText(KDrawingMenu),
+                       {"act_DrawSelect", "", "act_DrawPoint", "act_DrawLine", "act_DrawTriangle", "act_DrawRect",
+                        "act_DrawTrapezium", "act_DrawPolyLine", "act_DrawPolyBezier", "act_DrawArc", "act_DrawArc2",
+                        "act_DrawEllipse", "act_DrawText", "act_DrawTab", "act_DrawTextlabel", "act_DrawDimH",
+                        "act_DrawDimV", "", "act_DrawSelectorPoint", "act_DrawInsertBlock"});
+    if (QAction *insert = find("act_DrawInsertPicture")) {
+        QMenu *pictures = draw->addMenu(insert->text());
+        pictures->setObjectName(QStringLiteral("M_DrawingInsertPicture"));
+        // The sub-menu is there while its parent action is.
+        const auto follow = [pictures, insert] { pictures->menuAction()->setEnabled(insert->isEnabled()); };
+        connect(insert, &QAction::changed, pictures, follow);
+        follow();
+        fill(pictures, {"act_DrawFilePicture", "", "act_DrawCipboardEMFPicture", "act_DrawCipboardWMFPicture",
+                        "act_DrawCipboardTIFPicture", "act_DrawCipboardPictureExt", "", "act_DrawPicturesGluer"});
+    }
+    fill(draw, {"", "act_DrawCrop", "act_DrawCutObject", "act_DrawGlueObject", "", "act_ContinuePipesDraw",
+                "act_ContinueWallsDraw", "act_SynchroDataRes"});
 }
 
 TF_ProjectDrawing::~TF_ProjectDrawing()

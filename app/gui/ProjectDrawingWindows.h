@@ -32,8 +32,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // "Datei" (metafile, DXF, plotting), "Bearbeiten" (undo, clipboard, layers, groups, mirrors,
-    // storey copies) and "Ansicht" (zoom, layers, labels, properties) over the shared actions.
+    // "Datei" (metafile, DXF, plotting), "Bearbeiten" (undo, clipboard, object properties, move,
+    // layers, groups, mirrors, storey copies) and "Ansicht" (zoom, magnifier, layers, labels,
+    // properties) over the shared actions; "Zeichnung" with the drawing module's tools, the picture
+    // sources (file, clipboard, sheet gluer) and its drawing switches.
     void BuildMenus();
     QPointer<TVectPicture> FPicture;
     TDrawWndConfig *FConfig = nullptr;

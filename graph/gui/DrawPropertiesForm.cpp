@@ -174,7 +174,7 @@ TF_DrawProperties::TF_DrawProperties(TDrawWnd *window, QObject *owner)
                              "PF_GrayPrevPicture"})
         if (QWidget *control = Control(name))
             control->setEnabled(FLink->Config != nullptr);
-    Btn_EditLayers->setEnabled(picture && picture->EditLayers);
+    Btn_EditLayers->setEnabled(picture != nullptr);
     L_Layers->setEnabled(picture && !readOnly);
     CBX_Layers->setEnabled(picture && !readOnly);
     FillLayers();

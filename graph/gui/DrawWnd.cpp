@@ -260,19 +260,32 @@ void TDrawWnd::SetFPicture(TVectPicture *picture)
 bool TDrawWnd::CanCopyToNextStorey() const
 {
     const TVectPicture *picture = GetPicture();
-    return picture && !GetReadOnly() && !picture->Selection().empty()
-           && TDM_ProjectDrawings::NextStoreyPlan(picture) != nullptr;
+    if (!picture || GetReadOnly() || !picture->CanNextTop())
+        return false;
+    // The last storey's plan has no plan above it.
+    return picture->GetKind() != TVectPicture::pkFloorPlan || TDM_ProjectDrawings::NextStoreyPlan(picture) != nullptr;
 }
 
 void TDrawWnd::CopyToNextStorey()
 {
-    if (!CanCopyToNextStorey())
+    if (CanCopyToNextStorey())
+        GetPicture()->NextTop();
+}
+
+bool TDrawWnd::CanCopySideways() const
+{
+    const TVectPicture *picture = GetPicture();
+    return picture && !GetReadOnly() && picture->CanNextSide();
+}
+
+void TDrawWnd::CopySideways(bool left)
+{
+    if (!CanCopySideways())
         return;
-    TVectPicture *next = TDM_ProjectDrawings::NextStoreyPlan(GetPicture());
-    TGraphClipBoard copies;
-    copies.CopySelection(*GetPicture(), 0);
-    if (!copies.IsEmpty())
-        copies.PasteInto(*next, false, false, true);
+    if (left)
+        GetPicture()->NextLeft();
+    else
+        GetPicture()->NextRight();
 }
 
 void TDrawWnd::PictureFreeing(TVectPicture *picture)
@@ -472,16 +485,9 @@ void TDrawWnd::LayersDialog()
     TVectPicture *picture = GetPicture();
     if (!picture)
         return;
-    if (picture->EditLayers) {
-        picture->EditLayers(*picture, picture->GetCurLayer());
-    } else if (const auto &edit = DrawingModuleDialogs().EditLayers) {
-        std::vector<TCustomLayer *> layers;
-        for (qint32 i = 0; i < picture->LayerCount(); ++i)
-            layers.push_back(picture->Layer(i));
-        TCustomLayer *chosen = picture->GetCurLayer();
-        if (edit(0, chosen, nullptr, layers) && chosen)
-            picture->SetCurLayer(static_cast<TLayer *>(chosen));
-    }
+    // The picture's layer editing, starting from its current layer.
+    const TLayer *current = picture->GetCurLayer();
+    picture->EditLayers(current ? current->GetName() : QString(), 0);
     DrawParamsChanged();
 }
 
@@ -503,6 +509,11 @@ void TDrawWnd::RenderCache()
                                              KDrawHalfWidth / t.Fy - double(t.YPos) * t.YUnit));
         TDrawingSwitch<QRect> clip(&TDrawingContext::ClipRect,
                                    QRect(QPoint(v.Left - 18, v.Top - 18), QPoint(v.Right + 18, v.Bottom + 18)));
+        // The partner drawing in light grey under this one.
+        if (FDrawConfig && FDrawConfig->GetGrayPrevPicture()) {
+            TDrawingSwitch<quint8> grey(&TDrawingContext::ColorMode, quint8(5));
+            picture->PaintUnderlays(painter, t.Scale);
+        }
         picture->Paint(painter, false, t.Scale);
         if (!picture->LabelsOnly && GlobalDrawConfig().GetMinConnScale() > std::abs(t.Scale) &&
             picture->ConnectorLayer()) {

@@ -174,8 +174,8 @@ public:
     // The selection into the plan of the next storey (a plan of the project only), at its place.
     bool CanCopyToNextStorey() const override;
     void CopyToNextStorey() override;
-    bool CanCopySideways() const override { return false; }
-    void CopySideways(bool) override {}
+    bool CanCopySideways() const override;
+    void CopySideways(bool left) override;
     bool HasProperties() const override { return GetPicture() != nullptr; }
     void PropertiesDialog() override;
     void LayersDialog() override;

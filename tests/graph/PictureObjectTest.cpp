@@ -2,7 +2,10 @@
 #include "graph/DrawingPrimitives.h"
 #include "graph/GraphError.h"
 #include "graph/GraphRegistration.h"
+#include "graph/DM_Graph.h"
+#include "graph/Layer.h"
 #include "graph/PictureObject.h"
+#include "graph/VectPicture.h"
 #include "graph/PlainDrawingServices.h"
 #include "graph/RIPLibrary.h"
 #include "lib/streams/StreamErrors.h"
@@ -413,6 +416,49 @@ TEST_F(PictureObjectTest, DrawingServicesShowThePicturesGraphic)
     EXPECT_TRUE(services.ItemGraphic(&none).isNull());
     TRectangleObject rect(0, 0, 10, 10);
     EXPECT_TRUE(services.ItemGraphic(&rect).isNull());
+}
+
+// The properties of a placed picture: refused on a frozen layer and on a read-only drawing; after
+// OK the drawing is changed.
+TEST(PicturePropertiesTest, ThePropertiesDialogEditsAPictureOnlyWhereItMayBeEdited)
+{
+    int opened = 0;
+    bool answer = true;
+    TScopedValue dialog(PicturePropertiesDialog(), std::function<bool(TPictureObject &)>([&](TPictureObject &edited) {
+                            ++opened;
+                            if (answer)
+                                edited.SetFilled(false);
+                            return answer;
+                        }));
+    TVectPicture picture;
+    auto *placed = new TPictureObject(0, 0, 100, 50);
+    TNewBitmap bitmap;
+    bitmap.Image = Plan(20, 10);
+    placed->SetBitmap(&bitmap);
+    picture.Layer(0)->AddObject(placed);
+    picture.SetModified(false);
+
+    {
+        TMessageCapture boxes;
+        picture.Layer(0)->SetFrozen(true);
+        EXPECT_FALSE(placed->Edit(nullptr));
+        EXPECT_EQ(boxes.OnlyEntry(), 2553);
+        EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("0"))) << "the layer is named";
+        picture.Layer(0)->SetFrozen(false);
+    }
+    picture.SetReadOnly(true);
+    EXPECT_FALSE(placed->Edit(nullptr));
+    picture.SetReadOnly(false);
+    EXPECT_EQ(opened, 0) << "neither opens the dialog";
+
+    answer = false;
+    EXPECT_FALSE(placed->Edit(nullptr));
+    EXPECT_FALSE(picture.GetModified()) << "Cancel changes nothing";
+    answer = true;
+    EXPECT_TRUE(placed->Edit(nullptr));
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(placed->GetFilled());
+    EXPECT_TRUE(picture.GetModified());
 }
 
 } // namespace

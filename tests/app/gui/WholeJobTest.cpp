@@ -16,9 +16,12 @@
 #include "records/lookups/LookUpAction.h"
 #include "graph/DrawWndTools.h"
 #include "graph/Layer.h"
+#include "graph/RectangleObject.h"
+#include "graph/gui/F_DrawWnd.h"
 #include "graph/VectPicture.h"
 #include "graph/gui/DrawWnd.h"
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -174,7 +177,8 @@ protected:
         // test of this executable starts without them.
         QList<QPointer<QObject>> made;
         for (QObject *child : qApp->children())
-            if (!FBeforeStart.contains(child))
+            // Qt's gesture manager (made with the first scroll area) stays: the application keeps it.
+            if (!FBeforeStart.contains(child) && qstrcmp(child->metaObject()->className(), "QGestureManager") != 0)
                 made.append(child);
         for (const QPointer<QObject> &module : made)
             delete module.data();
@@ -790,7 +794,7 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
     QStringList menus;
     for (QAction *entry : plan->menuBar()->actions())
         menus.append(entry->text());
-    EXPECT_EQ(menus, (QStringList{"Datei", "Bearbeiten", "Ansicht"}));
+    EXPECT_EQ(menus, (QStringList{"Datei", "Bearbeiten", "Ansicht", "Zeichnung"}));
     QApplication::setActiveWindow(plan);
     plan->DrawWindow()->setFocus();
     const qint32 beforeUndo = UserObjects(plan->Picture());
@@ -883,6 +887,226 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
                                                              actions->act_EditExPaste, actions->act_EditExDelete})
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     reopenedPlan->DrawWindow()->SetReadOnly(false);
+}
+
+// The window with its open menus drawn over it where they stand on the screen.
+void ShotWithMenus(QWidget *window, std::initializer_list<QMenu *> menus, const char *name,
+                   const std::function<void(QWidget *, const char *)> &shot)
+{
+    QApplication::processEvents();
+    QRect area = window->frameGeometry();
+    for (QMenu *menu : menus)
+        area |= menu->geometry();
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
+        for (QMenu *menu : menus)
+            painter.drawPixmap(menu->geometry().topLeft() - area.topLeft(), menu->grab());
+    }
+    QWidget screen;
+    screen.resize(image.size());
+    auto *label = new QLabel(&screen);
+    label->setPixmap(QPixmap::fromImage(image));
+    label->resize(image.size());
+    shot(&screen, name);
+}
+
+// What a drawing action needs: nothing, a drawing, or a drawing that may be edited.
+enum class TNeeds { Nothing, Drawing, Writable };
+
+struct TDrawingActionCase {
+    const char *Name;
+    TNeeds Needs;
+    // Enabled on the writable plan below (two rectangles selected, the clipboard filled, one undo
+    // step): so that its being disabled on the read-only plan shows the rule, not the state.
+    bool EnabledWhenWritable;
+};
+
+const TDrawingActionCase KDrawingActionCases[] = {
+    // Datei
+    {"act_FileCopyEMFToClipboard", TNeeds::Drawing, true},
+    {"act_FileSaveEMF", TNeeds::Drawing, true},
+    {"act_FileSaveDXF", TNeeds::Drawing, true},
+    {"act_FilePlotFormat", TNeeds::Drawing, false}, // a project drawing has no plot data
+    {"act_FilePlotPrev", TNeeds::Drawing, true},
+    {"act_FilePlot", TNeeds::Drawing, true},
+    // Bearbeiten
+    {"act_EditExUndo", TNeeds::Writable, true},
+    {"act_EditExRedo", TNeeds::Writable, false},
+    {"act_EditExCut", TNeeds::Writable, true},
+    {"act_EditExCopy", TNeeds::Drawing, true},
+    {"act_EditExPaste", TNeeds::Writable, true},
+    {"act_EditExDelete", TNeeds::Writable, true},
+    {"act_EditExSelectAll", TNeeds::Drawing, true},
+    {"act_DrawEditObjectProperties", TNeeds::Writable, false}, // two objects: none is current
+    {"act_Move", TNeeds::Writable, true},
+    {"act_DrawChangeLayer", TNeeds::Writable, true},
+    {"act_DrawGroup", TNeeds::Writable, true},
+    {"act_DrawUnGroup", TNeeds::Writable, false},
+    {"act_DrawMirrorL", TNeeds::Writable, true},
+    {"act_DrawMirrorR", TNeeds::Writable, true},
+    {"act_DrawMirrorT", TNeeds::Writable, true},
+    {"act_DrawMirrorB", TNeeds::Writable, true},
+    {"act_EditBlockCopyNextFlor", TNeeds::Writable, false}, // one storey only
+    {"act_EditBlockCopyLeft", TNeeds::Writable, false},
+    {"act_EditBlockCopyRight", TNeeds::Writable, false},
+    // Ansicht
+    {"act_ViewZoomIn", TNeeds::Drawing, true},
+    {"act_ViewZoomOut", TNeeds::Drawing, true},
+    {"act_ViewZoomExt", TNeeds::Drawing, true},
+    {"act_ViewZoomAll", TNeeds::Drawing, true},
+    {"act_ViewZoomWindow", TNeeds::Drawing, true},
+    {"act_ViewZoomPrev", TNeeds::Drawing, false},
+    {"act_ViewZoomDynamic", TNeeds::Drawing, true},
+    {"act_ViewPan", TNeeds::Drawing, true},
+    {"act_ViewRepaint", TNeeds::Drawing, true},
+    {"act_ViewMagnifier", TNeeds::Nothing, true},
+    {"act_ViewEditLayers", TNeeds::Writable, true},
+    {"act_ViewEditLabels", TNeeds::Writable, false},
+    {"act_ViewDrawProperties", TNeeds::Drawing, true},
+    // Zeichnung
+    {"act_DrawSelect", TNeeds::Drawing, true},
+    {"act_DrawPoint", TNeeds::Writable, true},
+    {"act_DrawLine", TNeeds::Writable, true},
+    {"act_DrawTriangle", TNeeds::Writable, true},
+    {"act_DrawRect", TNeeds::Writable, true},
+    {"act_DrawTrapezium", TNeeds::Writable, true},
+    {"act_DrawPolyLine", TNeeds::Writable, true},
+    {"act_DrawPolyBezier", TNeeds::Writable, true},
+    {"act_DrawArc", TNeeds::Writable, true},
+    {"act_DrawArc2", TNeeds::Writable, true},
+    {"act_DrawEllipse", TNeeds::Writable, true},
+    {"act_DrawText", TNeeds::Writable, true},
+    {"act_DrawTab", TNeeds::Writable, true},
+    {"act_DrawTextlabel", TNeeds::Writable, true},
+    {"act_DrawDimH", TNeeds::Writable, true},
+    {"act_DrawDimV", TNeeds::Writable, true},
+    {"act_DrawSelectorPoint", TNeeds::Writable, true},
+    {"act_DrawInsertBlock", TNeeds::Writable, true},
+    {"act_DrawFilePicture", TNeeds::Writable, true},
+    {"act_DrawCipboardEMFPicture", TNeeds::Writable, false}, // no metafile on the clipboard
+    {"act_DrawCipboardWMFPicture", TNeeds::Writable, false},
+    {"act_DrawCipboardTIFPicture", TNeeds::Writable, false},
+    {"act_DrawCipboardPictureExt", TNeeds::Writable, false},
+    {"act_DrawPicturesGluer", TNeeds::Writable, true},
+    {"act_DrawCrop", TNeeds::Writable, true},
+    {"act_DrawCutObject", TNeeds::Writable, true},
+    {"act_DrawGlueObject", TNeeds::Writable, true},
+    {"act_ContinuePipesDraw", TNeeds::Writable, true},
+    {"act_ContinueWallsDraw", TNeeds::Writable, true},
+    {"act_SynchroDataRes", TNeeds::Nothing, true},
+};
+
+// Every action of a menu and its sub-menus.
+void CollectMenuActions(const QMenu *menu, QStringList &names)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->menu())
+            CollectMenuActions(action->menu(), names);
+        else if (!action->isSeparator())
+            names.append(action->objectName());
+    }
+}
+
+TEST_F(DesignerJobTest, TheDrawingActionsNeedADrawingAndTheEditingOnesAWritableOne)
+{
+    TAnswerNo boxes;
+    Main->AfterMainFormShown();
+    TProjectDrawingWindows *windows = Main->DrawingWindows;
+    const TDM_Actions *actions = DM_Actions();
+    TDrawingActions &tools = *DrawingActions();
+    const auto action = [actions, &tools](const char *name) -> QAction * {
+        if (QAction *shared = actions->Find(QString::fromLatin1(name)))
+            return shared;
+        return tools.Find(QString::fromLatin1(name));
+    };
+    auto *storey = new TDatFloor();
+    storey->SetSymbol(QStringLiteral("EG"));
+    DM_DatRoomsZRG()->RoomsCat()->AddItem(storey, true);
+    TF_ProjectDrawing *plan = windows->OpenStoreyPlan(storey);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plan));
+
+    // The table holds every action of the window's menus and tool bar, and nothing else.
+    QStringList offered;
+    for (QAction *entry : plan->menuBar()->actions())
+        if (entry->menu())
+            CollectMenuActions(entry->menu(), offered);
+    for (QAction *tool : plan->Frame->ToolBar->actions())
+        if (!tool->objectName().isEmpty() && !offered.contains(tool->objectName()))
+            offered.append(tool->objectName());
+    QStringList listed;
+    for (const TDrawingActionCase &c : KDrawingActionCases) {
+        ASSERT_NE(action(c.Name), nullptr) << c.Name;
+        listed.append(QString::fromLatin1(c.Name));
+    }
+    offered.sort();
+    listed.sort();
+    EXPECT_EQ(offered, listed);
+
+    // A writable plan with two walls selected, one of them on the clipboard, one step to undo.
+    TVectPicture *picture = plan->Picture();
+    auto *first = new TRectangleObject(-400, -200, 300, 200);
+    auto *second = new TRectangleObject(100, -150, 250, -50);
+    picture->Layer(0)->AddObject(first);
+    picture->Layer(0)->AddObject(second);
+    picture->AddToSelection(first);
+    ASSERT_TRUE(picture->Copy());
+    picture->AddToSelection(second);
+    picture->RecordMoveUndo(10, 0);
+    plan->ShowWhole();
+    const auto update = [&] {
+        QApplication::setActiveWindow(plan);
+        plan->DrawWindow()->setFocus();
+        GlobalDrawConfig().SetActiveWindow(plan->DrawWindow());
+        actions->Dispatcher->UpdateActions();
+    };
+    update();
+    for (const TDrawingActionCase &c : KDrawingActionCases)
+        EXPECT_EQ(action(c.Name)->isEnabled(), c.EnabledWhenWritable) << c.Name << " on a writable plan";
+    // The drawing menu with the picture sources opened.
+    const auto menuOf = [plan](const char *name) { return plan->menuBar()->findChild<QMenu *>(QLatin1String(name)); };
+    QMenu *drawMenu = menuOf("M_DrawingDraw");
+    QMenu *pictureMenu = menuOf("M_DrawingInsertPicture");
+    ASSERT_NE(drawMenu, nullptr);
+    ASSERT_NE(pictureMenu, nullptr);
+    EXPECT_TRUE(pictureMenu->menuAction()->isEnabled());
+    drawMenu->popup(plan->mapToGlobal(plan->menuBar()->actionGeometry(drawMenu->menuAction()).bottomLeft()));
+    pictureMenu->popup(drawMenu->geometry().topRight() +
+                       QPoint(0, drawMenu->actionGeometry(pictureMenu->menuAction()).top()));
+    ShotWithMenus(plan, {drawMenu, pictureMenu}, "24-drawing-menu", Shot);
+    pictureMenu->hide();
+    drawMenu->hide();
+
+    // Read-only: every editing action goes off, the others stay as they were.
+    picture->SetReadOnly(true);
+    update();
+    for (const TDrawingActionCase &c : KDrawingActionCases)
+        EXPECT_EQ(action(c.Name)->isEnabled(), c.Needs != TNeeds::Writable && c.EnabledWhenWritable)
+            << c.Name << " on a read-only plan";
+    EXPECT_FALSE(pictureMenu->menuAction()->isEnabled()) << "the picture sources follow their parent";
+    QMenu *editMenu = menuOf("M_DrawingEdit");
+    ASSERT_NE(editMenu, nullptr);
+    editMenu->popup(plan->mapToGlobal(plan->menuBar()->actionGeometry(editMenu->menuAction()).bottomLeft()));
+    ShotWithMenus(plan, {editMenu}, "25-read-only-edit-menu", Shot);
+    editMenu->hide();
+    picture->SetReadOnly(false);
+
+    // No drawing: only what needs none is left.
+    windows->CloseAll();
+    QApplication::setActiveWindow(Main);
+    // The focus on a control that offers nothing itself.
+    QWidget plainControl(Main);
+    plainControl.setFocusPolicy(Qt::StrongFocus);
+    plainControl.show();
+    plainControl.setFocus();
+    GlobalDrawConfig().SetActiveWindow(nullptr);
+    actions->Dispatcher->UpdateActions();
+    for (const TDrawingActionCase &c : KDrawingActionCases)
+        EXPECT_EQ(action(c.Name)->isEnabled(), c.Needs == TNeeds::Nothing) << c.Name << " without a drawing";
+    EXPECT_EQ(boxes.Errors(), QList<qint64>()) << boxes.AllTexts().toStdString();
 }
 
 } // namespace

@@ -276,6 +276,40 @@ TEST(DrawWndPartnerTest, CtrlSpaceHeldShowsThePlanUnderTheDiagramAndReleasingBri
     EXPECT_EQ(plan.ViewCount(), 0);
 }
 
+TEST(DrawWndPartnerTest, WithGreyPreviousPictureThePlanLiesInLightGreyUnderTheDiagram)
+{
+    TDrawToolStateScope tools;
+    TDiagramWithPlan diagram;
+    TVectPicture plan;
+    diagram.Plan = &plan;
+    BoxOn(*BoxLayer(diagram, QStringLiteral("D"), 0x0000FF), -100, -50, 80, 60);   // red
+    BoxOn(*BoxLayer(plan, QStringLiteral("P"), 0x00FF00), 40, 20, 120, 40);        // green
+    TDrawWndConfig config;
+    config.SetSnapOn(false);
+    config.SetShowGrid(false);
+    TDrawWnd wnd;
+    wnd.SetDrawConfig(&config);
+    wnd.SetPicture(&diagram);
+    wnd.resize(640, 480);
+    wnd.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    wnd.Tools().ShowRect(TDrawRect{-300, -200, 300, 200});
+    const auto colourAt = [&wnd](QPoint drawing) {
+        wnd.viewport()->update();
+        const QImage shot = wnd.grab().toImage();
+        return shot.pixelColor(wnd.viewport()->mapTo(&wnd, wnd.Tools().DrawingToClient(drawing)));
+    };
+    const QPoint inDiagramBox(-55, -25), inPlanBox(105, 35);
+    EXPECT_EQ(colourAt(inPlanBox), QColor(Qt::white)) << "off: only the diagram";
+    config.SetGrayPrevPicture(true);
+    wnd.DrawParamsChanged();
+    const QColor under = colourAt(inPlanBox);
+    EXPECT_TRUE(under.red() == under.green() && under.green() == under.blue() && under != QColor(Qt::white))
+        << "the plan in light grey: " << under.name().toStdString();
+    EXPECT_EQ(colourAt(inDiagramBox), QColor(Qt::red)) << "the diagram over it in its colours";
+    EXPECT_EQ(wnd.GetPicture(), &diagram);
+}
+
 TEST(DrawWndLifetimeTest, AWindowThatGoesLeavesNothingOfItselfInItsPicture)
 {
     TDrawToolStateScope tools;

@@ -4,6 +4,8 @@
 #include "graph/DM_Graph.h"
 #include "graph/DrawConfig.h"
 #include "graph/DrawingActions.h"
+#include "graph/VectPicture.h"
+#include "graph/gui/DrawWnd.h"
 #include "graph/gui/F_Magnifier.h"
 #include "project/ProjectItemServices.h"
 #include "DrawWndShot.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -32,6 +35,14 @@ TEST_F(F_CommandTest, TheMoveCommandShowsItsWindowDockedInTheHost)
     QWidget host;
     host.resize(240, 120);
     CommandHostControl() = &host;
+    // The command moves the elements of the active drawing.
+    TVectPicture picture;
+    TDrawWnd drawing;
+    drawing.SetPicture(&picture);
+    GlobalDrawConfig().SetActiveWindow(&drawing);
+    const auto noActive = qScopeGuard([] { GlobalDrawConfig().SetActiveWindow(nullptr); });
+    DrawingActions()->UpdateActions();
+    ASSERT_TRUE(DrawingActions()->act_Move->isEnabled());
     DrawingActions()->act_Move->trigger();
     EXPECT_EQ(GlobalDrawConfig().GetSelMode(), 25);
     EXPECT_EQ(Module->CommandNo, 13);
