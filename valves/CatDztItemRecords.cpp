@@ -481,6 +481,7 @@ void TCatDztItemRecords::BuildDnRecords()
         dp->SetDisplayScale(0.001);
         dp->SetNumFp(1);
     }
+    // PF_OrificeCatSymbol, PF_OrificePrice and the flags.
     AddRowStatusFields(R_DnOrificeItem, "PF_Orifice");
 
     R_DnSDPItem = NewPartRecord(this, "R_DnSDPItem");
@@ -596,12 +597,11 @@ void TCatDztItemRecords::RepaintDnRows() { TD_DnItems->InvalidateViews(); }
 
 void TCatDztItemRecords::BuildPresetRecords()
 {
-    const auto dpLimits = [this](TQXDBRecord *record, const char *prefix) {
-        for (const auto &[suffix, caption, property] :
-             {std::tuple<const char *, const char *, const char *>{"dPmin", "!^D!~p!-min", "D_dPmin"},
-              {"dPmax", "!^D!~p!-max", "D_dPmax"}}) {
-            auto *dp = Bound<TPropertyFloatField>(this, record, (QByteArray(prefix) + suffix).constData(),
-                                                  QString::fromLatin1(caption), property, "kPa");
+    const auto dpLimits = [this](TQXDBRecord *record, const char *least, const char *most) {
+        for (const auto &[name, caption, property] :
+             {std::tuple<const char *, const char *, const char *>{least, "!^D!~p!-min", "D_dPmin"},
+              {most, "!^D!~p!-max", "D_dPmax"}}) {
+            auto *dp = Bound<TPropertyFloatField>(this, record, name, QString::fromLatin1(caption), property, "kPa");
             dp->SetDisplayScale(0.001);
             dp->SetNumFp(1);
         }
@@ -631,7 +631,7 @@ void TCatDztItemRecords::BuildPresetRecords()
         const auto *preset = dynamic_cast<const TKvPresetItem *>(sender->GetLinkedObject());
         return row && row->IndexOfPreset(preset) >= 0 ? quint8(FDnRow) : KNoDn;
     });
-    dpLimits(R_Presets, "PF_Preset");
+    dpLimits(R_Presets, "PF_PresetdPmin", "PF_PresetdPmax");
     AddRowStatusFields(R_Presets, "PF_Preset");
 
     // One-pipe presets: the share of the radiator and the kv of the branch and the run.
@@ -652,7 +652,7 @@ void TCatDztItemRecords::BuildPresetRecords()
         if (QByteArray(name) == "PF_Preset1PipeKvb")
             kv->OnChange = [this](TCustomQXField *) { RepaintDnRows(); };
     }
-    dpLimits(R_Presets1Pipe, "PF_Preset1Pipe");
+    dpLimits(R_Presets1Pipe, "PF_Preset1PipedPmin", "PF_Preset1PipedPmax");
     AddRowStatusFields(R_Presets1Pipe, "PF_Preset1Pipe");
 
     // Flow regulator presets, and those with a temperature range.
@@ -1366,6 +1366,10 @@ void TCatDztItemRecords::ShowFieldsOfClass()
                             (FItem->GetTyp() == 187 || FItem->GetTyp() == 195 || FItem->GetTyp() == 196);
     AnyField("PF_PumpModuleSymbol")->SetVisible(pumpModule);
     ShowOptionFields();
+    // The tables take the columns now shown.
+    for (TDBTabData *table :
+         {TD_DnItems, TD_Presets, TD_PresetsAdd, TD_TPresetItems, TD_Series, TD_AddDztCatItems, TD_AddFittItems})
+        table->FormatChanged(2);
 }
 
 void TCatDztItemRecords::ShowOptionFields()

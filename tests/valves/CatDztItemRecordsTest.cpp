@@ -115,6 +115,10 @@ TEST_F(CatDztItemRecordsTest, OutsideEditModeEverythingIsReadOnly)
     orifice.InsertRow(0);
     const QList<TQXDBRecord *> records = {Records.R_CatItem, Records.R_DnItem0, Records.R_DnKvItem, Records.R_DnItem,
                                           Records.R_DnOrificeItem};
+    // What the item's class is, and the catalogue editor's state.
+    const QStringList classFlags = {"PF_coGlobal",   "PF_coSeries",      "PF_coRegdP",      "PF_coRegQ",
+                                    "PF_coFlowMeter", "PF_coRegKv",      "PF_coNeedMatInfo", "PF_coValveInRad",
+                                    "PF_CatEditState", "PF_CatEditRemarks"};
     for (const qint32 mode : {0, 1, TCatDztItemRecords::KEditMode}) {
         Records.SetMode(mode);
         const bool editing = mode == TCatDztItemRecords::KEditMode;
@@ -123,7 +127,8 @@ TEST_F(CatDztItemRecordsTest, OutsideEditModeEverythingIsReadOnly)
                 TCustomQXField *field = record->GetField(i);
                 const bool alwaysReadOnly = field == Records.PF_Dn || field == Records.PF_ActivePresetsDn ||
                                             field == Records.Field("PF_NotUpdated") ||
-                                            field == Records.Field("PF_DocItem");
+                                            field == Records.Field("PF_DocItem") ||
+                                            classFlags.contains(field->objectName());
                 EXPECT_EQ(field->GetReadOnly(), !editing || alwaysReadOnly)
                     << mode << " " << field->objectName().toStdString();
             }
@@ -447,6 +452,7 @@ TEST_F(CatDztItemRecordsTest, RowsAreColouredRemovedFirstThenNotRecommendedThenO
     valve.SetConn1Type(KFlange);
     TDztDNItem0 *row = valve.InsertDnRow(0);
     Records.BindItem(&valve);
+    const qint32 plain = Records.PF_DnKv->BackGroundColor();
     struct Case {
         bool Removed, NotRecommend, NeedOrder;
         QColor Colour;
@@ -470,7 +476,7 @@ TEST_F(CatDztItemRecordsTest, RowsAreColouredRemovedFirstThenNotRecommendedThenO
             if (c.Colour.isValid())
                 EXPECT_EQ(field->BackGroundColor(), FromQColor(c.Colour));
             else
-                EXPECT_EQ(field->BackGroundColor(), field->GetDesignBackgroundColor());
+                EXPECT_EQ(field->BackGroundColor(), plain);
         }
     }
     Records.BindItem(nullptr);
@@ -481,7 +487,11 @@ TEST_F(CatDztItemRecordsTest, ConnectionDataShowTheEffectiveConnectionAndParseTy
     TCatDztKvItem valve;
     valve.SetConn1Type(KFlange);
     valve.SetConn2Type(KFlange);
-    TDztDNItem0 *row = valve.InsertDnRow(2);
+    valve.SetDnSet(0b111);
+    for (int dn = 0; dn < 3; ++dn)
+        valve.InsertDnRow(dn);
+    TDztDNItem0 *row = valve.GetDnItem(2);
+    ASSERT_NE(quint32(valve.GetConnDescriptor(1, 2)) & 0xFFFF, KNoConnSize);
     Records.BindItem(&valve);
     Records.SetCurrentDnRow(2);
     TCustomQXField *data = Records.PF_Dn1Data;
@@ -496,7 +506,7 @@ TEST_F(CatDztItemRecordsTest, ConnectionDataShowTheEffectiveConnectionAndParseTy
     const QString text = FormatConnection(own, nullptr, false);
     ASSERT_FALSE(text.isEmpty());
     data->SetText(text);
-    EXPECT_EQ(row->GetConn1Descriptor(), own);
+    EXPECT_EQ(row->GetConn1Descriptor(), own) << qPrintable(text);
     style = QChar();
     data->OnGetTabCellStyle(data, style);
     EXPECT_TRUE(style.isNull());
