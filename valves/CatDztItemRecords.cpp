@@ -83,6 +83,22 @@ void ColourLikeRow(TCustomQXField *sender)
         sender->ResetBackGroundColor();
 }
 
+// The smallest or largest kv of a row's kv presets (undefined ones skipped); the row's own range
+// for rows without them.
+double KvRangeOf(const TDztDNItem0 &row, bool smallest)
+{
+    const auto *presets = dynamic_cast<const TDztDNPresetItem0 *>(&row);
+    if (!presets || presets->GetPresetCount() == 0)
+        return smallest ? row.GetKvmin() : row.GetKvmax();
+    double result = UndefReal;
+    for (int i = 0; i < presets->GetPresetCount(); ++i) {
+        const double kv = presets->GetPreset(i)->GetKv();
+        if (!IsUndefinedReal(kv) && (IsUndefinedReal(result) || (smallest ? kv < result : kv > result)))
+            result = kv;
+    }
+    return result;
+}
+
 void ColourColumnsLikeRows(TQXDBRecord *record)
 {
     for (int i = 0; i < record->GetFieldCount(); ++i)
@@ -264,6 +280,7 @@ void TCatDztItemRecords::BuildDnRecords()
     PF_Dn->OnGetText = [this](TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) {
         const auto *item = dynamic_cast<const TCatDztDnItemsItem *>(FItem);
         const auto *row = dynamic_cast<const TDztDNItem0 *>(sender->GetLinkedObject());
+        useDefaultProc = true;
         if (!display || FMode == KEditMode || !item || !row)
             return;
         text = item->DnRowText(*row);
@@ -278,18 +295,19 @@ void TCatDztItemRecords::BuildDnRecords()
         data->SetTabDisplayLength(12);
         if (end == 1)
             data->SetHint(QStringLiteral("Erste Angabe zu erstem Abschluss und Durchmesser (Eingang)"));
-        data->OnGetText = [this, end, rowIndex](TCustomQXField *sender, QString &text, bool display,
-                                                bool &useDefaultProc) {
+        data->OnGetText = [this, end, rowIndex](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
             useDefaultProc = false;
             text.clear();
             if (!FItem || !sender->GetLinkedObject())
                 return;
+            // The table draws the value text: a row without its own shows the item's (inherited).
             qint32 descriptor = sender->GetAsInteger();
-            if (display && rowIndex(sender) != KNoDn)
+            if (IsUndefinedInt(descriptor) && rowIndex(sender) != KNoDn) {
                 descriptor = FItem->GetConnDescriptor(end, rowIndex(sender));
-            if (!IsUndefinedInt(descriptor) && (quint32(descriptor) & 0xFFFF) != KNoConnSize)
-                text = FormatConnection(descriptor, FItem->GetOwnerPipe(), false);
-            else if (!IsUndefinedInt(descriptor) && !display)
+                if (IsUndefinedInt(descriptor) || (quint32(descriptor) & 0xFFFF) == KNoConnSize)
+                    return;
+            }
+            if (!IsUndefinedInt(descriptor))
                 text = FormatConnection(descriptor, FItem->GetOwnerPipe(), false);
         };
         data->OnCheckText = [this](TCustomQXField *, bool show, bool, const QString &text, quint8 &result,
@@ -354,8 +372,8 @@ void TCatDztItemRecords::BuildDnRecords()
     R_DnRKvItem = NewPartRecord(this, "R_DnRKvItem");
     PF_DnKvMin = Computed<TEventFloatField>(this, R_DnRKvItem, "PF_DnKvMin", QStringLiteral("Kv!-min"));
     PF_DnKvMax = Computed<TEventFloatField>(this, R_DnRKvItem, "PF_DnKvMax", QStringLiteral("Kv!-max"));
-    PF_DnDzetaMin = Computed<TEventFloatField>(this, R_DnRKvItem, "PF_DnDzetaMin", QStringLiteral("!^z!-min"));
-    PF_DnDzetaMax = Computed<TEventFloatField>(this, R_DnRKvItem, "PF_DnDzetaMax", QStringLiteral("!^z!-max"));
+    PF_DnDzetaMin = Computed<TEventFloatField>(this, R_DnRKvItem, "PF_DnDzetaMin", QStringLiteral("!^z!~!-min"));
+    PF_DnDzetaMax = Computed<TEventFloatField>(this, R_DnRKvItem, "PF_DnDzetaMax", QStringLiteral("!^z!~!-max"));
     for (TEventFloatField *field : {PF_DnKvMin, PF_DnKvMax, PF_DnDzetaMin, PF_DnDzetaMax}) {
         const bool low = field == PF_DnKvMin || field == PF_DnDzetaMax;
         const bool zeta = field == PF_DnDzetaMin || field == PF_DnDzetaMax;
@@ -365,7 +383,7 @@ void TCatDztItemRecords::BuildDnRecords()
         // The smallest kv gives the largest zeta.
         field->OnGetValue = [this, low, zeta, rowIndex](TCustomQXField *sender, double &value) {
             const auto *row = dynamic_cast<const TDztDNItem0 *>(sender->GetLinkedObject());
-            value = row ? (low ? row->GetKvmin() : row->GetKvmax()) : UndefReal;
+            value = row ? KvRangeOf(*row, low) : UndefReal;
             if (zeta)
                 value = FItem && row ? FItem->KvToZeta(rowIndex(sender), value) : UndefReal;
         };
@@ -402,8 +420,8 @@ void TCatDztItemRecords::BuildDnRecords()
     PF_Kvdis->SetMaxValue(10);
     PF_DztDismin = NewZetaField(R_DnTVCyrItem, "PF_DztDismin", PF_Kvdismin, rowIndex);
     PF_DztDis = NewZetaField(R_DnTVCyrItem, "PF_DztDis", PF_Kvdis, rowIndex);
-    PF_DztDismin->SetCaption(QStringLiteral("!^z!-dis,min"));
-    PF_DztDis->SetCaption(QStringLiteral("!^z!-dis"));
+    PF_DztDismin->SetCaption(QStringLiteral("!^z!~!-dis,min"));
+    PF_DztDis->SetCaption(QStringLiteral("!^z!~!-dis"));
     for (TEventFloatField *zeta : {PF_DztDismin, PF_DztDis}) {
         zeta->SetMinValue(0.1);
         zeta->SetMaxValue(1000000);
@@ -748,6 +766,11 @@ void TCatDztItemRecords::BuildAddFittRecords()
     symbol->SetCharCase(TEditCharCase::ecUpperCase);
     auto *count = Bound<TPropertyIntegerField>(this, R_AddFittItem, "PF_AddFittItemN", QStringLiteral("N"), "N");
     count->SetMinValue(1);
+    // An entry without a count shows none.
+    count->OnGetText = [](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = !(sender->GetLinkedObject() && sender->GetAsInteger() == 255);
+        text.clear();
+    };
     TD_AddFittItems = new TDBTabData(this);
     TD_AddFittItems->setObjectName(QStringLiteral("TD_AddFittItems"));
     // Orifices carry none.

@@ -554,10 +554,9 @@ void TF_CatDztItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
         T_Presets->SetTabData(FRecords ? FRecords->TD_Presets : nullptr);
     }
     ShowDrawings(item);
-    // The additional fittings of an item that keeps them, edited only while editing items.
+    // The additional fittings of an item that keeps them (read only, like the other tables).
     auto *valve = dynamic_cast<TCatDztOrFittItem0 *>(item);
     P_AddFittItems->setVisible(valve && valve->GetAddFittItems() && !dynamic_cast<TCatDztOrificeItem *>(item));
-    T_AddFittItems->SetReadOnly(!FRecords || FRecords->Mode() != TCatDztItemRecords::KEditMode);
     // The additional data belong to circulation and mixing valves.
     if (TTabObject *tab = QXTabSet->TabObjectOfIndex(KAdditionalTab))
         tab->SetVisible(dynamic_cast<TCatDztTVCyrKvItem *>(item) || dynamic_cast<TCatDztTVMixCWUKvItem *>(item));

@@ -12,9 +12,12 @@
 #include "lib/settings/SettingsStore.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipesRegistration.h"
+#include "records/fields/IntegerFields.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
+#include "lib/collections/ObjectCollection.h"
+#include "valves/AddFittItem.h"
 #include "valves/CatDZTdPContrItem.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztItemRecords.h"
@@ -397,6 +400,11 @@ TEST_F(CatDztItemFormTest, TheDnTableShowsTheDnRecordsOfTheClassAndMoreWhileEdit
         EXPECT_EQ(header.contains(QStringLiteral("Kennzeichnung")), mode == cdmEditItems) << qPrintable(header);
         EXPECT_EQ(header.contains(QStringLiteral("Gewicht")), mode == cdmEditItems) << qPrintable(header);
     }
+    // Each row shows its DN and the item's connection at it.
+    ASSERT_TRUE(table->LinkRowRecord(1));
+    EXPECT_EQ(Module->ItemRecords->PF_Dn->GetTabText().trimmed(), QString::number(Valve->GetConn1SizeAny(1)));
+    EXPECT_EQ(Module->ItemRecords->PF_Dn1Data->GetTabText().trimmed(),
+              FormatConnection(Valve->GetConnDescriptor(1, 1), nullptr, false));
     // A removed row is drawn in the colour of removed rows.
     static_cast<TDztDNItem0 *>(Valve->GetDnItem(1))->SetRemoved(true);
     Form->resize(900, 560);
@@ -414,6 +422,10 @@ TEST_F(CatDztItemFormTest, TheDnTableShowsTheDnRecordsOfTheClassAndMoreWhileEdit
 TEST_F(CatDztItemFormTest, OptionsFollowTheClassAndTheXpChainWhileEditing)
 {
     Valve->SetcoRegKv(true);
+    auto *fitting = new TAddFittItem();
+    fitting->SetOwnerItem(Valve.get());
+    fitting->SetSymbol(QStringLiteral("VERSCHRAUBUNG"));
+    Valve->GetAddFittItems()->InsertAt(0, fitting);
     Open(Valve.get(), cdmEditItems);
     Form->show();
     QApplication::processEvents();
@@ -435,6 +447,12 @@ TEST_F(CatDztItemFormTest, OptionsFollowTheClassAndTheXpChainWhileEditing)
     EXPECT_TRUE(box("CB_coRegKv")->ReadOnly);
     box("CB_coRegKv")->Click();
     EXPECT_TRUE(Valve->GetcoRegKv());
+    // The additional fitting, and a row to type a new one into while editing.
+    EXPECT_TRUE(Form->P_AddFittItems->isVisible());
+    EXPECT_EQ(Form->T_AddFittItems->GetRowCount(), 2);
+    ASSERT_TRUE(Module->ItemRecords->TD_AddFittItems->LinkRowRecord(0));
+    EXPECT_EQ(Module->ItemRecords->AnyField("PF_AddFittItemSymbol")->GetDisplayText().trimmed(),
+              QStringLiteral("VERSCHRAUBUNG"));
     Form->resize(900, 900);
     Form->QXTabSet->SetTabIndex(TF_CatDztItem::KGeneralTab);
     QApplication::processEvents();
