@@ -1388,6 +1388,9 @@ void TCatDztItemRecords::ShowFieldsOfClass()
     const bool pumpModule = dynamic_cast<const TCatDztManifold2Item *>(FItem) && FItem &&
                             (FItem->GetTyp() == 187 || FItem->GetTyp() == 195 || FItem->GetTyp() == 196);
     AnyField("PF_PumpModuleSymbol")->SetVisible(pumpModule);
+    // The base type stands in the two-part manifold's window only (the valve window shows the
+    // extended type).
+    PF_Typ->SetVisible(dynamic_cast<const TCatDztManifold2Item *>(FItem) != nullptr);
     ShowOptionFields();
     // The tables take the columns now shown.
     for (TDBTabData *table :

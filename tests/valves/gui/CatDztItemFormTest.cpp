@@ -13,6 +13,8 @@
 #include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipesRegistration.h"
 #include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/SubLookUp.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
@@ -508,4 +510,39 @@ TEST_F(CatDztItemFormTest, TheModuleKeepsTheWindowOfTheSameTagAndMakesTheOneOfAn
     QObject *none = nullptr;
     Module->Cat()->OnGetFormEx(nullptr, cdmViewItems, none, nullptr);
     EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(CatDztItemFormTest, TwoPartManifoldsPickTheirTypeAndShowThePumpModuleOfTheirTypes)
+{
+    TCatDztManifold2Item manifold;
+    manifold.SetSymbol(QStringLiteral("VERTEILER 2"));
+    manifold.SetTopManifoldSymbol(QStringLiteral("OBEN"));
+    manifold.SetD_TopBoottomDist(0.35);
+    TF_CatDztManifold2Item window(nullptr, cdmEditItems, Module.get());
+    window.resize(640, 420);
+    TCatDztItemRecords *records = Module->ItemRecords;
+    struct Case {
+        qint32 Typ;
+        bool PumpModule;
+    } const cases[] = {{187, true}, {195, true}, {196, true}, {186, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Typ);
+        manifold.SetTyp(c.Typ);
+        // Shown anew.
+        records->BindItem(nullptr);
+        records->R_CatItem->LinkObject(&manifold);
+        window.ItemSelChange(nullptr, &manifold, false);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(records->PF_Typ->LookUp(), Module->Family(QStringLiteral("SLUp_Manifold2Types")));
+        EXPECT_EQ(window.QXDBEdit4->isVisible(), c.PumpModule);
+        EXPECT_TRUE(window.CB_Typ->isVisible());
+        EXPECT_EQ(window.QXDBEdit1->text().trimmed(), QStringLiteral("OBEN"));
+    }
+    if (const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS"); !folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QStringLiteral("valve-window-manifold2.png")));
+    // Any other item picks from all types again.
+    records->BindItem(Valve.get());
+    EXPECT_EQ(records->PF_Typ->LookUp(), Module->LUp_Types);
+    records->BindItem(nullptr);
 }
