@@ -37,6 +37,7 @@
 #include "valves/gui/NewDztCatItemForm.h"
 #include "valves/gui/ItemWindowParts.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -163,6 +164,11 @@ QWidget *TF_CatDztItem::NewGeneralPage()
     CB_Typ = combo("CB_Typ", "PF_Typ");
     L_TypExt = NewLabel(page, "L_TypExt", "Typ");
     CB_TypExt = combo("CB_TypExt", "PF_TypExt");
+    // Long type names must not widen the page.
+    for (TQXDBLookUpComboBox *types : {CB_Typ, CB_TypExt}) {
+        types->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        types->setMinimumContentsLength(20);
+    }
     // The extended type is laid over the base type, whose field is hidden.
     CB_Typ->hide();
     L_Typ->hide();
@@ -282,7 +288,7 @@ QWidget *TF_CatDztItem::NewGeneralPage()
         "PF_coUsedInMatSet", "PF_coDztSet",       "PF_coUserDztSet",  "PF_coGlobal",       "PF_coSeries",
         "PF_coRegdP",       "PF_coRegQ",          "PF_coFlowMeter",   "PF_coRegKv",        "PF_coNeedMatInfo",
         "PF_coValveInRad"};
-    constexpr int KOptionRows = 11;
+    constexpr int KOptionRows = 16;
     int option = 0;
     for (const char *name : optionFields) {
         TQXDBCheckBox *box = NewBox(GB_Options, (QByteArray("CB_") + (name + 3)).constData(), name);
