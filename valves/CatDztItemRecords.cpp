@@ -1215,6 +1215,7 @@ TCustomQXField *TCatDztItemRecords::AnyField(const char *name) const
 void TCatDztItemRecords::SetTypeLookUps(TLookUp *types, TLookUp *typesExt)
 {
     FTypes = types;
+    FTypesExt = typesExt;
     PF_Typ->SetLookUp(types);
     if (auto *typ = dynamic_cast<TPropertyLookUpField *>(AnyField("PF_SeriesTyp")))
         typ->SetLookUp(types);
@@ -1284,8 +1285,10 @@ void TCatDztItemRecords::BindItem(TCatDztOrFittItem0 *item)
     R_DnItemGroup->ClearRecords();
     // A two-part manifold picks its type from its own family.
     const bool manifold2 = dynamic_cast<TCatDztManifold2Item *>(item) != nullptr;
-    if (FManifold2Types)
+    if (FManifold2Types) {
         PF_Typ->SetLookUp(manifold2 ? FManifold2Types : FTypes);
+        PF_TypExt->SetLookUp(manifold2 ? FManifold2Types : FTypesExt);
+    }
     RowsChanged();
     if (!item) {
         R_CatItemLinkObject();

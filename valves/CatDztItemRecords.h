@@ -241,6 +241,7 @@ private:
     TCatDztOrFittItem0 *FItem = nullptr;
     TCustomLookUp *FManifold2Types = nullptr;
     TCustomLookUp *FTypes = nullptr;
+    TCustomLookUp *FTypesExt = nullptr;
     int FDnRow = -1;
     int FSeriesRow = -1;
     qint32 FMode = 0;

@@ -535,6 +535,7 @@ TEST_F(CatDztItemFormTest, TwoPartManifoldsPickTheirTypeAndShowThePumpModuleOfTh
         window.show();
         QApplication::processEvents();
         EXPECT_EQ(records->PF_Typ->LookUp(), Module->Family(QStringLiteral("SLUp_Manifold2Types")));
+        EXPECT_EQ(records->PF_TypExt->LookUp(), Module->Family(QStringLiteral("SLUp_Manifold2Types")));
         EXPECT_EQ(window.QXDBEdit4->isVisible(), c.PumpModule);
         EXPECT_TRUE(window.CB_Typ->isVisible());
         EXPECT_EQ(window.QXDBEdit1->text().trimmed(), QStringLiteral("OBEN"));
@@ -544,5 +545,6 @@ TEST_F(CatDztItemFormTest, TwoPartManifoldsPickTheirTypeAndShowThePumpModuleOfTh
     // Any other item picks from all types again.
     records->BindItem(Valve.get());
     EXPECT_EQ(records->PF_Typ->LookUp(), Module->LUp_Types);
+    EXPECT_EQ(records->PF_TypExt->LookUp(), Module->LUp_TypesExt);
     records->BindItem(nullptr);
 }
