@@ -451,7 +451,8 @@ void TF_CatDztItem::FormCreate()
     if (FRecords)
         SetCommonFields(FRecords->PF_Symbol, FRecords->PF_Description, FRecords->PF_Producer);
     TF_CustomCatItem::FormCreate();
-    // The additional data and the documentation are not shown in this edition.
+    // The documentation is not shown in this edition; the additional data come with the valves
+    // that have them.
     for (int tab : {int(KDocTab), int(KAdditionalTab)})
         if (TTabObject *object = QXTabSet->TabObjectOfIndex(tab))
             object->SetVisible(false);

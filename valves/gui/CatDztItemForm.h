@@ -1,9 +1,10 @@
 #pragma once
 // The valve window "Informationen über die Armatur": symbol, producer and description above five
-// pages (general data, flow characteristic with the DN rows and the presets of the listed row,
-// additional data, drawings, documentation; the additional data and documentation pages are
-// hidden in this edition). Every control is bound to the valve module's item records; the window
-// holds no data. The tab shown is kept under the window's name.
+// pages (general data with the item's options and additional fittings, flow characteristic with
+// the DN rows and the presets of the listed row, additional data of circulation and mixing valves,
+// drawings, documentation; the documentation page is hidden in this edition, the additional data
+// page shown only for the valves that have them). Every control is bound to the valve module's
+// item records; the window holds no data. The tab shown is kept under the window's name.
 #include "catalogue/gui/CatItemEditors.h"
 
 #include <QPointer>
