@@ -25,6 +25,7 @@
 #include "valves/CatDztItemRecords.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatDztRKvItem.h"
+#include "valves/CatDztRQItem.h"
 #include "valves/CatDztSeriesItem.h"
 #include "valves/CatDztTVCyrKvItem.h"
 #include "valves/DztRows.h"
@@ -547,4 +548,35 @@ TEST_F(CatDztItemFormTest, TwoPartManifoldsPickTheirTypeAndShowThePumpModuleOfTh
     EXPECT_EQ(records->PF_Typ->LookUp(), Module->LUp_Types);
     EXPECT_EQ(records->PF_TypExt->LookUp(), Module->LUp_TypesExt);
     records->BindItem(nullptr);
+}
+
+TEST_F(CatDztItemFormTest, ThePresetsTableTakesTheRecordOfTheListedRowsPresets)
+{
+    auto regulator = std::make_unique<TCatDztRQTItem>();
+    regulator->SetSymbol(QStringLiteral("REGLER T"));
+    regulator->SetConn1Type(110);
+    regulator->SetDnSet(0b1);
+    auto *row = dynamic_cast<TRQDnItem *>(regulator->InsertDnRow(0));
+    ASSERT_NE(row, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        auto *preset = dynamic_cast<TRQTPresetItem *>(
+            row->RQPresets().Append(row->NewPreset(), regulator.get()));
+        ASSERT_NE(preset, nullptr);
+        preset->SetSymbol(QString::number(i + 1));
+        preset->SetKv(0.4 + i);
+        preset->SetTmin(40);
+        preset->SetTmax(60 + 10 * i);
+    }
+    Open(regulator.get(), cdmViewItems);
+    Form->QXTabSet->SetTabIndex(TF_CatDztItem::KFlowTab);
+    TDBTabData *presets = Module->ItemRecords->TD_Presets;
+    EXPECT_EQ(presets->QXDBRecord(), Module->ItemRecords->R_PresetsRQT);
+    EXPECT_EQ(Form->T_Presets->GetRowCount(), 2);
+    EXPECT_TRUE(HeaderLine(presets).contains(QStringLiteral("T!-max"))) << qPrintable(HeaderLine(presets));
+    ASSERT_TRUE(presets->LinkRowRecord(1));
+    EXPECT_EQ(Module->ItemRecords->AnyField("PF_PresetRQTTmax")->GetDisplayText().trimmed(), QStringLiteral("70,0"));
+    Screenshot("valve-window-regulator-presets.png");
+    // Back to kv presets with a preset valve.
+    Show(Valve.get());
+    EXPECT_EQ(presets->QXDBRecord(), Module->ItemRecords->R_Presets);
 }
