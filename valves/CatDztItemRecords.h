@@ -1,21 +1,30 @@
 #pragma once
 // The editing records of the valve catalogue's item windows: R_CatItem over the current item and
-// the records of its current DN row, joined in R_DnItemGroup as the item's class asks, with the
-// tables of the DN rows and the presets of the row whose presets are listed.
+// the records of a DN row, joined in R_DnItemGroup as the item's class asks (the columns of the DN
+// row table), with the tables of the presets of the row whose presets are listed, the temperature
+// settings, the series members, the additional fittings and the valves built into a manifold.
 //
 // The windows hold no data: they bind to these fields. Every record is read-only outside the
 // editing mode (2) and there no row is inserted or deleted. A DN row is inserted only while the
 // size series of the item's first connection has room: the owning pipe's rows for pipe sizes, 32
 // nominal sizes, 10 metric threads; copper sizes set no limit here.
+//
+// Zeta fields show the loss coefficient of a kv at the row's DN (the item's conversions); a zeta
+// typed in stores the kv that gives it in the neighbouring kv field. Rows and presets that are
+// removed, not recommended or on order are coloured in that order of precedence. The row-only
+// fields (row symbol, weight, capacity, pressure limits, connection data, kv = f(Q) coefficients,
+// preset order number and price) are shown only while editing.
 #include <QList>
 #include <QString>
 #include <QObject>
+#include <functional>
 
 class TCatDztDnItemsItem;
 class TCatItem;
 class TCatDztOrFittItem0;
 class TCustomQXField;
 class TDBTabData;
+class TCustomLookUp;
 class TLookUp;
 class TPropertyBooleanField;
 class TPropertyLookUpField;
@@ -28,6 +37,8 @@ class TPropertyIntegerField;
 class TPropertyStringField;
 class TQXDBRecord;
 class TQXDBRecordsGroup;
+class TQXFieldsGroup;
+class TStreamableObject;
 
 // Table columns of a record without a width of their own take their caption's, at least 8 characters.
 void GiveColumnWidths(TQXDBRecord *record);
@@ -81,6 +92,29 @@ public:
     // kv = A0 + A1 Q + ... + A6 Q^6 of a kv = f(Q) row; undefined coefficients add nothing;
     // undefined when Q or A0 is.
     static double KvOfFlow(const TDztKvFQDNItem &row, double flow);
+    // The DN index of a row of the current item (its position); 255 when it is none of them.
+    quint8 DnIndexOf(const TStreamableObject *row) const;
+
+    // ---- handlers
+    // The not-updated marker is shown (red, and the producer red) exactly for an item whose producer
+    // no longer updates its data; the series member's marker likewise.
+    void R_CatItemLinkObject();
+    void R_SeriesCatItemLinkObject();
+    // The base and the extended type show the same type: a change of one refreshes the other.
+    void PF_TypChange();
+    void PF_TypExtChange();
+    // The option fields a class shows, and the chain of the Xp options (each shown while the one
+    // before it is shown and set).
+    void ShowOptionFields();
+    // The look-up of the type field for two-part manifolds and the DN-index look-up of the
+    // additional fittings (the fitting module's).
+    void SetManifold2TypesLookUp(TCustomLookUp *lookUp) { FManifold2Types = lookUp; }
+    void SetDnIndexLookUp(TLookUp *lookUp);
+    // The record of the presets of a DN row: one-pipe, flow regulator (with temperature),
+    // controller or kv presets.
+    TQXDBRecord *PresetRecordFor(const TDztDNItem0 *row) const;
+    // The field names shown only while editing.
+    static const QList<const char *> &RowOnlyFieldNames();
 
     TQXDBRecord *R_CatItem = nullptr;
     TQXDBRecordsGroup *R_DnItemGroup = nullptr;
@@ -99,16 +133,24 @@ public:
     TQXDBRecord *R_DnOrificeItem = nullptr;
     TQXDBRecord *R_DnSDPItem = nullptr;
 
-    // Read-only tables: the DN rows of the item, the presets of the listed DN row, the additional
-    // kv presets of a controller row (never rows) and the temperature settings.
-    TQXDBRecord *R_DnTabItem = nullptr;
+    // Tables: the DN rows of the item (over R_DnItemGroup), the presets of the listed DN row, the
+    // additional kv presets of a controller row (never rows), the temperature settings and the
+    // additional fittings.
     TDBTabData *TD_DnItems = nullptr;
     TQXDBRecord *R_Presets = nullptr;
+    TQXDBRecord *R_Presets1Pipe = nullptr;
+    TQXDBRecord *R_PresetsRQ = nullptr;
+    TQXDBRecord *R_PresetsRQT = nullptr;
+    TQXDBRecord *R_PresetsdP = nullptr;
     TDBTabData *TD_Presets = nullptr;
     TQXDBRecord *R_PresetsAdd = nullptr;
     TDBTabData *TD_PresetsAdd = nullptr;
     TQXDBRecord *R_TPresetItem = nullptr;
     TDBTabData *TD_TPresetItems = nullptr;
+    TQXDBRecord *R_AddFittItem = nullptr;
+    TDBTabData *TD_AddFittItems = nullptr;
+    // The additional data of circulation and mixing valves, kept out of table columns.
+    TQXFieldsGroup *FG_DztTVMixCWUOnly = nullptr;
 
     // A series: its member rows and a read-only view of the item of the selected member.
     TQXDBRecord *R_Series = nullptr;
@@ -123,6 +165,8 @@ public:
     TDBTabData *TD_AddDztCatItems = nullptr;
     // The cell style of a documentation cell whose item has several documents.
     static constexpr char16_t KSeveralDocumentsCellStyle = 45;
+    // The cell style of a connection cell that shows the item's connection (the row has none).
+    static constexpr char16_t KInheritedCellStyle = 71;
     // The connection types of the pipe module's joints, the look-up of PF_Conn1Type .. PF_Conn4Type.
     TLookUp *LUp_PipeConnTypes = nullptr;
     // A two-part manifold: its manifolds, their distance and the pump module.
@@ -159,6 +203,19 @@ public:
     TPropertyStringField *PF_OrificeSymbol = nullptr;
     TPropertyFloatField *PF_OrificeDninsmm = nullptr;
     TPropertyFloatField *PF_DNSDPKvopt = nullptr;
+    TEventFloatField *PF_DnDzeta = nullptr;
+    TEventFloatField *PF_DNMFDzata = nullptr;
+    TEventFloatField *PF_DnKvMin = nullptr;
+    TEventFloatField *PF_DnKvMax = nullptr;
+    TEventFloatField *PF_DnDzetaMin = nullptr;
+    TEventFloatField *PF_DnDzetaMax = nullptr;
+    TPropertyFloatField *PF_Kvdismin = nullptr;
+    TEventFloatField *PF_DztDismin = nullptr;
+    TEventFloatField *PF_DztDis = nullptr;
+    TPropertyIntegerField *PF_Dn1Data = nullptr;
+    TPropertyIntegerField *PF_Dn2Data = nullptr;
+    TPropertyFloatField *PF_PresetKv = nullptr;
+    TEventFloatField *PF_PresetDzeta = nullptr;
 
     // Every record, R_CatItem first.
     QList<TQXDBRecord *> AllRecords() const;
@@ -169,9 +226,22 @@ private:
     void BuildItemFields();
     void BuildTables();
     void BuildSeriesRecords();
+    void BuildDnRecords();
+    void BuildPresetRecords();
+    void BuildAddFittRecords();
     void LinkDnRecords();
+    // Number, price and the three flags of a row or preset record, and the row colours of its columns.
+    void AddRowStatusFields(TQXDBRecord *record, const char *prefix);
+    // A zeta field over the kv field of its record (dn: the DN index its row stands for).
+    TEventFloatField *NewZetaField(TQXDBRecord *record, const char *name, TCustomQXField *kvField,
+                                   std::function<quint8(TCustomQXField *)> dn);
+    // Repaints the DN row table (a preset kv or a temperature setting changed).
+    void RepaintDnRows();
 
     TCatDztOrFittItem0 *FItem = nullptr;
+    TCustomLookUp *FManifold2Types = nullptr;
+    TCustomLookUp *FTypes = nullptr;
+    TCustomLookUp *FTypesExt = nullptr;
     int FDnRow = -1;
     int FSeriesRow = -1;
     qint32 FMode = 0;

@@ -112,12 +112,15 @@ TDM_CatDzt::TDM_CatDzt(QObject *owner)
 
     BuildLookUps();
     ItemRecords->SetTypeLookUps(LUp_Types, LUp_TypesExt);
+    ItemRecords->SetManifold2TypesLookUp(Family(QStringLiteral("SLUp_Manifold2Types")));
     // Block and picture symbols pick from their catalogues, built-in valves from this one.
     ItemRecords->Field("PF_BlockForPlanSymbol")->SetCat(CatBlocks());
     ItemRecords->Field("PF_BlockForDiagramSymbol")->SetCat(CatBlocks());
     ItemRecords->Field("PF_PictureSymbol")->SetCat(CatPictures());
     ItemRecords->AnyField("PF_ManifoldAddDztCatItemSymbol")->SetCat(Cat());
     ItemRecords->AnyField("PF_SeriesItemSymbol")->SetCat(Cat());
+    for (const char *manifold : {"PF_TopManifoldSymbol", "PF_BottomManifoldSymbol"})
+        ItemRecords->AnyField(manifold)->SetCat(Cat());
     BuildCalcParams();
     for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())}) {
         cat->SetItemsTypeLookUp(LUp_Types);

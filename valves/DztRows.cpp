@@ -381,6 +381,15 @@ void TDztDNPresetItem0::SetPreset(int index, std::unique_ptr<TKvPresetItem> pres
         FPresets.push_back(std::move(preset));
 }
 
+void TDztDNPresetItem0::InsertPreset(int index, std::unique_ptr<TKvPresetItem> preset)
+{
+    if (!preset)
+        return;
+    preset->SetOwnerItem(GetOwnerItem());
+    const auto at = index >= 0 && index < GetPresetCount() ? FPresets.begin() + index : FPresets.end();
+    FPresets.insert(at, std::move(preset));
+}
+
 void TDztDNPresetItem0::DeletePreset(int index)
 {
     if (index >= 0 && index < GetPresetCount())

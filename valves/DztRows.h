@@ -301,6 +301,8 @@ public:
     TKvPresetItem *GetPreset(int index) const;
     // Replaces the preset at the index, or appends it at or beyond the end; the row owns it.
     void SetPreset(int index, std::unique_ptr<TKvPresetItem> preset);
+    // Puts a preset in before the index (appended at or beyond the end); the row owns it.
+    void InsertPreset(int index, std::unique_ptr<TKvPresetItem> preset);
     void DeletePreset(int index);
     // -1 when it is none of the row's presets.
     int IndexOfPreset(const TKvPresetItem *preset) const;

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatColors.h"
 #include "catalogue/CatItem.h"
+#include "catalogue/IndCatItem.h"
 #include "catalogue/gui/CatPictureWnd.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
@@ -26,15 +27,22 @@
 #include "valves/CatDztItemRecords.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatDztOrFittItem0.h"
+#include "valves/CatDztOrificeItem.h"
 #include "valves/CatDztSeriesItem.h"
+#include "valves/CatDztTVCyrKvItem.h"
+#include "valves/CatFittItems.h"
+#include "valves/CatFittModule.h"
 #include "valves/gui/CatDztSeriesItemForm.h"
+#include "valves/gui/CatMatItemForm.h"
 #include "valves/gui/NewDztCatItemForm.h"
 #include "valves/gui/ItemWindowParts.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,6 +51,8 @@
 namespace {
 
 constexpr qint64 KPictureHintText = 198972;
+constexpr qint64 KOptionsText = 519967;
+constexpr qint64 KAddFittingsText = 519968;
 
 const char *const KTabs[] = {"Allgemeine Daten|Allgemeine Daten", "Strömungscharakteristik|Charakteristik",
                              "Zusätzliche Daten|Zusätzliche Daten", "Zeichnungen|Zeichnungen",
@@ -124,7 +134,17 @@ TQXDBEdit *TF_CatDztItem::NewEdit(QWidget *parent, const char *objectName, const
 
 QWidget *TF_CatDztItem::NewGeneralPage()
 {
-    auto *page = NewPanel(Notebook, "TS_General");
+    // The general data scroll when the window is too low for them.
+    auto *tab = NewPanel(Notebook, "TS_General");
+    auto *fill = new QVBoxLayout(tab);
+    fill->setContentsMargins(0, 0, 0, 0);
+    SB_General = new QScrollArea(tab);
+    SB_General->setObjectName(QStringLiteral("SB_General"));
+    SB_General->setFrameShape(QFrame::NoFrame);
+    SB_General->setWidgetResizable(true);
+    fill->addWidget(SB_General);
+    auto *page = NewPanel(nullptr, "P_General");
+    SB_General->setWidget(page);
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setVerticalSpacing(2);
@@ -144,6 +164,11 @@ QWidget *TF_CatDztItem::NewGeneralPage()
     CB_Typ = combo("CB_Typ", "PF_Typ");
     L_TypExt = NewLabel(page, "L_TypExt", "Typ");
     CB_TypExt = combo("CB_TypExt", "PF_TypExt");
+    // Long type names must not widen the page.
+    for (TQXDBLookUpComboBox *types : {CB_Typ, CB_TypExt}) {
+        types->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        types->setMinimumContentsLength(20);
+    }
     // The extended type is laid over the base type, whose field is hidden.
     CB_Typ->hide();
     L_Typ->hide();
@@ -249,6 +274,44 @@ QWidget *TF_CatDztItem::NewGeneralPage()
     CB_CHReturn->OnClick = [this](QObject *) { CB_CHSupplyClick(CB_CHReturn); };
     grid->addWidget(GB_Localization, row++, 0, 1, 2);
 
+    // The options of the item and what its class is (the class flags are never edited).
+    GB_Options = new QGroupBox(LoadNumberedText(KOptionsText), page);
+    GB_Options->setObjectName(QStringLiteral("GB_Options"));
+    auto *options = new QGridLayout(GB_Options);
+    options->setContentsMargins(4, 2, 4, 2);
+    options->setVerticalSpacing(1);
+    const char *const optionFields[] = {
+        "PF_coDnDown",      "PF_coDNUp",          "PF_coReduction",   "PF_coExtension",    "PF_coPSignal",
+        "PF_coPSignalHole", "PF_coAddPTodPStS",   "PF_coAddPTodPStR", "PF_coInsertInRes",  "PF_coDontPutToMatSet",
+        "PF_coBuildInManifold", "PF_coCheckQrange", "PF_coSmoothQReg", "PF_coRegXp",      "PF_coSmoothKvReg",
+        "PF_coAddXp",       "PF_coXpFKv",         "PF_coXpFQ",        "PF_coXpUnitProcdP", "PF_coSmoothdPReg",
+        "PF_coUsedInMatSet", "PF_coDztSet",       "PF_coUserDztSet",  "PF_coGlobal",       "PF_coSeries",
+        "PF_coRegdP",       "PF_coRegQ",          "PF_coFlowMeter",   "PF_coRegKv",        "PF_coNeedMatInfo",
+        "PF_coValveInRad"};
+    constexpr int KOptionRows = 16;
+    int option = 0;
+    for (const char *name : optionFields) {
+        TQXDBCheckBox *box = NewBox(GB_Options, (QByteArray("CB_") + (name + 3)).constData(), name);
+        OptionBoxes.append(box);
+        options->addWidget(box, option % KOptionRows, option / KOptionRows);
+        ++option;
+    }
+    grid->addWidget(GB_Options, row++, 0, 1, 3);
+
+    // The additional fittings of the item.
+    P_AddFittItems = NewPanel(page, "P_AddFittItems");
+    auto *fittings = new QVBoxLayout(P_AddFittItems);
+    fittings->setContentsMargins(0, 0, 0, 0);
+    fittings->setSpacing(2);
+    QLabel *fittingsLabel = NewLabel(P_AddFittItems, "L_AddFittItems", "");
+    fittingsLabel->setText(LoadNumberedText(KAddFittingsText));
+    fittings->addWidget(fittingsLabel);
+    T_AddFittItems = NewTable(P_AddFittItems, "T_AddFittItems", FRecords ? FRecords->TD_AddFittItems : nullptr, true);
+    T_AddFittItems->setMinimumHeight(80);
+    fittings->addWidget(T_AddFittItems);
+    P_AddFittItems->hide();
+    grid->addWidget(P_AddFittItems, row++, 0, 1, 3);
+
     // The additional catalogue valves of a manifold with the picture of the chosen one.
     P_AddDztCatItems = NewPanel(page, "P_AddDztCatItems");
     auto *additional = new QHBoxLayout(P_AddDztCatItems);
@@ -273,7 +336,7 @@ QWidget *TF_CatDztItem::NewGeneralPage()
     grid->addWidget(Pic_CatItem, 0, 2, 4, 1, Qt::AlignTop | Qt::AlignRight);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
-    return page;
+    return tab;
 }
 
 QWidget *TF_CatDztItem::NewFlowPage()
@@ -388,7 +451,8 @@ void TF_CatDztItem::FormCreate()
     if (FRecords)
         SetCommonFields(FRecords->PF_Symbol, FRecords->PF_Description, FRecords->PF_Producer);
     TF_CustomCatItem::FormCreate();
-    // The additional data and the documentation are not shown in this edition.
+    // The documentation is not shown in this edition; the additional data come with the valves
+    // that have them.
     for (int tab : {int(KDocTab), int(KAdditionalTab)})
         if (TTabObject *object = QXTabSet->TabObjectOfIndex(tab))
             object->SetVisible(false);
@@ -483,9 +547,9 @@ void TF_CatDztItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
 {
     TF_CustomCatItem::ItemSelChange(sender, item, flag);
     if (FRecords) {
-        auto *valve = dynamic_cast<TCatDztOrFittItem0 *>(item);
-        if (FRecords->CurrentItem() != valve)
-            FRecords->BindItem(valve);
+        auto *shown = dynamic_cast<TCatDztOrFittItem0 *>(item);
+        if (FRecords->CurrentItem() != shown)
+            FRecords->BindItem(shown);
         FRecords->RowsChanged();
     }
     ShowPresetsPanel();
@@ -497,6 +561,12 @@ void TF_CatDztItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
         T_Presets->SetTabData(FRecords ? FRecords->TD_Presets : nullptr);
     }
     ShowDrawings(item);
+    // The additional fittings of an item that keeps them (read only, like the other tables).
+    auto *valve = dynamic_cast<TCatDztOrFittItem0 *>(item);
+    P_AddFittItems->setVisible(valve && valve->GetAddFittItems() && !dynamic_cast<TCatDztOrificeItem *>(item));
+    // The additional data belong to circulation and mixing valves.
+    if (TTabObject *tab = QXTabSet->TabObjectOfIndex(KAdditionalTab))
+        tab->SetVisible(dynamic_cast<TCatDztTVCyrKvItem *>(item) || dynamic_cast<TCatDztTVMixCWUKvItem *>(item));
     // The built-in valves of a manifold, while they can be edited.
     P_AddDztCatItems->setVisible(FRecords && FRecords->TD_AddDztCatItems->Visible());
     ShowAddDztCatItem(0);
@@ -600,7 +670,7 @@ void TF_CatDztItem::UpdateBoundControls()
     const bool notUpdated = marker && marker->GetLinkedObject() && marker->GetAsBoolean();
     L_NotUpdated->setVisible(notUpdated);
     SBtn_NotUpdated->setVisible(notUpdated);
-    for (TTab *table : {T_DnItems, T_Presets, T_TcyrItems, Tab1})
+    for (TTab *table : {T_DnItems, T_Presets, T_TcyrItems, Tab1, T_AddFittItems})
         table->viewport()->update();
     L_ActivePresetsDnValue->UpdateControlState();
     UpdateStatusColours();
@@ -623,35 +693,62 @@ void InstallDztForms(TDM_CatDzt &module)
     };
     module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
         form = nullptr;
-        if (!moduleRef || !dynamic_cast<TCatDztOrFittItem0 *>(item))
-            return;
-        // The window serving the item's class; the open one is kept when it serves it.
-        const bool series = dynamic_cast<TCatDztSeriesItem *>(item) != nullptr;
-        const bool manifold2 = dynamic_cast<TCatDztManifold2Item *>(item) != nullptr;
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        const bool serves = series      ? qobject_cast<TF_CatDztSeriesItem *>(shown) != nullptr
-                            : manifold2 ? qobject_cast<TF_CatDztManifold2Item *>(shown) != nullptr
-                                        : qobject_cast<TF_CatDztItem *>(shown) != nullptr;
-        if (serves) {
-            form = shown;
-            moduleRef->ItemRecords->SetMode(displayMode);
-            return;
-        }
-        delete shown;
-        QWidget *made = nullptr;
-        if (series) {
-            made = new TF_CatDztSeriesItem(sender, displayMode, moduleRef);
-        } else if (manifold2) {
-            made = new TF_CatDztManifold2Item(sender, displayMode, moduleRef);
-        } else {
-            auto *window = new TF_CatDztItem(sender, displayMode, moduleRef);
-            // The module's window keeps only the location group of the general page.
-            window->G_PropEndur->hide();
-            window->GB_UsageRange->hide();
-            window->GB_Localization->setFixedHeight(98);
-            made = window;
-        }
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
+        if (moduleRef)
+            CatGetFormEx(*moduleRef, sender, displayMode, form, item);
     };
+}
+
+qint32 DztFormTag(const TCatItem *item)
+{
+    // The window serving the item's class: series, two-part manifold, any other valve.
+    if (dynamic_cast<const TCatDztSeriesItem *>(item))
+        return 1;
+    if (dynamic_cast<const TCatDztManifold2Item *>(item))
+        return 2;
+    return item ? 3 : 0;
+}
+
+void CatGetFormEx(TDM_CatDzt &module, QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item)
+{
+    form = nullptr;
+    // Fittings are the fitting module's.
+    if (dynamic_cast<TCatFittItem00 *>(item)) {
+        if (TDM_CatFitt *fittings = DM_CatFitt(); fittings && fittings->Cat()->OnGetFormEx)
+            fittings->Cat()->OnGetFormEx(sender, displayMode, form, item);
+        return;
+    }
+    TCatDztItemRecords *records = module.ItemRecords;
+    QObject *shown = module.Cat()->GetItemForm();
+    // The open window of the same tag stays as it is.
+    if (auto *open = qobject_cast<TCustomCatItemForm0 *>(shown); open && item && open->EditorTag() == DztFormTag(item)) {
+        records->SetMode(displayMode);
+        form = shown;
+        return;
+    }
+    if (!item)
+        return;
+    if (dynamic_cast<TCustomMatCatItem *>(item) && !dynamic_cast<TCatDztOrFittItem0 *>(item)) {
+        form = MatItemForm(module.Cat(), records->R_CatItem, sender);
+        return;
+    }
+    if (!dynamic_cast<TCatDztOrFittItem0 *>(item))
+        return;
+    delete shown;
+    TCustomCatItemForm0 *made = nullptr;
+    if (dynamic_cast<TCatDztSeriesItem *>(item)) {
+        made = new TF_CatDztSeriesItem(sender, displayMode, &module);
+    } else if (dynamic_cast<TCatDztManifold2Item *>(item)) {
+        made = new TF_CatDztManifold2Item(sender, displayMode, &module);
+    } else {
+        auto *window = new TF_CatDztItem(sender, displayMode, &module);
+        // The module's window keeps only the location group of the general page.
+        window->G_PropEndur->hide();
+        window->GB_UsageRange->hide();
+        window->GB_Localization->setFixedHeight(98);
+        made = window;
+    }
+    made->SetEditorTag(DztFormTag(item));
+    records->SetMode(displayMode);
+    QObject::connect(&module, &QObject::destroyed, made, [made] { delete made; });
+    form = made;
 }

@@ -1,15 +1,17 @@
 #pragma once
 // The valve window "Informationen über die Armatur": symbol, producer and description above five
-// pages (general data, flow characteristic with the DN rows and the presets of the listed row,
-// additional data, drawings, documentation; the additional data and documentation pages are
-// hidden in this edition). Every control is bound to the valve module's item records; the window
-// holds no data. The tab shown is kept under the window's name.
+// pages (general data with the item's options and additional fittings, flow characteristic with
+// the DN rows and the presets of the listed row, additional data of circulation and mixing valves,
+// drawings, documentation; the documentation page is hidden in this edition, the additional data
+// page shown only for the valves that have them). Every control is bound to the valve module's
+// item records; the window holds no data. The tab shown is kept under the window's name.
 #include "catalogue/gui/CatItemEditors.h"
 
 #include <QPointer>
 
 class QGroupBox;
 class QLabel;
+class QScrollArea;
 class TCatDztItemRecords;
 class TCatPictureWnd;
 class TDM_CatDzt;
@@ -40,7 +42,8 @@ public:
 
     TQXDBCaptionLabel *L_NotUpdated = nullptr;
     QToolButton *SBtn_NotUpdated = nullptr;
-    // Page 0
+    // Page 0 (scrolled)
+    QScrollArea *SB_General = nullptr;
     QLabel *L_Typ = nullptr;
     TQXDBLookUpComboBox *CB_Typ = nullptr;
     QLabel *L_TypExt = nullptr;
@@ -68,6 +71,11 @@ public:
     TQXDBCheckBox *CB_CHReturn = nullptr;
     TQXDBCheckBox *CB_CHSupplyOrReturn = nullptr;
     TQXDBCheckBox *QXDBCheckBox1 = nullptr;
+    // The options and class flags of the item; the additional fittings.
+    QGroupBox *GB_Options = nullptr;
+    QList<TQXDBCheckBox *> OptionBoxes;
+    QWidget *P_AddFittItems = nullptr;
+    TTab *T_AddFittItems = nullptr;
     // Page 1
     QWidget *P_DnItems = nullptr;
     TTab *T_DnItems = nullptr;
@@ -116,3 +124,9 @@ private:
 // Makes the valve module's catalogue show its valves in this window and ask for new items in the
 // new-valve dialog.
 void InstallDztForms(TDM_CatDzt &module);
+// The tag of the window that serves an item: 1 series, 2 two-part manifold, 3 any other valve.
+qint32 DztFormTag(const TCatItem *item);
+// The item window of the valve catalogue (Cat's and IndCat's handler): fittings go to the fitting
+// module, plain material items get the material window; the open window stays when its tag is the
+// item's, else the window of the item's class is made with the display mode and the tag.
+void CatGetFormEx(TDM_CatDzt &module, QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item);

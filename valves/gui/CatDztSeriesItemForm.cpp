@@ -26,6 +26,7 @@
 #include "valves/CatDztModule.h"
 #include "valves/CatDztSeriesItem.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -381,6 +382,9 @@ TF_CatDztManifold2Item::TF_CatDztManifold2Item(QObject *owner, qint32 mode, TDM_
     CB_Typ = new TQXDBLookUpComboBox(page);
     CB_Typ->setObjectName(QStringLiteral("CB_Typ"));
     CB_Typ->SetBoundField(FRecords ? FRecords->PF_Typ : nullptr);
+    // Long type names must not squeeze the captions.
+    CB_Typ->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CB_Typ->setMinimumContentsLength(12);
     FBound.append(CB_Typ);
     QXDBEdit1 = NewEdit(page, "QXDBEdit1", "PF_TopManifoldSymbol");
     QXDBEdit2 = NewEdit(page, "QXDBEdit2", "PF_BottomManifoldSymbol");

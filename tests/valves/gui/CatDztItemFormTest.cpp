@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "MessageCapture.h"
+#include "catalogue/CatColors.h"
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CustomCat.h"
 #include "controls/gui/QXDBCheckBoxes.h"
@@ -11,19 +12,27 @@
 #include "lib/settings/SettingsStore.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipesRegistration.h"
+#include "records/fields/IntegerFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/lookups/SubLookUp.h"
 #include "tables/DBTabData.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
+#include "lib/collections/ObjectCollection.h"
+#include "valves/AddFittItem.h"
 #include "valves/CatDZTdPContrItem.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztItemRecords.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatDztRKvItem.h"
+#include "valves/CatDztRQItem.h"
+#include "valves/CatDztSeriesItem.h"
 #include "valves/CatDztTVCyrKvItem.h"
 #include "valves/DztRows.h"
 #include "valves/ValvesRegistration.h"
 #include "catalogue/gui/CatPictureWnd.h"
 #include "valves/gui/CatDztItemForm.h"
+#include "valves/gui/CatDztSeriesItemForm.h"
 #include "valves/gui/NewDztCatItemForm.h"
 
 #include <QApplication>
@@ -326,7 +335,9 @@ TEST_F(CatDztItemFormTest, AdditionalDataPageBindsTheCirculationFields)
     ASSERT_NE(tdis, nullptr);
     EXPECT_EQ(tdis->GetField(), Module->ItemRecords->Field("PF_Tdis"));
     EXPECT_EQ(tdis->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), 70.0);
-    // The page itself stays hidden in this edition.
+    // The page belongs to circulation and mixing valves only.
+    EXPECT_TRUE(Form->QXTabSet->TabObjectOfIndex(TF_CatDztItem::KAdditionalTab)->Visible());
+    Show(Valve.get());
     EXPECT_FALSE(Form->QXTabSet->TabObjectOfIndex(TF_CatDztItem::KAdditionalTab)->Visible());
 }
 
@@ -362,4 +373,210 @@ TEST_F(CatDztItemFormTest, ManifoldListsItsBuiltInValvesWhileEditing)
             Screenshot("valve-window-built-in-valves.png");
         }
     }
+}
+
+namespace {
+
+QString HeaderLine(TDBTabData *table)
+{
+    QString text;
+    table->GetHeaderText(0, text);
+    return text;
+}
+
+} // namespace
+
+TEST_F(CatDztItemFormTest, TheDnTableShowsTheDnRecordsOfTheClassAndMoreWhileEditing)
+{
+    TDBTabData *table = Module->ItemRecords->TD_DnItems;
+    for (const qint32 mode : {qint32(cdmViewItems), qint32(cdmEditItems)}) {
+        SCOPED_TRACE(mode);
+        Open(Valve.get(), mode);
+        Form->QXTabSet->SetTabIndex(TF_CatDztItem::KFlowTab);
+        EXPECT_EQ(Form->T_DnItems->TabData(), table);
+        EXPECT_EQ(Form->T_DnItems->GetRowCount(), 2);
+        const QString header = HeaderLine(table);
+        // The preset valve's kv range with its zeta, flows, limits and order data.
+        for (const char *caption : {"Bestellnummer", "Preis"})
+            EXPECT_TRUE(header.contains(QLatin1String(caption))) << caption << " in " << qPrintable(header);
+        // The row-only columns while editing.
+        EXPECT_EQ(header.contains(QStringLiteral("Kennzeichnung")), mode == cdmEditItems) << qPrintable(header);
+        EXPECT_EQ(header.contains(QStringLiteral("Gewicht")), mode == cdmEditItems) << qPrintable(header);
+    }
+    // Each row shows its DN and the item's connection at it.
+    ASSERT_TRUE(table->LinkRowRecord(1));
+    EXPECT_EQ(Module->ItemRecords->PF_Dn->GetTabText().trimmed(), QString::number(Valve->GetConn1SizeAny(1)));
+    EXPECT_EQ(Module->ItemRecords->PF_Dn1Data->GetTabText().trimmed(),
+              FormatConnection(Valve->GetConnDescriptor(1, 1), nullptr, false));
+    // A removed row is drawn in the colour of removed rows.
+    static_cast<TDztDNItem0 *>(Valve->GetDnItem(1))->SetRemoved(true);
+    Form->resize(900, 560);
+    Form->show();
+    QApplication::processEvents();
+    Screenshot("valve-window-dn-rows.png");
+    const QImage image = Form->T_DnItems->grab().toImage();
+    bool removedColourDrawn = false;
+    for (int y = 0; y < image.height() && !removedColourDrawn; ++y)
+        for (int x = 0; x < image.width() && !removedColourDrawn; ++x)
+            removedColourDrawn = image.pixelColor(x, y) == CatColors().Removed;
+    EXPECT_TRUE(removedColourDrawn);
+}
+
+TEST_F(CatDztItemFormTest, OptionsFollowTheClassAndTheXpChainWhileEditing)
+{
+    Valve->SetcoRegKv(true);
+    auto *fitting = new TAddFittItem();
+    fitting->SetOwnerItem(Valve.get());
+    fitting->SetSymbol(QStringLiteral("VERSCHRAUBUNG"));
+    Valve->GetAddFittItems()->InsertAt(0, fitting);
+    Open(Valve.get(), cdmEditItems);
+    Form->show();
+    QApplication::processEvents();
+    auto box = [this](const char *name) {
+        auto *found = Form->findChild<TQXDBCheckBox *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    EXPECT_TRUE(box("CB_coRegXp")->isVisible());
+    EXPECT_TRUE(box("CB_coSmoothKvReg")->isVisible());
+    EXPECT_FALSE(box("CB_coAddXp")->isVisible());
+    // Checking an option of the chain shows the next one.
+    box("CB_coSmoothKvReg")->Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Valve->GetcoSmoothKvReg());
+    EXPECT_TRUE(box("CB_coAddXp")->isVisible());
+    // The class flags are shown and never edited.
+    EXPECT_TRUE(box("CB_coRegKv")->Checked());
+    EXPECT_TRUE(box("CB_coRegKv")->ReadOnly);
+    box("CB_coRegKv")->Click();
+    EXPECT_TRUE(Valve->GetcoRegKv());
+    // The additional fitting, and a row to type a new one into while editing.
+    EXPECT_TRUE(Form->P_AddFittItems->isVisible());
+    EXPECT_EQ(Form->T_AddFittItems->GetRowCount(), 2);
+    ASSERT_TRUE(Module->ItemRecords->TD_AddFittItems->LinkRowRecord(0));
+    EXPECT_EQ(Module->ItemRecords->AnyField("PF_AddFittItemSymbol")->GetDisplayText().trimmed(),
+              QStringLiteral("VERSCHRAUBUNG"));
+    Form->resize(900, 900);
+    Form->QXTabSet->SetTabIndex(TF_CatDztItem::KGeneralTab);
+    QApplication::processEvents();
+    Screenshot("valve-window-options.png");
+}
+
+TEST_F(CatDztItemFormTest, CirculationValveListsItsTemperatureSettings)
+{
+    auto circulation = std::make_unique<TCatDztTVCyrKvItem>();
+    circulation->SetSymbol(QStringLiteral("ZIRK 15"));
+    circulation->SetConn1Type(110);
+    circulation->InsertDnRow(0);
+    for (const double t : {50.0, 55.0, 60.0})
+        circulation->InsertTemp(circulation->GetTempCount())->SetTcyr(t);
+    Open(circulation.get(), cdmViewItems);
+    Form->show();
+    Form->QXTabSet->SetTabIndex(TF_CatDztItem::KAdditionalTab);
+    QApplication::processEvents();
+    EXPECT_EQ(Form->Notebook->currentIndex(), TF_CatDztItem::KAdditionalTab);
+    EXPECT_EQ(Form->T_TcyrItems->GetRowCount(), 3);
+    EXPECT_TRUE(HeaderLine(Module->ItemRecords->TD_TPresetItems).contains(QStringLiteral("zir")));
+    Screenshot("valve-window-circulation.png");
+    // Another item hides the page and leaves it for the flow page.
+    Show(Valve.get());
+    EXPECT_EQ(Form->Notebook->currentIndex(), TF_CatDztItem::KFlowTab);
+}
+
+TEST_F(CatDztItemFormTest, TheModuleKeepsTheWindowOfTheSameTagAndMakesTheOneOfAnotherClass)
+{
+    InstallDztForms(*Module);
+    TCatDztSeriesItem series;
+    TCatDztKvItem other;
+    QObject *first = nullptr;
+    Module->Cat()->OnGetFormEx(nullptr, cdmViewItems, first, Valve.get());
+    Module->Cat()->SetItemForm(first);
+    ASSERT_NE(qobject_cast<TF_CatDztItem *>(first), nullptr);
+    EXPECT_EQ(qobject_cast<TF_CatDztItem *>(first)->EditorTag(), DztFormTag(Valve.get()));
+    // The same item, another item of a class the window serves: the same window.
+    for (TCatItem *item : std::initializer_list<TCatItem *>{Valve.get(), &other}) {
+        QObject *again = nullptr;
+        Module->Cat()->OnGetFormEx(nullptr, cdmViewItems, again, item);
+        EXPECT_EQ(again, first);
+    }
+    // A series gets its own window; the valve window goes.
+    QPointer<QObject> valveWindow(first);
+    QObject *seriesWindow = nullptr;
+    Module->Cat()->OnGetFormEx(nullptr, cdmViewItems, seriesWindow, &series);
+    EXPECT_NE(qobject_cast<TF_CatDztSeriesItem *>(seriesWindow), nullptr);
+    EXPECT_TRUE(valveWindow.isNull());
+    Module->Cat()->SetItemForm(nullptr);
+    delete seriesWindow;
+    // No item, no window.
+    QObject *none = nullptr;
+    Module->Cat()->OnGetFormEx(nullptr, cdmViewItems, none, nullptr);
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(CatDztItemFormTest, TwoPartManifoldsPickTheirTypeAndShowThePumpModuleOfTheirTypes)
+{
+    TCatDztManifold2Item manifold;
+    manifold.SetSymbol(QStringLiteral("VERTEILER 2"));
+    manifold.SetTopManifoldSymbol(QStringLiteral("OBEN"));
+    manifold.SetD_TopBoottomDist(0.35);
+    TF_CatDztManifold2Item window(nullptr, cdmEditItems, Module.get());
+    window.resize(640, 420);
+    TCatDztItemRecords *records = Module->ItemRecords;
+    struct Case {
+        qint32 Typ;
+        bool PumpModule;
+    } const cases[] = {{187, true}, {195, true}, {196, true}, {186, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Typ);
+        manifold.SetTyp(c.Typ);
+        // Shown anew.
+        records->BindItem(nullptr);
+        records->R_CatItem->LinkObject(&manifold);
+        window.ItemSelChange(nullptr, &manifold, false);
+        window.show();
+        QApplication::processEvents();
+        EXPECT_EQ(records->PF_Typ->LookUp(), Module->Family(QStringLiteral("SLUp_Manifold2Types")));
+        EXPECT_EQ(records->PF_TypExt->LookUp(), Module->Family(QStringLiteral("SLUp_Manifold2Types")));
+        EXPECT_EQ(window.QXDBEdit4->isVisible(), c.PumpModule);
+        EXPECT_TRUE(window.CB_Typ->isVisible());
+        EXPECT_EQ(window.QXDBEdit1->text().trimmed(), QStringLiteral("OBEN"));
+    }
+    if (const QString folder = qEnvironmentVariable("ZRG_SCREENSHOTS"); !folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QStringLiteral("valve-window-manifold2.png")));
+    // Any other item picks from all types again.
+    records->BindItem(Valve.get());
+    EXPECT_EQ(records->PF_Typ->LookUp(), Module->LUp_Types);
+    EXPECT_EQ(records->PF_TypExt->LookUp(), Module->LUp_TypesExt);
+    records->BindItem(nullptr);
+}
+
+TEST_F(CatDztItemFormTest, ThePresetsTableTakesTheRecordOfTheListedRowsPresets)
+{
+    auto regulator = std::make_unique<TCatDztRQTItem>();
+    regulator->SetSymbol(QStringLiteral("REGLER T"));
+    regulator->SetConn1Type(110);
+    regulator->SetDnSet(0b1);
+    auto *row = dynamic_cast<TRQDnItem *>(regulator->InsertDnRow(0));
+    ASSERT_NE(row, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        auto *preset = dynamic_cast<TRQTPresetItem *>(
+            row->RQPresets().Append(row->NewPreset(), regulator.get()));
+        ASSERT_NE(preset, nullptr);
+        preset->SetSymbol(QString::number(i + 1));
+        preset->SetKv(0.4 + i);
+        preset->SetTmin(40);
+        preset->SetTmax(60 + 10 * i);
+    }
+    Open(regulator.get(), cdmViewItems);
+    Form->QXTabSet->SetTabIndex(TF_CatDztItem::KFlowTab);
+    TDBTabData *presets = Module->ItemRecords->TD_Presets;
+    EXPECT_EQ(presets->QXDBRecord(), Module->ItemRecords->R_PresetsRQT);
+    EXPECT_EQ(Form->T_Presets->GetRowCount(), 2);
+    EXPECT_TRUE(HeaderLine(presets).contains(QStringLiteral("T!-max"))) << qPrintable(HeaderLine(presets));
+    ASSERT_TRUE(presets->LinkRowRecord(1));
+    EXPECT_EQ(Module->ItemRecords->AnyField("PF_PresetRQTTmax")->GetDisplayText().trimmed(), QStringLiteral("70,0"));
+    Screenshot("valve-window-regulator-presets.png");
+    // Back to kv presets with a preset valve.
+    Show(Valve.get());
+    EXPECT_EQ(presets->QXDBRecord(), Module->ItemRecords->R_Presets);
 }
