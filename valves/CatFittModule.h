@@ -36,6 +36,14 @@ public:
 
     TFileVerInfo &GetFileVerInfo() const override;
 
+    // The dialogs of the connection-element and set catalogues.
+    TCatDlg *CatConnDlg = nullptr;
+    TCatDlg *IndCatConnDlg = nullptr;
+    TCatDlg *CatDlgSet = nullptr;
+    TCatDlg *IndCatDlgSet = nullptr;
+    TCatManagerDlg *CatManDlgSet = nullptr;
+    TCatManagerDlg *IndCatManDlgSet = nullptr;
+
     TCat *CatConn() const { return FCatConn; }
     TIndCat *IndCatConn() const { return FIndCatConn; }
     TCat *CatSet() const { return FCatSet; }
@@ -102,6 +110,7 @@ public:
     void StoreProjectSettings(TObjectStream &stream);
 
 private:
+    void BuildDialogs();
     void BuildLookUps();
     void WireValveModule();
 
