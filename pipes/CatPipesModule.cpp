@@ -217,6 +217,13 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     CatPictures->setObjectName(QStringLiteral("CatPictures"));
     IndCatPictures->setObjectName(QStringLiteral("IndCatPictures"));
     CatPictures->SetIndCat(IndCatPictures);
+    TempCatDoc = new TCat(this);
+    TempCatDoc->setObjectName(QStringLiteral("TempCatDoc"));
+    IndCatDoc = new TIndCat(this);
+    IndCatDoc->setObjectName(QStringLiteral("IndCatDoc"));
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(TempCatDoc), static_cast<TCustomCat *>(IndCatDoc)})
+        cat->SetId(0);
+    TempCatDoc->SetIndCat(IndCatDoc);
     Cat()->SetPicturesCat(CatPictures);
     IndCat()->SetPicturesCat(CatPictures);
 
@@ -342,6 +349,11 @@ void TDM_CatPipes::InstallCatalogueEvents()
     IndCat()->OnFindCatItemEx = [this](const QString &symbol, const QString &pipeSymbol, TCatItem *&item) {
         CatFindCatItemEx(symbol, pipeSymbol, item);
     };
+    IndCatDoc->OnFindCatItemEx = [this](const QString &symbol, const QString &pipeSymbol, TCatItem *&item) {
+        IndCatDocFindCatItemEx(symbol, pipeSymbol, item);
+    };
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())})
+        cat->OnGetDocItems = [this](TCatItem *item, TObjectCollection *&docs) { CatGetDocItems(item, docs); };
     for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())})
         cat->OnGetFormEx = [this](QObject *sender, qint32 mode, QObject *&form, TCatItem *item) {
             CatGetFormEx(sender, mode, form, item);
@@ -383,6 +395,27 @@ void TDM_CatPipes::CatPicturesDrawCatItem(QObject *control, QPainter &canvas, TC
 }
 
 void TDM_CatPipes::CatPicturesMeasureCatItem(qint32 &height) { height = DrawingServices().BlockRowHeight; }
+
+bool TDM_CatPipes::FindDocItem(const QString &symbol, TCatItem *&item) const
+{
+    item = nullptr;
+    if (symbol.trimmed().isEmpty())
+        return false;
+    return TIndCat::GetCachedIndCatItem(symbol.trimmed(), *TempCatDoc, *IndCatDoc, item) && item;
+}
+
+void TDM_CatPipes::CatGetDocItems(TCatItem *item, TObjectCollection *&docs) const
+{
+    docs = nullptr;
+    TCatItem *entry = nullptr;
+    if (item && FindDocItem(item->GetSymbol(), entry) && entry != item)
+        docs = entry->GetDocItems();
+}
+
+void TDM_CatPipes::IndCatDocFindCatItemEx(const QString &symbol, const QString &, TCatItem *&item) const
+{
+    FindDocItem(symbol, item);
+}
 
 void TDM_CatPipes::CatFindCatItemEx(const QString &symbol, const QString &, TCatItem *&item)
 {
@@ -502,6 +535,18 @@ void TDM_CatPipes::PrepareEmbeddedCatalogue(TPipeEmbeddedCat &cat, TPipeEmbedded
     cat.SetViewCatDlg(view);
     if (kind == TPipeEmbeddedKind::Fittings && modules && modules->ValveTypes())
         cat.SetItemsTypeLookUp(modules->ValveTypes());
+    // Documents of an embedded item: pipe symbol, the kind's marker and the item's symbol.
+    static const QString markers[] = {QStringLiteral("¦D"), QStringLiteral("¦F"), QStringLiteral("¦C"),
+                                      QStringLiteral("¦S")};
+    const QString marker = markers[int(kind)];
+    QPointer<TPipeEmbeddedCat> catRef(&cat);
+    cat.OnGetDocItems = [this, catRef, marker](TCatItem *item, TObjectCollection *&docs) {
+        docs = nullptr;
+        const TCatPipeItem *pipe = catRef ? catRef->GetOwnerPipe() : nullptr;
+        TCatItem *entry = nullptr;
+        if (item && pipe && FindDocItem(pipe->GetSymbol() + marker + item->GetSymbol(), entry) && entry != item)
+            docs = entry->GetDocItems();
+    };
     if (!source)
         return;
     if (kind != TPipeEmbeddedKind::Fittings)
@@ -541,7 +586,9 @@ TDM_CatPipes::~TDM_CatPipes()
         cat->OnFindCatItemEx = nullptr;
         cat->OnDrawCatItem = nullptr;
         cat->OnMeasureCatItem = nullptr;
+        cat->OnGetDocItems = nullptr;
     }
+    IndCatDoc->OnFindCatItemEx = nullptr;
     for (TQXDBRecord *record : {R_ProjectPipeDnData, R_ProjectPipeData})
         record->LinkObjectSilently(nullptr);
     FCurrentType = nullptr;

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QPainter;
+class TObjectCollection;
 class QRect;
 class TCatPipeItem;
 class TPipeEmbeddedCat;
@@ -148,6 +149,15 @@ public:
     // Open CatPictures' edit dialog for the picture-symbol field; a chosen symbol goes to setText.
     void PF_PictureSymbolHelp(const QString &text, const std::function<void(const QString &)> &setText);
     void PF_PictureSymbolPullDown(const QString &text, const std::function<void(const QString &)> &setText);
+
+    // ---- documentation: the working catalogue of documentation items in front of its index
+    TCat *TempCatDoc = nullptr;
+    TIndCat *IndCatDoc = nullptr;
+    // The documentation item of a symbol (case ignored) through the item cache; false for none.
+    bool FindDocItem(const QString &symbol, TCatItem *&item) const;
+    // The documents of the documentation item with the pipe's symbol; none without one.
+    void CatGetDocItems(TCatItem *item, TObjectCollection *&docs) const;
+    void IndCatDocFindCatItemEx(const QString &symbol, const QString &pipeSymbol, TCatItem *&item) const;
 
     // ---- the catalogues embedded in a pipe
     // Edit and view dialogs of the valves, fittings, connection elements and sets of a pipe.

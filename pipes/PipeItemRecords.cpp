@@ -172,6 +172,12 @@ TPipeItemRecords::TPipeItemRecords(TDM_CatPipes *module)
         const auto *row = dynamic_cast<const TPipeDnItem *>(R_DnItem->LinkedObject());
         value = row && row->GetDngInd() != 255 ? qint32(row->GetDngInd()) : UndefInt;
     };
+    // No standard diameter: an empty cell.
+    dng->OnGetText = [](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = !IsUndefinedInt(sender->GetAsInteger());
+        if (!useDefaultProc)
+            text.clear();
+    };
     dng->OnSetValue = [this](TCustomQXField *, qint32 value) {
         if (auto *row = dynamic_cast<TPipeDnItem *>(R_DnItem->LinkedObject()))
             row->SetDngInd(IsUndefinedInt(value) || value < 0 || value > 254 ? 255 : quint8(value));

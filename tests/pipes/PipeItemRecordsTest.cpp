@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 
+#include "catalogue/CatBlockSeam.h"
 #include "catalogue/CatColors.h"
+#include "catalogue/CatDataModule.h"
 #include "catalogue/CatDlg.h"
+#include "catalogue/CatDocItems.h"
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CatProdItem.h"
 #include "catalogue/CustomCat.h"
@@ -22,6 +25,11 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "MessageCapture.h"
+#include "lib/streams/FileVerInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -406,4 +414,86 @@ TEST_F(PipeItemRecordsTest, EmbeddedCataloguesTakeTheirSourceAndDialogs)
     EXPECT_EQ(runs[1].first, Pipe->GetFittingCat());
     EXPECT_EQ(runs[1].second, cdmViewItems);
     EXPECT_EQ(runs[2].first, Pipe->GetConnCat());
+}
+
+// The documents of a pipe are those of the documentation item with its symbol; an embedded item's
+// under the pipe's symbol, the kind's marker and its own symbol.
+TEST_F(PipeItemRecordsTest, DocumentsComeFromTheDocumentationItems)
+{
+    const auto docItem = [](const QString &symbol) {
+        auto *entry = new TCatDocViewerItem;
+        entry->SetSymbol(symbol);
+        entry->AddDocItem(new TDocItem);
+        return entry;
+    };
+    auto *pipeDocs = docItem(QStringLiteral("PE-X"));
+    auto *valveDocs = docItem(QString::fromUtf8("PE-X¦DKUGELHAHN"));
+    Module->TempCatDoc->AddItem(pipeDocs, true);
+    Module->TempCatDoc->AddItem(valveDocs, true);
+    TCatItem *found = nullptr;
+    EXPECT_TRUE(Module->FindDocItem(QStringLiteral("pe-x"), found));
+    EXPECT_EQ(found, pipeDocs);
+    EXPECT_FALSE(Module->FindDocItem(QStringLiteral("  "), found));
+    EXPECT_EQ(found, nullptr);
+    Module->IndCatDoc->OnFindCatItemEx(QStringLiteral("PE-X"), QString(), found);
+    EXPECT_EQ(found, pipeDocs);
+    EXPECT_EQ(Pipe->GetDocItems(), pipeDocs->GetDocItems());
+    auto other = MakePipe(2, {});
+    other->SetSymbol(QStringLiteral("PE-Y"));
+    TObjectCollection *docs = pipeDocs->GetDocItems();
+    Module->CatGetDocItems(other.get(), docs);
+    EXPECT_EQ(docs, nullptr);
+
+    TSourceModules modules;
+    TPipeValveModulesScope scope(&modules);
+    Module->PrepareEmbeddedCatalogue(*Pipe->GetValveCat(), TPipeEmbeddedKind::Valves);
+    Module->PrepareEmbeddedCatalogue(*Pipe->GetFittingCat(), TPipeEmbeddedKind::Fittings);
+    TFakeFittingItem valve(QStringLiteral("KUGELHAHN"));
+    docs = nullptr;
+    Pipe->GetValveCat()->OnGetDocItems(&valve, docs);
+    EXPECT_EQ(docs, valveDocs->GetDocItems());
+    Pipe->GetFittingCat()->OnGetDocItems(&valve, docs);
+    EXPECT_EQ(docs, nullptr) << "the fittings' marker";
+}
+
+// The pictures: the start-up opens their index, the editable load reads them whole once and
+// empties the index; a missing file leaves both empty without a message.
+TEST_F(PipeItemRecordsTest, PicturesAreIndexedThenLoadedWhole)
+{
+    QTemporaryDir dir;
+    const QString saved = CatalogueDataFolder();
+    const QString savedUser = UserCatalogueFolder();
+    SetCatalogueDataFolder(dir.filePath(QStringLiteral("data")));
+    SetUserCatalogueFolder(dir.filePath(QStringLiteral("user")));
+    static TFileVerInfo format(QStringList{QStringLiteral("TESTBLOK1.00")});
+    TScopedValue<std::function<TFileVerInfo *()>> blocks(CatBlockServices().BlockCatalogueFormat,
+                                                         [] { return &format; });
+    TMessageCapture capture;
+    Module->LoadCatalogues(true);
+    Module->LoadEditablePictures();
+    EXPECT_EQ(Module->IndCatPictures->GetCount(), 0);
+    EXPECT_EQ(Module->CatPictures->GetCount(), 0);
+
+    QDir().mkpath(dir.filePath(QStringLiteral("data")));
+    TCat pictures;
+    pictures.SetSorted(false);
+    pictures.AddItem(new TFakeFittingItem(QStringLiteral("BILD-B")), false);
+    pictures.AddItem(new TFakeFittingItem(QStringLiteral("BILD-A")), false);
+    ASSERT_TRUE(pictures.StoreToFile(dir.filePath(QStringLiteral("data/Rury_Obrazki.sbl")), &format, true));
+    Module->CatPictures->Clear(false);
+    Module->LoadCatalogues(true);
+    EXPECT_EQ(Module->IndCatPictures->GetCount(), 2);
+    EXPECT_EQ(Module->CatPictures->GetCount(), 0);
+    Module->LoadEditablePictures();
+    EXPECT_EQ(Module->IndCatPictures->GetCount(), 0);
+    ASSERT_EQ(Module->CatPictures->GetCount(), 2);
+    EXPECT_EQ(Module->CatPictures->GetItem(0)->GetSymbol(), QStringLiteral("BILD-B")) << "unsorted";
+    // Held whole from now on: a second call reads nothing again.
+    QFile::remove(dir.filePath(QStringLiteral("data/Rury_Obrazki.sbl")));
+    Module->LoadEditablePictures();
+    EXPECT_EQ(Module->CatPictures->GetCount(), 2);
+    for (const auto &request : capture.Requests)
+        EXPECT_FALSE(request.Text.contains(QStringLiteral("Obrazki"))) << request.Text.toStdString();
+    SetCatalogueDataFolder(saved);
+    SetUserCatalogueFolder(savedUser);
 }
