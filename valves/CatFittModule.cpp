@@ -132,6 +132,7 @@ TDM_CatFitt::TDM_CatFitt(QObject *owner)
         SetUpCatalogue(cat, QStringLiteral("Garniturenkatalog"), 9, QStringLiteral("Zestawy.set"));
     FCatSet->SetIndCat(FIndCatSet);
     BuildDialogs();
+    BuildDocCatalogues();
 
     BuildLookUps();
     IndCat()->OnFindCatItemEx = [this](const QString &symbol, const QString &, TCatItem *&item) {
@@ -208,6 +209,47 @@ void TDM_CatFitt::BuildDialogs()
     Cat()->OnGetNewItem = [this](QObject *, TCatItem *&item) { item = CatGetNewItem(); };
     FCatConn->OnGetNewItem = [this](QObject *, TCatItem *&item) { item = CatConnGetNewItem(); };
     FCatSet->OnGetNewItem = [this](QObject *, TCatItem *&item) { item = CatSetGetNewItem(); };
+}
+
+bool TDM_CatFitt::FindDocItem(TCat &cache, TIndCat &index, const QString &symbol, TCatItem *&item)
+{
+    item = nullptr;
+    if (symbol.trimmed().isEmpty())
+        return false;
+    return TIndCat::GetCachedIndCatItem(symbol.trimmed(), cache, index, item) && item;
+}
+
+void TDM_CatFitt::BuildDocCatalogues()
+{
+    struct TPair {
+        TCat *&Cache;
+        TIndCat *&Index;
+        const char *CacheName, *IndexName;
+        TCustomCat *Cat, *IndCat;
+    };
+    const TPair pairs[] = {{TempCatDoc, IndCatDoc, "TempCatDoc", "IndCatDoc", Cat(), IndCat()},
+                           {TempCatConnDoc, IndCatConnDoc, "TempCatConnDoc", "IndCatConnDoc", FCatConn, FIndCatConn},
+                           {TempCatSetDoc, IndCatSetDoc, "TempCatSetDoc", "IndCatSetDoc", FCatSet, FIndCatSet}};
+    for (const TPair &pair : pairs) {
+        pair.Cache = new TCat(this);
+        pair.Cache->setObjectName(QLatin1String(pair.CacheName));
+        pair.Index = new TIndCat(this);
+        pair.Index->setObjectName(QLatin1String(pair.IndexName));
+        pair.Cache->SetIndCat(pair.Index);
+        TCat *cache = pair.Cache;
+        TIndCat *index = pair.Index;
+        index->OnFindCatItemEx = [cache, index](const QString &symbol, const QString &, TCatItem *&item) {
+            FindDocItem(*cache, *index, symbol, item);
+        };
+        // The documents of an item are those of the documentation item with its symbol.
+        for (TCustomCat *cat : {pair.Cat, pair.IndCat})
+            cat->OnGetDocItems = [cache, index](TCatItem *item, TObjectCollection *&docs) {
+                docs = nullptr;
+                TCatItem *entry = nullptr;
+                if (item && FindDocItem(*cache, *index, item->GetSymbol(), entry) && entry != item)
+                    docs = entry->GetDocItems();
+            };
+    }
 }
 
 TDM_CatFitt::~TDM_CatFitt()

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatDataModule.h"
 #include "catalogue/CatDlg.h"
+#include "catalogue/CatDocItems.h"
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "pipes/ConnectionDescriptors.h"
@@ -253,4 +254,36 @@ TEST_F(CatFittModuleTest, CataloguesHaveTheirEventsAndDialogs)
     EXPECT_EQ(Module->CatManDlgSet->GetCaption(), QStringLiteral("Garnituren"));
     EXPECT_EQ(Module->IndCatManDlgSet->GetSelNoLimit(), 48);
     Module->NewItemChooser = nullptr;
+}
+
+// The documents of a fitting, a connection element or a set come from the documentation items of
+// its own catalogue kind.
+TEST_F(CatFittModuleTest, DocumentsComeFromTheDocumentationItemsOfTheKind)
+{
+    const auto docItem = [](const QString &symbol) {
+        auto *entry = new TCatDocViewerItem;
+        entry->SetSymbol(symbol);
+        entry->AddDocItem(new TDocItem);
+        return entry;
+    };
+    auto *fittingDocs = docItem(QStringLiteral("MUFFE"));
+    auto *connDocs = docItem(QStringLiteral("PRESS"));
+    Module->TempCatDoc->AddItem(fittingDocs, true);
+    Module->TempCatConnDoc->AddItem(connDocs, true);
+    auto *fitting = Fitting(QStringLiteral("MUFFE"), {15});
+    Module->Cat()->AddItem(fitting, true);
+    auto *conn = new TCatConnItem;
+    conn->SetSymbol(QStringLiteral("PRESS"));
+    Module->CatConn()->AddItem(conn, true);
+    auto *set = new TCatWaterSupplyRecApproachSetItem;
+    set->SetSymbol(QStringLiteral("MUFFE"));
+    Module->CatSet()->AddItem(set, true);
+    EXPECT_EQ(fitting->GetDocItems(), fittingDocs->GetDocItems());
+    EXPECT_EQ(conn->GetDocItems(), connDocs->GetDocItems());
+    EXPECT_EQ(set->GetDocItems(), nullptr) << "the sets have their own documentation items";
+    TCatItem *found = nullptr;
+    Module->IndCatConnDoc->OnFindCatItemEx(QStringLiteral("press"), QString(), found);
+    EXPECT_EQ(found, connDocs);
+    Module->IndCatSetDoc->OnFindCatItemEx(QStringLiteral("PRESS"), QString(), found);
+    EXPECT_EQ(found, nullptr);
 }
