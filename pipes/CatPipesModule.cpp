@@ -260,6 +260,12 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     PassSelectionOptions();
     CurrentModule().Add(this);
     DataModuleCreate();
+    // The extended windows of the pipe catalogue are off unless the user switched them on.
+    for (const auto &[cat, section] : {std::pair<TCustomCat *, QString>{Cat(), CatSettingsSection()},
+                                       std::pair<TCustomCat *, QString>{IndCat(), IndCatSettingsSection()}}) {
+        cat->SetSelectEx(ReadSettingBool(section, QStringLiteral("SelectEx"), skUserVersion, false));
+        cat->SetViewEx(ReadSettingBool(section, QStringLiteral("ViewEx"), skUserVersion, false));
+    }
     InstallPipeProjectServices();
     ClearProjectPipeTypes(false);
     if (FormsInstaller())

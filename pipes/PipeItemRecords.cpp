@@ -290,6 +290,7 @@ TPipeItemRecords::TPipeItemRecords(TDM_CatPipes *module)
     TD_DnItems->OnDelRow = [this](QObject *, qint32 row, bool &done) { done = TD_DnItemsDelRow(row); };
     TD_DnItems->SetQXDBRecord(R_DnItem);
     TD_DnItems->SetReadOnly(true);
+    TD_DnItems->LoadTabFormat(QStringLiteral("Cat\\") + module->objectName(), skUserVersion);
 }
 
 TPipeItemRecords::~TPipeItemRecords() = default;

@@ -497,3 +497,24 @@ TEST_F(PipeItemRecordsTest, PicturesAreIndexedThenLoadedWhole)
     SetCatalogueDataFolder(saved);
     SetUserCatalogueFolder(savedUser);
 }
+
+// The extended windows of the pipe catalogue are off until the user switches them on.
+TEST_F(PipeItemRecordsTest, ExtendedWindowsAreOffUntilSwitchedOn)
+{
+    const QString section = QStringLiteral("Cat\\DM_CatPipes");
+    const bool saved = ReadSettingBool(section, QStringLiteral("ViewEx"), skUserVersion, false);
+    WriteSettingBool(false, section, QStringLiteral("ViewEx"), skUserVersion);
+    Module.reset();
+    {
+        TDM_CatPipes module;
+        EXPECT_FALSE(module.Cat()->GetViewExSetting());
+        // Never written: off.
+        EXPECT_FALSE(module.IndCat()->GetSelectEx());
+    }
+    WriteSettingBool(true, section, QStringLiteral("ViewEx"), skUserVersion);
+    {
+        TDM_CatPipes module;
+        EXPECT_TRUE(module.Cat()->GetViewExSetting());
+    }
+    WriteSettingBool(saved, section, QStringLiteral("ViewEx"), skUserVersion);
+}
