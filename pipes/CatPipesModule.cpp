@@ -254,6 +254,10 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     LUp_ProjectResPipes = NewPartLookUp(this, "LUp_ProjectResPipes", {});
 
     BuildLookUps();
+    LUp_ConnTypes = NewPartLookUp(this, "LUp_ConnTypes", {});
+    FillConnTypesLookUp(*LUp_ConnTypes);
+    SLUp_ConnTypes = NewPartSubLookUp(this, "SLUp_ConnTypes", LUp_ConnTypes,
+                                      {UndefInt, 105, 100, 205, 200, 120, 125, 130, 225, 220, 10, 15, 5, 0, 115, 110});
     BuildProjectRecords();
     BuildDialogs();
     InstallCatalogueEvents();

@@ -59,6 +59,10 @@ public:
     // Joining techniques, standard DNs, inch sizes, additional layers, bend and branch kinds, and
     // the kinds of pipe runs with one sub-look-up per kind.
     TLookUp *LUp_PipesConnTypes = nullptr;
+    // The connection kinds of the connection descriptors, and their sub-look-up of all sixteen
+    // rows in the look-up's order.
+    TLookUp *LUp_ConnTypes = nullptr;
+    TSubLookUp *SLUp_ConnTypes = nullptr;
     TLookUp *LUp_Dng = nullptr;
     TLookUp *LUp_DnInch = nullptr;
     TLookUp *LUp_AddLayType = nullptr;

@@ -278,13 +278,9 @@ TPipeItemRecords::TPipeItemRecords(TDM_CatPipes *module)
     R_CatPipesOptions->LoadFromSettings(QStringLiteral("CatCalcData\\") + module->objectName(), skUserVersion);
     TD_DnItems = new TDBTabData(this);
     TD_DnItems->setObjectName(QStringLiteral("TD_DnItems"));
-    TD_DnItems->OnGetCount = [this](QObject *, qint32 &count) {
-        const TCatPipeItem *pipe = CurrentPipe();
-        count = pipe ? pipe->GetDnCount() : 0;
-    };
+    TD_DnItems->OnGetCount = [this](QObject *, qint32 &count) { count = TD_DnItemsGetCount(); };
     TD_DnItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        const TCatPipeItem *pipe = CurrentPipe();
-        object = pipe ? pipe->GetDnItem(row) : nullptr;
+        object = TD_DnItemsGetRecordLinkedObject(row);
     };
     TD_DnItems->OnInsRow = [this](QObject *, qint32 row, bool &done) { done = TD_DnItemsInsRow(row); };
     TD_DnItems->OnDelRow = [this](QObject *, qint32 row, bool &done) { done = TD_DnItemsDelRow(row); };
@@ -321,6 +317,18 @@ void TPipeItemRecords::LinkPipe(TCatPipeItem *pipe)
 }
 
 void TPipeItemRecords::RowsChanged() { TD_DnItems->ResetViews(); }
+
+qint32 TPipeItemRecords::TD_DnItemsGetCount() const
+{
+    const TCatPipeItem *pipe = CurrentPipe();
+    return pipe ? pipe->GetDnCount() : 0;
+}
+
+TPipeDnItem *TPipeItemRecords::TD_DnItemsGetRecordLinkedObject(qint32 row) const
+{
+    const TCatPipeItem *pipe = CurrentPipe();
+    return pipe ? pipe->GetDnItem(row) : nullptr;
+}
 
 bool TPipeItemRecords::RowsEditable() const
 {

@@ -30,6 +30,9 @@ public:
     // The diameter rows of the pipe linked to R_CatItem: rows are inserted (at most 254) and
     // deleted only while the pipe's own catalogue is in the item-editing mode.
     TDBTabData *TD_DnItems = nullptr;
+    // The current pipe's row count (0 without a pipe) and its row at an index.
+    qint32 TD_DnItemsGetCount() const;
+    TPipeDnItem *TD_DnItemsGetRecordLinkedObject(qint32 row) const;
     bool TD_DnItemsInsRow(qint32 row);
     bool TD_DnItemsDelRow(qint32 row);
 

@@ -22,6 +22,7 @@
 #include "platform/SystemColors.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
 #include "tables/DBTabData.h"
 #include "MessageCapture.h"
@@ -517,4 +518,19 @@ TEST_F(PipeItemRecordsTest, ExtendedWindowsAreOffUntilSwitchedOn)
         EXPECT_TRUE(module.Cat()->GetViewExSetting());
     }
     WriteSettingBool(saved, section, QStringLiteral("ViewEx"), skUserVersion);
+}
+
+// The connection kinds: the sub-look-up takes all sixteen rows in the look-up's order.
+TEST_F(PipeItemRecordsTest, ConnectionKindsInTheLookUpsOrder)
+{
+    const QStringList expected = {QString(), QStringLiteral("IG"), QStringLiteral("AG"),  QStringLiteral("MI"),
+                                  QStringLiteral("MA"), QStringLiteral("F10"), QStringLiteral("F16"), QStringLiteral("F20"),
+                                  QStringLiteral("CUI"), QStringLiteral("CUA"), QStringLiteral("P"), QStringLiteral("S"),
+                                  QStringLiteral("DI"), QStringLiteral("DA"), QStringLiteral("GWE"), QStringLiteral("GZE")};
+    ASSERT_EQ(Module->LUp_ConnTypes->Count(), 16);
+    ASSERT_EQ(Module->SLUp_ConnTypes->Count(), 16);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(Module->LUp_ConnTypes->GetItem(i)->GetCaption(), expected[i]) << i;
+        EXPECT_EQ(Module->SLUp_ConnTypes->GetItem(i)->GetCaption(), expected[i]) << i;
+    }
 }
