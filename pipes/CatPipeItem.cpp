@@ -1,4 +1,5 @@
 #include "pipes/CatPipeItem.h"
+#include "pipes/CatPipesModule.h"
 
 #include "lib/collections/IntSets.h"
 #include "lib/items/LinesItem.h"
@@ -149,6 +150,20 @@ void TCatPipeItem::SetUpEmbeddedCatalogues()
         s.cat->SetSorted(false);
     }
 }
+
+namespace {
+bool OpenEmbedded(TPipeEmbeddedCat *cat, TPipeEmbeddedKind kind, bool edit)
+{
+    TDM_CatPipes *module = DM_CatPipes();
+    return cat && module && module->OpenEmbeddedCatalogue(*cat, kind, edit);
+}
+} // namespace
+
+bool TCatPipeItem::OpenValveCatalogue() { return OpenEmbedded(FValves.get(), TPipeEmbeddedKind::Valves, true); }
+bool TCatPipeItem::OpenFittingCatalogue() { return OpenEmbedded(FFittings.get(), TPipeEmbeddedKind::Fittings, true); }
+bool TCatPipeItem::ViewFittingCatalogue() { return OpenEmbedded(FFittings.get(), TPipeEmbeddedKind::Fittings, false); }
+bool TCatPipeItem::OpenConnCatalogue() { return OpenEmbedded(FConns.get(), TPipeEmbeddedKind::Connections, true); }
+bool TCatPipeItem::OpenSetCatalogue() { return OpenEmbedded(FSets.get(), TPipeEmbeddedKind::Sets, true); }
 
 void TCatPipeItem::SetLegacyText(int index, const QString &text)
 {

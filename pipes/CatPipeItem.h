@@ -239,6 +239,13 @@ public:
     TCatItem *FindConnItem(const QString &symbol) const;
     // Embedded fittings first, then embedded valves.
     TCatItem *FindEmbeddedItem(const QString &symbol) override;
+    // Show an embedded catalogue in the pipe module's window of its kind, with the item types,
+    // dialogs and events of its source module; true when the window ended with an item chosen.
+    bool OpenValveCatalogue();
+    bool OpenFittingCatalogue();
+    bool ViewFittingCatalogue();
+    bool OpenConnCatalogue();
+    bool OpenSetCatalogue();
 
     // ---- what attaching resolved
     TCatItem *GetReducerItem() const { return FLinks[KReducerLink]; }

@@ -1,6 +1,14 @@
 #include "pipes/CatPipesModule.h"
 
+#include "catalogue/CatBlockSeam.h"
+#include "catalogue/CatDlg.h"
+#include "catalogue/CompanionCatalogues.h"
 #include "catalogue/CustomCat.h"
+#include "catalogue/IndCatItem.h"
+#include "controls/DrawingServices.h"
+#include "lib/settings/SettingsStore.h"
+#include "pipes/PipeItemRecords.h"
+#include "platform/SystemColors.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
@@ -209,6 +217,13 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     CatPictures->setObjectName(QStringLiteral("CatPictures"));
     IndCatPictures->setObjectName(QStringLiteral("IndCatPictures"));
     CatPictures->SetIndCat(IndCatPictures);
+    TempCatDoc = new TCat(this);
+    TempCatDoc->setObjectName(QStringLiteral("TempCatDoc"));
+    IndCatDoc = new TIndCat(this);
+    IndCatDoc->setObjectName(QStringLiteral("IndCatDoc"));
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(TempCatDoc), static_cast<TCustomCat *>(IndCatDoc)})
+        cat->SetId(0);
+    TempCatDoc->SetIndCat(IndCatDoc);
     Cat()->SetPicturesCat(CatPictures);
     IndCat()->SetPicturesCat(CatPictures);
 
@@ -239,10 +254,22 @@ TDM_CatPipes::TDM_CatPipes(QObject *owner)
     LUp_ProjectResPipes = NewPartLookUp(this, "LUp_ProjectResPipes", {});
 
     BuildLookUps();
+    LUp_ConnTypes = NewPartLookUp(this, "LUp_ConnTypes", {});
+    FillConnTypesLookUp(*LUp_ConnTypes);
+    SLUp_ConnTypes = NewPartSubLookUp(this, "SLUp_ConnTypes", LUp_ConnTypes,
+                                      {UndefInt, 105, 100, 205, 200, 120, 125, 130, 225, 220, 10, 15, 5, 0, 115, 110});
     BuildProjectRecords();
+    BuildDialogs();
+    InstallCatalogueEvents();
     PassSelectionOptions();
     CurrentModule().Add(this);
     DataModuleCreate();
+    // The extended windows of the pipe catalogue are off unless the user switched them on.
+    for (const auto &[cat, section] : {std::pair<TCustomCat *, QString>{Cat(), CatSettingsSection()},
+                                       std::pair<TCustomCat *, QString>{IndCat(), IndCatSettingsSection()}}) {
+        cat->SetSelectEx(ReadSettingBool(section, QStringLiteral("SelectEx"), skUserVersion, false));
+        cat->SetViewEx(ReadSettingBool(section, QStringLiteral("ViewEx"), skUserVersion, false));
+    }
     InstallPipeProjectServices();
     ClearProjectPipeTypes(false);
     if (FormsInstaller())
@@ -255,8 +282,323 @@ std::function<void(TDM_CatPipes &)> &TDM_CatPipes::FormsInstaller()
     return installer;
 }
 
+void TDM_CatPipes::BuildDialogs()
+{
+    for (TCatDlg *dlg : {CatDlg(), IndCatDlg()}) {
+        dlg->SetCaption(QStringLiteral("Rohrkatalog"));
+        dlg->SetHelpContext(62500);
+    }
+    CatDlg()->SetListCaption(QStringLiteral("Symbole von Rohren"));
+    IndCatDlg()->SetListCaption(QStringLiteral("Symbole rur"));
+    for (TCatManagerDlg *dlg : {Cat()->GetCatManagerDlg(), IndCat()->GetCatManagerDlg()})
+        if (dlg) {
+            dlg->SetCaption(QStringLiteral("Rohrgarnitur"));
+            dlg->SetSelNoLimit(48);
+        }
+    Cat()->DefaultExt = QStringLiteral("pipe");
+    Cat()->Filter = QStringLiteral("Wszystkie pliki (*.*)|*.*|Rury (*.pipe)|*.pipe|Rury 16 (*.ru#)|*.ru#");
+    Cat()->FilterIndex = 2;
+    Cat()->OpenTitle = QString::fromUtf8("Otwórz rury");
+    Cat()->StoreTitle = QStringLiteral("Zachowaj rury");
+    Cat()->SetAllowDuplicates(false);
+    CatPictures->DefaultExt = QStringLiteral("sbl");
+    CatPictures->Filter = QStringLiteral("Wszystkie pliki (*.*)|*.*|Bloki systemowe (*.sbl)|*.sbl");
+    CatPictures->FilterIndex = 2;
+    const auto make = [this](TCatDlg *&dlg, const char *name, const char *caption) {
+        dlg = new TCatDlg(this);
+        dlg->setObjectName(QLatin1String(name));
+        dlg->SetCaption(QString::fromUtf8(caption));
+        dlg->SetOptions(CatOption(voInfoItemBtn) | CatOption(voSeltyp));
+    };
+    make(CatDztDlg, "CatDztDlg", "Mit Rohren in Verbindung stehender Armaturenkatalog");
+    make(CatDztDlg2, "CatDztDlg2", "Mit Rohren in Verbindung stehender Armaturenkatalog");
+    make(CatFittDlg, "CatFittDlg", "Mit Rohren in Verbindung stehender Fittinge-Katalog");
+    make(CatFittDlg2, "CatFittDlg2", "Mit Rohren in Verbindung stehender Fittinge-Katalog");
+    make(CatConnDlg, "CatConnDlg", "Mit Rohren in Verbindung stehender Anschlusselementekatalog");
+    make(CatSetDlg, "CatSetDlg", "Mit Rohren in Verbindung stehender Garniturenkatalog");
+    make(CatPicturesDlg, "CatPicturesDlg", "Rohrkatalog - Bilder");
+    CatPictures->SetEditCatDlg(CatPicturesDlg);
+    CatPictures->SetSelectCatDlg(CatPicturesDlg);
+    CatPictures->SetViewCatDlg(CatPicturesDlg);
+}
+
+void TDM_CatPipes::InstallCatalogueEvents()
+{
+    Cat()->OnLoadItems = [this](QObject *sender, QString &file, TFileVerInfo *&info, bool &useDefault) {
+        CatLoadItems(sender, file, info, useDefault);
+    };
+    Cat()->OnStoreItems = [this](QObject *sender, QString &file, TFileVerInfo *&info, bool &useDefault) {
+        CatStoreItems(sender, file, info, useDefault);
+    };
+    Cat()->OnInsertItemQuery = [this](QObject *sender, TCatItem *item, bool &canDoIt) {
+        CatInsertItemQuery(sender, item, canDoIt);
+    };
+    Cat()->OnGetNewItem = [this](QObject *sender, TCatItem *&item) { CatGetNewItem(sender, item); };
+    CatPictures->OnLoadItems = [this](QObject *sender, QString &file, TFileVerInfo *&info, bool &useDefault) {
+        CatPicturesLoadItems(sender, file, info, useDefault);
+    };
+    CatPictures->OnStoreItems = [this](QObject *sender, QString &file, TFileVerInfo *&info, bool &useDefault) {
+        CatPicturesStoreItems(sender, file, info, useDefault);
+    };
+    CatPictures->OnInsertItemQuery = [this](QObject *sender, TCatItem *item, bool &canDoIt) {
+        CatPicturesInsertItemQuery(sender, item, canDoIt);
+    };
+    CatPictures->OnGetNewItem = [this](QObject *sender, TCatItem *&item) { CatPicturesGetNewItem(sender, item); };
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(CatPictures), static_cast<TCustomCat *>(IndCatPictures)}) {
+        cat->OnDrawCatItem = [this](QObject *control, QPainter &canvas, TCatItem *item, const QRect &rect,
+                                    quint32 state, TCatControlType, bool &) {
+            CatPicturesDrawCatItem(control, canvas, item, rect, state);
+        };
+        cat->OnMeasureCatItem = [this](QObject *, QPainter *, TCatItem *, qint32 &height, TCatControlType) {
+            CatPicturesMeasureCatItem(height);
+        };
+        cat->OnItemSelChange = [this](QObject *sender, TCatItem *item, bool getData) {
+            CatPicturesItemSelChange(sender, item, getData);
+        };
+    }
+    IndCat()->OnFindCatItemEx = [this](const QString &symbol, const QString &pipeSymbol, TCatItem *&item) {
+        CatFindCatItemEx(symbol, pipeSymbol, item);
+    };
+    IndCatDoc->OnFindCatItemEx = [this](const QString &symbol, const QString &pipeSymbol, TCatItem *&item) {
+        IndCatDocFindCatItemEx(symbol, pipeSymbol, item);
+    };
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())})
+        cat->OnGetDocItems = [this](TCatItem *item, TObjectCollection *&docs) { CatGetDocItems(item, docs); };
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat())})
+        cat->OnGetFormEx = [this](QObject *sender, qint32 mode, QObject *&form, TCatItem *item) {
+            CatGetFormEx(sender, mode, form, item);
+        };
+    R_CatItem()->OnLinkObject = [this](TCustomQXDBRecord *) { R_CatItemLinkObject(); };
+}
+
+TDM_CatPipes::TFormMaker &TDM_CatPipes::FormMaker()
+{
+    static TFormMaker maker;
+    return maker;
+}
+
+TDM_CatPipes::TMaterialFormMaker &TDM_CatPipes::MaterialFormMaker()
+{
+    static TMaterialFormMaker maker;
+    return maker;
+}
+
+TDM_CatPipes::TRecordSource &TDM_CatPipes::BlockRecord()
+{
+    static TRecordSource source;
+    return source;
+}
+
+void TDM_CatPipes::CatLoadItems(QObject *, QString &, TFileVerInfo *&, bool &useDefault) { useDefault = true; }
+void TDM_CatPipes::CatStoreItems(QObject *, QString &, TFileVerInfo *&, bool &useDefault) { useDefault = true; }
+void TDM_CatPipes::CatInsertItemQuery(QObject *, TCatItem *, bool &canDoIt) { canDoIt = true; }
+void TDM_CatPipes::CatGetNewItem(QObject *, TCatItem *&item) { item = nullptr; }
+void TDM_CatPipes::CatPicturesLoadItems(QObject *, QString &, TFileVerInfo *&, bool &useDefault) { useDefault = true; }
+void TDM_CatPipes::CatPicturesStoreItems(QObject *, QString &, TFileVerInfo *&, bool &useDefault) { useDefault = true; }
+void TDM_CatPipes::CatPicturesInsertItemQuery(QObject *, TCatItem *, bool &canDoIt) { canDoIt = true; }
+void TDM_CatPipes::CatPicturesGetNewItem(QObject *, TCatItem *&item) { item = nullptr; }
+
+void TDM_CatPipes::CatPicturesDrawCatItem(QObject *control, QPainter &canvas, TCatItem *item, const QRect &rect,
+                                          quint32 state)
+{
+    DrawingServices().DrawCatItemRowWithBlock(control, canvas, item, state, rect);
+}
+
+void TDM_CatPipes::CatPicturesMeasureCatItem(qint32 &height) { height = DrawingServices().BlockRowHeight; }
+
+bool TDM_CatPipes::FindDocItem(const QString &symbol, TCatItem *&item) const
+{
+    item = nullptr;
+    if (symbol.trimmed().isEmpty())
+        return false;
+    return TIndCat::GetCachedIndCatItem(symbol.trimmed(), *TempCatDoc, *IndCatDoc, item) && item;
+}
+
+void TDM_CatPipes::CatGetDocItems(TCatItem *item, TObjectCollection *&docs) const
+{
+    docs = nullptr;
+    TCatItem *entry = nullptr;
+    if (item && FindDocItem(item->GetSymbol(), entry) && entry != item)
+        docs = entry->GetDocItems();
+}
+
+void TDM_CatPipes::IndCatDocFindCatItemEx(const QString &symbol, const QString &, TCatItem *&item) const
+{
+    FindDocItem(symbol, item);
+}
+
+void TDM_CatPipes::CatFindCatItemEx(const QString &symbol, const QString &, TCatItem *&item)
+{
+    TCatPipeItem *pipe = nullptr;
+    item = FindPipeCatItemBySymbol(symbol, pipe) ? pipe : nullptr;
+}
+
+namespace {
+TQXDBRecord *ConnSystemRecord()
+{
+    TPipeValveModules *modules = PipeValveModules();
+    return modules ? modules->ConnSystemRecord() : nullptr;
+}
+} // namespace
+
+void TDM_CatPipes::CatGetFormEx(QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item)
+{
+    TPipeItemRecords *records = TPipeItemRecords::Of(this);
+    TQXDBRecord *connections = ConnSystemRecord();
+    R_CatItem()->LinkObject(nullptr);
+    records->R_DnItem->LinkObject(nullptr);
+    if (connections)
+        connections->LinkObject(nullptr);
+    auto *cat = qobject_cast<TCustomCat *>(sender);
+    QObject *shown = form ? form : cat ? cat->GetItemForm() : nullptr;
+    form = nullptr;
+    if (!item)
+        return;
+    if (dynamic_cast<TCustomMatCatItem *>(item))
+        form = MaterialFormMaker() ? MaterialFormMaker()(cat ? cat : Cat(), R_CatItem(), sender) : nullptr;
+    else
+        form = FormMaker() ? FormMaker()(*this, sender, shown, displayMode, item) : nullptr;
+    const bool readOnly = displayMode != cdmEditItems;
+    R_CatItem()->SetFieldsReadOnly(readOnly, false);
+    records->R_DnItem->SetFieldsReadOnly(readOnly, false);
+    if (connections)
+        connections->SetFieldsReadOnly(readOnly, false);
+    for (const char *name : {"PF_DnCapacityL", "PF_DnWeight"})
+        records->R_DnItem->FindFieldByName(QLatin1String(name))->SetReadOnly(true);
+}
+
+bool TDM_CatPipes::IndCatItemSelChange(QObject *sender, TCatItem *item, bool getDataFromItem)
+{
+    if (getDataFromItem)
+        return false;
+    auto *cat = qobject_cast<TCustomCat *>(sender);
+    if (cat && !cat->GetViewEx() && !cat->GetSelectEx() && cat->GetDisplayMode() != cdmEditItems)
+        return false;
+    TPipeItemRecords *records = TPipeItemRecords::Of(this);
+    TQXDBRecord *connections = ConnSystemRecord();
+    if (!item || dynamic_cast<TCustomMatCatItem *>(item) || !dynamic_cast<TCatPipeItem *>(item)) {
+        TCatItem *linked = dynamic_cast<TCustomMatCatItem *>(item) ? item : nullptr;
+        R_CatItem()->LinkObject(linked);
+        if (connections)
+            connections->LinkObject(linked);
+        records->RowsChanged();
+        return false;
+    }
+    records->LinkPipe(static_cast<TCatPipeItem *>(item));
+    if (connections)
+        connections->LinkObject(item);
+    return true;
+}
+
+void TDM_CatPipes::CatPicturesItemSelChange(QObject *sender, TCatItem *item, bool getDataFromItem)
+{
+    TQXDBRecord *blocks = BlockRecord() ? BlockRecord()() : nullptr;
+    if (!blocks || getDataFromItem)
+        return;
+    auto *cat = qobject_cast<TCustomCat *>(sender);
+    if (cat && !cat->GetViewEx() && !cat->GetSelectEx() && cat->GetDisplayMode() != cdmEditItems)
+        return;
+    blocks->LinkObject(item);
+}
+
+void TDM_CatPipes::R_CatItemLinkObject()
+{
+    TCustomQXField *marker = R_CatItem()->FindFieldByName(QStringLiteral("PF_NotUpdated"));
+    TCustomQXField *producer = R_CatItem()->FindFieldByName(QStringLiteral("PF_Producer"));
+    if (!marker || !producer)
+        return;
+    const auto *pipe = dynamic_cast<const TCatItem *>(R_CatItem()->LinkedObject());
+    const bool notUpdated = pipe && pipe->GetNotUpdated();
+    marker->SetVisible(notUpdated);
+    marker->SetBackGroundColor(notUpdated ? QXColors::clRed : SysColorValue(15));
+    producer->SetBackGroundColor(notUpdated ? QXColors::clRed : QXColors::clWindow);
+}
+
+void TDM_CatPipes::PF_PictureSymbolHelp(const QString &text, const std::function<void(const QString &)> &setText)
+{
+    QString result;
+    CatPictures->ExecuteEditDlgForField(text, nullptr, result, [&setText](TCustomCat *, const QString &symbol) {
+        if (setText)
+            setText(symbol);
+    });
+}
+
+void TDM_CatPipes::PF_PictureSymbolPullDown(const QString &text, const std::function<void(const QString &)> &setText)
+{
+    PF_PictureSymbolHelp(text, setText);
+}
+
+void TDM_CatPipes::PrepareEmbeddedCatalogue(TPipeEmbeddedCat &cat, TPipeEmbeddedKind kind)
+{
+    TPipeValveModules *modules = PipeValveModules();
+    TCustomCat *source = modules ? modules->SourceCatalogue(kind) : nullptr;
+    TCatDlg *edit = nullptr;
+    TCatDlg *view = nullptr;
+    switch (kind) {
+    case TPipeEmbeddedKind::Valves: edit = CatDztDlg; view = CatDztDlg2; break;
+    case TPipeEmbeddedKind::Fittings: edit = CatFittDlg; view = CatFittDlg2; break;
+    case TPipeEmbeddedKind::Connections: edit = view = CatConnDlg; break;
+    case TPipeEmbeddedKind::Sets: edit = view = CatSetDlg; break;
+    }
+    cat.SetEditCatDlg(edit);
+    cat.SetSelectCatDlg(edit);
+    cat.SetViewCatDlg(view);
+    if (kind == TPipeEmbeddedKind::Fittings && modules && modules->ValveTypes())
+        cat.SetItemsTypeLookUp(modules->ValveTypes());
+    // Documents of an embedded item: pipe symbol, the kind's marker and the item's symbol.
+    static const QString markers[] = {QStringLiteral("¦D"), QStringLiteral("¦F"), QStringLiteral("¦C"),
+                                      QStringLiteral("¦S")};
+    const QString marker = markers[int(kind)];
+    QPointer<TPipeEmbeddedCat> catRef(&cat);
+    cat.OnGetDocItems = [this, catRef, marker](TCatItem *item, TObjectCollection *&docs) {
+        docs = nullptr;
+        const TCatPipeItem *pipe = catRef ? catRef->GetOwnerPipe() : nullptr;
+        TCatItem *entry = nullptr;
+        if (item && pipe && FindDocItem(pipe->GetSymbol() + marker + item->GetSymbol(), entry) && entry != item)
+            docs = entry->GetDocItems();
+    };
+    if (!source)
+        return;
+    if (kind != TPipeEmbeddedKind::Fittings)
+        cat.SetItemsTypeLookUp(source->GetItemsTypeLookUp());
+    cat.OnGetFormEx = source->OnGetFormEx;
+    cat.OnItemSelChange = source->OnItemSelChange;
+    cat.OnGetDataFromControls = source->OnGetDataFromControls;
+    cat.OnGetNewItem = source->OnGetNewItem;
+    cat.OnInsertItemQuery = source->OnInsertItemQuery;
+    cat.OnDeleteItemQuery = source->OnDeleteItemQuery;
+    cat.ItemsClassTypeLookUp = source->ItemsClassTypeLookUp;
+    cat.NewCatItemClassTypeId = source->NewCatItemClassTypeId;
+    if (kind != TPipeEmbeddedKind::Sets) {
+        cat.SetImages(source->GetImages());
+        cat.SetImageIndex(source->GetImageIndex());
+    }
+}
+
+bool TDM_CatPipes::OpenEmbeddedCatalogue(TPipeEmbeddedCat &cat, TPipeEmbeddedKind kind, bool edit)
+{
+    PrepareEmbeddedCatalogue(cat, kind);
+    TCatDlg *dlg = edit ? cat.GetEditCatDlg() : cat.GetViewCatDlg();
+    if (!dlg)
+        return false;
+    QString result;
+    return edit ? dlg->ExecuteEdit(QString(), result) : dlg->ExecuteView(QString(), result);
+}
+
 TDM_CatPipes::~TDM_CatPipes()
 {
+    // The handlers reach this module: the base and the components outlive its members.
+    R_CatItem()->OnLinkObject = nullptr;
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(Cat()), static_cast<TCustomCat *>(IndCat()),
+                            static_cast<TCustomCat *>(CatPictures), static_cast<TCustomCat *>(IndCatPictures)}) {
+        cat->OnGetFormEx = nullptr;
+        cat->OnItemSelChange = nullptr;
+        cat->OnFindCatItemEx = nullptr;
+        cat->OnDrawCatItem = nullptr;
+        cat->OnMeasureCatItem = nullptr;
+        cat->OnGetDocItems = nullptr;
+    }
+    IndCatDoc->OnFindCatItemEx = nullptr;
     for (TQXDBRecord *record : {R_ProjectPipeDnData, R_ProjectPipeData})
         record->LinkObjectSilently(nullptr);
     FCurrentType = nullptr;
@@ -540,9 +882,40 @@ void TDM_CatPipes::LoadCatalogues(bool sorted)
     ClearCatalogues();
     Cat()->SetSorted(sorted);
     OpenIndexedCatalogue(sorted);
+    CatPictures->Clear(false);
+    CatPictures->SetSorted(sorted);
+    IndCatPictures->Clear(false);
+    const auto &format = CatBlockServices().BlockCatalogueFormat;
+    const QString name = CatPictures->GetFileName();
+    const QString file = FindCatalogueFile(name);
+    if (format && format() && !file.isEmpty()) {
+        IndCatPictures->LoadFromFile(file, format(), true, false);
+        CatPictures->SetFileName(name);
+    }
+    IndCatPictures->RefreshIndex();
 }
 
-void TDM_CatPipes::LoadEditableCatalogue(bool sorted) { LoadCatalogue(sorted); }
+void TDM_CatPipes::LoadEditableCatalogue(bool sorted, bool, bool withPictures)
+{
+    LoadCatalogue(sorted);
+    if (withPictures)
+        LoadEditablePictures();
+}
+
+void TDM_CatPipes::LoadEditablePictures(bool)
+{
+    IndCatPictures->Clear(false);
+    if (!CatPictures->NeedsLoading())
+        return;
+    const auto &format = CatBlockServices().BlockCatalogueFormat;
+    const QString name = CatPictures->GetFileName();
+    const QString file = FindCatalogueFile(name);
+    if (!format || !format() || file.isEmpty())
+        return;
+    CatPictures->LoadFromFile(file, format(), false, false);
+    CatPictures->SetFileName(name);
+    CatPictures->RefreshIndex();
+}
 
 // ------------------------------------------------------------------ finds
 

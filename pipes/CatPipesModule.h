@@ -6,13 +6,18 @@
 // copper and steel types), its records for the general-data pages, its project-file part and data
 // check. What it needs of the valve and fitting modules above goes through PipeValveModules().
 #include "catalogue/CatDataModule.h"
+#include "pipes/PipeValveModules.h"
 #include "records/lookups/LookUp.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 
+class QPainter;
+class TObjectCollection;
+class QRect;
 class TCatPipeItem;
+class TPipeEmbeddedCat;
 class TDatPipeType;
 class TPipeDnItem;
 class TSubLookUp;
@@ -54,6 +59,10 @@ public:
     // Joining techniques, standard DNs, inch sizes, additional layers, bend and branch kinds, and
     // the kinds of pipe runs with one sub-look-up per kind.
     TLookUp *LUp_PipesConnTypes = nullptr;
+    // The connection kinds of the connection descriptors, and their sub-look-up of all sixteen
+    // rows in the look-up's order.
+    TLookUp *LUp_ConnTypes = nullptr;
+    TSubLookUp *SLUp_ConnTypes = nullptr;
     TLookUp *LUp_Dng = nullptr;
     TLookUp *LUp_DnInch = nullptr;
     TLookUp *LUp_AddLayType = nullptr;
@@ -94,10 +103,81 @@ public:
     TCustomQXField *PF_DatDnEnabledExt = nullptr;
 
     // ---- catalogue files
-    // Clears Cat and opens the index of "Rury.pipe".
+    // Clears Cat and opens the index of "Rury.pipe"; clears CatPictures and opens the index of
+    // "Rury_Obrazki.sbl" (always sorted; a picture file that cannot be read is not reported).
     void LoadCatalogues(bool sorted);
-    // Loads Cat from "Rury.pipe" when it is not loaded yet.
-    void LoadEditableCatalogue(bool sorted);
+    // Loads Cat from "Rury.pipe" when it is not loaded yet, then, when asked, the pictures.
+    void LoadEditableCatalogue(bool sorted, bool unused = false, bool withPictures = false);
+    // Empties IndCatPictures and loads CatPictures whole (unsorted) when it is not loaded yet.
+    void LoadEditablePictures(bool unused = false);
+
+    // ---- catalogue events (installed on the catalogues at creation)
+    // Load and store keep the catalogue's own file routine; every insertion is allowed; no new
+    // pipe or picture is made here; pictures are not exported to SQL.
+    void CatLoadItems(QObject *sender, QString &fileName, TFileVerInfo *&info, bool &useDefault);
+    void CatStoreItems(QObject *sender, QString &fileName, TFileVerInfo *&info, bool &useDefault);
+    void CatInsertItemQuery(QObject *sender, TCatItem *item, bool &canDoIt);
+    void CatGetNewItem(QObject *sender, TCatItem *&item);
+    void CatPicturesLoadItems(QObject *sender, QString &fileName, TFileVerInfo *&info, bool &useDefault);
+    void CatPicturesStoreItems(QObject *sender, QString &fileName, TFileVerInfo *&info, bool &useDefault);
+    void CatPicturesInsertItemQuery(QObject *sender, TCatItem *item, bool &canDoIt);
+    void CatPicturesGetNewItem(QObject *sender, TCatItem *&item);
+    bool CatPicturesBeginSQLExport() const { return false; }
+    // Picture rows: the common row painter with the block picture, at the block-row height.
+    void CatPicturesDrawCatItem(QObject *control, QPainter &canvas, TCatItem *item, const QRect &rect, quint32 state);
+    void CatPicturesMeasureCatItem(qint32 &height);
+    // IndCat finds by symbol.
+    void CatFindCatItemEx(const QString &symbol, const QString &pipeSymbol, TCatItem *&item);
+    // The item window of an item: the records are unlinked first; no item gives none; the maker
+    // (FormMaker) gives a material item its material window and a pipe the pipe window. Fields of
+    // R_CatItem, R_ConnSystem and R_DnItem are read-only outside the item-editing mode, the
+    // capacity and the weight always.
+    void CatGetFormEx(QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item);
+    using TFormMaker = std::function<QObject *(TDM_CatPipes &module, QObject *sender, QObject *shown,
+                                               qint32 displayMode, TCatItem *item)>;
+    static TFormMaker &FormMaker();
+    // The material item window (installed by the fittings' windows); none without it.
+    using TMaterialFormMaker = std::function<QObject *(TCustomCat *cat, TQXDBRecord *record, QObject *owner)>;
+    static TMaterialFormMaker &MaterialFormMaker();
+    // Selection in Cat or IndCat: true when the item window should hear of the new item (a
+    // pipe was linked). Outside the extended view, the extended selection and the item-editing
+    // mode nothing is linked.
+    bool IndCatItemSelChange(QObject *sender, TCatItem *item, bool getDataFromItem);
+    // The picture catalogue links the drawing module's block record likewise.
+    void CatPicturesItemSelChange(QObject *sender, TCatItem *item, bool getDataFromItem);
+    using TRecordSource = std::function<TQXDBRecord *()>;
+    static TRecordSource &BlockRecord();
+    // The marker of data the producer no longer updates: shown, and it and the producer red,
+    // while the linked pipe carries the flag.
+    void R_CatItemLinkObject();
+    // Open CatPictures' edit dialog for the picture-symbol field; a chosen symbol goes to setText.
+    void PF_PictureSymbolHelp(const QString &text, const std::function<void(const QString &)> &setText);
+    void PF_PictureSymbolPullDown(const QString &text, const std::function<void(const QString &)> &setText);
+
+    // ---- documentation: the working catalogue of documentation items in front of its index
+    TCat *TempCatDoc = nullptr;
+    TIndCat *IndCatDoc = nullptr;
+    // The documentation item of a symbol (case ignored) through the item cache; false for none.
+    bool FindDocItem(const QString &symbol, TCatItem *&item) const;
+    // The documents of the documentation item with the pipe's symbol; none without one.
+    void CatGetDocItems(TCatItem *item, TObjectCollection *&docs) const;
+    void IndCatDocFindCatItemEx(const QString &symbol, const QString &pipeSymbol, TCatItem *&item) const;
+
+    // ---- the catalogues embedded in a pipe
+    // Edit and view dialogs of the valves, fittings, connection elements and sets of a pipe.
+    TCatDlg *CatDztDlg = nullptr;
+    TCatDlg *CatDztDlg2 = nullptr;
+    TCatDlg *CatFittDlg = nullptr;
+    TCatDlg *CatFittDlg2 = nullptr;
+    TCatDlg *CatConnDlg = nullptr;
+    TCatDlg *CatSetDlg = nullptr;
+    TCatDlg *CatPicturesDlg = nullptr;
+    // Gives the embedded catalogue the item types, events and images of its source catalogue and
+    // this module's dialogs of its kind.
+    void PrepareEmbeddedCatalogue(TPipeEmbeddedCat &cat, TPipeEmbeddedKind kind);
+    // Prepares it and shows it in the edit or view window; true when the window ended with an
+    // item chosen.
+    bool OpenEmbeddedCatalogue(TPipeEmbeddedCat &cat, TPipeEmbeddedKind kind, bool edit);
 
     // ---- finds (case ignored; Cat, then IndCat)
     bool FindPipeCatItem(const QString &displaySymbol, TCatPipeItem *&item) const;
@@ -179,6 +259,8 @@ public:
     void StoreSelections(TObjectStream &stream) override;
 
 private:
+    void BuildDialogs();
+    void InstallCatalogueEvents();
     void BuildProjectRecords();
     void BuildLookUps();
     // Hands the selection switches to the catalogue pipes (PipeCatalogueHooks).

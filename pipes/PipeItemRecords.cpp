@@ -4,6 +4,11 @@
 #include "pipes/CatPipesModule.h"
 #include "pipes/CatPumpsModule.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "catalogue/CatColors.h"
+#include "catalogue/CustomCat.h"
+#include "lib/settings/SettingsStore.h"
+#include "platform/SystemColors.h"
+#include "records/lookups/LookUp.h"
 
 #include <tuple>
 #include "pipes/PipeDnItem.h"
@@ -69,7 +74,12 @@ TPipeItemRecords::TPipeItemRecords(TDM_CatPipes *module)
     typ->SetLookUp(module->LUp_Types);
     Text(this, item, "PF_Material", QStringLiteral("Material"), "Material", 30);
     Text(this, item, "PF_Family", QStringLiteral("Familie"), "Family", 30);
-    Text(this, item, "PF_PictureSymbol", QStringLiteral("Bild"), "PictureSymbol", 14);
+    auto *picture = Text(this, item, "PF_PictureSymbol", QStringLiteral("Bild"), "PictureSymbol", 14);
+    picture->OnHelp = [module](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text) {
+        module->PF_PictureSymbolHelp(text, setText);
+    };
+    picture->OnPullDown = [module](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text, int, int,
+                                   int, int) { module->PF_PictureSymbolPullDown(text, setText); };
     Int(this, item, "PF_Ro", QStringLiteral("Dichte"), "Ro", 1, 20000);
     Float(this, item, "PF_Lambda", QStringLiteral("Wärmeleitfähigkeit"), "Lambda", 3, 0.001, 500);
     Float(this, item, "PF_Kmm", QStringLiteral("Rauigkeit"), "Kmm", 4, 0.0001, 10);
@@ -112,45 +122,123 @@ TPipeItemRecords::TPipeItemRecords(TDM_CatPipes *module)
     Float(this, item, "PF_BetaConn", QStringLiteral("Beta"), "BetaConn", 2, 0, 360);
     Int(this, item, "PF_DnCollarMin", QStringLiteral("Min. DN des Kragens"), "DnCollarMin", 0, 2000);
     FinishPartRecord(item);
+    // Hidden in this edition.
+    for (const char *name : {"PF_PictureSymbol", "PF_Visible", "PF_Alfa", "PF_Family", "PF_Material", "PF_G_DN_DW"})
+        Field(name)->SetVisible(false);
 
     R_DnItem = NewPartRecord(this, "R_DnItem");
     R_DnItem->BeginLoading();
+    auto column = [](TCustomQXField *field, const char *tabCaption, int length, const char *units = nullptr) {
+        field->SetTabCaption(QString::fromUtf8(tabCaption));
+        field->SetTabDisplayLength(length);
+        if (units)
+            field->SetUnits(QString::fromUtf8(units));
+        return field;
+    };
+    column(Int(this, R_DnItem, "PF_DnDnom", QStringLiteral("Nenndurchmesser"), "Dnom", 5, 2000), "dn", 4, "mm");
+    auto *outer = Float(this, R_DnItem, "PF_DnDoutmm", QString::fromUtf8("Außendurchmesser"), "Doutmm", 1, 5, 99999);
+    outer->SetIncrement(1);
+    column(outer, "d!-e", 6, "mm");
+    column(Float(this, R_DnItem, "PF_DnDinsmm", QStringLiteral("Innendurchmesser"), "Dinsmm", 1, 5, 99999), "d!-w", 6,
+           "mm");
+    // Wall thicknesses from the diameters.
+    for (const auto &[name, caption, tab, nominal] :
+         {std::tuple{"PF_Gmm", "Wandstärke", "G", false}, std::tuple{"PF_Smm", "Vereinbarte Wandstärke S", "S", true}}) {
+        auto *wall = NewPartField<TEventFloatField>(this, R_DnItem, name, QString::fromUtf8(caption));
+        wall->SetNumFp(2);
+        wall->SetReadOnly(true);
+        column(wall, tab, 5, "mm");
+        wall->OnGetValue = [this, nominal = nominal](TCustomQXField *, double &value) {
+            const auto *row = dynamic_cast<const TPipeDnItem *>(R_DnItem->LinkedObject());
+            value = nominal ? PF_SmmCalculate(row) : PF_GmmCalculate(row);
+        };
+    }
+    // The additional layer (hidden in this edition).
+    auto *layer = Property<TPropertyLookUpField>(this, R_DnItem, "PF_AddLayType", QStringLiteral("Typ"), "AddLayType");
+    layer->SetLookUp(FModule->LUp_AddLayType);
+    column(layer, "Typ", 6);
+    auto *dadd = Float(this, R_DnItem, "PF_DaddLay", QStringLiteral("ddod"), "DaddLay", 1, 0, 1e5);
+    dadd->SetDisplayScale(1000);
+    column(dadd, "d!-dod", 6, "mm");
+    auto *lambda = Float(this, R_DnItem, "PF_LamdaAddLay", QStringLiteral("!^l"), "LamdaAddLay", 4, 0.02, 100);
+    lambda->SetLookUp(FModule->LUp_LamdaAddLay);
+    column(lambda, "!^l", 7, "W/(m·K)");
+    // The standard nominal diameter: row index 255 stands for none.
+    auto *dng = NewPartField<TEventLookUpField>(this, R_DnItem, "PF_DnDngInd", QStringLiteral("Standard Nenndurchmesser"));
+    dng->SetLookUp(FModule->LUp_Dng);
+    dng->SetRequired(false);
+    column(dng, "dn!-n", 5);
+    dng->OnGetValue = [this](TCustomQXField *, qint32 &value) {
+        const auto *row = dynamic_cast<const TPipeDnItem *>(R_DnItem->LinkedObject());
+        value = row && row->GetDngInd() != 255 ? qint32(row->GetDngInd()) : UndefInt;
+    };
+    // No standard diameter: an empty cell.
+    dng->OnGetText = [](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+        useDefaultProc = !IsUndefinedInt(sender->GetAsInteger());
+        if (!useDefaultProc)
+            text.clear();
+    };
+    dng->OnSetValue = [this](TCustomQXField *, qint32 value) {
+        if (auto *row = dynamic_cast<TPipeDnItem *>(R_DnItem->LinkedObject()))
+            row->SetDngInd(IsUndefinedInt(value) || value < 0 || value > 254 ? 255 : quint8(value));
+    };
+    column(Text(this, R_DnItem, "PF_DnCatSymbol", QStringLiteral("Bestellnummer"), "CatSymbol", 20), "Bestellnr.", 14);
+    column(Float(this, R_DnItem, "PF_DnCapacityL", QStringLiteral("V"), "CapacityL", 3, 0, 1e9), "V", 6, "l/m")
+        ->SetReadOnly(true);
+    column(Float(this, R_DnItem, "PF_DnWeight", QStringLiteral("m"), "Weight", 3, 0, 1e9), "m", 6, "kg/m")
+        ->SetReadOnly(true);
+    // Velocity limits: the entered value, else the row's default.
+    const struct {
+        const char *Name, *Caption, *Value, *Default;
+        double Min, Max;
+    } velocities[] = {{"PF_DnWminCH", "W!-minCO", "D_WminCH", "WminCH", 0.01, 1},
+                      {"PF_DnWmaxCH", "W!-maxCO", "D_WmaxCH", "WmaxCH", 0.05, 5},
+                      {"PF_DnWminWaterSupply", "W!-min!+W", "D_WminWaterSupply", "WminWaterSupply", 0.01, 1},
+                      {"PF_DnWmaxWaterSupply", "W!-max!+W", "D_WmaxWaterSupply", "WmaxWaterSupply", 0.05, 7}};
+    for (const auto &v : velocities) {
+        auto *w = Float(this, R_DnItem, v.Name, QString::fromUtf8(v.Caption), v.Value, 2, v.Min, v.Max);
+        w->SetDefaultValuePropertyName(QString::fromLatin1(v.Default));
+        column(w, v.Caption, 6, "m/s");
+    }
+    auto *price = Float(this, R_DnItem, "PF_DnPrice", QStringLiteral("Preis"), "ItemPrice", 2, 0, 9999.99);
+    column(price, "Preis", 8, "zł/m");
+    column(Text(this, R_DnItem, "PF_DnSymbol", QStringLiteral("Kennzeichnung"), "Symbol", 20), "Kennzeichnung", 14);
+    column(Float(this, R_DnItem, "PF_DnLRollMax", QStringLiteral("L!-zw."), "LRollMax", 0, 1, 999), "L!-zw.", 5, "m");
+    column(Float(this, R_DnItem, "PF_DnLBarMax", QStringLiteral("L!-szt."), "LBarMax", 1, 1, 20), "L!-szt.", 5, "m");
+    auto *lop = Float(this, R_DnItem, "PF_DnLOPMax", QStringLiteral("L!-op max."), "D_LOPMax", 0, 1, 999);
+    lop->SetDefaultValuePropertyName(QStringLiteral("LOPMax"));
+    column(lop, "L!-op max.", 6, "m");
     const struct {
         const char *Name, *Caption, *Property;
-        int Decimals;
-        int Length;
-    } columns[] = {{"PF_DnDnom", "DN", "Dnom", -1, 4},
-                   {"PF_DnDoutmm", "d!-z", "Doutmm", 1, 6},
-                   {"PF_DnDinsmm", "d!-w", "Dinsmm", 1, 6},
-                   {"PF_DnCatSymbol", "Bestellnummer", "CatSymbol", -2, 14},
-                   {"PF_DnPrice", "Preis", "ItemPrice", 2, 8},
-                   {"PF_DnNeedOrder", "Auf Best.", "NeedOrder", -3, 6},
-                   {"PF_DnRemoved", "Zur.-gez.", "Removed", -3, 6}};
-    for (const auto &c : columns) {
-        TCustomQXField *field = nullptr;
-        switch (c.Decimals) {
-        case -1: field = Int(this, R_DnItem, c.Name, QString::fromUtf8(c.Caption), c.Property, 1, 2000); break;
-        case -2: field = Text(this, R_DnItem, c.Name, QString::fromUtf8(c.Caption), c.Property, 20); break;
-        case -3: field = Property<TPropertyBooleanField>(this, R_DnItem, c.Name, QString::fromUtf8(c.Caption), c.Property); break;
-        default: field = Float(this, R_DnItem, c.Name, QString::fromUtf8(c.Caption), c.Property, c.Decimals, 0, 99999);
-        }
-        field->SetTabCaption(QString::fromUtf8(c.Caption));
-        field->SetTabDisplayLength(c.Length);
-    }
+    } marks[] = {{"PF_DnDefUF", "FH", "DefUF"},
+                 {"PF_DnNeedOrder", "Best.", "NeedOrder"},
+                 {"PF_DnRemoved", "Zur.", "Removed"},
+                 {"PF_PresetNotRecommend", "Nein", "NotRecommend"}};
+    for (const auto &m : marks)
+        column(Property<TPropertyBooleanField>(this, R_DnItem, m.Name, QString::fromUtf8(m.Caption), m.Property),
+               m.Caption, 5);
     // Heat output per metre of bare pipe, horizontal and vertical (hidden in this edition).
     for (const auto &[name, caption, vertical] :
-         {std::tuple{"PF_Qh", "q!-h", false}, std::tuple{"PF_Qv", "q!-v", true}}) {
+         {std::tuple{"PF_Qh", "Qh", false}, std::tuple{"PF_Qv", "Qv", true}}) {
         auto *q = NewPartField<TEventFloatField>(this, R_DnItem, name, QString::fromUtf8(caption));
         q->SetUnits(QStringLiteral("W/m"));
         q->SetNumFp(1);
         q->SetReadOnly(true);
-        q->SetVisible(false);
         q->SetTabCaption(QString::fromUtf8(caption));
         q->SetTabDisplayLength(6);
         q->OnGetValue = [this, vertical = vertical](TCustomQXField *, double &value) {
-            value = RowHeatOutput(dynamic_cast<const TPipeDnItem *>(R_DnItem->LinkedObject()), vertical);
+            const auto *row = dynamic_cast<const TPipeDnItem *>(R_DnItem->LinkedObject());
+            value = vertical ? PF_QvCalculate(row) : PF_QhCalculate(row);
         };
     }
+    // Hidden in this edition.
+    for (const char *name : {"PF_DnSymbol", "PF_AddLayType", "PF_DaddLay", "PF_LamdaAddLay", "PF_Qh", "PF_Qv"})
+        R_DnItem->FindFieldByName(QLatin1String(name))->SetVisible(false);
+    // Withdrawn, not recommended and on-order rows take the catalogue's colours in every column.
+    for (int i = 0; i < R_DnItem->GetFieldCount(); ++i)
+        R_DnItem->GetField(i)->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) {
+            PF_DnDnomGetTabCellStyle(sender, style);
+        };
     FinishPartRecord(R_DnItem);
 
     R_CalcData = NewPartRecord(this, "R_CalcData");
@@ -169,22 +257,36 @@ TPipeItemRecords::TPipeItemRecords(TDM_CatPipes *module)
         field->SetNumFp(0);
         field->SetAsFloat(t.Value);
         field->SetVisible(false);
-        // The heat-output columns follow the temperatures.
-        field->OnChange = [this](TCustomQXField *) { TD_DnItems->InvalidateViews(); };
+        field->OnChange = [this](TCustomQXField *sender) { PF_TzChange(sender); };
     }
     FinishPartRecord(R_CalcData);
+
+    R_CatPipesOptions = NewPartRecord(this, "R_CatPipesOptions");
+    R_CatPipesOptions->BeginLoading();
+    for (const auto &[name, caption, value] :
+         {std::tuple{"PF_TzforR", "T!-z", 75.0}, std::tuple{"PF_TpforR", "T!-p", 65.0}}) {
+        auto *field = NewPartField<TDataFloatField>(this, R_CatPipesOptions, name, QString::fromLatin1(caption));
+        field->SetUnitsText(QStringLiteral("°C"));
+        field->SetDefaultValue(value);
+        field->SetMinValue(25);
+        field->SetMaxValue(150);
+        field->SetNumFp(0);
+        field->SetAsFloat(value);
+        field->OnChange = [this](TCustomQXField *sender) { PF_TzChange(sender); };
+    }
+    FinishPartRecord(R_CatPipesOptions);
+    R_CatPipesOptions->LoadFromSettings(QStringLiteral("CatCalcData\\") + module->objectName(), skUserVersion);
     TD_DnItems = new TDBTabData(this);
     TD_DnItems->setObjectName(QStringLiteral("TD_DnItems"));
-    TD_DnItems->OnGetCount = [this](QObject *, qint32 &count) {
-        const TCatPipeItem *pipe = CurrentPipe();
-        count = pipe ? pipe->GetDnCount() : 0;
-    };
+    TD_DnItems->OnGetCount = [this](QObject *, qint32 &count) { count = TD_DnItemsGetCount(); };
     TD_DnItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        const TCatPipeItem *pipe = CurrentPipe();
-        object = pipe ? pipe->GetDnItem(row) : nullptr;
+        object = TD_DnItemsGetRecordLinkedObject(row);
     };
+    TD_DnItems->OnInsRow = [this](QObject *, qint32 row, bool &done) { done = TD_DnItemsInsRow(row); };
+    TD_DnItems->OnDelRow = [this](QObject *, qint32 row, bool &done) { done = TD_DnItemsDelRow(row); };
     TD_DnItems->SetQXDBRecord(R_DnItem);
     TD_DnItems->SetReadOnly(true);
+    TD_DnItems->LoadTabFormat(QStringLiteral("Cat\\") + module->objectName(), skUserVersion);
 }
 
 TPipeItemRecords::~TPipeItemRecords() = default;
@@ -215,6 +317,92 @@ void TPipeItemRecords::LinkPipe(TCatPipeItem *pipe)
 }
 
 void TPipeItemRecords::RowsChanged() { TD_DnItems->ResetViews(); }
+
+qint32 TPipeItemRecords::TD_DnItemsGetCount() const
+{
+    const TCatPipeItem *pipe = CurrentPipe();
+    return pipe ? pipe->GetDnCount() : 0;
+}
+
+TPipeDnItem *TPipeItemRecords::TD_DnItemsGetRecordLinkedObject(qint32 row) const
+{
+    const TCatPipeItem *pipe = CurrentPipe();
+    return pipe ? pipe->GetDnItem(row) : nullptr;
+}
+
+bool TPipeItemRecords::RowsEditable() const
+{
+    const TCatPipeItem *pipe = CurrentPipe();
+    const TCustomCat *cat = pipe ? pipe->GetOwnerCat() : nullptr;
+    return cat && cat->GetDisplayMode() == cdmEditItems;
+}
+
+bool TPipeItemRecords::TD_DnItemsInsRow(qint32 row)
+{
+    TCatPipeItem *pipe = CurrentPipe();
+    if (!pipe || !RowsEditable() || !FModule->InsertDnRow(*pipe, row))
+        return false;
+    RowsChanged();
+    return true;
+}
+
+bool TPipeItemRecords::TD_DnItemsDelRow(qint32 row)
+{
+    TCatPipeItem *pipe = CurrentPipe();
+    if (!pipe || !RowsEditable() || !pipe->IsDnIndexValid(row))
+        return false;
+    if (R_DnItem->LinkedObject() == pipe->GetDnItem(row))
+        R_DnItem->LinkObject(nullptr);
+    pipe->DeleteDnItem(row);
+    RowsChanged();
+    return true;
+}
+
+double TPipeItemRecords::PF_GmmCalculate(const TPipeDnItem *row)
+{
+    if (!row || IsUndefinedReal(row->GetDoutmm()) || IsUndefinedReal(row->GetDinsmm()))
+        return UndefReal;
+    return (row->GetDoutmm() - row->GetDinsmm()) / 2;
+}
+
+double TPipeItemRecords::PF_SmmCalculate(const TPipeDnItem *row)
+{
+    if (!row || IsUndefinedInt(row->GetDnom()) || IsUndefinedReal(row->GetDinsmm()))
+        return UndefReal;
+    return (row->GetDnom() - row->GetDinsmm()) / 2;
+}
+
+double TPipeItemRecords::PF_QhCalculate(const TPipeDnItem *row) const { return RowHeatOutput(row, false); }
+double TPipeItemRecords::PF_QvCalculate(const TPipeDnItem *row) const { return RowHeatOutput(row, true); }
+
+void TPipeItemRecords::PF_TzChange(TCustomQXField *)
+{
+    // The settings are read before the table exists.
+    if (TD_DnItems)
+        TD_DnItems->InvalidateViews();
+}
+
+QColor TPipeItemRecords::RowColour(const TPipeDnItem *row)
+{
+    if (!row)
+        return {};
+    if (row->GetRemoved())
+        return CatColors().Removed;
+    if (row->GetNotRecommend())
+        return CatColors().NotRecommended;
+    if (row->GetNeedOrder())
+        return CatColors().NeedOrder;
+    return {};
+}
+
+void TPipeItemRecords::PF_DnDnomGetTabCellStyle(TCustomQXField *sender, QChar &)
+{
+    const QColor colour = RowColour(dynamic_cast<const TPipeDnItem *>(R_DnItem->LinkedObject()));
+    if (colour.isValid())
+        sender->SetBackGroundColor(FromQColor(colour));
+    else
+        sender->RestoreBackGroundColor();
+}
 
 double TPipeItemRecords::RowHeatOutput(const TPipeDnItem *row, bool vertical) const
 {

@@ -6,7 +6,12 @@
 #include <QString>
 
 class TCatItem;
+class TCustomCat;
 class TCustomLookUp;
+class TQXDBRecord;
+
+// The catalogues embedded in a catalogue pipe, by the module they take their items from.
+enum class TPipeEmbeddedKind { Valves, Fittings, Connections, Sets };
 
 class TPipeValveModules {
 public:
@@ -19,6 +24,11 @@ public:
     virtual TCustomLookUp *FittingTypes() const = 0;
     // The name of the pipe manifold fitting kind.
     virtual QString ManifoldKindName() const = 0;
+    // The catalogue whose item types and events an embedded catalogue of that kind takes; none
+    // in the base.
+    virtual TCustomCat *SourceCatalogue(TPipeEmbeddedKind) const { return nullptr; }
+    // The fittings module's record of a pipe's joint symbols; none in the base.
+    virtual TQXDBRecord *ConnSystemRecord() const { return nullptr; }
 };
 
 // The installed modules; none until the valve layer installs them.

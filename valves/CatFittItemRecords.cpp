@@ -26,8 +26,11 @@
 #include "valves/CatFittItems.h"
 #include "valves/CatFittModule.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -118,6 +121,7 @@ TCatFittItemRecords::TCatFittItemRecords(TDM_CatFitt *module)
     BuildFittingTables();
     BuildSeriesRecords();
     BuildConnRecord();
+    BuildConnSystemRecord();
     BuildSetRecords();
     LUp_DnChoices = new TLookUp(this);
     LUp_DnChoices->setObjectName(QStringLiteral("LUp_DnChoices"));
@@ -292,7 +296,6 @@ void TCatFittItemRecords::BuildFittingFields()
                  {"PF_PictureSymbol", "Zeichnung", "PictureSymbol", 14},
                  {"PF_BlockForDiagramSymbol", "Block für das Schema", "BlockForDiagramSymbol", 14},
                  {"PF_BlockForPlanSymbol", "Block für den Grundriss", "BlockForPlanSymbol", 14},
-                 {"PF_CatSymbol", "Bestellnummer", "CatSymbol", 20},
                  {"PF_PrefConnSymbol", "Bevorzugte Verbindung", "PrefConnSymbol", 14},
                  {"PF_PrefConnSymbol16", "Bevorzugte Verbindung (16 Bit)", "PrefConnSymbol16", 14}};
     for (const auto &t : texts)
@@ -316,8 +319,6 @@ void TCatFittItemRecords::BuildFittingFields()
         Property<TPropertyBooleanField>(this, item, f.Name,
                                         f.Caption ? LoadNumberedText(f.Caption) : QStringLiteral("Sichtbar"),
                                         f.Property);
-    auto *price = Property<TPropertyFloatField>(this, item, "PF_Price", QStringLiteral("Preis"), "ItemPrice");
-    price->SetNumFp(2);
     auto *size = Property<TPropertyFloatField>(this, item, "PF_Size", QStringLiteral("Größe"), "Size");
     size->SetNumFp(3);
     Property<TPropertyIntegerField>(this, item, "PF_Units", QStringLiteral("Einheit"), "Units");
@@ -343,6 +344,13 @@ void TCatFittItemRecords::BuildFittingFields()
         conn->OnChange = [this](TCustomQXField *) { RowsChanged(); };
     }
     FinishPartRecord(item);
+
+    R_CatFittDn0Item = NewPartRecord(this, "R_CatFittDn0Item");
+    R_CatFittDn0Item->BeginLoading();
+    Property<TPropertyStringField>(this, R_CatFittDn0Item, "PF_CatSymbol", QStringLiteral("Bestellnummer"), "CatSymbol")
+        ->SetMaxLength(20);
+    Property<TPropertyFloatField>(this, R_CatFittDn0Item, "PF_Price", QStringLiteral("Preis"), "ItemPrice")->SetNumFp(2);
+    FinishPartRecord(R_CatFittDn0Item);
 }
 
 TDBTabData *TCatFittItemRecords::NewTable(const char *name, TQXDBRecord *record)
@@ -454,16 +462,41 @@ void TCatFittItemRecords::BuildFittingTables()
                                    "UseConnSymbol")
         ->SetVisible(false);
     Property<TPropertyFloatField>(this, R_FittDnItem, "PF_DnPrice", QStringLiteral("Preis"), "ItemPrice")->SetNumFp(2);
-    TD_DnItems = NewTable("TD_DnItems", R_FittDnItem);
-    TD_DnItems->OnGetCount = [this](QObject *, qint32 &count) {
-        const TCatFittDnItem0 *fitting = CurrentDnFitting();
-        count = fitting ? fitting->GetDnCount() : 0;
-    };
-    TD_DnItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        const TCatFittDnItem0 *fitting = CurrentDnFitting();
-        object = fitting ? fitting->GetRow(row) : nullptr;
-    };
-    TD_DnItems->SetReadOnly(true);
+    TD_Dn1Items = NewTable("TD_Dn1Items", R_FittDnItem);
+    TD_Dn2Items = NewTable("TD_Dn2Items", R_FittDnItem);
+    for (TDBTabData *table : {TD_Dn1Items, TD_Dn2Items}) {
+        // Rows come from the inserts only.
+        table->FillsWindowWithRows = false;
+        table->OnGetCount = [this](QObject *, qint32 &count) {
+            const TCatFittDnItem0 *fitting = CurrentDnFitting();
+            count = fitting ? fitting->GetDnCount() : 0;
+        };
+        table->OnGetRecordLinkedObject = [this, table](QObject *, qint32 row, TStreamableObject *&object) {
+            const TCatFittDnItem0 *fitting = CurrentDnFitting();
+            object = fitting ? fitting->GetRow(FittingRowOfTableRow(table, row)) : nullptr;
+        };
+        // Entering a row of a fitting set shows its elements.
+        table->OnCellEnter = [this, table](QObject *, qint32 row, qint32) {
+            const TCatFittDnItem0 *fitting = CurrentDnFitting();
+            const int index = FittingRowOfTableRow(table, row);
+            if (fitting && ComponentsOfRow(fitting->GetRow(index)) && index != FFittSetRow)
+                SetCurrentFittSetRow(index);
+        };
+    }
+    WireRows(
+        TD_Dn1Items, this,
+        [this](int) {
+            TCatFittDnItem0 *fitting = CurrentDnFitting();
+            return fitting && FModule->InsertDn1Row(*fitting);
+        },
+        [this](int row) { return DeleteDnRow(TD_Dn1Items, row); });
+    WireRows(
+        TD_Dn2Items, this,
+        [this](int) {
+            TCatFittDnItem0 *fitting = CurrentDnFitting();
+            return fitting && FModule->InsertDn2Row(*fitting);
+        },
+        [this](int row) { return DeleteDnRow(TD_Dn2Items, row); });
 
     R_AddFittItem = NewPartRecord(this, "R_AddFittItem");
     R_AddFittItem->BeginLoading();
@@ -785,8 +818,8 @@ TCatFittItemRecords *TCatFittItemRecords::Of(TDM_CatFitt *module)
 
 QList<TQXDBRecord *> TCatFittItemRecords::AllRecords() const
 {
-    return {FModule->R_CatItem(), R_FittDnItem, R_AddFittItem, R_FittSetItem, R_Series,   R_SeriesCatItem,
-            R_CatConnItem,        R_CatSetItem, R_Set,         R_SetItem,     R_CommonSetItem};
+    return {FModule->R_CatItem(), R_CatFittDn0Item, R_FittDnItem, R_AddFittItem, R_FittSetItem,  R_Series,
+            R_SeriesCatItem,      R_CatConnItem,    R_CatSetItem, R_Set,         R_SetItem,      R_CommonSetItem};
 }
 
 TCustomQXField *TCatFittItemRecords::Field(const char *name) const
@@ -833,9 +866,11 @@ TApproachSetDnItem *TCatFittItemRecords::CurrentSetRow() const
 void TCatFittItemRecords::BindItem(TCatItem *item)
 {
     for (TQXDBRecord *record : {R_SeriesCatItem, R_CatConnItem, R_CatSetItem, R_Set, R_SetItem, R_CommonSetItem,
-                                R_FittSetItem, R_Series, R_AddFittItem, R_FittDnItem})
+                                R_FittSetItem, R_Series, R_AddFittItem, R_FittDnItem, R_CatFittDn0Item})
         record->LinkObjectSilently(nullptr);
     FItem = item;
+    if (auto *fitting = dynamic_cast<TCatFittItem00 *>(item))
+        R_CatFittDn0Item->LinkObject(fitting);
     FFittSetRow = FSeriesRow = FSetRow = -1;
     if (auto *conn = dynamic_cast<TCatConnItem *>(item))
         R_CatConnItem->LinkObject(conn);
@@ -858,8 +893,9 @@ void TCatFittItemRecords::BindItem(TCatItem *item)
         AnyField("PF_Dn3")->SetVisible(dynamic_cast<TCatFittDn3Item *>(item) != nullptr);
         AnyField("PF_N")->SetVisible(dynamic_cast<TCatFittManifoldItem *>(item) != nullptr);
         Q_UNUSED(shown);
-        // The row table takes its columns anew.
-        TD_DnItems->Refresh();
+        // The row tables take their columns anew.
+        TD_Dn1Items->Refresh();
+        TD_Dn2Items->Refresh();
     }
     // A fitting set lists the components of its first row.
     if (const TCatFittDnItem0 *fitting = CurrentDnFitting();
@@ -958,13 +994,100 @@ void TCatFittItemRecords::SetMode(qint32 mode)
     for (const char *name : {"PF_NConn16", "PF_ActiveSetTypeAndDn", "PF_TypeBlockSymbol"})
         if (TCustomQXField *field = AnyField(name))
             field->SetReadOnly(true);
-    for (TDBTabData *table : {TD_AddFittItems, TD_FittSetItem, TD_SetItem, TD_CommonSetItem, TD_Set})
+    for (TDBTabData *table : {TD_Dn1Items, TD_Dn2Items, TD_AddFittItems, TD_FittSetItem, TD_SetItem,
+                              TD_CommonSetItem, TD_Set})
         table->SetReadOnly(!editing);
 }
 
 void TCatFittItemRecords::RowsChanged()
 {
-    for (TDBTabData *table : {TD_DnItems, TD_AddFittItems, TD_FittSetItem, TD_Series, TD_Set, TD_SetItem,
-                              TD_CommonSetItem})
+    for (TDBTabData *table : {TD_Dn1Items, TD_Dn2Items, TD_AddFittItems, TD_FittSetItem, TD_Series, TD_Set,
+                              TD_SetItem, TD_CommonSetItem})
         table->ResetViews();
+}
+
+TDBTabData *TCatFittItemRecords::DnTableOf(const TCatItem *item) const
+{
+    return dynamic_cast<const TCatFittDn1Item *>(item) ? TD_Dn1Items : TD_Dn2Items;
+}
+
+QList<int> TCatFittItemRecords::Dn2RowOrder(const TCatFittDnItem0 &fitting)
+{
+    QList<int> order;
+    for (int i = 0; i < fitting.GetDnCount(); ++i)
+        order << i;
+    const auto key = [&fitting](int index) {
+        const TFittDn1Item *row = fitting.GetRow(index);
+        return std::tuple{row->GetDn1Index(), row->GetDn2Index(), row->GetSortKey3()};
+    };
+    std::stable_sort(order.begin(), order.end(), [&key](int a, int b) { return key(a) < key(b); });
+    return order;
+}
+
+int TCatFittItemRecords::FittingRowOfTableRow(const TDBTabData *table, int row) const
+{
+    const TCatFittDnItem0 *fitting = CurrentDnFitting();
+    if (!fitting || row < 0 || row >= fitting->GetDnCount())
+        return -1;
+    return table == TD_Dn2Items ? Dn2RowOrder(*fitting).at(row) : row;
+}
+
+bool TCatFittItemRecords::DeleteDnRow(const TDBTabData *table, int row)
+{
+    TCatFittDnItem0 *fitting = CurrentDnFitting();
+    const int index = FittingRowOfTableRow(table, row);
+    if (!fitting || index < 0)
+        return false;
+    R_FittDnItem->LinkObjectSilently(nullptr);
+    R_FittSetItem->LinkObjectSilently(nullptr);
+    FFittSetRow = -1;
+    fitting->DeleteRow(index);
+    RowsChanged();
+    return true;
+}
+
+void TCatFittItemRecords::BuildConnSystemRecord()
+{
+    // Captions of the joints the catalogue names; the others show their joint code.
+    static const QHash<QByteArray, const char *> captions = {
+        {"SymbolConnGwGw", "Zollverbindung Ig1 = Ig2"},
+        {"SymbolConnGwRedGw", "Zoll-Reduzieranschluss Ig1 > Ig2"},
+        {"SymbolConnGwF", "Zollverbindung Ig1 = F2"},
+        {"SymbolConnMwMw", "Metrische Verbindung Mi1 = Mi2"},
+        {"SymbolConnDzDz", "Verbindung Da1 = Da2"},
+        {"SymbolConnDzGw", "Verbindung Da1 Gi2-Zoll"},
+        {"SymbolConnDzGwRoz", "Trennbare Verbindung Da1 Gi2-Zoll"},
+        {"SymbolConnDzF", "Trennbare Verbindung Da1 F2"},
+        {"SymbolConnDwDw", "Verbindung Di1 = Di2"},
+        {"SymbolConnDzMw", "Verbindung Da1 Mi2 metrisch"}};
+    R_ConnSystem = NewPartRecord(this, "R_ConnSystem");
+    R_ConnSystem->BeginLoading();
+    const auto &names = TCatPipeItem::ConnectorSymbolNames();
+    for (int i = 0; i < int(names.size()); ++i) {
+        const QByteArray property(names[size_t(i)]);
+        const QByteArray name = "PF_" + property;
+        const char *caption = captions.value(property, nullptr);
+        auto *field = NewPartField<TEventStringField>(
+            this, R_ConnSystem, name.constData(),
+            caption ? QString::fromUtf8(caption) : QString::fromLatin1(property.mid(6)));
+        field->SetMaxLength(20);
+        field->SetRequired(false);
+        field->OnGetText = [i](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
+            useDefaultProc = false;
+            const auto *pipe = dynamic_cast<const TCatPipeItem *>(sender->GetLinkedObject());
+            text = pipe ? pipe->GetConnSymbol(i) : QString();
+        };
+        field->OnSetText = [i](TCustomQXField *sender, const QString &text, bool &useDefaultProc) {
+            useDefaultProc = false;
+            if (auto *pipe = dynamic_cast<TCatPipeItem *>(sender->GetLinkedObject()))
+                pipe->SetConnSymbol(i, text.trimmed().toUpper());
+        };
+        // Inch and metric joints are fittings of the catalogue.
+        const QByteArray joint = property.mid(10);
+        if (joint.startsWith('G') || joint.startsWith('M')) {
+            field->SetCat(FModule->Cat());
+            PickFitting(field, false);
+        }
+    }
+    FinishPartRecord(R_ConnSystem);
 }

@@ -46,7 +46,22 @@ public:
 
     // ---- the fitting (R_CatItem): its DN rows, additional fittings and set components
     TQXDBRecord *R_FittDnItem = nullptr;
-    TDBTabData *TD_DnItems = nullptr;
+    // The order number and price of the fitting itself.
+    TQXDBRecord *R_CatFittDn0Item = nullptr;
+    // The DN rows of a one-diameter fitting (a new row while it has fewer than 32) and of the
+    // other DN fittings (no limit; rows shown sorted by their first and second DN index, then by
+    // the outlet count of manifold rows or the third DN index). Both list any DN fitting's rows.
+    TDBTabData *TD_Dn1Items = nullptr;
+    TDBTabData *TD_Dn2Items = nullptr;
+    // The table that shows the rows of the item: TD_Dn1Items for one-diameter fittings.
+    TDBTabData *DnTableOf(const TCatItem *item) const;
+    // The fitting's row indexes in the order TD_Dn2Items shows them.
+    static QList<int> Dn2RowOrder(const TCatFittDnItem0 &fitting);
+    // The fitting's row index of a row of the table; -1 outside the rows.
+    int FittingRowOfTableRow(const TDBTabData *table, int row) const;
+    // The joint symbols of a catalogue pipe (linked by the pipe module): one field per joint,
+    // named PF_ and the joint's symbol name; the inch and metric ones pick from the fittings.
+    TQXDBRecord *R_ConnSystem = nullptr;
     TQXDBRecord *R_AddFittItem = nullptr;
     TDBTabData *TD_AddFittItems = nullptr;
     TQXDBRecord *R_FittSetItem = nullptr;
@@ -121,6 +136,7 @@ private:
     void BuildFittingTables();
     void BuildSeriesRecords();
     void BuildConnRecord();
+    void BuildConnSystemRecord();
     void BuildSetRecords();
     // The fields of a component record (set element, common element, fitting set element).
     void AddComponentFields(TQXDBRecord *record, const char *prefix, const char *pipeTypeName);
@@ -132,6 +148,7 @@ private:
     // Symbol fields that name fittings, connection elements or pictures pick from their catalogue.
     void WirePickLists();
     TCatFittDnItem0 *CurrentDnFitting() const;
+    bool DeleteDnRow(const TDBTabData *table, int row);
     TCatFittSeriesItem *CurrentSeries() const;
     TFittDn1Item *CurrentFittSetRow() const;
     TDM_CatFitt *FModule;

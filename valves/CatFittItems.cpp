@@ -396,6 +396,12 @@ void TCatFittDnItem0::AddRow(TFittDn1Item *row)
     FRows->Insert(row);
 }
 
+void TCatFittDnItem0::DeleteRow(int index)
+{
+    if (index >= 0 && index < FRows->Count())
+        FRows->FreeAt(index);
+}
+
 TFittDn1Item *TCatFittDnItem0::FindRow(quint8 dn1, quint8 dn2, quint8 dn3) const
 {
     for (int i = 0; i < FRows->Count(); ++i)

@@ -240,6 +240,8 @@ public:
     TFittDn1Item *GetRow(int index) const;
     // Appended (the collection keeps the insertion order once packed); the item owns it.
     void AddRow(TFittDn1Item *row);
+    // Frees the row at the index; nothing outside the rows.
+    void DeleteRow(int index);
     // A new empty row of the item's row class.
     virtual TFittDn1Item *NewRow() const = 0;
     // The first row, in collection order, with the given DN indexes; none when no row matches.

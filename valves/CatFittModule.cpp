@@ -1,5 +1,6 @@
 #include "valves/CatFittModule.h"
 
+#include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -130,6 +131,8 @@ TDM_CatFitt::TDM_CatFitt(QObject *owner)
     for (TCustomCat *cat : {static_cast<TCustomCat *>(FCatSet), static_cast<TCustomCat *>(FIndCatSet)})
         SetUpCatalogue(cat, QStringLiteral("Garniturenkatalog"), 9, QStringLiteral("Zestawy.set"));
     FCatSet->SetIndCat(FIndCatSet);
+    BuildDialogs();
+    BuildDocCatalogues();
 
     BuildLookUps();
     IndCat()->OnFindCatItemEx = [this](const QString &symbol, const QString &, TCatItem *&item) {
@@ -156,6 +159,97 @@ TDM_CatFitt::TDM_CatFitt(QObject *owner)
     ClearProjectSettings();
     if (FormsInstaller())
         FormsInstaller()(*this);
+}
+
+void TDM_CatFitt::BuildDialogs()
+{
+    IndCatDlg()->SetListCaption(QString::fromUtf8("Symbole kształtek"));
+    const TCatDisplayOptions options = CatDlg()->GetOptions();
+    const auto dialog = [this, options](const char *name, const char *listCaption) {
+        auto *dlg = new TCatDlg(this);
+        dlg->setObjectName(QLatin1String(name));
+        dlg->SetOptions(options);
+        dlg->SetListCaption(QString::fromUtf8(listCaption));
+        return dlg;
+    };
+    const auto manager = [this](const char *name) {
+        auto *dlg = new TCatManagerDlg(this);
+        dlg->setObjectName(QLatin1String(name));
+        dlg->SetCaption(QStringLiteral("Garnituren"));
+        dlg->SetSelNoLimit(48);
+        return dlg;
+    };
+    CatConnDlg = dialog("CatConnDlg", "Symbole połączeń");
+    IndCatConnDlg = dialog("IndCatConnDlg", "Symbole połączeń");
+    CatDlgSet = dialog("CatDlgSet", "Symbole zestawów");
+    IndCatDlgSet = dialog("IndCatDlgSet", "Symbole zestawów");
+    for (TCatDlg *dlg : {CatDlgSet, IndCatDlgSet})
+        dlg->SetHelpContext(62501);
+    CatManDlgSet = manager("CatManDlgSet");
+    IndCatManDlgSet = manager("IndCatManDlgSet");
+    for (TCat *cat : {FCatConn, FCatSet}) {
+        TCatDlg *dlg = cat == FCatConn ? CatConnDlg : CatDlgSet;
+        cat->SetEditCatDlg(dlg);
+        cat->SetSelectCatDlg(dlg);
+        cat->SetViewCatDlg(dlg);
+    }
+    FIndCatConn->SetSelectCatDlg(IndCatConnDlg);
+    FIndCatConn->SetViewCatDlg(IndCatConnDlg);
+    FIndCatSet->SetSelectCatDlg(IndCatDlgSet);
+    FIndCatSet->SetViewCatDlg(IndCatDlgSet);
+    FCatSet->SetCatManagerDlg(CatManDlgSet);
+    FIndCatSet->SetCatManagerDlg(IndCatManDlgSet);
+    FCatSet->SetViewEx(true);
+    // Inserting is always allowed; loading and storing keep the catalogues' own file routine.
+    for (TCat *cat : {Cat(), FCatConn, FCatSet}) {
+        cat->OnInsertItemQuery = [](QObject *, TCatItem *, bool &canDoIt) { canDoIt = true; };
+        cat->OnLoadItems = [](QObject *, QString &, TFileVerInfo *&, bool &useDefault) { useDefault = true; };
+        cat->OnStoreItems = [](QObject *, QString &, TFileVerInfo *&, bool &useDefault) { useDefault = true; };
+    }
+    Cat()->OnGetNewItem = [this](QObject *, TCatItem *&item) { item = CatGetNewItem(); };
+    FCatConn->OnGetNewItem = [this](QObject *, TCatItem *&item) { item = CatConnGetNewItem(); };
+    FCatSet->OnGetNewItem = [this](QObject *, TCatItem *&item) { item = CatSetGetNewItem(); };
+}
+
+bool TDM_CatFitt::FindDocItem(TCat &cache, TIndCat &index, const QString &symbol, TCatItem *&item)
+{
+    item = nullptr;
+    if (symbol.trimmed().isEmpty())
+        return false;
+    return TIndCat::GetCachedIndCatItem(symbol.trimmed(), cache, index, item) && item;
+}
+
+void TDM_CatFitt::BuildDocCatalogues()
+{
+    struct TPair {
+        TCat *&Cache;
+        TIndCat *&Index;
+        const char *CacheName, *IndexName;
+        TCustomCat *Cat, *IndCat;
+    };
+    const TPair pairs[] = {{TempCatDoc, IndCatDoc, "TempCatDoc", "IndCatDoc", Cat(), IndCat()},
+                           {TempCatConnDoc, IndCatConnDoc, "TempCatConnDoc", "IndCatConnDoc", FCatConn, FIndCatConn},
+                           {TempCatSetDoc, IndCatSetDoc, "TempCatSetDoc", "IndCatSetDoc", FCatSet, FIndCatSet}};
+    for (const TPair &pair : pairs) {
+        pair.Cache = new TCat(this);
+        pair.Cache->setObjectName(QLatin1String(pair.CacheName));
+        pair.Index = new TIndCat(this);
+        pair.Index->setObjectName(QLatin1String(pair.IndexName));
+        pair.Cache->SetIndCat(pair.Index);
+        TCat *cache = pair.Cache;
+        TIndCat *index = pair.Index;
+        index->OnFindCatItemEx = [cache, index](const QString &symbol, const QString &, TCatItem *&item) {
+            FindDocItem(*cache, *index, symbol, item);
+        };
+        // The documents of an item are those of the documentation item with its symbol.
+        for (TCustomCat *cat : {pair.Cat, pair.IndCat})
+            cat->OnGetDocItems = [cache, index](TCatItem *item, TObjectCollection *&docs) {
+                docs = nullptr;
+                TCatItem *entry = nullptr;
+                if (item && FindDocItem(*cache, *index, item->GetSymbol(), entry) && entry != item)
+                    docs = entry->GetDocItems();
+            };
+    }
 }
 
 TDM_CatFitt::~TDM_CatFitt()

@@ -36,6 +36,25 @@ public:
 
     TFileVerInfo &GetFileVerInfo() const override;
 
+    // The dialogs of the connection-element and set catalogues.
+    TCatDlg *CatConnDlg = nullptr;
+    TCatDlg *IndCatConnDlg = nullptr;
+    TCatDlg *CatDlgSet = nullptr;
+    TCatDlg *IndCatDlgSet = nullptr;
+    TCatManagerDlg *CatManDlgSet = nullptr;
+    TCatManagerDlg *IndCatManDlgSet = nullptr;
+
+    // The working catalogues of documentation items in front of their indexes: of fittings, of
+    // connection elements and of sets.
+    TCat *TempCatDoc = nullptr;
+    TIndCat *IndCatDoc = nullptr;
+    TCat *TempCatConnDoc = nullptr;
+    TIndCat *IndCatConnDoc = nullptr;
+    TCat *TempCatSetDoc = nullptr;
+    TIndCat *IndCatSetDoc = nullptr;
+    // The documentation item of a symbol (case ignored) in a pair, through its item cache.
+    static bool FindDocItem(TCat &cache, TIndCat &index, const QString &symbol, TCatItem *&item);
+
     TCat *CatConn() const { return FCatConn; }
     TIndCat *IndCatConn() const { return FIndCatConn; }
     TCat *CatSet() const { return FCatSet; }
@@ -102,6 +121,8 @@ public:
     void StoreProjectSettings(TObjectStream &stream);
 
 private:
+    void BuildDialogs();
+    void BuildDocCatalogues();
     void BuildLookUps();
     void WireValveModule();
 

@@ -60,8 +60,8 @@ public:
     // thermostatic valve share one place.
     double GetDpSetValue() const override { return FDpSetValue; }
     void SetDpSetValue(double value) override { FDpSetValue = value; }
-    double GetAuthorityRatio() const { return FDpSetValue; }
-    void SetAuthorityRatio(double value) { FDpSetValue = value; }
+    double GetAuthorityRatio() const override { return FDpSetValue; }
+    void SetAuthorityRatio(double value) override { FDpSetValue = value; }
     double GetXpDeviation() const override { return FXpDeviation; }
     void SetXpDeviation(double value) override { FXpDeviation = value; }
     double GetXpDeviationB() const override { return FXpDeviation; }

@@ -308,6 +308,39 @@ double TDatDztOnPipeCommon::GetMinAuthority() const
     return settings ? settings->GetMinAuthorityTV() : TDM_DatDZTCommon::KDefMinAuthorityTV;
 }
 
+double TDatDztOnPipeCommon::GetFlowShare() const
+{
+    TDatPipeCustom *run = GetPipeRunItem();
+    TDatPipeCustom *previous = run ? run->GetPrevPipe() : nullptr;
+    if (!previous || previous->GetNextItemCount() <= 1)
+        return 1;
+    double share = run->GetR_QvsPrim();
+    double whole = previous->GetR_QvsPrim();
+    const qint32 objClass = run->GetObjClass();
+    if (objClass == 'V' || objClass == 'Y')
+        std::swap(share, whole);
+    if (!Defined(share) || !Defined(whole) || whole == 0)
+        return UndefReal;
+    return share / whole;
+}
+
+bool TDatDztOnPipeCommon::GetPipeFlag() const
+{
+    TDatPipeCustom *run = GetPipeRunItem();
+    return run && run->IsLargeBore();
+}
+
+double TDatDztOnPipeCommon::CalcAuthorityRatio() const
+{
+    const double a = GetAuthorityRatio();
+    const double dp = GetR_dPPrim();
+    const double dpo = GetR_dPoPrim();
+    if (!Defined(a) || a <= 0 || !Defined(dp) || !Defined(dpo))
+        return a;
+    const double denominator = (1 / a - 1) * dp + dpo;
+    return denominator == 0 ? UndefReal : dpo / denominator;
+}
+
 bool TDatDztOnPipeCommon::AddsPressureToSignal() const
 {
     TDatPipeCustom *run = GetPipeRunItem();

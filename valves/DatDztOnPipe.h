@@ -101,6 +101,18 @@ public:
     // The entered state, else the project's default valve state.
     qint32 GetState() const override;
     double GetMinAuthority() const override;
+    // The run's share of its predecessor's flow where the predecessor branches (a tee): the run's
+    // volume flow over the predecessor's, the reciprocal on a supply run ('V', 'Y'); 1 without a
+    // predecessor run or where it does not branch; undefined when a flow is undefined or zero.
+    double GetFlowShare() const override;
+    // The run is of the large bores.
+    bool GetPipeFlag() const override;
+    // The stored authority ratio: undefined here, the placed valve keeps one.
+    virtual double GetAuthorityRatio() const { return UndefRealValue; }
+    virtual void SetAuthorityRatio(double) {}
+    // The ratio for the run's pressure losses: a = GetAuthorityRatio; with a > 0 and dP, dPo
+    // defined, dPo / ((1/a - 1) dP + dPo) (undefined when that divides by zero); otherwise a.
+    double CalcAuthorityRatio() const;
     double GetR_KvPrim() const override { return FR_KvPrim; }
     void SetR_KvPrim(double value) override { FR_KvPrim = value; }
 

@@ -8,6 +8,7 @@
 #include "records/lookups/LookUp.h"
 #include "valves/CatDztItem0.h"
 #include "valves/CatDztModule.h"
+#include "valves/CatFittItemRecords.h"
 #include "valves/CatFittModule.h"
 #include "valves/PlacedValveServices.h"
 
@@ -41,6 +42,27 @@ public:
     {
         TDM_CatDzt *valves = DM_CatDzt();
         return valves ? valves->GetPipeManifoldDisplaySymbol() : QString();
+    }
+    TQXDBRecord *ConnSystemRecord() const override
+    {
+        TDM_CatFitt *fittings = DM_CatFitt();
+        TCatFittItemRecords *records = fittings ? TCatFittItemRecords::Of(fittings) : nullptr;
+        return records ? records->R_ConnSystem : nullptr;
+    }
+    TCustomCat *SourceCatalogue(TPipeEmbeddedKind kind) const override
+    {
+        if (kind == TPipeEmbeddedKind::Valves) {
+            TDM_CatDzt *valves = DM_CatDzt();
+            return valves ? valves->Cat() : nullptr;
+        }
+        TDM_CatFitt *fittings = DM_CatFitt();
+        if (!fittings)
+            return nullptr;
+        switch (kind) {
+        case TPipeEmbeddedKind::Fittings: return fittings->Cat();
+        case TPipeEmbeddedKind::Connections: return fittings->CatConn();
+        default: return fittings->CatSet();
+        }
     }
 };
 

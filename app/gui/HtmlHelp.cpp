@@ -30,6 +30,7 @@ constexpr THelpRange KHelpRanges[] = {
     {62180, 62299, "hc-zeichnung"},   // drawing properties, layers, magnifier, plotting
     {62300, 62399, "hc-einstellungen"}, // the design parameters
     {62400, 62499, "hc-symbole"},     // the icon browser
+    {62500, 62599, "hc-kataloge"},    // the pipe, fitting and set catalogue windows
     {62600, 62649, "hc-tabellen"},    // the text editor
     {62650, 62699, "hc-berechnung"},  // the diagnostics lists
     {100000, 100999, "hc-ergebnisse"}, // the results printout

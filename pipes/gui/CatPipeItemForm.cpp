@@ -12,6 +12,7 @@
 #include "pipes/CatPipesModule.h"
 #include "pipes/PipeEmbeddedCat.h"
 #include "pipes/PipeItemRecords.h"
+#include "pipes/PipeValveModules.h"
 #include "lib/messages/MessageBoxes.h"
 #include "platform/SystemColors.h"
 #include "records/fields/QXFieldCore.h"
@@ -58,7 +59,10 @@ TF_CatPipeItem::TF_CatPipeItem(QObject *owner, qint32 mode, TDM_CatPipes *module
     Notebook->setObjectName(QStringLiteral("Notebook"));
     Notebook->addWidget(NewGeneralPage());
     for (int page = 1; page < KDocTab; ++page)
-        Notebook->addWidget(page == 3 ? NewFittingsPage() : page == 2 ? NewHeatPage() : new QWidget(Notebook));
+        Notebook->addWidget(page == KConnSystemTab ? NewConnSystemPage()
+                            : page == 3         ? NewFittingsPage()
+                            : page == 2         ? NewHeatPage()
+                                                : new QWidget(Notebook));
     L_NotUpdated = new TQXDBCaptionLabel(this);
     L_NotUpdated->setObjectName(QStringLiteral("L_NotUpdated"));
     L_NotUpdated->SetBoundField(FRecords ? FRecords->Field("PF_NotUpdated") : nullptr);
@@ -75,6 +79,8 @@ TF_CatPipeItem::TF_CatPipeItem(QObject *owner, qint32 mode, TDM_CatPipes *module
     const bool viewOnly = mode == cdmViewItems || mode == cdmSelectItem;
     if (module)
         module->R_CatItem()->SetFieldsReadOnly(viewOnly, false);
+    if (TPipeValveModules *modules = PipeValveModules(); modules && modules->ConnSystemRecord())
+        modules->ConnSystemRecord()->SetFieldsReadOnly(viewOnly, false);
     FormCreate();
 }
 
@@ -216,8 +222,8 @@ QWidget *TF_CatPipeItem::NewGeneralPage()
     auto *buttons = new QHBoxLayout;
     Btn_Set2 = NewButton(page, "Btn_Set2", "Anschlussgarnituren");
     Btn_Fitt2 = NewButton(page, "Btn_Fitt2", "Fittinge");
-    connect(Btn_Set2, &QPushButton::clicked, this, [this] { OpenEmbedded(&TCatPipeItem::GetSetCat, true); });
-    connect(Btn_Fitt2, &QPushButton::clicked, this, [this] { OpenEmbedded(&TCatPipeItem::GetFittingCat, false); });
+    connect(Btn_Set2, &QPushButton::clicked, this, [this] { OpenEmbedded(&TCatPipeItem::OpenSetCatalogue); });
+    connect(Btn_Fitt2, &QPushButton::clicked, this, [this] { OpenEmbedded(&TCatPipeItem::ViewFittingCatalogue); });
     buttons->addWidget(Btn_Set2);
     buttons->addWidget(Btn_Fitt2);
     buttons->addStretch(1);
@@ -237,10 +243,10 @@ QWidget *TF_CatPipeItem::NewFittingsPage()
     Btn_Fitt = NewButton(page, "Btn_Fitt", "Fittinge");
     Btn_Conn = NewButton(page, "Btn_Conn", "Verbindungen");
     Btn_Set = NewButton(page, "Btn_Set", "Garnituren");
-    connect(Btn_Dzt, &QPushButton::clicked, this, [this] { OpenEmbedded(&TCatPipeItem::GetValveCat, true); });
-    connect(Btn_Fitt, &QPushButton::clicked, this, [this] { OpenEmbedded(&TCatPipeItem::GetFittingCat, true); });
-    connect(Btn_Conn, &QPushButton::clicked, this, [this] { OpenEmbedded(&TCatPipeItem::GetConnCat, true); });
-    connect(Btn_Set, &QPushButton::clicked, this, [this] { OpenEmbedded(&TCatPipeItem::GetSetCat, true); });
+    connect(Btn_Dzt, &QPushButton::clicked, this, [this] { OpenEmbedded(&TCatPipeItem::OpenValveCatalogue); });
+    connect(Btn_Fitt, &QPushButton::clicked, this, [this] { OpenEmbedded(&TCatPipeItem::OpenFittingCatalogue); });
+    connect(Btn_Conn, &QPushButton::clicked, this, [this] { OpenEmbedded(&TCatPipeItem::OpenConnCatalogue); });
+    connect(Btn_Set, &QPushButton::clicked, this, [this] { OpenEmbedded(&TCatPipeItem::OpenSetCatalogue); });
     for (QPushButton *button : {Btn_Dzt, Btn_Fitt, Btn_Conn, Btn_Set})
         layout->addWidget(button);
     for (const auto &[objectName, name] : {std::pair{"CB_HasConnData", "PF_HasConnData"},
@@ -304,6 +310,39 @@ QWidget *TF_CatPipeItem::NewHeatPage()
     return page;
 }
 
+QWidget *TF_CatPipeItem::NewConnSystemPage()
+{
+    auto *page = new QWidget(Notebook);
+    page->setObjectName(QStringLiteral("TS_ConnSystem"));
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(1);
+    TPipeValveModules *modules = PipeValveModules();
+    TQXDBRecord *record = modules ? modules->ConnSystemRecord() : nullptr;
+    if (!record)
+        return page;
+    // The joints in two columns of caption and symbol.
+    const auto &names = TCatPipeItem::ConnectorSymbolNames();
+    const int rows = (int(names.size()) + 1) / 2;
+    for (int i = 0; i < int(names.size()); ++i) {
+        TCustomQXField *field = record->FindFieldByName(QStringLiteral("PF_") + QLatin1String(names[size_t(i)]));
+        auto *label = new TQXDBCaptionLabel(page);
+        label->SetBoundField(field);
+        auto *edit = new TQXDBEdit(page);
+        edit->setObjectName(QStringLiteral("ED_") + QLatin1String(names[size_t(i)]));
+        edit->SetBoundField(field);
+        edit->setMaximumWidth(140);
+        FBound.append(edit);
+        ConnSystemEdits.append(edit);
+        grid->addWidget(label, i % rows, (i / rows) * 2);
+        grid->addWidget(edit, i % rows, (i / rows) * 2 + 1);
+    }
+    grid->setRowStretch(rows, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return page;
+}
+
 void TF_CatPipeItem::SBtn_NotUpdatedClick()
 {
     if (TCustomQXField *field = L_NotUpdated->GetField())
@@ -329,6 +368,9 @@ void TF_CatPipeItem::FormCreate()
             tab->SetVisible(false);
     if (TTabObject *tab = QXTabSet->TabObjectOfIndex(KDocTab))
         tab->SetVisible(true);
+    // The joints of the pipe are edited on their page while the fittings module gives them.
+    if (TTabObject *tab = QXTabSet->TabObjectOfIndex(KConnSystemTab))
+        tab->SetVisible(!ConnSystemEdits.isEmpty());
     const int index = Notebook->currentIndex() == KDocTab ? KDocTab : 0;
     QXTabSet->SetTabIndex(index);
     QXTabSetChange(index);
@@ -421,12 +463,13 @@ void TF_CatPipeItem::UpdateStatusColours()
     CB_ppNeedOreder->update();
 }
 
-void TF_CatPipeItem::OpenEmbedded(TPipeEmbeddedCat *(TCatPipeItem::*cat)() const, bool edit)
+void TF_CatPipeItem::OpenEmbedded(bool (TCatPipeItem::*open)())
 {
+    // A catalogue that takes new items from a file of its own opens nothing here.
     TCatPipeItem *pipe = CurrentPipe();
-    TPipeEmbeddedCat *embedded = pipe ? (pipe->*cat)() : nullptr;
-    if (embedded && OnOpenEmbeddedCat)
-        OnOpenEmbeddedCat(embedded, edit);
+    const TCustomCat *cat = pipe ? pipe->GetOwnerCat() : nullptr;
+    if (pipe && !(cat && cat->OnLoadedNewItem))
+        (pipe->*open)();
 }
 
 void InstallPipeForms(TDM_CatPipes &module)
@@ -434,18 +477,33 @@ void InstallPipeForms(TDM_CatPipes &module)
     QPointer<TDM_CatPipes> moduleRef(&module);
     TPipeItemRecords::Of(&module);
     LinkCatItemForms(*module.Cat(), *module.R_CatItem());
-    module.Cat()->OnGetFormEx = [moduleRef](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
-        form = nullptr;
-        if (!moduleRef || !dynamic_cast<TCatPipeItem *>(item))
-            return;
-        QObject *shown = moduleRef->Cat()->GetItemForm();
-        if (qobject_cast<TF_CatPipeItem *>(shown)) {
-            form = shown;
-            return;
-        }
+    // The pending edits of the window are taken first; then the module links the records.
+    const TCatItemSelChangeFunc takeEdits = module.Cat()->OnItemSelChange;
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(module.Cat()), static_cast<TCustomCat *>(module.IndCat())}) {
+        QPointer<TCustomCat> catRef(cat);
+        cat->OnItemSelChange = [moduleRef, catRef, takeEdits](QObject *sender, TCatItem *item, bool getData) {
+            if (!moduleRef || !catRef)
+                return;
+            if (getData) {
+                if (takeEdits)
+                    takeEdits(sender, item, true);
+                return;
+            }
+            if (moduleRef->IndCatItemSelChange(catRef, item, false))
+                if (auto *form = qobject_cast<TCustomCatItemForm0 *>(catRef->GetItemForm()))
+                    if (form->OnItemSelChange)
+                        form->OnItemSelChange(catRef.data(), item, false);
+        };
+    }
+    TDM_CatPipes::FormMaker() = [](TDM_CatPipes &owner, QObject *sender, QObject *shown, qint32 displayMode,
+                                   TCatItem *item) -> QObject * {
+        if (!dynamic_cast<TCatPipeItem *>(item))
+            return nullptr;
+        if (qobject_cast<TF_CatPipeItem *>(shown))
+            return shown;
         delete shown;
-        auto *made = new TF_CatPipeItem(sender, displayMode, moduleRef);
-        QObject::connect(moduleRef.data(), &QObject::destroyed, made, [made] { delete made; });
-        form = made;
+        auto *made = new TF_CatPipeItem(sender, displayMode, &owner);
+        QObject::connect(&owner, &QObject::destroyed, made, [made] { delete made; });
+        return made;
     };
 }

@@ -22,6 +22,7 @@ class TTab;
 class TF_CatPipeItem : public TF_CustomCatItem {
     Q_OBJECT
 public:
+    static constexpr int KConnSystemTab = 4;
     static constexpr int KDocTab = 6;
 
     TF_CatPipeItem(QObject *owner, qint32 mode, TDM_CatPipes *module);
@@ -32,9 +33,6 @@ public:
     void QXTabSetChange(int index) override;
     void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
     TCatPipeItem *CurrentPipe() const;
-
-    // Opens an embedded catalogue of the pipe (edit or view); installed by the catalogue windows.
-    std::function<void(TPipeEmbeddedCat *cat, bool edit)> OnOpenEmbeddedCat;
 
     TQXDBLookUpComboBox *CB_Typ = nullptr;
     TQXDBEdit *ED_Material = nullptr;
@@ -71,13 +69,19 @@ private:
     QWidget *NewGeneralPage();
     QWidget *NewFittingsPage();
     QWidget *NewHeatPage();
+    // The joint symbols of the pipe (the fittings module's R_ConnSystem).
+    QWidget *NewConnSystemPage();
     void ShowNotUpdatedMarker();
     void UpdateBoundControls();
     void UpdateStatusColours();
-    void OpenEmbedded(TPipeEmbeddedCat *(TCatPipeItem::*cat)() const, bool edit);
+    // Runs an opening operation of the pipe unless its catalogue takes new items from a file.
+    void OpenEmbedded(bool (TCatPipeItem::*open)());
     QPointer<TDM_CatPipes> FModule;
     TPipeItemRecords *FRecords = nullptr;
     QList<QWidget *> FBound;
+public:
+    // The edits of the joint symbols; none without the fittings module.
+    QList<TQXDBEdit *> ConnSystemEdits;
 };
 
 // Makes the pipe module's catalogue show its pipes in this window.

@@ -6,6 +6,7 @@
 #include "catalogue/SeriesItems.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "pipes/CatPipeItem.h"
 #include "pipes/ConnectionDescriptors.h"
 #include "pipes/PipesRegistration.h"
 #include "records/fields/FloatFields.h"
@@ -27,6 +28,8 @@
 #include "valves/ValvesRegistration.h"
 
 #include <QDir>
+
+#include <tuple>
 
 namespace {
 
@@ -187,6 +190,7 @@ TEST_F(CatFittItemRecordsTest, RowsAreInsertedAndDeletedOnlyWhileEditing)
         {"common components", &Set, [this] { return Records->TD_CommonSetItem; }},
         {"series members", &series, [this] { return Records->TD_Series; }},
         {"fitting set components", &fittingSet, [this] { return Records->TD_FittSetItem; }},
+        {"fitting set rows", &fittingSet, [this] { return Records->TD_Dn2Items; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -228,13 +232,13 @@ TEST_F(CatFittItemRecordsTest, FittingSetListsTheComponentsOfTheChosenRow)
     EXPECT_EQ(Rows(Records->TD_FittSetItem), 2);
     EXPECT_EQ(Records->ActiveSetTypeAndDnText(), fittingSet.GetRow(1)->GetSize());
     // The rows show the sizes of both ends, not their indexes.
-    ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(1));
+    ASSERT_TRUE(Records->DnTableOf(Records->BoundItem())->LinkRowRecord(1));
     EXPECT_EQ(Field("PF_Dn1")->GetDisplayText().trimmed(), QStringLiteral("2")) << "no end type: the index";
     fittingSet.SetConnType(1, 110);
     fittingSet.SetConnType(2, 110);
     // The DN set follows the rows once packed.
     fittingSet.Compact();
-    ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(1));
+    ASSERT_TRUE(Records->DnTableOf(Records->BoundItem())->LinkRowRecord(1));
     EXPECT_EQ(Field("PF_Dn1")->GetDisplayText().trimmed(), QStringLiteral("20"));
     EXPECT_EQ(Field("PF_Dn2")->GetDisplayText().trimmed(), QStringLiteral("15"));
     EXPECT_TRUE(Field("PF_Dn2")->GetVisible());
@@ -385,7 +389,7 @@ TEST_F(CatFittItemRecordsTest, ManifoldBodyRowsShowTheirOutlets)
     for (const char *name : {"PF_Dn1", "PF_Dn2", "PF_N"})
         EXPECT_TRUE(Field(name)->GetVisible()) << name;
     EXPECT_FALSE(Field("PF_Dn3")->GetVisible());
-    ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(0));
+    ASSERT_TRUE(Records->DnTableOf(Records->BoundItem())->LinkRowRecord(0));
     EXPECT_EQ(Field("PF_N")->GetAsInteger(), 4);
     Records->BindItem(nullptr);
     Module->R_CatItem()->LinkObject(nullptr);
@@ -406,7 +410,7 @@ TEST_F(CatFittItemRecordsTest, OrderNumberNamingAnElementGreysTheNumberCell)
     Module->R_CatItem()->LinkObject(&elbow);
     Records->BindItem(&elbow);
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(i));
+        ASSERT_TRUE(Records->DnTableOf(Records->BoundItem())->LinkRowRecord(i));
         const Case &c = cases[i];
         QChar number, element;
         Field("PF_DnCatSymbol")->OnGetTabCellStyle(Field("PF_DnCatSymbol"), number);
@@ -549,7 +553,7 @@ TEST_F(CatFittItemRecordsTest, DiameterPullDownsListTheSizesTheFittingOffers)
     // A fitting's own row offers every size of the end's table: 32 nominal sizes, 10 metric threads.
     Module->R_CatItem()->LinkObject(tee);
     Records->BindItem(tee);
-    ASSERT_TRUE(Records->TD_DnItems->LinkRowRecord(0));
+    ASSERT_TRUE(Records->DnTableOf(Records->BoundItem())->LinkRowRecord(0));
     Field("PF_Dn1")->PullDown(nullptr, QString(), 0, 0, 0, 0, [](const QString &) {}, nullptr);
     ASSERT_EQ(opens, 2);
     EXPECT_EQ(opened.LookUp->Count(), KNominalDnCount);
@@ -579,4 +583,116 @@ TEST_F(CatFittItemRecordsTest, CountOfAnEntryWithoutSymbolShowsEmpty)
         EXPECT_EQ(Field("PF_CommonSetItemN")->GetDisplayText().trimmed(), QString::fromLatin1(c.Shown)) << c.Row;
     }
     Records->BindItem(nullptr);
+}
+
+// A one-diameter fitting takes at most 32 rows; the other DN fittings have no such limit.
+TEST_F(CatFittItemRecordsTest, OneDiameterFittingTakesAtMost32Rows)
+{
+    TCatFittDn1Item elbow;
+    TCatFittDn2Item reducer;
+    for (int i = 0; i < TDM_CatFitt::KMaxDn1Rows; ++i) {
+        elbow.AddRow(elbow.NewRow());
+        reducer.AddRow(reducer.NewRow());
+    }
+    Records->SetMode(TCatFittItemRecords::KEditMode);
+    for (const auto &[item, table, added] : {std::tuple{static_cast<TCatFittDnItem0 *>(&elbow), Records->TD_Dn1Items, false},
+                                             std::tuple{static_cast<TCatFittDnItem0 *>(&reducer), Records->TD_Dn2Items, true}}) {
+        Module->R_CatItem()->LinkObject(item);
+        Records->BindItem(item);
+        EXPECT_EQ(Records->DnTableOf(item), table);
+        EXPECT_EQ(table->InsertRow(0), added);
+        EXPECT_EQ(item->GetDnCount(), TDM_CatFitt::KMaxDn1Rows + (added ? 1 : 0));
+    }
+    Records->SetMode(0);
+    Module->R_CatItem()->LinkObject(nullptr);
+}
+
+// Rows of two- and three-diameter fittings show sorted by their first and second DN index, then by
+// a manifold row's outlets or the third DN index; the table keeps the fitting's own row order.
+TEST_F(CatFittItemRecordsTest, RowsOfSeveralDiametersShowSorted)
+{
+    struct Row {
+        quint8 dn1, dn2, third;
+    };
+    const auto fill = [](TCatFittDnItem0 &item, const std::vector<Row> &rows, bool manifold) {
+        for (const Row &r : rows) {
+            TFittDn1Item *row = item.NewRow();
+            row->SetDn1Index(r.dn1);
+            static_cast<TFittDn2Item *>(row)->SetDn2Index(r.dn2);
+            if (manifold)
+                static_cast<TFittManifoldItem *>(row)->SetN(r.third);
+            else if (auto *three = dynamic_cast<TFittDn3Item *>(row))
+                three->SetDn3Index(r.third);
+            item.AddRow(row);
+        }
+    };
+    TCatFittManifoldItem body;
+    fill(body, {{3, 1, 6}, {3, 1, 2}, {2, 4, 9}, {3, 0, 4}}, true);
+    TCatFittDn3Item tee;
+    fill(tee, {{2, 2, 5}, {1, 9, 0}, {2, 2, 1}}, false);
+    EXPECT_EQ(TCatFittItemRecords::Dn2RowOrder(body), (QList<int>{2, 3, 1, 0}));
+    EXPECT_EQ(TCatFittItemRecords::Dn2RowOrder(tee), (QList<int>{1, 2, 0}));
+
+    Module->R_CatItem()->LinkObject(&body);
+    Records->BindItem(&body);
+    ASSERT_TRUE(Records->TD_Dn2Items->LinkRowRecord(0));
+    EXPECT_EQ(Records->R_FittDnItem->LinkedObject(), body.GetRow(2));
+    EXPECT_EQ(Records->FittingRowOfTableRow(Records->TD_Dn2Items, 3), 0);
+    EXPECT_EQ(Records->FittingRowOfTableRow(Records->TD_Dn1Items, 3), 3);
+    EXPECT_EQ(Records->FittingRowOfTableRow(Records->TD_Dn2Items, 4), -1);
+    // Deleting the first shown row removes that row of the fitting.
+    Records->SetMode(TCatFittItemRecords::KEditMode);
+    TFittDn1Item *kept = body.GetRow(0);
+    ASSERT_TRUE(Records->TD_Dn2Items->DeleteRow(0));
+    ASSERT_EQ(body.GetDnCount(), 3);
+    EXPECT_EQ(body.GetRow(0), kept);
+    for (int i = 0; i < body.GetDnCount(); ++i)
+        EXPECT_NE(body.GetRow(i)->GetDn1Index(), 2);
+    Records->SetMode(0);
+    Records->BindItem(nullptr);
+    Module->R_CatItem()->LinkObject(nullptr);
+}
+
+// The order number and price of a fitting are its own record's.
+TEST_F(CatFittItemRecordsTest, OrderNumberAndPriceOfTheFitting)
+{
+    TCatFittDn0Item cap;
+    cap.SetCatSymbol(QStringLiteral("K-100"));
+    Records->BindItem(&cap);
+    EXPECT_EQ(Records->R_CatFittDn0Item->LinkedObject(), &cap);
+    EXPECT_EQ(Field("PF_CatSymbol")->GetDisplayText().trimmed(), QStringLiteral("K-100"));
+    EXPECT_EQ(Module->R_CatItem()->FindFieldByName(QStringLiteral("PF_CatSymbol")), nullptr);
+    Records->SetMode(0);
+    EXPECT_TRUE(Field("PF_Price")->GetReadOnly());
+    Records->SetMode(TCatFittItemRecords::KEditMode);
+    Field("PF_Price")->SetAsFloat(12.5);
+    EXPECT_DOUBLE_EQ(cap.GetItemPrice(), 12.5);
+    Records->SetMode(0);
+    Records->BindItem(nullptr);
+    EXPECT_EQ(Records->R_CatFittDn0Item->LinkedObject(), nullptr);
+}
+
+// The joint symbols of a pipe: 31 fields named after the pipe's joints; the inch and metric joints
+// pick from the fittings catalogue.
+TEST_F(CatFittItemRecordsTest, JointSymbolsOfAPipe)
+{
+    TQXDBRecord *record = Records->R_ConnSystem;
+    ASSERT_EQ(record->GetFieldCount(), TCatPipeItem::KConnectorCount);
+    TCatPipeItem pipe;
+    pipe.SetConnSymbol(0, QStringLiteral("MUFFE"));
+    record->LinkObject(&pipe);
+    TCustomQXField *inch = record->FindFieldByName(QStringLiteral("PF_SymbolConnGwGw"));
+    TCustomQXField *pressed = record->FindFieldByName(QStringLiteral("PF_SymbolConnDzDz"));
+    ASSERT_TRUE(inch && pressed);
+    EXPECT_EQ(inch->GetCaption(), QStringLiteral("Zollverbindung Ig1 = Ig2"));
+    EXPECT_EQ(inch->GetDisplayText().trimmed(), QStringLiteral("MUFFE"));
+    pressed->SetText(QStringLiteral(" pr-15 "));
+    EXPECT_EQ(pipe.GetConnSymbol(16), QStringLiteral("PR-15"));
+    TFieldCatalogue *fittings = Module->Cat();
+    EXPECT_EQ(inch->Cat(), fittings);
+    EXPECT_EQ(record->FindFieldByName(QStringLiteral("PF_SymbolConnMzRedMw"))->Cat(), fittings);
+    EXPECT_EQ(pressed->Cat(), nullptr);
+    EXPECT_TRUE(inch->OnHelp);
+    record->LinkObject(nullptr);
+    EXPECT_TRUE(inch->GetDisplayText().trimmed().isEmpty());
 }

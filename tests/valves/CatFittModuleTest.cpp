@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatDataModule.h"
+#include "catalogue/CatDlg.h"
+#include "catalogue/CatDocItems.h"
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "pipes/ConnectionDescriptors.h"
@@ -215,4 +217,73 @@ TEST_F(CatFittModuleTest, TypeFieldOffersOnlyTypesThatSurviveLoading)
         EXPECT_TRUE(offered->HasId(code)) << code;
     for (const qint32 code : {10015, 12117, 10000, 11043})
         EXPECT_FALSE(offered->HasId(code)) << code;
+}
+
+// Each catalogue's insert commands make the item of its kind and insertion is always allowed; the
+// connection and set catalogues have their own dialogs.
+TEST_F(CatFittModuleTest, CataloguesHaveTheirEventsAndDialogs)
+{
+    Module->NewItemChooser = [](const QString &, const QList<TNewCatItemRow> &) { return 1; };
+    struct Case {
+        TCat *Cat;
+        const char *Class;
+    };
+    for (const Case &c : {Case{Module->Cat(), "TCatFittDn1Item"}, Case{Module->CatConn(), "TCatConnItem"},
+                          Case{Module->CatSet(), "TCatWaterSupplyRecApproachSetItem"}}) {
+        ASSERT_TRUE(c.Cat->OnGetNewItem) << c.Class;
+        TCatItem *made = nullptr;
+        c.Cat->OnGetNewItem(c.Cat, made);
+        std::unique_ptr<TCatItem> item(made);
+        ASSERT_NE(item, nullptr) << c.Class;
+        EXPECT_EQ(item->ClassType().ClassName(), QString::fromLatin1(c.Class));
+        EXPECT_EQ(item->GetOwnerCat(), static_cast<TCustomCat *>(c.Cat));
+        bool canDoIt = false;
+        c.Cat->OnInsertItemQuery(c.Cat, nullptr, canDoIt);
+        EXPECT_TRUE(canDoIt) << c.Class;
+        EXPECT_TRUE(c.Cat->CanLoadItems() && c.Cat->CanStoreItems()) << c.Class;
+    }
+    EXPECT_EQ(Module->CatConn()->GetEditCatDlg(), Module->CatConnDlg);
+    EXPECT_EQ(Module->IndCatConn()->GetSelectCatDlg(), Module->IndCatConnDlg);
+    EXPECT_EQ(Module->CatConnDlg->GetListCaption(), QString::fromUtf8("Symbole połączeń"));
+    EXPECT_EQ(Module->CatSet()->GetEditCatDlg(), Module->CatDlgSet);
+    EXPECT_EQ(Module->IndCatSet()->GetViewCatDlg(), Module->IndCatDlgSet);
+    EXPECT_EQ(Module->IndCatDlgSet->GetHelpContext(), 62501);
+    EXPECT_EQ(Module->CatDlgSet->GetListCaption(), QString::fromUtf8("Symbole zestawów"));
+    EXPECT_EQ(Module->CatSet()->GetCatManagerDlg(), Module->CatManDlgSet);
+    EXPECT_EQ(Module->IndCatSet()->GetCatManagerDlg(), Module->IndCatManDlgSet);
+    EXPECT_EQ(Module->CatManDlgSet->GetCaption(), QStringLiteral("Garnituren"));
+    EXPECT_EQ(Module->IndCatManDlgSet->GetSelNoLimit(), 48);
+    Module->NewItemChooser = nullptr;
+}
+
+// The documents of a fitting, a connection element or a set come from the documentation items of
+// its own catalogue kind.
+TEST_F(CatFittModuleTest, DocumentsComeFromTheDocumentationItemsOfTheKind)
+{
+    const auto docItem = [](const QString &symbol) {
+        auto *entry = new TCatDocViewerItem;
+        entry->SetSymbol(symbol);
+        entry->AddDocItem(new TDocItem);
+        return entry;
+    };
+    auto *fittingDocs = docItem(QStringLiteral("MUFFE"));
+    auto *connDocs = docItem(QStringLiteral("PRESS"));
+    Module->TempCatDoc->AddItem(fittingDocs, true);
+    Module->TempCatConnDoc->AddItem(connDocs, true);
+    auto *fitting = Fitting(QStringLiteral("MUFFE"), {15});
+    Module->Cat()->AddItem(fitting, true);
+    auto *conn = new TCatConnItem;
+    conn->SetSymbol(QStringLiteral("PRESS"));
+    Module->CatConn()->AddItem(conn, true);
+    auto *set = new TCatWaterSupplyRecApproachSetItem;
+    set->SetSymbol(QStringLiteral("MUFFE"));
+    Module->CatSet()->AddItem(set, true);
+    EXPECT_EQ(fitting->GetDocItems(), fittingDocs->GetDocItems());
+    EXPECT_EQ(conn->GetDocItems(), connDocs->GetDocItems());
+    EXPECT_EQ(set->GetDocItems(), nullptr) << "the sets have their own documentation items";
+    TCatItem *found = nullptr;
+    Module->IndCatConnDoc->OnFindCatItemEx(QStringLiteral("press"), QString(), found);
+    EXPECT_EQ(found, connDocs);
+    Module->IndCatSetDoc->OnFindCatItemEx(QStringLiteral("PRESS"), QString(), found);
+    EXPECT_EQ(found, nullptr);
 }

@@ -4,6 +4,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "pipes/PipesRegistration.h"
 #include "project/DatDnInstItem.h"
+#include "project/ProjectItemServices.h"
 #include "valves/DatDzt.h"
 #include "valves/DatDztModule.h"
 #include "valves/PipeRun.h"
@@ -50,6 +51,14 @@ public:
     TCustomLookUp *SelectionLookUpOfType(qint32) const override { return nullptr; }
     bool IsReceiver(const TDatProjectItem *item) const override { return Items.contains(item); }
     QSet<const TDatProjectItem *> Items;
+};
+
+// A valve whose pressure drops are given.
+class TDropsValve : public TDatDzt {
+public:
+    double GetR_dPPrim() const override { return Dp; }
+    double GetR_dPoPrim() const override { return Dpo; }
+    double Dp = UndefReal, Dpo = UndefReal;
 };
 
 class DatDztTest : public ::testing::Test {
@@ -287,4 +296,73 @@ TEST_F(DatDztTest, ThePlacedValveModuleIsAbsent)
     EXPECT_EQ(valve.GetDefaultItem(), nullptr);
     TDatDztManifoldCustom manifold;
     EXPECT_EQ(manifold.GetDefaultItem(), nullptr);
+}
+
+// The share of the predecessor's flow: 1 unless the predecessor branches; on a supply run the
+// reciprocal; undefined where a flow is missing or zero.
+TEST_F(DatDztTest, FlowShareOfARunBehindABranch)
+{
+    TDatPipe previous, run, other;
+    for (TDatPipe *pipe : {&previous, &run, &other}) {
+        pipe->InitCalcData();
+        pipe->SetR_TsPrim(70);
+        pipe->SetR_dTPrim(20);
+    }
+    previous.SetR_MPrim(0.3);
+    run.SetR_MPrim(0.1);
+    TDatDzt tee;
+    EXPECT_DOUBLE_EQ(tee.GetFlowShare(), 1) << "no run";
+    tee.SetPipeRunItem(&run);
+    EXPECT_DOUBLE_EQ(tee.GetFlowShare(), 1) << "no predecessor";
+    run.SetPredecessor(&previous);
+    previous.AddNextItem(&run);
+    EXPECT_DOUBLE_EQ(tee.GetFlowShare(), 1) << "one successor";
+    previous.AddNextItem(&other);
+    EXPECT_NEAR(tee.GetFlowShare(), 1.0 / 3, 1e-12);
+    qint32 objClass = 'V';
+    TScopedValue<std::function<qint32(const TDatProjectGraphItem *)>> classes(
+        ProjectItemServices().DrawnObjectClass,
+        [&](const TDatProjectGraphItem *item) { return item == &run ? objClass : 0; });
+    EXPECT_NEAR(tee.GetFlowShare(), 3, 1e-12) << "supply";
+    objClass = 'W';
+    EXPECT_NEAR(tee.GetFlowShare(), 1.0 / 3, 1e-12) << "return";
+    previous.SetR_MPrim(0);
+    EXPECT_TRUE(IsUndefinedReal(tee.GetFlowShare())) << "no flow before the branch";
+    objClass = 'Y';
+    previous.SetR_MPrim(0.3);
+    run.SetR_MPrim(0);
+    EXPECT_TRUE(IsUndefinedReal(tee.GetFlowShare())) << "no flow in the supply run";
+    // A run of a small bore (no catalogue pipe here) is no large bore.
+    EXPECT_FALSE(tee.GetPipeFlag());
+    tee.SetPipeRunItem(nullptr);
+    EXPECT_FALSE(tee.GetPipeFlag());
+    for (TDatPipe *pipe : {&previous, &run, &other})
+        pipe->FreeCalcData();
+}
+
+// The authority ratio at the run's losses: dPo / ((1/a - 1) dP + dPo) where everything is given.
+TEST_F(DatDztTest, AuthorityRatioAtTheRunsLosses)
+{
+    struct Case {
+        double a, dp, dpo, expected;
+    };
+    const double none = UndefReal;
+    for (const Case &c : {Case{0.5, 10000, 20000, 2.0 / 3}, Case{0.25, 3000, 1000, 0.1}, Case{none, 1000, 1000, none},
+                          Case{0, 1000, 1000, 0}, Case{-1, 1000, 1000, -1}, Case{0.5, none, 1000, 0.5},
+                          Case{0.5, 1000, none, 0.5}, Case{1, 5000, 0, none}}) {
+        TDropsValve valve;
+        valve.SetAuthorityRatio(c.a);
+        valve.Dp = c.dp;
+        valve.Dpo = c.dpo;
+        const double ratio = valve.CalcAuthorityRatio();
+        if (IsUndefinedReal(c.expected))
+            EXPECT_TRUE(IsUndefinedReal(ratio)) << c.a << ' ' << c.dp << ' ' << c.dpo;
+        else
+            EXPECT_NEAR(ratio, c.expected, 1e-12) << c.a << ' ' << c.dp << ' ' << c.dpo;
+    }
+    // An element that keeps no ratio answers undefined.
+    TDatDztOnPipeCommon fitting;
+    EXPECT_TRUE(IsUndefinedReal(fitting.GetAuthorityRatio()));
+    fitting.SetAuthorityRatio(0.5);
+    EXPECT_TRUE(IsUndefinedReal(fitting.CalcAuthorityRatio()));
 }

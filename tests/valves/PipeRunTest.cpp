@@ -810,3 +810,47 @@ TEST(ValveSettings, ElementsTakeTheDefaultStateOfTheVariant)
     element.SetD_State(1);
     EXPECT_EQ(element.GetState(), 1);
 }
+
+// The straight passage of a tee or cross on a large bore takes the loss of its share of the flow
+// before the branch; the branch and small bores keep the item's own kv.
+TEST_F(PipeRunTest, ATeeRunOnALargeBoreTakesTheLossOfItsFlowShare)
+{
+    Flowing();
+    TDatPipe previous, other;
+    for (TDatPipe *pipe : {&previous, &other}) {
+        pipe->SetD_PipeType(0);
+        pipe->InitCalcData();
+        pipe->SetR_TsPrim(70);
+        pipe->SetR_dTPrim(20);
+    }
+    previous.SetR_MPrim(0.2);
+    Run.SetPredecessor(&previous);
+    previous.AddNextItem(&Run);
+    previous.AddNextItem(&other);
+    TTestValveItem tee(QStringLiteral("T-STÜCK"));
+    tee.Kv.insert(1, 40);
+    TDatDztOnPipeCommon element;
+    element.SetPipeRunItem(&Run);
+    element.SetDnIndex(1);
+    const double q = Run.GetR_QvhPrim();
+    for (const qint32 typ : {34, 37}) {
+        element.SetTyp(typ);
+        EXPECT_FALSE(element.GetPipeFlag());
+        EXPECT_DOUBLE_EQ(tee.CalcKvForDatItem(&element, q), 40) << "small bore " << typ;
+    }
+    Steel()->GetDnItem(1)->SetDins(0.105);
+    Steel()->GetDnItem(1)->SetDout(0.1143);
+    ASSERT_TRUE(element.GetPipeFlag());
+    EXPECT_NEAR(element.GetFlowShare(), 0.25, 1e-12);
+    const double passage = Steel()->ZetaToKv(1, TeeStraightPassageZeta(0.25));
+    for (const qint32 typ : {34, 37}) {
+        element.SetTyp(typ);
+        EXPECT_NEAR(tee.CalcKvForDatItem(&element, q), passage, 1e-9 * passage) << typ;
+    }
+    element.SetTyp(35);
+    EXPECT_DOUBLE_EQ(tee.CalcKvForDatItem(&element, q), 40) << "the branch";
+    element.SetPipeRunItem(nullptr);
+    Run.SetPredecessor(nullptr);
+    for (TDatPipe *pipe : {&previous, &other})
+        pipe->FreeCalcData();
+}

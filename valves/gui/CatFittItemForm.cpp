@@ -62,7 +62,7 @@ TF_CatFittSubItem::TF_CatFittSubItem(QWidget *parent, TCatFittItemRecords *recor
     int row = 0;
     auto add = [&](const char *objectName, const char *field, bool lookUp) {
         auto *label = new TQXDBCaptionLabel(this);
-        TCustomQXField *bound = FRecords ? FRecords->Field(field) : nullptr;
+        TCustomQXField *bound = FRecords ? FRecords->AnyField(field) : nullptr;
         label->SetBoundField(bound);
         QWidget *control = nullptr;
         if (lookUp) {
@@ -104,9 +104,14 @@ TF_CatFittSubItem::TF_CatFittSubItem(QWidget *parent, TCatFittItemRecords *recor
         fill->setContentsMargins(0, 0, 0, 0);
         T_DnItems = new TTab(panel);
         T_DnItems->setObjectName(QStringLiteral("T_DnItems"));
-        if (FRecords)
-            T_DnItems->SetTabData(FRecords->TD_DnItems);
-        T_DnItems->SetReadOnly(true);
+        // One-diameter fittings list their rows in TD_Dn1Items, the others in TD_Dn2Items; rows are
+        // edited in the editing mode.
+        if (FRecords) {
+            T_DnItems->SetTabData(QByteArray(name) == "F_CatFittDn1" ? FRecords->TD_Dn1Items : FRecords->TD_Dn2Items);
+            T_DnItems->SetReadOnly(FRecords->Mode() != TCatFittItemRecords::KEditMode);
+        } else {
+            T_DnItems->SetReadOnly(true);
+        }
         fill->addWidget(T_DnItems);
         grid->addWidget(panel, row, 0, 1, 2);
         grid->addWidget(Pic_Item, row, 2);
@@ -143,8 +148,12 @@ TF_CatFittSubItem::TF_CatFittSubItem(QWidget *parent, TCatFittItemRecords *recor
         grid->setRowStretch(row++, 2);
         if (T_DnItems)
             // Entering a row of a set lists its components.
-            T_DnItems->OnCellEnter = [this](QObject *, qint32 dnRow, qint32) {
-                if (!FRecords || dnRow == FRecords->CurrentFittSetRowIndex())
+            T_DnItems->OnCellEnter = [this](QObject *, qint32 tableRow, qint32) {
+                if (!FRecords)
+                    return;
+                const int dnRow = FRecords->FittingRowOfTableRow(
+                    static_cast<const TDBTabData *>(T_DnItems->TabData()), tableRow);
+                if (dnRow < 0 || dnRow == FRecords->CurrentFittSetRowIndex())
                     return;
                 FRecords->SetCurrentFittSetRow(dnRow);
                 L_ActiveSetTypeAndDn->UpdateControlState();
@@ -426,6 +435,8 @@ void TF_CatFittItem::ItemSelChange(QObject *sender, TCatItem *item, bool flag)
     }
     if (FRecords)
         FRecords->RowsChanged();
+    if (FSub && FSub->T_DnItems && FRecords)
+        FSub->T_DnItems->SetReadOnly(FRecords->Mode() != TCatFittItemRecords::KEditMode);
     if (FSub) {
         FSub->Pic_Item->SetBlock(item ? pictures : nullptr, item ? item->GetPictureSymbol() : QString());
         FSub->ItemChanged();

@@ -1,14 +1,20 @@
 #include "valves/gui/ValvesGuiRegistration.h"
 
+#include "pipes/CatPipesModule.h"
 #include "valves/CatDztModule.h"
 #include "valves/CatPumpModulesModule.h"
 #include "valves/CatFittModule.h"
 #include "valves/gui/CatDztItemForm.h"
 #include "valves/gui/CatFittItemForm.h"
+#include "valves/gui/CatMatItemForm.h"
 #include "valves/gui/CatPumpModuleItemForm.h"
 
 void RegisterValvesWindows()
 {
+    // Material items of the pipe catalogue get the material window.
+    TDM_CatPipes::MaterialFormMaker() = [](TCustomCat *cat, TQXDBRecord *record, QObject *owner) {
+        return MatItemForm(cat, record, owner);
+    };
     TDM_CatPumpModules::FormsInstaller() = [](TDM_CatPumpModules &module) { InstallPumpModuleForms(module); };
     if (TDM_CatPumpModules *modules = DM_CatPumpModules())
         InstallPumpModuleForms(*modules);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "../PipeTestItems.h"
 
+#include "catalogue/CatDlg.h"
 #include "catalogue/CustomCat.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
@@ -102,6 +103,38 @@ TEST_F(CatPipeItemFormTest, EmbeddedFittingAndSetButtonsFollowTheirCatalogues)
     Form->ItemSelChange(nullptr, Pipe.get(), false);
     EXPECT_TRUE(Form->Btn_Set2->isHidden());
     EXPECT_FALSE(Form->Btn_Fitt2->isHidden());
+}
+
+// The buttons open the pipe's embedded catalogues: valves, fittings and sets for editing, the
+// second fittings button for viewing; nothing while the pipe's catalogue loads new items itself.
+TEST_F(CatPipeItemFormTest, ButtonsOpenThePipesEmbeddedCatalogues)
+{
+    Open(cdmEditItems);
+    QList<QPair<TCustomCat *, TCatDisplayMode>> runs;
+    using TRunner = std::function<TCatWindowRun(TCatDlg &, const QString &)>;
+    const TRunner runner = [&runs](TCatDlg &dlg, const QString &) {
+        runs.append({dlg.GetCat(), dlg.GetCat()->GetDisplayMode()});
+        return TCatWindowRun{KCatCancel, QString()};
+    };
+    TScopedValue<TRunner> simple(CatWindowRunners().Simple, runner);
+    TScopedValue<TRunner> extended(CatWindowRunners().Extended, runner);
+    for (QPushButton *button : {Form->Btn_Dzt, Form->Btn_Fitt, Form->Btn_Conn, Form->Btn_Set, Form->Btn_Set2, Form->Btn_Fitt2})
+        button->click();
+    const QList<QPair<TCustomCat *, TCatDisplayMode>> expected = {
+        {Pipe->GetValveCat(), cdmEditItems}, {Pipe->GetFittingCat(), cdmEditItems}, {Pipe->GetConnCat(), cdmEditItems},
+        {Pipe->GetSetCat(), cdmEditItems},   {Pipe->GetSetCat(), cdmEditItems},     {Pipe->GetFittingCat(), cdmViewItems}};
+    EXPECT_EQ(runs, expected);
+    // The captions of the windows name the pipe's catalogues.
+    EXPECT_EQ(Pipe->GetConnCat()->GetEditCatDlg()->GetCaption(),
+              QStringLiteral("Mit Rohren in Verbindung stehender Anschlusselementekatalog"));
+
+    runs.clear();
+    TCat owner;
+    owner.OnLoadedNewItem = [](QObject *, TCatItem *&) {};
+    Pipe->SetOwnerCat(&owner);
+    Form->Btn_Dzt->click();
+    EXPECT_TRUE(runs.isEmpty());
+    Pipe->SetOwnerCat(nullptr);
 }
 
 TEST_F(CatPipeItemFormTest, LeavingTheFirstTabDropsEmptyRowsAndTheTabIsRemembered)
