@@ -1,5 +1,7 @@
 #include "rooms/CatRadiatorsModule.h"
 
+#include "catalogue/CatDlg.h"
+#include "catalogue/CatWithDocModules.h"
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -12,6 +14,7 @@
 #include "lib/system/DrawingHelpers.h"
 #include "lib/settings/SettingsStore.h"
 #include "project/PartFields.h"
+#include "project/ProjectItemServices.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
@@ -31,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +135,41 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
     SetUpCat(IndCatPictures, "IndCatPictures", QStringLiteral("Heizkörperkatalog - Bilder"), 121,
              QStringLiteral("Grzejniki_Obrazki.sbl"));
     CatPictures->SetIndCat(IndCatPictures);
+    TempCatDoc = new TCat(this);
+    SetUpCat(TempCatDoc, "TempCatDoc", caption, 0);
+    IndCatDoc = new TIndCat(this);
+    SetUpCat(IndCatDoc, "IndCatDoc", caption, 0);
+    TempCatDoc->SetIndCat(IndCatDoc);
+    TempCatDztDoc = new TCat(this);
+    SetUpCat(TempCatDztDoc, "TempCatDztDoc", valves, 0);
+    IndCatDztDoc = new TIndCat(this);
+    SetUpCat(IndCatDztDoc, "IndCatDztDoc", valves, 0);
+    TempCatDztDoc->SetIndCat(IndCatDztDoc);
+    // The catalogues' document requests are answered from the document catalogues.
+    const auto documents = [](bool valve) {
+        return [valve](TCatItem *item, TObjectCollection *&docs) {
+            docs = nullptr;
+            TDM_CatRadiators *module = DM_CatRadiators();
+            TCatItem *entry = nullptr;
+            if (module && item &&
+                (valve ? module->FindBuiltInValveDocs(item->GetSymbol(), entry)
+                       : module->FindRadiatorDocs(item->GetSymbol(), entry)) &&
+                entry != item)
+                docs = entry->GetDocItems();
+        };
+    };
+    Cat()->OnGetDocItems = documents(false);
+    IndCat()->OnGetDocItems = documents(false);
+    CatDzt->OnGetDocItems = documents(true);
+    IndCatDzt->OnGetDocItems = documents(true);
+    CatDztDlg = new TCatDlg(this);
+    CatDztDlg->setObjectName(QStringLiteral("CatDztDlg"));
+    CatDztDlg->SetOptions(CatDlg()->GetOptions());
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(CatDzt), static_cast<TCustomCat *>(IndCatDzt)}) {
+        cat->SetEditCatDlg(CatDztDlg);
+        cat->SetSelectCatDlg(CatDztDlg);
+        cat->SetViewCatDlg(CatDztDlg);
+    }
 
     LUp_Types = AddLookUp(this, "LUp_Types");
     const struct {
@@ -274,6 +313,11 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
         cat->SetViewEx(ReadSettingBool(section, QStringLiteral("ViewEx"), skUserVersion, true));
         cat->SetInitialDir(ReadSettingStr(section, QStringLiteral("InitialDir"), skUserVersion, UserCatalogueFolder()));
     }
+    SLUp_CatSearchFields = new TSubLookUp(this);
+    SLUp_CatSearchFields->setObjectName(QStringLiteral("SLUp_CatSearchFields"));
+    for (qint32 id : {0, 1, 2, 3, 4, 5, 6, 20, 37, 38})
+        SLUp_CatSearchFields->IncludeId(id);
+    ApplySearchFields();
     CreateItemRecords();
     CurrentModule().Add(this);
     DataModuleCreate();
@@ -315,6 +359,25 @@ void TDM_CatRadiators::LoadRadiatorCatalogues(bool sorted, bool sortedValves)
     }
 }
 
+bool TDM_CatRadiators::LoadRadiatorPictures(bool) { return LoadBlockCatalogue(CatPictures, IndCatPictures); }
+
+bool TDM_CatRadiators::LoadRadiatorBlocks(bool) { return LoadBlockCatalogue(CatBlocks, IndCatBlocks); }
+
+void TDM_CatRadiators::ApplySearchFields()
+{
+    if (!SLUp_CatSearchFields->LookUp())
+        if (const auto &system = ProjectItemServices().SystemLookUp)
+            if (TCustomLookUp *fields = system(QStringLiteral("LUp_CatSearchFields")))
+                SLUp_CatSearchFields->SetLookUp(fields);
+    QList<TCatDlg::TSearchField> offered;
+    for (int i = 0; i < SLUp_CatSearchFields->GetCount(); ++i)
+        if (const TCustomLookUpItem *entry = SLUp_CatSearchFields->GetItem(i))
+            offered.append({entry->GetCaption(), entry->GetId(), true});
+    for (TCatDlg *dlg : {CatDlg(), IndCatDlg(), CatDztDlg})
+        if (dlg)
+            dlg->SearchFieldsLookUp = offered;
+}
+
 // ------------------------------------------------------------------ finds
 
 bool TDM_CatRadiators::FindRadiatorBySymbol(const QString &symbol, TCatItem *&item) const
@@ -339,6 +402,37 @@ bool TDM_CatRadiators::FindBuiltInValveByDisplaySymbol(const QString &symbol, TC
 {
     item = CatDzt->FindByDisplaySymbol(symbol.trimmed(), true);
     return item;
+}
+
+bool TDM_CatRadiators::FindRadiatorDocs(const QString &symbol, TCatItem *&item) const
+{
+    item = nullptr;
+    return !IsBlankText(symbol) && TIndCat::GetCachedIndCatItem(symbol.trimmed(), *TempCatDoc, *IndCatDoc, item);
+}
+
+bool TDM_CatRadiators::FindBuiltInValveDocs(const QString &symbol, TCatItem *&item) const
+{
+    item = nullptr;
+    return !IsBlankText(symbol) &&
+           TIndCat::GetCachedIndCatItem(symbol.trimmed(), *TempCatDztDoc, *IndCatDztDoc, item);
+}
+
+namespace {
+bool SelectInCatalogue(TCustomCat &cat, const QString &start, QString &chosen)
+{
+    const auto reset = qScopeGuard([&cat] { cat.SetCurrentItem(nullptr); });
+    return cat.ExecuteSelectDlg(start, nullptr, chosen, 0, 0, nullptr);
+}
+} // namespace
+
+bool TDM_CatRadiators::SelectRadiator(const QString &start, QString &chosen)
+{
+    return SelectInCatalogue(*Cat(), start, chosen);
+}
+
+bool TDM_CatRadiators::SelectBuiltInValve(const QString &start, QString &chosen)
+{
+    return SelectInCatalogue(*CatDzt, start, chosen);
 }
 
 bool TDM_CatRadiators::ShowBuiltInValveInfo(QObject *, const QString &symbol) const
@@ -458,8 +552,14 @@ TCatLookUp *TDM_CatRadiators::SelectionOfType(qint32 typ) const
 void TDM_CatRadiators::RadiatorSymbolPullDown(QObject *control, qint32 typ,
                                               const std::function<void(const QString &)> &setText, const QString &text)
 {
-    if (TCatLookUp *selection = SelectionOfType(typ))
+    TCatLookUp *selection = SelectionOfType(typ);
+    if (selection && !selection->Selection().isEmpty()) {
         selection->PullDownSelection(control, text, setText);
+        return;
+    }
+    QString chosen;
+    if (SelectRadiator(text, chosen) && setText)
+        setText(chosen);
 }
 
 void TDM_CatRadiators::EnableConnVariants(const TCatRadiatorItem0 *item, bool all)

@@ -4,6 +4,10 @@
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
+#include "catalogue/gui/CatSearch.h"
+#include "catalogue/CatDlg.h"
+#include "project/ProjectItemServices.h"
+#include "records/lookups/LookUp.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/TabSetDrawing.h"
@@ -21,6 +25,8 @@
 #include "tables/gui/TabEdit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QListWidget>
 #include <QGroupBox>
 #include <QStackedWidget>
 #include <QTest>
@@ -256,4 +262,36 @@ TEST_F(CatRadiatorItemFormsTest, LeavingAnItemTakesThePendingEditAndTheWindowFol
     Module.Cat()->OnItemSelChange(nullptr, Panel, false);
     EXPECT_EQ(Module.CurrentRadiatorItem(), Panel);
     EXPECT_EQ(window->ED_Symbol->text(), QStringLiteral("PLY22"));
+}
+
+TEST(CatRadiatorSearchTest, TheSearchPanelOffersTheRadiatorSearchFields)
+{
+    TLookUp fields;
+    const struct {
+        qint32 Id;
+        const char *Caption;
+    } all[] = {{0, "Symbol"}, {1, "Beschreibung"}, {2, "Hersteller"}, {3, "Bestellnummer"}, {4, "Andere Sprachen"},
+               {5, "Doc - Beschreibung"}, {6, "Datei - Beschreibung"}, {10, "Armaturenkatalog"},
+               {20, "Symbol des eingebauten Ventils"}, {30, "Anschrift"}, {37, "Sichtbares Symbol"},
+               {38, "Sichtbares Symbol 16"}};
+    for (const auto &f : all)
+        fields.AddNewItem(QString::fromUtf8(f.Caption), QString(), f.Id);
+    TScopedValue system(ProjectItemServices().SystemLookUp,
+                        decltype(TProjectItemServices::SystemLookUp)([&fields](const QString &name) -> TCustomLookUp * {
+                            return name == QStringLiteral("LUp_CatSearchFields") ? &fields : nullptr;
+                        }));
+    TDM_CatRadiators module;
+    TF_CatSearch search(nullptr);
+    search.BindSearchDlg(module.CatDlg());
+    search.resize(320, 420);
+    search.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
+    QStringList shown;
+    for (int i = 0; i < search.LB_Items->count(); ++i)
+        shown << search.LB_Items->item(i)->text();
+    EXPECT_EQ(shown.size(), 10);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Symbol des eingebauten Ventils")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Anschrift")));
+    if (const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR"); !folder.isEmpty())
+        search.grab().save(QDir(folder).filePath(QStringLiteral("radiator-search-fields.png")));
 }
