@@ -1,6 +1,8 @@
 #include "rooms/CatRadiatorsModule.h"
 
+#include "catalogue/CatBlockSeam.h"
 #include "catalogue/CatDlg.h"
+#include "catalogue/CompanionCatalogues.h"
 #include "catalogue/CatWithDocModules.h"
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
@@ -348,6 +350,19 @@ void TDM_CatRadiators::LoadRadiatorCatalogues(bool sorted, bool sortedValves)
     CatDzt->Clear(false);
     CatDzt->SetSorted(sorted);
     OpenIndexedCatalogue(sorted);
+    // The pictures' index; the pictures themselves load in full later (LoadRadiatorPictures).
+    CatPictures->Clear(false);
+    CatPictures->SetSorted(sorted);
+    IndCatPictures->Clear(false);
+    if (TFileVerInfo *pictureFiles = CatBlockServices().BlockCatalogueFormat ? CatBlockServices().BlockCatalogueFormat()
+                                                                             : nullptr) {
+        const QString name = CatPictures->GetFileName();
+        if (const QString file = FindCatalogueFile(name); !file.isEmpty()) {
+            IndCatPictures->LoadFromFile(file, pictureFiles, sorted, true);
+            CatPictures->SetFileName(name);
+            IndCatPictures->RefreshIndex();
+        }
+    }
     IndCatDzt->Clear(false);
     if (TFileVerInfo *valveFiles = RadiatorValveFileVerInfo()) {
         const QString user = QDir(UserCatalogueFolder()).filePath(IndCatDzt->GetFileName());

@@ -144,8 +144,9 @@ public:
     static std::function<void(TDM_CatRadiators &module)> &FormsInstaller();
 
     // ---- catalogue files
-    // Clears Cat and CatDzt, opens the index of "Grzejniki.rad" and, when the valve catalogue
-    // module gives its signatures, of "Grzejniki_Armatura.dzt".
+    // Clears Cat and CatDzt, opens the index of "Grzejniki.rad", of the pictures (CatPictures
+    // emptied; with the block-catalogue signatures) and, when the valve catalogue module gives its
+    // signatures, of "Grzejniki_Armatura.dzt".
     void LoadRadiatorCatalogues(bool sorted, bool sortedValves);
     // Empty the index of the pictures (blocks) and load CatPictures (CatBlocks) in full from the
     // file it names, found in the user's or the catalogue data folder, when it still needs loading.

@@ -359,6 +359,16 @@ TEST_F(CatRadiatorsModuleTest, PicturesAndBlocksLoadFromTheFilesTheirCataloguesN
     WriteBlockCatalogue(Path(QStringLiteral("data/Grzejniki_Obrazki.sbl")), {QStringLiteral("EF")});
     EXPECT_TRUE(module.LoadRadiatorPictures());
     EXPECT_EQ(module.CatPictures->GetCount(), 2);
+
+    // Opening the catalogues opens the pictures' index and empties the pictures; the next picture
+    // load reads them in full again.
+    WriteCatalogue(RadiatorCatalogueVerInfo());
+    module.LoadRadiatorCatalogues(true, true);
+    EXPECT_EQ(module.CatPictures->GetCount(), 0);
+    EXPECT_EQ(module.IndCatPictures->GetCount(), 1);
+    EXPECT_TRUE(module.LoadRadiatorPictures());
+    EXPECT_EQ(module.CatPictures->GetCount(), 1);
+    EXPECT_EQ(module.IndCatPictures->GetCount(), 0);
 }
 
 TEST_F(CatRadiatorsModuleTest, DocumentsOfRadiatorsAndBuiltInValvesAreFoundByTheirSymbol)
