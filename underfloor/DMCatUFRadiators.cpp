@@ -265,6 +265,10 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     PF_CatSymbol = NewPartField<TPropertyStringField>(this, R_CatItem(), "PF_CatSymbol", QStringLiteral("Katalognummer"));
     PF_CatSymbol->SetValuePropertyName(QStringLiteral("CatSymbol"));
     AddConstructionItemFields(this, R_CatItem());
+    // A construction of the designer's own needs neither a catalogue number nor a description.
+    PF_CatSymbol->SetRequired(false);
+    if (TCustomQXField *description = R_CatItem()->FindFieldByName(QStringLiteral("PF_Description")))
+        description->SetRequired(false);
     R_DatSystem = NewPartRecord(this, "R_DatSystem");
     AddSystemFields(this, R_DatSystem, "PF_UFSystem", true);
     NameSystemFields(this, R_DatSystem);
@@ -398,12 +402,16 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
         dn->OnCheckText = [record](TCustomQXField *field, bool show, bool strict, const QString &text, quint8 &result,
                                    bool &useDefaultProc) {
             useDefaultProc = false;
+            result = 0;
+            double value = UndefReal;
+            // Left empty (undefined), the system takes its default DN.
+            if (IsBlankText(text) || (EvaluateNumberText(text, value) == TNumberEvaluation::neOk &&
+                                      !IsUndefinedReal(value) && IsUndefinedInt(qint32(std::lround(value)))))
+                return;
             result = field->CheckTextByType(text, strict, show);
             const TDatUFRadSystem *system = RecordSystem(record);
-            if (result != 0 || IsBlankText(text) || !system)
+            if (result != 0 || !system)
                 return;
-            double value = UndefReal;
-            EvaluateNumberText(text, value);
             if (!IsUndefinedReal(value) && !system->CheckDn(qint32(std::lround(value)), show))
                 result = ckInvalidValue;
         };
@@ -608,14 +616,14 @@ void TDM_CatUFRadiators::CreateSystemGroups()
                 made->AddMember(field);
         return made;
     };
-    FG_SystemBasicData = group("FG_SystemBasicData",
-                               {"DisplaySymbol", "PipesDisplaySymbol", "Dn", "FloorCovering", "FloorCoveringResistance",
-                                "ExternalWallSpaceing", "InternalWallSpaceing", "_ENRadiatorType", "_LPipeMax", "_Tmin",
-                                "_Tmax", "_Tstep", "_Dnmin", "_Dnmax"});
-    FG_SystemVisible = group("FG_SystemVisible",
-                             {"ScreedDisplaySymbol", "ScreedD", "BoardDisplaySymbol", "BoardD",
-                              "InsulationDisplaySymbol", "InsulationD", "DPCDisplaySymbol", "DPCD",
-                              "CeilingDisplaySymbol", "CeilingD", "CeilingLambda"});
+    FG_SystemBasicData = group("FG_SystemBasicData", {"DisplaySymbol", "PipesDisplaySymbol", "Dn", "FloorCovering",
+                                                      "FloorCoveringResistance"});
+    // Left empty, the manufacturer's system, the pipe and the DN follow the default system.
+    for (const char *name : {"DisplaySymbol", "PipesDisplaySymbol", "Dn"})
+        if (TCustomQXField *field = R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystem") + QLatin1String(name)))
+            field->SetRequired(false);
+    FG_SystemVisible = group("FG_SystemVisible", {"ScreedDisplaySymbol", "BoardDisplaySymbol", "InsulationDisplaySymbol",
+                                                  "DPCDisplaySymbol", "CeilingDisplaySymbol"});
 }
 
 void TDM_CatUFRadiators::UpdateLayerFields(TQXDBRecord *record)
@@ -628,6 +636,8 @@ void TDM_CatUFRadiators::UpdateLayerFields(TQXDBRecord *record)
         FG_SystemVisible->SetVisible(shown);
     const QString prefix = record == R_DefDatSystem ? QStringLiteral("PF_DefUFSystem") : QStringLiteral("PF_UFSystem");
     // The materials the system offers for each layer: a layer it offers none for is not asked for.
+    // A construction's layer left empty follows the default system or is left out on purpose: only
+    // the default system is asked for every layer its manufacturer's system offers materials for.
     const struct {
         const char *Layer;
         QStringList (TDatUFRadSystem::*List)() const;
@@ -640,7 +650,7 @@ void TDM_CatUFRadiators::UpdateLayerFields(TQXDBRecord *record)
         const QString base = prefix + QString::fromLatin1(entry.Layer);
         TCustomQXField *symbol = record->FindFieldByName(base + QStringLiteral("DisplaySymbol"));
         if (symbol && shown)
-            symbol->SetRequired(!(system->*entry.List)().isEmpty());
+            symbol->SetRequired(record == R_DefDatSystem && !(system->*entry.List)().isEmpty());
         const bool element = symbol && !IsBlankText(symbol->GetAsString());
         const bool ceiling = qstrcmp(entry.Layer, "Ceiling") == 0;
         for (const char *value : {"D", "Lambda"}) {

@@ -86,9 +86,8 @@ public:
     TQXDBRecord *R_DatSystem = nullptr;
     TQXDBRecord *R_DefDatSystem = nullptr;
     // The fields of R_DatSystem a construction's check runs: the basic data (manufacturer's system,
-    // pipe, DN, floor covering, wall distances, EN type and the limits of length, spacing and DN)
-    // and the layers (symbols, thicknesses, the ceiling's conductivity), which show only while the
-    // system names a manufacturer's system.
+    // pipe, DN, floor covering and its resistance) and the layer symbols, which show only while the
+    // system names a manufacturer's system (their values with them).
     TQXFieldsGroup *FG_SystemBasicData = nullptr;
     TQXFieldsGroup *FG_SystemVisible = nullptr;
 

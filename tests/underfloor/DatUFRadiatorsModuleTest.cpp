@@ -224,9 +224,8 @@ TEST_F(DatUFRadiatorsModuleTest, TheCoilsPartEndsWithItsConstructionsAndOlderFil
 
 TEST_F(DatUFRadiatorsModuleTest, SpacingAndDnListsComeFromTheConstructionsSystem)
 {
+    TUFCoilTestFloor floor; // with its construction module, whose lists the pick lists fill
     ASSERT_NE(DM_CatUFRadiators(), nullptr);
-    DM_CatUFRadiators()->ClearData(true); // no default system lends its choices
-    TUFCoilTestFloor floor;
     std::unique_ptr<TCatUFRadiatorItem> construction = floor.NewConstruction();
     int opened = 0;
     TLookUpListRequest seen;

@@ -896,7 +896,6 @@ QStringList Entries(const TLookUp *lookUp)
 
 TEST_F(UFConstructionCatalogueTest, DnAndSpacingListsOfferWhatTheTableMakesAvailable)
 {
-    Module->ClearData(true); // a default system of another test would lend its choices
     TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("LISTE"));
     TDatUFRadSystem *system = item->GetUFRadSystem();
     system->RebuildDnTable();
@@ -960,7 +959,6 @@ TEST_F(UFConstructionCatalogueTest, DnAndSpacingListsOfferWhatTheTableMakesAvail
 
 TEST_F(UFConstructionCatalogueTest, TheSystemsDnFieldPicksAndChecksTheEnabledDns)
 {
-    Module->ClearData(true); // a default system of another test would lend its choices
     TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("DNFELD"));
     Module->LinkConstruction(item);
     TDatUFRadSystem *system = item->GetUFRadSystem();
@@ -1025,9 +1023,9 @@ TEST_F(UFConstructionCatalogueTest, TheSystemsDnFieldPicksAndChecksTheEnabledDns
 
 TEST_F(UFConstructionCatalogueTest, ConstructionCheckRunsItsItemAndSystemFieldsUnderItsNumber)
 {
-    Module->ClearData(true); // a default system of another test would lend its choices
     TCatUFRadiatorItem *other = AddConstruction(QStringLiteral("ANDERE"));
     TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("PRUEF"));
+    item->UpdateLinks();
     Module->LinkConstruction(other);
     const auto check = [&](std::vector<std::unique_ptr<TErrorItem>> &found) {
         TErrorsWriter writer;
@@ -1068,13 +1066,12 @@ TEST_F(UFConstructionCatalogueTest, ConstructionCheckRunsItsItemAndSystemFieldsU
     EXPECT_FALSE(check(found));
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found[0]->Number(), TCatUFRadiatorItem::KCheckNumber);
-    EXPECT_TRUE(found[0]->GetText().contains(QStringLiteral("Feld !BSymbol!b"))) << found[0]->GetText().toStdString();
+    EXPECT_TRUE(found[0]->GetText().contains(QStringLiteral("Feld !BSymbol"))) << found[0]->GetText().toStdString();
     Module->LinkConstruction(nullptr);
 }
 
 TEST_F(UFConstructionCatalogueTest, LayersOnlyShowAndAreCheckedWhileTheSystemNamesAManufacturersSystem)
 {
-    Module->ClearData(true); // a default system of another test would lend its choices
     TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("OHNE"));
     Module->LinkConstruction(item);
     ASSERT_NE(Module->FG_SystemVisible, nullptr);
@@ -1110,12 +1107,12 @@ TEST_F(UFConstructionCatalogueTest, AConstructionJoiningACatalogueRegistersItsLa
     item->UpdateLinks();
     ASSERT_GT(item->GetMatLayersTop()->Count() + item->GetMatLayersBottom()->Count(), 0);
     EXPECT_TRUE(materials->LUp_UsedMat->Selection().isEmpty());
-    Module->Cat()->AddItem(item.release(), false);
+    Module->Cat()->AddItem(item.release(), true);
     EXPECT_EQ(materials->LUp_UsedMat->Selection(), QStringList({QStringLiteral("DAEMM"), QStringLiteral("ESTRICH")}));
     // Once each.
     auto again = Floor.NewConstruction();
     again->SetSymbol(QStringLiteral("MATERIAL2"));
     again->UpdateLinks();
-    Module->Cat()->AddItem(again.release(), false);
+    Module->Cat()->AddItem(again.release(), true);
     EXPECT_EQ(materials->LUp_UsedMat->Selection().size(), 2);
 }

@@ -199,9 +199,8 @@ TEST_F(DatUFRadSelecionFormTest, GroupSeparatorsAndRatingGlyphs)
 
 TEST_F(DatUFRadSelecionFormTest, TheSpacingCellDropsDownTheSpacingsOfTheCoilsConstruction)
 {
+    TUFCoilTestFloor floor; // with its construction module, whose lists the pick lists fill
     ASSERT_NE(DM_CatUFRadiators(), nullptr);
-    DM_CatUFRadiators()->ClearData(true);
-    TUFCoilTestFloor floor;
     std::unique_ptr<TCatUFRadiatorItem> construction = floor.NewConstruction();
     Room.Coils[0]->SetLinkedCatItem(construction.get());
     Room.Coils[0]->SetD_ForDNPrim(QStringLiteral("20"));
