@@ -317,8 +317,6 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
     }
     SLUp_CatSearchFields = new TSubLookUp(this);
     SLUp_CatSearchFields->setObjectName(QStringLiteral("SLUp_CatSearchFields"));
-    for (qint32 id : {0, 1, 2, 3, 4, 5, 6, 20, 37, 38})
-        SLUp_CatSearchFields->IncludeId(id);
     ApplySearchFields();
     CreateItemRecords();
     CurrentModule().Add(this);
@@ -380,10 +378,14 @@ bool TDM_CatRadiators::LoadRadiatorBlocks(bool) { return LoadBlockCatalogue(CatB
 
 void TDM_CatRadiators::ApplySearchFields()
 {
+    // A sub-look-up keeps its ids only while it has its source.
     if (!SLUp_CatSearchFields->LookUp())
         if (const auto &system = ProjectItemServices().SystemLookUp)
-            if (TCustomLookUp *fields = system(QStringLiteral("LUp_CatSearchFields")))
+            if (TCustomLookUp *fields = system(QStringLiteral("LUp_CatSearchFields"))) {
                 SLUp_CatSearchFields->SetLookUp(fields);
+                for (qint32 id : {0, 1, 2, 3, 4, 5, 6, 20, 37, 38})
+                    SLUp_CatSearchFields->IncludeId(id);
+            }
     QList<TCatDlg::TSearchField> offered;
     for (int i = 0; i < SLUp_CatSearchFields->GetCount(); ++i)
         if (const TCustomLookUpItem *entry = SLUp_CatSearchFields->GetItem(i))
@@ -567,8 +569,7 @@ TCatLookUp *TDM_CatRadiators::SelectionOfType(qint32 typ) const
 void TDM_CatRadiators::RadiatorSymbolPullDown(QObject *control, qint32 typ,
                                               const std::function<void(const QString &)> &setText, const QString &text)
 {
-    TCatLookUp *selection = SelectionOfType(typ);
-    if (selection && !selection->Selection().isEmpty()) {
+    if (TCatLookUp *selection = SelectionOfType(typ)) {
         selection->PullDownSelection(control, text, setText);
         return;
     }
@@ -946,7 +947,17 @@ void TDM_CatRadiators::CreateItemFields()
         value = radiator ? ItemOutput(*radiator) : UndefReal;
     };
 
-    ItemProperty<TPropertyStringField>(this, item, "PF_DztSymbol", QStringLiteral("Ventil"), "DztSymbol");
+    auto *valve = ItemProperty<TPropertyStringField>(this, item, "PF_DztSymbol", QStringLiteral("Ventil"), "DztSymbol");
+    // Picked in the built-in valve catalogue's selection window.
+    valve->OnPullDown = [this](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text, int, int, int,
+                               int) {
+        QString chosen;
+        if (SelectBuiltInValve(text, chosen) && setText)
+            setText(chosen);
+    };
+    valve->OnHelp = [valve](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text) {
+        valve->OnPullDown(control, setText, text, 0, 0, 0, 0);
+    };
     auto *templ = ItemProperty<TPropertyStringField>(this, item, "PF_CatSymbolTemplate",
                                                      QStringLiteral("Schablone Katalog-Nr."), "CatSymbolTemplate");
     templ->SetMaxLength(60);
@@ -1361,6 +1372,16 @@ void TDM_CatRadiators::CreateSeriesRecords()
     member->SetCharCase(TEditCharCase::ecUpperCase);
     member->SetHint(QString::fromUtf8("Symbol des in der Baureihe auftretenden Heizkörpers."));
     member->SetTabDisplayLength(20);
+    // Picked in the radiator catalogue's selection window.
+    member->OnPullDown = [this](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text, int, int, int,
+                                int) {
+        QString chosen;
+        if (SelectRadiator(text, chosen) && setText)
+            setText(chosen);
+    };
+    member->OnHelp = [member](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text) {
+        member->OnPullDown(control, setText, text, 0, 0, 0, 0);
+    };
     // Members are radiators or series of the catalogue.
     member->OnCheckText = [this](TCustomQXField *, bool showErrMsg, bool, const QString &text, quint8 &result,
                                  bool &useDefault) {

@@ -167,7 +167,8 @@ public:
     bool FindRadiatorDocs(const QString &symbol, TCatItem *&item) const;
     bool FindBuiltInValveDocs(const QString &symbol, TCatItem *&item) const;
     // The selection window of Cat (CatDzt) started on a symbol: true with the chosen symbol, false
-    // with the start symbol on Cancel; the catalogue's current item is reset in any case.
+    // with the start symbol on Cancel; the catalogue's current item is reset in any case. The series
+    // members (PF_SeriesSymbol) and the built-in valve of a radiator (PF_DztSymbol) pick through them.
     bool SelectRadiator(const QString &start, QString &chosen);
     bool SelectBuiltInValve(const QString &start, QString &chosen);
     // An unknown valve gives error box 67610 with the trimmed symbol and false.
@@ -185,8 +186,7 @@ public:
     // unknown type).
     TCatLookUp *SelectionOfType(qint32 typ) const;
     // Drops down the radiators of the type under the control (the catalogue's selection dialog
-    // when the project chose too many, or chose none of the type: SelectRadiator); the chosen
-    // display symbol goes to setText.
+    // when the project chose too many); the chosen display symbol goes to setText.
     void RadiatorSymbolPullDown(QObject *control, qint32 typ, const std::function<void(const QString &)> &setText,
                                 const QString &text);
     // Enables the entries of LUp_ConnTypes the item has ("Standard" always); every entry with all,

@@ -13,6 +13,9 @@
 #include "records/lookups/CatLookUp.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/SubLookUp.h"
+#include "records/fields/QXField.h"
+#include "records/record/QXDBRecord.h"
+#include "rooms/RadiatorCatalogueSeam.h"
 #include "MessageCapture.h"
 #include "RadiatorTestItems.h"
 #include "records/lookups/LookUpItems.h"
@@ -375,6 +378,7 @@ TEST_F(CatRadiatorsModuleTest, DocumentsOfRadiatorsAndBuiltInValvesAreFoundByThe
 {
     WriteCatalogue(RadiatorCatalogueVerInfo());
     WriteValves();
+    TRadiatorCatalogueServicesScope services(FakeValveServices());
     TDM_CatRadiators module;
     module.LoadRadiatorCatalogues(true, true);
     const auto writeDocs = [this](const QString &name, const QString &symbol, const QString &caption) {
@@ -427,6 +431,7 @@ TEST_F(CatRadiatorsModuleTest, SelectionWindowsHandBackTheChosenSymbolAndResetTh
 {
     WriteCatalogue(RadiatorCatalogueVerInfo());
     WriteValves();
+    TRadiatorCatalogueServicesScope services(FakeValveServices());
     TDM_CatRadiators module;
     module.LoadRadiatorCatalogues(true, true);
     struct {
@@ -464,8 +469,16 @@ TEST_F(CatRadiatorsModuleTest, SelectionWindowsHandBackTheChosenSymbolAndResetTh
         window.Result = c.Result;
         window.Chosen = QString::fromLatin1(c.Chosen);
         TCustomCat *cat = c.Valve ? static_cast<TCustomCat *>(module.CatDzt) : module.Cat();
-        TCatItem *current = cat->GetCatItem(0);
-        cat->SetCurrentItem(current);
+        // A current item other than the first, which a catalogue without one answers.
+        TCatItem *current = nullptr;
+        if (!c.Valve) {
+            TCatItem *first = nullptr;
+            ASSERT_TRUE(module.FindRadiatorByDisplaySymbol(QStringLiteral("PLY22"), first));
+            ASSERT_TRUE(module.FindRadiatorByDisplaySymbol(QStringLiteral("CZL600"), current));
+            current = cat->GetCatItem(0) == current ? first : current;
+            cat->SetCurrentItem(current);
+            ASSERT_EQ(cat->GetCurrentItem(), current);
+        }
         QString out;
         const bool chosen = c.Valve ? module.SelectBuiltInValve(QStringLiteral("CZL600"), out)
                                     : module.SelectRadiator(QStringLiteral("CZL600"), out);
@@ -475,23 +488,36 @@ TEST_F(CatRadiatorsModuleTest, SelectionWindowsHandBackTheChosenSymbolAndResetTh
         EXPECT_TRUE(window.Cat == cat || window.Cat == cat->GetIndCat()) << "the window of the right catalogue";
         EXPECT_EQ(chosen, c.Expected);
         EXPECT_EQ(out, QString::fromLatin1(c.Out));
-        EXPECT_EQ(cat->GetCurrentItem(), nullptr) << "reset in any case";
+        if (current)
+            EXPECT_NE(cat->GetCurrentItem(), current) << "reset in any case";
     }
 
-    // The symbol pick list of a kind the project chose no radiator of runs the selection window.
-    window = {};
-    window.Chosen = QStringLiteral("PLY22");
-    QString picked;
-    module.RadiatorSymbolPullDown(nullptr, 2, [&picked](const QString &symbol) { picked = symbol; }, QString());
-    EXPECT_EQ(window.Runs, 1);
-    EXPECT_EQ(picked, QStringLiteral("PLY22"));
+    // The built-in valve of a radiator and the members of a series are picked in these windows.
+    const struct {
+        TCustomQXField *Field;
+        const char *Chosen;
+        TCustomCat *Cat;
+    } fields[] = {{module.ItemField("PF_DztSymbol"), "VK-EINSATZ", module.CatDzt},
+                  {module.R_Series->FindFieldByName(QStringLiteral("PF_SeriesSymbol")), "PLY22", module.Cat()}};
+    for (const auto &f : fields) {
+        ASSERT_NE(f.Field, nullptr);
+        SCOPED_TRACE(f.Field->objectName().toStdString());
+        window = {};
+        window.Chosen = QString::fromLatin1(f.Chosen);
+        QString picked;
+        ASSERT_TRUE(f.Field->PullDown(nullptr, QString(), 0, 0, 0, 0, [&picked](const QString &t) { picked = t; },
+                                      nullptr));
+        EXPECT_EQ(window.Runs, 1);
+        EXPECT_TRUE(window.Cat == f.Cat || window.Cat == f.Cat->GetIndCat());
+        EXPECT_EQ(picked, QString::fromLatin1(f.Chosen));
+        // Help opens the same window; a cancelled window hands nothing back.
+        window.Result = KCatCancel;
+        picked.clear();
+        f.Field->ShowHelp(nullptr, QStringLiteral("X"), [&picked](const QString &t) { picked = t; }, nullptr);
+        EXPECT_EQ(window.Runs, 2);
+        EXPECT_TRUE(picked.isEmpty());
+    }
     EXPECT_TRUE(Opened.isEmpty());
-    // With a choice of the kind its list drops down.
-    window = {};
-    module.CatLUp_Plytowe->AddBySymbol(QStringLiteral("PLY22"));
-    module.RadiatorSymbolPullDown(nullptr, 2, [&picked](const QString &symbol) { picked = symbol; }, QString());
-    EXPECT_EQ(window.Runs, 0);
-    EXPECT_EQ(Opened, QList<TCustomLookUp *>{module.CatLUp_Plytowe});
 }
 
 TEST_F(CatRadiatorsModuleTest, TheWindowsSearchTheProgramsSearchFieldsOfRadiators)

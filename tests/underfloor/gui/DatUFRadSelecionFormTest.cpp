@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -228,18 +229,22 @@ TEST_F(DatUFRadSelecionFormTest, TheSpacingCellDropsDownTheSpacingsOfTheCoilsCon
         captions << spacings->GetItem(i)->GetCaption();
     EXPECT_EQ(captions, QStringList({QStringLiteral("Berechnen"), QStringLiteral("0.100"), QStringLiteral("0.150"),
                                      QStringLiteral("0.250"), QStringLiteral("0.300")}));
-    QWidget *list = nullptr;
+    QPointer<QWidget> list;
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget != &page && widget->isVisible())
             list = widget;
     ASSERT_NE(list, nullptr) << "the list drops down";
     Screenshot(page, "uf-coil-page-spacing-cell");
     Screenshot(*list, "uf-coil-page-spacing-list");
-    // Picking a spacing enters it into the coil.
-    QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Down);
-    QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Return);
+    // Picking the first spacing (below "Berechnen") enters it into the coil.
+    QWidget *keys = list->focusWidget() ? list->focusWidget() : list.data();
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Return);
     QCoreApplication::processEvents();
-    page.TabRad->CloseEditor();
-    list->close();
+    page.TabRad->ViewPostEditor();
+    EXPECT_EQ(Room.Coils[0]->GetD_ForT(), QStringLiteral("0.100")) << "the spacing taken from the list";
+    if (list && list->isVisible())
+        list->close();
     Room.Coils[0]->SetLinkedCatItem(nullptr);
 }
