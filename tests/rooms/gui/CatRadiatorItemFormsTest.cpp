@@ -6,6 +6,7 @@
 #include "catalogue/gui/CatItemEditors.h"
 #include "catalogue/gui/CatSearch.h"
 #include "catalogue/CatDlg.h"
+#include "TestSupport.h"
 #include "project/ProjectItemServices.h"
 #include "records/lookups/LookUp.h"
 #include "controls/gui/QXDBCheckBoxes.h"
@@ -145,6 +146,29 @@ TEST_F(CatRadiatorItemFormsTest, InformationButtonsNeedAProducerAndAValve)
     window->ED_DztSymbol->setFocus();
     QTest::keyClicks(window->ED_DztSymbol, QStringLiteral("V1"));
     EXPECT_TRUE(window->SB_DztInfo->isEnabled());
+}
+
+TEST_F(CatRadiatorItemFormsTest, TheValveFieldPicksInTheBuiltInValveCatalogue)
+{
+    int runs = 0;
+    TCustomCat *shown = nullptr;
+    const auto runner = [&](TCatDlg &dlg, const QString &) {
+        ++runs;
+        shown = dlg.GetCat();
+        return TCatWindowRun{KCatOk, QStringLiteral("VK-EINSATZ")};
+    };
+    TScopedValue simple(CatWindowRunners().Simple, decltype(TCatWindowRunners::Simple)(runner));
+    TScopedValue extended(CatWindowRunners().Extended, decltype(TCatWindowRunners::Extended)(runner));
+    auto *window = Open<TF_CatRadiatorItem>(Sectional, cdmEditItems);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->ED_DztSymbol->isVisible());
+    window->ED_DztSymbol->PullDownNow();
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(shown == Module.CatDzt || shown == Module.IndCatDzt) << "the built-in valves' window";
+    EXPECT_EQ(window->ED_DztSymbol->text(), QStringLiteral("VK-EINSATZ"));
+    EXPECT_TRUE(window->SB_DztInfo->isEnabled());
+    SaveShot(window, "radiator-valve-picked");
 }
 
 TEST_F(CatRadiatorItemFormsTest, MarksColourTheOnOrderAndRemovedBoxesWhileChecked)
