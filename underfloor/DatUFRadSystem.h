@@ -45,6 +45,7 @@ class TDatUFRadSystem : public TDatProjectItem {
     Q_PROPERTY(QString PipesDescription READ GetPipesDescription)
     Q_PROPERTY(qint32 D_DefDn READ GetD_DefDn WRITE SetD_DefDn)
     Q_PROPERTY(qint32 DefDn READ GetDefDn)
+    Q_PROPERTY(double DefDe READ GetDefDe)
     Q_PROPERTY(QString TItemsStr READ GetTItemsStr WRITE SetTItemsStr)
     Q_PROPERTY(QString DnItemsStr READ GetTItemsStr)
     Q_PROPERTY(double D_ExternalWallSpaceing READ GetD_ExternalWallSpaceing WRITE SetD_ExternalWallSpaceing)

@@ -360,7 +360,7 @@ QString TDatUFRadiatorCustom::GetCoilPipeDisplaySymbol() const
     return system ? system->GetPipesDisplaySymbol() : QString();
 }
 
-TProjectPipe *TDatUFRadiatorCustom::GetCoilCatPipeItem() const
+TProjectPipe *TDatUFRadiatorCustom::CoilCatPipeItem() const
 {
     const TCatUFRadiatorItem *construction = GetConstructionItem();
     return construction ? construction->GetCatPipeItem() : nullptr;
@@ -416,7 +416,7 @@ double TDatUFRadiatorCustom::GetR_PipePrice() const { return TimesCoilLength(*th
 
 double TDatUFRadiatorCustom::GetR_PipeMass() const
 {
-    const TProjectPipe *pipe = GetCoilCatPipeItem();
+    const TProjectPipe *pipe = CoilCatPipeItem();
     const quint8 row = GetR_DnIndexPrim();
     const double length = GetR_LCoilPipe();
     if (!pipe || row == KNoDn || row >= pipe->GetDnCount() || !Def(length))
@@ -426,7 +426,7 @@ double TDatUFRadiatorCustom::GetR_PipeMass() const
 
 double TDatUFRadiatorCustom::GetR_PipeVPrim() const
 {
-    const TProjectPipe *pipe = GetCoilCatPipeItem();
+    const TProjectPipe *pipe = CoilCatPipeItem();
     const quint8 row = GetR_DnIndexPrim();
     const double length = GetR_LCoilPipe();
     if (!pipe || row == KNoDn || row >= pipe->GetDnCount() || !Def(length))
@@ -528,7 +528,7 @@ double TDatUFRadiatorCustom::CalcCoilPressureDrop()
     const double tm = GetR_TmPrim();
     const double rho = ProjectWaterDensity(tm);
     const qint32 bends = BendCount();
-    TProjectPipe *pipe = GetCoilCatPipeItem();
+    TProjectPipe *pipe = CoilCatPipeItem();
     const quint8 row = GetC_DnIndexPrim();
     const double flow = GetR_QvsPrim();
     double w = UndefReal;

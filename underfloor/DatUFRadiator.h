@@ -224,7 +224,7 @@ public:
     TCatUFSystemItem *GetUFSystemCatItem() const;
     QString GetCoilPipeDisplaySymbol() const;
     // The construction's catalogue pipe; none without construction.
-    TProjectPipe *GetCoilCatPipeItem() const;
+    TProjectPipe *CoilCatPipeItem() const;
 
     // ---- the coil pipe in the bill of materials: the row of the project pipe type that holds the
     // coil's pipe at the coil's DN (R_DnIndexPrim) gives the price per metre, its currency, the

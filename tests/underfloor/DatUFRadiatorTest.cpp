@@ -334,7 +334,7 @@ TEST(UFCoilTest, CoilPipePriceMassAndVolumeFollowTheProjectPipeTypeAndTheCoilLen
     construction.GetUFRadSystem()->SetD_PipesDisplaySymbol(QStringLiteral("PE"));
     TDatUFRadiator coil;
     coil.SetLinkedCatItem(&construction);
-    ASSERT_EQ(coil.GetCoilCatPipeItem(), &pipe);
+    ASSERT_EQ(coil.CoilCatPipeItem(), &pipe);
 
     struct Case {
         const char *Name;
@@ -373,7 +373,7 @@ TEST(UFCoilTest, CoilPipePriceMassAndVolumeFollowTheProjectPipeTypeAndTheCoilLen
     coil.SetR_DnIndexPrim(0);
     coil.SetR_LCoilPipe(80);
     coil.SetLinkedCatItem(nullptr);
-    EXPECT_EQ(coil.GetCoilCatPipeItem(), nullptr);
+    EXPECT_EQ(coil.CoilCatPipeItem(), nullptr);
     EXPECT_TRUE(IsUndefinedReal(coil.GetR_PipePrice()));
     EXPECT_TRUE(IsUndefinedReal(coil.GetR_PipeMass()));
     EXPECT_TRUE(IsUndefinedReal(coil.GetR_VPrim()));
