@@ -376,6 +376,14 @@ bool TDM_CatRadiators::LoadRadiatorPictures(bool) { return LoadBlockCatalogue(Ca
 
 bool TDM_CatRadiators::LoadRadiatorBlocks(bool) { return LoadBlockCatalogue(CatBlocks, IndCatBlocks); }
 
+TLinesItem *TDM_CatRadiators::GetPictureBlock(const QString &symbol) const
+{
+    if (IsBlankText(symbol))
+        return nullptr;
+    TCatItem *item = CatPictures->FindBySymbol(symbol.trimmed(), true);
+    return IsCatBlockItem(item) ? item : nullptr;
+}
+
 void TDM_CatRadiators::ApplySearchFields()
 {
     // A sub-look-up keeps its ids only while it has its source.

@@ -11,6 +11,7 @@
 #include <utility>
 
 class TCatDlg;
+class TLinesItem;
 class TCatRadiatorItem;
 class TCatRadiatorItem0;
 class TCatRadiatorsSeriesItem;
@@ -153,6 +154,9 @@ public:
     // False when no folder holds the file.
     bool LoadRadiatorPictures(bool unused = false);
     bool LoadRadiatorBlocks(bool unused = false);
+    // The picture of that symbol in CatPictures (case ignored) when it is a block; none for an empty
+    // symbol, an unknown one or another kind of item.
+    TLinesItem *GetPictureBlock(const QString &symbol) const;
     // The search fields of SLUp_CatSearchFields go to the dialogs of Cat and CatDzt; the look-up
     // follows the program's search-field look-up when that is there.
     void ApplySearchFields();

@@ -374,6 +374,32 @@ TEST_F(CatRadiatorsModuleTest, PicturesAndBlocksLoadFromTheFilesTheirCataloguesN
     EXPECT_EQ(module.IndCatPictures->GetCount(), 0);
 }
 
+namespace {
+// A picture drawn as a block.
+class TPictureBlock : public TSDPCatItem, public ICatBlockItem {
+public:
+    explicit TPictureBlock(const QString &symbol) { SetSymbol(symbol); }
+    QRectF PictureExtents() const override { return QRectF(0, 0, 1, 1); }
+    void DrawPicture(QPainter &, const QRectF &) const override {}
+};
+} // namespace
+
+TEST_F(CatRadiatorsModuleTest, APictureIsGivenAsItsBlock)
+{
+    TDM_CatRadiators module;
+    auto *block = new TPictureBlock(QStringLiteral("AB"));
+    module.CatPictures->AddItem(block, true);
+    auto *plain = new TCatDocItem();
+    plain->SetSymbol(QStringLiteral("TEXT"));
+    module.CatPictures->AddItem(plain, true);
+    const struct {
+        const char *Symbol;
+        TLinesItem *Expected;
+    } cases[] = {{"AB", block}, {" ab ", block}, {"TEXT", nullptr}, {"XY", nullptr}, {"", nullptr}};
+    for (const auto &c : cases)
+        EXPECT_EQ(module.GetPictureBlock(QString::fromLatin1(c.Symbol)), c.Expected) << c.Symbol;
+}
+
 TEST_F(CatRadiatorsModuleTest, DocumentsOfRadiatorsAndBuiltInValvesAreFoundByTheirSymbol)
 {
     WriteCatalogue(RadiatorCatalogueVerInfo());
