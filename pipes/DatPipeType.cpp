@@ -417,6 +417,17 @@ TDatPipeTypeDnItem *TDatPipeType::GetDnItem(int index) const
     return index >= 0 && index < GetDnCount() ? FRows[size_t(index)].get() : nullptr;
 }
 
+bool TDatPipeType::GetRowData(int index, TRowData &data) const
+{
+    const TDatPipeTypeDnItem *row = GetDnItem(index);
+    if (!row)
+        return false;
+    const TPipeDnItem *catRow = row->GetCatDnItem();
+    data = {row->GetItemPrice(), row->GetPriceCurrency(), catRow ? catRow->GetPiecesInPackage() : UndefReal,
+            row->GetLOPMax()};
+    return true;
+}
+
 QString TDatPipeType::GetDnInsulationDisplaySymbol(int index) const
 {
     const TDatPipeTypeDnItem *row = index == 255 ? nullptr : GetDnItem(index);

@@ -219,6 +219,7 @@ public:
     TProjectPipe *GetCatPipe() const override;
     int GetDnCount() const { return int(FRows.size()); }
     TDatPipeTypeDnItem *GetDnItem(int index) const;
+    bool GetRowData(int index, TRowData &data) const override;
     QString GetDnInsulationDisplaySymbol(int index) const;
     double GetDnGInsMm(int index) const;
 

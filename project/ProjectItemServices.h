@@ -79,6 +79,20 @@ public:
     virtual ~TProjectPipeType();
     virtual TProjectPipe *GetCatPipe() const = 0;
     virtual QString GetDisplaySymbol() const = 0;
+    // The type's row at a catalogue row index: price per metre, currency, pieces per package and
+    // longest coil; false without such a row.
+    struct TRowData {
+        double ItemPrice;
+        qint32 PriceCurrency;
+        double PiecesInPackage;
+        double LOPMax;
+    };
+    virtual bool GetRowData(int index, TRowData &data) const
+    {
+        Q_UNUSED(index);
+        Q_UNUSED(data);
+        return false;
+    }
 };
 
 // The catalogue entry of a valve or fitting, as the diameter selection of the pipe run asks it.

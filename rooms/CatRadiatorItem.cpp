@@ -1,6 +1,5 @@
 #include "rooms/CatRadiatorItem.h"
 
-#include "catalogue/CatBlockSeam.h"
 #include "catalogue/CustomCat.h"
 #include "lib/collections/IntSets.h"
 #include "lib/streams/FileVerInfo.h"
@@ -861,8 +860,7 @@ TLinesItem *TCatRadiatorItem::GetPictureItem() const
     TDM_CatRadiators *module = DM_CatRadiators();
     if (!module || IsBlankText(GetPictureSymbol()))
         return TCatRadiatorItem0::GetPictureItem();
-    TCatItem *picture = module->CatPictures->FindBySymbol(GetPictureSymbol(), true);
-    return IsCatBlockItem(picture) ? picture : nullptr;
+    return module->GetPictureBlock(GetPictureSymbol());
 }
 
 void TCatRadiatorItem::Compact()

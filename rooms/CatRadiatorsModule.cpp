@@ -1,5 +1,9 @@
 #include "rooms/CatRadiatorsModule.h"
 
+#include "catalogue/CatBlockSeam.h"
+#include "catalogue/CatDlg.h"
+#include "catalogue/CompanionCatalogues.h"
+#include "catalogue/CatWithDocModules.h"
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -12,6 +16,7 @@
 #include "lib/system/DrawingHelpers.h"
 #include "lib/settings/SettingsStore.h"
 #include "project/PartFields.h"
+#include "project/ProjectItemServices.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/IntegerFields.h"
@@ -31,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -131,6 +137,41 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
     SetUpCat(IndCatPictures, "IndCatPictures", QStringLiteral("Heizkörperkatalog - Bilder"), 121,
              QStringLiteral("Grzejniki_Obrazki.sbl"));
     CatPictures->SetIndCat(IndCatPictures);
+    TempCatDoc = new TCat(this);
+    SetUpCat(TempCatDoc, "TempCatDoc", caption, 0);
+    IndCatDoc = new TIndCat(this);
+    SetUpCat(IndCatDoc, "IndCatDoc", caption, 0);
+    TempCatDoc->SetIndCat(IndCatDoc);
+    TempCatDztDoc = new TCat(this);
+    SetUpCat(TempCatDztDoc, "TempCatDztDoc", valves, 0);
+    IndCatDztDoc = new TIndCat(this);
+    SetUpCat(IndCatDztDoc, "IndCatDztDoc", valves, 0);
+    TempCatDztDoc->SetIndCat(IndCatDztDoc);
+    // The catalogues' document requests are answered from the document catalogues.
+    const auto documents = [](bool valve) {
+        return [valve](TCatItem *item, TObjectCollection *&docs) {
+            docs = nullptr;
+            TDM_CatRadiators *module = DM_CatRadiators();
+            TCatItem *entry = nullptr;
+            if (module && item &&
+                (valve ? module->FindBuiltInValveDocs(item->GetSymbol(), entry)
+                       : module->FindRadiatorDocs(item->GetSymbol(), entry)) &&
+                entry != item)
+                docs = entry->GetDocItems();
+        };
+    };
+    Cat()->OnGetDocItems = documents(false);
+    IndCat()->OnGetDocItems = documents(false);
+    CatDzt->OnGetDocItems = documents(true);
+    IndCatDzt->OnGetDocItems = documents(true);
+    CatDztDlg = new TCatDlg(this);
+    CatDztDlg->setObjectName(QStringLiteral("CatDztDlg"));
+    CatDztDlg->SetOptions(CatDlg()->GetOptions());
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(CatDzt), static_cast<TCustomCat *>(IndCatDzt)}) {
+        cat->SetEditCatDlg(CatDztDlg);
+        cat->SetSelectCatDlg(CatDztDlg);
+        cat->SetViewCatDlg(CatDztDlg);
+    }
 
     LUp_Types = AddLookUp(this, "LUp_Types");
     const struct {
@@ -274,6 +315,9 @@ TDM_CatRadiators::TDM_CatRadiators(QObject *owner)
         cat->SetViewEx(ReadSettingBool(section, QStringLiteral("ViewEx"), skUserVersion, true));
         cat->SetInitialDir(ReadSettingStr(section, QStringLiteral("InitialDir"), skUserVersion, UserCatalogueFolder()));
     }
+    SLUp_CatSearchFields = new TSubLookUp(this);
+    SLUp_CatSearchFields->setObjectName(QStringLiteral("SLUp_CatSearchFields"));
+    ApplySearchFields();
     CreateItemRecords();
     CurrentModule().Add(this);
     DataModuleCreate();
@@ -304,6 +348,19 @@ void TDM_CatRadiators::LoadRadiatorCatalogues(bool sorted, bool sortedValves)
     CatDzt->Clear(false);
     CatDzt->SetSorted(sorted);
     OpenIndexedCatalogue(sorted);
+    // The pictures' index; the pictures themselves load in full later (LoadRadiatorPictures).
+    CatPictures->Clear(false);
+    CatPictures->SetSorted(sorted);
+    IndCatPictures->Clear(false);
+    if (TFileVerInfo *pictureFiles = CatBlockServices().BlockCatalogueFormat ? CatBlockServices().BlockCatalogueFormat()
+                                                                             : nullptr) {
+        const QString name = CatPictures->GetFileName();
+        if (const QString file = FindCatalogueFile(name); !file.isEmpty()) {
+            IndCatPictures->LoadFromFile(file, pictureFiles, sorted, true);
+            CatPictures->SetFileName(name);
+            IndCatPictures->RefreshIndex();
+        }
+    }
     IndCatDzt->Clear(false);
     if (TFileVerInfo *valveFiles = RadiatorValveFileVerInfo()) {
         const QString user = QDir(UserCatalogueFolder()).filePath(IndCatDzt->GetFileName());
@@ -313,6 +370,37 @@ void TDM_CatRadiators::LoadRadiatorCatalogues(bool sorted, bool sortedValves)
         IndCatDzt->SetFileName(name);
         IndCatDzt->RefreshIndex();
     }
+}
+
+bool TDM_CatRadiators::LoadRadiatorPictures(bool) { return LoadBlockCatalogue(CatPictures, IndCatPictures); }
+
+bool TDM_CatRadiators::LoadRadiatorBlocks(bool) { return LoadBlockCatalogue(CatBlocks, IndCatBlocks); }
+
+TLinesItem *TDM_CatRadiators::GetPictureBlock(const QString &symbol) const
+{
+    if (IsBlankText(symbol))
+        return nullptr;
+    TCatItem *item = CatPictures->FindBySymbol(symbol.trimmed(), true);
+    return IsCatBlockItem(item) ? item : nullptr;
+}
+
+void TDM_CatRadiators::ApplySearchFields()
+{
+    // A sub-look-up keeps its ids only while it has its source.
+    if (!SLUp_CatSearchFields->LookUp())
+        if (const auto &system = ProjectItemServices().SystemLookUp)
+            if (TCustomLookUp *fields = system(QStringLiteral("LUp_CatSearchFields"))) {
+                SLUp_CatSearchFields->SetLookUp(fields);
+                for (qint32 id : {0, 1, 2, 3, 4, 5, 6, 20, 37, 38})
+                    SLUp_CatSearchFields->IncludeId(id);
+            }
+    QList<TCatDlg::TSearchField> offered;
+    for (int i = 0; i < SLUp_CatSearchFields->GetCount(); ++i)
+        if (const TCustomLookUpItem *entry = SLUp_CatSearchFields->GetItem(i))
+            offered.append({entry->GetCaption(), entry->GetId(), true});
+    for (TCatDlg *dlg : {CatDlg(), IndCatDlg(), CatDztDlg})
+        if (dlg)
+            dlg->SearchFieldsLookUp = offered;
 }
 
 // ------------------------------------------------------------------ finds
@@ -339,6 +427,37 @@ bool TDM_CatRadiators::FindBuiltInValveByDisplaySymbol(const QString &symbol, TC
 {
     item = CatDzt->FindByDisplaySymbol(symbol.trimmed(), true);
     return item;
+}
+
+bool TDM_CatRadiators::FindRadiatorDocs(const QString &symbol, TCatItem *&item) const
+{
+    item = nullptr;
+    return !IsBlankText(symbol) && TIndCat::GetCachedIndCatItem(symbol.trimmed(), *TempCatDoc, *IndCatDoc, item);
+}
+
+bool TDM_CatRadiators::FindBuiltInValveDocs(const QString &symbol, TCatItem *&item) const
+{
+    item = nullptr;
+    return !IsBlankText(symbol) &&
+           TIndCat::GetCachedIndCatItem(symbol.trimmed(), *TempCatDztDoc, *IndCatDztDoc, item);
+}
+
+namespace {
+bool SelectInCatalogue(TCustomCat &cat, const QString &start, QString &chosen)
+{
+    const auto reset = qScopeGuard([&cat] { cat.SetCurrentItem(nullptr); });
+    return cat.ExecuteSelectDlg(start, nullptr, chosen, 0, 0, nullptr);
+}
+} // namespace
+
+bool TDM_CatRadiators::SelectRadiator(const QString &start, QString &chosen)
+{
+    return SelectInCatalogue(*Cat(), start, chosen);
+}
+
+bool TDM_CatRadiators::SelectBuiltInValve(const QString &start, QString &chosen)
+{
+    return SelectInCatalogue(*CatDzt, start, chosen);
 }
 
 bool TDM_CatRadiators::ShowBuiltInValveInfo(QObject *, const QString &symbol) const
@@ -458,8 +577,13 @@ TCatLookUp *TDM_CatRadiators::SelectionOfType(qint32 typ) const
 void TDM_CatRadiators::RadiatorSymbolPullDown(QObject *control, qint32 typ,
                                               const std::function<void(const QString &)> &setText, const QString &text)
 {
-    if (TCatLookUp *selection = SelectionOfType(typ))
+    if (TCatLookUp *selection = SelectionOfType(typ)) {
         selection->PullDownSelection(control, text, setText);
+        return;
+    }
+    QString chosen;
+    if (SelectRadiator(text, chosen) && setText)
+        setText(chosen);
 }
 
 void TDM_CatRadiators::EnableConnVariants(const TCatRadiatorItem0 *item, bool all)
@@ -831,7 +955,17 @@ void TDM_CatRadiators::CreateItemFields()
         value = radiator ? ItemOutput(*radiator) : UndefReal;
     };
 
-    ItemProperty<TPropertyStringField>(this, item, "PF_DztSymbol", QStringLiteral("Ventil"), "DztSymbol");
+    auto *valve = ItemProperty<TPropertyStringField>(this, item, "PF_DztSymbol", QStringLiteral("Ventil"), "DztSymbol");
+    // Picked in the built-in valve catalogue's selection window.
+    valve->OnPullDown = [this](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text, int, int, int,
+                               int) {
+        QString chosen;
+        if (SelectBuiltInValve(text, chosen) && setText)
+            setText(chosen);
+    };
+    valve->OnHelp = [valve](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text) {
+        valve->OnPullDown(control, setText, text, 0, 0, 0, 0);
+    };
     auto *templ = ItemProperty<TPropertyStringField>(this, item, "PF_CatSymbolTemplate",
                                                      QStringLiteral("Schablone Katalog-Nr."), "CatSymbolTemplate");
     templ->SetMaxLength(60);
@@ -1246,6 +1380,16 @@ void TDM_CatRadiators::CreateSeriesRecords()
     member->SetCharCase(TEditCharCase::ecUpperCase);
     member->SetHint(QString::fromUtf8("Symbol des in der Baureihe auftretenden Heizkörpers."));
     member->SetTabDisplayLength(20);
+    // Picked in the radiator catalogue's selection window.
+    member->OnPullDown = [this](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text, int, int, int,
+                                int) {
+        QString chosen;
+        if (SelectRadiator(text, chosen) && setText)
+            setText(chosen);
+    };
+    member->OnHelp = [member](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text) {
+        member->OnPullDown(control, setText, text, 0, 0, 0, 0);
+    };
     // Members are radiators or series of the catalogue.
     member->OnCheckText = [this](TCustomQXField *, bool showErrMsg, bool, const QString &text, quint8 &result,
                                  bool &useDefault) {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <utility>
 
+class TCatDlg;
+class TLinesItem;
 class TCatRadiatorItem;
 class TCatRadiatorItem0;
 class TCatRadiatorsSeriesItem;
@@ -38,6 +40,17 @@ public:
     TIndCat *IndCatBlocks = nullptr;
     TCat *CatPictures = nullptr;
     TIndCat *IndCatPictures = nullptr;
+    // Documents of radiators and of built-in valves (no file of their own): the indexed catalogue
+    // and the working catalogue that caches its items.
+    TCat *TempCatDoc = nullptr;
+    TIndCat *IndCatDoc = nullptr;
+    TCat *TempCatDztDoc = nullptr;
+    TIndCat *IndCatDztDoc = nullptr;
+    // The selection and browser dialog of CatDzt and IndCatDzt.
+    TCatDlg *CatDztDlg = nullptr;
+    // The program's catalogue search fields that the radiator windows offer (0 to 6, 20, 37, 38);
+    // empty while the program's search-field look-up is not there.
+    TSubLookUp *SLUp_CatSearchFields = nullptr;
     TLookUp *LUp_Types = nullptr;
     TLookUp *LUp_ConnTypes = nullptr;
     TLookUp *LUp_ConnPriority = nullptr;
@@ -132,15 +145,36 @@ public:
     static std::function<void(TDM_CatRadiators &module)> &FormsInstaller();
 
     // ---- catalogue files
-    // Clears Cat and CatDzt, opens the index of "Grzejniki.rad" and, when the valve catalogue
-    // module gives its signatures, of "Grzejniki_Armatura.dzt".
+    // Clears Cat and CatDzt, opens the index of "Grzejniki.rad", of the pictures (CatPictures
+    // emptied; with the block-catalogue signatures) and, when the valve catalogue module gives its
+    // signatures, of "Grzejniki_Armatura.dzt".
     void LoadRadiatorCatalogues(bool sorted, bool sortedValves);
+    // Empty the index of the pictures (blocks) and load CatPictures (CatBlocks) in full from the
+    // file it names, found in the user's or the catalogue data folder, when it still needs loading.
+    // False when no folder holds the file.
+    bool LoadRadiatorPictures(bool unused = false);
+    bool LoadRadiatorBlocks(bool unused = false);
+    // The picture of that symbol in CatPictures (case ignored) when it is a block; none for an empty
+    // symbol, an unknown one or another kind of item.
+    TLinesItem *GetPictureBlock(const QString &symbol) const;
+    // The search fields of SLUp_CatSearchFields go to the dialogs of Cat and CatDzt; the look-up
+    // follows the program's search-field look-up when that is there.
+    void ApplySearchFields();
 
     // ---- finds (symbols ignore case; the indexed catalogue follows)
     bool FindRadiatorBySymbol(const QString &symbol, TCatItem *&item) const;
     bool FindRadiatorByDisplaySymbol(const QString &symbol, TCatItem *&item) const;
     bool FindBuiltInValveBySymbol(const QString &symbol, TCatItem *&item) const;
     bool FindBuiltInValveByDisplaySymbol(const QString &symbol, TCatItem *&item) const;
+    // The document entry of a radiator or built-in valve by symbol, through the cache of the document
+    // catalogues; false and none without one.
+    bool FindRadiatorDocs(const QString &symbol, TCatItem *&item) const;
+    bool FindBuiltInValveDocs(const QString &symbol, TCatItem *&item) const;
+    // The selection window of Cat (CatDzt) started on a symbol: true with the chosen symbol, false
+    // with the start symbol on Cancel; the catalogue's current item is reset in any case. The series
+    // members (PF_SeriesSymbol) and the built-in valve of a radiator (PF_DztSymbol) pick through them.
+    bool SelectRadiator(const QString &start, QString &chosen);
+    bool SelectBuiltInValve(const QString &start, QString &chosen);
     // An unknown valve gives error box 67610 with the trimmed symbol and false.
     bool ShowBuiltInValveInfo(QObject *form, const QString &symbol) const;
 

@@ -5,6 +5,7 @@
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
 #include "project/ProjectItemServices.h"
+#include "records/groups/FieldGroups.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
 #include "underfloor/CatUFSystemItem.h"
@@ -13,6 +14,8 @@
 #include "underfloor/DatBCMatLayer.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadSystemDnItem.h"
+
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -24,6 +27,8 @@ constexpr double KSpacingTolerance = 0.0001;
 constexpr double KTinySpacing = 1e-11;
 constexpr quint8 KWarningLevel = 3;
 constexpr quint8 KErrorLevel = 4;
+// "Der Aufbau der Fußbodenheizfläche !B%S!b, Feld !B%S!b:"
+constexpr qint32 KTextFieldHeader = 519947;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
 
@@ -403,35 +408,53 @@ bool TCatUFRadiatorItem::CheckData(bool &ok, TCheckCounts &counts)
         return result;
     const qint32 savedIdent = writer->CurrentItemIdent;
     writer->CurrentItemIdent = GetIdent();
-    try {
-        const QString symbol = GetDisplaySymbol();
+    const auto restore = qScopeGuard([writer, savedIdent] { writer->CurrentItemIdent = savedIdent; });
+    const QString symbol = GetDisplaySymbol();
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    if (module) {
+        const TFieldChecks checks = TFieldChecks(TFieldCheck::fcVisibleOnly) | TFieldCheck::fcIncludeReadOnly;
+        if (!module->R_CatItem()->CheckItemData(this, KTextFieldHeader, KCheckNumber, symbol, checks))
+            result = false;
+    }
+    const auto checkSystem = [&] {
         FSystem->RebuildDnTable();
         FSystem->CheckDnSpacings(symbol);
-        if (FSystem->GetDnTableFault() == TDatUFRadSystem::TDnTableFault::SpacingRange) {
-            writer->AddTextMsg(-1,
-                               QStringLiteral("!BAufbau der Fußbodenheizflächen!b !B%S!b: Aus T!-min!= = %F m, "
-                                              "T!-max!= = %F m und dem Schritt %F m lässt sich keine Tabelle der "
-                                              "Rohrabstände bilden (Schritt mindestens 0,005 m, T!-min!= nicht über "
-                                              "T!-max!=, höchstens 200 Abstände)."),
-                               {symbol, FSystem->GetTmin(), FSystem->GetTmax(), FSystem->GetTstep()}, KErrorLevel);
-            ++counts.Errors;
-            ok = false;
-            result = false;
-        }
-        if (const QStringList unchecked = FSystem->UncheckedLayerSymbols(); !unchecked.isEmpty()) {
-            writer->AddTextMsg(-1,
-                               QStringLiteral("!BAufbau der Fußbodenheizflächen!b !B%S!b: Das Befestigungssystem "
-                                              "!B%S!b wurde nicht gefunden; die Schichten !B%S!b konnten nicht "
-                                              "geprüft werden."),
-                               {symbol, FSystem->GetDisplaySymbol(), unchecked.join(QStringLiteral(", "))},
-                               KWarningLevel);
-            ++counts.Warnings;
-        }
-    } catch (...) {
-        writer->CurrentItemIdent = savedIdent;
-        throw;
+        if (!module)
+            return;
+        module->UpdateLayerFields(module->R_DatSystem);
+        module->UpdateCoveringResistanceField(module->R_DatSystem);
+        for (TQXFieldsGroup *group : {module->FG_SystemBasicData, module->FG_SystemVisible})
+            if (group && !group->CheckFieldData(KTextFieldHeader, KCheckNumber, symbol, true, false))
+                result = false;
+    };
+    if (module) {
+        WithRecordItem(*module->R_DatSystem, FSystem.get(), true, checkSystem);
+        module->UpdateLayerFields(module->R_DatSystem);
+        module->UpdateCoveringResistanceField(module->R_DatSystem);
+    } else {
+        checkSystem();
     }
-    writer->CurrentItemIdent = savedIdent;
+    if (FSystem->GetDnTableFault() == TDatUFRadSystem::TDnTableFault::SpacingRange) {
+        writer->AddTextMsg(-1,
+                           QStringLiteral("!BAufbau der Fußbodenheizflächen!b !B%S!b: Aus T!-min!= = %F m, "
+                                          "T!-max!= = %F m und dem Schritt %F m lässt sich keine Tabelle der "
+                                          "Rohrabstände bilden (Schritt mindestens 0,005 m, T!-min!= nicht über "
+                                          "T!-max!=, höchstens 200 Abstände)."),
+                           {symbol, FSystem->GetTmin(), FSystem->GetTmax(), FSystem->GetTstep()}, KErrorLevel);
+        ++counts.Errors;
+        result = false;
+    }
+    if (const QStringList unchecked = FSystem->UncheckedLayerSymbols(); !unchecked.isEmpty()) {
+        writer->AddTextMsg(-1,
+                           QStringLiteral("!BAufbau der Fußbodenheizflächen!b !B%S!b: Das Befestigungssystem "
+                                          "!B%S!b wurde nicht gefunden; die Schichten !B%S!b konnten nicht "
+                                          "geprüft werden."),
+                           {symbol, FSystem->GetDisplaySymbol(), unchecked.join(QStringLiteral(", "))},
+                           KWarningLevel);
+        ++counts.Warnings;
+    }
+    if (!result)
+        ok = false;
     return result;
 }
 
@@ -446,6 +469,19 @@ void TCatUFRadiatorItem::SetOwnerCat(TCustomCat *cat)
 {
     TCustomCatBCItem::SetOwnerCat(cat);
     RelinkLayers();
+    RegisterUsedMaterials();
+}
+
+void TCatUFRadiatorItem::RegisterUsedMaterials() const
+{
+    TDM_CatBCMat *materials = DM_CatBCMat();
+    if (!materials || !materials->LUp_UsedMat)
+        return;
+    for (TObjectCollection *list : {FTop.get(), FBottom.get()})
+        for (qint32 i = 0; i < list->Count(); ++i)
+            if (TDatBCMatLayer *layer = LayerAt(list, i))
+                if (TCatBCMatItem0 *material = layer->GetMaterial())
+                    materials->LUp_UsedMat->AddCatItem(material);
 }
 
 void TCatUFRadiatorItem::Load(TObjectStream &stream)

@@ -63,6 +63,9 @@ public:
     TDatBCMatLayer *InsertLayerTop(qint32 index);
     TDatBCMatLayer *InsertLayerBottom(qint32 index);
     void RelinkLayers();
+    // Every layer's material joins the used materials (LUp_UsedMat of the partition-materials
+    // module); nothing without that module.
+    void RegisterUsedMaterials() const;
     void BuildLayersFromSystem();
 
     // ---- values
@@ -109,6 +112,10 @@ public:
     // ---- catalogue item protocol
     bool CanCalc() override;
     void UpdateLinks() override;
+    // The base check; then, as the construction (the writer's current item), the fields of R_CatItem
+    // and, with R_DatSystem on the construction's system, the DN table (rebuilt), the layer fields'
+    // states and the field groups FG_SystemBasicData and FG_SystemVisible, all under number 299.
+    static constexpr qint32 KCheckNumber = 299;
     bool CheckData(bool &ok, TCheckCounts &counts) override;
     void Compact() override;
     void SetOwnerCat(TCustomCat *cat) override;

@@ -18,6 +18,7 @@
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "records/groups/FieldGroups.h"
 #include "records/groups/RecordsGroups.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
@@ -244,6 +245,11 @@ TFileVerInfo &CatUFRadiatorsVerInfo()
 
 TDM_CatUFRadiators *DM_CatUFRadiators() { return CurrentModule().Current(); }
 
+TDatUFRadSystem *TDM_CatUFRadiators::RecordSystem(const TQXDBRecord *record)
+{
+    return record ? dynamic_cast<TDatUFRadSystem *>(record->LinkedObject()) : nullptr;
+}
+
 TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
 {
     setObjectName(QStringLiteral("DM_CatUFRadiators"));
@@ -259,6 +265,10 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     PF_CatSymbol = NewPartField<TPropertyStringField>(this, R_CatItem(), "PF_CatSymbol", QStringLiteral("Katalognummer"));
     PF_CatSymbol->SetValuePropertyName(QStringLiteral("CatSymbol"));
     AddConstructionItemFields(this, R_CatItem());
+    // A construction of the designer's own needs neither a catalogue number nor a description.
+    PF_CatSymbol->SetRequired(false);
+    if (TCustomQXField *description = R_CatItem()->FindFieldByName(QStringLiteral("PF_Description")))
+        description->SetRequired(false);
     R_DatSystem = NewPartRecord(this, "R_DatSystem");
     AddSystemFields(this, R_DatSystem, "PF_UFSystem", true);
     NameSystemFields(this, R_DatSystem);
@@ -374,6 +384,38 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
     TD_DefDatSystemDn = CreateDnTable(R_DefDatSystemDn, "TD_DefDatSystemDn", true);
     CreateLayerTables();
     CreateLookUps();
+    // The default DN is picked from the system's DN list and must be one of its enabled DNs.
+    for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
+        const QString name = record == R_DatSystem ? QStringLiteral("PF_UFSystemDn") : QStringLiteral("PF_DefUFSystemDn");
+        TCustomQXField *dn = record->FindFieldByName(name);
+        if (!dn)
+            continue;
+        dn->OnPullDown = [record](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text, int x,
+                                  int y, int, int) {
+            if (const TDatUFRadSystem *system = RecordSystem(record))
+                system->PullDownDn(control, false, x, y, text, setText);
+        };
+        dn->OnHelp = [record](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text) {
+            if (const TDatUFRadSystem *system = RecordSystem(record))
+                system->PullDownDn(control, false, 0, 0, text, setText);
+        };
+        dn->OnCheckText = [record](TCustomQXField *field, bool show, bool strict, const QString &text, quint8 &result,
+                                   bool &useDefaultProc) {
+            useDefaultProc = false;
+            result = 0;
+            double value = UndefReal;
+            // Left empty (undefined), the system takes its default DN.
+            if (IsBlankText(text) || (EvaluateNumberText(text, value) == TNumberEvaluation::neOk &&
+                                      !IsUndefinedReal(value) && IsUndefinedInt(qint32(std::lround(value)))))
+                return;
+            result = field->CheckTextByType(text, strict, show);
+            const TDatUFRadSystem *system = RecordSystem(record);
+            if (result != 0 || !system)
+                return;
+            if (!IsUndefinedReal(value) && !system->CheckDn(qint32(std::lround(value)), show))
+                result = ckInvalidValue;
+        };
+    }
     // The coverings are picked from their list; the field keeps storing the entry's id.
     for (TQXDBRecord *record : {R_DatSystem, R_DefDatSystem}) {
         const QString name = record == R_DatSystem ? QStringLiteral("PF_UFSystemFloorCovering")
@@ -400,6 +442,7 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(QObject *owner) : TDM_CustomDatCat(owner)
             };
         }
     }
+    CreateSystemGroups();
     CreateCalcRecords();
     TD_Print = new TUFConstructionPrint(this);
 
@@ -512,6 +555,8 @@ void TDM_CatUFRadiators::CreateLookUps()
                                {QString::fromUtf8("Heizende/kühlende Decke"), QStringLiteral("SRCeiling"), 152}});
     Cat()->SetItemsTypeLookUp(LUp_Types);
     IndCat()->SetItemsTypeLookUp(LUp_Types);
+    LUp_Dn = NewPartLookUp(this, "LUp_Dn", {});
+    LUp_T = NewPartLookUp(this, "LUp_T", {});
     LUp_Location = NewPartLookUp(this, "LUp_Location",
                                  {{QStringLiteral("Standard"), QString(), UndefInt},
                                   {QStringLiteral("Zwischen den Etagen"), QStringLiteral("MK"), 0},
@@ -561,14 +606,38 @@ void TDM_CatUFRadiators::CreateLookUps()
                                        covering("Eichenparkett", "0.105", 13)});
 }
 
+void TDM_CatUFRadiators::CreateSystemGroups()
+{
+    const auto group = [this](const char *name, std::initializer_list<const char *> members) {
+        auto *made = new TQXFieldsGroup(this);
+        made->setObjectName(QString::fromLatin1(name));
+        for (const char *member : members)
+            if (TCustomQXField *field = R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystem") + QLatin1String(member)))
+                made->AddMember(field);
+        return made;
+    };
+    FG_SystemBasicData = group("FG_SystemBasicData", {"DisplaySymbol", "PipesDisplaySymbol", "Dn", "FloorCovering",
+                                                      "FloorCoveringResistance"});
+    // Left empty, the manufacturer's system, the pipe and the DN follow the default system.
+    for (const char *name : {"DisplaySymbol", "PipesDisplaySymbol", "Dn"})
+        if (TCustomQXField *field = R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystem") + QLatin1String(name)))
+            field->SetRequired(false);
+    FG_SystemVisible = group("FG_SystemVisible", {"ScreedDisplaySymbol", "BoardDisplaySymbol", "InsulationDisplaySymbol",
+                                                  "DPCDisplaySymbol", "CeilingDisplaySymbol"});
+}
+
 void TDM_CatUFRadiators::UpdateLayerFields(TQXDBRecord *record)
 {
     if (!record)
         return;
     const auto *system = dynamic_cast<const TDatUFRadSystem *>(record->LinkedObject());
     const bool shown = system && system->GetUFSystemItem();
+    if (record == R_DatSystem && FG_SystemVisible)
+        FG_SystemVisible->SetVisible(shown);
     const QString prefix = record == R_DefDatSystem ? QStringLiteral("PF_DefUFSystem") : QStringLiteral("PF_UFSystem");
     // The materials the system offers for each layer: a layer it offers none for is not asked for.
+    // A construction's layer left empty follows the default system or is left out on purpose: only
+    // the default system is asked for every layer its manufacturer's system offers materials for.
     const struct {
         const char *Layer;
         QStringList (TDatUFRadSystem::*List)() const;
@@ -581,7 +650,7 @@ void TDM_CatUFRadiators::UpdateLayerFields(TQXDBRecord *record)
         const QString base = prefix + QString::fromLatin1(entry.Layer);
         TCustomQXField *symbol = record->FindFieldByName(base + QStringLiteral("DisplaySymbol"));
         if (symbol && shown)
-            symbol->SetRequired(!(system->*entry.List)().isEmpty());
+            symbol->SetRequired(record == R_DefDatSystem && !(system->*entry.List)().isEmpty());
         const bool element = symbol && !IsBlankText(symbol->GetAsString());
         const bool ceiling = qstrcmp(entry.Layer, "Ceiling") == 0;
         for (const char *value : {"D", "Lambda"}) {

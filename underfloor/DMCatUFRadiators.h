@@ -41,6 +41,7 @@ class TDatDefUFRadSystem;
 class TObjectStream;
 class TPropertyStringField;
 class TQXDBRecord;
+class TQXFieldsGroup;
 class TCustomQXField;
 class TDataBooleanField;
 class TDataFloatField;
@@ -71,6 +72,8 @@ public:
     TCatUFRadiatorItem *DefaultConstruction() const { return FDefault.get(); }
     TDatDefUFRadSystem *DefaultSystem() const;
 
+    // The system a record shows (R_DatSystem or R_DefDatSystem); none without.
+    static TDatUFRadSystem *RecordSystem(const TQXDBRecord *record);
     // The record of a system's stored fields: R_DefDatSystem for the default system.
     TQXDBRecord *SystemRecord(const TDatUFRadSystem *system) const;
     // The one-entry list of R_CatItem: PF_CatSymbol of the construction.
@@ -82,6 +85,11 @@ public:
     TPropertyStringField *PF_CatSymbol = nullptr;
     TQXDBRecord *R_DatSystem = nullptr;
     TQXDBRecord *R_DefDatSystem = nullptr;
+    // The fields of R_DatSystem a construction's check runs: the basic data (manufacturer's system,
+    // pipe, DN, floor covering and its resistance) and the layer symbols, which show only while the
+    // system names a manufacturer's system (their values with them).
+    TQXFieldsGroup *FG_SystemBasicData = nullptr;
+    TQXFieldsGroup *FG_SystemVisible = nullptr;
 
     // ---- the project's default control set
     // R_DefDatAtomationSystem (fields PF_DefUF...DisplaySymbol) shows it; its element fields
@@ -116,6 +124,9 @@ public:
     TLookUp *LUp_Apr = nullptr;
     TLookUp *LUp_dT = nullptr;
     TLookUp *LUp_B = nullptr;
+    // Filled by a system's DN and spacing pull-downs (TDatUFRadSystem::PullDownDn, PullDownSpacings).
+    TLookUp *LUp_Dn = nullptr;
+    TLookUp *LUp_T = nullptr;
     // Floor coverings: the id text of an entry is its resistance in m²K/W ("-1e17" for the
     // standard value). Own resistance is the id KOwnCovering; only with it the covering resistance
     // of a system is edited.
@@ -220,6 +231,7 @@ signals:
 
 private:
     void CreateLookUps();
+    void CreateSystemGroups();
     void CreateDnRecord(TQXDBRecord *&record, const char *name, const char *prefix);
     TDBTabData *CreateDnTable(TQXDBRecord *record, const char *name, bool defaultSystem);
     void CreateCalcRecords();

@@ -7,6 +7,9 @@
 #include "lib/streams/StreamErrors.h"
 #include "lib/text/TextHelpers.h"
 #include "project/ProjectItemServices.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpEnvironment.h"
+#include "records/lookups/LookUpItems.h"
 #include "records/record/QXDBRecord.h"
 #include "records/values/ErrorsWriter.h"
 #include "underfloor/CatBCMatItems.h"
@@ -1191,6 +1194,72 @@ QList<qint32> TDatUFRadSystem::GetDnList() const
         if (row->GetEnabled())
             list.append(row->GetDn());
     return list;
+}
+
+namespace {
+// Program glyph of the first entries of the DN and spacing lists.
+constexpr int KDefaultEntryGlyph = 27;
+
+void DropDownList(TLookUp *lookUp, QObject *control, const std::function<void(const QString &)> &setText)
+{
+    lookUp->PullDown(
+        control, TReturnStr::rsIdStr,
+        [setText](QObject *, const QString &chosen, const QString &) {
+            if (setText)
+                setText(chosen);
+        },
+        QString(), nullptr);
+}
+
+void StartList(TLookUp *lookUp)
+{
+    lookUp->Clear();
+    if (!lookUp->GetImages())
+        if (const auto &glyphs = LookUpEnvironment().ProgramGlyphs)
+            lookUp->SetImages(glyphs());
+}
+} // namespace
+
+void TDatUFRadSystem::PullDownDn(QObject *control, bool withDefault, int, int, const QString &,
+                                 const std::function<void(const QString &)> &setText) const
+{
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    if (!module)
+        return;
+    TLookUp *lookUp = module->LUp_Dn;
+    StartList(lookUp);
+    if (withDefault)
+        if (TLookUpItem *entry = lookUp->AddNewItem(
+                QStringLiteral("Standard dn"), QString(), UndefInt,
+                QString::fromUtf8("Die Auswahl dieser Option bewirkt, dass der Standarddurchmesser vom Programm "
+                                  "gewählt wird.")))
+            entry->SetImageIndex(KDefaultEntryGlyph);
+    for (qint32 dn : GetDnList())
+        lookUp->AddNewItem(QString::number(dn), QString::number(dn), dn);
+    DropDownList(lookUp, control, setText);
+}
+
+void TDatUFRadSystem::PullDownSpacings(QObject *control, qint32 dn, int, int, const QString &, bool withDefault,
+                                       const std::function<void(const QString &)> &setText) const
+{
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    if (!module)
+        return;
+    TLookUp *lookUp = module->LUp_T;
+    StartList(lookUp);
+    if (withDefault)
+        if (TLookUpItem *entry = lookUp->AddNewItem(QStringLiteral("Berechnen"), QString(), UndefInt))
+            entry->SetImageIndex(KDefaultEntryGlyph);
+    const std::vector<double> &items = GetTItems();
+    const TDatUFRadSystemDnItem *row = FindDnItem(dn);
+    const std::vector<bool> available = row ? row->GetTItemsState() : std::vector<bool>(items.size(), true);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i >= available.size() || !available[i])
+            continue;
+        const QString spacing = QString::number(items[i], 'f', 3);
+        lookUp->AddNewItem(spacing, spacing, qint32(i), spacing);
+    }
+    DropDownList(lookUp, control, setText);
 }
 
 bool TDatUFRadSystem::CheckDn(qint32 dn, bool show) const

@@ -28,6 +28,7 @@
 #include "project/DatProjectItem.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,7 @@ class TDatUFRadSystem : public TDatProjectItem {
     Q_PROPERTY(QString PipesDescription READ GetPipesDescription)
     Q_PROPERTY(qint32 D_DefDn READ GetD_DefDn WRITE SetD_DefDn)
     Q_PROPERTY(qint32 DefDn READ GetDefDn)
+    Q_PROPERTY(double DefDe READ GetDefDe)
     Q_PROPERTY(QString TItemsStr READ GetTItemsStr WRITE SetTItemsStr)
     Q_PROPERTY(QString DnItemsStr READ GetTItemsStr)
     Q_PROPERTY(double D_ExternalWallSpaceing READ GetD_ExternalWallSpaceing WRITE SetD_ExternalWallSpaceing)
@@ -275,6 +277,16 @@ public:
     TDnTableFault GetDnTableFault() const { return FTableFault; }
     // The DNs of the enabled rows.
     QList<qint32> GetDnList() const;
+    // The construction module's LUp_Dn with the DN list (after "Standard dn" with withDefault),
+    // dropped down under the control; the chosen entry's text (empty for "Standard dn") goes to
+    // setText. Nothing without the construction module.
+    void PullDownDn(QObject *control, bool withDefault, int x, int y, const QString &text,
+                    const std::function<void(const QString &)> &setText = {}) const;
+    // The construction module's LUp_T with the spacings effectively available for the DN's row (every
+    // spacing when the DN is undefined or has no row), after "Berechnen" with withDefault; captions
+    // and texts with three decimals.
+    void PullDownSpacings(QObject *control, qint32 dn, int x, int y, const QString &text, bool withDefault,
+                          const std::function<void(const QString &)> &setText = {}) const;
     bool CheckDn(qint32 dn, bool show) const;
     bool CheckSpacing(bool show, double t) const;
     // Warnings 198992 per enabled row without spacing and 198993 without enabled row, under

@@ -360,6 +360,80 @@ QString TDatUFRadiatorCustom::GetCoilPipeDisplaySymbol() const
     return system ? system->GetPipesDisplaySymbol() : QString();
 }
 
+TProjectPipe *TDatUFRadiatorCustom::CoilCatPipeItem() const
+{
+    const TCatUFRadiatorItem *construction = GetConstructionItem();
+    return construction ? construction->GetCatPipeItem() : nullptr;
+}
+
+namespace {
+// The row of the project pipe type that holds the coil's pipe, at the coil's DN.
+bool CoilPipeTypeRow(const TDatUFRadiatorCustom &coil, TProjectPipeType::TRowData &data)
+{
+    const QString pipe = coil.GetCoilPipeDisplaySymbol().trimmed().toUpper();
+    const quint8 row = coil.GetR_DnIndexPrim();
+    if (pipe.isEmpty() || row == TDatDnInstItem::KNoDn)
+        return false;
+    for (qint32 i = 0; i <= 17; ++i)
+        if (TProjectPipeType *type = ProjectPipeTypeAt(i);
+            type && type->GetDisplaySymbol().trimmed().toUpper() == pipe)
+            return type->GetRowData(row, data);
+    return false;
+}
+
+double TimesCoilLength(const TDatUFRadiatorCustom &coil, double perMetre)
+{
+    const double length = coil.GetR_LCoilPipe();
+    return Def(perMetre) && Def(length) ? perMetre * length : UndefReal;
+}
+} // namespace
+
+double TDatUFRadiatorCustom::GetR_PipeItemPrice() const
+{
+    TProjectPipeType::TRowData data;
+    return CoilPipeTypeRow(*this, data) ? data.ItemPrice : UndefReal;
+}
+
+qint32 TDatUFRadiatorCustom::GetR_PipePriceCurrency() const
+{
+    TProjectPipeType::TRowData data;
+    return CoilPipeTypeRow(*this, data) ? data.PriceCurrency : UndefInt;
+}
+
+double TDatUFRadiatorCustom::GetR_PipePiecesInPackage() const
+{
+    TProjectPipeType::TRowData data;
+    return CoilPipeTypeRow(*this, data) ? data.PiecesInPackage : UndefReal;
+}
+
+double TDatUFRadiatorCustom::GetR_PipeLOPMax() const
+{
+    TProjectPipeType::TRowData data;
+    return CoilPipeTypeRow(*this, data) ? data.LOPMax : UndefReal;
+}
+
+double TDatUFRadiatorCustom::GetR_PipePrice() const { return TimesCoilLength(*this, GetR_PipeItemPrice()); }
+
+double TDatUFRadiatorCustom::GetR_PipeMass() const
+{
+    const TProjectPipe *pipe = CoilCatPipeItem();
+    const quint8 row = GetR_DnIndexPrim();
+    const double length = GetR_LCoilPipe();
+    if (!pipe || row == KNoDn || row >= pipe->GetDnCount() || !Def(length))
+        return UndefReal;
+    return pipe->PipeMass(row, length);
+}
+
+double TDatUFRadiatorCustom::GetR_PipeVPrim() const
+{
+    const TProjectPipe *pipe = CoilCatPipeItem();
+    const quint8 row = GetR_DnIndexPrim();
+    const double length = GetR_LCoilPipe();
+    if (!pipe || row == KNoDn || row >= pipe->GetDnCount() || !Def(length))
+        return UndefReal;
+    return pipe->WaterVolume(row, length);
+}
+
 double TDatUFRadiatorCustom::GetRTopWithoutFloorCovering() const
 {
     const TCatUFRadiatorItem *construction = GetConstructionItem();
@@ -454,8 +528,7 @@ double TDatUFRadiatorCustom::CalcCoilPressureDrop()
     const double tm = GetR_TmPrim();
     const double rho = ProjectWaterDensity(tm);
     const qint32 bends = BendCount();
-    const TCatUFRadiatorItem *construction = GetConstructionItem();
-    TProjectPipe *pipe = construction ? construction->GetCatPipeItem() : nullptr;
+    TProjectPipe *pipe = CoilCatPipeItem();
     const quint8 row = GetC_DnIndexPrim();
     const double flow = GetR_QvsPrim();
     double w = UndefReal;

@@ -26,6 +26,7 @@
 #include "project/DatReceiver.h"
 
 class TCatUFRadiatorItem;
+class TProjectPipe;
 class TCatUFSystemItem;
 class TDatUFRadSystem;
 
@@ -77,6 +78,13 @@ class TDatUFRadiatorCustom : public TDatAllReceiversCustom {
     Q_PROPERTY(qint32 State READ GetState)
     Q_PROPERTY(QString DisplaySymbol READ GetDisplaySymbol)
     Q_PROPERTY(QString CoilPipeDisplaySymbol READ GetCoilPipeDisplaySymbol)
+    Q_PROPERTY(double R_PipeItemPrice READ GetR_PipeItemPrice)
+    Q_PROPERTY(qint32 R_PipePriceCurrency READ GetR_PipePriceCurrency)
+    Q_PROPERTY(double R_PipePiecesInPackage READ GetR_PipePiecesInPackage)
+    Q_PROPERTY(double R_PipePrice READ GetR_PipePrice)
+    Q_PROPERTY(double R_PipeMass READ GetR_PipeMass)
+    Q_PROPERTY(double R_PipeVPrim READ GetR_PipeVPrim)
+    Q_PROPERTY(double R_PipeLOPMax READ GetR_PipeLOPMax)
     // ---- results
     Q_PROPERTY(qint32 R_Location READ GetR_Location WRITE SetR_Location)
     Q_PROPERTY(qint32 R_BendNo READ GetR_BendNo WRITE SetR_BendNo)
@@ -215,6 +223,22 @@ public:
     TDatUFRadSystem *GetUFRadSystem() const;
     TCatUFSystemItem *GetUFSystemCatItem() const;
     QString GetCoilPipeDisplaySymbol() const;
+    // The construction's catalogue pipe; none without construction.
+    TProjectPipe *CoilCatPipeItem() const;
+
+    // ---- the coil pipe in the bill of materials: the row of the project pipe type that holds the
+    // coil's pipe at the coil's DN (R_DnIndexPrim) gives the price per metre, its currency, the
+    // pieces per package and the longest coil; each undefined without such a type or row. Price,
+    // mass and water volume of the coil are the row's per metre times R_LCoilPipe (mass and volume
+    // from the catalogue pipe's row), undefined when either is; R_VPrim is the coil's water volume.
+    double GetR_PipeItemPrice() const;
+    qint32 GetR_PipePriceCurrency() const;
+    double GetR_PipePiecesInPackage() const;
+    double GetR_PipeLOPMax() const;
+    double GetR_PipePrice() const;
+    double GetR_PipeMass() const;
+    double GetR_PipeVPrim() const;
+    double GetR_VPrim() const override { return GetR_PipeVPrim(); }
     virtual double GetRTopWithoutFloorCovering() const;
     double GetRTop() const;
     virtual double GetRBottom() const;

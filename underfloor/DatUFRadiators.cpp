@@ -140,6 +140,32 @@ TDatUFRadiatorCustom *TDM_CustomDatUFRadiators::CurrentCoil() const
     return dynamic_cast<TDatUFRadiatorCustom *>(R_Item->LinkedObject());
 }
 
+bool TDM_CustomDatUFRadiators::PF_DTPullDown(QObject *control, const std::function<void(const QString &)> &setText,
+                                             const QString &text)
+{
+    TDatUFRadiatorCustom *coil = CurrentCoil();
+    TCatUFRadiatorItem *construction = coil ? coil->GetConstructionItem() : nullptr;
+    if (!construction) {
+        ErrorBox(KTextNoConstruction);
+        return false;
+    }
+    construction->GetUFRadSystem()->PullDownSpacings(control, coil->GetDnPrim(), 0, 0, text, true, setText);
+    return true;
+}
+
+bool TDM_CustomDatUFRadiators::PF_DDNPullDown(QObject *control, const std::function<void(const QString &)> &setText,
+                                              const QString &text)
+{
+    TDatUFRadiatorCustom *coil = CurrentCoil();
+    TCatUFRadiatorItem *construction = coil ? coil->GetConstructionItem() : nullptr;
+    if (!construction) {
+        ErrorBox(KTextNoConstruction);
+        return false;
+    }
+    construction->GetUFRadSystem()->PullDownDn(control, true, 0, 0, text, setText);
+    return true;
+}
+
 double TDM_CustomDatUFRadiators::Deficit(const TDatUFRadiatorCustom &coil)
 {
     const double q = coil.GetR_Q();
@@ -333,6 +359,13 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
             }
         };
     }
+    for (TPropertyFloatField *spacing : {PF_DT, PF_DTp}) {
+        spacing->OnPullDown = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text, int,
+                                     int, int, int) { PF_DTPullDown(control, setText, text); };
+        spacing->OnHelp = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text) {
+            PF_DTPullDown(control, setText, text);
+        };
+    }
     PF_DTp->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) {
         const TDatUFRadiatorCustom *coil = CurrentCoil();
         if (coil && coil->GetAp() == 0)
@@ -370,6 +403,11 @@ void TDM_CustomDatUFRadiators::CreateItemFields()
             sender->Clear();
     };
     PF_DDN->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) { StyleDesignerCell(sender, style); };
+    PF_DDN->OnPullDown = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text, int, int,
+                                int, int) { PF_DDNPullDown(control, setText, text); };
+    PF_DDN->OnHelp = [this](QObject *control, TCustomQXField::TSetTextEvent setText, const QString &text) {
+        PF_DDNPullDown(control, setText, text);
+    };
 
     PF_DLconnPipe = NewValueField("PF_DLconnPipe", QStringLiteral("L!-conn!+"), "LConnPipe", "m", UndefReal, 80, 2);
 

@@ -10,6 +10,8 @@
 // check; "0" empties the DN.
 #include "project/CustomDatItemWithLabelStyles.h"
 
+#include <functional>
+
 class QPixmap;
 class TCustomCat;
 class TDatUFRadiatorCustom;
@@ -60,6 +62,12 @@ public:
     quint8 CheckSpacingText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
     quint8 CheckDnText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
     quint8 CheckApText(TCustomQXField *field, const QString &text, bool strict, bool showErrMsg);
+
+    // ---- pick lists of the current coil (help opens the same): the spacings its construction's
+    // system offers for the coil's DN after "Berechnen", and the system's DNs after "Standard dn";
+    // without a construction error box 198988 and no list. False when no list opened.
+    bool PF_DTPullDown(QObject *control, const std::function<void(const QString &)> &setText, const QString &text);
+    bool PF_DDNPullDown(QObject *control, const std::function<void(const QString &)> &setText, const QString &text);
 
     // The background of a field's cell: grey in automatic mode, else the design-time colour.
     void StyleDesignerCell(TCustomQXField *field, QChar &style);

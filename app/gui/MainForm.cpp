@@ -54,6 +54,8 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 QPointer<TF_Main> GMain;
 constexpr qint64 KTextCompanionsMissing = 519923;
@@ -305,11 +307,12 @@ QStringList TF_Main::LoadPictureAndBlockCatalogues()
         TCat *Cat;
         TIndCat *Index;
         bool Load; // false: opened with its module; only a missing file is named
+        std::function<bool()> Loader; // the module's own loading, when it has one
     };
     std::vector<TCompanion> companions;
-    const auto add = [&companions](TCat *cat, TIndCat *index, bool load) {
+    const auto add = [&companions](TCat *cat, TIndCat *index, bool load, std::function<bool()> loader = {}) {
         if (cat)
-            companions.push_back({cat, index, load});
+            companions.push_back({cat, index, load, std::move(loader)});
     };
     TDM_CatProducers &producers = TDM_CatProducers::Instance();
     add(producers.CatPictures(), producers.IndCatPictures(), true);
@@ -320,8 +323,8 @@ QStringList TF_Main::LoadPictureAndBlockCatalogues()
         add(valves->CatBlocks(), nullptr, false);
     }
     if (TDM_CatRadiators *radiators = DM_CatRadiators()) {
-        add(radiators->CatPictures, radiators->IndCatPictures, true);
-        add(radiators->CatBlocks, radiators->IndCatBlocks, true);
+        add(radiators->CatPictures, radiators->IndCatPictures, true, [radiators] { return radiators->LoadRadiatorPictures(); });
+        add(radiators->CatBlocks, radiators->IndCatBlocks, true, [radiators] { return radiators->LoadRadiatorBlocks(); });
     }
     for (TDM_CatCustomWithBloAndPic *module :
          {static_cast<TDM_CatCustomWithBloAndPic *>(DM_CatUFSystemElements()),
@@ -343,8 +346,9 @@ QStringList TF_Main::LoadPictureAndBlockCatalogues()
         if (name.isEmpty() || missing.contains(name))
             continue;
         try {
-            const bool found = companion.Load ? LoadBlockCatalogue(companion.Cat, companion.Index)
-                                              : !FindCatalogueFile(name).isEmpty();
+            const bool found = companion.Loader ? companion.Loader()
+                               : companion.Load ? LoadBlockCatalogue(companion.Cat, companion.Index)
+                                                : !FindCatalogueFile(name).isEmpty();
             if (!found)
                 missing.append(name);
         } catch (const Exception &e) {

@@ -1,10 +1,21 @@
 #include "TestSupport.h"
 
+#include "catalogue/CatBlockSeam.h"
 #include "catalogue/CatDataModule.h"
+#include "catalogue/CatDlg.h"
+#include "catalogue/CatDocItems.h"
 #include "catalogue/CustomCat.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "lib/collections/ObjectCollection.h"
 #include "lib/streams/FileVerInfo.h"
+#include "project/ProjectItemServices.h"
+#include "records/lookups/CatLookUp.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/SubLookUp.h"
+#include "records/fields/QXField.h"
+#include "records/record/QXDBRecord.h"
+#include "rooms/RadiatorCatalogueSeam.h"
 #include "MessageCapture.h"
 #include "RadiatorTestItems.h"
 #include "records/lookups/LookUpItems.h"
@@ -294,4 +305,278 @@ TEST_F(CatRadiatorsModuleTest, TheOutputColumnsNeedUsableTemperatures)
     module.OptionReturn = 65;
     item->SetA1(UndefReal);
     EXPECT_TRUE(IsUndefinedReal(module.ItemOutput(*item)));
+}
+
+// ------------------------------------------------------------------ pictures, blocks, documents
+
+namespace {
+TFileVerInfo &TestBlockFormat()
+{
+    static TFileVerInfo info({QStringLiteral("ZRGTSTBL1.00")}, true);
+    return info;
+}
+
+// A small block catalogue file of stand-in items.
+void WriteBlockCatalogue(const QString &file, const QStringList &symbols)
+{
+    TCat cat;
+    for (const QString &symbol : symbols) {
+        auto *item = new TCatDocItem();
+        item->SetSymbol(symbol);
+        cat.AddItem(item, true);
+    }
+    cat.SetNotLoaded(false);
+    ASSERT_TRUE(cat.StoreToFile(file, &TestBlockFormat(), true));
+}
+} // namespace
+
+TEST_F(CatRadiatorsModuleTest, PicturesAndBlocksLoadFromTheFilesTheirCataloguesName)
+{
+    TCatBlockServices services;
+    services.BlockCatalogueFormat = [] { return &TestBlockFormat(); };
+    TScopedValue blocks(CatBlockServices(), services);
+    TDM_CatRadiators module;
+    EXPECT_EQ(module.CatPictures->GetFileName(), QStringLiteral("Grzejniki_Obrazki.sbl"));
+    EXPECT_EQ(module.CatBlocks->GetFileName(), QStringLiteral("Grzejniki.sbl"));
+    // Neither file is there: nothing loads, and the loads say so.
+    EXPECT_FALSE(module.LoadRadiatorPictures());
+    EXPECT_FALSE(module.LoadRadiatorBlocks());
+    EXPECT_EQ(module.CatPictures->GetCount(), 0);
+
+    WriteBlockCatalogue(Path(QStringLiteral("data/Grzejniki_Obrazki.sbl")), {QStringLiteral("AB"), QStringLiteral("CD")});
+    // A block catalogue named otherwise is loaded from the file it names, the user's copy first.
+    module.CatBlocks->SetFileName(QStringLiteral("Eigene_Bloecke.sbl"));
+    WriteBlockCatalogue(Path(QStringLiteral("data/Eigene_Bloecke.sbl")), {QStringLiteral("ALT")});
+    QDir().mkpath(Path(QStringLiteral("user")));
+    WriteBlockCatalogue(Path(QStringLiteral("user/Eigene_Bloecke.sbl")), {QStringLiteral("PLY22"), QStringLiteral("CZL600")});
+    EXPECT_TRUE(module.LoadRadiatorPictures());
+    EXPECT_TRUE(module.LoadRadiatorBlocks());
+    EXPECT_EQ(module.CatPictures->GetCount(), 2);
+    EXPECT_NE(module.CatPictures->FindBySymbol(QStringLiteral("cd"), true), nullptr);
+    EXPECT_EQ(module.IndCatPictures->GetCount(), 0) << "the index is emptied";
+    ASSERT_EQ(module.CatBlocks->GetCount(), 2);
+    EXPECT_NE(module.CatBlocks->FindBySymbol(QStringLiteral("PLY22"), true), nullptr);
+    EXPECT_EQ(module.CatBlocks->GetFileName(), QStringLiteral("Eigene_Bloecke.sbl")) << "the name stays";
+
+    // Loaded once: a second load keeps what is there.
+    WriteBlockCatalogue(Path(QStringLiteral("data/Grzejniki_Obrazki.sbl")), {QStringLiteral("EF")});
+    EXPECT_TRUE(module.LoadRadiatorPictures());
+    EXPECT_EQ(module.CatPictures->GetCount(), 2);
+
+    // Opening the catalogues opens the pictures' index and empties the pictures; the next picture
+    // load reads them in full again.
+    WriteCatalogue(RadiatorCatalogueVerInfo());
+    module.LoadRadiatorCatalogues(true, true);
+    EXPECT_EQ(module.CatPictures->GetCount(), 0);
+    EXPECT_EQ(module.IndCatPictures->GetCount(), 1);
+    EXPECT_TRUE(module.LoadRadiatorPictures());
+    EXPECT_EQ(module.CatPictures->GetCount(), 1);
+    EXPECT_EQ(module.IndCatPictures->GetCount(), 0);
+}
+
+namespace {
+// A picture drawn as a block.
+class TPictureBlock : public TSDPCatItem, public ICatBlockItem {
+public:
+    explicit TPictureBlock(const QString &symbol) { SetSymbol(symbol); }
+    QRectF PictureExtents() const override { return QRectF(0, 0, 1, 1); }
+    void DrawPicture(QPainter &, const QRectF &) const override {}
+};
+} // namespace
+
+TEST_F(CatRadiatorsModuleTest, APictureIsGivenAsItsBlock)
+{
+    TDM_CatRadiators module;
+    auto *block = new TPictureBlock(QStringLiteral("AB"));
+    module.CatPictures->AddItem(block, true);
+    auto *plain = new TCatDocItem();
+    plain->SetSymbol(QStringLiteral("TEXT"));
+    module.CatPictures->AddItem(plain, true);
+    const struct {
+        const char *Symbol;
+        TLinesItem *Expected;
+    } cases[] = {{"AB", block}, {" ab ", block}, {"TEXT", nullptr}, {"XY", nullptr}, {"", nullptr}};
+    for (const auto &c : cases)
+        EXPECT_EQ(module.GetPictureBlock(QString::fromLatin1(c.Symbol)), c.Expected) << c.Symbol;
+}
+
+TEST_F(CatRadiatorsModuleTest, DocumentsOfRadiatorsAndBuiltInValvesAreFoundByTheirSymbol)
+{
+    WriteCatalogue(RadiatorCatalogueVerInfo());
+    WriteValves();
+    TRadiatorCatalogueServicesScope services(FakeValveServices());
+    TDM_CatRadiators module;
+    module.LoadRadiatorCatalogues(true, true);
+    const auto writeDocs = [this](const QString &name, const QString &symbol, const QString &caption) {
+        TCat docs;
+        auto *viewer = new TCatDocViewerItem();
+        viewer->SetSymbol(symbol);
+        auto *doc = new TDocItem();
+        doc->SetCaption(caption);
+        viewer->AddDocItem(doc);
+        docs.AddItem(viewer, true);
+        docs.SetNotLoaded(false);
+        ASSERT_TRUE(docs.StoreToFile(Path(name), &DocCatalogueFileVerInfo(), true));
+    };
+    writeDocs(QStringLiteral("docs.cdoc"), QStringLiteral("PLY22"), QStringLiteral("Datenblatt"));
+    writeDocs(QStringLiteral("ventile.cdoc"), QStringLiteral("VK-EINSATZ"), QStringLiteral("Einbau"));
+    TCatItem *found = nullptr;
+    EXPECT_FALSE(module.FindRadiatorDocs(QStringLiteral("PLY22"), found)) << "no documents yet";
+    EXPECT_EQ(found, nullptr);
+    ASSERT_TRUE(module.IndCatDoc->LoadFromFile(Path(QStringLiteral("docs.cdoc")), &DocCatalogueFileVerInfo(), true, true));
+    module.IndCatDoc->RefreshIndex();
+    ASSERT_TRUE(
+        module.IndCatDztDoc->LoadFromFile(Path(QStringLiteral("ventile.cdoc")), &DocCatalogueFileVerInfo(), true, true));
+    module.IndCatDztDoc->RefreshIndex();
+
+    ASSERT_TRUE(module.FindRadiatorDocs(QStringLiteral(" ply22 "), found));
+    EXPECT_EQ(found->GetSymbol(), QStringLiteral("PLY22"));
+    EXPECT_EQ(found->GetOwnerCat(), module.TempCatDoc) << "kept in the cache";
+    EXPECT_FALSE(module.FindRadiatorDocs(QStringLiteral("CZL600"), found));
+    EXPECT_FALSE(module.FindRadiatorDocs(QString(), found));
+    EXPECT_FALSE(module.FindBuiltInValveDocs(QStringLiteral("PLY22"), found)) << "the valves have their own";
+    ASSERT_TRUE(module.FindBuiltInValveDocs(QStringLiteral("vk-einsatz"), found));
+
+    // The catalogues' items answer their document requests from them.
+    auto *panel = Find<TCatRadiatorItem>(module, QStringLiteral("PLY22"));
+    ASSERT_NE(panel, nullptr);
+    TObjectCollection *docs = panel->GetDocItems();
+    ASSERT_NE(docs, nullptr);
+    ASSERT_EQ(docs->Count(), 1);
+    EXPECT_EQ(docs->ItemAs<TDocItem>(0)->GetCaption(), QStringLiteral("Datenblatt"));
+    EXPECT_EQ(Find<TCatRadiatorItem>(module, QStringLiteral("CZL600"))->GetDocItems(), nullptr);
+    TCatItem *valve = nullptr;
+    ASSERT_TRUE(module.FindBuiltInValveByDisplaySymbol(QStringLiteral("VK-EINSATZ"), valve));
+    ASSERT_NE(valve->GetDocItems(), nullptr);
+    EXPECT_EQ(valve->GetDocItems()->ItemAs<TDocItem>(0)->GetCaption(), QStringLiteral("Einbau"));
+}
+
+// ------------------------------------------------------------------ selection windows
+
+TEST_F(CatRadiatorsModuleTest, SelectionWindowsHandBackTheChosenSymbolAndResetTheCurrentItem)
+{
+    WriteCatalogue(RadiatorCatalogueVerInfo());
+    WriteValves();
+    TRadiatorCatalogueServicesScope services(FakeValveServices());
+    TDM_CatRadiators module;
+    module.LoadRadiatorCatalogues(true, true);
+    struct {
+        int Runs = 0;
+        QString Start;
+        TCustomCat *Cat = nullptr;
+        int Result = KCatOk;
+        QString Chosen;
+    } window;
+    const auto runner = [&window](TCatDlg &dlg, const QString &symbol) {
+        ++window.Runs;
+        window.Start = symbol;
+        window.Cat = dlg.GetCat();
+        return TCatWindowRun{window.Result, window.Chosen};
+    };
+    TScopedValue simple(CatWindowRunners().Simple, decltype(TCatWindowRunners::Simple)(runner));
+    TScopedValue extended(CatWindowRunners().Extended, decltype(TCatWindowRunners::Extended)(runner));
+
+    const struct {
+        const char *Name;
+        bool Valve;
+        int Result;
+        const char *Chosen;
+        bool Expected;
+        const char *Out;
+    } cases[] = {
+        {"radiator chosen", false, KCatOk, "PLY22", true, "PLY22"},
+        {"radiator cancelled", false, KCatCancel, "PLY22", false, "CZL600"},
+        {"valve chosen", true, KCatOk, "VK-EINSATZ", true, "VK-EINSATZ"},
+        {"valve cancelled", true, KCatCancel, "", false, "CZL600"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        window = {};
+        window.Result = c.Result;
+        window.Chosen = QString::fromLatin1(c.Chosen);
+        TCustomCat *cat = c.Valve ? static_cast<TCustomCat *>(module.CatDzt) : module.Cat();
+        // A current item other than the first, which a catalogue without one answers.
+        TCatItem *current = nullptr;
+        if (!c.Valve) {
+            TCatItem *first = nullptr;
+            ASSERT_TRUE(module.FindRadiatorByDisplaySymbol(QStringLiteral("PLY22"), first));
+            ASSERT_TRUE(module.FindRadiatorByDisplaySymbol(QStringLiteral("CZL600"), current));
+            current = cat->GetCatItem(0) == current ? first : current;
+            cat->SetCurrentItem(current);
+            ASSERT_EQ(cat->GetCurrentItem(), current);
+        }
+        QString out;
+        const bool chosen = c.Valve ? module.SelectBuiltInValve(QStringLiteral("CZL600"), out)
+                                    : module.SelectRadiator(QStringLiteral("CZL600"), out);
+        EXPECT_EQ(window.Runs, 1);
+        EXPECT_EQ(window.Start, QStringLiteral("CZL600"));
+        ASSERT_NE(window.Cat, nullptr);
+        EXPECT_TRUE(window.Cat == cat || window.Cat == cat->GetIndCat()) << "the window of the right catalogue";
+        EXPECT_EQ(chosen, c.Expected);
+        EXPECT_EQ(out, QString::fromLatin1(c.Out));
+        if (current)
+            EXPECT_NE(cat->GetCurrentItem(), current) << "reset in any case";
+    }
+
+    // The built-in valve of a radiator and the members of a series are picked in these windows.
+    const struct {
+        TCustomQXField *Field;
+        const char *Chosen;
+        TCustomCat *Cat;
+    } fields[] = {{module.ItemField("PF_DztSymbol"), "VK-EINSATZ", module.CatDzt},
+                  {module.R_Series->FindFieldByName(QStringLiteral("PF_SeriesSymbol")), "PLY22", module.Cat()}};
+    for (const auto &f : fields) {
+        ASSERT_NE(f.Field, nullptr);
+        SCOPED_TRACE(f.Field->objectName().toStdString());
+        window = {};
+        window.Chosen = QString::fromLatin1(f.Chosen);
+        QString picked;
+        ASSERT_TRUE(f.Field->PullDown(nullptr, QString(), 0, 0, 0, 0, [&picked](const QString &t) { picked = t; },
+                                      nullptr));
+        EXPECT_EQ(window.Runs, 1);
+        EXPECT_TRUE(window.Cat == f.Cat || window.Cat == f.Cat->GetIndCat());
+        EXPECT_EQ(picked, QString::fromLatin1(f.Chosen));
+        // Help opens the same window; a cancelled window hands nothing back.
+        window.Result = KCatCancel;
+        picked.clear();
+        f.Field->ShowHelp(nullptr, QStringLiteral("X"), [&picked](const QString &t) { picked = t; }, nullptr);
+        EXPECT_EQ(window.Runs, 2);
+        EXPECT_TRUE(picked.isEmpty());
+    }
+    EXPECT_TRUE(Opened.isEmpty());
+}
+
+TEST_F(CatRadiatorsModuleTest, TheWindowsSearchTheProgramsSearchFieldsOfRadiators)
+{
+    TLookUp fields;
+    const struct {
+        qint32 Id;
+        const char *Caption;
+    } all[] = {{0, "Symbol"}, {1, "Beschreibung"}, {2, "Hersteller"}, {3, "Bestellnummer"}, {4, "Andere Sprachen"},
+               {5, "Doc - Beschreibung"}, {6, "Datei - Beschreibung"}, {10, "Armaturenkatalog"},
+               {20, "Symbol des eingebauten Ventils"}, {30, "Anschrift"}, {37, "Sichtbares Symbol"},
+               {38, "Sichtbares Symbol 16"}};
+    for (const auto &f : all)
+        fields.AddNewItem(QString::fromUtf8(f.Caption), QString(), f.Id);
+    {
+        // Without the program's search fields the windows offer their default.
+        TScopedValue none(ProjectItemServices().SystemLookUp, decltype(TProjectItemServices::SystemLookUp)());
+        TDM_CatRadiators module;
+        EXPECT_EQ(module.SLUp_CatSearchFields->GetCount(), 0);
+        EXPECT_TRUE(module.CatDlg()->SearchFieldsLookUp.isEmpty());
+    }
+    TScopedValue system(ProjectItemServices().SystemLookUp,
+                        decltype(TProjectItemServices::SystemLookUp)([&fields](const QString &name) -> TCustomLookUp * {
+                            return name == QStringLiteral("LUp_CatSearchFields") ? &fields : nullptr;
+                        }));
+    TDM_CatRadiators module;
+    QList<qint32> ids;
+    for (int i = 0; i < module.SLUp_CatSearchFields->GetCount(); ++i)
+        ids << module.SLUp_CatSearchFields->GetItem(i)->GetId();
+    EXPECT_EQ(ids, (QList<qint32>{0, 1, 2, 3, 4, 5, 6, 20, 37, 38}));
+    for (TCatDlg *dlg : {module.CatDlg(), module.IndCatDlg(), module.CatDztDlg}) {
+        ASSERT_EQ(dlg->SearchFieldsLookUp.size(), 10);
+        EXPECT_EQ(dlg->SearchFieldsLookUp[7].Caption, QStringLiteral("Symbol des eingebauten Ventils"));
+        EXPECT_EQ(dlg->SearchFieldsLookUp[7].Id, 20);
+    }
 }

@@ -17,6 +17,7 @@
 #include "underfloor/UFCoilMaterialsSeam.h"
 #include "underfloor/UnderfloorRegistration.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -291,6 +292,91 @@ TEST(UFCoilTest, PressureDropAddsTheBendsToTheFrictionAndKeepsTheVelocity)
         ADD_FAILURE() << "the construction found no pipe";
     }
     coil.SetLinkedCatItem(nullptr);
+    ProjectItemServices() = saved;
+}
+
+// ------------------------------------------------------------------ the coil pipe in the bill of materials
+
+// The coil pipe with a water volume and mass of its own per metre.
+class TPricedCoilPipe : public TCoilPipe {
+public:
+    double WaterVolume(int, double length) const override { return 0.0001 * length; }
+    double PipeMass(int, double length) const override { return 0.1 * length; }
+};
+
+// A project pipe type holding a pipe, with one priced row.
+class TPricedPipeType : public TProjectPipeType {
+public:
+    explicit TPricedPipeType(const QString &pipe) : Pipe(pipe) {}
+    TProjectPipe *GetCatPipe() const override { return nullptr; }
+    QString GetDisplaySymbol() const override { return Pipe; }
+    bool GetRowData(int index, TRowData &data) const override
+    {
+        if (index != 0)
+            return false;
+        data = {1.25, 3, 200, 90};
+        return true;
+    }
+    QString Pipe;
+};
+
+TEST(UFCoilTest, CoilPipePriceMassAndVolumeFollowTheProjectPipeTypeAndTheCoilLength)
+{
+    TPricedCoilPipe pipe;
+    TPricedPipeType other(QStringLiteral("CU")), holder(QStringLiteral(" pe "));
+    TProjectItemServices saved = ProjectItemServices();
+    ProjectItemServices().FindPipe = [&pipe](const QString &) -> TProjectPipe * { return &pipe; };
+    // The type that holds the coil's pipe is the fourth; the first holds another pipe.
+    ProjectItemServices().ProjectPipeType = [&](qint32 index) -> TProjectPipeType * {
+        return index == 0 ? &other : index == 3 ? &holder : nullptr;
+    };
+    TCatUFRadiatorItem construction;
+    construction.GetUFRadSystem()->SetD_PipesDisplaySymbol(QStringLiteral("PE"));
+    TDatUFRadiator coil;
+    coil.SetLinkedCatItem(&construction);
+    ASSERT_EQ(coil.CoilCatPipeItem(), &pipe);
+
+    struct Case {
+        const char *Name;
+        quint8 Row;
+        double Length;
+        bool PipeType;
+        double ItemPrice, Price, Mass, Volume, LOPMax;
+        qint32 Currency;
+    } const cases[] = {
+        {"priced row", 0, 80, true, 1.25, 100, 8, 0.008, 90, 3},
+        {"no coil length", 0, U, true, 1.25, U, U, U, 90, 3},
+        {"no DN", TDatDnInstItem::KNoDn, 80, true, U, U, U, U, U, UndefInt},
+        {"no such row of the type", 1, 80, true, U, U, U, U, U, UndefInt},
+        {"no type holds the pipe", 0, 80, false, U, U, 8, 0.008, U, UndefInt},
+    };
+    const auto same = [](double expected, double actual) {
+        return IsUndefinedReal(expected) ? IsUndefinedReal(actual) : std::abs(expected - actual) < 1e-12;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        holder.Pipe = c.PipeType ? QStringLiteral(" pe ") : QStringLiteral("PE-X");
+        coil.SetR_DnIndexPrim(c.Row);
+        coil.SetR_LCoilPipe(c.Length);
+        EXPECT_TRUE(same(c.ItemPrice, coil.GetR_PipeItemPrice())) << coil.GetR_PipeItemPrice();
+        EXPECT_EQ(coil.GetR_PipePriceCurrency(), c.Currency);
+        EXPECT_TRUE(same(c.ItemPrice == U ? U : 200, coil.GetR_PipePiecesInPackage()));
+        EXPECT_TRUE(same(c.LOPMax, coil.GetR_PipeLOPMax()));
+        EXPECT_TRUE(same(c.Price, coil.GetR_PipePrice())) << coil.GetR_PipePrice();
+        EXPECT_TRUE(same(c.Mass, coil.GetR_PipeMass())) << coil.GetR_PipeMass();
+        EXPECT_TRUE(same(c.Volume, coil.GetR_PipeVPrim()));
+        EXPECT_TRUE(same(c.Volume, coil.GetR_VPrim())) << "the coil's water volume is its pipe's";
+        // The records read them by name.
+        EXPECT_TRUE(same(c.Price, coil.ReadPublished(QStringLiteral("R_PipePrice")).toDouble()));
+    }
+    // Without construction there is no pipe and nothing to price.
+    coil.SetR_DnIndexPrim(0);
+    coil.SetR_LCoilPipe(80);
+    coil.SetLinkedCatItem(nullptr);
+    EXPECT_EQ(coil.CoilCatPipeItem(), nullptr);
+    EXPECT_TRUE(IsUndefinedReal(coil.GetR_PipePrice()));
+    EXPECT_TRUE(IsUndefinedReal(coil.GetR_PipeMass()));
+    EXPECT_TRUE(IsUndefinedReal(coil.GetR_VPrim()));
     ProjectItemServices() = saved;
 }
 

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "MessageCapture.h"
+#include "UFCoilTestFloor.h"
 
 #include "controls/VisualServices.h"
 #include "lib/messages/CheckResult.h"
@@ -11,7 +12,12 @@
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "records/lookups/LookUpListOpener.h"
 #include "records/record/QXDBRecord.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadSystemDnItem.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DatUFRadSystem.h"
 #include "underfloor/DatUFRadiator.h"
@@ -214,4 +220,70 @@ TEST_F(DatUFRadiatorsModuleTest, TheCoilsPartEndsWithItsConstructionsAndOlderFil
     Module.StorePart(again);
     EXPECT_TRUE(again.MemoryData().startsWith(older));
     EXPECT_GT(again.MemoryData().size(), older.size()) << "the catalogue is written";
+}
+
+TEST_F(DatUFRadiatorsModuleTest, SpacingAndDnListsComeFromTheConstructionsSystem)
+{
+    TUFCoilTestFloor floor; // with its construction module, whose lists the pick lists fill
+    ASSERT_NE(DM_CatUFRadiators(), nullptr);
+    std::unique_ptr<TCatUFRadiatorItem> construction = floor.NewConstruction();
+    int opened = 0;
+    TLookUpListRequest seen;
+    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
+                            ++opened;
+                            seen = request;
+                        }));
+    const auto entries = [](const TLookUp *lookUp) {
+        QStringList list;
+        for (int i = 0; i < lookUp->GetCount(); ++i)
+            list << lookUp->GetItem(i)->GetCaption();
+        return list;
+    };
+    QString chosen;
+    const auto choose = [&chosen](const QString &text) { chosen = text; };
+    {
+        // No construction: the designer is told, nothing opens.
+        TBoxCapture boxes;
+        for (TCustomQXField *field : std::initializer_list<TCustomQXField *>{Module.PF_DT, Module.PF_DTp, Module.PF_DDN})
+            field->PullDown(nullptr, QString(), 0, 0, 0, 0, choose, nullptr);
+        EXPECT_EQ(boxes.Numbers, (QList<qint64>{198988, 198988, 198988}));
+        EXPECT_EQ(opened, 0);
+    }
+    Coil.SetLinkedCatItem(construction.get());
+    TDatUFRadSystem *system = construction->GetUFRadSystem();
+    system->FindDnItem(20)->SetState(3, 0); // 0.20 off for DN 20
+    const struct {
+        const char *Dn;
+        TCustomQXField *Field;
+        QStringList Expected;
+    } cases[] = {
+        {"20", Module.PF_DT, {"Berechnen", "0.100", "0.150", "0.250", "0.300"}},
+        {"16", Module.PF_DTp, {"Berechnen", "0.100", "0.150", "0.200", "0.250", "0.300"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Dn);
+        Module.PF_DDN->SetText(QString::fromLatin1(c.Dn));
+        opened = 0;
+        ASSERT_TRUE(c.Field->PullDown(nullptr, QString(), 0, 0, 0, 0, choose, nullptr));
+        ASSERT_EQ(opened, 1);
+        EXPECT_EQ(seen.LookUp, DM_CatUFRadiators()->LUp_T);
+        EXPECT_EQ(entries(DM_CatUFRadiators()->LUp_T), c.Expected);
+        // Help opens the same list.
+        c.Field->ShowHelp(nullptr, QString(), choose, nullptr);
+        EXPECT_EQ(opened, 2);
+    }
+    // "Berechnen" hands back an empty text: the spacing is calculated again.
+    chosen = QStringLiteral("x");
+    seen.OnSetText(nullptr, DM_CatUFRadiators()->LUp_T->GetItem(0)->GetIdStr(), QString());
+    EXPECT_TRUE(chosen.isEmpty());
+
+    opened = 0;
+    ASSERT_TRUE(Module.PF_DDN->PullDown(nullptr, QString(), 0, 0, 0, 0, choose, nullptr));
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(seen.LookUp, DM_CatUFRadiators()->LUp_Dn);
+    EXPECT_EQ(entries(DM_CatUFRadiators()->LUp_Dn),
+              QStringList({QStringLiteral("Standard dn"), QStringLiteral("16"), QStringLiteral("20")}));
+    seen.OnSetText(nullptr, QStringLiteral("16"), QString());
+    EXPECT_EQ(chosen, QStringLiteral("16"));
+    Coil.SetLinkedCatItem(nullptr);
 }

@@ -18,6 +18,12 @@
 #include "records/fields/LookUpFields.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/LookUpItems.h"
+#include "records/lookups/LookUpListOpener.h"
+#include "records/lookups/CatLookUp.h"
+#include "records/groups/FieldGroups.h"
+#include "records/values/ErrorsWriter.h"
+#include "underfloor/DMCatBCMat.h"
+#include "lib/collections/ObjectCollection.h"
 #include "records/record/QXDBRecord.h"
 #include "underfloor/CatUFPlateItem.h"
 #include "underfloor/CatUFRadiatorItem.h"
@@ -874,4 +880,239 @@ TEST_F(UFConstructionCatalogueTest, ResultFormEndsWithThePictureTheDrawingsWrite
         EXPECT_TRUE(full.startsWith(bare));
         EXPECT_EQ(full.right(4), QByteArray(4, '\x5A'));
     }
+}
+
+// ------------------------------------------------------------------ DN and spacing pick lists
+
+namespace {
+QStringList Entries(const TLookUp *lookUp)
+{
+    QStringList list;
+    for (int i = 0; i < lookUp->GetCount(); ++i)
+        list << lookUp->GetItem(i)->GetCaption() + QLatin1Char('|') + lookUp->GetItem(i)->GetIdStr();
+    return list;
+}
+} // namespace
+
+TEST_F(UFConstructionCatalogueTest, DnAndSpacingListsOfferWhatTheTableMakesAvailable)
+{
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("LISTE"));
+    TDatUFRadSystem *system = item->GetUFRadSystem();
+    system->RebuildDnTable();
+    ASSERT_NE(system->FindDnItem(16), nullptr);
+    ASSERT_NE(system->FindDnItem(20), nullptr);
+    int opened = 0;
+    TLookUpListRequest seen;
+    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
+                            ++opened;
+                            seen = request;
+                        }));
+    QObject control;
+    QString chosen;
+    const auto choose = [&chosen](const QString &text) { chosen = text; };
+
+    system->PullDownDn(&control, false, 0, 0, QString(), choose);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(seen.LookUp, Module->LUp_Dn);
+    EXPECT_EQ(seen.Control, &control);
+    EXPECT_EQ(Entries(Module->LUp_Dn), QStringList({QStringLiteral("16|16"), QStringLiteral("20|20")}));
+    ASSERT_TRUE(bool(seen.OnSetText));
+    seen.OnSetText(&control, QStringLiteral("20"), QString());
+    EXPECT_EQ(chosen, QStringLiteral("20"));
+
+    // "Standard dn" first; a DN switched off leaves the list.
+    system->FindDnItem(20)->SetD_EnabledExt(0);
+    system->PullDownDn(&control, true, 0, 0, QString(), choose);
+    EXPECT_EQ(Entries(Module->LUp_Dn), QStringList({QStringLiteral("Standard dn|"), QStringLiteral("16|16")}));
+    const TCustomLookUpItem *first = Module->LUp_Dn->GetItem(0);
+    EXPECT_EQ(first->GetHint(), QString::fromUtf8("Die Auswahl dieser Option bewirkt, dass der Standarddurchmesser "
+                                                  "vom Programm gewählt wird."));
+    EXPECT_EQ(first->GetImageIndex(), 27);
+    system->FindDnItem(20)->SetD_EnabledExt(1);
+
+    // Spacings 0.05 to 0.30: 0.05 lies below 0.06 and is off for a DN row that follows no default.
+    system->FindDnItem(20)->SetState(3, 0); // 0.20 switched off for DN 20
+    const QStringList all = {QStringLiteral("0.050|0.050"), QStringLiteral("0.100|0.100"), QStringLiteral("0.150|0.150"),
+                             QStringLiteral("0.200|0.200"), QStringLiteral("0.250|0.250"), QStringLiteral("0.300|0.300")};
+    const struct {
+        qint32 Dn;
+        bool WithDefault;
+        QStringList Expected;
+    } cases[] = {
+        {16, true, {QStringLiteral("Berechnen|"), all[1], all[2], all[3], all[4], all[5]}},
+        {20, false, {all[1], all[2], all[4], all[5]}},
+        {UndefInt, false, all},
+        {25, false, all}, // no row: the whole list
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Dn);
+        opened = 0;
+        system->PullDownSpacings(&control, c.Dn, 0, 0, QString(), c.WithDefault, choose);
+        ASSERT_EQ(opened, 1);
+        EXPECT_EQ(seen.LookUp, Module->LUp_T);
+        EXPECT_EQ(Entries(Module->LUp_T), c.Expected);
+    }
+    EXPECT_EQ(Module->LUp_T->GetItem(0)->GetHint(), QStringLiteral("0.050"));
+    seen.OnSetText(&control, QStringLiteral("0.250"), QString());
+    EXPECT_EQ(chosen, QStringLiteral("0.250"));
+}
+
+TEST_F(UFConstructionCatalogueTest, TheSystemsDnFieldPicksAndChecksTheEnabledDns)
+{
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("DNFELD"));
+    Module->LinkConstruction(item);
+    TDatUFRadSystem *system = item->GetUFRadSystem();
+    system->RebuildDnTable();
+    TCustomQXField *dn = Module->R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemDn"));
+    ASSERT_NE(dn, nullptr);
+    int opened = 0;
+    TLookUpListRequest seen;
+    TScopedValue opener(LookUpListOpener(), TLookUpListOpener([&](const TLookUpListRequest &request) {
+                            ++opened;
+                            seen = request;
+                        }));
+    QString chosen;
+    ASSERT_TRUE(dn->PullDown(nullptr, QString(), 0, 0, 0, 0, [&chosen](const QString &text) { chosen = text; },
+                             nullptr));
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(seen.LookUp, Module->LUp_Dn);
+    EXPECT_EQ(Entries(Module->LUp_Dn), QStringList({QStringLiteral("16|16"), QStringLiteral("20|20")}));
+    seen.OnSetText(nullptr, QStringLiteral("20"), QString());
+    EXPECT_EQ(chosen, QStringLiteral("20"));
+    // Help opens the same list.
+    dn->ShowHelp(nullptr, QString(), {}, nullptr);
+    EXPECT_EQ(opened, 2);
+
+    const struct {
+        const char *Text;
+        bool Accepted;
+    } cases[] = {{"16", true}, {"20", true}, {"", true}, {"25", false}, {"abc", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        ClearCheckResult();
+        EXPECT_EQ(IsAcceptedCheckResult(dn->CheckText(QString::fromLatin1(c.Text), true, false)), c.Accepted);
+    }
+    dn->CheckText(QStringLiteral("25"), true, false);
+    EXPECT_EQ(LastCheckResult().Message,
+              QStringLiteral("Es wurde ein falscher Nenndurchmesser DN = !B25!b [mm] angegeben."));
+    // A DN switched off is refused too.
+    system->FindDnItem(20)->SetD_EnabledExt(0);
+    EXPECT_FALSE(IsAcceptedCheckResult(dn->CheckText(QStringLiteral("20"), true, false)));
+
+    // The default system's field works on the default system.
+    TCustomQXField *defaultDn = Module->R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemDn"));
+    ASSERT_NE(defaultDn, nullptr);
+    Module->PF_DefUFSystemDisplaySymbol->SetAsString(QStringLiteral("KEIN"));
+    Module->R_DefDatSystem->FindFieldByName(QStringLiteral("PF_DefUFSystemPipesDisplaySymbol"))
+        ->SetAsString(QStringLiteral("PEX"));
+    Module->DefaultSystem()->SetD_ForTmin(QStringLiteral("0.10"));
+    Module->DefaultSystem()->SetD_ForTmax(QStringLiteral("0.20"));
+    Module->DefaultSystem()->SetD_ForTstep(QStringLiteral("0.05"));
+    Module->DefaultSystem()->SetD_ForDnMin(QStringLiteral("20"));
+    Module->DefaultSystem()->SetD_ForDnMax(QStringLiteral("20"));
+    EXPECT_TRUE(IsAcceptedCheckResult(defaultDn->CheckText(QStringLiteral("20"), true, false)));
+    EXPECT_FALSE(IsAcceptedCheckResult(defaultDn->CheckText(QStringLiteral("16"), true, false)));
+    opened = 0;
+    defaultDn->PullDown(nullptr, QString(), 0, 0, 0, 0, {}, nullptr);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(Entries(Module->LUp_Dn), QStringList({QStringLiteral("20|20")}));
+    Module->LinkConstruction(nullptr);
+}
+
+// ------------------------------------------------------------------ the construction's check
+
+TEST_F(UFConstructionCatalogueTest, ConstructionCheckRunsItsItemAndSystemFieldsUnderItsNumber)
+{
+    TCatUFRadiatorItem *other = AddConstruction(QStringLiteral("ANDERE"));
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("PRUEF"));
+    item->UpdateLinks();
+    Module->LinkConstruction(other);
+    const auto check = [&](std::vector<std::unique_ptr<TErrorItem>> &found) {
+        TErrorsWriter writer;
+        TErrorsWriterScope scope(&writer);
+        writer.CurrentItemIdent = 77;
+        bool ok = true;
+        TCheckCounts counts;
+        const bool result = item->CheckData(ok, counts);
+        EXPECT_EQ(result, ok);
+        EXPECT_EQ(writer.CurrentItemIdent, 77) << "the writer's item comes back";
+        for (const auto &entry : writer.Items())
+            found.push_back(entry->Copy());
+        return result;
+    };
+    std::vector<std::unique_ptr<TErrorItem>> found;
+    const bool clean = check(found);
+    for (const auto &entry : found)
+        ADD_FAILURE() << entry->GetText().toStdString();
+    EXPECT_TRUE(clean);
+
+    // A default DN the table does not offer is a field error of the system, under 299 and named
+    // after the construction.
+    item->GetUFRadSystem()->SetD_DefDn(25);
+    found.clear();
+    EXPECT_FALSE(check(found));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->Number(), TCatUFRadiatorItem::KCheckNumber);
+    EXPECT_EQ(found[0]->ItemIdent(), item->GetIdent());
+    const QString text = found[0]->GetText();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Der Aufbau der Fußbodenheizfläche !BPRUEF!b, Feld !B"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("DN = !B25!b"))) << text.toStdString();
+    EXPECT_EQ(Module->R_DatSystem->LinkedObject(), other->GetUFRadSystem()) << "the shown system comes back";
+
+    // An empty symbol is an error of the construction's own fields.
+    item->GetUFRadSystem()->SetD_DefDn(16);
+    item->SetSymbol(QString());
+    found.clear();
+    EXPECT_FALSE(check(found));
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0]->Number(), TCatUFRadiatorItem::KCheckNumber);
+    EXPECT_TRUE(found[0]->GetText().contains(QStringLiteral("Feld !BSymbol"))) << found[0]->GetText().toStdString();
+    Module->LinkConstruction(nullptr);
+}
+
+TEST_F(UFConstructionCatalogueTest, LayersOnlyShowAndAreCheckedWhileTheSystemNamesAManufacturersSystem)
+{
+    TCatUFRadiatorItem *item = AddConstruction(QStringLiteral("OHNE"));
+    Module->LinkConstruction(item);
+    ASSERT_NE(Module->FG_SystemVisible, nullptr);
+    ASSERT_NE(Module->FG_SystemBasicData, nullptr);
+    TCustomQXField *screed = Module->R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemScreedDisplaySymbol"));
+    ASSERT_NE(screed, nullptr);
+    EXPECT_GE(Module->FG_SystemVisible->IndexOfMember(screed), 0);
+    EXPECT_GE(Module->FG_SystemBasicData->IndexOfMember(
+                  Module->R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemDn"))),
+              0);
+    EXPECT_TRUE(screed->GetVisible());
+    // Without a manufacturer's system the layers go, and a required layer is not asked for.
+    Module->R_DatSystem->FindFieldByName(QStringLiteral("PF_UFSystemDisplaySymbol"))->SetAsString(QString());
+    Module->UpdateLayerFields(Module->R_DatSystem);
+    EXPECT_FALSE(screed->GetVisible());
+    TErrorsWriter writer;
+    TErrorsWriterScope scope(&writer);
+    bool ok = true;
+    TCheckCounts counts;
+    item->CheckData(ok, counts);
+    for (const auto &entry : writer.Items())
+        EXPECT_FALSE(entry->GetText().contains(QStringLiteral("Estrich"))) << entry->GetText().toStdString();
+    Module->LinkConstruction(nullptr);
+}
+
+TEST_F(UFConstructionCatalogueTest, AConstructionJoiningACatalogueRegistersItsLayersMaterials)
+{
+    TDM_CatBCMat *materials = DM_CatBCMat();
+    ASSERT_NE(materials, nullptr);
+    materials->LUp_UsedMat->ClearSelection();
+    auto item = Floor.NewConstruction();
+    item->SetSymbol(QStringLiteral("MATERIAL"));
+    item->UpdateLinks();
+    ASSERT_GT(item->GetMatLayersTop()->Count() + item->GetMatLayersBottom()->Count(), 0);
+    EXPECT_TRUE(materials->LUp_UsedMat->Selection().isEmpty());
+    Module->Cat()->AddItem(item.release(), true);
+    EXPECT_EQ(materials->LUp_UsedMat->Selection(), QStringList({QStringLiteral("DAEMM"), QStringLiteral("ESTRICH")}));
+    // Once each.
+    auto again = Floor.NewConstruction();
+    again->SetSymbol(QStringLiteral("MATERIAL2"));
+    again->UpdateLinks();
+    Module->Cat()->AddItem(again.release(), true);
+    EXPECT_EQ(materials->LUp_UsedMat->Selection().size(), 2);
 }

@@ -766,7 +766,7 @@ TEST_F(UFConstructionTest, DnSpacingAndLayerChecks)
         EXPECT_TRUE(item.CheckData(ok, counts));
         std::vector<std::pair<qint32, QString>> found;
         for (const auto &entry : writer.Items()) {
-            EXPECT_EQ(entry->ErrNo, 428);
+            EXPECT_EQ(entry->ErrNo, 428) << entry->GetText().toStdString();
             EXPECT_EQ(entry->GetLevel(), 3);
             found.emplace_back(entry->Row(), entry->GetText());
         }

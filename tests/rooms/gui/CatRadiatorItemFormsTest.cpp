@@ -4,6 +4,11 @@
 #include "catalogue/CatProducersModule.h"
 #include "catalogue/CustomCat.h"
 #include "catalogue/gui/CatItemEditors.h"
+#include "catalogue/gui/CatSearch.h"
+#include "catalogue/CatDlg.h"
+#include "TestSupport.h"
+#include "project/ProjectItemServices.h"
+#include "records/lookups/LookUp.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/TabSetDrawing.h"
@@ -21,6 +26,8 @@
 #include "tables/gui/TabEdit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QListWidget>
 #include <QGroupBox>
 #include <QStackedWidget>
 #include <QTest>
@@ -141,6 +148,29 @@ TEST_F(CatRadiatorItemFormsTest, InformationButtonsNeedAProducerAndAValve)
     EXPECT_TRUE(window->SB_DztInfo->isEnabled());
 }
 
+TEST_F(CatRadiatorItemFormsTest, TheValveFieldPicksInTheBuiltInValveCatalogue)
+{
+    int runs = 0;
+    TCustomCat *shown = nullptr;
+    const auto runner = [&](TCatDlg &dlg, const QString &) {
+        ++runs;
+        shown = dlg.GetCat();
+        return TCatWindowRun{KCatOk, QStringLiteral("VK-EINSATZ")};
+    };
+    TScopedValue simple(CatWindowRunners().Simple, decltype(TCatWindowRunners::Simple)(runner));
+    TScopedValue extended(CatWindowRunners().Extended, decltype(TCatWindowRunners::Extended)(runner));
+    auto *window = Open<TF_CatRadiatorItem>(Sectional, cdmEditItems);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->ED_DztSymbol->isVisible());
+    window->ED_DztSymbol->PullDownNow();
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(shown == Module.CatDzt || shown == Module.IndCatDzt) << "the built-in valves' window";
+    EXPECT_EQ(window->ED_DztSymbol->text(), QStringLiteral("VK-EINSATZ"));
+    EXPECT_TRUE(window->SB_DztInfo->isEnabled());
+    SaveShot(window, "radiator-valve-picked");
+}
+
 TEST_F(CatRadiatorItemFormsTest, MarksColourTheOnOrderAndRemovedBoxesWhileChecked)
 {
     auto *window = Open<TF_CatRadiatorItem>(Sectional, cdmEditItems);
@@ -256,4 +286,36 @@ TEST_F(CatRadiatorItemFormsTest, LeavingAnItemTakesThePendingEditAndTheWindowFol
     Module.Cat()->OnItemSelChange(nullptr, Panel, false);
     EXPECT_EQ(Module.CurrentRadiatorItem(), Panel);
     EXPECT_EQ(window->ED_Symbol->text(), QStringLiteral("PLY22"));
+}
+
+TEST(CatRadiatorSearchTest, TheSearchPanelOffersTheRadiatorSearchFields)
+{
+    TLookUp fields;
+    const struct {
+        qint32 Id;
+        const char *Caption;
+    } all[] = {{0, "Symbol"}, {1, "Beschreibung"}, {2, "Hersteller"}, {3, "Bestellnummer"}, {4, "Andere Sprachen"},
+               {5, "Doc - Beschreibung"}, {6, "Datei - Beschreibung"}, {10, "Armaturenkatalog"},
+               {20, "Symbol des eingebauten Ventils"}, {30, "Anschrift"}, {37, "Sichtbares Symbol"},
+               {38, "Sichtbares Symbol 16"}};
+    for (const auto &f : all)
+        fields.AddNewItem(QString::fromUtf8(f.Caption), QString(), f.Id);
+    TScopedValue system(ProjectItemServices().SystemLookUp,
+                        decltype(TProjectItemServices::SystemLookUp)([&fields](const QString &name) -> TCustomLookUp * {
+                            return name == QStringLiteral("LUp_CatSearchFields") ? &fields : nullptr;
+                        }));
+    TDM_CatRadiators module;
+    TF_CatSearch search(nullptr);
+    search.BindSearchDlg(module.CatDlg());
+    search.resize(320, 420);
+    search.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
+    QStringList shown;
+    for (int i = 0; i < search.LB_Items->count(); ++i)
+        shown << search.LB_Items->item(i)->text();
+    EXPECT_EQ(shown.size(), 10);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Symbol des eingebauten Ventils")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Anschrift")));
+    if (const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR"); !folder.isEmpty())
+        search.grab().save(QDir(folder).filePath(QStringLiteral("radiator-search-fields.png")));
 }

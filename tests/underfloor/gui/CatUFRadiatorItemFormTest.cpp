@@ -1,9 +1,12 @@
 #include "TestSupport.h"
 #include "MessageCapture.h"
+#include "UFCoilTestFloor.h"
 
 #include "catalogue/CatItemLayers.h"
 #include "catalogue/CustomCat.h"
 #include "controls/gui/QXDBEdit.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMCatBCMat.h"
 #include "underfloor/DMCatBCMatLam.h"
@@ -17,6 +20,7 @@
 #include <QFocusEvent>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -138,4 +142,40 @@ TEST_F(CatUFRadiatorItemFormTest, AModuleMadeAfterTheWindowsStartGetsTheEditor)
     }
     EXPECT_TRUE(made.isNull()) << "the editor goes with its module";
     TDM_CatUFRadiators::FormsInstaller() = saved;
+}
+
+TEST(CatUFRadiatorItemFormDnTest, TheDnFieldDropsDownTheDnsTheSystemMakesAvailable)
+{
+    RegisterMaterialClasses();
+    TUFCoilTestFloor floor;
+    TDM_CatUFRadiators *module = DM_CatUFRadiators();
+    ASSERT_NE(module, nullptr);
+    std::unique_ptr<TCatUFRadiatorItem> construction = floor.NewConstruction();
+    construction->SetSymbol(QStringLiteral("BODEN"));
+    construction->UpdateLinks();
+    TF_CatUFRadiatorItem form(module);
+    form.resize(1000, 640);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.ShowItem(construction.get());
+    QCoreApplication::processEvents();
+    auto *edit = form.findChild<TQXDBEdit *>(QStringLiteral("E_UFSystemDn"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isVisible()) << "the system offers DN rows";
+    edit->PullDownNow();
+    QCoreApplication::processEvents();
+    QStringList captions;
+    for (int i = 0; i < module->LUp_Dn->GetCount(); ++i)
+        captions << module->LUp_Dn->GetItem(i)->GetCaption();
+    EXPECT_EQ(captions, QStringList({QStringLiteral("16"), QStringLiteral("20")}));
+    QWidget *list = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget != &form && widget->isVisible())
+            list = widget;
+    ASSERT_NE(list, nullptr) << "the list drops down";
+    if (const QString folder = qEnvironmentVariable("ZRG_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        form.grab().save(QDir(folder).filePath(QStringLiteral("uf-editor-dn.png")));
+        list->grab().save(QDir(folder).filePath(QStringLiteral("uf-editor-dn-list.png")));
+    }
+    list->close();
 }

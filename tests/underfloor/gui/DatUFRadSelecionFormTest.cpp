@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "UFCoilTestFloor.h"
 
 #include "controls/VisualServices.h"
 #include "controls/gui/QXDBCheckBoxes.h"
@@ -11,15 +12,23 @@
 #include "records/record/QXDBRecord.h"
 #include "tables/gui/Tab.h"
 #include "tables/gui/TabEdit.h"
+#include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/DatUFRadSystemDnItem.h"
 #include "underfloor/DatUFRadiator.h"
 #include "underfloor/DatUFRadiators.h"
 #include "underfloor/UnderfloorRegistration.h"
 #include "underfloor/gui/DatUFRadSelecionForm.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -187,4 +196,55 @@ TEST_F(DatUFRadSelecionFormTest, GroupSeparatorsAndRatingGlyphs)
     EXPECT_EQ(glyph, TDM_CustomDatUFRadiators::RatingGlyph(2));
     Module.PF_LPipetot->OnGetGlyph(Module.PF_LPipetot, false, glyph, id, useDefault);
     EXPECT_EQ(glyph, TDM_CustomDatUFRadiators::RatingGlyph(0));
+}
+
+TEST_F(DatUFRadSelecionFormTest, TheSpacingCellDropsDownTheSpacingsOfTheCoilsConstruction)
+{
+    TUFCoilTestFloor floor; // with its construction module, whose lists the pick lists fill
+    ASSERT_NE(DM_CatUFRadiators(), nullptr);
+    std::unique_ptr<TCatUFRadiatorItem> construction = floor.NewConstruction();
+    Room.Coils[0]->SetLinkedCatItem(construction.get());
+    Room.Coils[0]->SetD_ForDNPrim(QStringLiteral("20"));
+    construction->GetUFRadSystem()->FindDnItem(20)->SetState(3, 0); // 0.20 switched off for DN 20
+    TF_DatUFRadSelecion page(&Module, Settings.Record);
+    page.resize(1100, 420);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.TabRad->SetCurrentRow(0);
+    QCoreApplication::processEvents();
+    qint32 column = -1;
+    for (qint32 col = 0; col < Module.TD_RadInRoom->GetDataColumnCount() && column < 0; ++col)
+        if (Module.TD_RadInRoom->CellField(0, col) == Module.PF_DT)
+            column = col;
+    ASSERT_GE(column, 0);
+    page.TabRad->SetCurrentCol(column);
+    page.TabRad->PlaceEditor();
+    ASSERT_NE(page.TabRad->Editor(), nullptr);
+    // The cell's button: the list of the spacings DN 20 may use, after "Berechnen".
+    page.TabRad->Editor()->PullDown();
+    QCoreApplication::processEvents();
+    TLookUp *spacings = DM_CatUFRadiators()->LUp_T;
+    QStringList captions;
+    for (int i = 0; i < spacings->GetCount(); ++i)
+        captions << spacings->GetItem(i)->GetCaption();
+    EXPECT_EQ(captions, QStringList({QStringLiteral("Berechnen"), QStringLiteral("0.100"), QStringLiteral("0.150"),
+                                     QStringLiteral("0.250"), QStringLiteral("0.300")}));
+    QPointer<QWidget> list;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget != &page && widget->isVisible())
+            list = widget;
+    ASSERT_NE(list, nullptr) << "the list drops down";
+    Screenshot(page, "uf-coil-page-spacing-cell");
+    Screenshot(*list, "uf-coil-page-spacing-list");
+    // Picking the first spacing (below "Berechnen") enters it into the coil.
+    QWidget *keys = list->focusWidget() ? list->focusWidget() : list.data();
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    page.TabRad->ViewPostEditor();
+    EXPECT_EQ(Room.Coils[0]->GetD_ForT(), QStringLiteral("0.100")) << "the spacing taken from the list";
+    if (list && list->isVisible())
+        list->close();
+    Room.Coils[0]->SetLinkedCatItem(nullptr);
 }
