@@ -76,11 +76,13 @@ TStreamableObject *TGraphObjectList::ReadItem16(TObjectStream &stream)
 }
 
 namespace {
-// The objects that layers being freed are still to free, innermost layer last.
+// The objects that layers being freed are still to free, innermost layer last. Never freed itself:
+// drawings held by static owners (the drawing clipboard) are freed at the program's exit, after
+// the other statics of this file.
 std::vector<std::unordered_set<const TGraphObject *> *> &PendingFrees()
 {
-    static std::vector<std::unordered_set<const TGraphObject *> *> pending;
-    return pending;
+    static auto *pending = new std::vector<std::unordered_set<const TGraphObject *> *>;
+    return *pending;
 }
 } // namespace
 
