@@ -316,7 +316,10 @@ bool BmpDeclaresMoreThanItHolds(const QByteArray &bytes)
     switch (compression) {
     case 0: // plain rows
     case 3: // rows with bit masks
-        return (width * bits + 31) / 32 * 4 * height > bytes.size();
+    {
+        const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+        return rowBytes > 0 && height > bytes.size() / rowBytes;
+    }
     case 1: // run lengths: at most 255 pixels in two bytes
     case 2:
         return width * height > qint64(bytes.size()) * 128;
