@@ -4,6 +4,10 @@
 #include "lib/text/TextHelpers.h"
 #include "pipes/CatPipeItem.h"
 #include "valves/DatDZTCommon.h"
+#include "valves/DatDzt.h"
+#include "valves/CatDztOrFittItem0.h"
+#include "lib/numbers/UndefinedValues.h"
+#include "lib/text/NumberedTexts.h"
 #include "valves/DirectEntries.h"
 #include "valves/MaterialListsSeam.h"
 #include "valves/PipeRun.h"
@@ -17,6 +21,9 @@ ZRG_STREAM_CLASS_INHERITED(TDatDztCommon, TCustomDatDztItem)
 ZRG_STREAM_CLASS_INHERITED(TDatDztOnPipeCommon, TDatDztCommon)
 
 namespace {
+
+constexpr qint64 KWholeManifoldText = 66669;   // "Ganzer Verteiler"
+constexpr qint64 KManifoldOutletsText = 66670; // "Verteiler Ausgänge"
 
 // Kinds named by their type, not by a catalogue symbol: elbows, bends, compensators, reducer,
 // expansion, bypass, offset, pipe manifold, pressure signal, orifice plate.
@@ -110,6 +117,12 @@ void TDatDztCommon::StoreAsResult(TObjectStream &stream)
     stream.WriteByte(FDnIndex);
     stream.WriteInteger(GetNominalSize());
     stream.WriteString(GetDnText());
+}
+
+bool TDatDztCommon::IsNotMixingValve() const
+{
+    const qint32 typ = GetTyp();
+    return typ < 56 || typ > 59;
 }
 
 void TDatDztCommon::InitCalcData()
@@ -390,9 +403,26 @@ void TDatDztOnPipeCommon::StoreAsResult(TObjectStream &stream)
     if (!Defined(GetR_KvPrim()))
         SetR_KvPrim(GetElementKv());
     TDatDztCommon::StoreAsResult(stream);
-    stream.WriteString(FManifoldPartText);
+    stream.WriteString(GetManifoldPartText());
     TDatPipeCustom *run = GetPipeRunItem();
     stream.WriteInteger(run ? run->GetRefNumber() : -1);
+}
+
+QString TDatDztOnPipeCommon::GetManifoldPartText() const
+{
+    if (!IsBlankText(FManifoldPartText))
+        return FManifoldPartText;
+    if (dynamic_cast<const TDatDztManifoldCustom *>(this))
+        return LoadNumberedText(KWholeManifoldText);
+    if (dynamic_cast<const TDatDztManifoldCustom *>(GetLinkedInstItem()))
+        return LoadNumberedText(KManifoldOutletsText);
+    return {};
+}
+
+QString TDatDztOnPipeCommon::GetHeadOrActuatorSymbol() const
+{
+    const TCatDztOrFittItem0 *item = GetCatItem();
+    return item ? item->GetDefaultThermostaticHeadOrActuatorSymbol() : QString();
 }
 
 void TDatDztOnPipeCommon::InitCalcData()

@@ -35,6 +35,8 @@ public:
     void SetD_ForDNPrim(const QString &value);
     // D_DnPrim defined and at least 1.
     bool HasDnEntered() const;
+    // Not a mixing valve (types 56 to 59).
+    bool IsNotMixingValve() const;
     bool IsDnFixed() const override { return FDnIndex != KNoDn || HasDnEntered(); }
     // The catalogue item's row of D_DnPrim at end 1, cached; 255 without item or entry.
     quint8 GetD_DnIndexPrim() const;
@@ -119,6 +121,11 @@ public:
     quint8 GetResultDnIndex() const override { return FResultDnIndex; }
     void SetResultDnIndex(quint8 value) override { FResultDnIndex = value; }
     bool IsUndrawn() const { return GetObjClass() == 0; }
+    // The stored manifold part text; when blank "Ganzer Verteiler" for a placed manifold,
+    // "Verteiler Ausgänge" for an element on one, else empty.
+    QString GetManifoldPartText() const;
+    // The catalogue item's default thermostatic head or actuator symbol, empty without item.
+    QString GetHeadOrActuatorSymbol() const;
     // On a supply run ('V', 'Y') the catalogue item adds its pressure to the signal of a
     // pressure-signal element (coAddPTodPStS), on a return run ('W', 'Z') likewise (coAddPTodPStR).
     bool AddsPressureToSignal() const;

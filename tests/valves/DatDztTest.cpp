@@ -97,6 +97,24 @@ TEST_F(DatDztTest, ManifoldSizeIsTheDnTimesTheOutlets)
     EXPECT_EQ(stream.ReadInteger(), 9);
 }
 
+// The manifold part a result names: the whole manifold for a placed manifold, its outlets for an
+// element on one, nothing for other elements; mixing valves are the types 56 to 59.
+TEST_F(DatDztTest, ManifoldPartTextAndMixingValves)
+{
+    TDatDztManifoldCustom manifold;
+    TDatDzt onManifold, alone;
+    onManifold.SetLinkedInstItem(&manifold);
+    EXPECT_EQ(manifold.GetManifoldPartText(), QStringLiteral("Ganzer Verteiler"));
+    EXPECT_EQ(onManifold.GetManifoldPartText(), QString::fromUtf8("Verteiler Ausgänge"));
+    EXPECT_TRUE(alone.GetManifoldPartText().isEmpty());
+    EXPECT_TRUE(alone.GetHeadOrActuatorSymbol().isEmpty()) << "no catalogue item";
+    onManifold.SetLinkedInstItem(nullptr);
+    for (const auto &[typ, notMixing] : {std::pair{55, true}, {56, false}, {59, false}, {60, true}}) {
+        alone.SetTyp(typ);
+        EXPECT_EQ(alone.IsNotMixingValve(), notMixing) << typ;
+    }
+}
+
 TEST_F(DatDztTest, DirectEntriesAreRefusedByManifoldsAndCombinedValves)
 {
     struct Case {
