@@ -6,6 +6,7 @@
 #include "catalogue/ProducerLinks.h"
 #include "catalogue/SeriesItems.h"
 #include "catalogue/gui/CatItemBlocks.h"
+#include "controls/gui/QXCheckBox.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"
@@ -18,6 +19,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -173,13 +175,12 @@ TF_CatProducerItem::TF_CatProducerItem(QObject *owner, qint32 mode, TDM_CatProdu
     invoiceGrid->setRowStretch(invoiceRow, 1);
     Notebook->addWidget(invoice);
 
-    auto enableBeside = [](TQXDBEdit *e, QPushButton *b) {
-        connect(e, &QLineEdit::textChanged, b, [b](const QString &text) { b->setEnabled(!text.trimmed().isEmpty()); });
-        b->setEnabled(!e->text().trimmed().isEmpty());
-    };
-    enableBeside(ED_WWW, Btn_WWW);
-    enableBeside(ED_Email, Btn_Email);
-    enableBeside(ED_Skype, Btn_Skype);
+    connect(ED_WWW, &QLineEdit::textChanged, this, &TF_CatProducerItem::ED_WWWChange);
+    connect(ED_Email, &QLineEdit::textChanged, this, &TF_CatProducerItem::ED_EmailChange);
+    connect(ED_Skype, &QLineEdit::textChanged, this, &TF_CatProducerItem::ED_SkypeChange);
+    ED_WWWChange();
+    ED_EmailChange();
+    ED_SkypeChange();
     connect(Btn_WWW, &QPushButton::clicked, this, [this] { Btn_WWWClick(); });
     connect(Btn_Email, &QPushButton::clicked, this, [this] { Btn_EmailClick(); });
     connect(Btn_Skype, &QPushButton::clicked, this, [this] { StartInternetCall(ED_Skype->text()); });
@@ -295,6 +296,12 @@ bool TF_CatProducerItem::Btn_EmailClick()
     return !url.isEmpty() && OpenAllowedLink(url, true);
 }
 
+void TF_CatProducerItem::ED_WWWChange() { Btn_WWW->setEnabled(!ED_WWW->text().trimmed().isEmpty()); }
+
+void TF_CatProducerItem::ED_EmailChange() { Btn_Email->setEnabled(!ED_Email->text().trimmed().isEmpty()); }
+
+void TF_CatProducerItem::ED_SkypeChange() { Btn_Skype->setEnabled(!ED_Skype->text().trimmed().isEmpty()); }
+
 bool TF_CatProducerItem::Btn_GoogleShowClick() { return OpenMapLink(ED_Locality->text(), ED_Address->text()); }
 
 bool TF_CatProducerItem::Btn_ZumiShowClick() { return OpenMapSearchLink(ED_Locality->text(), ED_Address->text()); }
@@ -328,7 +335,19 @@ TF_CatProducersSeriesItem::TF_CatProducersSeriesItem(QObject *owner, qint32 mode
     CB_Visible->setObjectName(QStringLiteral("CB_Visible"));
     CB_Visible->SetBoundField(Field(FModule, "PF_Visible"));
     CB_Visible->SetCaption(QStringLiteral("Widoczny"));
-    CB_Visible->setGeometry(212, 16, 120, 20);
+    CB_Visible->setGeometry(212, 18, 220, 18);
+    CB_NeedOrder = new TQXExtCheckBox(this);
+    CB_NeedOrder->setObjectName(QStringLiteral("CB_NeedOrder"));
+    CB_NeedOrder->SetCaption(QStringLiteral("Auf Bestellung"));
+    CB_NeedOrder->SetAutoSize(false);
+    CB_NeedOrder->setGeometry(212, 0, 220, 18);
+    CB_NeedOrder->OnClick = [this](QObject *) { CB_NeedOrderClick(); };
+    CB_Removed = new TQXExtCheckBox(this);
+    CB_Removed->setObjectName(QStringLiteral("CB_Removed"));
+    CB_Removed->SetCaption(QStringLiteral("Aus Produktion zurückgezogen"));
+    CB_Removed->SetAutoSize(false);
+    CB_Removed->setGeometry(212, 36, 220, 18);
+    CB_Removed->OnClick = [this](QObject *) { CB_RemovedClick(); };
     L_Description = new TQXDBCaptionLabel(this);
     L_Description->setObjectName(QStringLiteral("L_Description"));
     L_Description->setText(QStringLiteral("Opis"));
@@ -341,7 +360,7 @@ TF_CatProducersSeriesItem::TF_CatProducersSeriesItem(QObject *owner, qint32 mode
     ED_PictureSymbol = new TQXDBEdit(this);
     ED_PictureSymbol->setObjectName(QStringLiteral("ED_PictureSymbol"));
     ED_PictureSymbol->SetBoundField(Field(FModule, "PF_PictureSymbol"));
-    ED_PictureSymbol->setGeometry(340, 16, 100, 21);
+    ED_PictureSymbol->setGeometry(440, 56, 76, 21);
     ED_PictureSymbol->setVisible(true);
     Pic_CatItem = new TCatDrawingPreview(this);
     Pic_CatItem->setObjectName(QStringLiteral("Pic_CatItem"));
@@ -362,25 +381,36 @@ TF_CatProducersSeriesItem::TF_CatProducersSeriesItem(QObject *owner, qint32 mode
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     T_SerieItems = new QListWidget(P_SeriesItems);
     T_SerieItems->setObjectName(QStringLiteral("T_SerieItems"));
-    rowsLayout->addWidget(T_SerieItems, 0, 0, 1, 2);
+    rowsLayout->addWidget(T_SerieItems, 0, 0, 1, 3);
+    L_Symbol0 = new QLabel(QStringLiteral("Symbol"), P_SeriesItems);
+    L_Symbol0->setObjectName(QStringLiteral("L_Symbol0"));
+    ED_Symbol0 = new QLineEdit(P_SeriesItems);
+    ED_Symbol0->setObjectName(QStringLiteral("ED_Symbol0"));
+    ED_Symbol0->setReadOnly(true);
+    CB_SeriesVisible = new TQXExtCheckBox(P_SeriesItems);
+    CB_SeriesVisible->setObjectName(QStringLiteral("CB_SeriesVisible"));
+    CB_SeriesVisible->SetCaption(QStringLiteral("Sichtbar"));
+    CB_SeriesVisible->ReadOnly = true;
+    CB_SeriesVisible->AdjustSize();
+    CB_SeriesVisible->setMinimumSize(CB_SeriesVisible->size());
+    rowsLayout->addWidget(L_Symbol0, 1, 0);
+    rowsLayout->addWidget(ED_Symbol0, 1, 1);
+    rowsLayout->addWidget(CB_SeriesVisible, 1, 2);
+    L_Description0 = new QLabel(QStringLiteral("Beschreibung"), P_SeriesItems);
+    L_Description0->setObjectName(QStringLiteral("L_Description0"));
+    rowsLayout->addWidget(L_Description0, 2, 0, Qt::AlignTop);
     MB_Description0 = new QPlainTextEdit(P_SeriesItems);
     MB_Description0->setObjectName(QStringLiteral("MB_Description0"));
     MB_Description0->setReadOnly(true);
     MB_Description0->setMaximumHeight(48);
-    rowsLayout->addWidget(MB_Description0, 1, 0, 1, 2);
+    rowsLayout->addWidget(MB_Description0, 2, 1, 1, 2);
     L_Typ0 = new QLabel(QStringLiteral("Typ"), P_SeriesItems);
     CB_Typ0 = new QLabel(P_SeriesItems);
     CB_Typ0->setObjectName(QStringLiteral("CB_Typ0"));
-    rowsLayout->addWidget(L_Typ0, 2, 0);
-    rowsLayout->addWidget(CB_Typ0, 2, 1);
+    rowsLayout->addWidget(L_Typ0, 3, 0);
+    rowsLayout->addWidget(CB_Typ0, 3, 1, 1, 2);
     rowsLayout->setColumnStretch(1, 1);
-    connect(T_SerieItems, &QListWidget::currentRowChanged, this, [this](int row) {
-        auto *series = dynamic_cast<TCatSimpleSeriesItem *>(GetEditedItem());
-        TSeriesItem *entry = series && row >= 0 && row < series->RowCount() ? series->Row(row) : nullptr;
-        TCatItem *member = entry ? entry->GetCatItem() : nullptr;
-        MB_Description0->setPlainText(member ? member->GetDescription() : QString());
-        CB_Typ0->setText(member ? member->GetTypText() : QString());
-    });
+    connect(T_SerieItems, &QListWidget::currentRowChanged, this, [this](int row) { ShowRow(row); });
     Notebook->addWidget(rows);
     auto *docs = new QWidget(Notebook);
     Notebook->addWidget(docs);
@@ -465,6 +495,17 @@ void TF_CatProducersSeriesItem::UpdateDocs()
     SetWindowDocItems(FDocItems, item ? item->GetDocItems() : nullptr);
 }
 
+void TF_CatProducersSeriesItem::ShowRow(int row)
+{
+    auto *series = dynamic_cast<TCatSimpleSeriesItem *>(GetEditedItem());
+    TSeriesItem *entry = series && row >= 0 && row < series->RowCount() ? series->Row(row) : nullptr;
+    TCatItem *member = entry ? entry->GetCatItem() : nullptr;
+    ED_Symbol0->setText(member ? member->GetDisplaySymbol() : QString());
+    MB_Description0->setPlainText(member ? member->GetDescription() : QString());
+    CB_Typ0->setText(member ? member->GetTypText() : QString());
+    CB_SeriesVisible->SetChecked(member && member->GetVisible());
+}
+
 void TF_CatProducersSeriesItem::ItemSelChange(QObject *, TCatItem *item, bool)
 {
     UpdateDocs();
@@ -472,7 +513,45 @@ void TF_CatProducersSeriesItem::ItemSelChange(QObject *, TCatItem *item, bool)
     if (auto *series = dynamic_cast<TCatSimpleSeriesItem *>(item))
         for (qint32 i = 0; i < series->RowCount(); ++i)
             T_SerieItems->addItem(series->Row(i)->GetDisplaySymbol());
+    ShowRow(T_SerieItems->currentRow());
+    UpdateStatusBoxes();
 }
+
+void TF_CatProducersSeriesItem::UpdateStatusBoxes()
+{
+    TCatItem *item = GetEditedItem();
+    const TCustomQXField *symbol = ED_Symbol->GetField();
+    const bool readOnly = !item || (symbol && symbol->GetReadOnly());
+    for (TQXExtCheckBox *box : {CB_NeedOrder, CB_Removed}) {
+        const bool flag = item && (box == CB_NeedOrder ? item->GetNeedOrder() : item->GetRemoved());
+        // The click handler hears the box already at the item's flag: nothing is written back.
+        box->SetChecked(flag);
+        box->ReadOnly = readOnly;
+        box->setEnabled(item != nullptr);
+    }
+    PaintStatusBox(CB_NeedOrder, KColorFuchsia);
+    PaintStatusBox(CB_Removed, KColorRed);
+}
+
+void TF_CatProducersSeriesItem::StatusBoxClick(TQXExtCheckBox *box, bool needOrder)
+{
+    if (TCatItem *item = GetEditedItem(); item && !box->ReadOnly) {
+        const bool flag = needOrder ? item->GetNeedOrder() : item->GetRemoved();
+        if (flag != box->Checked()) {
+            if (needOrder)
+                item->SetNeedOrder(box->Checked());
+            else
+                item->SetRemoved(box->Checked());
+            if (Cat())
+                Cat()->SetModified(true);
+        }
+    }
+    PaintStatusBox(box, needOrder ? KColorFuchsia : KColorRed);
+}
+
+void TF_CatProducersSeriesItem::CB_NeedOrderClick() { StatusBoxClick(CB_NeedOrder, true); }
+
+void TF_CatProducersSeriesItem::CB_RemovedClick() { StatusBoxClick(CB_Removed, false); }
 
 // ------------------------------------------------------------------ form event
 

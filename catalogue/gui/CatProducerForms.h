@@ -5,12 +5,14 @@
 // through the program's link opener (http, https and mailto).
 #include "catalogue/gui/CatItemEditors.h"
 
+class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class TCatDrawingPreview;
 class TDM_CatProducers;
 class TQXDBCheckBox;
+class TQXExtCheckBox;
 
 class TF_CatProducerItem : public TF_CustomCatItem {
     Q_OBJECT
@@ -31,6 +33,10 @@ public:
     bool Btn_EmailClick();
     bool Btn_GoogleShowClick();
     bool Btn_ZumiShowClick();
+    // The button beside the edit is enabled exactly when the edit's text is not blank.
+    void ED_WWWChange();
+    void ED_EmailChange();
+    void ED_SkypeChange();
     // The address memo's lines for the linked item.
     QStringList AddressLines() const;
 
@@ -83,6 +89,10 @@ public:
     void ItemSelChange(QObject *sender, TCatItem *item, bool flag) override;
     TCatItem *GetEditedItem() const override;
     int PageIndex() const;
+    // The status boxes: the series' flag follows the box, which is painted fuchsia (needs order)
+    // or red (removed) while checked, button face otherwise.
+    void CB_NeedOrderClick();
+    void CB_RemovedClick();
 
     TQXDBCaptionLabel *L_Symbol = nullptr;
     TQXDBEdit *ED_Symbol = nullptr;
@@ -90,6 +100,8 @@ public:
     TQXDBMemo *MB_Description = nullptr;
     QPlainTextEdit *MB_Description0 = nullptr;
     TQXDBCheckBox *CB_Visible = nullptr;
+    TQXExtCheckBox *CB_NeedOrder = nullptr;
+    TQXExtCheckBox *CB_Removed = nullptr;
     TQXTabSetExt *QXTabSet = nullptr;
     TQXDBEdit *ED_PictureSymbol = nullptr;
     TCatDrawingPreview *Pic_CatItem = nullptr;
@@ -97,11 +109,21 @@ public:
     QLabel *L_SeriesItems = nullptr;
     QWidget *P_SeriesItems = nullptr;
     QListWidget *T_SerieItems = nullptr;
+    // The fields of the current row's catalogue item (shown only).
+    QLabel *L_Symbol0 = nullptr;
+    QLineEdit *ED_Symbol0 = nullptr;
+    QLabel *L_Description0 = nullptr;
     QLabel *L_Typ0 = nullptr;
     QLabel *CB_Typ0 = nullptr;
+    TQXExtCheckBox *CB_SeriesVisible = nullptr;
 
 private:
     void UpdateDocs();
+    void ShowRow(int row);
+    // Shows the series' flags in the status boxes, editable unless the record is read-only.
+    void UpdateStatusBoxes();
+    // Stores a box's state into the series' flag (marking the catalogue modified) and paints it.
+    void StatusBoxClick(TQXExtCheckBox *box, bool needOrder);
     TDM_CatProducers *FModule;
     bool FCreated = false;
 };

@@ -7,6 +7,8 @@
 #include "catalogue/SeriesItems.h"
 #include "catalogue/gui/CatItemContainers.h"
 #include "catalogue/gui/CatProducerForms.h"
+#include "catalogue/gui/CatItemEditors.h"
+#include "controls/gui/QXCheckBox.h"
 #include "controls/gui/QXDBEdit.h"
 #include "controls/gui/QXDBLabels.h"
 #include "lib/settings/SettingsStore.h"
@@ -15,7 +17,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -49,6 +55,9 @@ class CatProducerFormsTest : public ::testing::Test {
 protected:
     CatProducerFormsTest()
     {
+        // The forms open on their first page whatever an earlier test left.
+        for (const char *form : {"F_CatProducerItem", "F_CatProducersSeriesItem"})
+            WriteSettingByte(0, QLatin1String(form), QStringLiteral("TabIndex"), skUserVersion);
         Module = std::make_unique<TDM_CatProducers>();
         Module->Cat()->SetSorted(false);
         Module->Cat()->SetNotLoaded(false);
@@ -173,6 +182,119 @@ TEST_F(CatProducerFormsTest, LeavingTheSeriesEditorOnItsDocumentsMakesTheRadiato
     }
 }
 
+// A series of the producers catalogue with the producer as its one row, shown in its editor.
+class CatProducersSeriesStatusTest : public CatProducerFormsTest {
+protected:
+    CatProducersSeriesStatusTest()
+    {
+        Series = NewSeries("SERIE", true, false);
+        auto *row = new TSeriesItem(Series);
+        row->SetSymbol(QStringLiteral("ACME"));
+        Series->PutRow(0, row);
+        Other = NewSeries("ANDERE", false, true);
+        Editor = std::make_unique<TF_CatProducersSeriesItem>(nullptr, 2, Module.get());
+        Editor->resize(520, 380);
+        Module->Cat()->SetItemForm(Editor.get());
+        Module->Cat()->ItemSelChange(Series, false);
+        Module->Cat()->SetModified(false);
+    }
+    TCatSimpleSeriesItem *NewSeries(const char *symbol, bool needOrder, bool removed)
+    {
+        auto *series = new TCatSimpleSeriesItem;
+        series->SetTyp(1);
+        series->SetSymbol(QLatin1String(symbol));
+        series->SetNeedOrder(needOrder);
+        series->SetRemoved(removed);
+        Module->Cat()->AddItem(series, true);
+        return series;
+    }
+    static void Click(TQXCustomExtCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+    TCatSimpleSeriesItem *Series = nullptr;
+    TCatSimpleSeriesItem *Other = nullptr;
+    std::unique_ptr<TF_CatProducersSeriesItem> Editor;
+};
+
+TEST_F(CatProducersSeriesStatusTest, TheBoxesShowTheSeriesFlagsInTheirColours)
+{
+    struct Case {
+        TCatSimpleSeriesItem *item;
+        bool needOrder, removed;
+    };
+    for (const Case &c : {Case{Series, true, false}, Case{Other, false, true}, Case{Series, true, false}}) {
+        Module->Cat()->ItemSelChange(c.item, false);
+        const std::string at = c.item->GetSymbol().toStdString();
+        EXPECT_EQ(Editor->CB_NeedOrder->Checked(), c.needOrder) << at;
+        EXPECT_EQ(Editor->CB_NeedOrder->Color, c.needOrder ? KColorFuchsia : KColorBtnFace) << at;
+        EXPECT_EQ(Editor->CB_Removed->Checked(), c.removed) << at;
+        EXPECT_EQ(Editor->CB_Removed->Color, c.removed ? KColorRed : KColorBtnFace) << at;
+    }
+    EXPECT_TRUE(Series->GetNeedOrder());
+    EXPECT_TRUE(Other->GetRemoved());
+    EXPECT_FALSE(Module->Cat()->IsModified()) << "showing an item changes nothing";
+}
+
+TEST_F(CatProducersSeriesStatusTest, AClickSetsTheFlagAndPaintsTheClickedBox)
+{
+    struct Step {
+        bool removedBox;
+        bool needOrder, removed;
+        qint32 needOrderColor, removedColor;
+    };
+    const Step steps[] = {{true, true, true, KColorFuchsia, KColorRed},
+                          {false, false, true, KColorBtnFace, KColorRed},
+                          {true, false, false, KColorBtnFace, KColorBtnFace},
+                          {false, true, false, KColorFuchsia, KColorBtnFace}};
+    int n = 0;
+    for (const Step &s : steps) {
+        Click(s.removedBox ? Editor->CB_Removed : Editor->CB_NeedOrder);
+        EXPECT_EQ(Series->GetNeedOrder(), s.needOrder) << n;
+        EXPECT_EQ(Series->GetRemoved(), s.removed) << n;
+        EXPECT_EQ(Editor->CB_NeedOrder->Color, s.needOrderColor) << n;
+        EXPECT_EQ(Editor->CB_Removed->Color, s.removedColor) << n;
+        ++n;
+    }
+    EXPECT_TRUE(Module->Cat()->IsModified());
+    EXPECT_FALSE(Other->GetNeedOrder()) << "only the shown series changes";
+}
+
+TEST_F(CatProducersSeriesStatusTest, ReadOnlyOrMissingItemsKeepTheirFlags)
+{
+    Module->R_CatItem()->SetFieldsReadOnly(true, true);
+    Module->Cat()->ItemSelChange(Other, false);
+    Click(Editor->CB_Removed);
+    EXPECT_TRUE(Other->GetRemoved());
+    EXPECT_TRUE(Editor->CB_Removed->Checked());
+    EXPECT_EQ(Editor->CB_Removed->Color, KColorRed);
+    EXPECT_FALSE(Module->Cat()->IsModified());
+
+    Module->R_CatItem()->SetFieldsReadOnly(false, true);
+    Module->Cat()->ItemSelChange(nullptr, false);
+    Editor->ItemSelChange(nullptr, nullptr, false);
+    for (TQXExtCheckBox *box : {Editor->CB_NeedOrder, Editor->CB_Removed}) {
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_FALSE(box->Checked()) << box->objectName().toStdString();
+        EXPECT_EQ(box->Color, KColorBtnFace) << box->objectName().toStdString();
+    }
+}
+
+TEST_F(CatProducersSeriesStatusTest, TheCurrentRowShowsItsItem)
+{
+    ASSERT_EQ(Editor->T_SerieItems->count(), 1);
+    Editor->T_SerieItems->setCurrentRow(0);
+    EXPECT_EQ(Editor->ED_Symbol0->text(), QStringLiteral("ACME"));
+    EXPECT_EQ(Editor->MB_Description0->toPlainText(), QStringLiteral("Acme Heiztechnik GmbH"));
+    EXPECT_TRUE(Editor->CB_SeriesVisible->Checked());
+    Module->Cat()->ItemSelChange(Other, false);
+    EXPECT_EQ(Editor->T_SerieItems->count(), 0);
+    EXPECT_TRUE(Editor->ED_Symbol0->text().isEmpty()) << "no row, no row item";
+    Module->Cat()->ItemSelChange(Series, false);
+    Editor->T_SerieItems->setCurrentRow(0);
+    Click(Editor->CB_Removed);
+    Editor->show();
+    QApplication::processEvents();
+    SaveScreenshot(*Editor, QStringLiteral("CatProducersSeriesItem"));
+}
+
 TEST_F(CatProducerFormsTest, TheProducerCardOpensInTheInformationWindow)
 {
     InstallProducerItemForms(*Module);
@@ -194,6 +316,7 @@ TEST_F(CatProducerFormsTest, TheProducerCardOpensInTheInformationWindow)
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *c = qobject_cast<TF_CatItemInfoContainer *>(w); c && c->isVisible()) {
                 shown << QString::fromLatin1(c->Editor()->metaObject()->className());
+                SaveScreenshot(*c, QStringLiteral("CatItemInfoContainerSeries"));
                 c->Btn_Close->click();
             }
     });
