@@ -11,6 +11,9 @@
 #include "MessageCapture.h"
 #include "records/lookups/CatLookUp.h"
 
+#include "records/gui/LookUpList.h"
+
+#include <QApplication>
 #include <QDialog>
 #include <QTimer>
 #include <memory>
@@ -283,6 +286,11 @@ TEST_F(CatDialogTest, LookUpsOpenTheListOrTheDialog)
     const auto setText = [&](const QString &s) { chosen = s; };
     EXPECT_TRUE(lookUp.PullDownSelection(nullptr, "R000", setText)) << "60 symbols: the pop-up list";
     EXPECT_TRUE(Runs.isEmpty());
+    // The list is dismissed as a designer would (it would take the keys of later tests).
+    TCustomLookUpList *list = TCustomLookUpList::CurrentPopup();
+    ASSERT_NE(list, nullptr);
+    list->CloseList();
+    QApplication::processEvents();
     lookUp.AddBySymbol("R060");
     Answer = "R007";
     EXPECT_FALSE(lookUp.PullDownSelection(nullptr, "R000", setText)) << "61 symbols: the dialog";
