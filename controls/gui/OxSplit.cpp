@@ -753,12 +753,12 @@ ToxScrollPane::~ToxScrollPane()
 void ToxScrollPane::FindSplitter()
 {
     auto *splitter = qobject_cast<ToxCustomSplit *>(parentWidget());
-    if (splitter == FSplitter.data())
-        return;
-    if (FSplitter)
-        FSplitter->RemovePane(this);
-    if (splitter)
-        splitter->AddPane(this);
+    if (splitter != FSplitter.data()) {
+        if (FSplitter)
+            FSplitter->RemovePane(this);
+        if (splitter)
+            splitter->AddPane(this);
+    }
     // The caption shows only inside a splitter.
     if (FCaptionStyle != oxsNone)
         ReframePane();
@@ -943,12 +943,14 @@ void ToxScrollPane::mouseReleaseEvent(QMouseEvent *event)
         QScrollArea::mouseReleaseEvent(event);
 }
 
-void ToxScrollPane::keyPressEvent(QKeyEvent *event)
+bool ToxScrollPane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (FDocking && event->key() == Qt::Key_Escape)
+    // Escape anywhere cancels a dock drag under way.
+    if (FDocking && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         EndDock(QCursor::pos(), false);
-    else
-        QScrollArea::keyPressEvent(event);
+        return true;
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void ToxScrollPane::BeginDock(const QPoint &screenPoint)
@@ -960,7 +962,7 @@ void ToxScrollPane::BeginDock(const QPoint &screenPoint)
     FGrabOffset = screenPoint - mapToGlobal(QPoint(0, 0));
     if (FSplitter)
         LRDockWidth = 0;
-    grabKeyboard();
+    qApp->installEventFilter(this);
     if (OnStartDock)
         OnStartDock(this);
     if (!FDockFrame)
@@ -993,7 +995,7 @@ void ToxScrollPane::EndDock(const QPoint &screenPoint, bool drop)
         return;
     FDocking = false;
     FPressed = false;
-    releaseKeyboard();
+    qApp->removeEventFilter(this);
     delete FDockFrame;
     FDockFrame = nullptr;
     QObject *target = nullptr;
