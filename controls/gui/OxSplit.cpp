@@ -454,7 +454,7 @@ void ToxCustomSplit::mousePressEvent(QMouseEvent *event)
     FDragging = true;
     FDragOffsetX = at.x() - FPositionX - FInset;
     FDragOffsetY = at.y() - FPositionY - FInset;
-    ShowGhost();
+    DrawDragGhost();
 }
 
 void ToxCustomSplit::mouseMoveEvent(QMouseEvent *event)
@@ -473,7 +473,7 @@ void ToxCustomSplit::mouseMoveEvent(QMouseEvent *event)
     if (AutoUpdate)
         ApplyDrag();
     else
-        ShowGhost();
+        DrawDragGhost();
 }
 
 void ToxCustomSplit::mouseReleaseEvent(QMouseEvent *event)
@@ -508,7 +508,7 @@ void ToxCustomSplit::ApplyDrag()
         SetPositions(x, y);
 }
 
-void ToxCustomSplit::ShowGhost()
+void ToxCustomSplit::DrawDragGhost()
 {
     // The dragged bar shows as a rubber band; the panes follow on release.
     if (AutoUpdate)

@@ -137,7 +137,8 @@ protected:
 private:
     void ApplyStyle();
     void SetHot(bool hot);
-    void ShowGhost();
+    // The dragged bar (a rubber band at the drag point; HideGhost takes it away).
+    void DrawDragGhost();
     void HideGhost();
     void ApplyDrag();
     void SyncPaneScroll(ToxScrollPane *source, Qt::Orientation orientation, int value);

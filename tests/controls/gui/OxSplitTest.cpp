@@ -397,6 +397,11 @@ TEST_F(DockFixture, DraggedOutAPaneFloatsAndDraggedBackItDocks)
     EXPECT_EQ(second->CaptionMargins(), QMargins());
     EXPECT_EQ(split->VisiblePaneCount(), 1);
     EXPECT_EQ(panes[0]->geometry(), Ltrb(2, 2, 398, 298));
+    // Closing its window hides the pane; showing the pane brings the window back.
+    second->window()->close();
+    EXPECT_TRUE(second->isHidden());
+    second->show();
+    EXPECT_TRUE(second->window()->isVisible());
 
     // Back by its empty area onto the first pane: it docks in front of it and the window goes.
     QPointer<QWidget> floatForm = second->window();
