@@ -1,6 +1,7 @@
 // The splitter: positions and percentages, the pane layouts, the bars under the mouse, dragging,
 // the change and resize events and the pane captions.
 #include "controls/gui/OxSplit.h"
+#include "platform/SystemColors.h"
 
 #include <QDir>
 #include <QLabel>
@@ -513,4 +514,22 @@ TEST(SplitScreenshot, PanesDockedBackAndOneFloating)
         window.grab().save(QDir(folder).filePath(QStringLiteral("splitter-docked.png")));
         panes[3]->window()->grab().save(QDir(folder).filePath(QStringLiteral("splitter-floating.png")));
     }
+}
+
+TEST(SplitPainting, TheWin31FramesFollowCtl3D)
+{
+    ToxSplit split;
+    split.SetStyle(oxsWin31);
+    split.resize(100, 100);
+    split.SetOrientation(oxsHorz);
+    new ToxScrollPane(&split);
+    auto *pane = new ToxScrollPane(&split);
+    split.show();
+    // The shadow line lies one pixel above the lower pane.
+    const QPoint probe = pane->geometry().topLeft() + QPoint(10, -1);
+    ASSERT_GE(probe.y(), 0);
+    const QColor shadow = ToQColor(SysColorValue(16));
+    EXPECT_EQ(split.grab().toImage().pixelColor(probe), shadow);
+    split.Ctl3D = false;
+    EXPECT_NE(split.grab().toImage().pixelColor(probe), shadow);
 }
