@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QRubberBand>
 #include <QScrollBar>
@@ -42,6 +45,31 @@ void Frame3D(QPainter &painter, const QRect &r, const QColor &topLeft, const QCo
 }
 
 } // namespace
+
+// ------------------------------------------------------------------ floating window
+
+// The small window a pane floats in; closing it hides the pane.
+class TPaneFloatForm : public QWidget {
+public:
+    TPaneFloatForm(QWidget *owner, ToxScrollPane *pane)
+        : QWidget(owner, Qt::Tool)
+    {
+        setObjectName(QStringLiteral("PaneFloatForm"));
+        setWindowTitle(pane->Caption());
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        pane->setParent(this);
+        layout->addWidget(pane);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        QWidget::closeEvent(event);
+        for (auto *pane : findChildren<ToxScrollPane *>(Qt::FindDirectChildrenOnly))
+            pane->hide();
+    }
+};
 
 // ------------------------------------------------------------------ ToxCustomSplit
 
@@ -111,7 +139,7 @@ void ToxCustomSplit::SetPercentX(int value)
     value = qBound(0, value, 100);
     if (value == FPercentX)
         return;
-    FPercentX = value;
+    FPercentX = TPercent(value);
     PercentChanged();
 }
 
@@ -120,7 +148,7 @@ void ToxCustomSplit::SetPercentY(int value)
     value = qBound(0, value, 100);
     if (value == FPercentY)
         return;
-    FPercentY = value;
+    FPercentY = TPercent(value);
     PercentChanged();
 }
 
@@ -187,9 +215,9 @@ void ToxCustomSplit::PositionChanged()
         FPositionY = qMax(0, FPositionY);
     }
     if (max.x() != 0)
-        FPercentX = qBound(0, FPositionX * 100 / max.x(), 100);
+        FPercentX = TPercent(qBound(0, FPositionX * 100 / max.x(), 100));
     if (max.y() != 0)
-        FPercentY = qBound(0, FPositionY * 100 / max.y(), 100);
+        FPercentY = TPercent(qBound(0, FPositionY * 100 / max.y(), 100));
     if (FLoaded && !FDestroying) {
         Realign();
         update();
@@ -361,7 +389,8 @@ void ToxCustomSplit::paintEvent(QPaintEvent *)
         const QRect bounds = pane->geometry();
         switch (FEffectiveStyle) {
         case oxsWin31:
-            Frame3D(painter, bounds.adjusted(-1, -1, 1, 1), shadow, highlight);
+            if (Ctl3D)
+                Frame3D(painter, bounds.adjusted(-1, -1, 1, 1), shadow, highlight);
             break;
         case oxsWin95:
         case oxsRaised: {
@@ -425,7 +454,7 @@ void ToxCustomSplit::mousePressEvent(QMouseEvent *event)
     FDragging = true;
     FDragOffsetX = at.x() - FPositionX - FInset;
     FDragOffsetY = at.y() - FPositionY - FInset;
-    ShowGhost();
+    DrawDragGhost();
 }
 
 void ToxCustomSplit::mouseMoveEvent(QMouseEvent *event)
@@ -444,7 +473,7 @@ void ToxCustomSplit::mouseMoveEvent(QMouseEvent *event)
     if (AutoUpdate)
         ApplyDrag();
     else
-        ShowGhost();
+        DrawDragGhost();
 }
 
 void ToxCustomSplit::mouseReleaseEvent(QMouseEvent *event)
@@ -479,7 +508,7 @@ void ToxCustomSplit::ApplyDrag()
         SetPositions(x, y);
 }
 
-void ToxCustomSplit::ShowGhost()
+void ToxCustomSplit::DrawDragGhost()
 {
     // The dragged bar shows as a rubber band; the panes follow on release.
     if (AutoUpdate)
@@ -563,6 +592,51 @@ void ToxCustomSplit::SyncPaneScroll(ToxScrollPane *source, Qt::Orientation orien
         }
 }
 
+ToxScrollPane *ToxCustomSplit::PaneAt(const QPoint &point) const
+{
+    for (int i = 0; i < VisiblePaneCount() && i < 4; ++i)
+        if (ToxScrollPane *pane = VisiblePane(i); pane && pane->geometry().contains(point))
+            return pane;
+    return nullptr;
+}
+
+bool ToxCustomSplit::DockAccepts(ToxScrollPane *pane, const QPoint &point)
+{
+    if (!DockSite || !pane)
+        return false;
+    bool canDock = pane->Splitter() == this || FPanes.size() <= 3;
+    QRect influence = rect();
+    if (OnGetSiteInfo)
+        OnGetSiteInfo(this, pane, influence, point, canDock);
+    if (!canDock || !influence.contains(point))
+        return false;
+    bool accept = true;
+    if (OnDockOver)
+        OnDockOver(this, pane, point, accept);
+    return accept;
+}
+
+void ToxCustomSplit::DockDrop(ToxScrollPane *pane, const QPoint &point)
+{
+    if (!pane)
+        return;
+    ToxScrollPane *over = PaneAt(point);
+    if (pane->parentWidget() != this) {
+        QPointer<TPaneFloatForm> form = pane->FFloatForm;
+        pane->FFloatForm = nullptr;
+        pane->setParent(this);
+        if (form)
+            form->deleteLater();
+    }
+    if (over && over != pane)
+        pane->SetPaneIndex(over->PaneIndex());
+    pane->show();
+    Realign();
+    update();
+    if (OnDockDrop)
+        OnDockDrop(this, pane, point);
+}
+
 void ToxCustomSplit::ReadLegacyProperty(const QString &name, const QVariant &value)
 {
     if (name.compare(QStringLiteral("BarPosition"), Qt::CaseInsensitive) == 0) {
@@ -629,8 +703,22 @@ protected:
     }
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (event->button() == Qt::LeftButton && FPane->CloseBoxRect().contains(event->position().toPoint() + pos()))
+        if (event->button() != Qt::LeftButton)
+            return;
+        if (FPane->CloseBoxRect().contains(event->position().toPoint() + pos()))
             FPane->CloseBoxClick();
+        else
+            FPane->DockMousePress(event->globalPosition().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (event->buttons() & Qt::LeftButton)
+            FPane->DockMouseMove(event->globalPosition().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            FPane->DockMouseRelease(event->globalPosition().toPoint());
     }
 
 private:
@@ -657,6 +745,7 @@ ToxScrollPane::ToxScrollPane(QWidget *parent)
 
 ToxScrollPane::~ToxScrollPane()
 {
+    delete FDockFrame;
     if (FSplitter)
         FSplitter->RemovePane(this);
 }
@@ -664,12 +753,15 @@ ToxScrollPane::~ToxScrollPane()
 void ToxScrollPane::FindSplitter()
 {
     auto *splitter = qobject_cast<ToxCustomSplit *>(parentWidget());
-    if (splitter == FSplitter.data())
-        return;
-    if (FSplitter)
-        FSplitter->RemovePane(this);
-    if (splitter)
-        splitter->AddPane(this);
+    if (splitter != FSplitter.data()) {
+        if (FSplitter)
+            FSplitter->RemovePane(this);
+        if (splitter)
+            splitter->AddPane(this);
+    }
+    // The caption shows only inside a splitter.
+    if (FCaptionStyle != oxsNone)
+        ReframePane();
 }
 
 bool ToxScrollPane::event(QEvent *event)
@@ -678,6 +770,9 @@ bool ToxScrollPane::event(QEvent *event)
     switch (event->type()) {
     case QEvent::ParentChange: FindSplitter(); break;
     case QEvent::ShowToParent:
+        if (Floating() && !FFloatForm->isVisible())
+            FFloatForm->show();
+        [[fallthrough]];
     case QEvent::HideToParent:
         if (FSplitter) {
             FSplitter->Realign();
@@ -740,7 +835,7 @@ int ToxScrollPane::CaptionBarSize() const
 
 void ToxScrollPane::ReframePane()
 {
-    const int size = CaptionBarSize();
+    const int size = FSplitter ? CaptionBarSize() : 0;
     const bool left = FCaptionOrientation == oxsVert;
     setViewportMargins(left ? size : 0, left ? 0 : size, 0, 0);
     if (size == 0) {
@@ -774,3 +869,176 @@ void ToxScrollPane::resizeEvent(QResizeEvent *event)
 }
 
 void ToxScrollPane::CloseBoxClick() { hide(); }
+
+// ------------------------------------------------------------------ docking
+
+void ToxScrollPane::SetAutoDock(bool value)
+{
+    if (value) {
+        FDragMode = dmAutomatic;
+        FDragKind = dkDock;
+    } else {
+        FDragMode = dmManual;
+    }
+}
+
+bool ToxScrollPane::Floating() const { return FFloatForm && parentWidget() == FFloatForm.data(); }
+
+bool ToxScrollPane::DockMousePress(const QPoint &screenPoint)
+{
+    if (FDragMode != dmAutomatic || FDragKind != dkDock)
+        return false;
+    FPressed = true;
+    FPressPoint = screenPoint;
+    return true;
+}
+
+bool ToxScrollPane::DockMouseMove(const QPoint &screenPoint)
+{
+    if (FDocking) {
+        DockMove(screenPoint);
+        return true;
+    }
+    if (!FPressed)
+        return false;
+    if ((screenPoint - FPressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+        BeginDock(FPressPoint);
+        DockMove(screenPoint);
+    }
+    return true;
+}
+
+bool ToxScrollPane::DockMouseRelease(const QPoint &screenPoint)
+{
+    const bool pressed = FPressed;
+    FPressed = false;
+    if (FDocking) {
+        EndDock(screenPoint);
+        return true;
+    }
+    return pressed;
+}
+
+void ToxScrollPane::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && DockMousePress(event->globalPosition().toPoint()))
+        event->accept();
+    else
+        QScrollArea::mousePressEvent(event);
+}
+
+void ToxScrollPane::mouseMoveEvent(QMouseEvent *event)
+{
+    if ((event->buttons() & Qt::LeftButton) && DockMouseMove(event->globalPosition().toPoint()))
+        event->accept();
+    else
+        QScrollArea::mouseMoveEvent(event);
+}
+
+void ToxScrollPane::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && DockMouseRelease(event->globalPosition().toPoint()))
+        event->accept();
+    else
+        QScrollArea::mouseReleaseEvent(event);
+}
+
+bool ToxScrollPane::eventFilter(QObject *watched, QEvent *event)
+{
+    // Escape anywhere cancels a dock drag under way.
+    if (FDocking && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        EndDock(QCursor::pos(), false);
+        return true;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void ToxScrollPane::BeginDock(const QPoint &screenPoint)
+{
+    if (FDocking)
+        return;
+    FDocking = true;
+    FPressed = false;
+    FGrabOffset = screenPoint - mapToGlobal(QPoint(0, 0));
+    if (FSplitter)
+        LRDockWidth = 0;
+    qApp->installEventFilter(this);
+    if (OnStartDock)
+        OnStartDock(this);
+    if (!FDockFrame)
+        FDockFrame = new QRubberBand(QRubberBand::Rectangle);
+    DockMove(screenPoint);
+}
+
+void ToxScrollPane::DockMove(const QPoint &screenPoint)
+{
+    if (!FDocking || !FDockFrame)
+        return;
+    // The frame shows where the pane would go: the pane it would take the place of, the whole
+    // site, or its floating window.
+    QPoint local;
+    QRect frame;
+    if (ToxCustomSplit *site = SiteAt(screenPoint, local)) {
+        ToxScrollPane *over = site->PaneAt(local);
+        const QRect area = over ? over->geometry() : site->rect();
+        frame = QRect(site->mapToGlobal(area.topLeft()), area.size());
+    } else {
+        frame = QRect(screenPoint - FGrabOffset, size());
+    }
+    FDockFrame->setGeometry(frame);
+    FDockFrame->show();
+}
+
+void ToxScrollPane::EndDock(const QPoint &screenPoint, bool drop)
+{
+    if (!FDocking)
+        return;
+    FDocking = false;
+    FPressed = false;
+    qApp->removeEventFilter(this);
+    delete FDockFrame;
+    FDockFrame = nullptr;
+    QObject *target = nullptr;
+    if (drop) {
+        QPoint local;
+        if (ToxCustomSplit *site = SiteAt(screenPoint, local)) {
+            site->DockDrop(this, local);
+            target = site;
+        } else {
+            ManualFloat(QRect(screenPoint - FGrabOffset, size()));
+        }
+    }
+    if (OnEndDock)
+        OnEndDock(this, target, screenPoint);
+}
+
+void ToxScrollPane::ManualFloat(const QRect &screenRect)
+{
+    if (!Floating()) {
+        QWidget *owner = window() == this ? nullptr : window();
+        FFloatForm = new TPaneFloatForm(owner, this);
+    }
+    FFloatForm->setWindowTitle(FCaption);
+    FFloatForm->setGeometry(screenRect);
+    show();
+    FFloatForm->show();
+}
+
+ToxCustomSplit *ToxScrollPane::SiteAt(const QPoint &screenPoint, QPoint &local) const
+{
+    auto *self = const_cast<ToxScrollPane *>(this);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (!window->isVisible() || window == FFloatForm.data() || qobject_cast<QRubberBand *>(window)
+            || !window->geometry().contains(screenPoint))
+            continue;
+        QWidget *at = window->childAt(window->mapFromGlobal(screenPoint));
+        for (QWidget *w = at ? at : window; w; w = w->isWindow() ? nullptr : w->parentWidget())
+            if (auto *site = qobject_cast<ToxCustomSplit *>(w)) {
+                local = site->mapFromGlobal(screenPoint);
+                if (site->DockAccepts(self, local))
+                    return site;
+            }
+    }
+    return nullptr;
+}

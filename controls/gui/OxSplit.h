@@ -4,7 +4,8 @@
 // crossing); positions can follow the size as percentages. Panes may show a small title bar or
 // grab bar with a close box. Panes are placed by the arrangement tables; the dragged bar shows as a
 // rubber band (no screen inversion); a pane caption is a child bar inside the pane's viewport margin.
-// Docking panes in and out is not built.
+// A pane dragged with the mouse (from its caption bar or its empty area) docks into the splitter
+// under the mouse or, where none takes it, floats in a small window of its own.
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -14,12 +15,18 @@
 
 class QRubberBand;
 class ToxScrollPane;
+class TPaneFloatForm;
 
 enum ToxsOrientation : quint8 { oxsVert, oxsHorz, oxsLeft, oxsTop, oxsRight, oxsBottom };
 enum ToxsStyle : quint8 { oxsAuto, oxsWin31, oxsWin95, oxsInset, oxsGroove, oxsWin97, oxsRaised, oxsPlain };
 enum ToxsOption : quint8 { oxsHideInvisible = 1, oxsSaveAsPercent = 2, oxsVer1Compat = 4 };
 using ToxsOptions = quint8;
 enum ToxsCaptionStyle : quint8 { oxsNone, oxsTitlebar, oxsGrabBar };
+// Only oxsVert (bar on the left) and oxsHorz (bar at the top).
+using ToxsCaptionOrientation = ToxsOrientation;
+using TPercent = quint8;
+enum TDragKind : quint8 { dkDrag, dkDock };
+enum TDragMode : quint8 { dmManual, dmAutomatic };
 
 // The version stamp the about property answers when none was stored.
 constexpr qint32 KOxSplitAboutStamp = 83887104;
@@ -39,8 +46,8 @@ public:
     void SetPositionY(int value);
     // Both at once (a drag of the crossing).
     void SetPositions(int x, int y);
-    int PercentX() const { return FPercentX; }
-    int PercentY() const { return FPercentY; }
+    TPercent PercentX() const { return FPercentX; }
+    TPercent PercentY() const { return FPercentY; }
     void SetPercentX(int value);
     void SetPercentY(int value);
     int BarWidth() const { return FBarWidth; }
@@ -62,10 +69,29 @@ public:
     void SetOptions(ToxsOptions value) { FOptions = value; }
     qint32 AboutReg();
     void SetAboutReg(qint32 value) { FAboutReg = value; }
+    // Shadow and highlight frames of the Win31 look.
+    bool Ctl3D = true;
+    // Panes may be docked here.
     bool DockSite = true;
+    bool AutoDock() const { return DockSite; }
+    void SetAutoDock(bool value) { DockSite = value; }
 
     TNotifyEvent OnChange;
     TNotifyEvent OnResize;
+    // Docking: the site query (canDock preset by the splitter's own rule), the hover test while a
+    // pane is dragged over it (accept preset true) and the drop; points in client coordinates.
+    std::function<void(QObject *sender, ToxScrollPane *source, QRect &influence, const QPoint &point, bool &canDock)>
+        OnGetSiteInfo;
+    std::function<void(QObject *sender, ToxScrollPane *source, const QPoint &point, bool &accept)> OnDockOver;
+    std::function<void(QObject *sender, ToxScrollPane *source, const QPoint &point)> OnDockDrop;
+
+    // ---- docking
+    // Only panes; a pane from elsewhere not while more than three are held. Then OnDockOver.
+    bool DockAccepts(ToxScrollPane *pane, const QPoint &point);
+    // Takes the pane in; dropped over another pane it takes that pane's place.
+    void DockDrop(ToxScrollPane *pane, const QPoint &point);
+    // The visible pane at a client point, none on a bar or outside.
+    ToxScrollPane *PaneAt(const QPoint &point) const;
 
     // ---- geometry
     // (Width - 2 inset - BarWidth, Height - 2 inset - BarWidth).
@@ -111,7 +137,8 @@ protected:
 private:
     void ApplyStyle();
     void SetHot(bool hot);
-    void ShowGhost();
+    // The dragged bar (a rubber band at the drag point; HideGhost takes it away).
+    void DrawDragGhost();
     void HideGhost();
     void ApplyDrag();
     void SyncPaneScroll(ToxScrollPane *source, Qt::Orientation orientation, int value);
@@ -124,7 +151,7 @@ private:
     ToxsOrientation FOrientation = oxsVert;
     bool FInResize = false;
     int FPositionX = 0, FPositionY = 0;
-    int FPercentX = 50, FPercentY = 50;
+    TPercent FPercentX = 50, FPercentY = 50;
     qint32 FAboutReg = 0;
     int FInset = 0;
     int FBarWidth = 6;
@@ -179,15 +206,50 @@ public:
     // A click on the close box hides the pane.
     void CloseBoxClick();
 
+    // ---- docking
+    TDragKind DragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind value) { FDragKind = value; }
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode value) { FDragMode = value; }
+    // Automatic dock dragging: setting it on sets both, off sets the drag mode manual.
+    bool AutoDock() const { return FDragMode == dmAutomatic && FDragKind == dkDock; }
+    void SetAutoDock(bool value);
+    // In a window of its own after being dragged out.
+    bool Floating() const;
+    // Width kept for docking at a left or right side; cleared when dragged out of a splitter.
+    int LRDockWidth = 0;
+    // Fired when a dock drag begins, and when it ends with the site taking the pane (none when it
+    // floats) and the drop point in screen coordinates.
+    std::function<void(QObject *sender)> OnStartDock;
+    std::function<void(QObject *sender, QObject *target, const QPoint &screenPoint)> OnEndDock;
+    // The dock drag as the mouse runs it (screen coordinates); also for a drag started in code.
+    void BeginDock(const QPoint &screenPoint);
+    void DockMove(const QPoint &screenPoint);
+    // Docks into the site under the point, or floats there; without drop the drag is cancelled.
+    void EndDock(const QPoint &screenPoint, bool drop = true);
+    bool Docking() const { return FDocking; }
+    // Takes the pane out into its floating window at the given screen rectangle.
+    void ManualFloat(const QRect &screenRect);
+
 protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class TPaneCaptionBar;
     friend class ToxCustomSplit;
     void ReframePane();
     void FindSplitter();
+    // Mouse input of the pane and its caption bar (screen coordinates).
+    bool DockMousePress(const QPoint &screenPoint);
+    bool DockMouseMove(const QPoint &screenPoint);
+    bool DockMouseRelease(const QPoint &screenPoint);
+    // The dock site under a screen point with the point in its coordinates.
+    ToxCustomSplit *SiteAt(const QPoint &screenPoint, QPoint &local) const;
 
     QPointer<ToxCustomSplit> FSplitter;
     qint32 FAboutReg = 0;
@@ -197,4 +259,12 @@ private:
     QString FCaption;
     QRect FCloseBoxRect;
     TPaneCaptionBar *FBar = nullptr;
+    TDragKind FDragKind = dkDock;
+    TDragMode FDragMode = dmAutomatic;
+    bool FPressed = false;
+    bool FDocking = false;
+    QPoint FPressPoint;
+    QPoint FGrabOffset;
+    QRubberBand *FDockFrame = nullptr;
+    QPointer<TPaneFloatForm> FFloatForm;
 };

@@ -4,6 +4,7 @@ TTabPane::TTabPane(QWidget *parent) : ToxScrollPane(parent)
 {
     setObjectName(QStringLiteral("TabPane"));
     setWidgetResizable(true);
+    SetAutoDock(false);
 }
 
 TTabPane::~TTabPane() { delete Component(); }

@@ -15,7 +15,6 @@ public:
     QWidget *Component() const;
     // Takes the component over (none empties the pane); the one held before is freed.
     void SetComponent(QWidget *component);
-    bool AutoDock() const { return false; }
 
 private:
     QPointer<QWidget> FComponent;
