@@ -1005,9 +1005,21 @@ void TQXCustomcxTreeList::SetTopRowIndex(int row)
 
 void TQXCustomcxTreeList::mousePressEvent(QMouseEvent *event)
 {
-    FDragPending = event->button() == Qt::LeftButton && DragAutomatic;
     FPressPos = event->position().toPoint();
+    FDragPending = event->button() == Qt::LeftButton && DragAutomatic && DragMayStartAt(FPressPos);
     QTreeView::mousePressEvent(event);
+}
+
+bool TQXCustomcxTreeList::DragMayStartAt(const QPoint &pos) const
+{
+    const QModelIndex index = QTreeView::indexAt(pos);
+    const TTreeListNode *node = NodeAt(index);
+    if (!node)
+        return false;
+    // The expand button sits in the indent cell just left of the node's first cell.
+    const int left = visualRect(index.siblingAtColumn(0)).left();
+    const bool hasButton = node->HasChildren() && (rootIsDecorated() || node->Level() > 0);
+    return !(hasButton && pos.x() < left && pos.x() >= left - indentation());
 }
 
 void TQXCustomcxTreeList::mouseMoveEvent(QMouseEvent *event)

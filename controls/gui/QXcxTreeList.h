@@ -192,6 +192,8 @@ public:
     qint32 AutoScrollTop = 0;
     // The mouse position of the drag, in the rows area.
     QPoint DragPosition() const { return FDragPos; }
+    // A drag may start from a press at Pos: over a node's row, not on its expand button.
+    bool DragMayStartAt(const QPoint &pos) const;
     void DoStartDrag();
     // The mouse over the rows area at Pos: the focus follows it and the drop is worked out.
     bool DragOverAt(const QPoint &pos);

@@ -249,6 +249,41 @@ TEST_F(TTreeWindow, DragStartsAfterHalfARowAndDropsByGrades)
     Tree.Column(0)->SortOrder = 0;
 }
 
+TEST_F(TTreeWindow, DragStartsOnlyFromANodeOffItsExpandButton)
+{
+    Data.SetDragEnabled(true);
+    const int far = Tree.DefaultRowHeight() * 2;
+    auto pressAndMove = [&](QPoint start) {
+        QTest::mousePress(Tree.viewport(), Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, far)), Tree.viewport()->mapToGlobal(QPointF(start)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(Tree.viewport(), &move);
+        const bool dragging = Tree.IsDragging();
+        Tree.EndDrag();
+        QTest::mouseRelease(Tree.viewport(), Qt::LeftButton, {}, start + QPoint(0, far));
+        return dragging;
+    };
+    const QRect living = Tree.visualRect(Tree.IndexOf(Node(1), 0));
+    const QRect bath = Tree.visualRect(Tree.IndexOf(Node(3), 0));
+    ASSERT_LT(bath.bottom() + far + 10, Tree.viewport()->height());
+    struct TCase {
+        const char *where;
+        QPoint press;
+        bool drags;
+    } cases[] = {
+        {"empty space below the rows", QPoint(bath.left() + 4, Tree.viewport()->height() - 4), false},
+        {"the expand button of the room group", QPoint(living.left() - Tree.indentation() / 2, living.center().y()), false},
+        {"the room group's text", QPoint(living.left() + 4, living.center().y()), true},
+        {"the room's indent, a node without button", QPoint(bath.left() - Tree.indentation() / 2, bath.center().y()), true},
+    };
+    for (const TCase &c : cases) {
+        Tree.expandAll(); // a press on the button folds the group
+        Tree.selectionModel()->clearSelection();
+        Tree.SetFocusedNode(Node(2));
+        EXPECT_EQ(pressAndMove(c.press), c.drags) << c.where;
+    }
+}
+
 TEST_F(TTreeWindow, DroppingANodeOnItselfFurtherLeftMovesItOneLevelUp)
 {
     for (auto &item : Items)
