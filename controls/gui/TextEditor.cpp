@@ -11,6 +11,7 @@
 #include "records/fields/FieldHelpWindows.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr int KTextEditorHelp = 62620;
+constexpr qint64 KCannotOpenFile = 199625;
 const QString KFilter = QStringLiteral("Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*");
 
 QString QtFilter() { return FileDialogNameFilters(KFilter).join(QStringLiteral(";;")); }
@@ -217,8 +219,10 @@ void TF_TextEditor::M_FileOpenClick()
     if (name.isEmpty())
         return;
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ErrorBoxFmt(KCannotOpenFile, {QDir::toNativeSeparators(name), file.errorString()});
         return;
+    }
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     QString text = in.readAll();
@@ -234,8 +238,10 @@ void TF_TextEditor::M_FileSaveAsClick()
     if (name.isEmpty())
         return;
     QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        ErrorBoxFmt(KCannotOpenFile, {QDir::toNativeSeparators(name), file.errorString()});
         return;
+    }
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
     out << M_Text->toPlainText();
@@ -247,7 +253,15 @@ void TF_TextEditor::M_S2Click(TdxBarItem *button)
 {
     if (M_Text->isReadOnly())
         return;
-    M_Text->insertPlainText(button->Caption());
+    // Like a paste, the maximum length cuts the character off, never what stands.
+    QString insert = button->Caption();
+    if (M_Text->MaxLength > 0) {
+        const int selected = int(M_Text->textCursor().selectedText().size());
+        insert.truncate(std::max(0, M_Text->MaxLength - int(M_Text->toPlainText().size()) + selected));
+        if (insert.isEmpty())
+            return;
+    }
+    M_Text->insertPlainText(insert);
 }
 
 // ------------------------------------------------------------------------------------------ runs

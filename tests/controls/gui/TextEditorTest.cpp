@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +162,42 @@ TEST(TextEditorTest, CharacterButtonsFilesAndOtherControls)
     EXPECT_FALSE(EditControlText(&label));
     QApplication::processEvents();
     EXPECT_FALSE(Shown) << "no window for other controls";
+}
+
+TEST(TextEditorTest, UnopenableFilesAreReportedAndLeaveTheText)
+{
+    const QString missing = QDir::temp().filePath(QStringLiteral("zrg-texteditor-none/text.txt"));
+    QDir(QFileInfo(missing).path()).removeRecursively();
+    auto chooser = std::function<QString(QWidget *, const QString &, const QString &)>(
+        [&](QWidget *, const QString &, const QString &) { return missing; });
+    TScopedValue open(TF_TextEditor::OpenFileChooser(), chooser);
+    TScopedValue save(TF_TextEditor::SaveFileChooser(), chooser);
+    TF_TextEditor editor;
+    editor.SetText(QStringLiteral("bleibt"));
+    for (TdxBarItem *item : {editor.M_FileOpen, editor.M_FileSaveAs}) {
+        TMessageCapture capture;
+        item->trigger();
+        ASSERT_EQ(capture.Requests.size(), 1) << item->objectName().toStdString();
+        EXPECT_EQ(capture.Requests[0].Number, 199625);
+        EXPECT_TRUE(capture.Requests[0].Text.contains(QStringLiteral("text.txt")));
+        EXPECT_EQ(editor.M_Text->toPlainText(), QStringLiteral("bleibt"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST(TextEditorTest, CharacterButtonsKeepTheMaximumLength)
+{
+    TF_TextEditor editor;
+    editor.M_Text->MaxLength = 3;
+    editor.SetText(QStringLiteral("ab"));
+    editor.M_Text->moveCursor(QTextCursor::End);
+    editor.CharButtons[0]->trigger();
+    EXPECT_EQ(editor.M_Text->toPlainText(), QString::fromUtf8("ab€"));
+    editor.CharButtons[2]->trigger();
+    EXPECT_EQ(editor.M_Text->toPlainText(), QString::fromUtf8("ab€")) << "full: nothing added";
+    editor.M_Text->selectAll();
+    editor.CharButtons[2]->trigger();
+    EXPECT_EQ(editor.M_Text->toPlainText(), QString::fromUtf8("°")) << "a selection makes room";
 }
 
 TEST(TextEditorTest, InstalledAsTheFieldsTextEditor)
