@@ -183,11 +183,10 @@ void TDM_CatDzt::BuildLookUps()
         auto *sub = new TSubLookUp(this);
         SetUpFamilySubLookUp(*sub, LUp_Types, family);
         Families.append(sub);
-        // Every family but the two-part manifold types and the fallback group has a selection list.
-        if (family.Name == QLatin1String("SLUp_Manifold2Types") || family.Name == QLatin1String("SLUp_TypicalAcceptable"))
+        if (family.SelectionList.isEmpty())
             continue;
         auto *list = new TCatLookUp(this);
-        list->setObjectName(QStringLiteral("CatLUp_") + family.Name.mid(5));
+        list->setObjectName(family.SelectionList);
         list->SetCat(IndCat());
         list->SetSubLookUp(sub);
         list->SetLookUpGroup(LUpG_AllSelections());

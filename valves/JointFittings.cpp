@@ -22,9 +22,10 @@ constexpr int KMaxSteps = 100;
 
 // Connector items of the pipe, in their stored order.
 enum TConnector : int {
-    cGwGw, cGwRedGw, cGzGz, cGzRedGz, cGwRedGz, cGzRedGw, cGwF, cGzF, cMwMw, cMwRedMw, cMzMz, cMzRedMz, cMwRedMz,
-    cMzRedMw, cMwF, cMzF, cDzDz, cDzRedDz, cDwDw, cDwRedDw, cDzGw, cDzGz, cDzGwRoz, cDzGzRoz, cDzF, cDwRedDz,
-    cDzRedDw, cDzMw, cDzMz, cDzMwRoz, cDzMzRoz
+    ConnGwGw, ConnGwRedGw, ConnGzGz, ConnGzRedGz, ConnGwRedGz, ConnGzRedGw, ConnGwF, ConnGzF,
+    ConnMwMw, ConnMwRedMw, ConnMzMz, ConnMzRedMz, ConnMwRedMz, ConnMzRedMw, ConnMwF, ConnMzF,
+    ConnDzDz, ConnDzRedDz, ConnDwDw, ConnDwRedDw, ConnDzGw, ConnDzGz, ConnDzGwRoz, ConnDzGzRoz,
+    ConnDzF, ConnDwRedDz, ConnDzRedDw, ConnDzMw, ConnDzMz, ConnDzMwRoz, ConnDzMzRoz
 };
 
 // Connection type codes.
@@ -236,24 +237,27 @@ bool TJoint::PipeToFlange(qint32 typeA, quint8 sizeA, qint32 typeB, quint8 sizeB
 {
     if (JoinedByThread())
         return Step(tAG, tF10, Pipe.RowToNominalIndex(sizeA), sizeB, preset, JointFlags::Ordinary);
-    TCatDztOrFittItem0 *item = preset ? preset : Connector(cDzF);
+    TCatDztOrFittItem0 *item = preset ? preset : Connector(ConnDzF);
     if (!item)
         return Fail(failure);
-    if (!IsFlange(item->GetConnType(1))) {
-        TPlaced placed = Place(item, typeA, sizeA, typeB, sizeB, false);
+    // A flange end 1 is placed flange first: end 1 at size B, end 2 at size A.
+    const bool flangeFirst = IsFlange(item->GetConnType(1));
+    TPlaced placed = Place(item, typeA, sizeA, typeB, sizeB, flangeFirst);
+    bool redirected = false;
+    if (TCatDztOrFittItem0 *target = Redirection(*placed, redirected); redirected)
+        return target ? Step(typeA, typeB, sizeA, sizeB, target, JointFlags::Ordinary) : Fail(failure);
+    if (!flangeFirst) {
         bool ok = EndStep(*placed, 1, typeA, sizeA);
         ok = EndStep(*placed, 2, tF10, sizeB) && ok;
         return Add(std::move(placed)) && ok;
     }
-    // Flange first: end 1 at size B, end 2 at size A.
-    TPlaced placed = Place(item, typeA, sizeA, typeB, sizeB, true);
     if (placed->GetDn1Index() == sizeB) {
         TDataFittItem *kept = placed.get();
         bool ok = Add(std::move(placed));
         ok = EndStep(*kept, 2, typeA, sizeA) && ok;
         return EndStep(*kept, 1, tF10, sizeB) && ok;
     }
-    TCatDztOrFittItem0 *adapter = Connector(cGwF);
+    TCatDztOrFittItem0 *adapter = Connector(ConnGwF);
     if (!adapter)
         return Fail(failure);
     auto both = std::make_unique<TDataFittItem>(State, 1, adapter);
@@ -291,15 +295,16 @@ bool TJoint::Step(qint32 typeA, qint32 typeB, quint8 sizeA, quint8 sizeB, TCatDz
     const bool same = sizeA == sizeB;
 
     if (typeA == tDZ && typeB == tDZ)
-        return PlaceAndJoin(Choose(preset, cDzDz, cDzRedDz, same), typeA, sizeA, typeB, sizeB, false, false, failure);
+        return PlaceAndJoin(Choose(preset, ConnDzDz, ConnDzRedDz, same), typeA, sizeA, typeB, sizeB, false, false,
+                            failure);
     if (typeA == tDW && typeB == tDW)
-        return DwRule(typeA, sizeA, typeB, sizeB, Choose(preset, cDwDw, cDwRedDw, same), failure);
+        return DwRule(typeA, sizeA, typeB, sizeB, Choose(preset, ConnDwDw, ConnDwRedDw, same), failure);
     if (typeA == tDZ && typeB == tDW) {
         if (same)
             return true;
-        return sizeA < sizeB ? PlaceAndJoin(preset ? preset : Connector(cDwRedDz), typeA, sizeA, typeB, sizeB, true,
+        return sizeA < sizeB ? PlaceAndJoin(preset ? preset : Connector(ConnDwRedDz), typeA, sizeA, typeB, sizeB, true,
                                             false, failure)
-                             : PlaceAndJoin(preset ? preset : Connector(cDzRedDw), typeA, sizeA, typeB, sizeB, false,
+                             : PlaceAndJoin(preset ? preset : Connector(ConnDzRedDw), typeA, sizeA, typeB, sizeB, false,
                                             false, failure);
     }
     if (typeA == tDZ && (typeB == tP || typeB == tS))
@@ -311,27 +316,27 @@ bool TJoint::Step(qint32 typeA, qint32 typeB, quint8 sizeA, quint8 sizeB, TCatDz
                     ConnElementEndFlags(&Pipe, euro, 1, flags, preset);
             if (JoinedByThread())
                 return Step(tAG, tAG, Pipe.RowToNominalIndex(sizeA), sizeB, preset, JointFlags::Ordinary);
-            return PipeToThread(typeA, sizeA, typeB, sizeB, preset, flags, cDzGz, cDzGzRoz, cDzGw, cDzGwRoz, true,
-                                failure);
+            return PipeToThread(typeA, sizeA, typeB, sizeB, preset, flags, ConnDzGz, ConnDzGzRoz, ConnDzGw, ConnDzGwRoz,
+                                true, failure);
         }
         if (IsFemale(typeB)) {
             if (JoinedByThread())
                 return Step(tAG, tIG, Pipe.RowToNominalIndex(sizeA), sizeB, preset, JointFlags::Ordinary);
-            return PipeToThread(typeA, sizeA, typeB, sizeB, preset, flags, cDzGw, cDzGwRoz, cDzGz, cDzGzRoz, false,
-                                failure);
+            return PipeToThread(typeA, sizeA, typeB, sizeB, preset, flags, ConnDzGw, ConnDzGwRoz, ConnDzGz, ConnDzGzRoz,
+                                false, failure);
         }
         if (typeB == tMA)
-            return PipeToThread(typeA, sizeA, typeB, sizeB, preset, flags, cDzMz, cDzMzRoz, cDzMw, cDzMwRoz, true,
-                                failure);
+            return PipeToThread(typeA, sizeA, typeB, sizeB, preset, flags, ConnDzMz, ConnDzMzRoz, ConnDzMw, ConnDzMwRoz,
+                                true, failure);
         if (typeB == tMI)
-            return PipeToThread(typeA, sizeA, typeB, sizeB, preset, flags, cDzMw, cDzMwRoz, cDzMz, cDzMzRoz, false,
-                                failure);
+            return PipeToThread(typeA, sizeA, typeB, sizeB, preset, flags, ConnDzMw, ConnDzMwRoz, ConnDzMz, ConnDzMzRoz,
+                                false, failure);
         if (IsFlange(typeB))
             return PipeToFlange(typeA, sizeA, typeB, sizeB, preset, failure);
         return Fail(failure);
     }
     if (IsMale(typeA) && IsMale(typeB)) {
-        TCatDztOrFittItem0 *item = Choose(preset, cGzGz, cGzRedGz, same);
+        TCatDztOrFittItem0 *item = Choose(preset, ConnGzGz, ConnGzRedGz, same);
         if (!item)
             return Fail(failure);
         TPlaced placed = Place(item, typeA, sizeA, typeB, sizeB, false);
@@ -343,23 +348,23 @@ bool TJoint::Step(qint32 typeA, qint32 typeB, quint8 sizeA, quint8 sizeB, TCatDz
         return JoinEnds(std::move(placed), typeA, sizeA, typeB, sizeB, false, false, failure);
     }
     if (IsFemale(typeA) && IsFemale(typeB))
-        return DwRule(typeA, sizeA, typeB, sizeB, Choose(preset, cGwGw, cGwRedGw, same), failure);
+        return DwRule(typeA, sizeA, typeB, sizeB, Choose(preset, ConnGwGw, ConnGwRedGw, same), failure);
     if (IsMale(typeA) && IsFemale(typeB)) {
         if (same)
             return true;
-        return sizeA < sizeB ? PlaceAndJoin(preset ? preset : Connector(cGwRedGz), typeA, sizeA, typeB, sizeB, true,
+        return sizeA < sizeB ? PlaceAndJoin(preset ? preset : Connector(ConnGwRedGz), typeA, sizeA, typeB, sizeB, true,
                                             false, failure)
-                             : PlaceAndJoin(preset ? preset : Connector(cGzRedGw), typeA, sizeA, typeB, sizeB, false,
+                             : PlaceAndJoin(preset ? preset : Connector(ConnGzRedGw), typeA, sizeA, typeB, sizeB, false,
                                             false, failure);
     }
     if (IsFemale(typeA) && IsFlange(typeB))
-        return PlaceAndJoin(preset ? preset : Connector(cGwF), typeA, sizeA, typeB, sizeB, true, false, failure);
+        return PlaceAndJoin(preset ? preset : Connector(ConnGwF), typeA, sizeA, typeB, sizeB, true, false, failure);
     if (IsMale(typeA) && IsFlange(typeB))
-        return PlaceAndJoin(preset ? preset : Connector(cGzF), typeA, sizeA, typeB, sizeB, true, false, failure);
+        return PlaceAndJoin(preset ? preset : Connector(ConnGzF), typeA, sizeA, typeB, sizeB, true, false, failure);
     if (typeA == tF10 && IsFlange(typeB)) {
         if (same)
             return true;
-        const TCatDztOrFittItem0 *adapter = Connector(cGzF);
+        const TCatDztOrFittItem0 *adapter = Connector(ConnGzF);
         if (!adapter)
             return Fail(failure);
         const qint32 thread = IsFlange(adapter->GetConnType(1)) ? adapter->GetConnType(2) : adapter->GetConnType(1);
@@ -368,17 +373,17 @@ bool TJoint::Step(qint32 typeA, qint32 typeB, quint8 sizeA, quint8 sizeB, TCatDz
         return Step(typeB, opposite, sizeB, sizeB, nullptr, JointFlags::Ordinary) && ok;
     }
     if (typeA == tMI && typeB == tMI)
-        return DwRule(typeA, sizeA, typeB, sizeB, Choose(preset, cMwMw, cMwRedMw, same), failure);
+        return DwRule(typeA, sizeA, typeB, sizeB, Choose(preset, ConnMwMw, ConnMwRedMw, same), failure);
     if (typeA == tMA && typeB == tMI) {
         if (same)
             return true;
-        return PlaceAndJoin(preset ? preset : Connector(sizeA < sizeB ? cMwRedMz : cMzRedMw), typeA, sizeA, typeB,
+        return PlaceAndJoin(preset ? preset : Connector(sizeA < sizeB ? ConnMwRedMz : ConnMzRedMw), typeA, sizeA, typeB,
                             sizeB, false, false, failure);
     }
     if (typeA == tMI && IsFlange(typeB))
-        return PlaceAndJoin(preset ? preset : Connector(cMwF), typeA, sizeA, typeB, sizeB, true, false, failure);
+        return PlaceAndJoin(preset ? preset : Connector(ConnMwF), typeA, sizeA, typeB, sizeB, true, false, failure);
     if (typeA == tMA && IsFlange(typeB))
-        return PlaceAndJoin(preset ? preset : Connector(cMzF), typeA, sizeA, typeB, sizeB, true, false, failure);
+        return PlaceAndJoin(preset ? preset : Connector(ConnMzF), typeA, sizeA, typeB, sizeB, true, false, failure);
     return Fail(failure);
 }
 

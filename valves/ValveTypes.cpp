@@ -53,10 +53,12 @@ std::vector<TValveTypeFamily> ReadFamilies()
     std::vector<TValveTypeFamily> families;
     for (const QString &line : TableLines(fileName)) {
         const QStringList cells = line.split(QLatin1Char('\t'));
-        if (cells.size() != 2)
+        if (cells.size() != 2 && cells.size() != 3)
             Malformed(fileName, line);
         TValveTypeFamily family;
         family.Name = cells[0];
+        if (cells.size() == 3)
+            family.SelectionList = cells[2].trimmed();
         for (const QString &part : cells[1].split(QLatin1Char(','))) {
             const QStringList ends = part.split(QLatin1Char('-'));
             const qint32 first = ToCode(ends.first(), fileName, line);

@@ -63,6 +63,9 @@ qint32 ValveTypeGlyph(qint32 code);
 struct TValveTypeFamily {
     QString Name; // "SLUp_ZaworyOdc", ...
     std::vector<qint32> Codes;
+    // The selection list over the family ("CatLUp_ZaworyOdc"), stored with the project under this
+    // name; empty when the family has none.
+    QString SelectionList;
     bool Contains(qint32 code) const;
 };
 const std::vector<TValveTypeFamily> &ValveTypeFamilies();

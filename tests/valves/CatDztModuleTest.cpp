@@ -13,6 +13,7 @@
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/lookups/CatLookUp.h"
+#include "records/lookups/SubLookUp.h"
 #include "valves/CatConnItems.h"
 #include "valves/CatDztDnItemsItem.h"
 #include "valves/CatDztItem0.h"
@@ -242,6 +243,46 @@ TEST_F(CatDztModuleTest, FindsForOtherCatalogues)
         EXPECT_EQ(item->GetTyp(), typ);
     }
     EXPECT_EQ(PlacedValveServices()->DefaultDirectItem(1), nullptr);
+}
+
+// The selection lists are stored with the project under their names: a list named otherwise
+// would lose the selections of every project written before.
+TEST_F(CatDztModuleTest, EachFamilyHasItsSelectionListOverTheIndexedCatalogue)
+{
+    const QStringList expected = {
+        "CatLUp_ZaworyOdc", "CatLUp_ZaworySilow", "CatLUp_ZaworySilowCO", "CatLUp_Zasuwy", "CatLUp_ZaworyRed",
+        "CatLUp_ZaworyZwr", "CatLUp_KlapyZwrotne", "CatLUp_Wodomierze", "CatLUp_Filtry", "CatLUp_Odmul",
+        "CatLUp_ZAntySk", "CatLUp_NarzuconeKvdPDzt", "CatLUp_ZTCyr", "CatLUp_ZTMixCwu", "CatLUp_ZawGrz",
+        "CatLUp_ZawGrzZesp", "CatLUp_ZawGrz1", "CatLUp_ZawGrzZesp1", "CatLUp_ZaworGrzVK", "CatLUp_ZaworGrzVK1",
+        "CatLUp_DystrGrzTermSide", "CatLUp_DystrGrzTermSide1", "CatLUp_DystrGrzTermDown", "CatLUp_DystrGrzTermDown1",
+        "CatLUp_RegdP", "CatLUp_RegQ", "CatLUp_RozdzielaczeMieszk", "CatLUp_RozdzielaczeRur",
+        "CatLUp_RozdzielaczePara", "CatLUp_DztRozdz2Boczny", "CatLUp_DztRozdz2Dolny", "CatLUp_Ksztaltki"};
+    QStringList names;
+    for (const TCatLookUp *list : Valves->Selections)
+        names << list->objectName();
+    EXPECT_EQ(names, expected);
+    // The two-part manifold types and the acceptable types are families without a list.
+    EXPECT_EQ(Valves->Families.size(), expected.size() + 2);
+    EXPECT_EQ(Valves->SelectionList(QStringLiteral("CatLUp_Manifold2Types")), nullptr);
+    EXPECT_EQ(Valves->SelectionList(QStringLiteral("CatLUp_TypicalAcceptable")), nullptr);
+
+    for (const QString &name : expected) {
+        SCOPED_TRACE(name.toStdString());
+        TCatLookUp *list = Valves->SelectionList(name);
+        ASSERT_NE(list, nullptr);
+        TCustomLookUp *family = Valves->Family(QStringLiteral("SLUp_") + name.mid(7));
+        EXPECT_EQ(list->GetSubLookUp(), family);
+        EXPECT_EQ(list->Cat(), static_cast<TFieldCatalogue *>(Valves->IndCat()));
+        EXPECT_TRUE(Valves->LUpG_AllSelections()->Contains(list));
+    }
+    // The heating-circuit list takes the flow regulators and the actuator valves 58, 59 too.
+    TCustomLookUp *heating = Valves->SelectionList(QStringLiteral("CatLUp_ZaworySilowCO"))->GetSubLookUp();
+    for (const qint32 code : {9, 10, 58, 59, 61})
+        EXPECT_TRUE(heating->HasId(code)) << code;
+    EXPECT_FALSE(Valves->SelectionList(QStringLiteral("CatLUp_ZaworySilow"))->GetSubLookUp()->HasId(58));
+    EXPECT_EQ(Valves->FindSelectionLookUp(58), Valves->SelectionList(QStringLiteral("CatLUp_ZaworySilowCO")));
+    EXPECT_EQ(Valves->FindSelectionLookUp(170), Valves->SelectionList(QStringLiteral("CatLUp_KlapyZwrotne")));
+    EXPECT_EQ(Valves->FindSelectionLookUp(105), nullptr);
 }
 
 TEST_F(CatDztModuleTest, CreationRegistersBlocksAndPicturesWithTheDrawings)

@@ -152,6 +152,100 @@ TEST_F(JointFittingsTest, EndPairsChooseTheirConnector)
     }
 }
 
+// The flags of a step and the socket-to-spigot reducers, whose end 1 faces the larger end.
+TEST_F(JointFittingsTest, FlagsAndOrientedReducers)
+{
+    constexpr int ConnDzGzRoz = 23, ConnDwRedDz = 25, ConnDzRedDw = 26;
+    std::vector<std::pair<int, int>> adapters, smaller;
+    for (int i = 0; i < 4; ++i) {
+        for (int n = 1; n <= 4; ++n)
+            adapters.emplace_back(i, n);
+        for (int j = 0; j < i; ++j)
+            smaller.emplace_back(i, j);
+    }
+    Fitting("UEB-IG-LOES", DW, IG, adapters);
+    // Spigot end towards a socket, socket end towards a spigot: the end steps add nothing.
+    Fitting("RED-MUFFE", DZ, DW, smaller);
+    Fitting("RED-SPITZ", DW, DZ, smaller);
+    struct TCase {
+        const char *name;
+        bool detachableItem;
+        quint16 flags;
+        qint32 typeA, typeB;
+        quint8 sizeA, sizeB;
+        QStringList expected;
+    };
+    const TCase cases[] = {
+        {"detachable wanted and there", true, JointFlags::Detachable, DZ, AG, 1, 2,
+         {QStringLiteral("UEB-IG-LOES 1/2")}},
+        {"detachable wanted, not there", false, JointFlags::Detachable, DZ, AG, 1, 2, {QStringLiteral("UEB-IG 1/2")}},
+        {"ordinary joint", true, JointFlags::Ordinary, DZ, AG, 1, 2, {QStringLiteral("UEB-IG 1/2")}},
+        {"nothing at this end", true, JointFlags::NothingHere, DZ, DZ, 1, 2, {}},
+        {"spigot smaller than socket", false, JointFlags::Ordinary, DW, DZ, 2, 1, {QStringLiteral("RED-MUFFE 2/1")}},
+        {"spigot larger than socket", false, JointFlags::Ordinary, DZ, DW, 2, 1, {QStringLiteral("RED-SPITZ 2/1")}},
+        {"spigot and socket of one size", false, JointFlags::Ordinary, DZ, DW, 2, 2, {}},
+    };
+    for (const TCase &c : cases) {
+        auto pipe = Pipe("PE", 3);
+        pipe->SetConnSymbol(ConnDwRedDz, QStringLiteral("RED-MUFFE"));
+        pipe->SetConnSymbol(ConnDzRedDw, QStringLiteral("RED-SPITZ"));
+        if (c.detachableItem)
+            pipe->SetConnSymbol(ConnDzGzRoz, QStringLiteral("UEB-IG-LOES"));
+        pipe->SetOwnerCat(nullptr); // links the connector symbols
+        TFittItems list;
+        ClearCheckResult();
+        EXPECT_TRUE(AddJointFittings(*pipe, c.typeA, c.typeB, c.sizeA, c.sizeB, list, nullptr, c.flags, 0)) << c.name;
+        EXPECT_EQ(Listed(list), c.expected) << c.name;
+        EXPECT_EQ(LastCheckResult().Kind(), 0) << c.name;
+    }
+}
+
+// The order number of a flange adapter may name another item: the joint takes that one, from the
+// pipe's own fittings; a name found nowhere fails.
+TEST_F(JointFittingsTest, AFlangeAdapterFollowsItsOrderNumber)
+{
+    constexpr qint32 F10 = 120;
+    constexpr int ConnDzF = 24;
+    std::vector<std::pair<int, int>> adapters;
+    for (int i = 0; i < 4; ++i)
+        for (int n = 5; n <= 8; ++n)
+            adapters.emplace_back(i, n);
+    Fitting("FL-UMLEIT", DW, F10, adapters, QStringLiteral(">FL-ADAPTER"));
+    auto pipe = Pipe("PE", 3);
+    auto bare = Pipe("PE", 3);
+    auto *own = new TCatFittDn2Item();
+    own->SetSymbol(QStringLiteral("FL-ADAPTER"));
+    own->SetConnItemsCount(2);
+    own->SetConnType(1, DW);
+    own->SetConnType(2, F10);
+    for (const auto &[dn1, dn2] : adapters) {
+        auto *row = new TFittDn2Item();
+        row->SetDn1Index(dn1);
+        row->SetDn2Index(dn2);
+        row->SetCatSymbol(QStringLiteral("FLA-%1-%2").arg(dn1).arg(dn2));
+        own->AddRow(row);
+    }
+    pipe->GetFittingCat()->AddItem(own, false);
+    for (TCatPipeItem *p : {pipe.get(), bare.get()}) {
+        p->SetConnSymbol(ConnDzF, QStringLiteral("FL-UMLEIT"));
+        p->SetOwnerCat(nullptr);
+    }
+
+    TFittItems list;
+    ClearCheckResult();
+    EXPECT_TRUE(AddJointFittings(*pipe, DZ, F10, 1, 6, list, nullptr, JointFlags::Ordinary, 0));
+    EXPECT_EQ(Listed(list), QStringList{QStringLiteral("FL-ADAPTER 1/6")});
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Fitting(0)->GetR_CatSymbol(), QStringLiteral("FLA-1-6"));
+    EXPECT_EQ(LastCheckResult().Kind(), 0);
+
+    TFittItems none;
+    EXPECT_FALSE(AddJointFittings(*bare, DZ, F10, 1, 6, none, nullptr, JointFlags::Ordinary, 0));
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_TRUE(LastCheckResult().Message.contains(QStringLiteral("Nie mogę")))
+        << qPrintable(LastCheckResult().Message);
+}
+
 TEST_F(JointFittingsTest, NoRuleFailsWithTheTwoEnds)
 {
     auto pipe = Pipe("PE", 3);
