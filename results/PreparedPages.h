@@ -52,6 +52,10 @@ public:
     bool PaintAll(QPagedPaintDevice &device) const;
     // A page as an image at Dpi dots per inch, white behind.
     QImage PageImage(int index, double dpi) const;
+    // Every page as one HTML document: a sheet per page at its paper size with the items placed
+    // in millimetres; markers are left out, pictures embedded as PNG. Empty elements are closed, so
+    // the text is also well-formed XML.
+    QByteArray ToHtml(const QString &title) const;
 
 private:
     std::vector<TPreparedPage> FPages;
