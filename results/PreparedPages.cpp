@@ -238,3 +238,112 @@ QByteArray TPreparedPages::ToHtml(const QString &title) const
     html += QStringLiteral("</body>\n</html>\n");
     return html.toUtf8();
 }
+
+namespace {
+int Twips(double mm) { return int(std::lround(mm * 1440 / 25.4)); }
+
+QByteArray RtfText(const QString &text)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+            out += '\\' + QByteArray(1, char(code));
+        else if (c == QLatin1Char('\n'))
+            out += "\\line ";
+        else if (c == QLatin1Char('\t'))
+            out += "\\tab ";
+        else if (code < 0x20)
+            continue;
+        else if (code < 0x80)
+            out += char(code);
+        else
+            out += "\\u" + QByteArray::number(qint16(code)) + '?';
+    }
+    return out;
+}
+
+// A paragraph framed at Rect on the page.
+QByteArray RtfFrame(const QRectF &rect)
+{
+    const QRectF r = rect.normalized();
+    return "\\pard\\plain\\pvpg\\phpg\\posx" + QByteArray::number(Twips(r.left())) + "\\posy" +
+           QByteArray::number(Twips(r.top())) + "\\absw" + QByteArray::number(std::max(1, Twips(r.width()))) +
+           "\\absh-" + QByteArray::number(std::max(1, Twips(r.height())));
+}
+
+// A single border of the paragraph (side "\\box", "\\brdrt", "\\brdrl") at a width in mm.
+QByteArray RtfBorder(const char *side, double width)
+{
+    return QByteArray(side) + "\\brdrs\\brdrw" + QByteArray::number(std::clamp(Twips(width), 1, 75));
+}
+} // namespace
+
+QByteArray TPreparedPages::ToRtf() const
+{
+    QStringList fonts;
+    for (const TPreparedPage &page : FPages)
+        for (const TPreparedItem &item : page.Items)
+            if (item.Kind == TPreparedItem::KindText && !fonts.contains(item.FontName))
+                fonts << item.FontName;
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    for (int i = 0; i < fonts.size(); ++i)
+        rtf += "{\\f" + QByteArray::number(i) + "\\fnil " + RtfText(fonts[i]) + ";}";
+    rtf += "}\n";
+    for (size_t p = 0; p < FPages.size(); ++p) {
+        const TPreparedPage &page = FPages[p];
+        if (p > 0)
+            rtf += "\\sect";
+        rtf += "\\sectd\\pgwsxn" + QByteArray::number(Twips(page.Size.width())) + "\\pghsxn" +
+               QByteArray::number(Twips(page.Size.height())) + "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0";
+        if (page.Size.width() > page.Size.height())
+            rtf += "\\lndscpsxn";
+        rtf += '\n';
+        for (const TPreparedItem &item : page.Items) {
+            switch (item.Kind) {
+            case TPreparedItem::KindText: {
+                rtf += RtfFrame(item.Rect);
+                rtf += (item.Align & Qt::AlignRight) ? "\\qr" : (item.Align & Qt::AlignHCenter) ? "\\qc" : "\\ql";
+                if (item.Framed)
+                    rtf += RtfBorder("\\box", item.LineWidth);
+                rtf += "\\f" + QByteArray::number(fonts.indexOf(item.FontName)) + "\\fs" +
+                       QByteArray::number(int(std::lround(item.FontSize * 2)));
+                if (item.Bold)
+                    rtf += "\\b";
+                if (item.Italic)
+                    rtf += "\\i";
+                rtf += ' ' + RtfText(item.Text) + "\\par\n";
+                break;
+            }
+            case TPreparedItem::KindMarker:
+                break;
+            case TPreparedItem::KindPicture: {
+                if (item.Image.isNull())
+                    break;
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                item.Image.save(&buffer, "PNG");
+                rtf += RtfFrame(item.Rect) + "\\qc {\\pict\\pngblip\\picw" + QByteArray::number(item.Image.width()) +
+                       "\\pich" + QByteArray::number(item.Image.height()) + "\\picwgoal" +
+                       QByteArray::number(Twips(item.Rect.width())) + "\\pichgoal" +
+                       QByteArray::number(Twips(item.Rect.height())) + '\n' + png.toHex() + "}\\par\n";
+                break;
+            }
+            case TPreparedItem::KindLine: {
+                const QRectF r = item.Rect.normalized();
+                if (r.height() == 0)
+                    rtf += RtfFrame(r) + RtfBorder("\\brdrt", item.LineWidth) + "\\fs2 \\par\n";
+                else if (r.width() == 0)
+                    rtf += RtfFrame(r) + RtfBorder("\\brdrl", item.LineWidth) + "\\fs2 \\par\n";
+                break;
+            }
+            case TPreparedItem::KindFrame:
+                rtf += RtfFrame(item.Rect) + RtfBorder("\\box", item.LineWidth) + "\\fs2 \\par\n";
+                break;
+            }
+        }
+    }
+    rtf += "}\n";
+    return rtf;
+}

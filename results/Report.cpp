@@ -99,6 +99,17 @@ bool TReport::ExportToHTML(const QString &fileName) const
     return result.Ok();
 }
 
+bool TReport::ExportToRTF(const QString &fileName) const
+{
+    const QByteArray rtf = FPages.ToRtf();
+    const TSafeSaveResult result = SaveFileSafely(fileName, [&](const QString &temp) {
+        QFile file(temp);
+        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+            throw EFCreateError(temp);
+    }, ExportOptions());
+    return result.Ok();
+}
+
 QStringList TReport::ExportToImages(const QString &fileName, const char *format, double dpi) const
 {
     QStringList written;

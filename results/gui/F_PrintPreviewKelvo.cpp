@@ -63,6 +63,7 @@ TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
     acnLastPage = MakeAction("acnLastPage", QStringLiteral("Letzte Seite"), QKeySequence(Qt::CTRL | Qt::Key_End));
     acnPrint = MakeAction("acnPrint", QStringLiteral("Drucken"), QKeySequence(Qt::CTRL | Qt::Key_P));
     acnExportPDF = MakeAction("acnExportPDF", QStringLiteral("Nach PDF exportieren"));
+    acnExportRTF = MakeAction("acnExportRTF", QStringLiteral("Nach RTF exportieren"));
     acnExportX81 = MakeAction("acnExportX81", QStringLiteral("Nach GAEB DA XML exportieren"));
     acnExportBMP = MakeAction("acnExportBMP", QStringLiteral("Nach BMP exportieren"));
     acnExportJPG = MakeAction("acnExportJPG", QStringLiteral("Nach JPG exportieren"));
@@ -78,6 +79,7 @@ TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
 
     Menu->addAction(acnPrint);
     Menu->addAction(acnExportPDF);
+    Menu->addAction(acnExportRTF);
     Menu->addAction(acnExportX81);
     Menu->addAction(acnExportBMP);
     Menu->addAction(acnExportJPG);
@@ -128,7 +130,7 @@ TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
 
     // Short button texts; the captions stay the hints.
     const std::pair<QAction *, const char *> buttons[] = {
-        {acnPrint, "Drucken"},   {acnExportPDF, "PDF"},   {acnExportX81, "GAEB"},  {acnExportBMP, "BMP"},
+        {acnPrint, "Drucken"},   {acnExportPDF, "PDF"},   {acnExportRTF, "RTF"},   {acnExportX81, "GAEB"},  {acnExportBMP, "BMP"},
         {acnExportJPG, "JPG"},   {acnExportHTML, "HTML"}, {acnShowThumbnails, "Miniaturen"}, {acnZoomOut, "\u2212"},  {acnZoomIn, "+"},        {acnFirstPage, "|\u25C0"},
         {acnPriorPage, "\u25C0"}, {acnNextPage, "\u25B6"}, {acnLastPage, "\u25B6|"}, {act_Help, "?"}};
     for (const auto &[action, text] : buttons)
@@ -138,7 +140,7 @@ TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
     dxBarPopupMenuContainer->setObjectName(QStringLiteral("dxBarPopupMenuContainer"));
     dxBarPopupMenuContainer->addActions({act_Help, acnFirstPage, acnPriorPage, acnNextPage, acnLastPage, acnZoomIn,
                                          acnZoomOut, acnShowThumbnails, acnMirrorMargins, acnPrint, acnExportPDF,
-                                         acnExportX81, acnExportBMP, acnExportJPG, acnExportHTML});
+                                         acnExportRTF, acnExportX81, acnExportBMP, acnExportJPG, acnExportHTML});
     frPreview->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(frPreview, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { dxBarPopupMenuContainer->popup(frPreview->mapToGlobal(pos)); });
@@ -154,6 +156,7 @@ TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
     connect(acnExportPDF, &QAction::triggered, this, [this] { Export(FPdf); });
     connect(acnExportBMP, &QAction::triggered, this, [this] { Export(FBmp); });
     connect(acnExportJPG, &QAction::triggered, this, [this] { Export(FJpeg); });
+    connect(acnExportRTF, &QAction::triggered, this, [this] { Export(FRtf); });
     connect(acnExportHTML, &QAction::triggered, this, [this] { Export(FHtml); });
     connect(acnShowThumbnails, &QAction::triggered, this, [this] { ShowThumbnails(Thumbnails->isHidden()); });
     connect(Thumbnails, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
@@ -198,11 +201,12 @@ QAction *TF_PrintPreviewKelvo::MakeAction(const char *name, const QString &capti
     return action;
 }
 
-void TF_PrintPreviewKelvo::SetReport(TReport *report, TReportExportFilter *pdf, TReportExportFilter *html,
-                                     TReportExportFilter *bmp, TReportExportFilter *jpeg)
+void TF_PrintPreviewKelvo::SetReport(TReport *report, TReportExportFilter *pdf, TReportExportFilter *rtf,
+                                     TReportExportFilter *html, TReportExportFilter *bmp, TReportExportFilter *jpeg)
 {
     FReport = report;
     FPdf = pdf;
+    FRtf = rtf;
     FHtml = html;
     FBmp = bmp;
     FJpeg = jpeg;
@@ -387,6 +391,8 @@ bool TF_PrintPreviewKelvo::Export(TReportExportFilter *filter)
     if (!name.isEmpty()) {
         if (filter->Format == "PDF")
             done = FReport->ExportToPDF(name);
+        else if (filter->Format == "RTF")
+            done = FReport->ExportToRTF(name);
         else if (filter->Format == "HTML")
             done = FReport->ExportToHTML(name);
         else

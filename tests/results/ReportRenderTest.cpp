@@ -285,6 +285,82 @@ TEST(ReportPages, HtmlPlacesEveryItemOnItsSheetEscapedAndLeavesMarkersOut)
     EXPECT_TRUE(ReadHtmlPages(TPreparedPages().ToHtml({})).isEmpty());
 }
 
+TEST(ReportPages, RtfPlacesEveryItemInAFrameOfItsPageSection)
+{
+    TPreparedPages pages;
+    TPreparedPage &first = pages.AddPage(QSizeF(210, 297));
+    TPreparedItem text;
+    text.Rect = QRectF(10, 25.4, 80, 6);
+    text.Text = QStringLiteral("Küche {EG}\\Nord\n€ 5");
+    text.FontName = QStringLiteral("Arial");
+    text.FontSize = 10.5;
+    text.Bold = true;
+    text.Align = Qt::AlignHCenter;
+    first.Items.push_back(text);
+    TPreparedItem marker;
+    marker.Kind = TPreparedItem::KindMarker;
+    marker.Text = QStringLiteral("FIND_TEXT1");
+    first.Items.push_back(marker);
+    TPreparedItem rule;
+    rule.Kind = TPreparedItem::KindLine;
+    rule.Rect = QRectF(10, 22, 190, 0);
+    first.Items.push_back(rule);
+    TPreparedItem slanting = rule;
+    slanting.Rect = QRectF(10, 22, 190, 30);
+    first.Items.push_back(slanting);
+    TPreparedPage &second = pages.AddPage(QSizeF(297, 210));
+    TPreparedItem picture;
+    picture.Kind = TPreparedItem::KindPicture;
+    picture.Rect = QRectF(150, 30, 30, 20);
+    picture.Image = QImage(4, 3, QImage::Format_RGB32);
+    picture.Image.fill(Qt::red);
+    second.Items.push_back(picture);
+    TPreparedItem other = text;
+    other.FontName = QStringLiteral("Courier");
+    other.Text = QStringLiteral("Seite 2");
+    second.Items.push_back(other);
+
+    const QByteArray rtf = pages.ToRtf();
+    ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.trimmed().endsWith('}'));
+    EXPECT_EQ(rtf.count('{'), rtf.count('}')) << "every group closed";
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil Courier;}}"));
+    // One section per page, at its paper size in twips; the second one turned.
+    const qsizetype second_ = rtf.indexOf("\\sect\\sectd");
+    ASSERT_GT(second_, 0);
+    EXPECT_EQ(rtf.count("\\sectd"), 2);
+    EXPECT_TRUE(rtf.contains("\\sectd\\pgwsxn11906\\pghsxn16838"));
+    EXPECT_TRUE(rtf.mid(second_).startsWith("\\sect\\sectd\\pgwsxn16838\\pghsxn11906"));
+    EXPECT_TRUE(rtf.mid(second_).contains("\\lndscpsxn"));
+    // The text: framed at 10 mm / 25.4 mm, centred, bold, 10.5 pt, escaped.
+    EXPECT_TRUE(rtf.contains("\\pvpg\\phpg\\posx567\\posy1440\\absw4535\\absh-340\\qc\\f0\\fs21\\b "
+                             "K\\u252?che \\{EG\\}\\\\Nord\\line \\u8364? 5\\par"))
+        << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\f1\\fs21\\b Seite 2\\par"));
+    EXPECT_FALSE(rtf.contains("FIND_TEXT1"));
+    EXPECT_EQ(rtf.count("\\brdrt"), 1) << "the rule is a border; the slanting line is left out";
+    // The picture, embedded as PNG at its box's size.
+    const qsizetype pict = rtf.indexOf("\\pict\\pngblip\\picw4\\pich3\\picwgoal1701\\pichgoal1134\n");
+    ASSERT_GT(pict, second_);
+    const qsizetype hex = rtf.indexOf('\n', pict) + 1;
+    const QImage embedded = QImage::fromData(QByteArray::fromHex(rtf.mid(hex, rtf.indexOf('}', hex) - hex)), "PNG");
+    ASSERT_EQ(embedded.size(), QSize(4, 3));
+    EXPECT_EQ(embedded.pixel(0, 0), qRgb(255, 0, 0));
+}
+
+TEST_F(ReportRender, RtfExportWritesEveryPageIntoOneFile)
+{
+    ASSERT_TRUE(F.Report.PrepareReport());
+    const QString name = Dir.filePath(QStringLiteral("NoName.rtf"));
+    ASSERT_TRUE(F.Report.ExportToRTF(name));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    EXPECT_EQ(rtf, F.Report.PreparedPages().ToRtf());
+    EXPECT_EQ(rtf.count("\\sectd"), F.Report.PreparedPages().Count());
+    EXPECT_TRUE(rtf.contains("Raum R01")) << "the rows' texts";
+}
+
 TEST_F(ReportRender, HtmlExportWritesEveryPageWithItsTextsIntoOneFile)
 {
     ASSERT_TRUE(F.Report.PrepareReport());

@@ -193,12 +193,12 @@ TEST_F(PrintPreview, ToolbarOffersTheBuiltOutputsAndMirrorMarginsOnlyWithACallBa
     EXPECT_EQ(Form().windowTitle(), QStringLiteral("Druckvorschau"));
     EXPECT_EQ(Form().Menu->windowTitle(), QStringLiteral("Menü"));
     for (QAction *action : {Form().acnPrint, Form().acnExportPDF, Form().acnExportBMP, Form().acnExportJPG,
-                            Form().acnExportHTML, Form().acnShowThumbnails, Form().acnZoomIn, Form().acnZoomOut, Form().acnFirstPage, Form().acnLastPage, Form().act_Help})
+                            Form().acnExportRTF, Form().acnExportHTML, Form().acnShowThumbnails, Form().acnZoomIn, Form().acnZoomOut, Form().acnFirstPage, Form().acnLastPage, Form().act_Help})
         EXPECT_TRUE(OnToolbar(action) && action->isVisible()) << action->objectName().toStdString();
     EXPECT_TRUE(OnToolbar(Form().acnExportX81));
     EXPECT_FALSE(Form().acnExportX81->isVisible()) << "the GAEB button waits for a printout window";
     for (QAction *action : Form().Menu->actions())
-        EXPECT_FALSE(action->text().contains(QStringLiteral("RTF")) || action->text().contains(QStringLiteral("XLS")));
+        EXPECT_FALSE(action->text().contains(QStringLiteral("XLS"))) << "no spreadsheet program to export to";
     ASSERT_TRUE(OnToolbar(Form().acnMirrorMargins));
     Form().acnMirrorMargins->trigger();
     Form().acnMirrorMargins->trigger();
@@ -210,7 +210,7 @@ TEST_F(PrintPreview, ToolbarOffersTheBuiltOutputsAndMirrorMarginsOnlyWithACallBa
         popup << action->objectName();
     EXPECT_EQ(popup, (QStringList{"act_Help", "acnFirstPage", "acnPriorPage", "acnNextPage", "acnLastPage", "acnZoomIn",
                                   "acnZoomOut", "acnShowThumbnails", "acnMirrorMargins", "acnPrint", "acnExportPDF",
-                                  "acnExportX81", "acnExportBMP", "acnExportJPG", "acnExportHTML"}));
+                                  "acnExportRTF", "acnExportX81", "acnExportBMP", "acnExportJPG", "acnExportHTML"}));
     QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(20, 20));
     QApplication::sendEvent(Form().frPreview, &request);
     EXPECT_TRUE(Form().dxBarPopupMenuContainer->isVisible()) << "a right click on the page opens it";
@@ -281,14 +281,19 @@ TEST_F(PrintPreview, ExportsWriteTheChosenFileFromTheDefaultName)
     Form().acnExportBMP->trigger();
     target = Dir.filePath(QStringLiteral("Kunde.html"));
     Form().acnExportHTML->trigger();
+    target = Dir.filePath(QStringLiteral("Kunde.rtf"));
+    Form().acnExportRTF->trigger();
     target.clear();
     Form().acnExportPDF->trigger();
     EXPECT_EQ(offered, (QStringList{QStringLiteral("NoName.pdf"), QStringLiteral("Noname.jpg"),
                                     QStringLiteral("NoName.bmp"), QStringLiteral("NoName.html"),
-                                    QStringLiteral("NoName.pdf")}));
+                                    QStringLiteral("NoName.rtf"), QStringLiteral("NoName.pdf")}));
     QFile html(Dir.filePath(QStringLiteral("Kunde.html")));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
     EXPECT_EQ(html.readAll().count("class=\"page\""), Report().PreparedPages().Count());
+    QFile rtf(Dir.filePath(QStringLiteral("Kunde.rtf")));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rtf.readAll().count("\\sectd"), Report().PreparedPages().Count());
     QFile pdf(Dir.filePath(QStringLiteral("Kunde.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
