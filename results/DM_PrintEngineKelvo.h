@@ -1,6 +1,6 @@
 #pragma once
-// The report data module of a printout: the report object, its export filters (PDF, BMP, JPEG;
-// the RTF, spreadsheet and HTML writers are not built) and the user functions its templates call.
+// The report data module of a printout: the report object, its export filters (PDF, RTF, HTML,
+// BMP, JPEG; the spreadsheet export needs a spreadsheet program the platform does not have) and the user functions its templates call.
 // The editing and copying modes of values in the preview are kept as flags and events, but no
 // window switches them on.
 #include "results/Report.h"
@@ -12,8 +12,8 @@
 struct TReportExportFilter {
     QString Name;      // component name
     QString FileName;  // set before each export
-    QString Extension; // ".pdf", ".bmp", ".jpg"
-    QByteArray Format; // "PDF", "BMP", "JPG"
+    QString Extension; // ".pdf", ".rtf", ".html", ".bmp", ".jpg"
+    QByteArray Format; // "PDF", "RTF", "HTML", "BMP", "JPG"
     int Quality = 100;
 };
 
@@ -30,6 +30,8 @@ public:
 
     TReport *frxReport = nullptr;
     TReportExportFilter frxPDFExport1{QStringLiteral("frxPDFExport1"), {}, QStringLiteral(".pdf"), "PDF"};
+    TReportExportFilter frxRTFExport1{QStringLiteral("frxRTFExport1"), {}, QStringLiteral(".rtf"), "RTF"};
+    TReportExportFilter frxHTMLExport1{QStringLiteral("frxHTMLExport1"), {}, QStringLiteral(".html"), "HTML"};
     TReportExportFilter frxBMPExport1{QStringLiteral("frxBMPExport1"), {}, QStringLiteral(".bmp"), "BMP"};
     TReportExportFilter frxJPEGExport1{QStringLiteral("frxJPEGExport1"), {}, QStringLiteral(".jpg"), "JPG"};
 

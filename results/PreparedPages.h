@@ -52,6 +52,14 @@ public:
     bool PaintAll(QPagedPaintDevice &device) const;
     // A page as an image at Dpi dots per inch, white behind.
     QImage PageImage(int index, double dpi) const;
+    // Every page as one HTML document: a sheet per page at its paper size with the items placed
+    // in millimetres; markers are left out, pictures embedded as PNG. Empty elements are closed, so
+    // the text is also well-formed XML.
+    QByteArray ToHtml(const QString &title) const;
+    // Every page as one RTF document: a section per page at its paper size, each text and picture
+    // a frame placed on the page, frames and horizontal or vertical lines as frame borders;
+    // markers and slanting lines are left out.
+    QByteArray ToRtf() const;
 
 private:
     std::vector<TPreparedPage> FPages;

@@ -6,6 +6,7 @@
 #include "tables/PageLayOut.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
 
@@ -82,6 +83,28 @@ bool TReport::ExportToPDF(const QString &fileName) const
         writer.setCreator(QStringLiteral("ZRG"));
         writer.setTitle(QFileInfo(temp).completeBaseName());
         if (!FPages.PaintAll(writer))
+            throw EFCreateError(temp);
+    }, ExportOptions());
+    return result.Ok();
+}
+
+bool TReport::ExportToHTML(const QString &fileName) const
+{
+    const QByteArray html = FPages.ToHtml(QFileInfo(fileName).completeBaseName());
+    const TSafeSaveResult result = SaveFileSafely(fileName, [&](const QString &temp) {
+        QFile file(temp);
+        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
+            throw EFCreateError(temp);
+    }, ExportOptions());
+    return result.Ok();
+}
+
+bool TReport::ExportToRTF(const QString &fileName) const
+{
+    const QByteArray rtf = FPages.ToRtf();
+    const TSafeSaveResult result = SaveFileSafely(fileName, [&](const QString &temp) {
+        QFile file(temp);
+        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
             throw EFCreateError(temp);
     }, ExportOptions());
     return result.Ok();

@@ -59,6 +59,10 @@ public:
     bool ExportToPDF(const QString &fileName) const;
     // Writes each page as an image ("BMP", "JPG", "PNG"): the first into FileName, the others
     // into "<base>.<n>.<ext>". Answers the files written.
+    // Writes the pages as one HTML file through safe saving; false after the error was shown.
+    bool ExportToHTML(const QString &fileName) const;
+    // Writes the pages as one RTF file through safe saving; false after the error was shown.
+    bool ExportToRTF(const QString &fileName) const;
     QStringList ExportToImages(const QString &fileName, const char *format, double dpi = 150) const;
     // The template's paper, orientation and margins as a page layout of the tables.
     void FillPageLayOut(TPageLayOut &layOut) const;

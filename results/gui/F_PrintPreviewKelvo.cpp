@@ -12,6 +12,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
@@ -21,6 +23,7 @@
 
 namespace {
 const double KZoomRows[] = {0.25, 0.5, 0.75, 1, 1.5, 2, 2.5, 3, 4, 5};
+const int KThumbnailWidth = 90; // pixels
 }
 
 TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
@@ -36,8 +39,23 @@ TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
     Menu->setFloatable(false);
     Menu->setToolButtonStyle(Qt::ToolButtonTextOnly);
     frPreview = new TReportPreviewControl(this);
+    Thumbnails = new QListWidget(this);
+    Thumbnails->setObjectName(QStringLiteral("Thumbnails"));
+    Thumbnails->setViewMode(QListView::IconMode);
+    Thumbnails->setFlow(QListView::TopToBottom);
+    Thumbnails->setWrapping(false);
+    Thumbnails->setMovement(QListView::Static);
+    Thumbnails->setIconSize(QSize(KThumbnailWidth, KThumbnailWidth * 3 / 2));
+    Thumbnails->setFixedWidth(KThumbnailWidth + 40);
+    Thumbnails->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    Thumbnails->hide();
+    auto *pages = new QHBoxLayout;
+    pages->setContentsMargins(0, 0, 0, 0);
+    pages->setSpacing(0);
+    pages->addWidget(Thumbnails);
+    pages->addWidget(frPreview, 1);
     layout->addWidget(Menu);
-    layout->addWidget(frPreview, 1);
+    layout->addLayout(pages, 1);
 
     acnNextPage = MakeAction("acnNextPage", QStringLiteral("Nächste Seite"), QKeySequence(Qt::Key_PageDown));
     acnPriorPage = MakeAction("acnPriorPage", QStringLiteral("Vorherige Seite"), QKeySequence(Qt::Key_PageUp));
@@ -45,20 +63,29 @@ TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
     acnLastPage = MakeAction("acnLastPage", QStringLiteral("Letzte Seite"), QKeySequence(Qt::CTRL | Qt::Key_End));
     acnPrint = MakeAction("acnPrint", QStringLiteral("Drucken"), QKeySequence(Qt::CTRL | Qt::Key_P));
     acnExportPDF = MakeAction("acnExportPDF", QStringLiteral("Nach PDF exportieren"));
+    acnExportRTF = MakeAction("acnExportRTF", QStringLiteral("Nach RTF exportieren"));
     acnExportX81 = MakeAction("acnExportX81", QStringLiteral("Nach GAEB DA XML exportieren"));
     acnExportBMP = MakeAction("acnExportBMP", QStringLiteral("Nach BMP exportieren"));
     acnExportJPG = MakeAction("acnExportJPG", QStringLiteral("Nach JPG exportieren"));
+    acnExportHTML = MakeAction("acnExportHTML", QStringLiteral("Nach HTML exportieren"));
     acnZoomIn = MakeAction("acnZoomIn", QStringLiteral("Vergrößern"), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
     acnZoomOut = MakeAction("acnZoomOut", QStringLiteral("Verkleinern"), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
+    acnShowThumbnails = MakeAction("acnShowThumbnails", QStringLiteral("Miniaturen"));
+    acnShowThumbnails->setToolTip(QStringLiteral("Schaltet die Anzeige der Miniaturvorschau von Seiten ein."));
+    acnShowThumbnails->setCheckable(true);
     acnMirrorMargins = MakeAction("acnMirrorMargins", QStringLiteral("Spiegelränder"));
     acnMirrorMargins->setCheckable(true);
     act_Help = MakeAction("act_Help", QStringLiteral("Hilfe"));
 
     Menu->addAction(acnPrint);
     Menu->addAction(acnExportPDF);
+    Menu->addAction(acnExportRTF);
     Menu->addAction(acnExportX81);
     Menu->addAction(acnExportBMP);
     Menu->addAction(acnExportJPG);
+    Menu->addAction(acnExportHTML);
+    Menu->addSeparator();
+    Menu->addAction(acnShowThumbnails);
     Menu->addSeparator();
     Menu->addAction(acnMirrorMargins);
     Menu->addSeparator();
@@ -103,11 +130,20 @@ TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
 
     // Short button texts; the captions stay the hints.
     const std::pair<QAction *, const char *> buttons[] = {
-        {acnPrint, "Drucken"},   {acnExportPDF, "PDF"},   {acnExportX81, "GAEB"},  {acnExportBMP, "BMP"},
-        {acnExportJPG, "JPG"},   {acnZoomOut, "\u2212"},  {acnZoomIn, "+"},        {acnFirstPage, "|\u25C0"},
+        {acnPrint, "Drucken"},   {acnExportPDF, "PDF"},   {acnExportRTF, "RTF"},   {acnExportX81, "GAEB"},  {acnExportBMP, "BMP"},
+        {acnExportJPG, "JPG"},   {acnExportHTML, "HTML"}, {acnShowThumbnails, "Miniaturen"}, {acnZoomOut, "\u2212"},  {acnZoomIn, "+"},        {acnFirstPage, "|\u25C0"},
         {acnPriorPage, "\u25C0"}, {acnNextPage, "\u25B6"}, {acnLastPage, "\u25B6|"}, {act_Help, "?"}};
     for (const auto &[action, text] : buttons)
         action->setIconText(QString::fromUtf8(text));
+
+    dxBarPopupMenuContainer = new QMenu(this);
+    dxBarPopupMenuContainer->setObjectName(QStringLiteral("dxBarPopupMenuContainer"));
+    dxBarPopupMenuContainer->addActions({act_Help, acnFirstPage, acnPriorPage, acnNextPage, acnLastPage, acnZoomIn,
+                                         acnZoomOut, acnShowThumbnails, acnMirrorMargins, acnPrint, acnExportPDF,
+                                         acnExportRTF, acnExportX81, acnExportBMP, acnExportJPG, acnExportHTML});
+    frPreview->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(frPreview, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { dxBarPopupMenuContainer->popup(frPreview->mapToGlobal(pos)); });
 
     // The GAEB export has no handler of its own: a printout window shows and binds it.
     acnExportX81->setVisible(false);
@@ -120,6 +156,12 @@ TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
     connect(acnExportPDF, &QAction::triggered, this, [this] { Export(FPdf); });
     connect(acnExportBMP, &QAction::triggered, this, [this] { Export(FBmp); });
     connect(acnExportJPG, &QAction::triggered, this, [this] { Export(FJpeg); });
+    connect(acnExportRTF, &QAction::triggered, this, [this] { Export(FRtf); });
+    connect(acnExportHTML, &QAction::triggered, this, [this] { Export(FHtml); });
+    connect(acnShowThumbnails, &QAction::triggered, this, [this] { ShowThumbnails(Thumbnails->isHidden()); });
+    connect(Thumbnails, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        frPreview->SetPageNo(Thumbnails->row(item) + 1);
+    });
     connect(acnZoomIn, &QAction::triggered, this, [this] { ZoomIn(); });
     connect(acnZoomOut, &QAction::triggered, this, [this] { ZoomOut(); });
     connect(acnMirrorMargins, &QAction::triggered, this, [this](bool checked) {
@@ -159,11 +201,13 @@ QAction *TF_PrintPreviewKelvo::MakeAction(const char *name, const QString &capti
     return action;
 }
 
-void TF_PrintPreviewKelvo::SetReport(TReport *report, TReportExportFilter *pdf, TReportExportFilter *bmp,
-                                     TReportExportFilter *jpeg)
+void TF_PrintPreviewKelvo::SetReport(TReport *report, TReportExportFilter *pdf, TReportExportFilter *rtf,
+                                     TReportExportFilter *html, TReportExportFilter *bmp, TReportExportFilter *jpeg)
 {
     FReport = report;
     FPdf = pdf;
+    FRtf = rtf;
+    FHtml = html;
     FBmp = bmp;
     FJpeg = jpeg;
     frPreview->SetReport(report);
@@ -183,15 +227,45 @@ void TF_PrintPreviewKelvo::showEvent(QShowEvent *event)
 
 void TF_PrintPreviewKelvo::FormShow()
 {
-    if (!OnMirrorMargins)
+    if (!OnMirrorMargins) {
         Menu->removeAction(acnMirrorMargins);
+        dxBarPopupMenuContainer->removeAction(acnMirrorMargins);
+    }
+    ShowThumbnails(false);
     UpdatePageCount();
 }
 
 void TF_PrintPreviewKelvo::ReportPrepared()
 {
     frPreview->Reset();
+    Thumbnails->clear();
+    if (Thumbnails->isVisible())
+        FillThumbnails();
     UpdatePageCount();
+}
+
+void TF_PrintPreviewKelvo::ShowThumbnails(bool show)
+{
+    if (show && Thumbnails->count() == 0)
+        FillThumbnails();
+    Thumbnails->setVisible(show);
+    acnShowThumbnails->setChecked(show);
+    PageChanged();
+}
+
+void TF_PrintPreviewKelvo::FillThumbnails()
+{
+    Thumbnails->clear();
+    if (!FReport)
+        return;
+    const TPreparedPages &pages = FReport->PreparedPages();
+    for (int i = 0; i < pages.Count(); ++i) {
+        // A resolution that gives the page the thumbnail's width.
+        const double widthMm = pages.Page(i).Size.width();
+        const QImage image = widthMm > 0 ? pages.PageImage(i, KThumbnailWidth * 25.4 / widthMm) : QImage();
+        auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(image)), QString::number(i + 1), Thumbnails);
+        item->setTextAlignment(Qt::AlignHCenter);
+    }
 }
 
 void TF_PrintPreviewKelvo::UpdatePageCount()
@@ -206,6 +280,8 @@ void TF_PrintPreviewKelvo::PageChanged()
 {
     const QSignalBlocker block(dxBSE_PageNo);
     dxBSE_PageNo->setValue(std::max(1, frPreview->PageNo()));
+    if (frPreview->PageNo() > 0 && frPreview->PageNo() <= Thumbnails->count())
+        Thumbnails->setCurrentRow(frPreview->PageNo() - 1);
 }
 
 void TF_PrintPreviewKelvo::ShowZoom()
@@ -315,6 +391,10 @@ bool TF_PrintPreviewKelvo::Export(TReportExportFilter *filter)
     if (!name.isEmpty()) {
         if (filter->Format == "PDF")
             done = FReport->ExportToPDF(name);
+        else if (filter->Format == "RTF")
+            done = FReport->ExportToRTF(name);
+        else if (filter->Format == "HTML")
+            done = FReport->ExportToHTML(name);
         else
             done = !FReport->ExportToImages(name, filter->Format.constData()).isEmpty();
     }

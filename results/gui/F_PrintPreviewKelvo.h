@@ -1,10 +1,11 @@
 #pragma once
 // The preview window of a printout ("Druckvorschau"): the prepared report's pages in a preview
-// control under the toolbar "Menü" (print, exports to PDF, BMP and JPEG, the hidden GAEB button a
-// printout window may show and bind, mirror margins when a call-back is set, zoom out, the zoom
-// box, zoom in, the page moves with the page box, help), and the search for a text over the
-// pages. The RTF, spreadsheet and HTML exports have no writer here, so their buttons are left
-// out; so are the thumbnails and the editing and copying modes, which no window switches on.
+// control under the toolbar "Menü" (print, exports to PDF, RTF, BMP, JPEG and HTML, the hidden GAEB
+// button a printout window may show and bind, the page thumbnails, mirror margins when a call-back
+// is set, zoom out, the zoom box, zoom in, the page moves with the page box, help), and the search
+// for a text over the pages. The spreadsheet export needs a spreadsheet program, which this
+// platform does not register, so its button is left out; so are the editing and copying modes,
+// which no window switches on.
 // Printing goes through the tables' printer service with the template's page layout.
 #include "results/Report.h"
 
@@ -15,6 +16,8 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QListWidget;
+class QMenu;
 class QPrinter;
 class QSpinBox;
 class QToolBar;
@@ -28,8 +31,11 @@ public:
     ~TF_PrintPreviewKelvo() override;
 
     // The report and the export filters of the engine's data module.
-    void SetReport(TReport *report, TReportExportFilter *pdf, TReportExportFilter *bmp, TReportExportFilter *jpeg);
+    void SetReport(TReport *report, TReportExportFilter *pdf, TReportExportFilter *rtf, TReportExportFilter *html,
+                   TReportExportFilter *bmp, TReportExportFilter *jpeg);
     TReportPreviewControl *frPreview = nullptr;
+    // The page thumbnails beside the preview (hidden at start); a click shows that page.
+    QListWidget *Thumbnails = nullptr;
 
     void UpdatePageCount();
     void SetZoom(double zoom);
@@ -40,8 +46,10 @@ public:
 
     // ---- toolbar
     QToolBar *Menu = nullptr;
-    QAction *acnNextPage, *acnPriorPage, *acnFirstPage, *acnLastPage, *acnPrint, *acnExportPDF, *acnExportBMP,
-        *acnExportJPG, *acnExportX81, *acnZoomIn, *acnZoomOut, *acnMirrorMargins, *act_Help;
+    // The preview's pop-up menu: help, page moves, zoom, thumbnails, mirror margins, print, exports.
+    QMenu *dxBarPopupMenuContainer = nullptr;
+    QAction *acnNextPage, *acnPriorPage, *acnFirstPage, *acnLastPage, *acnPrint, *acnExportPDF, *acnExportRTF, *acnExportBMP,
+        *acnExportJPG, *acnExportHTML, *acnExportX81, *acnShowThumbnails, *acnZoomIn, *acnZoomOut, *acnMirrorMargins, *act_Help;
     QLabel *L_Scale = nullptr;
     QComboBox *cmbZoom = nullptr;
     QSpinBox *dxBSE_PageNo = nullptr;
@@ -76,8 +84,10 @@ private:
     QAction *MakeAction(const char *name, const QString &caption, const QKeySequence &key = {});
     void PageChanged();
     void ShowZoom();
+    void ShowThumbnails(bool show);
+    void FillThumbnails();
 
     QPointer<TReport> FReport;
-    TReportExportFilter *FPdf = nullptr, *FBmp = nullptr, *FJpeg = nullptr;
+    TReportExportFilter *FPdf = nullptr, *FRtf = nullptr, *FHtml = nullptr, *FBmp = nullptr, *FJpeg = nullptr;
     bool FShown = false;
 };

@@ -3,6 +3,7 @@
 #include "lib/gui/FormPlacement.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/settings/SettingsStore.h"
+#include "controls/VisualServices.h"
 #include "lib/text/NumberedTexts.h"
 #include "results/GaebWriter.h"
 #include "results/PrnMaterials.h"
@@ -18,9 +19,12 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -209,6 +213,17 @@ TF_PrnMaterials::TF_PrnMaterials(TPrintEngine *engine, TDM_PrnMaterials *tables)
     });
     connect(dbtUstawienia, &QTreeWidget::currentItemChanged, this, [this] { dbtUstawieniaFocusedNodeChanged(); });
 
+    pgrProgress = new QProgressDialog(this);
+    pgrProgress->setObjectName(QStringLiteral("pgrProgress"));
+    pgrProgress->setWindowTitle(QStringLiteral("Materialzusammenstellung"));
+    pgrProgress->setAutoClose(false);
+    pgrProgress->setAutoReset(false);
+    pgrProgress->setMinimumDuration(0);
+    pgrProgress->reset();
+    pgrProgress->hide();
+    if (TReport *report = FEngine ? FEngine->Report() : nullptr)
+        report->OnProgress = [this](int pass, int page, bool &cancel) { ReportProgress(pass, page, cancel); };
+
     if (TF_PrintPreviewKelvo *preview = FEngine ? FEngine->PreviewForm() : nullptr) {
         preview->HelpContext = KHelpContext;
         preview->SetZoom(ReadSettingReal(QStringLiteral("PrintEnerChar"), QStringLiteral("Zoom"), 1, 1.0));
@@ -221,7 +236,12 @@ TF_PrnMaterials::TF_PrnMaterials(TPrintEngine *engine, TDM_PrnMaterials *tables)
     FCreating = false;
 }
 
-TF_PrnMaterials::~TF_PrnMaterials() { FormDestroy(); }
+TF_PrnMaterials::~TF_PrnMaterials()
+{
+    FormDestroy();
+    if (TReport *report = FEngine ? FEngine->Report() : nullptr)
+        report->OnProgress = nullptr;
+}
 
 TPrintEngine *TF_PrnMaterials::Engine() const { return FEngine.data(); }
 
@@ -262,7 +282,19 @@ void TF_PrnMaterials::FillTree()
     dbtUstawienia->expandAll();
     if (select)
         dbtUstawienia->setCurrentItem(select);
+    dbtUstawieniaCustomDrawCell();
     FFilling = false;
+}
+
+void TF_PrnMaterials::dbtUstawieniaCustomDrawCell()
+{
+    // Without the styles module the cells keep the tree's own colours.
+    if (!VisualServices().StyleColor)
+        return;
+    const QColor on(QRgb(StyleColor(QStringLiteral("St_FormatSelected"))));
+    const QColor off(QRgb(StyleColor(QStringLiteral("St_FormatUnselected"))));
+    for (QTreeWidgetItemIterator it(dbtUstawienia); *it; ++it)
+        (*it)->setBackground(1, (*it)->checkState(1) == Qt::Checked ? on : off);
 }
 
 void TF_PrnMaterials::SetTreeValue(qint32 id, bool value)
@@ -341,22 +373,29 @@ void TF_PrnMaterials::ApplyTreeSelection()
 
 void TF_PrnMaterials::PrepareAndShow()
 {
-    if (FPreparing || !FEngine)
+    if (FPreparing || FProgressActive || !FEngine)
         return;
     FPreparing = true;
     ResultsAvailable = true;
     setUpdatesEnabled(false);
     TReport *report = FEngine->Report();
     TF_PrintPreviewKelvo *preview = FEngine->PreviewForm();
+    auto done = qScopeGuard([this] { FinishProgress(); });
+    if (!FEngine->Prepared)
+        StartProgress(4);
+    StepProgress();
     if (!FEngine->Prepared && FTables) {
         // A missing template leaves the preview empty; the page counts as prepared.
+        bool prepared = true;
         if (FTables->LoadTemplate(*report, FSimple)) {
+            StepProgress();
             ApplyTreeSelection();
-            report->ClearPreparedPages();
-            report->PrepareReport();
+            prepared = PrepareReport();
         }
-        FEngine->Prepared = true;
+        // A cancelled run leaves the engine unprepared: the next activation prepares again.
+        FEngine->Prepared = prepared;
     }
+    FinishProgress();
     if (preview) {
         if (preview->parentWidget() != pnlDock) {
             preview->setParent(pnlDock);
@@ -365,6 +404,8 @@ void TF_PrnMaterials::PrepareAndShow()
         preview->show();
         if (!report->PreparedPages().IsEmpty())
             report->ShowPreparedReport();
+        else
+            preview->ReportPrepared();
         preview->UpdatePageCount();
         preview->PrintingAllowed = !FSimple;
         preview->acnPrint->setEnabled(!FSimple);
@@ -375,17 +416,96 @@ void TF_PrnMaterials::PrepareAndShow()
 
 void TF_PrnMaterials::RefreshReport()
 {
-    if (!FEngine)
+    if (!FEngine || FProgressActive)
         return;
+    setUpdatesEnabled(false);
+    auto done = qScopeGuard([this] {
+        FinishProgress();
+        setUpdatesEnabled(true);
+    });
+    StartProgress(2);
     ApplyTreeSelection();
+    StepProgress();
     TReport *report = FEngine->Report();
-    report->ClearPreparedPages();
-    report->PrepareReport();
-    report->ShowPreparedReport();
+    if (PrepareReport())
+        report->ShowPreparedReport();
+    else if (TF_PrintPreviewKelvo *preview = FEngine->PreviewForm())
+        preview->ReportPrepared();
     if (TF_PrintPreviewKelvo *preview = FEngine->PreviewForm())
         preview->UpdatePageCount();
     SetChangesPending(false);
 }
+
+bool TF_PrnMaterials::PrepareReport()
+{
+    TReport *report = FEngine->Report();
+    report->ClearPreparedPages();
+    ReportProgressStart();
+    const bool prepared = report->PrepareReport() && !FCancelled;
+    if (!prepared)
+        FEngine->Prepared = false;
+    return prepared;
+}
+
+// ------------------------------------------------------------------ progress
+
+void TF_PrnMaterials::StartProgress(int maximum)
+{
+    FProgressActive = true;
+    FCancelled = false;
+    pgrProgress->reset();
+    pgrProgress->setRange(0, maximum);
+    pgrProgress->setValue(1);
+    pgrProgress->setLabelText(LoadNumberedText(KWaitText) + QStringLiteral("..."));
+}
+
+void TF_PrnMaterials::StepProgress()
+{
+    if (FProgressActive)
+        pgrProgress->setValue(std::min(pgrProgress->value() + 1, pgrProgress->maximum()));
+}
+
+void TF_PrnMaterials::FinishProgress()
+{
+    if (!FProgressActive)
+        return;
+    FProgressActive = false;
+    pgrProgress->reset();
+    pgrProgress->hide();
+}
+
+void TF_PrnMaterials::ReportProgressStart()
+{
+    FPageCount = 0;
+    FFinalPass = false;
+}
+
+void TF_PrnMaterials::ReportProgress(int pass, int page, bool &cancel)
+{
+    if (!FProgressActive)
+        return;
+    if (FCancelled || pgrProgress->wasCanceled()) {
+        FCancelled = true;
+        cancel = true;
+        if (FEngine)
+            FEngine->Prepared = false;
+        return;
+    }
+    if (pass == 1) {
+        pgrProgress->setLabelText(LoadNumberedText(KPagePreparedText) + QLatin1Char(' ') + QString::number(page));
+        ++FPageCount;
+        return;
+    }
+    if (!FFinalPass) {
+        FFinalPass = true;
+        pgrProgress->setMaximum(std::max(1, 2 * FPageCount));
+        pgrProgress->setValue(std::min(FPageCount, pgrProgress->maximum()));
+    }
+    pgrProgress->setLabelText(LoadNumberedText(KPageGeneratedText) + QLatin1Char(' ') + QString::number(page));
+    StepProgress();
+}
+
+bool TF_PrnMaterials::CloseQuery() { return !FProgressActive; }
 
 void TF_PrnMaterials::SwitchView()
 {

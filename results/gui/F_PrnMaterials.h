@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAction;
+class QProgressDialog;
 class QSplitter;
 class QToolBar;
 class QTreeWidget;
@@ -24,6 +25,9 @@ class TF_PrnMaterials : public TCustomResForm {
     Q_OBJECT
 public:
     static constexpr int KHelpContext = 50050;
+    static constexpr qint64 KWaitText = 69130;           // "Bitte warten"
+    static constexpr qint64 KPageGeneratedText = 68494;  // "Generierung der Seite"
+    static constexpr qint64 KPagePreparedText = 68495;   // "Die Seite wird vorbereitet"
     TF_PrnMaterials(TPrintEngine *engine, TDM_PrnMaterials *tables);
     ~TF_PrnMaterials() override;
 
@@ -32,6 +36,9 @@ public:
     QTreeWidget *dbtUstawienia = nullptr;
     QSplitter *cxS_Left = nullptr;
     QWidget *pnlDock = nullptr;
+    // "Materialzusammenstellung": open while the report is prepared; a cancel stops the run and
+    // leaves the engine unprepared.
+    QProgressDialog *pgrProgress = nullptr;
     QAction *act_SelectAll, *act_UnselectAll, *act_ApplyChanges, *act_SimpleReport, *act_MultiLine,
         *act_ColumnAutoWidth, *act_FullExpand, *act_FullCollapse, *act_FullExpandNode, *act_FullCollapseNode,
         *act_ExportGAEB;
@@ -47,6 +54,12 @@ public:
     void ToggleMirrorMargins(bool checked);
     void SetSidePanelsVisible(bool visible) override;
     void SwitchView();
+    bool ProgressActive() const { return FProgressActive; }
+    // The report's progress: a new run, and each finished page of pass 1 or 2.
+    void ReportProgressStart();
+    void ReportProgress(int pass, int page, bool &cancel);
+    // Closing waits while the progress window is open.
+    bool CloseQuery() override;
     // Reads the options tree into the tree list.
     void FillTree();
 
@@ -56,6 +69,8 @@ public:
     // A check mark of a tree row changed.
     void dbtUstawieniaEditValueChanged(QTreeWidgetItem *item);
     void dbtUstawieniaFocusedNodeChanged();
+    // The check cells in the colours of St_FormatSelected (checked) and St_FormatUnselected.
+    void dbtUstawieniaCustomDrawCell();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,12 +79,20 @@ protected:
 private:
     QAction *MakeAction(const char *name, const QString &caption, const QString &hint);
     void SetTreeValue(qint32 id, bool value);
+    void StartProgress(int maximum);
+    void StepProgress();
+    void FinishProgress();
+    // Prepares the report again under the progress window; false when cancelled.
+    bool PrepareReport();
 
     QPointer<TPrintEngine> FEngine;
     QPointer<TDM_PrnMaterials> FTables;
     bool FSimple = false;
     bool FActivating = false, FPreparing = false, FCreating = false, FFilling = false;
     bool FShown = false;
+    bool FProgressActive = false, FCancelled = false;
+    int FPageCount = 0;
+    bool FFinalPass = false;
 };
 
 // ---- the materials page of the design window

@@ -13,7 +13,8 @@ TPrintEngine::TPrintEngine(QObject *owner, TDM_PrintEngineKelvo::TCopyValueEvent
     // The window is freed with the engine (below), also when it is docked into another window.
     FPreview = new TF_PrintPreviewKelvo(previewParent);
     FReport = FDataModule->frxReport;
-    FPreview->SetReport(FReport, &FDataModule->frxPDFExport1, &FDataModule->frxBMPExport1, &FDataModule->frxJPEGExport1);
+    FPreview->SetReport(FReport, &FDataModule->frxPDFExport1, &FDataModule->frxRTFExport1, &FDataModule->frxHTMLExport1,
+                      &FDataModule->frxBMPExport1, &FDataModule->frxJPEGExport1);
     FPreview->OnEditMode = [this](bool on) { SetEditMode(on); };
     FPreview->OnCopyMode = [this](bool on) { SetCopyMode(on); };
     FDataModule->OnRepaintRequest = [this] { RepaintPreview(); };

@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "MessageCapture.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <cmath>
 
 namespace {
@@ -181,6 +183,205 @@ TEST_F(ReportRender, PageImagesAreWrittenPerPage)
         ASSERT_FALSE(first.isNull()) << format;
         EXPECT_NEAR(first.width(), 210 / 25.4 * 50, 1);
     }
+}
+
+namespace {
+// The sheets of an HTML export: per page its style and its placed elements (tag, style, text).
+struct THtmlElement {
+    QString Tag, Style, Text;
+};
+struct THtmlPage {
+    QString Style;
+    QList<THtmlElement> Elements;
+};
+QList<THtmlPage> ReadHtmlPages(const QByteArray &html)
+{
+    QList<THtmlPage> pages;
+    QXmlStreamReader xml(html);
+    int depth = 0, pageDepth = -1;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            ++depth;
+            const QString style = xml.attributes().value(QStringLiteral("style")).toString();
+            if (xml.attributes().value(QStringLiteral("class")) == QStringLiteral("page")) {
+                pages.append({style, {}});
+                pageDepth = depth;
+            } else if (pageDepth >= 0 && depth == pageDepth + 1) {
+                pages.last().Elements.append({xml.name().toString(), style, {}});
+            } else if (pageDepth >= 0 && xml.name() == QStringLiteral("br")) {
+                pages.last().Elements.last().Text += QLatin1Char('\n');
+            }
+        } else if (xml.isEndElement()) {
+            if (depth == pageDepth)
+                pageDepth = -1;
+            --depth;
+        } else if (xml.isCharacters() && pageDepth >= 0 && depth > pageDepth) {
+            pages.last().Elements.last().Text += xml.text();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return pages;
+}
+} // namespace
+
+TEST(ReportPages, HtmlPlacesEveryItemOnItsSheetEscapedAndLeavesMarkersOut)
+{
+    TPreparedPages pages;
+    TPreparedPage &first = pages.AddPage(QSizeF(210, 297));
+    TPreparedItem text;
+    text.Rect = QRectF(10, 25.5, 80, 6);
+    text.Text = QStringLiteral("Bad & Küche <EG>\n\"Süd\"");
+    text.FontName = QStringLiteral("Arial");
+    text.Bold = true;
+    text.Align = Qt::AlignRight;
+    text.Framed = true;
+    first.Items.push_back(text);
+    TPreparedItem marker;
+    marker.Kind = TPreparedItem::KindMarker;
+    marker.Text = QStringLiteral("FIND_TEXT1");
+    first.Items.push_back(marker);
+    TPreparedItem line;
+    line.Kind = TPreparedItem::KindLine;
+    line.Rect = QRectF(10, 22, 190, 0);
+    first.Items.push_back(line);
+    TPreparedPage &second = pages.AddPage(QSizeF(297, 210));
+    TPreparedItem picture;
+    picture.Kind = TPreparedItem::KindPicture;
+    picture.Rect = QRectF(150, 30, 30, 20);
+    picture.Image = QImage(4, 3, QImage::Format_RGB32);
+    picture.Image.fill(Qt::red);
+    second.Items.push_back(picture);
+    TPreparedItem frame;
+    frame.Kind = TPreparedItem::KindFrame;
+    frame.Rect = QRectF(5, 5, 287, 200);
+    second.Items.push_back(frame);
+
+    const QByteArray html = pages.ToHtml(QStringLiteral("Heizung & Co"));
+    EXPECT_TRUE(html.contains("<title>Heizung &amp; Co</title>"));
+    EXPECT_FALSE(html.contains("FIND_TEXT1")) << "markers are searched in the preview, not printed";
+    const QList<THtmlPage> sheets = ReadHtmlPages(html);
+    ASSERT_EQ(sheets.size(), 2);
+    EXPECT_TRUE(sheets[0].Style.contains(QStringLiteral("width:210.00mm;height:297.00mm")));
+    EXPECT_TRUE(sheets[1].Style.contains(QStringLiteral("width:297.00mm;height:210.00mm"))) << "a landscape page";
+
+    ASSERT_EQ(sheets[0].Elements.size(), 2);
+    const THtmlElement &shown = sheets[0].Elements[0];
+    EXPECT_EQ(shown.Text, QStringLiteral("Bad & Küche <EG>\n\"Süd\""));
+    for (const char *part : {"left:10.00mm;top:25.50mm;width:80.00mm;height:6.00mm", "font-weight:bold",
+                             "text-align:right", "border:0.20mm solid", "font-family:'Arial'"})
+        EXPECT_TRUE(shown.Style.contains(QLatin1String(part))) << part;
+    EXPECT_EQ(sheets[0].Elements[1].Tag, QStringLiteral("svg"));
+
+    ASSERT_EQ(sheets[1].Elements.size(), 2);
+    EXPECT_EQ(sheets[1].Elements[0].Tag, QStringLiteral("img"));
+    EXPECT_TRUE(sheets[1].Elements[0].Style.contains(QStringLiteral("left:150.00mm;top:30.00mm")));
+    const qsizetype at = html.indexOf("base64,") + 7;
+    const QImage embedded = QImage::fromData(QByteArray::fromBase64(html.mid(at, html.indexOf('"', at) - at)), "PNG");
+    ASSERT_EQ(embedded.size(), QSize(4, 3));
+    EXPECT_EQ(embedded.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_TRUE(sheets[1].Elements[1].Style.contains(QStringLiteral("border:")));
+
+    EXPECT_TRUE(ReadHtmlPages(TPreparedPages().ToHtml({})).isEmpty());
+}
+
+TEST(ReportPages, RtfPlacesEveryItemInAFrameOfItsPageSection)
+{
+    TPreparedPages pages;
+    TPreparedPage &first = pages.AddPage(QSizeF(210, 297));
+    TPreparedItem text;
+    text.Rect = QRectF(10, 25.4, 80, 6);
+    text.Text = QStringLiteral("Küche {EG}\\Nord\n€ 5");
+    text.FontName = QStringLiteral("Arial");
+    text.FontSize = 10.5;
+    text.Bold = true;
+    text.Align = Qt::AlignHCenter;
+    first.Items.push_back(text);
+    TPreparedItem marker;
+    marker.Kind = TPreparedItem::KindMarker;
+    marker.Text = QStringLiteral("FIND_TEXT1");
+    first.Items.push_back(marker);
+    TPreparedItem rule;
+    rule.Kind = TPreparedItem::KindLine;
+    rule.Rect = QRectF(10, 22, 190, 0);
+    first.Items.push_back(rule);
+    TPreparedItem slanting = rule;
+    slanting.Rect = QRectF(10, 22, 190, 30);
+    first.Items.push_back(slanting);
+    TPreparedPage &second = pages.AddPage(QSizeF(297, 210));
+    TPreparedItem picture;
+    picture.Kind = TPreparedItem::KindPicture;
+    picture.Rect = QRectF(150, 30, 30, 20);
+    picture.Image = QImage(4, 3, QImage::Format_RGB32);
+    picture.Image.fill(Qt::red);
+    second.Items.push_back(picture);
+    TPreparedItem other = text;
+    other.FontName = QStringLiteral("Courier");
+    other.Text = QStringLiteral("Seite 2");
+    second.Items.push_back(other);
+
+    const QByteArray rtf = pages.ToRtf();
+    ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.trimmed().endsWith('}'));
+    EXPECT_EQ(rtf.count('{'), rtf.count('}')) << "every group closed";
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil Courier;}}"));
+    // One section per page, at its paper size in twips; the second one turned.
+    const qsizetype second_ = rtf.indexOf("\\sect\\sectd");
+    ASSERT_GT(second_, 0);
+    EXPECT_EQ(rtf.count("\\sectd"), 2);
+    EXPECT_TRUE(rtf.contains("\\sectd\\pgwsxn11906\\pghsxn16838"));
+    EXPECT_TRUE(rtf.mid(second_).startsWith("\\sect\\sectd\\pgwsxn16838\\pghsxn11906"));
+    EXPECT_TRUE(rtf.mid(second_).contains("\\lndscpsxn"));
+    // The text: framed at 10 mm / 25.4 mm, centred, bold, 10.5 pt, escaped.
+    EXPECT_TRUE(rtf.contains("\\pvpg\\phpg\\posx567\\posy1440\\absw4535\\absh-340\\qc\\f0\\fs21\\b "
+                             "K\\u252?che \\{EG\\}\\\\Nord\\line \\u8364? 5\\par"))
+        << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\f1\\fs21\\b Seite 2\\par"));
+    EXPECT_FALSE(rtf.contains("FIND_TEXT1"));
+    EXPECT_EQ(rtf.count("\\brdrt"), 1) << "the rule is a border; the slanting line is left out";
+    // The picture, embedded as PNG at its box's size.
+    const qsizetype pict = rtf.indexOf("\\pict\\pngblip\\picw4\\pich3\\picwgoal1701\\pichgoal1134\n");
+    ASSERT_GT(pict, second_);
+    const qsizetype hex = rtf.indexOf('\n', pict) + 1;
+    const QImage embedded = QImage::fromData(QByteArray::fromHex(rtf.mid(hex, rtf.indexOf('}', hex) - hex)), "PNG");
+    ASSERT_EQ(embedded.size(), QSize(4, 3));
+    EXPECT_EQ(embedded.pixel(0, 0), qRgb(255, 0, 0));
+}
+
+TEST_F(ReportRender, RtfExportWritesEveryPageIntoOneFile)
+{
+    ASSERT_TRUE(F.Report.PrepareReport());
+    const QString name = Dir.filePath(QStringLiteral("NoName.rtf"));
+    ASSERT_TRUE(F.Report.ExportToRTF(name));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rtf = file.readAll();
+    EXPECT_EQ(rtf, F.Report.PreparedPages().ToRtf());
+    EXPECT_EQ(rtf.count("\\sectd"), F.Report.PreparedPages().Count());
+    EXPECT_TRUE(rtf.contains("Raum R01")) << "the rows' texts";
+}
+
+TEST_F(ReportRender, HtmlExportWritesEveryPageWithItsTextsIntoOneFile)
+{
+    ASSERT_TRUE(F.Report.PrepareReport());
+    const TPreparedPages &pages = F.Report.PreparedPages();
+    const QString name = Dir.filePath(QStringLiteral("NoName.html"));
+    ASSERT_TRUE(F.Report.ExportToHTML(name));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<THtmlPage> sheets = ReadHtmlPages(file.readAll());
+    ASSERT_EQ(sheets.size(), pages.Count());
+    for (int i = 0; i < pages.Count(); ++i) {
+        QStringList texts;
+        for (const THtmlElement &element : sheets[i].Elements)
+            if (element.Tag == QStringLiteral("div") && !element.Text.isEmpty())
+                texts << element.Text;
+        EXPECT_EQ(texts.join(QLatin1Char('\n')), pages.PageText(i)) << "page " << i + 1;
+    }
+    TSilentMessageCapture messages;
+    EXPECT_FALSE(F.Report.ExportToHTML(Dir.filePath(QStringLiteral("missing/NoName.html"))))
+        << "a folder that is not there";
+    EXPECT_EQ(messages.Capture.Requests.size(), 1) << "the write error is shown";
 }
 
 TEST(ReportPages, FindTextAnswersTheFirstPageWithoutRegardToCaseNotInsideALongerNumber)

@@ -2,6 +2,7 @@
 
 #include "BillFixture.h"
 #include "MessageCapture.h"
+#include "controls/VisualServices.h"
 #include "lib/settings/SettingsStore.h"
 #include "results/PrnMaterials.h"
 #include "results/Report.h"
@@ -15,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -200,4 +203,91 @@ TEST_F(F_PrnMaterialsTest, PreviewGaebButtonRunsTheExport)
     GaebFileChooser() = [](QWidget *) { return QString(); };
     Preview().acnExportX81->trigger();
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(F_PrnMaterialsTest, PreparationRunsUnderTheProgressWindowWhichCanCancelIt)
+{
+    TF_PrnMaterials &form = Open();
+    ASSERT_TRUE(form.Engine()->Prepared);
+    EXPECT_FALSE(form.ProgressActive());
+    EXPECT_TRUE(form.CloseQuery());
+    EXPECT_EQ(form.pgrProgress->windowTitle(), QStringLiteral("Materialzusammenstellung"));
+    const int pages = Report().PreparedPages().Count();
+    ASSERT_GT(pages, 0);
+
+    // Every finished page of the next runs is watched; while cancelling, the user cancels at
+    // the first page.
+    bool cancelling = false;
+    QStringList labels;
+    QList<bool> closable;
+    int maximum = 0;
+    const TReportRenderer::TProgressEvent own = Report().OnProgress;
+    ASSERT_TRUE(own);
+    Report().OnProgress = [&](int pass, int page, bool &cancel) {
+        if (cancelling && pass == 1 && page == 1)
+            form.pgrProgress->cancel();
+        own(pass, page, cancel);
+        labels << form.pgrProgress->labelText();
+        closable << form.CloseQuery();
+        maximum = form.pgrProgress->maximum();
+    };
+
+    form.SetChangesPending(true);
+    form.act_ApplyChanges->trigger();
+    ASSERT_EQ(labels.size(), 2 * pages);
+    EXPECT_EQ(labels.first(), QStringLiteral("Die Seite wird vorbereitet 1"));
+    EXPECT_EQ(labels[pages - 1], QStringLiteral("Die Seite wird vorbereitet %1").arg(pages));
+    EXPECT_EQ(labels[pages], QStringLiteral("Generierung der Seite 1"));
+    EXPECT_EQ(labels.last(), QStringLiteral("Generierung der Seite %1").arg(pages));
+    EXPECT_EQ(maximum, 2 * pages) << "the final pass runs over the counted pages";
+    EXPECT_FALSE(closable.contains(true)) << "no closing while the report is prepared";
+    EXPECT_FALSE(form.ProgressActive());
+    EXPECT_TRUE(form.pgrProgress->isHidden());
+    EXPECT_TRUE(form.CloseQuery());
+    EXPECT_TRUE(form.Engine()->Prepared);
+    EXPECT_FALSE(form.act_ApplyChanges->isEnabled());
+
+    // A cancel while the other view is prepared leaves the engine unprepared and the preview
+    // empty; the next activation prepares it.
+    cancelling = true;
+    labels.clear();
+    form.act_SimpleReport->trigger();
+    EXPECT_TRUE(form.SimpleView());
+    EXPECT_FALSE(form.Engine()->Prepared);
+    EXPECT_TRUE(Report().PreparedPages().IsEmpty());
+    EXPECT_EQ(Preview().frPreview->PageCount(), 0);
+    EXPECT_EQ(labels.size(), 1) << "the run stops at the cancelled page";
+    EXPECT_FALSE(form.ProgressActive());
+    EXPECT_TRUE(form.CloseQuery());
+
+    cancelling = false;
+    form.FormActivate();
+    EXPECT_TRUE(form.Engine()->Prepared);
+    EXPECT_FALSE(Report().PreparedPages().IsEmpty());
+    EXPECT_GT(Preview().frPreview->PageCount(), 0);
+}
+
+TEST_F(F_PrnMaterialsTest, CheckCellsTakeTheColoursOfTheSelectedAndUnselectedStyles)
+{
+    const auto saved = VisualServices().StyleColor;
+    auto restore = qScopeGuard([&] { VisualServices().StyleColor = saved; });
+    const QColor on(0x11, 0x22, 0x33), off(0x44, 0x55, 0x66);
+    VisualServices().StyleColor = [&](const QString &style) -> quint32 {
+        return style == QLatin1String("St_FormatSelected") ? on.rgb() & 0xFFFFFF
+               : style == QLatin1String("St_FormatUnselected") ? off.rgb() & 0xFFFFFF
+                                                               : 0;
+    };
+    Open();
+    const auto colours = [&] {
+        QList<QColor> list;
+        for (int id : {0, 1, 2})
+            list << Row(id)->background(1).color();
+        return list;
+    };
+    EXPECT_EQ(TreeValues(), QList<bool>({true, false, false}));
+    EXPECT_EQ(colours(), (QList<QColor>{on, off, off}));
+    Row(2)->setCheckState(1, Qt::Checked);
+    EXPECT_EQ(colours(), (QList<QColor>{on, off, on})) << "a changed mark recolours its cell";
+    Window->act_UnselectAll->trigger();
+    EXPECT_EQ(colours(), (QList<QColor>{on, off, off}));
 }

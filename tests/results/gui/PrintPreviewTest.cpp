@@ -7,9 +7,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -189,21 +193,74 @@ TEST_F(PrintPreview, ToolbarOffersTheBuiltOutputsAndMirrorMarginsOnlyWithACallBa
     EXPECT_EQ(Form().windowTitle(), QStringLiteral("Druckvorschau"));
     EXPECT_EQ(Form().Menu->windowTitle(), QStringLiteral("Menü"));
     for (QAction *action : {Form().acnPrint, Form().acnExportPDF, Form().acnExportBMP, Form().acnExportJPG,
-                            Form().acnZoomIn, Form().acnZoomOut, Form().acnFirstPage, Form().acnLastPage, Form().act_Help})
+                            Form().acnExportRTF, Form().acnExportHTML, Form().acnShowThumbnails, Form().acnZoomIn, Form().acnZoomOut, Form().acnFirstPage, Form().acnLastPage, Form().act_Help})
         EXPECT_TRUE(OnToolbar(action) && action->isVisible()) << action->objectName().toStdString();
     EXPECT_TRUE(OnToolbar(Form().acnExportX81));
     EXPECT_FALSE(Form().acnExportX81->isVisible()) << "the GAEB button waits for a printout window";
     for (QAction *action : Form().Menu->actions())
-        EXPECT_FALSE(action->text().contains(QStringLiteral("RTF")) || action->text().contains(QStringLiteral("XLS")) ||
-                     action->text().contains(QStringLiteral("HTML")));
+        EXPECT_FALSE(action->text().contains(QStringLiteral("XLS"))) << "no spreadsheet program to export to";
     ASSERT_TRUE(OnToolbar(Form().acnMirrorMargins));
     Form().acnMirrorMargins->trigger();
     Form().acnMirrorMargins->trigger();
     EXPECT_EQ(mirrored, (QList<bool>{true, false}));
 
+    // The pop-up menu offers the same commands.
+    QStringList popup;
+    for (QAction *action : Form().dxBarPopupMenuContainer->actions())
+        popup << action->objectName();
+    EXPECT_EQ(popup, (QStringList{"act_Help", "acnFirstPage", "acnPriorPage", "acnNextPage", "acnLastPage", "acnZoomIn",
+                                  "acnZoomOut", "acnShowThumbnails", "acnMirrorMargins", "acnPrint", "acnExportPDF",
+                                  "acnExportRTF", "acnExportX81", "acnExportBMP", "acnExportJPG", "acnExportHTML"}));
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(20, 20));
+    QApplication::sendEvent(Form().frPreview, &request);
+    EXPECT_TRUE(Form().dxBarPopupMenuContainer->isVisible()) << "a right click on the page opens it";
+    Form().dxBarPopupMenuContainer->close();
+
     TPrintEngine other(nullptr, {}, {});
     other.PreviewForm()->show();
     EXPECT_FALSE(other.PreviewForm()->Menu->actions().contains(other.PreviewForm()->acnMirrorMargins));
+    EXPECT_FALSE(other.PreviewForm()->dxBarPopupMenuContainer->actions().contains(other.PreviewForm()->acnMirrorMargins));
+}
+
+TEST_F(PrintPreview, ThumbnailsAreHiddenAtStartAndShowAndMoveToEachPage)
+{
+    ShowPrepared();
+    QListWidget &thumbnails = *Form().Thumbnails;
+    const int pages = Report().PreparedPages().Count();
+    ASSERT_GT(pages, 2);
+    EXPECT_TRUE(thumbnails.isHidden());
+    EXPECT_FALSE(Form().acnShowThumbnails->isChecked());
+    EXPECT_EQ(Form().acnShowThumbnails->toolTip(), QStringLiteral("Schaltet die Anzeige der Miniaturvorschau von Seiten ein."));
+
+    Form().acnShowThumbnails->trigger();
+    ASSERT_TRUE(thumbnails.isVisible());
+    EXPECT_TRUE(Form().acnShowThumbnails->isChecked());
+    ASSERT_EQ(thumbnails.count(), pages);
+    EXPECT_EQ(thumbnails.item(pages - 1)->text(), QString::number(pages));
+    EXPECT_FALSE(thumbnails.item(0)->icon().isNull());
+    EXPECT_EQ(thumbnails.currentRow(), 0);
+    EXPECT_LT(thumbnails.x() + thumbnails.width(), Form().frPreview->x() + 1) << "beside the page";
+    const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
+    if (!dir.isEmpty())
+        Form().grab().save(dir + QStringLiteral("/report-preview-thumbnails.png"));
+
+    // A click on a thumbnail shows its page; a page move marks its thumbnail.
+    thumbnails.scrollToItem(thumbnails.item(2));
+    QTest::mouseClick(thumbnails.viewport(), Qt::LeftButton, {}, thumbnails.visualItemRect(thumbnails.item(2)).center());
+    EXPECT_EQ(Form().frPreview->PageNo(), 3);
+    EXPECT_EQ(Form().dxBSE_PageNo->value(), 3);
+    Form().acnLastPage->trigger();
+    EXPECT_EQ(thumbnails.currentRow(), pages - 1);
+
+    // A report prepared again (fewer pages) gets new thumbnails.
+    Report().LoadFromText(R"({"bands": [{"type": "reportTitle", "height": 20, "objects": [
+        {"type": "text", "left": 0, "top": 0, "width": 100, "height": 10, "text": "Eins"}]}]})");
+    Report().ShowPreparedReport();
+    EXPECT_EQ(thumbnails.count(), 1);
+
+    Form().acnShowThumbnails->trigger();
+    EXPECT_TRUE(thumbnails.isHidden());
+    EXPECT_FALSE(Form().acnShowThumbnails->isChecked());
 }
 
 TEST_F(PrintPreview, ExportsWriteTheChosenFileFromTheDefaultName)
@@ -222,10 +279,21 @@ TEST_F(PrintPreview, ExportsWriteTheChosenFileFromTheDefaultName)
     Form().acnExportJPG->trigger();
     target = Dir.filePath(QStringLiteral("Kunde.bmp"));
     Form().acnExportBMP->trigger();
+    target = Dir.filePath(QStringLiteral("Kunde.html"));
+    Form().acnExportHTML->trigger();
+    target = Dir.filePath(QStringLiteral("Kunde.rtf"));
+    Form().acnExportRTF->trigger();
     target.clear();
     Form().acnExportPDF->trigger();
     EXPECT_EQ(offered, (QStringList{QStringLiteral("NoName.pdf"), QStringLiteral("Noname.jpg"),
-                                    QStringLiteral("NoName.bmp"), QStringLiteral("NoName.pdf")}));
+                                    QStringLiteral("NoName.bmp"), QStringLiteral("NoName.html"),
+                                    QStringLiteral("NoName.rtf"), QStringLiteral("NoName.pdf")}));
+    QFile html(Dir.filePath(QStringLiteral("Kunde.html")));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_EQ(html.readAll().count("class=\"page\""), Report().PreparedPages().Count());
+    QFile rtf(Dir.filePath(QStringLiteral("Kunde.rtf")));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rtf.readAll().count("\\sectd"), Report().PreparedPages().Count());
     QFile pdf(Dir.filePath(QStringLiteral("Kunde.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
