@@ -107,7 +107,9 @@ public:
     // Switched off: coils designed by default become designed. Switched on from its control over
     // coils with own entries: asks 69363 and leaves everything as it was on No.
     void PF_AutoModeForCalcUFRadChange();
-    void SetAutoModeControlFocused(bool value) { FAutoModeFocused = value; }
+    // The field's control took / lost the focus.
+    void PF_AutoModeForCalcUFRadControlEnter() { FAutoModeFocused = true; }
+    void PF_AutoModeForCalcUFRadControlExit() { FAutoModeFocused = false; }
     // Required marks of the load split and coil areas.
     void SetRoomFieldsRequired(bool value);
     // The deficit rounded, with its share in per cent when that rounds to anything but 0:

@@ -330,7 +330,7 @@ TEST_F(DatRoomsZRGTest, AutomaticModeOverOwnCoilEntriesAsksAndNoLeavesAllAsItWas
     Rooms->SetCurrentItem(Room);
     Room->SetD_AutoModeForCalcUFRad(false);
     Room->Coil(0)->SetD_ForA(QStringLiteral("6"));
-    Rooms->SetAutoModeControlFocused(true);
+    Rooms->PF_AutoModeForCalcUFRadControlEnter();
     {
         TBoxAnswer no(mrNo);
         Rooms->PF_AutoModeForCalcUFRad->SetAsBoolean(true);
@@ -353,7 +353,7 @@ TEST_F(DatRoomsZRGTest, AutomaticModeOverOwnCoilEntriesAsksAndNoLeavesAllAsItWas
     EXPECT_EQ(Room->Coil(1)->GetReceiverD_NeedSelectionExt(), 1);
 
     // Without the focus (set from code) nothing is asked.
-    Rooms->SetAutoModeControlFocused(false);
+    Rooms->PF_AutoModeForCalcUFRadControlExit();
     TBoxAnswer none(mrNo);
     Rooms->PF_AutoModeForCalcUFRad->SetAsBoolean(true);
     EXPECT_TRUE(none.Numbers.isEmpty());
