@@ -26,6 +26,7 @@
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
@@ -255,10 +256,19 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
         useDefaultProc = false;
         CheckTextAndSetRequired(field, showErrMsg, strict, text, result);
     };
+    LUp_A = new TNumLookUp(this);
+    LUp_A->setObjectName(QStringLiteral("LUp_A"));
+    LUp_A->SetMinValue(2);
+    LUp_A->SetMaxValue(25);
+    LUp_A->SetIncrement(1);
+    LUp_A->SetCaptionMask(QStringLiteral("F = %S m2"));
+    LUp_A->SetHintMask(QStringLiteral("Pomieszczenie o powierzcni F = %S m2."));
+    LUp_A->SetCaption(QStringLiteral("Feld der von Wänden umschlossenen Raumfläche, [m2]."));
     PF_A = NewRoomField("PF_A", QStringLiteral("Fläche A"), "A", "m!+2!=", 1, 300);
     PF_A->SetDefaultValuePropertyName(QStringLiteral("R_A"));
     PF_A->OnChange = [this](TCustomQXField *) { PF_AChange(); };
     PF_A->OnCheckText = checkRequired;
+    PF_A->SetLookUp(LUp_A);
     PF_Height = NewRoomField("PF_Height", QStringLiteral("Höhe H"), "Height", "m", 2, 10);
     PF_Height->OnChange = recalc;
     PF_Height->OnCheckText = checkRequired;
@@ -317,6 +327,7 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_AUFRad = NewRoomField("PF_AUFRad", QStringLiteral("A!-floor!+"), "AUFRad", "m!+2!=", 1, 300);
     PF_AUFRad->OnChange = [this](TCustomQXField *) { PF_AChange(); };
     PF_AUFRad->OnCheckText = checkRequired;
+    PF_AUFRad->SetLookUp(LUp_A);
     PF_ApUFRad = NewRoomField("PF_ApUFRad", QStringLiteral("A!-floor,p!+"), "ApUFRad", "m!+2!=", UndefReal, 300);
     PF_ApUFRad->OnChange = recalc;
     PF_ApUFRad->OnCheckText = checkRequired;

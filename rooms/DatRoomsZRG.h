@@ -23,6 +23,7 @@ class TCatItem;
 class TDatRoomGroup;
 class TDatRoomZRG;
 class TLookUp;
+class TNumLookUp;
 class TQXDBRecord;
 class TPropertyBooleanExtField;
 class TPropertyBooleanField;
@@ -151,6 +152,8 @@ public:
     TLookUp *LUp_ExternalWalls = nullptr;
     TLookUp *LUp_CatItemTypes = nullptr;
     TLookUp *LUp_NewItemClassTypes = nullptr;
+    // Room areas of 2 to 25 m² to pick from.
+    TNumLookUp *LUp_A = nullptr;
     TPropertyStringField *PF_Symbol = nullptr;
     TPropertyStringField *PF_Description = nullptr;
     TPropertyLookUpField *PF_RoomType = nullptr;

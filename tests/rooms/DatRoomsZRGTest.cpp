@@ -20,7 +20,9 @@
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/DatRadiator.h"
 #include "rooms/CatRadiatorsModule.h"
@@ -704,4 +706,14 @@ TEST_F(DatRoomsZRGTest, MovingItemsInTheTreeRecalculatesTheCurrentRoom)
     Room->SetStored(TDatRoomZRG::svQrconv, 777);
     Rooms->Cat()->OnMovedItems(Rooms->Cat());
     EXPECT_NE(Room->GetStored(TDatRoomZRG::svQrconv), 777) << "the room's outputs were calculated again";
+}
+
+TEST_F(DatRoomsZRGTest, TheAreaFieldsOfferRoomAreasFromTwoToTwentyFiveSquareMetres)
+{
+    TNumLookUp *areas = Rooms->LUp_A;
+    ASSERT_EQ(areas->GetCount(), 24);
+    EXPECT_EQ(areas->GetItem(0)->GetCaption(), QStringLiteral("F = 2 m2"));
+    EXPECT_EQ(areas->GetItem(23)->GetCaption(), QStringLiteral("F = 25 m2"));
+    EXPECT_EQ(Rooms->PF_A->LookUp(), areas);
+    EXPECT_EQ(Rooms->PF_AUFRad->LookUp(), areas);
 }
