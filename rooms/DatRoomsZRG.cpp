@@ -218,6 +218,23 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_Symbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
     PF_Symbol->SetDefaultValuePropertyName(QStringLiteral("DisplaySymbol"));
     PF_Symbol->SetRequired(false);
+    // A taken or empty symbol keeps the room from being calculated; a new symbol recalculates it.
+    PF_Symbol->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                    quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = field->CheckTextByType(text, strict, showErrMsg);
+        auto *item = dynamic_cast<TCatItem *>(R_CatItem->LinkedObject());
+        if (result == 0 && item) {
+            result = quint8(FCat->CheckSymbolUnique(text, item));
+            if (result != 0 && showErrMsg)
+                ReportCheckResult();
+        }
+        if (TDatRoomZRG *room = GetCurrentRoom(); room && (result != 0 || text.trimmed().isEmpty())) {
+            room->SetCanCalc(false);
+            SetRoomFieldsRequired(false);
+        }
+    };
+    PF_Symbol->OnChange = recalc;
     PF_Description = NewPartField<TPropertyStringField>(this, R_CatItem, "PF_Description", QStringLiteral("Beschreibung"));
     PF_Description->SetValuePropertyName(QStringLiteral("Description"));
     PF_Description->SetRequired(false);

@@ -717,3 +717,19 @@ TEST_F(DatRoomsZRGTest, TheAreaFieldsOfferRoomAreasFromTwoToTwentyFiveSquareMetr
     EXPECT_EQ(Rooms->PF_A->LookUp(), areas);
     EXPECT_EQ(Rooms->PF_AUFRad->LookUp(), areas);
 }
+
+TEST_F(DatRoomsZRGTest, ATakenOrEmptySymbolStopsTheRoomsCalculation)
+{
+    BuildTree();
+    Rooms->SetCurrentItem(Room);
+    struct TCase {
+        const char *Text;
+        quint8 Result;
+        bool CanCalc;
+    };
+    for (const TCase &c : {TCase{"R9", 0, true}, TCase{"R1", 0, true}, TCase{"R2", 75, false}}) {
+        Room->SetCanCalc(true);
+        EXPECT_EQ(Rooms->PF_Symbol->CheckText(QString::fromLatin1(c.Text), false, false), c.Result) << c.Text;
+        EXPECT_EQ(Room->CanCalc(), c.CanCalc) << c.Text;
+    }
+}
