@@ -3,6 +3,7 @@
 #include "catalogue/CatItem.h"
 #include "catalogue/CustomCat.h"
 #include "controls/TreeListCore.h"
+#include "controls/VisualServices.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/streams/StreamErrors.h"
@@ -25,6 +26,7 @@
 #include "records/fields/IntegerFields.h"
 #include "records/fields/LookUpFields.h"
 #include "records/fields/StringFields.h"
+#include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/SubLookUp.h"
 #include "records/record/QXDBRecord.h"
@@ -46,6 +48,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -215,6 +218,23 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_Symbol->SetValuePropertyName(QStringLiteral("D_DisplaySymbol"));
     PF_Symbol->SetDefaultValuePropertyName(QStringLiteral("DisplaySymbol"));
     PF_Symbol->SetRequired(false);
+    // A taken or empty symbol keeps the room from being calculated; a new symbol recalculates it.
+    PF_Symbol->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                    quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        result = field->CheckTextByType(text, strict, showErrMsg);
+        auto *item = dynamic_cast<TCatItem *>(R_CatItem->LinkedObject());
+        if (result == 0 && item) {
+            result = quint8(FCat->CheckSymbolUnique(text, item));
+            if (result != 0 && showErrMsg)
+                ReportCheckResult();
+        }
+        if (TDatRoomZRG *room = GetCurrentRoom(); room && (result != 0 || text.trimmed().isEmpty())) {
+            room->SetCanCalc(false);
+            SetRoomFieldsRequired(false);
+        }
+    };
+    PF_Symbol->OnChange = recalc;
     PF_Description = NewPartField<TPropertyStringField>(this, R_CatItem, "PF_Description", QStringLiteral("Beschreibung"));
     PF_Description->SetValuePropertyName(QStringLiteral("Description"));
     PF_Description->SetRequired(false);
@@ -253,10 +273,19 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
         useDefaultProc = false;
         CheckTextAndSetRequired(field, showErrMsg, strict, text, result);
     };
+    LUp_A = new TNumLookUp(this);
+    LUp_A->setObjectName(QStringLiteral("LUp_A"));
+    LUp_A->SetMinValue(2);
+    LUp_A->SetMaxValue(25);
+    LUp_A->SetIncrement(1);
+    LUp_A->SetCaptionMask(QStringLiteral("F = %S m2"));
+    LUp_A->SetHintMask(QStringLiteral("Pomieszczenie o powierzcni F = %S m2."));
+    LUp_A->SetCaption(QStringLiteral("Feld der von Wänden umschlossenen Raumfläche, [m2]."));
     PF_A = NewRoomField("PF_A", QStringLiteral("Fläche A"), "A", "m!+2!=", 1, 300);
     PF_A->SetDefaultValuePropertyName(QStringLiteral("R_A"));
     PF_A->OnChange = [this](TCustomQXField *) { PF_AChange(); };
     PF_A->OnCheckText = checkRequired;
+    PF_A->SetLookUp(LUp_A);
     PF_Height = NewRoomField("PF_Height", QStringLiteral("Höhe H"), "Height", "m", 2, 10);
     PF_Height->OnChange = recalc;
     PF_Height->OnCheckText = checkRequired;
@@ -315,6 +344,7 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_AUFRad = NewRoomField("PF_AUFRad", QStringLiteral("A!-floor!+"), "AUFRad", "m!+2!=", 1, 300);
     PF_AUFRad->OnChange = [this](TCustomQXField *) { PF_AChange(); };
     PF_AUFRad->OnCheckText = checkRequired;
+    PF_AUFRad->SetLookUp(LUp_A);
     PF_ApUFRad = NewRoomField("PF_ApUFRad", QStringLiteral("A!-floor,p!+"), "ApUFRad", "m!+2!=", UndefReal, 300);
     PF_ApUFRad->OnChange = recalc;
     PF_ApUFRad->OnCheckText = checkRequired;
@@ -352,8 +382,75 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_HasUFSystemThermostatExt->OnChange = recalc;
     PF_HasUFSystemServomotorExt = checkExt("PF_HasUFSystemServomotorExt", QStringLiteral("Stellmotor"),
                                            "D_HasUFSystemServomotorExt", "HasUFSystemServomotorExt");
+
+    // Results of the room: their ratings give the glyphs and colours.
+    PF_Qrconv = NewRoomField("PF_Qrconv", QStringLiteral("!^F!~!-r,conv"), "R_Qrconv", "W", UndefReal, UndefReal);
+    PF_Qrfloor = NewRoomField("PF_Qrfloor", QStringLiteral("!^F!~!-r,floor"), "R_QrFloor", "W", UndefReal, UndefReal);
+    PF_QrallHE = NewRoomField("PF_QrallHE", QStringLiteral("!^F!~!-r,tot"), "R_QrallHE", "W", UndefReal, UndefReal);
+    PF_Qalldef = NewRoomField("PF_Qalldef", QStringLiteral("!^F!~!-def"), "R_Qalldef", "W", UndefReal, UndefReal);
+    PF_QalldefAndDefProc = NewRoomField("PF_QalldefAndDefProc", QStringLiteral("!^F!~!-def"), "R_Qalldef", "W",
+                                        UndefReal, UndefReal);
+    const auto ratingField = [this](const char *name, const QString &caption, const char *value) {
+        auto *field = NewPartField<TPropertyLookUpField>(this, R_CatItem, name, caption);
+        field->SetValuePropertyName(QString::fromLatin1(value));
+        field->SetReadOnly(true);
+        field->SetRequired(false);
+        field->SetStoreEnabled(false);
+        field->SetColumnVisible(false);
+        if (const auto &lookUp = ProjectItemServices().SystemLookUp)
+            field->SetLookUp(lookUp(QStringLiteral("LUp_HiLo2")));
+        return field;
+    };
+    PF_Qrconv_OK = ratingField("PF_Qrconv_OK", QStringLiteral("!^F!~!-r,conv,OK"), "R_QrConv_OK");
+    PF_Qrfloor_OK = ratingField("PF_Qrfloor_OK", QStringLiteral("!^F!~!-r,floor,OK"), "R_QrFloor_OK");
+    PF_QrallHE_OK = ratingField("PF_QrallHE_OK", QStringLiteral("!^F!~!-r,tot,OK"), "R_QrallHE_OK");
+    PF_OverHeating = NewPartField<TLabelField>(this, R_CatItem, "PF_OverHeating", QStringLiteral("Überheizt"));
+    PF_UnderHeating = NewPartField<TLabelField>(this, R_CatItem, "PF_UnderHeating", QStringLiteral("Unterheizt"));
+    const auto glyphOf = [this](qint32 (TDatRoomZRG::*rating)() const) {
+        return [this, rating](TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
+            const qint32 value = CurrentRating(rating);
+            glyph = TDM_CustomDatUFRadiators::RatingGlyph(value);
+            id = glyph ? value : -1;
+            useDefaultProc = false;
+        };
+    };
+    PF_Qrconv->OnGetGlyph = glyphOf(&TDatRoomZRG::GetR_QrConv_OK);
+    PF_Qrfloor->OnGetGlyph = glyphOf(&TDatRoomZRG::GetR_QrFloor_OK);
+    PF_QrallHE->OnGetGlyph = glyphOf(&TDatRoomZRG::GetR_QrallHE_OK);
+    // The texts are the fields' own; the ratings colour them.
+    PF_Qrconv->OnGetText = [this](TCustomQXField *sender, QString &, bool, bool &useDefaultProc) {
+        ShowRatingColour(sender, CurrentRating(&TDatRoomZRG::GetR_QrConv_OK));
+        useDefaultProc = true;
+    };
+    PF_Qrfloor->OnGetText = [this](TCustomQXField *sender, QString &, bool, bool &useDefaultProc) {
+        ShowRatingColour(sender, CurrentRating(&TDatRoomZRG::GetR_QrFloor_OK));
+        useDefaultProc = true;
+    };
+    PF_QrallHE->OnGetText = [this](TCustomQXField *, QString &, bool, bool &useDefaultProc) {
+        ShowTotalRating();
+        useDefaultProc = true;
+    };
+    PF_QalldefAndDefProc->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
+        const TDatRoomZRG *room = GetCurrentRoom();
+        useDefaultProc = !room;
+        if (!room)
+            return;
+        text = QalldefAndDefProcText(room->GetR_Qalldef(), room->GetR_QallDefPr());
+    };
+
     FinishPartRecord(R_CatItem);
     PF_HasUFSystemServomotorExt->SetVisible(false);
+    PF_OverHeating->SetVisible(false);
+    PF_UnderHeating->SetVisible(false);
+    FCat->OnMovedItems = [this](QObject *) { CatMovedItems(); };
+    FCat->OnCopyItems = [this](QObject *, QObject *control, bool &useDefault) {
+        useDefault = false;
+        CatCopyItems(control);
+    };
+    FCat->OnPasteItems = [this](QObject *, QObject *control, bool &useDefault) {
+        useDefault = false;
+        CatPasteItems(control);
+    };
 
     ProjectItemServices().CurrentRoomEntries = [this](TRoomEntryKind kind) -> TRoomEntryList * {
         if (!GetCurrentRoom())
@@ -553,6 +650,51 @@ void TDM_DatRoomsZRG::SetRoomFieldsRequired(bool value)
         field->SetRequired(value);
 }
 
+QString TDM_DatRoomsZRG::QalldefAndDefProcText(double deficit, double percent)
+{
+    if (IsUndefinedReal(deficit))
+        return QString();
+    QString text = RealToShortText(14, std::nearbyint(deficit));
+    if (!IsUndefinedReal(percent) && std::nearbyint(percent) != 0)
+        text += QStringLiteral(" (") + RealToShortText(14, std::nearbyint(percent)) + QStringLiteral("%)");
+    return text;
+}
+
+qint32 TDM_DatRoomsZRG::CurrentRating(qint32 (TDatRoomZRG::*rating)() const) const
+{
+    const TDatRoomZRG *room = GetCurrentRoom();
+    return room ? (room->*rating)() : qint32(255);
+}
+
+void TDM_DatRoomsZRG::ShowRatingColour(TCustomQXField *field, qint32 rating)
+{
+    // Set while the control asks for its text: the controls are not refreshed by it.
+    TRecordRefreshSuspension suspended;
+    if (rating == 1)
+        field->SetBackGroundColor(qint32(StyleColor(QStringLiteral("St_QTooLow"))));
+    else if (rating == 2)
+        field->SetBackGroundColor(qint32(StyleColor(QStringLiteral("St_QTooHi"))));
+    else
+        field->ResetBackGroundColor();
+}
+
+void TDM_DatRoomsZRG::ShowTotalRating()
+{
+    const qint32 rating = CurrentRating(&TDatRoomZRG::GetR_QrallHE_OK);
+    const qint32 shown = rating == 1 || rating == 2 ? rating : 0;
+    ShowRatingColour(PF_QrallHE, shown);
+    ShowRatingColour(PF_QalldefAndDefProc, shown);
+    PF_UnderHeating->SetVisible(shown == 1);
+    PF_OverHeating->SetVisible(shown == 2);
+}
+
+void TDM_DatRoomsZRG::CatMovedItems()
+{
+    OnChangeCalCcurrentItem();
+    if (TDM_DatRoomGroups *groups = DM_DatRoomGroups())
+        groups->CalcCurrentItem();
+}
+
 void TDM_DatRoomsZRG::CheckTextAndSetRequired(TCustomQXField *field, bool showErrMsg, bool strict,
                                               const QString &text, quint8 &result)
 {
@@ -618,7 +760,7 @@ bool TDM_DatRoomsZRG::CopyItems(const QList<TCatItem *> &items, bool withSubtree
     return true;
 }
 
-bool TDM_DatRoomsZRG::PasteItems(TCatItem *focused)
+bool TDM_DatRoomsZRG::PasteItems(TCatItem *focused, QList<TCatItem *> *pastedItems)
 {
     auto *data = dynamic_cast<TStreamClipboardData *>(ProgramClipboard().GetData());
     if (!data || data->DataType() != KClipboardFormat)
@@ -670,12 +812,70 @@ bool TDM_DatRoomsZRG::PasteItems(TCatItem *focused)
         auto *item = static_cast<TCatItem *>(pasted.At(i));
         item->SetTreeLevel(quint16(std::max(0, baseLevel + item->GetTreeLevel() - firstLevel)));
         FCat->InsertItemAt(at + i, item);
+        if (pastedItems)
+            pastedItems->append(item);
     }
     pasted.DeleteAll();
     for (qint32 i = 0; i < FCat->GetCount(); ++i)
         if (auto *room = dynamic_cast<TDatRoomZRG *>(FCat->GetCatItem(i)))
             room->LinkReceiversToRoom();
     return true;
+}
+
+void TDM_DatRoomsZRG::CatCopyItems(QObject *control)
+{
+    auto *tree = dynamic_cast<TTreeListCore *>(control);
+    if (!tree)
+        return;
+    TWaitCursor cursor;
+    QList<TCatItem *> items;
+    const auto take = [&items](const TTreeListNode *node) {
+        if (auto *item = dynamic_cast<TCatItem *>(node->Item())) {
+            item->SetTreeLevel(quint16(std::max(0, node->Level())));
+            items.append(item);
+        }
+    };
+    bool any = false;
+    for (int i = 0; i < tree->AbsoluteCount(); ++i) {
+        TTreeListNode *node = tree->AbsoluteItem(i);
+        if (!node->Selected)
+            continue;
+        any = true;
+        take(node);
+        if (!node->Expanded)
+            for (const TTreeListNode *n = node->GetNext(); n && n->IsDescendantOf(node); n = n->GetNext())
+                take(n);
+    }
+    if (!any)
+        if (TTreeListNode *node = tree->FocusedNode()) {
+            take(node);
+            if (!node->Expanded)
+                for (const TTreeListNode *n = node->GetNext(); n && n->IsDescendantOf(node); n = n->GetNext())
+                    take(n);
+        }
+    CopyItems(items, false);
+}
+
+void TDM_DatRoomsZRG::CatPasteItems(QObject *control)
+{
+    auto *tree = dynamic_cast<TTreeListCore *>(control);
+    if (!tree)
+        return;
+    TWaitCursor cursor;
+    TTreeListNode *focusedNode = tree->FocusedNode();
+    auto *focused = focusedNode ? dynamic_cast<TCatItem *>(focusedNode->Item()) : nullptr;
+    QList<TCatItem *> pasted;
+    if (!PasteItems(focused, &pasted))
+        return;
+    FCat->RefreshIndex();
+    tree->RefillTree();
+    for (TTreeListNode &root = tree->Root(); TCatItem *item : pasted)
+        for (auto *node = static_cast<TTreeListNode *>(item->GetTreeNode()); node && node != &root;
+             node = node->Parent())
+            if (node != item->GetTreeNode())
+                node->Expanded = true;
+    if (auto *last = static_cast<TTreeListNode *>(pasted.last()->GetTreeNode()))
+        tree->SetFocusedNode(last);
 }
 
 // ---- project file

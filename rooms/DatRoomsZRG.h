@@ -23,6 +23,7 @@ class TCatItem;
 class TDatRoomGroup;
 class TDatRoomZRG;
 class TLookUp;
+class TNumLookUp;
 class TQXDBRecord;
 class TPropertyBooleanExtField;
 class TPropertyBooleanField;
@@ -31,6 +32,7 @@ class TPropertyLookUpField;
 class TPropertyStringField;
 class TPropertyIntegerField;
 class TCustomQXField;
+class TLabelField;
 class TRoomEntryList;
 
 class TDM_DatRoomsZRG : public TDM_CustomDatItem, public TRoomsModuleLink {
@@ -106,9 +108,22 @@ public:
     // Switched off: coils designed by default become designed. Switched on from its control over
     // coils with own entries: asks 69363 and leaves everything as it was on No.
     void PF_AutoModeForCalcUFRadChange();
-    void SetAutoModeControlFocused(bool value) { FAutoModeFocused = value; }
+    // The field's control took / lost the focus.
+    void PF_AutoModeForCalcUFRadControlEnter() { FAutoModeFocused = true; }
+    void PF_AutoModeForCalcUFRadControlExit() { FAutoModeFocused = false; }
     // Required marks of the load split and coil areas.
     void SetRoomFieldsRequired(bool value);
+    // The deficit rounded, with its share in per cent when that rounds to anything but 0:
+    // "150 (10%)".
+    static QString QalldefAndDefProcText(double deficit, double percent);
+    // The output ratings of the current room (255 without one): 1 too little, 2 too much.
+    qint32 CurrentRating(qint32 (TDatRoomZRG::*rating)() const) const;
+    // The rating's style on the field: too little, too much, or none.
+    static void ShowRatingColour(TCustomQXField *field, qint32 rating);
+    // The total rating also shows "Unterheizt" (1) or "Überheizt" (2) and colours the deficit.
+    void ShowTotalRating();
+    // After a drag in the tree: the current items of this module and of the room groups recalculate.
+    void CatMovedItems();
 
     // ---- copy and paste
     // Writes the items (each once; with their subtrees when asked) to the program clipboard; false
@@ -116,7 +131,13 @@ public:
     bool CopyItems(const QList<TCatItem *> &items, bool withSubtrees);
     // Pastes the clipboard's items at the focused item (none: the end of the top level); false
     // when the clipboard holds no building items of this module or they do not read.
-    bool PasteItems(TCatItem *focused);
+    bool PasteItems(TCatItem *focused, QList<TCatItem *> *pastedItems = nullptr);
+    // The tree editor's copy: the items of its selected nodes (else the focused one) in tree
+    // order, the children of a collapsed node too. Nothing outside a tree.
+    void CatCopyItems(QObject *control);
+    // The tree editor's paste at its focused node: the tree is filled again, the parents of the
+    // pasted items expanded and the last pasted item focused. Nothing outside a tree.
+    void CatPasteItems(QObject *control);
 
     // ---- project file
     void LoadPart(TObjectStream &stream) override;
@@ -131,6 +152,8 @@ public:
     TLookUp *LUp_ExternalWalls = nullptr;
     TLookUp *LUp_CatItemTypes = nullptr;
     TLookUp *LUp_NewItemClassTypes = nullptr;
+    // Room areas of 2 to 25 m² to pick from.
+    TNumLookUp *LUp_A = nullptr;
     TPropertyStringField *PF_Symbol = nullptr;
     TPropertyStringField *PF_Description = nullptr;
     TPropertyLookUpField *PF_RoomType = nullptr;
@@ -159,6 +182,18 @@ public:
     TPropertyBooleanExtField *PF_HasUFSystemThermostatExt = nullptr;
     // Hidden at creation.
     TPropertyBooleanExtField *PF_HasUFSystemServomotorExt = nullptr;
+    // Results of the room (read only, calculated), their ratings (hidden) and the deficit.
+    TPropertyFloatField *PF_Qrconv = nullptr;
+    TPropertyFloatField *PF_Qrfloor = nullptr;
+    TPropertyFloatField *PF_QrallHE = nullptr;
+    TPropertyLookUpField *PF_Qrconv_OK = nullptr;
+    TPropertyLookUpField *PF_Qrfloor_OK = nullptr;
+    TPropertyLookUpField *PF_QrallHE_OK = nullptr;
+    TPropertyFloatField *PF_Qalldef = nullptr;
+    TPropertyFloatField *PF_QalldefAndDefProc = nullptr;
+    // Shown only while the total output is too much / too little.
+    TLabelField *PF_OverHeating = nullptr;
+    TLabelField *PF_UnderHeating = nullptr;
 
 private:
     TPropertyFloatField *NewRoomField(const char *name, const QString &caption, const char *property,

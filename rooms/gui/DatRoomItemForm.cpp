@@ -1,5 +1,6 @@
 #include "rooms/gui/DatRoomItemForm.h"
 
+#include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/TabSetDrawing.h"
 #include "project/DatFloors.h"
@@ -22,6 +23,7 @@
 #include "underfloor/gui/DatUFRadSelecionForm.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -86,6 +88,8 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
         pageLayout->setContentsMargins(0, 0, 0, 0);
         pageLayout->addWidget(window);
     }
+    if (QWidget *autoMode = F_UFRadSelecion->CB_AutoModeForCalcUFRad)
+        autoMode->installEventFilter(this);
     TabSet->SetTabIndex(pgRadiators);
     Notebook->setCurrentIndex(pgRadiators);
     TabSet->OnChange = [this](QObject *, int tab) { TabSetChange(tab); };
@@ -99,6 +103,17 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
 }
 
 TF_DatRoomItem::~TF_DatRoomItem() = default;
+
+bool TF_DatRoomItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (FModule && F_UFRadSelecion && watched == F_UFRadSelecion->CB_AutoModeForCalcUFRad) {
+        if (event->type() == QEvent::FocusIn)
+            FModule->PF_AutoModeForCalcUFRadControlEnter();
+        else if (event->type() == QEvent::FocusOut)
+            FModule->PF_AutoModeForCalcUFRadControlExit();
+    }
+    return TCustomCatItemForm0::eventFilter(watched, event);
+}
 
 void TF_DatRoomItem::TabSetChange(int tab)
 {

@@ -41,6 +41,10 @@ public:
     // Whether a tab is offered.
     bool TabVisible(int tab) const;
 
+protected:
+    // The automatic-mode box tells the module when it has the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QPointer<TDM_DatRoomsZRG> FModule;
 };

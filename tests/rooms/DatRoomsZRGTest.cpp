@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 
 #include "catalogue/CustomCat.h"
+#include "controls/TreeListCore.h"
+#include "controls/VisualServices.h"
 #include "lib/collections/ObjectCollection.h"
 #include "lib/messages/CheckResult.h"
 #include "lib/messages/MessageBoxes.h"
@@ -17,7 +19,10 @@
 #include "records/fields/BooleanFields.h"
 #include "records/fields/FloatFields.h"
 #include "records/fields/LookUpFields.h"
+#include "records/fields/StringFields.h"
+#include "records/lookups/ComputedLookUps.h"
 #include "records/lookups/LookUp.h"
+#include "records/lookups/LookUpItems.h"
 #include "rooms/CatRadiatorItem.h"
 #include "rooms/DatRadiator.h"
 #include "rooms/CatRadiatorsModule.h"
@@ -26,6 +31,8 @@
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
+
+#include <QScopeGuard>
 #include "underfloor/DatUFRadiators.h"
 
 namespace {
@@ -50,6 +57,30 @@ public:
 private:
     TShowMessagesScope FShow;
     TMessageWindowRunner FPreviousRunner;
+};
+
+// A tree editor's nodes over a catalogue: filled from the items' tree levels.
+class TItemsTree : public QObject, public TTreeListCore {
+public:
+    explicit TItemsTree(TCustomCat &cat) : FCat(cat) { RefillTree(); }
+    void RefillTree() override
+    {
+        ClearNodes();
+        std::vector<TTreeListNode *> parents{&Root()};
+        for (qint32 i = 0; i < FCat.GetCount(); ++i) {
+            TCatItem *item = FCat.GetCatItem(i);
+            const size_t level = std::min<size_t>(item->GetTreeLevel(), parents.size() - 1);
+            parents.resize(level + 1);
+            TTreeListNode *node = parents.back()->AddChild();
+            node->SetData(item);
+            item->SetTreeNode(node);
+            parents.push_back(node);
+        }
+    }
+    TTreeListNode *NodeOf(const TCatItem *item) const { return static_cast<TTreeListNode *>(item->GetTreeNode()); }
+
+private:
+    TCustomCat &FCat;
 };
 
 // Every project part as the layers hand them in, with a tree of a storey, a group and rooms.
@@ -301,7 +332,7 @@ TEST_F(DatRoomsZRGTest, AutomaticModeOverOwnCoilEntriesAsksAndNoLeavesAllAsItWas
     Rooms->SetCurrentItem(Room);
     Room->SetD_AutoModeForCalcUFRad(false);
     Room->Coil(0)->SetD_ForA(QStringLiteral("6"));
-    Rooms->SetAutoModeControlFocused(true);
+    Rooms->PF_AutoModeForCalcUFRadControlEnter();
     {
         TBoxAnswer no(mrNo);
         Rooms->PF_AutoModeForCalcUFRad->SetAsBoolean(true);
@@ -324,7 +355,7 @@ TEST_F(DatRoomsZRGTest, AutomaticModeOverOwnCoilEntriesAsksAndNoLeavesAllAsItWas
     EXPECT_EQ(Room->Coil(1)->GetReceiverD_NeedSelectionExt(), 1);
 
     // Without the focus (set from code) nothing is asked.
-    Rooms->SetAutoModeControlFocused(false);
+    Rooms->PF_AutoModeForCalcUFRadControlExit();
     TBoxAnswer none(mrNo);
     Rooms->PF_AutoModeForCalcUFRad->SetAsBoolean(true);
     EXPECT_TRUE(none.Numbers.isEmpty());
@@ -557,4 +588,148 @@ TEST_F(DatRoomsZRGTest, DefaultRadiatorsAndRoomRadiatorsSaveAndReopenWithTheProj
     EXPECT_EQ(room->Radiator(1)->GetD_ForNL(), QStringLiteral("900"));
     EXPECT_EQ(room->Radiator(1)->GetD_ForQpr(), QStringLiteral("40"));
     EXPECT_EQ(ToHex(parts()), ToHex(before));
+}
+
+TEST_F(DatRoomsZRGTest, TheTreeEditorCopiesACollapsedStoreyWholeAndPastesItAtTheFocusedNode)
+{
+    BuildTree();
+    TItemsTree tree(*Rooms->Cat());
+    // The storey is collapsed: its group and rooms go with it.
+    tree.NodeOf(Storey)->Selected = true;
+    tree.NodeOf(Storey)->Expanded = false;
+    bool useDefault = true;
+    Rooms->Cat()->OnCopyItems(Rooms->Cat(), &tree, useDefault);
+    EXPECT_FALSE(useDefault);
+    ASSERT_TRUE(ProgramClipboard().HasFormat(TDM_DatRoomsZRG::KClipboardFormat));
+
+    tree.NodeOf(Storey)->Selected = false;
+    tree.SetFocusedNode(tree.NodeOf(Room));
+    useDefault = true;
+    Rooms->Cat()->OnPasteItems(Rooms->Cat(), &tree, useDefault);
+    EXPECT_FALSE(useDefault);
+    EXPECT_EQ(SymbolsAndLevels(), (QStringList{"E0/0", "G1/1", "R1/2", "R2/2", "1_E0/0", "1_G1/1", "1_R1/2", "1_R2/2"}));
+    // The tree shows the pasted items, the last focused and its parents open.
+    TTreeListNode *focused = tree.FocusedNode();
+    ASSERT_NE(focused, nullptr);
+    auto *last = dynamic_cast<TCatItem *>(focused->Item());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetDisplaySymbol(), QStringLiteral("1_R2"));
+    EXPECT_EQ(focused->Level(), 2);
+    EXPECT_TRUE(focused->Parent()->Expanded);
+    EXPECT_TRUE(focused->Parent()->Parent()->Expanded);
+
+    // An expanded selected node is copied alone; without a selection the focused node is.
+    tree.NodeOf(Group)->Expanded = true;
+    tree.NodeOf(Group)->Selected = true;
+    Rooms->Cat()->OnCopyItems(Rooms->Cat(), &tree, useDefault);
+    tree.NodeOf(Group)->Selected = false;
+    tree.SetFocusedNode(tree.NodeOf(Group));
+    Rooms->Cat()->OnPasteItems(Rooms->Cat(), &tree, useDefault);
+    EXPECT_EQ(Rooms->Cat()->GetCount(), 9);
+    EXPECT_EQ(Rooms->Cat()->GetCatItem(4)->GetDisplaySymbol(), QStringLiteral("2_G1"));
+    EXPECT_EQ(Rooms->Cat()->GetCatItem(4)->GetTreeLevel(), 1);
+}
+
+TEST_F(DatRoomsZRGTest, CopyAndPasteOutsideATreeDoNothing)
+{
+    BuildTree();
+    ProgramClipboard().Clear();
+    QObject notATree;
+    bool useDefault = true;
+    Rooms->Cat()->OnCopyItems(Rooms->Cat(), &notATree, useDefault);
+    EXPECT_FALSE(useDefault);
+    EXPECT_FALSE(ProgramClipboard().HasFormat(TDM_DatRoomsZRG::KClipboardFormat));
+    ASSERT_TRUE(Rooms->CopyItems({Room}, false));
+    Rooms->Cat()->OnPasteItems(Rooms->Cat(), &notATree, useDefault);
+    EXPECT_EQ(Rooms->Cat()->GetCount(), 4);
+}
+
+TEST_F(DatRoomsZRGTest, TheDeficitShowsItsShareUnlessThatRoundsToNothing)
+{
+    struct TCase {
+        double Deficit;
+        double Percent;
+        const char *Text;
+    };
+    for (const TCase &c : {TCase{150.4, 10.2, "150 (10%)"}, TCase{150, 0.4, "150"}, TCase{-20.5, -1.5, "-20 (-2%)"},
+                           TCase{0, UndefReal, "0"}, TCase{UndefReal, UndefReal, ""}})
+        EXPECT_EQ(TDM_DatRoomsZRG::QalldefAndDefProcText(c.Deficit, c.Percent), QString::fromUtf8(c.Text))
+            << c.Deficit << " " << c.Percent;
+
+    BuildTree();
+    Room->SetD_ForQHLc(QStringLiteral("1000"));
+    Room->SetD_QHLc(1000);
+    // Calculated once, so that reading does not calculate the stored output away.
+    Room->CalcItem();
+    Room->SetStored(TDatRoomZRG::svQrconv, 850);
+    Rooms->SetCurrentItem(Room);
+    EXPECT_EQ(Rooms->PF_QalldefAndDefProc->GetText(), QStringLiteral("150 (15%)"));
+}
+
+TEST_F(DatRoomsZRGTest, TheTotalOutputRatingShowsUnderOrOverHeating)
+{
+    // Two styles told apart from the window colour.
+    auto previous = VisualServices().StyleColor;
+    const auto restore = qScopeGuard([&previous] { VisualServices().StyleColor = previous; });
+    VisualServices().StyleColor = [](const QString &style) -> quint32 {
+        return style == QLatin1String("St_QTooLow") ? 0x00FFCF9F : style == QLatin1String("St_QTooHi") ? 0x009F9FFF : 0;
+    };
+    BuildTree();
+    Room->SetD_ForQHLc(QStringLiteral("1000"));
+    Room->SetD_QHLc(1000);
+    Room->CalcItem();
+    Rooms->SetCurrentItem(Room);
+    const qint32 normal = Rooms->PF_QrallHE->BackGroundColor();
+    struct TCase {
+        double Output;
+        bool Under;
+        bool Over;
+        const char *Style;
+    };
+    for (const TCase &c : {TCase{500, true, false, "St_QTooLow"}, TCase{1700, false, true, "St_QTooHi"},
+                           TCase{1000, false, false, nullptr}}) {
+        Room->SetStored(TDatRoomZRG::svQrconv, c.Output);
+        Rooms->PF_QrallHE->GetText();
+        EXPECT_EQ(Rooms->PF_UnderHeating->GetVisible(), c.Under) << c.Output;
+        EXPECT_EQ(Rooms->PF_OverHeating->GetVisible(), c.Over) << c.Output;
+        const qint32 colour = c.Style ? qint32(StyleColor(QString::fromLatin1(c.Style))) : normal;
+        EXPECT_EQ(Rooms->PF_QrallHE->BackGroundColor(), colour) << c.Output;
+        EXPECT_EQ(Rooms->PF_QalldefAndDefProc->BackGroundColor(), colour) << c.Output;
+    }
+}
+
+TEST_F(DatRoomsZRGTest, MovingItemsInTheTreeRecalculatesTheCurrentRoom)
+{
+    BuildTree();
+    Room->SetD_RoomType(RoomTypeEntries().first().Code);
+    Rooms->SetCurrentItem(Room);
+    Room->SetStored(TDatRoomZRG::svQrconv, 777);
+    Rooms->Cat()->OnMovedItems(Rooms->Cat());
+    EXPECT_NE(Room->GetStored(TDatRoomZRG::svQrconv), 777) << "the room's outputs were calculated again";
+}
+
+TEST_F(DatRoomsZRGTest, TheAreaFieldsOfferRoomAreasFromTwoToTwentyFiveSquareMetres)
+{
+    TNumLookUp *areas = Rooms->LUp_A;
+    ASSERT_EQ(areas->GetCount(), 24);
+    EXPECT_EQ(areas->GetItem(0)->GetCaption(), QStringLiteral("F = 2 m2"));
+    EXPECT_EQ(areas->GetItem(23)->GetCaption(), QStringLiteral("F = 25 m2"));
+    EXPECT_EQ(Rooms->PF_A->LookUp(), areas);
+    EXPECT_EQ(Rooms->PF_AUFRad->LookUp(), areas);
+}
+
+TEST_F(DatRoomsZRGTest, ATakenOrEmptySymbolStopsTheRoomsCalculation)
+{
+    BuildTree();
+    Rooms->SetCurrentItem(Room);
+    struct TCase {
+        const char *Text;
+        quint8 Result;
+        bool CanCalc;
+    };
+    for (const TCase &c : {TCase{"R9", 0, true}, TCase{"R1", 0, true}, TCase{"R2", 75, false}}) {
+        Room->SetCanCalc(true);
+        EXPECT_EQ(Rooms->PF_Symbol->CheckText(QString::fromLatin1(c.Text), false, false), c.Result) << c.Text;
+        EXPECT_EQ(Room->CanCalc(), c.CanCalc) << c.Text;
+    }
 }

@@ -23,9 +23,11 @@
 #include "rooms/DatRoomGroup.h"
 #include "rooms/DatRoomZRG.h"
 #include "rooms/DatRoomsZRG.h"
+#include "rooms/RoomReceivers.h"
 #include "rooms/gui/DatRadSelecionForm.h"
 #include "rooms/gui/DatRoomGroupItemForm.h"
 #include "rooms/gui/DatRoomItemForm.h"
+#include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
 #include "underfloor/gui/DatUFRadSelecionForm.h"
@@ -282,6 +284,44 @@ TEST_F(RoomPagesTest, ARoomsDiagnosticSelectsTheRoomsTabAndTheNodeOfItsItem)
         ASSERT_NE(focused, nullptr);
         EXPECT_EQ(focused->Data(), static_cast<TStreamableObject *>(target));
     }
+}
+
+TEST_F(RoomPagesTest, CopyAndPasteInTheTreeKeepTheStoreyWithItsRoomsAndFocusTheLastPastedNode)
+{
+    ASSERT_NE(RoomsWindow(), nullptr);
+    TCatEditTreeList *tree = RoomsWindow()->TL_Items;
+    Select(QStringLiteral("E1"));
+    tree->CopyToClipboard();
+    Select(QStringLiteral("R1"));
+    tree->PasteFromClipboard();
+    QStringList order;
+    for (qint32 i = 0; i < Rooms->Cat()->GetCount(); ++i)
+        order << Rooms->Cat()->GetCatItem(i)->GetDisplaySymbol() + QLatin1Char('/')
+                     + QString::number(Rooms->Cat()->GetCatItem(i)->GetTreeLevel());
+    EXPECT_EQ(order, (QStringList{"E0/0", "G1/1", "R1/2", "R2/2", "1_E1/0", "1_R3/1", "E1/0", "R3/1"}));
+    TTreeListNode *pasted = NodeOf(QStringLiteral("1_R3"));
+    ASSERT_NE(pasted, nullptr) << "the tree shows the pasted items";
+    EXPECT_EQ(pasted->Parent(), NodeOf(QStringLiteral("1_E1")));
+    EXPECT_EQ(tree->FocusedNode(), pasted);
+}
+
+TEST_F(RoomPagesTest, ClickingTheAutomaticModeOverOwnCoilEntriesAsks)
+{
+    Room->SetD_AutoModeForCalcUFRad(false);
+    Room->Coil(0)->SetD_ForA(QStringLiteral("6"));
+    Select(QStringLiteral("R1"));
+    auto *page = qobject_cast<TF_DatRoomItem *>(Rooms->Cat()->GetItemForm());
+    ASSERT_NE(page, nullptr);
+    page->TabSet->SetTabIndex(TF_DatRoomItem::pgUnderfloor);
+    QApplication::processEvents();
+    TQXDBCheckBox *box = page->F_UFRadSelecion->CB_AutoModeForCalcUFRad;
+    ASSERT_TRUE(box->isVisible());
+    TBoxAnswers answers({mrNo});
+    QApplication::setActiveWindow(Window.get());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_EQ(answers.Asked, QList<qint64>{TDM_DatRoomsZRG::KMsgAutoModeClearsEntries & 0xFFFF});
+    EXPECT_FALSE(Room->GetD_AutoModeForCalcUFRad());
+    EXPECT_EQ(Room->Coil(0)->GetD_ForA(), QStringLiteral("6"));
 }
 
 TEST_F(RoomPagesTest, DeleteInTheTreeRunsTheDeleteAction)
