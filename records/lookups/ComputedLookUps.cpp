@@ -108,7 +108,9 @@ TCustomLookUpItem *TNumLookUp::GetItem(int index) const
         caption = Masked(CaptionMask(), caption);
     const bool wholeIds = FMinValue == std::trunc(FMinValue) && FIncrement == 1;
     const qint32 id = wholeIds ? qint32(std::lround(value)) : index;
-    Scratch()->Assign(caption, Masked(HintMask(), caption), idStr, id, true);
+    // The hint mask takes the value itself: masking the masked caption again would repeat the
+    // caption's text around the value ("F = F = 2 m2 m2").
+    Scratch()->Assign(caption, Masked(HintMask(), idStr), idStr, id, true);
     return Scratch();
 }
 
@@ -138,6 +140,6 @@ TCustomLookUpItem *TStringsLookUp::GetItem(int index) const
         return nullptr;
     const QString &text = FItems[index];
     const QString caption = CaptionMask().isEmpty() ? text : Masked(CaptionMask(), text);
-    Scratch()->Assign(caption, Masked(HintMask(), caption), text.trimmed(), index, true);
+    Scratch()->Assign(caption, Masked(HintMask(), text.trimmed()), text.trimmed(), index, true);
     return Scratch();
 }

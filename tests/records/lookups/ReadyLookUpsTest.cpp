@@ -26,6 +26,11 @@ TEST(NumLookUp, RangeIdsAndMasks)
     lookUp.SetCaptionMask(QStringLiteral("%s m"));
     EXPECT_EQ(lookUp.GetItem(5)->GetCaption(), QStringLiteral("5 m"));
     EXPECT_EQ(lookUp.GetItem(5)->GetIdStr(), QStringLiteral("5"));
+    // The hint mask takes the value, not the masked caption.
+    lookUp.SetCaptionMask(QStringLiteral("F = %S m2"));
+    lookUp.SetHintMask(QStringLiteral("Fläche F = %S m2."));
+    EXPECT_EQ(lookUp.GetItem(5)->GetCaption(), QStringLiteral("F = 5 m2"));
+    EXPECT_EQ(lookUp.GetItem(5)->GetHint(), QString::fromUtf8("Fläche F = 5 m2."));
     // More than 1000 values give no entries; a zero increment cannot divide by zero.
     lookUp.SetIncrement(0.001);
     EXPECT_EQ(lookUp.GetCount(), 0);
