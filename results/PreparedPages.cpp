@@ -103,6 +103,16 @@ void TPreparedPages::PaintPage(QPainter &painter, int index, const QRectF &targe
 }
 
 namespace {
+
+// A picture as PNG bytes, as both exports embed it.
+QByteArray PngBytes(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
 void LayOutDevice(QPagedPaintDevice &device, const QSizeF &size)
 {
     // The page size is given upright; the orientation turns it (a wide size as such would be
@@ -206,10 +216,7 @@ QByteArray TPreparedPages::ToHtml(const QString &title) const
             case TPreparedItem::KindPicture: {
                 if (item.Image.isNull())
                     break;
-                QByteArray png;
-                QBuffer buffer(&png);
-                buffer.open(QIODevice::WriteOnly);
-                item.Image.save(&buffer, "PNG");
+                const QByteArray png = PngBytes(item.Image);
                 html += QStringLiteral("<img style=\"%1object-fit:contain;\" src=\"data:image/png;base64,%2\"/>\n")
                             .arg(Place(item.Rect), QString::fromLatin1(png.toBase64()));
                 break;
@@ -320,10 +327,7 @@ QByteArray TPreparedPages::ToRtf() const
             case TPreparedItem::KindPicture: {
                 if (item.Image.isNull())
                     break;
-                QByteArray png;
-                QBuffer buffer(&png);
-                buffer.open(QIODevice::WriteOnly);
-                item.Image.save(&buffer, "PNG");
+                const QByteArray png = PngBytes(item.Image);
                 rtf += RtfFrame(item.Rect) + "\\qc {\\pict\\pngblip\\picw" + QByteArray::number(item.Image.width()) +
                        "\\pich" + QByteArray::number(item.Image.height()) + "\\picwgoal" +
                        QByteArray::number(Twips(item.Rect.width())) + "\\pichgoal" +
