@@ -9,6 +9,7 @@
 #include "valves/CustomDatDztItem.h"
 #include "valves/DatDztOnPipe.h"
 #include "valves/DpContrCurves.h"
+#include "valves/KvLaw.h"
 #include "valves/PresetValues.h"
 #include "valves/ValveCatalogueOptions.h"
 
@@ -36,15 +37,7 @@ constexpr double KSettingTolerance = 0.01;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
 
-double Drop(double q, double kv)
-{
-    if (!Def(q) || !Def(kv))
-        return UndefReal;
-    const double r = q / kv;
-    return r * r * 100000.0;
-}
 
-double KvFor(double q, double dp) { return Def(q) && Def(dp) ? q / std::sqrt(dp / 100000.0) : UndefReal; }
 
 template <size_t N> double Poly(const std::array<double, N> &a, int count, double x)
 {
@@ -165,9 +158,9 @@ double TdPContrDnItem::KvAtFlow(double q) const
     if (!(owner && owner->GetcoXpFKv()) && !Def(FKvOpt) && Def(q))
         kv = Def(kv) ? std::min(q / std::sqrt(3.0), kv) : q / std::sqrt(3.0);
     const double dpMax = GetdPmax();
-    const double drop = Drop(q, kv);
+    const double drop = KvDrop(q, kv);
     if (Def(drop) && drop > dpMax)
-        kv = KvFor(q, dpMax);
+        kv = KvForDrop(q, dpMax);
     return kv;
 }
 
@@ -404,8 +397,8 @@ double TCustomCatDZTdPContrItem::PressureDropForFlow(quint8 dn, quint8, TCustomD
     double kv = row->GetKvmax();
     if (GetcoIsPM())
         kv = dynamic_cast<const TdPContrRKvDNItem *>(row) ? CombinedKv(*row, kv)
-                                                           : KvFor(q, -row->GetKvOpt() * 1000.0);
-    return Drop(q, kv);
+                                                           : KvForDrop(q, -row->GetKvOpt() * 1000.0);
+    return KvDrop(q, kv);
 }
 
 double TCustomCatDZTdPContrItem::PressureDropAt(quint8 dn, qint32 position, qint32, TCustomDatDztItem *item, quint8,
@@ -434,7 +427,7 @@ double TCustomCatDZTdPContrItem::PressureDropAt(quint8 dn, qint32 position, qint
     if (!row)
         return UndefReal;
     const double kv = position == 1 && Def(row->GetKvOpt()) && !GetcoIsPM() ? row->GetKvOpt() : row->KvAtFlow(q);
-    return Drop(q, kv);
+    return KvDrop(q, kv);
 }
 
 double TCustomCatDZTdPContrItem::PressureDropToTake(quint8 dn, qint32 position, TCustomDatDztItem *item, bool,
@@ -548,7 +541,7 @@ double TCustomCatDZTdPContrItem::GetKvForDatItem(TCustomDatDztItem *item, double
         const double m = ValveCatalogueOptions().MindpOndPContrV;
         if (!Def(m) || m <= 0.1)
             return kv;
-        const double d = Drop(q, kv);
+        const double d = KvDrop(q, kv);
         if (!Def(d) || m <= d || GetcoIsPM()) {
             item->SetDpExtra(0);
             return kv;
@@ -557,7 +550,7 @@ double TCustomCatDZTdPContrItem::GetKvForDatItem(TCustomDatDztItem *item, double
         if (!Def(f) || f > m)
             f = m;
         item->SetDpExtra(f - d);
-        return KvFor(q, f);
+        return KvForDrop(q, f);
     }
     item->SetDpExtra(0);
     if (GetcoDNDown() && !item->IsDnFixed())
@@ -682,7 +675,7 @@ struct TCustomCatDZTdPContrItem::TSizing {
 int TCustomCatDZTdPContrItem::CountPresets(TSizing &s, double &xpA, double &dXp, double &u, double &d)
 {
     const TTypedPresets<TdPContrPresetItem> &presets = s.Row->DpPresets();
-    d = Drop(s.Q, s.Item->GetC_KvPrim()) - s.G;
+    d = KvDrop(s.Q, s.Item->GetC_KvPrim()) - s.G;
     for (int i = 0; i < presets.Count(); ++i) {
         const TdPContrPresetItem &p = *presets.At(i);
         xpA = PresetXpIfAdded(s.Dn, p, s.Item, s.Row->GetKvmax(), s.Q);
@@ -706,7 +699,7 @@ void TCustomCatDZTdPContrItem::Bisect(TSizing &s, double kvLo, double kvHi, doub
         s.Item->SetR_KvPrim(kv);
         const double xp = PresetXpIfAdded(s.Dn, s.Preset(), s.Item, kv, s.Q);
         s.Item->SetXpDeviation(xp);
-        s.D = Drop(s.Q, kv) - s.G;
+        s.D = KvDrop(s.Q, kv) - s.G;
         const double m = (xp - xpA) + s.D + u;
         if (!Def(m) || std::fabs(m - s.P) < 1)
             break;
@@ -789,7 +782,7 @@ TCatDztOrFittItem0 *TCustomCatDZTdPContrItem::SizeDatItem(TCustomDatDztItem *ite
     if (FUsesLineCurves || !FUsesPresetPolynomial) {
         excess += item->GetDpExtra();
         const double g = PressureDropForFlow(DnOf(item), 0, item, q);
-        const double kvNeeded = KvFor(q, g + excess);
+        const double kvNeeded = KvForDrop(q, g + excess);
         if (GetcoDNDown() && !item->IsDnFixed()) {
             for (int i = 0; i < 32; ++i) {
                 if (!HasDn(i))
@@ -821,7 +814,7 @@ TCatDztOrFittItem0 *TCustomCatDZTdPContrItem::SizeDatItem(TCustomDatDztItem *ite
         else
             StepSetting(s);
         item->SetXpDeviation(PresetXp(dn, s.Preset(), item, item->GetC_KvPrim(), q));
-        s.P -= Drop(q, item->GetC_KvPrim()) - g;
+        s.P -= KvDrop(q, item->GetC_KvPrim()) - g;
         excess = s.P;
         if (FUsesLineCurves) {
             const double v = LineCurveSetting(dn, q, item->GetDpSetValue());
@@ -1134,15 +1127,15 @@ void TCatDztdPContrRKvItem::PmCombinedSize(TCustomDatDztItem *item, quint8 dn, d
         return;
     const double h = PressureDropForFlow(dn, 1, item, q);
     const double a = row->AvailablePressure(q);
-    const double l = Drop(q, row->GetPreset(0)->GetKv());
+    const double l = KvDrop(q, row->GetPreset(0)->GetKv());
     const double t = a - (h - l);
     item->SetDpRange((a - h) / 1000.0);
-    ChooseKvPreset(*this, item, *row, false, KvFor(q, t - s * 1000.0));
-    const double w = Drop(q, item->GetR_KvPrim());
+    ChooseKvPreset(*this, item, *row, false, KvForDrop(q, t - s * 1000.0));
+    const double w = KvDrop(q, item->GetR_KvPrim());
     item->SetDpSetValue(Def(w) ? std::max(s, (t - w) / 1000.0) : s);
     if (Def(p) && p > 0)
         p = std::max(p - (w - l), 0.0);
-    item->SetR_KvPrim(KvFor(q, a + p - item->GetDpSetValue() * 1000.0));
+    item->SetR_KvPrim(KvForDrop(q, a + p - item->GetDpSetValue() * 1000.0));
     p = 0;
 }
 
@@ -1189,7 +1182,7 @@ TCatDztOrFittItem0 *TCatDztdPContrRKvItem::SizeDatItem(TCustomDatDztItem *item, 
         item->SetXpDeviation(UndefReal);
         return this;
     }
-    const double p0 = item->HasKvResult() ? Drop(q, item->GetR_KvPrim()) : 0;
+    const double p0 = item->HasKvResult() ? KvDrop(q, item->GetR_KvPrim()) : 0;
     TCustomCatDZTdPContrItem::SizeDatItem(item, excess, q, mode, direction);
     const QString t1 = item->GetPresetText();
     item->SetPresetText(QString());
@@ -1197,11 +1190,11 @@ TCatDztOrFittItem0 *TCatDztdPContrRKvItem::SizeDatItem(TCustomDatDztItem *item, 
         ChooseKvPreset(*this, item, *row, direction, item->GetR_KvPrim());
     if (GetUsesPresetPolynomial() && !GetUsesLineCurves() && Def(excess)) {
         excess = std::max(excess, 0.0);
-        const double v = Drop(q, item->GetR_KvPrim());
+        const double v = KvDrop(q, item->GetR_KvPrim());
         if (Def(v) && Def(p0) && v < p0)
             excess += p0 - v;
         if (Def(v))
-            item->SetR_KvPrim(KvFor(q, v + excess));
+            item->SetR_KvPrim(KvForDrop(q, v + excess));
         excess = 0;
     }
     const QString t2 = item->GetPresetText();

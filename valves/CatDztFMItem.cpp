@@ -4,6 +4,7 @@
 #include "lib/streams/ObjectStream.h"
 #include "valves/CustomDatDztItem.h"
 #include "valves/DztOrderNumber16.h"
+#include "valves/KvLaw.h"
 
 ZRG_STREAM_CLASS_INHERITED(TDztFMDNItem, TDztKvDNItem)
 ZRG_STREAM_CLASS_INHERITED(TDztCompensatorDNItem, TDztKvDNItem)
@@ -21,13 +22,6 @@ constexpr qint32 KFlowmeterOptions = 0x88200000;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
 
-double DropAt(double q, double kv)
-{
-    if (!Def(q) || !Def(kv) || kv == 0)
-        return UndefReal;
-    const double r = q / kv;
-    return r * r * 100000.0;
-}
 
 // The old DN array of per-row prices and order numbers: skipped, its count answered.
 qint32 SkipOldDnArray16(TObjectStream &stream, const QString &className)
@@ -64,8 +58,8 @@ double TDztFMDNItem::GetQ1() const { return !Def(FD_Q[0]) && Def(FD_Q[1]) ? FD_Q
 double TDztFMDNItem::GetQ2() const { return !Def(FD_Q[1]) && Def(FD_Q[0]) ? FD_Q[0] * 1.6 : FD_Q[1]; }
 double TDztFMDNItem::GetQ3() const { return !Def(FD_Q[2]) && Def(FD_Q[3]) ? FD_Q[3] / 1.25 : FD_Q[2]; }
 double TDztFMDNItem::GetQ4() const { return !Def(FD_Q[3]) && Def(FD_Q[2]) ? FD_Q[2] * 1.25 : FD_Q[3]; }
-double TDztFMDNItem::GetdPQn() const { return DropAt(FQn, GetKv()); }
-double TDztFMDNItem::GetdPQ3() const { return DropAt(GetQ3(), GetKv()); }
+double TDztFMDNItem::GetdPQn() const { return KvDrop(FQn, GetKv()); }
+double TDztFMDNItem::GetdPQ3() const { return KvDrop(GetQ3(), GetKv()); }
 
 bool TDztFMDNItem::IsEmpty() const { return TDztKvDNItem::IsEmpty() && !Def(FQt) && !Def(FQn); }
 

@@ -3,6 +3,7 @@
 #include "pipes/CatPipeItem.h"
 #include "project/DatDnInstItem.h"
 #include "valves/CustomDatDztItem.h"
+#include "valves/KvLaw.h"
 #include "valves/ValveTypes.h"
 
 #include <cmath>
@@ -88,7 +89,7 @@ double TCatDztSetKvItem::CalcKvForDatItem(TCustomDatDztItem *item, double q) con
             return UndefReal;
         if (v < 0.001)
             return 1000000.0;
-        return IsUndefinedReal(q) ? UndefReal : q / std::sqrt(v / 100000.0);
+        return KvForDrop(q, v);
     case 122: {
         auto *pipe = dynamic_cast<TCatPipeItem *>(item->GetValvePipe());
         SetPipeLink(pipe);

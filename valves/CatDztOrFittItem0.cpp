@@ -13,6 +13,7 @@
 #include "records/lookups/LookUpItems.h"
 #include "valves/AddFittItem.h"
 #include "valves/CustomDatDztItem.h"
+#include "valves/KvLaw.h"
 #include "valves/ValveCatalogueOptions.h"
 #include "valves/ValveTypes.h"
 
@@ -39,13 +40,6 @@ QString SizeText(double size)
     return text;
 }
 
-double KvDrop(double q, double kv)
-{
-    if (IsUndefinedReal(q) || IsUndefinedReal(kv) || kv <= 0)
-        return UndefReal;
-    const double r = q / kv;
-    return r * r * 100000.0;
-}
 
 } // namespace
 
@@ -573,7 +567,7 @@ TCatDztOrFittItem0 *TCatDztOrFittItem0::SizeDatItem(TCustomDatDztItem *item, dou
         const double dp0 = KvDrop(q, kv0);
         if (IsUndefinedReal(dp0) || IsUndefinedReal(excess) || dp0 + excess <= 0)
             return UndefReal;
-        return q / std::sqrt((dp0 + excess) / 100000.0);
+        return KvForDrop(q, dp0 + excess);
     };
     const qint32 typ = item->GetTyp();
     if (typ == 92 && !IsPresetKvValve()) {

@@ -6,6 +6,7 @@
 #include "pipes/CatPipeItem.h"
 #include "records/values/ErrorsWriter.h"
 #include "valves/CustomDatDztItem.h"
+#include "valves/KvLaw.h"
 
 #include <cmath>
 
@@ -195,7 +196,7 @@ TCatDztOrFittItem0 *TCatDztOrificeItem::SizeDatItem(TCustomDatDztItem *item, dou
         item->SetR_KvPrim(KNoThrottleKv);
         return this;
     }
-    const double kv = q / std::sqrt(drop / 100000.0);
+    const double kv = KvForDrop(q, drop);
     item->SetDirectValue(kv);
     item->SetR_KvPrim(kv);
     excess -= drop;

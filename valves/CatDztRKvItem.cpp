@@ -7,6 +7,7 @@
 #include "lib/text/CodePage.h"
 #include "lib/text/NumberedTexts.h"
 #include "valves/CustomDatDztItem.h"
+#include "valves/KvLaw.h"
 #include "valves/PresetValues.h"
 #include "valves/ValveCatalogueOptions.h"
 
@@ -28,13 +29,6 @@ constexpr int KOrderNumberBytes16 = 21;
 
 bool Def(double v) { return !IsUndefinedReal(v); }
 
-double KvDrop(double q, double kv)
-{
-    if (!Def(q) || !Def(kv) || kv <= 0)
-        return UndefReal;
-    const double r = q / kv;
-    return r * r * 100000.0;
-}
 
 bool InRanges(qint32 typ, std::initializer_list<std::pair<qint32, qint32>> ranges)
 {
@@ -324,7 +318,7 @@ TCatDztOrFittItem0 *TCatDztRKvItem::SizeDatItem(TCustomDatDztItem *item, double 
     const double dpOpen = PressureDropForFlow(d, 0, item, q);
     if (!Def(dpOpen) || !Def(excess) || !Def(q) || dpOpen + excess <= 0)
         return this;
-    const double kvReq = q / std::sqrt((dpOpen + excess) / 100000.0);
+    const double kvReq = KvForDrop(q, dpOpen + excess);
     quint8 finalDn;
     if (!GetcoDNUpAndDown() || item->IsDnFixed()) {
         if (!DnSetHas(GetDnSet(), d))

@@ -1,6 +1,7 @@
 #include "valves/CatDztTVCyrKvItem.h"
 
 #include "lib/streams/ObjectStream.h"
+#include "valves/KvLaw.h"
 
 ZRG_STREAM_CLASS_INHERITED(TTcyrItem, TDztDNOrPresetOrTcyrItem0)
 ZRG_STREAM_CLASS_INHERITED(TTmixItem, TDztDNOrPresetOrTcyrItem0)
@@ -12,13 +13,6 @@ namespace {
 
 bool Def(double v) { return !IsUndefinedReal(v); }
 
-double KvDrop(double q, double kv)
-{
-    if (!Def(q) || !Def(kv) || kv <= 0)
-        return UndefReal;
-    const double r = q / kv;
-    return r * r * 100000.0;
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "project/ProjectItemServices.h"
 #include "valves/CatDztOrFittItem0.h"
 #include "valves/DztRows.h"
+#include "valves/KvLaw.h"
 #include "valves/PlacedValveServices.h"
 #include "valves/ValveTypes.h"
 
@@ -25,13 +26,6 @@ bool AlwaysHasElement(qint32 typ)
                        [typ](const auto &range) { return typ >= range.first && typ <= range.second; });
 }
 
-double KvDrop(double q, double kv)
-{
-    if (IsUndefinedReal(q) || IsUndefinedReal(kv) || kv <= 0)
-        return UndefReal;
-    const double r = q / kv;
-    return r * r * 100000.0;
-}
 
 } // namespace
 

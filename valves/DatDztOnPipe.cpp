@@ -1,14 +1,15 @@
 #include "valves/DatDztOnPipe.h"
 
+#include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ObjectStream.h"
+#include "lib/text/NumberedTexts.h"
 #include "lib/text/TextHelpers.h"
 #include "pipes/CatPipeItem.h"
+#include "valves/CatDztOrFittItem0.h"
 #include "valves/DatDZTCommon.h"
 #include "valves/DatDzt.h"
-#include "valves/CatDztOrFittItem0.h"
-#include "lib/numbers/UndefinedValues.h"
-#include "lib/text/NumberedTexts.h"
 #include "valves/DirectEntries.h"
+#include "valves/KvLaw.h"
 #include "valves/MaterialListsSeam.h"
 #include "valves/PipeRun.h"
 #include "valves/PlacedValveServices.h"
@@ -299,7 +300,7 @@ double TDatDztOnPipeCommon::GetElementKv() const
             return UndefReal;
         if (FDirectValue <= 0 || q <= 0)
             return TDatPipeCustom::KNoResistanceKv;
-        return q / std::sqrt(FDirectValue / 100000.0);
+        return KvForDrop(q, FDirectValue);
     }
     default:
         return UndefReal;
