@@ -748,273 +748,206 @@ void ShowHandlerDefaultColour(TCustomQXField &field, bool defined)
 
 } // namespace
 
-TCustomWordField::TCustomWordField(QObject *owner) : TQXIntegerField0(owner)
+template <class T> TUnsignedWholeField<T>::TUnsignedWholeField(QObject *owner) : TQXIntegerField0(owner)
 {
     SetSetTextMode(TSetTextMode::stmInsert);
 }
 
-quint16 TCustomWordField::HandlerDefault()
+template <class T> int TUnsignedWholeField<T>::GetDataKind() const
 {
-    const quint16 value = GuardedFieldDefault<quint16>(*this, UndefWord, [this]() {
-        quint16 handled = UndefWord;
+    return std::is_same_v<T, quint16> ? QXDataKind::Word : QXDataKind::Byte;
+}
+
+template <class T> T TUnsignedWholeField<T>::HandlerDefault()
+{
+    const T value = GuardedFieldDefault<T>(*this, Undefined, [this]() {
+        T handled = Undefined;
         if (OnGetDefaultValue)
             OnGetDefaultValue(this, handled);
         return handled;
     });
-    if (OnGetDefaultValue && value != UndefWord)
-        ShowHandlerDefaultColour(*this, true);
-    else
-        SetFontColor(GetDesignFontColor());
+    const bool defined = OnGetDefaultValue && value != Undefined;
+    if constexpr (std::is_same_v<T, quint16>) {
+        if (defined)
+            ShowHandlerDefaultColour(*this, true);
+        else
+            SetFontColor(GetDesignFontColor());
+    } else {
+        ShowHandlerDefaultColour(*this, defined);
+    }
     return value;
 }
 
-quint16 TCustomWordField::GetDefaultValue()
-{
-    return HandlerDefault();
-}
-
-quint16 TCustomWordField::GetAsWord()
+template <class T> T TUnsignedWholeField<T>::ShownValue()
 {
     BeginShownValue();
-    const quint16 own = GetOwnAsWord();
-    if (own == UndefWord)
+    const T own = OwnValue();
+    if (own == Undefined)
         return GetDefaultValue();
     ShowOwnValueColour();
     return own;
 }
 
-qint32 TCustomWordField::GetAsInteger()
+template <class T> void TUnsignedWholeField<T>::StoreValue(T value)
 {
-    return ToWidth<qint32>(GetAsWord());
+    if constexpr (std::is_same_v<T, quint16>)
+        TQXIntegerField0::SetAsWord(value);
+    else
+        TQXIntegerField0::SetAsByte(value);
 }
 
-qint32 TCustomWordField::GetOwnAsInteger()
+template <class T> qint32 TUnsignedWholeField<T>::GetAsInteger()
 {
-    return ToWidth<qint32>(GetOwnAsWord());
+    return ToWidth<qint32>(ShownValue());
 }
 
-void TCustomWordField::SetAsInteger(qint32 value)
+template <class T> qint32 TUnsignedWholeField<T>::GetOwnAsInteger()
 {
-    SetAsWord(ToWidth<quint16>(value));
+    return ToWidth<qint32>(OwnValue());
 }
 
-quint8 TCustomWordField::GetAsByte()
+template <class T> void TUnsignedWholeField<T>::SetAsInteger(qint32 value)
 {
-    return ToWidth<quint8>(GetAsWord());
+    StoreValue(ToWidth<T>(value));
 }
 
-quint8 TCustomWordField::GetOwnAsByte()
+template <class T> quint16 TUnsignedWholeField<T>::GetAsWord()
 {
-    return ToWidth<quint8>(GetOwnAsWord());
+    return ToWidth<quint16>(ShownValue());
 }
 
-void TCustomWordField::SetAsByte(quint8 value)
+template <class T> quint16 TUnsignedWholeField<T>::GetOwnAsWord()
 {
-    SetAsWord(ToWidth<quint16>(value));
+    return ToWidth<quint16>(OwnValue());
 }
 
-void TCustomWordField::SetAsVariant(const QVariant &value)
+template <class T> void TUnsignedWholeField<T>::SetAsWord(quint16 value)
 {
-    SetUnsignedVariant<quint16>(value);
+    StoreValue(ToWidth<T>(value));
 }
 
-bool TCustomWordField::IsEmpty()
+template <class T> quint8 TUnsignedWholeField<T>::GetAsByte()
 {
-    return IsWidthEmpty<quint16>();
+    return ToWidth<quint8>(ShownValue());
 }
 
-QString TCustomWordField::GetMinValueText()
+template <class T> quint8 TUnsignedWholeField<T>::GetOwnAsByte()
+{
+    return ToWidth<quint8>(OwnValue());
+}
+
+template <class T> void TUnsignedWholeField<T>::SetAsByte(quint8 value)
+{
+    StoreValue(ToWidth<T>(value));
+}
+
+template <class T> void TUnsignedWholeField<T>::SetAsVariant(const QVariant &value)
+{
+    SetUnsignedVariant<T>(value);
+}
+
+template <class T> bool TUnsignedWholeField<T>::IsEmpty()
+{
+    return IsWidthEmpty<T>();
+}
+
+template <class T> QString TUnsignedWholeField<T>::GetMinValueText()
 {
     return LimitText(FMinValue, FMaxValue, FMinValue);
 }
 
-QString TCustomWordField::GetMaxValueText()
+template <class T> QString TUnsignedWholeField<T>::GetMaxValueText()
 {
     return LimitText(FMinValue, FMaxValue, FMaxValue);
 }
 
-bool TCustomWordField::SetValueFromFormula(const QString &text)
+template <class T> bool TUnsignedWholeField<T>::SetValueFromFormula(const QString &text)
 {
-    return EvaluateFormula<quint16>(
-        text, UndefWord, [](double real) { return RealToWord(real); },
-        [this](const QString &t, quint16 &v) { return TextToWidth(t, v); },
-        [this](quint16 v) { SetOwnValueSilently(v); });
+    return EvaluateFormula<T>(
+        text, Undefined,
+        [](double real) {
+            if constexpr (std::is_same_v<T, quint16>)
+                return RealToWord(real);
+            else
+                return RealToByte(real);
+        },
+        [this](const QString &t, T &v) { return TextToWidth(t, v); }, [this](T v) { SetOwnValueSilently(v); });
 }
 
-void TCustomWordField::WriteValue(TObjectStream &stream)
+template <class T> void TUnsignedWholeField<T>::WriteValue(TObjectStream &stream)
 {
-    WriteWidthValue<quint16>(stream);
+    WriteWidthValue<T>(stream);
 }
 
-void TCustomWordField::WriteResultValue(TObjectStream &stream)
+template <class T> void TUnsignedWholeField<T>::WriteResultValue(TObjectStream &stream)
 {
-    WriteWidthResult<quint16>(stream);
+    WriteWidthResult<T>(stream);
 }
 
-void TCustomWordField::WriteValueXml(TObjectXMLStream &stream)
+template <class T> void TUnsignedWholeField<T>::WriteValueXml(TObjectXMLStream &stream)
 {
-    WriteWidthValueXml<quint16>(stream);
+    WriteWidthValueXml<T>(stream);
 }
 
-void TCustomWordField::LoadFromSettings(const QString &key, quint8 kind)
+template <class T> void TUnsignedWholeField<T>::LoadFromSettings(const QString &key, quint8 kind)
 {
-    LoadWidthSetting<quint16>(key, kind);
+    LoadWidthSetting<T>(key, kind);
 }
 
-void TCustomWordField::SaveToSettings(const QString &key, quint8 kind)
+template <class T> void TUnsignedWholeField<T>::SaveToSettings(const QString &key, quint8 kind)
 {
-    SaveWidthSetting<quint16>(key, kind);
+    SaveWidthSetting<T>(key, kind);
 }
 
-void TPropertyWordField::SetFormulaPropertyName(const QString &name)
+template class TUnsignedWholeField<quint16>;
+template class TUnsignedWholeField<quint8>;
+
+// ------------------------------------------------------------------ property-bound unsigned fields
+
+template <class Base> void TPropertyUnsignedField<Base>::SetFormulaPropertyName(const QString &name)
 {
-    SetBoundFormulaName(FBinding, name);
+    this->SetBoundFormulaName(FBinding, name);
 }
 
-QString TPropertyWordField::GetFormula()
+template <class Base> QString TPropertyUnsignedField<Base>::GetFormula()
 {
     return ReadFormulaProperty(*this, FBinding);
 }
 
-void TPropertyWordField::SetFormula(const QString &text)
+template <class Base> void TPropertyUnsignedField<Base>::SetFormula(const QString &text)
 {
     WriteFormulaProperty(*this, FBinding, text);
 }
 
-quint16 TPropertyWordField::GetOwnAsWord()
+template <class Base> auto TPropertyUnsignedField<Base>::OwnValue() -> T
 {
-    return GetBoundOwnValue<quint16>(FBinding);
+    return this->template GetBoundOwnValue<T>(FBinding);
 }
 
-void TPropertyWordField::SetAsWord(quint16 value)
+template <class Base> void TPropertyUnsignedField<Base>::StoreValue(T value)
 {
-    SetBoundValue<quint16>(FBinding, value);
+    this->template SetBoundValue<T>(FBinding, value);
 }
 
-void TPropertyWordField::SetOwnValueSilently(quint16 value)
+template <class Base> void TPropertyUnsignedField<Base>::SetOwnValueSilently(T value)
 {
     FBinding.Write(*this, TBoundProperty::bpValue, value);
 }
 
-quint16 TPropertyWordField::GetDefaultValue()
+template <class Base> auto TPropertyUnsignedField<Base>::GetDefaultValue() -> T
 {
-    if (OnGetDefaultValue)
-        return HandlerDefault();
-    return ComputeFieldDefault<quint16>(
-        *this, UndefWord,
-        [this]() { return ReadUnsignedProperty<quint16>(*this, FBinding, TBoundProperty::bpDefaultValue, UndefWord); },
-        [](quint16 v) { return v != UndefWord; });
+    if (this->OnGetDefaultValue)
+        return this->HandlerDefault();
+    return ComputeFieldDefault<T>(
+        *this, Base::Undefined,
+        [this]() { return ReadUnsignedProperty<T>(*this, FBinding, TBoundProperty::bpDefaultValue, Base::Undefined); },
+        [](T v) { return v != Base::Undefined; });
 }
 
-TCustomByteField::TCustomByteField(QObject *owner) : TQXIntegerField0(owner)
-{
-    SetSetTextMode(TSetTextMode::stmInsert);
-}
+template class TPropertyUnsignedField<TCustomWordField>;
+template class TPropertyUnsignedField<TCustomByteField>;
 
-quint8 TCustomByteField::HandlerDefault()
-{
-    const quint8 value = GuardedFieldDefault<quint8>(*this, UndefByte, [this]() {
-        quint8 handled = UndefByte;
-        if (OnGetDefaultValue)
-            OnGetDefaultValue(this, handled);
-        return handled;
-    });
-    ShowHandlerDefaultColour(*this, OnGetDefaultValue && value != UndefByte);
-    return value;
-}
-
-quint8 TCustomByteField::GetDefaultValue()
-{
-    return HandlerDefault();
-}
-
-quint8 TCustomByteField::GetAsByte()
-{
-    BeginShownValue();
-    const quint8 own = GetOwnAsByte();
-    if (own == UndefByte)
-        return GetDefaultValue();
-    ShowOwnValueColour();
-    return own;
-}
-
-qint32 TCustomByteField::GetAsInteger()
-{
-    return ToWidth<qint32>(GetAsByte());
-}
-
-qint32 TCustomByteField::GetOwnAsInteger()
-{
-    return ToWidth<qint32>(GetOwnAsByte());
-}
-
-void TCustomByteField::SetAsInteger(qint32 value)
-{
-    SetAsByte(ToWidth<quint8>(value));
-}
-
-quint16 TCustomByteField::GetAsWord()
-{
-    return ToWidth<quint16>(GetAsByte());
-}
-
-quint16 TCustomByteField::GetOwnAsWord()
-{
-    return ToWidth<quint16>(GetOwnAsByte());
-}
-
-void TCustomByteField::SetAsVariant(const QVariant &value)
-{
-    SetUnsignedVariant<quint8>(value);
-}
-
-bool TCustomByteField::IsEmpty()
-{
-    return IsWidthEmpty<quint8>();
-}
-
-QString TCustomByteField::GetMinValueText()
-{
-    return LimitText(FMinValue, FMaxValue, FMinValue);
-}
-
-QString TCustomByteField::GetMaxValueText()
-{
-    return LimitText(FMinValue, FMaxValue, FMaxValue);
-}
-
-bool TCustomByteField::SetValueFromFormula(const QString &text)
-{
-    return EvaluateFormula<quint8>(
-        text, UndefByte, [](double real) { return RealToByte(real); },
-        [this](const QString &t, quint8 &v) { return TextToWidth(t, v); },
-        [this](quint8 v) { SetOwnValueSilently(v); });
-}
-
-void TCustomByteField::WriteValue(TObjectStream &stream)
-{
-    WriteWidthValue<quint8>(stream);
-}
-
-void TCustomByteField::WriteResultValue(TObjectStream &stream)
-{
-    WriteWidthResult<quint8>(stream);
-}
-
-void TCustomByteField::WriteValueXml(TObjectXMLStream &stream)
-{
-    WriteWidthValueXml<quint8>(stream);
-}
-
-void TCustomByteField::LoadFromSettings(const QString &key, quint8 kind)
-{
-    LoadWidthSetting<quint8>(key, kind);
-}
-
-void TCustomByteField::SaveToSettings(const QString &key, quint8 kind)
-{
-    SaveWidthSetting<quint8>(key, kind);
-}
+// ------------------------------------------------------------------ TDataByteField
 
 void TDataByteField::SetFormula(const QString &text)
 {
@@ -1027,7 +960,7 @@ void TDataByteField::SetFormula(const QString &text)
     UpdateControls(TControlUpdate::cuNotify);
 }
 
-quint8 TDataByteField::GetAsByte()
+quint8 TDataByteField::ShownValue()
 {
     BeginShownValue();
     if (GetFormulaEnabled())
@@ -1038,7 +971,7 @@ quint8 TDataByteField::GetAsByte()
     return FValue;
 }
 
-void TDataByteField::SetAsByte(quint8 value)
+void TDataByteField::StoreValue(quint8 value)
 {
     if (value == FValue)
         return;
@@ -1046,44 +979,4 @@ void TDataByteField::SetAsByte(quint8 value)
     FFormula = GetFormulaEnabled() ? ByteToText(value, DisplayLength()) : QString();
     DoChange();
     UpdateControls(TControlUpdate::cuNotify);
-}
-
-void TPropertyByteField::SetFormulaPropertyName(const QString &name)
-{
-    SetBoundFormulaName(FBinding, name);
-}
-
-QString TPropertyByteField::GetFormula()
-{
-    return ReadFormulaProperty(*this, FBinding);
-}
-
-void TPropertyByteField::SetFormula(const QString &text)
-{
-    WriteFormulaProperty(*this, FBinding, text);
-}
-
-quint8 TPropertyByteField::GetOwnAsByte()
-{
-    return GetBoundOwnValue<quint8>(FBinding);
-}
-
-void TPropertyByteField::SetAsByte(quint8 value)
-{
-    SetBoundValue<quint8>(FBinding, value);
-}
-
-void TPropertyByteField::SetOwnValueSilently(quint8 value)
-{
-    FBinding.Write(*this, TBoundProperty::bpValue, value);
-}
-
-quint8 TPropertyByteField::GetDefaultValue()
-{
-    if (OnGetDefaultValue)
-        return HandlerDefault();
-    return ComputeFieldDefault<quint8>(
-        *this, UndefByte,
-        [this]() { return ReadUnsignedProperty<quint8>(*this, FBinding, TBoundProperty::bpDefaultValue, UndefByte); },
-        [](quint8 v) { return v != UndefByte; });
 }

@@ -9,6 +9,7 @@
 #include "records/lookups/LookUp.h"
 
 #include <functional>
+#include <type_traits>
 
 using TQXFieldGetFormulaEvent = std::function<void(TCustomQXField *sender, QString &text)>;
 using TQXFieldGetWordValue = std::function<void(TCustomQXField *sender, quint16 &value)>;
@@ -202,37 +203,40 @@ public:
     void SetFormulaPropertyName(const QString &name);
 };
 
-// 16-bit unsigned whole numbers; 65535 is the undefined value.
-class TCustomWordField : public TQXIntegerField0 {
-    Q_OBJECT
-    Q_PROPERTY(quint16 MinValue READ MinValue WRITE SetMinValue)
-    Q_PROPERTY(quint16 MaxValue READ MaxValue WRITE SetMaxValue)
+// The unsigned widths: T is quint16 (words, 65535 undefined) or quint8 (bytes, 255 undefined). The
+// value is read and written in its own width (ShownValue, OwnValue, StoreValue); the other widths
+// convert, the undefined value to the undefined value.
+template <class T> class TUnsignedWholeField : public TQXIntegerField0 {
 public:
-    explicit TCustomWordField(QObject *owner = nullptr);
+    static constexpr T Undefined = T(~T(0));
 
-    quint16 MinValue() const { return FMinValue; }
-    void SetMinValue(quint16 value) { SetValueProperty(FMinValue, value); }
-    quint16 MaxValue() const { return FMaxValue; }
-    // 65535 is the undefined value: it stores 65534.
-    void SetMaxValue(quint16 value) { SetValueProperty(FMaxValue, qMin(value, quint16(65534))); }
+    explicit TUnsignedWholeField(QObject *owner = nullptr);
 
-    virtual void SetOwnValueSilently(quint16) {}
-    virtual quint16 GetDefaultValue();
+    T MinValue() const { return FMinValue; }
+    void SetMinValue(T value) { SetValueProperty(FMinValue, value); }
+    T MaxValue() const { return FMaxValue; }
+    // The undefined value is never a limit: it stores one less.
+    void SetMaxValue(T value) { SetValueProperty(FMaxValue, qMin(value, T(Undefined - 1))); }
 
-    int GetDataKind() const override { return QXDataKind::Word; }
-    quint16 GetAsWord() override;
+    virtual void SetOwnValueSilently(T) {}
+    virtual T GetDefaultValue() { return HandlerDefault(); }
+
+    int GetDataKind() const override;
     qint32 GetAsInteger() override;
     qint32 GetOwnAsInteger() override;
     void SetAsInteger(qint32 value) override;
+    quint16 GetAsWord() override;
+    quint16 GetOwnAsWord() override;
+    void SetAsWord(quint16 value) override;
     quint8 GetAsByte() override;
     quint8 GetOwnAsByte() override;
     void SetAsByte(quint8 value) override;
-    QVariant GetAsVariant() override { return GetAsWord(); }
-    QVariant GetOwnAsVariant() override { return GetOwnAsWord(); }
+    QVariant GetAsVariant() override { return ShownValue(); }
+    QVariant GetOwnAsVariant() override { return OwnValue(); }
     void SetAsVariant(const QVariant &value) override;
-    bool IsNull() override { return GetAsWord() == UndefWord; }
+    bool IsNull() override { return ShownValue() == Undefined; }
     bool IsEmpty() override;
-    void ReapplyValue() override { SetAsWord(GetAsWord()); }
+    void ReapplyValue() override { StoreValue(ShownValue()); }
     double GetLowLimit() override { return FMinValue; }
     double GetHighLimit() override { return FMaxValue; }
     QString GetMinValueText() override;
@@ -244,86 +248,71 @@ public:
     void LoadFromSettings(const QString &key, quint8 kind) override;
     void SaveToSettings(const QString &key, quint8 kind) override;
 
-    TQXFieldGetWordValue OnGetDefaultValue;
+    std::function<void(TCustomQXField *sender, T &value)> OnGetDefaultValue;
 
 protected:
+    // The own value, else the default.
+    virtual T ShownValue();
+    // The descendants hold the value; none here.
+    virtual T OwnValue() { return Undefined; }
+    // Without a holder of the value a write is a type mismatch.
+    virtual void StoreValue(T value);
     // The handler's default: the default-value colour without the default-shown bit.
-    quint16 HandlerDefault();
+    T HandlerDefault();
 
 private:
-    quint16 FMinValue = 0;
-    quint16 FMaxValue = 65534;
+    T FMinValue = 0;
+    T FMaxValue = T(Undefined - 1);
 };
 
-class TPropertyWordField : public TCustomWordField, public TPropertyFieldNames {
+extern template class TUnsignedWholeField<quint16>;
+extern template class TUnsignedWholeField<quint8>;
+
+// Formula, value and default of an unsigned field in published properties of the record's linked item.
+template <class Base> class TPropertyUnsignedField : public Base, public TPropertyFieldNames {
+public:
+    using T = std::remove_const_t<decltype(Base::Undefined)>;
+    using Base::Base;
+    bool IsPropertyField() const override { return true; }
+    bool FormulaAllowed() const override { return this->GetLinkedObject() != nullptr; }
+    QString GetFormula() override;
+    void SetFormula(const QString &text) override;
+    void SetOwnValueSilently(T value) override;
+    T GetDefaultValue() override;
+
+    // A non-blank name switches formulas on.
+    void SetFormulaPropertyName(const QString &name);
+
+protected:
+    T OwnValue() override;
+    void StoreValue(T value) override;
+};
+
+// 16-bit unsigned whole numbers; 65535 is the undefined value.
+class TCustomWordField : public TUnsignedWholeField<quint16> {
+    Q_OBJECT
+    Q_PROPERTY(quint16 MinValue READ MinValue WRITE SetMinValue)
+    Q_PROPERTY(quint16 MaxValue READ MaxValue WRITE SetMaxValue)
+public:
+    using TUnsignedWholeField<quint16>::TUnsignedWholeField;
+};
+
+class TPropertyWordField : public TPropertyUnsignedField<TCustomWordField> {
     Q_OBJECT
     Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
     Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
     Q_PROPERTY(QString FormulaProperty READ FormulaProperty WRITE SetFormulaPropertyName)
 public:
-    using TCustomWordField::TCustomWordField;
-    bool IsPropertyField() const override { return true; }
-    bool FormulaAllowed() const override { return GetLinkedObject() != nullptr; }
-    QString GetFormula() override;
-    void SetFormula(const QString &text) override;
-    quint16 GetOwnAsWord() override;
-    void SetAsWord(quint16 value) override;
-    void SetOwnValueSilently(quint16 value) override;
-    quint16 GetDefaultValue() override;
-
-    void SetFormulaPropertyName(const QString &name);
+    using TPropertyUnsignedField<TCustomWordField>::TPropertyUnsignedField;
 };
 
 // 8-bit unsigned whole numbers; 255 is the undefined value.
-class TCustomByteField : public TQXIntegerField0 {
+class TCustomByteField : public TUnsignedWholeField<quint8> {
     Q_OBJECT
     Q_PROPERTY(quint8 MinValue READ MinValue WRITE SetMinValue)
     Q_PROPERTY(quint8 MaxValue READ MaxValue WRITE SetMaxValue)
 public:
-    explicit TCustomByteField(QObject *owner = nullptr);
-
-    quint8 MinValue() const { return FMinValue; }
-    void SetMinValue(quint8 value) { SetValueProperty(FMinValue, value); }
-    quint8 MaxValue() const { return FMaxValue; }
-    // 255 is the undefined value: it stores 254.
-    void SetMaxValue(quint8 value) { SetValueProperty(FMaxValue, qMin(value, quint8(254))); }
-
-    virtual void SetOwnValueSilently(quint8) {}
-    virtual quint8 GetDefaultValue();
-
-    int GetDataKind() const override { return QXDataKind::Byte; }
-    quint8 GetAsByte() override;
-    qint32 GetAsInteger() override;
-    qint32 GetOwnAsInteger() override;
-    void SetAsInteger(qint32 value) override;
-    quint16 GetAsWord() override;
-    quint16 GetOwnAsWord() override;
-    void SetAsWord(quint16 value) override { SetAsByte(quint8(value)); }
-    QVariant GetAsVariant() override { return GetAsByte(); }
-    QVariant GetOwnAsVariant() override { return GetOwnAsByte(); }
-    void SetAsVariant(const QVariant &value) override;
-    bool IsNull() override { return GetAsByte() == UndefByte; }
-    bool IsEmpty() override;
-    void ReapplyValue() override { SetAsByte(GetAsByte()); }
-    double GetLowLimit() override { return FMinValue; }
-    double GetHighLimit() override { return FMaxValue; }
-    QString GetMinValueText() override;
-    QString GetMaxValueText() override;
-    bool SetValueFromFormula(const QString &text) override;
-    void WriteValue(TObjectStream &stream) override;
-    void WriteResultValue(TObjectStream &stream) override;
-    void WriteValueXml(TObjectXMLStream &stream) override;
-    void LoadFromSettings(const QString &key, quint8 kind) override;
-    void SaveToSettings(const QString &key, quint8 kind) override;
-
-    TQXFieldGetByteValue OnGetDefaultValue;
-
-protected:
-    quint8 HandlerDefault();
-
-private:
-    quint8 FMinValue = 0;
-    quint8 FMaxValue = 254;
+    using TUnsignedWholeField<quint8>::TUnsignedWholeField;
 };
 
 class TDataByteField : public TCustomByteField {
@@ -335,32 +324,24 @@ public:
     using TCustomByteField::TCustomByteField;
     QString GetFormula() override { return GetFormulaEnabled() ? FFormula : QString(); }
     void SetFormula(const QString &text) override;
-    // The effective value: the own byte after evaluating the formula, else the default.
-    quint8 GetAsByte() override;
-    quint8 GetOwnAsByte() override { return GetAsByte(); }
-    void SetAsByte(quint8 value) override;
     void SetOwnValueSilently(quint8 value) override { FValue = value; }
+
+protected:
+    // The own byte after evaluating the formula, else the default.
+    quint8 ShownValue() override;
+    quint8 OwnValue() override { return ShownValue(); }
+    void StoreValue(quint8 value) override;
 
 private:
     quint8 FValue = UndefByte;
     QString FFormula;
 };
 
-class TPropertyByteField : public TCustomByteField, public TPropertyFieldNames {
+class TPropertyByteField : public TPropertyUnsignedField<TCustomByteField> {
     Q_OBJECT
     Q_PROPERTY(QString ValueProperty READ ValueProperty WRITE SetValuePropertyName)
     Q_PROPERTY(QString DefaultValueProperty READ DefaultValueProperty WRITE SetDefaultValuePropertyName)
     Q_PROPERTY(QString FormulaProperty READ FormulaProperty WRITE SetFormulaPropertyName)
 public:
-    using TCustomByteField::TCustomByteField;
-    bool IsPropertyField() const override { return true; }
-    bool FormulaAllowed() const override { return GetLinkedObject() != nullptr; }
-    QString GetFormula() override;
-    void SetFormula(const QString &text) override;
-    quint8 GetOwnAsByte() override;
-    void SetAsByte(quint8 value) override;
-    void SetOwnValueSilently(quint8 value) override;
-    quint8 GetDefaultValue() override;
-
-    void SetFormulaPropertyName(const QString &name);
+    using TPropertyUnsignedField<TCustomByteField>::TPropertyUnsignedField;
 };
