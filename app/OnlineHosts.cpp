@@ -19,6 +19,7 @@ TOnlineHosts ReadOnlineHosts()
     hosts.Collector = OnlineValue("Collector");
     hosts.PublicProbe = OnlineValue("ProbeHost");
     hosts.MakerProbe = OnlineValue("MakerHost");
+    hosts.MakerSite = OnlineValue("MakerSite");
     hosts.Updater = OnlineValue("Updater");
     hosts.DocServer = OnlineValue("DocServer");
     return hosts;
@@ -54,4 +55,10 @@ void ApplyReachabilityHosts(const TOnlineHosts &hosts)
             endpoints.append({host, quint16(port)});
     }
     ReachabilityEndpoints() = endpoints.size() == 2 ? endpoints : QList<TReachabilityEndpoint>();
+    TReachabilityEndpoint site;
+    QString host;
+    int port = 0;
+    if (SplitHostPort(hosts.MakerSite, host, port, 443))
+        site = {host, quint16(port)};
+    ConnectionCheckSite() = site;
 }

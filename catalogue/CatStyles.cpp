@@ -1,10 +1,13 @@
 #include "catalogue/CatStyles.h"
 
+#include "catalogue/CatDlgTreeList.h"
 #include "catalogue/CatStyleFiles.h"
 #include "catalogue/CatViewFormatStyleItem.h"
 #include "lib/settings/SettingsStore.h"
 #include "lib/text/NumberedTexts.h"
 #include "lib/text/TextMarkup.h"
+#include "records/fields/StringFields.h"
+#include "records/record/QXDBRecord.h"
 #include "records/viewformats/ViewFormats.h"
 #include "records/viewformats/ViewFormatStyles.h"
 
@@ -41,6 +44,53 @@ TDM_CatStyles::TDM_CatStyles(QObject *owner)
     FCat->SetViewEx(ReadSettingBool(section, QStringLiteral("ViewEx"), skUserVersion, true));
     FCat->SetInitialDir(ReadSettingStr(section, QStringLiteral("InitialDir"), skUserVersion,
                                        QFileInfo(UserFormatsFolder).path()));
+
+    IndCatViewFormatStyle = new TIndCat(this);
+    IndCatViewFormatStyle->setObjectName(QStringLiteral("IndCatViewFormatStyle"));
+    FCat->SetIndCat(IndCatViewFormatStyle);
+    const QString indSection = QStringLiteral("IndCatViewFormatStyle\\") + objectName();
+    IndCatViewFormatStyle->SetSelectEx(ReadSettingBool(indSection, QStringLiteral("SelectEx"), skUserVersion, true));
+    IndCatViewFormatStyle->SetViewEx(ReadSettingBool(indSection, QStringLiteral("ViewEx"), skUserVersion, true));
+    IndCatViewFormatStyle->SetInitialDir(ReadSettingStr(indSection, QStringLiteral("InitialDir"), skUserVersion,
+                                                        QFileInfo(UserFormatsFolder).path()));
+    for (TCustomCat *cat : {static_cast<TCustomCat *>(FCat), static_cast<TCustomCat *>(IndCatViewFormatStyle)}) {
+        cat->DefaultExt = QStringLiteral("for");
+        cat->Filter = QStringLiteral("Wszystkie pliki (*.*)|*.*|Formaty (*.for)|*.for");
+        cat->FilterIndex = 2;
+        cat->OpenTitle = QStringLiteral("Otwórz style");
+        cat->StoreTitle = QStringLiteral("Zachowaj style");
+    }
+    const auto dialog = [this](const char *name, TCustomCat *cat) {
+        auto *dlg = new TCatDlgTreeList(this);
+        dlg->setObjectName(QLatin1String(name));
+        dlg->SetCaption(QStringLiteral("Formatkatalog"));
+        dlg->SetListCaption(QStringLiteral("Symbole formatów"));
+        dlg->SetHelpContext(62520);
+        dlg->SetOptions(dlg->GetOptions() | CatOption(voSelctBtn));
+        dlg->SetStoreSize(true);
+        cat->SetEditCatDlg(dlg);
+        return dlg;
+    };
+    CatDlgViewFormatStyle = dialog("CatDlgViewFormatStyle", FCat);
+    IndCatDlgViewFormatStyle = dialog("IndCatDlgViewFormatStyle", IndCatViewFormatStyle);
+
+    R_CatViewFormatStyleItem = new TQXDBRecord(this);
+    R_CatViewFormatStyleItem->setObjectName(QStringLiteral("R_CatViewFormatStyleItem"));
+    auto *symbol = new TPropertyStringField(this);
+    symbol->setObjectName(QStringLiteral("PF_Symbol"));
+    symbol->SetRecord(R_CatViewFormatStyleItem);
+    symbol->SetValuePropertyName(QStringLiteral("Symbol"));
+    symbol->SetCaption(QStringLiteral("Symbol"));
+    symbol->SetHint(QStringLiteral("Formatsymbol."));
+    symbol->SetMaxLength(255);
+    auto *description = new TPropertyStringField(this);
+    description->setObjectName(QStringLiteral("PF_Description"));
+    description->SetRecord(R_CatViewFormatStyleItem);
+    description->SetValuePropertyName(QStringLiteral("D_Description"));
+    description->SetDefaultValuePropertyName(QStringLiteral("Description"));
+    description->SetCaption(QStringLiteral("Beschreibung"));
+    description->SetHint(QStringLiteral("Formatbeschreibung"));
+    description->SetRequired(false);
 }
 
 TDM_CatStyles::~TDM_CatStyles()
@@ -81,6 +131,7 @@ void TDM_CatStyles::PrepareForFormat(TCustomItemViewFormat *format)
 
 void TDM_CatStyles::LoadStyles(bool flag)
 {
+    IndCatViewFormatStyle->Clear(false);
     if (!FCat->NeedsLoading())
         return;
     const QString user = QDir(UserFormatsFolder).filePath(FStyleFileName);

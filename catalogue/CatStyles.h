@@ -11,8 +11,10 @@
 #include <QPointer>
 #include <functional>
 
+class TCatDlgTreeList;
 class TCatViewFormatStyleItem;
 class TCustomItemViewFormat;
+class TQXDBRecord;
 
 class TDM_CatStyles : public QObject {
     Q_OBJECT
@@ -21,6 +23,12 @@ public:
     ~TDM_CatStyles() override;
 
     TCat *CatViewFormatStyle() const { return FCat; }
+    // The indexed view of the style catalogue and the two catalogue dialogs ("Formatkatalog").
+    TIndCat *IndCatViewFormatStyle = nullptr;
+    TCatDlgTreeList *CatDlgViewFormatStyle = nullptr;
+    TCatDlgTreeList *IndCatDlgViewFormatStyle = nullptr;
+    // The record of a style item: PF_Symbol and PF_Description.
+    TQXDBRecord *R_CatViewFormatStyleItem = nullptr;
     // The user's and the installed formats folders.
     QString UserFormatsFolder;
     QString InstalledFormatsFolder;

@@ -15,6 +15,7 @@
 #include "records/values/ErrorsWriter.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -75,6 +76,35 @@ TPropertyStringField *NewSymbolField(QObject *owner, TQXDBRecord *record, const 
     field->SetRecord(record);
     field->SetVisible(false);
     return field;
+}
+
+// The edit dialog of a companion catalogue for a symbol field.
+void EditCompanionForField(TCustomCat *cat, const QString &text, const std::function<void(const QString &)> &setText)
+{
+    if (!cat)
+        return;
+    QString result;
+    cat->ExecuteEditDlgForField(text, nullptr, result, [&setText](TCustomCat *, const QString &symbol) {
+        if (setText)
+            setText(symbol);
+    });
+}
+
+// Help and pull-down of a symbol field run a handler of the module.
+template <class TModule>
+void BindSymbolFieldHandlers(TPropertyStringField *field, TModule *module,
+                             void (TModule::*handler)(const QString &, const std::function<void(const QString &)> &))
+{
+    QPointer<TModule> moduleRef(module);
+    field->OnHelp = [moduleRef, handler](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text) {
+        if (moduleRef)
+            (moduleRef.data()->*handler)(text, setText);
+    };
+    field->OnPullDown = [moduleRef, handler](QObject *, TCustomQXField::TSetTextEvent setText, const QString &text,
+                                             int, int, int, int) {
+        if (moduleRef)
+            (moduleRef.data()->*handler)(text, setText);
+    };
 }
 
 void SetUpCompanion(TCustomCat *cat, TIndCat *index, const char *name, const char *indexName, quint8 id)
@@ -267,6 +297,12 @@ TDM_CatCustomWithPic::TDM_CatCustomWithPic(QObject *owner)
                                     QStringLiteral("Zeichnung oder Abbildung des gewählten Elements"), FCatPictures,
                                     "PictureSymbol");
     FPictureSymbol->SetDefaultValuePropertyName(QStringLiteral("DefPictureSymbol"));
+    BindSymbolFieldHandlers<TDM_CatCustomWithPic>(FPictureSymbol, this, &TDM_CatCustomWithPic::PF_PictureSymbolPullDown);
+}
+
+void TDM_CatCustomWithPic::PF_PictureSymbolHelp(const QString &text, const std::function<void(const QString &)> &setText)
+{
+    EditCompanionForField(FCatPictures, text, setText);
 }
 
 TDM_CatCustomWithPic::~TDM_CatCustomWithPic() = default;
@@ -418,6 +454,16 @@ TDM_CatCustomWithBloAndPic::TDM_CatCustomWithBloAndPic(QObject *owner)
                                    hint.arg(QStringLiteral("Strangschema")), FCatBlocks, "BlockForDiagramSymbol");
     FPlanField = NewSymbolField(this, R_CatItem(), "PF_BlockForPlanSymbol", QStringLiteral("Block Grundriss"),
                                 hint.arg(QStringLiteral("Grundriss")), FCatBlocks, "BlockForPlanSymbol");
+    BindSymbolFieldHandlers<TDM_CatCustomWithBloAndPic>(FDiagramField, this,
+                                                        &TDM_CatCustomWithBloAndPic::PF_BlockForDiagramSymbolPullDown);
+    BindSymbolFieldHandlers<TDM_CatCustomWithBloAndPic>(FPlanField, this,
+                                                        &TDM_CatCustomWithBloAndPic::PF_BlockForPlanSymbolPullDown);
+}
+
+void TDM_CatCustomWithBloAndPic::PF_BlockForDiagramSymbolHelp(const QString &text,
+                                                              const std::function<void(const QString &)> &setText)
+{
+    EditCompanionForField(FCatBlocks, text, setText);
 }
 
 TDM_CatCustomWithBloAndPic::~TDM_CatCustomWithBloAndPic() = default;

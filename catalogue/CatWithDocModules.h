@@ -78,6 +78,13 @@ public:
     TIndCat *IndCatPictures() const { return FIndCatPictures; }
     TCatDlg *CatPicturesDlg() const { return FCatPicturesDlg; }
     TPropertyStringField *PF_PictureSymbol() const { return FPictureSymbol; }
+    // The field's help and pull-down: the edit dialog of CatPictures; a chosen symbol that differs
+    // from the text (and is not the no-value marker) goes to the field.
+    void PF_PictureSymbolHelp(const QString &text, const std::function<void(const QString &)> &setText);
+    void PF_PictureSymbolPullDown(const QString &text, const std::function<void(const QString &)> &setText)
+    {
+        PF_PictureSymbolHelp(text, setText);
+    }
 
     void ChooseCompanionFileNames() override;
     void OpenIndexedCatalogue(bool sorted, bool withDocs, bool withPictures, bool withBlocks) override;
@@ -120,6 +127,20 @@ public:
     TCatDlg *CatBlocksDlg() const { return FCatBlocksDlg; }
     TPropertyStringField *PF_BlockForDiagramSymbol() const { return FDiagramField; }
     TPropertyStringField *PF_BlockForPlanSymbol() const { return FPlanField; }
+    // The fields' help and pull-down: the edit dialog of CatBlocks, as for the picture.
+    void PF_BlockForDiagramSymbolHelp(const QString &text, const std::function<void(const QString &)> &setText);
+    void PF_BlockForDiagramSymbolPullDown(const QString &text, const std::function<void(const QString &)> &setText)
+    {
+        PF_BlockForDiagramSymbolHelp(text, setText);
+    }
+    void PF_BlockForPlanSymbolHelp(const QString &text, const std::function<void(const QString &)> &setText)
+    {
+        PF_BlockForDiagramSymbolHelp(text, setText);
+    }
+    void PF_BlockForPlanSymbolPullDown(const QString &text, const std::function<void(const QString &)> &setText)
+    {
+        PF_BlockForDiagramSymbolHelp(text, setText);
+    }
 
     void ChooseCompanionFileNames() override;
     void OpenIndexedCatalogue(bool sorted, bool withDocs, bool withPictures, bool withBlocks) override;

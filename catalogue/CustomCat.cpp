@@ -12,6 +12,7 @@
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/streams/ByteStreams.h"
+#include "lib/system/DrawingHelpers.h"
 #include "lib/streams/FileVerInfo.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/SafeSaving.h"
@@ -31,6 +32,7 @@
 #include <QHash>
 #include <QSet>
 #include <QMetaProperty>
+#include <QPainter>
 #include <QPixmap>
 #include <vector>
 
@@ -65,20 +67,9 @@ TCustomCat::~TCustomCat()
         prev->FNextCat = nullptr;
     // Bound fields lose their reference to this catalogue (a copy: a field's setter may edit the list).
     const auto fields = FUserFields;
-    for (const QPointer<QObject> &field : fields) {
-        QObject *object = field;
-        if (!object)
-            continue;
-        const QMetaObject *meta = object->metaObject();
-        for (const char *name : {"Cat", "PicturesCat"}) {
-            const int index = meta->indexOfProperty(name);
-            if (index < 0)
-                continue;
-            const QMetaProperty p = meta->property(index);
-            if (p.read(object).value<QObject *>() == this)
-                p.write(object, QVariant(p.metaType(), nullptr));
-        }
-    }
+    for (const QPointer<QObject> &field : fields)
+        if (QObject *object = field)
+            UnbindComponent(object);
     FUserFields.clear();
 }
 
@@ -308,6 +299,33 @@ void TCustomCat::ReleaseItemsWithout(quint32 mask)
             }
         }
     }
+}
+
+namespace {
+template <class F> void ForEachOwnItem(const TCustomCat &cat, F &&f)
+{
+    for (qint32 i = 0; i < cat.GetCount(); ++i)
+        if (TCatItem *item = cat.GetCatItem(i))
+            f(*item);
+}
+} // namespace
+
+void TCustomCat::InitCalcDataAll() { ForEachOwnItem(*this, [](TCatItem &item) { item.InitCalcData(); }); }
+void TCustomCat::FreeCalcDataAll() { ForEachOwnItem(*this, [](TCatItem &item) { item.FreeCalcData(); }); }
+void TCustomCat::CalcAll() { ForEachOwnItem(*this, [](TCatItem &item) { item.CalcItem(); }); }
+void TCustomCat::ResetCalcStateAll() { ForEachOwnItem(*this, [](TCatItem &item) { item.ResetCalcState(); }); }
+void TCustomCat::DropProjectReferences() { ForEachOwnItem(*this, [](TCatItem &item) { item.ClearReferences(); }); }
+void TCustomCat::RefreshAllItems() { ForEachOwnItem(*this, [](TCatItem &item) { item.Refresh(); }); }
+
+void TCustomCat::ClearOptions(quint32 mask)
+{
+    ForEachOwnItem(*this, [mask](TCatItem &item) { item.SetOptions(item.GetOptionsLow() & mask); });
+}
+
+void TCustomCat::CompactItems()
+{
+    if (FItems)
+        FItems->Compact();
 }
 
 TCustomCat *TCustomCat::GetCopy() const
@@ -971,7 +989,12 @@ void TCustomCat::SetIndCat(TIndCat *cat)
     if (!cat)
         return;
     cat->FId = FId;
+    cat->FImages = FImages;
+    cat->FImageIndex = FImageIndex;
+    cat->FTabImageIndex = GetTabImageIndex();
+    cat->FItemsTypeLookUp = FItemsTypeLookUp;
     cat->FPicturesCat = FPicturesCat;
+    cat->FBlocksCat = FBlocksCat;
     if (cat->FCaption.isEmpty())
         cat->FCaption = FCaption;
     if (cat->FHint.isEmpty())
@@ -995,6 +1018,22 @@ void TCustomCat::AddUserField(QObject *field)
 void TCustomCat::RemoveUserField(QObject *field)
 {
     FUserFields.removeIf([field](const QPointer<QObject> &f) { return !f || f == field; });
+}
+
+void TCustomCat::UnbindComponent(QObject *component)
+{
+    if (!component)
+        return;
+    const QMetaObject *meta = component->metaObject();
+    for (const char *name : {"Cat", "PicturesCat"}) {
+        const int index = meta->indexOfProperty(name);
+        if (index < 0)
+            continue;
+        const QMetaProperty p = meta->property(index);
+        if (p.read(component).value<QObject *>() == this)
+            p.write(component, QVariant(p.metaType(), nullptr));
+    }
+    RemoveUserField(component);
 }
 
 QList<QObject *> TCustomCat::UserFields() const
@@ -1064,6 +1103,30 @@ QPixmap *TCustomCat::GetTypGlyph(qint32 typ) const
 {
     const TCustomLookUpItem *entry = TypEntry(GetItemsTypeLookUp(), typ);
     return entry ? entry->GetGlyph() : nullptr;
+}
+
+const QPixmap *TCustomCat::GetTypGlyphLarge(qint32 typ) const
+{
+    static QPixmap large;
+    const QPixmap *glyph = GetTypGlyph(typ);
+    if (!glyph || glyph->isNull())
+        return nullptr;
+    large = QPixmap(glyph->width() * 5, glyph->height() * 5);
+    large.fill(Qt::white);
+    QPainter painter(&large);
+    painter.drawPixmap(large.rect(), *glyph);
+    return &large;
+}
+
+const QImage *TCustomCat::GetCatGlyph() const
+{
+    return FImageIndex < 0 || !FImages ? nullptr : ImageListBitmap(FImages, FImageIndex);
+}
+
+const QImage *TCustomCat::GetTabGlyph() const
+{
+    const qint32 index = GetTabImageIndex();
+    return index < 0 || !FImages ? nullptr : ImageListBitmap(FImages, index);
 }
 
 qint64 TCustomCat::GetItemGlyphId(const QString &symbol)
@@ -1357,6 +1420,22 @@ bool TCustomCat::PopupTree(QWidget *control, const QString &text, const QString 
     return true;
 }
 
+bool TCustomCat::GetFormEx(QObject *sender, qint32 displayMode, TCatItem *item, QObject *&form)
+{
+    form = nullptr;
+    if (!OnGetFormEx)
+        return false;
+    OnGetFormEx(sender, displayMode, form, item);
+    if (form)
+        SetItemForm(form);
+    return form != nullptr;
+}
+
+bool TCustomCat::GetDataFromControls(QObject *sender, bool &modified)
+{
+    return !OnGetDataFromControls || OnGetDataFromControls(sender, modified);
+}
+
 void TCustomCat::ItemSelChange(TCatItem *item, bool getDataFromItem)
 {
     if (OnItemSelChange) {
@@ -1449,8 +1528,8 @@ qint32 TCustomCat::CheckSymbolUnique(const QString &text, const TCatItem *item)
     return CheckCustomMessage;
 }
 
-void TCustomCat::ListSymbols(QStringList &list, const TIntSet *types, const QStringList *producers, quint32 mustHave,
-                             quint32 mustNot)
+void TCustomCat::ListSymbols(QStringList &list, const TIntSet *types, const QStringList *producers, quint32 MustHave,
+                             quint32 MustNot)
 {
     for (TCustomCat *cat = this; cat; cat = cat->FNextCat) {
         for (qint32 i = 0; i < cat->GetCount(); ++i) {
@@ -1458,9 +1537,9 @@ void TCustomCat::ListSymbols(QStringList &list, const TIntSet *types, const QStr
             if (!item)
                 continue;
             const quint32 flags = item->GetFlags();
-            if (mustHave && (flags & mustHave) != mustHave)
+            if (MustHave && (flags & MustHave) != MustHave)
                 continue;
-            if (mustNot && (flags & mustNot))
+            if (MustNot && (flags & MustNot))
                 continue;
             if (types && !types->IsEmpty() && !types->Contains(item->GetCaptionTyp()))
                 continue;

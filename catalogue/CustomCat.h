@@ -63,6 +63,12 @@ class TCustomCat : public TFieldCatalogue {
     Q_PROPERTY(bool UpperCaseSymbol READ GetUpperCaseSymbol WRITE SetUpperCaseSymbol)
     Q_PROPERTY(bool System READ GetSystem WRITE SetSystem)
     Q_PROPERTY(quint8 Id READ GetId WRITE SetId)
+    Q_PROPERTY(bool AllowEmptySymbols READ GetAllowEmptySymbols WRITE SetAllowEmptySymbols)
+    Q_PROPERTY(bool UseExtendedType READ GetUseExtendedType WRITE SetUseExtendedType)
+    Q_PROPERTY(bool FormatEnabled READ IsFormatEnabled WRITE SetFormatEnabled)
+    Q_PROPERTY(bool SortEnabled READ IsSortEnabled WRITE SetSortEnabled)
+    Q_PROPERTY(qint32 TabImageIndex READ GetTabImageIndexSetting WRITE SetTabImageIndex)
+    Q_PROPERTY(bool ReadOnlyMode READ GetReadOnlyMode WRITE SetReadOnlyMode)
 public:
     explicit TCustomCat(QObject *owner = nullptr);
     // Frees the items, unlinks the chain and unbinds the fields bound to the catalogue.
@@ -107,6 +113,18 @@ public:
     void SetImages(TImageList *images) { FImages = images; }
     qint32 GetImageIndex() const { return FImageIndex; }
     void SetImageIndex(qint32 index) { FImageIndex = index; }
+    // The glyph on tabs: TabImageIndex, or ImageIndex while that is -1.
+    qint32 GetTabImageIndexSetting() const { return FTabImageIndex; }
+    void SetTabImageIndex(qint32 index) { FTabImageIndex = index; }
+    qint32 GetTabImageIndex() const { return FTabImageIndex == -1 ? FImageIndex : FTabImageIndex; }
+    // The catalogue windows offer formatting and sorting of their lists.
+    bool IsFormatEnabled() const { return FFormatEnabled; }
+    void SetFormatEnabled(bool value) { FFormatEnabled = value; }
+    bool IsSortEnabled() const { return FSortEnabled; }
+    void SetSortEnabled(bool value) { FSortEnabled = value; }
+    // The catalogue windows do not offer editing (their item lists stay read-only).
+    bool GetReadOnlyMode() const { return FReadOnlyMode; }
+    void SetReadOnlyMode(bool value) { FReadOnlyMode = value; }
     TCustomCat *GetPicturesCat() const { return FPicturesCat; }
     void SetPicturesCat(TCustomCat *cat) { FPicturesCat = cat; }
     TCustomCat *GetBlocksCat() const { return FBlocksCat; }
@@ -189,6 +207,18 @@ public:
     QList<TCatItem *> DetachItems();
     // Frees every item that has none of the flag bits of the mask.
     void ReleaseItemsWithout(quint32 mask);
+    // Runs over the own items in collection order.
+    void InitCalcDataAll();
+    void FreeCalcDataAll();
+    void CalcAll();
+    void ResetCalcStateAll();
+    // The items forget the project objects that refer to them (their counts drop by as many).
+    void DropProjectReferences();
+    // The items' refresh after a change (nothing without a collection).
+    void RefreshAllItems();
+    // Keeps only the mask's bits in the low word of each item's option set; the high word clears.
+    void ClearOptions(quint32 mask);
+    void CompactItems();
     // A new catalogue of the same kind with copies of the own items (added without hooks, then
     // RefreshIndex); owned by the caller.
     TCustomCat *GetCopy() const;
@@ -297,6 +327,8 @@ public:
     void RemoveUserField(QObject *field) override;
     // The bound fields that still exist.
     QList<QObject *> UserFields() const;
+    // A component's published Cat and PicturesCat that point here become none; it leaves the list.
+    void UnbindComponent(QObject *component);
 
     // ---- pictures
     // The item of the display symbol (asked of the next catalogue first): its glyph, else the
@@ -307,6 +339,13 @@ public:
     QString GetTypHint(qint32 typ) const;
     QString GetTypIdStr(qint32 typ) const;
     QPixmap *GetTypGlyph(qint32 typ) const;
+    // The type glyph five times as wide and high on white, in one shared bitmap (valid until the
+    // next call); none without a glyph.
+    const QPixmap *GetTypGlyphLarge(qint32 typ) const;
+    // The bitmaps of ImageIndex and of the tab image index in Images; none for a negative index
+    // or without images.
+    const QImage *GetCatGlyph() const;
+    const QImage *GetTabGlyph() const;
     TLinesItem *GetPictureItemBySymbol(const QString &symbol) override;
     // Identifiers of the item's glyph and picture; -1 for a blank symbol or no item.
     qint64 GetItemGlyphId(const QString &symbol) override;
@@ -371,6 +410,11 @@ public:
     // A tree window under a control; the chosen symbol goes to setText. True when one was chosen.
     bool PopupTree(QWidget *control, const QString &text, const QString &caption, const TIntSet *ids,
                    const QStringList *producers, const TCatSetTextFunc &setText, QObject *target) override;
+    // The item editor of an item from OnGetFormEx (none without a handler); a window given becomes
+    // the catalogue's item form. True when there is one.
+    bool GetFormEx(QObject *sender, qint32 displayMode, TCatItem *item, QObject *&form);
+    // The pending edits of the item form through OnGetDataFromControls; true without a handler.
+    bool GetDataFromControls(QObject *sender, bool &modified);
     // Raises OnItemSelChange (a failing handler is reported, not passed on), then the item is current.
     void ItemSelChange(TCatItem *item, bool getDataFromItem);
 
@@ -454,8 +498,8 @@ public:
     qint32 CheckSymbolUnique(const QString &text, const TCatItem *item);
     // Display symbols of the chain's items that have all flags of mustHave, none of mustNot, a type
     // of the set (when not empty) and a producer of the list (when given).
-    void ListSymbols(QStringList &list, const TIntSet *types, const QStringList *producers, quint32 mustHave,
-                     quint32 mustNot);
+    void ListSymbols(QStringList &list, const TIntSet *types, const QStringList *producers, quint32 MustHave,
+                     quint32 MustNot);
 
     // Called by an item that is being freed while this catalogue holds it.
     void ItemGoes(TCatItem *item);
@@ -515,6 +559,10 @@ private:
     qint32 FClipboardFormat = 0;
     QPointer<TImageList> FImages;
     qint32 FImageIndex = -1;
+    qint32 FTabImageIndex = -1;
+    bool FFormatEnabled = false;
+    bool FSortEnabled = false;
+    bool FReadOnlyMode = false;
     bool FSorted = true;
     bool FNotLoaded = true;
     bool FModified = false;

@@ -127,6 +127,7 @@ TDM_CatInsulations::TDM_CatInsulations(QObject *owner)
     IntField(this, item, "PF_Tmin", QStringLiteral("Min. zeitw. Temp."), "Tmin", -50, 5);
     BoolField(this, item, "PF_NeedOrder", QStringLiteral("Na zamówienie"), "NeedOrder");
     BoolField(this, item, "PF_Removed", QStringLiteral("Wycofana z produkcji"), "Removed");
+    BoolField(this, item, "PF_Visble", QStringLiteral("Sichtbar"), "Visible")->SetVisible(false);
     BoolField(this, item, "PF_piCHInst", QStringLiteral("Zentralheizung"), "piCHInst");
     BoolField(this, item, "PF_piFloorInst", QString::fromUtf8("Fußbodenheizung"), "piFloorInst");
     BoolField(this, item, "PF_piWaterSupplyCWInst", QStringLiteral("Kaltwasser"), "piWaterSupplyCWInst");

@@ -66,7 +66,8 @@ void TDatCatPart::ClearItems()
 {
     if (TDM_CustomDatCat *module = FModule)
         module->UnlinkCatItem();
-    ForEachItem([](TCatItem &item) { item.ClearReferences(); });
+    if (TDM_CustomDatCat *module = FModule)
+        module->Cat()->DropProjectReferences();
 }
 
 namespace {
@@ -131,22 +132,26 @@ bool TDatCatPart::CheckAllItemsResults2()
 
 void TDatCatPart::ResetCalcState()
 {
-    ForEachItem([](TCatItem &item) { item.ResetCalcState(); });
+    if (TDM_CustomDatCat *module = FModule)
+        module->Cat()->ResetCalcStateAll();
 }
 
 void TDatCatPart::InitCalcData()
 {
-    ForEachItem([](TCatItem &item) { item.InitCalcData(); });
+    if (TDM_CustomDatCat *module = FModule)
+        module->Cat()->InitCalcDataAll();
 }
 
 void TDatCatPart::FreeCalcData()
 {
-    ForEachItem([](TCatItem &item) { item.FreeCalcData(); });
+    if (TDM_CustomDatCat *module = FModule)
+        module->Cat()->FreeCalcDataAll();
 }
 
 bool TDatCatPart::CalcAllItems()
 {
-    ForEachItem([](TCatItem &item) { item.CalcItem(); });
+    if (TDM_CustomDatCat *module = FModule)
+        module->Cat()->CalcAll();
     return true;
 }
 

@@ -245,7 +245,7 @@ TF_CatEditTreeForm::TF_CatEditTreeForm(QObject *owner, TCatDlg *dlg)
     connect(QXTabControl, &QTabBar::currentChanged, this, [this](int tab) {
         if (FTabChanging)
             return;
-        if (FLastTab >= 0 && tab != FLastTab && !TabChangeAllowed()) {
+        if (FLastTab >= 0 && tab != FLastTab && !QXTabControlBeforeChange()) {
             // The pending edit cannot be posted: the tab stays.
             FTabChanging = true;
             QXTabControl->setCurrentIndex(FLastTab);
@@ -510,7 +510,7 @@ void TF_CatEditTreeForm::CommitTreeOrder(bool final) { TL_Items->CommitTreeOrder
 
 bool TF_CatEditTreeForm::CloseQuery() { return ModalResult() == mrCancel || TL_Items->CanMoveOn(); }
 
-bool TF_CatEditTreeForm::TabChangeAllowed()
+bool TF_CatEditTreeForm::QXTabControlBeforeChange()
 {
     TCustomCat *cat = TL_Items->Cat();
     if (!cat)

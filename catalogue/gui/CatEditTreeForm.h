@@ -73,7 +73,7 @@ public:
     void CommitTreeOrder(bool final) override;
     bool CloseQuery() override;
     // Whether the list may leave the current tab's catalogue now.
-    bool TabChangeAllowed();
+    bool QXTabControlBeforeChange();
     virtual void TL_ItemsChangeItem(TCatItem *item);
 
 protected:

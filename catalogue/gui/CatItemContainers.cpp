@@ -168,7 +168,7 @@ bool TF_CatItemEditContainer::CloseQuery()
     if (!cat || !EditedItem)
         return true;
     bool modified = false;
-    if (cat->OnGetDataFromControls && !cat->OnGetDataFromControls(this, modified)) {
+    if (!cat->GetDataFromControls(this, modified)) {
         SetModalResult(0);
         return false;
     }
@@ -196,13 +196,10 @@ bool TF_CatItemEditContainer::CloseQuery()
 bool GetItemEditor(TCustomCat *cat, QObject *sender, qint32 displayMode, QWidget *&form, TCatItem *item)
 {
     form = nullptr;
-    if (!cat || !cat->OnGetFormEx)
-        return false;
     QObject *made = nullptr;
-    cat->OnGetFormEx(sender, displayMode, made, item);
+    if (!cat || !cat->GetFormEx(sender, displayMode, item, made))
+        return false;
     form = qobject_cast<QWidget *>(made);
-    if (form)
-        cat->SetItemForm(form);
     return form != nullptr;
 }
 

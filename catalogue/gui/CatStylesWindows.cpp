@@ -1,9 +1,16 @@
 #include "catalogue/gui/CatStylesWindows.h"
 
+#include "catalogue/CatDlgTreeList.h"
 #include "catalogue/CatStyles.h"
 #include "catalogue/CatViewFormatStyleItem.h"
 #include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
+#include "controls/gui/QXDBCheckBoxes.h"
+#include "controls/gui/QXDBEdit.h"
+#include "controls/gui/QXDBLabels.h"
+#include "controls/gui/QXDBMemo.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/QXDBRecord.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -11,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -111,6 +119,27 @@ QString TF_CatViewFormatStyleChoice::ChosenSymbol() const
     return L_Styles->currentItem() ? L_Styles->currentItem()->text() : QString();
 }
 
+TF_CatViewFormatStyleItem::TF_CatViewFormatStyleItem(QObject *owner, qint32 mode, TDM_CatStyles &styles)
+    : TF_CustomSDCatItem(owner, mode, styles.CatViewFormatStyle())
+{
+    setObjectName(QStringLiteral("F_CatViewFormatStyleItem"));
+    setWindowTitle(QStringLiteral("Format bearbeiten"));
+    setProperty("HelpContext", 62090);
+    TQXDBRecord *record = styles.R_CatViewFormatStyleItem;
+    TCustomQXField *symbol = record->FindFieldByName(QStringLiteral("PF_Symbol"));
+    TCustomQXField *description = record->FindFieldByName(QStringLiteral("PF_Description"));
+    L_Symbol->SetBoundField(symbol);
+    ED_Symbol->SetBoundField(symbol);
+    L_Description->SetBoundField(description);
+    MB_Description->SetBoundField(description);
+    for (QWidget *box : std::initializer_list<QWidget *>{CB_psVisible, CB_psPredefinied, CB_psNeedOrder, CB_psRemoved,
+                                                         CB_Recommended})
+        box->setVisible(false);
+    if (P_Help)
+        P_Help->setVisible(false);
+    FormCreate();
+}
+
 void InstallCatStylesWindows(TDM_CatStyles &styles)
 {
     styles.EditNewStyleDialog = [](TCatViewFormatStyleItem &item, TCustomCat &cat) {
@@ -119,9 +148,34 @@ void InstallCatStylesWindows(TDM_CatStyles &styles)
     styles.ChooseSymbolDialog = [](TDM_CatStyles &module, QWidget *context) {
         QString symbol;
         // The catalogue's own edit dialog when it has one, else the plain list of styles.
-        if (module.CatViewFormatStyle()->ExecuteEditDlg(context, nullptr, symbol))
-            return symbol;
+        if (module.CatViewFormatStyle()->GetEditCatDlg())
+            return module.CatViewFormatStyle()->ExecuteEditDlg(context, nullptr, symbol) ? symbol : QString();
         TF_CatViewFormatStyleChoice choice(*module.CatViewFormatStyle(), context);
         return choice.ShowModal() == KResultOk ? choice.ChosenSymbol() : QString();
     };
+    // The item window of both catalogues: the one shown is kept while it is a style window.
+    QPointer<TDM_CatStyles> stylesRef(&styles);
+    for (TCustomCat *cat :
+         {static_cast<TCustomCat *>(styles.CatViewFormatStyle()), static_cast<TCustomCat *>(styles.IndCatViewFormatStyle)}) {
+        LinkCatItemForms(*cat, *styles.R_CatViewFormatStyleItem);
+        cat->OnGetFormEx = [stylesRef, cat](QObject *sender, qint32 displayMode, QObject *&form, TCatItem *item) {
+            form = nullptr;
+            if (!stylesRef || !item)
+                return;
+            stylesRef->R_CatViewFormatStyleItem->LinkObject(nullptr);
+            const bool editing = displayMode == cdmEditItems || displayMode == cdmEditandSelectItems;
+            TQXDBRecord *record = stylesRef->R_CatViewFormatStyleItem;
+            for (int i = 0; i < record->GetFieldCount(); ++i)
+                record->GetField(i)->SetReadOnly(!editing);
+            QObject *shown = cat->GetItemForm();
+            if (qobject_cast<TF_CatViewFormatStyleItem *>(shown)) {
+                form = shown;
+                return;
+            }
+            delete shown;
+            auto *made = new TF_CatViewFormatStyleItem(sender, displayMode, *stylesRef);
+            QObject::connect(stylesRef.data(), &QObject::destroyed, made, [made] { delete made; });
+            form = made;
+        };
+    }
 }

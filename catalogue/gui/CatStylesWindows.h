@@ -1,6 +1,7 @@
 #pragma once
 // The windows of the view-format style catalogue: the dialog that edits a new style's symbol and
 // description, and the choice of a kept style.
+#include "catalogue/gui/CatItemEditors.h"
 #include "controls/gui/BarForm.h"
 
 class QLineEdit;
@@ -43,5 +44,15 @@ public:
     QString ChosenSymbol() const;
 };
 
-// Makes the styles module use these windows.
+// The item window of a style in the catalogue's windows: its symbol and description, bound to the
+// module's R_CatViewFormatStyleItem; the status boxes are not shown.
+class TF_CatViewFormatStyleItem : public TF_CustomSDCatItem {
+    Q_OBJECT
+public:
+    TF_CatViewFormatStyleItem(QObject *owner, qint32 mode, TDM_CatStyles &styles);
+};
+
+// Makes the styles module use these windows: the catalogue's dialogs show the styles with their
+// item window (read-only unless the catalogue is edited) and the choice of a style runs the
+// catalogue's edit dialog.
 void InstallCatStylesWindows(TDM_CatStyles &styles);

@@ -18,12 +18,6 @@
 
 namespace {
 
-// Catalogue switches that a catalogue class may publish; off when it does not.
-bool CatSwitch(const TCustomCat *cat, const char *name)
-{
-    return cat && cat->property(name).toBool();
-}
-
 // Cells coloured by the state of their item; selected cells keep the selection colours.
 class TCatcxTreeListControlPainter : public TQXcxTreeListDelegate {
 public:
@@ -61,8 +55,8 @@ TQXCatTreeListData::~TQXCatTreeListData() = default;
 void TQXCatTreeListData::SetCat(TCustomCat *cat)
 {
     FCat = cat;
-    FormatEnabled = CatSwitch(cat, "FormatEnabled");
-    SortEnabled = CatSwitch(cat, "SortEnabled");
+    FormatEnabled = cat && cat->IsFormatEnabled();
+    SortEnabled = cat && cat->IsSortEnabled();
     RebuildAllColumns();
 }
 

@@ -1,5 +1,6 @@
 #include "catalogue/gui/CustomCatForm.h"
 
+#include "catalogue/CatDlg.h"
 #include "catalogue/CatItem.h"
 #include "catalogue/CatListModel.h"
 #include "catalogue/CustomCat.h"
@@ -22,6 +23,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -262,7 +264,30 @@ void TF_CustomCatForm::FormCreate()
     UpdateCommandGroups();
 }
 
-void TF_CustomCatForm::UpdateCommandGroups() {}
+namespace {
+void ShowGroup(const QList<QAction *> &group, bool visible)
+{
+    for (QAction *action : group)
+        action->setVisible(visible);
+}
+} // namespace
+
+void TF_CustomCatForm::UpdateCommandGroups()
+{
+    const TCatDisplayMode mode = DisplayModeOfCat();
+    ShowGroup(G_OnlySelectMode, mode == cdmSelectItem || mode == cdmEditandSelectItems);
+    ShowGroup(G_OnlyViewMode, mode != cdmSelectItem);
+    ShowGroup(G_OnlyEditMode, mode == cdmEditItems || mode == cdmEditandSelectItems);
+    const TCustomCat *cat = Cat;
+    const TCatDlg *dlg = cat ? cat->GetDialogForMode() : nullptr;
+    const bool canOpen = cat && cat->CanLoadItems();
+    const bool canSave = cat && cat->CanStoreItems();
+    ShowGroup(G_OnlyOpenVisible, canOpen && (!dlg || dlg->HasOption(voOpenBtn)));
+    ShowGroup(G_OnlySaveVisible, canSave && (!dlg || dlg->HasOption(voSaveBtn)));
+    ShowGroup(G_OnlyFormatVisible, dlg && dlg->HasOption(voFormatBtn));
+    ShowGroup(G_OnlySortVisible, dlg && dlg->HasOption(voSortBtn));
+    ShowGroup(G_OnlyProdVisible, dlg && dlg->HasOption(voInfoProdBtn));
+}
 
 void TF_CustomCatForm::UpdateCommandStates()
 {
@@ -523,6 +548,7 @@ TF_CustomCatSplitForm::TF_CustomCatSplitForm(QObject *owner, TCatDlg *dlg) : TF_
     positions->addActions({M_ListLeft, M_ListTop, M_ListAll});
     M_ListPos->setMenu(positions);
     Optionen->addAction(M_ListPos);
+    G_DisplayMode = {M_ListLeft, M_ListTop, M_ListAll, M_ListPos};
     connect(M_ListLeft, &QAction::triggered, this, [this] { SetDisplayMode(TCatFormDisplayMode::cfdm_ListLeft); });
     connect(M_ListTop, &QAction::triggered, this, [this] { SetDisplayMode(TCatFormDisplayMode::cfdm_ListTop); });
     connect(M_ListAll, &QAction::triggered, this, [this] { SetDisplayMode(TCatFormDisplayMode::cfdm_ListAll); });
@@ -693,11 +719,22 @@ void TF_CustomCatSplitForm::UpdateSizeConstraints()
 void TF_CustomCatSplitForm::UpdateCommandGroups()
 {
     TF_CustomCatForm::UpdateCommandGroups();
-    for (QAction *action : {M_ListLeft, M_ListTop, M_ListAll, M_ListPos})
-        action->setVisible(!DisplayModeFixed);
+    ShowGroup(G_DisplayMode, !DisplayModeFixed);
+    ShowGroup(G_OnlyListLeft, DisplayMode == TCatFormDisplayMode::cfdm_ListLeft);
+    ShowGroup(G_OnlyListTop, DisplayMode == TCatFormDisplayMode::cfdm_ListTop);
+    ShowGroup(G_OnlyListAll, DisplayMode == TCatFormDisplayMode::cfdm_ListAll);
+    ShowGroup(G_HideOnListAll, DisplayMode != TCatFormDisplayMode::cfdm_ListAll);
     // Commands without glyphs keep their captions in every mode.
     Optionen->setToolButtonStyle(DisplayMode == TCatFormDisplayMode::cfdm_ListLeft ? Qt::ToolButtonTextOnly
                                                                                  : Qt::ToolButtonTextBesideIcon);
+    // Glyph only on the narrow left list; caption and glyph elsewhere (an item without a glyph
+    // keeps its caption).
+    for (QAction *action : std::as_const(G_HideCaptionOnListLeft))
+        for (QObject *placement : action->associatedObjects())
+            if (auto *button = qobject_cast<QToolButton *>(placement))
+                button->setToolButtonStyle(DisplayMode != TCatFormDisplayMode::cfdm_ListLeft ? Qt::ToolButtonTextBesideIcon
+                                           : action->icon().isNull()                       ? Qt::ToolButtonTextOnly
+                                                                                           : Qt::ToolButtonIconOnly);
 }
 
 void TF_CustomCatSplitForm::UpdateCommandStates()
@@ -776,6 +813,9 @@ TF_CustomCatTreeForm::TF_CustomCatTreeForm(QObject *owner, TCatDlg *dlg) : TF_Cu
     M_Format = NewAction(this, "M_Format", QStringLiteral("Formatieren"), QStringLiteral("Formatieren"));
     M_Sort = NewAction(this, "M_Sort", QStringLiteral("Sortieren"), QStringLiteral("Sortieren"));
     Optionen->addActions({M_MultiLine, M_AutoColWidth, M_Format, M_Sort});
+    G_OnlyFormatVisible.append(M_Format);
+    G_OnlySortVisible.append(M_Sort);
+    G_HideCaptionOnListLeft.append({act_CatItemProducerInfo, act_Select, M_Format, M_Sort});
     auto *spacer = new QWidget(Optionen);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     Optionen->addWidget(spacer);

@@ -76,6 +76,11 @@ public:
     QAction *act_CloseInfo = nullptr;
     QAction *act_Select = nullptr;
     QAction *act_DKMan = nullptr;
+    // Toolbar item groups: descendants put their commands in; UpdateCommandGroups shows or hides
+    // every placement of each item of a group.
+    QList<QAction *> G_OnlySelectMode, G_OnlyEditMode, G_OnlyViewMode;
+    QList<QAction *> G_OnlyListAll, G_OnlyListLeft, G_OnlyListTop, G_HideCaptionOnListLeft, G_HideOnListAll;
+    QList<QAction *> G_OnlyFormatVisible, G_OnlySortVisible, G_OnlyOpenVisible, G_OnlySaveVisible, G_OnlyProdVisible;
 
     // ---- operations
     void SetSelSymbol(const QString &symbol);
@@ -150,6 +155,8 @@ public:
     QAction *M_ListTop = nullptr;
     QAction *M_ListAll = nullptr;
     QAction *M_ListPos = nullptr;
+    // The display-mode buttons.
+    QList<QAction *> G_DisplayMode;
 
     virtual void SetDisplayMode(TCatFormDisplayMode mode);
     virtual void ApplyDisplayMode();

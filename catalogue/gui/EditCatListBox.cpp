@@ -37,7 +37,7 @@ TEditCatListBox::TEditCatListBox(QWidget *parent)
 
 TEditCatListBox::~TEditCatListBox() = default;
 
-bool TEditCatListBox::EditMode() const { return Cat() && Cat()->IsEditMode(); }
+bool TEditCatListBox::EditMode() const { return Cat() && Cat()->IsEditMode() && !Cat()->GetReadOnlyMode(); }
 
 bool TEditCatListBox::IsSorted() const { return Cat() && Cat()->GetSorted(); }
 
@@ -134,7 +134,7 @@ void TEditCatListBox::DoChangeItem(int oldIndex)
         FLastIndex = ItemIndex();
         return;
     }
-    if (!cat->IsEditMode()) {
+    if (!EditMode()) {
         FWork.reset();
         TCatListBox::DoChangeItem(oldIndex);
         return;
@@ -235,7 +235,7 @@ int TEditCatListBox::InsertItem(int index, TCatItem *item)
     if (!cat)
         return -1;
     index = std::max(index, 0);
-    const bool edit = cat->IsEditMode();
+    const bool edit = EditMode();
     bool owned = false;
     if (!edit || !item) {
         item = nullptr;
@@ -504,11 +504,11 @@ void TEditCatListBox::StoreItemsToFile(const QString &fileName)
     TCatItemsFile::StoreItems(*cat, this, fileName, items, false);
 }
 
-bool TEditCatListBox::CanInsert() const { return Cat() && Cat()->CanInsertItems(); }
+bool TEditCatListBox::CanInsert() const { return Cat() && !Cat()->GetReadOnlyMode() && Cat()->CanInsertItems(); }
 
 bool TEditCatListBox::CanDelete() const
 {
-    if (ItemIndex() < 0 || ItemIndex() >= Count() || (Cat() && !Cat()->IsEditMode()))
+    if (ItemIndex() < 0 || ItemIndex() >= Count() || (Cat() && !EditMode()))
         return false;
     for (int row : SelectedRows())
         if (const TCatItem *item = CatModel()->ItemAt(row); item && item->CanRemove() && item->CanEdit())
@@ -516,6 +516,6 @@ bool TEditCatListBox::CanDelete() const
     return false;
 }
 
-bool TEditCatListBox::CanOpen() const { return Cat() && Cat()->CanLoadItems(); }
+bool TEditCatListBox::CanOpen() const { return Cat() && !Cat()->GetReadOnlyMode() && Cat()->CanLoadItems(); }
 
 bool TEditCatListBox::CanSave() const { return Cat() && Cat()->CanStoreItems() && !SelectedRows().isEmpty(); }

@@ -60,7 +60,7 @@ TF_VisibilityFormat::TF_VisibilityFormat(QObject *owner)
     QXcx_TreeList = new QTreeWidget(this);
     QXcx_TreeList->setObjectName(QStringLiteral("QXcx_TreeList"));
     layout->addWidget(QXcx_TreeList);
-    QXcx_TreeList->setColumnCount(1 + KDeviceColumns + 1);
+    QXcx_TreeList->setColumnCount(C_IVAdd + 1);
     QXcx_TreeList->setHeaderLabels({QStringLiteral("Beschreibung"), QStringLiteral("Alle"), QStringLiteral("Bildschirm"),
                                     QStringLiteral("Drucker"), QStringLiteral("Datei"), QStringLiteral("Tabelle"),
                                     QStringLiteral("Keine"), QString()});
@@ -69,12 +69,12 @@ TF_VisibilityFormat::TF_VisibilityFormat(QObject *owner)
         QXcx_TreeList->headerItem()->setText(KFirstDeviceColumn + c, QXcx_TreeList->headerItem()->text(KFirstDeviceColumn + c).left(1));
     }
     QXcx_TreeList->header()->setMinimumSectionSize(25);
-    QXcx_TreeList->setColumnWidth(0, 200);
+    QXcx_TreeList->setColumnWidth(C_Description, 200);
     for (int c = 0; c < KDeviceColumns; ++c) {
         QXcx_TreeList->setColumnWidth(KFirstDeviceColumn + c, 25);
         QXcx_TreeList->header()->setSectionResizeMode(KFirstDeviceColumn + c, QHeaderView::Fixed);
     }
-    QXcx_TreeList->setColumnWidth(1 + KDeviceColumns, 80);
+    QXcx_TreeList->setColumnWidth(C_IVAdd, 80);
     QXcx_TreeList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     QXcx_TreeList->setSortingEnabled(false);
     QXcx_TreeList->setAlternatingRowColors(false);
@@ -166,7 +166,7 @@ TF_VisibilityFormat::TF_VisibilityFormat(QObject *owner)
     });
     connect(act_applyFormat, &QAction::triggered, this, [this] { Apply(); });
     connect(QXcx_TreeList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *row, int column) {
-        CellChanged(row, column);
+        QXcx_TreeListEditValueChanged(row, column);
     });
     connect(QXcx_TreeList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *row) {
         FocusChanged(row);
@@ -275,7 +275,7 @@ void TF_VisibilityFormat::RefreshRow(QTreeWidgetItem *row)
     const bool filling = FFilling;
     FFilling = true;
     TCustomItemViewFormat *node = NodeOfRow(row);
-    row->setText(0, node ? MarkupToUnicode(node->GetCaption(), false) : QString());
+    row->setText(C_Description, node ? MarkupToUnicode(node->GetCaption(), false) : QString());
     row->setToolTip(0, node ? MarkupToUnicode(node->GetHint(), false) : QString());
     auto *visibility = dynamic_cast<TCustomItemViewVisibilityFormat *>(node);
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
@@ -305,7 +305,7 @@ void TF_VisibilityFormat::RefreshRow(QTreeWidgetItem *row)
     if (auto *valueNode = dynamic_cast<TCustomObjectValueViewFormat *>(node))
         if (auto *field = qobject_cast<TCustomQXField *>(valueNode->ValueObject()); field && field->Record())
             WithRecordItem(*field->Record(), valueNode->ValueItem(), true, [&] { value = field->GetDisplayText(); });
-    row->setText(KFirstDeviceColumn + KDeviceColumns, MarkupToUnicode(value, false));
+    row->setText(C_IVAdd, MarkupToUnicode(value, false));
     FFilling = filling;
 }
 
@@ -316,7 +316,7 @@ void TF_VisibilityFormat::RefreshRows()
         RefreshRow(*it);
 }
 
-void TF_VisibilityFormat::CellChanged(QTreeWidgetItem *row, int column)
+void TF_VisibilityFormat::QXcx_TreeListEditValueChanged(QTreeWidgetItem *row, int column)
 {
     if (FFilling)
         return;

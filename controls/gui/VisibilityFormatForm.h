@@ -39,9 +39,11 @@ public:
     QAction *act_FullExpandNode = nullptr;
     QAction *act_FullCollapseNode = nullptr;
 
-    // The device columns (all, screen, printer, file, spreadsheet, none) after the description.
-    static constexpr int KFirstDeviceColumn = 1;
-    static constexpr int KDeviceColumns = 6;
+    // The columns: the description, the device columns (all, screen, printer, file, spreadsheet,
+    // none) and the additional value.
+    enum TColumn { C_Description, C_IVAll, C_IVScreen, C_IVPrinter, C_IVFile, C_IVExcel, C_IVNo, C_IVAdd };
+    static constexpr int KFirstDeviceColumn = C_IVAll;
+    static constexpr int KDeviceColumns = C_IVNo - C_IVAll + 1;
     // The node of a row (none for a row that is gone).
     TCustomItemViewFormat *NodeOfRow(const QTreeWidgetItem *row) const;
     // Rereads every row from its node.
@@ -50,7 +52,7 @@ public:
 private:
     void FillRows(QTreeWidgetItem *parentRow, TCustomItemViewFormat *node, const QList<int> &path);
     void RefreshRow(QTreeWidgetItem *row);
-    void CellChanged(QTreeWidgetItem *row, int column);
+    void QXcx_TreeListEditValueChanged(QTreeWidgetItem *row, int column);
     void FocusChanged(QTreeWidgetItem *row);
     void UpdateActions();
     void SetMultiLine(bool on);

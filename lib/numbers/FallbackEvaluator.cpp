@@ -56,7 +56,7 @@ public:
 
     double Evaluate()
     {
-        const double v = Expression();
+        const double v = EvaluateFallbackExpression();
         if (P < B.size()) // a ")" that closes nothing opened before it
             Fail(fbWrongOperator, {QString(B[P])});
         return v;
@@ -78,7 +78,8 @@ private:
             Fail(fbNoArgument, {});
     }
 
-    double Expression()
+    // One expression up to the end of the buffer or the ")" that closes its level.
+    double EvaluateFallbackExpression()
     {
         double v = Term();
         while (P < B.size() && B[P] != QLatin1Char(')')) {
@@ -126,7 +127,7 @@ private:
 
     double Power(bool negativeBase)
     {
-        double v = Operand();
+        double v = ParseFallbackOperand();
         if (negativeBase)
             v = -v;
         while (P < B.size() && B[P] == QLatin1Char('^')) {
@@ -137,9 +138,9 @@ private:
                 const bool negative = B[P] == QLatin1Char('-');
                 ++P;
                 RequireOperand();
-                x = negative ? -Operand() : Operand();
+                x = negative ? -ParseFallbackOperand() : ParseFallbackOperand();
             } else {
-                x = Operand();
+                x = ParseFallbackOperand();
             }
             if (!(v >= 0))
                 Fail(fbNegativeBase, {v});
@@ -150,8 +151,17 @@ private:
         return v;
     }
 
+    // The end of a plain operand: the first operator or parenthesis after its first character.
+    qsizetype FindOperandEnd() const
+    {
+        qsizetype e = P + 1;
+        while (e < B.size() && !IsOperandEnd(B[e]))
+            ++e;
+        return e;
+    }
+
     // A number or a parenthesised expression.
-    double Operand()
+    double ParseFallbackOperand()
     {
         const qsizetype n = B.size();
         if (B[P] == QLatin1Char('(')) {
@@ -161,7 +171,7 @@ private:
             if (++Nesting > KMaxNesting)
                 Fail(fbNotANumber, {Input});
             RequireOperand();
-            const double v = Expression();
+            const double v = EvaluateFallbackExpression();
             --Nesting;
             if (P >= n)
                 Fail(fbMoreLeftParens, {});
@@ -179,9 +189,7 @@ private:
             return v;
         }
         // Otherwise the operand runs up to the next operator or parenthesis.
-        qsizetype e = P + 1;
-        while (e < n && !IsOperandEnd(B[e]))
-            ++e;
+        const qsizetype e = FindOperandEnd();
         const QString text = B.mid(P, e - P);
         const QChar first = B[P];
         if (Variables && first.isLetter()) {

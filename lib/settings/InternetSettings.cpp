@@ -136,6 +136,12 @@ std::function<bool()> &SystemInternetReachable()
     return test;
 }
 
+TReachabilityEndpoint &ConnectionCheckSite()
+{
+    static TReachabilityEndpoint site;
+    return site;
+}
+
 TProbeConnector &ProbeConnector()
 {
     static TProbeConnector connector = [](const TReachabilityEndpoint &endpoint, int timeoutMs) {
@@ -205,11 +211,19 @@ bool IsInternetAvailable(bool respectBlock)
             both = ProbeHost(endpoints[i], 1000);
         if (both)
             return true;
-        const auto &system = SystemInternetReachable();
-        return system && system();
+        return IsInternetReachable();
     } catch (...) {
         return false;
     }
+}
+
+bool IsInternetReachable()
+{
+    const auto &system = SystemInternetReachable();
+    if (!system || !system())
+        return false;
+    const TReachabilityEndpoint site = ConnectionCheckSite();
+    return site.Host.trimmed().isEmpty() || ProbeHost(site, 3000);
 }
 
 void ApplyDownloadProxy(QNetworkAccessManager &manager)

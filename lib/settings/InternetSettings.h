@@ -35,6 +35,9 @@ QList<TReachabilityEndpoint> &ReachabilityEndpoints();
 // The system's connection state (true when the platform reports the internet reachable); may be
 // replaced by the shell.
 std::function<bool()> &SystemInternetReachable();
+// The maker's web site that the system's connection check connects to (set by the shell); an
+// empty host leaves the check to the system's connection state.
+TReachabilityEndpoint &ConnectionCheckSite();
 // The connection attempt of a probe (a TCP connection within the time-out); runs on the probe's
 // worker thread. Replaceable for tests.
 using TProbeConnector = std::function<bool(const TReachabilityEndpoint &endpoint, int timeoutMs)>;
@@ -43,7 +46,10 @@ TProbeConnector &ProbeConnector();
 // while a worker thread waits. A probe of a host whose earlier probe is still running fails at
 // once without connecting.
 bool ProbeHost(const TReachabilityEndpoint &endpoint, int timeoutMs);
-// False when blocked (with RespectBlock); true when both hosts answer; else the system's state.
+// The system's connection check: the system reports a connection and the maker's web site
+// answers within 3 s (no site set: the system's report alone).
+bool IsInternetReachable();
+// False when blocked (with RespectBlock); true when both hosts answer; else IsInternetReachable.
 // The second host is probed only when the first one answered.
 bool IsInternetAvailable(bool respectBlock);
 

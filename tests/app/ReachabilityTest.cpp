@@ -17,7 +17,7 @@ class ReachabilityTest : public TempDirTest {
 protected:
     ReachabilityTest()
         : Folder(InternetConfigFolder(), Dir.path()), Endpoints(ReachabilityEndpoints()),
-          System(SystemInternetReachable()), Connector(ProbeConnector())
+          System(SystemInternetReachable()), Site(ConnectionCheckSite()), Connector(ProbeConnector())
     {
         ProbeConnector() = [this](const TReachabilityEndpoint &endpoint, int) {
             Probed.append(endpoint.Host);
@@ -34,6 +34,7 @@ protected:
     TScopedValue<QString> Folder;
     TScopedValue<QList<TReachabilityEndpoint>> Endpoints;
     TScopedValue<std::function<bool()>> System;
+    TScopedValue<TReachabilityEndpoint> Site;
     TScopedValue<TProbeConnector> Connector;
     QStringList Probed;    // touched on the probes' threads, read after they ended
     QStringList Answering;
@@ -78,6 +79,44 @@ TEST_F(ReachabilityTest, MakersHostIsProbedOnlyAfterThePublicOne)
         EXPECT_EQ(IsInternetAvailable(true), c.Available) << c.Answering.join(',').toStdString();
         EXPECT_EQ(Probed, c.Probed) << c.Answering.join(',').toStdString();
     }
+}
+
+TEST_F(ReachabilityTest, SystemCheckNeedsTheSystemsReportAndTheMakersSite)
+{
+    Config("[online]\nProbeHost=public.test\nMakerHost=maker.test\nMakerSite=www.maker.test:8080\n");
+    ApplyReachabilityHosts(ReadOnlineHosts());
+    EXPECT_EQ(ConnectionCheckSite().Host, QStringLiteral("www.maker.test"));
+    EXPECT_EQ(ConnectionCheckSite().Port, 8080);
+    const struct {
+        bool System;
+        QStringList Answering;
+        QStringList Probed;
+        bool Reachable;
+    } cases[] = {
+        {false, {"www.maker.test"}, {}, false}, // the site is not asked without the system's report
+        {true, {"www.maker.test"}, {"www.maker.test"}, true},
+        {true, {}, {"www.maker.test"}, false},
+    };
+    for (const auto &c : cases) {
+        Probed.clear();
+        Answering = c.Answering;
+        const bool system = c.System;
+        SystemInternetReachable() = [system] { return system; };
+        EXPECT_EQ(IsInternetReachable(), c.Reachable) << c.System;
+        EXPECT_EQ(Probed, c.Probed) << c.System;
+    }
+    // The probe hosts failing, availability is the system's check, which asks the site.
+    Probed.clear();
+    Answering = {QStringLiteral("www.maker.test")};
+    EXPECT_TRUE(IsInternetAvailable(true));
+    EXPECT_EQ(Probed, QStringList({"public.test", "www.maker.test"}));
+    // No site: the system's report alone.
+    Config("[online]\nProbeHost=public.test\nMakerHost=maker.test\n");
+    ApplyReachabilityHosts(ReadOnlineHosts());
+    EXPECT_TRUE(ConnectionCheckSite().Host.isEmpty());
+    Probed.clear();
+    EXPECT_TRUE(IsInternetReachable());
+    EXPECT_TRUE(Probed.isEmpty());
 }
 
 TEST_F(ReachabilityTest, BlockInConfigIniAnswersAtOnceWhenHonoured)

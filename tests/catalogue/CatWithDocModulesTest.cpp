@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "catalogue/CatBlockSeam.h"
+#include "catalogue/CatDlg.h"
 #include "catalogue/CatDocItems.h"
 #include "catalogue/CatWithDocModules.h"
 #include "catalogue/CustomCat.h"
@@ -183,6 +184,53 @@ TEST_F(CatWithDocModulesTest, WithoutTheBlockFormatNothingIsLoadedOrWritten)
     Module.CatPictures()->SetNotLoaded(false);
     Module.StoreExtraCatalogues(true);
     EXPECT_FALSE(QFile::exists(UserFolder + QStringLiteral("/A_Obrazki.sbl")));
+}
+
+TEST_F(CatWithDocModulesTest, PictureAndBlockFieldsChooseInTheirCataloguesEditDialog)
+{
+    TScopedValue<TCatWindowRunners> runners(CatWindowRunners());
+    TCatWindowRun answer;
+    QList<TCatDlg *> shown;
+    const auto run = [&](TCatDlg &dlg, const QString &) {
+        shown << &dlg;
+        EXPECT_TRUE(dlg.GetCat() && dlg.GetCat()->IsEditMode()) << "the dialog edits the catalogue";
+        return answer;
+    };
+    CatWindowRunners().Simple = CatWindowRunners().Extended = run;
+    CatWindowRunners().TreeSimple = CatWindowRunners().TreeExtended = run;
+    const struct {
+        TPropertyStringField *field;
+        TCatDlg *dialog;
+    } fields[] = {{Module.PF_PictureSymbol(), Module.CatPicturesDlg()},
+                  {Module.PF_BlockForDiagramSymbol(), Module.CatBlocksDlg()},
+                  {Module.PF_BlockForPlanSymbol(), Module.CatBlocksDlg()}};
+    const struct {
+        TCatWindowRun answer;
+        QStringList set; // the texts handed to the field
+    } answers[] = {
+        {{KCatOk, QStringLiteral("BLK2")}, {QStringLiteral("BLK2")}},
+        {{KCatOk, QStringLiteral("BLK1")}, {}},              // the field's own text
+        {{KCatOk, CatNoValueMarker()}, {}},                   // no value
+        {{KCatCancel, QStringLiteral("BLK2")}, {}},
+    };
+    for (const auto &f : fields) {
+        for (bool pullDown : {false, true}) {
+            for (const auto &a : answers) {
+                SCOPED_TRACE(f.field->objectName().toStdString() + (pullDown ? " pull-down " : " help ") +
+                             a.answer.Symbol.toStdString());
+                shown.clear();
+                answer = a.answer;
+                QStringList set;
+                const TCustomQXField::TSetTextEvent setText = [&set](const QString &text) { set << text; };
+                if (pullDown)
+                    f.field->OnPullDown(nullptr, setText, QStringLiteral("BLK1"), 0, 0, 0, 0);
+                else
+                    f.field->OnHelp(nullptr, setText, QStringLiteral("BLK1"));
+                EXPECT_EQ(shown, QList<TCatDlg *>{f.dialog});
+                EXPECT_EQ(set, a.set);
+            }
+        }
+    }
 }
 
 TEST_F(CatWithDocModulesTest, ClearDataKeepsPredefinedPicturesAndBlocks)

@@ -12,6 +12,7 @@
 #include "MessageCapture.h"
 
 #include <QPixmap>
+#include "platform/ImageList.h"
 #include <QPointer>
 #include <memory>
 
@@ -25,6 +26,16 @@ public:
     TCustomCat *GetCat() const { return FCat; }
     void SetCat(TCustomCat *cat) { FCat = cat; }
     TCustomCat *FCat = nullptr;
+};
+
+// A control that shows pictures of a catalogue as well.
+class TBoundPictureField : public TBoundField {
+    Q_OBJECT
+    Q_PROPERTY(TCustomCat *PicturesCat READ GetPicturesCat WRITE SetPicturesCat)
+public:
+    TCustomCat *GetPicturesCat() const { return FPicturesCat; }
+    void SetPicturesCat(TCustomCat *cat) { FPicturesCat = cat; }
+    TCustomCat *FPicturesCat = nullptr;
 };
 
 // An item with a glyph.
@@ -343,6 +354,31 @@ TEST_F(CatalogueTest, ReferencesOfACatalogueItem)
     EXPECT_TRUE(p2.Notified.isEmpty());
 }
 
+TEST_F(CatalogueTest, PerItemRunsReachEveryOwnItemOnly)
+{
+    TReferringItem p1, p2; // outlive the items that refer to them
+    auto cat = MakeCat({"A", "B"});
+    auto next = MakeCat({"C"});
+    cat->SetNextCat(next.get());
+    for (TCustomCat *c : {cat.get(), next.get()})
+        for (qint32 i = 0; i < c->GetCount(); ++i) {
+            TCatItem *item = c->GetCatItem(i);
+            item->AddReference(&p1);
+            item->AddReference(&p2);
+            item->AddRef();
+            item->SetOptions(0xABCD000000000F35ull);
+        }
+    cat->DropProjectReferences();
+    cat->ClearOptions(0x31);
+    for (qint32 i = 0; i < cat->GetCount(); ++i) {
+        EXPECT_EQ(cat->GetCatItem(i)->GetRefCount(), 1) << "only the two references go";
+        EXPECT_FALSE(cat->GetCatItem(i)->IsReferencedBy(&p1));
+        EXPECT_EQ(cat->GetCatItem(i)->GetOptions(), 0x31ull) << "high word cleared, low word masked";
+    }
+    EXPECT_EQ(next->GetCatItem(0)->GetRefCount(), 3) << "the next catalogue is not run";
+    EXPECT_EQ(next->GetCatItem(0)->GetOptions(), 0xABCD000000000F35ull);
+}
+
 TEST_F(CatalogueTest, DataItemsLoseTheirLinkWhenTheCatalogueGoes)
 {
     auto cat = MakeCat({"A"});
@@ -385,7 +421,113 @@ TEST_F(CatalogueTest, BoundFieldOfAnotherCatalogueKeepsIt)
     EXPECT_EQ(field.GetCat(), &other);
 }
 
+TEST_F(CatalogueTest, UnbindComponentClearsOnlyReferencesToThisCatalogue)
+{
+    TCat cat, other;
+    TBoundPictureField both, pictures, elsewhere;
+    both.SetCat(&cat);
+    both.SetPicturesCat(&cat);
+    pictures.SetCat(&other);
+    pictures.SetPicturesCat(&cat);
+    elsewhere.SetCat(&other);
+    elsewhere.SetPicturesCat(&other);
+    for (QObject *f : {static_cast<QObject *>(&both), static_cast<QObject *>(&pictures), static_cast<QObject *>(&elsewhere)})
+        cat.AddUserField(f);
+    for (TBoundPictureField *f : {&both, &pictures, &elsewhere})
+        cat.UnbindComponent(f);
+    EXPECT_EQ(both.GetCat(), nullptr);
+    EXPECT_EQ(both.GetPicturesCat(), nullptr);
+    EXPECT_EQ(pictures.GetCat(), &other);
+    EXPECT_EQ(pictures.GetPicturesCat(), nullptr);
+    EXPECT_EQ(elsewhere.GetCat(), &other);
+    EXPECT_EQ(elsewhere.GetPicturesCat(), &other);
+    EXPECT_TRUE(cat.UserFields().isEmpty());
+}
+
 // ------------------------------------------------------------------ pictures and windows
+
+TEST_F(CatalogueTest, CatalogueAndTabGlyphsFromTheImageList)
+{
+    TImageList images(2, 2);
+    const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue};
+    for (const QColor &colour : colours) {
+        QImage image(2, 2, QImage::Format_ARGB32);
+        image.fill(colour);
+        images.Add(image);
+    }
+    const struct {
+        bool withImages;
+        qint32 imageIndex, tabImageIndex;
+        int catGlyph, tabGlyph; // the colour of the bitmap, -1 for none
+    } cases[] = {
+        {true, 1, -1, 1, 1},  // the tab takes the catalogue's image
+        {true, 1, 2, 1, 2},
+        {true, -1, 0, -1, 0},
+        {true, -1, -1, -1, -1},
+        {false, 1, 2, -1, -1},
+    };
+    for (const auto &c : cases) {
+        TCat cat;
+        if (c.withImages)
+            cat.SetImages(&images);
+        cat.SetImageIndex(c.imageIndex);
+        cat.SetTabImageIndex(c.tabImageIndex);
+        const QImage *glyph = cat.GetCatGlyph();
+        ASSERT_EQ(glyph != nullptr, c.catGlyph >= 0) << c.imageIndex;
+        if (glyph)
+            EXPECT_EQ(glyph->pixelColor(0, 0), colours[c.catGlyph]);
+        glyph = cat.GetTabGlyph();
+        ASSERT_EQ(glyph != nullptr, c.tabGlyph >= 0) << c.tabImageIndex;
+        if (glyph)
+            EXPECT_EQ(glyph->pixelColor(0, 0), colours[c.tabGlyph]);
+    }
+}
+
+TEST_F(CatalogueTest, IndexedCatalogueTakesTheLooksOfItsCatalogue)
+{
+    TImageList images;
+    TCat pictures, blocks;
+    TCat cat;
+    cat.SetImages(&images);
+    cat.SetImageIndex(3);
+    cat.SetPicturesCat(&pictures);
+    cat.SetBlocksCat(&blocks);
+    TIndCat index;
+    cat.SetIndCat(&index);
+    EXPECT_EQ(index.GetImages(), &images);
+    EXPECT_EQ(index.GetImageIndex(), 3);
+    EXPECT_EQ(index.GetTabImageIndex(), 3) << "the effective tab image";
+    EXPECT_EQ(index.GetPicturesCat(), &pictures);
+    EXPECT_EQ(index.GetBlocksCat(), &blocks);
+}
+
+TEST_F(CatalogueTest, ItemFormComesFromTheCatalogueEvent)
+{
+    auto cat = MakeCat({"A"});
+    QObject stale;
+    QObject *form = &stale;
+    EXPECT_FALSE(cat->GetFormEx(nullptr, 2, cat->GetCatItem(0), form));
+    EXPECT_EQ(form, nullptr);
+    bool modified = false;
+    EXPECT_TRUE(cat->GetDataFromControls(nullptr, modified)) << "without a handler";
+    QObject editor;
+    qint32 askedMode = -1;
+    cat->OnGetFormEx = [&](QObject *, qint32 mode, QObject *&made, TCatItem *item) {
+        askedMode = mode;
+        made = item ? &editor : nullptr;
+    };
+    EXPECT_TRUE(cat->GetFormEx(nullptr, 2, cat->GetCatItem(0), form));
+    EXPECT_EQ(form, &editor);
+    EXPECT_EQ(askedMode, 2);
+    EXPECT_EQ(cat->GetItemForm(), &editor);
+    EXPECT_FALSE(cat->GetFormEx(nullptr, 1, nullptr, form));
+    cat->OnGetDataFromControls = [](QObject *, bool &m) {
+        m = true;
+        return false;
+    };
+    EXPECT_FALSE(cat->GetDataFromControls(nullptr, modified));
+    EXPECT_TRUE(modified);
+}
 
 TEST_F(CatalogueTest, GlyphsAndPictures)
 {
@@ -460,6 +602,14 @@ TEST_F(CatalogueTest, StartUpValues)
     EXPECT_EQ(cat.property("CRC32Search"), QVariant(false));
     EXPECT_TRUE(cat.setProperty("Caption", "Ventile"));
     EXPECT_EQ(cat.GetCaption(), "Ventile");
+    // The windows read these switches by name; they are off until set.
+    for (const char *name : {"FormatEnabled", "SortEnabled", "ReadOnlyMode"}) {
+        EXPECT_EQ(cat.property(name), QVariant(false)) << name;
+        EXPECT_TRUE(cat.setProperty(name, true)) << name;
+    }
+    EXPECT_TRUE(cat.IsFormatEnabled());
+    EXPECT_TRUE(cat.IsSortEnabled());
+    EXPECT_EQ(cat.GetTabImageIndexSetting(), -1);
 }
 
 #include "CustomCatTest.moc"

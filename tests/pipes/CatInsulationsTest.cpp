@@ -288,6 +288,14 @@ TEST_F(CatInsulationsModuleTest, CalculatedFieldsFollowTheLinkedItemAndRow)
     EXPECT_NEAR(Module->PF_G->GetAsFloat(), 13, 1e-9);
     EXPECT_TRUE(Module->R_DnItem->FindFieldByName(QStringLiteral("PF_DnDinsmm"))->GetVisible());
     EXPECT_FALSE(Module->R_DnItem->FindFieldByName(QStringLiteral("PF_DnPricem2"))->GetVisible());
+    // The item's visibility is a hidden field of the item record.
+    TCustomQXField *visible = Module->R_CatItem()->FindFieldByName(QStringLiteral("PF_Visble"));
+    ASSERT_NE(visible, nullptr);
+    EXPECT_FALSE(visible->GetVisible());
+    for (bool shown : {false, true}) {
+        round->SetVisible(shown);
+        EXPECT_EQ(visible->GetAsBoolean(), shown);
+    }
     Module->ShowColumnsOfKind(ikMat);
     EXPECT_FALSE(Module->R_DnItem->FindFieldByName(QStringLiteral("PF_DnDinsmm"))->GetVisible());
     EXPECT_TRUE(Module->R_DnItem->FindFieldByName(QStringLiteral("PF_DnPricem2"))->GetVisible());

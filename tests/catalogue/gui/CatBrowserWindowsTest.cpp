@@ -369,6 +369,58 @@ TEST_F(CatBrowserWindowsTest, TreeWindowDisplayModesCycleAndListOnlyPutsTheButto
     EXPECT_EQ(form->DisplayMode, TCatFormDisplayMode::cfdm_ListLeft) << "three presses: back at the start";
 }
 
+TEST_F(CatBrowserWindowsTest, CommandGroupsFollowTheModesAndTheDialogsOptions)
+{
+    auto form = NewTree();
+    QAction selectOnly(form.get()), viewOnly(form.get()), editOnly(form.get()), leftOnly(form.get()),
+        notOnListAll(form.get()), open(form.get()), save(form.get()), producer(form.get());
+    form->G_OnlySelectMode.append(&selectOnly);
+    form->G_OnlyViewMode.append(&viewOnly);
+    form->G_OnlyEditMode.append(&editOnly);
+    form->G_OnlyListLeft.append(&leftOnly);
+    form->G_HideOnListAll.append(&notOnListAll);
+    form->G_OnlyOpenVisible.append(&open);
+    form->G_OnlySaveVisible.append(&save);
+    form->G_OnlyProdVisible.append(&producer);
+    Std.OnLoadItems = [](QObject *, QString &, TFileVerInfo *&, bool &) {};
+    const TCatDisplayOptions plain = Dlg->GetOptions() & ~(CatOption(voOpenBtn) | CatOption(voSaveBtn) |
+                                                           CatOption(voFormatBtn) | CatOption(voSortBtn) |
+                                                           CatOption(voInfoProdBtn));
+    const TCatDisplayOptions buttons = plain | CatOption(voOpenBtn) | CatOption(voSaveBtn) | CatOption(voFormatBtn) |
+                                       CatOption(voInfoProdBtn);
+    const struct {
+        TCatDisplayMode catMode;
+        TCatFormDisplayMode formMode;
+        TCatDisplayOptions options;
+        bool select, view, edit, left, notAll, open, save, format, sort, prod;
+    } cases[] = {
+        {cdmSelectItem, TCatFormDisplayMode::cfdm_ListLeft, plain, true, false, false, true, true, false, false, false,
+         false, false},
+        {cdmViewItems, TCatFormDisplayMode::cfdm_ListTop, buttons, false, true, false, false, true, true, false, true,
+         false, true},
+        {cdmEditandSelectItems, TCatFormDisplayMode::cfdm_ListAll, buttons, true, true, true, false, false, true, false,
+         true, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.catMode));
+        Std.SetDisplayMode(c.catMode);
+        Dlg->SetOptions(c.options);
+        form->SetDisplayMode(c.formMode);
+        form->UpdateCommandGroups();
+        EXPECT_EQ(selectOnly.isVisible(), c.select);
+        EXPECT_EQ(viewOnly.isVisible(), c.view);
+        EXPECT_EQ(editOnly.isVisible(), c.edit);
+        EXPECT_EQ(leftOnly.isVisible(), c.left);
+        EXPECT_EQ(notOnListAll.isVisible(), c.notAll);
+        EXPECT_EQ(open.isVisible(), c.open) << "the catalogue can open and the dialog offers it";
+        EXPECT_EQ(save.isVisible(), c.save) << "the catalogue cannot store";
+        EXPECT_EQ(form->M_Format->isVisible(), c.format);
+        EXPECT_EQ(form->M_Sort->isVisible(), c.sort);
+        EXPECT_EQ(producer.isVisible(), c.prod);
+    }
+    Std.SetDisplayMode(cdmSelectItem);
+}
+
 TEST_F(CatBrowserWindowsTest, ListOnlyModeFreesTheCataloguesEditor)
 {
     auto form = NewTree();

@@ -208,6 +208,29 @@ TEST_F(CatEditListsTest, ListDeleteAsksAndHonoursTheVeto)
     EXPECT_EQ(SymbolsOf(Cat), QStringList({"B", "C"}));
 }
 
+TEST_F(CatEditListsTest, ReadOnlyModeKeepsTheListFromEditing)
+{
+    TEditCatListBox list;
+    list.SetCat(&Cat);
+    MoveTo(list, 0);
+    list.SelectRow(0);
+    EXPECT_TRUE(list.CanInsert());
+    EXPECT_TRUE(list.CanDelete());
+    EXPECT_NE(list.WorkingCopy(), nullptr);
+    Cat.SetReadOnlyMode(true);
+    MoveTo(list, 1);
+    list.SelectRow(1);
+    EXPECT_FALSE(list.CanInsert());
+    EXPECT_FALSE(list.CanDelete());
+    EXPECT_FALSE(list.CanOpen());
+    EXPECT_EQ(list.WorkingCopy(), nullptr) << "no item is taken for editing";
+    Cat.SetReadOnlyMode(false);
+    MoveTo(list, 2);
+    list.SelectRow(2);
+    EXPECT_TRUE(list.CanDelete());
+    EXPECT_NE(list.WorkingCopy(), nullptr);
+}
+
 TEST_F(CatEditListsTest, ListImportReplacesOnlyWhatTheCatalogueLetsGo)
 {
     QTemporaryDir dir;

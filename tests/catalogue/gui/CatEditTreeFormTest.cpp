@@ -195,7 +195,7 @@ TEST_F(CatEditTreeFormTest, PendingEditThatCannotPostBlocksClosingAndTabs)
     {
         TBoxAnswers boxes({});
         EXPECT_FALSE(form->CloseQuery());
-        EXPECT_FALSE(form->TabChangeAllowed());
+        EXPECT_FALSE(form->QXTabControlBeforeChange());
         EXPECT_EQ(boxes.Asked, QList<qint64>({2319, 2319}));
     }
     form->SetModalResult(mrCancel);
