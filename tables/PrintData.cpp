@@ -97,7 +97,7 @@ void TPrintData::SetFooter(const QString &value)
 
 TPageLayOut *TPrintData::GetPageLayOut() const
 {
-    if (ParentPageLayOut && FGroup)
+    if (FParentPageLayOut && FGroup)
         return FGroup->GetPageLayOut();
     return FPageLayOut.data();
 }
@@ -497,8 +497,19 @@ bool TGroupPrintData::CanPrint()
 void TGroupPrintData::SetPageLayOut(TPageLayOut *layout)
 {
     TDocPrintData::SetPageLayOut(layout);
+    PassLayOutToMembers();
+}
+
+void TGroupPrintData::SetParentPageLayOut(bool value)
+{
+    TDocPrintData::SetParentPageLayOut(value);
+    PassLayOutToMembers();
+}
+
+void TGroupPrintData::PassLayOutToMembers()
+{
     for (const QPointer<TPrintData> &member : FMembers)
-        if (member && member->ParentPageLayOut)
+        if (member && member->ParentPageLayOut())
             member->SetPageLayOut(GetPageLayOut());
 }
 

@@ -67,7 +67,9 @@ public:
     virtual void SetGroup(TGroupPrintData *group) { FGroup = group; }
     TPageLayOut *PageLayOut() const { return FPageLayOut.data(); }
     virtual void SetPageLayOut(TPageLayOut *layout) { FPageLayOut = layout; }
-    bool ParentPageLayOut = false;
+    // With a group: the group's effective layout is used instead of the own one.
+    bool ParentPageLayOut() const { return FParentPageLayOut; }
+    virtual void SetParentPageLayOut(bool value) { FParentPageLayOut = value; }
     bool Visible = true;
     double PixelsPerTenthMmX = 1.0, PixelsPerTenthMmY = 1.0;
     bool PreviewMode = false;
@@ -132,6 +134,7 @@ private:
     QString FFooter;
     QPointer<TGroupPrintData> FGroup;
     QPointer<TPageLayOut> FPageLayOut;
+    bool FParentPageLayOut = false;
 };
 
 class TDocPrintData : public TPrintData {
@@ -178,7 +181,10 @@ public:
     bool BeginPrint(QPainter &canvas, bool preview, bool paginate) override;
     void PrintPage(qint32 pageIndex) override;
     TPrintData *GetPagePrintData(qint32 pageIndex) override;
+    // Both: the inherited setter, then the members that take the group's layout get its effective
+    // layout as their own.
     void SetPageLayOut(TPageLayOut *layout) override;
+    void SetParentPageLayOut(bool value) override;
     // The group's format node, made on first need.
     TCustomItemViewFormat *GetViewFormat() override;
     // The first page (0-based, of the last pagination) of the printable member whose view format is
@@ -186,6 +192,8 @@ public:
     qint32 FirstPageOf(const TCustomItemViewFormat *node) const;
 
 private:
+    void PassLayOutToMembers();
+
     QList<QPointer<TPrintData>> FMembers;
     QList<QPointer<TPrintData>> FPrintable;
     std::unique_ptr<TGroupPrintDataViewFormat> FViewFormat;

@@ -447,7 +447,7 @@ TF_PrintPrev::TF_PrintPrev(QObject *owner, const QString &key)
     DefPrintData = new TLinesPrintData(this);
     DefPrintData->setObjectName(QStringLiteral("DefPrintData"));
     DefPrintData->SetPageLayOut(DefPageLayOut);
-    DefPrintData->ParentPageLayOut = false;
+    DefPrintData->SetParentPageLayOut(false);
     DefPrintData->JobTitle = QStringLiteral("Drukowanie tabeli");
     DefPrintData->OnPrint = [](QObject *, bool &useDefault) { useDefault = true; };
 

@@ -505,6 +505,34 @@ TEST(PrintDocuments, GroupViewFormatListsTheMembersAndFindsTheirFirstPages)
     EXPECT_EQ(group.FirstPageOf(&b.Format), 3);
 }
 
+TEST(PrintDocuments, MembersThatTakeTheGroupsLayoutFollowItsEffectiveLayout)
+{
+    TPageLayOut outerLayout, innerLayout, ownLayout;
+    TGroupPrintData outer, inner;
+    outer.SetPageLayOut(&outerLayout);
+    inner.SetPageLayOut(&innerLayout);
+    outer.AddPrintData(&inner);
+    TPrintData following, independent;
+    following.SetParentPageLayOut(true);
+    independent.SetPageLayOut(&ownLayout);
+    inner.AddPrintData(&following);
+    inner.AddPrintData(&independent);
+
+    inner.SetParentPageLayOut(true);
+    EXPECT_EQ(inner.GetPageLayOut(), &outerLayout);
+    EXPECT_EQ(following.PageLayOut(), &outerLayout) << "the group passes its effective layout on";
+    EXPECT_EQ(independent.PageLayOut(), &ownLayout);
+    inner.SetParentPageLayOut(false);
+    EXPECT_EQ(following.PageLayOut(), &innerLayout);
+    EXPECT_EQ(following.GetPageLayOut(), &innerLayout);
+    TPageLayOut newLayout;
+    inner.SetPageLayOut(&newLayout);
+    EXPECT_EQ(following.PageLayOut(), &newLayout);
+    EXPECT_EQ(independent.PageLayOut(), &ownLayout);
+    inner.Clear();
+    outer.Clear();
+}
+
 TEST_F(PrinterFixture, PreviewAndFormatCommandsAskForPrintersAndTheDocumentsHandler)
 {
     const TScopedValue restoreHooks(TPrintData::WindowHooks());
