@@ -654,10 +654,14 @@ void TCustomShellTree::FolderChanged(const QString &path)
 
 // --- Renaming and new folders
 
+bool TCustomShellTree::CanRenamePidl(const TShellPath &path)
+{
+    return !path.IsNull() && !PidlIsDesktop(path) && PidlHasAttributes(path, SFGAO_CANRENAME);
+}
+
 bool TCustomShellTree::CanEdit(QTreeWidgetItem *node) const
 {
-    const TShellPath path = NodePidl(node);
-    return node && !ReadOnly && !PidlIsDesktop(path) && PidlHasAttributes(path, SFGAO_CANRENAME);
+    return node && !ReadOnly && CanRenamePidl(NodePidl(node));
 }
 
 void TCustomShellTree::BeginRename(QTreeWidgetItem *node)

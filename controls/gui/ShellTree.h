@@ -79,6 +79,8 @@ public:
     // Renames the node's folder; a name the file system refuses leaves node and text unchanged
     // (the reason is shown). Answers whether it was renamed.
     bool RenameNode(QTreeWidgetItem *node, const QString &name);
+    // Never the top; else the folder must allow renaming.
+    static bool CanRenamePidl(const TShellPath &path);
     bool CanEdit(QTreeWidgetItem *node) const;
     // A node's name is being edited.
     bool IsEditing() const { return state() == EditingState; }
