@@ -1,6 +1,9 @@
 #include "tables/LinesPrintData.h"
 
+#include "controls/ErrListData.h"
 #include "controls/LinesDataSource.h"
+#include "tables/TabData.h"
+#include "tables/TabViewFormat.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/text/TextMarkup.h"
 
@@ -24,6 +27,15 @@ QString TLinesPrintData::GetTitle() const
     if (FLinesData && !IsBlankText(FLinesData->GetCaption()))
         return MarkupToUnicode(FLinesData->GetCaption(), true);
     return JobTitle;
+}
+
+TCustomItemViewFormat *TLinesPrintData::GetViewFormat()
+{
+    if (auto *table = dynamic_cast<TCustomTabData *>(FLinesData.data()))
+        return table->ViewFormat();
+    if (auto *list = dynamic_cast<TErrListData *>(FLinesData.data()))
+        return list->ViewFormat();
+    return nullptr;
 }
 
 qint32 TLinesPrintData::GetHeaderLineCount() { return FLinesData ? FLinesData->GetHeaderCount() : 0; }

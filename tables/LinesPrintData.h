@@ -28,6 +28,8 @@ public:
     QString GetTitle() const override;
     qint32 GetHeaderLineCount() override;
     qint32 GetRowCount() override;
+    // The view format of a table source or of a diagnostics list; none for other sources.
+    TCustomItemViewFormat *GetViewFormat() override;
     TCustomLineData *GetLineData(qint32 row) override;
     bool BeginPrint(QPainter &canvas, bool preview, bool paginate) override;
     void DrawBody(qint32 pageIndex) override;

@@ -1,5 +1,6 @@
 #include "tables/PrintData.h"
 
+#include "lib/messages/MessageBoxes.h"
 #include "lib/numbers/UndefinedValues.h"
 #include "lib/system/DrawingHelpers.h"
 #include "lib/system/ProgramFonts.h"
@@ -8,6 +9,7 @@
 #include "lib/text/TextHelpers.h"
 #include "lib/text/TextMarkup.h"
 #include "platform/WaitCursor.h"
+#include "tables/DM_Printing.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -95,7 +97,7 @@ void TPrintData::SetFooter(const QString &value)
 
 TPageLayOut *TPrintData::GetPageLayOut() const
 {
-    if (ParentPageLayOut && FGroup)
+    if (FParentPageLayOut && FGroup)
         return FGroup->GetPageLayOut();
     return FPageLayOut.data();
 }
@@ -201,6 +203,48 @@ bool TPrintData::PrintCommand(QPagedPaintDevice &device, const TPrintJobOptions 
     if (!useDefault)
         return false;
     Print(device, options);
+    return true;
+}
+
+TPrintData::TWindowHooks &TPrintData::WindowHooks()
+{
+    static TWindowHooks hooks;
+    return hooks;
+}
+
+bool TPrintData::CheckPrintersInstalled()
+{
+    if (TDM_Printing *printing = DM_Printing())
+        printing->RefreshPrinters();
+    TPrinterService *printers = PrinterService();
+    if (!printers || printers->PrinterNames().isEmpty()) {
+        ErrorBox(3475);
+        return false;
+    }
+    return true;
+}
+
+bool TPrintData::PreviewCommand()
+{
+    if (!CheckPrintersInstalled())
+        return false;
+    if (WindowHooks().Preview)
+        WindowHooks().Preview(*this);
+    return true;
+}
+
+bool TPrintData::FormatCommand()
+{
+    if (!CheckPrintersInstalled() || !OnPrintFormat)
+        return false;
+    bool useDefault = false;
+    QObject *formatControl = nullptr;
+    OnPrintFormat(this, useDefault, formatControl);
+    if (!useDefault || !WindowHooks().Format)
+        return false;
+    const bool ok = WindowHooks().Format(*this, formatControl);
+    if (ok && OnFormatChanged)
+        OnFormatChanged(this);
     return true;
 }
 
@@ -356,7 +400,45 @@ void TDocPrintData::DrawWatermark(qint32 pageIndex)
 
 // --------------------------------------------------------------------------------- TGroupPrintData
 
-TGroupPrintData::~TGroupPrintData() { Clear(); }
+bool TPrintData::IsPrintable()
+{
+    if (TCustomItemViewFormat *format = GetViewFormat())
+        return format->IsVisibleNow();
+    return Visible;
+}
+
+TGroupPrintDataViewFormat::TGroupPrintDataViewFormat(TGroupPrintData *group)
+    : TCustomItemViewFormat(group), FGroup(group)
+{
+    SetOwnerComponent(group);
+}
+
+QString TGroupPrintDataViewFormat::GetCaption() const
+{
+    return FGroup ? MarkupToUnicode(FGroup->GetHeader(), true) : QString();
+}
+
+TGroupPrintData::~TGroupPrintData()
+{
+    Clear();
+    FViewFormat.reset();
+}
+
+TCustomItemViewFormat *TGroupPrintData::GetViewFormat()
+{
+    if (!FViewFormat)
+        FViewFormat = std::make_unique<TGroupPrintDataViewFormat>(this);
+    return FViewFormat.get();
+}
+
+qint32 TGroupPrintData::FirstPageOf(const TCustomItemViewFormat *node) const
+{
+    for (const TCustomItemViewFormat *up = node; up; up = up->GetParentFormat())
+        for (const QPointer<TPrintData> &member : FPrintable)
+            if (member && member->GetViewFormat() == up)
+                return member->PageOffset;
+    return -1;
+}
 
 void TGroupPrintData::AddPrintData(TPrintData *document)
 {
@@ -392,9 +474,18 @@ void TGroupPrintData::Clear()
 void TGroupPrintData::UpdatePrintable()
 {
     FPrintable.clear();
-    for (const QPointer<TPrintData> &member : FMembers)
-        if (member && member->IsPrintable())
+    TCustomItemViewFormat *format = GetViewFormat();
+    // Only the members' formats show in the format dialog, not the group's own node.
+    format->SetVisibilityInFormatControl(format->VisibilityInFormatControl() | IvBit(iv_DontAddSelf));
+    format->RemoveLinksIf([](TCustomItemViewFormat *) { return true; });
+    for (const QPointer<TPrintData> &member : FMembers) {
+        if (!member)
+            continue;
+        if (member->IsPrintable())
             FPrintable.append(member);
+        if (TCustomItemViewFormat *own = member->GetViewFormat(); own && !own->HasFormatControl(iv_NoVsibleInFormat))
+            format->AddLink(own);
+    }
 }
 
 bool TGroupPrintData::CanPrint()
@@ -406,16 +497,28 @@ bool TGroupPrintData::CanPrint()
 void TGroupPrintData::SetPageLayOut(TPageLayOut *layout)
 {
     TDocPrintData::SetPageLayOut(layout);
+    PassLayOutToMembers();
+}
+
+void TGroupPrintData::SetParentPageLayOut(bool value)
+{
+    TDocPrintData::SetParentPageLayOut(value);
+    PassLayOutToMembers();
+}
+
+void TGroupPrintData::PassLayOutToMembers()
+{
     for (const QPointer<TPrintData> &member : FMembers)
-        if (member && member->ParentPageLayOut)
+        if (member && member->ParentPageLayOut())
             member->SetPageLayOut(GetPageLayOut());
 }
 
 bool TGroupPrintData::BeginPrint(QPainter &canvas, bool preview, bool paginate)
 {
     UpdatePrintable();
-    if (paginate)
-        PageCount = 0;
+    // Every pass counts the members' pages anew: a pass that only renews the metrics keeps the
+    // members' counts, and adding them to the last count would grow it with every paint.
+    PageCount = 0;
     const bool result = TDocPrintData::BeginPrint(canvas, preview, paginate);
     ProgressTotal = 0;
     if (paginate)

@@ -4,10 +4,12 @@
 // page numbers, and the print job that sends a page sequence to a paged device. Printing is engine
 // code over QPainter on any QPagedPaintDevice (a QPrinter or a QPdfWriter); PrintPageSequence is the
 // plain page order of a job.
+#include "records/viewformats/ViewFormats.h"
 #include "tables/PageLayOut.h"
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -49,6 +51,11 @@ public:
     ~TPrintData() override;
 
     std::function<void(QObject *sender, bool &useDefaultProc)> OnPrint;
+    // Asked by FormatCommand: set UseDefaultProc for the page-format dialog, FormatControl for its
+    // extra printouts page (a widget; none: the document's view format, if any).
+    std::function<void(QObject *sender, bool &useDefaultProc, QObject *&formatControl)> OnPrintFormat;
+    // After the page-format dialog of FormatCommand ended with OK.
+    std::function<void(QObject *sender)> OnFormatChanged;
 
     QString JobTitle;
     QString Header() const { return FHeader; }
@@ -60,7 +67,9 @@ public:
     virtual void SetGroup(TGroupPrintData *group) { FGroup = group; }
     TPageLayOut *PageLayOut() const { return FPageLayOut.data(); }
     virtual void SetPageLayOut(TPageLayOut *layout) { FPageLayOut = layout; }
-    bool ParentPageLayOut = false;
+    // With a group: the group's effective layout is used instead of the own one.
+    bool ParentPageLayOut() const { return FParentPageLayOut; }
+    virtual void SetParentPageLayOut(bool value) { FParentPageLayOut = value; }
     bool Visible = true;
     double PixelsPerTenthMmX = 1.0, PixelsPerTenthMmY = 1.0;
     bool PreviewMode = false;
@@ -80,7 +89,10 @@ public:
     virtual qint32 GetHeaderLineCount() { return 0; }
     virtual qint32 GetRowCount() { return 1; }
     virtual bool CanPrint() { return true; }
-    virtual bool IsPrintable() { return Visible; }
+    // The format node that stands for the document in format trees; none by default.
+    virtual TCustomItemViewFormat *GetViewFormat() { return nullptr; }
+    // With a view format: whether the format is visible; without one: Visible.
+    virtual bool IsPrintable();
     virtual bool BeginPrint(QPainter &canvas, bool preview, bool paginate);
     virtual void PrintPage(qint32 pageIndex);
     virtual TPrintData *GetPagePrintData(qint32 pageIndex) { return this; }
@@ -96,6 +108,23 @@ public:
                               std::function<bool()> abort = {});
     // Print with the document's OnPrint deciding; nothing without a handler.
     bool PrintCommand(QPagedPaintDevice &device, const TPrintJobOptions &options);
+    // The preview window for the document, modal. Without printers the error box 3475 instead
+    // (false).
+    bool PreviewCommand();
+    // The page-format dialog, modal, when OnPrintFormat asks for it; OnFormatChanged after OK.
+    // Without printers the error box 3475 (false); false too when no dialog was shown.
+    bool FormatCommand();
+    // Whether printers are installed (the printing settings' list read again first); error box
+    // 3475 when not.
+    static bool CheckPrintersInstalled();
+
+    // The windows of the commands, installed by the window half. Format answers whether the
+    // dialog ended with OK.
+    struct TWindowHooks {
+        std::function<void(TPrintData &document)> Preview;
+        std::function<bool(TPrintData &document, QObject *formatControl)> Format;
+    };
+    static TWindowHooks &WindowHooks();
 
 protected:
     void ApplyLayoutFont();
@@ -105,6 +134,7 @@ private:
     QString FFooter;
     QPointer<TGroupPrintData> FGroup;
     QPointer<TPageLayOut> FPageLayOut;
+    bool FParentPageLayOut = false;
 };
 
 class TDocPrintData : public TPrintData {
@@ -125,6 +155,17 @@ public:
     int BodyLeft(qint32 pageIndex) const;
 };
 
+// The format node of a group: captioned with the group's header; its children are links to the
+// view formats of the members. It does not show itself in the format dialog (only its children).
+class TGroupPrintDataViewFormat : public TCustomItemViewFormat {
+public:
+    explicit TGroupPrintDataViewFormat(TGroupPrintData *group);
+    QString GetCaption() const override;
+
+private:
+    QPointer<TGroupPrintData> FGroup;
+};
+
 class TGroupPrintData : public TDocPrintData {
     Q_OBJECT
 public:
@@ -140,9 +181,20 @@ public:
     bool BeginPrint(QPainter &canvas, bool preview, bool paginate) override;
     void PrintPage(qint32 pageIndex) override;
     TPrintData *GetPagePrintData(qint32 pageIndex) override;
+    // Both: the inherited setter, then the members that take the group's layout get its effective
+    // layout as their own.
     void SetPageLayOut(TPageLayOut *layout) override;
+    void SetParentPageLayOut(bool value) override;
+    // The group's format node, made on first need.
+    TCustomItemViewFormat *GetViewFormat() override;
+    // The first page (0-based, of the last pagination) of the printable member whose view format is
+    // the node or lies above it; -1 when no member's format holds the node.
+    qint32 FirstPageOf(const TCustomItemViewFormat *node) const;
 
 private:
+    void PassLayOutToMembers();
+
     QList<QPointer<TPrintData>> FMembers;
     QList<QPointer<TPrintData>> FPrintable;
+    std::unique_ptr<TGroupPrintDataViewFormat> FViewFormat;
 };

@@ -16,6 +16,8 @@ void ListTablesSeams(TSeamList &list)
     ZRG_SEAM(list, PrintProgress, Finish);
     list.Add("PrintData", "FirstPageLine", bool(FirstPageLineProvider()));
     list.Add("VariableSelector", "Select", bool(VariableSelector()));
+    list.Add("TPrintData", "Preview", bool(TPrintData::WindowHooks().Preview));
+    list.Add("TPrintData", "Format", bool(TPrintData::WindowHooks().Format));
     list.Add("TCustomTabData", "PreviewRunner", bool(TCustomTabData::PreviewRunner()));
     list.Add("TCustomTabData", "EditFormat", bool(TCustomTabData::DialogHooks().EditFormat));
     list.Add("TCustomTabData", "EditCompareKey", bool(TCustomTabData::DialogHooks().EditCompareKey));

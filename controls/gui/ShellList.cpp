@@ -400,7 +400,7 @@ void TCustomShellList::RestoreSelection(bool makeVisible)
 
 // --- Sorting
 
-bool TCustomShellList::LessThan(const TShellItem &a0, const TShellItem &b0) const
+int TCustomShellList::CompareItems(const TShellItem &a0, const TShellItem &b0) const
 {
     const TShellItem &a = FDescending ? b0 : a0;
     const TShellItem &b = FDescending ? a0 : b0;
@@ -420,13 +420,13 @@ bool TCustomShellList::LessThan(const TShellItem &a0, const TShellItem &b0) cons
     }
     if (order == 0)
         order = ListCollator().compare(a.Name, b.Name);
-    return order < 0;
+    return order;
 }
 
 void TCustomShellList::SortItems()
 {
     std::stable_sort(FItems.begin(), FItems.end(),
-                     [this](const TShellItem &a, const TShellItem &b) { return LessThan(a, b); });
+                     [this](const TShellItem &a, const TShellItem &b) { return CompareItems(a, b) < 0; });
 }
 
 void TCustomShellList::ColumnClick(int kind)
@@ -534,8 +534,10 @@ void TCustomShellList::ColumnMenuClick(int kind)
 void TCustomShellList::OpenSelection()
 {
     for (int row : SelectedRows())
-        ShellOpenPidl(ItemPidl(row));
+        OpenItem(row);
 }
+
+void TCustomShellList::OpenItem(int index) { ShellOpenPidl(ItemPidl(index)); }
 
 void TCustomShellList::InvokeVerbOnSelection(const QString &verb)
 {
@@ -682,11 +684,17 @@ void TCustomShellList::keyPressEvent(QKeyEvent *event)
 
 void TCustomShellList::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    DblClick(event->modifiers());
+    event->accept();
+}
+
+void TCustomShellList::DblClick(Qt::KeyboardModifiers modifiers)
+{
+    // With Alt the desktop shows the properties; this list has no such verb.
     if (OnDblClick)
         OnDblClick(this);
-    else if (!(event->modifiers() & Qt::AltModifier))
+    else if (!(modifiers & Qt::AltModifier))
         OpenSelection();
-    event->accept();
 }
 
 void TCustomShellList::contextMenuEvent(QContextMenuEvent *event)

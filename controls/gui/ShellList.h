@@ -90,6 +90,10 @@ public:
     void ColumnMenuClick(int kind);
 
     void OpenSelection();
+    // Opens the file of the row with the desktop's application for it.
+    void OpenItem(int index);
+    // A double click: OnDblClick when assigned, else opening the selection (not with Alt).
+    void DblClick(Qt::KeyboardModifiers modifiers);
     void InvokeVerbOnSelection(const QString &verb);
     void BeginRenameFocused();
     bool CanEdit() const;
@@ -126,7 +130,8 @@ private:
     friend class TShellListModel;
     void ClearItems(bool sameFolder);
     void SortItems();
-    bool LessThan(const TShellItem &a, const TShellItem &b) const;
+    // The sort order of two items: by the sort column's kind, then by name.
+    int CompareItems(const TShellItem &a, const TShellItem &b) const;
     void SaveSelection();
     void RestoreSelection(bool makeVisible);
     void ShowSortArrow();

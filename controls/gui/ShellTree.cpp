@@ -56,10 +56,13 @@ const QCollator &NameCollator()
 class TShellNode : public QTreeWidgetItem {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem &other) const override
+    bool operator<(const QTreeWidgetItem &other) const override { return CompareNodes(*this, other) < 0; }
+
+    // The sort handler: folder names as the file manager orders them, equal names by their code points.
+    static int CompareNodes(const QTreeWidgetItem &a, const QTreeWidgetItem &b)
     {
-        const int order = NameCollator().compare(text(0), other.text(0));
-        return order != 0 ? order < 0 : text(0) < other.text(0);
+        const int order = NameCollator().compare(a.text(0), b.text(0));
+        return order != 0 ? order : QString::compare(a.text(0), b.text(0));
     }
 };
 
@@ -354,6 +357,14 @@ QTreeWidgetItem *TCustomShellTree::NodeOf(const TShellPath &path)
     return node && PidlEqual(NodePidl(node), path) ? node : nullptr;
 }
 
+QTreeWidgetItem *TCustomShellTree::FindChildNode(const TShellPath &path, QTreeWidgetItem *node)
+{
+    for (int c = 0; node && c < node->childCount(); ++c)
+        if (PidlEqual(NodePidl(node->child(c)), path))
+            return node->child(c);
+    return nullptr;
+}
+
 QTreeWidgetItem *TCustomShellTree::FindNode(const TShellPath &path, bool expand)
 {
     QTreeWidgetItem *node = topLevelItem(0);
@@ -363,10 +374,7 @@ QTreeWidgetItem *TCustomShellTree::FindNode(const TShellPath &path, bool expand)
     for (int i = PidlCount(NodePidl(node)); i < chain.size(); ++i) {
         if (expand)
             node->setExpanded(true);
-        QTreeWidgetItem *next = nullptr;
-        for (int c = 0; c < node->childCount() && !next; ++c)
-            if (PidlEqual(NodePidl(node->child(c)), chain[i]))
-                next = node->child(c);
+        QTreeWidgetItem *next = FindChildNode(chain[i], node);
         if (!next)
             break;
         node = next;
@@ -646,10 +654,14 @@ void TCustomShellTree::FolderChanged(const QString &path)
 
 // --- Renaming and new folders
 
+bool TCustomShellTree::CanRenamePidl(const TShellPath &path)
+{
+    return !path.IsNull() && !PidlIsDesktop(path) && PidlHasAttributes(path, SFGAO_CANRENAME);
+}
+
 bool TCustomShellTree::CanEdit(QTreeWidgetItem *node) const
 {
-    const TShellPath path = NodePidl(node);
-    return node && !ReadOnly && !PidlIsDesktop(path) && PidlHasAttributes(path, SFGAO_CANRENAME);
+    return node && !ReadOnly && CanRenamePidl(NodePidl(node));
 }
 
 void TCustomShellTree::BeginRename(QTreeWidgetItem *node)
@@ -857,7 +869,7 @@ void TCustomShellTree::startDrag(Qt::DropActions)
     TDropSource(false).Exec(this, {path}, PidlAttributes(path, SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANLINK));
 }
 
-QTreeWidgetItem *TCustomShellTree::FolderNodeAt(const QPoint &pos) const
+QTreeWidgetItem *TCustomShellTree::NodeAtDropPoint(const QPoint &pos) const
 {
     QTreeWidgetItem *node = itemAt(pos);
     return node && PidlIsFileFolder(NodePidl(node)) ? node : nullptr;
@@ -885,8 +897,8 @@ void TCustomShellTree::dragEnterEvent(QDragEnterEvent *event)
 
 void TCustomShellTree::dragMoveEvent(QDragMoveEvent *event)
 {
-    QTreeWidget::dragMoveEvent(event);  // scrolling and expanding on hover
-    QTreeWidgetItem *node = FolderNodeAt(event->position().toPoint());
+    QTreeWidget::dragMoveEvent(event);  // DragAutoScroll and expanding on hover (autoExpandDelay)
+    QTreeWidgetItem *node = NodeAtDropPoint(event->position().toPoint());
     SetDropTarget(node);
     if (node && !ReadClipboardItems(event->mimeData()).Items.isEmpty())
         event->acceptProposedAction();
@@ -902,7 +914,7 @@ void TCustomShellTree::dragLeaveEvent(QDragLeaveEvent *event)
 
 void TCustomShellTree::dropEvent(QDropEvent *event)
 {
-    QTreeWidgetItem *node = FolderNodeAt(event->position().toPoint());
+    QTreeWidgetItem *node = NodeAtDropPoint(event->position().toPoint());
     SetDropTarget(nullptr);
     if (!node) {
         event->ignore();

@@ -79,6 +79,8 @@ public:
     // Renames the node's folder; a name the file system refuses leaves node and text unchanged
     // (the reason is shown). Answers whether it was renamed.
     bool RenameNode(QTreeWidgetItem *node, const QString &name);
+    // Never the top; else the folder must allow renaming.
+    static bool CanRenamePidl(const TShellPath &path);
     bool CanEdit(QTreeWidgetItem *node) const;
     // A node's name is being edited.
     bool IsEditing() const { return state() == EditingState; }
@@ -93,6 +95,8 @@ public:
     static bool IsCutNode(const QTreeWidgetItem *node);
     // The node whose folder equals the path, or none.
     QTreeWidgetItem *NodeOf(const TShellPath &path);
+    // The first child of the node whose folder equals the path, or none.
+    static QTreeWidgetItem *FindChildNode(const TShellPath &path, QTreeWidgetItem *node);
     // The deepest node on the way to the path (expanding on the way when asked).
     QTreeWidgetItem *FindNode(const TShellPath &path, bool expand);
     // The watcher of the shown folders (its signal arrives after the tree has handled a change).
@@ -145,7 +149,8 @@ private:
     void FolderChanged(const QString &path);
     void ReadClipboard();
     void UpdateCutMarks(QTreeWidgetItem *node);
-    QTreeWidgetItem *FolderNodeAt(const QPoint &pos) const;
+    // The folder node under a point of the viewport, or none.
+    QTreeWidgetItem *NodeAtDropPoint(const QPoint &pos) const;
     void SetDropTarget(QTreeWidgetItem *node);
 
     QString FRootName;

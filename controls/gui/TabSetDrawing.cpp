@@ -72,7 +72,7 @@ void DrawCaption(QPainter &painter, TCustomQXTabSet0 &tabSet, int position, QRec
 void DrawTabPicture(QPainter &painter, TCustomQXTabSet0 &tabSet, int position, QRect &textRect, bool enabled,
                     bool picture)
 {
-    TLinesItem *item = picture ? tabSet.PictureItemAt(position) : nullptr;
+    TLinesItem *item = picture ? tabSet.PictureAt(position) : nullptr;
     const int pictureWidth = tabSet.PictureWidth();
     if (item) {
         const int side = tabSet.TabHeight() - 6;

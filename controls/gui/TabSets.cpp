@@ -459,7 +459,7 @@ QImage TCustomQXTabSet0::GlyphAt(int position) const
     return glyph;
 }
 
-TLinesItem *TCustomQXTabSet0::PictureItemAt(int position)
+TLinesItem *TCustomQXTabSet0::PictureAt(int position)
 {
     TTabObject *item = FTabs->GetTabObject(position);
     return item ? item->GetPicture() : nullptr;
@@ -781,7 +781,7 @@ int TCustomQXTabSet0::GetTabWidth(int position)
         return FPictureWidth > 0 ? FPictureWidth : int(std::nearbyint(double(glyph.width()) / FNumGlyphs)) + 2;
     };
     auto pictureWidth = [&] {
-        if (!PictureItemAt(position) && GlyphAt(position).isNull())
+        if (!PictureAt(position) && GlyphAt(position).isNull())
             return 0;
         return FPictureWidth > 0 ? FPictureWidth : FTabHeight - 6;
     };

@@ -152,7 +152,7 @@ public:
     QString HintAt(int position) const;
     QImage GlyphAt(int position) const;
     // The catalogue picture of a tab when it has one (else none; the glyph is GlyphAt).
-    TLinesItem *PictureItemAt(int position);
+    TLinesItem *PictureAt(int position);
     int VisibleTabCount();
 
     // ---- selection

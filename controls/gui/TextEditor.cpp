@@ -45,14 +45,14 @@ QString RunFileDialog(QWidget *parent, const QString &title, bool save)
 
 } // namespace
 
-std::function<QString(QWidget *, const QString &, const QString &)> &TF_TextEditor::OpenFileChooser()
+std::function<QString(QWidget *, const QString &, const QString &)> &TF_TextEditor::OpenDialog()
 {
     static std::function<QString(QWidget *, const QString &, const QString &)> chooser =
         [](QWidget *parent, const QString &title, const QString &) { return RunFileDialog(parent, title, false); };
     return chooser;
 }
 
-std::function<QString(QWidget *, const QString &, const QString &)> &TF_TextEditor::SaveFileChooser()
+std::function<QString(QWidget *, const QString &, const QString &)> &TF_TextEditor::SaveDialog()
 {
     static std::function<QString(QWidget *, const QString &, const QString &)> chooser =
         [](QWidget *parent, const QString &title, const QString &) { return RunFileDialog(parent, title, true); };
@@ -64,6 +64,7 @@ TF_TextEditor::TF_TextEditor(QObject *owner) : TdxBar_Form(owner)
     setObjectName(QStringLiteral("F_TextEditor"));
     setWindowTitle(QStringLiteral("Text"));
     SetHelpContext(this, KTextEditorHelp);
+    // BorderIcons [biSystemMenu, biMaximize].
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     resize(527, 314);
@@ -92,16 +93,19 @@ TF_TextEditor::TF_TextEditor(QObject *owner) : TdxBar_Form(owner)
     M_EditCopy = item("M_EditCopy", QStringLiteral("Kopieren"));
     M_EditPaste = item("M_EditPaste", QStringLiteral("Einfügen"));
     M_EditDelete = item("M_EditDelete", QStringLiteral("Löschen"));
-    const QStringList characters = {QStringLiteral("€"), QStringLiteral("§"), QStringLiteral("°"),
-                                    QStringLiteral("±"), QStringLiteral("÷"), QStringLiteral("o"),
-                                    QStringLiteral("×"), QStringLiteral("-"), QStringLiteral("‹"),
-                                    QStringLiteral("›"), QStringLiteral("\""), QStringLiteral("\""),
-                                    QStringLiteral("…"), QStringLiteral("‰"), QStringLiteral("©"),
-                                    QStringLiteral("®"), QStringLiteral("¤"), QStringLiteral("φ"),
-                                    QStringLiteral("†")};
-    for (int i = 0; i < characters.size(); ++i) {
-        const QByteArray name = "M_S" + QByteArray::number(i + 2);
-        TdxBarItem *button = item(name.constData(), characters[i], i == 0);
+    // The character buttons: name and the character inserted.
+    static const struct {
+        const char *Name;
+        const char16_t *Character;
+    } characters[] = {
+        {"M_S2", u"€"},  {"M_S3", u"§"},  {"M_S4", u"°"},  {"M_S5", u"±"},   {"M_S6", u"÷"},
+        {"M_S7", u"o"},  {"M_S8", u"×"},  {"M_S9", u"-"},  {"M_S10", u"‹"},  {"M_S11", u"›"},
+        {"M_S12", u"\""}, {"M_S13", u"\""}, {"M_S14", u"…"}, {"M_S15", u"‰"}, {"M_S16", u"©"},
+        {"M_S17", u"®"}, {"M_S18", u"¤"}, {"M_S19", u"φ"}, {"M_S20", u"†"},
+    };
+    for (const auto &character : characters) {
+        TdxBarItem *button =
+            item(character.Name, QString::fromUtf16(character.Character), CharButtons.isEmpty());
         CharButtons << button;
         connect(button, &QAction::triggered, this, [this, button] { M_S2Click(button); });
     }
@@ -215,7 +219,7 @@ void TF_TextEditor::closeEvent(QCloseEvent *event)
 
 void TF_TextEditor::M_FileOpenClick()
 {
-    const QString name = OpenFileChooser()(this, QStringLiteral("Öffnen Sie die Datei"), QtFilter());
+    const QString name = OpenDialog()(this, QStringLiteral("Öffnen Sie die Datei"), QtFilter());
     if (name.isEmpty())
         return;
     QFile file(name);
@@ -234,7 +238,7 @@ void TF_TextEditor::M_FileOpenClick()
 
 void TF_TextEditor::M_FileSaveAsClick()
 {
-    const QString name = SaveFileChooser()(this, QStringLiteral("Speichern Sie die Datei ein"), QtFilter());
+    const QString name = SaveDialog()(this, QStringLiteral("Speichern Sie die Datei ein"), QtFilter());
     if (name.isEmpty())
         return;
     QFile file(name);

@@ -68,8 +68,8 @@ public:
     void M_S2Click(TdxBarItem *button);
 
     // The file dialogs; tests replace them. Empty: nothing chosen.
-    static std::function<QString(QWidget *parent, const QString &title, const QString &filter)> &OpenFileChooser();
-    static std::function<QString(QWidget *parent, const QString &title, const QString &filter)> &SaveFileChooser();
+    static std::function<QString(QWidget *parent, const QString &title, const QString &filter)> &OpenDialog();
+    static std::function<QString(QWidget *parent, const QString &title, const QString &filter)> &SaveDialog();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -171,10 +171,10 @@ void InitRecordsUnit()
     state.ChangeSuppressCount = 0;
     state.ControlRefreshOverrideCount = 0;
     BuildBooleanLetters();
-    SetHintTextResolver(ResolveRecordHintText);
+    SetHintTextResolver(ResolveFieldHint);
 }
 
-QString ResolveRecordHintText(const QString &text)
+QString ResolveFieldHint(const QString &text)
 {
     QString result = text;
     qint64 id = 0;

@@ -66,7 +66,7 @@ void InitRecordsUnit();
 
 // Turns a hint of the form "@$" and a field id into that field's short hint; any other text,
 // an unknown id or a freed field leave the text as it is. Accelerator ampersands are removed.
-QString ResolveRecordHintText(const QString &text);
+QString ResolveFieldHint(const QString &text);
 
 // The control alignment of a field alignment: left, right or centre.
 enum class TAlignmentEx : quint8 { taLeftJustify, taRightJustify, taCenter, taNoJustify };

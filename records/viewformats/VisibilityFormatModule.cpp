@@ -107,9 +107,13 @@ TDM_VisibilityFormat::TDM_VisibilityFormat(QObject *owner) : QObject(owner)
         field->SetRecord(record);
         return field;
     };
-    // Editor column order -> property of the node.
+    // Editor column order -> property of the node and the switches' names in both records.
     static const char *const properties[KDeviceSwitches] = {"IVAll", "IVScreen", "IVPrinter",
                                                             "IVFile", "IVExcel", "IVNo"};
+    static const char *const names[KDeviceSwitches] = {"PF_IVAll", "PF_IVScreen", "PF_IVPrinter",
+                                                       "PF_IVFile", "PF_IVExcel", "PF_IVNo"};
+    static const char *const rootNames[KDeviceSwitches] = {"PF_RootIVAll",  "PF_RootIVScreen", "PF_RootIVPrinter",
+                                                           "PF_RootIVFile", "PF_RootIVExcel",  "PF_RootIVNo"};
     static const char *const captions[KDeviceSwitches] = {"Alle", "Bildschirm", "Drucker", "Datei", "Tabelle", "Keine"};
     auto describe = [](TQXField *field, int column) {
         field->SetCaption(QString::fromUtf8(captions[column]));
@@ -120,8 +124,7 @@ TDM_VisibilityFormat::TDM_VisibilityFormat(QObject *owner) : QObject(owner)
     R_ItemVisility = makeRecord("R_ItemVisility");
     // The stored order of the switches: all, screen, printer, file, spreadsheet, none.
     for (int column = 0; column < KDeviceSwitches; ++column) {
-        auto *field = new TVisibilityPropertyField(this, QStringLiteral("PF_") + QLatin1String(properties[column]),
-                                                   properties[column]);
+        auto *field = new TVisibilityPropertyField(this, QLatin1String(names[column]), properties[column]);
         field->SetRecord(R_ItemVisility);
         describe(field, column);
         FDevices[column] = field;
@@ -147,8 +150,7 @@ TDM_VisibilityFormat::TDM_VisibilityFormat(QObject *owner) : QObject(owner)
     PF_RootIVCaption->SetCaption(QStringLiteral("Beschreibung"));
     PF_RootIVCaption->SetHint(QStringLiteral("Beschreibung des Elements\r\n\r\n!BBeschreibung!b"));
     for (int column = 0; column < KDeviceSwitches; ++column) {
-        auto *field = new TVisibilityPropertyField(
-            this, QStringLiteral("PF_RootIV") + QLatin1String(properties[column] + 2), properties[column]);
+        auto *field = new TVisibilityPropertyField(this, QLatin1String(rootNames[column]), properties[column]);
         field->SetStoreEnabled(false);
         field->SetRecord(R_RootItemVisility);
         describe(field, column);

@@ -1,6 +1,7 @@
 #include "tables/gui/PrintFormat.h"
 
 #include "controls/gui/NumEdit.h"
+#include "controls/gui/VisibilityFormatForm.h"
 #include "controls/gui/QXDBCheckBoxes.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
@@ -16,6 +17,7 @@
 #include "records/fields/LookUpFields.h"
 #include "records/fields/QXFieldCore.h"
 #include "records/record/QXDBRecord.h"
+#include "records/viewformats/VisibilityFormatModule.h"
 #include "tables/DM_Printing.h"
 #include "tables/PrintData.h"
 #include "tables/gui/PrintPrev.h"
@@ -33,6 +35,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -116,6 +119,9 @@ TF_PrintFormat::~TF_PrintFormat()
     WriteSettingByte(quint8(qMax(0, QXTabSet->currentIndex())), objectName(), QStringLiteral("TabIndex"), 1);
     if (FPrinting && FPrinting->R_PLO_Print)
         FPrinting->LinkLayOut(nullptr);
+    // The editors of other formats show every device again.
+    if (FShowsDeviceColumns)
+        VisibilityFormatModule().ShowDeviceColumns(0x3F, false);
 }
 
 void TF_PrintFormat::BuildLayoutPage()
@@ -361,6 +367,27 @@ void TF_PrintFormat::FormShow()
             PagePrintouts->layout()->addWidget(FFormatControl);
         FFormatControl->show();
         Btn_Apply->hide();
+    } else if (TCustomItemViewFormat *format = FDocument->GetViewFormat()) {
+        // The document's view format: applying re-paginates, choosing a part shows its first page.
+        VisibilityFormatModule().ShowDeviceColumns(quint8(format->VisibilityInFormatControl() & 0x3F), false);
+        FShowsDeviceColumns = true;
+        VisibilityFormat = new TF_VisibilityFormat(this);
+        VisibilityFormat->setObjectName(QStringLiteral("VisibilityFormat"));
+        VisibilityFormat->EmbedInto(PagePrintouts);
+        VisibilityFormat->OnApply = [this](QObject *) { Btn_ApplyClick(); };
+        VisibilityFormat->OnFormatFocused = [this](QObject *, TCustomItemViewFormat *node) {
+            if (FPreview)
+                FPreview->GoToItem(node);
+        };
+        VisibilityFormat->ToolBar->removeAction(VisibilityFormat->act_applyFormat);
+        {
+            // The root lends its row to its children while the tree is collected.
+            const TVisibilityInFormatControl saved = format->VisibilityInFormatControl();
+            format->SetVisibilityInFormatControl(saved | IvBit(iv_DontAddSelf));
+            VisibilityFormat->SetFormat(format);
+            format->SetVisibilityInFormatControl(saved);
+        }
+        VisibilityFormat->show();
     } else {
         QXTabSet->setTabVisible(0, false);
     }

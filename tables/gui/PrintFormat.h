@@ -18,6 +18,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class TDM_Printing;
+class TF_VisibilityFormat;
 class TNumEdit;
 class TPrintData;
 class TPrintPrev;
@@ -73,6 +74,9 @@ public:
     QPushButton *Btn_Help = nullptr;
     QPushButton *Btn_Apply = nullptr;
     QPushButton *Btn_Close = nullptr;
+    // The printouts page's editor of the document's view format (none with an extra format control
+    // or without a view format).
+    TF_VisibilityFormat *VisibilityFormat = nullptr;
 
     // What the dialog remembered when shown (for Cancel).
     qint32 SavedPrinterIndex = -1, SavedPaperSize = 9, SavedPaperSource = 1;
@@ -106,4 +110,5 @@ private:
     QPointer<QWidget> FFormatControl;
     TDM_Printing *FPrinting = nullptr;
     bool FShown = false;
+    bool FShowsDeviceColumns = false;
 };

@@ -157,6 +157,16 @@ void TPrintPrev::GoToPageDialog()
         SetCurrentPage(page - 1);
 }
 
+void TPrintPrev::GoToItem(const TCustomItemViewFormat *formatNode)
+{
+    auto *group = qobject_cast<TGroupPrintData *>(FPrintData.data());
+    if (!group || !formatNode)
+        return;
+    const qint32 page = group->FirstPageOf(formatNode);
+    if (page >= 0 && page < PageCount())
+        SetCurrentPage(page);
+}
+
 void TPrintPrev::CheckPrinter()
 {
     FPrinterError.clear();
@@ -437,7 +447,7 @@ TF_PrintPrev::TF_PrintPrev(QObject *owner, const QString &key)
     DefPrintData = new TLinesPrintData(this);
     DefPrintData->setObjectName(QStringLiteral("DefPrintData"));
     DefPrintData->SetPageLayOut(DefPageLayOut);
-    DefPrintData->ParentPageLayOut = false;
+    DefPrintData->SetParentPageLayOut(false);
     DefPrintData->JobTitle = QStringLiteral("Drukowanie tabeli");
     DefPrintData->OnPrint = [](QObject *, bool &useDefault) { useDefault = true; };
 
@@ -869,6 +879,19 @@ void RunDocumentPreview(TPrintData &document)
 
 void InstallPrintPreview()
 {
+    TPrintData::WindowHooks().Preview = [](TPrintData &document) { RunDocumentPreview(document); };
+    TPrintData::WindowHooks().Format = [](TPrintData &document, QObject *formatControl) {
+        TF_PrintFormat dialog(nullptr, qobject_cast<QWidget *>(formatControl), nullptr, &document);
+        dialog.Btn_Apply->hide();
+        const bool ok = dialog.ShowModal() == mrOk;
+        // A preview showing the document shows the changes.
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *preview = qobject_cast<TPrintPrev *>(widget); preview && preview->PrintData() == &document) {
+                document.Repaginate = true;
+                preview->Update();
+            }
+        return ok;
+    };
     TCustomTabData::PreviewRunner() = [](TCustomTabData &table, bool printHeader, const QString &name) {
         TPageLayOut layout;
         layout.SetDefaults();

@@ -66,6 +66,9 @@ public:
     void Update();
     // The go-to-page dialog with the current page number.
     void GoToPageDialog();
+    // Shows the first page of the group member whose view format holds the node (nothing when that
+    // page is not among the pages).
+    void GoToItem(const TCustomItemViewFormat *formatNode);
     // Paginates now when the document asks for it (painting does so on its own, without the
     // progress display).
     void PaginateIfNeeded(bool showProgress = true);

@@ -9,6 +9,8 @@
 #include "lib/text/TextHelpers.h"
 #include "lib/text/TextMarkup.h"
 #include "records/fields/FieldHelpWindows.h"
+#include "records/fields/QXFieldCore.h"
+#include "records/record/FieldCatalogue.h"
 #include "tables/gui/Tab.h"
 #include "tables/VariableSelection.h"
 
@@ -25,9 +27,7 @@
 #include <QStyle>
 #include <cmath>
 
-namespace {
-const QString TwoLineFeeds = QStringLiteral("\n\n");
-}
+// TwoLineFeeds: the field help's answer for "nothing chosen" (QXFieldCore).
 
 TTabEdit::TTabEdit(TTab *window, quint8 charset, quint8 btnStyle, quint16 style, QObject *varCat, TTabPos cell,
                    qint32 maxLength, const QRect &bounds, const QString &text, QObject *field)
@@ -348,6 +348,13 @@ void TTabEdit::CopySelection()
     TellWindow();
 }
 
+QObject *TTabEdit::HasFieldReplacer() const
+{
+    TCustomTabData *table = FWindow ? FWindow->TabData() : nullptr;
+    auto *field = table ? qobject_cast<TCustomQXField *>(table->GetCellField(FCell.Row, FCell.Col)) : nullptr;
+    return field ? field->ReplacerCat() : nullptr;
+}
+
 bool TTabEdit::TargetState(TTargetState state) const
 {
     switch (state) {
@@ -357,7 +364,7 @@ bool TTabEdit::TargetState(TTargetState state) const
     case TTargetState::HasVariables: return FVarCat != nullptr;
     case TTargetState::CanPullDown: return HasButton();
     case TTargetState::HasText: return !FText.isEmpty();
-    case TTargetState::HasReplacer: return false;
+    case TTargetState::HasReplacer: return HasFieldReplacer() != nullptr;
     default: return FWindow && FWindow->TargetState(state);
     }
 }

@@ -83,6 +83,8 @@ public:
     void Undo();
     void Redo();
     bool HasButton() const;
+    // The replacer list of the cell's field; none without field or list.
+    QObject *HasFieldReplacer() const;
     void PullDown();
     void UpButton();
     void DownButton();

@@ -429,6 +429,173 @@ TEST(PrintDocuments, GroupPagesNumberOnAndOnlyTheFirstCarriesTheTitleLine)
     FirstPageLineProvider() = [] { return QString(); };
 }
 
+// A document of fixed pages with a view format of its own.
+class TFormattedDoc : public TPagesDoc {
+public:
+    TFormattedDoc(int pages, TPageLayOut *layout, const char *name) : TPagesDoc(pages, layout), Format(this, 1)
+    {
+        setObjectName(QLatin1String(name));
+        Format.SetIsMainFormat(true);
+        Part.SetParentFormat(&Format);
+    }
+    TCustomItemViewFormat *GetViewFormat() override { return &Format; }
+    TCustomItemViewVisibilityFormat Format;
+    TCustomItemViewVisibilityFormat Part{this, 2};
+};
+
+TEST(PrintDocuments, GroupViewFormatListsTheMembersAndFindsTheirFirstPages)
+{
+    TPageLayOut layout;
+    TGroupPrintData group;
+    group.SetHeader(QStringLiteral("!BWyniki!b"));
+    group.SetPageLayOut(&layout);
+    TFormattedDoc a(3, &layout, "A"), b(2, &layout, "B"), hidden(4, &layout, "Hidden"), unlisted(1, &layout, "Unlisted");
+    TPagesDoc invisible(5, &layout);
+    invisible.Visible = false;
+    hidden.Format.SetIVNo(true);
+    unlisted.Format.SetVisibilityInFormatControl(unlisted.Format.VisibilityInFormatControl() |
+                                                 IvBit(iv_NoVsibleInFormat));
+    for (TPrintData *member : std::initializer_list<TPrintData *>{&a, &hidden, &invisible, &b, &unlisted})
+        group.AddPrintData(member);
+    group.UpdatePrintable();
+
+    TCustomItemViewFormat *format = group.GetViewFormat();
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->GetCaption(), QStringLiteral("Wyniki"));
+    EXPECT_TRUE(format->HasFormatControl(iv_DontAddSelf)) << "only the members show in the dialog";
+    // Every listable member's format, printable or not; the unlisted one is left out.
+    ASSERT_EQ(format->ChildCount(), 3);
+    EXPECT_EQ(format->ChildFormat(0), &a.Format);
+    EXPECT_EQ(format->ChildFormat(1), &hidden.Format);
+    EXPECT_EQ(format->ChildFormat(2), &b.Format);
+    group.UpdatePrintable();
+    EXPECT_EQ(format->ChildCount(), 3) << "the links are made anew, not added twice";
+
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath(QStringLiteral("group.pdf")));
+    const auto printed = group.Print(writer, TPrintJobOptions());
+    EXPECT_EQ(printed.size(), 6u) << "a hidden format and an invisible document are not printed";
+    EXPECT_EQ(group.FirstPageOf(&a.Format), 0);
+    EXPECT_EQ(group.FirstPageOf(&b.Format), 3);
+    EXPECT_EQ(group.FirstPageOf(&b.Part), 3) << "a node below a member's format";
+    EXPECT_EQ(group.FirstPageOf(&unlisted.Format), 5) << "printed, only not listed";
+    {
+        // Passes that only renew the metrics (every preview paint) keep the count and the offsets.
+        QPdfWriter again(dir.filePath(QStringLiteral("again.pdf")));
+        QPainter painter(&again);
+        for (int pass = 0; pass < 2; ++pass)
+            group.BeginPrint(painter, false, false);
+        EXPECT_EQ(group.PageCount, 6);
+        EXPECT_EQ(group.FirstPageOf(&b.Format), 3);
+    }
+    EXPECT_EQ(group.FirstPageOf(&hidden.Format), -1);
+    EXPECT_EQ(group.FirstPageOf(format), -1);
+    EXPECT_EQ(group.FirstPageOf(nullptr), -1);
+
+    // A member that goes away leaves no dangling link; the next update drops its place.
+    {
+        TFormattedDoc gone(1, &layout, "Gone");
+        group.AddPrintData(&gone);
+        group.UpdatePrintable();
+        EXPECT_EQ(format->ChildFormat(3), &gone.Format);
+    }
+    EXPECT_EQ(format->ChildFormat(3), nullptr);
+    group.UpdatePrintable();
+    EXPECT_EQ(format->ChildCount(), 3);
+    EXPECT_EQ(group.FirstPageOf(&b.Format), 3);
+}
+
+TEST(PrintDocuments, MembersThatTakeTheGroupsLayoutFollowItsEffectiveLayout)
+{
+    TPageLayOut outerLayout, innerLayout, ownLayout;
+    TGroupPrintData outer, inner;
+    outer.SetPageLayOut(&outerLayout);
+    inner.SetPageLayOut(&innerLayout);
+    outer.AddPrintData(&inner);
+    TPrintData following, independent;
+    following.SetParentPageLayOut(true);
+    independent.SetPageLayOut(&ownLayout);
+    inner.AddPrintData(&following);
+    inner.AddPrintData(&independent);
+
+    inner.SetParentPageLayOut(true);
+    EXPECT_EQ(inner.GetPageLayOut(), &outerLayout);
+    EXPECT_EQ(following.PageLayOut(), &outerLayout) << "the group passes its effective layout on";
+    EXPECT_EQ(independent.PageLayOut(), &ownLayout);
+    inner.SetParentPageLayOut(false);
+    EXPECT_EQ(following.PageLayOut(), &innerLayout);
+    EXPECT_EQ(following.GetPageLayOut(), &innerLayout);
+    TPageLayOut newLayout;
+    inner.SetPageLayOut(&newLayout);
+    EXPECT_EQ(following.PageLayOut(), &newLayout);
+    EXPECT_EQ(independent.PageLayOut(), &ownLayout);
+    inner.Clear();
+    outer.Clear();
+}
+
+TEST_F(PrinterFixture, PreviewAndFormatCommandsAskForPrintersAndTheDocumentsHandler)
+{
+    const TScopedValue restoreHooks(TPrintData::WindowHooks());
+    TPrintData document;
+    QObject extraPage;
+    QList<QObject *> formatControls;
+    int previews = 0, changes = 0;
+    bool dialogOk = true;
+    TPrintData::WindowHooks().Preview = [&](TPrintData &shown) { previews += &shown == &document; };
+    TPrintData::WindowHooks().Format = [&](TPrintData &, QObject *control) {
+        formatControls << control;
+        return dialogOk;
+    };
+    document.OnFormatChanged = [&](QObject *) { ++changes; };
+
+    // Without printers neither window opens: error box 3475.
+    const QStringList names = printers->Names;
+    printers->Names.clear();
+    document.OnPrintFormat = [](QObject *, bool &useDefault, QObject *&) { useDefault = true; };
+    for (const auto &command : {std::function<bool()>([&] { return document.PreviewCommand(); }),
+                                std::function<bool()>([&] { return document.FormatCommand(); })}) {
+        TMessageCapture capture;
+        EXPECT_FALSE(command());
+        EXPECT_EQ(capture.OnlyEntry(), 3475);
+    }
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(formatControls.isEmpty());
+    printers->Names = names;
+
+    EXPECT_TRUE(document.PreviewCommand());
+    EXPECT_EQ(previews, 1);
+
+    struct TCase {
+        const char *Name;
+        bool HasHandler;
+        bool UseDefault;
+        bool DialogOk;
+        bool Shown;
+        int Changes;
+    } cases[] = {
+        {"no handler: nothing shown", false, false, true, false, 0},
+        {"handler keeps the default off", true, false, true, false, 0},
+        {"dialog ended with OK", true, true, true, true, 1},
+        {"dialog cancelled", true, true, false, true, 0},
+    };
+    for (const TCase &c : cases) {
+        formatControls.clear();
+        changes = 0;
+        dialogOk = c.DialogOk;
+        document.OnPrintFormat = nullptr;
+        if (c.HasHandler)
+            document.OnPrintFormat = [&, c](QObject *sender, bool &useDefault, QObject *&control) {
+                EXPECT_EQ(sender, &document);
+                EXPECT_FALSE(useDefault);
+                useDefault = c.UseDefault;
+                control = &extraPage;
+            };
+        EXPECT_EQ(document.FormatCommand(), c.Shown) << c.Name;
+        EXPECT_EQ(formatControls, c.Shown ? QList<QObject *>{&extraPage} : QList<QObject *>{}) << c.Name;
+        EXPECT_EQ(changes, c.Changes) << c.Name;
+    }
+}
+
 TEST(PrintDocuments, GutterShiftsTheBodyOnOddPages)
 {
     TPageLayOut layout;

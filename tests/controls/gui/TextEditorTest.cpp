@@ -133,13 +133,13 @@ TEST(TextEditorTest, CharacterButtonsFilesAndOtherControls)
     const QString folder = QDir::temp().filePath(QStringLiteral("zrg-texteditor-test"));
     QDir().mkpath(folder);
     const QString file = QDir(folder).filePath(QStringLiteral("text.txt"));
-    TScopedValue open(TF_TextEditor::OpenFileChooser(),
+    TScopedValue open(TF_TextEditor::OpenDialog(),
                       std::function<QString(QWidget *, const QString &, const QString &)>(
                           [&](QWidget *, const QString &title, const QString &) {
                               EXPECT_EQ(title, QString::fromUtf8("Öffnen Sie die Datei"));
                               return file;
                           }));
-    TScopedValue save(TF_TextEditor::SaveFileChooser(), std::function<QString(QWidget *, const QString &, const QString &)>(
+    TScopedValue save(TF_TextEditor::SaveDialog(), std::function<QString(QWidget *, const QString &, const QString &)>(
                                                             [&](QWidget *, const QString &, const QString &) { return file; }));
     QString result;
     WhenShown([&](TF_TextEditor &editor) {
@@ -170,8 +170,8 @@ TEST(TextEditorTest, UnopenableFilesAreReportedAndLeaveTheText)
     QDir(QFileInfo(missing).path()).removeRecursively();
     auto chooser = std::function<QString(QWidget *, const QString &, const QString &)>(
         [&](QWidget *, const QString &, const QString &) { return missing; });
-    TScopedValue open(TF_TextEditor::OpenFileChooser(), chooser);
-    TScopedValue save(TF_TextEditor::SaveFileChooser(), chooser);
+    TScopedValue open(TF_TextEditor::OpenDialog(), chooser);
+    TScopedValue save(TF_TextEditor::SaveDialog(), chooser);
     TF_TextEditor editor;
     editor.SetText(QStringLiteral("bleibt"));
     for (TdxBarItem *item : {editor.M_FileOpen, editor.M_FileSaveAs}) {

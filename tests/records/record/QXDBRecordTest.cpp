@@ -605,12 +605,12 @@ TEST(RecordHintText, FieldReferencesResolveWhileTheFieldLives)
         {QStringLiteral("&Datei && Ende"), QStringLiteral("Datei & Ende")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ResolveRecordHintText(c.text), c.expected) << c.text.toStdString();
+        EXPECT_EQ(ResolveFieldHint(c.text), c.expected) << c.text.toStdString();
 
     field->SetHint(QString());
-    EXPECT_EQ(ResolveRecordHintText(reference), QStringLiteral("Fläche"));
+    EXPECT_EQ(ResolveFieldHint(reference), QStringLiteral("Fläche"));
     field.reset();
-    EXPECT_EQ(ResolveRecordHintText(reference), reference) << "a freed field was reached";
+    EXPECT_EQ(ResolveFieldHint(reference), reference) << "a freed field was reached";
 }
 
 TEST(RecordHintText, NumbersInDataNameNoLiveField)
@@ -619,11 +619,11 @@ TEST(RecordHintText, NumbersInDataNameNoLiveField)
     for (int i = 0; i < 20; ++i) {
         fields.push_back(std::make_unique<TQXField>());
         fields.back()->SetCaption(QStringLiteral("Feld %1").arg(i));
-        EXPECT_EQ(ResolveRecordHintText(fields.back()->HintReference()), QStringLiteral("Feld %1").arg(i));
+        EXPECT_EQ(ResolveFieldHint(fields.back()->HintReference()), QStringLiteral("Feld %1").arg(i));
     }
     for (int n = 1; n <= 20; ++n) {
         const QString text = QStringLiteral("@$%1").arg(n);
-        EXPECT_EQ(ResolveRecordHintText(text), text);
+        EXPECT_EQ(ResolveFieldHint(text), text);
     }
 }
 

@@ -200,6 +200,22 @@ TEST_F(DBTableFixture, ReplacerExpansionFillsTheFollowingColumns)
     EXPECT_TRUE(table.CheckCell(2, 0, QStringLiteral("HK"), QStringLiteral("hk")));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("0:7"), QStringLiteral("1: ")}));
     EXPECT_DOUBLE_EQ(items[2].Power, 5);
+
+    // The in-cell editor offers the replacer command exactly in the cells of such a field.
+    TTab window;
+    window.resize(400, 200);
+    window.SetTabData(&table);
+    window.show();
+    QApplication::processEvents();
+    window.SetCurrentCell(0, 0);
+    ASSERT_NE(window.Editor(), nullptr);
+    EXPECT_EQ(window.Editor()->HasFieldReplacer(), &abbreviations);
+    EXPECT_TRUE(window.Editor()->TargetState(TTargetState::HasReplacer));
+    window.SetCurrentCell(0, 1);
+    ASSERT_NE(window.Editor(), nullptr);
+    EXPECT_EQ(window.Editor()->HasFieldReplacer(), nullptr);
+    EXPECT_FALSE(window.Editor()->TargetState(TTargetState::HasReplacer));
+    window.CloseEditor();
     power->SetReplacerCat(nullptr);
 }
 

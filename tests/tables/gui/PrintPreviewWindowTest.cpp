@@ -2,6 +2,7 @@
 #include "controls/gui/ApplProgress.h"
 #include "controls/gui/QXDBComboBoxes.h"
 #include "controls/gui/QXDBEdit.h"
+#include "controls/gui/VisibilityFormatForm.h"
 #include "MessageCapture.h"
 #include "records/lookups/LookUp.h"
 #include "records/lookups/SystemLookUps.h"
@@ -31,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -623,6 +626,71 @@ TEST_F(PrintWindows, ApplyInThePanelRepaginatesTheShownDocument)
     EXPECT_TRUE(window.CloseFormatPanel());
     EXPECT_FALSE(window.FormatPanelOpen());
     EXPECT_FALSE(window.act_Format->isChecked());
+    window.close();
+}
+
+TEST_F(PrintWindows, ThePrintoutsPageEditsTheGroupsFormatAndGoesToTheChosenPart)
+{
+    // Two parts of a printout, each with a format of its own.
+    struct TCaptioned : TCustomItemViewVisibilityFormat {
+        using TCustomItemViewVisibilityFormat::TCustomItemViewVisibilityFormat;
+        QString GetCaption() const override { return Caption; }
+        QString Caption;
+    };
+    struct TPart : TNumberedPages {
+        TPart(int pages, TPageLayOut *layout, const char *name, const char *caption)
+            : TNumberedPages(pages, layout), Format(this, 1)
+        {
+            setObjectName(QLatin1String(name));
+            Format.SetIsMainFormat(true);
+            Format.Caption = QString::fromUtf8(caption);
+        }
+        TCustomItemViewFormat *GetViewFormat() override { return &Format; }
+        TCaptioned Format;
+    };
+    TGroupPrintData group;
+    group.setObjectName(QStringLiteral("Results"));
+    group.SetHeader(QStringLiteral("Wyniki"));
+    group.SetPageLayOut(&layout);
+    TPart first(3, &layout, "First", "Räume"), second(2, &layout, "Second", "Heizkörper");
+    group.AddPrintData(&first);
+    group.AddPrintData(&second);
+    group.UpdatePrintable();
+
+    TF_PrintPrev window;
+    window.SetDocument(&group);
+    window.resize(1100, 800);
+    window.show();
+    QApplication::processEvents();
+    window.PrintPrev->grab();
+    ASSERT_EQ(window.PrintPrev->PageCount(), 5);
+    window.ShowFormatPanel();
+    QApplication::processEvents();
+    TF_PrintFormat *dialog = window.FormatDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->VisibilityFormat, nullptr);
+    EXPECT_TRUE(dialog->QXTabSet->isTabVisible(0));
+    EXPECT_FALSE(dialog->VisibilityFormat->ToolBar->actions().contains(dialog->VisibilityFormat->act_applyFormat))
+        << "the page's own apply command is removed";
+    QTreeWidget *tree = dialog->VisibilityFormat->QXcx_TreeList;
+    ASSERT_EQ(tree->topLevelItemCount(), 2) << "the group's node lends its row to the parts";
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Räume"));
+    dialog->QXTabSet->setCurrentIndex(0);
+    Shot(window, QStringLiteral("print-preview-printouts"));
+
+    tree->setCurrentItem(tree->topLevelItem(1));
+    EXPECT_EQ(window.PrintPrev->CurrentPage(), 3) << "the first page of the second part";
+    tree->setCurrentItem(tree->topLevelItem(0));
+    EXPECT_EQ(window.PrintPrev->CurrentPage(), 0);
+
+    // Switching the second part off and applying leaves the first part's pages only.
+    second.Format.SetIVNo(true);
+    dialog->VisibilityFormat->OnApply(dialog->VisibilityFormat);
+    window.PrintPrev->grab();
+    EXPECT_EQ(window.PrintPrev->PageCount(), 3);
+    tree->setCurrentItem(tree->topLevelItem(1));
+    EXPECT_EQ(window.PrintPrev->CurrentPage(), 0) << "a part without pages moves nothing";
+    EXPECT_TRUE(window.CloseFormatPanel());
     window.close();
 }
 
