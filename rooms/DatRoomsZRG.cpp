@@ -43,6 +43,11 @@
 #include "project/ProjectHooks.h"
 #include "rooms/ProjectResultsSeam.h"
 #include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "records/groups/FieldGroups.h"
+#include "lib/messages/CheckResult.h"
 
 #include <QHash>
 #include <QPointer>
@@ -367,6 +372,11 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_DefUFRadiatorDisplaySymbol->SetValuePropertyName(QStringLiteral("D_DefUFRadiatorDisplaySymbol"));
     PF_DefUFRadiatorDisplaySymbol->SetDefaultValuePropertyName(QStringLiteral("DefUFRadiatorDisplaySymbol"));
     PF_DefUFRadiatorDisplaySymbol->OnChange = recalc;
+    PF_DefUFRadiatorDisplaySymbol->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict,
+                                                        const QString &text, quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        PF_DefUFRadiatorDisplaySymbolCheckText(field, showErrMsg, strict, text, result);
+    };
     PF_ActiveCoilCount = NewPartField<TPropertyIntegerField>(this, R_CatItem, "PF_ActiveCoilCount",
                                                              QStringLiteral("Anzahl der Schleifen:"));
     PF_ActiveCoilCount->SetValuePropertyName(QStringLiteral("ActiveCoilCount"));
@@ -438,7 +448,13 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
         text = QalldefAndDefProcText(room->GetR_Qalldef(), room->GetR_QallDefPr());
     };
 
+    PF_SelectRadVisibility = new TLabelField(this);
+    PF_SelectRadVisibility->setObjectName(QStringLiteral("PF_SelectRadVisibility"));
+    PF_SelectRadVisibility->SetCaption(QString::fromUtf8("Ergebnisse der Heizkörperauslegung"));
+    PF_SelectRadVisibility->SetRecord(R_CatItem);
+
     FinishPartRecord(R_CatItem);
+    MakeFieldGroups();
     PF_HasUFSystemServomotorExt->SetVisible(false);
     PF_OverHeating->SetVisible(false);
     PF_UnderHeating->SetVisible(false);
@@ -538,6 +554,7 @@ void TDM_DatRoomsZRG::SetCurrentItem(TCatItem *item)
     if (auto *coils = DM_DatUFRadiators())
         coils->R_Item->LinkObjectSilently(nullptr);
     R_CatItem->LinkObject(item);
+    FG_ReadOnly->SetReadOnly(true);
     if (TDM_DatFloors *floors = DM_DatFloors())
         floors->LinkCatItem(dynamic_cast<TDatFloor *>(item));
     if (TDM_DatRoomGroups *groups = DM_DatRoomGroups())
@@ -704,6 +721,86 @@ void TDM_DatRoomsZRG::CheckTextAndSetRequired(TCustomQXField *field, bool showEr
         room->SetCanCalc(false);
         SetRoomFieldsRequired(false);
     }
+}
+
+void TDM_DatRoomsZRG::PF_DefUFRadiatorDisplaySymbolCheckText(TCustomQXField *field, bool showErrMsg, bool strict,
+                                                             const QString &text, quint8 &result)
+{
+    result = field->CheckTextByType(text, strict, showErrMsg);
+    TDM_CatUFRadiators *constructions = DM_CatUFRadiators();
+    if (result != 0 || !constructions || IsBlankText(text))
+        return;
+    const TDatDefUFRadSystem *project = constructions->DefaultSystem();
+    const TCatUFSystemItem *projectSystem = project ? project->GetUFSystemItem() : nullptr;
+    if (!projectSystem)
+        return;
+    TCatUFRadiatorItem *construction = nullptr;
+    if (!constructions->FindConstruction(text.trimmed(), construction) || !construction)
+        return;
+    const TDatUFRadSystem *system = construction->GetUFRadSystem();
+    const TCatUFSystemItem *systemItem = system ? system->GetUFSystemItem() : nullptr;
+    if (!systemItem)
+        return;
+    const QString producer = systemItem->GetProducerDisplaySymbol().trimmed();
+    const QString projectProducer = projectSystem->GetProducerDisplaySymbol().trimmed();
+    if (producer.compare(projectProducer, Qt::CaseInsensitive) == 0)
+        return;
+    TCheckResult &check = LastCheckResult();
+    check.SetMessage(vkString, KMsgConstructionOfOtherSystem,
+                     {construction->GetDisplaySymbol(), systemItem->GetDisplaySymbol(), producer,
+                      projectSystem->GetDisplaySymbol(), projectProducer});
+    check.Level = 7;
+    check.Failed = true;
+    if (showErrMsg)
+        ReportCheckResult();
+    result = quint8(ckCustomMessage);
+}
+
+void TDM_DatRoomsZRG::MakeFieldGroups()
+{
+    const auto group = [this](const char *name, std::initializer_list<TCustomQXField *> fields) {
+        auto *made = new TQXFieldsGroup(this);
+        made->setObjectName(QString::fromLatin1(name));
+        for (TCustomQXField *field : fields)
+            made->AddMember(field);
+        return made;
+    };
+    FG_PeripheralAreaVisible = group("FG_PeripheralAreaVisible", {PF_ApUFRad});
+    FG_hs_ConvVisible = group("FG_hs_ConvVisible", {PF_DQpConv, PF_DQconvProc, PF_Qrconv, PF_DefRadiatorLconnPipe});
+    FG_hs_FloorVisible = group("FG_hs_FloorVisible", {PF_DefUFRadiatorLconnPipe, PF_DQpFloor, PF_DQFloorProc, PF_Qrfloor});
+    FG_hs_AnyVisible = group("FG_hs_AnyVisible", {PF_Qalldef, PF_QrallHE, PF_QalldefAndDefProc});
+    FG_RadiatorsMainfoldSystemVisible = group("FG_RadiatorsMainfoldSystemVisible", {PF_DefRadiatorLconnPipe});
+    FG_ReadOnly = group("FG_ReadOnly", {PF_QA, PF_QrallHE, PF_Qrconv, PF_Qrfloor, PF_QV, PF_V});
+}
+
+void TDM_DatRoomsZRG::JoinReceiverFields()
+{
+    // The receiver modules come after this one: their fields join the groups once they exist.
+    if (auto *coils = DM_DatUFRadiators(); coils && coils != FJoinedCoils) {
+        FJoinedCoils = coils;
+        for (const char *name : {"PF_RTfloor_p", "PF_RTfloorExtr_p", "PF_RTp", "PF_RQgpIntensity", "PF_DAp", "PF_DTp",
+                                 "PF_RAp", "PF_RQrpIntensity"})
+            if (auto *field = coils->findChild<TCustomQXField *>(QString::fromLatin1(name));
+                field && FG_PeripheralAreaVisible->IndexOfMember(field) < 0)
+                FG_PeripheralAreaVisible->AddMember(field);
+    }
+    if (TDM_DatRadiators *radiators = DM_DatRadiators(); radiators && radiators != FJoinedRadiators) {
+        FJoinedRadiators = radiators;
+        if (auto *field = radiators->findChild<TCustomQXField *>(QStringLiteral("PF_DLconnPipe"));
+            field && FG_RadiatorsMainfoldSystemVisible->IndexOfMember(field) < 0)
+            FG_RadiatorsMainfoldSystemVisible->AddMember(field);
+    }
+}
+
+void TDM_DatRoomsZRG::ShowFieldGroups(const TDatRoomZRG &room)
+{
+    JoinReceiverFields();
+    const qint32 peripheral = room.GetDefUFRadiatorEnablePeripheralArea();
+    FG_PeripheralAreaVisible->SetVisible(!IsUndefinedInt(peripheral) && peripheral > 0);
+    FG_hs_ConvVisible->SetVisible(room.RadiatorsAllowed());
+    FG_hs_FloorVisible->SetVisible(room.UnderfloorAllowed());
+    FG_hs_AnyVisible->SetVisible(room.RadiatorsAllowed() || room.UnderfloorAllowed());
+    FG_RadiatorsMainfoldSystemVisible->SetVisible(room.RadiatorsPipelinesSystem() == 1);
 }
 
 void TDM_DatRoomsZRG::CheckLoadAgainstHeatLoad(TCustomQXField *field, bool showErrMsg, bool strict,
