@@ -400,3 +400,43 @@ TEST_F(RoomChecksTest, ADesignedRadiatorWithoutAnyModelIsReportedAtItsSymbolColu
         ExpectContextReset();
     }
 }
+
+TEST_F(RoomChecksTest, TheCheckShowsTheFieldsOfTheHeatingKindsAndZonesTheRoomHas)
+{
+    auto *coils = DM_DatUFRadiators();
+    ASSERT_NE(coils, nullptr);
+    auto *coilPeripheral = coils->findChild<TCustomQXField *>(QStringLiteral("PF_RTp"));
+    ASSERT_NE(coilPeripheral, nullptr);
+    const struct {
+        qint32 System;
+        bool Conv, Floor, Any;
+    } cases[] = {{3, true, true, true}, {4, true, false, true}, {5, false, true, true}, {6, false, false, false}};
+    for (const auto &c : cases) {
+        Room->SetD_HeatingSystem(c.System);
+        CheckData();
+        EXPECT_EQ(Rooms->PF_DQpConv->GetVisible(), c.Conv) << c.System;
+        EXPECT_EQ(Rooms->PF_Qrconv->GetVisible(), c.Conv) << c.System;
+        EXPECT_EQ(Rooms->PF_DQpFloor->GetVisible(), c.Floor) << c.System;
+        EXPECT_EQ(Rooms->PF_Qrfloor->GetVisible(), c.Floor) << c.System;
+        EXPECT_EQ(Rooms->PF_Qalldef->GetVisible(), c.Any) << c.System;
+    }
+
+    Room->SetD_HeatingSystem(3);
+    for (qint32 peripheral : {0, 1}) {
+        Room->SetD_DefUFRadiatorEnablePeripheralArea(peripheral);
+        CheckData();
+        EXPECT_EQ(Rooms->PF_ApUFRad->GetVisible(), peripheral > 0);
+        EXPECT_EQ(coilPeripheral->GetVisible(), peripheral > 0) << "the coils module's peripheral fields follow";
+    }
+}
+
+TEST_F(RoomChecksTest, SelectingAnItemKeepsTheCalculatedFieldsReadOnly)
+{
+    for (TCustomQXField *field : {static_cast<TCustomQXField *>(Rooms->PF_V), static_cast<TCustomQXField *>(Rooms->PF_Qrconv),
+                                  static_cast<TCustomQXField *>(Rooms->PF_QrallHE)})
+        field->SetReadOnly(false);
+    Rooms->SetCurrentItem(Room);
+    for (TCustomQXField *field : {static_cast<TCustomQXField *>(Rooms->PF_V), static_cast<TCustomQXField *>(Rooms->PF_Qrconv),
+                                  static_cast<TCustomQXField *>(Rooms->PF_QrallHE)})
+        EXPECT_TRUE(field->GetReadOnly()) << field->objectName().toStdString();
+}
