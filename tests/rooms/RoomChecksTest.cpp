@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "UFCoilTestFloor.h"
 
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -18,6 +19,13 @@
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
 #include "underfloor/DatUFRadiators.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/UFSystemCatalogueSeam.h"
+#include "lib/messages/CheckResult.h"
+#include "records/values/FieldChecks.h"
 
 #include <stdexcept>
 
@@ -439,4 +447,65 @@ TEST_F(RoomChecksTest, SelectingAnItemKeepsTheCalculatedFieldsReadOnly)
     for (TCustomQXField *field : {static_cast<TCustomQXField *>(Rooms->PF_V), static_cast<TCustomQXField *>(Rooms->PF_Qrconv),
                                   static_cast<TCustomQXField *>(Rooms->PF_QrallHE)})
         EXPECT_TRUE(field->GetReadOnly()) << field->objectName().toStdString();
+}
+
+namespace {
+// The test floor's system "KEIN" of producer "P" and a system "ANDERS" of producer "X".
+class TTwoProducersSystems : public TUFSystemCatalogue {
+public:
+    explicit TTwoProducersSystems(TCatUFSystemItem *own) : Own(own)
+    {
+        Other.SetSymbol(QStringLiteral("ANDERS"));
+        Other.SetTyp(6);
+        Other.SetDisplayProducer(QStringLiteral("X"));
+    }
+    TCatUFSystemItem *FindSystem(const QString &symbol) override
+    {
+        for (TCatUFSystemItem *system : {Own, &Other})
+            if (system->GetDisplaySymbol().compare(symbol.trimmed(), Qt::CaseInsensitive) == 0)
+                return system;
+        return nullptr;
+    }
+    TCatUFSystemItem *Own;
+    TCatUFSystemItem Other;
+};
+} // namespace
+
+TEST_F(RoomChecksTest, AConstructionOfAnotherProducersSystemThanTheProjectsFails)
+{
+    TUFCoilTestFloor floor;
+    TTwoProducersSystems systems(floor.System.get());
+    TUFSystemCatalogueScope scope(&systems);
+    TDM_CatUFRadiators *constructions = DM_CatUFRadiators();
+    ASSERT_NE(constructions, nullptr);
+    const auto add = [&](const char *symbol, const char *system) {
+        auto item = floor.NewConstruction();
+        item->SetSymbol(QString::fromLatin1(symbol));
+        item->GetUFRadSystem()->SetD_DisplaySymbol(QString::fromLatin1(system));
+        constructions->Cat()->AddItem(item.release(), false);
+    };
+    add("EIGEN", "KEIN");
+    add("FREMD", "ANDERS");
+    TCustomQXField *field = Rooms->PF_DefUFRadiatorDisplaySymbol;
+
+    // Without a manufacturer's system in the general data nothing is compared.
+    constructions->PF_DefUFSystemDisplaySymbol->SetAsString(QString());
+    EXPECT_TRUE(IsAcceptedCheckResult(field->CheckText(QStringLiteral("FREMD"), false, false)));
+
+    constructions->PF_DefUFSystemDisplaySymbol->SetAsString(QStringLiteral("KEIN"));
+    const struct {
+        const char *Text;
+        bool Accepted;
+    } cases[] = {{"EIGEN", true}, {"FREMD", false}, {"fremd ", false}, {"UNBEKANNT", true}, {"", true}};
+    for (const auto &c : cases) {
+        ClearCheckResult();
+        EXPECT_EQ(IsAcceptedCheckResult(field->CheckText(QString::fromLatin1(c.Text), false, false)), c.Accepted)
+            << c.Text;
+    }
+    field->CheckText(QStringLiteral("FREMD"), false, false);
+    EXPECT_EQ(LastCheckResult().Kind(), ckCustomMessage);
+    const QString message = LastCheckResult().Message;
+    for (const char *part : {"FREMD", "ANDERS", "Firma !BX!b", "KEIN", "!BP!b"})
+        EXPECT_TRUE(message.contains(QString::fromLatin1(part))) << part << " in " << message.toStdString();
+    ClearCheckResult();
 }
