@@ -324,6 +324,8 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_QHLC->SetDefaultValuePropertyName(QStringLiteral("R_QHLc"));
     PF_QHLC->SetRequired(false);
     PF_QHLC->OnChange = recalc;
+    PF_QA = NewRoomField("PF_QA", QStringLiteral("Spez. Leist. !^f!~!-A!="), "R_QA", "W/m!+2!=", UndefReal, UndefReal);
+    PF_QV = NewRoomField("PF_QV", QStringLiteral("Spez. Leist. !^f!~!-V!="), "R_QV", "W/m!+3!=", UndefReal, UndefReal);
     PF_DQFloorProc = NewRoomField("PF_DQFloorProc", QStringLiteral("!^F!~!-pr,floor"), "QFloorProc", "%", UndefReal, 100);
     PF_DQFloorProc->SetDefaultValuePropertyName(QStringLiteral("R_QFloorProc"));
     PF_DQconvProc = NewRoomField("PF_DQconvProc", QStringLiteral("!^F!~!-pr,conv"), "QconvProc", "%", UndefReal, 100);

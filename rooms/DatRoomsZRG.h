@@ -170,6 +170,9 @@ public:
     TPropertyLookUpField *PF_Glazing = nullptr;
     TPropertyLookUpField *PF_WindowConditions = nullptr;
     TPropertyFloatField *PF_QHLC = nullptr;
+    // The heat load per floor area and per room volume (read only, calculated).
+    TPropertyFloatField *PF_QA = nullptr;
+    TPropertyFloatField *PF_QV = nullptr;
     TPropertyFloatField *PF_DQFloorProc = nullptr;
     TPropertyFloatField *PF_DQconvProc = nullptr;
     TPropertyFloatField *PF_DQpFloor = nullptr;

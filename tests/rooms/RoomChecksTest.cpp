@@ -440,12 +440,18 @@ TEST_F(RoomChecksTest, TheCheckShowsTheFieldsOfTheHeatingKindsAndZonesTheRoomHas
 
 TEST_F(RoomChecksTest, SelectingAnItemKeepsTheCalculatedFieldsReadOnly)
 {
+    // The specific loads show the room's heat load per area and per volume.
+    EnterLoad(1000);
+    Rooms->SetCurrentItem(Room);
+    EXPECT_DOUBLE_EQ(Rooms->PF_QA->GetAsFloat(), Room->GetR_QA());
+    EXPECT_DOUBLE_EQ(Rooms->PF_QA->GetAsFloat(), 1000.0 / 20);
+    EXPECT_DOUBLE_EQ(Rooms->PF_QV->GetAsFloat(), Room->GetR_QV());
     for (TCustomQXField *field : {static_cast<TCustomQXField *>(Rooms->PF_V), static_cast<TCustomQXField *>(Rooms->PF_Qrconv),
-                                  static_cast<TCustomQXField *>(Rooms->PF_QrallHE)})
+                                  static_cast<TCustomQXField *>(Rooms->PF_QrallHE), static_cast<TCustomQXField *>(Rooms->PF_QA)})
         field->SetReadOnly(false);
     Rooms->SetCurrentItem(Room);
     for (TCustomQXField *field : {static_cast<TCustomQXField *>(Rooms->PF_V), static_cast<TCustomQXField *>(Rooms->PF_Qrconv),
-                                  static_cast<TCustomQXField *>(Rooms->PF_QrallHE)})
+                                  static_cast<TCustomQXField *>(Rooms->PF_QrallHE), static_cast<TCustomQXField *>(Rooms->PF_QA)})
         EXPECT_TRUE(field->GetReadOnly()) << field->objectName().toStdString();
 }
 
@@ -504,8 +510,12 @@ TEST_F(RoomChecksTest, AConstructionOfAnotherProducersSystemThanTheProjectsFails
     }
     field->CheckText(QStringLiteral("FREMD"), false, false);
     EXPECT_EQ(LastCheckResult().Kind(), ckCustomMessage);
-    const QString message = LastCheckResult().Message;
-    for (const char *part : {"FREMD", "ANDERS", "Firma !BX!b", "KEIN", "!BP!b"})
-        EXPECT_TRUE(message.contains(QString::fromLatin1(part))) << part << " in " << message.toStdString();
+    EXPECT_EQ(LastCheckResult().Level, 7);
+    QStringList params;
+    for (int i = 0; i < LastCheckResult().StrCount(); ++i)
+        params << LastCheckResult().GetStr(i);
+    EXPECT_EQ(params, (QStringList{"FREMD", "ANDERS", "X", "KEIN", "P"}));
+    EXPECT_TRUE(LastCheckResult().Message.startsWith(QStringLiteral("Die Fußbodenheizfläche")))
+        << LastCheckResult().Message.toStdString();
     ClearCheckResult();
 }
