@@ -227,17 +227,7 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_Symbol->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                     quint8 &result, bool &useDefaultProc) {
         useDefaultProc = false;
-        result = field->CheckTextByType(text, strict, showErrMsg);
-        auto *item = dynamic_cast<TCatItem *>(R_CatItem->LinkedObject());
-        if (result == 0 && item) {
-            result = quint8(FCat->CheckSymbolUnique(text, item));
-            if (result != 0 && showErrMsg)
-                ReportCheckResult();
-        }
-        if (TDatRoomZRG *room = GetCurrentRoom(); room && (result != 0 || text.trimmed().isEmpty())) {
-            room->SetCanCalc(false);
-            SetRoomFieldsRequired(false);
-        }
+        PF_SymbolCheckText(field, showErrMsg, strict, text, result);
     };
     PF_Symbol->OnChange = recalc;
     PF_Description = NewPartField<TPropertyStringField>(this, R_CatItem, "PF_Description", QStringLiteral("Beschreibung"));
@@ -299,25 +289,7 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_Hpar->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                   quint8 &result, bool &useDefaultProc) {
         useDefaultProc = false;
-        result = field->CheckTextByType(text, strict, showErrMsg);
-        TDatRoomZRG *room = GetCurrentRoom();
-        if (result == 0 && room) {
-            double hpar = UndefReal;
-            if (IsBlankText(text) || !TryTextToReal(text, hpar))
-                hpar = room->GetHpar();
-            const double height = room->GetHeight();
-            if (WindowSillAboveRoomHeight(hpar, height)
-                && PF_Height->CheckTextByType(PF_Height->GetText(), false, false) == 0) {
-                LastCheckResult().SetMessage(vkFloat, KMsgHparAboveHeight, {hpar, height});
-                if (showErrMsg)
-                    ReportCheckResult();
-                result = quint8(ckCustomMessage);
-            }
-        }
-        if (result != 0 && room) {
-            room->SetCanCalc(false);
-            SetRoomFieldsRequired(false);
-        }
+        PF_HparCheckText(field, showErrMsg, strict, text, result);
     };
     PF_V = NewRoomField("PF_V", QStringLiteral("Rauminhalt V"), "R_V", "m!+3!=", UndefReal, UndefReal);
     PF_QHLC = NewRoomField("PF_QHLC", QStringLiteral("Leistung !^F!~!-HL!="), "QHLc", "W", 10, 20000);
@@ -341,15 +313,15 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_DQpConv->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                       quint8 &result, bool &useDefaultProc) {
         useDefaultProc = false;
-        CheckLoadAgainstHeatLoad(field, showErrMsg, strict, text, result, false);
+        PF_DQpConvCheckText(field, showErrMsg, strict, text, result);
     };
     PF_DQpFloor->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                        quint8 &result, bool &useDefaultProc) {
         useDefaultProc = false;
-        CheckLoadAgainstHeatLoad(field, showErrMsg, strict, text, result, true);
+        PF_DQpFloorCheckText(field, showErrMsg, strict, text, result);
     };
     PF_AUFRad = NewRoomField("PF_AUFRad", QStringLiteral("A!-floor!+"), "AUFRad", "m!+2!=", 1, 300);
-    PF_AUFRad->OnChange = [this](TCustomQXField *) { PF_AChange(); };
+    PF_AUFRad->OnChange = [this](TCustomQXField *) { PF_AUFRadChange(); };
     PF_AUFRad->OnCheckText = checkRequired;
     PF_AUFRad->SetLookUp(LUp_A);
     PF_ApUFRad = NewRoomField("PF_ApUFRad", QStringLiteral("A!-floor,p!+"), "ApUFRad", "m!+2!=", UndefReal, 300);
@@ -418,36 +390,27 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_QrallHE_OK = ratingField("PF_QrallHE_OK", QStringLiteral("!^F!~!-r,tot,OK"), "R_QrallHE_OK");
     PF_OverHeating = NewPartField<TLabelField>(this, R_CatItem, "PF_OverHeating", QStringLiteral("Überheizt"));
     PF_UnderHeating = NewPartField<TLabelField>(this, R_CatItem, "PF_UnderHeating", QStringLiteral("Unterheizt"));
-    const auto glyphOf = [this](qint32 (TDatRoomZRG::*rating)() const) {
-        return [this, rating](TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
-            const qint32 value = CurrentRating(rating);
-            glyph = TDM_CustomDatUFRadiators::RatingGlyph(value);
-            id = glyph ? value : -1;
-            useDefaultProc = false;
-        };
+    PF_Qrconv->OnGetGlyph = [this](TCustomQXField *sender, bool onlyId, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
+        PF_QrconvGetGlyph(sender, onlyId, glyph, id, useDefaultProc);
     };
-    PF_Qrconv->OnGetGlyph = glyphOf(&TDatRoomZRG::GetR_QrConv_OK);
-    PF_Qrfloor->OnGetGlyph = glyphOf(&TDatRoomZRG::GetR_QrFloor_OK);
-    PF_QrallHE->OnGetGlyph = glyphOf(&TDatRoomZRG::GetR_QrallHE_OK);
+    PF_Qrfloor->OnGetGlyph = [this](TCustomQXField *sender, bool onlyId, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
+        PF_QrfloorGetGlyph(sender, onlyId, glyph, id, useDefaultProc);
+    };
+    PF_QrallHE->OnGetGlyph = [this](TCustomQXField *sender, bool onlyId, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
+        PF_QrallHEGetGlyph(sender, onlyId, glyph, id, useDefaultProc);
+    };
     // The texts are the fields' own; the ratings colour them.
-    PF_Qrconv->OnGetText = [this](TCustomQXField *sender, QString &, bool, bool &useDefaultProc) {
-        ShowRatingColour(sender, CurrentRating(&TDatRoomZRG::GetR_QrConv_OK));
-        useDefaultProc = true;
+    PF_Qrconv->OnGetText = [this](TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) {
+        PF_QrconvGetText(sender, text, display, useDefaultProc);
     };
-    PF_Qrfloor->OnGetText = [this](TCustomQXField *sender, QString &, bool, bool &useDefaultProc) {
-        ShowRatingColour(sender, CurrentRating(&TDatRoomZRG::GetR_QrFloor_OK));
-        useDefaultProc = true;
+    PF_Qrfloor->OnGetText = [this](TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) {
+        PF_QrfloorGetText(sender, text, display, useDefaultProc);
     };
-    PF_QrallHE->OnGetText = [this](TCustomQXField *, QString &, bool, bool &useDefaultProc) {
-        ShowTotalRating();
-        useDefaultProc = true;
+    PF_QrallHE->OnGetText = [this](TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) {
+        PF_QrallHEGetText(sender, text, display, useDefaultProc);
     };
-    PF_QalldefAndDefProc->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
-        const TDatRoomZRG *room = GetCurrentRoom();
-        useDefaultProc = !room;
-        if (!room)
-            return;
-        text = QalldefAndDefProcText(room->GetR_Qalldef(), room->GetR_QallDefPr());
+    PF_QalldefAndDefProc->OnGetText = [this](TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) {
+        PF_QalldefAndDefProcGetText(sender, text, display, useDefaultProc);
     };
 
     PF_SelectRadVisibility = new TLabelField(this);
@@ -723,6 +686,110 @@ void TDM_DatRoomsZRG::CheckTextAndSetRequired(TCustomQXField *field, bool showEr
         room->SetCanCalc(false);
         SetRoomFieldsRequired(false);
     }
+}
+
+void TDM_DatRoomsZRG::PF_SymbolCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                         quint8 &result)
+{
+    result = field->CheckTextByType(text, strict, showErrMsg);
+    auto *item = dynamic_cast<TCatItem *>(R_CatItem->LinkedObject());
+    if (result == 0 && item) {
+        result = quint8(FCat->CheckSymbolUnique(text, item));
+        if (result != 0 && showErrMsg)
+            ReportCheckResult();
+    }
+    if (TDatRoomZRG *room = GetCurrentRoom(); room && (result != 0 || text.trimmed().isEmpty())) {
+        room->SetCanCalc(false);
+        SetRoomFieldsRequired(false);
+    }
+}
+
+void TDM_DatRoomsZRG::PF_HparCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                       quint8 &result)
+{
+    result = field->CheckTextByType(text, strict, showErrMsg);
+    TDatRoomZRG *room = GetCurrentRoom();
+    if (result == 0 && room) {
+        double hpar = UndefReal;
+        if (IsBlankText(text) || !TryTextToReal(text, hpar))
+            hpar = room->GetHpar();
+        const double height = room->GetHeight();
+        if (WindowSillAboveRoomHeight(hpar, height)
+            && PF_Height->CheckTextByType(PF_Height->GetText(), false, false) == 0) {
+            LastCheckResult().SetMessage(vkFloat, KMsgHparAboveHeight, {hpar, height});
+            if (showErrMsg)
+                ReportCheckResult();
+            result = quint8(ckCustomMessage);
+        }
+    }
+    if (result != 0 && room) {
+        room->SetCanCalc(false);
+        SetRoomFieldsRequired(false);
+    }
+}
+
+void TDM_DatRoomsZRG::PF_DQpConvCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                          quint8 &result)
+{
+    CheckLoadAgainstHeatLoad(field, showErrMsg, strict, text, result, false);
+}
+
+void TDM_DatRoomsZRG::PF_DQpFloorCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                           quint8 &result)
+{
+    CheckLoadAgainstHeatLoad(field, showErrMsg, strict, text, result, true);
+}
+
+void TDM_DatRoomsZRG::PF_AUFRadChange() { PF_AChange(); }
+
+void TDM_DatRoomsZRG::ShowRatingGlyph(qint32 rating, QPixmap *&glyph, qint64 &id, bool &useDefaultProc)
+{
+    glyph = TDM_CustomDatUFRadiators::RatingGlyph(rating);
+    id = glyph ? rating : -1;
+    useDefaultProc = false;
+}
+
+void TDM_DatRoomsZRG::PF_QrconvGetGlyph(TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc)
+{
+    ShowRatingGlyph(CurrentRating(&TDatRoomZRG::GetR_QrConv_OK), glyph, id, useDefaultProc);
+}
+
+void TDM_DatRoomsZRG::PF_QrfloorGetGlyph(TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc)
+{
+    ShowRatingGlyph(CurrentRating(&TDatRoomZRG::GetR_QrFloor_OK), glyph, id, useDefaultProc);
+}
+
+void TDM_DatRoomsZRG::PF_QrallHEGetGlyph(TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc)
+{
+    ShowRatingGlyph(CurrentRating(&TDatRoomZRG::GetR_QrallHE_OK), glyph, id, useDefaultProc);
+}
+
+// The texts are the fields' own; the ratings colour them.
+void TDM_DatRoomsZRG::PF_QrconvGetText(TCustomQXField *sender, QString &, bool, bool &useDefaultProc)
+{
+    ShowRatingColour(sender, CurrentRating(&TDatRoomZRG::GetR_QrConv_OK));
+    useDefaultProc = true;
+}
+
+void TDM_DatRoomsZRG::PF_QrfloorGetText(TCustomQXField *sender, QString &, bool, bool &useDefaultProc)
+{
+    ShowRatingColour(sender, CurrentRating(&TDatRoomZRG::GetR_QrFloor_OK));
+    useDefaultProc = true;
+}
+
+void TDM_DatRoomsZRG::PF_QrallHEGetText(TCustomQXField *, QString &, bool, bool &useDefaultProc)
+{
+    ShowTotalRating();
+    useDefaultProc = true;
+}
+
+void TDM_DatRoomsZRG::PF_QalldefAndDefProcGetText(TCustomQXField *, QString &text, bool, bool &useDefaultProc)
+{
+    const TDatRoomZRG *room = GetCurrentRoom();
+    useDefaultProc = !room;
+    if (!room)
+        return;
+    text = QalldefAndDefProcText(room->GetR_Qalldef(), room->GetR_QallDefPr());
 }
 
 void TDM_DatRoomsZRG::PF_DefUFRadiatorDisplaySymbolCheckText(TCustomQXField *field, bool showErrMsg, bool strict,

@@ -36,6 +36,7 @@ class TCustomQXField;
 class TLabelField;
 class TRoomEntryList;
 class TQXFieldsGroup;
+class QPixmap;
 
 class TDM_DatRoomsZRG : public TDM_CustomDatItem, public TRoomsModuleLink {
     Q_OBJECT
@@ -216,6 +217,21 @@ public:
     // The calculated fields, made read-only again on every selection.
     TQXFieldsGroup *FG_ReadOnly = nullptr;
     void ShowFieldGroups(const TDatRoomZRG &room);
+    // A taken or empty symbol keeps the room from being calculated.
+    void PF_SymbolCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text, quint8 &result);
+    // A sill height above the room height (by more than 0.01 m) fails with 197818.
+    void PF_HparCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text, quint8 &result);
+    void PF_DQpConvCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text, quint8 &result);
+    void PF_DQpFloorCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text, quint8 &result);
+    void PF_AUFRadChange();
+    // The glyphs of the output ratings; the texts coloured by them.
+    void PF_QrconvGetGlyph(TCustomQXField *sender, bool onlyId, QPixmap *&glyph, qint64 &id, bool &useDefaultProc);
+    void PF_QrfloorGetGlyph(TCustomQXField *sender, bool onlyId, QPixmap *&glyph, qint64 &id, bool &useDefaultProc);
+    void PF_QrallHEGetGlyph(TCustomQXField *sender, bool onlyId, QPixmap *&glyph, qint64 &id, bool &useDefaultProc);
+    void PF_QrconvGetText(TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc);
+    void PF_QrfloorGetText(TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc);
+    void PF_QrallHEGetText(TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc);
+    void PF_QalldefAndDefProcGetText(TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc);
     // The field's own check; a construction whose system comes from another producer than the
     // project's underfloor system fails with 460618.
     void PF_DefUFRadiatorDisplaySymbolCheckText(TCustomQXField *field, bool showErrMsg, bool strict,
@@ -233,6 +249,7 @@ private:
                                   quint8 &result, bool floor);
 
     void MakeFieldGroups();
+    static void ShowRatingGlyph(qint32 rating, QPixmap *&glyph, qint64 &id, bool &useDefaultProc);
     void JoinReceiverFields();
     QPointer<QObject> FJoinedCoils;
     QPointer<QObject> FJoinedRadiators;
