@@ -514,7 +514,8 @@ TEST_F(RoomChecksTest, AConstructionOfAnotherProducersSystemThanTheProjectsFails
     QStringList params;
     for (int i = 0; i < LastCheckResult().StrCount(); ++i)
         params << LastCheckResult().GetStr(i);
-    EXPECT_EQ(params, (QStringList{"FREMD", "ANDERS", "X", "KEIN", "P"}));
+    // The message's parameters (the checked text may follow them).
+    EXPECT_EQ(params.mid(0, 5), (QStringList{"FREMD", "ANDERS", "X", "KEIN", "P"}));
     EXPECT_TRUE(LastCheckResult().Message.startsWith(QStringLiteral("Die Fußbodenheizfläche")))
         << LastCheckResult().Message.toStdString();
     ClearCheckResult();

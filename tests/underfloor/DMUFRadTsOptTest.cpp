@@ -165,13 +165,25 @@ TEST_F(DMUFRadTsOptTest, RowRecordStoresTheEnteredFieldsAndShowsResultsReadOnly)
         {"PF_Bmin", item->GetTmin()},     {"PF_Bmax", item->GetTmax()},
         {"PF_Bstep", item->GetTstep()},   {"PF_DnMin", double(item->GetDnMin())},
         {"PF_DnMax", double(item->GetDnMax())},
-        {"PF_PowerSuccess", double(item->GetPowerSuccess())}, {"PF_LmaxFulfilled", double(item->GetLmaxFulfilled())},
     };
     for (const auto &c : shown) {
         TCustomQXField *field = record.FindFieldByName(QString::fromLatin1(c.field));
         ASSERT_TRUE(field) << c.field;
         EXPECT_TRUE(field->GetReadOnly()) << c.field;
         EXPECT_DOUBLE_EQ(field->GetAsFloat(), c.value) << c.field;
+    }
+    // The marks show the item's ratings.
+    const struct {
+        const char *field;
+        qint32 value;
+    } marks[] = {{"PF_PowerSuccess", item->GetPowerSuccess()},
+                 {"PF_QgFulfilled", item->GetQgFulfilled()},
+                 {"PF_LmaxFulfilled", item->GetLmaxFulfilled()}};
+    for (const auto &c : marks) {
+        TCustomQXField *field = record.FindFieldByName(QString::fromLatin1(c.field));
+        ASSERT_TRUE(field) << c.field;
+        EXPECT_TRUE(field->GetReadOnly()) << c.field;
+        EXPECT_EQ(field->GetAsInteger(), c.value) << c.field;
     }
     EXPECT_GT(record.FindFieldByName(QStringLiteral("PF_Qr"))->GetAsFloat(), 0);
     EXPECT_EQ(record.FindFieldByName(QStringLiteral("PF_PowerSuccess"))->GetAsInteger(), 0) << "700 W met";
