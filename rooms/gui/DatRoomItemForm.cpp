@@ -46,8 +46,7 @@ TF_DatRoomItem::TF_DatRoomItem(QObject *owner, qint32 mode, TDM_DatRoomsZRG *mod
             grid, {module->PF_Symbol, module->PF_Description, module->PF_RoomType,
                    module->PF_StoreyTyp, module->PF_Height, module->PF_Hpar, module->PF_A, module->PF_V,
                    module->PF_ExternalWalls, module->PF_Glazing, module->PF_WindowConditions, module->PF_HeatingSystem,
-                   module->PF_QHLC, module->PF_QA, module->PF_QV, module->PF_DQconvProc, module->PF_DQFloorProc,
-                   module->PF_DQpConv,
+                   module->PF_QHLC, module->PF_DQconvProc, module->PF_DQFloorProc, module->PF_DQpConv,
                    module->PF_DQpFloor});
         for (QWidget *control : controls) {
             // The column is as wide as the longest entry of a pick list needs ("Fußbodenheizung
