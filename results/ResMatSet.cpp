@@ -76,8 +76,8 @@ TDM_CustomResMatSet::TDM_CustomResMatSet(QObject *owner, const QString &name) : 
     Cat_Mat->SetId(0);
     Cat_Mat->SetViewEx(false);
     Cat_Mat->SetSelectEx(false);
-    Cat_Mat->OnGetItemType = [](QObject *, TLinesItem *instItem, qint32 &typ) {
-        typ = instItem ? instItem->GetTyp() : UndefInt;
+    Cat_Mat->OnGetItemType = [](QObject *sender, TLinesItem *instItem, qint32 &typ) {
+        Cat_MatGetItemType(sender, instItem, typ);
     };
     R_ResMatSubItem = Named<TQXDBRecord>(this, "R_ResMatSubItem");
     R_ResMatDescription = Named<TQXDBRecord>(this, "R_ResMatDescription");
@@ -92,7 +92,7 @@ TDM_CustomResMatSet::TDM_CustomResMatSet(QObject *owner, const QString &name) : 
     RG_CosntrItemAll->SetCaption(QStringLiteral("Zeilen"));
 
     auto *rowTable = Named<TResMatItemsTabData>(this, "TD_ResMatItems");
-    rowTable->OnFormatChange = [this](quint8) { FitLineRecords(); };
+    rowTable->OnFormatChange = [this](quint8 kind) { TD_ResMatItemsFormatChange(kind); };
     TD_ResMatItems = rowTable;
     R_ResmatSymbolProducer->SetBackGroundColor(qint32(StyleColor(QStringLiteral("St_MatItemHeader"))));
     TD_ResMatItems->SetQXDBRecord(R_ResMatHeader);
@@ -108,27 +108,20 @@ TDM_CustomResMatSet::TDM_CustomResMatSet(QObject *owner, const QString &name) : 
     ResMatItems->SetSubItemsCompare(TD_ResMatSubItems);
 
     TD_ResMatItems->OnCompare = [this](const void *key1, const void *key2, qint32 compareKey, qint32 &result) {
-        const auto *a = static_cast<const TCustomMatItem *>(key1);
-        const auto *b = static_cast<const TCustomMatItem *>(key2);
-        result = FCollecting ? CompareTextLocale(a->GetDisplaySymbol(), b->GetDisplaySymbol())
-                             : CompareRows(a, b, compareKey >= 0 && compareKey <= 2 ? compareKey : 0);
+        TD_ResMatItemsCompare(key1, key2, compareKey, result);
     };
-    TD_ResMatSubItems->OnCompare = [](const void *key1, const void *key2, qint32, qint32 &result) {
-        const auto *a = static_cast<const TLinesItem *>(key1);
-        const auto *b = static_cast<const TLinesItem *>(key2);
-        result = CompareTextLocale(a->GetSymbol(), b->GetSymbol());
+    TD_ResMatSubItems->OnCompare = [](const void *key1, const void *key2, qint32 compareKey, qint32 &result) {
+        TD_ResMatSubItemsCompare(key1, key2, compareKey, result);
     };
     ResortOnCompareKeyChange(ResMatItems, TD_ResMatItems, TD_ResMatSubItems);
-    TD_ResMatItems->OnGetCount = [this](QObject *, qint32 &count) { count = ListLineCount(*ResMatItems) - 1; };
-    TD_ResMatItems->OnGetRowRecordAndObject = [this](QObject *, qint32 row, TCustomQXDBRecord *&record,
+    TD_ResMatItems->OnGetCount = [this](QObject *sender, qint32 &count) { TD_ResMatItemsGetCount(sender, count); };
+    TD_ResMatItems->OnGetRowRecordAndObject = [this](QObject *sender, qint32 row, TCustomQXDBRecord *&record,
                                                       TStreamableObject *&object) {
-        object = nullptr;
-        record = ListLineRecord(*ResMatItems, row, object);
+        TD_ResMatItemsGetRowRecordAndObject(sender, row, record, object);
     };
-    TD_ResMatSubItems->OnGetCount = [this](QObject *, qint32 &count) { count = ResMatItems->AllSubItems().Count(); };
-    TD_ResMatSubItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        TCustomSortedCollection &all = ResMatItems->AllSubItems();
-        object = row >= 0 && row < all.Count() ? all.At(row) : nullptr;
+    TD_ResMatSubItems->OnGetCount = [this](QObject *sender, qint32 &count) { TD_ResMatSubItemsGetCount(sender, count); };
+    TD_ResMatSubItems->OnGetRecordLinkedObject = [this](QObject *sender, qint32 row, TStreamableObject *&object) {
+        TD_ResMatSubItemsGetRecordLinkedObject(sender, row, object);
     };
 
     // The header lines of a row: symbol and producer, then the description's lines.
@@ -168,14 +161,11 @@ TDM_CustomResMatSet::TDM_CustomResMatSet(QObject *owner, const QString &name) : 
     PF_MDescription->SetTabDisplayLength(KMatDescriptionWidth);
     PF_MDescription->SetReadOnly(true);
     PF_MDescription->SetRecord(R_ResMatDescription);
-    PF_MDescription->OnGetText = [this](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
-        useDefaultProc = false;
-        text = sender->GetLinkedObject() ? FCurrentDescription : QString();
+    PF_MDescription->OnGetText = [this](TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) {
+        PF_MDescriptionGetText(sender, text, display, useDefaultProc);
     };
-    // Every description line but the last draws in style 66.
-    PF_MDescription->OnGetTabCellStyle = [this](TCustomQXField *, QChar &style) {
-        if (!FCurrentDescriptionIsLast)
-            style = QChar(char16_t(66));
+    PF_MDescription->OnGetTabCellStyle = [this](TCustomQXField *sender, QChar &style) {
+        PF_MDescriptionGetTabCellStyle(sender, style);
     };
     auto *emptyLine = Named<TLabelField>(this, "PF_MEmptyLine");
     emptyLine->SetTabDisplayLength(KMatDescriptionWidth);
@@ -354,6 +344,64 @@ void TDM_CustomResMatSet::FillSize(const TCustomMatSubItem *sub)
         mdRozmiary->SetValue(QStringLiteral("PF_MSCount"), counted->CountByOccurrence());
         mdRozmiary->SetValue(QStringLiteral("PF_MSPrice"), counted->PriceByOccurrence());
     }
+}
+
+void TDM_CustomResMatSet::Cat_MatGetItemType(QObject *, TLinesItem *instItem, qint32 &typ)
+{
+    typ = instItem ? instItem->GetTyp() : UndefInt;
+}
+
+void TDM_CustomResMatSet::TD_ResMatItemsFormatChange(quint8) { FitLineRecords(); }
+
+void TDM_CustomResMatSet::TD_ResMatItemsCompare(const void *key1, const void *key2, qint32 compareKey, qint32 &result) const
+{
+    const auto *a = static_cast<const TCustomMatItem *>(key1);
+    const auto *b = static_cast<const TCustomMatItem *>(key2);
+    result = FCollecting ? CompareTextLocale(a->GetDisplaySymbol(), b->GetDisplaySymbol())
+                         : CompareRows(a, b, compareKey >= 0 && compareKey <= 2 ? compareKey : 0);
+}
+
+void TDM_CustomResMatSet::TD_ResMatSubItemsCompare(const void *key1, const void *key2, qint32, qint32 &result)
+{
+    const auto *a = static_cast<const TLinesItem *>(key1);
+    const auto *b = static_cast<const TLinesItem *>(key2);
+    result = CompareTextLocale(a->GetSymbol(), b->GetSymbol());
+}
+
+void TDM_CustomResMatSet::TD_ResMatItemsGetCount(QObject *, qint32 &count) const
+{
+    count = ListLineCount(*ResMatItems) - 1;
+}
+
+void TDM_CustomResMatSet::TD_ResMatItemsGetRowRecordAndObject(QObject *, qint32 row, TCustomQXDBRecord *&record,
+                                                              TStreamableObject *&object)
+{
+    object = nullptr;
+    record = ListLineRecord(*ResMatItems, row, object);
+}
+
+void TDM_CustomResMatSet::TD_ResMatSubItemsGetCount(QObject *, qint32 &count) const
+{
+    count = ResMatItems->AllSubItems().Count();
+}
+
+void TDM_CustomResMatSet::TD_ResMatSubItemsGetRecordLinkedObject(QObject *, qint32 row, TStreamableObject *&object) const
+{
+    TCustomSortedCollection &all = ResMatItems->AllSubItems();
+    object = row >= 0 && row < all.Count() ? all.At(row) : nullptr;
+}
+
+void TDM_CustomResMatSet::PF_MDescriptionGetText(TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) const
+{
+    useDefaultProc = false;
+    text = sender->GetLinkedObject() ? FCurrentDescription : QString();
+}
+
+// Every description line but the last draws in style 66.
+void TDM_CustomResMatSet::PF_MDescriptionGetTabCellStyle(TCustomQXField *, QChar &style) const
+{
+    if (!FCurrentDescriptionIsLast)
+        style = QChar(char16_t(66));
 }
 
 TDM_CustomResMatSet::~TDM_CustomResMatSet()

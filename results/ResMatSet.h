@@ -29,6 +29,8 @@ class TQXDBRecordsGroup;
 class TReportMemTable;
 class TMatVMItemWithSubitems;
 class TCustomMatSubItem;
+class TCustomQXField;
+class TLinesItem;
 
 class TDM_CustomResMatSet : public TDM_CustomResItem {
     Q_OBJECT
@@ -103,6 +105,24 @@ public:
     TReportMemTable *mdRozmiary = nullptr;
     TReportMemTable *mdParametry = nullptr;
     qint32 CurrentElementID() const { return FCurrentElementID; }
+
+    // ---- handlers of the components
+    // The type of the installation item offered to the material catalogue; undefined without one.
+    static void Cat_MatGetItemType(QObject *sender, TLinesItem *instItem, qint32 &typ);
+    void TD_ResMatItemsFormatChange(quint8 kind);
+    // While collecting by display symbol; afterwards by description (0), producer (1) or symbol (2).
+    void TD_ResMatItemsCompare(const void *key1, const void *key2, qint32 compareKey, qint32 &result) const;
+    // Sub-rows by symbol.
+    static void TD_ResMatSubItemsCompare(const void *key1, const void *key2, qint32 compareKey, qint32 &result);
+    // The lines of the rows less one.
+    void TD_ResMatItemsGetCount(QObject *sender, qint32 &count) const;
+    void TD_ResMatItemsGetRowRecordAndObject(QObject *sender, qint32 row, TCustomQXDBRecord *&record,
+                                             TStreamableObject *&object);
+    void TD_ResMatSubItemsGetCount(QObject *sender, qint32 &count) const;
+    void TD_ResMatSubItemsGetRecordLinkedObject(QObject *sender, qint32 row, TStreamableObject *&object) const;
+    // The current description line (none without a row).
+    void PF_MDescriptionGetText(TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) const;
+    void PF_MDescriptionGetTabCellStyle(TCustomQXField *sender, QChar &style) const;
 
     // The line records of the row table take the width of the widest of the row, the sub-row line
     // and the totals line; the totals line follows the sub-row line's columns; the lines are

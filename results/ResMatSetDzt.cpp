@@ -102,95 +102,21 @@ TDM_ResMatSetDZTorFittingsCommon::TDM_ResMatSetDZTorFittingsCommon(QObject *owne
     ResMatItemsArray->AddList(ResMatItems);
 
     // Rows are one product on one pipe system.
-    auto baseCompare = TD_ResMatItems->OnCompare;
-    TD_ResMatItems->OnCompare = [this, baseCompare](const void *key1, const void *key2, qint32 compareKey,
-                                                    qint32 &result) {
-        baseCompare(key1, key2, compareKey, result);
-        if (result == 0 && Collecting())
-            result = CompareTextLocale(static_cast<const TCustomMatItem *>(key1)->GetPipeSymbol(),
-                                       static_cast<const TCustomMatItem *>(key2)->GetPipeSymbol());
+    TD_ResMatItems->OnCompare = [this](const void *key1, const void *key2, qint32 compareKey, qint32 &result) {
+        TD_ResMatItemsCompare(key1, key2, compareKey, result);
     };
     // The row table walks the lists: each list's header line, then its rows' lines.
-    TD_ResMatItems->OnGetCount = [this](QObject *, qint32 &count) {
-        count = -1;
-        for (qint32 i = 0; i < ResMatItemsArray->GetCount(); ++i)
-            count += ListLineCount(*ResMatItemsArray->GetItem(i));
-    };
-    TD_ResMatItems->OnGetRowRecordAndObject = [this](QObject *, qint32 row, TCustomQXDBRecord *&record,
+    TD_ResMatItems->OnGetCount = [this](QObject *sender, qint32 &count) { TD_ResMatItemsGetCount(sender, count); };
+    TD_ResMatItems->OnGetRowRecordAndObject = [this](QObject *sender, qint32 row, TCustomQXDBRecord *&record,
                                                       TStreamableObject *&object) {
-        record = nullptr;
-        object = nullptr;
-        for (qint32 i = 0; i < ResMatItemsArray->GetCount() && !record && row >= 0; ++i)
-            record = ListLineRecord(*ResMatItemsArray->GetItem(i), row, object);
+        TD_ResMatItemsGetRowRecordAndObject(sender, row, record, object);
     };
 
-    ResMatItems->OnCompareInstItemAndSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub,
-                                                  qint32 &result) {
-        const TMatInstItemReads reads(inst);
-        const auto *sub = static_cast<TMatDZTorFittingSubItem *>(matSub);
-        result = CompareTextLocale(ValvePipeSymbol(inst), sub->GetDisplayPipeSymbol());
-        if (result == 0)
-            result = CompareTextLocale(sub->GetDisplaySymbol(), reads.DisplaySymbol());
-        if (result == 0)
-            result = CompareTextLocale(sub->FDnStr, ValveDnText(inst));
-        if (result == 0)
-            result = CompareTextLocale(reads.CatSymbol(), sub->GetCatSymbol());
-        if (result == 0)
-            result = CompareTextLocale(sub->GetRemarks(), reads.Remarks());
-    };
-    ResMatItems->OnCompareMatItemSubItems = [](TMatItems *, TCustomMatSubItem *matA, TCustomMatSubItem *matB,
-                                               qint32 &result) {
-        const auto *a = static_cast<TMatDZTorFittingSubItem *>(matA);
-        const auto *b = static_cast<TMatDZTorFittingSubItem *>(matB);
-        result = CompareTextLocale(a->GetDisplaySymbol(), b->GetDisplaySymbol());
-        if (result == 0)
-            result = CompareInt(a->FDN, b->FDN);
-        if (result == 0)
-            result = CompareTextLocale(a->GetCatSymbol(), b->GetCatSymbol());
-        if (result == 0)
-            result = CompareTextLocale(a->GetRemarks(), b->GetRemarks());
-    };
-    ResMatItems->OnIncMatItem = [](TMatItems *, TLinesItem *inst, TCustomMatItem *matItem) {
-        const TMatInstItemReads reads(inst);
-        auto *row = static_cast<TMatDZTorFittingItem *>(matItem);
-        const bool existing = reads.Existing();
-        const qint32 quantity = Quantity(inst);
-        if (existing) {
-            row->AddPriceExi(reads.Price());
-            qint32 count = row->GetCountExi();
-            AddCount(count, quantity);
-            row->SetCountExi(count);
-        } else {
-            row->AddPricePro(reads.Price());
-            qint32 count = row->GetCountPro();
-            AddCount(count, quantity);
-            row->SetCountPro(count);
-        }
-        AddVolumeAndMass(reads, existing, *row);
-    };
-    ResMatItems->OnIncMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub) {
-        const TMatInstItemReads reads(inst);
-        auto *sub = static_cast<TMatDZTorFittingSubItem *>(matSub);
-        const bool existing = reads.Existing();
-        const qint32 quantity = Quantity(inst);
-        if (existing) {
-            qint32 count = sub->GetCountExi();
-            AddCount(count, quantity);
-            sub->SetCountExi(count);
-        } else {
-            qint32 count = sub->GetCountPro();
-            AddCount(count, quantity);
-            sub->SetCountPro(count);
-        }
-        AddVolumeAndMass(reads, existing, *sub);
-        if (IsUndefinedReal(sub->GetItemPrice()))
-            sub->SetItemPrice(reads.ItemPrice());
-    };
-    Cat_Mat->OnGetItemType = [](QObject *, TLinesItem *inst, qint32 &typ) {
-        const TCustomDatDztItem *valve = Valve(inst);
-        const TCatDztOrFittItem0 *item = valve ? TValveMaterialInfo(*valve).CatItem() : nullptr;
-        typ = item ? item->GetTyp() : UndefInt;
-    };
+    ResMatItems->OnCompareInstItemAndSubItem = ResMatItemsCompareInstItemAndSubItem;
+    ResMatItems->OnCompareMatItemSubItems = ResMatItemsCompareMatItemSubItems;
+    ResMatItems->OnIncMatItem = ResMatItemsIncMatItem;
+    ResMatItems->OnIncMatSubItem = ResMatItemsIncMatSubItem;
+    Cat_Mat->OnGetItemType = Cat_MatGetItemType;
     using K = TMatColumnKind;
     AddMatColumns(*this, {
         {"Typ", "Typ", "Typ", K::Typ, mcSubLine},
@@ -218,6 +144,109 @@ TDM_ResMatSetDZTorFittingsCommon::TDM_ResMatSetDZTorFittingsCommon(QObject *owne
     mdRozmiary->AddField(QStringLiteral("PF_MSDnStr"), TMemFieldType::Text);
     for (const char *name : {"PF_MSDn", "PF_MSV", "PF_MSM"})
         mdRozmiary->AddField(QString::fromLatin1(name), TMemFieldType::Real);
+}
+
+void TDM_ResMatSetDZTorFittingsCommon::TD_ResMatItemsCompare(const void *key1, const void *key2, qint32 compareKey,
+                                                             qint32 &result) const
+{
+    TDM_CustomResMatSet::TD_ResMatItemsCompare(key1, key2, compareKey, result);
+    if (result == 0 && Collecting())
+        result = CompareTextLocale(static_cast<const TCustomMatItem *>(key1)->GetPipeSymbol(),
+                                   static_cast<const TCustomMatItem *>(key2)->GetPipeSymbol());
+}
+
+void TDM_ResMatSetDZTorFittingsCommon::TD_ResMatItemsGetCount(QObject *, qint32 &count) const
+{
+    count = -1;
+    for (qint32 i = 0; i < ResMatItemsArray->GetCount(); ++i)
+        count += ListLineCount(*ResMatItemsArray->GetItem(i));
+}
+
+void TDM_ResMatSetDZTorFittingsCommon::TD_ResMatItemsGetRowRecordAndObject(QObject *, qint32 row,
+                                                                           TCustomQXDBRecord *&record,
+                                                                           TStreamableObject *&object)
+{
+    record = nullptr;
+    object = nullptr;
+    for (qint32 i = 0; i < ResMatItemsArray->GetCount() && !record && row >= 0; ++i)
+        record = ListLineRecord(*ResMatItemsArray->GetItem(i), row, object);
+}
+
+void TDM_ResMatSetDZTorFittingsCommon::ResMatItemsCompareInstItemAndSubItem(TMatItems *, TLinesItem *inst,
+                                                                            TCustomMatSubItem *matSub, qint32 &result)
+{
+    const TMatInstItemReads reads(inst);
+    const auto *sub = static_cast<TMatDZTorFittingSubItem *>(matSub);
+    result = CompareTextLocale(ValvePipeSymbol(inst), sub->GetDisplayPipeSymbol());
+    if (result == 0)
+        result = CompareTextLocale(sub->GetDisplaySymbol(), reads.DisplaySymbol());
+    if (result == 0)
+        result = CompareTextLocale(sub->FDnStr, ValveDnText(inst));
+    if (result == 0)
+        result = CompareTextLocale(reads.CatSymbol(), sub->GetCatSymbol());
+    if (result == 0)
+        result = CompareTextLocale(sub->GetRemarks(), reads.Remarks());
+}
+
+void TDM_ResMatSetDZTorFittingsCommon::ResMatItemsCompareMatItemSubItems(TMatItems *, TCustomMatSubItem *matA,
+                                                                         TCustomMatSubItem *matB, qint32 &result)
+{
+    const auto *a = static_cast<TMatDZTorFittingSubItem *>(matA);
+    const auto *b = static_cast<TMatDZTorFittingSubItem *>(matB);
+    result = CompareTextLocale(a->GetDisplaySymbol(), b->GetDisplaySymbol());
+    if (result == 0)
+        result = CompareInt(a->FDN, b->FDN);
+    if (result == 0)
+        result = CompareTextLocale(a->GetCatSymbol(), b->GetCatSymbol());
+    if (result == 0)
+        result = CompareTextLocale(a->GetRemarks(), b->GetRemarks());
+}
+
+void TDM_ResMatSetDZTorFittingsCommon::ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem)
+{
+    const TMatInstItemReads reads(inst);
+    auto *row = static_cast<TMatDZTorFittingItem *>(matItem);
+    const bool existing = reads.Existing();
+    const qint32 quantity = Quantity(inst);
+    if (existing) {
+        row->AddPriceExi(reads.Price());
+        qint32 count = row->GetCountExi();
+        AddCount(count, quantity);
+        row->SetCountExi(count);
+    } else {
+        row->AddPricePro(reads.Price());
+        qint32 count = row->GetCountPro();
+        AddCount(count, quantity);
+        row->SetCountPro(count);
+    }
+    AddVolumeAndMass(reads, existing, *row);
+}
+
+void TDM_ResMatSetDZTorFittingsCommon::ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub)
+{
+    const TMatInstItemReads reads(inst);
+    auto *sub = static_cast<TMatDZTorFittingSubItem *>(matSub);
+    const bool existing = reads.Existing();
+    const qint32 quantity = Quantity(inst);
+    if (existing) {
+        qint32 count = sub->GetCountExi();
+        AddCount(count, quantity);
+        sub->SetCountExi(count);
+    } else {
+        qint32 count = sub->GetCountPro();
+        AddCount(count, quantity);
+        sub->SetCountPro(count);
+    }
+    AddVolumeAndMass(reads, existing, *sub);
+    if (IsUndefinedReal(sub->GetItemPrice()))
+        sub->SetItemPrice(reads.ItemPrice());
+}
+
+void TDM_ResMatSetDZTorFittingsCommon::Cat_MatGetItemType(QObject *, TLinesItem *inst, qint32 &typ)
+{
+    const TCustomDatDztItem *valve = Valve(inst);
+    const TCatDztOrFittItem0 *item = valve ? TValveMaterialInfo(*valve).CatItem() : nullptr;
+    typ = item ? item->GetTyp() : UndefInt;
 }
 
 TDM_ResMatSetDZTorFittingsCommon::~TDM_ResMatSetDZTorFittingsCommon()
@@ -264,12 +293,20 @@ void TDM_ResMatSetDZTorFittingsCommon::FillSize(const TCustomMatSubItem *matSub)
 TDM_ResMatSetDzt::TDM_ResMatSetDzt(QObject *owner)
     : TDM_ResMatSetDZTorFittingsCommon(owner, QStringLiteral("DM_ResMatSetDzt"))
 {
-    ResMatItems->OnGetNewMatItem = [](TMatItems *, TLinesItem *inst, TCustomMatItem *&row) { NewRow<TMatDZTItem>(inst, row); };
-    ResMatItems->OnGetNewMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *&sub) {
-        NewSubRow<TMatDZTSubItem>(inst, sub);
-    };
+    ResMatItems->OnGetNewMatItem = ResMatItemsGetNewMatItem;
+    ResMatItems->OnGetNewMatSubItem = ResMatItemsGetNewMatSubItem;
     TD_ResMatItems->SetCaption(QStringLiteral("!BMaterial - Armatur"));
     TD_ResMatSubItems->SetCaption(QStringLiteral("!BMaterial - Armatur - Sammeltabelle"));
+}
+
+void TDM_ResMatSetDzt::ResMatItemsGetNewMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *&row)
+{
+    NewRow<TMatDZTItem>(inst, row);
+}
+
+void TDM_ResMatSetDzt::ResMatItemsGetNewMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *&sub)
+{
+    NewSubRow<TMatDZTSubItem>(inst, sub);
 }
 
 bool TDM_ResMatSetDzt::PreparePrintout(TReport *report, qint32 occurrenceType)
@@ -280,14 +317,20 @@ bool TDM_ResMatSetDzt::PreparePrintout(TReport *report, qint32 occurrenceType)
 TDM_ResMatSetFittings::TDM_ResMatSetFittings(QObject *owner)
     : TDM_ResMatSetDZTorFittingsCommon(owner, QStringLiteral("DM_ResMatSetFittings"))
 {
-    ResMatItems->OnGetNewMatItem = [](TMatItems *, TLinesItem *inst, TCustomMatItem *&row) {
-        NewRow<TMatFittingItem>(inst, row);
-    };
-    ResMatItems->OnGetNewMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *&sub) {
-        NewSubRow<TMatFittingSubItem>(inst, sub);
-    };
+    ResMatItems->OnGetNewMatItem = ResMatItemsGetNewMatItem;
+    ResMatItems->OnGetNewMatSubItem = ResMatItemsGetNewMatSubItem;
     TD_ResMatItems->SetCaption(QStringLiteral("!BMaterial - Fittinge"));
     TD_ResMatSubItems->SetCaption(QStringLiteral("!BMaterial - Fittinge - Sammeltabelle"));
+}
+
+void TDM_ResMatSetFittings::ResMatItemsGetNewMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *&row)
+{
+    NewRow<TMatFittingItem>(inst, row);
+}
+
+void TDM_ResMatSetFittings::ResMatItemsGetNewMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *&sub)
+{
+    NewSubRow<TMatFittingSubItem>(inst, sub);
 }
 
 bool TDM_ResMatSetFittings::PreparePrintout(TReport *report, qint32 occurrenceType)

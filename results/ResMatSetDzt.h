@@ -9,6 +9,12 @@
 #include "results/ResMatSet.h"
 
 class TCustomDatDztItem;
+class TMatItems;
+class TLinesItem;
+class TCustomMatItem;
+class TCustomMatSubItem;
+class TCustomQXDBRecord;
+class TStreamableObject;
 class TLabelField;
 class TMatItemsArray;
 class TPropertyStringField;
@@ -31,6 +37,25 @@ public:
     TPropertyStringField *PF_MatItemsHeaderSymbol = nullptr;
     TLabelField *PFL_MatItemsHeaderEnd = nullptr;
 
+    // ---- handlers of the components
+    // While collecting, rows of the same product meet only on the same pipe system.
+    void TD_ResMatItemsCompare(const void *key1, const void *key2, qint32 compareKey, qint32 &result) const;
+    // The row table walks the lists: each list's header line, then its rows' lines.
+    void TD_ResMatItemsGetCount(QObject *sender, qint32 &count) const;
+    void TD_ResMatItemsGetRowRecordAndObject(QObject *sender, qint32 row, TCustomQXDBRecord *&record,
+                                             TStreamableObject *&object);
+    // An installation item meets a sub-row by pipe, symbol, DN text, order number and remarks.
+    static void ResMatItemsCompareInstItemAndSubItem(TMatItems *sender, TLinesItem *inst, TCustomMatSubItem *matSub,
+                                                     qint32 &result);
+    // Sub-rows by symbol, DN, order number and remarks.
+    static void ResMatItemsCompareMatItemSubItems(TMatItems *sender, TCustomMatSubItem *matA, TCustomMatSubItem *matB,
+                                                  qint32 &result);
+    // Counts, prices, volume and mass of an installation item added as planned or existing.
+    static void ResMatItemsIncMatItem(TMatItems *sender, TLinesItem *inst, TCustomMatItem *matItem);
+    static void ResMatItemsIncMatSubItem(TMatItems *sender, TLinesItem *inst, TCustomMatSubItem *matSub);
+    // The type of the valve's or fitting's catalogue item.
+    static void Cat_MatGetItemType(QObject *sender, TLinesItem *inst, qint32 &typ);
+
 protected:
     qint32 LineRecordsWidth() override;
     void FillElement(const TCustomMatItem *row) override;
@@ -42,6 +67,8 @@ class TDM_ResMatSetDzt : public TDM_ResMatSetDZTorFittingsCommon {
 public:
     explicit TDM_ResMatSetDzt(QObject *owner = nullptr);
     QString GetParamsTreeName() override { return QStringLiteral("Armatura"); }
+    static void ResMatItemsGetNewMatItem(TMatItems *sender, TLinesItem *inst, TCustomMatItem *&row);
+    static void ResMatItemsGetNewMatSubItem(TMatItems *sender, TLinesItem *inst, TCustomMatSubItem *&sub);
     // "Rep_ResMatSetDzt".
     bool PreparePrintout(TReport *report, qint32 occurrenceType) override;
 };
@@ -51,6 +78,8 @@ class TDM_ResMatSetFittings : public TDM_ResMatSetDZTorFittingsCommon {
 public:
     explicit TDM_ResMatSetFittings(QObject *owner = nullptr);
     QString GetParamsTreeName() override { return QStringLiteral("Kształtki"); }
+    static void ResMatItemsGetNewMatItem(TMatItems *sender, TLinesItem *inst, TCustomMatItem *&row);
+    static void ResMatItemsGetNewMatSubItem(TMatItems *sender, TLinesItem *inst, TCustomMatSubItem *&sub);
     // The material catalogue opens the fittings module's item windows and documents and follows its
     // item selection.
     void BindFittingsCatalogue(TCustomCat *fittings);

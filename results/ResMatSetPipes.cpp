@@ -12,56 +12,12 @@
 
 TDM_ResMatSetPipes::TDM_ResMatSetPipes(QObject *owner) : TDM_CustomResMatSet(owner, QStringLiteral("DM_ResMatSetPipes"))
 {
-    ResMatItems->OnGetNewMatItem = [](TMatItems *, TLinesItem *, TCustomMatItem *&row) { row = new TMatPipeItem; };
-    ResMatItems->OnGetNewMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *&result) {
-        const TMatInstItemReads pipe(inst);
-        auto *sub = new TMatPipeSubItem;
-        sub->FLRoll = pipe.RollLength();
-        sub->SetPriceCurrency(pipe.PriceCurrency());
-        sub->SetPiecesInPackage(pipe.PiecesInPackage());
-        sub->SetItemPrice(pipe.ItemPrice());
-        sub->FDN = pipe.DnPrim();
-        sub->FDnStr = pipe.DnStrPrim();
-        sub->SetCatSymbol(pipe.DnCatSymbolPrim());
-        result = sub;
-    };
-    ResMatItems->OnCompareInstItemAndSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *sub,
-                                                  qint32 &result) {
-        const TMatInstItemReads pipe(inst);
-        result = CompareTextLocale(pipe.PipeSymbol(), sub->GetDisplaySymbol());
-        if (result == 0)
-            result = CompareInt(pipe.DnPrim(), static_cast<TMatPipeSubItem *>(sub)->FDN);
-    };
-    ResMatItems->OnCompareMatItemSubItems = [](TMatItems *, TCustomMatSubItem *a, TCustomMatSubItem *b,
-                                               qint32 &result) {
-        result = CompareInt(static_cast<TMatPipeSubItem *>(a)->FDN, static_cast<TMatPipeSubItem *>(b)->FDN);
-        if (result == 0)
-            result = CompareTextLocale(a->GetCatSymbol(), b->GetCatSymbol());
-        if (result == 0)
-            result = CompareTextLocale(a->GetRemarks(), b->GetRemarks());
-    };
-    ResMatItems->OnIncMatItem = [](TMatItems *, TLinesItem *inst, TCustomMatItem *matItem) {
-        const TMatInstItemReads pipe(inst);
-        auto *row = static_cast<TMatPipeItem *>(matItem);
-        const bool existing = pipe.Existing();
-        if (existing)
-            row->AddPriceExi(pipe.Price());
-        else
-            row->AddPricePro(pipe.Price());
-        row->IncCount(existing);
-        AddByOccurrence(existing, row->FLExi, row->FLPro, pipe.Length());
-        AddVolumeAndMass(pipe, existing, *row);
-    };
-    ResMatItems->OnIncMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub) {
-        const TMatInstItemReads pipe(inst);
-        auto *sub = static_cast<TMatPipeSubItem *>(matSub);
-        const bool existing = pipe.Existing();
-        sub->IncCount(existing);
-        AddByOccurrence(existing, sub->FLExi, sub->FLPro, pipe.Length());
-        AddVolumeAndMass(pipe, existing, *sub);
-        if (IsUndefinedReal(sub->GetItemPrice()))
-            sub->SetItemPrice(pipe.ItemPrice());
-    };
+    ResMatItems->OnGetNewMatItem = ResMatItemsGetNewMatItem;
+    ResMatItems->OnGetNewMatSubItem = ResMatItemsGetNewMatSubItem;
+    ResMatItems->OnCompareInstItemAndSubItem = ResMatItemsCompareInstItemAndSubItem;
+    ResMatItems->OnCompareMatItemSubItems = ResMatItemsCompareMatItemSubItems;
+    ResMatItems->OnIncMatItem = ResMatItemsIncMatItem;
+    ResMatItems->OnIncMatSubItem = ResMatItemsIncMatSubItem;
     for (const char *name : {"PFL_MSymbol2", "PF_MSymbol2"})
         findChild<TCustomQXField *>(QString::fromLatin1(name))
             ->SetHint(QStringLiteral("Katalogbezeichnung der Rohre."));
@@ -135,4 +91,66 @@ void TDM_ResMatSetPipes::FillSize(const TCustomMatSubItem *matSub)
     set("PF_MSL", sub->LByOccurrence());
     set("PF_MSV", sub->VByOccurrence());
     set("PF_MSM", sub->MByOccurrence());
+}
+
+void TDM_ResMatSetPipes::ResMatItemsGetNewMatItem(TMatItems *, TLinesItem *, TCustomMatItem *&row)
+{
+    row = new TMatPipeItem;
+}
+
+void TDM_ResMatSetPipes::ResMatItemsGetNewMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *&result)
+{
+    const TMatInstItemReads pipe(inst);
+    auto *sub = new TMatPipeSubItem;
+    sub->FLRoll = pipe.RollLength();
+    sub->SetPriceCurrency(pipe.PriceCurrency());
+    sub->SetPiecesInPackage(pipe.PiecesInPackage());
+    sub->SetItemPrice(pipe.ItemPrice());
+    sub->FDN = pipe.DnPrim();
+    sub->FDnStr = pipe.DnStrPrim();
+    sub->SetCatSymbol(pipe.DnCatSymbolPrim());
+    result = sub;
+}
+
+void TDM_ResMatSetPipes::ResMatItemsCompareInstItemAndSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *sub, qint32 &result)
+{
+    const TMatInstItemReads pipe(inst);
+    result = CompareTextLocale(pipe.PipeSymbol(), sub->GetDisplaySymbol());
+    if (result == 0)
+        result = CompareInt(pipe.DnPrim(), static_cast<TMatPipeSubItem *>(sub)->FDN);
+}
+
+void TDM_ResMatSetPipes::ResMatItemsCompareMatItemSubItems(TMatItems *, TCustomMatSubItem *a, TCustomMatSubItem *b, qint32 &result)
+{
+    result = CompareInt(static_cast<TMatPipeSubItem *>(a)->FDN, static_cast<TMatPipeSubItem *>(b)->FDN);
+    if (result == 0)
+        result = CompareTextLocale(a->GetCatSymbol(), b->GetCatSymbol());
+    if (result == 0)
+        result = CompareTextLocale(a->GetRemarks(), b->GetRemarks());
+}
+
+void TDM_ResMatSetPipes::ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem)
+{
+    const TMatInstItemReads pipe(inst);
+    auto *row = static_cast<TMatPipeItem *>(matItem);
+    const bool existing = pipe.Existing();
+    if (existing)
+        row->AddPriceExi(pipe.Price());
+    else
+        row->AddPricePro(pipe.Price());
+    row->IncCount(existing);
+    AddByOccurrence(existing, row->FLExi, row->FLPro, pipe.Length());
+    AddVolumeAndMass(pipe, existing, *row);
+}
+
+void TDM_ResMatSetPipes::ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub)
+{
+    const TMatInstItemReads pipe(inst);
+    auto *sub = static_cast<TMatPipeSubItem *>(matSub);
+    const bool existing = pipe.Existing();
+    sub->IncCount(existing);
+    AddByOccurrence(existing, sub->FLExi, sub->FLPro, pipe.Length());
+    AddVolumeAndMass(pipe, existing, *sub);
+    if (IsUndefinedReal(sub->GetItemPrice()))
+        sub->SetItemPrice(pipe.ItemPrice());
 }

@@ -6,11 +6,24 @@
 // creator.
 #include "results/ResMatSet.h"
 
+class TMatItems;
+class TLinesItem;
+class TCustomMatItem;
+class TCustomMatSubItem;
+
 class TDM_ResMatSetPipes : public TDM_CustomResMatSet {
     Q_OBJECT
 public:
     explicit TDM_ResMatSetPipes(QObject *owner = nullptr);
     ~TDM_ResMatSetPipes() override;
+
+    // ---- handlers of the row list
+    static void ResMatItemsGetNewMatItem(TMatItems *, TLinesItem *, TCustomMatItem *&row);
+    static void ResMatItemsGetNewMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *&result);
+    static void ResMatItemsCompareInstItemAndSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *sub, qint32 &result);
+    static void ResMatItemsCompareMatItemSubItems(TMatItems *, TCustomMatSubItem *a, TCustomMatSubItem *b, qint32 &result);
+    static void ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem);
+    static void ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub);
 
     QString GetParamsTreeName() override { return QStringLiteral("Rury"); }
     // "Rep_ResMatSetPipes".

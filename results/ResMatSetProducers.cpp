@@ -74,31 +74,6 @@ const TMatProducerItem *LinkedProducer(const TCustomQXField *field)
     return dynamic_cast<const TMatProducerItem *>(field->GetLinkedObject());
 }
 
-// The pull-downs open the web page, an e-mail to the address, or the map search for the producer's
-// town and address, through the program's link opener.
-void OpenWebPagePullDown(TCustomQXField *field)
-{
-    field->OnPullDown = [](QObject *, TCustomQXField::TSetTextEvent, const QString &text, int, int, int, int) {
-        OpenAllowedLink(ProducerWebUrl(text));
-    };
-}
-
-void OpenMailPullDown(TCustomQXField *field)
-{
-    field->OnPullDown = [](QObject *, TCustomQXField::TSetTextEvent, const QString &text, int, int, int, int) {
-        OpenAllowedLink(ProducerMailUrl(text, QStringLiteral(" ")), true);
-    };
-}
-
-void OpenMapSearchPullDown(TCustomQXField *field)
-{
-    field->SetBtnStyle(TBtnStyle::btnsDots);
-    field->OnPullDown = [field](QObject *, TCustomQXField::TSetTextEvent, const QString &, int, int, int, int) {
-        if (const TMatProducerItem *row = LinkedProducer(field))
-            OpenMapSearchLink(row->FLocality, row->FAddress);
-    };
-}
-
 // A web or e-mail field gets its button only when it has something to open.
 void SetLinkButton(TPropertyStringField *field, const TStreamableObject *object, const QString &property)
 {
@@ -120,23 +95,8 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
     ResMatItems = new TMatItems(this);
     ResMatItems->setObjectName(QStringLiteral("ResMatItems"));
     ResMatItems->SetMatCat(Cat_Mat);
-    ResMatItems->OnGetNewMatItem = [](TMatItems *, TLinesItem *instItem, TCustomMatItem *&result) {
-        auto *row = new TMatProducerItem;
-        const auto *source = dynamic_cast<const TCatItem *>(instItem);
-        const QString producer = source ? source->GetProducer() : QString();
-        row->SetHeldSymbol(producer);
-        const auto &find = ProducerCatalogueHooks().FindProducer;
-        if (const auto *item = dynamic_cast<const TCatAddressItem *>(find ? find(producer) : nullptr)) {
-            row->SetHeldSymbol(item->GetSymbol());
-            row->FWWW = item->GetWWW();
-            row->FEmail = item->GetEmail();
-            row->FPhone = item->GetPhone();
-            row->FFax = item->GetFax();
-            row->FAddress = item->GetAddress();
-            row->FLocality = item->GetLocality();
-            row->FPostCode = item->GetPostCode();
-        }
-        result = row;
+    ResMatItems->OnGetNewMatItem = [this](TMatItems *sender, TLinesItem *instItem, TCustomMatItem *&result) {
+        ResMatItemsGetNewMatItem(sender, instItem, result);
     };
 
     TD_ResMatItems = new TDBTabDataEx(this);
@@ -156,21 +116,11 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
     TD_ResMatItems->SetShowheader(false);
     ResMatItems->SetItemsCompare(TD_ResMatItems);
     ResMatItems->SetSubItemsCompare(TD_ResMatSubItems);
-    auto bySymbol = [](const void *a, const void *b) {
-        return CompareTextLocale(static_cast<const TCustomMatItem *>(a)->GetDisplaySymbol(),
-                                 static_cast<const TCustomMatItem *>(b)->GetDisplaySymbol());
+    TD_ResMatItems->OnCompare = [this](const void *a, const void *b, qint32 key, qint32 &result) {
+        TD_ResMatItemsCompare(a, b, key, result);
     };
-    // While collecting, rows meet by symbol; afterwards they sort by the chosen column.
-    TD_ResMatItems->OnCompare = [this, bySymbol](const void *a, const void *b, qint32 key, qint32 &result) {
-        result = FCollecting ? bySymbol(a, b)
-                             : FG_Sort->CompareByFieldIndex(static_cast<TStreamableObject *>(const_cast<void *>(a)),
-                                                            static_cast<TStreamableObject *>(const_cast<void *>(b)), key);
-    };
-    TD_ResMatSubItems->OnCompare = [this, bySymbol](const void *a, const void *b, qint32 key, qint32 &result) {
-        result = FCollecting ? bySymbol(a, b)
-                             : R_ResMatSubItem->CompareByFieldIndex(
-                                   static_cast<TStreamableObject *>(const_cast<void *>(a)),
-                                   static_cast<TStreamableObject *>(const_cast<void *>(b)), false, key);
+    TD_ResMatSubItems->OnCompare = [this](const void *a, const void *b, qint32 key, qint32 &result) {
+        TD_ResMatSubItemsCompare(a, b, key, result);
     };
     ResortOnCompareKeyChange(ResMatItems, TD_ResMatItems, TD_ResMatSubItems);
 
@@ -179,46 +129,51 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
         const char *Name, *Caption, *Property;
         qint32 Width, MaxLength;
     };
-    const TColumn columns[] = {{"Symbol", "Symbol", "DisplaySymbol", 20, 22},
-                               {"Description", "Beschreibung", "Description", 32, 0},
-                               {"Address", "Anschrift", "Address", 30, 512},
-                               {"PostCode", "Postleitzahl", "PostCode", 12, 0},
-                               {"Locality", "Ort", "Locality", 30, 0},
-                               {"Phone", "Telefon", "Phone", 20, 512},
-                               {"Fax", "Fax", "Fax", 20, 512},
-                               {"WWW", "WWW", "WWW", 20, 512},
-                               {"Email", "E-Mail", "Email", 20, 512},
-                               {"Remarks", "Bemerkungen", "Remarks", 20, 0}};
+    const TColumn columns[] = {{"PF_MSSymbol", "Symbol", "DisplaySymbol", 20, 22},
+                               {"PF_MSDescription", "Beschreibung", "Description", 32, 0},
+                               {"PF_MSAddress", "Anschrift", "Address", 30, 512},
+                               {"PF_MSPostCode", "Postleitzahl", "PostCode", 12, 0},
+                               {"PF_MSLocality", "Ort", "Locality", 30, 0},
+                               {"PF_MSPhone", "Telefon", "Phone", 20, 512},
+                               {"PF_MSFax", "Fax", "Fax", 20, 512},
+                               {"PF_MSWWW", "WWW", "WWW", 20, 512},
+                               {"PF_MSEmail", "E-Mail", "Email", 20, 512},
+                               {"PF_MSRemarks", "Bemerkungen", "Remarks", 20, 0}};
     FG_Sort = new TQXFieldsGroup(this);
     FG_Sort->setObjectName(QStringLiteral("FG_Sort"));
     for (const TColumn &column : columns) {
-        TPropertyStringField *field = NewField(this, QStringLiteral("PF_MS") + QLatin1String(column.Name),
+        TPropertyStringField *field = NewField(this, QString::fromLatin1(column.Name),
                                                QString::fromUtf8(column.Caption), column.Property, R_ResMatSubItem);
         field->SetTabDisplayLength(column.Width);
         if (column.MaxLength > 0)
             field->SetMaxLength(column.MaxLength);
         const QByteArray name(column.Name);
         // Every column but the remarks sorts the producer table.
-        if (name != "Remarks")
+        if (name != "PF_MSRemarks")
             FG_Sort->AddMember(field);
-        if (name == "Symbol" || name == "Description" || name == "Remarks")
+        if (name == "PF_MSSymbol" || name == "PF_MSDescription" || name == "PF_MSRemarks")
             SetCellStyle(field, KProducerCellStyle);
-        if (name == "Symbol")
+        if (name == "PF_MSSymbol")
             field->SetCharCase(TEditCharCase::ecUpperCase);
-        if (name == "Address" || name == "PostCode" || name == "Locality")
-            OpenMapSearchPullDown(field);
-        if (name == "WWW") {
+        if (name == "PF_MSAddress" || name == "PF_MSPostCode" || name == "PF_MSLocality") {
+            field->SetBtnStyle(TBtnStyle::btnsDots);
+            field->OnPullDown = [this, field](QObject *, TCustomQXField::TSetTextEvent, const QString &, int, int, int, int) {
+                PF_MSAddressPullDown(field);
+            };
+        }
+        if (name == "PF_MSWWW") {
             PF_MSWWW = field;
-            OpenWebPagePullDown(field);
-        } else if (name == "Email") {
+            field->OnPullDown = [this](QObject *, TCustomQXField::TSetTextEvent, const QString &text, int, int, int, int) {
+                PF_MWWWPullDown(text);
+            };
+        } else if (name == "PF_MSEmail") {
             PF_MSEmail = field;
-            OpenMailPullDown(field);
+            field->OnPullDown = [this](QObject *, TCustomQXField::TSetTextEvent, const QString &text, int, int, int, int) {
+                PF_MEMailPullDown(text);
+            };
         }
     }
-    R_ResMatSubItem->OnLinkObject = [this](TCustomQXDBRecord *record) {
-        SetLinkButton(PF_MSWWW, record->LinkedObject(), QStringLiteral("WWW"));
-        SetLinkButton(PF_MSEmail, record->LinkedObject(), QStringLiteral("Email"));
-    };
+    R_ResMatSubItem->OnLinkObject = [this](TCustomQXDBRecord *record) { R_ResMatSubItemLinkObject(record); };
 
     RG_ResMatItem = new TQXDBRecordsGroup(this);
     RG_ResMatItem->setObjectName(QStringLiteral("RG_ResMatItem"));
@@ -234,9 +189,8 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
     description->SetRecord(R_ResMatDescription);
     description->SetTabDisplayLength(KProducerDescriptionWidth);
     SetCellStyle(description, KDescriptionCellStyle);
-    description->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
-        useDefaultProc = false;
-        text = FCurrentDescription;
+    description->OnGetText = [this](TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) {
+        PF_MDescriptionGetText(sender, text, display, useDefaultProc);
     };
     struct TLine {
         TQXDBRecord **Record;
@@ -258,17 +212,22 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
                                                line.Property, *line.Record);
         if (*line.Record == R_ResMatWWW) {
             PF_MWWW = field;
-            OpenWebPagePullDown(field);
+            field->OnPullDown = [this](QObject *, TCustomQXField::TSetTextEvent, const QString &text, int, int, int, int) {
+                PF_MWWWPullDown(text);
+            };
         } else if (*line.Record == R_ResMatEmail) {
             PF_MEmail = field;
-            OpenMailPullDown(field);
+            field->OnPullDown = [this](QObject *, TCustomQXField::TSetTextEvent, const QString &text, int, int, int, int) {
+                PF_MEMailPullDown(text);
+            };
         } else if (*line.Record == R_ResMatAddres) {
-            OpenMapSearchPullDown(field);
+            field->SetBtnStyle(TBtnStyle::btnsDots);
+            field->OnPullDown = [this, field](QObject *, TCustomQXField::TSetTextEvent, const QString &, int, int, int, int) {
+                PF_MAddressPullDown(field);
+            };
         } else if (*line.Record == R_ResMatPostCodeAndLocality) {
-            field->OnGetText = [](TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) {
-                useDefaultProc = false;
-                const TMatProducerItem *row = LinkedProducer(sender);
-                text = row ? row->FPostCode + QLatin1Char(' ') + row->FLocality : QString();
+            field->OnGetText = [this](TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) {
+                PF_MLocalityGetText(sender, text, display, useDefaultProc);
             };
         }
     }
@@ -280,10 +239,7 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
             field->SetTabDisplayLength(i == 0 ? 11 : 66);
             SetCellStyle(field, KProducerCellStyle);
         }
-    R_ResMatWWW->OnLinkObject = [this](TCustomQXDBRecord *record) {
-        SetLinkButton(PF_MWWW, record->LinkedObject(), QStringLiteral("WWW"));
-        SetLinkButton(PF_MEmail, record->LinkedObject(), QStringLiteral("Email"));
-    };
+    R_ResMatWWW->OnLinkObject = [this](TCustomQXDBRecord *record) { R_ResMatWWWLinkObject(record); };
     R_ResMatEmptyLine = NewRecord(this, "R_ResMatEmptyLine", QString());
     for (TQXDBRecord *record : Members())
         RG_ResMatItem->AddRecord(record);
@@ -291,12 +247,7 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
     TD_ResMatItems->SetQXDBRecord(R_ResMatHeader);
     TD_ResMatItems->SetQXDBRowRecord(R_ResMatHeader);
     TD_ResMatItems->QXDBRecordsGroup = RG_ResMatItem;
-    TD_ResMatItems->OnGetCount = [this](QObject *, qint32 &count) {
-        count = 0;
-        for (qint32 i = 0; i < GetRowCount(); ++i)
-            count += RowLineCount(*GetRow(i));
-        count -= 1;
-    };
+    TD_ResMatItems->OnGetCount = [this](QObject *sender, qint32 &count) { TD_ResMatItemsGetCount(sender, count); };
     TD_ResMatItems->OnGetRowRecordAndObject = [this](QObject *, qint32 line, TCustomQXDBRecord *&record,
                                                       TStreamableObject *&object) {
         TMatProducerItem *row = nullptr;
@@ -306,10 +257,9 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
     };
     TD_ResMatSubItems->SetQXDBRecord(R_ResMatSubItem);
     TD_ResMatSubItems->SetQXDBRowRecord(R_ResMatSubItem);
-    TD_ResMatSubItems->OnGetCount = [this](QObject *, qint32 &count) { count = ResMatItems->AllSubItems().Count(); };
-    TD_ResMatSubItems->OnGetRecordLinkedObject = [this](QObject *, qint32 row, TStreamableObject *&object) {
-        TCustomSortedCollection &all = ResMatItems->AllSubItems();
-        object = row >= 0 && row < all.Count() ? all.At(row) : nullptr;
+    TD_ResMatSubItems->OnGetCount = [this](QObject *sender, qint32 &count) { TD_ResMatSubItemsGetCount(sender, count); };
+    TD_ResMatSubItems->OnGetRecordLinkedObject = [this](QObject *sender, qint32 row, TStreamableObject *&object) {
+        TD_ResMatSubItemsGetRecordLinkedObject(sender, row, object);
     };
 
     TD_ResMatItems->SortColTitlesSource = TColTitlesSource::cts_UseSortTitles;
@@ -324,6 +274,107 @@ TDM_ResMatSetProducers::TDM_ResMatSetProducers(QObject *owner) : TDM_CustomResIt
 
     ProducersMatItems() = ResMatItems;
 }
+
+void TDM_ResMatSetProducers::ResMatItemsGetNewMatItem(TMatItems *, TLinesItem *instItem, TCustomMatItem *&result)
+{
+    auto *row = new TMatProducerItem;
+    const auto *source = dynamic_cast<const TCatItem *>(instItem);
+    const QString producer = source ? source->GetProducer() : QString();
+    row->SetHeldSymbol(producer);
+    const auto &find = ProducerCatalogueHooks().FindProducer;
+    if (const auto *item = dynamic_cast<const TCatAddressItem *>(find ? find(producer) : nullptr)) {
+        row->SetHeldSymbol(item->GetSymbol());
+        row->FWWW = item->GetWWW();
+        row->FEmail = item->GetEmail();
+        row->FPhone = item->GetPhone();
+        row->FFax = item->GetFax();
+        row->FAddress = item->GetAddress();
+        row->FLocality = item->GetLocality();
+        row->FPostCode = item->GetPostCode();
+    }
+    result = row;
+}
+
+void TDM_ResMatSetProducers::TD_ResMatItemsCompare(const void *a, const void *b, qint32 key, qint32 &result) const
+{
+    // While collecting, rows meet by symbol; afterwards they sort by the chosen column.
+    const auto *rowA = static_cast<const TCustomMatItem *>(a);
+    const auto *rowB = static_cast<const TCustomMatItem *>(b);
+    result = FCollecting ? CompareTextLocale(rowA->GetDisplaySymbol(), rowB->GetDisplaySymbol())
+                         : FG_Sort->CompareByFieldIndex(static_cast<TStreamableObject *>(const_cast<void *>(a)),
+                                                        static_cast<TStreamableObject *>(const_cast<void *>(b)), key);
+}
+
+void TDM_ResMatSetProducers::TD_ResMatSubItemsCompare(const void *a, const void *b, qint32 key, qint32 &result) const
+{
+    const auto *rowA = static_cast<const TCustomMatItem *>(a);
+    const auto *rowB = static_cast<const TCustomMatItem *>(b);
+    result = FCollecting ? CompareTextLocale(rowA->GetDisplaySymbol(), rowB->GetDisplaySymbol())
+                         : R_ResMatSubItem->CompareByFieldIndex(static_cast<TStreamableObject *>(const_cast<void *>(a)),
+                                                                static_cast<TStreamableObject *>(const_cast<void *>(b)),
+                                                                false, key);
+}
+
+void TDM_ResMatSetProducers::TD_ResMatItemsGetCount(QObject *, qint32 &count) const
+{
+    count = 0;
+    for (qint32 i = 0; i < GetRowCount(); ++i)
+        count += RowLineCount(*GetRow(i));
+    count -= 1;
+}
+
+void TDM_ResMatSetProducers::TD_ResMatSubItemsGetCount(QObject *, qint32 &count) const
+{
+    count = ResMatItems->AllSubItems().Count();
+}
+
+void TDM_ResMatSetProducers::TD_ResMatSubItemsGetRecordLinkedObject(QObject *, qint32 row, TStreamableObject *&object) const
+{
+    TCustomSortedCollection &all = ResMatItems->AllSubItems();
+    object = row >= 0 && row < all.Count() ? all.At(row) : nullptr;
+}
+
+void TDM_ResMatSetProducers::R_ResMatSubItemLinkObject(TCustomQXDBRecord *record)
+{
+    SetLinkButton(PF_MSWWW, record->LinkedObject(), QStringLiteral("WWW"));
+    SetLinkButton(PF_MSEmail, record->LinkedObject(), QStringLiteral("Email"));
+}
+
+void TDM_ResMatSetProducers::R_ResMatWWWLinkObject(TCustomQXDBRecord *record)
+{
+    SetLinkButton(PF_MWWW, record->LinkedObject(), QStringLiteral("WWW"));
+    SetLinkButton(PF_MEmail, record->LinkedObject(), QStringLiteral("Email"));
+}
+
+void TDM_ResMatSetProducers::PF_MDescriptionGetText(TCustomQXField *, QString &text, bool, bool &useDefaultProc) const
+{
+    useDefaultProc = false;
+    text = FCurrentDescription;
+}
+
+void TDM_ResMatSetProducers::PF_MLocalityGetText(TCustomQXField *sender, QString &text, bool, bool &useDefaultProc) const
+{
+    useDefaultProc = false;
+    const TMatProducerItem *row = LinkedProducer(sender);
+    text = row ? row->FPostCode + QLatin1Char(' ') + row->FLocality : QString();
+}
+
+// The pull-downs open the web page, an e-mail to the address, or the map search for the producer's
+// town and address, through the program's link opener.
+void TDM_ResMatSetProducers::PF_MWWWPullDown(const QString &text) { OpenAllowedLink(ProducerWebUrl(text)); }
+
+void TDM_ResMatSetProducers::PF_MEMailPullDown(const QString &text)
+{
+    OpenAllowedLink(ProducerMailUrl(text, QStringLiteral(" ")), true);
+}
+
+void TDM_ResMatSetProducers::PF_MAddressPullDown(TCustomQXField *field)
+{
+    if (const TMatProducerItem *row = LinkedProducer(field))
+        OpenMapSearchLink(row->FLocality, row->FAddress);
+}
+
+void TDM_ResMatSetProducers::PF_MSAddressPullDown(TCustomQXField *field) { PF_MAddressPullDown(field); }
 
 TDM_ResMatSetProducers::~TDM_ResMatSetProducers()
 {

@@ -16,6 +16,9 @@ class TDBTabData;
 class TDBTabDataEx;
 class TCustomCat;
 class TCustomQXDBRecord;
+class TCustomQXField;
+class TCustomMatItem;
+class TLinesItem;
 class TLabelField;
 class TMatCat;
 class TMatItems;
@@ -79,6 +82,29 @@ public:
     TQXDBRecord *R_ResMatEmail = nullptr;
     TQXDBRecord *R_ResMatWWW = nullptr;
     TQXDBRecord *R_ResMatEmptyLine = nullptr;
+    // ---- handlers of the components
+    void ResMatItemsGetNewMatItem(TMatItems *sender, TLinesItem *instItem, TCustomMatItem *&result);
+    // While collecting by display symbol; afterwards the producer table by member Key of FG_Sort,
+    // the summary table by field Key of R_ResMatSubItem.
+    void TD_ResMatItemsCompare(const void *a, const void *b, qint32 key, qint32 &result) const;
+    void TD_ResMatSubItemsCompare(const void *a, const void *b, qint32 key, qint32 &result) const;
+    // The rows' lines less one.
+    void TD_ResMatItemsGetCount(QObject *sender, qint32 &count) const;
+    void TD_ResMatSubItemsGetCount(QObject *sender, qint32 &count) const;
+    void TD_ResMatSubItemsGetRecordLinkedObject(QObject *sender, qint32 row, TStreamableObject *&object) const;
+    // The web and e-mail fields get their button only when they have something to open.
+    void R_ResMatSubItemLinkObject(TCustomQXDBRecord *record);
+    void R_ResMatWWWLinkObject(TCustomQXDBRecord *record);
+    void PF_MDescriptionGetText(TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) const;
+    // Post code and town.
+    void PF_MLocalityGetText(TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) const;
+
+    void PF_MWWWPullDown(const QString &text);
+    void PF_MEMailPullDown(const QString &text);
+    // The map search for the town and address of the field's producer.
+    void PF_MAddressPullDown(TCustomQXField *field);
+    void PF_MSAddressPullDown(TCustomQXField *field);
+
     TPropertyStringField *PF_MSWWW = nullptr;
     TPropertyStringField *PF_MSEmail = nullptr;
     TPropertyStringField *PF_MWWW = nullptr;

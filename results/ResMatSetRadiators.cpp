@@ -62,89 +62,12 @@ TDM_ResMatSetRadiators::TDM_ResMatSetRadiators(QObject *owner)
     : TDM_CustomResMatSet(owner, QStringLiteral("DM_ResMatSetRadiators"))
 {
     Cat_Mat->SetCaption(QStringLiteral("Katalog der im Projekt verwendeten Heizkörper"));
-    ResMatItems->OnGetNewMatItem = [](TMatItems *, TLinesItem *, TCustomMatItem *&row) { row = new TMatRadiatorItem; };
-    ResMatItems->OnGetNewMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *&result) {
-        const TRadiatorKey key(inst);
-        auto *sub = new TMatRadiatorSubItem;
-        sub->SetPriceCurrency(key.Reads.PriceCurrency());
-        sub->SetPiecesInPackage(key.Reads.PiecesInPackage());
-        sub->SetItemPrice(key.Reads.ItemPrice());
-        sub->FNit = key.Nit;
-        sub->FL = key.L;
-        sub->FH = key.H;
-        sub->FG = key.G;
-        sub->SetConnByte(key.Conn);
-        sub->SetCatSymbol(key.Reads.CatSymbol());
-        if (const TDatRadiatorCustom *radiator = Radiator(inst))
-            sub->FSizeStr = RadiatorSizeText(*radiator);
-        sub->FDN = key.Reads.DnPrim();
-        sub->SetRemarks(key.Reads.Remarks());
-        result = sub;
-    };
-    ResMatItems->OnCompareInstItemAndSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub,
-                                                  qint32 &result) {
-        const TRadiatorKey key(inst);
-        const auto *sub = static_cast<TMatRadiatorSubItem *>(matSub);
-        result = CompareTextLocale(key.Reads.DisplaySymbol(), sub->GetDisplaySymbol());
-        if (result == 0)
-            result = CompareInt(sub->FNit, key.Nit);
-        if (result == 0)
-            result = CompareReal(key.L, sub->FL);
-        if (result == 0)
-            result = CompareReal(key.H, sub->FH);
-        if (result == 0)
-            result = CompareReal(key.G, sub->FG);
-        if (result == 0)
-            result = CompareInt(key.Conn, sub->GetConnByte());
-        if (result == 0)
-            result = CompareTextLocale(sub->GetCatSymbol(), key.Reads.CatSymbol());
-        if (result == 0)
-            result = CompareInt(sub->FDN, key.Reads.DnPrim());
-        if (result == 0)
-            result = CompareTextLocale(sub->GetRemarks(), key.Reads.Remarks());
-    };
-    ResMatItems->OnCompareMatItemSubItems = [](TMatItems *, TCustomMatSubItem *matA, TCustomMatSubItem *matB,
-                                               qint32 &result) {
-        const auto *a = static_cast<TMatRadiatorSubItem *>(matA);
-        const auto *b = static_cast<TMatRadiatorSubItem *>(matB);
-        result = CompareTextLocale(a->GetDisplaySymbol(), b->GetDisplaySymbol());
-        if (result == 0)
-            result = CompareInt(a->FNit, b->FNit);
-        if (result == 0)
-            result = CompareReal(b->FL, a->FL);
-        if (result == 0)
-            result = CompareReal(b->FH, a->FH);
-        if (result == 0)
-            result = CompareReal(b->FG, a->FG);
-        if (result == 0)
-            result = CompareInt(a->FDN, b->FDN);
-        if (result == 0)
-            result = CompareInt(a->GetConnByte(), b->GetConnByte());
-        if (result == 0)
-            result = CompareTextLocale(a->GetCatSymbol(), b->GetCatSymbol());
-        if (result == 0)
-            result = CompareTextLocale(a->GetRemarks(), b->GetRemarks());
-    };
-    ResMatItems->OnIncMatItem = [](TMatItems *, TLinesItem *inst, TCustomMatItem *matItem) {
-        const TMatInstItemReads radiator(inst);
-        auto *row = static_cast<TMatRadiatorItem *>(matItem);
-        const bool existing = radiator.Existing();
-        if (existing)
-            row->AddPriceExi(radiator.Price());
-        else
-            row->AddPricePro(radiator.Price());
-        row->IncCount(existing);
-        AddVolumeAndMass(radiator, existing, *row);
-    };
-    ResMatItems->OnIncMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub) {
-        const TMatInstItemReads radiator(inst);
-        auto *sub = static_cast<TMatRadiatorSubItem *>(matSub);
-        const bool existing = radiator.Existing();
-        sub->IncCount(existing);
-        AddVolumeAndMass(radiator, existing, *sub);
-        if (IsUndefinedReal(sub->GetItemPrice()))
-            sub->SetItemPrice(radiator.ItemPrice());
-    };
+    ResMatItems->OnGetNewMatItem = ResMatItemsGetNewMatItem;
+    ResMatItems->OnGetNewMatSubItem = ResMatItemsGetNewMatSubItem;
+    ResMatItems->OnCompareInstItemAndSubItem = ResMatItemsCompareInstItemAndSubItem;
+    ResMatItems->OnCompareMatItemSubItems = ResMatItemsCompareMatItemSubItems;
+    ResMatItems->OnIncMatItem = ResMatItemsIncMatItem;
+    ResMatItems->OnIncMatSubItem = ResMatItemsIncMatSubItem;
     TD_ResMatItems->SetCaption(QStringLiteral("!BMaterial- Heizkörper"));
     TD_ResMatSubItems->SetCaption(QStringLiteral("!BMaterial - Heizkörper - Sammeltabelle"));
     using K = TMatColumnKind;
@@ -227,4 +150,99 @@ void TDM_ResMatSetRadiators::FillSize(const TCustomMatSubItem *matSub)
     set("PF_MSConnectionType", ConnectionCaption(sub->GetConn()));
     set("PF_MSV", sub->VByOccurrence());
     set("PF_MSM", sub->MByOccurrence());
+}
+
+void TDM_ResMatSetRadiators::ResMatItemsGetNewMatItem(TMatItems *, TLinesItem *, TCustomMatItem *&row)
+{
+    row = new TMatRadiatorItem;
+}
+
+void TDM_ResMatSetRadiators::ResMatItemsGetNewMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *&result)
+{
+    const TRadiatorKey key(inst);
+    auto *sub = new TMatRadiatorSubItem;
+    sub->SetPriceCurrency(key.Reads.PriceCurrency());
+    sub->SetPiecesInPackage(key.Reads.PiecesInPackage());
+    sub->SetItemPrice(key.Reads.ItemPrice());
+    sub->FNit = key.Nit;
+    sub->FL = key.L;
+    sub->FH = key.H;
+    sub->FG = key.G;
+    sub->SetConnByte(key.Conn);
+    sub->SetCatSymbol(key.Reads.CatSymbol());
+    if (const TDatRadiatorCustom *radiator = Radiator(inst))
+        sub->FSizeStr = RadiatorSizeText(*radiator);
+    sub->FDN = key.Reads.DnPrim();
+    sub->SetRemarks(key.Reads.Remarks());
+    result = sub;
+}
+
+void TDM_ResMatSetRadiators::ResMatItemsCompareInstItemAndSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub, qint32 &result)
+{
+    const TRadiatorKey key(inst);
+    const auto *sub = static_cast<TMatRadiatorSubItem *>(matSub);
+    result = CompareTextLocale(key.Reads.DisplaySymbol(), sub->GetDisplaySymbol());
+    if (result == 0)
+        result = CompareInt(sub->FNit, key.Nit);
+    if (result == 0)
+        result = CompareReal(key.L, sub->FL);
+    if (result == 0)
+        result = CompareReal(key.H, sub->FH);
+    if (result == 0)
+        result = CompareReal(key.G, sub->FG);
+    if (result == 0)
+        result = CompareInt(key.Conn, sub->GetConnByte());
+    if (result == 0)
+        result = CompareTextLocale(sub->GetCatSymbol(), key.Reads.CatSymbol());
+    if (result == 0)
+        result = CompareInt(sub->FDN, key.Reads.DnPrim());
+    if (result == 0)
+        result = CompareTextLocale(sub->GetRemarks(), key.Reads.Remarks());
+}
+
+void TDM_ResMatSetRadiators::ResMatItemsCompareMatItemSubItems(TMatItems *, TCustomMatSubItem *matA, TCustomMatSubItem *matB, qint32 &result)
+{
+    const auto *a = static_cast<TMatRadiatorSubItem *>(matA);
+    const auto *b = static_cast<TMatRadiatorSubItem *>(matB);
+    result = CompareTextLocale(a->GetDisplaySymbol(), b->GetDisplaySymbol());
+    if (result == 0)
+        result = CompareInt(a->FNit, b->FNit);
+    if (result == 0)
+        result = CompareReal(b->FL, a->FL);
+    if (result == 0)
+        result = CompareReal(b->FH, a->FH);
+    if (result == 0)
+        result = CompareReal(b->FG, a->FG);
+    if (result == 0)
+        result = CompareInt(a->FDN, b->FDN);
+    if (result == 0)
+        result = CompareInt(a->GetConnByte(), b->GetConnByte());
+    if (result == 0)
+        result = CompareTextLocale(a->GetCatSymbol(), b->GetCatSymbol());
+    if (result == 0)
+        result = CompareTextLocale(a->GetRemarks(), b->GetRemarks());
+}
+
+void TDM_ResMatSetRadiators::ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem)
+{
+    const TMatInstItemReads radiator(inst);
+    auto *row = static_cast<TMatRadiatorItem *>(matItem);
+    const bool existing = radiator.Existing();
+    if (existing)
+        row->AddPriceExi(radiator.Price());
+    else
+        row->AddPricePro(radiator.Price());
+    row->IncCount(existing);
+    AddVolumeAndMass(radiator, existing, *row);
+}
+
+void TDM_ResMatSetRadiators::ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub)
+{
+    const TMatInstItemReads radiator(inst);
+    auto *sub = static_cast<TMatRadiatorSubItem *>(matSub);
+    const bool existing = radiator.Existing();
+    sub->IncCount(existing);
+    AddVolumeAndMass(radiator, existing, *sub);
+    if (IsUndefinedReal(sub->GetItemPrice()))
+        sub->SetItemPrice(radiator.ItemPrice());
 }

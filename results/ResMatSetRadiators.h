@@ -7,6 +7,11 @@
 // set by the creator.
 #include "results/ResMatSet.h"
 
+class TMatItems;
+class TLinesItem;
+class TCustomMatItem;
+class TCustomMatSubItem;
+
 class TDatRadiatorCustom;
 
 class TDM_ResMatSetRadiators : public TDM_CustomResMatSet {
@@ -14,6 +19,14 @@ class TDM_ResMatSetRadiators : public TDM_CustomResMatSet {
 public:
     explicit TDM_ResMatSetRadiators(QObject *owner = nullptr);
     ~TDM_ResMatSetRadiators() override;
+
+    // ---- handlers of the row list
+    static void ResMatItemsGetNewMatItem(TMatItems *, TLinesItem *, TCustomMatItem *&row);
+    static void ResMatItemsGetNewMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *&result);
+    static void ResMatItemsCompareInstItemAndSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub, qint32 &result);
+    static void ResMatItemsCompareMatItemSubItems(TMatItems *, TCustomMatSubItem *matA, TCustomMatSubItem *matB, qint32 &result);
+    static void ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem);
+    static void ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub);
 
     QString GetParamsTreeName() override { return QStringLiteral("Grzejniki"); }
     // "Rep_ResMatSetRadiators".

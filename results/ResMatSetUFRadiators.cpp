@@ -166,77 +166,12 @@ TDM_ResMatSetUFRadiators::TDM_ResMatSetUFRadiators(QObject *owner)
     TD_ResMatItems->SetReadOnly(true);
     TD_ResMatSubItems->SetReadOnly(true);
 
-    ResMatItems->OnGetNewMatItem = [](TMatItems *, TLinesItem *, TCustomMatItem *&row) { row = new TMatUFRadiatorItem; };
-    ResMatItems->OnGetNewMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *&result) {
-        const TCoilKey key(inst);
-        auto *sub = new TMatUFRadiatorSubItem;
-        sub->SetPriceCurrency(key.Reads.PriceCurrency());
-        sub->SetPiecesInPackage(key.Reads.PiecesInPackage());
-        sub->SetItemPrice(key.Reads.ItemPrice());
-        sub->SetCatSymbol(key.Reads.CatSymbol());
-        sub->FA = key.A;
-        sub->FAp = key.Ap;
-        sub->FLCoilPipe = key.LCoilPipe;
-        sub->FLpCoilPipe = key.LpCoilPipe;
-        sub->FLConnPipe = key.LConnPipe;
-        sub->FT = key.T;
-        sub->FTp = key.Tp;
-        sub->FDn = key.Dn;
-        sub->FDout = key.Dout;
-        sub->SetRemarks(key.Reads.Remarks());
-        result = sub;
-    };
-    ResMatItems->OnCompareInstItemAndSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub,
-                                                  qint32 &result) {
-        const TCoilKey key(inst);
-        const auto *sub = static_cast<TMatUFRadiatorSubItem *>(matSub);
-        result = CompareTextLocale(key.Reads.DisplaySymbol(), sub->GetDisplaySymbol());
-        if (result == 0)
-            result = CompareReal(key.A, sub->FA);
-        if (result == 0)
-            result = CompareReal(key.Ap, sub->FAp);
-        if (result == 0)
-            result = CompareReal(key.LCoilPipe, sub->FLCoilPipe);
-        if (result == 0)
-            result = CompareReal(key.LpCoilPipe, sub->FLpCoilPipe);
-        if (result == 0)
-            result = CompareReal(key.LConnPipe, sub->FLConnPipe);
-        if (result == 0)
-            result = CompareReal(key.T, sub->FT);
-        if (result == 0)
-            result = CompareReal(key.Tp, sub->FTp);
-        if (result == 0)
-            result = CompareInt(sub->FDn, key.Dn);
-        if (result == 0)
-            result = CompareTextLocale(sub->GetRemarks(), key.Reads.Remarks());
-    };
-    ResMatItems->OnCompareMatItemSubItems = [](TMatItems *, TCustomMatSubItem *a, TCustomMatSubItem *b, qint32 &result) {
-        result = CompareTextLocale(a->GetDisplaySymbol(), b->GetDisplaySymbol());
-        if (result == 0)
-            result = CompareTextLocale(a->GetCatSymbol(), b->GetCatSymbol());
-        if (result == 0)
-            result = CompareTextLocale(a->GetRemarks(), b->GetRemarks());
-    };
-    ResMatItems->OnIncMatItem = [](TMatItems *, TLinesItem *inst, TCustomMatItem *matItem) {
-        const TMatInstItemReads coil(inst);
-        auto *row = static_cast<TMatUFRadiatorItem *>(matItem);
-        const bool existing = coil.Existing();
-        if (existing)
-            row->AddPriceExi(coil.Price());
-        else
-            row->AddPricePro(coil.Price());
-        row->IncCount(existing);
-        AddVolumeAndMass(coil, existing, *row);
-    };
-    ResMatItems->OnIncMatSubItem = [](TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub) {
-        const TMatInstItemReads coil(inst);
-        auto *sub = static_cast<TMatUFRadiatorSubItem *>(matSub);
-        const bool existing = coil.Existing();
-        sub->IncCount(existing);
-        AddVolumeAndMass(coil, existing, *sub);
-        if (IsUndefinedReal(sub->GetItemPrice()))
-            sub->SetItemPrice(coil.ItemPrice());
-    };
+    ResMatItems->OnGetNewMatItem = ResMatItemsGetNewMatItem;
+    ResMatItems->OnGetNewMatSubItem = ResMatItemsGetNewMatSubItem;
+    ResMatItems->OnCompareInstItemAndSubItem = ResMatItemsCompareInstItemAndSubItem;
+    ResMatItems->OnCompareMatItemSubItems = ResMatItemsCompareMatItemSubItems;
+    ResMatItems->OnIncMatItem = ResMatItemsIncMatItem;
+    ResMatItems->OnIncMatSubItem = ResMatItemsIncMatSubItem;
 
     // The result tables.
     auto named = [this](auto *object, const char *name) {
@@ -524,4 +459,88 @@ void TDM_ResMatSetUFRadiators::WorkOutGroup(TDatRoomGroup &group)
     MergeGroupRows(*r);
     std::erase_if(AllGroupsResult->GroupResults, [](const auto &g) { return !g || g->IsEmpty(); });
     AllGroupsResult->GroupResults.push_back(std::move(result));
+}
+
+void TDM_ResMatSetUFRadiators::ResMatItemsGetNewMatItem(TMatItems *, TLinesItem *, TCustomMatItem *&row)
+{
+    row = new TMatUFRadiatorItem;
+}
+
+void TDM_ResMatSetUFRadiators::ResMatItemsGetNewMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *&result)
+{
+    const TCoilKey key(inst);
+    auto *sub = new TMatUFRadiatorSubItem;
+    sub->SetPriceCurrency(key.Reads.PriceCurrency());
+    sub->SetPiecesInPackage(key.Reads.PiecesInPackage());
+    sub->SetItemPrice(key.Reads.ItemPrice());
+    sub->SetCatSymbol(key.Reads.CatSymbol());
+    sub->FA = key.A;
+    sub->FAp = key.Ap;
+    sub->FLCoilPipe = key.LCoilPipe;
+    sub->FLpCoilPipe = key.LpCoilPipe;
+    sub->FLConnPipe = key.LConnPipe;
+    sub->FT = key.T;
+    sub->FTp = key.Tp;
+    sub->FDn = key.Dn;
+    sub->FDout = key.Dout;
+    sub->SetRemarks(key.Reads.Remarks());
+    result = sub;
+}
+
+void TDM_ResMatSetUFRadiators::ResMatItemsCompareInstItemAndSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub, qint32 &result)
+{
+    const TCoilKey key(inst);
+    const auto *sub = static_cast<TMatUFRadiatorSubItem *>(matSub);
+    result = CompareTextLocale(key.Reads.DisplaySymbol(), sub->GetDisplaySymbol());
+    if (result == 0)
+        result = CompareReal(key.A, sub->FA);
+    if (result == 0)
+        result = CompareReal(key.Ap, sub->FAp);
+    if (result == 0)
+        result = CompareReal(key.LCoilPipe, sub->FLCoilPipe);
+    if (result == 0)
+        result = CompareReal(key.LpCoilPipe, sub->FLpCoilPipe);
+    if (result == 0)
+        result = CompareReal(key.LConnPipe, sub->FLConnPipe);
+    if (result == 0)
+        result = CompareReal(key.T, sub->FT);
+    if (result == 0)
+        result = CompareReal(key.Tp, sub->FTp);
+    if (result == 0)
+        result = CompareInt(sub->FDn, key.Dn);
+    if (result == 0)
+        result = CompareTextLocale(sub->GetRemarks(), key.Reads.Remarks());
+}
+
+void TDM_ResMatSetUFRadiators::ResMatItemsCompareMatItemSubItems(TMatItems *, TCustomMatSubItem *a, TCustomMatSubItem *b, qint32 &result)
+{
+    result = CompareTextLocale(a->GetDisplaySymbol(), b->GetDisplaySymbol());
+    if (result == 0)
+        result = CompareTextLocale(a->GetCatSymbol(), b->GetCatSymbol());
+    if (result == 0)
+        result = CompareTextLocale(a->GetRemarks(), b->GetRemarks());
+}
+
+void TDM_ResMatSetUFRadiators::ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem)
+{
+    const TMatInstItemReads coil(inst);
+    auto *row = static_cast<TMatUFRadiatorItem *>(matItem);
+    const bool existing = coil.Existing();
+    if (existing)
+        row->AddPriceExi(coil.Price());
+    else
+        row->AddPricePro(coil.Price());
+    row->IncCount(existing);
+    AddVolumeAndMass(coil, existing, *row);
+}
+
+void TDM_ResMatSetUFRadiators::ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub)
+{
+    const TMatInstItemReads coil(inst);
+    auto *sub = static_cast<TMatUFRadiatorSubItem *>(matSub);
+    const bool existing = coil.Existing();
+    sub->IncCount(existing);
+    AddVolumeAndMass(coil, existing, *sub);
+    if (IsUndefinedReal(sub->GetItemPrice()))
+        sub->SetItemPrice(coil.ItemPrice());
 }

@@ -16,6 +16,11 @@
 
 #include <memory>
 
+class TMatItems;
+class TLinesItem;
+class TCustomMatItem;
+class TCustomMatSubItem;
+
 class TASEAllGroupsResult;
 class TDatRoomGroup;
 class TElementMatSetResultItem;
@@ -28,6 +33,14 @@ class TDM_ResMatSetUFRadiators : public TDM_CustomResMatSet {
 public:
     explicit TDM_ResMatSetUFRadiators(QObject *owner = nullptr);
     ~TDM_ResMatSetUFRadiators() override;
+
+    // ---- handlers of the row list
+    static void ResMatItemsGetNewMatItem(TMatItems *, TLinesItem *, TCustomMatItem *&row);
+    static void ResMatItemsGetNewMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *&result);
+    static void ResMatItemsCompareInstItemAndSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub, qint32 &result);
+    static void ResMatItemsCompareMatItemSubItems(TMatItems *, TCustomMatSubItem *a, TCustomMatSubItem *b, qint32 &result);
+    static void ResMatItemsIncMatItem(TMatItems *, TLinesItem *inst, TCustomMatItem *matItem);
+    static void ResMatItemsIncMatSubItem(TMatItems *, TLinesItem *inst, TCustomMatSubItem *matSub);
 
     // The argument is not used.
     void FillMaterialsTables(bool flag);

@@ -1176,6 +1176,8 @@ bool TDatRoomZRG::CheckData(bool &ok, TCheckCounts &counts)
     const auto restore = qScopeGuard([writer] { writer->CurrentItemIdent = -1; });
 
     TDM_DatRoomsZRG *module = DM_DatRoomsZRG();
+    if (module)
+        module->ShowFieldGroups(*this);
     if (HasUFSystemThermostat() && GetD_HasUFSystemServomotorExt() < 1)
         SetD_HasUFSystemServomotorExt(-128);
     if (module)

@@ -43,6 +43,11 @@
 #include "project/ProjectHooks.h"
 #include "rooms/ProjectResultsSeam.h"
 #include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "records/groups/FieldGroups.h"
+#include "lib/messages/CheckResult.h"
 
 #include <QHash>
 #include <QPointer>
@@ -222,17 +227,7 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_Symbol->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                     quint8 &result, bool &useDefaultProc) {
         useDefaultProc = false;
-        result = field->CheckTextByType(text, strict, showErrMsg);
-        auto *item = dynamic_cast<TCatItem *>(R_CatItem->LinkedObject());
-        if (result == 0 && item) {
-            result = quint8(FCat->CheckSymbolUnique(text, item));
-            if (result != 0 && showErrMsg)
-                ReportCheckResult();
-        }
-        if (TDatRoomZRG *room = GetCurrentRoom(); room && (result != 0 || text.trimmed().isEmpty())) {
-            room->SetCanCalc(false);
-            SetRoomFieldsRequired(false);
-        }
+        PF_SymbolCheckText(field, showErrMsg, strict, text, result);
     };
     PF_Symbol->OnChange = recalc;
     PF_Description = NewPartField<TPropertyStringField>(this, R_CatItem, "PF_Description", QStringLiteral("Beschreibung"));
@@ -294,31 +289,15 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_Hpar->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                   quint8 &result, bool &useDefaultProc) {
         useDefaultProc = false;
-        result = field->CheckTextByType(text, strict, showErrMsg);
-        TDatRoomZRG *room = GetCurrentRoom();
-        if (result == 0 && room) {
-            double hpar = UndefReal;
-            if (IsBlankText(text) || !TryTextToReal(text, hpar))
-                hpar = room->GetHpar();
-            const double height = room->GetHeight();
-            if (WindowSillAboveRoomHeight(hpar, height)
-                && PF_Height->CheckTextByType(PF_Height->GetText(), false, false) == 0) {
-                LastCheckResult().SetMessage(vkFloat, KMsgHparAboveHeight, {hpar, height});
-                if (showErrMsg)
-                    ReportCheckResult();
-                result = quint8(ckCustomMessage);
-            }
-        }
-        if (result != 0 && room) {
-            room->SetCanCalc(false);
-            SetRoomFieldsRequired(false);
-        }
+        PF_HparCheckText(field, showErrMsg, strict, text, result);
     };
     PF_V = NewRoomField("PF_V", QStringLiteral("Rauminhalt V"), "R_V", "m!+3!=", UndefReal, UndefReal);
     PF_QHLC = NewRoomField("PF_QHLC", QStringLiteral("Leistung !^F!~!-HL!="), "QHLc", "W", 10, 20000);
     PF_QHLC->SetDefaultValuePropertyName(QStringLiteral("R_QHLc"));
     PF_QHLC->SetRequired(false);
     PF_QHLC->OnChange = recalc;
+    PF_QA = NewRoomField("PF_QA", QStringLiteral("Spez. Leist. !^f!~!-A!="), "R_QA", "W/m!+2!=", UndefReal, UndefReal);
+    PF_QV = NewRoomField("PF_QV", QStringLiteral("Spez. Leist. !^f!~!-V!="), "R_QV", "W/m!+3!=", UndefReal, UndefReal);
     PF_DQFloorProc = NewRoomField("PF_DQFloorProc", QStringLiteral("!^F!~!-pr,floor"), "QFloorProc", "%", UndefReal, 100);
     PF_DQFloorProc->SetDefaultValuePropertyName(QStringLiteral("R_QFloorProc"));
     PF_DQconvProc = NewRoomField("PF_DQconvProc", QStringLiteral("!^F!~!-pr,conv"), "QconvProc", "%", UndefReal, 100);
@@ -334,15 +313,15 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_DQpConv->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                       quint8 &result, bool &useDefaultProc) {
         useDefaultProc = false;
-        CheckLoadAgainstHeatLoad(field, showErrMsg, strict, text, result, false);
+        PF_DQpConvCheckText(field, showErrMsg, strict, text, result);
     };
     PF_DQpFloor->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                        quint8 &result, bool &useDefaultProc) {
         useDefaultProc = false;
-        CheckLoadAgainstHeatLoad(field, showErrMsg, strict, text, result, true);
+        PF_DQpFloorCheckText(field, showErrMsg, strict, text, result);
     };
     PF_AUFRad = NewRoomField("PF_AUFRad", QStringLiteral("A!-floor!+"), "AUFRad", "m!+2!=", 1, 300);
-    PF_AUFRad->OnChange = [this](TCustomQXField *) { PF_AChange(); };
+    PF_AUFRad->OnChange = [this](TCustomQXField *) { PF_AUFRadChange(); };
     PF_AUFRad->OnCheckText = checkRequired;
     PF_AUFRad->SetLookUp(LUp_A);
     PF_ApUFRad = NewRoomField("PF_ApUFRad", QStringLiteral("A!-floor,p!+"), "ApUFRad", "m!+2!=", UndefReal, 300);
@@ -367,6 +346,11 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_DefUFRadiatorDisplaySymbol->SetValuePropertyName(QStringLiteral("D_DefUFRadiatorDisplaySymbol"));
     PF_DefUFRadiatorDisplaySymbol->SetDefaultValuePropertyName(QStringLiteral("DefUFRadiatorDisplaySymbol"));
     PF_DefUFRadiatorDisplaySymbol->OnChange = recalc;
+    PF_DefUFRadiatorDisplaySymbol->OnCheckText = [this](TCustomQXField *field, bool showErrMsg, bool strict,
+                                                        const QString &text, quint8 &result, bool &useDefaultProc) {
+        useDefaultProc = false;
+        PF_DefUFRadiatorDisplaySymbolCheckText(field, showErrMsg, strict, text, result);
+    };
     PF_ActiveCoilCount = NewPartField<TPropertyIntegerField>(this, R_CatItem, "PF_ActiveCoilCount",
                                                              QStringLiteral("Anzahl der Schleifen:"));
     PF_ActiveCoilCount->SetValuePropertyName(QStringLiteral("ActiveCoilCount"));
@@ -406,39 +390,36 @@ TDM_DatRoomsZRG::TDM_DatRoomsZRG(QObject *owner)
     PF_QrallHE_OK = ratingField("PF_QrallHE_OK", QStringLiteral("!^F!~!-r,tot,OK"), "R_QrallHE_OK");
     PF_OverHeating = NewPartField<TLabelField>(this, R_CatItem, "PF_OverHeating", QStringLiteral("Überheizt"));
     PF_UnderHeating = NewPartField<TLabelField>(this, R_CatItem, "PF_UnderHeating", QStringLiteral("Unterheizt"));
-    const auto glyphOf = [this](qint32 (TDatRoomZRG::*rating)() const) {
-        return [this, rating](TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
-            const qint32 value = CurrentRating(rating);
-            glyph = TDM_CustomDatUFRadiators::RatingGlyph(value);
-            id = glyph ? value : -1;
-            useDefaultProc = false;
-        };
+    PF_Qrconv->OnGetGlyph = [this](TCustomQXField *sender, bool onlyId, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
+        PF_QrconvGetGlyph(sender, onlyId, glyph, id, useDefaultProc);
     };
-    PF_Qrconv->OnGetGlyph = glyphOf(&TDatRoomZRG::GetR_QrConv_OK);
-    PF_Qrfloor->OnGetGlyph = glyphOf(&TDatRoomZRG::GetR_QrFloor_OK);
-    PF_QrallHE->OnGetGlyph = glyphOf(&TDatRoomZRG::GetR_QrallHE_OK);
+    PF_Qrfloor->OnGetGlyph = [this](TCustomQXField *sender, bool onlyId, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
+        PF_QrfloorGetGlyph(sender, onlyId, glyph, id, useDefaultProc);
+    };
+    PF_QrallHE->OnGetGlyph = [this](TCustomQXField *sender, bool onlyId, QPixmap *&glyph, qint64 &id, bool &useDefaultProc) {
+        PF_QrallHEGetGlyph(sender, onlyId, glyph, id, useDefaultProc);
+    };
     // The texts are the fields' own; the ratings colour them.
-    PF_Qrconv->OnGetText = [this](TCustomQXField *sender, QString &, bool, bool &useDefaultProc) {
-        ShowRatingColour(sender, CurrentRating(&TDatRoomZRG::GetR_QrConv_OK));
-        useDefaultProc = true;
+    PF_Qrconv->OnGetText = [this](TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) {
+        PF_QrconvGetText(sender, text, display, useDefaultProc);
     };
-    PF_Qrfloor->OnGetText = [this](TCustomQXField *sender, QString &, bool, bool &useDefaultProc) {
-        ShowRatingColour(sender, CurrentRating(&TDatRoomZRG::GetR_QrFloor_OK));
-        useDefaultProc = true;
+    PF_Qrfloor->OnGetText = [this](TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) {
+        PF_QrfloorGetText(sender, text, display, useDefaultProc);
     };
-    PF_QrallHE->OnGetText = [this](TCustomQXField *, QString &, bool, bool &useDefaultProc) {
-        ShowTotalRating();
-        useDefaultProc = true;
+    PF_QrallHE->OnGetText = [this](TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) {
+        PF_QrallHEGetText(sender, text, display, useDefaultProc);
     };
-    PF_QalldefAndDefProc->OnGetText = [this](TCustomQXField *, QString &text, bool, bool &useDefaultProc) {
-        const TDatRoomZRG *room = GetCurrentRoom();
-        useDefaultProc = !room;
-        if (!room)
-            return;
-        text = QalldefAndDefProcText(room->GetR_Qalldef(), room->GetR_QallDefPr());
+    PF_QalldefAndDefProc->OnGetText = [this](TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc) {
+        PF_QalldefAndDefProcGetText(sender, text, display, useDefaultProc);
     };
 
+    PF_SelectRadVisibility = new TLabelField(this);
+    PF_SelectRadVisibility->setObjectName(QStringLiteral("PF_SelectRadVisibility"));
+    PF_SelectRadVisibility->SetCaption(QString::fromUtf8("Ergebnisse der Heizkörperauslegung"));
+    PF_SelectRadVisibility->SetRecord(R_CatItem);
+
     FinishPartRecord(R_CatItem);
+    MakeFieldGroups();
     PF_HasUFSystemServomotorExt->SetVisible(false);
     PF_OverHeating->SetVisible(false);
     PF_UnderHeating->SetVisible(false);
@@ -538,6 +519,7 @@ void TDM_DatRoomsZRG::SetCurrentItem(TCatItem *item)
     if (auto *coils = DM_DatUFRadiators())
         coils->R_Item->LinkObjectSilently(nullptr);
     R_CatItem->LinkObject(item);
+    FG_ReadOnly->SetReadOnly(true);
     if (TDM_DatFloors *floors = DM_DatFloors())
         floors->LinkCatItem(dynamic_cast<TDatFloor *>(item));
     if (TDM_DatRoomGroups *groups = DM_DatRoomGroups())
@@ -704,6 +686,190 @@ void TDM_DatRoomsZRG::CheckTextAndSetRequired(TCustomQXField *field, bool showEr
         room->SetCanCalc(false);
         SetRoomFieldsRequired(false);
     }
+}
+
+void TDM_DatRoomsZRG::PF_SymbolCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                         quint8 &result)
+{
+    result = field->CheckTextByType(text, strict, showErrMsg);
+    auto *item = dynamic_cast<TCatItem *>(R_CatItem->LinkedObject());
+    if (result == 0 && item) {
+        result = quint8(FCat->CheckSymbolUnique(text, item));
+        if (result != 0 && showErrMsg)
+            ReportCheckResult();
+    }
+    if (TDatRoomZRG *room = GetCurrentRoom(); room && (result != 0 || text.trimmed().isEmpty())) {
+        room->SetCanCalc(false);
+        SetRoomFieldsRequired(false);
+    }
+}
+
+void TDM_DatRoomsZRG::PF_HparCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                       quint8 &result)
+{
+    result = field->CheckTextByType(text, strict, showErrMsg);
+    TDatRoomZRG *room = GetCurrentRoom();
+    if (result == 0 && room) {
+        double hpar = UndefReal;
+        if (IsBlankText(text) || !TryTextToReal(text, hpar))
+            hpar = room->GetHpar();
+        const double height = room->GetHeight();
+        if (WindowSillAboveRoomHeight(hpar, height)
+            && PF_Height->CheckTextByType(PF_Height->GetText(), false, false) == 0) {
+            LastCheckResult().SetMessage(vkFloat, KMsgHparAboveHeight, {hpar, height});
+            if (showErrMsg)
+                ReportCheckResult();
+            result = quint8(ckCustomMessage);
+        }
+    }
+    if (result != 0 && room) {
+        room->SetCanCalc(false);
+        SetRoomFieldsRequired(false);
+    }
+}
+
+void TDM_DatRoomsZRG::PF_DQpConvCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                          quint8 &result)
+{
+    CheckLoadAgainstHeatLoad(field, showErrMsg, strict, text, result, false);
+}
+
+void TDM_DatRoomsZRG::PF_DQpFloorCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
+                                           quint8 &result)
+{
+    CheckLoadAgainstHeatLoad(field, showErrMsg, strict, text, result, true);
+}
+
+void TDM_DatRoomsZRG::PF_AUFRadChange() { PF_AChange(); }
+
+void TDM_DatRoomsZRG::ShowRatingGlyph(qint32 rating, QPixmap *&glyph, qint64 &id, bool &useDefaultProc)
+{
+    glyph = TDM_CustomDatUFRadiators::RatingGlyph(rating);
+    id = glyph ? rating : -1;
+    useDefaultProc = false;
+}
+
+void TDM_DatRoomsZRG::PF_QrconvGetGlyph(TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc)
+{
+    ShowRatingGlyph(CurrentRating(&TDatRoomZRG::GetR_QrConv_OK), glyph, id, useDefaultProc);
+}
+
+void TDM_DatRoomsZRG::PF_QrfloorGetGlyph(TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc)
+{
+    ShowRatingGlyph(CurrentRating(&TDatRoomZRG::GetR_QrFloor_OK), glyph, id, useDefaultProc);
+}
+
+void TDM_DatRoomsZRG::PF_QrallHEGetGlyph(TCustomQXField *, bool, QPixmap *&glyph, qint64 &id, bool &useDefaultProc)
+{
+    ShowRatingGlyph(CurrentRating(&TDatRoomZRG::GetR_QrallHE_OK), glyph, id, useDefaultProc);
+}
+
+// The texts are the fields' own; the ratings colour them.
+void TDM_DatRoomsZRG::PF_QrconvGetText(TCustomQXField *sender, QString &, bool, bool &useDefaultProc)
+{
+    ShowRatingColour(sender, CurrentRating(&TDatRoomZRG::GetR_QrConv_OK));
+    useDefaultProc = true;
+}
+
+void TDM_DatRoomsZRG::PF_QrfloorGetText(TCustomQXField *sender, QString &, bool, bool &useDefaultProc)
+{
+    ShowRatingColour(sender, CurrentRating(&TDatRoomZRG::GetR_QrFloor_OK));
+    useDefaultProc = true;
+}
+
+void TDM_DatRoomsZRG::PF_QrallHEGetText(TCustomQXField *, QString &, bool, bool &useDefaultProc)
+{
+    ShowTotalRating();
+    useDefaultProc = true;
+}
+
+void TDM_DatRoomsZRG::PF_QalldefAndDefProcGetText(TCustomQXField *, QString &text, bool, bool &useDefaultProc)
+{
+    const TDatRoomZRG *room = GetCurrentRoom();
+    useDefaultProc = !room;
+    if (!room)
+        return;
+    text = QalldefAndDefProcText(room->GetR_Qalldef(), room->GetR_QallDefPr());
+}
+
+void TDM_DatRoomsZRG::PF_DefUFRadiatorDisplaySymbolCheckText(TCustomQXField *field, bool showErrMsg, bool strict,
+                                                             const QString &text, quint8 &result)
+{
+    result = field->CheckTextByType(text, strict, showErrMsg);
+    TDM_CatUFRadiators *constructions = DM_CatUFRadiators();
+    if (result != 0 || !constructions || IsBlankText(text))
+        return;
+    const TDatDefUFRadSystem *project = constructions->DefaultSystem();
+    const TCatUFSystemItem *projectSystem = project ? project->GetUFSystemItem() : nullptr;
+    if (!projectSystem)
+        return;
+    TCatUFRadiatorItem *construction = nullptr;
+    if (!constructions->FindConstruction(text.trimmed(), construction) || !construction)
+        return;
+    const TDatUFRadSystem *system = construction->GetUFRadSystem();
+    const TCatUFSystemItem *systemItem = system ? system->GetUFSystemItem() : nullptr;
+    if (!systemItem)
+        return;
+    const QString producer = systemItem->GetProducerDisplaySymbol().trimmed();
+    const QString projectProducer = projectSystem->GetProducerDisplaySymbol().trimmed();
+    if (producer.compare(projectProducer, Qt::CaseInsensitive) == 0)
+        return;
+    TCheckResult &check = LastCheckResult();
+    check.SetMessage(vkString, KMsgConstructionOfOtherSystem,
+                     {construction->GetDisplaySymbol(), systemItem->GetDisplaySymbol(), producer,
+                      projectSystem->GetDisplaySymbol(), projectProducer});
+    check.Level = 7;
+    check.Failed = true;
+    if (showErrMsg)
+        ReportCheckResult();
+    result = quint8(ckCustomMessage);
+}
+
+void TDM_DatRoomsZRG::MakeFieldGroups()
+{
+    const auto group = [this](const char *name, std::initializer_list<TCustomQXField *> fields) {
+        auto *made = new TQXFieldsGroup(this);
+        made->setObjectName(QString::fromLatin1(name));
+        for (TCustomQXField *field : fields)
+            made->AddMember(field);
+        return made;
+    };
+    FG_PeripheralAreaVisible = group("FG_PeripheralAreaVisible", {PF_ApUFRad});
+    FG_hs_ConvVisible = group("FG_hs_ConvVisible", {PF_DQpConv, PF_DQconvProc, PF_Qrconv, PF_DefRadiatorLconnPipe});
+    FG_hs_FloorVisible = group("FG_hs_FloorVisible", {PF_DefUFRadiatorLconnPipe, PF_DQpFloor, PF_DQFloorProc, PF_Qrfloor});
+    FG_hs_AnyVisible = group("FG_hs_AnyVisible", {PF_Qalldef, PF_QrallHE, PF_QalldefAndDefProc});
+    FG_RadiatorsMainfoldSystemVisible = group("FG_RadiatorsMainfoldSystemVisible", {PF_DefRadiatorLconnPipe});
+    FG_ReadOnly = group("FG_ReadOnly", {PF_QA, PF_QrallHE, PF_Qrconv, PF_Qrfloor, PF_QV, PF_V});
+}
+
+void TDM_DatRoomsZRG::JoinReceiverFields()
+{
+    // The receiver modules come after this one: their fields join the groups once they exist.
+    if (auto *coils = DM_DatUFRadiators(); coils && coils != FJoinedCoils) {
+        FJoinedCoils = coils;
+        for (const char *name : {"PF_RTfloor_p", "PF_RTfloorExtr_p", "PF_RTp", "PF_RQgpIntensity", "PF_DAp", "PF_DTp",
+                                 "PF_RAp", "PF_RQrpIntensity"})
+            if (auto *field = coils->findChild<TCustomQXField *>(QString::fromLatin1(name));
+                field && FG_PeripheralAreaVisible->IndexOfMember(field) < 0)
+                FG_PeripheralAreaVisible->AddMember(field);
+    }
+    if (TDM_DatRadiators *radiators = DM_DatRadiators(); radiators && radiators != FJoinedRadiators) {
+        FJoinedRadiators = radiators;
+        if (auto *field = radiators->findChild<TCustomQXField *>(QStringLiteral("PF_DLconnPipe"));
+            field && FG_RadiatorsMainfoldSystemVisible->IndexOfMember(field) < 0)
+            FG_RadiatorsMainfoldSystemVisible->AddMember(field);
+    }
+}
+
+void TDM_DatRoomsZRG::ShowFieldGroups(const TDatRoomZRG &room)
+{
+    JoinReceiverFields();
+    const qint32 peripheral = room.GetDefUFRadiatorEnablePeripheralArea();
+    FG_PeripheralAreaVisible->SetVisible(!IsUndefinedInt(peripheral) && peripheral > 0);
+    FG_hs_ConvVisible->SetVisible(room.RadiatorsAllowed());
+    FG_hs_FloorVisible->SetVisible(room.UnderfloorAllowed());
+    FG_hs_AnyVisible->SetVisible(room.RadiatorsAllowed() || room.UnderfloorAllowed());
+    FG_RadiatorsMainfoldSystemVisible->SetVisible(room.RadiatorsPipelinesSystem() == 1);
 }
 
 void TDM_DatRoomsZRG::CheckLoadAgainstHeatLoad(TCustomQXField *field, bool showErrMsg, bool strict,

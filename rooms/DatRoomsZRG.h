@@ -16,6 +16,7 @@
 #include "project/RootModuleSeam.h"
 
 #include <QList>
+#include <QPointer>
 #include <memory>
 
 class TCat;
@@ -34,6 +35,8 @@ class TPropertyIntegerField;
 class TCustomQXField;
 class TLabelField;
 class TRoomEntryList;
+class TQXFieldsGroup;
+class QPixmap;
 
 class TDM_DatRoomsZRG : public TDM_CustomDatItem, public TRoomsModuleLink {
     Q_OBJECT
@@ -44,6 +47,7 @@ public:
     static constexpr qint32 KMsgAutoModeClearsEntries = 69363;
     static constexpr qint32 KMsgConvectorLoadAboveHeatLoad = 329262;
     static constexpr qint32 KMsgFloorLoadAboveHeatLoad = 329263;
+    static constexpr qint32 KMsgConstructionOfOtherSystem = 460618;
 
     // The building takes the catalogue as the tree below it.
     explicit TDM_DatRoomsZRG(QObject *owner = nullptr);
@@ -167,6 +171,9 @@ public:
     TPropertyLookUpField *PF_Glazing = nullptr;
     TPropertyLookUpField *PF_WindowConditions = nullptr;
     TPropertyFloatField *PF_QHLC = nullptr;
+    // The heat load per floor area and per room volume (read only, calculated).
+    TPropertyFloatField *PF_QA = nullptr;
+    TPropertyFloatField *PF_QV = nullptr;
     TPropertyFloatField *PF_DQFloorProc = nullptr;
     TPropertyFloatField *PF_DQconvProc = nullptr;
     TPropertyFloatField *PF_DQpFloor = nullptr;
@@ -194,6 +201,41 @@ public:
     // Shown only while the total output is too much / too little.
     TLabelField *PF_OverHeating = nullptr;
     TLabelField *PF_UnderHeating = nullptr;
+    // "Ergebnisse der Heizkörperauslegung".
+    TLabelField *PF_SelectRadVisibility = nullptr;
+
+    // ---- field groups
+    // Shown by a room's check: the peripheral-zone fields (also the coils module's) when the room's
+    // coils have a peripheral zone, the convector and floor fields by the heating kinds the room
+    // allows, the deficit when it allows any, the radiators' connection lengths with a manifold
+    // system (pipeline system 1).
+    TQXFieldsGroup *FG_PeripheralAreaVisible = nullptr;
+    TQXFieldsGroup *FG_hs_ConvVisible = nullptr;
+    TQXFieldsGroup *FG_hs_FloorVisible = nullptr;
+    TQXFieldsGroup *FG_hs_AnyVisible = nullptr;
+    TQXFieldsGroup *FG_RadiatorsMainfoldSystemVisible = nullptr;
+    // The calculated fields, made read-only again on every selection.
+    TQXFieldsGroup *FG_ReadOnly = nullptr;
+    void ShowFieldGroups(const TDatRoomZRG &room);
+    // A taken or empty symbol keeps the room from being calculated.
+    void PF_SymbolCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text, quint8 &result);
+    // A sill height above the room height (by more than 0.01 m) fails with 197818.
+    void PF_HparCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text, quint8 &result);
+    void PF_DQpConvCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text, quint8 &result);
+    void PF_DQpFloorCheckText(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text, quint8 &result);
+    void PF_AUFRadChange();
+    // The glyphs of the output ratings; the texts coloured by them.
+    void PF_QrconvGetGlyph(TCustomQXField *sender, bool onlyId, QPixmap *&glyph, qint64 &id, bool &useDefaultProc);
+    void PF_QrfloorGetGlyph(TCustomQXField *sender, bool onlyId, QPixmap *&glyph, qint64 &id, bool &useDefaultProc);
+    void PF_QrallHEGetGlyph(TCustomQXField *sender, bool onlyId, QPixmap *&glyph, qint64 &id, bool &useDefaultProc);
+    void PF_QrconvGetText(TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc);
+    void PF_QrfloorGetText(TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc);
+    void PF_QrallHEGetText(TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc);
+    void PF_QalldefAndDefProcGetText(TCustomQXField *sender, QString &text, bool display, bool &useDefaultProc);
+    // The field's own check; a construction whose system comes from another producer than the
+    // project's underfloor system fails with 460618.
+    void PF_DefUFRadiatorDisplaySymbolCheckText(TCustomQXField *field, bool showErrMsg, bool strict,
+                                                const QString &text, quint8 &result);
 
 private:
     TPropertyFloatField *NewRoomField(const char *name, const QString &caption, const char *property,
@@ -205,6 +247,12 @@ private:
     // A planned convector or floor load above the room's heat load (by more than 1 W) fails.
     void CheckLoadAgainstHeatLoad(TCustomQXField *field, bool showErrMsg, bool strict, const QString &text,
                                   quint8 &result, bool floor);
+
+    void MakeFieldGroups();
+    static void ShowRatingGlyph(qint32 rating, QPixmap *&glyph, qint64 &id, bool &useDefaultProc);
+    void JoinReceiverFields();
+    QPointer<QObject> FJoinedCoils;
+    QPointer<QObject> FJoinedRadiators;
 
     TDatRoomGroup *NewGeneratedGroup(const QString &symbol, const QString &description, quint16 level);
     TCat *FCat = nullptr;

@@ -42,8 +42,8 @@ struct TSizeColumn {
 
 struct TSizeTable {
     qint32 Typ;
-    const char *Name;
-    const char *Record;
+    const char *Name;   // the table
+    const char *Record; // the row record when not named after the table
     std::vector<TSizeColumn> Columns;
     QStringList Keys;
 };
@@ -64,10 +64,10 @@ const TSizeColumn Spacing{"D_T", "T", K::Real};
 const std::vector<TSizeTable> &SizeTables()
 {
     static const std::vector<TSizeTable> tables{
-        {1, "KlipsDoTakera", nullptr, {DnzMin, DnzMax, Usage}, {"D_DnzMin"}},
-        {2, "PlytaVPK", nullptr, {Default, Material, DnzMin, DnzMax, Thickness, Length, Width, Spacing}, {"D_DnzMin", "D"}},
+        {1, "TD_DatKlipsDoTakeraSizeItem", nullptr, {DnzMin, DnzMax, Usage}, {"D_DnzMin"}},
+        {2, "TD_DatPlytaVPKSizeItem", nullptr, {Default, Material, DnzMin, DnzMax, Thickness, Length, Width, Spacing}, {"D_DnzMin", "D"}},
         {3,
-         "Plastyfikator",
+         "TD_DatPlastyfikatorSizeItem",
          nullptr,
          {{"D_M", "M", K::Real},
           {"D_V", "V", K::Real},
@@ -76,29 +76,29 @@ const std::vector<TSizeTable> &SizeTables()
           {"D_UsageUnit", "Verbrauchseinheit", K::Integer},
           Usage},
          {"D_M"}},
-        {4, "Izolacja", nullptr, {Default, Material, Thickness, Length, Width}, {"D", "D_L"}},
+        {4, "TD_DatIzolacjaSizeItem", nullptr, {Default, Material, Thickness, Length, Width}, {"D", "D_L"}},
         {5,
-         "Listwa",
+         "TD_DatListwaSizeItem",
          nullptr,
          {DnzMin, DnzMax, Length, {"D_TMin", "T !-min!+", K::Real}, {"D_TMax", "T !-max!+", K::Real}},
          {"D_DnzMin"}},
-        {6, "TasmaKlejaca", nullptr, {Length}, {"D_L"}},
-        {7, "Uchwyt", nullptr, {DnzMin, DnzMax, Usage}, {"D_DnzMin"}},
+        {6, "TD_DatTasmaKlejacaSizeItem", nullptr, {Length}, {"D_L"}},
+        {7, "TD_DatUchwytSizeItem", nullptr, {DnzMin, DnzMax, Usage}, {"D_DnzMin"}},
         {9,
-         "IzolacjaProfil",
+         "TD_DatIzolacjaProfilSizeItem",
          nullptr,
          {Default, Material, DnzMin, DnzMax, {"D_TMin", "T !-min!+", K::Real}, {"D_TMax", "T !-max!+", K::Real},
           Thickness, Length, Width},
          {"D_DnzMin", "D"}},
-        {10, "ProfilMetalowy", nullptr, {DnzMin, DnzMax, Height, Length, Width, Thickness}, {"D_DnzMin"}},
-        {11, "Folia", nullptr, {Default, Material, Length, Width, Thickness}, {"D", "D_L"}},
-        {12, "TasmaBrzegowa", nullptr, {Length, Height, Thickness}, {"D_L"}},
-        {14, "ProfilDylatacyjny", nullptr, {Length, Height, Thickness}, {"D_L"}},
-        {16, "TulejaOchronna", nullptr, {DnzMin, DnzMax, Length}, {"D_DnzMin"}},
-        {17, "SiatkaNet", nullptr, {Length, Width, Spacing}, {"D_L"}},
-        {18, "KolekFolia", nullptr, {Length, {"D_Dnz", "Dnz", K::Millimetres}, Usage}, {"D_L"}},
+        {10, "TD_DatProfilMetalowySizeItem", nullptr, {DnzMin, DnzMax, Height, Length, Width, Thickness}, {"D_DnzMin"}},
+        {11, "TD_DatFoliaSizeItem", nullptr, {Default, Material, Length, Width, Thickness}, {"D", "D_L"}},
+        {12, "TD_DatTasmaBrzegowaSizeItem", nullptr, {Length, Height, Thickness}, {"D_L"}},
+        {14, "TD_DatProfilDylatacyjnySizeItem", nullptr, {Length, Height, Thickness}, {"D_L"}},
+        {16, "TD_DatTulejaOchronnaSizeItem", nullptr, {DnzMin, DnzMax, Length}, {"D_DnzMin"}},
+        {17, "TD_DatSiatkaNetSizeItem", nullptr, {Length, Width, Spacing}, {"D_L"}},
+        {18, "TD_DatKolekFoliaSizeItem", nullptr, {Length, {"D_Dnz", "Dnz", K::Millimetres}, Usage}, {"D_L"}},
         {19,
-         "SzafkaDoRozdzielaczy",
+         "TD_DatSzafkaDoRozdzielaczySizeItem",
          nullptr,
          {Width,
           Height,
@@ -107,15 +107,15 @@ const std::vector<TSizeTable> &SizeTables()
           {"D_LiczbaObwGrzUklMiesz", "Heizkr. mit Sys.", K::Integer},
           {"D_LiczbaObwOgrzGrzejnik", "Heizk.-Heizkr.", K::Integer}},
          {"D_H"}},
-        {20, "Blacha", nullptr, {Default, Material, Length, Width, Thickness}, {"D_L"}},
-        {21, "TasmaIzolacyjnaDoProfilu", nullptr, {Length, Height, Thickness}, {"D_L"}},
-        {22, "Peszel", "R_PeszelSizeItem", {DnzMin, DnzMax, Length}, {"D_DnzMin"}},
-        {24, "WalekPiankiPE", nullptr, {Length}, {"D_L"}},
-        {25, "ProwadnicaRury", nullptr, {DnzMin, DnzMax, Usage}, {"D_DnzMin"}},
-        {26, "Jastrych", nullptr, {Default, Material, Thickness, Length, Width}, {"D", "D_L"}},
-        {27, "IzolacjaDodatkowa", nullptr, {Default, Material, Thickness, Length, Width}, {"D", "D_L"}},
-        {28, "IzolacjaPrzeciwwilgotnosciowa", nullptr, {Default, Material, Thickness, Length, Width}, {"D", "D_L"}},
-        {29, "PlytaVPKGladka", nullptr, {Default, Material, Thickness, Length, Width, Usage}, {"D_W"}},
+        {20, "TD_DatBlachaSizeItem", nullptr, {Default, Material, Length, Width, Thickness}, {"D_L"}},
+        {21, "TD_DatTasmaIzolacyjnaDoProfiluSizeItem", nullptr, {Length, Height, Thickness}, {"D_L"}},
+        {22, "TD_DatPeszelSizeItem", "R_PeszelSizeItem", {DnzMin, DnzMax, Length}, {"D_DnzMin"}},
+        {24, "TD_DatWalekPiankiPESizeItem", nullptr, {Length}, {"D_L"}},
+        {25, "TD_DatProwadnicaRurySizeItem", nullptr, {DnzMin, DnzMax, Usage}, {"D_DnzMin"}},
+        {26, "TD_DatJastrychSizeItem", nullptr, {Default, Material, Thickness, Length, Width}, {"D", "D_L"}},
+        {27, "TD_DatIzolacjaDodatkowaSizeItem", nullptr, {Default, Material, Thickness, Length, Width}, {"D", "D_L"}},
+        {28, "TD_DatIzolacjaPrzeciwwilgotnosciowaSizeItem", nullptr, {Default, Material, Thickness, Length, Width}, {"D", "D_L"}},
+        {29, "TD_DatPlytaVPKGladkaSizeItem", nullptr, {Default, Material, Thickness, Length, Width, Usage}, {"D_W"}},
     };
     return tables;
 }
@@ -335,8 +335,9 @@ TDM_CatUFSystemElements::~TDM_CatUFSystemElements()
 void TDM_CatUFSystemElements::MakeSizeTables()
 {
     for (const TSizeTable &def : SizeTables()) {
-        const QByteArray table = QByteArray("TD_Dat") + def.Name + "SizeItem";
-        const QByteArray recordName = def.Record ? QByteArray(def.Record) : QByteArray("R_Dat") + def.Name + "SizeItem";
+        const QByteArray table(def.Name);
+        // The record is named as its table, "R_" for "TD_", unless it has a name of its own.
+        const QByteArray recordName = def.Record ? QByteArray(def.Record) : "R_" + table.mid(3);
         TQXDBRecord *record = NewPartRecord(this, recordName.constData());
         record->BeginLoading();
         AddColumn(record, {"D_CatSymbol", "Bestellnr.", K::Text});

@@ -9,13 +9,22 @@
 // FloorCovering, A, LConn, Titop, Tibottom, dT, ACoverAll, Ab, AbCoverAll, B, Bb, dPmax; the
 // fields Ab, B and Bb name the peripheral area Ap and the spacings T and Tp of the item) and
 // R_UFRadGroupTestCalcResults (the four counts of the last group run; a count above 0 colours its
-// field). An item's stream is the empty streamable part followed by the field values of the row
-// record. The windows of the module are not built here.
+// field). The row record also shows the item's results and limits read-only (not stored). An
+// item's stream is the empty streamable part followed by the stored field values of the row
+// record. R_Testdata names the test construction, R_UFRadTsOptymalizator the common supply
+// temperature (a change starts the group run), R_CalcParams the optimiser's parameters.
+// The windows of the module are not built here.
 #include <QObject>
 #include <QPointer>
 #include <memory>
 
 class TCatUFRadiatorItem;
+class TCustomQXField;
+class TDataStringField;
+class TEventBooleanField;
+class TEventFloatField;
+class TEventLookUpField;
+class TLookUp;
 class TDataIntegerField;
 class TObjectStream;
 class TQXDBRecord;
@@ -65,7 +74,30 @@ public:
     TDataIntegerField *PF_UFRadNotFulfillingPower = nullptr;
     TDataIntegerField *PF_UFRadOverQG = nullptr;
 
+    TQXDBRecord *R_Testdata = nullptr;
+    // A construction's display symbol: the test construction becomes that construction.
+    TDataStringField *PF_TestCatUFRadItemDisplaySymbol = nullptr;
+    TQXDBRecord *R_UFRadTsOptymalizator = nullptr;
+    TEventFloatField *PF_Ts = nullptr;
+    TQXDBRecord *R_CalcParams = nullptr;
+    TLookUp *LUp_TfmaxCalcVariant = nullptr;
+    TLookUp *LUp_Algorithm = nullptr;
+    TEventLookUpField *PF_TfmaxCalcvariant = nullptr;
+    TEventBooleanField *PF_ChangeTanddTWhenUpdatingAfterTsChange = nullptr;
+    TEventBooleanField *PF_ConsiderQreqWhenFindingTsmax = nullptr;
+    TEventBooleanField *PF_DontFindTsmaxAndTsminForEachRadiator = nullptr;
+    TEventLookUpField *PF_Algorithm = nullptr;
+    TEventFloatField *PF_dTdes = nullptr;
+    // Fields of a search for the supply-temperature range; no object is bound to it.
+    TQXDBRecord *R_UFRadGroupOptimizationResults = nullptr;
+
+    void PF_TfmaxCalcvariantGetValue(TCustomQXField *sender, qint32 &value);
+    void PF_TfmaxCalcvariantSetValue(TCustomQXField *sender, qint32 value);
+    void PF_AlgorithmGetValue(TCustomQXField *sender, qint32 &value);
+    void PF_AlgorithmSetValue(TCustomQXField *sender, qint32 value);
+
 private:
+    void MakeParamRecords();
     std::unique_ptr<TUFRadTsOptymalizator> FOptymalizator;
     qint32 FTfmaxCalcVariant = 0;
     TCatUFRadiatorItem *FTestConstruction = nullptr;

@@ -357,9 +357,13 @@ TUFRadSearchResult OptimiseCoilArea(bool mode, TUFRadOptymalizatorItem &item, co
 // when Dn has no row); x itself when there is none or x is undefined.
 double NextLowerSpacing(const TCatUFRadiatorItem *construction, qint32 dn, double x);
 
-// Counts of the last group run.
-struct TUFRadGroupOptimizationResults {
+// The supply-temperature range of a search.
+struct TCustomUFRadOptimizationResults {
     double Tsmax = UndefReal, TsmaxQreq = UndefReal, Tsmin = UndefReal;
+};
+
+// Counts of the last group run.
+struct TUFRadGroupOptimizationResults : TCustomUFRadOptimizationResults {
     qint32 UFRadFulfillingPower = UndefInt;
     qint32 UFRadOverheating = UndefInt;
     qint32 UFRadNotFulfillingPower = UndefInt;

@@ -135,6 +135,17 @@ TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
         {acnPriorPage, "\u25C0"}, {acnNextPage, "\u25B6"}, {acnLastPage, "\u25B6|"}, {act_Help, "?"}};
     for (const auto &[action, text] : buttons)
         action->setIconText(QString::fromUtf8(text));
+    // The bar's buttons carry their own names.
+    const std::pair<QAction *, const char *> barButtons[] = {
+        {acnPrint, "M_Print"},          {acnExportPDF, "bbnExportPDF"},     {acnExportRTF, "bbnExportRTF"},
+        {acnExportX81, "bbnExportX81"}, {acnExportBMP, "bbnExportBMP"},     {acnExportJPG, "bbnExportJPG"},
+        {acnExportHTML, "bbnExportHTML"}, {acnShowThumbnails, "bbnThumbnails"}, {acnMirrorMargins, "bbnMirrorMargins"},
+        {acnZoomOut, "bbnZoomOut"},     {acnZoomIn, "bbnZoomIn"},           {acnFirstPage, "M_PrintPrevFirstPage"},
+        {acnPriorPage, "M_PrintPrevPageUp"}, {acnNextPage, "M_PrintPrevPageDown"}, {acnLastPage, "M_PrintPrevLastPage"},
+        {act_Help, "M_HelpOnHelp"}};
+    for (const auto &[action, name] : barButtons)
+        if (QWidget *button = Menu->widgetForAction(action))
+            button->setObjectName(QString::fromLatin1(name));
 
     dxBarPopupMenuContainer = new QMenu(this);
     dxBarPopupMenuContainer->setObjectName(QStringLiteral("dxBarPopupMenuContainer"));
@@ -172,18 +183,15 @@ TF_PrintPreviewKelvo::TF_PrintPreviewKelvo(QWidget *parent) : QWidget(parent)
         if (HelpContext != 0 && ContextHelpHandler)
             ContextHelpHandler(HelpContext);
     });
-    connect(cmbZoom, qOverload<int>(&QComboBox::activated), this, [this](int row) { cmbZoomRow(row); });
-    connect(cmbZoom->lineEdit(), &QLineEdit::returnPressed, this, [this] { cmbZoomText(cmbZoom->lineEdit()->text()); });
+    connect(cmbZoom, qOverload<int>(&QComboBox::activated), this, [this](int row) { cmbZoomChange(row); });
+    connect(cmbZoom->lineEdit(), &QLineEdit::returnPressed, this, [this] { cmbZoomChange(cmbZoom->lineEdit()->text()); });
     connect(dxBSE_PageNo, &QSpinBox::valueChanged, this, [this](int page) {
         if (page != frPreview->PageNo())
             frPreview->SetPageNo(page);
     });
-    frPreview->OnPageChanged = [this] { PageChanged(); };
+    frPreview->OnPageChanged = [this] { frPreviewPageChanged(); };
     frPreview->OnZoomChanged = [this] { ShowZoom(); };
-    frPreview->OnClick = [this] {
-        if (frPreview->focusPolicy() != Qt::NoFocus)
-            frPreview->setFocus();
-    };
+    frPreview->OnClick = [this] { frPreviewClick(); };
 }
 
 TF_PrintPreviewKelvo::~TF_PrintPreviewKelvo() = default;
@@ -250,7 +258,7 @@ void TF_PrintPreviewKelvo::ShowThumbnails(bool show)
         FillThumbnails();
     Thumbnails->setVisible(show);
     acnShowThumbnails->setChecked(show);
-    PageChanged();
+    frPreviewPageChanged();
 }
 
 void TF_PrintPreviewKelvo::FillThumbnails()
@@ -273,10 +281,10 @@ void TF_PrintPreviewKelvo::UpdatePageCount()
     const int count = frPreview->PageCount();
     dxBSE_PageNo->setRange(1, std::max(1, count));
     dxBS_PageCount->setText(QStringLiteral("/ ") + QString::number(count));
-    PageChanged();
+    frPreviewPageChanged();
 }
 
-void TF_PrintPreviewKelvo::PageChanged()
+void TF_PrintPreviewKelvo::frPreviewPageChanged()
 {
     const QSignalBlocker block(dxBSE_PageNo);
     dxBSE_PageNo->setValue(std::max(1, frPreview->PageNo()));
@@ -313,7 +321,13 @@ void TF_PrintPreviewKelvo::ZoomOut()
     SetZoom(std::max(0.25, std::nearbyint(zoom * 8) / 10));
 }
 
-void TF_PrintPreviewKelvo::cmbZoomRow(int row)
+void TF_PrintPreviewKelvo::frPreviewClick()
+{
+    if (frPreview->focusPolicy() != Qt::NoFocus)
+        frPreview->setFocus();
+}
+
+void TF_PrintPreviewKelvo::cmbZoomChange(int row)
 {
     if (row >= 0 && row < 10)
         frPreview->SetZoom(KZoomRows[row]);
@@ -326,7 +340,7 @@ void TF_PrintPreviewKelvo::cmbZoomRow(int row)
     SetZoom(std::round(GetZoom() * 100) / 100);
 }
 
-void TF_PrintPreviewKelvo::cmbZoomText(const QString &typed)
+void TF_PrintPreviewKelvo::cmbZoomChange(const QString &typed)
 {
     QString text = typed.trimmed();
     if (text.endsWith(QLatin1Char('%')))

@@ -70,8 +70,12 @@ public:
     int HelpContext = 0;
 
     void FormShow();
-    void cmbZoomRow(int row);
-    void cmbZoomText(const QString &text);
+    // A row of the zoom box chosen, or a text typed into it.
+    void cmbZoomChange(int row);
+    void cmbZoomChange(const QString &text);
+    void frPreviewClick();
+    // Sets the page box (and the thumbnails) to the preview's page.
+    void frPreviewPageChanged();
     void ZoomIn();
     void ZoomOut();
     bool Print();
@@ -82,7 +86,6 @@ protected:
 
 private:
     QAction *MakeAction(const char *name, const QString &caption, const QKeySequence &key = {});
-    void PageChanged();
     void ShowZoom();
     void ShowThumbnails(bool show);
     void FillThumbnails();

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "UFCoilTestFloor.h"
 
 #include "catalogue/CustomCat.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -18,6 +19,13 @@
 #include "rooms/DatRoomsZRG.h"
 #include "rooms/RoomReceivers.h"
 #include "underfloor/DatUFRadiators.h"
+#include "underfloor/CatUFRadiatorItem.h"
+#include "underfloor/CatUFSystemItem.h"
+#include "underfloor/DMCatUFRadiators.h"
+#include "underfloor/DatUFRadSystem.h"
+#include "underfloor/UFSystemCatalogueSeam.h"
+#include "lib/messages/CheckResult.h"
+#include "records/values/FieldChecks.h"
 
 #include <stdexcept>
 
@@ -399,4 +407,116 @@ TEST_F(RoomChecksTest, ADesignedRadiatorWithoutAnyModelIsReportedAtItsSymbolColu
             EXPECT_EQ(Column(radiators->R_Data_Room, *symbol), 2);
         ExpectContextReset();
     }
+}
+
+TEST_F(RoomChecksTest, TheCheckShowsTheFieldsOfTheHeatingKindsAndZonesTheRoomHas)
+{
+    auto *coils = DM_DatUFRadiators();
+    ASSERT_NE(coils, nullptr);
+    auto *coilPeripheral = coils->findChild<TCustomQXField *>(QStringLiteral("PF_RTp"));
+    ASSERT_NE(coilPeripheral, nullptr);
+    const struct {
+        qint32 System;
+        bool Conv, Floor, Any;
+    } cases[] = {{3, true, true, true}, {4, true, false, true}, {5, false, true, true}, {6, false, false, false}};
+    for (const auto &c : cases) {
+        Room->SetD_HeatingSystem(c.System);
+        CheckData();
+        EXPECT_EQ(Rooms->PF_DQpConv->GetVisible(), c.Conv) << c.System;
+        EXPECT_EQ(Rooms->PF_Qrconv->GetVisible(), c.Conv) << c.System;
+        EXPECT_EQ(Rooms->PF_DQpFloor->GetVisible(), c.Floor) << c.System;
+        EXPECT_EQ(Rooms->PF_Qrfloor->GetVisible(), c.Floor) << c.System;
+        EXPECT_EQ(Rooms->PF_Qalldef->GetVisible(), c.Any) << c.System;
+    }
+
+    Room->SetD_HeatingSystem(3);
+    for (qint32 peripheral : {0, 1}) {
+        Room->SetD_DefUFRadiatorEnablePeripheralArea(peripheral);
+        CheckData();
+        EXPECT_EQ(Rooms->PF_ApUFRad->GetVisible(), peripheral > 0);
+        EXPECT_EQ(coilPeripheral->GetVisible(), peripheral > 0) << "the coils module's peripheral fields follow";
+    }
+}
+
+TEST_F(RoomChecksTest, SelectingAnItemKeepsTheCalculatedFieldsReadOnly)
+{
+    // The specific loads show the room's heat load per area and per volume.
+    EnterLoad(1000);
+    Rooms->SetCurrentItem(Room);
+    EXPECT_DOUBLE_EQ(Rooms->PF_QA->GetAsFloat(), Room->GetR_QA());
+    EXPECT_DOUBLE_EQ(Rooms->PF_QA->GetAsFloat(), 1000.0 / 20);
+    EXPECT_DOUBLE_EQ(Rooms->PF_QV->GetAsFloat(), Room->GetR_QV());
+    for (TCustomQXField *field : {static_cast<TCustomQXField *>(Rooms->PF_V), static_cast<TCustomQXField *>(Rooms->PF_Qrconv),
+                                  static_cast<TCustomQXField *>(Rooms->PF_QrallHE), static_cast<TCustomQXField *>(Rooms->PF_QA)})
+        field->SetReadOnly(false);
+    Rooms->SetCurrentItem(Room);
+    for (TCustomQXField *field : {static_cast<TCustomQXField *>(Rooms->PF_V), static_cast<TCustomQXField *>(Rooms->PF_Qrconv),
+                                  static_cast<TCustomQXField *>(Rooms->PF_QrallHE), static_cast<TCustomQXField *>(Rooms->PF_QA)})
+        EXPECT_TRUE(field->GetReadOnly()) << field->objectName().toStdString();
+}
+
+namespace {
+// The test floor's system "KEIN" of producer "P" and a system "ANDERS" of producer "X".
+class TTwoProducersSystems : public TUFSystemCatalogue {
+public:
+    explicit TTwoProducersSystems(TCatUFSystemItem *own) : Own(own)
+    {
+        Other.SetSymbol(QStringLiteral("ANDERS"));
+        Other.SetTyp(6);
+        Other.SetDisplayProducer(QStringLiteral("X"));
+    }
+    TCatUFSystemItem *FindSystem(const QString &symbol) override
+    {
+        for (TCatUFSystemItem *system : {Own, &Other})
+            if (system->GetDisplaySymbol().compare(symbol.trimmed(), Qt::CaseInsensitive) == 0)
+                return system;
+        return nullptr;
+    }
+    TCatUFSystemItem *Own;
+    TCatUFSystemItem Other;
+};
+} // namespace
+
+TEST_F(RoomChecksTest, AConstructionOfAnotherProducersSystemThanTheProjectsFails)
+{
+    TUFCoilTestFloor floor;
+    TTwoProducersSystems systems(floor.System.get());
+    TUFSystemCatalogueScope scope(&systems);
+    TDM_CatUFRadiators *constructions = DM_CatUFRadiators();
+    ASSERT_NE(constructions, nullptr);
+    const auto add = [&](const char *symbol, const char *system) {
+        auto item = floor.NewConstruction();
+        item->SetSymbol(QString::fromLatin1(symbol));
+        item->GetUFRadSystem()->SetD_DisplaySymbol(QString::fromLatin1(system));
+        constructions->Cat()->AddItem(item.release(), false);
+    };
+    add("EIGEN", "KEIN");
+    add("FREMD", "ANDERS");
+    TCustomQXField *field = Rooms->PF_DefUFRadiatorDisplaySymbol;
+
+    // Without a manufacturer's system in the general data nothing is compared.
+    constructions->PF_DefUFSystemDisplaySymbol->SetAsString(QString());
+    EXPECT_TRUE(IsAcceptedCheckResult(field->CheckText(QStringLiteral("FREMD"), false, false)));
+
+    constructions->PF_DefUFSystemDisplaySymbol->SetAsString(QStringLiteral("KEIN"));
+    const struct {
+        const char *Text;
+        bool Accepted;
+    } cases[] = {{"EIGEN", true}, {"FREMD", false}, {"fremd ", false}, {"UNBEKANNT", true}, {"", true}};
+    for (const auto &c : cases) {
+        ClearCheckResult();
+        EXPECT_EQ(IsAcceptedCheckResult(field->CheckText(QString::fromLatin1(c.Text), false, false)), c.Accepted)
+            << c.Text;
+    }
+    field->CheckText(QStringLiteral("FREMD"), false, false);
+    EXPECT_EQ(LastCheckResult().Kind(), ckCustomMessage);
+    EXPECT_EQ(LastCheckResult().Level, 7);
+    QStringList params;
+    for (int i = 0; i < LastCheckResult().StrCount(); ++i)
+        params << LastCheckResult().GetStr(i);
+    // The message's parameters (the checked text may follow them).
+    EXPECT_EQ(params.mid(0, 5), (QStringList{"FREMD", "ANDERS", "X", "KEIN", "P"}));
+    EXPECT_TRUE(LastCheckResult().Message.startsWith(QStringLiteral("Die Fußbodenheizfläche")))
+        << LastCheckResult().Message.toStdString();
+    ClearCheckResult();
 }

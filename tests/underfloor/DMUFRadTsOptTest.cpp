@@ -5,6 +5,11 @@
 #include "lib/streams/ObjectStream.h"
 #include "records/fields/IntegerFields.h"
 #include "records/fields/QXFieldCore.h"
+#include "records/fields/StringFields.h"
+#include "records/fields/FloatFields.h"
+#include "records/fields/LookUpFields.h"
+#include "records/fields/BooleanFields.h"
+#include "records/record/QXDBRecord.h"
 #include "underfloor/CatUFRadiatorItem.h"
 #include "underfloor/DMUFRadTsOpt.h"
 #include "underfloor/EN1264HeatFlux.h"
@@ -130,6 +135,88 @@ TEST_F(DMUFRadTsOptTest, WithoutOptimisingEachItemCountsByItsOwnStatus)
     EXPECT_DOUBLE_EQ(met->GetT(), 0.15);
     EXPECT_DOUBLE_EQ(met->GetdT(), 9);
     EXPECT_DOUBLE_EQ(weak->GetdT(), 15);
+}
+
+TEST_F(DMUFRadTsOptTest, RowRecordStoresTheEnteredFieldsAndShowsResultsReadOnly)
+{
+    TQXDBRecord &record = *Module().R_UFRadTsOptymalizatorItem;
+    QStringList stored;
+    for (int i = 0; i < record.GetFieldCount(); ++i)
+        if (TCustomQXField *field = record.GetField(i); field->GetStoreEnabled()) {
+            stored << field->objectName();
+            EXPECT_FALSE(field->GetReadOnly()) << field->objectName().toStdString();
+        }
+    EXPECT_EQ(stored, (QStringList{"PF_Q", "PF_Location", "PF_FloorCovering", "PF_A", "PF_Lconn", "PF_TiTop",
+                                   "PF_Tibottom", "PF_dT", "PF_ACoverAll", "PF_Ab", "PF_AbCoverAll", "PF_B", "PF_Bb",
+                                   "PF_dPmax"}));
+
+    TUFRadOptymalizatorItem *item = Add(700);
+    Module().RunGroupOptimisation();
+    record.LinkObject(item);
+    const struct {
+        const char *field;
+        double value;
+    } shown[] = {
+        {"PF_Qr", item->GetQr()},         {"PF_QreqIntensity", item->GetQreqIntensity()},
+        {"PF_QrIntensity", item->GetQrIntensity()}, {"PF_QgIntensity", item->GetQgIntensity()},
+        {"PF_L", item->GetL()},           {"PF_Lmax", item->GetLmax()},
+        {"PF_Tf", item->GetTf()},         {"PF_Tfmax", item->GetTfmax()},
+        {"PF_Tfpmax", item->GetTfpmax()}, {"PF_Tsmax", item->GetTsmaxSys()},
+        {"PF_Bmin", item->GetTmin()},     {"PF_Bmax", item->GetTmax()},
+        {"PF_Bstep", item->GetTstep()},   {"PF_DnMin", double(item->GetDnMin())},
+        {"PF_DnMax", double(item->GetDnMax())},
+    };
+    for (const auto &c : shown) {
+        TCustomQXField *field = record.FindFieldByName(QString::fromLatin1(c.field));
+        ASSERT_TRUE(field) << c.field;
+        EXPECT_TRUE(field->GetReadOnly()) << c.field;
+        EXPECT_DOUBLE_EQ(field->GetAsFloat(), c.value) << c.field;
+    }
+    // The marks show the item's ratings.
+    const struct {
+        const char *field;
+        qint32 value;
+    } marks[] = {{"PF_PowerSuccess", item->GetPowerSuccess()},
+                 {"PF_QgFulfilled", item->GetQgFulfilled()},
+                 {"PF_LmaxFulfilled", item->GetLmaxFulfilled()}};
+    for (const auto &c : marks) {
+        TCustomQXField *field = record.FindFieldByName(QString::fromLatin1(c.field));
+        ASSERT_TRUE(field) << c.field;
+        EXPECT_TRUE(field->GetReadOnly()) << c.field;
+        EXPECT_EQ(field->GetAsInteger(), c.value) << c.field;
+    }
+    EXPECT_GT(record.FindFieldByName(QStringLiteral("PF_Qr"))->GetAsFloat(), 0);
+    EXPECT_EQ(record.FindFieldByName(QStringLiteral("PF_PowerSuccess"))->GetAsInteger(), 0) << "700 W met";
+    record.LinkObject(nullptr);
+}
+
+TEST_F(DMUFRadTsOptTest, ParameterRecordsEditTheOptimiserAndTheContext)
+{
+    Add(700);
+    // A new supply temperature entered starts the group run.
+    Module().PF_Ts->SetAsFloat(40);
+    EXPECT_DOUBLE_EQ(Opt().Ts, 40);
+    EXPECT_EQ(Counted(), 1);
+    EXPECT_DOUBLE_EQ(Module().PF_Ts->GetAsFloat(), 40);
+
+    EXPECT_EQ(Module().PF_TfmaxCalcvariant->LookUp(), Module().LUp_TfmaxCalcVariant);
+    Module().PF_TfmaxCalcvariant->SetAsInteger(1);
+    EXPECT_EQ(Module().TfmaxCalcVariant(), 1);
+    Module().SetTfmaxCalcVariant(0);
+    EXPECT_EQ(Module().PF_TfmaxCalcvariant->GetAsInteger(), 0);
+
+    Module().PF_Algorithm->SetAsInteger(3);
+    EXPECT_EQ(Opt().Params().Algorithm, 3);
+    Module().PF_dTdes->SetAsFloat(8);
+    EXPECT_DOUBLE_EQ(Opt().Params().dTdes, 8);
+    Module().PF_ChangeTanddTWhenUpdatingAfterTsChange->SetAsBoolean(false);
+    EXPECT_FALSE(Opt().Params().ChangeTanddTWhenUpdatingAfterTsChange);
+    Module().PF_ConsiderQreqWhenFindingTsmax->SetAsBoolean(false);
+    EXPECT_FALSE(Opt().Params().ConsiderQreqWhenFindingTsmax);
+
+    // The test construction follows the entered symbol; an unknown one leaves none.
+    Module().PF_TestCatUFRadItemDisplaySymbol->SetAsString(QStringLiteral("GIBTESNICHT"));
+    EXPECT_EQ(Module().TestConstruction(), nullptr);
 }
 
 TEST_F(DMUFRadTsOptTest, ListHoldsAtMostOneHundredCoils)

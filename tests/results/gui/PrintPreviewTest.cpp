@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QScrollBar>
 #include <QApplication>
@@ -81,16 +82,16 @@ TEST_F(PrintPreview, ZoomBoxRowsAndTypedTexts)
     ShowPrepared();
     EXPECT_EQ(Form().cmbZoom->count(), 12);
     EXPECT_EQ(ZoomText(), QStringLiteral("100%"));
-    Form().cmbZoomRow(0);
+    Form().cmbZoomChange(0);
     EXPECT_DOUBLE_EQ(Form().GetZoom(), 0.25);
-    Form().cmbZoomRow(9);
+    Form().cmbZoomChange(9);
     EXPECT_DOUBLE_EQ(Form().GetZoom(), 5);
     // Page width: the page fills the view's width, the zoom rounded to hundredths.
-    Form().cmbZoomRow(10);
+    Form().cmbZoomChange(10);
     const double width = Form().GetZoom();
     EXPECT_DOUBLE_EQ(width, std::round(width * 100) / 100);
     EXPECT_NEAR(210 / 25.4 * Form().frPreview->logicalDpiX() * width, Form().frPreview->viewport()->width(), 60);
-    Form().cmbZoomRow(11);
+    Form().cmbZoomChange(11);
     EXPECT_LT(Form().GetZoom(), width) << "a whole A4 page is narrower than the page width in a wide view";
 
     const struct {
@@ -200,6 +201,23 @@ TEST_F(PrintPreview, ToolbarOffersTheBuiltOutputsAndMirrorMarginsOnlyWithACallBa
     for (QAction *action : Form().Menu->actions())
         EXPECT_FALSE(action->text().contains(QStringLiteral("XLS"))) << "no spreadsheet program to export to";
     ASSERT_TRUE(OnToolbar(Form().acnMirrorMargins));
+    // The bar's buttons, named and in the bar's order, each bound to its action.
+    QStringList buttons;
+    for (QAction *action : Form().Menu->actions())
+        if (auto *button = Form().Menu->widgetForAction(action); button && !action->isSeparator())
+            buttons << button->objectName();
+    buttons.removeAll(QString());
+    buttons.removeAll(QStringLiteral("cmbZoom"));
+    buttons.removeAll(QStringLiteral("L_Scale"));
+    buttons.removeAll(QStringLiteral("dxBSE_PageNo"));
+    buttons.removeAll(QStringLiteral("dxBS_PageCount"));
+    EXPECT_EQ(buttons, (QStringList{"M_Print", "bbnExportPDF", "bbnExportRTF", "bbnExportX81", "bbnExportBMP",
+                                    "bbnExportJPG", "bbnExportHTML", "bbnThumbnails", "bbnMirrorMargins", "bbnZoomOut",
+                                    "bbnZoomIn", "M_PrintPrevFirstPage", "M_PrintPrevPageUp", "M_PrintPrevPageDown",
+                                    "M_PrintPrevLastPage", "M_HelpOnHelp"}));
+    auto *last = Form().Menu->findChild<QToolButton *>(QStringLiteral("M_PrintPrevLastPage"));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->defaultAction(), Form().acnLastPage);
     Form().acnMirrorMargins->trigger();
     Form().acnMirrorMargins->trigger();
     EXPECT_EQ(mirrored, (QList<bool>{true, false}));
@@ -359,7 +377,7 @@ TEST_F(PrintPreview, TheEndOfTheEventLoopFreesThePreviewWhileTheWindowSystemLive
 TEST_F(PrintPreview, ScreenshotShowsToolbarAndTheFirstPage)
 {
     ShowPrepared();
-    Form().cmbZoomRow(10);
+    Form().cmbZoomChange(10);
     QApplication::processEvents();
     const QImage shot = Form().grab().toImage();
     const QString dir = qEnvironmentVariable("ZRG_SCREENSHOTS");
