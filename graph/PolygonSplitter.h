@@ -11,6 +11,7 @@
 
 #include <QPoint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // The cutting polyline does not cross the polygon.
@@ -36,11 +37,14 @@ struct TOrderedPointObject {
     bool IsMidpoint = false;
 };
 
+class TSplitterSegmentIndex;
+
 class TPolygonSplitter {
 public:
     // Relative polygon vertices; cutter vertices are taken into the polygon's frame.
     TPolygonSplitter(const std::vector<QPoint> &polygon, const std::vector<QPoint> &cutter, const QPoint &polygonPosition,
                      const QPoint &cutterPosition);
+    ~TPolygonSplitter();
     TPolygonSplitter(const TPolygonSplitter &) = delete;
     TPolygonSplitter &operator=(const TPolygonSplitter &) = delete;
 
@@ -69,12 +73,23 @@ private:
     bool ExtendToOutline(TOrderedPointObject &end, const TOrderedPointObject &neighbour) const;
     void AddSegmentCrossings(const TOrderedPointObject &a, const TOrderedPointObject &b);
     bool CutLineHolds(qint64 x, qint64 y) const;
+    void AppendToCutLine(TOrderedPointObject *p);
 
     std::vector<std::unique_ptr<TOrderedPointObject>> FStore;
     std::vector<TOrderedPointObject *> FPolygonPoints;
     std::vector<TOrderedPointObject *> FCutPoints;
     std::vector<TOrderedPointObject *> FCutLine;
     std::vector<QPoint> FVertices;
+    struct TPairHash {
+        size_t operator()(const std::pair<qint64, qint64> &p) const
+        {
+            return std::hash<qint64>()(p.first) ^ (std::hash<qint64>()(p.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_set<std::pair<qint64, qint64>, TPairHash> FCutLineSet;
+    // The edges of the polygon as given (for the inside test) and of the ring before the cuts.
+    std::unique_ptr<TSplitterSegmentIndex> FVertexIndex;
+    std::unique_ptr<TSplitterSegmentIndex> FRingIndex;
 };
 
 // The point lists of the parts (relative to the polygon's position); true when at least one part
