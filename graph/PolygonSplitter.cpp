@@ -12,8 +12,10 @@
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
-// The boxes of the segments of a point list in an R-tree: a query answers the segments whose box
-// meets a box, by their index, in ascending order (the order of a scan over all of them).
+// The boxes of the segments of a point list: a query answers the segments whose box meets a box,
+// by their index, in ascending order (the order of a scan over all of them). The first few queries
+// scan the boxes; from then on an R-tree answers, so that a few queries cost no tree and many cost
+// a logarithm each.
 class TSplitterSegmentIndex {
 public:
     using Point = bg::model::point<double, 2, bg::cs::cartesian>;
@@ -25,21 +27,35 @@ public:
     {
         const size_t n = points.size();
         const size_t count = closed ? n : (n > 0 ? n - 1 : 0);
-        std::vector<Entry> entries;
-        entries.reserve(count);
+        FEntries.clear();
+        FEntries.reserve(count);
         for (size_t i = 0; i < count; ++i) {
             const P &a = points[i], &b = points[(i + 1) % n];
-            entries.emplace_back(Box(Point(double(std::min(x(a), x(b))), double(std::min(y(a), y(b)))),
-                                     Point(double(std::max(x(a), x(b))), double(std::max(y(a), y(b))))),
-                                 i);
+            FEntries.emplace_back(Box(Point(double(std::min(x(a), x(b))), double(std::min(y(a), y(b)))),
+                                      Point(double(std::max(x(a), x(b))), double(std::max(y(a), y(b))))),
+                                  i);
         }
-        FTree = Tree(entries.begin(), entries.end());
+        FTree.clear();
+        FIndexed = false;
+        FQueries = 0;
     }
     const std::vector<size_t> &Query(double x0, double y0, double x1, double y1) const
     {
+        constexpr int KScansBeforeTree = 8;
+        FFound.clear();
+        if (!FIndexed && ++FQueries > KScansBeforeTree) {
+            FTree = Tree(FEntries.begin(), FEntries.end());
+            FIndexed = true;
+        }
+        if (!FIndexed) {
+            for (const Entry &e : FEntries)
+                if (e.first.min_corner().get<0>() <= x1 && x0 <= e.first.max_corner().get<0>() &&
+                    e.first.min_corner().get<1>() <= y1 && y0 <= e.first.max_corner().get<1>())
+                    FFound.push_back(e.second);
+            return FFound;
+        }
         FHits.clear();
         FTree.query(bgi::intersects(Box(Point(x0, y0), Point(x1, y1))), std::back_inserter(FHits));
-        FFound.clear();
         for (const Entry &e : FHits)
             FFound.push_back(e.second);
         std::sort(FFound.begin(), FFound.end());
@@ -48,7 +64,10 @@ public:
 
 private:
     using Tree = bgi::rtree<Entry, bgi::rstar<16>>;
-    Tree FTree;
+    std::vector<Entry> FEntries;
+    mutable Tree FTree;
+    mutable bool FIndexed = false;
+    mutable int FQueries = 0;
     mutable std::vector<Entry> FHits;
     mutable std::vector<size_t> FFound;
 };
@@ -162,10 +181,10 @@ TPolygonSplitter::~TPolygonSplitter() = default;
 
 TOrderedPointObject *TPolygonSplitter::NewPoint(qint64 x, qint64 y)
 {
-    FStore.push_back(std::make_unique<TOrderedPointObject>());
-    FStore.back()->X = x;
-    FStore.back()->Y = y;
-    return FStore.back().get();
+    TOrderedPointObject &p = FStore.emplace_back();
+    p.X = x;
+    p.Y = y;
+    return &p;
 }
 
 TOrderedPointObject *TPolygonSplitter::CopyPoint(const TOrderedPointObject &p, bool onCut)
@@ -400,6 +419,19 @@ bool TPolygonSplitter::CollectPolygons(std::vector<std::vector<QPoint>> &out)
         next[i] = (i + 1) % n;
         prev[i] = (i + n - 1) % n;
     }
+    // Points of equal coordinates share a number, so that a walk marks what it has seen in a list.
+    std::vector<size_t> order(n), coordinate(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    const auto key = [&](size_t i) { return std::pair(FPolygonPoints[i]->X, FPolygonPoints[i]->Y); };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    for (size_t k = 0, id = 0; k < n; ++k) {
+        if (k > 0 && key(order[k]) != key(order[k - 1]))
+            ++id;
+        coordinate[order[k]] = id;
+    }
+    std::vector<size_t> seenInWalk(n, 0);
+    size_t walk = 0;
     std::vector<bool> removed(n, false);
     size_t remaining = n, head = 0;
     auto remove = [&](size_t i) {
@@ -417,7 +449,7 @@ bool TPolygonSplitter::CollectPolygons(std::vector<std::vector<QPoint>> &out)
         const size_t start = head;
         std::vector<QPoint> list;
         std::vector<size_t> visited;
-        std::unordered_set<std::pair<qint64, qint64>, TPairHash> seen;
+        ++walk;
         size_t p = start;
         bool closed = false;
         const size_t bound = remaining;
@@ -429,7 +461,8 @@ bool TPolygonSplitter::CollectPolygons(std::vector<std::vector<QPoint>> &out)
             if (steps >= bound || removed[p])
                 break;
             const TOrderedPointObject &point = *FPolygonPoints[p];
-            const bool fresh = seen.insert({point.X, point.Y}).second;
+            const bool fresh = seenInWalk[coordinate[p]] != walk;
+            seenInWalk[coordinate[p]] = walk;
             if (!point.IsMidpoint && fresh)
                 list.push_back(QPoint(int(point.X), int(point.Y)));
             visited.push_back(p);

@@ -10,6 +10,7 @@
 #include "lib/messages/Exceptions.h"
 
 #include <QPoint>
+#include <deque>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -75,7 +76,8 @@ private:
     bool CutLineHolds(qint64 x, qint64 y) const;
     void AppendToCutLine(TOrderedPointObject *p);
 
-    std::vector<std::unique_ptr<TOrderedPointObject>> FStore;
+    // Points keep their addresses while the store grows.
+    std::deque<TOrderedPointObject> FStore;
     std::vector<TOrderedPointObject *> FPolygonPoints;
     std::vector<TOrderedPointObject *> FCutPoints;
     std::vector<TOrderedPointObject *> FCutLine;
