@@ -6,7 +6,9 @@
 // closed point list per resulting polygon, the first starting at the polygon's vertex 0.
 //
 // Points are integers relative to the polygon's position; crossings and collinearity are exact
-// (128-bit products), crossing points are rounded.
+// (128-bit products), crossing points are rounded. The searches for crossings, the inside test and
+// the cutter check look segments up by their boxes (an R-tree once a search repeats), so a cut
+// costs O((n + m) log n) for n vertices and m cutter points, plus O(n) for each cut path threaded in.
 #include "lib/messages/Exceptions.h"
 
 #include <QPoint>
