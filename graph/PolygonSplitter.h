@@ -7,8 +7,9 @@
 //
 // Points are integers relative to the polygon's position; crossings and collinearity are exact
 // (128-bit products), crossing points are rounded. The searches for crossings, the inside test and
-// the cutter check look segments up by their boxes (an R-tree once a search repeats), so a cut
-// costs O((n + m) log n) for n vertices and m cutter points, plus O(n) for each cut path threaded in.
+// the cutter check look segments up by their boxes (an R-tree once a search repeats): a cut costs
+// O((n + m) log n) for n vertices and m cutter points, plus the edges each inside test's ray meets
+// and O(n) for each cut path threaded into the ring.
 #include "lib/messages/Exceptions.h"
 
 #include <QPoint>
