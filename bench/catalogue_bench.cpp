@@ -309,7 +309,34 @@ std::unique_ptr<TSqliteAnchor> SqliteOf(qint64 n)
 // The hash map anchor: rows by their symbol in lower case.
 using THashAnchor = QHash<QString, TRow *>;
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// What a load costs in memory, seen two ways: the allocator's whole heap in use (the blocks in all
+// its arenas and the blocks it mapped on their own) and the process's resident anonymous memory.
+// Another allocator than glibc's leaves mallinfo2 at 0: the heap figure is then unknown.
+struct TMemoryUse {
+    qint64 Heap = 0;
+    qint64 Resident = 0;
+};
+
+qint64 ResidentAnonymous()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').front().toLongLong() * 1024;
+    return 0;
+}
+
+TMemoryUse MemoryUse()
+{
+    // Free pages go back first, so that the resident figure counts what is held.
+    malloc_trim(0);
+    const struct mallinfo2 info = mallinfo2();
+    return {qint64(info.uordblks + info.hblkhd), ResidentAnonymous()};
+}
+
+TMemoryUse operator-(const TMemoryUse &a, const TMemoryUse &b) { return {a.Heap - b.Heap, a.Resident - b.Resident}; }
 
 qint64 FileSize(const QString &path) { return QFileInfo(path).size(); }
 
@@ -541,32 +568,42 @@ bool ReportMemory()
 {
     const QString path = CatalogueFile(BenchDir());
     const double file = double(FileSize(path));
-    malloc_trim(0);
-    const size_t before = HeapInUse();
-    double catalogue = 0;
+    TMemoryUse catalogue;
     {
+        const TMemoryUse before = MemoryUse();
         TCat cat;
         cat.LoadFromFile(path, &BenchInfo(), true, false);
         cat.FindBySymbol(SymbolOf(1), true); // with its find index
-        catalogue = double(HeapInUse() - before);
+        catalogue = MemoryUse() - before;
     }
     auto sqlite = SqliteOf(KItems);
-    const size_t rowsBefore = HeapInUse();
+    const TMemoryUse rowsBefore = MemoryUse();
     std::vector<TRow *> rows = sqlite->LoadAll();
     THashAnchor hash;
     hash.reserve(qsizetype(rows.size()));
     for (TRow *row : rows)
         hash.insert(row->Symbol.toLower(), row);
-    const double anchor = double(HeapInUse() - rowsBefore);
+    const TMemoryUse anchor = MemoryUse() - rowsBefore;
     const double database = double(FileSize(sqlite->Path()));
     FreeRows(rows);
-    const double ratio = catalogue / file;
-    std::printf("\nMemory of %lld items, bytes per item (heap in use)\n", static_cast<long long>(KItems));
-    std::printf("  catalogue with its find index %6.0f   its file %6.0f   ratio %.2f (goal at most 3: %s)\n",
-                catalogue / KItems, file / KItems, ratio, Verdict(ratio <= 3));
-    std::printf("  SQLite rows in memory with a hash map of the symbols %6.0f   database file %6.0f\n", anchor / KItems,
-                database / KItems);
-    return ratio <= 3;
+    const bool heapKnown = catalogue.Heap > 0;
+    const double heapRatio = double(catalogue.Heap) / file, residentRatio = double(catalogue.Resident) / file;
+    const bool met = residentRatio <= 3 && (!heapKnown || heapRatio <= 3) && catalogue.Resident > 0;
+    std::printf("\nMemory of %lld items, bytes per item: the allocator's heap in use (mapped blocks included) and "
+                "resident anonymous memory\n",
+                static_cast<long long>(KItems));
+    std::printf("  its file %6.0f\n", file / KItems);
+    if (heapKnown)
+        std::printf("  catalogue with its find index, heap     %6.0f   ratio to the file %.2f (goal at most 3: %s)\n",
+                    double(catalogue.Heap) / KItems, heapRatio, Verdict(heapRatio <= 3));
+    else
+        std::printf("  catalogue with its find index, heap: not reported by this allocator\n");
+    std::printf("  catalogue with its find index, resident %6.0f   ratio to the file %.2f (goal at most 3: %s)\n",
+                double(catalogue.Resident) / KItems, residentRatio, Verdict(residentRatio <= 3 && catalogue.Resident > 0));
+    std::printf("  SQLite rows in memory with a hash map of the symbols: heap %6.0f, resident %6.0f;   database file "
+                "%6.0f\n",
+                double(anchor.Heap) / KItems, double(anchor.Resident) / KItems, database / KItems);
+    return met;
 }
 
 } // namespace
@@ -604,12 +641,13 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     bool met = true;
-    // The memory figure first, while the heap holds nothing of the other cases.
+    // The memory figure first, before any other case has grown the heap and left free pages in it
+    // that another allocator might keep resident and reuse.
     if (reports.contains(QStringLiteral("memory")))
         met &= ReportMemory();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     if (reports.contains(QStringLiteral("load")))
         met &= ReportLoad();
     if (reports.contains(QStringLiteral("finds")))

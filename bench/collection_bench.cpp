@@ -1,12 +1,15 @@
 // Stores and loads collections of up to 1,000,000 items, plain and sorted, and reports how the
 // time grows with the number of items: the ratio time(2N)/time(N) for load and store between
-// 100,000 and 1,000,000 items (linear growth gives 2).
+// 100,000 and 1,000,000 items (linear growth gives 2). The ratios are measured twice: with the C
+// library's allocator at its defaults, then with the heap tuned as the program tunes it at start
+// (KeepHeapForEditing: blocks up to 32 MiB from the heap, up to 256 MiB of free heap kept).
 #include "lib/collections/ObjectCollection.h"
 #include "lib/collections/SortedCollection.h"
 #include "lib/items/LinesItem.h"
 #include "lib/LibRegistration.h"
 #include "lib/streams/ObjectStream.h"
 #include "lib/streams/StreamRegistry.h"
+#include "platform/HeapSettings.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -120,12 +123,12 @@ template <class C> struct TGrowthCase {
     double Load = 1e9, Store = 1e9;
 };
 
-template <class C> bool ReportGrowth(const char *name)
+template <class C> bool ReportGrowth(const char *name, const char *heap)
 {
     constexpr int KRounds = 9;
     const qint64 sizes[] = {100000, 250000, 500000};
     bool met = true;
-    std::printf("\n%s: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", name, KRounds);
+    std::printf("\n%s, %s: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", name, heap, KRounds);
     for (qint64 n : sizes) {
         TGrowthCase<C> single(n);
         TGrowthCase<C> twice(2 * n);
@@ -148,15 +151,22 @@ template <class C> bool ReportGrowth(const char *name)
 
 int main(int argc, char **argv)
 {
-    // The allocator runs with its defaults, as in the program.
+    // The allocator starts with its defaults; the program's own setting follows below.
     QCoreApplication application(argc, argv);
     RegisterLibClasses();
     RegisterStreamClass<TBenchItem>();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const bool plain = ReportGrowth<TObjectCollection>("plain collection");
-    const bool sorted = ReportGrowth<TCustomSortedBySymbolCollection>("collection sorted by symbol");
-    std::printf("\ngrowth goal %s\n", plain && sorted ? "met" : "NOT met");
+    bool met = true;
+    for (const bool tuned : {false, true}) {
+        // glibc's defaults cannot be set back, so the tuned heap comes second.
+        if (tuned)
+            KeepHeapForEditing();
+        const char *heap = tuned ? "heap as the program sets it" : "allocator defaults";
+        met = ReportGrowth<TObjectCollection>("plain collection", heap) && met;
+        met = ReportGrowth<TCustomSortedBySymbolCollection>("collection sorted by symbol", heap) && met;
+    }
+    std::printf("\ngrowth goal %s\n", met ? "met" : "NOT met");
     return 0;
 }

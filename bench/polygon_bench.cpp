@@ -1,8 +1,9 @@
 // Finds the label point of polygons of 1,000 to 16,000 vertices (a U-shaped ring, which does not
 // touch itself, so its label point comes from the outline) and splits them by a straight cut that
 // crosses the ring four times; prints the time per vertex and how both times grow:
-// time(2N)/time(N) (linear growth gives 2, goal 2.5). For information it also prints the growth
-// for the same ring running back over itself once, whose label point goes through the tessellator.
+// time(2N)/time(N) (linear growth gives 2, goal 2.5) and time(16,000)/time(4,000) (linear growth
+// gives 4, goal at most 5). For information it also prints the growth for the same ring running
+// back over itself once, whose label point goes through the tessellator.
 #include "GrowthRatio.h"
 #include "graph/GraphRegistration.h"
 #include "graph/PolygonObject.h"
@@ -131,6 +132,21 @@ template <class TCase> bool ReportGrowth(const char *what)
     return met;
 }
 
+// time(16,000 vertices) / time(4,000), interleaved, best of the rounds.
+template <class TCase> bool ReportFourfold(const char *what)
+{
+    constexpr int KRounds = 15;
+    TCase small(4000), large(16000);
+    for (int round = 0; round < KRounds; ++round) {
+        small.Round();
+        large.Round();
+    }
+    const double ratio = large.Best / small.Best;
+    std::printf("\n%s: 4,000 vertices %.2f ms, 16,000 vertices %.2f ms, ratio %.2f (goal at most 5: %s)\n", what,
+                small.Best * 1e3, large.Best * 1e3, ratio, ratio <= 5 ? "met" : "NOT met");
+    return ratio <= 5;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -144,7 +160,9 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     const bool label = ReportGrowth<TLabelPointCase>("label point of a polygon");
     const bool split = ReportGrowth<TSplitCase>("splitting a polygon by a cut crossing it four times");
-    std::printf("\ngrowth goal %s\n", label && split ? "met" : "NOT met");
+    const bool labelFourfold = ReportFourfold<TLabelPointCase>("label point");
+    const bool splitFourfold = ReportFourfold<TSplitCase>("split");
+    std::printf("\ngrowth goal %s\n", label && split && labelFourfold && splitFourfold ? "met" : "NOT met");
     ReportGrowth<TFoldedLabelPointCase>("for information: label point of the ring running back over itself");
     return 0;
 }

@@ -58,6 +58,9 @@ double Repaint(TRIPImage &image, double zoom, bool otherPictureBetween)
 
 int main(int argc, char **argv)
 {
+    // Without a display the offscreen platform paints the same images.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     TRIPImage source;
     RIPCreateFromHBITMAP(GeneratedPlan());

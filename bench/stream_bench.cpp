@@ -181,7 +181,19 @@ public:
     void Rewind() { FPosition = 0; }
     size_t Size() const { return FSize; }
     const char *Data() const { return FData; }
-    void Fill(const QByteArray &bytes) { Put(bytes.constData(), size_t(bytes.size())); }
+    // The whole file with one read into the buffer's own memory (kept from round to round, like
+    // the stream's buffers), so that the read pays no fresh pages.
+    bool ReadFile(QFile &file)
+    {
+        const size_t n = size_t(file.size());
+        if (n > FRoom) {
+            FRoom = n;
+            FData = static_cast<char *>(std::realloc(FData, FRoom));
+        }
+        FPosition = 0;
+        FSize = size_t(std::max<qint64>(0, file.read(FData, qint64(n))));
+        return FSize == n;
+    }
 
 private:
     char *FData = nullptr;
@@ -460,7 +472,8 @@ void ReportMixed()
 // ------------------------------------------------------------------ the file path
 
 // The object stream through a file (header, buffered writes and reads) against the baseline
-// buffer written with one write and read back with one read, then parsed into heap objects.
+// buffer written with one write and read back with one read into the same reused buffer, then
+// parsed into heap objects as the heap-object baseline does.
 void ReportFile()
 {
     constexpr int KRounds = 7;
@@ -474,6 +487,7 @@ void ReportFile()
     TPlainBuffer plain;
     double zrgWrite = 1e9, zrgRead = 1e9, plainWrite = 1e9, plainRead = 1e9;
     qint64 sum = 0, bytes = 0;
+    bool readFailed = false;
     for (int round = 0; round < KRounds; ++round) {
         zrgWrite = std::min(zrgWrite, Seconds([&] {
                                 auto s = TObjectStream::CreateFile(0, name, &info, fmCreate);
@@ -495,12 +509,17 @@ void ReportFile()
         plainRead = std::min(plainRead, Seconds([&] {
                                  QFile file(plainName);
                                  file.open(QIODevice::ReadOnly);
-                                 plain.Clear();
-                                 plain.Fill(file.readAll());
-                                 sum += HeapReadAll(plain);
+                                 if (!plain.ReadFile(file))
+                                     readFailed = true;
+                                 else
+                                     sum += HeapReadAll(plain);
                              }));
     }
     benchmark::DoNotOptimize(sum);
+    if (readFailed) {
+        std::printf("\nthe baseline file could not be read back whole\n");
+        return;
+    }
     const double mb = double(bytes) / 1e6;
     std::printf("\n%d objects through a file, %.1f MB, best of %d rounds (MB/s)\n", KObjects, mb, KRounds);
     std::printf("  write: object stream %8.0f   memcpy baseline and one write %8.0f\n", mb / zrgWrite, mb / plainWrite);

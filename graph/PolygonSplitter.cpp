@@ -1,9 +1,76 @@
 #include "graph/PolygonSplitter.h"
 
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+// The boxes of the segments of a point list: a query answers the segments whose box meets a box,
+// by their index, in ascending order (the order of a scan over all of them). The first few queries
+// scan the boxes; from then on an R-tree answers, so that a few queries cost no tree and many cost
+// a logarithm each.
+class TSplitterSegmentIndex {
+public:
+    using Point = bg::model::point<double, 2, bg::cs::cartesian>;
+    using Box = bg::model::box<Point>;
+    using Entry = std::pair<Box, size_t>;
+
+    // Segment i runs from point i to point i + 1 (to point 0 after the last when closed).
+    template <class P> void Build(const std::vector<P> &points, bool closed, auto x, auto y)
+    {
+        const size_t n = points.size();
+        const size_t count = closed ? n : (n > 0 ? n - 1 : 0);
+        FEntries.clear();
+        FEntries.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            const P &a = points[i], &b = points[(i + 1) % n];
+            FEntries.emplace_back(Box(Point(double(std::min(x(a), x(b))), double(std::min(y(a), y(b)))),
+                                      Point(double(std::max(x(a), x(b))), double(std::max(y(a), y(b))))),
+                                  i);
+        }
+        FTree.clear();
+        FIndexed = false;
+        FQueries = 0;
+    }
+    const std::vector<size_t> &Query(double x0, double y0, double x1, double y1) const
+    {
+        constexpr int KScansBeforeTree = 8;
+        FFound.clear();
+        if (!FIndexed && ++FQueries > KScansBeforeTree) {
+            FTree = Tree(FEntries.begin(), FEntries.end());
+            FIndexed = true;
+        }
+        if (!FIndexed) {
+            for (const Entry &e : FEntries)
+                if (e.first.min_corner().get<0>() <= x1 && x0 <= e.first.max_corner().get<0>() &&
+                    e.first.min_corner().get<1>() <= y1 && y0 <= e.first.max_corner().get<1>())
+                    FFound.push_back(e.second);
+            return FFound;
+        }
+        FHits.clear();
+        FTree.query(bgi::intersects(Box(Point(x0, y0), Point(x1, y1))), std::back_inserter(FHits));
+        for (const Entry &e : FHits)
+            FFound.push_back(e.second);
+        std::sort(FFound.begin(), FFound.end());
+        return FFound;
+    }
+
+private:
+    using Tree = bgi::rtree<Entry, bgi::rstar<16>>;
+    std::vector<Entry> FEntries;
+    mutable Tree FTree;
+    mutable bool FIndexed = false;
+    mutable int FQueries = 0;
+    mutable std::vector<Entry> FHits;
+    mutable std::vector<size_t> FFound;
+};
 
 namespace {
 
@@ -96,8 +163,9 @@ double SegmentDistance64(const P64 &p, const P64 &a, const P64 &b)
 
 TPolygonSplitter::TPolygonSplitter(const std::vector<QPoint> &polygon, const std::vector<QPoint> &cutter,
                                    const QPoint &polygonPosition, const QPoint &cutterPosition)
-    : FVertices(polygon)
+    : FVertices(polygon), FVertexIndex(std::make_unique<TSplitterSegmentIndex>()), FRingIndex(std::make_unique<TSplitterSegmentIndex>())
 {
+    FVertexIndex->Build(FVertices, true, [](const QPoint &p) { return p.x(); }, [](const QPoint &p) { return p.y(); });
     for (const QPoint &v : polygon)
         if (FPolygonPoints.empty() || FPolygonPoints.back()->X != v.x() || FPolygonPoints.back()->Y != v.y())
             FPolygonPoints.push_back(NewPoint(v.x(), v.y()));
@@ -109,12 +177,14 @@ TPolygonSplitter::TPolygonSplitter(const std::vector<QPoint> &polygon, const std
     }
 }
 
+TPolygonSplitter::~TPolygonSplitter() = default;
+
 TOrderedPointObject *TPolygonSplitter::NewPoint(qint64 x, qint64 y)
 {
-    FStore.push_back(std::make_unique<TOrderedPointObject>());
-    FStore.back()->X = x;
-    FStore.back()->Y = y;
-    return FStore.back().get();
+    TOrderedPointObject &p = FStore.emplace_back();
+    p.X = x;
+    p.Y = y;
+    return &p;
 }
 
 TOrderedPointObject *TPolygonSplitter::CopyPoint(const TOrderedPointObject &p, bool onCut)
@@ -131,11 +201,25 @@ bool TPolygonSplitter::IsStrictlyInsidePolygon(qint64 x, qint64 y) const
     if (n < 3)
         return false;
     const P64 p{x, y};
-    bool inside = false;
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const P64 a{FVertices[i].x(), FVertices[i].y()}, b{FVertices[j].x(), FVertices[j].y()};
+    // Edge k runs from vertex k to vertex k + 1; the test takes a as its end and b as its start.
+    const auto ends = [&](size_t k, P64 &a, P64 &b) {
+        const QPoint &u = FVertices[(k + 1) % n], &v = FVertices[k];
+        a = {u.x(), u.y()};
+        b = {v.x(), v.y()};
+    };
+    // An edge within half a unit has its box within one unit of the point.
+    const double px = double(x), py = double(y);
+    for (size_t k : FVertexIndex->Query(px - 1, py - 1, px + 1, py + 1)) {
+        P64 a, b;
+        ends(k, a, b);
         if (SegmentDistance64(p, a, b) <= 0.5)
             return false;
+    }
+    // Even-odd count of the edges crossed by the ray to the right: their boxes reach the ray.
+    bool inside = false;
+    for (size_t k : FVertexIndex->Query(px - 1, py, std::numeric_limits<double>::max(), py)) {
+        P64 a, b;
+        ends(k, a, b);
         if ((a.y <= y && y < b.y) || (b.y <= y && y < a.y)) {
             const double cross = double(a.x) + double(b.x - a.x) * double(y - a.y) / double(b.y - a.y);
             if (double(x) < cross)
@@ -145,9 +229,12 @@ bool TPolygonSplitter::IsStrictlyInsidePolygon(qint64 x, qint64 y) const
     return inside;
 }
 
-bool TPolygonSplitter::CutLineHolds(qint64 x, qint64 y) const
+bool TPolygonSplitter::CutLineHolds(qint64 x, qint64 y) const { return FCutLineSet.count({x, y}) > 0; }
+
+void TPolygonSplitter::AppendToCutLine(TOrderedPointObject *p)
 {
-    return std::any_of(FCutLine.begin(), FCutLine.end(), [&](const TOrderedPointObject *p) { return p->X == x && p->Y == y; });
+    FCutLine.push_back(p);
+    FCutLineSet.insert({p->X, p->Y});
 }
 
 bool TPolygonSplitter::ExtendToOutline(TOrderedPointObject &end, const TOrderedPointObject &neighbour) const
@@ -195,7 +282,9 @@ void TPolygonSplitter::AddSegmentCrossings(const TOrderedPointObject &a, const T
     const P64 pa = Of(a), pb = Of(b);
     std::vector<P64> list{pa};
     const size_t n = FPolygonPoints.size();
-    for (size_t i = 0; i < n; ++i) {
+    const auto &near = FRingIndex->Query(double(std::min(pa.x, pb.x)), double(std::min(pa.y, pb.y)),
+                                         double(std::max(pa.x, pb.x)), double(std::max(pa.y, pb.y)));
+    for (size_t i : near) {
         const P64 q = Of(*FPolygonPoints[i]), r = Of(*FPolygonPoints[(i + 1) % n]);
         if (Same(q, r))
             continue;
@@ -211,19 +300,21 @@ void TPolygonSplitter::AddSegmentCrossings(const TOrderedPointObject &a, const T
         return std::hypot(double(u.x - pa.x), double(u.y - pa.y)) < std::hypot(double(v.x - pa.x), double(v.y - pa.y));
     });
     if (!CutLineHolds(list.front().x, list.front().y))
-        FCutLine.push_back(NewPoint(list.front().x, list.front().y));
+        AppendToCutLine(NewPoint(list.front().x, list.front().y));
     for (size_t i = 1; i < list.size(); ++i) {
         const qint64 mx = (list[i - 1].x + list[i].x) / 2, my = (list[i - 1].y + list[i].y) / 2;
         if (CutLineHolds(mx, my))
             continue;
         TOrderedPointObject *marker = NewPoint(mx, my);
         marker->IsMidpoint = true;
-        FCutLine.push_back(marker);
+        AppendToCutLine(marker);
     }
 }
 
 void TPolygonSplitter::BuildCutLine()
 {
+    FRingIndex->Build(FPolygonPoints, true, [](const TOrderedPointObject *p) { return p->X; },
+                      [](const TOrderedPointObject *p) { return p->Y; });
     const size_t m = FCutPoints.size();
     for (size_t i = 0; i + 1 < m; ++i) {
         TOrderedPointObject &p = *FCutPoints[i], &q = *FCutPoints[i + 1];
@@ -234,7 +325,7 @@ void TPolygonSplitter::BuildCutLine()
         AddSegmentCrossings(p, q);
     }
     if (m > 0 && !CutLineHolds(FCutPoints.back()->X, FCutPoints.back()->Y))
-        FCutLine.push_back(CopyPoint(*FCutPoints.back(), false));
+        AppendToCutLine(CopyPoint(*FCutPoints.back(), false));
     if (FCutLine.size() == m)
         throw ESplitPolylineOut();
 }
@@ -328,6 +419,19 @@ bool TPolygonSplitter::CollectPolygons(std::vector<std::vector<QPoint>> &out)
         next[i] = (i + 1) % n;
         prev[i] = (i + n - 1) % n;
     }
+    // Points of equal coordinates share a number, so that a walk marks what it has seen in a list.
+    std::vector<size_t> order(n), coordinate(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    const auto key = [&](size_t i) { return std::pair(FPolygonPoints[i]->X, FPolygonPoints[i]->Y); };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    for (size_t k = 0, id = 0; k < n; ++k) {
+        if (k > 0 && key(order[k]) != key(order[k - 1]))
+            ++id;
+        coordinate[order[k]] = id;
+    }
+    std::vector<size_t> seenInWalk(n, 0);
+    size_t walk = 0;
     std::vector<bool> removed(n, false);
     size_t remaining = n, head = 0;
     auto remove = [&](size_t i) {
@@ -340,18 +444,12 @@ bool TPolygonSplitter::CollectPolygons(std::vector<std::vector<QPoint>> &out)
         if (head == i)
             head = next[i];
     };
-    struct PairHash {
-        size_t operator()(const std::pair<qint64, qint64> &p) const
-        {
-            return std::hash<qint64>()(p.first) ^ (std::hash<qint64>()(p.second) * 0x9E3779B97F4A7C15ull);
-        }
-    };
     bool closedAny = false;
     while (remaining > 0) {
         const size_t start = head;
         std::vector<QPoint> list;
         std::vector<size_t> visited;
-        std::unordered_set<std::pair<qint64, qint64>, PairHash> seen;
+        ++walk;
         size_t p = start;
         bool closed = false;
         const size_t bound = remaining;
@@ -363,7 +461,8 @@ bool TPolygonSplitter::CollectPolygons(std::vector<std::vector<QPoint>> &out)
             if (steps >= bound || removed[p])
                 break;
             const TOrderedPointObject &point = *FPolygonPoints[p];
-            const bool fresh = seen.insert({point.X, point.Y}).second;
+            const bool fresh = seenInWalk[coordinate[p]] != walk;
+            seenInWalk[coordinate[p]] = walk;
             if (!point.IsMidpoint && fresh)
                 list.push_back(QPoint(int(point.X), int(point.Y)));
             visited.push_back(p);
@@ -393,6 +492,9 @@ void TPolygonSplitter::CheckCutter() const
     const size_t m = FCutPoints.size();
     if (m < 2)
         throw ESplitPolylineWrong();
+    TSplitterSegmentIndex index;
+    index.Build(FCutPoints, false, [](const TOrderedPointObject *p) { return p->X; },
+                [](const TOrderedPointObject *p) { return p->Y; });
     for (size_t i = 0; i + 1 < m; ++i) {
         const P64 a = Of(*FCutPoints[i]), b = Of(*FCutPoints[i + 1]);
         // A segment that turns straight back over the one before.
@@ -401,9 +503,12 @@ void TPolygonSplitter::CheckCutter() const
             if (Orient(z, a, b) == 0 && (Wide(a.x - z.x) * (b.x - a.x) + Wide(a.y - z.y) * (b.y - a.y)) < 0)
                 throw ESplitPolylineWrong();
         }
-        for (size_t j = i + 2; j + 1 < m; ++j) {
+        // Segments that are not neighbours may not meet; only those whose boxes meet can.
+        const auto &near = index.Query(double(std::min(a.x, b.x)), double(std::min(a.y, b.y)),
+                                       double(std::max(a.x, b.x)), double(std::max(a.y, b.y)));
+        for (size_t j : near) {
             P64 c;
-            if (SegmentCrossing(a, b, Of(*FCutPoints[j]), Of(*FCutPoints[j + 1]), c))
+            if (j >= i + 2 && SegmentCrossing(a, b, Of(*FCutPoints[j]), Of(*FCutPoints[j + 1]), c))
                 throw ESplitPolylineWrong();
         }
     }

@@ -6,11 +6,16 @@
 // closed point list per resulting polygon, the first starting at the polygon's vertex 0.
 //
 // Points are integers relative to the polygon's position; crossings and collinearity are exact
-// (128-bit products), crossing points are rounded.
+// (128-bit products), crossing points are rounded. The searches for crossings, the inside test and
+// the cutter check look segments up by their boxes (an R-tree once a search repeats): a cut costs
+// O((n + m) log n) for n vertices and m cutter points, plus the edges each inside test's ray meets
+// and O(n) for each cut path threaded into the ring.
 #include "lib/messages/Exceptions.h"
 
 #include <QPoint>
+#include <deque>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 // The cutting polyline does not cross the polygon.
@@ -36,11 +41,14 @@ struct TOrderedPointObject {
     bool IsMidpoint = false;
 };
 
+class TSplitterSegmentIndex;
+
 class TPolygonSplitter {
 public:
     // Relative polygon vertices; cutter vertices are taken into the polygon's frame.
     TPolygonSplitter(const std::vector<QPoint> &polygon, const std::vector<QPoint> &cutter, const QPoint &polygonPosition,
                      const QPoint &cutterPosition);
+    ~TPolygonSplitter();
     TPolygonSplitter(const TPolygonSplitter &) = delete;
     TPolygonSplitter &operator=(const TPolygonSplitter &) = delete;
 
@@ -69,12 +77,24 @@ private:
     bool ExtendToOutline(TOrderedPointObject &end, const TOrderedPointObject &neighbour) const;
     void AddSegmentCrossings(const TOrderedPointObject &a, const TOrderedPointObject &b);
     bool CutLineHolds(qint64 x, qint64 y) const;
+    void AppendToCutLine(TOrderedPointObject *p);
 
-    std::vector<std::unique_ptr<TOrderedPointObject>> FStore;
+    // Points keep their addresses while the store grows.
+    std::deque<TOrderedPointObject> FStore;
     std::vector<TOrderedPointObject *> FPolygonPoints;
     std::vector<TOrderedPointObject *> FCutPoints;
     std::vector<TOrderedPointObject *> FCutLine;
     std::vector<QPoint> FVertices;
+    struct TPairHash {
+        size_t operator()(const std::pair<qint64, qint64> &p) const
+        {
+            return std::hash<qint64>()(p.first) ^ (std::hash<qint64>()(p.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_set<std::pair<qint64, qint64>, TPairHash> FCutLineSet;
+    // The edges of the polygon as given (for the inside test) and of the ring before the cuts.
+    std::unique_ptr<TSplitterSegmentIndex> FVertexIndex;
+    std::unique_ptr<TSplitterSegmentIndex> FRingIndex;
 };
 
 // The point lists of the parts (relative to the polygon's position); true when at least one part

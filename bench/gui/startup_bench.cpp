@@ -1,13 +1,18 @@
-// Start-up to the first painted main window, beside a bare Qt main window started the same way:
-// both in one process on the same platform, the bare window first; each is timed from the start of
-// its set-up to the end of its first paint. Prints both times and their ratio.
+// Start-up to the first painted main window with the shipped catalogues (linked beside the
+// benchmark by the build), beside a bare Qt main window with a menu bar started the same way: both
+// in one process on the same platform (offscreen without a display), the bare window first; each
+// is timed from the start of its set-up to the end of its first paint. Prints both times, their
+// ratio and the goal (at most 1.5).
 #include "app/FirstInstance.h"
+#include "app/ProgramEnvironment.h"
 #include "app/Startup.h"
 #include "app/gui/MainBlock.h"
 #include "app/gui/MainForm.h"
 #include "app/gui/WindowsStartup.h"
+#include "platform/HeapSettings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
@@ -49,6 +54,10 @@ protected:
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The heap as the program sets it before anything else.
+    KeepHeapForEditing();
     QApplication application(argc, argv);
     // A home of its own: no settings or recent files of the user are read.
     QTemporaryDir home;
@@ -85,8 +94,17 @@ int main(int argc, char **argv)
     if (!mainPaint.Wait())
         return 1;
     const double mainMs = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("bare main window: %.1f ms\nprogram main window: %.1f ms\nratio: %.1f\n", bareMs, mainMs,
-                mainMs / bareMs);
+    const QDir catalogues(ProgramEnvironment().Folders.CatalogueData);
+    const qsizetype files = catalogues.entryList(QDir::Files).size();
+    std::printf("shipped catalogues: %lld files in %s\n", static_cast<long long>(files),
+                qPrintable(catalogues.absolutePath()));
+    if (files == 0) {
+        std::printf("no shipped catalogues beside the benchmark: the start-up is not the program's\n");
+        return 1;
+    }
+    const double ratio = mainMs / bareMs;
+    std::printf("bare main window: %.1f ms\nprogram main window: %.1f ms\nratio: %.2f (goal at most 1.5: %s)\n", bareMs,
+                mainMs, ratio, ratio <= 1.5 ? "met" : "NOT met");
     delete F_Main();
     return 0;
 }

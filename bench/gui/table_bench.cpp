@@ -1,6 +1,8 @@
 // Pastes clipboard texts into a table window and reports how the time grows with the text's
 // length: time(2N)/time(N) for texts of many rows (up to 10,000,000 characters) and for one line
-// of many cells (up to 200,000, which the table stops at its last column). Linear growth gives 2.
+// of four cells whose texts together grow to 2,000,000 characters. Linear growth gives 2. For
+// information it also pastes one line of up to 200,000 cells: the table takes the cells of its
+// four columns and stops at the fifth, so that paste does the same work whatever the line's length.
 #include "lib/LibRegistration.h"
 #include "lib/messages/MessageBoxes.h"
 #include "records/RecordsRegistration.h"
@@ -73,6 +75,21 @@ QString RowsText(qint64 length)
     return text;
 }
 
+// One line of four cells of Length characters together.
+QString LongLineText(qint64 length)
+{
+    QString text;
+    text.reserve(length + 64);
+    for (int cell = 0; cell < 4; ++cell) {
+        if (cell)
+            text += QLatin1Char('\t');
+        const qint64 end = length * (cell + 1) / 4;
+        for (qint64 i = 0; text.size() < end; ++i)
+            text += QStringLiteral("Raum %1 ").arg(i);
+    }
+    return text;
+}
+
 // One line of Cells cells.
 QString CellsText(qint64 cells)
 {
@@ -108,6 +125,16 @@ void BM_PasteOneLineOfCells(benchmark::State &state)
 }
 BENCHMARK(BM_PasteOneLineOfCells)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+void BM_PasteOneLongLine(benchmark::State &state)
+{
+    const QString text = LongLineText(state.range(0));
+    TBenchTable table;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(table.Paste(text));
+    state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
+}
+BENCHMARK(BM_PasteOneLongLine)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
 // ------------------------------------------------------------------ growth ratios
 
 double Seconds(std::chrono::steady_clock::time_point start)
@@ -130,10 +157,10 @@ struct TGrowthCase {
 };
 
 bool ReportGrowth(const char *name, const char *unit, const std::vector<qint64> &sizes, QString (*make)(qint64),
-                  int rounds)
+                  int rounds, const char *goal = "goal at most 2.2")
 {
     bool met = true;
-    std::printf("\n%s: time(2N)/time(N), best of %d rounds, goal at most 2.2\n", name, rounds);
+    std::printf("\n%s: time(2N)/time(N), best of %d rounds, %s\n", name, rounds, goal);
     for (qint64 n : sizes) {
         TGrowthCase single(make(n));
         TGrowthCase twice(make(2 * n));
@@ -166,7 +193,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const bool rows = ReportGrowth("paste of rows", "characters", {1'250'000, 2'500'000, 5'000'000}, RowsText, 3);
-    const bool cells = ReportGrowth("paste of one line of cells", "cells", {25'000, 50'000, 100'000}, CellsText, 5);
-    std::printf("\ngrowth goal %s\n", rows && cells ? "met" : "NOT met");
+    const bool line = ReportGrowth("paste of one line of four cells", "characters", {250'000, 500'000, 1'000'000},
+                                   LongLineText, 5);
+    std::printf("\ngrowth goal %s\n", rows && line ? "met" : "NOT met");
+    ReportGrowth("for information: paste of one line of N cells (four are taken, the fifth stops it)", "cells",
+                 {25'000, 50'000, 100'000}, CellsText, 5, "the same work at every N gives 1");
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "graph/PolygonObject.h"
 #include "graph/PolygonSplitter.h"
 #include "graph/VectPicture.h"
+#include "ReferencePolygonSplitter.h"
 #include "MessageCapture.h"
 #include "TestBox.h"
 #include "TestSupport.h"
@@ -260,5 +261,145 @@ TEST(PolygonSplitterTest, RandomPolygonsSplitIntoPartsThatTileThem)
                 bg::intersection(shapes[i], shapes[j], common);
                 EXPECT_LT(bg::area(common), 2000) << i << " " << j;
             }
+    }
+}
+
+namespace {
+
+// What a cut gives: its parts, whether one closed, or the error it raised.
+struct TCutOutcome {
+    bool Closed = false;
+    std::vector<std::vector<QPoint>> Parts;
+    QString Error;
+    bool operator==(const TCutOutcome &) const = default;
+};
+
+template <class Split> TCutOutcome OutcomeOf(Split split)
+{
+    TCutOutcome outcome;
+    try {
+        outcome.Closed = split(outcome.Parts);
+    } catch (const ESplitPolylineOut &) {
+        outcome.Error = QStringLiteral("out");
+    } catch (const ESplitPolylineWrong &) {
+        outcome.Error = QStringLiteral("wrong");
+    }
+    return outcome;
+}
+
+using TShapeMaker = std::vector<QPoint> (*)(std::mt19937 &);
+
+int Uniform(std::mt19937 &random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+// Star-shaped around the origin.
+std::vector<QPoint> StarShape(std::mt19937 &random)
+{
+    const int n = Uniform(random, 3, 40);
+    std::vector<double> angles;
+    for (int i = 0; i < n; ++i)
+        angles.push_back(Uniform(random, 0, 62831) / 10000.0);
+    std::sort(angles.begin(), angles.end());
+    std::vector<QPoint> points;
+    for (double a : angles) {
+        const double r = Uniform(random, 200, 1000);
+        points.emplace_back(qRound(r * std::cos(a)), qRound(r * std::sin(a)));
+    }
+    return points;
+}
+
+// A comb: teeth up and down along the x axis, so that a cut along it crosses many times.
+std::vector<QPoint> CombShape(std::mt19937 &random)
+{
+    const int teeth = Uniform(random, 2, 60);
+    std::vector<QPoint> points{{0, -1000}};
+    for (int i = 0; i < teeth; ++i) {
+        const int x = i * 40;
+        points.emplace_back(x, Uniform(random, -200, 200));
+        points.emplace_back(x + 20, Uniform(random, 300, 1000));
+        points.emplace_back(x + 40, Uniform(random, -200, 200));
+    }
+    points.emplace_back(teeth * 40, -1000);
+    return points;
+}
+
+// Points on a coarse grid in any order: edges cross, touch, overlap, run through vertices and
+// repeat points.
+std::vector<QPoint> TangledShape(std::mt19937 &random)
+{
+    const int n = Uniform(random, 3, 25);
+    std::vector<QPoint> points;
+    for (int i = 0; i < n; ++i)
+        points.emplace_back(Uniform(random, -5, 5) * 100, Uniform(random, -5, 5) * 100);
+    return points;
+}
+
+// Random cutters: straight or bent lines across, ends inside the polygon, zigzags on the grid
+// (some crossing themselves or turning back) and lines that miss.
+std::vector<QPoint> RandomCutter(std::mt19937 &random)
+{
+    std::vector<QPoint> cutter;
+    switch (Uniform(random, 0, 4)) {
+    case 0: // straight across
+        cutter = {{Uniform(random, -3000, -1500), Uniform(random, -1200, 1200)},
+                  {Uniform(random, 2500, 4000), Uniform(random, -1200, 1200)}};
+        break;
+    case 1: // from outside to a point inside and on out
+        cutter = {{-3000, Uniform(random, -1500, 1500)},
+                  {Uniform(random, -100, 100), Uniform(random, -100, 100)},
+                  {Uniform(random, -1500, 1500), 3000}};
+        break;
+    case 2: // both ends inside
+        cutter = {{Uniform(random, -300, 300), Uniform(random, -300, 300)},
+                  {Uniform(random, -300, 300), Uniform(random, -300, 300)}};
+        break;
+    case 3: { // a zigzag on the grid
+        const int n = Uniform(random, 2, 12);
+        for (int i = 0; i < n; ++i)
+            cutter.emplace_back(Uniform(random, -6, 30) * 100, Uniform(random, -6, 6) * 100);
+        break;
+    }
+    default: // far away
+        cutter = {{50000, 50000}, {60000, Uniform(random, 50000, 70000)}};
+    }
+    return cutter;
+}
+
+} // namespace
+
+// The cut searches its crossings, inside tests and cutter checks through an index of segments;
+// the parts must equal those of the plain scan over all segments, errors included.
+TEST(PolygonSplitterTest, IndexedCutGivesTheSameResultAsTheFullScan)
+{
+    struct TCase {
+        const char *Name;
+        TShapeMaker Shape;
+        unsigned Seed;
+    };
+    const TCase cases[] = {{"star", StarShape, 1}, {"comb", CombShape, 2}, {"tangled", TangledShape, 3}};
+    for (const TCase &c : cases) {
+        std::mt19937 random(c.Seed);
+        int cut = 0, errors = 0;
+        for (int run = 0; run < 400; ++run) {
+            SCOPED_TRACE(testing::Message() << c.Name << " run " << run);
+            std::vector<QPoint> polygon = c.Shape(random);
+            if (Uniform(random, 0, 1))
+                std::reverse(polygon.begin(), polygon.end());
+            const std::vector<QPoint> cutter = RandomCutter(random);
+            const QPoint position(Uniform(random, -50, 50), Uniform(random, -50, 50));
+            const auto indexed = OutcomeOf([&](auto &out) {
+                return SplitPolygonByPolyline(polygon, cutter, position, QPoint(), out);
+            });
+            const auto scanned = OutcomeOf([&](auto &out) {
+                return reference_cut::ReferenceSplitPolygonByPolyline(polygon, cutter, position, QPoint(), out);
+            });
+            EXPECT_EQ(indexed.Error, scanned.Error);
+            EXPECT_EQ(indexed.Closed, scanned.Closed);
+            EXPECT_EQ(indexed.Parts, scanned.Parts);
+            cut += indexed.Parts.size() >= 2 ? 1 : 0;
+            errors += indexed.Error.isEmpty() ? 0 : 1;
+        }
+        // The table reaches real cuts and both errors, not just misses.
+        EXPECT_GT(cut, 50) << c.Name;
+        EXPECT_GT(errors, 10) << c.Name;
     }
 }
