@@ -1,8 +1,11 @@
-// A whole project of 500, 1,000 and 2,000 rooms (the test house, room groups of 8, each room with
+// A whole project of 504, 1,000 and 2,000 rooms (the test house, room groups of 8, each room with
 // one panel radiator and one floor coil whose spacings and σ the design searches): it is opened
 // from its file, calculated (rooms checked, every construction refreshed, every building item
 // calculated, the room-group list rebuilt, the materials collected) and saved. Prints each step's
-// time per room and time(4N)/time(N) from 500 to 2,000 rooms (linear: 4; goal at most 4.6).
+// time per room, the growth of each from 504 to 2,000 rooms (linear: 3.97; goal at most 1.15
+// times that), and the two goals of the calculation: 2,000 rooms in under 1 s, and
+// time(2,000)/time(504) at most 4.4 (504 rooms, whole groups of 8, make the ratio the stricter).
+// The exit code is 0 only when every goal is met.
 // Only one house is alive at a time: the project modules are reached through the program-wide
 // accessors, which name the house made last.
 #include "ProjectTestHouse.h"
@@ -107,13 +110,17 @@ int main(int argc, char **argv)
     std::printf("\nGrowth from %d to %d rooms (x%.2f; linear growth gives the same, goal <= %.2f):\n", rooms[500],
                 rooms[2000], roomRatio, roomRatio * 1.15);
     std::printf("  open %.2f, calculate %.2f, save %.2f\n", open, calculate, save);
-    bool met = std::max({open, calculate, save}) <= roomRatio * 1.15;
-    std::printf("\nWhole-project calculation, time(2N)/time(N), goal <= 2.2:\n");
-    for (const auto &[from, to] : {std::pair(500, 1000), std::pair(1000, 2000)}) {
-        const double ratio = best[to].Calculate / best[from].Calculate;
-        std::printf("  N = %5d: ratio %.2f\n", rooms[from], ratio);
-        met = met && ratio <= 2.2;
-    }
-    std::printf("%s\n", met ? "linear" : "faster than linear growth");
+    const bool linear = std::max({open, calculate, save}) <= roomRatio * 1.15;
+    std::printf("\nWhole-project calculation, time(2N)/time(N):");
+    for (const auto &[from, to] : {std::pair(500, 1000), std::pair(1000, 2000)})
+        std::printf(" N = %d: %.2f;", rooms[from], best[to].Calculate / best[from].Calculate);
+    constexpr double KLimitSeconds = 1.0, KLimitRatio = 4.4;
+    const bool fast = large.Calculate < KLimitSeconds, scaling = calculate <= KLimitRatio;
+    std::printf("\nWhole-project calculation of %d rooms: %.3f s (goal under %.1f s): %s\n", rooms[2000],
+                large.Calculate, KLimitSeconds, fast ? "met" : "NOT met");
+    std::printf("time(%d)/time(%d) of the calculation: %.2f (goal at most %.1f): %s\n", rooms[2000], rooms[500],
+                calculate, KLimitRatio, scaling ? "met" : "NOT met");
+    std::printf("Open, calculate and save within 1.15 x linear growth: %s\n", linear ? "met" : "NOT met");
+    const bool met = linear && fast && scaling;
     return met ? 0 : 1;
 }

@@ -54,11 +54,9 @@ void TLinesItem::DetachTreeNode(TItemTreeNode *node)
 
 // ------------------------------------------------------------------ published properties
 
-QMetaProperty TLinesItem::PublishedProperty(const QString &name) const
+namespace {
+QMetaProperty FindPublishedProperty(const QMetaObject *meta, const QString &name)
 {
-    const QMetaObject *meta = ItemMetaObject();
-    if (name.isEmpty())
-        return {};
     const QByteArray wanted = name.toLatin1();
     const int exact = meta->indexOfProperty(wanted.constData());
     if (exact >= 0)
@@ -69,6 +67,25 @@ QMetaProperty TLinesItem::PublishedProperty(const QString &name) const
             return p;
     }
     return {};
+}
+} // namespace
+
+QMetaProperty TLinesItem::PublishedProperty(const QString &name) const
+{
+    if (name.isEmpty())
+        return {};
+    // Records bind by name on every read and write: each class's answer for a name is kept (the
+    // meta-objects are static). Names come from the program's bindings; the cap bounds odd callers.
+    constexpr qsizetype KMaxNamesPerClass = 4096;
+    thread_local QHash<const QMetaObject *, QHash<QString, QMetaProperty>> known;
+    const QMetaObject *meta = ItemMetaObject();
+    QHash<QString, QMetaProperty> &names = known[meta];
+    if (const auto it = names.constFind(name); it != names.constEnd())
+        return *it;
+    const QMetaProperty found = FindPublishedProperty(meta, name);
+    if (names.size() < KMaxNamesPerClass)
+        names.insert(name, found);
+    return found;
 }
 
 QVariant TLinesItem::ReadPublished(const QString &name) const

@@ -248,6 +248,31 @@ TEST(LinesItemTest, PublishedPropertiesBindByNameOnTheMostDerivedClass)
     EXPECT_FALSE(bare.ReadPublished(QStringLiteral("Symbol")).isValid());
 }
 
+// Each class keeps its own answer for a name: a miss of the base class does not hide the derived
+// class's property, nor the other way round, however often and in whatever order they are asked.
+TEST(LinesItemTest, PublishedPropertyAnswersStayPerClass)
+{
+    TLinesItem bare;
+    TPricedItem priced;
+    TShownItem shown;
+    struct TCase {
+        const TLinesItem *Item;
+        const char *Name;
+        const char *Expected; // the property's own name; nullptr: none
+    } const cases[] = {
+        {&bare, "Visible", nullptr},     {&priced, "Visible", nullptr}, {&shown, "visible", "Visible"},
+        {&shown, "Visible", "Visible"},  {&priced, "VISIBLE", nullptr}, {&bare, "Symbol", nullptr},
+        {&priced, "symbol", "Symbol"},   {&bare, "symbol", nullptr},    {&shown, "Price", "Price"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const TCase &c : cases) {
+            const QMetaProperty p = c.Item->PublishedProperty(QString::fromLatin1(c.Name));
+            EXPECT_EQ(p.isValid(), c.Expected != nullptr) << c.Name << " round " << round;
+            if (c.Expected && p.isValid())
+                EXPECT_STREQ(p.name(), c.Expected) << c.Name << " round " << round;
+        }
+}
+
 TEST(LinesItemTest, ChecksAndClearArePassedToTheLinkedItem)
 {
     TCheckedItem target;
