@@ -133,11 +133,56 @@ qint32 TDatCustomSimpleBuildingPart::GetR_QrallHE_OK() const
     return RateHeatOutputDeficit(GetR_QallDefPr(), GetR_Qalldef());
 }
 
+namespace {
+thread_local TTreeParentsScope *CurrentTreeParents = nullptr;
+}
+
+TTreeParentsScope::TTreeParentsScope(const TCustomCat *cat) : FCat(cat), FPrevious(CurrentTreeParents)
+{
+    // The parent of a part is the nearest part before it on a lower level: a stack of the levels
+    // still open answers every part in one pass.
+    std::vector<std::pair<quint16, TCatItem *>> open;
+    const qint32 count = cat ? cat->GetCount() : 0;
+    FParents.reserve(size_t(count));
+    for (qint32 i = 0; i < count; ++i) {
+        TCatItem *item = cat->GetCatItem(i);
+        if (!item)
+            continue;
+        const quint16 level = item->GetTreeLevel();
+        while (!open.empty() && open.back().first >= level)
+            open.pop_back();
+        FParents.emplace(item, open.empty() ? nullptr : open.back().second);
+        open.emplace_back(level, item);
+    }
+    CurrentTreeParents = this;
+}
+
+TTreeParentsScope::~TTreeParentsScope()
+{
+    CurrentTreeParents = FPrevious;
+}
+
+bool TTreeParentsScope::Find(const TCustomCat *cat, const TCatItem *item, TCatItem *&parent)
+{
+    for (const TTreeParentsScope *scope = CurrentTreeParents; scope; scope = scope->FPrevious) {
+        if (scope->FCat != cat)
+            continue;
+        const auto found = scope->FParents.find(item);
+        if (found == scope->FParents.end())
+            return false;
+        parent = found->second;
+        return true;
+    }
+    return false;
+}
+
 TCatItem *TDatCustomSimpleBuildingPart::GetTreeParentItem() const
 {
     const TCustomCat *cat = GetOwnerCat();
     if (!cat)
         return nullptr;
+    if (TCatItem *parent = nullptr; TTreeParentsScope::Find(cat, this, parent))
+        return parent;
     // Whole-project passes ask every part for its parent: the last position is tried first.
     qint32 own = FTreePosition >= 0 && FTreePosition < cat->GetCount() && cat->GetCatItem(FTreePosition) == this
                      ? FTreePosition

@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <unordered_map>
 
 class TCustomCat;
 class TDatBuilding;
@@ -158,6 +159,25 @@ private:
     mutable qint32 FTreePosition = -1;
     QString FRemarks;
     double FValues[svCount];
+};
+
+// While alive, the tree parents of one catalogue's parts are answered from a single walk over it,
+// made when the scope begins: whole-project passes ask every part for its storey, and walking back
+// from each part would grow with the storey's size. The catalogue must not change meanwhile.
+class TTreeParentsScope {
+public:
+    explicit TTreeParentsScope(const TCustomCat *cat);
+    ~TTreeParentsScope();
+    TTreeParentsScope(const TTreeParentsScope &) = delete;
+    TTreeParentsScope &operator=(const TTreeParentsScope &) = delete;
+
+    // The parent found by the walk; false when the part is not in the walked catalogue.
+    static bool Find(const TCustomCat *cat, const TCatItem *item, TCatItem *&parent);
+
+private:
+    const TCustomCat *FCat;
+    std::unordered_map<const TCatItem *, TCatItem *> FParents;
+    TTreeParentsScope *FPrevious;
 };
 
 class TDatCustomBuildingPart : public TDatCustomSimpleBuildingPart {

@@ -493,6 +493,7 @@ TCatItem *TDM_DatRoomsZRG::CatGetNewItem(qint32 type)
 
 void TDM_DatRoomsZRG::CheckAllRooms(bool withResults)
 {
+    const TTreeParentsScope parents(FCat);
     for (qint32 i = 0; i < FCat->GetCount(); ++i) {
         TCatItem *item = FCat->GetCatItem(i);
         if (!item)
@@ -1127,6 +1128,8 @@ void TDM_DatRoomsZRG::CalculateProject()
 {
     if (TDM_CatUFRadiators *constructions = DM_CatUFRadiators())
         constructions->RecalculateFormulas();
+    // The building tree does not change while the project is calculated and collected.
+    const TTreeParentsScope parents(FCat);
     CalcAllBuildingItems();
     ProjectResults().ClearResults();
     BuildRoomGroupList();

@@ -803,3 +803,37 @@ TEST_F(GroupTakeOffTest, AThermostatRoomWithoutConnectionStripLeavesTheBarSetEmp
     ASSERT_NE(Group->GetConnectionBars(), nullptr);
     EXPECT_EQ(Group->GetConnectionBars()->GetBarCount(), 0);
 }
+
+TEST_F(DatRoomGroupTest, ParentsFromOneWalkOfTheTreeEqualThoseFoundByWalkingBack)
+{
+    // Storeys, groups, rooms straight under a storey, a group in a group and a part before any storey.
+    Add<TDatRoomZRG>(QStringLiteral("R0"), 2);
+    const quint16 levels[] = {0, 1, 2, 2, 1, 2, 2, 2, 0, 2, 1, 2, 2, 1, 2, 0, 1, 1, 2};
+    int n = 0;
+    for (quint16 level : levels) {
+        const QString symbol = QStringLiteral("P%1").arg(++n);
+        if (level == 0)
+            Add<TDatFloor>(symbol, level);
+        else if (level == 1)
+            Add<TDatRoomGroup>(symbol, level);
+        else
+            Add<TDatRoomZRG>(symbol, level);
+    }
+    TCat *cat = Rooms->Cat();
+    std::vector<TCatItem *> walkedBack;
+    for (qint32 i = 0; i < cat->GetCount(); ++i)
+        walkedBack.push_back(dynamic_cast<TDatCustomSimpleBuildingPart *>(cat->GetCatItem(i))->GetTreeParentItem());
+    ASSERT_EQ(walkedBack.front(), nullptr);
+    const TTreeParentsScope scope(cat);
+    for (qint32 i = 0; i < cat->GetCount(); ++i)
+        EXPECT_EQ(dynamic_cast<TDatCustomSimpleBuildingPart *>(cat->GetCatItem(i))->GetTreeParentItem(),
+                  walkedBack[size_t(i)])
+            << "part " << i;
+    // A part the walk never saw is looked up as before.
+    auto *later = new TDatRoomZRG();
+    later->SetTreeLevel(2);
+    cat->AddItem(later, true);
+    // It follows a room, so it shares that room's group.
+    EXPECT_EQ(later->GetTreeParentItem(), walkedBack.back());
+    EXPECT_NE(walkedBack.back(), nullptr);
+}
