@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QObject;
 class TCatItem;
 class TCustomCat;
 class TCustomQXDBRecord;

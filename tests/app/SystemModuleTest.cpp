@@ -9,7 +9,6 @@
 #include "controls/DBControlProtocol.h"
 #include "graph/DM_CatLabelStyles.h"
 #include "records/lookups/LookUp.h"
-#include "records/lookups/SubLookUp.h"
 #include "project/ProjectHooks.h"
 #include "records/fields/BooleanFields.h"
 #include "records/fields/IntegerFields.h"

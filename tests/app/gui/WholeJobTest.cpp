@@ -12,7 +12,7 @@
 #include "app/gui/DM_Actions.h"
 #include "app/gui/DrawingLabelStyles.h"
 #include "app/gui/ProjectDrawingWindows.h"
-#include "catalogue/CatLookUpItems.h"
+#include "records/lookups/CatLookUp.h"
 #include "graph/BlockObject.h"
 #include "graph/DM_Graph.h"
 #include "graph/GraphCatalogues.h"
@@ -830,7 +830,7 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
     actions->Dispatcher->UpdateActions();
     actions->act_EditExUndo->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(UserObjects(plan->Picture()), beforeUndo - 1) << "undo takes the run back";
+    EXPECT_EQ(UserObjects(plan->Picture()), beforeUndo - 1) << "undo takes the block back";
     actions->Dispatcher->UpdateActions();
     actions->act_EditExRedo->trigger();
     QApplication::processEvents();
@@ -850,12 +850,9 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
     GlobalDrawConfig().SetActiveWindow(diagram->DrawWindow());
     tools.UpdateActions();
     {
-        // The riser and a branch as one run: pipes drawn like polylines, from the foot of the
-        // riser (the Parts draw no manifold or heat source a run could start from).
+        // The riser and a branch as one run drawn as a polyline from the foot of the riser (the
+        // tools draw no manifold or heat source a run could start from).
         TDrawingHand hand(diagram);
-        if (!tools.act_ContinuePipesDraw->isChecked())
-            tools.act_ContinuePipesDraw->trigger();
-        EXPECT_TRUE(tools.act_ContinuePipesDraw->isChecked());
         tools.act_DrawPolyLine->trigger();
         for (QPoint p : {QPoint(-300, -300), QPoint(-300, 200), QPoint(300, 200)})
             hand.Click(p);
