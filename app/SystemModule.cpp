@@ -1,6 +1,7 @@
 #include "app/SystemModule.h"
 
 #include "controls/DBControlProtocol.h"
+#include "controls/ErrListData.h"
 #include "graph/DM_CatLabelStyles.h"
 #include "lib/messages/Exceptions.h"
 #include "lib/numbers/UndefinedValues.h"
@@ -587,6 +588,14 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
                                {"Warnung", "", 6},
                                {"Fehler", "", 7},
                                {"Kritischer Fehler", "", 8}});
+    SLUp_DefErrMsgLevels = new TSubLookUp(this);
+    SLUp_DefErrMsgLevels->setObjectName(QStringLiteral("SLUp_DefErrMsgLevels"));
+    SLUp_DefErrMsgLevels->SetLookUp(LUp_ErrMsgLevels);
+    for (qint32 id : {5, 6, 7, 8})
+        SLUp_DefErrMsgLevels->IncludeId(id);
+    SLUp_DefErrMsgLevels->UpdateItems();
+    // Diagnostics lists without levels of their own show these.
+    TErrListViewFormat::DefaultLevelsLookUp() = SLUp_DefErrMsgLevels;
     LUp_Countries = AddLookUp(this, "LUp_Countries");
     AddRows(LUp_Countries, {{"", "", UndefInt},
                             {"Polen", "POL", 0},

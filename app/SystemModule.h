@@ -127,6 +127,9 @@ public:
     TLookUp *LUp_CatSearchFields = nullptr;
     TLookUp *LUp_CatEditItemState = nullptr;
     TLookUp *LUp_ErrMsgLevels = nullptr;
+    // The levels a diagnostics list shows by default: "Hilfe", "Warnung", "Fehler", "Kritischer
+    // Fehler".
+    TSubLookUp *SLUp_DefErrMsgLevels = nullptr;
     TLookUp *LUp_Countries = nullptr;
     TLookUp *LUp_Month = nullptr;
     TNumLookUp *LUp_Year = nullptr;

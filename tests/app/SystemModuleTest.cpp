@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include "controls/DBControlProtocol.h"
+#include "controls/ErrListData.h"
 #include "graph/DM_CatLabelStyles.h"
 #include "records/lookups/LookUp.h"
 #include "project/ProjectHooks.h"
@@ -244,6 +245,12 @@ TEST(SystemOptionsTest, SharedLookUps)
     EXPECT_GE(system.LUp_Currency->IndexOfIdStr(QStringLiteral("EUR")), 3);
     EXPECT_EQ(system.LUp_Countries->GetItem(5)->GetIdStr(), QStringLiteral("DOZ"));
     EXPECT_EQ(system.LUp_ErrMsgLevels->GetItem(0)->GetId(), UndefInt);
+    // The default visible levels, which diagnostics lists without their own levels take.
+    QStringList levels;
+    for (int i = 0; i < system.SLUp_DefErrMsgLevels->GetCount(); ++i)
+        levels << system.SLUp_DefErrMsgLevels->GetItem(i)->GetCaption();
+    EXPECT_EQ(levels, (QStringList{"Hilfe", "Warnung", "Fehler", "Kritischer Fehler"}));
+    EXPECT_EQ(TErrListViewFormat::DefaultLevelsLookUp().data(), system.SLUp_DefErrMsgLevels);
     EXPECT_FALSE(system.LUp_CheckExtGreen->GetItem(4)->GetVisible());
     EXPECT_TRUE(system.LUp_CheckExtGreenShort->GetItem(4)->GetVisible());
     EXPECT_EQ(TriStateLookUp(), system.LUp_CheckExtGreen) << "tri-state combo boxes offer its states";
