@@ -1,5 +1,6 @@
 #include "app/SystemModule.h"
 
+#include "catalogue/CatDlg.h"
 #include "controls/DBControlProtocol.h"
 #include "controls/ErrListData.h"
 #include "graph/DM_CatLabelStyles.h"
@@ -570,6 +571,14 @@ TDM_System::TDM_System(QObject *owner) : QObject(owner)
                                   {"Land", "", 36},
                                   {"Sichtbares Symbol", "", 37},
                                   {"Sichtbares Symbol 16", "", 38}});
+    SLUp_DefCatSearchFields = new TSubLookUp(this);
+    SLUp_DefCatSearchFields->setObjectName(QStringLiteral("SLUp_DefCatSearchFields"));
+    SLUp_DefCatSearchFields->SetLookUp(LUp_CatSearchFields);
+    for (qint32 id = 0; id <= 6; ++id)
+        SLUp_DefCatSearchFields->IncludeId(id);
+    SLUp_DefCatSearchFields->UpdateItems();
+    // Catalogue windows without search fields of their own offer these.
+    TCatDlg::DefaultSearchFieldsLookUp() = SLUp_DefCatSearchFields;
     LUp_CatEditItemState = AddLookUp(this, "LUp_CatEditItemState");
     AddRows(LUp_CatEditItemState, {{"Ok", "", 0},
                                    {"Zur Überprüfung", "", 1},

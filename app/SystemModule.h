@@ -125,6 +125,8 @@ public:
     TSubLookUp *SLUp_L = nullptr;
     TLookUp *LUp_UseUnits = nullptr;
     TLookUp *LUp_CatSearchFields = nullptr;
+    // The search fields of catalogue windows that offer none of their own: identifiers 0 to 6.
+    TSubLookUp *SLUp_DefCatSearchFields = nullptr;
     TLookUp *LUp_CatEditItemState = nullptr;
     TLookUp *LUp_ErrMsgLevels = nullptr;
     // The levels a diagnostics list shows by default: "Hilfe", "Warnung", "Fehler", "Kritischer

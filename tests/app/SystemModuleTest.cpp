@@ -6,6 +6,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include "catalogue/CatDlg.h"
 #include "controls/DBControlProtocol.h"
 #include "controls/ErrListData.h"
 #include "graph/DM_CatLabelStyles.h"
@@ -251,6 +252,13 @@ TEST(SystemOptionsTest, SharedLookUps)
         levels << system.SLUp_DefErrMsgLevels->GetItem(i)->GetCaption();
     EXPECT_EQ(levels, (QStringList{"Hilfe", "Warnung", "Fehler", "Kritischer Fehler"}));
     EXPECT_EQ(TErrListViewFormat::DefaultLevelsLookUp().data(), system.SLUp_DefErrMsgLevels);
+    // The default search fields of catalogue windows.
+    TCatDlg withoutFields;
+    QStringList fields;
+    for (const TCatDlg::TSearchField &field : withoutFields.OfferedSearchFields())
+        fields << field.Caption;
+    EXPECT_EQ(fields, (QStringList{"Symbol", "Beschreibung", "Hersteller", "Bestellnummer", "Andere Sprachen",
+                                   "Doc - Beschreibung", "Datei - Beschreibung"}));
     EXPECT_FALSE(system.LUp_CheckExtGreen->GetItem(4)->GetVisible());
     EXPECT_TRUE(system.LUp_CheckExtGreenShort->GetItem(4)->GetVisible());
     EXPECT_EQ(TriStateLookUp(), system.LUp_CheckExtGreen) << "tri-state combo boxes offer its states";
