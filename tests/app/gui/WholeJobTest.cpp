@@ -813,7 +813,8 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
     TBlockObject *placedBlock = nullptr;
     for (qint32 i = 0; i < plan->Picture()->LayerCount() && !placedBlock; ++i)
         for (TGraphObject *object : plan->Picture()->Layer(i)->Snapshot())
-            if (auto *block = dynamic_cast<TBlockObject *>(object))
+            if (auto *block = dynamic_cast<TBlockObject *>(object);
+                block && block->GetBlockSymbol() == QStringLiteral("CONNECTIONPOINT"))
                 placedBlock = block;
     ASSERT_NE(placedBlock, nullptr) << "the block tool places its block";
     EXPECT_EQ(placedBlock->GetBlockEntry(), DM_Graph()->Catalogues->SystemBlock(QStringLiteral("CONNECTIONPOINT")));
@@ -922,7 +923,8 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
     const TBlockObject *reopenedBlock = nullptr;
     for (qint32 i = 0; i < reopenedPlan->Picture()->LayerCount() && !reopenedBlock; ++i)
         for (TGraphObject *object : reopenedPlan->Picture()->Layer(i)->Snapshot())
-            if (auto *block = dynamic_cast<TBlockObject *>(object))
+            if (auto *block = dynamic_cast<TBlockObject *>(object);
+                block && block->GetBlockSymbol() == QStringLiteral("CONNECTIONPOINT"))
                 reopenedBlock = block;
     ASSERT_NE(reopenedBlock, nullptr);
     EXPECT_EQ(reopenedBlock->GetBlockEntry(), DM_Graph()->Catalogues->SystemBlock(QStringLiteral("CONNECTIONPOINT")));
@@ -1199,6 +1201,7 @@ TEST_F(DesignerJobTest, TheViewMenuZoomsToFixedScalesAndOpensTheLabelStyles)
     QStringList captions;
     for (QAction *entry : zoom->actions())
         captions.append(entry->text());
+    ASSERT_EQ(captions.size(), 12);
     EXPECT_EQ(captions.first(), QStringLiteral("Maßstab 800%"));
     EXPECT_EQ(captions.last(), QStringLiteral("Maßstab 1 %"));
     struct TCase {
