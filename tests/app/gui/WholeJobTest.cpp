@@ -74,6 +74,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QListWidget>
 #include <QPushButton>
 #include <QXmlStreamReader>
