@@ -799,7 +799,7 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
         hand.Click({100, 0}, Qt::RightButton);
         QApplication::processEvents();
         // A block chosen in the block tool's drop-down (the drawing's block catalogue, the system
-        // blocks: the tools offer no radiator block), placed by a click where the run starts.
+        // blocks: the tools offer no radiator block), placed by a click in the room.
         TCatLookUp *blocks = DM_Graph()->CLUP_Blocks;
         ASSERT_EQ(tools.act_DrawInsertBlock->LookUp(), blocks);
         blocks->UpdateItems();
@@ -807,7 +807,7 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
         ASSERT_GE(blocks->LastPickedIndex, 0);
         tools.act_DrawInsertBlock->SetSymbolText(nullptr, QStringLiteral("CONNECTIONPOINT"), QString());
         ASSERT_EQ(GlobalDrawConfig().GetSelMode(), 27);
-        hand.Click({-400, 200});
+        hand.Click({300, -150});
         QApplication::processEvents();
         tools.act_DrawSelect->trigger();
     }
