@@ -29,7 +29,7 @@ captions=(
   "06-materials|Material: the bill of materials printout (exported to PDF and GAEB)"
   "07-saved|Daten speichern unter: the project saved under its name"
   "08-reopened|Daten öffnen: the saved project opened again"
-  "20-storey-plan|Grundriss: the storey's plan opened from the main menu, a room outline and a run drawn with the mouse, a block of the block tool placed where the run starts"
+  "20-storey-plan|Grundriss: the storey's plan opened from the main menu, a room outline and a run drawn with the mouse, a block of the block tool placed in the room"
   "21-riser-diagram|Strangschema: the riser diagram in a window of its own, a riser and its branch drawn as one run"
   "21a-partner-plan|Strangschema, Ctrl+Space: the storey's plan shown in grey under the riser diagram"
   "22-tiled|Fenster, Nebeneinander: the plan and the riser diagram tiled"
