@@ -429,6 +429,7 @@ void TF_CatLabelStyleItem::SetStyle(TCatLabelStyleItem *style)
     FCurrentRow = nullptr;
     ReleaseStyle();
     FStyle = style;
+    FStyleLife = style ? style->LifeToken() : std::weak_ptr<const void>();
     LB_Items->clear();
     if (style && style->GetItemRecord()) {
         // One string field per field of the style's record, showing its sample text.
@@ -476,6 +477,12 @@ void TF_CatLabelStyleItem::ReleaseStyle()
 {
     if (!FStyle)
         return;
+    if (FStyleLife.expired()) {
+        // Gone with its window's working copy: nothing of it is touched.
+        FStyle = nullptr;
+        FSampleOwner.reset();
+        return;
+    }
     for (qint32 i = 0; i < FStyle->GetItemCount(); ++i)
         FStyle->GetItem(i)->SetTempField(nullptr);
     FStyle->RestoreRecord();

@@ -222,6 +222,24 @@ TEST_F(TLabelEditorWindow, LabelStyleCataloguesEditTheirStylesInTheEditor)
     delete editor;
 }
 
+// The catalogue window frees its working copy before it shows the next one: the editor lets go of
+// the freed style without touching it and shows the next one.
+TEST_F(TLabelEditorWindow, AFreedWorkingCopyIsLeftAloneWhenTheNextStyleComes)
+{
+    TF_CatLabelStyleItem window(nullptr, nullptr);
+    auto copy = std::make_unique<TCatLabelStyleItem>();
+    copy->ResetForRecord(Record);
+    window.SetStyle(copy.get());
+    ASSERT_EQ(window.Style(), copy.get());
+    copy.reset();
+    window.SetStyle(Style.get());
+    EXPECT_EQ(window.Style(), Style.get());
+    EXPECT_EQ(window.LB_Items->count(), 3);
+    // The style shown keeps its real record when the window lets go of it.
+    window.SetStyle(nullptr);
+    EXPECT_EQ(Style->GetItemRecord(), Record);
+}
+
 // A window shown and laid out with the fixture's style.
 struct TShownLabelEditor : TLabelEditorWindow {
     TF_CatLabelStyleItem Window{nullptr, nullptr};
