@@ -437,6 +437,9 @@ void TF_CatLabelStyleItem::SetStyle(TCatLabelStyleItem *style)
         auto *sample = new TQXDBRecord(FSampleOwner.get());
         sample->setObjectName(QStringLiteral("R_Sample"));
         TCustomQXDBRecord *real = style->GetItemRecord();
+        // Fields the record got after the style was made (a module's standard style is made
+        // before the module has its fields) are offered too.
+        style->AddMissingFieldItems();
         for (int i = 0; i < real->GetFieldCount(); ++i) {
             TCustomQXField *field = real->GetField(i);
             auto *copy = new TEventStringField(FSampleOwner.get());
