@@ -461,7 +461,10 @@ void TF_CatLabelStyleItem::SetStyle(TCatLabelStyleItem *style)
             TCustomQXField *field = style->GetItem(i)->GetTempField();
             if (!field)
                 continue;
-            auto *entry = new QListWidgetItem(LabelFieldListText(field->GetCaption(), field->GetText()), LB_Items);
+            // Captions and samples in plain text (subscripts and symbols as Unicode).
+            auto *entry = new QListWidgetItem(LabelFieldListText(MarkupToUnicode(field->GetCaption(), true),
+                                                                 MarkupToUnicode(field->GetText(), true)),
+                                              LB_Items);
             entry->setData(Qt::UserRole, i);
             if (!field->Hint().trimmed().isEmpty())
                 entry->setToolTip(PlainHint(field->Hint()));
