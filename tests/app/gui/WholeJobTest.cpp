@@ -803,6 +803,12 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
         TCatLookUp *blocks = DM_Graph()->CLUP_Blocks;
         ASSERT_EQ(tools.act_DrawInsertBlock->LookUp(), blocks);
         blocks->UpdateItems();
+        if (blocks->IndexOfCaption(QStringLiteral("CONNECTIONPOINT")) < 0) {
+            // A drawing module left by an earlier test of this executable read another folder's
+            // system blocks: the shipped ones, as the program reads them at its start.
+            DM_Graph()->Catalogues->LoadFromDataFolder();
+            blocks->UpdateItems();
+        }
         blocks->LastPickedIndex = blocks->IndexOfCaption(QStringLiteral("CONNECTIONPOINT"));
         ASSERT_GE(blocks->LastPickedIndex, 0);
         tools.act_DrawInsertBlock->SetSymbolText(nullptr, QStringLiteral("CONNECTIONPOINT"), QString());
