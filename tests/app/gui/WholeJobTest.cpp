@@ -858,8 +858,8 @@ TEST_F(DesignerJobTest, TheDrawingsOpenFromTheMainWindowAndComeBackWithTheProjec
     GlobalDrawConfig().SetActiveWindow(diagram->DrawWindow());
     tools.UpdateActions();
     {
-        // The riser and a branch as one run drawn as a polyline from the foot of the riser (the
-        // tools draw no manifold or heat source a run could start from).
+        // A riser and its branch as one run drawn as a polyline from a free point (the tools draw
+        // no manifold or heat source a run could start from).
         TDrawingHand hand(diagram);
         tools.act_DrawPolyLine->trigger();
         for (QPoint p : {QPoint(-300, -300), QPoint(-300, 200), QPoint(300, 200)})
